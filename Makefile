@@ -2,6 +2,8 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# Share compiled objects between work trees of the same repository.
+export CCACHE_BASEDIR := $(CURDIR)
 
 .PHONY: deps configure build test bench asan tsan run clean
 
