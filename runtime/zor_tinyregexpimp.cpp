@@ -248,6 +248,14 @@ STinyRegexpImp::STinyRegexpImp(const STinyRegexpImp& other)
     }
 }
 
+const char* STinyRegexpImp::LeadingSet() const {
+    const char* first = m_Program + 1;
+    const char* after = SRegProgramAccessor::Next(first);
+    if (!after || SRegProgramAccessor::Kind(after) != REG_END) return nullptr;
+    const char* node = SRegProgramAccessor::Operand(first);
+    return SRegProgramAccessor::Kind(node) == REG_ANYOF ? SRegProgramAccessor::Operand(node) : nullptr;
+}
+
 bool STinyRegexpImp::HasMagic() const {
     return m_Program && static_cast<uint8_t>(m_Program[0]) == kRegMagic;
 }
@@ -326,6 +334,13 @@ int STinyRegexpImp::regexec(const char* text) {
         for (const char* s = std::strchr(text, m_FirstChar); s && !found && !ex.Aborted();
              s = std::strchr(s + 1, m_FirstChar)) {
             found = ex.Try(m_Program, s);
+        }
+    } else if (const char* set = LeadingSet()) {
+        // Every match begins with a member of the set (as a case-folded first letter does).
+        bool member[256] = {};
+        for (; *set != '\0'; ++set) member[static_cast<uint8_t>(*set)] = true;
+        for (const char* s = text; *s != '\0' && !found && !ex.Aborted(); ++s) {
+            if (member[static_cast<uint8_t>(*s)]) found = ex.Try(m_Program, s);
         }
     } else {
         for (const char* s = text; !found && !ex.Aborted(); ++s) {

@@ -42,7 +42,8 @@ public:
 
 private:
     bool HasMagic() const;
-    int Try(const char* at, const char* subject, uint64_t& budget);
+    // The members of a set that begins every match, or null.
+    const char* LeadingSet() const;
 
     int32_t m_Size = 0;
     const char* m_Start[10] = {};

@@ -96,6 +96,8 @@ TEST(TinyRegexp, Matches) {
         {"a|", 0, "zzz", 1, 0, 0},          // an empty alternative matches the empty string
         {"$", 0, "ab", 1, 2, 0},            // tried up to and including the terminator
         {"x*", 0, "", 1, 0, 0},
+        {"[xy]z", 0, "axbyz", 1, 3, 2},
+        {"[xy]$", 0, "xya", 0, -1, 0},
         {"[\x80-\xff]", 0, "ab\xb0", 1, 2, 1},  // ranges compare signed bytes
     };
     for (const MatchCase& c : cases) {
