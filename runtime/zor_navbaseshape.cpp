@@ -11,6 +11,11 @@ using namespace zor_logicint;
 
 namespace {
 
+// The navigation's math instance; the process-wide one (identical tables) until navigation starts.
+const SLogicMath& NavMath() {
+    return G_NavIntMath ? *G_NavIntMath : g_MathUtility;
+}
+
 // Sizes of 19 or less count as 20 in the point test.
 int32_t Floor20(int32_t v) {
     return v <= 19 ? 20 : v;
@@ -77,12 +82,12 @@ int32_t SNavBaseShape::GetShapeRadius() const {
     switch (kind) {
         case NAV_SHAPE_DCOLLISION: {
             const SDCollision* o = FindObject(*this);
-            return o ? G_NavIntMath->Sqrt(SqSum64(Extent(*o, 0), Extent(*o, 1), 0)) / 2 : 0;
+            return o ? NavMath().Sqrt(SqSum64(Extent(*o, 0), Extent(*o, 1), 0)) / 2 : 0;
         }
         case NAV_SHAPE_SPHERE:
             return a;
         case NAV_SHAPE_BOX:
-            return G_NavIntMath->Sqrt(SqSum64(a, b, 0));
+            return NavMath().Sqrt(SqSum64(a, b, 0));
         case NAV_SHAPE_CYLINDER:
         case NAV_SHAPE_CAPSULE:
         case NAV_SHAPE_SECTOR:
@@ -105,7 +110,7 @@ void SNavBaseShape::GetShapeBox(const SLogicVectorBase& p, SLogicVectorBase& out
         case NAV_SHAPE_DCOLLISION: {
             const SDCollision* o = FindObject(*this);
             if (!o) break;
-            int32_t r = G_NavIntMath->Sqrt(SqSum64(Extent(*o, 0), Extent(*o, 1), Extent(*o, 2)));
+            int32_t r = NavMath().Sqrt(SqSum64(Extent(*o, 0), Extent(*o, 1), Extent(*o, 2)));
             SetBox(p, r, r, r, r, outMin, outMax);
             return;
         }
@@ -136,7 +141,7 @@ void SNavBaseShape::SetShapeBox(const SLogicVectorBase& size, uint32_t objectInd
             a = static_cast<int32_t>(objectIndex);
             break;
         case NAV_SHAPE_SPHERE:
-            a = G_NavIntMath->Sqrt(SqSum64(size.x, size.y, size.z));
+            a = NavMath().Sqrt(SqSum64(size.x, size.y, size.z));
             break;
         case NAV_SHAPE_BOX:
             a = size.x;
@@ -146,11 +151,11 @@ void SNavBaseShape::SetShapeBox(const SLogicVectorBase& size, uint32_t objectInd
         case NAV_SHAPE_CYLINDER:
         case NAV_SHAPE_CAPSULE:
             a = Mul32(2, size.z);
-            b = G_NavIntMath->Sqrt(SqSum64(size.x, size.y, 0));
+            b = NavMath().Sqrt(SqSum64(size.x, size.y, 0));
             break;
         case NAV_SHAPE_SECTOR:
             a = 0;
-            b = G_NavIntMath->Sqrt(SqSum64(size.x, size.y, 0));
+            b = NavMath().Sqrt(SqSum64(size.x, size.y, 0));
             c = Mul32(2, size.z);
             break;
         default:

@@ -1,7 +1,8 @@
 // SNavBaseShape: the plain record of a collision or trigger volume in integer world
 // coordinates, with its size helpers. The point and shape tests are SLogicMath's
-// (PointIntersetShape, ShapeIntersetShape). The helpers use G_NavIntMath and the loaded
-// dynamic collision objects; any thread may call them while those are not changing.
+// (PointIntersetShape, ShapeIntersetShape). The helpers use G_NavIntMath (g_MathUtility,
+// with the same tables, until navigation has started) and the loaded dynamic collision
+// objects; any thread may call them while those are not changing.
 #pragma once
 
 #include <cstdint>

@@ -231,4 +231,29 @@ TEST(TinyRegexp, PathologicalPatternsStopInTime) {
     EXPECT_EQ(r.GetErrorString(), "expression too complex for this text");
 }
 
+TEST(TinyRegexp, RandomPatternsNeverBreak) {
+    // Any pattern either compiles or reports an error, and matching any text ends cleanly.
+    const char alphabet[] = "ab()|*+?[]^$.\\-<>";
+    uint32_t seed = 7;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string pattern, text;
+        for (uint32_t n = next(14); n > 0; --n) pattern += alphabet[next(sizeof(alphabet) - 1)];
+        for (uint32_t n = next(40); n > 0; --n) text += "ab-<.\n"[next(6)];
+        STinyRegexp r(pattern.c_str(), next(2));
+        if (!r.CompiledOK()) {
+            EXPECT_FALSE(r.GetErrorString().empty()) << pattern;
+            continue;
+        }
+        if (r.Match(text.c_str())) {
+            ASSERT_GE(r.SubStrings(), 0) << pattern;
+            ASSERT_LE(r.SubStart(0) + r.SubLength(0), static_cast<int>(text.size())) << pattern;
+            r.GetReplaceString("&\\1\\9");
+        }
+    }
+}
+
 }  // namespace
