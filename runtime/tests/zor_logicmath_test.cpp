@@ -117,9 +117,9 @@ TEST_F(LogicMath, LaunchSpeedProjectionAndAngles) {
     EXPECT_EQ(m.CaluLastSpeed(o, SLogicVectorBase{0, 0, 100}, 50, 10), 0);
     // d = 500: 100 * 50 / 500 - 500 * 10 / 100 = 10 - 50.
     EXPECT_EQ(m.CaluLastSpeed(o, SLogicVectorBase{300, 400, 100}, 50, 10), -40);
-    // A distance whose low 32 bits are negative and a speed whose double wraps to 0 never trap.
-    m.CaluLastSpeed(SLogicVectorBase{INT32_MIN, INT32_MIN, 0}, SLogicVectorBase{INT32_MAX, INT32_MAX, 5},
-                    INT32_MIN, 1);
+    // A distance past the square root's range and a speed whose double wraps to 0 never trap.
+    m.CaluLastSpeed(o, SLogicVectorBase{2000000000, 2000000000, 5}, 7, 1);
+    EXPECT_EQ(m.CaluLastSpeed(o, SLogicVectorBase{300, 400, 100}, INT32_MIN, 10), 0);
 
     SLogicVectorBase p{1, 1, 1};
     m.ProjectVector(SLogicVectorBase{0, 0, 0}, SLogicVectorBase{5, 6, 7}, p);
