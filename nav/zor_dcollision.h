@@ -15,6 +15,7 @@ struct SCompressDCol {
     uint8_t z = 0;
     uint8_t extra = 0;
 };
+static_assert(sizeof(SCompressDCol) == 4, "four-byte cell records");
 
 struct SDCollision {
     int32_t cellSize = 0;              // edge length of one cell

@@ -6,7 +6,8 @@
 
 SLogicMath* G_NavIntMath = nullptr;
 
-bool SNavInit(uint32_t /*blockCount: the block allocator is not built yet*/) {
+// Makes the math instance; the block allocator of blockCount blocks joins with the mesh runtime.
+bool SNavInit(uint32_t /*blockCount*/) {
     SNavUnInit();
     G_NavIntMath = new (std::nothrow) SLogicMath;
     if (!G_NavIntMath) return false;

@@ -39,3 +39,4 @@ struct SNavBaseShape {
     // Sets the sizes from a size vector (for a collision object: the index).
     void SetShapeBox(const SLogicVectorBase& size, uint32_t objectIndex);
 };
+static_assert(sizeof(SNavBaseShape) == 48, "twelve 32-bit fields");
