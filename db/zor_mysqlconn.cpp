@@ -145,6 +145,9 @@ void SMySQLConnection::FetchRetCode(SDataTable& table) {
     }
     table.SetRetCode(code);
     // A statement after the first result failed (the procedure raised an error after selecting):
-    // the call did not succeed, so its result must not read as success.
-    if (status > 0) table.SetExeCode(static_cast<int32_t>(mysql_errno(m_handle)));
+    // the call did not succeed, so its result carries the error and no rows.
+    if (status > 0) {
+        table.Empty();
+        table.SetExeCode(static_cast<int32_t>(mysql_errno(m_handle)));
+    }
 }
