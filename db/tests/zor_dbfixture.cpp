@@ -23,6 +23,7 @@ std::string DbSocket() {
 
 bool SPlainConnection::Open(const std::string& database, bool admin) {
     m_handle = mysql_init(nullptr);
+    mysql_options(m_handle, MYSQL_SET_CHARSET_NAME, "binary");
     std::string user = kDbUser;
     const char* password = kDbPassword;
     if (admin) {
