@@ -23,9 +23,9 @@ const char* const kDatabase = "zorath";
 const char kCall[] = "CALL GetRoleData ('nobody','none');SELECT @result";
 
 IProcedure* Open(uint32_t recordSize, uint32_t recordCount) {
-    return SCreateDBService(ZOR_DB_MYSQL)->AllocateProcedure("localhost", kUser, kPassword, kDatabase, 0,
-                                                             recordSize, recordCount, 0, nullptr, nullptr,
-                                                             nullptr, nullptr, nullptr);
+    return SCreateDBService(ZOR_DB_MYSQL)
+        ->AllocateProcedure("localhost", kUser, kPassword, kDatabase, 0, recordSize, recordCount, 0, nullptr,
+                            nullptr, nullptr, nullptr, nullptr);
 }
 
 // Calls keep flowing: the core queues while results come back, as a busy core does.
@@ -62,8 +62,8 @@ void BM_PlainQuery(benchmark::State& state) {
     mysql_options(m, MYSQL_OPT_RECONNECT, &reconnect);
     mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
     mysql_options(m, MYSQL_SET_CHARSET_NAME, "binary");
-    if (mysql_real_connect(m, "localhost", kUser, kPassword, kDatabase, 0, nullptr, CLIENT_MULTI_STATEMENTS) ==
-        nullptr) {
+    if (mysql_real_connect(m, "localhost", kUser, kPassword, kDatabase, 0, nullptr,
+                           CLIENT_MULTI_STATEMENTS) == nullptr) {
         state.SkipWithError(mysql_error(m));
         mysql_close(m);
         return;
@@ -122,7 +122,8 @@ public:
     }
     void PrintRatio(const std::string& figure, const std::string& baseline) {
         if (m_rates.count(figure) && m_rates.count(baseline) && m_rates[baseline] > 0) {
-            std::printf("%s / %s = %.3f\n", figure.c_str(), baseline.c_str(), m_rates[figure] / m_rates[baseline]);
+            std::printf("%s / %s = %.3f\n", figure.c_str(), baseline.c_str(),
+                        m_rates[figure] / m_rates[baseline]);
         }
     }
 
@@ -135,7 +136,9 @@ private:
 int main(int argc, char** argv) {
     const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
     if (socket == nullptr || *socket == '\0') {
-        std::printf("db_bench: ZOR_TEST_DB_SOCKET is not set (tools/db.sh start; export it from tools/db.sh socket)\n");
+        std::printf(
+            "db_bench: ZOR_TEST_DB_SOCKET is not set (tools/db.sh start; export it from tools/db.sh "
+            "socket)\n");
         return 0;
     }
     setenv("MYSQL_UNIX_PORT", socket, 1);

@@ -10,7 +10,9 @@ constexpr uint32_t kColsAt = 4;
 constexpr uint32_t kContextLengthAt = 16;
 constexpr uint32_t kContextAt = 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 // Base-10 integer after leading blanks and an optional sign, up to the first non-digit.
 // Signed values saturate at the 64-bit limits; unsigned (no minus sign) at 2^64 - 1.
@@ -36,10 +38,12 @@ SParsed ParseInteger(const char* text) {
 
 long long ToSigned(const SParsed& p) {
     if (p.negative) {
-        return p.magnitude > static_cast<unsigned long long>(LLONG_MAX) + 1 ? LLONG_MIN
-                                                                          : static_cast<long long>(0 - p.magnitude);
+        return p.magnitude > static_cast<unsigned long long>(LLONG_MAX) + 1
+                   ? LLONG_MIN
+                   : static_cast<long long>(0 - p.magnitude);
     }
-    return p.magnitude > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX : static_cast<long long>(p.magnitude);
+    return p.magnitude > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX
+                                                                    : static_cast<long long>(p.magnitude);
 }
 
 }  // namespace

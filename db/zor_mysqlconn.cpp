@@ -58,7 +58,8 @@ bool SMySQLConnection::Connect(const char* host, const char* user, const char* p
                                const char* database, uint32_t port) {
     if (m_connected || Handle() == nullptr || m_escaper == nullptr) return false;
     unsigned long flags = CLIENT_MULTI_STATEMENTS | (compress != 0 ? CLIENT_COMPRESS : 0);
-    if (mysql_real_connect(m_handle, host, user, password, database, port, nullptr, flags) == nullptr) return false;
+    if (mysql_real_connect(m_handle, host, user, password, database, port, nullptr, flags) == nullptr)
+        return false;
     // A server that takes backslashes literally gets its quotes doubled instead.
     m_escaper->server_status = m_handle->server_status & SERVER_STATUS_NO_BACKSLASH_ESCAPES;
     m_connected = 1;
@@ -71,7 +72,9 @@ void SMySQLConnection::Close() {
     m_connected = 0;
 }
 
-uint32_t SMySQLConnection::GetError() { return m_handle != nullptr ? mysql_errno(m_handle) : 0; }
+uint32_t SMySQLConnection::GetError() {
+    return m_handle != nullptr ? mysql_errno(m_handle) : 0;
+}
 
 void SMySQLConnection::Ping() {
     if (m_connected) mysql_ping(m_handle);
@@ -126,7 +129,8 @@ bool SMySQLConnection::FetchData(SDataTable& table) {
             break;
         }
         for (uint32_t c = 0; ok && c < cols; ++c) {
-            ok = lengths[c] <= UINT32_MAX && table.AppendData(r, c, row[c], static_cast<uint32_t>(lengths[c]));
+            ok =
+                lengths[c] <= UINT32_MAX && table.AppendData(r, c, row[c], static_cast<uint32_t>(lengths[c]));
         }
     }
     mysql_free_result(res);

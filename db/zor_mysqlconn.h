@@ -22,8 +22,8 @@ public:
 
     // Hands the SSL files to the client library; called before Connect.
     void SetSSL(const char* key, const char* cert, const char* ca, const char* caPath, const char* cipher);
-    bool Connect(const char* host, const char* user, const char* password, uint32_t compress, const char* database,
-                 uint32_t port);
+    bool Connect(const char* host, const char* user, const char* password, uint32_t compress,
+                 const char* database, uint32_t port);
     void Close();
     bool IsConnected() const { return m_connected != 0; }
     // MySQL error number of the handle's last operation.

@@ -1,6 +1,8 @@
 #include "db/zor_mysqlservice.h"
 
-SMySQLService::~SMySQLService() { Close(); }
+SMySQLService::~SMySQLService() {
+    Close();
+}
 
 uint32_t SMySQLService::HandedOut() const {
     uint32_t count = m_count.load();

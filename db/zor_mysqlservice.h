@@ -22,9 +22,10 @@ public:
 
     uint32_t Start() override { return 1; }
     void Close() override;
-    IProcedure* AllocateProcedure(const char* host, const char* user, const char* password, const char* database,
-                                  uint32_t port, uint32_t recordSize, uint32_t recordCount, uint32_t compress,
-                                  const char* sslKey, const char* sslCert, const char* sslCA, const char* sslCAPath,
+    IProcedure* AllocateProcedure(const char* host, const char* user, const char* password,
+                                  const char* database, uint32_t port, uint32_t recordSize,
+                                  uint32_t recordCount, uint32_t compress, const char* sslKey,
+                                  const char* sslCert, const char* sslCA, const char* sslCAPath,
                                   const char* sslCipher) override;
     void GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) override;
     void GetCnnError(uint32_t& error) override { error = m_lastError.load(); }

@@ -21,14 +21,16 @@ uint32_t ReadU32(const unsigned char* p) {
     return v;
 }
 
-void WriteU32(unsigned char* p, uint32_t v) { std::memcpy(p, &v, sizeof v); }
+void WriteU32(unsigned char* p, uint32_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
 
 }  // namespace
 
 bool SProcedure::Open(const SProcedureCfg& cfg, uint32_t& error) {
     error = 0;
-    if (cfg.host == nullptr || cfg.user == nullptr || cfg.password == nullptr || cfg.recordSize < kMinRecordSize ||
-        cfg.recordCount == 0 || m_running.load()) {
+    if (cfg.host == nullptr || cfg.user == nullptr || cfg.password == nullptr ||
+        cfg.recordSize < kMinRecordSize || cfg.recordCount == 0 || m_running.load()) {
         return false;
     }
     uint64_t area = uint64_t{cfg.recordSize} * cfg.recordCount;
@@ -37,7 +39,8 @@ bool SProcedure::Open(const SProcedureCfg& cfg, uint32_t& error) {
     m_recordSize = cfg.recordSize;
     m_recordCount = cfg.recordCount;
     m_block.reset(new (std::nothrow) unsigned char[total]);
-    bool ok = m_block != nullptr && m_requests.Init(m_block.get(), static_cast<uint32_t>(area), m_recordSize) &&
+    bool ok = m_block != nullptr &&
+              m_requests.Init(m_block.get(), static_cast<uint32_t>(area), m_recordSize) &&
               m_results.Init(m_block.get() + area, static_cast<uint32_t>(area), m_recordSize);
     if (ok) {
         m_text = reinterpret_cast<char*>(m_block.get() + 2 * area);
@@ -166,15 +169,33 @@ bool SProcedure::PushEscaped(const char* bytes, uint32_t length) {
     return true;
 }
 
-bool SProcedure::Push(SNull) { return PushFormatted("NULL"); }
-bool SProcedure::Push(char value) { return PushFormatted("'%d'", static_cast<int>(static_cast<signed char>(value))); }
-bool SProcedure::Push(unsigned char value) { return PushFormatted("'%u'", static_cast<unsigned>(value)); }
-bool SProcedure::Push(short value) { return PushFormatted("'%d'", static_cast<int>(value)); }
-bool SProcedure::Push(unsigned short value) { return PushFormatted("'%u'", static_cast<unsigned>(value)); }
-bool SProcedure::Push(int value) { return PushFormatted("'%d'", value); }
-bool SProcedure::Push(unsigned int value) { return PushFormatted("'%u'", value); }
-bool SProcedure::Push(long long value) { return PushFormatted("'%lld'", value); }
-bool SProcedure::Push(unsigned long long value) { return PushFormatted("'%llu'", value); }
+bool SProcedure::Push(SNull) {
+    return PushFormatted("NULL");
+}
+bool SProcedure::Push(char value) {
+    return PushFormatted("'%d'", static_cast<int>(static_cast<signed char>(value)));
+}
+bool SProcedure::Push(unsigned char value) {
+    return PushFormatted("'%u'", static_cast<unsigned>(value));
+}
+bool SProcedure::Push(short value) {
+    return PushFormatted("'%d'", static_cast<int>(value));
+}
+bool SProcedure::Push(unsigned short value) {
+    return PushFormatted("'%u'", static_cast<unsigned>(value));
+}
+bool SProcedure::Push(int value) {
+    return PushFormatted("'%d'", value);
+}
+bool SProcedure::Push(unsigned int value) {
+    return PushFormatted("'%u'", value);
+}
+bool SProcedure::Push(long long value) {
+    return PushFormatted("'%lld'", value);
+}
+bool SProcedure::Push(unsigned long long value) {
+    return PushFormatted("'%llu'", value);
+}
 
 bool SProcedure::Push(const char* value) {
     if (value == nullptr) return false;

@@ -21,6 +21,10 @@ SProcStatistic* SGetProcStatistic() {
     return &statistic;
 }
 
-void SLogProcedure(int id) { SGetProcStatistic()->AddCall(id); }
+void SLogProcedure(int id) {
+    SGetProcStatistic()->AddCall(id);
+}
 
-void SLogDBFailed(int id) { SGetProcStatistic()->AddFailure(id); }
+void SLogDBFailed(int id) {
+    SGetProcStatistic()->AddFailure(id);
+}

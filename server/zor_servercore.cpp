@@ -11,7 +11,9 @@ void SServerCore::SetDBProcs(IProcedure* data, IProcedure* log) {
     m_main.log = log;
 }
 
-void SServerCore::AddChildDBProcs(IProcedure* data, IProcedure* log) { m_children.push_back({data, log}); }
+void SServerCore::AddChildDBProcs(IProcedure* data, IProcedure* log) {
+    m_children.push_back({data, log});
+}
 
 IProcedure* SServerCore::GetProcedure(int db) const {
     if (db == -1) return m_main.data;
@@ -48,12 +50,22 @@ void SServerCore::ProcessDBRet() {
     for (const SChannels& child : m_children) Drain(child.data);
 }
 
-void SSetCurServerCore(SServerCore* core) { t_curCore = core; }
+void SSetCurServerCore(SServerCore* core) {
+    t_curCore = core;
+}
 
-SServerCore* SGetCurServerCore() { return t_curCore; }
+SServerCore* SGetCurServerCore() {
+    return t_curCore;
+}
 
-IProcedure* SGetProcedure(int db) { return t_curCore != nullptr ? t_curCore->GetProcedure(db) : nullptr; }
+IProcedure* SGetProcedure(int db) {
+    return t_curCore != nullptr ? t_curCore->GetProcedure(db) : nullptr;
+}
 
-IProcedure* GetProcInterface(int db) { return SGetProcedure(db); }
+IProcedure* GetProcInterface(int db) {
+    return SGetProcedure(db);
+}
 
-IProcedure* SGetLogProcedure(int db) { return t_curCore != nullptr ? t_curCore->GetLogProcedure(db) : nullptr; }
+IProcedure* SGetLogProcedure(int db) {
+    return t_curCore != nullptr ? t_curCore->GetLogProcedure(db) : nullptr;
+}

@@ -97,9 +97,9 @@ IProcResult* WaitResult(IProcedure* proc, int timeoutMs) {
 
 IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32_t recordCount) {
     IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
-    IProcedure* proc = service->AllocateProcedure("localhost", kDbUser, kDbPassword, database.c_str(), 0,
-                                                  recordSize, recordCount, 0, nullptr, nullptr, nullptr,
-                                                  nullptr, nullptr);
+    IProcedure* proc =
+        service->AllocateProcedure("localhost", kDbUser, kDbPassword, database.c_str(), 0, recordSize,
+                                   recordCount, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (proc == nullptr) {
         uint32_t error = 0;
         service->GetCnnError(error);

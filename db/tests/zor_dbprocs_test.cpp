@@ -22,7 +22,9 @@ using zortest::WaitResult;
 const char* const kGameDb = "zorath";
 
 // Unique per test process, so that parallel tests never share rows.
-std::string Tag(const std::string& name) { return name + "_" + std::to_string(getpid()); }
+std::string Tag(const std::string& name) {
+    return name + "_" + std::to_string(getpid());
+}
 
 class WrapperTest : public SDbTest {
 protected:
@@ -108,7 +110,9 @@ TEST_F(WrapperTest, RoleDataRoundTripsAndResultsReachTheirModuleOnTheCallingThre
     m_core.RegDbResultModule(200, &second);
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-    std::string role = Tag("r'o\\l\x1a" "e\"");
+    std::string role =
+        Tag("r'o\\l\x1a"
+            "e\"");
     std::string key = "Key'\\\x1a";
     unsigned char ctxSet[] = {3, 1};
     unsigned char ctxGet[] = {200, 2, 0xAA, 0xBB};
@@ -211,11 +215,12 @@ TEST_F(WrapperTest, DatabaseDefinesEveryProcedureOfTheList) {
     }
     ASSERT_EQ(arity.size(), static_cast<size_t>(kDBProcCount));
     for (const char* db : {"zorath", "zorath_log"}) {
-        auto rows = m_plain.Query(std::string("SELECT r.ROUTINE_NAME, COUNT(p.PARAMETER_NAME) FROM "
-                                              "information_schema.ROUTINES r LEFT JOIN information_schema.PARAMETERS p "
-                                              "ON p.SPECIFIC_SCHEMA = r.ROUTINE_SCHEMA AND p.SPECIFIC_NAME = r.ROUTINE_NAME "
-                                              "WHERE r.ROUTINE_SCHEMA = '") +
-                                  db + "' AND r.ROUTINE_TYPE = 'PROCEDURE' GROUP BY r.ROUTINE_NAME");
+        auto rows = m_plain.Query(
+            std::string("SELECT r.ROUTINE_NAME, COUNT(p.PARAMETER_NAME) FROM "
+                        "information_schema.ROUTINES r LEFT JOIN information_schema.PARAMETERS p "
+                        "ON p.SPECIFIC_SCHEMA = r.ROUTINE_SCHEMA AND p.SPECIFIC_NAME = r.ROUTINE_NAME "
+                        "WHERE r.ROUTINE_SCHEMA = '") +
+            db + "' AND r.ROUTINE_TYPE = 'PROCEDURE' GROUP BY r.ROUTINE_NAME");
         if (std::string(db) == "zorath") {
             EXPECT_EQ(rows.size(), arity.size());
         }
@@ -241,7 +246,8 @@ TEST_F(WrapperTest, LogProceduresWriteTheirRows) {
     unsigned char blob[] = {0, 1, 2};
     ASSERT_EQ(SDBWriteLog(17, who.c_str(), nullptr, "c", "text", -5, 6, 4000000000u, nullptr, 0, -1), 1);
     ASSERT_EQ(SDBWriteLogStat(3, who.c_str(), 1, 2, 3, 4, 5, 6, 7, -8, SBinary{blob, 3}, nullptr, 0, -1), 1);
-    ASSERT_EQ(SDBWriteSystemLog(9, SBinary{sys.data(), static_cast<uint32_t>(sys.size())}, nullptr, 0, -1), 1);
+    ASSERT_EQ(SDBWriteSystemLog(9, SBinary{sys.data(), static_cast<uint32_t>(sys.size())}, nullptr, 0, -1),
+              1);
     for (int i = 0; i < 3; ++i) {
         IProcResult* r = WaitResult(proc);
         ASSERT_NE(r, nullptr);

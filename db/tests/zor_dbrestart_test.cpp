@@ -46,9 +46,9 @@ TEST_F(RestartTest, ChannelReconnectsAndFailedCallsNeverReadAsSuccess) {
     int port = std::atoi(DbTool("port").c_str());
     ASSERT_GT(port, 0);
     IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
-    IProcedure* proc = service->AllocateProcedure("127.0.0.1", zortest::kDbUser, zortest::kDbPassword, "zorath",
-                                                  static_cast<uint32_t>(port), 65536, 8, 0, nullptr, nullptr,
-                                                  nullptr, nullptr, nullptr);
+    IProcedure* proc = service->AllocateProcedure("127.0.0.1", zortest::kDbUser, zortest::kDbPassword,
+                                                  "zorath", static_cast<uint32_t>(port), 65536, 8, 0, nullptr,
+                                                  nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(proc, nullptr);
     m_core.SetDBProcs(proc, nullptr);
     std::string role = "restart_" + std::to_string(getpid());

@@ -29,10 +29,12 @@ protected:
         ASSERT_TRUE(m_admin.Exec("USE " + m_db));
         const char* procs[] = {
             "CREATE PROCEDURE ZtTypes() BEGIN "
-            "SELECT 1 AS i, -2 AS n, 4294967295 AS u, 18446744073709551615 AS ull, 'text' AS s, NULL AS z, '' AS e "
+            "SELECT 1 AS i, -2 AS n, 4294967295 AS u, 18446744073709551615 AS ull, 'text' AS s, NULL AS z, "
+            "'' AS e "
             "UNION ALL SELECT 2, -3, 0, 0, 'more', NULL, ''; SELECT 'second'; SET @result = 42; END",
             "CREATE PROCEDURE ZtNothing() BEGIN SET @result = 7; END",
-            "CREATE PROCEDURE ZtNoRows() BEGIN SELECT 1 AS a, 2 AS b FROM DUAL WHERE 1 = 0; SET @result = 3; END",
+            "CREATE PROCEDURE ZtNoRows() BEGIN SELECT 1 AS a, 2 AS b FROM DUAL WHERE 1 = 0; SET @result = 3; "
+            "END",
             "CREATE PROCEDURE ZtBig(n INT) BEGIN SELECT REPEAT('x', n); SET @result = n; END",
             "CREATE PROCEDURE ZtFailLate() BEGIN SET @result = 0; SELECT 1; "
             "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'late failure'; END",
@@ -112,8 +114,8 @@ TEST_F(ProcedureTest, ExecutionCodes) {
         {"ZtNoSuchProcedure", -1, 1305, 0, 0, 0},  // the server's "does not exist"
         {"ZtBig", 100, 0, 100, 1, 1},
         {"ZtBig", 5000, kExeTableFull, 0, 0, 0},  // over the 4096-byte record
-        {"ZtFailLate", -1, 1644, 0, 0, 0},          // failed after selecting: not a success
-        {"ZtNothing", -1, 0, 7, 0, 0},              // the connection is usable after each
+        {"ZtFailLate", -1, 1644, 0, 0, 0},        // failed after selecting: not a success
+        {"ZtNothing", -1, 0, 7, 0, 0},            // the connection is usable after each
     };
     unsigned char tag = 0;
     for (const Case& c : cases) {
@@ -192,14 +194,14 @@ TEST_F(ProcedureTest, CallWithoutAStagedCallSendsNothing) {
     IProcedure* proc = OpenChannel(m_db, 4096, 4);
     ASSERT_NE(proc, nullptr);
     IProcArgs* args = proc->GetArgsInterface();
-    EXPECT_FALSE(args->Push(1));             // nothing begun
-    EXPECT_FALSE(proc->CallProcedure());     // still counted
+    EXPECT_FALSE(args->Push(1));          // nothing begun
+    EXPECT_FALSE(proc->CallProcedure());  // still counted
     args->Begin("ZtNothing");
-    EXPECT_FALSE(proc->CallProcedure());     // begun, not ended
+    EXPECT_FALSE(proc->CallProcedure());  // begun, not ended
     std::string huge(3000, 'q');
     EXPECT_FALSE(args->Push(huge.c_str()));  // 2 x 3000 + 2 over the room
     args->End(nullptr, 0);
-    ASSERT_TRUE(proc->CallProcedure());      // the refused push wrote nothing
+    ASSERT_TRUE(proc->CallProcedure());  // the refused push wrote nothing
     IProcResult* r = WaitResult(proc);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->GetExeCode(), 0);
@@ -212,8 +214,8 @@ TEST_F(ProcedureTest, CallWithoutAStagedCallSendsNothing) {
 TEST_F(ProcedureTest, ChannelRequestsAreCheckedAndLimited) {
     IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
     auto open = [&](const char* password, uint32_t size, uint32_t count) {
-        return service->AllocateProcedure("localhost", zortest::kDbUser, password, m_db.c_str(), 0, size, count, 0,
-                                          nullptr, nullptr, nullptr, nullptr, nullptr);
+        return service->AllocateProcedure("localhost", zortest::kDbUser, password, m_db.c_str(), 0, size,
+                                          count, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
     };
     struct Case {
         const char* password;
@@ -222,9 +224,12 @@ TEST_F(ProcedureTest, ChannelRequestsAreCheckedAndLimited) {
         bool opens;
         uint32_t error;
     } cases[] = {
-        {zortest::kDbPassword, 527, 4, false, 0}, {zortest::kDbPassword, 528, 4, true, 0},
-        {zortest::kDbPassword, 1024, 2, false, 0}, {zortest::kDbPassword, 1024, 3, true, 0},
-        {nullptr, 1024, 4, false, 0},             {"wrong", 1024, 4, false, 1045},
+        {zortest::kDbPassword, 527, 4, false, 0},
+        {zortest::kDbPassword, 528, 4, true, 0},
+        {zortest::kDbPassword, 1024, 2, false, 0},
+        {zortest::kDbPassword, 1024, 3, true, 0},
+        {nullptr, 1024, 4, false, 0},
+        {"wrong", 1024, 4, false, 1045},
     };
     for (const Case& c : cases) {
         IProcedure* proc = open(c.password, c.size, c.count);
