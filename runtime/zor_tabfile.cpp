@@ -1,5 +1,6 @@
 #include "runtime/zor_tabfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr int kStoreFrame = 32768;
-constexpr size_t kReserve = 128;  // rows per table and cells per new row reserved up front
+constexpr size_t kReserve = 128;  // rows per table and cells per line reserved up front
 
 const char* FindByte(const char* from, const char* end, char byte) {
     const void* hit = memchr(from, byte, static_cast<size_t>(end - from));
@@ -32,33 +33,32 @@ int STabCtrl::Load(const char* text) {
     if (text == nullptr) return 1;
     const size_t firstNew = m_Rows.size();
     if (m_Rows.capacity() < kReserve) m_Rows.reserve(kReserve);
+    Row cells;  // the cells of the line being parsed
+    cells.reserve(kReserve);
     const char* p = text;
     const char* const end = text + strlen(text);
     while (p < end) {
         const char* eol = FindByte(p, end, '\r');
-        bool ok = eol - p <= kMaxLine;
-        if (ok) {
-            Row& row = m_Rows.emplace_back();
-            row.reserve(kReserve);
-            for (const char* cell = p;; ++cell) {
-                const char* tab = FindByte(cell, eol, '\t');
-                const int len = static_cast<int>(tab - cell);
-                char* t = static_cast<char*>(m_Store.Alloc(len + 1));
-                if (t == nullptr) {
-                    ok = false;
-                    break;
-                }
-                memcpy(t, cell, static_cast<size_t>(len));
-                t[len] = '\0';
-                row.push_back(STABLINEDATA{t, len + 1});
-                if (tab == eol) break;
-                cell = tab;
-            }
-        }
-        if (!ok) {
+        const int len = static_cast<int>(std::min<ptrdiff_t>(eol - p, kMaxLine + 1));
+        // A line takes len + 1 bytes, exactly what its cells take with their terminators:
+        // it is copied once and each TAB becomes the NUL ending a cell.
+        char* line = len <= kMaxLine ? static_cast<char*>(m_Store.Alloc(len + 1)) : nullptr;
+        if (line == nullptr) {
             m_Rows.resize(firstNew);
             return 0;
         }
+        memcpy(line, p, static_cast<size_t>(len));
+        line[len] = '\0';
+        const char* const lineEnd = line + len;
+        cells.clear();
+        for (char* cell = line;;) {
+            char* tab = const_cast<char*>(FindByte(cell, lineEnd, '\t'));
+            *tab = '\0';
+            cells.push_back(STABLINEDATA{cell, static_cast<int32_t>(tab - cell) + 1});
+            if (tab == lineEnd) break;
+            cell = tab + 1;
+        }
+        m_Rows.emplace_back(cells.begin(), cells.end());
         // The byte after a CR is skipped whatever it is, but never the end of the text.
         p = eol;
         if (p < end) ++p;
