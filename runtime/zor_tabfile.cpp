@@ -13,8 +13,8 @@ namespace {
 constexpr int kStoreFrame = 32768;
 constexpr size_t kReserve = 128;  // rows per table and cells per line reserved up front
 
-const char* FindByte(const char* from, const char* end, char byte) {
-    const void* hit = memchr(from, byte, static_cast<size_t>(end - from));
+const char* FindCr(const char* from, const char* end) {
+    const void* hit = memchr(from, '\r', static_cast<size_t>(end - from));
     return hit == nullptr ? end : static_cast<const char*>(hit);
 }
 
@@ -38,7 +38,7 @@ int STabCtrl::Load(const char* text) {
     const char* p = text;
     const char* const end = text + strlen(text);
     while (p < end) {
-        const char* eol = FindByte(p, end, '\r');
+        const char* eol = FindCr(p, end);
         const int len = static_cast<int>(std::min<ptrdiff_t>(eol - p, kMaxLine + 1));
         // A line takes len + 1 bytes, exactly what its cells take with their terminators:
         // it is copied once and each TAB becomes the NUL ending a cell.
@@ -49,10 +49,11 @@ int STabCtrl::Load(const char* text) {
         }
         memcpy(line, p, static_cast<size_t>(len));
         line[len] = '\0';
-        const char* const lineEnd = line + len;
+        char* const lineEnd = line + len;
         cells.clear();
         for (char* cell = line;;) {
-            char* tab = const_cast<char*>(FindByte(cell, lineEnd, '\t'));
+            char* tab = static_cast<char*>(memchr(cell, '\t', static_cast<size_t>(lineEnd - cell)));
+            if (tab == nullptr) tab = lineEnd;
             *tab = '\0';
             cells.push_back(STABLINEDATA{cell, static_cast<int32_t>(tab - cell) + 1});
             if (tab == lineEnd) break;
