@@ -1,0 +1,91 @@
+#include "runtime/zor_crc.h"
+
+#include <array>
+
+#include "runtime/zor_file.h"
+
+namespace {
+
+// Table of a reflected CRC: entry i is i shifted out bit by bit through the polynomial.
+template <typename T>
+constexpr std::array<T, 256> ReflectedTable(T poly) {
+    std::array<T, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        T r = static_cast<T>(i);
+        for (int bit = 0; bit < 8; ++bit) r = static_cast<T>((r & 1) ? (r >> 1) ^ poly : r >> 1);
+        table[i] = r;
+    }
+    return table;
+}
+
+constexpr std::array<uint16_t, 256> crc16_table = ReflectedTable<uint16_t>(0x8408);
+constexpr std::array<uint32_t, 256> crc32_table = ReflectedTable<uint32_t>(0xEDB88320u);
+static_assert(crc16_table[1] == 0x1189);
+static_assert(crc32_table[1] == 0x77073096u && crc32_table[255] == 0x2D02EF8Du);
+
+constexpr int kFileChunk = 1023;
+
+}  // namespace
+
+uint16_t SCrc16Compute(const unsigned char* data, int len, uint16_t start) {
+    if (len < 1 || data == nullptr) return start;
+    uint16_t reg = static_cast<uint16_t>(~start);
+    for (int i = 0; i < len; ++i)
+        reg = static_cast<uint16_t>((reg >> 8) ^ crc16_table[(reg ^ data[i]) & 0xFF]);
+    return static_cast<uint16_t>(~reg);
+}
+
+uint16_t SToCrc16(const unsigned char* data, int len) {
+    return SCrc16Compute(data, len, 0);
+}
+
+void SCRC32_Init(SCRC32_CONTEX* c) {
+    c->crc = 0xFFFFFFFFu;
+}
+
+void SCRC32_Update(SCRC32_CONTEX* c, const unsigned char* data, int len) {
+    if (len <= 0 || data == nullptr) return;
+    uint32_t reg = c->crc;
+    for (int i = 0; i < len; ++i) reg = (reg >> 8) ^ crc32_table[(reg ^ data[i]) & 0xFF];
+    c->crc = reg;
+}
+
+void SCRC32_Finish(SCRC32_CONTEX* c, unsigned int* out) {
+    *out = ~c->crc;
+}
+
+unsigned int SToCrc32(const unsigned char* data, int len) {
+    SCRC32_CONTEX c;
+    SCRC32_Init(&c);
+    SCRC32_Update(&c, data, len);
+    unsigned int out;
+    SCRC32_Finish(&c, &out);
+    return out;
+}
+
+int SGetFileCrc(const char* path, unsigned int& crc) {
+    crc = 0;
+    int32_t fd = SFileOpen(path, 0);
+    if (fd < 0) return 0;
+    int64_t length = SFileGetFileLength(fd);
+    int result = 0;
+    if (length == 0) {
+        result = 1;
+    } else if (length > 0) {
+        SCRC32_CONTEX c;
+        SCRC32_Init(&c);
+        int64_t fed = 0;
+        unsigned char chunk[kFileChunk];
+        uint32_t got = 0;
+        while (SFileRead(fd, chunk, sizeof(chunk), &got)) {
+            SCRC32_Update(&c, chunk, static_cast<int>(got));
+            fed += got;
+        }
+        if (fed == length) {
+            SCRC32_Finish(&c, &crc);
+            result = 1;
+        }
+    }
+    SFileClose(fd);
+    return result;
+}
