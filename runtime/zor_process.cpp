@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "runtime/zor_cmdline.h"
 #include "runtime/zor_thread.h"
 #include "runtime/zor_time.h"
 
@@ -14,30 +15,6 @@ namespace {
 
 void CloseFd(int32_t fd) {
     if (fd >= 0) close(fd);
-}
-
-// Splits cmdLine into args (each a terminated text in its own row of storage); returns the count.
-uint32_t SplitCommandLine(const char* cmdLine, char (*storage)[kProcessMaxArgLen + 1], const char** args) {
-    uint32_t n = 0;
-    const char* p = cmdLine;
-    while (*p != 0 && n < kProcessMaxArgs) {
-        while (*p == ' ') ++p;
-        if (*p == 0) break;
-        uint32_t len = 0;
-        bool quoted = false;
-        for (; *p != 0 && (quoted || *p != ' '); ++p) {
-            if (*p == '"') {
-                quoted = !quoted;
-                continue;
-            }
-            if (len < kProcessMaxArgLen) storage[n][len++] = *p;
-        }
-        storage[n][len] = 0;
-        args[n] = storage[n];
-        ++n;
-    }
-    args[n] = nullptr;
-    return n;
 }
 
 }  // namespace
@@ -73,9 +50,13 @@ int32_t SProcessCreate(const char* const* argv, int32_t outFd, int32_t inFd, con
 
 int32_t SProcessCreate(const char* cmdLine, int32_t outFd, int32_t inFd, const int32_t* closeFds,
                        uint32_t flags) {
-    char storage[kProcessMaxArgs][kProcessMaxArgLen + 1];
+    char storage[kProcessMaxArgs][ZOR_CMD_ARG_SIZE];
     const char* args[kProcessMaxArgs + 1] = {};
-    if (cmdLine != nullptr) SplitCommandLine(cmdLine, storage, args);
+    uint32_t n = 0;
+    for (const char* p = cmdLine; p != nullptr && *p != 0 && n < kProcessMaxArgs; ++n) {
+        p = SParseCommandLine(p, storage[n]);
+        args[n] = storage[n];
+    }
     return SProcessCreate(args, outFd, inFd, closeFds, flags);
 }
 

@@ -7,9 +7,8 @@
 constexpr uint32_t kProcessWaitForever = 0xFFFFFFFF;
 // Exit status of a child whose program could not be executed.
 constexpr int32_t kProcessExecFailed = 127;
-// Arguments SProcessCreate takes from a command line, and characters kept of each.
+// Arguments SProcessCreate takes from a command line.
 constexpr uint32_t kProcessMaxArgs = 10;
-constexpr uint32_t kProcessMaxArgLen = 255;
 
 // Runs argv[0] (searched on the program path) with the null-terminated argument list argv.
 // The child gets outFd as standard output and standard error and inFd as standard input,
@@ -18,8 +17,8 @@ constexpr uint32_t kProcessMaxArgLen = 255;
 // No shell is involved: the arguments reach the program as they are. flags is not used.
 int32_t SProcessCreate(const char* const* argv, int32_t outFd, int32_t inFd, const int32_t* closeFds,
                        uint32_t flags);
-// As above from a command line split at spaces into at most 10 arguments of at most 255
-// characters; a double-quoted section with spaces stays one argument, without its quotes.
+// As above from a command line split by SParseCommandLine into at most 10 arguments of at
+// most 255 characters; a double-quoted section with spaces stays one argument, without its quotes.
 int32_t SProcessCreate(const char* cmdLine, int32_t outFd, int32_t inFd, const int32_t* closeFds,
                        uint32_t flags);
 

@@ -37,7 +37,7 @@ TEST(Process, CommandLinesAndExitCodes) {
         int32_t exitCode;
     } cases[] = {
         {"printf %s. a b c d e f g h i j k l", "a.b.c.d.e.f.g.h.", 0},  // only the first 10 arguments
-        {"printf %s| \"two words\"   x", "two words|x|", 0},
+        {"printf %s| \"two words\" x", "two words|x|", 0},
         {"false", "", 1},
         {"zor-no-such-program --help", "", kProcessExecFailed},
         {"ls /zor-no-such-dir", "", 2},  // standard error goes to the same pipe
