@@ -27,8 +27,7 @@ bool SInteractProcess::Create(const char* const* argv, uint32_t flags) {
     m_Output.Init(m_OutputArea, kAreaSize, kMaxPacket);
     m_Input.Init(m_InputArea, kAreaSize, kMaxPacket);
     if (!SPipeCreate(m_OutPipe) || !SPipeCreate(m_InPipe)) {
-        SPipeClose(m_OutPipe);
-        SPipeClose(m_InPipe);
+        ClosePipes();
         return false;
     }
     const int32_t parentEnds[2] = {m_OutPipe.readFd, m_InPipe.writeFd};
@@ -37,26 +36,28 @@ bool SInteractProcess::Create(const char* const* argv, uint32_t flags) {
     m_OutPipe.writeFd = -1;
     m_InPipe.readFd = -1;
     if (m_Pid == -1) {
-        SPipeClose(m_OutPipe);
-        SPipeClose(m_InPipe);
+        ClosePipes();
         return false;
     }
     m_Running = 1;
     if (!m_ReaderThread.Start()) {
         m_Running = 0;
-        SPipeClose(m_OutPipe);
-        SPipeClose(m_InPipe);
+        ClosePipes();
         return false;
     }
     if (!m_WriterThread.Start()) {
         // The reader leaves once the child closes its output.
         m_Running = 0;
         m_ReaderThread.Join();
-        SPipeClose(m_OutPipe);
-        SPipeClose(m_InPipe);
+        ClosePipes();
         return false;
     }
     return true;
+}
+
+void SInteractProcess::ClosePipes() {
+    SPipeClose(m_OutPipe);
+    SPipeClose(m_InPipe);
 }
 
 bool SInteractProcess::WriteSTD(const void* data, uint32_t n) {

@@ -44,6 +44,7 @@ protected:
 private:
     void Reader();
     void Writer();
+    void ClosePipes();
 
     int32_t m_Pid = -1;
     SThreadHelper<SInteractProcess> m_ReaderThread;
