@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "runtime/zor_time.h"
@@ -241,7 +242,8 @@ bool SGetNetBase(_ZOR_NetInfo& info) {
 bool SGetSysName(_ZOR_NetInfo& info) {
     utsname u{};
     if (uname(&u) != 0) return false;
-    snprintf(info.sysName, sizeof(info.sysName), "%s_%s_%s", u.sysname, u.machine, u.release);
+    std::string name = std::string(u.sysname) + "_" + u.machine + "_" + u.release;
+    CopyField(info.sysName, sizeof(info.sysName), name.c_str());
     return true;
 }
 
