@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "runtime/zor_textarena.h"
+#include "runtime/zor_framealloc.h"
 
 struct STABLINEDATA {
     char* text;    // NUL-terminated, in the text store; never null
@@ -88,7 +88,7 @@ private:
     int InsertRowAt(int index);  // a row without cells before the 0-based index
 
     std::vector<Row> m_Rows;
-    STextArena m_Store;
+    SMiniFrameAlloc m_Store;
 };
 
 class STabFile : public STabCtrl {
