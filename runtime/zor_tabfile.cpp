@@ -53,8 +53,10 @@ int STabCtrl::Load(const char* text) {
         char* const lineEnd = line + len;
         cells.clear();
         for (char* cell = line;;) {
-            char* tab = static_cast<char*>(memchr(cell, '\t', static_cast<size_t>(lineEnd - cell)));
-            if (tab == nullptr) tab = lineEnd;
+            // Cells are short: a plain loop beats a library search here. The copy holds no NUL
+            // before its end, so the loop stops at the next TAB or at the end of the line.
+            char* tab = cell;
+            while (*tab != '\t' && *tab != '\0') ++tab;
             *tab = '\0';
             cells.push_back(STABLINEDATA{cell, static_cast<int32_t>(tab - cell) + 1});
             if (tab == lineEnd) break;
