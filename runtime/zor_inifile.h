@@ -70,7 +70,7 @@ private:
     char* StoreText(const char* text);
 
     std::vector<SINISECTION> m_Sections;
-    SMiniFrameAlloc m_Store;
+    SMiniFrameAlloc m_Store;  // every section name, key name and value
 };
 
 class SIniFile : public SIniCtrl {
