@@ -103,7 +103,7 @@ int SIniCtrl::Save(std::stringstream& out) {
 char* SIniCtrl::StoreText(const char* text) {
     size_t n = strlen(text) + 1;
     if (n > static_cast<size_t>(kStoreFrame)) return nullptr;
-    char* p = static_cast<char*>(m_Store.Alloc(static_cast<int>(n)));
+    char* p = static_cast<char*>(m_Store.Alloc(n));
     if (p != nullptr) memcpy(p, text, n);
     return p;
 }

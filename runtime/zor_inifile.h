@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "runtime/zor_textarena.h"
+#include "runtime/zor_framealloc.h"
 
 // The id of a section or key name; the empty text has the id 0x12345678.
 uint32_t SIniString2Id(const char* s);
@@ -70,7 +70,7 @@ private:
     char* StoreText(const char* text);
 
     std::vector<SINISECTION> m_Sections;
-    STextArena m_Store;
+    SMiniFrameAlloc m_Store;  // every section name, key name and value
 };
 
 class SIniFile : public SIniCtrl {

@@ -42,7 +42,8 @@ int STabCtrl::Load(const char* text) {
         const int len = static_cast<int>(std::min<ptrdiff_t>(eol - p, kMaxLine + 1));
         // A line takes len + 1 bytes, exactly what its cells take with their terminators:
         // it is copied once and each TAB becomes the NUL ending a cell.
-        char* line = len <= kMaxLine ? static_cast<char*>(m_Store.Alloc(len + 1)) : nullptr;
+        char* line =
+            len <= kMaxLine ? static_cast<char*>(m_Store.Alloc(static_cast<size_t>(len) + 1)) : nullptr;
         if (line == nullptr) {
             m_Rows.resize(firstNew);
             return 0;
@@ -52,8 +53,10 @@ int STabCtrl::Load(const char* text) {
         char* const lineEnd = line + len;
         cells.clear();
         for (char* cell = line;;) {
-            char* tab = static_cast<char*>(memchr(cell, '\t', static_cast<size_t>(lineEnd - cell)));
-            if (tab == nullptr) tab = lineEnd;
+            // Cells are short: a plain loop beats a library search here. The copy holds no NUL
+            // before its end, so the loop stops at the next TAB or at the end of the line.
+            char* tab = cell;
+            while (*tab != '\t' && *tab != '\0') ++tab;
             *tab = '\0';
             cells.push_back(STABLINEDATA{cell, static_cast<int32_t>(tab - cell) + 1});
             if (tab == lineEnd) break;
@@ -197,7 +200,7 @@ int STabCtrl::SetData(int row, int col, const char* data, int len, unsigned int 
     const size_t r = static_cast<size_t>(row) - 1;
     const size_t c = static_cast<size_t>(col) - 1;
     if (create == 0 && (r >= m_Rows.size() || c >= m_Rows[r].size())) return 0;
-    char* text = static_cast<char*>(m_Store.Alloc(len + 1));
+    char* text = static_cast<char*>(m_Store.Alloc(static_cast<size_t>(len) + 1));
     if (text == nullptr) return 0;
     const size_t n = data == nullptr ? 0 : strnlen(data, static_cast<size_t>(len));
     memcpy(text, data == nullptr ? "" : data, n);
