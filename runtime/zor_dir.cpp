@@ -20,6 +20,13 @@ bool IsDirNoFollow(const char* path) {
     return lstat(path, &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// Both paths name the same existing file or directory: copying or moving onto itself
+// would delete or truncate the source.
+bool SameEntry(const char* a, const char* b) {
+    struct stat sa, sb;
+    return stat(a, &sa) == 0 && stat(b, &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 // The entry names of dir except "." and "..", read before the caller changes the directory.
 bool ListEntries(const char* dir, std::vector<std::string>& names) {
     DIR* d = opendir(dir);
@@ -115,7 +122,7 @@ bool SDirIterateFiles(const char* dir, SDirCallback callback, void* context) {
 }
 
 bool SDirCopy(const char* src, const char* dst, bool overwrite) {
-    if (src == nullptr || dst == nullptr) return false;
+    if (src == nullptr || dst == nullptr || SameEntry(src, dst)) return false;
     if (!SDirIsDirectory(src)) return CopyOneFile(src, dst, overwrite);
     SDirCreate(dst, overwrite);
     std::vector<std::string> names;
@@ -126,7 +133,7 @@ bool SDirCopy(const char* src, const char* dst, bool overwrite) {
 }
 
 bool SDirMove(const char* src, const char* dst, bool overwrite) {
-    if (src == nullptr || dst == nullptr) return false;
+    if (src == nullptr || dst == nullptr || SameEntry(src, dst)) return false;
     if (!IsDirNoFollow(src)) return rename(src, dst) == 0;
     SDirCreate(dst, overwrite);
     std::vector<std::string> names;

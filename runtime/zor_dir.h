@@ -23,7 +23,8 @@ bool SDirIterateFiles(const char* dir, SDirCallback callback, void* context);
 
 // A file: copied (an existing dst is kept and true returned unless overwrite, in which
 // case it is replaced). A directory: SDirCreate(dst, overwrite), then every entry copied
-// recursively; true when the directory could be read.
+// recursively; true when the directory could be read. Copying or moving an entry onto
+// itself fails and changes nothing.
 bool SDirCopy(const char* src, const char* dst, bool overwrite);
 // A file or symbolic link: renamed. A directory: SDirCreate(dst, overwrite), every entry
 // moved recursively, then the emptied src removed; true when that succeeded (an entry

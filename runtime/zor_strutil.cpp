@@ -14,12 +14,9 @@ void SStrFormatPath(char* path) {
     SStrReplaceChar(path, '\\', '/');
 }
 
-void SStrFormatPath(const char* src, char (&dst)[ZOR_PATH_SIZE]) {
-    if (src == nullptr) {
-        dst[0] = '\0';
-        return;
-    }
-    SStrCopyCut(dst, ZOR_PATH_SIZE, src, strnlen(src, ZOR_PATH_SIZE));
+void SStrFormatPath(const char* src, char* dst, size_t size) {
+    if (size > ZOR_PATH_SIZE) size = ZOR_PATH_SIZE;
+    SStrCopyCut(dst, size, src ? src : "", src ? strnlen(src, size) : 0);
     SStrFormatPath(dst);
 }
 

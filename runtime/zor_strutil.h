@@ -12,8 +12,13 @@ constexpr size_t ZOR_PATH_SIZE = 256;
 
 // In place: every '\' becomes '/'.
 void SStrFormatPath(char* path);
-// Copies src into dst (at most ZOR_PATH_SIZE bytes with the terminator), then normalises.
-void SStrFormatPath(const char* src, char (&dst)[ZOR_PATH_SIZE]);
+// Copies src into dst (at most ZOR_PATH_SIZE bytes with the terminator, and no more than
+// size), then normalises.
+void SStrFormatPath(const char* src, char* dst, size_t size);
+template <size_t N>
+void SStrFormatPath(const char* src, char (&dst)[N]) {
+    SStrFormatPath(src, dst, N);
+}
 
 // Joins path and name with exactly one '/' between them and normalises. An empty path
 // stays empty (true). False, with path unchanged, when the result would not fit in size.

@@ -38,9 +38,10 @@ bool SDirIsPrivate(const char* path) {
     return st.st_uid == geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-bool SStrGetTempPath(char (&buf)[ZOR_TEMP_PATH_SIZE]) {
-    if (!EnsureTempDir()) {
-        buf[0] = '\0';
+bool SStrGetTempPath(char* buf, size_t size) {
+    if (buf == nullptr) return false;
+    if (size < ZOR_TEMP_PATH_SIZE || !EnsureTempDir()) {
+        Clear(buf, size);
         return false;
     }
     memcpy(buf, kTempDir, sizeof(kTempDir));

@@ -14,8 +14,14 @@ bool SDirIsPrivate(const char* path);
 constexpr size_t ZOR_TEMP_PATH_SIZE = 10;
 
 // Creates the directory when missing (deleting nothing) and copies "/tmp/zor/" into buf.
-// False, with buf empty, when the directory cannot be made or is not safe to use.
-bool SStrGetTempPath(char (&buf)[ZOR_TEMP_PATH_SIZE]);
+// False, with buf empty, when the directory cannot be made or is not safe to use, or
+// buf is smaller than ZOR_TEMP_PATH_SIZE.
+bool SStrGetTempPath(char* buf, size_t size);
+template <size_t N>
+bool SStrGetTempPath(char (&buf)[N]) {
+    static_assert(N >= ZOR_TEMP_PATH_SIZE, "the temporary path needs 10 bytes");
+    return SStrGetTempPath(buf, N);
+}
 // "/tmp/zor/" + prefix + n as "%8.8x" + ".tmp", slashes normalised. False, with buf empty,
 // when the directory is not safe or the name does not fit in size.
 bool SStrGetTempFile(char* buf, size_t size, const char* prefix, uint32_t n);

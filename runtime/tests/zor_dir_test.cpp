@@ -145,6 +145,16 @@ TEST_F(Dir, MoveKeepsEntriesThatCouldNotMove) {
     EXPECT_EQ(ReadFile("src/stuck"), "2");
 }
 
+TEST_F(Dir, OntoItselfChangesNothing) {
+    SDirCreate(Path("d").c_str(), false);
+    WriteFile("d/f", "body");
+    ASSERT_EQ(link(Path("d/f").c_str(), Path("hard").c_str()), 0);
+    EXPECT_FALSE(SDirCopy(Path("d").c_str(), Path("d").c_str(), true));
+    EXPECT_FALSE(SDirCopy(Path("d/f").c_str(), Path("hard").c_str(), true));
+    EXPECT_FALSE(SDirMove(Path("d").c_str(), Path("d/").c_str(), true));
+    EXPECT_EQ(ReadFile("d/f"), "body");
+}
+
 TEST_F(Dir, OverlongPathsNeverOverrun) {
     // Nest until the system refuses; every operation must stay inside its buffers.
     std::string rel = "t";

@@ -75,6 +75,9 @@ TEST(StrUtil, FormatPathCopiesAtMostTheBufferAndNormalises) {
     std::string longPath(400, 'x');
     SStrFormatPath(longPath.c_str(), dst);
     EXPECT_EQ(std::string(dst), std::string(ZOR_PATH_SIZE - 1, 'x'));
+    char small[4];
+    SStrFormatPath("a\\bcdef", small);
+    EXPECT_STREQ(small, "a/b");
 }
 
 TEST(StrUtil, CharacterEdits) {

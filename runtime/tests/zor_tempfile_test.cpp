@@ -15,6 +15,11 @@ TEST(TempFile, PathAndNames) {
     ASSERT_TRUE(SStrGetTempPath(dir));
     EXPECT_STREQ(dir, "/tmp/zor/");
     EXPECT_TRUE(SDirIsPrivate(dir));
+    char wide[64];
+    EXPECT_TRUE(SStrGetTempPath(wide));
+    EXPECT_STREQ(wide, "/tmp/zor/");
+    EXPECT_FALSE(SStrGetTempPath(wide, 9));
+    EXPECT_STREQ(wide, "");
 
     struct Case {
         const char* prefix;
