@@ -22,18 +22,16 @@ uint32_t FileSize(const SPAKFileHandle* f) {
     return f->blockEntry->fileSize;
 }
 
-// Unscrambles the plain-length sectors first.. of a range laid out one after another.
+// Unscrambles a range of plain-length sectors laid out one after another, the first being `first`.
 bool UnscrambleSectors(SPAKFileHandle* f, uint8_t* data, uint32_t first, uint32_t bytes) {
     const uint32_t Z = f->archive->sectorSize;
-    const bool symmetric = f->blockEntry->flags & kPakFileSymmetric;
-    if (!symmetric && f->fileKey == 0) return Fail(kPakErrSectorRead);
-    for (uint32_t done = 0, i = first; done < bytes; done += Z, ++i) {
-        const uint32_t n = std::min(Z, bytes - done);
-        if (symmetric)
-            SPakScrambleSymmetric(data + done, n);
-        else
-            SPakUnscramble(data + done, n, f->fileKey + i);
+    if (f->blockEntry->flags & kPakFileSymmetric) {
+        for (uint32_t done = 0; done < bytes; done += Z)
+            SPakScrambleSymmetric(data + done, std::min(Z, bytes - done));
+        return true;
     }
+    if (f->fileKey == 0) return Fail(kPakErrSectorRead);
+    SPakUnscrambleSectors(data, bytes, Z, f->fileKey + first);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/zor_tabfile.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +18,31 @@ constexpr size_t kReserve = 128;  // rows per table and cells per line reserved 
 const char* FindCr(const char* from, const char* end) {
     const void* hit = memchr(from, '\r', static_cast<size_t>(end - from));
     return hit == nullptr ? end : static_cast<const char*>(hit);
+}
+
+// Cuts a copied line (len bytes and a NUL) at its TABs, turning each into the NUL that ends
+// a cell, and appends the cells. Cells are short, so the TABs of 16 bytes at a time are
+// found with one compare and walked through as the bits of a mask.
+void CutCells(char* line, int len, std::vector<STABLINEDATA>& cells) {
+    char* cell = line;
+    auto cutAt = [&](char* tab) {
+        *tab = '\0';
+        cells.push_back(STABLINEDATA{cell, static_cast<int32_t>(tab - cell) + 1});
+        cell = tab + 1;
+    };
+    const __m128i tabs = _mm_set1_epi8('\t');
+    int i = 0;
+    for (; i + 16 <= len; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tabs))); mask != 0;
+             mask &= mask - 1) {
+            cutAt(line + i + __builtin_ctz(mask));
+        }
+    }
+    for (; i < len; ++i) {
+        if (line[i] == '\t') cutAt(line + i);
+    }
+    cutAt(line + len);
 }
 
 }  // namespace
@@ -50,18 +77,8 @@ int STabCtrl::Load(const char* text) {
         }
         memcpy(line, p, static_cast<size_t>(len));
         line[len] = '\0';
-        char* const lineEnd = line + len;
         cells.clear();
-        for (char* cell = line;;) {
-            // Cells are short: a plain loop beats a library search here. The copy holds no NUL
-            // before its end, so the loop stops at the next TAB or at the end of the line.
-            char* tab = cell;
-            while (*tab != '\t' && *tab != '\0') ++tab;
-            *tab = '\0';
-            cells.push_back(STABLINEDATA{cell, static_cast<int32_t>(tab - cell) + 1});
-            if (tab == lineEnd) break;
-            cell = tab + 1;
-        }
+        CutCells(line, len, cells);
         m_Rows.emplace_back(cells.begin(), cells.end());
         // The byte after a CR is skipped whatever it is, but never the end of the text.
         p = eol;
