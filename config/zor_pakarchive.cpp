@@ -9,6 +9,7 @@
 
 #include "config/zor_pakentry.h"
 #include "config/zor_pakwriter.h"
+#include "runtime/zor_file.h"
 
 namespace zorpak {
 namespace {
@@ -154,6 +155,19 @@ size_t WriteAt(int fd, const void* buf, size_t n, uint64_t offset) {
         done += size_t(r);
     }
     return done;
+}
+
+bool ReadDiskFile(const char* path, std::string& out) {
+    const int32_t fd = SFileOpen(path, 1);
+    if (fd < 0) return false;
+    const int64_t length = SFileGetFileLength(fd);
+    bool ok = length >= 0 && length < 0xFFFFFFFFll;
+    if (ok) {
+        out.resize(size_t(length));
+        ok = ReadAt(fd, out.data(), out.size(), 0) == out.size();
+    }
+    SFileClose(fd);
+    return ok;
 }
 
 int LoadArchive(const char* path, bool writable, unsigned int flags, SPAKArchive** out) {
