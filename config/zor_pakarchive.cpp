@@ -1,6 +1,5 @@
 #include "config/zor_pakarchive.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -173,11 +172,11 @@ bool ReadDiskFile(const char* path, std::string& out) {
 int LoadArchive(const char* path, bool writable, unsigned int flags, SPAKArchive** out) {
     *out = nullptr;
     if (!path || !*path || std::strlen(path) >= sizeof(SPAKArchive::path)) return kPakErrInvalidParam;
-    int fd = open(path, (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    const int32_t fd = SFileOpen(path, writable ? ZOR_FILE_WRITE : 1);
     if (fd < 0) return errno;
     std::unique_ptr<SPAKArchive> ar(new (std::nothrow) SPAKArchive);
     if (!ar) {
-        close(fd);
+        SFileClose(fd);
         return kPakErrNoMemory;
     }
     ar->fd = fd;
@@ -314,7 +313,7 @@ void FreeArchive(SPAKArchive* ar) {
         for (uint32_t i = 0; i < ar->HashSize(); ++i) DropName(ar->names[i]);
         ar->names.reset();
     }
-    if (ar->fd >= 0) close(ar->fd);
+    if (ar->fd >= 0) SFileClose(ar->fd);
     ar->fd = -1;
 }
 
