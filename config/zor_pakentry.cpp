@@ -1,12 +1,13 @@
 #include "config/zor_pakentry.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "runtime/zor_file.h"
 
 using namespace zorpak;
 
@@ -167,8 +168,8 @@ bool ReadRange(SPAKFileHandle* f, uint8_t* dst, uint32_t k, uint32_t& delivered)
 }  // namespace
 
 SPAKFileHandle::~SPAKFileHandle() {
-    if (localFd >= 0) close(localFd);
-    if (ownFd >= 0) close(ownFd);
+    if (localFd >= 0) SFileClose(localFd);
+    if (ownFd >= 0) SFileClose(ownFd);
 }
 
 bool SPakInnerIsValidFileHandle(const void* file) {
@@ -183,11 +184,11 @@ int SPakOpenFileEx(void* archive, const char* name, unsigned int scope, void** f
     *file = nullptr;
     if (scope == kPakScopeLocalFile) {
         if (!name || !*name) return Fail(kPakErrInvalidParam);
-        int fd = open(name, O_RDONLY | O_CLOEXEC);
+        const int32_t fd = SFileOpen(name, 1);
         if (fd < 0) return 0;
         SPAKFileHandle* f = new (std::nothrow) SPAKFileHandle;
         if (!f) {
-            close(fd);
+            SFileClose(fd);
             return Fail(kPakErrNoMemory);
         }
         f->localFd = fd;
@@ -234,7 +235,7 @@ int SPakOpenFileEx(void* archive, const char* name, unsigned int scope, void** f
         f->fileKey = SPakFileKey(f->hashEntry->code0, be.filePos, be.fileSize);
     }
     if (ownDescriptor) {
-        f->ownFd = open(ar->path, O_RDONLY | O_CLOEXEC);
+        f->ownFd = SFileOpen(ar->path, 1);
         if (f->ownFd < 0) return 0;
     }
     if (SPAKAttr* a = ar->attr.get()) {

@@ -15,7 +15,6 @@
 #include "runtime/zor_crc.h"
 #include "runtime/zor_dir.h"
 #include "runtime/zor_file.h"
-#include "runtime/zor_fileloader.h"
 #include "runtime/zor_md5.h"
 
 using namespace zorpak;
@@ -532,7 +531,7 @@ int SPakArchiveAddListFile(void* archive, const char* listPath) {
     SPAKArchive* ar = AsArchive(archive);
     if (!ar || !listPath) return Fail(kPakErrInvalidParam);
     std::string text;
-    if (!SLoadDiskFile(listPath, text)) return 0;
+    if (!zorpak::ReadDiskFile(listPath, text)) return 0;
     NameCacheAddList(ar, text.data(), text.size());
     return 1;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "config/zor_pakarchive.h"
 #include "config/zor_pakentry.h"
@@ -203,8 +204,12 @@ TEST(PakCorrupt, StoredSectorsShorterThanPlainAreRefused) {
 TEST(PakCorrupt, FlippedBytesNeverReadOutOfBounds) {
     TempDir dir;
     const std::string sound = SoundArchive(dir, kPakFileCompressed | kPakFileScrambled);
-    const size_t end = std::min<size_t>(sound.size(), 68 + 34 * kHash + 64);
-    for (size_t i = 0; i < end; i += 3) {
+    // The header, the tables and the first data; then the inner files written last.
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < std::min<size_t>(sound.size(), 68 + 34 * kHash + 64); i += 3) offsets.push_back(i);
+    for (size_t i = sound.size() > 1500 ? sound.size() - 1500 : 0; i < sound.size(); i += 7)
+        offsets.push_back(i);
+    for (size_t i : offsets) {
         std::string b = sound;
         b[i] = char(b[i] ^ (0x5A + i));
         void* ar = nullptr;
