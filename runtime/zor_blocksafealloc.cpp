@@ -148,7 +148,8 @@ bool SMiniBlockSafeAlloc::FreeIdx(int32_t index) {
 
 bool SMiniBlockSafeAlloc::Free(void* element) {
     auto* p = static_cast<uint8_t*>(element);
-    if (m_created == 0 || p < m_slots + kHeader || p >= m_slots + m_reserved) return false;
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_slots);
+    if (m_created == 0 || offset < kHeader || offset >= m_reserved) return false;
     int32_t index;
     std::memcpy(&index, p - 4, 4);
     if (GetBlock(index) != p) return false;
