@@ -132,9 +132,12 @@ TEST(BlockSafeAlloc, CommitsOnlyTheSlotsTouched) {
 // so that the pool runs dry and freed elements move between threads: no index is ever held
 // twice, and none is lost.
 TEST(BlockSafeAlloc, EightThreadsNeverShareAnIndex) {
-    constexpr int kThreads = 8, kRounds = 200000, kHold = 400;
+    constexpr int kThreads = 8, kRounds = 200000;
     SMiniBlockSafeAlloc pool(48, 300);
     const int32_t capacity = pool.GetCapacity();
+    // Each thread alone is willing to hold more than the pool, so it runs dry however the
+    // threads happen to be scheduled.
+    const size_t kHold = static_cast<size_t>(capacity) + 1;
     std::unique_ptr<std::atomic<int32_t>[]> owner(new std::atomic<int32_t>[capacity]);
     for (int32_t i = 0; i < capacity; ++i) owner[i] = -1;
     std::atomic<int32_t> doubles{0}, refused{0}, exhausted{0};
