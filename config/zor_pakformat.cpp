@@ -153,11 +153,12 @@ void SPakScrambleSymmetric(void* data, size_t bytes) {
     }
 }
 
-uint32_t SPakInnerDetectFileSeed(const uint32_t* stored, uint32_t firstPlain) {
+uint32_t SPakInnerDetectFileSeed(const uint32_t* stored, uint32_t firstPlain, uint32_t secondMax) {
     return TryKeys(stored[0], firstPlain, [&](uint32_t k) {
         uint32_t plain[2];
-        return UnscrambleWords(stored, plain, 2, k,
-                               [](size_t i, uint32_t w) { return i == 0 || w < 0x10000; });
+        return UnscrambleWords(stored, plain, 2, k, [&](size_t i, uint32_t w) {
+            return i == 0 || (w >= firstPlain && w <= secondMax);
+        });
     });
 }
 
