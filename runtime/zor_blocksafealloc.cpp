@@ -1,0 +1,156 @@
+#include "runtime/zor_blocksafealloc.h"
+
+#include <cstring>
+
+#include "runtime/zor_freelock.h"
+#include "runtime/zor_vmem.h"
+
+namespace {
+
+constexpr int kRefillAttempts = 32;
+constexpr uint32_t kPageSize = 4096;
+
+// The free stack a thread works on, fixed at its first pool call.
+int ThreadShard(int shards) {
+    static std::atomic<uint32_t> next{0};
+    thread_local int shard = static_cast<int>(next.fetch_add(1) % static_cast<uint32_t>(shards));
+    return shard;
+}
+
+}  // namespace
+
+bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
+    if (m_created != 0 || blockSize < 1 || count < 1) return false;
+    uint64_t slot = uint64_t{static_cast<uint32_t>(blockSize)} + 4;
+    uint64_t perPage = slot <= kPageSize ? kPageSize / slot : 1;
+    uint64_t pages = (static_cast<uint64_t>(count) + perPage - 1) / perPage;
+    uint64_t capacity = pages * perPage;
+    if (capacity > INT32_MAX) return false;
+    size_t stride = kHeader + (static_cast<size_t>(blockSize) + kHeader - 1) / kHeader * kHeader;
+    size_t reserved = capacity * stride;
+    auto* slots = static_cast<uint8_t*>(SReserveMemory(reserved));
+    auto* links = static_cast<std::atomic<int32_t>*>(SReserveMemory(capacity * sizeof(std::atomic<int32_t>)));
+    if (slots == nullptr || links == nullptr) {
+        SReleaseMemory(slots, reserved);
+        SReleaseMemory(links, capacity * sizeof(std::atomic<int32_t>));
+        return false;
+    }
+    m_slots = slots;
+    m_reserved = reserved;
+    m_links = links;
+    for (Shard& s : m_shards) {
+        s.top.store(SFreeLock::kEmptyTop);
+        s.used.store(0);
+    }
+    m_nextPage.store(0);
+    m_stride = stride;
+    m_capacity = static_cast<int32_t>(capacity);
+    m_blockSize = static_cast<uint32_t>(blockSize);
+    m_blocksPerPage = static_cast<uint32_t>(perPage);
+    m_maxPages = static_cast<uint32_t>(pages);
+    m_created = 1;
+    return true;
+}
+
+void SMiniBlockSafeAlloc::Clear() {
+    SReleaseMemory(m_slots, m_reserved);
+    SReleaseMemory(m_links, static_cast<size_t>(m_capacity) * sizeof(std::atomic<int32_t>));
+    m_slots = nullptr;
+    m_links = nullptr;
+    m_reserved = m_stride = 0;
+    m_capacity = 0;
+    m_blockSize = m_blocksPerPage = m_maxPages = 0;
+    m_nextPage.store(0);
+    m_created = 0;
+}
+
+// Carves the next page: its indices go onto the caller's stack in ascending order, so the
+// page's highest index comes out first. The page counter never passes the last page, so an
+// exhausted pool stays exhausted however often it is asked.
+bool SMiniBlockSafeAlloc::Refill(int shard) {
+    int32_t page = m_nextPage.load();
+    do {
+        if (page < 0 || static_cast<uint32_t>(page) >= m_maxPages) return false;
+    } while (!m_nextPage.compare_exchange_weak(page, page + 1));
+    int32_t first = page * static_cast<int32_t>(m_blocksPerPage);
+    for (int32_t i = first; i < first + static_cast<int32_t>(m_blocksPerPage) && i < m_capacity; ++i) {
+        SFreeLock::PushTo(m_shards[shard].top, m_links, i);
+    }
+    return true;
+}
+
+int32_t SMiniBlockSafeAlloc::PopAny(int shard) {
+    for (int k = 0; k < kShards; ++k) {
+        int32_t i = SFreeLock::PopFrom(m_shards[(shard + k) % kShards].top, m_links);
+        if (i >= 0) return i;
+    }
+    return -1;
+}
+
+int32_t SMiniBlockSafeAlloc::Taken(int shard, int32_t index) {
+    if (index < 0) return -1;
+    int32_t mark = index;
+    std::memcpy(Element(index) - 4, &mark, 4);
+    m_shards[shard].used.fetch_add(1, std::memory_order_relaxed);
+    return index;
+}
+
+int32_t SMiniBlockSafeAlloc::AllocIdx() {
+    if (m_created == 0) return -1;
+    int shard = ThreadShard(kShards);
+    int32_t i = PopAny(shard);
+    // Another thread may take the blocks of a new page first; try a bounded number of pages.
+    for (int attempt = 0; i < 0 && attempt < kRefillAttempts; ++attempt) {
+        bool carved = Refill(shard);
+        i = PopAny(shard);
+        if (!carved) break;
+    }
+    return Taken(shard, i);
+}
+
+void* SMiniBlockSafeAlloc::Alloc() {
+    int32_t i = AllocIdx();
+    return i < 0 ? nullptr : Element(i);
+}
+
+void SMiniBlockSafeAlloc::Release(int32_t index) {
+    int shard = ThreadShard(kShards);
+    m_shards[shard].used.fetch_sub(1, std::memory_order_relaxed);
+    SFreeLock::PushTo(m_shards[shard].top, m_links, index);
+}
+
+bool SMiniBlockSafeAlloc::FreeIdx(int32_t index) {
+    if (GetBlock(index) == nullptr) return false;
+    Release(index);
+    return true;
+}
+
+bool SMiniBlockSafeAlloc::Free(void* element) {
+    auto* p = static_cast<uint8_t*>(element);
+    if (m_created == 0 || p < m_slots + kHeader || p >= m_slots + m_reserved) return false;
+    int32_t index;
+    std::memcpy(&index, p - 4, 4);
+    if (GetBlock(index) != p) return false;
+    Release(index);
+    return true;
+}
+
+void* SMiniBlockSafeAlloc::GetBlock(int32_t index) const {
+    if (m_created == 0 || index < 0 || index >= m_capacity) return nullptr;
+    int64_t carved = int64_t{m_nextPage.load()} * m_blocksPerPage;
+    return index < carved ? Element(index) : nullptr;
+}
+
+int32_t SMiniBlockSafeAlloc::GetUsedCount() const {
+    int32_t used = 0;
+    for (const Shard& s : m_shards) used += s.used.load(std::memory_order_relaxed);
+    return used;
+}
+
+uint64_t SMiniBlockSafeAlloc::GetUsedMem() const {
+    if (m_created == 0) return 0;
+    uint64_t pages = m_nextPage.load();
+    if (pages > m_maxPages) pages = m_maxPages;
+    uint64_t capacity = uint64_t{m_maxPages} * m_blocksPerPage;
+    return capacity * 16 + uint64_t{m_maxPages} * 12 + pages * m_blocksPerPage * (m_blockSize + 4);
+}
