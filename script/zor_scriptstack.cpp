@@ -124,14 +124,35 @@ bool SScriptEnv::PushCopy(int idx) {
 
 bool SScriptEnv::GetTableField(int idx) {
     if (!m_Valid || !lua_istable(m_State, idx)) return false;
-    lua_gettable(m_State, idx);
+    int table = idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(m_State) + idx + 1 : idx;
+    if (lua_getmetatable(m_State, table) == 0) {
+        lua_rawget(m_State, table);
+        return true;
+    }
+    // Metamethods may raise errors: run the access protected; a failure reads nil.
+    lua_pop(m_State, 1);
+    lua_pushcfunction(m_State, IndexProtected);
+    lua_insert(m_State, -2);
+    lua_pushvalue(m_State, table);
+    lua_insert(m_State, -2);
+    if (lua_pcall(m_State, 2, 1, 0) != 0) {
+        lua_pop(m_State, 1);
+        lua_pushnil(m_State);
+    }
     return true;
 }
 
 bool SScriptEnv::SetTableField(int idx) {
-    if (!m_Valid || !lua_istable(m_State, idx)) return false;
-    lua_settable(m_State, idx);
-    return true;
+    if (!m_Valid || !lua_istable(m_State, idx) || lua_gettop(m_State) < 2) return false;
+    int table = idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(m_State) + idx + 1 : idx;
+    // Protected: a metamethod, a nil or a NaN key raise errors.
+    lua_pushcfunction(m_State, SetProtected);
+    lua_insert(m_State, -3);
+    lua_pushvalue(m_State, table);
+    lua_insert(m_State, -3);
+    if (lua_pcall(m_State, 3, 0, 0) == 0) return true;
+    lua_pop(m_State, 1);
+    return false;
 }
 
 bool SScriptEnv::NextTableFiled(int idx) {

@@ -390,3 +390,41 @@ TEST(ScriptAlloc, ProfileModeCountsTheHeapAndDumpsItsTable) {
     EXPECT_EQ(alloc.GetCurUsedMemory(), 0u);
     alloc.EnableProfile(0);  // nothing is left to move: no dump file at destruction
 }
+
+TEST_F(ScriptEnvTest, TableFieldsFromServerCodeNeverEscapeAsErrors) {
+    Run(R"(
+        Plain = {}
+        Strict = setmetatable({}, { __index = function() error("read") end,
+                                    __newindex = function() error("write") end })
+    )");
+    int top = env->GetTopIdx();
+    env->GetGlobal("Plain", 0, nullptr);
+    env->GetGlobal("Strict", 0, nullptr);
+    int plain = top + 1, strict = top + 2;
+    struct Case {
+        int table;
+        bool nilKey;
+        bool want;
+    } sets[] = {{plain, false, true}, {plain, true, false}, {strict, false, false}};
+    for (const Case& c : sets) {
+        if (c.nilKey)
+            env->PushVal();
+        else
+            env->PushVal("k");
+        env->PushVal(1);
+        EXPECT_EQ(env->SetTableField(c.table), c.want) << c.table << c.nilKey;
+        EXPECT_EQ(env->GetTopIdx(), strict);
+    }
+    int v = 0;
+    env->PushVal("k");
+    EXPECT_TRUE(env->GetTableField(plain));
+    EXPECT_TRUE(env->ToVal(-1, v));
+    EXPECT_EQ(v, 1);
+    env->PushVal("k");
+    EXPECT_TRUE(env->GetTableField(strict));  // the failing read gives nil
+    EXPECT_FALSE(env->ToVal(-1, v));
+    EXPECT_EQ(env->GetTopIdx(), strict + 2);
+    env->PushVal("k");
+    EXPECT_FALSE(env->GetTableField(-2));  // a number, not a table
+    env->SetTopIdx(top);
+}
