@@ -425,6 +425,6 @@ TEST_F(ScriptEnvTest, TableFieldsFromServerCodeNeverEscapeAsErrors) {
     EXPECT_FALSE(env->ToVal(-1, v));
     EXPECT_EQ(env->GetTopIdx(), strict + 2);
     env->PushVal("k");
-    EXPECT_FALSE(env->GetTableField(-2));  // a number, not a table
+    EXPECT_FALSE(env->GetTableField(-2));  // nil, not a table
     env->SetTopIdx(top);
 }
