@@ -21,13 +21,17 @@ uint32_t SGetMilliSecondes() {
     uint64_t start = g_StartMicro.load(std::memory_order_acquire);
     if (start == 0) {
         uint64_t expected = 0;
-        if (!g_StartMicro.compare_exchange_strong(expected, now, std::memory_order_acq_rel)) start = expected;
-        else start = now;
+        if (!g_StartMicro.compare_exchange_strong(expected, now, std::memory_order_acq_rel))
+            start = expected;
+        else
+            start = now;
     }
     return static_cast<uint32_t>((now - start) / 1000u);
 }
 
-uint64_t SGetMicroSecondes() { return MonotonicMicro(); }
+uint64_t SGetMicroSecondes() {
+    return MonotonicMicro();
+}
 
 bool STimeInit() {
     SGetMilliSecondes();
@@ -35,12 +39,14 @@ bool STimeInit() {
     return true;
 }
 
-time_t SGetTime() { return time(nullptr); }
+time_t SGetTime() {
+    return time(nullptr);
+}
 
 namespace {
 
 struct tm SplitLocal(time_t t, _ZOR_DATETIME& dt) {
-    struct tm tmv{};
+    struct tm tmv {};
     localtime_r(&t, &tmv);
     dt.year = tmv.tm_year + 1900;
     dt.month = tmv.tm_mon + 1;
@@ -53,14 +59,20 @@ struct tm SplitLocal(time_t t, _ZOR_DATETIME& dt) {
 
 }  // namespace
 
-void SToDataTime(time_t t, _ZOR_DATETIME& dt) { dt.weekday = SplitLocal(t, dt).tm_wday; }
+void SToDataTime(time_t t, _ZOR_DATETIME& dt) {
+    dt.weekday = SplitLocal(t, dt).tm_wday;
+}
 
-void SGetDateTime(_ZOR_DATETIME& dt) { SToDataTime(SGetTime(), dt); }
+void SGetDateTime(_ZOR_DATETIME& dt) {
+    SToDataTime(SGetTime(), dt);
+}
 
-void SFileTimeToDate(time_t t, _ZOR_DATETIME& dt) { SplitLocal(t, dt); }
+void SFileTimeToDate(time_t t, _ZOR_DATETIME& dt) {
+    SplitLocal(t, dt);
+}
 
 time_t SFromDataTime(const _ZOR_DATETIME& dt) {
-    struct tm tmv{};
+    struct tm tmv {};
     tmv.tm_year = dt.year - 1900;
     tmv.tm_mon = dt.month - 1;
     tmv.tm_mday = dt.day;
@@ -85,7 +97,9 @@ char* SFormatTime(time_t t, char* buf, size_t size) {
     return buf;
 }
 
-char* SFormatNow(char* buf, size_t size) { return SFormatTime(SGetTime(), buf, size); }
+char* SFormatNow(char* buf, size_t size) {
+    return SFormatTime(SGetTime(), buf, size);
+}
 
 void STimeValue::Normalize() {
     while (microseconds > 999999) {
