@@ -20,7 +20,16 @@ extern "C" {
 
 namespace {
 
-const char* kFunctions = "Rules = {} function Rules.Add(a, b) return a + b end";
+// Add is the smallest function a call can reach; Score does a little work, as rules do.
+const char* kFunctions = R"(
+    Rules = { Weights = { 3, 1, 4, 1, 5, 9, 2, 6 } }
+    function Rules.Add(a, b) return a + b end
+    function Rules.Score(a, b)
+        local total = 0
+        for i, w in ipairs(Rules.Weights) do total = total + w * a - b end
+        return total
+    end
+)";
 const char* kTables = R"(
     local keep = {}
     for i = 1, 20000 do
@@ -38,12 +47,12 @@ IScriptEnv* Env() {
     return env;
 }
 
-void BM_CallRaw(benchmark::State& state) {
+void CallRaw(benchmark::State& state, const char* function) {
     lua_State* L = Env()->GetState();
     double sum = 0;
     for (auto _ : state) {
         lua_getglobal(L, "Rules");
-        lua_getfield(L, -1, "Add");
+        lua_getfield(L, -1, function);
         lua_pushnumber(L, 2);
         lua_pushnumber(L, 3);
         if (lua_pcall(L, 2, 1, 0) == 0) sum += lua_tonumber(L, -1);
@@ -52,11 +61,11 @@ void BM_CallRaw(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
 }
 
-void BM_CallHelper(benchmark::State& state) {
+void CallHelper(benchmark::State& state, const char* function) {
     IScriptEnv* env = Env();
     int sum = 0;
     for (auto _ : state) {
-        SScriptCallHelper call(env, SSDataPath("Rules", "Add"), 0);
+        SScriptCallHelper call(env, SSDataPath("Rules", function), 0);
         env->PushVal(2);
         env->PushVal(3);
         int v = 0;
@@ -64,6 +73,19 @@ void BM_CallHelper(benchmark::State& state) {
         sum += v;
     }
     benchmark::DoNotOptimize(sum);
+}
+
+void BM_CallRaw(benchmark::State& state) {
+    CallRaw(state, "Add");
+}
+void BM_CallHelper(benchmark::State& state) {
+    CallHelper(state, "Add");
+}
+void BM_ScoreRaw(benchmark::State& state) {
+    CallRaw(state, "Score");
+}
+void BM_ScoreHelper(benchmark::State& state) {
+    CallHelper(state, "Score");
 }
 
 void BM_CallHelperByName(benchmark::State& state) {
@@ -113,6 +135,8 @@ void BM_TablesScriptAlloc(benchmark::State& state) {
 BENCHMARK(BM_CallRaw);
 BENCHMARK(BM_CallHelper);
 BENCHMARK(BM_CallHelperByName);
+BENCHMARK(BM_ScoreRaw);
+BENCHMARK(BM_ScoreHelper);
 BENCHMARK(BM_TablesDefaultAlloc);
 BENCHMARK(BM_TablesScriptAlloc);
 
@@ -140,6 +164,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_CallHelper", "BM_CallRaw");
     reporter.PrintRatio("BM_CallHelperByName", "BM_CallRaw");
+    reporter.PrintRatio("BM_ScoreHelper", "BM_ScoreRaw");
     reporter.PrintRatio("BM_TablesScriptAlloc", "BM_TablesDefaultAlloc");
     benchmark::Shutdown();
     return 0;

@@ -160,8 +160,11 @@ bool SScriptEnv::NextTableFiled(int idx) {
 }
 
 bool SScriptEnv::ToVal(int idx, int& v) {
-    if (!m_Valid || !lua_isnumber(m_State, idx)) return false;
-    v = static_cast<int>(static_cast<uint32_t>(Truncate64(lua_tonumber(m_State, idx))));
+    if (!m_Valid) return false;
+    // lua_tonumber gives 0 for what is no number: only then is the second test needed.
+    lua_Number n = lua_tonumber(m_State, idx);
+    if (n == 0 && !lua_isnumber(m_State, idx)) return false;
+    v = static_cast<int>(static_cast<uint32_t>(Truncate64(n)));
     return true;
 }
 
