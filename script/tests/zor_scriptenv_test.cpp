@@ -10,6 +10,11 @@ extern "C" {
 #include <cstring>
 #include <string>
 
+#include "config/tests/zor_paktestutil.h"
+#include "config/zor_pakarchive.h"
+#include "config/zor_pakfile.h"
+#include "config/zor_pakfilemgr.h"
+#include "runtime/zor_dir.h"
 #include "script/zor_scriptalloc.h"
 #include "script/zor_scriptdbghooker.h"
 #include "zor_capture_printer.h"
@@ -427,4 +432,33 @@ TEST_F(ScriptEnvTest, TableFieldsFromServerCodeNeverEscapeAsErrors) {
     env->PushVal("k");
     EXPECT_FALSE(env->GetTableField(-2));  // nil, not a table
     env->SetTopIdx(top);
+}
+
+TEST_F(ScriptEnvTest, ScriptsInsidePakArchivesRunOnceThroughRequire) {
+    paktest::TempDir dir(true);  // the pak list names its archives relative to the working directory
+    ASSERT_EQ(SDirCreate("paks", false), true);
+    paktest::WriteFile(dir / "src.lua", "PakRuns = (PakRuns or 0) + 1\n");
+    void* archive = nullptr;
+    ASSERT_EQ(
+        SPakCreateArchiveEx("paks/base.zpk", kPakCreateAlways | kPakCreateFullHeader | kPakCreateAttributes,
+                            0, &archive),
+        1);
+    ASSERT_EQ(SPakAddFile(archive, (dir / "src.lua").c_str(), "./scripts/inpak.lua", 0), 1);
+    ASSERT_EQ(SPakCloseArchive(archive), 1);
+    paktest::WriteFile(dir / "paklist.txt",
+                       "[PakDir]\npaks\n[PakUpdateNamePerfix]\nupd\n[AutoDownload]\n\n[AutoDownloadDir]\n\n"
+                       "[Paks]\nbase.zpk\n\n[Local]\n0\n[OnlyInPak]\nscripts/\n");
+    IPakfileMgr* mgr = SCreatePakfileMgr();
+    ASSERT_EQ(mgr->Init("paklist.txt", 0, nullptr), 1);
+    SSetGlobalPakfileMgr(mgr);
+
+    EXPECT_TRUE(env->DoString("require('./scripts/inpak.lua') require('./scripts/inpak.lua')"))
+        << printer.All();
+    EXPECT_EQ(Number("PakRuns"), 1);
+    EXPECT_TRUE(env->IsLoaded("./scripts/inpak.lua"));
+    EXPECT_TRUE(env->IsLoaded("./SCRIPTS/InPak.lua"));  // the pak hash codes ignore letter case
+
+    SSetGlobalPakfileMgr(nullptr);
+    mgr->Uninit();
+    mgr->Release();
 }
