@@ -105,7 +105,9 @@ TEST(XmlSerialize, DocumentsByteExact) {
         EXPECT_EQ(c.write(w), c.ok) << c.what;
         EXPECT_EQ(Doc(w), c.expected) << c.what;
         EXPECT_TRUE(ZeroTail(w)) << c.what;
-        if (!c.ok) EXPECT_EQ(w.GetDepth(), 0u) << c.what;
+        if (!c.ok) {
+            EXPECT_EQ(w.GetDepth(), 0u) << c.what;
+        }
     }
 }
 
