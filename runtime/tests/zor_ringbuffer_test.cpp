@@ -1,0 +1,346 @@
+#include "runtime/zor_ringbuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "runtime/zor_ipcbuffer.h"
+#include "runtime/zor_thread.h"
+#include "runtime/zor_time.h"
+
+namespace {
+
+// A ring of either kind over memory the fixture owns, with the same ring size for the same
+// area length: the shared block carries 32 header bytes more.
+template <class Ring>
+struct RingHolder;
+
+template <>
+struct RingHolder<SRingBuffer> {
+    std::vector<uint8_t> area;
+    SRingBuffer ring;
+    SRingBuffer* Make(uint32_t length, uint32_t maxPacket) {
+        area.assign(length, 0xEE);
+        return ring.Init(area.data(), length, maxPacket) ? &ring : nullptr;
+    }
+    // A body needs one call when its header is not yet pending.
+    static constexpr int kCallsPerPacket = 1;
+};
+
+template <>
+struct RingHolder<SIPCBuffer> {
+    std::vector<uint64_t> block;
+    SIPCBuffer* Make(uint32_t length, uint32_t maxPacket) {
+        uint32_t total = length + SIPCBuffer::kHeaderSize;
+        block.assign(total / 8 + 1, 0xEEEEEEEEEEEEEEEEull);
+        return SInitIPCBuffer(block.data(), total, maxPacket);
+    }
+    static constexpr int kCallsPerPacket = 2;
+};
+
+template <class Ring>
+class RingTest : public ::testing::Test {
+protected:
+    // Delivers the next body, making as many calls as one packet may take.
+    uint8_t* Next(Ring* r, uint32_t* len) {
+        uint8_t* p = nullptr;
+        for (int i = 0; i < RingHolder<Ring>::kCallsPerPacket && p == nullptr; ++i) p = r->RecvPak(len);
+        return p;
+    }
+    // Moves the write and read positions forward by n bytes through raw sends and receives of
+    // at most the largest packet; the receive with nothing behind it commits the read position.
+    void Advance(Ring* r, uint32_t n) {
+        std::vector<uint8_t> fill(r->GetMaxPacket(), 0x5A);
+        for (uint32_t step; n > 0; n -= step) {
+            step = std::min(n, r->GetMaxPacket());
+            ASSERT_TRUE(r->Send(fill.data(), step));
+            ASSERT_NE(r->Recv(step), nullptr);
+        }
+        ASSERT_EQ(r->Recv(1), nullptr);
+        ASSERT_EQ(r->GetEmptySize(), r->GetSize() - 1);
+    }
+    RingHolder<Ring> holder;
+};
+
+using RingTypes = ::testing::Types<SRingBuffer, SIPCBuffer>;
+TYPED_TEST_SUITE(RingTest, RingTypes);
+
+TEST(RingBuffer, InitNeedsMoreThanTwoLargestPacketsAndAHeader) {
+    std::vector<uint8_t> area(1000, 0xEE);
+    struct Case {
+        uint32_t length, maxPacket;
+        bool ok;
+        uint32_t size;
+    };
+    const Case cases[] = {{2 * 64 + 4, 64, false, 0}, {2 * 64 + 5, 64, true, 65}, {1000, 100, true, 896}};
+    for (const Case& c : cases) {
+        SRingBuffer ring;
+        EXPECT_EQ(ring.Init(area.data(), c.length, c.maxPacket), c.ok) << c.length;
+        EXPECT_EQ(ring.GetSize(), c.size) << c.length;
+        EXPECT_EQ(ring.GetEmptySize(), c.ok ? c.size - 1 : 0u);
+    }
+    SRingBuffer ring;
+    EXPECT_FALSE(ring.Init(nullptr, 1000, 10));
+    // The 64-bit comparison keeps a huge largest packet from passing by overflow.
+    EXPECT_FALSE(ring.Init(area.data(), 1000, 0x80000000u));
+    EXPECT_FALSE(ring.Reinit());
+    EXPECT_FALSE(ring.SendPak("x", 1));
+    uint32_t len = 7;
+    EXPECT_EQ(ring.RecvPak(&len), nullptr);
+    EXPECT_EQ(len, 0u);
+    // Init zero-fills the whole area, tail area included.
+    ASSERT_TRUE(ring.Init(area.data(), 1000, 100));
+    EXPECT_EQ(std::count(area.begin(), area.end(), 0), 1000);
+}
+
+TEST(IPCBuffer, InitBoundaryAndHeaderLayout) {
+    alignas(8) uint8_t block[2 * 64 + 37] = {};
+    EXPECT_EQ(SInitIPCBuffer(block, 2 * 64 + 36, 64), nullptr);
+    std::memset(block, 0xEE, sizeof block);
+    SIPCBuffer* ring = SInitIPCBuffer(block, sizeof block, 64);
+    ASSERT_EQ(static_cast<void*>(ring), static_cast<void*>(block));
+    auto word = [&](int offset) {
+        uint32_t v;
+        std::memcpy(&v, block + offset, 4);
+        return v;
+    };
+    const uint32_t size = sizeof block - 64 - 36;
+    EXPECT_EQ(size, 65u);
+    const uint32_t expected[8] = {32, 32, 32, 32 + size + 4, 32, size, 64, 0};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(word(4 * i), expected[i]) << "offset " << 4 * i;
+    // The ring itself is left as it was.
+    EXPECT_EQ(block[32], 0xEE);
+
+    // Positions move as offsets: a 10-byte body advances write by 14, the consumer's read follows.
+    ASSERT_TRUE(ring->SendPak("0123456789", 10));
+    EXPECT_EQ(word(8), 32u + 14);
+    EXPECT_EQ(word(4), 32u);
+    uint32_t header;
+    std::memcpy(&header, block + 32, 4);
+    EXPECT_EQ(header, 10u);
+    uint32_t len;
+    // The call that takes the header returns nothing; the next one delivers the body.
+    EXPECT_EQ(ring->RecvPak(&len), nullptr);
+    EXPECT_EQ(word(28), 10u);
+    uint8_t* body = ring->RecvPak(&len);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body, block + 36);
+    EXPECT_EQ(len, 10u);
+    EXPECT_EQ(word(4), 32u + 4);
+    EXPECT_EQ(word(16), 32u + 14);
+    EXPECT_EQ(word(28), 0u);
+
+    // A second process attaches to the same block without re-initialising it.
+    SIPCBuffer* attached = SGetIPCBuffer(block);
+    EXPECT_EQ(attached->GetDataSize(), 0u);
+    EXPECT_EQ(attached->GetSize(), size);
+}
+
+TYPED_TEST(RingTest, SizeLimitsOfPacketsAndRawBytes) {
+    constexpr uint32_t M = 64;
+    TypeParam* r = this->holder.Make(2 * M + 5, M);  // ring of 65 bytes: 64 usable
+    ASSERT_NE(r, nullptr);
+    std::vector<uint8_t> data(100, 1);
+    EXPECT_FALSE(r->SendPak(data.data(), M - 3)) << "header and body exceed the largest packet";
+    EXPECT_TRUE(r->SendPak(data.data(), M - 4));
+    EXPECT_EQ(r->GetEmptySize(), 0u);
+    EXPECT_FALSE(r->SendPak(data.data(), 0)) << "not even a bare header fits into a full ring";
+    uint32_t len;
+    ASSERT_NE(this->Next(r, &len), nullptr);
+    EXPECT_EQ(len, M - 4);
+
+    // Raw bytes: zero, null and more than the largest packet are refused; the ring holds size - 1.
+    ASSERT_TRUE(r->Reinit());
+    EXPECT_FALSE(r->Send(data.data(), 0));
+    EXPECT_FALSE(r->Send(nullptr, 5));
+    EXPECT_FALSE(r->Send(data.data(), M + 1));
+    EXPECT_FALSE(r->SendPak(nullptr, 5));
+    EXPECT_TRUE(r->Send(data.data(), 40));
+    EXPECT_FALSE(r->Send(data.data(), 25));
+    EXPECT_TRUE(r->Send(data.data(), 24));
+    EXPECT_EQ(r->GetEmptySize(), 0u);
+    EXPECT_TRUE(r->CanSuck(64));
+    EXPECT_FALSE(r->CanSuck(65));
+    EXPECT_EQ(r->GetDataSize(), 64u);
+    // A body length close to 2^32 does not wrap round the header check.
+    ASSERT_TRUE(r->Reinit());
+    EXPECT_FALSE(r->SendPak(data.data(), 0xFFFFFFFEu));
+    EXPECT_FALSE(r->Recv(M + 1));
+}
+
+TYPED_TEST(RingTest, WrappedPacketsComeOutWholeInEveryHeaderSplit) {
+    constexpr uint32_t M = 32;
+    TypeParam* r = this->holder.Make(2 * M + 5 + 40, M);  // ring of 105 bytes
+    ASSERT_NE(r, nullptr);
+    const uint32_t size = r->GetSize();
+    uint8_t body[M - 4];
+    for (uint32_t i = 0; i < sizeof body; ++i) body[i] = static_cast<uint8_t>(i * 7 + 3);
+    // Start the packet at every position that splits the header or the body at the end.
+    for (uint32_t before = 1; before <= M; ++before) {
+        ASSERT_TRUE(r->Reinit());
+        this->Advance(r, size - before);
+        ASSERT_TRUE(r->SendPak(body, sizeof body)) << before;
+        uint32_t len = 0;
+        uint8_t* got = this->Next(r, &len);
+        ASSERT_NE(got, nullptr) << before;
+        ASSERT_EQ(len, sizeof body);
+        EXPECT_EQ(std::memcmp(got, body, sizeof body), 0) << before;
+        EXPECT_EQ(r->GetDataSize(), 0u);
+    }
+}
+
+TYPED_TEST(RingTest, HandedOutBodyStaysUntilTheNextReceive) {
+    constexpr uint32_t M = 32;
+    TypeParam* r = this->holder.Make(2 * M + 5, M);  // ring of 33 bytes: 32 usable
+    ASSERT_NE(r, nullptr);
+    const char body[] = "0123456789abcdefghijklmnopqrst";  // 28 bytes + NUL
+    ASSERT_TRUE(r->SendPak(body, 28));
+    uint32_t len;
+    uint8_t* got = this->Next(r, &len);
+    ASSERT_NE(got, nullptr);
+    // The producer sees the body's bytes as taken until the consumer comes back.
+    EXPECT_LT(r->GetEmptySize(), 28u);
+    EXPECT_FALSE(r->SendPak(body, 28));
+    EXPECT_EQ(std::memcmp(got, body, 28), 0);
+    EXPECT_EQ(this->Next(r, &len), nullptr);
+    EXPECT_EQ(r->GetEmptySize(), 32u);
+    EXPECT_TRUE(r->SendPak(body, 28));
+}
+
+TYPED_TEST(RingTest, EmptyBodyIsSkippedAndOversizedHeaderStalls) {
+    constexpr uint32_t M = 32;
+    TypeParam* r = this->holder.Make(200, M);
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(r->SendPak(nullptr, 0));
+    ASSERT_TRUE(r->SendPak("abc", 3));
+    uint32_t len = 9;
+    // The call that takes the empty header hands out nothing and reports length 0.
+    EXPECT_EQ(r->RecvPak(&len), nullptr);
+    EXPECT_EQ(len, 0u);
+    uint8_t* got = this->Next(r, &len);
+    ASSERT_NE(got, nullptr);
+    EXPECT_EQ(len, 3u);
+    EXPECT_EQ(std::memcmp(got, "abc", 3), 0);
+
+    // A body of exactly the largest packet is accepted when written directly; one byte more never is.
+    for (uint32_t announced : {M, M + 1}) {
+        ASSERT_TRUE(r->Reinit());
+        std::vector<uint8_t> raw(4 + M, 0x11);
+        std::memcpy(raw.data(), &announced, 4);
+        ASSERT_TRUE(r->Send(raw.data(), 4));
+        ASSERT_TRUE(r->Send(raw.data() + 4, M));
+        if (announced == M) {
+            ASSERT_TRUE(r->Send("zz", 2));  // the announced body is complete either way
+        }
+        bool delivered = false;
+        for (int i = 0; i < 4 && !delivered; ++i) delivered = r->RecvPak(&len) != nullptr;
+        EXPECT_EQ(delivered, announced <= M) << announced;
+    }
+}
+
+TYPED_TEST(RingTest, DirectFillAndSuckWrapAtTheEnd) {
+    constexpr uint32_t M = 16;
+    TypeParam* r = this->holder.Make(2 * M + 5 + 20, M);  // ring of 37 bytes
+    ASSERT_NE(r, nullptr);
+    const uint32_t size = r->GetSize();
+    uint32_t n;
+    // With read at the first byte the reserved empty byte is not handed out.
+    uint8_t* w = r->PreFillEmpty(&n);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(n, size - 1);
+    EXPECT_FALSE(r->EndFillEmpty(size + 1));
+    ASSERT_TRUE(r->EndFillEmpty(size - 1));
+    EXPECT_EQ(r->PreFillEmpty(&n), nullptr);
+    EXPECT_EQ(n, 0u);
+    uint8_t* s = r->PreSuckData(&n);
+    EXPECT_EQ(s, w);
+    EXPECT_EQ(n, size - 1);
+    ASSERT_TRUE(r->EndSuckData(size - 1));
+    EXPECT_EQ(r->GetDataSize(), 0u);
+
+    // Filling exactly to the end wraps the write position to the first byte.
+    ASSERT_TRUE(r->Reinit());
+    ASSERT_TRUE(r->EndFillEmpty(10));
+    ASSERT_TRUE(r->EndSuckData(10));
+    w = r->PreFillEmpty(&n);
+    EXPECT_EQ(n, size - 10);
+    std::memset(w, 0x42, n);
+    ASSERT_TRUE(r->EndFillEmpty(n));
+    uint8_t* wrapped = r->PreFillEmpty(&n);
+    EXPECT_EQ(n, 9u) << "up to one byte before read";
+    ASSERT_TRUE(r->EndFillEmpty(4));
+    // The consumer sees the run up to the end first, then the wrapped part.
+    s = r->PreSuckData(&n);
+    EXPECT_EQ(n, size - 10);
+    ASSERT_TRUE(r->EndSuckData(n));
+    s = r->PreSuckData(&n);
+    EXPECT_EQ(s, wrapped);
+    EXPECT_EQ(n, 4u);
+    EXPECT_FALSE(r->EndSuckData(size + 1));
+    ASSERT_TRUE(r->EndSuckData(4));
+    EXPECT_EQ(r->PreSuckData(&n), nullptr);
+}
+
+// Two threads move many packets of random sizes, 0 up to the largest body, through a ring
+// much smaller than the traffic, so that headers and bodies split at the end in every way.
+TYPED_TEST(RingTest, TwoThreadsMovePacketsByteForByte) {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    constexpr uint32_t kPackets = 1000000;
+#else
+    constexpr uint32_t kPackets = 10000000;
+#endif
+    constexpr uint32_t M = 256;
+    constexpr uint32_t kSeed = 20240611;
+    TypeParam* r = this->holder.Make(256 * 1024 + 17, M);
+    ASSERT_NE(r, nullptr);
+    std::vector<uint8_t> pattern(1 << 16);
+    std::mt19937 fillRng(7);
+    for (auto& b : pattern) b = static_cast<uint8_t>(fillRng());
+    auto sizeOf = [](std::minstd_rand& rng) { return static_cast<uint32_t>(rng() % (M - 3)); };
+    auto bodyOf = [&](uint32_t k) { return pattern.data() + (k * 977u) % (pattern.size() - M); };
+    const uint64_t deadline = SGetMicroSecondes() + 300u * 1000000u;
+    std::atomic<bool> timedOut{false};
+    auto wait = [&] {
+        SThreadYield();
+        if (SGetMicroSecondes() > deadline) timedOut = true;
+        return !timedOut;
+    };
+
+    std::thread producer([&] {
+        std::minstd_rand rng(kSeed);
+        for (uint32_t k = 0; k < kPackets; ++k) {
+            uint32_t n = sizeOf(rng);
+            while (!r->SendPak(bodyOf(k), n)) {
+                if (!wait()) return;
+            }
+        }
+    });
+    std::minstd_rand rng(kSeed);
+    uint32_t mismatches = 0, delivered = 0;
+    for (uint32_t k = 0; k < kPackets && mismatches == 0; ++k) {
+        uint32_t n = sizeOf(rng);
+        if (n == 0) continue;  // an empty body is consumed without being handed out
+        uint32_t len;
+        uint8_t* got;
+        while ((got = r->RecvPak(&len)) == nullptr) {
+            if (r->GetDataSize() == 0 && !wait()) break;
+        }
+        if (got == nullptr) break;
+        ++delivered;
+        if (len != n || std::memcmp(got, bodyOf(k), n) != 0) ++mismatches;
+    }
+    producer.join();
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(mismatches, 0u);
+    EXPECT_GT(delivered, kPackets / 2);
+    uint32_t len;
+    EXPECT_EQ(r->RecvPak(&len), nullptr);
+    EXPECT_EQ(r->GetDataSize(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+// SRingBuffer: the single-producer, single-consumer packet ring over a byte area the
+// caller owns and keeps alive (the ring never frees it). The operations are those of
+// SRingOps; Init, Reinit and Clear run only while neither side is active.
+//
+// Area layout for length L and largest packet M: the ring [0, L - M - 4), 4 unused bytes,
+// then the tail area of M bytes in which a wrapped block is joined for the consumer.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "runtime/zor_ringops.h"
+
+class SRingBuffer : public SRingOps<SRingBuffer> {
+public:
+    SRingBuffer() = default;
+    SRingBuffer(const SRingBuffer&) = delete;
+    SRingBuffer& operator=(const SRingBuffer&) = delete;
+
+    // Forgets the area without touching it.
+    void Clear();
+    // Binds the ring to area; fails unless area is set and length > 2 * maxPacket + 4.
+    // Zero-fills the area; the ring gets length - maxPacket - 4 bytes.
+    bool Init(void* area, uint32_t length, uint32_t maxPacket);
+    // Empties the ring in place.
+    bool Reinit();
+
+    uint32_t GetSize() const { return m_size; }
+    uint32_t GetMaxPacket() const { return m_max; }
+
+private:
+    friend class SRingOps<SRingBuffer>;
+    static constexpr bool kHeaderAlone = false;
+
+    uint8_t* RingBase() const { return m_base; }
+    uint8_t* RingTail() const { return m_tail; }
+    uint32_t RingSize() const { return m_size; }
+    uint32_t RingMax() const { return m_max; }
+    uint32_t LoadRead() const {
+        return static_cast<uint32_t>(m_read.load(std::memory_order_acquire) - m_base);
+    }
+    void StoreRead(uint32_t pos) { m_read.store(m_base + pos, std::memory_order_release); }
+    uint32_t LoadWrite() const {
+        return static_cast<uint32_t>(m_write.load(std::memory_order_acquire) - m_base);
+    }
+    void StoreWrite(uint32_t pos) { m_write.store(m_base + pos, std::memory_order_release); }
+    uint32_t Ahead() const { return static_cast<uint32_t>(m_ahead - m_base); }
+    void SetAhead(uint32_t pos) { m_ahead = m_base + pos; }
+    uint32_t Pending() const { return m_pending; }
+    void SetPending(uint32_t n) { m_pending = n; }
+
+    uint8_t* m_base = nullptr;
+    std::atomic<uint8_t*> m_read{nullptr};   // written by the consumer
+    std::atomic<uint8_t*> m_write{nullptr};  // written by the producer
+    uint8_t* m_tail = nullptr;
+    uint8_t* m_ahead = nullptr;  // consumer: end of the block handed out last
+    uint32_t m_size = 0;
+    uint32_t m_max = 0;
+    uint32_t m_pending = 0;  // consumer: body length of a header already taken
+};
