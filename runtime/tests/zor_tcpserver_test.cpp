@@ -58,3 +58,76 @@ TEST(TcpServer, ManyClientsEchoWholePacketsInOrder) {
     EXPECT_GE(sendCalls, 1u);
     EXPECT_GE(recvCalls, 1u);
 }
+
+namespace {
+
+uint16_t LocalPort(int fd) {
+    sockaddr_in addr{};
+    socklen_t size = sizeof(addr);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
+    return ntohs(addr.sin_port);
+}
+
+uint16_t PeerPortOf(IConnection* c) {
+    const char* ip = nullptr;
+    uint16_t port = 0;
+    c->GetPeerInfo(ip, port);
+    return port;
+}
+
+// Sends one packet from the client and expects the owner's echo.
+bool RoundTrip(int client, const std::string& text) {
+    std::vector<uint8_t> body(text.begin(), text.end()), back;
+    return WriteAll(client, Frame(body).data(), body.size() + 4) && ReadFrame(client, back) && back == body;
+}
+
+}  // namespace
+
+TEST(TcpServer, ConnectionsComeInAcceptOrderAlsoWhenAlreadyGone) {
+    ServerPtr server(SCreateServer());
+    uint16_t port = StartOnFreePort(server.get(), 4, 2);
+    ASSERT_NE(port, 0);
+    int a = ConnectLoopback(port);
+    int b = ConnectLoopback(port);
+    int gone = ConnectLoopback(port);
+    ASSERT_TRUE(a >= 0 && b >= 0 && gone >= 0);
+    uint16_t gonePort = LocalPort(gone);
+    close(gone);
+
+    IConnection* first = TakeConnection(server.get());
+    IConnection* second = TakeConnection(server.get());
+    IConnection* third = TakeConnection(server.get());
+    ASSERT_TRUE(first != nullptr && second != nullptr && third != nullptr);
+    EXPECT_EQ(PeerPortOf(first), LocalPort(a));
+    EXPECT_EQ(PeerPortOf(second), LocalPort(b));
+    EXPECT_EQ(PeerPortOf(third), gonePort);
+    EXPECT_EQ(server->GetNewConnection(), nullptr);
+    uint32_t len = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        third->RecvPak(len);
+        return !third->IsConnected();
+    }));
+    EXPECT_TRUE(first->IsConnected());
+    third->Shutdown();
+    close(a);
+    close(b);
+}
+
+TEST(TcpServer, CloseThenStartOnTheSamePort) {
+    ServerPtr server(SCreateServer());
+    uint16_t port = StartOnFreePort(server.get(), 8, 2);
+    ASSERT_NE(port, 0);
+    for (int round = 0; round < 2; ++round) {
+        int client = -1;
+        {
+            EchoOwner owner(server.get(), kMaxPak);
+            client = ConnectLoopback(port);
+            ASSERT_GE(client, 0);
+            EXPECT_TRUE(RoundTrip(client, "round " + std::to_string(round)));
+        }
+        server->Close();
+        EXPECT_TRUE(SeesClose(client)) << "Close ends the accepted connections";
+        close(client);
+        ASSERT_TRUE(server->Start(port, 8, 65536, 65536, kMaxPak, 2, kLoopback)) << round;
+    }
+}

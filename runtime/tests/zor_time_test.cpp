@@ -59,7 +59,10 @@ TEST(Time, TimeValueNormalize) {
     struct Case {
         int64_t s, us, wantS, wantUs;
     } cases[] = {
-        {1, -1, 0, 999999}, {-1, 1, 0, -999999}, {0, 2500000, 2, 500000}, {0, -2500000, -2, -500000},
+        {1, -1, 0, 999999},
+        {-1, 1, 0, -999999},
+        {0, 2500000, 2, 500000},
+        {0, -2500000, -2, -500000},
     };
     for (const Case& c : cases) {
         STimeValue v{c.s, c.us};
