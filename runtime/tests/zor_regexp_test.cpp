@@ -6,6 +6,15 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_THREAD__)
+// Boost.Regex hands its matcher's state blocks between threads through a cache inside the
+// compiled library, which the thread sanitizer does not see: the reuse of a block by the
+// next thread reads as a race in the matcher's inlined code.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:boost::re_detail_\n";
+}
+#endif
+
 namespace {
 
 using Texts = std::vector<std::string>;
