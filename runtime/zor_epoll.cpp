@@ -24,11 +24,11 @@ bool WouldBlock(int err) {
     return err == EAGAIN || err == EWOULDBLOCK;
 }
 
-// Orders a ring operation against the following load of the other side's waiting flag
-// (and a flag store against the following ring check), so that of a core and a worker
-// racing on one slot at least one sees the other's change and no wake-up is lost.
-void FullFence() {
-    std::atomic_thread_fence(std::memory_order_seq_cst);
+// The waiting flags are read and cleared with read-modify-writes, which are ordered with
+// each other: of a core that has just changed a ring and a worker that has just found
+// that ring empty (or full), at least one sees the other's change, so no wake-up is lost.
+bool ReadFlagAfterRingChange(std::atomic<int32_t>& flag) {
+    return flag.fetch_or(0) != 0;
 }
 
 }  // namespace
@@ -65,7 +65,9 @@ bool SAEIOModle::Create(uint32_t count, uint32_t sendSize, uint32_t recvSize, ui
     m_areaBytes = stride * count;
     m_areas = static_cast<uint8_t*>(SReserveMemory(m_areaBytes));
     m_epoll = epoll_create1(EPOLL_CLOEXEC);
-    bool ok = m_areas != nullptr && m_epoll >= 0 && m_events.Create(static_cast<int32_t>(count), false) &&
+    // A slot is queued at most once; the spare half keeps producers clear of cells that a
+    // slow consumer is still releasing.
+    bool ok = m_areas != nullptr && m_epoll >= 0 && m_events.Create(count * 2) &&
               m_free.Create(static_cast<int32_t>(count), true);
     for (uint32_t i = 0; ok && i < count; ++i) {
         uint8_t* area = m_areas + stride * i;
@@ -165,20 +167,14 @@ const uint8_t* SAEIOModle::Recv(int32_t i, uint32_t n) {
 }
 
 void SAEIOModle::PostRecv(SSocket& s, bool fromCore) {
-    if (fromCore) {
-        FullFence();
-        if (s.recvWaiting.load() != 0) return;
-    }
+    if (fromCore && ReadFlagAfterRingChange(s.recvWaiting)) return;
     if (s.fd.load() < 0) return;
     if (s.pending.fetch_add(1) == 0) m_events.Push(s.index);
     s.recvEvents.fetch_add(1);
 }
 
 void SAEIOModle::PostSend(SSocket& s, bool fromCore) {
-    if (fromCore) {
-        FullFence();
-        if (s.sendWaiting.load() != 0) return;
-    }
+    if (fromCore && ReadFlagAfterRingChange(s.sendWaiting)) return;
     if (s.fd.load() < 0) return;
     if (s.pending.fetch_add(1) == 0) m_events.Push(s.index);
     s.sendEvents.fetch_add(1);
@@ -197,7 +193,7 @@ uint32_t SAEIOModle::AsyncProcess(uint32_t max) {
     if (max > kMaxReports) max = kMaxReports;
     epoll_event reports[kMaxReports];
     // Queued events are waiting for a worker: look at readiness without sleeping then.
-    int timeout = m_events.GetFreeCount() > 0 ? 0 : 1;
+    int timeout = m_events.IsEmpty() ? 1 : 0;
     int n = epoll_wait(m_epoll, reports, static_cast<int>(max), timeout);
     for (int k = 0; k < n; ++k) {
         uint32_t i = reports[k].data.u32;
@@ -246,8 +242,7 @@ void SAEIOModle::Receive(SSocket& s) {
         uint8_t* at = s.recvRing.PreFillEmpty(&room);
         if (at == nullptr) {
             // Ring full: the owner's next read posts an event once there is room again.
-            s.recvWaiting.store(0);
-            FullFence();
+            s.recvWaiting.exchange(0);
             at = s.recvRing.PreFillEmpty(&room);
             if (at == nullptr) return;
         }
@@ -274,8 +269,7 @@ void SAEIOModle::Transmit(SSocket& s) {
         uint8_t* at = s.sendRing.PreSuckData(&avail);
         if (at == nullptr) {
             // Ring empty: the owner's next write posts an event.
-            s.sendWaiting.store(0);
-            FullFence();
+            s.sendWaiting.exchange(0);
             at = s.sendRing.PreSuckData(&avail);
             if (at == nullptr) return;
         }

@@ -1,7 +1,7 @@
 // SAEIOModle: the asynchronous socket model behind the TCP server. It owns a fixed
 // array of socket slots, each with a send ring (core -> socket) and a receive ring
-// (socket -> core), one edge-triggered epoll set, and a lock-free queue of slots with
-// pending events. Worker threads call AsyncProcess in a loop and do every system call;
+// (socket -> core), one edge-triggered epoll set, and a lock-free first-in, first-out
+// queue of slots with pending events. Worker threads call AsyncProcess in a loop and do every system call;
 // the owning core of a slot only works on its rings (SendPak/RecvPak...), which post an
 // event for some worker. A per-slot pending count lets only one worker handle a slot at a
 // time, so each ring keeps one producer and one consumer.
@@ -15,6 +15,7 @@
 
 #include "runtime/zor_framing.h"
 #include "runtime/zor_freelock.h"
+#include "runtime/zor_indexqueue.h"
 #include "runtime/zor_ringbuffer.h"
 
 // One socket slot of the model.
@@ -97,7 +98,7 @@ private:
     void CloseSocket(SSocket& s);
 
     int32_t m_epoll = -1;
-    SFreeLock m_events;  // slots with pending events
+    SIndexQueue m_events;  // slots with pending events, oldest first
     SSocket* m_slots = nullptr;
     SFreeLock m_free;  // slots available to Attach
     uint32_t m_count = 0;

@@ -37,14 +37,14 @@ bool SAEIOCnn::IsConnected() const {
 }
 
 bool SAEIOCnn::GetPeerInfo(const char*& ip, uint16_t& port) const {
-    ip = m_peerIp;
-    port = m_peerPort;
+    ip = m_address.peerIp;
+    port = m_address.peerPort;
     return true;
 }
 
 bool SAEIOCnn::GetLocalInfo(const char*& ip, uint16_t& port) const {
-    ip = m_localIp;
-    port = m_localPort;
+    ip = m_address.localIp;
+    port = m_address.localPort;
     return true;
 }
 
@@ -53,7 +53,7 @@ void SAEIOCnn::Init(SAEIOModle* model, uint32_t index) {
     m_index = index;
 }
 
-bool SAEIOCnn::ReInit(int32_t fd) {
-    return SSockGetPeerInfo(fd, m_peerIp, kAddressSize, m_peerPort) &&
-           SSockGetInfo(fd, m_localIp, kAddressSize, m_localPort);
+bool SCnnAddress::Read(int32_t fd) {
+    return SSockGetPeerInfo(fd, peerIp, kTextSize, peerPort) &&
+           SSockGetInfo(fd, localIp, kTextSize, localPort);
 }

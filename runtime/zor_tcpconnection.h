@@ -19,6 +19,20 @@
 
 class SAEIOModle;
 
+// The two ends of a socket as kept by a connection: dotted address text cut to 19
+// characters, and ports in host order.
+struct SCnnAddress {
+    static constexpr uint32_t kTextSize = 20;
+
+    // Reads both ends of fd; false when a query fails.
+    bool Read(int32_t fd);
+
+    uint16_t peerPort = 0;
+    uint16_t localPort = 0;
+    char peerIp[kTextSize] = {};
+    char localIp[kTextSize] = {};
+};
+
 class IConnection : public IZorath {
 public:
     // One packet, whole or not at all; false when the send ring is full or the peer is gone.
@@ -39,7 +53,6 @@ public:
 class SAEIOCnn : public IConnection {
 public:
     static constexpr uint32_t kUnbound = 0xFFFFFFFFu;
-    static constexpr uint32_t kAddressSize = 20;
 
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 0; }
@@ -56,15 +69,15 @@ public:
 
     // Binds the connection to slot index of model.
     void Init(SAEIOModle* model, uint32_t index);
-    // Reads the peer and local address of fd (text cut to 19 characters); false when a query fails.
-    bool ReInit(int32_t fd);
+    // Reads the peer and local address of fd; false when a query fails.
+    bool ReInit(int32_t fd) { return m_address.Read(fd); }
+    // Describes a socket whose ends were read before it was handed to the model: once a
+    // worker may close the descriptor, its number must not be queried any more.
+    void SetAddress(const SCnnAddress& address) { m_address = address; }
     uint32_t GetIndex() const { return m_index; }
 
 protected:
     uint32_t m_index = kUnbound;
     SAEIOModle* m_model = nullptr;
-    uint16_t m_peerPort = 0;
-    uint16_t m_localPort = 0;
-    char m_peerIp[kAddressSize] = {};
-    char m_localIp[kAddressSize] = {};
+    SCnnAddress m_address;
 };

@@ -114,13 +114,16 @@ void SServer::Acceptor() {
             SThreadYield();
             continue;
         }
-        int32_t slot = m_model.Attach(fd);
+        // Both ends are read first: once attached, a worker may close fd at any moment.
+        SCnnAddress address;
+        int32_t slot = address.Read(fd) ? m_model.Attach(fd) : -1;
         if (slot < 0) {
-            SSockClose(fd);  // no free slot: the client is accepted and closed at once
+            SSockClose(fd);  // no free slot (or the peer is already gone): accepted and closed at once
             continue;
         }
         uint32_t index = static_cast<uint32_t>(slot);
-        if (!m_connections[index].ReInit(fd) || !m_acceptQueue.SendPak(&index, 4)) m_model.Shutdown(slot);
+        m_connections[index].SetAddress(address);
+        if (!m_acceptQueue.SendPak(&index, 4)) m_model.Shutdown(slot);
     }
 }
 

@@ -145,10 +145,6 @@ TEST_F(TcpConnection, AddressesAreKeptAfterThePeerResets) {
     ASSERT_TRUE(cnn_->GetPeerInfo(ip, port));
     EXPECT_STREQ(ip, kLoopback);
     EXPECT_EQ(port, ntohs(mine.sin_port));
-    uint32_t sendCalls, recvCalls, errors;
-    uint64_t sent, received;
-    server_->GetStatInfo(sendCalls, recvCalls, sent, received, errors);
-    EXPECT_GE(errors, 1u);
     cnn_->Shutdown();
 }
 

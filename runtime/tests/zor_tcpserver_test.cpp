@@ -31,7 +31,7 @@ TEST(TcpServer, StartRefusesBadArgumentsAndASecondStart) {
 // 500 clients each echo 1,000 packets through a core-like owner; one client beyond the
 // slots is accepted and closed at once.
 TEST(TcpServer, ManyClientsEchoWholePacketsInOrder) {
-    const uint32_t clients = kSanitized ? 100 : 500;
+    const uint32_t clients = 500;
     const uint32_t packets = 1000;
     ASSERT_TRUE(EnsureFileLimit(4 * clients + 256));
     ServerPtr server(SCreateServer());

@@ -22,12 +22,6 @@
 
 namespace zortest {
 
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kSanitized = true;
-#else
-inline constexpr bool kSanitized = false;
-#endif
-
 inline constexpr uint32_t kMaxPak = 8192;
 
 // Starts server on a free 127.0.0.1 port (a few tries, as a picked port can be taken meanwhile).
