@@ -64,8 +64,7 @@ void SPollCnn::Close() {
 
 void SPollCnn::Unbind() {
     SAEIOCnn::Init(nullptr, kUnbound);
-    m_peerPort = m_localPort = 0;
-    m_peerIp[0] = m_localIp[0] = '\0';
+    m_address = SCnnAddress{};
 }
 
 bool SPollCnn::MarkUsed() {
@@ -107,8 +106,8 @@ bool SPollCnn::IsConnected() const {
 
 bool SPollCnn::ConnectTo(const char* ip, uint16_t port, bool async) {
     if (ip == nullptr) return false;
-    std::snprintf(m_peerIp, kAddressSize, "%s", ip);
-    m_peerPort = port;
+    std::snprintf(m_address.peerIp, SCnnAddress::kTextSize, "%s", ip);
+    m_address.peerPort = port;
     if (!async) return ConnectEX();
     m_nextAttempt = 0;
     m_connectPending.store(1);
@@ -123,7 +122,7 @@ bool SPollCnn::ReInit(int32_t fd) {
 
 bool SPollCnn::ConnectEX() {
     if (m_fd.load() >= 0) return false;
-    int32_t fd = SSockConnect(m_peerIp, m_peerPort);
+    int32_t fd = SSockConnect(m_address.peerIp, m_address.peerPort);
     if (fd < 0) return false;
     if (!SSockNoDelay(fd) || !SSockNoBlocking(fd) || !ReInit(fd)) {
         SSockClose(fd);
