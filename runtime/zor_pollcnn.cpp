@@ -115,7 +115,10 @@ bool SPollCnn::ConnectTo(const char* ip, uint16_t port, bool async) {
 }
 
 bool SPollCnn::ReInit(int32_t fd) {
-    if (!SAEIOCnn::ReInit(fd)) return false;
+    // Read into a copy: a failed query keeps the address that later attempts connect to.
+    SCnnAddress ends;
+    if (!ends.Read(fd)) return false;
+    SetAddress(ends);
     m_fd.store(fd);
     return true;
 }
