@@ -1,0 +1,114 @@
+// Tab text parsing throughput of STabCtrl::Load against a plain getline-and-split parser
+// over the same generated table; prints both rates and their ratio.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/zor_tabfile.h"
+
+namespace {
+
+// A table shaped like the game settings: a header, a flag row, then rows of ids, counts,
+// rates and short names.
+const std::string& TableText() {
+    static const std::string text = [] {
+        std::string t;
+        const int cols = 16;
+        for (int c = 0; c < cols; ++c) t += (c ? "\tColumn" : "Column") + std::to_string(c);
+        t += "\r\n";
+        for (int c = 0; c < cols; ++c) t += c ? "\t1" : "1";
+        t += "\r\n";
+        unsigned seed = 12345;
+        for (int r = 0; r < 20000; ++r) {
+            for (int c = 0; c < cols; ++c) {
+                seed = seed * 1103515245u + 12345u;
+                if (c) t += '\t';
+                switch (c % 4) {
+                    case 0:
+                        t += std::to_string(100000 + r);
+                        break;
+                    case 1:
+                        t += std::to_string(seed % 1000);
+                        break;
+                    case 2:
+                        t += std::to_string(seed % 100) + ".25";
+                        break;
+                    default:
+                        t += "name_" + std::to_string(seed % 77777);
+                        break;
+                }
+            }
+            t += "\r\n";
+        }
+        return t;
+    }();
+    return text;
+}
+
+void BM_TabCtrlLoad(benchmark::State& state) {
+    const std::string& text = TableText();
+    for (auto _ : state) {
+        STabCtrl tab;
+        benchmark::DoNotOptimize(tab.Load(text.c_str()));
+        benchmark::DoNotOptimize(tab.GetHeight());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_GetlineSplit(benchmark::State& state) {
+    const std::string& text = TableText();
+    for (auto _ : state) {
+        std::istringstream in(text);
+        std::vector<std::vector<std::string>> rows;
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            std::vector<std::string> cells;
+            for (size_t from = 0;;) {
+                size_t tab = line.find('\t', from);
+                cells.emplace_back(line, from, tab == std::string::npos ? std::string::npos : tab - from);
+                if (tab == std::string::npos) break;
+                from = tab + 1;
+            }
+            rows.push_back(std::move(cells));
+        }
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+BENCHMARK(BM_TabCtrlLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetlineSplit)->Unit(benchmark::kMillisecond);
+
+// Console output as usual, keeping each benchmark's byte rate for the ratio.
+class SRateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto it = run.counters.find("bytes_per_second");
+            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    SRateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    double ours = reporter.rates["BM_TabCtrlLoad"];
+    double base = reporter.rates["BM_GetlineSplit"];
+    if (ours > 0 && base > 0) {
+        printf("tab parsing: %.1f MB/s, getline-and-split baseline: %.1f MB/s, ratio %.2fx (goal 2x)\n",
+               ours / 1e6, base / 1e6, ours / base);
+    }
+    return 0;
+}
