@@ -31,7 +31,8 @@ uint32_t SDCollision::GetFlag(int32_t x, int32_t y, int32_t z) const {
         if (p[i] < boxMin[i] || p[i] > boxMax[i]) return 0;
         idx[i] = static_cast<uint64_t>(int64_t{p[i]} - boxMin[i]) >> (brickShift & 63);
     }
-    const uint64_t index = (idx[0] * static_cast<uint32_t>(dim[1]) + idx[1]) * static_cast<uint32_t>(dim[2]) + idx[2];
+    const uint64_t index =
+        (idx[0] * static_cast<uint32_t>(dim[1]) + idx[1]) * static_cast<uint32_t>(dim[2]) + idx[2];
     if (index >= brickCount) return 0;
     uint32_t flags = 0;
     for (uint32_t k = 0; k < layerCount && k < kDColMaxLayers; ++k) {
@@ -47,11 +48,12 @@ void SDCollision::BuildFastFindData() {
     for (int32_t bx = 0; bx < dim[0]; ++bx) {
         for (int32_t by = 0; by < dim[1]; ++by) {
             for (int32_t bz = 0; bz < dim[2]; ++bz) {
-                const uint32_t f = GetFlag(Centre(boxMin[0], bx, brickSize, half), Centre(boxMin[1], by, brickSize, half),
-                                           Centre(boxMin[2], bz, brickSize, half));
+                const uint32_t f =
+                    GetFlag(Centre(boxMin[0], bx, brickSize, half), Centre(boxMin[1], by, brickSize, half),
+                            Centre(boxMin[2], bz, brickSize, half));
                 if (!f) continue;
-                const SCompressDCol cell{static_cast<uint8_t>(bx), static_cast<uint8_t>(by), static_cast<uint8_t>(bz),
-                                         0};
+                const SCompressDCol cell{static_cast<uint8_t>(bx), static_cast<uint8_t>(by),
+                                         static_cast<uint8_t>(bz), 0};
                 fastFind[kDColAllBricks].push_back(cell);
                 std::vector<SCompressDCol>& columns = fastFind[kDColColumns];
                 const bool seen = std::any_of(columns.begin(), columns.end(), [&](const SCompressDCol& c) {
@@ -87,8 +89,8 @@ uint32_t SDTNavMesh::GetDCollisionCount() {
 }
 
 uint32_t SDTNavMesh::GetDCollisionRealCount() {
-    return static_cast<uint32_t>(
-        std::count_if(ms_DCollision.begin(), ms_DCollision.end(), [](const SDCollision* o) { return o != nullptr; }));
+    return static_cast<uint32_t>(std::count_if(ms_DCollision.begin(), ms_DCollision.end(),
+                                               [](const SDCollision* o) { return o != nullptr; }));
 }
 
 int32_t SDTNavMesh::UnLoadDCollision(uint32_t index) {

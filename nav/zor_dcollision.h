@@ -72,7 +72,9 @@ struct SDCollision {
     // Bytes of the bitmap in whole words; 0 without one.
     uint32_t GetBrickDataCount() const;
     // Whole 32-bit words that layers x brickCount bits take.
-    static uint64_t BitmapWords(uint64_t layers, uint64_t brickCount) { return (layers * brickCount + 31) / 32; }
+    static uint64_t BitmapWords(uint64_t layers, uint64_t brickCount) {
+        return (layers * brickCount + 31) / 32;
+    }
 };
 
 // Reads the shape file at path into the registry (once; later calls only look up) and

@@ -40,7 +40,8 @@ bool ReadName(SNavFileReader& in, std::string& out) {
 // The header's sizes agree with each other and with the data that follows.
 bool HeaderFits(const SDCollisionHeader& h, const SNavFileReader& in) {
     if (h.dataSize < 0 || !in.Fits(static_cast<uint32_t>(h.dataSize), 1)) return false;
-    if (h.layerCount > kDColMaxLayers || h.brickShift < 0 || h.brickShift > 30 || h.brickSize < 0) return false;
+    if (h.layerCount > kDColMaxLayers || h.brickShift < 0 || h.brickShift > 30 || h.brickSize < 0)
+        return false;
     uint64_t bricks = 1;
     for (int32_t d : h.dim) {
         if (d < 0 || d > kDColMaxDim) return false;

@@ -179,8 +179,8 @@ bool pointInPoly2(int nverts, const int32_t* verts, const int32_t* pt) {
     return inside;
 }
 
-bool IntersectSegmentPoly2D(const int32_t* p0, const int32_t* p1, const int32_t* verts, int nverts, int64_t& tmin,
-                            int64_t& tmax, int& segMin, int& segMax) {
+bool IntersectSegmentPoly2D(const int32_t* p0, const int32_t* p1, const int32_t* verts, int nverts,
+                            int64_t& tmin, int64_t& tmax, int& segMin, int& segMax) {
     tmin = 0;
     tmax = kNavFixedOne;
     segMin = segMax = -1;
@@ -229,7 +229,8 @@ void IcalcRect(const int32_t* va, const int32_t* vb, int32_t* rmin, int32_t* rma
     rmax[1] = Add32(std::max(va[1], vb[1]), pady);
 }
 
-void IClosestPtPointTriangle(int32_t* out, const int32_t* p, const int32_t* a, const int32_t* b, const int32_t* c) {
+void IClosestPtPointTriangle(int32_t* out, const int32_t* p, const int32_t* a, const int32_t* b,
+                             const int32_t* c) {
     int32_t ab[3], ac[3], ap[3], bp[3], cp[3], bc[3];
     Sub3(ab, b, a);
     Sub3(ac, c, a);
@@ -310,7 +311,8 @@ void ClosestPtPointTriangle(float* out, const float* p, const float* a, const fl
     for (int i = 0; i < 3; ++i) out[i] = a[i] + ab[i] * v + ac[i] * w;
 }
 
-bool ClosestHeightPointTriangle(const int32_t* p, const int32_t* a, const int32_t* b, const int32_t* c, int32_t& h) {
+bool ClosestHeightPointTriangle(const int32_t* p, const int32_t* a, const int32_t* b, const int32_t* c,
+                                int32_t& h) {
     const int32_t ec[3] = {Sub32(c[0], a[0]), 0, Sub32(c[2], a[2])};
     const int32_t eb[3] = {Sub32(b[0], a[0]), 0, Sub32(b[2], a[2])};
     const int64_t mc = std::max(std::llabs(ec[0]), std::llabs(ec[2]));
@@ -324,7 +326,8 @@ bool ClosestHeightPointTriangle(const int32_t* p, const int32_t* a, const int32_
     const int64_t v = Sub64(Mul64(cc, bp), Mul64(cb, cp));
     const int64_t epsU = Div64(Mul64(4, denom), mc);
     const int64_t epsV = Div64(Mul64(4, denom), mb);
-    if (u < -epsU || v < -epsV || Add64(u, v) > Add64(denom, Add64(epsU, epsV) / 2) || denom == 0) return false;
+    if (u < -epsU || v < -epsV || Add64(u, v) > Add64(denom, Add64(epsU, epsV) / 2) || denom == 0)
+        return false;
     const int64_t num = Add64(Mul64(v, Sub32(b[1], a[1])), Mul64(u, Sub32(c[1], a[1])));
     h = Wrap32(Add64(a[1], Div64(num, denom)));
     return true;
@@ -346,8 +349,8 @@ bool ClosestHeightPointTriangle(const float* p, const float* a, const float* b, 
     return true;
 }
 
-bool SIntersectSegmentTriangle(const float* sp, const float* sq, const float* a, const float* b, const float* c,
-                               float& t) {
+bool SIntersectSegmentTriangle(const float* sp, const float* sq, const float* a, const float* b,
+                               const float* c, float& t) {
     float ab[3], ac[3], qp[3], ap[3], norm[3], e[3];
     Sub3f(ab, b, a);
     Sub3f(ac, c, a);
@@ -418,7 +421,8 @@ int STriBoxOverlap(const float* boxCenter, const float* boxHalfSize, const float
     return planeBoxOverlap(normal, d, boxHalfSize);
 }
 
-int SFastTriBoxIntersect(const float* a, const float* b, const float* c, const float* bmin, const float* bmax) {
+int SFastTriBoxIntersect(const float* a, const float* b, const float* c, const float* bmin,
+                         const float* bmax) {
     for (int i = 0; i < 3; ++i) {
         if (std::min({a[i], b[i], c[i]}) > bmax[i]) return 0;
         if (std::max({a[i], b[i], c[i]}) < bmin[i]) return 0;

@@ -48,19 +48,22 @@ int64_t DistancePtSegSqr2D(const int32_t* pt, const int32_t* p, const int32_t* q
 bool DistancePtPolyEdgesSqr(const int32_t* pt, const int32_t* verts, int nverts, int32_t* ed, int64_t* et);
 bool pointInPoly2(int nverts, const int32_t* verts, const int32_t* pt);
 // Clips p0-p1 against a convex polygon; false when the segment misses it.
-bool IntersectSegmentPoly2D(const int32_t* p0, const int32_t* p1, const int32_t* verts, int nverts, int64_t& tmin,
-                            int64_t& tmax, int& segMin, int& segMax);
+bool IntersectSegmentPoly2D(const int32_t* p0, const int32_t* p1, const int32_t* verts, int nverts,
+                            int64_t& tmin, int64_t& tmax, int& segMin, int& segMax);
 // The rectangle of a tile-border edge (first axis along the border, second the height).
 void IcalcRect(const int32_t* va, const int32_t* vb, int32_t* rmin, int32_t* rmax, int side, int32_t padx,
                int32_t pady);
 
-void IClosestPtPointTriangle(int32_t* out, const int32_t* p, const int32_t* a, const int32_t* b, const int32_t* c);
+void IClosestPtPointTriangle(int32_t* out, const int32_t* p, const int32_t* a, const int32_t* b,
+                             const int32_t* c);
 void ClosestPtPointTriangle(float* out, const float* p, const float* a, const float* b, const float* c);
-bool ClosestHeightPointTriangle(const int32_t* p, const int32_t* a, const int32_t* b, const int32_t* c, int32_t& h);
+bool ClosestHeightPointTriangle(const int32_t* p, const int32_t* a, const int32_t* b, const int32_t* c,
+                                int32_t& h);
 bool ClosestHeightPointTriangle(const float* p, const float* a, const float* b, const float* c, float& h);
-bool SIntersectSegmentTriangle(const float* sp, const float* sq, const float* a, const float* b, const float* c,
-                               float& t);
+bool SIntersectSegmentTriangle(const float* sp, const float* sq, const float* a, const float* b,
+                               const float* c, float& t);
 int STriBoxOverlap(const float* boxCenter, const float* boxHalfSize, const float triVerts[3][3]);
 int planeBoxOverlap(const float* normal, float d, const float* maxBox);
-int SFastTriBoxIntersect(const float* a, const float* b, const float* c, const float* bmin, const float* bmax);
+int SFastTriBoxIntersect(const float* a, const float* b, const float* c, const float* bmin,
+                         const float* bmax);
 void CalcPolyCenter(float* out, const uint16_t* indices, int n, const float* verts);

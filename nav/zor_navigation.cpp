@@ -60,7 +60,8 @@ void SNavigation::FreeSearch() {
 
 bool SNavigation::Init(uint32_t maxNodes) {
     const int32_t nodes = static_cast<int32_t>(maxNodes);
-    if (!m_PathPool) m_PathPool = new (std::nothrow) SDTNodePool(nodes, static_cast<int32_t>(Pow2AtLeast(maxNodes / 4)));
+    if (!m_PathPool)
+        m_PathPool = new (std::nothrow) SDTNodePool(nodes, static_cast<int32_t>(Pow2AtLeast(maxNodes / 4)));
     if (!m_PathQueue) m_PathQueue = new (std::nothrow) SDTNodeQueue(nodes);
     if (!m_CubePool) m_CubePool = new (std::nothrow) SDTNodePool(kNavCubeNodes, kNavCubeBuckets);
     if (!m_CubeQueue) m_CubeQueue = new (std::nothrow) SDTNodeQueue(kNavCubeNodes);

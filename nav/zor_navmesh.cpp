@@ -300,7 +300,8 @@ uint32_t SDTNavMesh::GetCollionFlag(int32_t x, int32_t y, int32_t z) const {
     const int32_t mask = static_cast<int32_t>((1u << cubeShift) - 1);
     uint32_t cube[3], brick[3];
     for (int i = 0; i < 3; ++i) {
-        const int32_t d = static_cast<int32_t>(static_cast<uint32_t>(p[i]) - static_cast<uint32_t>(m_Orig[i]));
+        const int32_t d =
+            static_cast<int32_t>(static_cast<uint32_t>(p[i]) - static_cast<uint32_t>(m_Orig[i]));
         cube[i] = static_cast<uint32_t>(d >> cubeShift);
         brick[i] = static_cast<uint32_t>((d & mask) >> (m_Params.brickShift & 31));
     }
@@ -313,7 +314,8 @@ int32_t SDTNavMesh::IsObstruct(const int32_t* min, const int32_t* max) const {
     for (int64_t x = min[0]; x <= max[0]; x += step) {
         for (int64_t y = min[1]; y <= max[1]; y += step) {
             for (int64_t z = min[2]; z <= max[2]; z += step) {
-                if (GetCollionFlag(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z))) return 1;
+                if (GetCollionFlag(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)))
+                    return 1;
             }
         }
     }

@@ -111,10 +111,11 @@ public:
     int32_t StoreTileState(const SDTMeshTile* tile, uint8_t* buffer, int32_t size) const;
     int32_t RestoreTileState(SDTMeshTile* tile, const uint8_t* buffer, int32_t size);
     // Polygons of one tile overlapping qmin..qmax that pass filter; returns the count.
-    int32_t queryPolygonsInTile(const SDTMeshTile* tile, const int32_t* qmin, const int32_t* qmax, uint32_t filter,
-                                uint32_t* polys, int32_t maxPolys) const;
+    int32_t queryPolygonsInTile(const SDTMeshTile* tile, const int32_t* qmin, const int32_t* qmax,
+                                uint32_t filter, uint32_t* polys, int32_t maxPolys) const;
     // The point of polygon i's detail surface closest to pos; closest is untouched without triangles.
-    int32_t closestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i, const int32_t* pos, int32_t* closest) const;
+    int32_t closestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i, const int32_t* pos,
+                                     int32_t* closest) const;
     uint32_t IfindNearestPolyInTile(const SDTMeshTile* tile, const int32_t* center, const int32_t* extents,
                                     uint32_t filter, int32_t* nearest) const;
 
@@ -124,7 +125,9 @@ public:
     SDTNavMeshCube* GetCubeAt(uint32_t x, uint32_t y, uint32_t z) const;
     int32_t GetCubeIndexAt(uint32_t x, uint32_t y, uint32_t z) const;
     int32_t GetCubeIndex(const SDTNavMeshCube* cube) const;
-    SDTNavMeshCube* GetCube(uint32_t i) const { return i < static_cast<uint32_t>(m_MaxCubes) ? &m_Cubes[i] : nullptr; }
+    SDTNavMeshCube* GetCube(uint32_t i) const {
+        return i < static_cast<uint32_t>(m_MaxCubes) ? &m_Cubes[i] : nullptr;
+    }
     void GetCubeAndBrickSize(int32_t& bricksPerCube, int32_t& brickSize) const;
     // Brick flags at a mesh point; 0 where no cube is.
     uint32_t GetCollionFlag(int32_t x, int32_t y, int32_t z) const;
@@ -145,7 +148,8 @@ public:
     uint32_t GetAccurateTriCapacity() const { return m_AccTriCap; }
     // Replaces the dictionary or the accurate arrays (the mesh takes over new[]-allocated arrays).
     void SetPatterns(uint64_t* patterns, uint32_t count);
-    void SetAccurateTriangles(float* verts, uint32_t vertCount, uint32_t* tris, uint32_t* flags, uint32_t triCount);
+    void SetAccurateTriangles(float* verts, uint32_t vertCount, uint32_t* tris, uint32_t* flags,
+                              uint32_t triCount);
     void ClearAccurateTri();
 
     // What the main file adds.
@@ -225,9 +229,9 @@ private:
     uint64_t* m_Patterns = nullptr;
     uint32_t m_PatternCount = 0;
 
-    float* m_AccVerts = nullptr;         // three floats per vertex
-    uint32_t* m_AccTris = nullptr;       // three vertex indices per triangle
-    uint32_t* m_AccTriFlags = nullptr;   // low 16 bits identifier, high 16 line-check flags
+    float* m_AccVerts = nullptr;        // three floats per vertex
+    uint32_t* m_AccTris = nullptr;      // three vertex indices per triangle
+    uint32_t* m_AccTriFlags = nullptr;  // low 16 bits identifier, high 16 line-check flags
     uint32_t m_AccTriCount = 0;
     uint32_t m_AccVertCount = 0;
     uint32_t m_AccVertCap = 0;

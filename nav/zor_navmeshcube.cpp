@@ -60,7 +60,8 @@ uint32_t SDTNavMeshCube::GetBrickFlag(uint32_t bx, uint32_t by, uint32_t bz, con
         const uint8_t* table = brickData + off;
         const uint32_t code = table[group];
         uint32_t id = 0;
-        if (code == 0 || !ResolvePattern(table, brickDataSize - off, code, id) || id >= patternCount) continue;
+        if (code == 0 || !ResolvePattern(table, brickDataSize - off, code, id) || id >= patternCount)
+            continue;
         if ((patterns[id] >> bit) & 1) flags |= 1u << (brickData[i] & 31);
     }
     return flags;
@@ -87,7 +88,8 @@ uint32_t SDTNavMeshCube::GetBrickFlagBefore(uint32_t bx, uint32_t by, uint32_t b
     return flags;
 }
 
-uint64_t SDTNavMeshCube::GetBrickCube(uint32_t blockX, uint32_t blockY, uint32_t blockZ, uint32_t flag) const {
+uint64_t SDTNavMeshCube::GetBrickCube(uint32_t blockX, uint32_t blockY, uint32_t blockZ,
+                                      uint32_t flag) const {
     if (flag == 0 || (flag & (flag - 1)) != 0) return 0;
     uint64_t pattern = 0;
     for (uint32_t x = 0; x < 4; ++x) {
@@ -108,7 +110,8 @@ void SDTNavMeshCube::GetBox(int32_t* min, int32_t* max, const SDTNavMesh* mesh) 
     const int32_t size = mesh->GetParams()->cubeSize;
     const uint16_t c[3] = {x, y, z};
     for (int i = 0; i < 3; ++i) {
-        min[i] = static_cast<int32_t>(uint32_t{c[i]} * static_cast<uint32_t>(size) + static_cast<uint32_t>(origin[i]));
+        min[i] = static_cast<int32_t>(uint32_t{c[i]} * static_cast<uint32_t>(size) +
+                                      static_cast<uint32_t>(origin[i]));
         max[i] = static_cast<int32_t>(static_cast<uint32_t>(min[i]) + static_cast<uint32_t>(size) - 1);
     }
 }

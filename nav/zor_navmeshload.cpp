@@ -26,7 +26,8 @@ int32_t SDTNavMesh::Load(const char* path, SNavEditorHelper* editor) {
     return Load(path, nullptr, 0, editor);
 }
 
-int32_t SDTNavMesh::Load(const char* path, uint8_t* buffer, uint32_t bufferSize, SNavEditorHelper* /*editor*/) {
+int32_t SDTNavMesh::Load(const char* path, uint8_t* buffer, uint32_t bufferSize,
+                         SNavEditorHelper* /*editor*/) {
     SNavFileReader in;
     if (!path || !in.Open(path, buffer, bufferSize)) return 0;
     return LoadFrom(in);
@@ -81,7 +82,8 @@ int32_t SDTNavMesh::LoadFrom(SNavFileReader& in) {
     if (!in.ReadU32(vertCount) || !in.ReadU32(triCount) || !in.ReadU32(patternCount)) return 0;
     if (!streamed) {
         // The four arrays are in this file: they must fit in it.
-        const uint64_t arrays = uint64_t{patternCount} * 8 + uint64_t{vertCount} * 12 + uint64_t{triCount} * 16;
+        const uint64_t arrays =
+            uint64_t{patternCount} * 8 + uint64_t{vertCount} * 12 + uint64_t{triCount} * 16;
         if (arrays > in.Left()) return 0;
     }
     if (vertCount > kMaxArrayCount || triCount > kMaxArrayCount || patternCount > kMaxArrayCount) return 0;

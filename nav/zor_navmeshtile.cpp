@@ -47,7 +47,8 @@ void LayOut(SDTMeshTile& t, uint8_t* data) {
     t.detailVerts = reinterpret_cast<int32_t*>(take(12u * h.detailVertCount));
     t.detailTris = take(4u * h.detailTriCount);
     t.bvTree = reinterpret_cast<SDTBVNode*>(take(sizeof(SDTBVNode) * h.bvNodeCount));
-    t.offMeshCons = reinterpret_cast<SDTOffMeshConnection*>(take(sizeof(SDTOffMeshConnection) * h.offMeshConCount));
+    t.offMeshCons =
+        reinterpret_cast<SDTOffMeshConnection*>(take(sizeof(SDTOffMeshConnection) * h.offMeshConCount));
 }
 
 // Every index that linking and the queries follow stays inside the tile's arrays.
@@ -63,11 +64,13 @@ bool IndicesFit(const SDTMeshTile& t) {
         }
         if (i < h.detailMeshCount) {
             const SDTPolyDetail& d = t.detailMeshes[i];
-            if (d.vertBase + d.vertCount > h.detailVertCount || d.triBase + d.triCount > h.detailTriCount) return false;
+            if (d.vertBase + d.vertCount > h.detailVertCount || d.triBase + d.triCount > h.detailTriCount)
+                return false;
             for (int k = 0; k < d.triCount; ++k) {
                 const uint8_t* tri = &t.detailTris[(d.triBase + k) * 4];
                 for (int v = 0; v < 3; ++v) {
-                    if (tri[v] >= p.vertCount && d.vertBase + tri[v] - p.vertCount >= h.detailVertCount) return false;
+                    if (tri[v] >= p.vertCount && d.vertBase + tri[v] - p.vertCount >= h.detailVertCount)
+                        return false;
                 }
             }
         }
@@ -197,7 +200,8 @@ void SDTNavMesh::connectIntLinks(SDTMeshTile* tile) {
         for (int32_t j = poly.vertCount - 1; j >= 0; --j) {
             const uint16_t code = poly.neis[j];
             if (code == 0 || (code & kNavExtLink)) continue;
-            PushLink(tile, AllocLink(tile), i, base | (code - 1u), static_cast<uint8_t>(j), kNavInnerSide, 0, 0);
+            PushLink(tile, AllocLink(tile), i, base | (code - 1u), static_cast<uint8_t>(j), kNavInnerSide, 0,
+                     0);
         }
     }
 }
@@ -218,14 +222,16 @@ void SDTNavMesh::connectIntOffMeshLinks(SDTMeshTile* tile) {
             std::memcpy(&tile->verts[poly.verts[j] * 3], point, sizeof(point));
             PushLink(tile, AllocLink(tile), con.poly, nearest, static_cast<uint8_t>(j), kNavInnerSide, 0, 0);
             if (j == 0 || (con.flags & 1)) {
-                PushLink(tile, AllocLink(tile), DecodePolyIdPoly(nearest), base | con.poly, 0, kNavInnerSide, 0, 0);
+                PushLink(tile, AllocLink(tile), DecodePolyIdPoly(nearest), base | con.poly, 0, kNavInnerSide,
+                         0, 0);
             }
         }
     }
 }
 
-int32_t SDTNavMesh::IfindConnectingPolys(const int32_t* va, const int32_t* vb, const SDTMeshTile* tile, int32_t side,
-                                         uint32_t* con, int32_t* conarea, int32_t maxcon) const {
+int32_t SDTNavMesh::IfindConnectingPolys(const int32_t* va, const int32_t* vb, const SDTMeshTile* tile,
+                                         int32_t side, uint32_t* con, int32_t* conarea,
+                                         int32_t maxcon) const {
     if (!tile) return 0;
     const int32_t climb = tile->header->walkableClimb;
     int32_t amin[2] = {0, 0}, amax[2] = {0, 0};
@@ -283,7 +289,8 @@ void SDTNavMesh::connectExtLinks(SDTMeshTile* tile, SDTMeshTile* target, int32_t
                     bmin = tile->links[link].bmin;
                     bmax = tile->links[link].bmax;
                 }
-                PushLink(tile, link, i, nei[k], static_cast<uint8_t>(j), static_cast<uint8_t>(side), bmin, bmax);
+                PushLink(tile, link, i, nei[k], static_cast<uint8_t>(j), static_cast<uint8_t>(side), bmin,
+                         bmax);
             }
         }
     }
@@ -414,12 +421,14 @@ int32_t SDTNavMesh::queryPolygonsInTile(const SDTMeshTile* tile, const int32_t* 
         const int32_t shift = m_Params.cellShift & 31;
         uint16_t lo[3], hi[3];
         for (int a = 0; a < 3; ++a) {
-            lo[a] = qmin[a] < h.bmin[a]
-                        ? 0
-                        : static_cast<uint16_t>((Sub32(std::min(qmin[a], h.bmax[a]), h.bmin[a]) >> shift) & ~1);
+            lo[a] =
+                qmin[a] < h.bmin[a]
+                    ? 0
+                    : static_cast<uint16_t>((Sub32(std::min(qmin[a], h.bmax[a]), h.bmin[a]) >> shift) & ~1);
             hi[a] = qmax[a] < h.bmin[a]
                         ? 1
-                        : static_cast<uint16_t>(((Sub32(std::min(qmax[a], h.bmax[a]), h.bmin[a]) >> shift) + 1) | 1);
+                        : static_cast<uint16_t>(
+                              ((Sub32(std::min(qmax[a], h.bmax[a]), h.bmin[a]) >> shift) + 1) | 1);
         }
         int32_t node = 0;
         while (node < h.bvNodeCount) {
@@ -477,8 +486,8 @@ int32_t SDTNavMesh::closestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i
     return 1;
 }
 
-uint32_t SDTNavMesh::IfindNearestPolyInTile(const SDTMeshTile* tile, const int32_t* center, const int32_t* extents,
-                                            uint32_t filter, int32_t* nearest) const {
+uint32_t SDTNavMesh::IfindNearestPolyInTile(const SDTMeshTile* tile, const int32_t* center,
+                                            const int32_t* extents, uint32_t filter, int32_t* nearest) const {
     int32_t bmin[3], bmax[3];
     for (int a = 0; a < 3; ++a) {
         bmin[a] = Sub32(center[a], extents[a]);
@@ -494,7 +503,8 @@ uint32_t SDTNavMesh::IfindNearestPolyInTile(const SDTMeshTile* tile, const int32
         if (tile->polys[ip].GetType() == DT_POLYTYPE_OFFMESH) continue;
         int32_t pt[3] = {center[0], center[1], center[2]};
         closestPointOnPolyInTile(tile, ip, center, pt);
-        const int32_t dx = Sub32(pt[0], center[0]), dy = Sub32(pt[1], center[1]), dz = Sub32(pt[2], center[2]);
+        const int32_t dx = Sub32(pt[0], center[0]), dy = Sub32(pt[1], center[1]),
+                      dz = Sub32(pt[2], center[2]);
         const int32_t d = Add32(Add32(Mul32(dx, dx), Mul32(dy, dy)), Mul32(dz, dz));
         if (d < bestDist) {
             bestDist = d;

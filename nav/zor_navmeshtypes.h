@@ -18,15 +18,15 @@ constexpr int kNavMaxAreas = 64;
 enum SDTPolyType : uint8_t { DT_POLYTYPE_GROUND = 0, DT_POLYTYPE_OFFMESH = 1 };
 
 struct SDTNavMeshParams {
-    int32_t bmin[3];         // map box minimum corner, also the mesh origin
-    int32_t bmax[3];         // map box maximum corner
-    int32_t tileWidth;       // tile edge along x
-    int32_t tileHeight;      // tile edge along z
-    int32_t tileShift;       // with cellShift: tile coordinate = (p - origin) >> (tileShift + cellShift)
-    int32_t cellShift;       // quantisation of the bounding-volume trees
+    int32_t bmin[3];     // map box minimum corner, also the mesh origin
+    int32_t bmax[3];     // map box maximum corner
+    int32_t tileWidth;   // tile edge along x
+    int32_t tileHeight;  // tile edge along z
+    int32_t tileShift;   // with cellShift: tile coordinate = (p - origin) >> (tileShift + cellShift)
+    int32_t cellShift;   // quantisation of the bounding-volume trees
     int32_t maxTiles;
-    int32_t maxPolys;        // largest polygon count of one tile
-    int32_t maxNodes;        // search nodes, at most 65535
+    int32_t maxPolys;  // largest polygon count of one tile
+    int32_t maxNodes;  // search nodes, at most 65535
     int32_t maxCubes;
     int32_t cubeSize;        // cube edge in units
     int32_t brickSize;       // brick edge in units
@@ -122,7 +122,7 @@ static_assert(sizeof(SDTOffMeshConnection) == 36, "stored as 36 bytes");
 
 // One slot of the tile pool; the array pointers point into the tile's data block.
 struct SDTMeshTile {
-    uint32_t salt;       // changes each time the slot is freed
+    uint32_t salt;  // changes each time the slot is freed
     uint32_t linksFreeList;
     SDTMeshHeader* header;
     SDTPoly* polys;

@@ -7,9 +7,9 @@
 #include <cstdint>
 
 struct SDTNode {
-    int32_t cost = 0;   // from the start
-    int32_t total = 0;  // cost plus the estimate to the goal; the heap key
-    uint32_t id = 0;    // polygon reference or cube key
+    int32_t cost = 0;          // from the start
+    int32_t total = 0;         // cost plus the estimate to the goal; the heap key
+    uint32_t id = 0;           // polygon reference or cube key
     uint32_t parent : 30 = 0;  // index + 1 of the parent node, 0 for none
     uint32_t flags : 2 = 0;    // kNodeOpen, kNodeClosed
     int32_t aux = 0;           // kept for the search (the cube searches keep the brick level)

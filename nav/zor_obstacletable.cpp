@@ -110,7 +110,8 @@ void SDNodeCubeAlloc::Free(SDNodeCube* cube) {
     if (cube) m_Free.push_back(cube);
 }
 
-SDObstacleTable::SDObstacleTable(const SLogicVectorBase& size, SNavigation* owner) : m_Size(size), m_Owner(owner) {
+SDObstacleTable::SDObstacleTable(const SLogicVectorBase& size, SNavigation* owner)
+    : m_Size(size), m_Owner(owner) {
     ResetSelf();
 }
 
@@ -231,7 +232,8 @@ int32_t SDObstacleTable::AddNode(SDNode* node, const SLogicVectorBase& pos, uint
         }
         return 0;
     };
-    SDNodeSlot* slot = cube->SlotAt(level, (pos.x - m_Origin.x) & (kCellSize - 1), (pos.y - m_Origin.y) & (kCellSize - 1));
+    SDNodeSlot* slot =
+        cube->SlotAt(level, (pos.x - m_Origin.x) & (kCellSize - 1), (pos.y - m_Origin.y) & (kCellSize - 1));
     if (!slot) return giveBack();
     int chosen = -1, lastEmpty = -1;
     for (int e = 0; e < kMaskedEntries; ++e) {

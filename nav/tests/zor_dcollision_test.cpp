@@ -45,7 +45,8 @@ protected:
     }
     int32_t Load(const std::string& path, const char* animation, bool buffered = false) {
         std::vector<uint8_t> buffer(buffered ? 1 << 20 : 0);
-        return SLoadDCollision(path.c_str(), animation, buffered ? buffer.data() : nullptr, uint32_t(buffer.size()));
+        return SLoadDCollision(path.c_str(), animation, buffered ? buffer.data() : nullptr,
+                               uint32_t(buffer.size()));
     }
 };
 
@@ -79,7 +80,8 @@ TEST_F(NavShapes, LoadsOnceAndMapsAnimations) {
         {-32, 0, 0, 1}, {-1, 31, 31, 1}, {0, 64, 96, 0x200001}, {31, 95, 127, 0x200001},
         {-33, 0, 0, 0}, {0, 0, 129, 0},  {-32, 32, 0, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(o->GetFlag(c.x, c.y, c.z), c.want) << c.x << "," << c.y << "," << c.z;
+    for (const Case& c : cases)
+        EXPECT_EQ(o->GetFlag(c.x, c.y, c.z), c.want) << c.x << "," << c.y << "," << c.z;
     EXPECT_EQ(o->fastFind[kDColAllBricks].size(), 2u);
     EXPECT_EQ(o->fastFind[0].size(), 2u);
     EXPECT_EQ(o->fastFind[1].size(), 1u);
@@ -142,7 +144,8 @@ TEST_F(NavShapes, BadFilesRegisterNothing) {
     // Cut anywhere, the file is refused without reading beyond it.
     const std::vector<uint8_t> bytes = SWriteShapeFile(good);
     for (size_t n = 0; n < bytes.size(); ++n) {
-        const std::string path = Put("cut.dnav", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
+        const std::string path =
+            Put("cut.dnav", std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n)));
         EXPECT_EQ(Load(path, "idle", n % 2 == 0), -1) << n;
     }
     EXPECT_EQ(SDTNavMesh::GetDCollisionRealCount(), 0u);

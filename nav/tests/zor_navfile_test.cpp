@@ -23,7 +23,8 @@ std::string Dump(const SDTNavMesh& m) {
     for (int32_t i = 0; i < m.GetMaxCubes(); ++i) {
         const SDTNavMeshCube* c = m.GetCube(uint32_t(i));
         if (!c->brickData && !c->layerMask && !c->triSize) continue;
-        o << "\ncube " << c->x << "," << c->y << "," << c->z << " " << c->layerMask << " " << c->triSize << ":";
+        o << "\ncube " << c->x << "," << c->y << "," << c->z << " " << c->layerMask << " " << c->triSize
+          << ":";
         for (uint32_t x = 0; x < 16; ++x)
             for (uint32_t y = 0; y < 16; ++y)
                 for (uint32_t z = 0; z < 16; ++z) o << c->GetBrickFlag(x, y, z, &m) << ' ';
@@ -115,8 +116,8 @@ TEST_F(NavFile, BricksDecodeAsDescribedWithEveryCodeWidth) {
                     for (uint8_t z = 0; z < 16; ++z) {
                         auto it = c.bricks.find({x, y, z});
                         const uint32_t want = it == c.bricks.end() ? 0 : it->second;
-                        ASSERT_EQ(cube->GetBrickFlag(x, y, z, &mesh), want) << fillers << ": " << int(x) << ","
-                                                                            << int(y) << "," << int(z);
+                        ASSERT_EQ(cube->GetBrickFlag(x, y, z, &mesh), want)
+                            << fillers << ": " << int(x) << "," << int(y) << "," << int(z);
                     }
         }
         // The wall at mesh points: brick (5, 2, 7) of cube (0, 1, 0).

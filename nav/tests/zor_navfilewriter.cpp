@@ -86,8 +86,9 @@ void BuildBVTree(std::vector<SBVItem>& items, size_t lo, size_t hi, std::vector<
             box.bmax[a] = std::max(box.bmax[a], items[k].bmax[a]);
         }
     }
-    std::sort(items.begin() + lo, items.begin() + hi,
-              [](const SBVItem& a, const SBVItem& b) { return a.bmin[0] + a.bmax[0] < b.bmin[0] + b.bmax[0]; });
+    std::sort(items.begin() + lo, items.begin() + hi, [](const SBVItem& a, const SBVItem& b) {
+        return a.bmin[0] + a.bmax[0] < b.bmin[0] + b.bmax[0];
+    });
     const size_t mid = (lo + hi) / 2;
     BuildBVTree(items, lo, mid, out);
     BuildBVTree(items, mid, hi, out);
@@ -244,7 +245,8 @@ std::vector<uint64_t> SBuildPatternDictionary(const SNavMeshDesc& mesh) {
         }
     }
     std::vector<std::pair<uint64_t, uint32_t>> order(counts.begin(), counts.end());
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     // Index 0 stays the empty pattern, so block code 0 always means an empty group.
     std::vector<uint64_t> dict{0};
     for (uint64_t k = 0, added = 0; added < mesh.fillerPatterns; ++k) {
@@ -299,7 +301,8 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
                 brick.insert(brick.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2);
             }
             for (uint32_t id : wide) {
-                brick.insert(brick.end(), reinterpret_cast<uint8_t*>(&id), reinterpret_cast<uint8_t*>(&id) + 4);
+                brick.insert(brick.end(), reinterpret_cast<uint8_t*>(&id),
+                             reinterpret_cast<uint8_t*>(&id) + 4);
             }
         }
     }
@@ -323,7 +326,8 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
             const float* vb = &mesh.accVerts[mesh.accTris[t * 3 + 1] * 3];
             const float* vc = &mesh.accVerts[mesh.accTris[t * 3 + 2] * 3];
             if (!SFastTriBoxIntersect(va, vb, vc, bmin, bmax)) continue;
-            const uint8_t b[3] = {static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t), static_cast<uint8_t>(t >> 8)};
+            const uint8_t b[3] = {static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t),
+                                  static_cast<uint8_t>(t >> 8)};
             refs.insert(refs.end(), b, b + 3);
         }
     }
@@ -423,7 +427,8 @@ std::vector<uint8_t> SWriteShapeFile(const SNavShapeFileDesc& file) {
             h.layerFlags[l] = s.layerFlags[l];
             h.layerMask |= s.layerFlags[l];
             for (const SNavPoint& b : s.layerBricks[l]) {
-                const uint64_t n = ((uint64_t(b[0]) * s.dim[1] + b[1]) * s.dim[2] + b[2]) + uint64_t{l} * h.brickCount;
+                const uint64_t n =
+                    ((uint64_t(b[0]) * s.dim[1] + b[1]) * s.dim[2] + b[2]) + uint64_t{l} * h.brickCount;
                 bits[n >> 5] |= 1u << (n & 31);
             }
         }
@@ -484,7 +489,8 @@ SNavMeshDesc SNavSampleScene() {
     m.params = SNavSampleParams();
     // Floor: 2 x 2 tiles at height 0, the tile (1, 1) a step 30 units up.
     for (int32_t y = 0; y < 2; ++y) {
-        for (int32_t x = 0; x < 2; ++x) m.tiles.push_back(SNavSquareTile(m.params, x, y, x == 1 && y == 1 ? 30 : 0));
+        for (int32_t x = 0; x < 2; ++x)
+            m.tiles.push_back(SNavSquareTile(m.params, x, y, x == 1 && y == 1 ? 30 : 0));
     }
     m.tiles[0].offMesh.push_back(SNavOffMeshDesc{{-900, 0, -900}, {-600, 0, -600}, 60, false});
     // Wall: a slab of flag 1 bricks along x at brick height 0..3 in cube (0, 1, 0); pillar:
@@ -513,6 +519,6 @@ SNavMeshDesc SNavSampleScene() {
 bool SWriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    const bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
 }

@@ -51,7 +51,7 @@ struct SNavMeshDesc {
     bool streamed = false;
     std::vector<SNavTileDesc> tiles;
     std::vector<SNavCubeDesc> cubes;
-    uint32_t fillerPatterns = 0;  // distinct unused patterns placed right after the empty one
+    uint32_t fillerPatterns = 0;     // distinct unused patterns placed right after the empty one
     std::vector<float> accVerts;     // three per vertex, mesh units
     std::vector<uint32_t> accTris;   // three per triangle
     std::vector<uint32_t> accFlags;  // one per triangle
@@ -78,7 +78,7 @@ struct SNavShapeDesc {
     int32_t brickShift = 5;
     int32_t dim[3] = {1, 1, 1};
     int32_t min[3] = {0, 0, 0};
-    std::vector<uint32_t> layerFlags;                   // one flag value per layer
+    std::vector<uint32_t> layerFlags;                 // one flag value per layer
     std::vector<std::vector<SNavPoint>> layerBricks;  // per layer, brick indices (x, y, z)
 };
 

@@ -10,7 +10,8 @@ TEST(NavGeom, Conversions) {
     struct Case {
         float f;
         int32_t want;
-    } cases[] = {{1.234f, 123}, {1.235f, 124}, {-1.234f, -122}, {-0.004f, 0}, {-0.006f, 0}, {0.0f, 0}, {2.0f, 200}};
+    } cases[] = {{1.234f, 123}, {1.235f, 124}, {-1.234f, -122}, {-0.004f, 0},
+                 {-0.006f, 0},  {0.0f, 0},     {2.0f, 200}};
     for (const Case& c : cases) EXPECT_EQ(FtoI(c.f), c.want) << c.f;
     EXPECT_FLOAT_EQ(ItoF(123), 1.23f);
     int32_t v[3];
@@ -42,7 +43,7 @@ TEST(NavGeom, PointToSegment) {
         const int32_t* to;
         int64_t dist, t;
     } cases[] = {
-        {{50, 9, 10}, q, 100, 0x8000},   // above the middle; y is ignored
+        {{50, 9, 10}, q, 100, 0x8000},    // above the middle; y is ignored
         {{150, 0, 0}, q, 2500, 0x10000},  // beyond q
         {{-30, 0, 40}, q, 2500, 0},       // before p
         {{3, 0, 4}, p, 25, 0},            // p == q
@@ -132,7 +133,8 @@ TEST(NavGeom, Triangles) {
     EXPECT_EQ(STriBoxOverlap(centre, half, tri), 1);
     EXPECT_EQ(STriBoxOverlap(high, half, tri), 0);
     const float bmin[3] = {90, 0, 90}, bmax[3] = {95, 20, 95};
-    EXPECT_EQ(SFastTriBoxIntersect(tri[0], tri[1], tri[2], bmin, bmax), 1);  // boxes meet, the triangle does not
+    EXPECT_EQ(SFastTriBoxIntersect(tri[0], tri[1], tri[2], bmin, bmax),
+              1);  // boxes meet, the triangle does not
     const float centre2[3] = {92.5f, 10, 92.5f}, half2[3] = {2.5f, 10, 2.5f};
     EXPECT_EQ(STriBoxOverlap(centre2, half2, tri), 0);
 }

@@ -23,8 +23,12 @@ TEST(NavMesh, ReferenceLayout) {
         bool ok;
         int32_t tileBits, polyBits;
     } cases[] = {
-        {1, 1, 256, true, 1, 1},        {4, 64, 256, true, 2, 6},      {5, 6, 65535, true, 3, 3},
-        {1 << 14, 1 << 12, 256, true, 14, 12}, {1 << 14, 1 << 13, 256, false, 0, 0}, {4, 64, 65536, false, 0, 0},
+        {1, 1, 256, true, 1, 1},
+        {4, 64, 256, true, 2, 6},
+        {5, 6, 65535, true, 3, 3},
+        {1 << 14, 1 << 12, 256, true, 14, 12},
+        {1 << 14, 1 << 13, 256, false, 0, 0},
+        {4, 64, 65536, false, 0, 0},
     };
     for (const Case& c : cases) {
         SDTNavMesh* mesh = new SDTNavMesh;
@@ -136,7 +140,7 @@ TEST(NavMesh, BrickCodes) {
     for (uint32_t i = 0; i < 70000; ++i) dict[i] = uint64_t{1} << (i % 64);
     mesh.SetPatterns(dict, 70000);
     SHandCube hand;
-    hand.Code(0, 200);       // escape slot 8 ...
+    hand.Code(0, 200);          // escape slot 8 ...
     hand.U16(64 + 16, 0xFE80);  // ... an offset: the u32 at table offset 64
     hand.U32(64, 5);            // pattern 5: bit 5 = brick (0, 1, 1)
     hand.Code(1, 191);          // direct pattern 191: bit 63 = brick (3, 3, 3) of group 1
@@ -150,16 +154,16 @@ TEST(NavMesh, BrickCodes) {
     struct Case {
         uint32_t x, y, z, want;
     } cases[] = {
-        {0, 1, 1, 8}, {0, 0, 0, 0},     // group 0
-        {3, 3, 7, 8}, {0, 0, 4, 0},     // group 1 (z 4..7)
-        {0, 1, 9, 8},                   // group 2
-        {0, 0, 12, 8},                  // group 3
-        {3, 3, 19, 0},                  // z 19 is beyond the cube
-        {3, 3, 15, 0},                  // group 3 bit 63: not bit 0
-        {0, 4, 3, 0},                   // group 4 is (0, 1, 0): y 4..7, z 0..3
-        {3, 7, 3, 8},                   // its bit 63
-        {3, 11, 3, 0},                  // group 8: code 0
-        {0, 4, 4, 0},                   // group 5: its wide offset leaves the data
+        {0, 1, 1, 8},  {0, 0, 0, 0},  // group 0
+        {3, 3, 7, 8},  {0, 0, 4, 0},  // group 1 (z 4..7)
+        {0, 1, 9, 8},                 // group 2
+        {0, 0, 12, 8},                // group 3
+        {3, 3, 19, 0},                // z 19 is beyond the cube
+        {3, 3, 15, 0},                // group 3 bit 63: not bit 0
+        {0, 4, 3, 0},                 // group 4 is (0, 1, 0): y 4..7, z 0..3
+        {3, 7, 3, 8},                 // its bit 63
+        {3, 11, 3, 0},                // group 8: code 0
+        {0, 4, 4, 0},                 // group 5: its wide offset leaves the data
     };
     for (const Case& k : cases) {
         EXPECT_EQ(c.GetBrickFlag(k.x, k.y, k.z, &mesh), k.want) << k.x << "," << k.y << "," << k.z;

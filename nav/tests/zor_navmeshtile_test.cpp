@@ -34,7 +34,9 @@ protected:
         m_Blocks.push_back(SWriteTileBlock(t, m_Params.cellShift));
         return m_Mesh.AddTile(m_Blocks.back().data(), int32_t(m_Blocks.back().size()), 0, ref);
     }
-    uint32_t AddSquare(int32_t x, int32_t y, uint32_t ref = 0) { return Add(SNavSquareTile(m_Params, x, y, 0), ref); }
+    uint32_t AddSquare(int32_t x, int32_t y, uint32_t ref = 0) {
+        return Add(SNavSquareTile(m_Params, x, y, 0), ref);
+    }
 
     SDTNavMeshParams m_Params;
     SDTNavMesh m_Mesh;
@@ -102,7 +104,8 @@ TEST_F(NavTiles, RefusedTiles) {
         {"vertex index", [](auto& b) { b[100 + 4 * 12 + 4] = 9; }},
         {"vertex count above six", [](auto& b) { b[100 + 4 * 12 + 30] = 7; }},
         {"inner neighbour", [](auto& b) { b[100 + 4 * 12 + 20] = 9; }},
-        {"leaf polygon", [](auto& b) {
+        {"leaf polygon",
+         [](auto& b) {
              const int32_t polys = 2;
              int32_t links = 0;
              std::memcpy(&links, &b[28], 4);
@@ -185,7 +188,8 @@ TEST_F(NavTiles, TileStateRoundTrip) {
     EXPECT_EQ(m_Mesh.RestoreTileState(tile, bad.data(), int32_t(bad.size())), 0);
     ASSERT_EQ(m_Mesh.RemoveTile(ref, nullptr, nullptr, 0), 1);
     AddSquare(0, 0);
-    EXPECT_EQ(m_Mesh.RestoreTileState(m_Mesh.GetTileAt(0, 0), state.data(), int32_t(state.size())), 0) << "stale";
+    EXPECT_EQ(m_Mesh.RestoreTileState(m_Mesh.GetTileAt(0, 0), state.data(), int32_t(state.size())), 0)
+        << "stale";
     EXPECT_EQ(m_Mesh.GetTileStateSize(nullptr), 0);
 }
 

@@ -52,7 +52,8 @@ protected:
         return m_Shapes.back();
     }
     // Whether the slot of level holding (x, y) chains shape s.
-    bool Holds(int32_t x, int32_t y, uint32_t level, const SNavCollisionShape* s, SDObstacleTable* t = nullptr) const {
+    bool Holds(int32_t x, int32_t y, uint32_t level, const SNavCollisionShape* s,
+               SDObstacleTable* t = nullptr) const {
         t = t ? t : m_Table;
         SDNodeSlot* slots[3];
         t->GetCollision(SLogicVectorBase{x, y, 0}, slots);
