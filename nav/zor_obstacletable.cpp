@@ -76,12 +76,12 @@ SDNodeSlot* SDNodeCube::SlotAt(uint32_t level, int32_t dx, int32_t dy) {
 }
 
 SDNodePool::SDNodePool() {
-    m_Free.Create(kObstacleNodes, true);
+    for (int32_t i = 0; i < kObstacleNodes; ++i) m_Free[m_FreeCount++] = i;
 }
 
 int32_t SDNodePool::Require() {
-    const int32_t i = m_Free.Pop();
-    if (i < 0) return -1;
+    if (m_FreeCount == 0) return -1;
+    const int32_t i = m_Free[--m_FreeCount];
     m_Nodes[i] = SDNode{};
     m_Nodes[i].index = i;
     return i;
@@ -90,7 +90,7 @@ int32_t SDNodePool::Require() {
 void SDNodePool::Abandon(int32_t index) {
     if (index < 0 || index >= kObstacleNodes || m_Nodes[index].index < 0) return;
     m_Nodes[index].index = -1;
-    m_Free.Push(index);
+    m_Free[m_FreeCount++] = index;
 }
 
 SDNodeCubeAlloc::~SDNodeCubeAlloc() {

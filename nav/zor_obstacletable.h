@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "nav/zor_navquery.h"
-#include "runtime/zor_freelock.h"
 
 class SNavigation;
 struct SDNode;
@@ -63,6 +62,8 @@ struct SDEntryBlock {
 };
 static_assert(sizeof(SDEntryBlock) == 1040, "1040-byte entry blocks");
 
+// The table's node records and the stack of the free ones. The table is used on its core's
+// thread only, so the stack is a plain array (no atomic operation per entered point).
 class SDNodePool {
 public:
     SDNodePool();
@@ -77,7 +78,8 @@ public:
 
 private:
     SDNode m_Nodes[kObstacleNodes];
-    SFreeLock m_Free;
+    int32_t m_Free[kObstacleNodes];
+    int32_t m_FreeCount = 0;
 };
 
 // Hands out cube records and keeps returned ones for reuse; no count limit.

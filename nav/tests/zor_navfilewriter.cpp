@@ -12,18 +12,22 @@
 
 namespace {
 
+// Appends n bytes (resize and copy: the range insert draws false overflow warnings from g++ 12).
+void Append(std::vector<uint8_t>& out, const void* p, size_t n) {
+    if (n == 0) return;
+    const size_t at = out.size();
+    out.resize(at + n);
+    std::memcpy(out.data() + at, p, n);
+}
+
 class SBytes {
 public:
     explicit SBytes(std::vector<uint8_t>& out) : m_Out(out) {}
     template <typename T>
     void Put(const T& v) {
-        const uint8_t* p = reinterpret_cast<const uint8_t*>(&v);
-        m_Out.insert(m_Out.end(), p, p + sizeof(T));
+        Append(m_Out, &v, sizeof(T));
     }
-    void PutBytes(const void* p, size_t n) {
-        const uint8_t* b = static_cast<const uint8_t*>(p);
-        m_Out.insert(m_Out.end(), b, b + n);
-    }
+    void PutBytes(const void* p, size_t n) { Append(m_Out, p, n); }
     void PutText(const std::string& s) {
         Put(static_cast<uint32_t>(s.size()));
         PutBytes(s.data(), s.size());
@@ -158,7 +162,7 @@ std::vector<uint8_t> SWriteTileBlock(const SNavTileDesc& t, int32_t cellShift) {
                                         static_cast<uint16_t>(d.verts.size() - 2)});
         for (size_t k = 1; k + 1 < d.verts.size(); ++k) {
             const uint8_t tri[4] = {0, static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1), 0};
-            detailTris.insert(detailTris.end(), tri, tri + 4);
+            Append(detailTris, tri, 4);
         }
         polys.push_back(p);
     }
@@ -289,7 +293,7 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
                     escaped.push_back(id);
                 }
             }
-            brick.insert(brick.end(), codes, codes + 64);
+            Append(brick, codes, 64);
             const uint32_t escapes = static_cast<uint32_t>(escaped.size());
             std::vector<uint32_t> wide;
             for (uint32_t id : escaped) {
@@ -298,11 +302,10 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
                     v = static_cast<uint16_t>(65152 + 2 * escapes + 4 * wide.size());
                     wide.push_back(id);
                 }
-                brick.insert(brick.end(), reinterpret_cast<uint8_t*>(&v), reinterpret_cast<uint8_t*>(&v) + 2);
+                Append(brick, &v, 2);
             }
             for (uint32_t id : wide) {
-                brick.insert(brick.end(), reinterpret_cast<uint8_t*>(&id),
-                             reinterpret_cast<uint8_t*>(&id) + 4);
+                Append(brick, &id, 4);
             }
         }
     }
@@ -328,7 +331,7 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
             if (!SFastTriBoxIntersect(va, vb, vc, bmin, bmax)) continue;
             const uint8_t b[3] = {static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t),
                                   static_cast<uint8_t>(t >> 8)};
-            refs.insert(refs.end(), b, b + 3);
+            Append(refs, b, 3);
         }
     }
     octant[8] = static_cast<uint16_t>(refs.size() / 3);
@@ -344,8 +347,8 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
     record.layerMask = mask;
     std::vector<uint8_t> out(kNavCubeRecordSize);
     std::memcpy(out.data(), static_cast<const void*>(&record), kNavCubeRecordSize);
-    out.insert(out.end(), brick.begin(), brick.end());
-    out.insert(out.end(), refs.begin(), refs.end());
+    Append(out, brick.data(), brick.size());
+    Append(out, refs.data(), refs.size());
     return out;
 }
 
@@ -371,7 +374,7 @@ std::vector<uint8_t> SWriteNavFile(const SNavMeshDesc& mesh) {
     std::vector<uint8_t> cubes;
     for (const SNavCubeDesc& c : mesh.cubes) {
         const std::vector<uint8_t> rec = SWriteCubeRecord(c, dict, mesh);
-        cubes.insert(cubes.end(), rec.begin(), rec.end());
+        Append(cubes, rec.data(), rec.size());
     }
     const bool cubesHere = !mesh.streamed;
     w.Put(static_cast<uint32_t>(cubesHere ? mesh.cubes.size() : 0));
