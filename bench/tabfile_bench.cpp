@@ -1,6 +1,9 @@
 // Tab text parsing throughput of STabCtrl::Load against a plain getline-and-split parser
-// over the same generated table; prints both rates and their ratio.
+// over the same generated table; prints both rates and their ratio. Each pair runs twice:
+// on the heap as it is (memory given back between iterations is page-faulted in again),
+// then on a heap that keeps its pages, which leaves the parsing work alone.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <map>
@@ -49,8 +52,27 @@ const std::string& TableText() {
     return text;
 }
 
+// With a non-zero argument the heap keeps freed pages for the duration of the run.
+class SHeapMode {
+public:
+    explicit SHeapMode(const benchmark::State& state) : m_Warm(state.range(0) != 0) {
+        if (m_Warm) SetThresholds(1 << 30);
+    }
+    ~SHeapMode() {
+        if (m_Warm) SetThresholds(128 * 1024);
+    }
+
+private:
+    static void SetThresholds(int bytes) {
+        mallopt(M_TRIM_THRESHOLD, bytes);
+        mallopt(M_MMAP_THRESHOLD, bytes);
+    }
+    bool m_Warm;
+};
+
 void BM_TabCtrlLoad(benchmark::State& state) {
     const std::string& text = TableText();
+    SHeapMode heap(state);
     for (auto _ : state) {
         STabCtrl tab;
         benchmark::DoNotOptimize(tab.Load(text.c_str()));
@@ -61,6 +83,7 @@ void BM_TabCtrlLoad(benchmark::State& state) {
 
 void BM_GetlineSplit(benchmark::State& state) {
     const std::string& text = TableText();
+    SHeapMode heap(state);
     for (auto _ : state) {
         std::istringstream in(text);
         std::vector<std::vector<std::string>> rows;
@@ -81,8 +104,11 @@ void BM_GetlineSplit(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-BENCHMARK(BM_TabCtrlLoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetlineSplit)->Unit(benchmark::kMillisecond);
+// Registration order is run order: both heap-as-is runs come before the warm-heap runs.
+BENCHMARK(BM_TabCtrlLoad)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetlineSplit)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TabCtrlLoad)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetlineSplit)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Console output as usual, keeping each benchmark's byte rate for the ratio.
 class SRateReporter : public benchmark::ConsoleReporter {
@@ -104,11 +130,13 @@ int main(int argc, char** argv) {
     SRateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    double ours = reporter.rates["BM_TabCtrlLoad"];
-    double base = reporter.rates["BM_GetlineSplit"];
-    if (ours > 0 && base > 0) {
-        printf("tab parsing: %.1f MB/s, getline-and-split baseline: %.1f MB/s, ratio %.2fx (goal 2x)\n",
-               ours / 1e6, base / 1e6, ours / base);
+    for (const char* mode : {"0", "1"}) {
+        double ours = reporter.rates[std::string("BM_TabCtrlLoad/") + mode];
+        double base = reporter.rates[std::string("BM_GetlineSplit/") + mode];
+        if (ours > 0 && base > 0) {
+            printf("%s: tab parsing %.1f MB/s, getline-and-split baseline %.1f MB/s, ratio %.2fx (goal 2x)\n",
+                   mode[0] == '0' ? "heap as is" : "warm heap", ours / 1e6, base / 1e6, ours / base);
+        }
     }
     return 0;
 }

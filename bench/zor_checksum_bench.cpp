@@ -74,7 +74,7 @@ void BM_Md5(benchmark::State& state) {
 }
 
 // One message of mixed fields, as the channel and log builders write them.
-constexpr int64_t kMessageBytes = 4 + 2 + 8 + 1 + (4 + 5);
+constexpr uint32_t kMessageBytes = 4 + 2 + 8 + 1 + (4 + 5);
 
 void BM_MessageMemcpy(benchmark::State& state) {
     char buf[16384];

@@ -32,23 +32,7 @@ bool MakeParentDirs(const std::string& path) {
     return true;
 }
 
-}  // namespace
-
-void SSetFileLoader(SFileLoader loader) {
-    g_Loader.store(loader, std::memory_order_release);
-}
-
-bool SLoadWholeFile(const char* path, std::string& out) {
-    if (path == nullptr) return false;
-    SFileLoader loader = g_Loader.load(std::memory_order_acquire);
-    if (loader == nullptr) loader = SLoadDiskFile;
-    out.clear();
-    if (!loader(path, out)) return false;
-    return out.size() <= kMaxFileSize;
-}
-
-bool SLoadDiskFile(const char* path, std::string& out) {
-    if (path == nullptr) return false;
+bool LoadDiskFile(const char* path, std::string& out) {
     int fd = open(DiskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st {};
@@ -69,6 +53,22 @@ bool SLoadDiskFile(const char* path, std::string& out) {
     return ok;
 }
 
+}  // namespace
+
+void SSetFileLoader(SFileLoader loader) {
+    g_Loader.store(loader, std::memory_order_release);
+}
+
+bool SLoadWholeFile(const char* path, std::string& out) {
+    if (path == nullptr) return false;
+    SFileLoader loader = g_Loader.load(std::memory_order_acquire);
+    if (loader == nullptr) loader = LoadDiskFile;
+    out.clear();
+    if (loader(path, out) && out.size() <= kMaxFileSize) return true;
+    out.clear();
+    return false;
+}
+
 bool SSaveWholeFile(const char* path, const char* data, size_t size) {
     if (path == nullptr || (data == nullptr && size != 0)) return false;
     std::string p = DiskPath(path);
@@ -82,6 +82,5 @@ bool SSaveWholeFile(const char* path, const char* data, size_t size) {
         if (n <= 0) break;
         done += static_cast<size_t>(n);
     }
-    bool ok = close(fd) == 0 && done == size;
-    return ok;
+    return close(fd) == 0 && done == size;
 }

@@ -13,9 +13,8 @@ using SFileLoader = bool (*)(const char* path, std::string& out);
 void SSetFileLoader(SFileLoader loader);                  // null restores the disk loader
 bool SLoadWholeFile(const char* path, std::string& out);  // false when the file cannot be read
 
-// The disk loader itself: reads the whole file, "\" in the path taken as "/";
-// false for a null path, a file that cannot be opened or read whole, or one of 4 GiB or more.
-bool SLoadDiskFile(const char* path, std::string& out);
+// The disk loader reads regular files whole, taking "\" in a path as "/"; every loader's
+// result of 4 GiB or more counts as unreadable.
 
 // Creates or truncates the disk file (creating missing parent folders) and writes size bytes;
 // true only when every byte was written.

@@ -103,24 +103,33 @@ int SIniCtrl::Save(std::stringstream& out) {
 char* SIniCtrl::StoreText(const char* text) {
     size_t n = strlen(text) + 1;
     if (n > static_cast<size_t>(kStoreFrame)) return nullptr;
-    char* p = static_cast<char*>(m_Store.Alloc(static_cast<int>(n)));
+    char* p = static_cast<char*>(m_Store.Alloc(n));
     if (p != nullptr) memcpy(p, text, n);
     return p;
 }
 
-SIniCtrl::SINISECTION* SIniCtrl::FindSec(const char* sec) {
-    if (sec == nullptr) return nullptr;
+int SIniCtrl::FindSec(const char* sec) const {
+    if (sec == nullptr) return -1;
     char name[kNameBuf];
     BracketName(sec, name);
-    uint32_t id = SIniString2Id(name);
-    for (SINISECTION& s : m_Sections) {
-        if (s.id == id) return &s;
+    const uint32_t id = SIniString2Id(name);
+    for (size_t i = 0; i < m_Sections.size(); ++i) {
+        if (m_Sections[i].id == id) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+int SIniCtrl::FindKey(const SINISECTION& sec, const char* key) {
+    if (key == nullptr) return -1;
+    const uint32_t id = SIniString2Id(key);
+    for (size_t i = 0; i < sec.keys.size(); ++i) {
+        if (sec.keys[i].id == id) return static_cast<int>(i);
+    }
+    return -1;
 }
 
 SIniCtrl::SINISECTION* SIniCtrl::FindOrAddSec(const char* sec) {
-    if (SINISECTION* found = FindSec(sec); found != nullptr) return found;
+    if (int found = FindSec(sec); found >= 0) return &m_Sections[static_cast<size_t>(found)];
     char name[kNameBuf];
     BracketName(sec, name);
     char* stored = StoreText(name);
@@ -130,9 +139,8 @@ SIniCtrl::SINISECTION* SIniCtrl::FindOrAddSec(const char* sec) {
 }
 
 int SIniCtrl::SetInSection(SINISECTION& sec, const char* key, const char* val) {
-    uint32_t id = SIniString2Id(key);
-    for (SINIKEY& k : sec.keys) {
-        if (k.id != id) continue;
+    if (int found = FindKey(sec, key); found >= 0) {
+        SINIKEY& k = sec.keys[static_cast<size_t>(found)];
         char* stored = StoreText(val);
         if (stored == nullptr) return 0;
         m_Store.Free(k.val);
@@ -142,7 +150,7 @@ int SIniCtrl::SetInSection(SINISECTION& sec, const char* key, const char* val) {
     char* storedKey = StoreText(key);
     char* storedVal = storedKey == nullptr ? nullptr : StoreText(val);
     if (storedVal == nullptr) return 0;
-    sec.keys.push_back(SINIKEY{id, storedKey, storedVal});
+    sec.keys.push_back(SINIKEY{SIniString2Id(key), storedKey, storedVal});
     return 1;
 }
 
@@ -170,36 +178,27 @@ int SIniCtrl::WriteVal(const char* sec, const char* key, const char* text) {
 }
 
 void SIniCtrl::RemoveKey(const char* sec, const char* key) {
-    SINISECTION* s = FindSec(sec);
-    if (s == nullptr || key == nullptr) return;
-    uint32_t id = SIniString2Id(key);
-    for (auto it = s->keys.begin(); it != s->keys.end(); ++it) {
-        if (it->id == id) {
-            s->keys.erase(it);
-            return;
-        }
-    }
+    const int s = FindSec(sec);
+    if (s < 0) return;
+    std::vector<SINIKEY>& keys = m_Sections[static_cast<size_t>(s)].keys;
+    if (int k = FindKey(m_Sections[static_cast<size_t>(s)], key); k >= 0) keys.erase(keys.begin() + k);
 }
 
 void SIniCtrl::RemoveSec(const char* sec) {
-    SINISECTION* s = FindSec(sec);
-    if (s != nullptr) m_Sections.erase(m_Sections.begin() + (s - m_Sections.data()));
+    if (int s = FindSec(sec); s >= 0) m_Sections.erase(m_Sections.begin() + s);
 }
 
-int SIniCtrl::GetKeyVal(const char* sec, const char* key, char* dst, int len) {
-    SINISECTION* s = FindSec(sec);
-    if (s == nullptr || key == nullptr) return 0;
-    uint32_t id = SIniString2Id(key);
-    for (const SINIKEY& k : s->keys) {
-        if (k.id == id) {
-            SCopyTextCut(dst, len, k.val);
-            return 1;
-        }
-    }
-    return 0;
+int SIniCtrl::GetKeyVal(const char* sec, const char* key, char* dst, int len) const {
+    const int s = FindSec(sec);
+    if (s < 0) return 0;
+    const SINISECTION& section = m_Sections[static_cast<size_t>(s)];
+    const int k = FindKey(section, key);
+    if (k < 0) return 0;
+    SCopyTextCut(dst, len, section.keys[static_cast<size_t>(k)].val);
+    return 1;
 }
 
-int SIniCtrl::GetVal(const char* sec, const char* key, int def, int& out) {
+int SIniCtrl::GetVal(const char* sec, const char* key, int def, int& out) const {
     char text[32];
     if (sec != nullptr && key != nullptr && GetKeyVal(sec, key, text, sizeof(text)) != 0) {
         out = STextToInt(text);
@@ -209,7 +208,7 @@ int SIniCtrl::GetVal(const char* sec, const char* key, int def, int& out) {
     return 0;
 }
 
-int SIniCtrl::GetVal(const char* sec, const char* key, float def, float& out) {
+int SIniCtrl::GetVal(const char* sec, const char* key, float def, float& out) const {
     char text[64];
     if (sec != nullptr && key != nullptr && GetKeyVal(sec, key, text, sizeof(text)) != 0) {
         out = STextToFloat(text);
@@ -219,42 +218,43 @@ int SIniCtrl::GetVal(const char* sec, const char* key, float def, float& out) {
     return 0;
 }
 
-int SIniCtrl::GetVal(const char* sec, const char* key, const char* def, char* dst, int len) {
+int SIniCtrl::GetVal(const char* sec, const char* key, const char* def, char* dst, int len) const {
     if (dst == nullptr) return 0;
     if (sec != nullptr && key != nullptr && GetKeyVal(sec, key, dst, len) != 0) return 1;
     if (def != nullptr) SCopyTextCut(dst, len, def);
     return 0;
 }
 
-int SIniCtrl::IsSecExist(const char* sec) {
-    return sec != nullptr && sec[0] != '\0' && FindSec(sec) != nullptr ? 1 : 0;
+int SIniCtrl::IsSecExist(const char* sec) const {
+    return sec != nullptr && sec[0] != '\0' && FindSec(sec) >= 0 ? 1 : 0;
 }
 
-int SIniCtrl::GetNextSec(const char* sec, char* dst, int len) {
+int SIniCtrl::GetNextSec(const char* sec, char* dst, int len) const {
     if (dst == nullptr || m_Sections.empty()) return 0;
     size_t next = 0;
     if (sec != nullptr && sec[0] != '\0') {
-        SINISECTION* s = FindSec(sec);
-        if (s == nullptr) return 0;
-        next = static_cast<size_t>(s - m_Sections.data()) + 1;
+        const int s = FindSec(sec);
+        if (s < 0) return 0;
+        next = static_cast<size_t>(s) + 1;
         if (next >= m_Sections.size()) return 0;
     }
     SCopyTextCut(dst, len, m_Sections[next].name);
     return 1;
 }
 
-int SIniCtrl::GetNextKey(const char* sec, const char* key, char* dst, int len) {
-    SINISECTION* s = FindSec(sec);
-    if (s == nullptr || s->keys.empty() || dst == nullptr) return 0;
+int SIniCtrl::GetNextKey(const char* sec, const char* key, char* dst, int len) const {
+    const int s = FindSec(sec);
+    if (s < 0 || dst == nullptr) return 0;
+    const std::vector<SINIKEY>& keys = m_Sections[static_cast<size_t>(s)].keys;
+    if (keys.empty()) return 0;
     size_t next = 0;
     if (key != nullptr && key[0] != '\0') {
-        uint32_t id = SIniString2Id(key);
-        size_t i = 0;
-        while (i < s->keys.size() && s->keys[i].id != id) ++i;
-        next = i + 1;
-        if (next >= s->keys.size()) return 0;
+        const int k = FindKey(m_Sections[static_cast<size_t>(s)], key);
+        if (k < 0) return 0;
+        next = static_cast<size_t>(k) + 1;
+        if (next >= keys.size()) return 0;
     }
-    SCopyTextCut(dst, len, s->keys[next].key);
+    SCopyTextCut(dst, len, keys[next].key);
     return 1;
 }
 

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "runtime/zor_textarena.h"
+#include "runtime/zor_framealloc.h"
 
 // The id of a section or key name; the empty text has the id 0x12345678.
 uint32_t SIniString2Id(const char* s);
@@ -39,16 +39,16 @@ public:
     void Clear();
 
     // 0 when the section or key is missing; else copies the value cut to len - 1 and returns 1.
-    int GetKeyVal(const char* sec, const char* key, char* dst, int len);
-    int GetVal(const char* sec, const char* key, int def, int& out);
-    int GetVal(const char* sec, const char* key, float def, float& out);
-    int GetVal(const char* sec, const char* key, const char* def, char* dst, int len);
-    int IsSecExist(const char* sec);
+    int GetKeyVal(const char* sec, const char* key, char* dst, int len) const;
+    int GetVal(const char* sec, const char* key, int def, int& out) const;
+    int GetVal(const char* sec, const char* key, float def, float& out) const;
+    int GetVal(const char* sec, const char* key, const char* def, char* dst, int len) const;
+    int IsSecExist(const char* sec) const;
     int GetSecNum() const { return static_cast<int>(m_Sections.size()); }
     // Walks the sections (names with brackets): sec null or empty gives the first one.
-    int GetNextSec(const char* sec, char* dst, int len);
+    int GetNextSec(const char* sec, char* dst, int len) const;
     // Walks the keys of a section: key null or empty gives the first one.
-    int GetNextKey(const char* sec, const char* key, char* dst, int len);
+    int GetNextKey(const char* sec, const char* key, char* dst, int len) const;
 
     // Creates the section and key as needed and stores a copy of val. Returns 1, or 0 when
     // an argument is null or a text does not fit a frame of the text store.
@@ -60,14 +60,17 @@ public:
     void RemoveSec(const char* sec);
 
 private:
-    SINISECTION* FindSec(const char* sec);
-    SINISECTION* FindOrAddSec(const char* bracketed);
+    // Index of the section (name with or without brackets), or -1.
+    int FindSec(const char* sec) const;
+    SINISECTION* FindOrAddSec(const char* sec);
+    // Index of the key in the section, or -1.
+    static int FindKey(const SINISECTION& sec, const char* key);
     // Sets key = val in the section; the parser calls it with its current section.
     int SetInSection(SINISECTION& sec, const char* key, const char* val);
     char* StoreText(const char* text);
 
     std::vector<SINISECTION> m_Sections;
-    STextArena m_Store;
+    SMiniFrameAlloc m_Store;  // every section name, key name and value
 };
 
 class SIniFile : public SIniCtrl {

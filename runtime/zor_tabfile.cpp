@@ -1,5 +1,7 @@
 #include "runtime/zor_tabfile.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -13,9 +15,34 @@ namespace {
 constexpr int kStoreFrame = 32768;
 constexpr size_t kReserve = 128;  // rows per table and cells per line reserved up front
 
-const char* FindByte(const char* from, const char* end, char byte) {
-    const void* hit = memchr(from, byte, static_cast<size_t>(end - from));
+const char* FindCr(const char* from, const char* end) {
+    const void* hit = memchr(from, '\r', static_cast<size_t>(end - from));
     return hit == nullptr ? end : static_cast<const char*>(hit);
+}
+
+// Cuts a copied line (len bytes and a NUL) at its TABs, turning each into the NUL that ends
+// a cell, and appends the cells. Cells are short, so the TABs of 16 bytes at a time are
+// found with one compare and walked through as the bits of a mask.
+void CutCells(char* line, int len, std::vector<STABLINEDATA>& cells) {
+    char* cell = line;
+    auto cutAt = [&](char* tab) {
+        *tab = '\0';
+        cells.push_back(STABLINEDATA{cell, static_cast<int32_t>(tab - cell) + 1});
+        cell = tab + 1;
+    };
+    const __m128i tabs = _mm_set1_epi8('\t');
+    int i = 0;
+    for (; i + 16 <= len; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+        for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, tabs))); mask != 0;
+             mask &= mask - 1) {
+            cutAt(line + i + __builtin_ctz(mask));
+        }
+    }
+    for (; i < len; ++i) {
+        if (line[i] == '\t') cutAt(line + i);
+    }
+    cutAt(line + len);
 }
 
 }  // namespace
@@ -38,26 +65,20 @@ int STabCtrl::Load(const char* text) {
     const char* p = text;
     const char* const end = text + strlen(text);
     while (p < end) {
-        const char* eol = FindByte(p, end, '\r');
+        const char* eol = FindCr(p, end);
         const int len = static_cast<int>(std::min<ptrdiff_t>(eol - p, kMaxLine + 1));
         // A line takes len + 1 bytes, exactly what its cells take with their terminators:
         // it is copied once and each TAB becomes the NUL ending a cell.
-        char* line = len <= kMaxLine ? static_cast<char*>(m_Store.Alloc(len + 1)) : nullptr;
+        char* line =
+            len <= kMaxLine ? static_cast<char*>(m_Store.Alloc(static_cast<size_t>(len) + 1)) : nullptr;
         if (line == nullptr) {
             m_Rows.resize(firstNew);
             return 0;
         }
         memcpy(line, p, static_cast<size_t>(len));
         line[len] = '\0';
-        const char* const lineEnd = line + len;
         cells.clear();
-        for (char* cell = line;;) {
-            char* tab = const_cast<char*>(FindByte(cell, lineEnd, '\t'));
-            *tab = '\0';
-            cells.push_back(STABLINEDATA{cell, static_cast<int32_t>(tab - cell) + 1});
-            if (tab == lineEnd) break;
-            cell = tab + 1;
-        }
+        CutCells(line, len, cells);
         m_Rows.emplace_back(cells.begin(), cells.end());
         // The byte after a CR is skipped whatever it is, but never the end of the text.
         p = eol;
@@ -196,7 +217,7 @@ int STabCtrl::SetData(int row, int col, const char* data, int len, unsigned int 
     const size_t r = static_cast<size_t>(row) - 1;
     const size_t c = static_cast<size_t>(col) - 1;
     if (create == 0 && (r >= m_Rows.size() || c >= m_Rows[r].size())) return 0;
-    char* text = static_cast<char*>(m_Store.Alloc(len + 1));
+    char* text = static_cast<char*>(m_Store.Alloc(static_cast<size_t>(len) + 1));
     if (text == nullptr) return 0;
     const size_t n = data == nullptr ? 0 : strnlen(data, static_cast<size_t>(len));
     memcpy(text, data == nullptr ? "" : data, n);

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <vector>
 
-#include "runtime/zor_textarena.h"
+#include "runtime/zor_framealloc.h"
 
 struct STABLINEDATA {
     char* text;    // NUL-terminated, in the text store; never null
-    int32_t size;  // bytes the text took with its terminator when written
+    int32_t size;  // length + 1 as stored; header cells keep the size read before blanks went
 };
 
 class STabCtrl {
@@ -87,8 +87,8 @@ private:
     bool HasRow(int row) const;
     int InsertRowAt(int index);  // a row without cells before the 0-based index
 
+    SMiniFrameAlloc m_Store;  // every cell text
     std::vector<Row> m_Rows;
-    STextArena m_Store;
 };
 
 class STabFile : public STabCtrl {

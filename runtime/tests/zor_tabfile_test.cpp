@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "runtime/zor_fileloader.h"
 #include "zor_tempdir.h"
@@ -40,6 +41,10 @@ TEST(TabParse, ShapeAndSavedForm) {
         {"byte after CR skipped whatever it is", "a\rXb\r\n", 2, 1, "a\r\nb\r\n"},
         {"CR as the very last byte", "a\tb\r", 1, 2, "a\tb\r\n"},
         {"CR LF alone", "\r\n", 1, 1, "\r\n"},
+        {"TABs across 16-byte blocks", "h\r\n0123456789abcde\tf\t\t0123456789abcdefghij\t\r\n", 2, 1,
+         "h\r\n0123456789abcde\r\n"},
+        {"a line of TABs only", std::string(40, '\t') + "\r\n" + std::string(40, '\t'), 2, 41,
+         std::string(40, '\t') + "\r\n" + std::string(40, '\t') + "\r\n"},
         {"header loses blanks, other rows keep them", " id \t na me\r\n id \t x \r\n", 2, 2,
          "id\tname\r\n id \t x \r\n"},
     };
@@ -79,6 +84,21 @@ TEST(TabParse, SecondLoadAppendsBelow) {
     EXPECT_STREQ(tab.GetValStr(3, 1), " c ");
     // The header keeps the size of the text as read.
     EXPECT_EQ(tab.GetValLen(1, 1), 3);
+}
+
+TEST(TabParse, LongLineCellsKeepTheirBytes) {
+    std::string line;
+    std::vector<std::string> cells;
+    for (int n = 0; n < 40; ++n)
+        cells.push_back(std::string(static_cast<size_t>(n % 19), static_cast<char>('a' + n % 26)));
+    for (size_t c = 0; c < cells.size(); ++c) line += (c ? "\t" : "") + cells[c];
+    STabCtrl tab;
+    ASSERT_EQ(tab.Load(("h\r\n" + line).c_str()), 1);
+    for (size_t c = 0; c < cells.size(); ++c) {
+        EXPECT_EQ(tab.GetValStr(2, static_cast<int>(c) + 1), cells[c]) << c;
+        EXPECT_EQ(tab.GetValLen(2, static_cast<int>(c) + 1), static_cast<int>(cells[c].size())) << c;
+    }
+    EXPECT_EQ(tab.GetValStr(2, 41), nullptr);
 }
 
 class TabRead : public ::testing::Test {

@@ -1,0 +1,154 @@
+// Calls per second of a small stored procedure through a procedure channel against a plain
+// mysql_real_query loop with the same connection settings, and the memory an open channel
+// takes at the data and log record sizes against the block it reserves. Needs the private
+// database: ZOR_TEST_DB_SOCKET (tools/db.sh socket); without it the benchmark says so and stops.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <mysql.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "db/zor_dbprocs.h"
+#include "server/zor_servercore.h"
+
+namespace {
+
+const char* const kUser = "zorath";
+const char* const kPassword = "zorath";
+const char* const kDatabase = "zorath";
+const char kCall[] = "CALL GetRoleData ('nobody','none');SELECT @result";
+
+IProcedure* Open(uint32_t recordSize, uint32_t recordCount) {
+    return SCreateDBService(ZOR_DB_MYSQL)
+        ->AllocateProcedure("localhost", kUser, kPassword, kDatabase, 0, recordSize, recordCount, 0, nullptr,
+                            nullptr, nullptr, nullptr, nullptr);
+}
+
+// Calls keep flowing: the core queues while results come back, as a busy core does.
+void BM_ChannelCalls(benchmark::State& state) {
+    IProcedure* proc = Open(65536, 32);
+    if (proc == nullptr) {
+        state.SkipWithError("no channel");
+        return;
+    }
+    SServerCore core;
+    core.SetDBProcs(proc, nullptr);
+    SSetCurServerCore(&core);
+    int64_t sent = 0, received = 0;
+    char key[] = "none";
+    for (auto _ : state) {
+        while (SDBGetRoleData("nobody", key, nullptr, 0, -1) == 0) {
+            if (proc->GetResult() != nullptr) ++received;
+        }
+        ++sent;
+        while (proc->GetResult() != nullptr) ++received;
+    }
+    while (received < sent) {
+        if (proc->GetResult() != nullptr) ++received;
+    }
+    SSetCurServerCore(nullptr);
+    SCreateDBService(ZOR_DB_MYSQL)->Close();
+    state.SetItemsProcessed(sent);
+}
+
+void BM_PlainQuery(benchmark::State& state) {
+    MYSQL* m = mysql_init(nullptr);
+    my_bool reconnect = 1;
+    unsigned int timeout = 20;
+    mysql_options(m, MYSQL_OPT_RECONNECT, &reconnect);
+    mysql_options(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "binary");
+    if (mysql_real_connect(m, "localhost", kUser, kPassword, kDatabase, 0, nullptr,
+                           CLIENT_MULTI_STATEMENTS) == nullptr) {
+        state.SkipWithError(mysql_error(m));
+        mysql_close(m);
+        return;
+    }
+    for (auto _ : state) {
+        mysql_real_query(m, kCall, sizeof kCall - 1);
+        do {
+            if (MYSQL_RES* res = mysql_store_result(m)) mysql_free_result(res);
+        } while (mysql_next_result(m) == 0);
+    }
+    mysql_close(m);
+    state.SetItemsProcessed(state.iterations());
+}
+
+long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * 4096;
+}
+
+// Resident memory of one open channel at the given record sizes; the block it reserves is
+// record size x (2 x count + 1) + 32 bytes, plus the worker's record-size table buffer.
+void BM_ChannelMemory(benchmark::State& state) {
+    uint32_t size = static_cast<uint32_t>(state.range(0)), count = static_cast<uint32_t>(state.range(1));
+    long grown = 0;
+    for (auto _ : state) {
+        long before = ResidentBytes();
+        IProcedure* proc = Open(size, count);
+        if (proc == nullptr) {
+            state.SkipWithError("no channel");
+            return;
+        }
+        grown = ResidentBytes() - before;
+        SCreateDBService(ZOR_DB_MYSQL)->Close();
+    }
+    double reserved = double(size) * (2.0 * count + 1) + 32 + size;
+    state.counters["resident_bytes"] = double(grown);
+    state.counters["reserved_bytes"] = reserved;
+    state.counters["resident_per_reserved"] = grown / reserved;
+}
+
+BENCHMARK(BM_PlainQuery)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ChannelCalls)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ChannelMemory)->Args({774144, 32})->Args({753664, 15})->Args({1024, 128})->Iterations(3);
+
+// Keeps the items per second of each run to print the ratio at the end.
+class SRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto it = run.counters.find("items_per_second");
+            if (it != run.counters.end()) m_rates[run.benchmark_name()] = it->second;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void PrintRatio(const std::string& figure, const std::string& baseline) {
+        if (m_rates.count(figure) && m_rates.count(baseline) && m_rates[baseline] > 0) {
+            std::printf("%s / %s = %.3f\n", figure.c_str(), baseline.c_str(),
+                        m_rates[figure] / m_rates[baseline]);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
+    if (socket == nullptr || *socket == '\0') {
+        std::printf(
+            "db_bench: ZOR_TEST_DB_SOCKET is not set (tools/db.sh start; export it from tools/db.sh "
+            "socket)\n");
+        return 0;
+    }
+    setenv("MYSQL_UNIX_PORT", socket, 1);
+    // Large blocks come from their own mappings, so that a closed channel's memory leaves the
+    // process and the next measurement starts from the same footing.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    benchmark::Initialize(&argc, argv);
+    SRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_ChannelCalls/min_time:2.000/real_time", "BM_PlainQuery/min_time:2.000/real_time");
+    benchmark::Shutdown();
+    return 0;
+}

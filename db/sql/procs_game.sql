@@ -1,0 +1,52 @@
+-- Procedures of the game database with their bodies; the others are placeholders that refuse the call.
+-- Every procedure sets @result (0 on success unless stated).
+DELIMITER //
+
+-- Named binary record of a role: one result set (0 or 1 row) with the record in column 0;
+-- @result 0 when the record exists, 1 when it does not.
+DROP PROCEDURE IF EXISTS `GetRoleData`//
+CREATE PROCEDURE `GetRoleData`(IN p_role BLOB, IN p_name BLOB)
+BEGIN
+  SET @result = 1;
+  SELECT data FROM role_data WHERE role_name = p_role AND data_name = p_name;
+  IF FOUND_ROWS() > 0 THEN
+    SET @result = 0;
+  END IF;
+END//
+
+-- Stores (or replaces) a named binary record of a role; a NULL record stores an empty one.
+DROP PROCEDURE IF EXISTS `SetRoleData`//
+CREATE PROCEDURE `SetRoleData`(IN p_role BLOB, IN p_name BLOB, IN p_data LONGBLOB)
+BEGIN
+  SET @result = -1;
+  INSERT INTO role_data (role_name, data_name, data) VALUES (p_role, p_name, IFNULL(p_data, ''))
+    ON DUPLICATE KEY UPDATE data = IFNULL(p_data, '');
+  SET @result = 0;
+END//
+
+DROP PROCEDURE IF EXISTS `Online`//
+CREATE PROCEDURE `Online`(IN p_role BLOB)
+BEGIN
+  SET @result = -1;
+  INSERT IGNORE INTO role_online (role_name) VALUES (p_role);
+  SET @result = 0;
+END//
+
+DROP PROCEDURE IF EXISTS `Offline`//
+CREATE PROCEDURE `Offline`(IN p_role BLOB)
+BEGIN
+  SET @result = -1;
+  DELETE FROM role_online WHERE role_name = p_role;
+  SET @result = 0;
+END//
+
+-- Called once by the center at start-up: no role is online before the server runs.
+DROP PROCEDURE IF EXISTS `InitData`//
+CREATE PROCEDURE `InitData`()
+BEGIN
+  SET @result = -1;
+  DELETE FROM role_online;
+  SET @result = 0;
+END//
+
+DELIMITER ;

@@ -1,0 +1,131 @@
+#include "zor_dbfixture.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace zortest {
+
+const char* const kDbUser = "zorath";
+const char* const kDbPassword = "zorath";
+
+std::string DbSocket() {
+    const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
+    if (socket == nullptr || *socket == '\0') return {};
+    // The channels connect to "localhost" without a socket path: the client library's default,
+    // which this variable sets. It is read once, before the first handle exists.
+    setenv("MYSQL_UNIX_PORT", socket, 1);
+    return socket;
+}
+
+bool SPlainConnection::Open(const std::string& database, bool admin) {
+    m_handle = mysql_init(nullptr);
+    mysql_options(m_handle, MYSQL_SET_CHARSET_NAME, "binary");
+    std::string user = kDbUser;
+    const char* password = kDbPassword;
+    if (admin) {
+        const passwd* pw = getpwuid(geteuid());
+        user = pw != nullptr ? pw->pw_name : "root";
+        password = nullptr;
+    }
+    std::string socket = DbSocket();
+    if (mysql_real_connect(m_handle, "localhost", user.c_str(), password,
+                           database.empty() ? nullptr : database.c_str(), 0, socket.c_str(),
+                           CLIENT_MULTI_STATEMENTS) == nullptr) {
+        ADD_FAILURE() << "connect: " << mysql_error(m_handle);
+        return false;
+    }
+    return true;
+}
+
+SPlainConnection::~SPlainConnection() {
+    if (m_handle != nullptr) mysql_close(m_handle);
+}
+
+bool SPlainConnection::Exec(const std::string& sql) {
+    if (mysql_real_query(m_handle, sql.data(), sql.size()) != 0) {
+        ADD_FAILURE() << sql << ": " << mysql_error(m_handle);
+        return false;
+    }
+    do {
+        if (MYSQL_RES* res = mysql_store_result(m_handle)) mysql_free_result(res);
+    } while (mysql_next_result(m_handle) == 0);
+    return true;
+}
+
+std::vector<std::vector<std::string>> SPlainConnection::Query(const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    if (mysql_real_query(m_handle, sql.data(), sql.size()) != 0) {
+        ADD_FAILURE() << sql << ": " << mysql_error(m_handle);
+        return rows;
+    }
+    if (MYSQL_RES* res = mysql_store_result(m_handle)) {
+        unsigned cols = mysql_num_fields(res);
+        while (MYSQL_ROW row = mysql_fetch_row(res)) {
+            unsigned long* lengths = mysql_fetch_lengths(res);
+            std::vector<std::string> cells;
+            for (unsigned c = 0; c < cols; ++c) {
+                cells.push_back(row[c] != nullptr ? std::string(row[c], lengths[c]) : "<null>");
+            }
+            rows.push_back(cells);
+        }
+        mysql_free_result(res);
+    }
+    while (mysql_next_result(m_handle) == 0) {
+        if (MYSQL_RES* res = mysql_store_result(m_handle)) mysql_free_result(res);
+    }
+    return rows;
+}
+
+std::string SPlainConnection::Quote(const std::string& bytes) {
+    std::string out(bytes.size() * 2 + 1, '\0');
+    out.resize(mysql_real_escape_string(m_handle, out.data(), bytes.data(), bytes.size()));
+    return "'" + out + "'";
+}
+
+IProcResult* WaitResult(IProcedure* proc, int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (IProcResult* result = proc->GetResult()) return result;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return nullptr;
+}
+
+IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32_t recordCount) {
+    IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
+    IProcedure* proc =
+        service->AllocateProcedure("localhost", kDbUser, kDbPassword, database.c_str(), 0, recordSize,
+                                   recordCount, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (proc == nullptr) {
+        uint32_t error = 0;
+        service->GetCnnError(error);
+        ADD_FAILURE() << "channel to " << database << " failed: " << error;
+    }
+    return proc;
+}
+
+std::string CellString(IProcResult* result, uint32_t row, uint32_t col) {
+    const char* data = nullptr;
+    uint32_t length = result->GetData(row, col, data);
+    return data != nullptr ? std::string(data, length) : std::string();
+}
+
+}  // namespace zortest
+
+void SDbTest::SetUp() {
+    m_socket = zortest::DbSocket();
+    if (m_socket.empty()) {
+        if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
+        GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
+    }
+    SSetCurServerCore(&m_core);
+}
+
+void SDbTest::TearDown() {
+    SCreateDBService(ZOR_DB_MYSQL)->Close();
+    SSetCurServerCore(nullptr);
+}

@@ -1,0 +1,58 @@
+// Test helpers for the database tests: the private server's socket from ZOR_TEST_DB_SOCKET
+// (a missing one fails under CI and skips otherwise), a plain client connection for setting up
+// and checking, and a core bound to the test thread whose channels the wrappers use.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <mysql.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/zor_dbservice.h"
+#include "server/zor_servercore.h"
+
+namespace zortest {
+
+extern const char* const kDbUser;
+extern const char* const kDbPassword;
+
+// The socket of the private server, or empty (the caller skips or has failed already).
+std::string DbSocket();
+
+// A plain client connection as the database user (or as the server's administrator, the
+// current system user); Query fails the test on an error.
+class SPlainConnection {
+public:
+    bool Open(const std::string& database, bool admin = false);
+    ~SPlainConnection();
+    bool Exec(const std::string& sql);
+    // Rows of the first result set, cells as byte strings ("<null>" for NULL).
+    std::vector<std::vector<std::string>> Query(const std::string& sql);
+    std::string Quote(const std::string& bytes);
+    MYSQL* Handle() { return m_handle; }
+
+private:
+    MYSQL* m_handle = nullptr;
+};
+
+// Waits (bounded) until proc has a result; null when none came.
+IProcResult* WaitResult(IProcedure* proc, int timeoutMs = 15000);
+
+// Opens a channel to database on the private server; null (and a test failure) on error.
+IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32_t recordCount);
+
+std::string CellString(IProcResult* result, uint32_t row, uint32_t col);
+
+}  // namespace zortest
+
+// Skips or fails when the private server is not reachable; sets the core of the test thread.
+class SDbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::string m_socket;
+    SServerCore m_core;
+};

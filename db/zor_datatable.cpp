@@ -1,0 +1,229 @@
+#include "db/zor_datatable.h"
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+constexpr uint32_t kRowsAt = 0;
+constexpr uint32_t kColsAt = 4;
+constexpr uint32_t kContextLengthAt = 16;
+constexpr uint32_t kContextAt = 20;
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+// Base-10 integer after leading blanks and an optional sign, up to the first non-digit.
+// Signed values saturate at the 64-bit limits; unsigned (no minus sign) at 2^64 - 1.
+struct SParsed {
+    bool negative = false;
+    unsigned long long magnitude = 0;  // saturated at ULLONG_MAX
+};
+
+SParsed ParseInteger(const char* text) {
+    SParsed p;
+    while (IsBlank(*text)) ++text;
+    if (*text == '+' || *text == '-') p.negative = (*text++ == '-');
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        unsigned digit = static_cast<unsigned>(*text - '0');
+        if (p.magnitude > (ULLONG_MAX - digit) / 10) {
+            p.magnitude = ULLONG_MAX;
+            break;
+        }
+        p.magnitude = p.magnitude * 10 + digit;
+    }
+    return p;
+}
+
+long long ToSigned(const SParsed& p) {
+    if (p.negative) {
+        return p.magnitude > static_cast<unsigned long long>(LLONG_MAX) + 1
+                   ? LLONG_MIN
+                   : static_cast<long long>(0 - p.magnitude);
+    }
+    return p.magnitude > static_cast<unsigned long long>(LLONG_MAX) ? LLONG_MAX
+                                                                    : static_cast<long long>(p.magnitude);
+}
+
+}  // namespace
+
+bool SDataTable::FromBytes(unsigned char* bytes, uint32_t length) {
+    if (bytes == nullptr || length == 0) return false;
+    m_record = bytes;
+    m_capacity = length;
+    m_used = length;
+    return true;
+}
+
+uint32_t SDataTable::Field(uint32_t offset) const {
+    if (m_record == nullptr || m_capacity < kDataTableHeader) return 0;
+    uint32_t v;
+    std::memcpy(&v, m_record + offset, sizeof v);
+    return v;
+}
+
+bool SDataTable::SetField(uint32_t offset, uint32_t value) {
+    if (m_record == nullptr) return false;
+    std::memcpy(m_record + offset, &value, sizeof value);
+    return true;
+}
+
+const unsigned char* SDataTable::GetParam(uint32_t& length) {
+    length = 0;
+    if (m_record == nullptr || m_capacity < kDataTableHeader) return nullptr;
+    length = Field(kContextLengthAt);
+    if (length > kDBContextMax) length = kDBContextMax;
+    return m_record + kContextAt;
+}
+
+unsigned char* SDataTable::GetRawData(uint32_t row, uint32_t col, uint32_t& length) {
+    length = 0;
+    uint32_t rows = GetRowCount(), cols = GetColCount();
+    if (row >= rows || col >= cols) return nullptr;
+    uint64_t entry = kDataTableHeader + (uint64_t{row} * cols + col) * 8;
+    if (entry + 8 > m_capacity) return nullptr;
+    uint32_t offset, size;
+    std::memcpy(&offset, m_record + entry, 4);
+    std::memcpy(&size, m_record + entry + 4, 4);
+    if (size == 0 || uint64_t{offset} + size > m_capacity) return nullptr;
+    length = size;
+    return m_record + offset;
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, const char*& data) {
+    uint32_t length;
+    data = reinterpret_cast<const char*>(GetRawData(row, col, length));
+    return length;
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned char*& data) {
+    uint32_t length;
+    data = GetRawData(row, col, length);
+    return length;
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned char* buffer, uint32_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    uint32_t length;
+    const unsigned char* cell = GetRawData(row, col, length);
+    if (cell == nullptr) return 0;
+    uint32_t n = length < size ? length : size;
+    std::memcpy(buffer, cell, n);
+    return n;
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, char* buffer, uint32_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    uint32_t length;
+    const unsigned char* cell = GetRawData(row, col, length);
+    if (cell == nullptr) return 0;
+    uint32_t n = length < size ? length : size - 1;
+    std::memcpy(buffer, cell, n);
+    buffer[n] = '\0';
+    return n;
+}
+
+bool SDataTable::CellText(uint32_t row, uint32_t col, char (&text)[64]) {
+    std::memset(text, 0, sizeof text);
+    return GetData(row, col, text, sizeof text) != 0;
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, long long& value) {
+    char text[64];
+    value = CellText(row, col, text) ? ToSigned(ParseInteger(text)) : 0;
+    return static_cast<uint32_t>(std::strlen(text));
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned long long& value) {
+    char text[64];
+    value = 0;
+    if (CellText(row, col, text)) {
+        SParsed p = ParseInteger(text);
+        value = p.negative ? static_cast<unsigned long long>(ToSigned(p)) : p.magnitude;
+    }
+    return static_cast<uint32_t>(std::strlen(text));
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, int& value) {
+    long long v;
+    uint32_t n = GetData(row, col, v);
+    value = static_cast<int>(static_cast<uint32_t>(v));
+    return n;
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned int& value) {
+    long long v;
+    uint32_t n = GetData(row, col, v);
+    value = static_cast<unsigned int>(v);
+    return n;
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, short& value) {
+    long long v;
+    uint32_t n = GetData(row, col, v);
+    value = static_cast<short>(static_cast<uint16_t>(v));
+    return n;
+}
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned short& value) {
+    long long v;
+    uint32_t n = GetData(row, col, v);
+    value = static_cast<unsigned short>(v);
+    return n;
+}
+
+bool SDataTable::Init(unsigned char* buffer, uint32_t capacity) {
+    if (buffer == nullptr || capacity < kDataTableHeader) return false;
+    m_record = buffer;
+    m_capacity = capacity;
+    Clear();
+    return true;
+}
+
+void SDataTable::Clear() {
+    if (m_record == nullptr) return;
+    std::memset(m_record, 0, kDataTableHeader);
+    m_used = kDataTableHeader;
+}
+
+void SDataTable::Empty() {
+    if (m_record == nullptr) return;
+    std::memset(m_record, 0, kContextLengthAt);
+    m_used = kDataTableHeader;
+}
+
+bool SDataTable::SetArg(const unsigned char* bytes, uint32_t length) {
+    if (m_record == nullptr || length > kDBContextMax || (bytes == nullptr && length != 0)) return false;
+    SetField(kContextLengthAt, length);
+    if (length != 0) std::memcpy(m_record + kContextAt, bytes, length);
+    return true;
+}
+
+bool SDataTable::SetRowColCount(uint32_t rows, uint32_t cols) {
+    if (m_record == nullptr) return false;
+    uint64_t index = uint64_t{rows} * cols * 8;
+    if (kDataTableHeader + index > m_capacity) return false;
+    SetField(kRowsAt, rows);
+    SetField(kColsAt, cols);
+    m_used = kDataTableHeader + static_cast<uint32_t>(index);
+    return true;
+}
+
+bool SDataTable::AppendData(uint32_t row, uint32_t col, const void* bytes, uint32_t length) {
+    uint32_t rows = GetRowCount(), cols = GetColCount();
+    if (m_record == nullptr || row >= rows || col >= cols || (bytes == nullptr && length != 0) ||
+        length > m_capacity) {
+        return false;
+    }
+    if (uint64_t{m_used} + length > m_capacity) {
+        Empty();
+        return false;
+    }
+    uint64_t entry = kDataTableHeader + (uint64_t{row} * cols + col) * 8;
+    std::memcpy(m_record + entry, &m_used, 4);
+    std::memcpy(m_record + entry + 4, &length, 4);
+    if (length != 0) std::memcpy(m_record + m_used, bytes, length);
+    m_used += length;
+    return true;
+}

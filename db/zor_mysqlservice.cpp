@@ -1,0 +1,61 @@
+#include "db/zor_mysqlservice.h"
+
+SMySQLService::~SMySQLService() {
+    Close();
+}
+
+uint32_t SMySQLService::HandedOut() const {
+    uint32_t count = m_count.load();
+    return count < kMaxProcedures ? count : kMaxProcedures;
+}
+
+IProcedure* SMySQLService::AllocateProcedure(const char* host, const char* user, const char* password,
+                                             const char* database, uint32_t port, uint32_t recordSize,
+                                             uint32_t recordCount, uint32_t compress, const char* sslKey,
+                                             const char* sslCert, const char* sslCA, const char* sslCAPath,
+                                             const char* sslCipher) {
+    // A refused request leaves the count as it is, so it never passes the slot count.
+    uint32_t index = m_count.load();
+    do {
+        if (index >= kMaxProcedures) return nullptr;
+    } while (!m_count.compare_exchange_weak(index, index + 1));
+    m_lastError.store(0);
+    SProcedureCfg cfg;
+    cfg.host = host;
+    cfg.user = user;
+    cfg.password = password;
+    cfg.database = database;
+    cfg.port = port;
+    cfg.recordSize = recordSize;
+    cfg.recordCount = recordCount;
+    cfg.compress = compress;
+    cfg.sslKey = sslKey;
+    cfg.sslCert = sslCert;
+    cfg.sslCA = sslCA;
+    cfg.sslCAPath = sslCAPath;
+    cfg.sslCipher = sslCipher;
+    uint32_t error = 0;
+    if (!m_slots[index].Open(cfg, error)) {
+        m_lastError.store(error);
+        return nullptr;
+    }
+    return &m_slots[index];
+}
+
+void SMySQLService::Close() {
+    uint32_t count = HandedOut();
+    for (uint32_t i = 0; i < count; ++i) m_slots[i].Close();
+    m_count.store(0);
+    m_lastError.store(0);
+}
+
+void SMySQLService::GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) {
+    uint32_t count = HandedOut();
+    for (uint32_t i = 0; i < count; ++i) m_slots[i].AddStatInfo(calls, delivered, replaced);
+}
+
+IDBService* SCreateDBService(ZorDBType type) {
+    if (type != ZOR_DB_MYSQL) return nullptr;
+    static SMySQLService service;
+    return &service;
+}

@@ -1,0 +1,248 @@
+#include "db/zor_procedure.h"
+
+#include <errmsg.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "runtime/zor_time.h"
+
+namespace {
+
+constexpr uint32_t kTextReserve = 128;  // bytes behind the text limit, never written
+constexpr uint32_t kPingIntervalMs = 20000;
+constexpr uint32_t kBlockSlack = 32;
+
+uint32_t ReadU32(const unsigned char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void WriteU32(unsigned char* p, uint32_t v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+}  // namespace
+
+bool SProcedure::Open(const SProcedureCfg& cfg, uint32_t& error) {
+    error = 0;
+    if (cfg.host == nullptr || cfg.user == nullptr || cfg.password == nullptr ||
+        cfg.recordSize < kMinRecordSize || cfg.recordCount == 0 || m_running.load()) {
+        return false;
+    }
+    uint64_t area = uint64_t{cfg.recordSize} * cfg.recordCount;
+    uint64_t total = 2 * area + cfg.recordSize + kBlockSlack;
+    if (area > UINT32_MAX) return false;
+    m_recordSize = cfg.recordSize;
+    m_recordCount = cfg.recordCount;
+    m_block.reset(new (std::nothrow) unsigned char[total]);
+    bool ok = m_block != nullptr &&
+              m_requests.Init(m_block.get(), static_cast<uint32_t>(area), m_recordSize) &&
+              m_results.Init(m_block.get() + area, static_cast<uint32_t>(area), m_recordSize);
+    if (ok) {
+        m_text = reinterpret_cast<char*>(m_block.get() + 2 * area);
+        ResetBuilder();
+        if (cfg.sslKey != nullptr) {
+            m_connection.SetSSL(cfg.sslKey, cfg.sslCert, cfg.sslCA, cfg.sslCAPath, cfg.sslCipher);
+        }
+        ok = m_connection.Connect(cfg.host, cfg.user, cfg.password, cfg.compress, cfg.database, cfg.port);
+        if (!ok) error = m_connection.GetError();
+    }
+    if (ok) {
+        m_running.store(1);
+        m_thread.Set(this, &SProcedure::ProcessQuery);
+        ok = m_thread.Start(0);
+        if (!ok) m_running.store(0);
+    }
+    if (!ok) Close();
+    return ok;
+}
+
+void SProcedure::Close() {
+    if (m_running.exchange(0) != 0) m_thread.Join();
+    m_requests.Clear();
+    m_results.Clear();
+    m_view = SDataTable();
+    m_block.reset();
+    m_connection.Close();
+    m_text = nullptr;
+    m_recordSize = m_recordCount = m_textLength = m_argFlag = 0;
+    m_calls.store(0);
+    m_delivered.store(0);
+    m_replaced.store(0);
+}
+
+void SProcedure::AddStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) const {
+    calls += m_calls.load(std::memory_order_relaxed);
+    delivered += m_delivered.load(std::memory_order_relaxed);
+    replaced += m_replaced.load(std::memory_order_relaxed);
+}
+
+bool SProcedure::CallProcedure() {
+    m_calls.fetch_add(1, std::memory_order_relaxed);
+    if (!IsBegun()) return false;
+    const unsigned char* record = reinterpret_cast<const unsigned char*>(m_text);
+    // Only a call closed by End carries its text length in the header.
+    if (ReadU32(record + 4) != m_textLength - kCallHeader) return false;
+    return m_requests.SendPak(record, m_textLength);
+}
+
+IProcResult* SProcedure::GetResult() {
+    if (m_block == nullptr) return nullptr;
+    uint32_t length = 0;
+    uint8_t* body = m_results.RecvPak(&length);
+    if (body == nullptr || !m_view.FromBytes(body, length)) return nullptr;
+    return &m_view;
+}
+
+void SProcedure::ResetBuilder() {
+    if (m_text == nullptr) return;
+    std::memset(m_text, 0, kCallHeader);
+    m_textLength = kCallHeader;
+    m_argFlag = 0;
+}
+
+uint32_t SProcedure::Room() const {
+    uint32_t limit = m_recordSize - kTextReserve;
+    return m_textLength < limit ? limit - m_textLength : 0;
+}
+
+bool SProcedure::WriteV(const char* format, va_list args) {
+    uint32_t room = Room();
+    int n = room != 0 ? std::vsnprintf(m_text + m_textLength, room, format, args) : -1;
+    if (n < 0 || static_cast<uint32_t>(n) >= room) {
+        ResetBuilder();
+        return false;
+    }
+    m_textLength += static_cast<uint32_t>(n);
+    return true;
+}
+
+bool SProcedure::Write(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    bool ok = WriteV(format, args);
+    va_end(args);
+    return ok;
+}
+
+void SProcedure::Begin(const char* name) {
+    if (name == nullptr || m_text == nullptr) return;
+    ResetBuilder();
+    Write("CALL %s (", name);
+}
+
+void SProcedure::End(unsigned char* context, uint32_t length) {
+    if (!IsBegun() || !Write(");SELECT @result")) return;
+    if (context == nullptr) length = 0;
+    if (length > kDBContextMax) length = kDBContextMax;
+    unsigned char* record = reinterpret_cast<unsigned char*>(m_text);
+    if (length != 0) std::memcpy(record + 8, context, length);
+    WriteU32(record, length);
+    WriteU32(record + 4, m_textLength - kCallHeader);
+}
+
+bool SProcedure::PushFormatted(const char* format, ...) {
+    if (!IsBegun() || (m_argFlag && !Write(","))) return false;
+    va_list args;
+    va_start(args, format);
+    bool ok = WriteV(format, args);
+    va_end(args);
+    m_argFlag = ok ? 1 : 0;
+    return ok;
+}
+
+bool SProcedure::PushEscaped(const char* bytes, uint32_t length) {
+    if (!IsBegun() || uint64_t{length} * 2 + 2 > Room()) return false;
+    if ((m_argFlag && !Write(",")) || !Write("'")) return false;
+    // The escaped text takes at most twice the bytes and a terminating zero.
+    if (uint64_t{length} * 2 + 1 > Room()) {
+        ResetBuilder();
+        return false;
+    }
+    m_textLength += static_cast<uint32_t>(m_connection.Escape(m_text + m_textLength, bytes, length));
+    if (!Write("'")) return false;
+    m_argFlag = 1;
+    return true;
+}
+
+bool SProcedure::Push(SNull) {
+    return PushFormatted("NULL");
+}
+bool SProcedure::Push(char value) {
+    return PushFormatted("'%d'", static_cast<int>(static_cast<signed char>(value)));
+}
+bool SProcedure::Push(unsigned char value) {
+    return PushFormatted("'%u'", static_cast<unsigned>(value));
+}
+bool SProcedure::Push(short value) {
+    return PushFormatted("'%d'", static_cast<int>(value));
+}
+bool SProcedure::Push(unsigned short value) {
+    return PushFormatted("'%u'", static_cast<unsigned>(value));
+}
+bool SProcedure::Push(int value) {
+    return PushFormatted("'%d'", value);
+}
+bool SProcedure::Push(unsigned int value) {
+    return PushFormatted("'%u'", value);
+}
+bool SProcedure::Push(long long value) {
+    return PushFormatted("'%lld'", value);
+}
+bool SProcedure::Push(unsigned long long value) {
+    return PushFormatted("'%llu'", value);
+}
+
+bool SProcedure::Push(const char* value) {
+    if (value == nullptr) return false;
+    return PushEscaped(value, static_cast<uint32_t>(std::strlen(value)));
+}
+
+bool SProcedure::Push(SBinary value) {
+    if (value.data == nullptr && value.length != 0) return false;
+    return PushEscaped(static_cast<const char*>(value.data), value.length);
+}
+
+void SProcedure::ProcessQuery() {
+    mysql_thread_init();
+    std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[m_recordSize]);
+    SDataTable table;
+    uint32_t pingMark = SGetMilliSecondes();
+    while (buffer != nullptr && m_running.load(std::memory_order_acquire)) {
+        uint32_t now = SGetMilliSecondes();
+        if (now - pingMark > kPingIntervalMs) {
+            pingMark = now;
+            m_connection.Ping();
+        }
+        uint32_t length = 0;
+        const unsigned char* call = m_requests.RecvPak(&length);
+        if (call == nullptr) {
+            SThreadYield();
+            continue;
+        }
+        if (length < kCallHeader) continue;
+        table.Init(buffer.get(), m_recordSize);
+        uint32_t contextLength = ReadU32(call);
+        table.SetArg(call + 8, contextLength < kDBContextMax ? contextLength : kDBContextMax);
+        uint32_t textLength = ReadU32(call + 4);
+        if (textLength > length - kCallHeader) textLength = length - kCallHeader;
+        if (m_connection.IsConnected()) {
+            m_connection.ExeSQL(reinterpret_cast<const char*>(call + kCallHeader), textLength, table);
+        } else {
+            table.SetExeCode(CR_SERVER_GONE_ERROR);
+        }
+        if (m_results.SendPak(table.GetRecord(), table.GetLength())) {
+            m_delivered.fetch_add(1, std::memory_order_relaxed);
+            continue;
+        }
+        m_replaced.fetch_add(1, std::memory_order_relaxed);
+        table.Empty();
+        table.SetExeCode(kExeRingFull);
+        m_results.SendPak(table.GetRecord(), table.GetLength());
+    }
+    mysql_thread_end();
+}

@@ -1,0 +1,133 @@
+// Helpers of the network tests: free loopback ports, the open-file limit, and
+// small blocking test peers with time limits so that no test can hang.
+#pragma once
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace zortest {
+
+inline constexpr const char* kLoopback = "127.0.0.1";
+
+// A port on 127.0.0.1 that was free a moment ago (the kernel picks it).
+inline uint16_t PickFreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof(addr);
+    uint16_t port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+        port = ntohs(addr.sin_port);
+    close(fd);
+    return port;
+}
+
+// Raises the soft open-file limit to at least want when the hard limit allows; never lowers it.
+inline bool EnsureFileLimit(rlim_t want) {
+    rlimit lim{};
+    if (getrlimit(RLIMIT_NOFILE, &lim) != 0) return false;
+    if (lim.rlim_cur >= want) return true;
+    if (lim.rlim_max != RLIM_INFINITY && lim.rlim_max < want) return false;
+    lim.rlim_cur = want;
+    return setrlimit(RLIMIT_NOFILE, &lim) == 0;
+}
+
+// Polls cond every millisecond until it holds or limit passes.
+template <typename Cond>
+bool WaitFor(Cond cond, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!cond()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// A blocking client socket on 127.0.0.1:port whose reads give up after the time limit.
+inline int ConnectLoopback(uint16_t port, int timeoutMs = 10000) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0) {
+        close(fd);
+        return -1;
+    }
+    timeval tv{timeoutMs / 1000, (timeoutMs % 1000) * 1000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv));
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof(tv));
+    int on = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    return fd;
+}
+
+inline bool WriteAll(int fd, const void* data, size_t n) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (n > 0) {
+        ssize_t put = send(fd, p, n, MSG_NOSIGNAL);
+        if (put <= 0) return false;
+        p += put;
+        n -= static_cast<size_t>(put);
+    }
+    return true;
+}
+
+inline bool ReadAll(int fd, void* data, size_t n) {
+    auto* p = static_cast<uint8_t*>(data);
+    while (n > 0) {
+        ssize_t got = recv(fd, p, n, 0);
+        if (got <= 0) return false;
+        p += got;
+        n -= static_cast<size_t>(got);
+    }
+    return true;
+}
+
+// One frame on the wire: 32-bit little-endian body length, then the body.
+inline std::vector<uint8_t> Frame(const std::vector<uint8_t>& body) {
+    std::vector<uint8_t> out(4 + body.size());
+    uint32_t n = static_cast<uint32_t>(body.size());
+    std::memcpy(out.data(), &n, 4);
+    if (!body.empty()) std::memcpy(out.data() + 4, body.data(), body.size());
+    return out;
+}
+
+inline bool ReadFrame(int fd, std::vector<uint8_t>& body) {
+    uint32_t n = 0;
+    if (!ReadAll(fd, &n, 4)) return false;
+    body.resize(n);
+    return n == 0 || ReadAll(fd, body.data(), n);
+}
+
+// True when the peer ended the connection (end of stream or reset) within the socket's read limit.
+inline bool SeesClose(int fd) {
+    uint8_t byte;
+    for (;;) {
+        ssize_t got = recv(fd, &byte, 1, 0);
+        if (got == 0) return true;
+        if (got < 0) return errno == ECONNRESET;
+    }
+}
+
+// Closes with a reset instead of an orderly end of stream.
+inline void CloseWithReset(int fd) {
+    linger lg{1, 0};
+    setsockopt(fd, SOL_SOCKET, SO_LINGER, &lg, sizeof(lg));
+    close(fd);
+}
+
+}  // namespace zortest

@@ -1,0 +1,133 @@
+#include "runtime/zor_socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kListenBacklog = 128;
+
+bool SetIntOption(int32_t fd, int level, int name) {
+    int on = 1;
+    return setsockopt(fd, level, name, &on, sizeof(on)) == 0;
+}
+
+bool FillAddress(sockaddr_in& addr, const char* ip, uint16_t port) {
+    std::memset(&addr, 0, sizeof(addr));
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    if (ip == nullptr || *ip == '\0') {
+        addr.sin_addr.s_addr = htonl(INADDR_ANY);
+        return true;
+    }
+    return inet_pton(AF_INET, ip, &addr.sin_addr) == 1;
+}
+
+// Writes the dotted form of addr, cut to len - 1 characters, and its port.
+bool DescribeAddress(const sockaddr_in& addr, char* buf, size_t len, uint16_t& port) {
+    if (buf == nullptr || len == 0 || addr.sin_family != AF_INET) return false;
+    char text[INET_ADDRSTRLEN];
+    if (inet_ntop(AF_INET, &addr.sin_addr, text, sizeof(text)) == nullptr) return false;
+    size_t n = std::strlen(text);
+    if (n > len - 1) n = len - 1;
+    std::memcpy(buf, text, n);
+    buf[n] = '\0';
+    port = ntohs(addr.sin_port);
+    return true;
+}
+
+template <typename Query>
+bool QueryAddress(int32_t fd, char* buf, size_t len, uint16_t& port, Query query) {
+    sockaddr_in addr;
+    socklen_t size = sizeof(addr);
+    if (query(fd, reinterpret_cast<sockaddr*>(&addr), &size) != 0) return false;
+    return DescribeAddress(addr, buf, len, port);
+}
+
+}  // namespace
+
+bool SSockInit() {
+    return true;
+}
+
+void SSockUninit() {}
+
+int32_t SSockCreate(bool stream) {
+    return socket(AF_INET, stream ? SOCK_STREAM : SOCK_DGRAM, stream ? IPPROTO_TCP : IPPROTO_UDP);
+}
+
+bool SSockBind(int32_t fd, uint16_t port, const char* ip) {
+    sockaddr_in addr;
+    if (!FillAddress(addr, ip, port)) return false;
+    return bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
+}
+
+bool SSockListen(int32_t fd) {
+    return listen(fd, kListenBacklog) == 0;
+}
+
+int32_t SSockAccept(int32_t fd) {
+    return accept(fd, nullptr, nullptr);
+}
+
+int32_t SSockConnect(const char* ip, uint16_t port) {
+    sockaddr_in addr;
+    if (ip == nullptr || *ip == '\0' || !FillAddress(addr, ip, port)) return -1;
+    int32_t fd = SSockCreate(true);
+    if (fd < 0) return -1;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int64_t SSockRecv(int32_t fd, void* buf, size_t n) {
+    return recv(fd, buf, n, MSG_DONTWAIT);
+}
+
+int64_t SSockSend(int32_t fd, const void* buf, size_t n) {
+    return send(fd, buf, n, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+void SSockClose(int32_t fd) {
+    if (fd >= 0) close(fd);
+}
+
+bool SSockNoBlocking(int32_t fd) {
+    int flags = fcntl(fd, F_GETFL, 0);
+    return flags != -1 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
+bool SSockNoDelay(int32_t fd) {
+    return SetIntOption(fd, IPPROTO_TCP, TCP_NODELAY);
+}
+
+bool SSockReuseAddr(int32_t fd) {
+    return SetIntOption(fd, SOL_SOCKET, SO_REUSEADDR);
+}
+
+bool SSockGetPeerInfo(int32_t fd, char* buf, size_t len, uint16_t& port) {
+    return QueryAddress(fd, buf, len, port, getpeername);
+}
+
+bool SSockGetInfo(int32_t fd, char* buf, size_t len, uint16_t& port) {
+    return QueryAddress(fd, buf, len, port, getsockname);
+}
+
+uint32_t SSockStrToIP(const char* text) {
+    in_addr addr;
+    if (text == nullptr || inet_pton(AF_INET, text, &addr) != 1) return 0xFFFFFFFFu;
+    return addr.s_addr;
+}
+
+const char* SSkipSpace(const char* text) {
+    while (*text == ' ' || *text == '\t') ++text;
+    return text;
+}
