@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "nav/zor_navblockpool.h"
 #include "nav/zor_navinit.h"
 #include "nav/zor_navmesh.h"
 #include "nav/zor_navnodepool.h"
@@ -232,7 +231,7 @@ void SNavigation::RemoveObstacleShape(SNavCollisionShape* shape) {
     shape->table = -1;
     while (shape->entries) {
         SDEntryBlock* next = shape->entries->next;
-        G_MiniAlloc.Free(shape->entries);
+        SNavFreeEntryBlock(shape->entries);
         shape->entries = next;
     }
 }

@@ -1,18 +1,20 @@
 #include "nav/zor_navinit.h"
 
+#include <atomic>
 #include <new>
 
 #include "nav/zor_dcollision.h"
-#include "nav/zor_navblockpool.h"
 #include "nav/zor_navgeom.h"
+#include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_logicmath.h"
 
 SLogicMath* G_NavIntMath = nullptr;
-SNavBlockPool G_MiniAlloc;
+SMiniBlockSafeAlloc G_MiniAlloc;
 
 namespace {
 
 constexpr uint32_t kWeakPointFlag = 0x200000;
+std::atomic<int32_t> g_BlocksOut{0};  // entry blocks handed out
 
 void FreeMath() {
     if (!G_NavIntMath) return;
@@ -25,7 +27,11 @@ void FreeMath() {
 
 int32_t SNavInit(uint32_t count) {
     FreeMath();
-    if (!G_MiniAlloc.Create(count, kNavEntryBlockSize)) return 0;
+    G_MiniAlloc.Clear();
+    g_BlocksOut = 0;
+    const bool pooled = count == 0 || (count <= 0x7FFFFFFF &&
+                                       G_MiniAlloc.Create(int32_t(kNavEntryBlockSize), int32_t(count)));
+    if (!pooled) return 0;
     G_NavIntMath = new (std::nothrow) SLogicMath;
     if (!G_NavIntMath) return 0;
     const int32_t built = G_NavIntMath->Init(65535, 65536, 65536);
@@ -36,12 +42,24 @@ int32_t SNavInit(uint32_t count) {
 void SNavUnInit() {
     FreeMath();
     SDTNavMesh::ClearDCollision();
-    G_MiniAlloc.Destroy();
+    G_MiniAlloc.Clear();
+    g_BlocksOut = 0;
+}
+
+void* SNavAllocEntryBlock() {
+    void* block = G_MiniAlloc.Alloc();
+    if (block) ++g_BlocksOut;
+    return block;
+}
+
+void SNavFreeEntryBlock(void* block) {
+    if (block && G_MiniAlloc.Free(block)) --g_BlocksOut;
 }
 
 void SGetDNavDataMemDesc(uint32_t& used, uint32_t& free) {
-    used = G_MiniAlloc.GetUsedBytes();
-    free = G_MiniAlloc.GetFreeCount();
+    used = static_cast<uint32_t>(G_MiniAlloc.GetUsedMem());
+    const int32_t left = G_MiniAlloc.GetCapacity() - g_BlocksOut.load();
+    free = left > 0 ? static_cast<uint32_t>(left) : 0;
 }
 
 void SNavSetScale(float scale) {

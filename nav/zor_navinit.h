@@ -8,20 +8,24 @@
 #include <cstdint>
 
 class SLogicMath;
-class SNavBlockPool;
+class SMiniBlockSafeAlloc;
 
 constexpr uint32_t kNavEntryBlockSize = 1040;
 
 // The navigation's math instance, built by SNavInit with Init(65535, 65536, 65536).
 extern SLogicMath* G_NavIntMath;
-// The entry-block pool of count blocks made by SNavInit; empty before.
-extern SNavBlockPool G_MiniAlloc;
+// The pool of the obstacle shapes' entry blocks, made by SNavInit; take and give back its
+// blocks through SNavAllocEntryBlock and SNavFreeEntryBlock, which count them.
+extern SMiniBlockSafeAlloc G_MiniAlloc;
 
 // Makes the block pool of count blocks and the math instance; non-zero on success.
 int32_t SNavInit(uint32_t count);
 // Releases the math instance, unloads every dynamic collision object and empties the pool.
 void SNavUnInit();
-// Bytes in use in the block pool and the number of its free blocks.
+// A block of G_MiniAlloc (any thread), null when none is left; its contents are undefined.
+void* SNavAllocEntryBlock();
+void SNavFreeEntryBlock(void* block);
+// Bytes the block pool takes and the number of its blocks not handed out.
 void SGetDNavDataMemDesc(uint32_t& used, uint32_t& free);
 void SNavSetScale(float scale);
 float SNavIToF(int32_t v);

@@ -61,6 +61,17 @@ uint32_t SDTNavMesh::Release() {
     return left;
 }
 
+uint8_t* SDTNavMesh::AllocFrameBlock(uint32_t size) {
+    if (size == 0) return nullptr;
+    // Whole 8-byte steps keep every block as aligned as its frame.
+    const size_t rounded = (size_t{size} + 7) & ~size_t{7};
+    uint8_t* block = static_cast<uint8_t*>(m_FrameAlloc.Alloc(rounded));
+    if (!block) return nullptr;
+    std::memset(block, 0, rounded);
+    m_FrameAllocated = true;
+    return block;
+}
+
 void SDTNavMesh::FreeBlock(uint8_t* block) {
     // Blocks carved from the frame allocator go with it.
     if (!m_FrameAllocated) delete[] block;

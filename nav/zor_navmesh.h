@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "nav/zor_navframealloc.h"
 #include "nav/zor_navmeshcube.h"
 #include "nav/zor_navmeshtypes.h"
+#include "runtime/zor_framealloc.h"
 #include "runtime/zor_zorath.h"
 
 class SNavEditorHelper;
@@ -28,6 +28,7 @@ constexpr int kNavMinSaltBits = 6;
 constexpr int32_t kNavDefaultRegionEdge = 20000;
 constexpr uint32_t kNavBuildParamSize = 100;
 constexpr int kNavFileStatusKinds = 3;
+constexpr int32_t kNavFrameSize = 0x100000;  // frames of the loaded tile and cube data
 
 // Bucket of the tile hash and of the cube hash, in 32-bit unsigned arithmetic.
 inline uint32_t SNavTileHash(int32_t x, int32_t y, uint32_t mask) {
@@ -165,7 +166,8 @@ public:
     int32_t GetRegionEdge() const { return m_RegionEdge; }
     bool IsStreamed() const { return m_Streamed; }
     bool IsFileLoaded() const { return m_FileLoaded; }
-    SNavFrameAlloc& GetFrameAlloc() { return m_FrameAlloc; }
+    // A zeroed, 8-byte aligned block of the frame allocator; null for 0 or more than a frame.
+    uint8_t* AllocFrameBlock(uint32_t size);
 
     // Process-wide registry of dynamic collision objects: a slot's index is the object's
     // handle; unloading empties the slot. Touched only while no core runs.
@@ -247,5 +249,5 @@ private:
     bool m_Streamed = false;
     bool m_FileLoaded = false;      // set at the end of a successful load
     bool m_FrameAllocated = false;  // tile and cube data come from m_FrameAlloc
-    SNavFrameAlloc m_FrameAlloc;
+    SMiniFrameAlloc m_FrameAlloc{kNavFrameSize};
 };

@@ -40,9 +40,8 @@ bool SDTNavMesh::ReadCubeRecord(SNavFileReader& in) {
     const uint32_t size = uint32_t{cube.brickDataSize} + cube.triSize;
     if (!in.Fits(size, 1) || !cube.IsWellFormed(size)) return false;
     if (size > 0) {
-        uint8_t* block = m_FrameAlloc.Alloc(size);
+        uint8_t* block = AllocFrameBlock(size);
         if (!block) return false;
-        m_FrameAllocated = true;
         if (!in.Read(block, size)) return false;
         cube.brickData = block;
         cube.triList = block + cube.brickDataSize;
@@ -63,9 +62,8 @@ int32_t SDTNavMesh::LoadFrom(SNavFileReader& in) {
     for (int32_t i = 0; i < header.tileCount; ++i) {
         uint32_t ref = 0, size = 0;
         if (!in.ReadU32(ref) || !in.ReadU32(size) || ref == 0 || size == 0 || !in.Fits(size, 1)) return 0;
-        uint8_t* block = m_FrameAlloc.Alloc(size);
+        uint8_t* block = AllocFrameBlock(size);
         if (!block) return 0;
-        m_FrameAllocated = true;
         if (!in.Read(block, size)) return 0;
         AddTile(block, static_cast<int32_t>(size), kNavTileFreeData, ref);
     }

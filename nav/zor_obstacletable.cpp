@@ -5,8 +5,8 @@
 #include <new>
 
 #include "nav/zor_dcollision.h"
-#include "nav/zor_navblockpool.h"
 #include "nav/zor_navinit.h"
+#include "runtime/zor_blockalloc.h"
 #include "runtime/zor_logicmath.h"
 
 namespace {
@@ -93,23 +93,6 @@ void SDNodePool::Abandon(int32_t index) {
     m_Free[m_FreeCount++] = index;
 }
 
-SDNodeCubeAlloc::~SDNodeCubeAlloc() {
-    for (SDNodeCube* c : m_Free) delete c;
-}
-
-SDNodeCube* SDNodeCubeAlloc::Alloc() {
-    if (!m_Free.empty()) {
-        SDNodeCube* c = m_Free.back();
-        m_Free.pop_back();
-        return c;
-    }
-    return new (std::nothrow) SDNodeCube;
-}
-
-void SDNodeCubeAlloc::Free(SDNodeCube* cube) {
-    if (cube) m_Free.push_back(cube);
-}
-
 SDObstacleTable::SDObstacleTable(const SLogicVectorBase& size, SNavigation* owner)
     : m_Size(size), m_Owner(owner) {
     ResetSelf();
@@ -144,7 +127,7 @@ bool SDObstacleTable::ResetSelf() {
     m_Origin = SLogicVectorBase{};
     m_ShapeCount = 0;
     m_NodePool = new (std::nothrow) SDNodePool;
-    m_CubeAlloc = new (std::nothrow) SDNodeCubeAlloc;
+    m_CubeAlloc = new (std::nothrow) SMiniBlockAlloc(int32_t(sizeof(SDNodeCube)), -1);
     return MakeCubeArray() && IsValid();
 }
 
@@ -200,17 +183,13 @@ void SDObstacleTable::RecycleNode(SDNode* node) {
 }
 
 SDNodeCube* SDObstacleTable::GetNodeCube() {
-    SDNodeCube* c = m_CubeAlloc ? m_CubeAlloc->Alloc() : nullptr;
+    SDNodeCube* c = m_CubeAlloc ? static_cast<SDNodeCube*>(m_CubeAlloc->Alloc()) : nullptr;
     if (c) c->Clear();
     return c;
 }
 
 void SDObstacleTable::RecycleNodeCube(SDNodeCube* cube) {
-    if (m_CubeAlloc) {
-        m_CubeAlloc->Free(cube);
-    } else {
-        delete cube;
-    }
+    if (m_CubeAlloc) m_CubeAlloc->Free(cube);
 }
 
 int32_t SDObstacleTable::AddNode(SDNode* node, const SLogicVectorBase& pos, uint32_t level,
@@ -266,7 +245,7 @@ int32_t SDObstacleTable::AddPos(const SLogicVectorBase& pos, SNavCollisionShape*
     SDEntryBlock* block = shape->entries;
     while (block && block->count >= kEntryBlockNodes) block = block->next;
     if (!block) {
-        block = static_cast<SDEntryBlock*>(G_MiniAlloc.Alloc());
+        block = static_cast<SDEntryBlock*>(SNavAllocEntryBlock());
         if (!block) return 0;
         std::memset(block, 0, sizeof(*block));
         block->next = shape->entries;

@@ -10,6 +10,7 @@
 
 #include "nav/zor_navquery.h"
 
+class SMiniBlockAlloc;
 class SNavigation;
 struct SDNode;
 
@@ -82,21 +83,6 @@ private:
     int32_t m_FreeCount = 0;
 };
 
-// Hands out cube records and keeps returned ones for reuse; no count limit.
-class SDNodeCubeAlloc {
-public:
-    SDNodeCubeAlloc() = default;
-    ~SDNodeCubeAlloc();
-    SDNodeCubeAlloc(const SDNodeCubeAlloc&) = delete;
-    SDNodeCubeAlloc& operator=(const SDNodeCubeAlloc&) = delete;
-
-    SDNodeCube* Alloc();
-    void Free(SDNodeCube* cube);
-
-private:
-    std::vector<SDNodeCube*> m_Free;
-};
-
 class SDObstacleTable {
 public:
     SDObstacleTable(const SLogicVectorBase& size, SNavigation* owner);
@@ -154,6 +140,6 @@ private:
     SDNodePool* m_NodePool = nullptr;
     uint32_t m_ShapeCount = 0;
     SNavigation* m_Owner = nullptr;
-    SDObstacleTable* m_NextFree = nullptr;  // chain of the owner's recycled tables
-    SDNodeCubeAlloc* m_CubeAlloc = nullptr;
+    SDObstacleTable* m_NextFree = nullptr;   // chain of the owner's recycled tables
+    SMiniBlockAlloc* m_CubeAlloc = nullptr;  // cube records, no count limit
 };

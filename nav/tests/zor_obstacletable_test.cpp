@@ -5,9 +5,9 @@
 #include <deque>
 
 #include "nav/zor_dcollision.h"
-#include "nav/zor_navblockpool.h"
 #include "nav/zor_navigation.h"
 #include "nav/zor_navinit.h"
+#include "runtime/zor_blocksafealloc.h"
 #include "zor_navtestenv.h"
 
 namespace {
@@ -40,9 +40,9 @@ protected:
     void TearDown() override {
         for (SNavCollisionShape& s : m_Shapes) m_Nav.RemoveObstacleShape(&s);
         m_Nav.FreeAllObstacleTable();
-        uint32_t used = 1, free = 0;
+        uint32_t used = 0, free = 0;
         SGetDNavDataMemDesc(used, free);
-        EXPECT_EQ(used, 0u) << "every entry block went back";
+        EXPECT_EQ(free, uint32_t(G_MiniAlloc.GetCapacity())) << "every entry block went back";
         SNavUnInit();
     }
     // Enters a copy of s that the fixture keeps until the end of the test.
@@ -87,6 +87,9 @@ TEST_F(NavObstacles, FineSphereEntersTheCellsInsideItsCircle) {
     }
     EXPECT_EQ(Entered(s), uint32_t(inside));
     EXPECT_EQ(m_Table->GetShapeCount(), 1u);
+    uint32_t used = 0, free = 0;
+    SGetDNavDataMemDesc(used, free);
+    EXPECT_EQ(free, uint32_t(G_MiniAlloc.GetCapacity()) - 1) << "one entry block holds the nine nodes";
 }
 
 TEST_F(NavObstacles, LargerShapesUseCoarserGrids) {
