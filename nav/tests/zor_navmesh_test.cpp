@@ -45,6 +45,21 @@ TEST(NavMesh, ReferenceLayout) {
     }
 }
 
+TEST(NavMesh, SingleTileMesh) {
+    const SDTNavMeshParams p = Params(4, 64);
+    std::vector<uint8_t> block = SWriteTileBlock(SNavSquareTile(p, 2, 3, 50), p.cellShift);
+    SDTNavMesh mesh;
+    ASSERT_TRUE(mesh.Init(block.data(), int32_t(block.size()), 0, 512));
+    EXPECT_EQ(mesh.GetMaxTiles(), 1);
+    EXPECT_EQ(mesh.GetParams()->maxPolys, 2);
+    EXPECT_EQ(mesh.GetParams()->tileWidth, 1024);
+    EXPECT_NE(mesh.GetTileAt(2, 3), nullptr);
+    std::vector<uint8_t> bad = block;
+    bad[4] = 5;
+    SDTNavMesh refused;
+    EXPECT_FALSE(refused.Init(bad.data(), int32_t(bad.size()), 0, 512));
+}
+
 TEST(NavMesh, ReferencesCarryIntoTheSalt) {
     // Four slots: tile index + 1 of slot 3 is 4, which lands in the lowest salt bit.
     SDTNavMesh mesh;
