@@ -1,28 +1,124 @@
 #include "nav/zor_dcollision.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/zor_logicint.h"
+
+using namespace zor_logicint;
+
 namespace {
-IDCollisionTable* g_DCollisionTable = nullptr;
+
+// Local coordinate of the centre of brick b along one axis.
+int32_t Centre(int32_t min, int32_t b, int32_t size, int32_t half) {
+    return Wrap32(int64_t{min} + int64_t{b} * size + half);
+}
+
+}  // namespace
+
+std::vector<SDCollision*> SDTNavMesh::ms_DCollision;
+std::map<std::string, std::string> SDTNavMesh::ms_DCollName;
+
+SDCollisionHeader::SDCollisionHeader() {
+    std::memset(this, 0, sizeof(*this));
 }
 
 uint32_t SDCollision::GetFlag(int32_t x, int32_t y, int32_t z) const {
-    if (cellSize <= 0) return 0;
+    if (!bitmap || layerCount == 0) return 0;
     const int32_t p[3] = {x, y, z};
-    int64_t idx[3];
+    uint64_t idx[3];
     for (int i = 0; i < 3; ++i) {
-        if (p[i] < boxMin[i] || p[i] > boxMax[i] || dim[i] <= 0) return 0;
-        idx[i] = (int64_t{p[i]} - boxMin[i]) / cellSize;
-        if (idx[i] >= dim[i]) idx[i] = dim[i] - 1;  // a point on the maximum face belongs to the last cell
+        if (p[i] < boxMin[i] || p[i] > boxMax[i]) return 0;
+        idx[i] = static_cast<uint64_t>(int64_t{p[i]} - boxMin[i]) >> (brickShift & 63);
     }
-    for (const SCompressDCol& c : cells) {
-        if (c.x == idx[0] && c.y == idx[1] && c.z == idx[2]) return 1;
+    const uint64_t index =
+        (idx[0] * static_cast<uint32_t>(dim[1]) + idx[1]) * static_cast<uint32_t>(dim[2]) + idx[2];
+    if (index >= brickCount) return 0;
+    uint32_t flags = 0;
+    for (uint32_t k = 0; k < layerCount && k < kDColMaxLayers; ++k) {
+        const uint64_t n = index + uint64_t{k} * brickCount;
+        if ((bitmap[n >> 5] >> (n & 31)) & 1) flags |= layerFlags[k];
+    }
+    return flags;
+}
+
+void SDCollision::BuildFastFindData() {
+    for (std::vector<SCompressDCol>& list : fastFind) list.clear();
+    const int32_t half = brickSize / 2;
+    for (int32_t bx = 0; bx < dim[0]; ++bx) {
+        for (int32_t by = 0; by < dim[1]; ++by) {
+            for (int32_t bz = 0; bz < dim[2]; ++bz) {
+                const uint32_t f =
+                    GetFlag(Centre(boxMin[0], bx, brickSize, half), Centre(boxMin[1], by, brickSize, half),
+                            Centre(boxMin[2], bz, brickSize, half));
+                if (!f) continue;
+                const SCompressDCol cell{static_cast<uint8_t>(bx), static_cast<uint8_t>(by),
+                                         static_cast<uint8_t>(bz), 0};
+                fastFind[kDColAllBricks].push_back(cell);
+                std::vector<SCompressDCol>& columns = fastFind[kDColColumns];
+                const bool seen = std::any_of(columns.begin(), columns.end(), [&](const SCompressDCol& c) {
+                    return c.x == cell.x && c.z == cell.z;
+                });
+                if (!seen) columns.push_back(cell);
+                for (uint32_t k = 0; k < layerCount && k < kDColMaxLayers; ++k) {
+                    if (layerFlags[k] & f) fastFind[k].push_back(cell);
+                }
+            }
+        }
+    }
+}
+
+uint32_t SDCollision::GetBrickDataCount() const {
+    return bitmap ? 4 * ((layerCount * brickCount) >> 5) : 0;
+}
+
+int32_t SDTNavMesh::AddDCollision(SDCollision* object) {
+    if (!object) return -1;
+    auto it = std::find(ms_DCollision.begin(), ms_DCollision.end(), object);
+    if (it != ms_DCollision.end()) return static_cast<int32_t>(it - ms_DCollision.begin());
+    ms_DCollision.push_back(object);
+    return static_cast<int32_t>(ms_DCollision.size() - 1);
+}
+
+SDCollision* SDTNavMesh::GetDCollision(uint32_t index) {
+    return index < ms_DCollision.size() ? ms_DCollision[index] : nullptr;
+}
+
+uint32_t SDTNavMesh::GetDCollisionCount() {
+    return static_cast<uint32_t>(ms_DCollision.size());
+}
+
+uint32_t SDTNavMesh::GetDCollisionRealCount() {
+    return static_cast<uint32_t>(std::count_if(ms_DCollision.begin(), ms_DCollision.end(),
+                                               [](const SDCollision* o) { return o != nullptr; }));
+}
+
+int32_t SDTNavMesh::UnLoadDCollision(uint32_t index) {
+    if (index >= ms_DCollision.size()) return 0;
+    delete ms_DCollision[index];
+    ms_DCollision[index] = nullptr;
+    return 1;
+}
+
+int32_t SDTNavMesh::FindDCollision(const char* name) {
+    if (!name) return -1;
+    for (size_t i = 0; i < ms_DCollision.size(); ++i) {
+        const SDCollision* o = ms_DCollision[i];
+        if (o && std::strncmp(o->name, name, kDColNameSize) == 0) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t SDTNavMesh::IsLoaded(const char* path) {
+    if (!path) return 0;
+    for (const SDCollision* o : ms_DCollision) {
+        if (o && o->path == path) return 1;
     }
     return 0;
 }
 
-SDCollision* SDTNavMesh::GetDCollision(int32_t index) {
-    return g_DCollisionTable ? g_DCollisionTable->GetDCollision(index) : nullptr;
-}
-
-void SDTNavMesh::SetDCollisionTable(IDCollisionTable* table) {
-    g_DCollisionTable = table;
+void SDTNavMesh::ClearDCollision() {
+    for (uint32_t i = 0; i < ms_DCollision.size(); ++i) UnLoadDCollision(i);
+    ms_DCollision.clear();
+    ms_DCollName.clear();
 }

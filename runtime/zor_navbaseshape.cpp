@@ -37,7 +37,7 @@ int32_t Extent(const SDCollision& o, int axis) {
 }
 
 bool IsFullGrid(const SDCollision& o) {
-    return static_cast<int64_t>(o.cells.size()) == int64_t{o.dim[0]} * o.dim[1] * o.dim[2];
+    return static_cast<int64_t>(o.fastFind[kDColAllBricks].size()) == int64_t{o.dim[0]} * o.dim[1] * o.dim[2];
 }
 
 const SDCollision* FindObject(const SNavBaseShape& s) {
@@ -259,11 +259,11 @@ int32_t ColumnInBox(const SLogicMath& m, const SNavBaseShape& box, int32_t grow,
 // Tests the centre of every occupied cell of b's object, placed in the world, against a.
 int32_t CellsInShape(const SLogicMath& m, const SNavBaseShape& a, const SNavBaseShape& b,
                      const SDCollision& o) {
-    const int32_t half = static_cast<int32_t>(static_cast<uint32_t>(o.cellSize) >> 1);
-    for (const SCompressDCol& cell : o.cells) {
+    const int32_t half = static_cast<int32_t>(static_cast<uint32_t>(o.brickSize) >> 1);
+    for (const SCompressDCol& cell : o.fastFind[kDColAllBricks]) {
         const uint8_t idx[3] = {cell.x, cell.y, cell.z};
         int32_t c[3];
-        for (int i = 0; i < 3; ++i) c[i] = Add32(Add32(o.boxMin[i], Mul32(idx[i], o.cellSize)), half);
+        for (int i = 0; i < 3; ++i) c[i] = Add32(Add32(o.boxMin[i], Mul32(idx[i], o.brickSize)), half);
         SLogicVectorBase w;
         m.TransDeltaLocalToWorld(c[0], Sub32(0, c[2]), c[1], Add32(b.angleZ, 16384), b.angleY, b.angleX, w.x,
                                  w.y, w.z);
@@ -286,7 +286,7 @@ int32_t SLogicMath::ShapeIntersetShape(const SNavBaseShape& a, const SNavBaseSha
     if (a.kind == NAV_SHAPE_BOX && b.kind == NAV_SHAPE_DCOLLISION) {
         const SDCollision* o = FindObject(b);
         if (!o) return 0;
-        if (o->cells.size() > 300 && IsFullGrid(*o)) {
+        if (o->fastFind[kDColAllBricks].size() > 300 && IsFullGrid(*o)) {
             int32_t grow = Div32(Add32(Add32(Extent(*o, 0), Extent(*o, 1)), Extent(*o, 2)), 6);
             return ColumnInBox(*this, a, grow, b.pos, b.GetShapeHeight());
         }

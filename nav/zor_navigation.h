@@ -1,0 +1,113 @@
+// INavigation / SNavigation: the navigation object of one map template on one world
+// core. It holds a counted reference to the template's mesh, which every world core's
+// object of the same mesh name shares through the registry g_NavMap, and owns what must
+// not be shared between threads: its search pools and its dynamic obstacle tables.
+// SCreateNavigation and the destruction of navigation objects run on the main thread
+// while no core runs; an object is then used only on its world core's thread.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "nav/zor_navquery.h"
+#include "runtime/zor_zorath.h"
+
+class SDTNavMesh;
+class SDTNodePool;
+class SDTNodeQueue;
+class SDObstacleTable;
+
+constexpr uint32_t kNavPathNodes = 16384;
+constexpr uint32_t kNavCubeNodes = 256;
+constexpr uint32_t kNavCubeBuckets = 64;
+constexpr size_t kNavNameBuffer = 512;
+
+class INavigation : public IZorath {
+public:
+    virtual bool GetMapSize(SLogicVectorBase& size) = 0;
+    virtual bool GetMapBox(SLogicVectorBase& min, SLogicVectorBase& max) = 0;
+    virtual bool TransGraphicToLogic(SLogicVectorBase& out, const float* graphic) = 0;
+    virtual bool TransGraphicToLogic(float* out, const float* graphic) = 0;
+    virtual bool TransLogicToGraphic(float* out, const SLogicVectorBase& logic) = 0;
+    virtual bool TransLogicToGraphic(float* out, const float* logic) = 0;
+    virtual void GetCubeAndBrickSize(int32_t& bricksPerCubeEdge, int32_t& brickSize) = 0;
+    virtual bool IsValid() = 0;
+    virtual uint32_t CreateObstacleTable(const SLogicVectorBase& size) = 0;
+    virtual void RecycleObstacleTable(uint32_t id) = 0;
+    virtual void FreeAllObstacleTable() = 0;
+    virtual void AddObstacleShape(uint32_t id, SNavCollisionShape* shape) = 0;
+    virtual void UpdateObstacleShape(SNavCollisionShape* shape) = 0;
+    virtual void RemoveObstacleShape(SNavCollisionShape* shape) = 0;
+    virtual void PrintLog() = 0;
+};
+
+class SNavigation : public INavigation {
+public:
+    SNavigation() = default;
+    ~SNavigation() override;
+    SNavigation(const SNavigation&) = delete;
+    SNavigation& operator=(const SNavigation&) = delete;
+
+    uint32_t AddRef() override { return ++m_Ref; }
+    uint32_t Release() override;
+    uint32_t GetRef() override { return m_Ref; }
+
+    bool GetMapSize(SLogicVectorBase& size) override;
+    bool GetMapBox(SLogicVectorBase& min, SLogicVectorBase& max) override;
+    bool TransGraphicToLogic(SLogicVectorBase& out, const float* graphic) override;
+    bool TransGraphicToLogic(float* out, const float* graphic) override;
+    bool TransLogicToGraphic(float* out, const SLogicVectorBase& logic) override;
+    bool TransLogicToGraphic(float* out, const float* logic) override;
+    void GetCubeAndBrickSize(int32_t& bricksPerCubeEdge, int32_t& brickSize) override;
+    bool IsValid() override;
+    uint32_t CreateObstacleTable(const SLogicVectorBase& size) override;
+    void RecycleObstacleTable(uint32_t id) override;
+    void FreeAllObstacleTable() override;
+    void AddObstacleShape(uint32_t id, SNavCollisionShape* shape) override;
+    void UpdateObstacleShape(SNavCollisionShape* shape) override;
+    void RemoveObstacleShape(SNavCollisionShape* shape) override;
+    void PrintLog() override {}
+
+    // Creates the missing search pools; false when one cannot be made.
+    bool Init(uint32_t maxNodes);
+    // Takes over a counted mesh reference (releasing a mesh held before).
+    void SetMesh(SDTNavMesh* mesh);
+    void SetName(const char* name) { m_Name = name; }
+    const std::string& GetName() const { return m_Name; }
+    SDTNavMesh* GetMesh() const { return m_Mesh; }
+    // The search pools of this object; searches use these, never the mesh's.
+    SDTNodePool* GetPathPool() const { return m_PathPool; }
+    SDTNodeQueue* GetPathQueue() const { return m_PathQueue; }
+    SDTNodePool* GetCubePool() const { return m_CubePool; }
+    SDTNodeQueue* GetCubeQueue() const { return m_CubeQueue; }
+    SDObstacleTable* GetObstacleTable(uint32_t id) const;
+    SNavCollisionShape& GetProbeShape() { return m_Probe; }
+    // Whether the mesh's main file is marked loaded; every mesh query checks it first.
+    bool IsMeshLoaded() const;
+
+private:
+    void FreeSearch();
+
+    uint32_t m_Ref = 1;
+    std::string m_Name;
+    SDTNodePool* m_PathPool = nullptr;
+    SDTNodeQueue* m_PathQueue = nullptr;
+    SDTNavMesh* m_Mesh = nullptr;
+    SDTNodePool* m_CubePool = nullptr;
+    SDTNodeQueue* m_CubeQueue = nullptr;
+    std::vector<SDObstacleTable*> m_Tables;  // by table id; an empty slot is null
+    SDObstacleTable* m_Recycled = nullptr;
+    SNavCollisionShape m_Probe;  // the mover of FindNoCollisionPos
+};
+
+// Loaded meshes by name; holds no reference of its own. Main thread only.
+extern std::map<std::string, SDTNavMesh*> g_NavMap;
+
+// The navigation object of the map file at path, sharing an already loaded mesh of the
+// same base name; null when the path cannot be split or the mesh does not load.
+INavigation* SCreateNavigation(const char* path, uint32_t loadNow, const char* pathTablePath);
+// Splits a navigation path into a base name and, for base names over 6 characters, its
+// prefix and its 6-character suffix; each buffer holds kNavNameBuffer bytes. 1 on success.
+int32_t SExtratNavName(const char* path, char* prefix, char* baseName, char* suffix);

@@ -1,0 +1,253 @@
+// SDTNavMesh: one loaded navigation mesh: the polygon tiles with their links, the sparse
+// cube grid of collision bricks with the shared pattern dictionary, the accurate
+// triangles, the identifier names and the file records of a streamed mesh. It owns the
+// tile and cube pools, their position hashes, the frame allocator of the loaded data
+// and the accurate-triangle arrays. The static registry of dynamic collision objects is
+// process-wide and lives here too.
+// Threads: a mesh is built or loaded on one thread; afterwards the world cores share it
+// and only read it (searches take the caller's node pool). AddRef/Release are atomic.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "nav/zor_navmeshcube.h"
+#include "nav/zor_navmeshtypes.h"
+#include "runtime/zor_framealloc.h"
+#include "runtime/zor_zorath.h"
+
+class SNavEditorHelper;
+class SNavFileReader;
+struct SDCollision;
+
+constexpr int32_t kNavMaxNodes = 65535;
+constexpr int kNavMinSaltBits = 6;
+constexpr int32_t kNavDefaultRegionEdge = 20000;
+constexpr uint32_t kNavBuildParamSize = 100;
+constexpr int kNavFileStatusKinds = 3;
+constexpr int32_t kNavFrameSize = 0x100000;  // frames of the loaded tile and cube data
+
+// Bucket of the tile hash and of the cube hash, in 32-bit unsigned arithmetic.
+inline uint32_t SNavTileHash(int32_t x, int32_t y, uint32_t mask) {
+    return (static_cast<uint32_t>(x) * 0x8DA6B343u + static_cast<uint32_t>(y) * 0xD8163841u) & mask;
+}
+inline uint32_t SNavCubeHash(uint32_t x, uint32_t y, uint32_t z, uint32_t mask) {
+    return (x * 0x8DA6B343u + y * 0xD8163841u + z * 0xCB1AB31Fu) & mask;
+}
+
+class SDTNavMesh : public IZorath {
+public:
+    SDTNavMesh();
+    ~SDTNavMesh() override;
+    SDTNavMesh(const SDTNavMesh&) = delete;
+    SDTNavMesh& operator=(const SDTNavMesh&) = delete;
+
+    uint32_t AddRef() override { return m_Ref.fetch_add(1) + 1; }
+    uint32_t Release() override;
+    uint32_t GetRef() override { return m_Ref.load(); }
+
+    // Sets up the pools and the reference layout; false for more than 65535 search nodes,
+    // a failed allocation or fewer than 6 salt bits.
+    bool Init(const SDTNavMeshParams* params);
+    // A mesh of the one tile in data (added at reference 0).
+    bool Init(uint8_t* data, int32_t dataSize, int32_t flags, int32_t maxNodes);
+    bool IsInitialized() const { return m_Initialized; }
+
+    // Loads a main navigation file through the pak layer, field by field; 1 on success.
+    int32_t Load(const char* path, SNavEditorHelper* editor);
+    // The same, first reading the whole file into buffer when it is large enough.
+    int32_t Load(const char* path, uint8_t* buffer, uint32_t bufferSize, SNavEditorHelper* editor);
+
+    // Polygon references: salt | tile index + 1 | polygon index, from the top.
+    uint32_t EncodePolyId(uint32_t salt, uint32_t tileIndex, uint32_t polyIndex) const;
+    void DecodePolyId(uint32_t ref, uint32_t& salt, uint32_t& tileIndex, uint32_t& polyIndex) const;
+    uint32_t DecodePolyIdSalt(uint32_t ref) const;
+    uint32_t DecodePolyIdTile(uint32_t ref) const;
+    uint32_t DecodePolyIdPoly(uint32_t ref) const;
+    int32_t GetSaltBits() const { return m_SaltBits; }
+    int32_t GetTileBits() const { return m_TileBits; }
+    int32_t GetPolyBits() const { return m_PolyBits; }
+
+    const SDTNavMeshParams* GetParams() const { return &m_Params; }
+    int32_t GetMaxTiles() const { return m_MaxTiles; }
+    int32_t GetMaxCubes() const { return m_MaxCubes; }
+    int32_t GetCubeCount() const { return m_MaxCubes; }
+    SDTMeshTile* GetTile(int32_t i) { return &m_Tiles[i]; }
+    const SDTMeshTile* GetTile(int32_t i) const { return &m_Tiles[i]; }
+    uint32_t GetTileRef(const SDTMeshTile* tile) const;
+    uint32_t GetTilePolyRefBase(const SDTMeshTile* tile) const { return GetTileRef(tile); }
+    const SDTMeshTile* GetTileByRef(uint32_t ref) const;
+    SDTMeshTile* GetTileAt(int32_t x, int32_t y) const;
+    uint32_t GetTileRefAt(int32_t x, int32_t y) const { return GetTileRef(GetTileAt(x, y)); }
+    SDTMeshTile* getNeighbourTileAt(int32_t x, int32_t y, int32_t side) const;
+    // The tile of a valid polygon reference; polyIndex (may be null) receives the polygon index.
+    const SDTMeshTile* GetTileByPolyRef(uint32_t ref, uint32_t* polyIndex) const;
+    const SDTPoly* GetPolyByRef(uint32_t ref) const;
+    const int32_t* GetPolyVertsByRef(uint32_t ref) const;
+    const SDTLink* GetPolyLinksByRef(uint32_t ref) const;
+    uint16_t GetPolyFlags(uint32_t ref) const;
+    void SetPolyFlags(uint32_t ref, uint16_t flags);
+    uint8_t GetPolyArea(uint32_t ref) const;
+    void SetPolyArea(uint32_t ref, uint8_t area);
+    int32_t GetAreaCost(uint32_t area) const { return area < kNavMaxAreas ? m_AreaCost[area] : -1; }
+    void SetAreaCost(uint32_t area, int32_t cost) {
+        if (area < kNavMaxAreas) m_AreaCost[area] = cost;
+    }
+    int32_t GetpolysCount() const;
+    static bool IsPointerLicit(const SDTMeshTile* tile, const void* p);
+    void GetMapMin(int32_t* out) const;
+    void GetMapMax(int32_t* out) const;
+    void GetMapBox(int32_t* min, int32_t* max) const;
+
+    // Tiles.
+    // Adds the tile block data (writable, used in place) and returns its reference, 0 when
+    // refused; lastRef 0 takes any free slot, a stored reference that exact slot and salt.
+    uint32_t AddTile(uint8_t* data, int32_t dataSize, int32_t flags, uint32_t lastRef);
+    // 1 when removed; a block the mesh does not own is handed back through data and dataSize.
+    int32_t RemoveTile(uint32_t ref, uint8_t** data, int32_t* dataSize, int32_t freeData);
+    int32_t GetTileStateSize(const SDTMeshTile* tile) const;
+    int32_t StoreTileState(const SDTMeshTile* tile, uint8_t* buffer, int32_t size) const;
+    int32_t RestoreTileState(SDTMeshTile* tile, const uint8_t* buffer, int32_t size);
+    // Polygons of one tile overlapping qmin..qmax that pass filter; returns the count.
+    int32_t queryPolygonsInTile(const SDTMeshTile* tile, const int32_t* qmin, const int32_t* qmax,
+                                uint32_t filter, uint32_t* polys, int32_t maxPolys) const;
+    // The point of polygon i's detail surface closest to pos; closest is untouched without triangles.
+    int32_t closestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i, const int32_t* pos,
+                                     int32_t* closest) const;
+    uint32_t IfindNearestPolyInTile(const SDTMeshTile* tile, const int32_t* center, const int32_t* extents,
+                                    uint32_t filter, int32_t* nearest) const;
+
+    // Cubes.
+    int32_t AddCube(SDTNavMeshCube& cube);
+    int32_t RemoveCube(uint32_t x, uint32_t y, uint32_t z);
+    SDTNavMeshCube* GetCubeAt(uint32_t x, uint32_t y, uint32_t z) const;
+    int32_t GetCubeIndexAt(uint32_t x, uint32_t y, uint32_t z) const;
+    int32_t GetCubeIndex(const SDTNavMeshCube* cube) const;
+    SDTNavMeshCube* GetCube(uint32_t i) const {
+        return i < static_cast<uint32_t>(m_MaxCubes) ? &m_Cubes[i] : nullptr;
+    }
+    void GetCubeAndBrickSize(int32_t& bricksPerCube, int32_t& brickSize) const;
+    // Brick flags at a mesh point; 0 where no cube is.
+    uint32_t GetCollionFlag(int32_t x, int32_t y, int32_t z) const;
+    uint32_t IsObstruct(const int32_t* p) const { return GetCollionFlag(p[0], p[1], p[2]); }
+    uint32_t IsObstruct(int32_t x, int32_t y, int32_t z) const { return GetCollionFlag(x, y, z); }
+    // 1 when a brick sampled from min to max (brick steps, inclusive) is flagged.
+    int32_t IsObstruct(const int32_t* min, const int32_t* max) const;
+
+    // Pattern dictionary and accurate triangles.
+    const uint64_t* GetPatterns() const { return m_Patterns; }
+    uint32_t GetPatternCount() const { return m_PatternCount; }
+    const float* GetAccurateVerts() const { return m_AccVerts; }
+    const uint32_t* GetAccurateTris() const { return m_AccTris; }
+    const uint32_t* GetAccurateTriFlags() const { return m_AccTriFlags; }
+    uint32_t GetAccurateVertCount() const { return m_AccVertCount; }
+    uint32_t GetAccurateTriCount() const { return m_AccTriCount; }
+    uint32_t GetAccurateVertCapacity() const { return m_AccVertCap; }
+    uint32_t GetAccurateTriCapacity() const { return m_AccTriCap; }
+    // Replaces the dictionary or the accurate arrays (the mesh takes over new[]-allocated arrays).
+    void SetPatterns(uint64_t* patterns, uint32_t count);
+    void SetAccurateTriangles(float* verts, uint32_t vertCount, uint32_t* tris, uint32_t* flags,
+                              uint32_t triCount);
+    void ClearAccurateTri();
+
+    // What the main file adds.
+    const std::map<uint16_t, std::string>& GetNodeNames() const { return m_NodeNames; }
+    const uint8_t* GetBuildParams() const { return m_BuildParams; }
+    int32_t GetWalkLimit() const { return m_WalkLimit; }
+    std::vector<STileFileFlag>& GetTileFiles() { return m_TileFiles; }
+    const std::vector<STileFileFlag>& GetTileFiles() const { return m_TileFiles; }
+    uint32_t* GetMainFileStatus() { return m_MainFileStatus; }
+    uint32_t* GetTileFileStatus() { return m_TileFileStatus; }
+    // Kind 1 of the main file's status: the mesh's loaded mark.
+    bool IsMarkedLoaded() const { return m_MainFileStatus[2] != 0; }
+    int32_t GetRegionEdge() const { return m_RegionEdge; }
+    bool IsStreamed() const { return m_Streamed; }
+    bool IsFileLoaded() const { return m_FileLoaded; }
+    // A zeroed, 8-byte aligned block of the frame allocator; null for 0 or more than a frame.
+    uint8_t* AllocFrameBlock(uint32_t size);
+
+    // Process-wide registry of dynamic collision objects: a slot's index is the object's
+    // handle; unloading empties the slot. Touched only while no core runs.
+    static std::vector<SDCollision*> ms_DCollision;
+    static std::map<std::string, std::string> ms_DCollName;
+    static int32_t AddDCollision(SDCollision* object);
+    static SDCollision* GetDCollision(uint32_t index);
+    static uint32_t GetDCollisionCount();
+    static uint32_t GetDCollisionRealCount();
+    static int32_t UnLoadDCollision(uint32_t index);
+    static int32_t FindDCollision(const char* name);
+    static int32_t IsLoaded(const char* path);
+    static void ClearDCollision();
+
+    // Reads one cube record with its data into the frame allocator and adds it (a cube at a
+    // taken position is dropped); false when the record does not fit the file or memory runs out.
+    bool ReadCubeRecord(SNavFileReader& in);
+
+private:
+    int32_t LoadFrom(SNavFileReader& in);
+    SDTMeshTile* GetTileByRefMut(uint32_t ref);
+    SDTMeshTile* LiveTileOfPolyRef(uint32_t ref, uint32_t& polyIndex) const;
+    uint32_t AllocLink(SDTMeshTile* tile);
+    void connectIntLinks(SDTMeshTile* tile);
+    void connectIntOffMeshLinks(SDTMeshTile* tile);
+    void connectExtLinks(SDTMeshTile* tile, SDTMeshTile* target, int32_t side);
+    void connectExtOffMeshLinks(SDTMeshTile* tile, SDTMeshTile* target, int32_t side);
+    void unconnectExtLinks(SDTMeshTile* tile, int32_t side);
+    int32_t IfindConnectingPolys(const int32_t* va, const int32_t* vb, const SDTMeshTile* tile, int32_t side,
+                                 uint32_t* con, int32_t* conarea, int32_t maxcon) const;
+    void FreeBlock(uint8_t* block);
+
+    std::atomic<uint32_t> m_Ref{1};
+    SDTNavMeshParams m_Params{};
+    int32_t m_Orig[3] = {0, 0, 0};
+    int32_t m_MapMax[3] = {0, 0, 0};
+    int32_t m_TileWidth = 0;
+    int32_t m_TileHeight = 0;
+
+    int32_t m_MaxTiles = 0;
+    int32_t m_TileLutSize = 0;
+    uint32_t m_TileLutMask = 0;
+    SDTMeshTile** m_PosLookup = nullptr;
+    SDTMeshTile* m_NextFree = nullptr;
+    SDTMeshTile* m_Tiles = nullptr;
+
+    int32_t m_SaltBits = 0;
+    int32_t m_TileBits = 0;
+    int32_t m_PolyBits = 0;
+
+    int32_t m_MaxCubes = 0;
+    int32_t m_CubeLutSize = 0;
+    uint32_t m_CubeLutMask = 0;
+    SDTNavMeshCube** m_CubeLookup = nullptr;
+    SDTNavMeshCube* m_NextFreeCube = nullptr;
+    SDTNavMeshCube* m_Cubes = nullptr;
+
+    int32_t m_AreaCost[kNavMaxAreas];
+    bool m_Initialized = false;
+
+    uint64_t* m_Patterns = nullptr;
+    uint32_t m_PatternCount = 0;
+
+    float* m_AccVerts = nullptr;        // three floats per vertex
+    uint32_t* m_AccTris = nullptr;      // three vertex indices per triangle
+    uint32_t* m_AccTriFlags = nullptr;  // low 16 bits identifier, high 16 line-check flags
+    uint32_t m_AccTriCount = 0;
+    uint32_t m_AccVertCount = 0;
+    uint32_t m_AccVertCap = 0;
+    uint32_t m_AccTriCap = 0;
+
+    std::map<uint16_t, std::string> m_NodeNames;  // read by the line checks
+    uint8_t m_BuildParams[kNavBuildParamSize] = {};
+    int32_t m_WalkLimit = 1;  // column limit in bricks, read by the ground walking test
+    std::vector<STileFileFlag> m_TileFiles;
+    uint32_t m_MainFileStatus[kNavFileStatusKinds] = {0, 0, 0};  // kinds 0, 2, 1
+    uint32_t m_TileFileStatus[kNavFileStatusKinds] = {0, 0, 0};
+    int32_t m_RegionEdge = kNavDefaultRegionEdge;
+    bool m_Streamed = false;
+    bool m_FileLoaded = false;      // set at the end of a successful load
+    bool m_FrameAllocated = false;  // tile and cube data come from m_FrameAlloc
+    SMiniFrameAlloc m_FrameAlloc{kNavFrameSize};
+};

@@ -1,0 +1,145 @@
+// SDObstacleTable: the dynamic obstacles of one map instance, a spatial hash over the
+// horizontal plane (logic x, y) in 4096-unit cells, each cell a cube of slots on three
+// grid levels (32, 256 and 1024 units) whose entries chain the shapes entered there.
+// The table owns its node pool, its cubes and their allocator; the shapes and their entry
+// blocks (from G_MiniAlloc) belong to the caller. Used on its world core's thread only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "nav/zor_navquery.h"
+
+class SMiniBlockAlloc;
+class SNavigation;
+struct SDNode;
+
+constexpr int32_t kObstacleCellShift = 12;  // 4096-unit cells
+constexpr uint16_t kObstacleNoNode = 0xFFFF;
+constexpr int kObstacleEntries = 4;  // three chains by mask, one for all other shapes
+constexpr int32_t kObstacleNodes = 32768;
+constexpr uint32_t kEntryBlockNodes = 128;
+
+// One slot of a grid level: chain heads (node indices) and the number of nodes in it.
+struct SDNodeSlot {
+    uint16_t entry[kObstacleEntries];
+    uint8_t count;
+    uint8_t pad;
+};
+static_assert(sizeof(SDNodeSlot) == 10, "10-byte slots");
+
+struct SDNodeCube {
+    static constexpr int kFineSlots = 128 * 128;
+    static constexpr int kMiddleSlots = 16 * 16;
+    static constexpr int kCoarseSlots = 4 * 4;
+    SDNodeSlot fine[kFineSlots];
+    SDNodeSlot middle[kMiddleSlots];
+    SDNodeSlot coarse[kCoarseSlots];
+    uint32_t total;  // nodes in the cube
+
+    // Every entry empty, every count 0.
+    void Clear();
+    // The slot of level holding offset (dx, dy) inside the cell; null for another level.
+    SDNodeSlot* SlotAt(uint32_t level, int32_t dx, int32_t dy);
+};
+static_assert(sizeof(SDNodeCube) == 166564, "cube records of 166564 bytes");
+
+struct SDNode {
+    int32_t index = -1;  // in the pool; -1 while free
+    SNavCollisionShape* shape = nullptr;
+    SDNode* prev = nullptr;
+    SDNode* next = nullptr;
+    uint16_t* entry = nullptr;  // the slot entry the node heads while it is the head
+    SDNodeSlot* slot = nullptr;
+    int32_t cell = -1;  // 4096 cell of the table, -1 while none
+};
+static_assert(sizeof(SDNode) == 56, "56-byte nodes");
+
+// The nodes a shape was entered with, a chain of blocks from G_MiniAlloc.
+struct SDEntryBlock {
+    SDNode* nodes[kEntryBlockNodes];
+    uint32_t count;
+    SDEntryBlock* next;
+};
+static_assert(sizeof(SDEntryBlock) == 1040, "1040-byte entry blocks");
+
+// The table's node records and the stack of the free ones. The table is used on its core's
+// thread only, so the stack is a plain array (no atomic operation per entered point).
+class SDNodePool {
+public:
+    SDNodePool();
+    SDNodePool(const SDNodePool&) = delete;
+    SDNodePool& operator=(const SDNodePool&) = delete;
+
+    // A free record's index, cleared; -1 when none is free.
+    int32_t Require();
+    void Abandon(int32_t index);
+    SDNode* GetNode(int32_t index) { return &m_Nodes[index]; }
+    bool Owns(const SDNode* node) const { return node >= m_Nodes && node < m_Nodes + kObstacleNodes; }
+
+private:
+    SDNode m_Nodes[kObstacleNodes];
+    int32_t m_Free[kObstacleNodes];
+    int32_t m_FreeCount = 0;
+};
+
+class SDObstacleTable {
+public:
+    SDObstacleTable(const SLogicVectorBase& size, SNavigation* owner);
+    ~SDObstacleTable();
+    SDObstacleTable(const SDObstacleTable&) = delete;
+    SDObstacleTable& operator=(const SDObstacleTable&) = delete;
+
+    // False when the node pool or the cube array could not be made.
+    bool IsValid() const { return m_NodePool && m_CubeAlloc && (m_Cubes || m_CellCount == 0); }
+    void Clear();
+    // A fresh node pool and cube allocator, the cube array cleared, the size kept.
+    bool ResetSelf();
+    // Gives every cube back and drops the node pool and the cube allocator.
+    void RecycleSelf();
+    void RemoveAllNode();
+
+    // Enters the shape's footprint at the shape's level; points that cannot be entered are skipped.
+    void AddShape(SNavCollisionShape* shape);
+    void RemoveShape(SNavCollisionShape* shape);
+    void Update(SNavCollisionShape* shape);
+    int32_t AddPos(const SLogicVectorBase& pos, SNavCollisionShape* shape);
+    int32_t AddNode(SDNode* node, const SLogicVectorBase& pos, uint32_t level, uint32_t isCollisionObject);
+    SDNode* GetNode();
+    void RecycleNode(SDNode* node);
+    SDNodeCube* GetNodeCube();
+    void RecycleNodeCube(SDNodeCube* cube);
+
+    // The three slots (levels 0, 1, 2) holding pos, or three nulls outside the table or
+    // where no cube is. An entry i of a slot names node i of the pool (GetPoolNode).
+    void GetCollision(const SLogicVectorBase& pos, SDNodeSlot** slots) const;
+    const SDNode* GetPoolNode(uint16_t index) const;
+
+    uint32_t GetShapeCount() const { return m_ShapeCount; }
+    void SetShapeCount(uint32_t n) { m_ShapeCount = n; }
+    const SLogicVectorBase& GetSize() const { return m_Size; }
+    uint32_t GetColumns() const { return m_Columns; }
+    uint32_t GetRows() const { return m_Rows; }
+    SDObstacleTable* GetNextFree() const { return m_NextFree; }
+    void SetNextFree(SDObstacleTable* t) { m_NextFree = t; }
+    SNavigation* GetOwner() const { return m_Owner; }
+
+private:
+    // The 4096 cell of pos, -1 when outside the table on either axis.
+    int32_t CellOf(const SLogicVectorBase& pos) const;
+    void AddFineFootprint(SNavCollisionShape* shape);
+    void AddCoarseFootprint(SNavCollisionShape* shape, int32_t shift);
+    bool MakeCubeArray();
+
+    SLogicVectorBase m_Origin;
+    SLogicVectorBase m_Size;
+    uint32_t m_CellCount = 0;
+    uint32_t m_Columns = 0;
+    uint32_t m_Rows = 0;
+    SDNodeCube** m_Cubes = nullptr;
+    SDNodePool* m_NodePool = nullptr;
+    uint32_t m_ShapeCount = 0;
+    SNavigation* m_Owner = nullptr;
+    SDObstacleTable* m_NextFree = nullptr;   // chain of the owner's recycled tables
+    SMiniBlockAlloc* m_CubeAlloc = nullptr;  // cube records, no count limit
+};
