@@ -12,7 +12,7 @@ function(zor_subsystem name)
   target_link_libraries(zorath PUBLIC ${Z_LIBS})
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
-  if(tests)
+  if(tests AND ZOR_TESTS)
     add_executable(${name}_tests ${tests})
     target_compile_options(${name}_tests PRIVATE -Wall -Wextra)
     target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests)
