@@ -20,24 +20,14 @@ bool SFreeLock::Create(int32_t capacity, bool fill) {
 
 bool SFreeLock::Push(int32_t index) {
     if (index < 0 || index >= m_capacity) return false;
-    uint64_t top = m_top.load();
-    // The tag stays; a concurrent pop changes it and makes this exchange retry, which is harmless.
-    do {
-        m_links[index].store(HeadOf(top), std::memory_order_relaxed);
-    } while (!m_top.compare_exchange_weak(top, Word(index, TagOf(top))));
+    PushTo(m_top, m_links, index);
     m_freeCount.fetch_add(1);
     return true;
 }
 
 int32_t SFreeLock::Pop() {
-    uint64_t top = m_top.load();
-    int32_t head;
-    do {
-        head = HeadOf(top);
-        if (head < 0) return -1;
-    } while (!m_top.compare_exchange_weak(
-        top, Word(m_links[head].load(std::memory_order_relaxed), TagOf(top) + 1)));
-    m_freeCount.fetch_sub(1);
+    int32_t head = PopFrom(m_top, m_links);
+    if (head >= 0) m_freeCount.fetch_sub(1);
     return head;
 }
 
@@ -48,5 +38,5 @@ void SFreeLock::Clear() {
     for (auto& link : m_inline) link.store(0, std::memory_order_relaxed);
     m_freeCount.store(0);
     m_capacity = 0;
-    m_top.store(Word(-1, 0));
+    m_top.store(kEmptyTop);
 }

@@ -25,18 +25,40 @@ public:
     int32_t GetFreeCount() const { return m_freeCount.load(); }
     int32_t GetCapacity() const { return m_capacity; }
 
+    // The stack operations over a top word and a links array of their own, for several
+    // stacks that share one links array (an index is on at most one of them at a time).
+    // The index is not checked. The top word holds the head index in its low half and a
+    // change counter in its high half; every pop bumps the counter, so a pop working from a
+    // stale head and link cannot succeed.
+    static constexpr uint64_t kEmptyTop = 0xFFFFFFFFu;
+    static void PushTo(std::atomic<uint64_t>& top, std::atomic<int32_t>* links, int32_t index) {
+        uint64_t t = top.load();
+        // The counter stays; a concurrent pop changes it and makes this exchange retry, which is harmless.
+        do {
+            links[index].store(HeadOf(t), std::memory_order_relaxed);
+        } while (!top.compare_exchange_weak(t, Word(index, TagOf(t))));
+    }
+    static int32_t PopFrom(std::atomic<uint64_t>& top, std::atomic<int32_t>* links) {
+        uint64_t t = top.load();
+        int32_t head;
+        do {
+            head = HeadOf(t);
+            if (head < 0) return -1;
+        } while (
+            !top.compare_exchange_weak(t, Word(links[head].load(std::memory_order_relaxed), TagOf(t) + 1)));
+        return head;
+    }
+
 private:
     static constexpr int32_t kInlineLinks = 20;
 
-    // Head index in the low half, change counter in the high half. Every pop bumps the
-    // counter, so a pop working from a stale head and link cannot succeed.
     static uint64_t Word(int32_t head, uint32_t tag) {
         return static_cast<uint32_t>(head) | (static_cast<uint64_t>(tag) << 32);
     }
     static int32_t HeadOf(uint64_t w) { return static_cast<int32_t>(static_cast<uint32_t>(w)); }
     static uint32_t TagOf(uint64_t w) { return static_cast<uint32_t>(w >> 32); }
 
-    std::atomic<uint64_t> m_top{Word(-1, 0)};
+    std::atomic<uint64_t> m_top{kEmptyTop};
     std::atomic<int32_t> m_freeCount{0};
     int32_t m_capacity = 0;
     // links[i] is the index below i; read by poppers racing a push, hence atomic.

@@ -1,0 +1,195 @@
+#include "runtime/zor_blocksafealloc.h"
+
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace {
+
+TEST(BlockSafeAlloc, GeometryFollowsPagesOf4096Bytes) {
+    struct Case {
+        int32_t blockSize, count;
+        uint32_t perPage, maxPages;
+        int32_t capacity;
+    };
+    const Case cases[] = {
+        {100, 100, 39, 3, 117}, {5000, 10, 1, 10, 10},   {4092, 3, 1, 3, 3},
+        {4093, 2, 1, 2, 2},     {1, 2000, 819, 3, 2457}, {60, 64, 64, 1, 64},
+    };
+    for (const Case& c : cases) {
+        SMiniBlockSafeAlloc pool(c.blockSize, c.count);
+        EXPECT_EQ(pool.GetPageNum(), c.perPage) << c.blockSize;
+        EXPECT_EQ(pool.GetMaxPageNum(), c.maxPages) << c.blockSize;
+        EXPECT_EQ(pool.GetCapacity(), c.capacity) << c.blockSize;
+        EXPECT_EQ(pool.GetBlockSize(), static_cast<uint32_t>(c.blockSize));
+        // Nothing is carved before the first allocation.
+        EXPECT_EQ(pool.GetUsedMem(), static_cast<uint64_t>(c.capacity) * 16 + uint64_t{c.maxPages} * 12);
+        EXPECT_EQ(pool.GetBlock(0), nullptr);
+    }
+    SMiniBlockSafeAlloc pool;
+    EXPECT_FALSE(pool.Create(0, 10));
+    EXPECT_FALSE(pool.Create(10, 0));
+    EXPECT_EQ(pool.Alloc(), nullptr);
+    EXPECT_EQ(pool.AllocIdx(), -1);
+    EXPECT_EQ(pool.GetUsedMem(), 0u);
+    ASSERT_TRUE(pool.Create(10, 10));
+    EXPECT_FALSE(pool.Create(10, 10)) << "already created";
+}
+
+TEST(BlockSafeAlloc, HandsOutEveryIndexOnceThenRunsOutAndReusesLastFreed) {
+    SMiniBlockSafeAlloc pool(100, 100);
+    // A fresh page comes out from its highest index down.
+    EXPECT_EQ(pool.AllocIdx(), 38);
+    EXPECT_EQ(pool.AllocIdx(), 37);
+    EXPECT_EQ(pool.GetUsedMem(), 117u * 16 + 3 * 12 + 39u * 104);
+    std::set<int32_t> seen{38, 37};
+    std::vector<uint8_t*> elements;
+    for (int k = 2; k < 117; ++k) {
+        int32_t i = pool.AllocIdx();
+        ASSERT_GE(i, 0) << "allocation " << k + 1;
+        EXPECT_TRUE(seen.insert(i).second) << i;
+    }
+    EXPECT_EQ(*seen.rbegin(), 116);
+    EXPECT_EQ(pool.AllocIdx(), -1) << "the 118th";
+    EXPECT_EQ(pool.Alloc(), nullptr);
+    // Asking an exhausted pool again and again never hands out a page twice.
+    for (int k = 0; k < 10000; ++k) ASSERT_EQ(pool.AllocIdx(), -1);
+    EXPECT_EQ(pool.GetUsedMem(), 117u * 16 + 3 * 12 + 117u * 104);
+
+    // Every element is its own memory, aligned like the heap, with its index in front.
+    for (int32_t i = 0; i < 117; ++i) {
+        auto* e = static_cast<uint8_t*>(pool.GetBlock(i));
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(e) % 16, 0u);
+        int32_t front;
+        std::memcpy(&front, e - 4, 4);
+        EXPECT_EQ(front, i);
+        std::memset(e, i, 100);
+    }
+    for (int32_t i = 0; i < 117; ++i) {
+        auto* e = static_cast<uint8_t*>(pool.GetBlock(i));
+        EXPECT_EQ(e[0], i);
+        EXPECT_EQ(e[99], i);
+    }
+
+    // Last in, first out, by pointer and by index.
+    void* p = pool.GetBlock(50);
+    ASSERT_TRUE(pool.Free(p));
+    EXPECT_EQ(pool.Alloc(), p);
+    ASSERT_TRUE(pool.FreeIdx(7));
+    ASSERT_TRUE(pool.FreeIdx(9));
+    EXPECT_EQ(pool.AllocIdx(), 9);
+    EXPECT_EQ(pool.AllocIdx(), 7);
+}
+
+TEST(BlockSafeAlloc, RefusesWhatIsNotItsElement) {
+    SMiniBlockSafeAlloc pool(100, 100);
+    auto* e = static_cast<uint8_t*>(pool.Alloc());
+    ASSERT_NE(e, nullptr);
+    int local = 0;
+    EXPECT_FALSE(pool.Free(&local));
+    EXPECT_FALSE(pool.Free(nullptr));
+    EXPECT_FALSE(pool.Free(e + 8)) << "inside an element";
+    EXPECT_FALSE(pool.FreeIdx(-1));
+    EXPECT_FALSE(pool.FreeIdx(117));
+    EXPECT_FALSE(pool.FreeIdx(40)) << "its page is not carved yet";
+    EXPECT_EQ(pool.GetBlock(117), nullptr);
+    EXPECT_EQ(pool.GetBlock(-1), nullptr);
+    EXPECT_TRUE(pool.Free(e));
+    pool.Clear();
+    EXPECT_EQ(pool.GetCapacity(), 0);
+    EXPECT_EQ(pool.Alloc(), nullptr);
+    EXPECT_FALSE(pool.FreeIdx(0));
+    EXPECT_TRUE(pool.Create(8, 4)) << "a cleared pool can be created again";
+}
+
+// A pool reserved for a million large elements keeps untouched slots out of memory.
+TEST(BlockSafeAlloc, CommitsOnlyTheSlotsTouched) {
+    SMiniBlockSafeAlloc pool(8000, 1000000);
+    ASSERT_EQ(pool.GetCapacity(), 1000000);
+    auto* first = static_cast<uint8_t*>(pool.Alloc());
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 1, 8000);
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    auto* start = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(first) / page * page);
+    const size_t span = 4096 * page;
+    std::vector<unsigned char> resident(span / page);
+    ASSERT_EQ(mincore(start, span, resident.data()), 0);
+    size_t committed = 0;
+    for (unsigned char r : resident) committed += r & 1;
+    EXPECT_GE(committed, 1u);
+    EXPECT_LE(committed, 4u);
+}
+
+// Eight threads take and give back elements, each willing to hold more than the whole pool,
+// so that the pool runs dry and freed elements move between threads: no index is ever held
+// twice, and none is lost.
+TEST(BlockSafeAlloc, EightThreadsNeverShareAnIndex) {
+    constexpr int kThreads = 8, kRounds = 200000, kHold = 400;
+    SMiniBlockSafeAlloc pool(48, 300);
+    const int32_t capacity = pool.GetCapacity();
+    std::unique_ptr<std::atomic<int32_t>[]> owner(new std::atomic<int32_t>[capacity]);
+    for (int32_t i = 0; i < capacity; ++i) owner[i] = -1;
+    std::atomic<int32_t> doubles{0}, refused{0}, exhausted{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            std::vector<int32_t> held;
+            uint32_t rng = 12345u + static_cast<uint32_t>(t);
+            for (int round = 0; round < kRounds; ++round) {
+                rng = rng * 1103515245u + 12345u;
+                bool take = held.empty() || (held.size() < kHold && (rng >> 16) % 3 != 0);
+                if (take) {
+                    bool byPointer = (rng >> 20) % 2 == 0;
+                    int32_t i = -1;
+                    if (byPointer) {
+                        auto* e = static_cast<uint8_t*>(pool.Alloc());
+                        if (e != nullptr) std::memcpy(&i, e - 4, 4);
+                    } else {
+                        i = pool.AllocIdx();
+                    }
+                    if (i < 0) {
+                        exhausted.fetch_add(1);
+                        continue;
+                    }
+                    if (owner[i].exchange(t) != -1) doubles.fetch_add(1);
+                    std::memset(pool.GetBlock(i), t, 48);
+                    held.push_back(i);
+                } else {
+                    size_t k = (rng >> 8) % held.size();
+                    int32_t i = held[k];
+                    held[k] = held.back();
+                    held.pop_back();
+                    owner[i].store(-1);
+                    bool ok = (rng >> 21) % 2 == 0 ? pool.FreeIdx(i) : pool.Free(pool.GetBlock(i));
+                    if (!ok) refused.fetch_add(1);
+                }
+            }
+            for (int32_t i : held) {
+                owner[i].store(-1);
+                pool.FreeIdx(i);
+            }
+        });
+    }
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(doubles.load(), 0);
+    EXPECT_EQ(refused.load(), 0);
+    EXPECT_GT(exhausted.load(), 0) << "the pool ran dry at times";
+    std::vector<int> seen(capacity, 0);
+    for (int32_t k = 0; k < capacity; ++k) {
+        int32_t i = pool.AllocIdx();
+        ASSERT_GE(i, 0) << "lost after " << k;
+        ++seen[i];
+    }
+    EXPECT_EQ(pool.AllocIdx(), -1);
+    for (int32_t i = 0; i < capacity; ++i) EXPECT_EQ(seen[i], 1) << i;
+}
+
+}  // namespace

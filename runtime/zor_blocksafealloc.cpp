@@ -1,0 +1,172 @@
+#include "runtime/zor_blocksafealloc.h"
+
+#include <cstring>
+
+#include "runtime/zor_freelock.h"
+#include "runtime/zor_vmem.h"
+
+namespace {
+
+constexpr int kRefillAttempts = 32;
+constexpr uint32_t kPageSize = 4096;
+
+// The free stack a thread works on, fixed at its first pool call: the one with the fewest
+// live threads, so that threads running at the same time get stacks of their own.
+constexpr int kMaxShards = 64;
+std::atomic<int32_t> g_threadsOnShard[kMaxShards];
+thread_local int t_shard = -1;
+
+struct ShardRelease {
+    ~ShardRelease() { g_threadsOnShard[t_shard].fetch_sub(1); }
+};
+
+int AssignShard(int shards) {
+    for (;;) {
+        int best = 0;
+        int32_t fewest = g_threadsOnShard[0].load();
+        for (int s = 1; s < shards; ++s) {
+            int32_t n = g_threadsOnShard[s].load();
+            if (n < fewest) {
+                fewest = n;
+                best = s;
+            }
+        }
+        if (g_threadsOnShard[best].compare_exchange_strong(fewest, fewest + 1)) {
+            t_shard = best;
+            thread_local ShardRelease release;  // gives the stack back when the thread ends
+            (void)release;
+            return best;
+        }
+    }
+}
+
+int ThreadShard(int shards) {
+    return t_shard >= 0 ? t_shard : AssignShard(shards);
+}
+
+}  // namespace
+
+bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
+    static_assert(kShards <= kMaxShards);
+    if (m_created != 0 || blockSize < 1 || count < 1) return false;
+    uint64_t slot = uint64_t{static_cast<uint32_t>(blockSize)} + 4;
+    uint64_t perPage = slot <= kPageSize ? kPageSize / slot : 1;
+    uint64_t pages = (static_cast<uint64_t>(count) + perPage - 1) / perPage;
+    uint64_t capacity = pages * perPage;
+    if (capacity > INT32_MAX) return false;
+    size_t stride = kHeader + (static_cast<size_t>(blockSize) + kHeader - 1) / kHeader * kHeader;
+    size_t reserved = capacity * stride;
+    auto* slots = static_cast<uint8_t*>(SReserveMemory(reserved));
+    auto* links = static_cast<std::atomic<int32_t>*>(SReserveMemory(capacity * sizeof(std::atomic<int32_t>)));
+    if (slots == nullptr || links == nullptr) {
+        SReleaseMemory(slots, reserved);
+        SReleaseMemory(links, capacity * sizeof(std::atomic<int32_t>));
+        return false;
+    }
+    m_slots = slots;
+    m_reserved = reserved;
+    m_links = links;
+    for (Shard& s : m_shards) s.top.store(SFreeLock::kEmptyTop);
+    m_nextPage.store(0);
+    m_stride = stride;
+    m_capacity = static_cast<int32_t>(capacity);
+    m_blockSize = static_cast<uint32_t>(blockSize);
+    m_blocksPerPage = static_cast<uint32_t>(perPage);
+    m_maxPages = static_cast<uint32_t>(pages);
+    m_created = 1;
+    return true;
+}
+
+void SMiniBlockSafeAlloc::Clear() {
+    SReleaseMemory(m_slots, m_reserved);
+    SReleaseMemory(m_links, static_cast<size_t>(m_capacity) * sizeof(std::atomic<int32_t>));
+    m_slots = nullptr;
+    m_links = nullptr;
+    m_reserved = m_stride = 0;
+    m_capacity = 0;
+    m_blockSize = m_blocksPerPage = m_maxPages = 0;
+    m_nextPage.store(0);
+    m_created = 0;
+}
+
+// Carves the next page: its indices go onto the caller's stack in ascending order, so the
+// page's highest index comes out first. The page counter never passes the last page, so an
+// exhausted pool stays exhausted however often it is asked.
+bool SMiniBlockSafeAlloc::Refill(int shard) {
+    int32_t page = m_nextPage.load();
+    do {
+        if (page < 0 || static_cast<uint32_t>(page) >= m_maxPages) return false;
+    } while (!m_nextPage.compare_exchange_weak(page, page + 1));
+    int32_t first = page * static_cast<int32_t>(m_blocksPerPage);
+    for (int32_t i = first; i < first + static_cast<int32_t>(m_blocksPerPage) && i < m_capacity; ++i) {
+        SFreeLock::PushTo(m_shards[shard].top, m_links, i);
+    }
+    return true;
+}
+
+int32_t SMiniBlockSafeAlloc::PopAny(int shard) {
+    for (int k = 0; k < kShards; ++k) {
+        int32_t i = SFreeLock::PopFrom(m_shards[(shard + k) % kShards].top, m_links);
+        if (i >= 0) return i;
+    }
+    return -1;
+}
+
+int32_t SMiniBlockSafeAlloc::Taken(int32_t index) {
+    if (index >= 0) std::memcpy(Element(index) - 4, &index, 4);
+    return index;
+}
+
+int32_t SMiniBlockSafeAlloc::AllocIdx() {
+    if (m_created == 0) return -1;
+    int shard = ThreadShard(kShards);
+    int32_t i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
+    // A thread carves pages of its own before it takes from the other stacks, so that the
+    // elements and links of different threads stay apart. Another thread may take the
+    // blocks of a new page first; try a bounded number of pages.
+    for (int attempt = 0; i < 0 && attempt < kRefillAttempts && Refill(shard); ++attempt) {
+        i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
+    }
+    if (i < 0) i = PopAny(shard);
+    return Taken(i);
+}
+
+void* SMiniBlockSafeAlloc::Alloc() {
+    int32_t i = AllocIdx();
+    return i < 0 ? nullptr : Element(i);
+}
+
+void SMiniBlockSafeAlloc::Release(int32_t index) {
+    SFreeLock::PushTo(m_shards[ThreadShard(kShards)].top, m_links, index);
+}
+
+bool SMiniBlockSafeAlloc::FreeIdx(int32_t index) {
+    if (GetBlock(index) == nullptr) return false;
+    Release(index);
+    return true;
+}
+
+bool SMiniBlockSafeAlloc::Free(void* element) {
+    auto* p = static_cast<uint8_t*>(element);
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_slots);
+    if (m_created == 0 || offset < kHeader || offset >= m_reserved) return false;
+    int32_t index;
+    std::memcpy(&index, p - 4, 4);
+    if (GetBlock(index) != p) return false;
+    Release(index);
+    return true;
+}
+
+void* SMiniBlockSafeAlloc::GetBlock(int32_t index) const {
+    if (m_created == 0 || index < 0 || index >= m_capacity) return nullptr;
+    int64_t carved = int64_t{m_nextPage.load()} * m_blocksPerPage;
+    return index < carved ? Element(index) : nullptr;
+}
+
+uint64_t SMiniBlockSafeAlloc::GetUsedMem() const {
+    if (m_created == 0) return 0;
+    uint64_t pages = m_nextPage.load();
+    if (pages > m_maxPages) pages = m_maxPages;
+    uint64_t capacity = uint64_t{m_maxPages} * m_blocksPerPage;
+    return capacity * 16 + uint64_t{m_maxPages} * 12 + pages * m_blocksPerPage * (m_blockSize + 4);
+}

@@ -1,0 +1,78 @@
+// SMiniBlockSafeAlloc: the process-wide indexed pool of fixed-size elements. It hands out
+// an element together with its index, a stable slot number in 0 .. capacity - 1, and never
+// grows beyond the capacity fixed by Create. The whole pool is reserved as address space at
+// Create; memory is committed only as slots are touched.
+//
+// Alloc, AllocIdx, Free, FreeIdx and the getters are safe from any thread at once; Create
+// and Clear run while no other thread uses the pool. The pool owns its storage, not the
+// objects its owners construct in it.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+class SMiniBlockSafeAlloc {
+public:
+    SMiniBlockSafeAlloc() = default;
+    SMiniBlockSafeAlloc(int32_t blockSize, int32_t count) { Create(blockSize, count); }
+    ~SMiniBlockSafeAlloc() { Clear(); }
+    SMiniBlockSafeAlloc(const SMiniBlockSafeAlloc&) = delete;
+    SMiniBlockSafeAlloc& operator=(const SMiniBlockSafeAlloc&) = delete;
+
+    // Elements are counted in pages of 4096 bytes (or one element per page when an element
+    // and its 4-byte index do not fit in 4096), so the capacity is count rounded up to whole
+    // pages. False when already created, an argument is below 1 or the pool cannot be reserved.
+    bool Create(int32_t blockSize, int32_t count);
+    // Null / -1 when the pool is exhausted or not created.
+    void* Alloc();
+    int32_t AllocIdx();
+    // False for a pointer or index that is not an element of this pool. Returning an element
+    // twice corrupts the pool; owners never do so.
+    bool Free(void* element);
+    bool FreeIdx(int32_t index);
+    // Frees all storage and returns to the not-created state.
+    void Clear();
+
+    // The element of an index whose page has been carved, else null. The 4 bytes in front of
+    // an element hold its index.
+    void* GetBlock(int32_t index) const;
+    int32_t GetCapacity() const { return m_capacity; }
+    uint32_t GetBlockSize() const { return m_blockSize; }
+    uint32_t GetPageNum() const { return m_blocksPerPage; }
+    uint32_t GetMaxPageNum() const { return m_maxPages; }
+    uint64_t GetUsedMem() const;
+
+private:
+    // Threads spread over several free stacks that share one links array: a thread pushes
+    // and pops on its own stack and takes from the others only when its own is empty and no
+    // page is left to carve, so threads on different stacks do not contend.
+    static constexpr int kShards = 16;
+    struct alignas(64) Shard {
+        std::atomic<uint64_t> top;
+    };
+
+    uint8_t* Element(int32_t index) const {
+        return m_slots + static_cast<size_t>(index) * m_stride + kHeader;
+    }
+    int32_t PopAny(int shard);
+    bool Refill(int shard);
+    int32_t Taken(int32_t index);
+    void Release(int32_t index);
+
+    // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
+    // rounded up so that every element is aligned as the general heap aligns.
+    static constexpr size_t kHeader = 16;
+
+    uint32_t m_created = 0;
+    uint8_t* m_slots = nullptr;  // reserved: capacity slots of m_stride bytes
+    size_t m_reserved = 0;
+    std::atomic<int32_t>* m_links = nullptr;  // reserved: one link per index, shared by the shards
+    Shard m_shards[kShards] = {};
+    std::atomic<int32_t> m_nextPage{0};
+    size_t m_stride = 0;
+    int32_t m_capacity = 0;
+    uint32_t m_blockSize = 0;
+    uint32_t m_blocksPerPage = 0;
+    uint32_t m_maxPages = 0;
+};

@@ -1,0 +1,49 @@
+// SMiniMemAlloc: a multi-size allocator over several SMiniBlockAlloc levels, with the
+// general heap for requests larger than every level. One byte in front of each block
+// names its level (255: the heap). Single-thread: owned by one core.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class SMiniBlockAlloc;
+
+struct SMINIMEM_ALLOC_LEVEL {
+    uint32_t size;  // largest request the level serves
+    int32_t count;  // count hint of the level's pool, -1 for no limit
+};
+
+struct SMINIMEM_LEVEL_INFO {
+    SMiniBlockAlloc* allocator;
+    int32_t size;  // block size: the level's request size + 1
+};
+
+class SMiniMemAlloc {
+public:
+    static constexpr int32_t kMaxLevels = 255;
+
+    SMiniMemAlloc() = default;
+    SMiniMemAlloc(const SMINIMEM_ALLOC_LEVEL* levels, int32_t n) { Create(levels, n); }
+    ~SMiniMemAlloc() { Clear(); }
+    SMiniMemAlloc(const SMiniMemAlloc&) = delete;
+    SMiniMemAlloc& operator=(const SMiniMemAlloc&) = delete;
+
+    // One level per entry (at most kMaxLevels), kept in ascending size. False when already created.
+    bool Create(const SMINIMEM_ALLOC_LEVEL* levels, int32_t n);
+    // From the smallest level that fits, else the heap; null when that level is exhausted
+    // or the allocator is not created.
+    void* Alloc(size_t n);
+    // Null is ignored.
+    void Free(void* p);
+    // Destroys every level; the allocator is not created any more.
+    void Clear();
+    // Bytes of the levels' pages; heap blocks are not counted.
+    uint64_t GetMemUsed() const;
+
+private:
+    static constexpr uint8_t kHeapTag = 255;
+
+    uint32_t m_created = 0;
+    int32_t m_levelCount = 0;
+    SMINIMEM_LEVEL_INFO m_levels[kMaxLevels] = {};
+};
