@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "config/zor_minifile.h"
 #include "config/zor_pakfilemgr.h"
@@ -34,7 +35,7 @@ SPakDownloader::~SPakDownloader() {
 int SPakDownloader::Init(const char* source, const char* /*param*/) {
     if (m_Started) return 0;
     m_SourceText = source ? source : "";
-    m_RingArea.reset(new uint8_t[kRingBytes]);
+    m_RingArea.reset(new (std::nothrow) uint8_t[kRingBytes]);
     if (!m_Events.Init(m_RingArea.get(), kRingBytes, kEventPacket)) return 0;
     m_Stop.store(false);
     m_Started = Start();
@@ -43,11 +44,8 @@ int SPakDownloader::Init(const char* source, const char* /*param*/) {
 
 void SPakDownloader::Unit() {
     m_Stop.store(true, std::memory_order_release);
-    if (m_Started) Join();
+    if (m_Started) Join();  // a transfer runs whole, so none is left half done
     m_Started = false;
-    if (m_Fd >= 0) SFileClose(m_Fd);
-    RemoveFile(m_WorkFile);
-    ClearDlParams();
     m_Events.Clear();
     m_RingArea.reset();
 }
@@ -106,7 +104,6 @@ void SPakDownloader::OnRateChg(long long rate) {
 }
 
 void SPakDownloader::ClearDlParams() {
-    m_Active = 0;
     m_Path.clear();
     m_File.clear();
     m_WorkFile.clear();
@@ -174,7 +171,6 @@ int SPakDownloader::ChkCpyLocal(const char* path) {
 }
 
 void SPakDownloader::ProcTask(const std::string& path) {
-    m_Active = 1;
     m_Path = path;
     IPakDownloadSource* source = m_Source.load(std::memory_order_acquire);
     bool ok = source && DownloadName(path.c_str(), m_File) && SDirCreate(m_DownloadDir.c_str(), false);

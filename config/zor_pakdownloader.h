@@ -125,7 +125,6 @@ private:
 
     // The worker's own state.
     std::list<SPakCombineTask> m_Combine;
-    uint32_t m_Active = 0;
     std::string m_Path;      // game path of the current download
     std::string m_File;      // the downloaded file
     std::string m_WorkFile;  // the file being written, renamed to m_File when complete

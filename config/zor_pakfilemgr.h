@@ -130,10 +130,11 @@ public:
     void CloseMini(void* mini) override;
     int IsOnlyInPak(const char* path) override;
 
-    // Merging outside archives (files on disk) into the manager's archives; 1 when every
-    // source was merged whole and the target saved. A failure changes no entry.
-    // target null: into the newest update archive, a new one made when it is nearly full;
-    // else into the listed archive of that path.
+    // Merging outside archives (files on disk) into the manager's archives, one merge at a
+    // time. target null: into the newest update archive, a new one made first when it is
+    // nearly full; else into the listed archive of that path. 1 when every source was merged
+    // whole and the target saved; 0 otherwise, the target file as it was (a new update
+    // archive stays, empty; an in-place merge of mode 1 may keep part of it in memory).
     int CombinePak(std::list<std::string>& paths, const char* target);
     int CombinePakInList(std::list<std::string>& paths, const char* target);
     int CombineUpdatePak(std::list<std::string>& paths);
