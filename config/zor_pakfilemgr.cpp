@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "config/zor_minifile.h"
+#include "config/zor_pakdownloader.h"
 #include "config/zor_pakentry.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_paklist.h"
@@ -48,18 +49,6 @@ bool LoadThroughPaks(const char* path, std::string& out) {
     }
     return true;
 }
-
-struct SReadHold {
-    explicit SReadHold(SPakHoldLock& l) : lock(l) { lock.Read(); }
-    ~SReadHold() { lock.DoneRead(); }
-    SPakHoldLock& lock;
-};
-
-struct SWriteHold {
-    explicit SWriteHold(SPakHoldLock& l) : lock(l) { lock.Write(); }
-    ~SWriteHold() { lock.DoneWrite(); }
-    SPakHoldLock& lock;
-};
 
 }  // namespace
 
@@ -120,7 +109,7 @@ void* SPakfileMgr::OpenArchive(const std::string& path) const {
     return ar;
 }
 
-int SPakfileMgr::Init(const char* listPath, SPAKFILE_MGR_MODE mode, const char* /*downloaderParam*/) {
+int SPakfileMgr::Init(const char* listPath, SPAKFILE_MGR_MODE mode, const char* downloaderParam) {
     char form[kPakPathMax];
     if (!listPath || !SPakPathFormat(listPath, form, 0) || !ExistsOnDisk(form)) return 0;
     std::lock_guard<std::mutex> g(m_InitMutex);
@@ -135,11 +124,8 @@ int SPakfileMgr::Init(const char* listPath, SPAKFILE_MGR_MODE mode, const char* 
     m_Mode = mode;
     for (int i = 0;; ++i) {
         auto slot = std::make_unique<SArchiveSlot>();
-        char name[1024];
-        std::snprintf(name, sizeof(name), "%s/%s%d.zpk", info.pakDir.c_str(), info.updateNamePrefix.c_str(),
-                      i);
         slot->index = i;
-        slot->path = name;
+        slot->path = SPakUpdateArchivePath(info.pakDir, info.updateNamePrefix, i);
         slot->archive = OpenArchive(slot->path);
         if (!slot->archive) break;
         update.insert(update.begin(), std::move(slot));
@@ -153,8 +139,14 @@ int SPakfileMgr::Init(const char* listPath, SPAKFILE_MGR_MODE mode, const char* 
         if (entry) SPakCloseArchive(entry->archive);
         entry = std::move(slot);
     }
+    std::unique_ptr<SPakDownloader> downloader;
+    if (downloaderParam && *downloaderParam && !info.downloadSource.empty()) {
+        downloader = std::make_unique<SPakDownloader>(*this, info.shadowDir);
+        if (!downloader->Init(info.downloadSource.c_str(), downloaderParam)) downloader.reset();
+    }
     {
-        SWriteHold w(m_Lock);
+        SPakWriteHold w(m_Lock);
+        m_Downloader = std::move(downloader);
         m_Update.swap(update);
         m_Listed.swap(listed);
         m_PakDir = info.pakDir;
@@ -181,10 +173,15 @@ void SPakfileMgr::CloseAll(SlotList& update, std::map<std::string, std::unique_p
 void SPakfileMgr::Uninit() {
     std::lock_guard<std::mutex> g(m_InitMutex);
     if (m_InitCount == 0 || --m_InitCount > 0) return;
+    std::unique_ptr<SPakDownloader> downloader;
     {
-        SWriteHold w(m_Lock);  // waits for searches in flight; no new one starts after this
+        SPakWriteHold w(m_Lock);  // waits for searches in flight; no new one starts after this
         m_Initialised.store(0, std::memory_order_release);
+        downloader.swap(m_Downloader);
     }
+    // Stopped outside the lock: its thread asks the manager for names while it installs.
+    if (downloader) downloader->Unit();
+    downloader.reset();
     // Entries still open keep read holds on their archives; their CloseFile finds the
     // archive in the collections, which stay in place until every hold is given back.
     for (auto& slot : m_Update) slot->lock.Write();
@@ -192,7 +189,7 @@ void SPakfileMgr::Uninit() {
     SlotList update;
     std::map<std::string, std::unique_ptr<SArchiveSlot>> listed;
     {
-        SWriteHold w(m_Lock);
+        SPakWriteHold w(m_Lock);
         update.swap(m_Update);
         listed.swap(m_Listed);
     }
@@ -210,7 +207,7 @@ int SPakfileMgr::Probe(SArchiveSlot& slot, const char* form, void** handle, unsi
 int SPakfileMgr::FindFile(const char* path, const char* pakName, void** handle, unsigned int ownDescriptor) {
     char form[kPakPathMax];
     if (!m_Initialised.load(std::memory_order_acquire) || !path || !SPakPathFormat(path, form, 0)) return 0;
-    SReadHold r(m_Lock);
+    SPakReadHold r(m_Lock);
     if (!m_Initialised.load(std::memory_order_acquire)) return 0;
     for (auto& slot : m_Update)
         if (Probe(*slot, form, handle, ownDescriptor)) return 1;
@@ -229,7 +226,7 @@ void SPakfileMgr::CloseFile(void* handle) {
     void* archive = SPakGetArchiveFromFile(handle);
     if (!archive) return;
     SPakCloseFile(handle);
-    SReadHold r(m_Lock);
+    SPakReadHold r(m_Lock);
     for (auto& slot : m_Update) {
         if (slot->archive == archive) return slot->lock.DoneRead();
     }
@@ -238,18 +235,18 @@ void SPakfileMgr::CloseFile(void* handle) {
     }
 }
 
-bool SPakfileMgr::MiniName(const char* path, char* out, size_t size) {
+int SPakfileMgr::MiniFileName(const char* path, char* out, size_t size) {
     SPakHashCompare c;
-    if (!FilePath2HashCompare(path, c)) return false;
+    if (!out || !FilePath2HashCompare(path, c)) return 0;
     char dir[kPakPathMax];
     TransMiniPakDir(path, dir, sizeof(dir));
     const int n = std::snprintf(out, size, "%s/%u_%u_%u.ssk", dir, c.code0, c.code1, c.code2);
-    return n > 0 && size_t(n) < size;
+    return n > 0 && size_t(n) < size ? 1 : 0;
 }
 
 int SPakfileMgr::OpenMini(const char* path, void** mini) {
     char name[kPakPathMax];
-    if (!mini || !path || !*path || !MiniName(path, name, sizeof(name))) return 0;
+    if (!mini || !path || !*path || !MiniFileName(path, name, sizeof(name))) return 0;
     *mini = SPakMiniOpen(name);
     return *mini ? 1 : 0;
 }
@@ -260,17 +257,23 @@ void SPakfileMgr::CloseMini(void* mini) {
 
 int SPakfileMgr::IsMiniExist(const char* path) {
     char name[kPakPathMax];
-    return path && *path && MiniName(path, name, sizeof(name)) && SDirIsExist(name) ? 1 : 0;
+    return path && *path && MiniFileName(path, name, sizeof(name)) && SDirIsExist(name) ? 1 : 0;
 }
 
 int SPakfileMgr::ExchgMini(const char* src, const char* path) {
     char name[kPakPathMax];
-    return src && path && *path && MiniName(path, name, sizeof(name)) && SDirCopy(src, name, true) ? 1 : 0;
+    if (!src || !path || !*path || !MiniFileName(path, name, sizeof(name))) return 0;
+    // Copied beside the target and renamed over it, so that a reader sees the old file or
+    // the new one whole, never one being written.
+    const std::string work = std::string(name) + "." + std::to_string(SThreadGetCurID()) + ".tmp";
+    if (SDirCopy(src, work.c_str(), true) && SDirMove(work.c_str(), name, true)) return 1;
+    SDirDelete(work.c_str());
+    return 0;
 }
 
 int SPakfileMgr::IsOnlyInPak(const char* path) {
     if (!path) return 0;
-    SReadHold r(m_Lock);
+    SPakReadHold r(m_Lock);
     for (const std::string& text : m_OnlyInPak)
         if (std::strstr(path, text.c_str())) return 1;
     return 0;
@@ -278,7 +281,7 @@ int SPakfileMgr::IsOnlyInPak(const char* path) {
 
 void SPakfileMgr::AddOnlyInPakFilter(const char* text) {
     if (!text) return;
-    SWriteHold w(m_Lock);
+    SPakWriteHold w(m_Lock);
     m_OnlyInPak.emplace_back(text);
 }
 
@@ -316,23 +319,39 @@ int SPakfileMgr::FilePath2ShdFileName(const char* path, char* out, int size) {
     if (!out || size <= 0 || !FilePath2HashCompare(path, c)) return 0;
     std::string dir;
     {
-        SReadHold r(m_Lock);
+        SPakReadHold r(m_Lock);
         dir = m_ShadowDir;
     }
     std::snprintf(out, size_t(size), "%s/%u_%u_%u.shw", dir.c_str(), c.code0, c.code1, c.code2);
     return 1;
 }
 
-// No downloader is ever made (the server initialises the manager without one), so the
-// download front does nothing.
-int SPakfileMgr::DownloadFile(const char*, SPAKFILE_DOWNLOAD_PRIORITY) {
-    return 0;
+// The download front: without a downloader (the server never makes one) it does nothing.
+SPakDownloader* SPakfileMgr::GetDownloader() {
+    SPakReadHold r(m_Lock);
+    return m_Downloader.get();
 }
-int SPakfileMgr::PopupEvent() {
-    return 0;
+
+int SPakfileMgr::DownloadFile(const char* path, SPAKFILE_DOWNLOAD_PRIORITY priority) {
+    SPakReadHold r(m_Lock);
+    return m_Downloader ? m_Downloader->PushTask(path, priority == 1 ? 1 : 0) : 0;
 }
-void SPakfileMgr::CancelDownloadFile(const char*) {}
-void SPakfileMgr::SetDownloadRateOffset(int) {}
+
+const SPakDownloadEvent* SPakfileMgr::PopupEvent() {
+    SPakReadHold r(m_Lock);
+    return m_Downloader ? m_Downloader->PopEvent() : nullptr;
+}
+
+void SPakfileMgr::CancelDownloadFile(const char* path) {
+    if (!path || !*path || !IsFileNeedDownload(path)) return;
+    SPakReadHold r(m_Lock);
+    if (m_Downloader) m_Downloader->CancelTask(path);
+}
+
+void SPakfileMgr::SetDownloadRateOffset(int offset) {
+    SPakReadHold r(m_Lock);
+    if (m_Downloader) m_Downloader->SetRateOffset(offset);
+}
 int SPakfileMgr::ReloadDownloadInfos(const char*) {
     return 1;
 }

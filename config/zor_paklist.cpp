@@ -106,3 +106,7 @@ void SPakParseListFile(const char* listPath, SPAK_LIST_FILE_INFO& info) {
     const std::string dir = slash ? std::string(listPath, slash) : std::string(".");
     SPakParseListText(text, dir, info);
 }
+
+std::string SPakUpdateArchivePath(const std::string& pakDir, const std::string& prefix, int index) {
+    return pakDir + "/" + prefix + std::to_string(index) + ".zpk";
+}

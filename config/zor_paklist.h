@@ -22,3 +22,5 @@ struct SPAK_LIST_FILE_INFO {
 void SPakParseListFile(const char* listPath, SPAK_LIST_FILE_INFO& info);
 // The same over the list's text; `listDir` is the text before the list path's last "/".
 void SPakParseListText(const std::string& text, const std::string& listDir, SPAK_LIST_FILE_INFO& info);
+// The path "%s/%s%d.zpk" of the update archive `index`.
+std::string SPakUpdateArchivePath(const std::string& pakDir, const std::string& prefix, int index);

@@ -28,15 +28,8 @@ protected:
         SSetGlobalPakfileMgr(nullptr);
         if (mgr_) mgr_->Release();
     }
-    // The bytes of the path as found by the manager alone, or "".
     std::string Found(const char* path, const char* pakName = nullptr) {
-        void* h = nullptr;
-        if (!mgr_->FindFile(path, pakName, &h, 1)) return "";
-        std::string out(SPakGetFileSize(h, nullptr), '\0');
-        unsigned int got = 0;
-        SPakReadFile(h, out.data(), unsigned(out.size()), &got);
-        mgr_->CloseFile(h);
-        return out;
+        return FoundIn(*mgr_, path, pakName);
     }
 
     TempDir dir_{true};
@@ -143,7 +136,7 @@ TEST_F(PakfileMgrTest, DownloadFrontWithoutADownloader) {
     WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     EXPECT_EQ(mgr_->DownloadFile("f.txt", 1), 0);
-    EXPECT_EQ(mgr_->PopupEvent(), 0);
+    EXPECT_EQ(mgr_->PopupEvent(), nullptr);
     mgr_->CancelDownloadFile("f.txt");
     mgr_->SetDownloadRateOffset(5);
     EXPECT_EQ(mgr_->ReloadDownloadInfos("f.txt"), 1);

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "config/zor_pakentry.h"
+#include "config/zor_pakfilemgr.h"
 #include "config/zor_pakwriter.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_dir.h"
@@ -102,14 +104,25 @@ inline void MakePak(const std::string& path, const std::vector<std::pair<std::st
 
 // The pak list text with every section, the given archives and only-in-pak texts.
 inline std::string PakList(const std::vector<std::string>& paks, int local,
-                           const std::vector<std::string>& only) {
-    std::string t =
-        "[PakDir]\r\npaks\r\n[PakUpdateNamePerfix]\r\nupdate\r\n[AutoDownload]\r\nshadow\r\n"
-        "[AutoDownloadDir]\r\n\r\n[Paks]\r\n";
+                           const std::vector<std::string>& only, const std::string& prefix = "update",
+                           const std::string& source = "") {
+    std::string t = "[PakDir]\r\npaks\r\n[PakUpdateNamePerfix]\r\n" + prefix +
+                    "\r\n[AutoDownload]\r\nshadow\r\n[AutoDownloadDir]\r\n" + source + "\r\n[Paks]\r\n";
     for (const std::string& p : paks) t += p + "\r\n";
     t += "\r\n[Local]\r\n" + std::to_string(local) + "\r\n[OnlyInPak]\r\n";
     for (const std::string& o : only) t += o + "\r\n";
     return t + "\r\n";
+}
+
+// The bytes of the path as the manager alone finds it in its archives, or "".
+inline std::string FoundIn(SPakfileMgr& mgr, const char* path, const char* pakName = nullptr) {
+    void* h = nullptr;
+    if (!mgr.FindFile(path, pakName, &h, 1)) return "";
+    std::string out(SPakGetFileSize(h, nullptr), '\0');
+    unsigned int got = 0;
+    SPakReadFile(h, out.data(), unsigned(out.size()), &got);
+    mgr.CloseFile(h);
+    return out;
 }
 
 }  // namespace paktest
