@@ -1,0 +1,50 @@
+#include "script/zor_scriptcallhelper.h"
+
+extern "C" {
+#include <lua.h>
+}
+
+SScriptCallHelper::SScriptCallHelper(IScriptEnv* env, const char* name, uint32_t mayCut) : m_Env(env) {
+    uint32_t isMethod = 0;
+    if (Begin() && m_Env->GetGlobal(name, mayCut, &isMethod)) Found(isMethod != 0);
+}
+
+SScriptCallHelper::SScriptCallHelper(IScriptEnv* env, const SSDataPath& path, uint32_t passSelf)
+    : m_Env(env) {
+    if (Begin() && m_Env->GetGlobal(path)) Found(passSelf != 0 && path.Count() > 1);
+}
+
+SScriptCallHelper::SScriptCallHelper(IScriptEnv* env, int index, uint32_t) : m_Env(env) {
+    if (!Begin()) return;
+    int abs = index < 0 ? m_SavedTop + 1 + index : index;
+    if (abs < 1 || abs > m_SavedTop || lua_isnil(m_Env->GetState(), abs)) return;
+    m_Env->PushCopy(abs);
+    Found(false);
+}
+
+SScriptCallHelper::~SScriptCallHelper() {
+    if (m_Env != nullptr) m_Env->SetTopIdx(m_SavedTop);
+}
+
+bool SScriptCallHelper::Begin() {
+    if (m_Env == nullptr) return false;
+    m_SavedTop = m_Env->GetTopIdx();
+    return m_Env->GetErrFunc();
+}
+
+void SScriptCallHelper::Found(bool passSelf) {
+    m_Valid = 1;
+    m_FuncIdx = m_Env->GetTopIdx();
+    if (passSelf) m_Env->PushCopy(-2);
+}
+
+bool SScriptCallHelper::DoCall() {
+    if (!m_Valid) return false;
+    int nargs = m_Env->GetTopIdx() - m_FuncIdx;
+    if (!m_Env->SafeCall(nargs, -1, m_SavedTop + 1)) {
+        m_ResultNum = 0;
+        return false;
+    }
+    m_ResultNum = m_Env->GetTopIdx() - m_FuncIdx + 1;
+    return true;
+}

@@ -1,0 +1,288 @@
+// Stack operations of an environment: pushes, conversions, table access and the lookups
+// of script values by dotted name and by path.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+}
+#include <tolua++.h>
+
+#include "script/zor_scriptenv.h"
+
+namespace {
+
+constexpr int kSegmentMax = 255;  // longest container segment of a copied dotted name
+
+// A number truncated toward zero to 64 bits; values beyond that range saturate.
+int64_t Truncate64(double v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 9223372036854775807.0) return INT64_MAX;
+    if (v <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<int64_t>(v);
+}
+
+bool IsSeparator(char c) {
+    return c == '.' || c == ':';
+}
+
+// Container at -2, key at -1: value[key] without metamethods.
+int IndexProtected(lua_State* L) {
+    lua_gettable(L, 1);
+    return 1;
+}
+
+int SetProtected(lua_State* L) {
+    lua_settable(L, 1);
+    return 0;
+}
+
+// container[key] = the value at valueIdx (both absolute or pseudo indices), with
+// metamethods, protected: a guard or a bound type that refuses makes it false.
+bool StoreField(lua_State* L, int container, const char* key, int valueIdx) {
+    lua_pushcfunction(L, SetProtected);
+    lua_pushvalue(L, container);
+    lua_pushstring(L, key);
+    lua_pushvalue(L, valueIdx);
+    if (lua_pcall(L, 3, 0, 0) == 0) return true;
+    lua_pop(L, 1);
+    return false;
+}
+
+}  // namespace
+
+void SScriptEnv::SetTopIdx(int idx) {
+    if (m_Valid) lua_settop(m_State, idx);
+}
+
+int SScriptEnv::GetTopIdx() {
+    return m_Valid ? lua_gettop(m_State) : 0;
+}
+
+void SScriptEnv::Pop(int n) {
+    if (m_Valid) lua_pop(m_State, n);
+}
+
+bool SScriptEnv::CheckStack(int n) {
+    return m_Valid && lua_checkstack(m_State, n) != 0;
+}
+
+bool SScriptEnv::PushVal(int v) {
+    if (!m_Valid) return false;
+    lua_pushnumber(m_State, v);
+    return true;
+}
+
+bool SScriptEnv::PushVal(uint32_t v) {
+    if (!m_Valid) return false;
+    lua_pushnumber(m_State, v);
+    return true;
+}
+
+bool SScriptEnv::PushVal(float v) {
+    if (!m_Valid) return false;
+    lua_pushnumber(m_State, v);
+    return true;
+}
+
+bool SScriptEnv::PushVal(const char* text) {
+    if (!m_Valid) return false;
+    lua_pushstring(m_State, text);
+    return true;
+}
+
+bool SScriptEnv::PushVal() {
+    if (!m_Valid) return false;
+    lua_pushnil(m_State);
+    return true;
+}
+
+bool SScriptEnv::PushVal(const SSCRIPTOBJARG& arg) {
+    if (!m_Valid) return false;
+    if (arg.obj == nullptr)
+        lua_pushnil(m_State);
+    else if (arg.type != nullptr && arg.type[0] != 0)
+        tolua_pushusertype(m_State, arg.obj, arg.type);
+    else
+        lua_pushlightuserdata(m_State, arg.obj);
+    return true;
+}
+
+bool SScriptEnv::PushTable(int arrayHint) {
+    if (!m_Valid) return false;
+    lua_createtable(m_State, arrayHint > 0 ? arrayHint : 0, 0);
+    return true;
+}
+
+bool SScriptEnv::PushCopy(int idx) {
+    if (!m_Valid) return false;
+    lua_pushvalue(m_State, idx);
+    return true;
+}
+
+bool SScriptEnv::GetTableField(int idx) {
+    if (!m_Valid || !lua_istable(m_State, idx)) return false;
+    lua_gettable(m_State, idx);
+    return true;
+}
+
+bool SScriptEnv::SetTableField(int idx) {
+    if (!m_Valid || !lua_istable(m_State, idx)) return false;
+    lua_settable(m_State, idx);
+    return true;
+}
+
+bool SScriptEnv::NextTableFiled(int idx) {
+    return m_Valid && lua_istable(m_State, idx) && lua_next(m_State, idx) != 0;
+}
+
+bool SScriptEnv::ToVal(int idx, int& v) {
+    if (!m_Valid || !lua_isnumber(m_State, idx)) return false;
+    v = static_cast<int>(static_cast<uint32_t>(Truncate64(lua_tonumber(m_State, idx))));
+    return true;
+}
+
+bool SScriptEnv::ToVal(int idx, uint32_t& v) {
+    if (!m_Valid) return false;
+    if (lua_isboolean(m_State, idx)) {
+        v = lua_toboolean(m_State, idx) ? 1 : 0;
+        return true;
+    }
+    if (!lua_isnumber(m_State, idx)) return false;
+    v = static_cast<uint32_t>(Truncate64(lua_tonumber(m_State, idx)));
+    return true;
+}
+
+bool SScriptEnv::ToVal(int idx, float& v) {
+    if (!m_Valid || lua_type(m_State, idx) != LUA_TNUMBER) return false;
+    v = static_cast<float>(lua_tonumber(m_State, idx));
+    return true;
+}
+
+bool SScriptEnv::ToVal(int idx, const char*& v) {
+    if (!m_Valid) return false;
+    if (lua_isstring(m_State, idx)) {
+        v = lua_tostring(m_State, idx);
+        return true;
+    }
+    if (lua_isnil(m_State, idx)) v = "";
+    return false;
+}
+
+bool SScriptEnv::ToVal(int idx, std::string& v) {
+    if (!m_Valid) return false;
+    if (lua_isstring(m_State, idx)) {
+        size_t n;
+        const char* s = lua_tolstring(m_State, idx, &n);
+        v.assign(s, n);
+        return true;
+    }
+    if (!lua_isnil(m_State, idx)) return false;
+    v.clear();
+    return true;
+}
+
+bool SScriptEnv::ToVal(int idx, void*& v) {
+    if (!m_Valid) return false;
+    v = lua_touserdata(m_State, idx);
+    return true;
+}
+
+bool SScriptEnv::Index() {
+    lua_State* L = m_State;
+    bool meta = lua_getmetatable(L, -2) != 0;
+    if (meta) {
+        lua_getfield(L, -1, "__index");
+        meta = !lua_isnil(L, -1);
+        lua_pop(L, 2);
+    }
+    if (!meta) {
+        if (!lua_istable(L, -2)) {
+            lua_pop(L, 1);
+            return false;
+        }
+        lua_rawget(L, -2);
+        return true;
+    }
+    // Metamethods may raise errors: run the access protected.
+    lua_pushcfunction(L, IndexProtected);
+    lua_insert(L, -3);
+    lua_pushvalue(L, -2);
+    lua_insert(L, -4);
+    if (lua_pcall(L, 2, 1, 0) != 0) {
+        lua_pop(L, 1);
+        return false;
+    }
+    return true;
+}
+
+bool SScriptEnv::GetGlobal(const char* name, uint32_t mayCut, uint32_t* isMethod) {
+    if (!m_Valid || name == nullptr || IsSeparator(name[0])) return false;
+    int base = lua_gettop(m_State);
+    lua_pushvalue(m_State, LUA_GLOBALSINDEX);
+    const char* seg = name;
+    bool found;
+    for (;;) {
+        const char* end = seg;
+        while (*end != 0 && !IsSeparator(*end)) ++end;
+        size_t len = static_cast<size_t>(end - seg);
+        if (*end != 0 && mayCut == 0 && (len == 0 || len > kSegmentMax)) {
+            found = false;
+            break;
+        }
+        lua_pushlstring(m_State, seg, len);
+        found = Index() && !lua_isnil(m_State, -1);
+        if (!found || *end == 0) break;
+        if (isMethod != nullptr) *isMethod = *end == ':' ? 1 : 0;
+        seg = end + 1;
+    }
+    lua_remove(m_State, base + 1);  // the globals table is no container of the name
+    return found;
+}
+
+bool SScriptEnv::SetGlobal(const char* name) {
+    if (!m_Valid || name == nullptr) return false;
+    int top = lua_gettop(m_State);
+    if (top < 1) return false;
+    const char* last = nullptr;
+    for (const char* p = name; *p != 0; ++p)
+        if (IsSeparator(*p)) last = p;
+    bool stored = false;
+    if (last == nullptr) {
+        stored = StoreField(m_State, LUA_GLOBALSINDEX, name, top);
+    } else if (last - name <= kSegmentMax) {
+        std::string container(name, static_cast<size_t>(last - name));
+        if (GetGlobal(container.c_str(), 0, nullptr))
+            stored = StoreField(m_State, lua_gettop(m_State), last + 1, top);
+    }
+    lua_settop(m_State, top - 1);
+    return stored;
+}
+
+bool SScriptEnv::GetGlobal(const SSDataPath& path) {
+    int n = path.Count();
+    if (!m_Valid || n == 0) return false;
+    int base = lua_gettop(m_State);
+    lua_pushvalue(m_State, LUA_GLOBALSINDEX);
+    bool found = true;
+    for (int i = 0; i < n && found; ++i) {
+        lua_pushstring(m_State, path.names[i]);
+        found = Index() && !lua_isnil(m_State, -1);
+    }
+    lua_remove(m_State, base + 1);
+    return found;
+}
+
+bool SScriptEnv::SetGlobal(const SSDataPath& path) {
+    int n = path.Count();
+    if (!m_Valid || n < 2) return false;
+    int top = lua_gettop(m_State);
+    if (top < 1) return false;
+    SSDataPath containers(path.names[0], n > 2 ? path.names[1] : nullptr, n > 3 ? path.names[2] : nullptr);
+    if (!GetGlobal(containers) || !StoreField(m_State, lua_gettop(m_State), path.names[n - 1], top))
+        return false;
+    lua_settop(m_State, top - 1);
+    return true;
+}
