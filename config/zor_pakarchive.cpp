@@ -1,6 +1,5 @@
 #include "config/zor_pakarchive.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 
 #include "config/zor_pakentry.h"
 #include "config/zor_pakwriter.h"
+#include "runtime/zor_file.h"
 
 namespace zorpak {
 namespace {
@@ -156,14 +156,27 @@ size_t WriteAt(int fd, const void* buf, size_t n, uint64_t offset) {
     return done;
 }
 
+bool ReadDiskFile(const char* path, std::string& out) {
+    const int32_t fd = SFileOpen(path, 1);
+    if (fd < 0) return false;
+    const int64_t length = SFileGetFileLength(fd);
+    bool ok = length >= 0 && length < 0xFFFFFFFFll;
+    if (ok) {
+        out.resize(size_t(length));
+        ok = ReadAt(fd, out.data(), out.size(), 0) == out.size();
+    }
+    SFileClose(fd);
+    return ok;
+}
+
 int LoadArchive(const char* path, bool writable, unsigned int flags, SPAKArchive** out) {
     *out = nullptr;
     if (!path || !*path || std::strlen(path) >= sizeof(SPAKArchive::path)) return kPakErrInvalidParam;
-    int fd = open(path, (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    const int32_t fd = SFileOpen(path, writable ? ZOR_FILE_WRITE : 1);
     if (fd < 0) return errno;
     std::unique_ptr<SPAKArchive> ar(new (std::nothrow) SPAKArchive);
     if (!ar) {
-        close(fd);
+        SFileClose(fd);
         return kPakErrNoMemory;
     }
     ar->fd = fd;
@@ -300,7 +313,7 @@ void FreeArchive(SPAKArchive* ar) {
         for (uint32_t i = 0; i < ar->HashSize(); ++i) DropName(ar->names[i]);
         ar->names.reset();
     }
-    if (ar->fd >= 0) close(ar->fd);
+    if (ar->fd >= 0) SFileClose(ar->fd);
     ar->fd = -1;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <string>
 
 #include "config/zor_pakformat.h"
 #include "config/zor_pakpath.h"
@@ -114,6 +115,9 @@ std::unique_ptr<T[]> AllocZeroed(size_t n) {
 // end of the file or on an error).
 size_t ReadAt(int fd, void* buf, size_t n, uint64_t offset);
 size_t WriteAt(int fd, const void* buf, size_t n, uint64_t offset);
+
+// Reads a whole disk file (list files and the pak list are always read from disk).
+bool ReadDiskFile(const char* path, std::string& out);
 
 // Opens the archive file (read-only or read-write) and loads it; the code on failure.
 int LoadArchive(const char* path, bool writable, unsigned int flags, SPAKArchive** out);

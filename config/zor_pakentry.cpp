@@ -1,12 +1,13 @@
 #include "config/zor_pakentry.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "runtime/zor_file.h"
 
 using namespace zorpak;
 
@@ -22,18 +23,16 @@ uint32_t FileSize(const SPAKFileHandle* f) {
     return f->blockEntry->fileSize;
 }
 
-// Unscrambles the plain-length sectors first.. of a range laid out one after another.
+// Unscrambles a range of plain-length sectors laid out one after another, the first being `first`.
 bool UnscrambleSectors(SPAKFileHandle* f, uint8_t* data, uint32_t first, uint32_t bytes) {
     const uint32_t Z = f->archive->sectorSize;
-    const bool symmetric = f->blockEntry->flags & kPakFileSymmetric;
-    if (!symmetric && f->fileKey == 0) return Fail(kPakErrSectorRead);
-    for (uint32_t done = 0, i = first; done < bytes; done += Z, ++i) {
-        const uint32_t n = std::min(Z, bytes - done);
-        if (symmetric)
-            SPakScrambleSymmetric(data + done, n);
-        else
-            SPakUnscramble(data + done, n, f->fileKey + i);
+    if (f->blockEntry->flags & kPakFileSymmetric) {
+        for (uint32_t done = 0; done < bytes; done += Z)
+            SPakScrambleSymmetric(data + done, std::min(Z, bytes - done));
+        return true;
     }
+    if (f->fileKey == 0) return Fail(kPakErrSectorRead);
+    SPakUnscrambleSectors(data, bytes, Z, f->fileKey + first);
     return true;
 }
 
@@ -169,8 +168,8 @@ bool ReadRange(SPAKFileHandle* f, uint8_t* dst, uint32_t k, uint32_t& delivered)
 }  // namespace
 
 SPAKFileHandle::~SPAKFileHandle() {
-    if (localFd >= 0) close(localFd);
-    if (ownFd >= 0) close(ownFd);
+    if (localFd >= 0) SFileClose(localFd);
+    if (ownFd >= 0) SFileClose(ownFd);
 }
 
 bool SPakInnerIsValidFileHandle(const void* file) {
@@ -185,11 +184,11 @@ int SPakOpenFileEx(void* archive, const char* name, unsigned int scope, void** f
     *file = nullptr;
     if (scope == kPakScopeLocalFile) {
         if (!name || !*name) return Fail(kPakErrInvalidParam);
-        int fd = open(name, O_RDONLY | O_CLOEXEC);
+        const int32_t fd = SFileOpen(name, 1);
         if (fd < 0) return 0;
         SPAKFileHandle* f = new (std::nothrow) SPAKFileHandle;
         if (!f) {
-            close(fd);
+            SFileClose(fd);
             return Fail(kPakErrNoMemory);
         }
         f->localFd = fd;
@@ -236,7 +235,7 @@ int SPakOpenFileEx(void* archive, const char* name, unsigned int scope, void** f
         f->fileKey = SPakFileKey(f->hashEntry->code0, be.filePos, be.fileSize);
     }
     if (ownDescriptor) {
-        f->ownFd = open(ar->path, O_RDONLY | O_CLOEXEC);
+        f->ownFd = SFileOpen(ar->path, 1);
         if (f->ownFd < 0) return 0;
     }
     if (SPAKAttr* a = ar->attr.get()) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 
 #include "config/zor_minifile.h"
 #include "config/zor_pakentry.h"
@@ -16,12 +15,9 @@
 #include "runtime/zor_fileloader.h"
 #include "runtime/zor_strutil.h"
 #include "runtime/zor_tabfile.h"
+#include "runtime/zor_thread.h"
 
 namespace {
-
-void PauseBriefly() {
-    std::this_thread::sleep_for(std::chrono::microseconds(1));
-}
 
 bool ExistsOnDisk(const char* path) {
     struct stat st;
@@ -75,7 +71,7 @@ bool SPakHoldLock::TryRead() {
 void SPakHoldLock::Read() {
     for (int i = 0; i < kSpins; ++i)
         if (TryRead()) return;
-    while (!TryRead()) PauseBriefly();
+    while (!TryRead()) SThreadYield();
 }
 
 void SPakHoldLock::DoneRead() {
@@ -86,7 +82,7 @@ void SPakHoldLock::Write() {
     for (;;) {
         int32_t s = 0;
         if (m_State.compare_exchange_weak(s, -1, std::memory_order_acquire)) return;
-        PauseBriefly();
+        SThreadYield();
     }
 }
 
@@ -106,7 +102,7 @@ SPakfileMgr::~SPakfileMgr() {
         if (m_InitCount) m_InitCount = 1;
     }
     Uninit();
-    SSetFileLoader(nullptr);
+    if (m_LoaderInstalled) SSetFileLoader(nullptr);
 }
 
 uint32_t SPakfileMgr::Release() {
@@ -171,6 +167,7 @@ int SPakfileMgr::Init(const char* listPath, SPAKFILE_MGR_MODE mode, const char* 
     }
     m_InitCount = 1;
     SSetFileLoader(LoadThroughPaks);
+    m_LoaderInstalled = true;
     return 1;
 }
 

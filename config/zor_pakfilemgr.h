@@ -113,7 +113,8 @@ private:
     void CloseAll(SlotList& update, std::map<std::string, std::unique_ptr<SArchiveSlot>>& listed);
 
     std::atomic<int32_t> m_Ref{1};
-    std::mutex m_InitMutex;  // serialises Init and Uninit
+    bool m_LoaderInstalled = false;  // the text readers' loader was set by this manager
+    std::mutex m_InitMutex;          // serialises Init and Uninit
     uint32_t m_InitCount = 0;
     std::atomic<uint32_t> m_Initialised{0};
     SPAKFILE_MGR_MODE m_Mode = 0;

@@ -1,5 +1,6 @@
 #include "config/zor_pakformat.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -14,7 +15,7 @@ constexpr uint32_t kHashMultiplier = 33;
 constexpr uint32_t kHashAddend = 7;
 
 constexpr uint32_t kRoundSeed = 0x9E3779B9;
-constexpr uint32_t kRoundMultiplier = 37;
+constexpr uint32_t kRoundMultiplier = 9;
 constexpr uint32_t kRoundAddend = 11;
 constexpr uint32_t kKeyMixConstant = 0x2E5BF271;
 constexpr uint32_t kSymmetricConstant = 0xA5C3E187;
@@ -109,6 +110,37 @@ void SPakScramble(void* data, size_t bytes, uint32_t k) {
 void SPakUnscramble(void* data, size_t bytes, uint32_t k) {
     uint32_t* p = static_cast<uint32_t*>(data);
     UnscrambleWords(p, p, bytes / 4, k, [](size_t, uint32_t) { return true; });
+}
+
+void SPakUnscrambleSectors(void* data, size_t bytes, uint32_t sectorSize, uint32_t firstKey) {
+    constexpr size_t kLanes = 4;
+    uint8_t* p = static_cast<uint8_t*>(data);
+    const size_t words = sectorSize / 4;
+    size_t done = 0;
+    uint32_t key = firstKey;
+    // Each sector is its own chain of rounds; four whole sectors at a time keep the
+    // processor busy while each chain waits on its previous word.
+    for (; sectorSize % 4 == 0 && bytes - done >= kLanes * sectorSize;
+         done += kLanes * sectorSize, key += kLanes) {
+        uint32_t* w[kLanes];
+        uint32_t k[kLanes], r[kLanes];
+        for (size_t l = 0; l < kLanes; ++l) {
+            w[l] = reinterpret_cast<uint32_t*>(p + done + l * sectorSize);
+            k[l] = key + uint32_t(l);
+            r[l] = kRoundSeed;
+        }
+        for (size_t i = 0; i < words; ++i) {
+            for (size_t l = 0; l < kLanes; ++l) {
+                r[l] += kCrypt[kRoundsTable + (k[l] & 0xFF)];
+                const uint32_t plain = w[l][i] ^ (k[l] + r[l]);
+                w[l][i] = plain;
+                k[l] = MixKey(k[l]);
+                r[l] = plain + r[l] * kRoundMultiplier + kRoundAddend;
+            }
+        }
+    }
+    for (; done < bytes; done += sectorSize, ++key)
+        SPakUnscramble(p + done, std::min<size_t>(sectorSize, bytes - done), key);
 }
 
 void SPakScrambleSymmetric(void* data, size_t bytes) {

@@ -110,6 +110,9 @@ uint32_t SPakBlockTableKey();
 // Keyed rounds over the whole 32-bit words of a run of `bytes` bytes; trailing bytes stay.
 void SPakScramble(void* data, size_t bytes, uint32_t key);
 void SPakUnscramble(void* data, size_t bytes, uint32_t key);
+// Unscrambles consecutive sectors of `sectorSize` bytes (the last may be shorter), sector i
+// with key firstKey + i; several sectors run side by side.
+void SPakUnscrambleSectors(void* data, size_t bytes, uint32_t sectorSize, uint32_t firstKey);
 // The symmetric variant: scrambling and unscrambling are the same operation.
 void SPakScrambleSymmetric(void* data, size_t bytes);
 

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "config/zor_pakarchive.h"
 #include "config/zor_pakpath.h"
-#include "runtime/zor_fileloader.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void SPakParseListText(const std::string& text, const std::string& listDir, SPAK
 
 void SPakParseListFile(const char* listPath, SPAK_LIST_FILE_INFO& info) {
     std::string text;
-    if (!listPath || !SLoadDiskFile(listPath, text)) return;
+    if (!listPath || !zorpak::ReadDiskFile(listPath, text)) return;
     const char* slash = std::strrchr(listPath, '/');
     const std::string dir = slash ? std::string(listPath, slash) : std::string(".");
     SPakParseListText(text, dir, info);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "config/zor_pakarchive.h"
-#include "runtime/zor_fileloader.h"
 
 using namespace zorpak;
 
@@ -132,7 +131,7 @@ void* SPakFindFirstFile(void* archive, const char* pattern, SPAK_FIND_DATA* data
     SPAKArchive* ar = static_cast<SPAKArchive*>(archive);
     if (listFile && *listFile) {
         std::string text;
-        if (!SLoadDiskFile(listFile, text)) {
+        if (!zorpak::ReadDiskFile(listFile, text)) {
             if (errno == 0) errno = kPakErrNotFound;
             return nullptr;
         }
@@ -163,7 +162,7 @@ void* SPakListFileFindFirstFile(void* archive, const char* listFile, const char*
     if (!s) return Fail(kPakErrNoMemory), nullptr;
     s->pattern = pattern;
     if (listFile) {
-        if (!SLoadDiskFile(listFile, s->text)) return nullptr;
+        if (!zorpak::ReadDiskFile(listFile, s->text)) return nullptr;
     } else {
         std::unique_ptr<char[]> text;
         uint32_t size = 0;

@@ -15,7 +15,6 @@
 #include "runtime/zor_crc.h"
 #include "runtime/zor_dir.h"
 #include "runtime/zor_file.h"
-#include "runtime/zor_fileloader.h"
 #include "runtime/zor_md5.h"
 
 using namespace zorpak;
@@ -26,6 +25,7 @@ constexpr uint32_t kListFileFlags = 0x80010200;
 constexpr uint32_t kAttrFileFlags = 0x80000200;
 constexpr uint32_t kCompressionMasks = 0x1A;
 std::atomic<int> g_CompressionMask{2};  // sectors are stored as they are whatever the mask
+constexpr uint32_t kWriteRun = 64;      // sectors per write of file data
 
 // Where the bytes of a file being added come from.
 struct SAddSource {
@@ -128,7 +128,10 @@ int WriteSectors(SPAKArchive* ar, SAddSource& src, uint32_t block, uint32_t key,
     SPakBlockEntry& be = ar->blockTable[block];
     const uint32_t Z = ar->sectorSize, size = be.fileSize, N = uint32_t((uint64_t(size) + Z - 1) / Z);
     const bool scrambled = be.flags & kPakFileScrambled, symmetric = be.flags & kPakFileSymmetric;
-    std::unique_ptr<uint8_t[]> buf = AllocZeroed<uint8_t>(Z);
+    // Sectors go out in runs of up to kWriteRun: large writes keep the page cache of the
+    // archive in large pieces, which later reads copy out faster.
+    const uint32_t runSectors = std::min(N, kWriteRun);
+    std::unique_ptr<uint8_t[]> buf = AllocZeroed<uint8_t>(size_t(std::max(runSectors, 1u)) * Z);
     if (!buf) return kPakErrNoMemory;
     SCRC32_CONTEX crc;
     SMD5_CONTEX md5;
@@ -136,22 +139,31 @@ int WriteSectors(SPAKArchive* ar, SAddSource& src, uint32_t block, uint32_t key,
     SMD5_Init(&md5);
     const uint64_t base = ar->headerOffset + ar->DataPos(block);
     uint64_t delivered = 0;
+    uint32_t pending = 0;  // bytes in buf not written yet
+    auto writeOut = [&] {
+        if (pending && WriteAt(ar->fd, buf.get(), pending, base + be.storedSize) < pending) return false;
+        be.storedSize += pending;
+        pending = 0;
+        return true;
+    };
     for (uint32_t i = 0; i < N; ++i) {
-        const uint32_t n = src.Read(buf.get(), std::min<uint64_t>(Z, size - delivered));
+        uint8_t* sector = buf.get() + pending;
+        const uint32_t n = src.Read(sector, uint32_t(std::min<uint64_t>(Z, size - delivered)));
         if (n == 0) break;
         delivered += n;
-        if (ar->attr && ar->attr->crc32) SCRC32_Update(&crc, buf.get(), int(n));
-        if (ar->attr && ar->attr->md5) SMD5_Update(&md5, buf.get(), int(n));
+        if (ar->attr && ar->attr->crc32) SCRC32_Update(&crc, sector, int(n));
+        if (ar->attr && ar->attr->md5) SMD5_Update(&md5, sector, int(n));
         if (table) table[i + 1] = table[i] + n;
         if (scrambled) {
             if (symmetric)
-                SPakScrambleSymmetric(buf.get(), n);
+                SPakScrambleSymmetric(sector, n);
             else
-                SPakScramble(buf.get(), n, key + i);
+                SPakScramble(sector, n, key + i);
         }
-        if (WriteAt(ar->fd, buf.get(), n, base + be.storedSize) < n) return kPakErrDiskFull;
-        be.storedSize += n;
+        pending += n;
+        if (pending == runSectors * Z && !writeOut()) return kPakErrDiskFull;
     }
+    if (!writeOut()) return kPakErrDiskFull;
     // A source that ends early would leave an entry whose bytes do not match its size.
     if (delivered != size) return kPakErrSectorRead;
     if (ar->attr && ar->attr->crc32) SCRC32_Finish(&crc, &ar->attr->crc32[block]);
@@ -519,7 +531,7 @@ int SPakArchiveAddListFile(void* archive, const char* listPath) {
     SPAKArchive* ar = AsArchive(archive);
     if (!ar || !listPath) return Fail(kPakErrInvalidParam);
     std::string text;
-    if (!SLoadDiskFile(listPath, text)) return 0;
+    if (!zorpak::ReadDiskFile(listPath, text)) return 0;
     NameCacheAddList(ar, text.data(), text.size());
     return 1;
 }

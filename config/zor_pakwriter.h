@@ -1,7 +1,7 @@
 // Writing pak archives: creating or opening one read-write, adding files from disk or from
-// another archive, removing files, merging archives, and flushing the
-// tables with "(listfile)" and "(attributes)". Writing needs exclusive use of the archive:
-// no file of it open through the same handle, no other handle writing the same file.
+// another archive, removing files, merging archives, and flushing the tables with
+// "(listfile)" and "(attributes)". Writing needs exclusive use of the archive: no file of
+// it open through the same handle, no other handle writing the same file.
 #pragma once
 
 #include <cstdint>

@@ -7,10 +7,14 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "config/zor_pakwriter.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_dir.h"
 #include "runtime/zor_md5.h"
@@ -74,5 +78,38 @@ private:
     std::string path_;
     std::string old_;
 };
+
+}  // namespace paktest
+
+namespace paktest {
+
+// Makes the archive `path` holding each (pak path, bytes); sources are written beside it.
+inline void MakePak(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files,
+                    unsigned int flags = 0, unsigned int hashSize = 64) {
+    void* ar = nullptr;
+    ASSERT_EQ(
+        SPakCreateArchiveEx(path.c_str(), kPakCreateAlways | kPakCreateFullHeader | kPakCreateAttributes,
+                            hashSize, &ar),
+        1);
+    for (const auto& [name, bytes] : files) {
+        const std::string src = path + ".src";
+        WriteFile(src, bytes);
+        ASSERT_EQ(SPakAddFile(ar, src.c_str(), name.c_str(), flags), 1) << name;
+        std::remove(src.c_str());
+    }
+    ASSERT_EQ(SPakCloseArchive(ar), 1);
+}
+
+// The pak list text with every section, the given archives and only-in-pak texts.
+inline std::string PakList(const std::vector<std::string>& paks, int local,
+                           const std::vector<std::string>& only) {
+    std::string t =
+        "[PakDir]\r\npaks\r\n[PakUpdateNamePerfix]\r\nupdate\r\n[AutoDownload]\r\nshadow\r\n"
+        "[AutoDownloadDir]\r\n\r\n[Paks]\r\n";
+    for (const std::string& p : paks) t += p + "\r\n";
+    t += "\r\n[Local]\r\n" + std::to_string(local) + "\r\n[OnlyInPak]\r\n";
+    for (const std::string& o : only) t += o + "\r\n";
+    return t + "\r\n";
+}
 
 }  // namespace paktest

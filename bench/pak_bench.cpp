@@ -1,0 +1,188 @@
+// Whole-file read throughput of a 100 MB set of game-sized files through the pak file
+// handle (pak manager, search order, archive entry) against plain reads of the same files
+// from disk, page cache warm; prints both rates and their ratio.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "config/zor_pakfile.h"
+#include "config/zor_pakfilemgr.h"
+#include "config/zor_pakwriter.h"
+#include "runtime/zor_dir.h"
+
+namespace {
+
+constexpr size_t kTotal = 100u << 20;
+constexpr size_t kSizes[] = {3000, 17000, 64000, 131072, 200000, 700000, 2300000};
+
+// The file set, written to disk and packed once into archives of two layouts.
+struct SFileSet {
+    std::string root;
+    std::vector<std::string> names;  // relative to root
+    size_t bytes = 0;
+    size_t largest = 0;
+
+    SFileSet() {
+        char tmpl[] = "/tmp/zorpakbenchXXXXXX";
+        root = mkdtemp(tmpl);
+        SDirCreate((root + "/data").c_str(), false);
+        SDirCreate((root + "/paks").c_str(), false);
+        std::string content;
+        for (size_t i = 0; bytes < kTotal; ++i) {
+            const size_t size = kSizes[i % (sizeof(kSizes) / sizeof(kSizes[0]))];
+            content.resize(size);
+            for (size_t j = 0; j < size; ++j) content[j] = char((j * 131 + i) >> 3);
+            names.push_back("data/f" + std::to_string(i) + ".bin");
+            FILE* f = fopen((root + "/" + names.back()).c_str(), "wb");
+            fwrite(content.data(), 1, size, f);
+            fclose(f);
+            bytes += size;
+            largest = std::max(largest, size);
+        }
+        Pack("plain.zpk", 0);
+        Pack("scrambled.zpk", kPakFileScrambled | kPakFileCompressed);
+        // Pages cached by writing are laid out by the write pattern; drop them and warm the
+        // cache by reading, as a server finds it after start-up.
+        sync();
+        for (const std::string& n : names) Rewarm(root + "/" + n);
+        Rewarm(root + "/paks/plain.zpk");
+        Rewarm(root + "/paks/scrambled.zpk");
+    }
+
+    static void Rewarm(const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        std::vector<char> buf(1 << 20);
+        while (read(fd, buf.data(), buf.size()) > 0) {
+        }
+        close(fd);
+    }
+    ~SFileSet() { SDirDelete(root.c_str()); }
+
+    void Pack(const char* name, unsigned int flags) {
+        void* ar = nullptr;
+        SPakCreateArchiveEx((root + "/paks/" + name).c_str(),
+                            kPakCreateAlways | kPakCreateFullHeader | kPakCreateAttributes, 4096, &ar);
+        for (const std::string& n : names)
+            SPakAddFile(ar, (root + "/" + n).c_str(), ("./" + n).c_str(), flags);
+        SPakCloseArchive(ar);
+    }
+};
+
+SFileSet& Files() {
+    static SFileSet set;
+    return set;
+}
+
+// The file set served by a pak manager whose list names one archive.
+class SPakServer {
+public:
+    explicit SPakServer(const char* archive) {
+        chdir(Files().root.c_str());
+        FILE* f = fopen("paklist.txt", "wb");
+        fprintf(f,
+                "[PakDir]\r\npaks\r\n[PakUpdateNamePerfix]\r\nnone\r\n[AutoDownload]\r\n\r\n[AutoDownloadDir]"
+                "\r\n\r\n"
+                "[Paks]\r\n%s\r\n\r\n[Local]\r\n0\r\n[OnlyInPak]\r\n\r\n",
+                archive);
+        fclose(f);
+        m_Mgr = SCreatePakfileMgr();
+        m_Mgr->Init("./paklist.txt", 0, nullptr);
+        SSetGlobalPakfileMgr(m_Mgr);
+    }
+    ~SPakServer() {
+        SSetGlobalPakfileMgr(nullptr);
+        m_Mgr->Release();
+    }
+
+private:
+    IPakfileMgr* m_Mgr;
+};
+
+void ReadThroughPaks(benchmark::State& state, const char* archive) {
+    SFileSet& set = Files();
+    SPakServer server(archive);
+    std::vector<char> buf(set.largest);
+    for (auto _ : state) {
+        for (const std::string& name : set.names) {
+            SPakfile f;
+            if (!f.Open(name.c_str(), nullptr, kPakfileRead, 1)) state.SkipWithError("open failed");
+            unsigned int got = 0;
+            f.ReadFile(buf.data(), f.GetFileSize(nullptr), &got);
+            benchmark::DoNotOptimize(buf.data());
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set.bytes));
+}
+
+void BM_PakPlain(benchmark::State& state) {
+    ReadThroughPaks(state, "plain.zpk");
+}
+void BM_PakScrambled(benchmark::State& state) {
+    ReadThroughPaks(state, "scrambled.zpk");
+}
+
+void BM_DiskRead(benchmark::State& state) {
+    SFileSet& set = Files();
+    chdir(set.root.c_str());
+    std::vector<char> buf(set.largest);
+    for (auto _ : state) {
+        for (const std::string& name : set.names) {
+            const int fd = open(name.c_str(), O_RDONLY);
+            struct stat st;
+            fstat(fd, &st);
+            size_t done = 0;
+            while (done < size_t(st.st_size)) {
+                const ssize_t n = read(fd, buf.data() + done, size_t(st.st_size) - done);
+                if (n <= 0) break;
+                done += size_t(n);
+            }
+            close(fd);
+            benchmark::DoNotOptimize(buf.data());
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set.bytes));
+}
+
+BENCHMARK(BM_DiskRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PakPlain)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PakScrambled)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// Console output as usual, keeping each benchmark's byte rate for the ratio.
+class SRateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            auto it = run.counters.find("bytes_per_second");
+            if (it != run.counters.end()) rates[run.run_name.function_name] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    SRateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double disk = reporter.rates["BM_DiskRead"];
+    const double plain = reporter.rates["BM_PakPlain"];
+    const double scrambled = reporter.rates["BM_PakScrambled"];
+    if (disk > 0 && plain > 0 && scrambled > 0) {
+        printf(
+            "pak reads: %.0f MB/s plain, %.0f MB/s scrambled; disk baseline %.0f MB/s; "
+            "ratio %.2fx plain, %.2fx scrambled (goal 0.9x)\n",
+            plain / 1e6, scrambled / 1e6, disk / 1e6, plain / disk, scrambled / disk);
+    }
+    return 0;
+}
