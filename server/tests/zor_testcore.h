@@ -3,6 +3,10 @@
 // test sets directly. Installing the double replaces g_RunnerMgr until the scope ends.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "server/zor_centercore.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_worldcore.h"
@@ -22,19 +26,27 @@ public:
     void ShutdownAll() override {}
     void WaitForAll() override {}
     bool IsAllStoped() override { return true; }
-    bool SendMsgTo(uint32_t, const void*, uint32_t) override { return false; }
+    // Packets "sent" from the test thread, with their target; refused while refuse is set.
+    bool SendMsgTo(uint32_t to, const void* data, uint32_t length) override {
+        if (refuse || data == nullptr) return false;
+        if (length != 0) sent.emplace_back(to, std::string(static_cast<const char*>(data), length));
+        return true;
+    }
     uint8_t* RecvMsgFrom(uint32_t, uint32_t& length) override {
         length = 0;
         return nullptr;
     }
     IRunnerCore* GetCurRunnerCore() override { return t_core; }
+
+    std::vector<std::pair<uint32_t, std::string>> sent;
+    bool refuse = false;
 };
 
 // Makes core the calling thread's core for the life of the scope.
 class SOnCore {
 public:
-    explicit SOnCore(IRunnerCore* core) : m_Saved(g_RunnerMgr) {
-        g_RunnerMgr = &s_mgr;
+    explicit SOnCore(IRunnerCore* core, STestRunnerMgr* mgr = nullptr) : m_Saved(g_RunnerMgr) {
+        g_RunnerMgr = mgr != nullptr ? mgr : &s_mgr;
         STestRunnerMgr::t_core = core;
     }
     ~SOnCore() {
@@ -57,10 +69,17 @@ public:
         this->m_Main.data = data;
         this->m_Main.log = log;
     }
+    // A compressor and a script environment of the core's own, released with the core.
+    bool UseCompressorAndScript(const char* name) {
+        this->m_Compressor = SCreateMiniLzoCompressor();
+        this->m_ScriptEnv = SCreateScriptEnv(name, 1);
+        return this->m_Compressor != nullptr && this->m_ScriptEnv != nullptr;
+    }
     // Channels belong to the test's database service: the core does not release them.
     ~STestCore() override { SetDBProcs(nullptr, nullptr); }
 };
 
 using STestWorldCore = STestCore<SWorldCore>;
+using STestCenterCore = STestCore<SCenterCore>;
 
 }  // namespace zortest
