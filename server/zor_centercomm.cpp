@@ -8,8 +8,6 @@
 
 namespace {
 
-const SChannelCache::SDirection kToWorld{"Center to World Buffer Overflow!",
-                                         "Center to World Buffer SendFailed!", 4};
 constexpr int32_t kCallWorldBuffer = 8192;
 
 }  // namespace
@@ -17,7 +15,7 @@ constexpr int32_t kCallWorldBuffer = 8192;
 void SC2WMessager::Init(uint32_t runnerId) {
     m_RunnerId = runnerId;
     m_FrameState = kWorldStateNone;
-    m_Cache.Init(runnerId, kToWorld);
+    m_Cache.Init(runnerId, kCenterToWorld);
 }
 
 uint8_t* SC2WMessager::GetMsgFrom(uint32_t& len) {

@@ -10,6 +10,12 @@
 const char* const kBatchInflateFailed = "World Center Batch inflate failed, batch dropped";
 const char* const kBatchRecordOverrun = "World Center Batch record overruns the batch, rest dropped";
 
+// The center accounts its compression time to statistics slot 4.
+const SChannelCache::SDirection kCenterToWorld{"Center to World Buffer Overflow!",
+                                               "Center to World Buffer SendFailed!", 4};
+const SChannelCache::SDirection kWorldToCenter{"World to Center Buffer Overflow!",
+                                               "World to Center Buffer SendFailed!", -1};
+
 void SLogChannelFailure(const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 2, 1, 1);
 }

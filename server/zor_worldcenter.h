@@ -60,6 +60,10 @@ private:
     SDirection m_Direction{"", "", -1};
 };
 
+// The two directions: their log lines and whether compression time is accounted.
+extern const SChannelCache::SDirection kCenterToWorld;
+extern const SChannelCache::SDirection kWorldToCenter;
+
 // Logs one channel failure line (system event 2, level 1, into the log database).
 void SLogChannelFailure(const char* text);
 

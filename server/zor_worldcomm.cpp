@@ -9,8 +9,6 @@
 
 namespace {
 
-const SChannelCache::SDirection kToCenter{"World to Center Buffer Overflow!",
-                                          "World to Center Buffer SendFailed!", -1};
 constexpr int32_t kCallCenterBuffer = 10240;
 
 }  // namespace
@@ -20,7 +18,7 @@ bool SWorldCommunication::Init() {
     static const luaL_Reg kFunctions[] = {{"SCallCenter", &SWorldCommunication::SLAPICallCenterScript},
                                           {nullptr, nullptr}};
     if (env == nullptr || !env->DoFile(kC2SRpcScript) || !env->Register(nullptr, kFunctions)) return false;
-    m_Cache.Init(0, kToCenter);
+    m_Cache.Init(0, kWorldToCenter);
     return true;
 }
 
