@@ -49,7 +49,8 @@ struct SCenterMsgRecorder : IWorldLogicModule {
 struct SWorldMsgRecorder : ICenterLogicModule {
     std::vector<std::pair<uint32_t, std::string>> msgs;
     void ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int32_t length) override {
-        msgs.emplace_back(worldId, std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
+        msgs.emplace_back(worldId,
+                          std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)));
     }
 };
 
@@ -72,9 +73,10 @@ protected:
     // The messages of a batch as a world would dispatch them.
     std::vector<std::string> Unpack(const std::string& batch) {
         std::vector<std::string> out;
-        SUnpackBatch<kWorldUnpackRoom>(m_core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()),
-                                       static_cast<uint32_t>(batch.size()),
-                                       [&](const uint8_t* p, uint32_t n) { out.emplace_back(reinterpret_cast<const char*>(p), n); });
+        SUnpackBatch<kWorldUnpackRoom>(
+            m_core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()),
+            static_cast<uint32_t>(batch.size()),
+            [&](const uint8_t* p, uint32_t n) { out.emplace_back(reinterpret_cast<const char*>(p), n); });
         return out;
     }
 
@@ -180,15 +182,58 @@ TEST_F(BatchTest, ReceivedBatchesAndBadInput) {
         std::vector<std::string> got;
         std::vector<std::string> logs;
     } cases[] = {
-        {"plain", "\0\0"s + Records({"\x05" "ab", "\x09" "skip", "\x05" "cde", ""}), {"\x05" "ab", "\x05" "cde"}, {}},
+        {"plain",
+         "\0\0"s + Records({"\x05"
+                            "ab",
+                            "\x09"
+                            "skip",
+                            "\x05"
+                            "cde",
+                            ""}),
+         {"\x05"
+          "ab",
+          "\x05"
+          "cde"},
+         {}},
         {"header only", "\0\0"s, {}, {}},
-        {"nested", "\0\0"s + Records({"\x05" "a", inner, "\x05" "b"}), {"\x05" "a", "\x05in1", "\x05in2", "\x05" "b"}, {}},
-        {"compressed", "\0\1"s + Compress(lzo, Records({"\x05" + std::string(300, 'c')})), {"\x05" + std::string(300, 'c')}, {}},
-        {"past the end", "\0\0"s + Records({"\x05" "ab"}) + "\x05\0\x05x"s, {"\x05" "ab"}, {SystemLog(kBatchRecordOverrun)}},
-        {"dangling byte", "\0\0"s + Records({"\x05" "ab"}) + "\x07", {"\x05" "ab"}, {SystemLog(kBatchRecordOverrun)}},
+        {"nested",
+         "\0\0"s + Records({"\x05"
+                            "a",
+                            inner,
+                            "\x05"
+                            "b"}),
+         {"\x05"
+          "a",
+          "\x05in1", "\x05in2",
+          "\x05"
+          "b"},
+         {}},
+        {"compressed",
+         "\0\1"s + Compress(lzo, Records({"\x05" + std::string(300, 'c')})),
+         {"\x05" + std::string(300, 'c')},
+         {}},
+        {"past the end",
+         "\0\0"s +
+             Records({"\x05"
+                      "ab"}) +
+             "\x05\0\x05x"s,
+         {"\x05"
+          "ab"},
+         {SystemLog(kBatchRecordOverrun)}},
+        {"dangling byte",
+         "\0\0"s +
+             Records({"\x05"
+                      "ab"}) +
+             "\x07",
+         {"\x05"
+          "ab"},
+         {SystemLog(kBatchRecordOverrun)}},
         {"kind only", "\0"s, {}, {SystemLog(kBatchRecordOverrun)}},
         {"not lzo", "\0\1\xff\xff\xff\x00\x13"s, {}, {SystemLog(kBatchInflateFailed)}},
-        {"inflates past 32768", "\0\1"s + Compress(lzo, Records({big, big})), {}, {SystemLog(kBatchInflateFailed)}},
+        {"inflates past 32768",
+         "\0\1"s + Compress(lzo, Records({big, big})),
+         {},
+         {SystemLog(kBatchInflateFailed)}},
         {"inflates to 20004", "\0\1"s + Compress(lzo, Records({big})), {big}, {}},
     };
     for (const Case& c : cases) {
@@ -218,7 +263,12 @@ TEST(CenterBatch, InflatesIntoAtMost16384Bytes) {
         center.GetCommunication().ProcessWorldProtocol(1, reinterpret_cast<const uint8_t*>(batch.data()),
                                                        static_cast<uint32_t>(batch.size()));
     }
-    std::string ten = "\x0a" "x", nine = "\x09" "x";
+    std::string ten =
+                    "\x0a"
+                    "x",
+                nine =
+                    "\x09"
+                    "x";
     center.GetCommunication().ProcessWorldProtocol(0, reinterpret_cast<const uint8_t*>(ten.data()), 2);
     center.GetCommunication().ProcessWorldProtocol(0, reinterpret_cast<const uint8_t*>(nine.data()), 2);
     g_CenterCore = saved;
