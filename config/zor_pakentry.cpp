@@ -48,7 +48,7 @@ bool LoadSectorOffsets(SPAKFileHandle* f) {
             SPakScrambleSymmetric(t, bytes);
         } else {
             if (f->fileKey == 0) {
-                const uint32_t tableKey = SPakInnerDetectFileSeed(t, bytes);
+                const uint32_t tableKey = SPakInnerDetectFileSeed(t, bytes, bytes + f->archive->sectorSize);
                 if (tableKey == 0) return Fail(kPakErrSectorRead);
                 f->fileKey = tableKey + 1;
             }

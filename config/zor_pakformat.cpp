@@ -112,31 +112,51 @@ void SPakUnscramble(void* data, size_t bytes, uint32_t k) {
     UnscrambleWords(p, p, bytes / 4, k, [](size_t, uint32_t) { return true; });
 }
 
+namespace {
+
+// One chain of rounds over a sector, advanced a word at a time.
+struct SRoundLane {
+    uint32_t* words;
+    uint32_t k;
+    uint32_t r;
+
+    void Step(size_t i) {
+        r += kCrypt[kRoundsTable + (k & 0xFF)];
+        const uint32_t plain = words[i] ^ (k + r);
+        words[i] = plain;
+        k = MixKey(k);
+        r = plain + r * kRoundMultiplier + kRoundAddend;
+    }
+};
+
+}  // namespace
+
 void SPakUnscrambleSectors(void* data, size_t bytes, uint32_t sectorSize, uint32_t firstKey) {
     constexpr size_t kLanes = 4;
+    constexpr size_t kSkew = 24;  // words between lanes, so that no two touch the same low address bits
     uint8_t* p = static_cast<uint8_t*>(data);
     const size_t words = sectorSize / 4;
     size_t done = 0;
     uint32_t key = firstKey;
-    // Each sector is its own chain of rounds; four whole sectors at a time keep the
+    // Each sector is its own chain of rounds; four whole sectors side by side keep the
     // processor busy while each chain waits on its previous word.
-    for (; sectorSize % 4 == 0 && bytes - done >= kLanes * sectorSize;
-         done += kLanes * sectorSize, key += kLanes) {
-        uint32_t* w[kLanes];
-        uint32_t k[kLanes], r[kLanes];
-        for (size_t l = 0; l < kLanes; ++l) {
-            w[l] = reinterpret_cast<uint32_t*>(p + done + l * sectorSize);
-            k[l] = key + uint32_t(l);
-            r[l] = kRoundSeed;
-        }
-        for (size_t i = 0; i < words; ++i) {
-            for (size_t l = 0; l < kLanes; ++l) {
-                r[l] += kCrypt[kRoundsTable + (k[l] & 0xFF)];
-                const uint32_t plain = w[l][i] ^ (k[l] + r[l]);
-                w[l][i] = plain;
-                k[l] = MixKey(k[l]);
-                r[l] = plain + r[l] * kRoundMultiplier + kRoundAddend;
+    if (sectorSize % 4 == 0 && words > kLanes * kSkew) {
+        for (; bytes - done >= kLanes * sectorSize; done += kLanes * sectorSize, key += kLanes) {
+            SRoundLane lane[kLanes];
+            for (size_t l = 0; l < kLanes; ++l)
+                lane[l] = {reinterpret_cast<uint32_t*>(p + done + l * sectorSize), key + uint32_t(l),
+                           kRoundSeed};
+            for (size_t s = 0; s < (kLanes - 1) * kSkew; ++s)
+                for (size_t l = 0; l * kSkew <= s; ++l) lane[l].Step(s - l * kSkew);
+            for (size_t s = (kLanes - 1) * kSkew; s < words; ++s) {
+                lane[0].Step(s);
+                lane[1].Step(s - kSkew);
+                lane[2].Step(s - 2 * kSkew);
+                lane[3].Step(s - 3 * kSkew);
             }
+            for (size_t s = words; s < words + (kLanes - 1) * kSkew; ++s)
+                for (size_t l = 1; l < kLanes; ++l)
+                    if (s - l * kSkew < words) lane[l].Step(s - l * kSkew);
         }
     }
     for (; done < bytes; done += sectorSize, ++key)
@@ -153,11 +173,12 @@ void SPakScrambleSymmetric(void* data, size_t bytes) {
     }
 }
 
-uint32_t SPakInnerDetectFileSeed(const uint32_t* stored, uint32_t firstPlain) {
+uint32_t SPakInnerDetectFileSeed(const uint32_t* stored, uint32_t firstPlain, uint32_t secondMax) {
     return TryKeys(stored[0], firstPlain, [&](uint32_t k) {
         uint32_t plain[2];
-        return UnscrambleWords(stored, plain, 2, k,
-                               [](size_t i, uint32_t w) { return i == 0 || w < 0x10000; });
+        return UnscrambleWords(stored, plain, 2, k, [&](size_t i, uint32_t w) {
+            return i == 0 || (w >= firstPlain && w <= secondMax);
+        });
     });
 }
 

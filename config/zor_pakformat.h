@@ -116,9 +116,10 @@ void SPakUnscrambleSectors(void* data, size_t bytes, uint32_t sectorSize, uint32
 // The symmetric variant: scrambling and unscrambling are the same operation.
 void SPakScrambleSymmetric(void* data, size_t bytes);
 
-// Works out the key of a scrambled sector offset table from its first two stored words,
-// the first being known to hold `firstPlain`; 0 when no candidate fits.
-uint32_t SPakInnerDetectFileSeed(const uint32_t* stored, uint32_t firstPlain);
+// Works out the key of a scrambled sector offset table from its first two stored words:
+// the first is known to hold `firstPlain` (the table's byte size), the second must come out
+// between it and `secondMax` (the end of a first sector); 0 when no candidate fits.
+uint32_t SPakInnerDetectFileSeed(const uint32_t* stored, uint32_t firstPlain, uint32_t secondMax);
 // Works out the key under which `count` (2..16) stored words unscramble to `plain`; 0 when none.
 uint32_t SPakInnerDetectFileSeed2(const uint32_t* stored, const uint32_t* plain, uint32_t count);
 

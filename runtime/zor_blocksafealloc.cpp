@@ -10,16 +10,44 @@ namespace {
 constexpr int kRefillAttempts = 32;
 constexpr uint32_t kPageSize = 4096;
 
-// The free stack a thread works on, fixed at its first pool call.
+// The free stack a thread works on, fixed at its first pool call: the one with the fewest
+// live threads, so that threads running at the same time get stacks of their own.
+constexpr int kMaxShards = 64;
+std::atomic<int32_t> g_threadsOnShard[kMaxShards];
+thread_local int t_shard = -1;
+
+struct ShardRelease {
+    ~ShardRelease() { g_threadsOnShard[t_shard].fetch_sub(1); }
+};
+
+int AssignShard(int shards) {
+    for (;;) {
+        int best = 0;
+        int32_t fewest = g_threadsOnShard[0].load();
+        for (int s = 1; s < shards; ++s) {
+            int32_t n = g_threadsOnShard[s].load();
+            if (n < fewest) {
+                fewest = n;
+                best = s;
+            }
+        }
+        if (g_threadsOnShard[best].compare_exchange_strong(fewest, fewest + 1)) {
+            t_shard = best;
+            thread_local ShardRelease release;  // gives the stack back when the thread ends
+            (void)release;
+            return best;
+        }
+    }
+}
+
 int ThreadShard(int shards) {
-    static std::atomic<uint32_t> next{0};
-    thread_local int shard = static_cast<int>(next.fetch_add(1) % static_cast<uint32_t>(shards));
-    return shard;
+    return t_shard >= 0 ? t_shard : AssignShard(shards);
 }
 
 }  // namespace
 
 bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
+    static_assert(kShards <= kMaxShards);
     if (m_created != 0 || blockSize < 1 || count < 1) return false;
     uint64_t slot = uint64_t{static_cast<uint32_t>(blockSize)} + 4;
     uint64_t perPage = slot <= kPageSize ? kPageSize / slot : 1;
@@ -38,10 +66,7 @@ bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
     m_slots = slots;
     m_reserved = reserved;
     m_links = links;
-    for (Shard& s : m_shards) {
-        s.top.store(SFreeLock::kEmptyTop);
-        s.used.store(0);
-    }
+    for (Shard& s : m_shards) s.top.store(SFreeLock::kEmptyTop);
     m_nextPage.store(0);
     m_stride = stride;
     m_capacity = static_cast<int32_t>(capacity);
@@ -87,25 +112,23 @@ int32_t SMiniBlockSafeAlloc::PopAny(int shard) {
     return -1;
 }
 
-int32_t SMiniBlockSafeAlloc::Taken(int shard, int32_t index) {
-    if (index < 0) return -1;
-    int32_t mark = index;
-    std::memcpy(Element(index) - 4, &mark, 4);
-    m_shards[shard].used.fetch_add(1, std::memory_order_relaxed);
+int32_t SMiniBlockSafeAlloc::Taken(int32_t index) {
+    if (index >= 0) std::memcpy(Element(index) - 4, &index, 4);
     return index;
 }
 
 int32_t SMiniBlockSafeAlloc::AllocIdx() {
     if (m_created == 0) return -1;
     int shard = ThreadShard(kShards);
-    int32_t i = PopAny(shard);
-    // Another thread may take the blocks of a new page first; try a bounded number of pages.
-    for (int attempt = 0; i < 0 && attempt < kRefillAttempts; ++attempt) {
-        bool carved = Refill(shard);
-        i = PopAny(shard);
-        if (!carved) break;
+    int32_t i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
+    // A thread carves pages of its own before it takes from the other stacks, so that the
+    // elements and links of different threads stay apart. Another thread may take the
+    // blocks of a new page first; try a bounded number of pages.
+    for (int attempt = 0; i < 0 && attempt < kRefillAttempts && Refill(shard); ++attempt) {
+        i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
     }
-    return Taken(shard, i);
+    if (i < 0) i = PopAny(shard);
+    return Taken(i);
 }
 
 void* SMiniBlockSafeAlloc::Alloc() {
@@ -114,9 +137,7 @@ void* SMiniBlockSafeAlloc::Alloc() {
 }
 
 void SMiniBlockSafeAlloc::Release(int32_t index) {
-    int shard = ThreadShard(kShards);
-    m_shards[shard].used.fetch_sub(1, std::memory_order_relaxed);
-    SFreeLock::PushTo(m_shards[shard].top, m_links, index);
+    SFreeLock::PushTo(m_shards[ThreadShard(kShards)].top, m_links, index);
 }
 
 bool SMiniBlockSafeAlloc::FreeIdx(int32_t index) {
@@ -127,7 +148,8 @@ bool SMiniBlockSafeAlloc::FreeIdx(int32_t index) {
 
 bool SMiniBlockSafeAlloc::Free(void* element) {
     auto* p = static_cast<uint8_t*>(element);
-    if (m_created == 0 || p < m_slots + kHeader || p >= m_slots + m_reserved) return false;
+    uintptr_t offset = reinterpret_cast<uintptr_t>(p) - reinterpret_cast<uintptr_t>(m_slots);
+    if (m_created == 0 || offset < kHeader || offset >= m_reserved) return false;
     int32_t index;
     std::memcpy(&index, p - 4, 4);
     if (GetBlock(index) != p) return false;
@@ -139,12 +161,6 @@ void* SMiniBlockSafeAlloc::GetBlock(int32_t index) const {
     if (m_created == 0 || index < 0 || index >= m_capacity) return nullptr;
     int64_t carved = int64_t{m_nextPage.load()} * m_blocksPerPage;
     return index < carved ? Element(index) : nullptr;
-}
-
-int32_t SMiniBlockSafeAlloc::GetUsedCount() const {
-    int32_t used = 0;
-    for (const Shard& s : m_shards) used += s.used.load(std::memory_order_relaxed);
-    return used;
 }
 
 uint64_t SMiniBlockSafeAlloc::GetUsedMem() const {

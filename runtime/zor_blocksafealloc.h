@@ -38,8 +38,6 @@ public:
     // an element hold its index.
     void* GetBlock(int32_t index) const;
     int32_t GetCapacity() const { return m_capacity; }
-    // Elements handed out and not returned.
-    int32_t GetUsedCount() const;
     uint32_t GetBlockSize() const { return m_blockSize; }
     uint32_t GetPageNum() const { return m_blocksPerPage; }
     uint32_t GetMaxPageNum() const { return m_maxPages; }
@@ -47,12 +45,11 @@ public:
 
 private:
     // Threads spread over several free stacks that share one links array: a thread pushes
-    // and pops on its own stack and takes from the others only when its own is empty, so
-    // threads on different stacks never contend.
+    // and pops on its own stack and takes from the others only when its own is empty and no
+    // page is left to carve, so threads on different stacks do not contend.
     static constexpr int kShards = 16;
     struct alignas(64) Shard {
         std::atomic<uint64_t> top;
-        std::atomic<int32_t> used;  // allocations minus frees made by this stack's threads
     };
 
     uint8_t* Element(int32_t index) const {
@@ -60,7 +57,7 @@ private:
     }
     int32_t PopAny(int shard);
     bool Refill(int shard);
-    int32_t Taken(int shard, int32_t index);
+    int32_t Taken(int32_t index);
     void Release(int32_t index);
 
     // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,

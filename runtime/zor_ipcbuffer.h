@@ -41,6 +41,11 @@ private:
     void StoreWrite(uint32_t pos) { __atomic_store_n(&m_writeOff, m_baseOff + pos, __ATOMIC_RELEASE); }
     uint32_t Ahead() const { return m_aheadOff - m_baseOff; }
     void SetAhead(uint32_t pos) { m_aheadOff = m_baseOff + pos; }
+    // Every position lives in the shared block, none in the process: the other side's is loaded each time.
+    uint32_t SeenRead() const { return LoadRead(); }
+    void SeeRead(uint32_t) {}
+    uint32_t SeenWrite() const { return LoadWrite(); }
+    void SeeWrite(uint32_t) {}
     uint32_t Pending() const { return m_pending; }
     void SetPending(uint32_t n) { m_pending = n; }
 

@@ -27,12 +27,10 @@ void SLog::Out(const std::string&) {}
 
 void SLog::OutFormat(const char* format, ...) {
     if (format == nullptr) return;
-    char text[ZOR_OUT_TEXT_SIZE] = {};
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof(text), format, args);
+    FormatV(format, args);
     va_end(args);
-    ToDevice(text, static_cast<uint32_t>(strlen(text)));
     EndLine(0);
 }
 

@@ -6,7 +6,7 @@ void SRingBuffer::Clear() {
     m_base = m_tail = m_ahead = nullptr;
     m_read.store(nullptr);
     m_write.store(nullptr);
-    m_size = m_max = m_pending = 0;
+    m_size = m_max = m_pending = m_readSeen = m_writeSeen = 0;
 }
 
 bool SRingBuffer::Init(void* area, uint32_t length, uint32_t maxPacket) {
@@ -24,6 +24,6 @@ bool SRingBuffer::Reinit() {
     m_read.store(m_base);
     m_write.store(m_base);
     m_ahead = m_base;
-    m_pending = 0;
+    m_pending = m_readSeen = m_writeSeen = 0;
     return true;
 }

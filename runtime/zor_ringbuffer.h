@@ -46,15 +46,26 @@ private:
     void StoreWrite(uint32_t pos) { m_write.store(m_base + pos, std::memory_order_release); }
     uint32_t Ahead() const { return static_cast<uint32_t>(m_ahead - m_base); }
     void SetAhead(uint32_t pos) { m_ahead = m_base + pos; }
+    uint32_t SeenRead() const { return m_readSeen; }
+    void SeeRead(uint32_t pos) { m_readSeen = pos; }
+    uint32_t SeenWrite() const { return m_writeSeen; }
+    void SeeWrite(uint32_t pos) { m_writeSeen = pos; }
     uint32_t Pending() const { return m_pending; }
     void SetPending(uint32_t n) { m_pending = n; }
 
+    // Fixed after Init, read by both sides. The padding keeps each side's state 64 bytes
+    // away from the other's (no alignment is demanded of the object), so that one side's
+    // stores do not evict the lines the other side only reads.
     uint8_t* m_base = nullptr;
-    std::atomic<uint8_t*> m_read{nullptr};   // written by the consumer
-    std::atomic<uint8_t*> m_write{nullptr};  // written by the producer
     uint8_t* m_tail = nullptr;
-    uint8_t* m_ahead = nullptr;  // consumer: end of the block handed out last
     uint32_t m_size = 0;
     uint32_t m_max = 0;
-    uint32_t m_pending = 0;  // consumer: body length of a header already taken
+    char m_padShared[40];
+    std::atomic<uint8_t*> m_write{nullptr};  // written by the producer
+    uint32_t m_readSeen = 0;                 // producer: the consumer's position as last loaded
+    char m_padProducer[52];
+    std::atomic<uint8_t*> m_read{nullptr};  // written by the consumer
+    uint8_t* m_ahead = nullptr;             // consumer: end of the block handed out last
+    uint32_t m_pending = 0;                 // consumer: body length of a header already taken
+    uint32_t m_writeSeen = 0;               // consumer: the producer's position as last loaded
 };

@@ -13,7 +13,12 @@
 // The derived ring R gives, with positions as offsets in [0, size) from the first ring byte:
 // RingBase() (null without an area), RingTail(), RingSize(), RingMax(), LoadRead()/StoreRead(),
 // LoadWrite()/StoreWrite(), Ahead()/SetAhead() and Pending()/SetPending() (consumer only),
-// and kHeaderAlone: when true, RecvPak returns null on the call that takes a header.
+// SeenRead()/SeeRead() (producer only) and SeenWrite()/SeeWrite() (consumer only): the other
+// side's position as last loaded, which may lag behind the true one but never passes it, and
+// kHeaderAlone: when true, RecvPak returns null on the call that takes a header.
+//
+// Sending and receiving look at the other side's position again only when the one seen last
+// leaves too little room or data, so the two sides rarely touch each other's cache lines.
 #pragma once
 
 #include <algorithm>
@@ -56,8 +61,9 @@ public:
     // Producer: n raw bytes, all or nothing.
     bool Send(const void* data, uint32_t n) {
         R& r = Self();
-        if (data == nullptr || n == 0 || !CanFill(n)) return false;
-        r.StoreWrite(CopyIn(r, r.LoadWrite(), data, n));
+        uint32_t write;
+        if (data == nullptr || n == 0 || !Fits(r, n, &write)) return false;
+        r.StoreWrite(CopyIn(r, write, data, n));
         return true;
     }
 
@@ -65,8 +71,9 @@ public:
     // body is the largest packet less 4 bytes; n == 0 writes a bare header.
     bool SendPak(const void* data, uint32_t n) {
         R& r = Self();
-        if ((data == nullptr && n != 0) || !CanFill(uint64_t{n} + 4)) return false;
-        uint32_t write = CopyIn(r, r.LoadWrite(), &n, 4);
+        uint32_t write;
+        if ((data == nullptr && n != 0) || !Fits(r, uint64_t{n} + 4, &write)) return false;
+        write = CopyIn(r, write, &n, 4);
         if (n != 0) write = CopyIn(r, write, data, n);
         r.StoreWrite(write);
         return true;
@@ -79,9 +86,13 @@ public:
         if (n == 0 || base == nullptr || n > r.RingMax()) return nullptr;
         uint32_t read = r.Ahead();
         r.StoreRead(read);
-        uint32_t write = r.LoadWrite();
         uint32_t size = r.RingSize();
-        if (!Valid(r, read, write) || Between(read, write, size) < n) return nullptr;
+        uint32_t write = r.SeenWrite();
+        if (!Valid(r, read, write) || Between(read, write, size) < n) {
+            write = r.LoadWrite();
+            r.SeeWrite(write);
+            if (!Valid(r, read, write) || Between(read, write, size) < n) return nullptr;
+        }
         uint32_t room = size - read;
         if (read > write && n >= room) {
             uint8_t* tail = r.RingTail();
@@ -174,6 +185,18 @@ private:
 
     // Positions read from the other side (or from a shared block) are checked before use.
     static bool Valid(const R& r, uint32_t a, uint32_t b) { return a < r.RingSize() && b < r.RingSize(); }
+
+    // Producer: whether n bytes fit, with the write position to put them at.
+    static bool Fits(R& r, uint64_t n, uint32_t* write) {
+        if (r.RingBase() == nullptr || n > r.RingMax()) return false;
+        const uint32_t size = r.RingSize();
+        *write = r.LoadWrite();
+        uint32_t read = r.SeenRead();
+        if (Valid(r, read, *write) && n <= size - 1 - Between(read, *write, size)) return true;
+        read = r.LoadRead();
+        r.SeeRead(read);
+        return Valid(r, read, *write) && n <= size - 1 - Between(read, *write, size);
+    }
 
     // Copies n bytes at position write, wrapping at the end; returns the position after them.
     static uint32_t CopyIn(R& r, uint32_t write, const void* data, uint32_t n) {

@@ -18,14 +18,18 @@ void SOutput::Out(const char* text) {
     if (text != nullptr) ToDevice(text, static_cast<uint32_t>(strlen(text)));
 }
 
+void SOutput::FormatV(const char* format, va_list args) {
+    char text[ZOR_OUT_TEXT_SIZE] = {};
+    vsnprintf(text, sizeof(text), format, args);
+    ToDevice(text, static_cast<uint32_t>(strlen(text)));
+}
+
 void SOutput::OutFormat(const char* format, ...) {
     if (format == nullptr) return;
-    char text[ZOR_OUT_TEXT_SIZE] = {};
     va_list args;
     va_start(args, format);
-    vsnprintf(text, sizeof(text), format, args);
+    FormatV(format, args);
     va_end(args);
-    ToDevice(text, static_cast<uint32_t>(strlen(text)));
 }
 
 void SOutput::Out(const std::string& text) {

@@ -6,6 +6,7 @@
 // A stream belongs to one thread at a time.
 #pragma once
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -78,6 +79,9 @@ public:
     bool IsBinary() const { return m_Mode != 0; }
 
 protected:
+    // Formats into a text of at most ZOR_OUT_TEXT_SIZE bytes and writes it to the device.
+    void FormatV(const char* format, va_list args);
+
     uint32_t m_Mode;  // 0 = text, otherwise binary; fixed by the owner at construction
 
 private:

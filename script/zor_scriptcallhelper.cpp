@@ -17,34 +17,34 @@ SScriptCallHelper::SScriptCallHelper(IScriptEnv* env, const SSDataPath& path, ui
 SScriptCallHelper::SScriptCallHelper(IScriptEnv* env, int index, uint32_t) : m_Env(env) {
     if (!Begin()) return;
     int abs = index < 0 ? m_SavedTop + 1 + index : index;
-    if (abs < 1 || abs > m_SavedTop || lua_isnil(m_Env->GetState(), abs)) return;
-    m_Env->PushCopy(abs);
+    if (abs < 1 || abs > m_SavedTop || lua_isnil(m_L, abs)) return;
+    lua_pushvalue(m_L, abs);
     Found(false);
 }
 
 SScriptCallHelper::~SScriptCallHelper() {
-    if (m_Env != nullptr) m_Env->SetTopIdx(m_SavedTop);
+    if (m_L != nullptr) lua_settop(m_L, m_SavedTop);
 }
 
 bool SScriptCallHelper::Begin() {
-    if (m_Env == nullptr) return false;
-    m_SavedTop = m_Env->GetTopIdx();
+    m_L = m_Env != nullptr ? m_Env->GetState() : nullptr;
+    if (m_L == nullptr) return false;
+    m_SavedTop = lua_gettop(m_L);
     return m_Env->GetErrFunc();
 }
 
 void SScriptCallHelper::Found(bool passSelf) {
     m_Valid = 1;
-    m_FuncIdx = m_Env->GetTopIdx();
-    if (passSelf) m_Env->PushCopy(-2);
+    m_FuncIdx = lua_gettop(m_L);
+    if (passSelf) lua_pushvalue(m_L, -2);
 }
 
 bool SScriptCallHelper::DoCall() {
     if (!m_Valid) return false;
-    int nargs = m_Env->GetTopIdx() - m_FuncIdx;
-    if (!m_Env->SafeCall(nargs, -1, m_SavedTop + 1)) {
+    if (!m_Env->SafeCall(lua_gettop(m_L) - m_FuncIdx, -1, m_SavedTop + 1)) {
         m_ResultNum = 0;
         return false;
     }
-    m_ResultNum = m_Env->GetTopIdx() - m_FuncIdx + 1;
+    m_ResultNum = lua_gettop(m_L) - m_FuncIdx + 1;
     return true;
 }

@@ -35,6 +35,7 @@ private:
     void Found(bool passSelf);
 
     IScriptEnv* m_Env;
+    lua_State* m_L = nullptr;  // the environment's state; null when it has none
     int32_t m_SavedTop = 0;
     int32_t m_FuncIdx = 0;
     uint32_t m_Valid = 0;

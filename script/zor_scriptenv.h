@@ -223,9 +223,9 @@ private:
     bool ConfigRegistry();
     bool ConfigCustomLib();
     bool Run(int errIndex);
-    // Looks the key on top up in the value just below it, leaving the value in the key's
-    // place; false (key popped) when the value cannot be indexed or the access fails.
-    bool Index();
+    // Pushes container[key] (container an absolute or pseudo index); false, with nothing
+    // pushed, when the value is nil, cannot be indexed or the access fails.
+    bool Index(int container, const char* key, size_t len);
 
     lua_State* m_State = nullptr;
     std::string m_Name;

@@ -28,7 +28,7 @@ bool IsSeparator(char c) {
     return c == '.' || c == ':';
 }
 
-// Container at -2, key at -1: value[key] without metamethods.
+// Container at 1, key at 2: container[key] with metamethods.
 int IndexProtected(lua_State* L) {
     lua_gettable(L, 1);
     return 1;
@@ -124,14 +124,35 @@ bool SScriptEnv::PushCopy(int idx) {
 
 bool SScriptEnv::GetTableField(int idx) {
     if (!m_Valid || !lua_istable(m_State, idx)) return false;
-    lua_gettable(m_State, idx);
+    int table = idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(m_State) + idx + 1 : idx;
+    if (lua_getmetatable(m_State, table) == 0) {
+        lua_rawget(m_State, table);
+        return true;
+    }
+    // Metamethods may raise errors: run the access protected; a failure reads nil.
+    lua_pop(m_State, 1);
+    lua_pushcfunction(m_State, IndexProtected);
+    lua_insert(m_State, -2);
+    lua_pushvalue(m_State, table);
+    lua_insert(m_State, -2);
+    if (lua_pcall(m_State, 2, 1, 0) != 0) {
+        lua_pop(m_State, 1);
+        lua_pushnil(m_State);
+    }
     return true;
 }
 
 bool SScriptEnv::SetTableField(int idx) {
-    if (!m_Valid || !lua_istable(m_State, idx)) return false;
-    lua_settable(m_State, idx);
-    return true;
+    if (!m_Valid || !lua_istable(m_State, idx) || lua_gettop(m_State) < 2) return false;
+    int table = idx < 0 && idx > LUA_REGISTRYINDEX ? lua_gettop(m_State) + idx + 1 : idx;
+    // Protected: a metamethod, a nil or a NaN key raise errors.
+    lua_pushcfunction(m_State, SetProtected);
+    lua_insert(m_State, -3);
+    lua_pushvalue(m_State, table);
+    lua_insert(m_State, -3);
+    if (lua_pcall(m_State, 3, 0, 0) == 0) return true;
+    lua_pop(m_State, 1);
+    return false;
 }
 
 bool SScriptEnv::NextTableFiled(int idx) {
@@ -139,8 +160,11 @@ bool SScriptEnv::NextTableFiled(int idx) {
 }
 
 bool SScriptEnv::ToVal(int idx, int& v) {
-    if (!m_Valid || !lua_isnumber(m_State, idx)) return false;
-    v = static_cast<int>(static_cast<uint32_t>(Truncate64(lua_tonumber(m_State, idx))));
+    if (!m_Valid) return false;
+    // lua_tonumber gives 0 for what is no number: only then is the second test needed.
+    lua_Number n = lua_tonumber(m_State, idx);
+    if (n == 0 && !lua_isnumber(m_State, idx)) return false;
+    v = static_cast<int>(static_cast<uint32_t>(Truncate64(n)));
     return true;
 }
 
@@ -190,28 +214,32 @@ bool SScriptEnv::ToVal(int idx, void*& v) {
     return true;
 }
 
-bool SScriptEnv::Index() {
+bool SScriptEnv::Index(int container, const char* key, size_t len) {
     lua_State* L = m_State;
-    bool meta = lua_getmetatable(L, -2) != 0;
+    lua_pushlstring(L, key, len);
+    int type = lua_type(L, container);
+    if (type == LUA_TTABLE) {
+        lua_rawget(L, container);
+        if (lua_type(L, -1) != LUA_TNIL) return true;
+        lua_pop(L, 1);
+        lua_pushlstring(L, key, len);
+    }
+    // Only a metatable's __index can find more; it may raise errors, so run it protected.
+    bool meta = lua_getmetatable(L, container) != 0;
     if (meta) {
         lua_getfield(L, -1, "__index");
-        meta = !lua_isnil(L, -1);
+        meta = lua_type(L, -1) != LUA_TNIL;
         lua_pop(L, 2);
     }
     if (!meta) {
-        if (!lua_istable(L, -2)) {
-            lua_pop(L, 1);
-            return false;
-        }
-        lua_rawget(L, -2);
-        return true;
+        lua_pop(L, 1);
+        return false;
     }
-    // Metamethods may raise errors: run the access protected.
     lua_pushcfunction(L, IndexProtected);
-    lua_insert(L, -3);
-    lua_pushvalue(L, -2);
-    lua_insert(L, -4);
-    if (lua_pcall(L, 2, 1, 0) != 0) {
+    lua_insert(L, -2);
+    lua_pushvalue(L, container);
+    lua_insert(L, -2);
+    if (lua_pcall(L, 2, 1, 0) != 0 || lua_type(L, -1) == LUA_TNIL) {
         lua_pop(L, 1);
         return false;
     }
@@ -220,8 +248,7 @@ bool SScriptEnv::Index() {
 
 bool SScriptEnv::GetGlobal(const char* name, uint32_t mayCut, uint32_t* isMethod) {
     if (!m_Valid || name == nullptr || IsSeparator(name[0])) return false;
-    int base = lua_gettop(m_State);
-    lua_pushvalue(m_State, LUA_GLOBALSINDEX);
+    int container = LUA_GLOBALSINDEX;
     const char* seg = name;
     bool found;
     for (;;) {
@@ -232,13 +259,12 @@ bool SScriptEnv::GetGlobal(const char* name, uint32_t mayCut, uint32_t* isMethod
             found = false;
             break;
         }
-        lua_pushlstring(m_State, seg, len);
-        found = Index() && !lua_isnil(m_State, -1);
+        found = Index(container, seg, len);
         if (!found || *end == 0) break;
+        container = lua_gettop(m_State);
         if (isMethod != nullptr) *isMethod = *end == ':' ? 1 : 0;
         seg = end + 1;
     }
-    lua_remove(m_State, base + 1);  // the globals table is no container of the name
     return found;
 }
 
@@ -264,14 +290,12 @@ bool SScriptEnv::SetGlobal(const char* name) {
 bool SScriptEnv::GetGlobal(const SSDataPath& path) {
     int n = path.Count();
     if (!m_Valid || n == 0) return false;
-    int base = lua_gettop(m_State);
-    lua_pushvalue(m_State, LUA_GLOBALSINDEX);
+    int container = LUA_GLOBALSINDEX;
     bool found = true;
     for (int i = 0; i < n && found; ++i) {
-        lua_pushstring(m_State, path.names[i]);
-        found = Index() && !lua_isnil(m_State, -1);
+        found = Index(container, path.names[i], strlen(path.names[i]));
+        container = lua_gettop(m_State);
     }
-    lua_remove(m_State, base + 1);
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "config/zor_iniconfig.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnermgr.h"
 
@@ -167,4 +168,15 @@ int32_t SGetChgedValBit(int32_t value, int32_t bit, int32_t set) {
 bool SSDo(const char* text) {
     IScriptEnv* env = SGetScriptEnv();
     return text != nullptr && env != nullptr && env->DoString(text);
+}
+
+ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot) {
+    SServerCore* core = SGetCurServerCore();
+    if (core == nullptr || core->GetCfgList() == nullptr) return nullptr;
+    return core->GetCfgList()->GetCfg(slot);
+}
+
+int GetGameBranch() {
+    const auto* cfg = dynamic_cast<const SIniConfigHelper*>(SGetCurCoreCfg(SWorldCfgList::kPlayerCfg2));
+    return cfg != nullptr ? cfg->GetInt(0, 0) : -1;
 }

@@ -182,6 +182,10 @@ TEST(PakArchive, HeaderAtALaterOffsetIsFound) {
         ASSERT_EQ(SPakOpenArchive((dir / "b.zpk").c_str(), 0, 0, &ar), 1);
         EXPECT_EQ(ReadAll(ar, "x", 1000), bytes);
         SPakCloseArchive(ar);
+        // Read as the short form, positions keep working below 4 GiB.
+        ASSERT_EQ(SPakOpenArchive((dir / "b.zpk").c_str(), 0, kPakOpenShortHeader, &ar), 1);
+        EXPECT_EQ(ReadAll(ar, "x", 70000), bytes);
+        SPakCloseArchive(ar);
     }
 }
 

@@ -284,3 +284,41 @@ TEST(PakCorrupt, FullTablesAnswerTableFull) {
 }
 
 }  // namespace
+
+namespace {
+
+// Readers also take tables and files whose scrambling shows only in their bytes.
+TEST(PakCorrupt, ScramblingIsToldFromTheBytes) {
+    TempDir dir;
+    std::string bytes = SoundArchive(dir, kPakFileCompressed | kPakFileScrambled);
+    void* ar = nullptr;
+    ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1);
+    const SPAKArchive* a = static_cast<const SPAKArchive*>(ar);
+    // A block table stored plain: every flags word has a zero low byte.
+    std::memcpy(bytes.data() + a->blockTablePos, a->blockTable.get(),
+                a->BlockCount() * sizeof(SPakBlockEntry));
+    SPakCloseArchive(ar);
+    ASSERT_EQ(OpenBytes(dir, bytes, &ar), 1);
+    void* f = nullptr;
+    ASSERT_EQ(SPakOpenFileEx(ar, "a", kPakScopeByName, &f, 0), 1);
+    std::string out(2 * Z + 100, '\0');
+    unsigned int got = 0;
+    EXPECT_EQ(SPakReadFile(f, out.data(), unsigned(out.size()), &got), 1);
+    EXPECT_EQ(out, Pattern(2 * Z + 100));
+    SPakCloseFile(f);
+    SPakCloseArchive(ar);
+
+    // A scrambled file whose flag was cleared: the offset table shows it and yields the key.
+    SoundArchive(dir, kPakFileCompressed | kPakFileScrambled);
+    ChangeBlock(dir, "a", [](SPakBlockEntry& e) { e.flags &= ~kPakFileScrambled; });
+    ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenFileEx(ar, "a", kPakScopeByName, &f, 0), 1);
+    EXPECT_EQ(SPakGetFileInfo(f, kPakInfoFileKey), 0u);
+    EXPECT_EQ(SPakReadFile(f, out.data(), unsigned(out.size()), &got), 1);
+    EXPECT_EQ(out, Pattern(2 * Z + 100));
+    EXPECT_NE(SPakGetFileInfo(f, kPakInfoFileKey), 0u);
+    SPakCloseFile(f);
+    SPakCloseArchive(ar);
+}
+
+}  // namespace

@@ -59,7 +59,7 @@ TEST(PakScramble, KeysAreWorkedOutFromKnownWords) {
         uint32_t table[4] = {16, 16 + 100, 16 + 200, 16 + 250};
         const uint32_t plain[4] = {table[0], table[1], table[2], table[3]};
         SPakScramble(table, sizeof(table), key);
-        EXPECT_EQ(SPakInnerDetectFileSeed(table, 16), key);
+        EXPECT_EQ(SPakInnerDetectFileSeed(table, 16, 16 + 131072), key);
         EXPECT_EQ(SPakInnerDetectFileSeed2(table, plain, 4), key);
     }
     const uint32_t words[2] = {5, 6}, other[2] = {9, 9};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -215,12 +216,19 @@ TEST_F(WrapperTest, DatabaseDefinesEveryProcedureOfTheList) {
     }
     ASSERT_EQ(arity.size(), static_cast<size_t>(kDBProcCount));
     for (const char* db : {"zorath", "zorath_log"}) {
-        auto rows = m_plain.Query(
+        const std::string query =
             std::string("SELECT r.ROUTINE_NAME, COUNT(p.PARAMETER_NAME) FROM "
                         "information_schema.ROUTINES r LEFT JOIN information_schema.PARAMETERS p "
                         "ON p.SPECIFIC_SCHEMA = r.ROUTINE_SCHEMA AND p.SPECIFIC_NAME = r.ROUTINE_NAME "
                         "WHERE r.ROUTINE_SCHEMA = '") +
-            db + "' AND r.ROUTINE_TYPE = 'PROCEDURE' GROUP BY r.ROUTINE_NAME");
+            db + "' AND r.ROUTINE_TYPE = 'PROCEDURE' GROUP BY r.ROUTINE_NAME";
+        // The routine catalogue reads as empty while another test drops a database that holds
+        // procedures (the catalogue is locked for that moment): ask again for a while.
+        auto rows = m_plain.Query(query);
+        for (int tries = 0; rows.empty() && tries < 50; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            rows = m_plain.Query(query);
+        }
         if (std::string(db) == "zorath") {
             EXPECT_EQ(rows.size(), arity.size());
         }

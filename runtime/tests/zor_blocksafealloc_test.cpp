@@ -59,7 +59,6 @@ TEST(BlockSafeAlloc, HandsOutEveryIndexOnceThenRunsOutAndReusesLastFreed) {
     EXPECT_EQ(*seen.rbegin(), 116);
     EXPECT_EQ(pool.AllocIdx(), -1) << "the 118th";
     EXPECT_EQ(pool.Alloc(), nullptr);
-    EXPECT_EQ(pool.GetUsedCount(), 117);
     // Asking an exhausted pool again and again never hands out a page twice.
     for (int k = 0; k < 10000; ++k) ASSERT_EQ(pool.AllocIdx(), -1);
     EXPECT_EQ(pool.GetUsedMem(), 117u * 16 + 3 * 12 + 117u * 104);
@@ -88,7 +87,6 @@ TEST(BlockSafeAlloc, HandsOutEveryIndexOnceThenRunsOutAndReusesLastFreed) {
     ASSERT_TRUE(pool.FreeIdx(9));
     EXPECT_EQ(pool.AllocIdx(), 9);
     EXPECT_EQ(pool.AllocIdx(), 7);
-    EXPECT_EQ(pool.GetUsedCount(), 117);
 }
 
 TEST(BlockSafeAlloc, RefusesWhatIsNotItsElement) {
@@ -130,12 +128,16 @@ TEST(BlockSafeAlloc, CommitsOnlyTheSlotsTouched) {
     EXPECT_LE(committed, 4u);
 }
 
-// Eight threads take and give back elements, holding up to 100 each, on a pool smaller
-// than their joint demand: no index is ever held twice, and none is lost.
+// Eight threads take and give back elements, each willing to hold more than the whole pool,
+// so that the pool runs dry and freed elements move between threads: no index is ever held
+// twice, and none is lost.
 TEST(BlockSafeAlloc, EightThreadsNeverShareAnIndex) {
-    constexpr int kThreads = 8, kRounds = 200000, kHold = 100;
-    SMiniBlockSafeAlloc pool(48, 600);
+    constexpr int kThreads = 8, kRounds = 200000;
+    SMiniBlockSafeAlloc pool(48, 300);
     const int32_t capacity = pool.GetCapacity();
+    // Each thread alone is willing to hold more than the pool, so it runs dry however the
+    // threads happen to be scheduled.
+    const size_t kHold = static_cast<size_t>(capacity) + 1;
     std::unique_ptr<std::atomic<int32_t>[]> owner(new std::atomic<int32_t>[capacity]);
     for (int32_t i = 0; i < capacity; ++i) owner[i] = -1;
     std::atomic<int32_t> doubles{0}, refused{0}, exhausted{0};
@@ -183,7 +185,6 @@ TEST(BlockSafeAlloc, EightThreadsNeverShareAnIndex) {
     EXPECT_EQ(doubles.load(), 0);
     EXPECT_EQ(refused.load(), 0);
     EXPECT_GT(exhausted.load(), 0) << "the pool ran dry at times";
-    EXPECT_EQ(pool.GetUsedCount(), 0);
     std::vector<int> seen(capacity, 0);
     for (int32_t k = 0; k < capacity; ++k) {
         int32_t i = pool.AllocIdx();

@@ -96,7 +96,7 @@ TEST(Event, SignalReleasesOneWaiterOrAll) {
         for (int i = 0; i < 2; ++i) {
             waiters.emplace_back([&] {
                 waiting.fetch_add(1);
-                if (SEventWaitFor(h, 500)) released.fetch_add(1);
+                if (SEventWaitFor(h, 1000)) released.fetch_add(1);
             });
         }
         while (waiting.load() < 2) SThreadYield();

@@ -7,8 +7,15 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <cstring>
 #include <string>
 
+#include "config/tests/zor_paktestutil.h"
+#include "config/zor_pakarchive.h"
+#include "config/zor_pakfile.h"
+#include "config/zor_pakfilemgr.h"
+#include "runtime/zor_dir.h"
+#include "script/zor_scriptalloc.h"
 #include "script/zor_scriptdbghooker.h"
 #include "zor_capture_printer.h"
 
@@ -330,4 +337,128 @@ TEST_F(ScriptEnvTest, BoundDebuggerMethodsCheckTheirArguments) {
     EXPECT_EQ(hooker.GetState(), SScriptDbgHooker::kPaused);
     Run("Hooker:StepOver()");
     EXPECT_EQ(hooker.GetState(), SScriptDbgHooker::kStepOver);
+}
+
+TEST_F(ScriptEnvTest, DebugFunctionsReadAndWriteTheSelectedFrame) {
+    // Select the calling script function's frame, as the debugger does while paused.
+    static lua_Debug frame;
+    static const luaL_Reg fns[] = {{"SelectCaller",
+                                    [](lua_State* L) {
+                                        lua_getstack(L, 1, &frame);
+                                        lua_getglobal(L, "Zorath");
+                                        lua_getfield(L, -1, "Debug");
+                                        lua_pushlightuserdata(L, &frame);
+                                        lua_setfield(L, -2, "StackFrame");
+                                        return 0;
+                                    }},
+                                   {nullptr, nullptr}};
+    ASSERT_TRUE(env->Register("Test", fns));
+    Run(R"lua(
+        local D = Zorath.Debug
+        assert(D.GetLocal("x") == nil and D.SetLocal("x", 1) == 0 and D.GetUpValue("u") == nil)
+        local u = 10
+        function Probe()
+            local x = 3
+            local seen = u
+            Test.SelectCaller()
+            assert(D.GetLocal("x") == 3 and D.GetLocal("(*temporary)") == nil and D.GetLocal("none") == nil)
+            assert(D.GetUpValue("u") == 10)
+            assert(D.SetLocal("x", 4) == 1 and x == 4 and D.SetLocal("none", 1) == 0)
+            assert(D.SetUpValue("u", 11) == 1 and u == 11)
+            assert(select("#", D.GetUpValue(1)) == 0 and select("#", D.SetLocal("x")) == 0)
+            local kind, text = D:ExpParseToDumpAtLayer("x + u")
+            assert(kind == "number" and text == "15", kind .. text)
+            kind, text = D:ExpParseToDumpAtLayer("x +")
+            assert(kind == "Unkown" and text == "Unkown")
+            D:DoStringAtLayer("x = 7")
+            assert(x == 7)
+            kind, text = D.DumpExp({ 5 })
+            assert(kind == "table" and text == "{[1]=5}")
+            D.StackFrame = nil
+        end
+        Probe()
+    )lua");
+}
+
+TEST(ScriptAlloc, ProfileModeCountsTheHeapAndDumpsItsTable) {
+    SScriptAlloc alloc;
+    alloc.EnableProfile(1);
+    void* a = alloc.Realloc(nullptr, 0, 40);
+    void* b = alloc.Realloc(nullptr, 0, 40);
+    ASSERT_NE(a, nullptr);
+    memset(a, 7, 40);
+    a = alloc.Realloc(a, 40, 100);  // keeps the bytes
+    EXPECT_EQ(static_cast<unsigned char*>(a)[39], 7);
+    EXPECT_EQ(alloc.GetCurUsedMemory(), 140u);
+    EXPECT_EQ(alloc.Realloc(b, 40, 0), nullptr);
+    EXPECT_EQ(alloc.Realloc(a, 100, 0), nullptr);
+    EXPECT_EQ(alloc.GetCurUsedMemory(), 0u);
+    alloc.EnableProfile(0);  // nothing is left to move: no dump file at destruction
+}
+
+TEST_F(ScriptEnvTest, TableFieldsFromServerCodeNeverEscapeAsErrors) {
+    Run(R"(
+        Plain = {}
+        Strict = setmetatable({}, { __index = function() error("read") end,
+                                    __newindex = function() error("write") end })
+    )");
+    int top = env->GetTopIdx();
+    env->GetGlobal("Plain", 0, nullptr);
+    env->GetGlobal("Strict", 0, nullptr);
+    int plain = top + 1, strict = top + 2;
+    struct Case {
+        int table;
+        bool nilKey;
+        bool want;
+    } sets[] = {{plain, false, true}, {plain, true, false}, {strict, false, false}};
+    for (const Case& c : sets) {
+        if (c.nilKey)
+            env->PushVal();
+        else
+            env->PushVal("k");
+        env->PushVal(1);
+        EXPECT_EQ(env->SetTableField(c.table), c.want) << c.table << c.nilKey;
+        EXPECT_EQ(env->GetTopIdx(), strict);
+    }
+    int v = 0;
+    env->PushVal("k");
+    EXPECT_TRUE(env->GetTableField(plain));
+    EXPECT_TRUE(env->ToVal(-1, v));
+    EXPECT_EQ(v, 1);
+    env->PushVal("k");
+    EXPECT_TRUE(env->GetTableField(strict));  // the failing read gives nil
+    EXPECT_FALSE(env->ToVal(-1, v));
+    EXPECT_EQ(env->GetTopIdx(), strict + 2);
+    env->PushVal("k");
+    EXPECT_FALSE(env->GetTableField(-2));  // nil, not a table
+    env->SetTopIdx(top);
+}
+
+TEST_F(ScriptEnvTest, ScriptsInsidePakArchivesRunOnceThroughRequire) {
+    paktest::TempDir dir(true);  // the pak list names its archives relative to the working directory
+    ASSERT_EQ(SDirCreate("paks", false), true);
+    paktest::WriteFile(dir / "src.lua", "PakRuns = (PakRuns or 0) + 1\n");
+    void* archive = nullptr;
+    ASSERT_EQ(
+        SPakCreateArchiveEx("paks/base.zpk", kPakCreateAlways | kPakCreateFullHeader | kPakCreateAttributes,
+                            0, &archive),
+        1);
+    ASSERT_EQ(SPakAddFile(archive, (dir / "src.lua").c_str(), "./scripts/inpak.lua", 0), 1);
+    ASSERT_EQ(SPakCloseArchive(archive), 1);
+    paktest::WriteFile(dir / "paklist.txt",
+                       "[PakDir]\npaks\n[PakUpdateNamePerfix]\nupd\n[AutoDownload]\n\n[AutoDownloadDir]\n\n"
+                       "[Paks]\nbase.zpk\n\n[Local]\n0\n[OnlyInPak]\nscripts/\n");
+    IPakfileMgr* mgr = SCreatePakfileMgr();
+    ASSERT_EQ(mgr->Init("paklist.txt", 0, nullptr), 1);
+    SSetGlobalPakfileMgr(mgr);
+
+    EXPECT_TRUE(env->DoString("require('./scripts/inpak.lua') require('./scripts/inpak.lua')"))
+        << printer.All();
+    EXPECT_EQ(Number("PakRuns"), 1);
+    EXPECT_TRUE(env->IsLoaded("./scripts/inpak.lua"));
+    EXPECT_TRUE(env->IsLoaded("./SCRIPTS/InPak.lua"));  // the pak hash codes ignore letter case
+
+    SSetGlobalPakfileMgr(nullptr);
+    mgr->Uninit();
+    mgr->Release();
 }
