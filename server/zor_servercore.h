@@ -36,6 +36,12 @@ struct SCoreDBSettings {
     std::vector<SDBLogin> childData, childLog;  // used on a war server only, same length
 };
 
+class SSvrStartupCfg;
+// The channel settings of the start-up configuration: Db and LogDb (a missing port, -1,
+// is 0), and on a war server the Cross.WarHostGameSvrCnt hosted servers of GNode0.. (a
+// negative count is 0; at most the declared GNode sections).
+SCoreDBSettings SReadCoreDBSettings(const SSvrStartupCfg& cfg, uint32_t svrType);
+
 class SServerCore : public IRunnerCore {
 public:
     explicit SServerCore(SRUNNER_CORE_TYPE type);
