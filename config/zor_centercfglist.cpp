@@ -35,6 +35,10 @@ int SCenterCfgList::Init() {
     return 1;
 }
 
+const char* SCenterCfgList::SlotName(SSlot slot) {
+    return kSlotNames[slot];
+}
+
 SCenterCfgList* SGetCenterCfgList() {
     return g_CenterCfgList.load(std::memory_order_acquire);
 }

@@ -69,12 +69,18 @@ public:
     int Init();
     int DoUpdate(const char* name) { return SUpdateCfgReader(m_Readers, name); }
     void UpdateAll() { SUpdateCfgReaders(m_Readers); }
-    void Unit() { SReleaseCfgReaders(m_Readers); }
+    void Unit() {
+        SReleaseCfgReaders(m_Readers);
+        for (ILogicCfgReader*& slot : m_Slots) slot = nullptr;
+    }
 
     ILogicCfg* GetCfg(SSlot slot) const {
         const ILogicCfgReader* reader = m_Slots[slot];
         return reader != nullptr ? reader->GetCfg() : nullptr;
     }
+    ILogicCfgReader* GetReader(SSlot slot) const { return m_Slots[slot]; }
+    // The table name the slot reads.
+    static const char* SlotName(SSlot slot);
     SMapSpawnCfgMgr& GetMapSpawnCfgMgr() { return m_MapSpawnCfgMgr; }
 
 private:

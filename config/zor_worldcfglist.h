@@ -175,8 +175,12 @@ public:
     int DoUpdate(const char* name) { return SUpdateCfgReader(m_Readers, name); }
     // Switches every reader whose table was replaced.
     void UpdateAll() { SUpdateCfgReaders(m_Readers); }
-    // Releases every reader and empties the map; no accessor may be used until the next Init.
-    void Unit() { SReleaseCfgReaders(m_Readers); }
+    // Releases every reader and empties the map; the slots read null, the family managers
+    // must not be used until the next Init.
+    void Unit() {
+        SReleaseCfgReaders(m_Readers);
+        for (ILogicCfgReader*& slot : m_Slots) slot = nullptr;
+    }
 
     // The slot's current table; null before Init reached the slot.
     ILogicCfg* GetCfg(SSlot slot) const {
