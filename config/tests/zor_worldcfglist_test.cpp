@@ -207,6 +207,17 @@ TEST(CfgListsTest, EachCoreSwitchesItsReadersBetweenPassesOnly) {
         centerLoop.Run(list, SCenterCfgList::kLeagueSkillUpCost, stop);
         list.Unit();
     });
+    // Ends both loops however the test leaves.
+    struct SJoin {
+        std::atomic<bool>& stop;
+        std::thread& a;
+        std::thread& b;
+        ~SJoin() {
+            stop.store(true);
+            a.join();
+            b.join();
+        }
+    } join{stop, world, center};
     ASSERT_TRUE(WaitFor([&] { return worldLoop.passes.load() > 10 && centerLoop.passes.load() > 10; }));
     const int oldValue = worldLoop.seen.load();
     EXPECT_EQ(centerLoop.seen.load(), oldValue);
@@ -232,16 +243,15 @@ TEST(CfgListsTest, EachCoreSwitchesItsReadersBetweenPassesOnly) {
 
     centerLoop.switchAsked.store(1);
     ASSERT_TRUE(WaitFor([&] { return centerLoop.switched.load() != 0; }));
+    const int centerPasses = centerLoop.passes.load() + 2;
+    ASSERT_TRUE(WaitFor([&] { return centerLoop.passes.load() > centerPasses; }));
+    EXPECT_EQ(centerLoop.seen.load(), worldLoop.seen.load());
     EXPECT_TRUE(WaitFor([&] { return writer->CanFinish(); }));
     EXPECT_TRUE(writer->EndUpdate());
     EXPECT_EQ(SCountedCfg::s_Live.load(), liveBefore);  // the replaced table is gone
 
-    stop.store(true);
-    world.join();
-    center.join();
     EXPECT_EQ(worldLoop.changedInPass.load(), 0);
     EXPECT_EQ(centerLoop.changedInPass.load(), 0);
-    EXPECT_EQ(centerLoop.seen.load(), worldLoop.seen.load());
 }
 
 TEST(CfgListsTest, UpdateAllWithNothingReplacedSwitchesNothing) {
