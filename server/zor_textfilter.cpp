@@ -47,6 +47,26 @@ struct SThreadExprs {
 
 thread_local SThreadExprs t_Exprs;
 
+// The search of SStrWordFind on prepared copies: the offset of the first character start
+// of t where w occurs, or -1.
+int FindAtCharStart(const char* t, size_t tlen, const char* w, size_t wlen) {
+    for (size_t i = 0; i < tlen;) {
+        const bool high = IsHigh(t[i]);
+        const size_t k = wlen <= 1 && high ? 2 : wlen;
+        if (k > tlen - i) return -1;
+        if (k <= wlen && (k == 0 || t[i] == w[0]) && memcmp(t + i, w, k) == 0) return int(i);
+        i += high ? 2 : 1;
+    }
+    return -1;
+}
+
+// The first kWordBuf - 1 bytes of text as a word search sees them (lower-cased when asked).
+size_t SearchCopy(const char* text, char (&out)[kWordBuf], bool lower) {
+    const size_t n = SStrCopyCut(out, sizeof(out), text, strnlen(text, sizeof(out) - 1));
+    if (lower) SStrToLower(out);
+    return n;
+}
+
 const char* const kSqlKeywords[] = {
     ",",         ";",          "'",          "\"",       "(",       ")",        "[",        "]",
     "<",         ">",          "=",          " and ",    " or ",    " not ",    " create ", " database ",
@@ -83,7 +103,10 @@ void STextFilter::AddExp(const char* text, int type, int category) {
     if (text == nullptr || !ValidCategory(category)) return;
     SCategory& cat = m_Categories[category];
     if (type <= 0) {
-        cat.buckets[static_cast<unsigned char>(*text)].emplace_back(text);
+        // Kept as every search compares it; the bucket is the first byte as written.
+        char word[kWordBuf];
+        SearchCopy(text, word, true);
+        cat.buckets[static_cast<unsigned char>(*text)].emplace_back(word);
         ++cat.wordNum;
         return;
     }
@@ -99,12 +122,14 @@ int STextFilter::IsCommonPass(int category, const char* text) const {
     if (!ValidCategory(category)) return 0;
     if (text == nullptr) return 1;
     const SCategory& cat = m_Categories[category];
+    char lowered[kWordBuf];
+    const size_t len = SearchCopy(text, lowered, true);
     bool tested[256] = {};
     for (const char* p = text; *p != '\0'; ++p) {
         const unsigned char b = static_cast<unsigned char>(*p);
         if (tested[b]) continue;
         for (const std::string& word : cat.buckets[b]) {
-            if (SStrWordFind(text, word.c_str(), 1) != nullptr) return 0;
+            if (FindAtCharStart(lowered, len, word.data(), word.size()) >= 0) return 0;
         }
         tested[b] = true;
     }
@@ -160,14 +185,12 @@ int STextFilter::FilterCommon(int category, char* text, char fill) const {
             }
         }
         for (const std::string& word : cat.buckets[b]) {
-            // A search compares at most the first kWordBuf - 1 bytes of a word.
-            const size_t len = word.size() < size_t(kWordBuf - 1) ? word.size() : size_t(kWordBuf - 1);
             char* from = text;
             for (int n = 0; n < kMaxBlanks; ++n) {
                 char* hit = const_cast<char*>(SStrWordFind(from, word.c_str(), 1));
                 if (hit == nullptr) break;
-                memset(hit, fill, len);
-                from = hit + len;
+                memset(hit, fill, word.size());
+                from = hit + word.size();
             }
         }
         tested[b] = true;
@@ -220,20 +243,10 @@ const char* SStrWordFind(const char* text, const char* word, uint32_t ignoreCase
     if (text == nullptr || word == nullptr) return nullptr;
     char t[kWordBuf];
     char w[kWordBuf];
-    const size_t tlen = SStrCopyCut(t, sizeof(t), text, strnlen(text, sizeof(t) - 1));
-    const size_t wlen = SStrCopyCut(w, sizeof(w), word, strnlen(word, sizeof(w) - 1));
-    if (ignoreCase != 0) {
-        SStrToLower(t);
-        SStrToLower(w);
-    }
-    for (size_t i = 0; i < tlen;) {
-        const bool high = IsHigh(t[i]);
-        const size_t k = wlen <= 1 && high ? 2 : wlen;
-        if (k > tlen - i) return nullptr;
-        if (k <= wlen && memcmp(t + i, w, k) == 0) return text + i;
-        i += high ? 2 : 1;
-    }
-    return nullptr;
+    const size_t tlen = SearchCopy(text, t, ignoreCase != 0);
+    const size_t wlen = SearchCopy(word, w, ignoreCase != 0);
+    const int at = FindAtCharStart(t, tlen, w, wlen);
+    return at >= 0 ? text + at : nullptr;
 }
 
 int SSqlKeywordFilter(const char* text) {

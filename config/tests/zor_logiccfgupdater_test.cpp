@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "config/zor_logiccfgmgr.h"
+#include "config/zor_pakfile.h"
+#include "config/zor_pakfilemgr.h"
+#include "config/zor_tabconfig.h"
 #include "zor_cfgtestutil.h"
+#include "zor_paktestutil.h"
 
 using cfgtest::SCountedCfg;
 using cfgtest::SCountedCreator;
@@ -140,14 +144,48 @@ TEST_F(LogicCfgUpdaterTest, ReleasingDuringAReloadCancelsAndWaits) {
     EXPECT_FALSE(readers[0]->CheckUpdate());
 }
 
-TEST_F(LogicCfgUpdaterTest, APakListThatCannotBeOpenedLeavesEveryTaskPending) {
-    cfgtest::WorkDir dir;  // no ./paklist.txt here
+TEST_F(LogicCfgUpdaterTest, WithoutAPakManagerEveryTaskStaysPending) {
+    cfgtest::WorkDir dir;  // no pak manager and no ./paklist.txt
     UpdaterPtr paks(mgr->AquireCfgUpdater(1));
     ASSERT_EQ(paks->BeginUpdate({"A"}), 1);
     ASSERT_TRUE(WaitFor([&] { return !paks->IsUpdating(); }));
     EXPECT_EQ(paks->GetTaskStatus("A"), kPending);
     EXPECT_FALSE(paks->IsReaderCanUpdate());
     paks->EndUpdate();
+}
+
+// After start-up the archives are closed; a reload opens them for its own duration.
+TEST_F(LogicCfgUpdaterTest, AReloadReadsTablesFromTheArchivesOfThePakList) {
+    cfgtest::WorkDir dir;
+    const std::string v2 = cfgtest::Tab({{"Id"}, {"1"}, {"2"}});
+    ASSERT_TRUE(SDirCreate("paks", false));
+    paktest::MakePak("paks/base.zpk", {{"./settings/t.txt", v2}});
+    cfgtest::Write("./paklist.txt", paktest::PakList({"base.zpk"}, 0, {}));
+    cfgtest::Write("./settings/t.txt", cfgtest::Tab({{"Id"}, {"1"}, {"1"}}));
+    IPakfileMgr* paks = SCreatePakfileMgr();
+    SSetGlobalPakfileMgr(paks);
+    STabConfigCreator creator("./settings/t.txt");
+    creator.DecColInt("Id");
+    ASSERT_EQ(mgr->RegCfg("T", &creator, 1), 1);
+    ASSERT_EQ(mgr->LoadAll(), 1);
+    ILogicCfgReader* r = Reader("T");
+    EXPECT_EQ(static_cast<const STabConfigHelper*>(r->GetCfg())->GetInt(0, 0), 1) << "from the disk";
+    std::remove("./settings/t.txt");
+
+    UpdaterPtr reload(mgr->AquireCfgUpdater(1));
+    ASSERT_EQ(reload->BeginUpdate({"T"}), 1);
+    ASSERT_TRUE(WaitFor([&] { return reload->IsReaderCanUpdate(); }));
+    r->DoUpdate();
+    reload->NotifyReaderUpdateDone();
+    ASSERT_TRUE(WaitFor([&] { return !reload->IsUpdating(); }));
+    EXPECT_EQ(reload->GetTaskStatus("T"), kDone);
+    reload->EndUpdate();
+    EXPECT_EQ(static_cast<const STabConfigHelper*>(r->GetCfg())->GetInt(0, 0), 2) << "from the archive";
+    EXPECT_EQ(paks->IsPathExist("./settings/t.txt"), 0) << "the archives are closed again";
+    readers.clear();
+    mgr->UnloadAll();
+    SSetGlobalPakfileMgr(nullptr);
+    paks->Release();
 }
 
 // Eight cores read and switch while the reload thread replaces and sometimes cancels.

@@ -99,10 +99,10 @@ inline bool ReadAll(int fd, void* data, size_t n) {
 
 // One frame on the wire: 32-bit little-endian body length, then the body.
 inline std::vector<uint8_t> Frame(const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> out(4 + body.size());
     uint32_t n = static_cast<uint32_t>(body.size());
-    std::memcpy(out.data(), &n, 4);
-    if (!body.empty()) std::memcpy(out.data() + 4, body.data(), body.size());
+    const auto* head = reinterpret_cast<const uint8_t*>(&n);
+    std::vector<uint8_t> out(head, head + 4);
+    out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
