@@ -79,6 +79,7 @@ TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
         EXPECT_EQ(SGetPlayerMaxLv(5, 0), 0);
         EXPECT_EQ(SGetPlayerMaxLv(0, 1), 0);
         EXPECT_EQ(SGetBuySellShopMgr(), &list.GetBuySellShopMgr());
+        EXPECT_FALSE(SReloadWorldItemScripts());  // the test core has no script environment
 
         EXPECT_EQ(list.DoUpdate("NpcTemplate"), 1);  // nothing to switch
         EXPECT_EQ(list.DoUpdate("LoginScence"), 0);  // a center table
