@@ -1,0 +1,3 @@
+#include "item/zor_objtemplateset.h"
+
+STabTableCreator<SObjTemplateSet> g_ObjTemplateCreator("./settings/item/obj.txt");
