@@ -99,10 +99,11 @@ inline bool ReadAll(int fd, void* data, size_t n) {
 
 // One frame on the wire: 32-bit little-endian body length, then the body.
 inline std::vector<uint8_t> Frame(const std::vector<uint8_t>& body) {
-    std::vector<uint8_t> out(4 + body.size());
     uint32_t n = static_cast<uint32_t>(body.size());
-    std::memcpy(out.data(), &n, 4);
-    if (!body.empty()) std::memcpy(out.data() + 4, body.data(), body.size());
+    std::vector<uint8_t> out;
+    out.reserve(4 + body.size());
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(n >> shift));
+    out.insert(out.end(), body.begin(), body.end());
     return out;
 }
 
