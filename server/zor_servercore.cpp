@@ -1,5 +1,6 @@
 #include "server/zor_servercore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
