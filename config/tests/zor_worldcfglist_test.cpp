@@ -14,7 +14,7 @@
 #include "config/zor_centercfglist.h"
 #include "config/zor_cfgcatalogue.h"
 #include "config/zor_worldcfglistaccess.h"
-#include "server/zor_servercore.h"
+#include "server/tests/zor_testcore.h"
 
 namespace {
 
@@ -24,14 +24,11 @@ using cfgtest::SCountedCreator;
 // A world core of the calling thread that reads through list.
 class WorldThread {
 public:
-    explicit WorldThread(SWorldCfgList* list) {
-        m_Core.SetCfgList(list);
-        SSetCurServerCore(&m_Core);
-    }
-    ~WorldThread() { SSetCurServerCore(nullptr); }
+    explicit WorldThread(SWorldCfgList* list) : m_On(&m_Core) { m_Core.SetCfgList(list); }
 
 private:
-    SServerCore m_Core;
+    zortest::STestWorldCore m_Core;
+    zortest::SOnCore m_On;
 };
 
 TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
