@@ -11,6 +11,7 @@
 #include "server/zor_globalservices.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_startuplog.h"
 
 SCenterCore* g_CenterCore = nullptr;
 
@@ -50,7 +51,15 @@ void SCenterCore::CoreProc(const std::atomic<uint32_t>* stopFlag) {
 
 bool SCenterCore::Init() {
     RefreshClock();
-    if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) return false;
+    if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) {
+        // The center's logger does not exist yet: the failure goes to the start-up log.
+        uint32_t error = 0;
+        if (g_CoreDBConfig.service != nullptr) g_CoreDBConfig.service->GetCnnError(error);
+        char text[64];
+        snprintf(text, sizeof text, "Center DB Init failed %u", error);
+        SWriteStartupLog(text);
+        return false;
+    }
     SDBInitData(nullptr, 0, -1);
     if (m_Loger.Init() == 0) return false;
     Log("%s Loger Init Suc");
@@ -65,6 +74,9 @@ bool SCenterCore::Init() {
     Log("%s Compress Init Suc");
     if (!m_Communication.Init()) return Log("Center Communication init failed");
     Log("%s Communication Init Suc");
+    SSetCenterCfgList(&m_CfgList);
+    if (m_CfgList.Init() == 0) return Log("Center ConfigList init failed");
+    Log("%s Config Init Suc");
     if (!m_ModuleMgr.Init()) return Log("Center Module init failed");
     Log("%s Module Init Suc");
     if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Log("Center Script Modify rule failed");
@@ -205,6 +217,7 @@ void SCenterCore::ShutdownLoop() {
 
 void SCenterCore::Unit() {
     m_ModuleMgr.Unit();
+    m_CfgList.Unit();
     m_Communication.Unit();
     Release();
     m_Loger.Unit();
@@ -212,6 +225,8 @@ void SCenterCore::Unit() {
 }
 
 void SCenterCore::Release() {
+    if (SGetCenterCfgList() == &m_CfgList) SSetCenterCfgList(nullptr);
+    m_CfgList.Unit();
     if (m_ScriptEnv != nullptr) m_ScriptEnv->Release();
     if (m_Compressor != nullptr) m_Compressor->Release();
     m_ScriptEnv = nullptr;
