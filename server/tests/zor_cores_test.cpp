@@ -132,4 +132,19 @@ TEST(CoresTest, FailedWorldStartShutsTheServerDownInOrder) {
     }
 }
 
+// The center's logger does not exist while its channels open: their failure reaches the
+// start-up log, and no world is started.
+TEST(CoresTest, FailedCenterDatabaseIsWrittenToTheStartupLog) {
+    if (!coretest::NeedDatabase()) GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set";
+    SServerRig rig(1, 2);
+    ASSERT_TRUE(rig.Ready());
+    g_CoreDBConfig.settings.data.password = "not the password";
+    ASSERT_TRUE(rig.Start());
+    EXPECT_TRUE(rig.WaitCenterEnd());
+    SCloseStartupLog();
+    std::string startup = coretest::SSampleWorkDir::Read("./svrstartup.log");
+    EXPECT_NE(startup.find(" -> Center DB Init failed "), std::string::npos) << startup;
+    EXPECT_TRUE(SServerRig::RunningLog().empty());
+}
+
 }  // namespace
