@@ -14,7 +14,7 @@ constexpr int32_t kCallWorldBuffer = 8192;
 
 void SC2WMessager::Init(uint32_t runnerId) {
     m_RunnerId = runnerId;
-    m_FrameState = kWorldStateNone;
+    SetFrameState(kWorldStateNone);
     m_Cache.Init(runnerId, kCenterToWorld);
 }
 
@@ -100,7 +100,7 @@ bool SCenterCommunication::SendMsgToWorld(uint32_t target, const void* msg, uint
 void SCenterCommunication::NotifyWorldState(uint32_t worldId, uint32_t state) {
     SC2WMessager* messager = GetMessager(worldId);
     if (messager == nullptr) return;
-    messager->m_FrameState = static_cast<enW2CFrameStateCode>(state);
+    messager->SetFrameState(static_cast<enW2CFrameStateCode>(state));
     SCenterCore* core = SGetCenterCore();
     if (core == nullptr) return;
     if (state == kWorldStateReady) core->GetModuleMgr().OnWorldConnect(worldId);
@@ -109,7 +109,7 @@ void SCenterCommunication::NotifyWorldState(uint32_t worldId, uint32_t state) {
 
 bool SCenterCommunication::AllInState(enW2CFrameStateCode state) const {
     for (int32_t w = 0; w < m_WorldCount; ++w) {
-        if (m_Messagers[w].m_FrameState != state) return false;
+        if (m_Messagers[w].GetFrameState() != state) return false;
     }
     return true;
 }

@@ -25,10 +25,12 @@ public:
     bool FlushMsgToWorld() { return m_Cache.Flush(); }
     uint8_t* GetMsgFrom(uint32_t& len);
     SChannelCache& GetCache() { return m_Cache; }
-    enW2CFrameStateCode m_FrameState = kWorldStateNone;
+    enW2CFrameStateCode GetFrameState() const { return m_FrameState; }
+    void SetFrameState(enW2CFrameStateCode state) { m_FrameState = state; }
 
 private:
     SChannelCache m_Cache;
+    enW2CFrameStateCode m_FrameState = kWorldStateNone;
     uint32_t m_RunnerId = 0;
 };
 
