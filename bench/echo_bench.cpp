@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -332,20 +333,21 @@ void BM_KernelEcho(benchmark::State& state) {
     Report(state, run, g_baseline);
 }
 
-BENCHMARK(BM_KernelEcho)
-    ->Iterations(1)
-    ->Repetitions(kRepetitions)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EchoServer)
-    ->Iterations(1)
-    ->Repetitions(kRepetitions)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The two sides take turns, so that a change in the machine's other load hits both.
+    for (int round = 1; round <= kRepetitions; ++round) {
+        std::string suffix = "/round:" + std::to_string(round);
+        benchmark::RegisterBenchmark(("BM_KernelEcho" + suffix).c_str(), BM_KernelEcho)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_EchoServer" + suffix).c_str(), BM_EchoServer)
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

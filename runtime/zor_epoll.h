@@ -85,7 +85,6 @@ public:
     uint32_t AsyncProcess(uint32_t max);
 
     SAEIOStat GetStat() const;
-    uint32_t GetCount() const { return m_count; }
 
 private:
     SSocket* Usable(int32_t i);
@@ -98,7 +97,8 @@ private:
     void CloseSocket(SSocket& s);
 
     int32_t m_epoll = -1;
-    SIndexQueue m_events;  // slots with pending events, oldest first
+    SIndexQueue m_events;                // slots with pending events, oldest first
+    std::atomic<int32_t> m_glancing{0};  // a worker is polling readiness without waiting
     SSocket* m_slots = nullptr;
     SFreeLock m_free;  // slots available to Attach
     uint32_t m_count = 0;
