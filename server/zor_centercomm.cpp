@@ -1,6 +1,7 @@
 #include "server/zor_centercomm.h"
 
 #include <lua.hpp>
+#include <string>
 
 #include "server/zor_centercore.h"
 #include "server/zor_runnermgr.h"
@@ -9,6 +10,12 @@
 namespace {
 
 constexpr int32_t kCallWorldBuffer = 8192;
+
+struct SSvrInfo {
+    uint32_t type = 0;
+    uint32_t id = 0;
+    std::string name;
+} g_SvrInfo;
 
 }  // namespace
 
@@ -43,6 +50,10 @@ void SCenterCommunication::Unit() {
 SC2WMessager* SCenterCommunication::GetMessager(uint32_t worldId) {
     if (worldId < 1 || worldId > static_cast<uint32_t>(m_WorldCount)) return nullptr;
     return &m_Messagers[worldId - 1];
+}
+
+const SC2WMessager* SCenterCommunication::GetMessager(uint32_t worldId) const {
+    return const_cast<SCenterCommunication*>(this)->GetMessager(worldId);
 }
 
 void SCenterCommunication::ProcessWorldMsg() {
@@ -124,6 +135,15 @@ int SCenterCommunication::SLAPICallWorldScript(lua_State* L) {
     return 1;
 }
 
+int SCenterCommunication::SLAPINotiWorldState(lua_State* L) {
+    SCenterCommunication* comm = SGetCenterCommunication();
+    if (comm != nullptr && lua_isnumber(L, 1) && lua_isnumber(L, 2)) {
+        comm->NotifyWorldState(static_cast<uint32_t>(lua_tointeger(L, 1)),
+                               static_cast<uint32_t>(lua_tointeger(L, 2)));
+    }
+    return 0;
+}
+
 SCenterCommunication* SGetCenterCommunication() {
     SCenterCore* core = SGetCenterCore();
     return core != nullptr ? &core->GetCommunication() : nullptr;
@@ -132,4 +152,20 @@ SCenterCommunication* SGetCenterCommunication() {
 bool SSendMsgToWorld(uint32_t target, const void* msg, uint32_t len) {
     SCenterCommunication* comm = SGetCenterCommunication();
     return comm != nullptr && comm->SendMsgToWorld(target, msg, len);
+}
+
+void SSetSvrInfo(uint32_t type, uint32_t id, const char* name) {
+    g_SvrInfo = SSvrInfo{type, id, name != nullptr ? name : ""};
+}
+
+uint32_t SGetSvrType() {
+    return g_SvrInfo.type;
+}
+
+uint32_t SGetSvrId() {
+    return g_SvrInfo.id;
+}
+
+const char* SGetSvrName() {
+    return g_SvrInfo.name.c_str();
 }

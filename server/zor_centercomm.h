@@ -48,9 +48,13 @@ public:
     void NotifyWorldState(uint32_t worldId, uint32_t state);
     bool IsAllWorldStartupReady() const { return AllInState(kWorldStateReady); }
     bool IsAllWorldShutdownReady() const { return AllInState(kWorldStateShutdown); }
+    // The messager of world 1..N; null for any other id.
     SC2WMessager* GetMessager(uint32_t worldId);
+    const SC2WMessager* GetMessager(uint32_t worldId) const;
 
     static int SLAPICallWorldScript(lua_State* L);
+    // "SNotiWorldState"(world id, state) in the center's scripts.
+    static int SLAPINotiWorldState(lua_State* L);
 
 private:
     bool AllInState(enW2CFrameStateCode state) const;
@@ -61,3 +65,11 @@ private:
 
 SCenterCommunication* SGetCenterCommunication();
 bool SSendMsgToWorld(uint32_t target, const void* msg, uint32_t len);
+
+// This server's type (0 game server, 1 war server), id and name from the start-up
+// configuration; start-up sets them on the main thread before any runner starts, every
+// thread may read them afterwards.
+void SSetSvrInfo(uint32_t type, uint32_t id, const char* name);
+uint32_t SGetSvrType();
+uint32_t SGetSvrId();
+const char* SGetSvrName();
