@@ -1,16 +1,17 @@
 // Test fixture: the server's own text tables registered with a fresh g_CfgMgr, loaded from
 // files the test writes into a private working directory, and read through a core of the
-// calling thread (SSetCurServerCore) as the per-core accessors do.
+// calling thread (a test core) as the per-core accessors do.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_iniconfig.h"
 #include "config/zor_worldcfglist.h"
-#include "server/zor_servercore.h"
+#include "server/tests/zor_testcore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
 #include "server/zor_tooltxt.h"
@@ -54,12 +55,12 @@ public:
         g_CfgMgr->RegCfg("TextFilter", &STextFilter::m_Creator, 1);
         if (g_CfgMgr->LoadAll() == 0 || m_List.Init() == 0) return false;
         m_Core.SetCfgList(&m_List);
-        SSetCurServerCore(&m_Core);
+        m_On = std::make_unique<zortest::SOnCore>(&m_Core);
         return true;
     }
 
     void Unload() {
-        SSetCurServerCore(nullptr);
+        m_On.reset();
         m_List.Unit();
         if (g_CfgMgr != nullptr) g_CfgMgr->Release();
         g_CfgMgr = nullptr;
@@ -69,7 +70,8 @@ private:
     cfgtest::WorkDir m_Dir;
     SBranchCfgCreator m_Branch;
     SWorldCfgList m_List;
-    SServerCore m_Core;
+    zortest::STestWorldCore m_Core;
+    std::unique_ptr<zortest::SOnCore> m_On;
 };
 
 }  // namespace servertest
