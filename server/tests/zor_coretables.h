@@ -53,6 +53,9 @@ public:
         g_CfgMgr->RegCfg("scriptres", &SToolTxt::m_Creator, 1);
         g_CfgMgr->RegCfg("PlayerCfg2", &m_Branch, 1);
         g_CfgMgr->RegCfg("TextFilter", &STextFilter::m_Creator, 1);
+        // The list's other slots read tables that are never built.
+        for (int s = 0; s < SWorldCfgList::kSlotNum; ++s)
+            g_CfgMgr->RegCfg(SWorldCfgList::SlotName(SWorldCfgList::SSlot(s)), &m_Unbuilt, 2);
         if (g_CfgMgr->LoadAll() == 0 || m_List.Init() == 0) return false;
         m_Core.SetCfgList(&m_List);
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
@@ -69,6 +72,7 @@ public:
 private:
     cfgtest::WorkDir m_Dir;
     SBranchCfgCreator m_Branch;
+    cfgtest::SCountedCreator m_Unbuilt{"unbuilt"};
     SWorldCfgList m_List;
     zortest::STestWorldCore m_Core;
     std::unique_ptr<zortest::SOnCore> m_On;
