@@ -92,7 +92,7 @@ bool SCenterCore::IsWorldRunning(uint32_t w) const {
 uint32_t SCenterCore::FindDeadWorld() const {
     for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
         const SC2WMessager* messager = m_Communication.GetMessager(w);
-        if (messager->m_FrameState != kWorldStateReady && !IsWorldRunning(w)) return w;
+        if (messager->GetFrameState() != kWorldStateReady && !IsWorldRunning(w)) return w;
     }
     return 0;
 }
@@ -100,7 +100,7 @@ uint32_t SCenterCore::FindDeadWorld() const {
 bool SCenterCore::AreWorldsDone() const {
     for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
         const SC2WMessager* messager = m_Communication.GetMessager(w);
-        if (messager->m_FrameState != kWorldStateShutdown && IsWorldRunning(w)) return false;
+        if (messager->GetFrameState() != kWorldStateShutdown && IsWorldRunning(w)) return false;
     }
     return true;
 }
@@ -131,7 +131,7 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
         RefreshClock();
         m_Communication.ProcessWorldMsg();
         ProcessDBRet();
-        if (dead != 0 && m_Communication.GetMessager(dead)->m_FrameState != kWorldStateReady) {
+        if (dead != 0 && m_Communication.GetMessager(dead)->GetFrameState() != kWorldStateReady) {
             Log("%s StartupWorld failed:%d", static_cast<int32_t>(dead - 1));
             RequestQuit();
             return;
