@@ -163,7 +163,8 @@ void SCenterCore::Routine() {
     m_Scheduler.Breathe(0);
     if (m_EfStat.Breathe() != 0) {
         SStrOutput text;
-        text << "Center " << " EffecientStat:" << SOEndl();
+        text << "Center "
+             << " EffecientStat:" << SOEndl();
         m_EfStat.Output(text, -1, 8);
         m_Loger.SysDbgLog(text.GetText().c_str(), 17, 0, 0);
     }

@@ -24,11 +24,11 @@ using cfgtest::SCountedCreator;
 // A world core of the calling thread that reads through list.
 class WorldThread {
 public:
-    explicit WorldThread(SWorldCfgList* list) : m_On(&m_Core) { m_Core.SetCfgList(list); }
+    explicit WorldThread(SWorldCfgList* list) { m_Core.SetCfgList(list); }
 
 private:
     zortest::STestWorldCore m_Core;
-    zortest::SOnCore m_On;
+    zortest::SOnCore m_On{&m_Core};
 };
 
 TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
@@ -79,6 +79,7 @@ TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
         EXPECT_EQ(SGetPlayerMaxLv(5, 0), 0);
         EXPECT_EQ(SGetPlayerMaxLv(0, 1), 0);
         EXPECT_EQ(SGetBuySellShopMgr(), &list.GetBuySellShopMgr());
+        EXPECT_FALSE(SReloadWorldItemScripts());  // the test core has no script environment
 
         EXPECT_EQ(list.DoUpdate("NpcTemplate"), 1);  // nothing to switch
         EXPECT_EQ(list.DoUpdate("LoginScence"), 0);  // a center table
