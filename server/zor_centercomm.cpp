@@ -1,6 +1,7 @@
 #include "server/zor_centercomm.h"
 
 #include <lua.hpp>
+#include <string>
 
 #include "server/zor_centercore.h"
 #include "server/zor_runnermgr.h"
@@ -9,6 +10,12 @@
 namespace {
 
 constexpr int32_t kCallWorldBuffer = 8192;
+
+struct SSvrInfo {
+    uint32_t type = 0;
+    uint32_t id = 0;
+    std::string name;
+} g_SvrInfo;
 
 }  // namespace
 
@@ -145,4 +152,20 @@ SCenterCommunication* SGetCenterCommunication() {
 bool SSendMsgToWorld(uint32_t target, const void* msg, uint32_t len) {
     SCenterCommunication* comm = SGetCenterCommunication();
     return comm != nullptr && comm->SendMsgToWorld(target, msg, len);
+}
+
+void SSetSvrInfo(uint32_t type, uint32_t id, const char* name) {
+    g_SvrInfo = SSvrInfo{type, id, name != nullptr ? name : ""};
+}
+
+uint32_t SGetSvrType() {
+    return g_SvrInfo.type;
+}
+
+uint32_t SGetSvrId() {
+    return g_SvrInfo.id;
+}
+
+const char* SGetSvrName() {
+    return g_SvrInfo.name.c_str();
 }

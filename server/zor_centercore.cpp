@@ -145,8 +145,10 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
     Log("%s StartupWorld Suc,WorldNum:%d", m_WorldNum);
     if (IPakfileMgr* paks = SGetGlobalPakfileMgr()) paks->Uninit();
     if (!m_ModuleMgr.GetCenterLoginMgr().OpenGate()) {
+        // Neither logged nor reported as a started server: the quit flag shuts it down.
         Log("LoginMgr Open Gate failed");
         RequestQuit();
+        return;
     }
     Log("%s OpenGate Suc");
     SGlobalServices::SendSvrStartupReady();

@@ -27,6 +27,18 @@ struct SStdoutCapture {
     ~SStdoutCapture() { out = testing::internal::GetCapturedStdout(); }
 };
 
+// A socket listening on 127.0.0.1:port, or -1.
+int ListenOn(uint16_t port) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 && listen(fd, 4) == 0) return fd;
+    close(fd);
+    return -1;
+}
+
 size_t IndexOf(const Lines& log, const std::string& line, size_t from = 0) {
     auto it =
         std::find(log.begin() + static_cast<std::ptrdiff_t>(std::min(from, log.size())), log.end(), line);
@@ -92,6 +104,8 @@ TEST(CoresTest, FailedWorldStartShutsTheServerDownInOrder) {
         const char* worldScript;  // null: the sample's
         Lines inOrder;            // lines of the log in this order (a prefix of each line)
         Lines anywhere;
+        size_t startedLines;  // "Center StartupWorld Suc" lines
+        bool gateTaken;       // another socket listens on the gate's port
     } cases[] = {
         // A world's reason is logged before the center gives up on it.
         {"world script fails",
@@ -99,12 +113,25 @@ TEST(CoresTest, FailedWorldStartShutsTheServerDownInOrder) {
          "error('broken')\n",
          {"Center StartupWorld Suc", "Center Script ExportLib failed",
           "Center StartupWorld failed:", "Center Begin shutdown"},
-         {"World1 Script Init Suc", "World2 Script Init Suc"}},
+         {"World1 Script Init Suc", "World2 Script Init Suc"},
+         1,
+         false},
         {"runner cannot start",
          2,
          nullptr,
          {"Center InitSelf Suc", "Center StartupWorld failed:1", "Center Begin shutdown"},
-         {}},
+         {},
+         0,
+         false},
+        // Both worlds ran and stopped: their lines are there, and the failure is not hidden.
+        {"gate cannot open",
+         3,
+         nullptr,
+         {"Center StartupWorld Suc", "Center StartupWorld Suc", "Net Open Gate failed",
+          "LoginMgr Open Gate failed", "Center Begin shutdown"},
+         {"World1 Init Suc", "World2 Init Suc"},
+         2,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,9 +142,11 @@ TEST(CoresTest, FailedWorldStartShutsTheServerDownInOrder) {
             SServerRig rig(2, c.runners);
             ASSERT_TRUE(rig.Ready());
             if (c.worldScript != nullptr) coretest::SSampleWorkDir::Write(kWorldScript, c.worldScript);
+            int blocker = c.gateTaken ? ListenOn(rig.Port()) : -1;
             ASSERT_TRUE(rig.Start());
             EXPECT_TRUE(rig.WaitCenterEnd());  // no stop request: the center leaves by itself
             EXPECT_TRUE(rig.Stop());
+            if (blocker >= 0) close(blocker);
             log = SServerRig::RunningLog();
         }
         EXPECT_EQ(out.find("Server Start ready"), std::string::npos);
@@ -125,10 +154,11 @@ TEST(CoresTest, FailedWorldStartShutsTheServerDownInOrder) {
         for (const std::string& prefix : c.inOrder) {
             while (at < log.size() && log[at].rfind(prefix, 0) != 0) ++at;
             EXPECT_LT(at, log.size()) << prefix;
+            ++at;
         }
         for (const std::string& line : c.anywhere) EXPECT_LT(IndexOf(log, line), log.size()) << line;
         EXPECT_EQ(IndexOf(log, "Center OpenGate Suc"), log.size());
-        EXPECT_EQ(Starting(log, "Center StartupWorld Suc").size(), c.runners == 3 ? 1u : 0u);
+        EXPECT_EQ(Starting(log, "Center StartupWorld Suc").size(), c.startedLines);
     }
 }
 

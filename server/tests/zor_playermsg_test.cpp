@@ -167,7 +167,8 @@ TEST_F(PlayerMsgTest, RecordingKeepsOnlyAcceptedPackets) {
 TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {
     SPlayerSet& players = m_core.GetModuleMgr().GetPlayerSet();
     players.AddPlayer(&m_player);
-    m_conn.incoming = {"\x01\x00\x00\x00\x01"s, "\x08\x00"s, "\x01\x00\x00\x00\x02"s};
+    // A script call of a name the gate table lacks is a bad packet like any other.
+    m_conn.incoming = {"\x01\x00\x00\x00\x01"s, Script("Missing"), "\x01\x00\x00\x00\x02"s};
     players.MsgRoutine();
     EXPECT_TRUE(m_conn.shut);
     EXPECT_FALSE(m_player.IsValid());

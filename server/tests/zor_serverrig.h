@@ -150,6 +150,7 @@ public:
     }
 
     SCenterCore& Center() { return m_Center; }
+    uint16_t Port() const { return m_Port; }
     const std::vector<std::string>& Events() const { return m_Events.events; }
 
 private:
