@@ -193,8 +193,16 @@ uint32_t SAEIOModle::AsyncProcess(uint32_t max) {
     if (max > kMaxReports) max = kMaxReports;
     epoll_event reports[kMaxReports];
     // Queued events are waiting for a worker: look at readiness without sleeping then.
-    int timeout = m_events.IsEmpty() ? 1 : 0;
-    int n = epoll_wait(m_epoll, reports, static_cast<int>(max), timeout);
+    // With events queued, a worker only glances at readiness (no sleep), and only when no
+    // other worker is glancing: workers polling the set back to back would fight over its
+    // lock with the kernel's own deliveries.
+    int n = 0;
+    if (m_events.IsEmpty()) {
+        n = epoll_wait(m_epoll, reports, static_cast<int>(max), 1);
+    } else if (m_glancing.exchange(1) == 0) {
+        n = epoll_wait(m_epoll, reports, static_cast<int>(max), 0);
+        m_glancing.store(0);
+    }
     for (int k = 0; k < n; ++k) {
         uint32_t i = reports[k].data.u32;
         if (i >= m_count || m_slots[i].fd.load() < 0) continue;

@@ -98,7 +98,8 @@ private:
     void CloseSocket(SSocket& s);
 
     int32_t m_epoll = -1;
-    SIndexQueue m_events;  // slots with pending events, oldest first
+    SIndexQueue m_events;                // slots with pending events, oldest first
+    std::atomic<int32_t> m_glancing{0};  // a worker is polling readiness without waiting
     SSocket* m_slots = nullptr;
     SFreeLock m_free;  // slots available to Attach
     uint32_t m_count = 0;

@@ -100,8 +100,9 @@ inline bool ReadAll(int fd, void* data, size_t n) {
 // One frame on the wire: 32-bit little-endian body length, then the body.
 inline std::vector<uint8_t> Frame(const std::vector<uint8_t>& body) {
     uint32_t n = static_cast<uint32_t>(body.size());
-    const auto* head = reinterpret_cast<const uint8_t*>(&n);
-    std::vector<uint8_t> out(head, head + 4);
+    std::vector<uint8_t> out;
+    out.reserve(4 + body.size());
+    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(n >> shift));
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }
