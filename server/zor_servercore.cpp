@@ -1,5 +1,7 @@
 #include "server/zor_servercore.h"
 
+#include "config/zor_iniconfig.h"
+
 namespace {
 
 thread_local SServerCore* t_curCore = nullptr;
@@ -68,4 +70,14 @@ IProcedure* GetProcInterface(int db) {
 
 IProcedure* SGetLogProcedure(int db) {
     return t_curCore != nullptr ? t_curCore->GetLogProcedure(db) : nullptr;
+}
+
+ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot) {
+    if (t_curCore == nullptr || t_curCore->GetCfgList() == nullptr) return nullptr;
+    return t_curCore->GetCfgList()->GetCfg(slot);
+}
+
+int GetGameBranch() {
+    const auto* cfg = dynamic_cast<const SIniConfigHelper*>(SGetCurCoreCfg(SWorldCfgList::kPlayerCfg2));
+    return cfg != nullptr ? cfg->GetInt(0, 0) : -1;
 }

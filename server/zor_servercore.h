@@ -1,5 +1,6 @@
-// SServerCore: what the center and world cores share; so far their database channels and
-// the routing of database results to the core's modules by the context's byte 0.
+// SServerCore: what the center and world cores share; so far their database channels, the
+// routing of database results to the core's modules by the context's byte 0, and the
+// core's table readers.
 // A core is used on its own thread only. The per-core accessors find the calling thread's
 // core through the thread slot set with SSetCurServerCore (the runner does so for its thread).
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/zor_worldcfglist.h"
 #include "db/zor_dbservice.h"
 
 constexpr uint32_t kDbResultIds = 256;
@@ -37,6 +39,10 @@ public:
     // hands each to its module and releases it. Log channels are never drained.
     void ProcessDBRet();
 
+    // The core's table readers, owned by the derived core; the table accessors read them.
+    void SetCfgList(SWorldCfgList* list) { m_cfgList = list; }
+    SWorldCfgList* GetCfgList() const { return m_cfgList; }
+
 private:
     struct SChannels {
         IProcedure* data = nullptr;
@@ -48,6 +54,7 @@ private:
     SChannels m_main;
     std::vector<SChannels> m_children;
     ILogicModule* m_dbResultModules[kDbResultIds] = {};
+    SWorldCfgList* m_cfgList = nullptr;
 };
 
 void SSetCurServerCore(SServerCore* core);
@@ -57,3 +64,7 @@ SServerCore* SGetCurServerCore();
 IProcedure* SGetProcedure(int db);
 IProcedure* GetProcInterface(int db);
 IProcedure* SGetLogProcedure(int db);
+// The calling core's current table of a slot of its list; null without a core or list.
+ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot);
+// Section 0, key 0 of the calling core's "PlayerCfg2" table; -1 without one.
+int GetGameBranch();

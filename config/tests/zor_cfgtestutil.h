@@ -1,0 +1,116 @@
+// Test fixtures of the table tests: a private directory that a test may work in, text
+// files written into it, and a counted table whose creator can be told to fail.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/zor_logiccfg.h"
+#include "runtime/zor_dir.h"
+#include "runtime/zor_fileloader.h"
+
+namespace cfgtest {
+
+// A fresh directory under /tmp, entered for the test's lifetime and removed afterwards.
+class WorkDir {
+public:
+    WorkDir() {
+        char tmpl[] = "/tmp/zorcfgtestXXXXXX";
+        path_ = mkdtemp(tmpl);
+        char cwd[4096];
+        old_ = getcwd(cwd, sizeof(cwd)) ? cwd : "";
+        EXPECT_EQ(chdir(path_.c_str()), 0);
+    }
+    ~WorkDir() {
+        if (chdir(old_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_;
+        SDirDelete(path_.c_str());
+    }
+    WorkDir(const WorkDir&) = delete;
+    WorkDir& operator=(const WorkDir&) = delete;
+
+private:
+    std::string path_;
+    std::string old_;
+};
+
+// Writes text to a disk file, making its folders.
+inline void Write(const std::string& path, const std::string& text) {
+    ASSERT_TRUE(SSaveWholeFile(path.c_str(), text.data(), text.size())) << path;
+}
+
+inline std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Tab rows from lines of cells; cells are joined by TAB and rows end with CR LF.
+inline std::string Tab(const std::vector<std::vector<std::string>>& rows) {
+    std::string t;
+    for (const auto& row : rows) {
+        for (size_t c = 0; c < row.size(); ++c) t += (c != 0 ? "\t" : "") + row[c];
+        t += "\r\n";
+    }
+    return t;
+}
+
+// A table that records its building and counts the live tables of all its kind.
+class SCountedCfg : public SLogicCfgRefCounted {
+public:
+    static inline std::atomic<int> s_Live{0};
+    static inline std::vector<std::string>* s_Order = nullptr;  // names in building order
+
+    SCountedCfg(std::string name, int value, bool fail)
+        : m_Name(std::move(name)), m_Value(value), m_Fail(fail) {
+        ++s_Live;
+    }
+    ~SCountedCfg() override { --s_Live; }
+
+    bool Reload(const ILogicCfg* previous) override {
+        m_Previous = previous;
+        if (s_Order != nullptr) s_Order->push_back(m_Name);
+        return !m_Fail;
+    }
+    uint32_t GetMemUsed() const override { return 1024; }
+
+    int Value() const { return m_Value; }
+    const ILogicCfg* Previous() const { return m_Previous; }
+
+private:
+    std::string m_Name;
+    int m_Value;
+    bool m_Fail;
+    const ILogicCfg* m_Previous = nullptr;
+};
+
+// Makes counted tables with values 1, 2, 3, ...; may fail the build or make nothing.
+class SCountedCreator : public ILogicCfgCreator {
+public:
+    explicit SCountedCreator(std::string name) : m_Name(std::move(name)) {}
+    ILogicCfg* Create() override {
+        if (makeNothing) return nullptr;
+        return new SCountedCfg(m_Name, ++made, failBuild);
+    }
+
+    bool failBuild = false;
+    bool makeNothing = false;
+    std::atomic<int> made{0};
+
+private:
+    std::string m_Name;
+};
+
+inline int ValueOf(const ILogicCfgReader* r) {
+    const auto* t = static_cast<const SCountedCfg*>(r->GetCfg());
+    return t != nullptr ? t->Value() : 0;
+}
+
+}  // namespace cfgtest

@@ -1,0 +1,21 @@
+#include "config/zor_cfgfile.h"
+
+#include "config/zor_logiccfg.h"
+#include "config/zor_pakfile.h"
+
+bool SPreloadCfgText(const char* path, std::string& text) {
+    text.clear();
+    SSmtPtr<IPakfile> file(SCreatePakfile());
+    if (!file || !file->Open(path, nullptr, kPakfileRead, 1)) return false;
+    unsigned int high = 0;
+    const unsigned int size = file->GetFileSize(&high);
+    bool ok = high == 0 && size != 0xFFFFFFFF;
+    if (ok) {
+        text.resize(size);
+        unsigned int got = 0;
+        ok = size == 0 || (file->ReadFile(text.data(), size, &got) && got == size);
+    }
+    file->Close();
+    if (!ok) text.clear();
+    return ok;
+}

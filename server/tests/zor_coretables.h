@@ -1,0 +1,75 @@
+// Test fixture: the server's own text tables registered with a fresh g_CfgMgr, loaded from
+// files the test writes into a private working directory, and read through a core of the
+// calling thread (SSetCurServerCore) as the per-core accessors do.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/tests/zor_cfgtestutil.h"
+#include "config/zor_iniconfig.h"
+#include "config/zor_worldcfglist.h"
+#include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
+#include "server/zor_textfilter.h"
+#include "server/zor_tooltxt.h"
+
+namespace servertest {
+
+// "PlayerCfg2" as far as the game branch goes: section 0, key 0.
+class SBranchCfgCreator : public SIniConfigCreator {
+public:
+    SBranchCfgCreator() : SIniConfigCreator("./settings/player/playercfg2.ini") {
+        BeginDecSection("Game");
+        DecKeyInt("Branch");
+        EndDecSection();
+    }
+};
+
+class CoreTables {
+public:
+    // Writes the files every table needs (empty tables), then the test may overwrite them.
+    CoreTables() {
+        cfgtest::Write("./settings/stringres.txt", "STRING\tAudioId\r\n1\t1\r\n");
+        cfgtest::Write("./settings/chat/textfilter.txt", "type\tword\tcategory\r\n1\t1\t1\r\n");
+        SetBranch(0);
+    }
+    ~CoreTables() { Unload(); }
+    CoreTables(const CoreTables&) = delete;
+    CoreTables& operator=(const CoreTables&) = delete;
+
+    void SetBranch(int branch) {
+        cfgtest::Write("./settings/player/playercfg2.ini",
+                       "[Game]\r\nBranch=" + std::to_string(branch) + "\r\n");
+    }
+
+    // Builds every table and puts this thread on a core that reads them; false on a failed load.
+    bool Load() {
+        Unload();
+        g_CfgMgr = SCreateLogicCfgMgr();
+        g_CfgMgr->RegCfg("StringRes", &SStringRes::m_Creator, 1);
+        g_CfgMgr->RegCfg("scriptres", &SToolTxt::m_Creator, 1);
+        g_CfgMgr->RegCfg("PlayerCfg2", &m_Branch, 1);
+        g_CfgMgr->RegCfg("TextFilter", &STextFilter::m_Creator, 1);
+        if (g_CfgMgr->LoadAll() == 0 || m_List.Init() == 0) return false;
+        m_Core.SetCfgList(&m_List);
+        SSetCurServerCore(&m_Core);
+        return true;
+    }
+
+    void Unload() {
+        SSetCurServerCore(nullptr);
+        m_List.Unit();
+        if (g_CfgMgr != nullptr) g_CfgMgr->Release();
+        g_CfgMgr = nullptr;
+    }
+
+private:
+    cfgtest::WorkDir m_Dir;
+    SBranchCfgCreator m_Branch;
+    SWorldCfgList m_List;
+    SServerCore m_Core;
+};
+
+}  // namespace servertest

@@ -1,0 +1,68 @@
+#include "server/zor_tooltxt.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "zor_coretables.h"
+
+namespace {
+
+// A script text file with header rows and one text per row in column 2.
+std::string Texts(int count, size_t length = 0) {
+    std::vector<std::vector<std::string>> rows = {{"id", "text"}, {"", ""}};
+    for (int i = 0; i < count; ++i)
+        rows.push_back({std::to_string(i), length ? std::string(length, 't') : "t" + std::to_string(i)});
+    return cfgtest::Tab(rows);
+}
+
+TEST(ToolTxtTest, TextsByKindFileAndNumber) {
+    servertest::CoreTables tables;
+    cfgtest::Write("./settings/scriptres/dlg_1_res.txt", Texts(3));
+    cfgtest::Write("./settings/scriptres/movie_7167_res.txt", Texts(80));
+    cfgtest::Write("./settings/scriptres/task_7168_res.txt", Texts(1));
+    ASSERT_TRUE(tables.Load());
+    const SToolTxt* t = SGetToolTxt();
+    ASSERT_NE(t, nullptr);
+    EXPECT_STREQ(t->GetToolText(1, 1, 0), "t0");
+    EXPECT_STREQ(t->GetToolText(1, 1, 2), "t2");
+    EXPECT_STREQ(t->GetToolText(1, 1, 3), "");
+    EXPECT_STREQ(t->GetToolText(5, 7167, 71), "t71");
+    EXPECT_STREQ(STransToolTxt(5, 7167, 0), "t0");
+    EXPECT_STREQ(t->GetToolText(2, 7168, 0), "") << "file 7168 is never loaded";
+    struct Bad {
+        int kind;
+        unsigned id;
+        int index;
+    };
+    for (Bad b : {Bad{0, 1, 0}, Bad{6, 1, 0}, Bad{1, 0, 0}, Bad{1, 7169, 0}, Bad{1, 1, 72}, Bad{1, 1, -1}}) {
+        EXPECT_STREQ(t->GetToolText(b.kind, b.id, b.index), "") << b.kind << "/" << b.id << "/" << b.index;
+    }
+}
+
+TEST(ToolTxtTest, ATooLongTextFailsTheLoad) {
+    servertest::CoreTables tables;
+    cfgtest::Write("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText));
+    EXPECT_TRUE(tables.Load());
+    cfgtest::Write("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText + 1));
+    EXPECT_FALSE(tables.Load());
+}
+
+TEST(AvatarNameTest, CharacterRules) {
+    EXPECT_TRUE(isHangulChar(0xB0A1));
+    EXPECT_TRUE(isHangulChar(0xC8FE));
+    EXPECT_FALSE(isHangulChar(0xB0A0));
+    EXPECT_FALSE(isHangulChar(0xC8FF));
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"Abc09", true},     {"", true},       {"a_b", false},      {"a b", false},
+        {"\xB0\xA1x", true}, {"x\xB0", false}, {"\xC8\xFF", false}, {"\xB0\x41", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(checkValidAvatarName(c.name), c.valid) << c.name;
+}
+
+}  // namespace

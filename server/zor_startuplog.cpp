@@ -1,0 +1,30 @@
+#include "server/zor_startuplog.h"
+
+#include <memory>
+#include <mutex>
+
+#include "runtime/zor_log.h"
+
+namespace {
+
+std::mutex g_StartupLogLock;
+std::unique_ptr<SLog> g_StartupLog;
+
+}  // namespace
+
+void SOpenStartupLog(const char* path) {
+    std::lock_guard<std::mutex> hold(g_StartupLogLock);
+    g_StartupLog = std::make_unique<SLog>(path);
+    g_StartupLog->SetEnabled(true);
+}
+
+void SCloseStartupLog() {
+    std::lock_guard<std::mutex> hold(g_StartupLogLock);
+    g_StartupLog.reset();
+}
+
+void SWriteStartupLog(const char* text) {
+    if (text == nullptr || *text == '\0') return;
+    std::lock_guard<std::mutex> hold(g_StartupLogLock);
+    if (g_StartupLog) *g_StartupLog << text << SOEndl();
+}
