@@ -13,7 +13,7 @@
 #include <string>
 
 #include "db/zor_dbprocs.h"
-#include "server/zor_servercore.h"
+#include "server/tests/zor_testcore.h"
 
 namespace {
 
@@ -35,9 +35,9 @@ void BM_ChannelCalls(benchmark::State& state) {
         state.SkipWithError("no channel");
         return;
     }
-    SServerCore core;
+    zortest::STestWorldCore core;
     core.SetDBProcs(proc, nullptr);
-    SSetCurServerCore(&core);
+    zortest::SOnCore onCore(&core);
     int64_t sent = 0, received = 0;
     char key[] = "none";
     for (auto _ : state) {
@@ -50,7 +50,6 @@ void BM_ChannelCalls(benchmark::State& state) {
     while (received < sent) {
         if (proc->GetResult() != nullptr) ++received;
     }
-    SSetCurServerCore(nullptr);
     SCreateDBService(ZOR_DB_MYSQL)->Close();
     state.SetItemsProcessed(sent);
 }

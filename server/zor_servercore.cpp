@@ -1,67 +1,118 @@
 #include "server/zor_servercore.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "config/zor_iniconfig.h"
+#include "runtime/zor_time.h"
+#include "server/zor_runnermgr.h"
+
+std::atomic<uint32_t> g_SysTime{static_cast<uint32_t>(SGetTime())};
 
 namespace {
 
-thread_local SServerCore* t_curCore = nullptr;
+struct SChannelSize {
+    uint32_t packet, count;
+};
+
+// Data and log channel sizes of a game server and of a war server.
+constexpr SChannelSize kGameData{0xBD000, 32}, kGameLog{1024, 128};
+constexpr SChannelSize kWarData{0xB8000, 15}, kWarLog{1024, 16};
+
+IProcedure* Open(IDBService* service, const SDBLogin& login, SChannelSize size) {
+    return service->AllocateProcedure(login.host.c_str(), login.user.c_str(), login.password.c_str(),
+                                      login.database.c_str(), login.port, size.packet, size.count, 0, nullptr,
+                                      nullptr, nullptr, nullptr, nullptr);
+}
 
 }  // namespace
 
-void SServerCore::SetDBProcs(IProcedure* data, IProcedure* log) {
-    m_main.data = data;
-    m_main.log = log;
-}
+SServerCore::SServerCore(SRUNNER_CORE_TYPE type)
+    : m_CoreType(type), m_RandSeed(static_cast<uint32_t>(rand())) {}
 
-void SServerCore::AddChildDBProcs(IProcedure* data, IProcedure* log) {
-    m_children.push_back({data, log});
-}
+SServerCore::~SServerCore() = default;
 
 IProcedure* SServerCore::GetProcedure(int db) const {
-    if (db == -1) return m_main.data;
-    if (db < 0 || static_cast<size_t>(db) >= m_children.size()) return nullptr;
-    return m_children[static_cast<size_t>(db)].data;
+    if (db == -1) return m_Main.data;
+    if (db < 0 || static_cast<size_t>(db) >= m_Children.size()) return nullptr;
+    return m_Children[static_cast<size_t>(db)].data;
 }
 
 IProcedure* SServerCore::GetLogProcedure(int db) const {
-    if (db == -1) return m_main.log;
-    if (db < 0 || static_cast<size_t>(db) >= m_children.size()) return nullptr;
-    return m_children[static_cast<size_t>(db)].log;
+    if (db == -1) return m_Main.log;
+    if (db < 0 || static_cast<size_t>(db) >= m_Children.size()) return nullptr;
+    return m_Children[static_cast<size_t>(db)].log;
 }
 
-bool SServerCore::RegDbResultModule(uint32_t id, ILogicModule* module) {
-    if (id >= kDbResultIds) return false;
-    m_dbResultModules[id] = module;
+bool SServerCore::InitDBProcs(IDBService* service, const SCoreDBSettings& settings) {
+    if (service == nullptr) return false;
+    bool war = settings.svrType == 1;
+    SChannelSize dataSize = war ? kWarData : kGameData, logSize = war ? kWarLog : kGameLog;
+    char text[512];
+    auto fail = [&](IProcedure*& proc, const SDBLogin& login, SChannelSize size, const char* format,
+                    int child) {
+        proc = Open(service, login, size);
+        if (proc != nullptr) return false;
+        uint32_t error = 0;
+        service->GetCnnError(error);
+        if (child < 0) {
+            snprintf(text, sizeof text, format, "Center", error);
+        } else {
+            snprintf(text, sizeof text, format, "Center", child, error, login.database.c_str());
+        }
+        m_Loger.SysDbgLog(text, 1, 3, 0);
+        return true;
+    };
+    if (fail(m_Main.data, settings.data, dataSize, "%s DB Init failed %u\n", -1)) return false;
+    if (fail(m_Main.log, settings.log, logSize, "%s LogDB Init failed %u\n", -1)) return false;
+    m_Children.clear();
+    if (!war) return true;
+    size_t count = std::min(settings.childData.size(), settings.childLog.size());
+    m_Children.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        int child = static_cast<int>(i);
+        if (fail(m_Children[i].data, settings.childData[i], dataSize,
+                 "%s DataDB Child %d Init failed %u DBName:%s\n", child) ||
+            fail(m_Children[i].log, settings.childLog[i], logSize,
+                 "%s LogDB Child %d Init failed %u DBName:%s\n", child)) {
+            return false;
+        }
+    }
     return true;
+}
+
+void SServerCore::UnitDBProcs() {
+    for (SChannels& child : m_Children) {
+        if (child.data != nullptr) child.data->Release();
+        if (child.log != nullptr) child.log->Release();
+    }
+    m_Children.clear();
+    if (m_Main.data != nullptr) m_Main.data->Release();
+    if (m_Main.log != nullptr) m_Main.log->Release();
+    m_Main = SChannels();
 }
 
 void SServerCore::Drain(IProcedure* proc) {
     if (proc == nullptr) return;
     while (IProcResult* result = proc->GetResult()) {
-        uint32_t length = 0;
-        const unsigned char* context = result->GetParam(length);
-        if (context != nullptr && length != 0) {
-            if (ILogicModule* module = m_dbResultModules[context[0]]) module->ProcessDbRet(result);
-        }
+        DispatchDbRet(result);
         result->Release();
     }
 }
 
 void SServerCore::ProcessDBRet() {
-    Drain(m_main.data);
-    for (const SChannels& child : m_children) Drain(child.data);
-}
-
-void SSetCurServerCore(SServerCore* core) {
-    t_curCore = core;
+    Drain(m_Main.data);
+    for (const SChannels& child : m_Children) Drain(child.data);
 }
 
 SServerCore* SGetCurServerCore() {
-    return t_curCore;
+    IRunnerMgr* mgr = g_RunnerMgr;
+    return mgr != nullptr ? static_cast<SServerCore*>(mgr->GetCurRunnerCore()) : nullptr;
 }
 
 IProcedure* SGetProcedure(int db) {
-    return t_curCore != nullptr ? t_curCore->GetProcedure(db) : nullptr;
+    SServerCore* core = SGetCurServerCore();
+    return core != nullptr ? core->GetProcedure(db) : nullptr;
 }
 
 IProcedure* GetProcInterface(int db) {
@@ -69,12 +120,59 @@ IProcedure* GetProcInterface(int db) {
 }
 
 IProcedure* SGetLogProcedure(int db) {
-    return t_curCore != nullptr ? t_curCore->GetLogProcedure(db) : nullptr;
+    SServerCore* core = SGetCurServerCore();
+    return core != nullptr ? core->GetLogProcedure(db) : nullptr;
+}
+
+IScriptEnv* SGetScriptEnv() {
+    SServerCore* core = SGetCurServerCore();
+    return core != nullptr ? core->GetScriptEnv() : nullptr;
+}
+
+ICompressor* SGetCompressor() {
+    SServerCore* core = SGetCurServerCore();
+    return core != nullptr ? core->GetCompressor() : nullptr;
+}
+
+ILogicLoger* SGetLoger() {
+    SServerCore* core = SGetCurServerCore();
+    return core != nullptr ? &core->GetLoger() : nullptr;
+}
+
+SEfStatMgr* SGetEFStatMgr() {
+    SServerCore* core = SGetCurServerCore();
+    return core != nullptr ? &core->GetEFStatMgr() : nullptr;
+}
+
+uint32_t SUnixTimeStamp() {
+    return g_SysTime.load(std::memory_order_relaxed);
+}
+
+uint32_t SSvrUnixTimeStamp() {
+    return SUnixTimeStamp();
+}
+
+int32_t SGetValBit(int32_t value, int32_t bit) {
+    if (bit < 0 || bit > 31) return 0;
+    return bit == 31 ? (value < 0 ? -1 : 0) : (value >> bit) & 1;
+}
+
+int32_t SGetChgedValBit(int32_t value, int32_t bit, int32_t set) {
+    if (bit < 0 || bit > 31) return 0;
+    uint32_t mask = 1u << bit;
+    uint32_t v = static_cast<uint32_t>(value);
+    return static_cast<int32_t>(set != 0 ? v | mask : v & ~mask);
+}
+
+bool SSDo(const char* text) {
+    IScriptEnv* env = SGetScriptEnv();
+    return text != nullptr && env != nullptr && env->DoString(text);
 }
 
 ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot) {
-    if (t_curCore == nullptr || t_curCore->GetCfgList() == nullptr) return nullptr;
-    return t_curCore->GetCfgList()->GetCfg(slot);
+    SServerCore* core = SGetCurServerCore();
+    if (core == nullptr || core->GetCfgList() == nullptr) return nullptr;
+    return core->GetCfgList()->GetCfg(slot);
 }
 
 int GetGameBranch() {

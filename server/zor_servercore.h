@@ -1,66 +1,103 @@
-// SServerCore: what the center and world cores share; so far their database channels, the
-// routing of database results to the core's modules by the context's byte 0, and the
-// core's table readers.
-// A core is used on its own thread only. The per-core accessors find the calling thread's
-// core through the thread slot set with SSetCurServerCore (the runner does so for its thread).
+// SServerCore: what the center core and every world core share: the core type, the
+// database channels, the compressor, the Lua state, the time-task scheduler, the logger, the
+// efficiency statistics and the random seed. Game code never holds a core: the accessors
+// below find the calling thread's core through the runner manager (g_RunnerMgr), so each
+// core reaches only its own state. A core is built on the main thread and used on its
+// runner thread only; the null-safe accessors return null on other threads.
 #pragma once
 
-#include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "config/zor_worldcfglist.h"
 #include "db/zor_dbservice.h"
+#include "runtime/zor_compressor.h"
+#include "script/zor_scriptenv.h"
+#include "server/zor_efstat.h"
+#include "server/zor_runner.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_timetask.h"
 
-constexpr uint32_t kDbResultIds = 256;
+enum SRUNNER_CORE_TYPE : uint32_t { ZOR_CORE_CENTER = 0, ZOR_CORE_WORLD = 1 };
 
-// A logic module as far as database results go.
-class ILogicModule {
-public:
-    virtual void ProcessDbRet(IProcResult* result) = 0;
-
-protected:
-    ~ILogicModule() = default;
+// Where one database channel connects.
+struct SDBLogin {
+    std::string host, user, password, database;
+    uint32_t port = 0;  // 0: the client library's default
 };
 
-class SServerCore {
+// The channels a core opens: its game and log databases and, on a war server, those of each
+// hosted game server. Read from the start-up configuration by the core's Init.
+struct SCoreDBSettings {
+    uint32_t svrType = 0;  // 0 game server, 1 war server
+    SDBLogin data, log;
+    std::vector<SDBLogin> childData, childLog;  // used on a war server only, same length
+};
+
+class SServerCore : public IRunnerCore {
 public:
-    // The core's main data and log channels, and those of each child server in order.
-    // The channels belong to the database service.
-    void SetDBProcs(IProcedure* data, IProcedure* log);
-    void AddChildDBProcs(IProcedure* data, IProcedure* log);
-    // db -1: the main channel; 0..children-1: that child's; otherwise null.
+    explicit SServerCore(SRUNNER_CORE_TYPE type);
+    virtual ~SServerCore();
+    SServerCore(const SServerCore&) = delete;
+    SServerCore& operator=(const SServerCore&) = delete;
+
+    SRUNNER_CORE_TYPE GetCoreType() const { return m_CoreType; }
+    // db -1: the game-database channel; 0..children-1: that child's; otherwise null.
     IProcedure* GetProcedure(int db) const;
     IProcedure* GetLogProcedure(int db) const;
+    ICompressor* GetCompressor() const { return m_Compressor; }
+    IScriptEnv* GetScriptEnv() const { return m_ScriptEnv; }
+    STimeTaskScheduler& GetScheduler() { return m_Scheduler; }
+    SLogicRunnerLoger& GetLoger() { return m_Loger; }
+    SSvrScriptLoger& GetScriptPrinter() { return m_ScriptPrinter; }
+    SEfStatMgr& GetEFStatMgr() { return m_EfStat; }
+    uint32_t& RandSeed() { return m_RandSeed; }
 
-    // Results whose context byte 0 is id go to module; false for an id of 256 or more.
-    bool RegDbResultModule(uint32_t id, ILogicModule* module);
-    // Takes every waiting result of the main data channel, then of each child data channel,
-    // hands each to its module and releases it. Log channels are never drained.
+    // Opens the channels with the sizes of the server type; failures are logged with the
+    // client library's error number and leave the channels opened so far in place.
+    bool InitDBProcs(IDBService* service, const SCoreDBSettings& settings);
+    void UnitDBProcs();
+    // Every waiting result of the game-database channel, then of each child's, handed to
+    // DispatchDbRet and released. Log channels are never read.
     void ProcessDBRet();
 
     // The core's table readers, owned by the derived core; the table accessors read them.
     void SetCfgList(SWorldCfgList* list) { m_cfgList = list; }
     SWorldCfgList* GetCfgList() const { return m_cfgList; }
 
-private:
+protected:
+    // The core's module manager takes one result; the caller releases it.
+    virtual void DispatchDbRet(IProcResult* result) = 0;
+
     struct SChannels {
         IProcedure* data = nullptr;
         IProcedure* log = nullptr;
     };
 
-    void Drain(IProcedure* proc);
+    SRUNNER_CORE_TYPE m_CoreType;
+    uint32_t m_QuitRequested = 0;         // the center's request to leave its pass loop
+    ICompressor* m_Compressor = nullptr;  // created by the derived core's Init
+    IScriptEnv* m_ScriptEnv = nullptr;    // created by the derived core's Init
+    std::vector<SChannels> m_Children;
+    SChannels m_Main;
+    STimeTaskScheduler m_Scheduler;
+    SLogicRunnerLoger m_Loger;
+    SSvrScriptLoger m_ScriptPrinter;
+    SEfStatMgr m_EfStat;
+    uint32_t m_RandSeed;
 
-    SChannels m_main;
-    std::vector<SChannels> m_children;
-    ILogicModule* m_dbResultModules[kDbResultIds] = {};
     SWorldCfgList* m_cfgList = nullptr;
+
+private:
+    void Drain(IProcedure* proc);
 };
 
-void SSetCurServerCore(SServerCore* core);
-// The calling thread's core; null on a thread without one.
+// The calling thread's core; null off the runner threads or without a runner manager.
 SServerCore* SGetCurServerCore();
-// The calling core's data or log channel of database db; null without a core or channel.
+
+// Null-safe per-core accessors.
 IProcedure* SGetProcedure(int db);
 IProcedure* GetProcInterface(int db);
 IProcedure* SGetLogProcedure(int db);
@@ -68,3 +105,21 @@ IProcedure* SGetLogProcedure(int db);
 ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot);
 // Section 0, key 0 of the calling core's "PlayerCfg2" table; -1 without one.
 int GetGameBranch();
+IScriptEnv* SGetScriptEnv();
+ICompressor* SGetCompressor();
+ILogicLoger* SGetLoger();
+// Runner threads only.
+SEfStatMgr* SGetEFStatMgr();
+
+// The process clock in Unix seconds, written by the center core on every pass.
+extern std::atomic<uint32_t> g_SysTime;
+uint32_t SUnixTimeStamp();
+uint32_t SSvrUnixTimeStamp();
+
+// Bit 0..31 of value shifted down with the sign kept (bit 31 gives -1); other bits give 0.
+int32_t SGetValBit(int32_t value, int32_t bit);
+// value with the bit set or cleared; 0 for a bit outside 0..31.
+int32_t SGetChgedValBit(int32_t value, int32_t bit, int32_t set);
+
+// Runs a chunk of Lua text on the calling core; false for a null text or off the cores.
+bool SSDo(const char* text);

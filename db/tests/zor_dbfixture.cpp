@@ -122,10 +122,10 @@ void SDbTest::SetUp() {
         if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
         GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
     }
-    SSetCurServerCore(&m_core);
+    m_onCore = std::make_unique<zortest::SOnCore>(&m_core);
 }
 
 void SDbTest::TearDown() {
     SCreateDBService(ZOR_DB_MYSQL)->Close();
-    SSetCurServerCore(nullptr);
+    m_onCore.reset();
 }

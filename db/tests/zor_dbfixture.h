@@ -7,11 +7,12 @@
 #include <mysql.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/zor_dbservice.h"
-#include "server/zor_servercore.h"
+#include "server/tests/zor_testcore.h"
 
 namespace zortest {
 
@@ -54,5 +55,6 @@ protected:
     void TearDown() override;
 
     std::string m_socket;
-    SServerCore m_core;
+    zortest::STestWorldCore m_core;
+    std::unique_ptr<zortest::SOnCore> m_onCore;
 };

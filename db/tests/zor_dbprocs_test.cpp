@@ -88,7 +88,7 @@ TEST_F(WrapperTest, SendsTheCallTextOfEachArgumentType) {
 }
 
 // Routes results by context byte 0 and records what it saw on which thread.
-struct SRecorder : ILogicModule {
+struct SRecorder : IWorldLogicModule {
     std::vector<std::string> contexts;
     std::vector<std::string> cells;
     std::vector<int> retCodes;
@@ -107,8 +107,8 @@ TEST_F(WrapperTest, RoleDataRoundTripsAndResultsReachTheirModuleOnTheCallingThre
     IProcedure* proc = OpenMain();
     ASSERT_NE(proc, nullptr);
     SRecorder first, second;
-    m_core.RegDbResultModule(3, &first);
-    m_core.RegDbResultModule(200, &second);
+    m_core.GetModuleMgr().RegModule(&first, kModuleIdNone, kModuleIdNone, kModuleIdNone, 3);
+    m_core.GetModuleMgr().RegModule(&second, kModuleIdNone, kModuleIdNone, kModuleIdNone, 200);
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
     std::string role =

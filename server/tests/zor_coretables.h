@@ -1,10 +1,11 @@
 // Test fixture: the server's own text tables registered with a fresh g_CfgMgr, loaded from
 // files the test writes into a private working directory, and read through a core of the
-// calling thread (SSetCurServerCore) as the per-core accessors do.
+// calling thread (SOnCore) as the per-core accessors do.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "config/tests/zor_cfgtestutil.h"
@@ -14,6 +15,7 @@
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
 #include "server/zor_tooltxt.h"
+#include "zor_testcore.h"
 
 namespace servertest {
 
@@ -54,12 +56,12 @@ public:
         g_CfgMgr->RegCfg("TextFilter", &STextFilter::m_Creator, 1);
         if (g_CfgMgr->LoadAll() == 0 || m_List.Init() == 0) return false;
         m_Core.SetCfgList(&m_List);
-        SSetCurServerCore(&m_Core);
+        m_OnCore.emplace(&m_Core);
         return true;
     }
 
     void Unload() {
-        SSetCurServerCore(nullptr);
+        m_OnCore.reset();
         m_List.Unit();
         if (g_CfgMgr != nullptr) g_CfgMgr->Release();
         g_CfgMgr = nullptr;
@@ -69,7 +71,8 @@ private:
     cfgtest::WorkDir m_Dir;
     SBranchCfgCreator m_Branch;
     SWorldCfgList m_List;
-    SServerCore m_Core;
+    zortest::STestWorldCore m_Core;
+    std::optional<zortest::SOnCore> m_OnCore;
 };
 
 }  // namespace servertest

@@ -1,0 +1,63 @@
+// A procedure channel double that records every queued call as text: the procedure name
+// and its arguments ("WriteSystemLog(17,'text\0')", NULL for SQL NULL, bytes of binaries
+// as they are). Used on one thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "db/zor_dbservice.h"
+
+namespace zortest {
+
+class SRecordingProc : public IProcedure, public IProcArgs {
+public:
+    std::vector<std::string> calls;
+
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    uint32_t GetRef() override { return 1; }
+    IProcArgs* GetArgsInterface() override { return this; }
+    bool CallProcedure() override {
+        if (!m_Open) return false;
+        calls.push_back(m_Call + ")");
+        m_Open = false;
+        return true;
+    }
+    IProcResult* GetResult() override { return nullptr; }
+
+    void Begin(const char* name) override {
+        m_Open = name != nullptr;
+        m_Call = std::string(name != nullptr ? name : "") + "(";
+        m_First = true;
+    }
+    void End(unsigned char*, uint32_t) override {}
+    bool Push(SNull) override { return Arg("NULL"); }
+    bool Push(SBinary v) override {
+        return Arg("'" + std::string(static_cast<const char*>(v.data), v.length) + "'");
+    }
+    bool Push(char v) override { return Arg(std::to_string(v)); }
+    bool Push(unsigned char v) override { return Arg(std::to_string(v)); }
+    bool Push(short v) override { return Arg(std::to_string(v)); }
+    bool Push(unsigned short v) override { return Arg(std::to_string(v)); }
+    bool Push(int v) override { return Arg(std::to_string(v)); }
+    bool Push(unsigned int v) override { return Arg(std::to_string(v)); }
+    bool Push(long long v) override { return Arg(std::to_string(v)); }
+    bool Push(unsigned long long v) override { return Arg(std::to_string(v)); }
+    bool Push(const char* v) override { return Arg("'" + std::string(v) + "'"); }
+    bool Push(char* v) override { return Push(static_cast<const char*>(v)); }
+
+private:
+    bool Arg(const std::string& text) {
+        if (!m_Open) return false;
+        m_Call += (m_First ? "" : ",") + text;
+        m_First = false;
+        return true;
+    }
+
+    std::string m_Call;
+    bool m_Open = false;
+    bool m_First = true;
+};
+
+}  // namespace zortest

@@ -1,0 +1,120 @@
+#include "server/zor_servercore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "server/tests/zor_testcore.h"
+
+namespace {
+
+TEST(ServerCore, AccessorsOffTheRunnerThreadsAreNull) {
+    ASSERT_EQ(g_RunnerMgr, nullptr);
+    EXPECT_EQ(SGetCurServerCore(), nullptr);
+    EXPECT_EQ(SGetProcedure(-1), nullptr);
+    EXPECT_EQ(SGetLogProcedure(-1), nullptr);
+    EXPECT_EQ(SGetScriptEnv(), nullptr);
+    EXPECT_EQ(SGetCompressor(), nullptr);
+    EXPECT_EQ(SGetLoger(), nullptr);
+    EXPECT_FALSE(SSDo("x = 1"));
+    EXPECT_FALSE(SRegTimeTask(
+        0, [](void*) {}, nullptr));
+
+    zortest::STestWorldCore core;
+    ASSERT_TRUE(core.UseCompressorAndScript("World1"));
+    zortest::SOnCore on(&core);
+    EXPECT_EQ(SGetCurServerCore(), &core);
+    EXPECT_EQ(SGetScriptEnv(), core.GetScriptEnv());
+    EXPECT_EQ(SGetCompressor(), core.GetCompressor());
+    EXPECT_EQ(SGetEFStatMgr(), &core.GetEFStatMgr());
+    EXPECT_TRUE(SSDo("x = 1"));
+    EXPECT_FALSE(SSDo("x = "));
+    EXPECT_FALSE(SSDo(nullptr));
+    EXPECT_TRUE(SRegTimeTask(
+        8, [](void*) {}, nullptr));
+    EXPECT_FALSE(SRegTimeTask(
+        9, [](void*) {}, nullptr));
+}
+
+class DBProcsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* env = std::getenv("ZOR_TEST_DB_SOCKET");
+        if (env == nullptr || *env == '\0') {
+            if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
+            GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
+        }
+        setenv("MYSQL_UNIX_PORT", env, 1);
+        m_service = SCreateDBService(ZOR_DB_MYSQL);
+    }
+    void TearDown() override {
+        if (m_service != nullptr) m_service->Close();
+    }
+    static SDBLogin Login(const char* db) { return {"localhost", "zorath", "zorath", db, 0}; }
+
+    IDBService* m_service = nullptr;
+};
+
+TEST_F(DBProcsTest, AWarServerOpensTheChannelsOfEveryHostedServer) {
+    zortest::STestCore<SWorldCore> core;
+    zortest::SOnCore on(&core);
+    SCoreDBSettings settings;
+    settings.data = Login("zorath");
+    settings.log = Login("zorath_log");
+    ASSERT_TRUE(core.InitDBProcs(m_service, settings));
+    EXPECT_NE(SGetProcedure(-1), nullptr);
+    EXPECT_NE(SGetLogProcedure(-1), nullptr);
+    EXPECT_EQ(SGetProcedure(0), nullptr);  // a game server has no children
+    core.UnitDBProcs();
+
+    settings.svrType = 1;
+    settings.childData.assign(3, Login("zorath"));
+    settings.childLog.assign(3, Login("zorath_log"));
+    ASSERT_TRUE(core.InitDBProcs(m_service, settings));
+    for (int i = -1; i < 3; ++i) {
+        EXPECT_NE(SGetProcedure(i), nullptr) << i;
+        EXPECT_NE(SGetLogProcedure(i), nullptr) << i;
+    }
+    EXPECT_NE(SGetProcedure(0), SGetProcedure(1));
+    EXPECT_EQ(SGetProcedure(3), nullptr);
+    EXPECT_EQ(SGetProcedure(-2), nullptr);
+    EXPECT_EQ(GetProcInterface(2), SGetProcedure(2));
+    core.UnitDBProcs();
+    EXPECT_EQ(SGetProcedure(-1), nullptr);
+    EXPECT_EQ(SGetLogProcedure(0), nullptr);
+}
+
+// A channel that cannot be opened is logged with the client library's error and the name
+// of the database; the channels opened before it stay.
+TEST_F(DBProcsTest, AFailedChannelIsLoggedAndFailsTheCore) {
+    std::filesystem::remove(kRunningLogPath);
+    zortest::STestCore<SCenterCore> core(1);
+    zortest::SOnCore on(&core);
+    core.GetLoger().Init();
+    SCoreDBSettings settings;
+    settings.svrType = 1;
+    settings.data = Login("zorath");
+    settings.log = Login("zorath_log");
+    settings.childData = {Login("zorath"), Login("no_such_db")};
+    settings.childLog = {Login("zorath_log"), Login("zorath_log")};
+    EXPECT_FALSE(core.InitDBProcs(m_service, settings));
+    EXPECT_NE(SGetProcedure(0), nullptr);
+    EXPECT_NE(SGetLogProcedure(0), nullptr);
+    EXPECT_EQ(SGetProcedure(1), nullptr);
+    core.GetLoger().Unit();
+    std::ifstream in(kRunningLogPath);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    uint32_t error = 0;
+    m_service->GetCnnError(error);
+    EXPECT_NE(error, 0u);
+    EXPECT_NE(
+        text.find(" -> Center DataDB Child 1 Init failed " + std::to_string(error) + " DBName:no_such_db\n"),
+        std::string::npos)
+        << text;
+    core.UnitDBProcs();
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// SCenterCommunication: the center core's end of the world-center channel. It owns one
+// SC2WMessager (the center-to-world cache and the world's reported state) per world, takes
+// the worlds' packets fairly (one per world per round), routes each message by its first
+// byte (0 batch, 1 script call, 2..9 center module) and sends to one world or to all.
+// Center thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "server/zor_worldcenter.h"
+
+struct lua_State;
+
+enum enW2CFrameStateCode : uint32_t { kWorldStateNone = 0, kWorldStateReady = 1, kWorldStateShutdown = 2 };
+
+constexpr uint32_t kAllWorlds = 0xFFFFFFFE;  // -2: every world
+
+class SC2WMessager {
+public:
+    void Init(uint32_t runnerId);
+    void Unit() { m_RunnerId = 0; }
+    bool SendMsgTo(const void* msg, uint32_t len) { return m_Cache.SendMsg(msg, len); }
+    bool CacheMsgToWorld(const void* msg, uint32_t len) { return m_Cache.CacheMsg(msg, len); }
+    bool FlushMsgToWorld() { return m_Cache.Flush(); }
+    uint8_t* GetMsgFrom(uint32_t& len);
+    SChannelCache& GetCache() { return m_Cache; }
+    enW2CFrameStateCode m_FrameState = kWorldStateNone;
+
+private:
+    SChannelCache m_Cache;
+    uint32_t m_RunnerId = 0;
+};
+
+class SCenterCommunication {
+public:
+    // The messagers of the SGetWorldNum() worlds and "SCallWorld" in the center's scripts.
+    bool Init();
+    void Unit();
+    void ProcessWorldMsg();
+    void ProcessWorldProtocol(uint32_t worldIndex, const uint8_t* msg, uint32_t len);
+    void ProcessPack(uint32_t worldIndex, const uint8_t* msg, uint32_t len);
+    void ProcessRPC(const uint8_t* msg, uint32_t len);
+    // target 1..N, or kAllWorlds (then always true).
+    bool SendMsgToWorld(uint32_t target, const void* msg, uint32_t len);
+    void NotifyWorldState(uint32_t worldId, uint32_t state);
+    bool IsAllWorldStartupReady() const { return AllInState(kWorldStateReady); }
+    bool IsAllWorldShutdownReady() const { return AllInState(kWorldStateShutdown); }
+    SC2WMessager* GetMessager(uint32_t worldId);
+
+    static int SLAPICallWorldScript(lua_State* L);
+
+private:
+    bool AllInState(enW2CFrameStateCode state) const;
+
+    std::unique_ptr<SC2WMessager[]> m_Messagers;
+    int32_t m_WorldCount = 0;
+};
+
+SCenterCommunication* SGetCenterCommunication();
+bool SSendMsgToWorld(uint32_t target, const void* msg, uint32_t len);

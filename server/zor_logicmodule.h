@@ -1,0 +1,40 @@
+// The logic-module interfaces: ILogicModule (Init, Unit), ISvrLogicModule (readiness,
+// shut-down and database results), IWorldLogicModule (client and center messages) and
+// ICenterLogicModule (world messages and world events). Every operation has a default that
+// does nothing or reports success. A module is called on its core's thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "db/zor_dbservice.h"
+
+class ILogicModule {
+public:
+    virtual ~ILogicModule() = default;
+    virtual bool Init() { return true; }
+    virtual void Unit() {}
+};
+
+class ISvrLogicModule : public ILogicModule {
+public:
+    virtual bool StartupLoop() { return true; }
+    virtual void NotifyShutdown() {}
+    virtual bool ShutdownLoop() { return true; }
+    virtual void ProcessDbRet(IProcResult*) {}
+};
+
+class IWorldLogicModule : public ISvrLogicModule {
+public:
+    virtual void ProcessClientMsg(int32_t, const uint8_t*, int32_t) {}
+    virtual void ProcessCenterMsg(const uint8_t*, int32_t) {}
+};
+
+class ICenterLogicModule : public ISvrLogicModule {
+public:
+    virtual void ProcessWorldMsg(uint32_t, const uint8_t*, int32_t) {}
+    virtual void OnWorldConnect(uint32_t) {}
+    virtual void OnWorldDisconnect(uint32_t) {}
+};
+
+constexpr uint32_t kModuleIdNone = 0xFFFFFFFF;
+constexpr uint32_t kModuleTableSize = 256;

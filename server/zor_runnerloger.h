@@ -1,0 +1,67 @@
+// SLogicRunnerLoger: a core's logger. Game events (CommonLog) become "WriteLog" calls on the
+// core's log-database channel; debug lines (SysDbgLog) go to the log database, from a world
+// to the center as the script call "GM:SendLog", or into the center's text log
+// "./svrrunnig.log". SSvrScriptLoger sends what the core's scripts print to the log database.
+// Each logger belongs to one core and is used on that core's thread (the main thread may
+// write through the center's logger before the runners start or after they have ended).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "runtime/zor_log.h"
+#include "runtime/zor_uuid.h"
+#include "script/zor_scriptenv.h"
+
+using SCommonLogEvent = int32_t;
+using SSysDbgLogEvent = int32_t;
+
+// Procedure ids of the two log procedures in the procedure table.
+constexpr int kProcWriteLog = 279;
+constexpr int kProcWriteSystemLog = 281;
+
+constexpr const char* kRunningLogPath = "./svrrunnig.log";
+
+class ILogicLoger {
+public:
+    virtual int32_t CommonLog(SCommonLogEvent event, const SLUUID* id1, const SLUUID* id2, const SLUUID* id3,
+                              int64_t value, int32_t count, const char* text, uint32_t extra,
+                              int32_t notRead) = 0;
+    virtual void SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) = 0;
+
+protected:
+    ~ILogicLoger() = default;
+};
+
+class SLogicRunnerLoger : public ILogicLoger {
+public:
+    SLogicRunnerLoger() = default;
+    virtual ~SLogicRunnerLoger() = default;
+
+    // Opens "./svrrunnig.log" when the calling thread runs the center core; always 1.
+    int32_t Init();
+    void Unit() { m_Log.reset(); }
+
+    int32_t CommonLog(SCommonLogEvent event, const SLUUID* id1, const SLUUID* id2, const SLUUID* id3,
+                      int64_t value, int32_t count, const char* text, uint32_t extra,
+                      int32_t notRead) override;
+    void SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) override;
+
+    // "WriteSystemLog"(event, text with its terminator or NULL) on the calling core's log
+    // channel; 1 when queued.
+    int32_t WriteSystemLog(int32_t event, const char* text, uint8_t* context, uint32_t contextSize,
+                           int32_t notRead);
+    // "WriteLog"(event, id1, id2, id3, text, value, count, extra); null texts go as NULL.
+    int32_t WriteLog(int32_t event, const char* id1, const char* id2, const char* id3, const char* text,
+                     int64_t value, int32_t count, uint32_t extra, uint8_t* context, uint32_t contextSize);
+
+private:
+    void ToTextLog(const char* text);
+
+    std::unique_ptr<SLog> m_Log;  // the center's running log; null on worlds
+};
+
+class SSvrScriptLoger : public IScriptPrinter {
+public:
+    void Print(const char* text) override;
+};
