@@ -192,7 +192,6 @@ uint32_t SAEIOModle::AsyncProcess(uint32_t max) {
     if (m_slots == nullptr || max == 0) return 0;
     if (max > kMaxReports) max = kMaxReports;
     epoll_event reports[kMaxReports];
-    // Queued events are waiting for a worker: look at readiness without sleeping then.
     // With events queued, a worker only glances at readiness (no sleep), and only when no
     // other worker is glancing: workers polling the set back to back would fight over its
     // lock with the kernel's own deliveries.

@@ -85,7 +85,6 @@ public:
     uint32_t AsyncProcess(uint32_t max);
 
     SAEIOStat GetStat() const;
-    uint32_t GetCount() const { return m_count; }
 
 private:
     SSocket* Usable(int32_t i);

@@ -69,12 +69,12 @@ public:
 
     // Binds the connection to slot index of model.
     void Init(SAEIOModle* model, uint32_t index);
-    // Reads the peer and local address of fd; false when a query fails.
+    // Reads the peer and local address of fd; false when a query fails. For connections that
+    // own their descriptor (a client pool's); the server reads addresses before attaching.
     bool ReInit(int32_t fd) { return m_address.Read(fd); }
     // Describes a socket whose ends were read before it was handed to the model: once a
     // worker may close the descriptor, its number must not be queried any more.
     void SetAddress(const SCnnAddress& address) { m_address = address; }
-    uint32_t GetIndex() const { return m_index; }
 
 protected:
     uint32_t m_index = kUnbound;
