@@ -1,40 +1,180 @@
 #include "config/zor_worldcfglist.h"
 
+#include "server/zor_servercore.h"
+
 namespace {
 
-constexpr const char* kSlotNames[SWorldCfgList::kSlotNum] = {"StringRes", "scriptres", "PlayerCfg2",
-                                                             "TextFilter"};
+constexpr const char* kSlotNames[SWorldCfgList::kSlotNum] = {
+    "StringRes",
+    "scriptres",
+    "PlayerCfg",
+    "PlayerCfg2",
+    "FatigueCfg",
+    "MapArrange",
+    "LeagueSkillUpCost",
+    "MapTemplate",
+    "NpcTemplate",
+    "NpcPKRelation",
+    "NpcCfg",
+    "SkillTemplate",
+    "MissleTemplate",
+    "MainSkill",
+    "ProfSeriesSkill",
+    "SkillLevel",
+    "NpcStatus",
+    "Abrade",
+    "obj",
+    "PathSet",
+    "NpcDrop",
+    "TextFilter",
+    "ItemCfg",
+    "ItemExCfg",
+    "armorset",
+    "armormapping",
+    "ItemInlay",
+    "InlayEffect",
+    "ItemCompund",
+    "NpcFigure",
+    "InstanceChoice",
+    "MotionCfg",
+    "task",
+    "TaskSeries",
+    "TaskRecommend",
+    "TaskRand",
+    "Anicfgs",
+    "NpcRes",
+    "AudioCfg",
+    "CompoundFlag",
+    "SkillEnhance",
+    "BattlePredefScoreCfg",
+    "RankList",
+    "Score",
+    "stonelvpay",
+    "stonerule",
+    "enhance_base",
+    "enhance_weight",
+    "houselv",
+    "PlantTemplate",
+    "MarrageCfg",
+    "achievement",
+    "PlayerTitle",
+    "Movie",
+    "taskrewardweight",
+    "taskvaldesc",
+    "instrankrwd",
+    "Talent",
+    "TalentGroup",
+    "SkillRtCfg",
+    "TowerRaid",
+    "creature",
+    "CreatureCfg",
+    "lifeskillsource",
+    "taskrandrange",
+    "circletaskseries",
+    "creaturelv",
+    "ride",
+    "ridefeed",
+    "enhance_rule",
+    "sign_in_rule",
+    "pointrank",
+    "constellation",
+    "constellbuff",
+    "constellstar",
+    "LeagueCfg",
+    "scheduletasks",
+    "scheduletasksrwd",
+    "LeagueBuild",
+    "LeagueBuildUpgrade",
+    "LeagueShopSell",
+    "app",
+    "lvgift",
+    "vipcfg",
+    "firstgift",
+    "instanlist",
+    "randomtask",
+    "answerquestion",
+    "AnswerCommonCfg",
+    "VCard",
+    "questionreward",
+    "GBoss",
+    "Rankwrd",
+    "SvrOpenTask",
+    "FestivalTask",
+    "rideskill",
+    "rideskillgroup",
+    "ridecfg",
+    "rideevolution",
+    "ridesuperattr",
+    "ridespecialskill",
+    "rideevolutionwelfare",
+    "random_item",
+    "SkillEffectGroup",
+    "CreatureSkillEffect",
+    "CreatureDamage",
+    "CreatureFightAward",
+    "CreatureFightCost",
+    "CreatureAward",
+    "constellcfg",
+    "CoolDownCfg",
+    "TreasureCfg",
+    "TreasureAreaCfg",
+    "LotteryAreaCfg",
+    "LotteryCfg",
+    "SmeltGoldCfg",
+    "FuncSwitch",
+    "PriceFix",
+    "ItemCostReward",
+    "InstanceClean",
+    "WelfareHouseReceiveItemCfg",
+    "WelfareHouseItemBaseRandCfg",
+    "WelfareHouseItemAmendRandCfg",
+    "WelfareHouseDiamondBaseRandCfg",
+    "WelfareHouseCfg",
+    "PowerCommonCfg",
+    "PowerTemplateCfg",
+    "PowerNpcCfg",
+    "PowerModelCfg",
+    "PowerShopCfg",
+    "PowerGroupCfg",
+    "BattleRaceCfg",
+    "AttrGroupCfg",
+    "SuitUpgradeCfg",
+    "VerifyTextCfg",
+    "ActRankList",
+    "FosterEquiptCfg",
+    "DecomposeEquiptCfg",
+    "PurchaseFosterCntCfg",
+    "BattleAwardCfg",
+};
 
 }  // namespace
 
 int SWorldCfgList::Init() {
-    for (int s = 0; s < kSlotNum; ++s) {
-        ILogicCfgReader* reader = g_CfgMgr != nullptr ? g_CfgMgr->AquireCfgReader(kSlotNames[s]) : nullptr;
-        if (reader == nullptr) return 0;
-        m_Slots[s] = reader;
-        m_Readers[kSlotNames[s]] = reader;
-    }
+    if (SAquireCfgSlots(kSlotNames, kSlotNum, m_Slots, m_Readers) == 0) return 0;
+    m_PlayerLvCfgMgr.RegSelf(m_Readers);
+    m_MapSpawnCfgMgr.RegSelf(m_Readers);
+    m_MapTrapCfgMgr.RegSelf(m_Readers);
+    m_ItemTemplateMgr.RegSelf(m_Readers);
+    m_BuySellShopMgr.RegSelf(m_Readers);
+    m_MapReviveCfgMgr.RegSelf(m_Readers);
+    m_MapAreaCfgMgr.RegSelf(m_Readers);
+    m_CompoundShopCfgMgr.RegSelf(m_Readers);
+    m_ItemUpgradeMainMgr.RegSelf(m_Readers);
+    m_DropRulesMgr.RegSelf(m_Readers);
+    m_CompoundRandomTabMgr.RegSelf(m_Readers);
+    m_InstRwdMgr.RegSelf(m_Readers);
+    m_ItemInlayEffectTabMgr.RegSelf(m_Readers);
+    m_TaskRwdItemMgr.RegSelf(m_Readers);
+    m_RechargeRankCfgMgr.RegSelf(m_Readers);
+    m_PowerDropMgr.RegSelf(m_Readers);
     return 1;
 }
 
-int SWorldCfgList::DoUpdate(const char* name) {
-    if (name == nullptr) return 0;
-    auto it = m_Readers.find(name);
-    if (it == m_Readers.end() || it->second == nullptr) return 0;
-    if (it->second->CheckUpdate()) it->second->DoUpdate();
-    return 1;
+const char* SWorldCfgList::SlotName(SSlot slot) {
+    return kSlotNames[slot];
 }
 
-void SWorldCfgList::UpdateAll() {
-    for (auto& [name, reader] : m_Readers) {
-        if (reader != nullptr && reader->CheckUpdate()) reader->DoUpdate();
-    }
-}
-
-void SWorldCfgList::Unit() {
-    for (auto& [name, reader] : m_Readers) {
-        if (reader != nullptr) reader->Release();
-    }
-    m_Readers.clear();
-    for (ILogicCfgReader*& slot : m_Slots) slot = nullptr;
+SWorldCfgList* SGetWorldCfgList() {
+    SServerCore* core = SGetCurServerCore();
+    return core != nullptr ? core->GetCfgList() : nullptr;
 }

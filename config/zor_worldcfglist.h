@@ -1,41 +1,233 @@
-// SWorldCfgList: one core's readers of the game tables, one per table name, acquired at
-// core start and switched between two passes of the core's loop. So far it holds the
-// tables of the server's own texts, "StringRes", "scriptres" and "TextFilter", and
-// "PlayerCfg2", which holds the game branch.
-// Every operation runs on the owning core's thread.
+// SWorldCfgList: one world core's own reader of every table the world reads, by slot and
+// by name, and the managers of the numbered families it reads. A reader switches to a
+// reloaded table only when this list tells it to (UpdateAll, DoUpdate), which the core
+// does between two passes, so the tables a core sees never change within a pass.
+// Every operation runs on the owning core's thread; SGetWorldCfgList finds the calling
+// thread's list (world runner threads only).
 #pragma once
 
-#include <map>
-#include <string>
-
-#include "config/zor_logiccfg.h"
+#include "config/zor_cfgreadermap.h"
+#include "item/zor_itemcfgfamilies.h"
+#include "item/zor_itemtemplatemgr.h"
+#include "itemlist/zor_buysellshopmgr.h"
+#include "map/zor_mapcfgfamilies.h"
+#include "pet/zor_powerdropmgr.h"
+#include "player/zor_playerlvcfgmgr.h"
+#include "task/zor_taskcfgfamilies.h"
 
 class SWorldCfgList {
 public:
-    enum SSlot { kStringRes, kToolTxt, kPlayerCfg2, kTextFilter, kSlotNum };
+    enum SSlot : int {
+        kStringRes,
+        kToolTxt,
+        kPlayerCfg,
+        kPlayerCfg2,
+        kFatigueCfg,
+        kMapArrange,
+        kLeagueSkillUpCost,
+        kMapTemplate,
+        kNpcTemplate,
+        kNpcPKRelation,
+        kNpcCfg,
+        kSkillTemplate,
+        kMissleTemplate,
+        kMainSkill,
+        kProfSeriesSkill,
+        kSkillLevel,
+        kNpcStatus,
+        kAbrade,
+        kObj,
+        kPathSet,
+        kNpcDrop,
+        kTextFilter,
+        kItemCfg,
+        kItemExCfg,
+        kArmorset,
+        kArmormapping,
+        kItemInlay,
+        kInlayEffect,
+        kItemCompund,
+        kNpcFigure,
+        kInstanceChoice,
+        kMotionCfg,
+        kTask,
+        kTaskSeries,
+        kTaskRecommend,
+        kTaskRand,
+        kAnicfgs,
+        kNpcRes,
+        kAudioCfg,
+        kCompoundFlag,
+        kSkillEnhance,
+        kBattlePredefScoreCfg,
+        kRankList,
+        kScore,
+        kStonelvpay,
+        kStonerule,
+        kEnhanceBase,
+        kEnhanceWeight,
+        kHouselv,
+        kPlantTemplate,
+        kMarrageCfg,
+        kAchievement,
+        kPlayerTitle,
+        kMovie,
+        kTaskrewardweight,
+        kTaskvaldesc,
+        kInstrankrwd,
+        kTalent,
+        kTalentGroup,
+        kSkillRtCfg,
+        kTowerRaid,
+        kCreature,
+        kCreatureCfg,
+        kLifeskillsource,
+        kTaskrandrange,
+        kCircletaskseries,
+        kCreaturelv,
+        kRide,
+        kRidefeed,
+        kEnhanceRule,
+        kSignInRule,
+        kPointrank,
+        kConstellation,
+        kConstellbuff,
+        kConstellstar,
+        kLeagueCfg,
+        kScheduletasks,
+        kScheduletasksrwd,
+        kLeagueBuild,
+        kLeagueBuildUpgrade,
+        kLeagueShopSell,
+        kApp,
+        kLvgift,
+        kVipcfg,
+        kFirstgift,
+        kInstanlist,
+        kRandomtask,
+        kAnswerquestion,
+        kAnswerCommonCfg,
+        kVCard,
+        kQuestionreward,
+        kGBoss,
+        kRankwrd,
+        kSvrOpenTask,
+        kFestivalTask,
+        kRideskill,
+        kRideskillgroup,
+        kRidecfg,
+        kRideevolution,
+        kRidesuperattr,
+        kRidespecialskill,
+        kRideevolutionwelfare,
+        kRandomItem,
+        kSkillEffectGroup,
+        kCreatureSkillEffect,
+        kCreatureDamage,
+        kCreatureFightAward,
+        kCreatureFightCost,
+        kCreatureAward,
+        kConstellcfg,
+        kCoolDownCfg,
+        kTreasureCfg,
+        kTreasureAreaCfg,
+        kLotteryAreaCfg,
+        kLotteryCfg,
+        kSmeltGoldCfg,
+        kFuncSwitch,
+        kPriceFix,
+        kItemCostReward,
+        kInstanceClean,
+        kWelfareHouseReceiveItemCfg,
+        kWelfareHouseItemBaseRandCfg,
+        kWelfareHouseItemAmendRandCfg,
+        kWelfareHouseDiamondBaseRandCfg,
+        kWelfareHouseCfg,
+        kPowerCommonCfg,
+        kPowerTemplateCfg,
+        kPowerNpcCfg,
+        kPowerModelCfg,
+        kPowerShopCfg,
+        kPowerGroupCfg,
+        kBattleRaceCfg,
+        kAttrGroupCfg,
+        kSuitUpgradeCfg,
+        kVerifyTextCfg,
+        kActRankList,
+        kFosterEquiptCfg,
+        kDecomposeEquiptCfg,
+        kPurchaseFosterCntCfg,
+        kBattleAwardCfg,
+        kSlotNum
+    };
 
     SWorldCfgList() = default;
     ~SWorldCfgList() = default;
     SWorldCfgList(const SWorldCfgList&) = delete;
     SWorldCfgList& operator=(const SWorldCfgList&) = delete;
 
-    // Acquires a reader of every slot from g_CfgMgr; 0 at the first unregistered name
-    // (the readers acquired so far stay).
+    // Acquires a reader of every slot from g_CfgMgr, then lets the managers acquire their
+    // families' readers; 0 at the first slot name that is not registered (the readers
+    // acquired so far stay in the map), else 1.
     int Init();
-    // Switches the reader of name when a newer table is current; 0 for a null name or one
-    // the list does not hold, else 1.
-    int DoUpdate(const char* name);
-    // Switches every reader that has a newer table.
-    void UpdateAll();
-    // Releases every reader; the slots read null until the next Init.
-    void Unit();
-
-    // The slot's current table; null without a reader.
-    ILogicCfg* GetCfg(SSlot slot) const {
-        return m_Slots[slot] != nullptr ? m_Slots[slot]->GetCfg() : nullptr;
+    // Switches the reader of name when a newer table is current; 0 for a null name, one the
+    // list does not hold or a null reader, else 1.
+    int DoUpdate(const char* name) { return SUpdateCfgReader(m_Readers, name); }
+    // Switches every reader whose table was replaced.
+    void UpdateAll() { SUpdateCfgReaders(m_Readers); }
+    // Releases every reader and empties the map; the slots read null, the family managers
+    // must not be used until the next Init.
+    void Unit() {
+        SReleaseCfgReaders(m_Readers);
+        for (ILogicCfgReader*& slot : m_Slots) slot = nullptr;
     }
+
+    // The slot's current table; null before Init reached the slot.
+    ILogicCfg* GetCfg(SSlot slot) const {
+        const ILogicCfgReader* reader = m_Slots[slot];
+        return reader != nullptr ? reader->GetCfg() : nullptr;
+    }
+    ILogicCfgReader* GetReader(SSlot slot) const { return m_Slots[slot]; }
+    // The table name the slot reads.
+    static const char* SlotName(SSlot slot);
+
+    SPlayerLvCfgMgr& GetPlayerLvCfgMgr() { return m_PlayerLvCfgMgr; }
+    SMapSpawnCfgMgr& GetMapSpawnCfgMgr() { return m_MapSpawnCfgMgr; }
+    SMapTrapCfgMgr& GetMapTrapCfgMgr() { return m_MapTrapCfgMgr; }
+    SItemTemplateMgr& GetItemTemplateMgr() { return m_ItemTemplateMgr; }
+    SBuySellShopMgr& GetBuySellShopMgr() { return m_BuySellShopMgr; }
+    SMapReviveCfgMgr& GetMapReviveCfgMgr() { return m_MapReviveCfgMgr; }
+    SMapAreaCfgMgr& GetMapAreaCfgMgr() { return m_MapAreaCfgMgr; }
+    SCompoundShopCfgMgr& GetCompoundShopCfgMgr() { return m_CompoundShopCfgMgr; }
+    SItemUpgradeMainMgr& GetItemUpgradeMainMgr() { return m_ItemUpgradeMainMgr; }
+    SDropRulesMgr& GetDropRulesMgr() { return m_DropRulesMgr; }
+    SCompoundRandomTabMgr& GetCompoundRandomTabMgr() { return m_CompoundRandomTabMgr; }
+    SInstRwdMgr& GetInstRwdMgr() { return m_InstRwdMgr; }
+    SItemInlayEffectTabMgr& GetItemInlayEffectTabMgr() { return m_ItemInlayEffectTabMgr; }
+    STaskRwdItemMgr& GetTaskRwdItemMgr() { return m_TaskRwdItemMgr; }
+    SRechargeRankCfgMgr& GetRechargeRankCfgMgr() { return m_RechargeRankCfgMgr; }
+    SPowerDropMgr& GetPowerDropMgr() { return m_PowerDropMgr; }
 
 private:
     ILogicCfgReader* m_Slots[kSlotNum] = {};
-    std::map<std::string, ILogicCfgReader*> m_Readers;  // owns the readers
+    SPlayerLvCfgMgr m_PlayerLvCfgMgr;
+    SMapSpawnCfgMgr m_MapSpawnCfgMgr;
+    SMapTrapCfgMgr m_MapTrapCfgMgr;
+    SItemTemplateMgr m_ItemTemplateMgr;
+    SBuySellShopMgr m_BuySellShopMgr;
+    SMapReviveCfgMgr m_MapReviveCfgMgr;
+    SMapAreaCfgMgr m_MapAreaCfgMgr;
+    SCompoundShopCfgMgr m_CompoundShopCfgMgr;
+    SItemUpgradeMainMgr m_ItemUpgradeMainMgr;
+    SDropRulesMgr m_DropRulesMgr;
+    SCompoundRandomTabMgr m_CompoundRandomTabMgr;
+    SInstRwdMgr m_InstRwdMgr;
+    SItemInlayEffectTabMgr m_ItemInlayEffectTabMgr;
+    STaskRwdItemMgr m_TaskRwdItemMgr;
+    SRechargeRankCfgMgr m_RechargeRankCfgMgr;
+    SPowerDropMgr m_PowerDropMgr;
+    SCfgReaderMap m_Readers;  // owns every reader of the slots and the managers
 };
+
+// The list of the world core running on the calling thread; null off the world threads.
+SWorldCfgList* SGetWorldCfgList();

@@ -45,6 +45,10 @@ SC2WMessager* SCenterCommunication::GetMessager(uint32_t worldId) {
     return &m_Messagers[worldId - 1];
 }
 
+const SC2WMessager* SCenterCommunication::GetMessager(uint32_t worldId) const {
+    return const_cast<SCenterCommunication*>(this)->GetMessager(worldId);
+}
+
 void SCenterCommunication::ProcessWorldMsg() {
     bool any = true;
     while (any) {
@@ -122,6 +126,15 @@ int SCenterCommunication::SLAPICallWorldScript(lua_State* L) {
     }
     env->PushVal(sent);
     return 1;
+}
+
+int SCenterCommunication::SLAPINotiWorldState(lua_State* L) {
+    SCenterCommunication* comm = SGetCenterCommunication();
+    if (comm != nullptr && lua_isnumber(L, 1) && lua_isnumber(L, 2)) {
+        comm->NotifyWorldState(static_cast<uint32_t>(lua_tointeger(L, 1)),
+                               static_cast<uint32_t>(lua_tointeger(L, 2)));
+    }
+    return 0;
 }
 
 SCenterCommunication* SGetCenterCommunication() {

@@ -46,9 +46,13 @@ public:
     void NotifyWorldState(uint32_t worldId, uint32_t state);
     bool IsAllWorldStartupReady() const { return AllInState(kWorldStateReady); }
     bool IsAllWorldShutdownReady() const { return AllInState(kWorldStateShutdown); }
+    // The messager of world 1..N; null for any other id.
     SC2WMessager* GetMessager(uint32_t worldId);
+    const SC2WMessager* GetMessager(uint32_t worldId) const;
 
     static int SLAPICallWorldScript(lua_State* L);
+    // "SNotiWorldState"(world id, state) in the center's scripts.
+    static int SLAPINotiWorldState(lua_State* L);
 
 private:
     bool AllInState(enW2CFrameStateCode state) const;

@@ -1,48 +1,221 @@
 #include "server/zor_centercore.h"
 
+#include <cstdio>
+
+#include "config/zor_pakfile.h"
+#include "config/zor_pakfilemgr.h"
+#include "db/zor_dbprocs.h"
 #include "runtime/zor_time.h"
+#include "script/zor_scriptapi.h"
+#include "server/zor_coredbconfig.h"
+#include "server/zor_globalservices.h"
+#include "server/zor_runnermgr.h"
+#include "server/zor_scriptrpc.h"
 
 SCenterCore* g_CenterCore = nullptr;
 
+namespace {
+
+constexpr int32_t kPrepareBuffer = 8192;
+
+IRunner* WorldRunner(uint32_t w) {
+    IRunnerMgr* mgr = g_RunnerMgr;
+    return mgr != nullptr ? mgr->GetRunner(w) : nullptr;
+}
+
+}  // namespace
+
 SCenterCore::~SCenterCore() {
-    Unit();
+    Release();
 }
 
-bool SCenterCore::Init() {
-    m_Loger.Init();
-    m_Compressor = SCreateMiniLzoCompressor();
-    if (m_Compressor == nullptr) return false;
-    m_ScriptEnv = SCreateScriptEnv("Center", 1);
-    if (m_ScriptEnv == nullptr) return false;
-    m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
-    m_EfStat.Init();
-    return m_Communication.Init();
+bool SCenterCore::Log(const char* format, int32_t number, int32_t event, int32_t level) {
+    char text[256];
+    snprintf(text, sizeof text, format, "Center", number);
+    m_Loger.SysDbgLog(text, event, level, 0);
+    return false;
 }
 
-void SCenterCore::Pass() {
+void SCenterCore::RefreshClock() {
     g_SysTime.store(static_cast<uint32_t>(SGetTime()), std::memory_order_relaxed);
-    m_Communication.ProcessWorldMsg();
-    ProcessDBRet();
-    m_Scheduler.Breathe(0);
 }
 
 void SCenterCore::CoreProc(const std::atomic<uint32_t>* stopFlag) {
     if (!Init()) return;
-    m_Scheduler.Start();
-    while (stopFlag->load() == 0) {
-        Pass();
-        SThreadYield();
-    }
+    StartupLoop(stopFlag);
+    Breathe(stopFlag);
+    ShutdownLoop();
     Unit();
 }
 
+bool SCenterCore::Init() {
+    RefreshClock();
+    if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) return false;
+    SDBInitData(nullptr, 0, -1);
+    if (m_Loger.Init() == 0) return false;
+    Log("%s Loger Init Suc");
+    m_EfStat.Init();
+    m_ScriptEnv = SCreateScriptEnv("Center", 1);
+    if (m_ScriptEnv == nullptr) return Log("Center ScriptEnv init failed");
+    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 || !m_ScriptEnv->DoFile(kCenterScript))
+        return Log("Center Script ExportLib failed");
+    m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
+    m_Compressor = SCreateMiniLzoCompressor();
+    if (m_Compressor == nullptr) return Log("Center Compressor Init failed");
+    Log("%s Compress Init Suc");
+    if (!m_Communication.Init()) return Log("Center Communication init failed");
+    Log("%s Communication Init Suc");
+    if (!m_ModuleMgr.Init()) return Log("Center Module init failed");
+    Log("%s Module Init Suc");
+    if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Log("Center Script Modify rule failed");
+    Log("%s Init Suc");
+    return true;
+}
+
+bool SCenterCore::IsWorldRunning(uint32_t w) const {
+    IRunner* runner = WorldRunner(w);
+    return runner != nullptr && runner->IsRunning();
+}
+
+uint32_t SCenterCore::FindDeadWorld() const {
+    for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
+        const SC2WMessager* messager = m_Communication.GetMessager(w);
+        if (messager->m_FrameState != kWorldStateReady && !IsWorldRunning(w)) return w;
+    }
+    return 0;
+}
+
+bool SCenterCore::AreWorldsDone() const {
+    for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
+        const SC2WMessager* messager = m_Communication.GetMessager(w);
+        if (messager->m_FrameState != kWorldStateShutdown && IsWorldRunning(w)) return false;
+    }
+    return true;
+}
+
+void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
+    for (;;) {
+        RefreshClock();
+        ProcessDBRet();
+        if (m_ModuleMgr.StartupLoop()) break;
+        if (stopFlag->load() != 0) return;
+        SThreadYield();
+    }
+    Log("%s InitSelf Suc");
+    for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
+        IRunner* runner = WorldRunner(w);
+        if (runner == nullptr || !runner->Startup()) {
+            Log("%s StartupWorld failed:%d", static_cast<int32_t>(w - 1));
+            RequestQuit();  // the worlds started so far are stopped in order
+            return;
+        }
+    }
+    Log("%s StartupWorld Suc,WorldNum:%d", m_WorldNum);
+    m_Scheduler.Start();
+    while (!m_Communication.IsAllWorldStartupReady()) {
+        // Taken before the pass: a world that ended has all its reports in its ring by then.
+        uint32_t dead = FindDeadWorld();
+        if (!SGetGlobalService()->ServiceLoop()) RequestQuit();
+        RefreshClock();
+        m_Communication.ProcessWorldMsg();
+        ProcessDBRet();
+        if (dead != 0 && m_Communication.GetMessager(dead)->m_FrameState != kWorldStateReady) {
+            Log("%s StartupWorld failed:%d", static_cast<int32_t>(dead - 1));
+            RequestQuit();
+            return;
+        }
+        if (stopFlag->load() != 0 || IsQuitRequested() != 0) {
+            RequestQuit();
+            return;
+        }
+        SThreadYield();
+    }
+    Log("%s StartupWorld Suc,WorldNum:%d", m_WorldNum);
+    if (IPakfileMgr* paks = SGetGlobalPakfileMgr()) paks->Uninit();
+    if (!m_ModuleMgr.GetCenterLoginMgr().OpenGate()) {
+        Log("LoginMgr Open Gate failed");
+        RequestQuit();
+    }
+    Log("%s OpenGate Suc");
+    SGetGlobalService()->SendSvrStartupReady();
+    printf("Server Start ready ...\n");
+    fflush(stdout);
+}
+
+void SCenterCore::Routine() {
+    if (!SGetGlobalService()->ServiceLoop()) RequestQuit();
+    m_ModuleMgr.GetGCrossSvr().Breathe();
+    RefreshClock();
+    m_Communication.ProcessWorldMsg();
+    ProcessDBRet();
+    m_Scheduler.Breathe(0);
+    if (m_EfStat.Breathe() != 0) {
+        SStrOutput text;
+        text << "Center " << " EffecientStat:" << SOEndl();
+        m_EfStat.Output(text, -1, 8);
+        m_Loger.SysDbgLog(text.GetText().c_str(), 17, 0, 0);
+    }
+}
+
+void SCenterCore::Breathe(const std::atomic<uint32_t>* stopFlag) {
+    while (stopFlag->load() == 0) {
+        if (IsQuitRequested() != 0) {
+            Log("Center Begin shutdown");
+            return;
+        }
+        Routine();
+        SThreadYield();
+    }
+    RequestQuit();
+    Log("Center Begin shutdown");
+}
+
+void SCenterCore::ShutdownLoop() {
+    printf("Server shutdowning ...\n");
+    fflush(stdout);
+    SCenterLoginMgr& login = m_ModuleMgr.GetCenterLoginMgr();
+    login.CloseGate();
+    uint8_t buffer[kPrepareBuffer];
+    int32_t header = SC2WRPCPackHeader("SWorldPrepareShutdown", buffer, kPrepareBuffer);
+    if (header >= 0) SSendMsgToWorld(kAllWorlds, buffer, static_cast<uint32_t>(header));
+    while (login.GetPlayersInWorlds() != 0) {
+        Routine();
+        SThreadYield();
+    }
+    for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
+        if (IRunner* runner = WorldRunner(w)) runner->Shutdown();
+    }
+    for (;;) {
+        // Taken before the pass that drains the rings, so that a world's last report is read.
+        bool done = AreWorldsDone();
+        Routine();
+        if (done) break;
+        SThreadYield();
+    }
+    SGetGlobalService()->SendShutState();
+    m_ModuleMgr.NotifyShutdown();
+    for (;;) {
+        RefreshClock();
+        ProcessDBRet();
+        if (m_ModuleMgr.ShutdownLoop()) break;
+        SThreadYield();
+    }
+    m_Scheduler.Stop();
+}
+
 void SCenterCore::Unit() {
+    m_ModuleMgr.Unit();
     m_Communication.Unit();
+    Release();
+    m_Loger.Unit();
+    UnitDBProcs();
+}
+
+void SCenterCore::Release() {
     if (m_ScriptEnv != nullptr) m_ScriptEnv->Release();
     if (m_Compressor != nullptr) m_Compressor->Release();
     m_ScriptEnv = nullptr;
     m_Compressor = nullptr;
-    m_Loger.Unit();
     UnitDBProcs();
 }
 
@@ -52,8 +225,4 @@ SCenterCore* SGetCenterCore() {
 
 int32_t SGetWorldNum() {
     return g_CenterCore != nullptr ? g_CenterCore->GetWorldNum() : 0;
-}
-
-SCenterModuleMgr* SGetCenterModuleMgr() {
-    return g_CenterCore != nullptr ? &g_CenterCore->GetModuleMgr() : nullptr;
 }

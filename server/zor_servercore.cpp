@@ -1,11 +1,13 @@
 #include "server/zor_servercore.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "config/zor_iniconfig.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnermgr.h"
+#include "server/zor_svrstartupcfg.h"
 
 std::atomic<uint32_t> g_SysTime{static_cast<uint32_t>(SGetTime())};
 
@@ -26,6 +28,26 @@ IProcedure* Open(IDBService* service, const SDBLogin& login, SChannelSize size) 
 }
 
 }  // namespace
+
+SCoreDBSettings SReadCoreDBSettings(const SSvrStartupCfg& cfg, uint32_t svrType) {
+    auto login = [&](int sec, int host, int user, int pwd, int name, int port) {
+        int p = port < 0 ? -1 : cfg.GetInt(sec, port);
+        return SDBLogin{cfg.GetStr(sec, host), cfg.GetStr(sec, user), cfg.GetStr(sec, pwd),
+                        cfg.GetStr(sec, name), p < 0 ? 0u : static_cast<uint32_t>(p)};
+    };
+    SCoreDBSettings s;
+    s.svrType = svrType;
+    s.data = login(kSecDb, kDbHostName, kDbUser, kDbPwd, kDbDBName, kDbPort);
+    s.log = login(kSecLogDb, kDbHostName, kDbUser, kDbPwd, kDbDBName, kDbPort);
+    if (svrType != 1) return s;
+    int count = std::clamp(cfg.GetInt(kSecCross, kCrossWarHostGameSvrCnt), 0, kStartupGNodeNum);
+    for (int i = 0; i < count; ++i) {
+        int sec = kSecGNode0 + i;
+        s.childData.push_back(login(sec, kNodeDBHost, kNodeDBUser, kNodeDBPwd, kNodeDBName, -1));
+        s.childLog.push_back(login(sec, kNodeLOGDBHost, kNodeLOGDBUser, kNodeLOGDBPwd, kNodeLOGDBName, -1));
+    }
+    return s;
+}
 
 SServerCore::SServerCore(SRUNNER_CORE_TYPE type)
     : m_CoreType(type), m_RandSeed(static_cast<uint32_t>(rand())) {}

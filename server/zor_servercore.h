@@ -36,6 +36,12 @@ struct SCoreDBSettings {
     std::vector<SDBLogin> childData, childLog;  // used on a war server only, same length
 };
 
+class SSvrStartupCfg;
+// The channel settings of the start-up configuration: Db and LogDb (a missing port, -1,
+// is 0), and on a war server the Cross.WarHostGameSvrCnt hosted servers of GNode0.. (a
+// negative count is 0; at most the declared GNode sections).
+SCoreDBSettings SReadCoreDBSettings(const SSvrStartupCfg& cfg, uint32_t svrType);
+
 class SServerCore : public IRunnerCore {
 public:
     explicit SServerCore(SRUNNER_CORE_TYPE type);
@@ -54,6 +60,9 @@ public:
     SSvrScriptLoger& GetScriptPrinter() { return m_ScriptPrinter; }
     SEfStatMgr& GetEFStatMgr() { return m_EfStat; }
     uint32_t& RandSeed() { return m_RandSeed; }
+    // The core's table readers, owned by the derived core; the table accessors read them.
+    void SetCfgList(SWorldCfgList* list) { m_CfgList = list; }
+    SWorldCfgList* GetCfgList() const { return m_CfgList; }
 
     // Opens the channels with the sizes of the server type; failures are logged with the
     // client library's error number and leave the channels opened so far in place.
@@ -62,10 +71,6 @@ public:
     // Every waiting result of the game-database channel, then of each child's, handed to
     // DispatchDbRet and released. Log channels are never read.
     void ProcessDBRet();
-
-    // The core's table readers, owned by the derived core; the table accessors read them.
-    void SetCfgList(SWorldCfgList* list) { m_cfgList = list; }
-    SWorldCfgList* GetCfgList() const { return m_cfgList; }
 
 protected:
     // The core's module manager takes one result; the caller releases it.
@@ -87,8 +92,7 @@ protected:
     SSvrScriptLoger m_ScriptPrinter;
     SEfStatMgr m_EfStat;
     uint32_t m_RandSeed;
-
-    SWorldCfgList* m_cfgList = nullptr;
+    SWorldCfgList* m_CfgList = nullptr;
 
 private:
     void Drain(IProcedure* proc);
@@ -101,10 +105,6 @@ SServerCore* SGetCurServerCore();
 IProcedure* SGetProcedure(int db);
 IProcedure* GetProcInterface(int db);
 IProcedure* SGetLogProcedure(int db);
-// The calling core's current table of a slot of its list; null without a core or list.
-ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot);
-// Section 0, key 0 of the calling core's "PlayerCfg2" table; -1 without one.
-int GetGameBranch();
 IScriptEnv* SGetScriptEnv();
 ICompressor* SGetCompressor();
 ILogicLoger* SGetLoger();
@@ -120,6 +120,11 @@ uint32_t SSvrUnixTimeStamp();
 int32_t SGetValBit(int32_t value, int32_t bit);
 // value with the bit set or cleared; 0 for a bit outside 0..31.
 int32_t SGetChgedValBit(int32_t value, int32_t bit, int32_t set);
+
+// The calling core's current table of a slot of its list; null without a core or list.
+ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot);
+// Section 0, key 0 of the calling core's "PlayerCfg2" table; -1 without one.
+int GetGameBranch();
 
 // Runs a chunk of Lua text on the calling core; false for a null text or off the cores.
 bool SSDo(const char* text);

@@ -16,10 +16,9 @@ constexpr int32_t kCallCenterBuffer = 10240;
 bool SWorldCommunication::Init() {
     IScriptEnv* env = SGetScriptEnv();
     static const luaL_Reg kFunctions[] = {{"SCallCenter", &SWorldCommunication::SLAPICallCenterScript},
+                                          {"SCallClient", &SWorldCommunication::SLAPICallClientScript},
                                           {nullptr, nullptr}};
-    if (env == nullptr || !env->DoFile(kC2SRpcScript) || !env->Register(nullptr, kFunctions)) return false;
-    m_Cache.Init(0, kWorldToCenter);
-    return true;
+    return env != nullptr && env->DoFile(kC2SRpcScript) && env->Register(nullptr, kFunctions);
 }
 
 void SWorldCommunication::ProcessCenterMsg() {

@@ -1,7 +1,10 @@
-// SWorldCommunication: a world core's end of the world-center channel: the world-to-center
-// cache, the intake of the center's packets and their routing by first byte (0 batch,
-// 1 script call, 2..17 world module), and "SCallCenter" in the world's scripts.
-// World core thread only.
+// SWorldCommunication: a world core's end of the world-center channel and the gate of its
+// players' client packets. Towards the center: the world-to-center cache, the intake of the
+// center's packets and their routing by first byte (0 batch, 1 script call, 2..17 world
+// module), "SCallCenter" in the world's scripts. Towards the players: the check of every
+// client packet against g_C2SProtoSize, pings, client script calls into the table
+// "C2SGate", the module dispatch, sends to a player and "SCallClient". World core thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +14,15 @@
 struct lua_State;
 
 constexpr const char* kC2SRpcScript = "./scripts/c2srpc.lua";
+constexpr const char* kC2SGateTable = "C2SGate";
 
 class SWorldCommunication {
 public:
-    // Runs "./scripts/c2srpc.lua", registers "SCallCenter", empties the cache.
+    // The cache is ready from construction, so that the core's first log lines are kept.
+    SWorldCommunication() { m_Cache.Init(0, kWorldToCenter); }
+
+    // Runs "./scripts/c2srpc.lua" and registers "SCallCenter" and "SCallClient"; false when
+    // either fails.
     bool Init();
     void Unit() {}
     void ProcessCenterMsg();
@@ -27,7 +35,18 @@ public:
     bool ChkCache() { return m_Cache.ChkCache(); }
     SChannelCache& GetCache() { return m_Cache; }
 
+    // The client packet check and dispatch; false for a bad packet.
+    bool ProcessPlayerMsg(int32_t playerIndex, const uint8_t* data, int32_t len);
+    bool ProcessPing(int32_t playerIndex, const uint8_t* data, int32_t len);
+    // Calls the function of "C2SGate" named by the packet with the player and the packed
+    // values; false when the name is not a function of that table itself, the values cannot
+    // be unpacked or the script fails.
+    bool ProcessClientRPC(int32_t playerIndex, const uint8_t* data, int32_t len);
+    // False for a slot outside the pool, an empty slot or a player that is not valid.
+    bool SendMsgToPlayer(int32_t playerIndex, const void* msg, uint32_t len, uint32_t flags);
+
     static int SLAPICallCenterScript(lua_State* L);
+    static int SLAPICallClientScript(lua_State* L);
 
 private:
     SChannelCache m_Cache;

@@ -1,48 +1,126 @@
 #include "server/zor_worldcore.h"
 
 #include <cstdio>
+#include <lua.hpp>
+
+#include "player/zor_playerset.h"
+#include "script/zor_scriptapi.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_coredbconfig.h"
+#include "server/zor_scriptrpc.h"
+
+namespace {
+
+constexpr int32_t kReportBuffer = 10240;
+
+}  // namespace
 
 SWorldCore::~SWorldCore() {
+    Release();
+}
+
+bool SWorldCore::Log(const char* format, int32_t event, int32_t level, uint32_t toDb) {
+    char text[256];
+    snprintf(text, sizeof text, format, m_Name);
+    m_Loger.SysDbgLog(text, event, level, toDb);
+    return false;
+}
+
+void SWorldCore::CoreProc(const std::atomic<uint32_t>* stopFlag) {
+    if (!Init()) return;
+    StartupLoop(stopFlag);
+    Breathe(stopFlag);
+    m_ModuleMgr.NotifyShutdown();
+    m_Communication.FlushMsgToCenter();
+    ShutdownLoop();
     Unit();
 }
 
 bool SWorldCore::Init() {
     m_ShutdownPreparing = 0;
-    char name[64];
-    snprintf(name, sizeof name, "World%u", m_WorldId);
-    m_Loger.Init();
-    m_Compressor = SCreateMiniLzoCompressor();
-    if (m_Compressor == nullptr) return false;
-    m_ScriptEnv = SCreateScriptEnv(name, 1);
-    if (m_ScriptEnv == nullptr) return false;
-    m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
-    bool ready = m_Communication.Init();
-    m_EfStat.Init();
+    snprintf(m_Name, sizeof m_Name, "World%u", m_WorldId);
+    bool ok = [this] {
+        if (m_Loger.Init() == 0) return false;
+        Log("%s Log Init Suc");
+        m_Compressor = SCreateMiniLzoCompressor();
+        if (m_Compressor == nullptr) return Log("%s Compressor Init failed");
+        Log("%s Compressor Init Suc");
+        m_ScriptEnv = SCreateScriptEnv(m_Name, 1);
+        if (m_ScriptEnv == nullptr) return Log("%s ScriptEnv Init failed");
+        Log("%s Script Init Suc");
+        m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
+        if (tolua_zor_world_all_open(m_ScriptEnv->GetState()) == 0) return Log("%s ScriptFuns Export failed");
+        if (!m_ScriptEnv->DoFile(kWorldScript)) return Log("Center Script ExportLib failed");
+        Log("%s Scriptfiles Init Suc");
+        if (!m_Communication.Init()) return Log("%s Communication Init failed");
+        if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) return false;
+        Log("%s DB Init Suc");
+        m_EfStat.Init();
+        if (!m_ModuleMgr.Init()) return Log("%s Modules Init failed");
+        if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Log("%s Script Modify rule failed");
+        Log("%s Init Suc");
+        return true;
+    }();
+    // Also after an early failure: the lines queued so far tell the center why.
     m_Communication.FlushMsgToCenter();
-    return ready;
+    return ok;
 }
 
-void SWorldCore::Pass() {
-    m_Communication.ProcessCenterMsg();
-    ProcessDBRet();
-    m_Scheduler.Breathe(1);
+void SWorldCore::ReportState(uint32_t state) {
+    uint8_t buffer[kReportBuffer];
+    int32_t header = SW2CRPCPackHeader("SNotiWorldState", buffer, kReportBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buffer + header, kReportBuffer - header);
+    if (!packer.PushVal(m_WorldId) || !packer.PushVal(state)) return;
+    SSendMsgToCenter(buffer, static_cast<uint32_t>(header + packer.GetPackedSize()));
 }
 
-void SWorldCore::CoreProc(const std::atomic<uint32_t>* stopFlag) {
-    if (!Init()) return;
-    m_Scheduler.Start();
-    while (stopFlag->load() == 0) {
-        Pass();
+void SWorldCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
+    for (;;) {
+        ProcessDBRet();
+        if (m_ModuleMgr.StartupLoop()) break;
+        // A world stopped before it was ready never reports ready.
+        if (stopFlag->load() != 0) return;
         SThreadYield();
     }
-    m_Communication.FlushMsgToCenter();
-    Unit();
+    ReportState(kWorldReportReady);
+    char text[64];
+    snprintf(text, sizeof text, "WorldL%u ready \n", m_WorldId);
+    m_Loger.SysDbgLog(text, 17, 3, 1);
+    m_Scheduler.Start();
+}
+
+void SWorldCore::Breathe(const std::atomic<uint32_t>* stopFlag) {
+    while (stopFlag->load() == 0) {
+        m_Communication.ProcessCenterMsg();
+        ProcessDBRet();
+        m_ModuleMgr.GetPlayerSet().MsgRoutine();
+        m_Scheduler.Breathe(1);
+        SThreadYield();
+    }
+}
+
+void SWorldCore::ShutdownLoop() {
+    for (;;) {
+        m_Communication.ProcessCenterMsg();
+        ProcessDBRet();
+        if (m_ModuleMgr.ShutdownLoop()) return;
+        SThreadYield();
+    }
 }
 
 void SWorldCore::Unit() {
+    m_ModuleMgr.Unit();
     m_Loger.Unit();
     UnitDBProcs();
+    ReportState(kWorldReportStopped);
+    m_Communication.FlushMsgToCenter();
     m_Communication.Unit();
+    Release();
+}
+
+void SWorldCore::Release() {
+    UnitDBProcs();
     if (m_Compressor != nullptr) m_Compressor->Release();
     if (m_ScriptEnv != nullptr) m_ScriptEnv->Release();
     m_Compressor = nullptr;
@@ -60,7 +138,31 @@ uint32_t SGetCurWorldId() {
     return core != nullptr ? core->GetWorldId() : 0;
 }
 
-SWorldModuleMgr* SGetWorldModuleMgr() {
+void SWorldPrepareShutdown() {
+    if (SWorldCore* core = SGetWorldCore()) core->SetShutdownPreparing();
+}
+
+bool IsWorldShutdownPreparing() {
     SWorldCore* core = SGetWorldCore();
-    return core != nullptr ? &core->GetModuleMgr() : nullptr;
+    return core != nullptr && core->IsShutdownPreparing() != 0;
+}
+
+bool SProcessPlayerMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
+    SWorldCommunication* comm = SGetWorldCommunication();
+    return comm != nullptr && comm->ProcessPlayerMsg(playerIndex, data, length);
+}
+
+bool SSendMsgToPlayer(int32_t playerIndex, const void* data, uint32_t length, uint32_t flags) {
+    SWorldCommunication* comm = SGetWorldCommunication();
+    return comm != nullptr && comm->SendMsgToPlayer(playerIndex, data, length, flags);
+}
+
+int SLAPIGetCurWorldId(lua_State* L) {
+    lua_pushnumber(L, SGetCurWorldId());
+    return 1;
+}
+
+int SLAPIWorldPrepareShutdown(lua_State*) {
+    SWorldPrepareShutdown();
+    return 0;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/zor_centercore.h"
+#include "server/tests/zor_testcore.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_worldcore.h"
 
@@ -47,6 +48,19 @@ struct SReceiver : ICenterLogicModule {
     }
 };
 
+// Cores that set up only what the channel needs, then run passes until stopped.
+struct SPassWorld : zortest::STestWorldCore {
+    void CoreProc(const std::atomic<uint32_t>* stopFlag) override {
+        if (UseCompressorAndScript("World") && GetCommunication().Init()) Breathe(stopFlag);
+    }
+};
+struct SPassCenter : zortest::STestCenterCore {
+    using zortest::STestCenterCore::STestCenterCore;
+    void CoreProc(const std::atomic<uint32_t>* stopFlag) override {
+        if (UseCompressorAndScript("Center") && GetCommunication().Init()) Breathe(stopFlag);
+    }
+};
+
 // A center and two worlds on their own runner threads: the worlds' module messages reach
 // the center's module batched through the rings, and the worlds' scripts reach the center's.
 TEST(CenterCommunication, WorldsAndCenterExchangeBatchesOnTheirThreads) {
@@ -54,8 +68,8 @@ TEST(CenterCommunication, WorldsAndCenterExchangeBatchesOnTheirThreads) {
     std::ofstream("scripts/c2srpc.lua") << "C2SGate = {}\n";
     IRunnerMgr* mgr = SCreateRunnerMgr(3);
     ASSERT_NE(mgr, nullptr);
-    SCenterCore center(2);
-    SWorldCore worlds[2];
+    SPassCenter center(2);
+    SPassWorld worlds[2];
     SSender senders[2];
     SReceiver receiver;
     center.GetModuleMgr().RegModule(&receiver, 3, kModuleIdNone);

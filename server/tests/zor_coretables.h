@@ -1,21 +1,20 @@
 // Test fixture: the server's own text tables registered with a fresh g_CfgMgr, loaded from
 // files the test writes into a private working directory, and read through a core of the
-// calling thread (SOnCore) as the per-core accessors do.
+// calling thread (a test core) as the per-core accessors do.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_iniconfig.h"
 #include "config/zor_worldcfglist.h"
-#include "server/zor_servercore.h"
+#include "server/tests/zor_testcore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
 #include "server/zor_tooltxt.h"
-#include "zor_testcore.h"
 
 namespace servertest {
 
@@ -54,14 +53,17 @@ public:
         g_CfgMgr->RegCfg("scriptres", &SToolTxt::m_Creator, 1);
         g_CfgMgr->RegCfg("PlayerCfg2", &m_Branch, 1);
         g_CfgMgr->RegCfg("TextFilter", &STextFilter::m_Creator, 1);
+        // The list's other slots read tables that are never built.
+        for (int s = 0; s < SWorldCfgList::kSlotNum; ++s)
+            g_CfgMgr->RegCfg(SWorldCfgList::SlotName(SWorldCfgList::SSlot(s)), &m_Unbuilt, 2);
         if (g_CfgMgr->LoadAll() == 0 || m_List.Init() == 0) return false;
         m_Core.SetCfgList(&m_List);
-        m_OnCore.emplace(&m_Core);
+        m_On = std::make_unique<zortest::SOnCore>(&m_Core);
         return true;
     }
 
     void Unload() {
-        m_OnCore.reset();
+        m_On.reset();
         m_List.Unit();
         if (g_CfgMgr != nullptr) g_CfgMgr->Release();
         g_CfgMgr = nullptr;
@@ -70,9 +72,10 @@ public:
 private:
     cfgtest::WorkDir m_Dir;
     SBranchCfgCreator m_Branch;
+    cfgtest::SCountedCreator m_Unbuilt{"unbuilt"};
     SWorldCfgList m_List;
     zortest::STestWorldCore m_Core;
-    std::optional<zortest::SOnCore> m_OnCore;
+    std::unique_ptr<zortest::SOnCore> m_On;
 };
 
 }  // namespace servertest

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "server/tests/zor_testcore.h"
+#include "server/zor_svrstartupcfg.h"
 
 namespace {
 
@@ -37,6 +39,39 @@ TEST(ServerCore, AccessorsOffTheRunnerThreadsAreNull) {
         8, [](void*) {}, nullptr));
     EXPECT_FALSE(SRegTimeTask(
         9, [](void*) {}, nullptr));
+}
+
+TEST(ServerCore, ChannelSettingsComeFromTheStartupConfiguration) {
+    struct Release {
+        void operator()(ILogicCfg* c) const { c->Release(); }
+    };
+    std::unique_ptr<SSvrStartupCfg, Release> cfg(
+        static_cast<SSvrStartupCfg*>(g_SvrStartupCfgCreator.Create()));
+    ASSERT_TRUE(
+        cfg->ReloadMem("[Db]\r\nHostName=h1\r\nUser=u1\r\nPwd=p1\r\nDBName=game\r\nPort=13306\r\n"
+                       "[LogDb]\r\nHostName=h2\r\nUser=u2\r\nPwd=p2\r\nDBName=log\r\n"
+                       "[Cross]\r\nWarHostGameSvrCnt=2\r\n"
+                       "[GNode0]\r\nDBHost=c0\r\nDBUser=cu0\r\nDBPwd=cp0\r\nDBName=cg0\r\n"
+                       "LOGDBHost=l0\r\nLOGDBUser=lu0\r\nLOGDBPwd=lp0\r\nLOGDBName=lg0\r\n"
+                       "[GNode1]\r\nDBName=cg1\r\nLOGDBName=lg1\r\n",
+                       nullptr));
+    SCoreDBSettings game = SReadCoreDBSettings(*cfg, 0);
+    EXPECT_EQ(game.data.host + game.data.user + game.data.password + game.data.database, "h1u1p1game");
+    EXPECT_EQ(game.data.port, 13306u);
+    EXPECT_EQ(game.log.host + game.log.database, "h2log");
+    EXPECT_EQ(game.log.port, 0u);  // missing: the client library's default
+    EXPECT_TRUE(game.childData.empty());
+    SCoreDBSettings war = SReadCoreDBSettings(*cfg, 1);
+    ASSERT_EQ(war.childData.size(), 2u);
+    ASSERT_EQ(war.childLog.size(), 2u);
+    EXPECT_EQ(
+        war.childData[0].host + war.childData[0].user + war.childData[0].password + war.childData[0].database,
+        "c0cu0cp0cg0");
+    EXPECT_EQ(war.childLog[0].host + war.childLog[0].database, "l0lg0");
+    EXPECT_EQ(war.childData[1].database + war.childLog[1].database, "cg1lg1");
+    EXPECT_EQ(war.childData[1].port, 0u);
+    ASSERT_TRUE(cfg->ReloadMem("[Cross]\r\nWarHostGameSvrCnt=-4\r\n", nullptr));
+    EXPECT_TRUE(SReadCoreDBSettings(*cfg, 1).childData.empty());
 }
 
 class DBProcsTest : public ::testing::Test {

@@ -1,0 +1,3 @@
+#include "actor/zor_npccfg.h"
+
+SIniTableCreator<SNpcCfg> SNpcCfg::m_Creator("./settings/npc/npccfg.ini", "Common", "Id");

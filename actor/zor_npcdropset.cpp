@@ -1,0 +1,3 @@
+#include "actor/zor_npcdropset.h"
+
+STabTableCreator<SNpcDropSet> SNpcDropSet::m_Creator("./settings/npc/npcdrop.txt");

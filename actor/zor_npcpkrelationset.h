@@ -1,0 +1,13 @@
+// SNpcPKRelationSet: the "NpcPKRelation" table, "./settings/npc/pkrelation.txt". So far it declares only the
+// column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once loaded;
+// each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SNpcPKRelationSet : public STabConfigHelper {
+public:
+    static STabTableCreator<SNpcPKRelationSet> m_Creator;
+
+    using STabConfigHelper::STabConfigHelper;
+};

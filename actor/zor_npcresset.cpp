@@ -1,0 +1,3 @@
+#include "actor/zor_npcresset.h"
+
+SOwnTableCreator<SNpcResSet> g_NpcRepresetSetCreator;

@@ -1,0 +1,10 @@
+// SStatusMgr: the world's status module. So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SStatusMgr : public IWorldLogicModule {
+public:
+    ~SStatusMgr() override;
+};

@@ -1,0 +1,3 @@
+#include "actor/zor_statustemplateset.h"
+
+STabTableCreator<SStatusTemplateSet> SStatusTemplateSet::m_Creator("./settings/skill/status.txt");

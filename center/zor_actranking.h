@@ -1,0 +1,10 @@
+// SActRanking: the center's activity ranking (database id 16). So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SActRanking : public ICenterLogicModule {
+public:
+    ~SActRanking() override;
+};

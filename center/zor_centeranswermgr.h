@@ -1,0 +1,10 @@
+// SCenterAnswerMgr: the center's question-answer module. So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterAnswerMgr : public ICenterLogicModule {
+public:
+    ~SCenterAnswerMgr() override;
+};

@@ -1,0 +1,10 @@
+// SCenterConstellMgr: the center's constellation module. So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterConstellMgr : public ICenterLogicModule {
+public:
+    ~SCenterConstellMgr() override;
+};

@@ -1,0 +1,10 @@
+// SCenterCrtAtyMgr: the center's pet activity module (database id 13). So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterCrtAtyMgr : public ICenterLogicModule {
+public:
+    ~SCenterCrtAtyMgr() override;
+};

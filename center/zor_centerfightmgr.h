@@ -1,0 +1,10 @@
+// SCenterFightMgr: the center's fight module. So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterFightMgr : public ICenterLogicModule {
+public:
+    ~SCenterFightMgr() override;
+};

@@ -1,0 +1,10 @@
+// SCenterFirstGiftMGr: the center's first-gift module. So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterFirstGiftMGr : public ICenterLogicModule {
+public:
+    ~SCenterFirstGiftMGr() override;
+};

@@ -1,0 +1,16 @@
+// SCenterGMCmd: the center's game-master command module (database id 15). So far it writes
+// the log lines that worlds and scripts send with GM:SendLog and otherwise keeps every
+// default of its interface. Center core thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "server/zor_logicmodule.h"
+
+class SCenterGMCmd : public ICenterLogicModule {
+public:
+    ~SCenterGMCmd() override;
+
+    // A system-debug line of the center's logger, never into the database.
+    void SendLog(int32_t event, const char* text, int32_t level);
+};

@@ -1,0 +1,10 @@
+// SCenterItemMgr: the center's item module (world message id 9). So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterItemMgr : public ICenterLogicModule {
+public:
+    ~SCenterItemMgr() override;
+};

@@ -1,0 +1,10 @@
+// SCenterRankingMgr: the center's ranking module (database id 12). So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterRankingMgr : public ICenterLogicModule {
+public:
+    ~SCenterRankingMgr() override;
+};

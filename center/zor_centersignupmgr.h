@@ -1,0 +1,10 @@
+// SCenterSignupMgr: the center's sign-up module. So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterSignupMgr : public ICenterLogicModule {
+public:
+    ~SCenterSignupMgr() override;
+};

@@ -1,0 +1,10 @@
+// SCenterVerifyMgr: the center's verification module. So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterVerifyMgr : public ICenterLogicModule {
+public:
+    ~SCenterVerifyMgr() override;
+};

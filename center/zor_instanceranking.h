@@ -1,0 +1,10 @@
+// SInstanceRanking: the center's instance ranking (database id 11). So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SInstanceRanking : public ICenterLogicModule {
+public:
+    ~SInstanceRanking() override;
+};

@@ -1,0 +1,160 @@
+#include "config/zor_cfgcatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "config/tests/zor_sampletree.h"
+#include "item/zor_itemcfgfamilies.h"
+#include "itemlist/zor_buysellshopmgr.h"
+#include "map/zor_mapcfgfamilies.h"
+#include "player/zor_playerlvcfgmgr.h"
+#include "task/zor_taskcfgfamilies.h"
+
+namespace {
+
+using cfgtest::IsRegistered;
+using cfgtest::SampleTree;
+
+TEST(CfgCatalogueTest, LoadsTheWholeSampleTree) {
+    SampleTree tree;
+    ASSERT_EQ(SInitGlobalCfg(), 1) << SampleTree::Log();
+    // Fixed tables of every group and kind, both passes, and the family members the sample has.
+    for (const char* name : {"StringRes",       "scriptres",       "TextFilter",        "PlayerCfg2",
+                             "NpcTemplate",     "NpcRes",          "MotionCfg",         "itemhorse",
+                             "rand_ctadorn",    "GBoss",           "LeagueSkillUpCost", "MSpawn_1",
+                             "MArea_1",         "PlayerLv40",      "enhance_prof4",     "buysellinfo",
+                             "buysell1",        "compoundinfo",    "dropitem1",         "dropmoney1",
+                             "compoundrandom1", "inlayeffectcfg1", "taskrewarditem1",   "powerdrop1",
+                             "instrwd1",        "RechargeRank1"}) {
+        SSmtPtr<ILogicCfgReader> reader(g_CfgMgr->AquireCfgReader(name));
+        ASSERT_TRUE(reader) << name;
+        EXPECT_NE(reader->GetCfg(), nullptr) << name;
+    }
+    for (const char* name : {"MSpawn_2", "buysell2", "PlayerLv50", "enhance_prof5", "instrwd2"})
+        EXPECT_FALSE(IsRegistered(name)) << name;
+    EXPECT_NE(SGetTemplateIdByLogList(4095), nullptr);
+    EXPECT_EQ(SGetTemplateIdByLogList(4096), nullptr);
+    EXPECT_EQ(SampleTree::Log(), "");
+}
+
+TEST(CfgCatalogueTest, ASecondRunFailsAndKeepsTheFirstManager) {
+    SampleTree tree;
+    ASSERT_EQ(SInitGlobalCfg(), 1);
+    ILogicCfgMgr* first = g_CfgMgr;
+    EXPECT_EQ(SInitGlobalCfg(), 0);
+    EXPECT_EQ(g_CfgMgr, first);
+    EXPECT_NE(SampleTree::Log().find(" -> Logic config manager init failed.\n"), std::string::npos);
+}
+
+TEST(CfgCatalogueTest, AMissingTableFailsTheLoadWithItsName) {
+    struct Case {
+        const char* removed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"./settings/npc/npctemplate.txt", "NpcTemplate Cfg Load Failed"},
+        {"./settings/player/playercfg.ini", "PlayerCfg Cfg Load Failed"},
+        {"./settings/npc/res/aniname.txt", "Anicfgs Cfg Load Failed"},
+        {"./settings/item/medicine.txt", "itemmedicine Cfg Load Failed"},
+        // Families registered without a file test fail at the load, not at registration.
+        {"./settings/item/enhance_main2.txt", "enhance_prof2 Cfg Load Failed"},
+        {"./settings/player/playerlv/levelup_3_0.txt", "PlayerLv30 Cfg Load Failed"},
+        {"./settings/item/buysell/info.txt", "buysellinfo Cfg Load Failed"},
+    };
+    for (const Case& c : cases) {
+        SampleTree tree;
+        SampleTree::Remove(c.removed);
+        EXPECT_EQ(SInitGlobalCfg(), 0) << c.removed;
+        const std::string log = SampleTree::Log();
+        EXPECT_NE(log.find(std::string(" -> ") + c.line + "\n"), std::string::npos) << c.removed << "\n"
+                                                                                    << log;
+        EXPECT_NE(log.find(" -> Logic config load failed.\n"), std::string::npos) << c.removed;
+    }
+}
+
+// One family registration on an empty manager, with only the listed files present.
+struct FamilyCase {
+    const char* what;
+    std::function<int()> reg;
+    std::vector<const char*> files;
+    std::vector<const char*> registered;
+    std::vector<const char*> absent;
+};
+
+TEST(CfgCatalogueTest, FamiliesStopOrSkipAtAMissingFile) {
+    const FamilyCase cases[] = {
+        {"buy-sell stops at 3",
+         SGlobalRegShopCfg,
+         {"item/buysell/1.txt", "item/buysell/2.txt", "item/buysell/4.txt"},
+         {"buysellinfo", "buysell1", "buysell2"},
+         {"buysell3", "buysell4"}},
+        {"task reward items skip 3",
+         SGlobalRegTaskRwdCfg,
+         {"task/taskrewarditem1.txt", "task/taskrewarditem2.txt", "task/taskrewarditem4.txt"},
+         {"taskrewarditem1", "taskrewarditem2", "taskrewarditem4"},
+         {"taskrewarditem3", "taskrewarditem5"}},
+        {"each drop series stops on its own",
+         SGlobalRegDropRuleCfg,
+         {"item/drop/dropitem1.txt", "item/drop/dropitem2.txt", "item/drop/dropitem3.txt",
+          "item/drop/dropmoney1.txt", "item/drop/dropmoney2.txt", "item/drop/dropmoney3.txt",
+          "item/drop/dropmoney4.txt", "item/drop/dropmoney5.txt", "item/drop/dropmoney6.txt",
+          "item/drop/dropmoney7.txt", "item/drop/dropmoney8.txt", "item/drop/dropmoney9.txt",
+          "item/drop/dropmoney10.txt", "item/drop/dropitem5.txt"},
+         {"dropitem1", "dropitem3", "dropmoney1", "dropmoney10"},
+         {"dropitem4", "dropitem5", "dropmoney11"}},
+        {"no spawn file", SGlobalRegMapSpawnCfg, {}, {}, {"MSpawn_1", "MSpawn_512"}},
+        {"spawns skip",
+         SGlobalRegMapSpawnCfg,
+         {"map/spawn/7.txt", "map/spawn/512.txt", "map/spawn/513.txt"},
+         {"MSpawn_7", "MSpawn_512"},
+         {"MSpawn_1", "MSpawn_513"}},
+        {"player levels without files",
+         SGlobalRegPlayerLvCfg,
+         {},
+         {"PlayerLv00", "PlayerLv40"},
+         {"PlayerLv50"}},
+        {"enhancement without files", SGlobalRegUpgradeMainMgr, {}, {"enhance_prof0", "enhance_prof4"}, {}},
+        {"instance rewards stop", SGlobalRegInstRwdCfg, {"map/instrwd/r2.txt"}, {}, {"instrwd1", "instrwd2"}},
+        {"inlay effects skip",
+         SGlobalRegItemInlayEffectCfg,
+         {"item/inlayeffectcfg13.txt"},
+         {"inlayeffectcfg13"},
+         {"inlayeffectcfg1"}},
+    };
+    for (const FamilyCase& c : cases) {
+        cfgtest::WorkDir dir;
+        cfgtest::Write("./paklist.txt", "");
+        for (const char* f : c.files) cfgtest::Write(std::string("./settings/") + f, "Id\r\n1\r\n");
+        IPakfileMgr* paks = SCreatePakfileMgr();
+        ASSERT_NE(paks->Init("./paklist.txt", 0, nullptr), 0);
+        SSetGlobalPakfileMgr(paks);
+        g_CfgMgr = SCreateLogicCfgMgr();
+        EXPECT_EQ(c.reg(), 1) << c.what;
+        for (const char* name : c.registered) EXPECT_TRUE(IsRegistered(name)) << c.what << ": " << name;
+        for (const char* name : c.absent) EXPECT_FALSE(IsRegistered(name)) << c.what << ": " << name;
+        g_CfgMgr->Release();
+        g_CfgMgr = nullptr;
+        SSetGlobalPakfileMgr(nullptr);
+        paks->Uninit();
+        paks->Release();
+    }
+}
+
+TEST(CfgCatalogueTest, FamiliesRefuseWhatTheyCannotTestOrRegister) {
+    g_CfgMgr = SCreateLogicCfgMgr();
+    // The path test needs the process-wide pak manager.
+    SSetGlobalPakfileMgr(nullptr);
+    EXPECT_EQ(SGlobalRegMapAreaCfg(), 0);
+    EXPECT_EQ(SGlobalRegCompoundRandomCfg(), 0);
+    // A refused registration ends the family with 0.
+    EXPECT_EQ(SGlobalRegPlayerLvCfg(), 1);
+    EXPECT_EQ(SGlobalRegPlayerLvCfg(), 0);
+    g_CfgMgr->Release();
+    g_CfgMgr = nullptr;
+    EXPECT_EQ(SGlobalRegPlayerLvCfg(), 0);
+}
+
+}  // namespace

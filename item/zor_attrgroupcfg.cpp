@@ -1,0 +1,3 @@
+#include "item/zor_attrgroupcfg.h"
+
+STabTableCreator<SAttrGroupCfg> SAttrGroupCfg::m_Creator("./settings/item/attrgroupcfg.txt");

@@ -1,0 +1,3 @@
+#include "item/zor_decomposeequipcfg.h"
+
+STabTableCreator<SDecomposeEquipCfg> SDecomposeEquipCfg::m_Creator("./settings/item/decomposeequipcfg.txt");

@@ -1,0 +1,3 @@
+#include "item/zor_fosterequipcfg.h"
+
+STabTableCreator<SFosterEquipCfg> SFosterEquipCfg::m_Creator("./settings/item/fosterequipcfg.txt");

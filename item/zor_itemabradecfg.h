@@ -1,0 +1,13 @@
+// SItemAbradeCfg: the "Abrade" table, "./settings/item/abrade.ini". So far it declares only the key
+// "Id" of section "Common", which loading needs; the owning code adds its keys.
+// Read-only once loaded; each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SItemAbradeCfg : public SIniConfigHelper {
+public:
+    static SIniTableCreator<SItemAbradeCfg> m_Creator;
+
+    using SIniConfigHelper::SIniConfigHelper;
+};

@@ -1,0 +1,13 @@
+// SItemCfg: the "ItemCfg" table, "./settings/item/itemcfg.ini". So far it declares only the key
+// "Id" of section "Common", which loading needs; the owning code adds its keys.
+// Read-only once loaded; each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SItemCfg : public SIniConfigHelper {
+public:
+    static SIniTableCreator<SItemCfg> m_Creator;
+
+    using SIniConfigHelper::SIniConfigHelper;
+};

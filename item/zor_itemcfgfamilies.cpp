@@ -1,0 +1,62 @@
+#include "item/zor_itemcfgfamilies.h"
+
+namespace {
+
+SFamilyCreator g_CompoundInfoCreator;
+SFamilyCreator g_CompoundShopCreators[kCompoundShops];
+SFamilyCreator g_UpgradeMainCreators[kUpgradeProfessions];
+SFamilyCreator g_DropItemCreators[kDropRules];
+SFamilyCreator g_DropMoneyCreators[kDropRules];
+SFamilyCreator g_CompoundRandomCreators[kCompoundRandoms];
+SFamilyCreator g_InlayEffectCreators[kInlayEffects];
+
+}  // namespace
+
+int SGlobalRegCompoundShopCfg() {
+    const SCfgFamilyRule info{
+        "compoundinfo", "./settings/item/compound/info.txt", 0, 0, kFileTestNone, false, kCfgLoadFirstPass};
+    const SCfgFamilyRule shops{
+        "compound%d",     "./settings/item/compound/%d.txt", 1, kCompoundShops, kFileTestPath, false,
+        kCfgLoadFirstPass};
+    return SRegCfgFamily(info, &g_CompoundInfoCreator) != 0 &&
+                   SRegCfgFamily(shops, g_CompoundShopCreators) != 0
+               ? 1
+               : 0;
+}
+
+int SGlobalRegUpgradeMainMgr() {
+    const SCfgFamilyRule rule{"enhance_prof%d",
+                              "./settings/item/enhance_main%d.txt",
+                              0,
+                              kUpgradeProfessions - 1,
+                              kFileTestNone,
+                              false,
+                              kCfgLoadFirstPass};
+    return SRegCfgFamily(rule, g_UpgradeMainCreators);
+}
+
+int SGlobalRegDropRuleCfg() {
+    const SCfgFamilyRule items{
+        "dropitem%d",     "./settings/item/drop/dropitem%d.txt", 1, kDropRules, kFileTestOpen, false,
+        kCfgLoadFirstPass};
+    const SCfgFamilyRule money{
+        "dropmoney%d",    "./settings/item/drop/dropmoney%d.txt", 1, kDropRules, kFileTestOpen, false,
+        kCfgLoadFirstPass};
+    return SRegCfgFamily(items, g_DropItemCreators) != 0 && SRegCfgFamily(money, g_DropMoneyCreators) != 0
+               ? 1
+               : 0;
+}
+
+int SGlobalRegCompoundRandomCfg() {
+    const SCfgFamilyRule rule{
+        "compoundrandom%d", "./settings/item/compound/random%d.txt", 1, kCompoundRandoms, kFileTestPath, true,
+        kCfgLoadFirstPass};
+    return SRegCfgFamily(rule, g_CompoundRandomCreators);
+}
+
+int SGlobalRegItemInlayEffectCfg() {
+    const SCfgFamilyRule rule{
+        "inlayeffectcfg%d", "./settings/item/inlayeffectcfg%d.txt", 1, kInlayEffects, kFileTestPath, true,
+        kCfgLoadFirstPass};
+    return SRegCfgFamily(rule, g_InlayEffectCreators);
+}

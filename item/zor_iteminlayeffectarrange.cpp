@@ -1,0 +1,4 @@
+#include "item/zor_iteminlayeffectarrange.h"
+
+STabTableCreator<SItemInlayEffectArrange> SItemInlayEffectArrange::m_Creator(
+    "./settings/item/inlayeffect.txt");

@@ -1,0 +1,14 @@
+// SObjTemplate: one row of the "obj" table as the calling core's reader holds it: the
+// reader and the row index. A plain value, valid on the core that made it while that
+// core's reader is unchanged.
+#pragma once
+
+#include "config/zor_logiccfg.h"
+
+struct SObjTemplate {
+    SObjTemplate() = default;
+    SObjTemplate(ILogicCfgReader* reader, int row) : m_Reader(reader), m_Row(row) {}
+
+    ILogicCfgReader* m_Reader = nullptr;
+    int m_Row = 0;
+};

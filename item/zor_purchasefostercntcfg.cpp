@@ -1,0 +1,4 @@
+#include "item/zor_purchasefostercntcfg.h"
+
+STabTableCreator<SPurchaseFosterCntCfg> SPurchaseFosterCntCfg::m_Creator(
+    "./settings/item/purchasefostercntcfg.txt");

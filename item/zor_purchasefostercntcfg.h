@@ -1,0 +1,13 @@
+// SPurchaseFosterCntCfg: the "PurchaseFosterCntCfg" table, "./settings/item/purchasefostercntcfg.txt". So far
+// it declares only the column "Id", which loading needs; the owning code adds its columns and look-ups.
+// Read-only once loaded; each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SPurchaseFosterCntCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SPurchaseFosterCntCfg> m_Creator;
+
+    using STabConfigHelper::STabConfigHelper;
+};

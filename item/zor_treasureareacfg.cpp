@@ -1,0 +1,3 @@
+#include "item/zor_treasureareacfg.h"
+
+STabTableCreator<STreasureAreaCfg> STreasureAreaCfg::m_Creator("./settings/item/treasureareacfg.txt");

@@ -1,0 +1,13 @@
+// STreasureAreaCfg: the "TreasureAreaCfg" table, "./settings/item/treasureareacfg.txt". So far it declares
+// only the column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once
+// loaded; each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class STreasureAreaCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<STreasureAreaCfg> m_Creator;
+
+    using STabConfigHelper::STabConfigHelper;
+};

@@ -1,0 +1,3 @@
+#include "itemlist/zor_smeltgoldcfg.h"
+
+STabTableCreator<SSmeltGoldCfg> SSmeltGoldCfg::m_Creator("./settings/item/smeltgoldcfg.txt");

@@ -1,0 +1,3 @@
+#include "itemlist/zor_whcommoncfg.h"
+
+SIniTableCreator<SWHCommonCfg> SWHCommonCfg::m_Creator("./settings/item/welfarehousecfg.ini", "Common", "Id");

@@ -1,0 +1,4 @@
+#include "itemlist/zor_whdiamondrandcfg.h"
+
+STabTableCreator<SWHDiamondRandCfg> SWHDiamondRandCfg::m_Creator(
+    "./settings/item/welfarehousediamondbaserandcfg.txt");

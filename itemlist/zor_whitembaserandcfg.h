@@ -1,0 +1,14 @@
+// SWHItemBaseRandCfg: the "WelfareHouseItemBaseRandCfg" table,
+// "./settings/item/welfarehouseitembaserandcfg.txt". So far it declares only the column "Id", which loading
+// needs; the owning code adds its columns and look-ups. Read-only once loaded; each core reads its current
+// copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SWHItemBaseRandCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SWHItemBaseRandCfg> m_Creator;
+
+    using STabConfigHelper::STabConfigHelper;
+};

@@ -1,0 +1,10 @@
+// SCLeagueMgr: the center's league module (database id 10). So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCLeagueMgr : public ICenterLogicModule {
+public:
+    ~SCLeagueMgr() override;
+};

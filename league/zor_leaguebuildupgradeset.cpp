@@ -1,0 +1,4 @@
+#include "league/zor_leaguebuildupgradeset.h"
+
+STabTableCreator<SLeagueBuildUpgradeSet> SLeagueBuildUpgradeSet::m_Creator(
+    "./settings/task/leaguebuildupgrade.txt");

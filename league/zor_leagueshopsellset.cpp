@@ -1,0 +1,3 @@
+#include "league/zor_leagueshopsellset.h"
+
+STabTableCreator<SLeagueShopSellSet> SLeagueShopSellSet::m_Creator("./settings/task/leagueshopsell.txt");

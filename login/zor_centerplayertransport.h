@@ -1,0 +1,10 @@
+// SCenterPlayerTransport: the center's player transport. So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterPlayerTransport : public ICenterLogicModule {
+public:
+    ~SCenterPlayerTransport() override;
+};

@@ -1,0 +1,13 @@
+// SLoginScenceCfg: the "LoginScence" table, "./settings/map/loginscence.ini". So far it declares only the key
+// "Id" of section "Common", which loading needs; the owning code adds its keys.
+// Read-only once loaded; each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SLoginScenceCfg : public SIniConfigHelper {
+public:
+    static SIniTableCreator<SLoginScenceCfg> m_Creator;
+
+    using SIniConfigHelper::SIniConfigHelper;
+};

@@ -1,0 +1,3 @@
+#include "map/zor_instancechoice.h"
+
+STabTableCreator<SInstanceChoice> SInstanceChoice::m_Creator("./settings/map/instancechoice.txt");

@@ -1,0 +1,38 @@
+#include "map/zor_mapcfgfamilies.h"
+
+namespace {
+
+SFamilyCreator g_MapSpawnCreators[kMapFamilyMembers];
+SFamilyCreator g_MapTrapCreators[kMapFamilyMembers];
+SFamilyCreator g_MapReviveCreators[kMapFamilyMembers];
+SFamilyCreator g_MapAreaCreators[kMapFamilyMembers];
+SFamilyCreator g_InstRwdCreators[kInstRwdMembers];
+
+SCfgFamilyRule MapRule(const char* nameFmt, const char* pathFmt) {
+    return {nameFmt, pathFmt, 1, kMapFamilyMembers, kFileTestPath, true, kCfgLoadSecondPass};
+}
+
+}  // namespace
+
+int SGlobalRegMapSpawnCfg() {
+    return SRegCfgFamily(MapRule("MSpawn_%d", "./settings/map/spawn/%d.txt"), g_MapSpawnCreators);
+}
+
+int SGlobalRegMapTrapCfg() {
+    return SRegCfgFamily(MapRule("MTrap_%d", "./settings/map/trap/%d.txt"), g_MapTrapCreators);
+}
+
+int SGlobalRegMapReviveCfg() {
+    return SRegCfgFamily(MapRule("MReve_%d", "./settings/map/revive/%d.txt"), g_MapReviveCreators);
+}
+
+int SGlobalRegMapAreaCfg() {
+    return SRegCfgFamily(MapRule("MArea_%d", "./settings/map/area/%d.txt"), g_MapAreaCreators);
+}
+
+int SGlobalRegInstRwdCfg() {
+    const SCfgFamilyRule rule{
+        "instrwd%d",       "./settings/map/instrwd/r%d.txt", 1, kInstRwdMembers, kFileTestOpen, false,
+        kCfgLoadSecondPass};
+    return SRegCfgFamily(rule, g_InstRwdCreators);
+}

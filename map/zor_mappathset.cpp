@@ -1,0 +1,3 @@
+#include "map/zor_mappathset.h"
+
+STabTableCreator<SMapPathSet> SMapPathSet::m_Creator("./settings/map/pathset.txt");

@@ -1,0 +1,10 @@
+// SMapSet: the world's map module (center id 2). So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SMapSet : public IWorldLogicModule {
+public:
+    ~SMapSet() override;
+};

@@ -1,0 +1,3 @@
+#include "map/zor_maptemplateset.h"
+
+STabTableCreator<SMapTemplateSet> SMapTemplateSet::m_Creator("./settings/map/maptemplate.txt");

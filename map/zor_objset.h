@@ -1,0 +1,10 @@
+// SObjSet: the world's scene object module. So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SObjSet : public IWorldLogicModule {
+public:
+    ~SObjSet() override;
+};

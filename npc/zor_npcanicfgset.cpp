@@ -1,0 +1,3 @@
+#include "npc/zor_npcanicfgset.h"
+
+SOwnTableCreator<SNpcAniCfgSet> g_AniCfgCreator;

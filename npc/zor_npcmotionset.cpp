@@ -1,0 +1,3 @@
+#include "npc/zor_npcmotionset.h"
+
+SOwnTableCreator<SNpcMotionSet> SNpcMotionSet::m_Creator;

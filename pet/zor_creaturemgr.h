@@ -1,0 +1,10 @@
+// SCreatureMgr: the world's pet module (database id 7). So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCreatureMgr : public IWorldLogicModule {
+public:
+    ~SCreatureMgr() override;
+};

@@ -1,0 +1,3 @@
+#include "pet/zor_crtfightcostcfg.h"
+
+STabTableCreator<SCrtFightCostCfg> SCrtFightCostCfg::m_Creator("./settings/npc/creaturefightcost.txt");

@@ -1,0 +1,3 @@
+#include "pet/zor_crtskilleffectcfg.h"
+
+STabTableCreator<SCrtSkillEffectCfg> SCrtSkillEffectCfg::m_Creator("./settings/npc/creatureskilleffect.txt");

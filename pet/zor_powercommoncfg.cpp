@@ -1,0 +1,4 @@
+#include "pet/zor_powercommoncfg.h"
+
+SIniTableCreator<SPowerCommonCfg> SPowerCommonCfg::m_Creator("./settings/npc/powercommoncfg.ini", "Common",
+                                                             "Id");

@@ -1,0 +1,3 @@
+#include "pet/zor_powergroupcfg.h"
+
+STabTableCreator<SPowerGroupCfg> SPowerGroupCfg::m_Creator("./settings/npc/powergroupcfg.txt");

@@ -1,0 +1,10 @@
+// SPowerMgr: the world's power module (client family 23). So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SPowerMgr : public IWorldLogicModule {
+public:
+    ~SPowerMgr() override;
+};

@@ -1,0 +1,3 @@
+#include "pet/zor_powermodelcfg.h"
+
+STabTableCreator<SPowerModelCfg> SPowerModelCfg::m_Creator("./settings/npc/powermodel.txt");

@@ -1,0 +1,13 @@
+// SPowerNpcCfg: the "PowerNpcCfg" table, "./settings/npc/powernpccfg.txt". So far it declares only the column
+// "Id", which loading needs; the owning code adds its columns and look-ups.
+// Read-only once loaded; each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SPowerNpcCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SPowerNpcCfg> m_Creator;
+
+    using STabConfigHelper::STabConfigHelper;
+};

@@ -1,0 +1,4 @@
+#include "pet/zor_rideevolwelfarecfg.h"
+
+STabTableCreator<SRideEvolWelfareCfg> SRideEvolWelfareCfg::m_Creator(
+    "./settings/npc/rideevolutionwelfare.txt");

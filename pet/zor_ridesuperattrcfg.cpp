@@ -1,0 +1,3 @@
+#include "pet/zor_ridesuperattrcfg.h"
+
+STabTableCreator<SRideSuperAttrCfg> SRideSuperAttrCfg::m_Creator("./settings/npc/ridesuperattr.txt");

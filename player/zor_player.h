@@ -1,0 +1,63 @@
+// SPlayer: a player of a world as far as the packet intake goes: its index in the player
+// pool, its client connection, its role name and its protocol recorder. g_Players is the
+// process-wide pool of player slots (Net.MaxCon of them), filled and emptied on the owning
+// world's thread; the slot array itself is sized once at start-up on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/zor_tcpconnection.h"
+
+// Records the client packets of one player while recording is switched on.
+class SWPlayerSpyer {
+public:
+    bool IsNeedRecordProtocol() const { return m_Record; }
+    void SetRecordProtocol(bool on) { m_Record = on; }
+    void RecordC2SProtocol(const uint8_t* data, int32_t length);
+    const std::vector<std::string>& GetRecorded() const { return m_Recorded; }
+
+private:
+    bool m_Record = false;
+    std::vector<std::string> m_Recorded;
+};
+
+class SPlayer {
+public:
+    // index: the player's slot; connection: its client link (not owned, may be null).
+    SPlayer(int32_t index, IConnection* connection, const char* roleName);
+
+    int32_t GetIndex() const { return m_Index; }
+    bool IsValid() const { return m_Connection != nullptr; }
+    const char* GetRoleName() const { return m_RoleName.c_str(); }
+    SWPlayerSpyer& GetSpyer() { return m_Spyer; }
+
+    // Queues a packet on the player's connection; false without one or when it is refused.
+    // flags choose immediate sending or the small-packet buffer; both send at once so far.
+    bool SendMsgToClient(const void* data, uint32_t length, uint32_t flags);
+    // Hands every waiting packet of the connection to SProcessPlayerMsg; a refused packet
+    // logs "%s Protocol wrong kick\n" and kicks the player.
+    void MsgRoutine();
+    // Closes the connection; the player is no longer valid.
+    void Kick();
+
+private:
+    int32_t m_Index;  // first field: scripts read the slot from it
+    IConnection* m_Connection;
+    std::string m_RoleName;
+    SWPlayerSpyer m_Spyer;
+};
+
+// The player slots; slot n holds player n or null.
+struct SPlayerPool {
+    std::vector<SPlayer*> slots;
+    uint32_t Count() const { return static_cast<uint32_t>(slots.size()); }
+    // The player of a slot, null for an empty slot or an index outside the pool.
+    SPlayer* Get(int32_t index) const {
+        return index >= 0 && static_cast<uint32_t>(index) < Count() ? slots[static_cast<size_t>(index)]
+                                                                     : nullptr;
+    }
+};
+
+extern SPlayerPool g_Players;

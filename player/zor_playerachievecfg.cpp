@@ -1,0 +1,3 @@
+#include "player/zor_playerachievecfg.h"
+
+STabTableCreator<SPlayerAchieveCfg> SPlayerAchieveCfg::m_Creator("./settings/player/achievement.txt");

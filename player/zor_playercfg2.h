@@ -1,0 +1,13 @@
+// SPlayerCfg2: the "PlayerCfg2" table, "./settings/player/playercfg2.ini". So far it declares only the key
+// "game_branch" of section "PlayerCommonVar", which loading needs; the owning code adds its keys.
+// Read-only once loaded; each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SPlayerCfg2 : public SIniConfigHelper {
+public:
+    static SIniTableCreator<SPlayerCfg2> m_Creator;
+
+    using SIniConfigHelper::SIniConfigHelper;
+};

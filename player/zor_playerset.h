@@ -1,0 +1,24 @@
+// SPlayerSet: the world's player module (client family 22, center id 3, database id 1).
+// So far it runs the message loop of the world's players and otherwise keeps the defaults
+// of its interface. World core thread only.
+#pragma once
+
+#include <vector>
+
+#include "server/zor_logicmodule.h"
+
+class SPlayer;
+
+class SPlayerSet : public IWorldLogicModule {
+public:
+    ~SPlayerSet() override;
+
+    // The players of this world, by pool slot; the set does not own them.
+    void AddPlayer(SPlayer* player);
+    void RemovePlayer(SPlayer* player);
+    // The message loop of every player of this world.
+    void MsgRoutine();
+
+private:
+    std::vector<SPlayer*> m_Players;
+};

@@ -1,0 +1,61 @@
+#include "script/zor_scriptapi.h"
+
+#include <lua.hpp>
+#include <tolua++.h>
+
+#include "center/zor_centergmcmd.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_centermodulemgr.h"
+#include "server/zor_worldcore.h"
+
+namespace {
+
+// Stores the functions raw in the table at index t (globals included: the core turns its
+// guard on new globals on only after its start).
+void RegFunctions(lua_State* L, int t, const luaL_Reg* functions) {
+    if (t < 0 && t > LUA_REGISTRYINDEX) t = lua_gettop(L) + 1 + t;  // a stack slot, made absolute
+    for (const luaL_Reg* f = functions; f->func != nullptr; ++f) {
+        lua_pushstring(L, f->name);
+        lua_pushcfunction(L, f->func);
+        lua_rawset(L, t);
+    }
+}
+
+// GM:SendLog(event, text, level); argument 1 is the table itself.
+int SLAPIGMSendLog(lua_State* L) {
+    SCenterGMCmd* gm = SGetCenterGMCmd();
+    if (gm == nullptr || lua_type(L, 3) != LUA_TSTRING) return 0;
+    gm->SendLog(static_cast<int32_t>(lua_tointeger(L, 2)), lua_tostring(L, 3),
+                static_cast<int32_t>(lua_tointeger(L, 4)));
+    return 0;
+}
+
+}  // namespace
+
+int tolua_zor_world_all_open(lua_State* L) {
+    if (L == nullptr) return 0;
+    static const luaL_Reg kFunctions[] = {{"SGetCurWorldId", &SLAPIGetCurWorldId},
+                                          {"SWorldPrepareShutdown", &SLAPIWorldPrepareShutdown},
+                                          {nullptr, nullptr}};
+    RegFunctions(L, LUA_GLOBALSINDEX, kFunctions);
+    tolua_open(L);
+    tolua_usertype(L, "SPlayer");
+    tolua_module(L, nullptr, 0);
+    tolua_beginmodule(L, nullptr);
+    tolua_cclass(L, "SPlayer", "SPlayer", "", nullptr);
+    tolua_endmodule(L);
+    return 1;
+}
+
+int tolua_zor_center_all_open(lua_State* L) {
+    if (L == nullptr) return 0;
+    static const luaL_Reg kFunctions[] = {{"SNotiWorldState", &SCenterCommunication::SLAPINotiWorldState},
+                                          {nullptr, nullptr}};
+    static const luaL_Reg kGM[] = {{"SendLog", &SLAPIGMSendLog}, {nullptr, nullptr}};
+    RegFunctions(L, LUA_GLOBALSINDEX, kFunctions);
+    lua_pushstring(L, "GM");
+    lua_newtable(L);
+    RegFunctions(L, -1, kGM);
+    lua_rawset(L, LUA_GLOBALSINDEX);
+    return 1;
+}

@@ -1,0 +1,176 @@
+#include "server/zor_playermsg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "player/zor_player.h"
+#include "player/zor_playerset.h"
+#include "script/zor_scriptapi.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/tests/zor_coretest.h"
+#include "server/tests/zor_testcore.h"
+#include "server/zor_scriptrpc.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+// Keeps every client packet that reaches it with the sender's slot.
+struct SClientRecorder : IWorldLogicModule {
+    std::vector<std::pair<int32_t, std::string>> packets;
+    void ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) override {
+        packets.emplace_back(playerIndex, std::string(reinterpret_cast<const char*>(data), length));
+    }
+};
+
+// A world core on the test thread with the sample scripts, and three player slots: 0 holds a
+// player on a connection double, 1 is empty, 2 holds a player without a connection.
+class PlayerMsgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SInitC2SProtocolSize();
+        ASSERT_TRUE(m_core.UseCompressorAndScript("World1"));
+        ASSERT_EQ(tolua_zor_world_all_open(m_core.GetScriptEnv()->GetState()), 1);
+        ASSERT_TRUE(m_core.GetCommunication().Init());
+        m_saved = g_Players.slots;
+        g_Players.slots = {&m_player, nullptr, &m_gone};
+        m_core.GetModuleMgr().RegModule(&m_modules, 2, kC2SLastFamily, kModuleIdNone, kModuleIdNone);
+    }
+    void TearDown() override { g_Players.slots = m_saved; }
+
+    bool Send(int32_t index, const std::string& packet) {
+        return SProcessPlayerMsg(index, reinterpret_cast<const uint8_t*>(packet.data()),
+                                 static_cast<int32_t>(packet.size()));
+    }
+    // A script packet: family 0, the 32-byte name field, then the packed values.
+    static std::string Script(const std::string& name, const std::vector<int>& values = {}) {
+        std::string packet(1 + kC2SScriptNameField, '\0');
+        packet.replace(1, std::min<size_t>(name.size(), kC2SScriptNameField), name, 0, kC2SScriptNameField);
+        char packed[256];
+        SScriptValPacker packer(packed, sizeof packed);
+        for (int v : values) EXPECT_TRUE(packer.PushVal(v));
+        return packet + std::string(packed, static_cast<size_t>(packer.GetPackedSize()));
+    }
+    // What a gate function answering with SCallClient(player, name, values...) sends; script
+    // numbers that are not negative travel as unsigned values.
+    static std::string Reply(const char* name, const std::vector<int>& values) {
+        char buf[256];
+        int32_t header = SS2CRPCPackHeader(name, buf, sizeof buf);
+        SScriptValPacker packer(buf + header, static_cast<int>(sizeof buf) - header);
+        for (int v : values) EXPECT_TRUE(v < 0 ? packer.PushVal(v) : packer.PushVal(static_cast<uint32_t>(v)));
+        return std::string(buf, static_cast<size_t>(header + packer.GetPackedSize()));
+    }
+    bool Lua(const char* text) { return m_core.GetScriptEnv()->DoString(text); }
+
+    coretest::SSampleWorkDir m_dir;
+    zortest::STestWorldCore m_core;
+    zortest::SOnCore m_onCore{&m_core};
+    coretest::SConnectionDouble m_conn;
+    SPlayer m_player{0, &m_conn, "Alice"};
+    SPlayer m_gone{2, nullptr, "Gone"};
+    SClientRecorder m_modules;
+    std::vector<SPlayer*> m_saved;
+};
+
+TEST_F(PlayerMsgTest, PingOfTheExactSizeIsEchoedAndOtherSizesRefused) {
+    EXPECT_TRUE(Send(0, "\x01\xDE\xAD\xBE\xEF"s));
+    EXPECT_FALSE(Send(0, "\x01\xDE\xAD\xBE"s));
+    EXPECT_FALSE(Send(0, "\x01\xDE\xAD\xBE\xEF\x00"s));
+    EXPECT_EQ(m_conn.sent, std::vector<std::string>{"\x01\xDE\xAD\xBE\xEF"s});
+}
+
+TEST_F(PlayerMsgTest, FixedLengthFamiliesTakeExactlyTheirLength) {
+    for (uint32_t family = 2; family <= kC2SLastFamily; ++family) {
+        int32_t size = g_C2SProtoSize[family];
+        std::string exact(size > 0 ? static_cast<size_t>(size) : 40, 'x');
+        exact[0] = static_cast<char>(family);
+        EXPECT_TRUE(Send(0, exact)) << family;
+        if (size == kC2SAnyLength) {
+            EXPECT_TRUE(Send(0, exact + "y")) << family;
+            continue;
+        }
+        EXPECT_FALSE(Send(0, exact + "y")) << family;
+        if (size > 1) {
+            EXPECT_FALSE(Send(0, exact.substr(0, static_cast<size_t>(size - 1)))) << family;
+        }
+    }
+    // Only accepted packets reached the modules: one per family, two per any-length family.
+    size_t anyLength = 0;
+    for (uint32_t f = 2; f <= kC2SLastFamily; ++f) anyLength += g_C2SProtoSize[f] == kC2SAnyLength;
+    EXPECT_EQ(m_modules.packets.size(), kC2SLastFamily - 1 + anyLength);
+    EXPECT_EQ(m_modules.packets.front().first, 0);
+}
+
+TEST_F(PlayerMsgTest, BadFamiliesSlotsAndPlayersAreRefused) {
+    struct Case {
+        int32_t index;
+        std::string packet;
+    } cases[] = {
+        {0, "\x18"s},                 // family 24: above the table even though its entry is -1
+        {0, "\xFF"s},                 // the last family byte
+        {0, ""},                      // empty packet
+        {-1, "\x01\x00\x00\x00\x00"s},  // index below the pool
+        {3, "\x01\x00\x00\x00\x00"s},   // one past the last slot
+        {1, "\x01\x00\x00\x00\x00"s},   // empty slot
+        {2, "\x01\x00\x00\x00\x00"s},   // a player without a connection is not valid
+    };
+    for (const Case& c : cases) EXPECT_FALSE(Send(c.index, c.packet)) << c.index << " " << c.packet.size();
+    EXPECT_FALSE(SProcessPlayerMsg(0, nullptr, 5));
+    EXPECT_TRUE(m_conn.sent.empty());
+    EXPECT_TRUE(m_modules.packets.empty());
+}
+
+TEST_F(PlayerMsgTest, ScriptPacketCallsTheGateFunctionWithThePlayerAndItsValues) {
+    EXPECT_TRUE(Send(0, Script("Echo", {7, -3})));
+    EXPECT_TRUE(Send(0, Script("Echo")));  // exactly 33 bytes: the player alone
+    EXPECT_FALSE(Send(0, Script("Echo").substr(0, kC2SScriptNameField)));  // 32 bytes
+    EXPECT_EQ(m_conn.sent, (std::vector<std::string>{Reply("S2CEcho", {7, -3}), Reply("S2CEcho", {})}));
+    EXPECT_TRUE(m_modules.packets.empty());
+}
+
+TEST_F(PlayerMsgTest, NameFieldWithoutTerminatorNamesItsFirst31Characters) {
+    std::string name(31, 'N');
+    ASSERT_TRUE(Lua(("C2SGate." + name + " = function(p) SCallClient(p, 'Hit') end").c_str()));
+    EXPECT_TRUE(Send(0, Script(name + "XYZ")));  // the 32-byte field filled, no NUL
+    EXPECT_EQ(m_conn.sent, std::vector<std::string>{Reply("Hit", {})});
+}
+
+TEST_F(PlayerMsgTest, OnlyFunctionsOfTheGateTableItselfCanBeCalled) {
+    ASSERT_TRUE(Lua("Hidden = function(p) SCallClient(p, 'Leak') end\n"
+                    "Inner = {Fn = Hidden}\n"
+                    "C2SGate.Inner = Inner\n"
+                    "C2SGate.Value = 5\n"
+                    "C2SGate.Fails = function(p) error('no') end\n"
+                    "setmetatable(C2SGate, {__index = function() return Hidden end})"));
+    const char* refused[] = {"Missing", "Hidden", "Inner", "Inner.Fn", "Inner:Fn", "C2SGate.Echo",
+                             "Value",   "Fails",  "print", ""};
+    for (const char* name : refused) EXPECT_FALSE(Send(0, Script(name))) << name;
+    // Values that cannot be unpacked.
+    EXPECT_FALSE(Send(0, Script("Echo") + "\xFF\xFF\xFF"s));
+    EXPECT_TRUE(m_conn.sent.empty());
+}
+
+TEST_F(PlayerMsgTest, RecordingKeepsOnlyAcceptedPackets) {
+    m_player.GetSpyer().SetRecordProtocol(true);
+    Send(0, "\x01\x01\x02\x03\x04"s);
+    Send(0, "\x01\x01"s);
+    Send(0, "\x08"s);
+    EXPECT_EQ(m_player.GetSpyer().GetRecorded(), (std::vector<std::string>{"\x01\x01\x02\x03\x04"s, "\x08"s}));
+}
+
+TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {
+    SPlayerSet& players = m_core.GetModuleMgr().GetPlayerSet();
+    players.AddPlayer(&m_player);
+    m_conn.incoming = {"\x01\x00\x00\x00\x01"s, "\x08\x00"s, "\x01\x00\x00\x00\x02"s};
+    players.MsgRoutine();
+    EXPECT_TRUE(m_conn.shut);
+    EXPECT_FALSE(m_player.IsValid());
+    EXPECT_EQ(m_conn.sent, std::vector<std::string>{"\x01\x00\x00\x00\x01"s});
+    EXPECT_EQ(m_conn.incoming.size(), 1u);  // nothing read after the kick
+    players.RemovePlayer(&m_player);
+}
+
+}  // namespace

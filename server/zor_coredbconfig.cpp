@@ -1,0 +1,3 @@
+#include "server/zor_coredbconfig.h"
+
+SCoreDBConfig g_CoreDBConfig;

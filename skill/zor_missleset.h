@@ -1,0 +1,10 @@
+// SMissleSet: the world's missile module. So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SMissleSet : public IWorldLogicModule {
+public:
+    ~SMissleSet() override;
+};

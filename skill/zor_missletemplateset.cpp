@@ -1,0 +1,3 @@
+#include "skill/zor_missletemplateset.h"
+
+STabTableCreator<SMissleTemplateSet> SMissleTemplateSet::m_Creator("./settings/skill/missletemplate.txt");

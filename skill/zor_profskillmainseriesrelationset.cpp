@@ -1,0 +1,4 @@
+#include "skill/zor_profskillmainseriesrelationset.h"
+
+STabTableCreator<SProfSkillMainSeriesRelationSet> SProfSkillMainSeriesRelationSet::m_Creator(
+    "./settings/skill/profseriesskill.txt");

@@ -1,0 +1,3 @@
+#include "skill/zor_skillenhanceset.h"
+
+STabTableCreator<SSkillEnhanceSet> SSkillEnhanceSet::m_Creator("./settings/skill/skillenhance.txt");

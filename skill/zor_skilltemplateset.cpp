@@ -1,0 +1,3 @@
+#include "skill/zor_skilltemplateset.h"
+
+STabTableCreator<SSkillTemplateSet> SSkillTemplateSet::m_Creator("./settings/skill/skilltemplate.txt");

@@ -1,0 +1,10 @@
+// SCenterChatMgr: the center's chat module (world message id 4). So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterChatMgr : public ICenterLogicModule {
+public:
+    ~SCenterChatMgr() override;
+};

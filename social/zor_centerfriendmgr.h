@@ -1,0 +1,10 @@
+// SCenterFriendMgr: the center's friend module (world message id 6, database id 3). So far it keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SCenterFriendMgr : public ICenterLogicModule {
+public:
+    ~SCenterFriendMgr() override;
+};

@@ -1,0 +1,3 @@
+#include "social/zor_constellcfg.h"
+
+SIniTableCreator<SConstellCfg> SConstellCfg::m_Creator("./settings/player/constellcfg.ini", "Common", "Id");

@@ -1,0 +1,3 @@
+#include "social/zor_playerhouselv.h"
+
+STabTableCreator<SPlayerHouseLv> SPlayerHouseLv::m_Creator("./settings/player/houselv.txt");

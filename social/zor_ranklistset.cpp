@@ -1,0 +1,3 @@
+#include "social/zor_ranklistset.h"
+
+STabTableCreator<SRankListSet> SRankListSet::m_Creator("./settings/task/ranklist.txt");

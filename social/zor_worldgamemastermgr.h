@@ -1,0 +1,10 @@
+// SWorldGameMasterMgr: the world's game-master module (database id 6). So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SWorldGameMasterMgr : public IWorldLogicModule {
+public:
+    ~SWorldGameMasterMgr() override;
+};

@@ -1,0 +1,10 @@
+// SWorldGMCmd: the world's game-master command module. So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SWorldGMCmd : public IWorldLogicModule {
+public:
+    ~SWorldGMCmd() override;
+};

@@ -1,0 +1,3 @@
+#include "task/zor_cooldowncfg.h"
+
+STabTableCreator<SCoolDownCfg> SCoolDownCfg::m_Creator("./settings/player/cooldowncfg.txt");

@@ -1,0 +1,10 @@
+// SFightMgr: the world's fight module. So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SFightMgr : public IWorldLogicModule {
+public:
+    ~SFightMgr() override;
+};

@@ -1,0 +1,10 @@
+// SFirstGiftMgr: the world's first-gift module. So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SFirstGiftMgr : public IWorldLogicModule {
+public:
+    ~SFirstGiftMgr() override;
+};

@@ -1,0 +1,13 @@
+// SGBossCfg: the "GBoss" table, "./settings/task/gboss.txt". So far it declares only the column
+// "Id", which loading needs; the owning code adds its columns and look-ups.
+// Read-only once loaded; each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SGBossCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SGBossCfg> m_Creator;
+
+    using STabConfigHelper::STabConfigHelper;
+};

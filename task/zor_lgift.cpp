@@ -1,0 +1,3 @@
+#include "task/zor_lgift.h"
+
+STabTableCreator<SLGift> SLGift::m_Creator("./settings/task/lvgift.txt");

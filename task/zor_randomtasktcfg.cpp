@@ -1,0 +1,3 @@
+#include "task/zor_randomtasktcfg.h"
+
+STabTableCreator<SRandomTasktCfg> SRandomTasktCfg::m_Creator("./settings/task/randomtask.txt");

@@ -1,0 +1,3 @@
+#include "task/zor_randtaskset.h"
+
+STabTableCreator<SRandTaskSet> SRandTaskSet::m_Creator("./settings/task/randtask.txt");

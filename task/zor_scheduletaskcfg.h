@@ -1,0 +1,13 @@
+// SScheduleTaskCfg: the "scheduletasks" table, "./settings/task/scheduletasks.txt". So far it declares only
+// the column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once loaded;
+// each core reads its current copy through its table list.
+#pragma once
+
+#include "config/zor_cfgcreator.h"
+
+class SScheduleTaskCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SScheduleTaskCfg> m_Creator;
+
+    using STabConfigHelper::STabConfigHelper;
+};

@@ -1,0 +1,3 @@
+#include "task/zor_scheduletaskrwd.h"
+
+STabTableCreator<SScheduleTaskRwd> SScheduleTaskRwd::m_Creator("./settings/task/scheduletasksrwd.txt");

@@ -1,0 +1,3 @@
+#include "task/zor_svropentaskcfg.h"
+
+STabTableCreator<SSvrOpenTaskCfg> SSvrOpenTaskCfg::m_Creator("./settings/task/svropentask.txt");

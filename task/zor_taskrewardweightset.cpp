@@ -1,0 +1,4 @@
+#include "task/zor_taskrewardweightset.h"
+
+STabTableCreator<STaskRewardWeightSet> STaskRewardWeightSet::m_Creator(
+    "./settings/task/taskrewardweight.txt");

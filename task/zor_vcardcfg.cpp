@@ -1,0 +1,3 @@
+#include "task/zor_vcardcfg.h"
+
+STabTableCreator<SVCardCfg> SVCardCfg::m_Creator("./settings/ib/vcard.txt");

@@ -1,0 +1,3 @@
+#include "task/zor_verifytextcfg.h"
+
+STabTableCreator<SVerifyTextCfg> SVerifyTextCfg::m_Creator("./settings/player/verifytextcfg.txt");

@@ -1,0 +1,10 @@
+// SWorldSignupMgr: the world's sign-up module. So far it keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
+#pragma once
+
+#include "server/zor_logicmodule.h"
+
+class SWorldSignupMgr : public IWorldLogicModule {
+public:
+    ~SWorldSignupMgr() override;
+};
