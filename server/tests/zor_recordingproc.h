@@ -33,9 +33,7 @@ public:
     }
     void End(unsigned char*, uint32_t) override {}
     bool Push(SNull) override { return Arg("NULL"); }
-    bool Push(SBinary v) override {
-        return Arg("'" + std::string(static_cast<const char*>(v.data), v.length) + "'");
-    }
+    bool Push(SBinary v) override { return Quoted(static_cast<const char*>(v.data), v.length); }
     bool Push(char v) override { return Arg(std::to_string(v)); }
     bool Push(unsigned char v) override { return Arg(std::to_string(v)); }
     bool Push(short v) override { return Arg(std::to_string(v)); }
@@ -44,13 +42,22 @@ public:
     bool Push(unsigned int v) override { return Arg(std::to_string(v)); }
     bool Push(long long v) override { return Arg(std::to_string(v)); }
     bool Push(unsigned long long v) override { return Arg(std::to_string(v)); }
-    bool Push(const char* v) override { return Arg("'" + std::string(v) + "'"); }
+    bool Push(const char* v) override { return Quoted(v, std::char_traits<char>::length(v)); }
     bool Push(char* v) override { return Push(static_cast<const char*>(v)); }
 
 private:
+    bool Quoted(const char* data, size_t n) {
+        std::string text;
+        text.reserve(n + 2);
+        text.push_back('\'');
+        text.append(data, n);
+        text.push_back('\'');
+        return Arg(text);
+    }
     bool Arg(const std::string& text) {
         if (!m_Open) return false;
-        m_Call += (m_First ? "" : ",") + text;
+        if (!m_First) m_Call.push_back(',');
+        m_Call.append(text);
         m_First = false;
         return true;
     }

@@ -69,7 +69,9 @@ TEST(RunnerLoger, RecordsReachTheLogDatabase) {
     ILogicLoger* loger = SGetLoger();
     ASSERT_EQ(loger, &core.GetLoger());
 
-    std::string tag = "t" + std::to_string(getpid()) + "_" + std::to_string(SGetMilliSecondes());
+    char tagText[64];
+    snprintf(tagText, sizeof tagText, "t%d_%u", static_cast<int>(getpid()), SGetMilliSecondes());
+    std::string tag = tagText;
     SUUID a, c;
     ASSERT_EQ(SUUID::Generate(a), 1);
     ASSERT_EQ(SUUID::Generate(c), 1);

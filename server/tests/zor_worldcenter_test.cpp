@@ -174,6 +174,8 @@ TEST_F(BatchTest, ReceivedBatchesAndBadInput) {
     SCenterMsgRecorder module;
     m_core.GetModuleMgr().RegModule(&module, kModuleIdNone, kModuleIdNone, 5, kModuleIdNone);
     ICompressor* lzo = m_core.GetCompressor();
+    std::string c300(1, '\x05');
+    c300.append(300, 'c');
     std::string inner = "\0\0"s + Records({"\x05in1", "\x05in2"});
     std::string big(20000, '\x05');
     struct Case {
@@ -208,10 +210,7 @@ TEST_F(BatchTest, ReceivedBatchesAndBadInput) {
           "\x05"
           "b"},
          {}},
-        {"compressed",
-         "\0\1"s + Compress(lzo, Records({"\x05" + std::string(300, 'c')})),
-         {"\x05" + std::string(300, 'c')},
-         {}},
+        {"compressed", "\0\1"s + Compress(lzo, Records({c300})), {c300}, {}},
         {"past the end",
          "\0\0"s +
              Records({"\x05"
