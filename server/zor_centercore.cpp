@@ -57,7 +57,8 @@ bool SCenterCore::Init() {
     m_EfStat.Init();
     m_ScriptEnv = SCreateScriptEnv("Center", 1);
     if (m_ScriptEnv == nullptr) return Log("Center ScriptEnv init failed");
-    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 || !m_ScriptEnv->DoFile(kCenterScript))
+    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 ||
+        !SRegGlobalServiceScript(m_ScriptEnv->GetState()) || !m_ScriptEnv->DoFile(kCenterScript))
         return Log("Center Script ExportLib failed");
     m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
     m_Compressor = SCreateMiniLzoCompressor();
@@ -151,7 +152,8 @@ void SCenterCore::Routine() {
     m_Scheduler.Breathe(0);
     if (m_EfStat.Breathe() != 0) {
         SStrOutput text;
-        text << "Center " << " EffecientStat:" << SOEndl();
+        text << "Center "
+             << " EffecientStat:" << SOEndl();
         m_EfStat.Output(text, -1, 8);
         m_Loger.SysDbgLog(text.GetText().c_str(), 17, 0, 0);
     }

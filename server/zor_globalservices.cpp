@@ -8,6 +8,7 @@
 
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
+#include "login/zor_centerloginmgr.h"
 #include "runtime/zor_tcpserver.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centercore.h"
@@ -34,6 +35,17 @@ uint32_t ReadU32(const uint8_t* p) {
 
 void WriteU32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The listener the login gate runs, once the center has made it.
+IServer* ClientListener() {
+    SCenterModuleMgr* modules = SGetCenterModuleMgr();
+    return modules != nullptr ? modules->GetCenterLoginMgr().GetServer() : nullptr;
+}
+
+uint32_t QueueCount() {
+    SCenterModuleMgr* modules = SGetCenterModuleMgr();
+    return modules != nullptr ? modules->GetCenterLoginMgr().GetQueueCnt() : 0;
 }
 
 }  // namespace
@@ -157,13 +169,14 @@ void SGlobalServices::Reports() {
         switch (i) {
             case 0:
                 snprintf(t1, sizeof t1, "%d", OnlineCount());
-                Notify(kEvtOnline, 0, t1, "0", "0 0");
+                snprintf(t2, sizeof t2, "%u", QueueCount());
+                Notify(kEvtOnline, 0, t1, t2, "0 0");
                 break;
             case 1:
-                if (g_NetModule != nullptr) {
+                if (IServer* net = ClientListener()) {
                     uint32_t sends = 0, recvs = 0, errors = 0;
                     uint64_t sent = 0, received = 0;
-                    g_NetModule->GetStatInfo(sends, recvs, sent, received, errors);
+                    net->GetStatInfo(sends, recvs, sent, received, errors);
                     snprintf(t1, sizeof t1, "%u %u %llu %llu %u", sends, recvs,
                              static_cast<unsigned long long>(sent), static_cast<unsigned long long>(received),
                              errors);
