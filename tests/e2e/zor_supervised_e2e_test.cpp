@@ -78,6 +78,15 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     EXPECT_EQ(SSupervisor::Attr(log.xml, "Level"), "2");
     EXPECT_EQ(SSupervisor::Elem(log.xml, "Msg1"), std::string(5000, 'y'));
 
+    // The operator command reloads one table while the server runs; its result line is a
+    // center log line (event 3), which reaches the supervisor while it is linked.
+    ASSERT_TRUE(sup.RunChunk("SUpdate('StringRes')", 12));
+    SSupMessage result;
+    ASSERT_TRUE(sup.WaitFor("UpdateResult[", 20000, &result)) << Seen();
+    EXPECT_EQ(SSupervisor::Attr(result.xml, "EvtID"), "1103");
+    EXPECT_EQ(SSupervisor::Elem(result.xml, "Msg1").rfind("UpdateResult[StringRes State ", 0), 0u)
+        << result.xml;
+
     EXPECT_EQ(Reply("SGetGlobalService():StopGame()", 11).xml, "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
     SSupMessage stopping;
     ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));
