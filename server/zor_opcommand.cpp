@@ -25,19 +25,8 @@ void Say(const char* line) {
     std::fflush(stdout);
 }
 
-// A string or number argument as text; anything else (nil included) as "".
-const char* ArgText(lua_State* L, int idx) {
-    return lua_isstring(L, idx) ? lua_tostring(L, idx) : "";
-}
-
 int SLAPIRemoteStopServer(lua_State*) {
     SRemoteStopServer();
-    return 0;
-}
-
-int SLAPIUpdate(lua_State* L) {
-    const std::string names[3] = {ArgText(L, 1), ArgText(L, 2), ArgText(L, 3)};
-    SUpdate(names, ArgText(L, 4), ArgText(L, 5));
     return 0;
 }
 
@@ -80,7 +69,6 @@ void Reg(lua_State* L, const luaL_Reg* functions) {
 
 void SRegCenterOpCommands(lua_State* L) {
     static const luaL_Reg kFunctions[] = {{"SRemoteStopServer", &SLAPIRemoteStopServer},
-                                          {"SUpdate", &SLAPIUpdate},
 #ifndef NDEBUG
                                           {"SCommonCenterTestProc", &SLAPICommonCenterTestProc},
 #endif
@@ -100,15 +88,6 @@ void SRemoteStopServer() {
     Say("Remote Stop Cmd Begin");
     if (SCenterCore* center = SGetCenterCore()) center->RequestQuit();
     Say("Remote Stop Cmd End");
-}
-
-bool SUpdate(const std::string (&names)[3], const char* centerCmd, const char* worldCmd) {
-    Say("Update Cmd Begin");
-    SCenterUpdateMgr* updater = SGetCenterUpdateMgr();
-    bool queued = updater != nullptr &&
-                  updater->QueueUpdateTask({names[0], names[1], names[2]}, centerCmd, worldCmd) == 1;
-    Say(queued ? "Update Processing" : "Update Failed");
-    return queued;
 }
 
 void SPrintWorldStatus() {

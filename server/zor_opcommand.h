@@ -1,10 +1,9 @@
 // Operator and developer commands, root functions of the center's and the worlds' script
-// APIs: stop the server, queue a live update, print a world's state, and a few self-checks.
+// APIs: stop the server, print a world's state, and a few self-checks (the live update's
+// SUpdate is registered by the center's update manager).
 // The request to the payment platform with test values exists in debug builds only. Each
 // runs on the thread of the core whose script calls it.
 #pragma once
-
-#include <string>
 
 struct lua_State;
 
@@ -14,9 +13,6 @@ void SRegWorldOpCommands(lua_State* L);
 
 // Requests the center's quit, between "Remote Stop Cmd Begin" and "Remote Stop Cmd End".
 void SRemoteStopServer();
-// Queues an update of the three names (kept when empty) and the two commands; prints
-// "Update Processing" when queued, "Update Failed" otherwise; true when queued.
-bool SUpdate(const std::string (&names)[3], const char* centerCmd, const char* worldCmd);
 // The world's id, player count and string resources on standard output, and the status text
 // to the center's script "print".
 void SPrintWorldStatus();

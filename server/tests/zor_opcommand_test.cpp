@@ -48,34 +48,10 @@ TEST_F(CenterOpCommands, RemoteStopRequestsQuitEachTimeWithBothLines) {
     EXPECT_NE(center_.IsQuitRequested(), 0u);
 }
 
-TEST_F(CenterOpCommands, UpdateQueuesOneTaskAndRefusesWhileOneIsQueued) {
-    struct Case {
-        const char* call;
-        const char* result;
-    };
-    const Case cases[] = {
-        {"SUpdate('StringRes', nil, nil, nil, nil)", "Update Processing"},
-        {"SUpdate('StringRes', '', '', '', '')", "Update Failed"},
-        {"SUpdate()", "Update Failed"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Run(c.call), std::string("Update Cmd Begin\n") + c.result + "\n") << c.call;
-    const SUpdateTask& task = center_.GetModuleMgr().GetCenterUpdateMgr().GetTask();
-    EXPECT_EQ(task.names, (std::vector<std::string>{"StringRes", "", ""}));
-    EXPECT_EQ(task.centerCmd, "");
-    EXPECT_EQ(task.worldCmd, "");
-}
-
-TEST_F(CenterOpCommands, UpdateCarriesNamesAndCommandsAndFailsWithoutCenter) {
-    EXPECT_EQ(Run("SUpdate('A', nil, 'C', 'print(1)', 'print(2)')"), "Update Cmd Begin\nUpdate Processing\n");
-    const SUpdateTask& task = center_.GetModuleMgr().GetCenterUpdateMgr().GetTask();
-    EXPECT_EQ(task.names, (std::vector<std::string>{"A", "", "C"}));
-    EXPECT_EQ(task.centerCmd, "print(1)");
-    EXPECT_EQ(task.worldCmd, "print(2)");
-
+TEST_F(CenterOpCommands, RemoteStopWithoutCenterOnlyPrints) {
     g_CenterCore = nullptr;
-    EXPECT_EQ(Run("SUpdate('B')"), "Update Cmd Begin\nUpdate Failed\n");
     EXPECT_EQ(Run("SRemoteStopServer()"), "Remote Stop Cmd Begin\nRemote Stop Cmd End\n");
+    EXPECT_EQ(center_.IsQuitRequested(), 0u);
 }
 
 TEST_F(CenterOpCommands, PaymentTestRequestExistsInDebugBuildsOnly) {
