@@ -7,6 +7,7 @@
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
+#include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
 
 namespace {
@@ -19,11 +20,6 @@ constexpr uint32_t kClientSendRing = 20 * kMiB;
 constexpr uint32_t kClientRecvRing = 10 * kMiB;
 constexpr uint32_t kClientCnn = 10;
 constexpr size_t kLogLine = 512;
-
-SCrossSvrSettings& ProcessSettings() {
-    static SCrossSvrSettings settings;
-    return settings;
-}
 
 // Peer address of a connection for the log lines; "" and 0 when unknown.
 void Peer(IConnection* c, const char*& ip, uint16_t& port) {
@@ -44,6 +40,7 @@ SCrossSvrSettings SReadCrossSvrSettings(const SSvrStartupCfg& cfg) {
     s.warGatePort = cfg.GetInt(kSecCross, kCrossWarGatePort);
     s.warClientPort = cfg.GetInt(kSecCross, kCrossWarClientPort);
     s.childCnt = cfg.GetInt(kSecCross, kCrossWarHostGameSvrCnt);
+    s.gateBindIp = cfg.GetStr(kSecNet, kNetBindIp);
     int32_t nodes = s.childCnt < 0 ? 0 : std::min<int32_t>(s.childCnt, kStartupGNodeNum);
     for (int32_t n = 0; n < nodes; ++n) {
         SCrossNode node;
@@ -57,10 +54,6 @@ SCrossSvrSettings SReadCrossSvrSettings(const SSvrStartupCfg& cfg) {
 
 SGCrossSvr::~SGCrossSvr() {
     Unit();
-}
-
-void SGCrossSvr::SetSettings(const SCrossSvrSettings& settings) {
-    ProcessSettings() = settings;
 }
 
 void SGCrossSvr::Configure(const SCrossSvrSettings& settings, ICrossSvrHandler* handler, ILogicLoger* loger) {
@@ -101,7 +94,10 @@ void SGCrossSvr::Log(LogKind kind, const char* format, ...) {
 }
 
 bool SGCrossSvr::Init() {
-    if (!m_Configured) m_Settings = ProcessSettings();
+    if (!m_Configured) {
+        const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
+        m_Settings = cfg != nullptr ? SReadCrossSvrSettings(*cfg) : SCrossSvrSettings{};
+    }
     m_Now = SGetMilliSecondes();
     return IsWarServer() ? InitWar() : InitGame();
 }

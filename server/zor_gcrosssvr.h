@@ -38,7 +38,7 @@ struct SCrossSvrSettings {
     int32_t warClientPort = -1;
     int32_t childCnt = -1;          // Cross.WarHostGameSvrCnt
     std::vector<SCrossNode> nodes;  // GNode0 .. GNode(childCnt - 1), at most 128
-    std::string gateBindIp;         // the war listener's address; empty: every local address
+    std::string gateBindIp;         // the war listener's address (Net.BindIp); empty: every local address
 };
 
 // The link settings of a loaded start-up configuration (a negative server type reads as 0).
@@ -58,10 +58,8 @@ public:
     SGCrossSvr(const SGCrossSvr&) = delete;
     SGCrossSvr& operator=(const SGCrossSvr&) = delete;
 
-    // The settings of every link that is not configured on its own; start-up sets them.
-    static void SetSettings(const SCrossSvrSettings& settings);
     // Gives this link its own settings, handler and logger (null: the center's handler and
-    // the calling core's logger). Before Init.
+    // the calling core's logger) in place of the process's start-up configuration. Before Init.
     void Configure(const SCrossSvrSettings& settings, ICrossSvrHandler* handler, ILogicLoger* loger);
 
     // Opens the war listener or the client pool; false (logged) when start-up must fail.

@@ -12,6 +12,7 @@
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_svrstartupcfg.h"
 
 namespace {
 
@@ -290,6 +291,31 @@ TEST_F(CrossSvrWar, ServerIdsAndClientGates) {
     EXPECT_FALSE(war_->link.SendMsgToChildSvr(0, "x", 1));  // empty slot
     EXPECT_FALSE(war_->link.SendMsgToChildSvr(2, "x", 1));  // outside the slots
     EXPECT_EQ(war_->loger.Find("[War]:Child Cnt:2"), "1/3/0");
+}
+
+TEST(CrossSvrInit, SettingsFromTheStartupConfiguration) {
+    const char* text =
+        "[Basesetting]\r\nSvrType=-5\r\nSvrId=7\r\n[Net]\r\nBindIp=127.0.0.1\r\n[Payment]\r\nGameId=519\r\n"
+        "[Cross]\r\nWarSvrId=900\r\nWarSvrIp=10.0.0.9\r\nWarGatePort=18000\r\nWarClientPort=18001\r\n"
+        "WarHostGameSvrCnt=2\r\n[GNode0]\r\nSvrId=101\r\nSvrIp=127.0.0.1\r\nClientPort=7101\r\n"
+        "[GNode1]\r\nSvrId=102\r\nSvrIp=127.0.0.2\r\nClientPort=7102\r\n[GNode2]\r\nSvrId=103\r\n";
+    ILogicCfg* raw = g_SvrStartupCfgCreator.Create();
+    auto* cfg = static_cast<SSvrStartupCfg*>(raw);
+    ASSERT_TRUE(cfg->ReloadMem(text, nullptr));
+    SCrossSvrSettings s = SReadCrossSvrSettings(*cfg);
+    raw->Release();
+    EXPECT_EQ(s.svrType, 0);
+    EXPECT_EQ(s.svrId, 7);
+    EXPECT_EQ(s.gameId, 519u);
+    EXPECT_EQ(s.warSvrId, 900);
+    EXPECT_EQ(s.warSvrIp, "10.0.0.9");
+    EXPECT_EQ(s.warGatePort, 18000);
+    EXPECT_EQ(s.warClientPort, 18001);
+    EXPECT_EQ(s.gateBindIp, "127.0.0.1");
+    ASSERT_EQ(s.nodes.size(), 2u);  // GNode2 lies beyond the hosted count
+    EXPECT_EQ(s.nodes[1].svrId, 102);
+    EXPECT_EQ(s.nodes[1].svrIp, "127.0.0.2");
+    EXPECT_EQ(s.nodes[1].clientPort, 7102);
 }
 
 TEST(CrossSvrInit, StartFailuresAndAGameServerWithoutWarServer) {
