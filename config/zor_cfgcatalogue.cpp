@@ -290,7 +290,7 @@ int SInitGlobalItemCfgs() {
         {"Abrade", &SItemAbradeCfg::m_Creator, kCfgLoadFirstPass},
     };
     const SCfgReg kItemCfgs1[] = {
-        {"obj", &SObjTemplateSet::m_Creator, kCfgLoadFirstPass},
+        {"obj", &g_ObjTemplateCreator, kCfgLoadFirstPass},
         {"ItemCfg", &SItemCfg::m_Creator, kCfgLoadFirstPass},
         {"ItemExCfg", &SItemExCfg::m_Creator, kCfgLoadFirstPass},
         {"armorset", &SArmorsetCfgs::m_Creator, kCfgLoadFirstPass},

@@ -583,6 +583,11 @@ STabRowQueryer SGetPlayerLvCfg(int profession, int series, int level) {
     return q;
 }
 
+bool SReloadWorldItemScripts() {
+    SWorldCfgList* list = SGetWorldCfgList();
+    return list != nullptr && list->GetItemTemplateMgr().ReloadItemExtraScripts();
+}
+
 const SItemTemplateId* SGetItemLogNeedTemplate(int n) {
     return SGetTemplateIdByLogList(n);
 }

@@ -232,6 +232,8 @@ STabConfigHelper* SGetUpgradeMainMgr(int profession);
 int SGetPlayerMaxLv(int profession, int series);
 // A queryer on row level - 1 of that table; an empty one without such a table or row.
 STabRowQueryer SGetPlayerLvCfg(int profession, int series, int level);
+// Whether the calling core has a script environment; no item script is reloaded.
+bool SReloadWorldItemScripts();
 // Entry n of the item log list; null outside 0..4095.
 const SItemTemplateId* SGetItemLogNeedTemplate(int n);
 // The family managers of the calling world core's list; null off the world threads.

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "server/zor_servercore.h"
+
 namespace {
 
 struct STableFile {
@@ -107,6 +109,10 @@ void SItemTemplateMgr::RegSelf(SCfgReaderMap& map) {
     m_Readers.clear();
     AquireTables(kTemplates, map, m_Readers);
     AquireTables(kRandomBatches, map, m_Readers);
+}
+
+bool SItemTemplateMgr::ReloadItemExtraScripts() const {
+    return SGetScriptEnv() != nullptr;
 }
 
 int SGlobalBuildLogItem() {

@@ -24,6 +24,8 @@ class SItemTemplateMgr {
 public:
     // Acquires the readers of the 52 tables and enters them in map.
     void RegSelf(SCfgReaderMap& map);
+    // Whether the calling core has a script environment; nothing is reloaded.
+    bool ReloadItemExtraScripts() const;
 
 private:
     std::vector<ILogicCfgReader*> m_Readers;  // copies of the map's pointers, not owned

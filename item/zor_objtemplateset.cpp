@@ -1,3 +1,3 @@
 #include "item/zor_objtemplateset.h"
 
-STabTableCreator<SObjTemplateSet> SObjTemplateSet::m_Creator("./settings/item/obj.txt");
+STabTableCreator<SObjTemplateSet> g_ObjTemplateCreator("./settings/item/obj.txt");

@@ -7,7 +7,7 @@
 
 class SObjTemplateSet : public STabConfigHelper {
 public:
-    static STabTableCreator<SObjTemplateSet> m_Creator;
-
     using STabConfigHelper::STabConfigHelper;
 };
+
+extern STabTableCreator<SObjTemplateSet> g_ObjTemplateCreator;

@@ -22,9 +22,10 @@ void SCenterLoginMgr::SetGateSettings(const SGateSettings& settings) {
 bool SCenterLoginMgr::OpenGate() {
     const SGateSettings& s = g_GateSettings;
     if (m_Server == nullptr) m_Server = SCreateServer();
-    uint32_t threads = s.threadNum >= 1 ? static_cast<uint32_t>(s.threadNum) : std::thread::hardware_concurrency();
-    if (m_Server == nullptr || !m_Server->Start(s.port & 0xFFFF, s.maxCon + s.maxQueue, s.sendBuff, s.recvBuff,
-                                                kMaxClientPacket, threads, s.bindIp.c_str())) {
+    uint32_t threads =
+        s.threadNum >= 1 ? static_cast<uint32_t>(s.threadNum) : std::thread::hardware_concurrency();
+    if (m_Server == nullptr || !m_Server->Start(s.port & 0xFFFF, s.maxCon + s.maxQueue, s.sendBuff,
+                                                s.recvBuff, kMaxClientPacket, threads, s.bindIp.c_str())) {
         if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("Net Open Gate failed", 1, 3, 0);
         return false;
     }

@@ -56,7 +56,7 @@ struct SPlayerPool {
     // The player of a slot, null for an empty slot or an index outside the pool.
     SPlayer* Get(int32_t index) const {
         return index >= 0 && static_cast<uint32_t>(index) < Count() ? slots[static_cast<size_t>(index)]
-                                                                     : nullptr;
+                                                                    : nullptr;
     }
 };
 

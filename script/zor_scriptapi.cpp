@@ -1,7 +1,8 @@
 #include "script/zor_scriptapi.h"
 
-#include <lua.hpp>
 #include <tolua++.h>
+
+#include <lua.hpp>
 
 #include "center/zor_centergmcmd.h"
 #include "server/zor_centercomm.h"

@@ -1,6 +1,7 @@
 #include "server/zor_centercomm.h"
 
 #include <lua.hpp>
+#include <string>
 
 #include "server/zor_centercore.h"
 #include "server/zor_runnermgr.h"
@@ -10,11 +11,17 @@ namespace {
 
 constexpr int32_t kCallWorldBuffer = 8192;
 
+struct SSvrInfo {
+    uint32_t type = 0;
+    uint32_t id = 0;
+    std::string name;
+} g_SvrInfo;
+
 }  // namespace
 
 void SC2WMessager::Init(uint32_t runnerId) {
     m_RunnerId = runnerId;
-    m_FrameState = kWorldStateNone;
+    SetFrameState(kWorldStateNone);
     m_Cache.Init(runnerId, kCenterToWorld);
 }
 
@@ -100,7 +107,7 @@ bool SCenterCommunication::SendMsgToWorld(uint32_t target, const void* msg, uint
 void SCenterCommunication::NotifyWorldState(uint32_t worldId, uint32_t state) {
     SC2WMessager* messager = GetMessager(worldId);
     if (messager == nullptr) return;
-    messager->m_FrameState = static_cast<enW2CFrameStateCode>(state);
+    messager->SetFrameState(static_cast<enW2CFrameStateCode>(state));
     SCenterCore* core = SGetCenterCore();
     if (core == nullptr) return;
     if (state == kWorldStateReady) core->GetModuleMgr().OnWorldConnect(worldId);
@@ -109,7 +116,7 @@ void SCenterCommunication::NotifyWorldState(uint32_t worldId, uint32_t state) {
 
 bool SCenterCommunication::AllInState(enW2CFrameStateCode state) const {
     for (int32_t w = 0; w < m_WorldCount; ++w) {
-        if (m_Messagers[w].m_FrameState != state) return false;
+        if (m_Messagers[w].GetFrameState() != state) return false;
     }
     return true;
 }
@@ -145,4 +152,20 @@ SCenterCommunication* SGetCenterCommunication() {
 bool SSendMsgToWorld(uint32_t target, const void* msg, uint32_t len) {
     SCenterCommunication* comm = SGetCenterCommunication();
     return comm != nullptr && comm->SendMsgToWorld(target, msg, len);
+}
+
+void SSetSvrInfo(uint32_t type, uint32_t id, const char* name) {
+    g_SvrInfo = SSvrInfo{type, id, name != nullptr ? name : ""};
+}
+
+uint32_t SGetSvrType() {
+    return g_SvrInfo.type;
+}
+
+uint32_t SGetSvrId() {
+    return g_SvrInfo.id;
+}
+
+const char* SGetSvrName() {
+    return g_SvrInfo.name.c_str();
 }

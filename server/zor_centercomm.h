@@ -25,10 +25,12 @@ public:
     bool FlushMsgToWorld() { return m_Cache.Flush(); }
     uint8_t* GetMsgFrom(uint32_t& len);
     SChannelCache& GetCache() { return m_Cache; }
-    enW2CFrameStateCode m_FrameState = kWorldStateNone;
+    enW2CFrameStateCode GetFrameState() const { return m_FrameState; }
+    void SetFrameState(enW2CFrameStateCode state) { m_FrameState = state; }
 
 private:
     SChannelCache m_Cache;
+    enW2CFrameStateCode m_FrameState = kWorldStateNone;
     uint32_t m_RunnerId = 0;
 };
 
@@ -63,3 +65,11 @@ private:
 
 SCenterCommunication* SGetCenterCommunication();
 bool SSendMsgToWorld(uint32_t target, const void* msg, uint32_t len);
+
+// This server's type (0 game server, 1 war server), id and name from the start-up
+// configuration; start-up sets them on the main thread before any runner starts, every
+// thread may read them afterwards.
+void SSetSvrInfo(uint32_t type, uint32_t id, const char* name);
+uint32_t SGetSvrType();
+uint32_t SGetSvrId();
+const char* SGetSvrName();

@@ -11,6 +11,7 @@
 #include "server/zor_globalservices.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_startuplog.h"
 
 SCenterCore* g_CenterCore = nullptr;
 
@@ -50,7 +51,15 @@ void SCenterCore::CoreProc(const std::atomic<uint32_t>* stopFlag) {
 
 bool SCenterCore::Init() {
     RefreshClock();
-    if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) return false;
+    if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) {
+        // The center's logger does not exist yet: the failure goes to the start-up log.
+        uint32_t error = 0;
+        if (g_CoreDBConfig.service != nullptr) g_CoreDBConfig.service->GetCnnError(error);
+        char text[64];
+        snprintf(text, sizeof text, "Center DB Init failed %u", error);
+        SWriteStartupLog(text);
+        return false;
+    }
     SDBInitData(nullptr, 0, -1);
     if (m_Loger.Init() == 0) return false;
     Log("%s Loger Init Suc");
@@ -66,6 +75,9 @@ bool SCenterCore::Init() {
     Log("%s Compress Init Suc");
     if (!m_Communication.Init()) return Log("Center Communication init failed");
     Log("%s Communication Init Suc");
+    SSetCenterCfgList(&m_CfgList);
+    if (m_CfgList.Init() == 0) return Log("Center ConfigList init failed");
+    Log("%s Config Init Suc");
     if (!m_ModuleMgr.Init()) return Log("Center Module init failed");
     Log("%s Module Init Suc");
     if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Log("Center Script Modify rule failed");
@@ -81,7 +93,7 @@ bool SCenterCore::IsWorldRunning(uint32_t w) const {
 uint32_t SCenterCore::FindDeadWorld() const {
     for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
         const SC2WMessager* messager = m_Communication.GetMessager(w);
-        if (messager->m_FrameState != kWorldStateReady && !IsWorldRunning(w)) return w;
+        if (messager->GetFrameState() != kWorldStateReady && !IsWorldRunning(w)) return w;
     }
     return 0;
 }
@@ -89,7 +101,7 @@ uint32_t SCenterCore::FindDeadWorld() const {
 bool SCenterCore::AreWorldsDone() const {
     for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
         const SC2WMessager* messager = m_Communication.GetMessager(w);
-        if (messager->m_FrameState != kWorldStateShutdown && IsWorldRunning(w)) return false;
+        if (messager->GetFrameState() != kWorldStateShutdown && IsWorldRunning(w)) return false;
     }
     return true;
 }
@@ -120,7 +132,7 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
         RefreshClock();
         m_Communication.ProcessWorldMsg();
         ProcessDBRet();
-        if (dead != 0 && m_Communication.GetMessager(dead)->m_FrameState != kWorldStateReady) {
+        if (dead != 0 && m_Communication.GetMessager(dead)->GetFrameState() != kWorldStateReady) {
             Log("%s StartupWorld failed:%d", static_cast<int32_t>(dead - 1));
             RequestQuit();
             return;
@@ -134,8 +146,10 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
     Log("%s StartupWorld Suc,WorldNum:%d", m_WorldNum);
     if (IPakfileMgr* paks = SGetGlobalPakfileMgr()) paks->Uninit();
     if (!m_ModuleMgr.GetCenterLoginMgr().OpenGate()) {
+        // Neither logged nor reported as a started server: the quit flag shuts it down.
         Log("LoginMgr Open Gate failed");
         RequestQuit();
+        return;
     }
     Log("%s OpenGate Suc");
     SGetGlobalService()->SendSvrStartupReady();
@@ -207,6 +221,7 @@ void SCenterCore::ShutdownLoop() {
 
 void SCenterCore::Unit() {
     m_ModuleMgr.Unit();
+    m_CfgList.Unit();
     m_Communication.Unit();
     Release();
     m_Loger.Unit();
@@ -214,6 +229,8 @@ void SCenterCore::Unit() {
 }
 
 void SCenterCore::Release() {
+    if (SGetCenterCfgList() == &m_CfgList) SSetCenterCfgList(nullptr);
+    m_CfgList.Unit();
     if (m_ScriptEnv != nullptr) m_ScriptEnv->Release();
     if (m_Compressor != nullptr) m_Compressor->Release();
     m_ScriptEnv = nullptr;

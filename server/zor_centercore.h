@@ -8,6 +8,7 @@
 // thread only.
 #pragma once
 
+#include "config/zor_centercfglist.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centermodulemgr.h"
 #include "server/zor_servercore.h"
@@ -22,6 +23,7 @@ public:
     int32_t GetWorldNum() const { return m_WorldNum; }
     SCenterModuleMgr& GetModuleMgr() { return m_ModuleMgr; }
     SCenterCommunication& GetCommunication() { return m_Communication; }
+    SCenterCfgList& GetCenterCfgList() { return m_CfgList; }
     // Set by a stop request of the supervisor, a failed gate or a failed world start.
     void RequestQuit() { m_QuitRequested = 1; }
     uint32_t IsQuitRequested() const { return m_QuitRequested; }
@@ -58,6 +60,7 @@ private:
     int32_t m_WorldNum;
     SCenterModuleMgr m_ModuleMgr;
     SCenterCommunication m_Communication;
+    SCenterCfgList m_CfgList;
 };
 
 extern SCenterCore* g_CenterCore;

@@ -106,33 +106,87 @@ M* Of(M& (SCenterModuleMgr::*get)()) {
 
 }  // namespace
 
-SGCrossSvr* SGetCrossSvr() { return Of(&SCenterModuleMgr::GetGCrossSvr); }
-SCenterUpdateMgr* SGetCenterUpdateMgr() { return Of(&SCenterModuleMgr::GetCenterUpdateMgr); }
-SCenterLoginMgr* SGetCenterLoginMgr() { return Of(&SCenterModuleMgr::GetCenterLoginMgr); }
-SCenterSignupMgr* SGetCenterSignupMgr() { return Of(&SCenterModuleMgr::GetCenterSignupMgr); }
-SCenterGlobalTaskMgr* SGetCenterGlobalTaskMgr() { return Of(&SCenterModuleMgr::GetCenterGlobalTaskMgr); }
-SCenterPlayerMgr* SGetCenterPlayerMgr() { return Of(&SCenterModuleMgr::GetCenterPlayerMgr); }
-SCenterPlayerTransport* SGetCenterPlayerTransport() { return Of(&SCenterModuleMgr::GetCenterPlayerTransport); }
-SCenterMapMgr* SGetCenterMapMgr() { return Of(&SCenterModuleMgr::GetCenterMapMgr); }
-SCenterChatMgr* SGetCenterChatMgr() { return Of(&SCenterModuleMgr::GetCenterChatMgr); }
-SCenterTeamMgr* SGetCenterTeamMgr() { return Of(&SCenterModuleMgr::GetCenterTeamMgr); }
-SCenterFriendMgr* SGetCenterFriendMgr() { return Of(&SCenterModuleMgr::GetCenterFriendMgr); }
-SCenterMailMgr* SGetCenterMailMgr() { return Of(&SCenterModuleMgr::GetCenterMailMgr); }
-SCenterAucMgr* SGetCenterAucMgr() { return Of(&SCenterModuleMgr::GetCenterAucMgr); }
-SCenterRankingMgr* SGetCenterRankingMgr() { return Of(&SCenterModuleMgr::GetCenterRankingMgr); }
-SCenterItemMgr* SGetCenterItemMgr() { return Of(&SCenterModuleMgr::GetCenterItemMgr); }
-SCLeagueMgr* SGetCenterLeagueMgr() { return Of(&SCenterModuleMgr::GetCLeagueMgr); }
-SCenterGMCmd* SGetCenterGMCmd() { return Of(&SCenterModuleMgr::GetCenterGMCmd); }
-SInstanceRanking* SGetInstanceRanking() { return Of(&SCenterModuleMgr::GetInstanceRanking); }
-SCenterConstellMgr* SGetCenterConstellMgr() { return Of(&SCenterModuleMgr::GetCenterConstellMgr); }
-SCenterAnswerMgr* SGetCenterAnswerMgr() { return Of(&SCenterModuleMgr::GetCenterAnswerMgr); }
-SCenterFightMgr* SGetCenterFightMgr() { return Of(&SCenterModuleMgr::GetCenterFightMgr); }
-SCenterFirstGiftMGr* SGetCFirstGiftMgr() { return Of(&SCenterModuleMgr::GetCenterFirstGiftMGr); }
-SCenterVerifyMgr* SGetCenterVerifyMgr() { return Of(&SCenterModuleMgr::GetCenterVerifyMgr); }
-SCenterCrtAtyMgr* SGetCenterCrtAtyMgr() { return Of(&SCenterModuleMgr::GetCenterCrtAtyMgr); }
-SRemoteCenterSignupMgr* SRemoteGetCenterSignupMgr() { return Of(&SCenterModuleMgr::GetRemoteCenterSignupMgr); }
-SCenterBattleRaceMgr* SGetCenterBattleRaceMgr() { return Of(&SCenterModuleMgr::GetCenterBattleRaceMgr); }
-SActRanking* SGetActRanking() { return Of(&SCenterModuleMgr::GetActRanking); }
+SGCrossSvr* SGetCrossSvr() {
+    return Of(&SCenterModuleMgr::GetGCrossSvr);
+}
+SCenterUpdateMgr* SGetCenterUpdateMgr() {
+    return Of(&SCenterModuleMgr::GetCenterUpdateMgr);
+}
+SCenterLoginMgr* SGetCenterLoginMgr() {
+    return Of(&SCenterModuleMgr::GetCenterLoginMgr);
+}
+SCenterSignupMgr* SGetCenterSignupMgr() {
+    return Of(&SCenterModuleMgr::GetCenterSignupMgr);
+}
+SCenterGlobalTaskMgr* SGetCenterGlobalTaskMgr() {
+    return Of(&SCenterModuleMgr::GetCenterGlobalTaskMgr);
+}
+SCenterPlayerMgr* SGetCenterPlayerMgr() {
+    return Of(&SCenterModuleMgr::GetCenterPlayerMgr);
+}
+SCenterPlayerTransport* SGetCenterPlayerTransport() {
+    return Of(&SCenterModuleMgr::GetCenterPlayerTransport);
+}
+SCenterMapMgr* SGetCenterMapMgr() {
+    return Of(&SCenterModuleMgr::GetCenterMapMgr);
+}
+SCenterChatMgr* SGetCenterChatMgr() {
+    return Of(&SCenterModuleMgr::GetCenterChatMgr);
+}
+SCenterTeamMgr* SGetCenterTeamMgr() {
+    return Of(&SCenterModuleMgr::GetCenterTeamMgr);
+}
+SCenterFriendMgr* SGetCenterFriendMgr() {
+    return Of(&SCenterModuleMgr::GetCenterFriendMgr);
+}
+SCenterMailMgr* SGetCenterMailMgr() {
+    return Of(&SCenterModuleMgr::GetCenterMailMgr);
+}
+SCenterAucMgr* SGetCenterAucMgr() {
+    return Of(&SCenterModuleMgr::GetCenterAucMgr);
+}
+SCenterRankingMgr* SGetCenterRankingMgr() {
+    return Of(&SCenterModuleMgr::GetCenterRankingMgr);
+}
+SCenterItemMgr* SGetCenterItemMgr() {
+    return Of(&SCenterModuleMgr::GetCenterItemMgr);
+}
+SCLeagueMgr* SGetCenterLeagueMgr() {
+    return Of(&SCenterModuleMgr::GetCLeagueMgr);
+}
+SCenterGMCmd* SGetCenterGMCmd() {
+    return Of(&SCenterModuleMgr::GetCenterGMCmd);
+}
+SInstanceRanking* SGetInstanceRanking() {
+    return Of(&SCenterModuleMgr::GetInstanceRanking);
+}
+SCenterConstellMgr* SGetCenterConstellMgr() {
+    return Of(&SCenterModuleMgr::GetCenterConstellMgr);
+}
+SCenterAnswerMgr* SGetCenterAnswerMgr() {
+    return Of(&SCenterModuleMgr::GetCenterAnswerMgr);
+}
+SCenterFightMgr* SGetCenterFightMgr() {
+    return Of(&SCenterModuleMgr::GetCenterFightMgr);
+}
+SCenterFirstGiftMGr* SGetCFirstGiftMgr() {
+    return Of(&SCenterModuleMgr::GetCenterFirstGiftMGr);
+}
+SCenterVerifyMgr* SGetCenterVerifyMgr() {
+    return Of(&SCenterModuleMgr::GetCenterVerifyMgr);
+}
+SCenterCrtAtyMgr* SGetCenterCrtAtyMgr() {
+    return Of(&SCenterModuleMgr::GetCenterCrtAtyMgr);
+}
+SRemoteCenterSignupMgr* SRemoteGetCenterSignupMgr() {
+    return Of(&SCenterModuleMgr::GetRemoteCenterSignupMgr);
+}
+SCenterBattleRaceMgr* SGetCenterBattleRaceMgr() {
+    return Of(&SCenterModuleMgr::GetCenterBattleRaceMgr);
+}
+SActRanking* SGetActRanking() {
+    return Of(&SCenterModuleMgr::GetActRanking);
+}
 
 bool SSendMsgToChildSvr(uint32_t childIndex, const void* data, uint32_t length) {
     SGCrossSvr* link = SGetCrossSvr();

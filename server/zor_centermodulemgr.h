@@ -31,11 +31,11 @@
 #include "map/zor_centermapmgr.h"
 #include "server/zor_centerupdatemgr.h"
 #include "server/zor_gcrosssvr.h"
+#include "server/zor_logicmodule.h"
 #include "social/zor_centerchatmgr.h"
 #include "social/zor_centerfriendmgr.h"
 #include "social/zor_centermailmgr.h"
 #include "social/zor_centerteammgr.h"
-#include "server/zor_logicmodule.h"
 
 class SCenterModuleMgr {
 public:

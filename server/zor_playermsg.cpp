@@ -2,9 +2,10 @@
 // sends to a player and "SCallClient".
 #include "server/zor_playermsg.h"
 
+#include <tolua++.h>
+
 #include <cstring>
 #include <lua.hpp>
-#include <tolua++.h>
 
 #include "player/zor_player.h"
 #include "script/zor_scriptcallhelper.h"
@@ -80,7 +81,8 @@ bool SWorldCommunication::ProcessClientRPC(int32_t playerIndex, const uint8_t* d
     return called;
 }
 
-bool SWorldCommunication::SendMsgToPlayer(int32_t playerIndex, const void* msg, uint32_t len, uint32_t flags) {
+bool SWorldCommunication::SendMsgToPlayer(int32_t playerIndex, const void* msg, uint32_t len,
+                                          uint32_t flags) {
     SPlayer* player = g_Players.Get(playerIndex);
     return player != nullptr && player->IsValid() && player->SendMsgToClient(msg, len, flags);
 }

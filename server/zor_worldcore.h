@@ -6,6 +6,7 @@
 // everything else runs on the world's runner thread.
 #pragma once
 
+#include "config/zor_worldcfglist.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldmodulemgr.h"
@@ -30,6 +31,7 @@ public:
     uint32_t IsShutdownPreparing() const { return m_ShutdownPreparing; }
     SWorldModuleMgr& GetModuleMgr() { return m_ModuleMgr; }
     SWorldCommunication& GetCommunication() { return m_Communication; }
+    SWorldCfgList& GetWorldCfgList() { return m_CfgList; }
 
     void CoreProc(const std::atomic<uint32_t>* stopFlag) override;
     // Each step logs its fixed line; false at the first failing step.
@@ -56,6 +58,7 @@ private:
     char m_Name[64] = {};
     SWorldModuleMgr m_ModuleMgr;
     SWorldCommunication m_Communication;
+    SWorldCfgList m_CfgList;
 };
 
 // The calling thread's core when it is a world core; null otherwise.

@@ -128,35 +128,99 @@ M* Of(M& (SWorldModuleMgr::*get)()) {
 
 }  // namespace
 
-SWorldGlobalTaskAgentMgr* SGetWorldGlobalTaskMgr() { return Of(&SWorldModuleMgr::GetWorldGlobalTaskAgentMgr); }
-SWorldUpdateMgr* SGetWorldUpdateMgr() { return Of(&SWorldModuleMgr::GetWorldUpdateMgr); }
-SMapSet* SGetMapSet() { return Of(&SWorldModuleMgr::GetMapSet); }
-SNpcSet* SGetNpcSet() { return Of(&SWorldModuleMgr::GetNpcSet); }
-SSkillMgr* SGetSkillMgr() { return Of(&SWorldModuleMgr::GetSkillMgr); }
-SItemMgr* SGetItemMgr() { return Of(&SWorldModuleMgr::GetItemMgr); }
-SObjSet* SGetObjSet() { return Of(&SWorldModuleMgr::GetObjSet); }
-SPlayerSet* SGetPlayerSet() { return Of(&SWorldModuleMgr::GetPlayerSet); }
-SWorldPlayerTransport* SGetWorldPlayerTransport() { return Of(&SWorldModuleMgr::GetWorldPlayerTransport); }
-SStatusMgr* SGetStatusMgr() { return Of(&SWorldModuleMgr::GetStatusMgr); }
-SWorldChatMgr* SGetWorldChatMgr() { return Of(&SWorldModuleMgr::GetWorldChatMgr); }
-SWorldGMCmd* SGetWorldGMCmd() { return Of(&SWorldModuleMgr::GetWorldGMCmd); }
-SMissleSet* SGetMissleSet() { return Of(&SWorldModuleMgr::GetMissleSet); }
-STaskMgr* SGetTaskMgr() { return Of(&SWorldModuleMgr::GetTaskMgr); }
-SWorldTeamAgentMgr* SGetWorldTeamAgentMgr() { return Of(&SWorldModuleMgr::GetWorldTeamAgentMgr); }
-SWorldFriendAgentMgr* SGetWorldFriendAgentMgr() { return Of(&SWorldModuleMgr::GetWorldFriendAgentMgr); }
-SWorldMailAgentMgr* SGetWorldMailAgentMgr() { return Of(&SWorldModuleMgr::GetWorldMailAgentMgr); }
-SWorldAucAgentMgr* SGetWorldAucAgentMgr() { return Of(&SWorldModuleMgr::GetWorldAucAgentMgr); }
-SWorldStatisticMgr* SGetWorldStatistic() { return Of(&SWorldModuleMgr::GetWorldStatisticMgr); }
-SWorldSignupMgr* SGetWorldSignupMgr() { return Of(&SWorldModuleMgr::GetWorldSignupMgr); }
-SWorldRankingMgr* SGetWorldRankingMgr() { return Of(&SWorldModuleMgr::GetWorldRankingMgr); }
-SLeagueMgr* SGetLeagueMgr() { return Of(&SWorldModuleMgr::GetLeagueMgr); }
-SWorldGameMasterMgr* SGetGameMasterMgr() { return Of(&SWorldModuleMgr::GetWorldGameMasterMgr); }
-SCreatureMgr* SGetCreatureMgr() { return Of(&SWorldModuleMgr::GetCreatureMgr); }
-SSignupMgr* SGetSignupMgr() { return Of(&SWorldModuleMgr::GetSignupMgr); }
-SConstellationMgr* SGetConstellationMgr() { return Of(&SWorldModuleMgr::GetConstellationMgr); }
-SAnswerMgr* SGetAnswerMgr() { return Of(&SWorldModuleMgr::GetAnswerMgr); }
-SFightMgr* SGetFightMgr() { return Of(&SWorldModuleMgr::GetFightMgr); }
-SFirstGiftMgr* SGetFirstGiftMgr() { return Of(&SWorldModuleMgr::GetFirstGiftMgr); }
-SWorldVerifyMgr* SGetWorldVerifyMgr() { return Of(&SWorldModuleMgr::GetWorldVerifyMgr); }
-SPowerMgr* SGetPowerMgr() { return Of(&SWorldModuleMgr::GetPowerMgr); }
-SBattleRaceMgr* SGetBattleRaceMgr() { return Of(&SWorldModuleMgr::GetBattleRaceMgr); }
+SWorldGlobalTaskAgentMgr* SGetWorldGlobalTaskMgr() {
+    return Of(&SWorldModuleMgr::GetWorldGlobalTaskAgentMgr);
+}
+SWorldUpdateMgr* SGetWorldUpdateMgr() {
+    return Of(&SWorldModuleMgr::GetWorldUpdateMgr);
+}
+SMapSet* SGetMapSet() {
+    return Of(&SWorldModuleMgr::GetMapSet);
+}
+SNpcSet* SGetNpcSet() {
+    return Of(&SWorldModuleMgr::GetNpcSet);
+}
+SSkillMgr* SGetSkillMgr() {
+    return Of(&SWorldModuleMgr::GetSkillMgr);
+}
+SItemMgr* SGetItemMgr() {
+    return Of(&SWorldModuleMgr::GetItemMgr);
+}
+SObjSet* SGetObjSet() {
+    return Of(&SWorldModuleMgr::GetObjSet);
+}
+SPlayerSet* SGetPlayerSet() {
+    return Of(&SWorldModuleMgr::GetPlayerSet);
+}
+SWorldPlayerTransport* SGetWorldPlayerTransport() {
+    return Of(&SWorldModuleMgr::GetWorldPlayerTransport);
+}
+SStatusMgr* SGetStatusMgr() {
+    return Of(&SWorldModuleMgr::GetStatusMgr);
+}
+SWorldChatMgr* SGetWorldChatMgr() {
+    return Of(&SWorldModuleMgr::GetWorldChatMgr);
+}
+SWorldGMCmd* SGetWorldGMCmd() {
+    return Of(&SWorldModuleMgr::GetWorldGMCmd);
+}
+SMissleSet* SGetMissleSet() {
+    return Of(&SWorldModuleMgr::GetMissleSet);
+}
+STaskMgr* SGetTaskMgr() {
+    return Of(&SWorldModuleMgr::GetTaskMgr);
+}
+SWorldTeamAgentMgr* SGetWorldTeamAgentMgr() {
+    return Of(&SWorldModuleMgr::GetWorldTeamAgentMgr);
+}
+SWorldFriendAgentMgr* SGetWorldFriendAgentMgr() {
+    return Of(&SWorldModuleMgr::GetWorldFriendAgentMgr);
+}
+SWorldMailAgentMgr* SGetWorldMailAgentMgr() {
+    return Of(&SWorldModuleMgr::GetWorldMailAgentMgr);
+}
+SWorldAucAgentMgr* SGetWorldAucAgentMgr() {
+    return Of(&SWorldModuleMgr::GetWorldAucAgentMgr);
+}
+SWorldStatisticMgr* SGetWorldStatistic() {
+    return Of(&SWorldModuleMgr::GetWorldStatisticMgr);
+}
+SWorldSignupMgr* SGetWorldSignupMgr() {
+    return Of(&SWorldModuleMgr::GetWorldSignupMgr);
+}
+SWorldRankingMgr* SGetWorldRankingMgr() {
+    return Of(&SWorldModuleMgr::GetWorldRankingMgr);
+}
+SLeagueMgr* SGetLeagueMgr() {
+    return Of(&SWorldModuleMgr::GetLeagueMgr);
+}
+SWorldGameMasterMgr* SGetGameMasterMgr() {
+    return Of(&SWorldModuleMgr::GetWorldGameMasterMgr);
+}
+SCreatureMgr* SGetCreatureMgr() {
+    return Of(&SWorldModuleMgr::GetCreatureMgr);
+}
+SSignupMgr* SGetSignupMgr() {
+    return Of(&SWorldModuleMgr::GetSignupMgr);
+}
+SConstellationMgr* SGetConstellationMgr() {
+    return Of(&SWorldModuleMgr::GetConstellationMgr);
+}
+SAnswerMgr* SGetAnswerMgr() {
+    return Of(&SWorldModuleMgr::GetAnswerMgr);
+}
+SFightMgr* SGetFightMgr() {
+    return Of(&SWorldModuleMgr::GetFightMgr);
+}
+SFirstGiftMgr* SGetFirstGiftMgr() {
+    return Of(&SWorldModuleMgr::GetFirstGiftMgr);
+}
+SWorldVerifyMgr* SGetWorldVerifyMgr() {
+    return Of(&SWorldModuleMgr::GetWorldVerifyMgr);
+}
+SPowerMgr* SGetPowerMgr() {
+    return Of(&SWorldModuleMgr::GetPowerMgr);
+}
+SBattleRaceMgr* SGetBattleRaceMgr() {
+    return Of(&SWorldModuleMgr::GetBattleRaceMgr);
+}

@@ -20,6 +20,8 @@
 #include "pet/zor_powermgr.h"
 #include "player/zor_playerset.h"
 #include "player/zor_worldplayertransport.h"
+#include "server/zor_efstat.h"
+#include "server/zor_logicmodule.h"
 #include "server/zor_worldupdatemgr.h"
 #include "skill/zor_missleset.h"
 #include "skill/zor_skillmgr.h"
@@ -41,8 +43,6 @@
 #include "task/zor_worldglobaltaskagentmgr.h"
 #include "task/zor_worldsignupmgr.h"
 #include "task/zor_worldverifymgr.h"
-#include "server/zor_efstat.h"
-#include "server/zor_logicmodule.h"
 
 class SWorldModuleMgr {
 public:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "item/zor_itemcfgfamilies.h"
 #include "itemlist/zor_buysellshopmgr.h"
 #include "map/zor_mapcfgfamilies.h"
+#include "pet/zor_powerdropmgr.h"
 #include "player/zor_playerlvcfgmgr.h"
 #include "task/zor_taskcfgfamilies.h"
 
@@ -141,6 +143,65 @@ TEST(CfgCatalogueTest, FamiliesStopOrSkipAtAMissingFile) {
         paks->Uninit();
         paks->Release();
     }
+}
+
+TEST(CfgCatalogueTest, WithEveryFileEachFamilyRegistersItsWholeRange) {
+    struct Range {
+        int (*reg)();         // the two drop series share one
+        const char* pathFmt;  // under ./settings/
+        const char* nameFmt;
+        int first;
+        int last;
+    };
+    const Range ranges[] = {
+        {SGlobalRegMapSpawnCfg, "map/spawn/%d.txt", "MSpawn_%d", 1, 512},
+        {SGlobalRegMapTrapCfg, "map/trap/%d.txt", "MTrap_%d", 1, 512},
+        {SGlobalRegMapReviveCfg, "map/revive/%d.txt", "MReve_%d", 1, 512},
+        {SGlobalRegMapAreaCfg, "map/area/%d.txt", "MArea_%d", 1, 512},
+        {SGlobalRegPlayerLvCfg, "player/playerlv/levelup_%d_0.txt", "PlayerLv%d0", 0, 4},
+        {SGlobalRegShopCfg, "item/buysell/%d.txt", "buysell%d", 1, 100},
+        {SGlobalRegCompoundShopCfg, "item/compound/%d.txt", "compound%d", 1, 100},
+        {SGlobalRegUpgradeMainMgr, "item/enhance_main%d.txt", "enhance_prof%d", 0, 4},
+        {SGlobalRegDropRuleCfg, "item/drop/dropitem%d.txt", "dropitem%d", 1, 500},
+        {SGlobalRegDropRuleCfg, "item/drop/dropmoney%d.txt", "dropmoney%d", 1, 500},
+        {SGlobalRegCompoundRandomCfg, "item/compound/random%d.txt", "compoundrandom%d", 1, 4},
+        {SGlobalRegItemInlayEffectCfg, "item/inlayeffectcfg%d.txt", "inlayeffectcfg%d", 1, 13},
+        {SGlobalRegTaskRwdCfg, "task/taskrewarditem%d.txt", "taskrewarditem%d", 1, 10},
+        {SGlobalRegPowerDropCfg, "npc/powerdrop%d.txt", "powerdrop%d", 1, 5},
+        {SGlobalRegInstRwdCfg, "map/instrwd/r%d.txt", "instrwd%d", 1, 64},
+        {SGlobalRegRechargeRankCfg, "task/rechargerank/%d.txt", "RechargeRank%d", 1, 8},
+    };
+    cfgtest::WorkDir dir;
+    cfgtest::Write("./paklist.txt", "");
+    char text[256];
+    for (const Range& r : ranges) {
+        for (int n = r.first; n <= r.last + 1; ++n) {
+            snprintf(text, sizeof(text), r.pathFmt, n);
+            cfgtest::Write(std::string("./settings/") + text, "Id\r\n1\r\n");
+        }
+    }
+    IPakfileMgr* paks = SCreatePakfileMgr();
+    ASSERT_NE(paks->Init("./paklist.txt", 0, nullptr), 0);
+    SSetGlobalPakfileMgr(paks);
+    g_CfgMgr = SCreateLogicCfgMgr();
+    for (const Range& r : ranges) {
+        if (&r == ranges || r.reg != (&r - 1)->reg) {
+            EXPECT_EQ(r.reg(), 1) << r.nameFmt;
+        }
+        for (int n : {r.first, (r.first + r.last) / 2, r.last}) {
+            snprintf(text, sizeof(text), r.nameFmt, n);
+            EXPECT_TRUE(IsRegistered(text)) << text;
+        }
+        for (int n : {r.first - 1, r.last + 1}) {
+            snprintf(text, sizeof(text), r.nameFmt, n);
+            EXPECT_FALSE(IsRegistered(text)) << text;
+        }
+    }
+    g_CfgMgr->Release();
+    g_CfgMgr = nullptr;
+    SSetGlobalPakfileMgr(nullptr);
+    paks->Uninit();
+    paks->Release();
 }
 
 TEST(CfgCatalogueTest, FamiliesRefuseWhatTheyCannotTestOrRegister) {

@@ -15,7 +15,6 @@
 #include "config/zor_cfgcatalogue.h"
 #include "config/zor_worldcfglistaccess.h"
 #include "server/tests/zor_testcore.h"
-#include "server/zor_servercore.h"
 
 namespace {
 
@@ -29,7 +28,7 @@ public:
 
 private:
     zortest::STestWorldCore m_Core;
-    zortest::SOnCore m_OnCore{&m_Core};
+    zortest::SOnCore m_On{&m_Core};
 };
 
 TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
@@ -80,6 +79,7 @@ TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
         EXPECT_EQ(SGetPlayerMaxLv(5, 0), 0);
         EXPECT_EQ(SGetPlayerMaxLv(0, 1), 0);
         EXPECT_EQ(SGetBuySellShopMgr(), &list.GetBuySellShopMgr());
+        EXPECT_FALSE(SReloadWorldItemScripts());  // the test core has no script environment
 
         EXPECT_EQ(list.DoUpdate("NpcTemplate"), 1);  // nothing to switch
         EXPECT_EQ(list.DoUpdate("LoginScence"), 0);  // a center table

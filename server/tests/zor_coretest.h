@@ -17,14 +17,13 @@
 
 namespace coretest {
 
-// The source tree's sample directory: beside this file when the compiler names it with an
-// absolute path, otherwise found upwards from the working directory (the build folders).
+// The source tree's sample directory, found upwards from the test executable.
 inline std::filesystem::path SampleDir() {
-    std::filesystem::path file(__FILE__);
-    if (file.is_absolute()) return file.parent_path().parent_path().parent_path() / "sample";
-    for (std::filesystem::path dir = std::filesystem::current_path(); !dir.empty(); dir = dir.parent_path()) {
+    std::error_code ec;
+    for (auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path(); !dir.empty();
+         dir = dir.parent_path()) {
         if (std::filesystem::exists(dir / "sample" / "scripts" / "c2srpc.lua")) return dir / "sample";
-        if (dir == dir.parent_path()) break;
+        if (dir == dir.root_path()) break;
     }
     return "sample";
 }
@@ -36,7 +35,8 @@ public:
         m_Dir = std::filesystem::temp_directory_path() / ("zor_core_" + std::to_string(getpid()));
         std::filesystem::remove_all(m_Dir);
         std::filesystem::create_directories(m_Dir);
-        std::filesystem::copy(SampleDir() / "scripts", m_Dir / "scripts", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SampleDir() / "scripts", m_Dir / "scripts",
+                              std::filesystem::copy_options::recursive);
         std::filesystem::current_path(m_Dir);
     }
     ~SSampleWorkDir() {

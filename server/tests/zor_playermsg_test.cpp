@@ -60,7 +60,8 @@ protected:
         char buf[256];
         int32_t header = SS2CRPCPackHeader(name, buf, sizeof buf);
         SScriptValPacker packer(buf + header, static_cast<int>(sizeof buf) - header);
-        for (int v : values) EXPECT_TRUE(v < 0 ? packer.PushVal(v) : packer.PushVal(static_cast<uint32_t>(v)));
+        for (int v : values)
+            EXPECT_TRUE(v < 0 ? packer.PushVal(v) : packer.PushVal(static_cast<uint32_t>(v)));
         return std::string(buf, static_cast<size_t>(header + packer.GetPackedSize()));
     }
     bool Lua(const char* text) { return m_core.GetScriptEnv()->DoString(text); }
@@ -109,9 +110,9 @@ TEST_F(PlayerMsgTest, BadFamiliesSlotsAndPlayersAreRefused) {
         int32_t index;
         std::string packet;
     } cases[] = {
-        {0, "\x18"s},                 // family 24: above the table even though its entry is -1
-        {0, "\xFF"s},                 // the last family byte
-        {0, ""},                      // empty packet
+        {0, "\x18"s},                   // family 24: above the table even though its entry is -1
+        {0, "\xFF"s},                   // the last family byte
+        {0, ""},                        // empty packet
         {-1, "\x01\x00\x00\x00\x00"s},  // index below the pool
         {3, "\x01\x00\x00\x00\x00"s},   // one past the last slot
         {1, "\x01\x00\x00\x00\x00"s},   // empty slot
@@ -139,14 +140,15 @@ TEST_F(PlayerMsgTest, NameFieldWithoutTerminatorNamesItsFirst31Characters) {
 }
 
 TEST_F(PlayerMsgTest, OnlyFunctionsOfTheGateTableItselfCanBeCalled) {
-    ASSERT_TRUE(Lua("Hidden = function(p) SCallClient(p, 'Leak') end\n"
-                    "Inner = {Fn = Hidden}\n"
-                    "C2SGate.Inner = Inner\n"
-                    "C2SGate.Value = 5\n"
-                    "C2SGate.Fails = function(p) error('no') end\n"
-                    "setmetatable(C2SGate, {__index = function() return Hidden end})"));
-    const char* refused[] = {"Missing", "Hidden", "Inner", "Inner.Fn", "Inner:Fn", "C2SGate.Echo",
-                             "Value",   "Fails",  "print", ""};
+    ASSERT_TRUE(
+        Lua("Hidden = function(p) SCallClient(p, 'Leak') end\n"
+            "Inner = {Fn = Hidden}\n"
+            "C2SGate.Inner = Inner\n"
+            "C2SGate.Value = 5\n"
+            "C2SGate.Fails = function(p) error('no') end\n"
+            "setmetatable(C2SGate, {__index = function() return Hidden end})"));
+    const char* refused[] = {"Missing",      "Hidden", "Inner", "Inner.Fn", "Inner:Fn",
+                             "C2SGate.Echo", "Value",  "Fails", "print",    ""};
     for (const char* name : refused) EXPECT_FALSE(Send(0, Script(name))) << name;
     // Values that cannot be unpacked.
     EXPECT_FALSE(Send(0, Script("Echo") + "\xFF\xFF\xFF"s));
@@ -158,13 +160,15 @@ TEST_F(PlayerMsgTest, RecordingKeepsOnlyAcceptedPackets) {
     Send(0, "\x01\x01\x02\x03\x04"s);
     Send(0, "\x01\x01"s);
     Send(0, "\x08"s);
-    EXPECT_EQ(m_player.GetSpyer().GetRecorded(), (std::vector<std::string>{"\x01\x01\x02\x03\x04"s, "\x08"s}));
+    EXPECT_EQ(m_player.GetSpyer().GetRecorded(),
+              (std::vector<std::string>{"\x01\x01\x02\x03\x04"s, "\x08"s}));
 }
 
 TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {
     SPlayerSet& players = m_core.GetModuleMgr().GetPlayerSet();
     players.AddPlayer(&m_player);
-    m_conn.incoming = {"\x01\x00\x00\x00\x01"s, "\x08\x00"s, "\x01\x00\x00\x00\x02"s};
+    // A script call of a name the gate table lacks is a bad packet like any other.
+    m_conn.incoming = {"\x01\x00\x00\x00\x01"s, Script("Missing"), "\x01\x00\x00\x00\x02"s};
     players.MsgRoutine();
     EXPECT_TRUE(m_conn.shut);
     EXPECT_FALSE(m_player.IsValid());
