@@ -21,6 +21,7 @@
 #include "runtime/zor_thread.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptremotedbg.h"
+#include "server/zor_centercomm.h"
 #include "server/zor_centercore.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_coredbconfig.h"
@@ -177,6 +178,7 @@ bool SServerInterface::SvrPreInit() {
     g_SvrId = static_cast<uint32_t>(Cfg(kSecBasesetting, kBaseSvrId));
     g_SvrName = CfgStr(kSecBasesetting, kBaseName);
     g_CrossSvrEnabled = Cfg(kSecCross, kCrossWarSvrId) > 0 ? 1 : 0;
+    SSetSvrInfo(g_SvrType, g_SvrId, g_SvrName.c_str());
     int64_t files = 2 * (static_cast<int64_t>(Cfg(kSecNet, kNetMaxCon)) + Cfg(kSecNet, kNetMaxQueue));
     if (files < 0 || !SSetMaxOFCount(static_cast<uint32_t>(files)))
         return Fail("SSetMaxOFCount GetVal failed\n");

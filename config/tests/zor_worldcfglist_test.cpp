@@ -15,7 +15,6 @@
 #include "config/zor_cfgcatalogue.h"
 #include "config/zor_worldcfglistaccess.h"
 #include "server/tests/zor_testcore.h"
-#include "server/zor_servercore.h"
 
 namespace {
 
