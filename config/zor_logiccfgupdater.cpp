@@ -42,8 +42,10 @@ uint32_t SLogicCfgUpdater::GetTaskStatus(const char* name) {
 }
 
 bool SLogicCfgUpdater::IsReaderCanUpdate() {
+    // A table without readers may already be done: its new copy is in place all the same.
     for (const auto& [name, task] : m_Tasks) {
-        if (task.state.load(std::memory_order_acquire) != kSwapped) return false;
+        const uint32_t state = task.state.load(std::memory_order_acquire);
+        if (state != kSwapped && state != kDone) return false;
     }
     return true;
 }

@@ -18,6 +18,7 @@ public:
     void RemovePlayer(SPlayer* player);
     // The message loop of every player of this world.
     void MsgRoutine();
+    uint32_t GetPlayerNum() const { return static_cast<uint32_t>(m_Players.size()); }
 
 private:
     std::vector<SPlayer*> m_Players;

@@ -7,6 +7,7 @@
 #include "center/zor_centergmcmd.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centermodulemgr.h"
+#include "server/zor_opcommand.h"
 #include "server/zor_worldcore.h"
 
 namespace {
@@ -39,6 +40,7 @@ int tolua_zor_world_all_open(lua_State* L) {
                                           {"SWorldPrepareShutdown", &SLAPIWorldPrepareShutdown},
                                           {nullptr, nullptr}};
     RegFunctions(L, LUA_GLOBALSINDEX, kFunctions);
+    SRegWorldOpCommands(L);
     tolua_open(L);
     tolua_usertype(L, "SPlayer");
     tolua_module(L, nullptr, 0);
@@ -54,6 +56,7 @@ int tolua_zor_center_all_open(lua_State* L) {
                                           {nullptr, nullptr}};
     static const luaL_Reg kGM[] = {{"SendLog", &SLAPIGMSendLog}, {nullptr, nullptr}};
     RegFunctions(L, LUA_GLOBALSINDEX, kFunctions);
+    SRegCenterOpCommands(L);
     lua_pushstring(L, "GM");
     lua_newtable(L);
     RegFunctions(L, -1, kGM);

@@ -66,7 +66,8 @@ bool SCenterCore::Init() {
     m_EfStat.Init();
     m_ScriptEnv = SCreateScriptEnv("Center", 1);
     if (m_ScriptEnv == nullptr) return Log("Center ScriptEnv init failed");
-    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 || !m_ScriptEnv->DoFile(kCenterScript))
+    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 ||
+        !SRegGlobalServiceScript(m_ScriptEnv->GetState()) || !m_ScriptEnv->DoFile(kCenterScript))
         return Log("Center Script ExportLib failed");
     m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
     m_Compressor = SCreateMiniLzoCompressor();
@@ -127,7 +128,7 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
     while (!m_Communication.IsAllWorldStartupReady()) {
         // Taken before the pass: a world that ended has all its reports in its ring by then.
         uint32_t dead = FindDeadWorld();
-        if (!SGlobalServices::ServiceLoop()) RequestQuit();
+        if (!SGetGlobalService()->ServiceLoop()) RequestQuit();
         RefreshClock();
         m_Communication.ProcessWorldMsg();
         ProcessDBRet();
@@ -151,13 +152,13 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
         return;
     }
     Log("%s OpenGate Suc");
-    SGlobalServices::SendSvrStartupReady();
+    SGetGlobalService()->SendSvrStartupReady();
     printf("Server Start ready ...\n");
     fflush(stdout);
 }
 
 void SCenterCore::Routine() {
-    if (!SGlobalServices::ServiceLoop()) RequestQuit();
+    if (!SGetGlobalService()->ServiceLoop()) RequestQuit();
     m_ModuleMgr.GetGCrossSvr().Breathe();
     RefreshClock();
     m_Communication.ProcessWorldMsg();
@@ -207,7 +208,7 @@ void SCenterCore::ShutdownLoop() {
         if (done) break;
         SThreadYield();
     }
-    SGlobalServices::SendShutState();
+    SGetGlobalService()->SendShutState();
     m_ModuleMgr.NotifyShutdown();
     for (;;) {
         RefreshClock();

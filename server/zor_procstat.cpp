@@ -16,6 +16,10 @@ uint32_t SProcStatistic::GetFailures(int id) const {
     return InRange(id) ? m_failures[id].load(std::memory_order_relaxed) : 0;
 }
 
+uint32_t SProcStatistic::TakeCalls(int id) {
+    return InRange(id) ? m_calls[id].exchange(0, std::memory_order_relaxed) : 0;
+}
+
 SProcStatistic* SGetProcStatistic() {
     static SProcStatistic statistic;
     return &statistic;

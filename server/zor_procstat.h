@@ -14,6 +14,8 @@ public:
     // 0 for an id out of range.
     uint32_t GetCalls(int id) const;
     uint32_t GetFailures(int id) const;
+    // The call count, reset to 0 in the same step.
+    uint32_t TakeCalls(int id);
 
 private:
     static bool InRange(int id) { return id >= 0 && id < kProcStatSlots; }

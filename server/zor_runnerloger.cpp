@@ -4,6 +4,7 @@
 
 #include "db/zor_dbservice.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/zor_globalservices.h"
 #include "server/zor_procstat.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
@@ -69,7 +70,11 @@ void SLogicRunnerLoger::SysDbgLog(const char* text, SSysDbgLogEvent event, int32
         SSendMsgToCenter(buffer, static_cast<uint32_t>(header + packer.GetPackedSize()));
         return;
     }
-    // The supervisor bridge is not linked in this build: the center writes its text log.
+    SGlobalServices* bridge = SGetGlobalService();
+    if (bridge->IsLinked()) {
+        bridge->SendLog(event, text, level);
+        return;
+    }
     ToTextLog(text);
 }
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "runtime/zor_log.h"
+#include "server/zor_globalservices.h"
 
 namespace {
 
@@ -24,6 +25,16 @@ void SCloseStartupLog() {
 }
 
 void SWriteStartupLog(const char* text) {
+    if (text == nullptr || *text == '\0') return;
+    SGlobalServices* bridge = SGetGlobalService();
+    if (bridge->IsLinked()) {
+        bridge->SendLog(1, text, 1);
+        return;
+    }
+    SWriteStartupLogFile(text);
+}
+
+void SWriteStartupLogFile(const char* text) {
     if (text == nullptr || *text == '\0') return;
     std::lock_guard<std::mutex> hold(g_StartupLogLock);
     if (g_StartupLog) *g_StartupLog << text << SOEndl();

@@ -6,5 +6,8 @@
 // Creates or empties the log file at path and makes it the start-up log.
 void SOpenStartupLog(const char* path);
 void SCloseStartupLog();
-// Writes text as one time-stamped line; nothing for a null or empty text.
+// Writes text as one time-stamped line; nothing for a null or empty text. While the
+// supervisor bridge is linked the text goes to the supervisor instead.
 void SWriteStartupLog(const char* text);
+// Always the file, also while the bridge is linked.
+void SWriteStartupLogFile(const char* text);

@@ -47,9 +47,14 @@ SServerStartupCfgCreator::SServerStartupCfgCreator(const char* path) : SIniConfi
              {"NoEnter", 0},
              {"CrashStartup", 0},
              {"Name", kText}});
-    Declare(
-        *this, "Net",
-        {{"MaxCon", 0}, {"Port", 0}, {"ThreadNum", 0}, {"SendBuff", 0}, {"RecvBuff", 0}, {"MaxQueue", 0}});
+    Declare(*this, "Net",
+            {{"MaxCon", 0},
+             {"Port", 0},
+             {"ThreadNum", 0},
+             {"SendBuff", 0},
+             {"RecvBuff", 0},
+             {"MaxQueue", 0},
+             {"BindIp", kText}});
     DeclareDb(*this, "Db");
     Declare(*this, "Payment",
             {{"On", 0},

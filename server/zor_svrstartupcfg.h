@@ -35,7 +35,16 @@ enum SStartupBaseKey : int {
     kBaseCrashStartup,
     kBaseName
 };
-enum SStartupNetKey : int { kNetMaxCon, kNetPort, kNetThreadNum, kNetSendBuff, kNetRecvBuff, kNetMaxQueue };
+// BindIp: the listener's local address; empty for every local address.
+enum SStartupNetKey : int {
+    kNetMaxCon,
+    kNetPort,
+    kNetThreadNum,
+    kNetSendBuff,
+    kNetRecvBuff,
+    kNetMaxQueue,
+    kNetBindIp
+};
 // Db and LogDb.
 enum SStartupDbKey : int { kDbHostName, kDbUser, kDbPwd, kDbDBName, kDbPort, kDbConNum };
 enum SStartupPaymentKey : int {

@@ -1,10 +1,26 @@
-// SWorldUpdateMgr: the world's part of the live update of tables and scripts. So far it keeps every default
-// of its interface: ready at once, nothing handled. World core thread only.
+// SWorldUpdateMgr: the world's half of the live update: on the center's "SWorldDoUpdate"
+// the world takes the reloaded tables, runs the command in its Lua state and answers
+// "SNotiWorldUpDone", retrying once a second until the answer could be sent. It registers
+// the world script function SWorldDoUpdate. World core thread only.
 #pragma once
+
+#include <cstdint>
 
 #include "server/zor_logicmodule.h"
 
 class SWorldUpdateMgr : public IWorldLogicModule {
 public:
     ~SWorldUpdateMgr() override;
+
+    bool Init() override;
+    void DoUpdate(const char* command);
+    // Sends the pending answer, if any; once a second from the scheduler.
+    void UpdateRoutine();
+
+    int32_t IsNotifyPending() const { return m_NotifyPending; }
+
+private:
+    void Notify();
+
+    int32_t m_NotifyPending = 0;
 };

@@ -1,0 +1,168 @@
+// Start-up of the real server on a copy of the sample: time from the start of the process to
+// the open login gate ("Server Start ready ..."), and resident memory once it idles, with
+// the sample's small MaxCon and with MaxCon=5000 (WorldNum=2 both). The baseline is the
+// start of a trivial program and its resident memory, measured in the same run.
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The private database of the build tree, started for the run when it is not up.
+struct Database {
+    Database() {
+        const std::string db = std::string(ZOR_SOURCE_DIR) + "/tools/db.sh";
+        ok = system((db + " start >/dev/null").c_str()) == 0;
+        port = atoi(Read(fs::path(ZOR_SOURCE_DIR) / "build/mariadb/port").c_str());
+    }
+    bool ok = false;
+    int port = 0;
+};
+
+Database& Db() {
+    static Database db;
+    return db;
+}
+
+long RssKb(pid_t pid) {
+    std::string status = Read("/proc/" + std::to_string(pid) + "/status");
+    size_t at = status.find("VmRSS:");
+    return at == std::string::npos ? 0 : atol(status.c_str() + at + 6);
+}
+
+struct Result {
+    double seconds = 0;
+    long rssKb = 0;
+};
+
+// Starts program in dir with its output in dir/out.txt; waits for ready in that output (none:
+// for the program to end), samples its memory after a short idle, then stops it.
+bool RunOnce(const fs::path& dir, const char* program, const char* ready, Result& r) {
+    auto start = Clock::now();
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0) _exit(127);
+        freopen("out.txt", "w", stdout);
+        freopen("/dev/null", "r", stdin);
+        execl(program, program, ready == nullptr ? "0.3" : static_cast<char*>(nullptr),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    bool up = false;
+    while (Clock::now() - start < std::chrono::seconds(120)) {
+        if (ready == nullptr ? RssKb(pid) > 0 : Read(dir / "out.txt").find(ready) != std::string::npos) {
+            up = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    r.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    r.rssKb = RssKb(pid);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    return up;
+}
+
+// Every line of the ini that begins with key gets value after the key's "=".
+void SetValues(std::string& ini, const std::string& key, const std::string& value) {
+    for (size_t at = ini.find(key); at != std::string::npos; at = ini.find(key, at + 1)) {
+        size_t eq = ini.find('=', at) + 1, end = ini.find('\r', eq);
+        ini.replace(eq, end - eq, value);
+    }
+}
+
+fs::path Prepare(int maxCon) {
+    std::string name = "zorstartbench";
+    name.append(std::to_string(getpid())).append("_").append(std::to_string(maxCon));
+    fs::path dir = fs::temp_directory_path() / name;
+    fs::remove_all(dir);
+    fs::copy(ZOR_SAMPLE_DIR, dir, fs::copy_options::recursive);
+    std::string ini = Read(dir / "svrstartup.ini");
+    SetValues(ini, "Port=13306", std::to_string(Db().port));
+    SetValues(ini, "MaxCon=", std::to_string(maxCon));
+    std::ofstream(dir / "svrstartup.ini", std::ios::binary) << ini;
+    return dir;
+}
+
+double g_Baseline = 0;
+long g_BaselineRss = 0;
+
+void BM_TrivialProcessStart(benchmark::State& state) {
+    fs::path dir = fs::temp_directory_path();
+    Result r;
+    for (auto _ : state) {
+        if (!RunOnce(dir, "/bin/sleep", nullptr, r)) state.SkipWithError("sleep did not start");
+        state.SetIterationTime(r.seconds);
+    }
+    g_Baseline = r.seconds;
+    g_BaselineRss = r.rssKb;
+    state.counters["rss_kb"] = static_cast<double>(r.rssKb);
+}
+
+void BM_ServerStartToGateOpen(benchmark::State& state) {
+    if (!Db().ok) {
+        state.SkipWithError("the private database did not start");
+        return;
+    }
+    int maxCon = static_cast<int>(state.range(0));
+    fs::path dir = Prepare(maxCon);
+    Result r;
+    double total = 0;
+    long rss = 0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        if (!RunOnce(dir, ZOR_SERVER_BIN, "Server Start ready ...", r)) {
+            state.SkipWithError(
+                ("the server did not open its gate: " + Read(dir / "svrstartup.log")).c_str());
+            break;
+        }
+        state.SetIterationTime(r.seconds);
+        total += r.seconds;
+        rss = r.rssKb;
+        ++runs;
+    }
+    fs::remove_all(dir);
+    if (runs == 0) return;
+    state.counters["rss_kb"] = static_cast<double>(rss);
+    double mean = total / static_cast<double>(runs);
+    if (g_Baseline > 0) {
+        printf(
+            "MaxCon=%d: start to gate open %.3f s vs trivial process %.4f s = %.0fx; idle RSS %ld kB vs %ld "
+            "kB = %.0fx\n",
+            maxCon, mean, g_Baseline, mean / g_Baseline, rss, g_BaselineRss,
+            g_BaselineRss > 0 ? static_cast<double>(rss) / static_cast<double>(g_BaselineRss) : 0.0);
+    }
+}
+
+BENCHMARK(BM_TrivialProcessStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ServerStartToGateOpen)
+    ->Arg(64)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,5 @@
+#include "login/zor_payment.h"
+
+IPayment* SGetCenterPayment() {
+    return nullptr;
+}

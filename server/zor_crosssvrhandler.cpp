@@ -1,0 +1,60 @@
+#include "server/zor_crosssvrhandler.h"
+
+#include <lua.hpp>
+
+#include "script/zor_scriptcallhelper.h"
+#include "server/zor_servercore.h"
+
+namespace {
+
+constexpr uint32_t kNameLenAt = 2;
+
+}  // namespace
+
+bool SCrossGateCall(IScriptEnv* env, const uint8_t* msg, uint32_t len) {
+    if (msg == nullptr || len <= kNameLenAt) return false;
+    uint32_t end = kNameLenAt + 1 + msg[kNameLenAt];  // position of the name's terminator
+    if (end >= len || msg[end] != 0) return false;
+    lua_State* L = env != nullptr ? env->GetState() : nullptr;
+    if (L == nullptr) return false;
+    int top = lua_gettop(L);
+    // Only a function stored in the gate table itself: raw reads, no metatable, no path.
+    lua_pushstring(L, kCrossGateTable);
+    lua_rawget(L, LUA_GLOBALSINDEX);
+    bool found = false;
+    if (lua_istable(L, -1)) {
+        lua_pushstring(L, reinterpret_cast<const char*>(msg + kNameLenAt + 1));
+        lua_rawget(L, -2);
+        found = lua_isfunction(L, -1);
+    }
+    bool called = false;
+    if (found) {
+        SScriptCallHelper call(env, -1, 0);
+        SSCRIPTPAKARG args{msg + end + 1, static_cast<int32_t>(len - end - 1)};
+        called = (args.length == 0 || env->PushVal(args)) && call.DoCall();
+    }
+    lua_settop(L, top);
+    return called;
+}
+
+void SCenterCrossSvrHandler::OnScriptCall(int32_t, const uint8_t* msg, uint32_t len) {
+    SCrossGateCall(SGetScriptEnv(), msg, len);
+}
+
+// The center's login, player, league, battle-race and sign-up modules do not take
+// cross-server work yet; until they do, what the link hands them is dropped here.
+void SCenterCrossSvrHandler::OnExchgeSvrReq(uint32_t, const SCrossExchgReq&) {}
+void SCenterCrossSvrHandler::OnExchgRsp(uint32_t, const SCrossExchgAnswer&) {}
+void SCenterCrossSvrHandler::OnParentExchgerOffline(const SCrossExchgAnswer&) {}
+bool SCenterCrossSvrHandler::IsAccountReged(uint32_t, const char*) {
+    return false;
+}
+void SCenterCrossSvrHandler::SendExchgeOffline(const char*, uint32_t, int32_t) {}
+void SCenterCrossSvrHandler::OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) {}
+void SCenterCrossSvrHandler::OnWarSvrPlayerMsg(const uint8_t*, uint32_t) {}
+void SCenterCrossSvrHandler::OnLgWarInfo(const uint8_t*, uint32_t) {}
+void SCenterCrossSvrHandler::OnBattleRaceMsg(const uint8_t*, uint32_t) {}
+void SCenterCrossSvrHandler::OnChildConnected(int32_t) {}
+void SCenterCrossSvrHandler::OnChildDisconnected(int32_t) {}
+void SCenterCrossSvrHandler::OnParentConnected() {}
+void SCenterCrossSvrHandler::OnParentDisconnected() {}

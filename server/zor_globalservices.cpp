@@ -1,0 +1,388 @@
+#include "server/zor_globalservices.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "db/zor_dbprocs.h"
+#include "db/zor_dbservice.h"
+#include "login/zor_centerloginmgr.h"
+#include "runtime/zor_tcpserver.h"
+#include "runtime/zor_time.h"
+#include "server/zor_centercore.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_procstat.h"
+#include "server/zor_startuplog.h"
+#include "server/zor_svrglobal.h"
+#include "server/zor_svrstartupcfg.h"
+
+namespace {
+
+constexpr uint32_t kGlobalGMSlot = 5126;
+constexpr uint32_t kPeriods[SGlobalServices::kTimers] = {15000, 60000, 60000, 20000, 1000, 5000, 30000};
+constexpr uint32_t kTextLimit = 4095;  // the war server's node list stays below this
+
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+void WriteU32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The listener the login gate runs, once the center has made it.
+IServer* ClientListener() {
+    SCenterModuleMgr* modules = SGetCenterModuleMgr();
+    return modules != nullptr ? modules->GetCenterLoginMgr().GetServer() : nullptr;
+}
+
+uint32_t QueueCount() {
+    SCenterModuleMgr* modules = SGetCenterModuleMgr();
+    return modules != nullptr ? modules->GetCenterLoginMgr().GetQueueCnt() : 0;
+}
+
+}  // namespace
+
+SGlobalServices::SGlobalServices() : m_Resp(kWriterSize), m_Notify(kWriterSize), m_Print(0) {}
+
+std::string SGlobalServices::BridgeName(const char* cwd) {
+    std::string path = cwd != nullptr ? cwd : "";
+    size_t cut = path.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return name;
+}
+
+bool SGlobalServices::Init() {
+    m_Linked = false;
+    m_CurRequest = -1;
+    m_StatOn = false;
+    m_StopRequested = false;
+    m_StopOnline = 0;
+    m_CfgText.clear();
+    m_Print.used = 0;
+    m_Stream.Close();
+    if (!InitBridgeService()) SWriteStartupLogFile("Bridge failed");
+    return true;
+}
+
+bool SGlobalServices::InitBridgeService() {
+    char cwd[1024];
+    if (getcwd(cwd, sizeof cwd) == nullptr) return false;
+    std::string name = BridgeName(cwd);
+    if (!m_Stream.Open(name.c_str())) return false;
+    m_Linked = true;
+    for (uint32_t& t : m_Timers) t = 0;
+    char pid[16];
+    snprintf(pid, sizeof pid, "%u", static_cast<unsigned>(getpid()));
+    Notify(kEvtLinked, 1, pid, "", "");
+    return true;
+}
+
+bool SGlobalServices::StartupLoop() {
+    if (!m_Linked) return false;
+    Receive();
+    return true;
+}
+
+bool SGlobalServices::ServiceLoop() {
+    if (m_Linked) {
+        Receive();
+        Reports();
+    }
+    return !m_StopRequested;
+}
+
+void SGlobalServices::Receive() {
+    for (;;) {
+        uint32_t len = 0;
+        uint8_t* packet = m_Stream.RecvPak(len);
+        if (packet == nullptr) packet = m_Stream.RecvPak(len);  // the first call may take only a header
+        if (packet == nullptr || len == 0) return;
+        Dispatch(packet, len);
+    }
+}
+
+void SGlobalServices::Dispatch(const uint8_t* packet, uint32_t len) {
+    if (len < 8) return;
+    switch (ReadU16(packet + 6)) {
+        case kBridgeRunChunk:
+            RunChunk(packet, len);
+            break;
+        case kBridgeStartupCfg:
+            TakeStartupCfg(packet, len);
+            break;
+        default:
+            break;
+    }
+}
+
+void SGlobalServices::RunChunk(const uint8_t* packet, uint32_t len) {
+    if (len < kBridgeInPacket) return;
+    IScriptEnv* env = g_CenterCore != nullptr ? g_CenterCore->GetScriptEnv() : nullptr;
+    if (env == nullptr) return;
+    char text[kBridgeInText];
+    memcpy(text, packet + 8, kBridgeInText);
+    text[kBridgeInText - 1] = '\0';
+    m_CurRequest = static_cast<int32_t>(ReadU32(packet + 8 + kBridgeInText));
+    if (!env->DoString(text)) Reply(1);
+    m_CurRequest = -1;
+}
+
+void SGlobalServices::TakeStartupCfg(const uint8_t* packet, uint32_t len) {
+    if (g_SvrStartupCfg != nullptr) return;
+    const char* text = reinterpret_cast<const char*>(packet + 8);
+    uint32_t room = std::min(len - 8, kBridgeInText);
+    m_CfgText.append(text, strnlen(text, room));
+    bool more = len >= kBridgeInPacket && ReadU32(packet + 8 + kBridgeInText) != 0;
+    if (more) return;
+    auto* cfg = static_cast<SSvrStartupCfg*>(g_SvrStartupCfgCreator.Create());
+    if (cfg != nullptr && cfg->ReloadMem(m_CfgText.c_str(), nullptr)) {
+        g_SvrStartupCfg = cfg;
+        m_CfgText.clear();
+        return;
+    }
+    SWriteStartupLogFile("Svr Startup cfg failed.");
+    if (cfg != nullptr) cfg->Release();
+}
+
+int32_t SGlobalServices::OnlineCount() const {
+    // The center player list is not built yet: no player is ever online.
+    return 0;
+}
+
+void SGlobalServices::Reports() {
+    uint32_t now = SGetMilliSecondes();
+    char t1[kTextLimit + 1], t2[64], t3[64];
+    for (int i = 0; i < kTimers; ++i) {
+        if (now - m_Timers[i] <= kPeriods[i]) continue;
+        m_Timers[i] = now;
+        switch (i) {
+            case 0:
+                snprintf(t1, sizeof t1, "%d", OnlineCount());
+                snprintf(t2, sizeof t2, "%u", QueueCount());
+                Notify(kEvtOnline, 0, t1, t2, "0 0");
+                break;
+            case 1:
+                if (IServer* net = ClientListener()) {
+                    uint32_t sends = 0, recvs = 0, errors = 0;
+                    uint64_t sent = 0, received = 0;
+                    net->GetStatInfo(sends, recvs, sent, received, errors);
+                    snprintf(t1, sizeof t1, "%u %u %llu %llu %u", sends, recvs,
+                             static_cast<unsigned long long>(sent), static_cast<unsigned long long>(received),
+                             errors);
+                    Notify(kEvtNetStat, 0, t1, "", "");
+                }
+                break;
+            case 2:
+                if (g_DBService != nullptr) {
+                    uint32_t a = 0, b = 0, c = 0;
+                    g_DBService->GetStatInfo(a, b, c);
+                    snprintf(t1, sizeof t1, "%u %u %u", a, b, c);
+                    Notify(kEvtDBStat, 0, t1, "", "");
+                }
+                break;
+            case 3:
+                break;  // no payment client in this server yet
+            case 4:
+                if (m_StatOn) {
+                    std::string text = ProcList(" DBOp:", false, true);
+                    if (g_CenterCore != nullptr) g_CenterCore->GetLoger().SysDbgLog(text.c_str(), 1, 1, 1);
+                }
+                break;
+            case 5:
+                if (m_StopRequested) {
+                    snprintf(t2, sizeof t2, "%d", m_StopOnline);
+                    snprintf(t3, sizeof t3, "%d", m_StopOnline - OnlineCount());
+                    Notify(kEvtStopping, 1, t2, t3, "");
+                }
+                break;
+            case 6:
+                if (g_SvrType == 1) {
+                    // Child links are not built yet: every hosted game server reads as not connected.
+                    t1[0] = '\0';
+                    size_t used = 0;
+                    int count = g_SvrStartupCfg != nullptr
+                                    ? g_SvrStartupCfg->GetInt(kSecCross, kCrossWarHostGameSvrCnt)
+                                    : 0;
+                    for (int n = 0; n < count && n < kStartupGNodeNum; ++n) {
+                        int id = g_SvrStartupCfg->GetInt(kSecGNode0 + n, kNodeSvrId);
+                        if (id <= 0) continue;
+                        char item[32];
+                        int w = snprintf(item, sizeof item, "%u-%d ", static_cast<unsigned>(id), 0);
+                        if (used + static_cast<size_t>(w) >= kTextLimit) break;
+                        memcpy(t1 + used, item, static_cast<size_t>(w) + 1);
+                        used += static_cast<size_t>(w);
+                    }
+                    Notify(kEvtChildSvrs, 0, t1, "", "");
+                } else {
+                    Notify(kEvtParentSvr, 0, "0", "", "");
+                }
+                break;
+        }
+    }
+}
+
+std::string SGlobalServices::ProcList(const char* title, bool failures, bool take) {
+    std::string text = std::string(title) + "\n";
+    SProcStatistic* stat = SGetProcStatistic();
+    for (int id = 0; id < kDBProcCount; ++id) {
+        uint32_t n = failures ? stat->GetFailures(id) : take ? stat->TakeCalls(id) : stat->GetCalls(id);
+        if (n == 0) continue;
+        text += g_ProcType[id] != nullptr ? g_ProcType[id] : "";
+        text += " " + std::to_string(n) + "\n";
+    }
+    return text;
+}
+
+void SGlobalServices::Notify(int32_t event, int32_t level, const char* text1, const char* text2,
+                             const char* text3) {
+    if (!m_Linked) return;
+    std::lock_guard<std::mutex> hold(m_SendLock);
+    if (m_Notify.GenNotifyMsg(event, level, text1, text2, text3)) {
+        SendPieces(m_Notify.GetBuffer(), m_Notify.GetUsed(), 0);
+    }
+}
+
+void SGlobalServices::SendReply() {
+    if (!m_Linked) return;
+    std::lock_guard<std::mutex> hold(m_SendLock);
+    SendPieces(m_Resp.GetBuffer(), m_Resp.GetUsed(), m_CurRequest);
+}
+
+void SGlobalServices::SendPieces(const char* data, uint32_t used, int32_t id) {
+    uint8_t packet[kBridgeOutPacket];
+    for (uint32_t done = 0; done < used;) {
+        uint32_t piece = std::min(used - done, kBridgeOutPayload);
+        bool last = done + piece == used;
+        memset(packet, 0, sizeof packet);
+        packet[6] = static_cast<uint8_t>(kBridgeResult & 0xFF);
+        packet[7] = static_cast<uint8_t>(kBridgeResult >> 8);
+        WriteU32(packet + 8, piece);
+        memcpy(packet + 12, data + done, piece);
+        WriteU32(packet + 12 + kBridgeOutPayload, last ? 0 : kBridgeMoreFollows);
+        WriteU32(packet + 16 + kBridgeOutPayload, static_cast<uint32_t>(id));
+        if (!m_Stream.SendPak(packet, sizeof packet)) return;  // the rest of the message is lost
+        done += piece;
+    }
+}
+
+void SGlobalServices::Reply(int32_t retCode) {
+    if (m_Resp.BeginGenerate(0, retCode) && m_Resp.EndGenerate()) SendReply();
+}
+
+void SGlobalServices::ReplyOne(const char* text) {
+    if (m_Resp.BeginGenerate(0, 0) && m_Resp.GenerateElem(text) && m_Resp.EndGenerate()) SendReply();
+}
+
+void SGlobalServices::SendSvrStartupReady() {
+    Notify(kEvtStartupReady, 1, "", "", "");
+}
+
+void SGlobalServices::SendShutState() {
+    Notify(kEvtShutState, 1, "", "", "");
+}
+
+void SGlobalServices::Unit() {
+    OutputDBFailed();
+}
+
+void SGlobalServices::SendLog(int32_t event, const char* text, int32_t level) {
+    Notify(kEvtLogBase + event, level, text, "", "");
+}
+
+void SGlobalServices::SendCommon(int32_t, const char* text1, const char* text2, const char* text3,
+                                 int32_t level) {
+    Notify(kEvtCommon, level, text1, text2, text3);
+}
+
+bool SGlobalServices::IsAccountValid(const char* account, const char* password) {
+    if (account == nullptr || password == nullptr || *account == '\0' || *password == '\0') return false;
+    if (m_DbgAccount.empty()) return false;
+    return m_DbgAccount == account && m_DbgPassword == password;
+}
+
+void SGlobalServices::SetDebuggerAccount(const char* account, const char* password) {
+    m_DbgAccount = account != nullptr ? account : "";
+    m_DbgPassword = password != nullptr ? password : "";
+}
+
+void SGlobalServices::CommonOP(const char* text) {
+    m_Print.used = 0;
+    IScriptEnv* env = g_CenterCore != nullptr ? g_CenterCore->GetScriptEnv() : nullptr;
+    if (env != nullptr && text != nullptr) env->DoString(text);
+    std::string captured(m_Print.buffer, m_Print.used);
+    ReplyOne(captured.c_str());
+}
+
+void SGlobalServices::AppendPrint(const char* text) {
+    if (text == nullptr || *text == '\0') return;
+    size_t len = strlen(text);
+    if (m_Print.used + len + 1 > sizeof m_Print.buffer) return;  // what does not fit is lost
+    m_Print.ToDevice(text, static_cast<uint32_t>(len));
+    m_Print.ToDevice("\n", 1);
+}
+
+void SGlobalServices::GetPid() {
+    char text[16];
+    snprintf(text, sizeof text, "%d", static_cast<int>(getpid()));
+    ReplyOne(text);
+}
+
+void SGlobalServices::GetStartedTime() {
+    if (!m_Linked) return;
+    char text[32];
+    snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<int64_t>(time(nullptr)) - g_SvrStartTime));
+    ReplyOne(text);
+}
+
+void SGlobalServices::GetSvrState() {
+    if (!m_Linked) return;
+    ReplyOne("1");
+}
+
+void SGlobalServices::GetVersion() {
+    if (!m_Linked) return;
+    if (m_Resp.BeginGenerate(0, 0) && m_Resp.GenerateElem(g_Version.major) &&
+        m_Resp.GenerateElem(g_Version.minor) && m_Resp.GenerateElem(g_Version.revision) &&
+        m_Resp.GenerateElem(g_Version.build) && m_Resp.EndGenerate()) {
+        SendReply();
+    }
+}
+
+void SGlobalServices::StopGame() {
+    m_StopRequested = true;
+    m_StopOnline = OnlineCount();
+    Reply(0);
+    char t1[16], t2[16];
+    snprintf(t1, sizeof t1, "%d", m_StopOnline);
+    snprintf(t2, sizeof t2, "%d", m_StopOnline - OnlineCount());
+    Notify(kEvtStopping, 1, t1, t2, "");
+}
+
+void SGlobalServices::EnableGlobalGM(int32_t flag) {
+    g_CShrData.ChgComData(kGlobalGMSlot, flag);
+    Reply(0);
+}
+
+void SGlobalServices::EnableDBStat(int32_t flag) {
+    m_StatOn = flag != 0;
+}
+
+void SGlobalServices::OutputDBFailed() {
+    SendLog(1, ProcList("DBFailedOp:", true, false).c_str(), 1);
+}
+
+SGlobalServices* SGetGlobalService() {
+    static SGlobalServices services;
+    return &services;
+}

@@ -1,0 +1,128 @@
+#include "server/zor_processentry.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "server/zor_serverinterface.h"
+
+SMainProc G_Main = nullptr;
+
+namespace {
+
+constexpr int kPollMs = 100;
+constexpr useconds_t kDaemonWaitUs = 10000;
+
+volatile sig_atomic_t g_StopSignal = 0;
+
+void OnStopSignal(int) {
+    g_StopSignal = 1;
+}
+
+// Descriptors 0 to 2 of a daemon: closed with the rest, then opened again on /dev/null so
+// that no later file or socket takes them and receives the console output.
+void DetachDescriptors() {
+    for (int fd = 0; fd < 20; ++fd) close(fd);
+    int null = open("/dev/null", O_RDWR);
+    if (null < 0) return;
+    while (null < 2) null = dup(null);
+    if (null > 2) close(null);
+}
+
+// Console mode: waits for a stop line or a stop signal. The end of standard input is no stop:
+// from then on only a signal ends the wait.
+void ConsoleWait() {
+    SConsoleLines lines;
+    bool input = true;
+    char buffer[512];
+    while (g_StopSignal == 0) {
+        if (!input) {
+            pollfd none{-1, 0, 0};
+            poll(&none, 0, kPollMs);
+            continue;
+        }
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, kPollMs) <= 0) continue;
+        ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input = n < 0 && errno == EINTR;
+            continue;
+        }
+        if (lines.Feed(buffer, static_cast<uint32_t>(n))) return;
+    }
+}
+
+// Daemon mode: waits while a runner runs or until a stop signal, without spinning.
+void DaemonWait(IServerInterface* server) {
+    while (g_StopSignal == 0 && server->IsRunning()) usleep(kDaemonWaitUs);
+}
+
+}  // namespace
+
+bool SConsoleLines::Feed(const char* data, uint32_t len) {
+    bool stop = false;
+    for (uint32_t i = 0; i < len; ++i) {
+        if (data[i] != '\n') {
+            if (m_Used < kLineBuffer - 1) m_Line[m_Used++] = data[i];
+            continue;
+        }
+        m_Line[m_Used] = '\0';
+        if (m_Line[0] == 'q' || m_Line[0] == 'Q') stop = true;
+        m_Used = 0;
+    }
+    return stop;
+}
+
+bool SStopSignalled() {
+    return g_StopSignal != 0;
+}
+
+void SInstallStopSignals() {
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+int SMakeService(SMainProc mainProc, int argc, char** argv, uint32_t) {
+    if (mainProc == nullptr) return 0;
+    G_Main = mainProc;
+    return SLinuxService(argc, argv);
+}
+
+int SLinuxService(int argc, char** argv) {
+    bool daemon = argc > 1 && argv[1][0] == '-' && argv[1][1] == 'd';
+    if (!daemon) {
+        G_Main(0);
+        return 0;
+    }
+    pid_t pid = fork();
+    if (pid < 0) return 0;
+    if (pid > 0) exit(0);
+    DetachDescriptors();
+    setsid();
+    umask(0);
+    G_Main(1);
+    return 1;
+}
+
+void SGameMain(uint32_t daemon) {
+    IServerInterface* server = SCreateServerInterface();
+    if (server == nullptr) return;
+    SInstallStopSignals();
+    if (server->Startup()) {
+        if (daemon != 0) {
+            DaemonWait(server);
+        } else {
+            ConsoleWait();
+        }
+    }
+    server->Shutdown();
+    server->Release();
+}

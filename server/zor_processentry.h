@@ -1,0 +1,37 @@
+// The process entry: the choice between console and daemon mode, and the main thread's
+// life around the server interface (start it, wait until it is to stop, shut it down).
+// SIGTERM and SIGINT stop the server in order, as the console's q does. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+using SMainProc = void (*)(uint32_t daemon);
+
+extern SMainProc G_Main;
+
+// 0 for a null main procedure; else stores it and runs SLinuxService. flags is not used.
+int SMakeService(SMainProc mainProc, int argc, char** argv, uint32_t flags);
+// Daemon mode when the first argument begins with "-d": forks (the parent exits 0), the
+// child detaches and runs the main procedure with 1 and returns 1. Else runs it with 0 and
+// returns 0. 0 when the fork fails.
+int SLinuxService(int argc, char** argv);
+// Runs the server through its interface.
+void SGameMain(uint32_t daemon);
+
+// Splits console input into lines and tells whether one asks to stop: only the first
+// character of a line counts, q or Q. Bytes past 255 of a line are read and dropped.
+class SConsoleLines {
+public:
+    static constexpr uint32_t kLineBuffer = 256;
+
+    // Takes bytes as read; true when a complete line among them begins with q or Q.
+    bool Feed(const char* data, uint32_t len);
+
+private:
+    char m_Line[kLineBuffer] = {};
+    uint32_t m_Used = 0;
+};
+
+// True once SIGTERM or SIGINT arrived (after SInstallStopSignals).
+bool SStopSignalled();
+void SInstallStopSignals();

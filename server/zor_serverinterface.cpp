@@ -1,0 +1,325 @@
+#include "server/zor_serverinterface.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "config/zor_cfgcatalogue.h"
+#include "config/zor_logiccfg.h"
+#include "config/zor_pakfile.h"
+#include "config/zor_pakfilemgr.h"
+#include "db/zor_dbservice.h"
+#include "item/zor_itemtemplatemgr.h"
+#include "login/zor_centerloginmgr.h"
+#include "nav/zor_navinit.h"
+#include "player/zor_player.h"
+#include "runtime/zor_inifile.h"
+#include "runtime/zor_kernel.h"
+#include "runtime/zor_logicmath.h"
+#include "runtime/zor_sysenv.h"
+#include "runtime/zor_sysinfo.h"
+#include "runtime/zor_tcpserver.h"
+#include "runtime/zor_thread.h"
+#include "runtime/zor_time.h"
+#include "script/zor_scriptremotedbg.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_centercore.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_coredbconfig.h"
+#include "server/zor_globalservices.h"
+#include "server/zor_playermsg.h"
+#include "server/zor_runnermgr.h"
+#include "server/zor_startuplog.h"
+#include "server/zor_svrglobal.h"
+#include "server/zor_svrstartupcfg.h"
+#include "server/zor_worldcore.h"
+
+namespace {
+
+constexpr uint32_t kCfgWaitMs = 120000;
+constexpr uint32_t kToCenterRing = 31457280, kToWorldRing = 8388608, kRingPacket = 16384;
+
+IScriptRemoteDbgSvr* g_ScriptDbgSvr = nullptr;
+SWorldCore* g_WorldCores = nullptr;
+
+int Cfg(int sec, int key) {
+    return g_SvrStartupCfg->GetInt(sec, key);
+}
+
+const char* CfgStr(int sec, int key) {
+    return g_SvrStartupCfg->GetStr(sec, key);
+}
+
+bool Fail(const char* text) {
+    SWriteStartupLog(text);
+    return false;
+}
+
+bool WaitForSupervisorCfg() {
+    SGlobalServices* bridge = SGetGlobalService();
+    uint32_t start = SGetMilliSecondes();
+    while (g_SvrStartupCfg == nullptr) {
+        bridge->StartupLoop();
+        if (g_SvrStartupCfg != nullptr) break;
+        if (bridge->IsStopRequested() || SGetMilliSecondes() - start > kCfgWaitMs) {
+            return Fail("Svr Shutdown when cfg waiting.");
+        }
+        SThreadYield();
+    }
+    return true;
+}
+
+void ReadVersion() {
+    SIniFile ini;
+    if (ini.Load("./version.ini") == 0) return;
+    ini.GetVal("Version", "MajorVersion", 0, g_Version.major);
+    ini.GetVal("Version", "MinorVersion", 0, g_Version.minor);
+    ini.GetVal("Version", "RevisionVersion", 0, g_Version.revision);
+    ini.GetVal("Version", "BuildVersion", 0, g_Version.build);
+}
+
+SDBLogin Login(const char* host, const char* user, const char* pwd, const char* db, int port) {
+    SDBLogin login;
+    login.host = host;
+    login.user = user;
+    login.password = pwd;
+    login.database = db;
+    login.port = port > 0 ? static_cast<uint32_t>(port) : 0;
+    return login;
+}
+
+SDBLogin DbLogin(int sec) {
+    return Login(CfgStr(sec, kDbHostName), CfgStr(sec, kDbUser), CfgStr(sec, kDbPwd), CfgStr(sec, kDbDBName),
+                 Cfg(sec, kDbPort));
+}
+
+// The logins every core opens its channels with: its own databases and, on a war server,
+// those of each hosted game server.
+void FillCoreDBConfig() {
+    SCoreDBSettings& s = g_CoreDBConfig.settings;
+    s.svrType = g_SvrType;
+    s.data = DbLogin(kSecDb);
+    s.log = DbLogin(kSecLogDb);
+    s.childData.clear();
+    s.childLog.clear();
+    if (g_SvrType != 1) return;
+    int count = Cfg(kSecCross, kCrossWarHostGameSvrCnt);
+    for (int n = 0; n < count && n < kStartupGNodeNum; ++n) {
+        int sec = kSecGNode0 + n;
+        s.childData.push_back(Login(CfgStr(sec, kNodeDBHost), CfgStr(sec, kNodeDBUser),
+                                    CfgStr(sec, kNodeDBPwd), CfgStr(sec, kNodeDBName), 0));
+        s.childLog.push_back(Login(CfgStr(sec, kNodeLOGDBHost), CfgStr(sec, kNodeLOGDBUser),
+                                   CfgStr(sec, kNodeLOGDBPwd), CfgStr(sec, kNodeLOGDBName), 0));
+    }
+}
+
+// The service itself connects lazily, per channel: one probe channel tells whether the game
+// database takes connections at all, so that a database that is down stops start-up here.
+bool ProbeDatabase(const SDBLogin& login) {
+    IProcedure* probe = g_DBService->AllocateProcedure(
+        login.host.c_str(), login.user.c_str(), login.password.c_str(), login.database.c_str(), login.port,
+        1024, 4, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (probe == nullptr) return false;
+    probe->Release();
+    return true;
+}
+
+void ShutdownRunners() {
+    if (g_RunnerMgr == nullptr) return;
+    if (IRunner* center = g_RunnerMgr->GetRunner(0)) center->Shutdown();
+    g_RunnerMgr->WaitForAll();
+    delete[] g_WorldCores;
+    g_WorldCores = nullptr;
+    delete g_CenterCore;
+    g_CenterCore = nullptr;
+    g_RunnerMgr->Release();
+    g_RunnerMgr = nullptr;
+}
+
+void ShutdownGlobalData() {
+    g_Players.slots.clear();
+    g_Players.slots.shrink_to_fit();
+    g_CShrData.Unit();
+}
+
+void ShutdownCfg() {
+    if (g_CfgMgr == nullptr) return;
+    g_CfgMgr->UnloadAll();
+    SGlobalUnitBuildLogItem();
+    g_CfgMgr->Release();
+    g_CfgMgr = nullptr;
+    if (g_SvrStartupCfg != nullptr) g_SvrStartupCfg->Release();
+    g_SvrStartupCfg = nullptr;
+    if (IPakfileMgr* paks = SGetGlobalPakfileMgr()) {
+        SSetGlobalPakfileMgr(nullptr);
+        paks->Release();
+    }
+}
+
+}  // namespace
+
+uint32_t SServerInterface::Release() {
+    int32_t left = --m_Ref;
+    if (left == 0) delete this;
+    return static_cast<uint32_t>(left);
+}
+
+bool SServerInterface::SvrPreInit() {
+    if (SGetGlobalService()->IsLinked()) {
+        if (!WaitForSupervisorCfg()) return false;
+    } else {
+        auto* cfg = static_cast<SSvrStartupCfg*>(g_SvrStartupCfgCreator.Create());
+        if (cfg == nullptr) return false;
+        g_SvrStartupCfg = cfg;
+        cfg->Preload();
+        if (!cfg->Reload(nullptr)) return Fail("Svr Startup cfg failed.");
+    }
+    int type = Cfg(kSecBasesetting, kBaseSvrType);
+    g_SvrType = type < 0 ? 0 : static_cast<uint32_t>(type);
+    g_SvrId = static_cast<uint32_t>(Cfg(kSecBasesetting, kBaseSvrId));
+    g_SvrName = CfgStr(kSecBasesetting, kBaseName);
+    g_CrossSvrEnabled = Cfg(kSecCross, kCrossWarSvrId) > 0 ? 1 : 0;
+    SSetSvrInfo(g_SvrType, g_SvrId, g_SvrName.c_str());
+    int64_t files = 2 * (static_cast<int64_t>(Cfg(kSecNet, kNetMaxCon)) + Cfg(kSecNet, kNetMaxQueue));
+    if (files < 0 || !SSetMaxOFCount(static_cast<uint32_t>(files)))
+        return Fail("SSetMaxOFCount GetVal failed\n");
+    if (!SEnableCoreDump()) return Fail("SEnableCoreDump GetVal failed");
+    IPakfileMgr* paks = SGetGlobalPakfileMgr() == nullptr ? SCreatePakfileMgr() : nullptr;
+    if (paks == nullptr) return Fail("Pakage manager init failed.");
+    if (paks->Init("./paklist.txt", 0, nullptr) == 0) {
+        paks->Release();
+        return Fail("Pakage manager init failed.");
+    }
+    SSetGlobalPakfileMgr(paks);
+    ReadVersion();
+    return true;
+}
+
+bool SServerInterface::InitDB() {
+    if (g_DBService != nullptr || (g_DBService = SCreateDBService(ZOR_DB_MYSQL)) == nullptr) {
+        return Fail("DataBase init failed.");
+    }
+    if (g_SvrStartupCfg == nullptr) return false;
+    FillCoreDBConfig();
+    if (g_DBService->Start() == 0 || !ProbeDatabase(g_CoreDBConfig.settings.data)) {
+        return Fail("DataBase connect failed.");
+    }
+    g_CoreDBConfig.service = g_DBService;
+    return true;
+}
+
+bool SServerInterface::InitGlobalCfg() {
+    if (SInitGlobalCfg() == 0) return false;
+    int worlds = Cfg(kSecBasesetting, kBaseWorldNum);
+    if (worlds >= 1) {
+        g_WorldNum = worlds;
+        return true;
+    }
+    static _ZOR_CpuInfo info;  // large: kept off the stack
+    uint32_t cpus = SGetCPUInfo(info) ? info.count : 0;
+    g_WorldNum = static_cast<int32_t>(cpus < 1 ? 1 : cpus > 64 ? 64 : cpus);
+    return true;
+}
+
+bool SServerInterface::InitNetWork() {
+    SInitC2SProtocolSize();
+    if (g_NetModule != nullptr) return Fail("Network init failed.");
+    if ((g_NetModule = SCreateServer()) == nullptr) return Fail("Network server init failed.");
+    SGateSettings gate;
+    gate.port = static_cast<uint32_t>(Cfg(kSecNet, kNetPort));
+    gate.maxCon = static_cast<uint32_t>(Cfg(kSecNet, kNetMaxCon));
+    gate.maxQueue = static_cast<uint32_t>(Cfg(kSecNet, kNetMaxQueue));
+    gate.sendBuff = static_cast<uint32_t>(Cfg(kSecNet, kNetSendBuff));
+    gate.recvBuff = static_cast<uint32_t>(Cfg(kSecNet, kNetRecvBuff));
+    gate.threadNum = Cfg(kSecNet, kNetThreadNum);
+    gate.bindIp = CfgStr(kSecNet, kNetBindIp);
+    SCenterLoginMgr::SetGateSettings(gate);
+    return true;
+}
+
+bool SServerInterface::InitGlobalData() {
+    g_MaxPlayerCount = Cfg(kSecNet, kNetMaxCon);
+    if (g_MaxPlayerCount < 1) return false;
+    if (g_CShrData.Init() == 0) return false;
+    g_Players.slots.assign(static_cast<size_t>(g_MaxPlayerCount), nullptr);
+    return true;
+}
+
+bool SServerInterface::InitScriptEnv() {
+    if (g_ScriptDbgSvr != nullptr || (g_ScriptDbgSvr = SCreateScriptRemoteDbgSvr(5)) == nullptr) return false;
+    g_ScriptDbgSvr->SetAccountValidator(SGetGlobalService());
+    return true;
+}
+
+bool SServerInterface::InitRunners() {
+    if (g_RunnerMgr != nullptr) return Fail("Runner Init failed.");
+    uint32_t worlds = static_cast<uint32_t>(g_WorldNum);
+    if ((g_RunnerMgr = SCreateRunnerMgr(worlds + 1)) == nullptr) return Fail("Runner init failed.");
+    g_CenterCore = new SCenterCore(g_WorldNum);
+    IRunner* center = g_RunnerMgr->GetRunner(0);
+    if (center == nullptr || !center->SetCore(g_CenterCore)) return Fail("CenterCore init failed.");
+    g_WorldCores = new SWorldCore[worlds];
+    for (uint32_t w = 1; w <= worlds; ++w) {
+        g_WorldCores[w - 1].SetWorldId(w);
+        IRunner* runner = g_RunnerMgr->GetRunner(w);
+        if (runner == nullptr || !runner->SetCore(&g_WorldCores[w - 1]))
+            return Fail("WorldCore init failed.");
+        if (!g_RunnerMgr->ConnectRunner(0, w, kToCenterRing, kRingPacket, kToWorldRing, kRingPacket)) {
+            return Fail("World&Center connection failed.");
+        }
+    }
+    if (!center->Startup()) return Fail("Runners startup failed.");
+    return true;
+}
+
+bool SServerInterface::Startup() {
+    SOpenStartupLog("./svrstartup.log");
+    if (SKernelInit() == 0) return Fail("SKernelInit failed");
+    g_SvrStartTime = static_cast<int64_t>(time(nullptr));
+    if (!SGetGlobalService()->Init()) return Fail("g_GlobalServices.Init failed");
+    if (!SvrPreInit()) return Fail("SvrPreInit failed");
+    SDebugDump("./", "gamesvr", nullptr);
+    if (!InitDB()) return Fail("InitDB.Init failed");
+    if (g_MathUtility.Init(65535, 0x10000, 0x10000) == 0) return Fail("MathUtility Init Failed\n");
+    uint32_t blocks = 512u * static_cast<uint32_t>(std::max(0, Cfg(kSecNet, kNetMaxCon))) + 320000u;
+    if (!SNavInit(blocks)) return Fail("SNavInit.Init failed\n");
+    if (!InitGlobalCfg()) return Fail("GlobalCfg.Init failed\n");
+    if (!InitNetWork()) return Fail("InitNetWork.Init failed\n");
+    if (!InitGlobalData()) return Fail("InitGlobalData.Init failed\n");
+    if (!InitScriptEnv()) return Fail("InitScriptEnv.Init failed\n");
+    if (!InitRunners()) return Fail("InitRunners.Init failed\n");
+    return true;
+}
+
+bool SServerInterface::IsRunning() {
+    return g_RunnerMgr != nullptr && !g_RunnerMgr->IsAllStoped();
+}
+
+void SServerInterface::YieldIt() {
+    SThreadYield();
+}
+
+void SServerInterface::Shutdown() {
+    ShutdownRunners();
+    if (g_ScriptDbgSvr != nullptr) g_ScriptDbgSvr->Release();
+    g_ScriptDbgSvr = nullptr;
+    ShutdownGlobalData();
+    ShutdownCfg();
+    SNavUnInit();
+    g_MathUtility.UnInit();
+    SGetGlobalService()->Unit();
+    if (g_DBService != nullptr) {
+        g_DBService->Close();
+        g_DBService->Release();
+    }
+    g_DBService = nullptr;
+    g_CoreDBConfig.service = nullptr;
+    if (g_NetModule != nullptr) g_NetModule->Release();
+    g_NetModule = nullptr;
+    SKernelUninit();
+    SWriteStartupLog("Shutdown.ready");
+    SCloseStartupLog();
+}
+
+IServerInterface* SCreateServerInterface() {
+    return new SServerInterface();
+}

@@ -1,0 +1,197 @@
+#include "zor_serverrun.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tools/supsim/zor_supervisor.h"
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+int DbPort() {
+    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
+    if (socket == nullptr) return 0;
+    std::string port = ReadFile(fs::path(socket).parent_path() / "port");
+    return atoi(port.c_str());
+}
+
+int FreePort() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
+        port = ntohs(addr.sin_port);
+    }
+    close(fd);
+    return port;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+SServerRun::SServerRun() {
+    signal(SIGPIPE, SIG_IGN);  // a line to a server that has ended is no crash of the test
+    // A name whose bridge segments are free, so that a supervisor may take it.
+    m_Dir = SSupervisor::ClaimDir("/tmp", "zore2e");
+    std::error_code ec;
+    fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive, ec);
+    m_Port = FreePort();
+    std::ifstream in(Path("svrstartup.ini"));
+    std::string line, section;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.size() > 2 && line[0] == '[') {
+            section = line.substr(1, line.size() - 2);
+            m_Ini[section];
+        } else if (size_t eq = line.find('='); eq != std::string::npos) {
+            m_Ini[section][line.substr(0, eq)] = line.substr(eq + 1);
+        }
+    }
+    for (const char* db : {"Db", "LogDb"}) {
+        Set(db, "HostName", "127.0.0.1");
+        Set(db, "Port", std::to_string(DbPort()));
+    }
+    Set("Net", "Port", std::to_string(m_Port));
+    Set("Net", "BindIp", "127.0.0.1");
+    WriteIni();
+}
+
+SServerRun::~SServerRun() {
+    CloseInput();
+    if (m_Pid > 0 && WaitExit(0) == -1) {
+        kill(m_Pid, SIGKILL);
+        waitpid(m_Pid, nullptr, 0);
+    }
+    if (pid_t daemon = FindByDir()) kill(daemon, SIGKILL);
+    WaitGone(5000);
+    std::error_code ec;
+    fs::remove_all(m_Dir, ec);
+}
+
+void SServerRun::Set(const std::string& section, const std::string& key, const std::string& value) {
+    m_Ini[section][key] = value;
+}
+
+std::string SServerRun::Ini() const {
+    std::string text;
+    for (const auto& [section, keys] : m_Ini) {
+        text += "[" + section + "]\r\n";
+        for (const auto& [key, value] : keys) text += key + "=" + value + "\r\n";
+    }
+    return text;
+}
+
+void SServerRun::WriteIni() const {
+    std::ofstream(Path("svrstartup.ini"), std::ios::binary) << Ini();
+}
+
+bool SServerRun::Start(const char* arg, bool withInput) {
+    int pipeIn[2] = {-1, -1};
+    if (withInput && pipe(pipeIn) != 0) return false;
+    std::string out = Path("stdout.txt");
+    m_Pid = fork();
+    if (m_Pid < 0) return false;
+    if (m_Pid == 0) {
+        if (chdir(m_Dir.c_str()) != 0) _exit(127);
+        int in = withInput ? pipeIn[0] : open("/dev/null", O_RDONLY);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(o, 1);
+        dup2(o, 2);
+        for (int fd = 3; fd < 64; ++fd) close(fd);
+        if (*arg != '\0') {
+            execl(ZOR_SERVER_BIN, "zorsvr", arg, static_cast<char*>(nullptr));
+        } else {
+            execl(ZOR_SERVER_BIN, "zorsvr", static_cast<char*>(nullptr));
+        }
+        _exit(127);
+    }
+    if (withInput) {
+        close(pipeIn[0]);
+        m_Input = pipeIn[1];
+    }
+    return true;
+}
+
+bool SServerRun::SendLine(const std::string& line) {
+    std::string text = line + "\n";
+    return m_Input >= 0 && write(m_Input, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+void SServerRun::CloseInput() {
+    if (m_Input >= 0) close(m_Input);
+    m_Input = -1;
+}
+
+bool SServerRun::WaitForText(const std::string& file, const std::string& text, uint32_t ms) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        if (ReadFile(Path(file)).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
+int SServerRun::WaitExit(uint32_t ms) {
+    if (m_Pid <= 0) return -1;
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        int status = 0;
+        if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+            m_Pid = 0;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        if (std::chrono::steady_clock::now() >= end) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+pid_t SServerRun::FindByDir() const {
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr) return 0;
+    pid_t found = 0;
+    while (dirent* e = readdir(proc)) {
+        pid_t pid = static_cast<pid_t>(atoi(e->d_name));
+        if (pid <= 0 || pid == getpid()) continue;
+        std::error_code ec;
+        fs::path cwd = fs::read_symlink("/proc/" + std::string(e->d_name) + "/cwd", ec);
+        if (!ec && cwd == m_Dir) {
+            found = pid;
+            break;
+        }
+    }
+    closedir(proc);
+    return found;
+}
+
+bool SServerRun::WaitGone(uint32_t ms) const {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (FindByDir() != 0) {
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace e2e

@@ -1,0 +1,62 @@
+// Test fixture of the end-to-end tests: a private copy of the sample server directory with a
+// start-up file that points at the private database and a free port, and the real server
+// started in it as a child process (console or daemon), with its output in "stdout.txt".
+// Every wait is bounded; a server still running at the end is killed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace e2e {
+
+// The loopback port of the private database (from ZOR_TEST_DB_SOCKET's folder); 0 when unknown.
+int DbPort();
+int FreePort();
+
+// Text of a file, "" when missing.
+std::string ReadFile(const std::string& path);
+
+class SServerRun {
+public:
+    SServerRun();
+    ~SServerRun();
+    SServerRun(const SServerRun&) = delete;
+    SServerRun& operator=(const SServerRun&) = delete;
+
+    const std::string& Dir() const { return m_Dir; }
+    std::string Name() const { return m_Dir.substr(m_Dir.rfind('/') + 1); }
+    int Port() const { return m_Port; }
+    std::string Path(const std::string& file) const { return m_Dir + "/" + file; }
+    // The start-up file's text, with key=value set in each section given.
+    std::string Ini() const;
+    void Set(const std::string& section, const std::string& key, const std::string& value);
+    // Writes svrstartup.ini from the settings.
+    void WriteIni() const;
+
+    // Starts zorsvr with the given first argument ("" for none); withInput keeps a pipe to its
+    // standard input, else it reads /dev/null.
+    bool Start(const char* arg = "", bool withInput = true);
+    bool SendLine(const std::string& line);
+    void CloseInput();
+    // Waits until file holds text; false on timeout.
+    bool WaitForText(const std::string& file, const std::string& text, uint32_t ms) const;
+    // Waits for the started process to end; its exit status, or -1 on timeout.
+    int WaitExit(uint32_t ms);
+    pid_t Pid() const { return m_Pid; }
+    // The process whose working directory is this directory (a daemon), 0 when none.
+    pid_t FindByDir() const;
+    // Waits until no process works in this directory; false on timeout.
+    bool WaitGone(uint32_t ms) const;
+
+private:
+    std::string m_Dir;
+    int m_Port = 0;
+    pid_t m_Pid = 0;
+    int m_Input = -1;
+    std::map<std::string, std::map<std::string, std::string>> m_Ini;
+};
+
+}  // namespace e2e

@@ -1,0 +1,125 @@
+// The server binary under a supervisor: the start-up configuration delivered in parts, state
+// notices with the process id, chunks and their replies, long messages in pieces, and the
+// stop command; once through the supervisor's library and once through the supsim program.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tools/supsim/zor_supervisor.h"
+#include "zor_serverrun.h"
+
+namespace {
+
+constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
+
+bool NeedDb() {
+    if (e2e::DbPort() != 0) return true;
+    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
+    return false;
+}
+
+class SupervisedE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!NeedDb()) GTEST_SKIP();
+        // No start-up file: the configuration can only come from the supervisor.
+        std::filesystem::remove(run.Path("svrstartup.ini"));
+        ASSERT_TRUE(sup.Create(run.Name().c_str()));
+        ASSERT_TRUE(run.Start("-d"));
+        ASSERT_EQ(run.WaitExit(10000), 0);
+        SSupMessage linked;
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs, &linked));
+        pid = static_cast<pid_t>(atoi(SSupervisor::Elem(linked.xml, "Msg1").c_str()));
+        const std::string ini = run.Ini();
+        ASSERT_TRUE(sup.SendConfig(ini, static_cast<uint32_t>(ini.size() / 3 + 1)));  // three parts
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", kStartMs)) << Seen();
+    }
+    void TearDown() override { sup.Close(); }
+
+    SSupMessage Reply(const std::string& chunk, int32_t request) {
+        EXPECT_TRUE(sup.RunChunk(chunk, request));
+        SSupMessage m;
+        EXPECT_TRUE(sup.WaitFor("RetCode=", 10000, &m)) << chunk;
+        EXPECT_EQ(m.request, request) << chunk;
+        return m;
+    }
+    std::string Seen() {
+        sup.Poll();
+        std::string all;
+        for (const SSupMessage& m : sup.Messages()) all += m.xml + "\n";
+        return all;
+    }
+
+    e2e::SServerRun run;
+    SSupervisor sup;
+    pid_t pid = 0;
+};
+
+TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
+    EXPECT_EQ(pid, run.FindByDir()) << "the link notice names the daemon";
+    EXPECT_FALSE(std::filesystem::exists(run.Path("svrstartup.ini")));
+    EXPECT_EQ(Reply("SGetGlobalService():GetPid()", 7).xml,
+              "<SvrMsg SId=\"0\" RetCode=\"0\"><P0>" + std::to_string(pid) + "</P0></SvrMsg>");
+    EXPECT_EQ(Reply("SGetGlobalService():GetVersion()", 8).xml,
+              "<SvrMsg SId=\"0\" RetCode=\"0\"><P0>1</P0><P1>0</P1><P2>0</P2><P3>1</P3></SvrMsg>");
+    EXPECT_EQ(SSupervisor::Attr(Reply("no such function()", 9).xml, "RetCode"), "1");
+
+    // A log line of 5000 characters is a message of 5079 bytes: pieces of 2048, 2048 and 983.
+    ASSERT_TRUE(sup.RunChunk("SGetGlobalService():SendLog(6, string.rep('y', 5000), 2)", 10));
+    SSupMessage log;
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1106\"", 10000, &log));
+    EXPECT_EQ(log.pieces, 3u);
+    EXPECT_EQ(log.lastLen, 983u);
+    EXPECT_EQ(SSupervisor::Attr(log.xml, "Level"), "2");
+    EXPECT_EQ(SSupervisor::Elem(log.xml, "Msg1"), std::string(5000, 'y'));
+
+    // The operator command reloads one table while the server runs; its result line is a
+    // center log line (event 3), which reaches the supervisor while it is linked.
+    ASSERT_TRUE(sup.RunChunk("SUpdate('StringRes')", 12));
+    SSupMessage result;
+    ASSERT_TRUE(sup.WaitFor("UpdateResult[", 20000, &result)) << Seen();
+    EXPECT_EQ(SSupervisor::Attr(result.xml, "EvtID"), "1103");
+    EXPECT_EQ(SSupervisor::Elem(result.xml, "Msg1").rfind("UpdateResult[StringRes State ", 0), 0u)
+        << result.xml;
+
+    EXPECT_EQ(Reply("SGetGlobalService():StopGame()", 11).xml, "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
+    SSupMessage stopping;
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));
+    EXPECT_EQ(SSupervisor::Elem(stopping.xml, "Msg1"), "0");
+    EXPECT_TRUE(sup.WaitFor("EvtID=\"1001\"", kStopMs)) << Seen();
+    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs)) << Seen();
+    EXPECT_TRUE(run.WaitGone(kStopMs));
+    // While linked, start-up lines go to the supervisor, not the file; secrets go nowhere.
+    EXPECT_EQ(e2e::ReadFile(run.Path("svrstartup.log")), "");
+    EXPECT_EQ(Seen().find("Pwd"), std::string::npos);
+}
+
+TEST(SupsimE2E, TheToolDeliversTheConfigurationAndStopsTheServer) {
+    if (!NeedDb()) GTEST_SKIP();
+    e2e::SServerRun run;
+    std::filesystem::rename(run.Path("svrstartup.ini"), run.Path("startup.txt"));
+    std::string command = std::string("(sleep 1; while [ ! -e ") + run.Path("go") +
+                          " ]; do sleep 0.1; done; echo 'run SGetGlobalService():GetSvrState()'; echo stop; "
+                          "sleep 5) | " ZOR_SUPSIM_BIN " " +
+                          run.Dir() + " --config " + run.Path("startup.txt") + " --part 100 > " +
+                          run.Path("supsim.txt") + " 2>&1 &";
+    ASSERT_EQ(system(command.c_str()), 0);
+    ASSERT_TRUE(run.WaitForText("supsim.txt", "ready", 10000));
+    ASSERT_TRUE(run.Start("-d"));
+    ASSERT_TRUE(run.WaitForText("supsim.txt", "EvtID=\"1000\"", kStartMs))
+        << e2e::ReadFile(run.Path("supsim.txt"));
+    FILE* go = fopen(run.Path("go").c_str(), "w");
+    ASSERT_NE(go, nullptr);
+    fclose(go);
+    EXPECT_TRUE(run.WaitForText("supsim.txt", "<P0>1</P0>", 10000));
+    EXPECT_TRUE(run.WaitForText("supsim.txt", "Shutdown.ready", kStopMs))
+        << e2e::ReadFile(run.Path("supsim.txt"));
+    EXPECT_TRUE(run.WaitGone(kStopMs));
+}
+
+}  // namespace

@@ -1,0 +1,120 @@
+#include "tools/supsim/zor_supervisor.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "runtime/zor_shm.h"
+
+namespace {
+
+constexpr uint32_t kInPacket = 4108, kText = 4096, kOutPacket = 2068, kPayload = 2048;
+
+uint32_t ReadU32(const uint8_t* p) {
+    uint32_t v;
+    memcpy(&v, p, 4);
+    return v;
+}
+
+bool InUse(const std::string& name) {
+    for (const char* suffix : {"_WR", "_RD"}) {
+        int id = SShmOpen((name + suffix).c_str());
+        if (id >= 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string SSupervisor::ClaimDir(const char* parent, const char* prefix) {
+    // Segment keys are byte sums: names of different lengths of one letter never collide.
+    for (uint32_t n = 1; n < 200; ++n) {
+        std::string name = std::string(prefix) + std::string(n, 'q');
+        std::string path = std::string(parent) + "/" + name;
+        if (mkdir(path.c_str(), 0700) != 0) continue;
+        if (!InUse(name)) return path;
+        rmdir(path.c_str());
+    }
+    return "";
+}
+
+bool SSupervisor::SendPacket(uint16_t type, const std::string& text, uint32_t last4, uint32_t len) {
+    uint8_t packet[kInPacket] = {};
+    packet[6] = static_cast<uint8_t>(type);
+    packet[7] = static_cast<uint8_t>(type >> 8);
+    memcpy(packet + 8, text.data(), std::min<size_t>(text.size(), kText - 1));
+    memcpy(packet + 8 + kText, &last4, 4);
+    return m_Stream.SendPak(packet, std::min(len, kInPacket));
+}
+
+bool SSupervisor::SendConfig(const std::string& text, uint32_t partSize) {
+    partSize = std::max(1u, std::min(partSize, kText - 1));
+    size_t done = 0;
+    do {
+        std::string part = text.substr(done, partSize);
+        done += part.size();
+        if (!SendPacket(243, part, done < text.size() ? 1 : 0, kInPacket)) return false;
+    } while (done < text.size());
+    return true;
+}
+
+bool SSupervisor::RunChunk(const std::string& text, int32_t request) {
+    return SendPacket(240, text, static_cast<uint32_t>(request), kInPacket);
+}
+
+void SSupervisor::Poll() {
+    for (;;) {
+        uint32_t len = 0;
+        uint8_t* p = m_Stream.RecvPak(len);
+        if (p == nullptr) {
+            // A wrapped packet can take a second call.
+            p = m_Stream.RecvPak(len);
+            if (p == nullptr) return;
+        }
+        if (len < kOutPacket || p[6] != 241 || p[7] != 0) continue;
+        uint32_t piece = std::min(ReadU32(p + 8), kPayload);
+        m_Open.xml.append(reinterpret_cast<const char*>(p + 12), piece);
+        m_Open.request = static_cast<int32_t>(ReadU32(p + 16 + kPayload));
+        m_Open.lastLen = piece;
+        ++m_Open.pieces;
+        if (ReadU32(p + 12 + kPayload) == 0) {
+            m_Done.push_back(m_Open);
+            m_Open = SSupMessage();
+        }
+    }
+}
+
+bool SSupervisor::WaitFor(const std::string& needle, uint32_t ms, SSupMessage* out) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        Poll();
+        for (auto it = m_Done.begin(); it != m_Done.end(); ++it) {
+            if (it->xml.find(needle) == std::string::npos) continue;
+            if (out != nullptr) *out = *it;
+            m_Done.erase(it);
+            return true;
+        }
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+std::string SSupervisor::Attr(const std::string& xml, const std::string& name) {
+    size_t at = xml.find(" " + name + "=\"");
+    if (at == std::string::npos) return "";
+    at += name.size() + 3;
+    size_t end = xml.find('"', at);
+    return end == std::string::npos ? "" : xml.substr(at, end - at);
+}
+
+std::string SSupervisor::Elem(const std::string& xml, const std::string& name) {
+    std::string open = "<" + name + ">", close = "</" + name + ">";
+    size_t at = xml.find(open);
+    if (at == std::string::npos) return "";
+    at += open.size();
+    size_t end = xml.find(close, at);
+    return end == std::string::npos ? "" : xml.substr(at, end - at);
+}
