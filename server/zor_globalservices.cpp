@@ -192,7 +192,7 @@ void SGlobalServices::Reports() {
                 }
                 break;
             case 3:
-                break;  // no payment client in this server yet
+                break;  // 4003: no payment client in this server yet
             case 4:
                 if (m_StatOn) {
                     std::string text = ProcList(" DBOp:", false, true);
