@@ -233,13 +233,15 @@ void SGlobalServices::Reports() {
 }
 
 std::string SGlobalServices::ProcList(const char* title, bool failures, bool take) {
-    std::string text = std::string(title) + "\n";
+    std::string text(title);
+    text.push_back('\n');
     SProcStatistic* stat = SGetProcStatistic();
     for (int id = 0; id < kDBProcCount; ++id) {
         uint32_t n = failures ? stat->GetFailures(id) : take ? stat->TakeCalls(id) : stat->GetCalls(id);
         if (n == 0) continue;
-        text += g_ProcType[id] != nullptr ? g_ProcType[id] : "";
-        text += " " + std::to_string(n) + "\n";
+        char line[128];
+        snprintf(line, sizeof line, "%s %u\n", g_ProcType[id] != nullptr ? g_ProcType[id] : "", n);
+        text.append(line);
     }
     return text;
 }
