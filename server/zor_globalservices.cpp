@@ -192,7 +192,7 @@ void SGlobalServices::Reports() {
                 }
                 break;
             case 3:
-                break;  // no payment client in this server yet
+                break;  // 4003: no payment client in this server yet
             case 4:
                 if (m_StatOn) {
                     std::string text = ProcList(" DBOp:", false, true);
@@ -233,16 +233,15 @@ void SGlobalServices::Reports() {
 }
 
 std::string SGlobalServices::ProcList(const char* title, bool failures, bool take) {
-    std::string text = title;
-    text += '\n';
+    std::string text(title);
+    text.push_back('\n');
     SProcStatistic* stat = SGetProcStatistic();
     for (int id = 0; id < kDBProcCount; ++id) {
         uint32_t n = failures ? stat->GetFailures(id) : take ? stat->TakeCalls(id) : stat->GetCalls(id);
         if (n == 0) continue;
-        text += g_ProcType[id] != nullptr ? g_ProcType[id] : "";
-        text += ' ';
-        text += std::to_string(n);
-        text += '\n';
+        char line[128];
+        snprintf(line, sizeof line, "%s %u\n", g_ProcType[id] != nullptr ? g_ProcType[id] : "", n);
+        text.append(line);
     }
     return text;
 }

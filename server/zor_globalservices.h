@@ -40,7 +40,6 @@ enum : int32_t {
     kEvtOnline = 4000,
     kEvtNetStat = 4001,
     kEvtDBStat = 4002,
-    kEvtPayStat = 4003,
     kEvtChildSvrs = 5000,
     kEvtParentSvr = 5001,
 };

@@ -19,8 +19,8 @@ int32_t Int(lua_State* L, int idx) {
 }
 
 int Get(lua_State* L) {
-    auto** slot = static_cast<SGlobalServices**>(lua_newuserdata(L, sizeof(SGlobalServices*)));
-    *slot = SGetGlobalService();
+    // There is one bridge, which every method finds itself: the object carries no data.
+    lua_newuserdata(L, 1);
     luaL_getmetatable(L, kClass);
     lua_setmetatable(L, -2);
     return 1;
