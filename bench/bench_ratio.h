@@ -32,6 +32,13 @@ public:
         return it == m_times.end() ? 0.0 : it->second;
     }
 
+    // Bytes per second of a benchmark by function name and arguments ("" when it has none);
+    // 0 when it did not run or counts no bytes.
+    double Bytes(const std::string& function, const std::string& args) const {
+        auto it = m_rates.find(function + "/" + args);
+        return it == m_rates.end() ? 0.0 : it->second.bytes;
+    }
+
     // Prints figure / baseline for the benchmarks registered as "<figure>" and "<baseline>"
     // with the same arguments.
     void PrintRatio(const std::string& figure, const std::string& baseline, const std::string& args) const {

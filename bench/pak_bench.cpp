@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "config/zor_pakwriter.h"
@@ -155,29 +156,16 @@ BENCHMARK(BM_DiskRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PakPlain)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PakScrambled)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-// Console output as usual, keeping each benchmark's byte rate for the ratio.
-class SRateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates[run.run_name.function_name] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    SRateReporter reporter;
+    SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double disk = reporter.rates["BM_DiskRead"];
-    const double plain = reporter.rates["BM_PakPlain"];
-    const double scrambled = reporter.rates["BM_PakScrambled"];
+    const double disk = reporter.Bytes("BM_DiskRead", "");
+    const double plain = reporter.Bytes("BM_PakPlain", "");
+    const double scrambled = reporter.Bytes("BM_PakScrambled", "");
     if (disk > 0 && plain > 0 && scrambled > 0) {
         printf(
             "pak reads: %.0f MB/s plain, %.0f MB/s scrambled; disk baseline %.0f MB/s; "

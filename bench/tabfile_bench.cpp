@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "runtime/zor_tabfile.h"
 
 namespace {
@@ -110,29 +111,16 @@ BENCHMARK(BM_GetlineSplit)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabCtrlLoad)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetlineSplit)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// Console output as usual, keeping each benchmark's byte rate for the ratio.
-class SRateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    SRateReporter reporter;
+    SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char* mode : {"0", "1"}) {
-        double ours = reporter.rates[std::string("BM_TabCtrlLoad/") + mode];
-        double base = reporter.rates[std::string("BM_GetlineSplit/") + mode];
+        double ours = reporter.Bytes("BM_TabCtrlLoad", mode);
+        double base = reporter.Bytes("BM_GetlineSplit", mode);
         if (ours > 0 && base > 0) {
             printf("%s: tab parsing %.1f MB/s, getline-and-split baseline %.1f MB/s, ratio %.2fx (goal 2x)\n",
                    mode[0] == '0' ? "heap as is" : "warm heap", ours / 1e6, base / 1e6, ours / base);
