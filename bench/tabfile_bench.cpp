@@ -6,7 +6,6 @@
 #include <malloc.h>
 
 #include <cstdio>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
