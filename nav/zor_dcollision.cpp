@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "runtime/zor_logicint.h"
+#include "runtime/zor_logicmath.h"
+#include "runtime/zor_navbaseshape.h"
 
 using namespace zor_logicint;
 
@@ -68,6 +71,67 @@ void SDCollision::BuildFastFindData() {
     }
 }
 
+void SDCollision::SetFlag(int32_t x, int32_t y, int32_t z, uint32_t flag, int32_t clear, int32_t byIndex) {
+    if (flag == 0) return;
+    int64_t b[3] = {x, y, z};
+    if (!byIndex) {
+        const int32_t p[3] = {x, y, z};
+        for (int i = 0; i < 3; ++i) {
+            if (p[i] < boxMin[i] || p[i] > boxMax[i]) return;
+            b[i] = (int64_t{p[i]} - boxMin[i]) >> (brickShift & 63);
+        }
+    }
+    if (!(flag & layerMask)) {
+        if (layerCount >= kDColMaxLayers) return;
+        const uint64_t oldWords = bitmap ? BitmapWords(layerCount, brickCount) : 0;
+        const uint64_t words = BitmapWords(layerCount + 1, brickCount);
+        uint32_t* grown = new (std::nothrow) uint32_t[words > 0 ? words : 1]();
+        if (!grown) return;
+        if (oldWords > 0) std::memcpy(grown, bitmap, oldWords * 4);
+        delete[] bitmap;
+        bitmap = grown;
+        layerFlags[layerCount++] = flag;
+        layerMask |= flag;
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (b[i] < 0 || b[i] >= dim[i]) return;
+    }
+    const uint64_t index =
+        (uint64_t(b[0]) * static_cast<uint32_t>(dim[1]) + uint64_t(b[1])) * static_cast<uint32_t>(dim[2]) +
+        uint64_t(b[2]);
+    if (index >= brickCount || !bitmap) return;
+    for (uint32_t k = 0; k < layerCount && k < kDColMaxLayers; ++k) {
+        if (layerFlags[k] != flag) continue;
+        const uint64_t n = index + uint64_t{k} * brickCount;
+        if (clear) {
+            bitmap[n >> 5] &= ~(1u << (n & 31));
+        } else {
+            bitmap[n >> 5] |= 1u << (n & 31);
+        }
+    }
+}
+
+SLogicVectorBase SDCollision::TransWorldToLocal(int32_t x, int32_t y, int32_t z,
+                                                const SLogicVectorBase& position, int32_t angle) {
+    return TransWorldToLocal(SLogicVectorBase{x, y, z}, position, angle);
+}
+
+SLogicVectorBase SDCollision::TransWorldToLocal(const SLogicVectorBase& point,
+                                                const SLogicVectorBase& position, int32_t angle) {
+    const SLogicVectorBase d{Sub32(point.x, position.x), Sub32(point.y, position.y),
+                             Sub32(point.z, position.z)};
+    SLogicVectorBase out;
+    g_MathUtility.RotVectorByZAxis(d, Sub32(0, angle), out);
+    return out;
+}
+
+SLogicVectorBase SDCollision::TransLocalToWorld(const SLogicVectorBase& local,
+                                                const SLogicVectorBase& position, int32_t angle) {
+    SLogicVectorBase out;
+    g_MathUtility.RotVectorByZAxis(local, angle, out);
+    return SLogicVectorBase{Add32(out.x, position.x), Add32(out.y, position.y), Add32(out.z, position.z)};
+}
+
 uint32_t SDCollision::GetBrickDataCount() const {
     return bitmap ? 4 * ((layerCount * brickCount) >> 5) : 0;
 }
@@ -115,6 +179,25 @@ int32_t SDTNavMesh::IsLoaded(const char* path) {
         if (o && o->path == path) return 1;
     }
     return 0;
+}
+
+// Whether [lo, hi] meets the segment range between a and b widened by the brick margin.
+static bool RangeMeets(int64_t lo, int64_t hi, int64_t a, int64_t b) {
+    constexpr int64_t kMargin = 32;
+    return std::min(a, b) - kMargin <= hi && std::max(a, b) + kMargin >= lo;
+}
+
+int32_t SDTNavMesh::CheckDObjInesect(const SLogicVectorBase& a, const SLogicVectorBase& b,
+                                     const SNavBaseShape& shape) {
+    const SDCollision* o = GetDCollision(static_cast<uint32_t>(shape.a));
+    if (!o) return 0;
+    const SLogicVectorBase& p = shape.pos;
+    // Half the box's x and z extents together bound its horizontal reach under any turn.
+    const int64_t r = (int64_t{o->boxMax[0]} + o->boxMax[2] - o->boxMin[0] - o->boxMin[2]) / 2;
+    const bool x = RangeMeets(-r, r, int64_t{a.x} - p.x, int64_t{b.x} - p.x);
+    const bool up = RangeMeets(o->boxMin[1], o->boxMax[1], int64_t{a.z} - p.z, int64_t{b.z} - p.z);
+    const bool y = RangeMeets(-r, r, -(int64_t{a.y} - p.y), -(int64_t{b.y} - p.y));
+    return x && up && y ? 1 : 0;
 }
 
 void SDTNavMesh::ClearDCollision() {

@@ -68,6 +68,10 @@ struct SDCollision {
 
     // Flags of the brick holding the local point; 0 outside the box (bounds inclusive).
     uint32_t GetFlag(int32_t x, int32_t y, int32_t z) const;
+    // Sets (clear 0) or clears the brick's bit in the layer of exactly this flag, adding a
+    // layer for a flag that shares no bit with the others; byIndex: x, y, z are brick
+    // indices, else a local point inside the box.
+    void SetFlag(int32_t x, int32_t y, int32_t z, uint32_t flag, int32_t clear, int32_t byIndex);
     void BuildFastFindData();
     // Bytes of the bitmap in whole words; 0 without one.
     uint32_t GetBrickDataCount() const;
@@ -75,6 +79,17 @@ struct SDCollision {
     static uint64_t BitmapWords(uint64_t layers, uint64_t brickCount) {
         return (layers * brickCount + 31) / 32;
     }
+
+    // A logic point relative to an object placed at position and turned by angle (65536
+    // steps a turn), turned back into the object's frame; the local brick point of the
+    // result v is (v.x, v.z, -v.y).
+    static SLogicVectorBase TransWorldToLocal(int32_t x, int32_t y, int32_t z,
+                                              const SLogicVectorBase& position, int32_t angle);
+    static SLogicVectorBase TransWorldToLocal(const SLogicVectorBase& point, const SLogicVectorBase& position,
+                                              int32_t angle);
+    // The inverse: local turned by angle, then moved to position.
+    static SLogicVectorBase TransLocalToWorld(const SLogicVectorBase& local, const SLogicVectorBase& position,
+                                              int32_t angle);
 };
 
 // Reads the shape file at path into the registry (once; later calls only look up) and

@@ -256,7 +256,7 @@ int32_t SExtratNavName(const char* path, char* prefix, char* baseName, char* suf
     return 1;
 }
 
-INavigation* SCreateNavigation(const char* path, uint32_t loadNow, const char* /*pathTablePath*/) {
+INavigation* SCreateNavigation(const char* path, uint32_t loadNow, const char* pathTablePath) {
     char prefix[kNavNameBuffer], baseName[kNavNameBuffer], suffix[kNavNameBuffer];
     if (!SExtratNavName(path, prefix, baseName, suffix)) return nullptr;
     SDTNavMesh* mesh = nullptr;
@@ -274,6 +274,12 @@ INavigation* SCreateNavigation(const char* path, uint32_t loadNow, const char* /
             }
             mesh->GetMainFileStatus()[2] = 1;  // kind 1: loaded
             mesh->GetTileFileStatus()[2] = 1;
+            int32_t badX = -1, badZ = -1;
+            if ((pathTablePath && !mesh->LoadFindPath(pathTablePath)) ||
+                !mesh->CheckNavMeshDate(badX, badZ)) {
+                mesh->Release();
+                return nullptr;
+            }
         }
         g_NavMap[baseName] = mesh;
     }

@@ -52,6 +52,7 @@ SDTNavMesh::~SDTNavMesh() {
     delete[] m_Patterns;
     delete[] m_Cubes;
     delete[] m_CubeLookup;
+    FreePathTables();
     ClearAccurateTri();
 }
 

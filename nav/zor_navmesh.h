@@ -16,19 +16,31 @@
 
 #include "nav/zor_navmeshcube.h"
 #include "nav/zor_navmeshtypes.h"
+#include "nav/zor_navpathtable.h"
 #include "runtime/zor_framealloc.h"
 #include "runtime/zor_zorath.h"
 
 class SNavEditorHelper;
 class SNavFileReader;
+class SDTNodePool;
+class SDTNodeQueue;
 struct SDCollision;
+struct SNavBaseShape;
+struct SDTNode;
 
 constexpr int32_t kNavMaxNodes = 65535;
 constexpr int kNavMinSaltBits = 6;
 constexpr int32_t kNavDefaultRegionEdge = 20000;
 constexpr uint32_t kNavBuildParamSize = 100;
 constexpr int kNavFileStatusKinds = 3;
-constexpr int32_t kNavFrameSize = 0x100000;  // frames of the loaded tile and cube data
+constexpr int32_t kNavFrameSize = 0x100000;    // frames of the loaded tile and cube data
+constexpr int32_t kNavQueryPolys = 128;        // polygons a box query gathers
+constexpr int32_t kNavLimitedExpansions = 40;  // node expansions of a limited path search
+
+// Straight path point flags.
+constexpr uint8_t kNavStraightStart = 1;
+constexpr uint8_t kNavStraightEnd = 2;
+constexpr uint8_t kNavStraightOffMesh = 4;
 
 // Bucket of the tile hash and of the cube hash, in 32-bit unsigned arithmetic.
 inline uint32_t SNavTileHash(int32_t x, int32_t y, uint32_t mask) {
@@ -120,6 +132,86 @@ public:
     uint32_t IfindNearestPolyInTile(const SDTMeshTile* tile, const int32_t* center, const int32_t* extents,
                                     uint32_t filter, int32_t* nearest) const;
 
+    // Polygon queries. Filters are exclusion masks: a polygon passes when its flags are 0
+    // or share no bit with the filter.
+    int32_t QueryPolygons(const int32_t* center, const int32_t* extents, uint32_t filter, uint32_t* polys,
+                          int32_t maxPolys) const;
+    // The first polygon of the point's tile containing it in x/z within 100 units of height.
+    int32_t QueryPolygons(const int32_t* point, uint32_t filter, uint32_t* polys, int32_t maxPolys) const;
+    // Every such polygon, up to maxPolys; returns how many were found.
+    int32_t QueryPolygons2(const int32_t* point, uint32_t filter, uint32_t* polys, int32_t maxPolys) const;
+    uint32_t FindNearestPoly(const int32_t* center, const int32_t* extents, uint32_t filter,
+                             int32_t* nearest) const;
+    // The polygon whose surface under center is nearest center's height, at most 100 above.
+    uint32_t FindLowPoint(const int32_t* center, const int32_t* extents, uint32_t filter,
+                          int32_t* height) const;
+    // The highest surface under the point's column at most 100 units above the point.
+    uint32_t FindLowPoint(const int32_t* point, uint32_t filter, int32_t* height) const;
+    uint32_t FindLowPoint2(const int32_t* point, uint32_t filter, int32_t* height) const;
+    // count: the capacity of polys on entry, the number found on return.
+    void FindLowPoint3(const int32_t* point, uint32_t filter, int32_t* height, uint32_t* polys,
+                       uint32_t& count) const;
+    // 1 when a detail triangle of the polygons in the box overlaps it exactly.
+    int32_t BoxInsect(const int32_t* center, const int32_t* extents) const;
+    // The polygon's point nearest pos (an off-mesh connection: its nearer end); 0 for an
+    // invalid reference or a polygon without surface.
+    int32_t ClosestPointOnPoly(uint32_t ref, const int32_t* pos, int32_t* closest) const;
+    // pos when inside the polygon in x/z, else the nearest point of its outline.
+    int32_t ClosestPointOnPolyBoundary(uint32_t ref, const int32_t* pos, int32_t* closest) const;
+    int32_t GetPolyHeight(uint32_t ref, const int32_t* pos, int32_t* height) const;
+    // The two ends of an off-mesh connection, startPos the one reached from prevRef.
+    int32_t GetOffMeshConnectionPolyEndPoints(uint32_t prevRef, uint32_t polyRef, int32_t* startPos,
+                                              int32_t* endPos) const;
+    int32_t GetPolyCenterPoint(uint32_t ref, int32_t* out) const;
+    int32_t GetPolyCenterPoint(const SDTMeshTile* tile, uint32_t polyIndex, int32_t* out) const;
+    // 1 when ref's tile has a ground polygon with an edge on the tile border.
+    int32_t IsSidePoly(uint32_t ref) const;
+
+    // Path search over the polygon links with the caller's pool and open list; returns the
+    // corridor's length. When the end cannot be reached (or limited and 40 expansions are
+    // used up) the corridor leads to the polygon reached nearest the end.
+    int32_t FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos, const int32_t* endPos,
+                     uint32_t filter, uint32_t* path, int32_t maxPath, SDTNodePool* pool, SDTNodeQueue* queue,
+                     uint32_t limitIterations, uint32_t obstacleTable) const;
+    // The portal from polygon from into polygon to; 0 when they are not linked.
+    int32_t getPortalPoints(uint32_t from, uint32_t to, int32_t* left, int32_t* right, uint8_t* fromType,
+                            uint8_t* toType) const;
+    int32_t getEdgeMidPoint(uint32_t from, uint32_t to, int32_t* mid) const;
+
+    // Corner points along a corridor with their flags (start, end, off-mesh entry) and
+    // polygons; flags and refs may be null. Returns the number of points.
+    int32_t FindStraightPath(const int32_t* startPos, const int32_t* endPos, const uint32_t* path,
+                             int32_t pathSize, int32_t* straightPath, uint8_t* straightPathFlags,
+                             uint32_t* straightPathRefs, int32_t maxStraightPath) const;
+    // 1 when the walk from startPos towards endPos is stopped; hitPos, hitNormal (the wall's
+    // unnormalised normal) and the visited polygons are optional.
+    int32_t Raycast(uint32_t startRef, const int32_t* startPos, const int32_t* endPos, uint32_t filter,
+                    int32_t* hitPos, int32_t* hitNormal, uint32_t* path, int32_t maxPath) const;
+    // The polygons within radius of centerPos, cheapest first, with the caller's pool.
+    int32_t FindPolysAround(uint32_t startRef, const int32_t* centerPos, int32_t radius, uint32_t filter,
+                            uint32_t* resultRef, uint32_t* resultParent, int32_t* resultCost,
+                            int32_t maxResult, SDTNodePool* pool, SDTNodeQueue* queue) const;
+
+    // Path tables. LoadFindPath reads a table file after the tiles are in; 1 on success,
+    // and on failure no table is kept.
+    int32_t LoadFindPath(const char* path);
+    // Waypoints (logic points) from the first table whose mask meets mask; 0 when none answers.
+    uint32_t FindPath(uint32_t startRef, uint32_t endRef, uint32_t mask, uint32_t maxPoints,
+                      SLogicVectorBase* out) const;
+    uint32_t FindNearPathPoint(const int32_t* center, const int32_t* extents, uint32_t mask,
+                               SLogicVectorBase* out) const;
+    // The search the table builder uses: distances only, within two tiles of the start.
+    int32_t FindPathForTable(uint32_t startRef, uint32_t endRef, const int32_t* startPos,
+                             const int32_t* endPos, uint32_t filter, uint32_t* path, int32_t maxPath,
+                             SDTNodePool* pool, SDTNodeQueue* queue) const;
+    uint32_t GetPathTableMask(uint32_t t) const { return t < kNavPathTables ? m_PathMasks[t] : 0; }
+    const STilePathTable* GetPathTable(uint32_t t, uint32_t tileIndex) const;
+    void FreePathTables();
+
+    // 1 when every index stored in every tile leads into that tile's block; else 0 with
+    // the grid position of the first bad tile.
+    int32_t CheckNavMeshDate(int32_t& x, int32_t& z) const;
+
     // Cubes.
     int32_t AddCube(SDTNavMeshCube& cube);
     int32_t RemoveCube(uint32_t x, uint32_t y, uint32_t z);
@@ -152,6 +244,14 @@ public:
     void SetAccurateTriangles(float* verts, uint32_t vertCount, uint32_t* tris, uint32_t* flags,
                               uint32_t triCount);
     void ClearAccurateTri();
+    // Appends a vertex; its index, -1 when the array cannot grow.
+    int32_t GetVertIndex(const float* v);
+    // Appends a triangle; an index given as 0xFFFFFFFF is replaced by a new vertex's.
+    void AddTriangles(const float* a, const float* b, const float* c, uint32_t attribute, uint32_t& ia,
+                      uint32_t& ib, uint32_t& ic);
+    // Exact ground height under p (pf: the same point in floats): 1 when a triangle within
+    // range below (out[1]) and a solid brick (out[2], its top) were found.
+    int32_t GetBrickAccurateHight(const int32_t* p, const float* pf, float* out, float range) const;
 
     // What the main file adds.
     const std::map<uint16_t, std::string>& GetNodeNames() const { return m_NodeNames; }
@@ -181,6 +281,9 @@ public:
     static int32_t FindDCollision(const char* name);
     static int32_t IsLoaded(const char* path);
     static void ClearDCollision();
+    // Coarse overlap of segment a-b (logic points) with the object that shape refers to.
+    static int32_t CheckDObjInesect(const SLogicVectorBase& a, const SLogicVectorBase& b,
+                                    const SNavBaseShape& shape);
 
     // Reads one cube record with its data into the frame allocator and adds it (a cube at a
     // taken position is dropped); false when the record does not fit the file or memory runs out.
@@ -199,6 +302,16 @@ private:
     int32_t IfindConnectingPolys(const int32_t* va, const int32_t* vb, const SDTMeshTile* tile, int32_t side,
                                  uint32_t* con, int32_t* conarea, int32_t maxcon) const;
     void FreeBlock(uint8_t* block);
+    struct SPathRule;
+    int32_t SearchPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos, const int32_t* endPos,
+                       uint32_t filter, uint32_t* path, int32_t maxPath, SDTNodePool* pool,
+                       SDTNodeQueue* queue, const SPathRule& rule) const;
+    int32_t PortalOf(const SDTMeshTile* fromTile, uint32_t fromIndex, uint32_t to, const SDTMeshTile* toTile,
+                     uint32_t toIndex, int32_t* left, int32_t* right) const;
+    bool ReadPathRecord(SNavFileReader& in, uint32_t table);
+    bool GrowAccurateVerts(uint32_t room);
+    bool GrowAccurateTris();
+    int32_t CheckTile(const SDTMeshTile& tile) const;
 
     std::atomic<uint32_t> m_Ref{1};
     SDTNavMeshParams m_Params{};
@@ -224,6 +337,9 @@ private:
     SDTNavMeshCube** m_CubeLookup = nullptr;
     SDTNavMeshCube* m_NextFreeCube = nullptr;
     SDTNavMeshCube* m_Cubes = nullptr;
+
+    STilePathTable* m_PathTables[kNavPathTables] = {};  // maxTiles records each, by tile slot
+    uint32_t m_PathMasks[kNavPathTables] = {};
 
     int32_t m_AreaCost[kNavMaxAreas];
     bool m_Initialized = false;

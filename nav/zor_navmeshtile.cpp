@@ -14,10 +14,6 @@ namespace {
 constexpr int32_t kMaxConnecting = 4;
 constexpr int32_t kNearestQuery = 128;
 
-bool PassesFilter(const SDTPoly& p, uint32_t filter) {
-    return p.flags == 0 || (p.flags & filter) == 0;
-}
-
 // Byte size of the block that the header describes, or -1 for a negative count.
 int64_t BlockSizeOf(const SDTMeshHeader& h) {
     const int32_t counts[] = {h.vertCount,       h.polyCount,      h.maxLinkCount, h.detailMeshCount,
@@ -83,11 +79,6 @@ bool IndicesFit(const SDTMeshTile& t) {
         if (poly >= static_cast<uint32_t>(h.polyCount) || t.polys[poly].vertCount < 2) return false;
     }
     return true;
-}
-
-const int32_t* DetailVert(const SDTMeshTile& t, const SDTPoly& p, const SDTPolyDetail& d, uint8_t index) {
-    if (index < p.vertCount) return &t.verts[p.verts[index] * 3];
-    return &t.detailVerts[(d.vertBase + index - p.vertCount) * 3];
 }
 
 // Border fraction of v along lo..hi, 0..255.
@@ -436,7 +427,7 @@ int32_t SDTNavMesh::queryPolygonsInTile(const SDTMeshTile* tile, const int32_t* 
             const bool overlap = lo[0] <= bv.bmax[0] && hi[0] >= bv.bmin[0] && lo[1] <= bv.bmax[1] &&
                                  hi[1] >= bv.bmin[1] && lo[2] <= bv.bmax[2] && hi[2] >= bv.bmin[2];
             const bool leaf = bv.i >= 0;
-            if (leaf && overlap && PassesFilter(tile->polys[bv.i], filter) && n < maxPolys) {
+            if (leaf && overlap && SNavPassFilter(tile->polys[bv.i], filter) && n < maxPolys) {
                 polys[n++] = base | static_cast<uint32_t>(bv.i);
             }
             if (overlap || leaf) {
@@ -460,7 +451,8 @@ int32_t SDTNavMesh::queryPolygonsInTile(const SDTMeshTile* tile, const int32_t* 
         }
         bool overlap = true;
         for (int a = 0; a < 3; ++a) overlap = overlap && qmin[a] <= bmax[a] && qmax[a] >= bmin[a];
-        if (overlap && PassesFilter(p, filter) && n < maxPolys) polys[n++] = base | static_cast<uint32_t>(i);
+        if (overlap && SNavPassFilter(p, filter) && n < maxPolys)
+            polys[n++] = base | static_cast<uint32_t>(i);
     }
     return n;
 }
@@ -474,8 +466,8 @@ int32_t SDTNavMesh::closestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i
     for (int k = 0; k < d.triCount; ++k) {
         const uint8_t* t = &tile->detailTris[(d.triBase + k) * 4];
         int32_t pt[3];
-        IClosestPtPointTriangle(pt, pos, DetailVert(*tile, poly, d, t[0]), DetailVert(*tile, poly, d, t[1]),
-                                DetailVert(*tile, poly, d, t[2]));
+        IClosestPtPointTriangle(pt, pos, SNavDetailVert(*tile, poly, d, t[0]),
+                                SNavDetailVert(*tile, poly, d, t[1]), SNavDetailVert(*tile, poly, d, t[2]));
         const int32_t dx = Sub32(pt[0], pos[0]), dy = Sub32(pt[1], pos[1]), dz = Sub32(pt[2], pos[2]);
         const int32_t dist = Add32(Add32(Mul32(dx, dx), Mul32(dy, dy)), Mul32(dz, dz));
         if (dist < best) {

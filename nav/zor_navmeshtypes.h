@@ -141,6 +141,19 @@ struct SDTMeshTile {
 
 constexpr int32_t kNavTileFreeData = 1;
 
+// Whether a polygon passes an exclusion filter: its flags are 0 or share no bit with it.
+inline bool SNavPassFilter(const SDTPoly& p, uint32_t filter) {
+    return p.flags == 0 || (p.flags & filter) == 0;
+}
+
+// Vertex index of a detail triangle: a polygon vertex below the polygon's vertex count,
+// else a detail vertex of the polygon's detail mesh.
+inline const int32_t* SNavDetailVert(const SDTMeshTile& t, const SDTPoly& p, const SDTPolyDetail& d,
+                                     uint8_t index) {
+    if (index < p.vertCount) return &t.verts[p.verts[index] * 3];
+    return &t.detailVerts[(d.vertBase + index - p.vertCount) * 3];
+}
+
 // One cube file of a streamed mesh: its key x | y << 10 | z << 20 and its status words of
 // kinds 0, 2 and 1 in that order.
 struct STileFileFlag {

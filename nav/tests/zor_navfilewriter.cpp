@@ -519,6 +519,71 @@ SNavMeshDesc SNavSampleScene() {
     return m;
 }
 
+SNavTileDesc SNavPortalTile(bool offMesh) {
+    SNavTileDesc t = SNavSquareTile(SNavSampleParams(), 0, 0, 0);
+    const int32_t o = kNavPortalOrigin;
+    auto at = [o](int32_t x, int32_t z) { return SNavPoint{o + x, 0, o + z}; };
+    t.verts = {at(0, 0),     at(0, 200),   at(100, 200), at(100, 120), at(100, 100), at(100, 0),
+               at(300, 120), at(300, 100), at(300, 0),   at(300, 200), at(400, 200), at(400, 0)};
+    t.polys = {SNavPolyDesc{{0, 1, 2, 3, 4, 5}, 1, 0}, SNavPolyDesc{{4, 3, 6, 7}, 1, 0},
+               SNavPolyDesc{{5, 4, 7, 8}, 1, 0}, SNavPolyDesc{{10, 11, 8, 7, 6, 9}, 1, 0}};
+    if (offMesh) t.offMesh.push_back(SNavOffMeshDesc{at(50, 150), at(350, 150), 30, false});
+    return t;
+}
+
+bool SNavGridHasTile(int32_t x, int32_t y) {
+    return x % 4 != 2 || y % 8 == 0;
+}
+
+SNavMeshDesc SNavGridScene(int32_t n) {
+    SNavMeshDesc m;
+    m.params = SNavSampleParams();
+    m.params.bmax[0] = m.params.bmin[0] + n * m.params.tileWidth;
+    m.params.bmax[2] = m.params.bmin[2] + n * m.params.tileHeight;
+    m.params.maxTiles = n * n;
+    m.params.maxPolys = 2;
+    m.params.maxNodes = 4096;
+    m.params.maxCubes = 1;
+    for (int32_t y = 0; y < n; ++y) {
+        for (int32_t x = 0; x < n; ++x) {
+            if (SNavGridHasTile(x, y)) m.tiles.push_back(SNavSquareTile(m.params, x, y, 0));
+        }
+    }
+    return m;
+}
+
+std::vector<uint8_t> SWritePathTableFile(const SNavPathFileDesc& file) {
+    std::vector<uint8_t> out;
+    SBytes w(out);
+    SNavFileHeader h{};
+    h.magic = file.magic;
+    h.version = file.version;
+    h.tileCount = static_cast<int32_t>(file.groups.size());
+    w.Put(h);
+    w.Put(file.tableCount);
+    w.PutBytes(file.masks, sizeof(file.masks));
+    for (const std::vector<SNavPathRecordDesc>& group : file.groups) {
+        for (const SNavPathRecordDesc& r : group) {
+            w.Put(r.x);
+            w.Put(r.y);
+            w.Put(r.carried);
+            w.Put(static_cast<uint32_t>(r.pairs.size()));
+            w.Put(static_cast<uint32_t>(r.points.size()));
+            w.PutBytes(r.pairs.data(), r.pairs.size() * sizeof(STilePathPair));
+            for (const SNavPoint& p : r.points) w.PutBytes(p.data(), 12);
+            for (uint32_t k = 0; k < kNavPathNeighbours; ++k) {
+                w.Put(static_cast<uint32_t>(r.gates[k].size()));
+                w.Put(static_cast<uint32_t>(r.segs[k].size()));
+            }
+            for (uint32_t k = 0; k < kNavPathNeighbours; ++k) {
+                w.PutBytes(r.gates[k].data(), r.gates[k].size() * sizeof(STilePathGate));
+                w.PutBytes(r.segs[k].data(), r.segs[k].size() * sizeof(STilePathSeg));
+            }
+        }
+    }
+    return out;
+}
+
 bool SWriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

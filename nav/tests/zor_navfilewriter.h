@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "nav/zor_navmeshtypes.h"
+#include "nav/zor_navpathtable.h"
 
 using SNavPoint = std::array<int32_t, 3>;
 
@@ -98,5 +99,38 @@ SNavTileDesc SNavSquareTile(const SDTNavMeshParams& params, int32_t x, int32_t y
 // A small scene: a floor of 2 x 2 tiles with a step, a wall and a pillar in the cube grid,
 // accurate triangles of the floor, names and an off-mesh connection.
 SNavMeshDesc SNavSampleScene();
+
+// Tile (0, 0) of the sample parameters holding four polygons at height 0, offsets from
+// (-950, -950): S (0) x 0..100, z 0..200; E (3) x 300..400; between them M1 (1), joined
+// to both by narrow portals (z 100..120), and M2 (2), joined by wide ones (z 0..100).
+// With offMesh, a one-way connection leads from S (50, 150) to E (350, 150).
+SNavTileDesc SNavPortalTile(bool offMesh);
+constexpr int32_t kNavPortalOrigin = -950;
+
+// A map of n x n floor tiles with rows of missing tiles as walls: every fourth column of
+// tiles is missing except every eighth row, so paths wind through the gaps.
+SNavMeshDesc SNavGridScene(int32_t n);
+// Whether the grid scene has a tile at (x, y).
+bool SNavGridHasTile(int32_t x, int32_t y);
+
+// One tile record of a path-table file (for one table).
+struct SNavPathRecordDesc {
+    int32_t x = 0, y = 0;  // tile grid position
+    uint32_t carried = 0;
+    std::vector<STilePathPair> pairs;
+    std::vector<SNavPoint> points;  // logic points
+    std::vector<STilePathGate> gates[kNavPathNeighbours];
+    std::vector<STilePathSeg> segs[kNavPathNeighbours];
+};
+
+struct SNavPathFileDesc {
+    uint32_t magic = kNavFileMagic;
+    int32_t version = kNavFileVersion;
+    uint32_t tableCount = 1;
+    uint32_t masks[kNavPathTables] = {};
+    std::vector<std::vector<SNavPathRecordDesc>> groups;  // per tile group, one record per table
+};
+
+std::vector<uint8_t> SWritePathTableFile(const SNavPathFileDesc& file);
 
 bool SWriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+#include "nav/zor_navmesh.h"
+#include "nav/zor_navnodepool.h"
+#include "zor_navtestenv.h"
+
+namespace {
+
+using V = std::vector<int32_t>;
+
+V At(int32_t x, int32_t z) {
+    return {kNavPortalOrigin + x, 0, kNavPortalOrigin + z};
+}
+
+class NavSearch : public ::testing::Test {
+protected:
+    void SetUp() override { SNavTestMath(); }
+
+    std::vector<uint32_t> Find(SDTNavMesh& mesh, uint32_t from, uint32_t to, const V& a, const V& b,
+                               uint32_t filter = 0, int32_t max = 64, uint32_t limited = 0) {
+        uint32_t path[64];
+        const int32_t n =
+            mesh.FindPath(from, to, a.data(), b.data(), filter, path, max, &m_Pool, &m_Queue, limited, 0);
+        return std::vector<uint32_t>(path, path + n);
+    }
+    // Every step of a corridor crosses a portal, and no polygon comes twice.
+    static void ExpectLinked(const SDTNavMesh& mesh, const std::vector<uint32_t>& path) {
+        int32_t mid[3];
+        for (size_t i = 1; i < path.size(); ++i)
+            EXPECT_EQ(mesh.getEdgeMidPoint(path[i - 1], path[i], mid), 1) << i;
+        EXPECT_EQ(std::set<uint32_t>(path.begin(), path.end()).size(), path.size());
+    }
+
+    SDTNodePool m_Pool{2048, 512};
+    SDTNodeQueue m_Queue{2048};
+};
+
+TEST_F(NavSearch, PrefersWidePortalsAndHonoursFilters) {
+    NavTestMesh nav(SNavSampleParams());
+    ASSERT_NE(nav.Add(SNavPortalTile(false)), 0u);
+    SDTNavMesh& mesh = nav.Mesh();
+    const uint32_t s = nav.Poly(0, 0, 0), m1 = nav.Poly(0, 0, 1), m2 = nav.Poly(0, 0, 2),
+                   e = nav.Poly(0, 0, 3);
+    // Both routes travel the same distance; the wide portals (100 units) beat the narrow (20).
+    EXPECT_EQ(Find(mesh, s, e, At(50, 80), At(350, 80)), (std::vector<uint32_t>{s, m2, e}));
+    EXPECT_EQ(Find(mesh, e, s, At(350, 80), At(50, 80)), (std::vector<uint32_t>{e, m2, s}));
+    EXPECT_EQ(Find(mesh, s, e, At(50, 80), At(350, 80), 0, 1), (std::vector<uint32_t>{s}));
+    mesh.SetPolyFlags(m2, 4);
+    EXPECT_EQ(Find(mesh, s, e, At(50, 80), At(350, 80), 4), (std::vector<uint32_t>{s, m1, e}));
+    // Flags 0 pass every filter; E is shut out, so the corridor ends where it came nearest.
+    mesh.SetPolyFlags(m1, 0);
+    EXPECT_EQ(Find(mesh, s, e, At(50, 80), At(350, 80), 0xFFFF), (std::vector<uint32_t>{s, m1}));
+
+    uint32_t path[4];
+    EXPECT_EQ(mesh.FindPath(s, s, At(1, 1).data(), At(2, 2).data(), 0, path, 4, nullptr, nullptr, 0, 0), 1)
+        << "one polygon needs no pool";
+    EXPECT_EQ(path[0], s);
+    struct Bad {
+        uint32_t from, to;
+        int32_t max;
+    } bad[] = {{0, e, 4}, {s, 0, 4}, {s, e, 0}, {s, e | 0x7F, 4}};
+    for (const Bad& b : bad) {
+        EXPECT_EQ(mesh.FindPath(b.from, b.to, At(1, 1).data(), At(2, 2).data(), 0, path, b.max, &m_Pool,
+                                &m_Queue, 0, 0),
+                  0);
+    }
+}
+
+TEST_F(NavSearch, StepLimitAndTableSearchEndAtTheBestNode) {
+    const SNavMeshDesc grid = SNavGridScene(12);
+    NavTestMesh nav(grid.params);
+    for (const SNavTileDesc& t : grid.tiles) ASSERT_NE(nav.Add(t), 0u);
+    SDTNavMesh& mesh = nav.Mesh();
+    const uint32_t from = nav.Poly(0, 0, 0), to = nav.Poly(11, 11, 1);
+    const V a = {-900, 0, -100}, b = {11 * 1024 - 100, 0, 11 * 1024 - 900};
+
+    const std::vector<uint32_t> full = Find(mesh, from, to, a, b);
+    ASSERT_GT(full.size(), 20u);
+    EXPECT_EQ(full.front(), from);
+    EXPECT_EQ(full.back(), to);
+    ExpectLinked(mesh, full);
+
+    const std::vector<uint32_t> limited = Find(mesh, from, to, a, b, 0, 64, 1);
+    ASSERT_GE(limited.size(), 1u);
+    EXPECT_NE(limited.back(), to) << "40 expansions do not reach the far corner";
+    EXPECT_EQ(limited.front(), from);
+    ExpectLinked(mesh, limited);
+
+    // The table builder's search stays within two tiles of the start.
+    uint32_t path[64];
+    const int32_t n = mesh.FindPathForTable(
+        from, nav.Poly(4, 0, 0), a.data(), V{4 * 1024 - 500, 0, -500}.data(), 0, path, 64, &m_Pool, &m_Queue);
+    ASSERT_GE(n, 1);
+    const SDTMeshTile* last = mesh.GetTileByPolyRef(path[n - 1], nullptr);
+    ASSERT_NE(last, nullptr);
+    EXPECT_LE(last->header->x, 2);
+    const int32_t m = mesh.FindPathForTable(
+        from, nav.Poly(2, 0, 1), a.data(), V{2 * 1024 - 100, 0, -900}.data(), 0, path, 64, &m_Pool, &m_Queue);
+    ASSERT_GE(m, 1);
+    EXPECT_EQ(path[m - 1], nav.Poly(2, 0, 1));
+}
+
+// Twelve thin wedges around a centre with 8000-unit spokes: every portal is so wide that
+// 1000 less half its width is far below zero. An island triangle lies apart.
+SNavTileDesc FanTile() {
+    SNavTileDesc t;
+    t.bmin = {-9000, -100, -9000};
+    t.bmax = {9000, 100, 9000};
+    t.verts.push_back({0, 0, 0});
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        t.verts.push_back(
+            {int32_t(std::lround(8000 * std::cos(a))), 0, int32_t(std::lround(8000 * std::sin(a)))});
+    }
+    for (uint16_t i = 0; i < 12; ++i) {
+        t.polys.push_back(SNavPolyDesc{{0, uint16_t(1 + (i + 1) % 12), uint16_t(1 + i)}, 1, 0});
+    }
+    t.verts.push_back({8600, 0, 8600});
+    t.verts.push_back({8600, 0, 8900});
+    t.verts.push_back({8900, 0, 8900});
+    t.polys.push_back(SNavPolyDesc{{13, 14, 15}, 1, 0});
+    return t;
+}
+
+TEST_F(NavSearch, WidePortalsMakeNoNegativeCyclesAndAnUnreachableEndFallsBack) {
+    NavTestMesh nav(SNavSampleParams());
+    ASSERT_NE(nav.Add(FanTile()), 0u);
+    SDTNavMesh& mesh = nav.Mesh();
+    const uint32_t island = nav.Poly(0, 0, 12);
+    const std::vector<uint32_t> path =
+        Find(mesh, nav.Poly(0, 0, 6), island, V{-5000, 0, 700}, V{8700, 0, 8800});
+    ASSERT_GE(path.size(), 1u);
+    EXPECT_LE(path.size(), 12u);
+    EXPECT_EQ(path.front(), nav.Poly(0, 0, 6));
+    EXPECT_NE(path.back(), island);
+    // The corridor leads to the wedge that faces the island.
+    EXPECT_EQ(path.back(), nav.Poly(0, 0, 1));
+    ExpectLinked(mesh, path);
+}
+
+TEST_F(NavSearch, PolygonsAroundAPoint) {
+    NavTestMesh nav(SNavSampleParams());
+    for (const SNavTileDesc& t : SNavSampleScene().tiles) ASSERT_NE(nav.Add(t), 0u);
+    const uint32_t start = nav.Poly(0, 0, 0);
+    const V center = {-900, 0, -100};
+    uint32_t refs[16], parents[16];
+    int32_t costs[16];
+    ASSERT_EQ(
+        nav.Mesh().FindPolysAround(start, center.data(), 0, 0, refs, parents, costs, 16, &m_Pool, &m_Queue),
+        1);
+    EXPECT_EQ(refs[0], start);
+    EXPECT_EQ(costs[0], 0);
+    // Within 300: the tile border 100 units away, the off-mesh connection linked at the left
+    // border (124 away) and, behind the border, the far triangle's diagonal; not the shared
+    // diagonal 565 away.
+    ASSERT_EQ(
+        nav.Mesh().FindPolysAround(start, center.data(), 300, 0, refs, parents, costs, 16, &m_Pool, &m_Queue),
+        4);
+    EXPECT_EQ(std::set<uint32_t>(refs, refs + 4),
+              (std::set<uint32_t>{start, nav.Poly(0, 0, 2), nav.Poly(0, 1, 1), nav.Poly(0, 1, 0)}));
+    for (int i = 1; i < 4; ++i) EXPECT_GT(costs[i], 0);
+    EXPECT_EQ(parents[0], 0u);
+    EXPECT_GE(
+        nav.Mesh().FindPolysAround(start, center.data(), 600, 0, refs, parents, costs, 16, &m_Pool, &m_Queue),
+        5);
+    EXPECT_EQ(
+        nav.Mesh().FindPolysAround(0, center.data(), 600, 0, refs, parents, costs, 16, &m_Pool, &m_Queue), 0);
+}
+
+}  // namespace
