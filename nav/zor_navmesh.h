@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "nav/zor_navlinetypes.h"
 #include "nav/zor_navmeshcube.h"
 #include "nav/zor_navmeshtypes.h"
 #include "nav/zor_navpathtable.h"
@@ -27,6 +28,9 @@ class SDTNodeQueue;
 struct SDCollision;
 struct SNavBaseShape;
 struct SDTNode;
+struct SDCollisionPar;
+struct SCollisionOutPar;
+class SDObstacleTable;
 
 constexpr int32_t kNavMaxNodes = 65535;
 constexpr int kNavMinSaltBits = 6;
@@ -288,6 +292,64 @@ public:
     // Reads one cube record with its data into the frame allocator and adds it (a cube at a
     // taken position is dropped); false when the record does not fit the file or memory runs out.
     bool ReadCubeRecord(SNavFileReader& in);
+
+    // Segment checks against the accurate triangles, walking the octant cells (8 x 8 x 8
+    // bricks) the segment crosses. LineCheckFast: findCell 0 gives 1 when a crossed cell
+    // lists a triangle whose scene flags meet mask; otherwise 1 for the first crossed cell
+    // in a loaded cube, whose centre goes to cellCentre. LineCheckNode: the scene nodes whose
+    // triangles the segment meets, in the order first met, with the smallest fraction; count
+    // is the capacity on entry and the records written on return. Points are clamped into
+    // the map box; both answer nothing while the mesh is not marked loaded.
+    int32_t LineCheckFast(const int32_t* start, const int32_t* end, SNavSceneCheckFlag mask,
+                          uint32_t findCell, int32_t* cellCentre) const;
+    bool LineCheckNode(const int32_t* start, const int32_t* end, SLineCheckNodeRes* results, uint32_t& count,
+                       SNavSceneCheckFlag mask) const;
+
+    // Dynamic obstacle test of brick (x, height y, depth z) for the mover par placed at its
+    // centre: the flags of the first hit and its shape, or 0 and null.
+    uint32_t GetDynamicBrickFlag(uint32_t x, uint32_t y, uint32_t z, SDCollisionPar& par, void*& hitShape,
+                                 SDObstacleTable* table) const;
+
+    // Ground walking over brick columns (brick coordinates, y up).
+    struct SNextPos {
+        int32_t x;
+        int32_t z;
+    };
+    // Walks path[1..count-1] from brick (x, y, z) standing in column path[0]; true when every
+    // column was reached. positions (may be null) receives recordCount brick triples.
+    bool CanVexWalk(const SNextPos* path, int32_t count, int32_t x, int32_t y, int32_t z, int32_t recordCount,
+                    SDCollisionPar& par, SCollisionOutPar& out, int32_t& steps, SWalkCollisionType& walkType,
+                    int32_t* positions, uint32_t mask, uint32_t checkFlags, SDObstacleTable* table) const;
+    // The walk over the columns a horizontal move from (x0, y0, z0) to (x1, z1) crosses, at
+    // most maxCount (and 1023) of them; its result when the list reached the end column, else 0.
+    int32_t LineCheck2D(int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t z1, int32_t maxCount,
+                        SDCollisionPar& par, SCollisionOutPar& out, int32_t& steps,
+                        SWalkCollisionType& walkType, int32_t* positions, uint32_t mask, uint32_t checkFlags,
+                        SDObstacleTable* table) const;
+
+    // Best-first searches over brick columns, every step checked by a ground walk, with the
+    // caller's pool and queue. Entries are cell keys relative to the start brick; the result
+    // is the number written, 0 for bad input. FindLevelFath steps two bricks and stops within
+    // one of the end; FindLevelFathAccurate steps one brick and stops at the end column.
+    int32_t FindLevelFath(const int32_t* start, const int32_t* end, uint32_t* path, int32_t maxPath,
+                          SDTNodePool* pool, SDTNodeQueue* queue, SDCollisionPar& par, SCollisionOutPar& out,
+                          uint32_t mask, uint32_t checkFlags, SDObstacleTable* table) const;
+    int32_t FindLevelFathAccurate(const int32_t* start, const int32_t* end, uint32_t* path, int32_t maxPath,
+                                  SDTNodePool* pool, SDTNodeQueue* queue, SDCollisionPar& par,
+                                  SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags,
+                                  SDObstacleTable* table) const;
+
+    // Straight check through the brick grid (mesh coordinates): 1 when a brick blocks, with
+    // the hit in out; 0 when the segment is free (out untouched). checks: kNavCheckStatic,
+    // kNavCheckDynamic.
+    uint32_t LineCheck(const int32_t* start, const int32_t* end, SDCollisionPar& par, SCollisionOutPar& out,
+                       uint32_t blockMask, uint32_t checks, SDObstacleTable* table) const;
+    // The bricks the line check walks for the segment: records into cells while fewer than
+    // maxCells are written (cells and cellCount both given), the rest as corner pairs in verts.
+    void GetLineCheckPix(const int32_t* start, const int32_t* end, std::vector<SNavDBVertex>& verts,
+                         int32_t* cells, int32_t* cellCount, int32_t maxCells) const;
+    // Corner pairs of the bricks of a flat walk at the start's height.
+    void GetLineCheck2DPix(const int32_t* start, const int32_t* end, std::vector<SNavDBVertex>& verts) const;
 
 private:
     int32_t LoadFrom(SNavFileReader& in);
