@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "nav/zor_navquery.h"
+#include "nav/zor_navstream.h"
 #include "runtime/zor_zorath.h"
 
 class SDTNavMesh;
@@ -41,6 +42,15 @@ public:
     virtual void UpdateObstacleShape(SNavCollisionShape* shape) = 0;
     virtual void RemoveObstacleShape(SNavCollisionShape* shape) = 0;
     virtual void PrintLog() = 0;
+    // Streamed navigation files: status records, the files a region still needs, loading
+    // one file and whether the space around a point is in. They write into the shared mesh:
+    // call them only while no other world core queries it.
+    virtual bool GetFileStatus(const char* path, uint32_t& word0, uint32_t& word1, uint32_t& word2) = 0;
+    virtual void SetFileStatus(const char* path, uint32_t kind, uint32_t value) = 0;
+    virtual bool FindNeedLoadFile(const SLogicVectorBase& low, const SLogicVectorBase& high, uint32_t what,
+                                  STileFileName* names, uint32_t& count) = 0;
+    virtual bool LoadNavFile(const char* path, uint8_t* data, uint32_t size) = 0;
+    virtual bool IsPointSpaceLoaded(const SLogicVectorBase& pos, uint32_t margin) = 0;
 };
 
 class SNavigation : public INavigation {
@@ -69,6 +79,12 @@ public:
     void UpdateObstacleShape(SNavCollisionShape* shape) override;
     void RemoveObstacleShape(SNavCollisionShape* shape) override;
     void PrintLog() override {}
+    bool GetFileStatus(const char* path, uint32_t& word0, uint32_t& word1, uint32_t& word2) override;
+    void SetFileStatus(const char* path, uint32_t kind, uint32_t value) override;
+    bool FindNeedLoadFile(const SLogicVectorBase& low, const SLogicVectorBase& high, uint32_t what,
+                          STileFileName* names, uint32_t& count) override;
+    bool LoadNavFile(const char* path, uint8_t* data, uint32_t size) override;
+    bool IsPointSpaceLoaded(const SLogicVectorBase& pos, uint32_t margin) override;
 
     // Creates the missing search pools; false when one cannot be made.
     bool Init(uint32_t maxNodes);
@@ -86,9 +102,14 @@ public:
     SNavCollisionShape& GetProbeShape() { return m_Probe; }
     // Whether the mesh's main file is marked loaded; every mesh query checks it first.
     bool IsMeshLoaded() const;
+    // Loaded, and for a streamed mesh with its tile file in: what the path and ground
+    // queries need.
+    bool IsMeshReady() const;
 
 private:
     void FreeSearch();
+    // The status record of the mesh file named by path; null when it is not one of them.
+    uint32_t* FileStatusOf(const char* path, SNavFileKind& kind) const;
 
     uint32_t m_Ref = 1;
     std::string m_Name;

@@ -351,6 +351,13 @@ public:
     // Corner pairs of the bricks of a flat walk at the start's height.
     void GetLineCheck2DPix(const int32_t* start, const int32_t* end, std::vector<SNavDBVertex>& verts) const;
 
+    // Streamed part files, added to a mesh whose main file has initialised it: the tile file
+    // with every polygon tile, or one cube file with its cubes, accurate triangles and
+    // possibly the pattern dictionary. 1 on success. They write into the mesh without a
+    // lock: call them only while no world core queries the mesh.
+    int32_t LoadNavMesh(const char* path, uint8_t* buffer, uint32_t bufferSize);
+    int32_t LoadCube(const char* path, uint8_t* buffer, uint32_t bufferSize);
+
 private:
     int32_t LoadFrom(SNavFileReader& in);
     SDTMeshTile* GetTileByRefMut(uint32_t ref);
