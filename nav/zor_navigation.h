@@ -51,6 +51,39 @@ public:
                                   STileFileName* names, uint32_t& count) = 0;
     virtual bool LoadNavFile(const char* path, uint8_t* data, uint32_t size) = 0;
     virtual bool IsPointSpaceLoaded(const SLogicVectorBase& pos, uint32_t margin) = 0;
+    // Path queries (logic coordinates). A streamed mesh answers them once its tile file is in.
+    virtual bool FindNearestPoint(const SLogicVectorBase& pos, const SLogicVectorBase& extents,
+                                  uint32_t& area, SLogicVectorBase& nearest, uint32_t filter) = 0;
+    virtual bool TestOnNavmesh(const SLogicVectorBase& pos, uint32_t filter) = 0;
+    virtual bool FindPath(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                          SLogicVectorBase* points, uint32_t& count, uint8_t* pointFlags, SDCollisionPar& par,
+                          uint32_t unused, uint32_t filter, uint32_t limited, uint32_t checkFlags) = 0;
+    virtual bool FindCubePath(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                              SDCollisionPar& par, SLogicVectorBase* points, uint32_t& count, uint32_t mask,
+                              uint32_t checkFlags) = 0;
+    virtual bool FindCubePathAccurate(const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                      uint32_t maxPoints, SDCollisionPar& par, SLogicVectorBase* points,
+                                      uint32_t& count, uint32_t mask, uint32_t checkFlags) = 0;
+    // Ground movement and position tests.
+    virtual uint32_t GetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                      SDCollisionPar& par, int32_t step, SCollisionOutPar& out, uint32_t mask,
+                                      uint32_t checkFlags) = 0;
+    virtual uint32_t DetectGetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                            SDCollisionPar& par, int32_t step, SCollisionOutPar& out,
+                                            uint32_t mask, uint32_t checkFlags, uint32_t probeSides,
+                                            uint32_t meshCheck) = 0;
+    virtual uint32_t GetLogicPosType(const SLogicVectorBase& pos, SDCollisionPar& par, SCollisionOutPar& out,
+                                     uint32_t mask, uint32_t checkFlags) = 0;
+    virtual bool FindNearNoneCollsion(const SLogicVectorBase& pos, SLogicVectorBase& out, SDCollisionPar& par,
+                                      uint32_t mask, uint32_t checkFlags) = 0;
+    virtual SLogicVectorBase FindValidPos(const SLogicVectorBase& pos, SDCollisionPar& par, uint32_t mask,
+                                          uint32_t checkFlags) = 0;
+    virtual uint32_t IsObstruct(const SLogicVectorBase& pos) = 0;
+    virtual uint32_t IsObstruct(const SLogicVectorBase& a, const SLogicVectorBase& b) = 0;
+    virtual bool LineCheck(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                           SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) = 0;
+    virtual bool LogicLineCheck(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                                SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) = 0;
 };
 
 class SNavigation : public INavigation {
@@ -85,6 +118,36 @@ public:
                           STileFileName* names, uint32_t& count) override;
     bool LoadNavFile(const char* path, uint8_t* data, uint32_t size) override;
     bool IsPointSpaceLoaded(const SLogicVectorBase& pos, uint32_t margin) override;
+    bool FindNearestPoint(const SLogicVectorBase& pos, const SLogicVectorBase& extents, uint32_t& area,
+                          SLogicVectorBase& nearest, uint32_t filter) override;
+    bool TestOnNavmesh(const SLogicVectorBase& pos, uint32_t filter) override;
+    bool FindPath(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                  SLogicVectorBase* points, uint32_t& count, uint8_t* pointFlags, SDCollisionPar& par,
+                  uint32_t unused, uint32_t filter, uint32_t limited, uint32_t checkFlags) override;
+    bool FindCubePath(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                      SDCollisionPar& par, SLogicVectorBase* points, uint32_t& count, uint32_t mask,
+                      uint32_t checkFlags) override;
+    bool FindCubePathAccurate(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                              SDCollisionPar& par, SLogicVectorBase* points, uint32_t& count, uint32_t mask,
+                              uint32_t checkFlags) override;
+    uint32_t GetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                              int32_t step, SCollisionOutPar& out, uint32_t mask,
+                              uint32_t checkFlags) override;
+    uint32_t DetectGetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                    SDCollisionPar& par, int32_t step, SCollisionOutPar& out, uint32_t mask,
+                                    uint32_t checkFlags, uint32_t probeSides, uint32_t meshCheck) override;
+    uint32_t GetLogicPosType(const SLogicVectorBase& pos, SDCollisionPar& par, SCollisionOutPar& out,
+                             uint32_t mask, uint32_t checkFlags) override;
+    bool FindNearNoneCollsion(const SLogicVectorBase& pos, SLogicVectorBase& out, SDCollisionPar& par,
+                              uint32_t mask, uint32_t checkFlags) override;
+    SLogicVectorBase FindValidPos(const SLogicVectorBase& pos, SDCollisionPar& par, uint32_t mask,
+                                  uint32_t checkFlags) override;
+    uint32_t IsObstruct(const SLogicVectorBase& pos) override;
+    uint32_t IsObstruct(const SLogicVectorBase& a, const SLogicVectorBase& b) override;
+    bool LineCheck(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                   SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) override;
+    bool LogicLineCheck(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                        SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) override;
 
     // Creates the missing search pools; false when one cannot be made.
     bool Init(uint32_t maxNodes);
@@ -110,6 +173,16 @@ private:
     void FreeSearch();
     // The status record of the mesh file named by path; null when it is not one of them.
     uint32_t* FileStatusOf(const char* path, SNavFileKind& kind) const;
+    // The obstacle table of par when the dynamic check is asked for, else null.
+    SDObstacleTable* DynamicTable(const SDCollisionPar& par, uint32_t checkFlags) const;
+    // Lists in par the obstacles that the walker at from already stands in and leaves.
+    void PassObstaclesAround(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                             uint32_t mask, bool allAxes) const;
+    bool CheckLine(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                   SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags, bool raised);
+    bool CubePath(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                  SDCollisionPar& par, SLogicVectorBase* points, uint32_t& count, uint32_t mask,
+                  uint32_t checkFlags, bool accurate);
 
     uint32_t m_Ref = 1;
     std::string m_Name;
