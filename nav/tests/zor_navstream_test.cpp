@@ -94,7 +94,15 @@ TEST_F(NavStream, SplitSetLoadsByPartsAndQueriesWaitForTheTileFile) {
 
     const int32_t center[3] = {-512, 0, -512}, extents[3] = {100, 100, 100};
     int32_t nearest[3];
+    // The path queries of the navigation object wait for the tile file.
+    auto pathFits = [&] {
+        uint32_t count = 0;
+        SDCollisionPar par;
+        return m_Nav->FindPath({200, 7900, 512}, {600, 7900, 512}, 16, nullptr, count, nullptr, par, 0, 0, 0,
+                               1);
+    };
     EXPECT_FALSE(m_Nav->IsMeshReady());
+    EXPECT_FALSE(pathFits());
     EXPECT_EQ(mesh->FindNearestPoly(center, extents, 0, nearest), 0u);
     std::vector<std::string> want = {"townnavmsh.SNav", CubeName("town", m_Desc.fileKeys[0]),
                                      CubeName("town", m_Desc.fileKeys[1]),
@@ -106,8 +114,10 @@ TEST_F(NavStream, SplitSetLoadsByPartsAndQueriesWaitForTheTileFile) {
     std::vector<uint8_t> buffer(1 << 16);
     ASSERT_TRUE(m_Nav->LoadNavFile(m_Tile.c_str(), buffer.data(), uint32_t(buffer.size())));
     EXPECT_FALSE(m_Nav->IsMeshReady());
+    EXPECT_FALSE(pathFits());
     m_Nav->SetFileStatus(m_Tile.c_str(), kNavStatusLoaded, 1);
     EXPECT_TRUE(m_Nav->IsMeshReady());
+    EXPECT_TRUE(pathFits());
     EXPECT_NE(mesh->FindNearestPoly(center, extents, 0, nearest), 0u);
     EXPECT_EQ(mesh->GetpolysCount(), 4 * 2 + 1);
 

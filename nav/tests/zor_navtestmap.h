@@ -35,9 +35,14 @@ inline SNavMeshDesc SNavTestMap() {
     for (int32_t x = 40; x <= 43; ++x)
         for (int32_t z = 4; z <= 7; ++z)
             s.Cube(x >> 4, 0, z >> 4).bricks.erase({uint8_t(x & 15), 0, uint8_t(z & 15)});
-    for (int32_t y = 0; y < 2; ++y)
-        for (int32_t x = 0; x < 2; ++x)
+    for (int32_t y = 0; y < 2; ++y) {
+        for (int32_t x = 0; x < 2; ++x) {
             s.desc.tiles.push_back(SNavSquareTile(p, x, y, x == 1 && y == 1 ? 48 : 16));
+            // Polygon filters exclude the flags they name: flag 2 passes filter 1, which is
+            // also the brick mask of the path checks.
+            for (SNavPolyDesc& poly : s.desc.tiles.back().polys) poly.flags = 2;
+        }
+    }
     return s.desc;
 }
 
