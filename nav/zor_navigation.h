@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "nav/zor_navflight.h"
 #include "nav/zor_navquery.h"
 #include "nav/zor_navstream.h"
 #include "runtime/zor_zorath.h"
@@ -84,6 +85,16 @@ public:
                            SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) = 0;
     virtual bool LogicLineCheck(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
                                 SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) = 0;
+    // Flights (setPos: kNavSetPos* bits) and the jump search built on them.
+    virtual uint32_t FlyTo(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                           SCollisionOutPar& out, uint32_t setPos, uint32_t mask, uint32_t checkFlags) = 0;
+    virtual void FlyToUnCheck(float x, float y, float z, float toX, float toY, float toZ, SDCollisionPar& par,
+                              float& outX, float& outY, float& outZ, uint32_t setPos, uint32_t mask,
+                              uint32_t checkFlags) = 0;
+    virtual bool FindJumpPath(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t gravity,
+                              int32_t maxHeight, int32_t maxSpeed, SDCollisionPar& par,
+                              SLogicVectorBase& velocity, uint32_t mask, uint32_t checkFlags) = 0;
+    virtual bool GetDCollisionBox(SNavCollisionShape& shape, SLogicVectorBase& centre, int32_t& radius) = 0;
 };
 
 class SNavigation : public INavigation {
@@ -148,6 +159,15 @@ public:
                    SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) override;
     bool LogicLineCheck(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
                         SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags) override;
+    uint32_t FlyTo(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                   SCollisionOutPar& out, uint32_t setPos, uint32_t mask, uint32_t checkFlags) override;
+    void FlyToUnCheck(float x, float y, float z, float toX, float toY, float toZ, SDCollisionPar& par,
+                      float& outX, float& outY, float& outZ, uint32_t setPos, uint32_t mask,
+                      uint32_t checkFlags) override;
+    bool FindJumpPath(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t gravity,
+                      int32_t maxHeight, int32_t maxSpeed, SDCollisionPar& par, SLogicVectorBase& velocity,
+                      uint32_t mask, uint32_t checkFlags) override;
+    bool GetDCollisionBox(SNavCollisionShape& shape, SLogicVectorBase& centre, int32_t& radius) override;
 
     // Creates the missing search pools; false when one cannot be made.
     bool Init(uint32_t maxNodes);
@@ -180,6 +200,10 @@ private:
                              uint32_t mask, bool allAxes) const;
     bool CheckLine(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
                    SCollisionOutPar& out, uint32_t mask, uint32_t checkFlags, bool raised);
+    // A flight's target pushed off the tops of upright obstacles near it, then the
+    // obstacles the flier leaves listed in par.
+    void PushAwayFromTops(const SLogicVectorBase& from, const SLogicVectorBase& to, SLogicVectorBase& target,
+                          const SLogicVectorBase& start, SDCollisionPar& par, uint32_t mask) const;
     bool CubePath(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
                   SDCollisionPar& par, SLogicVectorBase* points, uint32_t& count, uint32_t mask,
                   uint32_t checkFlags, bool accurate);

@@ -7,7 +7,7 @@
 #include "nav/zor_navframe.h"
 #include "nav/zor_navigation.h"
 #include "nav/zor_navmesh.h"
-#include "nav/zor_obstacletable.h"
+#include "nav/zor_navobstaclevisit.h"
 
 namespace {
 
@@ -40,33 +40,21 @@ void SNavigation::PassObstaclesAround(const SLogicVectorBase& from, const SLogic
     SDObstacleTable* table = GetObstacleTable(par.table);
     if (!table) return;
     SNavFrame f(*m_Mesh);
-    SDNodeSlot* slots[3] = {};
-    table->GetCollision(from, slots);
     const uint32_t bx = static_cast<uint32_t>(from.x >> f.shift);
     const uint32_t by = static_cast<uint32_t>((int64_t{from.z} + f.brick) >> f.shift);
     const uint32_t bz = static_cast<uint32_t>((int64_t{f.max[2]} - f.min[2] - from.y) >> f.shift);
-    for (SDNodeSlot* slot : slots) {
-        if (!slot) continue;
-        for (int e = 0; e < kObstacleEntries; ++e) {
-            const SDNode* head =
-                slot->entry[e] == kObstacleNoNode ? nullptr : table->GetPoolNode(slot->entry[e]);
-            if (!head || !head->shape || (e != kObstacleEntries - 1 && !(head->shape->mask & par.mask)))
-                continue;
-            for (const SDNode* n = head; n; n = n->next) {
-                const SNavCollisionShape* s = n->shape;
-                void* hit = nullptr;
-                if (!s || !(m_Mesh->GetDynamicBrickFlag(bx, by, bz, par, hit, table) & mask)) continue;
-                int64_t away = (int64_t{to.x} - from.x) * (int64_t{from.x} - s->pos.x) +
-                               (int64_t{to.y} - from.y) * (int64_t{from.y} - s->pos.y);
-                if (allAxes) away += (int64_t{to.z} - from.z) * (int64_t{from.z} - s->pos.z);
-                if (away <= 0) continue;
-                const uint32_t at = par.count + par.extra;
-                if (at < static_cast<uint32_t>(kNavParShapes))
-                    par.shapes[at] = const_cast<SNavCollisionShape*>(s);
-                ++par.extra;
-            }
-        }
-    }
+    SNavVisitObstaclesAt(*table, from, par.mask, [&](const SNavCollisionShape& s) {
+        void* hit = nullptr;
+        if (!(m_Mesh->GetDynamicBrickFlag(bx, by, bz, par, hit, table) & mask)) return false;
+        int64_t away = (int64_t{to.x} - from.x) * (int64_t{from.x} - s.pos.x) +
+                       (int64_t{to.y} - from.y) * (int64_t{from.y} - s.pos.y);
+        if (allAxes) away += (int64_t{to.z} - from.z) * (int64_t{from.z} - s.pos.z);
+        if (away <= 0) return false;
+        const uint32_t at = par.count + par.extra;
+        if (at < static_cast<uint32_t>(kNavParShapes)) par.shapes[at] = const_cast<SNavCollisionShape*>(&s);
+        ++par.extra;
+        return false;
+    });
 }
 
 uint32_t SNavigation::GetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to,
