@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "nav/zor_navflight.h"
+#include "nav/zor_navlinetypes.h"
 #include "nav/zor_navquery.h"
 #include "nav/zor_navstream.h"
 #include "runtime/zor_zorath.h"
@@ -95,6 +96,25 @@ public:
                               int32_t maxHeight, int32_t maxSpeed, SDCollisionPar& par,
                               SLogicVectorBase& velocity, uint32_t mask, uint32_t checkFlags) = 0;
     virtual bool GetDCollisionBox(SNavCollisionShape& shape, SLogicVectorBase& centre, int32_t& radius) = 0;
+    virtual uint32_t GetWalkCollisionType(const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                          SDCollisionPar& par, int32_t step, SCollisionOutPar& out,
+                                          uint32_t mask, uint32_t checkFlags) = 0;
+    virtual uint32_t GroundNextPosUnCheck(float x, float y, float z, float toX, float toY,
+                                          SDCollisionPar& par, float& outX, float& outY, float& outZ,
+                                          uint32_t probeSides, uint32_t mask, uint32_t checkFlags) = 0;
+    virtual int32_t GetGroundAccuratePos(const float* pos, float* out, float range) = 0;
+    virtual bool TestPos(int32_t x, int32_t y, SDCollisionPar& par, SCollisionOutPar& out, int32_t& z,
+                         int32_t height, uint32_t mask, uint32_t checkFlags) = 0;
+    // Graphic-coordinate wrappers of the mesh's triangle line checks.
+    virtual int32_t LineCheckFast(const float* from, const float* to, SNavSceneCheckFlag flags) = 0;
+    virtual bool LineCheckNode(const float* from, const float* to, SLineCheckNodeRes* nodes, uint32_t& count,
+                               SNavSceneCheckFlag flags) = 0;
+    // Path-table queries.
+    virtual bool FindNavmeshPathPoint(const SLogicVectorBase& pos, SLogicVectorBase& point, uint32_t radius,
+                                      uint32_t tableFlags) = 0;
+    virtual bool FindPathQuick(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                               SLogicVectorBase* points, uint32_t& count, uint32_t filter,
+                               uint32_t extent) = 0;
 };
 
 class SNavigation : public INavigation {
@@ -168,6 +188,22 @@ public:
                       int32_t maxHeight, int32_t maxSpeed, SDCollisionPar& par, SLogicVectorBase& velocity,
                       uint32_t mask, uint32_t checkFlags) override;
     bool GetDCollisionBox(SNavCollisionShape& shape, SLogicVectorBase& centre, int32_t& radius) override;
+    uint32_t GetWalkCollisionType(const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                  SDCollisionPar& par, int32_t step, SCollisionOutPar& out, uint32_t mask,
+                                  uint32_t checkFlags) override;
+    uint32_t GroundNextPosUnCheck(float x, float y, float z, float toX, float toY, SDCollisionPar& par,
+                                  float& outX, float& outY, float& outZ, uint32_t probeSides, uint32_t mask,
+                                  uint32_t checkFlags) override;
+    int32_t GetGroundAccuratePos(const float* pos, float* out, float range) override;
+    bool TestPos(int32_t x, int32_t y, SDCollisionPar& par, SCollisionOutPar& out, int32_t& z, int32_t height,
+                 uint32_t mask, uint32_t checkFlags) override;
+    int32_t LineCheckFast(const float* from, const float* to, SNavSceneCheckFlag flags) override;
+    bool LineCheckNode(const float* from, const float* to, SLineCheckNodeRes* nodes, uint32_t& count,
+                       SNavSceneCheckFlag flags) override;
+    bool FindNavmeshPathPoint(const SLogicVectorBase& pos, SLogicVectorBase& point, uint32_t radius,
+                              uint32_t tableFlags) override;
+    bool FindPathQuick(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                       SLogicVectorBase* points, uint32_t& count, uint32_t filter, uint32_t extent) override;
 
     // Creates the missing search pools; false when one cannot be made.
     bool Init(uint32_t maxNodes);
@@ -204,6 +240,13 @@ private:
     // obstacles the flier leaves listed in par.
     void PushAwayFromTops(const SLogicVectorBase& from, const SLogicVectorBase& to, SLogicVectorBase& target,
                           const SLogicVectorBase& start, SDCollisionPar& par, uint32_t mask) const;
+    // Mesh start and end of a ground walk (clamped, the end cut to step) after listing the
+    // obstacles the walker leaves; false when they coincide on the horizontal plane.
+    bool PrepareWalk(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                     int32_t step, uint32_t mask, uint32_t checkFlags, bool allAxes, int32_t* s,
+                     int32_t* e) const;
+    // Graphic points rounded and clamped into the map box.
+    bool GraphicSegment(const float* from, const float* to, int32_t* a, int32_t* b) const;
     bool CubePath(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
                   SDCollisionPar& par, SLogicVectorBase* points, uint32_t& count, uint32_t mask,
                   uint32_t checkFlags, bool accurate);

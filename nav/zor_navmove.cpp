@@ -1,6 +1,7 @@
 // Ground movement and position tests of a navigation object: a walk step over the brick
 // grid with its stop point, the sideways-probing detection with the polygon check, the
 // collision state of a point, free positions near a point, and the straight line checks.
+#include <cmath>
 #include <cstdlib>
 
 #include "nav/zor_navbrickwalk.h"
@@ -12,7 +13,8 @@
 namespace {
 
 constexpr int32_t kWalkCells = 1023;
-constexpr int32_t kStopInset = 10;  // a blocked walk stops this far past the last free centre
+constexpr int32_t kStopInset = 10;                  // a blocked walk stops this far past the last free centre
+constexpr SNavSceneCheckFlag kNavTestPosScene = 3;  // scene flags of the ground probe
 
 int64_t Isqrt(int64_t v) {
     if (v <= 0) return 0;
@@ -57,27 +59,35 @@ void SNavigation::PassObstaclesAround(const SLogicVectorBase& from, const SLogic
     });
 }
 
-uint32_t SNavigation::GetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to,
-                                       SDCollisionPar& par, int32_t step, SCollisionOutPar& out,
-                                       uint32_t mask, uint32_t checkFlags) {
-    if (!IsMeshReady()) return 0;
+bool SNavigation::PrepareWalk(const SLogicVectorBase& from, const SLogicVectorBase& to, SDCollisionPar& par,
+                              int32_t step, uint32_t mask, uint32_t checkFlags, bool allAxes, int32_t* s,
+                              int32_t* e) const {
     const SNavFrame f(*m_Mesh);
-    int32_t s[3], e[3];
     f.ToMesh(from, s);
     f.ToMesh(to, e);
     f.Clamp(s);
     f.Clamp(e);
     const int64_t dx = int64_t{e[0]} - s[0], dz = int64_t{e[2]} - s[2];
     const int64_t d = Isqrt(dx * dx + dz * dz);
-    if (d == 0) {
-        Reset(out, from);
-        return 0;
-    }
+    if (d == 0) return false;
     if (step > 0 && d > step) {
         e[0] = static_cast<int32_t>(s[0] + dx * step / d);
         e[2] = static_cast<int32_t>(s[2] + dz * step / d);
     }
-    if (checkFlags & kNavCheckDynamic) PassObstaclesAround(from, to, par, mask, false);
+    if (checkFlags & kNavCheckDynamic) PassObstaclesAround(from, to, par, mask, allAxes);
+    return true;
+}
+
+uint32_t SNavigation::GetGroundNextPos(const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                       SDCollisionPar& par, int32_t step, SCollisionOutPar& out,
+                                       uint32_t mask, uint32_t checkFlags) {
+    if (!IsMeshReady()) return 0;
+    const SNavFrame f(*m_Mesh);
+    int32_t s[3], e[3];
+    if (!PrepareWalk(from, to, par, step, mask, checkFlags, false, s, e)) {
+        Reset(out, from);
+        return 0;
+    }
     int32_t cells[kWalkCells * 3];
     int32_t steps = 0;
     SWalkCollisionType walkType = WALK_COLLISION_NONE;
@@ -310,4 +320,102 @@ bool SNavigation::LogicLineCheck(const SLogicVectorBase& from, const SLogicVecto
                                  SDCollisionPar& par, SCollisionOutPar& out, uint32_t mask,
                                  uint32_t checkFlags) {
     return CheckLine(from, to, par, out, mask, checkFlags, true);
+}
+
+uint32_t SNavigation::GetWalkCollisionType(const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                           SDCollisionPar& par, int32_t step, SCollisionOutPar& out,
+                                           uint32_t mask, uint32_t checkFlags) {
+    if (!IsMeshReady()) return 0;
+    int32_t s[3], e[3];
+    if (!PrepareWalk(from, to, par, step, mask, checkFlags, true, s, e)) {
+        Reset(out, from);
+        return 0;
+    }
+    int32_t steps = 0;
+    SWalkCollisionType walkType = WALK_COLLISION_NONE;
+    m_Mesh->LineCheck2D(s[0], s[1], s[2], e[0], e[2], kWalkCells, par, out, steps, walkType, nullptr, mask,
+                        checkFlags, DynamicTable(par, checkFlags));
+    return static_cast<uint32_t>(walkType);
+}
+
+uint32_t SNavigation::GroundNextPosUnCheck(float x, float y, float z, float toX, float toY,
+                                           SDCollisionPar& par, float& outX, float& outY, float& outZ,
+                                           uint32_t probeSides, uint32_t mask, uint32_t checkFlags) {
+    SLogicVectorBase start{static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(z)};
+    const SLogicVectorBase target{static_cast<int32_t>(toX), static_cast<int32_t>(toY), start.z};
+    FindNearNoneCollsion(start, start, par, mask, checkFlags);
+    if (start.x == target.x && start.y == target.y) {
+        outX = toX;
+        outY = toY;
+        outZ = z;
+        return 1;
+    }
+    const int32_t step = static_cast<int32_t>(std::hypot(toX - x, toY - y) + 0.5f);
+    SCollisionOutPar out;
+    const uint32_t r = DetectGetGroundNextPos(start, target, par, step, out, mask, checkFlags, probeSides, 0);
+    outX = static_cast<float>(out.pos.x) + (r ? toX - std::trunc(toX) : 0.0f);
+    outY = static_cast<float>(out.pos.y) + (r ? toY - std::trunc(toY) : 0.0f);
+    outZ = static_cast<float>(out.pos.z);
+    return r;
+}
+
+int32_t SNavigation::GetGroundAccuratePos(const float* pos, float* out, float range) {
+    if (!IsMeshReady() || !pos || !out) return 0;
+    const int32_t p[3] = {static_cast<int32_t>(pos[0] + 0.5f), static_cast<int32_t>(pos[1] + 0.5f),
+                          static_cast<int32_t>(pos[2] + 0.5f)};
+    return m_Mesh->GetBrickAccurateHight(p, pos, out, range);
+}
+
+bool SNavigation::TestPos(int32_t x, int32_t y, SDCollisionPar& par, SCollisionOutPar& out, int32_t& z,
+                          int32_t height, uint32_t mask, uint32_t checkFlags) {
+    if (!IsMeshReady()) return false;
+    const SNavFrame f(*m_Mesh);
+    int32_t a[3], b[3];
+    f.ToMesh(SLogicVectorBase{x, y, 0}, a);
+    const int64_t top = int64_t{f.min[1]} + f.brick + height;
+    a[1] = static_cast<int32_t>(top < f.max[1] ? top : f.max[1]);
+    b[0] = a[0];
+    b[1] = f.min[1];
+    b[2] = a[2];
+    uint32_t hit = 0;
+    if (checkFlags & kNavCheckDynamic) {
+        hit = m_Mesh->LineCheck(a, b, par, out, mask, checkFlags, DynamicTable(par, checkFlags));
+    } else {
+        int32_t cell[3] = {};
+        if (!m_Mesh->LineCheckFast(a, b, kNavTestPosScene, 1, cell)) return false;
+        const int64_t lowered = int64_t{cell[1]} + 16 * int64_t{f.brick};
+        if (lowered < a[1]) a[1] = static_cast<int32_t>(lowered);
+        hit = m_Mesh->LineCheck(a, b, par, out, mask, checkFlags & ~kNavCheckDynamic, nullptr);
+    }
+    if (!hit) return false;
+    z = static_cast<int32_t>(int64_t{out.pos.y} - f.brick - f.min[1]);
+    return GetLogicPosType(SLogicVectorBase{x, y, z}, par, out, mask, checkFlags) != 2;
+}
+
+int32_t SNavigation::LineCheckFast(const float* from, const float* to, SNavSceneCheckFlag flags) {
+    int32_t a[3], b[3];
+    if (!IsMeshReady() || !GraphicSegment(from, to, a, b)) return 0;
+    return m_Mesh->LineCheckFast(a, b, flags, 0, nullptr);
+}
+
+bool SNavigation::LineCheckNode(const float* from, const float* to, SLineCheckNodeRes* nodes, uint32_t& count,
+                                SNavSceneCheckFlag flags) {
+    int32_t a[3], b[3];
+    if (!IsMeshReady() || !GraphicSegment(from, to, a, b)) {
+        count = 0;
+        return false;
+    }
+    return m_Mesh->LineCheckNode(a, b, nodes, count, flags);
+}
+
+bool SNavigation::GraphicSegment(const float* from, const float* to, int32_t* a, int32_t* b) const {
+    if (!from || !to) return false;
+    const SNavFrame f(*m_Mesh);
+    for (int i = 0; i < 3; ++i) {
+        a[i] = static_cast<int32_t>(from[i] + 0.5f);
+        b[i] = static_cast<int32_t>(to[i] + 0.5f);
+    }
+    f.Clamp(a);
+    f.Clamp(b);
+    return true;
 }

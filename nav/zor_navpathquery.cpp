@@ -3,6 +3,7 @@
 // the cube-grid paths with their stride shortcuts. Buffers live on the stack; searches use
 // the object's own pools.
 #include <algorithm>
+#include <climits>
 
 #include "nav/zor_navframe.h"
 #include "nav/zor_navigation.h"
@@ -247,4 +248,45 @@ bool SNavigation::FindCubePathAccurate(const SLogicVectorBase& from, const SLogi
                                        uint32_t maxPoints, SDCollisionPar& par, SLogicVectorBase* points,
                                        uint32_t& count, uint32_t mask, uint32_t checkFlags) {
     return CubePath(from, to, maxPoints, par, points, count, mask, checkFlags, true);
+}
+
+bool SNavigation::FindNavmeshPathPoint(const SLogicVectorBase& pos, SLogicVectorBase& point, uint32_t radius,
+                                       uint32_t tableFlags) {
+    if (!IsMeshReady()) return false;
+    const SNavFrame f(*m_Mesh);
+    int32_t p[3];
+    f.ToMesh(pos, p);
+    const int32_t r = static_cast<int32_t>(std::min<uint32_t>(radius, INT32_MAX));
+    const int32_t ext[3] = {r, r, r};
+    return m_Mesh->FindNearPathPoint(p, ext, tableFlags, &point) != 0;
+}
+
+bool SNavigation::FindPathQuick(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
+                                SLogicVectorBase* points, uint32_t& count, uint32_t filter, uint32_t extent) {
+    if (!IsMeshReady() || !points) return false;
+    const SNavFrame f(*m_Mesh);
+    const int32_t e = static_cast<int32_t>(std::min<uint32_t>(extent, INT32_MAX));
+    const int32_t ext[3] = {e, e, e};
+    // The polygon under a point, else one near it that the path table knows.
+    auto polyAt = [&](const SLogicVectorBase& pos) {
+        int32_t p[3], height = 0;
+        f.ToMesh(pos, p);
+        const uint32_t ref = m_Mesh->FindLowPoint2(p, filter, &height);
+        SLogicVectorBase near;
+        return ref ? ref : m_Mesh->FindNearPathPoint(p, ext, filter, &near);
+    };
+    const uint32_t startRef = polyAt(from), endRef = startRef ? polyAt(to) : 0;
+    count = 0;
+    if (!startRef || !endRef) return false;
+    count = m_Mesh->FindPath(startRef, endRef, filter, maxPoints, points);
+    if (count != 0 && count < maxPoints) {
+        points[count++] = to;
+        if (count > 1) {
+            SDCollisionPar plain;
+            SCollisionOutPar out;
+            if (DetectGetGroundNextPos(from, points[0], plain, 0x7FFFFFFF, out, 3, 3, 1, 1))
+                points[0] = out.pos;
+        }
+    }
+    return count != 0;
 }

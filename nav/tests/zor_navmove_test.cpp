@@ -140,3 +140,55 @@ TEST_F(NavMove, LineChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavMove, WalkTypesGroundProbesAndFloatSteps) {
+    SDCollisionPar par;
+    struct Case {
+        const char* what;
+        SLogicVectorBase from, to;
+        uint32_t type;
+    } walks[] = {
+        {"free", SMapAt(2, 40, 16), SMapAt(8, 40, 16), 0},
+        {"no floor", SMapAt(36, 5, 16), SMapAt(45, 5, 16), 1},
+        {"blocked", SMapAt(18, 15, 16), SMapAt(25, 15, 16), 2},
+        {"in place", SMapAt(18, 15, 16), SMapAt(18, 15, 99), 0},
+    };
+    for (const Case& c : walks) {
+        SCollisionOutPar out;
+        EXPECT_EQ(m_Nav->GetWalkCollisionType(c.from, c.to, par, 0, out, 1, 1), c.type) << c.what;
+    }
+    struct Probe {
+        const char* what;
+        int32_t bx, bz;
+        uint32_t checkFlags;
+        bool ok;
+        int32_t z;
+    } probes[] = {
+        // The ground's height: one unit above the hit face, where the line check stops.
+        {"floor", 5, 5, 3, true, 1},
+        {"wall top", 20, 15, 3, true, 97},
+        {"pillar to the top", 10, 30, 3, false, 0},
+        {"floor through the fast probe", 5, 5, 1, true, 1},
+    };
+    for (const Probe& p : probes) {
+        SCollisionOutPar out;
+        int32_t z = -1;
+        const SLogicVectorBase at = SMapAt(p.bx, p.bz, 0);
+        ASSERT_EQ(m_Nav->TestPos(at.x, at.y, par, out, z, 300, 1, p.checkFlags), p.ok) << p.what;
+        if (p.ok) {
+            EXPECT_EQ(z, p.z) << p.what;
+        }
+    }
+    float x = 0, y = 0, z = 0;
+    const SLogicVectorBase a = SMapAt(2, 40, 16);
+    EXPECT_EQ(
+        m_Nav->GroundNextPosUnCheck(a.x + 0.5f, a.y, 16.f, a.x + 100.25f, a.y + 0.75f, par, x, y, z, 0, 1, 1),
+        1u);
+    EXPECT_EQ(x, a.x + 100.25f);
+    EXPECT_EQ(y, a.y + 0.75f);
+    EXPECT_EQ(z, 16.f);
+}
+
+}  // namespace
