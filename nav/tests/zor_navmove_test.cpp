@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "nav/zor_navinit.h"
 #include "zor_navtestmap.h"
 
 namespace {
@@ -189,6 +190,47 @@ TEST_F(NavMove, WalkTypesGroundProbesAndFloatSteps) {
     EXPECT_EQ(x, a.x + 100.25f);
     EXPECT_EQ(y, a.y + 0.75f);
     EXPECT_EQ(z, 16.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavMove, DynamicObstacleLeftAwayFromItsCentre) {
+    ASSERT_TRUE(SNavInit(4096));
+    const uint32_t id = m_Nav->CreateObstacleTable({kMapEdge, kMapEdge, kMapTop});
+    ASSERT_NE(id, kNavNoTable);
+    // An upright capsule of radius 48 standing on the floor.
+    SNavCollisionShape capsule;
+    capsule.kind = NAV_SHAPE_CAPSULE;
+    capsule.a = 64;
+    capsule.b = 48;
+    capsule.pos = SMapAt(30, 50, 16);
+    m_Nav->AddObstacleShape(id, &capsule);
+    SNavBaseShape mover;  // a point
+    struct Case {
+        const char* what;
+        SLogicVectorBase from, to;
+        uint32_t result;
+    } cases[] = {
+        {"from outside into it", SMapAt(24, 50, 16), SMapAt(30, 50, 16), 0},
+        {"from inside away from the centre", {capsule.pos.x + 20, capsule.pos.y, 16}, SMapAt(36, 50, 16), 1},
+        {"from inside toward the centre", {capsule.pos.x + 20, capsule.pos.y, 16}, SMapAt(24, 50, 16), 0},
+    };
+    for (const Case& c : cases) {
+        SDCollisionPar par;
+        par.owner = &mover;
+        par.table = id;
+        SCollisionOutPar out;
+        EXPECT_EQ(m_Nav->GetGroundNextPos(c.from, c.to, par, 0, out, 3, 3), c.result) << c.what;
+        if (c.result) {
+            EXPECT_EQ(out.pos.x, c.to.x) << c.what;
+            EXPECT_EQ(par.extra, 1u) << c.what << ": the capsule was listed as left behind";
+        } else {
+            EXPECT_EQ(out.type, uint32_t{COLLISION_DYNAMIC}) << c.what;
+        }
+    }
+    m_Nav->RemoveObstacleShape(&capsule);
 }
 
 }  // namespace
