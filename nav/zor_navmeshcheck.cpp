@@ -6,14 +6,14 @@
 
 namespace {
 
-// Whether bytes [at, at + size) of a record lie inside the tile's block.
-bool Inside(const SDTMeshTile& tile, const void* base, int64_t index, int64_t size) {
-    const uintptr_t begin = reinterpret_cast<uintptr_t>(tile.data);
-    const uintptr_t end = begin + static_cast<uintptr_t>(tile.dataSize);
+// Whether element index of the array at base (elements of size bytes) lies inside the
+// tile's block; with whole false only its start must (a position, not a record).
+bool Inside(const SDTMeshTile& tile, const void* base, int64_t index, int64_t size, bool whole = true) {
+    const intptr_t begin = static_cast<intptr_t>(reinterpret_cast<uintptr_t>(tile.data));
+    const intptr_t end = begin + tile.dataSize;
     const intptr_t at =
         static_cast<intptr_t>(reinterpret_cast<uintptr_t>(base)) + static_cast<intptr_t>(index * size);
-    return at >= static_cast<intptr_t>(begin) &&
-           static_cast<uintptr_t>(at) + static_cast<uintptr_t>(size) <= end;
+    return at >= begin && at + (whole ? size : 0) <= end;
 }
 
 }  // namespace
@@ -63,11 +63,13 @@ int32_t SDTNavMesh::CheckTile(const SDTMeshTile& t) const {
         }
     }
     if (h.bvNodeCount > 0) {
-        if (!Inside(t, t.bvTree, 0, sizeof(SDTBVNode)) || !Inside(t, t.bvTree, h.bvNodeCount, 0)) return 0;
+        if (!Inside(t, t.bvTree, 0, sizeof(SDTBVNode)) ||
+            !Inside(t, t.bvTree, h.bvNodeCount, sizeof(SDTBVNode), false))
+            return 0;
         for (int32_t n = 0; n < h.bvNodeCount; ++n) {
             const int32_t i = t.bvTree[n].i;
-            const bool ok =
-                i < 0 ? Inside(t, t.bvTree, int64_t{n} - i, 0) : Inside(t, t.polys, i, sizeof(SDTPoly));
+            const bool ok = i < 0 ? Inside(t, t.bvTree, int64_t{n} - i, sizeof(SDTBVNode), false)
+                                  : Inside(t, t.polys, i, sizeof(SDTPoly));
             if (!ok) return 0;
         }
     }

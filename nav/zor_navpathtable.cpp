@@ -104,13 +104,14 @@ bool SDTNavMesh::ReadPathRecord(SNavFileReader& in, uint32_t table) {
 }
 
 int32_t SDTNavMesh::LoadFindPath(const char* path) {
+    // Whatever happens, the tables of an earlier load are gone.
+    FreePathTables();
     if (!m_Initialized || m_MaxTiles <= 0 || !path) return 0;
     SNavFileReader in;
     if (!in.Open(path, nullptr, 0)) return 0;
     SNavFileHeader header;
     if (!in.Read(&header, sizeof(header))) return 0;
     if (header.magic != kNavFileMagic || header.version > kNavFileVersion || header.tileCount < 0) return 0;
-    FreePathTables();
     uint32_t tables = 0;
     uint32_t masks[kNavPathTables];
     if (!in.ReadU32(tables) || !in.Read(masks, sizeof(masks)) || tables > kNavPathTables) return 0;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "nav/zor_navinit.h"
+#include "runtime/zor_navbaseshape.h"
 #include "zor_navtestenv.h"
 
 namespace {
@@ -157,6 +158,99 @@ TEST_F(NavShapes, UnInitUnloadsEverything) {
     SNavUnInit();
     EXPECT_EQ(SDTNavMesh::GetDCollisionCount(), 0u);
     EXPECT_TRUE(SDTNavMesh::ms_DCollName.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An object of 4 x 2 x 3 bricks of 32 with its local box from (-64, 0, -48).
+void MakeObject(SDCollision& o) {
+    o.brickShift = 5;
+    o.brickSize = 32;
+    o.dim[0] = 4;
+    o.dim[1] = 2;
+    o.dim[2] = 3;
+    o.brickCount = 4 * 2 * 3;
+    const int32_t min[3] = {-64, 0, -48};
+    for (int a = 0; a < 3; ++a) {
+        o.boxMin[a] = min[a];
+        o.boxMax[a] = min[a] + o.dim[a] * 32;
+    }
+}
+
+TEST(NavDCollisionFlags, SetFlagAddsLayersOnlyForNewFlags) {
+    SDCollision o;
+    MakeObject(o);
+    o.SetFlag(0, 0, 0, 1, 0, 1);
+    o.SetFlag(3, 1, 2, 2, 0, 1);
+    EXPECT_EQ(o.layerCount, 2u);
+    o.SetFlag(-64 + 40, 10, -48 + 70, 4, 0, 0);  // a local point: brick (1, 0, 2)
+    EXPECT_EQ(o.layerCount, 3u);
+    EXPECT_EQ(o.GetFlag(-64 + 33, 5, -48 + 65), 4u);
+    o.SetFlag(1, 0, 2, 6, 0, 1);  // shares bits with layers 2 and 4 without being either
+    EXPECT_EQ(o.layerCount, 3u);
+    EXPECT_EQ(o.GetFlag(-64 + 33, 5, -48 + 65), 4u);
+    o.SetFlag(500, 0, 0, 8, 0, 0);  // outside the box: nothing, not even a layer
+    EXPECT_EQ(o.layerCount, 3u);
+    EXPECT_EQ(o.GetFlag(-64, 0, -48), 1u);
+    EXPECT_EQ(o.GetFlag(64, 64, 48), 0u) << "the maximum is inside, but past the last brick";
+    EXPECT_EQ(o.GetFlag(65, 0, 0), 0u);
+    o.SetFlag(0, 0, 0, 1, 1, 1);
+    EXPECT_EQ(o.GetFlag(-64, 0, -48), 0u);
+    EXPECT_EQ(o.GetBrickDataCount(), 4u * ((3 * 24) >> 5));
+}
+
+TEST(NavDCollisionFlags, FlagsHoldUnderRotation) {
+    SNavTestMath();
+    SDCollision o;
+    MakeObject(o);
+    const int32_t bricks[][4] = {{0, 0, 0, 1}, {3, 1, 2, 2}, {2, 0, 1, 4}, {1, 1, 0, 1}};
+    for (const auto& b : bricks) o.SetFlag(b[0], b[1], b[2], uint32_t(b[3]), 0, 1);
+    const SLogicVectorBase position{1000, -2000, 50};
+    for (int32_t angle : {0, 8192, 16384, 30000, 32768, 49152, 65535}) {
+        for (const auto& b : bricks) {
+            // The local centre of the brick as a logic vector: local (x, y, z) is (v.x, v.z, -v.y).
+            const int32_t lx = o.boxMin[0] + b[0] * 32 + 16, ly = o.boxMin[1] + b[1] * 32 + 16,
+                          lz = o.boxMin[2] + b[2] * 32 + 16;
+            const SLogicVectorBase world =
+                SDCollision::TransLocalToWorld(SLogicVectorBase{lx, -lz, ly}, position, angle);
+            const SLogicVectorBase v = SDCollision::TransWorldToLocal(world, position, angle);
+            EXPECT_EQ(o.GetFlag(v.x, v.z, -v.y), uint32_t(b[3]))
+                << angle << " brick " << b[0] << b[1] << b[2];
+        }
+    }
+    // A quarter turn moves local +x onto world +y.
+    const SLogicVectorBase w = SDCollision::TransLocalToWorld(SLogicVectorBase{100, 0, 0}, position, 16384);
+    EXPECT_NEAR(w.x, 1000, 1);
+    EXPECT_NEAR(w.y, -1900, 1);
+}
+
+TEST(NavDCollisionFlags, SegmentOverlapTest) {
+    SDTNavMesh::ClearDCollision();
+    SDCollision* o = new SDCollision;
+    MakeObject(*o);
+    const int32_t index = SDTNavMesh::AddDCollision(o);
+    SNavBaseShape shape;
+    shape.kind = NAV_SHAPE_DCOLLISION;
+    shape.a = index;
+    shape.pos = SLogicVectorBase{1000, 1000, 100};
+    // Reach r = (64 + 48 + 64 + 48) / 2 = 112 on x and y, heights 0..64 above the position.
+    struct Case {
+        SLogicVectorBase a, b;
+        int32_t hit;
+    } cases[] = {
+        {{900, 1000, 120}, {1100, 1000, 120}, 1},
+        {{1140, 1000, 120}, {1200, 1000, 120}, 1},  // within the 32-unit margin
+        {{1150, 1000, 120}, {1200, 1000, 120}, 0},
+        {{1000, 1000, 200}, {1000, 1000, 300}, 0},  // above the top
+        {{1000, 800, 120}, {1000, 810, 120}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SDTNavMesh::CheckDObjInesect(c.a, c.b, shape), c.hit) << c.a.x << "," << c.a.y;
+    shape.a = index + 1;
+    EXPECT_EQ(SDTNavMesh::CheckDObjInesect(cases[0].a, cases[0].b, shape), 0) << "no such object";
+    SDTNavMesh::ClearDCollision();
 }
 
 }  // namespace
