@@ -161,3 +161,62 @@ TEST_F(NavPathQuery, PointQueries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A path table for tile (0, 0) of the test map: its polygon 0 holds the north-west half
+// (logic x small, y small), polygon 1 the south-east half. Pairs (0, 0) [P0], (1, 0)
+// [P1, P2], (1, 1) [P3].
+const SNavPoint kP0{150, 1200, 16}, kP1{300, 1500, 16}, kP2{500, 1600, 16}, kP3{800, 1900, 16};
+
+SNavPathFileDesc TestMapTable() {
+    SNavPathRecordDesc home;
+    home.pairs = {{0, 1}, {1, 3}, {3, 4}};
+    home.points = {kP0, kP1, kP2, kP3};
+    SNavPathFileDesc f;
+    f.tableCount = 1;
+    f.masks[0] = 1;
+    f.groups = {{home}};
+    return f;
+}
+
+SLogicVectorBase At(const SNavPoint& p) {
+    return {p[0], p[1], p[2]};
+}
+
+TEST_F(NavPathQuery, PathTableQueries) {
+    ASSERT_EQ(
+        m_Nav->GetMesh()->LoadFindPath(Put("pathmap.SPath", SWritePathTableFile(TestMapTable())).c_str()), 1);
+    const SLogicVectorBase from{100, 1148, 16}, to{900, 1948, 16};
+    struct Case {
+        const char* what;
+        uint32_t maxPoints;
+        std::vector<SLogicVectorBase> points;
+    } cases[] = {
+        {"waypoints, then the target", 8, {At(kP2), At(kP1), to}},
+        {"as many points as the table gives: no target, no detection", 2, {At(kP2), At(kP1)}},
+    };
+    for (const Case& c : cases) {
+        SLogicVectorBase points[8];
+        uint32_t count = 0;
+        ASSERT_TRUE(m_Nav->FindPathQuick(from, to, c.maxPoints, points, count, 1, 100)) << c.what;
+        ASSERT_EQ(count, c.points.size()) << c.what;
+        for (uint32_t i = 0; i < count; ++i) {
+            EXPECT_EQ(points[i].x, c.points[i].x) << c.what << " " << i;
+            EXPECT_EQ(points[i].y, c.points[i].y) << c.what << " " << i;
+            EXPECT_EQ(points[i].z, c.points[i].z) << c.what << " " << i;
+        }
+    }
+    SLogicVectorBase points[8];
+    uint32_t count = 5;
+    EXPECT_FALSE(m_Nav->FindPathQuick(from, to, 8, points, count, 8, 100)) << "no table for the flags";
+    EXPECT_EQ(count, 0u);
+
+    SLogicVectorBase point{};
+    ASSERT_TRUE(m_Nav->FindNavmeshPathPoint(from, point, 200, 1));
+    EXPECT_EQ(point.x, kP0[0]);
+    EXPECT_EQ(point.y, kP0[1]);
+    EXPECT_FALSE(m_Nav->FindNavmeshPathPoint(from, point, 200, 8));
+}
+
+}  // namespace
