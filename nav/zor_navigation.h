@@ -109,6 +109,9 @@ public:
     virtual int32_t LineCheckFast(const float* from, const float* to, SNavSceneCheckFlag flags) = 0;
     virtual bool LineCheckNode(const float* from, const float* to, SLineCheckNodeRes* nodes, uint32_t& count,
                                SNavSceneCheckFlag flags) = 0;
+    // The surface normal met along dir from pos (length 65536), else dir.
+    virtual SLogicVectorBase GetMapNormal(SDCollisionPar& par, const SLogicVectorBase& dir,
+                                          const SLogicVectorBase& pos) = 0;
     // Path-table queries.
     virtual bool FindNavmeshPathPoint(const SLogicVectorBase& pos, SLogicVectorBase& point, uint32_t radius,
                                       uint32_t tableFlags) = 0;
@@ -200,6 +203,8 @@ public:
     int32_t LineCheckFast(const float* from, const float* to, SNavSceneCheckFlag flags) override;
     bool LineCheckNode(const float* from, const float* to, SLineCheckNodeRes* nodes, uint32_t& count,
                        SNavSceneCheckFlag flags) override;
+    SLogicVectorBase GetMapNormal(SDCollisionPar& par, const SLogicVectorBase& dir,
+                                  const SLogicVectorBase& pos) override;
     bool FindNavmeshPathPoint(const SLogicVectorBase& pos, SLogicVectorBase& point, uint32_t radius,
                               uint32_t tableFlags) override;
     bool FindPathQuick(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,

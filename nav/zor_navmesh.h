@@ -357,6 +357,9 @@ public:
     // lock: call them only while no world core queries the mesh.
     int32_t LoadNavMesh(const char* path, uint8_t* buffer, uint32_t bufferSize);
     int32_t LoadCube(const char* path, uint8_t* buffer, uint32_t bufferSize);
+    // The unit normal of the accurate triangle first met within two bricks from meshPos
+    // along meshDir (a unit float direction, mesh axes); 1 when one was met.
+    int32_t GetTrangelNormal(const int32_t* meshPos, const float* meshDir, float* normal) const;
 
 private:
     int32_t LoadFrom(SNavFileReader& in);

@@ -234,3 +234,28 @@ TEST_F(NavMove, DynamicObstacleLeftAwayFromItsCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavMove, MapNormals) {
+    SDCollisionPar par;
+    const SLogicVectorBase down{0, 0, -65536};
+    // The sloped triangle: its normal, tilted against x, in logic axes.
+    const SLogicVectorBase slope = m_Nav->GetMapNormal(par, down, SMapAt(52, 52, 96));
+    EXPECT_LT(slope.x, -7000);
+    EXPECT_GT(slope.x, -9000);
+    EXPECT_EQ(slope.y, 0);
+    EXPECT_GT(slope.z, 64000);
+    // No triangle: the floor's face under a straight-down look.
+    const SLogicVectorBase flat = m_Nav->GetMapNormal(par, down, SMapAt(5, 5, 48));
+    EXPECT_EQ(flat.x, 0);
+    EXPECT_EQ(flat.y, 0);
+    EXPECT_EQ(flat.z, 65536);
+    // Nothing ahead: the direction itself.
+    const SLogicVectorBase level{100, 0, 0};
+    const SLogicVectorBase open = m_Nav->GetMapNormal(par, level, SMapAt(5, 5, 200));
+    EXPECT_EQ(open.x, 100);
+    EXPECT_EQ(open.z, 0);
+}
+
+}  // namespace

@@ -3,7 +3,8 @@
 // brick (level 1, polygons at height 48); a wall at x brick 20, depth bricks 10..20,
 // levels 1..3; a pillar at x bricks 10..11, depth bricks 30..31 up to the top; a void
 // (no floor) at x bricks 40..43, depth bricks 4..7. The map's top, 1000, lies inside the
-// top cube layer. Points stand in their floor brick:
+// top cube layer. One sloped accurate triangle lies over the cube of x and depth
+// bricks 48..63. Points stand in their floor brick:
 // logic z 16 on the floor, 48 on the raised tile.
 #pragma once
 
@@ -43,6 +44,10 @@ inline SNavMeshDesc SNavTestMap() {
             for (SNavPolyDesc& poly : s.desc.tiles.back().polys) poly.flags = 2;
         }
     }
+    // One sloped accurate triangle over the raised tile's far corner cube.
+    s.desc.accVerts = {1536, 64, 1536, 1536, 64, 2047, 2047, 128, 1536};
+    s.desc.accTris = {0, 1, 2};
+    s.desc.accFlags = {1};
     return s.desc;
 }
 
