@@ -21,6 +21,8 @@ class SDTNavMesh;
 class SDTNodePool;
 class SDTNodeQueue;
 class SDObstacleTable;
+struct SDCollision;
+struct SCompressDCol;
 
 constexpr uint32_t kNavPathNodes = 16384;
 constexpr uint32_t kNavCubeNodes = 256;
@@ -112,6 +114,12 @@ public:
     // The surface normal met along dir from pos (length 65536), else dir.
     virtual SLogicVectorBase GetMapNormal(SDCollisionPar& par, const SLogicVectorBase& dir,
                                           const SLogicVectorBase& pos) = 0;
+    // Which listed shapes of par the shape touches (flag words into res); the top of a
+    // dynamic collision object above pos.
+    virtual uint32_t ShapeCheckShape(const SNavBaseShape& shape, SDCollisionPar& par,
+                                     SCollisionShapeOutPar& res, uint32_t mode, uint32_t unused1,
+                                     uint32_t unused2) = 0;
+    virtual SLogicVectorBase FindNoCollisionPos(const SLogicVectorBase& pos, SNavCollisionShape& shape) = 0;
     // Path-table queries.
     virtual bool FindNavmeshPathPoint(const SLogicVectorBase& pos, SLogicVectorBase& point, uint32_t radius,
                                       uint32_t tableFlags) = 0;
@@ -205,6 +213,9 @@ public:
                        SNavSceneCheckFlag flags) override;
     SLogicVectorBase GetMapNormal(SDCollisionPar& par, const SLogicVectorBase& dir,
                                   const SLogicVectorBase& pos) override;
+    uint32_t ShapeCheckShape(const SNavBaseShape& shape, SDCollisionPar& par, SCollisionShapeOutPar& res,
+                             uint32_t mode, uint32_t unused1, uint32_t unused2) override;
+    SLogicVectorBase FindNoCollisionPos(const SLogicVectorBase& pos, SNavCollisionShape& shape) override;
     bool FindNavmeshPathPoint(const SLogicVectorBase& pos, SLogicVectorBase& point, uint32_t radius,
                               uint32_t tableFlags) override;
     bool FindPathQuick(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
@@ -252,6 +263,11 @@ private:
                      int32_t* e) const;
     // Graphic points rounded and clamped into the map box.
     bool GraphicSegment(const float* from, const float* to, int32_t* a, int32_t* b) const;
+    // A dynamic collision object's layer of every cell against shape, and one cell at a time.
+    bool FullLayerTouched(const SNavBaseShape& shape, const SNavBaseShape& listed,
+                          const SDCollision& object) const;
+    bool CellTouched(const SNavBaseShape& shape, const SNavBaseShape& listed, const SDCollision& object,
+                     const std::vector<SCompressDCol>& cells, uint32_t mode);
     bool CubePath(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t maxPoints,
                   SDCollisionPar& par, SLogicVectorBase* points, uint32_t& count, uint32_t mask,
                   uint32_t checkFlags, bool accurate);

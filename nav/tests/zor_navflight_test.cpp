@@ -157,3 +157,40 @@ TEST_F(NavFlight, BoundingSpheres) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavFlight, ShapeChecks) {
+    SNavCollisionShape near, far;
+    near.kind = far.kind = NAV_SHAPE_SPHERE;
+    near.a = far.a = 50;
+    near.pos = {500, 500, 100};
+    far.pos = {1500, 500, 100};
+    SNavBaseShape probe;
+    probe.kind = NAV_SHAPE_SPHERE;
+    probe.a = 80;  // holds the near sphere's centre
+    probe.pos = {560, 500, 100};
+    SDCollisionPar par;
+    par.shapes[0] = &far;
+    par.shapes[1] = nullptr;
+    par.shapes[2] = &near;
+    par.count = 3;
+    uint32_t words[3] = {9, 9, 9};
+    SCollisionShapeOutPar res;
+    EXPECT_EQ(m_Nav->ShapeCheckShape(probe, par, res, 0, 0, 0), 0u) << "no flag array";
+    res.flags = words;
+    ASSERT_EQ(m_Nav->ShapeCheckShape(probe, par, res, 0, 0, 0), 1u);
+    EXPECT_EQ(words[0], 0u);
+    EXPECT_EQ(words[1], 0u);
+    EXPECT_EQ(words[2], 1u);
+    par.count = 0;
+    words[2] = 9;
+    EXPECT_EQ(m_Nav->ShapeCheckShape(probe, par, res, 0, 0, 0), 0u);
+    EXPECT_EQ(words[2], 9u) << "nothing listed, nothing written";
+
+    const SLogicVectorBase pos{100, 200, 16};
+    const SLogicVectorBase same = m_Nav->FindNoCollisionPos(pos, near);
+    EXPECT_EQ(same.z, pos.z) << "only dynamic collision objects have a top";
+}
+
+}  // namespace
