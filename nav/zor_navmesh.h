@@ -26,11 +26,11 @@ class SNavFileReader;
 class SDTNodePool;
 class SDTNodeQueue;
 struct SDCollision;
+struct SNavBaseShape;
+struct SDTNode;
 struct SDCollisionPar;
 struct SCollisionOutPar;
 class SDObstacleTable;
-struct SNavBaseShape;
-struct SDTNode;
 
 constexpr int32_t kNavMaxNodes = 65535;
 constexpr int kNavMinSaltBits = 6;
@@ -350,6 +350,16 @@ public:
                          int32_t* cells, int32_t* cellCount, int32_t maxCells) const;
     // Corner pairs of the bricks of a flat walk at the start's height.
     void GetLineCheck2DPix(const int32_t* start, const int32_t* end, std::vector<SNavDBVertex>& verts) const;
+
+    // Streamed part files, added to a mesh whose main file has initialised it: the tile file
+    // with every polygon tile, or one cube file with its cubes, accurate triangles and
+    // possibly the pattern dictionary. 1 on success. They write into the mesh without a
+    // lock: call them only while no world core queries the mesh.
+    int32_t LoadNavMesh(const char* path, uint8_t* buffer, uint32_t bufferSize);
+    int32_t LoadCube(const char* path, uint8_t* buffer, uint32_t bufferSize);
+    // The unit normal of the accurate triangle first met within two bricks from meshPos
+    // along meshDir (a unit float direction, mesh axes); 1 when one was met.
+    int32_t GetTrangelNormal(const int32_t* meshPos, const float* meshDir, float* normal) const;
 
 private:
     int32_t LoadFrom(SNavFileReader& in);
