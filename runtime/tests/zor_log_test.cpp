@@ -1,10 +1,10 @@
 #include "runtime/zor_log.h"
+#include "runtime/zor_regexp.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,11 +28,11 @@ std::vector<std::string> Lines(const std::string& path) {
 
 // "T" stands for a date and time stamp, "S" for the 19 spaces of a continuation line.
 void ExpectLine(const std::string& line, const std::string& want) {
-    static const std::regex kStamp("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}");
+    static const char* const kStamp = "[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}";
     ASSERT_GE(line.size(), 19u) << line;
     std::string stamp = line.substr(0, 19);
     if (want[0] == 'T')
-        EXPECT_TRUE(std::regex_match(stamp, kStamp)) << line;
+        EXPECT_TRUE(SRegexpMatch(kStamp, stamp.c_str())) << line;
     else
         EXPECT_EQ(stamp, std::string(19, ' '));
     EXPECT_EQ(line.substr(19), want.substr(1)) << line;

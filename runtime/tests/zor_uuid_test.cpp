@@ -1,4 +1,5 @@
 #include "runtime/zor_uuid.h"
+#include "runtime/zor_regexp.h"
 
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
@@ -6,7 +7,6 @@
 
 #include <cstring>
 #include <ctime>
-#include <regex>
 #include <set>
 #include <string>
 #include <thread>
@@ -88,8 +88,8 @@ TEST(UUID, DistinctAcrossManyCallsAndThreads) {
     }
     for (auto& th : threads) th.join();
 
-    static const std::regex kShape(
-        "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{8}-[0-9a-f]{12}-[0-9a-f]{8}");
+    static const char* const kShape =
+        "[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{8}-[0-9a-f]{12}-[0-9a-f]{8}";
     std::set<std::string> all;
     for (const auto& list : made) {
         ASSERT_EQ(list.size(), size_t(kPerThread));
@@ -99,5 +99,5 @@ TEST(UUID, DistinctAcrossManyCallsAndThreads) {
         }
     }
     EXPECT_EQ(all.size(), size_t(kThreads) * kPerThread);
-    EXPECT_TRUE(std::regex_match(*all.begin(), kShape)) << *all.begin();
+    EXPECT_TRUE(SRegexpMatch(kShape, all.begin()->c_str())) << *all.begin();
 }

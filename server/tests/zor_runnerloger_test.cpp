@@ -1,4 +1,5 @@
 #include "server/zor_runnerloger.h"
+#include "runtime/zor_regexp.h"
 
 #include <gtest/gtest.h>
 #include <mysql.h>
@@ -8,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -150,9 +150,9 @@ TEST(RunnerLoger, DebugLinesGoToTheCenterOrToTheRunningLog) {
     }
     center.GetLoger().SysDbgLog("main thread line", 1, 3, 1);  // no core: the text log, whatever toDb says
     std::string text = ReadFile(kRunningLogPath);
-    std::regex lines(
-        R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d -> center line\n\d{4}-\d\d-\d\d \d\d:\d\d:\d\d -> main thread line\n)");
-    EXPECT_TRUE(std::regex_match(text, lines)) << text;
+    const char* lines =
+        R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d -> center line\n\d{4}-\d\d-\d\d \d\d:\d\d:\d\d -> main thread line\n)";
+    EXPECT_TRUE(SRegexpMatch(lines, text.c_str())) << text;
     center.GetLoger().Unit();
     world.GetLoger().SysDbgLog("lost", 1, 1, 0);  // a world has no text log
 }
