@@ -30,8 +30,8 @@ T* Table(SCenterCfgList::SSlot slot) {
 }  // namespace
 
 int SCenterCfgList::Init() {
-    if (SAquireCfgSlots(kSlotNames, kSlotNum, m_Slots, m_Readers) == 0) return 0;
-    m_MapSpawnCfgMgr.RegSelf(m_Readers);
+    if (m_Slots.Aquire(kSlotNames) == 0) return 0;
+    m_MapSpawnCfgMgr.RegSelf(m_Slots.Readers());
     return 1;
 }
 

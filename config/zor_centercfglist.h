@@ -67,26 +67,19 @@ public:
     // As SWorldCfgList's operations of the same names, over the center's slots and the
     // spawn manager.
     int Init();
-    int DoUpdate(const char* name) { return SUpdateCfgReader(m_Readers, name); }
-    void UpdateAll() { SUpdateCfgReaders(m_Readers); }
-    void Unit() {
-        SReleaseCfgReaders(m_Readers);
-        for (ILogicCfgReader*& slot : m_Slots) slot = nullptr;
-    }
+    int DoUpdate(const char* name) { return m_Slots.DoUpdate(name); }
+    void UpdateAll() { m_Slots.UpdateAll(); }
+    void Unit() { m_Slots.Unit(); }
 
-    ILogicCfg* GetCfg(SSlot slot) const {
-        const ILogicCfgReader* reader = m_Slots[slot];
-        return reader != nullptr ? reader->GetCfg() : nullptr;
-    }
-    ILogicCfgReader* GetReader(SSlot slot) const { return m_Slots[slot]; }
+    ILogicCfg* GetCfg(SSlot slot) const { return m_Slots.GetCfg(slot); }
+    ILogicCfgReader* GetReader(SSlot slot) const { return m_Slots.GetReader(slot); }
     // The table name the slot reads.
     static const char* SlotName(SSlot slot);
     SMapSpawnCfgMgr& GetMapSpawnCfgMgr() { return m_MapSpawnCfgMgr; }
 
 private:
-    ILogicCfgReader* m_Slots[kSlotNum] = {};
+    SCfgSlots<kSlotNum> m_Slots;  // owns every reader of the slots and the manager
     SMapSpawnCfgMgr m_MapSpawnCfgMgr;
-    SCfgReaderMap m_Readers;  // owns every reader of the slots and the manager
 };
 
 // The center core's list, as the center core published it (null before).

@@ -21,3 +21,30 @@ int SUpdateCfgReader(SCfgReaderMap& map, const char* name);
 void SUpdateCfgReaders(SCfgReaderMap& map);
 // Releases every reader and empties the map.
 void SReleaseCfgReaders(SCfgReaderMap& map);
+
+// The N fixed slots of a core's table list and the reader map that owns their readers (and
+// those of the list's family managers); the slots are plain copies of the map's pointers.
+template <int N>
+class SCfgSlots {
+public:
+    // Acquires the readers of names[0..N) into the slots; as SAquireCfgSlots.
+    int Aquire(const char* const* names) { return SAquireCfgSlots(names, N, m_Slots, m_Readers); }
+    int DoUpdate(const char* name) { return SUpdateCfgReader(m_Readers, name); }
+    void UpdateAll() { SUpdateCfgReaders(m_Readers); }
+    // Releases every reader; the slots read null.
+    void Unit() {
+        SReleaseCfgReaders(m_Readers);
+        for (ILogicCfgReader*& slot : m_Slots) slot = nullptr;
+    }
+    // The slot's current table; null before Aquire reached the slot.
+    ILogicCfg* GetCfg(int slot) const {
+        const ILogicCfgReader* reader = m_Slots[slot];
+        return reader != nullptr ? reader->GetCfg() : nullptr;
+    }
+    ILogicCfgReader* GetReader(int slot) const { return m_Slots[slot]; }
+    SCfgReaderMap& Readers() { return m_Readers; }
+
+private:
+    ILogicCfgReader* m_Slots[N] = {};
+    SCfgReaderMap m_Readers;
+};

@@ -150,23 +150,23 @@ constexpr const char* kSlotNames[SWorldCfgList::kSlotNum] = {
 }  // namespace
 
 int SWorldCfgList::Init() {
-    if (SAquireCfgSlots(kSlotNames, kSlotNum, m_Slots, m_Readers) == 0) return 0;
-    m_PlayerLvCfgMgr.RegSelf(m_Readers);
-    m_MapSpawnCfgMgr.RegSelf(m_Readers);
-    m_MapTrapCfgMgr.RegSelf(m_Readers);
-    m_ItemTemplateMgr.RegSelf(m_Readers);
-    m_BuySellShopMgr.RegSelf(m_Readers);
-    m_MapReviveCfgMgr.RegSelf(m_Readers);
-    m_MapAreaCfgMgr.RegSelf(m_Readers);
-    m_CompoundShopCfgMgr.RegSelf(m_Readers);
-    m_ItemUpgradeMainMgr.RegSelf(m_Readers);
-    m_DropRulesMgr.RegSelf(m_Readers);
-    m_CompoundRandomTabMgr.RegSelf(m_Readers);
-    m_InstRwdMgr.RegSelf(m_Readers);
-    m_ItemInlayEffectTabMgr.RegSelf(m_Readers);
-    m_TaskRwdItemMgr.RegSelf(m_Readers);
-    m_RechargeRankCfgMgr.RegSelf(m_Readers);
-    m_PowerDropMgr.RegSelf(m_Readers);
+    if (m_Slots.Aquire(kSlotNames) == 0) return 0;
+    m_PlayerLvCfgMgr.RegSelf(m_Slots.Readers());
+    m_MapSpawnCfgMgr.RegSelf(m_Slots.Readers());
+    m_MapTrapCfgMgr.RegSelf(m_Slots.Readers());
+    m_ItemTemplateMgr.RegSelf(m_Slots.Readers());
+    m_BuySellShopMgr.RegSelf(m_Slots.Readers());
+    m_MapReviveCfgMgr.RegSelf(m_Slots.Readers());
+    m_MapAreaCfgMgr.RegSelf(m_Slots.Readers());
+    m_CompoundShopCfgMgr.RegSelf(m_Slots.Readers());
+    m_ItemUpgradeMainMgr.RegSelf(m_Slots.Readers());
+    m_DropRulesMgr.RegSelf(m_Slots.Readers());
+    m_CompoundRandomTabMgr.RegSelf(m_Slots.Readers());
+    m_InstRwdMgr.RegSelf(m_Slots.Readers());
+    m_ItemInlayEffectTabMgr.RegSelf(m_Slots.Readers());
+    m_TaskRwdItemMgr.RegSelf(m_Slots.Readers());
+    m_RechargeRankCfgMgr.RegSelf(m_Slots.Readers());
+    m_PowerDropMgr.RegSelf(m_Slots.Readers());
     return 1;
 }
 

@@ -172,22 +172,16 @@ public:
     int Init();
     // Switches the reader of name when a newer table is current; 0 for a null name, one the
     // list does not hold or a null reader, else 1.
-    int DoUpdate(const char* name) { return SUpdateCfgReader(m_Readers, name); }
+    int DoUpdate(const char* name) { return m_Slots.DoUpdate(name); }
     // Switches every reader whose table was replaced.
-    void UpdateAll() { SUpdateCfgReaders(m_Readers); }
+    void UpdateAll() { m_Slots.UpdateAll(); }
     // Releases every reader and empties the map; the slots read null, the family managers
     // must not be used until the next Init.
-    void Unit() {
-        SReleaseCfgReaders(m_Readers);
-        for (ILogicCfgReader*& slot : m_Slots) slot = nullptr;
-    }
+    void Unit() { m_Slots.Unit(); }
 
     // The slot's current table; null before Init reached the slot.
-    ILogicCfg* GetCfg(SSlot slot) const {
-        const ILogicCfgReader* reader = m_Slots[slot];
-        return reader != nullptr ? reader->GetCfg() : nullptr;
-    }
-    ILogicCfgReader* GetReader(SSlot slot) const { return m_Slots[slot]; }
+    ILogicCfg* GetCfg(SSlot slot) const { return m_Slots.GetCfg(slot); }
+    ILogicCfgReader* GetReader(SSlot slot) const { return m_Slots.GetReader(slot); }
     // The table name the slot reads.
     static const char* SlotName(SSlot slot);
 
@@ -209,7 +203,7 @@ public:
     SPowerDropMgr& GetPowerDropMgr() { return m_PowerDropMgr; }
 
 private:
-    ILogicCfgReader* m_Slots[kSlotNum] = {};
+    SCfgSlots<kSlotNum> m_Slots;  // owns every reader of the slots and the managers
     SPlayerLvCfgMgr m_PlayerLvCfgMgr;
     SMapSpawnCfgMgr m_MapSpawnCfgMgr;
     SMapTrapCfgMgr m_MapTrapCfgMgr;
@@ -226,7 +220,6 @@ private:
     STaskRwdItemMgr m_TaskRwdItemMgr;
     SRechargeRankCfgMgr m_RechargeRankCfgMgr;
     SPowerDropMgr m_PowerDropMgr;
-    SCfgReaderMap m_Readers;  // owns every reader of the slots and the managers
 };
 
 // The list of the world core running on the calling thread; null off the world threads.

@@ -145,32 +145,29 @@ uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned long long& val
     return static_cast<uint32_t>(std::strlen(text));
 }
 
-uint32_t SDataTable::GetData(uint32_t row, uint32_t col, int& value) {
+namespace {
+
+// The narrower integer cells keep the low bits of the 64-bit value, as a C cast does.
+template <typename T>
+uint32_t GetNarrowed(SDataTable& table, uint32_t row, uint32_t col, T& value) {
     long long v;
-    uint32_t n = GetData(row, col, v);
-    value = static_cast<int>(static_cast<uint32_t>(v));
+    uint32_t n = table.GetData(row, col, v);
+    value = static_cast<T>(v);
     return n;
 }
+
+}  // namespace
+
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, int& value) { return GetNarrowed(*this, row, col, value); }
 
 uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned int& value) {
-    long long v;
-    uint32_t n = GetData(row, col, v);
-    value = static_cast<unsigned int>(v);
-    return n;
+    return GetNarrowed(*this, row, col, value);
 }
 
-uint32_t SDataTable::GetData(uint32_t row, uint32_t col, short& value) {
-    long long v;
-    uint32_t n = GetData(row, col, v);
-    value = static_cast<short>(static_cast<uint16_t>(v));
-    return n;
-}
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, short& value) { return GetNarrowed(*this, row, col, value); }
 
 uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned short& value) {
-    long long v;
-    uint32_t n = GetData(row, col, v);
-    value = static_cast<unsigned short>(v);
-    return n;
+    return GetNarrowed(*this, row, col, value);
 }
 
 bool SDataTable::Init(unsigned char* buffer, uint32_t capacity) {
