@@ -1,21 +1,55 @@
-# zor_subsystem(<folder> [LIBS libs...] [TEST_LABELS labels...])
-# Makes the folder an object library of `zorath` from its zor_*.cpp/.c files and,
-# when <folder>/tests exists, one GoogleTest executable labelled with the folder name.
+# zor_subsystem(<folder> [PART_OF folder] [USES folders...] [GAME] [LIBS libs...]
+#               [TEST_LABELS labels...])
+#
+# Makes the folder an object library of `zorath` from its zor_*.cpp/.c files and, when
+# <folder>/tests exists, one GoogleTest executable labelled with the folder name.
+#
+# Layers are enforced through include roots: the folder's headers are reachable as
+# "<folder>/zor_x.h" only through the interface target zor_<folder>_api, whose include
+# root holds a link to this one folder. A folder sees its own headers and those of the
+# folders it USES (and what they use in turn); GAME adds every game folder, the one layer
+# whose folders use each other. A wrong-way include therefore fails to compile.
+# A PART_OF library is a sub-folder on a higher layer than its folder (db/log holds the
+# game logs, which are world modules): its headers are reached through the folder's root.
+# Headers generated at build time for a folder go to ${CMAKE_BINARY_DIR}/generated/<folder>/<folder>/.
+set(ZOR_GAME_FOLDERS actor player login map skill npc item itemlist task social league pet center)
+set(ZOR_GAME_LAYER ${ZOR_GAME_FOLDERS} dblog)
+
 function(zor_subsystem name)
-  cmake_parse_arguments(Z "" "" "LIBS;TEST_LABELS" ${ARGN})
+  cmake_parse_arguments(Z "GAME" "PART_OF" "USES;LIBS;TEST_LABELS" ${ARGN})
+  add_library(zor_${name}_api INTERFACE)
+  if(Z_PART_OF)
+    target_link_libraries(zor_${name}_api INTERFACE zor_${Z_PART_OF}_api)
+  else()
+    set(root ${CMAKE_BINARY_DIR}/include/${name})
+    file(MAKE_DIRECTORY ${root})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${name} SYMBOLIC)
+    target_include_directories(zor_${name}_api INTERFACE ${root} ${CMAKE_BINARY_DIR}/generated/${name})
+  endif()
+  foreach(used IN LISTS Z_USES)
+    target_link_libraries(zor_${name}_api INTERFACE zor_${used}_api)
+  endforeach()
+  target_link_libraries(zor_${name}_api INTERFACE ${Z_LIBS})
+
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/zor_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/zor_*.c)
   add_library(zor_${name} OBJECT ${srcs})
-  target_include_directories(zor_${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(zor_${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>)
-  target_link_libraries(zor_${name} PUBLIC ${Z_LIBS})
+  target_link_libraries(zor_${name} PUBLIC zor_${name}_api)
+  if(Z_GAME)
+    foreach(game IN LISTS ZOR_GAME_LAYER)
+      target_link_libraries(zor_${name} PUBLIC zor_${game}_api)
+    endforeach()
+  endif()
   target_sources(zorath PRIVATE $<TARGET_OBJECTS:zor_${name}>)
-  target_link_libraries(zorath PUBLIC ${Z_LIBS})
+  target_link_libraries(zorath PUBLIC zor_${name}_api)
 
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(tests AND ZOR_TESTS)
     add_executable(${name}_tests ${tests})
     target_compile_options(${name}_tests PRIVATE -Wall -Wextra)
-    target_include_directories(${name}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests ${CMAKE_SOURCE_DIR}/tests)
+    # Tests sit on top of every layer and may include any folder's test helpers.
+    target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests
+                                                     ${CMAKE_SOURCE_DIR}/tests)
     target_link_libraries(${name}_tests PRIVATE zorath GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${name}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}

@@ -101,6 +101,10 @@ public:
 // The process-wide manager: set by start-up, cleared by shut-down.
 extern ILogicCfgMgr* g_CfgMgr;
 ILogicCfgMgr* SCreateLogicCfgMgr();
+// Where the managers report a table that failed to build, one line each: start-up installs
+// its start-up log before it loads the tables; nothing is reported while none is installed.
+// Install before any manager builds; read from the building threads.
+void SSetCfgFailureLog(void (*log)(const char* text));
 
 // Owns one reference of an IZorath object and releases it when dropped.
 template <class T>

@@ -1,13 +1,15 @@
 #include "config/zor_logiccfgmgr.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "config/zor_logiccfgupdater.h"
-#include "server/zor_startuplog.h"
 
 ILogicCfgMgr* g_CfgMgr = nullptr;
 
 namespace {
+
+std::atomic<void (*)(const char*)> g_FailureLog{nullptr};
 
 void ReleaseAll(std::vector<ILogicCfg*>& tables) {
     for (ILogicCfg* t : tables) t->Release();
@@ -15,6 +17,10 @@ void ReleaseAll(std::vector<ILogicCfg*>& tables) {
 }
 
 }  // namespace
+
+void SSetCfgFailureLog(void (*log)(const char* text)) {
+    g_FailureLog.store(log);
+}
 
 // ---- item
 
@@ -220,7 +226,7 @@ bool SLogicCfgMgr::Build(SLogicCfgItem* item) {
         writer->EndUpdate();
     } else {
         const std::string text = std::string(writer->GetName()) + " Cfg Load Failed\n";
-        SWriteStartupLog(text.c_str());
+        if (void (*log)(const char*) = g_FailureLog.load()) log(text.c_str());
     }
     writer->Release();
     return ok;

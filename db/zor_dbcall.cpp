@@ -1,7 +1,6 @@
 #include "db/zor_dbcall.h"
 
-#include "server/zor_procstat.h"
-#include "server/zor_servercore.h"
+#include "db/zor_procstat.h"
 
 SDBCall::SDBCall(int id, const char* name, int db) : m_id(id) {
     SLogProcedure(id);

@@ -8,6 +8,10 @@
 
 #include "db/zor_dbservice.h"
 
+// The calling core's data channel of database db; null off the core threads. Provided by the
+// server's cores, which own the channels.
+IProcedure* GetProcInterface(int db);
+
 class SDBCall {
 public:
     SDBCall(int id, const char* name, int db);

@@ -57,7 +57,8 @@ public:
     double Pow(int a, double b) const;
     double Pow(double a, int b) const;
 
-    // 1 when the point lies in the shape (defined with the shapes in zor_navbaseshape.cpp).
+    // 1 when the point lies in the shape. Both shape tests are defined with the shapes in
+    // nav/zor_navbaseshape.cpp: they consult the navigation's dynamic collision objects.
     int32_t PointIntersetShape(const SLogicVectorBase& point, const SNavBaseShape& shape) const;
     // 1 when b touches a; not symmetric.
     int32_t ShapeIntersetShape(const SNavBaseShape& a, const SNavBaseShape& b) const;

@@ -1,8 +1,10 @@
 // SNavBaseShape: the plain record of a collision or trigger volume in integer world
 // coordinates, with its size helpers. The point and shape tests are SLogicMath's
-// (PointIntersetShape, ShapeIntersetShape). The helpers use G_NavIntMath (g_MathUtility,
-// with the same tables, until navigation has started) and the loaded dynamic collision
-// objects; any thread may call them while those are not changing.
+// (PointIntersetShape, ShapeIntersetShape). The record belongs to the runtime's integer
+// math; its helpers and tests are defined with the navigation (nav/zor_navbaseshape.cpp),
+// because a collision-object shape is measured on the navigation's loaded objects. They use
+// G_NavIntMath (g_MathUtility, with the same tables, until navigation has started); any
+// thread may call them while the objects are not changing.
 #pragma once
 
 #include <cstdint>

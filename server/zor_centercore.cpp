@@ -6,7 +6,7 @@
 #include "config/zor_pakfilemgr.h"
 #include "db/zor_dbprocs.h"
 #include "runtime/zor_time.h"
-#include "script/zor_scriptapi.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_coredbconfig.h"
 #include "server/zor_globalservices.h"
 #include "server/zor_runnermgr.h"

@@ -13,7 +13,7 @@
 #include "runtime/zor_time.h"
 #include "server/zor_centercore.h"
 #include "server/zor_centershrdata.h"
-#include "server/zor_procstat.h"
+#include "db/zor_procstat.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"

@@ -5,7 +5,7 @@
 #include "db/zor_dbservice.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_globalservices.h"
-#include "server/zor_procstat.h"
+#include "db/zor_procstat.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcomm.h"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "config/zor_iniconfig.h"
+#include "db/zor_dbcall.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_svrstartupcfg.h"

@@ -103,7 +103,6 @@ SServerCore* SGetCurServerCore();
 
 // Null-safe per-core accessors.
 IProcedure* SGetProcedure(int db);
-IProcedure* GetProcInterface(int db);
 IProcedure* SGetLogProcedure(int db);
 IScriptEnv* SGetScriptEnv();
 ICompressor* SGetCompressor();

@@ -208,6 +208,7 @@ bool SServerInterface::InitDB() {
 }
 
 bool SServerInterface::InitGlobalCfg() {
+    SSetCfgFailureLog(&SWriteStartupLog);
     if (SInitGlobalCfg() == 0) return false;
     int worlds = Cfg(kSecBasesetting, kBaseWorldNum);
     if (worlds >= 1) {

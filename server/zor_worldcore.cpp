@@ -4,7 +4,7 @@
 #include <lua.hpp>
 
 #include "player/zor_playerset.h"
-#include "script/zor_scriptapi.h"
+#include "server/zor_scriptapi.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_coredbconfig.h"
 #include "server/zor_scriptrpc.h"

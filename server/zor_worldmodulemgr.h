@@ -10,7 +10,7 @@
 #include "actor/zor_npcset.h"
 #include "actor/zor_statusmgr.h"
 #include "center/zor_battleracemgr.h"
-#include "db/zor_worldstatisticmgr.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "item/zor_itemmgr.h"
 #include "itemlist/zor_worldibshopmgr.h"
 #include "league/zor_leaguemgr.h"

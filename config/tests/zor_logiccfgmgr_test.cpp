@@ -133,6 +133,7 @@ TEST_F(LogicCfgMgrTest, AFailingTableLogsItsNameAndStopsTheLoad) {
     for (const Case& c : cases) {
         cfgtest::WorkDir dir;
         SOpenStartupLog("./svrstartup.log");
+        SSetCfgFailureLog(&SWriteStartupLog);
         MgrPtr m(SCreateLogicCfgMgr());
         SCountedCreator ok("ok"), bad("bad"), later("later");
         bad.failBuild = c.failBuild;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/zor_procstat.h"
+#include "db/zor_procstat.h"
 #include "zor_dbfixture.h"
 
 namespace {

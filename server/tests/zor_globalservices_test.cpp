@@ -11,7 +11,7 @@
 #include "config/tests/zor_cfgtestutil.h"
 #include "runtime/zor_dir.h"
 #include "server/zor_centershrdata.h"
-#include "server/zor_procstat.h"
+#include "db/zor_procstat.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"

@@ -8,7 +8,7 @@
 
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
-#include "script/zor_scriptapi.h"
+#include "server/zor_scriptapi.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_testcore.h"

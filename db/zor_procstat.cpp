@@ -1,4 +1,4 @@
-#include "server/zor_procstat.h"
+#include "db/zor_procstat.h"
 
 void SProcStatistic::AddCall(int id) {
     if (InRange(id)) m_calls[id].fetch_add(1, std::memory_order_relaxed);

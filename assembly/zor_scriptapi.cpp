@@ -1,4 +1,4 @@
-#include "script/zor_scriptapi.h"
+#include "server/zor_scriptapi.h"
 
 #include <tolua++.h>
 
@@ -6,7 +6,6 @@
 
 #include "center/zor_centergmcmd.h"
 #include "server/zor_centercomm.h"
-#include "server/zor_centermodulemgr.h"
 #include "server/zor_opcommand.h"
 #include "server/zor_worldcore.h"
 
@@ -21,15 +20,6 @@ void RegFunctions(lua_State* L, int t, const luaL_Reg* functions) {
         lua_pushcfunction(L, f->func);
         lua_rawset(L, t);
     }
-}
-
-// GM:SendLog(event, text, level); argument 1 is the table itself.
-int SLAPIGMSendLog(lua_State* L) {
-    SCenterGMCmd* gm = SGetCenterGMCmd();
-    if (gm == nullptr || lua_type(L, 3) != LUA_TSTRING) return 0;
-    gm->SendLog(static_cast<int32_t>(lua_tointeger(L, 2)), lua_tostring(L, 3),
-                static_cast<int32_t>(lua_tointeger(L, 4)));
-    return 0;
 }
 
 }  // namespace
@@ -54,7 +44,7 @@ int tolua_zor_center_all_open(lua_State* L) {
     if (L == nullptr) return 0;
     static const luaL_Reg kFunctions[] = {{"SNotiWorldState", &SCenterCommunication::SLAPINotiWorldState},
                                           {nullptr, nullptr}};
-    static const luaL_Reg kGM[] = {{"SendLog", &SLAPIGMSendLog}, {nullptr, nullptr}};
+    static const luaL_Reg kGM[] = {{"SendLog", &SCenterGMCmd::SLAPISendLog}, {nullptr, nullptr}};
     RegFunctions(L, LUA_GLOBALSINDEX, kFunctions);
     SRegCenterOpCommands(L);
     lua_pushstring(L, "GM");
