@@ -1,5 +1,5 @@
-// SNpcCfg: the "NpcCfg" table, "./settings/npc/npccfg.ini". So far it declares only the key
-// "Id" of section "Common", which loading needs; the owning code adds its keys.
+// SNpcCfg: the "NpcCfg" table, "./settings/npc/npccfg.ini". It declares only the key "Id" of section
+// "Common", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

@@ -1,5 +1,5 @@
-// SNpcSet: the world's actor module (client families 3..11, database id 2). So far it keeps every default of
-// its interface: ready at once, nothing handled. World core thread only.
+// SNpcSet: the world's actor module (client families 3..11, database id 2). It keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,6 +1,5 @@
-// SNpcTemplateSet: the "NpcTemplate" table, "./settings/npc/npctemplate.txt". So far it declares only the
-// column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once loaded;
-// each core reads its current copy through its table list.
+// SNpcTemplateSet: the "NpcTemplate" table, "./settings/npc/npctemplate.txt". It declares only the column
+// "Id", which loading needs. Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

@@ -1,5 +1,5 @@
-// SStatusMgr: the world's status module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SStatusMgr: the world's status module. It keeps every default of its interface: ready at once, nothing
+// handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SActRanking: the center's activity ranking (database id 16). So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SActRanking: the center's activity ranking (database id 16). It keeps every default of its interface: ready
+// at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

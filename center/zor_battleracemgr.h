@@ -1,5 +1,5 @@
-// SBattleRaceMgr: the world's battle race module (center id 17, database id 12). So far it keeps every
-// default of its interface: ready at once, nothing handled. World core thread only.
+// SBattleRaceMgr: the world's battle race module (center id 17, database id 12). It keeps every default of
+// its interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

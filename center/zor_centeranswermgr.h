@@ -1,5 +1,5 @@
-// SCenterAnswerMgr: the center's question-answer module. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterAnswerMgr: the center's question-answer module. It keeps every default of its interface: ready at
+// once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterAucMgr: the center's auction module (world message id 8, database id 5). So far it keeps every
-// default of its interface: ready at once, nothing handled. Center core thread only.
+// SCenterAucMgr: the center's auction module (world message id 8, database id 5). It keeps every default of
+// its interface: ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterBattleRaceMgr: the center's battle race module (database id 14). So far it keeps every default of
-// its interface: ready at once, nothing handled. Center core thread only.
+// SCenterBattleRaceMgr: the center's battle race module (database id 14). It keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterConstellMgr: the center's constellation module. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterConstellMgr: the center's constellation module. It keeps every default of its interface: ready at
+// once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

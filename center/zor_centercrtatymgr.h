@@ -1,4 +1,4 @@
-// SCenterCrtAtyMgr: the center's pet activity module (database id 13). So far it keeps every default of its
+// SCenterCrtAtyMgr: the center's pet activity module (database id 13). It keeps every default of its
 // interface: ready at once, nothing handled. Center core thread only.
 #pragma once
 

@@ -1,5 +1,5 @@
-// SCenterFightMgr: the center's fight module. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterFightMgr: the center's fight module. It keeps every default of its interface: ready at once, nothing
+// handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterFirstGiftMGr: the center's first-gift module. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterFirstGiftMGr: the center's first-gift module. It keeps every default of its interface: ready at
+// once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterGlobalTaskMgr: the center's global tasks (database id 8). So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterGlobalTaskMgr: the center's global tasks (database id 8). It keeps every default of its interface:
+// ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,6 +1,6 @@
-// SCenterGMCmd: the center's game-master command module (database id 15). So far it writes
-// the log lines that worlds and scripts send with GM:SendLog and otherwise keeps every
-// default of its interface. Center core thread only.
+// SCenterGMCmd: the center's game-master command module (database id 15). It writes the log lines that worlds
+// and scripts send with GM:SendLog and otherwise keeps every default of its interface.
+// Center core thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// SCenterIBShop: the center's cash shop. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterIBShop: the center's cash shop. It keeps every default of its interface: ready at once, nothing
+// handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

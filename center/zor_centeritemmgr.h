@@ -1,5 +1,5 @@
-// SCenterItemMgr: the center's item module (world message id 9). So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterItemMgr: the center's item module (world message id 9). It keeps every default of its interface:
+// ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

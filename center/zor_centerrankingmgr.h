@@ -1,5 +1,5 @@
-// SCenterRankingMgr: the center's ranking module (database id 12). So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterRankingMgr: the center's ranking module (database id 12). It keeps every default of its interface:
+// ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterSignupMgr: the center's sign-up module. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterSignupMgr: the center's sign-up module. It keeps every default of its interface: ready at once,
+// nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

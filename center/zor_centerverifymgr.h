@@ -1,5 +1,5 @@
-// SCenterVerifyMgr: the center's verification module. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterVerifyMgr: the center's verification module. It keeps every default of its interface: ready at once,
+// nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SInstanceRanking: the center's instance ranking (database id 11). So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SInstanceRanking: the center's instance ranking (database id 11). It keeps every default of its interface:
+// ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SRemoteCenterSignupMgr: the center's cross-server sign-up. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SRemoteCenterSignupMgr: the center's cross-server sign-up. It keeps every default of its interface: ready
+// at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

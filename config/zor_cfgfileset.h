@@ -1,7 +1,7 @@
-// SCfgFileSet: a table built from several files of its own, for table classes that so far
-// need only that their input is there: the build reads every file whole through the pak
-// layer and requires the tables it depends on (by name) to be built already, reading them
-// through g_CfgMgr as the finished class will.
+// SCfgFileSet: a table built from several files of its own that checks only that its input
+// is there: the build reads every file whole through the pak layer, keeping only their total
+// size, and requires the tables it depends on (by name) to be built already, reading them
+// through g_CfgMgr.
 // Built on one thread before publication, read-only afterwards.
 #pragma once
 

@@ -17,6 +17,6 @@ constexpr unsigned int kPakPathMax = 256;  // output buffers of SPakPathFormat h
 // gives "."). 0 for a null input or a result longer than 255 characters.
 int SPakPathFormat(const char* in, char* out, unsigned int isDir);
 
-// The three codes over the path's bytes as given (the hash ignores letter case).
+// The three codes over the path's bytes unchanged (the hash ignores letter case).
 void SPakComputeHashIdentifyCodes(const char* path, SPAK_FILE_HASH_CODES* codes);
 void SFileNameToPakHashCodes(const char* path, unsigned int& code0, unsigned int& code1, unsigned int& code2);

@@ -1,5 +1,5 @@
-// SArmorsetCfgs: the "armorset" table, "./settings/item/armorset.txt". So far it declares only the column
-// "Id", which loading needs; the owning code adds its columns and look-ups.
+// SArmorsetCfgs: the "armorset" table, "./settings/item/armorset.txt".
+// It declares only the column "Id", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

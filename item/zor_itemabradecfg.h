@@ -1,5 +1,5 @@
-// SItemAbradeCfg: the "Abrade" table, "./settings/item/abrade.ini". So far it declares only the key
-// "Id" of section "Common", which loading needs; the owning code adds its keys.
+// SItemAbradeCfg: the "Abrade" table, "./settings/item/abrade.ini". It declares only the key "Id" of section
+// "Common", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

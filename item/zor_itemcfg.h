@@ -1,5 +1,5 @@
-// SItemCfg: the "ItemCfg" table, "./settings/item/itemcfg.ini". So far it declares only the key
-// "Id" of section "Common", which loading needs; the owning code adds its keys.
+// SItemCfg: the "ItemCfg" table, "./settings/item/itemcfg.ini". It declares only the key "Id" of section
+// "Common", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

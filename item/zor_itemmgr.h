@@ -1,5 +1,5 @@
-// SItemMgr: the world's item module (client families 12..16, center id 16, database id 11). So far it keeps
-// every default of its interface: ready at once, nothing handled. World core thread only.
+// SItemMgr: the world's item module (client families 12..16, center id 16, database id 11). It keeps every
+// default of its interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -32,8 +32,8 @@ private:
 };
 
 // Clears the log list and reads "itemmedicine", "itemquest", "itemmaterial" and
-// "itemtarget"; 0 when one of them has no reader, else 1. So far no template is logged,
-// so the list stays empty.
+// "itemtarget"; 0 when one of them has no reader, else 1. No template is logged, so the
+// list stays empty.
 int SGlobalBuildLogItem();
 void SGlobalUnitBuildLogItem();
 // Entry n of the log list (0..4095); null otherwise.

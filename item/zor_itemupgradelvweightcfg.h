@@ -1,5 +1,5 @@
-// SItemUpgradeLvWeightCfg: the "enhance_weight" table, "./settings/item/enhance_weight.txt". So far it
-// declares only the column "Id", which loading needs; the owning code adds its columns and look-ups.
+// SItemUpgradeLvWeightCfg: the "enhance_weight" table, "./settings/item/enhance_weight.txt". It declares only
+// the column "Id", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

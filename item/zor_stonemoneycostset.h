@@ -1,6 +1,5 @@
-// SStoneMoneyCostSet: the "stonelvpay" table, "./settings/item/stonelvpay.txt". So far it declares only the
-// column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once loaded;
-// each core reads its current copy through its table list.
+// SStoneMoneyCostSet: the "stonelvpay" table, "./settings/item/stonelvpay.txt". It declares only the column
+// "Id", which loading needs. Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

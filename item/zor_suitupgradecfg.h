@@ -1,6 +1,6 @@
-// SSuitUpgradeCfg: the "SuitUpgradeCfg" table, "./settings/item/suitupgradecfg.txt". So far it declares only
-// the column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once loaded;
-// each core reads its current copy through its table list.
+// SSuitUpgradeCfg: the "SuitUpgradeCfg" table, "./settings/item/suitupgradecfg.txt". It declares only the
+// column "Id", which loading needs.
+// Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

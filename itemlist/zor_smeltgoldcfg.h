@@ -1,6 +1,5 @@
-// SSmeltGoldCfg: the "SmeltGoldCfg" table, "./settings/item/smeltgoldcfg.txt". So far it declares only the
-// column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once loaded;
-// each core reads its current copy through its table list.
+// SSmeltGoldCfg: the "SmeltGoldCfg" table, "./settings/item/smeltgoldcfg.txt". It declares only the column
+// "Id", which loading needs. Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

@@ -1,7 +1,6 @@
 // SWHDiamondRandCfg: the "WelfareHouseDiamondBaseRandCfg" table,
-// "./settings/item/welfarehousediamondbaserandcfg.txt". So far it declares only the column "Id", which
-// loading needs; the owning code adds its columns and look-ups. Read-only once loaded; each core reads its
-// current copy through its table list.
+// "./settings/item/welfarehousediamondbaserandcfg.txt". It declares only the column "Id", which loading
+// needs. Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

@@ -1,5 +1,5 @@
-// SWorldIBShopMgr: the world's cash shop module (center id 10, database id 4). So far it keeps every default
-// of its interface: ready at once, nothing handled. World core thread only.
+// SWorldIBShopMgr: the world's cash shop module (center id 10, database id 4). It keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCLeagueMgr: the center's league module (database id 10). So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCLeagueMgr: the center's league module (database id 10). It keeps every default of its interface: ready at
+// once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

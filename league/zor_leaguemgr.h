@@ -1,4 +1,4 @@
-// SLeagueMgr: the world's league module (center id 11, database id 5). So far it keeps every default of its
+// SLeagueMgr: the world's league module (center id 11, database id 5). It keeps every default of its
 // interface: ready at once, nothing handled. World core thread only.
 #pragma once
 

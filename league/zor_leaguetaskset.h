@@ -1,6 +1,5 @@
-// SLeagueTaskSet: the "LeagueTask" table, "./settings/task/leaguetask.txt". So far it declares only the
-// column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once loaded;
-// each core reads its current copy through its table list.
+// SLeagueTaskSet: the "LeagueTask" table, "./settings/task/leaguetask.txt". It declares only the column "Id",
+// which loading needs. Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

@@ -1,7 +1,6 @@
-// SCenterLoginMgr: the center's login module (database id 1). So far it owns the client
-// listener, which OpenGate starts, the gate flag and the count of players in the worlds;
-// everything else keeps the defaults of its interface. Center core thread only; the
-// listener settings are given by start-up before the center runs.
+// SCenterLoginMgr: the center's login module (database id 1). It owns the client listener, which OpenGate
+// starts, the gate flag and the count of players in the worlds; everything else keeps the defaults of its
+// interface. Center core thread only; the listener settings are given by start-up before the center runs.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
-// SCenterPlayerMgr: the center's player list (world message id 3, database id 2). So far it keeps every
-// default of its interface: ready at once, nothing handled. Center core thread only.
+// SCenterPlayerMgr: the center's player list (world message id 3, database id 2). It keeps every default of
+// its interface: ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

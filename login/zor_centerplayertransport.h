@@ -1,5 +1,5 @@
-// SCenterPlayerTransport: the center's player transport. So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterPlayerTransport: the center's player transport. It keeps every default of its interface: ready at
+// once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
 // IPayment: the client of the payment and account platform, reached through the center's
-// login manager. So far the center has no payment client: SGetCenterPayment gives none.
+// login manager. The center has no payment client: SGetCenterPayment gives none.
 // Center core thread only.
 #pragma once
 

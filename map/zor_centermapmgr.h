@@ -1,5 +1,5 @@
-// SCenterMapMgr: the center's map module (world message id 2, database id 7). So far it keeps every default
-// of its interface: ready at once, nothing handled. Center core thread only.
+// SCenterMapMgr: the center's map module (world message id 2, database id 7). It keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SMapSet: the world's map module (center id 2). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SMapSet: the world's map module (center id 2). It keeps every default of its interface: ready at once,
+// nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

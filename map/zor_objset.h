@@ -1,5 +1,5 @@
-// SObjSet: the world's scene object module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SObjSet: the world's scene object module. It keeps every default of its interface: ready at once, nothing
+// handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

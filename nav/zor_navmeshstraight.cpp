@@ -200,7 +200,7 @@ int32_t SDTNavMesh::Raycast(uint32_t startRef, const int32_t* startPos, const in
         for (uint32_t l = poly.firstLink; l != kNavNullLink; l = tile->links[l].next) {
             const SDTLink& link = tile->links[l];
             if (link.edge != segMax) continue;
-            // A link into an off-mesh connection crosses no edge: its edge index is a placeholder.
+            // A link into an off-mesh connection crosses no edge: its edge index carries no meaning.
             const SDTPoly* to = GetPolyByRef(link.ref);
             if (to && to->GetType() == DT_POLYTYPE_OFFMESH) continue;
             if (link.side == kNavInnerSide) {

@@ -1,7 +1,6 @@
-// SNpcAniCfgSet: the "Anicfgs" table, the animation groups and names of the actors. So far its build only
-// reads
-// "./settings/npc/res/anigroup.txt", "./settings/npc/res/aniname.txt" whole; the owning code builds its
-// content from them. Read-only once loaded; each core reads its current copy through its table list.
+// SNpcAniCfgSet: the "Anicfgs" table, the animation groups and names of the actors. Its build reads
+// "./settings/npc/res/anigroup.txt", "./settings/npc/res/aniname.txt" whole and keeps only their size.
+// Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

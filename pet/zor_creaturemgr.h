@@ -1,5 +1,5 @@
-// SCreatureMgr: the world's pet module (database id 7). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SCreatureMgr: the world's pet module (database id 7). It keeps every default of its interface: ready at
+// once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCrtFightAwardCfg: the "CreatureFightAward" table, "./settings/npc/creaturefightaward.txt". So far it
-// declares only the column "Id", which loading needs; the owning code adds its columns and look-ups.
+// SCrtFightAwardCfg: the "CreatureFightAward" table, "./settings/npc/creaturefightaward.txt". It declares
+// only the column "Id", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

@@ -1,6 +1,6 @@
-// SPowerCommonCfg: the "PowerCommonCfg" table, "./settings/npc/powercommoncfg.ini". So far it declares only
-// the key "Id" of section "Common", which loading needs; the owning code adds its keys. Read-only once
-// loaded; each core reads its current copy through its table list.
+// SPowerCommonCfg: the "PowerCommonCfg" table, "./settings/npc/powercommoncfg.ini". It declares only the key
+// "Id" of section "Common", which loading needs.
+// Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

@@ -1,5 +1,5 @@
-// SPowerMgr: the world's power module (client family 23). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SPowerMgr: the world's power module (client family 23). It keeps every default of its interface: ready at
+// once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

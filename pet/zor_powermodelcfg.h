@@ -1,6 +1,5 @@
-// SPowerModelCfg: the "PowerModelCfg" table, "./settings/npc/powermodel.txt". So far it declares only the
-// column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once loaded;
-// each core reads its current copy through its table list.
+// SPowerModelCfg: the "PowerModelCfg" table, "./settings/npc/powermodel.txt". It declares only the column
+// "Id", which loading needs. Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

@@ -1,6 +1,6 @@
-// SPowerTemplateCfg: the "PowerTemplateCfg" table, "./settings/npc/powertemplatecfg.txt". So far it declares
-// only the column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once
-// loaded; each core reads its current copy through its table list.
+// SPowerTemplateCfg: the "PowerTemplateCfg" table, "./settings/npc/powertemplatecfg.txt". It declares only
+// the column "Id", which loading needs.
+// Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

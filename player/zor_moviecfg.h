@@ -1,5 +1,5 @@
-// SMovieCfg: the "Movie" table, "./settings/other/movie.txt". So far it declares only the column
-// "Id", which loading needs; the owning code adds its columns and look-ups.
+// SMovieCfg: the "Movie" table, "./settings/other/movie.txt".
+// It declares only the column "Id", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

@@ -34,7 +34,7 @@ public:
     SWPlayerSpyer& GetSpyer() { return m_Spyer; }
 
     // Queues a packet on the player's connection; false without one or when it is refused.
-    // flags choose immediate sending or the small-packet buffer; both send at once so far.
+    // flags (immediate sending or the small-packet buffer) are accepted; every packet is sent at once.
     bool SendMsgToClient(const void* data, uint32_t length, uint32_t flags);
     // Hands every waiting packet of the connection to SProcessPlayerMsg; a refused packet
     // logs "%s Protocol wrong kick\n" and kicks the player.

@@ -1,5 +1,5 @@
-// SPlayerCfg: the "PlayerCfg" table, "./settings/player/playercfg.ini". So far it declares only the key
-// "Id" of section "Common", which loading needs; the owning code adds its keys.
+// SPlayerCfg: the "PlayerCfg" table, "./settings/player/playercfg.ini". It declares only the key "Id" of
+// section "Common", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

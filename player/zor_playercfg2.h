@@ -1,5 +1,5 @@
-// SPlayerCfg2: the "PlayerCfg2" table, "./settings/player/playercfg2.ini". So far it declares only the key
-// "game_branch" of section "PlayerCommonVar", which loading needs; the owning code adds its keys.
+// SPlayerCfg2: the "PlayerCfg2" table, "./settings/player/playercfg2.ini". It declares only the key
+// "game_branch" of section "PlayerCommonVar", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

@@ -1,6 +1,6 @@
 // SPlayerSet: the world's player module (client family 22, center id 3, database id 1).
-// So far it runs the message loop of the world's players and otherwise keeps the defaults
-// of its interface. World core thread only.
+// It runs the message loop of the world's players and otherwise keeps the defaults of its interface.
+// World core thread only.
 #pragma once
 
 #include <vector>

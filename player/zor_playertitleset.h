@@ -1,5 +1,5 @@
-// SPlayerTitleSet: the "PlayerTitle" table, "./settings/player/title.txt". So far it declares only the column
-// "Id", which loading needs; the owning code adds its columns and look-ups.
+// SPlayerTitleSet: the "PlayerTitle" table, "./settings/player/title.txt".
+// It declares only the column "Id", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

@@ -1,5 +1,5 @@
-// SWorldPlayerTransport: the world's player transport module (center id 4). So far it keeps every default of
-// its interface: ready at once, nothing handled. World core thread only.
+// SWorldPlayerTransport: the world's player transport module (center id 4). It keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

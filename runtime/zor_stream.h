@@ -143,7 +143,7 @@ private:
     std::fstream m_File;
 };
 
-// Reading side of the binary form; nothing in the server implements it yet.
+// Reading side of the binary form; no class in the server implements it.
 class SInput {
 public:
     virtual ~SInput() = default;

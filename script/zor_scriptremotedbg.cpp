@@ -25,7 +25,7 @@ private:
 
 }  // namespace
 
-// Sessions are not served yet, so their limit is not kept.
+// No session is served, so their limit is not kept.
 IScriptRemoteDbgSvr* SCreateScriptRemoteDbgSvr(uint32_t) {
     return new SScriptRemoteDbgSvrStub();
 }

@@ -1,6 +1,6 @@
-// The remote script debugger server as start-up sees it: made (not yet started) with the
-// most sessions it takes, given the object that checks debugger logins, released at
-// shut-down. So far it accepts no sessions. Made and released on the main thread.
+// The remote script debugger server as start-up sees it: made (unstarted) with the most
+// sessions it takes, given the object that checks debugger logins, released at shut-down.
+// It accepts no sessions. Made and released on the main thread.
 #pragma once
 
 #include <cstdint>

@@ -41,8 +41,8 @@ void SCenterCrossSvrHandler::OnScriptCall(int32_t, const uint8_t* msg, uint32_t 
     SCrossGateCall(SGetScriptEnv(), msg, len);
 }
 
-// The center's login, player, league, battle-race and sign-up modules do not take
-// cross-server work yet; until they do, what the link hands them is dropped here.
+// The center's login, player, league, battle-race and sign-up modules take no
+// cross-server work: what the link hands them is dropped here.
 void SCenterCrossSvrHandler::OnExchgeSvrReq(uint32_t, const SCrossExchgReq&) {}
 void SCenterCrossSvrHandler::OnExchgRsp(uint32_t, const SCrossExchgAnswer&) {}
 void SCenterCrossSvrHandler::OnParentExchgerOffline(const SCrossExchgAnswer&) {}

@@ -156,7 +156,7 @@ void SGlobalServices::TakeStartupCfg(const uint8_t* packet, uint32_t len) {
 }
 
 int32_t SGlobalServices::OnlineCount() const {
-    // The center player list is not built yet: no player is ever online.
+    // The center player list keeps no players: none is ever online.
     return 0;
 }
 
@@ -192,7 +192,7 @@ void SGlobalServices::Reports() {
                 }
                 break;
             case 3:
-                break;  // 4003: no payment client in this server yet
+                break;  // 4003: the server has no payment client
             case 4:
                 if (m_StatOn) {
                     std::string text = ProcList(" DBOp:", false, true);
@@ -208,7 +208,7 @@ void SGlobalServices::Reports() {
                 break;
             case 6:
                 if (g_SvrType == 1) {
-                    // Child links are not built yet: every hosted game server reads as not connected.
+                    // The link's child states are not read: every hosted game server reads as not connected.
                     t1[0] = '\0';
                     size_t used = 0;
                     int count = g_SvrStartupCfg != nullptr

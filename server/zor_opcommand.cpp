@@ -52,7 +52,7 @@ int SLAPICommonWorldTestProc(lua_State* L) {
     return 0;
 }
 
-// Its lookups of player ids change nothing; the player set has no lookup by id yet.
+// It changes nothing: the player set has no lookup by player id.
 int SLAPIItemAdd(lua_State*) {
     return 0;
 }

@@ -1,5 +1,5 @@
-// SMissleSet: the world's missile module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SMissleSet: the world's missile module. It keeps every default of its interface: ready at once, nothing
+// handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,6 +1,6 @@
-// SSkillEfGrpCfg: the "SkillEffectGroup" table, "./settings/skill/skilleffectgroup.txt". So far it declares
-// only the column "Id", which loading needs; the owning code adds its columns and look-ups. Read-only once
-// loaded; each core reads its current copy through its table list.
+// SSkillEfGrpCfg: the "SkillEffectGroup" table, "./settings/skill/skilleffectgroup.txt". It declares only the
+// column "Id", which loading needs.
+// Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
 #include "config/zor_cfgcreator.h"

@@ -1,5 +1,5 @@
-// SSkillMgr: the world's skill module (client family 17). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SSkillMgr: the world's skill module (client family 17). It keeps every default of its interface: ready at
+// once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterChatMgr: the center's chat module (world message id 4). So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterChatMgr: the center's chat module (world message id 4). It keeps every default of its interface:
+// ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterFriendMgr: the center's friend module (world message id 6, database id 3). So far it keeps every
-// default of its interface: ready at once, nothing handled. Center core thread only.
+// SCenterFriendMgr: the center's friend module (world message id 6, database id 3). It keeps every default of
+// its interface: ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

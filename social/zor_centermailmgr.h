@@ -1,5 +1,5 @@
-// SCenterMailMgr: the center's mail module (world message id 7, database id 6). So far it keeps every default
-// of its interface: ready at once, nothing handled. Center core thread only.
+// SCenterMailMgr: the center's mail module (world message id 7, database id 6). It keeps every default of its
+// interface: ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SCenterTeamMgr: the center's team module (world message id 5). So far it keeps every default of its
-// interface: ready at once, nothing handled. Center core thread only.
+// SCenterTeamMgr: the center's team module (world message id 5). It keeps every default of its interface:
+// ready at once, nothing handled. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SConstellationMgr: the world's constellation module (center id 13, database id 9). So far it keeps every
-// default of its interface: ready at once, nothing handled. World core thread only.
+// SConstellationMgr: the world's constellation module (center id 13, database id 9). It keeps every default
+// of its interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

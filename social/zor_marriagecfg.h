@@ -1,5 +1,5 @@
-// SMarriageCfg: the "MarrageCfg" table, "./settings/player/marriage.ini". So far it declares only the key
-// "Id" of section "Common", which loading needs; the owning code adds its keys.
+// SMarriageCfg: the "MarrageCfg" table, "./settings/player/marriage.ini". It declares only the key "Id" of
+// section "Common", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

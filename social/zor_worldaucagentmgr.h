@@ -1,5 +1,5 @@
-// SWorldAucAgentMgr: the world's auction agent (client family 21, center id 9). So far it keeps every default
-// of its interface: ready at once, nothing handled. World core thread only.
+// SWorldAucAgentMgr: the world's auction agent (client family 21, center id 9). It keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SWorldChatMgr: the world's chat module (client family 18, center id 5). So far it keeps every default of
-// its interface: ready at once, nothing handled. World core thread only.
+// SWorldChatMgr: the world's chat module (client family 18, center id 5). It keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

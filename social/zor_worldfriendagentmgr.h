@@ -1,5 +1,5 @@
-// SWorldFriendAgentMgr: the world's friend agent (center id 7, database id 10). So far it keeps every default
-// of its interface: ready at once, nothing handled. World core thread only.
+// SWorldFriendAgentMgr: the world's friend agent (center id 7, database id 10). It keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,4 +1,4 @@
-// SWorldGameMasterMgr: the world's game-master module (database id 6). So far it keeps every default of its
+// SWorldGameMasterMgr: the world's game-master module (database id 6). It keeps every default of its
 // interface: ready at once, nothing handled. World core thread only.
 #pragma once
 

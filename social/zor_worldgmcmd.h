@@ -1,5 +1,5 @@
-// SWorldGMCmd: the world's game-master command module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldGMCmd: the world's game-master command module. It keeps every default of its interface: ready at
+// once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SWorldMailAgentMgr: the world's mail agent (client family 20, center id 8). So far it keeps every default
-// of its interface: ready at once, nothing handled. World core thread only.
+// SWorldMailAgentMgr: the world's mail agent (client family 20, center id 8). It keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SWorldRankingMgr: the world's ranking module (center id 12, database id 3). So far it keeps every default
-// of its interface: ready at once, nothing handled. World core thread only.
+// SWorldRankingMgr: the world's ranking module (center id 12, database id 3). It keeps every default of its
+// interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

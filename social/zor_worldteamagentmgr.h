@@ -1,5 +1,5 @@
-// SWorldTeamAgentMgr: the world's team agent (center id 6). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldTeamAgentMgr: the world's team agent (center id 6). It keeps every default of its interface: ready at
+// once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

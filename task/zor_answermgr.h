@@ -1,5 +1,5 @@
-// SAnswerMgr: the world's question-answer module (center id 14). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SAnswerMgr: the world's question-answer module (center id 14). It keeps every default of its interface:
+// ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

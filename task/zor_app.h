@@ -1,5 +1,4 @@
-// SApp: the "app" table, "./settings/task/app.txt". So far it declares only the column
-// "Id", which loading needs; the owning code adds its columns and look-ups.
+// SApp: the "app" table, "./settings/task/app.txt". It declares only the column "Id", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

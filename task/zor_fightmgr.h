@@ -1,5 +1,5 @@
-// SFightMgr: the world's fight module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SFightMgr: the world's fight module. It keeps every default of its interface: ready at once, nothing
+// handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SFirstGiftMgr: the world's first-gift module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SFirstGiftMgr: the world's first-gift module. It keeps every default of its interface: ready at once,
+// nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

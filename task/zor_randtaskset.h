@@ -1,5 +1,5 @@
-// SRandTaskSet: the "TaskRand" table, "./settings/task/randtask.txt". So far it declares only the column
-// "Id", which loading needs; the owning code adds its columns and look-ups.
+// SRandTaskSet: the "TaskRand" table, "./settings/task/randtask.txt".
+// It declares only the column "Id", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

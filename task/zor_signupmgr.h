@@ -1,5 +1,5 @@
-// SSignupMgr: the world's sign-up records (database id 8). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SSignupMgr: the world's sign-up records (database id 8). It keeps every default of its interface: ready at
+// once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// STaskMgr: the world's task module (client family 19). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// STaskMgr: the world's task module (client family 19). It keeps every default of its interface: ready at
+// once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SVIPCfg: the "vipcfg" table, "./settings/ib/vipdesc.txt". So far it declares only the column
-// "Id", which loading needs; the owning code adds its columns and look-ups.
+// SVIPCfg: the "vipcfg" table, "./settings/ib/vipdesc.txt".
+// It declares only the column "Id", which loading needs.
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 

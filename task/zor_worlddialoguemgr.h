@@ -1,5 +1,5 @@
-// SWorldDialogueMgr: the world's dialogue module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldDialogueMgr: the world's dialogue module. It keeps every default of its interface: ready at once,
+// nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SWorldGlobalTaskAgentMgr: the world's agent of the global tasks. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldGlobalTaskAgentMgr: the world's agent of the global tasks. It keeps every default of its interface:
+// ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

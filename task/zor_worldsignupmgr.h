@@ -1,5 +1,5 @@
-// SWorldSignupMgr: the world's sign-up module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldSignupMgr: the world's sign-up module. It keeps every default of its interface: ready at once,
+// nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -1,5 +1,5 @@
-// SWorldVerifyMgr: the world's verification module (center id 15). So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldVerifyMgr: the world's verification module (center id 15). It keeps every default of its interface:
+// ready at once, nothing handled. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"

@@ -95,7 +95,7 @@ GRANT ALL ON \`$LOG_DB\`.* TO '$DB_USER'@'localhost', '$DB_USER'@'127.0.0.1';
 GRANT ALL ON \`zorath\\_test%\`.* TO '$DB_USER'@'localhost', '$DB_USER'@'127.0.0.1';
 EOF
   [ $? -eq 0 ] || return 1
-  # The game database answers every procedure: placeholders first, then the real bodies.
+  # The game database answers every procedure: generated ones that refuse first, then our bodies.
   {
     cat "$sql/schema_game.sql" "$sql/schema_log.sql"
     python3 "$ROOT/db/gen/zor_procgen.py" --sql "$ROOT/db/procs.txt"

@@ -106,7 +106,7 @@ TEST(PakPathForm, NormalisesSeparatorsCaseAndLeadingDots) {
     EXPECT_EQ(a.code2, b.code2);
 }
 
-TEST(PakPattern, WildcardsAsSpecified) {
+TEST(PakPattern, StarMatchesAnyRunQuestionMarkAtMostOneCharacterCaseIgnored) {
     struct Case {
         const char* pattern;
         const char* name;

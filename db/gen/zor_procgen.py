@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Generates the stored-procedure wrappers and the placeholder procedures from db/procs.txt.
+"""Generates the stored-procedure wrappers and the refusing procedures from db/procs.txt.
 
   zor_procgen.py --cpp HEADER SOURCE procs.txt   the SDB... wrappers and the name table g_ProcType
-  zor_procgen.py --sql procs.txt                 placeholder procedures (SQL on stdout)
+  zor_procgen.py --sql procs.txt                 refusing procedures (SQL on stdout)
 
 Each line of procs.txt is: id name type... (argument types in push order); # starts a comment.
 """
@@ -82,8 +82,8 @@ def write_cpp(procs, header, source):
 
 def write_sql(procs):
     out = sys.stdout
-    out.write("-- Generated from db/procs.txt by db/gen/zor_procgen.py: placeholder procedures.\n")
-    out.write("-- Each refuses the call with an SQL error until its body is written in db/sql/.\n")
+    out.write("-- Generated from db/procs.txt by db/gen/zor_procgen.py: every procedure of the list.\n")
+    out.write("-- Each refuses the call with an SQL error; db/sql/ replaces those it has bodies for.\n")
     out.write("DELIMITER //\n")
     for name, types in procs:
         params = ", ".join("IN a%d %s" % (i, SQL_TYPES[t]) for i, t in enumerate(types))

@@ -1,4 +1,4 @@
--- Procedures of the game database with their bodies; the others are placeholders that refuse the call.
+-- Procedures of the game database with their bodies; the others are generated and refuse the call.
 -- Every procedure sets @result (0 on success unless stated).
 DELIMITER //
 

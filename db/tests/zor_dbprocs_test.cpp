@@ -149,7 +149,7 @@ TEST_F(WrapperTest, RoleDataRoundTripsAndResultsReachTheirModuleOnTheCallingThre
     EXPECT_EQ(rows[0][1], "256");
 }
 
-TEST_F(WrapperTest, RefusedCallsReturnZeroAndCountFailuresAsGiven) {
+TEST_F(WrapperTest, RefusedCallsReturnZeroAndOnlyAnOverlongRequestCountsAsFailure) {
     IProcedure* proc = OpenMain(1024, 4);  // the size of a log channel
     ASSERT_NE(proc, nullptr);
     SProcStatistic* stat = SGetProcStatistic();

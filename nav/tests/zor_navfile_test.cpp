@@ -100,7 +100,7 @@ TEST_F(NavFile, EveryVersionLoadsAndBothReadersAgree) {
     EXPECT_EQ(Load(Path("missing.SNav"), 0), "refused");
 }
 
-TEST_F(NavFile, BricksDecodeAsDescribedWithEveryCodeWidth) {
+TEST_F(NavFile, BricksDecodeToTheWrittenFlagsWithEveryCodeWidth) {
     // Fillers push the real patterns to escaped and to wide indices.
     for (uint32_t fillers : {0u, 300u, 70000u}) {
         SNavMeshDesc d = SNavSampleScene();

@@ -123,8 +123,8 @@ TEST(NavMesh, PolygonFlagsAreasAndCosts) {
     EXPECT_FALSE(SDTNavMesh::IsPointerLicit(tile, tile->data + tile->dataSize + 1));
 }
 
-// A cube whose one layer (flag bit 3) marks its groups through the given codes, with the
-// escape values and wide indices placed as given (table offsets).
+// A cube whose one layer (flag bit 3) marks its groups through the codes set with Code, with
+// the escape values and wide indices written by U16 and U32 at their table offsets.
 struct SHandCube {
     std::vector<uint8_t> data;
     SDTNavMeshCube cube;

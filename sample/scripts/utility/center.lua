@@ -1,3 +1,3 @@
 -- Loaded once by the center core at its start, after the center script API is registered.
 -- The worlds' calls "GM:SendLog", "print", "SNotiWorldState" and "SNotiWorldUpDone" reach
--- the server functions of those names directly, so nothing needs defining here yet.
+-- the server functions of those names directly, so nothing needs defining here.

@@ -1,3 +1,3 @@
 -- Loaded once by every world core at its start, after the world script API is registered.
 -- The center's calls "SWorldDoUpdate" and "SWorldPrepareShutdown" reach the server
--- functions of those names directly, so nothing needs defining here yet.
+-- functions of those names directly, so nothing needs defining here.
