@@ -8,3 +8,6 @@ class SNpcSet : public IWorldLogicModule {
 public:
     ~SNpcSet() override;
 };
+
+// The calling world core's module; null off the world threads.
+SNpcSet* SGetNpcSet();

@@ -8,3 +8,6 @@ class SStatusMgr : public IWorldLogicModule {
 public:
     ~SStatusMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SStatusMgr* SGetStatusMgr();

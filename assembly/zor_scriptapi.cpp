@@ -4,9 +4,9 @@
 
 #include <lua.hpp>
 
+#include "assembly/zor_opcommand.h"
 #include "center/zor_centergmcmd.h"
 #include "server/zor_centercomm.h"
-#include "server/zor_opcommand.h"
 #include "server/zor_worldcore.h"
 
 namespace {

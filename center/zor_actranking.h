@@ -8,3 +8,6 @@ class SActRanking : public ICenterLogicModule {
 public:
     ~SActRanking() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SActRanking* SGetActRanking();

@@ -8,3 +8,6 @@ class SBattleRaceMgr : public IWorldLogicModule {
 public:
     ~SBattleRaceMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SBattleRaceMgr* SGetBattleRaceMgr();

@@ -8,3 +8,6 @@ class SCenterAnswerMgr : public ICenterLogicModule {
 public:
     ~SCenterAnswerMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterAnswerMgr* SGetCenterAnswerMgr();

@@ -8,3 +8,6 @@ class SCenterAucMgr : public ICenterLogicModule {
 public:
     ~SCenterAucMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterAucMgr* SGetCenterAucMgr();

@@ -8,3 +8,6 @@ class SCenterBattleRaceMgr : public ICenterLogicModule {
 public:
     ~SCenterBattleRaceMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterBattleRaceMgr* SGetCenterBattleRaceMgr();

@@ -8,3 +8,6 @@ class SCenterConstellMgr : public ICenterLogicModule {
 public:
     ~SCenterConstellMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterConstellMgr* SGetCenterConstellMgr();

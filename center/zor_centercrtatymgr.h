@@ -8,3 +8,6 @@ class SCenterCrtAtyMgr : public ICenterLogicModule {
 public:
     ~SCenterCrtAtyMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterCrtAtyMgr* SGetCenterCrtAtyMgr();

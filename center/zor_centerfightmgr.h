@@ -8,3 +8,6 @@ class SCenterFightMgr : public ICenterLogicModule {
 public:
     ~SCenterFightMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterFightMgr* SGetCenterFightMgr();

@@ -8,3 +8,6 @@ class SCenterFirstGiftMGr : public ICenterLogicModule {
 public:
     ~SCenterFirstGiftMGr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterFirstGiftMGr* SGetCFirstGiftMgr();

@@ -8,3 +8,6 @@ class SCenterGlobalTaskMgr : public ICenterLogicModule {
 public:
     ~SCenterGlobalTaskMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterGlobalTaskMgr* SGetCenterGlobalTaskMgr();

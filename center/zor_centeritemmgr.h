@@ -8,3 +8,6 @@ class SCenterItemMgr : public ICenterLogicModule {
 public:
     ~SCenterItemMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterItemMgr* SGetCenterItemMgr();

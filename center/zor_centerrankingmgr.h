@@ -8,3 +8,6 @@ class SCenterRankingMgr : public ICenterLogicModule {
 public:
     ~SCenterRankingMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterRankingMgr* SGetCenterRankingMgr();

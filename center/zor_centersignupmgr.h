@@ -8,3 +8,6 @@ class SCenterSignupMgr : public ICenterLogicModule {
 public:
     ~SCenterSignupMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterSignupMgr* SGetCenterSignupMgr();

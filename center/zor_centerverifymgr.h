@@ -8,3 +8,6 @@ class SCenterVerifyMgr : public ICenterLogicModule {
 public:
     ~SCenterVerifyMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterVerifyMgr* SGetCenterVerifyMgr();

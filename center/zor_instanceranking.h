@@ -8,3 +8,6 @@ class SInstanceRanking : public ICenterLogicModule {
 public:
     ~SInstanceRanking() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SInstanceRanking* SGetInstanceRanking();

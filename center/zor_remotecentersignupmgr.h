@@ -8,3 +8,6 @@ class SRemoteCenterSignupMgr : public ICenterLogicModule {
 public:
     ~SRemoteCenterSignupMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SRemoteCenterSignupMgr* SRemoteGetCenterSignupMgr();

@@ -380,6 +380,7 @@ int SInitGlobalCfg() {
         SWriteStartupLog("Logic config manager init failed.");
         return 0;
     }
+    SSetCfgFailureLog(&SWriteStartupLog);
     const bool registered = RegGeneralCfgs() != 0 && SInitGlobalMapCfgs() != 0 && SInitGlobalNpcCfgs() != 0 &&
                             SGlobalRegPlayerLvCfg() != 0 && SInitGlobalSkillCfgs() != 0 &&
                             SInitGlobalItemCfgs() != 0 && SInitGlobalTaskCfgs() != 0 &&

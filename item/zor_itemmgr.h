@@ -8,3 +8,6 @@ class SItemMgr : public IWorldLogicModule {
 public:
     ~SItemMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SItemMgr* SGetItemMgr();

@@ -8,3 +8,6 @@ class SCLeagueMgr : public ICenterLogicModule {
 public:
     ~SCLeagueMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCLeagueMgr* SGetCenterLeagueMgr();

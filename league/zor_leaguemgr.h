@@ -8,3 +8,6 @@ class SLeagueMgr : public IWorldLogicModule {
 public:
     ~SLeagueMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SLeagueMgr* SGetLeagueMgr();

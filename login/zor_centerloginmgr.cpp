@@ -5,22 +5,12 @@
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 
-namespace {
-
-SGateSettings g_GateSettings;
-
-}  // namespace
-
 SCenterLoginMgr::~SCenterLoginMgr() {
     Unit();
 }
 
-void SCenterLoginMgr::SetGateSettings(const SGateSettings& settings) {
-    g_GateSettings = settings;
-}
-
 bool SCenterLoginMgr::OpenGate() {
-    const SGateSettings& s = g_GateSettings;
+    const SGateSettings& s = SGetGateSettings();
     if (m_Server == nullptr) m_Server = SCreateServer();
     uint32_t threads =
         s.threadNum >= 1 ? static_cast<uint32_t>(s.threadNum) : std::thread::hardware_concurrency();

@@ -8,3 +8,6 @@ class SCenterPlayerMgr : public ICenterLogicModule {
 public:
     ~SCenterPlayerMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterPlayerMgr* SGetCenterPlayerMgr();

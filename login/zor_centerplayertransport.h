@@ -8,3 +8,6 @@ class SCenterPlayerTransport : public ICenterLogicModule {
 public:
     ~SCenterPlayerTransport() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterPlayerTransport* SGetCenterPlayerTransport();

@@ -8,3 +8,6 @@ class SCenterMapMgr : public ICenterLogicModule {
 public:
     ~SCenterMapMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterMapMgr* SGetCenterMapMgr();

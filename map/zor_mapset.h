@@ -8,3 +8,6 @@ class SMapSet : public IWorldLogicModule {
 public:
     ~SMapSet() override;
 };
+
+// The calling world core's module; null off the world threads.
+SMapSet* SGetMapSet();

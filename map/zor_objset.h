@@ -8,3 +8,6 @@ class SObjSet : public IWorldLogicModule {
 public:
     ~SObjSet() override;
 };
+
+// The calling world core's module; null off the world threads.
+SObjSet* SGetObjSet();

@@ -8,3 +8,6 @@ class SCreatureMgr : public IWorldLogicModule {
 public:
     ~SCreatureMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SCreatureMgr* SGetCreatureMgr();

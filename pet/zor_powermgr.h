@@ -8,3 +8,6 @@ class SPowerMgr : public IWorldLogicModule {
 public:
     ~SPowerMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SPowerMgr* SGetPowerMgr();

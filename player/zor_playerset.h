@@ -23,3 +23,6 @@ public:
 private:
     std::vector<SPlayer*> m_Players;
 };
+
+// The calling world core's module; null off the world threads.
+SPlayerSet* SGetPlayerSet();

@@ -8,3 +8,6 @@ class SWorldPlayerTransport : public IWorldLogicModule {
 public:
     ~SWorldPlayerTransport() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldPlayerTransport* SGetWorldPlayerTransport();

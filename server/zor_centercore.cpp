@@ -6,10 +6,12 @@
 #include "config/zor_pakfilemgr.h"
 #include "db/zor_dbprocs.h"
 #include "runtime/zor_time.h"
-#include "server/zor_scriptapi.h"
 #include "server/zor_coredbconfig.h"
+#include "server/zor_gcrosssvr.h"
 #include "server/zor_globalservices.h"
+#include "server/zor_logingate.h"
 #include "server/zor_runnermgr.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_startuplog.h"
 
@@ -145,7 +147,7 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
     }
     Log("%s StartupWorld Suc,WorldNum:%d", m_WorldNum);
     if (IPakfileMgr* paks = SGetGlobalPakfileMgr()) paks->Uninit();
-    if (!m_ModuleMgr.GetCenterLoginMgr().OpenGate()) {
+    if (!m_ModuleMgr.GetLoginGate().OpenGate()) {
         // Neither logged nor reported as a started server: the quit flag shuts it down.
         Log("LoginMgr Open Gate failed");
         RequestQuit();
@@ -189,7 +191,7 @@ void SCenterCore::Breathe(const std::atomic<uint32_t>* stopFlag) {
 void SCenterCore::ShutdownLoop() {
     printf("Server shutdowning ...\n");
     fflush(stdout);
-    SCenterLoginMgr& login = m_ModuleMgr.GetCenterLoginMgr();
+    ILoginGate& login = m_ModuleMgr.GetLoginGate();
     login.CloseGate();
     uint8_t buffer[kPrepareBuffer];
     int32_t header = SC2WRPCPackHeader("SWorldPrepareShutdown", buffer, kPrepareBuffer);

@@ -50,3 +50,6 @@ private:
     std::vector<uint32_t> m_WorldStates;  // entry w - 1 for world w
     int32_t m_WorldNum = 0;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterUpdateMgr* SGetCenterUpdateMgr();

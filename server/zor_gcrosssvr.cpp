@@ -547,3 +547,13 @@ void SGCrossSvr::ChkSendPing() {
     }
     for (uint32_t slot = 0; slot < m_Children.size(); ++slot) SendMsgToChildSvr(slot, ping, len);
 }
+
+bool SSendMsgToChildSvr(uint32_t childIndex, const void* data, uint32_t length) {
+    SGCrossSvr* link = SGetCrossSvr();
+    return link != nullptr && link->SendMsgToChildSvr(childIndex, data, length);
+}
+
+bool SSendMsgToParentSvr(const void* data, uint32_t length) {
+    SGCrossSvr* link = SGetCrossSvr();
+    return link != nullptr && link->SendMsgToParentSvr(data, length);
+}

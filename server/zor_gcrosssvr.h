@@ -150,3 +150,9 @@ private:
     uint32_t m_LastPing = 0;
     uint32_t m_LastCnnChk = 0;
 };
+
+// The center core's module; null without a center core. Center thread.
+SGCrossSvr* SGetCrossSvr();
+// Through the cross-server link; false when it cannot send.
+bool SSendMsgToChildSvr(uint32_t childIndex, const void* data, uint32_t length);
+bool SSendMsgToParentSvr(const void* data, uint32_t length);

@@ -8,12 +8,12 @@
 
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
-#include "login/zor_centerloginmgr.h"
+#include "db/zor_procstat.h"
 #include "runtime/zor_tcpserver.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centercore.h"
 #include "server/zor_centershrdata.h"
-#include "db/zor_procstat.h"
+#include "server/zor_logingate.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
@@ -40,12 +40,12 @@ void WriteU32(uint8_t* p, uint32_t v) {
 // The listener the login gate runs, once the center has made it.
 IServer* ClientListener() {
     SCenterModuleMgr* modules = SGetCenterModuleMgr();
-    return modules != nullptr ? modules->GetCenterLoginMgr().GetServer() : nullptr;
+    return modules != nullptr ? modules->GetLoginGate().GetServer() : nullptr;
 }
 
 uint32_t QueueCount() {
     SCenterModuleMgr* modules = SGetCenterModuleMgr();
-    return modules != nullptr ? modules->GetCenterLoginMgr().GetQueueCnt() : 0;
+    return modules != nullptr ? modules->GetLoginGate().GetQueueCnt() : 0;
 }
 
 }  // namespace

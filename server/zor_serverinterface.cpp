@@ -9,9 +9,7 @@
 #include "config/zor_pakfilemgr.h"
 #include "db/zor_dbservice.h"
 #include "item/zor_itemtemplatemgr.h"
-#include "login/zor_centerloginmgr.h"
 #include "nav/zor_navinit.h"
-#include "player/zor_player.h"
 #include "runtime/zor_inifile.h"
 #include "runtime/zor_kernel.h"
 #include "runtime/zor_logicmath.h"
@@ -26,6 +24,7 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_coredbconfig.h"
 #include "server/zor_globalservices.h"
+#include "server/zor_logingate.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_startuplog.h"
@@ -136,8 +135,7 @@ void ShutdownRunners() {
 }
 
 void ShutdownGlobalData() {
-    g_Players.slots.clear();
-    g_Players.slots.shrink_to_fit();
+    SReleaseGlobalPools();
     g_CShrData.Unit();
 }
 
@@ -208,7 +206,6 @@ bool SServerInterface::InitDB() {
 }
 
 bool SServerInterface::InitGlobalCfg() {
-    SSetCfgFailureLog(&SWriteStartupLog);
     if (SInitGlobalCfg() == 0) return false;
     int worlds = Cfg(kSecBasesetting, kBaseWorldNum);
     if (worlds >= 1) {
@@ -233,7 +230,7 @@ bool SServerInterface::InitNetWork() {
     gate.recvBuff = static_cast<uint32_t>(Cfg(kSecNet, kNetRecvBuff));
     gate.threadNum = Cfg(kSecNet, kNetThreadNum);
     gate.bindIp = CfgStr(kSecNet, kNetBindIp);
-    SCenterLoginMgr::SetGateSettings(gate);
+    SSetGateSettings(gate);
     return true;
 }
 
@@ -241,8 +238,7 @@ bool SServerInterface::InitGlobalData() {
     g_MaxPlayerCount = Cfg(kSecNet, kNetMaxCon);
     if (g_MaxPlayerCount < 1) return false;
     if (g_CShrData.Init() == 0) return false;
-    g_Players.slots.assign(static_cast<size_t>(g_MaxPlayerCount), nullptr);
-    return true;
+    return SCreateGlobalPools(g_MaxPlayerCount);
 }
 
 bool SServerInterface::InitScriptEnv() {

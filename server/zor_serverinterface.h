@@ -11,6 +11,12 @@
 
 #include "runtime/zor_zorath.h"
 
+// The process-wide pools of the game objects, sized from the player count; made by the
+// assembly, which names every subsystem's pool. Start-up's global-data step and shut-down,
+// main thread only. Creating fails for a count below 1.
+bool SCreateGlobalPools(int32_t maxPlayers);
+void SReleaseGlobalPools();
+
 class IServerInterface : public IZorath {
 public:
     virtual bool Startup() = 0;

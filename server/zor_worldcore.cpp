@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <lua.hpp>
 
-#include "player/zor_playerset.h"
-#include "server/zor_scriptapi.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_coredbconfig.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 
 namespace {
@@ -96,7 +95,7 @@ void SWorldCore::Breathe(const std::atomic<uint32_t>* stopFlag) {
     while (stopFlag->load() == 0) {
         m_Communication.ProcessCenterMsg();
         ProcessDBRet();
-        m_ModuleMgr.GetPlayerSet().MsgRoutine();
+        m_ModuleMgr.ProcessClientMsgs();
         m_Scheduler.Breathe(1);
         SThreadYield();
     }

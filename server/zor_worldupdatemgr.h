@@ -24,3 +24,6 @@ private:
 
     int32_t m_NotifyPending = 0;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldUpdateMgr* SGetWorldUpdateMgr();

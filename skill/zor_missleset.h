@@ -8,3 +8,6 @@ class SMissleSet : public IWorldLogicModule {
 public:
     ~SMissleSet() override;
 };
+
+// The calling world core's module; null off the world threads.
+SMissleSet* SGetMissleSet();

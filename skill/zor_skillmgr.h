@@ -8,3 +8,6 @@ class SSkillMgr : public IWorldLogicModule {
 public:
     ~SSkillMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SSkillMgr* SGetSkillMgr();

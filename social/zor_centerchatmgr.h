@@ -8,3 +8,6 @@ class SCenterChatMgr : public ICenterLogicModule {
 public:
     ~SCenterChatMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterChatMgr* SGetCenterChatMgr();

@@ -8,3 +8,6 @@ class SCenterFriendMgr : public ICenterLogicModule {
 public:
     ~SCenterFriendMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterFriendMgr* SGetCenterFriendMgr();

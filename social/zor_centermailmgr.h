@@ -8,3 +8,6 @@ class SCenterMailMgr : public ICenterLogicModule {
 public:
     ~SCenterMailMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterMailMgr* SGetCenterMailMgr();

@@ -8,3 +8,6 @@ class SCenterTeamMgr : public ICenterLogicModule {
 public:
     ~SCenterTeamMgr() override;
 };
+
+// The center core's module; null without a center core. Center thread.
+SCenterTeamMgr* SGetCenterTeamMgr();

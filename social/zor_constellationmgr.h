@@ -8,3 +8,6 @@ class SConstellationMgr : public IWorldLogicModule {
 public:
     ~SConstellationMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SConstellationMgr* SGetConstellationMgr();

@@ -8,3 +8,6 @@ class SWorldAucAgentMgr : public IWorldLogicModule {
 public:
     ~SWorldAucAgentMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldAucAgentMgr* SGetWorldAucAgentMgr();

@@ -8,3 +8,6 @@ class SWorldChatMgr : public IWorldLogicModule {
 public:
     ~SWorldChatMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldChatMgr* SGetWorldChatMgr();

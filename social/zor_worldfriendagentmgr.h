@@ -8,3 +8,6 @@ class SWorldFriendAgentMgr : public IWorldLogicModule {
 public:
     ~SWorldFriendAgentMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldFriendAgentMgr* SGetWorldFriendAgentMgr();

@@ -8,3 +8,6 @@ class SWorldGameMasterMgr : public IWorldLogicModule {
 public:
     ~SWorldGameMasterMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldGameMasterMgr* SGetGameMasterMgr();

@@ -8,3 +8,6 @@ class SWorldGMCmd : public IWorldLogicModule {
 public:
     ~SWorldGMCmd() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldGMCmd* SGetWorldGMCmd();

@@ -8,3 +8,6 @@ class SWorldMailAgentMgr : public IWorldLogicModule {
 public:
     ~SWorldMailAgentMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldMailAgentMgr* SGetWorldMailAgentMgr();

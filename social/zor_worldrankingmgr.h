@@ -8,3 +8,6 @@ class SWorldRankingMgr : public IWorldLogicModule {
 public:
     ~SWorldRankingMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldRankingMgr* SGetWorldRankingMgr();

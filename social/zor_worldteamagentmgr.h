@@ -8,3 +8,6 @@ class SWorldTeamAgentMgr : public IWorldLogicModule {
 public:
     ~SWorldTeamAgentMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldTeamAgentMgr* SGetWorldTeamAgentMgr();

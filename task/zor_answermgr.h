@@ -8,3 +8,6 @@ class SAnswerMgr : public IWorldLogicModule {
 public:
     ~SAnswerMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SAnswerMgr* SGetAnswerMgr();

@@ -8,3 +8,6 @@ class SFightMgr : public IWorldLogicModule {
 public:
     ~SFightMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SFightMgr* SGetFightMgr();

@@ -8,3 +8,6 @@ class SFirstGiftMgr : public IWorldLogicModule {
 public:
     ~SFirstGiftMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SFirstGiftMgr* SGetFirstGiftMgr();

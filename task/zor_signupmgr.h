@@ -8,3 +8,6 @@ class SSignupMgr : public IWorldLogicModule {
 public:
     ~SSignupMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SSignupMgr* SGetSignupMgr();

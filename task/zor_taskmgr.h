@@ -8,3 +8,6 @@ class STaskMgr : public IWorldLogicModule {
 public:
     ~STaskMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+STaskMgr* SGetTaskMgr();

@@ -8,3 +8,6 @@ class SWorldGlobalTaskAgentMgr : public IWorldLogicModule {
 public:
     ~SWorldGlobalTaskAgentMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldGlobalTaskAgentMgr* SGetWorldGlobalTaskMgr();

@@ -8,3 +8,6 @@ class SWorldSignupMgr : public IWorldLogicModule {
 public:
     ~SWorldSignupMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldSignupMgr* SGetWorldSignupMgr();

@@ -8,3 +8,6 @@ class SWorldVerifyMgr : public IWorldLogicModule {
 public:
     ~SWorldVerifyMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldVerifyMgr* SGetWorldVerifyMgr();

@@ -8,3 +8,6 @@ class SWorldStatisticMgr : public IWorldLogicModule {
 public:
     ~SWorldStatisticMgr() override;
 };
+
+// The calling world core's module; null off the world threads.
+SWorldStatisticMgr* SGetWorldStatistic();

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "assembly/zor_worldmodules.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
-#include "server/zor_scriptapi.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 
 namespace {
@@ -165,7 +166,7 @@ TEST_F(PlayerMsgTest, RecordingKeepsOnlyAcceptedPackets) {
 }
 
 TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {
-    SPlayerSet& players = m_core.GetModuleMgr().GetPlayerSet();
+    SPlayerSet& players = m_core.GetModuleMgr().GetModuleSet().m_PlayerSet;
     players.AddPlayer(&m_player);
     // A script call of a name the gate table lacks is a bad packet like any other.
     m_conn.incoming = {"\x01\x00\x00\x00\x01"s, Script("Missing"), "\x01\x00\x00\x00\x02"s};

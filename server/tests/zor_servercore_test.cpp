@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "db/zor_dbcall.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_svrstartupcfg.h"
 

@@ -63,7 +63,7 @@ public:
         gate.sendBuff = gate.recvBuff = 65536;
         gate.threadNum = 1;
         gate.bindIp = zortest::kLoopback;
-        SCenterLoginMgr::SetGateSettings(gate);
+        SSetGateSettings(gate);
         m_Mgr = SCreateRunnerMgr(runners);
         m_Mgr->GetRunner(0)->SetCore(&m_Center);
         for (uint32_t w = 1; w <= static_cast<uint32_t>(worlds); ++w) {

@@ -1,4 +1,4 @@
-#include "server/zor_opcommand.h"
+#include "assembly/zor_opcommand.h"
 
 #include <gtest/gtest.h>
 

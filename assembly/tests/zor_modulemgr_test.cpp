@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "assembly/zor_centermodules.h"
+#include "assembly/zor_worldmodules.h"
 #include "db/zor_datatable.h"
 #include "server/zor_centermodulemgr.h"
 #include "server/zor_worldmodulemgr.h"
@@ -70,40 +72,40 @@ TEST(WorldModuleMgrTest, EveryModuleIsRegisteredInOrderWithItsIds) {
         IWorldLogicModule* module;
         int firstFamily, lastFamily, centerId, dbId;  // -1: none
     } rows[] = {
-        {&m.GetWorldGlobalTaskAgentMgr(), -1, -1, -1, -1},
-        {&m.GetWorldUpdateMgr(), -1, -1, -1, -1},
-        {&m.GetSkillMgr(), 17, 17, -1, -1},
-        {&m.GetStatusMgr(), -1, -1, -1, -1},
-        {&m.GetWorldDialogueMgr(), -1, -1, -1, -1},
-        {&m.GetItemMgr(), 12, 16, 16, 11},
-        {&m.GetObjSet(), -1, -1, -1, -1},
-        {&m.GetNpcSet(), 3, 11, -1, 2},
-        {&m.GetMapSet(), -1, -1, 2, -1},
-        {&m.GetMissleSet(), -1, -1, -1, -1},
-        {&m.GetPlayerSet(), 22, 22, 3, 1},
-        {&m.GetWorldPlayerTransport(), -1, -1, 4, -1},
-        {&m.GetWorldChatMgr(), 18, 18, 5, -1},
-        {&m.GetWorldGMCmd(), -1, -1, -1, -1},
-        {&m.GetWorldTeamAgentMgr(), -1, -1, 6, -1},
-        {&m.GetWorldFriendAgentMgr(), -1, -1, 7, 10},
-        {&m.GetWorldMailAgentMgr(), 20, 20, 8, -1},
-        {&m.GetWorldAucAgentMgr(), 21, 21, 9, -1},
-        {&m.GetWorldStatisticMgr(), -1, -1, -1, -1},
-        {&m.GetTaskMgr(), 19, 19, -1, -1},
-        {&m.GetWorldSignupMgr(), -1, -1, -1, -1},
-        {&m.GetWorldRankingMgr(), -1, -1, 12, 3},
-        {&m.GetWorldIBShopMgr(), -1, -1, 10, 4},
-        {&m.GetLeagueMgr(), -1, -1, 11, 5},
-        {&m.GetWorldGameMasterMgr(), -1, -1, -1, 6},
-        {&m.GetCreatureMgr(), -1, -1, -1, 7},
-        {&m.GetSignupMgr(), -1, -1, -1, 8},
-        {&m.GetConstellationMgr(), -1, -1, 13, 9},
-        {&m.GetAnswerMgr(), -1, -1, 14, -1},
-        {&m.GetFightMgr(), -1, -1, -1, -1},
-        {&m.GetFirstGiftMgr(), -1, -1, -1, -1},
-        {&m.GetWorldVerifyMgr(), -1, -1, 15, -1},
-        {&m.GetPowerMgr(), 23, 23, -1, -1},
-        {&m.GetBattleRaceMgr(), -1, -1, 17, 12},
+        {&m.GetModuleSet().m_WorldGlobalTaskAgentMgr, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_WorldUpdateMgr, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_SkillMgr, 17, 17, -1, -1},
+        {&m.GetModuleSet().m_StatusMgr, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_WorldDialogueMgr, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_ItemMgr, 12, 16, 16, 11},
+        {&m.GetModuleSet().m_ObjSet, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_NpcSet, 3, 11, -1, 2},
+        {&m.GetModuleSet().m_MapSet, -1, -1, 2, -1},
+        {&m.GetModuleSet().m_MissleSet, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_PlayerSet, 22, 22, 3, 1},
+        {&m.GetModuleSet().m_WorldPlayerTransport, -1, -1, 4, -1},
+        {&m.GetModuleSet().m_WorldChatMgr, 18, 18, 5, -1},
+        {&m.GetModuleSet().m_WorldGMCmd, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_WorldTeamAgentMgr, -1, -1, 6, -1},
+        {&m.GetModuleSet().m_WorldFriendAgentMgr, -1, -1, 7, 10},
+        {&m.GetModuleSet().m_WorldMailAgentMgr, 20, 20, 8, -1},
+        {&m.GetModuleSet().m_WorldAucAgentMgr, 21, 21, 9, -1},
+        {&m.GetModuleSet().m_WorldStatisticMgr, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_TaskMgr, 19, 19, -1, -1},
+        {&m.GetModuleSet().m_WorldSignupMgr, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_WorldRankingMgr, -1, -1, 12, 3},
+        {&m.GetModuleSet().m_WorldIBShopMgr, -1, -1, 10, 4},
+        {&m.GetModuleSet().m_LeagueMgr, -1, -1, 11, 5},
+        {&m.GetModuleSet().m_WorldGameMasterMgr, -1, -1, -1, 6},
+        {&m.GetModuleSet().m_CreatureMgr, -1, -1, -1, 7},
+        {&m.GetModuleSet().m_SignupMgr, -1, -1, -1, 8},
+        {&m.GetModuleSet().m_ConstellationMgr, -1, -1, 13, 9},
+        {&m.GetModuleSet().m_AnswerMgr, -1, -1, 14, -1},
+        {&m.GetModuleSet().m_FightMgr, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_FirstGiftMgr, -1, -1, -1, -1},
+        {&m.GetModuleSet().m_WorldVerifyMgr, -1, -1, 15, -1},
+        {&m.GetModuleSet().m_PowerMgr, 23, 23, -1, -1},
+        {&m.GetModuleSet().m_BattleRaceMgr, -1, -1, 17, 12},
     };
     std::vector<IWorldLogicModule*> order;
     IWorldLogicModule* family[256] = {};
@@ -138,7 +140,7 @@ TEST(WorldModuleMgrTest, EveryModuleIsCalledAndTheDispatchesDropUnknownIds) {
     EXPECT_EQ(log, (std::vector<std::string>{"a Init", "b Init", "a StartupLoop", "b StartupLoop",
                                              "a ShutdownLoop", "b ShutdownLoop", "a NotifyShutdown",
                                              "b NotifyShutdown", "b Unit", "a Unit"}));
-    EXPECT_EQ(mgr->GetFamilyModule(5), &mgr->GetNpcSet());  // the null module took nothing
+    EXPECT_EQ(mgr->GetFamilyModule(5), &mgr->GetModuleSet().m_NpcSet);  // the null module took nothing
 
     log.clear();
     const uint8_t family2[] = {2, 9}, family4[] = {4}, family24[] = {24}, center13[] = {13},
@@ -174,20 +176,34 @@ TEST(CenterModuleMgrTest, EveryModuleIsRegisteredInOrderWithItsIds) {
         ICenterLogicModule* module;
         int worldId, dbId;
     } rows[] = {
-        {&m.GetGCrossSvr(), -1, -1},           {&m.GetRemoteCenterSignupMgr(), -1, -1},
-        {&m.GetCenterLoginMgr(), -1, 1},       {&m.GetCenterUpdateMgr(), -1, -1},
-        {&m.GetCenterSignupMgr(), -1, -1},     {&m.GetCenterGlobalTaskMgr(), -1, 8},
-        {&m.GetCenterPlayerMgr(), 3, 2},       {&m.GetCenterPlayerTransport(), -1, -1},
-        {&m.GetCenterMapMgr(), 2, 7},          {&m.GetCenterChatMgr(), 4, -1},
-        {&m.GetCenterTeamMgr(), 5, -1},        {&m.GetCenterFriendMgr(), 6, 3},
-        {&m.GetCenterMailMgr(), 7, 6},         {&m.GetCenterAucMgr(), 8, 5},
-        {&m.GetCenterRankingMgr(), -1, 12},    {&m.GetCenterItemMgr(), 9, -1},
-        {&m.GetCenterIBShop(), -1, -1},        {&m.GetCLeagueMgr(), -1, 10},
-        {&m.GetCenterGMCmd(), -1, 15},         {&m.GetInstanceRanking(), -1, 11},
-        {&m.GetCenterConstellMgr(), -1, -1},   {&m.GetCenterAnswerMgr(), -1, -1},
-        {&m.GetCenterFightMgr(), -1, -1},      {&m.GetCenterFirstGiftMGr(), -1, -1},
-        {&m.GetCenterVerifyMgr(), -1, -1},     {&m.GetCenterCrtAtyMgr(), -1, 13},
-        {&m.GetCenterBattleRaceMgr(), -1, 14}, {&m.GetActRanking(), -1, 16},
+        {&m.GetModuleSet().m_GCrossSvr, -1, -1},
+        {&m.GetModuleSet().m_RemoteCenterSignupMgr, -1, -1},
+        {&m.GetModuleSet().m_CenterLoginMgr, -1, 1},
+        {&m.GetModuleSet().m_CenterUpdateMgr, -1, -1},
+        {&m.GetModuleSet().m_CenterSignupMgr, -1, -1},
+        {&m.GetModuleSet().m_CenterGlobalTaskMgr, -1, 8},
+        {&m.GetModuleSet().m_CenterPlayerMgr, 3, 2},
+        {&m.GetModuleSet().m_CenterPlayerTransport, -1, -1},
+        {&m.GetModuleSet().m_CenterMapMgr, 2, 7},
+        {&m.GetModuleSet().m_CenterChatMgr, 4, -1},
+        {&m.GetModuleSet().m_CenterTeamMgr, 5, -1},
+        {&m.GetModuleSet().m_CenterFriendMgr, 6, 3},
+        {&m.GetModuleSet().m_CenterMailMgr, 7, 6},
+        {&m.GetModuleSet().m_CenterAucMgr, 8, 5},
+        {&m.GetModuleSet().m_CenterRankingMgr, -1, 12},
+        {&m.GetModuleSet().m_CenterItemMgr, 9, -1},
+        {&m.GetModuleSet().m_CenterIBShop, -1, -1},
+        {&m.GetModuleSet().m_CLeagueMgr, -1, 10},
+        {&m.GetModuleSet().m_CenterGMCmd, -1, 15},
+        {&m.GetModuleSet().m_InstanceRanking, -1, 11},
+        {&m.GetModuleSet().m_CenterConstellMgr, -1, -1},
+        {&m.GetModuleSet().m_CenterAnswerMgr, -1, -1},
+        {&m.GetModuleSet().m_CenterFightMgr, -1, -1},
+        {&m.GetModuleSet().m_CenterFirstGiftMGr, -1, -1},
+        {&m.GetModuleSet().m_CenterVerifyMgr, -1, -1},
+        {&m.GetModuleSet().m_CenterCrtAtyMgr, -1, 13},
+        {&m.GetModuleSet().m_CenterBattleRaceMgr, -1, 14},
+        {&m.GetModuleSet().m_ActRanking, -1, 16},
     };
     std::vector<ICenterLogicModule*> order;
     ICenterLogicModule* world[256] = {};

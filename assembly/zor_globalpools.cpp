@@ -1,0 +1,13 @@
+#include "player/zor_player.h"
+#include "server/zor_serverinterface.h"
+
+bool SCreateGlobalPools(int32_t maxPlayers) {
+    if (maxPlayers < 1) return false;
+    g_Players.slots.assign(static_cast<size_t>(maxPlayers), nullptr);
+    return true;
+}
+
+void SReleaseGlobalPools() {
+    g_Players.slots.clear();
+    g_Players.slots.shrink_to_fit();
+}
