@@ -133,6 +133,10 @@ public:
     // The point of polygon i's detail surface closest to pos; closest is untouched without triangles.
     int32_t closestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i, const int32_t* pos,
                                      int32_t* closest) const;
+    // The same with the squared distances compared unsigned: a distance wrapped past 2^31
+    // (points more than 46340 units apart) never wins.
+    int32_t IclosestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i, const int32_t* pos,
+                                      int32_t* closest) const;
     uint32_t IfindNearestPolyInTile(const SDTMeshTile* tile, const int32_t* center, const int32_t* extents,
                                     uint32_t filter, int32_t* nearest) const;
 

@@ -98,6 +98,29 @@ int32_t PlanarDistSq32(const int32_t* a, const int32_t* b) {
     return Add32(Mul32(dx, dx), Mul32(dz, dz));
 }
 
+// The point of polygon i's detail triangles closest to pos: each triangle's squared distance
+// as a 32-bit value (wrapping beyond 46340 units) is compared as Dist, and the first strictly
+// below the best so far (0x7FFFFFFF at first) wins. closest is untouched without triangles.
+template <typename Dist>
+void ClosestOnDetail(const SDTMeshTile* tile, uint32_t i, const int32_t* pos, int32_t* closest) {
+    if (!tile || !tile->header || i >= static_cast<uint32_t>(tile->header->detailMeshCount)) return;
+    const SDTPoly& poly = tile->polys[i];
+    const SDTPolyDetail& d = tile->detailMeshes[i];
+    Dist best = 0x7FFFFFFF;
+    for (int k = 0; k < d.triCount; ++k) {
+        const uint8_t* t = &tile->detailTris[(d.triBase + k) * 4];
+        int32_t pt[3];
+        IClosestPtPointTriangle(pt, pos, SNavDetailVert(*tile, poly, d, t[0]),
+                                SNavDetailVert(*tile, poly, d, t[1]), SNavDetailVert(*tile, poly, d, t[2]));
+        const int32_t dx = Sub32(pt[0], pos[0]), dy = Sub32(pt[1], pos[1]), dz = Sub32(pt[2], pos[2]);
+        const Dist dist = static_cast<Dist>(Add32(Add32(Mul32(dx, dx), Mul32(dy, dy)), Mul32(dz, dz)));
+        if (dist < best) {
+            best = dist;
+            std::memcpy(closest, pt, sizeof(pt));
+        }
+    }
+}
+
 }  // namespace
 
 uint32_t SDTNavMesh::AllocLink(SDTMeshTile* tile) {
@@ -459,22 +482,13 @@ int32_t SDTNavMesh::queryPolygonsInTile(const SDTMeshTile* tile, const int32_t* 
 
 int32_t SDTNavMesh::closestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i, const int32_t* pos,
                                              int32_t* closest) const {
-    if (!tile || !tile->header || i >= static_cast<uint32_t>(tile->header->detailMeshCount)) return 1;
-    const SDTPoly& poly = tile->polys[i];
-    const SDTPolyDetail& d = tile->detailMeshes[i];
-    int32_t best = 0x7FFFFFFF;
-    for (int k = 0; k < d.triCount; ++k) {
-        const uint8_t* t = &tile->detailTris[(d.triBase + k) * 4];
-        int32_t pt[3];
-        IClosestPtPointTriangle(pt, pos, SNavDetailVert(*tile, poly, d, t[0]),
-                                SNavDetailVert(*tile, poly, d, t[1]), SNavDetailVert(*tile, poly, d, t[2]));
-        const int32_t dx = Sub32(pt[0], pos[0]), dy = Sub32(pt[1], pos[1]), dz = Sub32(pt[2], pos[2]);
-        const int32_t dist = Add32(Add32(Mul32(dx, dx), Mul32(dy, dy)), Mul32(dz, dz));
-        if (dist < best) {
-            best = dist;
-            std::memcpy(closest, pt, sizeof(pt));
-        }
-    }
+    ClosestOnDetail<int32_t>(tile, i, pos, closest);
+    return 1;
+}
+
+int32_t SDTNavMesh::IclosestPointOnPolyInTile(const SDTMeshTile* tile, uint32_t i, const int32_t* pos,
+                                              int32_t* closest) const {
+    ClosestOnDetail<uint32_t>(tile, i, pos, closest);
     return 1;
 }
 

@@ -228,6 +228,11 @@ IConnection* SGCrossSvr::GetChildConnection(uint32_t childIndex) const {
     return childIndex < m_Children.size() ? m_Children[childIndex].connection : nullptr;
 }
 
+int32_t SGCrossSvr::GetChildSvrId(int32_t slot) const {
+    const SCrossNode* node = slot < m_ChildCnt ? Node(slot) : nullptr;
+    return node != nullptr ? node->svrId : -1;
+}
+
 int32_t SGCrossSvr::FindValidChildSvr(int32_t svrId) const {
     for (int32_t n = 0; n < m_ChildCnt; ++n) {
         const SCrossNode* node = Node(n);

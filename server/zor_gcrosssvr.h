@@ -91,6 +91,8 @@ public:
 
     bool IsWarServer() const { return m_Settings.svrType == 1; }
     int32_t GetChildCnt() const { return m_ChildCnt; }
+    // The GNode SvrId of a child slot; -1 outside the slots.
+    int32_t GetChildSvrId(int32_t slot) const;
     size_t GetPendingCnt() const { return m_Pending.size(); }
     uint32_t GetConnectingSince() const { return m_ConnectingSince; }
 

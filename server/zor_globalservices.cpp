@@ -13,6 +13,7 @@
 #include "runtime/zor_time.h"
 #include "server/zor_centercore.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_gcrosssvr.h"
 #include "server/zor_logingate.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
@@ -162,7 +163,7 @@ int32_t SGlobalServices::OnlineCount() const {
 
 void SGlobalServices::Reports() {
     uint32_t now = SGetMilliSecondes();
-    char t1[kTextLimit + 1], t2[64], t3[64];
+    char t1[128], t2[64], t3[64];
     for (int i = 0; i < kTimers; ++i) {
         if (now - m_Timers[i] <= kPeriods[i]) continue;
         m_Timers[i] = now;
@@ -207,29 +208,28 @@ void SGlobalServices::Reports() {
                 }
                 break;
             case 6:
-                if (g_SvrType == 1) {
-                    // The link's child states are not read: every hosted game server reads as not connected.
-                    t1[0] = '\0';
-                    size_t used = 0;
-                    int count = g_SvrStartupCfg != nullptr
-                                    ? g_SvrStartupCfg->GetInt(kSecCross, kCrossWarHostGameSvrCnt)
-                                    : 0;
-                    for (int n = 0; n < count && n < kStartupGNodeNum; ++n) {
-                        int id = g_SvrStartupCfg->GetInt(kSecGNode0 + n, kNodeSvrId);
-                        if (id <= 0) continue;
-                        char item[32];
-                        int w = snprintf(item, sizeof item, "%u-%d ", static_cast<unsigned>(id), 0);
-                        if (used + static_cast<size_t>(w) >= kTextLimit) break;
-                        memcpy(t1 + used, item, static_cast<size_t>(w) + 1);
-                        used += static_cast<size_t>(w);
-                    }
-                    Notify(kEvtChildSvrs, 0, t1, "", "");
-                } else {
-                    Notify(kEvtParentSvr, 0, "0", "", "");
+                if (const SGCrossSvr* link = SGetCrossSvr()) {
+                    Notify(link->IsWarServer() ? kEvtChildSvrs : kEvtParentSvr, 0,
+                           CrossLinkText(*link).c_str(), "", "");
                 }
                 break;
         }
     }
+}
+
+std::string SGlobalServices::CrossLinkText(const SGCrossSvr& link) {
+    if (!link.IsWarServer()) return link.IsParentConnected() ? "1" : "0";
+    std::string text;
+    for (int32_t n = 0; n < link.GetChildCnt(); ++n) {
+        const int32_t id = link.GetChildSvrId(n);
+        if (id <= 0) continue;
+        char item[32];
+        const int w = snprintf(item, sizeof item, "%u-%d ", static_cast<unsigned>(id),
+                               link.IsChildConnected(static_cast<uint32_t>(n)) ? 1 : 0);
+        if (text.size() + static_cast<size_t>(w) >= kTextLimit) break;
+        text.append(item, static_cast<size_t>(w));
+    }
+    return text;
 }
 
 std::string SGlobalServices::ProcList(const char* title, bool failures, bool take) {

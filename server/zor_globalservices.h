@@ -18,6 +18,7 @@
 #include "server/zor_svrmsgserializer.h"
 
 struct lua_State;
+class SGCrossSvr;
 
 // Bridge packets.
 constexpr uint32_t kBridgeInPacket = 4108;   // from the supervisor
@@ -91,6 +92,9 @@ public:
 
     // The name of the stream for a working directory: its last component, A..Z lowered.
     static std::string BridgeName(const char* cwd);
+    // The text of the link report (5000 on a war server, 5001 on a game server): "SvrId-0/1 "
+    // for each hosted game server with a positive id, or the parent's 0/1.
+    static std::string CrossLinkText(const SGCrossSvr& link);
 
 private:
     void Receive();

@@ -58,7 +58,12 @@ bool SToolTxt::Build() {
                                  : int(kFirstTextRow + kTexts - 1);
             for (int r = kFirstTextRow; r <= last; ++r) {
                 const int len = tab.GetValLen(r, 2);
-                if (len > kMaxText) return false;
+                if (len > kMaxText) {
+                    // At start-up the loading thread runs no core and has no logger.
+                    if (ILogicLoger* loger = SGetLoger())
+                        loger->SysDbgLog("server start failed, because tooltxt str so long", 1, 3, 0);
+                    return false;
+                }
                 char* text = static_cast<char*>(m_Store.Alloc(size_t(len) + 1));
                 if (text == nullptr) return false;
                 const char* cell = tab.GetValStr(r, 2);

@@ -26,9 +26,10 @@ public:
     SToolTxt();
     ~SToolTxt() override = default;
 
-    // Loads every file; a text longer than kMaxText fails the build.
+    // Loads every file; a text longer than kMaxText fails the build, logged on the calling
+    // core's logger when there is one.
     void Preload() override;
-    // Reports the result of Preload; reads no file.
+    // True when Preload built the table, so that a failed build fails the load; reads no file.
     bool Reload(const ILogicCfg* previous) override;
     uint32_t GetMemUsed() const override { return 0; }
 

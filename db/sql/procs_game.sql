@@ -2,16 +2,15 @@
 -- Every procedure sets @result (0 on success unless stated).
 DELIMITER //
 
--- Named binary record of a role: one result set (0 or 1 row) with the record in column 0;
--- @result 0 when the record exists, 1 when it does not.
+-- Named binary record of a role: one result set with the record in column 0 of its one row,
+-- or no row when the role never saved that record (a new role: the reader takes it as an
+-- empty record). @result 1 once the record was read, found or not; 0 when the read failed.
 DROP PROCEDURE IF EXISTS `GetRoleData`//
 CREATE PROCEDURE `GetRoleData`(IN p_role BLOB, IN p_name BLOB)
 BEGIN
-  SET @result = 1;
+  SET @result = 0;
   SELECT data FROM role_data WHERE role_name = p_role AND data_name = p_name;
-  IF FOUND_ROWS() > 0 THEN
-    SET @result = 0;
-  END IF;
+  SET @result = 1;
 END//
 
 -- Stores (or replaces) a named binary record of a role; a NULL record stores an empty one.

@@ -92,6 +92,7 @@ struct SRecorder : IWorldLogicModule {
     std::vector<std::string> contexts;
     std::vector<std::string> cells;
     std::vector<int> retCodes;
+    std::vector<uint32_t> rowCounts;
     std::thread::id thread;
     void ProcessDbRet(IProcResult* result) override {
         uint32_t length = 0;
@@ -99,6 +100,7 @@ struct SRecorder : IWorldLogicModule {
         contexts.emplace_back(reinterpret_cast<const char*>(context), length);
         cells.push_back(CellString(result, 0, 0));
         retCodes.push_back(result->GetRetCode());
+        rowCounts.push_back(result->GetRowCount());
         thread = std::this_thread::get_id();
     }
 };
@@ -130,12 +132,16 @@ TEST_F(WrapperTest, RoleDataRoundTripsAndResultsReachTheirModuleOnTheCallingThre
     ASSERT_EQ(second.contexts.size(), 1u);
     EXPECT_EQ(first.contexts[0], std::string("\x03\x01", 2));
     EXPECT_EQ(first.retCodes[0], 0);
+    // Every reader of a role record takes a return code of 0 as a failed read. A record that
+    // was never saved is no failure: the read answers 1 with no row, an empty record.
     EXPECT_EQ(first.contexts[1], std::string("\x03\x09", 2));
-    EXPECT_EQ(first.retCodes[1], 1);  // no such record
+    EXPECT_EQ(first.retCodes[1], 1);
+    EXPECT_EQ(first.rowCounts[1], 0u);
     EXPECT_EQ(first.cells[1], "");
     EXPECT_EQ(second.contexts[0], std::string("\xC8\x02\xAA\xBB", 4));
     EXPECT_EQ(second.cells[0], all);
-    EXPECT_EQ(second.retCodes[0], 0);
+    EXPECT_EQ(second.retCodes[0], 1);
+    EXPECT_EQ(second.rowCounts[0], 1u);
     EXPECT_EQ(second.thread, std::this_thread::get_id());
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     m_core.ProcessDBRet();

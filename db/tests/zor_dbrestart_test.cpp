@@ -90,6 +90,7 @@ TEST_F(RestartTest, ChannelReconnectsAndFailedCallsNeverReadAsSuccess) {
     r = WaitResult(proc);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->GetExeCode(), 0);
+    EXPECT_EQ(r->GetRetCode(), 1);
     EXPECT_EQ(CellString(r, 0, 0), std::to_string(lastStored));
 }
 

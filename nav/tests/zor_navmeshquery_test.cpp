@@ -127,6 +127,40 @@ TEST_F(NavQuery, PointsOnPolygonsAndOffMeshEnds) {
     EXPECT_EQ(Mesh().BoxInsect(above, small), 0);
 }
 
+// Squared distances are 32-bit. A point 46000 units off corner 1 of triangle (0, 1, 2) lies
+// 46724 units from triangle (0, 2, 3), whose squared distance wraps past 2^31: compared
+// signed it reads negative and takes the point; compared unsigned the nearer triangle keeps it.
+TEST(NavQueryTile, ClosestPointsCompareDistancesSignedOrUnsigned) {
+    SNavTestMath();
+    NavTestMesh nav(SNavSampleParams());
+    SNavTileDesc quad = SNavSquareTile(SNavSampleParams(), 0, 0, 0);
+    quad.polys = {SNavPolyDesc{{0, 1, 2, 3}, 1, 0}};  // detail triangles (0, 1, 2) and (0, 2, 3)
+    ASSERT_NE(nav.Add(quad), 0u);
+    uint32_t index = 99;
+    const SDTMeshTile* tile = nav.Mesh().GetTileByPolyRef(nav.Poly(0, 0, 0), &index);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(index, 0u);
+    using V = std::vector<int32_t>;
+    struct Case {
+        const char* what;
+        uint32_t poly;
+        V pos, bySigned, byUnsigned;
+    } cases[] = {
+        {"over triangle (0, 1, 2)", 0, {-900, 40, -100}, {-900, 0, -100}, {-900, 0, -100}},
+        {"over triangle (0, 2, 3)", 0, {-100, 40, -900}, {-100, 0, -900}, {-100, 0, -900}},
+        {"off the mesh", 0, {-1100, 0, 300}, {-1024, 0, 0}, {-1024, 0, 0}},
+        {"46000 units off corner 1", 0, {-33551, 0, 32527}, {-512, 0, -512}, {-1024, 0, 0}},
+        {"no detail mesh: untouched", 1, {-900, 40, -100}, {7, 7, 7}, {7, 7, 7}},
+    };
+    for (const Case& c : cases) {
+        V a = {7, 7, 7}, b = {7, 7, 7};
+        EXPECT_EQ(nav.Mesh().closestPointOnPolyInTile(tile, c.poly, c.pos.data(), a.data()), 1) << c.what;
+        EXPECT_EQ(nav.Mesh().IclosestPointOnPolyInTile(tile, c.poly, c.pos.data(), b.data()), 1) << c.what;
+        EXPECT_EQ(a, c.bySigned) << c.what;
+        EXPECT_EQ(b, c.byUnsigned) << c.what;
+    }
+}
+
 TEST_F(NavQuery, StaleReferencesAreRefused) {
     const uint32_t old = m_Nav.Poly(1, 0, 0);
     ASSERT_EQ(Mesh().RemoveTile(Mesh().GetTileRefAt(1, 0), nullptr, nullptr, 0), 1);

@@ -11,6 +11,7 @@
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_globalservices.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_svrstartupcfg.h"
 
@@ -268,6 +269,24 @@ TEST_F(CrossSvrWar, SecondConnectionOfARegisteredChildIsADuplicate) {
     close(first);
 }
 
+// The supervisor's link report names every hosted game server with a positive id and its
+// state: "101-0 102-0 " before, "101-0 102-1 " once 102 registered.
+TEST_F(CrossSvrWar, LinkReportShowsEachHostedServerState) {
+    EXPECT_EQ(SGlobalServices::CrossLinkText(war_->link), "101-0 102-0 ");
+    int fd = ConnectFrom("127.0.0.1", port_);
+    ASSERT_TRUE(SendFrame(fd, Reg(kChildB)));
+    ASSERT_TRUE(Pump("Idx:1 Connected"));
+    EXPECT_EQ(SGlobalServices::CrossLinkText(war_->link), "101-0 102-1 ");
+    close(fd);
+
+    SCrossSvrSettings unnamed = WarSettings(PickFreePort());
+    unnamed.childCnt = 3;
+    unnamed.nodes = {{0, "127.0.0.1", 7100}, {-4, "127.0.0.1", 7104}, {kChildB, "127.0.0.1", 7102}};
+    SLinkEnd other(unnamed);
+    ASSERT_TRUE(other.link.Init());
+    EXPECT_EQ(SGlobalServices::CrossLinkText(other.link), "102-0 ") << "ids 0 and below are left out";
+}
+
 TEST_F(CrossSvrWar, ServerIdsAndClientGates) {
     struct Case {
         int32_t id;
@@ -346,6 +365,7 @@ TEST(CrossSvrInit, StartFailuresAndAGameServerWithoutWarServer) {
         for (uint32_t t = 1; t <= 20; ++t) end.link.Breathe(t * 5000);
         EXPECT_TRUE(end.loger.lines.empty()) << c.name;
         EXPECT_FALSE(end.link.IsParentConnected());
+        EXPECT_EQ(SGlobalServices::CrossLinkText(end.link), "0");
         EXPECT_FALSE(end.link.SendMsgToParentSvr("x", 1));
         end.link.OrderReconnectParentSvr(1);
         EXPECT_EQ(end.loger.Find("Reconnect parent failed, because not need parent!"), "1/3/0");
@@ -370,6 +390,7 @@ TEST(CrossSvrGame, HangingAttemptRestartsOnlyWithTheSharedTimeout) {
         for (int i = 0; i < 15; ++i) end.link.Breathe(t += 1000);
         EXPECT_EQ(end.link.GetConnectingSince() != since, c.restarted) << c.timeout;
         EXPECT_FALSE(end.handler.Has("parent up"));
+        EXPECT_EQ(SGlobalServices::CrossLinkText(end.link), "0") << "an attempt is not a link";
         end.link.OutputConnectionParentSvrData();
         EXPECT_EQ(
             end.loger.Find("Connection Parent Svr Data Arrangement:\nConnectionIsNull:0 IsConnection:0"),
@@ -402,6 +423,8 @@ TEST(CrossSvrPair, RegisterKeepAliveExchangeAndRecover) {
     EXPECT_TRUE(game.link.IsParentConnected());
     EXPECT_EQ(war->handler.events, std::vector<std::string>{"child up 0"});
     EXPECT_EQ(game.loger.Find("Parent Connected"), "0/1/1");
+    EXPECT_EQ(SGlobalServices::CrossLinkText(game.link), "1");
+    EXPECT_EQ(SGlobalServices::CrossLinkText(war->link), "101-1 102-0 ");
 
     // Kept alive by pings for a minute of link time.
     for (int i = 0; i < 12; ++i)
@@ -452,6 +475,7 @@ TEST(CrossSvrPair, RegisterKeepAliveExchangeAndRecover) {
     war->link.Breathe(clock.now);
     EXPECT_TRUE(war->handler.Has("child down 0 before shutdown"));
     EXPECT_FALSE(war->link.IsChildConnected(0));
+    EXPECT_EQ(SGlobalServices::CrossLinkText(war->link), "101-0 102-0 ");
     EXPECT_EQ(war->loger.Find("Child Idx:0 Disconnected loose connection"), "0/1/1");
     war->handler.events.clear();
     ASSERT_TRUE(clock.PumpUntil(both, [&] { return war->handler.Has("child up 0"); }));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/zor_runnerloger.h"
 #include "zor_coretables.h"
 
 namespace {
@@ -41,12 +42,26 @@ TEST(ToolTxtTest, TextsByKindFileAndNumber) {
     }
 }
 
+// A text over 2047 bytes fails the build. The calling core's logger says why; the loading
+// thread at start-up runs no core and writes nothing.
 TEST(ToolTxtTest, ATooLongTextFailsTheLoad) {
+    const std::string line = " -> server start failed, because tooltxt str so long\n";
     servertest::CoreTables tables;
     cfgtest::Write("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText));
     EXPECT_TRUE(tables.Load());
     cfgtest::Write("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText + 1));
     EXPECT_FALSE(tables.Load());
+    EXPECT_EQ(cfgtest::Read(kRunningLogPath).find(line), std::string::npos);
+
+    zortest::STestCenterCore center(1);
+    zortest::SOnCore on(&center);
+    ASSERT_EQ(center.GetLoger().Init(), 1);
+    ILogicCfg* txt = SToolTxt::m_Creator.Create();
+    txt->Preload();
+    EXPECT_FALSE(txt->Reload(nullptr));
+    txt->Release();
+    center.GetLoger().Unit();
+    EXPECT_NE(cfgtest::Read(kRunningLogPath).find(line), std::string::npos);
 }
 
 TEST(AvatarNameTest, CharacterRules) {
