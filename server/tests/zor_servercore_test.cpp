@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "server/tests/zor_testcore.h"
 #include "server/zor_svrstartupcfg.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST_F(DBProcsTest, AWarServerOpensTheChannelsOfEveryHostedServer) {
 // A channel that cannot be opened is logged with the client library's error and the name
 // of the database; the channels opened before it stay.
 TEST_F(DBProcsTest, AFailedChannelIsLoggedAndFailsTheCore) {
-    std::filesystem::remove(kRunningLogPath);
+    zortest::STempDir dir(zortest::STempDir::kEnter);  // the center writes "./svrrunnig.log"
     zortest::STestCore<SCenterCore> core(1);
     zortest::SOnCore on(&core);
     core.GetLoger().Init();
@@ -140,8 +140,7 @@ TEST_F(DBProcsTest, AFailedChannelIsLoggedAndFailsTheCore) {
     EXPECT_NE(SGetLogProcedure(0), nullptr);
     EXPECT_EQ(SGetProcedure(1), nullptr);
     core.GetLoger().Unit();
-    std::ifstream in(kRunningLogPath);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = zortest::ReadFile(kRunningLogPath);
     uint32_t error = 0;
     m_service->GetCnnError(error);
     EXPECT_NE(error, 0u);

@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "config/tests/zor_cfgtestutil.h"
 #include "server/zor_startuplog.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -165,19 +166,19 @@ TEST(SvrStartupCfgTest, NameMaps) {
 }
 
 TEST(SvrStartupCfgTest, LoadsTheFileAndKeepsSecretsOutOfTheLog) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SOpenStartupLog("./svrstartup.log");
     CfgPtr missing(static_cast<SSvrStartupCfg*>(g_SvrStartupCfgCreator.Create()));
     missing->Preload();
     EXPECT_FALSE(missing->Reload(nullptr));
-    cfgtest::Write("./svrstartup.ini", kFull);
+    zortest::WriteFile("./svrstartup.ini", kFull);
     CfgPtr c(static_cast<SSvrStartupCfg*>(g_SvrStartupCfgCreator.Create()));
     c->Preload();
     ASSERT_TRUE(c->Reload(nullptr));
     EXPECT_STREQ(c->GateId2Name(1), "Gate one");
     SWriteStartupLog("Svr Startup cfg failed.");
     SCloseStartupLog();
-    const std::string log = cfgtest::Read("./svrstartup.log");
+    const std::string log = zortest::ReadFile("./svrstartup.log");
     EXPECT_NE(log.find("Svr Startup cfg failed."), std::string::npos);
     for (const char* secret : {"dbsecret", "paysecret", "joinsecret", "logsecret", "nodesecret"}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/zor_testfile.h"
 #include "zor_coretables.h"
 
 namespace {
@@ -19,9 +20,9 @@ std::string Texts(int count, size_t length = 0) {
 
 TEST(ToolTxtTest, TextsByKindFileAndNumber) {
     servertest::CoreTables tables;
-    cfgtest::Write("./settings/scriptres/dlg_1_res.txt", Texts(3));
-    cfgtest::Write("./settings/scriptres/movie_7167_res.txt", Texts(80));
-    cfgtest::Write("./settings/scriptres/task_7168_res.txt", Texts(1));
+    zortest::WriteFile("./settings/scriptres/dlg_1_res.txt", Texts(3));
+    zortest::WriteFile("./settings/scriptres/movie_7167_res.txt", Texts(80));
+    zortest::WriteFile("./settings/scriptres/task_7168_res.txt", Texts(1));
     ASSERT_TRUE(tables.Load());
     const SToolTxt* t = SGetToolTxt();
     ASSERT_NE(t, nullptr);
@@ -43,9 +44,9 @@ TEST(ToolTxtTest, TextsByKindFileAndNumber) {
 
 TEST(ToolTxtTest, ATooLongTextFailsTheLoad) {
     servertest::CoreTables tables;
-    cfgtest::Write("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText));
+    zortest::WriteFile("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText));
     EXPECT_TRUE(tables.Load());
-    cfgtest::Write("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText + 1));
+    zortest::WriteFile("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText + 1));
     EXPECT_FALSE(tables.Load());
 }
 
