@@ -1,3 +1,14 @@
+# The test support every test executable links (tests/support/): temporary directories,
+# whole-file helpers and the repository's path, passed in so a build folder anywhere finds it.
+if(ZOR_TESTS)
+  file(GLOB zor_testsupport_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/zor_*.cpp)
+  add_library(zor_testsupport STATIC ${zor_testsupport_srcs})
+  target_compile_options(zor_testsupport PRIVATE -Wall -Wextra)
+  target_include_directories(zor_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(zor_testsupport PUBLIC ZOR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_libraries(zor_testsupport PUBLIC GTest::gtest)
+endif()
+
 # zor_subsystem(<folder> [PART_OF folder] [USES folders...] [GAME] [LIBS libs...]
 #               [TEST_LABELS labels...])
 #
@@ -50,7 +61,7 @@ function(zor_subsystem name)
     # Tests sit on top of every layer and may include any folder's test helpers.
     target_include_directories(${name}_tests PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/tests
                                                      ${CMAKE_SOURCE_DIR}/tests)
-    target_link_libraries(${name}_tests PRIVATE zorath GTest::gtest GTest::gtest_main)
+    target_link_libraries(${name}_tests PRIVATE zorath zor_testsupport GTest::gtest GTest::gtest_main)
     gtest_discover_tests(${name}_tests
       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
       PROPERTIES LABELS "${name};${Z_TEST_LABELS}"

@@ -14,6 +14,8 @@
 #include "pet/zor_powerdropmgr.h"
 #include "player/zor_playerlvcfgmgr.h"
 #include "task/zor_taskcfgfamilies.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -127,9 +129,9 @@ TEST(CfgCatalogueTest, FamiliesStopOrSkipAtAMissingFile) {
          {"inlayeffectcfg1"}},
     };
     for (const FamilyCase& c : cases) {
-        cfgtest::WorkDir dir;
-        cfgtest::Write("./paklist.txt", "");
-        for (const char* f : c.files) cfgtest::Write(std::string("./settings/") + f, "Id\r\n1\r\n");
+        zortest::STempDir dir(zortest::STempDir::kEnter);
+        zortest::WriteFile("./paklist.txt", "");
+        for (const char* f : c.files) zortest::WriteFile(std::string("./settings/") + f, "Id\r\n1\r\n");
         IPakfileMgr* paks = SCreatePakfileMgr();
         ASSERT_NE(paks->Init("./paklist.txt", 0, nullptr), 0);
         SSetGlobalPakfileMgr(paks);
@@ -171,13 +173,13 @@ TEST(CfgCatalogueTest, WithEveryFileEachFamilyRegistersItsWholeRange) {
         {SGlobalRegInstRwdCfg, "map/instrwd/r%d.txt", "instrwd%d", 1, 64},
         {SGlobalRegRechargeRankCfg, "task/rechargerank/%d.txt", "RechargeRank%d", 1, 8},
     };
-    cfgtest::WorkDir dir;
-    cfgtest::Write("./paklist.txt", "");
+    zortest::STempDir dir(zortest::STempDir::kEnter);
+    zortest::WriteFile("./paklist.txt", "");
     char text[256];
     for (const Range& r : ranges) {
         for (int n = r.first; n <= r.last + 1; ++n) {
             snprintf(text, sizeof(text), r.pathFmt, n);
-            cfgtest::Write(std::string("./settings/") + text, "Id\r\n1\r\n");
+            zortest::WriteFile(std::string("./settings/") + text, "Id\r\n1\r\n");
         }
     }
     IPakfileMgr* paks = SCreatePakfileMgr();

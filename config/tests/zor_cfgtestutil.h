@@ -1,56 +1,14 @@
-// Test fixtures of the table tests: a private directory that a test may work in, text
-// files written into it, and a counted table whose creator can be told to fail.
+// Test fixtures of the table tests: tab texts built from rows of cells, and a counted table
+// whose creator can be told to fail. Directories and files come from tests/support.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/zor_logiccfg.h"
-#include "runtime/zor_dir.h"
-#include "runtime/zor_fileloader.h"
 
 namespace cfgtest {
-
-// A fresh directory under /tmp, entered for the test's lifetime and removed afterwards.
-class WorkDir {
-public:
-    WorkDir() {
-        char tmpl[] = "/tmp/zorcfgtestXXXXXX";
-        path_ = mkdtemp(tmpl);
-        char cwd[4096];
-        old_ = getcwd(cwd, sizeof(cwd)) ? cwd : "";
-        EXPECT_EQ(chdir(path_.c_str()), 0);
-    }
-    ~WorkDir() {
-        if (chdir(old_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_;
-        SDirDelete(path_.c_str());
-    }
-    WorkDir(const WorkDir&) = delete;
-    WorkDir& operator=(const WorkDir&) = delete;
-
-private:
-    std::string path_;
-    std::string old_;
-};
-
-// Writes text to a disk file, making its folders.
-inline void Write(const std::string& path, const std::string& text) {
-    ASSERT_TRUE(SSaveWholeFile(path.c_str(), text.data(), text.size())) << path;
-}
-
-inline std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // Tab rows from lines of cells; cells are joined by TAB and rows end with CR LF.
 inline std::string Tab(const std::vector<std::vector<std::string>>& rows) {

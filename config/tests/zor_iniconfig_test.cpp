@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_cfgtestutil.h"
 
 namespace {
@@ -32,7 +34,7 @@ public:
 };
 
 CfgPtr Load(SIniConfigCreator& c, const std::string& text, const ILogicCfg* previous = nullptr) {
-    cfgtest::Write(c.GetPath(), text);
+    zortest::WriteFile(c.GetPath(), text);
     CfgPtr t(static_cast<SIniConfigHelper*>(c.Create()));
     t->Preload();
     EXPECT_TRUE(t->Reload(previous));
@@ -55,7 +57,7 @@ TEST(IniConfigTest, DeclarationPacksKeysAndSections) {
 }
 
 TEST(IniConfigTest, ValuesDefaultsAndBounds) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
     CfgPtr t = Load(c, "[A]\r\nX=42\r\nName=abcdefghijklmnopqrst\r\nRate=1.5\r\n[B]\r\nY=\r\n");
     EXPECT_EQ(t->GetInt(0, 0), 42);
@@ -80,7 +82,7 @@ TEST(IniConfigTest, ValuesDefaultsAndBounds) {
 }
 
 TEST(IniConfigTest, OnlyKeysWithANonZeroCompanionTakeTheNewFile) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
     CfgPtr old = Load(c, "[A]\r\nX=1\r\nName=old\r\nRate=1\r\n");
     struct Case {
@@ -113,13 +115,13 @@ TEST(IniConfigTest, ReloadMemIsAFirstLoad) {
 }
 
 TEST(IniConfigTest, AMissingFileOrAnEmptyDeclarationFails) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
     CfgPtr t(static_cast<SIniConfigHelper*>(c.Create()));
     t->Preload();
     EXPECT_FALSE(t->Reload(nullptr));
     SIniConfigCreator none("./none.ini");
-    cfgtest::Write("./none.ini", "[A]\r\nX=1\r\n");
+    zortest::WriteFile("./none.ini", "[A]\r\nX=1\r\n");
     CfgPtr e(static_cast<SIniConfigHelper*>(none.Create()));
     e->Preload();
     EXPECT_FALSE(e->Reload(nullptr));
@@ -127,10 +129,10 @@ TEST(IniConfigTest, AMissingFileOrAnEmptyDeclarationFails) {
 }
 
 TEST(IniConfigTest, GenCfgWritesEveryKeyWithItsCompanion) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
     ASSERT_EQ(c.GenCfg(), 1);
-    const std::string text = cfgtest::Read("./sample.ini");
+    const std::string text = zortest::ReadFile("./sample.ini");
     for (const char* line : {"[A]\r\n", "X=\r\n", "XUpdatable=\r\n", "NameUpdatable=\r\n",
                              "RateUpdatable=\r\n", "[B]\r\n", "YUpdatable=\r\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "server/zor_startuplog.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_cfgtestutil.h"
 
 using cfgtest::SCountedCfg;
@@ -131,7 +133,7 @@ TEST_F(LogicCfgMgrTest, AFailingTableLogsItsNameAndStopsTheLoad) {
         {"a reader never switched", false, false, true},
     };
     for (const Case& c : cases) {
-        cfgtest::WorkDir dir;
+        zortest::STempDir dir(zortest::STempDir::kEnter);
         SOpenStartupLog("./svrstartup.log");
         SSetCfgFailureLog(&SWriteStartupLog);
         MgrPtr m(SCreateLogicCfgMgr());
@@ -144,7 +146,7 @@ TEST_F(LogicCfgMgrTest, AFailingTableLogsItsNameAndStopsTheLoad) {
         ReaderPtr stale(c.staleReader ? m->AquireCfgReader("bad") : nullptr);
         EXPECT_EQ(m->LoadAll(), 0) << c.what;
         SCloseStartupLog();
-        EXPECT_NE(cfgtest::Read("./svrstartup.log").find(" -> bad Cfg Load Failed\n"), std::string::npos)
+        EXPECT_NE(zortest::ReadFile("./svrstartup.log").find(" -> bad Cfg Load Failed\n"), std::string::npos)
             << c.what;
         EXPECT_EQ(ok.made.load(), 1) << c.what;
         EXPECT_EQ(later.made.load(), 0) << c.what;

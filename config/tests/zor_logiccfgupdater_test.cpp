@@ -13,6 +13,8 @@
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "config/zor_tabconfig.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_cfgtestutil.h"
 #include "zor_paktestutil.h"
 
@@ -145,7 +147,7 @@ TEST_F(LogicCfgUpdaterTest, ReleasingDuringAReloadCancelsAndWaits) {
 }
 
 TEST_F(LogicCfgUpdaterTest, WithoutAPakManagerEveryTaskStaysPending) {
-    cfgtest::WorkDir dir;  // no pak manager and no ./paklist.txt
+    zortest::STempDir dir(zortest::STempDir::kEnter);  // no pak manager and no ./paklist.txt
     UpdaterPtr paks(mgr->AquireCfgUpdater(1));
     ASSERT_EQ(paks->BeginUpdate({"A"}), 1);
     ASSERT_TRUE(WaitFor([&] { return !paks->IsUpdating(); }));
@@ -156,12 +158,12 @@ TEST_F(LogicCfgUpdaterTest, WithoutAPakManagerEveryTaskStaysPending) {
 
 // After start-up the archives are closed; a reload opens them for its own duration.
 TEST_F(LogicCfgUpdaterTest, AReloadReadsTablesFromTheArchivesOfThePakList) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     const std::string v2 = cfgtest::Tab({{"Id"}, {"1"}, {"2"}});
     ASSERT_TRUE(SDirCreate("paks", false));
     paktest::MakePak("paks/base.zpk", {{"./settings/t.txt", v2}});
-    cfgtest::Write("./paklist.txt", paktest::PakList({"base.zpk"}, 0, {}));
-    cfgtest::Write("./settings/t.txt", cfgtest::Tab({{"Id"}, {"1"}, {"1"}}));
+    zortest::WriteFile("./paklist.txt", paktest::PakList({"base.zpk"}, 0, {}));
+    zortest::WriteFile("./settings/t.txt", cfgtest::Tab({{"Id"}, {"1"}, {"1"}}));
     IPakfileMgr* paks = SCreatePakfileMgr();
     SSetGlobalPakfileMgr(paks);
     STabConfigCreator creator("./settings/t.txt");

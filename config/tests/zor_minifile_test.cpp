@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_paktestutil.h"
 
 using namespace paktest;
@@ -25,11 +27,11 @@ void MakeMini(const std::string& path, const std::string& body, int64_t sizeDelt
 }
 
 TEST(PakMini, OpensReadsSeeksAndChecks) {
-    TempDir dir;
+    zortest::STempDir dir;
     const std::string body = Pattern(20000);
-    const std::string path = dir / "m.ssk";
+    const std::string path = dir.Path("m.ssk");
     MakeMini(path, body);
-    EXPECT_EQ(ReadFile(path).size(), body.size() + 32);
+    EXPECT_EQ(zortest::ReadFile(path).size(), body.size() + 32);
     void* h = SPakMiniOpen(path.c_str());
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(SPakMiniGetFileSize(h), body.size());
@@ -51,16 +53,16 @@ TEST(PakMini, OpensReadsSeeksAndChecks) {
     EXPECT_EQ(SPakMiniGetFilePointer(h), body.size() - 5);
     SPakMiniClose(h);
 
-    std::string damaged = ReadFile(path);
+    std::string damaged = zortest::ReadFile(path);
     damaged[7] = char(damaged[7] ^ 1);
-    WriteFile(path, damaged);
+    zortest::WriteFile(path, damaged);
     EXPECT_EQ(SPakMiniChkCRCPath(path.c_str()), 0);
-    EXPECT_EQ(SPakMiniChkCRCPath((dir / "none.ssk").c_str()), 0);
+    EXPECT_EQ(SPakMiniChkCRCPath(dir.Path("none.ssk").c_str()), 0);
 }
 
 TEST(PakMini, UnsoundFilesDoNotOpen) {
-    TempDir dir;
-    const std::string path = dir / "m.ssk";
+    zortest::STempDir dir;
+    const std::string path = dir.Path("m.ssk");
     MakeMini(path, "", 0, false);
     void* h = SPakMiniOpen(path.c_str());
     ASSERT_NE(h, nullptr);  // 32 bytes, stored size 0: an empty mini file
@@ -73,13 +75,13 @@ TEST(PakMini, UnsoundFilesDoNotOpen) {
     MakeMini(path, "some body", +1);
     EXPECT_EQ(SPakMiniOpen(path.c_str()), nullptr);
     MakeMini(path, "some body");
-    std::string bad = ReadFile(path);
+    std::string bad = zortest::ReadFile(path);
     bad[bad.size() - 32] = 'X';  // magic
-    WriteFile(path, bad);
+    zortest::WriteFile(path, bad);
     EXPECT_EQ(SPakMiniOpen(path.c_str()), nullptr);
-    WriteFile(path, "short");
+    zortest::WriteFile(path, "short");
     EXPECT_EQ(SPakMiniOpen(path.c_str()), nullptr);
-    EXPECT_EQ(SPakMiniOpen((dir / "missing").c_str()), nullptr);
+    EXPECT_EQ(SPakMiniOpen(dir.Path("missing").c_str()), nullptr);
 
     EXPECT_EQ(SPakMiniGetFileSize(nullptr), 0u);
     EXPECT_EQ(SPakMiniRead(nullptr, nullptr, 1, nullptr), 0);

@@ -13,6 +13,8 @@
 #include "config/zor_paksearch.h"
 #include "config/zor_paktools.h"
 #include "config/zor_pakwriter.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_paktestutil.h"
 
 using namespace paktest;
@@ -23,14 +25,14 @@ constexpr unsigned int kNew = kPakCreateAlways | kPakCreateFullHeader | kPakCrea
 constexpr uint32_t Z = 131072;
 
 // Writes each (name, bytes) to disk and adds it with the flags; the archive is closed.
-void MakeArchive(const TempDir& dir, const std::string& path, uint32_t hashSize,
+void MakeArchive(const zortest::STempDir& dir, const std::string& path, uint32_t hashSize,
                  const std::vector<std::pair<std::string, std::string>>& files, unsigned int flags) {
     void* ar = nullptr;
     ASSERT_EQ(SPakCreateArchiveEx(path.c_str(), kNew, hashSize, &ar), 1);
     int n = 0;
     for (const auto& [name, bytes] : files) {
-        const std::string disk = dir / ("src" + std::to_string(n++));
-        WriteFile(disk, bytes);
+        const std::string disk = dir.Path("src" + std::to_string(n++));
+        zortest::WriteFile(disk, bytes);
         ASSERT_EQ(SPakAddFile(ar, disk.c_str(), name.c_str(), flags), 1) << name << " errno " << errno;
     }
     ASSERT_EQ(SPakCloseArchive(ar), 1);
@@ -54,14 +56,14 @@ std::string ReadAll(void* ar, const char* name, unsigned int piece) {
 }
 
 TEST(PakArchive, HashTableSizesAreRoundedToPowersOfTwo) {
-    TempDir dir;
+    zortest::STempDir dir;
     const std::pair<unsigned int, unsigned int> cases[] = {
         {0, 4}, {5, 8}, {16, 16}, {1000, 1024}, {300000, 262144}};
     for (auto [asked, made] : cases) {
         void* ar = nullptr;
-        ASSERT_EQ(SPakCreateArchiveEx((dir / "t.zpk").c_str(), kNew, asked, &ar), 1);
+        ASSERT_EQ(SPakCreateArchiveEx(dir.Path("t.zpk").c_str(), kNew, asked, &ar), 1);
         ASSERT_EQ(SPakCloseArchive(ar), 1);
-        ASSERT_EQ(SPakOpenArchive((dir / "t.zpk").c_str(), 0, 0, &ar), 1);
+        ASSERT_EQ(SPakOpenArchive(dir.Path("t.zpk").c_str(), 0, 0, &ar), 1);
         EXPECT_EQ(SPakGetFileInfo(ar, kPakInfoHashSize), made);
         EXPECT_EQ(SPakGetFileInfo(ar, kPakInfoSectorSize), Z);
         EXPECT_EQ(SPakHasFile(ar, "(listfile)"), 1);
@@ -73,7 +75,7 @@ TEST(PakArchive, HashTableSizesAreRoundedToPowersOfTwo) {
 // Every size that matters around the sector size, in every layout, read back whole and
 // in awkward pieces, with the recorded CRC-32 and MD5.
 TEST(PakArchive, RoundTripsEverySizeInEveryLayout) {
-    TempDir dir;
+    zortest::STempDir dir;
     const uint32_t sizes[] = {0, 3, 20, Z - 1, Z, Z + 1, 5 * 1024 * 1024};
     const unsigned int layouts[] = {
         0,
@@ -87,7 +89,7 @@ TEST(PakArchive, RoundTripsEverySizeInEveryLayout) {
         std::vector<std::pair<std::string, std::string>> files;
         for (uint32_t size : sizes)
             files.push_back({"./data/f" + std::to_string(size) + ".bin", Pattern(size, size + layout)});
-        const std::string path = dir / "r.zpk";
+        const std::string path = dir.Path("r.zpk");
         MakeArchive(dir, path, 64, files, layout);
         void* ar = nullptr;
         ASSERT_EQ(SPakOpenArchive(path.c_str(), 0, 0, &ar), 1);
@@ -118,12 +120,12 @@ TEST(PakArchive, RoundTripsEverySizeInEveryLayout) {
 }
 
 TEST(PakArchive, ReadsAcrossSectorsThroughTheCacheAndSeeks) {
-    TempDir dir;
+    zortest::STempDir dir;
     const std::string bytes = Pattern(3 * Z + 77), small = "abc";
     for (unsigned int layout : {0u, kPakFileCompressed | kPakFileScrambled}) {
-        MakeArchive(dir, dir / "s.zpk", 16, {{"big", bytes}, {"small", small}}, layout);
+        MakeArchive(dir, dir.Path("s.zpk"), 16, {{"big", bytes}, {"small", small}}, layout);
         void* ar = nullptr;
-        ASSERT_EQ(SPakOpenArchive((dir / "s.zpk").c_str(), 0, 0, &ar), 1);
+        ASSERT_EQ(SPakOpenArchive(dir.Path("s.zpk").c_str(), 0, 0, &ar), 1);
         void* f = nullptr;
         ASSERT_EQ(SPakOpenFileEx(ar, "big", kPakScopeByName, &f, 1), 1);
         char buf[16];
@@ -156,10 +158,10 @@ TEST(PakArchive, ReadsAcrossSectorsThroughTheCacheAndSeeks) {
 }
 
 TEST(PakArchive, EmptyFileReadsNothing) {
-    TempDir dir;
-    MakeArchive(dir, dir / "e.zpk", 8, {{"empty", ""}}, kPakFileCompressed);
+    zortest::STempDir dir;
+    MakeArchive(dir, dir.Path("e.zpk"), 8, {{"empty", ""}}, kPakFileCompressed);
     void* ar = nullptr;
-    ASSERT_EQ(SPakOpenArchive((dir / "e.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("e.zpk").c_str(), 0, 0, &ar), 1);
     void* f = nullptr;
     ASSERT_EQ(SPakOpenFileEx(ar, "empty", kPakScopeByName, &f, 0), 1);
     char c;
@@ -173,17 +175,17 @@ TEST(PakArchive, EmptyFileReadsNothing) {
 }
 
 TEST(PakArchive, HeaderAtALaterOffsetIsFound) {
-    TempDir dir;
+    zortest::STempDir dir;
     const std::string bytes = Pattern(Z + 5);
-    MakeArchive(dir, dir / "a.zpk", 16, {{"x", bytes}}, kPakFileScrambled | kPakFileCompressed);
+    MakeArchive(dir, dir.Path("a.zpk"), 16, {{"x", bytes}}, kPakFileScrambled | kPakFileCompressed);
     for (size_t junk : {512u, 1024u}) {
-        WriteFile(dir / "b.zpk", Pattern(junk, 9) + ReadFile(dir / "a.zpk"));
+        zortest::WriteFile(dir.Path("b.zpk"), Pattern(junk, 9) + zortest::ReadFile(dir.Path("a.zpk")));
         void* ar = nullptr;
-        ASSERT_EQ(SPakOpenArchive((dir / "b.zpk").c_str(), 0, 0, &ar), 1);
+        ASSERT_EQ(SPakOpenArchive(dir.Path("b.zpk").c_str(), 0, 0, &ar), 1);
         EXPECT_EQ(ReadAll(ar, "x", 1000), bytes);
         SPakCloseArchive(ar);
         // Read as the short form, positions keep working below 4 GiB.
-        ASSERT_EQ(SPakOpenArchive((dir / "b.zpk").c_str(), 0, kPakOpenShortHeader, &ar), 1);
+        ASSERT_EQ(SPakOpenArchive(dir.Path("b.zpk").c_str(), 0, kPakOpenShortHeader, &ar), 1);
         EXPECT_EQ(ReadAll(ar, "x", 70000), bytes);
         SPakCloseArchive(ar);
     }
@@ -201,20 +203,20 @@ std::vector<std::string> CollidingNames(uint32_t hashSize, size_t count) {
 }
 
 TEST(PakArchive, RemovingAFileInAProbeChainKeepsLaterFilesFindable) {
-    TempDir dir;
+    zortest::STempDir dir;
     const auto names = CollidingNames(64, 3);
     std::vector<std::pair<std::string, std::string>> files;
     for (size_t i = 0; i < names.size(); ++i) files.push_back({names[i], Pattern(100 + i, uint32_t(i))});
-    MakeArchive(dir, dir / "p.zpk", 64, files, 0);
+    MakeArchive(dir, dir.Path("p.zpk"), 64, files, 0);
     void* ar = nullptr;
-    ASSERT_EQ(SPakCreateArchiveEx((dir / "p.zpk").c_str(), kPakOpenExisting, 0, &ar), 1);
+    ASSERT_EQ(SPakCreateArchiveEx(dir.Path("p.zpk").c_str(), kPakOpenExisting, 0, &ar), 1);
     ASSERT_EQ(SPakRemoveFile(ar, names[1].c_str()), 1);
     EXPECT_EQ(SPakRemoveFile(ar, names[1].c_str()), 0);
     EXPECT_EQ(errno, kPakErrNotFound);
     EXPECT_EQ(SPakRemoveFile(ar, "(LISTFILE)"), 0);
     EXPECT_EQ(errno, kPakErrAccessDenied);
     ASSERT_EQ(SPakCloseArchive(ar), 1);
-    ASSERT_EQ(SPakOpenArchive((dir / "p.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("p.zpk").c_str(), 0, 0, &ar), 1);
     EXPECT_EQ(SPakHasFile(ar, names[1].c_str()), 0);
     EXPECT_EQ(ReadAll(ar, names[0].c_str(), 50), files[0].second);
     EXPECT_EQ(ReadAll(ar, names[2].c_str(), 50), files[2].second);
@@ -232,27 +234,27 @@ TEST(PakArchive, RemovingAFileInAProbeChainKeepsLaterFilesFindable) {
 }
 
 TEST(PakArchive, AddingTwiceNeedsTheReplaceFlag) {
-    TempDir dir;
+    zortest::STempDir dir;
     void* ar = nullptr;
-    ASSERT_EQ(SPakCreateArchiveEx((dir / "d.zpk").c_str(), kNew, 16, &ar), 1);
-    WriteFile(dir / "one", "first");
-    WriteFile(dir / "two", "second version");
-    ASSERT_EQ(SPakAddFile(ar, (dir / "one").c_str(), "f", 0), 1);
-    EXPECT_EQ(SPakAddFile(ar, (dir / "two").c_str(), "f", 0), 0);
+    ASSERT_EQ(SPakCreateArchiveEx(dir.Path("d.zpk").c_str(), kNew, 16, &ar), 1);
+    zortest::WriteFile(dir.Path("one"), "first");
+    zortest::WriteFile(dir.Path("two"), "second version");
+    ASSERT_EQ(SPakAddFile(ar, dir.Path("one").c_str(), "f", 0), 1);
+    EXPECT_EQ(SPakAddFile(ar, dir.Path("two").c_str(), "f", 0), 0);
     EXPECT_EQ(errno, kPakErrExists);
-    ASSERT_EQ(SPakAddFile(ar, (dir / "two").c_str(), "f", kPakReplaceExisting | kPakFileScrambled), 1);
+    ASSERT_EQ(SPakAddFile(ar, dir.Path("two").c_str(), "f", kPakReplaceExisting | kPakFileScrambled), 1);
     EXPECT_EQ(ReadAll(ar, "f", 100), "second version");
-    EXPECT_EQ(SPakAddFile(ar, (dir / "missing").c_str(), "g", 0), 0);
+    EXPECT_EQ(SPakAddFile(ar, dir.Path("missing").c_str(), "g", 0), 0);
     EXPECT_EQ(SPakHasFile(ar, "g"), 0);
     ASSERT_EQ(SPakCloseArchive(ar), 1);
-    ASSERT_EQ(SPakOpenArchive((dir / "d.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("d.zpk").c_str(), 0, 0, &ar), 1);
     EXPECT_EQ(ReadAll(ar, "f", 100), "second version");
     SPakCloseArchive(ar);
 }
 
 TEST(PakArchive, DispositionsOfCreation) {
-    TempDir dir;
-    const std::string path = dir / "c.zpk";
+    zortest::STempDir dir;
+    const std::string path = dir.Path("c.zpk");
     void* ar = reinterpret_cast<void*>(1);
     EXPECT_EQ(SPakCreateArchiveEx(path.c_str(), kPakOpenExisting | kPakCreateFullHeader, 4, &ar), 0);
     EXPECT_EQ(errno, kPakErrNotFound);
@@ -263,7 +265,7 @@ TEST(PakArchive, DispositionsOfCreation) {
     ASSERT_EQ(SPakCreateArchiveEx(path.c_str(), kPakOpenAlways | kPakCreateFullHeader, 4, &ar), 1);
     EXPECT_EQ(ReadAll(ar, "kept", 100), "kept bytes");
     SPakCloseArchive(ar);
-    WriteFile(path, "not an archive");
+    zortest::WriteFile(path, "not an archive");
     ASSERT_EQ(SPakCreateArchiveEx(path.c_str(), kPakOpenAlways | kPakCreateFullHeader, 4, &ar), 1);
     EXPECT_EQ(SPakHasFile(ar, "kept"), 0);
     SPakCloseArchive(ar);
@@ -278,12 +280,12 @@ TEST(PakArchive, DispositionsOfCreation) {
 }
 
 TEST(PakArchive, SearchesByPatternAndByListFile) {
-    TempDir dir;
+    zortest::STempDir dir;
     MakeArchive(
-        dir, dir / "w.zpk", 32,
+        dir, dir.Path("w.zpk"), 32,
         {{"./settings/item.txt", "1"}, {"./settings/npc/npccfg.ini", "22"}, {"./scripts/a.lua", "333"}}, 0);
     void* ar = nullptr;
-    ASSERT_EQ(SPakOpenArchive((dir / "w.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("w.zpk").c_str(), 0, 0, &ar), 1);
     struct Case {
         const char* pattern;
         std::set<std::string> names;
@@ -317,29 +319,29 @@ TEST(PakArchive, SearchesByPatternAndByListFile) {
     SPakCloseArchive(ar);
 
     // Without "(listfile)" names are unknown until a list file supplies them.
-    ASSERT_EQ(SPakOpenArchive((dir / "w.zpk").c_str(), 0, kPakOpenNoListFile, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("w.zpk").c_str(), 0, kPakOpenNoListFile, &ar), 1);
     EXPECT_EQ(SPakFindFirstFile(ar, "*", &d, nullptr), nullptr);
     SPakCloseArchive(ar);
-    ASSERT_EQ(SPakOpenArchive((dir / "w.zpk").c_str(), 0, 0, &ar), 1);
-    WriteFile(dir / "list.txt", "  ./scripts/a.lua\r\n\r\n./unknown\n");
-    s = SPakFindFirstFile(ar, "*.lua", &d, (dir / "list.txt").c_str());
+    ASSERT_EQ(SPakOpenArchive(dir.Path("w.zpk").c_str(), 0, 0, &ar), 1);
+    zortest::WriteFile(dir.Path("list.txt"), "  ./scripts/a.lua\r\n\r\n./unknown\n");
+    s = SPakFindFirstFile(ar, "*.lua", &d, dir.Path("list.txt").c_str());
     ASSERT_NE(s, nullptr);
     EXPECT_STREQ(d.fileName, "./scripts/a.lua");
     SPakFindClose(s);
-    EXPECT_EQ(SPakFindFirstFile(ar, "*", &d, (dir / "nolist.txt").c_str()), nullptr);
+    EXPECT_EQ(SPakFindFirstFile(ar, "*", &d, dir.Path("nolist.txt").c_str()), nullptr);
     SPakCloseArchive(ar);
 }
 
 TEST(PakArchive, MergeCopiesFilesCodesAndNames) {
-    TempDir dir;
+    zortest::STempDir dir;
     const std::string big = Pattern(2 * Z + 3);
-    MakeArchive(dir, dir / "src.zpk", 16, {{"a.txt", "aaa"}, {"big.bin", big}},
+    MakeArchive(dir, dir.Path("src.zpk"), 16, {{"a.txt", "aaa"}, {"big.bin", big}},
                 kPakFileScrambled | kPakFileCompressed);
-    MakeArchive(dir, dir / "dst.zpk", 64, {{"a.txt", "old"}, {"keep", "kept"}}, 0);
-    ASSERT_EQ(SPakCombineArchive((dir / "dst.zpk").c_str(), (dir / "src.zpk").c_str()), 1);
-    EXPECT_EQ(SPakCombineArchive((dir / "dst.zpk").c_str(), (dir / "dst.zpk").c_str()), 0);
+    MakeArchive(dir, dir.Path("dst.zpk"), 64, {{"a.txt", "old"}, {"keep", "kept"}}, 0);
+    ASSERT_EQ(SPakCombineArchive(dir.Path("dst.zpk").c_str(), dir.Path("src.zpk").c_str()), 1);
+    EXPECT_EQ(SPakCombineArchive(dir.Path("dst.zpk").c_str(), dir.Path("dst.zpk").c_str()), 0);
     void* ar = nullptr;
-    ASSERT_EQ(SPakOpenArchive((dir / "dst.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("dst.zpk").c_str(), 0, 0, &ar), 1);
     EXPECT_EQ(ReadAll(ar, "a.txt", 10), "aaa");
     EXPECT_EQ(ReadAll(ar, "big.bin", 9999), big);
     EXPECT_EQ(ReadAll(ar, "keep", 10), "kept");
@@ -354,14 +356,14 @@ TEST(PakArchive, MergeCopiesFilesCodesAndNames) {
 }
 
 TEST(PakArchive, ExtractVerifyExtVersionsAndReport) {
-    TempDir dir;
+    zortest::STempDir dir;
     const std::string bytes = Pattern(Z + 9);
-    MakeArchive(dir, dir / "t.zpk", 16, {{"./x/file.bin", bytes}}, kPakFileCompressed);
+    MakeArchive(dir, dir.Path("t.zpk"), 16, {{"./x/file.bin", bytes}}, kPakFileCompressed);
     void* ar = nullptr;
-    ASSERT_EQ(SPakCreateArchiveEx((dir / "t.zpk").c_str(), kPakOpenExisting, 0, &ar), 1);
-    ASSERT_EQ(SPakExtractFile(ar, "./x/file.bin", (dir / "out.bin").c_str()), 1);
-    EXPECT_EQ(ReadFile(dir / "out.bin"), bytes);
-    EXPECT_EQ(SPakExtractFile(ar, "./x/none", (dir / "none.bin").c_str()), 0);
+    ASSERT_EQ(SPakCreateArchiveEx(dir.Path("t.zpk").c_str(), kPakOpenExisting, 0, &ar), 1);
+    ASSERT_EQ(SPakExtractFile(ar, "./x/file.bin", dir.Path("out.bin").c_str()), 1);
+    EXPECT_EQ(zortest::ReadFile(dir.Path("out.bin")), bytes);
+    EXPECT_EQ(SPakExtractFile(ar, "./x/none", dir.Path("none.bin").c_str()), 0);
     EXPECT_EQ(SPakVerifyFile(ar, "./x/none", kPakVerifyCrc32), 0);
 
     const int32_t archiveVersion[5] = {1, 2, 3, 4, 0}, fileVersion[5] = {5, 6, 7, 8, 0};
@@ -372,11 +374,11 @@ TEST(PakArchive, ExtractVerifyExtVersionsAndReport) {
     EXPECT_EQ(SPakWriteFileExtVersion(f, (unsigned char*)fileVersion, 20), 1);
     SPakCloseFile(f);
     ASSERT_EQ(SPakResetArchiveListSaveFlag(ar, 1), 1);  // no change: the archive stays unchanged
-    WriteFile(dir / "pad", "pad");
-    ASSERT_EQ(SPakAddFile(ar, (dir / "pad").c_str(), "pad", 0), 1);  // marks the archive changed
+    zortest::WriteFile(dir.Path("pad"), "pad");
+    ASSERT_EQ(SPakAddFile(ar, dir.Path("pad").c_str(), "pad", 0), 1);  // marks the archive changed
     ASSERT_EQ(SPakCloseArchive(ar), 1);
 
-    ASSERT_EQ(SPakOpenArchive((dir / "t.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("t.zpk").c_str(), 0, 0, &ar), 1);
     int32_t v[5];
     EXPECT_EQ(SPakReadExtVersion(ar, (unsigned char*)v, 20), 20);
     EXPECT_EQ(v[3], 4);
@@ -400,14 +402,14 @@ TEST(PakArchive, ExtractVerifyExtVersionsAndReport) {
 }
 
 TEST(PakArchive, ArchivesWithoutAttributesAnswerNoAttribute) {
-    TempDir dir;
+    zortest::STempDir dir;
     void* ar = nullptr;
-    ASSERT_EQ(SPakCreateArchiveEx((dir / "n.zpk").c_str(), kPakCreateAlways | kPakCreateFullHeader, 8, &ar),
+    ASSERT_EQ(SPakCreateArchiveEx(dir.Path("n.zpk").c_str(), kPakCreateAlways | kPakCreateFullHeader, 8, &ar),
               1);
-    WriteFile(dir / "f", "0123456789");
-    ASSERT_EQ(SPakAddFile(ar, (dir / "f").c_str(), "f", 0), 1);
+    zortest::WriteFile(dir.Path("f"), "0123456789");
+    ASSERT_EQ(SPakAddFile(ar, dir.Path("f").c_str(), "f", 0), 1);
     ASSERT_EQ(SPakCloseArchive(ar), 1);
-    ASSERT_EQ(SPakOpenArchive((dir / "n.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("n.zpk").c_str(), 0, 0, &ar), 1);
     EXPECT_EQ(SPakHasFile(ar, "(attributes)"), 0);
     void* f = nullptr;
     ASSERT_EQ(SPakOpenFileEx(ar, "f", kPakScopeByName, &f, 0), 1);

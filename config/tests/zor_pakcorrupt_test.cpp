@@ -12,6 +12,8 @@
 #include "config/zor_paksearch.h"
 #include "config/zor_paktools.h"
 #include "config/zor_pakwriter.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_paktestutil.h"
 
 using namespace paktest;
@@ -22,18 +24,18 @@ constexpr uint32_t Z = 131072;
 constexpr uint32_t kHash = 16;
 
 // A sound archive of two files, its bytes returned.
-std::string SoundArchive(const TempDir& dir, unsigned int flags) {
+std::string SoundArchive(const zortest::STempDir& dir, unsigned int flags) {
     void* ar = nullptr;
-    const std::string path = dir / "sound.zpk";
+    const std::string path = dir.Path("sound.zpk");
     EXPECT_EQ(SPakCreateArchiveEx(path.c_str(),
                                   kPakCreateAlways | kPakCreateFullHeader | kPakCreateAttributes, kHash, &ar),
               1);
-    WriteFile(dir / "a", Pattern(2 * Z + 100));
-    WriteFile(dir / "b", Pattern(5000, 2));
-    EXPECT_EQ(SPakAddFile(ar, (dir / "a").c_str(), "a", flags), 1);
-    EXPECT_EQ(SPakAddFile(ar, (dir / "b").c_str(), "b", flags), 1);
+    zortest::WriteFile(dir.Path("a"), Pattern(2 * Z + 100));
+    zortest::WriteFile(dir.Path("b"), Pattern(5000, 2));
+    EXPECT_EQ(SPakAddFile(ar, dir.Path("a").c_str(), "a", flags), 1);
+    EXPECT_EQ(SPakAddFile(ar, dir.Path("b").c_str(), "b", flags), 1);
     EXPECT_EQ(SPakCloseArchive(ar), 1);
-    return ReadFile(path);
+    return zortest::ReadFile(path);
 }
 
 SPakHeader HeaderOf(const std::string& bytes) {
@@ -47,13 +49,13 @@ void PutHeader(std::string& bytes, const SPakHeader& h) {
 }
 
 // Opens the bytes as an archive; the result, with errno on failure.
-int OpenBytes(const TempDir& dir, const std::string& bytes, void** ar) {
-    WriteFile(dir / "bad.zpk", bytes);
-    return SPakOpenArchive((dir / "bad.zpk").c_str(), 0, 0, ar);
+int OpenBytes(const zortest::STempDir& dir, const std::string& bytes, void** ar) {
+    zortest::WriteFile(dir.Path("bad.zpk"), bytes);
+    return SPakOpenArchive(dir.Path("bad.zpk").c_str(), 0, 0, ar);
 }
 
 TEST(PakCorrupt, BrokenHeadersAndTablesAnswerTheirCodes) {
-    TempDir dir;
+    zortest::STempDir dir;
     const std::string sound = SoundArchive(dir, kPakFileCompressed);
     const SPakHeader h = HeaderOf(sound);
     struct Case {
@@ -105,16 +107,17 @@ TEST(PakCorrupt, BrokenHeadersAndTablesAnswerTheirCodes) {
         EXPECT_EQ(ar, nullptr) << c.what;
     }
     void* ar = nullptr;
-    EXPECT_EQ(SPakOpenArchive((dir / "missing.zpk").c_str(), 0, 0, &ar), 0);
+    EXPECT_EQ(SPakOpenArchive(dir.Path("missing.zpk").c_str(), 0, 0, &ar), 0);
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(SPakOpenArchive(std::string(300, 'x').c_str(), 0, 0, &ar), 0);
     EXPECT_EQ(errno, kPakErrInvalidParam);
 }
 
 // Rewrites one block entry of an archive in place through its writer.
-void ChangeBlock(const TempDir& dir, const char* name, const std::function<void(SPakBlockEntry&)>& change) {
+void ChangeBlock(const zortest::STempDir& dir, const char* name,
+                 const std::function<void(SPakBlockEntry&)>& change) {
     void* ar = nullptr;
-    ASSERT_EQ(SPakCreateArchiveEx((dir / "sound.zpk").c_str(), kPakOpenExisting, 0, &ar), 1);
+    ASSERT_EQ(SPakCreateArchiveEx(dir.Path("sound.zpk").c_str(), kPakOpenExisting, 0, &ar), 1);
     void* f = nullptr;
     ASSERT_EQ(SPakOpenFileEx(ar, name, kPakScopeByName, &f, 0), 1);
     SPAKArchive* a = static_cast<SPAKArchive*>(ar);
@@ -125,12 +128,12 @@ void ChangeBlock(const TempDir& dir, const char* name, const std::function<void(
 }
 
 TEST(PakCorrupt, UnknownBlockFlagsAreNotSupported) {
-    TempDir dir;
+    zortest::STempDir dir;
     for (uint32_t flag : {0x01000000u, 0x00000100u, 0x00000001u}) {
         SoundArchive(dir, 0);
         ChangeBlock(dir, "b", [flag](SPakBlockEntry& e) { e.flags |= flag; });
         void* ar = nullptr;
-        ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1);
+        ASSERT_EQ(SPakOpenArchive(dir.Path("sound.zpk").c_str(), 0, 0, &ar), 1);
         void* f = nullptr;
         EXPECT_EQ(SPakOpenFileEx(ar, "b", kPakScopeByName, &f, 0), 0) << flag;
         EXPECT_EQ(errno, kPakErrNotSupported) << flag;
@@ -141,7 +144,7 @@ TEST(PakCorrupt, UnknownBlockFlagsAreNotSupported) {
 }
 
 TEST(PakCorrupt, DamagedSectorDataFailsTheRead) {
-    TempDir dir;
+    zortest::STempDir dir;
     struct Case {
         const char* what;
         unsigned int layout;
@@ -156,7 +159,7 @@ TEST(PakCorrupt, DamagedSectorDataFailsTheRead) {
         SoundArchive(dir, c.layout);
         ChangeBlock(dir, "a", c.change);
         void* ar = nullptr;
-        ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1) << c.what;
+        ASSERT_EQ(SPakOpenArchive(dir.Path("sound.zpk").c_str(), 0, 0, &ar), 1) << c.what;
         void* f = nullptr;
         ASSERT_EQ(SPakOpenFileEx(ar, "a", kPakScopeByName, &f, 1), 1) << c.what;
         std::string buf(SPakGetFileSize(f, nullptr), '\0');
@@ -172,11 +175,11 @@ TEST(PakCorrupt, DamagedSectorDataFailsTheRead) {
 }
 
 TEST(PakCorrupt, StoredSectorsShorterThanPlainAreRefused) {
-    TempDir dir;
+    zortest::STempDir dir;
     SoundArchive(dir, kPakFileCompressed);
-    std::string bytes = ReadFile(dir / "sound.zpk");
+    std::string bytes = zortest::ReadFile(dir.Path("sound.zpk"));
     void* ar = nullptr;
-    ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("sound.zpk").c_str(), 0, 0, &ar), 1);
     void* f = nullptr;
     ASSERT_EQ(SPakOpenFileEx(ar, "b", kPakScopeByName, &f, 0), 1);
     const uint64_t pos = static_cast<SPAKFileHandle*>(f)->absDataPos;
@@ -202,7 +205,7 @@ TEST(PakCorrupt, StoredSectorsShorterThanPlainAreRefused) {
 // Every byte of the tables and the first data flipped in turn: opening, searching and
 // reading never crash and never read out of bounds (checked under the sanitizers).
 TEST(PakCorrupt, FlippedBytesNeverReadOutOfBounds) {
-    TempDir dir;
+    zortest::STempDir dir;
     const std::string sound = SoundArchive(dir, kPakFileCompressed | kPakFileScrambled);
     // The header, the tables and the first data; then the inner files written last.
     std::vector<size_t> offsets;
@@ -232,11 +235,11 @@ TEST(PakCorrupt, FlippedBytesNeverReadOutOfBounds) {
 }
 
 TEST(PakCorrupt, WriterMendsReportFailures) {
-    TempDir dir;
+    zortest::STempDir dir;
     SoundArchive(dir, 0);
     // A flush whose writes fail (the archive is open read only) answers failure.
     void* ar = nullptr;
-    ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("sound.zpk").c_str(), 0, 0, &ar), 1);
     ASSERT_EQ(SPakRemoveFile(ar, "a"), 1);
     EXPECT_EQ(SPakFlushArchive(ar), 0);
     EXPECT_EQ(errno, kPakErrDiskFull);
@@ -245,17 +248,17 @@ TEST(PakCorrupt, WriterMendsReportFailures) {
     // A merge that stops at a file it cannot read answers failure.
     void* src = nullptr;
     void* dst = nullptr;
-    ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &src), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("sound.zpk").c_str(), 0, 0, &src), 1);
     static_cast<SPAKArchive*>(src)->blockTable[0].flags = 0;
-    ASSERT_EQ(SPakCreateArchiveEx((dir / "m.zpk").c_str(), kPakCreateAlways | kPakCreateFullHeader, 16, &dst),
-              1);
+    ASSERT_EQ(
+        SPakCreateArchiveEx(dir.Path("m.zpk").c_str(), kPakCreateAlways | kPakCreateFullHeader, 16, &dst), 1);
     EXPECT_EQ(SPakCombineArchive(dst, src), 0);
     SPakCloseArchive(src);
     SPakCloseArchive(dst);
 
     // Verifying a file that cannot be opened, or whose bytes changed, answers failure.
     std::string bytes = SoundArchive(dir, 0);
-    ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("sound.zpk").c_str(), 0, 0, &ar), 1);
     void* f = nullptr;
     ASSERT_EQ(SPakOpenFileEx(ar, "b", kPakScopeByName, &f, 0), 1);
     const uint64_t pos = static_cast<SPAKFileHandle*>(f)->absDataPos;
@@ -271,13 +274,13 @@ TEST(PakCorrupt, WriterMendsReportFailures) {
 }
 
 TEST(PakCorrupt, FullTablesAnswerTableFull) {
-    TempDir dir;
+    zortest::STempDir dir;
     void* ar = nullptr;
-    ASSERT_EQ(SPakCreateArchiveEx((dir / "f.zpk").c_str(), kPakCreateAlways | kPakCreateFullHeader, 4, &ar),
+    ASSERT_EQ(SPakCreateArchiveEx(dir.Path("f.zpk").c_str(), kPakCreateAlways | kPakCreateFullHeader, 4, &ar),
               1);
-    WriteFile(dir / "x", "xxxx");
+    zortest::WriteFile(dir.Path("x"), "xxxx");
     int added = 0;
-    for (int i = 0; i < 6; ++i) added += SPakAddFile(ar, (dir / "x").c_str(), std::to_string(i).c_str(), 0);
+    for (int i = 0; i < 6; ++i) added += SPakAddFile(ar, dir.Path("x").c_str(), std::to_string(i).c_str(), 0);
     EXPECT_EQ(added, 3);  // four slots, "(listfile)" holds one
     EXPECT_EQ(errno, kPakErrTableFull);
     EXPECT_EQ(SPakCloseArchive(ar), 1);  // "(listfile)" is rewritten into its own slot
@@ -289,10 +292,10 @@ namespace {
 
 // Readers also take tables and files whose scrambling shows only in their bytes.
 TEST(PakCorrupt, ScramblingIsToldFromTheBytes) {
-    TempDir dir;
+    zortest::STempDir dir;
     std::string bytes = SoundArchive(dir, kPakFileCompressed | kPakFileScrambled);
     void* ar = nullptr;
-    ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("sound.zpk").c_str(), 0, 0, &ar), 1);
     const SPAKArchive* a = static_cast<const SPAKArchive*>(ar);
     // A block table stored plain: every flags word has a zero low byte.
     std::memcpy(bytes.data() + a->blockTablePos, a->blockTable.get(),
@@ -311,7 +314,7 @@ TEST(PakCorrupt, ScramblingIsToldFromTheBytes) {
     // A scrambled file whose flag was cleared: the offset table shows it and yields the key.
     SoundArchive(dir, kPakFileCompressed | kPakFileScrambled);
     ChangeBlock(dir, "a", [](SPakBlockEntry& e) { e.flags &= ~kPakFileScrambled; });
-    ASSERT_EQ(SPakOpenArchive((dir / "sound.zpk").c_str(), 0, 0, &ar), 1);
+    ASSERT_EQ(SPakOpenArchive(dir.Path("sound.zpk").c_str(), 0, 0, &ar), 1);
     ASSERT_EQ(SPakOpenFileEx(ar, "a", kPakScopeByName, &f, 0), 1);
     EXPECT_EQ(SPakGetFileInfo(f, kPakInfoFileKey), 0u);
     EXPECT_EQ(SPakReadFile(f, out.data(), unsigned(out.size()), &got), 1);

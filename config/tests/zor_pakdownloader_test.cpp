@@ -17,6 +17,8 @@
 #include "config/zor_pakfilemgr.h"
 #include "runtime/zor_file.h"
 #include "runtime/zor_lzma.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_paktestutil.h"
 
 using namespace paktest;
@@ -26,24 +28,24 @@ namespace {
 
 // The bytes of a mini file holding `body`; `crc` as stored (the body's own by default).
 std::string Mini(const std::string& body, int64_t crc = -1) {
-    TempDir t;
-    const std::string path = t / "m.ssk";
+    zortest::STempDir t;
+    const std::string path = t.Path("m.ssk");
     void* h = SPakMiniCreate(path.c_str());
     SPakMiniWrite(h, const_cast<char*>(body.data()), unsigned(body.size()), nullptr);
     SVERSION v{1, 2, 3, 4};
     SPakMiniInfo(h, v, unsigned(body.size()), crc < 0 ? Crc(body) : uint32_t(crc));
     SPakMiniFlush(h);
     SPakMiniClose(h);
-    return ReadFile(path);
+    return zortest::ReadFile(path);
 }
 
 std::string Lzma(const std::string& bytes) {
-    TempDir t;
-    const std::string in = t / "in", out = t / "out";
-    WriteFile(in, bytes);
+    zortest::STempDir t;
+    const std::string in = t.Path("in"), out = t.Path("out");
+    zortest::WriteFile(in, bytes);
     const char* argv[] = {"e", in.c_str(), out.c_str()};
     EXPECT_TRUE(SExcLzmaCmd(3, argv));
-    return ReadFile(out);
+    return zortest::ReadFile(out);
 }
 
 std::string Flipped(std::string s, size_t at) {
@@ -133,7 +135,7 @@ protected:
                                   {"./settings/b.txt", "pak b"},
                                   {"./settings/hot.txt", "pak hot"},
                                   {"./settings/kept.txt", "pak kept"}});
-        WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}, "update", "http://files.example/"));
+        zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}, "update", "http://files.example/"));
         mgr_ = static_cast<SPakfileMgr*>(SCreatePakfileMgr());
         ASSERT_EQ(mgr_->Init("./paklist.txt", 0, "downloads"), 1);
         dl_ = mgr_->GetDownloader();
@@ -187,7 +189,7 @@ protected:
         return names;
     }
 
-    TempDir dir_{true};
+    zortest::STempDir dir_{zortest::STempDir::kEnter};
     HandedSource source_;
     SPakfileMgr* mgr_ = nullptr;
     SPakDownloader* dl_ = nullptr;
@@ -272,14 +274,14 @@ TEST_F(PakDownloaderTest, InstallsHandedMiniFilesThatTheHandleThenReadsFirst) {
     char name[256];
     ASSERT_EQ(mgr_->MiniFileName("fresh/d.txt", name, sizeof(name)), 1);
     const std::string shadow = "shadow/" + std::string(std::strchr(name, '/') + 1);
-    WriteFile(shadow, Mini("local d"));
+    zortest::WriteFile(shadow, Mini("local d"));
     EXPECT_EQ(dl_->ChkCpyLocal("fresh/d.txt"), 1);
     EXPECT_EQ(Read("fresh/d.txt"), "local d");
     EXPECT_FALSE(SDirIsExist(shadow.c_str()));
 }
 
 TEST_F(PakDownloaderTest, BadDownloadsAreNeverInstalled) {
-    WriteFile("mini.src", Mini("good kept"));
+    zortest::WriteFile("mini.src", Mini("good kept"));
     ASSERT_EQ(mgr_->ExchgMini("mini.src", "settings/kept.txt"), 1);
     const std::string good = Mini(Pattern(5000, 3));
     struct Case {
@@ -335,7 +337,7 @@ TEST_F(PakDownloaderTest, HighPriorityComesFirstAndCancelledRequestsNever) {
     mgr_->CancelDownloadFile("s/n2");  // no shadow file: it needs no download, nothing changes
     char shadow[256];
     ASSERT_EQ(mgr_->FilePath2ShdFileName("s/n2", shadow, sizeof(shadow)), 1);
-    WriteFile(shadow, "http\t1\t1.0.0.0\t\r\n");
+    zortest::WriteFile(shadow, "http\t1\t1.0.0.0\t\r\n");
     mgr_->CancelDownloadFile("s/n2");
     source_.Release();
     ASSERT_TRUE(Wait("s/n1", kPakEventInstalled));

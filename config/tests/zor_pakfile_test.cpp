@@ -7,6 +7,8 @@
 
 #include "config/zor_minifile.h"
 #include "config/zor_pakfilemgr.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_paktestutil.h"
 
 using namespace paktest;
@@ -27,11 +29,11 @@ protected:
                  {"./settings/dir", "pak dir"},
                  {"./secret/in.txt", "pak secret"}},
                 kPakFileScrambled | kPakFileCompressed);
-        WriteFile("settings/all.txt", "disk all");
-        WriteFile("settings/two.txt", "disk two");
-        WriteFile("settings/disk.txt", "disk only");
-        WriteFile("settings/badmini.txt", "disk badmini");
-        WriteFile("secret/only.txt", "disk secret");
+        zortest::WriteFile("settings/all.txt", "disk all");
+        zortest::WriteFile("settings/two.txt", "disk two");
+        zortest::WriteFile("settings/disk.txt", "disk only");
+        zortest::WriteFile("settings/badmini.txt", "disk badmini");
+        zortest::WriteFile("secret/only.txt", "disk secret");
         SDirCreate("settings/dir", false);
         mgr_ = static_cast<SPakfileMgr*>(SCreatePakfileMgr());
         WriteMini("settings/all.txt", "mini all", true);
@@ -42,7 +44,7 @@ protected:
         if (mgr_) mgr_->Release();
     }
     void Start(int local) {
-        WriteFile("paklist.txt", PakList({"base.zpk"}, local, {"secret/"}));
+        zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, local, {"secret/"}));
         ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
         SSetGlobalPakfileMgr(mgr_);
     }
@@ -73,7 +75,7 @@ protected:
         return {out, f.GetKind()};
     }
 
-    TempDir dir_{true};
+    zortest::STempDir dir_{zortest::STempDir::kEnter};
     SPakfileMgr* mgr_ = nullptr;
 };
 
@@ -168,7 +170,7 @@ TEST_F(PakfileTest, HandleOperationsPerSource) {
     EXPECT_EQ(w->Create("out/deep/new.txt", 1), 1);
     w->Close();
     EXPECT_EQ(w->Release(), 0u);
-    EXPECT_EQ(ReadFile("out/deep/new.txt"), "");
+    EXPECT_EQ(zortest::ReadFile("out/deep/new.txt"), "");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "config/zor_pakentry.h"
 #include "config/zor_pakfile.h"
 #include "runtime/zor_fileloader.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_paktestutil.h"
 
 using namespace paktest;
@@ -32,7 +34,7 @@ protected:
         return FoundIn(*mgr_, path, pakName);
     }
 
-    TempDir dir_{true};
+    zortest::STempDir dir_{zortest::STempDir::kEnter};
     SPakfileMgr* mgr_ = nullptr;
 };
 
@@ -44,7 +46,7 @@ TEST_F(PakfileMgrTest, UpdateArchivesNewestFirstThenListedInPathOrder) {
     MakePak("paks/b.zpk", {{"./x", "from b"}, {"./shared", "listed b"}});
     MakePak("paks/a.zpk", {{"./x", "from a"}});
     MakePak("paks/c.zpk", {{"./x", "from c"}});
-    WriteFile("paklist.txt", PakList({"b.zpk", "a.zpk", "missing.zpk", "b.zpk", "C.zpk"}, 0, {}));
+    zortest::WriteFile("paklist.txt", PakList({"b.zpk", "a.zpk", "missing.zpk", "b.zpk", "C.zpk"}, 0, {}));
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     EXPECT_EQ(Found("both02"), "from 2");
     EXPECT_EQ(Found("up0"), "only 0");
@@ -64,9 +66,9 @@ TEST_F(PakfileMgrTest, UpdateArchivesNewestFirstThenListedInPathOrder) {
 TEST_F(PakfileMgrTest, AfterUninitMiniFilesAndOnlyInPakRulesStillHold) {
     MakePak("paks/base.zpk", {{"./data/packed.txt", "packed"}, {"./data/both.txt", "pak both"}});
     SDirCreate("data", false);
-    WriteFile("data/packed.txt", "disk packed");
-    WriteFile("data/both.txt", "disk both");
-    WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {"data/packed"}));
+    zortest::WriteFile("data/packed.txt", "disk packed");
+    zortest::WriteFile("data/both.txt", "disk both");
+    zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {"data/packed"}));
     EXPECT_EQ(mgr_->Init("./missing.txt", 0, nullptr), 0);
     EXPECT_EQ(mgr_->Init(nullptr, 0, nullptr), 0);
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
@@ -90,7 +92,7 @@ TEST_F(PakfileMgrTest, AfterUninitMiniFilesAndOnlyInPakRulesStillHold) {
     ASSERT_EQ(mgr_->FilePath2HashCompare("data/packed.txt", c), 1);
     const std::string mini = "data/" + std::to_string(c.code0) + "_" + std::to_string(c.code1) + "_" +
                              std::to_string(c.code2) + ".ssk";
-    WriteFile("mini.src", "mini packed");
+    zortest::WriteFile("mini.src", "mini packed");
     ASSERT_EQ(mgr_->ExchgMini("mini.src", "data/packed.txt"), 1);
     EXPECT_EQ(mgr_->IsMiniExist("data/packed.txt"), 1);
     void* h = SPakMiniCreate(mini.c_str());
@@ -124,7 +126,7 @@ TEST_F(PakfileMgrTest, NamesOfAPath) {
     ASSERT_EQ(mgr_->FilePath2HashCompare("./settings/x.txt", b), 1);
     EXPECT_EQ(a.code1, b.code1);
     EXPECT_EQ(mgr_->FilePath2HashCompare("", a), 0);
-    WriteFile("paklist.txt", PakList({}, 0, {}));
+    zortest::WriteFile("paklist.txt", PakList({}, 0, {}));
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     ASSERT_EQ(mgr_->FilePath2ShdFileName("./settings/x.txt", out, sizeof(out)), 1);
     EXPECT_EQ(std::string(out), "shadow/" + std::to_string(b.code0) + "_" + std::to_string(b.code1) + "_" +
@@ -133,7 +135,7 @@ TEST_F(PakfileMgrTest, NamesOfAPath) {
 
 TEST_F(PakfileMgrTest, DownloadFrontWithoutADownloader) {
     MakePak("paks/base.zpk", {{"./f.txt", "in pak"}});
-    WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
+    zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     EXPECT_EQ(mgr_->DownloadFile("f.txt", 1), 0);
     EXPECT_EQ(mgr_->PopupEvent(), nullptr);
@@ -147,21 +149,21 @@ TEST_F(PakfileMgrTest, DownloadFrontWithoutADownloader) {
     char shadow[256];
     ASSERT_EQ(mgr_->FilePath2ShdFileName("f.txt", shadow, sizeof(shadow)), 1);
     SDirCreate("shadow", false);
-    WriteFile(shadow, "http\t12345\t1.2.3.4\tmirror\r\n");
+    zortest::WriteFile(shadow, "http\t12345\t1.2.3.4\tmirror\r\n");
     ASSERT_EQ(mgr_->GetDownloadMethord("f.txt", m), 1);
     EXPECT_EQ(m.method, "http");
     EXPECT_EQ(m.method2, "mirror");
     EXPECT_EQ(m.valid, 1u);
     EXPECT_EQ(mgr_->IsFileNeedDownload("f.txt"), 1);  // in the archive without a matching version
-    WriteFile("f.txt", "on disk");
+    zortest::WriteFile("f.txt", "on disk");
     EXPECT_EQ(mgr_->IsFileNeedDownload("f.txt"), 0);
 }
 
 TEST_F(PakfileMgrTest, TextReadersLoadThroughTheSearchOrder) {
     MakePak("paks/base.zpk", {{"./settings/t.ini", "[S]\r\nK=pak\r\n"}});
     SDirCreate("settings", false);
-    WriteFile("settings/t.ini", "[S]\r\nK=disk\r\n");
-    WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
+    zortest::WriteFile("settings/t.ini", "[S]\r\nK=disk\r\n");
+    zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     SSetGlobalPakfileMgr(mgr_);
     std::string text;
@@ -176,7 +178,7 @@ TEST_F(PakfileMgrTest, TextReadersLoadThroughTheSearchOrder) {
 
 TEST_F(PakfileMgrTest, InitAndUninitNest) {
     MakePak("paks/base.zpk", {{"./f", "in pak"}});
-    WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
+    zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     mgr_->Uninit();
@@ -192,7 +194,7 @@ TEST_F(PakfileMgrTest, ReadersRunSafelyWhileArchivesOpenAndClose) {
     for (int i = 0; i < 8; ++i) files.push_back({"./r/" + std::to_string(i), Pattern(1000 + 40000 * i, i)});
     MakePak("paks/base.zpk", files, kPakFileCompressed | kPakFileScrambled);
     MakePak("paks/update0.zpk", {{"./r/u", "update"}});
-    WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {"r/"}));
+    zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {"r/"}));
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     SSetGlobalPakfileMgr(mgr_);
     std::atomic<bool> stop{false};

@@ -11,6 +11,8 @@
 #include "config/zor_pakarchive.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_paktestutil.h"
 
 using namespace paktest;
@@ -43,13 +45,13 @@ unsigned int HashSize(const std::string& path) {
 }
 
 void PatchHeader(const std::string& path, void (*patch)(SPakHeader&), size_t keep = 0) {
-    std::string bytes = ReadFile(path);
+    std::string bytes = zortest::ReadFile(path);
     SPakHeader h;
     std::memcpy(&h, bytes.data(), sizeof(h));
     patch(h);
     std::memcpy(bytes.data(), &h, sizeof(h));
     if (keep) bytes.resize(keep);
-    WriteFile(path, bytes);
+    zortest::WriteFile(path, bytes);
 }
 
 class PakMergeTest : public ::testing::Test {
@@ -64,7 +66,7 @@ protected:
     }
     std::string Found(const char* path) { return FoundIn(*mgr_, path); }
 
-    TempDir dir_{true};
+    zortest::STempDir dir_{zortest::STempDir::kEnter};
     SPakfileMgr* mgr_ = nullptr;
 };
 
@@ -85,10 +87,10 @@ TEST_F(PakMergeTest, UpdateMergeGrowsTheNewestArchiveOrStartsTheNextOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir here(true);
+        zortest::STempDir here(zortest::STempDir::kEnter);
         SDirCreate("paks", false);
         // The prefix is not lower case: the next start-up must still find what the merge made.
-        WriteFile("paklist.txt", PakList({}, 0, {}, "Update"));
+        zortest::WriteFile("paklist.txt", PakList({}, 0, {}, "Update"));
         if (c.existingSlots) MakePak("paks/Update0.zpk", OldFiles(100), 0, c.existingSlots);
         MakePak("dl.zpk", {{"./new/a.txt", "new a"}, {"./old/7", "replaced 7"}});
         SPakfileMgr* mgr = static_cast<SPakfileMgr*>(SCreatePakfileMgr());
@@ -118,7 +120,7 @@ TEST_F(PakMergeTest, ListedArchiveMergeReplacesAndPersists) {
         SCOPED_TRACE(mode);
         MakePak("paks/base.zpk", {{"./a", "old a"}, {"./b", "b"}});
         MakePak("s1.zpk", {{"./a", "new a"}, {"./c", "c"}});
-        WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
+        zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
         ASSERT_EQ(mgr_->Init("./paklist.txt", mode, nullptr), 1);
         std::list<std::string> paths{"s1.zpk"};
         ASSERT_EQ(mgr_->CombinePak(paths, "Paks\\Base.zpk/"), 1);
@@ -139,9 +141,9 @@ TEST_F(PakMergeTest, ListedArchiveMergeReplacesAndPersists) {
 TEST_F(PakMergeTest, FailedMergesChangeNothing) {
     MakePak("paks/base.zpk", {{"./a", "old a"}});
     MakePak("s1.zpk", {{"./a", "new a"}, {"./c", "c"}});
-    WriteFile("junk.zpk", Pattern(3000));
-    WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
-    const std::string original = ReadFile("paks/base.zpk");
+    zortest::WriteFile("junk.zpk", Pattern(3000));
+    zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {}));
+    const std::string original = zortest::ReadFile("paks/base.zpk");
     struct Case {
         const char* name;
         std::list<std::string> paths;
@@ -154,7 +156,7 @@ TEST_F(PakMergeTest, FailedMergesChangeNothing) {
         {"one source is no archive, into the update archive", {"s1.zpk", "junk.zpk"}, nullptr},
         {"empty source file", {"empty.zpk"}, nullptr},
     };
-    WriteFile("empty.zpk", "");
+    zortest::WriteFile("empty.zpk", "");
     for (unsigned int mode : {0u, 1u}) {
         ASSERT_EQ(mgr_->Init("./paklist.txt", mode, nullptr), 1);
         for (const Case& c : cases) {
@@ -166,11 +168,11 @@ TEST_F(PakMergeTest, FailedMergesChangeNothing) {
             EXPECT_FALSE(SDirIsExist("paks/update0.zpk"));
         }
         mgr_->Uninit();
-        EXPECT_EQ(ReadFile("paks/base.zpk"), original);
+        EXPECT_EQ(zortest::ReadFile("paks/base.zpk"), original);
     }
     std::list<std::string> paths{"s1.zpk"};
     EXPECT_EQ(mgr_->CombinePak(paths, "paks/base.zpk"), 0);  // not initialised
-    EXPECT_EQ(ReadFile("paks/base.zpk"), original);
+    EXPECT_EQ(zortest::ReadFile("paks/base.zpk"), original);
 }
 
 // Readers keep reading whole, correct files while merges replace the archive's handle; a
@@ -182,7 +184,7 @@ TEST_F(PakMergeTest, ReadersReadCorrectBytesWhileMergesRun) {
     const std::string v1 = Pattern(150000, 101), v2 = Pattern(90000, 102);
     MakePak("s1.zpk", {{"./r/0", v1}});
     MakePak("s2.zpk", {{"./r/0", v2}});
-    WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {"r/"}));
+    zortest::WriteFile("paklist.txt", PakList({"base.zpk"}, 0, {"r/"}));
     ASSERT_EQ(mgr_->Init("./paklist.txt", 0, nullptr), 1);
     SSetGlobalPakfileMgr(mgr_);
 
@@ -253,9 +255,9 @@ TEST_F(PakMergeTest, ChkValidReportsArchivesRefusedForTheirFormat) {
     MakePak("paks/update1.zpk", {{"./u1", "1"}});
     PatchHeader("paks/update1.zpk", [](SPakHeader& h) { h.formatVersion = 2; });
     MakePak("paks/update2.zpk", {{"./u2", "2"}});
-    WriteFile("paks/update4.zpk", Pattern(2000));  // after the gap at 3: never looked at
+    zortest::WriteFile("paks/update4.zpk", Pattern(2000));  // after the gap at 3: never looked at
     MakePak("paks/good.zpk", {{"./g", "g"}});
-    WriteFile("paks/junk.zpk", Pattern(2000));
+    zortest::WriteFile("paks/junk.zpk", Pattern(2000));
     MakePak("paks/cut.zpk", {{"./c", "c"}});
     // The hash table runs past the end of the file: refused as damaged, not for its format.
     PatchHeader(
@@ -265,7 +267,7 @@ TEST_F(PakMergeTest, ChkValidReportsArchivesRefusedForTheirFormat) {
             h.highTablePos = 0;
         },
         100);
-    WriteFile("paklist.txt", PakList({"good.zpk", "junk.zpk", "cut.zpk", "missing.zpk"}, 0, {}));
+    zortest::WriteFile("paklist.txt", PakList({"good.zpk", "junk.zpk", "cut.zpk", "missing.zpk"}, 0, {}));
     std::vector<SPAKFILEERRORINFO> errors;
     EXPECT_EQ(mgr_->ChkValid("./paklist.txt", errors), 0);
     ASSERT_EQ(errors.size(), 2u);
@@ -276,7 +278,7 @@ TEST_F(PakMergeTest, ChkValidReportsArchivesRefusedForTheirFormat) {
     EXPECT_EQ(Found("u0"), "");  // the manager itself stays uninitialised
 
     errors.clear();
-    WriteFile("paklist.txt", PakList({"good.zpk", "cut.zpk", "missing.zpk"}, 0, {}, "none"));
+    zortest::WriteFile("paklist.txt", PakList({"good.zpk", "cut.zpk", "missing.zpk"}, 0, {}, "none"));
     EXPECT_EQ(mgr_->ChkValid("./paklist.txt", errors), 1);
     EXPECT_TRUE(errors.empty());
     EXPECT_EQ(mgr_->ChkValid(nullptr, errors), 0);

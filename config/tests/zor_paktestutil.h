@@ -1,5 +1,5 @@
-// Test fixtures of the pak layer: a private temporary directory that tests may chdir
-// into, deterministic file contents, and digests of buffers.
+// Test fixtures of the pak layer: deterministic file contents, digests of buffers, archives
+// and pak lists built from (path, bytes) pairs. Directories and files come from tests/support.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "runtime/zor_crc.h"
 #include "runtime/zor_dir.h"
 #include "runtime/zor_md5.h"
+#include "tests/support/zor_testfile.h"
 
 namespace paktest {
 
@@ -32,16 +32,6 @@ inline std::string Pattern(size_t size, uint32_t seed = 1) {
         s[i] = char(x >> 23);
     }
     return s;
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline uint32_t Crc(const std::string& s) {
@@ -57,34 +47,6 @@ inline std::string Md5(const std::string& s) {
     return std::string(reinterpret_cast<char*>(d), 16);
 }
 
-// A fresh directory under /tmp, removed at the end; optionally the working directory.
-class TempDir {
-public:
-    explicit TempDir(bool enter = false) {
-        char tmpl[] = "/tmp/zorpaktestXXXXXX";
-        path_ = mkdtemp(tmpl);
-        if (enter) {
-            char cwd[4096];
-            old_ = getcwd(cwd, sizeof(cwd)) ? cwd : "";
-            EXPECT_EQ(chdir(path_.c_str()), 0);
-        }
-    }
-    ~TempDir() {
-        if (!old_.empty() && chdir(old_.c_str()) != 0) ADD_FAILURE() << "cannot return to " << old_;
-        SDirDelete(path_.c_str());
-    }
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::string old_;
-};
-
-}  // namespace paktest
-
-namespace paktest {
-
 // Makes the archive `path` holding each (pak path, bytes); sources are written beside it.
 inline void MakePak(const std::string& path, const std::vector<std::pair<std::string, std::string>>& files,
                     unsigned int flags = 0, unsigned int hashSize = 64) {
@@ -95,7 +57,7 @@ inline void MakePak(const std::string& path, const std::vector<std::pair<std::st
         1);
     for (const auto& [name, bytes] : files) {
         const std::string src = path + ".src";
-        WriteFile(src, bytes);
+        zortest::WriteFile(src, bytes);
         ASSERT_EQ(SPakAddFile(ar, src.c_str(), name.c_str(), flags), 1) << name;
         std::remove(src.c_str());
     }

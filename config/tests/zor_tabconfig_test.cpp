@@ -6,6 +6,8 @@
 #include <string>
 
 #include "runtime/zor_tabfile.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_cfgtestutil.h"
 
 namespace {
@@ -32,7 +34,7 @@ public:
 
 // Builds a table of the file text; null when the build fails.
 CfgPtr Build(STabConfigCreator& c, const std::string& text, const ILogicCfg* previous = nullptr) {
-    cfgtest::Write(c.GetPath(), text);
+    zortest::WriteFile(c.GetPath(), text);
     CfgPtr t(static_cast<STabConfigHelper*>(c.Create()));
     t->Preload();
     if (!t->Reload(previous)) return nullptr;
@@ -46,7 +48,7 @@ std::string File(const std::string& flags, const std::vector<std::vector<std::st
 }
 
 TEST(TabConfigTest, CellsByDeclarationIndexWithDefaults) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
     CfgPtr t = Build(c, File("1", {{"one", "10", "0.5"}, {"", "", ""}}));
     ASSERT_TRUE(t);
@@ -83,7 +85,7 @@ TEST(TabConfigTest, CellsByDeclarationIndexWithDefaults) {
 }
 
 TEST(TabConfigTest, MemoryIsRowsTimesRecordRoundedToKiB) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     STabConfigCreator c("./m.txt");
     c.DecColInt("Id");
     c.DecColStr("Name", 8);
@@ -94,7 +96,7 @@ TEST(TabConfigTest, MemoryIsRowsTimesRecordRoundedToKiB) {
 }
 
 TEST(TabConfigTest, BadFilesFailTheBuild) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
     EXPECT_TRUE(Build(c, Tab({{"Name", "Id"}, {"1", "1"}}))) << "header and flags only: 0 rows";
     EXPECT_EQ(Build(c, Tab({{"Name", "Id"}, {"1", "1"}}))->GetRowNum(), 0);
@@ -111,7 +113,7 @@ TEST(TabConfigTest, BadFilesFailTheBuild) {
 }
 
 TEST(TabConfigTest, LongStringCellsAreKeptWhole) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
     const std::string sizes[] = {std::string(4095, 'a'), std::string(4096, 'b'), std::string(20000, 'c')};
     CfgPtr t =
@@ -125,7 +127,7 @@ TEST(TabConfigTest, LongStringCellsAreKeptWhole) {
 }
 
 TEST(TabConfigTest, ReloadKeepsColumnsNotFlaggedOneForTheOldRows) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     SampleCreator c;
     CfgPtr old = Build(c, File("1", {{"a", "1", "1.0"}}));
     ASSERT_TRUE(old);
@@ -150,12 +152,12 @@ TEST(TabConfigTest, ReloadKeepsColumnsNotFlaggedOneForTheOldRows) {
 }
 
 TEST(TabConfigTest, GenCfgWritesNamesAndFlags) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     STabConfigCreator c("./gen/t.txt");
     c.DecColInt("Id");
     c.DecColStr("Name", 8);
     ASSERT_EQ(c.GenCfg(), 1);
-    EXPECT_EQ(cfgtest::Read("./gen/t.txt"), "Id\tName\r\n1\t1\r\n");
+    EXPECT_EQ(zortest::ReadFile("./gen/t.txt"), "Id\tName\r\n1\t1\r\n");
 }
 
 }  // namespace

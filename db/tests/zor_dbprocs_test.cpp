@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "db/zor_procstat.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -206,8 +206,9 @@ TEST_F(WrapperTest, FullRequestRingMakesTheWrapperFail) {
 // and calling one without its body fails with the server's error instead of succeeding.
 TEST_F(WrapperTest, DatabaseDefinesEveryProcedureOfTheList) {
     std::map<std::string, size_t> arity;
-    std::ifstream list(std::string(ZOR_SOURCE_DIR) + "/db/procs.txt");
-    ASSERT_TRUE(list.good());
+    const std::string text = zortest::ReadFile(zortest::SourcePath("db/procs.txt"));
+    ASSERT_FALSE(text.empty());
+    std::istringstream list(text);
     std::string line;
     while (std::getline(list, line)) {
         if (line.empty() || line[0] == '#') continue;

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
 #include "db/zor_dbprocs.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -17,14 +20,22 @@ namespace {
 using zortest::CellString;
 using zortest::WaitResult;
 
-std::string DbTool(const std::string& command) {
-    std::string line = "ZOR_DB_DIR='" + std::string(ZOR_TEST_RESTART_DIR) + "' '" + ZOR_SOURCE_DIR +
-                       "/tools/db.sh' " + command + " 2>&1";
+// Runs tools/db.sh with its data in dir. The server's temporary files go there too: a
+// server starting elsewhere clears the shared temporary folder's files of its kind, which
+// breaks a data directory being set up at that moment.
+std::string DbTool(const zortest::STempDir& dir, const std::string& command) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir.Path("tmp"), ec);
+    std::string line = "TMPDIR='" + dir.Path("tmp") + "' ZOR_DB_DIR='" + dir.Path() + "' '" +
+                       zortest::SourcePath("tools/db.sh") + "' " + command + " 2>&1";
     std::string out;
     if (FILE* pipe = popen(line.c_str(), "r")) {
         char buffer[256];
         while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-        if (pclose(pipe) != 0) ADD_FAILURE() << "tools/db.sh " << command << ": " << out;
+        if (pclose(pipe) != 0) {
+            ADD_FAILURE() << "tools/db.sh " << command << ": " << out
+                          << zortest::ReadFile(dir.Path("install.log"));
+        }
     }
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
@@ -34,16 +45,17 @@ class RestartTest : public SDbTest {
 protected:
     void TearDown() override {
         SDbTest::TearDown();
-        if (m_started) DbTool("stop");
+        if (m_started) DbTool(m_dbDir, "stop");
     }
     bool m_started = false;
+    zortest::STempDir m_dbDir;  // the restarted server's data, socket and port
 };
 
 TEST_F(RestartTest, ChannelReconnectsAndFailedCallsNeverReadAsSuccess) {
-    DbTool("start");
+    DbTool(m_dbDir, "start");
     m_started = true;
     ASSERT_FALSE(HasFailure());
-    int port = std::atoi(DbTool("port").c_str());
+    int port = std::atoi(DbTool(m_dbDir, "port").c_str());
     ASSERT_GT(port, 0);
     IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
     IProcedure* proc = service->AllocateProcedure("127.0.0.1", zortest::kDbUser, zortest::kDbPassword,
@@ -62,14 +74,14 @@ TEST_F(RestartTest, ChannelReconnectsAndFailedCallsNeverReadAsSuccess) {
     ASSERT_NE(r, nullptr);
     ASSERT_EQ(r->GetExeCode(), 0);
 
-    DbTool("stop");
+    DbTool(m_dbDir, "stop");
     ASSERT_EQ(store(2), 1);
     r = WaitResult(proc, 30000);
     ASSERT_NE(r, nullptr);
     EXPECT_NE(r->GetExeCode(), 0);  // the server is gone: an error, never a success
     int lastStored = 1;
 
-    DbTool("start");
+    DbTool(m_dbDir, "start");
     // Calls succeed again once the client library has reconnected (bounded).
     bool succeeded = false;
     for (int value = 3; value < 200 && !succeeded; ++value) {

@@ -8,7 +8,7 @@ class NavFlight : public NavScratch {
 protected:
     void SetUp() override {
         NavScratch::SetUp();
-        m_Nav = SOpenTestMap(m_Root, "flightmap");
+        m_Nav = SOpenTestMap(m_Dir.Path(), "flightmap");
         ASSERT_NE(m_Nav, nullptr);
     }
     void TearDown() override {

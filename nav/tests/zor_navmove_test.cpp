@@ -9,7 +9,7 @@ class NavMove : public NavScratch {
 protected:
     void SetUp() override {
         NavScratch::SetUp();
-        m_Nav = SOpenTestMap(m_Root, "movemap");
+        m_Nav = SOpenTestMap(m_Dir.Path(), "movemap");
         ASSERT_NE(m_Nav, nullptr);
     }
     void TearDown() override {

@@ -10,7 +10,7 @@ class NavPathQuery : public NavScratch {
 protected:
     void SetUp() override {
         NavScratch::SetUp();
-        m_Nav = SOpenTestMap(m_Root, "pathmap");
+        m_Nav = SOpenTestMap(m_Dir.Path(), "pathmap");
         ASSERT_NE(m_Nav, nullptr);
     }
     void TearDown() override {

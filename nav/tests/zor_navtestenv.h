@@ -1,17 +1,16 @@
 // Test fixtures of the navigation tests: the process-wide math tables built once, and a
-// private scratch directory per test for written navigation files.
+// private directory per test (tests/support) for written navigation files.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
 #include <string>
 #include <vector>
 
 #include "nav/zor_navmesh.h"
-#include "runtime/zor_dir.h"
 #include "runtime/zor_logicmath.h"
+#include "tests/support/zor_tempdir.h"
 #include "zor_navfilewriter.h"
 
 inline void SNavTestMath() {
@@ -19,24 +18,15 @@ inline void SNavTestMath() {
     ASSERT_TRUE(built);
 }
 
-class NavScratch : public ::testing::Test {
+class NavScratch : public zortest::STempDirTest {
 protected:
-    void SetUp() override {
-        SNavTestMath();
-        char tmpl[] = "/tmp/zor_nav_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_Root = tmpl;
-    }
-    void TearDown() override { SDirDelete(m_Root.c_str()); }
+    void SetUp() override { SNavTestMath(); }
 
     std::string Put(const std::string& rel, const std::vector<uint8_t>& bytes) const {
-        const std::string path = m_Root + "/" + rel;
+        const std::string path = Path(rel);
         EXPECT_TRUE(SWriteBytes(path, bytes));
         return path;
     }
-    std::string Path(const std::string& rel) const { return m_Root + "/" + rel; }
-
-    std::string m_Root;
 };
 
 // A mesh built in memory from tile descriptions; the blocks stay where the mesh uses them.

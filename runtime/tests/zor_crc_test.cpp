@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "zor_scratch_dir.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -69,13 +70,13 @@ TEST(Crc32, CheckValuesAndPieces) {
     }
 }
 
-using FileCrc = ScratchDir;
+using FileCrc = zortest::STempDirTest;
 
 TEST_F(FileCrc, WholeFileMissingAndEmpty) {
     std::string body;
     for (int i = 0; i < 5000; ++i) body += static_cast<char>(i * 13 + 1);  // spans several 1023-byte reads
-    WriteFile("data", body);
-    WriteFile("empty", "");
+    zortest::WriteFile(Path("data"), body);
+    zortest::WriteFile(Path("empty"), "");
     unsigned int crc = 7;
     EXPECT_EQ(SGetFileCrc(Path("data").c_str(), crc), 1);
     EXPECT_EQ(crc, SToCrc32(Bytes(body), Len(body)));
@@ -86,6 +87,6 @@ TEST_F(FileCrc, WholeFileMissingAndEmpty) {
     EXPECT_EQ(SGetFileCrc(Path("missing").c_str(), crc), 0);
     EXPECT_EQ(crc, 0u);
     crc = 7;
-    EXPECT_EQ(SGetFileCrc(m_Root.c_str(), crc), 0);  // a directory cannot be read whole
+    EXPECT_EQ(SGetFileCrc(m_Dir.Path().c_str(), crc), 0);  // a directory cannot be read whole
     EXPECT_EQ(crc, 0u);
 }

@@ -5,9 +5,10 @@
 
 #include <cstring>
 
-#include "zor_scratch_dir.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
-using File = ScratchDir;
+using File = zortest::STempDirTest;
 
 TEST_F(File, CreateIsExclusiveUnlessTruncating) {
     std::string path = Path("f");
@@ -17,7 +18,7 @@ TEST_F(File, CreateIsExclusiveUnlessTruncating) {
     SFileClose(fd);
 
     EXPECT_EQ(SFileCreate(path.c_str(), ZOR_FILE_WRITE), -1);
-    EXPECT_EQ(ReadFile("f"), "hello");
+    EXPECT_EQ(zortest::ReadFile(Path("f")), "hello");
 
     fd = SFileCreate(path.c_str(), ZOR_FILE_WRITE | ZOR_FILE_TRUNCATE);
     ASSERT_GE(fd, 0);
@@ -40,7 +41,7 @@ TEST_F(File, CreatePermissions) {
 }
 
 TEST_F(File, OpenModes) {
-    WriteFile("f", "0123456789");
+    zortest::WriteFile(Path("f"), "0123456789");
     std::string path = Path("f");
 
     int32_t ro = SFileOpen(path.c_str(), 0);
@@ -58,7 +59,7 @@ TEST_F(File, OpenModes) {
     EXPECT_TRUE(SFileWrite(rw, "ab", 2, &put));
     EXPECT_EQ(put, 2u);
     SFileClose(rw);
-    EXPECT_EQ(ReadFile("f"), "ab23456789");
+    EXPECT_EQ(zortest::ReadFile(Path("f")), "ab23456789");
 
     int32_t tr = SFileOpen(path.c_str(), ZOR_FILE_WRITE | ZOR_FILE_TRUNCATE);
     EXPECT_EQ(SFileGetFileLength(tr), 0);
@@ -67,7 +68,7 @@ TEST_F(File, OpenModes) {
 }
 
 TEST_F(File, ReadSeekAndEndOfFile) {
-    WriteFile("f", "0123456789");
+    zortest::WriteFile(Path("f"), "0123456789");
     int32_t fd = SFileOpen(Path("f").c_str(), 0);
     ASSERT_GE(fd, 0);
     char buf[16] = {};

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "runtime/zor_fileloader.h"
-#include "zor_tempdir.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -219,12 +220,12 @@ TEST(IniWrite, RefusedWritesChangeNothing) {
 }
 
 TEST(IniFile, SavesCrLfAndLoadsThroughTheLoader) {
-    STestTempDir dir;
+    zortest::STempDir dir;
     SIniFile ini;
     ASSERT_EQ(ini.SIniCtrl::Load("[Ver]\r\nv=1\r\n[Other]\r\nname = x y\r\n"), 1);
-    const std::string path = dir / "sub/version.ini";
+    const std::string path = dir.Path("sub/version.ini");
     ASSERT_EQ(ini.Save(path.c_str()), 1);
-    EXPECT_EQ(SReadTestFile(path), "[Ver]\r\nv=1\r\n[Other]\r\nname= x y\r\n");
+    EXPECT_EQ(zortest::ReadFile(path), "[Ver]\r\nv=1\r\n[Other]\r\nname= x y\r\n");
 
     SIniFile back;
     ASSERT_EQ(back.Load(path.c_str()), 1);
@@ -234,11 +235,11 @@ TEST(IniFile, SavesCrLfAndLoadsThroughTheLoader) {
     EXPECT_STREQ(dst, " x y");
 
     // A NUL inside the file ends the text there.
-    SWriteTestFile(dir / "nul.ini", std::string("a=1\r\n\0b=2\r\n", 11));
-    ASSERT_EQ(back.Load((dir / "nul.ini").c_str()), 1);
+    zortest::WriteFile(dir.Path("nul.ini"), std::string("a=1\r\n\0b=2\r\n", 11));
+    ASSERT_EQ(back.Load(dir.Path("nul.ini").c_str()), 1);
     EXPECT_EQ(Saved(back), "[MAIN]\r\na=1\r\n");
 
-    EXPECT_EQ(back.Load((dir / "missing.ini").c_str()), 0);
+    EXPECT_EQ(back.Load(dir.Path("missing.ini").c_str()), 0);
     EXPECT_EQ(back.Load(nullptr), 0);
     EXPECT_EQ(Saved(back), "[MAIN]\r\na=1\r\n");  // a failed load keeps what was held
 

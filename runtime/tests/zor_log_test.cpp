@@ -1,23 +1,19 @@
 #include "runtime/zor_log.h"
-#include "runtime/zor_regexp.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "zor_temp_dir.h"
+#include "runtime/zor_regexp.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
 std::vector<std::string> Lines(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream all;
-    all << f.rdbuf();
-    std::string text = all.str();
+    const std::string text = zortest::ReadFile(path);
     std::vector<std::string> lines;
     size_t start = 0;
     for (size_t lf; (lf = text.find('\n', start)) != std::string::npos; start = lf + 1)
@@ -73,8 +69,8 @@ TEST(Log, LinesReadStampArrowAndText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir;
-        const std::string path = dir.File("run.log");
+        zortest::STempDir dir;
+        const std::string path = dir.Path("run.log");
         SLog log(path.c_str());
         c.write(log);
         // Every line is on disk as soon as it is ended.
@@ -85,9 +81,9 @@ TEST(Log, LinesReadStampArrowAndText) {
 }
 
 TEST(Log, OpeningEmptiesTheFileAndAMissingFileLosesLines) {
-    TempDir dir;
-    const std::string path = dir.File("svrstartup.log");
-    std::ofstream(path) << "old line\nanother\n";
+    zortest::STempDir dir;
+    const std::string path = dir.Path("svrstartup.log");
+    zortest::WriteFile(path, "old line\nanother\n");
     {
         SLog log(path.c_str());
         EXPECT_TRUE(Lines(path).empty());
@@ -97,7 +93,7 @@ TEST(Log, OpeningEmptiesTheFileAndAMissingFileLosesLines) {
     ASSERT_EQ(lines.size(), 1u);
     ExpectLine(lines[0], "T -> new");
 
-    SLog nowhere(dir.File("no/such/dir/x.log").c_str());
+    SLog nowhere(dir.Path("no/such/dir/x.log").c_str());
     nowhere << "dropped" << SOEndl(0);
     nowhere.Out("%d", 1);
 }

@@ -4,26 +4,24 @@
 #include <lzma/LzmaEnc.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "zor_temp_dir.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+    zortest::WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-Bytes ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+Bytes ReadBytes(const std::string& path) {
+    const std::string text = zortest::ReadFile(path);
+    return Bytes(text.begin(), text.end());
 }
 
 bool LzmaCmd(const char* cmd, const std::string& in, const std::string& out) {
@@ -65,57 +63,57 @@ Bytes UnknownSizeFile(const Bytes& plain, bool endMark) {
 }  // namespace
 
 TEST(LzmaFile, EmptyFileHasAThirteenByteHeaderAndDecodesEmpty) {
-    TempDir dir;
-    WriteFile(dir.File("empty"), {});
-    ASSERT_TRUE(LzmaCmd("e", dir.File("empty"), dir.File("empty.lzma")));
-    Bytes packed = ReadFile(dir.File("empty.lzma"));
+    zortest::STempDir dir;
+    WriteBytes(dir.Path("empty"), {});
+    ASSERT_TRUE(LzmaCmd("e", dir.Path("empty"), dir.Path("empty.lzma")));
+    Bytes packed = ReadBytes(dir.Path("empty.lzma"));
     ASSERT_GE(packed.size(), kLzmaFileHeaderSize);
     const Bytes header = {0x5D, 0x00, 0x00, 0x00, 0x01, 0, 0, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(Bytes(packed.begin(), packed.begin() + kLzmaFileHeaderSize), header);
 
-    WriteFile(dir.File("out"), {1, 2, 3});
-    ASSERT_TRUE(LzmaCmd("D", dir.File("empty.lzma"), dir.File("out")));
-    EXPECT_TRUE(ReadFile(dir.File("out")).empty());
+    WriteBytes(dir.Path("out"), {1, 2, 3});
+    ASSERT_TRUE(LzmaCmd("D", dir.Path("empty.lzma"), dir.Path("out")));
+    EXPECT_TRUE(ReadBytes(dir.Path("out")).empty());
 }
 
 TEST(LzmaFile, FiveMegabytesRoundTrip) {
-    TempDir dir;
+    zortest::STempDir dir;
     const Bytes plain = Mixed(5 * 1024 * 1024 + 17);
-    WriteFile(dir.File("plain"), plain);
-    ASSERT_TRUE(LzmaCmd("E", dir.File("plain"), dir.File("plain.lzma")));
-    Bytes packed = ReadFile(dir.File("plain.lzma"));
+    WriteBytes(dir.Path("plain"), plain);
+    ASSERT_TRUE(LzmaCmd("E", dir.Path("plain"), dir.Path("plain.lzma")));
+    Bytes packed = ReadBytes(dir.Path("plain.lzma"));
     ASSERT_GT(packed.size(), kLzmaFileHeaderSize);
     EXPECT_LT(packed.size(), plain.size() / 2);
     uint64_t size = 0;
     for (int i = 7; i >= 0; --i) size = size << 8 | packed[kLzmaPropsSize + i];
     EXPECT_EQ(size, plain.size());
 
-    ASSERT_TRUE(LzmaCmd("d", dir.File("plain.lzma"), dir.File("back")));
-    EXPECT_TRUE(ReadFile(dir.File("back")) == plain);
+    ASSERT_TRUE(LzmaCmd("d", dir.Path("plain.lzma"), dir.Path("back")));
+    EXPECT_TRUE(ReadBytes(dir.Path("back")) == plain);
 
     // A file cut short decodes no further than its data and fails.
     packed.resize(packed.size() / 2);
-    WriteFile(dir.File("cut.lzma"), packed);
-    EXPECT_FALSE(LzmaCmd("d", dir.File("cut.lzma"), dir.File("cut")));
+    WriteBytes(dir.Path("cut.lzma"), packed);
+    EXPECT_FALSE(LzmaCmd("d", dir.Path("cut.lzma"), dir.Path("cut")));
 }
 
 TEST(LzmaFile, UnknownSizeNeedsTheEndMarker) {
-    TempDir dir;
+    zortest::STempDir dir;
     const Bytes plain = Mixed(200000);
-    WriteFile(dir.File("marked.lzma"), UnknownSizeFile(plain, true));
-    ASSERT_TRUE(LzmaCmd("d", dir.File("marked.lzma"), dir.File("marked")));
-    EXPECT_TRUE(ReadFile(dir.File("marked")) == plain);
+    WriteBytes(dir.Path("marked.lzma"), UnknownSizeFile(plain, true));
+    ASSERT_TRUE(LzmaCmd("d", dir.Path("marked.lzma"), dir.Path("marked")));
+    EXPECT_TRUE(ReadBytes(dir.Path("marked")) == plain);
 
-    WriteFile(dir.File("unmarked.lzma"), UnknownSizeFile(plain, false));
-    EXPECT_FALSE(LzmaCmd("d", dir.File("unmarked.lzma"), dir.File("unmarked")));
+    WriteBytes(dir.Path("unmarked.lzma"), UnknownSizeFile(plain, false));
+    EXPECT_FALSE(LzmaCmd("d", dir.Path("unmarked.lzma"), dir.Path("unmarked")));
 }
 
 TEST(LzmaFile, BadCommandsAndFilesFail) {
-    TempDir dir;
-    WriteFile(dir.File("plain"), Mixed(1000));
-    WriteFile(dir.File("short.lzma"), {0x5D, 0, 0, 0, 1, 0});
-    const std::string plain = dir.File("plain");
-    const std::string out = dir.File("out");
+    zortest::STempDir dir;
+    WriteBytes(dir.Path("plain"), Mixed(1000));
+    WriteBytes(dir.Path("short.lzma"), {0x5D, 0, 0, 0, 1, 0});
+    const std::string plain = dir.Path("plain");
+    const std::string out = dir.Path("out");
     struct Case {
         const char* cmd;
         std::string in;
@@ -124,9 +122,9 @@ TEST(LzmaFile, BadCommandsAndFilesFail) {
         {"x", plain, out},
         {"ee", plain, out},
         {"", plain, out},
-        {"e", dir.File("missing"), out},
-        {"e", plain, dir.File("no/such/dir/out")},
-        {"d", dir.File("short.lzma"), out},  // header cut short
+        {"e", dir.Path("missing"), out},
+        {"e", plain, dir.Path("no/such/dir/out")},
+        {"d", dir.Path("short.lzma"), out},  // header cut short
         {"d", plain, out},                   // not an LZMA file: properties out of range
     };
     for (const Case& c : cases) {

@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "runtime/zor_memprofiler.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -74,12 +73,10 @@ TEST(MemProfiler, CountsSizesAndDumpsThemByCount) {
     for (int k : {0, 1, 2, 3, 5}) prof.Free(blocks[k]);
     EXPECT_EQ(prof.GetMemUsed(), 0u);
 
-    const std::string path = ::testing::TempDir() + "memprofile.txt";
+    zortest::STempDir dir;
+    const std::string path = dir.Path("memprofile.txt");
     ASSERT_TRUE(prof.DumpProfile(path.c_str()));
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(),
+    EXPECT_EQ(zortest::ReadFile(path),
               "------------------ Mem Profile -----------------------\n"
               "MemSize\tAllocTimes\n"
               "100\t1\n"
@@ -87,11 +84,9 @@ TEST(MemProfiler, CountsSizesAndDumpsThemByCount) {
               "32\t3\n"
               "------------------ End -------------------------------\n"
               "\n");
-    std::remove(path.c_str());
     EXPECT_FALSE(prof.DumpProfile("/nonexistent-dir/profile.txt"));
     prof.Clear();
     ASSERT_TRUE(prof.DumpProfile(path.c_str()));
-    std::remove(path.c_str());
 }
 
 }  // namespace

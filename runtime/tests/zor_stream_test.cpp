@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "zor_scratch_dir.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -174,21 +175,21 @@ TEST(Stream, FormattedTextIsCut) {
     EXPECT_EQ(s.GetText().size(), ZOR_OUT_TEXT_SIZE - 1);
 }
 
-using FileStream = ScratchDir;
+using FileStream = zortest::STempDirTest;
 
 TEST_F(FileStream, WritesEveryByteInBothModes) {
-    WriteFile("bin", "old contents that must go");
+    zortest::WriteFile(Path("bin"), "old contents that must go");
     {
         SFileOutput f(Path("bin").c_str(), kBinary);
         ASSERT_TRUE(f.IsOpen());
         f << 0x64636261 << SOEndl();
     }
-    EXPECT_EQ(ReadFile("bin"), "abcd\n");
+    EXPECT_EQ(zortest::ReadFile(Path("bin")), "abcd\n");
     {
         SFileOutput f(Path("text").c_str(), kText);
         f << "n=" << 3 << SOEndl();
     }
-    EXPECT_EQ(ReadFile("text"), std::string("n=3\n\0", 5));
+    EXPECT_EQ(zortest::ReadFile(Path("text")), std::string("n=3\n\0", 5));
     SFileOutput missing(Path("no/such/dir").c_str(), kText);
     EXPECT_FALSE(missing.IsOpen());
     EXPECT_EQ(missing.ToDevice("x", 1), 0u);

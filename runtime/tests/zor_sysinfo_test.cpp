@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
 
-#include "zor_temp_dir.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -194,17 +194,17 @@ TEST(SysInfo, ThisHost) {
 }
 
 TEST(SysInfo, ProcFileAndLineHelpers) {
-    TempDir dir;
-    std::ofstream(dir.File("f")) << "  alpha 1\n\tbeta 2\ngamma";
+    zortest::STempDir dir;
+    zortest::WriteFile(dir.Path("f"), "  alpha 1\n\tbeta 2\ngamma");
     char buf[8];
     uint32_t size = sizeof(buf);
-    ASSERT_TRUE(SCacheProcFile(dir.File("f").c_str(), buf, size));
+    ASSERT_TRUE(SCacheProcFile(dir.Path("f").c_str(), buf, size));
     EXPECT_EQ(size, 7u);
     EXPECT_STREQ(buf, "  alpha");
     uint32_t zero = 0;
-    EXPECT_FALSE(SCacheProcFile(dir.File("f").c_str(), buf, zero));
+    EXPECT_FALSE(SCacheProcFile(dir.Path("f").c_str(), buf, zero));
     size = sizeof(buf);
-    EXPECT_FALSE(SCacheProcFile(dir.File("missing").c_str(), buf, size));
+    EXPECT_FALSE(SCacheProcFile(dir.Path("missing").c_str(), buf, size));
 
     const char* text = "  alpha 1\n\tbeta 2\ngamma";
     EXPECT_EQ(SFindLine(text, "alpha"), text);

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "runtime/zor_fileloader.h"
-#include "zor_tempdir.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -297,25 +298,25 @@ TEST(TabRows, InsertRemoveAndColumns) {
 }
 
 TEST(TabFile, DiskRoundTripAndLoader) {
-    STestTempDir dir;
+    zortest::STempDir dir;
     const std::string text = "id\tname\r\n1\t\xb5\xd8 x\r\n\t\r\n";
-    const std::string src = dir / "in.txt";
-    SWriteTestFile(src, text);
+    const std::string src = dir.Path("in.txt");
+    zortest::WriteFile(src, text);
     STabFile tab;
     ASSERT_EQ(tab.Load(src.c_str()), 1);
-    const std::string out = dir / "settings/out.txt";
+    const std::string out = dir.Path("settings/out.txt");
     ASSERT_EQ(tab.Save(out.c_str()), 1);
-    EXPECT_EQ(SReadTestFile(out), text);
+    EXPECT_EQ(zortest::ReadFile(out), text);
 
     // A NUL inside the file ends the text there.
-    SWriteTestFile(src, std::string("a\tb\r\n1\0\t2\r\n3\t4\r\n", 15));
+    zortest::WriteFile(src, std::string("a\tb\r\n1\0\t2\r\n3\t4\r\n", 15));
     STabFile cut;
     ASSERT_EQ(cut.Load(src.c_str()), 1);
     EXPECT_EQ(Saved(cut), "a\tb\r\n1\t\r\n");
 
-    EXPECT_EQ(cut.Load((dir / "missing.txt").c_str()), 0);
+    EXPECT_EQ(cut.Load(dir.Path("missing.txt").c_str()), 0);
     EXPECT_EQ(cut.Load(nullptr), 0);
-    EXPECT_EQ(cut.Save((dir / "in.txt/x").c_str()), 0);
+    EXPECT_EQ(cut.Save(dir.Path("in.txt/x").c_str()), 0);
 
     SSetFileLoader([](const char*, std::string& body) {
         body = "from\tpak\r\n";

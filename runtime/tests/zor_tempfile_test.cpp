@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
+#include "runtime/zor_dir.h"
 #include "runtime/zor_file.h"
-#include "zor_scratch_dir.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 TEST(TempFile, PathAndNames) {
     char dir[ZOR_TEMP_PATH_SIZE];
@@ -41,8 +44,17 @@ TEST(TempFile, PathAndNames) {
     EXPECT_STREQ(small, "");
 }
 
+// The files a test made in the process's own temporary folder, removed when the test ends.
+struct STempFiles {
+    ~STempFiles() {
+        for (const char* path : made) unlink(path);
+    }
+    std::vector<const char*> made;
+};
+
 TEST(TempFile, CreateTempIsExclusiveAndPrivate) {
-    char a[64], b[64];
+    char a[64] = "", b[64] = "";
+    STempFiles files{{a, b}};
     int32_t fa = SFileCreateTemp(a, "unit");
     int32_t fb = SFileCreateTemp(b, "unit");
     ASSERT_GE(fa, 0);
@@ -56,13 +68,11 @@ TEST(TempFile, CreateTempIsExclusiveAndPrivate) {
     EXPECT_TRUE(SFileWriteAll(fa, "x", 1));
     SFileClose(fa);
     SFileClose(fb);
-    unlink(a);
-    unlink(b);
     char tiny[8];
     EXPECT_EQ(SFileCreateTemp(tiny, "unit"), -1);
 }
 
-using PrivateDir = ScratchDir;
+using PrivateDir = zortest::STempDirTest;
 
 TEST_F(PrivateDir, RefusesDirectoriesOthersCanChange) {
     SDirCreate(Path("ok").c_str(), false);
@@ -73,7 +83,7 @@ TEST_F(PrivateDir, RefusesDirectoriesOthersCanChange) {
     chmod(Path("group").c_str(), 0770);
     SDirCreate(Path("other").c_str(), false);
     chmod(Path("other").c_str(), 0703);
-    WriteFile("file", "");
+    zortest::WriteFile(Path("file"), "");
     ASSERT_EQ(symlink(Path("ok").c_str(), Path("link").c_str()), 0);
     for (const char* bad : {"group", "other", "file", "link", "link/", "missing"})
         EXPECT_FALSE(SDirIsPrivate(Path(bad).c_str())) << bad;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/tests/zor_scratch_dir.h"
 #include "script/zor_scriptenv.h"
+#include "tests/support/zor_tempdir.h"
 
 class CapturePrinter : public IScriptPrinter {
 public:
@@ -21,18 +21,14 @@ public:
     std::vector<std::string> pieces;
 };
 
-class ScriptEnvTest : public ScratchDir {
+class ScriptEnvTest : public zortest::STempDirTest {
 protected:
     void SetUp() override {
-        ScratchDir::SetUp();
         env = SCreateScriptEnv("World1", 0);
         ASSERT_NE(env, nullptr);
         env->ResetCurPrinter(&printer);
     }
-    void TearDown() override {
-        env->Release();
-        ScratchDir::TearDown();
-    }
+    void TearDown() override { env->Release(); }
     // Runs a text that must succeed.
     void Run(const std::string& text) { ASSERT_TRUE(env->DoString(text.c_str())) << printer.All(); }
     // The value at a dotted name as a number (-1 when there is none).

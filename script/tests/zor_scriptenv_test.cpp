@@ -10,13 +10,15 @@ extern "C" {
 #include <cstring>
 #include <string>
 
-#include "config/tests/zor_paktestutil.h"
 #include "config/zor_pakarchive.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
+#include "config/zor_pakwriter.h"
 #include "runtime/zor_dir.h"
 #include "script/zor_scriptalloc.h"
 #include "script/zor_scriptdbghooker.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_capture_printer.h"
 
 namespace {
@@ -63,7 +65,7 @@ TEST_F(ScriptEnvTest, ScriptsSeeOnlyTheReducedLibraries) {
 }
 
 TEST_F(ScriptEnvTest, FilesLoadThroughThePakLayerAndRequireRunsThemOnce) {
-    WriteFile("count.lua", "Runs = (Runs or 0) + 1\n");
+    zortest::WriteFile(Path("count.lua"), "Runs = (Runs or 0) + 1\n");
     std::string path = Path("count.lua");
     std::string quoted = "'" + path + "'";
     EXPECT_FALSE(env->IsLoaded(path.c_str()));
@@ -83,8 +85,8 @@ TEST_F(ScriptEnvTest, FilesLoadThroughThePakLayerAndRequireRunsThemOnce) {
 }
 
 TEST_F(ScriptEnvTest, FailedFilesPrintTheirErrorAndAreNotRecorded) {
-    WriteFile("syntax.lua", "x = = 1\n");
-    WriteFile("boom.lua", "local function inner()\n  error('boom')\nend\ninner()\n");
+    zortest::WriteFile(Path("syntax.lua"), "x = = 1\n");
+    zortest::WriteFile(Path("boom.lua"), "local function inner()\n  error('boom')\nend\ninner()\n");
     struct Case {
         const char* file;
         std::string wantStart;
@@ -106,9 +108,9 @@ TEST_F(ScriptEnvTest, FailedFilesPrintTheirErrorAndAreNotRecorded) {
 }
 
 TEST_F(ScriptEnvTest, TheStackIsRestoredOnEveryPath) {
-    WriteFile("ok.lua", "Ok = true\n");
-    WriteFile("bad.lua", "error('bad')\n");
-    WriteFile("syntax.lua", "(\n");
+    zortest::WriteFile(Path("ok.lua"), "Ok = true\n");
+    zortest::WriteFile(Path("bad.lua"), "error('bad')\n");
+    zortest::WriteFile(Path("syntax.lua"), "(\n");
     using Step = bool (*)(IScriptEnv*, const std::string&);
     struct Case {
         const char* what;
@@ -302,8 +304,8 @@ TEST_F(ScriptEnvTest, FilterDecidesWhichFilesRun) {
     struct OnlyAllowed : IScriptFileter {
         uint32_t Filter(const char* path) override { return Contains(path, "allowed"); }
     } filter;
-    WriteFile("allowed.lua", "A = 1");
-    WriteFile("other.lua", "B = 1");
+    zortest::WriteFile(Path("allowed.lua"), "A = 1");
+    zortest::WriteFile(Path("other.lua"), "B = 1");
     env->SetFilter(&filter);
     EXPECT_TRUE(env->DoFile(Path("allowed.lua").c_str()));
     EXPECT_FALSE(env->DoFile(Path("other.lua").c_str()));
@@ -435,17 +437,18 @@ TEST_F(ScriptEnvTest, TableFieldsFromServerCodeNeverEscapeAsErrors) {
 }
 
 TEST_F(ScriptEnvTest, ScriptsInsidePakArchivesRunOnceThroughRequire) {
-    paktest::TempDir dir(true);  // the pak list names its archives relative to the working directory
+    // The pak list names its archives relative to the working directory.
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     ASSERT_EQ(SDirCreate("paks", false), true);
-    paktest::WriteFile(dir / "src.lua", "PakRuns = (PakRuns or 0) + 1\n");
+    zortest::WriteFile(dir.Path("src.lua"), "PakRuns = (PakRuns or 0) + 1\n");
     void* archive = nullptr;
     ASSERT_EQ(
         SPakCreateArchiveEx("paks/base.zpk", kPakCreateAlways | kPakCreateFullHeader | kPakCreateAttributes,
                             0, &archive),
         1);
-    ASSERT_EQ(SPakAddFile(archive, (dir / "src.lua").c_str(), "./scripts/inpak.lua", 0), 1);
+    ASSERT_EQ(SPakAddFile(archive, dir.Path("src.lua").c_str(), "./scripts/inpak.lua", 0), 1);
     ASSERT_EQ(SPakCloseArchive(archive), 1);
-    paktest::WriteFile(dir / "paklist.txt",
+    zortest::WriteFile(dir.Path("paklist.txt"),
                        "[PakDir]\npaks\n[PakUpdateNamePerfix]\nupd\n[AutoDownload]\n\n[AutoDownloadDir]\n\n"
                        "[Paks]\nbase.zpk\n\n[Local]\n0\n[OnlyInPak]\nscripts/\n");
     IPakfileMgr* mgr = SCreatePakfileMgr();

@@ -4,14 +4,14 @@
 
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
-#include "server/zor_centercore.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_centercore.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_worldcore.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ struct SPassCenter : zortest::STestCenterCore {
 // A center and two worlds on their own runner threads: the worlds' module messages reach
 // the center's module batched through the rings, and the worlds' scripts reach the center's.
 TEST(CenterCommunication, WorldsAndCenterExchangeBatchesOnTheirThreads) {
-    std::filesystem::create_directories("scripts");
-    std::ofstream("scripts/c2srpc.lua") << "C2SGate = {}\n";
+    zortest::STempDir dir(zortest::STempDir::kEnter);  // the cores read "./scripts/c2srpc.lua"
+    zortest::WriteFile("scripts/c2srpc.lua", "C2SGate = {}\n");
     IRunnerMgr* mgr = SCreateRunnerMgr(3);
     ASSERT_NE(mgr, nullptr);
     SPassCenter center(2);

@@ -12,6 +12,8 @@
 #include "config/zor_pakfilemgr.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_servercore.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -19,7 +21,7 @@ class CenterUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The reload opens the pak list on its own thread.
-        cfgtest::Write("./paklist.txt", "");
+        zortest::WriteFile("./paklist.txt", "");
         m_Paks = SCreatePakfileMgr();
         ASSERT_NE(m_Paks->Init("./paklist.txt", 0, nullptr), 0);
         SSetGlobalPakfileMgr(m_Paks);
@@ -51,10 +53,10 @@ protected:
         }
         return false;
     }
-    std::string Log() { return cfgtest::Read("./svrrunnig.log"); }
+    std::string Log() { return zortest::ReadFile("./svrrunnig.log"); }
     bool Lua(const std::string& chunk) { return m_Core.GetScriptEnv()->DoString(chunk.c_str()); }
 
-    cfgtest::WorkDir m_Dir;
+    zortest::STempDir m_Dir{zortest::STempDir::kEnter};
     cfgtest::SCountedCreator m_Creator{"Counted"};
     zortest::STestCenterCore m_Core{0};
     zortest::SOnCore m_OnCore{&m_Core};

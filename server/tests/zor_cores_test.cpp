@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "server/tests/zor_serverrig.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(CoresTest, FailedWorldStartShutsTheServerDownInOrder) {
             SStdoutCapture capture(out);
             SServerRig rig(2, c.runners);
             ASSERT_TRUE(rig.Ready());
-            if (c.worldScript != nullptr) coretest::SSampleWorkDir::Write(kWorldScript, c.worldScript);
+            if (c.worldScript != nullptr) zortest::WriteFile(kWorldScript, c.worldScript);
             int blocker = c.gateTaken ? ListenOn(rig.Port()) : -1;
             ASSERT_TRUE(rig.Start());
             EXPECT_TRUE(rig.WaitCenterEnd());  // no stop request: the center leaves by itself
@@ -172,7 +173,7 @@ TEST(CoresTest, FailedCenterDatabaseIsWrittenToTheStartupLog) {
     ASSERT_TRUE(rig.Start());
     EXPECT_TRUE(rig.WaitCenterEnd());
     SCloseStartupLog();
-    std::string startup = coretest::SSampleWorkDir::Read("./svrstartup.log");
+    std::string startup = zortest::ReadFile("./svrstartup.log");
     EXPECT_NE(startup.find(" -> Center DB Init failed "), std::string::npos) << startup;
     EXPECT_TRUE(SServerRig::RunningLog().empty());
 }

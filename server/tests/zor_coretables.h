@@ -15,6 +15,8 @@
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
 #include "server/zor_tooltxt.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace servertest {
 
@@ -32,8 +34,8 @@ class CoreTables {
 public:
     // Writes the files every table needs (empty tables), then the test may overwrite them.
     CoreTables() {
-        cfgtest::Write("./settings/stringres.txt", "STRING\tAudioId\r\n1\t1\r\n");
-        cfgtest::Write("./settings/chat/textfilter.txt", "type\tword\tcategory\r\n1\t1\t1\r\n");
+        zortest::WriteFile("./settings/stringres.txt", "STRING\tAudioId\r\n1\t1\r\n");
+        zortest::WriteFile("./settings/chat/textfilter.txt", "type\tword\tcategory\r\n1\t1\t1\r\n");
         SetBranch(0);
     }
     ~CoreTables() { Unload(); }
@@ -41,8 +43,8 @@ public:
     CoreTables& operator=(const CoreTables&) = delete;
 
     void SetBranch(int branch) {
-        cfgtest::Write("./settings/player/playercfg2.ini",
-                       "[Game]\r\nBranch=" + std::to_string(branch) + "\r\n");
+        zortest::WriteFile("./settings/player/playercfg2.ini",
+                           "[Game]\r\nBranch=" + std::to_string(branch) + "\r\n");
     }
 
     // Builds every table and puts this thread on a core that reads them; false on a failed load.
@@ -70,7 +72,7 @@ public:
     }
 
 private:
-    cfgtest::WorkDir m_Dir;
+    zortest::STempDir m_Dir{zortest::STempDir::kEnter};
     SBranchCfgCreator m_Branch;
     cfgtest::SCountedCreator m_Unbuilt{"unbuilt"};
     SWorldCfgList m_List;

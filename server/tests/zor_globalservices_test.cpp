@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "config/tests/zor_cfgtestutil.h"
-#include "runtime/zor_dir.h"
 #include "server/zor_centershrdata.h"
 #include "db/zor_procstat.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
 #include "zor_testcore.h"
 
@@ -34,29 +34,21 @@ TEST(BridgeName, IsTheLastComponentLowered) {
     for (const auto& c : cases) EXPECT_EQ(SGlobalServices::BridgeName(c.cwd), c.name) << c.cwd;
 }
 
-// A fresh directory named so that its link is free, entered for the test.
+// A fresh directory named so that its link is free, entered for the test, and the
+// supervisor end of that link when the test is supervised.
 class BridgeDir {
 public:
     explicit BridgeDir(bool supervised) {
-        char cwd[4096];
-        m_Old = getcwd(cwd, sizeof cwd) ? cwd : "";
-        m_Path = SSupervisor::ClaimDir("/tmp", "zbridge");
-        EXPECT_EQ(chdir(m_Path.c_str()), 0);
-        std::string name = m_Path.substr(m_Path.rfind('/') + 1);
         if (supervised) {
-            EXPECT_TRUE(sup.Create(name.c_str()));
+            EXPECT_TRUE(sup.Create(m_Dir.Name().c_str()));
         }
     }
-    ~BridgeDir() {
-        sup.Close();
-        if (chdir(m_Old.c_str()) != 0) ADD_FAILURE() << m_Old;
-        SDirDelete(m_Path.c_str());
-    }
+    ~BridgeDir() { sup.Close(); }
 
     SSupervisor sup;
 
 private:
-    std::string m_Old, m_Path;
+    zortest::STempDir m_Dir{SSupervisor::ClaimDir("/tmp", "zbridge"), zortest::STempDir::kEnter};
 };
 
 class BridgeTest : public ::testing::Test {
@@ -106,7 +98,7 @@ TEST(BridgeAlone, NoSupervisorRunsUnsupervisedAndSaysSo) {
     EXPECT_FALSE(bridge.IsLinked());
     EXPECT_FALSE(bridge.StartupLoop());
     SCloseStartupLog();
-    EXPECT_NE(cfgtest::Read("./svrstartup.log").find(" -> Bridge failed"), std::string::npos);
+    EXPECT_NE(zortest::ReadFile("./svrstartup.log").find(" -> Bridge failed"), std::string::npos);
 }
 
 TEST_F(BridgeTest, ConfigurationInPartsLoadsOnceFromTheWholeText) {
@@ -201,7 +193,7 @@ TEST_F(BridgeTest, StartupLogLinesGoToTheSupervisorWhileLinked) {
     SSupMessage m;
     ASSERT_TRUE(m_Dir.sup.WaitFor("InitDB.Init failed", 2000, &m));
     EXPECT_EQ(SSupervisor::Attr(m.xml, "EvtID"), "1101");
-    EXPECT_EQ(cfgtest::Read("./svrstartup.log"), "");
+    EXPECT_EQ(zortest::ReadFile("./svrstartup.log"), "");
 }
 
 TEST_F(BridgeTest, StopGameRepliesNotifiesAndEndsTheServiceLoop) {

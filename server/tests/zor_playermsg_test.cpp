@@ -14,6 +14,7 @@
 #include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
+#include "tests/support/zor_tempdir.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ protected:
     }
     bool Lua(const char* text) { return m_core.GetScriptEnv()->DoString(text); }
 
-    coretest::SSampleWorkDir m_dir;
+    zortest::STempDir m_dir{zortest::STempDir::kEnter, {"scripts"}};  // the core reads "./scripts/..."
     zortest::STestWorldCore m_core;
     zortest::SOnCore m_onCore{&m_core};
     coretest::SConnectionDouble m_conn;

@@ -1,5 +1,4 @@
 #include "server/zor_runnerloger.h"
-#include "runtime/zor_regexp.h"
 
 #include <gtest/gtest.h>
 #include <mysql.h>
@@ -8,16 +7,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "runtime/zor_regexp.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_scriptrpc.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -111,15 +112,10 @@ TEST(RunnerLoger, RecordsReachTheLogDatabase) {
     service->Close();
 }
 
-std::string ReadFile(const char* path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A world sends its debug lines to the center as "GM:SendLog"; the center writes them to
 // "./svrrunnig.log", as does any logger used off the runner threads.
 TEST(RunnerLoger, DebugLinesGoToTheCenterOrToTheRunningLog) {
-    std::filesystem::remove(kRunningLogPath);
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     zortest::STestWorldCore world;
     ASSERT_TRUE(world.UseCompressorAndScript("World1"));
     world.GetCommunication().GetCache().Init(0, kWorldToCenter);
@@ -149,7 +145,7 @@ TEST(RunnerLoger, DebugLinesGoToTheCenterOrToTheRunningLog) {
         SGetLoger()->SysDbgLog("center line", 17, 0, 0);
     }
     center.GetLoger().SysDbgLog("main thread line", 1, 3, 1);  // no core: the text log, whatever toDb says
-    std::string text = ReadFile(kRunningLogPath);
+    std::string text = zortest::ReadFile(kRunningLogPath);
     const char* lines =
         R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d -> center line\n\d{4}-\d\d-\d\d \d\d:\d\d:\d\d -> main thread line\n)";
     EXPECT_TRUE(SRegexpMatch(lines, text.c_str())) << text;

@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -194,8 +194,8 @@ TEST(ScriptRPCCalls, SCallWorldQueuesToOneWorldOrToAll) {
 }
 
 TEST(ScriptRPCCalls, SCallCenterQueuesToTheCenterAndRefusesWhatDoesNotFit) {
-    std::filesystem::create_directories("scripts");
-    std::ofstream("scripts/c2srpc.lua") << "C2SGate = {}\n";
+    zortest::STempDir dir(zortest::STempDir::kEnter);  // the world reads "./scripts/c2srpc.lua"
+    zortest::WriteFile("scripts/c2srpc.lua", "C2SGate = {}\n");
     zortest::STestWorldCore world;
     world.SetWorldId(3);
     ASSERT_TRUE(world.UseCompressorAndScript("World3"));

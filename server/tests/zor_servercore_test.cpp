@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "db/zor_dbcall.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_svrstartupcfg.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ TEST_F(DBProcsTest, AWarServerOpensTheChannelsOfEveryHostedServer) {
 // A channel that cannot be opened is logged with the client library's error and the name
 // of the database; the channels opened before it stay.
 TEST_F(DBProcsTest, AFailedChannelIsLoggedAndFailsTheCore) {
-    std::filesystem::remove(kRunningLogPath);
+    zortest::STempDir dir(zortest::STempDir::kEnter);  // the center writes "./svrrunnig.log"
     zortest::STestCore<SCenterCore> core(1);
     zortest::SOnCore on(&core);
     core.GetLoger().Init();
@@ -141,8 +141,7 @@ TEST_F(DBProcsTest, AFailedChannelIsLoggedAndFailsTheCore) {
     EXPECT_NE(SGetLogProcedure(0), nullptr);
     EXPECT_EQ(SGetProcedure(1), nullptr);
     core.GetLoger().Unit();
-    std::ifstream in(kRunningLogPath);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = zortest::ReadFile(kRunningLogPath);
     uint32_t error = 0;
     m_service->GetCnnError(error);
     EXPECT_NE(error, 0u);

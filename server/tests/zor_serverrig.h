@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "server/zor_runnermgr.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_worldcore.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace coretest {
 
@@ -45,8 +48,7 @@ public:
         const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
         if (socket == nullptr || *socket == '\0') return;
         setenv("MYSQL_UNIX_PORT", socket, 1);
-        std::filesystem::copy(SampleDir() / "settings", "settings", std::filesystem::copy_options::recursive);
-        SSampleWorkDir::Write("./paklist.txt", "");
+        zortest::WriteFile("./paklist.txt", "");
         SOpenStartupLog("./svrstartup.log");
         m_Paks = SCreatePakfileMgr();
         m_Paks->Init("./paklist.txt", 0, nullptr);
@@ -141,7 +143,7 @@ public:
     // The texts of the center's running log, in order.
     static std::vector<std::string> RunningLog() {
         std::vector<std::string> lines;
-        std::stringstream all(SSampleWorkDir::Read("./svrrunnig.log"));
+        std::stringstream all(zortest::ReadFile("./svrrunnig.log"));
         for (std::string line; std::getline(all, line);) {
             size_t at = line.find(" -> ");
             if (at != std::string::npos) lines.push_back(line.substr(at + 4));
@@ -154,7 +156,9 @@ public:
     const std::vector<std::string>& Events() const { return m_Events.events; }
 
 private:
-    SSampleWorkDir m_Dir;
+    // The working directory: the cores read "./scripts/..." and "./settings/..." there, and
+    // the center writes "./svrrunnig.log".
+    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"scripts", "settings"}};
     SCenterCore m_Center;
     std::vector<SWorldCore> m_Worlds;
     SEventRecorder m_Events;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/zor_testfile.h"
 #include "zor_coretables.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::string S(uint32_t id) {
 class StringResTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        cfgtest::Write("./settings/stringres.txt", Rows(2600));
+        zortest::WriteFile("./settings/stringres.txt", Rows(2600));
         ASSERT_TRUE(tables.Load());
         res = SGetStringRes();
         ASSERT_NE(res, nullptr);
@@ -73,7 +74,7 @@ TEST_F(StringResTest, LookupsThroughTheIdTables) {
 }
 
 TEST_F(StringResTest, AShortFileHasNoTextForLaterIds) {
-    cfgtest::Write("./settings/stringres.txt", Rows(10));
+    zortest::WriteFile("./settings/stringres.txt", Rows(10));
     ASSERT_TRUE(tables.Load());
     const SStringRes* shortRes = SGetStringRes();
     EXPECT_EQ(shortRes->ProfName(0), S(1));

@@ -1,12 +1,19 @@
 #include "server/zor_svrstartupcfg.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
-#include "config/tests/zor_cfgtestutil.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_serverinterface.h"
 #include "server/zor_startuplog.h"
+#include "server/zor_svrglobal.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -164,21 +171,56 @@ TEST(SvrStartupCfgTest, NameMaps) {
     EXPECT_STREQ(w->Id2Name(40), "Last") << "a count above 128 reads the 128 sections";
 }
 
+// What start-up's pre-initialisation changes in the process, put back when the test ends:
+// the published table, the server's identity and the raised open-file and core-file limits.
+class SPreInitKept {
+public:
+    SPreInitKept() {
+        getrlimit(RLIMIT_NOFILE, &m_Files);
+        getrlimit(RLIMIT_CORE, &m_Cores);
+    }
+    ~SPreInitKept() {
+        ReleaseCfg();
+        g_SvrType = g_SvrId = g_CrossSvrEnabled = 0;
+        g_SvrName.clear();
+        SSetSvrInfo(0, 0, "");
+        setrlimit(RLIMIT_NOFILE, &m_Files);
+        setrlimit(RLIMIT_CORE, &m_Cores);
+    }
+    SPreInitKept(const SPreInitKept&) = delete;
+    SPreInitKept& operator=(const SPreInitKept&) = delete;
+
+    static void ReleaseCfg() {
+        if (g_SvrStartupCfg != nullptr) g_SvrStartupCfg->Release();
+        g_SvrStartupCfg = nullptr;
+    }
+
+private:
+    rlimit m_Files{};
+    rlimit m_Cores{};
+};
+
+// Start-up reads the file first: a missing file, and with the file read the failing step
+// after it (no pak list), write their messages to the start-up log; none of the file's
+// secrets reaches it.
 TEST(SvrStartupCfgTest, LoadsTheFileAndKeepsSecretsOutOfTheLog) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
+    SPreInitKept kept;
     SOpenStartupLog("./svrstartup.log");
-    CfgPtr missing(static_cast<SSvrStartupCfg*>(g_SvrStartupCfgCreator.Create()));
-    missing->Preload();
-    EXPECT_FALSE(missing->Reload(nullptr));
-    cfgtest::Write("./svrstartup.ini", kFull);
-    CfgPtr c(static_cast<SSvrStartupCfg*>(g_SvrStartupCfgCreator.Create()));
-    c->Preload();
-    ASSERT_TRUE(c->Reload(nullptr));
-    EXPECT_STREQ(c->GateId2Name(1), "Gate one");
-    SWriteStartupLog("Svr Startup cfg failed.");
+    EXPECT_FALSE(SServerInterface::SvrPreInit());
+    SPreInitKept::ReleaseCfg();
+    zortest::WriteFile("./svrstartup.ini", kFull);
+    EXPECT_FALSE(SServerInterface::SvrPreInit());
+    ASSERT_NE(g_SvrStartupCfg, nullptr);
+    EXPECT_STREQ(g_SvrStartupCfg->GateId2Name(1), "Gate one");
+    EXPECT_EQ(g_SvrId, 11u);
     SCloseStartupLog();
-    const std::string log = cfgtest::Read("./svrstartup.log");
-    EXPECT_NE(log.find("Svr Startup cfg failed."), std::string::npos);
+    const std::string log = zortest::ReadFile("./svrstartup.log");
+    std::vector<std::string> texts;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) texts.push_back(line.substr(line.find(" -> ") + 4));
+    EXPECT_EQ(texts, (std::vector<std::string>{"Svr Startup cfg failed.", "Pakage manager init failed."}))
+        << log;
     for (const char* secret : {"dbsecret", "paysecret", "joinsecret", "logsecret", "nodesecret"}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     }

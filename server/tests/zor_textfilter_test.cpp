@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_coretables.h"
 
 namespace {
@@ -144,15 +146,15 @@ TEST(TextFilterTest, HelpersOnTexts) {
 
 TEST(TextFilterFileTest, RowsOfTheFileAndTheCoreFunctions) {
     servertest::CoreTables tables;
-    cfgtest::Write("./settings/chat/textfilter.txt", cfgtest::Tab({{"type", "word", "category"},
-                                                                   {"", "", ""},
-                                                                   {"0", "evil", "0"},
-                                                                   {"0", "gm", "1"},
-                                                                   {"0", "three", "3"},
-                                                                   {"0", "minus", "-1"},
-                                                                   {"0", "nocat"},
-                                                                   {"2", "da+mn", "0"},
-                                                                   {"0", "spam", "2"}}));
+    zortest::WriteFile("./settings/chat/textfilter.txt", cfgtest::Tab({{"type", "word", "category"},
+                                                                       {"", "", ""},
+                                                                       {"0", "evil", "0"},
+                                                                       {"0", "gm", "1"},
+                                                                       {"0", "three", "3"},
+                                                                       {"0", "minus", "-1"},
+                                                                       {"0", "nocat"},
+                                                                       {"2", "da+mn", "0"},
+                                                                       {"0", "spam", "2"}}));
     ASSERT_TRUE(tables.Load());
     EXPECT_EQ(SIsTextPass(nullptr, 0), 1);
     EXPECT_EQ(SIsTextPass("", 7), 1);
@@ -181,7 +183,7 @@ TEST(TextFilterFileTest, RowsOfTheFileAndTheCoreFunctions) {
 }
 
 TEST(TextFilterFileTest, AMissingFileFailsTheLoad) {
-    cfgtest::WorkDir dir;
+    zortest::STempDir dir(zortest::STempDir::kEnter);
     FilterPtr f = Filter();
     EXPECT_FALSE(f->Reload(nullptr));
     EXPECT_EQ(SIsTextPass("anything", 0), 0) << "no filter on this thread: nothing passes";

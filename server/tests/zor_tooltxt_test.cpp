@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/zor_runnerloger.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_coretables.h"
 
 namespace {
@@ -20,9 +21,9 @@ std::string Texts(int count, size_t length = 0) {
 
 TEST(ToolTxtTest, TextsByKindFileAndNumber) {
     servertest::CoreTables tables;
-    cfgtest::Write("./settings/scriptres/dlg_1_res.txt", Texts(3));
-    cfgtest::Write("./settings/scriptres/movie_7167_res.txt", Texts(80));
-    cfgtest::Write("./settings/scriptres/task_7168_res.txt", Texts(1));
+    zortest::WriteFile("./settings/scriptres/dlg_1_res.txt", Texts(3));
+    zortest::WriteFile("./settings/scriptres/movie_7167_res.txt", Texts(80));
+    zortest::WriteFile("./settings/scriptres/task_7168_res.txt", Texts(1));
     ASSERT_TRUE(tables.Load());
     const SToolTxt* t = SGetToolTxt();
     ASSERT_NE(t, nullptr);
@@ -47,11 +48,11 @@ TEST(ToolTxtTest, TextsByKindFileAndNumber) {
 TEST(ToolTxtTest, ATooLongTextFailsTheLoad) {
     const std::string line = " -> server start failed, because tooltxt str so long\n";
     servertest::CoreTables tables;
-    cfgtest::Write("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText));
+    zortest::WriteFile("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText));
     EXPECT_TRUE(tables.Load());
-    cfgtest::Write("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText + 1));
+    zortest::WriteFile("./settings/scriptres/ai_3_res.txt", Texts(1, SToolTxt::kMaxText + 1));
     EXPECT_FALSE(tables.Load());
-    EXPECT_EQ(cfgtest::Read(kRunningLogPath).find(line), std::string::npos);
+    EXPECT_EQ(zortest::ReadFile(kRunningLogPath).find(line), std::string::npos);
 
     zortest::STestCenterCore center(1);
     zortest::SOnCore on(&center);
@@ -61,7 +62,7 @@ TEST(ToolTxtTest, ATooLongTextFailsTheLoad) {
     EXPECT_FALSE(txt->Reload(nullptr));
     txt->Release();
     center.GetLoger().Unit();
-    EXPECT_NE(cfgtest::Read(kRunningLogPath).find(line), std::string::npos);
+    EXPECT_NE(zortest::ReadFile(kRunningLogPath).find(line), std::string::npos);
 }
 
 TEST(AvatarNameTest, CharacterRules) {

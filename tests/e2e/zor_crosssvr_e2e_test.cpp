@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/zor_testfile.h"
 #include "zor_serverrun.h"
 
 namespace {
@@ -75,11 +76,12 @@ TEST(CrossSvrE2E, GameServerRegistersAtItsWarServerAndStaysLinked) {
     game.WriteIni();
 
     ASSERT_TRUE(war.Start());
-    ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs)) << e2e::ReadFile(war.Path("svrstartup.log"));
+    ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs))
+        << zortest::ReadFile(war.Path("svrstartup.log"));
     EXPECT_TRUE(war.WaitForText("svrrunnig.log", "[War]:Child Cnt:1", 1000));
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs))
-        << e2e::ReadFile(game.Path("svrstartup.log"));
+        << zortest::ReadFile(game.Path("svrstartup.log"));
     EXPECT_TRUE(game.WaitForText("svrrunnig.log", "[GameServer]Parent:IP:127.0.0.1 Port:" + gate, 1000));
 
     EXPECT_TRUE(WaitForRows(parentUp, parents + 1, 20000));

@@ -11,10 +11,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
+#include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
 
 namespace e2e {
@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 int DbPort() {
     const char* socket = getenv("ZOR_TEST_DB_SOCKET");
     if (socket == nullptr) return 0;
-    std::string port = ReadFile(fs::path(socket).parent_path() / "port");
+    std::string port = zortest::ReadFile(fs::path(socket).parent_path() / "port");
     return atoi(port.c_str());
 }
 
@@ -43,21 +43,11 @@ int FreePort() {
     return port;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-SServerRun::SServerRun() {
+// A name whose bridge segments are free, so that a supervisor may take it.
+SServerRun::SServerRun() : m_Dir(SSupervisor::ClaimDir("/tmp", "zore2e"), zortest::STempDir::kStay, {""}) {
     signal(SIGPIPE, SIG_IGN);  // a line to a server that has ended is no crash of the test
-    // A name whose bridge segments are free, so that a supervisor may take it.
-    m_Dir = SSupervisor::ClaimDir("/tmp", "zore2e");
-    std::error_code ec;
-    fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive, ec);
     m_Port = FreePort();
-    std::ifstream in(Path("svrstartup.ini"));
+    std::istringstream in(zortest::ReadFile(Path("svrstartup.ini")));
     std::string line, section;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -85,8 +75,6 @@ SServerRun::~SServerRun() {
     }
     if (pid_t daemon = FindByDir()) kill(daemon, SIGKILL);
     WaitGone(5000);
-    std::error_code ec;
-    fs::remove_all(m_Dir, ec);
 }
 
 void SServerRun::Set(const std::string& section, const std::string& key, const std::string& value) {
@@ -103,7 +91,7 @@ std::string SServerRun::Ini() const {
 }
 
 void SServerRun::WriteIni() const {
-    std::ofstream(Path("svrstartup.ini"), std::ios::binary) << Ini();
+    zortest::WriteFile(Path("svrstartup.ini"), Ini());
 }
 
 bool SServerRun::Start(const char* arg, bool withInput) {
@@ -113,7 +101,7 @@ bool SServerRun::Start(const char* arg, bool withInput) {
     m_Pid = fork();
     if (m_Pid < 0) return false;
     if (m_Pid == 0) {
-        if (chdir(m_Dir.c_str()) != 0) _exit(127);
+        if (chdir(m_Dir.Path().c_str()) != 0) _exit(127);
         int in = withInput ? pipeIn[0] : open("/dev/null", O_RDONLY);
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
@@ -147,7 +135,7 @@ void SServerRun::CloseInput() {
 bool SServerRun::WaitForText(const std::string& file, const std::string& text, uint32_t ms) const {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
-        if (ReadFile(Path(file)).find(text) != std::string::npos) return true;
+        if (zortest::ReadFile(Path(file)).find(text) != std::string::npos) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     } while (std::chrono::steady_clock::now() < end);
     return false;
@@ -176,7 +164,7 @@ pid_t SServerRun::FindByDir() const {
         if (pid <= 0 || pid == getpid()) continue;
         std::error_code ec;
         fs::path cwd = fs::read_symlink("/proc/" + std::string(e->d_name) + "/cwd", ec);
-        if (!ec && cwd == m_Dir) {
+        if (!ec && cwd == m_Dir.Path()) {
             found = pid;
             break;
         }

@@ -10,14 +10,13 @@
 #include <map>
 #include <string>
 
+#include "tests/support/zor_tempdir.h"
+
 namespace e2e {
 
 // The loopback port of the private database (from ZOR_TEST_DB_SOCKET's folder); 0 when unknown.
 int DbPort();
 int FreePort();
-
-// Text of a file, "" when missing.
-std::string ReadFile(const std::string& path);
 
 class SServerRun {
 public:
@@ -26,10 +25,10 @@ public:
     SServerRun(const SServerRun&) = delete;
     SServerRun& operator=(const SServerRun&) = delete;
 
-    const std::string& Dir() const { return m_Dir; }
-    std::string Name() const { return m_Dir.substr(m_Dir.rfind('/') + 1); }
+    const std::string& Dir() const { return m_Dir.Path(); }
+    std::string Name() const { return m_Dir.Name(); }
     int Port() const { return m_Port; }
-    std::string Path(const std::string& file) const { return m_Dir + "/" + file; }
+    std::string Path(const std::string& file) const { return m_Dir.Path(file); }
     // The start-up file's text, with key=value set in each section given.
     std::string Ini() const;
     void Set(const std::string& section, const std::string& key, const std::string& value);
@@ -52,7 +51,7 @@ public:
     bool WaitGone(uint32_t ms) const;
 
 private:
-    std::string m_Dir;
+    zortest::STempDir m_Dir;  // the server's copy of the sample, removed after the server has gone
     int m_Port = 0;
     pid_t m_Pid = 0;
     int m_Input = -1;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/zor_testfile.h"
 #include "zor_serverrun.h"
 
 namespace {
@@ -37,7 +38,7 @@ bool Connects(int port) {
 
 // The start-up log's texts after their time stamps, one per line.
 std::string LogTexts(const std::string& path) {
-    std::string log = e2e::ReadFile(path), texts;
+    std::string log = zortest::ReadFile(path), texts;
     size_t at = 0;
     while ((at = log.find(" -> ", at)) != std::string::npos) {
         at += 4;
@@ -53,7 +54,8 @@ TEST(StartupE2E, ConsoleRunOpensTheGateAndQStopsItInOrder) {
     if (!NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs)) << e2e::ReadFile(run.Path("svrstartup.log"));
+    ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs))
+        << zortest::ReadFile(run.Path("svrstartup.log"));
     EXPECT_TRUE(Connects(run.Port()));
     EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Center OpenGate Suc", 1000));
     // Neither a blank before the q nor a long line of another letter stops it.
@@ -62,7 +64,7 @@ TEST(StartupE2E, ConsoleRunOpensTheGateAndQStopsItInOrder) {
     EXPECT_EQ(run.WaitExit(300), -1);
     ASSERT_TRUE(run.SendLine("quit"));
     EXPECT_EQ(run.WaitExit(kStopMs), 0);
-    EXPECT_NE(e2e::ReadFile(run.Path("stdout.txt")).find("Server shutdowning ..."), std::string::npos);
+    EXPECT_NE(zortest::ReadFile(run.Path("stdout.txt")).find("Server shutdowning ..."), std::string::npos);
     EXPECT_EQ(LogTexts(run.Path("svrstartup.log")), "Bridge failed\nShutdown.ready\n");
 }
 
@@ -89,7 +91,7 @@ TEST(StartupE2E, DashDRunsADetachedDaemon) {
     pid_t daemon = run.FindByDir();
     ASSERT_GT(daemon, 0);
     EXPECT_EQ(getsid(daemon), daemon);
-    std::string stat = e2e::ReadFile("/proc/" + std::to_string(daemon) + "/stat");
+    std::string stat = zortest::ReadFile("/proc/" + std::to_string(daemon) + "/stat");
     std::istringstream fields(stat.substr(stat.rfind(')') + 2));
     std::string state, ppid, pgrp, session, tty;
     fields >> state >> ppid >> pgrp >> session >> tty;
@@ -101,7 +103,7 @@ TEST(StartupE2E, DashDRunsADetachedDaemon) {
         EXPECT_EQ(target, "/dev/null") << fd;
     }
     // Nothing of the console reaches the parent's output.
-    EXPECT_EQ(e2e::ReadFile(run.Path("stdout.txt")), "");
+    EXPECT_EQ(zortest::ReadFile(run.Path("stdout.txt")), "");
     EXPECT_TRUE(Connects(run.Port()));
     kill(daemon, SIGTERM);
     EXPECT_TRUE(run.WaitGone(kStopMs));
@@ -143,7 +145,7 @@ TEST(StartupE2E, EachFailedStepLeavesItsMessagesAndStillShutsDown) {
         EXPECT_EQ(LogTexts(run.Path("svrstartup.log")),
                   std::string("Bridge failed\n") + c.messages + "Shutdown.ready\n")
             << c.what;
-        EXPECT_EQ(e2e::ReadFile(run.Path("stdout.txt")).find("Server Start ready"), std::string::npos)
+        EXPECT_EQ(zortest::ReadFile(run.Path("stdout.txt")).find("Server Start ready"), std::string::npos)
             << c.what;
     }
 }

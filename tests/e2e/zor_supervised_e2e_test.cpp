@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
 #include "zor_serverrun.h"
 
@@ -95,7 +96,7 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     EXPECT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs)) << Seen();
     EXPECT_TRUE(run.WaitGone(kStopMs));
     // While linked, start-up lines go to the supervisor, not the file; secrets go nowhere.
-    EXPECT_EQ(e2e::ReadFile(run.Path("svrstartup.log")), "");
+    EXPECT_EQ(zortest::ReadFile(run.Path("svrstartup.log")), "");
     EXPECT_EQ(Seen().find("Pwd"), std::string::npos);
 }
 
@@ -112,13 +113,13 @@ TEST(SupsimE2E, TheToolDeliversTheConfigurationAndStopsTheServer) {
     ASSERT_TRUE(run.WaitForText("supsim.txt", "ready", 10000));
     ASSERT_TRUE(run.Start("-d"));
     ASSERT_TRUE(run.WaitForText("supsim.txt", "EvtID=\"1000\"", kStartMs))
-        << e2e::ReadFile(run.Path("supsim.txt"));
+        << zortest::ReadFile(run.Path("supsim.txt"));
     FILE* go = fopen(run.Path("go").c_str(), "w");
     ASSERT_NE(go, nullptr);
     fclose(go);
     EXPECT_TRUE(run.WaitForText("supsim.txt", "<P0>1</P0>", 10000));
     EXPECT_TRUE(run.WaitForText("supsim.txt", "Shutdown.ready", kStopMs))
-        << e2e::ReadFile(run.Path("supsim.txt"));
+        << zortest::ReadFile(run.Path("supsim.txt"));
     EXPECT_TRUE(run.WaitGone(kStopMs));
 }
 
