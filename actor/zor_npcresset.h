@@ -1,10 +1,9 @@
-// SNpcResSet: the "NpcRes" table, the figure resources of the actors. So far its build only reads
-// "./settings/npc/res/figuredesc.txt", "./settings/npc/npcfigures.txt" whole and needs the tables "Anicfgs",
-// "NpcFigure" built before it; the owning code builds its content from them. Read-only once loaded; each core
-// reads its current copy through its table list.
+// SNpcResSet: the "NpcRes" table, the figure resources of the actors. Its build reads
+// "./settings/npc/res/figuredesc.txt", "./settings/npc/npcfigures.txt" whole and needs the
+// tables "Anicfgs", "NpcFigure" built before it; the owning code builds its content from
+// them. Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
-#include "config/zor_cfgcreator.h"
 #include "config/zor_cfgfileset.h"
 
 class SNpcResSet : public SCfgFileSet {
@@ -14,4 +13,5 @@ public:
                       {"Anicfgs", "NpcFigure"}) {}
 };
 
-extern SOwnTableCreator<SNpcResSet> g_NpcRepresetSetCreator;
+// The calling world core's current table; null off the world threads or without it.
+SNpcResSet* SGetNpcResSet();

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <ctime>
 
-#include "config/zor_cfgcatalogue.h"
 #include "config/zor_logiccfg.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
@@ -28,6 +27,7 @@
 #include "server/zor_globalservices.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_runnermgr.h"
+#include "server/zor_servertables.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
