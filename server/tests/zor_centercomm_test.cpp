@@ -8,8 +8,8 @@
 #include <fstream>
 #include <vector>
 
-#include "server/zor_centercore.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_centercore.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_worldcore.h"
 
@@ -128,6 +128,14 @@ TEST(CenterCommunication, WorldTargetsAndStates) {
     g_CenterCore = &none;
     EXPECT_FALSE(none.GetCommunication().Init());  // no worlds
     g_CenterCore = saved;
+}
+
+TEST(CenterCommunication, OnlyAWarServerLimitsItsDataWrites) {
+    for (uint32_t type : {0u, 1u, 2u}) {
+        SSetSvrInfo(type, 7, "zor");
+        EXPECT_EQ(SIsCurSvrDataLimit(), type == 1) << type;
+    }
+    SSetSvrInfo(0, 0, "");
 }
 
 }  // namespace
