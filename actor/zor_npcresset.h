@@ -4,7 +4,6 @@
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
-#include "config/zor_cfgcreator.h"
 #include "config/zor_cfgfileset.h"
 
 class SNpcResSet : public SCfgFileSet {
@@ -14,4 +13,5 @@ public:
                       {"Anicfgs", "NpcFigure"}) {}
 };
 
-extern SOwnTableCreator<SNpcResSet> g_NpcRepresetSetCreator;
+// The calling world core's current table; null off the world threads or without it.
+SNpcResSet* SGetNpcResSet();

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "actor/zor_npctemplateset.h"
+#include "actor/zor_actortables.h"
+#include "assembly/zor_worldcfglist.h"
 #include "bench_ratio.h"
-#include "config/zor_worldcfglist.h"
-#include "config/zor_worldcfglistaccess.h"
+#include "config/zor_cfgcreator.h"
 #include "runtime/zor_dir.h"
 #include "runtime/zor_fileloader.h"
 #include "server/tests/zor_testcore.h"
@@ -25,6 +25,7 @@ public:
 };
 
 struct SWorld {
+    STabTableCreator<STabConfigHelper> npcTemplate{"./settings/npc/npctemplate.txt"};
     SOwnTableCreator<SEmptyCfg> empty;
     SWorldCfgList list;
     SCfgReaderMap byName;  // what a name look-up would search
@@ -36,7 +37,7 @@ struct SWorld {
         const std::string text = "Id\r\n1\r\n1\r\n";
         if (!SSaveWholeFile("./settings/npc/npctemplate.txt", text.data(), text.size())) return false;
         g_CfgMgr = SCreateLogicCfgMgr();
-        g_CfgMgr->RegCfg("NpcTemplate", &SNpcTemplateSet::m_Creator, 1);
+        g_CfgMgr->RegCfg("NpcTemplate", &npcTemplate, 1);
         for (int s = 0; s < SWorldCfgList::kSlotNum; ++s)
             g_CfgMgr->RegCfg(SWorldCfgList::SlotName(SWorldCfgList::SSlot(s)), &empty, 1);
         const bool ok = g_CfgMgr->LoadAll() != 0 && list.Init() != 0;
@@ -69,7 +70,7 @@ void BM_ReaderByName(benchmark::State& state) {
     const std::string name = "NpcTemplate";
     for (auto _ : state) {
         auto it = byName.find(name);
-        benchmark::DoNotOptimize(static_cast<SNpcTemplateSet*>(it->second->GetCfg()));
+        benchmark::DoNotOptimize(static_cast<STabConfigHelper*>(it->second->GetCfg()));
     }
     state.SetItemsProcessed(state.iterations());
 }

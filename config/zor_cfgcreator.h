@@ -1,8 +1,8 @@
 // Creators that make a table of a given class: STabTableCreator<T> for tab tables,
 // SIniTableCreator<T> for ini tables, SOwnTableCreator<T> for classes that read their own
-// files. The first two declare what loading needs for table classes with no columns or
-// keys of their own: a tab table's first column "Id", an ini table's one integer key; T
-// takes (path, declaration) like the helper it derives from.
+// files. The first two make tables read through the plain helpers (or a class taking
+// (path, declaration) like the helper it derives from) that need no columns or keys of
+// their own: a tab table declares its first column "Id", an ini table one integer key.
 // A creator is a static object, declared before it is registered and written (its path)
 // only during start-up on the main thread.
 #pragma once

@@ -62,3 +62,12 @@ class SItemInlayEffectTabMgr : public SCfgFamilyReaders {
 public:
     SItemInlayEffectTabMgr() : SCfgFamilyReaders("inlayeffectcfg%d", 1, kInlayEffects) {}
 };
+
+// The calling world core's current "enhance_prof" table of profession 0..4; null for any
+// other or off the world threads.
+STabConfigHelper* SGetUpgradeMainMgr(int profession);
+// The calling world core's managers; null off the world threads.
+SCompoundShopCfgMgr* SGetCompoundShopMgr();
+SDropRulesMgr* SGetDropRulesMgr();
+SCompoundRandomTabMgr* SGetCompoundRandomMgr();
+SItemInlayEffectTabMgr* SGetItemInlayEffectMgr();

@@ -9,64 +9,70 @@ namespace {
 struct STableFile {
     const char* name;
     const char* path;
+    int slot;  // in the manager's template or random-batch slots
 };
 
+// The template slot of each genre 1..6.
+constexpr int kGenreSlots[] = {32, 34, 33, 35, 0, 36};
+constexpr int kEquipDetails = 31;
+constexpr int kStoneGenre = 6;
+
 constexpr STableFile kTemplates[] = {
-    {"itemhorse", "./settings/item/horse.txt"},
-    {"itemarmorup", "./settings/item/armorup.txt"},
-    {"itemarmordown", "./settings/item/armordown.txt"},
-    {"itemhelm", "./settings/item/helm.txt"},
-    {"itemboot", "./settings/item/boot.txt"},
-    {"itemshoulder", "./settings/item/shoulder.txt"},
-    {"itemmantle", "./settings/item/mantle.txt"},
-    {"itemearring", "./settings/item/earring.txt"},
-    {"itemring", "./settings/item/ring.txt"},
-    {"itemcuff", "./settings/item/cuff.txt"},
-    {"itempendant", "./settings/item/pendant.txt"},
-    {"itemmedicine", "./settings/item/medicine.txt"},
-    {"itemquest", "./settings/item/quest.txt"},
-    {"itemmaterial", "./settings/item/material.txt"},
-    {"itemtarget", "./settings/item/target.txt"},
-    {"itemchest", "./settings/item/chest.txt"},
-    {"itemfloridarms", "./settings/item/weapon.txt"},
-    {"itemhair", "./settings/item/hair.txt"},
-    {"itemface", "./settings/item/face.txt"},
-    {"itemnamebound", "./settings/item/namebound.txt"},
-    {"itematker", "./settings/item/val_atker.txt"},
-    {"itemlifer", "./settings/item/val_lifer.txt"},
-    {"itemdefender", "./settings/item/val_dfder.txt"},
-    {"itemmagicer", "./settings/item/val_magier.txt"},
-    {"itemexploder", "./settings/item/val_exploder.txt"},
-    {"itemexploddfder", "./settings/item/val_explodedfder.txt"},
-    {"itemrecover", "./settings/item/val_recover.txt"},
-    {"itemprotector", "./settings/item/val_protector.txt"},
-    {"itemspeeder", "./settings/item/val_speeder.txt"},
-    {"itemstone", "./settings/item/stones.txt"},
-    {"ridesit", "./settings/item/ride_sit.txt"},
-    {"ridedrop", "./settings/item/ride_drop.txt"},
-    {"ctnecklace", "./settings/item/ctnecklace.txt"},
-    {"ctamulet", "./settings/item/ctamulet.txt"},
-    {"ctarmor", "./settings/item/ctarmor.txt"},
-    {"ctadorn", "./settings/item/ctadorn.txt"},
+    {"itemhorse", "./settings/item/horse.txt", 0},
+    {"itemarmorup", "./settings/item/armorup.txt", 3},
+    {"itemarmordown", "./settings/item/armordown.txt", 4},
+    {"itemhelm", "./settings/item/helm.txt", 2},
+    {"itemboot", "./settings/item/boot.txt", 6},
+    {"itemshoulder", "./settings/item/shoulder.txt", 10},
+    {"itemmantle", "./settings/item/mantle.txt", 9},
+    {"itemearring", "./settings/item/earring.txt", 11},
+    {"itemring", "./settings/item/ring.txt", 7},
+    {"itemcuff", "./settings/item/cuff.txt", 5},
+    {"itempendant", "./settings/item/pendant.txt", 8},
+    {"itemmedicine", "./settings/item/medicine.txt", 32},
+    {"itemquest", "./settings/item/quest.txt", 33},
+    {"itemmaterial", "./settings/item/material.txt", 34},
+    {"itemtarget", "./settings/item/target.txt", 35},
+    {"itemchest", "./settings/item/chest.txt", 12},
+    {"itemfloridarms", "./settings/item/weapon.txt", 13},
+    {"itemhair", "./settings/item/hair.txt", 14},
+    {"itemface", "./settings/item/face.txt", 15},
+    {"itemnamebound", "./settings/item/namebound.txt", 16},
+    {"itematker", "./settings/item/val_atker.txt", 17},
+    {"itemlifer", "./settings/item/val_lifer.txt", 18},
+    {"itemdefender", "./settings/item/val_dfder.txt", 19},
+    {"itemmagicer", "./settings/item/val_magier.txt", 20},
+    {"itemexploder", "./settings/item/val_exploder.txt", 21},
+    {"itemexploddfder", "./settings/item/val_explodedfder.txt", 22},
+    {"itemrecover", "./settings/item/val_recover.txt", 23},
+    {"itemprotector", "./settings/item/val_protector.txt", 24},
+    {"itemspeeder", "./settings/item/val_speeder.txt", 25},
+    {"itemstone", "./settings/item/stones.txt", 36},
+    {"ridesit", "./settings/item/ride_sit.txt", 26},
+    {"ridedrop", "./settings/item/ride_drop.txt", 27},
+    {"ctnecklace", "./settings/item/ctnecklace.txt", 28},
+    {"ctamulet", "./settings/item/ctamulet.txt", 29},
+    {"ctarmor", "./settings/item/ctarmor.txt", 30},
+    {"ctadorn", "./settings/item/ctadorn.txt", 31},
 };
 
 constexpr STableFile kRandomBatches[] = {
-    {"rand_itemstone", "./settings/item/randombatch/stones.txt"},
-    {"rand_itematker", "./settings/item/randombatch/val_atker.txt"},
-    {"rand_itemlifer", "./settings/item/randombatch/val_lifer.txt"},
-    {"rand_itemdefender", "./settings/item/randombatch/val_dfder.txt"},
-    {"rand_itemmagicer", "./settings/item/randombatch/val_magier.txt"},
-    {"rand_itemexploder", "./settings/item/randombatch/val_exploder.txt"},
-    {"rand_itemexploddfder", "./settings/item/randombatch/val_explodedfder.txt"},
-    {"rand_itemrecover", "./settings/item/randombatch/val_recover.txt"},
-    {"rand_itemprotector", "./settings/item/randombatch/val_protector.txt"},
-    {"rand_itemspeeder", "./settings/item/randombatch/val_speeder.txt"},
-    {"rand_ride_sit", "./settings/item/randombatch/equip_val_sit.txt"},
-    {"rand_ride_drop", "./settings/item/randombatch/equip_val_drop.txt"},
-    {"rand_ctnecklace", "./settings/item/randombatch/val_ctnecklace.txt"},
-    {"rand_ctamulet", "./settings/item/randombatch/val_ctamulet.txt"},
-    {"rand_ctarmor", "./settings/item/randombatch/val_ctarmor.txt"},
-    {"rand_ctadorn", "./settings/item/randombatch/val_ctadorn.txt"},
+    {"rand_itemstone", "./settings/item/randombatch/stones.txt", 31},
+    {"rand_itematker", "./settings/item/randombatch/val_atker.txt", 16},
+    {"rand_itemlifer", "./settings/item/randombatch/val_lifer.txt", 17},
+    {"rand_itemdefender", "./settings/item/randombatch/val_dfder.txt", 18},
+    {"rand_itemmagicer", "./settings/item/randombatch/val_magier.txt", 19},
+    {"rand_itemexploder", "./settings/item/randombatch/val_exploder.txt", 20},
+    {"rand_itemexploddfder", "./settings/item/randombatch/val_explodedfder.txt", 21},
+    {"rand_itemrecover", "./settings/item/randombatch/val_recover.txt", 22},
+    {"rand_itemprotector", "./settings/item/randombatch/val_protector.txt", 23},
+    {"rand_itemspeeder", "./settings/item/randombatch/val_speeder.txt", 24},
+    {"rand_ride_sit", "./settings/item/randombatch/equip_val_sit.txt", 25},
+    {"rand_ride_drop", "./settings/item/randombatch/equip_val_drop.txt", 26},
+    {"rand_ctnecklace", "./settings/item/randombatch/val_ctnecklace.txt", 27},
+    {"rand_ctamulet", "./settings/item/randombatch/val_ctamulet.txt", 28},
+    {"rand_ctarmor", "./settings/item/randombatch/val_ctarmor.txt", 29},
+    {"rand_ctadorn", "./settings/item/randombatch/val_ctadorn.txt", 30},
 };
 
 constexpr int kTemplateNum = int(sizeof(kTemplates) / sizeof(kTemplates[0]));
@@ -86,11 +92,11 @@ int RegTables(const STableFile (&tables)[N], C (&creators)[N]) {
     return 1;
 }
 
-template <int N>
-void AquireTables(const STableFile (&tables)[N], SCfgReaderMap& map, std::vector<ILogicCfgReader*>& readers) {
+template <int N, int S>
+void AquireTables(const STableFile (&tables)[N], SCfgReaderMap& map, ILogicCfgReader* (&slots)[S]) {
     for (const STableFile& t : tables) {
         ILogicCfgReader* reader = g_CfgMgr != nullptr ? g_CfgMgr->AquireCfgReader(t.name) : nullptr;
-        readers.push_back(reader);
+        slots[t.slot] = reader;
         map[t.name] = reader;
     }
 }
@@ -105,10 +111,35 @@ int SGlobalReqItemTemplates() {
                : 0;
 }
 
+bool SItemTemplate::IsValid() const {
+    const auto* table =
+        m_Reader != nullptr ? static_cast<const STabConfigHelper*>(m_Reader->GetCfg()) : nullptr;
+    return table != nullptr && m_Row >= 0 && m_Row < table->GetRowNum();
+}
+
 void SItemTemplateMgr::RegSelf(SCfgReaderMap& map) {
-    m_Readers.clear();
-    AquireTables(kTemplates, map, m_Readers);
-    AquireTables(kRandomBatches, map, m_Readers);
+    AquireTables(kTemplates, map, m_Templates);
+    AquireTables(kRandomBatches, map, m_Batches);
+}
+
+SItemTemplate SItemTemplateMgr::GetTemplate(const SItemTemplateId& id) const {
+    SItemTemplate found;
+    if (id.genre == 0) {
+        if (unsigned(id.detailType) >= unsigned(kEquipDetails) || id.particular < 1) return found;
+        found.m_Reader = m_Templates[id.detailType + 1];
+        found.m_Row = id.particular - 1;
+    } else if (id.genre >= 1 && id.genre <= kStoneGenre && id.detailType >= 1) {
+        found.m_Reader = m_Templates[kGenreSlots[id.genre - 1]];
+        found.m_Row = id.detailType - 1;
+    }
+    return found.IsValid() ? found : SItemTemplate();
+}
+
+SItemRandomBatchSet* SItemTemplateMgr::GetRandomBatch(const SItemTemplateId& id) const {
+    ILogicCfgReader* reader = nullptr;
+    if (id.genre == 0 && unsigned(id.detailType) < unsigned(kEquipDetails)) reader = m_Batches[id.detailType];
+    if (id.genre == kStoneGenre) reader = m_Batches[kItemRandomBatchSlots - 1];
+    return reader != nullptr ? static_cast<SItemRandomBatchSet*>(reader->GetCfg()) : nullptr;
 }
 
 bool SItemTemplateMgr::ReloadItemExtraScripts() const {
@@ -132,4 +163,8 @@ void SGlobalUnitBuildLogItem() {
 
 const SItemTemplateId* SGetTemplateIdByLogList(int n) {
     return g_LogList && n >= 0 && n < kItemLogListSize ? &g_LogList[size_t(n)] : nullptr;
+}
+
+const SItemTemplateId* SGetItemLogNeedTemplate(int n) {
+    return SGetTemplateIdByLogList(n);
 }

@@ -12,3 +12,7 @@ struct SObjTemplate {
     ILogicCfgReader* m_Reader = nullptr;
     int m_Row = 0;
 };
+
+// A value of the calling world core's "obj" reader and row id - 1; the empty value for id 0
+// or off the world threads.
+SObjTemplate SGetObjTemplate(unsigned int id);

@@ -23,3 +23,6 @@ private:
     SCfgFamilyReaders m_Info{"buysellinfo", 0, 1};
     SCfgFamilyReaders m_Shops{"buysell%d", 1, kBuySellShops};
 };
+
+// The calling world core's manager; null off the world threads.
+SBuySellShopMgr* SGetBuySellShopMgr();

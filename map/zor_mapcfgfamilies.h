@@ -44,3 +44,12 @@ class SInstRwdMgr : public SCfgFamilyReaders {
 public:
     SInstRwdMgr() : SCfgFamilyReaders("instrwd%d", 1, kInstRwdMembers) {}
 };
+
+// The current member id of a family of the calling core; null outside 1..512 or without a
+// reader. Spawns are read on the world cores and the center, the others on world cores.
+STabConfigHelper* SGetMapSpawnCfg(unsigned int id);
+STabConfigHelper* SGetMapAreaCfg(unsigned int id);
+STabConfigHelper* SGetMapReviveCfg(unsigned int id);
+STabConfigHelper* SGetMapTrapCfg(unsigned int id);
+// The calling world core's instance rewards; null off the world threads.
+SInstRwdMgr* SGetInstRwdMgr();

@@ -1,3 +1,6 @@
 #include "npc/zor_npcanicfgset.h"
 
-SOwnTableCreator<SNpcAniCfgSet> g_AniCfgCreator;
+const SNpcAnimationNameSet* SGetNpcAnimationNameSet() {
+    const SNpcAniCfgSet* table = SGetAniCfgSet();
+    return table != nullptr ? &table->GetNameSet() : nullptr;
+}

@@ -4,13 +4,13 @@
 // Read-only once loaded; each core reads its current copy through its table list.
 #pragma once
 
-#include "config/zor_cfgcreator.h"
 #include "config/zor_cfgfileset.h"
 
 class SNpcMotionSet : public SCfgFileSet {
 public:
-    static SOwnTableCreator<SNpcMotionSet> m_Creator;
-
     SNpcMotionSet()
         : SCfgFileSet({"./settings/npc/npcfigures.txt", "./settings/npc/motion/moveline.sct"}, {"Anicfgs"}) {}
 };
+
+// The calling world core's current table; null off the world threads or without it.
+SNpcMotionSet* GetNpcMotionSet();

@@ -15,3 +15,6 @@ class SPowerDropMgr : public SCfgFamilyReaders {
 public:
     SPowerDropMgr() : SCfgFamilyReaders("powerdrop%d", 1, kPowerDrops) {}
 };
+
+// The calling world core's manager; null off the world threads.
+SPowerDropMgr* SGetPowerDropMgr();

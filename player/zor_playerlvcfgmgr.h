@@ -23,3 +23,9 @@ public:
 private:
     SCfgFamilyReaders m_Readers{"PlayerLv%d0", 0, kProfessionNum};
 };
+
+// The row count of the calling world core's level table of profession 0..4 and series 0;
+// 0 for others or off the world threads.
+int SGetPlayerMaxLv(int profession, int series);
+// A queryer on row level - 1 of that table; an empty one without such a table or row.
+STabRowQueryer SGetPlayerLvCfg(int profession, int series, int level);

@@ -162,6 +162,10 @@ uint32_t SGetSvrType() {
     return g_SvrInfo.type;
 }
 
+bool SIsCurSvrDataLimit() {
+    return g_SvrInfo.type == 1;
+}
+
 uint32_t SGetSvrId() {
     return g_SvrInfo.id;
 }

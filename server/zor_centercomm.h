@@ -71,5 +71,7 @@ bool SSendMsgToWorld(uint32_t target, const void* msg, uint32_t len);
 // thread may read them afterwards.
 void SSetSvrInfo(uint32_t type, uint32_t id, const char* name);
 uint32_t SGetSvrType();
+// True on a war server, where features that write player data are refused.
+bool SIsCurSvrDataLimit();
 uint32_t SGetSvrId();
 const char* SGetSvrName();

@@ -28,6 +28,11 @@ IRunner* WorldRunner(uint32_t w) {
 
 }  // namespace
 
+SCenterCore::SCenterCore(int32_t worldNum)
+    : SServerCore(ZOR_CORE_CENTER), m_WorldNum(worldNum), m_OwnCfgList(SCreateCenterCfgList()) {
+    SetCfgList(m_OwnCfgList.get());
+}
+
 SCenterCore::~SCenterCore() {
     Release();
 }
@@ -77,8 +82,7 @@ bool SCenterCore::Init() {
     Log("%s Compress Init Suc");
     if (!m_Communication.Init()) return Log("Center Communication init failed");
     Log("%s Communication Init Suc");
-    SSetCenterCfgList(&m_CfgList);
-    if (m_CfgList.Init() == 0) return Log("Center ConfigList init failed");
+    if (m_OwnCfgList->Init() == 0) return Log("Center ConfigList init failed");
     Log("%s Config Init Suc");
     if (!m_ModuleMgr.Init()) return Log("Center Module init failed");
     Log("%s Module Init Suc");
@@ -223,7 +227,7 @@ void SCenterCore::ShutdownLoop() {
 
 void SCenterCore::Unit() {
     m_ModuleMgr.Unit();
-    m_CfgList.Unit();
+    m_OwnCfgList->Unit();
     m_Communication.Unit();
     Release();
     m_Loger.Unit();
@@ -231,8 +235,7 @@ void SCenterCore::Unit() {
 }
 
 void SCenterCore::Release() {
-    if (SGetCenterCfgList() == &m_CfgList) SSetCenterCfgList(nullptr);
-    m_CfgList.Unit();
+    m_OwnCfgList->Unit();
     if (m_ScriptEnv != nullptr) m_ScriptEnv->Release();
     if (m_Compressor != nullptr) m_Compressor->Release();
     m_ScriptEnv = nullptr;

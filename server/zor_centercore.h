@@ -8,22 +8,23 @@
 // thread only.
 #pragma once
 
-#include "config/zor_centercfglist.h"
+#include <memory>
+
 #include "server/zor_centercomm.h"
 #include "server/zor_centermodulemgr.h"
+#include "server/zor_corecfglist.h"
 #include "server/zor_servercore.h"
 
 constexpr const char* kCenterScript = "./scripts/utility/center.lua";
 
 class SCenterCore : public SServerCore {
 public:
-    explicit SCenterCore(int32_t worldNum) : SServerCore(ZOR_CORE_CENTER), m_WorldNum(worldNum) {}
+    explicit SCenterCore(int32_t worldNum);
     ~SCenterCore() override;
 
     int32_t GetWorldNum() const { return m_WorldNum; }
     SCenterModuleMgr& GetModuleMgr() { return m_ModuleMgr; }
     SCenterCommunication& GetCommunication() { return m_Communication; }
-    SCenterCfgList& GetCenterCfgList() { return m_CfgList; }
     // Set by a stop request of the supervisor, a failed gate or a failed world start.
     void RequestQuit() { m_QuitRequested = 1; }
     uint32_t IsQuitRequested() const { return m_QuitRequested; }
@@ -60,7 +61,7 @@ private:
     int32_t m_WorldNum;
     SCenterModuleMgr m_ModuleMgr;
     SCenterCommunication m_Communication;
-    SCenterCfgList m_CfgList;
+    std::unique_ptr<ICoreCfgList> m_OwnCfgList;  // the table list this core reads
 };
 
 extern SCenterCore* g_CenterCore;

@@ -4,13 +4,13 @@
 #include <lua.hpp>
 #include <string>
 
-#include "config/zor_centercfglist.h"
 #include "runtime/zor_stream.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centercore.h"
 #include "server/zor_centermodulemgr.h"
+#include "server/zor_corecfglist.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_timetask.h"
@@ -177,7 +177,7 @@ void SCenterUpdateMgr::UpdateRoutine() {
             break;
         case kBuilding:
             if (!m_Updater->IsReaderCanUpdate()) break;
-            if (SCenterCfgList* list = SGetCenterCfgList()) list->UpdateAll();
+            if (ICoreCfgList* list = SGetCurCoreCfgList()) list->UpdateAll();
             if (IScriptEnv* env = SGetScriptEnv()) {
                 env->ClearLoadedHistry();
                 env->EnableGlobalDataModify(1);

@@ -8,6 +8,7 @@
 #include "db/zor_dbcall.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnermgr.h"
+#include "server/zor_servertables.h"
 #include "server/zor_svrstartupcfg.h"
 
 std::atomic<uint32_t> g_SysTime{static_cast<uint32_t>(SGetTime())};
@@ -192,13 +193,12 @@ bool SSDo(const char* text) {
     return text != nullptr && env != nullptr && env->DoString(text);
 }
 
-ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot) {
+ICoreCfgList* SGetCurCoreCfgList() {
     SServerCore* core = SGetCurServerCore();
-    if (core == nullptr || core->GetCfgList() == nullptr) return nullptr;
-    return core->GetCfgList()->GetCfg(slot);
+    return core != nullptr ? core->GetCfgList() : nullptr;
 }
 
 int GetGameBranch() {
-    const auto* cfg = dynamic_cast<const SIniConfigHelper*>(SGetCurCoreCfg(SWorldCfgList::kPlayerCfg2));
+    const SIniConfigHelper* cfg = SGetPlayerCfg2();
     return cfg != nullptr ? cfg->GetInt(0, 0) : -1;
 }

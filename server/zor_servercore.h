@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "config/zor_worldcfglist.h"
 #include "db/zor_dbservice.h"
 #include "runtime/zor_compressor.h"
 #include "script/zor_scriptenv.h"
@@ -19,6 +18,8 @@
 #include "server/zor_runner.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_timetask.h"
+
+class ICoreCfgList;
 
 enum SRUNNER_CORE_TYPE : uint32_t { ZOR_CORE_CENTER = 0, ZOR_CORE_WORLD = 1 };
 
@@ -60,9 +61,10 @@ public:
     SSvrScriptLoger& GetScriptPrinter() { return m_ScriptPrinter; }
     SEfStatMgr& GetEFStatMgr() { return m_EfStat; }
     uint32_t& RandSeed() { return m_RandSeed; }
-    // The core's table readers, owned by the derived core; the table accessors read them.
-    void SetCfgList(SWorldCfgList* list) { m_CfgList = list; }
-    SWorldCfgList* GetCfgList() const { return m_CfgList; }
+    // The core's table list (a world list on a world core, the center list on the center),
+    // owned by the derived core; the table accessors read it.
+    void SetCfgList(ICoreCfgList* list) { m_CfgList = list; }
+    ICoreCfgList* GetCfgList() const { return m_CfgList; }
 
     // Opens the channels with the sizes of the server type; failures are logged with the
     // client library's error number and leave the channels opened so far in place.
@@ -92,7 +94,7 @@ protected:
     SSvrScriptLoger m_ScriptPrinter;
     SEfStatMgr m_EfStat;
     uint32_t m_RandSeed;
-    SWorldCfgList* m_CfgList = nullptr;
+    ICoreCfgList* m_CfgList = nullptr;
 
 private:
     void Drain(IProcedure* proc);
@@ -120,8 +122,8 @@ int32_t SGetValBit(int32_t value, int32_t bit);
 // value with the bit set or cleared; 0 for a bit outside 0..31.
 int32_t SGetChgedValBit(int32_t value, int32_t bit, int32_t set);
 
-// The calling core's current table of a slot of its list; null without a core or list.
-ILogicCfg* SGetCurCoreCfg(SWorldCfgList::SSlot slot);
+// The calling core's table list; null off the cores.
+ICoreCfgList* SGetCurCoreCfgList();
 // Section 0, key 0 of the calling core's "PlayerCfg2" table; -1 without one.
 int GetGameBranch();
 

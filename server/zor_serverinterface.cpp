@@ -3,12 +3,10 @@
 #include <cstdio>
 #include <ctime>
 
-#include "config/zor_cfgcatalogue.h"
 #include "config/zor_logiccfg.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "db/zor_dbservice.h"
-#include "item/zor_itemtemplatemgr.h"
 #include "nav/zor_navinit.h"
 #include "runtime/zor_inifile.h"
 #include "runtime/zor_kernel.h"
@@ -27,6 +25,7 @@
 #include "server/zor_logingate.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_runnermgr.h"
+#include "server/zor_servertables.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
@@ -142,7 +141,7 @@ void ShutdownGlobalData() {
 void ShutdownCfg() {
     if (g_CfgMgr == nullptr) return;
     g_CfgMgr->UnloadAll();
-    SGlobalUnitBuildLogItem();
+    SUnitGlobalCfg();
     g_CfgMgr->Release();
     g_CfgMgr = nullptr;
     if (g_SvrStartupCfg != nullptr) g_SvrStartupCfg->Release();

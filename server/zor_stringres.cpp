@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "server/zor_servercore.h"
-
 SStringResCreator SStringRes::m_Creator;
 
 namespace {
@@ -256,10 +254,6 @@ const char* SStringRes::GetEquipSpecName(int i) const {
 }
 const char* SStringRes::GetDefSkillUseTypename(int i) const {
     return SIdToString(IdAt(g_SkillDefFuncType, i));
-}
-
-SStringRes* SGetStringRes() {
-    return static_cast<SStringRes*>(SGetCurCoreCfg(SWorldCfgList::kStringRes));
 }
 
 const char* SIdToString(uint32_t id) {

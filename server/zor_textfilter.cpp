@@ -219,10 +219,6 @@ void STextFilter::TransTxt(const char* src, char* dst, int) const {
     dst[out] = '\0';
 }
 
-STextFilter* SGetTextFilter() {
-    return static_cast<STextFilter*>(SGetCurCoreCfg(SWorldCfgList::kTextFilter));
-}
-
 int SIsTextPass(const char* text, int category) {
     if (text == nullptr || *text == '\0') return 1;
     const STextFilter* filter = SGetTextFilter();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/zor_tabfile.h"
+#include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 
 SToolTxtCreator SToolTxt::m_Creator;
@@ -81,10 +82,6 @@ const char* SToolTxt::GetToolText(int kind, unsigned int id, int index) const {
         return "";
     const char* text = m_Texts.get()[Slot(kind, id, unsigned(index))];
     return text != nullptr ? text : "";
-}
-
-SToolTxt* SGetToolTxt() {
-    return static_cast<SToolTxt*>(SGetCurCoreCfg(SWorldCfgList::kToolTxt));
 }
 
 const char* STransToolTxt(int kind, unsigned int id, int index) {

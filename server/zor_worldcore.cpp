@@ -14,6 +14,10 @@ constexpr int32_t kReportBuffer = 10240;
 
 }  // namespace
 
+SWorldCore::SWorldCore() : SServerCore(ZOR_CORE_WORLD), m_OwnCfgList(SCreateWorldCfgList()) {
+    SetCfgList(m_OwnCfgList.get());
+}
+
 SWorldCore::~SWorldCore() {
     Release();
 }
@@ -55,8 +59,7 @@ bool SWorldCore::Init() {
         if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) return false;
         Log("%s DB Init Suc");
         m_EfStat.Init();
-        SetCfgList(&m_CfgList);
-        if (m_CfgList.Init() == 0) return Log("%s Config list Init failed");
+        if (m_OwnCfgList->Init() == 0) return Log("%s Config list Init failed");
         if (!m_ModuleMgr.Init()) return Log("%s Modules Init failed");
         if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Log("%s Script Modify rule failed");
         Log("%s Init Suc");
@@ -112,7 +115,7 @@ void SWorldCore::ShutdownLoop() {
 
 void SWorldCore::Unit() {
     m_ModuleMgr.Unit();
-    m_CfgList.Unit();
+    m_OwnCfgList->Unit();
     m_Loger.Unit();
     UnitDBProcs();
     ReportState(kWorldReportStopped);
@@ -122,8 +125,7 @@ void SWorldCore::Unit() {
 }
 
 void SWorldCore::Release() {
-    SetCfgList(nullptr);
-    m_CfgList.Unit();
+    m_OwnCfgList->Unit();
     UnitDBProcs();
     if (m_Compressor != nullptr) m_Compressor->Release();
     if (m_ScriptEnv != nullptr) m_ScriptEnv->Release();

@@ -6,7 +6,9 @@
 // everything else runs on the world's runner thread.
 #pragma once
 
-#include "config/zor_worldcfglist.h"
+#include <memory>
+
+#include "server/zor_corecfglist.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldmodulemgr.h"
@@ -20,7 +22,7 @@ enum : uint32_t { kWorldReportReady = 1, kWorldReportStopped = 2 };
 
 class SWorldCore : public SServerCore {
 public:
-    SWorldCore() : SServerCore(ZOR_CORE_WORLD) {}
+    SWorldCore();
     ~SWorldCore() override;
 
     void SetWorldId(uint32_t id) { m_WorldId = id; }
@@ -31,7 +33,6 @@ public:
     uint32_t IsShutdownPreparing() const { return m_ShutdownPreparing; }
     SWorldModuleMgr& GetModuleMgr() { return m_ModuleMgr; }
     SWorldCommunication& GetCommunication() { return m_Communication; }
-    SWorldCfgList& GetWorldCfgList() { return m_CfgList; }
 
     void CoreProc(const std::atomic<uint32_t>* stopFlag) override;
     // Each step logs its fixed line; false at the first failing step.
@@ -58,7 +59,7 @@ private:
     char m_Name[64] = {};
     SWorldModuleMgr m_ModuleMgr;
     SWorldCommunication m_Communication;
-    SWorldCfgList m_CfgList;
+    std::unique_ptr<ICoreCfgList> m_OwnCfgList;  // the table list this core reads
 };
 
 // The calling thread's core when it is a world core; null otherwise.

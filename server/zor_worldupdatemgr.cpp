@@ -2,9 +2,9 @@
 
 #include <lua.hpp>
 
-#include "config/zor_worldcfglist.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/zor_corecfglist.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_timetask.h"
@@ -43,7 +43,7 @@ bool SWorldUpdateMgr::Init() {
 }
 
 void SWorldUpdateMgr::DoUpdate(const char* command) {
-    if (SWorldCfgList* list = SGetWorldCfgList()) list->UpdateAll();
+    if (ICoreCfgList* list = SGetCurCoreCfgList()) list->UpdateAll();
     if (IScriptEnv* env = SGetScriptEnv()) {
         env->EnableGlobalDataModify(1);
         env->ClearLoadedHistry();

@@ -24,3 +24,7 @@ class SRechargeRankCfgMgr : public SCfgFamilyReaders {
 public:
     SRechargeRankCfgMgr() : SCfgFamilyReaders("RechargeRank%d", 1, kRechargeRanks) {}
 };
+
+// The calling world core's managers; null off the world threads.
+STaskRwdItemMgr* SGetTaskRwdItemMgr();
+SRechargeRankCfgMgr* SGetRechargeRankCfgMgr();

@@ -130,4 +130,12 @@ TEST(CenterCommunication, WorldTargetsAndStates) {
     g_CenterCore = saved;
 }
 
+TEST(CenterCommunication, OnlyAWarServerLimitsItsDataWrites) {
+    for (uint32_t type : {0u, 1u, 2u}) {
+        SSetSvrInfo(type, 7, "zor");
+        EXPECT_EQ(SIsCurSvrDataLimit(), type == 1) << type;
+    }
+    SSetSvrInfo(0, 0, "");
+}
+
 }  // namespace

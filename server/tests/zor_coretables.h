@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "assembly/zor_worldcfglist.h"
 #include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_iniconfig.h"
-#include "config/zor_worldcfglist.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
@@ -58,15 +58,14 @@ public:
         // The list's other slots read tables that are never built.
         for (int s = 0; s < SWorldCfgList::kSlotNum; ++s)
             g_CfgMgr->RegCfg(SWorldCfgList::SlotName(SWorldCfgList::SSlot(s)), &m_Unbuilt, 2);
-        if (g_CfgMgr->LoadAll() == 0 || m_List.Init() == 0) return false;
-        m_Core.SetCfgList(&m_List);
+        if (g_CfgMgr->LoadAll() == 0 || m_Core.GetCfgList()->Init() == 0) return false;
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
         return true;
     }
 
     void Unload() {
         m_On.reset();
-        m_List.Unit();
+        m_Core.GetCfgList()->Unit();
         if (g_CfgMgr != nullptr) g_CfgMgr->Release();
         g_CfgMgr = nullptr;
     }
@@ -75,7 +74,6 @@ private:
     zortest::STempDir m_Dir{zortest::STempDir::kEnter};
     SBranchCfgCreator m_Branch;
     cfgtest::SCountedCreator m_Unbuilt{"unbuilt"};
-    SWorldCfgList m_List;
     zortest::STestWorldCore m_Core;
     std::unique_ptr<zortest::SOnCore> m_On;
 };

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "config/zor_cfgcatalogue.h"
 #include "config/zor_logiccfgmgr.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
@@ -25,6 +24,7 @@
 #include "server/zor_coredbconfig.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_runnermgr.h"
+#include "server/zor_servertables.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_worldcore.h"
 #include "tests/support/zor_tempdir.h"

@@ -1,3 +1,0 @@
-#include "actor/zor_npcfigureset.h"
-
-STabTableCreator<SNpcFigureSet> SNpcFigureSet::m_Creator("./settings/npc/npcfigures.txt");

@@ -1,3 +1,0 @@
-#include "actor/zor_npcresset.h"
-
-SOwnTableCreator<SNpcResSet> g_NpcRepresetSetCreator;

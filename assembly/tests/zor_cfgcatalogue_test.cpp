@@ -1,0 +1,307 @@
+#include "assembly/zor_cfgcatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assembly/tests/zor_sampletree.h"
+#include "assembly/zor_centercfglist.h"
+#include "assembly/zor_worldcfglist.h"
+#include "item/zor_itemcfgfamilies.h"
+#include "itemlist/zor_buysellshopmgr.h"
+#include "map/zor_mapcfgfamilies.h"
+#include "pet/zor_powerdropmgr.h"
+#include "player/zor_playerlvcfgmgr.h"
+#include "task/zor_taskcfgfamilies.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
+
+namespace {
+
+using cfgtest::IsRegistered;
+using cfgtest::SampleTree;
+
+// The non-comment lines of a file of assembly/tests/data.
+std::vector<std::string> DataLines(const char* file) {
+    std::ifstream in(std::string(ZOR_SOURCE_DIR) + "/assembly/tests/data/" + file);
+    EXPECT_TRUE(in.good()) << file;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+    }
+    return lines;
+}
+
+// A manager that only records what is registered, "name flag" in order, refusing a name
+// twice as the real one does.
+class SRecordingCfgMgr : public ILogicCfgMgr {
+public:
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    uint32_t GetRef() override { return 1; }
+    int RegCfg(const char* name, ILogicCfgCreator* creator, unsigned int flags) override {
+        if (name == nullptr || creator == nullptr || !m_Names.insert(name).second) return 0;
+        regs.push_back(std::string(name) + " " + std::to_string(flags));
+        return 1;
+    }
+    void UegCfg(const char*) override {}
+    ILogicCfgReader* AquireCfgReader(const char*) override { return nullptr; }
+    ILogicCfgWriter* AquireCfgWriter(const char*) override { return nullptr; }
+    ILogicCfgUpdater* AquireCfgUpdater(unsigned int) override { return nullptr; }
+    int LoadAll() override { return 0; }
+    uint32_t CalcMemUsed() const override { return 0; }
+    void UnloadAll() override {}
+
+    bool Has(const std::string& name) const { return m_Names.count(name) != 0; }
+
+    std::vector<std::string> regs;
+
+private:
+    std::set<std::string> m_Names;
+};
+
+TEST(CfgCatalogueTest, RegistersEveryTableOnceInTheCatalogueOrder) {
+    // One member file of each family that tests its files places the family in the order.
+    zortest::STempDir dir(zortest::STempDir::kEnter);
+    zortest::WriteFile("./paklist.txt", "");
+    for (const char* f :
+         {"map/spawn/1.txt", "map/trap/1.txt", "map/revive/1.txt", "map/area/1.txt", "item/buysell/1.txt",
+          "item/compound/1.txt", "item/drop/dropitem1.txt", "item/drop/dropmoney1.txt",
+          "item/compound/random1.txt", "item/inlayeffectcfg1.txt", "task/taskrewarditem1.txt",
+          "npc/powerdrop1.txt", "map/instrwd/r1.txt", "task/rechargerank/1.txt"})
+        zortest::WriteFile(std::string("./settings/") + f, "Id\r\n1\r\n");
+    IPakfileMgr* paks = SCreatePakfileMgr();
+    ASSERT_NE(paks->Init("./paklist.txt", 0, nullptr), 0);
+    SSetGlobalPakfileMgr(paks);
+    SRecordingCfgMgr recorder;
+    g_CfgMgr = &recorder;
+    EXPECT_EQ(SRegGlobalCfgs(), 1);
+    g_CfgMgr = nullptr;
+    SSetGlobalPakfileMgr(nullptr);
+    paks->Uninit();
+    paks->Release();
+    EXPECT_EQ(recorder.regs, DataLines("catalogue_order.txt"));
+
+    // Each list holds its tables once, every one registered by the catalogue.
+    struct ListCase {
+        const char* file;
+        std::vector<std::string> names;
+    };
+    ListCase lists[] = {{"world_slots.txt", {}}, {"center_slots.txt", {}}};
+    for (int s = 0; s < SWorldCfgList::kSlotNum; ++s)
+        lists[0].names.push_back(SWorldCfgList::SlotName(SWorldCfgList::SSlot(s)));
+    for (int s = 0; s < SCenterCfgList::kSlotNum; ++s)
+        lists[1].names.push_back(SCenterCfgList::SlotName(SCenterCfgList::SSlot(s)));
+    for (const ListCase& c : lists) {
+        const std::set<std::string> names(c.names.begin(), c.names.end());
+        EXPECT_EQ(names.size(), c.names.size()) << c.file << ": a table twice";
+        const std::vector<std::string> expected = DataLines(c.file);
+        EXPECT_EQ(names, std::set<std::string>(expected.begin(), expected.end())) << c.file;
+        for (const std::string& name : names) EXPECT_TRUE(recorder.Has(name)) << c.file << ": " << name;
+    }
+}
+
+TEST(CfgCatalogueTest, LoadsTheWholeSampleTree) {
+    SampleTree tree;
+    ASSERT_EQ(SInitGlobalCfg(), 1) << SampleTree::Log();
+    // Fixed tables of every group and kind, both passes, and the family members the sample has.
+    for (const char* name : {"StringRes",       "scriptres",       "TextFilter",        "PlayerCfg2",
+                             "NpcTemplate",     "NpcRes",          "MotionCfg",         "itemhorse",
+                             "rand_ctadorn",    "GBoss",           "LeagueSkillUpCost", "MSpawn_1",
+                             "MArea_1",         "PlayerLv40",      "enhance_prof4",     "buysellinfo",
+                             "buysell1",        "compoundinfo",    "dropitem1",         "dropmoney1",
+                             "compoundrandom1", "inlayeffectcfg1", "taskrewarditem1",   "powerdrop1",
+                             "instrwd1",        "RechargeRank1"}) {
+        SSmtPtr<ILogicCfgReader> reader(g_CfgMgr->AquireCfgReader(name));
+        ASSERT_TRUE(reader) << name;
+        EXPECT_NE(reader->GetCfg(), nullptr) << name;
+    }
+    for (const char* name : {"MSpawn_2", "buysell2", "PlayerLv50", "enhance_prof5", "instrwd2"})
+        EXPECT_FALSE(IsRegistered(name)) << name;
+    EXPECT_NE(SGetTemplateIdByLogList(4095), nullptr);
+    EXPECT_EQ(SGetTemplateIdByLogList(4096), nullptr);
+    EXPECT_EQ(SampleTree::Log(), "");
+}
+
+TEST(CfgCatalogueTest, ASecondRunFailsAndKeepsTheFirstManager) {
+    SampleTree tree;
+    ASSERT_EQ(SInitGlobalCfg(), 1);
+    ILogicCfgMgr* first = g_CfgMgr;
+    EXPECT_EQ(SInitGlobalCfg(), 0);
+    EXPECT_EQ(g_CfgMgr, first);
+    EXPECT_NE(SampleTree::Log().find(" -> Logic config manager init failed.\n"), std::string::npos);
+}
+
+TEST(CfgCatalogueTest, AMissingTableFailsTheLoadWithItsName) {
+    struct Case {
+        const char* removed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"./settings/npc/npctemplate.txt", "NpcTemplate Cfg Load Failed"},
+        {"./settings/player/playercfg.ini", "PlayerCfg Cfg Load Failed"},
+        {"./settings/npc/res/aniname.txt", "Anicfgs Cfg Load Failed"},
+        {"./settings/item/medicine.txt", "itemmedicine Cfg Load Failed"},
+        // Families registered without a file test fail at the load, not at registration.
+        {"./settings/item/enhance_main2.txt", "enhance_prof2 Cfg Load Failed"},
+        {"./settings/player/playerlv/levelup_3_0.txt", "PlayerLv30 Cfg Load Failed"},
+        {"./settings/item/buysell/info.txt", "buysellinfo Cfg Load Failed"},
+    };
+    for (const Case& c : cases) {
+        SampleTree tree;
+        SampleTree::Remove(c.removed);
+        EXPECT_EQ(SInitGlobalCfg(), 0) << c.removed;
+        const std::string log = SampleTree::Log();
+        EXPECT_NE(log.find(std::string(" -> ") + c.line + "\n"), std::string::npos) << c.removed << "\n"
+                                                                                    << log;
+        EXPECT_NE(log.find(" -> Logic config load failed.\n"), std::string::npos) << c.removed;
+    }
+}
+
+// One family registration on an empty manager, with only the listed files present.
+struct FamilyCase {
+    const char* what;
+    std::function<int()> reg;
+    std::vector<const char*> files;
+    std::vector<const char*> registered;
+    std::vector<const char*> absent;
+};
+
+TEST(CfgCatalogueTest, FamiliesStopOrSkipAtAMissingFile) {
+    const FamilyCase cases[] = {
+        {"buy-sell stops at 3",
+         SGlobalRegShopCfg,
+         {"item/buysell/1.txt", "item/buysell/2.txt", "item/buysell/4.txt"},
+         {"buysellinfo", "buysell1", "buysell2"},
+         {"buysell3", "buysell4"}},
+        {"task reward items skip 3",
+         SGlobalRegTaskRwdCfg,
+         {"task/taskrewarditem1.txt", "task/taskrewarditem2.txt", "task/taskrewarditem4.txt"},
+         {"taskrewarditem1", "taskrewarditem2", "taskrewarditem4"},
+         {"taskrewarditem3", "taskrewarditem5"}},
+        {"each drop series stops on its own",
+         SGlobalRegDropRuleCfg,
+         {"item/drop/dropitem1.txt", "item/drop/dropitem2.txt", "item/drop/dropitem3.txt",
+          "item/drop/dropmoney1.txt", "item/drop/dropmoney2.txt", "item/drop/dropmoney3.txt",
+          "item/drop/dropmoney4.txt", "item/drop/dropmoney5.txt", "item/drop/dropmoney6.txt",
+          "item/drop/dropmoney7.txt", "item/drop/dropmoney8.txt", "item/drop/dropmoney9.txt",
+          "item/drop/dropmoney10.txt", "item/drop/dropitem5.txt"},
+         {"dropitem1", "dropitem3", "dropmoney1", "dropmoney10"},
+         {"dropitem4", "dropitem5", "dropmoney11"}},
+        {"no spawn file", SGlobalRegMapSpawnCfg, {}, {}, {"MSpawn_1", "MSpawn_512"}},
+        {"spawns skip",
+         SGlobalRegMapSpawnCfg,
+         {"map/spawn/7.txt", "map/spawn/512.txt", "map/spawn/513.txt"},
+         {"MSpawn_7", "MSpawn_512"},
+         {"MSpawn_1", "MSpawn_513"}},
+        {"player levels without files",
+         SGlobalRegPlayerLvCfg,
+         {},
+         {"PlayerLv00", "PlayerLv40"},
+         {"PlayerLv50"}},
+        {"enhancement without files", SGlobalRegUpgradeMainMgr, {}, {"enhance_prof0", "enhance_prof4"}, {}},
+        {"instance rewards stop", SGlobalRegInstRwdCfg, {"map/instrwd/r2.txt"}, {}, {"instrwd1", "instrwd2"}},
+        {"inlay effects skip",
+         SGlobalRegItemInlayEffectCfg,
+         {"item/inlayeffectcfg13.txt"},
+         {"inlayeffectcfg13"},
+         {"inlayeffectcfg1"}},
+    };
+    for (const FamilyCase& c : cases) {
+        zortest::STempDir dir(zortest::STempDir::kEnter);
+        zortest::WriteFile("./paklist.txt", "");
+        for (const char* f : c.files) zortest::WriteFile(std::string("./settings/") + f, "Id\r\n1\r\n");
+        IPakfileMgr* paks = SCreatePakfileMgr();
+        ASSERT_NE(paks->Init("./paklist.txt", 0, nullptr), 0);
+        SSetGlobalPakfileMgr(paks);
+        g_CfgMgr = SCreateLogicCfgMgr();
+        EXPECT_EQ(c.reg(), 1) << c.what;
+        for (const char* name : c.registered) EXPECT_TRUE(IsRegistered(name)) << c.what << ": " << name;
+        for (const char* name : c.absent) EXPECT_FALSE(IsRegistered(name)) << c.what << ": " << name;
+        g_CfgMgr->Release();
+        g_CfgMgr = nullptr;
+        SSetGlobalPakfileMgr(nullptr);
+        paks->Uninit();
+        paks->Release();
+    }
+}
+
+TEST(CfgCatalogueTest, WithEveryFileEachFamilyRegistersItsWholeRange) {
+    struct Range {
+        int (*reg)();         // the two drop series share one
+        const char* pathFmt;  // under ./settings/
+        const char* nameFmt;
+        int first;
+        int last;
+    };
+    const Range ranges[] = {
+        {SGlobalRegMapSpawnCfg, "map/spawn/%d.txt", "MSpawn_%d", 1, 512},
+        {SGlobalRegMapTrapCfg, "map/trap/%d.txt", "MTrap_%d", 1, 512},
+        {SGlobalRegMapReviveCfg, "map/revive/%d.txt", "MReve_%d", 1, 512},
+        {SGlobalRegMapAreaCfg, "map/area/%d.txt", "MArea_%d", 1, 512},
+        {SGlobalRegPlayerLvCfg, "player/playerlv/levelup_%d_0.txt", "PlayerLv%d0", 0, 4},
+        {SGlobalRegShopCfg, "item/buysell/%d.txt", "buysell%d", 1, 100},
+        {SGlobalRegCompoundShopCfg, "item/compound/%d.txt", "compound%d", 1, 100},
+        {SGlobalRegUpgradeMainMgr, "item/enhance_main%d.txt", "enhance_prof%d", 0, 4},
+        {SGlobalRegDropRuleCfg, "item/drop/dropitem%d.txt", "dropitem%d", 1, 500},
+        {SGlobalRegDropRuleCfg, "item/drop/dropmoney%d.txt", "dropmoney%d", 1, 500},
+        {SGlobalRegCompoundRandomCfg, "item/compound/random%d.txt", "compoundrandom%d", 1, 4},
+        {SGlobalRegItemInlayEffectCfg, "item/inlayeffectcfg%d.txt", "inlayeffectcfg%d", 1, 13},
+        {SGlobalRegTaskRwdCfg, "task/taskrewarditem%d.txt", "taskrewarditem%d", 1, 10},
+        {SGlobalRegPowerDropCfg, "npc/powerdrop%d.txt", "powerdrop%d", 1, 5},
+        {SGlobalRegInstRwdCfg, "map/instrwd/r%d.txt", "instrwd%d", 1, 64},
+        {SGlobalRegRechargeRankCfg, "task/rechargerank/%d.txt", "RechargeRank%d", 1, 8},
+    };
+    zortest::STempDir dir(zortest::STempDir::kEnter);
+    zortest::WriteFile("./paklist.txt", "");
+    char text[256];
+    for (const Range& r : ranges) {
+        for (int n = r.first; n <= r.last + 1; ++n) {
+            snprintf(text, sizeof(text), r.pathFmt, n);
+            zortest::WriteFile(std::string("./settings/") + text, "Id\r\n1\r\n");
+        }
+    }
+    IPakfileMgr* paks = SCreatePakfileMgr();
+    ASSERT_NE(paks->Init("./paklist.txt", 0, nullptr), 0);
+    SSetGlobalPakfileMgr(paks);
+    g_CfgMgr = SCreateLogicCfgMgr();
+    for (const Range& r : ranges) {
+        if (&r == ranges || r.reg != (&r - 1)->reg) {
+            EXPECT_EQ(r.reg(), 1) << r.nameFmt;
+        }
+        for (int n : {r.first, (r.first + r.last) / 2, r.last}) {
+            snprintf(text, sizeof(text), r.nameFmt, n);
+            EXPECT_TRUE(IsRegistered(text)) << text;
+        }
+        for (int n : {r.first - 1, r.last + 1}) {
+            snprintf(text, sizeof(text), r.nameFmt, n);
+            EXPECT_FALSE(IsRegistered(text)) << text;
+        }
+    }
+    g_CfgMgr->Release();
+    g_CfgMgr = nullptr;
+    SSetGlobalPakfileMgr(nullptr);
+    paks->Uninit();
+    paks->Release();
+}
+
+TEST(CfgCatalogueTest, FamiliesRefuseWhatTheyCannotTestOrRegister) {
+    g_CfgMgr = SCreateLogicCfgMgr();
+    // The path test needs the process-wide pak manager.
+    SSetGlobalPakfileMgr(nullptr);
+    EXPECT_EQ(SGlobalRegMapAreaCfg(), 0);
+    EXPECT_EQ(SGlobalRegCompoundRandomCfg(), 0);
+    // A refused registration ends the family with 0.
+    EXPECT_EQ(SGlobalRegPlayerLvCfg(), 1);
+    EXPECT_EQ(SGlobalRegPlayerLvCfg(), 0);
+    g_CfgMgr->Release();
+    g_CfgMgr = nullptr;
+    EXPECT_EQ(SGlobalRegPlayerLvCfg(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// The accessors of the lists that take arguments or reach a family manager, declared beside
+// what they return in their subsystems.
+#include "assembly/zor_cfglookup.h"
+#include "item/zor_objtemplate.h"
+
+namespace {
+
+constexpr unsigned int kMapIdMax = 512;
+
+// A manager of the calling world core's list; null off the world threads.
+template <class M>
+M* WorldMgr(M& (SWorldCfgList::*get)()) {
+    SWorldCfgList* list = SGetWorldCfgList();
+    return list != nullptr ? &(list->*get)() : nullptr;
+}
+
+// The current table of member id of a family of tab tables; null without one.
+STabConfigHelper* FamilyTable(const SCfgFamilyReaders* family, int id) {
+    return family != nullptr ? static_cast<STabConfigHelper*>(family->GetCfg(id)) : nullptr;
+}
+
+// Member id of a map family (1..512) of the calling world core.
+template <class M>
+STabConfigHelper* WorldMapTable(M& (SWorldCfgList::*get)(), unsigned int id) {
+    return FamilyTable(WorldMgr(get), id > kMapIdMax ? 0 : int(id));
+}
+
+STabConfigHelper* PlayerLvTable(int profession, int series) {
+    const SPlayerLvCfgMgr* mgr = WorldMgr(&SWorldCfgList::GetPlayerLvCfgMgr);
+    return mgr != nullptr ? mgr->GetLvCfg(profession, series) : nullptr;
+}
+
+}  // namespace
+
+SObjTemplate SGetObjTemplate(unsigned int id) {
+    const SWorldCfgList* list = SGetWorldCfgList();
+    if (id == 0 || list == nullptr) return SObjTemplate();
+    return SObjTemplate(list->GetReader(SWorldCfgList::kObj), int(id - 1));
+}
+
+STabConfigHelper* SGetMapSpawnCfg(unsigned int id) {
+    const SCoreCfgLists lists = SGetCoreCfgLists();
+    const SCfgFamilyReaders* family = lists.world != nullptr    ? &lists.world->GetMapSpawnCfgMgr()
+                                      : lists.center != nullptr ? &lists.center->GetMapSpawnCfgMgr()
+                                                                : nullptr;
+    return FamilyTable(family, id > kMapIdMax ? 0 : int(id));
+}
+
+STabConfigHelper* SGetMapAreaCfg(unsigned int id) {
+    return WorldMapTable(&SWorldCfgList::GetMapAreaCfgMgr, id);
+}
+
+STabConfigHelper* SGetMapReviveCfg(unsigned int id) {
+    return WorldMapTable(&SWorldCfgList::GetMapReviveCfgMgr, id);
+}
+
+STabConfigHelper* SGetMapTrapCfg(unsigned int id) {
+    return WorldMapTable(&SWorldCfgList::GetMapTrapCfgMgr, id);
+}
+
+STabConfigHelper* SGetUpgradeMainMgr(int profession) {
+    return FamilyTable(WorldMgr(&SWorldCfgList::GetItemUpgradeMainMgr), profession);
+}
+
+int SGetPlayerMaxLv(int profession, int series) {
+    const STabConfigHelper* table = PlayerLvTable(profession, series);
+    return table != nullptr ? table->GetRowNum() : 0;
+}
+
+STabRowQueryer SGetPlayerLvCfg(int profession, int series, int level) {
+    STabRowQueryer q;
+    const STabConfigHelper* table = PlayerLvTable(profession, series);
+    if (table != nullptr) table->GetRowQueryer(q, level - 1);
+    return q;
+}
+
+SItemTemplate SGetItemTemplate(const SItemTemplateId& id) {
+    const SItemTemplateMgr* mgr = WorldMgr(&SWorldCfgList::GetItemTemplateMgr);
+    return mgr != nullptr ? mgr->GetTemplate(id) : SItemTemplate();
+}
+
+SItemRandomBatchSet* SGetItemRandomBatch(const SItemTemplateId& id) {
+    const SItemTemplateMgr* mgr = WorldMgr(&SWorldCfgList::GetItemTemplateMgr);
+    return mgr != nullptr ? mgr->GetRandomBatch(id) : nullptr;
+}
+
+bool SReloadWorldItemScripts() {
+    const SItemTemplateMgr* mgr = WorldMgr(&SWorldCfgList::GetItemTemplateMgr);
+    return mgr != nullptr && mgr->ReloadItemExtraScripts();
+}
+
+SInstRwdMgr* SGetInstRwdMgr() {
+    return WorldMgr(&SWorldCfgList::GetInstRwdMgr);
+}
+
+SCompoundShopCfgMgr* SGetCompoundShopMgr() {
+    return WorldMgr(&SWorldCfgList::GetCompoundShopCfgMgr);
+}
+
+SDropRulesMgr* SGetDropRulesMgr() {
+    return WorldMgr(&SWorldCfgList::GetDropRulesMgr);
+}
+
+SCompoundRandomTabMgr* SGetCompoundRandomMgr() {
+    return WorldMgr(&SWorldCfgList::GetCompoundRandomTabMgr);
+}
+
+SItemInlayEffectTabMgr* SGetItemInlayEffectMgr() {
+    return WorldMgr(&SWorldCfgList::GetItemInlayEffectTabMgr);
+}
+
+SPowerDropMgr* SGetPowerDropMgr() {
+    return WorldMgr(&SWorldCfgList::GetPowerDropMgr);
+}
+
+STaskRwdItemMgr* SGetTaskRwdItemMgr() {
+    return WorldMgr(&SWorldCfgList::GetTaskRwdItemMgr);
+}
+
+SRechargeRankCfgMgr* SGetRechargeRankCfgMgr() {
+    return WorldMgr(&SWorldCfgList::GetRechargeRankCfgMgr);
+}
+
+SBuySellShopMgr* SGetBuySellShopMgr() {
+    return WorldMgr(&SWorldCfgList::GetBuySellShopMgr);
+}

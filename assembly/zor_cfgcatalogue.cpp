@@ -1,0 +1,36 @@
+#include "assembly/zor_cfgcatalogue.h"
+
+#include "actor/zor_npcatktool.h"
+#include "item/zor_itemtemplatemgr.h"
+#include "server/zor_startuplog.h"
+
+int SRegCfgs(const SCfgReg* regs, size_t count) {
+    if (g_CfgMgr == nullptr) return 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (g_CfgMgr->RegCfg(regs[i].name, regs[i].creator, regs[i].flags) == 0) return 0;
+    }
+    return 1;
+}
+
+int SInitGlobalCfg() {
+    SNpcAtkToolInit();
+    if (g_CfgMgr != nullptr || (g_CfgMgr = SCreateLogicCfgMgr()) == nullptr) {
+        SWriteStartupLog("Logic config manager init failed.");
+        return 0;
+    }
+    SSetCfgFailureLog(&SWriteStartupLog);
+    if (SRegGlobalCfgs() == 0) return 0;
+    if (g_CfgMgr->LoadAll() == 0) {
+        SWriteStartupLog("Logic config load failed.");
+        return 0;
+    }
+    if (SGlobalBuildLogItem() == 0) {
+        SWriteStartupLog("Logic config build log item failed.");
+        return 0;
+    }
+    return 1;
+}
+
+void SUnitGlobalCfg() {
+    SGlobalUnitBuildLogItem();
+}

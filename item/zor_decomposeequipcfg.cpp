@@ -1,3 +1,0 @@
-#include "item/zor_decomposeequipcfg.h"
-
-STabTableCreator<SDecomposeEquipCfg> SDecomposeEquipCfg::m_Creator("./settings/item/decomposeequipcfg.txt");

@@ -1,3 +1,0 @@
-#include "item/zor_fosterequipcfg.h"
-
-STabTableCreator<SFosterEquipCfg> SFosterEquipCfg::m_Creator("./settings/item/fosterequipcfg.txt");

@@ -1,3 +1,0 @@
-#include "item/zor_itemcfg.h"
-
-SIniTableCreator<SItemCfg> SItemCfg::m_Creator("./settings/item/itemcfg.ini", "Common", "Id");

@@ -1,0 +1,37 @@
+// The tables of the items read through the plain tab and ini helpers. Each accessor
+// returns the calling core's current table of that name, or null; the look-ups are
+// assembly/zor_cfglookup.h's, defined from assembly/tables.txt. Runner threads only.
+#pragma once
+
+class SIniConfigHelper;
+class STabConfigHelper;
+
+// World tables.
+STabConfigHelper* SGetPriceFixCfg();             // "PriceFix"
+STabConfigHelper* SGetItemCostRewardCfg();       // "ItemCostReward"
+SIniConfigHelper* SGetItemAbradeCfg();           // "Abrade"
+STabConfigHelper* SGetArmorsetCfgs();            // "armorset"
+STabConfigHelper* SGetArmorMappingCfg();         // "armormapping"
+STabConfigHelper* SGetItemInlayArrange();        // "ItemInlay"
+STabConfigHelper* SGetItemInlayEffectArrange();  // "InlayEffect"
+STabConfigHelper* SGetItemCompoundRules();       // "ItemCompund"
+STabConfigHelper* SGetItemCompoundFlagCfg();     // "CompoundFlag"
+STabConfigHelper* SGetStoneMoneyCostSet();       // "stonelvpay"
+STabConfigHelper* SGetStoneRuleSet();            // "stonerule"
+STabConfigHelper* SGetItemUpgradeCostBaseCfg();  // "enhance_base"
+STabConfigHelper* SGetItemUpgradeLvWeightCfg();  // "enhance_weight"
+STabConfigHelper* SGetRandomItemCfg();           // "random_item"
+STabConfigHelper* SGetTreasureCfg();             // "TreasureCfg"
+STabConfigHelper* SGetTreasureAreaCfg();         // "TreasureAreaCfg"
+STabConfigHelper* SGetLotteryAreaCfg();          // "LotteryAreaCfg"
+STabConfigHelper* SGetLotteryCfg();              // "LotteryCfg"
+STabConfigHelper* SGetAttrGroupCfg();            // "AttrGroupCfg"
+STabConfigHelper* SGetSuitUpgradeCfg();          // "SuitUpgradeCfg"
+STabConfigHelper* SGetFosterEquipCfg();          // "FosterEquiptCfg"
+STabConfigHelper* SGetDecomposeEquipCfg();       // "DecomposeEquiptCfg"
+STabConfigHelper* SGetPurchaseFosterCntCfg();    // "PurchaseFosterCntCfg"
+
+// Tables of both lists.
+SIniConfigHelper* SGetItemCfg();             // "ItemCfg"
+SIniConfigHelper* SGetItemExCfg();           // "ItemExCfg"
+STabConfigHelper* SGetItemUpgradeRuleCfg();  // "enhance_rule"

@@ -1,4 +1,0 @@
-#include "item/zor_itemupgradecostbasecfg.h"
-
-STabTableCreator<SItemUpgradeCostBaseCfg> SItemUpgradeCostBaseCfg::m_Creator(
-    "./settings/item/enhance_base.txt");

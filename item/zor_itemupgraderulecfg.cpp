@@ -1,3 +1,0 @@
-#include "item/zor_itemupgraderulecfg.h"
-
-STabTableCreator<SItemUpgradeRuleCfg> SItemUpgradeRuleCfg::m_Creator("./settings/item/enhance_rule.txt");

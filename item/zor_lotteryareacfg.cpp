@@ -1,3 +1,0 @@
-#include "item/zor_lotteryareacfg.h"
-
-STabTableCreator<SLotteryAreaCfg> SLotteryAreaCfg::m_Creator("./settings/item/lotteryareacfg.txt");

@@ -1,3 +1,0 @@
-#include "item/zor_objtemplateset.h"
-
-STabTableCreator<SObjTemplateSet> g_ObjTemplateCreator("./settings/item/obj.txt");

@@ -1,3 +1,0 @@
-#include "item/zor_stoneruleset.h"
-
-STabTableCreator<SStoneRuleSet> SStoneRuleSet::m_Creator("./settings/item/stonerule.txt");

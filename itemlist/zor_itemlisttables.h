@@ -1,0 +1,15 @@
+// The tables of the item lists and shops read through the plain tab and ini helpers. Each accessor
+// returns the calling core's current table of that name, or null; the look-ups are
+// assembly/zor_cfglookup.h's, defined from assembly/tables.txt. Runner threads only.
+#pragma once
+
+class SIniConfigHelper;
+class STabConfigHelper;
+
+// World tables.
+STabConfigHelper* SGetSmeltGoldCfg();        // "SmeltGoldCfg"
+STabConfigHelper* SGetWHReceiveItemCfg();    // "WelfareHouseReceiveItemCfg"
+STabConfigHelper* SGetWHItemBaseRandCfg();   // "WelfareHouseItemBaseRandCfg"
+STabConfigHelper* SGetWHItemAmendRandCfg();  // "WelfareHouseItemAmendRandCfg"
+STabConfigHelper* SGetWHDiamondRandCfg();    // "WelfareHouseDiamondBaseRandCfg"
+SIniConfigHelper* SGetWHCommonCfg();         // "WelfareHouseCfg"

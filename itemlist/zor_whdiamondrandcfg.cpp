@@ -1,4 +1,0 @@
-#include "itemlist/zor_whdiamondrandcfg.h"
-
-STabTableCreator<SWHDiamondRandCfg> SWHDiamondRandCfg::m_Creator(
-    "./settings/item/welfarehousediamondbaserandcfg.txt");

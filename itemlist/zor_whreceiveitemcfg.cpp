@@ -1,4 +1,0 @@
-#include "itemlist/zor_whreceiveitemcfg.h"
-
-STabTableCreator<SWHReceiveItemCfg> SWHReceiveItemCfg::m_Creator(
-    "./settings/item/welfarehousereceiveitemcfg.txt");

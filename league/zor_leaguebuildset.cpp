@@ -1,3 +1,0 @@
-#include "league/zor_leaguebuildset.h"
-
-STabTableCreator<SLeagueBuildSet> SLeagueBuildSet::m_Creator("./settings/task/leaguebuild.txt");

@@ -1,4 +1,0 @@
-#include "login/zor_loginscencecfg.h"
-
-SIniTableCreator<SLoginScenceCfg> SLoginScenceCfg::m_Creator("./settings/map/loginscence.ini", "Common",
-                                                             "Id");

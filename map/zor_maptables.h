@@ -1,0 +1,16 @@
+// The tables of the maps read through the plain tab and ini helpers. Each accessor
+// returns the calling core's current table of that name, or null; the look-ups are
+// assembly/zor_cfglookup.h's, defined from assembly/tables.txt. Runner threads only.
+#pragma once
+
+class STabConfigHelper;
+
+// World tables.
+STabConfigHelper* SGetInstanceCleanCfg();  // "InstanceClean"
+STabConfigHelper* SGetInsRankCfg();        // "instrankrwd"
+STabConfigHelper* SGetMapPathSet();        // "PathSet"
+
+// Tables of both lists.
+STabConfigHelper* SGetMapArrange();      // "MapArrange"
+STabConfigHelper* SGetMapTemplateSet();  // "MapTemplate"
+STabConfigHelper* SGetInstanceChoice();  // "InstanceChoice"

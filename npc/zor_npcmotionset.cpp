@@ -1,3 +1,0 @@
-#include "npc/zor_npcmotionset.h"
-
-SOwnTableCreator<SNpcMotionSet> SNpcMotionSet::m_Creator;

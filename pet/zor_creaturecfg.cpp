@@ -1,3 +1,0 @@
-#include "pet/zor_creaturecfg.h"
-
-SIniTableCreator<SCreatureCfg> SCreatureCfg::m_Creator("./settings/npc/creaturecfg.ini", "Common", "Id");

@@ -1,3 +1,0 @@
-#include "pet/zor_creaturelvupset.h"
-
-STabTableCreator<SCreatureLvUpSet> SCreatureLvUpSet::m_Creator("./settings/npc/creaturelv.txt");

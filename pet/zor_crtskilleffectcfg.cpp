@@ -1,3 +1,0 @@
-#include "pet/zor_crtskilleffectcfg.h"
-
-STabTableCreator<SCrtSkillEffectCfg> SCrtSkillEffectCfg::m_Creator("./settings/npc/creatureskilleffect.txt");

@@ -1,3 +1,0 @@
-#include "pet/zor_powergroupcfg.h"
-
-STabTableCreator<SPowerGroupCfg> SPowerGroupCfg::m_Creator("./settings/npc/powergroupcfg.txt");

@@ -1,3 +1,0 @@
-#include "pet/zor_powermodelcfg.h"
-
-STabTableCreator<SPowerModelCfg> SPowerModelCfg::m_Creator("./settings/npc/powermodel.txt");

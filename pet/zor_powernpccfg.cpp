@@ -1,3 +1,0 @@
-#include "pet/zor_powernpccfg.h"
-
-STabTableCreator<SPowerNpcCfg> SPowerNpcCfg::m_Creator("./settings/npc/powernpccfg.txt");

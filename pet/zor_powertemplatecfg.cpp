@@ -1,3 +1,0 @@
-#include "pet/zor_powertemplatecfg.h"
-
-STabTableCreator<SPowerTemplateCfg> SPowerTemplateCfg::m_Creator("./settings/npc/powertemplatecfg.txt");

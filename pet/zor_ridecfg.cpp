@@ -1,3 +1,0 @@
-#include "pet/zor_ridecfg.h"
-
-STabTableCreator<SRideCfg> SRideCfg::m_Creator("./settings/npc/ride.txt");

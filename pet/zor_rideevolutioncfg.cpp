@@ -1,3 +1,0 @@
-#include "pet/zor_rideevolutioncfg.h"
-
-STabTableCreator<SRideEvolutionCfg> SRideEvolutionCfg::m_Creator("./settings/npc/rideevolution.txt");

@@ -1,4 +1,0 @@
-#include "pet/zor_rideevolwelfarecfg.h"
-
-STabTableCreator<SRideEvolWelfareCfg> SRideEvolWelfareCfg::m_Creator(
-    "./settings/npc/rideevolutionwelfare.txt");

@@ -1,3 +1,0 @@
-#include "pet/zor_ridefeedcfg.h"
-
-STabTableCreator<SRideFeedCfg> SRideFeedCfg::m_Creator("./settings/npc/ridefeed.txt");

@@ -1,3 +1,0 @@
-#include "pet/zor_ridespecialskillcfg.h"
-
-STabTableCreator<SRideSpecialSkillCfg> SRideSpecialSkillCfg::m_Creator("./settings/npc/ridespecialskill.txt");

@@ -1,0 +1,19 @@
+// The tables of the players read through the plain tab and ini helpers. Each accessor
+// returns the calling core's current table of that name, or null; the look-ups are
+// assembly/zor_cfglookup.h's, defined from assembly/tables.txt. Runner threads only.
+#pragma once
+
+class SIniConfigHelper;
+class STabConfigHelper;
+
+// World tables.
+STabConfigHelper* SGetAudioCfg();           // "AudioCfg"
+STabConfigHelper* SGetBattlePredefScore();  // "BattlePredefScoreCfg"
+STabConfigHelper* SGetFatigueSet();         // "FatigueCfg"
+STabConfigHelper* SGetMovieCfg();           // "Movie"
+STabConfigHelper* SGetPlayerAchieveCfg();   // "achievement"
+STabConfigHelper* SGetPlayerTitleSet();     // "PlayerTitle"
+
+// Tables of both lists.
+SIniConfigHelper* SGetPlayerCfg();       // "PlayerCfg"
+STabConfigHelper* SGetBattleAwardCfg();  // "BattleAwardCfg"

@@ -1,0 +1,19 @@
+// The table catalogue as the server sees it: the start-up step that registers and builds
+// every game table (defined with the catalogue in the assembly above), and the accessor of
+// the server's own table read through the plain ini helper.
+// SInitGlobalCfg runs on the main thread during start-up; the accessor on runner threads.
+#pragma once
+
+class SIniConfigHelper;
+
+// Fills the attack-id table, creates g_CfgMgr, registers every table in catalogue order,
+// builds them all and builds the item log list. 1, or 0 after writing the failing step's
+// message to the start-up log (a refused registration has none). The manager stays in
+// g_CfgMgr for shut-down whatever the result.
+int SInitGlobalCfg();
+// Shut-down's counterpart, after the manager unloaded every table: releases what
+// SInitGlobalCfg built beside the tables (the item log list). Main thread.
+void SUnitGlobalCfg();
+
+// "PlayerCfg2" of the calling core; null off the cores.
+SIniConfigHelper* SGetPlayerCfg2();

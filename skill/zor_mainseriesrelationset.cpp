@@ -1,3 +1,0 @@
-#include "skill/zor_mainseriesrelationset.h"
-
-STabTableCreator<SMainSeriesRelationSet> SMainSeriesRelationSet::m_Creator("./settings/skill/mainskill.txt");

@@ -1,3 +1,0 @@
-#include "skill/zor_missletemplateset.h"
-
-STabTableCreator<SMissleTemplateSet> SMissleTemplateSet::m_Creator("./settings/skill/missletemplate.txt");

@@ -1,3 +1,0 @@
-#include "skill/zor_skillefgrpcfg.h"
-
-STabTableCreator<SSkillEfGrpCfg> SSkillEfGrpCfg::m_Creator("./settings/skill/skilleffectgroup.txt");

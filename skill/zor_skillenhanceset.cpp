@@ -1,3 +1,0 @@
-#include "skill/zor_skillenhanceset.h"
-
-STabTableCreator<SSkillEnhanceSet> SSkillEnhanceSet::m_Creator("./settings/skill/skillenhance.txt");

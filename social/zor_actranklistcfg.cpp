@@ -1,3 +1,0 @@
-#include "social/zor_actranklistcfg.h"
-
-STabTableCreator<SActRankListCfg> SActRankListCfg::m_Creator("./settings/task/actranklist.txt");

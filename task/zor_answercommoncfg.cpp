@@ -1,4 +1,0 @@
-#include "task/zor_answercommoncfg.h"
-
-SIniTableCreator<SAnswerCommonCfg> SAnswerCommonCfg::m_Creator("./settings/task/questioncfg.ini", "Common",
-                                                               "Id");

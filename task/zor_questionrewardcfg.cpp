@@ -1,3 +1,0 @@
-#include "task/zor_questionrewardcfg.h"
-
-STabTableCreator<SQuestionRewardCfg> SQuestionRewardCfg::m_Creator("./settings/task/questionreward.txt");

@@ -1,3 +1,0 @@
-#include "task/zor_randomtasktcfg.h"
-
-STabTableCreator<SRandomTasktCfg> SRandomTasktCfg::m_Creator("./settings/task/randomtask.txt");

@@ -1,3 +1,0 @@
-#include "task/zor_scheduletaskcfg.h"
-
-STabTableCreator<SScheduleTaskCfg> SScheduleTaskCfg::m_Creator("./settings/task/scheduletasks.txt");

@@ -1,3 +1,0 @@
-#include "task/zor_taskrandrangecfg.h"
-
-STabTableCreator<STaskRandRangeCfg> STaskRandRangeCfg::m_Creator("./settings/task/taskrandrange.txt");

@@ -1,0 +1,38 @@
+// The tables of the tasks and activities read through the plain tab and ini helpers. Each accessor
+// returns the calling core's current table of that name, or null; the look-ups are
+// assembly/zor_cfglookup.h's, defined from assembly/tables.txt. Runner threads only.
+#pragma once
+
+class SIniConfigHelper;
+class STabConfigHelper;
+
+// World tables.
+SIniConfigHelper* SGetAnswerCommonCfg();     // "AnswerCommonCfg"
+STabConfigHelper* SGetCoolDownCfg();         // "CoolDownCfg"
+STabConfigHelper* SGetFuncSwitchCfg();       // "FuncSwitch"
+STabConfigHelper* SGetSignupRuleSet();       // "sign_in_rule"
+STabConfigHelper* SGetTaskSeriesCfg();       // "TaskSeries"
+STabConfigHelper* SGetRcTaskSet();           // "TaskRecommend"
+STabConfigHelper* SGetRandTaskSet();         // "TaskRand"
+STabConfigHelper* SGetTaskRewardWtCfgSet();  // "taskrewardweight"
+STabConfigHelper* SSTaskValCfgSet();         // "taskvaldesc"
+STabConfigHelper* SGetTowerRaid();           // "TowerRaid"
+STabConfigHelper* SGetTaskRandRangeCfg();    // "taskrandrange"
+STabConfigHelper* SGetCircleTaskCfg();       // "circletaskseries"
+STabConfigHelper* SGetGBossCfg();            // "GBoss"
+STabConfigHelper* SGetScheduleTaskCfg();     // "scheduletasks"
+STabConfigHelper* SGetScheduleTaskRwd();     // "scheduletasksrwd"
+STabConfigHelper* SGetLvGiftCfg();           // "lvgift"
+STabConfigHelper* SGetVipCfg();              // "vipcfg"
+STabConfigHelper* SGetAppCfg();              // "app"
+STabConfigHelper* SGetVCardCfg();            // "VCard"
+
+// Tables of both lists.
+STabConfigHelper* SGetFirstGiftCfg();       // "firstgift"
+STabConfigHelper* SGetRandomTaskCfg();      // "randomtask"
+STabConfigHelper* SGetAnswerQuesCfg();      // "answerquestion"
+STabConfigHelper* SGetQuestionRewardCfg();  // "questionreward"
+STabConfigHelper* SGetVerifyTextCfg();      // "VerifyTextCfg"
+STabConfigHelper* SGetTaskCfgSet();         // "task"
+STabConfigHelper* SGetSvrOpenTaskCfg();     // "SvrOpenTask"
+STabConfigHelper* SGetFestivalTaskCfg();    // "FestivalTask"

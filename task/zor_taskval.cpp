@@ -1,3 +1,0 @@
-#include "task/zor_taskval.h"
-
-STabTableCreator<STaskVal> STaskVal::m_Creator("./settings/dummy/taskvaldesc.txt");

@@ -1,3 +1,0 @@
-#include "task/zor_vipcfg.h"
-
-STabTableCreator<SVIPCfg> SVIPCfg::m_Creator("./settings/ib/vipdesc.txt");
