@@ -32,5 +32,9 @@ int SInitGlobalCfg() {
 }
 
 void SUnitGlobalCfg() {
+    if (g_CfgMgr != nullptr) g_CfgMgr->UnloadAll();
     SGlobalUnitBuildLogItem();
+    if (g_CfgMgr == nullptr) return;
+    g_CfgMgr->Release();
+    g_CfgMgr = nullptr;
 }

@@ -50,14 +50,6 @@ void SetBox(const SLogicVectorBase& p, int32_t rx, int32_t ry, int32_t below, in
     outMax = SLogicVectorBase{Add32(p.x, rx), Add32(p.y, ry), Add32(p.z, above)};
 }
 
-bool BoxesOverlap(const SNavBaseShape& a, const SNavBaseShape& b) {
-    SLogicVectorBase amin, amax, bmin, bmax;
-    a.GetShapeBox(amin, amax);
-    b.GetShapeBox(bmin, bmax);
-    return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
-           bmin.z <= amax.z;
-}
-
 }  // namespace
 
 int32_t SNavBaseShape::GetShapeHeight() const {
@@ -133,6 +125,14 @@ void SNavBaseShape::GetShapeBox(const SLogicVectorBase& p, SLogicVectorBase& out
             break;
     }
     outMin = outMax = SLogicVectorBase{};
+}
+
+bool SNavBaseShape::BoxOverlaps(const SNavBaseShape& other) const {
+    SLogicVectorBase amin, amax, bmin, bmax;
+    GetShapeBox(amin, amax);
+    other.GetShapeBox(bmin, bmax);
+    return amin.x <= bmax.x && bmin.x <= amax.x && amin.y <= bmax.y && bmin.y <= amax.y && amin.z <= bmax.z &&
+           bmin.z <= amax.z;
 }
 
 void SNavBaseShape::SetShapeBox(const SLogicVectorBase& size, uint32_t objectIndex) {
@@ -296,7 +296,7 @@ int32_t SLogicMath::ShapeIntersetShape(const SNavBaseShape& a, const SNavBaseSha
     if (b.kind == NAV_SHAPE_DCOLLISION) {
         const SDCollision* o = FindObject(b);
         if (!o) return 0;
-        if (IsFullGrid(*o)) return BoxesOverlap(a, b) ? 1 : 0;
+        if (IsFullGrid(*o)) return a.BoxOverlaps(b) ? 1 : 0;
         return CellsInShape(*this, a, b, *o);
     }
     return PointIntersetShape(b.pos, a);

@@ -21,14 +21,6 @@ int32_t Extent(const SDCollision& o, int axis) {
     return o.boxMax[axis] - o.boxMin[axis];
 }
 
-bool BoxesOverlap(const SNavBaseShape& a, const SNavBaseShape& b) {
-    SLogicVectorBase alo, ahi, blo, bhi;
-    a.GetShapeBox(alo, ahi);
-    b.GetShapeBox(blo, bhi);
-    return alo.x <= bhi.x && blo.x <= ahi.x && alo.y <= bhi.y && blo.y <= ahi.y && alo.z <= bhi.z &&
-           blo.z <= ahi.z;
-}
-
 }  // namespace
 
 uint32_t SNavigation::ShapeCheckShape(const SNavBaseShape& shape, SDCollisionPar& par,
@@ -69,7 +61,7 @@ uint32_t SNavigation::ShapeCheckShape(const SNavBaseShape& shape, SDCollisionPar
 
 bool SNavigation::FullLayerTouched(const SNavBaseShape& shape, const SNavBaseShape& listed,
                                    const SDCollision& object) const {
-    if (shape.kind != NAV_SHAPE_BOX) return BoxesOverlap(shape, listed);
+    if (shape.kind != NAV_SHAPE_BOX) return shape.BoxOverlaps(listed);
     SNavBaseShape grown = shape;
     const int32_t mean = (Extent(object, 0) + Extent(object, 1) + Extent(object, 2)) / 6;
     grown.a += mean;

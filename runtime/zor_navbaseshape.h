@@ -38,6 +38,8 @@ struct SNavBaseShape {
     // Axis box around the shape's own position, resp. around p; rotations are not applied.
     void GetShapeBox(SLogicVectorBase& outMin, SLogicVectorBase& outMax) const;
     void GetShapeBox(const SLogicVectorBase& p, SLogicVectorBase& outMin, SLogicVectorBase& outMax) const;
+    // Whether the axis boxes of this shape and other (around their own positions) overlap.
+    bool BoxOverlaps(const SNavBaseShape& other) const;
     // Sets the sizes from a size vector (for a collision object: the index).
     void SetShapeBox(const SLogicVectorBase& size, uint32_t objectIndex);
 };

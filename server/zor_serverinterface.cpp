@@ -140,10 +140,7 @@ void ShutdownGlobalData() {
 
 void ShutdownCfg() {
     if (g_CfgMgr == nullptr) return;
-    g_CfgMgr->UnloadAll();
     SUnitGlobalCfg();
-    g_CfgMgr->Release();
-    g_CfgMgr = nullptr;
     if (g_SvrStartupCfg != nullptr) g_SvrStartupCfg->Release();
     g_SvrStartupCfg = nullptr;
     if (IPakfileMgr* paks = SGetGlobalPakfileMgr()) {

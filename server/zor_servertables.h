@@ -11,8 +11,9 @@ class SIniConfigHelper;
 // message to the start-up log (a refused registration has none). The manager stays in
 // g_CfgMgr for shut-down whatever the result.
 int SInitGlobalCfg();
-// Shut-down's counterpart, after the manager unloaded every table: releases what
-// SInitGlobalCfg built beside the tables (the item log list). Main thread.
+// Shut-down's counterpart: unloads every table, releases what SInitGlobalCfg built beside
+// them (the item log list) and the manager, leaving g_CfgMgr null. Safe after a partial or
+// failed SInitGlobalCfg. Main thread.
 void SUnitGlobalCfg();
 
 // "PlayerCfg2" of the calling core; null off the cores.

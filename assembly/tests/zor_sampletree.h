@@ -10,7 +10,7 @@
 
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
-#include "item/zor_itemtemplatemgr.h"
+#include "server/zor_servertables.h"
 #include "server/zor_startuplog.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
@@ -27,12 +27,7 @@ public:
         SOpenStartupLog("./svrstartup.log");
     }
     ~SampleTree() {
-        if (g_CfgMgr != nullptr) {
-            g_CfgMgr->UnloadAll();
-            g_CfgMgr->Release();
-            g_CfgMgr = nullptr;
-        }
-        SGlobalUnitBuildLogItem();
+        SUnitGlobalCfg();
         SCloseStartupLog();
         SSetGlobalPakfileMgr(nullptr);
         m_Paks->Uninit();

@@ -16,7 +16,6 @@
 #include "config/zor_logiccfgmgr.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
-#include "item/zor_itemtemplatemgr.h"
 #include "login/zor_centerloginmgr.h"
 #include "runtime/tests/zor_nettest.h"
 #include "server/tests/zor_coretest.h"
@@ -88,12 +87,7 @@ public:
         }
         if (g_CoreDBConfig.service != nullptr) g_CoreDBConfig.service->Close();
         g_CoreDBConfig = SCoreDBConfig();
-        if (g_CfgMgr != nullptr) {
-            g_CfgMgr->UnloadAll();
-            g_CfgMgr->Release();
-            g_CfgMgr = nullptr;
-        }
-        SGlobalUnitBuildLogItem();
+        SUnitGlobalCfg();
         SCloseStartupLog();
         SSetGlobalPakfileMgr(nullptr);
         if (m_Paks != nullptr) {
