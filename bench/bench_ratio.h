@@ -1,5 +1,9 @@
-// A console reporter that also keeps each benchmark's time and rates, so that a benchmark
-// program can print the ratio of a figure to its baseline measured in the same run.
+// The rounds and the report every benchmark program shares. SBenchInit runs each benchmark
+// in repeated rounds (7 by default) whose order is shuffled across the program's benchmarks,
+// so a figure and its baseline alternate and a slow moment of the machine hits both. The
+// reporter keeps each benchmark's median and spread (coefficient of variation over the
+// rounds) and prints, for a figure and its baseline, one line naming both with their
+// medians, spreads and ratio. Used on the benchmark program's main thread.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,71 +14,115 @@
 #include <utility>
 #include <vector>
 
+// Initializes Google Benchmark with the shared defaults before the program's own arguments
+// (which may override them): 7 interleaved rounds of at least 0.1 s, medians reported.
+inline void SBenchInit(int argc, char** argv) {
+    static std::vector<std::string> defaults = {
+        "--benchmark_repetitions=7", "--benchmark_enable_random_interleaving=true",
+        "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"};
+    static std::vector<char*> args;
+    args.assign(argv, argv + 1);
+    for (std::string& d : defaults) args.push_back(d.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    args.push_back(nullptr);
+    int n = static_cast<int>(args.size()) - 1;
+    benchmark::Initialize(&n, args.data());
+}
+
 class SRatioReporter : public benchmark::ConsoleReporter {
 public:
+    // What the rounds of one benchmark gave: medians and the time's spread.
+    struct SFigure {
+        double time = 0;    // median time per iteration, in the benchmark's unit
+        double spread = 0;  // coefficient of variation of the time over the rounds, %
+        double items = 0;   // median items per second; 0 when it counts none
+        double bytes = 0;   // median bytes per second; 0 when it counts none
+        const char* unit = "ns";
+        std::map<std::string, double> counters;       // medians of the benchmark's own counters
+        std::map<std::string, double> counterSpread;  // their coefficients of variation, %
+    };
+
     void ReportRuns(const std::vector<Run>& runs) override {
+        std::vector<Run> shown;
         for (const Run& run : runs) {
-            // A single run counts unless repetitions give a median, which then replaces it.
-            if (run.error_occurred) continue;
-            bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (!median && run.run_type != Run::RT_Iteration) continue;
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            Rates& r = m_rates[run.run_name.function_name + "/" + run.run_name.args];
-            r.items = Counter(run, "items_per_second");
-            r.bytes = Counter(run, "bytes_per_second");
+            if (run.error_occurred) {
+                shown.push_back(run);
+                continue;
+            }
+            const bool single = run.run_type == Run::RT_Iteration;
+            if (!single && run.aggregate_name != "median" && run.aggregate_name != "cv") continue;
+            SFigure& f = m_figures[Key(run.run_name.function_name, run.run_name.args)];
+            if (run.aggregate_name == "cv") {
+                f.spread = 100 * run.real_accumulated_time;  // cv rows carry the ratio itself
+                for (const auto& [name, counter] : run.counters) f.counterSpread[name] = 100 * counter.value;
+            } else {
+                f.time = run.GetAdjustedRealTime();
+                for (const auto& [name, counter] : run.counters) f.counters[name] = counter.value;
+                f.items = Counter(run, "items_per_second");
+                f.bytes = Counter(run, "bytes_per_second");
+                f.unit = benchmark::GetTimeUnitString(run.time_unit);
+            }
+            shown.push_back(run);
         }
-        ConsoleReporter::ReportRuns(runs);
+        ConsoleReporter::ReportRuns(shown);
     }
 
-    // Time per iteration of a benchmark by its full name; 0 when it did not run.
-    double Time(const std::string& name) const {
-        auto it = m_times.find(name);
-        return it == m_times.end() ? 0.0 : it->second;
+    // The figure of function with arguments args ("" when it has none); null when it did not run.
+    const SFigure* Find(const std::string& function, const std::string& args = "") const {
+        auto it = m_figures.find(Key(function, args));
+        return it == m_figures.end() ? nullptr : &it->second;
     }
-
-    // Bytes per second of a benchmark by function name and arguments ("" when it has none);
-    // 0 when it did not run or counts no bytes.
     double Bytes(const std::string& function, const std::string& args) const {
-        auto it = m_rates.find(function + "/" + args);
-        return it == m_rates.end() ? 0.0 : it->second.bytes;
+        const SFigure* f = Find(function, args);
+        return f == nullptr ? 0.0 : f->bytes;
     }
 
-    // Prints figure / baseline for the benchmarks registered as "<figure>" and "<baseline>"
-    // with the same arguments.
-    void PrintRatio(const std::string& figure, const std::string& baseline, const std::string& args) const {
-        auto f = m_rates.find(figure + "/" + args), b = m_rates.find(baseline + "/" + args);
-        if (f == m_rates.end() || b == m_rates.end() || b->second.items <= 0) return;
-        std::printf("%s / %s at %s: %.0f / %.0f items/s = %.2fx", figure.c_str(), baseline.c_str(),
-                    args.c_str(), f->second.items, b->second.items, f->second.items / b->second.items);
-        if (f->second.bytes > 0 && b->second.bytes > 0) {
-            std::printf("; %.1f / %.1f MB/s = %.2fx", f->second.bytes / 1e6, b->second.bytes / 1e6,
-                        f->second.bytes / b->second.bytes);
+    // One line: figure against its baseline (same arguments), by items/s, else bytes/s,
+    // else time per iteration, with both medians and spreads.
+    void PrintRatio(const std::string& figure, const std::string& baseline,
+                    const std::string& args = "") const {
+        const SFigure* f = Find(figure, args);
+        const SFigure* b = Find(baseline, args);
+        if (f == nullptr || b == nullptr) return;
+        std::string at = args.empty() ? "" : " at " + args;
+        if (f->items > 0 && b->items > 0) {
+            const bool millions = b->items >= 1e6;
+            const double scale = millions ? 1e6 : 1e3;
+            std::printf(
+                "%s vs baseline %s%s: median %.3f vs %.3f %s items/s (spread %.1f%% / %.1f%%) = %.2fx\n",
+                figure.c_str(), baseline.c_str(), at.c_str(), f->items / scale, b->items / scale,
+                millions ? "M" : "k", f->spread, b->spread, f->items / b->items);
+        } else if (f->bytes > 0 && b->bytes > 0) {
+            std::printf("%s vs baseline %s%s: median %.1f vs %.1f MB/s (spread %.1f%% / %.1f%%) = %.2fx\n",
+                        figure.c_str(), baseline.c_str(), at.c_str(), f->bytes / 1e6, b->bytes / 1e6,
+                        f->spread, b->spread, f->bytes / b->bytes);
+        } else if (f->time > 0 && b->time > 0) {
+            std::printf(
+                "%s vs baseline %s%s: median %.4g %s vs %.4g %s (spread %.1f%% / %.1f%%) = %.2fx the time\n",
+                figure.c_str(), baseline.c_str(), at.c_str(), f->time, f->unit, b->time, b->unit, f->spread,
+                b->spread, f->time / b->time);
         }
-        std::printf("\n");
     }
 
 private:
-    struct Rates {
-        double items = 0, bytes = 0;
-    };
+    static std::string Key(const std::string& function, const std::string& args) {
+        return args.empty() ? function : function + "/" + args;
+    }
     static double Counter(const Run& run, const char* name) {
         auto it = run.counters.find(name);
         return it == run.counters.end() ? 0 : static_cast<double>(it->second);
     }
-    std::map<std::string, double> m_times;
-    std::map<std::string, Rates> m_rates;
+    std::map<std::string, SFigure> m_figures;
 };
 
-// Runs the registered benchmarks and prints, for each (measured, baseline) pair of full
-// benchmark names, the measured time per iteration divided by the baseline's (below 1: faster).
-inline int SRunWithRatios(int argc, char** argv, const std::vector<std::pair<std::string, std::string>>& pairs) {
-    benchmark::Initialize(&argc, argv);
+// Runs the registered benchmarks in interleaved rounds and prints one line per
+// (figure, baseline) pair of benchmark names ("function" or "function/args").
+inline int SRunWithRatios(int argc, char** argv,
+                          const std::vector<std::pair<std::string, std::string>>& pairs) {
+    SBenchInit(argc, argv);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [measured, baseline] : pairs) {
-        double m = reporter.Time(measured), b = reporter.Time(baseline);
-        if (m > 0 && b > 0) std::printf("ratio %s / %s = %.3f\n", measured.c_str(), baseline.c_str(), m / b);
-    }
+    for (const auto& [figure, baseline] : pairs) reporter.PrintRatio(figure, baseline);
     benchmark::Shutdown();
     return 0;
 }

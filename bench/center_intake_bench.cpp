@@ -1,17 +1,14 @@
 // Center intake of 64-byte world messages between two runner threads: batched through the
-// world's channel cache (records, LZO when smaller) and unpacked by the center, against one
-// SendMsgTo per message, with the ring's raw packet rate (SendPak/RecvPak of 64-byte packets
-// on two plain threads) as the ceiling. Prints each figure's time per message over the ceiling's.
+// world's channel cache (records, LZO when smaller) and unpacked by the center, against the
+// baseline of sending each message as its own ring packet (one SendMsgTo per message, taken
+// one RecvMsgFrom each). One run of 2^20 messages per round, the rounds alternating.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <random>
-#include <thread>
 
-#include "bench/bench_ratio.h"
-#include "runtime/zor_ringbuffer.h"
+#include "bench_ratio.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcenter.h"
@@ -122,43 +119,11 @@ void BM_OnePacketPerMessage(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPerRun);
 }
 
-void BM_RawRing(benchmark::State& state) {
-    std::unique_ptr<uint8_t[]> area(new uint8_t[2 * kToCenter]);
-    for (auto _ : state) {
-        state.PauseTiming();
-        SRingBuffer ring;
-        ring.Init(area.get(), 2 * kToCenter, kLargest);
-        state.ResumeTiming();
-        std::thread producer([&] {
-            std::mt19937 rng(1);
-            uint8_t msg[kMsg];
-            for (uint32_t i = 0; i < kPerRun; ++i) {
-                Fill(msg, i, rng);
-                while (!ring.SendPak(msg, kMsg)) {
-                }
-            }
-        });
-        int64_t got = 0;
-        while (got < kPerRun) {
-            uint32_t len = 0;
-            uint8_t* p = ring.RecvPak(&len);
-            if (p != nullptr) got += p[0] == 3;
-        }
-        producer.join();
-    }
-    state.SetItemsProcessed(state.iterations() * kPerRun);
-}
-
-BENCHMARK(BM_Batched)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_OnePacketPerMessage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_RawRing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_Batched)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_OnePacketPerMessage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return SRunWithRatios(
-        argc, argv,
-        {{"BM_Batched/iterations:5/real_time", "BM_RawRing/iterations:5/real_time"},
-         {"BM_OnePacketPerMessage/iterations:5/real_time", "BM_RawRing/iterations:5/real_time"},
-         {"BM_Batched/iterations:5/real_time", "BM_OnePacketPerMessage/iterations:5/real_time"}});
+    return SRunWithRatios(argc, argv, {{"BM_Batched", "BM_OnePacketPerMessage"}});
 }

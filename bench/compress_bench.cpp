@@ -1,14 +1,13 @@
 // Block compressor throughput: LZO and LZMA compression and decompression of a 15360-byte
-// message batch, beside memcpy of the same bytes; prints each figure as a share of memcpy.
+// message batch, against memcpy of the same bytes (the memory's limit) as the baseline.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "runtime/zor_compressor.h"
 
 namespace {
@@ -80,28 +79,6 @@ void DeCompress(benchmark::State& state, bool lzma) {
     c->Release();
 }
 
-// Keeps each run's bytes per second so that the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end()) m_Rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatios() const {
-        auto base = m_Rates.find("memcpy");
-        if (base == m_Rates.end() || base->second <= 0) return;
-        printf("\n%-16s %12s %14s\n", "figure", "MB/s", "share of memcpy");
-        for (const auto& [name, rate] : m_Rates)
-            printf("%-16s %12.1f %13.5f\n", name.c_str(), rate / 1e6, rate / base->second);
-    }
-
-private:
-    std::map<std::string, double> m_Rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,10 +87,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("lzo_decompress", DeCompress, false);
     benchmark::RegisterBenchmark("lzma_compress", Compress, true);
     benchmark::RegisterBenchmark("lzma_decompress", DeCompress, true);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    SBenchInit(argc, argv);
+    SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    for (const char* figure : {"lzo_compress", "lzo_decompress", "lzma_compress", "lzma_decompress"})
+        reporter.PrintRatio(figure, "memcpy");
     benchmark::Shutdown();
     return 0;
 }

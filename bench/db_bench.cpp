@@ -1,7 +1,9 @@
-// Calls per second of a small stored procedure through a procedure channel against a plain
-// mysql_real_query loop with the same connection settings, and the memory an open channel
-// takes at the data and log record sizes against the block it reserves. Needs the private
-// database: ZOR_TEST_DB_SOCKET (tools/db.sh socket); without it the benchmark says so and stops.
+// Completed calls per second of a small stored procedure through a procedure channel, with 1
+// and with 64 calls in flight, against the baseline of a plain mysql_real_query loop on one
+// connection with the same settings (the rounds of all three alternate); and the memory an
+// open channel takes at the data and log record sizes against the block it reserves. Needs
+// the private database: ZOR_TEST_DB_SOCKET (`make bench` starts one); without it the
+// benchmark says so and fails.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <mysql.h>
@@ -9,9 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <map>
-#include <string>
 
+#include "bench_ratio.h"
 #include "db/zor_dbprocs.h"
 #include "server/tests/zor_testcore.h"
 
@@ -28,9 +29,11 @@ IProcedure* Open(uint32_t recordSize, uint32_t recordCount) {
                             nullptr, nullptr, nullptr, nullptr);
 }
 
-// Calls keep flowing: the core queues while results come back, as a busy core does.
+// One iteration is one completed call: the core keeps up to range(0) calls queued and
+// counts a call when its result comes back, as a busy core does.
 void BM_ChannelCalls(benchmark::State& state) {
-    IProcedure* proc = Open(65536, 32);
+    const int64_t inFlight = state.range(0);
+    IProcedure* proc = Open(65536, 128);
     if (proc == nullptr) {
         state.SkipWithError("no channel");
         return;
@@ -38,20 +41,24 @@ void BM_ChannelCalls(benchmark::State& state) {
     zortest::STestWorldCore core;
     core.SetDBProcs(proc, nullptr);
     zortest::SOnCore onCore(&core);
-    int64_t sent = 0, received = 0;
+    int64_t queued = 0;
     char key[] = "none";
     for (auto _ : state) {
-        while (SDBGetRoleData("nobody", key, nullptr, 0, -1) == 0) {
-            if (proc->GetResult() != nullptr) ++received;
+        while (queued < inFlight && SDBGetRoleData("nobody", key, nullptr, 0, -1) != 0) ++queued;
+        if (queued == 0) {
+            state.SkipWithError("the channel takes no call");
+            break;
         }
-        ++sent;
-        while (proc->GetResult() != nullptr) ++received;
+        while (proc->GetResult() == nullptr) {
+        }
+        --queued;
     }
-    while (received < sent) {
-        if (proc->GetResult() != nullptr) ++received;
+    for (; queued > 0; --queued) {
+        while (proc->GetResult() == nullptr) {
+        }
     }
     SCreateDBService(ZOR_DB_MYSQL)->Close();
-    state.SetItemsProcessed(sent);
+    state.SetItemsProcessed(state.iterations());
 }
 
 void BM_PlainQuery(benchmark::State& state) {
@@ -105,30 +112,9 @@ void BM_ChannelMemory(benchmark::State& state) {
     state.counters["resident_per_reserved"] = grown / reserved;
 }
 
-BENCHMARK(BM_PlainQuery)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ChannelCalls)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_PlainQuery)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_ChannelCalls)->ArgName("in_flight")->Arg(1)->Arg(64)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_ChannelMemory)->Args({774144, 32})->Args({753664, 15})->Args({1024, 128})->Iterations(3);
-
-// Keeps the items per second of each run to print the ratio at the end.
-class SRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) m_rates[run.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const std::string& figure, const std::string& baseline) {
-        if (m_rates.count(figure) && m_rates.count(baseline) && m_rates[baseline] > 0) {
-            std::printf("%s / %s = %.3f\n", figure.c_str(), baseline.c_str(),
-                        m_rates[figure] / m_rates[baseline]);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_rates;
-};
 
 }  // namespace
 
@@ -138,16 +124,17 @@ int main(int argc, char** argv) {
         std::printf(
             "db_bench: ZOR_TEST_DB_SOCKET is not set (tools/db.sh start; export it from tools/db.sh "
             "socket)\n");
-        return 0;
+        return 1;
     }
     setenv("MYSQL_UNIX_PORT", socket, 1);
     // Large blocks come from their own mappings, so that a closed channel's memory leaves the
     // process and the next measurement starts from the same footing.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    benchmark::Initialize(&argc, argv);
+    SBenchInit(argc, argv);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_ChannelCalls/min_time:2.000/real_time", "BM_PlainQuery/min_time:2.000/real_time");
+    reporter.PrintRatio("BM_ChannelCalls/in_flight:1", "BM_PlainQuery");
+    reporter.PrintRatio("BM_ChannelCalls/in_flight:64", "BM_PlainQuery");
     benchmark::Shutdown();
     return 0;
 }

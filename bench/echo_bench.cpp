@@ -21,8 +21,10 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "runtime/zor_tcpserver.h"
 #include "runtime/zor_thread.h"
 
@@ -38,21 +40,12 @@ constexpr uint32_t kMaxPak = 8192;
 constexpr auto kWarmUp = std::chrono::milliseconds(500);
 constexpr auto kMeasure = std::chrono::milliseconds(3000);
 
-constexpr int kRepetitions = 3;
+constexpr int kRounds = 3;
 
 struct Figures {
     double roundTripsPerSecond = 0;
     double p99Micros = 0;
 };
-// Best run of each side: the machine's other load only ever makes a run slower.
-Figures g_ours, g_baseline;
-
-void KeepBest(Figures& best, const Figures& run) {
-    if (run.roundTripsPerSecond > best.roundTripsPerSecond)
-        best.roundTripsPerSecond = run.roundTripsPerSecond;
-    if (best.p99Micros == 0 || (run.p99Micros > 0 && run.p99Micros < best.p99Micros))
-        best.p99Micros = run.p99Micros;
-}
 
 uint16_t FreePort() {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -285,8 +278,7 @@ private:
     std::vector<std::thread> m_threads;
 };
 
-void Report(benchmark::State& state, const Figures& f, Figures& best) {
-    KeepBest(best, f);
+void Report(benchmark::State& state, const Figures& f) {
     state.counters["round_trips_per_s"] = f.roundTripsPerSecond;
     state.counters["p99_us"] = f.p99Micros;
 }
@@ -312,7 +304,7 @@ void BM_EchoServer(benchmark::State& state) {
         server->Release();
         state.SetIterationTime(std::chrono::duration<double>(kMeasure).count());
     }
-    Report(state, run, g_ours);
+    Report(state, run);
 }
 
 void BM_KernelEcho(benchmark::State& state) {
@@ -330,34 +322,36 @@ void BM_KernelEcho(benchmark::State& state) {
         run = load.Run();
         state.SetIterationTime(std::chrono::duration<double>(kMeasure).count());
     }
-    Report(state, run, g_baseline);
+    Report(state, run);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    // The two sides take turns, so that a change in the machine's other load hits both.
-    for (int round = 1; round <= kRepetitions; ++round) {
-        std::string suffix = "/round:" + std::to_string(round);
-        benchmark::RegisterBenchmark(("BM_KernelEcho" + suffix).c_str(), BM_KernelEcho)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("BM_EchoServer" + suffix).c_str(), BM_EchoServer)
-            ->Iterations(1)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond);
+    // One 3 s load per round; the two sides' rounds alternate.
+    using Side = void (*)(benchmark::State&);
+    const std::pair<const char*, Side> sides[] = {{"BM_KernelEcho", BM_KernelEcho},
+                                                  {"BM_EchoServer", BM_EchoServer}};
+    for (const auto& [name, fn] : sides) {
+        benchmark::RegisterBenchmark(name, fn)->Iterations(1)->Repetitions(kRounds)->UseManualTime()->Unit(
+            benchmark::kMillisecond);
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    SBenchInit(argc, argv);
+    SRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    if (g_baseline.roundTripsPerSecond > 0 && g_baseline.p99Micros > 0) {
+    const SRatioReporter::SFigure* ours = reporter.Find("BM_EchoServer");
+    const SRatioReporter::SFigure* base = reporter.Find("BM_KernelEcho");
+    if (ours == nullptr || base == nullptr) return 0;
+    auto line = [&](const char* what, const char* counter) {
+        const double a = ours->counters.at(counter), b = base->counters.at(counter);
         std::printf(
-            "echo, %u connections, %u server threads, best of %d: round trips/s %.0f vs %.0f (ratio %.2f), "
-            "p99 %.1f us vs %.1f us (ratio %.2f)\n",
-            kConnections, kServerThreads, kRepetitions, g_ours.roundTripsPerSecond,
-            g_baseline.roundTripsPerSecond, g_ours.roundTripsPerSecond / g_baseline.roundTripsPerSecond,
-            g_ours.p99Micros, g_baseline.p99Micros, g_ours.p99Micros / g_baseline.p99Micros);
-    }
+            "echo %s, %u connections, %u server threads: median %.1f vs baseline kernel echo %.1f "
+            "(spread %.1f%% / %.1f%%, %d rounds) = %.2fx\n",
+            what, kConnections, kServerThreads, a, b, ours->counterSpread.at(counter),
+            base->counterSpread.at(counter), kRounds, b > 0 ? a / b : 0.0);
+    };
+    line("round trips/s", "round_trips_per_s");
+    line("p99 us", "p99_us");
     return 0;
 }

@@ -143,7 +143,7 @@ BENCHMARK(BM_NaiveDda)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     g_MathUtility.Init(65535, 65536, 65536);
-    benchmark::Initialize(&argc, argv);
+    SBenchInit(argc, argv);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_LineCheck", "BM_NaiveDda", "");

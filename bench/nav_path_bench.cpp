@@ -1,9 +1,11 @@
 // Path queries per second on a 32 x 32-tile map (rows of missing tiles as walls with gaps)
-// against a plain grid A* over the same walkable area, written here: 64-unit cells,
-// eight neighbours, the octile distance as the estimate, a binary heap. A polygon query
-// is what a navigation object does for a path: the nearest polygon at both ends, the
-// polygon search with its own pool, and the straight path. Both answer the same random
-// point pairs; each prints paths per second, p50 and p99 per query, and the ratios.
+// against the baseline of a grid A* over the same walkable area at the mesh's own
+// resolution: one cell per tile (the mesh's two triangles per tile), eight neighbours
+// without corner cutting, the octile distance as the estimate, a binary heap and stamped
+// cells so a query touches only what it visits. A polygon query is what a navigation object
+// does for a path: the nearest polygon at both ends, the polygon search with its own pool,
+// and the straight path. Both answer the same random point pairs; each prints paths per
+// second and p50 and p99 per query.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,7 +25,7 @@
 namespace {
 
 constexpr int32_t kTiles = 32;
-constexpr int32_t kCell = 64;
+constexpr int32_t kCell = 1024;  // one tile
 constexpr int32_t kCellsPerTile = 1024 / kCell;
 constexpr int32_t kGrid = kTiles * kCellsPerTile;
 constexpr int kQueries = 256;
@@ -102,7 +104,7 @@ private:
     uint8_t m_Flags[64];
 };
 
-// A plain grid A* over the walkable cells.
+// Grid A* over the walkable cells.
 class SGridPaths {
 public:
     SGridPaths() : m_Cost(kGrid * kGrid), m_Stamp(kGrid * kGrid, 0), m_Closed(kGrid * kGrid, 0) {}
@@ -201,7 +203,7 @@ BENCHMARK(BM_GridAStarPaths)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    SBenchInit(argc, argv);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_PolygonPaths", "BM_GridAStarPaths", "");

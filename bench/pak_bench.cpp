@@ -1,9 +1,9 @@
 // Whole-file read throughput of a 100 MB set of game-sized files through the pak file
-// handle (pak manager, search order, archive entry) against plain reads of the same files
-// from disk, page cache warm; prints both rates and their ratio.
+// handle (pak manager, search order, archive entry), against the baseline of the same bytes
+// read from one plain file (the files concatenated, each read at its offset in one pread), as
+// the archive keeps them; page cache warm for both.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,6 +26,7 @@ constexpr size_t kSizes[] = {3000, 17000, 64000, 131072, 200000, 700000, 2300000
 struct SFileSet {
     std::string root;
     std::vector<std::string> names;  // relative to root
+    std::vector<size_t> sizes;       // of each file, in the order of names
     size_t bytes = 0;
     size_t largest = 0;
 
@@ -35,6 +36,7 @@ struct SFileSet {
         SDirCreate((root + "/data").c_str(), false);
         SDirCreate((root + "/paks").c_str(), false);
         std::string content;
+        FILE* all = fopen((root + "/all.bin").c_str(), "wb");
         for (size_t i = 0; bytes < kTotal; ++i) {
             const size_t size = kSizes[i % (sizeof(kSizes) / sizeof(kSizes[0]))];
             content.resize(size);
@@ -43,15 +45,18 @@ struct SFileSet {
             FILE* f = fopen((root + "/" + names.back()).c_str(), "wb");
             fwrite(content.data(), 1, size, f);
             fclose(f);
+            fwrite(content.data(), 1, size, all);
+            sizes.push_back(size);
             bytes += size;
             largest = std::max(largest, size);
         }
+        fclose(all);
         Pack("plain.zpk", 0);
         Pack("scrambled.zpk", kPakFileScrambled | kPakFileCompressed);
         // Pages cached by writing are laid out by the write pattern; drop them and warm the
         // cache by reading, as a server finds it after start-up.
         sync();
-        for (const std::string& n : names) Rewarm(root + "/" + n);
+        Rewarm(root + "/all.bin");
         Rewarm(root + "/paks/plain.zpk");
         Rewarm(root + "/paks/scrambled.zpk");
     }
@@ -129,47 +134,39 @@ void BM_PakScrambled(benchmark::State& state) {
     ReadThroughPaks(state, "scrambled.zpk");
 }
 
-void BM_DiskRead(benchmark::State& state) {
+void BM_OneFileRead(benchmark::State& state) {
     SFileSet& set = Files();
-    chdir(set.root.c_str());
+    const int fd = open((set.root + "/all.bin").c_str(), O_RDONLY);
     std::vector<char> buf(set.largest);
     for (auto _ : state) {
-        for (const std::string& name : set.names) {
-            const int fd = open(name.c_str(), O_RDONLY);
-            struct stat st;
-            fstat(fd, &st);
+        off_t at = 0;
+        for (size_t size : set.sizes) {
             size_t done = 0;
-            while (done < size_t(st.st_size)) {
-                const ssize_t n = read(fd, buf.data() + done, size_t(st.st_size) - done);
+            while (done < size) {
+                const ssize_t n = pread(fd, buf.data() + done, size - done, at + off_t(done));
                 if (n <= 0) break;
                 done += size_t(n);
             }
-            close(fd);
+            at += off_t(size);
             benchmark::DoNotOptimize(buf.data());
         }
     }
+    close(fd);
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(set.bytes));
 }
 
-BENCHMARK(BM_DiskRead)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_PakPlain)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_PakScrambled)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_OneFileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakPlain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PakScrambled)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    SBenchInit(argc, argv);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_PakPlain", "BM_OneFileRead");
+    reporter.PrintRatio("BM_PakScrambled", "BM_OneFileRead");
     benchmark::Shutdown();
-    const double disk = reporter.Bytes("BM_DiskRead", "");
-    const double plain = reporter.Bytes("BM_PakPlain", "");
-    const double scrambled = reporter.Bytes("BM_PakScrambled", "");
-    if (disk > 0 && plain > 0 && scrambled > 0) {
-        printf(
-            "pak reads: %.0f MB/s plain, %.0f MB/s scrambled; disk baseline %.0f MB/s; "
-            "ratio %.2fx plain, %.2fx scrambled (goal 0.9x)\n",
-            plain / 1e6, scrambled / 1e6, disk / 1e6, plain / disk, scrambled / disk);
-    }
     return 0;
 }

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 #include "player/zor_player.h"
 #include "runtime/zor_ringbuffer.h"
 #include "server/tests/zor_testcore.h"
@@ -83,9 +83,9 @@ void Ring(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RegisterBenchmark("intake", Intake)->Repetitions(5)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("ring", Ring)->Repetitions(5)->ReportAggregatesOnly(true);
+    SBenchInit(argc, argv);
+    benchmark::RegisterBenchmark("intake", Intake);
+    benchmark::RegisterBenchmark("ring", Ring);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("intake", "ring", "");

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 #include "runtime/zor_blocksafealloc.h"
 
 namespace {
@@ -48,7 +48,7 @@ void Malloc(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    SBenchInit(argc, argv);
     for (int size : {64, 1024}) {
         benchmark::RegisterBenchmark("pool", Pool)->Arg(size)->Threads(kThreads)->UseRealTime();
         benchmark::RegisterBenchmark("malloc", Malloc)->Arg(size)->Threads(kThreads)->UseRealTime();

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "bench/bench_ratio.h"
+#include "bench_ratio.h"
 #include "runtime/zor_ringbuffer.h"
 
 namespace {
@@ -120,18 +120,10 @@ void Transfer(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    SBenchInit(argc, argv);
     for (int n : {16, 256, 4096}) {
-        benchmark::RegisterBenchmark("ring", Transfer<ZorChannel>)
-            ->Arg(n)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
-        benchmark::RegisterBenchmark("boost_spsc", Transfer<BoostChannel>)
-            ->Arg(n)
-            ->UseRealTime()
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark("ring", Transfer<ZorChannel>)->Arg(n)->UseRealTime();
+        benchmark::RegisterBenchmark("boost_spsc", Transfer<BoostChannel>)->Arg(n)->UseRealTime();
     }
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

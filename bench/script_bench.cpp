@@ -10,10 +10,8 @@ extern "C" {
 }
 
 #include <cstdio>
-#include <map>
-#include <string>
-#include <vector>
 
+#include "bench_ratio.h"
 #include "script/zor_scriptalloc.h"
 #include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptenv.h"
@@ -140,32 +138,12 @@ BENCHMARK(BM_ScoreHelper);
 BENCHMARK(BM_TablesDefaultAlloc);
 BENCHMARK(BM_TablesScriptAlloc);
 
-// Keeps each run's time per iteration so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* figure, const char* baseline) {
-        double a = m_Times[figure], b = m_Times[baseline];
-        printf("%-22s / %-22s = %.3f\n", figure, baseline, b > 0 ? a / b : 0.0);
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_CallHelper", "BM_CallRaw");
-    reporter.PrintRatio("BM_CallHelperByName", "BM_CallRaw");
-    reporter.PrintRatio("BM_ScoreHelper", "BM_ScoreRaw");
-    reporter.PrintRatio("BM_TablesScriptAlloc", "BM_TablesDefaultAlloc");
-    benchmark::Shutdown();
-    return 0;
+    return SRunWithRatios(argc, argv,
+                          {{"BM_CallHelper", "BM_CallRaw"},
+                           {"BM_CallHelperByName", "BM_CallRaw"},
+                           {"BM_ScoreHelper", "BM_ScoreRaw"},
+                           {"BM_TablesScriptAlloc", "BM_TablesDefaultAlloc"}});
 }

@@ -1,7 +1,7 @@
 // Start-up of the real server on a copy of the sample: time from the start of the process to
 // the open login gate ("Server Start ready ..."), and resident memory once it idles, with
 // the sample's small MaxCon and with MaxCon=5000 (WorldNum=2 both). The baseline is the
-// start of a trivial program and its resident memory, measured in the same run.
+// start of a trivial program and its resident memory, its rounds alternating with the server's.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 
+#include "bench_ratio.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -28,12 +30,16 @@ std::string Read(const fs::path& path) {
     return s.str();
 }
 
-// The private database of the build tree, started for the run when it is not up.
+// The private database (in $ZOR_DB_DIR, as `make bench` starts it, else the build tree's),
+// started for the run when it is not up.
 struct Database {
     Database() {
         const std::string db = std::string(ZOR_SOURCE_DIR) + "/tools/db.sh";
         ok = system((db + " start >/dev/null").c_str()) == 0;
-        port = atoi(Read(fs::path(ZOR_SOURCE_DIR) / "build/mariadb/port").c_str());
+        const char* dir = std::getenv("ZOR_DB_DIR");
+        fs::path home =
+            dir != nullptr && *dir != '\0' ? fs::path(dir) : fs::path(ZOR_SOURCE_DIR) / "build/mariadb";
+        port = atoi(Read(home / "port").c_str());
     }
     bool ok = false;
     int port = 0;
@@ -105,9 +111,6 @@ fs::path Prepare(int maxCon) {
     return dir;
 }
 
-double g_Baseline = 0;
-long g_BaselineRss = 0;
-
 void BM_TrivialProcessStart(benchmark::State& state) {
     fs::path dir = fs::temp_directory_path();
     Result r;
@@ -115,22 +118,17 @@ void BM_TrivialProcessStart(benchmark::State& state) {
         if (!RunOnce(dir, "/bin/sleep", nullptr, r)) state.SkipWithError("sleep did not start");
         state.SetIterationTime(r.seconds);
     }
-    g_Baseline = r.seconds;
-    g_BaselineRss = r.rssKb;
     state.counters["rss_kb"] = static_cast<double>(r.rssKb);
 }
 
+// One start per round; the rounds of both MaxCon values and the baseline alternate.
 void BM_ServerStartToGateOpen(benchmark::State& state) {
     if (!Db().ok) {
         state.SkipWithError("the private database did not start");
         return;
     }
-    int maxCon = static_cast<int>(state.range(0));
-    fs::path dir = Prepare(maxCon);
+    fs::path dir = Prepare(static_cast<int>(state.range(0)));
     Result r;
-    double total = 0;
-    long rss = 0;
-    int64_t runs = 0;
     for (auto _ : state) {
         if (!RunOnce(dir, ZOR_SERVER_BIN, "Server Start ready ...", r)) {
             state.SkipWithError(
@@ -138,31 +136,43 @@ void BM_ServerStartToGateOpen(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(r.seconds);
-        total += r.seconds;
-        rss = r.rssKb;
-        ++runs;
     }
     fs::remove_all(dir);
-    if (runs == 0) return;
-    state.counters["rss_kb"] = static_cast<double>(rss);
-    double mean = total / static_cast<double>(runs);
-    if (g_Baseline > 0) {
-        printf(
-            "MaxCon=%d: start to gate open %.3f s vs trivial process %.4f s = %.0fx; idle RSS %ld kB vs %ld "
-            "kB = %.0fx\n",
-            maxCon, mean, g_Baseline, mean / g_Baseline, rss, g_BaselineRss,
-            g_BaselineRss > 0 ? static_cast<double>(rss) / static_cast<double>(g_BaselineRss) : 0.0);
-    }
+    state.counters["rss_kb"] = static_cast<double>(r.rssKb);
 }
 
 BENCHMARK(BM_TrivialProcessStart)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ServerStartToGateOpen)
+    ->ArgName("MaxCon")
     ->Arg(64)
     ->Arg(5000)
     ->UseManualTime()
-    ->Iterations(3)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    SBenchInit(argc, argv);
+    SRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const SRatioReporter::SFigure* base = reporter.Find("BM_TrivialProcessStart");
+    for (const char* maxCon : {"MaxCon:64", "MaxCon:5000"}) {
+        const SRatioReporter::SFigure* f = reporter.Find("BM_ServerStartToGateOpen", maxCon);
+        if (base == nullptr || f == nullptr) continue;
+        const double rss = f->counters.at("rss_kb"), baseRss = base->counters.at("rss_kb");
+        printf(
+            "%s: start to gate open median %.3f s (spread %.1f%%) vs baseline trivial process start %.4f s "
+            "(spread %.1f%%) = %.0fx (goal under 0.3 s); idle RSS median %.0f kB vs %.0f kB\n",
+            maxCon, f->time / 1e3, f->spread, base->time / 1e3, base->spread, f->time / base->time, rss,
+            baseRss);
+    }
+    const SRatioReporter::SFigure* small = reporter.Find("BM_ServerStartToGateOpen", "MaxCon:64");
+    const SRatioReporter::SFigure* large = reporter.Find("BM_ServerStartToGateOpen", "MaxCon:5000");
+    if (small != nullptr && large != nullptr) {
+        printf("idle RSS at MaxCon=5000 minus MaxCon=64: %.0f kB (goal: under 100 MB idle, within 30 MB)\n",
+               large->counters.at("rss_kb") - small->counters.at("rss_kb"));
+    }
+    return 0;
+}

@@ -113,17 +113,11 @@ BENCHMARK(BM_GetlineSplit)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    SBenchInit(argc, argv);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    for (const char* mode : {"0", "1"}) {
-        double ours = reporter.Bytes("BM_TabCtrlLoad", mode);
-        double base = reporter.Bytes("BM_GetlineSplit", mode);
-        if (ours > 0 && base > 0) {
-            printf("%s: tab parsing %.1f MB/s, getline-and-split baseline %.1f MB/s, ratio %.2fx (goal 2x)\n",
-                   mode[0] == '0' ? "heap as is" : "warm heap", ours / 1e6, base / 1e6, ours / base);
-        }
-    }
+    // Argument 0: the heap as the program left it; 1: a warm heap (goal 2x for both).
+    for (const char* mode : {"0", "1"}) reporter.PrintRatio("BM_TabCtrlLoad", "BM_GetlineSplit", mode);
     return 0;
 }

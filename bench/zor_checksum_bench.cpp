@@ -5,10 +5,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_md5.h"
 #include "runtime/zor_stream.h"
@@ -116,33 +115,13 @@ BENCHMARK(BM_Md5);
 BENCHMARK(BM_MessageMemcpy);
 BENCHMARK(BM_MessageMemOutput);
 
-// Keeps each run's bytes per second so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) m_Rates[run.benchmark_name()] = run.counters.at("bytes_per_second").value;
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* figure, const char* baseline) {
-        double a = m_Rates[figure], b = m_Rates[baseline];
-        printf("%-20s / %-20s = %.3f\n", figure, baseline, b > 0 ? a / b : 0.0);
-    }
-
-private:
-    std::map<std::string, double> m_Rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_Crc32", "BM_Crc32Bitwise");
-    reporter.PrintRatio("BM_Crc32", "BM_Memcpy");
-    reporter.PrintRatio("BM_Crc16", "BM_Memcpy");
-    reporter.PrintRatio("BM_Md5", "BM_Memcpy");
-    reporter.PrintRatio("BM_MessageMemOutput", "BM_MessageMemcpy");
-    benchmark::Shutdown();
-    return 0;
+    return SRunWithRatios(argc, argv,
+                          {{"BM_Crc32", "BM_Crc32Bitwise"},
+                           {"BM_Crc32", "BM_Memcpy"},
+                           {"BM_Crc16", "BM_Memcpy"},
+                           {"BM_Md5", "BM_Memcpy"},
+                           {"BM_MessageMemOutput", "BM_MessageMemcpy"}});
 }

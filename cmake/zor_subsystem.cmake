@@ -1,6 +1,7 @@
-# The test support every test executable links (tests/support/): temporary directories,
-# whole-file helpers and the repository's path, passed in so a build folder anywhere finds it.
-if(ZOR_TESTS)
+# The test support every test executable (and the benchmarks that build scenes) links
+# (tests/support/): temporary directories, whole-file helpers and the repository's path,
+# passed in so a build folder anywhere finds it.
+if(ZOR_TESTS OR ZOR_BENCH)
   file(GLOB zor_testsupport_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/zor_*.cpp)
   add_library(zor_testsupport STATIC ${zor_testsupport_srcs})
   target_compile_options(zor_testsupport PRIVATE -Wall -Wextra)

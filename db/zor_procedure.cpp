@@ -38,12 +38,11 @@ bool SProcedure::Open(const SProcedureCfg& cfg, uint32_t& error) {
     if (area > UINT32_MAX) return false;
     m_recordSize = cfg.recordSize;
     m_recordCount = cfg.recordCount;
-    m_block.reset(new (std::nothrow) unsigned char[total]);
-    bool ok = m_block != nullptr &&
-              m_requests.Init(m_block.get(), static_cast<uint32_t>(area), m_recordSize) &&
-              m_results.Init(m_block.get() + area, static_cast<uint32_t>(area), m_recordSize);
+    bool ok = m_block.Reserve(total) &&
+              m_requests.InitZeroed(m_block.Get(), static_cast<uint32_t>(area), m_recordSize) &&
+              m_results.InitZeroed(m_block.Get() + area, static_cast<uint32_t>(area), m_recordSize);
     if (ok) {
-        m_text = reinterpret_cast<char*>(m_block.get() + 2 * area);
+        m_text = reinterpret_cast<char*>(m_block.Get() + 2 * area);
         ResetBuilder();
         if (cfg.sslKey != nullptr) {
             m_connection.SetSSL(cfg.sslKey, cfg.sslCert, cfg.sslCA, cfg.sslCAPath, cfg.sslCipher);
@@ -66,7 +65,7 @@ void SProcedure::Close() {
     m_requests.Clear();
     m_results.Clear();
     m_view = SDataTable();
-    m_block.reset();
+    m_block.Release();
     m_connection.Close();
     m_text = nullptr;
     m_recordSize = m_recordCount = m_textLength = m_argFlag = 0;
@@ -91,7 +90,7 @@ bool SProcedure::CallProcedure() {
 }
 
 IProcResult* SProcedure::GetResult() {
-    if (m_block == nullptr) return nullptr;
+    if (m_block.Get() == nullptr) return nullptr;
     uint32_t length = 0;
     uint8_t* body = m_results.RecvPak(&length);
     if (body == nullptr || !m_view.FromBytes(body, length)) return nullptr;

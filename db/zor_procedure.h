@@ -16,6 +16,7 @@
 #include "db/zor_mysqlconn.h"
 #include "runtime/zor_ringbuffer.h"
 #include "runtime/zor_thread.h"
+#include "runtime/zor_vmem.h"
 
 // The call record: context length, SQL text length, 256 context bytes, then the text.
 constexpr uint32_t kCallHeader = 264;
@@ -95,7 +96,7 @@ private:
     uint32_t m_argFlag = 0;
     uint32_t m_recordSize = 0;
     uint32_t m_recordCount = 0;
-    std::unique_ptr<unsigned char[]> m_block;
+    SReservedArea m_block;  // both rings and the call text, zero until touched
     SMySQLConnection m_connection;
     std::atomic<uint32_t> m_running{0};
     // Statistics: calls written by the owning core, delivered and replaced by the worker.

@@ -18,10 +18,27 @@ constexpr std::array<T, 256> ReflectedTable(T poly) {
     return table;
 }
 
+// Slicing tables of CRC-32: entry k of byte i is the register after byte i is followed by k
+// zero bytes, so eight bytes are folded in with eight independent lookups.
+constexpr std::array<std::array<uint32_t, 256>, 8> SlicingTables(uint32_t poly) {
+    std::array<std::array<uint32_t, 256>, 8> t{};
+    t[0] = ReflectedTable<uint32_t>(poly);
+    for (int k = 1; k < 8; ++k) {
+        for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    }
+    return t;
+}
+
 constexpr std::array<uint16_t, 256> crc16_table = ReflectedTable<uint16_t>(0x8408);
-constexpr std::array<uint32_t, 256> crc32_table = ReflectedTable<uint32_t>(0xEDB88320u);
+constexpr std::array<std::array<uint32_t, 256>, 8> crc32_tables = SlicingTables(0xEDB88320u);
+constexpr const std::array<uint32_t, 256>& crc32_table = crc32_tables[0];
 static_assert(crc16_table[1] == 0x1189);
 static_assert(crc32_table[1] == 0x77073096u && crc32_table[255] == 0x2D02EF8Du);
+
+// Four bytes as a little-endian word, whatever the host order.
+inline uint32_t Le32(const unsigned char* p) {
+    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
+}
 
 constexpr int kFileChunk = 1023;
 
@@ -46,6 +63,12 @@ void SCRC32_Init(SCRC32_CONTEX* c) {
 void SCRC32_Update(SCRC32_CONTEX* c, const unsigned char* data, int len) {
     if (len <= 0 || data == nullptr) return;
     uint32_t reg = c->crc;
+    const auto& t = crc32_tables;
+    for (; len >= 8; len -= 8, data += 8) {
+        uint32_t lo = Le32(data) ^ reg, hi = Le32(data + 4);
+        reg = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
+              t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
+    }
     for (int i = 0; i < len; ++i) reg = (reg >> 8) ^ crc32_table[(reg ^ data[i]) & 0xFF];
     c->crc = reg;
 }

@@ -1,7 +1,6 @@
 #include "runtime/zor_epoll.h"
 
 #include <sys/epoll.h>
-#include <sys/mman.h>
 
 #include <cerrno>
 #include <new>
@@ -37,7 +36,7 @@ bool SSocket::Init(int32_t slot, uint8_t* sendArea, uint32_t sendSize, uint8_t* 
                    uint32_t maxPak) {
     index = slot;
     if (sendSize == 0 || recvSize == 0 || maxPak == 0) return false;
-    if (!sendRing.Init(sendArea, sendSize, maxPak) || !recvRing.Init(recvArea, recvSize, maxPak))
+    if (!sendRing.InitZeroed(sendArea, sendSize, maxPak) || !recvRing.InitZeroed(recvArea, recvSize, maxPak))
         return false;
     ReInit();
     return true;
@@ -72,8 +71,6 @@ bool SAEIOModle::Create(uint32_t count, uint32_t sendSize, uint32_t recvSize, ui
     for (uint32_t i = 0; ok && i < count; ++i) {
         uint8_t* area = m_areas + stride * i;
         ok = m_slots[i].Init(static_cast<int32_t>(i), area, sendSize, area + sendBytes, recvSize, maxPak);
-        // The rings zero their areas; hand the pages back so that idle slots cost no memory.
-        madvise(area, stride, MADV_DONTNEED);
     }
     if (!ok) Close();
     return ok;

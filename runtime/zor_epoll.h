@@ -20,7 +20,8 @@
 
 // One socket slot of the model.
 struct SSocket {
-    // Binds the rings to their areas; false when a ring cannot be set up.
+    // Binds the rings to their areas, which read zero (fresh mappings) and are not written;
+    // false when a ring cannot be set up.
     bool Init(int32_t slot, uint8_t* sendArea, uint32_t sendSize, uint8_t* recvArea, uint32_t recvSize,
               uint32_t maxPak);
     // Back to the free state: no descriptor, flags and rings cleared. Event counters stay:

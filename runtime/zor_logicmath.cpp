@@ -83,20 +83,6 @@ void SLogicMath::UnInit() {
     FreeTables();
 }
 
-int32_t SLogicMath::Sqrt(int64_t v) const {
-    if (v <= 0) return 0;
-    if (v < m_N) return m_Sqrt[v];
-    int64_t g = m_N;
-    for (int k = 2; k <= 14; k += 2) {
-        if ((v >> (2 * k)) < m_N) {
-            g = static_cast<int32_t>(static_cast<uint32_t>(m_Sqrt[v >> (2 * k)]) << k);
-            break;
-        }
-    }
-    if (g == 0) return 0;
-    return Wrap32((v / g + g) >> 1);
-}
-
 int32_t SLogicMath::AngleACos(int32_t v) const {
     if (v < -m_P) return m_S / 2;
     if (v >= m_P) return 0;

@@ -20,8 +20,22 @@ public:
     int32_t Init(uint32_t sqrtLen, uint32_t steps, uint32_t unit);
     void UnInit();
 
-    // Table guess refined by one Newton step; can be one above floor(sqrt(v)).
-    int32_t Sqrt(int64_t v) const;
+    // Table guess refined by one Newton step; can be one above floor(sqrt(v)). Inline: the
+    // path search takes one per edge it weighs.
+    int32_t Sqrt(int64_t v) const {
+        if (v <= 0) return 0;
+        if (v < m_N) return m_Sqrt[v];
+        // The guess: the table's root of v scaled down by the least power of 16 that brings it
+        // below the table length, scaled back up (the table length past 16^7).
+        int64_t g = m_N;
+        for (int k = 2; k <= 14; k += 2) {
+            if ((v >> (2 * k)) < m_N) {
+                g = int64_t{static_cast<uint32_t>(m_Sqrt[v >> (2 * k)]) << k};
+                break;
+            }
+        }
+        return static_cast<int32_t>(static_cast<uint32_t>((Quotient(v, g) + g) >> 1));
+    }
 
     int32_t AngleSin(const int32_t& angle) const { return m_Sin[TurnIndex(angle)]; }
     int32_t AngleCos(const int32_t& angle) const { return m_Cos[TurnIndex(angle)]; }
@@ -64,6 +78,14 @@ public:
     int32_t ShapeIntersetShape(const SNavBaseShape& a, const SNavBaseShape& b) const;
 
 private:
+    // floor(v / g) for v > 0 and 0 < g < 2^31 by the quickest exact division: 32 bits when
+    // both fit, else a double quotient, exact below 2^52 (the error stays under 1 / g).
+    static int64_t Quotient(int64_t v, int64_t g) {
+        if (v < (int64_t{1} << 32)) return static_cast<uint32_t>(v) / static_cast<uint32_t>(g);
+        if (v < (int64_t{1} << 52))
+            return static_cast<int64_t>(static_cast<double>(v) / static_cast<double>(g));
+        return v / g;
+    }
     int32_t TurnIndex(int32_t angle) const { return angle >= 0 ? angle % m_S : m_S + angle % m_S - 1; }
     void FreeTables();
 

@@ -33,8 +33,9 @@ bool SPollCnn::Init(uint32_t index, uint32_t sendSize, uint32_t recvSize, uint32
     m_recvBytes = RoundToPage(recvSize);
     m_sendArea = static_cast<uint8_t*>(SReserveMemory(m_sendBytes));
     m_recvArea = static_cast<uint8_t*>(SReserveMemory(m_recvBytes));
-    if (m_sendArea == nullptr || m_recvArea == nullptr || !m_sendRing.Init(m_sendArea, sendSize, maxPak) ||
-        !m_recvRing.Init(m_recvArea, recvSize, maxPak)) {
+    if (m_sendArea == nullptr || m_recvArea == nullptr ||
+        !m_sendRing.InitZeroed(m_sendArea, sendSize, maxPak) ||
+        !m_recvRing.InitZeroed(m_recvArea, recvSize, maxPak)) {
         FreeAreas();
         return false;
     }

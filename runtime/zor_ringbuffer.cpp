@@ -12,6 +12,11 @@ void SRingBuffer::Clear() {
 bool SRingBuffer::Init(void* area, uint32_t length, uint32_t maxPacket) {
     if (area == nullptr || uint64_t{length} <= 2 * uint64_t{maxPacket} + 4) return false;
     std::memset(area, 0, length);
+    return InitZeroed(area, length, maxPacket);
+}
+
+bool SRingBuffer::InitZeroed(void* area, uint32_t length, uint32_t maxPacket) {
+    if (area == nullptr || uint64_t{length} <= 2 * uint64_t{maxPacket} + 4) return false;
     m_base = static_cast<uint8_t*>(area);
     m_size = length - maxPacket - 4;
     m_max = maxPacket;

@@ -22,6 +22,9 @@ public:
     // Binds the ring to area; fails unless area is set and length > 2 * maxPacket + 4.
     // Zero-fills the area; the ring gets length - maxPacket - 4 bytes.
     bool Init(void* area, uint32_t length, uint32_t maxPacket);
+    // Init for an area that already reads zero (a fresh SReservedArea): nothing is written,
+    // so pages the traffic never reaches are never committed.
+    bool InitZeroed(void* area, uint32_t length, uint32_t maxPacket);
     // Empties the ring in place.
     bool Reinit();
 

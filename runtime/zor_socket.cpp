@@ -7,11 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
-
-constexpr int kListenBacklog = 128;
 
 bool SetIntOption(int32_t fd, int level, int name) {
     int on = 1;
@@ -68,8 +68,8 @@ bool SSockBind(int32_t fd, uint16_t port, const char* ip) {
     return bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) == 0;
 }
 
-bool SSockListen(int32_t fd) {
-    return listen(fd, kListenBacklog) == 0;
+bool SSockListen(int32_t fd, uint32_t backlog) {
+    return listen(fd, static_cast<int>(std::min<uint32_t>(backlog, INT32_MAX))) == 0;
 }
 
 int32_t SSockAccept(int32_t fd) {

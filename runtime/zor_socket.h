@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// The listen queue of a socket that does not say how many connections it expects.
+constexpr uint32_t kSockListenBacklog = 128;
+
 // Nothing to prepare on this platform; kept so that start-up and shut-down read the same everywhere.
 bool SSockInit();
 void SSockUninit();
@@ -15,8 +18,9 @@ void SSockUninit();
 int32_t SSockCreate(bool stream);
 // Binds to ip (dotted text) and port; a null or empty ip binds every local address.
 bool SSockBind(int32_t fd, uint16_t port, const char* ip = nullptr);
-// Listens with a backlog of 128.
-bool SSockListen(int32_t fd);
+// Listens with a queue of backlog connections not yet accepted (the system caps it at its
+// own maximum, net.core.somaxconn).
+bool SSockListen(int32_t fd, uint32_t backlog = kSockListenBacklog);
 // The accepted descriptor or -1; the peer address is not kept.
 int32_t SSockAccept(int32_t fd);
 // A new TCP socket connected (blocking) to ip:port, or -1; the socket is closed on failure.

@@ -1,5 +1,6 @@
 #include "runtime/zor_tcpserver.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -45,9 +46,8 @@ bool SServer::Start(uint32_t port, uint32_t maxConnections, uint32_t sendSize, u
     for (uint32_t i = 0; i < maxConnections; ++i) m_connections[i].Init(&m_model, i);
     // One spare entry's worth keeps the queue valid for a single connection.
     uint32_t queueBytes = (maxConnections + 1) * kQueueEntry;
-    m_acceptArea.reset(new (std::nothrow) uint8_t[queueBytes]);
-    if (!Listen(static_cast<uint16_t>(port), bindIp) || m_acceptArea == nullptr ||
-        !m_acceptQueue.Init(m_acceptArea.get(), queueBytes, kQueueMaxPak)) {
+    if (!Listen(static_cast<uint16_t>(port), bindIp) || !m_acceptArea.Reserve(queueBytes) ||
+        !m_acceptQueue.InitZeroed(m_acceptArea.Get(), queueBytes, kQueueMaxPak)) {
         Close();
         return false;
     }
@@ -69,7 +69,8 @@ bool SServer::Start(uint32_t port, uint32_t maxConnections, uint32_t sendSize, u
 bool SServer::Listen(uint16_t port, const char* bindIp) {
     m_listen = SSockCreate(true);
     return m_listen >= 0 && SSockNoDelay(m_listen) && SSockNoBlocking(m_listen) && SSockReuseAddr(m_listen) &&
-           SSockBind(m_listen, port, bindIp) && SSockListen(m_listen);
+           SSockBind(m_listen, port, bindIp) &&
+           SSockListen(m_listen, std::max(kSockListenBacklog, m_connectionCount));
 }
 
 void SServer::Close() {
@@ -82,7 +83,7 @@ void SServer::Close() {
     m_listen = -1;
     m_model.Close();
     m_acceptQueue.Clear();
-    m_acceptArea.reset();
+    m_acceptArea.Release();
     m_connections.reset();
     m_connectionCount = 0;
 }

@@ -14,13 +14,16 @@
 #include "runtime/zor_ringbuffer.h"
 #include "runtime/zor_tcpconnection.h"
 #include "runtime/zor_thread.h"
+#include "runtime/zor_vmem.h"
 #include "runtime/zor_zorath.h"
 
 class IServer : public IZorath {
 public:
     // Listens on bindIp:port (every local address when bindIp is null or empty) with
     // maxConnections slots, rings of sendSize and recvSize bytes, packets of at most maxPak
-    // bytes and threadNum workers; false (with everything undone) on any failure.
+    // bytes and threadNum workers; false (with everything undone) on any failure. The listen
+    // queue holds maxConnections (at least 128), so a burst of connects as large as the
+    // server is never refused.
     virtual bool Start(uint32_t port, uint32_t maxConnections, uint32_t sendSize, uint32_t recvSize,
                        uint32_t maxPak, uint32_t threadNum, const char* bindIp = nullptr) = 0;
     // Stops and joins the threads, closes every socket and frees the connections; Start may follow.
@@ -66,7 +69,7 @@ private:
     SThreadHelper<SServer> m_workers[kMaxThreads];
     // Accepted slot indices, acceptor -> GetNewConnection.
     SRingBuffer m_acceptQueue;
-    std::unique_ptr<uint8_t[]> m_acceptArea;
+    SReservedArea m_acceptArea;
     std::unique_ptr<SAEIOCnn[]> m_connections;
     uint32_t m_connectionCount = 0;
     SAEIOModle m_model;

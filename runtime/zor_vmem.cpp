@@ -1,6 +1,7 @@
 #include "runtime/zor_vmem.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 void* SReserveMemory(size_t bytes) {
     if (bytes == 0) return nullptr;
@@ -11,4 +12,20 @@ void* SReserveMemory(size_t bytes) {
 
 void SReleaseMemory(void* p, size_t bytes) {
     if (p != nullptr) munmap(p, bytes);
+}
+
+bool SReservedArea::Reserve(size_t bytes) {
+    Release();
+    size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    if (bytes == 0 || bytes > SIZE_MAX - page) return false;
+    size_t rounded = (bytes + page - 1) / page * page;
+    m_base = static_cast<uint8_t*>(SReserveMemory(rounded));
+    m_bytes = m_base == nullptr ? 0 : rounded;
+    return m_base != nullptr;
+}
+
+void SReservedArea::Release() {
+    SReleaseMemory(m_base, m_bytes);
+    m_base = nullptr;
+    m_bytes = 0;
 }

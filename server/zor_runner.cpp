@@ -37,8 +37,8 @@ bool SRunner::ConnectTo(uint32_t peer, uint32_t size, uint32_t largest) {
     if (!m_Incoming || peer >= m_IncomingCount || m_Incoming[peer]) return false;
     auto buff = std::make_unique<SRunnerMsgBuff>();
     uint32_t length = size > 0x7FFFFFFFu ? size : size * 2;
-    buff->area.reset(new (std::nothrow) uint8_t[length]);
-    if (!buff->area || !buff->ring.Init(buff->area.get(), length, largest)) return false;
+    if (!buff->area.Reserve(length) || !buff->ring.InitZeroed(buff->area.Get(), length, largest))
+        return false;
     m_Incoming[peer] = std::move(buff);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include "runtime/zor_ringbuffer.h"
 #include "runtime/zor_thread.h"
+#include "runtime/zor_vmem.h"
 
 class IRunnerCore {
 public:
@@ -61,7 +62,7 @@ public:
 private:
     struct SRunnerMsgBuff {
         SRingBuffer ring;
-        std::unique_ptr<uint8_t[]> area;
+        SReservedArea area;
     };
 
     void ThreadProc();

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "runtime/zor_dir.h"
 #include "runtime/zor_tabfile.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
@@ -20,6 +22,37 @@ constexpr size_t kSlots = size_t(SToolTxt::kKinds) * SToolTxt::kFiles * SToolTxt
 
 size_t Slot(int kind, uint32_t id, uint32_t index) {
     return (size_t(kind - 1) * SToolTxt::kFiles + (id - 1)) * SToolTxt::kTexts + index;
+}
+
+// The (kind, number) pairs whose file name "<head>_<n>_res.txt" the folder lists, so that the
+// build opens only files that exist instead of trying every name.
+using SPresent = std::vector<bool>;  // [kind - 1][n]
+
+size_t FileIndex(int kind, uint32_t n) {
+    return size_t(kind - 1) * SToolTxt::kFiles + n;
+}
+
+// n of a name "<head>_<n>_res.txt" as the build would print it (decimal, no leading zero,
+// 1..kFiles - 1); 0 when name is not such a name.
+uint32_t FileNumber(const char* name, const char* head) {
+    constexpr char kTail[] = "_res.txt";
+    const size_t headLen = strlen(head);
+    if (strncmp(name, head, headLen) != 0 || name[headLen] != '_') return 0;
+    const char* p = name + headLen + 1;
+    if (*p < '1' || *p > '9') return 0;
+    uint32_t n = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) {
+        n = n * 10 + uint32_t(*p - '0');
+        if (n >= SToolTxt::kFiles) return 0;
+    }
+    return strcmp(p, kTail) == 0 ? n : 0;
+}
+
+void NoteFile(const char* name, void* context) {
+    auto& present = *static_cast<SPresent*>(context);
+    for (int kind = 1; kind <= SToolTxt::kKinds; ++kind) {
+        if (uint32_t n = FileNumber(name, g_ToolTxtTypeHead[kind - 1])) present[FileIndex(kind, n)] = true;
+    }
 }
 
 }  // namespace
@@ -47,10 +80,13 @@ bool SToolTxt::Build() {
     m_Texts.reset(static_cast<const char**>(calloc(kSlots, sizeof(const char*))));
     m_Store.FreeAll();
     if (!m_Texts) return false;
+    SPresent present(size_t(kKinds) * kFiles);
+    if (!SDirIterateFiles(kToolTxtDir, NoteFile, &present)) return true;  // no folder: no texts
     char path[256];
     STabFile tab;
     for (int kind = 1; kind <= kKinds; ++kind) {
         for (uint32_t n = 1; n < kFiles; ++n) {
+            if (!present[FileIndex(kind, n)]) continue;
             snprintf(path, sizeof(path), "%s/%s_%u_res.txt", kToolTxtDir, g_ToolTxtTypeHead[kind - 1], n);
             tab.Clear();
             if (!tab.Load(path) || tab.GetHeight() < kFirstTextRow) continue;

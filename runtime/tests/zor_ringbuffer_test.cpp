@@ -1,17 +1,21 @@
 #include "runtime/zor_ringbuffer.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "runtime/zor_ipcbuffer.h"
 #include "runtime/zor_thread.h"
 #include "runtime/zor_time.h"
+#include "runtime/zor_vmem.h"
 
 namespace {
 
@@ -96,6 +100,38 @@ TEST(RingBuffer, InitNeedsMoreThanTwoLargestPacketsAndAHeader) {
     // Init zero-fills the whole area, tail area included.
     ASSERT_TRUE(ring.Init(area.data(), 1000, 100));
     EXPECT_EQ(std::count(area.begin(), area.end(), 0), 1000);
+}
+
+// Resident pages of a mapping, as the kernel reports them.
+size_t ResidentPages(const SReservedArea& area) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> in(area.Bytes() / page);
+    if (mincore(area.Get(), area.Bytes(), in.data()) != 0) return SIZE_MAX;
+    return static_cast<size_t>(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
+}
+
+// A ring on a fresh mapping commits only the pages its packets reach, and behaves as one
+// bound with Init; the mapping is whole pages and reads zero.
+TEST(RingBuffer, InitZeroedOnAFreshMappingCommitsNothingUntouched) {
+    constexpr uint32_t kLength = 8 << 20, kMax = 16384;
+    SReservedArea area;
+    EXPECT_FALSE(area.Reserve(0));
+    ASSERT_TRUE(area.Reserve(kLength - 1));
+    EXPECT_EQ(area.Bytes(), size_t{kLength});
+    SRingBuffer ring;
+    EXPECT_FALSE(ring.InitZeroed(area.Get(), 2 * kMax + 4, kMax));
+    ASSERT_TRUE(ring.InitZeroed(area.Get(), kLength, kMax));
+    EXPECT_EQ(ring.GetSize(), kLength - kMax - 4);
+    EXPECT_EQ(ResidentPages(area), 0u);
+    ASSERT_TRUE(ring.SendPak("packet", 6));
+    uint32_t len = 0;
+    const uint8_t* body = ring.RecvPak(&len);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(body), len), "packet");
+    EXPECT_EQ(ResidentPages(area), 1u);
+    EXPECT_EQ(std::count(area.Get() + 10, area.Get() + 4096, 0), 4086);
+    area.Release();
+    EXPECT_EQ(area.Get(), nullptr);
 }
 
 TEST(IPCBuffer, InitBoundaryAndHeaderLayout) {

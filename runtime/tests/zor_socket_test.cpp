@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "zor_nettest.h"
 
@@ -100,4 +102,43 @@ TEST(Socket, FailuresReturnMinusOneOrFalse) {
     EXPECT_GE(udp, 0);
     SSockClose(udp);
     EXPECT_EQ(SSockAccept(-1), -1);
+}
+
+// A listener that accepts nothing still completes as many connects as its backlog asks for:
+// a burst past the default 128 is queued, not dropped.
+TEST(Socket, ListenQueueHoldsTheBacklog) {
+    constexpr uint32_t kBurst = 400;
+    ASSERT_TRUE(zortest::EnsureFileLimit(kBurst + 64));
+    const uint16_t port = zortest::PickFreePort();
+    const int32_t listener = SSockCreate(true);
+    ASSERT_TRUE(SSockBind(listener, port, zortest::kLoopback));
+    ASSERT_TRUE(SSockListen(listener, kBurst));
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<pollfd> clients;
+    for (uint32_t i = 0; i < kBurst; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ASSERT_GE(fd, 0);
+        clients.push_back({fd, POLLOUT, 0});
+        const int rc = connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr));
+        ASSERT_TRUE(rc == 0 || errno == EINPROGRESS) << errno;
+    }
+    // A connect the queue dropped waits for the client's SYN retry (a second or more).
+    uint32_t connected = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+    while (connected < kBurst && std::chrono::steady_clock::now() < deadline) {
+        poll(clients.data(), clients.size(), 50);
+        connected = 0;
+        for (const pollfd& p : clients) {
+            int err = -1;
+            socklen_t len = sizeof(err);
+            if ((p.revents & POLLOUT) && getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+                ++connected;
+        }
+    }
+    EXPECT_EQ(connected, kBurst);
+    for (const pollfd& p : clients) close(p.fd);
+    SSockClose(listener);
 }

@@ -24,6 +24,11 @@ TEST(ToolTxtTest, TextsByKindFileAndNumber) {
     zortest::WriteFile("./settings/scriptres/dlg_1_res.txt", Texts(3));
     zortest::WriteFile("./settings/scriptres/movie_7167_res.txt", Texts(80));
     zortest::WriteFile("./settings/scriptres/task_7168_res.txt", Texts(1));
+    zortest::WriteFile("./settings/scriptres/status_120_res.txt", Texts(1));
+    // Names the build never prints for a number are not its files.
+    for (const char* other :
+         {"dlg_02_res.txt", "dlg_2_res.txt.bak", "dlg_3_RES.txt", "xdlg_4_res.txt", "dlg__5_res.txt"})
+        zortest::WriteFile(std::string("./settings/scriptres/") + other, Texts(1));
     ASSERT_TRUE(tables.Load());
     const SToolTxt* t = SGetToolTxt();
     ASSERT_NE(t, nullptr);
@@ -33,6 +38,8 @@ TEST(ToolTxtTest, TextsByKindFileAndNumber) {
     EXPECT_STREQ(t->GetToolText(5, 7167, 71), "t71");
     EXPECT_STREQ(STransToolTxt(5, 7167, 0), "t0");
     EXPECT_STREQ(t->GetToolText(2, 7168, 0), "") << "file 7168 is never loaded";
+    EXPECT_STREQ(t->GetToolText(4, 120, 0), "t0");
+    for (unsigned id : {2u, 3u, 4u, 5u}) EXPECT_STREQ(t->GetToolText(1, id, 0), "") << id;
     struct Bad {
         int kind;
         unsigned id;
