@@ -183,7 +183,8 @@ void SScriptRemoteDbgSvr::ProcessLogin(DbgLogginSession& session, uint8_t* body)
     body[2 * kDbgAccountField] = 0;
     const char* account = reinterpret_cast<const char*>(body + 1);
     const char* password = reinterpret_cast<const char*>(body + 1 + kDbgAccountField);
-    if (account[0] == 0 || m_Validator == nullptr || !m_Validator->IsAccountValid(account, password)) {
+    IScriptRemoteDbgAccountValidator* validator = m_Validator.load();
+    if (account[0] == 0 || validator == nullptr || !validator->IsAccountValid(account, password)) {
         ++m_LoginFailures;
         uint64_t delay = kLoginBackoffFirstMs << std::min<uint32_t>(m_LoginFailures - 1, 16);
         m_LoginRetryAt = m_Clock() + std::min(delay, kLoginBackoffMaxMs);

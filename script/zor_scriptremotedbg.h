@@ -110,7 +110,7 @@ private:
     std::atomic<uint32_t> m_NextId{0};
     IScriptDbgNetServer* m_NetServer = nullptr;
     std::atomic<int32_t> m_Ref{1};
-    IScriptRemoteDbgAccountValidator* m_Validator = nullptr;
+    std::atomic<IScriptRemoteDbgAccountValidator*> m_Validator{nullptr};  // read by the server's thread
     // Login back-off, the server's thread only: refusals in a row and when logins may be
     // read again.
     SDbgClock m_Clock;

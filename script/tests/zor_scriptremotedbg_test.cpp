@@ -292,6 +292,12 @@ TEST_F(DebuggedCoreTest, ToolSelectsBreaksStepsWatchesAndDetaches) {
     EXPECT_TRUE(
         StartsWith(a.breaks[2], "\n@./scripts/a.lua@2@In function inner\n@./scripts/a.lua@7@In function Run"))
         << a.breaks[2];
+    // x is no name of inner's frame; one layer out it is Run's local.
+    ASSERT_TRUE(WaitFor({ta}, [&] { return a.HasExpression("@w@x@nil@nil"); }));
+    a.expressions.clear();
+    ta->ChangeCurStackLayer(1);
+    ASSERT_TRUE(WaitFor({ta}, [&] { return a.HasExpression("@w@x@number@3"); }));
+    EXPECT_TRUE(a.HasExpression("@l@x@number@3"));
     ta->StepOut();
     ASSERT_TRUE(WaitFor({ta}, [&] { return a.breaks.size() == 4; }));
     EXPECT_TRUE(StartsWith(a.breaks[3], "\n@./scripts/a.lua@8@In function Run")) << a.breaks[3];
