@@ -148,6 +148,21 @@ TEST_F(RemoteDbgTest, WithoutValidatorEveryLoginIsRefused) {
     EXPECT_EQ(tool.Answer(), (std::vector<uint8_t>{1, 2}));
 }
 
+TEST_F(RemoteDbgTest, StopsAndStartsAgain) {
+    EXPECT_TRUE(server->Start("127.0.0.1", port));  // already started
+    server->Stop();
+    EXPECT_FALSE(server->IsStarted());
+    EXPECT_EQ(CreateScriptDbgNetConnection("127.0.0.1", port), nullptr);
+    ASSERT_TRUE(server->Start("127.0.0.1", port));
+    RawTool tool(port);
+    ASSERT_TRUE(tool.Send(Login("dev", "s3cret")));
+    EXPECT_EQ(tool.Answer(), (std::vector<uint8_t>{1, 0}));
+    SScriptRemoteDbgSvr* other = static_cast<SScriptRemoteDbgSvr*>(SCreateScriptRemoteDbgSvr(5));
+    EXPECT_FALSE(other->Start("127.0.0.1", port));  // the port is taken
+    EXPECT_FALSE(other->Start("no address", dbgtest::FreePort()));
+    other->Release();
+}
+
 TEST_F(RemoteDbgTest, ClientReportsConnectFailureAndStops) {
     RecordingShell shell;
     IScriptRemoteDbgClient* client = SCreateScriptDbgClient(&shell);
