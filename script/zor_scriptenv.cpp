@@ -18,6 +18,7 @@ extern "C" {
 #include "script/zor_scriptalloc.h"
 #include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptlib.h"
+#include "script/zor_scriptremotedbg.h"
 
 namespace {
 
@@ -266,13 +267,20 @@ bool SScriptEnv::Register(const char* table, const luaL_Reg* functions) {
     return true;
 }
 
-// Registration with a debug server comes with the debugger; until then only the
-// unregistered state is reachable.
+// The server gives a registered environment a debug hooker, which hooks the state.
 bool SScriptEnv::EnableDebug(IScriptRemoteDbgSvr* server) {
     if (server == m_DbgSvr) return true;
-    if (server != nullptr) return false;
-    m_DbgSvr = nullptr;
-    m_DbgId = kNoDbgId;
+    if (m_DbgSvr != nullptr) {
+        static_cast<SScriptRemoteDbgSvr*>(m_DbgSvr)->UnRegisterDbgable(m_DbgId);
+        m_DbgSvr = nullptr;
+        m_DbgId = kNoDbgId;
+    }
+    if (server == nullptr) return true;
+    if (!m_Valid) return false;
+    uint32_t id = static_cast<SScriptRemoteDbgSvr*>(server)->RegisterDbgable(this);
+    if (id == kNoDbgId) return false;
+    m_DbgSvr = server;
+    m_DbgId = id;
     return true;
 }
 

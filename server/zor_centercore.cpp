@@ -6,6 +6,7 @@
 #include "config/zor_pakfilemgr.h"
 #include "db/zor_dbprocs.h"
 #include "runtime/zor_time.h"
+#include "script/zor_scriptremotedbg.h"
 #include "server/zor_coredbconfig.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_globalservices.h"
@@ -14,6 +15,7 @@
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_startuplog.h"
+#include "server/zor_svrglobal.h"
 
 SCenterCore* g_CenterCore = nullptr;
 
@@ -77,6 +79,7 @@ bool SCenterCore::Init() {
         !SRegGlobalServiceScript(m_ScriptEnv->GetState()) || !m_ScriptEnv->DoFile(kCenterScript))
         return Log("Center Script ExportLib failed");
     m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
+    if (g_ScriptDbgSvr != nullptr && g_ScriptDbgSvr->IsStarted()) m_ScriptEnv->EnableDebug(g_ScriptDbgSvr);
     m_Compressor = SCreateMiniLzoCompressor();
     if (m_Compressor == nullptr) return Log("Center Compressor Init failed");
     Log("%s Compress Init Suc");

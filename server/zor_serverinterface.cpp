@@ -31,12 +31,13 @@
 #include "server/zor_svrstartupcfg.h"
 #include "server/zor_worldcore.h"
 
+IScriptRemoteDbgSvr* g_ScriptDbgSvr = nullptr;
+
 namespace {
 
 constexpr uint32_t kCfgWaitMs = 120000;
 constexpr uint32_t kToCenterRing = 31457280, kToWorldRing = 8388608, kRingPacket = 16384;
 
-IScriptRemoteDbgSvr* g_ScriptDbgSvr = nullptr;
 SWorldCore* g_WorldCores = nullptr;
 
 int Cfg(int sec, int key) {
@@ -240,6 +241,13 @@ bool SServerInterface::InitGlobalData() {
 bool SServerInterface::InitScriptEnv() {
     if (g_ScriptDbgSvr != nullptr || (g_ScriptDbgSvr = SCreateScriptRemoteDbgSvr(5)) == nullptr) return false;
     g_ScriptDbgSvr->SetAccountValidator(SGetGlobalService());
+    // Off unless configured; then on the loopback address unless another is given.
+    if (Cfg(kSecScriptDebug, kDbgOn) != 1) return true;
+    SGetGlobalService()->SetDebuggerAccount(CfgStr(kSecScriptDebug, kDbgAccount),
+                                            CfgStr(kSecScriptDebug, kDbgPwd));
+    const char* ip = CfgStr(kSecScriptDebug, kDbgBindIp);
+    if (!g_ScriptDbgSvr->Start(ip[0] != 0 ? ip : "127.0.0.1", Cfg(kSecScriptDebug, kDbgPort)))
+        return Fail("ScriptDebug start failed");
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 class IDBService;
+class IScriptRemoteDbgSvr;
 class IServer;
 class SSvrStartupCfg;
 
@@ -26,6 +27,8 @@ extern int32_t g_WorldNum;
 extern int64_t g_SvrStartTime;  // Unix seconds
 extern IDBService* g_DBService;
 extern IServer* g_NetModule;
+// The remote script debugger; the cores register their script environments while it runs.
+extern IScriptRemoteDbgSvr* g_ScriptDbgSvr;
 
 void SGetCurVersion(SVERSION& version);
 SSvrStartupCfg* GetGlobalServerStartupCfg();

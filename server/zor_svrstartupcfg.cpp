@@ -97,6 +97,8 @@ SServerStartupCfgCreator::SServerStartupCfgCreator(const char* path) : SIniConfi
         snprintf(name, sizeof(name), "SvrInfo%d", n);
         Declare(*this, name, {{"GateId", 0}, {"Name", kText}});
     }
+    Declare(*this, "ScriptDebug",
+            {{"On", 0}, {"BindIp", kText}, {"Port", 0}, {"Account", kText}, {"Pwd", kText}});
 }
 
 bool SSvrStartupCfg::Reload(const ILogicCfg* previous) {

@@ -21,7 +21,8 @@ enum SStartupSec : int {
     kSecCross = 6,
     kSecGNode0 = 7,      // GNode n is section 7 + n
     kSecSvrInfo0 = 135,  // SvrInfo n is section 135 + n
-    kStartupSecNum = 1135,
+    kSecScriptDebug = 1135,
+    kStartupSecNum = 1136,
 };
 constexpr int kStartupGNodeNum = 128;
 constexpr int kStartupSvrInfoNum = 1000;
@@ -83,6 +84,9 @@ enum SStartupGNodeKey : int {
     kNodeLOGDBName,
 };
 enum SStartupSvrInfoKey : int { kInfoGateId, kInfoName };
+// The remote script debugger: On 1 starts it and registers every core's script environment;
+// BindIp empty listens on 127.0.0.1; Account and Pwd are the one login it accepts.
+enum SStartupScriptDebugKey : int { kDbgOn, kDbgBindIp, kDbgPort, kDbgAccount, kDbgPwd };
 
 class SSvrStartupCfg : public SIniConfigHelper {
 public:

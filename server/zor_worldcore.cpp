@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <lua.hpp>
 
+#include "script/zor_scriptremotedbg.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_coredbconfig.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_svrglobal.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ bool SWorldCore::Init() {
         m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
         if (tolua_zor_world_all_open(m_ScriptEnv->GetState()) == 0) return Log("%s ScriptFuns Export failed");
         if (!m_ScriptEnv->DoFile(kWorldScript)) return Log("Center Script ExportLib failed");
+        if (g_ScriptDbgSvr != nullptr && g_ScriptDbgSvr->IsStarted())
+            m_ScriptEnv->EnableDebug(g_ScriptDbgSvr);
         Log("%s Scriptfiles Init Suc");
         if (!m_Communication.Init()) return Log("%s Communication Init failed");
         if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) return false;
