@@ -1,6 +1,7 @@
 #include "db/zor_procedure.h"
 
 #include <errmsg.h>
+#include <pthread.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -237,6 +238,7 @@ void SProcedure::WatchLink(uint32_t error, bool& lost) {
 }
 
 void SProcedure::ProcessQuery() {
+    pthread_setname_np(pthread_self(), "zor-db");  // for top -H and the idle benchmark
     mysql_thread_init();
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[m_recordSize]);
     SDataTable table;

@@ -1,5 +1,7 @@
 #include "server/zor_centercore.h"
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -181,7 +183,11 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
     }
     Log("%s StartupWorld Suc,WorldNum:%d", m_WorldNum);
     if (IPakfileMgr* paks = SGetGlobalPakfileMgr()) paks->Uninit();
-    if (!m_ModuleMgr.GetLoginGate().OpenGate()) {
+    // The listener's threads inherit the name of the thread that starts them.
+    pthread_setname_np(pthread_self(), "zor-net");
+    bool gateOpen = m_ModuleMgr.GetLoginGate().OpenGate();
+    pthread_setname_np(pthread_self(), "zor-center");
+    if (!gateOpen) {
         // Neither logged nor reported as a started server: the quit flag shuts it down.
         const SGateSettings& gate = SGetGateSettings();
         std::string cause = "cannot listen on " + GateAddress(gate) + ": " + strerror(errno);
