@@ -1,9 +1,9 @@
 #include "server/zor_serverinterface.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -238,8 +238,10 @@ bool SServerInterface::SvrPreInit() {
     SSetSvrInfo(g_SvrType, g_SvrId, g_SvrName.c_str());
     int64_t files = 2 * (static_cast<int64_t>(Cfg(kSecNet, kNetMaxCon)) + Cfg(kSecNet, kNetMaxQueue));
     if (files < 0 || !SSetMaxOFCount(static_cast<uint32_t>(files))) {
-        std::string cause =
-            "open-file limit " + std::to_string(files) + " for Net.MaxCon + Net.MaxQueue: " + strerror(errno);
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        std::string cause = "2 x (Net.MaxCon + Net.MaxQueue) = " + std::to_string(files) +
+                            " open files; the hard limit is " + std::to_string(limit.rlim_max);
         return FailWith("SSetMaxOFCount GetVal failed\n", cause.c_str());
     }
     if (!SEnableCoreDump()) return Fail("SEnableCoreDump GetVal failed");
