@@ -35,8 +35,8 @@ tsan: deps
 	@TSAN_OPTIONS=halt_on_error=1 bash tools/test.sh build-tsan
 
 # Builds only what it runs: the server and the tools.
-run: configure
-	@JOBS=$(JOBS) bash tools/run.sh $(BUILD)
+run: deps
+	@JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" bash tools/run.sh $(BUILD)
 
 clean:
 	@rm -rf build build-bench build-asan build-tsan

@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
-# `make run`: builds the server and the tools (not the tests), starts the private MariaDB when
-# it is not running (schema and procedures loaded by tools/db.sh), copies sample/ to
-# <build>/run/ with the database's port filled in, and runs zorsvr there in the foreground.
-# One line per step that takes seconds; when the gate is open, the address a client dials and
-# where the logs are. A console line beginning with q, Ctrl-C, or the terminal closing stops
-# the server in order; the database is stopped afterwards only when this script started it.
-# Exits with the server's status (non-zero when its start-up failed).
+# `make run`: configures the build and builds the server and the tools (not the tests),
+# starts the private MariaDB when it is not running (schema and procedures loaded by
+# tools/db.sh), copies sample/ to <build>/run/ with the database's port filled in, and runs
+# zorsvr there in the foreground. One line per step that takes seconds; when the gate is
+# open, the address a client dials and where the logs are. A console line beginning with q,
+# Ctrl-C, or the terminal closing stops the server in order; the database is stopped
+# afterwards only when this script started it. Exits with the server's status (non-zero when
+# its start-up failed).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "${1:-build}"
 BUILD=$(cd "${1:-build}" && pwd)
 JOBS=${JOBS:-$(nproc)}
 SERVER=$BUILD/app/zorsvr
 RUN=$BUILD/run
 
+if [ ! -f "$BUILD/build.ninja" ]; then
+  echo "run: configuring the build in $BUILD"
+fi
+# shellcheck disable=SC2086 # CMAKE_ARGS holds several arguments
+cmake -S "$ROOT" -B "$BUILD" -G Ninja ${CMAKE_ARGS:-} >/dev/null
 echo "run: building zorsvr and the tools"
 if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim >"$BUILD/run-build.log" 2>&1; then
   cat "$BUILD/run-build.log" >&2
