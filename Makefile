@@ -37,8 +37,9 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS)
 	@TSAN_OPTIONS=halt_on_error=1 bash tools/test.sh build-tsan
 
-run: build
-	@bash tools/run.sh $(BUILD)
+# Builds only what it runs: the server and the tools.
+run: deps
+	@JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" bash tools/run.sh $(BUILD)
 
 clean:
 	@rm -rf build build-bench build-asan build-tsan

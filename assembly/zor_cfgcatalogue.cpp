@@ -15,17 +15,17 @@ int SRegCfgs(const SCfgReg* regs, size_t count) {
 int SInitGlobalCfg() {
     SNpcAtkToolInit();
     if (g_CfgMgr != nullptr || (g_CfgMgr = SCreateLogicCfgMgr()) == nullptr) {
-        SWriteStartupLog("Logic config manager init failed.");
+        SWriteStartupFailure("Logic config manager init failed.");
         return 0;
     }
-    SSetCfgFailureLog(&SWriteStartupLog);
+    SSetCfgFailureLog(&SWriteStartupFailure);
     if (SRegGlobalCfgs() == 0) return 0;
     if (g_CfgMgr->LoadAll() == 0) {
-        SWriteStartupLog("Logic config load failed.");
+        SWriteStartupFailure("Logic config load failed.");
         return 0;
     }
     if (SGlobalBuildLogItem() == 0) {
-        SWriteStartupLog("Logic config build log item failed.");
+        SWriteStartupFailure("Logic config build log item failed.");
         return 0;
     }
     return 1;

@@ -89,7 +89,15 @@ public:
     // Adds every open channel's counters to the three out-parameters.
     virtual void GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) = 0;
     virtual void GetCnnError(uint32_t& error) = 0;
+    // The client's text for the last failed channel request, with the host and port it tried
+    // (never the password); empty after a successful one.
+    virtual void GetCnnErrorText(char* text, uint32_t size) = 0;
 };
+
+// Receives the channels' link reports: a channel that loses its server and one that gets it
+// back, each once per change. Called on the channels' worker threads; set before channels open.
+using SDBLinkLog = void (*)(const char* text);
+void SSetDBLinkLog(SDBLinkLog log);
 
 // Type 0: the process-wide MySQL service, built on first use; any other type: null.
 IDBService* SCreateDBService(ZorDBType type);

@@ -1,5 +1,7 @@
 #include "db/zor_mysqlconn.h"
 
+#include <errmsg.h>
+
 #include <cstring>
 
 #include "db/zor_datatable.h"
@@ -76,8 +78,26 @@ uint32_t SMySQLConnection::GetError() {
     return m_handle != nullptr ? mysql_errno(m_handle) : 0;
 }
 
-void SMySQLConnection::Ping() {
-    if (m_connected) mysql_ping(m_handle);
+const char* SMySQLConnection::GetErrorText() {
+    return m_handle != nullptr ? mysql_error(m_handle) : "no client handle";
+}
+
+uint32_t SMySQLConnection::Ping() {
+    if (!m_connected) return CR_SERVER_GONE_ERROR;
+    return mysql_ping(m_handle) == 0 ? 0 : mysql_errno(m_handle);
+}
+
+bool SMySQLConnection::IsLinkError(uint32_t error) {
+    switch (error) {
+        case CR_CONNECTION_ERROR:
+        case CR_CONN_HOST_ERROR:
+        case CR_SERVER_GONE_ERROR:
+        case CR_SERVER_LOST:
+        case CR_SERVER_LOST_EXTENDED:
+            return true;
+        default:
+            return false;
+    }
 }
 
 unsigned long SMySQLConnection::Escape(char* out, const char* bytes, unsigned long length) {

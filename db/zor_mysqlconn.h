@@ -26,9 +26,13 @@ public:
                  const char* database, uint32_t port);
     void Close();
     bool IsConnected() const { return m_connected != 0; }
-    // MySQL error number of the handle's last operation.
+    // MySQL error number and text of the handle's last operation.
     uint32_t GetError();
-    void Ping();
+    const char* GetErrorText();
+    // 0 when the server answered (after a reconnect if the link had dropped); else the error.
+    uint32_t Ping();
+    // True for the client errors that mean the server cannot be reached, not a failed statement.
+    static bool IsLinkError(uint32_t error);
     // Escapes length bytes into out (room for 2 * length + 1); returns the escaped length.
     unsigned long Escape(char* out, const char* bytes, unsigned long length);
     // Runs the text and fills the table with the first result set, @result and the execution code.

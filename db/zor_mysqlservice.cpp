@@ -1,5 +1,8 @@
 #include "db/zor_mysqlservice.h"
 
+#include <cstdio>
+#include <cstring>
+
 SMySQLService::~SMySQLService() {
     Close();
 }
@@ -21,6 +24,7 @@ IProcedure* SMySQLService::AllocateProcedure(const char* host, const char* user,
     } while (!m_count.compare_exchange_weak(index, index + 1));
     m_lastError.store(0);
     SProcedureCfg cfg;
+    cfg.index = index;
     cfg.host = host;
     cfg.user = user;
     cfg.password = password;
@@ -34,12 +38,13 @@ IProcedure* SMySQLService::AllocateProcedure(const char* host, const char* user,
     cfg.sslCA = sslCA;
     cfg.sslCAPath = sslCAPath;
     cfg.sslCipher = sslCipher;
-    uint32_t error = 0;
-    if (!m_slots[index].Open(cfg, error)) {
-        m_lastError.store(error);
-        return nullptr;
-    }
-    return &m_slots[index];
+    SProcedureError error;
+    bool ok = m_slots[index].Open(cfg, error);
+    m_lastError.store(error.code);
+    std::lock_guard<std::mutex> hold(m_lastTextLock);
+    if (!ok && error.text[0] == '\0') snprintf(error.text, sizeof error.text, "channel %u refused", index);
+    memcpy(m_lastText, error.text, sizeof m_lastText);
+    return ok ? &m_slots[index] : nullptr;
 }
 
 void SMySQLService::Close() {
@@ -47,6 +52,14 @@ void SMySQLService::Close() {
     for (uint32_t i = 0; i < count; ++i) m_slots[i].Close();
     m_count.store(0);
     m_lastError.store(0);
+    std::lock_guard<std::mutex> hold(m_lastTextLock);
+    m_lastText[0] = '\0';
+}
+
+void SMySQLService::GetCnnErrorText(char* text, uint32_t size) {
+    if (size == 0) return;
+    std::lock_guard<std::mutex> hold(m_lastTextLock);
+    snprintf(text, size, "%s", m_lastText);
 }
 
 void SMySQLService::GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) {

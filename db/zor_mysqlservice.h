@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "db/zor_dbservice.h"
 #include "db/zor_procedure.h"
@@ -29,11 +30,14 @@ public:
                                   const char* sslCipher) override;
     void GetStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) override;
     void GetCnnError(uint32_t& error) override { error = m_lastError.load(); }
+    void GetCnnErrorText(char* text, uint32_t size) override;
 
 private:
     uint32_t HandedOut() const;
 
     std::atomic<uint32_t> m_count{0};  // slots handed out, never above kMaxProcedures
     std::atomic<uint32_t> m_lastError{0};
+    std::mutex m_lastTextLock;  // cores request channels concurrently
+    char m_lastText[sizeof(SProcedureError::text)] = {};
     SProcedure m_slots[kMaxProcedures];
 };

@@ -1,6 +1,7 @@
 #include "db/zor_procedure.h"
 
 #include <errmsg.h>
+#include <pthread.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -25,10 +26,20 @@ void WriteU32(unsigned char* p, uint32_t v) {
     std::memcpy(p, &v, sizeof v);
 }
 
+std::atomic<SDBLinkLog> g_LinkLog{nullptr};
+
+void LinkLog(const char* text) {
+    if (SDBLinkLog log = g_LinkLog.load()) log(text);
+}
+
 }  // namespace
 
-bool SProcedure::Open(const SProcedureCfg& cfg, uint32_t& error) {
-    error = 0;
+void SSetDBLinkLog(SDBLinkLog log) {
+    g_LinkLog.store(log);
+}
+
+bool SProcedure::Open(const SProcedureCfg& cfg, SProcedureError& error) {
+    error = SProcedureError();
     if (cfg.host == nullptr || cfg.user == nullptr || cfg.password == nullptr ||
         cfg.recordSize < kMinRecordSize || cfg.recordCount == 0 || m_running.load()) {
         return false;
@@ -36,6 +47,8 @@ bool SProcedure::Open(const SProcedureCfg& cfg, uint32_t& error) {
     uint64_t area = uint64_t{cfg.recordSize} * cfg.recordCount;
     uint64_t total = 2 * area + cfg.recordSize + kBlockSlack;
     if (area > UINT32_MAX) return false;
+    snprintf(m_linkName, sizeof m_linkName, "channel %u %s@%s:%u", cfg.index,
+             cfg.database != nullptr ? cfg.database : "", cfg.host, cfg.port);
     m_recordSize = cfg.recordSize;
     m_recordCount = cfg.recordCount;
     bool ok = m_block.Reserve(total) &&
@@ -48,7 +61,11 @@ bool SProcedure::Open(const SProcedureCfg& cfg, uint32_t& error) {
             m_connection.SetSSL(cfg.sslKey, cfg.sslCert, cfg.sslCA, cfg.sslCAPath, cfg.sslCipher);
         }
         ok = m_connection.Connect(cfg.host, cfg.user, cfg.password, cfg.compress, cfg.database, cfg.port);
-        if (!ok) error = m_connection.GetError();
+        if (!ok) {
+            error.code = m_connection.GetError();
+            snprintf(error.text, sizeof error.text, "%s: %s (%u)", m_linkName, m_connection.GetErrorText(),
+                     error.code);
+        }
     }
     if (ok) {
         m_running.store(1);
@@ -206,16 +223,31 @@ bool SProcedure::Push(SBinary value) {
     return PushEscaped(static_cast<const char*>(value.data), value.length);
 }
 
+void SProcedure::WatchLink(uint32_t error, bool& lost) {
+    if (SMySQLConnection::IsLinkError(error) == lost) return;
+    lost = !lost;
+    char text[640];
+    if (lost) {
+        snprintf(text, sizeof text, "DB link lost: %s: %s (%u)", m_linkName, m_connection.GetErrorText(),
+                 error);
+    } else {
+        snprintf(text, sizeof text, "DB link back: %s", m_linkName);
+    }
+    LinkLog(text);
+}
+
 void SProcedure::ProcessQuery() {
+    pthread_setname_np(pthread_self(), "zor-db");  // for top -H and the idle benchmark
     mysql_thread_init();
     std::unique_ptr<unsigned char[]> buffer(new (std::nothrow) unsigned char[m_recordSize]);
     SDataTable table;
     uint32_t pingMark = SGetMilliSecondes();
+    bool lost = false;
     while (buffer != nullptr && m_running.load(std::memory_order_acquire)) {
         uint32_t now = SGetMilliSecondes();
         if (now - pingMark > kPingIntervalMs) {
             pingMark = now;
-            m_connection.Ping();
+            WatchLink(m_connection.Ping(), lost);
         }
         uint32_t length = 0;
         const unsigned char* call = m_requests.RecvPak(&length);
@@ -231,6 +263,7 @@ void SProcedure::ProcessQuery() {
         if (textLength > length - kCallHeader) textLength = length - kCallHeader;
         if (m_connection.IsConnected()) {
             m_connection.ExeSQL(reinterpret_cast<const char*>(call + kCallHeader), textLength, table);
+            WatchLink(static_cast<uint32_t>(table.GetExeCode()), lost);
         } else {
             table.SetExeCode(CR_SERVER_GONE_ERROR);
         }

@@ -37,6 +37,14 @@ struct SProcedureCfg {
     const char* sslCA = nullptr;
     const char* sslCAPath = nullptr;
     const char* sslCipher = nullptr;
+    uint32_t index = 0;  // the slot, named in link reports
+};
+
+// Why a channel did not open: the MySQL error number (0 when not the server's) and a text
+// naming the host, port and the client's message.
+struct SProcedureError {
+    uint32_t code = 0;
+    char text[384] = {};
 };
 
 class SProcedure : public IProcedure, public IProcArgs {
@@ -71,14 +79,15 @@ public:
     bool Push(const char* value) override;
     bool Push(char* value) override { return Push(static_cast<const char*>(value)); }
 
-    // Opens the channel; on failure error is the MySQL error number (0 when not the server's)
-    // and the channel is closed again.
-    bool Open(const SProcedureCfg& cfg, uint32_t& error);
+    // Opens the channel; on failure error says why and the channel is closed again.
+    bool Open(const SProcedureCfg& cfg, SProcedureError& error);
     void Close();
     void AddStatInfo(uint32_t& calls, uint32_t& delivered, uint32_t& replaced) const;
 
 private:
     void ProcessQuery();
+    // Reports a change of the link after an operation that ended with error (0: answered).
+    void WatchLink(uint32_t error, bool& lost);
     void ResetBuilder();
     bool IsBegun() const { return m_textLength > kCallHeader; }
     uint32_t Room() const;
@@ -98,6 +107,7 @@ private:
     uint32_t m_recordCount = 0;
     SReservedArea m_block;  // both rings and the call text, zero until touched
     SMySQLConnection m_connection;
+    char m_linkName[160] = {};  // "channel <slot> <database>@<host>:<port>", for link reports
     std::atomic<uint32_t> m_running{0};
     // Statistics: calls written by the owning core, delivered and replaced by the worker.
     std::atomic<uint32_t> m_calls{0};

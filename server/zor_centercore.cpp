@@ -1,6 +1,11 @@
 #include "server/zor_centercore.h"
 
+#include <pthread.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
@@ -11,6 +16,7 @@
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_globalservices.h"
 #include "server/zor_logingate.h"
+#include "server/zor_runnerloger.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
@@ -26,6 +32,12 @@ constexpr int32_t kPrepareBuffer = 8192;
 IRunner* WorldRunner(uint32_t w) {
     IRunnerMgr* mgr = g_RunnerMgr;
     return mgr != nullptr ? mgr->GetRunner(w) : nullptr;
+}
+
+// The address and port the client listener binds, as a client would dial it.
+std::string GateAddress(const SGateSettings& gate) {
+    return (gate.bindIp.empty() ? std::string("0.0.0.0") : gate.bindIp) + ":" +
+           std::to_string(gate.port & 0xFFFF);
 }
 
 }  // namespace
@@ -46,6 +58,16 @@ bool SCenterCore::Log(const char* format, int32_t number, int32_t event, int32_t
     return false;
 }
 
+bool SCenterCore::Fail(const char* format, int32_t number, const char* cause) {
+    char text[256];
+    snprintf(text, sizeof text, format, "Center", number);
+    std::string line = text;
+    if (cause != nullptr && *cause != '\0') line += std::string(": ") + cause;
+    m_Loger.SysDbgLog(line.c_str(), 1, 3, 0);
+    SNoteStartupFailure(line.c_str());
+    return false;
+}
+
 void SCenterCore::RefreshClock() {
     g_SysTime.store(static_cast<uint32_t>(SGetTime()), std::memory_order_relaxed);
 }
@@ -63,33 +85,43 @@ bool SCenterCore::Init() {
     if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) {
         // The center's logger does not exist yet: the failure goes to the start-up log.
         uint32_t error = 0;
-        if (g_CoreDBConfig.service != nullptr) g_CoreDBConfig.service->GetCnnError(error);
-        char text[64];
-        snprintf(text, sizeof text, "Center DB Init failed %u", error);
-        SWriteStartupLog(text);
+        char cause[512] = {};
+        if (IDBService* service = g_CoreDBConfig.service) {
+            service->GetCnnError(error);
+            service->GetCnnErrorText(cause, sizeof cause);
+        }
+        char text[640];
+        snprintf(text, sizeof text, "Center DB Init failed %u: %s", error, cause);
+        SWriteStartupFailure(text);
         return false;
     }
     SDBInitData(nullptr, 0, -1);
-    if (m_Loger.Init() == 0) return false;
+    if (m_Loger.Init() == 0) {
+        SNoteStartupFailure("Center Loger Init failed: ./svrrunnig.log cannot be written");
+        return false;
+    }
     Log("%s Loger Init Suc");
     m_EfStat.Init();
     m_ScriptEnv = SCreateScriptEnv("Center", 1);
-    if (m_ScriptEnv == nullptr) return Log("Center ScriptEnv init failed");
-    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 ||
-        !SRegGlobalServiceScript(m_ScriptEnv->GetState()) || !m_ScriptEnv->DoFile(kCenterScript))
-        return Log("Center Script ExportLib failed");
+    if (m_ScriptEnv == nullptr) return Fail("Center ScriptEnv init failed");
     m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
+    std::string cause;
+    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 ||
+        !SRegGlobalServiceScript(m_ScriptEnv->GetState()))
+        return Fail("Center Script ExportLib failed");
+    if (!SDoScriptFile(m_ScriptEnv, kCenterScript, cause))
+        return Fail("Center Script ExportLib failed", 0, cause.c_str());
     if (g_ScriptDbgSvr != nullptr && g_ScriptDbgSvr->IsStarted()) m_ScriptEnv->EnableDebug(g_ScriptDbgSvr);
     m_Compressor = SCreateMiniLzoCompressor();
-    if (m_Compressor == nullptr) return Log("Center Compressor Init failed");
+    if (m_Compressor == nullptr) return Fail("Center Compressor Init failed");
     Log("%s Compress Init Suc");
-    if (!m_Communication.Init()) return Log("Center Communication init failed");
+    if (!m_Communication.Init()) return Fail("Center Communication init failed");
     Log("%s Communication Init Suc");
-    if (m_OwnCfgList->Init() == 0) return Log("Center ConfigList init failed");
+    if (m_OwnCfgList->Init() == 0) return Fail("Center ConfigList init failed");
     Log("%s Config Init Suc");
-    if (!m_ModuleMgr.Init()) return Log("Center Module init failed");
+    if (!m_ModuleMgr.Init()) return Fail("Center Module init failed");
     Log("%s Module Init Suc");
-    if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Log("Center Script Modify rule failed");
+    if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Fail("Center Script Modify rule failed");
     Log("%s Init Suc");
     return true;
 }
@@ -127,7 +159,7 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
     for (uint32_t w = 1; w <= static_cast<uint32_t>(m_WorldNum); ++w) {
         IRunner* runner = WorldRunner(w);
         if (runner == nullptr || !runner->Startup()) {
-            Log("%s StartupWorld failed:%d", static_cast<int32_t>(w - 1));
+            Fail("%s StartupWorld failed:%d", static_cast<int32_t>(w - 1));
             RequestQuit();  // the worlds started so far are stopped in order
             return;
         }
@@ -142,7 +174,7 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
         m_Communication.ProcessWorldMsg();
         ProcessDBRet();
         if (dead != 0 && m_Communication.GetMessager(dead)->GetFrameState() != kWorldStateReady) {
-            Log("%s StartupWorld failed:%d", static_cast<int32_t>(dead - 1));
+            Fail("%s StartupWorld failed:%d", static_cast<int32_t>(dead - 1));
             RequestQuit();
             return;
         }
@@ -154,13 +186,21 @@ void SCenterCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
     }
     Log("%s StartupWorld Suc,WorldNum:%d", m_WorldNum);
     if (IPakfileMgr* paks = SGetGlobalPakfileMgr()) paks->Uninit();
-    if (!m_ModuleMgr.GetLoginGate().OpenGate()) {
+    // The listener's threads inherit the name of the thread that starts them.
+    pthread_setname_np(pthread_self(), "zor-net");
+    bool gateOpen = m_ModuleMgr.GetLoginGate().OpenGate();
+    pthread_setname_np(pthread_self(), "zor-center");
+    if (!gateOpen) {
         // Neither logged nor reported as a started server: the quit flag shuts it down.
-        Log("LoginMgr Open Gate failed");
+        const SGateSettings& gate = SGetGateSettings();
+        std::string cause = "cannot listen on " + GateAddress(gate) + ": " + strerror(errno);
+        Fail("LoginMgr Open Gate failed", 0, cause.c_str());
         RequestQuit();
         return;
     }
     Log("%s OpenGate Suc");
+    m_Loger.SysDbgLog(("Center Gate listening on " + GateAddress(SGetGateSettings())).c_str(), 1, 3, 0);
+    SNoteServerReady();
     SGetGlobalService()->SendSvrStartupReady();
     printf("Server Start ready ...\n");
     fflush(stdout);

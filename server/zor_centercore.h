@@ -49,6 +49,9 @@ private:
     // Logs text (a format filled with "Center" and an optional number); false, for the
     // failing steps of Init.
     bool Log(const char* format, int32_t number = 0, int32_t event = 1, int32_t level = 3);
+    // Logs a failed start-up step, with its cause when there is one after ": ", and reports
+    // it as the process's start-up failure; false.
+    bool Fail(const char* format, int32_t number = 0, const char* cause = nullptr);
     void RefreshClock();
     // The runner of world w (1..N) runs its core.
     bool IsWorldRunning(uint32_t w) const;

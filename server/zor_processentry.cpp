@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "server/zor_serverinterface.h"
+#include "server/zor_startuplog.h"
 
 SMainProc G_Main = nullptr;
 
@@ -17,6 +18,8 @@ namespace {
 
 constexpr int kPollMs = 100;
 constexpr useconds_t kDaemonWaitUs = 10000;
+// The daemon child's report descriptor: above the descriptors it closes.
+constexpr int kReportFd = 20;
 
 volatile sig_atomic_t g_StopSignal = 0;
 
@@ -34,13 +37,13 @@ void DetachDescriptors() {
     if (null > 2) close(null);
 }
 
-// Console mode: waits for a stop line or a stop signal. The end of standard input is no stop:
-// from then on only a signal ends the wait.
-void ConsoleWait() {
+// Console mode: waits for a stop line, a stop signal or the runners' own end. The end of
+// standard input is no stop: from then on only a signal or the runners end the wait.
+void ConsoleWait(IServerInterface* server) {
     SConsoleLines lines;
     bool input = true;
     char buffer[512];
-    while (g_StopSignal == 0) {
+    while (g_StopSignal == 0 && server->IsRunning()) {
         if (!input) {
             pollfd none{-1, 0, 0};
             poll(&none, 0, kPollMs);
@@ -88,7 +91,32 @@ void SInstallStopSignals() {
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
+
+int SGetExitStatus() {
+    return SStartupFailed() ? kExitStartupFailed : 0;
+}
+
+namespace {
+
+// The daemon's parent: copies what the child reports until the ready byte or the child's end
+// and exits with the outcome.
+[[noreturn]] void AwaitDaemonStartup(int report) {
+    char buffer[512];
+    bool ready = false;
+    for (;;) {
+        ssize_t n = read(report, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n; ++i) ready = ready || buffer[i] == kStartupReadyByte;
+        if (write(STDERR_FILENO, buffer, static_cast<size_t>(n) - (ready ? 1 : 0)) < 0) break;
+        if (ready) break;
+    }
+    _exit(ready ? 0 : kExitStartupFailed);
+}
+
+}  // namespace
 
 int SMakeService(SMainProc mainProc, int argc, char** argv, uint32_t) {
     if (mainProc == nullptr) return 0;
@@ -102,10 +130,23 @@ int SLinuxService(int argc, char** argv) {
         G_Main(0);
         return 0;
     }
+    int report[2];
+    if (pipe(report) != 0) return 0;
     pid_t pid = fork();
-    if (pid < 0) return 0;
-    if (pid > 0) exit(0);
+    if (pid < 0) {
+        close(report[0]);
+        close(report[1]);
+        return 0;
+    }
+    if (pid > 0) {
+        close(report[1]);
+        AwaitDaemonStartup(report[0]);
+    }
+    close(report[0]);
+    int fd = fcntl(report[1], F_DUPFD_CLOEXEC, kReportFd);
+    close(report[1]);
     DetachDescriptors();
+    SSetStartupReportFd(fd);
     setsid();
     umask(0);
     G_Main(1);
@@ -120,7 +161,12 @@ void SGameMain(uint32_t daemon) {
         if (daemon != 0) {
             DaemonWait(server);
         } else {
-            ConsoleWait();
+            ConsoleWait(server);
+        }
+        // The runners ended on their own before the gate opened: a start-up that failed in a core.
+        if (!SServerReady() && !SStartupFailed() && g_StopSignal == 0 && !server->IsRunning()) {
+            SNoteStartupFailure(
+                "the server stopped before it opened its gate; see svrstartup.log and svrrunnig.log");
         }
     }
     server->Shutdown();

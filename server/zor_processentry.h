@@ -1,6 +1,9 @@
 // The process entry: the choice between console and daemon mode, and the main thread's
 // life around the server interface (start it, wait until it is to stop, shut it down).
-// SIGTERM and SIGINT stop the server in order, as the console's q does. Main thread only.
+// SIGTERM, SIGINT and SIGHUP stop the server in order, as the console's q does. A start-up
+// that fails ends the process with a non-zero status, its failure lines on standard error;
+// a daemon's parent waits for the child's start-up and exits with its outcome.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +12,19 @@ using SMainProc = void (*)(uint32_t daemon);
 
 extern SMainProc G_Main;
 
+// The process's exit status: kExitStartupFailed once a start-up failed, else 0.
+constexpr int kExitStartupFailed = 1;
+int SGetExitStatus();
+
 // 0 for a null main procedure; else stores it and runs SLinuxService. flags is not used.
 int SMakeService(SMainProc mainProc, int argc, char** argv, uint32_t flags);
-// Daemon mode when the first argument begins with "-d": forks (the parent exits 0), the
-// child detaches and runs the main procedure with 1 and returns 1. Else runs it with 0 and
-// returns 0. 0 when the fork fails.
+// Daemon mode when the first argument begins with "-d": forks; the parent copies the child's
+// start-up failure lines to its standard error and exits 0 once the child's gate is open, 1
+// when its start-up failed. The child detaches, runs the main procedure with 1 and returns
+// 1. Else runs it with 0 and returns 0. 0 when the fork fails.
 int SLinuxService(int argc, char** argv);
-// Runs the server through its interface.
+// Runs the server through its interface. Console mode also ends when every runner has
+// stopped on its own (a start-up that failed inside the cores).
 void SGameMain(uint32_t daemon);
 
 // Splits console input into lines and tells whether one asks to stop: only the first
@@ -32,6 +41,6 @@ private:
     uint32_t m_Used = 0;
 };
 
-// True once SIGTERM or SIGINT arrived (after SInstallStopSignals).
+// True once SIGTERM, SIGINT or SIGHUP arrived (after SInstallStopSignals).
 bool SStopSignalled();
 void SInstallStopSignals();

@@ -1,5 +1,9 @@
 #include "server/zor_runner.h"
 
+#include <pthread.h>
+
+#include <cstdio>
+
 bool SRunner::Init(uint32_t index, uint32_t count, uint32_t tlsKey) {
     if (count == 0 || tlsKey == kInvalidTLS) return false;
     m_Index = index;
@@ -25,6 +29,15 @@ bool SRunner::Startup() {
 }
 
 void SRunner::ThreadProc() {
+    // Named for top -H and the idle benchmark: runner 0 carries the center, runner w world w.
+    char name[32];
+    if (m_Index == 0) {
+        snprintf(name, sizeof name, "zor-center");
+    } else {
+        snprintf(name, sizeof name, "zor-world%u", m_Index);
+    }
+    name[15] = '\0';  // the kernel keeps 15 characters
+    pthread_setname_np(pthread_self(), name);
     if (m_Core != nullptr && m_TlsKey != kInvalidTLS) {
         SThreadSetTLSValue(m_TlsKey, this);
         m_Core->CoreProc(&m_StopFlag);

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "db/zor_dbservice.h"
+#include "db/zor_procstat.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_globalservices.h"
-#include "db/zor_procstat.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcomm.h"
@@ -110,4 +110,35 @@ int32_t SLogicRunnerLoger::WriteLog(int32_t event, const char* id1, const char* 
 
 void SSvrScriptLoger::Print(const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 15, 1, 1);
+}
+
+namespace {
+
+// Keeps the last text a script environment prints and passes every text on.
+class SScriptTextCapture : public IScriptPrinter {
+public:
+    explicit SScriptTextCapture(IScriptEnv* env) : m_Env(env), m_Next(env->ResetCurPrinter(this)) {}
+    ~SScriptTextCapture() { m_Env->ResetCurPrinter(m_Next); }
+    void Print(const char* text) override {
+        m_Text = text;
+        if (m_Next != nullptr) m_Next->Print(text);
+    }
+    const std::string& Text() const { return m_Text; }
+
+private:
+    IScriptEnv* m_Env;
+    IScriptPrinter* m_Next;  // the environment's printer before the capture
+    std::string m_Text;
+};
+
+}  // namespace
+
+bool SDoScriptFile(IScriptEnv* env, const char* path, std::string& cause) {
+    SScriptTextCapture capture(env);
+    bool ok = env->DoFile(path);
+    cause.clear();
+    if (ok) return true;
+    cause = capture.Text().empty() ? std::string(path) + " cannot be read" : capture.Text();
+    while (!cause.empty() && cause.back() == '\n') cause.pop_back();
+    return false;
 }

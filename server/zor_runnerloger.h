@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "runtime/zor_log.h"
 #include "runtime/zor_uuid.h"
@@ -65,3 +66,7 @@ class SSvrScriptLoger : public IScriptPrinter {
 public:
     void Print(const char* text) override;
 };
+
+// Runs a script file of a core's environment; when it fails, cause gets Lua's message (file,
+// line and error) or, when Lua gave none, the path that could not be read.
+bool SDoScriptFile(IScriptEnv* env, const char* path, std::string& cause);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "config/zor_iniconfig.h"
 #include "db/zor_dbcall.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnermgr.h"
 #include "server/zor_servertables.h"
+#include "server/zor_startuplog.h"
 #include "server/zor_svrstartupcfg.h"
 
 std::atomic<uint32_t> g_SysTime{static_cast<uint32_t>(SGetTime())};
@@ -85,6 +88,9 @@ bool SServerCore::InitDBProcs(IDBService* service, const SCoreDBSettings& settin
             snprintf(text, sizeof text, format, "Center", child, error, login.database.c_str());
         }
         m_Loger.SysDbgLog(text, 1, 3, 0);
+        char cause[512];
+        service->GetCnnErrorText(cause, sizeof cause);
+        SNoteStartupFailure((std::string(text, strcspn(text, "\n")) + ": " + cause).c_str());
         return true;
     };
     if (fail(m_Main.data, settings.data, dataSize, "%s DB Init failed %u\n", -1)) return false;

@@ -1,7 +1,11 @@
 #include "server/zor_serverinterface.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "config/zor_logiccfg.h"
 #include "config/zor_pakfile.h"
@@ -49,8 +53,62 @@ const char* CfgStr(int sec, int key) {
 }
 
 bool Fail(const char* text) {
-    SWriteStartupLog(text);
+    SWriteStartupFailure(text);
     return false;
+}
+
+// The fixed message, then ": " and the cause, keeping the message's own line end.
+bool FailWith(const char* text, const char* cause) {
+    std::string line = text;
+    bool newline = !line.empty() && line.back() == '\n';
+    if (newline) line.pop_back();
+    line += ": ";
+    line += cause;
+    if (newline) line += '\n';
+    return Fail(line.c_str());
+}
+
+// The value of a start-up key as the file spells it, for messages; the number read when the
+// text is not at hand (a supervisor's delivery).
+std::string SpelledValue(int sec, int key, const char* section, const char* name) {
+    SIniFile ini;
+    char text[128] = {};
+    if (!SGetGlobalService()->IsLinked() && ini.Load("./svrstartup.ini") != 0 &&
+        ini.GetVal(section, name, "", text, sizeof text) != 0) {
+        return text;
+    }
+    return std::to_string(Cfg(sec, key));
+}
+
+// The listener's limits, the pools sized from them and the port: values that cannot work stop
+// start-up here, naming the key, instead of failing or overflowing later.
+bool CheckNetCfg() {
+    struct Range {
+        int key;
+        const char* name;
+        int64_t low, high;
+    };
+    int64_t maxCon = Cfg(kSecNet, kNetMaxCon);
+    const Range ranges[] = {
+        {kNetMaxCon, "MaxCon", INT64_MIN, SServer::kMaxConnections},
+        {kNetMaxQueue, "MaxQueue", 0, SServer::kMaxConnections - std::max<int64_t>(maxCon, 0)},
+        {kNetPort, "Port", 1, 65535},
+        {kNetThreadNum, "ThreadNum", INT64_MIN, SServer::kMaxThreads},
+    };
+    for (const Range& r : ranges) {
+        int64_t value = Cfg(kSecNet, r.key);
+        if (value >= r.low && value <= r.high) continue;
+        std::string cause = std::string("Net.") + r.name + "=" + SpelledValue(kSecNet, r.key, "Net", r.name) +
+                            " is refused: ";
+        if (r.key == kNetMaxQueue && value >= 0) {
+            cause += "MaxCon + MaxQueue must not pass " + std::to_string(SServer::kMaxConnections);
+        } else {
+            cause += (r.low == INT64_MIN ? std::string("at most ") : std::to_string(r.low) + "..") +
+                     std::to_string(r.high);
+        }
+        return FailWith("Svr Startup cfg failed.", cause.c_str());
+    }
+    return true;
 }
 
 bool WaitForSupervisorCfg() {
@@ -166,8 +224,10 @@ bool SServerInterface::SvrPreInit() {
         if (cfg == nullptr) return false;
         g_SvrStartupCfg = cfg;
         cfg->Preload();
-        if (!cfg->Reload(nullptr)) return Fail("Svr Startup cfg failed.");
+        if (!cfg->Reload(nullptr))
+            return FailWith("Svr Startup cfg failed.", "./svrstartup.ini cannot be read");
     }
+    if (!CheckNetCfg()) return false;
     int type = Cfg(kSecBasesetting, kBaseSvrType);
     g_SvrType = type < 0 ? 0 : static_cast<uint32_t>(type);
     g_SvrId = static_cast<uint32_t>(Cfg(kSecBasesetting, kBaseSvrId));
@@ -175,14 +235,19 @@ bool SServerInterface::SvrPreInit() {
     g_CrossSvrEnabled = Cfg(kSecCross, kCrossWarSvrId) > 0 ? 1 : 0;
     SSetSvrInfo(g_SvrType, g_SvrId, g_SvrName.c_str());
     int64_t files = 2 * (static_cast<int64_t>(Cfg(kSecNet, kNetMaxCon)) + Cfg(kSecNet, kNetMaxQueue));
-    if (files < 0 || !SSetMaxOFCount(static_cast<uint32_t>(files)))
-        return Fail("SSetMaxOFCount GetVal failed\n");
+    if (files < 0 || !SSetMaxOFCount(static_cast<uint32_t>(files))) {
+        rlimit limit{};
+        getrlimit(RLIMIT_NOFILE, &limit);
+        std::string cause = "2 x (Net.MaxCon + Net.MaxQueue) = " + std::to_string(files) +
+                            " open files; the hard limit is " + std::to_string(limit.rlim_max);
+        return FailWith("SSetMaxOFCount GetVal failed\n", cause.c_str());
+    }
     if (!SEnableCoreDump()) return Fail("SEnableCoreDump GetVal failed");
     IPakfileMgr* paks = SGetGlobalPakfileMgr() == nullptr ? SCreatePakfileMgr() : nullptr;
     if (paks == nullptr) return Fail("Pakage manager init failed.");
     if (paks->Init("./paklist.txt", 0, nullptr) == 0) {
         paks->Release();
-        return Fail("Pakage manager init failed.");
+        return FailWith("Pakage manager init failed.", "./paklist.txt cannot be read");
     }
     SSetGlobalPakfileMgr(paks);
     ReadVersion();
@@ -195,8 +260,12 @@ bool SServerInterface::InitDB() {
     }
     if (g_SvrStartupCfg == nullptr) return false;
     FillCoreDBConfig();
-    if (g_DBService->Start() == 0 || !ProbeDatabase(g_CoreDBConfig.settings.data)) {
-        return Fail("DataBase connect failed.");
+    SSetDBLinkLog([](const char* text) { SWriteStartupLog(text); });
+    if (g_DBService->Start() == 0) return Fail("DataBase connect failed.");
+    if (!ProbeDatabase(g_CoreDBConfig.settings.data)) {
+        char cause[512];
+        g_DBService->GetCnnErrorText(cause, sizeof cause);
+        return FailWith("DataBase connect failed.", cause);
     }
     g_CoreDBConfig.service = g_DBService;
     return true;
@@ -233,7 +302,12 @@ bool SServerInterface::InitNetWork() {
 
 bool SServerInterface::InitGlobalData() {
     g_MaxPlayerCount = Cfg(kSecNet, kNetMaxCon);
-    if (g_MaxPlayerCount < 1) return false;
+    if (g_MaxPlayerCount < 1) {
+        SNoteStartupFailure(
+            ("Net.MaxCon=" + SpelledValue(kSecNet, kNetMaxCon, "Net", "MaxCon") + " is refused: at least 1")
+                .c_str());
+        return false;
+    }
     if (g_CShrData.Init() == 0) return false;
     return SCreateGlobalPools(g_MaxPlayerCount);
 }
@@ -277,6 +351,8 @@ bool SServerInterface::Startup() {
     if (SKernelInit() == 0) return Fail("SKernelInit failed");
     g_SvrStartTime = static_cast<int64_t>(time(nullptr));
     if (!SGetGlobalService()->Init()) return Fail("g_GlobalServices.Init failed");
+    // A supervisor watches the rest of start-up: a daemon's parent need not wait for it.
+    if (SGetGlobalService()->IsLinked()) SEndStartupReport();
     if (!SvrPreInit()) return Fail("SvrPreInit failed");
     SDebugDump("./", "gamesvr", nullptr);
     if (!InitDB()) return Fail("InitDB.Init failed");

@@ -2,12 +2,15 @@
 
 #include <cstdio>
 #include <lua.hpp>
+#include <string>
 
 #include "script/zor_scriptremotedbg.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_coredbconfig.h"
+#include "server/zor_runnerloger.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 
 namespace {
@@ -31,6 +34,16 @@ bool SWorldCore::Log(const char* format, int32_t event, int32_t level, uint32_t 
     return false;
 }
 
+bool SWorldCore::Fail(const char* format, const std::string& cause) {
+    char text[256];
+    snprintf(text, sizeof text, format, m_Name);
+    std::string line = text;
+    if (!cause.empty()) line += ": " + cause;
+    m_Loger.SysDbgLog(line.c_str(), 1, 3, 0);
+    SNoteStartupFailure((std::string(m_Name) + " " + line).c_str());
+    return false;
+}
+
 void SWorldCore::CoreProc(const std::atomic<uint32_t>* stopFlag) {
     if (!Init()) return;
     StartupLoop(stopFlag);
@@ -48,24 +61,27 @@ bool SWorldCore::Init() {
         if (m_Loger.Init() == 0) return false;
         Log("%s Log Init Suc");
         m_Compressor = SCreateMiniLzoCompressor();
-        if (m_Compressor == nullptr) return Log("%s Compressor Init failed");
+        if (m_Compressor == nullptr) return Fail("%s Compressor Init failed");
         Log("%s Compressor Init Suc");
         m_ScriptEnv = SCreateScriptEnv(m_Name, 1);
-        if (m_ScriptEnv == nullptr) return Log("%s ScriptEnv Init failed");
+        if (m_ScriptEnv == nullptr) return Fail("%s ScriptEnv Init failed");
         Log("%s Script Init Suc");
         m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
-        if (tolua_zor_world_all_open(m_ScriptEnv->GetState()) == 0) return Log("%s ScriptFuns Export failed");
-        if (!m_ScriptEnv->DoFile(kWorldScript)) return Log("Center Script ExportLib failed");
+        if (tolua_zor_world_all_open(m_ScriptEnv->GetState()) == 0)
+            return Fail("%s ScriptFuns Export failed");
+        std::string cause;
+        if (!SDoScriptFile(m_ScriptEnv, kWorldScript, cause))
+            return Fail("Center Script ExportLib failed", cause);
         if (g_ScriptDbgSvr != nullptr && g_ScriptDbgSvr->IsStarted())
             m_ScriptEnv->EnableDebug(g_ScriptDbgSvr);
         Log("%s Scriptfiles Init Suc");
-        if (!m_Communication.Init()) return Log("%s Communication Init failed");
+        if (!m_Communication.Init()) return Fail("%s Communication Init failed");
         if (!InitDBProcs(g_CoreDBConfig.service, g_CoreDBConfig.settings)) return false;
         Log("%s DB Init Suc");
         m_EfStat.Init();
-        if (m_OwnCfgList->Init() == 0) return Log("%s Config list Init failed");
-        if (!m_ModuleMgr.Init()) return Log("%s Modules Init failed");
-        if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Log("%s Script Modify rule failed");
+        if (m_OwnCfgList->Init() == 0) return Fail("%s Config list Init failed");
+        if (!m_ModuleMgr.Init()) return Fail("%s Modules Init failed");
+        if (!m_ScriptEnv->EnableGlobalDataModify(0)) return Fail("%s Script Modify rule failed");
         Log("%s Init Suc");
         return true;
     }();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "server/zor_corecfglist.h"
 #include "server/zor_servercore.h"
@@ -50,6 +51,9 @@ protected:
 private:
     // Logs format filled with the core's name; false, for the failing steps of Init.
     bool Log(const char* format, int32_t event = 1, int32_t level = 3, uint32_t toDb = 0);
+    // Logs a failed step (format filled with the core's name, then ": " and the cause when
+    // there is one) and reports it as the process's start-up failure; false.
+    bool Fail(const char* format, const std::string& cause = std::string());
     // The script call "SNotiWorldState"(world id, state) to the center.
     void ReportState(uint32_t state);
     void Release();

@@ -3,6 +3,7 @@
 #   tools/db.sh start   start it when it is not running (idempotent), create the game and log
 #                       databases and load db/sql/ (procedures are re-created on every start)
 #   tools/db.sh stop    end that server process only
+#   tools/db.sh status  exit 0 when that server is running and answers, else 1
 #   tools/db.sh socket  print the unix socket path
 #   tools/db.sh port    print the loopback TCP port
 # Data, socket, pid file, log and the chosen port live in $ZOR_DB_DIR (default build/mariadb/).
@@ -147,10 +148,11 @@ stop() {
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
+  status) running && admin -e "SELECT 1" >/dev/null 2>&1 ;;
   socket) echo "$SOCK" ;;
   port) cat "$PORTF" ;;
   *)
-    echo "usage: tools/db.sh start|stop|socket|port" >&2
+    echo "usage: tools/db.sh start|stop|status|socket|port" >&2
     exit 2
     ;;
 esac

@@ -1,27 +1,75 @@
 #!/usr/bin/env bash
-# `make run`: starts the private MariaDB (schema and procedures loaded by tools/db.sh),
-# copies sample/ to <build>/run/ with the database's port filled in, and runs zorsvr there in
-# the foreground. A console line beginning with q (or Ctrl-C) stops the server in order; the
-# database is stopped afterwards.
+# `make run`: configures the build and builds the server and the tools (not the tests),
+# starts the private MariaDB when it is not running (schema and procedures loaded by
+# tools/db.sh), copies sample/ to <build>/run/ with the database's port filled in, and runs
+# zorsvr there in the foreground. One line per step that takes seconds; when the gate is
+# open, the address a client dials and where the logs are. A console line beginning with q,
+# Ctrl-C, or the terminal closing stops the server in order; the database is stopped
+# afterwards only when this script started it. Exits with the server's status (non-zero when
+# its start-up failed).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
+mkdir -p "${1:-build}"
 BUILD=$(cd "${1:-build}" && pwd)
+JOBS=${JOBS:-$(nproc)}
 SERVER=$BUILD/app/zorsvr
-if [ ! -x "$SERVER" ]; then
-  echo "run: $SERVER is not built" >&2
+RUN=$BUILD/run
+
+if [ ! -f "$BUILD/build.ninja" ]; then
+  echo "run: configuring the build in $BUILD"
+fi
+# shellcheck disable=SC2086 # CMAKE_ARGS holds several arguments
+cmake -S "$ROOT" -B "$BUILD" -G Ninja ${CMAKE_ARGS:-} >/dev/null
+echo "run: building zorsvr and the tools"
+if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim >"$BUILD/run-build.log" 2>&1; then
+  cat "$BUILD/run-build.log" >&2
+  echo "run: the build failed (log in $BUILD/run-build.log)" >&2
   exit 1
 fi
-"$ROOT/tools/db.sh" start
-trap '"$ROOT/tools/db.sh" stop' EXIT
-PORT=$("$ROOT/tools/db.sh" port)
-RUN=$BUILD/run
+
+STARTED=0
+if ! "$ROOT/tools/db.sh" status; then
+  echo "run: starting the private database"
+  "$ROOT/tools/db.sh" start
+  STARTED=1
+fi
+stop_db() {
+  if [ "$STARTED" -eq 1 ]; then
+    echo "run: stopping the private database"
+    "$ROOT/tools/db.sh" stop
+  fi
+}
+trap stop_db EXIT
+DB_PORT=$("$ROOT/tools/db.sh" port)
+
 rm -rf "$RUN"
 mkdir -p "$RUN"
 cp -r "$ROOT/sample/." "$RUN/"
 # The sample's databases listen on 13306; the private server may have taken another port.
-sed -i "s/^Port=13306\r\$/Port=$PORT\r/" "$RUN/svrstartup.ini"
+sed -i "s/^Port=13306\r\$/Port=$DB_PORT\r/" "$RUN/svrstartup.ini"
+ini() { sed -n "/^\[$1\]/,/^\[/s/^$2=\(.*\)\r\$/\1/p" "$RUN/svrstartup.ini" | head -n 1; }
+BIND=$(ini Net BindIp)
+ADDRESS="${BIND:-127.0.0.1}:$(ini Net Port)"
 cd "$RUN"
-echo "run: zorsvr in $RUN (database on 127.0.0.1:$PORT); type q and Enter to stop"
-# Ctrl-C reaches the server, which stops in order; this script waits for it.
-trap '' INT
-"$SERVER" || true
+echo "run: zorsvr in $RUN (database on 127.0.0.1:$DB_PORT); type q and Enter to stop"
+
+# Signals of the terminal reach the server, which stops in order; this script and the filter
+# of the server's output stay to see it end and to stop the database.
+trap '' INT HUP
+set +e
+"$SERVER" | (
+  trap '' INT HUP
+  while IFS= read -r line; do
+    printf '%s\n' "$line"
+    if [ "$line" = "Server Start ready ..." ]; then
+      echo "run: ready; clients connect to $ADDRESS"
+      echo "run: logs in $RUN: svrstartup.log (start-up and shut-down, database links), svrrunnig.log (the cores)"
+    fi
+  done
+)
+STATUS=${PIPESTATUS[0]}
+set -e
+if [ "$STATUS" -ne 0 ]; then
+  echo "run: zorsvr ended with status $STATUS; see $RUN/svrstartup.log and $RUN/svrrunnig.log" >&2
+fi
+exit "$STATUS"

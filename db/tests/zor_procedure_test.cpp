@@ -237,6 +237,19 @@ TEST_F(ProcedureTest, ChannelRequestsAreCheckedAndLimited) {
         service->GetCnnError(error);
         EXPECT_EQ(proc != nullptr, c.opens) << c.size << " " << c.count;
         EXPECT_EQ(error, c.error) << c.size << " " << c.count;
+        // A refusal says which channel and server, and the client's words; never the password.
+        char text[512];
+        service->GetCnnErrorText(text, sizeof text);
+        if (c.opens) {
+            EXPECT_STREQ(text, "");
+        } else if (c.error != 0) {
+            std::string said = text;
+            EXPECT_NE(said.find(m_db + "@localhost:0: Access denied"), std::string::npos) << said;
+            EXPECT_NE(said.find("(1045)"), std::string::npos) << said;
+            EXPECT_EQ(said.find("wrong"), std::string::npos) << said;
+        } else {
+            EXPECT_NE(std::string(text).find("refused"), std::string::npos) << text;
+        }
     }
     // Six slots are taken; refused requests take the rest and then change nothing.
     for (int i = 0; i < 900; ++i) open(nullptr, 1024, 4);

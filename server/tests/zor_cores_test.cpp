@@ -51,9 +51,11 @@ TEST(CoresTest, TwoWorldsStartOpenTheGateAndStopInOrder) {
     Lines log;
     std::vector<std::string> events;
     std::string out;
+    std::string listening;
     {
         SStdoutCapture capture(out);
         SServerRig rig(2, 3);
+        listening = "Center Gate listening on 127.0.0.1:" + std::to_string(rig.Port());
         ASSERT_TRUE(rig.Ready());
         ASSERT_TRUE(rig.Start());
         EXPECT_TRUE(rig.WaitGateOpen());
@@ -65,11 +67,12 @@ TEST(CoresTest, TwoWorldsStartOpenTheGateAndStopInOrder) {
     EXPECT_NE(out.find("Server shutdowning ...\n"), std::string::npos) << out;
     EXPECT_LT(out.find("Server Start ready"), out.find("Server shutdowning"));
 
-    EXPECT_EQ(Starting(log, "Center"),
-              (Lines{"Center Loger Init Suc", "Center Compress Init Suc", "Center Communication Init Suc",
-                     "Center Config Init Suc", "Center Module Init Suc", "Center Init Suc",
-                     "Center InitSelf Suc", "Center StartupWorld Suc,WorldNum:2",
-                     "Center StartupWorld Suc,WorldNum:2", "Center OpenGate Suc", "Center Begin shutdown"}));
+    EXPECT_EQ(
+        Starting(log, "Center"),
+        (Lines{"Center Loger Init Suc", "Center Compress Init Suc", "Center Communication Init Suc",
+               "Center Config Init Suc", "Center Module Init Suc", "Center Init Suc", "Center InitSelf Suc",
+               "Center StartupWorld Suc,WorldNum:2", "Center StartupWorld Suc,WorldNum:2",
+               "Center OpenGate Suc", listening, "Center Begin shutdown"}));
     size_t started = IndexOf(log, "Center StartupWorld Suc,WorldNum:2");
     size_t allReady = IndexOf(log, "Center StartupWorld Suc,WorldNum:2", started + 1);
     for (const std::string world : {"World1", "World2"}) {

@@ -219,7 +219,8 @@ TEST(SvrStartupCfgTest, LoadsTheFileAndKeepsSecretsOutOfTheLog) {
     std::vector<std::string> texts;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);) texts.push_back(line.substr(line.find(" -> ") + 4));
-    EXPECT_EQ(texts, (std::vector<std::string>{"Svr Startup cfg failed.", "Pakage manager init failed."}))
+    EXPECT_EQ(texts, (std::vector<std::string>{"Svr Startup cfg failed.: ./svrstartup.ini cannot be read",
+                                               "Pakage manager init failed.: ./paklist.txt cannot be read"}))
         << log;
     for (const char* secret : {"dbsecret", "paysecret", "joinsecret", "logsecret", "nodesecret"}) {
         EXPECT_EQ(log.find(secret), std::string::npos) << secret;

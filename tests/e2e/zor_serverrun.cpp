@@ -97,16 +97,17 @@ void SServerRun::WriteIni() const {
 bool SServerRun::Start(const char* arg, bool withInput) {
     int pipeIn[2] = {-1, -1};
     if (withInput && pipe(pipeIn) != 0) return false;
-    std::string out = Path("stdout.txt");
+    std::string out = Path("stdout.txt"), err = Path("stderr.txt");
     m_Pid = fork();
     if (m_Pid < 0) return false;
     if (m_Pid == 0) {
         if (chdir(m_Dir.Path().c_str()) != 0) _exit(127);
         int in = withInput ? pipeIn[0] : open("/dev/null", O_RDONLY);
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(in, 0);
         dup2(o, 1);
-        dup2(o, 2);
+        dup2(e, 2);
         for (int fd = 3; fd < 64; ++fd) close(fd);
         if (*arg != '\0') {
             execl(ZOR_SERVER_BIN, "zorsvr", arg, static_cast<char*>(nullptr));

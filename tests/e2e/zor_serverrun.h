@@ -1,6 +1,7 @@
 // Test fixture of the end-to-end tests: a private copy of the sample server directory with a
 // start-up file that points at the private database and a free port, and the real server
-// started in it as a child process (console or daemon), with its output in "stdout.txt".
+// started in it as a child process (console or daemon), with its output in "stdout.txt" and
+// "stderr.txt".
 // Every wait is bounded; a server still running at the end is killed.
 #pragma once
 
