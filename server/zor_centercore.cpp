@@ -73,8 +73,7 @@ bool SCenterCore::Init() {
     m_EfStat.Init();
     m_ScriptEnv = SCreateScriptEnv("Center", 1);
     if (m_ScriptEnv == nullptr) return Log("Center ScriptEnv init failed");
-    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 ||
-        !SRegGlobalServiceScript(m_ScriptEnv->GetState()) || !m_ScriptEnv->DoFile(kCenterScript))
+    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 || !m_ScriptEnv->DoFile(kCenterScript))
         return Log("Center Script ExportLib failed");
     m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
     m_Compressor = SCreateMiniLzoCompressor();

@@ -1,0 +1,96 @@
+// The binding conventions of the world and center script packages: how a bound function
+// turns its script arguments into C++ parameters and its C++ result into a script value.
+// The bindings themselves are generated from the API lists (assembly/gen/zor_apigen.py);
+// they check every argument with tolua++ before the call and use these helpers after it.
+// Called on the thread of the core that owns the Lua state.
+#pragma once
+
+#include <tolua++.h>
+
+#include <cmath>
+#include <cstdint>
+#include <lua.hpp>
+#include <string>
+#include <type_traits>
+
+// A script number on its way to an integer parameter: truncated toward zero, then the low
+// bits of the 64-bit integer kept, so -1 reaches an unsigned parameter as 4294967295. Not a
+// number reads as 0 and numbers beyond the 64-bit range as its ends, so no conversion is
+// undefined.
+template <class T>
+T SScriptNumTo(double v) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return v != 0;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        return static_cast<T>(v);
+    } else {
+        static_assert(std::is_integral_v<T>, "a script number reaches arithmetic parameters only");
+        if (std::isnan(v)) return 0;
+        constexpr double kLimit = 9223372036854775808.0;  // 2^63
+        int64_t whole = v >= kLimit ? INT64_MAX : v < -kLimit ? INT64_MIN : static_cast<int64_t>(v);
+        return static_cast<T>(whole);
+    }
+}
+
+// The number at a stack position, converted to whatever arithmetic parameter it is passed to.
+struct SScriptNum {
+    double value;
+    template <class T, class = std::enable_if_t<std::is_arithmetic_v<T>>>
+    operator T() const {
+        return SScriptNumTo<T>(value);
+    }
+};
+
+// Argument i: its number, or def when the call has fewer arguments (an optional argument).
+inline SScriptNum SScriptArgNum(lua_State* L, int i, double def = 0) {
+    return SScriptNum{lua_gettop(L) < i ? def : lua_tonumber(L, i)};
+}
+
+// Argument i as text valid for the call; nil (and an absent optional argument) reads as "".
+inline const char* SScriptArgText(lua_State* L, int i) {
+    const char* text = lua_gettop(L) < i ? nullptr : lua_tostring(L, i);
+    return text != nullptr ? text : "";
+}
+
+// Argument i as an object of type T; nil (and an absent optional argument) reads as null.
+template <class T>
+T* SScriptArgObj(lua_State* L, int i) {
+    return static_cast<T*>(tolua_tousertype(L, i, nullptr));
+}
+
+// Results: integers and truth values as numbers, texts copied (a null text as nil), objects
+// as references of their class (a null object as nil).
+template <class T>
+void SScriptPushNum(lua_State* L, T value) {
+    static_assert(std::is_arithmetic_v<T>, "a number result is arithmetic");
+    lua_pushnumber(L, static_cast<lua_Number>(value));
+}
+
+inline void SScriptPushText(lua_State* L, const char* text) {
+    if (text != nullptr)
+        lua_pushstring(L, text);
+    else
+        lua_pushnil(L);
+}
+
+inline void SScriptPushText(lua_State* L, const std::string& text) {
+    lua_pushlstring(L, text.data(), text.size());
+}
+
+template <class T>
+void SScriptPushObj(lua_State* L, const T* object, const char* type) {
+    tolua_pushusertype(L, const_cast<T*>(object), type);
+}
+
+// The errors of the conventions: a failed argument check ("#ferror in function 'Name'.",
+// completed by tolua++ with the position and the types) and a null self.
+int SScriptArgError(lua_State* L, const char* message, tolua_Error* error);
+int SScriptSelfError(lua_State* L, const char* message);
+
+// Stores object as the global name of L, a reference of its class type (a module publishing
+// itself while it initialises). Nothing for a null state.
+void SScriptSetGlobalObj(lua_State* L, const char* name, void* object, const char* type);
+
+// True for the bound functions that run script text they are given (SSDo and its like): the
+// client's script calls never reach them. Defined by the generated API of the assembly.
+bool SIsScriptTextRunner(lua_CFunction function);
