@@ -94,3 +94,13 @@ void SScriptSetGlobalObj(lua_State* L, const char* name, void* object, const cha
 // True for the bound functions that run script text they are given (SSDo and its like): the
 // client's script calls never reach them. Defined by the generated API of the assembly.
 bool SIsScriptTextRunner(lua_CFunction function);
+
+// One entry of a package's API list as generated: kind "usertype", "root", "class",
+// "function" or "variable"; owner the class of a function or variable, else ""; bound when
+// it is registered.
+struct SScriptApiEntry {
+    const char* kind;
+    const char* owner;
+    const char* name;
+    bool bound;
+};
