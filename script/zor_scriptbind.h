@@ -41,14 +41,43 @@ struct SScriptNum {
     }
 };
 
-// Argument i: its number, or def when the call has fewer arguments (an optional argument).
-inline SScriptNum SScriptArgNum(lua_State* L, int i, double def = 0) {
-    return SScriptNum{lua_gettop(L) < i ? def : lua_tonumber(L, i)};
+// The argument checks and conversions take the stack top once (top). Each check answers as
+// the tolua++ check of the same kind does and fills err the same way on failure, so that
+// tolua_error reports the position and the types.
+
+// Argument i as a number (a number or a string that reads as one) into out; an absent
+// optional argument takes def. Checking and reading are one step: reading a number never
+// changes the stack, so a later overload still sees the arguments as given.
+inline bool SScriptNumArg(lua_State* L, int i, int top, bool optional, double def, double* out,
+                          tolua_Error* err) {
+    if (optional && top < i) {
+        *out = def;
+        return true;
+    }
+    double v = lua_tonumber(L, i);
+    if (v == 0 && lua_isnumber(L, i) == 0) {
+        err->index = i;
+        err->array = 0;
+        err->type = "number";
+        return false;
+    }
+    *out = v;
+    return true;
 }
 
-// Argument i as text valid for the call; nil (and an absent optional argument) reads as "".
-inline const char* SScriptArgText(lua_State* L, int i) {
-    const char* text = lua_gettop(L) < i ? nullptr : lua_tostring(L, i);
+// No value after position last (tolua_isnoobj).
+inline bool SScriptNoMoreArgs(int top, int last, tolua_Error* err) {
+    if (top <= last) return true;
+    err->index = last + 1;
+    err->array = 0;
+    err->type = "[no object]";
+    return false;
+}
+
+// Argument i as text valid for the call, after its check; nil (and an absent optional
+// argument) reads as "".
+inline const char* SScriptArgText(lua_State* L, int i, int top) {
+    const char* text = top < i ? nullptr : lua_tostring(L, i);
     return text != nullptr ? text : "";
 }
 

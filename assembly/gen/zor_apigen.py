@@ -184,38 +184,45 @@ def c_name(pkg, cls, fn, index):
     return "tolua_%s_%s%s%02d" % (pkg.name, middle, fn.name, index)
 
 
-def arg_check(position, kind, optional):
-    opt = 1 if optional else 0
+def arg_check(position, kind, default):
+    opt = 0 if default is None else 1
     if kind == "n":
-        return "tolua_isnumber(L, %d, %d, &err)" % (position, opt)
+        number = "0" if default is None else default
+        return "SScriptNumArg(L, %d, top, %s, %s, &a%d, &err)" % (position, "true" if opt else "false", number, position)
     if kind == "s":
         return "tolua_isstring(L, %d, %d, &err)" % (position, opt)
     return 'tolua_isusertype(L, %d, "%s", %d, &err)' % (position, kind, opt)
 
 
-def arg_value(position, kind, default):
+def arg_value(position, kind):
     if kind == "n":
-        return "SScriptArgNum(L, %d, %s)" % (position, default) if default else "SScriptArgNum(L, %d)" % position
+        return "SScriptNum{a%d}" % position
     if kind == "s":
-        return "SScriptArgText(L, %d)" % position
+        return "SScriptArgText(L, %d, top)" % position
     return "SScriptArgObj<%s>(L, %d)" % (kind, position)
 
 
 def write_form(out, pkg, cls, fn, form, index):
     first = 2 if cls else 1
     checks = ['tolua_isusertype(L, 1, "%s", 0, &err)' % cls.name] if cls else []
+    numbers = []
     for i, (kind, default) in enumerate(form.args):
-        checks.append(arg_check(first + i, kind, default is not None))
-    checks.append("tolua_isnoobj(L, %d, &err)" % (first + len(form.args)))
+        checks.append(arg_check(first + i, kind, default))
+        if kind == "n":
+            numbers.append("a%d" % (first + i))
+    checks.append("SScriptNoMoreArgs(top, %d, &err)" % (first + len(form.args) - 1))
     name = c_name(pkg, cls, fn, index)
     out.append("int %s(lua_State* L) {" % name)
     out.append("    tolua_Error err;")
+    out.append("    const int top = lua_gettop(L);")
+    if numbers:
+        out.append("    double %s;" % ", ".join(numbers))
     out.append("    if (!(%s))" % ("\n          && ".join(checks)))
     if index > 0:
         out.append("        return %s(L);" % c_name(pkg, cls, fn, index - 1))
     else:
         out.append("        return SScriptArgError(L, \"#ferror in function '%s'.\", &err);" % fn.name)
-    values = ", ".join(arg_value(first + i, k, d) for i, (k, d) in enumerate(form.args))
+    values = ", ".join(arg_value(first + i, k) for i, (k, _) in enumerate(form.args))
     if cls:
         out.append("    auto* self = SScriptArgObj<%s>(L, 1);" % cls.name)
         out.append("    if (self == nullptr) return SScriptSelfError(L, \"invalid 'self' in function '%s'\");" % fn.name)
