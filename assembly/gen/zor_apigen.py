@@ -19,7 +19,9 @@ package. What is marked bound is registered; the rest stays listed so the gap is
   fn NAME(ARGS) [-> R] [or (ARGS) [-> R]]...    a listed function of the class above
   bind NAME(ARGS) [-> R] [or ...] [=cxx] [runs-text]
                                                 a bound function: calls the C++ member NAME
-  var NAME KIND ro|rw                           a variable of the class above (KIND n, u or s)
+  var NAME KIND ro|rw [=member]                 a variable of the class above: KIND n (signed),
+                                                u (unsigned) or s (text, read only); bound
+                                                with its class, the C++ member NAME or member
 
 ARGS are n (number), s (text) or a class name, each optionally with a default (n=0,
 s=empty, SNpc=nil). Forms joined by "or" are tried in the order written. runs-text marks
@@ -147,11 +149,14 @@ def read_package(path):
                 owner.functions.append(Function(name, forms, word == "bind", cxx, runs_text))
             elif word == "var":
                 words = rest.split()
+                member = words.pop()[1:] if len(words) == 4 and words[3].startswith("=") else None
                 if len(words) != 3 or words[1] not in ("n", "u", "s") or words[2] not in ("ro", "rw"):
-                    fail(where, "expected: var NAME n|u|s ro|rw")
+                    fail(where, "expected: var NAME n|u|s ro|rw [=member]")
+                if words[1] == "s" and words[2] == "rw":
+                    fail(where, "a text variable is read only")
                 if not pkg.classes:
                     fail(where, "a variable before the first class")
-                pkg.classes[-1].variables.append(tuple(words))
+                pkg.classes[-1].variables.append((words[0], words[1], words[2], member or words[0]))
             else:
                 fail(where, "unknown line %s" % word)
     if pkg.name is None:
@@ -256,6 +261,38 @@ def write_function(out, pkg, cls, fn, runners):
     return name
 
 
+def write_variable(out, cls, variable):
+    """The getter and, for a writable variable, the setter; returns their names."""
+    name, kind, access, member = variable
+    suffix = "%s_%s%s" % (cls.name, "unsigned_" if kind == "u" else "", name)
+    self_check = [
+        "    auto* self = SScriptArgObj<%s>(L, 1);" % cls.name,
+        "    if (self == nullptr) return SScriptSelfError(L, \"invalid 'self' in accessing variable '%s'\");" % name,
+    ]
+    getter = "tolua_get_%s" % suffix
+    out.append("int %s(lua_State* L) {" % getter)
+    out.extend(self_check)
+    push = "SScriptPushText" if kind == "s" else "SScriptPushNum"
+    out.append("    %s(L, self->%s);" % (push, member))
+    out.append("    return 1;")
+    out.append("}")
+    out.append("")
+    if access == "ro":
+        return getter, "nullptr"
+    setter = "tolua_set_%s" % suffix
+    out.append("int %s(lua_State* L) {" % setter)
+    out.extend(self_check)
+    out.append("    tolua_Error err;")
+    out.append("    double value;")
+    out.append("    if (!SScriptNumArg(L, 2, lua_gettop(L), false, 0, &value, &err))")
+    out.append("        return SScriptArgError(L, \"#vinvalid type in variable assignment.\", &err);")
+    out.append("    self->%s = SScriptNum{value};" % member)
+    out.append("    return 0;")
+    out.append("}")
+    out.append("")
+    return getter, setter
+
+
 def package_code(pkg, out, runners):
     regs = []  # lines of the registration function
     bound_types = [u for u, h in pkg.usertypes if h] + [c.name for c in pkg.classes if c.header]
@@ -271,6 +308,8 @@ def package_code(pkg, out, runners):
         for fn in c.functions:
             if fn.bound:
                 regs.append('    tolua_function(L, "%s", %s);' % (fn.name, write_function(out, pkg, c, fn, runners)))
+        for v in c.variables:
+            regs.append('    tolua_variable(L, "%s", %s, %s);' % ((v[0],) + write_variable(out, c, v)))
         regs.append("    tolua_endmodule(L);")
     for fn in pkg.roots:
         if fn.bound:
@@ -290,7 +329,7 @@ def entries(pkg):
         for fn in c.functions:
             rows.append(("function", c.name, fn.name, fn.bound))
         for v in c.variables:
-            rows.append(("variable", c.name, v[0], False))
+            rows.append(("variable", c.name, v[0], c.header is not None))
     return rows
 
 

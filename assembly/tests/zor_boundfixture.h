@@ -30,6 +30,10 @@ public:
 
     int32_t m_Id = 7;
     int32_t m_Stored = 0;
+    // Variables of the script class: Name read only, Lv and SvrId read and written.
+    std::string m_Name = "Bound";
+    int32_t m_Lv = 1;
+    uint32_t m_SvrId = 2;
 
 private:
     std::string m_Text;

@@ -112,6 +112,10 @@ TEST_F(ScriptApiTest, BindingConventions) {
          "!error in function 'Num'.\n     argument #2 is 'string'; " + std::string(kNumExpected)},
         // Only bound entries exist: a listed function, class or root function is nil.
         {"return T.Missing, SNotYet, SNotThere, SNotBound, STestRootSum(2, 3)", "=nil,nil,nil,nil,5"},
+        // Variables: read and assigned as fields; numbers truncated, unsigned through 64 bits.
+        {"T.Lv = 9.7 T.SvrId = -1 return T.Lv, T.SvrId, T.Name", "=9,4294967295,Bound"},
+        {"T.Lv = 'x'", "!invalid type in variable assignment.\n     value is 'string'; 'number' expected."},
+        {"return STestBound.Lv", "!invalid 'self' in accessing variable 'Lv'"},  // no object behind it
         // Root functions of the world package follow the same rules.
         {"return SGetValBit(5, 2) ~= 0, SGetValBit(5, 1), SGetValBit(5, 32)", "=true,0,0"},
         {"return SGetChgedValBit(7.9, 0, 0), SGetChgedValBit(-7.9, 0, 1), SGetChgedValBit(6, 33, 1)",
@@ -137,6 +141,9 @@ TEST_F(ScriptApiTest, BindingConventions) {
     }
     EXPECT_EQ(Eval(L, "T:Store(9.5) return 1"), "=1");
     EXPECT_EQ(bound_.m_Stored, 9);
+    EXPECT_EQ(bound_.m_Lv, 9);
+    Eval(L, "T.Name = 5");
+    EXPECT_EQ(bound_.m_Name, "Bound");  // a read-only variable keeps its value
 }
 
 TEST_F(ScriptApiTest, SharedSlotsOutsideTheBlockAreNeitherReadNorWritten) {
