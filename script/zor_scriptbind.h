@@ -47,7 +47,7 @@ struct SScriptNum {
 
 // Argument i as a number (a number or a string that reads as one) into out; an absent
 // optional argument takes def. Checking and reading are one step: reading a number never
-// changes the stack, so a later overload still sees the arguments as given.
+// changes the stack, so a later overload still sees the arguments unchanged.
 inline bool SScriptNumArg(lua_State* L, int i, int top, bool optional, double def, double* out,
                           tolua_Error* err) {
     if (optional && top < i) {
