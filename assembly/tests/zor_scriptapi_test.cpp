@@ -9,10 +9,14 @@
 #include "assembly/tests/zor_boundfixture.h"
 #include "assembly/zor_scriptapigen.h"
 #include "assembly/zor_testapigen.h"
+#include "center/zor_centergmcmd.h"
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptconsts.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_runnerloger.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
 
 int32_t STestRootSum(int32_t a, int32_t b) {
     return a + b;
@@ -169,6 +173,27 @@ TEST_F(ScriptApiTest, TextRunnersAreKnownByTheirFunctions) {
     lua_getglobal(L, "SGetValBit");
     EXPECT_FALSE(SIsScriptTextRunner(lua_tocfunction(L, -1)));
     lua_pop(L, 1);
+}
+
+// The center's GM module publishes itself while it initialises; the worlds' "GM:SendLog" calls
+// reach it as a method of that object and land in the center's log.
+TEST(ScriptApiCenter, GMIsTheModuleObjectAndLogsWhatScriptsSend) {
+    STempDir dir(STempDir::kEnter);
+    STestRunnerMgr mgr;
+    STestCenterCore center(1);
+    ASSERT_TRUE(center.UseCompressorAndScript("Center"));
+    lua_State* L = center.GetScriptEnv()->GetState();
+    ASSERT_EQ(tolua_zor_center_all_open(L), 1);
+    SOnCore on(&center, &mgr);
+    ASSERT_EQ(center.GetLoger().Init(), 1);
+    SCenterGMCmd gm;
+    ASSERT_TRUE(gm.Init());
+    EXPECT_EQ(Eval(L, "GM:SendLog(5, 'sent by a script', 2) return type(GM)"), "=userdata");
+    EXPECT_EQ(Eval(L, "GM.SendLog(5, 'not sent', 2)"),
+              "!error in function 'SendLog'.\n     argument #1 is 'number'; 'SCenterGMCmd' expected.");
+    std::string log = ReadFile(kRunningLogPath);
+    EXPECT_NE(log.find("sent by a script"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not sent"), std::string::npos) << log;
 }
 
 // Every constant of a module table as name -> value.
