@@ -9,13 +9,15 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <lua.hpp>
 #include <string>
 #include <type_traits>
 
-// A script number on its way to an integer parameter: truncated toward zero, then the low
-// bits of the 64-bit integer kept, so -1 reaches an unsigned parameter as 4294967295. Not a
-// number reads as 0 and numbers beyond the 64-bit range as its ends, so no conversion is
+// A script number on its way to an integer parameter: truncated toward zero. A signed
+// parameter takes it within its own range (a number beyond it arrives as the nearest end, so
+// a huge index never wraps into a valid one); an unsigned parameter takes the low bits of the
+// 64-bit integer, so -1 arrives as 4294967295. Not a number reads as 0; no conversion is
 // undefined.
 template <class T>
 T SScriptNumTo(double v) {
@@ -28,6 +30,10 @@ T SScriptNumTo(double v) {
         if (std::isnan(v)) return 0;
         constexpr double kLimit = 9223372036854775808.0;  // 2^63
         int64_t whole = v >= kLimit ? INT64_MAX : v < -kLimit ? INT64_MIN : static_cast<int64_t>(v);
+        if constexpr (std::is_signed_v<T> && sizeof(T) < sizeof(int64_t)) {
+            constexpr int64_t kMin = std::numeric_limits<T>::min(), kMax = std::numeric_limits<T>::max();
+            return static_cast<T>(whole < kMin ? kMin : whole > kMax ? kMax : whole);
+        }
         return static_cast<T>(whole);
     }
 }

@@ -84,7 +84,8 @@ TEST_F(ScriptApiTest, BindingConventions) {
         // Numbers into integer parameters: truncated toward zero, unsigned through 64 bits.
         {"return T:Num(7.9), T:Num(-7.9)", "=7,-7"},
         {"return T:UNum(-1), T:UNum(4294967296 + 5)", "=4294967295,5"},
-        {"return T:Num(2^31), T:Num(0/0), T:Num(1e300)", "=-2147483648,0,-1"},
+        {"return T:Num(2^31), T:Num(-2^40), T:Num(0/0), T:Num(1e300)",
+         "=2147483647,-2147483648,0,2147483647"},
         {"return T:Wide(2^40)", "=1099511627776"},
         {"return T:Num('12')", "=12"},               // a string that reads as a number passes
         {"return T:Truth(3), T:Truth(-3)", "=1,0"},  // truth values are numbers
@@ -152,13 +153,15 @@ TEST_F(ScriptApiTest, BindingConventions) {
 
 TEST_F(ScriptApiTest, SharedSlotsOutsideTheBlockAreNeitherReadNorWritten) {
     const int32_t last = static_cast<int32_t>(kCShrDataSlots) - 1;
-    const int32_t first = SGetCenterComShrData(0), lastValue = SGetCenterComShrData(last);
+    const int32_t first = SGetCenterComShrData(0), fifth = SGetCenterComShrData(5);
+    const int32_t lastValue = SGetCenterComShrData(last);
     EXPECT_EQ(
         Eval(L,
-             "SChgCenterComShrData(-1, 77) SChgCenterComShrData(6764, 77) SChgCenterComShrData(1e12, 77)"
+             "SChgCenterComShrData(-1, 77) SChgCenterComShrData(6764, 77) SChgCenterComShrData(2^32 + 5, 77)"
              "return SGetCenterComShrData(-1), SGetCenterComShrData(6764)"),
         "=0,0");
     EXPECT_EQ(SGetCenterComShrData(0), first);
+    EXPECT_EQ(SGetCenterComShrData(5), fifth);  // a slot beyond 32 bits does not wrap into the block
     EXPECT_EQ(SGetCenterComShrData(last), lastValue);
     EXPECT_EQ(Eval(L, "SChgCenterComShrData(6763, 77) return SGetCenterComShrData(6763)"), "=77");
     SChgCenterComShrData(last, lastValue);
