@@ -15,6 +15,7 @@
 #include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
+#include "task/zor_worldglobaltaskagentmgr.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 
@@ -165,6 +166,18 @@ TEST_F(ScriptApiTest, SharedSlotsOutsideTheBlockAreNeitherReadNorWritten) {
     EXPECT_EQ(SGetCenterComShrData(last), lastValue);
     EXPECT_EQ(Eval(L, "SChgCenterComShrData(6763, 77) return SGetCenterComShrData(6763)"), "=77");
     SChgCenterComShrData(last, lastValue);
+}
+
+TEST_F(ScriptApiTest, GlobalTaskValuesThroughTheModuleGlobal) {
+    const int32_t saved = SGetGlobalTaskShrData(3);
+    SWorldGlobalTaskAgentMgr gtask;
+    ASSERT_TRUE(gtask.Init());
+    EXPECT_EQ(Eval(L,
+                   "GTask:ChgTaskUVal(3, -1) GTask:ChgTaskVal(501, 9)"
+                   "return GTask:GetTaskVal(3), GTask:GetTaskUVal(3), GTask:GetTaskVal(501)"),
+              "=-1,4294967295,0");
+    EXPECT_EQ(SGetGlobalTaskShrData(3), -1);
+    SChgGlobalTaskShrData(3, saved);
 }
 
 TEST_F(ScriptApiTest, TextRunnersAreKnownByTheirFunctions) {
