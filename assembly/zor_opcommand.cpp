@@ -25,11 +25,6 @@ void Say(const char* line) {
     std::fflush(stdout);
 }
 
-int SLAPIRemoteStopServer(lua_State*) {
-    SRemoteStopServer();
-    return 0;
-}
-
 #ifndef NDEBUG
 int SLAPICommonCenterTestProc(lua_State*) {
     if (IPayment* payment = SGetCenterPayment())
@@ -37,11 +32,6 @@ int SLAPICommonCenterTestProc(lua_State*) {
     return 0;
 }
 #endif
-
-int SLAPIPrintWorldStatus(lua_State*) {
-    SPrintWorldStatus();
-    return 0;
-}
 
 int SLAPICommonWorldTestProc(lua_State* L) {
     // The call's own frame holds its arguments: empty when it was called with none.
@@ -68,19 +58,17 @@ void Reg(lua_State* L, const luaL_Reg* functions) {
 }  // namespace
 
 void SRegCenterOpCommands(lua_State* L) {
-    static const luaL_Reg kFunctions[] = {{"SRemoteStopServer", &SLAPIRemoteStopServer},
+    static const luaL_Reg kFunctions[] = {
 #ifndef NDEBUG
-                                          {"SCommonCenterTestProc", &SLAPICommonCenterTestProc},
+        {"SCommonCenterTestProc", &SLAPICommonCenterTestProc},
 #endif
-                                          {nullptr, nullptr}};
+        {nullptr, nullptr}};
     Reg(L, kFunctions);
 }
 
 void SRegWorldOpCommands(lua_State* L) {
-    static const luaL_Reg kFunctions[] = {{"SPrintWorldStatus", &SLAPIPrintWorldStatus},
-                                          {"SCommonWorldTestProc", &SLAPICommonWorldTestProc},
-                                          {"SItemAdd", &SLAPIItemAdd},
-                                          {nullptr, nullptr}};
+    static const luaL_Reg kFunctions[] = {
+        {"SCommonWorldTestProc", &SLAPICommonWorldTestProc}, {"SItemAdd", &SLAPIItemAdd}, {nullptr, nullptr}};
     Reg(L, kFunctions);
 }
 

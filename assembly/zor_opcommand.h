@@ -1,13 +1,12 @@
-// Operator and developer commands, root functions of the center's and the worlds' script
-// APIs: stop the server, print a world's state, and a few self-checks (the live update's
-// SUpdate is registered by the center's update manager).
-// The request to the payment platform with test values exists in debug builds only. Each
-// runs on the thread of the core whose script calls it.
+// Operator and developer commands of the center's and the worlds' scripts: stop the server
+// and print a world's state (root functions of the packages, bound from the API lists), and
+// a few self-checks registered here. The request to the payment platform with test values
+// exists in debug builds only. Each runs on the thread of the core whose script calls it.
 #pragma once
 
 struct lua_State;
 
-// The command names of each API, raw-set into the globals of L.
+// The self-check commands of each API, raw-set into the globals of L.
 void SRegCenterOpCommands(lua_State* L);
 void SRegWorldOpCommands(lua_State* L);
 

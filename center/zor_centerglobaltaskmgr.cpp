@@ -1,4 +1,13 @@
 #include "center/zor_centerglobaltaskmgr.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
+#include "script/zor_scriptbind.h"
+#include "script/zor_scriptenv.h"
+#include "server/zor_servercore.h"
+
 SCenterGlobalTaskMgr::~SCenterGlobalTaskMgr() = default;
+
+bool SCenterGlobalTaskMgr::Init() {
+    if (IScriptEnv* env = SGetScriptEnv())
+        SScriptSetGlobalObj(env->GetState(), "CGTask", this, "SCenterGlobalTaskMgr");
+    return true;
+}

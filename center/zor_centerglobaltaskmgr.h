@@ -1,12 +1,17 @@
-// SCenterGlobalTaskMgr: the center's global tasks (database id 8). It keeps every default of its interface:
-// ready at once, nothing handled. Center core thread only.
+// SCenterGlobalTaskMgr: the center's global tasks (database id 8). It publishes itself to the
+// center's scripts as the global "CGTask", through which they read and change the global task
+// values of the shared block; it otherwise keeps every default of its interface: ready at
+// once, nothing handled. Center core thread only.
 #pragma once
 
+#include "server/zor_centershrdata.h"
 #include "server/zor_logicmodule.h"
 
-class SCenterGlobalTaskMgr : public ICenterLogicModule {
+class SCenterGlobalTaskMgr : public ICenterLogicModule, public SGlobalTaskValues {
 public:
     ~SCenterGlobalTaskMgr() override;
+
+    bool Init() override;
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include "player/zor_player.h"
+#include "script/zor_scriptbind.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_scriptrpc.h"
@@ -53,14 +54,15 @@ bool SWorldCommunication::ProcessClientRPC(int32_t playerIndex, const uint8_t* d
     std::memcpy(name, data + 1, kC2SScriptNameField - 1);
     name[kC2SScriptNameField - 1] = '\0';
     int top = lua_gettop(L);
-    // Only a function stored in the gate table itself: raw reads, no metatable, no path.
+    // Only a function stored in the gate table itself: raw reads, no metatable, no path; and
+    // never one of the server's functions that run the script text they are given.
     lua_pushstring(L, kC2SGateTable);
     lua_rawget(L, LUA_GLOBALSINDEX);
     bool found = false;
     if (lua_istable(L, -1)) {
         lua_pushstring(L, name);
         lua_rawget(L, -2);
-        found = lua_isfunction(L, -1);
+        found = lua_isfunction(L, -1) && !SIsScriptTextRunner(lua_tocfunction(L, -1));
     }
     bool called = false;
     if (found) {

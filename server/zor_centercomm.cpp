@@ -135,13 +135,8 @@ int SCenterCommunication::SLAPICallWorldScript(lua_State* L) {
     return 1;
 }
 
-int SCenterCommunication::SLAPINotiWorldState(lua_State* L) {
-    SCenterCommunication* comm = SGetCenterCommunication();
-    if (comm != nullptr && lua_isnumber(L, 1) && lua_isnumber(L, 2)) {
-        comm->NotifyWorldState(static_cast<uint32_t>(lua_tointeger(L, 1)),
-                               static_cast<uint32_t>(lua_tointeger(L, 2)));
-    }
-    return 0;
+void SNotiWorldState(uint32_t worldId, uint32_t state) {
+    if (SCenterCommunication* comm = SGetCenterCommunication()) comm->NotifyWorldState(worldId, state);
 }
 
 SCenterCommunication* SGetCenterCommunication() {

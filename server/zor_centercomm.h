@@ -53,8 +53,6 @@ public:
     const SC2WMessager* GetMessager(uint32_t worldId) const;
 
     static int SLAPICallWorldScript(lua_State* L);
-    // "SNotiWorldState"(world id, state) in the center's scripts.
-    static int SLAPINotiWorldState(lua_State* L);
 
 private:
     bool AllInState(enW2CFrameStateCode state) const;
@@ -64,6 +62,8 @@ private:
 };
 
 SCenterCommunication* SGetCenterCommunication();
+// The center script's SNotiWorldState(world id, state): NotifyWorldState of the center core.
+void SNotiWorldState(uint32_t worldId, uint32_t state);
 bool SSendMsgToWorld(uint32_t target, const void* msg, uint32_t len);
 
 // This server's type (0 game server, 1 war server), id and name from the start-up

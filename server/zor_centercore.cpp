@@ -106,9 +106,7 @@ bool SCenterCore::Init() {
     if (m_ScriptEnv == nullptr) return Fail("Center ScriptEnv init failed");
     m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
     std::string cause;
-    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0 ||
-        !SRegGlobalServiceScript(m_ScriptEnv->GetState()))
-        return Fail("Center Script ExportLib failed");
+    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0) return Fail("Center Script ExportLib failed");
     if (!SDoScriptFile(m_ScriptEnv, kCenterScript, cause))
         return Fail("Center Script ExportLib failed", 0, cause.c_str());
     if (g_ScriptDbgSvr != nullptr && g_ScriptDbgSvr->IsStarted()) m_ScriptEnv->EnableDebug(g_ScriptDbgSvr);

@@ -54,6 +54,16 @@ int32_t SGetGlobalTaskShrData(uint32_t id);
 void SChgGlobalTaskShrData(uint32_t id, int32_t value);
 void SChgGlobalTaskUShrData(uint32_t id, uint32_t value);
 void SModGlobalTaskShrData(uint32_t id, int32_t delta);
+// The global task values as the world's and the center's global task modules give them to
+// scripts (GTask:GetTaskVal, CGTask:ChgTaskUVal, ...): ids 1..500, others read 0 and are
+// never written.
+class SGlobalTaskValues {
+public:
+    int32_t GetTaskVal(uint32_t id) const { return SGetGlobalTaskShrData(id); }
+    uint32_t GetTaskUVal(uint32_t id) const { return static_cast<uint32_t>(SGetGlobalTaskShrData(id)); }
+    void ChgTaskVal(uint32_t id, int32_t value) { SChgGlobalTaskShrData(id, value); }
+    void ChgTaskUVal(uint32_t id, uint32_t value) { SChgGlobalTaskUShrData(id, value); }
+};
 // The five extra global task values 0..4 (global task values 116..120).
 int32_t SGetExteraGlobalTaskShrData(int32_t i);
 void SModExteraGlobalTaskShrData(int32_t i, int32_t delta);

@@ -1,7 +1,6 @@
 #include "server/zor_centerupdatemgr.h"
 
 #include <cstdio>
-#include <lua.hpp>
 #include <string>
 
 #include "runtime/zor_stream.h"
@@ -20,63 +19,6 @@ namespace {
 constexpr uint32_t kUpdateLevel = 8;  // once a second
 constexpr int32_t kToWorldBuffer = 8192;
 
-const char* Text(lua_State* L, int idx) {
-    return lua_isstring(L, idx) ? lua_tostring(L, idx) : nullptr;
-}
-
-int LuaUpdateCfg(lua_State* L) {
-    const char* name = Text(L, 1);
-    SCenterUpdateMgr* mgr = SGetCenterUpdateMgr();
-    int32_t queued = 0;
-    if (mgr != nullptr && name != nullptr && *name != '\0') queued = mgr->QueueUpdateTask({name}, "", "");
-    lua_pushinteger(L, queued);
-    return 1;
-}
-
-int LuaUpdateWorldScript(lua_State* L) {
-    const char* command = Text(L, 1);
-    SCenterUpdateMgr* mgr = SGetCenterUpdateMgr();
-    int32_t queued = 0;
-    if (mgr != nullptr && command != nullptr && *command != '\0')
-        queued = mgr->QueueUpdateTask({}, "", command);
-    lua_pushinteger(L, queued);
-    return 1;
-}
-
-int LuaCancelUpdateCfg(lua_State* L) {
-    if (SCenterUpdateMgr* mgr = SGetCenterUpdateMgr()) mgr->Cancel();
-    lua_pushinteger(L, 1);
-    return 1;
-}
-
-int LuaNotiWorldUpDone(lua_State* L) {
-    uint32_t world =
-        lua_isnumber(L, 1) ? static_cast<uint32_t>(static_cast<long long>(lua_tonumber(L, 1))) : 0;
-    if (SCenterUpdateMgr* mgr = SGetCenterUpdateMgr()) mgr->NotiWorldUpDone(world);
-    return 0;
-}
-
-// The operator command: up to three table names and the two commands; missing ones are empty.
-int LuaUpdate(lua_State* L) {
-    printf("Update Cmd Begin\n");
-    std::list<std::string> names;
-    for (int i = 1; i <= 3; ++i) names.push_back(Text(L, i) != nullptr ? Text(L, i) : "");
-    SCenterUpdateMgr* mgr = SGetCenterUpdateMgr();
-    bool queued = mgr != nullptr && mgr->QueueUpdateTask(names, Text(L, 4), Text(L, 5)) != 0;
-    printf(queued ? "Update Processing\n" : "Update Failed\n");
-    fflush(stdout);
-    return 0;
-}
-
-const luaL_Reg kCenterFunctions[] = {
-    {"SUpdateCfg", LuaUpdateCfg},
-    {"SUpdateWorldScript", LuaUpdateWorldScript},
-    {"SCancelUpdateCfg", LuaCancelUpdateCfg},
-    {"SNotiWorldUpDone", LuaNotiWorldUpDone},
-    {"SUpdate", LuaUpdate},
-    {nullptr, nullptr},
-};
-
 void Routine(void* mgr) {
     static_cast<SCenterUpdateMgr*>(mgr)->UpdateRoutine();
 }
@@ -92,7 +34,6 @@ bool SCenterUpdateMgr::Init() {
     m_WorldNum = SGetWorldNum();
     m_WorldStates.assign(static_cast<size_t>(m_WorldNum > 0 ? m_WorldNum : 0), kWorldNone);
     Clear();
-    if (IScriptEnv* env = SGetScriptEnv()) env->Register(nullptr, kCenterFunctions);
     SRegTimeTask(kUpdateLevel, Routine, this);
     return true;
 }
@@ -226,4 +167,36 @@ bool SCenterUpdateMgr::ShutdownLoop() {
             break;
     }
     return false;
+}
+
+int32_t SUpdateCfg(const char* name) {
+    SCenterUpdateMgr* mgr = SGetCenterUpdateMgr();
+    if (mgr == nullptr || name == nullptr || *name == '\0') return 0;
+    return mgr->QueueUpdateTask({name}, "", "");
+}
+
+int32_t SUpdateWorldScript(const char* command) {
+    SCenterUpdateMgr* mgr = SGetCenterUpdateMgr();
+    if (mgr == nullptr || command == nullptr || *command == '\0') return 0;
+    return mgr->QueueUpdateTask({}, "", command);
+}
+
+int32_t SCancelUpdateCfg() {
+    if (SCenterUpdateMgr* mgr = SGetCenterUpdateMgr()) mgr->Cancel();
+    return 1;
+}
+
+void SNotiWorldUpDone(uint32_t worldId) {
+    if (SCenterUpdateMgr* mgr = SGetCenterUpdateMgr()) mgr->NotiWorldUpDone(worldId);
+}
+
+void SUpdate(const char* name1, const char* name2, const char* name3, const char* centerCmd,
+             const char* worldCmd) {
+    printf("Update Cmd Begin\n");
+    std::list<std::string> names;
+    for (const char* name : {name1, name2, name3}) names.push_back(name != nullptr ? name : "");
+    SCenterUpdateMgr* mgr = SGetCenterUpdateMgr();
+    bool queued = mgr != nullptr && mgr->QueueUpdateTask(names, centerCmd, worldCmd) != 0;
+    printf(queued ? "Update Processing\n" : "Update Failed\n");
+    fflush(stdout);
 }

@@ -1,9 +1,9 @@
 // SCenterUpdateMgr: the center's half of the live update of tables and scripts. One update
 // at a time: the reload updater builds the named tables on its own thread, then the center
 // takes them and runs its script command, every world is told ("SWorldDoUpdate") and
-// answers ("SNotiWorldUpDone"), and the result is logged. It also registers the center's
-// script functions of the update (SUpdateCfg, SUpdateWorldScript, SCancelUpdateCfg,
-// SNotiWorldUpDone, SUpdate). Center core thread only.
+// answers ("SNotiWorldUpDone"), and the result is logged. The center script's root functions
+// of the update (SUpdateCfg, SUpdateWorldScript, SCancelUpdateCfg, SNotiWorldUpDone, SUpdate)
+// are the free functions below. Center core thread only.
 #pragma once
 
 #include <cstdint>
@@ -53,3 +53,15 @@ private:
 
 // The center core's module; null without a center core. Center thread.
 SCenterUpdateMgr* SGetCenterUpdateMgr();
+
+// The center script's update functions. Queue a reload of one table (0 for an empty name),
+// a script text for every world (0 for an empty text), cancel the pending update (1).
+int32_t SUpdateCfg(const char* name);
+int32_t SUpdateWorldScript(const char* command);
+int32_t SCancelUpdateCfg();
+// World worldId reports its live update done.
+void SNotiWorldUpDone(uint32_t worldId);
+// The operator's update: up to three table names and the center's and the worlds' texts,
+// between "Update Cmd Begin" and "Update Processing" or "Update Failed".
+void SUpdate(const char* name1, const char* name2, const char* name3, const char* centerCmd,
+             const char* worldCmd);

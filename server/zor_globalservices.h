@@ -17,7 +17,6 @@
 #include "script/zor_scriptremotedbg.h"
 #include "server/zor_svrmsgserializer.h"
 
-struct lua_State;
 class SGCrossSvr;
 
 // Bridge packets.
@@ -129,6 +128,3 @@ private:
 };
 
 SGlobalServices* SGetGlobalService();
-
-// Registers "SGetGlobalService" and the class "SGlobalServices" in a center Lua state.
-bool SRegGlobalServiceScript(lua_State* state);

@@ -182,13 +182,3 @@ bool SSendMsgToPlayer(int32_t playerIndex, const void* data, uint32_t length, ui
     SWorldCommunication* comm = SGetWorldCommunication();
     return comm != nullptr && comm->SendMsgToPlayer(playerIndex, data, length, flags);
 }
-
-int SLAPIGetCurWorldId(lua_State* L) {
-    lua_pushnumber(L, SGetCurWorldId());
-    return 1;
-}
-
-int SLAPIWorldPrepareShutdown(lua_State*) {
-    SWorldPrepareShutdown();
-    return 0;
-}

@@ -14,8 +14,6 @@
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldmodulemgr.h"
 
-struct lua_State;
-
 constexpr const char* kWorldScript = "./scripts/utility/world.lua";
 
 // States a world reports to the center with the script call "SNotiWorldState".
@@ -78,7 +76,3 @@ bool IsWorldShutdownPreparing();
 bool SProcessPlayerMsg(int32_t playerIndex, const uint8_t* data, int32_t length);
 // A packet to a player of the calling world; false when it cannot be queued.
 bool SSendMsgToPlayer(int32_t playerIndex, const void* data, uint32_t length, uint32_t flags);
-
-// Script functions of the world API.
-int SLAPIGetCurWorldId(lua_State* L);
-int SLAPIWorldPrepareShutdown(lua_State* L);

@@ -1,7 +1,5 @@
 #include "server/zor_worldupdatemgr.h"
 
-#include <lua.hpp>
-
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_corecfglist.h"
@@ -17,17 +15,6 @@ namespace {
 constexpr uint32_t kUpdateLevel = 8;  // once a second
 constexpr int32_t kToCenterBuffer = 10240;
 
-int LuaWorldDoUpdate(lua_State* L) {
-    if (SWorldUpdateMgr* mgr = SGetWorldUpdateMgr())
-        mgr->DoUpdate(lua_isstring(L, 1) ? lua_tostring(L, 1) : nullptr);
-    return 0;
-}
-
-const luaL_Reg kWorldFunctions[] = {
-    {"SWorldDoUpdate", LuaWorldDoUpdate},
-    {nullptr, nullptr},
-};
-
 void Routine(void* mgr) {
     static_cast<SWorldUpdateMgr*>(mgr)->UpdateRoutine();
 }
@@ -37,7 +24,6 @@ void Routine(void* mgr) {
 SWorldUpdateMgr::~SWorldUpdateMgr() = default;
 
 bool SWorldUpdateMgr::Init() {
-    if (IScriptEnv* env = SGetScriptEnv()) env->Register(nullptr, kWorldFunctions);
     SRegTimeTask(kUpdateLevel, Routine, this);
     return true;
 }
@@ -69,4 +55,8 @@ void SWorldUpdateMgr::Notify() {
     SScriptValPacker packer(buffer + header, kToCenterBuffer - header);
     if (!packer.PushVal(static_cast<unsigned int>(SGetCurWorldId()))) return;
     if (SSendMsgToCenter(buffer, static_cast<uint32_t>(header + packer.GetPackedSize()))) m_NotifyPending = 0;
+}
+
+void SWorldDoUpdate(const char* command) {
+    if (SWorldUpdateMgr* mgr = SGetWorldUpdateMgr()) mgr->DoUpdate(command);
 }

@@ -1,7 +1,7 @@
 // SWorldUpdateMgr: the world's half of the live update: on the center's "SWorldDoUpdate"
 // the world takes the reloaded tables, runs the command in its Lua state and answers
-// "SNotiWorldUpDone", retrying once a second until the answer could be sent. It registers
-// the world script function SWorldDoUpdate. World core thread only.
+// "SNotiWorldUpDone", retrying once a second until the answer could be sent. The world
+// script's root function SWorldDoUpdate is SWorldDoUpdate below. World core thread only.
 #pragma once
 
 #include <cstdint>
@@ -27,3 +27,5 @@ private:
 
 // The calling world core's module; null off the world threads.
 SWorldUpdateMgr* SGetWorldUpdateMgr();
+// The world script's SWorldDoUpdate: the calling world's live update with the given text.
+void SWorldDoUpdate(const char* command);

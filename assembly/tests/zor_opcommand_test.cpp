@@ -6,6 +6,7 @@
 #include <string>
 
 #include "server/tests/zor_testcore.h"
+#include "server/zor_scriptapi.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ protected:
         g_CenterCore = &center_;
         env_ = SCreateScriptEnv("Center", 1);
         ASSERT_NE(env_, nullptr);
-        SRegCenterOpCommands(env_->GetState());
+        ASSERT_EQ(tolua_zor_center_all_open(env_->GetState()), 1);
     }
     void TearDown() override {
         env_->Release();
@@ -72,10 +73,7 @@ protected:
     void SetUp() override {
         world_.SetWorldId(2);
         ASSERT_TRUE(world_.UseCompressorAndScript("World2"));
-        SRegWorldOpCommands(world_.GetScriptEnv()->GetState());
-        lua_State* L = world_.GetScriptEnv()->GetState();
-        lua_pushcfunction(L, &SLAPIGetCurWorldId);
-        lua_setglobal(L, "SGetCurWorldId");
+        ASSERT_EQ(tolua_zor_world_all_open(world_.GetScriptEnv()->GetState()), 1);
     }
     std::string Run(const char* text) {
         CaptureStdout();

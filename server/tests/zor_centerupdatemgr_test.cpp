@@ -11,6 +11,7 @@
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
@@ -29,6 +30,7 @@ protected:
         ASSERT_EQ(g_CfgMgr->RegCfg("Counted", &m_Creator, kCfgLoadFirstPass), 1);
         ASSERT_EQ(g_CfgMgr->LoadAll(), 1);
         ASSERT_TRUE(m_Core.UseCompressorAndScript("Center"));
+        ASSERT_EQ(tolua_zor_center_all_open(m_Core.GetScriptEnv()->GetState()), 1);
         g_CenterCore = &m_Core;
         m_Core.GetLoger().Init();
         ASSERT_TRUE(m_Mgr.Init());

@@ -8,8 +8,9 @@
 
 #include <string>
 
-#include "server/zor_centershrdata.h"
 #include "db/zor_procstat.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
@@ -55,7 +56,7 @@ class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_Core.UseCompressorAndScript("Center"));
-        ASSERT_TRUE(SRegGlobalServiceScript(m_Core.GetScriptEnv()->GetState()));
+        ASSERT_EQ(tolua_zor_center_all_open(m_Core.GetScriptEnv()->GetState()), 1);
         ASSERT_TRUE(bridge->Init());
         ASSERT_TRUE(bridge->IsLinked());
     }

@@ -157,6 +157,15 @@ TEST_F(PlayerMsgTest, OnlyFunctionsOfTheGateTableItselfCanBeCalled) {
     EXPECT_TRUE(m_conn.sent.empty());
 }
 
+TEST_F(PlayerMsgTest, GateEntriesThatRunScriptTextAreRefused) {
+    ASSERT_TRUE(
+        Lua("C2SGate.Run = SSDo\n"
+            "C2SGate.Update = SWorldDoUpdate"));
+    EXPECT_FALSE(Send(0, Script("Run")));
+    EXPECT_FALSE(Send(0, Script("Update")));
+    EXPECT_TRUE(Lua("assert(SSDo('gateStillRuns = 1') == 1 and gateStillRuns == 1)"));
+}
+
 TEST_F(PlayerMsgTest, RecordingKeepsOnlyAcceptedPackets) {
     m_player.GetSpyer().SetRecordProtocol(true);
     Send(0, "\x01\x01\x02\x03\x04"s);

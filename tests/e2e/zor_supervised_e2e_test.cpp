@@ -79,9 +79,10 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     EXPECT_EQ(SSupervisor::Attr(log.xml, "Level"), "2");
     EXPECT_EQ(SSupervisor::Elem(log.xml, "Msg1"), std::string(5000, 'y'));
 
-    // The operator command reloads one table while the server runs; its result line is a
-    // center log line (event 3), which reaches the supervisor while it is linked.
-    ASSERT_TRUE(sup.RunChunk("SUpdate('StringRes')", 12));
+    // The operator command reloads one table while the server runs (its five texts are all
+    // given; nil reads as empty); its result line is a center log line (event 3), which
+    // reaches the supervisor while it is linked.
+    ASSERT_TRUE(sup.RunChunk("SUpdate('StringRes', nil, nil, nil, nil)", 12));
     SSupMessage result;
     ASSERT_TRUE(sup.WaitFor("UpdateResult[", 20000, &result)) << Seen();
     EXPECT_EQ(SSupervisor::Attr(result.xml, "EvtID"), "1103");

@@ -1,0 +1,292 @@
+#include "server/zor_scriptapi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "assembly/tests/zor_boundfixture.h"
+#include "assembly/zor_scriptapigen.h"
+#include "assembly/zor_testapigen.h"
+#include "center/zor_centergmcmd.h"
+#include "script/zor_scriptbind.h"
+#include "script/zor_scriptconsts.h"
+#include "server/tests/zor_testcore.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_runnerloger.h"
+#include "task/zor_worldglobaltaskagentmgr.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
+
+int32_t STestRootSum(int32_t a, int32_t b) {
+    return a + b;
+}
+
+namespace {
+
+using namespace zortest;
+
+// Runs text as a chunk: "=" and its results through tostring, joined by ",", or "!" and
+// the error message without the chunk's position and the final new line.
+std::string Eval(lua_State* L, const std::string& text) {
+    int top = lua_gettop(L);
+    std::string out;
+    if (luaL_loadstring(L, text.c_str()) != 0 || lua_pcall(L, 0, LUA_MULTRET, 0) != 0) {
+        std::string message = lua_tostring(L, -1);
+        size_t at = message.rfind("]:1: ");
+        if (message.compare(0, 8, "[string ") == 0 && at != std::string::npos) message.erase(0, at + 5);
+        if (!message.empty() && message.back() == '\n') message.pop_back();
+        out = "!" + message;
+    } else {
+        out = "=";
+        for (int i = top + 1; i <= lua_gettop(L); ++i) {
+            lua_getglobal(L, "tostring");
+            lua_pushvalue(L, i);
+            lua_call(L, 1, 1);
+            out += std::string(i > top + 1 ? "," : "") + lua_tostring(L, -1);
+            lua_pop(L, 1);
+        }
+    }
+    lua_settop(L, top);
+    return out;
+}
+
+// A world core of the test thread with the world package, the test package, and the test
+// objects T (an STestBound) and C (an STestBoundChild).
+class ScriptApiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world_.SetWorldId(2);
+        ASSERT_TRUE(world_.UseCompressorAndScript("World2"));
+        L = world_.GetScriptEnv()->GetState();
+        ASSERT_EQ(tolua_zor_world_all_open(L), 1);
+        SReg_zor_test_all(L);
+        SScriptSetGlobalObj(L, "T", &bound_, "STestBound");
+        SScriptSetGlobalObj(L, "C", &child_, "STestBoundChild");
+    }
+
+    STestRunnerMgr mgr_;
+    STestWorldCore world_;
+    SOnCore on_{&world_, &mgr_};
+    lua_State* L = nullptr;
+    STestBound bound_;
+    STestBoundChild child_;
+};
+
+constexpr const char* kNumExpected = "'number' expected.";
+
+TEST_F(ScriptApiTest, BindingConventions) {
+    struct Case {
+        const char* text;
+        std::string want;  // exact, or a prefix when it ends in "..."
+    };
+    const Case cases[] = {
+        // Numbers into integer parameters: truncated toward zero, unsigned through 64 bits.
+        {"return T:Num(7.9), T:Num(-7.9)", "=7,-7"},
+        {"return T:UNum(-1), T:UNum(4294967296 + 5)", "=4294967295,5"},
+        {"return T:Num(2^31), T:Num(-2^40), T:Num(0/0), T:Num(1e300)",
+         "=2147483647,-2147483648,0,2147483647"},
+        {"return T:Wide(2^40)", "=1099511627776"},
+        {"return T:Num('12')", "=12"},               // a string that reads as a number passes
+        {"return T:Truth(3), T:Truth(-3)", "=1,0"},  // truth values are numbers
+        // Texts: a number passes, nil reaches the function as "", a null result is nil.
+        {"return T:Text(5), T:Text(nil), T:NullText()", "=5,,nil"},
+        // Defaults of absent optional arguments; a present one must pass its check.
+        {"return T:Def(1)", "=1,5,,nil"},
+        {"return T:Def(1, 2, 'x', T), T:Def(1, 2, 'x', C)", "=1,2,x,obj,1,2,x,obj"},
+        {"return T:Def(1, nil)",
+         "!error in function 'Def'.\n     argument #3 is 'nil'; " + std::string(kNumExpected)},
+        // Overloads in the order listed: the first form, then the next.
+        {"return T:Pick(1, 2), T:Pick('a'), T:Pick(4)", "=3,-1,-1"},
+        {"return T:Pick()",
+         "!error in function 'Pick'.\n     argument #2 is '[no object]'; 'string' expected."},
+        // Objects: the same object is the same value; null is nil; a derived class passes.
+        {"return T:Self() == T, T:Self() == T:Self(), T:Null()", "=true,true,nil"},
+        {"return T:Take(C), T:Take(nil)", "=7,0"},
+        {"return T:Take(5)",
+         "!error in function 'Take'.\n     argument #2 is 'number'; 'STestBound' expected."},
+        // Calling form and count: plain call, nil self, one argument too many or too few.
+        {"return T.Num(5)",
+         "!error in function 'Num'.\n     argument #1 is 'number'; 'STestBound' expected."},
+        {"return STestBound.Num(nil, 5)", "!invalid 'self' in function 'Num'"},
+        {"return T:Num(1, 2)",
+         "!error in function 'Num'.\n     argument #3 is 'number'; '[no object]' expected."},
+        {"return T:Num()",
+         "!error in function 'Num'.\n     argument #2 is '[no object]'; " + std::string(kNumExpected)},
+        {"return T:Num('x')",
+         "!error in function 'Num'.\n     argument #2 is 'string'; " + std::string(kNumExpected)},
+        // Only bound entries exist: a listed function, class or root function is nil.
+        {"return T.Missing, SNotYet, SNotThere, SNotBound, STestRootSum(2, 3)", "=nil,nil,nil,nil,5"},
+        // Variables: read and assigned as fields; numbers truncated, unsigned through 64 bits.
+        {"T.Lv = 9.7 T.SvrId = -1 return T.Lv, T.SvrId, T.Name", "=9,4294967295,Bound"},
+        {"T.Lv = 'x'", "!invalid type in variable assignment.\n     value is 'string'; 'number' expected."},
+        {"return STestBound.Lv", "!invalid 'self' in accessing variable 'Lv'"},  // no object behind it
+        // Root functions of the world package follow the same rules.
+        {"return SGetValBit(5, 2) ~= 0, SGetValBit(5, 1), SGetValBit(5, 32)", "=true,0,0"},
+        {"return SGetChgedValBit(7.9, 0, 0), SGetChgedValBit(-7.9, 0, 1), SGetChgedValBit(6, 33, 1)",
+         "=6,-7,0"},
+        {"return SGetValBit('x', 1)",
+         "!error in function 'SGetValBit'.\n     argument #1 is 'string'; " + std::string(kNumExpected)},
+        {"return SGetValBit(1, 2, 3)",
+         "!error in function 'SGetValBit'.\n     argument #3 is 'number'; '[no object]'..."},
+        {"return SLogicRand(0), SGetCurWorldId(), SLogicRandPercent(0), SLogicRandPercent(100)", "=0,2,0,1"},
+        {"return SSDo('ranBySSDo = 3'), ranBySSDo, SSDo('error(1)')", "=1,3,0"},
+        {"return SStringRes.Id2String(5)",
+         "!error in function 'Id2String'.\n     argument #1 is 'number'; 'SStringRes'..."},
+        {"return SGetStringRes(), SIdToString(1)", "=nil,"},  // no string table on this core
+        {"return SGetGBoss, SGetPlantSet", "=nil,nil"},       // listed, their classes are not built
+    };
+    for (const Case& c : cases) {
+        std::string got = Eval(L, c.text);
+        std::string want = c.want;
+        if (want.size() > 3 && want.compare(want.size() - 3, 3, "...") == 0)
+            EXPECT_EQ(got.substr(0, want.size() - 3), want.substr(0, want.size() - 3)) << c.text;
+        else
+            EXPECT_EQ(got, want) << c.text;
+    }
+    EXPECT_EQ(Eval(L, "T:Store(9.5) return 1"), "=1");
+    EXPECT_EQ(bound_.m_Stored, 9);
+    EXPECT_EQ(bound_.m_Lv, 9);
+    Eval(L, "T.Name = 5");
+    EXPECT_EQ(bound_.m_Name, "Bound");  // a read-only variable keeps its value
+}
+
+TEST_F(ScriptApiTest, SharedSlotsOutsideTheBlockAreNeitherReadNorWritten) {
+    const int32_t last = static_cast<int32_t>(kCShrDataSlots) - 1;
+    const int32_t first = SGetCenterComShrData(0), fifth = SGetCenterComShrData(5);
+    const int32_t lastValue = SGetCenterComShrData(last);
+    EXPECT_EQ(
+        Eval(L,
+             "SChgCenterComShrData(-1, 77) SChgCenterComShrData(6764, 77) SChgCenterComShrData(2^32 + 5, 77)"
+             "return SGetCenterComShrData(-1), SGetCenterComShrData(6764)"),
+        "=0,0");
+    EXPECT_EQ(SGetCenterComShrData(0), first);
+    EXPECT_EQ(SGetCenterComShrData(5), fifth);  // a slot beyond 32 bits does not wrap into the block
+    EXPECT_EQ(SGetCenterComShrData(last), lastValue);
+    EXPECT_EQ(Eval(L, "SChgCenterComShrData(6763, 77) return SGetCenterComShrData(6763)"), "=77");
+    SChgCenterComShrData(last, lastValue);
+}
+
+TEST_F(ScriptApiTest, GlobalTaskValuesThroughTheModuleGlobal) {
+    const int32_t saved = SGetGlobalTaskShrData(3);
+    SWorldGlobalTaskAgentMgr gtask;
+    ASSERT_TRUE(gtask.Init());
+    EXPECT_EQ(Eval(L,
+                   "GTask:ChgTaskUVal(3, -1) GTask:ChgTaskVal(501, 9)"
+                   "return GTask:GetTaskVal(3), GTask:GetTaskUVal(3), GTask:GetTaskVal(501)"),
+              "=-1,4294967295,0");
+    EXPECT_EQ(SGetGlobalTaskShrData(3), -1);
+    SChgGlobalTaskShrData(3, saved);
+}
+
+TEST_F(ScriptApiTest, TextRunnersAreKnownByTheirFunctions) {
+    for (const char* name : {"SSDo", "SWorldDoUpdate"}) {
+        lua_getglobal(L, name);
+        EXPECT_TRUE(SIsScriptTextRunner(lua_tocfunction(L, -1))) << name;
+        lua_pop(L, 1);
+    }
+    lua_getglobal(L, "SGetValBit");
+    EXPECT_FALSE(SIsScriptTextRunner(lua_tocfunction(L, -1)));
+    lua_pop(L, 1);
+}
+
+// The center's GM module publishes itself while it initialises; the worlds' "GM:SendLog" calls
+// reach it as a method of that object and land in the center's log.
+TEST(ScriptApiCenter, GMIsTheModuleObjectAndLogsWhatScriptsSend) {
+    STempDir dir(STempDir::kEnter);
+    STestRunnerMgr mgr;
+    STestCenterCore center(1);
+    ASSERT_TRUE(center.UseCompressorAndScript("Center"));
+    lua_State* L = center.GetScriptEnv()->GetState();
+    ASSERT_EQ(tolua_zor_center_all_open(L), 1);
+    SOnCore on(&center, &mgr);
+    ASSERT_EQ(center.GetLoger().Init(), 1);
+    SCenterGMCmd gm;
+    ASSERT_TRUE(gm.Init());
+    EXPECT_EQ(Eval(L, "GM:SendLog(5, 'sent by a script', 2) return type(GM)"), "=userdata");
+    EXPECT_EQ(Eval(L, "GM.SendLog(5, 'not sent', 2)"),
+              "!error in function 'SendLog'.\n     argument #1 is 'number'; 'SCenterGMCmd' expected.");
+    std::string log = ReadFile(kRunningLogPath);
+    EXPECT_NE(log.find("sent by a script"), std::string::npos) << log;
+    EXPECT_EQ(log.find("not sent"), std::string::npos) << log;
+}
+
+// Every constant of a module table as name -> value.
+std::map<std::string, double> Constants(lua_State* L, const char* module) {
+    std::map<std::string, double> out;
+    lua_getglobal(L, module);
+    if (lua_istable(L, -1)) {
+        lua_pushnil(L);
+        while (lua_next(L, -2) != 0) {
+            if (lua_type(L, -2) == LUA_TSTRING && lua_type(L, -1) == LUA_TNUMBER)
+                out[lua_tostring(L, -2)] = lua_tonumber(L, -1);
+            lua_pop(L, 1);
+        }
+    }
+    lua_pop(L, 1);
+    return out;
+}
+
+TEST_F(ScriptApiTest, ConstantModulesAreTheSameInTheWorldAndTheCenter) {
+    IScriptEnv* center = SCreateScriptEnv("Center", 1);
+    ASSERT_NE(center, nullptr);
+    ASSERT_EQ(tolua_zor_center_all_open(center->GetState()), 1);
+    uint32_t total = 0;
+    for (const SScriptConstModule& m : g_ScriptConstModules) {
+        std::map<std::string, double> world = Constants(L, m.name);
+        EXPECT_EQ(world.size(), m.count) << m.name;
+        EXPECT_EQ(world, Constants(center->GetState(), m.name)) << m.name;
+        total += static_cast<uint32_t>(world.size());
+    }
+    center->Release();
+    EXPECT_EQ(total, 1668u);
+    EXPECT_EQ(Eval(L,
+                   "return Playerdef.player_newrole_instrole, Constelldef.constellation_type_null,"
+                   "Constelldef.constellation_type_capricorn, Npcdef.npc_type_normal,"
+                   "Npcdef.ZOR_NPC_ELEMATTR_COMPOUND_NUM == Itemdef.ZOR_NPC_ELEMATTR_COMPOUND_NUM"),
+              "=-2147483648,-1,0,1,true");
+    static_assert(Npcdef::npc_type_normal == 1 && Playerdef::player_newrole_instrole == INT32_MIN);
+}
+
+// Prints which listed entries are bound, class by class; checks that exactly the bound
+// user types, classes and root functions exist in a state of their package.
+void ReportAndCheck(lua_State* L, const char* package, const SScriptApiEntry* entries, size_t count) {
+    uint32_t bound = 0, listed = 0;
+    std::string unboundRoots;
+    for (size_t i = 0; i < count; ++i) {
+        const SScriptApiEntry& e = entries[i];
+        ++listed;
+        bound += e.bound ? 1 : 0;
+        std::string kind = e.kind;
+        if (kind == "root" || kind == "class") {
+            lua_getglobal(L, e.name);
+            EXPECT_EQ(!lua_isnil(L, -1), e.bound) << package << " " << e.name;
+            lua_pop(L, 1);
+        }
+        if (kind == "root" && !e.bound) unboundRoots += std::string(" ") + e.name;
+        if (kind != "class") continue;
+        uint32_t functions = 0, boundFunctions = 0;
+        for (size_t j = i + 1; j < count && std::string(entries[j].kind) != "class"; ++j) {
+            if (std::string(entries[j].kind) != "function") continue;
+            ++functions;
+            boundFunctions += entries[j].bound ? 1 : 0;
+        }
+        std::printf("%s %-28s %-10s %4u of %4u functions bound\n", package, e.name,
+                    e.bound ? "registered" : "listed", boundFunctions, functions);
+    }
+    std::printf("%s root functions not bound:%s\n", package, unboundRoots.c_str());
+    std::printf("%s: %u of %u listed entries bound\n", package, bound, listed);
+}
+
+TEST_F(ScriptApiTest, ListedEntriesAndWhatIsBound) {
+    ReportAndCheck(L, "zor_world_all", g_zor_world_all_entries, std::size(g_zor_world_all_entries));
+    IScriptEnv* center = SCreateScriptEnv("Center", 1);
+    ASSERT_NE(center, nullptr);
+    ASSERT_EQ(tolua_zor_center_all_open(center->GetState()), 1);
+    ReportAndCheck(center->GetState(), "zor_center_all", g_zor_center_all_entries,
+                   std::size(g_zor_center_all_entries));
+    center->Release();
+}
+
+}  // namespace
