@@ -60,6 +60,7 @@ bool SIniConfigHelper::Reload(const ILogicCfg* previous) {
     const bool parsed = ini.Load(m_Text.c_str()) != 0;
     m_Text = std::string();
     m_Preloaded = 0;
+    if (!parsed) SSetCfgLoadCause(m_Path + " is not an ini file");
     return parsed && Fill(ini, dynamic_cast<const SIniConfigHelper*>(previous));
 }
 

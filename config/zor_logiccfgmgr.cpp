@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "config/zor_cfgfile.h"
 #include "config/zor_logiccfgupdater.h"
 
 ILogicCfgMgr* g_CfgMgr = nullptr;
@@ -220,12 +221,15 @@ ILogicCfgUpdater* SLogicCfgMgr::AquireCfgUpdater(unsigned int usePakList) {
 
 bool SLogicCfgMgr::Build(SLogicCfgItem* item) {
     SLogicCfgWriter* writer = new SLogicCfgWriter(item);
+    STakeCfgLoadCause();
     writer->PreUpdate();
     const bool ok = writer->BeginUpdate() && writer->CanFinish();
     if (ok) {
         writer->EndUpdate();
     } else {
-        const std::string text = std::string(writer->GetName()) + " Cfg Load Failed\n";
+        const std::string cause = STakeCfgLoadCause();
+        const std::string text =
+            std::string(writer->GetName()) + " Cfg Load Failed" + (cause.empty() ? "" : ": " + cause) + "\n";
         if (void (*log)(const char*) = g_FailureLog.load()) log(text.c_str());
     }
     writer->Release();

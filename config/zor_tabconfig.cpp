@@ -90,10 +90,16 @@ bool STabConfigHelper::Reload(const ILogicCfg* previous) {
     const bool parsed = tab.Load(m_Text.c_str()) != 0;
     m_Text = std::string();
     m_Preloaded = 0;
-    if (!parsed || tab.GetHeight() < kHeaderRows) return false;
+    if (!parsed || tab.GetHeight() < kHeaderRows) {
+        SSetCfgLoadCause(m_Path + " is not a tab table (its column names and updatable flags are missing)");
+        return false;
+    }
     const uint32_t rows = uint32_t(tab.GetHeight() - kHeaderRows);
     const size_t ncols = m_Dec->cols.size();
-    if (rows == 0 && ncols == 0) return false;
+    if (rows == 0 && ncols == 0) {
+        SSetCfgLoadCause(m_Path + " has no rows");
+        return false;
+    }
     const uint64_t size = SCfgRoundKiB(uint64_t(rows) * m_Dec->rowSize + ncols * 4);
     std::unique_ptr<unsigned char[]> block(new unsigned char[size]());
     // The file column of each declared column, kept after the rows, and its updatable flag.

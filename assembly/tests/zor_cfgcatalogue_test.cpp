@@ -137,7 +137,7 @@ TEST(CfgCatalogueTest, ASecondRunFailsAndKeepsTheFirstManager) {
     EXPECT_NE(SampleTree::Log().find(" -> Logic config manager init failed.\n"), std::string::npos);
 }
 
-TEST(CfgCatalogueTest, AMissingTableFailsTheLoadWithItsName) {
+TEST(CfgCatalogueTest, AMissingTableFailsTheLoadWithItsNameAndFile) {
     struct Case {
         const char* removed;
         const char* line;
@@ -157,8 +157,9 @@ TEST(CfgCatalogueTest, AMissingTableFailsTheLoadWithItsName) {
         SampleTree::Remove(c.removed);
         EXPECT_EQ(SInitGlobalCfg(), 0) << c.removed;
         const std::string log = SampleTree::Log();
-        EXPECT_NE(log.find(std::string(" -> ") + c.line + "\n"), std::string::npos) << c.removed << "\n"
-                                                                                    << log;
+        const std::string line =
+            std::string(" -> ") + c.line + ": " + c.removed + " is neither on disk nor in a listed pak\n";
+        EXPECT_NE(log.find(line), std::string::npos) << c.removed << "\n" << log;
         EXPECT_NE(log.find(" -> Logic config load failed.\n"), std::string::npos) << c.removed;
     }
 }

@@ -178,9 +178,12 @@ TEST(StartupE2E, EachFailedStepSaysItsCauseAndEndsWithStatusOne) {
          "Svr Startup cfg failed.: Net.Port=70000 is refused: 1..65535\nSvrPreInit failed\n",
          "Net.Port=70000 is refused"},
         {"a missing table", "", "settings/npc/npctemplate.txt", nullptr, nullptr, "",
-         "NpcTemplate Cfg Load Failed\nLogic config load failed.\nGlobalCfg.Init failed\n",
-         "zorsvr: NpcTemplate Cfg Load Failed\nzorsvr: Logic config load failed.\nzorsvr: GlobalCfg.Init "
-         "failed\n"},
+         "NpcTemplate Cfg Load Failed: ./settings/npc/npctemplate.txt is neither on disk nor in a listed "
+         "pak\n"
+         "Logic config load failed.\nGlobalCfg.Init failed\n",
+         "zorsvr: NpcTemplate Cfg Load Failed: ./settings/npc/npctemplate.txt is neither on disk nor in a "
+         "listed "
+         "pak\nzorsvr: Logic config load failed.\nzorsvr: GlobalCfg.Init failed\n"},
     };
     for (const Case& c : cases) {
         e2e::SServerRun run;
