@@ -147,6 +147,16 @@ TEST(SvrStartupCfgTest, MissingKeysReadAsMinusOneAndEmpty) {
     EXPECT_STREQ(c->GateId2Name(1), "");
 }
 
+// The sample server directory that make run starts must read as written: the reader splits
+// lines at CR, so a file that lost its CR LF ends reads no key at all.
+TEST(SvrStartupCfgTest, TheSampleFileReadsItsListener) {
+    CfgPtr c = FromText(zortest::ReadFile(zortest::SourcePath("sample/svrstartup.ini")));
+    EXPECT_EQ(c->GetInt(kSecNet, kNetMaxCon), 64);
+    EXPECT_EQ(c->GetInt(kSecNet, kNetMaxQueue), 16);
+    EXPECT_EQ(c->GetInt(kSecNet, kNetPort), 17000);
+    EXPECT_STREQ(c->GetStr(kSecNet, kNetBindIp), "127.0.0.1");
+}
+
 TEST(SvrStartupCfgTest, LongTextsAreCutToTheirField) {
     const std::string eighty(80, 'n');
     const std::string key(200, 'k');
