@@ -7,6 +7,7 @@
 #include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
+#include "map/zor_mapcfgfamilies.h"
 #include "player/zor_player.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_time.h"
@@ -16,6 +17,7 @@ namespace {
 
 constexpr int32_t kDefaultRPFlag = 15;
 constexpr int32_t kSpecialNoAttackBit = 1 << 21;
+constexpr int kSpawnFlagCol = 28;  // of the map's spawn configuration
 
 void CopyText(char* out, size_t size, const char* text) {
     snprintf(out, size, "%s", text != nullptr ? text : "");
@@ -235,5 +237,10 @@ int32_t SNpc::GetH() const {
 
 int32_t SNpc::GetSpawnFlag() const {
     const int32_t flag = TemplateInt(m_TemplateId, kNpcTaSpawnFlag);
-    return flag > 0 ? flag : 0;
+    if (flag > 0) return flag;
+    const int32_t spawn = m_Unary[npc_unary_spawnid];
+    if (spawn < 0 || GetMap() == nullptr) return 0;
+    const STabConfigHelper* cfg = SGetMapSpawnCfg(GetMapTemplateId());
+    const int32_t mapFlag = cfg != nullptr ? cfg->GetInt(spawn, kSpawnFlagCol) : -1;
+    return mapFlag >= 0 ? mapFlag : 0;
 }

@@ -315,8 +315,31 @@ public:
     void ChgRes(int32_t res);
     void ChgDefFigureRes();
     void ChgSex(int32_t sex);
+    // Store the text (at most 31 bytes, null as empty) and broadcast "NC" / "ANC".
     void SetName(const char* text);
     void SetAppendName(const char* text);
+    // "CC" to everyone around, or only to the owning player.
+    void ChgCoupleName(const char* text, bool broadcast);
+    // A world-to-client script message name(actor id, text); its length, 0 when it does not fit.
+    uint32_t PackNameMsg(uint8_t* buf, uint32_t cap, const char* name, const char* text) const;
+    // "SVBV"(actor id, i, value) broadcast as message 34, or to the master player.
+    void SyncValueBuffVal(uint32_t i, int32_t value, int32_t broadcast);
+    uint32_t PackValueBuffMsg(uint8_t* buf, uint32_t cap, uint32_t i, int32_t value) const;
+    // Message 30: player id, and the hair colour and titles when they apply.
+    uint32_t PackPlayerDetail(uint8_t* buf) const;
+    void SyncPlayerDetail(SPlayer* player);
+    // Switches the PK mode when the mode's first rule lets this kind of actor switch.
+    bool ChgPKMode(int32_t mode);
+    // ms / 50 into the first (which 0) or the second stand-to-relax time.
+    void SetStand2RelaxTime(uint32_t ms, int which) { m_Stand2Relax[which == 0 ? 0 : 1] = ms / 50; }
+    uint32_t GetStand2RelaxTime(int which) const { return m_Stand2Relax[which == 0 ? 0 : 1]; }
+    bool IsVisibleTo(const SPlayer* player) const { return player != nullptr && m_Visible != 0; }
+    void ChgVisible(uint32_t visible);
+    // For a body, the whole-figure resource worn in slot 6 when it names one; else the
+    // figure resource.
+    int32_t GetCurActRes() const;
+    // For a body, the animation group of the part-2 resource worn; else 0.
+    int32_t GetCurActGroup() const;
     void SetDescribe(const char* text);
     void SetLevel(int32_t level, int32_t arg);
     void SyncLevelUp(int32_t arg);

@@ -373,9 +373,10 @@ int32_t SNpc::GetStrengthPercent() const {
     return Percent(m_Strength, m_Compound[11].Current());
 }
 
-void SNpc::SetValueBuffVal(uint32_t i, int32_t value, int32_t /*broadcast*/) {
+void SNpc::SetValueBuffVal(uint32_t i, int32_t value, int32_t broadcast) {
     if (i > 5 || m_ValueBuff[i] == value) return;
     m_ValueBuff[i] = value;
+    SyncValueBuffVal(i, value, broadcast);
 }
 
 int32_t SNpc::GetCalcLevel() const {

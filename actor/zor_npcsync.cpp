@@ -8,10 +8,14 @@
 #include <cstring>
 
 #include "actor/zor_npc.h"
+#include "actor/zor_npcpkrelation.h"
+#include "actor/zor_npcresset.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "script/zor_scriptvalpacker.h"
 #include "server/zor_runnerloger.h"
+#include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -351,12 +355,119 @@ void SNpc::ChgSex(int32_t sex) {
     SetUnaryAttr(npc_unary_sex, sex);
 }
 
+uint32_t SNpc::PackNameMsg(uint8_t* buf, uint32_t cap, const char* name, const char* text) const {
+    const int32_t head = SS2CRPCPackHeader(name, buf, int32_t(cap));
+    if (head < 0) return 0;
+    SScriptValPacker values(buf + head, int32_t(cap) - head);
+    if (!values.PushVal(m_Id) || !values.PushVal(text != nullptr ? text : "")) return 0;
+    return uint32_t(head + values.GetPackedSize());
+}
+
 void SNpc::SetName(const char* text) {
     snprintf(m_Name, sizeof(m_Name), "%s", text != nullptr ? text : "");
+    uint8_t buf[128];
+    if (const uint32_t n = PackNameMsg(buf, sizeof(buf), "NC", m_Name))
+        Broadcast(buf, n, 0, 1, 0, 0xFFFFFFFFu, 0);
 }
 
 void SNpc::SetAppendName(const char* text) {
     snprintf(m_AppendName, sizeof(m_AppendName), "%s", text != nullptr ? text : "");
+    uint8_t buf[128];
+    if (const uint32_t n = PackNameMsg(buf, sizeof(buf), "ANC", m_AppendName)) {
+        Broadcast(buf, n, 0, 1, 0, 0xFFFFFFFFu, 0);
+    }
+}
+
+void SNpc::ChgCoupleName(const char* text, bool broadcast) {
+    uint8_t buf[128];
+    const uint32_t n = PackNameMsg(buf, sizeof(buf), "CC", text);
+    if (n == 0) return;
+    if (broadcast) {
+        Broadcast(buf, n, 0, 1, 0, 0xFFFFFFFFu, 0);
+    } else {
+        SendToOwnClient(buf, n);
+    }
+}
+
+uint32_t SNpc::PackValueBuffMsg(uint8_t* buf, uint32_t cap, uint32_t i, int32_t value) const {
+    const int32_t head = SS2CRPCPackHeader("SVBV", buf, int32_t(cap));
+    if (head < 0) return 0;
+    SScriptValPacker values(buf + head, int32_t(cap) - head);
+    if (!values.PushVal(m_Id) || !values.PushVal(int(i)) || !values.PushVal(int(value))) return 0;
+    return uint32_t(head + values.GetPackedSize());
+}
+
+void SNpc::SyncValueBuffVal(uint32_t i, int32_t value, int32_t broadcast) {
+    uint8_t buf[64];
+    const uint32_t n = PackValueBuffMsg(buf, sizeof(buf), i, value);
+    if (n == 0) return;
+    if (broadcast != 0) {
+        Broadcast(buf, n, 0, 0, 1, 0xFFFFFFFFu, 0);
+    } else if (SPlayer* master = g_Players.Get(m_MasterPlayerIdx)) {
+        master->SendNpcPackToClient(m_Index, buf, n, 0);
+    }
+}
+
+uint32_t SNpc::PackPlayerDetail(uint8_t* buf) const {
+    SPacker p(buf);
+    p.U8(30).U32(m_Id).U32(m_OwnPlayerIdx >= 0 && GetPlayer() != nullptr ? uint32_t(m_OwnPlayerIdx) : 0);
+    const bool hair = uint32_t(m_Unary[npc_unary_haircolor]) > 0xFFFFFF;
+    const bool titles = m_TitleEverChanged != 0;
+    p.U8(uint32_t(hair) | uint32_t(titles) << 1);
+    if (hair) p.U32(uint32_t(m_Unary[npc_unary_haircolor]));
+    if (titles) {
+        for (uint32_t t : m_Titles) p.U16(t);
+    }
+    return p.Size();
+}
+
+void SNpc::SyncPlayerDetail(SPlayer* player) {
+    if (player == nullptr) return;
+    uint8_t buf[32];
+    player->SendNpcPackToClient(m_Index, buf, PackPlayerDetail(buf), 0);
+}
+
+bool SNpc::ChgPKMode(int32_t mode) {
+    const SNpcPKRelationSet* set = SGetPKRelationSet();
+    if (set == nullptr || mode < 0 || mode >= kNpcPKModeNum) return false;
+    SNpcPKRelationEntryQueryer first(set, mode, 0);
+    if (!first.IsValid()) return false;
+    const int32_t bit = m_Type == npc_type_player ? 2 : 1;
+    if ((first.GetInt(kNpcPKSwitch) & bit) == 0) return false;
+    SetUnaryAttr(npc_unary_pkmode, mode);
+    return true;
+}
+
+void SNpc::ChgVisible(uint32_t visible) {
+    if (visible == m_Visible) return;
+    m_Visible = visible;
+    SMap* map = GetMap();
+    if (map == nullptr) return;
+    if (visible == 0) {
+        map->TranparentNpcInMap(m_Index);
+    } else {
+        map->DistranparentNpcInMap(m_Index);
+    }
+}
+
+int32_t SNpc::GetCurActRes() const {
+    const SNpcResSet* res = SGetNpcResSet();
+    if (m_Type == npc_type_player && res != nullptr) {
+        const SFigureResRecord* rec =
+            res->GetResSet().GetFigureRes(uint32_t(m_Unary[npc_unary_figureres]),
+                                          SFigureResSet::kWholeFigurePart, m_Figures[kNpcFigureWholeSlot]);
+        if (rec != nullptr && rec->figureId != 0) return rec->figureId;
+    }
+    return m_Unary[npc_unary_figureres];
+}
+
+int32_t SNpc::GetCurActGroup() const {
+    const SNpcResSet* res = SGetNpcResSet();
+    if (m_Type != npc_type_player || res == nullptr) return 0;
+    const SFigureResRecord* rec =
+        res->GetResSet().GetFigureRes(uint32_t(m_Unary[npc_unary_figureres]), SFigureResSet::kAniGroupPart,
+                                      m_Figures[SFigureResSet::kAniGroupPart]);
+    return rec != nullptr && rec->aniGroup != -1 ? rec->aniGroup : 0;
 }
 
 void SNpc::SetDescribe(const char* text) {

@@ -275,3 +275,85 @@ TEST_F(NpcAttrTest, LimitedBroadcastSkipsIdleAndFarPlayersPastAThirdOfTheQuota) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NpcAttrTest, NameAndValueBufferScriptMessagesReachTheZone) {
+    SMap* map = AddMap(7);
+    Place(m_Wolf, map, {100, 100, 0});
+    auto& watcher = AddPlayer(map, {200, 100, 0});
+    m_Wolf->SetName("Bob");
+    ASSERT_EQ(watcher.connection.sent.size(), 1u);
+    EXPECT_EQ(watcher.connection.sent[0],
+              Bytes({2, 2, 'N', 'C', 0, 'u', 0xA0, 0x0F, 0, 0, 's', 3, 0, 'B', 'o', 'b', 0}));
+    m_Wolf->SetName(nullptr);
+    EXPECT_STREQ(m_Wolf->GetName(), "");
+    m_Wolf->SetName("a name far longer than thirty-one bytes");
+    EXPECT_EQ(strlen(m_Wolf->GetName()), 31u);
+    watcher.connection.sent.clear();
+    m_Wolf->SetValueBuffVal(2, -1, 1);
+    ASSERT_EQ(watcher.connection.sent.size(), 1u);
+    EXPECT_EQ(watcher.connection.sent[0], Bytes({2, 4,   'S', 'V', 'B', 'V', 0,   'u',  0xA0, 0x0F, 0,
+                                                 0, 'i', 2,   0,   0,   0,   'i', 0xFF, 0xFF, 0xFF, 0xFF}));
+    m_Wolf->SetValueBuffVal(2, -1, 1);  // unchanged: nothing
+    EXPECT_EQ(watcher.connection.sent.size(), 1u);
+    EXPECT_EQ(m_Wolf->GetValueBuffVal(2), -1);
+}
+
+TEST_F(NpcAttrTest, PlayerDetailCarriesHairAndTitlesWhenTheyApply) {
+    SNpc* body = Make(1, 1);
+    uint8_t buf[32];
+    EXPECT_EQ(body->PackPlayerDetail(buf), 10u);
+    body->SetUnaryAttr(npc_unary_haircolor, 0x00FFFFFF);
+    EXPECT_EQ(body->PackPlayerDetail(buf), 10u);
+    body->SetUnaryAttr(npc_unary_haircolor, 0x01000000);
+    EXPECT_EQ(body->PackPlayerDetail(buf), 14u);
+    body->ChgTitle(3, 0x12345);
+    const uint32_t n = body->PackPlayerDetail(buf);
+    ASSERT_EQ(n, 30u);
+    EXPECT_EQ(buf[9], 3);
+    EXPECT_EQ(buf[14 + 6], 0x45);  // title 3, low 16 bits
+    EXPECT_EQ(buf[14 + 7], 0x23);
+    EXPECT_EQ(body->GetTitle(8), 0u);
+}
+
+TEST_F(NpcAttrTest, LevelTitlesFiguresAndPKModeChanges) {
+    m_Wolf->SetLevel(300, 0);
+    EXPECT_EQ(m_Wolf->GetLevel(), 255);
+    m_Wolf->SetLevel(0, 0);
+    EXPECT_EQ(m_Wolf->GetLevel(), 1);
+    // Mode 0 lets both kinds switch (switch 3 was refused, so its first rule has switch 2:
+    // bodies only); mode 5's first rule has switch 1: other actors only; mode 2 has no rule.
+    SNpc* body = Make(1, 1);
+    EXPECT_FALSE(m_Wolf->ChgPKMode(0));
+    EXPECT_TRUE(body->ChgPKMode(0));
+    EXPECT_TRUE(m_Wolf->ChgPKMode(5));
+    EXPECT_FALSE(body->ChgPKMode(5));
+    EXPECT_FALSE(m_Wolf->ChgPKMode(2));
+    EXPECT_FALSE(m_Wolf->ChgPKMode(6));
+    // Hiding a slot that holds 1 does nothing; a worn slot hides and reads 1.
+    body->ChgHideFigure(3, true);
+    EXPECT_FALSE(body->ChkHideFigure(3));
+    body->ChgFigure(3, 7, 0);
+    body->ChgHideFigure(3, true);
+    EXPECT_TRUE(body->ChkHideFigure(3));
+    EXPECT_EQ(body->GetFigure(3, false), 1u);
+    EXPECT_EQ(body->GetFigure(3, true), 7u);
+    EXPECT_EQ(body->GetFigure(24, true), 1u);
+    uint8_t buf[64];
+    EXPECT_EQ(body->PackBodyFigure(buf), 1u);
+    EXPECT_EQ(buf[0], 0x01 | 0x02 | 3 << 2 | 0x80);
+    EXPECT_EQ(buf[1], 7);
+    // A body wearing whole-figure record 1 of figure 1 acts as figure 3 ("mount"); record 2
+    // names no figure row and nothing worn keeps the body's own.
+    body->ChgFigure(kNpcFigureWholeSlot, 0, 0);
+    EXPECT_EQ(body->GetCurActRes(), 1);
+    body->ChgFigure(kNpcFigureWholeSlot, 2, 0);
+    EXPECT_EQ(body->GetCurActRes(), 1);
+    body->ChgFigure(kNpcFigureWholeSlot, 1, 0);
+    EXPECT_EQ(body->GetCurActRes(), 3);
+    EXPECT_EQ(body->GetCurActGroup(), 0);
+    EXPECT_EQ(m_Wolf->GetCurActRes(), 2);
+}
+
+}  // namespace
