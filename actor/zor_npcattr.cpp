@@ -559,5 +559,8 @@ void SNpc::SyncSpecialMinistunL() {
 }
 
 void SNpc::SyncCombatVal() {
+    if (m_CombatValMark != 0 && m_Type == npc_type_player) {
+        if (SPlayer* player = GetPlayer()) player->OnCombatValChged(m_Numeric.CalcCombatVal());
+    }
     m_CombatValMark = 0;
 }

@@ -165,7 +165,10 @@ void SNpc::SyncStrategy() {
         SyncSpecialMinistunL();
         if (m_Type == npc_type_player) SyncBodyTitle();
     }
-    if (m_StepCount % 60 == m_Id % 60 && m_Type == npc_type_player && m_AttrChanged != 0) m_AttrChanged = 0;
+    if (m_StepCount % 60 == m_Id % 60 && m_Type == npc_type_player && m_AttrChanged != 0) {
+        if (SPlayer* player = GetPlayer()) player->OnCombatValChged(m_Numeric.CalcCombatVal());
+        m_AttrChanged = 0;
+    }
 }
 
 void SNpc::SetDir(uint32_t dir) {

@@ -45,6 +45,9 @@ public:
     // Delivers an actor message when the player and the actor are valid; the affinity level
     // does not filter.
     bool SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int affinity);
+    // The combat value of the body, as its synchronisation last computed it.
+    void OnCombatValChged(int32_t value) { m_CombatVal = value; }
+    int32_t GetCombatVal() const { return m_CombatVal; }
     // Hands every waiting packet of the connection to SProcessPlayerMsg; a refused packet
     // logs "%s Protocol wrong kick\n" and kicks the player.
     void MsgRoutine();
@@ -57,6 +60,7 @@ private:
     std::string m_RoleName;
     SWPlayerSpyer m_Spyer;
     int32_t m_NpcIndex = -1;  // the body, read by the actors' broadcasts
+    int32_t m_CombatVal = 0;
 };
 
 // The player slots; slot n holds player n or null.

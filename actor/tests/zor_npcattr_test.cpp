@@ -357,3 +357,35 @@ TEST_F(NpcAttrTest, LevelTitlesFiguresAndPKModeChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NpcAttrTest, TheStrategySendsPendingChangesOnTheActorsStep) {
+    SMap* map = AddMap(7);
+    Place(m_Wolf, map, {100, 100, 0});
+    auto& watcher = AddPlayer(map, {200, 100, 0});
+    m_Wolf->SyncStrategy();  // step 0: 0 % 5 == 4000 % 5, sends what creation left pending
+    watcher.connection.sent.clear();
+    m_Wolf->SetUnaryAttr(npc_unary_camp, 3);
+    m_Wolf->SetLife(1);
+    m_Wolf->Step();
+    m_Wolf->SyncStrategy();  // step 1: not this actor's turn
+    EXPECT_TRUE(watcher.connection.sent.empty());
+    for (int i = 0; i < 4; ++i) m_Wolf->Step();
+    m_Wolf->SyncStrategy();
+    ASSERT_EQ(watcher.connection.sent.size(), 2u);
+    EXPECT_EQ(watcher.connection.sent[0][0], 34);
+    EXPECT_EQ(watcher.connection.sent[1][0], 33);
+    m_Wolf->SwitchSyncMode(1);
+    EXPECT_EQ(m_Wolf->GetSyncPeriod(), 3);
+
+    // A body's combat value reaches its player when its attributes changed.
+    watcher.body->ModCompoundAttr(0, compound_append_idx, 50);
+    ASSERT_TRUE(watcher.body->IsCombatValMarked());
+    watcher.body->SyncCombatVal();
+    EXPECT_FALSE(watcher.body->IsCombatValMarked());
+    EXPECT_EQ(watcher.player->GetCombatVal(), watcher.body->GetNumeric().CalcCombatVal());
+    EXPECT_NE(watcher.player->GetCombatVal(), 0);
+}
+
+}  // namespace
