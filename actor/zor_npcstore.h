@@ -37,7 +37,7 @@ public:
     // Draws the next id: the counter advances by 5001, an id is never 0, and an id still
     // held by a live actor is skipped (once the counter wraps).
     uint32_t DrawId();
-    // Sets the counter and the number of ids drawn so far (start-up: the defaults).
+    // Sets the counter and the count of ids already drawn (start-up: the defaults).
     void ResetIds(int32_t value = kIdStart, uint64_t drawn = 0) {
         __atomic_store_n(&m_IdCounter, value, __ATOMIC_SEQ_CST);
         m_Drawn.store(drawn);
