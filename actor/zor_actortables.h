@@ -1,15 +1,15 @@
-// The tables of the actors read through the plain tab and ini helpers. Each accessor
-// returns the calling core's current table of that name, or null; the look-ups are
-// assembly/zor_cfglookup.h's, defined from assembly/tables.txt. Runner threads only.
+// The tables of the actors. Each accessor returns the calling core's current table of that
+// name, or null; the look-ups are assembly/zor_cfglookup.h's, defined from
+// assembly/tables.txt. Runner threads only.
 #pragma once
 
-class SIniConfigHelper;
+#include "actor/zor_npccfg.h"
+#include "actor/zor_npcdropset.h"
+#include "actor/zor_npcfigureset.h"
+#include "actor/zor_npcpkrelation.h"
+#include "actor/zor_npcresset.h"
+#include "actor/zor_npctemplateset.h"
+
 class STabConfigHelper;
 
-// World tables.
-STabConfigHelper* SGetNpcTemplateSet();     // "NpcTemplate"
-STabConfigHelper* SGetPKRelationSet();      // "NpcPKRelation"
-SIniConfigHelper* SGetNpcCfg();             // "NpcCfg"
-STabConfigHelper* SGetNpcDropSet();         // "NpcDrop"
-STabConfigHelper* SGetNpcFigureSet();       // "NpcFigure"
 STabConfigHelper* SGetStatusTemplateSet();  // "NpcStatus"

@@ -1,13 +1,15 @@
+#include "actor/zor_npcstore.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
 
 bool SCreateGlobalPools(int32_t maxPlayers) {
     if (maxPlayers < 1) return false;
     g_Players.slots.assign(static_cast<size_t>(maxPlayers), nullptr);
-    return true;
+    return g_NpcStore.Init(maxPlayers);
 }
 
 void SReleaseGlobalPools() {
+    g_NpcStore.Unit();
     g_Players.slots.clear();
     g_Players.slots.shrink_to_fit();
 }

@@ -1,5 +1,5 @@
 // SItemTemplateId: names one item template by genre, detail type, particular and level.
-// A plain value.
+// A plain value. SItemTemplateStr2Id reads its text form "genre,detail,particular,level".
 #pragma once
 
 #include <cstdint>
@@ -10,3 +10,6 @@ struct SItemTemplateId {
     int32_t particular = 0;
     int32_t level = 0;
 };
+
+// Fills id from "%d,%d,%d,%d"; false (id untouched) for null, empty or malformed text.
+bool SItemTemplateStr2Id(const char* text, SItemTemplateId& id);

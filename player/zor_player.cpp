@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "actor/zor_npcstore.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcore.h"
@@ -18,6 +19,16 @@ SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName)
 
 bool SPlayer::SendMsgToClient(const void* data, uint32_t length, uint32_t) {
     return m_Connection != nullptr && m_Connection->SendPak(data, length);
+}
+
+SNpc* SPlayer::GetNpc() const {
+    SNpc* npc = g_NpcStore.GetNpc(m_NpcIndex);
+    return npc != nullptr && npc->IsValid() && npc->GetOwnPlayerIdx() == m_Index ? npc : nullptr;
+}
+
+bool SPlayer::SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int) {
+    const SNpc* npc = g_NpcStore.GetNpc(npcIndex);
+    return IsValid() && npc != nullptr && npc->IsValid() && SendMsgToClient(data, length, 0);
 }
 
 void SPlayer::MsgRoutine() {

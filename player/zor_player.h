@@ -10,6 +10,8 @@
 
 #include "runtime/zor_tcpconnection.h"
 
+class SNpc;
+
 // Records the client packets of one player while recording is switched on.
 class SWPlayerSpyer {
 public:
@@ -36,6 +38,16 @@ public:
     // Queues a packet on the player's connection; false without one or when it is refused.
     // flags (immediate sending or the small-packet buffer) are accepted; every packet is sent at once.
     bool SendMsgToClient(const void* data, uint32_t length, uint32_t flags);
+    // The player's body actor (pool index, set when the body is made), or null when the
+    // slot holds no live body owned by this player.
+    SNpc* GetNpc() const;
+    void SetNpcIndex(int32_t npcIndex) { m_NpcIndex = npcIndex; }
+    // Delivers an actor message when the player and the actor are valid; the affinity level
+    // does not filter.
+    bool SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int affinity);
+    // The combat value of the body, as its synchronisation last computed it.
+    void OnCombatValChged(int32_t value) { m_CombatVal = value; }
+    int32_t GetCombatVal() const { return m_CombatVal; }
     // Hands every waiting packet of the connection to SProcessPlayerMsg; a refused packet
     // logs "%s Protocol wrong kick\n" and kicks the player.
     void MsgRoutine();
@@ -47,6 +59,8 @@ private:
     IConnection* m_Connection;
     std::string m_RoleName;
     SWPlayerSpyer m_Spyer;
+    int32_t m_NpcIndex = -1;  // the body, read by the actors' broadcasts
+    int32_t m_CombatVal = 0;
 };
 
 // The player slots; slot n holds player n or null.

@@ -1,0 +1,131 @@
+// Test fixture of the actor tests: a private copy of the sample settings with a pak
+// manager over it, the whole table catalogue built, a world core on the calling thread
+// reading those tables, and the actor pool for a few players. Helpers make actors, a
+// 3 x 3 zone map and players with recording connections. Everything made is released with
+// the fixture.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/zor_npcstore.h"
+#include "config/zor_pakfile.h"
+#include "config/zor_pakfilemgr.h"
+#include "map/zor_map.h"
+#include "player/zor_player.h"
+#include "server/tests/zor_coretest.h"
+#include "server/tests/zor_testcore.h"
+#include "server/zor_corecfglist.h"
+#include "server/zor_servertables.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
+
+namespace actortest {
+
+class ActorWorld : public ::testing::Test {
+protected:
+    static constexpr int32_t kPlayers = 16;
+
+    void SetUp() override {
+        zortest::WriteFile("./paklist.txt", "");
+        m_Paks = SCreatePakfileMgr();
+        ASSERT_NE(m_Paks->Init("./paklist.txt", 0, nullptr), 0);
+        SSetGlobalPakfileMgr(m_Paks);
+        ASSERT_EQ(SInitGlobalCfg(), 1);
+        ASSERT_EQ(m_Core.GetCfgList()->Init(), 1);
+        m_On = std::make_unique<zortest::SOnCore>(&m_Core);
+        ASSERT_TRUE(g_NpcStore.Init(kPlayers));
+        g_Players.slots.assign(kPlayers, nullptr);
+    }
+    void TearDown() override {
+        for (int32_t i : m_Npcs) Release(i);
+        m_Players.clear();
+        g_Players.slots.clear();
+        g_Maps.slots.clear();
+        g_NpcStore.Unit();
+        m_On.reset();
+        m_Core.GetCfgList()->Unit();
+        SUnitGlobalCfg();
+        SSetGlobalPakfileMgr(nullptr);
+        m_Paks->Uninit();
+        m_Paks->Release();
+    }
+
+    // A live actor of a template, or null.
+    SNpc* Make(uint32_t templateId, int32_t level = 10, int32_t difficulty = -1) {
+        const bool body = templateId >= 1 && templateId <= 10;
+        uint32_t id = 0;
+        const int32_t index = g_NpcStore.Require(body, id);
+        if (index < 0) return nullptr;
+        SNpc* npc = g_NpcStore.GetNpc(index);
+        if (!npc->Init(index, id, templateId, level, difficulty, 0, 0)) {
+            npc->Unit();
+            g_NpcStore.Abandon(body, index);
+            return nullptr;
+        }
+        m_Npcs.push_back(index);
+        return npc;
+    }
+    void Release(int32_t index) {
+        SNpc* npc = g_NpcStore.GetNpc(index);
+        if (npc == nullptr || !npc->IsValid()) return;
+        const bool body = npc->IsPlayerBody();
+        if (SMap* map = npc->GetMap()) map->RemoveNpc(index, npc->GetZoneIdx());
+        npc->Unit();
+        g_NpcStore.Abandon(body, index);
+    }
+
+    // A map of 3 x 3 zones in slot 0 (or more maps in further slots).
+    SMap* AddMap(uint32_t templateId, int32_t width = 3, int32_t height = 3) {
+        const int32_t index = int32_t(m_Maps.size());
+        m_Maps.push_back(std::make_unique<SMap>(index, templateId, 0, width, height));
+        g_Maps.slots.push_back(m_Maps.back().get());
+        return m_Maps.back().get();
+    }
+    static void Place(SNpc* npc, SMap* map, SLogicVectorBase pos) {
+        int32_t zone = -1;
+        npc->SetPos(pos);
+        ASSERT_TRUE(map->AddNpc(npc->GetIndex(), pos, zone));
+        npc->SetMapZone(map->GetIndex(), zone);
+    }
+
+    struct TestPlayer {
+        coretest::SConnectionDouble connection;
+        std::unique_ptr<SPlayer> player;
+        SNpc* body = nullptr;
+    };
+    // A player with a body standing at pos on the map.
+    TestPlayer& AddPlayer(SMap* map, SLogicVectorBase pos) {
+        const int32_t index = int32_t(m_Players.size());
+        m_Players.push_back(std::make_unique<TestPlayer>());
+        TestPlayer& p = *m_Players.back();
+        p.player = std::make_unique<SPlayer>(index, &p.connection, "p");
+        g_Players.slots[size_t(index)] = p.player.get();
+        p.body = Make(1);
+        p.body->SetOwnPlayerIdx(index);
+        p.player->SetNpcIndex(p.body->GetIndex());
+        Place(p.body, map, pos);
+        int32_t zone = -1;
+        map->AddPlayer(index, pos, zone);
+        return p;
+    }
+
+    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};
+    IPakfileMgr* m_Paks = nullptr;
+    zortest::STestWorldCore m_Core;
+    std::unique_ptr<zortest::SOnCore> m_On;
+    std::vector<int32_t> m_Npcs;
+    std::vector<std::unique_ptr<SMap>> m_Maps;
+    std::vector<std::unique_ptr<TestPlayer>> m_Players;
+};
+
+inline std::string Bytes(std::initializer_list<int> b) {
+    std::string s;
+    for (int v : b) s.push_back(char(uint8_t(v)));
+    return s;
+}
+
+}  // namespace actortest

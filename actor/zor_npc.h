@@ -1,0 +1,460 @@
+// SNpc: the one record of every actor of a world (player body, monster, dialog character,
+// summoned pet, scene object); its kind is a field. It lives in the process-wide pool of
+// SNpcStore, is addressed by pool index and carries a non-zero id while live. The record
+// holds the identity, map binding, position, the attribute block with its change marks and
+// the synchronisation state; its attribute accessors (zor_npcattr.cpp), level loaders
+// (zor_npclevelattr.cpp) and synchronisation and broadcast (zor_npcsync.cpp) work on it.
+// An actor is touched only by the world core whose actor set manages it.
+#pragma once
+
+#include <cstdint>
+
+#include "actor/zor_compoundvar.h"
+#include "actor/zor_npcnumeric.h"
+#include "runtime/zor_logicvector.h"
+
+class SMap;
+class SZone;
+class SPlayer;
+
+enum SNpcType : uint32_t {
+    npc_type_player = 0,
+    npc_type_normal = 1,
+    npc_type_dialoger = 2,
+    npc_type_creature = 3,
+    npc_type_sceneobj = 4,
+    npc_type_num = 5
+};
+
+enum SNpcUnaryAttr : uint32_t {
+    npc_unary_pkmode = 0,
+    npc_unary_1 = 1,
+    npc_unary_teamid = 2,
+    npc_unary_stateflag = 3,
+    npc_unary_target = 4,
+    npc_unary_actacc = 5,
+    npc_unary_figureres = 6,
+    npc_unary_spawnid = 7,
+    npc_unary_camp = 8,
+    npc_unary_haircolor = 9,
+    npc_unary_weakness = 10,
+    npc_unary_maintalent = 11,
+    npc_unary_vip = 12,
+    npc_unary_sex = 13,
+    npc_unary_num = 14
+};
+
+constexpr int kNpcCompoundNum = 60;
+constexpr int kNpcRangeNum = 2;
+constexpr int kNpcFigureSlots = 24;
+constexpr uint32_t kNpcFigureWholeSlot = 6;  // its change is sent at once
+constexpr int kNpcTitleSlots = 8;
+constexpr int kNpcNameSize = 32;
+constexpr int kNpcDescSize = 256;
+constexpr int32_t kNpcMaxLevel = 255;
+constexpr int32_t ZOR_NPC_WEAPON_ENERGY_LMT = 10000;
+constexpr int32_t kNpcBroadcastRadius = 6144;
+
+// State-flag bits (unary 3).
+constexpr int32_t kNpcStateCauseBarrier = 0x8;
+constexpr int32_t kNpcStateFight = 0x4;
+constexpr int32_t kNpcStateGhost = 0x400;
+constexpr int32_t kNpcStateNoAttack = 0x2000;
+constexpr int32_t kNpcStateInit = 0x190;
+
+// A weak reference to an actor: valid while the slot holds the same id.
+class SNpcValidater {
+public:
+    SNpcValidater() = default;
+    SNpcValidater(uint32_t id, int32_t index) : m_Id(id), m_Index(index) {}
+
+    void Clear() {
+        m_Id = 0;
+        m_Index = -1;
+    }
+    uint32_t GetId() const { return m_Id; }
+    // The id as another thread sees it (the store's wrap check).
+    uint32_t GetLiveId() const { return __atomic_load_n(&m_Id, __ATOMIC_RELAXED); }
+    int32_t GetIndex() const { return m_Index; }
+    // The slot is live with the same id and not destroy-pending.
+    bool IsValid() const;
+    // IsValid, and the actor stands on the valid map mapIndex.
+    bool IsValidInMap(int32_t mapIndex) const;
+    // The actor npcIndex is live and this one shares its map.
+    bool IsValidToNpc(int32_t npcIndex) const;
+    // The referenced actor, or null when the reference is stale.
+    class SNpc* Get() const;
+
+private:
+    uint32_t m_Id = 0;
+    int32_t m_Index = -1;
+};
+
+class SNpc {
+public:
+    SNpc() = default;
+
+    // ---- life (zor_npc.cpp)
+    // Every field to its default; the numeric bound to index.
+    bool Init(int32_t index, uint32_t id);
+    // Init, then LoadFromTemplate; the spare arguments are not used.
+    bool Init(int32_t index, uint32_t id, uint32_t templateId, int32_t level, int32_t difficulty,
+              int32_t spare1, int32_t spare2);
+    // False for a level over 255 or a template without row.
+    bool LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficulty);
+    void Unit();
+    bool IsValid() const { return m_Id != 0; }
+
+    uint32_t GetId() const { return m_Id; }
+    // The id as another thread sees it (the store's wrap check).
+    uint32_t GetLiveId() const { return __atomic_load_n(&m_Id, __ATOMIC_RELAXED); }
+    void SetId(uint32_t id) { m_Id = id; }
+    int32_t GetIndex() const { return m_Index; }
+    SNpcType GetType() const { return m_Type; }
+    void SetType(SNpcType type);
+    bool IsPlayerBody() const { return m_Type == npc_type_player; }
+    bool IsDestroyPending() const { return m_DestroyFlag != 0; }
+    void SetDestroyPending() { m_DestroyFlag = 1; }
+    int32_t GetOwnPlayerIdx() const { return m_OwnPlayerIdx; }
+    void SetOwnPlayerIdx(int32_t idx) { m_OwnPlayerIdx = idx; }
+    uint32_t GetTemplateId() const { return m_TemplateId; }
+    const char* GetName() const { return m_Name; }
+    const char* GetAppendName() const { return m_AppendName; }
+    const char* GetUUIDStr() const { return m_UUID; }
+    uint32_t GetUUIDCrc() const { return m_UUIDCrc; }
+    int32_t GetProfession() const { return m_Profession; }
+    int32_t GetLevel() const { return m_Level; }
+    uint32_t GetDropId() const { return m_DropId; }
+    int32_t GetKillExp() const { return m_KillExp; }
+    const SLogicVectorBase& GetPos() const { return m_Pos; }
+    void SetPos(const SLogicVectorBase& pos) { m_Pos = pos; }
+    uint32_t GetDir() const { return m_Dir; }
+    uint32_t GetStepCount() const { return m_StepCount; }
+    void Step() { ++m_StepCount; }
+    // Seconds since the last position change.
+    uint32_t GetNoneMoveTime() const { return (m_StepCount - m_LastMoveStep) / 20; }
+    void MarkMoved() { m_LastMoveStep = m_StepCount; }
+    uint32_t GetUserId() const { return m_UserId; }
+    void SetUserId(uint32_t id) { m_UserId = id; }
+    uint32_t GetBornedTime() const;
+    void ExtendBornedTime(uint32_t seconds);
+    bool IsFresh() const { return GetBornedTime() < 11; }
+    SNpcNumeric& GetNumeric() { return m_Numeric; }
+
+    // ---- map binding
+    int32_t GetMapIdx() const { return m_MapIdx; }
+    int32_t GetZoneIdx() const { return m_ZoneIdx; }
+    // Binds the actor to a map slot and zone (the map's placement does so).
+    void SetMapZone(int32_t mapIdx, int32_t zoneIdx) {
+        m_MapIdx = mapIdx;
+        m_ZoneIdx = zoneIdx;
+    }
+    SMap* GetMap() const;
+    SZone* GetZone() const;
+    uint32_t GetMapTemplateId() const;
+    SPlayer* GetPlayer() const;
+
+    // ---- template-backed queries (0 without row)
+    int32_t GetFunctionType() const;
+    bool ChkFunctionType(int32_t bits) const { return (GetFunctionType() & bits) != 0; }
+    int32_t GetDiaId() const;
+    int32_t GetDiaRadius() const;
+    int32_t GetSummonMaxCount() const;
+    int32_t GetBarrierType() const;
+    bool IsCate(int32_t c) const;
+    bool IsResChging() const;
+    int32_t GetRPFlag() const;
+    bool NeedHeadInfo() const { return (GetRPFlag() & 1) != 0; }
+    int32_t GetSelType() const;
+    int32_t GetR() const;
+    int32_t GetH() const;
+    int32_t GetSpecialFlags() const;
+    int32_t GetSpawnFlag() const;
+
+    // ---- attributes (zor_npcattr.cpp)
+    int32_t GetUnaryAttr(SNpcUnaryAttr id) const { return id < npc_unary_num ? m_Unary[id] : 0; }
+    void SetUnaryAttr(SNpcUnaryAttr id, int32_t value);
+    void ModUnaryAttr(SNpcUnaryAttr id, int32_t delta);
+    int32_t GetCalcActAccPercent() const;
+    void ModActAccPercent(int32_t delta);
+    int32_t GetMainTalentGroup() const { return m_Unary[npc_unary_maintalent]; }
+    void ChgMainTalentGroup(int32_t group) { SetUnaryAttr(npc_unary_maintalent, group); }
+    uint32_t GetTargetNpcID() const { return uint32_t(m_Unary[npc_unary_target]); }
+    bool IsTargetValid() const { return m_Unary[npc_unary_target] != 0; }
+    bool IsDead() const { return (m_Unary[npc_unary_stateflag] & kNpcStateGhost) != 0; }
+    void SetBroadcastFlag(int32_t bits, bool on);
+
+    int32_t GetCompoundAttr(uint32_t id, uint32_t member) const;
+    void SetCompoundAttr(uint32_t id, uint32_t member, int32_t value);
+    void ModCompoundAttr(uint32_t id, uint32_t member, int32_t delta);
+    int32_t GetRangeAttr(uint32_t kind) const;
+    int32_t GetRangeAttr(uint32_t kind, uint32_t end, uint32_t member) const;
+    void SetRangeAttr(uint32_t kind, uint32_t end, uint32_t member, int32_t value);
+    void ModRangeAttr(uint32_t kind, uint32_t end, uint32_t member, int32_t delta);
+    void ModDotDamage(uint32_t kind, uint32_t end, uint32_t member, int32_t delta) {
+        ModRangeAttr(kind, end, member, delta);
+    }
+    void SetElemAttr(uint32_t e, uint32_t v, uint32_t member, int32_t value);
+    void ModElemAttr(uint32_t e, uint32_t v, uint32_t member, int32_t delta);
+    void SetDebuffAttr(uint32_t d, uint32_t v, uint32_t member, int32_t value);
+    void ModDebuffAttr(uint32_t d, uint32_t v, uint32_t member, int32_t delta);
+    int32_t GetDebuffAttr(uint32_t d, uint32_t v, uint32_t member) const;
+    void ModDotDefense(uint32_t kind, uint32_t member, int32_t delta);
+    void ModExplode(uint32_t member, int32_t delta) { ModCompoundAttr(6, member, delta); }
+    void ModScaleP(uint32_t member, int32_t delta) { ModCompoundAttr(59, member, delta); }
+    void ModLifeUpLimit(uint32_t member, int32_t delta);
+    void SetLifeUpLimit(uint32_t member, int32_t value);
+    void ModManaUpLimit(uint32_t member, int32_t delta);
+    void SetManaUpLimit(uint32_t member, int32_t value);
+
+    // Getters with the map's level fix (current member only).
+    int32_t GetLifeUpLimit(uint32_t member) const;
+    int32_t GetManaUpLimit(uint32_t member) const;
+    int32_t GetExplode(uint32_t member) const;
+    int32_t GetExplodeRist(uint32_t member) const;
+    int32_t GetDotDamage(uint32_t kind, uint32_t end, uint32_t member) const;
+    int32_t GetDotDamage(uint32_t kind) const;
+    int32_t GetDotDefense(uint32_t kind, uint32_t member) const;
+    int32_t GetWeaponEnergyRec(uint32_t member) const;
+    int32_t GetFinalDecDamage(uint32_t member) const;
+    int32_t GetIgnoreDefDamage(uint32_t member) const;
+    int32_t GetLifeRec() const;
+    int32_t GetManaRec() const;
+    int32_t GetElemAttr(uint32_t e, uint32_t v, uint32_t member) const;
+    bool IsNeedLvFix() const;
+
+    int32_t GetLife() const;
+    int32_t GetLifePercent() const;
+    void SetLife(int32_t value);
+    void ModLifeV(int32_t delta);
+    void ModLifeP(int32_t percent);
+    void SetLifePercent(int32_t percent);
+    int32_t GetMana() const;
+    int32_t GetManaPercent() const;
+    void SetMana(int32_t value);
+    void ModManaV(int32_t delta);
+    void ModManaP(int32_t percent);
+    void SetManaPercent(int32_t percent);
+    int32_t GetStoredLife() const { return m_Life; }
+    int32_t GetMinistunLine(int i) const { return i >= 0 && i < 3 ? m_Ministun[i] : 0; }
+    int32_t GetWeaponEnergy() const { return m_WeaponEnergy; }
+    void SetWeaponEnergy(int32_t value);
+    void ModWeaponEnergy(int32_t delta);
+    int32_t GetStrength() const { return m_Strength; }
+    int32_t GetStrengthRecovery() const { return m_StrengthRecov; }
+    void SetStrength(int32_t value);
+    // Strength as a percentage of its maximum, 0..100.
+    int32_t GetStrengthPercent() const;
+    int32_t GetValueBuffVal(uint32_t i) const { return i < 6 ? m_ValueBuff[i] : -1; }
+    void SetValueBuffVal(uint32_t i, int32_t value, int32_t broadcast);
+    int32_t GetUnValueBuffVal(uint32_t i) const { return i < 2 ? m_UnValueBuff[i] : 0; }
+    void SetUnValueBuffVal(uint32_t i, int32_t value) {
+        if (i < 2) m_UnValueBuff[i] = value;
+    }
+    int32_t GetCalcLevel() const;
+    void BeginCombatLvFix();
+    void EndCombatLvFix();
+    // The second-step recoveries: weapon energy and strength.
+    void TimeTrigger1FPSAttr();
+    void ChkLifeManaRecovery();
+    uint32_t FormatName2Buffer(char*& p) const;
+    uint32_t FormatAppendName2Buffer(char*& p) const;
+    uint32_t FormatDescribe2Buffer(char*& p) const;
+    uint32_t FormatMasterName2Buffer(char*& p) const;
+
+    // Attribute messages: the packers fill buf (at least 512 bytes) and return its length,
+    // 0 when no record was emitted; the sync functions send what changed.
+    uint32_t PackUnary(uint8_t* buf, int method);
+    uint32_t PackCompound(uint8_t* buf, int method);
+    uint32_t PackRange(uint8_t* buf);
+    uint32_t PackManaLife(uint8_t* buf) const;      // message 32
+    uint32_t PackPercents(uint8_t* buf) const;      // message 33
+    uint32_t PackSpecialLines(uint8_t* buf) const;  // message 37
+    void SyncUnaryAttr();
+    void SyncCompoundAttr();
+    void SyncRangeAttr();
+    void SyncManaLifeMinistunL();
+    void SyncSpecialMinistunL();
+    void SyncCombatVal();
+    bool IsLifeManaMarked() const { return m_LifeManaMark != 0; }
+    bool IsCombatValMarked() const { return m_CombatValMark != 0; }
+
+    // ---- level attributes (zor_npclevelattr.cpp)
+    void LoadLevelAttr(int32_t difficulty);
+    void LoadBaseCompAttr(int32_t difficulty);
+    int32_t LoadLevelAttrCircle(int32_t level, int32_t difficulty, int col, bool withOffset) const;
+    int32_t LoadLevelAttrLine(int32_t level, int32_t difficulty, int col, bool withOffset) const;
+    int32_t LoadBloodAttrCircle(int slot, int col) const;
+    int32_t LoadBaseLineAttr(int32_t difficulty, int col) const;
+    void RecalcAttr(int32_t n);
+    int32_t GetPhyMinistunRecovery() const { return m_PhyMinistunRecov; }
+    int32_t GetMagMinistunRecovery() const { return m_MagMinistunRecov; }
+
+    // ---- synchronisation and broadcast (zor_npcsync.cpp)
+    // Sends to the players of the actor's zone and the eight around it; see zor_npcsync.cpp.
+    void Broadcast(const void* msg, uint32_t len, int excludeSelf, int affinity, int limited,
+                   uint32_t maxCount, int type);
+    void SwitchSyncMode(int mode);
+    int GetSyncPeriod() const { return m_SyncPeriod; }
+    void SyncStrategy();
+    void SyncDirStrategy(uint32_t nowMs);
+    void SyncDir(int sendDir, int sendWanted, uint32_t nowMs);
+    void SetDir(uint32_t dir);
+    void SetWantedDir(uint32_t dir);
+    void ChgFigure(uint32_t slot, uint32_t value, int notify);
+    void ChgHideFigure(uint32_t slot, bool hide);
+    bool ChkHideFigure(uint32_t slot) const;
+    uint32_t GetFigure(uint32_t slot, bool ignoreHide) const;
+    void LoadHideFigureMask(uint32_t mask);
+    void ChgTitle(uint32_t slot, uint32_t value);
+    uint32_t GetTitle(uint32_t slot) const { return slot < kNpcTitleSlots ? m_Titles[slot] : 0; }
+    void SyncBodyFigure();
+    void SyncBodyTitle();
+    void SyncBodyTitleTo(SPlayer* player);
+    void SyncType();
+    void ChgRes(int32_t res);
+    void ChgDefFigureRes();
+    void ChgSex(int32_t sex);
+    // Store the text (at most 31 bytes, null as empty) and broadcast "NC" / "ANC".
+    void SetName(const char* text);
+    void SetAppendName(const char* text);
+    // "CC" to everyone around, or only to the owning player.
+    void ChgCoupleName(const char* text, bool broadcast);
+    // A world-to-client script message name(actor id, text); its length, 0 when it does not fit.
+    uint32_t PackNameMsg(uint8_t* buf, uint32_t cap, const char* name, const char* text) const;
+    // "SVBV"(actor id, i, value) broadcast as message 34, or to the master player.
+    void SyncValueBuffVal(uint32_t i, int32_t value, int32_t broadcast);
+    uint32_t PackValueBuffMsg(uint8_t* buf, uint32_t cap, uint32_t i, int32_t value) const;
+    // Message 30: player id, and the hair colour and titles when they apply.
+    uint32_t PackPlayerDetail(uint8_t* buf) const;
+    void SyncPlayerDetail(SPlayer* player);
+    // Switches the PK mode when the mode's first rule lets this kind of actor switch.
+    bool ChgPKMode(int32_t mode);
+    // ms / 50 into the first (which 0) or the second stand-to-relax time.
+    void SetStand2RelaxTime(uint32_t ms, int which) { m_Stand2Relax[which == 0 ? 0 : 1] = ms / 50; }
+    uint32_t GetStand2RelaxTime(int which) const { return m_Stand2Relax[which == 0 ? 0 : 1]; }
+    bool IsVisibleTo(const SPlayer* player) const { return player != nullptr && m_Visible != 0; }
+    void ChgVisible(uint32_t visible);
+    // For a body, the whole-figure resource worn in slot 6 when it names one; else the
+    // figure resource.
+    int32_t GetCurActRes() const;
+    // For a body, the animation group of the part-2 resource worn; else 0.
+    int32_t GetCurActGroup() const;
+    void SetDescribe(const char* text);
+    void SetLevel(int32_t level, int32_t arg);
+    void SyncLevelUp(int32_t arg);
+    void BroadcastForcePosChg(uint32_t movieId, uint8_t flag);
+    void BroadcastRun(const SLogicVectorBase& dest, int runType, int flag);
+    void BroadcastStopRun();
+    void SyncBodyEF(SPlayer* player, uint8_t a, uint16_t b, bool broadcast);
+    void SyncRPosTo(SPlayer* player);
+    void SyncTotal(SPlayer* player);
+    void SyncPos(SPlayer* player);
+    void SyncFigure(SPlayer* player);
+    void SyncDetail(SPlayer* player);
+    void SyncBase(SPlayer* player);
+    uint32_t PackPos(uint8_t* buf) const;                        // 26
+    uint32_t PackSpawnedPos(uint8_t* buf) const;                 // 27
+    uint32_t PackFigure(uint8_t* buf) const;                     // 28
+    uint32_t PackDetail(uint8_t* buf, uint32_t capacity) const;  // 29
+    uint32_t PackBase(uint8_t* buf) const;                       // 25
+    uint32_t PackBodyFigure(uint8_t* buf);                       // entries of 'F'
+    uint32_t PackBodyTitle(uint8_t* buf, bool changedOnly);      // entries of 'G'
+    uint32_t PackRun(uint8_t* buf, const SLogicVectorBase& dest, int runType, int flag);
+
+private:
+    friend class SNpcNumeric;
+
+    void OnResChged(int created, int notify);
+    void MarkCompound(uint32_t id, uint32_t member, int32_t oldCurrent);
+    void MarkRange(uint32_t kind, uint32_t end, uint32_t member, int32_t oldCurrent);
+    void ClampLifeToMax();
+    void ClampManaToMax();
+    int32_t LvFix(int32_t value, int fixCol, int fixParam) const;
+    int32_t LvFixMember(int32_t value, uint32_t member, int fixCol, int fixParam) const;
+    void SendToOwnClient(const void* msg, uint32_t len) const;
+
+    // 1. identity head
+    uint32_t m_DestroyFlag = 0;
+    SNpcType m_Type = npc_type_normal;
+    int32_t m_Index = -1;
+    int32_t m_OwnPlayerIdx = -1;
+    uint32_t m_Id = 0;
+    // 2. names
+    char m_Name[kNpcNameSize] = {};
+    char m_AppendName[kNpcNameSize] = {};
+    // 3. step counters
+    uint32_t m_StepCount = 0;
+    uint32_t m_RunMsgCount = 0;
+    uint32_t m_LastMoveStep = 0;
+    // 4-6. template, description, value buffers
+    uint32_t m_TemplateId = 0;
+    char m_Describe[kNpcDescSize] = {};
+    int32_t m_ValueBuff[6] = {};
+    int32_t m_UnValueBuff[2] = {};
+    // 7. map binding
+    int32_t m_MapIdx = -1;
+    int32_t m_ZoneIdx = -1;
+    // 9-10. spawn position, position-or-direction-changed flag
+    SLogicVectorBase m_SpawnPos{-1, -1, -1};
+    uint32_t m_PosChanged = 1;
+    // 11. attribute block
+    SLogicVectorBase m_Pos{-1, -1, -1};
+    uint32_t m_Dir = 0;
+    uint32_t m_WantedDir = 0;
+    int32_t m_Profession = 0;
+    int32_t m_Level = 1;
+    int32_t m_Life = 100;
+    int32_t m_Mana = 100;
+    int32_t m_Ministun[3] = {100, 0, 0};
+    int32_t m_WeaponEnergy = 0;
+    int32_t m_Unary[npc_unary_num] = {};
+    SCompoundVar m_Compound[kNpcCompoundNum];
+    SRangeVar m_Range[kNpcRangeNum];
+    uint32_t m_Figures[kNpcFigureSlots] = {};
+    uint32_t m_Titles[kNpcTitleSlots] = {};
+    // 13. stand-to-relax times (50 ms steps)
+    uint32_t m_Stand2Relax[2] = {};
+    // 14. components
+    SNpcNumeric m_Numeric;
+    // 15, 19. combat values and common state
+    int32_t m_KillExp = 0;
+    int32_t m_Strength = 0;
+    int32_t m_StrengthRecov = 0;
+    int32_t m_PhyMinistunRecov = 0;
+    int32_t m_MagMinistunRecov = 0;
+    uint32_t m_ServerFlags = 0;
+    uint32_t m_Visible = 1;
+    uint32_t m_BirthTime = 0;
+    uint32_t m_DropId = 0;
+    uint32_t m_UserId = 0;
+    char m_MasterName[kNpcNameSize] = {};
+    // 20. change marks: unary, compound (bit m, bit 3 current), range (bit m + 4e), figures
+    // (bit 0 value, bit 1 hidden), titles, and the summaries
+    uint8_t m_UnaryMark[npc_unary_num] = {};
+    uint8_t m_CompoundMark[kNpcCompoundNum] = {};
+    uint8_t m_RangeMark[kNpcRangeNum] = {};
+    uint8_t m_FigureMark[kNpcFigureSlots] = {};
+    uint8_t m_TitleMark[kNpcTitleSlots] = {};
+    uint8_t m_TitlesChanged = 0;
+    uint8_t m_TitleEverChanged = 0;
+    uint8_t m_FiguresChanged = 0;
+    uint8_t m_HideChanged = 0;
+    uint8_t m_AttrChanged = 0;
+    uint8_t m_DirChanged = 0;
+    uint8_t m_LifeManaMark = 0;
+    uint8_t m_SpecialMinistunMark = 0;
+    uint8_t m_CombatValMark = 0;
+    uint8_t m_SyncPeriod = 5;
+    uint32_t m_LastDirMsgMs = 0;
+    // 21. recovery time
+    uint32_t m_RecoveryMs = 0;
+    // 23. owner
+    SNpcValidater m_Owner;
+    int32_t m_PetIdx = -1;
+    // 26. UUIDs
+    char m_UUID[50] = {};
+    uint32_t m_UUIDCrc = 0;
+    char m_MasterUUID[50] = {};
+    int32_t m_MasterPlayerIdx = -1;
+};

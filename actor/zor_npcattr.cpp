@@ -1,0 +1,566 @@
+// The attribute values of an actor: unary, compound and range attributes with their change
+// marks, life, mana, weapon energy, strength and value buffers, the map level fix, the
+// periodic recoveries and the attribute synchronisation messages 32..37.
+#include <cstring>
+
+#include "actor/zor_npc.h"
+#include "actor/zor_npccfg.h"
+#include "map/zor_map.h"
+#include "player/zor_player.h"
+#include "runtime/zor_time.h"
+
+namespace {
+
+constexpr uint32_t kMemberMask = 0x7;  // base, append, percent
+
+// Send method of each compound attribute: 2 to everyone around (current only), 1 to the
+// body's own client (base, append, percent), 0 never.
+int CompoundMethod(uint32_t id) {
+    switch (id) {
+        case 2:
+        case 3:
+        case 4:
+        case 59:
+            return 2;
+        case 0:
+        case 1:
+        case 5:
+        case 6:
+        case 12:
+        case 13:
+        case 14:
+            return 1;
+        default:
+            return id >= 17 && id <= 56 ? 1 : 0;
+    }
+}
+
+uint8_t* PutU8(uint8_t* p, uint32_t v) {
+    *p = uint8_t(v);
+    return p + 1;
+}
+uint8_t* PutI32(uint8_t* p, int32_t v) {
+    memcpy(p, &v, 4);
+    return p + 4;
+}
+
+int32_t Percent(int64_t value, int64_t max) {
+    if (max < 1) return 0;
+    const int64_t p = value * 100 / max;
+    return p < 0 ? 0 : (p > 100 ? 100 : int32_t(p));
+}
+
+int NpcCfg(int key) {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    return cfg != nullptr ? cfg->GetInt(kNpcCommonVar, key) : -1;
+}
+
+}  // namespace
+
+// ---- unary
+
+void SNpc::SetUnaryAttr(SNpcUnaryAttr id, int32_t value) {
+    if (id >= npc_unary_num || m_Unary[id] == value) return;
+    m_Unary[id] = value;
+    m_UnaryMark[id] = 1;
+}
+
+void SNpc::ModUnaryAttr(SNpcUnaryAttr id, int32_t delta) {
+    if (id >= npc_unary_num || delta == 0) return;
+    m_Unary[id] = int32_t(uint32_t(m_Unary[id]) + uint32_t(delta));
+    m_UnaryMark[id] = 1;
+}
+
+int32_t SNpc::GetCalcActAccPercent() const {
+    const int32_t v = m_Unary[npc_unary_actacc];
+    return v < 0 ? 0 : (v > 255 ? 255 : v);
+}
+
+void SNpc::ModActAccPercent(int32_t delta) {
+    ModUnaryAttr(npc_unary_actacc, delta);
+}
+
+void SNpc::SetBroadcastFlag(int32_t bits, bool on) {
+    const int32_t flags = m_Unary[npc_unary_stateflag];
+    SetUnaryAttr(npc_unary_stateflag, on ? flags | bits : flags & ~bits);
+}
+
+// ---- compound and range
+
+int32_t SNpc::GetCompoundAttr(uint32_t id, uint32_t member) const {
+    return id < kNpcCompoundNum && member < compound_memnum ? m_Compound[id].m[member] : 0;
+}
+
+void SNpc::MarkCompound(uint32_t id, uint32_t member, int32_t oldCurrent) {
+    SCompoundVar& v = m_Compound[id];
+    if (v.m[compound_current_idx] < 0) v.m[compound_current_idx] = 0;
+    m_CompoundMark[id] |= uint8_t(1u << member);
+    if (v.m[compound_current_idx] != oldCurrent) {
+        m_CompoundMark[id] |= uint8_t(1u << compound_current_idx);
+        m_CombatValMark = 1;
+        m_AttrChanged = 1;
+    }
+}
+
+void SNpc::SetCompoundAttr(uint32_t id, uint32_t member, int32_t value) {
+    if (id >= kNpcCompoundNum || member >= compound_memnum || m_Compound[id].m[member] == value) return;
+    const int32_t old = m_Compound[id].Current();
+    m_Compound[id].Set(SCompoundVarMemIdx(member), value);
+    MarkCompound(id, member, old);
+}
+
+void SNpc::ModCompoundAttr(uint32_t id, uint32_t member, int32_t delta) {
+    if (id >= kNpcCompoundNum || member >= compound_memnum || delta == 0) return;
+    const int32_t old = m_Compound[id].Current();
+    m_Compound[id].Modify(SCompoundVarMemIdx(member), delta);
+    MarkCompound(id, member, old);
+}
+
+int32_t SNpc::GetRangeAttr(uint32_t kind) const {
+    return kind < kNpcRangeNum ? int32_t(m_Range[kind]) : 0;
+}
+
+int32_t SNpc::GetRangeAttr(uint32_t kind, uint32_t end, uint32_t member) const {
+    if (kind >= kNpcRangeNum || end >= range_mem_num || member >= compound_memnum) return 0;
+    return m_Range[kind].end[end].m[member];
+}
+
+void SNpc::MarkRange(uint32_t kind, uint32_t end, uint32_t member, int32_t oldCurrent) {
+    SCompoundVar& v = m_Range[kind].end[end];
+    if (v.m[compound_current_idx] < 0) v.m[compound_current_idx] = 0;
+    m_RangeMark[kind] |= uint8_t(1u << (member + 4 * end));
+    if (v.m[compound_current_idx] != oldCurrent) {
+        m_RangeMark[kind] |= uint8_t(1u << (3 + 4 * end));
+        m_CombatValMark = 1;
+        m_AttrChanged = 1;
+    }
+}
+
+void SNpc::SetRangeAttr(uint32_t kind, uint32_t end, uint32_t member, int32_t value) {
+    if (kind >= kNpcRangeNum || end >= range_mem_num || member >= compound_memnum) return;
+    SCompoundVar& v = m_Range[kind].end[end];
+    if (v.m[member] == value) return;
+    const int32_t old = v.Current();
+    v.Set(SCompoundVarMemIdx(member), value);
+    MarkRange(kind, end, member, old);
+}
+
+void SNpc::ModRangeAttr(uint32_t kind, uint32_t end, uint32_t member, int32_t delta) {
+    if (kind >= kNpcRangeNum || end >= range_mem_num || member >= compound_memnum || delta == 0) return;
+    SCompoundVar& v = m_Range[kind].end[end];
+    const int32_t old = v.Current();
+    v.Modify(SCompoundVarMemIdx(member), delta);
+    MarkRange(kind, end, member, old);
+}
+
+void SNpc::SetElemAttr(uint32_t e, uint32_t v, uint32_t member, int32_t value) {
+    if (e < 5 && v < 5) SetCompoundAttr(20 + 5 * e + v, member, value);
+}
+
+void SNpc::ModElemAttr(uint32_t e, uint32_t v, uint32_t member, int32_t delta) {
+    if (e < 5 && v < 5) ModCompoundAttr(20 + 5 * e + v, member, delta);
+}
+
+void SNpc::SetDebuffAttr(uint32_t d, uint32_t v, uint32_t member, int32_t value) {
+    if (d < 6 && v < 2) SetCompoundAttr(45 + 2 * d + v, member, value);
+}
+
+void SNpc::ModDebuffAttr(uint32_t d, uint32_t v, uint32_t member, int32_t delta) {
+    if (d < 6 && v < 2) ModCompoundAttr(45 + 2 * d + v, member, delta);
+}
+
+int32_t SNpc::GetDebuffAttr(uint32_t d, uint32_t v, uint32_t member) const {
+    return d < 6 && v < 2 ? GetCompoundAttr(45 + 2 * d + v, member) : 0;
+}
+
+void SNpc::ModDotDefense(uint32_t kind, uint32_t member, int32_t delta) {
+    if (kind < 2) ModCompoundAttr(12 + kind, member, delta);
+}
+
+// Against the stored value: the reading getters already cap at the maximum, so a stored
+// value above a lowered maximum would otherwise stay and be sent in message 32.
+void SNpc::ClampLifeToMax() {
+    const int32_t max = GetLifeUpLimit(compound_current_idx);
+    if (max < m_Life) SetLife(max);
+}
+
+void SNpc::ClampManaToMax() {
+    const int32_t max = GetManaUpLimit(compound_current_idx);
+    if (max < m_Mana) SetMana(max);
+}
+
+void SNpc::ModLifeUpLimit(uint32_t member, int32_t delta) {
+    ModCompoundAttr(0, member, delta);
+    ClampLifeToMax();
+}
+
+void SNpc::SetLifeUpLimit(uint32_t member, int32_t value) {
+    SetCompoundAttr(0, member, value);
+    ClampLifeToMax();
+}
+
+void SNpc::ModManaUpLimit(uint32_t member, int32_t delta) {
+    ModCompoundAttr(1, member, delta);
+    ClampManaToMax();
+}
+
+void SNpc::SetManaUpLimit(uint32_t member, int32_t value) {
+    SetCompoundAttr(1, member, value);
+    ClampManaToMax();
+}
+
+// ---- level fix
+
+bool SNpc::IsNeedLvFix() const {
+    const SMap* map = GetMap();
+    return m_Type == npc_type_player && map != nullptr && map->NeedLvFix();
+}
+
+// Method 2 replaces the value by the map's parameter; method 1 scales by the player level
+// table's theoretical values, whose columns the level tables do not declare, so it keeps
+// the value.
+int32_t SNpc::LvFix(int32_t value, int /*fixCol*/, int fixParam) const {
+    if (!IsNeedLvFix()) return value;
+    const SMap* map = GetMap();
+    return map->GetLvFixMethord() == 2 ? map->GetLvFixMethordParam(fixParam) : value;
+}
+
+int32_t SNpc::LvFixMember(int32_t value, uint32_t member, int fixCol, int fixParam) const {
+    return member == compound_current_idx ? LvFix(value, fixCol, fixParam) : value;
+}
+
+int32_t SNpc::GetLifeUpLimit(uint32_t member) const {
+    return LvFixMember(GetCompoundAttr(0, member), member, 0, 6);
+}
+int32_t SNpc::GetManaUpLimit(uint32_t member) const {
+    return LvFixMember(GetCompoundAttr(1, member), member, 1, 7);
+}
+int32_t SNpc::GetExplode(uint32_t member) const {
+    return LvFixMember(GetCompoundAttr(6, member), member, 2, 0);
+}
+int32_t SNpc::GetExplodeRist(uint32_t member) const {
+    return LvFixMember(GetCompoundAttr(5, member), member, 3, 1);
+}
+int32_t SNpc::GetDotDamage(uint32_t kind, uint32_t end, uint32_t member) const {
+    return LvFixMember(GetRangeAttr(kind, end, member), member, 4 + int(kind), 2 + int(kind));
+}
+int32_t SNpc::GetDotDamage(uint32_t kind) const {
+    return kind < kNpcRangeNum ? LvFix(GetRangeAttr(kind), 4 + int(kind), 2 + int(kind)) : 0;
+}
+int32_t SNpc::GetDotDefense(uint32_t kind, uint32_t member) const {
+    return kind < 2 ? LvFixMember(GetCompoundAttr(12 + kind, member), member, 6, 4 + int(kind)) : 0;
+}
+int32_t SNpc::GetWeaponEnergyRec(uint32_t member) const {
+    return LvFixMember(GetCompoundAttr(14, member), member, 7, 8);
+}
+int32_t SNpc::GetFinalDecDamage(uint32_t member) const {
+    return LvFixMember(GetCompoundAttr(16, member), member, 8, 24);
+}
+int32_t SNpc::GetIgnoreDefDamage(uint32_t member) const {
+    return LvFixMember(GetCompoundAttr(15, member), member, 9, 25);
+}
+int32_t SNpc::GetLifeRec() const {
+    return LvFix(GetCompoundAttr(57, compound_current_idx), 10, 26);
+}
+int32_t SNpc::GetManaRec() const {
+    return LvFix(GetCompoundAttr(58, compound_current_idx), 11, 27);
+}
+int32_t SNpc::GetElemAttr(uint32_t e, uint32_t v, uint32_t member) const {
+    if (e >= 5 || v >= 5) return 0;
+    const int32_t raw = GetCompoundAttr(20 + 5 * e + v, member);
+    if (v == 0) return LvFix(raw, 12, 9 + int(e));
+    if (v == 3) return LvFix(raw, 13, 14 + int(e));
+    if (v == 4) return LvFix(raw, 14, 19 + int(e));
+    return raw;
+}
+
+// ---- life and mana
+
+int32_t SNpc::GetLife() const {
+    const int32_t max = GetLifeUpLimit(compound_current_idx);
+    return m_Life < max ? m_Life : max;
+}
+
+int32_t SNpc::GetLifePercent() const {
+    const int32_t max = GetLifeUpLimit(compound_current_idx);
+    const int32_t life = GetLife();
+    const int32_t p = Percent(life, max);
+    return p == 0 && max >= 1 && life >= 1 ? 1 : p;
+}
+
+void SNpc::SetLife(int32_t value) {
+    if (value < 0) value = 0;
+    if (value == m_Life) return;
+    m_Life = value;
+    m_LifeManaMark = 1;
+}
+
+void SNpc::ModLifeV(int32_t delta) {
+    const int32_t max = GetLifeUpLimit(compound_current_idx);
+    if (IsDead() || delta == 0 || max < 1) return;
+    const int64_t v = int64_t{m_Life} + delta;
+    SetLife(v < 0 ? 0 : (v > max ? max : int32_t(v)));
+}
+
+void SNpc::ModLifeP(int32_t percent) {
+    const int32_t max = GetLifeUpLimit(compound_current_idx);
+    if (IsDead() || percent == 0 || max < 1) return;
+    ModLifeV(SSaturate32(int64_t{max} * percent / 100));
+}
+
+void SNpc::SetLifePercent(int32_t percent) {
+    const int32_t max = GetLifeUpLimit(compound_current_idx);
+    if (percent < 0 || max < 0) return;
+    const int64_t v = int64_t{percent} * max / 100;
+    SetLife(v > kCompoundMax ? kCompoundMax : int32_t(v));
+}
+
+int32_t SNpc::GetMana() const {
+    const int32_t max = GetManaUpLimit(compound_current_idx);
+    return m_Mana < max ? m_Mana : max;
+}
+
+int32_t SNpc::GetManaPercent() const {
+    return Percent(GetMana(), GetManaUpLimit(compound_current_idx));
+}
+
+void SNpc::SetMana(int32_t value) {
+    if (value < 0) value = 0;
+    if (value == m_Mana) return;
+    m_Mana = value;
+    m_LifeManaMark = 1;
+}
+
+void SNpc::ModManaV(int32_t delta) {
+    const int32_t max = GetManaUpLimit(compound_current_idx);
+    if (IsDead() || delta == 0 || max < 1) return;
+    const int64_t v = int64_t{m_Mana} + delta;
+    SetMana(v < 0 ? 0 : (v > max ? max : int32_t(v)));
+}
+
+void SNpc::ModManaP(int32_t percent) {
+    const int32_t max = GetManaUpLimit(compound_current_idx);
+    if (IsDead() || percent == 0 || max < 1) return;
+    ModManaV(SSaturate32(int64_t{max} * percent / 100));
+}
+
+void SNpc::SetManaPercent(int32_t percent) {
+    const int32_t max = GetManaUpLimit(compound_current_idx);
+    if (percent < 0 || max < 0) return;
+    const int64_t v = int64_t{percent} * max / 100;
+    SetMana(v > kCompoundMax ? kCompoundMax : int32_t(v));
+}
+
+void SNpc::SetWeaponEnergy(int32_t value) {
+    if (value == m_WeaponEnergy) return;
+    m_WeaponEnergy = value < 0 ? 0 : (value > ZOR_NPC_WEAPON_ENERGY_LMT ? ZOR_NPC_WEAPON_ENERGY_LMT : value);
+    m_LifeManaMark = 1;
+}
+
+void SNpc::ModWeaponEnergy(int32_t delta) {
+    SetWeaponEnergy(SSaturate32(int64_t{m_WeaponEnergy} + delta));
+}
+
+void SNpc::SetStrength(int32_t value) {
+    if (value == m_Strength) return;
+    const int32_t max = m_Compound[11].Current();
+    const int32_t s = value < 0 ? 0 : (value > max ? max : value);
+    if (s == m_Strength) return;
+    m_Strength = s;
+}
+
+int32_t SNpc::GetStrengthPercent() const {
+    return Percent(m_Strength, m_Compound[11].Current());
+}
+
+void SNpc::SetValueBuffVal(uint32_t i, int32_t value, int32_t broadcast) {
+    if (i > 5 || m_ValueBuff[i] == value) return;
+    m_ValueBuff[i] = value;
+    SyncValueBuffVal(i, value, broadcast);
+}
+
+int32_t SNpc::GetCalcLevel() const {
+    return m_Level + NpcCfg(kNpcAttrInitLvAppend);
+}
+
+void SNpc::BeginCombatLvFix() {
+    if (!IsNeedLvFix()) return;
+    const int64_t rawLife = m_Compound[0].Current();
+    if (rawLife != 0)
+        SetLife(SSaturate32(GetLife() * int64_t{GetLifeUpLimit(compound_current_idx)} / rawLife));
+    const int64_t rawMana = m_Compound[1].Current();
+    if (rawMana != 0)
+        SetMana(SSaturate32(GetMana() * int64_t{GetManaUpLimit(compound_current_idx)} / rawMana));
+    m_LifeManaMark = 1;
+}
+
+void SNpc::EndCombatLvFix() {
+    if (!IsNeedLvFix()) return;
+    const int64_t fixedLife = GetLifeUpLimit(compound_current_idx);
+    if (fixedLife != 0) SetLife(SSaturate32(GetLife() * int64_t{m_Compound[0].Current()} / fixedLife));
+    const int64_t fixedMana = GetManaUpLimit(compound_current_idx);
+    if (fixedMana != 0) SetMana(SSaturate32(GetMana() * int64_t{m_Compound[1].Current()} / fixedMana));
+    m_LifeManaMark = 1;
+}
+
+void SNpc::TimeTrigger1FPSAttr() {
+    if (m_WeaponEnergy < ZOR_NPC_WEAPON_ENERGY_LMT) {
+        const int64_t rec = GetWeaponEnergyRec(compound_current_idx);
+        const int64_t f = SNpcNumeric::CalcDamageLvFunc(m_Level);
+        const int64_t a = NpcCfg(kNpcWeaponEnergyA);
+        if (a != 0 && f != 0) ModWeaponEnergy(SSaturate32(rec * 100 / (a * f)));
+    }
+    if (m_StrengthRecov != 0 && (m_ServerFlags & 0x2) != 0) {
+        SetStrength(SSaturate32(int64_t{m_Strength} + m_StrengthRecov));
+    }
+}
+
+void SNpc::ChkLifeManaRecovery() {
+    const uint32_t now = SGetMilliSecondes();
+    if (now - m_RecoveryMs < uint32_t(NpcCfg(kNpcLifeManaRecoveryInterval))) return;
+    const int32_t r = GetLifeRec();
+    const int32_t m = GetManaRec();
+    if (r > 0) ModLifeV(r);
+    if (m > 0) ModManaV(m);
+    m_RecoveryMs = now;
+}
+
+namespace {
+
+uint32_t CopyOut(char*& p, const char* text) {
+    const size_t n = strlen(text) + 1;
+    memcpy(p, text, n);
+    p += n;
+    return uint32_t(n);
+}
+
+}  // namespace
+
+uint32_t SNpc::FormatName2Buffer(char*& p) const {
+    return CopyOut(p, m_Name);
+}
+uint32_t SNpc::FormatAppendName2Buffer(char*& p) const {
+    return CopyOut(p, m_AppendName);
+}
+uint32_t SNpc::FormatDescribe2Buffer(char*& p) const {
+    return CopyOut(p, m_Describe);
+}
+uint32_t SNpc::FormatMasterName2Buffer(char*& p) const {
+    return CopyOut(p, m_MasterName);
+}
+
+// ---- synchronisation messages
+
+uint32_t SNpc::PackUnary(uint8_t* buf, int method) {
+    uint8_t* p = PutI32(PutU8(buf, 34), int32_t(m_Id));
+    if (method != 2) return 0;  // every unary attribute is broadcast
+    for (uint32_t id = 0; id < npc_unary_num; ++id) {
+        if (m_UnaryMark[id] == 0) continue;
+        m_UnaryMark[id] = 0;
+        p = PutI32(PutU8(p, id), m_Unary[id]);
+    }
+    return p - buf > 5 ? uint32_t(p - buf) : 0;
+}
+
+uint32_t SNpc::PackCompound(uint8_t* buf, int method) {
+    uint8_t* p = PutI32(PutU8(buf, 35), int32_t(m_Id));
+    const uint32_t allowed = method == 2 ? 1u << compound_current_idx : kMemberMask;
+    for (uint32_t id = 0; id < kNpcCompoundNum; ++id) {
+        if (CompoundMethod(id) != method || m_CompoundMark[id] == 0) continue;
+        const uint32_t mask = m_CompoundMark[id] & allowed;
+        m_CompoundMark[id] = 0;
+        if (mask == 0) continue;
+        p = PutU8(PutU8(p, id), mask);
+        for (uint32_t m = 0; m < compound_memnum; ++m) {
+            if ((mask & (1u << m)) != 0) p = PutI32(p, m_Compound[id].m[m]);
+        }
+    }
+    return p - buf > 5 ? uint32_t(p - buf) : 0;
+}
+
+uint32_t SNpc::PackRange(uint8_t* buf) {
+    uint8_t* p = PutI32(PutU8(buf, 36), int32_t(m_Id));
+    for (uint32_t kind = 0; kind < kNpcRangeNum; ++kind) {
+        const uint32_t mask = m_RangeMark[kind] & (kMemberMask | kMemberMask << 4);
+        m_RangeMark[kind] = 0;
+        if (mask == 0) continue;
+        p = PutU8(PutU8(p, kind), mask);
+        for (uint32_t end = 0; end < range_mem_num; ++end) {
+            for (uint32_t m = 0; m < 3; ++m) {
+                if ((mask & (1u << (m + 4 * end))) != 0) p = PutI32(p, m_Range[kind].end[end].m[m]);
+            }
+        }
+    }
+    return p - buf > 5 ? uint32_t(p - buf) : 0;
+}
+
+uint32_t SNpc::PackManaLife(uint8_t* buf) const {
+    uint8_t* p = PutI32(PutU8(buf, 32), int32_t(m_Id));
+    p = PutI32(PutI32(PutI32(PutI32(p, m_Life), m_Mana), m_Ministun[0]), m_WeaponEnergy);
+    return uint32_t(p - buf);
+}
+
+uint32_t SNpc::PackPercents(uint8_t* buf) const {
+    uint8_t* p = PutI32(PutU8(buf, 33), int32_t(m_Id));
+    p = PutU8(PutU8(p, uint32_t(GetLifePercent())), uint32_t(GetManaPercent()));
+    p = PutU8(p, uint32_t(Percent(m_Ministun[0], m_Compound[8].Current())));
+    return uint32_t(p - buf);
+}
+
+uint32_t SNpc::PackSpecialLines(uint8_t* buf) const {
+    uint8_t* p = PutI32(PutU8(buf, 37), int32_t(m_Id));
+    p = PutI32(p, Percent(m_Ministun[1], m_Compound[9].Current()));
+    p = PutI32(p, Percent(m_Ministun[2], m_Compound[10].Current()));
+    return uint32_t(p - buf);
+}
+
+void SNpc::SendToOwnClient(const void* msg, uint32_t len) const {
+    if (SPlayer* player = GetPlayer()) player->SendNpcPackToClient(m_Index, msg, len, 0);
+}
+
+void SNpc::SyncUnaryAttr() {
+    uint8_t buf[512];
+    if (const uint32_t n = PackUnary(buf, 2)) Broadcast(buf, n, 0, 0, 1, 0xFFFFFFFFu, 0);
+}
+
+void SNpc::SyncCompoundAttr() {
+    uint8_t buf[512];
+    if (const uint32_t n = PackCompound(buf, 2)) Broadcast(buf, n, 0, 0, 1, 0xFFFFFFFFu, 0);
+    if (m_Type != npc_type_player) return;
+    if (const uint32_t n = PackCompound(buf, 1)) SendToOwnClient(buf, n);
+}
+
+void SNpc::SyncRangeAttr() {
+    if (m_Type != npc_type_player) return;
+    uint8_t buf[64];
+    if (const uint32_t n = PackRange(buf)) SendToOwnClient(buf, n);
+}
+
+void SNpc::SyncManaLifeMinistunL() {
+    if (m_LifeManaMark == 0) return;
+    uint8_t buf[32];
+    if (m_Type == npc_type_player) {
+        SendToOwnClient(buf, PackManaLife(buf));
+        Broadcast(buf, PackPercents(buf), 1, 0, 1, 0xFFFFFFFFu, 0);
+    } else if (m_UserId != 0) {
+        Broadcast(buf, PackManaLife(buf), 0, 0, 1, 0xFFFFFFFFu, 0);
+    } else {
+        Broadcast(buf, PackPercents(buf), 0, 0, 1, 0xFFFFFFFFu, 0);
+    }
+    // Cleared on every path, so that a changed value is sent once.
+    m_LifeManaMark = 0;
+}
+
+void SNpc::SyncSpecialMinistunL() {
+    if (m_SpecialMinistunMark == 0) return;
+    uint8_t buf[16];
+    Broadcast(buf, PackSpecialLines(buf), 0, 0, 1, 0xFFFFFFFFu, 0);
+    m_SpecialMinistunMark = 0;
+}
+
+void SNpc::SyncCombatVal() {
+    if (m_CombatValMark != 0 && m_Type == npc_type_player) {
+        if (SPlayer* player = GetPlayer()) player->OnCombatValChged(m_Numeric.CalcCombatVal());
+    }
+    m_CombatValMark = 0;
+}

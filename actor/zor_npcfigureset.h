@@ -1,0 +1,52 @@
+// SNpcFigureSet: the figure table "./settings/npc/npcfigures.txt" (registered as
+// "NpcFigure"): per figure resource the body radius and height, movement distances and
+// popup limits. Figure id N is data row N. Built on the loading thread (with its fix-up),
+// then read-only for every world core.
+#pragma once
+
+#include "config/zor_tabconfig.h"
+
+enum SNpcFigureCol : int {
+    kNpcFigureId = 0,
+    kNpcFigureRes = 1,
+    kNpcFigureFlag = 2,
+    kNpcFigureR = 3,
+    kNpcFigureH = 4,
+    kNpcFigureRunDistance = 10,
+    kNpcFigureWalkDistance = 11,
+    kNpcFigureRunBackDistance = 12,
+    kNpcFigureWalkBackDistance = 13,
+    kNpcFigurePopupP = 14,
+    kNpcFigurePopupSpeedLimit = 15,
+    kNpcFigurePopupTimesLimit = 16,
+    kNpcFigureColNum = 17
+};
+
+class SNpcFigureSetCreator : public STabConfigCreator {
+public:
+    SNpcFigureSetCreator();
+    ILogicCfg* Create() override;
+};
+
+class SNpcFigureSet : public STabConfigHelper {
+public:
+    static SNpcFigureSetCreator m_Creator;
+
+    SNpcFigureSet(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+
+    // The tab load, then Build; false only when the tab load fails.
+    bool Reload(const ILogicCfg* old) override;
+    // Popup speed limits other than -1 become value / 20. Always true.
+    bool Build();
+    // The id (row + 1) of the first row whose resource equals name; 0 for null, empty or none.
+    unsigned int GetFigureIDByName(const char* name) const;
+};
+
+class SNpcFigureQueryer : public STabRowQueryer {
+public:
+    explicit SNpcFigureQueryer(unsigned int figureId);
+    SNpcFigureQueryer(const SNpcFigureSet* set, unsigned int figureId);
+};
+
+// The calling world core's current table; null off the world threads.
+SNpcFigureSet* SGetNpcFigureSet();

@@ -1,0 +1,80 @@
+// SNpcNumeric: the attribute algebra of one actor. Every other subsystem changes actor
+// attributes through its tables, indexed by small ids: 59 getters (attribute id), 118
+// modifiers (2 * attribute id + kind: 0 adds to append, 1 to percent), 16 constellation
+// stamp modifiers and 15 combat-value calculators; plus the level formulas and the
+// kill-experience share. A small value object bound to an actor by pool index; callers
+// check the ids before they index the tables. The tables are fixed; the calls run on the
+// world core that owns the actor.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+
+class SNpc;
+
+constexpr int kNpcAttrNum = 59;
+constexpr int item_append_attr_null = -1;
+constexpr int item_append_attr_num = 118;
+constexpr int constell_stamp_attr_num = 16;
+constexpr int kNpcCalcValNum = 15;
+
+class SNpcNumeric {
+public:
+    using SGetter = int32_t (*)(const SNpc& npc, uint32_t member);
+    using SModifier = void (*)(SNpc& npc, int32_t amount);
+    using SCalculator = int32_t (SNpcNumeric::*)() const;
+
+    static const std::array<SGetter, kNpcAttrNum> m_GetAttr;
+    static const std::array<SModifier, item_append_attr_num> m_Modifiers;
+    static const std::array<SModifier, constell_stamp_attr_num> m_StampModifiers;
+    static const std::array<SCalculator, kNpcCalcValNum> m_CalcNpcVal;
+
+    // Binds to the actor of pool slot index (null when the slot holds none).
+    void Init(int32_t actorIndex);
+    void Unit() {}
+    SNpc* GetNpc() const { return m_Npc; }
+    // Binds directly to an actor.
+    void Bind(SNpc* npc) { m_Npc = npc; }
+
+    // Combat-value points of one attribute value under calculator k's settings.
+    int32_t CalcOneAttrVal(int32_t value, int k) const;
+    int32_t CalcCombatVal() const;
+    int32_t CalcCtrlVal() const;
+    int32_t CalcDamageVal() const { return 0; }
+    void CalcTotalDamage(int64_t out[2]) const;
+    void CalcTotalDefense(int64_t out[2]) const;
+
+    int32_t CalcLifeLimitVal() const;
+    int32_t CalcManaLimitVal() const;
+    int32_t CalcAttackVal() const;
+    int32_t CalcDefenseVal() const;
+    int32_t CalcExplodeVal() const;
+    int32_t CalcElemAttackVal() const;
+    int32_t CalcElemResistVal() const;
+    int32_t CalcElemEffectVal() const;
+    int32_t CalcSkillEffectVal() const;
+    int32_t CalcLifeRecoveryVal() const;
+    int32_t CalcManaRecoveryVal() const;
+    int32_t CalcRunSpeedVal() const;
+    int32_t CalcAttackSpeedVal() const;
+    int32_t CalcMinistunVal() const;
+    int32_t CalcOtherVal() const;
+
+    // Level formulas computed without overflow, clamped to 0..2147483647.
+    static int32_t LevelComput(int64_t level, int64_t factor, int64_t a, int64_t b, int64_t c);
+    static int32_t LevelComputLine(int64_t level, int64_t a, int64_t b);
+    static int32_t LevelComputLine2(int64_t level, int64_t factor, int64_t a, int64_t b);
+    // The experience share of a kill under the gain parameters lo, hi and f
+    // ("player_exp_gain_param1..3"): 0 below lo, growing up to hi, falling beyond; never negative.
+    static int64_t KillExpCalc(int victimLevel, int killerLevel, int64_t baseExp, int lo, int hi, int f);
+    // "npc_lv_data_func_a" * level + "npc_lv_data_func_b", 32-bit.
+    static int32_t CalcDamageLvFunc(int level);
+
+private:
+    // The current of compound id without level fix.
+    int32_t Cur(int id) const;
+    int32_t Sum(std::initializer_list<int> ids, int k) const;
+
+    SNpc* m_Npc = nullptr;
+};

@@ -1,0 +1,102 @@
+#include "actor/zor_npcstore.h"
+
+#include <new>
+
+#include "runtime/zor_atomic.h"
+
+SNpcStore g_NpcStore;
+
+namespace {
+constexpr int32_t kPoolPerPlayer = 16;
+constexpr int32_t kPoolExtra = 10000;
+constexpr int32_t kIdStride = 4999;
+constexpr uint64_t kDrawsPerRound = (uint64_t{1} << 32) / 5001;
+}  // namespace
+
+bool SNpcStore::Init(int32_t maxPlayers) {
+    if (maxPlayers < 0) return false;
+    const int32_t capacity = maxPlayers * kPoolPerPlayer + kPoolExtra;
+    if (!m_Pool.Create(int32_t(sizeof(SNpc)), capacity)) return false;
+    if (!m_Reserve.Create(m_Pool.GetCapacity(), false)) {
+        m_Pool.Clear();
+        return false;
+    }
+    m_MaxPlayers = maxPlayers;
+    for (int32_t i = 0; i < maxPlayers; ++i) {
+        const int32_t index = m_Pool.AllocIdx();
+        if (index < 0) break;
+        new (m_Pool.GetBlock(index)) SNpc;
+        m_Reserve.Push(index);
+    }
+    ResetIds();
+    return true;
+}
+
+void SNpcStore::Unit() {
+    for (int32_t index = m_Reserve.Pop(); index >= 0; index = m_Reserve.Pop()) {
+        static_cast<SNpc*>(m_Pool.GetBlock(index))->~SNpc();
+        m_Pool.FreeIdx(index);
+    }
+    m_Reserve.Clear();
+    m_Pool.Clear();
+    m_MaxPlayers = 0;
+}
+
+int32_t SNpcStore::Require(bool isPlayer, uint32_t& id) {
+    int32_t index;
+    if (isPlayer) {
+        index = m_Reserve.Pop();
+    } else {
+        index = m_Pool.AllocIdx();
+        if (index >= 0) new (m_Pool.GetBlock(index)) SNpc;
+    }
+    if (index < 0) return -1;
+    id = DrawId();
+    return index;
+}
+
+void SNpcStore::Abandon(bool isPlayer, int32_t index) {
+    SNpc* npc = GetNpc(index);
+    if (npc == nullptr) return;
+    if (isPlayer) {
+        m_Reserve.Push(index);
+        return;
+    }
+    npc->~SNpc();
+    m_Pool.FreeIdx(index);
+}
+
+SNpc* SNpcStore::GetNpc(int32_t index) const {
+    if (index < 0 || index >= m_Pool.GetCapacity()) return nullptr;
+    return static_cast<SNpc*>(m_Pool.GetBlock(index));
+}
+
+SNpc* SNpcStore::GetNpc(int32_t index, uint32_t id) const {
+    SNpc* npc = GetNpc(index);
+    return npc != nullptr && id != 0 && npc->GetId() == id ? npc : nullptr;
+}
+
+uint32_t SNpcStore::DrawRawId() {
+    int32_t* counter = &m_IdCounter;
+    if (SAtomExchangeAdd(counter, 1) != 0) {
+        SAtomExchangeAdd(counter, kIdStride);
+        const uint32_t id = uint32_t(SAtomExchangeAdd(counter, 1));
+        if (id != 0) return id;
+    }
+    return uint32_t(SAtomExchangeAdd(counter, 1));
+}
+
+uint32_t SNpcStore::DrawId() {
+    for (;;) {
+        const uint32_t id = DrawRawId();
+        if (m_Drawn.fetch_add(1) < kDrawsPerRound || !IsIdLive(id)) return id;
+    }
+}
+
+bool SNpcStore::IsIdLive(uint32_t id) const {
+    for (int32_t i = 0; i < m_Pool.GetCapacity(); ++i) {
+        const SNpc* npc = GetNpc(i);
+        if (npc != nullptr && npc->GetLiveId() == id) return true;
+    }
+    return false;
+}
