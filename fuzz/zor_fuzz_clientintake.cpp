@@ -1,10 +1,9 @@
 // The client byte stream: the bytes arrive in a connection's receive ring, are cut into
 // frames there, and every frame goes through the world's player message intake (the family
 // and size check, pings, script calls into the gate table, module messages).
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "fuzz/zor_fuzzsupport.h"
@@ -32,10 +31,13 @@ struct SIntake {
         SInitC2SProtocolSize();
         if (!core.UseCompressorAndScript("World1")) std::abort();
         zortest::SOnCore on(&core);
-        // The gate scripts are the sample server directory's.
-        if (chdir(ZOR_SAMPLE_DIR) != 0) std::abort();
         if (tolua_zor_world_all_open(core.GetScriptEnv()->GetState()) != 1) std::abort();
-        if (!core.GetCommunication().Init()) std::abort();
+        // The gate scripts are the sample server directory's; the fuzzer's paths stay ours.
+        const std::filesystem::path here = std::filesystem::current_path();
+        std::filesystem::current_path(ZOR_SAMPLE_DIR);
+        const bool ready = core.GetCommunication().Init();
+        std::filesystem::current_path(here);
+        if (!ready) std::abort();
         g_Players.slots = {&player};
     }
 };

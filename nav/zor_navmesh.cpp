@@ -23,7 +23,7 @@ int32_t Log2(uint32_t v) {
 
 // Two shifts that are applied one after the other, or summed, stay a valid 32-bit shift.
 bool ShiftPairFits(int32_t a, int32_t b) {
-    return a >= 0 && b >= 0 && a + b <= 31;
+    return a >= 0 && b >= 0 && a <= 31 && b <= 31 - a;
 }
 
 // Buckets for a pool of n: the next power of two at or above n / 4, at least 1.
