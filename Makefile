@@ -2,10 +2,14 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+# `make fuzz`: seconds per fuzz target, and the clang that builds them.
+FUZZ_SECONDS ?= 60
+FUZZ_CXX   ?= $(shell command -v clang++-14 || command -v clang++)
+FUZZ_CC    ?= $(shell command -v clang-14 || command -v clang)
 # Share compiled objects between work trees of the same repository.
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build test bench asan tsan run clean
+.PHONY: deps configure build test bench asan tsan fuzz run clean
 
 deps:
 	@bash tools/deps.sh
@@ -37,9 +41,16 @@ tsan: deps
 	@cmake --build build-tsan -j $(JOBS)
 	@TSAN_OPTIONS=halt_on_error=1 bash tools/test.sh build-tsan
 
+fuzz: deps
+	@[ -n "$(FUZZ_CXX)" ] || { echo "make fuzz needs clang (apt-get install clang-14)"; exit 1; }
+	@cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DCMAKE_C_COMPILER=$(FUZZ_CC) \
+		-DZOR_SANITIZE=address,undefined -DZOR_FUZZ=ON -DZOR_TESTS=OFF >/dev/null
+	@cmake --build build-fuzz -j $(JOBS) --target zor_fuzztargets
+	@bash fuzz/zor_fuzzall.sh build-fuzz $(FUZZ_SECONDS)
+
 # Builds only what it runs: the server and the tools.
 run: deps
 	@JOBS=$(JOBS) CMAKE_ARGS="$(CMAKE_ARGS)" bash tools/run.sh $(BUILD)
 
 clean:
-	@rm -rf build build-bench build-asan build-tsan
+	@rm -rf build build-bench build-asan build-tsan build-fuzz

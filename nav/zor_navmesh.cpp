@@ -1,5 +1,6 @@
 #include "nav/zor_navmesh.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -18,6 +19,11 @@ int32_t Log2(uint32_t v) {
         ++r;
     }
     return r;
+}
+
+// Two shifts that are applied one after the other, or summed, stay a valid 32-bit shift.
+bool ShiftPairFits(int32_t a, int32_t b) {
+    return a >= 0 && b >= 0 && a <= 31 && b <= 31 - a;
 }
 
 // Buckets for a pool of n: the next power of two at or above n / 4, at least 1.
@@ -86,7 +92,18 @@ bool SDTNavMesh::Init(const SDTNavMeshParams* params) {
     m_TileHeight = m_Params.tileHeight;
     if (m_Params.maxNodes > kNavMaxNodes) return false;
     if (m_Params.maxTiles < 0 || m_Params.maxCubes < 0 || m_Params.maxPolys < 0) return false;
+    if (m_Params.maxTiles > kNavMaxTilePool || m_Params.maxCubes > kNavMaxCubePool) return false;
+    if (!ShiftPairFits(m_Params.tileShift, m_Params.cellShift) ||
+        !ShiftPairFits(m_Params.cubeBrickShift, m_Params.brickShift))
+        return false;
     if (m_Tiles || m_Cubes) return false;  // the pools are made once
+
+    const int32_t tileBits = std::max(1, Log2(NextPow2(static_cast<uint32_t>(m_Params.maxTiles))));
+    const int32_t polyBits = std::max(1, Log2(NextPow2(static_cast<uint32_t>(m_Params.maxPolys))));
+    if (32 - tileBits - polyBits < kNavMinSaltBits) return false;
+    m_TileBits = tileBits;
+    m_PolyBits = polyBits;
+    m_SaltBits = 32 - tileBits - polyBits;
 
     m_MaxTiles = m_Params.maxTiles;
     m_TileLutSize = static_cast<int32_t>(HashSizeFor(m_MaxTiles));
@@ -112,13 +129,6 @@ bool SDTNavMesh::Init(const SDTNavMeshParams* params) {
         m_Cubes[i].next = m_NextFreeCube;
         m_NextFreeCube = &m_Cubes[i];
     }
-
-    m_TileBits = Log2(NextPow2(static_cast<uint32_t>(m_MaxTiles)));
-    if (m_TileBits < 1) m_TileBits = 1;
-    m_PolyBits = Log2(NextPow2(static_cast<uint32_t>(m_Params.maxPolys)));
-    if (m_PolyBits < 1) m_PolyBits = 1;
-    m_SaltBits = 32 - m_TileBits - m_PolyBits;
-    if (m_SaltBits < kNavMinSaltBits) return false;
     m_Initialized = true;
     return true;
 }

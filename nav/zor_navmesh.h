@@ -34,6 +34,11 @@ class SDObstacleTable;
 
 constexpr int32_t kNavMaxNodes = 65535;
 constexpr int kNavMinSaltBits = 6;
+// Largest pools a mesh accepts; a file asking for more is not a map.
+constexpr int32_t kNavMaxTilePool = 1 << 16;
+constexpr int32_t kNavMaxCubePool = 1 << 20;
+// Largest tile grid coordinate; neighbour steps and hashes stay within 32 bits.
+constexpr int64_t kNavMaxTileCoord = 0x3FFFFFFF;
 constexpr int32_t kNavDefaultRegionEdge = 20000;
 constexpr uint32_t kNavBuildParamSize = 100;
 constexpr int kNavFileStatusKinds = 3;
@@ -66,7 +71,8 @@ public:
     uint32_t GetRef() override { return m_Ref.load(); }
 
     // Sets up the pools and the reference layout; false for more than 65535 search nodes,
-    // a failed allocation or fewer than 6 salt bits.
+    // negative or oversized pools, shifts whose sums leave 0..31, fewer than 6 salt bits
+    // or a failed allocation. Every check runs before anything is allocated.
     bool Init(const SDTNavMeshParams* params);
     // A mesh of the one tile in data (added at reference 0).
     bool Init(uint8_t* data, int32_t dataSize, int32_t flags, int32_t maxNodes);

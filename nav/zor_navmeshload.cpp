@@ -12,8 +12,11 @@ namespace {
 constexpr int32_t kPatternsAtVersion = 10;  // the whole-mesh region edge appears here
 constexpr int32_t kLateCubesVersion = 9;    // cubes follow the names from here on
 constexpr uint32_t kWalkLimitField = 2;     // float length in world units of the build block
-// Largest array count taken from a file; keeps every byte size within 32 bits.
-constexpr uint32_t kMaxArrayCount = 0x10000000 / 3;
+// Largest accurate-triangle, vertex and pattern counts a map may have. A streamed main file
+// only names these counts (its cube files fill the arrays), so the limit is what stands
+// between a few bytes of header and a large allocation.
+constexpr uint32_t kMaxArrayCount = 1u << 23;
+constexpr uint32_t kMinTileRecord = 9;  // reference, size and at least one byte of block
 
 template <typename T>
 T* NewZeroed(uint32_t count) {
@@ -57,6 +60,8 @@ int32_t SDTNavMesh::LoadFrom(SNavFileReader& in) {
     const int32_t version = header.version;
     uint32_t streamed = 0;
     if (!in.ReadU32(streamed)) return 0;
+    // The tile records must be in the file before the pools are sized for them.
+    if (header.tileCount > 0 && !in.Fits(static_cast<uint32_t>(header.tileCount), kMinTileRecord)) return 0;
     if (!Init(&header.params)) return 0;
 
     for (int32_t i = 0; i < header.tileCount; ++i) {

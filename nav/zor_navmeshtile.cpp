@@ -1,6 +1,7 @@
 // Adding and removing tiles and cubes, the links between polygons, the tile state block,
 // and the per-tile polygon lookups that linking needs.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "nav/zor_navgeom.h"
@@ -71,8 +72,12 @@ bool IndicesFit(const SDTMeshTile& t) {
             }
         }
     }
+    // A leaf names a polygon; an inner node's escape skips its subtree and must land
+    // inside the tree or just past its end, where the walk stops.
     for (int32_t i = 0; i < h.bvNodeCount; ++i) {
-        if (t.bvTree[i].i >= h.polyCount) return false;
+        const int32_t v = t.bvTree[i].i;
+        if (v >= h.polyCount) return false;
+        if (v < 0 && -int64_t{v} > int64_t{h.bvNodeCount} - i) return false;
     }
     for (int32_t i = 0; i < h.offMeshConCount; ++i) {
         const uint32_t poly = t.offMeshCons[i].poly;
@@ -150,6 +155,9 @@ uint32_t SDTNavMesh::AddTile(uint8_t* data, int32_t dataSize, int32_t flags, uin
     if (header->magic != kNavTileMagic || header->version > kNavTileVersion) return 0;
     const int64_t need = BlockSizeOf(*header);
     if (need < 0 || need > dataSize) return 0;
+    // The grid position and its eight neighbours stay within 32 bits.
+    if (std::abs(int64_t{header->x}) > kNavMaxTileCoord || std::abs(int64_t{header->y}) > kNavMaxTileCoord)
+        return 0;
     if (GetTileAt(header->x, header->y)) return 0;
 
     SDTMeshTile probe{};
@@ -456,7 +464,7 @@ int32_t SDTNavMesh::queryPolygonsInTile(const SDTMeshTile* tile, const int32_t* 
             if (overlap || leaf) {
                 ++node;
             } else {
-                node += bv.i == INT32_MIN ? h.bvNodeCount : std::max(1, -bv.i);
+                node += -bv.i;  // AddTile keeps every escape inside the tree
             }
         }
         return n;

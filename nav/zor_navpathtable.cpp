@@ -16,6 +16,8 @@ namespace {
 
 constexpr uint32_t kNearPathPolys = 512;
 constexpr int32_t kNearPathFar = 0x0FFFFFFF;
+// Tile position, carried flag, pair and point counts, then two counts per neighbour.
+constexpr uint64_t kPathRecordMin = 20 + 8 * kNavPathNeighbours;
 
 bool ReadArray(SNavFileReader& in, void* out, uint64_t count, uint64_t size) {
     return in.Fits(count, size) && in.Read(out, static_cast<uint32_t>(count * size));
@@ -115,6 +117,11 @@ int32_t SDTNavMesh::LoadFindPath(const char* path) {
     uint32_t tables = 0;
     uint32_t masks[kNavPathTables];
     if (!in.ReadU32(tables) || !in.Read(masks, sizeof(masks)) || tables > kNavPathTables) return 0;
+    // One record per loaded tile and table, each with at least its fixed fields.
+    const uint32_t tiles = static_cast<uint32_t>(header.tileCount);
+    if (tiles > static_cast<uint32_t>(m_MaxTiles) || (tiles > 0 && tables == 0) ||
+        !in.Fits(uint64_t{tiles} * tables, kPathRecordMin))
+        return 0;
     // A mask whose table is not in the file selects nothing.
     for (uint32_t t = 0; t < tables; ++t) {
         m_PathMasks[t] = masks[t];

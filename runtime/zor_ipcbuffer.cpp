@@ -1,39 +1,47 @@
 #include "runtime/zor_ipcbuffer.h"
 
-#include <cstddef>
-#include <new>
+#include <cstring>
 #include <type_traits>
 
-static_assert(sizeof(SIPCBuffer) == SIPCBuffer::kHeaderSize && std::is_standard_layout_v<SIPCBuffer>,
+static_assert(sizeof(SIPCHeader) == SIPCBuffer::kHeaderSize && std::is_standard_layout_v<SIPCHeader>,
               "the shared header is eight 32-bit words");
-
-void SIPCBuffer::Clear() {
-    m_baseOff = m_readOff = m_writeOff = m_tailOff = m_aheadOff = 0;
-    m_size = m_max = m_pending = 0;
-}
-
-bool SIPCBuffer::Init(uint32_t total, uint32_t maxPacket) {
-    if (uint64_t{total} <= 2 * uint64_t{maxPacket} + kHeaderSize + 4) return false;
-    m_size = total - maxPacket - kHeaderSize - 4;
-    m_max = maxPacket;
-    m_baseOff = kHeaderSize;
-    m_tailOff = kHeaderSize + m_size + 4;
-    return Reinit();
-}
 
 bool SIPCBuffer::Reinit() {
     if (m_size == 0) return false;
-    m_readOff = m_writeOff = m_aheadOff = m_baseOff;
-    m_pending = 0;
+    SIPCHeader& h = Shared();
+    h.readOff = h.writeOff = h.aheadOff = kHeaderSize;
+    h.pending = 0;
     return true;
 }
 
-SIPCBuffer* SInitIPCBuffer(void* block, uint32_t total, uint32_t maxPacket) {
-    if (block == nullptr || total < SIPCBuffer::kHeaderSize) return nullptr;
-    auto* ring = new (block) SIPCBuffer();  // value-initialised: all eight words zero
-    return ring->Init(total, maxPacket) ? ring : nullptr;
+bool SInitIPCBuffer(SIPCBuffer& ring, void* block, uint32_t total, uint32_t maxPacket) {
+    ring = SIPCBuffer{};
+    if (block == nullptr || total < SIPCBuffer::kHeaderSize) return false;
+    SIPCHeader h{};
+    std::memcpy(block, &h, sizeof(h));
+    if (uint64_t{total} <= 2 * uint64_t{maxPacket} + SIPCBuffer::kHeaderSize + 4) return false;
+    h.size = total - maxPacket - SIPCBuffer::kHeaderSize - 4;
+    h.max = maxPacket;
+    h.baseOff = SIPCBuffer::kHeaderSize;
+    h.tailOff = SIPCBuffer::kHeaderSize + h.size + 4;
+    std::memcpy(block, &h, sizeof(h));
+    return SGetIPCBuffer(ring, block, total) && ring.Reinit();
 }
 
-SIPCBuffer* SGetIPCBuffer(void* block) {
-    return static_cast<SIPCBuffer*>(block);
+bool SGetIPCBuffer(SIPCBuffer& ring, void* block, uint64_t blockSize) {
+    ring = SIPCBuffer{};
+    if (block == nullptr || blockSize < SIPCBuffer::kHeaderSize) return false;
+    SIPCHeader h;
+    std::memcpy(&h, block, sizeof(h));
+    // Only the layout a creator writes is taken: the ring right behind the header, the tail
+    // area behind the ring with room for a largest packet, all inside the block.
+    const uint64_t size = h.size, max = h.max;
+    if (h.baseOff != SIPCBuffer::kHeaderSize || h.tailOff != SIPCBuffer::kHeaderSize + size + 4 || max == 0 ||
+        size <= max || size + max + SIPCBuffer::kHeaderSize + 4 > blockSize)
+        return false;
+    ring.m_block = static_cast<uint8_t*>(block);
+    ring.m_size = h.size;
+    ring.m_max = h.max;
+    ring.m_tailOff = h.tailOff;
+    return true;
 }

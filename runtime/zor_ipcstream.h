@@ -1,14 +1,15 @@
 // SIPCStream: a two-way packet stream between two processes of one user over a pair of
 // named shared-memory segments, each holding one SIPCBuffer ring. The creator sends into
 // name + "_WR" and receives from name + "_RD"; the opener sees the two crosswise. The
-// stream owns its mappings and, on the creating side, the segments. Each direction has one
+// stream owns its mappings and, on the creating side, the segments. Each ring's layout is
+// read once, when the stream is created or opened, and kept in the process. Each direction has one
 // producer and one consumer; one thread per side calls SendPak, another (or the same) RecvPak.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-class SIPCBuffer;
+#include "runtime/zor_ipcbuffer.h"
 
 class SIPCStream {
 public:
@@ -33,7 +34,7 @@ public:
     // Detaches both rings, removes the segments this side created and forgets both ids.
     void Close();
 
-    bool IsOpen() const { return m_send != nullptr && m_recv != nullptr; }
+    bool IsOpen() const { return m_send.IsAttached() && m_recv.IsAttached(); }
 
 private:
     struct Segment {
@@ -45,8 +46,8 @@ private:
     static std::string MakeName(const char* name, const char* suffix);
     static void Release(Segment& s);
 
-    SIPCBuffer* m_send = nullptr;
-    SIPCBuffer* m_recv = nullptr;
+    SIPCBuffer m_send;  // views taken once at Create or Open
+    SIPCBuffer m_recv;
     Segment m_wr;  // name + "_WR"
     Segment m_rd;  // name + "_RD"
 };

@@ -9,6 +9,7 @@
 
 const char* const kBatchInflateFailed = "World Center Batch inflate failed, batch dropped";
 const char* const kBatchRecordOverrun = "World Center Batch record overruns the batch, rest dropped";
+const char* const kBatchTooDeep = "World Center Batch nested too deep, batch dropped";
 
 // The center accounts its compression time to statistics slot 4.
 const SChannelCache::SDirection kCenterToWorld{"Center to World Buffer Overflow!",

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_stream.h"
@@ -18,11 +20,13 @@ constexpr uint32_t kChannelPlainLimit = 99;  // batches up to this size are neve
 constexpr uint32_t kChannelCompressRoom = 31742;
 constexpr uint32_t kCenterUnpackRoom = 16384;
 constexpr uint32_t kWorldUnpackRoom = 32768;
+constexpr uint32_t kChannelBatchDepth = 4;  // a batch and up to three batches nested in it
 constexpr uint8_t kChannelMsgBatch = 0;
 constexpr uint8_t kChannelMsgRPC = 1;
 
 extern const char* const kBatchInflateFailed;
 extern const char* const kBatchRecordOverrun;
+extern const char* const kBatchTooDeep;
 
 class SChannelCache {
 public:
@@ -67,40 +71,57 @@ extern const SChannelCache::SDirection kWorldToCenter;
 // Logs one channel failure line (system event 2, level 1, into the log database).
 void SLogChannelFailure(const char* text);
 
+// Inflate rooms of the batch walk and its nesting depth, per thread and room size. The
+// rooms (one per nesting level) live on the heap, made on the thread's first compressed
+// batch, so a nested batch costs no stack beyond the walk's own frame.
+template <uint32_t Room>
+struct SBatchRooms {
+    static uint8_t* At(uint32_t level) {
+        thread_local std::unique_ptr<uint8_t[]> rooms;
+        if (!rooms) rooms.reset(new (std::nothrow) uint8_t[size_t{Room} * kChannelBatchDepth]);
+        return rooms ? rooms.get() + size_t{Room} * level : nullptr;
+    }
+    static inline thread_local uint32_t depth = 0;
+};
+
 // Walks a batch message, handing each record to dispatch(bytes, length). A compressed batch
-// is inflated into Room bytes on the stack. A batch that cannot be inflated, or a record
-// that runs past the end, stops the walk (the rest is dropped) and is logged.
+// is inflated into a room of Room bytes. A batch that cannot be inflated, a record that runs
+// past the end, or a batch nested kChannelBatchDepth deep stops the walk (the rest is
+// dropped) and is logged.
 template <uint32_t Room, class F>
 void SUnpackBatch(ICompressor* compressor, const uint8_t* msg, uint32_t len, F&& dispatch) {
     if (len < kChannelBatchHeader) {
         SLogChannelFailure(kBatchRecordOverrun);
         return;
     }
+    uint32_t& depth = SBatchRooms<Room>::depth;
+    if (depth >= kChannelBatchDepth) {
+        SLogChannelFailure(kBatchTooDeep);
+        return;
+    }
     const uint8_t* records = msg + kChannelBatchHeader;
     uint32_t size = len - kChannelBatchHeader;
-    uint8_t inflated[Room];
     if (msg[1] != 0) {
+        uint8_t* room = SBatchRooms<Room>::At(depth);
         uint32_t out = Room;
-        if (compressor == nullptr || !compressor->DeCompress(inflated, out, records, size)) {
+        if (compressor == nullptr || room == nullptr || !compressor->DeCompress(room, out, records, size)) {
             SLogChannelFailure(kBatchInflateFailed);
             return;
         }
-        records = inflated;
+        records = room;
         size = out;
     }
+    ++depth;
     uint32_t pos = 0;
     while (pos < size) {
-        uint16_t length;
-        if (size - pos < 2) {
+        uint16_t length = 0;
+        if (size - pos >= 2) std::memcpy(&length, records + pos, 2);
+        if (size - pos < 2 || length > size - pos - 2) {
             SLogChannelFailure(kBatchRecordOverrun);
-            return;
-        }
-        std::memcpy(&length, records + pos, 2);
-        if (length > size - pos - 2) {
-            SLogChannelFailure(kBatchRecordOverrun);
-            return;
+            break;
         }
         dispatch(records + pos + 2, static_cast<uint32_t>(length));
         pos += 2u + length;
     }
+    --depth;
 }

@@ -207,6 +207,22 @@ TEST_F(NavFile, CutAndCorruptFilesAreRefused) {
     }
 }
 
+// A streamed frame only names the sizes of the arrays its cube files fill; sizes beyond any
+// map are refused before anything is allocated (a 220-byte frame used to ask for 1.85 GB).
+TEST_F(NavFile, ImplausibleStreamedArraysAreRefused) {
+    SNavMeshDesc frame = SNavSampleScene();
+    frame.streamed = true;
+    const std::vector<uint8_t> good = SWriteNavFile(frame);
+    ASSERT_NE(LoadBoth(good), "refused");
+    const size_t counts = 84 + 4 + 4;  // vertex, triangle and pattern counts
+    for (size_t at : {counts, counts + 4, counts + 8}) {
+        std::vector<uint8_t> bad = good;
+        const uint32_t huge = 0x04000000;
+        std::memcpy(&bad[at], &huge, 4);
+        EXPECT_EQ(LoadBoth(bad), "refused") << at;
+    }
+}
+
 TEST_F(NavFile, CorruptCubeRecordsAreRefused) {
     SNavMeshDesc d = SNavSampleScene();
     d.tiles.clear();

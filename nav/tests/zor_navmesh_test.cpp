@@ -17,6 +17,29 @@ SDTNavMeshParams Params(int32_t maxTiles, int32_t maxPolys, int32_t maxNodes = 2
     return p;
 }
 
+// Pools beyond any map and shifts that overflow are refused before the pools are made
+// (an 88-byte main file used to reserve gigabytes).
+TEST(NavMesh, ImplausibleParamsAreRefused) {
+    struct Case {
+        const char* what;
+        int32_t SDTNavMeshParams::*field;
+        int32_t value;
+    } cases[] = {
+        {"tile pool", &SDTNavMeshParams::maxTiles, kNavMaxTilePool + 1},
+        {"cube pool", &SDTNavMeshParams::maxCubes, 0x7FFFFFFF},
+        {"tile and cell shifts overflow", &SDTNavMeshParams::tileShift, 0x7FFFFFF0},
+        {"negative cell shift", &SDTNavMeshParams::cellShift, -1},
+        {"cube and brick shifts above 31", &SDTNavMeshParams::cubeBrickShift, 28},
+    };
+    for (const Case& c : cases) {
+        SDTNavMeshParams p = Params(4, 4);
+        p.*c.field = c.value;
+        SDTNavMesh mesh;
+        EXPECT_FALSE(mesh.Init(&p)) << c.what;
+        EXPECT_EQ(mesh.GetMaxTiles(), 0) << c.what;
+    }
+}
+
 TEST(NavMesh, ReferenceLayout) {
     struct Case {
         int32_t maxTiles, maxPolys, maxNodes;

@@ -23,6 +23,26 @@ std::map<int32_t, int> LinksByTile(const SDTNavMesh& mesh, const SDTMeshTile* ti
     return n;
 }
 
+int32_t Field(const std::vector<uint8_t>& b, size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, &b[at], 4);
+    return v;
+}
+
+void PutField(std::vector<uint8_t>& b, size_t at, int32_t v) {
+    std::memcpy(&b[at], &v, 4);
+}
+
+// Writes the polygon or escape of bounding-volume node `node` of a tile block.
+void PutNode(std::vector<uint8_t>& b, int32_t node, int32_t value) {
+    const int64_t counts[] = {Field(b, 24), Field(b, 20), Field(b, 28),
+                              Field(b, 32), Field(b, 36), Field(b, 40)};
+    const int64_t sizes[] = {12, 32, 12, 8, 12, 4};
+    int64_t tree = 100;
+    for (int i = 0; i < 6; ++i) tree += counts[i] * sizes[i];
+    PutField(b, static_cast<size_t>(tree + 16 * node + 12), value);
+}
+
 class NavTiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,15 +124,12 @@ TEST_F(NavTiles, RefusedTiles) {
         {"vertex index", [](auto& b) { b[100 + 4 * 12 + 4] = 9; }},
         {"vertex count above six", [](auto& b) { b[100 + 4 * 12 + 30] = 7; }},
         {"inner neighbour", [](auto& b) { b[100 + 4 * 12 + 20] = 9; }},
-        {"leaf polygon",
-         [](auto& b) {
-             const int32_t polys = 2;
-             int32_t links = 0;
-             std::memcpy(&links, &b[28], 4);
-             const size_t tree = 100 + 4 * 12 + polys * 32 + links * 12 + 2 * 8 + 2 * 4;
-             const int32_t leaf = 7;  // node 0 is the root, node 1 a leaf
-             std::memcpy(&b[tree + 16 + 12], &leaf, 4);
-         }},
+        {"leaf polygon", [](auto& b) { PutNode(b, 1, 7); }},  // node 0 is the root, node 1 a leaf
+        {"escape far below the tree", [](auto& b) { PutNode(b, 0, -0x7FFFFFFF); }},
+        {"smallest escape", [](auto& b) { PutNode(b, 0, INT32_MIN); }},
+        {"escape past the tree end", [](auto& b) { PutNode(b, 0, -(Field(b, 44) + 1)); }},
+        {"grid x at the 32-bit end", [](auto& b) { PutField(b, 8, INT32_MAX); }},
+        {"grid y at the 32-bit end", [](auto& b) { PutField(b, 12, INT32_MIN); }},
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bad = good;

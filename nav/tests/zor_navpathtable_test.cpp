@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -127,6 +128,17 @@ TEST_F(NavPathTable, CorruptFilesAreRefusedWhole) {
          nullptr},
         {"cut short", nullptr, [](auto& b) { b.resize(b.size() - 1); }},
         {"a point count beyond the file", nullptr, [](auto& b) { b[84 + 44 + 16] = 0xFF; }},
+        {"no tables for 1.8e9 tiles", nullptr,
+         [](auto& b) {
+             const uint32_t tiles = 1800000000, tables = 0;
+             std::memcpy(&b[8], &tiles, 4);
+             std::memcpy(&b[84], &tables, 4);
+         }},
+        {"more tile groups than tile slots", nullptr,
+         [](auto& b) {
+             const uint32_t tiles = 65;
+             std::memcpy(&b[8], &tiles, 4);
+         }},
     };
     const std::string good = Put("good.SPath", SWritePathTableFile(SampleTables(1)));
     for (const Case& c : cases) {

@@ -39,10 +39,11 @@ struct RingHolder<SRingBuffer> {
 template <>
 struct RingHolder<SIPCBuffer> {
     std::vector<uint64_t> block;
+    SIPCBuffer ring;
     SIPCBuffer* Make(uint32_t length, uint32_t maxPacket) {
         uint32_t total = length + SIPCBuffer::kHeaderSize;
         block.assign(total / 8 + 1, 0xEEEEEEEEEEEEEEEEull);
-        return SInitIPCBuffer(block.data(), total, maxPacket);
+        return SInitIPCBuffer(ring, block.data(), total, maxPacket) ? &ring : nullptr;
     }
     static constexpr int kCallsPerPacket = 2;
 };
@@ -136,10 +137,11 @@ TEST(RingBuffer, InitZeroedOnAFreshMappingCommitsNothingUntouched) {
 
 TEST(IPCBuffer, InitBoundaryAndHeaderLayout) {
     alignas(8) uint8_t block[2 * 64 + 37] = {};
-    EXPECT_EQ(SInitIPCBuffer(block, 2 * 64 + 36, 64), nullptr);
+    SIPCBuffer view;
+    EXPECT_FALSE(SInitIPCBuffer(view, block, 2 * 64 + 36, 64));
     std::memset(block, 0xEE, sizeof block);
-    SIPCBuffer* ring = SInitIPCBuffer(block, sizeof block, 64);
-    ASSERT_EQ(static_cast<void*>(ring), static_cast<void*>(block));
+    ASSERT_TRUE(SInitIPCBuffer(view, block, sizeof block, 64));
+    SIPCBuffer* ring = &view;
     auto word = [&](int offset) {
         uint32_t v;
         std::memcpy(&v, block + offset, 4);
@@ -172,9 +174,36 @@ TEST(IPCBuffer, InitBoundaryAndHeaderLayout) {
     EXPECT_EQ(word(28), 0u);
 
     // A second process attaches to the same block without re-initialising it.
-    SIPCBuffer* attached = SGetIPCBuffer(block);
-    EXPECT_EQ(attached->GetDataSize(), 0u);
-    EXPECT_EQ(attached->GetSize(), size);
+    SIPCBuffer attached;
+    ASSERT_TRUE(SGetIPCBuffer(attached, block, sizeof block));
+    EXPECT_EQ(attached.GetDataSize(), 0u);
+    EXPECT_EQ(attached.GetSize(), size);
+    EXPECT_FALSE(SGetIPCBuffer(attached, block, sizeof block - 1)) << "the ring does not fit";
+}
+
+// A peer that rewrites the layout words after attaching moves nothing: the view keeps the
+// base, size, largest packet and tail it took, and positions are checked against them.
+TEST(IPCBuffer, RewrittenLayoutWordsAreNotFollowed) {
+    std::vector<uint64_t> store(64, 0);
+    uint8_t* block = reinterpret_cast<uint8_t*>(store.data());
+    const uint32_t total = static_cast<uint32_t>(store.size() * 8);
+    SIPCBuffer producer, consumer;
+    ASSERT_TRUE(SInitIPCBuffer(producer, block, total, 64));
+    ASSERT_TRUE(SGetIPCBuffer(consumer, block, total));
+    const uint32_t bad[] = {0x10000000, 0, 0, 0x7FFFFFF0, 0, 0x7FFFFFFF, 0x7FFFFFFF, 0};
+    for (int word : {0, 3, 5, 6}) std::memcpy(block + 4 * word, &bad[word], 4);
+    ASSERT_TRUE(producer.SendPak("abc", 3));
+    EXPECT_EQ(std::memcmp(block + 36, "abc", 3), 0) << "written where the ring was laid out";
+    uint32_t len = 0;
+    EXPECT_EQ(consumer.RecvPak(&len), nullptr);  // takes the header
+    uint8_t* body = consumer.RecvPak(&len);
+    ASSERT_EQ(body, block + 36);
+    EXPECT_EQ(len, 3u);
+    // Positions the peer publishes outside the kept ring are refused, not followed.
+    const uint32_t farWrite = 0x7FFFFFF0;
+    std::memcpy(block + 8, &farWrite, 4);
+    EXPECT_EQ(consumer.RecvPak(&len), nullptr);
+    EXPECT_FALSE(producer.SendPak("x", 1));
 }
 
 TYPED_TEST(RingTest, SizeLimitsOfPacketsAndRawBytes) {

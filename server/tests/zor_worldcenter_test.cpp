@@ -178,6 +178,13 @@ TEST_F(BatchTest, ReceivedBatchesAndBadInput) {
     c300.append(300, 'c');
     std::string inner = "\0\0"s + Records({"\x05in1", "\x05in2"});
     std::string big(20000, '\x05');
+    // A batch holding `levels` batches nested one in the other, the innermost compressed.
+    auto nest = [&](int levels) {
+        std::string b = "\0\1"s + Compress(lzo, Records({"\x05"
+                                                         "deep"}));
+        for (int i = 0; i < levels; ++i) b = "\0\0"s + Records({b});
+        return b;
+    };
     struct Case {
         const char* what;
         std::string batch;
@@ -210,6 +217,13 @@ TEST_F(BatchTest, ReceivedBatchesAndBadInput) {
           "\x05"
           "b"},
          {}},
+        {"nested four deep",
+         nest(3),
+         {"\x05"
+          "deep"},
+         {}},
+        {"nested five deep", nest(4), {}, {SystemLog(kBatchTooDeep)}},
+        {"nested 260 deep", nest(259), {}, {SystemLog(kBatchTooDeep)}},
         {"compressed", "\0\1"s + Compress(lzo, Records({c300})), {c300}, {}},
         {"past the end",
          "\0\0"s +

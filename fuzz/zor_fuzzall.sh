@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer target of a ZOR_FUZZ build for a set time each and prints one line
+# per target: executions, coverage (edges and features) and the finding, if any.
+#   fuzz/zor_fuzzall.sh <build-dir> <seconds> [target...]
+# Corpora grow under <build-dir>/fuzz/corpus/<target>; crash inputs land in
+# <build-dir>/fuzz/crashes/<target>/. Copy one into fuzz/regressions/<target>/ once fixed.
+set -u
+build=$1
+seconds=$2
+shift 2
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$build/fuzz
+rm -rf "$out/seeds"
+"$out/zor_fuzzseeds" "$out/seeds" "$root/sample" || exit 1
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    for b in "$out"/fuzz_*; do targets+=("$(basename "$b" | sed 's/^fuzz_//')"); done
+fi
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# The script pool hands out blocks one tag byte past their start, so the pointers inside
+# Lua's objects sit at odd addresses: the leak checker must look at unaligned words too.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-use_unaligned=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+failed=0
+printf '%-14s %12s %8s %8s  %s\n' target executions edges features result
+for t in "${targets[@]}"; do
+    mkdir -p "$out/corpus/$t" "$out/crashes/$t" "$out/logs"
+    log=$out/logs/$t.log
+    dirs=("$out/corpus/$t" "$out/seeds/$t")
+    [ -d "$root/fuzz/regressions/$t" ] && dirs+=("$root/fuzz/regressions/$t")
+    "$out/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$out/crashes/$t/" "${dirs[@]}" >"$log" 2>&1
+    rc=$?
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
+    edges=$(echo "$cov" | awk '{print $2}')
+    features=$(echo "$cov" | awk '{print $4}')
+    result=clean
+    if [ $rc -ne 0 ]; then
+        result="FINDING (see $log)"
+        failed=1
+    fi
+    printf '%-14s %12s %8s %8s  %s\n' "$t" "${execs:-?}" "${edges:-?}" "${features:-?}" "$result"
+done
+exit $failed

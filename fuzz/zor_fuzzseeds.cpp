@@ -1,0 +1,393 @@
+// Writes the seed corpus of every fuzz target, one directory per target under the folder
+// given on the command line, with the project's own writers: the table and ini writers
+// over the sample server directory, the mini-file and archive writers, the navigation
+// file writers of the navigation tests, the script value packer, the channel cache and the
+// call-header builders, the compressors and the cross-server packers. Beside the seeds it
+// writes the crafted inputs of faults found by fuzzing ("crafted-*"), so every run replays them.
+//   zor_fuzzseeds <out-dir> <sample-dir>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "config/zor_minifile.h"
+#include "config/zor_pakwriter.h"
+#include "nav/tests/zor_navfilewriter.h"
+#include "nav/tests/zor_navpartwriter.h"
+#include "nav/zor_navmeshtypes.h"
+#include "runtime/zor_compressor.h"
+#include "runtime/zor_crc.h"
+#include "runtime/zor_inifile.h"
+#include "runtime/zor_ipcbuffer.h"
+#include "runtime/zor_lzma.h"
+#include "runtime/zor_tabfile.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_crosssvrmsg.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_worldcenter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+fs::path g_Out;
+bool g_Ok = true;
+
+void Put(const char* target, const std::string& name, const void* data, size_t size) {
+    const fs::path dir = g_Out / target;
+    fs::create_directories(dir);
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out) g_Ok = false;
+}
+void Put(const char* target, const std::string& name, const Bytes& b) {
+    Put(target, name, b.data(), b.size());
+}
+void Put(const char* target, const std::string& name, const std::string& s) {
+    Put(target, name, s.data(), s.size());
+}
+
+Bytes ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void PutI32(Bytes& b, size_t at, int32_t v) {
+    std::memcpy(&b[at], &v, 4);
+}
+int32_t I32(const Bytes& b, size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, &b[at], 4);
+    return v;
+}
+
+// Offset of bounding-volume node `node` in the tile block that starts at `block`.
+size_t TreeNodeAt(const Bytes& b, size_t block, int32_t node) {
+    const size_t counts[] = {24, 20, 28, 32, 36, 40};  // vertices, polygons, links, details
+    const int64_t sizes[] = {12, 32, 12, 8, 12, 4};
+    int64_t at = 100;
+    for (int i = 0; i < 6; ++i) at += sizes[i] * I32(b, block + counts[i]);
+    return block + static_cast<size_t>(at) + 16u * static_cast<size_t>(node);
+}
+
+void TabSeeds(const fs::path& sample) {
+    int n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(sample / "settings")) {
+        if (!e.is_regular_file() || e.path().extension() != ".txt" || e.file_size() > 4096 || n >= 12)
+            continue;
+        STabFile tab;
+        if (!tab.Load(e.path().c_str())) continue;
+        std::stringstream out;
+        tab.Save(out);
+        Put("tab", "sample-" + std::to_string(n++), out.str());
+    }
+}
+
+void IniSeeds(const fs::path& sample) {
+    for (const char* name : {"svrstartup.ini", "version.ini"}) {
+        SIniFile ini;
+        if (!ini.Load((sample / name).c_str())) continue;
+        std::stringstream out;
+        ini.Save(out);
+        Put("ini", name, out.str());
+    }
+    SIniCtrl ini;
+    ini.WriteVal("[Net]", "MaxCon", 64);
+    ini.WriteVal("[Net]", "Rate", 1.5f);
+    ini.WriteVal("[Name]", "Text", "a b = c");
+    std::stringstream out;
+    ini.Save(out);
+    Put("ini", "written", out.str());
+}
+
+void MiniSeeds(const fs::path& scratch) {
+    const std::string body = "version body\r\n";
+    for (bool crc : {true, false}) {
+        const fs::path p = scratch / "mini.dat";
+        void* h = SPakMiniCreate(p.c_str());
+        if (h == nullptr) {
+            g_Ok = false;
+            return;
+        }
+        unsigned int put = 0;
+        SPakMiniWrite(h, const_cast<char*>(body.data()), static_cast<unsigned>(body.size()), &put);
+        SVERSION v{1, 2, 3, 4};
+        const unsigned int sum =
+            crc ? SToCrc32(reinterpret_cast<const unsigned char*>(body.data()), static_cast<int>(body.size()))
+                : 0;
+        SPakMiniInfo(h, v, static_cast<unsigned>(body.size()), sum);
+        SPakMiniFlush(h);
+        SPakMiniClose(h);
+        Put("minifile", crc ? "with-crc" : "without-crc", ReadAll(p));
+    }
+}
+
+void PakSeeds(const fs::path& scratch) {
+    const fs::path disk = scratch / "inner.txt";
+    std::ofstream(disk) << "id\tname\r\n1\tfirst\r\n";
+    for (unsigned int flags : {0u, kPakFileScrambled}) {
+        const fs::path p = scratch / "a.zpk";
+        void* ar = nullptr;
+        if (SPakCreateArchiveEx(p.c_str(), kPakCreateAlways | kPakCreateFullHeader | kPakCreateAttributes, 16,
+                                &ar) != 1 ||
+            SPakAddFile(ar, disk.c_str(), "settings\\inner.txt", flags) != 1 || SPakCloseArchive(ar) != 1) {
+            g_Ok = false;
+            return;
+        }
+        Put("pak", flags ? "scrambled" : "plain", ReadAll(p));
+    }
+}
+
+void NavSeeds() {
+    for (int32_t version : {8, 9, 11}) {
+        SNavMeshDesc d = SNavSampleScene();
+        d.version = version;
+        Put("navmain", "scene-v" + std::to_string(version), SWriteNavFile(d));
+    }
+    SNavMeshDesc frame = SNavSampleScene();
+    frame.streamed = true;
+    frame.fileKeys = SNavCubeFileKeys(frame);
+    const Bytes streamed = SWriteNavFile(frame);
+    Put("navmain", "streamed", streamed);
+
+    // Crafted: an 88-byte file asking for a huge tile pool; a streamed frame whose counts
+    // name gigabytes; a tile whose root escape runs far outside its tree; a tile at the
+    // 32-bit end of the grid.
+    Bytes bare(streamed.begin(), streamed.begin() + 88);
+    PutI32(bare, 12 + 40, 0x07FFFFFF);
+    Put("navmain", "crafted-huge-pools", bare);
+    Bytes counts = streamed;
+    PutI32(counts, 92, 0x04000000);
+    Put("navmain", "crafted-streamed-counts", counts);
+    const Bytes whole = SWriteNavFile(SNavSampleScene());
+    const size_t block = 84 + 4 + 8;
+    Bytes escape = whole;
+    PutI32(escape, TreeNodeAt(escape, block, 0) + 12, -0x7FFFFFFF);
+    Put("navmain", "crafted-tile-escape", escape);
+    Bytes corner = whole;
+    PutI32(corner, block + 8, INT32_MAX);
+    Put("navmain", "crafted-tile-corner", corner);
+
+    // Part files: 0 then the tile file, 1 then a cube file.
+    Bytes tiles = SWriteTileFile(frame);
+    tiles.insert(tiles.begin(), 0);
+    Put("navpart", "tiles", tiles);
+    const size_t partBlock = 1 + 84 + 4 + 8;
+    Bytes partEscape = tiles;
+    PutI32(partEscape, TreeNodeAt(partEscape, partBlock, 0) + 12, -0x7FFFFFFF);
+    Put("navpart", "crafted-tile-escape", partEscape);
+    int n = 0;
+    for (uint32_t key : frame.fileKeys) {
+        std::vector<uint32_t> tris;
+        for (uint32_t t = 0; t < frame.accTris.size() / 3; ++t) tris.push_back(t);
+        Bytes cube = SWriteCubeFile(frame, key, tris, n == 0);
+        cube.insert(cube.begin(), 1);
+        Put("navpart", "cube-" + std::to_string(n++), cube);
+    }
+
+    SNavPathFileDesc tables;
+    tables.tableCount = 2;
+    tables.masks[0] = 1;
+    tables.masks[1] = 4;
+    SNavPathRecordDesc home;
+    home.pairs = {{0, 1}, {1, 2}, {2, 2}};
+    home.points = {{0, 0, 0}, {512, 0, 512}};
+    home.gates[13] = {STilePathGate{1, 0, 0, 1}};
+    home.segs[13] = {STilePathSeg{1, 0, 0, {1024, 0, 512}}};
+    SNavPathRecordDesc east = home;
+    east.x = 1;
+    east.gates[13].clear();
+    east.segs[13].clear();
+    tables.groups = {{home, home}, {east, east}};
+    const Bytes path = SWritePathTableFile(tables);
+    Put("navpath", "two-tables", path);
+    // Crafted: no tables for 1.8e9 tile groups.
+    Bytes none = path;
+    PutI32(none, 8, 1800000000);
+    PutI32(none, 84, 0);
+    Put("navpath", "crafted-no-tables", none);
+
+    SNavShapeFileDesc shapes;
+    shapes.pairs = {{"idle", "closed"}, {"open", "opened"}};
+    for (const char* name : {"closed", "opened"}) {
+        SNavShapeDesc s;
+        s.name = name;
+        s.dim[0] = 2;
+        s.dim[1] = 3;
+        s.dim[2] = 2;
+        s.layerFlags = {1, 0x200000};
+        s.layerBricks = {{{0, 0, 0}, {1, 2, 1}}, {{1, 1, 1}}};
+        shapes.shapes.push_back(s);
+    }
+    Put("navshape", "two-shapes", SWriteShapeFile(shapes));
+}
+
+std::string Packed(const std::function<void(SScriptValPacker&)>& fill) {
+    char buf[1024];
+    SScriptValPacker p(buf, sizeof buf);
+    fill(p);
+    return std::string(buf, static_cast<size_t>(p.GetPackedSize()));
+}
+
+std::string Records(const std::vector<std::string>& msgs) {
+    std::string out;
+    for (const std::string& m : msgs) {
+        const uint16_t n = static_cast<uint16_t>(m.size());
+        out.append(reinterpret_cast<const char*>(&n), 2);
+        out += m;
+    }
+    return out;
+}
+
+std::string Call(int32_t (*header)(const char*, void*, int32_t), const char* name, const std::string& args) {
+    char buf[512];
+    const int32_t n = header(name, buf, sizeof buf);
+    return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n)) + args;
+}
+
+void ScriptAndChannelSeeds() {
+    const std::string values = Packed([](SScriptValPacker& p) {
+        p.PushVal(7);
+        p.PushVal(-3);
+        p.PushVal(uint32_t{4000000000u});
+        p.PushVal(2.5f);
+        p.PushVal("text");
+        p.PushVal();
+        p.BeginPushTable();
+        p.PushVal(1);
+        p.PushVal("one");
+        p.BeginPushTable();
+        p.PushVal(2);
+        p.EndPushTable();
+        p.EndPushTable();
+    });
+    Put("scriptval", "mixed", values);
+
+    ICompressor* lzo = SCreateMiniLzoCompressor();
+    const std::string call = Call(SC2WRPCPackHeader, "print", values);
+    const std::string module = std::string("\x05", 1) + std::string(300, 'm');
+    const std::string records = Records({call, module, std::string("\x07", 1) + "abc"});
+    Put("channel", "plain", std::string("\0\0", 2) + records);
+    Put("channel", "call", call);
+    std::vector<uint8_t> packed(SLzoCompressBound(static_cast<uint32_t>(records.size())));
+    uint32_t packedLen = static_cast<uint32_t>(packed.size());
+    if (lzo->Compress(packed.data(), packedLen, records.data(), static_cast<uint32_t>(records.size()), 1)) {
+        const std::string batch =
+            std::string("\0\1", 2) + std::string(reinterpret_cast<char*>(packed.data()), packedLen);
+        Put("channel", "compressed", batch);
+        Put("channel", "nested", std::string("\0\0", 2) + Records({batch, module}));
+        Put("lzo", "records", packed.data(), packedLen);
+        // Crafted: a batch nested 260 levels deep in about a kilobyte.
+        std::string deep = batch;
+        for (int i = 0; i < 259; ++i) deep = std::string("\0\0", 2) + Records({deep});
+        Put("channel", "crafted-nested-deep", deep);
+    }
+    lzo->Release();
+
+    // The client stream: framed packets (32-bit length, then the packet).
+    auto frame = [](const std::string& p) {
+        const uint32_t n = static_cast<uint32_t>(p.size());
+        return std::string(reinterpret_cast<const char*>(&n), 4) + p;
+    };
+    std::string script(1 + 32, '\0');
+    script.replace(1, 4, "Echo");
+    Put("clientintake", "ping-and-script",
+        frame(std::string("\x01\xDE\xAD\xBE\xEF", 5)) + frame(script + values) +
+            frame(std::string("\x07xyz", 4)));
+}
+
+void CompressSeeds() {
+    const std::string text = "the quick brown fox jumps over the lazy dog, the quick brown fox again";
+    ICompressor* lzma = SCreateLzmaCompressor();
+    std::vector<uint8_t> out(4096);
+    uint32_t len = static_cast<uint32_t>(out.size());
+    if (lzma->Compress(out.data(), len, text.data(), static_cast<uint32_t>(text.size()), 5)) {
+        Put("lzma", "interface-block", out.data(), len);
+    }
+    lzma->Release();
+    unsigned char props[kLzmaPropsSize];
+    size_t propsSize = sizeof props, destLen = out.size();
+    if (LzmaCompress(out.data(), &destLen, reinterpret_cast<const unsigned char*>(text.data()), text.size(),
+                     props, &propsSize, 5, 1 << 16, 3, 0, 2, 32, 1) == 0) {
+        Bytes b(props, props + propsSize);
+        b.insert(b.end(), out.begin(), out.begin() + static_cast<long>(destLen));
+        Put("lzma", "sdk-props-and-stream", b);
+    }
+}
+
+void RegexpSeeds() {
+    const std::pair<const char*, const char*> cases[] = {{"^(a|b)+c$", "ababc"},
+                                                         {"[0-9]+\\.[0-9]*", "x 12.5 y"},
+                                                         {"(\\w+)@(\\w+)", "me@host"},
+                                                         {"a*?b{2,3}", "aabbb"}};
+    int n = 0;
+    for (const auto& [pattern, subject] : cases) {
+        std::string s(1, static_cast<char>(n & 1));
+        s += pattern;
+        s.push_back('\0');
+        s += subject;
+        Put("tinyregexp", "case-" + std::to_string(n++), s);
+    }
+}
+
+void BridgeSeeds() {
+    std::vector<uint64_t> store(64);
+    SIPCBuffer ring;
+    if (!SInitIPCBuffer(ring, store.data(), static_cast<uint32_t>(store.size() * 8), 128)) {
+        g_Ok = false;
+        return;
+    }
+    ring.SendPak("<Cmd Id=\"1\"/>", 13);
+    ring.SendPak("<Cfg/>", 6);
+    Put("bridge", "two-packets", store.data(), store.size() * 8);
+    // Crafted: a header naming a ring far larger than the block.
+    Bytes huge(reinterpret_cast<uint8_t*>(store.data()),
+               reinterpret_cast<uint8_t*>(store.data()) + store.size() * 8);
+    const uint32_t size = 0x7FFFFFF0, tail = 32 + size + 4;
+    std::memcpy(&huge[20], &size, 4);
+    std::memcpy(&huge[12], &tail, 4);
+    Put("bridge", "crafted-huge-ring", huge);
+}
+
+void CrossSeeds() {
+    uint8_t reg[kCrossRegSize];
+    Put("crosssvr", "reg", reg, SPackCrossReg(7, reg));
+    uint8_t ping[kCrossPingSize];
+    Put("crosssvr", "ping", ping, SPackCrossPing(ping));
+    uint8_t state[kCrossExchgStateSize];
+    Put("crosssvr", "state", state, SPackCrossExchgState("account", state));
+    uint8_t offline[kCrossExchgOfflineSize];
+    Put("crosssvr", "offline", offline, SPackCrossExchgOffline("account", 3, offline));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
+        return 2;
+    }
+    g_Out = argv[1];
+    const fs::path sample = argv[2];
+    const fs::path scratch = g_Out / ".scratch";
+    fs::create_directories(scratch);
+    TabSeeds(sample);
+    IniSeeds(sample);
+    MiniSeeds(scratch);
+    PakSeeds(scratch);
+    NavSeeds();
+    ScriptAndChannelSeeds();
+    CompressSeeds();
+    RegexpSeeds();
+    BridgeSeeds();
+    CrossSeeds();
+    fs::remove_all(scratch);
+    if (!g_Ok) std::fprintf(stderr, "zor_fuzzseeds: a seed could not be written\n");
+    return g_Ok ? 0 : 1;
+}

@@ -1,0 +1,46 @@
+#include "fuzz/zor_fuzzsupport.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "runtime/zor_logicmath.h"
+
+namespace {
+
+std::string g_Scratch;
+
+void RemoveScratch() {
+    std::error_code ec;
+    std::filesystem::remove_all(g_Scratch, ec);
+}
+
+const std::string& Scratch() {
+    if (g_Scratch.empty()) {
+        char pattern[] = "/tmp/zorfuzz.XXXXXX";
+        if (mkdtemp(pattern) == nullptr) std::abort();
+        g_Scratch = pattern;
+        std::atexit(RemoveScratch);
+    }
+    return g_Scratch;
+}
+
+}  // namespace
+
+namespace zorfuzz {
+
+std::string PutFile(const char* name, const uint8_t* data, size_t size) {
+    std::string path = Scratch() + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+    return path;
+}
+
+void UseLogicMath() {
+    static const bool built = g_MathUtility.Init(65535, 65536, 65536) != 0;
+    if (!built) std::abort();
+}
+
+}  // namespace zorfuzz

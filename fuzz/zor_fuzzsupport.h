@@ -1,0 +1,22 @@
+// Shared pieces of the fuzz targets. Each target defines LLVMFuzzerTestOneInput over one
+// parser of outside bytes; built with clang and -fsanitize=fuzzer, libFuzzer drives it,
+// and in the normal build zor_fuzzrunner.cpp feeds it the seed corpus and the kept
+// regressions. A target runs on one thread and keeps its set-up in function statics.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace zorfuzz {
+
+// Writes the bytes to the file `name` in this process's scratch directory (made on first use,
+// removed at exit) and returns its path: for the loaders that read through the pak layer.
+std::string PutFile(const char* name, const uint8_t* data, size_t size);
+
+// Builds the integer math tables the navigation code uses (once per process).
+void UseLogicMath();
+
+}  // namespace zorfuzz
