@@ -34,6 +34,7 @@ public:
                 break;
             }
         }
+        if (g == 0) return 0;  // no tables built
         return static_cast<int32_t>(static_cast<uint32_t>((Quotient(v, g) + g) >> 1));
     }
 

@@ -5,6 +5,7 @@
 #include "nav/zor_navinit.h"
 #include "runtime/zor_logicmath.h"
 #include "zor_dcollisiondouble.h"
+#include "zor_navtestenv.h"
 
 namespace {
 
@@ -23,14 +24,12 @@ SNavBaseShape Shape(uint32_t kind, SLogicVectorBase pos, int32_t a, int32_t b = 
 
 class NavBaseShape : public ::testing::Test {
 protected:
+    // The process-wide tables stay built for the other navigation tests of this binary.
     static void SetUpTestSuite() {
-        ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
+        SNavTestMath();
         ASSERT_TRUE(SNavInit(0));
     }
-    static void TearDownTestSuite() {
-        SNavUnInit();
-        g_MathUtility.UnInit();
-    }
+    static void TearDownTestSuite() { SNavUnInit(); }
     int32_t In(const SLogicVectorBase& p, const SNavBaseShape& s) const { return m.PointIntersetShape(p, s); }
     int32_t Touch(const SNavBaseShape& a, const SNavBaseShape& b) const { return m.ShapeIntersetShape(a, b); }
 
