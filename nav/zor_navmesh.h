@@ -407,6 +407,9 @@ private:
                        SDTNodeQueue* queue, const SPathRule& rule) const;
     int32_t PortalOf(const SDTMeshTile* fromTile, uint32_t fromIndex, uint32_t to, const SDTMeshTile* toTile,
                      uint32_t toIndex, int32_t* left, int32_t* right) const;
+    // The portal through the link at linkIndex of fromTile, which leads from fromIndex to toIndex.
+    int32_t PortalAcross(const SDTMeshTile* fromTile, uint32_t fromIndex, uint32_t linkIndex,
+                         const SDTMeshTile* toTile, uint32_t toIndex, int32_t* left, int32_t* right) const;
     bool ReadPathRecord(SNavFileReader& in, uint32_t table);
     bool GrowAccurateVerts(uint32_t room);
     bool GrowAccurateTris();
