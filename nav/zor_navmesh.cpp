@@ -166,31 +166,10 @@ void SDTNavMesh::DecodePolyId(uint32_t ref, uint32_t& salt, uint32_t& tileIndex,
     polyIndex = DecodePolyIdPoly(ref);
 }
 
-uint32_t SDTNavMesh::DecodePolyIdSalt(uint32_t ref) const {
-    const uint32_t mask = m_SaltBits >= 32 ? 0xFFFFFFFFu : (1u << m_SaltBits) - 1;
-    return (ref >> (m_PolyBits + m_TileBits)) & mask;
-}
-
-uint32_t SDTNavMesh::DecodePolyIdTile(uint32_t ref) const {
-    return ((ref >> m_PolyBits) - 1) & ((1u << m_TileBits) - 1);
-}
-
-uint32_t SDTNavMesh::DecodePolyIdPoly(uint32_t ref) const {
-    return ref & ((1u << m_PolyBits) - 1);
-}
-
 uint32_t SDTNavMesh::GetTileRef(const SDTMeshTile* tile) const {
     if (!tile) return 0;
     const uint32_t it = static_cast<uint32_t>(tile - m_Tiles);
     return EncodePolyId(tile->salt, it, 0);
-}
-
-const SDTMeshTile* SDTNavMesh::GetTileByRef(uint32_t ref) const {
-    if (!ref || !m_Tiles) return nullptr;
-    const uint32_t it = DecodePolyIdTile(ref);
-    if (it >= static_cast<uint32_t>(m_MaxTiles)) return nullptr;
-    const SDTMeshTile* t = &m_Tiles[it];
-    return t->salt == DecodePolyIdSalt(ref) ? t : nullptr;
 }
 
 SDTMeshTile* SDTNavMesh::GetTileByRefMut(uint32_t ref) {
@@ -213,21 +192,6 @@ SDTMeshTile* SDTNavMesh::getNeighbourTileAt(int32_t x, int32_t y, int32_t side) 
         y += dy[side];
     }
     return GetTileAt(x, y);
-}
-
-SDTMeshTile* SDTNavMesh::LiveTileOfPolyRef(uint32_t ref, uint32_t& polyIndex) const {
-    const SDTMeshTile* t = GetTileByRef(ref);
-    if (!t || !t->header) return nullptr;
-    polyIndex = DecodePolyIdPoly(ref);
-    if (polyIndex >= static_cast<uint32_t>(t->header->polyCount)) return nullptr;
-    return const_cast<SDTMeshTile*>(t);
-}
-
-const SDTMeshTile* SDTNavMesh::GetTileByPolyRef(uint32_t ref, uint32_t* polyIndex) const {
-    uint32_t ip = 0;
-    const SDTMeshTile* t = LiveTileOfPolyRef(ref, ip);
-    if (t && polyIndex) *polyIndex = ip;
-    return t;
 }
 
 const SDTPoly* SDTNavMesh::GetPolyByRef(uint32_t ref) const {

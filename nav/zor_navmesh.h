@@ -86,9 +86,15 @@ public:
     // Polygon references: salt | tile index + 1 | polygon index, from the top.
     uint32_t EncodePolyId(uint32_t salt, uint32_t tileIndex, uint32_t polyIndex) const;
     void DecodePolyId(uint32_t ref, uint32_t& salt, uint32_t& tileIndex, uint32_t& polyIndex) const;
-    uint32_t DecodePolyIdSalt(uint32_t ref) const;
-    uint32_t DecodePolyIdTile(uint32_t ref) const;
-    uint32_t DecodePolyIdPoly(uint32_t ref) const;
+    // Inline, as the searches decode a reference per link they follow.
+    uint32_t DecodePolyIdSalt(uint32_t ref) const {
+        const uint32_t mask = m_SaltBits >= 32 ? 0xFFFFFFFFu : (1u << m_SaltBits) - 1;
+        return (ref >> (m_PolyBits + m_TileBits)) & mask;
+    }
+    uint32_t DecodePolyIdTile(uint32_t ref) const {
+        return ((ref >> m_PolyBits) - 1) & ((1u << m_TileBits) - 1);
+    }
+    uint32_t DecodePolyIdPoly(uint32_t ref) const { return ref & ((1u << m_PolyBits) - 1); }
     int32_t GetSaltBits() const { return m_SaltBits; }
     int32_t GetTileBits() const { return m_TileBits; }
     int32_t GetPolyBits() const { return m_PolyBits; }
@@ -101,12 +107,23 @@ public:
     const SDTMeshTile* GetTile(int32_t i) const { return &m_Tiles[i]; }
     uint32_t GetTileRef(const SDTMeshTile* tile) const;
     uint32_t GetTilePolyRefBase(const SDTMeshTile* tile) const { return GetTileRef(tile); }
-    const SDTMeshTile* GetTileByRef(uint32_t ref) const;
+    const SDTMeshTile* GetTileByRef(uint32_t ref) const {
+        if (!ref || !m_Tiles) return nullptr;
+        const uint32_t it = DecodePolyIdTile(ref);
+        if (it >= static_cast<uint32_t>(m_MaxTiles)) return nullptr;
+        const SDTMeshTile* t = &m_Tiles[it];
+        return t->salt == DecodePolyIdSalt(ref) ? t : nullptr;
+    }
     SDTMeshTile* GetTileAt(int32_t x, int32_t y) const;
     uint32_t GetTileRefAt(int32_t x, int32_t y) const { return GetTileRef(GetTileAt(x, y)); }
     SDTMeshTile* getNeighbourTileAt(int32_t x, int32_t y, int32_t side) const;
     // The tile of a valid polygon reference; polyIndex (may be null) receives the polygon index.
-    const SDTMeshTile* GetTileByPolyRef(uint32_t ref, uint32_t* polyIndex) const;
+    const SDTMeshTile* GetTileByPolyRef(uint32_t ref, uint32_t* polyIndex) const {
+        uint32_t ip = 0;
+        const SDTMeshTile* t = LiveTileOfPolyRef(ref, ip);
+        if (t && polyIndex) *polyIndex = ip;
+        return t;
+    }
     const SDTPoly* GetPolyByRef(uint32_t ref) const;
     const int32_t* GetPolyVertsByRef(uint32_t ref) const;
     const SDTLink* GetPolyLinksByRef(uint32_t ref) const;
@@ -374,7 +391,13 @@ public:
 private:
     int32_t LoadFrom(SNavFileReader& in);
     SDTMeshTile* GetTileByRefMut(uint32_t ref);
-    SDTMeshTile* LiveTileOfPolyRef(uint32_t ref, uint32_t& polyIndex) const;
+    SDTMeshTile* LiveTileOfPolyRef(uint32_t ref, uint32_t& polyIndex) const {
+        const SDTMeshTile* t = GetTileByRef(ref);
+        if (!t || !t->header) return nullptr;
+        polyIndex = DecodePolyIdPoly(ref);
+        if (polyIndex >= static_cast<uint32_t>(t->header->polyCount)) return nullptr;
+        return const_cast<SDTMeshTile*>(t);
+    }
     uint32_t AllocLink(SDTMeshTile* tile);
     void connectIntLinks(SDTMeshTile* tile);
     void connectIntOffMeshLinks(SDTMeshTile* tile);
@@ -390,6 +413,9 @@ private:
                        SDTNodeQueue* queue, const SPathRule& rule) const;
     int32_t PortalOf(const SDTMeshTile* fromTile, uint32_t fromIndex, uint32_t to, const SDTMeshTile* toTile,
                      uint32_t toIndex, int32_t* left, int32_t* right) const;
+    // The portal through the link at linkIndex of fromTile, which leads from fromIndex to toIndex.
+    int32_t PortalAcross(const SDTMeshTile* fromTile, uint32_t fromIndex, uint32_t linkIndex,
+                         const SDTMeshTile* toTile, uint32_t toIndex, int32_t* left, int32_t* right) const;
     bool ReadPathRecord(SNavFileReader& in, uint32_t table);
     bool GrowAccurateVerts(uint32_t room);
     bool GrowAccurateTris();

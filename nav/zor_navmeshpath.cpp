@@ -48,14 +48,19 @@ int32_t SDTNavMesh::PortalOf(const SDTMeshTile* fromTile, uint32_t fromIndex, ui
                              const SDTMeshTile* toTile, uint32_t toIndex, int32_t* left,
                              int32_t* right) const {
     const SDTPoly& from = fromTile->polys[fromIndex];
-    const SDTLink* link = nullptr;
     for (uint32_t l = from.firstLink; l != kNavNullLink; l = fromTile->links[l].next) {
-        if (fromTile->links[l].ref == to) {
-            link = &fromTile->links[l];
-            break;
-        }
+        if (fromTile->links[l].ref == to)
+            return PortalAcross(fromTile, fromIndex, l, toTile, toIndex, left, right);
     }
-    if (!link || link->edge >= from.vertCount) return 0;
+    return 0;
+}
+
+int32_t SDTNavMesh::PortalAcross(const SDTMeshTile* fromTile, uint32_t fromIndex, uint32_t linkIndex,
+                                 const SDTMeshTile* toTile, uint32_t toIndex, int32_t* left,
+                                 int32_t* right) const {
+    const SDTPoly& from = fromTile->polys[fromIndex];
+    const SDTLink* link = &fromTile->links[linkIndex];
+    if (link->edge >= from.vertCount) return 0;
     if (from.GetType() == DT_POLYTYPE_OFFMESH) {
         std::memcpy(left, &fromTile->verts[from.verts[link->edge] * 3], 12);
         std::memcpy(right, left, 12);
@@ -146,24 +151,34 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
             break;
         }
         uint32_t ip = 0;
-        const SDTMeshTile* tile = GetTileByPolyRef(node->id, &ip);
+        const SDTMeshTile* tile = LiveTileOfPolyRef(node->id, ip);
         const SDTNode* parent = pool->GetNodeAtIdx(node->parent);
         const uint32_t parentRef = parent ? parent->id : 0;
         int32_t entry[3];
         std::memcpy(entry, startPos, sizeof(entry));
-        if (parent) getEdgeMidPoint(parentRef, node->id, entry);
+        if (parent) {
+            // aux holds the parent's link that reached this node.
+            uint32_t pi = 0;
+            const SDTMeshTile* pt = LiveTileOfPolyRef(parentRef, pi);
+            int32_t left[3], right[3];
+            if (PortalAcross(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, left, right))
+                Midpoint(left, right, entry);
+        }
 
         for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
             const uint32_t ref = tile->links[l].ref;
             if (ref == 0 || ref == node->id || ref == parentRef) continue;
             uint32_t ni = 0;
-            const SDTMeshTile* nt = GetTileByPolyRef(ref, &ni);
+            const SDTMeshTile* nt = LiveTileOfPolyRef(ref, ni);
             if (!nt || !SNavPassFilter(nt->polys[ni], filter)) continue;
             if (rule.tableCosts && (std::abs(int64_t{nt->header->x} - startTile->header->x) > kNavPathReach ||
                                     std::abs(int64_t{nt->header->y} - startTile->header->y) > kNavPathReach))
                 continue;
             int32_t left[3], right[3], mid[3];
-            if (!PortalOf(tile, ip, ref, nt, ni, left, right)) continue;
+            // A polygon may link twice to one neighbour: its portal is the first link's.
+            uint32_t first = tile->polys[ip].firstLink;
+            while (tile->links[first].ref != ref) first = tile->links[first].next;
+            if (!PortalAcross(tile, ip, first, nt, ni, left, right)) continue;
             Midpoint(left, right, mid);
             int32_t step = Vdist(entry, mid);
             if (!rule.tableCosts) {
@@ -185,6 +200,7 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
             next->total = total;
             next->flags &= ~SDTNode::kNodeClosed;
             next->parent = pool->GetNodeIdx(node);
+            next->aux = static_cast<int32_t>(first);
             if (heuristic < bestHeuristic) {
                 bestHeuristic = heuristic;
                 best = next;

@@ -31,7 +31,6 @@ void FreeTable(int32_t*& t) {
 }  // namespace
 
 void SLogicMath::FreeTables() {
-    FreeTable(m_Sqrt);
     FreeTable(m_Sin);
     FreeTable(m_Cos);
     FreeTable(m_Tan);
@@ -47,16 +46,14 @@ int32_t SLogicMath::Init(uint32_t sqrtLen, uint32_t steps, uint32_t unit) {
     m_P = static_cast<int32_t>(unit);
     if (unit == 0) return 0;
     FreeTables();
-    m_Sqrt = NewTable(m_N);
     m_Sin = NewTable(m_S);
     m_Cos = NewTable(m_S);
     m_Tan = NewTable(m_S);
     m_ASin = NewTable(2 * int64_t{m_P});
     m_ACos = NewTable(2 * int64_t{m_P});
     m_ATan = NewTable(m_H);
-    if (!m_Sqrt || !m_Sin || !m_Cos || !m_Tan || !m_ASin || !m_ACos || !m_ATan) return 0;
+    if (!m_Sin || !m_Cos || !m_Tan || !m_ASin || !m_ACos || !m_ATan) return 0;
 
-    for (int32_t i = 0; i < m_N; ++i) m_Sqrt[i] = Trunc(std::sqrt(static_cast<float>(i)));
     const float fp = static_cast<float>(m_P);
     const float fs = static_cast<float>(m_S);
     for (int32_t i = 0; i < m_S; ++i) {

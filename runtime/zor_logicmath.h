@@ -1,10 +1,12 @@
-// SLogicMath: lookup tables (square roots, sine, cosine, tangent and their inverses) and
-// the integer operations built on them, so that every core computes the same result.
+// SLogicMath: lookup tables (sine, cosine, tangent and their inverses), a square root
+// refined from the hardware root, and the integer operations built on them, so that every
+// core computes the same result.
 // Angles count 65536 steps per turn from +x towards +y; 65536 stands for 1.0.
 // The instance owns its tables between Init and UnInit. Init and UnInit run before and
 // after the other threads; in between every operation only reads and is safe from any thread.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "runtime/zor_logicvector.h"
@@ -15,22 +17,22 @@ class SLogicMath {
 public:
     SLogicMath() = default;
 
-    // (sqrt table length, angle steps per turn, fixed-point unit) -> 1 on success, 0 on failure.
+    // (direct root range, angle steps per turn, fixed-point unit) -> 1 on success, 0 on failure.
     // A unit of 0 fails before anything is freed. Only (65535, 65536, 65536) is supported.
     int32_t Init(uint32_t sqrtLen, uint32_t steps, uint32_t unit);
     void UnInit();
 
-    // Table guess refined by one Newton step; can be one above floor(sqrt(v)). Inline: the
+    // Root guess refined by one Newton step; can be one above floor(sqrt(v)). Inline: the
     // path search takes one per edge it weighs.
     int32_t Sqrt(int64_t v) const {
         if (v <= 0) return 0;
-        if (v < m_N) return m_Sqrt[v];
-        // The guess: the table's root of v scaled down by the least power of 16 that brings it
-        // below the table length, scaled back up (the table length past 16^7).
+        if (v < m_N) return Root(v);
+        // The guess: the root of v scaled down by the least power of 16 that brings it below
+        // the root range, scaled back up (the range length past 16^7).
         int64_t g = m_N;
         for (int k = 2; k <= 14; k += 2) {
             if ((v >> (2 * k)) < m_N) {
-                g = int64_t{static_cast<uint32_t>(m_Sqrt[v >> (2 * k)]) << k};
+                g = int64_t{static_cast<uint32_t>(Root(v >> (2 * k))) << k};
                 break;
             }
         }
@@ -79,6 +81,9 @@ public:
     int32_t ShapeIntersetShape(const SNavBaseShape& a, const SNavBaseShape& b) const;
 
 private:
+    // floor(sqrt(i)) for 0 <= i < m_N: the correctly rounded single-precision root,
+    // truncated. Computed rather than looked up: a 256 KB table costs a cache miss per root.
+    static int32_t Root(int64_t i) { return static_cast<int32_t>(std::sqrt(static_cast<float>(i))); }
     // floor(v / g) for v > 0 and 0 < g < 2^31 by the quickest exact division: 32 bits when
     // both fit, else a double quotient, exact below 2^52 (the error stays under 1 / g).
     static int64_t Quotient(int64_t v, int64_t g) {
@@ -90,11 +95,10 @@ private:
     int32_t TurnIndex(int32_t angle) const { return angle >= 0 ? angle % m_S : m_S + angle % m_S - 1; }
     void FreeTables();
 
-    int32_t m_N = 0;     // square-root table length
+    int32_t m_N = 0;     // length of the range of direct roots
     int32_t m_S = 0;     // angle steps per turn
     int32_t m_H = 0;     // half turn, also the arctangent table length
     int32_t m_P = 1000;  // fixed-point unit
-    int32_t* m_Sqrt = nullptr;
     int32_t* m_Sin = nullptr;
     int32_t* m_Cos = nullptr;
     int32_t* m_Tan = nullptr;

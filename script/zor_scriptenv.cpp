@@ -105,6 +105,7 @@ void SScriptEnv::Destroy() {
     delete m_Alloc;
     m_Alloc = nullptr;
     m_ErrFuncRef = -2;
+    m_Names = {};
     m_Valid = 0;
 }
 

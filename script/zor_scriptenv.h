@@ -223,9 +223,19 @@ private:
     bool ConfigRegistry();
     bool ConfigCustomLib();
     bool Run(int errIndex);
-    // Pushes container[key] (container an absolute or pseudo index); false, with nothing
-    // pushed, when the value is nil, cannot be indexed or the access fails.
-    bool Index(int container, const char* key, size_t len);
+    // A key length that stands for "up to the terminating zero".
+    static constexpr size_t kNulEnded = ~size_t{0};
+    // Pushes container[key] (container an absolute or pseudo index of a value of type
+    // containerType; key len bytes long or kNulEnded) and returns the value's type;
+    // LUA_TNONE, with nothing pushed, when the value is nil, cannot be indexed or the access
+    // fails.
+    int Index(int container, int containerType, const char* key, size_t len);
+    // Pushes the script string of key, taken from its name slot when the slot holds the same
+    // pointer and bytes, else made and kept in the slot.
+    void PushName(const char* key, size_t len);
+    struct SNameSlot;
+    // Pushes a new script string for key[0, len) and keeps it in slot.
+    void FillNameSlot(SNameSlot& slot, const char* key, size_t len);
 
     lua_State* m_State = nullptr;
     std::string m_Name;
@@ -238,6 +248,17 @@ private:
     uint32_t m_DbgId = kNoDbgId;
     uint32_t m_Valid = 0;
     int32_t m_ErrFuncRef = -2;
+    // The names the lookups by path and by dotted name use, each interned once: the caller's
+    // pointer and length, the script string's bytes and its registry reference. Holding the
+    // key, never the value, keeps a lookup seeing what the scripts store at the name now.
+    struct SNameSlot {
+        const char* key = nullptr;
+        size_t len = 0;
+        const char* text = nullptr;
+        int32_t ref = -2;  // LUA_NOREF until the slot is first filled
+    };
+    static constexpr size_t kNameSlotBits = 6;
+    std::array<SNameSlot, size_t{1} << kNameSlotBits> m_Names{};
     std::set<SSCRIPT_LOADED> m_Loaded;
     int32_t m_Ref = 1;
 };

@@ -214,15 +214,45 @@ bool SScriptEnv::ToVal(int idx, void*& v) {
     return true;
 }
 
-bool SScriptEnv::Index(int container, const char* key, size_t len) {
+void SScriptEnv::PushName(const char* key, size_t len) {
+    SNameSlot& slot =
+        m_Names[(reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - kNameSlotBits)];
+    if (slot.key == key && (len == kNulEnded || len == slot.len)) {
+        // The same pointer may hold other bytes by now: compare them, and the end. Names are
+        // short; a loop here is quicker than the library's compare.
+        size_t i = 0;
+        while (i < slot.len && slot.text[i] == key[i]) ++i;
+        if (i == slot.len && (len != kNulEnded || key[i] == 0)) {
+            lua_rawgeti(m_State, LUA_REGISTRYINDEX, slot.ref);
+            return;
+        }
+    }
+    FillNameSlot(slot, key, len == kNulEnded ? strlen(key) : len);
+}
+
+void SScriptEnv::FillNameSlot(SNameSlot& slot, const char* key, size_t len) {
     lua_State* L = m_State;
     lua_pushlstring(L, key, len);
-    int type = lua_type(L, container);
-    if (type == LUA_TTABLE) {
+    lua_pushvalue(L, -1);
+    if (slot.ref == LUA_NOREF) {
+        slot.ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    } else {
+        lua_rawseti(L, LUA_REGISTRYINDEX, slot.ref);
+    }
+    slot.key = key;
+    slot.len = len;
+    slot.text = lua_tostring(L, -1);
+}
+
+int SScriptEnv::Index(int container, int containerType, const char* key, size_t len) {
+    lua_State* L = m_State;
+    PushName(key, len);
+    if (containerType == LUA_TTABLE) {
         lua_rawget(L, container);
-        if (lua_type(L, -1) != LUA_TNIL) return true;
+        const int type = lua_type(L, -1);
+        if (type != LUA_TNIL) return type;
         lua_pop(L, 1);
-        lua_pushlstring(L, key, len);
+        PushName(key, len);
     }
     // Only a metatable's __index can find more; it may raise errors, so run it protected.
     bool meta = lua_getmetatable(L, container) != 0;
@@ -233,7 +263,7 @@ bool SScriptEnv::Index(int container, const char* key, size_t len) {
     }
     if (!meta) {
         lua_pop(L, 1);
-        return false;
+        return LUA_TNONE;
     }
     lua_pushcfunction(L, IndexProtected);
     lua_insert(L, -2);
@@ -241,14 +271,14 @@ bool SScriptEnv::Index(int container, const char* key, size_t len) {
     lua_insert(L, -2);
     if (lua_pcall(L, 2, 1, 0) != 0 || lua_type(L, -1) == LUA_TNIL) {
         lua_pop(L, 1);
-        return false;
+        return LUA_TNONE;
     }
-    return true;
+    return lua_type(L, -1);
 }
 
 bool SScriptEnv::GetGlobal(const char* name, uint32_t mayCut, uint32_t* isMethod) {
     if (!m_Valid || name == nullptr || IsSeparator(name[0])) return false;
-    int container = LUA_GLOBALSINDEX;
+    int container = LUA_GLOBALSINDEX, type = LUA_TTABLE;
     const char* seg = name;
     bool found;
     for (;;) {
@@ -259,7 +289,8 @@ bool SScriptEnv::GetGlobal(const char* name, uint32_t mayCut, uint32_t* isMethod
             found = false;
             break;
         }
-        found = Index(container, seg, len);
+        type = Index(container, type, seg, len);
+        found = type != LUA_TNONE;
         if (!found || *end == 0) break;
         container = lua_gettop(m_State);
         if (isMethod != nullptr) *isMethod = *end == ':' ? 1 : 0;
@@ -288,15 +319,16 @@ bool SScriptEnv::SetGlobal(const char* name) {
 }
 
 bool SScriptEnv::GetGlobal(const SSDataPath& path) {
-    int n = path.Count();
-    if (!m_Valid || n == 0) return false;
-    int container = LUA_GLOBALSINDEX;
-    bool found = true;
-    for (int i = 0; i < n && found; ++i) {
-        found = Index(container, path.names[i], strlen(path.names[i]));
-        container = lua_gettop(m_State);
+    if (!m_Valid || path.names[0] == nullptr) return false;
+    int container = LUA_GLOBALSINDEX, type = LUA_TTABLE;
+    int top = lua_gettop(m_State);
+    for (const char* name : path.names) {
+        if (name == nullptr) break;
+        type = Index(container, type, name, kNulEnded);
+        if (type == LUA_TNONE) return false;
+        container = ++top;
     }
-    return found;
+    return true;
 }
 
 bool SScriptEnv::SetGlobal(const SSDataPath& path) {

@@ -110,6 +110,40 @@ TEST_F(CallHelperTest, MissingFunctionsAndFailuresLeaveTheStackAsItWas) {
     }
 }
 
+// Repeated calls by one name see what the scripts store there now, and a name buffer reused
+// for other text finds the other value.
+TEST_F(CallHelperTest, RepeatedLookupsSeeRedefinitionsAndReusedNames) {
+    auto callInt = [&](const SSDataPath& path) {
+        SScriptCallHelper call(env, path, 0);
+        int v = 0;
+        if (!call.DoCall() || !env->ToVal(call.ResultIdx2StackIdx(0), v)) return -1;
+        return v;
+    };
+    Run("Rules = { Get = function() return 1 end }");
+    EXPECT_EQ(callInt(SSDataPath("Rules", "Get")), 1);
+    Run("function Rules.Get() return 2 end");
+    EXPECT_EQ(callInt(SSDataPath("Rules", "Get")), 2);
+    Run("Rules = { Get = function() return 3 end }");
+    EXPECT_EQ(callInt(SSDataPath("Rules", "Get")), 3);
+
+    Run("Rules.Got = function() return 4 end Rules.Ge = function() return 5 end");
+    char name[8] = "Get";
+    EXPECT_EQ(callInt(SSDataPath("Rules", name)), 3);
+    std::strcpy(name, "Got");
+    EXPECT_EQ(callInt(SSDataPath("Rules", name)), 4);
+    std::strcpy(name, "Ge");
+    EXPECT_EQ(callInt(SSDataPath("Rules", name)), 5);
+    std::strcpy(name, "Gets");
+    EXPECT_EQ(callInt(SSDataPath("Rules", name)), -1);
+    char dotted[16] = "Rules.Got";
+    SScriptCallHelper byName(env, dotted, 0);
+    ASSERT_TRUE(byName.DoCall());
+    int v = 0;
+    EXPECT_TRUE(env->ToVal(byName.ResultIdx2StackIdx(0), v));
+    EXPECT_EQ(v, 4);
+    EXPECT_EQ(env->GetTopIdx(), top + 3);  // the error function, Rules and the result
+}
+
 TEST_F(CallHelperTest, ByStackIndex) {
     env->GetGlobal("Obj.Plain", 0, nullptr);
     int withFunction = env->GetTopIdx();
