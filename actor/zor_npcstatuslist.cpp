@@ -13,11 +13,6 @@ namespace {
 
 constexpr uint32_t kSaveMarkSeconds = 120;
 
-SNpc* ValidNpc(int index) {
-    SNpc* npc = g_NpcStore.GetNpc(index);
-    return npc != nullptr && npc->IsValid() && !npc->IsDestroyPending() ? npc : nullptr;
-}
-
 void Destroy(SStatus* s) {
     if (SStatusMgr* mgr = SGetStatusMgr()) {
         mgr->DestroyStatus(s);
@@ -65,8 +60,7 @@ SNpcStatusList::Iterator SNpcStatusList::EraseAt(Iterator it) {
 }
 
 SPlayer* SNpcStatusList::OwnPlayer() const {
-    const SNpc* owner = ValidNpc(m_Owner);
-    return owner != nullptr && owner->IsPlayerBody() ? owner->GetPlayer() : nullptr;
+    return SStatusOwnPlayer(m_Owner);
 }
 
 template <class F>
@@ -91,7 +85,7 @@ unsigned int SNpcStatusList::AddStatus(int launcher, unsigned int templateId, un
                                        unsigned int p0, unsigned int p1, SStatus** out, unsigned int p2,
                                        unsigned int u0, int persist) {
     if (out != nullptr) *out = nullptr;
-    SNpc* from = ValidNpc(launcher);
+    SNpc* from = SStatusValidNpc(launcher);
     if (from == nullptr) return 0;
     unsigned int t = OnStatusIn(launcher, templateId);
     if (int(t) <= 0) return 0;
@@ -501,7 +495,7 @@ void SNpcStatusList::SetDirtyFlag() {
 void SNpcStatusList::SyncAllMin(int viewer) {
     SPlayer* player = g_Players.Get(viewer);
     const SNpc* body = player != nullptr && player->IsValid() ? player->GetNpc() : nullptr;
-    const SNpc* owner = ValidNpc(m_Owner);
+    const SNpc* owner = SStatusValidNpc(m_Owner);
     if (body == nullptr || owner == nullptr) return;
     const int32_t camp = owner->GetUnaryAttr(npc_unary_camp);
     uint8_t buf[5 + 6 * kStatusSnapshotMax];

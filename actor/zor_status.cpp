@@ -19,11 +19,6 @@ namespace {
 
 constexpr uint32_t kHourTriggerGap = 30;  // seconds; the same hour is checked below as well
 
-SNpc* ValidNpc(int index) {
-    SNpc* npc = g_NpcStore.GetNpc(index);
-    return npc != nullptr && npc->IsValid() && !npc->IsDestroyPending() ? npc : nullptr;
-}
-
 // The script argument kinds of the events: numbers as they are, actors by pool index.
 struct SNpcArg {
     int index;
@@ -45,7 +40,7 @@ bool PushArg(IScriptEnv* env, const SSCRIPTOBJARG& obj) {
     return bound ? env->PushVal(obj) : env->PushVal();
 }
 bool PushArg(IScriptEnv* env, SNpcArg npc) {
-    return PushArg(env, SSCRIPTOBJARG{ValidNpc(npc.index), "SNpc"});
+    return PushArg(env, SSCRIPTOBJARG{SStatusValidNpc(npc.index), "SNpc"});
 }
 
 bool ReadResult(IScriptEnv* env, int idx, unsigned int& out) {
@@ -149,7 +144,7 @@ int SStatus::GetParam(int i) const {
 // ---- actors
 
 void SStatus::SetLauncher(int actorIndex) {
-    if (SNpc* npc = ValidNpc(actorIndex)) m_Launcher = SNpcValidater(npc->GetId(), actorIndex);
+    if (SNpc* npc = SStatusValidNpc(actorIndex)) m_Launcher = SNpcValidater(npc->GetId(), actorIndex);
 }
 
 SNpc* SStatus::GetLauncher() const {
@@ -157,11 +152,16 @@ SNpc* SStatus::GetLauncher() const {
 }
 
 SNpc* SStatus::GetTarget() const {
-    return ValidNpc(m_Owner);
+    return SStatusValidNpc(m_Owner);
 }
 
-SPlayer* SStatus::OwnPlayer() const {
-    const SNpc* owner = ValidNpc(m_Owner);
+SNpc* SStatusValidNpc(int index) {
+    SNpc* npc = g_NpcStore.GetNpc(index);
+    return npc != nullptr && npc->IsValid() && !npc->IsDestroyPending() ? npc : nullptr;
+}
+
+SPlayer* SStatusOwnPlayer(int index) {
+    const SNpc* owner = SStatusValidNpc(index);
     return owner != nullptr && owner->IsPlayerBody() ? owner->GetPlayer() : nullptr;
 }
 
@@ -420,7 +420,7 @@ unsigned int SStatus::VarifyPrecond(int launcher, unsigned int a, unsigned int b
 // ---- client messages
 
 uint32_t SStatus::PackAddAround(uint8_t* buf) const {
-    const SNpc* owner = ValidNpc(m_Owner);
+    const SNpc* owner = SStatusValidNpc(m_Owner);
     SPacker w(buf);
     w.U8(kStatusMsgAddAround)
         .U32(owner != nullptr ? owner->GetId() : 0)
@@ -436,7 +436,7 @@ uint32_t SStatus::PackAddOwn(uint8_t* buf) const {
 }
 
 uint32_t SStatus::PackRmv(uint8_t* buf) const {
-    const SNpc* owner = ValidNpc(m_Owner);
+    const SNpc* owner = SStatusValidNpc(m_Owner);
     SPacker w(buf);
     w.U8(kStatusMsgRmv).U32(owner != nullptr ? owner->GetId() : 0).U32(m_Id);
     return w.Size();
@@ -456,7 +456,7 @@ int BroadcastType(int sync) {
 }  // namespace
 
 void SStatus::SyncAdd() {
-    SNpc* owner = ValidNpc(m_Owner);
+    SNpc* owner = SStatusValidNpc(m_Owner);
     if (owner == nullptr) return;
     const int sync = GetSyncType();
     if (sync == 0) return;
@@ -468,7 +468,7 @@ void SStatus::SyncAdd() {
 }
 
 void SStatus::SyncRmv() {
-    SNpc* owner = ValidNpc(m_Owner);
+    SNpc* owner = SStatusValidNpc(m_Owner);
     if (owner == nullptr) return;
     const int sync = GetSyncType();
     if (sync == 0) return;

@@ -62,6 +62,11 @@ constexpr uint8_t kStatusMsgAddOwn = 101;
 constexpr uint8_t kStatusMsgRmv = 102;
 constexpr uint8_t kStatusMsgChg = 103;
 
+// The live actor of a pool index, or null.
+SNpc* SStatusValidNpc(int index);
+// The player of the live player body at a pool index, or null.
+SPlayer* SStatusOwnPlayer(int index);
+
 class SStatus {
 public:
     // ---- creation and end (the status module)
@@ -189,8 +194,7 @@ public:
 
 private:
     static bool InRange(int i) { return i >= 0 && i < kStatusParamNum; }
-    // The owner's player for a body with a player, else null.
-    SPlayer* OwnPlayer() const;
+    SPlayer* OwnPlayer() const { return SStatusOwnPlayer(m_Owner); }
     void SetPersistSynced(int v);
     // Runs the handler of event ev through the gate and the guard; def when not run.
     template <class R, class... A>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -157,6 +158,9 @@ TEST_F(StatusTest, RemovalsLookupsAndFilters) {
     EXPECT_EQ(list.FindStatusInstanceByID(a)->GetIntVal(2), 3);
     EXPECT_TRUE(list.IsHaveStatusByCate(2));
     EXPECT_TRUE(list.IsHaveStatusByGroupID(5));
+    EXPECT_EQ(m_Mgr->FormatStatistic(1),
+              "------Status Statistic, CurWorldId:0------\nTmpId:5 Num:2\nTmpId:3 Num:1\n");
+    EXPECT_EQ(m_Mgr->FormatStatistic(3), "------Status Statistic, CurWorldId:0------\n");
     list.RmvStatusByTemplateID(kMark, 0);
     EXPECT_EQ(list.FindStatusInstanceByID(a), nullptr);
     EXPECT_NE(list.FindStatusInstanceByID(b), nullptr);
@@ -168,6 +172,27 @@ TEST_F(StatusTest, RemovalsLookupsAndFilters) {
     EXPECT_EQ(list.GetSize(), 1);
     list.DirectRmvAll();
     EXPECT_EQ(list.GetSize(), 0);
+
+    // Death removes the statuses whose template says so.
+    Add(npc, npc, kHaste);
+    Add(npc, npc, kShield);
+    list.OnDeathIn(-1);
+    EXPECT_EQ(Live(npc), std::vector<unsigned>{kShield});
+}
+
+TEST_F(StatusTest, ScriptsLoadPerTemplateAndNeedThePreload) {
+    ASSERT_TRUE(zortest::WriteFile("./scripts/status/statusevent/15.lua",
+                                   "StatusEnv.OnJump = function() Jumped = 1 end\n"));
+    ASSERT_TRUE(zortest::WriteFile("./scripts/status/statusevent/14.lua", "this is no lua"));
+    ASSERT_TRUE(m_Mgr->ReloadScripts());
+    SNpc* npc = Make(11);
+    Add(npc, npc, kEcho);
+    npc->GetStatusList().OnJump();
+    EXPECT_EQ(Eval("Jumped"), "1");
+    EXPECT_EQ(Eval("StatusMgr:IsCate(1, 1)"), "1");
+    ASSERT_EQ(std::remove("./scripts/status/preload.lua"), 0);
+    EXPECT_FALSE(m_Mgr->ReloadScripts());
+    EXPECT_FALSE(m_Mgr->Init());
 }
 
 TEST_F(StatusTest, ClientRemovalOnlyForManualStatusesTheScriptAllows) {
