@@ -17,8 +17,6 @@ extern "C" {
 
 namespace {
 
-constexpr uint32_t kHourTriggerGap = 30;  // seconds; the same hour is checked below as well
-
 // The script argument kinds of the events: numbers as they are, actors by pool index.
 struct SNpcArg {
     int index;
@@ -201,8 +199,7 @@ void SStatus::Active(int elapsedMs, uint32_t unixNow) {
             // Once in the matching hour: a trigger earlier in the same hour blocks the rest of it.
             _ZOR_DATETIME now{};
             SToDataTime(time_t(unixNow), now);
-            const bool fired = m_LastHourTrigger != 0 && (unixNow - m_LastHourTrigger <= kHourTriggerGap ||
-                                                          SameLocalHour(unixNow, m_LastHourTrigger));
+            const bool fired = m_LastHourTrigger != 0 && SameLocalHour(unixNow, m_LastHourTrigger);
             if (!fired && now.hour == m_TriggerParam) {
                 m_LastHourTrigger = unixNow;
                 OnTime();

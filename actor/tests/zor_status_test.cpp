@@ -244,6 +244,11 @@ TEST_F(StatusTest, HandlersGetTheirArgumentsVetoAndFilter) {
         "StatusEnv.OnMoved = function(...) Moved = select('#', ...) .. ':' .. type((select(3, ...))) end"));
     list.OnMoved();
     EXPECT_EQ(Eval("Moved"), "3:userdata");
+    ASSERT_TRUE(
+        Run("StatusEnv.OnCommonEvent = function(self, t, s, k, a, b) Common = select('#', k, a, b) .. ':' .. "
+            "k .. a .. b end"));
+    list.OnCommonEvent(9, 4, 0);
+    EXPECT_EQ(Eval("Common"), "3:940");
     // Filters pass values on; a veto refuses; a missing handler and an error give the default.
     EXPECT_EQ(list.OnBloodDmgIn(other->GetIndex(), 10, 0, 0), 20);
     EXPECT_EQ(list.OnBloodDmgIn(other->GetIndex(), 0, 0, 0), 0);
@@ -441,6 +446,21 @@ TEST_F(StatusTest, ClientMessages) {
     ASSERT_EQ(me.connection.sent.size(), 1u);
     EXPECT_EQ(me.connection.sent[0].size(), 5u + 6u * 50u);
     EXPECT_EQ(me.connection.sent[0], want.s);
+    // Camp visibility reaches the players of the owner's camp only.
+    wolf->GetStatusList().DirectRmvAll();
+    wolf->SetUnaryAttr(npc_unary_camp, 2);
+    near.body->SetUnaryAttr(npc_unary_camp, 2);
+    me.connection.sent.clear();
+    near.connection.sent.clear();
+    const unsigned cid = Add(wolf, wolf, kCamp);
+    EXPECT_TRUE(me.connection.sent.empty());
+    ASSERT_EQ(near.connection.sent.size(), 1u);
+    EXPECT_EQ(near.connection.sent[0], Msg().U8(100).U32(wolf->GetId()).U32(cid).U16(kCamp).s);
+    near.connection.sent.clear();
+    wolf->GetStatusList().SyncAllMin(near.player->GetIndex());
+    ASSERT_EQ(near.connection.sent.size(), 1u);
+    EXPECT_EQ(near.connection.sent[0], Msg().U8(99).U32(wolf->GetId()).U32(cid).U16(kCamp).s);
+
     // Nothing visible: no message.
     me.body->GetStatusList().DirectRmvAll();
     Add(me.body, me.body, kMark);
