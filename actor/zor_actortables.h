@@ -9,7 +9,4 @@
 #include "actor/zor_npcpkrelation.h"
 #include "actor/zor_npcresset.h"
 #include "actor/zor_npctemplateset.h"
-
-class STabConfigHelper;
-
-STabConfigHelper* SGetStatusTemplateSet();  // "NpcStatus"
+#include "actor/zor_statustemplateset.h"

@@ -59,6 +59,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     m_Unary[npc_unary_spawnid] = -1;
     for (uint32_t c : {0u, 1u, 2u, 3u, 59u}) m_Compound[c].Set(compound_base_idx, 100);
     m_Numeric.Bind(this);
+    m_StatusList.Init(index);
     const SNpcCfg* cfg = SGetNpcCfg();
     const int32_t relax = cfg != nullptr ? cfg->GetInt(kNpcCommonVar, kNpcRelaxInterval) : 0;
     m_Stand2Relax[0] = m_Stand2Relax[1] = uint32_t(relax);
@@ -122,6 +123,7 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
 }
 
 void SNpc::Unit() {
+    m_StatusList.Unit();
     m_Numeric.Unit();
     __atomic_store_n(&m_Id, 0u, __ATOMIC_RELAXED);
     m_Index = -1;

@@ -11,6 +11,7 @@
 
 #include "actor/zor_compoundvar.h"
 #include "actor/zor_npcnumeric.h"
+#include "actor/zor_npcstatuslist.h"
 #include "runtime/zor_logicvector.h"
 
 class SMap;
@@ -140,6 +141,7 @@ public:
     void ExtendBornedTime(uint32_t seconds);
     bool IsFresh() const { return GetBornedTime() < 11; }
     SNpcNumeric& GetNumeric() { return m_Numeric; }
+    SNpcStatusList& GetStatusList() { return m_StatusList; }
 
     // ---- map binding
     int32_t GetMapIdx() const { return m_MapIdx; }
@@ -417,6 +419,7 @@ private:
     uint32_t m_Stand2Relax[2] = {};
     // 14. components
     SNpcNumeric m_Numeric;
+    SNpcStatusList m_StatusList;
     // 15, 19. combat values and common state
     int32_t m_KillExp = 0;
     int32_t m_Strength = 0;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "actor/zor_npc.h"
+#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcpkrelation.h"
 #include "actor/zor_npcresset.h"
 #include "actor/zor_npctemplateset.h"
@@ -24,44 +25,6 @@ constexpr uint32_t kDefaultQuota = 56;
 constexpr uint32_t kDirQuota = 24;
 constexpr uint32_t kIdleSeconds = 19;
 constexpr uint32_t kFigureDetailSlots = 19;
-
-class SPacker {
-public:
-    explicit SPacker(uint8_t* buf) : m_Begin(buf), m_P(buf) {}
-    SPacker& U8(uint32_t v) {
-        *m_P++ = uint8_t(v);
-        return *this;
-    }
-    SPacker& U16(uint32_t v) {
-        const uint16_t x = uint16_t(v);
-        memcpy(m_P, &x, 2);
-        m_P += 2;
-        return *this;
-    }
-    SPacker& U32(uint32_t v) {
-        memcpy(m_P, &v, 4);
-        m_P += 4;
-        return *this;
-    }
-    SPacker& I32(int32_t v) { return U32(uint32_t(v)); }
-    SPacker& Text(const char* t) {
-        const size_t n = strlen(t) + 1;
-        memcpy(m_P, t, n);
-        m_P += n;
-        return *this;
-    }
-    SPacker& Bytes(const uint8_t* b, size_t n) {
-        memcpy(m_P, b, n);
-        m_P += n;
-        return *this;
-    }
-    uint8_t* At() { return m_P; }
-    uint32_t Size() const { return uint32_t(m_P - m_Begin); }
-
-private:
-    uint8_t* m_Begin;
-    uint8_t* m_P;
-};
 
 int64_t Dist3(const SLogicVectorBase& a, const SLogicVectorBase& b) {
     const double dx = double(a.x) - b.x, dy = double(a.y) - b.y, dz = double(a.z) - b.z;
@@ -712,6 +675,7 @@ void SNpc::SyncDetail(SPlayer* player) {
     if (player == nullptr || GetSpawnFlag() != 0) return;
     uint8_t buf[4096];
     if (const uint32_t n = PackDetail(buf, sizeof(buf))) player->SendNpcPackToClient(m_Index, buf, n, 0);
+    m_StatusList.SyncAllMin(player->GetIndex());
 }
 
 void SNpc::SyncBase(SPlayer* player) {

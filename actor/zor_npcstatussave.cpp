@@ -1,0 +1,121 @@
+// The saved statuses of SNpcStatusList: the "StatusList" blob (a 6-byte header, then one
+// 44-byte record per status) and its stored-procedure round trip.
+#include <cstdio>
+#include <cstring>
+
+#include "actor/zor_npcpacker.h"
+#include "actor/zor_npcstatuslist.h"
+#include "actor/zor_npcstore.h"
+#include "actor/zor_status.h"
+#include "actor/zor_statusmgr.h"
+#include "actor/zor_statustemplateset.h"
+#include "db/zor_dbprocs.h"
+#include "player/zor_player.h"
+#include "runtime/zor_time.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
+
+namespace {
+
+constexpr uint16_t kSaveVersion = 1;
+const char* const kSaveName = "StatusList";
+
+template <class T>
+T ReadAt(const unsigned char* p) {
+    T v;
+    memcpy(&v, p, sizeof(T));
+    return v;
+}
+
+void LogUnsaved(int count) {
+    char text[96];
+    snprintf(text, sizeof(text), "StatusList full, %d statuses not saved", count);
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+}
+
+}  // namespace
+
+bool SNpcStatusList::SaveToBuff(unsigned char* data, int& length) {
+    const int capacity = length;
+    SPacker p(data);
+    p.U16(kSaveVersion).I32(0);
+    const uint32_t now = uint32_t(SGetTime());
+    int n = 0, unsaved = 0;
+    for (SStatus* s : m_Statuses) {
+        if (s->IsKilled() || s->IsSave() == 0) continue;
+        if (capacity - kStatusSaveHeader - n * kStatusSaveRecord < kStatusSaveRecord) {
+            ++unsaved;
+            continue;
+        }
+        p.U32(s->GetTempID()).I32(s->GetCurPileCount()).U64(uint64_t(int64_t(s->GetPersist())));
+        p.U64(s->GetLife()).U64(now);
+        for (int i = 0; i < kStatusParamNum; ++i) p.I32(s->GetIntVal(i));
+        ++n;
+    }
+    const int32_t count = n;
+    memcpy(data + 2, &count, 4);
+    length = int(p.Size());
+    // Statuses past the record's capacity are lost with the next save: say so.
+    if (unsaved != 0) LogUnsaved(unsaved);
+    return true;
+}
+
+bool SNpcStatusList::LoadFromBuff(const unsigned char* data, int length) {
+    return LoadFromBuff(data, length, uint32_t(SGetTime()));
+}
+
+bool SNpcStatusList::LoadFromBuff(const unsigned char* data, int length, uint32_t unixNow) {
+    if (data == nullptr || length < kStatusSaveHeader + kStatusSaveRecord) return true;
+    const int32_t count = ReadAt<int32_t>(data + 2);
+    SStatusMgr* mgr = SGetStatusMgr();
+    if (count < 1 || mgr == nullptr) return true;
+    for (int k = 0; k < count && kStatusSaveHeader + (k + 1) * kStatusSaveRecord <= length; ++k) {
+        const unsigned char* r = data + kStatusSaveHeader + k * kStatusSaveRecord;
+        uint32_t savedAt = ReadAt<uint32_t>(r + 24);
+        if (savedAt > unixNow) savedAt = unixNow;
+        SStatus* s = mgr->CreateStatus(ReadAt<uint32_t>(r), 0);
+        if (s == nullptr) continue;
+        int32_t persist = int32_t(ReadAt<uint32_t>(r + 8));
+        if (s->IsOffline() != 0 && persist > 0) {
+            const uint32_t elapsed = (unixNow - savedAt) * 1000u;
+            persist = elapsed < uint32_t(persist) ? int32_t(uint32_t(persist) - elapsed) : 1;
+        }
+        // Set without the change message: the add message below carries the time.
+        s->ChgPersistSilent(persist);
+        s->SetPile(ReadAt<int32_t>(r + 4));
+        for (int i = 0; i < kStatusParamNum; ++i) s->SetIntVal(i, ReadAt<int32_t>(r + 32 + 4 * i));
+        s->SetOwner(m_Owner);
+        m_Statuses.push_back(s);
+        AddMask(s->GetEventMask());
+        s->OnAdd(m_Owner, 0, 0, 0);
+        s->SyncAdd();
+    }
+    return true;
+}
+
+bool SNpcStatusList::Save(unsigned char* context, unsigned int contextLen) {
+    SPlayer* player = OwnPlayer();
+    if (player == nullptr) return false;
+    unsigned char buf[kStatusSaveBuffer];
+    int length = sizeof(buf);
+    SaveToBuff(buf, length);
+    return SDBSetRoleData(player->GetRoleName(), kSaveName, SBinary{buf, uint32_t(length)}, context,
+                          contextLen, -1) != 0;
+}
+
+bool SNpcStatusList::Load(unsigned char* context, unsigned int contextLen) {
+    SPlayer* player = OwnPlayer();
+    if (player == nullptr) return false;
+    char name[16];
+    snprintf(name, sizeof(name), "%s", kSaveName);
+    return SDBGetRoleData(player->GetRoleName(), name, context, contextLen, -1) != 0;
+}
+
+bool SNpcStatusList::OnLoadRet(IProcResult* result) {
+    if (result == nullptr || result->GetRetCode() == 0 || result->GetExeCode() != 0) return false;
+    if (result->GetRowCount() == 0) return true;
+    unsigned char* blob = nullptr;
+    const uint32_t length = result->GetData(0, 0, blob);
+    if (blob == nullptr || length == 0) return true;
+    return LoadFromBuff(blob, int(length));
+}

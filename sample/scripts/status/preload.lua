@@ -1,0 +1,2 @@
+-- Status behaviour: each template's handlers are fields of the table StatusEnv, set by
+-- ./scripts/status/statusevent/<id>.lua or here.
