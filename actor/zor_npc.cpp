@@ -53,6 +53,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     *this = SNpc();
     m_Index = index;
     m_Id = id;
+    g_NpcStore.NoteId(index, this, id);
     m_Unary[npc_unary_1] = -1;
     m_Unary[npc_unary_stateflag] = kNpcStateInit;
     m_Unary[npc_unary_actacc] = 100;
@@ -125,11 +126,17 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
 void SNpc::Unit() {
     m_StatusList.Unit();
     m_Numeric.Unit();
-    __atomic_store_n(&m_Id, 0u, __ATOMIC_RELAXED);
+    g_NpcStore.NoteId(m_Index, this, 0);
+    m_Id = 0;
     m_Index = -1;
     m_OwnPlayerIdx = -1;
     m_MapIdx = -1;
     m_ZoneIdx = -1;
+}
+
+void SNpc::SetId(uint32_t id) {
+    m_Id = id;
+    g_NpcStore.NoteId(m_Index, this, id);
 }
 
 void SNpc::SetType(SNpcType type) {

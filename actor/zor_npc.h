@@ -74,8 +74,6 @@ public:
         m_Index = -1;
     }
     uint32_t GetId() const { return m_Id; }
-    // The id as another thread sees it (the store's wrap check).
-    uint32_t GetLiveId() const { return __atomic_load_n(&m_Id, __ATOMIC_RELAXED); }
     int32_t GetIndex() const { return m_Index; }
     // The slot is live with the same id and not destroy-pending.
     bool IsValid() const;
@@ -107,9 +105,8 @@ public:
     bool IsValid() const { return m_Id != 0; }
 
     uint32_t GetId() const { return m_Id; }
-    // The id as another thread sees it (the store's wrap check).
-    uint32_t GetLiveId() const { return __atomic_load_n(&m_Id, __ATOMIC_RELAXED); }
-    void SetId(uint32_t id) { m_Id = id; }
+    // Replaces the drawn id; the store learns it for its wrap check.
+    void SetId(uint32_t id);
     int32_t GetIndex() const { return m_Index; }
     SNpcType GetType() const { return m_Type; }
     void SetType(SNpcType type);

@@ -17,10 +17,13 @@ bool SNpcStore::Init(int32_t maxPlayers) {
     if (maxPlayers < 0) return false;
     const int32_t capacity = maxPlayers * kPoolPerPlayer + kPoolExtra;
     if (!m_Pool.Create(int32_t(sizeof(SNpc)), capacity)) return false;
-    if (!m_Reserve.Create(m_Pool.GetCapacity(), false)) {
+    const size_t idBytes = size_t(m_Pool.GetCapacity()) * sizeof(std::atomic<uint32_t>);
+    if (!m_Reserve.Create(m_Pool.GetCapacity(), false) || !m_SlotIdArea.Reserve(idBytes)) {
+        m_Reserve.Clear();
         m_Pool.Clear();
         return false;
     }
+    m_SlotIds = reinterpret_cast<std::atomic<uint32_t>*>(m_SlotIdArea.Get());
     m_MaxPlayers = maxPlayers;
     for (int32_t i = 0; i < maxPlayers; ++i) {
         const int32_t index = m_Pool.AllocIdx();
@@ -39,6 +42,8 @@ void SNpcStore::Unit() {
     }
     m_Reserve.Clear();
     m_Pool.Clear();
+    m_SlotIds = nullptr;
+    m_SlotIdArea.Release();
     m_MaxPlayers = 0;
 }
 
@@ -93,10 +98,15 @@ uint32_t SNpcStore::DrawId() {
     }
 }
 
+// Relaxed loads and stores suffice: a slot id needs only to be read whole, and the same id
+// comes round again only 2^32 / 5001 draws after it was handed out.
+void SNpcStore::NoteId(int32_t index, const SNpc* npc, uint32_t id) {
+    if (npc != nullptr && GetNpc(index) == npc) m_SlotIds[index].store(id, std::memory_order_relaxed);
+}
+
 bool SNpcStore::IsIdLive(uint32_t id) const {
     for (int32_t i = 0; i < m_Pool.GetCapacity(); ++i) {
-        const SNpc* npc = GetNpc(i);
-        if (npc != nullptr && npc->GetLiveId() == id) return true;
+        if (m_SlotIds[i].load(std::memory_order_relaxed) == id) return true;
     }
     return false;
 }

@@ -1,9 +1,9 @@
 // SNpcStore (the one object g_NpcStore): the process-wide pool of actors, a reserve of
 // player bodies built at start-up, and the id counter every actor of the process draws
-// from. Require, Abandon, GetNpc and the counter are safe from any thread (the pool and
-// the reserve are lock-free, the counter changes by atomic fetch-and-add); Init and Unit
-// run on the main thread while no world core runs. The store owns the slots; each actor is
-// touched only by the world core that manages it.
+// from. Require, Abandon, GetNpc, NoteId and the counter are safe from any thread (the pool
+// and the reserve are lock-free, the counter changes by atomic fetch-and-add, the slot ids
+// are atomics); Init and Unit run on the main thread while no world core runs. The store
+// owns the slots; each actor is touched only by the world core that manages it.
 #pragma once
 
 #include <atomic>
@@ -12,6 +12,7 @@
 #include "actor/zor_npc.h"
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_freelock.h"
+#include "runtime/zor_vmem.h"
 
 class SNpcStore {
 public:
@@ -37,6 +38,9 @@ public:
     // Draws the next id: the counter advances by 5001, an id is never 0, and an id still
     // held by a live actor is skipped (once the counter wraps).
     uint32_t DrawId();
+    // Records the id the actor of slot index now carries (0 when it is released), for the
+    // wrap check of other threads; nothing unless npc is the actor of that slot.
+    void NoteId(int32_t index, const SNpc* npc, uint32_t id);
     // Sets the counter and the count of ids already drawn (start-up: the defaults).
     void ResetIds(int32_t value = kIdStart, uint64_t drawn = 0) {
         __atomic_store_n(&m_IdCounter, value, __ATOMIC_SEQ_CST);
@@ -51,8 +55,13 @@ private:
     SFreeLock m_Reserve;
     int32_t m_IdCounter = kIdStart;  // changed only by SAtomExchangeAdd
     // Ids drawn since start; once the counter has gone round (2^32 / 5001 draws) a drawn id
-    // is checked against the live actors, a scan of the touched slots.
+    // is checked against the slot ids.
     std::atomic<uint64_t> m_Drawn{0};
+    // The id of each slot's actor as NoteId recorded it (0 for none): the wrap check reads
+    // these, never the actors, which their own cores write without synchronisation.
+    // Reserved with the pool, committed as slots are touched.
+    SReservedArea m_SlotIdArea;
+    std::atomic<uint32_t>* m_SlotIds = nullptr;
     int32_t m_MaxPlayers = 0;
 };
 

@@ -61,6 +61,38 @@ TEST_F(NpcStoreTest, AfterTheWrapALiveIdIsSkipped) {
     EXPECT_NE(g_NpcStore.DrawId(), 0u);
 }
 
+// Past the wrap, threads that create and release actors while others draw read every
+// slot's id: none of them draws the id of the actor that stays live on the counter's path.
+TEST_F(NpcStoreTest, AfterTheWrapThreadsDrawingAndReleasingSkipALiveId) {
+    SNpc* live = Make(11);
+    ASSERT_NE(live, nullptr);
+    constexpr int kThreads = 4, kEach = 200, kDrawsBefore = 300;
+    g_NpcStore.ResetIds(int32_t(live->GetId() - 5000 - 5001u * kDrawsBefore), uint64_t{1} << 40);
+    std::vector<std::vector<uint32_t>> drawn(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&drawn, t] {
+            for (int i = 0; i < kEach; ++i) {
+                uint32_t id = 0;
+                const int32_t index = g_NpcStore.Require(false, id);
+                if (index < 0) continue;
+                SNpc* npc = g_NpcStore.GetNpc(index);
+                npc->Init(index, id);
+                drawn[size_t(t)].push_back(npc->GetId());
+                npc->Unit();
+                g_NpcStore.Abandon(false, index);
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    size_t count = 0;
+    for (const auto& d : drawn) {
+        count += d.size();
+        EXPECT_EQ(std::count(d.begin(), d.end(), live->GetId()), 0);
+    }
+    EXPECT_EQ(count, size_t(kThreads * kEach));
+}
+
 TEST_F(NpcStoreTest, WeakReferencesOfAReusedSlotAreInvalid) {
     SMap* map = AddMap(7);
     SMap* other = AddMap(8);

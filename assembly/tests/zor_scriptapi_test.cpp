@@ -4,8 +4,10 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
+#include "actor/zor_npc.h"
 #include "assembly/tests/zor_boundfixture.h"
 #include "assembly/zor_scriptapigen.h"
 #include "assembly/zor_testapigen.h"
@@ -150,6 +152,63 @@ TEST_F(ScriptApiTest, BindingConventions) {
     EXPECT_EQ(bound_.m_Lv, 9);
     Eval(L, "T.Name = 5");
     EXPECT_EQ(bound_.m_Name, "Bound");  // a read-only variable keeps its value
+}
+
+// The actor's class through the global N (a monster off any map) and its numeric Num.
+TEST_F(ScriptApiTest, ActorFunctions) {
+    auto npc = std::make_unique<SNpc>();
+    ASSERT_TRUE(npc->Init(7, 4000));
+    SScriptSetGlobalObj(L, "N", npc.get(), "SNpc");
+    SScriptSetGlobalObj(L, "Num", &npc->GetNumeric(), "SNpcNumeric");
+    struct Case {
+        const char* text;
+        std::string want;
+    };
+    const Case cases[] = {
+        // Names the script and the C++ side spell differently, and a truth value as a number.
+        {"return N:GetID(), N:GetIndex(), N:IsPlayer(), N:GetLevel(), N:GetPlayer()", "=4000,7,0,1,nil"},
+        // Integer arguments with the member defaulting to current: (100 + 50) * (100 + 20) / 100.
+        {"N:ModLifeUpLimit(1, 50) N:SetLifeUpLimit(2, 20) return N:GetLifeUpLimit(), N:GetLifeUpLimit(1)",
+         "=180,50"},
+        {"N:SetElemAttr(1, 2, 1, 40) N:ModElemAttr(1, 2, 1, 2.9)"
+         "return N:GetElemAttr(1, 2, 1), N:GetElemAttr(1, 2)",
+         "=42,42"},
+        {"N:SetLife(90) N:ModLifeP(-50) return N:GetLife(), N:GetLifePercent()", "=0,0"},
+        // Texts: stored at most 31 bytes, nil as empty.
+        {"N:SetName('Grey Wolf') return N:GetName()", "=Grey Wolf"},
+        {"N:SetName(string.rep('x', 40)) return #N:GetName()", "=31"},
+        {"N:SetName(nil) return N:GetName()", "="},
+        // Out of range: an element or member past its end reads 0 and writes nothing (value 5 of
+        // element 0 would be value 0 of element 1); a number beyond the parameter's range
+        // arrives as its nearest end.
+        {"N:SetElemAttr(5, 0, 1, 40) N:ModElemAttr(0, 5, 1, 40)"
+         "return N:GetElemAttr(5, 0, 1), N:GetElemAttr(1, 0, 1), N:GetLifeUpLimit(4), N:GetLifeUpLimit(-1)",
+         "=0,0,0,0"},
+        {"N:SetWeaponEnergy(2^40) N:SetStrength(-2^40) return N:GetStrength()", "=0"},
+        // A function listed without a result gives none.
+        {"return N:ChgPKMode(1)", "="},
+        // Checks: nil self, plain call form, wrong kinds, one argument too many.
+        {"return SNpc.GetLife(nil)", "!invalid 'self' in function 'GetLife'"},
+        {"return N.GetLife()",
+         "!error in function 'GetLife'.\n     argument #1 is '[no object]'; 'SNpc' expected."},
+        {"N:SetLife('x')",
+         "!error in function 'SetLife'.\n     argument #2 is 'string'; " + std::string(kNumExpected)},
+        {"N:SyncBodyEF(N, 1, 2)",
+         "!error in function 'SyncBodyEF'.\n     argument #2 is 'SNpc'; 'SPlayer' expected."},
+        {"return N:GetLifeUpLimit(3, 3)",
+         "!error in function 'GetLifeUpLimit'.\n     argument #3 is 'number'; '[no object]' expected."},
+        {"return Num:CalcDamageVal(), SNpcNumeric.CalcDamageVal(nil)",
+         "!invalid 'self' in function 'CalcDamageVal'"},
+        {"return Num:CalcDamageVal()", "=0"},
+        // Listed functions whose C++ side does not exist are not there.
+        {"return N.GetPosX, N.GetMap", "=nil,nil"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(L, c.text), c.want) << c.text;
+    EXPECT_EQ(npc->GetWeaponEnergy(), ZOR_NPC_WEAPON_ENERGY_LMT);
+    EXPECT_EQ(npc->GetCompoundAttr(20 + 5 * 1 + 2, compound_append_idx), 42);
+    EXPECT_EQ(Eval(L, "N:SetStand2RelaxTime(1000) N:SetStand2RelaxTime(500.9, 0) return 1"), "=1");
+    EXPECT_EQ(npc->GetStand2RelaxTime(1), 20u);
+    EXPECT_EQ(npc->GetStand2RelaxTime(0), 10u);
 }
 
 TEST_F(ScriptApiTest, SharedSlotsOutsideTheBlockAreNeitherReadNorWritten) {
