@@ -1,11 +1,8 @@
 #include "player/zor_player.h"
 
-#include <cstdio>
-
 #include "actor/zor_npcstore.h"
-#include "server/zor_runnerloger.h"
+#include "player/zor_playerset.h"
 #include "server/zor_servercore.h"
-#include "server/zor_worldcore.h"
 
 SPlayerPool g_Players;
 
@@ -14,11 +11,28 @@ void SWPlayerSpyer::RecordC2SProtocol(const uint8_t* data, int32_t length) {
         m_Recorded.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
 }
 
-SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName)
-    : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {}
+SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName, int32_t batching)
+    : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {
+    m_Messager.Init(index, connection, batching);
+    m_OnlineTime = SUnixTimeStamp();
+}
 
-bool SPlayer::SendMsgToClient(const void* data, uint32_t length, uint32_t) {
-    return m_Connection != nullptr && m_Connection->SendPak(data, length);
+uint32_t SPlayer::GetOnlineTime() const {
+    return SUnixTimeStamp() - m_OnlineTime;
+}
+
+void SPlayer::AttachWorld() {
+    m_IsInWorld = 1;
+    m_Messager.AttachWorld();
+}
+
+void SPlayer::DettachWorld() {
+    m_Messager.DettachWorld();
+    m_IsInWorld = 0;
+}
+
+bool SPlayer::SendMsgToClient(const void* data, uint32_t length, uint32_t flags) {
+    return m_Messager.SendMsg(data, length, int32_t(flags)) != 0;
 }
 
 SNpc* SPlayer::GetNpc() const {
@@ -32,19 +46,19 @@ bool SPlayer::SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t l
 }
 
 void SPlayer::MsgRoutine() {
-    while (m_Connection != nullptr) {
-        uint32_t length = 0;
-        const uint8_t* data = m_Connection->RecvPak(length);
-        if (data == nullptr) return;
-        if (SProcessPlayerMsg(m_Index, data, static_cast<int32_t>(length))) continue;
-        char text[96];
-        snprintf(text, sizeof text, "%s Protocol wrong kick\n", m_RoleName.c_str());
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
-        Kick();
+    if (m_State == kPlayerStateLogout) return;
+    if (!m_Messager.IsConnecting()) {
+        Kick(kKickDisconnected);
+        return;
     }
+    m_Messager.ProcessClientMsg();
 }
 
-void SPlayer::Kick() {
-    if (m_Connection != nullptr) m_Connection->Shutdown();
-    m_Connection = nullptr;
+void SPlayer::Kick(uint8_t reason) {
+    m_Messager.Kick(reason);
+    m_State = kPlayerStateLogout;
+}
+
+void SPlayer::OnClientMsgSample(uint8_t family, uint32_t milliseconds) {
+    if (SPlayerSet* set = SGetPlayerSet()) set->ProcClientMsgSample(family, 0, int32_t(milliseconds));
 }

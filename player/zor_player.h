@@ -1,13 +1,14 @@
-// SPlayer: a player of a world as far as the packet intake goes: its index in the player
-// pool, its client connection, its role name and its protocol recorder. g_Players is the
-// process-wide pool of player slots (Net.MaxCon of them), filled and emptied on the owning
-// world's thread; the slot array itself is sized once at start-up on the main thread.
+// SPlayer: a player of a world: its index in the player pool, its client channel, its role
+// name and its protocol recorder. g_Players is the process-wide pool of player slots
+// (Net.MaxCon of them), filled and emptied on the owning world's thread; the slot array
+// itself is sized once at start-up on the main thread.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "player/zor_wplayermessager.h"
 #include "runtime/zor_tcpconnection.h"
 
 class SNpc;
@@ -25,18 +26,32 @@ private:
     std::vector<std::string> m_Recorded;
 };
 
+// Lifecycle states of a player; 3 is logging out.
+constexpr int32_t kPlayerStateLogout = 3;
+
 class SPlayer {
 public:
-    // index: the player's slot; connection: its client link (not owned, may be null).
-    SPlayer(int32_t index, IConnection* connection, const char* roleName);
+    // index: the player's slot; connection: its client link (not owned, may be null);
+    // batching: non-zero gathers the client messages into batches (the world's players).
+    SPlayer(int32_t index, IConnection* connection, const char* roleName, int32_t batching = 0);
 
     int32_t GetIndex() const { return m_Index; }
     bool IsValid() const { return m_Connection != nullptr; }
     const char* GetRoleName() const { return m_RoleName.c_str(); }
+    const char* GetName() const { return m_RoleName.c_str(); }
     SWPlayerSpyer& GetSpyer() { return m_Spyer; }
+    SWPlayerMessager& GetMessager() { return m_Messager; }
+    int32_t GetState() const { return m_State; }
+    bool IsInWorld() const { return m_IsInWorld != 0; }
+    // Seconds since the player came online.
+    uint32_t GetOnlineTime() const;
 
-    // Queues a packet on the player's connection; false without one or when it is refused.
-    // flags (immediate sending or the small-packet buffer) are accepted; every packet is sent at once.
+    // Attaches to and detaches from the world: client packets are read only while attached;
+    // detaching flushes the waiting batch.
+    void AttachWorld();
+    void DettachWorld();
+
+    // Queues a message on the player's channel; false when it is lost.
     bool SendMsgToClient(const void* data, uint32_t length, uint32_t flags);
     // The player's body actor (pool index, set when the body is made), or null when the
     // slot holds no live body owned by this player.
@@ -48,19 +63,26 @@ public:
     // The combat value of the body, as its synchronisation last computed it.
     void OnCombatValChged(int32_t value) { m_CombatVal = value; }
     int32_t GetCombatVal() const { return m_CombatVal; }
-    // Hands every waiting packet of the connection to SProcessPlayerMsg; a refused packet
-    // logs "%s Protocol wrong kick\n" and kicks the player.
+    // One pass of client input: nothing while logging out; a lost connection is kicked with
+    // reason 3; otherwise the channel reads and dispatches the waiting packets.
     void MsgRoutine();
-    // Closes the connection; the player is no longer valid.
-    void Kick();
+    // Sends the kick message with its reason, ends sending and starts logging out; the
+    // connection stays with its owner, who releases it when the player is destroyed.
+    void Kick(uint8_t reason);
+    // How long one client message of a family took, for the player set's samples.
+    void OnClientMsgSample(uint8_t family, uint32_t milliseconds);
 
 private:
     int32_t m_Index;  // first field: scripts read the slot from it
     IConnection* m_Connection;
     std::string m_RoleName;
     SWPlayerSpyer m_Spyer;
+    SWPlayerMessager m_Messager;
     int32_t m_NpcIndex = -1;  // the body, read by the actors' broadcasts
     int32_t m_CombatVal = 0;
+    int32_t m_State = 0;
+    int32_t m_IsInWorld = 0;
+    uint32_t m_OnlineTime = 0;  // Unix seconds
 };
 
 // The player slots; slot n holds player n or null.

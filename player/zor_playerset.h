@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "server/zor_efstat.h"
 #include "server/zor_logicmodule.h"
 
 class SPlayer;
@@ -19,9 +20,14 @@ public:
     // The message loop of every player of this world.
     void MsgRoutine();
     uint32_t GetPlayerNum() const { return static_cast<uint32_t>(m_Players.size()); }
+    // How long one client message of a family took (when center shared slot 6752 is on).
+    void ProcClientMsgSample(int32_t family, int32_t slot, int32_t milliseconds) {
+        m_Samples.PushData(family, slot, milliseconds);
+    }
 
 private:
     std::vector<SPlayer*> m_Players;
+    SEfSampleHelper m_Samples;
 };
 
 // The calling world core's module; null off the world threads.
