@@ -1,10 +1,64 @@
 #include "player/zor_player.h"
 
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_time.h"
 #include "server/zor_servercore.h"
 
 SPlayerPool g_Players;
+
+namespace {
+
+constexpr uint32_t kMapReadyTimeoutMs = 60000;
+constexpr uint8_t kActionCounterMax = 255;
+// Body broadcast flags that hide a player (action 0) and hold it still (action 2).
+constexpr int32_t kBroadcastHidden = 2;
+constexpr int32_t kBroadcastStill = 1;
+constexpr int32_t kFlagsSvrUiCloseOnMove = 32;
+
+}  // namespace
+
+bool SPlayerPool::Create(int32_t count) {
+    if (count < 1 || !blocks.Create(int32_t(sizeof(SPlayer)), count)) return false;
+    slots.assign(size_t(count), nullptr);
+    return true;
+}
+
+void SPlayerPool::Clear() {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] != nullptr && blocks.GetBlock(int32_t(i)) == slots[i]) Delete(int32_t(i));
+    }
+    slots.clear();
+    slots.shrink_to_fit();
+    blocks.Clear();
+}
+
+SPlayer* SPlayerPool::New(IConnection* connection, const char* roleName, int32_t batching) {
+    const int32_t index = blocks.AllocIdx();
+    if (index < 0) return nullptr;
+    // The block pool rounds its capacity up to whole pages; slots beyond the count stay unused.
+    if (uint32_t(index) >= Count() || slots[size_t(index)] != nullptr) {
+        blocks.FreeIdx(index);
+        return nullptr;
+    }
+    SPlayer* player = new (blocks.GetBlock(index)) SPlayer(index, connection, roleName, batching);
+    slots[size_t(index)] = player;
+    return player;
+}
+
+void SPlayerPool::Delete(int32_t index) {
+    SPlayer* player = Get(index);
+    if (player == nullptr) return;
+    slots[size_t(index)] = nullptr;
+    player->~SPlayer();
+    blocks.FreeIdx(index);
+}
 
 void SWPlayerSpyer::RecordC2SProtocol(const uint8_t* data, int32_t length) {
     if (data != nullptr && length > 0)
@@ -15,6 +69,16 @@ SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName, i
     : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {
     m_Messager.Init(index, connection, batching);
     m_OnlineTime = SUnixTimeStamp();
+}
+
+void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrData) {
+    m_ID = playerId;
+    snprintf(m_UUID, sizeof m_UUID, "%s", uuid != nullptr ? uuid : "");
+    m_ShrData = shrData;
+    m_DBMgr.Init(m_Index);
+    m_SyncAttr[kSyncFlags] = kFlagsSvrUiCloseOnMove;
+    m_SyncAttr[kSyncOfflinePrayItem] = -1;
+    m_ActionDisable[kActionSysReport] = 1;
 }
 
 uint32_t SPlayer::GetOnlineTime() const {
@@ -61,4 +125,102 @@ void SPlayer::Kick(uint8_t reason) {
 
 void SPlayer::OnClientMsgSample(uint8_t family, uint32_t milliseconds) {
     if (SPlayerSet* set = SGetPlayerSet()) set->ProcClientMsgSample(family, 0, int32_t(milliseconds));
+}
+
+uint32_t SPlayer::IncCounter(uint32_t c, uint32_t n) {
+    if (c >= kCounterNum) return 0;
+    m_Counter[c] = n > 0xFFFFFFFFu - m_Counter[c] ? 0xFFFFFFFFu : m_Counter[c] + n;
+    return m_Counter[c];
+}
+
+uint32_t SPlayer::DecCounter(uint32_t c, uint32_t n) {
+    if (c >= kCounterNum) return 0;
+    m_Counter[c] = n > m_Counter[c] ? 0 : m_Counter[c] - n;
+    return m_Counter[c];
+}
+
+void SPlayer::EnableAction(uint32_t action, int32_t enable) {
+    if (action >= kActionNum) return;
+    uint8_t& count = m_ActionDisable[action];
+    const bool wasEnabled = count == 0;
+    if (enable != 0) {
+        if (count > 0) --count;
+    } else if (count < kActionCounterMax) {
+        ++count;
+    }
+    if (wasEnabled == (count == 0)) return;
+    SNpc* body = GetNpc();
+    if (body == nullptr) return;
+    if (action == kActionShow) body->SetBroadcastFlag(kBroadcastHidden, count != 0);
+    if (action == kActionMove) body->SetBroadcastFlag(kBroadcastStill, count != 0);
+}
+
+void SPlayer::SetSyncAttr(uint32_t a, int32_t value, int32_t) {
+    if (a < kSyncAttrNum) m_SyncAttr[a] = value;
+}
+
+void SPlayer::ChgSyncAttr(uint32_t a, int32_t value, int32_t sync) {
+    if (a >= kSyncAttrNum || m_SyncAttr[a] == value) return;
+    m_SyncAttr[a] = value;
+    SyncAttr(a, sync);
+}
+
+bool SPlayer::SyncAttr(uint32_t a, int32_t sync) {
+    if (a >= kSyncAttrNum) return false;
+    const uint32_t value = uint32_t(m_SyncAttr[a]);
+    const uint8_t msg[kS2CSyncAttrLength] = {
+        kS2CSyncAttr,         uint8_t((a & 127) | uint32_t(sync & 1) << 7),
+        uint8_t(value),       uint8_t(value >> 8),
+        uint8_t(value >> 16), uint8_t(value >> 24)};
+    return SendMsgToClient(msg, sizeof msg, 0);
+}
+
+void SPlayer::ChgFlags(int32_t bits, int32_t on) {
+    const int32_t flags = m_SyncAttr[kSyncFlags];
+    ChgSyncAttr(kSyncFlags, on != 0 ? flags | bits : flags & ~bits, 1);
+}
+
+void SPlayer::ModHitCnt(int32_t delta) {
+    if (delta == 0) return;
+    if (delta > 0) m_HitTime = SGetMilliSecondes();
+    ChgSyncAttr(kSyncHitCnt, m_SyncAttr[kSyncHitCnt] + delta, 1);
+}
+
+void SPlayer::ClearHitCnt() {
+    if (m_HitTime == 0) return;
+    m_HitTime = 0;
+    ChgSyncAttr(kSyncHitCnt, 0, 1);
+}
+
+void SPlayer::ChkHitCnt() {
+    if (m_HitTime == 0) return;
+    const int32_t clearTime = SPlayerCommonVar(kPlayerHitClearTime);
+    if (int64_t{SGetMilliSecondes() - m_HitTime} >= int64_t{clearTime}) ClearHitCnt();
+}
+
+void SPlayer::CMapReady() {
+    if (m_Counter[kCounterMapReady] == 0) return;
+    if (DecCounter(kCounterMapReady, 1) != 0) return;
+    EnableAction(kActionShow, 1);
+    EnableAction(kActionMove, 1);
+    m_MapReadyWaitTime = 0;
+}
+
+void SPlayer::TimeTrigger10FPS() {
+    ++m_TickCnt;
+    if (m_TickCnt % 10 == m_ID % 10) TimeTrigger1FPS();
+}
+
+void SPlayer::TimeTrigger1FPS() {
+    ChkHitCnt();
+    if (m_MapReadyWaitTime != 0 && SGetMilliSecondes() - m_MapReadyWaitTime > kMapReadyTimeoutMs &&
+        m_Counter[kCounterMapReady] != 0)
+        CMapReady();
+    ShrDataNotify();
+}
+
+void SPlayer::ShrDataNotify() {
+    if (m_ShrData == nullptr) return;
+    if ((m_ShrData->TakeCenterNotify() & kShrcNotifyFriendCnt) != 0)
+        m_FriendCnt = m_ShrData->GetCenterShrIData(player_shrc_friend_cnt);
 }
