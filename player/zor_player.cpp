@@ -6,6 +6,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "map/zor_map.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_time.h"
@@ -76,6 +77,10 @@ void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrDat
     snprintf(m_UUID, sizeof m_UUID, "%s", uuid != nullptr ? uuid : "");
     m_ShrData = shrData;
     m_DBMgr.Init(m_Index);
+    m_Exp.Init(m_Index);
+    m_Fatigue.Init(m_Index);
+    m_ItemList.Init(m_Index);
+    m_Chater.Init(m_Index);
     m_SyncAttr[kSyncFlags] = kFlagsSvrUiCloseOnMove;
     m_SyncAttr[kSyncOfflinePrayItem] = -1;
     m_ActionDisable[kActionSysReport] = 1;
@@ -223,4 +228,92 @@ void SPlayer::ShrDataNotify() {
     if (m_ShrData == nullptr) return;
     if ((m_ShrData->TakeCenterNotify() & kShrcNotifyFriendCnt) != 0)
         m_FriendCnt = m_ShrData->GetCenterShrIData(player_shrc_friend_cnt);
+}
+
+namespace {
+
+// Little-endian writer over a fixed message buffer.
+struct SPacker {
+    uint8_t* p;
+    void U8(uint32_t v) { *p++ = uint8_t(v); }
+    void U16(uint32_t v) {
+        U8(v);
+        U8(v >> 8);
+    }
+    void U32(uint32_t v) {
+        U16(v);
+        U16(v >> 16);
+    }
+    void U64(uint64_t v) {
+        U32(uint32_t(v));
+        U32(uint32_t(v >> 32));
+    }
+};
+
+}  // namespace
+
+SMap* SPlayer::GetMap() const {
+    const SNpc* body = GetNpc();
+    return body != nullptr ? body->GetMap() : nullptr;
+}
+
+int32_t SPlayer::GetLevel() const {
+    const SNpc* body = GetNpc();
+    return body != nullptr ? body->GetLevel() : 0;
+}
+
+int32_t SPlayer::GetTransLevel() const {
+    const SNpc* body = GetNpc();
+    return body != nullptr ? body->GetTransLevel() : 0;
+}
+
+bool SPlayer::SyncBaseInfo() {
+    uint8_t msg[kS2CBaseInfoLength] = {};
+    SPacker out{msg};
+    out.U8(kS2CBaseInfo);
+    out.U32(uint32_t(m_BaseVal));
+    out.U64(uint64_t(m_Exp.GetExp()));
+    out.U32(uint32_t(m_Fatigue.GetTotal()));
+    out.U8(uint32_t(m_GMFlag));
+    out.U8(uint32_t(m_SyncAttr[kSyncSeries]));
+    out.U16(uint32_t(m_SyncAttr[kSyncFlags]));
+    out.U32(uint32_t(m_SyncAttr[kSyncNewRoleFlags]));
+    out.U32(0);
+    out.U32(m_IP);
+    out.U32(IsFirstLogin() ? 1 : 0);
+    for (int box = 0; box < SPlayerItemList::kMoneyBoxes; ++box) out.U32(uint32_t(m_ItemList.GetMoney(box)));
+    for (int box = 0; box < SPlayerItemList::kMoneyBoxes; ++box)
+        out.U32(uint32_t(m_ItemList.GetBindMoney(box)));
+    out.U32(uint32_t(m_SyncAttr[kSyncIB]));
+    out.U32(uint32_t(m_SyncAttr[kSyncBindIB]));
+    out.U8(0);
+    out.U32(m_Chater.GetChatBanEnd());
+    return SendMsgToClient(msg, sizeof msg, 0);
+}
+
+bool SPlayer::SyncCurMap() {
+    const SNpc* body = GetNpc();
+    const SMap* map = body != nullptr ? body->GetMap() : nullptr;
+    if (map == nullptr) return false;
+    if (m_Counter[kCounterMapReady] == 0) {
+        EnableAction(kActionShow, 0);
+        EnableAction(kActionMove, 0);
+    }
+    IncCounter(kCounterMapReady, 1);
+    m_MapReadyWaitTime = SGetMilliSecondes();
+    uint8_t msg[kS2CCurMapLength] = {};
+    SPacker out{msg};
+    out.U8(kS2CCurMap);
+    out.U16(map->GetTemplateId());
+    out.U32(map->GetInstanceId());
+    out.U8(IsFirstLogin() && GetOnlineTime() <= kNewRoleSeconds ? 1 : 0);
+    const SLogicVectorBase& pos = body->GetPos();
+    out.U32(uint32_t(pos.x));
+    out.U32(uint32_t(pos.y));
+    out.U32(uint32_t(pos.z));
+    out.U8(uint32_t(map->GetCreateVal(0)));
+    out.U8(uint32_t(map->GetCreateVal(1)));
+    // Bytes 22..277: the name of the league owning the map, NUL-padded; no league owns maps
+    // while leagues keep no map arrangement.
+    return SendMsgToClient(msg, sizeof msg, 0);
 }

@@ -8,13 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "itemlist/zor_playeritemlist.h"
 #include "player/zor_cwplayershrdata.h"
+#include "player/zor_playerexp.h"
+#include "player/zor_playerfatigue.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "player/zor_wplayermessager.h"
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_tcpconnection.h"
+#include "social/zor_wplayerchater.h"
 
 class IProcResult;
+class SMap;
 class SNpc;
 
 // Records the client packets of one player while recording is switched on.
@@ -71,6 +76,11 @@ enum SPlayerActionType : int {
     kActionSysReport = 8,
     kActionNum = 9
 };
+constexpr uint8_t kS2CBaseInfo = 5;
+constexpr uint32_t kS2CBaseInfoLength = 66;
+constexpr uint8_t kS2CCurMap = 11;
+constexpr uint32_t kS2CCurMapLength = 278;
+constexpr uint32_t kNewRoleSeconds = 299;
 constexpr uint8_t kS2CSyncAttr = 19;
 constexpr uint32_t kS2CSyncAttrLength = 6;
 
@@ -89,6 +99,29 @@ public:
     const char* GetUUIDStr() const { return m_UUID; }
     SCWPlayerShrData* GetShrData() const { return m_ShrData; }
     SWPlayerDBMgr& GetDBMgr() { return m_DBMgr; }
+    SPlayerExp& GetExp() { return m_Exp; }
+    SPlayerFatigue& GetFatigue() { return m_Fatigue; }
+    SPlayerItemList& GetItemList() { return m_ItemList; }
+    SWPlayerChater& GetChater() { return m_Chater; }
+    // Fields kept with the base record.
+    void SetBaseRecord(int32_t baseVal, int32_t gmFlag, uint32_t ip, uint32_t accOnlineTime) {
+        m_BaseVal = baseVal;
+        m_GMFlag = gmFlag;
+        m_IP = ip;
+        m_AccOnlineTime = accOnlineTime;
+    }
+    bool IsFirstLogin() const { return m_AccOnlineTime == 0; }
+    SMap* GetMap() const;
+    // The body's level, and its level within the rebirth cycle; 0 without a body.
+    int32_t GetLevel() const;
+    int32_t GetTransLevel() const;
+
+    // Message 5, the base information; the send result.
+    bool SyncBaseInfo();
+    // Message 11, the current map, after the body entered it: the first announcement hides
+    // the body and holds it still until the client confirms (CMapReady). False without a
+    // body or a map.
+    bool SyncCurMap();
     bool IsValid() const { return m_Connection != nullptr; }
     const char* GetRoleName() const { return m_RoleName.c_str(); }
     const char* GetName() const { return m_RoleName.c_str(); }
@@ -191,6 +224,14 @@ private:
     uint32_t m_Counter[kCounterNum] = {};
     uint8_t m_ActionDisable[kActionNum] = {};
     int32_t m_SyncAttr[kSyncAttrNum] = {};
+    int32_t m_BaseVal = 0;
+    int32_t m_GMFlag = 0;
+    uint32_t m_IP = 0;
+    uint32_t m_AccOnlineTime = 0;  // seconds played before this login
+    SPlayerExp m_Exp;
+    SPlayerFatigue m_Fatigue;
+    SPlayerItemList m_ItemList;
+    SWPlayerChater m_Chater;
     SWPlayerDBMgr m_DBMgr;
 };
 

@@ -27,6 +27,7 @@ constexpr int32_t kSampleRows = 10;
 constexpr int32_t kSamplePeriod = 5000;
 constexpr int32_t kShrMsgSamples = 6752;
 constexpr int32_t kShrMsgSampleThreshold = 6753;
+constexpr uint32_t kProfessionCount = 5;
 // Center messages: [3][handler][u32 player id]...
 constexpr int32_t kCenterHead = 6;
 constexpr int32_t kCenterViewHead = 10;
@@ -215,6 +216,10 @@ void SPlayerSet::TimeTrigger1FPS() {
     for (int rate = 0; rate < kSaveRateNum; ++rate) ScheduleAutoSave(SPlayerSaveRate(rate));
     if (g_CShrData.GetComData(kShrMsgSamples) != 0)
         m_Samples.OutputData("ProcessClientMsg", g_CShrData.GetComData(kShrMsgSampleThreshold));
+}
+
+int32_t SPlayerSet::GetCommonCDTime(int32_t profession, int32_t) {
+    return uint32_t(profession) < kProfessionCount ? SPlayerCommonVar(kPlayerComCdSeries + profession) : 0;
 }
 
 int32_t SPlayerSet::AutoSaveQuota(int32_t players, int32_t key, int32_t maxPlayers) {

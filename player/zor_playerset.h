@@ -61,6 +61,9 @@ public:
     // I = max(k, min(k * maxPlayers / 2000, 3600)) for the rate's PlayerCfg key k.
     static int32_t AutoSaveQuota(int32_t players, int32_t key, int32_t maxPlayers);
 
+    // PlayerCfg key 12 + profession for a profession 0..4, else 0; the series is not used.
+    static int32_t GetCommonCDTime(int32_t profession, int32_t series);
+
     // How long one client message of a family took (when center shared slot 6752 is on).
     void ProcClientMsgSample(int32_t family, int32_t slot, int32_t milliseconds) {
         m_Samples.PushData(family, slot, milliseconds);
