@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "player/zor_player.h"
 #include "server/tests/zor_coretest.h"
+#include "server/tests/zor_testcore.h"
 
 namespace {
 
@@ -171,6 +173,42 @@ TEST_F(PlayerRecordTest, CountersSaturateAndActionsNest) {
     m_Player.EnableAction(kActionTrade, 1);
     EXPECT_TRUE(m_Player.IsActionEnabled(kActionTrade));
     EXPECT_FALSE(m_Player.IsActionEnabled(9));
+}
+
+}  // namespace
+
+namespace {
+
+// A world preparing to shut down kicks at most five attached players per tick, never one
+// already logging out, and stops ticking the kicked ones.
+TEST(PlayerSetShutdownTest, KicksFivePlayersATick) {
+    std::vector<SPlayer*> saved;
+    saved.swap(g_Players.slots);
+    ASSERT_TRUE(g_Players.Create(16));
+    {
+        zortest::STestWorldCore core;
+        zortest::SOnCore on(&core);
+        coretest::SConnectionDouble links[13];
+        SPlayerSet set;
+        for (uint32_t id = 1; id <= 13; ++id) {
+            ASSERT_EQ(set.Create(id, ("p" + std::to_string(id)).c_str(), &links[id - 1], "u", nullptr), 1);
+            set.FindPlayer(id)->AttachWorld();
+        }
+        set.FindPlayer(4)->Kick(kKickLogout);  // already on its way out
+        core.SetShutdownPreparing();
+        std::vector<int> kicked;
+        for (int tick = 0; tick < 4; ++tick) {
+            set.TimeTrigger10FPS();
+            int n = 0;
+            for (const coretest::SConnectionDouble& link : links)
+                n += int(std::count(link.sent.begin(), link.sent.end(), "\x09\x02"s));
+            kicked.push_back(n);
+        }
+        EXPECT_EQ(kicked, (std::vector<int>{5, 10, 12, 12}));
+        EXPECT_EQ(links[3].sent, std::vector<std::string>{"\x09\x09"s});
+    }
+    g_Players.Clear();
+    g_Players.slots.swap(saved);
 }
 
 }  // namespace
