@@ -10,6 +10,7 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_time.h"
+#include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
 
 SPlayerPool g_Players;
@@ -255,6 +256,18 @@ struct SPacker {
 SMap* SPlayer::GetMap() const {
     const SNpc* body = GetNpc();
     return body != nullptr ? body->GetMap() : nullptr;
+}
+
+void SPlayer::ExcScript(const char* text) {
+    IScriptEnv* env = SGetScriptEnv();
+    if (text == nullptr || text[0] == '\0' || env == nullptr) return;
+    const int top = env->GetTopIdx();
+    env->EnableGlobalDataModify(1);
+    if (env->PushVal(SSCRIPTOBJARG{this, "SPlayer"})) env->SetGlobal("Me");
+    env->DoString(text);
+    if (env->PushVal()) env->SetGlobal("Me");
+    env->EnableGlobalDataModify(0);
+    env->SetTopIdx(top);
 }
 
 int32_t SPlayer::GetLevel() const {

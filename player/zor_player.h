@@ -116,6 +116,11 @@ public:
     int32_t GetLevel() const;
     int32_t GetTransLevel() const;
 
+    // Runs a script text for this player, with the global "Me" set to it and global data
+    // changes allowed while it runs; nothing for a null or empty text or without a script
+    // environment.
+    void ExcScript(const char* text);
+
     // Message 5, the base information; the send result.
     bool SyncBaseInfo();
     // Message 11, the current map, after the body entered it: the first announcement hides

@@ -165,6 +165,10 @@ int32_t SPlayerSet::NextIterator() {
     return m_Cursor != m_Players.end() ? m_Cursor->second : -1;
 }
 
+void SPlayerSet::PlayerExc(uint32_t playerId, const char* scriptText) {
+    if (SPlayer* player = FindPlayer(playerId)) player->ExcScript(scriptText);
+}
+
 void SPlayerSet::BroadCastAllPlayer(const void* data, uint32_t length) {
     for (const auto& [id, slot] : m_Players) {
         if (SPlayer* player = Valid(slot)) player->SendMsgToClient(data, length, 0);

@@ -47,6 +47,9 @@ public:
     int32_t GetCount() const { return int32_t(m_Players.size()); }
     uint32_t GetPlayerNum() const { return uint32_t(m_Players.size()); }
 
+    // Runs a script text on one player of this world (a center command); nothing when the
+    // player is elsewhere.
+    void PlayerExc(uint32_t playerId, const char* scriptText);
     void BroadCastAllPlayer(const void* data, uint32_t length);
     // To a player here, or through the center (at most 6144 bytes) to the world holding it.
     void SendPackToPlayer(uint32_t playerId, const void* data, uint32_t length, int32_t flag);

@@ -6,13 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <lua.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "player/zor_player.h"
+#include "script/zor_scriptenv.h"
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_scriptapi.h"
+#include "tests/support/zor_tempdir.h"
 
 namespace {
 
@@ -206,6 +210,41 @@ TEST(PlayerSetShutdownTest, KicksFivePlayersATick) {
         }
         EXPECT_EQ(kicked, (std::vector<int>{5, 10, 12, 12}));
         EXPECT_EQ(links[3].sent, std::vector<std::string>{"\x09\x09"s});
+    }
+    g_Players.Clear();
+    g_Players.slots.swap(saved);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayerSetScriptTest, PlayerExcRunsTheTextWithMeSetToThePlayer) {
+    zortest::STempDir dir{zortest::STempDir::kEnter, {"scripts"}};
+    zortest::STestWorldCore core;
+    ASSERT_TRUE(core.UseCompressorAndScript("World1"));
+    IScriptEnv* env = core.GetScriptEnv();
+    ASSERT_EQ(tolua_zor_world_all_open(env->GetState()), 1);
+    zortest::SOnCore on(&core);
+    std::vector<SPlayer*> saved;
+    saved.swap(g_Players.slots);
+    ASSERT_TRUE(g_Players.Create(2));
+    {
+        coretest::SConnectionDouble link;
+        SPlayerSet set;
+        ASSERT_EQ(set.Create(5, "me", &link, "u", nullptr), 1);
+        set.PlayerExc(6, "Elsewhere = 1");  // not on this world
+        set.PlayerExc(5, "Seen = Me ~= nil");
+        lua_State* L = env->GetState();
+        lua_getglobal(L, "Seen");
+        EXPECT_TRUE(lua_toboolean(L, -1));
+        lua_getglobal(L, "Me");
+        EXPECT_TRUE(lua_isnil(L, -1));
+        lua_getglobal(L, "Elsewhere");
+        EXPECT_TRUE(lua_isnil(L, -1));
+        lua_pop(L, 3);
+        // New globals are forbidden again once the text has run.
+        EXPECT_FALSE(env->DoString("Later = 1"));
     }
     g_Players.Clear();
     g_Players.slots.swap(saved);
