@@ -166,6 +166,17 @@ TEST_F(PlayerRecordTest, SyncAttributeMessageIsByteExact) {
     EXPECT_EQ(m_Player.GetSyncAttr(kSyncVoucher), 9);
 }
 
+TEST_F(PlayerRecordTest, ALostConnectionIsKickedOnceOnTheNextPass) {
+    m_Player.AttachWorld();
+    m_Link.shut = true;
+    m_Link.incoming = {"\x01\x00\x00\x00\x01"s};
+    m_Player.MsgRoutine();
+    EXPECT_EQ(m_Player.GetState(), kPlayerStateLogout);
+    m_Player.MsgRoutine();  // logging out: no routine, nothing read
+    EXPECT_EQ(m_Link.sent, std::vector<std::string>{"\x09\x03"s});
+    EXPECT_EQ(m_Link.incoming.size(), 1u);
+}
+
 TEST_F(PlayerRecordTest, CountersSaturateAndActionsNest) {
     m_Player.IncCounter(kCounterMail, 0xFFFFFFFE);
     EXPECT_EQ(m_Player.IncCounter(kCounterMail, 5), 0xFFFFFFFFu);
