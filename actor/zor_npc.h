@@ -251,6 +251,9 @@ public:
         if (i < 2) m_UnValueBuff[i] = value;
     }
     int32_t GetCalcLevel() const;
+    // The level within the current rebirth cycle of "player_evolution_level" levels: level mod
+    // the cycle, the cycle itself for a remainder of 0; the level when the cycle is 0.
+    int32_t GetTransLevel() const;
     void BeginCombatLvFix();
     void EndCombatLvFix();
     // The second-step recoveries: weapon energy and strength.

@@ -7,6 +7,7 @@
 #include "actor/zor_npccfg.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "player/zor_playercfg.h"
 #include "runtime/zor_time.h"
 
 namespace {
@@ -381,6 +382,13 @@ void SNpc::SetValueBuffVal(uint32_t i, int32_t value, int32_t broadcast) {
 
 int32_t SNpc::GetCalcLevel() const {
     return m_Level + NpcCfg(kNpcAttrInitLvAppend);
+}
+
+int32_t SNpc::GetTransLevel() const {
+    const int32_t cycle = SPlayerCommonVar(kPlayerEvolutionLevel);
+    if (cycle == 0) return m_Level;
+    const int32_t rest = m_Level % cycle;
+    return rest == 0 ? cycle : rest;
 }
 
 void SNpc::BeginCombatLvFix() {

@@ -7,6 +7,7 @@
 #include "actor/zor_npccfg.h"
 #include "actor/zor_npcstore.h"
 #include "config/zor_iniconfig.h"
+#include "player/zor_playercfg.h"
 
 namespace {
 
@@ -296,6 +297,11 @@ int64_t SNpcNumeric::KillExpCalc(int victimLevel, int killerLevel, int64_t baseE
     const int64_t factor = d <= hi ? int64_t{f} + d : int64_t{f} + hi - d;
     const __int128 share = __int128(factor) * baseExp / f;
     return share < 0 ? 0 : (share > INT64_MAX ? INT64_MAX : int64_t(share));
+}
+
+int64_t SNpcNumeric::KillExpCalc(int victimLevel, int killerLevel, int64_t baseExp) {
+    return KillExpCalc(victimLevel, killerLevel, baseExp, SPlayerCommonVar(kPlayerExpGainParam1),
+                       SPlayerCommonVar(kPlayerExpGainParam2), SPlayerCommonVar(kPlayerExpGainParam3));
 }
 
 int32_t SNpcNumeric::CalcDamageLvFunc(int level) {

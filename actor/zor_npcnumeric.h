@@ -68,6 +68,8 @@ public:
     // The experience share of a kill under the gain parameters lo, hi and f
     // ("player_exp_gain_param1..3"): 0 below lo, growing up to hi, falling beyond; never negative.
     static int64_t KillExpCalc(int victimLevel, int killerLevel, int64_t baseExp, int lo, int hi, int f);
+    // The same with lo, hi and f read from the calling core's player configuration.
+    static int64_t KillExpCalc(int victimLevel, int killerLevel, int64_t baseExp);
     // "npc_lv_data_func_a" * level + "npc_lv_data_func_b", 32-bit.
     static int32_t CalcDamageLvFunc(int level);
 

@@ -5,13 +5,11 @@
 
 bool SCreateGlobalPools(int32_t maxPlayers) {
     if (maxPlayers < 1) return false;
-    g_Players.slots.assign(static_cast<size_t>(maxPlayers), nullptr);
-    return g_NpcStore.Init(maxPlayers) && g_StatusStore.Init(maxPlayers);
+    return g_Players.Create(maxPlayers) && g_NpcStore.Init(maxPlayers) && g_StatusStore.Init(maxPlayers);
 }
 
 void SReleaseGlobalPools() {
     g_StatusStore.Unit();
     g_NpcStore.Unit();
-    g_Players.slots.clear();
-    g_Players.slots.shrink_to_fit();
+    g_Players.Clear();
 }

@@ -57,6 +57,11 @@ public:
     uint32_t GetRuntimeId() const { return m_TemplateId << 16 | (m_InstanceId & 0xFFFF); }
     int32_t GetDifficulty() const { return m_Difficulty; }
     void SetDifficulty(int32_t d) { m_Difficulty = d; }
+    // The two creation values of the map (0: its level); 0 for another index.
+    int32_t GetCreateVal(int i) const { return i == 0 || i == 1 ? m_CreateVal[i] : 0; }
+    void SetCreateVal(int i, int32_t value) {
+        if (i == 0 || i == 1) m_CreateVal[i] = value;
+    }
 
     // Level fix of the player bodies on the map: method 0 none, 1 scale to reference level
     // (parameter 0), 2 fixed values (parameters 0..27).
@@ -94,6 +99,7 @@ private:
     int32_t m_Height;
     bool m_Valid = true;
     int32_t m_Difficulty = -1;
+    int32_t m_CreateVal[2] = {};  // read by the current-map message of players
     int32_t m_LvFixMethord = 0;
     int32_t m_LvFixParams[kLvFixParamNum] = {};
     std::vector<SZone> m_Zones;

@@ -1,24 +1,108 @@
 #include "player/zor_player.h"
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 
+#include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
-#include "server/zor_runnerloger.h"
+#include "map/zor_map.h"
+#include "player/zor_playercfg.h"
+#include "player/zor_playerset.h"
+#include "runtime/zor_time.h"
+#include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
-#include "server/zor_worldcore.h"
 
 SPlayerPool g_Players;
+
+namespace {
+
+constexpr uint32_t kMapReadyTimeoutMs = 60000;
+constexpr uint8_t kActionCounterMax = 255;
+// Body broadcast flags that hide a player (action 0) and hold it still (action 2).
+constexpr int32_t kBroadcastHidden = 2;
+constexpr int32_t kBroadcastStill = 1;
+constexpr int32_t kFlagsSvrUiCloseOnMove = 32;
+
+}  // namespace
+
+bool SPlayerPool::Create(int32_t count) {
+    if (count < 1 || !blocks.Create(int32_t(sizeof(SPlayer)), count)) return false;
+    slots.assign(size_t(count), nullptr);
+    return true;
+}
+
+void SPlayerPool::Clear() {
+    for (size_t i = 0; i < slots.size(); ++i) {
+        if (slots[i] != nullptr && blocks.GetBlock(int32_t(i)) == slots[i]) Delete(int32_t(i));
+    }
+    slots.clear();
+    slots.shrink_to_fit();
+    blocks.Clear();
+}
+
+SPlayer* SPlayerPool::New(IConnection* connection, const char* roleName, int32_t batching) {
+    const int32_t index = blocks.AllocIdx();
+    if (index < 0) return nullptr;
+    // The block pool rounds its capacity up to whole pages; slots beyond the count stay unused.
+    if (uint32_t(index) >= Count() || slots[size_t(index)] != nullptr) {
+        blocks.FreeIdx(index);
+        return nullptr;
+    }
+    SPlayer* player = new (blocks.GetBlock(index)) SPlayer(index, connection, roleName, batching);
+    slots[size_t(index)] = player;
+    return player;
+}
+
+void SPlayerPool::Delete(int32_t index) {
+    SPlayer* player = Get(index);
+    if (player == nullptr) return;
+    slots[size_t(index)] = nullptr;
+    player->~SPlayer();
+    blocks.FreeIdx(index);
+}
 
 void SWPlayerSpyer::RecordC2SProtocol(const uint8_t* data, int32_t length) {
     if (data != nullptr && length > 0)
         m_Recorded.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
 }
 
-SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName)
-    : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {}
+SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName, int32_t batching)
+    : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {
+    m_Messager.Init(index, connection, batching);
+    m_OnlineTime = SUnixTimeStamp();
+}
 
-bool SPlayer::SendMsgToClient(const void* data, uint32_t length, uint32_t) {
-    return m_Connection != nullptr && m_Connection->SendPak(data, length);
+void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrData) {
+    m_ID = playerId;
+    snprintf(m_UUID, sizeof m_UUID, "%s", uuid != nullptr ? uuid : "");
+    m_ShrData = shrData;
+    m_DBMgr.Init(m_Index);
+    m_Exp.Init(m_Index);
+    m_Fatigue.Init(m_Index);
+    m_ItemList.Init(m_Index);
+    m_Chater.Init(m_Index);
+    m_SyncAttr[kSyncFlags] = kFlagsSvrUiCloseOnMove;
+    m_SyncAttr[kSyncOfflinePrayItem] = -1;
+    m_ActionDisable[kActionSysReport] = 1;
+}
+
+uint32_t SPlayer::GetOnlineTime() const {
+    return SUnixTimeStamp() - m_OnlineTime;
+}
+
+void SPlayer::AttachWorld() {
+    m_IsInWorld = 1;
+    m_Messager.AttachWorld();
+}
+
+void SPlayer::DettachWorld() {
+    m_Messager.DettachWorld();
+    m_IsInWorld = 0;
+}
+
+bool SPlayer::SendMsgToClient(const void* data, uint32_t length, uint32_t flags) {
+    return m_Messager.SendMsg(data, length, int32_t(flags)) != 0;
 }
 
 SNpc* SPlayer::GetNpc() const {
@@ -32,19 +116,217 @@ bool SPlayer::SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t l
 }
 
 void SPlayer::MsgRoutine() {
-    while (m_Connection != nullptr) {
-        uint32_t length = 0;
-        const uint8_t* data = m_Connection->RecvPak(length);
-        if (data == nullptr) return;
-        if (SProcessPlayerMsg(m_Index, data, static_cast<int32_t>(length))) continue;
-        char text[96];
-        snprintf(text, sizeof text, "%s Protocol wrong kick\n", m_RoleName.c_str());
-        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
-        Kick();
+    if (m_State == kPlayerStateLogout) return;
+    if (!m_Messager.IsConnecting()) {
+        Kick(kKickDisconnected);
+        return;
     }
+    m_Messager.ProcessClientMsg();
 }
 
-void SPlayer::Kick() {
-    if (m_Connection != nullptr) m_Connection->Shutdown();
-    m_Connection = nullptr;
+void SPlayer::Kick(uint8_t reason) {
+    m_Messager.Kick(reason);
+    m_State = kPlayerStateLogout;
+}
+
+void SPlayer::OnClientMsgSample(uint8_t family, uint32_t milliseconds) {
+    if (SPlayerSet* set = SGetPlayerSet()) set->ProcClientMsgSample(family, 0, int32_t(milliseconds));
+}
+
+uint32_t SPlayer::IncCounter(uint32_t c, uint32_t n) {
+    if (c >= kCounterNum) return 0;
+    m_Counter[c] = n > 0xFFFFFFFFu - m_Counter[c] ? 0xFFFFFFFFu : m_Counter[c] + n;
+    return m_Counter[c];
+}
+
+uint32_t SPlayer::DecCounter(uint32_t c, uint32_t n) {
+    if (c >= kCounterNum) return 0;
+    m_Counter[c] = n > m_Counter[c] ? 0 : m_Counter[c] - n;
+    return m_Counter[c];
+}
+
+void SPlayer::EnableAction(uint32_t action, int32_t enable) {
+    if (action >= kActionNum) return;
+    uint8_t& count = m_ActionDisable[action];
+    const bool wasEnabled = count == 0;
+    if (enable != 0) {
+        if (count > 0) --count;
+    } else if (count < kActionCounterMax) {
+        ++count;
+    }
+    if (wasEnabled == (count == 0)) return;
+    SNpc* body = GetNpc();
+    if (body == nullptr) return;
+    if (action == kActionShow) body->SetBroadcastFlag(kBroadcastHidden, count != 0);
+    if (action == kActionMove) body->SetBroadcastFlag(kBroadcastStill, count != 0);
+}
+
+void SPlayer::SetSyncAttr(uint32_t a, int32_t value, int32_t) {
+    if (a < kSyncAttrNum) m_SyncAttr[a] = value;
+}
+
+void SPlayer::ChgSyncAttr(uint32_t a, int32_t value, int32_t sync) {
+    if (a >= kSyncAttrNum || m_SyncAttr[a] == value) return;
+    m_SyncAttr[a] = value;
+    SyncAttr(a, sync);
+}
+
+bool SPlayer::SyncAttr(uint32_t a, int32_t sync) {
+    if (a >= kSyncAttrNum) return false;
+    const uint32_t value = uint32_t(m_SyncAttr[a]);
+    const uint8_t msg[kS2CSyncAttrLength] = {
+        kS2CSyncAttr,         uint8_t((a & 127) | uint32_t(sync & 1) << 7),
+        uint8_t(value),       uint8_t(value >> 8),
+        uint8_t(value >> 16), uint8_t(value >> 24)};
+    return SendMsgToClient(msg, sizeof msg, 0);
+}
+
+void SPlayer::ChgFlags(int32_t bits, int32_t on) {
+    const int32_t flags = m_SyncAttr[kSyncFlags];
+    ChgSyncAttr(kSyncFlags, on != 0 ? flags | bits : flags & ~bits, 1);
+}
+
+void SPlayer::ModHitCnt(int32_t delta) {
+    if (delta == 0) return;
+    if (delta > 0) m_HitTime = SGetMilliSecondes();
+    ChgSyncAttr(kSyncHitCnt, m_SyncAttr[kSyncHitCnt] + delta, 1);
+}
+
+void SPlayer::ClearHitCnt() {
+    if (m_HitTime == 0) return;
+    m_HitTime = 0;
+    ChgSyncAttr(kSyncHitCnt, 0, 1);
+}
+
+void SPlayer::ChkHitCnt() {
+    if (m_HitTime == 0) return;
+    const int32_t clearTime = SPlayerCommonVar(kPlayerHitClearTime);
+    if (int64_t{SGetMilliSecondes() - m_HitTime} >= int64_t{clearTime}) ClearHitCnt();
+}
+
+void SPlayer::CMapReady() {
+    if (m_Counter[kCounterMapReady] == 0) return;
+    if (DecCounter(kCounterMapReady, 1) != 0) return;
+    EnableAction(kActionShow, 1);
+    EnableAction(kActionMove, 1);
+    m_MapReadyWaitTime = 0;
+}
+
+void SPlayer::TimeTrigger10FPS() {
+    ++m_TickCnt;
+    if (m_TickCnt % 10 == m_ID % 10) TimeTrigger1FPS();
+}
+
+void SPlayer::TimeTrigger1FPS() {
+    ChkHitCnt();
+    if (m_MapReadyWaitTime != 0 && SGetMilliSecondes() - m_MapReadyWaitTime > kMapReadyTimeoutMs &&
+        m_Counter[kCounterMapReady] != 0)
+        CMapReady();
+    ShrDataNotify();
+}
+
+void SPlayer::ShrDataNotify() {
+    if (m_ShrData == nullptr) return;
+    if ((m_ShrData->TakeCenterNotify() & kShrcNotifyFriendCnt) != 0)
+        m_FriendCnt = m_ShrData->GetCenterShrIData(player_shrc_friend_cnt);
+}
+
+namespace {
+
+// Little-endian writer over a fixed message buffer.
+struct SPacker {
+    uint8_t* p;
+    void U8(uint32_t v) { *p++ = uint8_t(v); }
+    void U16(uint32_t v) {
+        U8(v);
+        U8(v >> 8);
+    }
+    void U32(uint32_t v) {
+        U16(v);
+        U16(v >> 16);
+    }
+    void U64(uint64_t v) {
+        U32(uint32_t(v));
+        U32(uint32_t(v >> 32));
+    }
+};
+
+}  // namespace
+
+SMap* SPlayer::GetMap() const {
+    const SNpc* body = GetNpc();
+    return body != nullptr ? body->GetMap() : nullptr;
+}
+
+void SPlayer::ExcScript(const char* text) {
+    IScriptEnv* env = SGetScriptEnv();
+    if (text == nullptr || text[0] == '\0' || env == nullptr) return;
+    const int top = env->GetTopIdx();
+    env->EnableGlobalDataModify(1);
+    if (env->PushVal(SSCRIPTOBJARG{this, "SPlayer"})) env->SetGlobal("Me");
+    env->DoString(text);
+    if (env->PushVal()) env->SetGlobal("Me");
+    env->EnableGlobalDataModify(0);
+    env->SetTopIdx(top);
+}
+
+int32_t SPlayer::GetLevel() const {
+    const SNpc* body = GetNpc();
+    return body != nullptr ? body->GetLevel() : 0;
+}
+
+int32_t SPlayer::GetTransLevel() const {
+    const SNpc* body = GetNpc();
+    return body != nullptr ? body->GetTransLevel() : 0;
+}
+
+bool SPlayer::SyncBaseInfo() {
+    uint8_t msg[kS2CBaseInfoLength] = {};
+    SPacker out{msg};
+    out.U8(kS2CBaseInfo);
+    out.U32(uint32_t(m_BaseVal));
+    out.U64(uint64_t(m_Exp.GetExp()));
+    out.U32(uint32_t(m_Fatigue.GetTotal()));
+    out.U8(uint32_t(m_GMFlag));
+    out.U8(uint32_t(m_SyncAttr[kSyncSeries]));
+    out.U16(uint32_t(m_SyncAttr[kSyncFlags]));
+    out.U32(uint32_t(m_SyncAttr[kSyncNewRoleFlags]));
+    out.U32(0);
+    out.U32(m_IP);
+    out.U32(IsFirstLogin() ? 1 : 0);
+    for (int box = 0; box < SPlayerItemList::kMoneyBoxes; ++box) out.U32(uint32_t(m_ItemList.GetMoney(box)));
+    for (int box = 0; box < SPlayerItemList::kMoneyBoxes; ++box)
+        out.U32(uint32_t(m_ItemList.GetBindMoney(box)));
+    out.U32(uint32_t(m_SyncAttr[kSyncIB]));
+    out.U32(uint32_t(m_SyncAttr[kSyncBindIB]));
+    out.U8(0);
+    out.U32(m_Chater.GetChatBanEnd());
+    return SendMsgToClient(msg, sizeof msg, 0);
+}
+
+bool SPlayer::SyncCurMap() {
+    const SNpc* body = GetNpc();
+    const SMap* map = body != nullptr ? body->GetMap() : nullptr;
+    if (map == nullptr) return false;
+    if (m_Counter[kCounterMapReady] == 0) {
+        EnableAction(kActionShow, 0);
+        EnableAction(kActionMove, 0);
+    }
+    IncCounter(kCounterMapReady, 1);
+    m_MapReadyWaitTime = SGetMilliSecondes();
+    uint8_t msg[kS2CCurMapLength] = {};
+    SPacker out{msg};
+    out.U8(kS2CCurMap);
+    out.U16(map->GetTemplateId());
+    out.U32(map->GetInstanceId());
+    out.U8(IsFirstLogin() && GetOnlineTime() <= kNewRoleSeconds ? 1 : 0);
+    const SLogicVectorBase& pos = body->GetPos();
+    out.U32(uint32_t(pos.x));
+    out.U32(uint32_t(pos.y));
+    out.U32(uint32_t(pos.z));
+    out.U8(uint32_t(map->GetCreateVal(0)));
+    out.U8(uint32_t(map->GetCreateVal(1)));
+    // Bytes 22..277: the name of the league owning the map, NUL-padded; no league owns maps
+    // while leagues keep no map arrangement.
+    return SendMsgToClient(msg, sizeof msg, 0);
 }

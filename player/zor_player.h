@@ -1,15 +1,25 @@
-// SPlayer: a player of a world as far as the packet intake goes: its index in the player
-// pool, its client connection, its role name and its protocol recorder. g_Players is the
-// process-wide pool of player slots (Net.MaxCon of them), filled and emptied on the owning
-// world's thread; the slot array itself is sized once at start-up on the main thread.
+// SPlayer: a player of a world: its index in the player pool, its client channel, its role
+// name and its protocol recorder. g_Players is the process-wide pool of player slots
+// (Net.MaxCon of them), filled and emptied on the owning world's thread; the slot array
+// itself is sized once at start-up on the main thread.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "itemlist/zor_playeritemlist.h"
+#include "player/zor_cwplayershrdata.h"
+#include "player/zor_playerexp.h"
+#include "player/zor_playerfatigue.h"
+#include "player/zor_wplayerdbmgr.h"
+#include "player/zor_wplayermessager.h"
+#include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_tcpconnection.h"
+#include "social/zor_wplayerchater.h"
 
+class IProcResult;
+class SMap;
 class SNpc;
 
 // Records the client packets of one player while recording is switched on.
@@ -25,18 +35,114 @@ private:
     std::vector<std::string> m_Recorded;
 };
 
+// Lifecycle states of a player; 3 is logging out.
+constexpr int32_t kPlayerStateLogout = 3;
+
+// Synchronised attributes (SPlayerAutoSyncAttr), mirrored to the client by message 19.
+enum SPlayerAutoSyncAttr : int {
+    kSyncSeries = 0,
+    kSyncFlags = 1,
+    kSyncNewRoleFlags = 2,
+    kSyncHitCnt = 3,
+    kSyncActivityTask = 4,
+    kSyncIB = 5,
+    kSyncBindIB = 6,
+    kSyncHouseNpc = 7,
+    kSyncEnergyPoint = 8,
+    kSyncPrayState = 9,
+    kSyncOfflinePrayItem = 10,
+    kSyncVoucher = 11,
+    kSyncIBTotal = 12,
+    kSyncVCardFunc = 13,
+    kSyncTaskPickLimit = 14,
+    kSyncVipGifts = 15,
+    kSyncScheduleBase = 16,
+    kSyncVipScore = 17,
+    kSyncPrayRank = 18,
+    kSyncAttrNum = 19
+};
+// Counters (SPlayerCounter): unconfirmed map announcements, loads, waiting mail operations.
+enum SPlayerCounter : int { kCounterMapReady = 0, kCounterLoading = 1, kCounterMail = 2, kCounterNum = 3 };
+// Action switches (SPlayerActionType); an action is allowed while its counter is 0.
+enum SPlayerActionType : int {
+    kActionShow = 0,
+    kActionExp = 1,
+    kActionMove = 2,
+    kActionTrade = 3,
+    kActionFriendSummon = 4,
+    kActionFriendTrans = 5,
+    kActionFeelNpcAi = 6,
+    kActionJoinActivity = 7,
+    kActionSysReport = 8,
+    kActionNum = 9
+};
+constexpr uint8_t kS2CBaseInfo = 5;
+constexpr uint32_t kS2CBaseInfoLength = 66;
+constexpr uint8_t kS2CCurMap = 11;
+constexpr uint32_t kS2CCurMapLength = 278;
+constexpr uint32_t kNewRoleSeconds = 299;
+constexpr uint8_t kS2CSyncAttr = 19;
+constexpr uint32_t kS2CSyncAttrLength = 6;
+
 class SPlayer {
 public:
-    // index: the player's slot; connection: its client link (not owned, may be null).
-    SPlayer(int32_t index, IConnection* connection, const char* roleName);
+    // index: the player's slot; connection: its client link (not owned, may be null);
+    // batching: non-zero gathers the client messages into batches (the world's players).
+    SPlayer(int32_t index, IConnection* connection, const char* roleName, int32_t batching = 0);
+
+    // Takes the role: its id (non-zero), unique-id text and the block shared with the
+    // center (not owned; may be null).
+    void Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrData);
 
     int32_t GetIndex() const { return m_Index; }
+    uint32_t GetID() const { return m_ID; }
+    const char* GetUUIDStr() const { return m_UUID; }
+    SCWPlayerShrData* GetShrData() const { return m_ShrData; }
+    SWPlayerDBMgr& GetDBMgr() { return m_DBMgr; }
+    SPlayerExp& GetExp() { return m_Exp; }
+    SPlayerFatigue& GetFatigue() { return m_Fatigue; }
+    SPlayerItemList& GetItemList() { return m_ItemList; }
+    SWPlayerChater& GetChater() { return m_Chater; }
+    // Fields kept with the base record.
+    void SetBaseRecord(int32_t baseVal, int32_t gmFlag, uint32_t ip, uint32_t accOnlineTime) {
+        m_BaseVal = baseVal;
+        m_GMFlag = gmFlag;
+        m_IP = ip;
+        m_AccOnlineTime = accOnlineTime;
+    }
+    bool IsFirstLogin() const { return m_AccOnlineTime == 0; }
+    SMap* GetMap() const;
+    // The body's level, and its level within the rebirth cycle; 0 without a body.
+    int32_t GetLevel() const;
+    int32_t GetTransLevel() const;
+
+    // Runs a script text for this player, with the global "Me" set to it and global data
+    // changes allowed while it runs; nothing for a null or empty text or without a script
+    // environment.
+    void ExcScript(const char* text);
+
+    // Message 5, the base information; the send result.
+    bool SyncBaseInfo();
+    // Message 11, the current map, after the body entered it: the first announcement hides
+    // the body and holds it still until the client confirms (CMapReady). False without a
+    // body or a map.
+    bool SyncCurMap();
     bool IsValid() const { return m_Connection != nullptr; }
     const char* GetRoleName() const { return m_RoleName.c_str(); }
+    const char* GetName() const { return m_RoleName.c_str(); }
     SWPlayerSpyer& GetSpyer() { return m_Spyer; }
+    SWPlayerMessager& GetMessager() { return m_Messager; }
+    int32_t GetState() const { return m_State; }
+    bool IsInWorld() const { return m_IsInWorld != 0; }
+    // Seconds since the player came online.
+    uint32_t GetOnlineTime() const;
 
-    // Queues a packet on the player's connection; false without one or when it is refused.
-    // flags (immediate sending or the small-packet buffer) are accepted; every packet is sent at once.
+    // Attaches to and detaches from the world: client packets are read only while attached;
+    // detaching flushes the waiting batch.
+    void AttachWorld();
+    void DettachWorld();
+
+    // Queues a message on the player's channel; false when it is lost.
     bool SendMsgToClient(const void* data, uint32_t length, uint32_t flags);
     // The player's body actor (pool index, set when the body is made), or null when the
     // slot holds no live body owned by this player.
@@ -48,24 +154,106 @@ public:
     // The combat value of the body, as its synchronisation last computed it.
     void OnCombatValChged(int32_t value) { m_CombatVal = value; }
     int32_t GetCombatVal() const { return m_CombatVal; }
-    // Hands every waiting packet of the connection to SProcessPlayerMsg; a refused packet
-    // logs "%s Protocol wrong kick\n" and kicks the player.
+    // One pass of client input: nothing while logging out; a lost connection is kicked with
+    // reason 3; otherwise the channel reads and dispatches the waiting packets.
     void MsgRoutine();
-    // Closes the connection; the player is no longer valid.
-    void Kick();
+    // Sends the kick message with its reason, ends sending and starts logging out; the
+    // connection stays with its owner, who releases it when the player is destroyed.
+    void Kick(uint8_t reason);
+    // How long one client message of a family took, for the player set's samples.
+    void OnClientMsgSample(uint8_t family, uint32_t milliseconds);
+    // A system report of the client (family 22) switches action 8 off.
+    void ProcessSysReport() { EnableAction(kActionSysReport, 0); }
+    void ProcessDBRet(IProcResult* result) { m_DBMgr.ProcessDBRet(result); }
+
+    // Counters: indexes above 2 read 0 and change nothing; the sum saturates at 0xFFFFFFFF
+    // and the difference stops at 0. The new value.
+    uint32_t GetCounter(uint32_t c) const { return c < kCounterNum ? m_Counter[c] : 0; }
+    uint32_t IncCounter(uint32_t c, uint32_t n);
+    uint32_t DecCounter(uint32_t c, uint32_t n);
+    void CleanCounter(uint32_t c) {
+        if (c < kCounterNum) m_Counter[c] = 0;
+    }
+    bool CanExcTrans() const { return m_Counter[kCounterLoading] == 0; }
+    bool CanExcLogout() const { return m_State == kPlayerStateLogout && m_Counter[kCounterMail] == 0; }
+
+    // Nested switches: each disable raises the action's counter (stopping at 255), each
+    // enable lowers it.
+    bool IsActionEnabled(uint32_t action) const {
+        return action < kActionNum && m_ActionDisable[action] == 0;
+    }
+    void EnableAction(uint32_t action, int32_t enable);
+
+    // Synchronised attributes: SetSyncAttr stores without a message; ChgSyncAttr sends
+    // message 19 when the value changes; SyncAttr sends it.
+    int32_t GetSyncAttr(uint32_t a) const { return a < kSyncAttrNum ? m_SyncAttr[a] : 0; }
+    void SetSyncAttr(uint32_t a, int32_t value, int32_t sync);
+    void ChgSyncAttr(uint32_t a, int32_t value, int32_t sync);
+    bool SyncAttr(uint32_t a, int32_t sync);
+    void ChgFlags(int32_t bits, int32_t on);
+
+    // The hit combo (attribute 3): raised by damage, cleared once PlayerCfg key 106
+    // milliseconds have passed since the last increase.
+    void ModHitCnt(int32_t delta);
+    void ClearHitCnt();
+    void ChkHitCnt();
+    // The client confirmed its map: one announcement less; at 0 actions 0 and 2 return.
+    void CMapReady();
+
+    // The 10 Hz tick of the player set; the 1 Hz work runs on the tick whose count
+    // matches the player id modulo 10, which spreads players over the ticks.
+    void TimeTrigger10FPS();
+    void TimeTrigger1FPS();
+    // Takes the center's change mask of the shared block.
+    void ShrDataNotify();
+    int32_t GetFriendCnt() const { return m_FriendCnt; }
 
 private:
     int32_t m_Index;  // first field: scripts read the slot from it
+    uint32_t m_ID = 0;
+    char m_UUID[51] = {};
+    SCWPlayerShrData* m_ShrData = nullptr;  // the center's, not owned
     IConnection* m_Connection;
     std::string m_RoleName;
     SWPlayerSpyer m_Spyer;
+    SWPlayerMessager m_Messager;
     int32_t m_NpcIndex = -1;  // the body, read by the actors' broadcasts
     int32_t m_CombatVal = 0;
+    int32_t m_State = 0;
+    int32_t m_IsInWorld = 0;
+    uint32_t m_OnlineTime = 0;  // Unix seconds
+    uint32_t m_TickCnt = 0;
+    uint32_t m_HitTime = 0;           // millisecond clock of the last hit increase; 0 none
+    uint32_t m_MapReadyWaitTime = 0;  // millisecond clock of the last map announcement
+    int32_t m_FriendCnt = 0;          // from the shared block, for the friend agent
+    uint32_t m_Counter[kCounterNum] = {};
+    uint8_t m_ActionDisable[kActionNum] = {};
+    int32_t m_SyncAttr[kSyncAttrNum] = {};
+    int32_t m_BaseVal = 0;
+    int32_t m_GMFlag = 0;
+    uint32_t m_IP = 0;
+    uint32_t m_AccOnlineTime = 0;  // seconds played before this login
+    SPlayerExp m_Exp;
+    SPlayerFatigue m_Fatigue;
+    SPlayerItemList m_ItemList;
+    SWPlayerChater m_Chater;
+    SWPlayerDBMgr m_DBMgr;
 };
 
-// The player slots; slot n holds player n or null.
+// The process-wide player pool: records are built in blocks of a pool reserved at
+// start-up (memory committed as slots are touched); slot n holds player n or null. New and
+// Delete run on the world thread that owns the player; Create and Clear at start-up and
+// shut-down.
 struct SPlayerPool {
     std::vector<SPlayer*> slots;
+    SMiniBlockSafeAlloc blocks;
+
+    bool Create(int32_t count);
+    void Clear();
+    // A record built in a free block of the pool, or null when the pool is full.
+    SPlayer* New(IConnection* connection, const char* roleName, int32_t batching);
+    // Destroys the record of a slot and frees its block.
+    void Delete(int32_t index);
     uint32_t Count() const { return static_cast<uint32_t>(slots.size()); }
     // The player of a slot, null for an empty slot or an index outside the pool.
     SPlayer* Get(int32_t index) const {

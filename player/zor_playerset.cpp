@@ -1,21 +1,255 @@
 #include "player/zor_playerset.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "db/zor_dbservice.h"
 #include "player/zor_player.h"
+#include "player/zor_playercfg.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_svrglobal.h"
+#include "server/zor_timetask.h"
+#include "server/zor_worldcomm.h"
+#include "server/zor_worldcore.h"
+
+namespace {
+
+constexpr uint8_t kSysReportFamily = 22;
+constexpr uint8_t kPlayerSetCenterId = 3;
+constexpr uint32_t kTimeLevel1FPS = 8;
+constexpr uint32_t kTimeLevel10FPS = 4;
+constexpr int32_t kShutdownKicksPerTick = 5;
+constexpr uint32_t kRelayToCenterMax = 6144;
+constexpr int32_t kSaveCycleCap = 3600;
+constexpr int32_t kSaveCycleScale = 2000;
+constexpr int32_t kSaveCycleSpare = 4;
+constexpr int32_t kSampleRows = 10;
+constexpr int32_t kSamplePeriod = 5000;
+constexpr int32_t kShrMsgSamples = 6752;
+constexpr int32_t kShrMsgSampleThreshold = 6753;
+constexpr uint32_t kProfessionCount = 5;
+// Center messages: [3][handler][u32 player id]...
+constexpr int32_t kCenterHead = 6;
+constexpr int32_t kCenterViewHead = 10;
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void Tick1FPS(void* set) {
+    static_cast<SPlayerSet*>(set)->TimeTrigger1FPS();
+}
+
+void Tick10FPS(void* set) {
+    static_cast<SPlayerSet*>(set)->TimeTrigger10FPS();
+}
+
+constexpr int32_t kSaveKey[kSaveRateNum] = {kPlayerSaveMaxInterval, kPlayerSaveMaxIntervalNormal,
+                                            kPlayerSaveMaxIntervalLow};
+
+}  // namespace
+
+SPlayerSet::SPlayerSet() : m_Cursor(m_Players.end()) {
+    InitAutoSave();
+}
 
 SPlayerSet::~SPlayerSet() = default;
 
-void SPlayerSet::AddPlayer(SPlayer* player) {
-    if (player != nullptr && std::find(m_Players.begin(), m_Players.end(), player) == m_Players.end())
-        m_Players.push_back(player);
+bool SPlayerSet::Init() {
+    if (!SRegTimeTask(kTimeLevel1FPS, Tick1FPS, this) || !SRegTimeTask(kTimeLevel10FPS, Tick10FPS, this))
+        return false;
+    InitAutoSave();
+    m_Samples.Init(kSampleRows, kSamplePeriod);
+    return true;
 }
 
-void SPlayerSet::RemovePlayer(SPlayer* player) {
-    m_Players.erase(std::remove(m_Players.begin(), m_Players.end(), player), m_Players.end());
+void SPlayerSet::InitAutoSave() {
+    for (SRegistry::iterator& cursor : m_AutoSave) cursor = m_Players.end();
+}
+
+SPlayer* SPlayerSet::Valid(int32_t slotIndex) const {
+    SPlayer* player = g_Players.Get(slotIndex);
+    return player != nullptr && player->GetID() != 0 ? player : nullptr;
+}
+
+void SPlayerSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
+    SPlayer* player = Valid(playerIndex);
+    if (player != nullptr && data != nullptr && length >= 1 && data[0] == kSysReportFamily)
+        player->ProcessSysReport();
+}
+
+void SPlayerSet::ProcessCenterMsg(const uint8_t* data, int32_t length) {
+    // Every handler reads the player id at byte 2; shorter messages are dropped.
+    if (data == nullptr || length < kCenterHead || data[1] > 2) return;
+    SPlayer* player = FindPlayer(ReadU32(data + 2));
+    if (player == nullptr) return;
+    if (data[1] == 0 && length > kCenterHead) {
+        player->SendMsgToClient(data + kCenterHead, uint32_t(length - kCenterHead), 0);
+    } else if (data[1] == 2 && length >= kCenterViewHead) {
+        // The payload's length is checked against what arrived.
+        const uint32_t payload = ReadU32(data + kCenterHead);
+        if (payload <= uint32_t(length - kCenterViewHead))
+            SendPackToPlayer(player->GetID(), data + kCenterViewHead, payload, 0);
+    }
+}
+
+void SPlayerSet::ProcessDbRet(IProcResult* result) {
+    if (result == nullptr) return;
+    uint32_t length = 0;
+    const unsigned char* context = result->GetParam(length);
+    if (context == nullptr || length < kCenterHead) return;
+    if (SPlayer* player = FindPlayer(ReadU32(context + 2))) player->ProcessDBRet(result);
+}
+
+int32_t SPlayerSet::Create(uint32_t playerId, const char* roleName, IConnection* connection,
+                           const char* roleUUID, SCWPlayerShrData* shrData) {
+    if (playerId == 0 || roleName == nullptr || roleName[0] == '\0' || connection == nullptr) return 0;
+    if (m_Players.count(playerId) != 0) return 0;
+    SPlayer* player = g_Players.New(connection, roleName, 1);
+    if (player == nullptr) return 0;
+    player->Init(playerId, roleUUID, shrData);
+    m_Players.emplace(playerId, player->GetIndex());
+    return 1;
+}
+
+void SPlayerSet::Add(int32_t slotIndex) {
+    SPlayer* player = Valid(slotIndex);
+    if (player == nullptr || !m_Players.emplace(player->GetID(), slotIndex).second) return;
+    player->AttachWorld();
+}
+
+void SPlayerSet::Remove(int32_t slotIndex) {
+    SPlayer* player = Valid(slotIndex);
+    if (player == nullptr) return;
+    auto it = m_Players.find(player->GetID());
+    if (it == m_Players.end() || it->second != slotIndex) return;
+    for (SRegistry::iterator& cursor : m_AutoSave) {
+        if (cursor == it) ++cursor;
+    }
+    if (player->IsInWorld()) player->DettachWorld();
+    m_Players.erase(it);
+}
+
+void SPlayerSet::Destroy(int32_t slotIndex) {
+    if (Valid(slotIndex) == nullptr) return;
+    Remove(slotIndex);
+    g_Players.Delete(slotIndex);
+}
+
+int32_t SPlayerSet::FindPlayerIdx(uint32_t playerId) const {
+    auto it = m_Players.find(playerId);
+    return it != m_Players.end() ? it->second : -1;
+}
+
+SPlayer* SPlayerSet::FindPlayer(uint32_t playerId) const {
+    return Valid(FindPlayerIdx(playerId));
+}
+
+SPlayer* SPlayerSet::FindPlayerByName(const char* roleName) const {
+    if (roleName == nullptr || roleName[0] == '\0') return nullptr;
+    for (const auto& [id, slot] : m_Players) {
+        SPlayer* player = Valid(slot);
+        if (player != nullptr && std::strcmp(player->GetName(), roleName) == 0) return player;
+    }
+    return nullptr;
+}
+
+int32_t SPlayerSet::BeginInterator() {
+    m_Cursor = m_Players.begin();
+    return m_Cursor != m_Players.end() ? m_Cursor->second : -1;
+}
+
+int32_t SPlayerSet::NextIterator() {
+    if (m_Cursor == m_Players.end()) return -1;
+    ++m_Cursor;
+    return m_Cursor != m_Players.end() ? m_Cursor->second : -1;
+}
+
+void SPlayerSet::PlayerExc(uint32_t playerId, const char* scriptText) {
+    if (SPlayer* player = FindPlayer(playerId)) player->ExcScript(scriptText);
+}
+
+void SPlayerSet::BroadCastAllPlayer(const void* data, uint32_t length) {
+    for (const auto& [id, slot] : m_Players) {
+        if (SPlayer* player = Valid(slot)) player->SendMsgToClient(data, length, 0);
+    }
+}
+
+void SPlayerSet::SendPackToPlayer(uint32_t playerId, const void* data, uint32_t length, int32_t flag) {
+    if (SPlayer* player = FindPlayer(playerId)) {
+        player->SendMsgToClient(data, length, 0);
+        return;
+    }
+    if (length > kRelayToCenterMax) return;
+    uint8_t msg[kRelayToCenterMax + 7] = {kPlayerSetCenterId,
+                                          2,
+                                          uint8_t(playerId),
+                                          uint8_t(playerId >> 8),
+                                          uint8_t(playerId >> 16),
+                                          uint8_t(playerId >> 24),
+                                          uint8_t(flag)};
+    std::memcpy(msg + 7, data, length);
+    SSendMsgToCenter(msg, length + 7);
 }
 
 void SPlayerSet::MsgRoutine() {
-    // A kicked player stays in the list; its loop finds no connection.
-    for (size_t i = 0; i < m_Players.size(); ++i) m_Players[i]->MsgRoutine();
+    for (const auto& [id, slot] : m_Players) {
+        if (SPlayer* player = Valid(slot)) player->MsgRoutine();
+    }
+}
+
+void SPlayerSet::TimeTrigger10FPS() {
+    if (IsWorldShutdownPreparing()) {
+        int32_t kicked = 0;
+        for (auto it = m_Players.begin(); it != m_Players.end() && kicked < kShutdownKicksPerTick; ++it) {
+            SPlayer* player = Valid(it->second);
+            if (player == nullptr || !player->IsInWorld() || player->GetState() == kPlayerStateLogout)
+                continue;
+            player->Kick(kKickShutdown);
+            ++kicked;
+        }
+    }
+    for (const auto& [id, slot] : m_Players) {
+        SPlayer* player = Valid(slot);
+        if (player != nullptr && player->IsInWorld() && player->GetState() != kPlayerStateLogout)
+            player->TimeTrigger10FPS();
+    }
+}
+
+void SPlayerSet::TimeTrigger1FPS() {
+    for (int rate = 0; rate < kSaveRateNum; ++rate) ScheduleAutoSave(SPlayerSaveRate(rate));
+    if (g_CShrData.GetComData(kShrMsgSamples) != 0)
+        m_Samples.OutputData("ProcessClientMsg", g_CShrData.GetComData(kShrMsgSampleThreshold));
+}
+
+int32_t SPlayerSet::GetCommonCDTime(int32_t profession, int32_t) {
+    return uint32_t(profession) < kProfessionCount ? SPlayerCommonVar(kPlayerComCdSeries + profession) : 0;
+}
+
+int32_t SPlayerSet::AutoSaveQuota(int32_t players, int32_t key, int32_t maxPlayers) {
+    int32_t cycle = int32_t(int64_t{key} * maxPlayers / kSaveCycleScale);
+    cycle = std::max(key, std::min(cycle, kSaveCycleCap));
+    return players / std::max(cycle - kSaveCycleSpare, 1) + 1;
+}
+
+void SPlayerSet::ScheduleAutoSave(SPlayerSaveRate rate) {
+    if (m_Players.empty()) return;
+    const int32_t quota =
+        AutoSaveQuota(int32_t(m_Players.size()), SPlayerCommonVar(kSaveKey[rate]), SGetMaxPlayerNum());
+    SRegistry::iterator& cursor = m_AutoSave[rate];
+    if (cursor == m_Players.end()) cursor = m_Players.begin();
+    const SRegistry::iterator start = cursor;
+    int32_t saved = 0;
+    while (cursor != m_Players.end()) {
+        SPlayer* player = Valid(cursor->second);
+        ++cursor;
+        if (player != nullptr && player->IsInWorld()) {
+            SWPlayerDBMgr& db = player->GetDBMgr();
+            if (rate == kSaveHighRate) db.SaveHirate();
+            if (rate == kSaveNormalRate) db.SaveNormalrate();
+            if (rate == kSaveLowRate) db.SaveLowrate();
+            ++saved;
+        }
+        if (saved >= quota || cursor == start) break;
+    }
 }

@@ -1,27 +1,87 @@
-// SPlayerSet: the world's player module (client family 22, center id 3, database id 1).
-// It runs the message loop of the world's players and otherwise keeps the defaults of its interface.
-// World core thread only.
+// SPlayerSet: the world's player module (client family 22, center id 3, database id 1). It
+// maps the ids of this world's players to their pool slots, in ascending id order, creates
+// and destroys their records in the player pool, runs their message routine on every pass
+// and their 10 Hz tick, and spreads the automatic saving of all players over the seconds at
+// three rates. World core thread only.
 #pragma once
 
-#include <vector>
+#include <cstdint>
+#include <map>
 
+#include "player/zor_wplayerdbmgr.h"
+#include "server/zor_efstat.h"
 #include "server/zor_logicmodule.h"
 
+class IConnection;
+class SCWPlayerShrData;
 class SPlayer;
 
 class SPlayerSet : public IWorldLogicModule {
 public:
+    SPlayerSet();
     ~SPlayerSet() override;
 
-    // The players of this world, by pool slot; the set does not own them.
-    void AddPlayer(SPlayer* player);
-    void RemovePlayer(SPlayer* player);
-    // The message loop of every player of this world.
+    // Registers the 1 Hz and 10 Hz ticks and sets up the save cursors and samples.
+    bool Init() override;
+    void ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) override;
+    void ProcessCenterMsg(const uint8_t* data, int32_t length) override;
+    void ProcessDbRet(IProcResult* result) override;
+
+    // A new record in the pool for a role entering this world: 1, or 0 for an id of 0, no
+    // name, no connection, an id already here or a full pool.
+    int32_t Create(uint32_t playerId, const char* roleName, IConnection* connection, const char* roleUUID,
+                   SCWPlayerShrData* shrData);
+    // Registers a valid player whose transfer into this world completed, and attaches it.
+    void Add(int32_t slotIndex);
+    // Unregisters a player (detaching it first); the save cursors on it move on.
+    void Remove(int32_t slotIndex);
+    // Remove, then the record is destroyed and its slot freed.
+    void Destroy(int32_t slotIndex);
+
+    int32_t FindPlayerIdx(uint32_t playerId) const;
+    SPlayer* FindPlayer(uint32_t playerId) const;
+    SPlayer* FindPlayerByName(const char* roleName) const;
+    // One shared cursor: players must not be removed while it walks; -1 at the end.
+    int32_t BeginInterator();
+    int32_t NextIterator();
+    int32_t GetCount() const { return int32_t(m_Players.size()); }
+    uint32_t GetPlayerNum() const { return uint32_t(m_Players.size()); }
+
+    // Runs a script text on one player of this world (a center command); nothing when the
+    // player is elsewhere.
+    void PlayerExc(uint32_t playerId, const char* scriptText);
+    void BroadCastAllPlayer(const void* data, uint32_t length);
+    // To a player here, or through the center (at most 6144 bytes) to the world holding it.
+    void SendPackToPlayer(uint32_t playerId, const void* data, uint32_t length, int32_t flag);
+
+    // The message routine of every player, in id order.
     void MsgRoutine();
-    uint32_t GetPlayerNum() const { return static_cast<uint32_t>(m_Players.size()); }
+    void TimeTrigger10FPS();
+    void TimeTrigger1FPS();
+    // One second's automatic save at a rate: the per-player quota of the rate's cycle.
+    void ScheduleAutoSave(SPlayerSaveRate rate);
+    // The quota of a rate's pass for n players: n / max(I - 4, 1) + 1, with
+    // I = max(k, min(k * maxPlayers / 2000, 3600)) for the rate's PlayerCfg key k.
+    static int32_t AutoSaveQuota(int32_t players, int32_t key, int32_t maxPlayers);
+
+    // PlayerCfg key 12 + profession for a profession 0..4, else 0; the series is not used.
+    static int32_t GetCommonCDTime(int32_t profession, int32_t series);
+
+    // How long one client message of a family took (when center shared slot 6752 is on).
+    void ProcClientMsgSample(int32_t family, int32_t slot, int32_t milliseconds) {
+        m_Samples.PushData(family, slot, milliseconds);
+    }
 
 private:
-    std::vector<SPlayer*> m_Players;
+    using SRegistry = std::map<uint32_t, int32_t>;
+
+    SPlayer* Valid(int32_t slotIndex) const;
+    void InitAutoSave();
+
+    SRegistry m_Players;  // player id -> pool slot
+    SRegistry::iterator m_Cursor;
+    SRegistry::iterator m_AutoSave[kSaveRateNum];
+    SEfSampleHelper m_Samples;
 };
 
 // The calling world core's module; null off the world threads.

@@ -15,5 +15,4 @@ STabConfigHelper* SGetPlayerAchieveCfg();   // "achievement"
 STabConfigHelper* SGetPlayerTitleSet();     // "PlayerTitle"
 
 // Tables of both lists.
-SIniConfigHelper* SGetPlayerCfg();       // "PlayerCfg"
 STabConfigHelper* SGetBattleAwardCfg();  // "BattleAwardCfg"

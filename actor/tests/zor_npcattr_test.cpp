@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "actor/tests/zor_actorworld.h"
+#include "actor/zor_npcnumeric.h"
 #include "actor/zor_npctemplateset.h"
 
 namespace {
@@ -389,3 +390,17 @@ TEST_F(NpcAttrTest, TheStrategySendsPendingChangesOnTheActorsStep) {
 }
 
 }  // namespace
+
+TEST_F(NpcAttrTest, RebirthLevelAndKillShareReadThePlayerConfiguration) {
+    // The sample's "player_evolution_level" is 60; the gain parameters are -5, 5 and 10.
+    const struct { int32_t level, trans; } cases[] = {{120, 60}, {61, 1}, {59, 59}, {60, 60}};
+    for (const auto& c : cases) {
+        SNpc* npc = Make(11, c.level);
+        ASSERT_NE(npc, nullptr);
+        ASSERT_EQ(npc->GetLevel(), c.level);
+        EXPECT_EQ(npc->GetTransLevel(), c.trans) << c.level;
+    }
+    EXPECT_EQ(SNpcNumeric::KillExpCalc(55, 50, 100), 150);
+    EXPECT_EQ(SNpcNumeric::KillExpCalc(58, 50, 100), 70);
+    EXPECT_EQ(SNpcNumeric::KillExpCalc(44, 50, 100), 0);
+}

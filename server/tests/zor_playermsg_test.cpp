@@ -177,15 +177,18 @@ TEST_F(PlayerMsgTest, RecordingKeepsOnlyAcceptedPackets) {
 
 TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {
     SPlayerSet& players = m_core.GetModuleMgr().GetModuleSet().m_PlayerSet;
-    players.AddPlayer(&m_player);
+    m_player.Init(7, "uuid", nullptr);
+    players.Add(0);
     // A script call of a name the gate table lacks is a bad packet like any other.
     m_conn.incoming = {"\x01\x00\x00\x00\x01"s, Script("Missing"), "\x01\x00\x00\x00\x02"s};
     players.MsgRoutine();
-    EXPECT_TRUE(m_conn.shut);
-    EXPECT_FALSE(m_player.IsValid());
-    EXPECT_EQ(m_conn.sent, std::vector<std::string>{"\x01\x00\x00\x00\x01"s});
+    EXPECT_EQ(m_player.GetState(), kPlayerStateLogout);
+    // The kick message with reason 0 is the last thing sent.
+    EXPECT_EQ(m_conn.sent, (std::vector<std::string>{"\x01\x00\x00\x00\x01"s, "\x09\x00"s}));
+    players.MsgRoutine();
+    EXPECT_EQ(m_conn.sent.size(), 2u);
     EXPECT_EQ(m_conn.incoming.size(), 1u);  // nothing read after the kick
-    players.RemovePlayer(&m_player);
+    players.Remove(0);
 }
 
 }  // namespace

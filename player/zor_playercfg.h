@@ -1,0 +1,59 @@
+// SPlayerCfg: the player rules "./settings/player/playercfg.ini" (registered as "PlayerCfg"),
+// ten sections of integer keys (two strings in "PlayerInstClean"). A value is read by its
+// position: section index and key index in declaration order, numbered families expanded in
+// place. A key missing from the file reads -1 (a string reads empty). Built on the loading
+// thread, then read-only for every core; SGetPlayerCfg works on the center and the worlds.
+#pragma once
+
+#include "config/zor_iniconfig.h"
+
+enum SPlayerCfgSection : int {
+    kPlayerCommonVar = 0,
+    kPlayerPray = 1,
+    kPlayerRandTask = 2,
+    kPlayerTreasureBowl = 3,
+    kPlayerGBoss = 4,
+    kPlayerBillboardFigure = 5,
+    kPlayerBattleAttr = 6,
+    kPlayerInstClean = 7,
+    kPlayerOfflineBack = 8,
+    kPlayerAntienthral = 9,
+    kPlayerCfgSectionNum = 10
+};
+
+// Keys of "PlayerCommonVar" read by the player and actor code; a family is its first key
+// plus the member.
+enum SPlayerCommonVarKey : int {
+    kPlayerSaveMaxInterval = 8,
+    kPlayerComCdSeries = 12,  // + profession 0..4
+    kPlayerTeamShareRange = 36,
+    kPlayerBattleScoreCalcK = 102,  // + battle type 0..3
+    kPlayerHitClearTime = 106,
+    kPlayerExpGainParam1 = 180,
+    kPlayerExpGainParam2 = 181,
+    kPlayerExpGainParam3 = 182,
+    kPlayerSaveMaxIntervalNormal = 263,
+    kPlayerSaveMaxIntervalLow = 264,
+    kPlayerCommonContiOnlineBuff = 266,
+    kPlayerEvolutionLevel = 280,
+    kPlayerCommonVarKeyNum = 287
+};
+
+class SPlayerCfgCreator : public SIniConfigCreator {
+public:
+    SPlayerCfgCreator();
+    ILogicCfg* Create() override;
+};
+
+class SPlayerCfg : public SIniConfigHelper {
+public:
+    static SPlayerCfgCreator m_Creator;
+
+    SPlayerCfg(const char* path, const SIniConfigDecleration* dec) : SIniConfigHelper(path, dec) {}
+    ~SPlayerCfg() override;
+};
+
+// The calling core's current table; null off the runner threads.
+SPlayerCfg* SGetPlayerCfg();
+// Key n of "PlayerCommonVar" of the calling core's table; -1 without a table.
+int SPlayerCommonVar(int key);
