@@ -59,8 +59,12 @@ constexpr int32_t kNpcBroadcastRadius = 6144;
 // State-flag bits (unary 3).
 constexpr int32_t kNpcStateCauseBarrier = 0x8;
 constexpr int32_t kNpcStateFight = 0x4;
+constexpr int32_t kNpcStatePopup = 0x80;
+constexpr int32_t kNpcStateChkDynamic = 0x100;
 constexpr int32_t kNpcStateGhost = 0x400;
 constexpr int32_t kNpcStateNoAttack = 0x2000;
+constexpr int32_t kNpcStateForceShowBlood = 0x4000;
+constexpr int32_t kNpcStateShowVip = 0x8000;
 constexpr int32_t kNpcStateInit = 0x190;
 
 // A weak reference to an actor: valid while the slot holds the same id.
@@ -110,7 +114,14 @@ public:
     int32_t GetIndex() const { return m_Index; }
     SNpcType GetType() const { return m_Type; }
     void SetType(SNpcType type);
+    // The kind as a plain number (the script form of GetType).
+    uint32_t GetTypeNum() const { return m_Type; }
     bool IsPlayerBody() const { return m_Type == npc_type_player; }
+    bool IsNormal() const { return m_Type == npc_type_normal; }
+    bool IsDialoger() const { return m_Type == npc_type_dialoger; }
+    bool IsCreature() const { return m_Type == npc_type_creature; }
+    void ChgToNormal() { SetType(npc_type_normal); }
+    void ChgToDialoger() { SetType(npc_type_dialoger); }
     bool IsDestroyPending() const { return m_DestroyFlag != 0; }
     void SetDestroyPending() { m_DestroyFlag = 1; }
     int32_t GetOwnPlayerIdx() const { return m_OwnPlayerIdx; }
@@ -126,6 +137,9 @@ public:
     int32_t GetKillExp() const { return m_KillExp; }
     const SLogicVectorBase& GetPos() const { return m_Pos; }
     void SetPos(const SLogicVectorBase& pos) { m_Pos = pos; }
+    int32_t GetPosX() const { return m_Pos.x; }
+    int32_t GetPosY() const { return m_Pos.y; }
+    int32_t GetPosZ() const { return m_Pos.z; }
     uint32_t GetDir() const { return m_Dir; }
     uint32_t GetStepCount() const { return m_StepCount; }
     void Step() { ++m_StepCount; }
@@ -138,6 +152,8 @@ public:
     void ExtendBornedTime(uint32_t seconds);
     bool IsFresh() const { return GetBornedTime() < 11; }
     SNpcNumeric& GetNumeric() { return m_Numeric; }
+    // The same component for callers that take an object pointer (the script bindings).
+    SNpcNumeric* GetNumericObj() { return &m_Numeric; }
     SNpcStatusList& GetStatusList() { return m_StatusList; }
 
     // ---- map binding
@@ -181,6 +197,7 @@ public:
     uint32_t GetTargetNpcID() const { return uint32_t(m_Unary[npc_unary_target]); }
     bool IsTargetValid() const { return m_Unary[npc_unary_target] != 0; }
     bool IsDead() const { return (m_Unary[npc_unary_stateflag] & kNpcStateGhost) != 0; }
+    bool IsAlive() const { return !IsDead(); }
     void SetBroadcastFlag(int32_t bits, bool on);
 
     int32_t GetCompoundAttr(uint32_t id, uint32_t member) const;
@@ -205,6 +222,54 @@ public:
     void SetLifeUpLimit(uint32_t member, int32_t value);
     void ModManaUpLimit(uint32_t member, int32_t delta);
     void SetManaUpLimit(uint32_t member, int32_t value);
+
+    // Script forms: each forwards to the shared accessor with the attribute id, flag or slot
+    // of its name; compound members are those of SCompoundVarMemIdx.
+    int32_t GetPKMode() const { return m_Unary[npc_unary_pkmode]; }
+    // Stores the mode and returns the stored value.
+    int32_t SetPKMode(int32_t mode) {
+        SetUnaryAttr(npc_unary_pkmode, mode);
+        return GetPKMode();
+    }
+    int32_t GetNpcTitleColor() const { return m_Unary[npc_unary_1]; }
+    void SetNpcTitleColor(int32_t color) { SetUnaryAttr(npc_unary_1, color); }
+    void SetActAccPercent(int32_t percent) { SetUnaryAttr(npc_unary_actacc, percent); }
+    int32_t GetCamp() const { return m_Unary[npc_unary_camp]; }
+    void SetCamp(int32_t camp) { SetUnaryAttr(npc_unary_camp, camp); }
+    int32_t GetSex() const { return m_Unary[npc_unary_sex]; }
+    int32_t GetCurResId() const { return m_Unary[npc_unary_figureres]; }
+
+    int32_t GetRunSpeed(uint32_t member) const { return GetCompoundAttr(2, member); }
+    void ModRunSpeed(uint32_t member, int32_t delta) { ModCompoundAttr(2, member, delta); }
+    int32_t GetAttackSpeed(uint32_t member) const { return GetCompoundAttr(4, member); }
+    void ModAttackSpeed(uint32_t member, int32_t delta) { ModCompoundAttr(4, member, delta); }
+    void ModExplodeRist(uint32_t member, int32_t delta) { ModCompoundAttr(5, member, delta); }
+    int32_t GetMiniStun(uint32_t member) const { return GetCompoundAttr(7, member); }
+    void ModMiniStun(uint32_t member, int32_t delta) { ModCompoundAttr(7, member, delta); }
+    int32_t GetMiniStunRist(uint32_t member) const { return GetCompoundAttr(8, member); }
+    void ModMiniStunRist(uint32_t member, int32_t delta) { ModCompoundAttr(8, member, delta); }
+    int32_t GetPhyMiniStunRist(uint32_t member) const { return GetCompoundAttr(9, member); }
+    void ModPhyMiniStunRist(uint32_t member, int32_t delta) { ModCompoundAttr(9, member, delta); }
+    int32_t GetMagMiniStunRist(uint32_t member) const { return GetCompoundAttr(10, member); }
+    void ModMagMiniStunRist(uint32_t member, int32_t delta) { ModCompoundAttr(10, member, delta); }
+    int32_t GetStrengthUpLimit(uint32_t member) const { return GetCompoundAttr(11, member); }
+    void ModEnergyRecovery(uint32_t member, int32_t delta) { ModCompoundAttr(14, member, delta); }
+    int32_t GetPhyVal(uint32_t member) const { return GetCompoundAttr(17, member); }
+    void ModPhyVal(uint32_t member, int32_t delta) { ModCompoundAttr(17, member, delta); }
+    int32_t GetMagVal(uint32_t member) const { return GetCompoundAttr(18, member); }
+    void ModMagVal(uint32_t member, int32_t delta) { ModCompoundAttr(18, member, delta); }
+    void ModLifeRec(uint32_t member, int32_t delta) { ModCompoundAttr(57, member, delta); }
+    void ModManaRec(uint32_t member, int32_t delta) { ModCompoundAttr(58, member, delta); }
+    int32_t GetIgnoreDefDamage() const { return GetIgnoreDefDamage(compound_current_idx); }
+    int32_t GetFinalDecDamage() const { return GetFinalDecDamage(compound_current_idx); }
+
+    void EnablePopup(int32_t on) { SetBroadcastFlag(kNpcStatePopup, on != 0); }
+    void EnableChkDynamic(int32_t on) { SetBroadcastFlag(kNpcStateChkDynamic, on != 0); }
+    void ChgGhostState(int32_t on) { SetBroadcastFlag(kNpcStateGhost, on != 0); }
+    void SetForceShowBlood(int32_t on) { SetBroadcastFlag(kNpcStateForceShowBlood, on != 0); }
+    void SetEnableShowVip(int32_t on) { SetBroadcastFlag(kNpcStateShowVip, on != 0); }
+    // The flag is "cannot be attacked", so it is set for 0.
+    void SetAbleAttacked(int32_t able) { SetBroadcastFlag(kNpcStateNoAttack, able == 0); }
 
     // Getters with the map's level fix (current member only).
     int32_t GetLifeUpLimit(uint32_t member) const;
@@ -304,6 +369,9 @@ public:
     void SetDir(uint32_t dir);
     void SetWantedDir(uint32_t dir);
     void ChgFigure(uint32_t slot, uint32_t value, int notify);
+    void ChgFigure(uint32_t slot, uint32_t value) { ChgFigure(slot, value, 1); }
+    // A mount is worn as the whole figure.
+    void ChgRide(uint32_t value) { ChgFigure(kNpcFigureWholeSlot, value, 1); }
     void ChgHideFigure(uint32_t slot, bool hide);
     bool ChkHideFigure(uint32_t slot) const;
     uint32_t GetFigure(uint32_t slot, bool ignoreHide) const;
@@ -336,6 +404,7 @@ public:
     void SetStand2RelaxTime(uint32_t ms, int which) { m_Stand2Relax[which == 0 ? 0 : 1] = ms / 50; }
     uint32_t GetStand2RelaxTime(int which) const { return m_Stand2Relax[which == 0 ? 0 : 1]; }
     bool IsVisibleTo(const SPlayer* player) const { return player != nullptr && m_Visible != 0; }
+    bool IsVisible() const { return m_Visible != 0; }
     void ChgVisible(uint32_t visible);
     // For a body, the whole-figure resource worn in slot 6 when it names one; else the
     // figure resource.
@@ -344,6 +413,8 @@ public:
     int32_t GetCurActGroup() const;
     void SetDescribe(const char* text);
     void SetLevel(int32_t level, int32_t arg);
+    void SetLevel(int32_t level) { SetLevel(level, 1); }
+    void LevelUp(int32_t arg) { SetLevel(m_Level + 1, arg); }
     void SyncLevelUp(int32_t arg);
     void BroadcastForcePosChg(uint32_t movieId, uint8_t flag);
     void BroadcastRun(const SLogicVectorBase& dest, int runType, int flag);

@@ -160,6 +160,8 @@ TEST_F(ScriptApiTest, ActorFunctions) {
     ASSERT_TRUE(npc->Init(7, 4000));
     SScriptSetGlobalObj(L, "N", npc.get(), "SNpc");
     SScriptSetGlobalObj(L, "Num", &npc->GetNumeric(), "SNpcNumeric");
+    npc->SetPos({10, -20, 30});
+    npc->SetCompoundAttr(15, compound_base_idx, 12);
     struct Case {
         const char* text;
         std::string want;
@@ -200,10 +202,44 @@ TEST_F(ScriptApiTest, ActorFunctions) {
         {"return Num:CalcDamageVal(), SNpcNumeric.CalcDamageVal(nil)",
          "!invalid 'self' in function 'CalcDamageVal'"},
         {"return Num:CalcDamageVal()", "=0"},
+        // Unary attributes; SetPKMode answers with the stored mode.
+        {"N:SetCamp(3) N:SetNpcTitleColor(5) return N:GetCamp(), N:GetNpcTitleColor(), N:SetPKMode(2), "
+         "N:GetPKMode()",
+         "=3,5,2,2"},
+        // Compound attributes: the member given, else the current one (run speed 100 + 30, a
+        // negative current as 0); one past the members reads 0.
+        {"N:ModRunSpeed(1, 30) N:ModPhyVal(0, 7) N:ModMiniStunRist(0, -4)"
+         "return N:GetRunSpeed(), N:GetRunSpeed(1), N:GetPhyVal(0), N:GetMiniStunRist(), N:GetRunSpeed(4)",
+         "=130,30,7,0,0"},
+        {"return N:GetIgnoreDefDamage(), N:GetFinalDecDamage()", "=12,0"},
+        // Kinds, and the kind as a number.
+        {"N:ChgToDialoger() local t, d, n = N:GetType(), N:IsDialoger(), N:IsNormal() N:ChgToNormal()"
+         "return t, d, n, N:GetType(), N:IsNormal(), N:IsCreature()",
+         "=2,1,0,1,1,0"},
+        {"N:ChgGhostState(1) local a = N:IsAlive() N:ChgGhostState(0) return a, N:IsAlive(), N:IsDead()",
+         "=0,1,0"},
+        {"return N:GetPosX(), N:GetPosY(), N:GetPosZ(), N:GetNumeric() == Num, N:IsVisible()",
+         "=10,-20,30,true,1"},
+        // Levels are clamped to 1..255; LevelUp goes one above the current level.
+        {"N:SetLevel(300) local a = N:GetLevel() N:SetLevel(0) N:LevelUp() return a, N:GetLevel()", "=255,2"},
         // Listed functions whose C++ side does not exist are not there.
-        {"return N.GetPosX, N.GetMap", "=nil,nil"},
+        {"return N.GetFigure, N.GetMap", "=nil,nil"},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(L, c.text), c.want) << c.text;
+    // The state flags, set on and off by their script forms (SetAbleAttacked(0) forbids attacks).
+    EXPECT_EQ(Eval(L,
+                   "N:EnablePopup(0) N:EnableChkDynamic(1) N:SetForceShowBlood(1) N:SetEnableShowVip(1)"
+                   "N:SetEnableShowVip(0) N:SetAbleAttacked(0) N:ChgFigure(3, 77) N:ChgRide(9)"
+                   "N:ModExplodeRist(1, 5) N:ModLifeRec(0, 6) N:SetActAccPercent(40)"),
+              "=");
+    EXPECT_EQ(npc->GetUnaryAttr(npc_unary_stateflag), (kNpcStateInit & ~kNpcStatePopup) |
+                                                          kNpcStateChkDynamic | kNpcStateNoAttack |
+                                                          kNpcStateForceShowBlood);
+    EXPECT_EQ(npc->GetFigure(3, true), 77u);
+    EXPECT_EQ(npc->GetFigure(kNpcFigureWholeSlot, true), 9u);
+    EXPECT_EQ(npc->GetCompoundAttr(5, compound_append_idx), 5);
+    EXPECT_EQ(npc->GetCompoundAttr(57, compound_base_idx), 6);
+    EXPECT_EQ(npc->GetUnaryAttr(npc_unary_actacc), 40);
     EXPECT_EQ(npc->GetWeaponEnergy(), ZOR_NPC_WEAPON_ENERGY_LMT);
     EXPECT_EQ(npc->GetCompoundAttr(20 + 5 * 1 + 2, compound_append_idx), 42);
     EXPECT_EQ(Eval(L, "N:SetStand2RelaxTime(1000) N:SetStand2RelaxTime(500.9, 0) return 1"), "=1");
