@@ -6,6 +6,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
@@ -62,14 +63,34 @@ void SPlayerPool::Delete(int32_t index) {
     blocks.FreeIdx(index);
 }
 
+bool SWPlayerSpyer::IsNeedRecordProtocol() const {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    return player != nullptr && player->GetSpyLv() > 1;
+}
+
+bool SWPlayerSpyer::IsNeedRecordAction(int32_t) const {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    return player != nullptr && player->GetSpyLv() > 0;
+}
+
 void SWPlayerSpyer::RecordC2SProtocol(const uint8_t* data, int32_t length) {
-    if (data != nullptr && length > 0)
-        m_Recorded.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+    if (data == nullptr || length <= 0 || !IsNeedRecordProtocol()) return;
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SDBRecordProtocol(player->GetName(), player->GetAccount(), player->GetIP(), data[0],
+                      length > 1 ? data[1] : 0u, SBinary{data, uint32_t(length)}, nullptr, 0,
+                      player->GetDataSvr());
+}
+
+void SWPlayerSpyer::RecordPlayerAction(int32_t kind, const char* text) {
+    if (!IsNeedRecordAction(kind)) return;
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SDBRecordPlayerAction(player->GetUUIDStr(), kind, text, nullptr, 0, player->GetDataSvr());
 }
 
 SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName, int32_t batching)
     : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {
     m_Messager.Init(index, connection, batching);
+    m_Spyer.Init(index);
     m_OnlineTime = SUnixTimeStamp();
 }
 
@@ -85,6 +106,14 @@ void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrDat
     m_SyncAttr[kSyncFlags] = kFlagsSvrUiCloseOnMove;
     m_SyncAttr[kSyncOfflinePrayItem] = -1;
     m_ActionDisable[kActionSysReport] = 1;
+}
+
+void SPlayer::SetAccount(const char* account) {
+    snprintf(m_Account, sizeof m_Account, "%s", account != nullptr ? account : "");
+}
+
+int32_t SPlayer::GetDataSvr() const {
+    return m_ShrData != nullptr ? m_ShrData->GetCenterShrIData(player_shrc_data_svr) : -1;
 }
 
 uint32_t SPlayer::GetOnlineTime() const {

@@ -22,17 +22,56 @@ class IProcResult;
 class SMap;
 class SNpc;
 
-// Records the client packets of one player while recording is switched on.
+// The watch recorder of one player: while the player's watch level (m_SpyLv) is above 0 it
+// writes notable actions, above 1 also every accepted client packet, into the player's
+// database through the stored procedures RecordPlayerAction and RecordProtocol. Nothing is
+// kept in memory. Called on the player's world core thread only.
 class SWPlayerSpyer {
 public:
-    bool IsNeedRecordProtocol() const { return m_Record; }
-    void SetRecordProtocol(bool on) { m_Record = on; }
+    bool Init(int32_t playerIndex) {
+        m_PlayerIndex = playerIndex;
+        return true;
+    }
+    bool IsNeedRecordProtocol() const;
+    bool IsNeedRecordAction(int32_t kind) const;
+    // Queues the packet (first byte, second byte or 0, the whole packet); nothing for an
+    // empty one or below watch level 2.
     void RecordC2SProtocol(const uint8_t* data, int32_t length);
-    const std::vector<std::string>& GetRecorded() const { return m_Recorded; }
+    // Queues an action of a kind (SPlayerSpyType) with its text, NULL for a null text.
+    void RecordPlayerAction(int32_t kind, const char* text);
 
 private:
-    bool m_Record = false;
-    std::vector<std::string> m_Recorded;
+    int32_t m_PlayerIndex = -1;
+};
+
+// Kinds of recorded actions (SPlayerSpyType).
+enum SPlayerSpyType : int32_t {
+    kSpyEnterGame = 1,
+    kSpyCastSkill = 2,
+    kSpyUnpackItem = 3,
+    kSpyPickItem = 4,
+    kSpySellItem = 5,
+    kSpyBuyItem = 6,
+    kSpyThrowItem = 7,
+    kSpyAuctionPut = 8,
+    kSpyAuctionTake = 9,
+    kSpyTradeAnswer = 10,
+    kSpyTradeExchange = 11,
+    kSpyTradeCancel = 12,
+    kSpyTradeLock = 13,
+    kSpyDialog = 14,
+    kSpyLeaveGame = 15,
+    kSpyPickGround = 16,
+    kSpyDeath = 17,
+    kSpyRevive = 18,
+    kSpyDropItem = 19,
+    kSpyEnterMap = 20,
+    kSpyLeaveMap = 21,
+    kSpyCashShop = 22,
+    kSpyCompound = 26,
+    kSpyPickGroundMore = 27,
+    kSpySignupReward = 28,
+    kSpyGiftReward = 29
 };
 
 // Lifecycle states of a player; 3 is logging out.
@@ -130,6 +169,15 @@ public:
     bool IsValid() const { return m_Connection != nullptr; }
     const char* GetRoleName() const { return m_RoleName.c_str(); }
     const char* GetName() const { return m_RoleName.c_str(); }
+    const char* GetAccount() const { return m_Account; }
+    void SetAccount(const char* account);
+    uint32_t GetIP() const { return m_IP; }
+    // The watch level of the recorder (base record; scripts set it).
+    uint32_t GetSpyLv() const { return m_SpyLv; }
+    void SetSpyLv(uint32_t level) { m_SpyLv = level; }
+    // The database of the role: the shared block's selector, -1 (the core's main database)
+    // without a block.
+    int32_t GetDataSvr() const;
     SWPlayerSpyer& GetSpyer() { return m_Spyer; }
     SWPlayerMessager& GetMessager() { return m_Messager; }
     int32_t GetState() const { return m_State; }
@@ -215,6 +263,8 @@ private:
     SCWPlayerShrData* m_ShrData = nullptr;  // the center's, not owned
     IConnection* m_Connection;
     std::string m_RoleName;
+    char m_Account[33] = {};
+    uint32_t m_SpyLv = 0;
     SWPlayerSpyer m_Spyer;
     SWPlayerMessager m_Messager;
     int32_t m_NpcIndex = -1;  // the body, read by the actors' broadcasts
