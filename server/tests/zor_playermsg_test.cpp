@@ -209,6 +209,28 @@ TEST_F(PlayerMsgTest, WatchedPlayersAreRecordedInTheirDatabase) {
     m_core.SetDBProcs(nullptr, nullptr);
 }
 
+// Scripts reach the set as the global PlayerSet; Rp shows a player of this world the script
+// call "Rp" with its five values, and nothing for a player elsewhere.
+TEST_F(PlayerMsgTest, ScriptsSendRpThroughTheGlobalPlayerSet) {
+    SPlayerSet& players = m_core.GetModuleMgr().GetModuleSet().m_PlayerSet;
+    ASSERT_TRUE(players.Init());
+    m_player.Init(7, "uuid", nullptr);
+    players.Add(0);
+    ASSERT_TRUE(
+        Lua("assert(PlayerSet:GetCount() == 1 and PlayerSet:FindPlayer(7):GetIndex() == 0)\n"
+            "assert(PlayerSet:FindPlayerByName('Alice'):GetIndex() == 0 and PlayerSet:ReloadScripts() == 1)\n"
+            "PlayerSet:Rp(7, 'a', 'bc', 1, -2, 3)\n"
+            "PlayerSet:Rp(8, 'a', 'bc', 1, -2, 3)"));
+    char buf[64];
+    const int32_t header = SS2CRPCPackHeader("Rp", buf, sizeof buf);
+    SScriptValPacker packer(buf + header, static_cast<int>(sizeof buf) - header);
+    ASSERT_TRUE(packer.PushVal("a") && packer.PushVal("bc") && packer.PushVal(1) && packer.PushVal(-2) &&
+                packer.PushVal(3u));
+    EXPECT_EQ(m_conn.sent, std::vector<std::string>{
+                               std::string(buf, static_cast<size_t>(header + packer.GetPackedSize()))});
+    players.Remove(0);
+}
+
 TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {
     SPlayerSet& players = m_core.GetModuleMgr().GetModuleSet().m_PlayerSet;
     m_player.Init(7, "uuid", nullptr);
