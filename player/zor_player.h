@@ -120,6 +120,12 @@ constexpr uint32_t kS2CBaseInfoLength = 66;
 constexpr uint8_t kS2CCurMap = 11;
 constexpr uint32_t kS2CCurMapLength = 278;
 constexpr uint32_t kNewRoleSeconds = 299;
+constexpr uint8_t kS2CLeaveMap = 13;
+constexpr uint8_t kS2CSyncEnd = 24;
+// World-to-center messages of the center player manager (module 3).
+constexpr uint8_t kCenterPlayerMgrModule = 3;
+constexpr uint32_t kW2CPlayerDataLength = 20;
+constexpr uint32_t kW2CPlayerPosLength = 24;
 constexpr uint8_t kS2CSyncAttr = 19;
 constexpr uint32_t kS2CSyncAttrLength = 6;
 
@@ -166,6 +172,39 @@ public:
     // the body and holds it still until the client confirms (CMapReady). False without a
     // body or a map.
     bool SyncCurMap();
+    // Message 13 when the body has left its map; message 24 at the end of the initial
+    // synchronisation.
+    bool SyncLeaveMap();
+    bool SyncEnd();
+    // To the center's player manager: [3][0] the player's id, map and position once on
+    // entering the game, [3][1] the same with the map's instance every second. False without
+    // a body on a map.
+    bool SendCenterData();
+    bool SendCenterPos();
+
+    // Script calls to the client; false when the call could not be sent.
+    bool SendPrepareExistLs();
+    bool ShowGameVS(uint32_t a, const char* text1, const char* text2, int32_t b, int32_t c, const char* text3,
+                    const char* text4);
+    bool ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3,
+                           const char* t4, const char* t5, const char* t6, const char* t7, const char* t8,
+                           const char* t9, const char* t10, const char* t11, const char* t12, const char* t13,
+                           const char* t14, const char* t15, const char* t16, const char* t17,
+                           const char* t18, const char* t19, const char* t20);
+    bool ShowGuide(int32_t guide);
+    bool PlayAudio(uint32_t a, uint32_t b);
+    bool StopAudio(uint32_t a);
+    bool ForceAutoPath(uint32_t a, uint32_t b);
+    bool NotifyClientInput(int32_t n);
+
+    // The input gate: a request opens it for one kind of input and resets the count; an
+    // input of that kind counts when at least the interval (milliseconds) has passed since
+    // the last counted one or the request; stopping closes it and keeps the count.
+    void ReqUserInput(int32_t kind, uint32_t interval);
+    void StopUserInput();
+    void UserInput(int32_t kind);
+    int32_t IsWaitingUserInput() const { return m_InputType != 0 ? 1 : 0; }
+    uint32_t GetUserInputCnt() const { return m_InputCnt; }
     bool IsValid() const { return m_Connection != nullptr; }
     const char* GetRoleName() const { return m_RoleName.c_str(); }
     const char* GetName() const { return m_RoleName.c_str(); }
@@ -257,6 +296,8 @@ public:
     int32_t GetFriendCnt() const { return m_FriendCnt; }
 
 private:
+    bool SendCenterPosition(uint8_t kind, uint32_t length);
+
     int32_t m_Index;  // first field: scripts read the slot from it
     uint32_t m_ID = 0;
     char m_UUID[51] = {};
@@ -272,6 +313,10 @@ private:
     int32_t m_State = 0;
     int32_t m_IsInWorld = 0;
     uint32_t m_OnlineTime = 0;  // Unix seconds
+    int32_t m_InputType = 0;    // kind of input the gate waits for; 0 closed
+    uint32_t m_InputCnt = 0;
+    uint32_t m_InputTime = 0;  // millisecond clock of the request or the last counted input
+    uint32_t m_InputInterval = 0;
     uint32_t m_TickCnt = 0;
     uint32_t m_HitTime = 0;           // millisecond clock of the last hit increase; 0 none
     uint32_t m_MapReadyWaitTime = 0;  // millisecond clock of the last map announcement

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "db/zor_dbservice.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "script/zor_scriptenv.h"
@@ -34,7 +35,6 @@ constexpr int32_t kShrMsgSamples = 6752;
 constexpr int32_t kShrMsgSampleThreshold = 6753;
 constexpr uint32_t kProfessionCount = 5;
 constexpr const char* kPreloadScript = "./scripts/player/preload.lua";
-constexpr int32_t kRpBuffer = 4096;
 constexpr int32_t kReqInfoBuffer = 10240;
 // Center messages: [3][handler][u32 player id]...
 constexpr int32_t kCenterHead = 6;
@@ -90,14 +90,7 @@ void SPlayerSet::Rp(uint32_t toPlayerId, const char* text1, const char* text2, i
 
 void SPlayerSet::SendPlayerInfoTo(uint32_t value, const char* text1, const char* text2, int32_t int1,
                                   int32_t int2, int32_t playerIndex) {
-    uint8_t buf[kRpBuffer];
-    const int32_t header = SS2CRPCPackHeader("Rp", buf, kRpBuffer);
-    if (header < 0) return;
-    // Packing stops at the first value that does not fit; what was packed still goes out.
-    SScriptValPacker packer(buf + header, kRpBuffer - header);
-    (void)(packer.PushVal(text1 != nullptr ? text1 : "") && packer.PushVal(text2 != nullptr ? text2 : "") &&
-           packer.PushVal(int1) && packer.PushVal(int2) && packer.PushVal(value));
-    SSendMsgToPlayer(playerIndex, buf, uint32_t(header + packer.GetPackedSize()), 0);
+    SSendClientCall(playerIndex, "Rp", text1, text2, int1, int2, value);
 }
 
 void SPlayerSet::ReqInfo(SPlayer* player, const char* text) {
