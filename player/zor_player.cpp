@@ -6,12 +6,15 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
+#include "server/zor_worldcomm.h"
 
 SPlayerPool g_Players;
 
@@ -62,14 +65,34 @@ void SPlayerPool::Delete(int32_t index) {
     blocks.FreeIdx(index);
 }
 
+bool SWPlayerSpyer::IsNeedRecordProtocol() const {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    return player != nullptr && player->GetSpyLv() > 1;
+}
+
+bool SWPlayerSpyer::IsNeedRecordAction(int32_t) const {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    return player != nullptr && player->GetSpyLv() > 0;
+}
+
 void SWPlayerSpyer::RecordC2SProtocol(const uint8_t* data, int32_t length) {
-    if (data != nullptr && length > 0)
-        m_Recorded.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(length));
+    if (data == nullptr || length <= 0 || !IsNeedRecordProtocol()) return;
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SDBRecordProtocol(player->GetName(), player->GetAccount(), player->GetIP(), data[0],
+                      length > 1 ? data[1] : 0u, SBinary{data, uint32_t(length)}, nullptr, 0,
+                      player->GetDataSvr());
+}
+
+void SWPlayerSpyer::RecordPlayerAction(int32_t kind, const char* text) {
+    if (!IsNeedRecordAction(kind)) return;
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SDBRecordPlayerAction(player->GetUUIDStr(), kind, text, nullptr, 0, player->GetDataSvr());
 }
 
 SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName, int32_t batching)
     : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {
     m_Messager.Init(index, connection, batching);
+    m_Spyer.Init(index);
     m_OnlineTime = SUnixTimeStamp();
 }
 
@@ -85,6 +108,15 @@ void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrDat
     m_SyncAttr[kSyncFlags] = kFlagsSvrUiCloseOnMove;
     m_SyncAttr[kSyncOfflinePrayItem] = -1;
     m_ActionDisable[kActionSysReport] = 1;
+    m_InputTime = SGetMilliSecondes();
+}
+
+void SPlayer::SetAccount(const char* account) {
+    snprintf(m_Account, sizeof m_Account, "%s", account != nullptr ? account : "");
+}
+
+int32_t SPlayer::GetDataSvr() const {
+    return m_ShrData != nullptr ? m_ShrData->GetCenterShrIData(player_shrc_data_svr) : -1;
 }
 
 uint32_t SPlayer::GetOnlineTime() const {
@@ -329,4 +361,98 @@ bool SPlayer::SyncCurMap() {
     // Bytes 22..277: the name of the league owning the map, NUL-padded; no league owns maps
     // while leagues keep no map arrangement.
     return SendMsgToClient(msg, sizeof msg, 0);
+}
+
+bool SPlayer::SyncLeaveMap() {
+    return SendMsgToClient(&kS2CLeaveMap, 1, 0);
+}
+
+bool SPlayer::SyncEnd() {
+    return SendMsgToClient(&kS2CSyncEnd, 1, 0);
+}
+
+bool SPlayer::SendCenterData() {
+    return SendCenterPosition(0, kW2CPlayerDataLength);
+}
+
+bool SPlayer::SendCenterPos() {
+    return SendCenterPosition(1, kW2CPlayerPosLength);
+}
+
+bool SPlayer::SendCenterPosition(uint8_t kind, uint32_t length) {
+    const SNpc* body = GetNpc();
+    const SMap* map = body != nullptr ? body->GetMap() : nullptr;
+    if (map == nullptr) return false;
+    uint8_t msg[kW2CPlayerPosLength] = {};
+    SPacker out{msg};
+    out.U8(kCenterPlayerMgrModule);
+    out.U8(kind);
+    out.U32(m_ID);
+    out.U16(map->GetTemplateId());
+    const SLogicVectorBase& pos = body->GetPos();
+    out.U32(uint32_t(pos.x));
+    out.U32(uint32_t(pos.y));
+    out.U32(uint32_t(pos.z));
+    out.U32(map->GetInstanceId());  // only the position message carries it
+    return SSendMsgToCenter(msg, length);
+}
+
+bool SPlayer::SendPrepareExistLs() {
+    return SSendClientCall(m_Index, "PrExit2Ls");
+}
+
+bool SPlayer::ShowGameVS(uint32_t a, const char* text1, const char* text2, int32_t b, int32_t c,
+                         const char* text3, const char* text4) {
+    return SSendClientCall(m_Index, "ShowVs", a, text1, text2, b, c, text3, text4);
+}
+
+bool SPlayer::ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3,
+                                const char* t4, const char* t5, const char* t6, const char* t7,
+                                const char* t8, const char* t9, const char* t10, const char* t11,
+                                const char* t12, const char* t13, const char* t14, const char* t15,
+                                const char* t16, const char* t17, const char* t18, const char* t19,
+                                const char* t20) {
+    const char* const texts[] = {t1,  t2,  t3,  t4,  t5,  t6,  t7,  t8,  t9,  t10,
+                                 t11, t12, t13, t14, t15, t16, t17, t18, t19, t20};
+    return SSendClientCall(m_Index, "ShowBib", a, b, std::span<const char* const>(texts));
+}
+
+bool SPlayer::ShowGuide(int32_t guide) {
+    return SSendClientCall(m_Index, "Guide", guide);
+}
+
+bool SPlayer::PlayAudio(uint32_t a, uint32_t b) {
+    return SSendClientCall(m_Index, "PlayAudio", a, b);
+}
+
+bool SPlayer::StopAudio(uint32_t a) {
+    return SSendClientCall(m_Index, "StopAudio", a);
+}
+
+bool SPlayer::ForceAutoPath(uint32_t a, uint32_t b) {
+    return SSendClientCall(m_Index, "ForceAutoRun", a, b);
+}
+
+bool SPlayer::NotifyClientInput(int32_t n) {
+    return SSendClientCall(m_Index, "NotiyInput", n);
+}
+
+void SPlayer::ReqUserInput(int32_t kind, uint32_t interval) {
+    m_InputType = kind;
+    m_InputInterval = interval;
+    m_InputCnt = 0;
+    m_InputTime = SGetMilliSecondes();
+    SSendClientCall(m_Index, "ReqUserInput", kind, interval);
+}
+
+void SPlayer::StopUserInput() {
+    m_InputType = 0;
+    SSendClientCall(m_Index, "StopUserInput", SClientNil{});
+}
+
+void SPlayer::UserInput(int32_t kind) {
+    const uint32_t now = SGetMilliSecondes();
+    if (kind != m_InputType || now - m_InputTime < m_InputInterval) return;
+    ++m_InputCnt;
+    m_InputTime = now;
 }

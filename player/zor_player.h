@@ -22,17 +22,56 @@ class IProcResult;
 class SMap;
 class SNpc;
 
-// Records the client packets of one player while recording is switched on.
+// The watch recorder of one player: while the player's watch level (m_SpyLv) is above 0 it
+// writes notable actions, above 1 also every accepted client packet, into the player's
+// database through the stored procedures RecordPlayerAction and RecordProtocol. Nothing is
+// kept in memory. Called on the player's world core thread only.
 class SWPlayerSpyer {
 public:
-    bool IsNeedRecordProtocol() const { return m_Record; }
-    void SetRecordProtocol(bool on) { m_Record = on; }
+    bool Init(int32_t playerIndex) {
+        m_PlayerIndex = playerIndex;
+        return true;
+    }
+    bool IsNeedRecordProtocol() const;
+    bool IsNeedRecordAction(int32_t kind) const;
+    // Queues the packet (first byte, second byte or 0, the whole packet); nothing for an
+    // empty one or below watch level 2.
     void RecordC2SProtocol(const uint8_t* data, int32_t length);
-    const std::vector<std::string>& GetRecorded() const { return m_Recorded; }
+    // Queues an action of a kind (SPlayerSpyType) with its text, NULL for a null text.
+    void RecordPlayerAction(int32_t kind, const char* text);
 
 private:
-    bool m_Record = false;
-    std::vector<std::string> m_Recorded;
+    int32_t m_PlayerIndex = -1;
+};
+
+// Kinds of recorded actions (SPlayerSpyType).
+enum SPlayerSpyType : int32_t {
+    kSpyEnterGame = 1,
+    kSpyCastSkill = 2,
+    kSpyUnpackItem = 3,
+    kSpyPickItem = 4,
+    kSpySellItem = 5,
+    kSpyBuyItem = 6,
+    kSpyThrowItem = 7,
+    kSpyAuctionPut = 8,
+    kSpyAuctionTake = 9,
+    kSpyTradeAnswer = 10,
+    kSpyTradeExchange = 11,
+    kSpyTradeCancel = 12,
+    kSpyTradeLock = 13,
+    kSpyDialog = 14,
+    kSpyLeaveGame = 15,
+    kSpyPickGround = 16,
+    kSpyDeath = 17,
+    kSpyRevive = 18,
+    kSpyDropItem = 19,
+    kSpyEnterMap = 20,
+    kSpyLeaveMap = 21,
+    kSpyCashShop = 22,
+    kSpyCompound = 26,
+    kSpyPickGroundMore = 27,
+    kSpySignupReward = 28,
+    kSpyGiftReward = 29
 };
 
 // Lifecycle states of a player; 3 is logging out.
@@ -81,6 +120,12 @@ constexpr uint32_t kS2CBaseInfoLength = 66;
 constexpr uint8_t kS2CCurMap = 11;
 constexpr uint32_t kS2CCurMapLength = 278;
 constexpr uint32_t kNewRoleSeconds = 299;
+constexpr uint8_t kS2CLeaveMap = 13;
+constexpr uint8_t kS2CSyncEnd = 24;
+// World-to-center messages of the center player manager (module 3).
+constexpr uint8_t kCenterPlayerMgrModule = 3;
+constexpr uint32_t kW2CPlayerDataLength = 20;
+constexpr uint32_t kW2CPlayerPosLength = 24;
 constexpr uint8_t kS2CSyncAttr = 19;
 constexpr uint32_t kS2CSyncAttrLength = 6;
 
@@ -127,9 +172,51 @@ public:
     // the body and holds it still until the client confirms (CMapReady). False without a
     // body or a map.
     bool SyncCurMap();
+    // Message 13 when the body has left its map; message 24 at the end of the initial
+    // synchronisation.
+    bool SyncLeaveMap();
+    bool SyncEnd();
+    // To the center's player manager: [3][0] the player's id, map and position once on
+    // entering the game, [3][1] the same with the map's instance every second. False without
+    // a body on a map.
+    bool SendCenterData();
+    bool SendCenterPos();
+
+    // Script calls to the client; false when the call could not be sent.
+    bool SendPrepareExistLs();
+    bool ShowGameVS(uint32_t a, const char* text1, const char* text2, int32_t b, int32_t c, const char* text3,
+                    const char* text4);
+    bool ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3,
+                           const char* t4, const char* t5, const char* t6, const char* t7, const char* t8,
+                           const char* t9, const char* t10, const char* t11, const char* t12, const char* t13,
+                           const char* t14, const char* t15, const char* t16, const char* t17,
+                           const char* t18, const char* t19, const char* t20);
+    bool ShowGuide(int32_t guide);
+    bool PlayAudio(uint32_t a, uint32_t b);
+    bool StopAudio(uint32_t a);
+    bool ForceAutoPath(uint32_t a, uint32_t b);
+    bool NotifyClientInput(int32_t n);
+
+    // The input gate: a request opens it for one kind of input and resets the count; an
+    // input of that kind counts when at least the interval (milliseconds) has passed since
+    // the last counted one or the request; stopping closes it and keeps the count.
+    void ReqUserInput(int32_t kind, uint32_t interval);
+    void StopUserInput();
+    void UserInput(int32_t kind);
+    int32_t IsWaitingUserInput() const { return m_InputType != 0 ? 1 : 0; }
+    uint32_t GetUserInputCnt() const { return m_InputCnt; }
     bool IsValid() const { return m_Connection != nullptr; }
     const char* GetRoleName() const { return m_RoleName.c_str(); }
     const char* GetName() const { return m_RoleName.c_str(); }
+    const char* GetAccount() const { return m_Account; }
+    void SetAccount(const char* account);
+    uint32_t GetIP() const { return m_IP; }
+    // The watch level of the recorder (base record; scripts set it).
+    uint32_t GetSpyLv() const { return m_SpyLv; }
+    void SetSpyLv(uint32_t level) { m_SpyLv = level; }
+    // The database of the role: the shared block's selector, -1 (the core's main database)
+    // without a block.
+    int32_t GetDataSvr() const;
     SWPlayerSpyer& GetSpyer() { return m_Spyer; }
     SWPlayerMessager& GetMessager() { return m_Messager; }
     int32_t GetState() const { return m_State; }
@@ -209,12 +296,16 @@ public:
     int32_t GetFriendCnt() const { return m_FriendCnt; }
 
 private:
+    bool SendCenterPosition(uint8_t kind, uint32_t length);
+
     int32_t m_Index;  // first field: scripts read the slot from it
     uint32_t m_ID = 0;
     char m_UUID[51] = {};
     SCWPlayerShrData* m_ShrData = nullptr;  // the center's, not owned
     IConnection* m_Connection;
     std::string m_RoleName;
+    char m_Account[33] = {};
+    uint32_t m_SpyLv = 0;
     SWPlayerSpyer m_Spyer;
     SWPlayerMessager m_Messager;
     int32_t m_NpcIndex = -1;  // the body, read by the actors' broadcasts
@@ -222,6 +313,10 @@ private:
     int32_t m_State = 0;
     int32_t m_IsInWorld = 0;
     uint32_t m_OnlineTime = 0;  // Unix seconds
+    int32_t m_InputType = 0;    // kind of input the gate waits for; 0 closed
+    uint32_t m_InputCnt = 0;
+    uint32_t m_InputTime = 0;  // millisecond clock of the request or the last counted input
+    uint32_t m_InputInterval = 0;
     uint32_t m_TickCnt = 0;
     uint32_t m_HitTime = 0;           // millisecond clock of the last hit increase; 0 none
     uint32_t m_MapReadyWaitTime = 0;  // millisecond clock of the last map announcement

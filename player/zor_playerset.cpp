@@ -4,9 +4,15 @@
 #include <cstring>
 
 #include "db/zor_dbservice.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "script/zor_scriptenv.h"
+#include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_timetask.h"
 #include "server/zor_worldcomm.h"
@@ -28,6 +34,8 @@ constexpr int32_t kSamplePeriod = 5000;
 constexpr int32_t kShrMsgSamples = 6752;
 constexpr int32_t kShrMsgSampleThreshold = 6753;
 constexpr uint32_t kProfessionCount = 5;
+constexpr const char* kPreloadScript = "./scripts/player/preload.lua";
+constexpr int32_t kReqInfoBuffer = 10240;
 // Center messages: [3][handler][u32 player id]...
 constexpr int32_t kCenterHead = 6;
 constexpr int32_t kCenterViewHead = 10;
@@ -56,11 +64,43 @@ SPlayerSet::SPlayerSet() : m_Cursor(m_Players.end()) {
 SPlayerSet::~SPlayerSet() = default;
 
 bool SPlayerSet::Init() {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SPlayerSet"}) || !env->SetGlobal("PlayerSet")) {
+        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SPlayerSet Init failed", 1, 3, 0);
+        return false;
+    }
+    if (!ReloadScripts()) return false;
     if (!SRegTimeTask(kTimeLevel1FPS, Tick1FPS, this) || !SRegTimeTask(kTimeLevel10FPS, Tick10FPS, this))
         return false;
     InitAutoSave();
     m_Samples.Init(kSampleRows, kSamplePeriod);
     return true;
+}
+
+int32_t SPlayerSet::ReloadScripts() {
+    IScriptEnv* env = SGetScriptEnv();
+    return env != nullptr && env->DoFile(kPreloadScript) ? 1 : 0;
+}
+
+void SPlayerSet::Rp(uint32_t toPlayerId, const char* text1, const char* text2, int32_t int1, int32_t int2,
+                    uint32_t value) {
+    const int32_t index = FindPlayerIdx(toPlayerId);
+    if (index >= 0) SendPlayerInfoTo(value, text1, text2, int1, int2, index);
+}
+
+void SPlayerSet::SendPlayerInfoTo(uint32_t value, const char* text1, const char* text2, int32_t int1,
+                                  int32_t int2, int32_t playerIndex) {
+    SSendClientCall(playerIndex, "Rp", text1, text2, int1, int2, value);
+}
+
+void SPlayerSet::ReqInfo(SPlayer* player, const char* text) {
+    if (player == nullptr || text == nullptr || text[0] == '\0') return;
+    uint8_t buf[kReqInfoBuffer];
+    const int32_t header = SW2CRPCPackHeader("CPlayerMgr:Rp", buf, kReqInfoBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buf + header, kReqInfoBuffer - header);
+    if (!packer.PushVal(player->GetID()) || !packer.PushVal(text)) return;
+    SSendMsgToCenter(buf, uint32_t(header + packer.GetPackedSize()));
 }
 
 void SPlayerSet::InitAutoSave() {

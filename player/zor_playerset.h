@@ -21,8 +21,11 @@ public:
     SPlayerSet();
     ~SPlayerSet() override;
 
-    // Registers the 1 Hz and 10 Hz ticks and sets up the save cursors and samples.
+    // Publishes the set as the script global "PlayerSet", runs the player preload script,
+    // registers the 1 Hz and 10 Hz ticks and sets up the save cursors and samples.
     bool Init() override;
+    // Runs "./scripts/player/preload.lua"; 1 when it ran.
+    int32_t ReloadScripts();
     void ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) override;
     void ProcessCenterMsg(const uint8_t* data, int32_t length) override;
     void ProcessDbRet(IProcResult* result) override;
@@ -50,6 +53,15 @@ public:
     // Runs a script text on one player of this world (a center command); nothing when the
     // player is elsewhere.
     void PlayerExc(uint32_t playerId, const char* scriptText);
+    // Shows a player of this world a server-to-client script call "Rp" (text1, text2, int1,
+    // int2, value); nothing for a player elsewhere.
+    void Rp(uint32_t toPlayerId, const char* text1, const char* text2, int32_t int1, int32_t int2,
+            uint32_t value);
+    void SendPlayerInfoTo(uint32_t value, const char* text1, const char* text2, int32_t int1, int32_t int2,
+                          int32_t playerIndex);
+    // Asks the center's player manager ("CPlayerMgr:Rp") about a text for a player; nothing for
+    // no player or an empty text.
+    void ReqInfo(SPlayer* player, const char* text);
     void BroadCastAllPlayer(const void* data, uint32_t length);
     // To a player here, or through the center (at most 6144 bytes) to the world holding it.
     void SendPackToPlayer(uint32_t playerId, const void* data, uint32_t length, int32_t flag);

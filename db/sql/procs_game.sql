@@ -48,4 +48,26 @@ BEGIN
   SET @result = 0;
 END//
 
+-- One client packet of a watched player: role, account, address, its first two bytes and the
+-- whole packet.
+DROP PROCEDURE IF EXISTS `RecordProtocol`//
+CREATE PROCEDURE `RecordProtocol`(IN p_role BLOB, IN p_account BLOB, IN p_ip INT UNSIGNED,
+                                  IN p_family INT UNSIGNED, IN p_sub INT UNSIGNED,
+                                  IN p_packet LONGBLOB)
+BEGIN
+  SET @result = -1;
+  INSERT INTO protocol_record (role_name, account, ip, family, sub, packet)
+    VALUES (IFNULL(p_role, ''), IFNULL(p_account, ''), p_ip, p_family, p_sub, IFNULL(p_packet, ''));
+  SET @result = 0;
+END//
+
+-- One notable action of a watched player: the role's unique id, the kind and its text.
+DROP PROCEDURE IF EXISTS `RecordPlayerAction`//
+CREATE PROCEDURE `RecordPlayerAction`(IN p_uuid BLOB, IN p_kind INT, IN p_text BLOB)
+BEGIN
+  SET @result = -1;
+  INSERT INTO player_action (role_uuid, kind, text) VALUES (IFNULL(p_uuid, ''), p_kind, p_text);
+  SET @result = 0;
+END//
+
 DELIMITER ;

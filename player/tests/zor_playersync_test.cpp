@@ -7,7 +7,10 @@
 #include "actor/tests/zor_actorworld.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
+#include "server/zor_worldcenter.h"
 
 namespace {
 
@@ -105,6 +108,121 @@ TEST_F(PlayerSyncTest, ReadsThroughTheBodyGiveZeroWithoutOne) {
     EXPECT_FALSE(player.SyncCurMap());
     EXPECT_TRUE(link.sent.empty());
     EXPECT_EQ(player.GetCounter(kCounterMapReady), 0u);
+}
+
+TEST_F(PlayerSyncTest, OneByteMessagesAndScriptCallsAreByteExact) {
+    SMap* map = AddMap(3);
+    TestPlayer& p = AddPlayer(map, {100, 100, 0});
+    SPlayer& player = *p.player;
+    player.Init(79, "uuid", nullptr);
+    // A script call: the header of its name, then the values packed in order.
+    auto call = [](const char* name, auto pack) {
+        char buf[4096];
+        const int32_t header = SS2CRPCPackHeader(name, buf, sizeof buf);
+        SScriptValPacker packer(buf + header, static_cast<int>(sizeof buf) - header);
+        pack(packer);
+        return std::string(buf, static_cast<size_t>(header + packer.GetPackedSize()));
+    };
+    const char* bib[20] = {"t1", nullptr, "t3"};
+    struct Case {
+        const char* what;
+        bool sent;
+        std::string want;
+    } cases[] = {
+        {"leave map", player.SyncLeaveMap(), Bytes({13})},
+        {"sync end", player.SyncEnd(), Bytes({24})},
+        {"prepare exit", player.SendPrepareExistLs(), call("PrExit2Ls", [](SScriptValPacker&) {})},
+        {"guide", player.ShowGuide(-4), call("Guide", [](SScriptValPacker& k) { k.PushVal(-4); })},
+        {"audio", player.PlayAudio(5, 6),
+         call("PlayAudio", [](SScriptValPacker& k) { k.PushVal(5u), k.PushVal(6u); })},
+        {"stop audio", player.StopAudio(5), call("StopAudio", [](SScriptValPacker& k) { k.PushVal(5u); })},
+        {"auto run", player.ForceAutoPath(7, 8),
+         call("ForceAutoRun", [](SScriptValPacker& k) { k.PushVal(7u), k.PushVal(8u); })},
+        {"notify input", player.NotifyClientInput(2),
+         call("NotiyInput", [](SScriptValPacker& k) { k.PushVal(2); })},
+        {"vs, a null text packed empty", player.ShowGameVS(1, "a", nullptr, -2, 3, "c", "d"),
+         call("ShowVs",
+              [](SScriptValPacker& k) {
+                  k.PushVal(1u), k.PushVal("a"), k.PushVal(""), k.PushVal(-2), k.PushVal(3), k.PushVal("c"),
+                      k.PushVal("d");
+              })},
+        {"billboard, 20 texts",
+         player.ShowGameBillboard(9, -1, bib[0], bib[1], bib[2], bib[3], bib[4], bib[5], bib[6], bib[7],
+                                  bib[8], bib[9], bib[10], bib[11], bib[12], bib[13], bib[14], bib[15],
+                                  bib[16], bib[17], bib[18], bib[19]),
+         call("ShowBib",
+              [&](SScriptValPacker& k) {
+                  k.PushVal(9u), k.PushVal(-1);
+                  for (const char* t : bib) k.PushVal(t != nullptr ? t : "");
+              })},
+    };
+    ASSERT_EQ(p.connection.sent.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_TRUE(cases[i].sent) << cases[i].what;
+        EXPECT_EQ(p.connection.sent[i], cases[i].want) << cases[i].what;
+    }
+}
+
+// The input gate counts inputs of the requested kind that keep the interval; stopping keeps
+// the count.
+TEST_F(PlayerSyncTest, InputGateCountsTheRequestedKindAtItsInterval) {
+    SMap* map = AddMap(3);
+    TestPlayer& p = AddPlayer(map, {100, 100, 0});
+    SPlayer& player = *p.player;
+    player.Init(80, "uuid", nullptr);
+    p.connection.sent.clear();
+    EXPECT_EQ(player.IsWaitingUserInput(), 0);
+    player.ReqUserInput(5, 0);
+    EXPECT_EQ(player.IsWaitingUserInput(), 1);
+    player.UserInput(4);  // another kind
+    for (int i = 0; i < 3; ++i) player.UserInput(5);
+    player.StopUserInput();
+    EXPECT_EQ(player.GetUserInputCnt(), 3u);
+    EXPECT_EQ(player.IsWaitingUserInput(), 0);
+    player.UserInput(5);  // closed: the kind is 0 now
+    EXPECT_EQ(player.GetUserInputCnt(), 3u);
+    // A new request resets the count; inputs closer than its interval do not count.
+    player.ReqUserInput(6, 3600000);
+    player.UserInput(6);
+    EXPECT_EQ(player.GetUserInputCnt(), 0u);
+    char buf[64];
+    int32_t header = SS2CRPCPackHeader("StopUserInput", buf, sizeof buf);
+    SScriptValPacker nil(buf + header, static_cast<int>(sizeof buf) - header);
+    ASSERT_TRUE(nil.PushVal());
+    ASSERT_EQ(p.connection.sent.size(), 3u);
+    EXPECT_EQ(p.connection.sent[1], std::string(buf, static_cast<size_t>(header + nil.GetPackedSize())));
+    header = SS2CRPCPackHeader("ReqUserInput", buf, sizeof buf);
+    SScriptValPacker req(buf + header, static_cast<int>(sizeof buf) - header);
+    ASSERT_TRUE(req.PushVal(6) && req.PushVal(3600000u));
+    EXPECT_EQ(p.connection.sent[2], std::string(buf, static_cast<size_t>(header + req.GetPackedSize())));
+}
+
+// The center's player manager learns the player's map and position: [3][0] without, [3][1]
+// with the map's instance; nothing without a body on a map.
+TEST_F(PlayerSyncTest, CenterDataAndPositionAreByteExact) {
+    zortest::STestRunnerMgr mgr;
+    m_On.reset();
+    m_On = std::make_unique<zortest::SOnCore>(&m_Core, &mgr);
+    SMap* map = AddMap(0x1234);
+    TestPlayer& p = AddPlayer(map, {1000, 5, -2});
+    SPlayer& player = *p.player;
+    player.Init(0x01020304, "uuid", nullptr);
+    ASSERT_TRUE(player.SendCenterData());
+    ASSERT_TRUE(player.SendCenterPos());
+    coretest::SConnectionDouble link;
+    SPlayer nobody(1, &link, "nobody");
+    EXPECT_FALSE(nobody.SendCenterPos());
+    ASSERT_TRUE(m_Core.GetCommunication().FlushMsgToCenter());
+    std::vector<std::string> got;
+    for (const auto& [to, batch] : mgr.sent) {
+        SUnpackBatch<kWorldUnpackRoom>(
+            m_Core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
+            [&](const uint8_t* d, uint32_t n) { got.emplace_back(reinterpret_cast<const char*>(d), n); });
+    }
+    const std::string place =
+        Bytes({4, 3, 2, 1, 0x34, 0x12, 0xe8, 3, 0, 0, 5, 0, 0, 0, 0xfe, 0xff, 0xff, 0xff});
+    const std::string instance = Bytes({0, 0, 0, 0});
+    EXPECT_EQ(got, (std::vector<std::string>{Bytes({3, 0}) + place, Bytes({3, 1}) + place + instance}));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "player/zor_playerset.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
+#include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
@@ -166,13 +167,68 @@ TEST_F(PlayerMsgTest, GateEntriesThatRunScriptTextAreRefused) {
     EXPECT_TRUE(Lua("assert(SSDo('gateStillRuns = 1') == 1 and gateStillRuns == 1)"));
 }
 
-TEST_F(PlayerMsgTest, RecordingKeepsOnlyAcceptedPackets) {
-    m_player.GetSpyer().SetRecordProtocol(true);
-    Send(0, "\x01\x01\x02\x03\x04"s);
-    Send(0, "\x01\x01"s);
-    Send(0, "\x08"s);
-    EXPECT_EQ(m_player.GetSpyer().GetRecorded(),
-              (std::vector<std::string>{"\x01\x01\x02\x03\x04"s, "\x08"s}));
+// The watch recorder writes to the role's database: level 1 actions, level 2 also every
+// accepted packet (first byte, second byte or 0, the whole packet); nothing stays in memory.
+TEST_F(PlayerMsgTest, WatchedPlayersAreRecordedInTheirDatabase) {
+    zortest::SRecordingProc proc;
+    m_core.SetDBProcs(&proc, nullptr);
+    SCWPlayerShrData shr;
+    ASSERT_TRUE(shr.Init());
+    shr.ChgCenterShrIData(player_shrc_data_svr, -1);
+    m_player.Init(7, "uuid-7", &shr);
+    m_player.SetAccount("acc");
+    m_player.SetBaseRecord(0, 0, 0x01020304, 0);
+    SWPlayerSpyer& spyer = m_player.GetSpyer();
+    const std::string ping = "\x01\x01\x02\x03\x04"s;
+    struct Case {
+        uint32_t level;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {0, {}},
+        {1, {"RecordPlayerAction('uuid-7',14,'talk')", "RecordPlayerAction('uuid-7',15,NULL)"}},
+        {2,
+         {"RecordProtocol('Alice','acc',16909060,1,1,'" + ping + "')",
+          "RecordProtocol('Alice','acc',16909060,8,0,'\x08')", "RecordPlayerAction('uuid-7',14,'talk')",
+          "RecordPlayerAction('uuid-7',15,NULL)"}},
+    };
+    for (const Case& c : cases) {
+        proc.calls.clear();
+        m_player.SetSpyLv(c.level);
+        Send(0, ping);
+        Send(0, "\x01\x01"s);  // refused: not recorded
+        Send(0, "\x08"s);
+        spyer.RecordPlayerAction(kSpyDialog, "talk");
+        spyer.RecordPlayerAction(kSpyLeaveGame, nullptr);
+        EXPECT_EQ(proc.calls, c.calls) << c.level;
+    }
+    // The role's database is the shared block's: another selector is not the main channel.
+    proc.calls.clear();
+    shr.ChgCenterShrIData(player_shrc_data_svr, 3);
+    spyer.RecordPlayerAction(kSpyDialog, "talk");
+    EXPECT_TRUE(proc.calls.empty());
+    m_core.SetDBProcs(nullptr, nullptr);
+}
+
+// Scripts reach the set as the global PlayerSet; Rp shows a player of this world the script
+// call "Rp" with its five values, and nothing for a player elsewhere.
+TEST_F(PlayerMsgTest, ScriptsSendRpThroughTheGlobalPlayerSet) {
+    SPlayerSet& players = m_core.GetModuleMgr().GetModuleSet().m_PlayerSet;
+    ASSERT_TRUE(players.Init());
+    m_player.Init(7, "uuid", nullptr);
+    players.Add(0);
+    ASSERT_TRUE(
+        Lua("assert(PlayerSet:GetCount() == 1 and PlayerSet:FindPlayer(7):GetIndex() == 0)\n"
+            "assert(PlayerSet:FindPlayerByName('Alice'):GetIndex() == 0 and PlayerSet:ReloadScripts() == 1)\n"
+            "PlayerSet:Rp(7, 'a', 'bc', 1, -2, 3)\n"
+            "PlayerSet:Rp(8, 'a', 'bc', 1, -2, 3)"));
+    char buf[64];
+    const int32_t header = SS2CRPCPackHeader("Rp", buf, sizeof buf);
+    SScriptValPacker packer(buf + header, static_cast<int>(sizeof buf) - header);
+    ASSERT_TRUE(packer.PushVal("a") && packer.PushVal("bc") && packer.PushVal(1) && packer.PushVal(-2) &&
+                packer.PushVal(3u));
+    EXPECT_EQ(m_conn.sent, std::vector<std::string>{
+                               std::string(buf, static_cast<size_t>(header + packer.GetPackedSize()))});
+    players.Remove(0);
 }
 
 TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "player/zor_player.h"
+#include "player/zor_playerset.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
@@ -219,6 +221,32 @@ TEST(ScriptRPCCalls, SCallCenterQueuesToTheCenterAndRefusesWhatDoesNotFit) {
     p.PushVal("a");
     p.PushVal("b");
     EXPECT_EQ(got[1], std::string(reinterpret_cast<char*>(buf), static_cast<size_t>(n + p.GetPackedSize())));
+}
+
+// ReqInfo asks the center's player manager with the player id and the text; no player or an
+// empty text sends nothing.
+TEST(ScriptRPCCalls, ReqInfoAsksTheCenterPlayerManager) {
+    zortest::STempDir dir(zortest::STempDir::kEnter);
+    zortest::WriteFile("scripts/c2srpc.lua", "C2SGate = {}\n");
+    zortest::STestWorldCore world;
+    ASSERT_TRUE(world.UseCompressorAndScript("World1"));
+    zortest::STestRunnerMgr mgr;
+    zortest::SOnCore on(&world, &mgr);
+    ASSERT_TRUE(world.GetCommunication().Init());
+    SPlayer player(0, nullptr, "Alice");
+    player.Init(77, "uuid", nullptr);
+    SPlayerSet set;
+    set.ReqInfo(&player, "rank");
+    set.ReqInfo(&player, "");
+    set.ReqInfo(nullptr, "rank");
+    ASSERT_TRUE(world.GetCommunication().FlushMsgToCenter());
+    uint8_t buf[64];
+    int32_t n = SW2CRPCPackHeader("CPlayerMgr:Rp", buf, 64);
+    SScriptValPacker p(buf + n, 64 - n);
+    ASSERT_TRUE(p.PushVal(77u) && p.PushVal("rank"));
+    EXPECT_EQ(
+        SentTo(mgr, 0, world.GetCompressor()),
+        std::vector<std::string>{std::string(reinterpret_cast<char*>(buf), size_t(n + p.GetPackedSize()))});
 }
 
 }  // namespace

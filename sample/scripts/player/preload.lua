@@ -1,0 +1,1 @@
+-- Loaded by the world's player set at start-up and on a script reload: the player scripts.
