@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "actor/zor_npcstore.h"
+#include "bench_connection.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 
@@ -138,26 +139,13 @@ void PoolBench() {
 // ---- broadcast
 
 // A client link that only counts what it is given.
-class SCountingConnection : public IConnection {
+class SCountingConnection : public SBenchConnection {
 public:
     uint64_t packets = 0;
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
     bool SendPak(const void*, uint32_t) override {
         ++packets;
         return true;
     }
-    const uint8_t* RecvPak(uint32_t& len) override {
-        len = 0;
-        return nullptr;
-    }
-    bool Send(const void*, uint32_t) override { return false; }
-    const uint8_t* Recv(uint32_t) override { return nullptr; }
-    void Shutdown() override {}
-    bool IsConnected() const override { return true; }
-    bool GetPeerInfo(const char*&, uint16_t&) const override { return false; }
-    bool GetLocalInfo(const char*&, uint16_t&) const override { return false; }
 };
 
 void BroadcastBench() {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_connection.h"
 #include "bench_ratio.h"
 #include "player/zor_player.h"
 #include "runtime/zor_compressor.h"
@@ -26,12 +27,9 @@ constexpr int kMessagesPerPass = 10;
 constexpr uint32_t kSizes[kMessagesPerPass] = {6, 6, 20, 6, 42, 9, 6, 20, 13, 6};
 
 // One socket end: every SendPak is one send(2) of the framed packet.
-class SSocketConnection : public IConnection {
+class SSocketConnection : public SBenchConnection {
 public:
     explicit SSocketConnection(int fd) : m_Fd(fd) {}
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
     bool SendPak(const void* data, uint32_t n) override {
         uint8_t frame[4 + 16384];
         if (n > sizeof frame - 4) return false;
@@ -43,16 +41,6 @@ public:
         if (put > 0) wire += uint64_t(put);
         return put == ssize_t(n + 4);
     }
-    const uint8_t* RecvPak(uint32_t& len) override {
-        len = 0;
-        return nullptr;
-    }
-    bool Send(const void*, uint32_t) override { return false; }
-    const uint8_t* Recv(uint32_t) override { return nullptr; }
-    void Shutdown() override {}
-    bool IsConnected() const override { return true; }
-    bool GetPeerInfo(const char*&, uint16_t&) const override { return false; }
-    bool GetLocalInfo(const char*&, uint16_t&) const override { return false; }
 
     static inline uint64_t syscalls = 0;
     static inline uint64_t wire = 0;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_connection.h"
 #include "bench_ratio.h"
 #include "player/zor_player.h"
 #include "runtime/zor_ringbuffer.h"
@@ -18,25 +19,6 @@ namespace {
 constexpr int32_t kPacket = 13;  // family 3
 constexpr int kBatch = 256;
 
-// A client link that takes every packet; the intake sends nothing on module families.
-class SNullConnection : public IConnection {
-public:
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
-    bool SendPak(const void*, uint32_t) override { return true; }
-    const uint8_t* RecvPak(uint32_t& len) override {
-        len = 0;
-        return nullptr;
-    }
-    bool Send(const void*, uint32_t) override { return true; }
-    const uint8_t* Recv(uint32_t) override { return nullptr; }
-    void Shutdown() override {}
-    bool IsConnected() const override { return true; }
-    bool GetPeerInfo(const char*&, uint16_t&) const override { return false; }
-    bool GetLocalInfo(const char*&, uint16_t&) const override { return false; }
-};
-
 struct SIdleModule : IWorldLogicModule {
     void ProcessClientMsg(int32_t, const uint8_t*, int32_t) override {}
 };
@@ -47,7 +29,7 @@ void Intake(benchmark::State& state) {
     SIdleModule idle;
     core->GetModuleMgr().RegModule(&idle, 3, 3, kModuleIdNone, kModuleIdNone);
     zortest::SOnCore on(core.get());
-    SNullConnection link;
+    SBenchConnection link;
     SPlayer player(0, &link, "bench");
     std::vector<SPlayer*> saved = g_Players.slots;
     g_Players.slots = {&player};
