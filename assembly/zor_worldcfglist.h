@@ -27,7 +27,7 @@ public:
 
     // Acquires a reader of every slot from g_CfgMgr, then lets the managers acquire their
     // families' readers; 0 at the first slot name that is not registered (the readers
-    // acquired so far stay in the map), else 1.
+    // acquired before it stay in the map), else 1.
     int Init() override;
     // Switches the reader of name when a newer table is current; 0 for a null name, one the
     // list does not hold or a null reader, else 1.

@@ -12,7 +12,7 @@
 using SCfgReaderMap = std::map<std::string, ILogicCfgReader*>;
 
 // Acquires the reader of names[i] from g_CfgMgr into slots[i] and the map, in order; 0 at
-// the first name that is not registered (the readers acquired so far stay), else 1.
+// the first name that is not registered (the readers acquired before it stay), else 1.
 int SAquireCfgSlots(const char* const* names, int count, ILogicCfgReader** slots, SCfgReaderMap& map);
 // Switches the reader of name when a newer table is current: 0 for a null name, a name not
 // in the map or a null reader, else 1.

@@ -105,7 +105,7 @@ int32_t PlanarDistSq32(const int32_t* a, const int32_t* b) {
 
 // The point of polygon i's detail triangles closest to pos: each triangle's squared distance
 // as a 32-bit value (wrapping beyond 46340 units) is compared as Dist, and the first strictly
-// below the best so far (0x7FFFFFFF at first) wins. closest is untouched without triangles.
+// below the best found before it (0x7FFFFFFF at first) wins. closest is untouched without triangles.
 template <typename Dist>
 void ClosestOnDetail(const SDTMeshTile* tile, uint32_t i, const int32_t* pos, int32_t* closest) {
     if (!tile || !tile->header || i >= static_cast<uint32_t>(tile->header->detailMeshCount)) return;

@@ -11,7 +11,7 @@ class ICoreCfgList {
 public:
     virtual ~ICoreCfgList() = default;
     // Acquires a reader of every table of the list: 1, or 0 at the first name that is not
-    // registered (the readers acquired so far stay until Unit).
+    // registered (the readers acquired before it stay until Unit).
     virtual int Init() = 0;
     // Switches every reader whose table was replaced.
     virtual void UpdateAll() = 0;
