@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "actor/zor_npcstore.h"
+#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "map/zor_map.h"
@@ -30,10 +32,7 @@ protected:
     static constexpr int32_t kPlayers = 16;
 
     void SetUp() override {
-        zortest::WriteFile("./paklist.txt", "");
-        m_Paks = SCreatePakfileMgr();
-        ASSERT_NE(m_Paks->Init("./paklist.txt", 0, nullptr), 0);
-        SSetGlobalPakfileMgr(m_Paks);
+        ASSERT_TRUE(m_Paks.emplace().Ready());
         ASSERT_EQ(SInitGlobalCfg(), 1);
         ASSERT_EQ(m_Core.GetCfgList()->Init(), 1);
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
@@ -49,9 +48,7 @@ protected:
         m_On.reset();
         m_Core.GetCfgList()->Unit();
         SUnitGlobalCfg();
-        SSetGlobalPakfileMgr(nullptr);
-        m_Paks->Uninit();
-        m_Paks->Release();
+        m_Paks.reset();
     }
 
     // A live actor of a template, or null.
@@ -114,7 +111,7 @@ protected:
     }
 
     zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};
-    IPakfileMgr* m_Paks = nullptr;
+    std::optional<cfgtest::SGlobalPaks> m_Paks;
     zortest::STestWorldCore m_Core;
     std::unique_ptr<zortest::SOnCore> m_On;
     std::vector<int32_t> m_Npcs;

@@ -3,9 +3,11 @@
 // look-ups; missing columns read -1 and bad ids address nothing.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "actor/zor_actortables.h"
+#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_cfgcreator.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
@@ -179,10 +181,7 @@ TEST_F(NpcTablesTest, DropsParseItemIdsAndLeaveCountsOnFailure) {
 class NpcResTest : public NpcTablesTest {
 protected:
     void SetUp() override {
-        zortest::WriteFile("./paklist.txt", "");
-        m_Paks = SCreatePakfileMgr();
-        ASSERT_NE(m_Paks->Init("./paklist.txt", 0, nullptr), 0);
-        SSetGlobalPakfileMgr(m_Paks);
+        ASSERT_TRUE(m_Paks.emplace().Ready());
         g_CfgMgr = SCreateLogicCfgMgr();
         ASSERT_EQ(g_CfgMgr->RegCfg("Anicfgs", &m_Ani, kCfgLoadFirstPass), 1);
         ASSERT_EQ(g_CfgMgr->RegCfg("NpcFigure", &SNpcFigureSet::m_Creator, kCfgLoadFirstPass), 1);
@@ -192,13 +191,11 @@ protected:
         g_CfgMgr->UnloadAll();
         g_CfgMgr->Release();
         g_CfgMgr = nullptr;
-        SSetGlobalPakfileMgr(nullptr);
-        m_Paks->Uninit();
-        m_Paks->Release();
+        m_Paks.reset();
     }
 
     SOwnTableCreator<SNpcAniCfgSet> m_Ani;
-    IPakfileMgr* m_Paks = nullptr;
+    std::optional<cfgtest::SGlobalPaks> m_Paks;
 };
 
 TEST_F(NpcResTest, PartListsLoadPerFigureWithTheirWholeFigureIds) {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "server/zor_servertables.h"
@@ -20,18 +22,13 @@ namespace cfgtest {
 class SampleTree {
 public:
     SampleTree() {
-        zortest::WriteFile("./paklist.txt", "");
-        m_Paks = SCreatePakfileMgr();
-        EXPECT_NE(m_Paks->Init("./paklist.txt", 0, nullptr), 0);
-        SSetGlobalPakfileMgr(m_Paks);
+        EXPECT_TRUE(m_Paks.emplace().Ready());
         SOpenStartupLog("./svrstartup.log");
     }
     ~SampleTree() {
         SUnitGlobalCfg();
         SCloseStartupLog();
-        SSetGlobalPakfileMgr(nullptr);
-        m_Paks->Uninit();
-        m_Paks->Release();
+        m_Paks.reset();
     }
     SampleTree(const SampleTree&) = delete;
     SampleTree& operator=(const SampleTree&) = delete;
@@ -45,7 +42,7 @@ public:
 
 private:
     zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};  // entered first, left last
-    IPakfileMgr* m_Paks = nullptr;
+    std::optional<cfgtest::SGlobalPaks> m_Paks;
 };
 
 // Whether g_CfgMgr has a table of that name registered.

@@ -7,8 +7,36 @@
 #include <vector>
 
 #include "config/zor_logiccfg.h"
+#include "config/zor_pakfile.h"
+#include "config/zor_pakfilemgr.h"
+#include "tests/support/zor_testfile.h"
 
 namespace cfgtest {
+
+// The process-wide pak manager over an empty pak list in the working directory, for code that
+// opens its files through it (table builds, reloads); unset and released with the object.
+class SGlobalPaks {
+public:
+    SGlobalPaks() : m_Paks(SCreatePakfileMgr()) {
+        zortest::WriteFile("./paklist.txt", "");
+        m_Ready = m_Paks->Init("./paklist.txt", 0, nullptr) != 0;
+        SSetGlobalPakfileMgr(m_Paks);
+    }
+    ~SGlobalPaks() {
+        SSetGlobalPakfileMgr(nullptr);
+        m_Paks->Uninit();
+        m_Paks->Release();
+    }
+    SGlobalPaks(const SGlobalPaks&) = delete;
+    SGlobalPaks& operator=(const SGlobalPaks&) = delete;
+
+    // Whether the pak list opened.
+    bool Ready() const { return m_Ready; }
+
+private:
+    IPakfileMgr* m_Paks;
+    bool m_Ready = false;
+};
 
 // Tab rows from lines of cells; cells are joined by TAB and rows end with CR LF.
 inline std::string Tab(const std::vector<std::vector<std::string>>& rows) {

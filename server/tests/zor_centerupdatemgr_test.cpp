@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "config/tests/zor_cfgtestutil.h"
@@ -22,10 +23,7 @@ class CenterUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The reload opens the pak list on its own thread.
-        zortest::WriteFile("./paklist.txt", "");
-        m_Paks = SCreatePakfileMgr();
-        ASSERT_NE(m_Paks->Init("./paklist.txt", 0, nullptr), 0);
-        SSetGlobalPakfileMgr(m_Paks);
+        ASSERT_TRUE(m_Paks.emplace().Ready());
         g_CfgMgr = SCreateLogicCfgMgr();
         ASSERT_EQ(g_CfgMgr->RegCfg("Counted", &m_Creator, kCfgLoadFirstPass), 1);
         ASSERT_EQ(g_CfgMgr->LoadAll(), 1);
@@ -42,9 +40,7 @@ protected:
         g_CfgMgr->UnloadAll();
         g_CfgMgr->Release();
         g_CfgMgr = nullptr;
-        SSetGlobalPakfileMgr(nullptr);
-        m_Paks->Uninit();
-        m_Paks->Release();
+        m_Paks.reset();
     }
     // Runs the routine until the manager is idle again or passes run out.
     bool RunUntilIdle(int passes = 2000) {
@@ -63,7 +59,7 @@ protected:
     zortest::STestCenterCore m_Core{0};
     zortest::SOnCore m_OnCore{&m_Core};
     SCenterUpdateMgr& m_Mgr = m_Core.GetModuleMgr().GetCenterUpdateMgr();
-    IPakfileMgr* m_Paks = nullptr;
+    std::optional<cfgtest::SGlobalPaks> m_Paks;
 };
 
 TEST_F(CenterUpdateTest, OneTableIsRebuiltAndItsStatusLogged) {

@@ -9,10 +9,12 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_logiccfgmgr.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
@@ -47,11 +49,8 @@ public:
         const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
         if (socket == nullptr || *socket == '\0') return;
         setenv("MYSQL_UNIX_PORT", socket, 1);
-        zortest::WriteFile("./paklist.txt", "");
         SOpenStartupLog("./svrstartup.log");
-        m_Paks = SCreatePakfileMgr();
-        m_Paks->Init("./paklist.txt", 0, nullptr);
-        SSetGlobalPakfileMgr(m_Paks);
+        m_Paks.emplace();
         m_TablesLoaded = SInitGlobalCfg() == 1;
         SInitC2SProtocolSize();
         g_CoreDBConfig.service = SCreateDBService(ZOR_DB_MYSQL);
@@ -89,11 +88,7 @@ public:
         g_CoreDBConfig = SCoreDBConfig();
         SUnitGlobalCfg();
         SCloseStartupLog();
-        SSetGlobalPakfileMgr(nullptr);
-        if (m_Paks != nullptr) {
-            m_Paks->Uninit();
-            m_Paks->Release();
-        }
+        m_Paks.reset();
     }
     SServerRig(const SServerRig&) = delete;
     SServerRig& operator=(const SServerRig&) = delete;
@@ -157,7 +152,7 @@ private:
     std::vector<SWorldCore> m_Worlds;
     SEventRecorder m_Events;
     IRunnerMgr* m_Mgr = nullptr;
-    IPakfileMgr* m_Paks = nullptr;
+    std::optional<cfgtest::SGlobalPaks> m_Paks;
     uint16_t m_Port = 0;
     bool m_Ready = false;
     bool m_TablesLoaded = false;
