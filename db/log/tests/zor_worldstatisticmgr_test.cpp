@@ -10,7 +10,10 @@
 #include "actor/zor_compoundvar.h"
 #include "actor/zor_npc.h"
 #include "db/log/zor_worldstatisticgroups.h"
+#include "script/zor_scriptbind.h"
+#include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_scriptapi.h"
 
 namespace {
 
@@ -236,6 +239,34 @@ TEST(WorldStatisticHooks, AttributesOfALeavingBody) {
     for (uint32_t a = 0; a < 62; ++a) EXPECT_EQ(got.at(base + 3 * a + 2), 2) << a;
     for (const auto& [index, value] : got) EXPECT_EQ(GroupOf(index)->first, 777642u) << index;
     SChgCenterComShrData(kStatAttrSwitchSlot, saved);
+}
+
+// Init publishes the module as "StatMgr" and starts from zero counters; the script methods
+// reach the activity counters and return nothing. Without a script state Init fails.
+TEST(WorldStatisticScript, StatMgrIsTheModule) {
+    zortest::STestRunnerMgr runners;
+    zortest::STestWorldCore world;
+    ASSERT_TRUE(world.UseCompressorAndScript("World1"));
+    zortest::SOnCore on(&world, &runners);
+    lua_State* L = world.GetScriptEnv()->GetState();
+    ASSERT_EQ(tolua_zor_world_all_open(L), 1);
+    auto m = std::make_unique<SWorldStatisticMgr>();
+    m->CounterChg(5, 1);
+    ASSERT_TRUE(m->Init());
+    EXPECT_EQ(m->GetCounter(5), 0);
+    EXPECT_EQ(m->GetSaveCursor(), 0u);
+    const char* script =
+        "StatMgr:ActivitySignup(3, 4) StatMgr:ActiveScoreChg(3, 9) StatMgr:PlantStolen(2)"
+        "return select('#', StatMgr:PlantGain(1))";
+    ASSERT_EQ(luaL_loadstring(L, script), 0);
+    ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0) << lua_tostring(L, -1);
+    EXPECT_EQ(lua_tointeger(L, -1), 0);
+    lua_pop(L, 1);
+    EXPECT_EQ(NonZero(*m), (SCounters{{765362, 4}, {765363, 1}, {765364, 9}, {765365, 9}}));
+
+    zortest::STestWorldCore bare;
+    zortest::SOnCore onBare(&bare, &runners);
+    EXPECT_FALSE(std::make_unique<SWorldStatisticMgr>()->Init());
 }
 
 }  // namespace
