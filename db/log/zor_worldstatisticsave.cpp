@@ -1,5 +1,6 @@
 // The save pass of SWorldStatisticMgr: records through "WriteLogStat", the pass schedule
 // and the budgeted walk over the counter groups.
+#include <algorithm>
 #include <cstdio>
 
 #include "db/log/zor_worldstatisticgroups.h"
@@ -85,12 +86,26 @@ void SWorldStatisticMgr::ProcessCurSave() {
 bool SWorldStatisticMgr::RunSaver(uint32_t saver, int32_t& steps, int32_t& records) {
     size_t count = 0;
     const SStatGroup* groups = SStatGroups(count);
+    SStatRecord out[kStatMaxRecords];  // filled only for entries that have records
     for (size_t g = 0; g < count; ++g) {
         const SStatGroup& group = groups[g];
         if (group.saver != saver) continue;
         while (m_SaveCursor >= group.first && m_SaveCursor <= group.last) {
+            // Every record needs a non-zero counter: the empty entries ahead that the step can
+            // still pay for are passed in one scan, charged as if examined one by one.
+            const uint32_t affordable = uint32_t((steps + group.stepCost - 1) / group.stepCost);
+            const uint32_t end = std::min(group.last + 1, m_SaveCursor + affordable * group.entry);
+            const int64_t* from = m_Counters.get() + m_SaveCursor;
+            const int64_t* hit = std::find_if(from, static_cast<const int64_t*>(m_Counters.get() + end),
+                                              [](int64_t v) { return v != 0; });
+            const uint32_t empty = uint32_t(hit - from) / group.entry;
+            if (empty > 0) {
+                m_SaveCursor += empty * group.entry;
+                steps -= int32_t(empty) * group.stepCost;
+                if (steps <= 0) return false;
+                continue;
+            }
             int64_t* c = m_Counters.get() + m_SaveCursor;
-            SStatRecord out[kStatMaxRecords];
             const int n = group.records(m_SaveCursor - group.first, c, out);
             for (int i = 0; i < n; ++i) {
                 const SStatRecord& r = out[i];
