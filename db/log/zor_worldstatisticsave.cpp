@@ -115,9 +115,9 @@ bool SWorldStatisticMgr::RunSaver(uint32_t saver, int32_t& steps, int32_t& recor
                     WriteStat(r.kind, r.item >= 0 ? name : nullptr, r.a, r.b, r.c, r.d, r.value[0],
                               r.value[1], r.value[2], r.value[3], SBinary{}, nullptr, 0);
                 if (written && group.clear == kStatClearOnSuccess) {
-                    const uint32_t from = r.clearCount != 0 ? r.clearFrom : 0;
-                    const uint32_t to = r.clearCount != 0 ? from + r.clearCount : group.entry;
-                    for (uint32_t k = from; k < to; ++k) c[k] = 0;
+                    const uint32_t first = r.clearCount != 0 ? r.clearFrom : 0;
+                    const uint32_t last = r.clearCount != 0 ? first + r.clearCount : group.entry;
+                    for (uint32_t k = first; k < last; ++k) c[k] = 0;
                 }
             }
             if (n > 0) {
