@@ -42,10 +42,10 @@ void SLogicRunnerLoger::ToTextLog(const char* text) {
 
 int32_t SLogicRunnerLoger::CommonLog(SCommonLogEvent event, const SLUUID* id1, const SLUUID* id2,
                                      const SLUUID* id3, int64_t value, int32_t count, const char* text,
-                                     uint32_t extra, int32_t) {
+                                     uint32_t extra, int32_t db) {
     auto str = [](const SLUUID* id) { return id != nullptr ? id->c_str() : nullptr; };
     uint8_t context[1] = {0};
-    return WriteLog(event, str(id1), str(id2), str(id3), text, value, count, extra, context, 1);
+    return WriteLog(event, str(id1), str(id2), str(id3), text, value, count, extra, context, 1, db);
 }
 
 void SLogicRunnerLoger::SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) {
@@ -96,9 +96,9 @@ int32_t SLogicRunnerLoger::WriteSystemLog(int32_t event, const char* text, uint8
 
 int32_t SLogicRunnerLoger::WriteLog(int32_t event, const char* id1, const char* id2, const char* id3,
                                     const char* text, int64_t value, int32_t count, uint32_t extra,
-                                    uint8_t* context, uint32_t contextSize) {
+                                    uint8_t* context, uint32_t contextSize, int32_t db) {
     SLogProcedure(kProcWriteLog);
-    IProcedure* proc = SGetLogProcedure(-1);
+    IProcedure* proc = SGetLogProcedure(db);
     IProcArgs* args = proc != nullptr ? proc->GetArgsInterface() : nullptr;
     if (args == nullptr) return 0;
     args->Begin("WriteLog");

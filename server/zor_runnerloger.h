@@ -26,8 +26,7 @@ constexpr const char* kRunningLogPath = "./svrrunnig.log";
 class ILogicLoger {
 public:
     virtual int32_t CommonLog(SCommonLogEvent event, const SLUUID* id1, const SLUUID* id2, const SLUUID* id3,
-                              int64_t value, int32_t count, const char* text, uint32_t extra,
-                              int32_t notRead) = 0;
+                              int64_t value, int32_t count, const char* text, uint32_t extra, int32_t db) = 0;
     virtual void SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) = 0;
 
 protected:
@@ -44,17 +43,19 @@ public:
     void Unit() { m_Log.reset(); }
 
     int32_t CommonLog(SCommonLogEvent event, const SLUUID* id1, const SLUUID* id2, const SLUUID* id3,
-                      int64_t value, int32_t count, const char* text, uint32_t extra,
-                      int32_t notRead) override;
+                      int64_t value, int32_t count, const char* text, uint32_t extra, int32_t db) override;
     void SysDbgLog(const char* text, SSysDbgLogEvent event, int32_t level, uint32_t toDb) override;
 
     // "WriteSystemLog"(event, text with its terminator or NULL) on the calling core's log
     // channel; 1 when queued.
     int32_t WriteSystemLog(int32_t event, const char* text, uint8_t* context, uint32_t contextSize,
                            int32_t notRead);
-    // "WriteLog"(event, id1, id2, id3, text, value, count, extra); null texts go as NULL.
+    // "WriteLog"(event, id1, id2, id3, text, value, count, extra) on the calling core's log
+    // channel of database db (-1 the main one, n child server n); null texts go as NULL. 1 when
+    // queued.
     int32_t WriteLog(int32_t event, const char* id1, const char* id2, const char* id3, const char* text,
-                     int64_t value, int32_t count, uint32_t extra, uint8_t* context, uint32_t contextSize);
+                     int64_t value, int32_t count, uint32_t extra, uint8_t* context, uint32_t contextSize,
+                     int32_t db);
 
 private:
     void ToTextLog(const char* text);

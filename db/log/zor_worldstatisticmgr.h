@@ -1,12 +1,112 @@
-// SWorldStatisticMgr: the world's statistics module. So far it keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldStatisticMgr: the world's statistics module, one per world core. It owns one flat
+// table of signed 64-bit counters that gameplay hooks update in constant time (each hook
+// turns its arguments into counter indexes), and the save pass that turns the entries that
+// hold something into "WriteLogStat" records on the core's main log channel and clears them:
+// a pass every 900 seconds, walked one budgeted step a second, and one more pass driven to
+// its end (for at most 120 seconds) at shut-down. Scripts reach it as the global "StatMgr".
+// World core thread only: the hooks, the time task and the shut-down loop all run there, so
+// nothing is locked.
 #pragma once
+
+#include <cstdint>
+#include <memory>
 
 #include "server/zor_logicmodule.h"
 
+class SNpc;
+
+// The counter table and the save pass's schedule and budgets.
+constexpr uint32_t kStatCounterNum = 873714;
+constexpr uint32_t kStatPassInterval = 900;     // seconds from one pass start to the next
+constexpr uint32_t kStatShutdownSeconds = 120;  // the shut-down pass's time limit
+constexpr uint32_t kStatWalkStart = 75;         // first counter walked step by step
+constexpr int32_t kStatStepBudget = 16392;      // walking units per save step
+constexpr int32_t kStatRecordBudget = 120;      // records per save step
+constexpr uint32_t kStatAttrSwitchSlot = 6668;  // shared slot that switches CommonAttrChg on
+constexpr int kProcWriteLogStat = 280;
+
 class SWorldStatisticMgr : public IWorldLogicModule {
 public:
+    SWorldStatisticMgr();
     ~SWorldStatisticMgr() override;
+
+    // Registers the once-a-second time task, publishes the module as "StatMgr", then zeroes
+    // the counters and starts the pass clock. False when the task or the global is refused.
+    bool Init() override;
+    // Starts the shut-down pass (a pass in progress starts over: what it wrote is zero).
+    void NotifyShutdown() override;
+    // True once the shut-down pass is over or its 120 seconds have run out; otherwise runs
+    // one save step. False before NotifyShutdown.
+    bool ShutdownLoop() override;
+
+    // Hooks. Each ignores arguments outside the ranges its group accepts; difficulty is -1
+    // (none) or 0..2.
+    void ConcurrencyComChg(int kind, int amount);
+    void MapEnterChg(unsigned int map, int difficulty, int value);
+    void MapProcessChg(unsigned int map, int difficulty, int step, int amount);
+    void MapEndChg(unsigned int map, int difficulty, int figure, int amount);
+    void MapEndMaxChg(unsigned int map, int difficulty, int figure, int value);
+    void TaskRcvChg(unsigned int task, int value);
+    void TaskCompChg(unsigned int task, int value);
+    void TaskTotalChg(unsigned int task, int sub, int amount);
+    void EquipEnhanceChg(int kind, int first, int second);
+    void PlayerLvChg(int level, int profession, unsigned int value);
+    void CommonItemColorChg(int colour, int amount, int source);
+    void CommonMapColorChg(unsigned int map, int difficulty, int colour, int amount, int source);
+    void CommonTalentAddP(unsigned int talent, int value);
+    void CommonPVPDeath(int victimProfession, int killerProfession, int value);
+    void CommonCreatureOut(unsigned int pet, int sub);
+    // kind 0: sign-ups; any other kind: one score.
+    void CommonActivityChg(unsigned int activity, int kind, int amount);
+    // The attributes of a player's body leaving the game, while shared slot 6668 is 1.
+    void CommonAttrChg(SNpc* actor);
+
+    // Script methods of "StatMgr". Life plants have no counters: the two plant calls are
+    // accepted and change nothing.
+    void PlantGain(int) {}
+    void PlantStolen(int) {}
+    void ActivitySignup(int activity, int amount) { CommonActivityChg(unsigned(activity), 0, amount); }
+    void ActiveScoreChg(int activity, int score) { CommonActivityChg(unsigned(activity), 2, score); }
+
+    // The four counter updates; each ignores an index outside the table and a value of 0.
+    // Add grows by the absolute value; minimum takes a smaller value or the first one (0 is
+    // "none yet"); maximum takes a greater one.
+    void CounterChg(int index, int amount);
+    void MinChg(int index, int value);
+    void MaxChg(int index, int value);
+
+    // One record through "WriteLogStat" on the core's main log channel: true when queued.
+    // A null name and an empty data block go as NULL.
+    bool WriteStat(int kind, const char* name, int a, int b, int c, int d, long long value1, long long value2,
+                   long long value3, long long value4, const SBinary& data, unsigned char* context,
+                   unsigned int contextLength);
+
+    // The time task: one save step while a pass runs, else a new pass once more than 900
+    // seconds have passed since the last one started.
+    static void ActiveInvoker(void* module);
+    void Active();
+    // Writes and clears the 19 money-flow records, then sets the cursor to the first walked
+    // counter.
+    void RestartSave();
+    // One save step within the budgets; the cursor returns to 0 when the pass is over.
+    void ProcessCurSave();
+
+    // What tests and benchmarks read.
+    int64_t GetCounter(uint32_t index) const { return index < kStatCounterNum ? m_Counters[index] : 0; }
+    uint32_t GetSaveCursor() const { return m_SaveCursor; }
+    uint32_t GetPassStart() const { return m_PassStart; }
+
+private:
+    void Sample(uint32_t base, int value);
+    void Add(uint32_t index, int64_t amount) { m_Counters[index] += amount; }
+    // Runs saver s (its position in the calling order) over its groups; false when a budget
+    // ran out.
+    bool RunSaver(uint32_t saver, int32_t& steps, int32_t& records);
+
+    std::unique_ptr<int64_t[]> m_Counters;  // kStatCounterNum of them
+    uint32_t m_PassStart = 0;               // Unix seconds
+    uint32_t m_SaveCursor = 0;              // next entry to examine; 0 when no pass runs
+    uint32_t m_ShutdownFlag = 0;
 };
 
 // The calling world core's module; null off the world threads.

@@ -78,7 +78,7 @@ TEST(RunnerLoger, RecordsReachTheLogDatabase) {
     ASSERT_EQ(SUUID::Generate(c), 1);
     SLUUID idA(a), idC(c);
     std::string text = tag + " it's";
-    EXPECT_EQ(loger->CommonLog(31, &idA, nullptr, &idC, -1234567890123ll, 7, text.c_str(), 4000000000u, 0),
+    EXPECT_EQ(loger->CommonLog(31, &idA, nullptr, &idC, -1234567890123ll, 7, text.c_str(), 4000000000u, -1),
               1);
     loger->SysDbgLog((tag + " sys").c_str(), 12, 1, 1);
     core.GetScriptPrinter().Print((tag + " printed").c_str());
@@ -107,8 +107,9 @@ TEST(RunnerLoger, RecordsReachTheLogDatabase) {
     EXPECT_EQ(sys[0], (std::vector<std::string>{"13", "<null>"}));
     EXPECT_EQ(sys[1], (std::vector<std::string>{"15", tag + " printed\0"s}));
     EXPECT_EQ(sys[2], (std::vector<std::string>{"12", tag + " sys\0"s}));
+    EXPECT_EQ(loger->CommonLog(31, nullptr, nullptr, nullptr, 0, 0, "x", 0, 0), 0);  // no child server 0
     core.SetDBProcs(nullptr, nullptr);
-    EXPECT_EQ(loger->CommonLog(31, nullptr, nullptr, nullptr, 0, 0, "x", 0, 0), 0);  // no log channel
+    EXPECT_EQ(loger->CommonLog(31, nullptr, nullptr, nullptr, 0, 0, "x", 0, -1), 0);  // no log channel
     service->Close();
 }
 

@@ -69,6 +69,11 @@ public:
         this->m_Main.data = data;
         this->m_Main.log = log;
     }
+    // The channels of child servers 0..n-1, as a war server has them; an empty list removes them.
+    void SetChildDBProcs(const std::vector<std::pair<IProcedure*, IProcedure*>>& children) {
+        this->m_Children.clear();
+        for (const auto& [data, log] : children) this->m_Children.push_back({data, log});
+    }
     // A compressor and a script environment of the core's own, released with the core.
     bool UseCompressorAndScript(const char* name) {
         this->m_Compressor = SCreateMiniLzoCompressor();
@@ -76,7 +81,10 @@ public:
         return this->m_Compressor != nullptr && this->m_ScriptEnv != nullptr;
     }
     // Channels belong to the test's database service: the core does not release them.
-    ~STestCore() override { SetDBProcs(nullptr, nullptr); }
+    ~STestCore() override {
+        SetDBProcs(nullptr, nullptr);
+        SetChildDBProcs({});
+    }
 };
 
 using STestWorldCore = STestCore<SWorldCore>;
