@@ -1,10 +1,14 @@
 // The client synchronisation messages of a player against golden bytes: base information
-// (5) and current map (11), with the map announcement's hold on showing and moving.
+// (5) and current map (11) with its league name, the map announcement's hold on showing and
+// moving; and the battle score stake from the sample tables.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "actor/tests/zor_actorworld.h"
+#include "league/zor_leagueobj.h"
+#include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "script/zor_scriptvalpacker.h"
@@ -87,6 +91,42 @@ TEST_F(PlayerSyncTest, CurrentMapIsByteExactAndHoldsTheBodyUntilConfirmed) {
     EXPECT_EQ(player.GetCounter(kCounterMapReady), 0u);
 }
 
+TEST_F(PlayerSyncTest, CurrentMapCarriesTheOwningLeaguesNameCut) {
+    SLeagueObj league;
+    league.SetName(std::string(300, 'L').c_str());
+    SMap* map = AddMap(3);
+    map->SetOwnLeague(&league);
+    TestPlayer& p = AddPlayer(map, {100, 100, 0});
+    p.player->Init(81, "uuid", nullptr);
+    p.connection.sent.clear();
+    ASSERT_TRUE(p.player->SyncCurMap());
+    ASSERT_EQ(p.connection.sent.size(), 1u);
+    const std::string& msg = p.connection.sent[0];
+    ASSERT_EQ(msg.size(), kS2CCurMapLength);
+    EXPECT_EQ(msg.substr(22, 255), std::string(255, 'L'));
+    EXPECT_EQ(msg[277], '\0');
+}
+
+// The score stake of a battle: the sample rates (lines 0, 100, 300 with high 500, 400, 300
+// and low 300, 200, 100) and k = 32 for 1v1, 24 for 5v5, the practice keys left out.
+TEST_F(PlayerSyncTest, BattleScoreTakesTheRateOfTheScoreDifference) {
+    const struct {
+        int32_t type, a, b, won, score;
+    } cases[] = {
+        {0, 1000, 1050, 1, 16},            // (1000 - 500) * 32 / 1000
+        {0, 1050, 1000, 0, 22},            // (1000 - 300) * 32 / 1000, truncated
+        {1, 0, 150, 1, 14},                // row 1
+        {1, 0, 5000, 0, 21},               // beyond the last line: the last row
+        {0, INT32_MIN, INT32_MAX, 1, 22},  // the widest difference still finds its row
+        {2, 0, 0, 1, 0},                   // a missing k reads -1 and counts as 0
+        {4, 0, 0, 1, 0},                   // no such battle type
+        {-1, 0, 0, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SPlayerSet::CalcBattleScore(c.type, c.a, c.b, c.won), c.score)
+            << c.type << " " << c.a << " " << c.b << " " << c.won;
+}
+
 TEST_F(PlayerSyncTest, ReadsThroughTheBodyGiveZeroWithoutOne) {
     SMap* map = AddMap(3);
     TestPlayer& p = AddPlayer(map, {100, 100, 0});
@@ -102,6 +142,7 @@ TEST_F(PlayerSyncTest, ReadsThroughTheBodyGiveZeroWithoutOne) {
 
     coretest::SConnectionDouble link;
     SPlayer player(0, &link, "nobody");
+    EXPECT_FALSE(player.IsValid()) << "a record without a role id";
     EXPECT_EQ(player.GetLevel(), 0);
     EXPECT_EQ(player.GetTransLevel(), 0);
     EXPECT_EQ(player.GetMap(), nullptr);
