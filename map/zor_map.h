@@ -81,6 +81,8 @@ public:
     // The neighbour in one of the eight directions; null at the edge or for a bad argument.
     SZone* GetConnectedZone(int32_t zoneIndex, SZoneDir dir);
 
+    // The pool index of the live actor with that id standing on the map, or -1.
+    int32_t FindNpcIdx(uint32_t actorId) const;
     // Places an actor (by pool index) in the zone of pos; false outside the map.
     bool AddNpc(int32_t npcIndex, const SLogicVectorBase& pos, int32_t& zone);
     void RemoveNpc(int32_t npcIndex, int32_t zone);

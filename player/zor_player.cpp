@@ -556,6 +556,34 @@ int32_t SPlayer::ShowBanner(uint32_t id, uint32_t time, int32_t, const char* tex
     return 1;
 }
 
+void SPlayer::DialogTo(uint32_t actorId) {
+    SNpc* body = GetNpc();
+    SMap* map = body != nullptr ? body->GetMap() : nullptr;
+    if (map == nullptr || body->IsDead()) return;
+    const SNpc* npc = g_NpcStore.GetNpc(map->FindNpcIdx(actorId));
+    if (npc == nullptr || npc->IsDead() || !npc->ChkDialog(m_Index)) return;
+    const uint8_t msg[kS2CDialogLength] = {kS2CDialog, uint8_t(actorId), uint8_t(actorId >> 8),
+                                           uint8_t(actorId >> 16), uint8_t(actorId >> 24)};
+    SendMsgToClient(msg, sizeof msg, 0);
+    const int32_t delay = npc->GetDialgTime();
+    if (delay <= 0) {
+        DoDialg(actorId);
+        return;
+    }
+    SPlayerDelayedAction action(m_Index, kDelayedActionDialog, delay, kDelayedShowForeground);
+    action.SetParam(kDelayedParamActorId, actorId);
+    m_ActionDelayer.NewAction(action, 0);
+}
+
+void SPlayer::DoDialg(uint32_t actorId) {
+    const SMap* map = GetMap();
+    const int32_t index = map != nullptr ? map->FindNpcIdx(actorId) : -1;
+    SNpc* npc = g_NpcStore.GetNpc(index);
+    if (npc == nullptr) return;
+    m_Dialogue.RegDialogueNpc(index);
+    npc->Dialog(m_Index);
+}
+
 void SPlayer::OnClientInput(int32_t state) {
     SNpc* body = GetNpc();
     if (body == nullptr || (state != 0 && state != 1)) return;

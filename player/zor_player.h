@@ -181,6 +181,8 @@ constexpr uint32_t kS2CCurMapLength = 278;
 constexpr uint32_t kNewRoleSeconds = 299;
 constexpr uint8_t kS2CLeaveMap = 13;
 constexpr uint8_t kS2CSyncEnd = 24;
+constexpr uint8_t kS2CDialog = 22;
+constexpr uint32_t kS2CDialogLength = 5;
 // World-to-center messages of the center player manager (module 3).
 constexpr uint8_t kCenterPlayerMgrModule = 3;
 constexpr uint32_t kW2CPlayerDataLength = 20;
@@ -268,6 +270,12 @@ public:
     int32_t ShowBanner(uint32_t id, uint32_t time, int32_t spare, const char* text1, const char* text2,
                        const char* text3, const char* text4, int32_t bannerArg, int32_t kind, int32_t msgArg,
                        int32_t value);
+    // Starts a dialogue with an actor: with a living body, a living dialog character of that
+    // id on the player's map that accepts the player gets message 22 and opens after its
+    // dialogue time (at once for 0); otherwise nothing.
+    void DialogTo(uint32_t actorId);
+    // Opens the dialogue when the actor still stands on the player's map.
+    void DoDialg(uint32_t actorId);
     // A hold (0) or release (1) input of the client raises common status event 16 or 15 on
     // the body; other states and a player without a body change nothing.
     void OnClientInput(int32_t state);

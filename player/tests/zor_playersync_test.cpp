@@ -1,6 +1,6 @@
 // The client synchronisation messages of a player against golden bytes: base information
 // (5) and current map (11) with its league name, the map announcement's hold on showing and
-// moving; and the battle score stake from the sample tables.
+// moving; the start of a dialogue; and the battle score stake from the sample tables.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -11,6 +11,7 @@
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "runtime/tests/zor_nettest.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
@@ -105,6 +106,47 @@ TEST_F(PlayerSyncTest, CurrentMapCarriesTheOwningLeaguesNameCut) {
     ASSERT_EQ(msg.size(), kS2CCurMapLength);
     EXPECT_EQ(msg.substr(22, 255), std::string(255, 'L'));
     EXPECT_EQ(msg[277], '\0');
+}
+
+// A dialogue with a dialog character on the player's map: message 22 at once; the dialogue
+// opens at once without a dialogue time, after it otherwise; everything else is refused
+// without a message.
+TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
+    SMap* map = AddMap(3);
+    SMap* other = AddMap(4);
+    TestPlayer& p = AddPlayer(map, {100, 100, 0});
+    SPlayer& player = *p.player;
+    SNpc* smith = Make(12, 1);  // a dialog character of the sample with 1000 ms of dialogue time
+    SNpc* quick = Make(11, 1);
+    quick->ChgToDialoger();  // a dialog character without dialogue time
+    SNpc* wolf = Make(11, 1);
+    SNpc* away = Make(12, 1);
+    SNpc* dead = Make(12, 1);
+    dead->SetUnaryAttr(npc_unary_stateflag, kNpcStateGhost);
+    for (SNpc* npc : {smith, quick, wolf, dead}) Place(npc, map, {200, 200, 0});
+    Place(away, other, {200, 200, 0});
+    p.connection.sent.clear();
+    for (uint32_t refused : {wolf->GetId(), away->GetId(), dead->GetId(), 0u}) player.DialogTo(refused);
+    EXPECT_TRUE(p.connection.sent.empty());
+    auto start = [](const SNpc* npc) {
+        const uint32_t id = npc->GetId();
+        return Bytes({22, int(id & 255), int(id >> 8 & 255), int(id >> 16 & 255), int(id >> 24)});
+    };
+    player.DialogTo(quick->GetId());
+    EXPECT_EQ(p.connection.sent, std::vector<std::string>{start(quick)});
+    EXPECT_EQ(player.GetDialogue().GetDialogueNpc(), quick->GetIndex());
+    player.DialogTo(smith->GetId());
+    ASSERT_EQ(p.connection.sent.size(), 2u);
+    EXPECT_EQ(p.connection.sent[1], start(smith));
+    EXPECT_EQ(player.GetDialogue().GetDialogueNpc(), quick->GetIndex()) << "opens after its dialogue time";
+    EXPECT_TRUE(zortest::WaitFor([&] {
+        player.TimeTrigger3FPS();
+        return player.GetDialogue().GetDialogueNpc() == smith->GetIndex();
+    }));
+    // A dead body talks to nobody.
+    p.body->SetUnaryAttr(npc_unary_stateflag, kNpcStateGhost);
+    player.DialogTo(quick->GetId());
+    EXPECT_EQ(p.connection.sent.size(), 2u);
 }
 
 // The score stake of a battle: the sample rates (lines 0, 100, 300 with high 500, 400, 300
