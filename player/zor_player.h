@@ -217,6 +217,7 @@ public:
     SPlayerPowerViewer& GetPowerViewer() { return m_PowerViewer; }
     SWPlayerGifter& GetGifter() { return m_Gifter; }
     SWPlayerDialogue& GetDialogue() { return m_Dialogue; }
+    SWPlayerActionDelayer& GetActionDelayer() { return m_ActionDelayer; }
     // Fields kept with the base record.
     void SetBaseRecord(int32_t baseVal, int32_t gmFlag, uint32_t ip, uint32_t accOnlineTime) {
         m_BaseVal = baseVal;

@@ -149,6 +149,32 @@ TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
     EXPECT_EQ(p.connection.sent.size(), 2u);
 }
 
+// The 3 Hz work (here the delayed dialogue) runs on the ticks whose count matches the player
+// id modulo 3: ids 30 and 31 on neighbouring ticks, each once in three.
+TEST_F(PlayerSyncTest, ThreeTimesASecondWorkIsSpreadOverTicksById) {
+    SMap* map = AddMap(3);
+    SNpc* quick = Make(11, 1);
+    quick->ChgToDialoger();
+    Place(quick, map, {200, 200, 0});
+    for (uint32_t id : {30u, 31u}) {
+        SPlayer& player = *AddPlayer(map, {100, 100, 0}).player;
+        player.Init(id, "uuid", nullptr);
+        std::vector<int> ran;
+        for (int tick = 1; tick <= 6; ++tick) {
+            if (!player.GetActionDelayer().HasAction()) {
+                SPlayerDelayedAction action(player.GetIndex(), kDelayedActionDialog, 0,
+                                            kDelayedShowForeground);
+                action.SetParam(kDelayedParamActorId, quick->GetId());
+                player.GetActionDelayer().NewAction(action, 0);
+                player.GetDialogue().RegDialogueNpc(-1);
+            }
+            player.TimeTrigger10FPS();
+            if (player.GetDialogue().GetDialogueNpc() == quick->GetIndex()) ran.push_back(tick);
+        }
+        EXPECT_EQ(ran, (id == 30 ? std::vector<int>{3, 6} : std::vector<int>{1, 4})) << id;
+    }
+}
+
 // The score stake of a battle: the sample rates (lines 0, 100, 300 with high 500, 400, 300
 // and low 300, 200, 100) and k = 32 for 1v1, 24 for 5v5, the practice keys left out.
 TEST_F(PlayerSyncTest, BattleScoreTakesTheRateOfTheScoreDifference) {
