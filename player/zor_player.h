@@ -209,7 +209,6 @@ public:
     SPlayerFatigue& GetFatigue() { return m_Fatigue; }
     SPlayerItemList& GetItemList() { return m_ItemList; }
     SWPlayerChater& GetChater() { return m_Chater; }
-    SPlayerTask& GetTask() { return m_Task; }
     SWPlayerFriendAgent& GetFriendAgent() { return m_FriendAgent; }
     SPlayerItemViewer& GetItemViewer() { return m_ItemViewer; }
     SPlayerRideViewer& GetRideViewer() { return m_RideViewer; }

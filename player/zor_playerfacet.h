@@ -10,7 +10,6 @@ class SPlayerFacet {
 public:
     void Init(int32_t playerIndex) { m_PlayerIndex = playerIndex; }
     void Unit() { m_PlayerIndex = -1; }
-    int32_t GetPlayerIndex() const { return m_PlayerIndex; }
 
 protected:
     int32_t m_PlayerIndex = -1;

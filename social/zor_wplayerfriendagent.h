@@ -1,5 +1,6 @@
-// SWPlayerFriendAgent: the friends of a world player, a facet of its player record held by value; it keeps
-// only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SWPlayerFriendAgent: the friends of a world player, a facet of its player record held by
+// value: its owner's pool slot (SPlayerFacet) and the friend count the center keeps. Called on
+// the player's world core thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// SWPlayerDialogue: the NPC dialogue of a world player, a facet of its player record held by value; it keeps
-// only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SWPlayerDialogue: the NPC dialogue of a world player, a facet of its player record held by
+// value: its owner's pool slot (SPlayerFacet) and the actor the player talks to. Called on the
+// player's world core thread only.
 #pragma once
 
 #include <cstdint>
