@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
-class SPlayerItemList {
+#include "player/zor_playerfacet.h"
+
+class SPlayerItemList : public SPlayerFacet {
 public:
     static constexpr int kMoneyBoxes = 2;
 
-    void Init(int32_t playerIndex) { m_PlayerIndex = playerIndex; }
-    void Unit() { m_PlayerIndex = -1; }
+    // The once-a-second step of the player pass.
+    void Active() {}
     // 0 for a box other than 0 and 1.
     int32_t GetMoney(int box) const { return box == 0 || box == 1 ? m_Money[box] : 0; }
     int32_t GetBindMoney(int box) const { return box == 0 || box == 1 ? m_BindMoney[box] : 0; }
@@ -21,7 +23,6 @@ public:
     }
 
 private:
-    int32_t m_PlayerIndex = -1;
     int32_t m_Money[kMoneyBoxes] = {};
     int32_t m_BindMoney[kMoneyBoxes] = {};
 };

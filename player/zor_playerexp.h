@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
-class SPlayerExp {
+#include "player/zor_playerfacet.h"
+
+class SPlayerExp : public SPlayerFacet {
 public:
-    void Init(int32_t playerIndex) { m_PlayerIndex = playerIndex; }
-    void Unit() { m_PlayerIndex = -1; }
+    // The 2 Hz step of the player pass.
+    void Active() {}
     int64_t GetExp() const { return m_Exp; }
     // The experience as loaded with the base record.
     void SetExp(int64_t exp) { m_Exp = exp; }
 
 private:
-    int32_t m_PlayerIndex = -1;
     int64_t m_Exp = 0;
 };

@@ -4,15 +4,16 @@
 
 #include <cstdint>
 
-class SPlayerFatigue {
+#include "player/zor_playerfacet.h"
+
+class SPlayerFatigue : public SPlayerFacet {
 public:
-    void Init(int32_t playerIndex) { m_PlayerIndex = playerIndex; }
-    void Unit() { m_PlayerIndex = -1; }
+    // The once-a-second step of the player pass.
+    void Active() {}
     int32_t GetTotal() const { return m_Total; }
     // The total as loaded with the base record.
     void SetTotal(int32_t total) { m_Total = total; }
 
 private:
-    int32_t m_PlayerIndex = -1;
     int32_t m_Total = 0;
 };

@@ -5,15 +5,15 @@
 
 #include <cstdint>
 
+#include "player/zor_playerfacet.h"
+
 class IProcResult;
 
 // The automatic-save rates, in the order the player set runs them each second.
 enum SPlayerSaveRate : int { kSaveHighRate = 0, kSaveNormalRate = 1, kSaveLowRate = 2, kSaveRateNum = 3 };
 
-class SWPlayerDBMgr {
+class SWPlayerDBMgr : public SPlayerFacet {
 public:
-    void Init(int32_t playerIndex) { m_PlayerIndex = playerIndex; }
-    void Unit() { m_PlayerIndex = -1; }
     // Marks a saved part (0..21) as changed.
     void SetDirtyFlag(int32_t part, int32_t on);
     bool IsDirty(int32_t part) const;
@@ -27,7 +27,6 @@ public:
     void SetNextAutoSaveTime(uint32_t time) { m_NextAutoSave = time; }
 
 private:
-    int32_t m_PlayerIndex = -1;
     uint32_t m_Dirty = 0;  // bit n: part n
     uint32_t m_Saves[kSaveRateNum] = {};
     uint32_t m_NextAutoSave = 0;

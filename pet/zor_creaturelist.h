@@ -1,0 +1,15 @@
+// SCreatureList: the pets of a world player, a facet of its player record held by value; it keeps only its
+// owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "player/zor_playerfacet.h"
+
+class SCreatureList : public SPlayerFacet {
+public:
+    // The once-a-second step of the player pass.
+    void Active1FPS() {}
+    // The 3 Hz step of the player pass.
+    void Active3FPS() {}
+};
