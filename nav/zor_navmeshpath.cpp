@@ -1,9 +1,10 @@
 // Polygon path search (A* over the polygon links with the caller's node pool and open
-// list) and the portals between linked polygons that the search and the corridor
-// queries share.
+// list), the portals between linked polygons that the search and the corridor queries
+// share, and the table of every link's portal that the search reads once a load built it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "nav/zor_navgeom.h"
 #include "nav/zor_navmesh.h"
@@ -103,6 +104,46 @@ int32_t SDTNavMesh::getEdgeMidPoint(uint32_t from, uint32_t to, int32_t* mid) co
     return 1;
 }
 
+bool SDTNavMesh::LinkPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
+                            const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& out) const {
+    if (!m_PortalBase.empty()) {
+        out = m_Portals[m_PortalBase[static_cast<size_t>(tile - m_Tiles)] + linkIndex];
+        return out.step != kNoPortal;
+    }
+    int32_t left[3], right[3];
+    if (!PortalAcross(tile, polyIndex, linkIndex, toTile, toIndex, left, right)) {
+        out.step = kNoPortal;
+        return false;
+    }
+    Midpoint(left, right, out.mid);
+    out.step = Sub32(kStepCost, PortalLength(left, right) / 2);
+    return true;
+}
+
+void SDTNavMesh::BuildPortalTable() {
+    m_PortalBase.clear();
+    m_Portals.clear();
+    if (!m_Tiles) return;
+    std::vector<uint32_t> base(static_cast<size_t>(m_MaxTiles), 0);
+    std::vector<SLinkPortal> portals;
+    for (int32_t t = 0; t < m_MaxTiles; ++t) {
+        const SDTMeshTile* tile = &m_Tiles[t];
+        base[t] = static_cast<uint32_t>(portals.size());
+        if (!tile->header) continue;
+        portals.resize(portals.size() + static_cast<size_t>(std::max(tile->header->maxLinkCount, 0)),
+                       SLinkPortal{{0, 0, 0}, kNoPortal});
+        for (uint32_t ip = 0; ip < static_cast<uint32_t>(tile->header->polyCount); ++ip) {
+            for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
+                uint32_t ni = 0;
+                const SDTMeshTile* nt = LiveTileOfPolyRef(tile->links[l].ref, ni);
+                if (nt) LinkPortal(tile, ip, l, nt, ni, portals[base[t] + l]);
+            }
+        }
+    }
+    m_Portals = std::move(portals);
+    m_PortalBase = std::move(base);
+}
+
 int32_t SDTNavMesh::FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos,
                              const int32_t* endPos, uint32_t filter, uint32_t* path, int32_t maxPath,
                              SDTNodePool* pool, SDTNodeQueue* queue, uint32_t limitIterations,
@@ -160,9 +201,9 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
             // aux holds the parent's link that reached this node.
             uint32_t pi = 0;
             const SDTMeshTile* pt = LiveTileOfPolyRef(parentRef, pi);
-            int32_t left[3], right[3];
-            if (PortalAcross(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, left, right))
-                Midpoint(left, right, entry);
+            SLinkPortal in;
+            if (LinkPortal(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, in))
+                std::memcpy(entry, in.mid, sizeof(entry));
         }
 
         for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
@@ -174,16 +215,14 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
             if (rule.tableCosts && (std::abs(int64_t{nt->header->x} - startTile->header->x) > kNavPathReach ||
                                     std::abs(int64_t{nt->header->y} - startTile->header->y) > kNavPathReach))
                 continue;
-            int32_t left[3], right[3], mid[3];
             // A polygon may link twice to one neighbour: its portal is the first link's.
             uint32_t first = tile->polys[ip].firstLink;
             while (tile->links[first].ref != ref) first = tile->links[first].next;
-            if (!PortalAcross(tile, ip, first, nt, ni, left, right)) continue;
-            Midpoint(left, right, mid);
+            SLinkPortal out;
+            if (!LinkPortal(tile, ip, first, nt, ni, out)) continue;
+            const int32_t* mid = out.mid;
             int32_t step = Vdist(entry, mid);
-            if (!rule.tableCosts) {
-                step = std::max(Add32(Sub32(kStepCost, PortalLength(left, right) / 2), step), kMinStepCost);
-            }
+            if (!rule.tableCosts) step = std::max(Add32(out.step, step), kMinStepCost);
             int32_t cost = Add32(node->cost, step);
             int32_t heuristic = 0;
             if (ref == endRef) {
