@@ -205,7 +205,8 @@ public:
     int32_t FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos, const int32_t* endPos,
                      uint32_t filter, uint32_t* path, int32_t maxPath, SDTNodePool* pool, SDTNodeQueue* queue,
                      uint32_t limitIterations, uint32_t obstacleTable) const;
-    // Computes, for every link of the tiles in, its portal's midpoint and crossing cost, which
+    // Computes, for every link of the tiles in, its portal's midpoint and crossing cost and
+    // the distances from that midpoint to the portals of the polygon it reaches, which
     // FindPath then reads instead of working them out per step (the same values). The loads
     // call it once their tiles are in; adding or removing a tile drops the table again, and
     // FindPath then computes them as it goes.
@@ -214,10 +215,12 @@ public:
     void DropPortalTable() {
         m_PortalBase = {};
         m_Portals = {};
+        m_PortalDist = {};
     }
     // The table's bytes.
     size_t GetPortalTableMemory() const {
-        return m_Portals.capacity() * sizeof(SLinkPortal) + m_PortalBase.capacity() * sizeof(uint32_t);
+        return m_Portals.capacity() * sizeof(SLinkPortal) + m_PortalBase.capacity() * sizeof(uint32_t) +
+               m_PortalDist.capacity() * sizeof(int32_t);
     }
     // The portal from polygon from into polygon to; 0 when they are not linked.
     int32_t getPortalPoints(uint32_t from, uint32_t to, int32_t* left, int32_t* right, uint8_t* fromType,
@@ -435,6 +438,8 @@ private:
     struct SLinkPortal {
         int32_t mid[3];  // the portal's midpoint
         int32_t step;    // 1000 less half the portal's length; kNoPortal when the link has none
+        uint32_t row;    // in the table: first of m_PortalDist's distances from mid to the
+                         // portals of the polygon reached, in its link order
     };
     static constexpr int32_t kNoPortal = INT32_MIN;  // below any step: 1000 less half a length
     // The portal of tile's link at linkIndex (of polyIndex, leading to toIndex of toTile), from
@@ -473,6 +478,7 @@ private:
 
     std::vector<uint32_t> m_PortalBase;                 // first m_Portals entry of each tile slot's links
     std::vector<SLinkPortal> m_Portals;                 // read by the polygon path search
+    std::vector<int32_t> m_PortalDist;                  // the rows of m_Portals' entries
     STilePathTable* m_PathTables[kNavPathTables] = {};  // maxTiles records each, by tile slot
     uint32_t m_PathMasks[kNavPathTables] = {};
 

@@ -131,7 +131,7 @@ void SDTNavMesh::BuildPortalTable() {
         base[t] = static_cast<uint32_t>(portals.size());
         if (!tile->header) continue;
         portals.resize(portals.size() + static_cast<size_t>(std::max(tile->header->maxLinkCount, 0)),
-                       SLinkPortal{{0, 0, 0}, kNoPortal});
+                       SLinkPortal{{0, 0, 0}, kNoPortal, 0});
         for (uint32_t ip = 0; ip < static_cast<uint32_t>(tile->header->polyCount); ++ip) {
             for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
                 uint32_t ni = 0;
@@ -140,8 +140,27 @@ void SDTNavMesh::BuildPortalTable() {
             }
         }
     }
+    // Each portal's row: the step from its midpoint to every portal of the polygon beyond.
+    std::vector<int32_t> dist;
+    for (int32_t t = 0; t < m_MaxTiles; ++t) {
+        const SDTMeshTile* tile = &m_Tiles[t];
+        if (!tile->header) continue;
+        for (uint32_t ip = 0; ip < static_cast<uint32_t>(tile->header->polyCount); ++ip) {
+            for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
+                SLinkPortal& p = portals[base[t] + l];
+                uint32_t ni = 0;
+                const SDTMeshTile* nt = LiveTileOfPolyRef(tile->links[l].ref, ni);
+                if (!nt || p.step == kNoPortal) continue;
+                p.row = static_cast<uint32_t>(dist.size());
+                const uint32_t nb = base[nt - m_Tiles];
+                for (uint32_t k = nt->polys[ni].firstLink; k != kNavNullLink; k = nt->links[k].next)
+                    dist.push_back(portals[nb + k].step == kNoPortal ? 0 : Vdist(p.mid, portals[nb + k].mid));
+            }
+        }
+    }
     m_Portals = std::move(portals);
     m_PortalBase = std::move(base);
+    m_PortalDist = std::move(dist);
 }
 
 int32_t SDTNavMesh::FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos,
@@ -197,13 +216,16 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
         const uint32_t parentRef = parent ? parent->id : 0;
         int32_t entry[3];
         std::memcpy(entry, startPos, sizeof(entry));
+        const int32_t* steps = nullptr;  // from the table: the distances from entry, in link order
         if (parent) {
             // aux holds the parent's link that reached this node.
             uint32_t pi = 0;
             const SDTMeshTile* pt = LiveTileOfPolyRef(parentRef, pi);
             SLinkPortal in;
-            if (LinkPortal(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, in))
+            if (LinkPortal(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, in)) {
                 std::memcpy(entry, in.mid, sizeof(entry));
+                if (HasPortalTable()) steps = &m_PortalDist[in.row];
+            }
         }
 
         for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
@@ -216,12 +238,15 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
                                     std::abs(int64_t{nt->header->y} - startTile->header->y) > kNavPathReach))
                 continue;
             // A polygon may link twice to one neighbour: its portal is the first link's.
-            uint32_t first = tile->polys[ip].firstLink;
-            while (tile->links[first].ref != ref) first = tile->links[first].next;
+            uint32_t first = tile->polys[ip].firstLink, at = 0;
+            while (tile->links[first].ref != ref) {
+                first = tile->links[first].next;
+                ++at;
+            }
             SLinkPortal out;
             if (!LinkPortal(tile, ip, first, nt, ni, out)) continue;
             const int32_t* mid = out.mid;
-            int32_t step = Vdist(entry, mid);
+            int32_t step = steps ? steps[at] : Vdist(entry, mid);
             if (!rule.tableCosts) step = std::max(Add32(out.step, step), kMinStepCost);
             int32_t cost = Add32(node->cost, step);
             int32_t heuristic = 0;
