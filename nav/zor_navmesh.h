@@ -442,10 +442,19 @@ private:
                          // portals of the polygon reached, in its link order
     };
     static constexpr int32_t kNoPortal = INT32_MIN;  // below any step: 1000 less half a length
-    // The portal of tile's link at linkIndex (of polyIndex, leading to toIndex of toTile), from
-    // the table when there is one, else worked out; false when the link has none.
-    bool LinkPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
-                    const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& out) const;
+    // The portal of tile's link at linkIndex (of polyIndex, leading to toIndex of toTile): the
+    // table's entry when there is a table, else worked out into scratch; null when the link
+    // has none. Inline, as the search reads two per link it weighs.
+    const SLinkPortal* LinkPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
+                                  const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& scratch) const {
+        if (m_PortalBase.empty())
+            return WorkOutPortal(tile, polyIndex, linkIndex, toTile, toIndex, scratch) ? &scratch : nullptr;
+        const SLinkPortal* p = &m_Portals[m_PortalBase[static_cast<size_t>(tile - m_Tiles)] + linkIndex];
+        return p->step != kNoPortal ? p : nullptr;
+    }
+    // The portal of the link worked out from the mesh; false when the link has none.
+    bool WorkOutPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
+                       const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& out) const;
     bool ReadPathRecord(SNavFileReader& in, uint32_t table);
     bool GrowAccurateVerts(uint32_t room);
     bool GrowAccurateTris();

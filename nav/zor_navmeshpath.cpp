@@ -104,12 +104,8 @@ int32_t SDTNavMesh::getEdgeMidPoint(uint32_t from, uint32_t to, int32_t* mid) co
     return 1;
 }
 
-bool SDTNavMesh::LinkPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
-                            const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& out) const {
-    if (!m_PortalBase.empty()) {
-        out = m_Portals[m_PortalBase[static_cast<size_t>(tile - m_Tiles)] + linkIndex];
-        return out.step != kNoPortal;
-    }
+bool SDTNavMesh::WorkOutPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
+                               const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& out) const {
     int32_t left[3], right[3];
     if (!PortalAcross(tile, polyIndex, linkIndex, toTile, toIndex, left, right)) {
         out.step = kNoPortal;
@@ -136,7 +132,7 @@ void SDTNavMesh::BuildPortalTable() {
             for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
                 uint32_t ni = 0;
                 const SDTMeshTile* nt = LiveTileOfPolyRef(tile->links[l].ref, ni);
-                if (nt) LinkPortal(tile, ip, l, nt, ni, portals[base[t] + l]);
+                if (nt) WorkOutPortal(tile, ip, l, nt, ni, portals[base[t] + l]);
             }
         }
     }
@@ -221,10 +217,11 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
             // aux holds the parent's link that reached this node.
             uint32_t pi = 0;
             const SDTMeshTile* pt = LiveTileOfPolyRef(parentRef, pi);
-            SLinkPortal in;
-            if (LinkPortal(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, in)) {
-                std::memcpy(entry, in.mid, sizeof(entry));
-                if (HasPortalTable()) steps = &m_PortalDist[in.row];
+            SLinkPortal scratch;
+            const SLinkPortal* in = LinkPortal(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, scratch);
+            if (in) {
+                std::memcpy(entry, in->mid, sizeof(entry));
+                if (HasPortalTable()) steps = &m_PortalDist[in->row];
             }
         }
 
@@ -243,11 +240,12 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
                 first = tile->links[first].next;
                 ++at;
             }
-            SLinkPortal out;
-            if (!LinkPortal(tile, ip, first, nt, ni, out)) continue;
-            const int32_t* mid = out.mid;
+            SLinkPortal scratch;
+            const SLinkPortal* out = LinkPortal(tile, ip, first, nt, ni, scratch);
+            if (!out) continue;
+            const int32_t* mid = out->mid;
             int32_t step = steps ? steps[at] : Vdist(entry, mid);
-            if (!rule.tableCosts) step = std::max(Add32(out.step, step), kMinStepCost);
+            if (!rule.tableCosts) step = std::max(Add32(out->step, step), kMinStepCost);
             int32_t cost = Add32(node->cost, step);
             int32_t heuristic = 0;
             if (ref == endRef) {
