@@ -4,8 +4,9 @@
 // without corner cutting, the octile distance as the estimate, a binary heap and stamped
 // cells so a query touches only what it visits. A polygon query is what a navigation object
 // does for a path: the nearest polygon at both ends, the polygon search with its own pool,
-// and the straight path. Both answer the same random point pairs; each prints paths per
-// second and p50 and p99 per query.
+// and the straight path, with the portal table the mesh builds at load (its size and build
+// time are printed). Both answer the same random point pairs; each prints paths per second
+// and p50 and p99 per query.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ struct SScene {
     SDTNavMesh mesh;
     std::deque<std::vector<uint8_t>> blocks;
     std::vector<SQuery> queries;
+    double tableMs = 0;  // building the portal table
 
     SScene() {
         g_MathUtility.Init(65535, 65536, 65536);
@@ -47,6 +49,10 @@ struct SScene {
             blocks.push_back(SWriteTileBlock(t, desc.params.cellShift));
             mesh.AddTile(blocks.back().data(), int32_t(blocks.back().size()), 0, 0);
         }
+        // What a load does once its tiles are in.
+        const auto t0 = std::chrono::steady_clock::now();
+        mesh.BuildPortalTable();
+        tableMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         uint32_t seed = 12345;
         auto next = [&seed] {
             seed = seed * 1664525u + 1013904223u;
@@ -207,6 +213,8 @@ int main(int argc, char** argv) {
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_PolygonPaths", "BM_GridAStarPaths", "");
+    std::printf("portal table at load: %zu bytes, built in %.3f ms\n", Scene().mesh.GetPortalTableMemory(),
+                Scene().tableMs);
     if (g_Latency[0].p50 > 0 && g_Latency[0].p99 > 0) {
         std::printf("p50 per query: %.1f us polygon, %.1f us grid: grid / polygon = %.1fx\n",
                     g_Latency[0].p50, g_Latency[1].p50, g_Latency[1].p50 / g_Latency[0].p50);

@@ -1,14 +1,15 @@
 // SDTNavMesh: one loaded navigation mesh: the polygon tiles with their links, the sparse
 // cube grid of collision bricks with the shared pattern dictionary, the accurate
 // triangles, the identifier names and the file records of a streamed mesh. It owns the
-// tile and cube pools, their position hashes, the frame allocator of the loaded data
-// and the accurate-triangle arrays. The static registry of dynamic collision objects is
-// process-wide and lives here too.
-// Threads: a mesh is built or loaded on one thread; afterwards the world cores share it
-// and only read it (searches take the caller's node pool). AddRef/Release are atomic.
+// tile and cube pools, their position hashes, the frame allocator of the loaded data,
+// the accurate-triangle arrays and the path search's portal table. The static registry of dynamic collision
+// objects is process-wide and lives here too. Threads: a mesh is built or loaded on one thread; afterwards
+// the world cores share it and only read it (searches take the caller's node pool). AddRef/Release are
+// atomic.
 #pragma once
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -204,6 +205,23 @@ public:
     int32_t FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos, const int32_t* endPos,
                      uint32_t filter, uint32_t* path, int32_t maxPath, SDTNodePool* pool, SDTNodeQueue* queue,
                      uint32_t limitIterations, uint32_t obstacleTable) const;
+    // Computes, for every link of the tiles in, its portal's midpoint and crossing cost and
+    // the distances from that midpoint to the portals of the polygon it reaches, which
+    // FindPath then reads instead of working them out per step (the same values). The loads
+    // call it once their tiles are in; adding or removing a tile drops the table again, and
+    // FindPath then computes them as it goes.
+    void BuildPortalTable();
+    bool HasPortalTable() const { return !m_PortalBase.empty(); }
+    void DropPortalTable() {
+        m_PortalBase = {};
+        m_Portals = {};
+        m_PortalDist = {};
+    }
+    // The table's bytes.
+    size_t GetPortalTableMemory() const {
+        return m_Portals.capacity() * sizeof(SLinkPortal) + m_PortalBase.capacity() * sizeof(uint32_t) +
+               m_PortalDist.capacity() * sizeof(int32_t);
+    }
     // The portal from polygon from into polygon to; 0 when they are not linked.
     int32_t getPortalPoints(uint32_t from, uint32_t to, int32_t* left, int32_t* right, uint8_t* fromType,
                             uint8_t* toType) const;
@@ -416,6 +434,27 @@ private:
     // The portal through the link at linkIndex of fromTile, which leads from fromIndex to toIndex.
     int32_t PortalAcross(const SDTMeshTile* fromTile, uint32_t fromIndex, uint32_t linkIndex,
                          const SDTMeshTile* toTile, uint32_t toIndex, int32_t* left, int32_t* right) const;
+    // One link's portal as the path search weighs it.
+    struct SLinkPortal {
+        int32_t mid[3];  // the portal's midpoint
+        int32_t step;    // 1000 less half the portal's length; kNoPortal when the link has none
+        uint32_t row;    // in the table: first of m_PortalDist's distances from mid to the
+                         // portals of the polygon reached, in its link order
+    };
+    static constexpr int32_t kNoPortal = INT32_MIN;  // below any step: 1000 less half a length
+    // The portal of tile's link at linkIndex (of polyIndex, leading to toIndex of toTile): the
+    // table's entry when there is a table, else worked out into scratch; null when the link
+    // has none. Inline, as the search reads two per link it weighs.
+    const SLinkPortal* LinkPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
+                                  const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& scratch) const {
+        if (m_PortalBase.empty())
+            return WorkOutPortal(tile, polyIndex, linkIndex, toTile, toIndex, scratch) ? &scratch : nullptr;
+        const SLinkPortal* p = &m_Portals[m_PortalBase[static_cast<size_t>(tile - m_Tiles)] + linkIndex];
+        return p->step != kNoPortal ? p : nullptr;
+    }
+    // The portal of the link worked out from the mesh; false when the link has none.
+    bool WorkOutPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
+                       const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& out) const;
     bool ReadPathRecord(SNavFileReader& in, uint32_t table);
     bool GrowAccurateVerts(uint32_t room);
     bool GrowAccurateTris();
@@ -446,6 +485,9 @@ private:
     SDTNavMeshCube* m_NextFreeCube = nullptr;
     SDTNavMeshCube* m_Cubes = nullptr;
 
+    std::vector<uint32_t> m_PortalBase;                 // first m_Portals entry of each tile slot's links
+    std::vector<SLinkPortal> m_Portals;                 // read by the polygon path search
+    std::vector<int32_t> m_PortalDist;                  // the rows of m_Portals' entries
     STilePathTable* m_PathTables[kNavPathTables] = {};  // maxTiles records each, by tile slot
     uint32_t m_PathMasks[kNavPathTables] = {};
 

@@ -142,6 +142,7 @@ int32_t SDTNavMesh::LoadFrom(SNavFileReader& in) {
     // A limit that is not a number of bricks (no brick edge, a huge length) keeps the default.
     if (std::isfinite(limit) && std::fabs(limit) < 2147483520.0f) m_WalkLimit = static_cast<int32_t>(limit);
     if (streamed) m_Streamed = true;
+    BuildPortalTable();
     m_FileLoaded = true;
     return 1;
 }

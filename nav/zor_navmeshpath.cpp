@@ -1,9 +1,10 @@
 // Polygon path search (A* over the polygon links with the caller's node pool and open
-// list) and the portals between linked polygons that the search and the corridor
-// queries share.
+// list), the portals between linked polygons that the search and the corridor queries
+// share, and the table of every link's portal that the search reads once a load built it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "nav/zor_navgeom.h"
 #include "nav/zor_navmesh.h"
@@ -103,6 +104,61 @@ int32_t SDTNavMesh::getEdgeMidPoint(uint32_t from, uint32_t to, int32_t* mid) co
     return 1;
 }
 
+bool SDTNavMesh::WorkOutPortal(const SDTMeshTile* tile, uint32_t polyIndex, uint32_t linkIndex,
+                               const SDTMeshTile* toTile, uint32_t toIndex, SLinkPortal& out) const {
+    int32_t left[3], right[3];
+    if (!PortalAcross(tile, polyIndex, linkIndex, toTile, toIndex, left, right)) {
+        out.step = kNoPortal;
+        return false;
+    }
+    Midpoint(left, right, out.mid);
+    out.step = Sub32(kStepCost, PortalLength(left, right) / 2);
+    return true;
+}
+
+void SDTNavMesh::BuildPortalTable() {
+    m_PortalBase.clear();
+    m_Portals.clear();
+    if (!m_Tiles) return;
+    std::vector<uint32_t> base(static_cast<size_t>(m_MaxTiles), 0);
+    std::vector<SLinkPortal> portals;
+    for (int32_t t = 0; t < m_MaxTiles; ++t) {
+        const SDTMeshTile* tile = &m_Tiles[t];
+        base[t] = static_cast<uint32_t>(portals.size());
+        if (!tile->header) continue;
+        portals.resize(portals.size() + static_cast<size_t>(std::max(tile->header->maxLinkCount, 0)),
+                       SLinkPortal{{0, 0, 0}, kNoPortal, 0});
+        for (uint32_t ip = 0; ip < static_cast<uint32_t>(tile->header->polyCount); ++ip) {
+            for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
+                uint32_t ni = 0;
+                const SDTMeshTile* nt = LiveTileOfPolyRef(tile->links[l].ref, ni);
+                if (nt) WorkOutPortal(tile, ip, l, nt, ni, portals[base[t] + l]);
+            }
+        }
+    }
+    // Each portal's row: the step from its midpoint to every portal of the polygon beyond.
+    std::vector<int32_t> dist;
+    for (int32_t t = 0; t < m_MaxTiles; ++t) {
+        const SDTMeshTile* tile = &m_Tiles[t];
+        if (!tile->header) continue;
+        for (uint32_t ip = 0; ip < static_cast<uint32_t>(tile->header->polyCount); ++ip) {
+            for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
+                SLinkPortal& p = portals[base[t] + l];
+                uint32_t ni = 0;
+                const SDTMeshTile* nt = LiveTileOfPolyRef(tile->links[l].ref, ni);
+                if (!nt || p.step == kNoPortal) continue;
+                p.row = static_cast<uint32_t>(dist.size());
+                const uint32_t nb = base[nt - m_Tiles];
+                for (uint32_t k = nt->polys[ni].firstLink; k != kNavNullLink; k = nt->links[k].next)
+                    dist.push_back(portals[nb + k].step == kNoPortal ? 0 : Vdist(p.mid, portals[nb + k].mid));
+            }
+        }
+    }
+    m_Portals = std::move(portals);
+    m_PortalBase = std::move(base);
+    m_PortalDist = std::move(dist);
+}
+
 int32_t SDTNavMesh::FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos,
                              const int32_t* endPos, uint32_t filter, uint32_t* path, int32_t maxPath,
                              SDTNodePool* pool, SDTNodeQueue* queue, uint32_t limitIterations,
@@ -156,13 +212,17 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
         const uint32_t parentRef = parent ? parent->id : 0;
         int32_t entry[3];
         std::memcpy(entry, startPos, sizeof(entry));
+        const int32_t* steps = nullptr;  // from the table: the distances from entry, in link order
         if (parent) {
             // aux holds the parent's link that reached this node.
             uint32_t pi = 0;
             const SDTMeshTile* pt = LiveTileOfPolyRef(parentRef, pi);
-            int32_t left[3], right[3];
-            if (PortalAcross(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, left, right))
-                Midpoint(left, right, entry);
+            SLinkPortal scratch;
+            const SLinkPortal* in = LinkPortal(pt, pi, static_cast<uint32_t>(node->aux), tile, ip, scratch);
+            if (in) {
+                std::memcpy(entry, in->mid, sizeof(entry));
+                if (HasPortalTable()) steps = &m_PortalDist[in->row];
+            }
         }
 
         for (uint32_t l = tile->polys[ip].firstLink; l != kNavNullLink; l = tile->links[l].next) {
@@ -174,16 +234,18 @@ int32_t SDTNavMesh::SearchPath(uint32_t startRef, uint32_t endRef, const int32_t
             if (rule.tableCosts && (std::abs(int64_t{nt->header->x} - startTile->header->x) > kNavPathReach ||
                                     std::abs(int64_t{nt->header->y} - startTile->header->y) > kNavPathReach))
                 continue;
-            int32_t left[3], right[3], mid[3];
             // A polygon may link twice to one neighbour: its portal is the first link's.
-            uint32_t first = tile->polys[ip].firstLink;
-            while (tile->links[first].ref != ref) first = tile->links[first].next;
-            if (!PortalAcross(tile, ip, first, nt, ni, left, right)) continue;
-            Midpoint(left, right, mid);
-            int32_t step = Vdist(entry, mid);
-            if (!rule.tableCosts) {
-                step = std::max(Add32(Sub32(kStepCost, PortalLength(left, right) / 2), step), kMinStepCost);
+            uint32_t first = tile->polys[ip].firstLink, at = 0;
+            while (tile->links[first].ref != ref) {
+                first = tile->links[first].next;
+                ++at;
             }
+            SLinkPortal scratch;
+            const SLinkPortal* out = LinkPortal(tile, ip, first, nt, ni, scratch);
+            if (!out) continue;
+            const int32_t* mid = out->mid;
+            int32_t step = steps ? steps[at] : Vdist(entry, mid);
+            if (!rule.tableCosts) step = std::max(Add32(out->step, step), kMinStepCost);
             int32_t cost = Add32(node->cost, step);
             int32_t heuristic = 0;
             if (ref == endRef) {

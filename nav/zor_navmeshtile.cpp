@@ -159,6 +159,7 @@ uint32_t SDTNavMesh::AddTile(uint8_t* data, int32_t dataSize, int32_t flags, uin
     if (std::abs(int64_t{header->x}) > kNavMaxTileCoord || std::abs(int64_t{header->y}) > kNavMaxTileCoord)
         return 0;
     if (GetTileAt(header->x, header->y)) return 0;
+    DropPortalTable();  // the links change
 
     SDTMeshTile probe{};
     probe.header = header;
@@ -366,6 +367,7 @@ int32_t SDTNavMesh::RemoveTile(uint32_t ref, uint8_t** data, int32_t* dataSize, 
     if (it >= static_cast<uint32_t>(m_MaxTiles)) return 0;
     SDTMeshTile* tile = &m_Tiles[it];
     if (tile->salt != DecodePolyIdSalt(ref) || !tile->header) return 0;
+    DropPortalTable();  // the links change
 
     const int32_t x = tile->header->x, y = tile->header->y;
     SDTMeshTile** at = &m_PosLookup[SNavTileHash(x, y, m_TileLutMask)];

@@ -45,6 +45,7 @@ int32_t SDTNavMesh::LoadNavMesh(const char* path, uint8_t* buffer, uint32_t buff
         if (!block || !in.Read(block, size)) return 0;
         AddTile(block, static_cast<int32_t>(size), kNavTileFreeData, ref);
     }
+    BuildPortalTable();
     m_FileLoaded = true;
     return 1;
 }

@@ -11,7 +11,11 @@ SScriptCallHelper::SScriptCallHelper(IScriptEnv* env, const char* name, uint32_t
 
 SScriptCallHelper::SScriptCallHelper(IScriptEnv* env, const SSDataPath& path, uint32_t passSelf)
     : m_Env(env) {
-    if (Begin() && m_Env->GetGlobal(path)) Found(passSelf != 0 && path.Count() > 1);
+    m_L = m_Env != nullptr ? m_Env->GetState() : nullptr;
+    if (m_L == nullptr) return;
+    m_SavedTop = lua_gettop(m_L);
+    m_FuncIdx = m_Env->PushCallee(path, passSelf);
+    m_Valid = m_FuncIdx != 0 ? 1 : 0;
 }
 
 SScriptCallHelper::SScriptCallHelper(IScriptEnv* env, int index, uint32_t) : m_Env(env) {

@@ -127,6 +127,11 @@ public:
     virtual bool GetGlobal(const SSDataPath& path) = 0;
     virtual bool SetGlobal(const SSDataPath& path) = 0;
     virtual bool GetErrFunc() = 0;
+    // Readies a protected call in one step: pushes the error function, then the values along
+    // path as GetGlobal does, and with passSelf non-zero and more than one name a copy of the
+    // container as self. Returns the stack index of the function value, 0 when a name was not
+    // found (what was pushed stays; the caller restores the top).
+    virtual int PushCallee(const SSDataPath& path, uint32_t passSelf) = 0;
     // Protected call; on failure the error value is printed and stays on the stack.
     virtual bool SafeCall(int nargs, int nresults, int errfunc) = 0;
     virtual bool ResetLoader(IScriptLoader* loader) = 0;
@@ -213,6 +218,7 @@ public:
     bool GetGlobal(const SSDataPath& path) override;
     bool SetGlobal(const SSDataPath& path) override;
     bool GetErrFunc() override;
+    int PushCallee(const SSDataPath& path, uint32_t passSelf) override;
     bool SafeCall(int nargs, int nresults, int errfunc) override;
     bool ResetLoader(IScriptLoader* loader) override;
 
@@ -230,12 +236,18 @@ private:
     // LUA_TNONE, with nothing pushed, when the value is nil, cannot be indexed or the access
     // fails.
     int Index(int container, int containerType, const char* key, size_t len);
+    // The rest of Index for a key on top that a table lookup did not find: container's
+    // __index, run protected. Pops the key; pushes the value and returns its type when found.
+    int IndexByMeta(int container);
     // Pushes the script string of key, taken from its name slot when the slot holds the same
     // pointer and bytes, else made and kept in the slot.
     void PushName(const char* key, size_t len);
     struct SNameSlot;
     // Pushes a new script string for key[0, len) and keeps it in slot.
     void FillNameSlot(SNameSlot& slot, const char* key, size_t len);
+    // Pushes the values along path, each looked up in the one before (the first among the
+    // globals), the top of the stack being top; the index of the last, 0 at the first miss.
+    int PushPath(const SSDataPath& path, int top);
 
     lua_State* m_State = nullptr;
     std::string m_Name;

@@ -214,15 +214,19 @@ bool SScriptEnv::ToVal(int idx, void*& v) {
     return true;
 }
 
-void SScriptEnv::PushName(const char* key, size_t len) {
+// Inline: every lookup by name passes here, and a hit is a pointer test, a short compare
+// and one registry read.
+inline void SScriptEnv::PushName(const char* key, size_t len) {
     SNameSlot& slot =
         m_Names[(reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15u) >> (64 - kNameSlotBits)];
     if (slot.key == key && (len == kNulEnded || len == slot.len)) {
-        // The same pointer may hold other bytes by now: compare them, and the end. Names are
-        // short; a loop here is quicker than the library's compare.
+        // The same pointer may hold other bytes by now: compare them, and for a name that ends
+        // at its zero the zero too (the script string's own terminator). Names are short; one
+        // loop here is quicker than the library's compare.
+        const size_t n = len == kNulEnded ? slot.len + 1 : slot.len;
         size_t i = 0;
-        while (i < slot.len && slot.text[i] == key[i]) ++i;
-        if (i == slot.len && (len != kNulEnded || key[i] == 0)) {
+        while (i < n && slot.text[i] == key[i]) ++i;
+        if (i == n) {
             lua_rawgeti(m_State, LUA_REGISTRYINDEX, slot.ref);
             return;
         }
@@ -244,7 +248,7 @@ void SScriptEnv::FillNameSlot(SNameSlot& slot, const char* key, size_t len) {
     slot.text = lua_tostring(L, -1);
 }
 
-int SScriptEnv::Index(int container, int containerType, const char* key, size_t len) {
+inline int SScriptEnv::Index(int container, int containerType, const char* key, size_t len) {
     lua_State* L = m_State;
     PushName(key, len);
     if (containerType == LUA_TTABLE) {
@@ -254,6 +258,11 @@ int SScriptEnv::Index(int container, int containerType, const char* key, size_t 
         lua_pop(L, 1);
         PushName(key, len);
     }
+    return IndexByMeta(container);
+}
+
+int SScriptEnv::IndexByMeta(int container) {
+    lua_State* L = m_State;
     // Only a metatable's __index can find more; it may raise errors, so run it protected.
     bool meta = lua_getmetatable(L, container) != 0;
     if (meta) {
@@ -318,17 +327,30 @@ bool SScriptEnv::SetGlobal(const char* name) {
     return stored;
 }
 
-bool SScriptEnv::GetGlobal(const SSDataPath& path) {
-    if (!m_Valid || path.names[0] == nullptr) return false;
+int SScriptEnv::PushPath(const SSDataPath& path, int top) {
     int container = LUA_GLOBALSINDEX, type = LUA_TTABLE;
-    int top = lua_gettop(m_State);
     for (const char* name : path.names) {
         if (name == nullptr) break;
         type = Index(container, type, name, kNulEnded);
-        if (type == LUA_TNONE) return false;
+        if (type == LUA_TNONE) return 0;
         container = ++top;
     }
-    return true;
+    return top;
+}
+
+bool SScriptEnv::GetGlobal(const SSDataPath& path) {
+    if (!m_Valid || path.names[0] == nullptr) return false;
+    return PushPath(path, lua_gettop(m_State)) != 0;
+}
+
+int SScriptEnv::PushCallee(const SSDataPath& path, uint32_t passSelf) {
+    if (!m_Valid || path.names[0] == nullptr) return 0;
+    lua_State* L = m_State;
+    const int top = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, m_ErrFuncRef);
+    const int function = PushPath(path, top + 1);
+    if (function != 0 && passSelf != 0 && function > top + 2) lua_pushvalue(L, function - 1);
+    return function;
 }
 
 bool SScriptEnv::SetGlobal(const SSDataPath& path) {

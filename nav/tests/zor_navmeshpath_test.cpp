@@ -142,6 +142,76 @@ TEST_F(NavSearch, WidePortalsMakeNoNegativeCyclesAndAnUnreachableEndFallsBack) {
     ExpectLinked(mesh, path);
 }
 
+// The grid scene made uneven: a tile is dropped, split along the other diagonal, or a fan of
+// four triangles around an off-centre point, and some triangles carry flag 2, all chosen by
+// a hash of the tile.
+SNavMeshDesc UnevenScene(int32_t n) {
+    SNavMeshDesc m = SNavGridScene(n);
+    m.params.maxPolys = 4;
+    std::vector<SNavTileDesc> tiles;
+    for (SNavTileDesc t : m.tiles) {
+        const uint32_t h = uint32_t(t.x * 73856093) ^ uint32_t(t.y * 19349663);
+        if (h % 7 == 0) continue;
+        if (h % 3 == 1) {
+            t.polys = {SNavPolyDesc{{0, 1, 3}, 1, 0}, SNavPolyDesc{{1, 2, 3}, 1, 0}};
+        } else if (h % 3 == 2) {
+            t.verts.push_back({t.verts[0][0] + 200 + int32_t(h >> 8) % 600, 0,
+                               t.verts[0][2] + 200 + int32_t(h >> 16) % 600});
+            t.polys = {SNavPolyDesc{{0, 1, 4}, 1, 0}, SNavPolyDesc{{1, 2, 4}, 1, 0},
+                       SNavPolyDesc{{2, 3, 4}, 1, 0}, SNavPolyDesc{{3, 0, 4}, 1, 0}};
+        }
+        if (h % 11 == 3) t.polys[0].flags = 2;
+        tiles.push_back(t);
+    }
+    m.tiles = tiles;
+    return m;
+}
+
+// The portal table holds what the search would work out: over many random queries, with and
+// without a filter, reachable or not, full or limited, the corridors are those of a mesh
+// without the table. A tile removed or added drops the table.
+TEST_F(NavSearch, PortalTableLeavesCorridorsUnchanged) {
+    const int32_t n = 24;
+    const SNavMeshDesc scene = UnevenScene(n);
+    NavTestMesh plain(scene.params), tabled(scene.params);
+    for (const SNavTileDesc& t : scene.tiles) {
+        ASSERT_NE(plain.Add(t), 0u);
+        ASSERT_NE(tabled.Add(t), 0u);
+    }
+    tabled.Mesh().BuildPortalTable();
+    ASSERT_TRUE(tabled.Mesh().HasPortalTable());
+    EXPECT_GT(tabled.Mesh().GetPortalTableMemory(), 0u);
+    uint32_t seed = 7;
+    auto next = [&seed](int32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return int32_t((seed >> 8) % uint32_t(range));
+    };
+    const int32_t extents[3] = {200, 200, 200};
+    int reached = 0, missed = 0;
+    for (int q = 0; q < 3000; ++q) {
+        const V a = {scene.params.bmin[0] + next(n * 1024), 0, scene.params.bmin[2] + next(n * 1024)};
+        const V b = {scene.params.bmin[0] + next(n * 1024), 0, scene.params.bmin[2] + next(n * 1024)};
+        int32_t pa[3], pb[3];
+        const uint32_t from = plain.Mesh().FindNearestPoly(a.data(), extents, 0, pa);
+        const uint32_t to = plain.Mesh().FindNearestPoly(b.data(), extents, 0, pb);
+        if (!from || !to) continue;
+        const uint32_t filter = q % 4 == 0 ? 2 : 0, limited = q % 5 == 0 ? 1 : 0;
+        const V sa(pa, pa + 3), sb(pb, pb + 3);
+        const std::vector<uint32_t> expected = Find(plain.Mesh(), from, to, sa, sb, filter, 64, limited);
+        ASSERT_EQ(Find(tabled.Mesh(), from, to, sa, sb, filter, 64, limited), expected) << "query " << q;
+        (expected.back() == to ? reached : missed) += 1;
+    }
+    EXPECT_GT(reached, 800);
+    EXPECT_GT(missed, 200) << "ends out of reach, behind filtered polygons or past 40 expansions";
+
+    const SNavTileDesc& first = scene.tiles[0];
+    ASSERT_EQ(tabled.Mesh().RemoveTile(tabled.Mesh().GetTileRefAt(first.x, first.y), nullptr, nullptr, 0), 1);
+    EXPECT_FALSE(tabled.Mesh().HasPortalTable());
+    tabled.Mesh().BuildPortalTable();
+    ASSERT_NE(tabled.Add(first), 0u);
+    EXPECT_FALSE(tabled.Mesh().HasPortalTable());
+}
+
 TEST_F(NavSearch, PolygonsAroundAPoint) {
     NavTestMesh nav(SNavSampleParams());
     for (const SNavTileDesc& t : SNavSampleScene().tiles) ASSERT_NE(nav.Add(t), 0u);
