@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "actor/zor_npc.h"
+#include "player/zor_player.h"
+
 SMapPool g_Maps;
 
 namespace {
@@ -101,4 +104,21 @@ void SMap::PakCoordEx(int32_t x, int32_t y, uint32_t v, uint8_t out[6]) {
     PackBits((uint64_t(uint32_t(x)) & 0x1FFFF) | (uint64_t(uint32_t(y)) & 0x1FFFF) << 17 |
                  uint64_t(v & 0x3FFF) << 34,
              out, 6);
+}
+
+void SMap::NpcChangeZone(int32_t npcIndex, int32_t oldZone, int32_t newZone) {
+    SZone* to = GetZone(newZone);
+    if (to == nullptr) return;
+    if (SZone* from = GetZone(oldZone)) from->RemoveNpc(npcIndex);
+    to->AddNpc(npcIndex);
+}
+
+void SMap::PlayerChangeZone(int32_t playerIndex, int32_t oldZone, int32_t newZone) {
+    SZone* to = GetZone(newZone);
+    if (to == nullptr) return;
+    if (SZone* from = GetZone(oldZone)) from->RemovePlayer(playerIndex);
+    to->AddPlayer(playerIndex);
+    const SPlayer* player = g_Players.Get(playerIndex);
+    const SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
+    if (body != nullptr) NpcChangeZone(body->GetIndex(), oldZone, newZone);
 }

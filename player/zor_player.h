@@ -14,6 +14,7 @@
 #include "player/zor_playerfatigue.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "player/zor_wplayermessager.h"
+#include "player/zor_wplayersyncmgr.h"
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_tcpconnection.h"
 #include "social/zor_wplayerchater.h"
@@ -148,6 +149,12 @@ public:
     SPlayerFatigue& GetFatigue() { return m_Fatigue; }
     SPlayerItemList& GetItemList() { return m_ItemList; }
     SWPlayerChater& GetChater() { return m_Chater; }
+    SWPlayerSyncMgr& GetSyncMgr() { return m_SyncMgr; }
+    // The client's view direction (client family 4).
+    uint32_t GetViewDir() const { return m_ViewDir; }
+    void SetViewDir(uint32_t dir) { m_ViewDir = dir; }
+    // Bit 0 of the flag word: the server steers the body, the client's moves are ignored.
+    bool IsSvrCtrl() const { return (m_SyncAttr[kSyncFlags] & 1) != 0; }
     // Fields kept with the base record.
     void SetBaseRecord(int32_t baseVal, int32_t gmFlag, uint32_t ip, uint32_t accOnlineTime) {
         m_BaseVal = baseVal;
@@ -333,6 +340,8 @@ private:
     SPlayerItemList m_ItemList;
     SWPlayerChater m_Chater;
     SWPlayerDBMgr m_DBMgr;
+    SWPlayerSyncMgr m_SyncMgr;
+    uint32_t m_ViewDir = 0;
 };
 
 // The process-wide player pool: records are built in blocks of a pool reserved at
