@@ -596,6 +596,16 @@ public:
     int32_t GetMinistunDmgP() const;
     int32_t GetMinistunLRecType() const;
     int32_t GetMinistunLRecParam() const;
+    // "npc_ministun_resist_common" for NPCs, "npc_ministun_resist_prof_%d" for a body.
+    int32_t GetMinistunResistContent() const;
+    int32_t GetForceMinistunType() const;
+    int32_t GetForceMinistunParam() const;
+    int32_t GetPhyForceMinistunTime() const;
+    int32_t GetMagForceMinistunTime() const;
+    // The element of the largest current attack above 0 (the first on ties), -1 for none.
+    int32_t GetMaxElemDmgType() const;
+    // For a body, bit 1 << that element (0 for none); 0 for NPCs.
+    int32_t GetAttackElemDmgType() const;
 
 private:
     // The three lines share their arithmetic: line i of 0..2, its maximum compound 8 + i.

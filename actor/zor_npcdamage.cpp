@@ -97,6 +97,23 @@ int32_t SNpc::GetAttackDmgType() const {
     return m_Profession == 0 || m_Profession == 1 ? 5 : 6;
 }
 
+int32_t SNpc::GetMaxElemDmgType() const {
+    int32_t best = -1, bestValue = 0;
+    for (int e = 0; e < kElemNum; ++e) {
+        const int32_t v = GetElemAttr(uint32_t(e), 0, compound_current_idx);
+        if (v > bestValue) {
+            best = e;
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+int32_t SNpc::GetAttackElemDmgType() const {
+    const int32_t e = m_Type == npc_type_player ? GetMaxElemDmgType() : -1;
+    return e >= 0 ? 1 << e : 0;
+}
+
 void SNpc::CalcDamage(int32_t attacker, const SOutputDamageInfo* records, int32_t, int& life, int& mana,
                       int a, unsigned int b, int zeroIsHit, int zeroAsDamage) {
     life = 0;

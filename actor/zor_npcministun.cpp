@@ -130,6 +130,36 @@ int32_t SNpc::GetMinistunLRecParam() const {
     return m_Type != npc_type_player && t.IsValid() ? t.GetInt(kNpcTaMinistunRecParam) : 0;
 }
 
+int32_t SNpc::GetMinistunResistContent() const {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    if (cfg == nullptr) return 0;
+    const bool body = m_Type == npc_type_player && m_Profession >= 0 && m_Profession < 5;
+    return cfg->GetInt(kNpcCommonVar,
+                       body ? kNpcMinistunResistProf + m_Profession : kNpcMinistunResistCommon);
+}
+
+namespace {
+
+int32_t TemplateCol(uint32_t templateId, int col) {
+    SNpcTemplateQueryer t(templateId);
+    return t.IsValid() ? t.GetInt(col) : 0;
+}
+
+}  // namespace
+
+int32_t SNpc::GetForceMinistunType() const {
+    return TemplateCol(m_TemplateId, kNpcTaForceMinistunType);
+}
+int32_t SNpc::GetForceMinistunParam() const {
+    return TemplateCol(m_TemplateId, kNpcTaForceMinistunParam);
+}
+int32_t SNpc::GetPhyForceMinistunTime() const {
+    return TemplateCol(m_TemplateId, kNpcTaPhyFixMinistunTime);
+}
+int32_t SNpc::GetMagForceMinistunTime() const {
+    return TemplateCol(m_TemplateId, kNpcTaMagFixMinistunTime);
+}
+
 int32_t SNpc::GetMinistunDmgP() const {
     SNpcTemplateQueryer t(m_TemplateId);
     return m_Type != npc_type_player && t.IsValid() ? t.GetInt(kNpcTaMinistunDmgP) : 100;

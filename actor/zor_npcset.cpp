@@ -203,8 +203,8 @@ int32_t SNpcSet::Create(uint32_t templateId, int32_t level, int32_t difficulty, 
 
 int32_t SNpcSet::Create(uint32_t templateId, int32_t level, int32_t mapIndex, const SLogicVectorBase& pos,
                         int32_t isPlayer, uint32_t idOverride, int32_t revive, int32_t spare, SNpc* dirTarget,
-                        int32_t, uint32_t userId, SNpc* owner, const char* spawnGroup, int32_t camp, int32_t,
-                        int32_t dir, int32_t recalcCount) {
+                        int32_t, uint32_t userId, SNpc* owner, const char* spawnGroup, int32_t camp,
+                        int32_t flags, int32_t dir, int32_t recalcCount) {
     SMap* map = g_Maps.Get(mapIndex);
     if (map == nullptr || !map->IsValid()) return -1;
     const int32_t index = Create(templateId, level, map->GetDifficulty(), isPlayer, idOverride, spare);
@@ -223,7 +223,7 @@ int32_t SNpcSet::Create(uint32_t templateId, int32_t level, int32_t mapIndex, co
     if (camp != 0) npc->SetUnaryAttr(npc_unary_camp, camp);
     if (dir > 0) npc->Turn(dir, 0, 1, 1, 0);
     if (recalcCount > 0) npc->RecalcAttr(recalcCount);
-    if (!npc->IsPlayerBody() && revive != 0) npc->OnReviveAction();
+    if (!npc->IsPlayerBody() && revive != 0) npc->ExcRevive(1 - (flags & 1));
     return index;
 }
 

@@ -5,6 +5,7 @@
 
 #include "actor/zor_damagewrapper.h"
 #include "actor/zor_deathpunisher.h"
+#include "actor/zor_npccfg.h"
 #include "runtime/zor_time.h"
 #include "zor_npcsetworld.h"
 
@@ -200,6 +201,39 @@ TEST_F(CombatTest, TheOwnerGainsTheKillExperience) {
     Hit(m_Wolf, a.body, {{0, 5000}});
     EXPECT_TRUE(m_Wolf->IsDead());
     EXPECT_EQ(a.player->GetExp().GetExp(), expected);
+}
+
+TEST_F(CombatTest, DamageFormulasKeepTheirFloors) {
+    SNpcCfg* cfg = SGetNpcCfg();
+    ASSERT_NE(cfg, nullptr);
+    cfg->SetInt(kNpcCommonVar, kNpcDmgCalParamMin, 100);
+    cfg->SetInt(kNpcCommonVar, kNpcDmgCalParamA, 1000);
+    SNpc* target = Spawn(kWolf, m_Map, {1100, 1000, 0});
+    for (uint32_t end = 0; end < 2; ++end) m_Wolf->SetRangeAttr(0, end, compound_base_idx, 50);
+    target->SetCompoundAttr(12, compound_base_idx, 500);
+    const SNpcNumeric& n = m_Wolf->GetNumeric();
+    const int64_t floor = m_Wolf->GetCalcLevel();
+    struct Case {
+        int64_t got, want;
+        const char* why;
+    } cases[] = {
+        {n.GetPhyMagDamageTo(0, target, 1, 0, 100, 100), floor, "defence above the attack: the level floor"},
+        {n.GetPhyMagDamageTo(0, target, 1, 0, 50, 100), floor / 2, "the floor scaled by p x q"},
+        {n.GetPhyMagDamageTo(0, target, 0, 10, 100, 100), -60, "not hostile: healing of attack + extra"},
+        {n.GetPhyMagDamageTo(0, nullptr, 1, 0, 100, 100), 0, "no target"},
+        {n.GetElemDamageTo(target, 1, 0, 5, 100, 100), 0, "no element attack"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.why;
+    // A resist far above the attack still leaves 1 + extra.
+    m_Wolf->SetCompoundAttr(20, compound_base_idx, 10);
+    target->SetCompoundAttr(21, compound_base_idx, 100000);
+    EXPECT_EQ(n.GetElemDamageTo(target, 1, 0, 5, 100, 100), 6);
+    EXPECT_EQ(n.GetElemDamageTo(target, 0, 0, 5, 100, 100), -10);
+    EXPECT_EQ(m_Wolf->GetMaxElemDmgType(), 1);  // the sample wolf's fire
+    m_Wolf->SetCompoundAttr(20, compound_base_idx, 1000000);
+    EXPECT_EQ(m_Wolf->GetMaxElemDmgType(), 0);
+    EXPECT_EQ(m_Wolf->GetAttackElemDmgType(), 0);  // NPCs carry no element bit
+    EXPECT_EQ(m_Wolf->GetAttackDmgType(), 7);
 }
 
 TEST_F(CombatTest, MinistunLinesClampAndRecover) {
