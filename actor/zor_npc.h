@@ -517,6 +517,32 @@ public:
     int64_t DistanceSquareTo(int32_t index) const;
     bool IsFarFromSpawn(int32_t r) const;
     bool IsInSafeArea() const;
+    bool IsInActivity() const;
+    // On a map of that template and within r of pos.
+    bool ChkPos(uint32_t mapTemplateId, const SLogicVectorBase& pos, int32_t r) const;
+    // Where a save puts the actor: its position (the action's death and landing points are the
+    // action machine's).
+    SLogicVectorBase GetSavablePos() const { return m_Pos; }
+    // Gravity: NpcCommonVar key profession * 3 + 3 + kind for kind 1..3, else key 3; at least 1.
+    int32_t GetG(int32_t kind) const;
+    // A body falling at least "npc_felldown_line" loses a share of its maximum life.
+    void OnFelldown(int32_t height);
+    // Teleports within the map: a position outside every zone is refused. The forced position
+    // message goes to the players around (movieId, flag 1).
+    bool TransTo(const SLogicVectorBase& pos, uint32_t movieId, int32_t silent);
+    bool TransToNpc(SNpc* other);
+    void SwitchPos(SNpc* other);
+    // Searches of the actors in the actor's zone and the eight around it (ties keep the first).
+    SNpc* SearchNearestNpc(int32_t relationMask, int32_t range, uint32_t ownerFlag, uint32_t templateId);
+    SNpc* SearchNearestPlayer(int32_t relationMask, int32_t range);
+    SNpc* SearchNearestFuncNpc(int32_t functionBits, int32_t range);
+    SNpc* FindAroundNpc(uint32_t id);
+    SNpc* FindAroundNpcGroup(const char* group, int32_t range);
+    // Every body within range gains exp.
+    void AddExpAround(int32_t range, int64_t exp, int32_t reason);
+    // Before leaving a map and after entering one.
+    void OnChgMap();
+    void OnChgMapDone();
     // One 20 Hz step of the actor set's pass.
     void TimeTrigger20FPS();
 
@@ -616,6 +642,13 @@ private:
     void SetMinistunPercent(int i, int32_t p);
     int32_t MinistunPercent(int i) const;
     void OnPosChged(const SLogicVectorBase& oldPos, const SLogicVectorBase& newPos, int trapArg);
+    // Calls visit(actor) for each live actor of the nine zones around, except this one; a
+    // true answer stops the walk.
+    template <class Visit>
+    void ForEachAround(Visit visit);
+    // The nearest actor around within range that passes keep; null for none.
+    template <class Keep>
+    SNpc* Nearest(int32_t range, Keep keep);
     // The shared path of CombatModLifeV and CombatModManaV: kind 0 life, 1 mana.
     void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a);
     friend class SNpcNumeric;

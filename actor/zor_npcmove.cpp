@@ -1,10 +1,13 @@
 // Position, facing and the client's movement checks of an actor.
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "actor/zor_npc.h"
+#include "actor/zor_npccfg.h"
 #include "actor/zor_npcfigureset.h"
+#include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
@@ -143,4 +146,155 @@ bool SNpc::IsInSafeArea() const {
 void SNpc::TimeTrigger20FPS() {
     Step();
     RefreshDir();
+}
+
+bool SNpc::IsInActivity() const {
+    const SMap* map = GetMap();
+    return map != nullptr && map->GetMapType() == 2;
+}
+
+bool SNpc::ChkPos(uint32_t mapTemplateId, const SLogicVectorBase& pos, int32_t r) const {
+    if (GetMapTemplateId() != mapTemplateId || GetMap() == nullptr) return false;
+    const int64_t dx = int64_t(m_Pos.x) - pos.x;
+    const int64_t dy = int64_t(m_Pos.y) - pos.y;
+    const int64_t dz = int64_t(m_Pos.z) - pos.z;
+    return dx * dx + dy * dy + dz * dz <= int64_t(r) * r;
+}
+
+int32_t SNpc::GetG(int32_t kind) const {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    if (cfg == nullptr) return 1;
+    const int key = kind >= 1 && kind <= 3 ? m_Profession * 3 + kNpcDefGNormal + kind : kNpcDefGNormal;
+    const int32_t g = cfg->GetInt(kNpcCommonVar, key);
+    return g < 0 ? 1 : g;
+}
+
+void SNpc::OnFelldown(int32_t height) {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    if (m_Type != npc_type_player || cfg == nullptr || height < cfg->GetInt(kNpcCommonVar, kNpcFellDownLine))
+        return;
+    const int64_t share = int64_t(cfg->GetInt(kNpcCommonVar, kNpcFellDownCalcA)) * height / 100 +
+                          cfg->GetInt(kNpcCommonVar, kNpcFellDownCalcB);
+    const int64_t loss = share * GetLifeUpLimit(compound_current_idx) / 1000;
+    if (loss >= 1) ModLifeV(-int32_t(loss > 2147483647 ? 2147483647 : loss));
+}
+
+bool SNpc::TransTo(const SLogicVectorBase& pos, uint32_t movieId, int32_t) {
+    SMap* map = GetMap();
+    int32_t zone = -1;
+    if (map == nullptr || pos.x < 0 || pos.y < 0 || pos.z < 0 || !map->MapCoordToZoneIdx(pos, zone))
+        return false;
+    MoveTo(pos, 1, 0);
+    m_Action.SetPosCorrect();
+    BroadcastForcePosChg(movieId, 1);
+    return true;
+}
+
+bool SNpc::TransToNpc(SNpc* other) {
+    return other != nullptr && TransTo(other->GetPos(), 0, 1);
+}
+
+void SNpc::SwitchPos(SNpc* other) {
+    if (other == nullptr || other->GetMapIdx() != m_MapIdx || GetMap() == nullptr) return;
+    const SLogicVectorBase mine = m_Pos;
+    TransTo(other->GetPos(), 0, 1);
+    other->TransTo(mine, 0, 1);
+}
+
+template <class Visit>
+void SNpc::ForEachAround(Visit visit) {
+    SMap* map = GetMap();
+    SZone* own = map != nullptr ? map->GetZone(m_ZoneIdx) : nullptr;
+    if (own == nullptr) return;
+    SZone* zones[1 + kZoneDirNum] = {own};
+    for (int d = 0; d < kZoneDirNum; ++d) zones[1 + d] = map->GetConnectedZone(m_ZoneIdx, d);
+    for (SZone* zone : zones) {
+        if (zone == nullptr) continue;
+        for (int32_t index : zone->GetNpcs()) {
+            SNpc* npc = g_NpcStore.GetNpc(index);
+            if (npc == nullptr || npc == this || !npc->IsValid()) continue;
+            if (visit(npc)) return;
+        }
+    }
+}
+
+template <class Keep>
+SNpc* SNpc::Nearest(int32_t range, Keep keep) {
+    SNpc* best = nullptr;
+    int64_t bestDistance = int64_t(range) * range;
+    ForEachAround([&](SNpc* npc) {
+        const int64_t d = DistanceSquareTo(npc);
+        if (d <= bestDistance && (best == nullptr || d < bestDistance) && keep(npc)) {
+            best = npc;
+            bestDistance = d;
+        }
+        return false;
+    });
+    return best;
+}
+
+SNpc* SNpc::SearchNearestNpc(int32_t relationMask, int32_t range, uint32_t ownerFlag, uint32_t templateId) {
+    return Nearest(range, [&](SNpc* npc) {
+        if (npc->IsDestroyPending() || (SNpcSet::GetRelation(this, npc) & relationMask) == 0) return false;
+        if (templateId != 0 && npc->GetTemplateId() != templateId) return false;
+        return ownerFlag == 0xFFFFFFFFu || uint32_t(npc->GetOwner() == this) == ownerFlag;
+    });
+}
+
+SNpc* SNpc::SearchNearestPlayer(int32_t relationMask, int32_t range) {
+    return Nearest(range, [&](SNpc* npc) {
+        return npc->IsPlayerBody() && (SNpcSet::GetRelation(this, npc) & relationMask) != 0;
+    });
+}
+
+SNpc* SNpc::SearchNearestFuncNpc(int32_t functionBits, int32_t) {
+    constexpr int64_t kFuncRangeSquare = 1048576;
+    SNpc* found = nullptr;
+    ForEachAround([&](SNpc* npc) {
+        if (npc->IsDestroyPending() || DistanceSquareTo(npc) > kFuncRangeSquare ||
+            !npc->ChkFunctionType(functionBits))
+            return false;
+        found = npc;
+        return true;
+    });
+    return found;
+}
+
+SNpc* SNpc::FindAroundNpc(uint32_t id) {
+    SNpcSet* set = SGetNpcSet();
+    SNpc* npc = set != nullptr ? set->FindNpcByID(id) : nullptr;
+    return npc != nullptr && GetMap() != nullptr && npc->GetMapIdx() == m_MapIdx ? npc : nullptr;
+}
+
+SNpc* SNpc::FindAroundNpcGroup(const char* group, int32_t range) {
+    SNpc* found = nullptr;
+    const int64_t limit = int64_t(range) * range;
+    ForEachAround([&](SNpc* npc) {
+        if (group == nullptr || strcmp(npc->GetSpawnGroup(), group) != 0 || DistanceSquareTo(npc) > limit)
+            return false;
+        found = npc;
+        return true;
+    });
+    return found;
+}
+
+void SNpc::AddExpAround(int32_t range, int64_t exp, int32_t reason) {
+    const int64_t limit = int64_t(range) * range;
+    ForEachAround([&](SNpc* npc) {
+        SPlayer* player = npc->GetPlayer();
+        if (player != nullptr && DistanceSquareTo(npc) <= limit)
+            player->GetExp().AddExp(exp, reason, GetMapTemplateId(), 1);
+        return false;
+    });
+}
+
+void SNpc::OnChgMap() {
+    if (IsSavable()) {
+        if (SNpcSet* set = SGetNpcSet()) set->SaveNpc(m_Index);
+    }
+    m_StatusList.OnChgMap();
+}
+
+void SNpc::OnChgMapDone() {
+    m_StatusList.OnChgMapDone();
 }

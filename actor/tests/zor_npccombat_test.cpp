@@ -33,15 +33,11 @@ TEST(DamageWrapperTest, ValuesSaturateAndIgnoreIndicesOutside) {
     EXPECT_EQ(SDamageWrapper(nullptr, 0, 0).Calc(), 0);
 }
 
-class CombatTest : public NpcSetWorld {
+class CombatTest : public WolfWorld {
 protected:
     void SetUp() override {
-        NpcSetWorld::SetUp();
+        WolfWorld::SetUp();
         if (HasFatalFailure()) return;
-        m_Map = AddMap(1);
-        m_Map->SetMapType(3);
-        m_Wolf = Spawn(kWolf, m_Map, {1000, 1000, 0});
-        ASSERT_NE(m_Wolf, nullptr);
         SetPool(m_Wolf, 1000, 200);
     }
     static void SetPool(SNpc* npc, int32_t life, int32_t mana) {
@@ -59,9 +55,6 @@ protected:
         victim->CalcDamage(attacker->GetIndex(), r, attacker->GetLevel(), life, mana, 0, 0, zeroIsHit, 0);
         victim->RecvDamage(attacker->GetIndex(), life, mana, 0, 0, 0, 0, 0, nullptr);
     }
-
-    SMap* m_Map = nullptr;
-    SNpc* m_Wolf = nullptr;
 };
 
 TEST_F(CombatTest, HitsLowerLifeAndManaUnlessTheActorIsShielded) {

@@ -103,4 +103,21 @@ private:
     }
 };
 
+// The world with a field map (type 3, not a safe area) of 3 x 3 zones and a wolf of the set
+// standing at (1000, 1000, 0) in its first zone.
+class WolfWorld : public NpcSetWorld {
+protected:
+    void SetUp() override {
+        NpcSetWorld::SetUp();
+        if (HasFatalFailure()) return;
+        m_Map = AddMap(1);
+        m_Map->SetMapType(3);
+        m_Wolf = Spawn(kWolf, m_Map, {1000, 1000, 0});
+        ASSERT_NE(m_Wolf, nullptr);
+    }
+
+    SMap* m_Map = nullptr;
+    SNpc* m_Wolf = nullptr;
+};
+
 }  // namespace npcsettest
