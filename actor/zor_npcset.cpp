@@ -12,6 +12,7 @@
 #include "map/zor_map.h"
 #include "map/zor_maptables.h"
 #include "player/zor_player.h"
+#include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
@@ -19,6 +20,7 @@
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_timetask.h"
+#include "server/zor_worldcore.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ constexpr uint8_t kFamilyFirst = 3;
 constexpr uint8_t kFamilyLast = 11;
 constexpr int32_t kMsgLength[kFamilyLast - kFamilyFirst + 1] = {13, 5, 5, 19, 5, 1, 5, 12, 4};
 constexpr int32_t kStepDirNum = 4;
+constexpr uint8_t kRemoveMsg = 31;
+constexpr uint32_t kRemoveMsgLength = 6;
 // Saved-actor row columns of "QueryNpcMapRelation".
 enum : uint32_t {
     kRowUUID = 0,
@@ -296,6 +300,62 @@ void SNpcSet::Destroy(int32_t index) {
     Remove(index);
     npc->Unit();
     g_NpcStore.Abandon(body, index);
+}
+
+SNpc* SNpcSet::CreateMapNpc(uint32_t mapTemplateId, uint32_t templateId, int32_t level, int32_t x, int32_t y,
+                            int32_t z, uint32_t instanceId, SNpc* owner, const char* spawnGroup,
+                            SNpc* dirTarget, int32_t dirRevivePoint, int32_t camp, int32_t flags,
+                            int32_t recalcCount) {
+    const int32_t mapIndex = FindMapIdx(mapTemplateId, instanceId);
+    if (mapIndex < 0) return nullptr;
+    return Live(Create(templateId, level, mapIndex, {x, y, z}, 0, 0, 1, 1, dirTarget, dirRevivePoint, 0,
+                       owner, spawnGroup, camp, flags, -1, recalcCount));
+}
+
+SNpc* SNpcSet::CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int32_t x, int32_t y, int32_t z,
+                              int32_t spare, SNpc* owner, const char* spawnGroup) {
+    const SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
+    if (map == nullptr) return nullptr;
+    return Live(Create(templateId, level, map->GetIndex(), {x, y, z}, 0, 0, 1, spare, nullptr, 0, 0, owner,
+                       spawnGroup, 0, 0, -1, 0));
+}
+
+uint32_t SNpcSet::PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason) {
+    uint8_t* p = buf;
+    *p++ = kRemoveMsg;
+    PutU32(p, actorId);
+    *p++ = reason;
+    return uint32_t(p - buf);
+}
+
+void SNpcSet::SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason) {
+    SPlayer* player = g_Players.Get(playerIndex);
+    if (player == nullptr || !player->IsValid()) return;
+    uint8_t buf[kRemoveMsgLength];
+    player->SendMsgToClient(buf, PackRemove(buf, actorId, reason), 0);
+}
+
+bool SNpcSet::GetDestDir(int32_t& dir, const SNpc* npc, const SNpc* target) {
+    if (npc == nullptr || target == nullptr) return false;
+    dir = g_MathUtility.RotByZAxis(target->GetPosX() - npc->GetPosX(), target->GetPosY() - npc->GetPosY());
+    return true;
+}
+
+std::string SNpcSet::FormatNpcStatusNum(uint32_t statusTemplateId, int32_t minimum) {
+    std::string text = "------Find Npc Status Num, TmpID:" + std::to_string(statusTemplateId) +
+                       ", CurWorldId:" + std::to_string(SGetCurWorldId()) + "------\n";
+    for (const auto& [id, index] : m_Registry) {
+        SNpc* npc = Live(index);
+        if (npc == nullptr) continue;
+        const int n = npc->GetStatusList().CalcStatusNumByTpltID(statusTemplateId);
+        if (n >= minimum)
+            text += std::string("NpcName:") + npc->GetName() + " StatusNum:" + std::to_string(n) + "\n";
+    }
+    return text;
+}
+
+void SNpcSet::OutputNpcStatusNumByTmpID(uint32_t statusTemplateId, int32_t minimum) {
+    Log(FormatNpcStatusNum(statusTemplateId, minimum));
 }
 
 // ---- saving and loading

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <string>
 
 #include "runtime/zor_logicvector.h"
 #include "server/zor_logicmodule.h"
@@ -66,6 +67,24 @@ public:
     void Remove(int32_t index);
     // Remove, release the actor and give its slot back.
     void Destroy(int32_t index);
+
+    // Placement helpers: a monster-like actor (revive on, no extra turn) on the instance map of
+    // a template, or on the map of another actor; the new actor or null.
+    SNpc* CreateMapNpc(uint32_t mapTemplateId, uint32_t templateId, int32_t level, int32_t x, int32_t y,
+                       int32_t z, uint32_t instanceId = 0, SNpc* owner = nullptr, const char* spawnGroup = "",
+                       SNpc* dirTarget = nullptr, int32_t dirRevivePoint = 0, int32_t camp = 0,
+                       int32_t flags = 0, int32_t recalcCount = 0);
+    SNpc* CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int32_t x, int32_t y, int32_t z,
+                         int32_t spare = 0, SNpc* owner = nullptr, const char* spawnGroup = "");
+    // Message 31 (u8 31, u32 actor id, u8 reason) to one player; PackRemove fills 6 bytes.
+    static uint32_t PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason);
+    void SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason);
+    // The direction from npc towards target about the vertical axis; false without a target.
+    static bool GetDestDir(int32_t& dir, const SNpc* npc, const SNpc* target);
+    // Logs the registered actors carrying at least minimum statuses of a template.
+    void OutputNpcStatusNumByTmpID(uint32_t statusTemplateId, int32_t minimum);
+    // The text OutputNpcStatusNumByTmpID logs.
+    std::string FormatNpcStatusNum(uint32_t statusTemplateId, int32_t minimum);
 
     void LoadNpcByMap(uint32_t mapTemplateId, int32_t queryArg, uint32_t instanceId);
     void OnLoaded(IProcResult* result);

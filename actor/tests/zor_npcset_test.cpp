@@ -78,6 +78,34 @@ TEST_F(NpcSetTest, LookupsAndCreationFailures) {
     EXPECT_TRUE(m_Set->ShutdownLoop() || m_Set->GetSaveAllState() == 0);
 }
 
+TEST_F(NpcSetTest, PlacementHelpersAndMessagesToOnePlayer) {
+    SMap* map = AddMap(5);
+    EXPECT_EQ(m_Set->CreateMapNpc(5, kWolf, 3, 900, 900, 0, 7), nullptr);  // no instance 7
+    SNpc* wolf = m_Set->CreateMapNpc(5, kWolf, 3, 900, 900, 0);
+    ASSERT_NE(wolf, nullptr);
+    EXPECT_EQ(wolf->GetMapIdx(), map->GetIndex());
+    EXPECT_EQ(wolf->GetLife(), wolf->GetLifeUpLimit(compound_current_idx));  // revived on creation
+    SNpc* smith = m_Set->CreateNpcAtPos(wolf, kSmith, 1, 1900, 900, 0);
+    ASSERT_NE(smith, nullptr);
+    EXPECT_EQ(smith->GetMapIdx(), map->GetIndex());
+    int32_t dir = -1;
+    EXPECT_TRUE(SNpcSet::GetDestDir(dir, wolf, smith));
+    EXPECT_EQ(dir, 0);  // +x
+    EXPECT_FALSE(SNpcSet::GetDestDir(dir, wolf, nullptr));
+
+    TestPlayer& p = AddPlayer(map, {1000, 1000, 0});
+    m_Set->SendRemoveNpc(0x01020304, p.player->GetIndex(), 9);
+    ASSERT_FALSE(p.connection.sent.empty());
+    EXPECT_EQ(p.connection.sent.back(), actortest::Bytes({31, 4, 3, 2, 1, 9}));
+
+    Add(wolf, wolf, statustest::kPoison);
+    Add(wolf, wolf, statustest::kHaste);
+    const std::string text = m_Set->FormatNpcStatusNum(statustest::kPoison, 1);
+    EXPECT_NE(text.find("------Find Npc Status Num, TmpID:3, CurWorldId:"), std::string::npos) << text;
+    EXPECT_NE(text.find("NpcName:Wolf StatusNum:1\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Smith"), std::string::npos) << text;
+}
+
 TEST_F(NpcSetTest, ShutdownWithNothingToSaveIsDoneAtOnce) {
     SMap* map = AddMap(1);
     ASSERT_NE(Spawn(kWolf, map, {100, 100, 0}), nullptr);  // not savable
