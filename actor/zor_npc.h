@@ -497,7 +497,7 @@ public:
     uint32_t GetWantedDir() const { return m_WantedDir; }
     // dir wrapped into 0..65535 (modulo a turn); setWanted makes it the wanted direction,
     // applyNow takes it at once; then RefreshDir.
-    void Turn(int32_t dir, int32_t spare, int32_t applyNow, int32_t setWanted, int32_t representType);
+    void Turn(int32_t dir, int32_t spare, int32_t applyNow, int32_t setWanted, int32_t representType = 0);
     // Turns towards the wanted direction (the 20 Hz step).
     void RefreshDir();
     // Turn towards a point farther than 8 units on either axis.

@@ -451,7 +451,7 @@ void SNpcSet::SaveNpc(int32_t index) {
     SNpc* npc = Live(index);
     if (npc == nullptr || npc->IsDestroyPending() || npc->GetUUIDStr()[0] == '\0' || npc->GetMap() == nullptr)
         return;
-    static unsigned char status[kStatusBlobMax];
+    unsigned char status[kStatusBlobMax];  // copied into the call text before SDBSaveNpc returns
     int statusLength = kStatusBlobMax;
     if (!npc->GetStatusList().SaveToBuff(status, statusLength)) return;
     uint8_t extra[kExtraLength], value[kValueLength];

@@ -106,6 +106,20 @@ TEST_F(NpcSetTest, PlacementHelpersAndMessagesToOnePlayer) {
     EXPECT_EQ(text.find("Smith"), std::string::npos) << text;
 }
 
+TEST_F(NpcSetTest, ScriptsTurnAndKillActorsThroughTheSet) {
+    SMap* map = AddMap(1);
+    SNpc* wolf = Spawn(kWolf, map, {100, 100, 0}, 5000);
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_TRUE(
+        Run("local w = NpcSet:FindNpcByID(5000)\n"
+            "w:Turn(70000)\n"
+            "w:CombatModLifeV(-1)\n"
+            "w:KillSelf()\n"));
+    EXPECT_EQ(wolf->GetDir(), 4464u);
+    EXPECT_TRUE(wolf->IsDead());
+    EXPECT_EQ(Eval("NpcSet:FindNpcByID(1)"), "nil");
+}
+
 TEST_F(NpcSetTest, ShutdownWithNothingToSaveIsDoneAtOnce) {
     SMap* map = AddMap(1);
     ASSERT_NE(Spawn(kWolf, map, {100, 100, 0}), nullptr);  // not savable
