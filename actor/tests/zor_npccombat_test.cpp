@@ -187,6 +187,37 @@ TEST_F(CombatTest, KillOwnershipFollowsTheFirstPlayerAndHisTeam) {
     EXPECT_EQ(belong.GetBelongIdx(), -1);
 }
 
+TEST_F(CombatTest, FourDropsFillTheFourQuartersOfTheFan) {
+    SDeathPunisher& drop = m_Wolf->GetDeathPunisher();
+    constexpr int32_t kSpan = 21845;
+    drop.SetDropObjPosRange(0, kSpan, 999);
+    m_Wolf->Turn(0, 0, 1, 1, 0);
+    for (int round = 0; round < 2; ++round) {
+        for (int32_t quarter = 0; quarter < 4; ++quarter) {
+            SLogicVectorBase spot;
+            ASSERT_TRUE(drop.FindPlaceToPlaceObj(spot, nullptr, 0));
+            const int32_t dx = spot.x - m_Wolf->GetPosX(), dy = spot.y - m_Wolf->GetPosY();
+            const int64_t d2 = int64_t(dx) * dx + int64_t(dy) * dy;
+            EXPECT_GE(d2, 199LL * 199) << quarter;  // at least 200 away (table rounding aside)
+            EXPECT_LT(d2, 361LL * 361) << quarter;  // the recorded radius is not consulted
+            const int32_t low = kSpan * quarter / 4 - kSpan / 8;
+            int32_t angle = g_MathUtility.RotByZAxis(dx, dy);
+            if (angle > 65535 / 2) angle -= 65536;
+            EXPECT_GE(angle, low - 2) << quarter;
+            EXPECT_LT(angle, low + kSpan / 4 + 2) << quarter;
+        }
+    }
+}
+
+TEST_F(CombatTest, ASceneObjectKeepsItsOwnerWithoutCountdown) {
+    TestPlayer& a = AddPlayer(m_Map, {1000, 1100, 0});
+    m_Wolf->SetType(npc_type_sceneobj);
+    Hit(m_Wolf, a.body, {{0, 1}});
+    EXPECT_EQ(m_Wolf->GetDeathPunisher().GetBelongId(), a.body->GetId());
+    for (int s = 0; s < 100; ++s) m_Wolf->GetDeathPunisher().Active();
+    EXPECT_EQ(m_Wolf->GetDeathPunisher().GetBelongId(), a.body->GetId());
+}
+
 TEST_F(CombatTest, TheOwnerGainsTheKillExperience) {
     TestPlayer& a = AddPlayer(m_Map, {1000, 1100, 0});
     const int64_t expected =
