@@ -513,6 +513,14 @@ public:
     void OnRunSuc() { m_RunFailCnt = 0; }
     // Forward (or backward) run distance: figure column x compound 2 / 100.
     int32_t GetRunDist(int forward, int raw) const;
+    // The same with the walk columns (11 and 13) and compound 3.
+    int32_t GetWalkDist(int forward, int raw) const;
+    // Forward walk distance for kind 1, else forward run distance.
+    int32_t GetRunDistType(int kind) const;
+    // The distance of a move in dir: backward columns when dir is over 20480 off the facing.
+    int32_t GetRunDistDir(int32_t dir, int kind, int raw) const;
+    // Sets the run speed's append so that the forward run distance equals other's raw one.
+    void EqualRunSpeed(const SNpc* other);
     int64_t DistanceSquareTo(const SNpc* other) const;
     int64_t DistanceSquareTo(int32_t index) const;
     bool IsFarFromSpawn(int32_t r) const;
@@ -649,6 +657,9 @@ private:
     // The nearest actor around within range that passes keep; null for none.
     template <class Keep>
     SNpc* Nearest(int32_t range, Keep keep);
+    // Figure column col of the current figure (0 without a row) times compound speed / 100;
+    // unless raw, a column value above 1024 counts in 1024ths.
+    int32_t FigureDist(int col, uint32_t speed, int raw) const;
     // The shared path of CombatModLifeV and CombatModManaV: kind 0 life, 1 mana.
     void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a);
     friend class SNpcNumeric;

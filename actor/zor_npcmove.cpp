@@ -19,6 +19,7 @@ constexpr int32_t kTurnToMinDelta = 8;
 constexpr int32_t kClientRunDistances = 3;
 constexpr int32_t kRunFailsBeforeReset = 4;
 constexpr int32_t kRawDistanceScale = 1024;
+constexpr int32_t kBackwardOffset = 20480;
 
 }  // namespace
 
@@ -107,12 +108,42 @@ void SNpc::OnRunFailed() {
     SyncRPosTo(GetPlayer());
 }
 
-int32_t SNpc::GetRunDist(int forward, int raw) const {
+int32_t SNpc::FigureDist(int col, uint32_t speed, int raw) const {
     const SNpcFigureQueryer f{uint32_t(m_Unary[npc_unary_figureres])};
     if (!f.IsValid()) return 0;
-    int64_t v = f.GetInt(forward != 0 ? kNpcFigureRunDistance : kNpcFigureRunBackDistance);
+    int64_t v = f.GetInt(col);
     if (raw == 0 && v > kRawDistanceScale) v /= kRawDistanceScale;
-    return int32_t(v * m_Compound[2].Get(compound_current_idx) / 100);
+    return int32_t(v * m_Compound[speed].Get(compound_current_idx) / 100);
+}
+
+int32_t SNpc::GetRunDist(int forward, int raw) const {
+    return FigureDist(forward != 0 ? kNpcFigureRunDistance : kNpcFigureRunBackDistance, 2, raw);
+}
+
+int32_t SNpc::GetWalkDist(int forward, int raw) const {
+    return FigureDist(forward != 0 ? kNpcFigureWalkDistance : kNpcFigureWalkBackDistance, 3, raw);
+}
+
+int32_t SNpc::GetRunDistType(int kind) const {
+    return kind == 1 ? GetWalkDist(1, 0) : GetRunDist(1, 0);
+}
+
+int32_t SNpc::GetRunDistDir(int32_t dir, int kind, int raw) const {
+    int32_t off = std::abs(int32_t(uint32_t(dir) & 0xFFFF) - int32_t(m_Dir));
+    if (off > 32768) off = kNpcDirUnit - off;
+    // Backward motions are the figure's; without motion data a kind-0 or kind-1 move walks
+    // and runs forward.
+    const bool backward = off > kBackwardOffset && kind != 0 && kind != 1;
+    return kind == 1 ? GetWalkDist(backward ? 0 : 1, raw) : GetRunDist(backward ? 0 : 1, raw);
+}
+
+void SNpc::EqualRunSpeed(const SNpc* other) {
+    const SNpcFigureQueryer f{uint32_t(m_Unary[npc_unary_figureres])};
+    const int32_t own = f.IsValid() ? f.GetInt(kNpcFigureRunDistance) : 0;
+    if (other == nullptr || own == 0) return;
+    const int64_t append =
+        int64_t(other->GetRunDist(1, 1)) * 100 / own - m_Compound[2].Get(compound_base_idx);
+    SetCompoundAttr(2, compound_append_idx, int32_t(append));
 }
 
 int64_t SNpc::DistanceSquareTo(const SNpc* other) const {

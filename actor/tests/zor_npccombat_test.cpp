@@ -198,13 +198,16 @@ TEST_F(CombatTest, FourDropsFillTheFourQuartersOfTheFan) {
             ASSERT_TRUE(drop.FindPlaceToPlaceObj(spot, nullptr, 0));
             const int32_t dx = spot.x - m_Wolf->GetPosX(), dy = spot.y - m_Wolf->GetPosY();
             const int64_t d2 = int64_t(dx) * dx + int64_t(dy) * dy;
-            EXPECT_GE(d2, 199LL * 199) << quarter;  // at least 200 away (table rounding aside)
-            EXPECT_LT(d2, 361LL * 361) << quarter;  // the recorded radius is not consulted
+            EXPECT_GE(d2, 198LL * 198) << quarter;  // at least 200 away, less the rounding of the tables
+            const int64_t far =
+                361 + m_Wolf->GetR();  // below 360 plus the body; the recorded 999 is not used
+            EXPECT_LT(d2, far * far) << quarter;
             const int32_t low = kSpan * quarter / 4 - kSpan / 8;
             int32_t angle = g_MathUtility.RotByZAxis(dx, dy);
             if (angle > 65535 / 2) angle -= 65536;
-            EXPECT_GE(angle, low - 2) << quarter;
-            EXPECT_LT(angle, low + kSpan / 4 + 2) << quarter;
+            constexpr int32_t kSlack = 60;  // a unit of position 200 out is about 52 units of angle
+            EXPECT_GE(angle, low - kSlack) << quarter;
+            EXPECT_LT(angle, low + kSpan / 4 + kSlack) << quarter;
         }
     }
 }

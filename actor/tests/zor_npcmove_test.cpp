@@ -78,6 +78,28 @@ TEST_F(NpcMoveTest, TheFourthFailedRunInARowResetsTheClient) {
     EXPECT_EQ(resets(), 1);
 }
 
+TEST_F(NpcMoveTest, RunDistancesFollowSpeedAndDirection) {
+    SNpc* fast = Spawn(kWolf, m_Map, {1100, 1000, 0});
+    fast->SetCompoundAttr(2, compound_base_idx, 300);
+    ASSERT_GT(m_Wolf->GetRunDist(1, 1), 0);
+    m_Wolf->EqualRunSpeed(fast);
+    EXPECT_NEAR(double(m_Wolf->GetRunDist(1, 1)), double(fast->GetRunDist(1, 1)), 1);
+    m_Wolf->Turn(0, 0, 1, 1, 0);
+    struct Case {
+        int32_t dir;
+        int kind;
+        int32_t want;
+    } cases[] = {
+        {32768, 2, m_Wolf->GetRunDist(0, 0)},  // behind: backward
+        {20480, 2, m_Wolf->GetRunDist(1, 0)},  // not over 20480 off: forward
+        {32768, 0, m_Wolf->GetRunDist(1, 0)},  // kind 0 runs forward without a backward motion
+        {32768, 1, m_Wolf->GetWalkDist(1, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_Wolf->GetRunDistDir(c.dir, c.kind, 0), c.want) << c.dir << " " << c.kind;
+    EXPECT_EQ(m_Wolf->GetRunDistType(1), m_Wolf->GetWalkDist(1, 0));
+}
+
 TEST_F(NpcMoveTest, SearchesAroundFindTheNearestThatQualifies) {
     SNpc* near = Spawn(kWolf, m_Map, {1100, 1000, 0});
     SNpc* far = Spawn(kWolf, m_Map, {4500, 1000, 0});  // next zone
