@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t kDefaultRPFlag = 15;
 constexpr int32_t kSpecialNoAttackBit = 1 << 21;
 constexpr int kSpawnFlagCol = 28;  // of the map's spawn configuration
+constexpr int kSpawnDirCol = 7;
 
 void CopyText(char* out, size_t size, const char* text) {
     snprintf(out, size, "%s", text != nullptr ? text : "");
@@ -282,4 +283,12 @@ int32_t SNpc::GetSpawnFlag() const {
     const STabConfigHelper* cfg = SGetMapSpawnCfg(GetMapTemplateId());
     const int32_t mapFlag = cfg != nullptr ? cfg->GetInt(spawn, kSpawnFlagCol) : -1;
     return mapFlag >= 0 ? mapFlag : 0;
+}
+
+int32_t SNpc::GetSpawnDir() const {
+    const int32_t spawn = m_Unary[npc_unary_spawnid];
+    const STabConfigHelper* cfg =
+        spawn >= 0 && GetMap() != nullptr ? SGetMapSpawnCfg(GetMapTemplateId()) : nullptr;
+    const int32_t dir = cfg != nullptr && spawn < cfg->GetRowNum() ? cfg->GetInt(spawn, kSpawnDirCol) : 0;
+    return dir < 0 ? 0 : dir;
 }

@@ -205,6 +205,8 @@ public:
     int32_t GetH() const;
     int32_t GetSpecialFlags() const;
     int32_t GetSpawnFlag() const;
+    // Column 7 of the actor's row in its map's spawn configuration; 0 without one.
+    int32_t GetSpawnDir() const;
 
     // ---- attributes (zor_npcattr.cpp)
     int32_t GetUnaryAttr(SNpcUnaryAttr id) const { return id < npc_unary_num ? m_Unary[id] : 0; }

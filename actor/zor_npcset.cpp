@@ -16,6 +16,7 @@
 #include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_efstat.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr uint32_t kTimeLevel40FPS = 1;
 constexpr uint32_t kTimeLevel5FPS = 5;
 constexpr uint32_t kTimeLevel1FPS = 8;
+constexpr int32_t kStatSlot = 5;  // frame statistics of the actor passes
 constexpr const char* kPreloadScript = "./scripts/npc/preload.lua";
 constexpr int kMapTemplateNoSavedCol = 10;
 constexpr int32_t kShrAddLogSwitch = 6750;
@@ -335,6 +337,13 @@ void SNpcSet::SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reaso
     player->SendMsgToClient(buf, PackRemove(buf, actorId, reason), 0);
 }
 
+uint32_t SNpcSet::FormatStr2Buff(const char* text, char*& cursor) {
+    const size_t n = strlen(text != nullptr ? text : "") + 1;
+    memcpy(cursor, text != nullptr ? text : "", n);
+    cursor += n;
+    return uint32_t(n);
+}
+
 bool SNpcSet::GetDestDir(int32_t& dir, const SNpc* npc, const SNpc* target) {
     if (npc == nullptr || target == nullptr) return false;
     dir = g_MathUtility.RotByZAxis(target->GetPosX() - npc->GetPosX(), target->GetPosY() - npc->GetPosY());
@@ -529,6 +538,7 @@ void SNpcSet::StepSaveNpc() {
 // ---- passes
 
 void SNpcSet::TimeTrigger40FPS() {
+    const SEfStatContributer timed(kStatSlot);
     ++m_StepCount;
     m_StepCursor = m_Registry.begin();
     while (m_StepCursor != m_Registry.end()) {
@@ -544,6 +554,7 @@ void SNpcSet::TimeTrigger40FPS() {
 }
 
 void SNpcSet::TimeTrigger5FPS() {
+    const SEfStatContributer timed(kStatSlot);
     if (m_Registry.empty()) return;
     const SRegistry::iterator start = m_SaveCursor;
     if (m_SaveCursor == m_Registry.end())

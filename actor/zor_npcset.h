@@ -81,6 +81,8 @@ public:
     void SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason);
     // The direction from npc towards target about the vertical axis; false without a target.
     static bool GetDestDir(int32_t& dir, const SNpc* npc, const SNpc* target);
+    // Copies text with its NUL at cursor and moves cursor past it; the bytes written.
+    static uint32_t FormatStr2Buff(const char* text, char*& cursor);
     // Logs the registered actors carrying at least minimum statuses of a template.
     void OutputNpcStatusNumByTmpID(uint32_t statusTemplateId, int32_t minimum);
     // The text OutputNpcStatusNumByTmpID logs.

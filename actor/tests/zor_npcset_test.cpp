@@ -88,6 +88,12 @@ TEST_F(NpcSetTest, PlacementHelpersAndMessagesToOnePlayer) {
     SNpc* smith = m_Set->CreateNpcAtPos(wolf, kSmith, 1, 1900, 900, 0);
     ASSERT_NE(smith, nullptr);
     EXPECT_EQ(smith->GetMapIdx(), map->GetIndex());
+    char buf[16];
+    char* cursor = buf;
+    EXPECT_EQ(SNpcSet::FormatStr2Buff("ab", cursor), 3u);
+    EXPECT_EQ(SNpcSet::FormatStr2Buff("", cursor), 1u);
+    EXPECT_EQ(std::string(buf, size_t(cursor - buf)), std::string("ab\0\0", 4));
+    EXPECT_EQ(wolf->GetSpawnDir(), 0);  // no spawn row
     int32_t dir = -1;
     EXPECT_TRUE(SNpcSet::GetDestDir(dir, wolf, smith));
     EXPECT_EQ(dir, 0);  // +x
