@@ -18,6 +18,7 @@ namespace {
 constexpr int32_t kDefaultRPFlag = 15;
 constexpr int32_t kSpecialNoAttackBit = 1 << 21;
 constexpr int kSpawnFlagCol = 28;  // of the map's spawn configuration
+constexpr int kSpawnDirCol = 7;
 
 void CopyText(char* out, size_t size, const char* text) {
     snprintf(out, size, "%s", text != nullptr ? text : "");
@@ -61,6 +62,8 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     for (uint32_t c : {0u, 1u, 2u, 3u, 59u}) m_Compound[c].Set(compound_base_idx, 100);
     m_Numeric.Bind(this);
     m_StatusList.Init(index);
+    m_Action.Init(index);
+    m_DeathPunisher.Init(index);
     const SNpcCfg* cfg = SGetNpcCfg();
     const int32_t relax = cfg != nullptr ? cfg->GetInt(kNpcCommonVar, kNpcRelaxInterval) : 0;
     m_Stand2Relax[0] = m_Stand2Relax[1] = uint32_t(relax);
@@ -174,6 +177,30 @@ SPlayer* SNpc::GetPlayer() const {
     return player != nullptr && player->IsValid() ? player : nullptr;
 }
 
+bool SNpc::IsGamerType() const {
+    if (m_Type == npc_type_player) return true;
+    const SNpc* owner = m_Type == npc_type_creature ? GetOwner() : nullptr;
+    return owner != nullptr && owner->IsPlayerBody();
+}
+
+void SNpc::SetMasterName(const char* text) {
+    CopyText(m_MasterName, sizeof(m_MasterName), text);
+}
+
+void SNpc::SetUUID(const char* text) {
+    memset(m_UUID, 0, sizeof(m_UUID));
+    CopyText(m_UUID, sizeof(m_UUID), text);
+    m_UUIDCrc = SToCrc32(reinterpret_cast<const unsigned char*>(m_UUID), int(sizeof(m_UUID)));
+}
+
+void SNpc::SetSpawnGroup(const char* group) {
+    CopyText(m_SpawnGroup, sizeof(m_SpawnGroup), group);
+}
+
+void SNpc::SetMasterUUID(const char* text) {
+    CopyText(m_MasterUUID, sizeof(m_MasterUUID), text);
+}
+
 // ---- template-backed queries
 
 namespace {
@@ -200,6 +227,10 @@ int32_t SNpc::GetDiaRadius() const {
 int32_t SNpc::GetSummonMaxCount() const {
     return TemplateInt(m_TemplateId, kNpcTaSummonCount);
 }
+bool SNpc::IsSavable() const {
+    return m_Type != npc_type_player && TemplateInt(m_TemplateId, kNpcTaCanSave) > 0;
+}
+
 int32_t SNpc::GetSpecialFlags() const {
     return TemplateInt(m_TemplateId, kNpcTaSpecialFlag);
 }
@@ -255,4 +286,12 @@ int32_t SNpc::GetSpawnFlag() const {
     const STabConfigHelper* cfg = SGetMapSpawnCfg(GetMapTemplateId());
     const int32_t mapFlag = cfg != nullptr ? cfg->GetInt(spawn, kSpawnFlagCol) : -1;
     return mapFlag >= 0 ? mapFlag : 0;
+}
+
+int32_t SNpc::GetSpawnDir() const {
+    const int32_t spawn = m_Unary[npc_unary_spawnid];
+    const STabConfigHelper* cfg =
+        spawn >= 0 && GetMap() != nullptr ? SGetMapSpawnCfg(GetMapTemplateId()) : nullptr;
+    const int32_t dir = cfg != nullptr && spawn < cfg->GetRowNum() ? cfg->GetInt(spawn, kSpawnDirCol) : 0;
+    return dir < 0 ? 0 : dir;
 }

@@ -10,13 +10,17 @@
 #include <cstdint>
 
 #include "actor/zor_compoundvar.h"
+#include "actor/zor_damagewrapper.h"
+#include "actor/zor_deathpunisher.h"
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
+#include "npc/zor_npcaction.h"
 #include "runtime/zor_logicvector.h"
 
 class SMap;
 class SZone;
 class SPlayer;
+class SSkill;
 
 enum SNpcType : uint32_t {
     npc_type_player = 0,
@@ -57,6 +61,10 @@ constexpr int32_t ZOR_NPC_WEAPON_ENERGY_LMT = 10000;
 constexpr int32_t kNpcBroadcastRadius = 6144;
 
 // State-flag bits (unary 3).
+constexpr int32_t kNpcStateCannotMove = 0x1;
+constexpr int32_t kNpcStateMinistunNormal = 0x10;
+constexpr int32_t kNpcStateMinistunPhysical = 0x20;
+constexpr int32_t kNpcStateMinistunMagic = 0x40;
 constexpr int32_t kNpcStateCauseBarrier = 0x8;
 constexpr int32_t kNpcStateFight = 0x4;
 constexpr int32_t kNpcStatePopup = 0x80;
@@ -66,6 +74,18 @@ constexpr int32_t kNpcStateNoAttack = 0x2000;
 constexpr int32_t kNpcStateForceShowBlood = 0x4000;
 constexpr int32_t kNpcStateShowVip = 0x8000;
 constexpr int32_t kNpcStateInit = 0x190;
+
+// Server flags (SetSvrComFlag): a player body's death is a ghost death.
+constexpr uint32_t kNpcSvrFlagGhostDeath = 0x8;
+// Directions: 65536 units a full turn.
+constexpr int32_t kNpcDirUnit = 65536;
+
+// Ministun types: "npc_ministun_normal", "npc_ministun_physical", "npc_ministun_magic".
+enum SNpcMinistunType : int32_t {
+    npc_ministun_normal = 0,
+    npc_ministun_physical = 1,
+    npc_ministun_magic = 2
+};
 
 // A weak reference to an actor: valid while the slot holds the same id.
 class SNpcValidater {
@@ -190,6 +210,8 @@ public:
     int32_t GetH() const;
     int32_t GetSpecialFlags() const;
     int32_t GetSpawnFlag() const;
+    // Column 7 of the actor's row in its map's spawn configuration; 0 without one.
+    int32_t GetSpawnDir() const;
 
     // ---- attributes (zor_npcattr.cpp)
     int32_t GetUnaryAttr(SNpcUnaryAttr id) const { return id < npc_unary_num ? m_Unary[id] : 0; }
@@ -201,7 +223,10 @@ public:
     void ChgMainTalentGroup(int32_t group) { SetUnaryAttr(npc_unary_maintalent, group); }
     uint32_t GetTargetNpcID() const { return uint32_t(m_Unary[npc_unary_target]); }
     bool IsTargetValid() const { return m_Unary[npc_unary_target] != 0; }
-    bool IsDead() const { return (m_Unary[npc_unary_stateflag] & kNpcStateGhost) != 0; }
+    // In the death action, or marked dead (state flag 0x400).
+    bool IsDead() const {
+        return m_Action.GetDoing() == npc_doing_death || (m_Unary[npc_unary_stateflag] & kNpcStateGhost) != 0;
+    }
     bool IsAlive() const { return !IsDead(); }
     void SetBroadcastFlag(int32_t bits, bool on);
 
@@ -440,7 +465,210 @@ public:
     uint32_t PackBodyTitle(uint8_t* buf, bool changedOnly);      // entries of 'G'
     uint32_t PackRun(uint8_t* buf, const SLogicVectorBase& dest, int runType, int flag);
 
+    // ---- components
+    SNpcAction& GetAction() { return m_Action; }
+    SDeathPunisher& GetDeathPunisher() { return m_DeathPunisher; }
+    // The owner (a pet's master, a summoned actor's summoner); null when none or gone.
+    SNpc* GetOwner() const { return m_Owner.Get(); }
+    void SetOwner(SNpc* owner) {
+        m_Owner = owner != nullptr ? SNpcValidater(owner->GetId(), owner->GetIndex()) : SNpcValidater();
+    }
+    const SLogicVectorBase& GetSpawnPos() const { return m_SpawnPos; }
+    void SetSpawnPos(const SLogicVectorBase& pos) { m_SpawnPos = pos; }
+    uint32_t GetSvrComFlag() const { return m_ServerFlags; }
+    void SetSvrComFlag(uint32_t bits, bool on) {
+        m_ServerFlags = on ? m_ServerFlags | bits : m_ServerFlags & ~bits;
+    }
+    bool IsGamerType() const;
+    // A template that may be saved with its map.
+    bool IsSavable() const;
+    void SetMasterName(const char* text);
+    const char* GetMasterName() const { return m_MasterName; }
+    void SetUUID(const char* text);
+    void SetMasterUUID(const char* text);
+    const char* GetMasterUUIDStr() const { return m_MasterUUID; }
+    uint32_t GetBirthTime() const { return m_BirthTime; }
+    void SetBirthTime(uint32_t t) { m_BirthTime = t; }
+    const char* GetDescribe() const { return m_Describe; }
+    const char* GetSpawnGroup() const { return m_SpawnGroup; }
+    void SetSpawnGroup(const char* group);
+
+    // ---- position and facing (zor_npcmove.cpp)
+    // Writes the position; a change sets the changed flags and, with notify, runs OnPosChged.
+    void SetPos(const SLogicVectorBase& pos, int representType, int trapArg, int notify);
+    // The zone of pos first (a position outside every zone leaves the actor where it is).
+    void MoveTo(const SLogicVectorBase& pos, int representType, int notify);
+    bool IsPosChanged() const { return m_PosChanged != 0; }
+    void ClearPosChanged() { m_PosChanged = 0; }
+    bool IsMoved() const { return m_Moved != 0; }
+    uint32_t GetWantedDir() const { return m_WantedDir; }
+    // dir wrapped into 0..65535 (modulo a turn); setWanted makes it the wanted direction,
+    // applyNow takes it at once; then RefreshDir.
+    void Turn(int32_t dir, int32_t spare, int32_t applyNow, int32_t setWanted, int32_t representType = 0);
+    // Turns towards the wanted direction (the 20 Hz step).
+    void RefreshDir();
+    // Turn towards a point farther than 8 units on either axis.
+    void TurnTo(const SLogicVectorBase& point, int32_t spare, int32_t applyNow);
+    bool CanMove() const { return (m_Unary[npc_unary_stateflag] & kNpcStateCannotMove) == 0; }
+    // A body whose player is missing or steered by the server ignores client movement.
+    bool IsSvrCtrling() const;
+    // A client-reported position: the actor moves towards it on a straight line, at most
+    // three forward run distances from where the server has it.
+    void ChkAgreeClientPos(const SLogicVectorBase& pos);
+    // A run stopped by a barrier; every fourth in a row sends a body its true position.
+    void OnRunFailed();
+    void OnRunSuc() { m_RunFailCnt = 0; }
+    // Forward (or backward) run distance: figure column x compound 2 / 100.
+    int32_t GetRunDist(int forward, int raw) const;
+    // The same with the walk columns (11 and 13) and compound 3.
+    int32_t GetWalkDist(int forward, int raw) const;
+    // Forward walk distance for kind 1, else forward run distance.
+    int32_t GetRunDistType(int kind) const;
+    // The distance of a move in dir: backward columns when dir is over 20480 off the facing.
+    int32_t GetRunDistDir(int32_t dir, int kind, int raw) const;
+    // Sets the run speed's append so that the forward run distance equals other's raw one.
+    void EqualRunSpeed(const SNpc* other);
+    int64_t DistanceSquareTo(const SNpc* other) const;
+    int64_t DistanceSquareTo(int32_t index) const;
+    bool IsFarFromSpawn(int32_t r) const;
+    bool IsInSafeArea() const;
+    bool IsInActivity() const;
+    // On a map of that template and within r of pos.
+    bool ChkPos(uint32_t mapTemplateId, const SLogicVectorBase& pos, int32_t r) const;
+    // Where a save puts the actor: its position (the action's death and landing points are the
+    // action machine's).
+    SLogicVectorBase GetSavablePos() const { return m_Pos; }
+    // Gravity: NpcCommonVar key profession * 3 + 3 + kind for kind 1..3, else key 3; at least 1.
+    int32_t GetG(int32_t kind) const;
+    // A body falling at least "npc_felldown_line" loses a share of its maximum life.
+    void OnFelldown(int32_t height);
+    // Teleports within the map: a position outside every zone is refused. The forced position
+    // message goes to the players around (movieId, flag 1).
+    bool TransTo(const SLogicVectorBase& pos, uint32_t movieId, int32_t silent);
+    bool TransToNpc(SNpc* other);
+    void SwitchPos(SNpc* other);
+    // Searches of the actors in the actor's zone and the eight around it (ties keep the first).
+    SNpc* SearchNearestNpc(int32_t relationMask, int32_t range, uint32_t ownerFlag, uint32_t templateId);
+    SNpc* SearchNearestPlayer(int32_t relationMask, int32_t range);
+    SNpc* SearchNearestFuncNpc(int32_t functionBits, int32_t range);
+    SNpc* FindAroundNpc(uint32_t id);
+    SNpc* FindAroundNpcGroup(const char* group, int32_t range);
+    // Every body within range gains exp.
+    void AddExpAround(int32_t range, int64_t exp, int32_t reason);
+    // Before leaving a map and after entering one.
+    void OnChgMap();
+    void OnChgMapDone();
+    // One 20 Hz step of the actor set's pass.
+    void TimeTrigger20FPS();
+
+    // ---- damage intake (zor_npcdamage.cpp)
+    // The life and mana a hit applies once the statuses have seen it.
+    void CalcDamage(int32_t attacker, const SOutputDamageInfo* records, int32_t attackerLevel, int& life,
+                    int& mana, int a, unsigned int b, int zeroIsHit, int zeroAsDamage);
+    void RecvDamage(int32_t attacker, int life, int mana, int d1, int d2, int d3, int d4, int d5,
+                    SSkill* skill);
+    void OnRecvDamage(int32_t attacker, int mana, int life, SSkill* skill);
+    void CombatModLifeV(int delta, SNpc* source, unsigned int skillId, int a, int b);
+    void CombatModLifeP(int percent, SNpc* source, unsigned int skillId, int a, int b);
+    void CombatModManaV(int delta, SNpc* source, unsigned int skillId, int a, int b);
+    void CombatModManaP(int percent, SNpc* source, unsigned int skillId, int a, int b);
+    void ComModLife(int kind, int value);
+    void ComModMana(int kind, int value);
+    void OnHurt(int value);
+    void ForceNoDamage(int on) { m_NoDamage += on != 0 ? 1 : -1; }
+    void ForceNoCtrl(int on) { m_NoCtrl += on != 0 ? 1 : -1; }
+    int32_t GetNoDamage() const { return m_NoDamage; }
+    void SetNoDamageApply(int on) { m_NoDamageApply = on != 0 ? 1 : 0; }
+    int IsHitContriable() const { return m_Type == npc_type_player || m_Type == npc_type_normal ? 1 : 0; }
+    // 7 for NPCs; 5 for a knight or archer body, else 6.
+    int32_t GetAttackDmgType() const;
+
+    // ---- death and revive (zor_npcdeath.cpp)
+    bool IsActDead() const { return m_Action.GetDoing() == npc_doing_death; }
+    void ForceDead(int32_t killer, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void KillSelf(SNpc* killer);
+    void ForceImeDead();
+    void PretendDead(SNpc* killer);
+    // The live actor at the killer index while a death is processed, else null.
+    SNpc* GetKillerNpc() const;
+    uint32_t GetDeathMode() const { return m_DeathMode; }
+    void SetDeathMode(uint32_t mode) { m_DeathMode = mode; }
+    void ForceGhostDeath(int on) { SetSvrComFlag(kNpcSvrFlagGhostDeath, on != 0); }
+    bool NeedDeathGhost() const;
+    void TriggerGhost();
+    void OnDeathAction();
+    void OnDeathComplete();
+    void AddDeathStatus();
+    void AddReviveStatus();
+    bool DeathRmv() const { return m_Type != npc_type_player; }
+    void ExcRevive(int how);
+    void ForceRevive() { m_Action.ForceRevive(); }
+    void OnReviveAction();
+    void BroadcastRevive();
+
+    // ---- ministun lines (zor_npcministun.cpp)
+    void SetMinistunLine(int32_t v);
+    void SetPhyMinistunLine(int32_t v);
+    void SetMagMinistunLine(int32_t v);
+    void ModMinistunLV(int32_t d);
+    void ModPhyMinistunLV(int32_t d);
+    void ModMagMinistunLV(int32_t d);
+    void ModMinistunLP(int32_t p);
+    void ModPhyMinistunLP(int32_t p);
+    void ModMagMinistunLP(int32_t p);
+    void SetMinistunLinePercent(int32_t p);
+    void SetPhyMinistunLinePercent(int32_t p);
+    void SetMagMinistunLinePercent(int32_t p);
+    int32_t GetMinistunLinePercent() const;
+    int32_t GetPhyMinistunLinePercent() const;
+    int32_t GetMagMinistunLinePercent() const;
+    int32_t GetMinistunLinePByType(int32_t type) const;
+    void EnableMinsitunL(int32_t type, int32_t on);
+    bool IsMinistunTypeEnabled(int32_t type) const;
+    void RecvMinistun(int32_t attacker, int32_t amount);
+    void ChkMinistunRecovery();
+    void ChkMinistunRecovery(uint32_t nowMs);
+    void LockMinistunRecovery() { ++m_MinistunLock; }
+    void UnlockMinistunRecovery();
+    void ChkSpecialMinistunRecovery();
+    void SetPhyMinistunRecSpeed(int32_t r) { m_PhyMinistunRecov = r; }
+    void SetMagMinistunRecSpeed(int32_t r) { m_MagMinistunRecov = r; }
+    bool IsNoCtrling() const { return m_NoCtrl > 0; }
+    int32_t GetMinistunDmgP() const;
+    int32_t GetMinistunLRecType() const;
+    int32_t GetMinistunLRecParam() const;
+    // "npc_ministun_resist_common" for NPCs, "npc_ministun_resist_prof_%d" for a body.
+    int32_t GetMinistunResistContent() const;
+    int32_t GetForceMinistunType() const;
+    int32_t GetForceMinistunParam() const;
+    int32_t GetPhyForceMinistunTime() const;
+    int32_t GetMagForceMinistunTime() const;
+    // The element of the largest current attack above 0 (the first on ties), -1 for none.
+    int32_t GetMaxElemDmgType() const;
+    // For a body, bit 1 << that element (0 for none); 0 for NPCs.
+    int32_t GetAttackElemDmgType() const;
+
 private:
+    // The three lines share their arithmetic: line i of 0..2, its maximum compound 8 + i.
+    int32_t MinistunMax(int i) const { return m_Compound[8 + i].Get(compound_current_idx); }
+    void StoreMinistun(int i, int32_t v);
+    void ModMinistunV(int i, int32_t d);
+    void ModMinistunP(int i, int32_t p);
+    void SetMinistunPercent(int i, int32_t p);
+    int32_t MinistunPercent(int i) const;
+    void OnPosChged(const SLogicVectorBase& oldPos, const SLogicVectorBase& newPos, int trapArg);
+    // Calls visit(actor) for each live actor of the nine zones around, except this one; a
+    // true answer stops the walk.
+    template <class Visit>
+    void ForEachAround(Visit visit);
+    // The nearest actor around within range that passes keep; null for none.
+    template <class Keep>
+    SNpc* Nearest(int32_t range, Keep keep);
+    // Figure column col of the current figure (0 without a row) times compound speed / 100;
+    // unless raw, a column value above 1024 counts in 1024ths.
+    int32_t FigureDist(int col, uint32_t speed, int raw) const;
+    // The shared path of CombatModLifeV and CombatModManaV: kind 0 life, 1 mana.
+    void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a);
     friend class SNpcNumeric;
 
     void OnResChged(int created, int notify);
@@ -536,4 +764,19 @@ private:
     uint32_t m_UUIDCrc = 0;
     char m_MasterUUID[50] = {};
     int32_t m_MasterPlayerIdx = -1;
+    // components of the death, the action machine and the damage intake
+    SNpcAction m_Action;
+    SDeathPunisher m_DeathPunisher;
+    int32_t m_KillerIdx = -1;  // set while a death or pretend death is processed
+    uint32_t m_DeathMode = 0;
+    int32_t m_NoDamage = 0;
+    int32_t m_NoCtrl = 0;
+    uint32_t m_NoDamageApply = 0;
+    // ministun recovery: the time of the last ministun or refill (0 none) and the lock
+    uint32_t m_MinistunTime = 0;
+    int32_t m_MinistunLock = 0;
+    // movement
+    uint32_t m_Moved = 0;
+    int32_t m_RunFailCnt = 0;
+    char m_SpawnGroup[kNpcNameSize] = {};
 };

@@ -36,6 +36,8 @@ enum SNpcCommonVarKey : int {
     kNpcDmgCalParamB = 66,
     kNpcExplodeParamA = 67,
     kNpcElemCalcParamA = 70,
+    kNpcElemCalcParamB = 71,
+    kNpcElemCalcParamC = 72,
     kNpcDebuffCalcParamA = 73,
     kNpcLifeManaRecoveryInterval = 74,
     kNpcRuntimeLA = 75,

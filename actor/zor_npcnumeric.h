@@ -61,6 +61,17 @@ public:
     int32_t CalcMinistunVal() const;
     int32_t CalcOtherVal() const;
 
+    // Damage of this actor's hit on target (zor_npcdamage.cpp), scaled by p * q / 10000; 0
+    // without a target. kind 0 physical, 1 magical; a hit that is not hostile heals (negative).
+    int64_t GetPhyMagDamageTo(int kind, const SNpc* target, int hostile, int64_t extra, int64_t p,
+                              int64_t q) const;
+    int64_t GetIgnoreDefenseDamageTo(const SNpc* target, int64_t extra, int64_t p, int64_t q) const;
+    int64_t GetElemDamageTo(const SNpc* target, int hostile, int element, int64_t extra, int64_t p,
+                            int64_t q) const;
+    // Percentage chances that an element effect or a debuff triggers on target.
+    int64_t GetElemDmgTrigProb(const SNpc* target, int element) const;
+    int64_t GetDebuffDmgTrigProb(const SNpc* target, int debuff, int64_t base) const;
+
     // Level formulas computed without overflow, clamped to 0..2147483647.
     static int32_t LevelComput(int64_t level, int64_t factor, int64_t a, int64_t b, int64_t c);
     static int32_t LevelComputLine(int64_t level, int64_t a, int64_t b);

@@ -1,12 +1,156 @@
-// SNpcSet: the world's actor module (client families 3..11, database id 2). It keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SNpcSet: the world's actor module (client families 3..11, database id 2), one per world
+// core. It creates actors from templates and places them on maps, keeps the registry from
+// actor id to pool index, steps every actor in a 40 Hz pass (half of them each time, by id
+// parity), saves persistent actors through "SaveNpc" (one every 200 ms, all of them in
+// batches of 32 at shut-down), loads a map's saved actors through "QueryNpcMapRelation",
+// answers the movement messages of the clients, and offers lookups, the relation of two
+// actors and drop rolls. It owns the actors it registered (it destroys them in Unit) but not
+// their slots, which are the process-wide pool's. World core thread only.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "runtime/zor_logicvector.h"
 #include "server/zor_logicmodule.h"
+
+class SNpc;
+
+// Relation bits of GetRelation.
+enum SNpcRelation : int32_t {
+    npc_relation_none = 1,
+    npc_relation_self = 2,
+    npc_relation_friend = 4,
+    npc_relation_enemy = 8,
+    npc_relation_dialog = 16
+};
 
 class SNpcSet : public IWorldLogicModule {
 public:
+    static constexpr uint8_t kDbResultId = 2;
+    static constexpr uint8_t kDbSave = 0;
+    static constexpr uint8_t kDbLoad = 1;
+    static constexpr uint8_t kDbDelete = 2;
+    static constexpr int32_t kSaveBatch = 32;
+    static constexpr uint32_t kShutdownLimitMs = 10000;
+
+    SNpcSet();
     ~SNpcSet() override;
+
+    // The global "NpcSet", the scripts, the 40 Hz, 5 Hz and 1 Hz ticks; false at any failure.
+    bool Init() override;
+    // Destroys every registered actor.
+    void Unit() override;
+    // Starts the save-all pass.
+    void NotifyShutdown() override;
+    // Done once every actor is saved and no delete is outstanding, or after 10 s.
+    bool ShutdownLoop() override;
+    void ProcessDbRet(IProcResult* result) override;
+    void ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) override;
+
+    // "./scripts/npc/preload.lua", then "./scripts/npc/ai/%d.lua" of every AI type in use.
+    bool ReloadScripts();
+
+    // A new actor of a template; its pool index, or -1. A template whose kind disagrees with
+    // isPlayer is kept (a body forced to kind 0) and logged.
+    int32_t Create(uint32_t templateId, int32_t level, int32_t difficulty, int32_t isPlayer,
+                   uint32_t idOverride, int32_t spare);
+    // A new actor placed on a map, facing as asked, owned and revived; its index or -1.
+    int32_t Create(uint32_t templateId, int32_t level, int32_t mapIndex, const SLogicVectorBase& pos,
+                   int32_t isPlayer, uint32_t idOverride, int32_t revive, int32_t spare, SNpc* dirTarget,
+                   int32_t dirRevivePoint, uint32_t userId, SNpc* owner, const char* spawnGroup, int32_t camp,
+                   int32_t flags, int32_t dir, int32_t recalcCount);
+    // Places an actor that stands on no map and registers it; false on any refusal.
+    bool Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos);
+    // Takes the actor off its map and out of the registry (cursors on it move on).
+    void Remove(int32_t index);
+    // Remove, release the actor and give its slot back.
+    void Destroy(int32_t index);
+
+    // Placement helpers: a monster-like actor (revive on, no extra turn) on the instance map of
+    // a template, or on the map of another actor; the new actor or null.
+    SNpc* CreateMapNpc(uint32_t mapTemplateId, uint32_t templateId, int32_t level, int32_t x, int32_t y,
+                       int32_t z, uint32_t instanceId = 0, SNpc* owner = nullptr, const char* spawnGroup = "",
+                       SNpc* dirTarget = nullptr, int32_t dirRevivePoint = 0, int32_t camp = 0,
+                       int32_t flags = 0, int32_t recalcCount = 0);
+    SNpc* CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int32_t x, int32_t y, int32_t z,
+                         int32_t spare = 0, SNpc* owner = nullptr, const char* spawnGroup = "");
+    // Message 31 (u8 31, u32 actor id, u8 reason) to one player; PackRemove fills 6 bytes.
+    static uint32_t PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason);
+    void SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason);
+    // The direction from npc towards target about the vertical axis; false without a target.
+    static bool GetDestDir(int32_t& dir, const SNpc* npc, const SNpc* target);
+    // Copies text with its NUL at cursor and moves cursor past it; the bytes written.
+    static uint32_t FormatStr2Buff(const char* text, char*& cursor);
+    // Logs the registered actors carrying at least minimum statuses of a template.
+    void OutputNpcStatusNumByTmpID(uint32_t statusTemplateId, int32_t minimum);
+    // The text OutputNpcStatusNumByTmpID logs.
+    std::string FormatNpcStatusNum(uint32_t statusTemplateId, int32_t minimum);
+
+    void LoadNpcByMap(uint32_t mapTemplateId, int32_t queryArg, uint32_t instanceId);
+    void OnLoaded(IProcResult* result);
+    // One saved actor of a load result; null when its template is missing (or not savable
+    // when it must be) or its creation fails.
+    SNpc* OnLoadedSingle(IProcResult* result, uint32_t row, int32_t mapIndex, const SLogicVectorBase* pos,
+                         int32_t mustBeSavable, int32_t revive, int32_t withStatus);
+    void SaveNpc(int32_t index);
+    void DelSavedNpc(int32_t index);
+    void OnSaved(IProcResult* result);
+    void OnDeled(IProcResult* result);
+    void SaveAllNpc();
+    void StepSaveNpc();
+    uint32_t GetSaveAllState() const { return m_SaveAllState; }
+    uint32_t GetSaveSeq() const { return m_SaveSeq; }
+    uint32_t GetDelSeq() const { return m_DelSeq; }
+
+    void TimeTrigger40FPS();
+    void TimeTrigger5FPS();
+    void TimeTrigger1FPS() {}
+    uint32_t GetStepCount() const { return m_StepCount; }
+
+    int32_t FindNpcIdxByID(uint32_t id) const;
+    SNpc* FindNpcByID(uint32_t id) const;
+    int32_t FindNpcIdxByName(const char* name) const;
+    SNpc* FindNpcByName(const char* name) const;
+    SNpc* FindNpcBySpawnID(int32_t spawnId) const;
+    SNpc* FindNpcByTemplateID(uint32_t templateId) const;
+    int32_t GetCount() const { return int32_t(m_Registry.size()); }
+    bool IsNpcManaged(uint32_t) const { return true; }
+    const char* GetNpcName(uint32_t templateId) const;
+    int32_t GetNpcDlgId(uint32_t templateId) const;
+    int32_t GetNpcReviveFrame(uint32_t templateId) const;
+
+    // Condition bits of a and b for the PK relation table.
+    static uint32_t GetPKCond(const SNpc* a, const SNpc* b);
+    static int32_t GetRelation(const SNpc* a, const SNpc* b);
+    // One roll of a template's drop strategies of a kind; false when none is drawn.
+    static bool RandomDropRule(uint32_t templateId, int32_t kind, uint32_t& moneyRule, uint32_t& itemRule,
+                               uint32_t& money2Rule, int32_t& moneyCount, int32_t& itemCount,
+                               int32_t& money2Count);
+
+private:
+    using SRegistry = std::map<uint32_t, int32_t>;
+
+    SNpc* Live(int32_t index) const;
+    SNpc* Body(int32_t playerIndex) const;
+    // Moves a cursor off the entry of id.
+    void StepOff(SRegistry::iterator& cursor, uint32_t id);
+    void OnPosSync(int32_t playerIndex, const uint8_t* data);
+    void OnDirSync(int32_t playerIndex, const uint8_t* data);
+    void OnPosReq(int32_t playerIndex, const uint8_t* data);
+    void OnCmdJump(int32_t playerIndex, const uint8_t* data);
+    void OnCmdRun(int32_t playerIndex, const uint8_t* data);
+    void OnCmdStep(int32_t playerIndex, const uint8_t* data);
+
+    SRegistry m_Registry;
+    SRegistry::iterator m_StepCursor;
+    SRegistry::iterator m_SaveCursor;  // the automatic save and the save-all pass share it
+    uint32_t m_StepCount = 0;
+    uint32_t m_SaveSeq = 0;
+    uint32_t m_DelSeq = 0;
+    uint32_t m_SaveAllState = 0;  // 0 idle, 1 saving everything, 2 all saved
+    uint32_t m_ShutdownStart = 0;
 };
 
 // The calling world core's module; null off the world threads.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "config/zor_cfgfamily.h"
+#include "config/zor_tabconfig.h"
 
 constexpr int kCompoundShops = 100;
 constexpr int kUpgradeProfessions = 5;
@@ -46,6 +47,11 @@ public:
     void RegSelf(SCfgReaderMap& map) {
         m_Items.RegSelf(map);
         m_Money.RegSelf(map);
+    }
+    // The current money rule table of id 1..500; null for another id or without it.
+    STabConfigHelper* GetDropMoneyRule(uint32_t id) const {
+        return id >= 1 && id <= uint32_t(kDropRules) ? static_cast<STabConfigHelper*>(m_Money.GetCfg(int(id)))
+                                                     : nullptr;
     }
 
 private:

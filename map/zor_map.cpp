@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "actor/zor_npcstore.h"
+#include "actor/zor_npc.h"
+#include "player/zor_player.h"
 
 SMapPool g_Maps;
 
@@ -114,4 +116,21 @@ int32_t SMap::FindNpcIdx(uint32_t actorId) const {
         }
     }
     return -1;
+}
+
+void SMap::NpcChangeZone(int32_t npcIndex, int32_t oldZone, int32_t newZone) {
+    SZone* to = GetZone(newZone);
+    if (to == nullptr) return;
+    if (SZone* from = GetZone(oldZone)) from->RemoveNpc(npcIndex);
+    to->AddNpc(npcIndex);
+}
+
+void SMap::PlayerChangeZone(int32_t playerIndex, int32_t oldZone, int32_t newZone) {
+    SZone* to = GetZone(newZone);
+    if (to == nullptr) return;
+    if (SZone* from = GetZone(oldZone)) from->RemovePlayer(playerIndex);
+    to->AddPlayer(playerIndex);
+    const SPlayer* player = g_Players.Get(playerIndex);
+    const SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
+    if (body != nullptr) NpcChangeZone(body->GetIndex(), oldZone, newZone);
 }

@@ -58,6 +58,9 @@ public:
     uint32_t GetInstanceId() const { return m_InstanceId; }
     uint32_t GetRuntimeId() const { return m_TemplateId << 16 | (m_InstanceId & 0xFFFF); }
     int32_t GetDifficulty() const { return m_Difficulty; }
+    // The map type of the map's template (0, 1 and 5 are safe areas, 2 activities).
+    int32_t GetMapType() const { return m_MapType; }
+    void SetMapType(int32_t type) { m_MapType = type; }
     void SetDifficulty(int32_t d) { m_Difficulty = d; }
     // The two creation values of the map (0: its level); 0 for another index.
     int32_t GetCreateVal(int i) const { return i == 0 || i == 1 ? m_CreateVal[i] : 0; }
@@ -89,6 +92,9 @@ public:
     // Places a player in the zone of pos; false outside the map.
     bool AddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, int32_t& zone);
     void RemovePlayer(int32_t playerIndex, int32_t zone);
+    // Moves an actor, or a player with its body, from one zone of the map to another.
+    void NpcChangeZone(int32_t npcIndex, int32_t oldZone, int32_t newZone);
+    void PlayerChangeZone(int32_t playerIndex, int32_t oldZone, int32_t newZone);
     // Hides / shows an actor to the players around it; the least map keeps no view lists.
     void TranparentNpcInMap(int32_t /*npcIndex*/) {}
     void DistranparentNpcInMap(int32_t /*npcIndex*/) {}
@@ -106,6 +112,7 @@ private:
     int32_t m_Height;
     bool m_Valid = true;
     int32_t m_Difficulty = -1;
+    int32_t m_MapType = 0;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
     const SLeagueObj* m_OwnLeague = nullptr;
     int32_t m_LvFixMethord = 0;

@@ -97,6 +97,7 @@ SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName, i
     : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {
     m_Messager.Init(index, connection, batching);
     m_Spyer.Init(index);
+    m_SyncMgr.Init(index);
     m_OnlineTime = SUnixTimeStamp();
 }
 

@@ -217,6 +217,12 @@ public:
     SWPlayerGifter& GetGifter() { return m_Gifter; }
     SWPlayerDialogue& GetDialogue() { return m_Dialogue; }
     SWPlayerActionDelayer& GetActionDelayer() { return m_ActionDelayer; }
+    SWPlayerSyncMgr& GetSyncMgr() { return m_SyncMgr; }
+    // The client's view direction (client family 4).
+    uint32_t GetViewDir() const { return m_ViewDir; }
+    void SetViewDir(uint32_t dir) { m_ViewDir = dir; }
+    // Bit 0 of the flag word: the server steers the body, the client's moves are ignored.
+    bool IsSvrCtrl() const { return (m_SyncAttr[kSyncFlags] & 1) != 0; }
     // Fields kept with the base record.
     void SetBaseRecord(int32_t baseVal, int32_t gmFlag, uint32_t ip, uint32_t accOnlineTime) {
         m_BaseVal = baseVal;
@@ -484,6 +490,7 @@ private:
     SWPlayerAntienthral m_Antienthral;
     SWPlayerGMAgent m_GMAgent;
     SWPlayerGifter m_Gifter;
+    uint32_t m_ViewDir = 0;  // the client's view direction
 };
 
 // The process-wide player pool: records are built in blocks of a pool reserved at

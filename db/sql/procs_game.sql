@@ -70,4 +70,68 @@ BEGIN
   SET @result = 0;
 END//
 
+-- Stores (or replaces) the record of a persistent actor.
+DROP PROCEDURE IF EXISTS `SaveNpc`//
+CREATE PROCEDURE `SaveNpc`(IN p_uuid BLOB, IN p_master_uuid BLOB, IN p_master_name BLOB,
+                           IN p_template INT UNSIGNED, IN p_life INT UNSIGNED, IN p_mana INT UNSIGNED,
+                           IN p_level INT UNSIGNED, IN p_status LONGBLOB, IN p_extra LONGBLOB,
+                           IN p_birth INT UNSIGNED, IN p_name BLOB, IN p_desc LONGBLOB, IN p_value LONGBLOB)
+BEGIN
+  SET @result = -1;
+  INSERT INTO npc_saved (uuid, master_uuid, master_name, template_id, life, mana, level, status, extra,
+                         birth, name, description, value)
+    VALUES (p_uuid, IFNULL(p_master_uuid, ''), IFNULL(p_master_name, ''), p_template, p_life, p_mana,
+            p_level, p_status, p_extra, p_birth, IFNULL(p_name, ''), p_desc, p_value)
+    ON DUPLICATE KEY UPDATE master_uuid = VALUES(master_uuid), master_name = VALUES(master_name),
+      template_id = VALUES(template_id), life = VALUES(life), mana = VALUES(mana), level = VALUES(level),
+      status = VALUES(status), extra = VALUES(extra), birth = VALUES(birth), name = VALUES(name),
+      description = VALUES(description), value = VALUES(value);
+  SET @result = 0;
+END//
+
+-- Forgets a persistent actor: its record and where it stood.
+DROP PROCEDURE IF EXISTS `DeleteNpc`//
+CREATE PROCEDURE `DeleteNpc`(IN p_uuid BLOB)
+BEGIN
+  SET @result = -1;
+  DELETE FROM npc_saved WHERE uuid = p_uuid;
+  DELETE FROM npc_map_relation WHERE uuid = p_uuid;
+  SET @result = 0;
+END//
+
+-- Records (or moves) where a persistent actor stands.
+DROP PROCEDURE IF EXISTS `AddNpcMapRelation`//
+CREATE PROCEDURE `AddNpcMapRelation`(IN p_uuid BLOB, IN p_map INT, IN p_instance INT, IN p_x INT, IN p_y INT,
+                                     IN p_z INT)
+BEGIN
+  SET @result = -1;
+  INSERT INTO npc_map_relation (uuid, map_template, instance, x, y, z)
+    VALUES (p_uuid, p_map, p_instance, p_x, p_y, p_z)
+    ON DUPLICATE KEY UPDATE map_template = p_map, instance = p_instance, x = p_x, y = p_y, z = p_z;
+  SET @result = 0;
+END//
+
+DROP PROCEDURE IF EXISTS `RmvNpcMapRelation`//
+CREATE PROCEDURE `RmvNpcMapRelation`(IN p_uuid BLOB)
+BEGIN
+  SET @result = -1;
+  DELETE FROM npc_map_relation WHERE uuid = p_uuid;
+  SET @result = 0;
+END//
+
+-- The saved actors of a map template, one row each (record, then x, y, z): of one actor when
+-- p_uuid is not NULL, of one instance when p_instance is not -1.
+DROP PROCEDURE IF EXISTS `QueryNpcMapRelation`//
+CREATE PROCEDURE `QueryNpcMapRelation`(IN p_uuid BLOB, IN p_map INT, IN p_instance INT)
+BEGIN
+  SET @result = -1;
+  SELECT s.uuid, s.master_uuid, s.master_name, s.template_id, s.life, s.mana, s.level, s.status, s.extra,
+         s.birth, s.name, s.description, s.value, r.x, r.y, r.z
+    FROM npc_saved s JOIN npc_map_relation r ON r.uuid = s.uuid
+    WHERE r.map_template = p_map AND (p_uuid IS NULL OR s.uuid = p_uuid)
+      AND (p_instance = -1 OR r.instance = p_instance)
+    ORDER BY s.uuid;
+  SET @result = 0;
+END//
+
 DELIMITER ;

@@ -32,3 +32,33 @@ CREATE TABLE IF NOT EXISTS player_action (
   text BLOB NULL,
   recorded_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB;
+
+-- Persistent actors (saved NPCs): the record the actor set writes.
+CREATE TABLE IF NOT EXISTS npc_saved (
+  uuid VARBINARY(64) NOT NULL PRIMARY KEY,
+  master_uuid VARBINARY(64) NOT NULL,
+  master_name VARBINARY(64) NOT NULL,
+  template_id INT UNSIGNED NOT NULL,
+  life INT UNSIGNED NOT NULL,
+  mana INT UNSIGNED NOT NULL,
+  level INT UNSIGNED NOT NULL,
+  status LONGBLOB NULL,
+  extra BLOB NULL,
+  birth INT UNSIGNED NOT NULL,
+  name VARBINARY(64) NOT NULL,
+  description BLOB NULL,
+  value BLOB NULL,
+  saved_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP
+) ENGINE=InnoDB;
+
+-- Where a persistent actor stands: its map template, instance and position, recorded by the
+-- map it entered.
+CREATE TABLE IF NOT EXISTS npc_map_relation (
+  uuid VARBINARY(64) NOT NULL PRIMARY KEY,
+  map_template INT NOT NULL,
+  instance INT NOT NULL,
+  x INT NOT NULL,
+  y INT NOT NULL,
+  z INT NOT NULL,
+  KEY by_map (map_template, instance)
+) ENGINE=InnoDB;

@@ -1,0 +1,128 @@
+// Position, facing, teleports and the searches around an actor.
+#include <gtest/gtest.h>
+
+#include "zor_npcsetworld.h"
+
+namespace {
+
+using namespace npcsettest;
+
+class NpcMoveTest : public WolfWorld {};
+
+TEST_F(NpcMoveTest, TurnsWrapModuloAWholeTurn) {
+    struct Case {
+        int32_t dir;
+        uint32_t want;
+    } cases[] = {{-1, 65535}, {70000, 4464}, {140000, 8928}, {-65537, 65535}, {65536, 0}, {12345, 12345}};
+    for (const Case& c : cases) {
+        m_Wolf->Turn(c.dir, 0, 1, 1, 0);
+        EXPECT_EQ(m_Wolf->GetDir(), c.want) << c.dir;
+        EXPECT_EQ(m_Wolf->GetWantedDir(), c.want) << c.dir;
+    }
+    // Setting only the wanted direction: the next step turns to it.
+    m_Wolf->Turn(20000, 0, 0, 1, 0);
+    EXPECT_EQ(m_Wolf->GetDir(), 20000u);
+}
+
+TEST_F(NpcMoveTest, TurnToIgnoresPointsWithinEightUnits) {
+    m_Wolf->Turn(0, 0, 1, 1, 0);
+    m_Wolf->TurnTo({1008, 1008, 0}, 0, 1);
+    EXPECT_EQ(m_Wolf->GetDir(), 0u);
+    m_Wolf->TurnTo({1000, 1009, 0}, 0, 1);
+    EXPECT_NEAR(double(m_Wolf->GetDir()), 16384, 2);  // +y is a quarter turn
+}
+
+TEST_F(NpcMoveTest, MovesChangeZonesAndFlagsOnlyWhenThePositionChanges) {
+    m_Wolf->ClearPosChanged();
+    const uint32_t moved = m_Wolf->GetNoneMoveTime();
+    m_Wolf->SetPos({1000, 1000, 0}, 1, 0, 1);
+    EXPECT_FALSE(m_Wolf->IsPosChanged());
+    EXPECT_FALSE(m_Wolf->IsMoved());
+    m_Wolf->MoveTo({5000, 1000, 0}, 1, 1);  // into the next zone
+    EXPECT_TRUE(m_Wolf->IsPosChanged());
+    EXPECT_TRUE(m_Wolf->IsMoved());
+    EXPECT_EQ(m_Wolf->GetZoneIdx(), 1);
+    EXPECT_EQ(m_Map->GetZone(0)->GetNpcs().size(), 0u);
+    EXPECT_EQ(m_Map->GetZone(1)->GetNpcs().size(), 1u);
+    m_Wolf->MoveTo({50000, 1000, 0}, 1, 1);  // outside every zone: stays
+    EXPECT_EQ(m_Wolf->GetPosX(), 5000);
+    EXPECT_EQ(moved, 0u);
+
+    // A body moves with its player.
+    TestPlayer& p = AddPlayer(m_Map, {1000, 1000, 0});
+    p.body->MoveTo({1000, 5000, 0}, 1, 1);
+    EXPECT_EQ(m_Map->GetZone(3)->GetPlayerCount(), 1);
+    EXPECT_EQ(m_Map->GetZone(0)->GetPlayerCount(), 0);
+
+    EXPECT_FALSE(m_Wolf->TransTo({-1, 10, 0}, 0, 0));
+    EXPECT_TRUE(m_Wolf->TransTo({2000, 2000, 5}, 0, 0));
+    EXPECT_EQ(m_Wolf->GetZoneIdx(), 0);
+    EXPECT_EQ(p.connection.sent.back()[0], 'A');  // the forced position reached the player
+}
+
+TEST_F(NpcMoveTest, TheFourthFailedRunInARowResetsTheClient) {
+    TestPlayer& p = AddPlayer(m_Map, {1000, 1000, 0});
+    auto resets = [&] {
+        int n = 0;
+        for (const std::string& m : p.connection.sent) n += m[0] == 'M';
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) p.body->OnRunFailed();
+    EXPECT_EQ(resets(), 0);
+    p.body->OnRunFailed();
+    EXPECT_EQ(resets(), 1);
+    p.body->OnRunFailed();
+    EXPECT_EQ(resets(), 1);
+    p.body->OnRunSuc();
+    for (int i = 0; i < 3; ++i) p.body->OnRunFailed();
+    EXPECT_EQ(resets(), 1);
+}
+
+TEST_F(NpcMoveTest, RunDistancesFollowSpeedAndDirection) {
+    SNpc* fast = Spawn(kWolf, m_Map, {1100, 1000, 0});
+    fast->SetCompoundAttr(2, compound_base_idx, 300);
+    ASSERT_GT(m_Wolf->GetRunDist(1, 1), 0);
+    m_Wolf->EqualRunSpeed(fast);
+    EXPECT_NEAR(double(m_Wolf->GetRunDist(1, 1)), double(fast->GetRunDist(1, 1)), 1);
+    m_Wolf->Turn(0, 0, 1, 1, 0);
+    struct Case {
+        int32_t dir;
+        int kind;
+        int32_t want;
+    } cases[] = {
+        {32768, 2, m_Wolf->GetRunDist(0, 0)},  // behind: backward
+        {20480, 2, m_Wolf->GetRunDist(1, 0)},  // not over 20480 off: forward
+        {32768, 0, m_Wolf->GetRunDist(1, 0)},  // kind 0 runs forward without a backward motion
+        {32768, 1, m_Wolf->GetWalkDist(1, 0)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_Wolf->GetRunDistDir(c.dir, c.kind, 0), c.want) << c.dir << " " << c.kind;
+    EXPECT_EQ(m_Wolf->GetRunDistType(1), m_Wolf->GetWalkDist(1, 0));
+}
+
+TEST_F(NpcMoveTest, SearchesAroundFindTheNearestThatQualifies) {
+    SNpc* near = Spawn(kWolf, m_Map, {1100, 1000, 0});
+    SNpc* far = Spawn(kWolf, m_Map, {4500, 1000, 0});  // next zone
+    SNpc* smith = Spawn(kSmith, m_Map, {1050, 1000, 0});
+    far->SetSpawnGroup("pack");
+    ASSERT_TRUE(near && far && smith);
+    EXPECT_EQ(m_Wolf->SearchNearestNpc(0xFF, 5000, 0xFFFFFFFFu, 0), smith);
+    EXPECT_EQ(m_Wolf->SearchNearestNpc(0xFF, 5000, 0xFFFFFFFFu, kWolf), near);
+    EXPECT_EQ(m_Wolf->SearchNearestNpc(npc_relation_dialog, 40, 0xFFFFFFFFu, 0), nullptr);  // out of range
+    EXPECT_EQ(m_Wolf->FindAroundNpcGroup("pack", 5000), far);
+    EXPECT_EQ(m_Wolf->FindAroundNpcGroup("pack", 1000), nullptr);
+    EXPECT_EQ(m_Wolf->SearchNearestFuncNpc(66, 0), smith);
+    EXPECT_EQ(m_Wolf->FindAroundNpc(far->GetId()), far);
+    EXPECT_EQ(m_Wolf->DistanceSquareTo(near), 10000);
+    EXPECT_EQ(m_Wolf->DistanceSquareTo(nullptr), INT64_MAX);
+    EXPECT_TRUE(m_Wolf->ChkPos(1, {1000, 1003, 4}, 5));
+    EXPECT_FALSE(m_Wolf->ChkPos(2, {1000, 1000, 0}, 5));
+
+    TestPlayer& p = AddPlayer(m_Map, {1200, 1000, 0});
+    EXPECT_EQ(m_Wolf->SearchNearestPlayer(0xFF, 5000), p.body);
+    m_Wolf->AddExpAround(500, 40, 0);
+    m_Wolf->AddExpAround(100, 40, 0);  // the body is 200 away
+    EXPECT_EQ(p.player->GetExp().GetExp(), 40);
+}
+
+}  // namespace

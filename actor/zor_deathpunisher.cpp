@@ -1,0 +1,239 @@
+#include "actor/zor_deathpunisher.h"
+
+#include "actor/zor_npc.h"
+#include "actor/zor_npccfg.h"
+#include "actor/zor_npcset.h"
+#include "actor/zor_npcstore.h"
+#include "actor/zor_npctemplateset.h"
+#include "config/zor_tabconfig.h"
+#include "item/zor_itemcfgfamilies.h"
+#include "map/zor_map.h"
+#include "map/zor_objset.h"
+#include "player/zor_player.h"
+#include "player/zor_playercfg.h"
+#include "runtime/zor_logicmath.h"
+#include "server/zor_logicrand.h"
+
+namespace {
+
+constexpr int32_t kDefaultSpan = 21845;
+constexpr int32_t kDefaultRadius = 360;
+constexpr int32_t kMinDropDistance = 200;
+constexpr int32_t kTurn = 65535;  // the placement's unit of a full turn
+constexpr int32_t kMoneyKind = 1;
+constexpr int32_t kMoney2Kind = 2;
+// Columns of a money rule row: roll window, then low (rate, per level, add), high (same).
+enum : int { kMoneyRollLow = 0, kMoneyRollHigh = 1, kMoneyLowRate = 2, kMoneyHighRate = 5 };
+
+int32_t DropPersistTime() {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    const int32_t t = cfg != nullptr ? cfg->GetInt(kNpcCommonVar, kNpcDropPersistTime) : 0;
+    return t < 1 ? 1 : t;
+}
+
+// The attacking player of a hit: a body's player, a pet's owner's player.
+SPlayer* AttackingPlayer(SNpc* attacker) {
+    if (attacker->IsPlayerBody()) return attacker->GetPlayer();
+    if (attacker->IsCreature()) {
+        SNpc* owner = attacker->GetOwner();
+        return owner != nullptr ? owner->GetPlayer() : nullptr;
+    }
+    return nullptr;
+}
+
+int32_t TeamId(SPlayer* player) {
+    SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
+    return body != nullptr ? body->GetUnaryAttr(npc_unary_teamid) : 0;
+}
+
+}  // namespace
+
+void SDeathPunisher::Init(int32_t ownIndex) {
+    *this = SDeathPunisher();
+    m_OwnIdx = ownIndex;
+    m_Span = kDefaultSpan;
+    m_Radius = kDefaultRadius;
+}
+
+SNpc* SDeathPunisher::Own() const {
+    SNpc* npc = g_NpcStore.GetNpc(m_OwnIdx);
+    return npc != nullptr && npc->IsValid() ? npc : nullptr;
+}
+
+void SDeathPunisher::ClearBelong() {
+    m_Countdown = 0;
+    m_OwnerIdx = -1;
+    m_OwnerId = 0;
+}
+
+void SDeathPunisher::ChkBelong() {
+    if (SNpcValidater(m_OwnerId, m_OwnerIdx).IsValidToNpc(m_OwnIdx)) return;
+    m_OwnerIdx = -1;
+    m_OwnerId = 0;
+}
+
+void SDeathPunisher::RefreshBelong(int32_t attackerIndex) {
+    SNpc* attacker = g_NpcStore.GetNpc(attackerIndex);
+    SNpc* own = Own();
+    if (attacker == nullptr || !attacker->IsValid() || own == nullptr) return;
+    if (own->GetType() != npc_type_normal && own->GetType() != npc_type_sceneobj) return;
+    if ((own->GetDeathMode() & 1) != 0) return;
+    SPlayer* player = AttackingPlayer(attacker);
+    SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
+    if (body == nullptr) return;
+    ChkBelong();
+    if (m_OwnerId != 0 && m_OwnerId != body->GetId()) {
+        SNpc* ownerBody = g_NpcStore.GetNpc(m_OwnerIdx, m_OwnerId);
+        SPlayer* owner = ownerBody != nullptr ? ownerBody->GetPlayer() : nullptr;
+        const int32_t team = TeamId(player);
+        if (team == 0 || owner == nullptr || TeamId(owner) != team) return;
+    }
+    m_OwnerIdx = body->GetIndex();
+    m_OwnerId = body->GetId();
+    m_Countdown = DropPersistTime();
+}
+
+void SDeathPunisher::Active() {
+    SNpc* own = Own();
+    if (own == nullptr || own->GetType() != npc_type_normal || (own->GetDeathMode() & 1) != 0) return;
+    if (m_Countdown > 0 && --m_Countdown == 0) {
+        m_OwnerIdx = -1;
+        m_OwnerId = 0;
+    }
+}
+
+void SDeathPunisher::SetDropObjPosRange(int32_t baseAngle, int32_t span, int32_t radius) {
+    m_Mode = 1;
+    m_BaseAngle = baseAngle;
+    m_Span = span;
+    m_Radius = radius;
+}
+
+void SDeathPunisher::ResetDropHit(uint32_t itemRule, int32_t itemMin, int32_t itemMax, uint32_t moneyRule,
+                                  uint32_t money2Rule, int32_t moneyMin, int32_t moneyMax, int32_t rateMin,
+                                  int32_t rateMax) {
+    m_ItemRule = itemRule;
+    m_ItemMin = itemMin;
+    m_ItemMax = itemMax;
+    m_MoneyRule = moneyRule;
+    m_Money2Rule = money2Rule;
+    m_MoneyMin = moneyMin;
+    m_MoneyMax = moneyMax;
+    m_RateMin = rateMin;
+    m_RateMax = rateMax;
+}
+
+void SDeathPunisher::DoPulish() {
+    SNpc* own = Own();
+    if (own == nullptr || (own->GetDeathMode() & 1) != 0 || own->GetMap() == nullptr) return;
+    // A body loses equipment wear only in a gaming instance, which no map of this world is.
+    if (own->IsPlayerBody()) return;
+    DoNpcInstPulish();
+}
+
+void SDeathPunisher::DoNpcInstPulish() {
+    SNpc* own = Own();
+    SMap* map = own != nullptr ? own->GetMap() : nullptr;
+    if (map == nullptr) return;
+    ChkBelong();
+    SNpc* ownerBody = g_NpcStore.GetNpc(m_OwnerIdx, m_OwnerId);
+    SPlayer* killer = ownerBody != nullptr ? ownerBody->GetPlayer() : nullptr;
+    SNpc* anchor = own->GetKillerNpc();
+    if (anchor == nullptr && killer != nullptr) anchor = killer->GetNpc();
+    ContributeExp(killer, own->GetKillExp(), own->GetLevel());
+    if (!SNpcTemplateQueryer(own->GetTemplateId()).IsValid()) return;
+    uint32_t moneyRule, itemRule, money2Rule;
+    int32_t moneyCount, itemCount, money2Count;
+    if (!HasScriptedDrop()) {
+        if (!SNpcSet::RandomDropRule(own->GetTemplateId(), map->GetDifficulty(), moneyRule, itemRule,
+                                     money2Rule, moneyCount, itemCount, money2Count))
+            return;
+    } else {
+        moneyRule = m_MoneyRule;
+        itemRule = m_ItemRule;
+        money2Rule = m_Money2Rule;
+        moneyCount = SNpcRollDropCount(m_MoneyMin, m_MoneyMax);
+        itemCount = SNpcRollDropCount(m_ItemMin, m_ItemMax);
+        money2Count = SNpcRollDropCount(m_MoneyMin, m_MoneyMax);
+        const int32_t r = SLogicRand(10000);
+        if (r < m_RateMin || r > m_RateMax) return;
+    }
+    if ((moneyRule == 0 && itemRule == 0 && money2Rule == 0) || killer == nullptr) return;
+    // A killer in a team shares the drop through his team's registry on this world, which
+    // this world does not hold: only a killer without a team receives it.
+    if (TeamId(killer) != 0) return;
+    DoNpcInstPulishTo(killer, anchor, moneyCount, itemCount, money2Count, moneyRule, itemRule, money2Rule);
+}
+
+void SDeathPunisher::DoNpcInstPulishTo(SPlayer* player, SNpc* anchor, int32_t moneyCount, int32_t,
+                                       int32_t money2Count, uint32_t moneyRule, uint32_t,
+                                       uint32_t money2Rule) {
+    SNpc* own = Own();
+    if (player == nullptr || own == nullptr || own->GetMap() == nullptr) return;
+    // The play-time limiter's halving state is the player's; a player here is never halved.
+    const bool halved = false;
+    DropMoney(moneyRule, moneyCount, halved, anchor, kMoneyKind);
+    DropMoney(money2Rule, money2Count, halved, anchor, kMoney2Kind);
+}
+
+void SDeathPunisher::DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* anchor, int32_t kind) {
+    SDropRulesMgr* rules = SGetDropRulesMgr();
+    const STabConfigHelper* table = rules != nullptr && rule != 0 ? rules->GetDropMoneyRule(rule) : nullptr;
+    SObjSet* objs = SGetObjSet();
+    SNpc* own = Own();
+    if (table == nullptr || objs == nullptr || own == nullptr) return;
+    const int32_t level = own->GetCalcLevel();
+    for (int32_t n = 0; n < count; ++n) {
+        const int32_t r = SLogicRand(10000);
+        for (int row = 0; row < table->GetRowNum(); ++row) {
+            if (!(table->GetInt(row, kMoneyRollLow) < r && r <= table->GetInt(row, kMoneyRollHigh))) continue;
+            if (halved && !SLogicRandPercent(50)) continue;
+            auto end = [&](int c) {
+                return (level * table->GetInt(row, c + 1) + table->GetInt(row, c + 2)) *
+                       table->GetInt(row, c) / 100;
+            };
+            const int32_t low = end(kMoneyLowRate);
+            const int32_t high = end(kMoneyHighRate);
+            const int32_t amount = low + SLogicRand(high > low ? high - low : low - high);
+            SLogicVectorBase spot;
+            if (amount <= 0 || !FindPlaceToPlaceObj(spot, anchor, 0)) continue;
+            if (objs->CreateMoneyObj(amount, own->GetMapIdx(), spot, own->GetId(), own->IsDead(), kind) >= 0)
+                break;
+        }
+    }
+}
+
+void SDeathPunisher::ContributeExp(SPlayer* killer, int32_t killExp, int32_t npcLevel) {
+    if (killer == nullptr || killer->GetMap() == nullptr) return;
+    // Team shares go through the team's registry on this world, which it does not hold.
+    if (TeamId(killer) != 0) return;
+    const int64_t exp = SNpcNumeric::KillExpCalc(npcLevel, killer->GetLevel(), killExp);
+    killer->GetExp().AddExp(exp, 0, killer->GetMap()->GetTemplateId(), 1);
+}
+
+bool SDeathPunisher::FindPlaceToPlaceObj(SLogicVectorBase& out, SNpc* anchor, int32_t radius) {
+    SNpc* own = Own();
+    if (own == nullptr || own->GetMap() == nullptr) return false;
+    int32_t distance = SLogicRand(radius < 1 ? kDefaultRadius : radius) + own->GetR();
+    if (distance < kMinDropDistance) distance = kMinDropDistance;
+    const int32_t dir = int32_t(own->GetDir());
+    int32_t angle = 0;
+    if (m_Mode == 0 && anchor == nullptr) {
+        angle = (dir + 32768) % kTurn;
+    } else if (m_Mode == 0) {
+        const SLogicVectorBase& a = anchor->GetPos();
+        const SLogicVectorBase& p = own->GetPos();
+        const int32_t from = g_MathUtility.RotByZAxis(p.x - a.x, p.y - a.y);
+        angle = (m_Span * m_Counter / 4 - m_Span / 8 + from + kTurn + SLogicRand(m_Span / 4)) % kTurn;
+    } else if (m_Mode == 1) {
+        angle = (m_BaseAngle + dir + m_Span * m_Counter / 4 - m_Span / 8 + kTurn + SLogicRand(m_Span / 4)) %
+                kTurn;
+    }
+    if (angle < 0) angle += kTurn;
+    m_Counter = (m_Counter + 1) % 4;
+    SLogicVector spot(own->GetPosX(), own->GetPosY(), own->GetPosZ());
+    spot.ExtendByAngle(angle, distance);
+    // The map of this world has no geometry of its own: the spot stands as reached.
+    out = spot;
+    return true;
+}

@@ -1,0 +1,331 @@
+// Position, facing and the client's movement checks of an actor.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+#include "actor/zor_npc.h"
+#include "actor/zor_npccfg.h"
+#include "actor/zor_npcfigureset.h"
+#include "actor/zor_npcset.h"
+#include "actor/zor_npcstore.h"
+#include "map/zor_map.h"
+#include "player/zor_player.h"
+#include "runtime/zor_logicmath.h"
+
+namespace {
+
+constexpr int32_t kTurnToMinDelta = 8;
+constexpr int32_t kClientRunDistances = 3;
+constexpr int32_t kRunFailsBeforeReset = 4;
+constexpr int32_t kRawDistanceScale = 1024;
+constexpr int32_t kBackwardOffset = 20480;
+
+}  // namespace
+
+void SNpc::SetPos(const SLogicVectorBase& pos, int, int trapArg, int notify) {
+    const SLogicVectorBase old = m_Pos;
+    const bool changed = old.x != pos.x || old.y != pos.y || old.z != pos.z;
+    m_Pos = pos;
+    if (!changed) return;
+    m_PosChanged = 1;
+    m_Action.SetPosCorrect();
+    if (notify != 0) OnPosChged(old, pos, trapArg);
+}
+
+void SNpc::MoveTo(const SLogicVectorBase& pos, int representType, int notify) {
+    SMap* map = GetMap();
+    if (map != nullptr && m_ZoneIdx >= 0) {
+        int32_t zone = -1;
+        if (!map->MapCoordToZoneIdx(pos, zone)) return;
+        if (zone != m_ZoneIdx) {
+            SPlayer* player = GetPlayer();
+            if (player != nullptr)
+                map->PlayerChangeZone(player->GetIndex(), m_ZoneIdx, zone);
+            else
+                map->NpcChangeZone(m_Index, m_ZoneIdx, zone);
+            m_ZoneIdx = zone;
+        }
+    }
+    SetPos(pos, representType, 1, notify);
+}
+
+void SNpc::OnPosChged(const SLogicVectorBase&, const SLogicVectorBase&, int) {
+    m_Moved = 1;
+    MarkMoved();
+}
+
+void SNpc::Turn(int32_t dir, int32_t, int32_t applyNow, int32_t setWanted, int32_t) {
+    // Wrapped modulo a whole turn, so that no value outside 0..65535 is ever stored or sent.
+    const uint32_t d = uint32_t(((dir % kNpcDirUnit) + kNpcDirUnit) % kNpcDirUnit);
+    if (setWanted != 0) SetWantedDir(d);
+    // A casting actor's facing belongs to its cast.
+    if (applyNow != 0 && m_Action.GetDoing() != npc_doing_cast) SetDir(d);
+    RefreshDir();
+}
+
+void SNpc::RefreshDir() {
+    if (m_Dir == m_WantedDir || !m_Action.IsActionCanTurn()) return;
+    // A standing actor far off its wanted direction plays the big-turn motion when its figure
+    // has one; no figure of the motion table carries it, so every actor turns at once.
+    if (m_Action.GetDoing() != npc_doing_cast) SetDir(m_WantedDir);
+}
+
+void SNpc::TurnTo(const SLogicVectorBase& point, int32_t spare, int32_t applyNow) {
+    const int32_t dx = point.x - m_Pos.x;
+    const int32_t dy = point.y - m_Pos.y;
+    if (std::abs(dx) <= kTurnToMinDelta && std::abs(dy) <= kTurnToMinDelta) return;
+    Turn(g_MathUtility.RotByZAxis(dx, dy), spare, applyNow, 1, 0);
+}
+
+bool SNpc::IsSvrCtrling() const {
+    if (m_Type != npc_type_player) return false;
+    const SPlayer* player = GetPlayer();
+    return player == nullptr || player->IsSvrCtrl();
+}
+
+void SNpc::ChkAgreeClientPos(const SLogicVectorBase& pos) {
+    const int64_t limit = int64_t(GetRunDist(1, 0)) * kClientRunDistances;
+    if (limit <= 0) return;
+    const double dx = double(pos.x) - m_Pos.x;
+    const double dy = double(pos.y) - m_Pos.y;
+    const double dz = double(pos.z) - m_Pos.z;
+    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    if (length <= double(limit)) {
+        MoveTo(pos, 1, 1);
+        return;
+    }
+    const double k = double(limit) / length;
+    const SLogicVectorBase cut{m_Pos.x + int32_t(dx * k), m_Pos.y + int32_t(dy * k),
+                               m_Pos.z + int32_t(dz * k)};
+    MoveTo(cut, 1, 1);
+}
+
+void SNpc::OnRunFailed() {
+    if (m_Type != npc_type_player) return;
+    if (++m_RunFailCnt < kRunFailsBeforeReset) return;
+    m_RunFailCnt = 0;
+    SyncRPosTo(GetPlayer());
+}
+
+int32_t SNpc::FigureDist(int col, uint32_t speed, int raw) const {
+    const SNpcFigureQueryer f{uint32_t(m_Unary[npc_unary_figureres])};
+    if (!f.IsValid()) return 0;
+    int64_t v = f.GetInt(col);
+    if (raw == 0 && v > kRawDistanceScale) v /= kRawDistanceScale;
+    return int32_t(v * m_Compound[speed].Get(compound_current_idx) / 100);
+}
+
+int32_t SNpc::GetRunDist(int forward, int raw) const {
+    return FigureDist(forward != 0 ? kNpcFigureRunDistance : kNpcFigureRunBackDistance, 2, raw);
+}
+
+int32_t SNpc::GetWalkDist(int forward, int raw) const {
+    return FigureDist(forward != 0 ? kNpcFigureWalkDistance : kNpcFigureWalkBackDistance, 3, raw);
+}
+
+int32_t SNpc::GetRunDistType(int kind) const {
+    return kind == 1 ? GetWalkDist(1, 0) : GetRunDist(1, 0);
+}
+
+int32_t SNpc::GetRunDistDir(int32_t dir, int kind, int raw) const {
+    int32_t off = std::abs(int32_t(uint32_t(dir) & 0xFFFF) - int32_t(m_Dir));
+    if (off > 32768) off = kNpcDirUnit - off;
+    // Backward motions are the figure's; without motion data a kind-0 or kind-1 move walks
+    // and runs forward.
+    const bool backward = off > kBackwardOffset && kind != 0 && kind != 1;
+    return kind == 1 ? GetWalkDist(backward ? 0 : 1, raw) : GetRunDist(backward ? 0 : 1, raw);
+}
+
+void SNpc::EqualRunSpeed(const SNpc* other) {
+    const SNpcFigureQueryer f{uint32_t(m_Unary[npc_unary_figureres])};
+    const int32_t own = f.IsValid() ? f.GetInt(kNpcFigureRunDistance) : 0;
+    if (other == nullptr || own == 0) return;
+    const int64_t append =
+        int64_t(other->GetRunDist(1, 1)) * 100 / own - m_Compound[2].Get(compound_base_idx);
+    SetCompoundAttr(2, compound_append_idx, int32_t(append));
+}
+
+int64_t SNpc::DistanceSquareTo(const SNpc* other) const {
+    constexpr int64_t kFar = std::numeric_limits<int64_t>::max();
+    if (other == nullptr) return kFar;
+    if (other->m_MapIdx != m_MapIdx) return kFar;
+    const int64_t dx = int64_t(other->m_Pos.x) - m_Pos.x;
+    const int64_t dy = int64_t(other->m_Pos.y) - m_Pos.y;
+    const int64_t dz = int64_t(other->m_Pos.z) - m_Pos.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+int64_t SNpc::DistanceSquareTo(int32_t index) const {
+    const SNpc* other = g_NpcStore.GetNpc(index);
+    return other != nullptr && other->IsValid() ? DistanceSquareTo(other) : 0;
+}
+
+bool SNpc::IsFarFromSpawn(int32_t r) const {
+    const int64_t dx = int64_t(m_Pos.x) - m_SpawnPos.x;
+    const int64_t dy = int64_t(m_Pos.y) - m_SpawnPos.y;
+    return dx * dx + dy * dy >= int64_t(r) * r;
+}
+
+bool SNpc::IsInSafeArea() const {
+    const SMap* map = GetMap();
+    if (map == nullptr) return true;
+    const int32_t type = map->GetMapType();
+    return type == 0 || type == 1 || type == 5;
+}
+
+void SNpc::TimeTrigger20FPS() {
+    Step();
+    RefreshDir();
+}
+
+bool SNpc::IsInActivity() const {
+    const SMap* map = GetMap();
+    return map != nullptr && map->GetMapType() == 2;
+}
+
+bool SNpc::ChkPos(uint32_t mapTemplateId, const SLogicVectorBase& pos, int32_t r) const {
+    if (GetMapTemplateId() != mapTemplateId || GetMap() == nullptr) return false;
+    const int64_t dx = int64_t(m_Pos.x) - pos.x;
+    const int64_t dy = int64_t(m_Pos.y) - pos.y;
+    const int64_t dz = int64_t(m_Pos.z) - pos.z;
+    return dx * dx + dy * dy + dz * dz <= int64_t(r) * r;
+}
+
+int32_t SNpc::GetG(int32_t kind) const {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    if (cfg == nullptr) return 1;
+    const int key = kind >= 1 && kind <= 3 ? m_Profession * 3 + kNpcDefGNormal + kind : kNpcDefGNormal;
+    const int32_t g = cfg->GetInt(kNpcCommonVar, key);
+    return g < 0 ? 1 : g;
+}
+
+void SNpc::OnFelldown(int32_t height) {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    if (m_Type != npc_type_player || cfg == nullptr || height < cfg->GetInt(kNpcCommonVar, kNpcFellDownLine))
+        return;
+    const int64_t share = int64_t(cfg->GetInt(kNpcCommonVar, kNpcFellDownCalcA)) * height / 100 +
+                          cfg->GetInt(kNpcCommonVar, kNpcFellDownCalcB);
+    const int64_t loss = share * GetLifeUpLimit(compound_current_idx) / 1000;
+    if (loss >= 1) ModLifeV(-int32_t(loss > 2147483647 ? 2147483647 : loss));
+}
+
+bool SNpc::TransTo(const SLogicVectorBase& pos, uint32_t movieId, int32_t) {
+    SMap* map = GetMap();
+    int32_t zone = -1;
+    if (map == nullptr || pos.x < 0 || pos.y < 0 || pos.z < 0 || !map->MapCoordToZoneIdx(pos, zone))
+        return false;
+    MoveTo(pos, 1, 0);
+    m_Action.SetPosCorrect();
+    BroadcastForcePosChg(movieId, 1);
+    return true;
+}
+
+bool SNpc::TransToNpc(SNpc* other) {
+    return other != nullptr && TransTo(other->GetPos(), 0, 1);
+}
+
+void SNpc::SwitchPos(SNpc* other) {
+    if (other == nullptr || other->GetMapIdx() != m_MapIdx || GetMap() == nullptr) return;
+    const SLogicVectorBase mine = m_Pos;
+    TransTo(other->GetPos(), 0, 1);
+    other->TransTo(mine, 0, 1);
+}
+
+template <class Visit>
+void SNpc::ForEachAround(Visit visit) {
+    SMap* map = GetMap();
+    SZone* own = map != nullptr ? map->GetZone(m_ZoneIdx) : nullptr;
+    if (own == nullptr) return;
+    SZone* zones[1 + kZoneDirNum] = {own};
+    for (int d = 0; d < kZoneDirNum; ++d) zones[1 + d] = map->GetConnectedZone(m_ZoneIdx, d);
+    for (SZone* zone : zones) {
+        if (zone == nullptr) continue;
+        for (int32_t index : zone->GetNpcs()) {
+            SNpc* npc = g_NpcStore.GetNpc(index);
+            if (npc == nullptr || npc == this || !npc->IsValid()) continue;
+            if (visit(npc)) return;
+        }
+    }
+}
+
+template <class Keep>
+SNpc* SNpc::Nearest(int32_t range, Keep keep) {
+    SNpc* best = nullptr;
+    int64_t bestDistance = int64_t(range) * range;
+    ForEachAround([&](SNpc* npc) {
+        const int64_t d = DistanceSquareTo(npc);
+        if (d <= bestDistance && (best == nullptr || d < bestDistance) && keep(npc)) {
+            best = npc;
+            bestDistance = d;
+        }
+        return false;
+    });
+    return best;
+}
+
+SNpc* SNpc::SearchNearestNpc(int32_t relationMask, int32_t range, uint32_t ownerFlag, uint32_t templateId) {
+    return Nearest(range, [&](SNpc* npc) {
+        if (npc->IsDestroyPending() || (SNpcSet::GetRelation(this, npc) & relationMask) == 0) return false;
+        if (templateId != 0 && npc->GetTemplateId() != templateId) return false;
+        return ownerFlag == 0xFFFFFFFFu || uint32_t(npc->GetOwner() == this) == ownerFlag;
+    });
+}
+
+SNpc* SNpc::SearchNearestPlayer(int32_t relationMask, int32_t range) {
+    return Nearest(range, [&](SNpc* npc) {
+        return npc->IsPlayerBody() && (SNpcSet::GetRelation(this, npc) & relationMask) != 0;
+    });
+}
+
+SNpc* SNpc::SearchNearestFuncNpc(int32_t functionBits, int32_t) {
+    constexpr int64_t kFuncRangeSquare = 1048576;
+    SNpc* found = nullptr;
+    ForEachAround([&](SNpc* npc) {
+        if (npc->IsDestroyPending() || DistanceSquareTo(npc) > kFuncRangeSquare ||
+            !npc->ChkFunctionType(functionBits))
+            return false;
+        found = npc;
+        return true;
+    });
+    return found;
+}
+
+SNpc* SNpc::FindAroundNpc(uint32_t id) {
+    SNpcSet* set = SGetNpcSet();
+    SNpc* npc = set != nullptr ? set->FindNpcByID(id) : nullptr;
+    return npc != nullptr && GetMap() != nullptr && npc->GetMapIdx() == m_MapIdx ? npc : nullptr;
+}
+
+SNpc* SNpc::FindAroundNpcGroup(const char* group, int32_t range) {
+    SNpc* found = nullptr;
+    const int64_t limit = int64_t(range) * range;
+    ForEachAround([&](SNpc* npc) {
+        if (group == nullptr || strcmp(npc->GetSpawnGroup(), group) != 0 || DistanceSquareTo(npc) > limit)
+            return false;
+        found = npc;
+        return true;
+    });
+    return found;
+}
+
+void SNpc::AddExpAround(int32_t range, int64_t exp, int32_t reason) {
+    const int64_t limit = int64_t(range) * range;
+    ForEachAround([&](SNpc* npc) {
+        SPlayer* player = npc->GetPlayer();
+        if (player != nullptr && DistanceSquareTo(npc) <= limit)
+            player->GetExp().AddExp(exp, reason, GetMapTemplateId(), 1);
+        return false;
+    });
+}
+
+void SNpc::OnChgMap() {
+    if (IsSavable()) {
+        if (SNpcSet* set = SGetNpcSet()) set->SaveNpc(m_Index);
+    }
+    m_StatusList.OnChgMap();
+}
+
+void SNpc::OnChgMapDone() {
+    m_StatusList.OnChgMapDone();
+}

@@ -1,0 +1,3 @@
+-- The actor scripts: the table of the NPC entry points the server calls (death, revive,
+-- dialogs).
+NpcEnv = NpcEnv or {}
