@@ -105,6 +105,25 @@ void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrDat
     m_Fatigue.Init(m_Index);
     m_ItemList.Init(m_Index);
     m_Chater.Init(m_Index);
+    m_Task.Init(m_Index);
+    m_ShortCut.Init(m_Index);
+    m_InstanceChoicer.Init(m_Index);
+    m_BattleMan.Init(m_Index);
+    m_House.Init(m_Index);
+    m_Achievement.Init(m_Index);
+    m_Title.Init(m_Index);
+    m_TalentList.Init(m_Index);
+    m_CreatureList.Init(m_Index);
+    m_RideList.Init(m_Index);
+    m_Constellation.Init(m_Index);
+    m_Prayer.Init(m_Index);
+    m_TreasureBowl.Init(m_Index);
+    m_InstanceClean.Init(m_Index);
+    m_WelfareHouse.Init(m_Index);
+    m_PowerList.Init(m_Index);
+    m_State = kPlayerStateLoading;
+    m_CanRemove = 1;
+
     m_SyncAttr[kSyncFlags] = kFlagsSvrUiCloseOnMove;
     m_SyncAttr[kSyncOfflinePrayItem] = -1;
     m_ActionDisable[kActionSysReport] = 1;
@@ -121,16 +140,6 @@ int32_t SPlayer::GetDataSvr() const {
 
 uint32_t SPlayer::GetOnlineTime() const {
     return SUnixTimeStamp() - m_OnlineTime;
-}
-
-void SPlayer::AttachWorld() {
-    m_IsInWorld = 1;
-    m_Messager.AttachWorld();
-}
-
-void SPlayer::DettachWorld() {
-    m_Messager.DettachWorld();
-    m_IsInWorld = 0;
 }
 
 bool SPlayer::SendMsgToClient(const void* data, uint32_t length, uint32_t flags) {
@@ -154,11 +163,6 @@ void SPlayer::MsgRoutine() {
         return;
     }
     m_Messager.ProcessClientMsg();
-}
-
-void SPlayer::Kick(uint8_t reason) {
-    m_Messager.Kick(reason);
-    m_State = kPlayerStateLogout;
 }
 
 void SPlayer::OnClientMsgSample(uint8_t family, uint32_t milliseconds) {

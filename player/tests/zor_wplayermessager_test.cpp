@@ -62,7 +62,7 @@ protected:
         m_Player = std::make_unique<SPlayer>(0, connection, "p", 1);
         g_Players.slots = {m_Player.get()};
         m_Player->GetMessager().SetClock(TestClock);
-        m_Player->AttachWorld();
+        m_Player->GetMessager().AttachWorld();
     }
     SWPlayerMessager& Messager() { return m_Player->GetMessager(); }
     Bytes Read() {
@@ -200,7 +200,7 @@ TEST(MessagerIdleTest, TheIdleKickNeedsItsSwitch) {
         SPlayer player(0, &connection, "idle", 1);
         const std::vector<SPlayer*> slots = g_Players.slots;
         g_Players.slots = {&player};
-        player.AttachWorld();
+        player.GetMessager().AttachWorld();
         g_SysTime.store(1200);  // 200 s online, silent since entering
         player.MsgRoutine();
         g_Players.slots = slots;

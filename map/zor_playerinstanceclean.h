@@ -1,0 +1,8 @@
+// SPlayerInstanceClean: the timed instance sweep of a world player. It keeps its saved record "InstClean" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
+#pragma once
+
+#include "player/zor_rolerecord.h"
+
+class SPlayerInstanceClean : public SRoleRecordKeeper {};

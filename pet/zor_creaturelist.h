@@ -1,0 +1,8 @@
+// SCreatureList: the pets of a world player. It keeps its saved record "Creature" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
+#pragma once
+
+#include "player/zor_rolerecord.h"
+
+class SCreatureList : public SRoleRecordKeeper {};

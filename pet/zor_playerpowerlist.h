@@ -1,0 +1,8 @@
+// SPlayerPowerList: the powers of a world player. It keeps its saved record "PowerInfo" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
+#pragma once
+
+#include "player/zor_rolerecord.h"
+
+class SPlayerPowerList : public SRoleRecordKeeper {};

@@ -1,0 +1,8 @@
+// SRideList: the mounts of a world player. It keeps its saved record "Ride" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
+#pragma once
+
+#include "player/zor_rolerecord.h"
+
+class SRideList : public SRoleRecordKeeper {};

@@ -1,0 +1,21 @@
+// SPlayerBattleMan: the battle scores of a world player: its battle gift score, kept with
+// the base record. Called on the player's world core thread only.
+#pragma once
+
+#include <cstdint>
+
+class SPlayerBattleMan {
+public:
+    void Init(int32_t playerIndex) {
+        m_PlayerIndex = playerIndex;
+        m_GiftScore = 0;
+    }
+    void Unit() { m_PlayerIndex = -1; }
+    // Sets the gift score (the second argument: report the change, unused here).
+    void ChgGiftScore(int32_t score, int32_t /*notify*/) { m_GiftScore = score; }
+    int32_t GetGiftScore() const { return m_GiftScore; }
+
+private:
+    int32_t m_PlayerIndex = -1;
+    int32_t m_GiftScore = 0;
+};

@@ -1,0 +1,8 @@
+// STalentList: the talents of a world player. It keeps its saved record "Talent" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
+#pragma once
+
+#include "player/zor_rolerecord.h"
+
+class STalentList : public SRoleRecordKeeper {};
