@@ -189,6 +189,9 @@ int TemplateInt(uint32_t templateId, int col) {
 int32_t SNpc::GetFunctionType() const {
     return TemplateInt(m_TemplateId, kNpcTaFunction);
 }
+int32_t SNpc::GetDialgTime() const {
+    return TemplateInt(m_TemplateId, kNpcTaDlgTime);
+}
 int32_t SNpc::GetDiaId() const {
     return TemplateInt(m_TemplateId, kNpcTaDlgId);
 }

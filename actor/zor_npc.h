@@ -124,6 +124,9 @@ public:
     bool IsCreature() const { return m_Type == npc_type_creature; }
     void ChgToNormal() { SetType(npc_type_normal); }
     void ChgToDialoger() { SetType(npc_type_dialoger); }
+    // A dialog character accepts a dialogue with a player; Dialog opens it.
+    bool ChkDialog(int32_t /*playerIndex*/) const { return IsDialoger(); }
+    void Dialog(int32_t /*playerIndex*/) {}
     bool IsDestroyPending() const { return m_DestroyFlag != 0; }
     void SetDestroyPending() { m_DestroyFlag = 1; }
     int32_t GetOwnPlayerIdx() const { return m_OwnPlayerIdx; }
@@ -197,6 +200,8 @@ public:
     int32_t GetFunctionType() const;
     bool ChkFunctionType(int32_t bits) const { return (GetFunctionType() & bits) != 0; }
     int32_t GetDiaId() const;
+    // Milliseconds a dialogue with this actor takes before it opens; 0 none.
+    int32_t GetDialgTime() const;
     int32_t GetDiaRadius() const;
     int32_t GetSummonMaxCount() const;
     int32_t GetBarrierType() const;

@@ -169,6 +169,7 @@ void BroadcastBench() {
         map.AddNpc(index, pos, zone);
         body->SetMapZone(0, zone);
         players.push_back(std::make_unique<SPlayer>(playerIndex, &link, "p"));
+        players.back()->Init(uint32_t(playerIndex) + 1, "uuid", nullptr);
         players.back()->SetNpcIndex(index);
         g_Players.slots[size_t(playerIndex)] = players.back().get();
         map.AddPlayer(playerIndex, pos, zone);

@@ -69,6 +69,7 @@ struct SScene {
             ends.push_back(fds[0]);
             links.push_back(std::make_unique<SSocketConnection>(fds[0]));
             players.push_back(std::make_unique<SPlayer>(i, links.back().get(), "bench", batching));
+            players.back()->Init(uint32_t(i) + 1, "uuid", nullptr);
         }
     }
     ~SScene() {

@@ -31,6 +31,7 @@ void Intake(benchmark::State& state) {
     zortest::SOnCore on(core.get());
     SBenchConnection link;
     SPlayer player(0, &link, "bench");
+    player.Init(1, "uuid", nullptr);
     std::vector<SPlayer*> saved = g_Players.slots;
     g_Players.slots = {&player};
     uint8_t packet[kPacket] = {3};

@@ -38,6 +38,7 @@ struct SIntake {
         const bool ready = core.GetCommunication().Init();
         std::filesystem::current_path(here);
         if (!ready) std::abort();
+        player.Init(1, "uuid", nullptr);
         g_Players.slots = {&player};
     }
 };

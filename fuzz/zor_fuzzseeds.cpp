@@ -289,6 +289,14 @@ void ScriptAndChannelSeeds() {
         Put("channel", "crafted-nested-deep", deep);
     }
     lzo->Release();
+    // Messages of the player set (module 3): a relayed client message, an activity message,
+    // a view payload whose length claims more than arrived, and one too short for its id.
+    const std::string id = std::string("\x07\0\0\0", 4);
+    Put("channel", "playerset",
+        std::string("\0\0", 2) +
+            Records({std::string("\x03\x00", 2) + id + "\x05xyz", std::string("\x03\x01", 2) + id + "gift",
+                     std::string("\x03\x02", 2) + id + std::string("\xff\0\0\0ab", 6),
+                     std::string("\x03\x02\x07", 3)}));
 
     // The client stream: framed packets (32-bit length, then the packet).
     auto frame = [](const std::string& p) {
@@ -299,7 +307,7 @@ void ScriptAndChannelSeeds() {
     script.replace(1, 4, "Echo");
     Put("clientintake", "ping-and-script",
         frame(std::string("\x01\xDE\xAD\xBE\xEF", 5)) + frame(script + values) +
-            frame(std::string("\x07xyz", 4)));
+            frame(std::string("\x07xyz", 4)) + frame(std::string("\x16\x01", 2)));
 }
 
 void CompressSeeds() {

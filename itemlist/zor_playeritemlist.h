@@ -7,21 +7,24 @@
 #include <cstdint>
 #include <string>
 
+#include "player/zor_playerfacet.h"
 #include "player/zor_rolerecord.h"
 
-class SPlayerItemList {
+class SPlayerItemList : public SPlayerFacet {
 public:
     static constexpr int kMoneyBoxes = 2;
     static constexpr uint32_t kPwdSize = 32;
 
     void Init(int32_t playerIndex) {
-        m_PlayerIndex = playerIndex;
+        SPlayerFacet::Init(playerIndex);
         m_Record.Init(playerIndex);
     }
     void Unit() {
-        m_PlayerIndex = -1;
+        SPlayerFacet::Unit();
         m_Record.Unit();
     }
+    // The once-a-second step of the player pass.
+    void Active() {}
     // 0 for a box other than 0 and 1.
     int32_t GetMoney(int box) const { return box == 0 || box == 1 ? m_Money[box] : 0; }
     int32_t GetBindMoney(int box) const { return box == 0 || box == 1 ? m_BindMoney[box] : 0; }
@@ -55,7 +58,6 @@ public:
     void Clear() { m_Record.LoadFromBuff(nullptr, 0); }
 
 private:
-    int32_t m_PlayerIndex = -1;
     int32_t m_Money[kMoneyBoxes] = {};
     int32_t m_BindMoney[kMoneyBoxes] = {};
     std::string m_Pwd;

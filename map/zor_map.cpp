@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "actor/zor_npcstore.h"
 #include "map/zor_maptemplate.h"
 
 SMapPool g_Maps;
@@ -127,4 +128,15 @@ void SMap::PakCoordEx(int32_t x, int32_t y, uint32_t v, uint8_t out[6]) {
     PackBits((uint64_t(uint32_t(x)) & 0x1FFFF) | (uint64_t(uint32_t(y)) & 0x1FFFF) << 17 |
                  uint64_t(v & 0x3FFF) << 34,
              out, 6);
+}
+
+int32_t SMap::FindNpcIdx(uint32_t actorId) const {
+    if (actorId == 0) return -1;
+    for (const SZone& zone : m_Zones) {
+        for (int32_t index : zone.GetNpcs()) {
+            const SNpc* npc = g_NpcStore.GetNpc(index, actorId);
+            if (npc != nullptr && npc->IsValid()) return index;
+        }
+    }
+    return -1;
 }

@@ -13,6 +13,7 @@
 #include "runtime/zor_logicvector.h"
 
 class SPlayer;
+class SLeagueObj;
 
 constexpr int32_t kZoneEdge = 4096;
 constexpr int kZoneDirNum = 8;
@@ -64,6 +65,9 @@ public:
     void SetCreateVal(int i, int32_t value) {
         if (i == 0 || i == 1) m_CreateVal[i] = value;
     }
+    // The league that owns the map (not owned here), null for none.
+    const SLeagueObj* GetOwnLeague() const { return m_OwnLeague; }
+    void SetOwnLeague(const SLeagueObj* league) { m_OwnLeague = league; }
 
     // Level fix of the player bodies on the map: method 0 none, 1 scale to reference level
     // (parameter 0), 2 fixed values (parameters 0..27).
@@ -78,6 +82,8 @@ public:
     // The neighbour in one of the eight directions; null at the edge or for a bad argument.
     SZone* GetConnectedZone(int32_t zoneIndex, SZoneDir dir);
 
+    // The pool index of the live actor with that id standing on the map, or -1.
+    int32_t FindNpcIdx(uint32_t actorId) const;
     // Places an actor (by pool index) in the zone of pos; false outside the map.
     bool AddNpc(int32_t npcIndex, const SLogicVectorBase& pos, int32_t& zone);
     void RemoveNpc(int32_t npcIndex, int32_t zone);
@@ -140,6 +146,7 @@ private:
     uint32_t m_Flag = 0;
     uint32_t m_ReviveMask = 3;
     int32_t m_ForbidUserRevive = 0;
+    const SLeagueObj* m_OwnLeague = nullptr;
     int32_t m_LvFixMethord = 0;
     int32_t m_LvFixParams[kLvFixParamNum] = {};
     std::vector<SZone> m_Zones;

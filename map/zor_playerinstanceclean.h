@@ -5,4 +5,8 @@
 
 #include "player/zor_rolerecord.h"
 
-class SPlayerInstanceClean : public SRoleRecordKeeper {};
+class SPlayerInstanceClean : public SRoleRecordKeeper {
+public:
+    // The facet's once-a-second step of the player pass.
+    void Active() {}
+};

@@ -5,4 +5,10 @@
 
 #include "player/zor_rolerecord.h"
 
-class SCreatureList : public SRoleRecordKeeper {};
+class SCreatureList : public SRoleRecordKeeper {
+public:
+    // The once-a-second step of the player pass.
+    void Active1FPS() {}
+    // The 3 Hz step of the player pass.
+    void Active3FPS() {}
+};

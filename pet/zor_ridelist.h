@@ -5,4 +5,8 @@
 
 #include "player/zor_rolerecord.h"
 
-class SRideList : public SRoleRecordKeeper {};
+class SRideList : public SRoleRecordKeeper {
+public:
+    // The facet's once-a-second step of the player pass.
+    void Active() {}
+};

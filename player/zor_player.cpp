@@ -7,6 +7,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "db/zor_dbprocs.h"
+#include "league/zor_leagueobj.h"
 #include "map/zor_map.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_playercfg.h"
@@ -26,6 +27,9 @@ constexpr uint8_t kActionCounterMax = 255;
 constexpr int32_t kBroadcastHidden = 2;
 constexpr int32_t kBroadcastStill = 1;
 constexpr int32_t kFlagsSvrUiCloseOnMove = 32;
+// Common status events of the client's hold and release inputs.
+constexpr int kStatusEventInputHold = 16;
+constexpr int kStatusEventInputRelease = 15;
 
 }  // namespace
 
@@ -100,30 +104,73 @@ void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrDat
     m_ID = playerId;
     snprintf(m_UUID, sizeof m_UUID, "%s", uuid != nullptr ? uuid : "");
     m_ShrData = shrData;
-    m_DBMgr.Init(m_Index);
+    // Every facet learns its owner's slot in construction order; the verification last.
     m_Exp.Init(m_Index);
-    m_Fatigue.Init(m_Index);
     m_ItemList.Init(m_Index);
-    m_Chater.Init(m_Index);
+    m_BuySell.Init(m_Index);
     m_Task.Init(m_Index);
+    m_Fight.Init(m_Index);
+    m_Trade.Init(m_Index);
     m_ShortCut.Init(m_Index);
-    m_InstanceChoicer.Init(m_Index);
+    m_ItemViewer.Init(m_Index);
+    m_Movie.Init(m_Index);
+    m_Fatigue.Init(m_Index);
+    m_InstChoicer.Init(m_Index);
+    m_GodViewer.Init(m_Index);
+    m_ComInvite.Init(m_Index);
+    m_Compound.Init(m_Index);
     m_BattleMan.Init(m_Index);
+    m_Vote.Init(m_Index);
     m_House.Init(m_Index);
+    m_League.Init(m_Index);
+    m_Marriager.Init(m_Index);
     m_Achievement.Init(m_Index);
     m_Title.Init(m_Index);
     m_TalentList.Init(m_Index);
     m_CreatureList.Init(m_Index);
     m_RideList.Init(m_Index);
+    m_Sale.Init(m_Index);
+    m_Signgup.Init(m_Index);
+    m_CreatureViewer.Init(m_Index);
     m_Constellation.Init(m_Index);
     m_Prayer.Init(m_Index);
+    m_IBProvider.Init(m_Index);
+    m_FirstGift.Init(m_Index);
     m_TreasureBowl.Init(m_Index);
-    m_InstanceClean.Init(m_Index);
+    m_Answer.Init(m_Index);
+    m_RideViewer.Init(m_Index);
+    m_MarriageCooper.Init(m_Index);
+    m_CoolDownAgent.Init(m_Index);
+    m_FuncSwitch.Init(m_Index);
+    m_InstClean.Init(m_Index);
+    m_RechargeRank.Init(m_Index);
     m_WelfareHouse.Init(m_Index);
     m_PowerList.Init(m_Index);
+    m_PowerViewer.Init(m_Index);
+    m_BattleRace.Init(m_Index);
+    m_DBMgr.Init(m_Index);
+    m_SyncMgr.Init(m_Index);
+    m_AutoAction.Init(m_Index);
+    m_ActionDelayer.Init(m_Index);
+    m_SvrUIState.Init(m_Index);
+    m_Dialogue.Init(m_Index);
+    m_Chater.Init(m_Index);
+    m_TeamAgent.Init(m_Index);
+    m_FriendAgent.Init(m_Index);
+    m_MailAgent.Init(m_Index);
+    m_AucAgent.Init(m_Index);
+    m_Instance.Init(m_Index);
+    m_Stat.Init(m_Index);
+    m_Signuper.Init(m_Index);
+    m_RankAgent.Init(m_Index);
+    m_IBAgent.Init(m_Index);
+    m_IBShopAgent.Init(m_Index);
+    m_Antienthral.Init(m_Index);
+    m_GMAgent.Init(m_Index);
+    m_Gifter.Init(m_Index);
+    m_Verify.Init(m_Index);
     m_State = kPlayerStateLoading;
     m_CanRemove = 1;
-
     m_SyncAttr[kSyncFlags] = kFlagsSvrUiCloseOnMove;
     m_SyncAttr[kSyncOfflinePrayItem] = -1;
     m_ActionDisable[kActionSysReport] = 1;
@@ -230,6 +277,7 @@ void SPlayer::ModHitCnt(int32_t delta) {
 
 void SPlayer::ClearHitCnt() {
     if (m_HitTime == 0) return;
+    m_Instance.OnClearHit(m_SyncAttr[kSyncHitCnt]);
     m_HitTime = 0;
     ChgSyncAttr(kSyncHitCnt, 0, 1);
 }
@@ -250,21 +298,67 @@ void SPlayer::CMapReady() {
 
 void SPlayer::TimeTrigger10FPS() {
     ++m_TickCnt;
+    if (m_TickCnt % 3 == m_ID % 3) TimeTrigger3FPS();
+    if (m_TickCnt % 5 == m_ID % 5) TimeTrigger2FPS();
     if (m_TickCnt % 10 == m_ID % 10) TimeTrigger1FPS();
+    m_AutoAction.Active();
+    m_SyncMgr.Active();
+    m_Instance.TimeTrigger10FPS();
+}
+
+void SPlayer::TimeTrigger3FPS() {
+    m_Task.Active();
+    m_CreatureList.Active3FPS();
+    m_ActionDelayer.Active();
+}
+
+void SPlayer::TimeTrigger2FPS() {
+    m_Exp.Active();
 }
 
 void SPlayer::TimeTrigger1FPS() {
+    m_GodViewer.Active();
+    m_RideList.Active();
+    m_PowerList.Active();
+    m_Constellation.Active();
+    m_Fight.Active();
+    m_RankAgent.Active();
+    m_CreatureList.Active1FPS();
+    m_ItemList.Active();
+    ChkSendCenterData();
     ChkHitCnt();
+    ChkMapValid();
+    m_Stat.Active();
+    m_TeamAgent.Active();
+    m_Fatigue.Active();
+    m_InstChoicer.Active();
+    m_ComInvite.OnTime();
+    m_Marriager.Active();
+    m_Title.Active();
+    m_Antienthral.Active();
+    m_Sale.Active();
+    m_Prayer.Active();
+    m_InstClean.Active();
+    m_IBShopAgent.Active();
+    ShrDataNotify();
+}
+
+void SPlayer::ChkSendCenterData() {
+    if (m_PosDirty == 0 || GetMap() == nullptr) return;
+    SendCenterPos();
+    m_PosDirty = 0;
+}
+
+void SPlayer::ChkMapValid() {
     if (m_MapReadyWaitTime != 0 && SGetMilliSecondes() - m_MapReadyWaitTime > kMapReadyTimeoutMs &&
         m_Counter[kCounterMapReady] != 0)
         CMapReady();
-    ShrDataNotify();
 }
 
 void SPlayer::ShrDataNotify() {
     if (m_ShrData == nullptr) return;
     if ((m_ShrData->TakeCenterNotify() & kShrcNotifyFriendCnt) != 0)
-        m_FriendCnt = m_ShrData->GetCenterShrIData(player_shrc_friend_cnt);
+        m_FriendAgent.OnFriendCntChg(m_ShrData->GetCenterShrIData(player_shrc_friend_cnt));
 }
 
 namespace {
@@ -362,8 +456,9 @@ bool SPlayer::SyncCurMap() {
     out.U32(uint32_t(pos.z));
     out.U8(uint32_t(map->GetCreateVal(0)));
     out.U8(uint32_t(map->GetCreateVal(1)));
-    // Bytes 22..277: the name of the league owning the map, NUL-padded; no league owns maps
-    // while leagues keep no map arrangement.
+    // Bytes 22..277: the name of the league owning the map, NUL-padded, the last byte always 0.
+    if (const SLeagueObj* league = map->GetOwnLeague())
+        std::memcpy(out.p, league->GetName(), strnlen(league->GetName(), SLeagueObj::kNameMax));
     return SendMsgToClient(msg, sizeof msg, 0);
 }
 
@@ -439,6 +534,48 @@ bool SPlayer::ForceAutoPath(uint32_t a, uint32_t b) {
 
 bool SPlayer::NotifyClientInput(int32_t n) {
     return SSendClientCall(m_Index, "NotiyInput", n);
+}
+
+int32_t SPlayer::ShowBanner(uint32_t id, uint32_t time, int32_t, const char* text1, const char* text2,
+                            const char* text3, const char* text4, int32_t bannerArg, int32_t kind,
+                            int32_t msgArg, int32_t value) {
+    m_Chater.SysMsgToPlayer(id, time, value, 0, text1, text2, text3, text4, bannerArg, kind, msgArg, 0, 0, 1);
+    return 1;
+}
+
+void SPlayer::DialogTo(uint32_t actorId) {
+    SNpc* body = GetNpc();
+    SMap* map = body != nullptr ? body->GetMap() : nullptr;
+    if (map == nullptr || body->IsDead()) return;
+    const SNpc* npc = g_NpcStore.GetNpc(map->FindNpcIdx(actorId));
+    if (npc == nullptr || npc->IsDead() || !npc->ChkDialog(m_Index)) return;
+    const uint8_t msg[kS2CDialogLength] = {kS2CDialog, uint8_t(actorId), uint8_t(actorId >> 8),
+                                           uint8_t(actorId >> 16), uint8_t(actorId >> 24)};
+    SendMsgToClient(msg, sizeof msg, 0);
+    const int32_t delay = npc->GetDialgTime();
+    if (delay <= 0) {
+        DoDialg(actorId);
+        return;
+    }
+    SPlayerDelayedAction action(m_Index, kDelayedActionDialog, delay, kDelayedShowForeground);
+    action.SetParam(kDelayedParamActorId, actorId);
+    m_ActionDelayer.NewAction(action, 0);
+}
+
+void SPlayer::DoDialg(uint32_t actorId) {
+    const SMap* map = GetMap();
+    const int32_t index = map != nullptr ? map->FindNpcIdx(actorId) : -1;
+    SNpc* npc = g_NpcStore.GetNpc(index);
+    if (npc == nullptr) return;
+    m_Dialogue.RegDialogueNpc(index);
+    npc->Dialog(m_Index);
+}
+
+void SPlayer::OnClientInput(int32_t state) {
+    SNpc* body = GetNpc();
+    if (body == nullptr || (state != 0 && state != 1)) return;
+    body->GetStatusList().OnCommonEvent(state == 0 ? kStatusEventInputHold : kStatusEventInputRelease, state,
+                                        0);
 }
 
 void SPlayer::ReqUserInput(int32_t kind, uint32_t interval) {

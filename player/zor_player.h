@@ -9,33 +9,76 @@
 #include <string>
 #include <vector>
 
+#include "center/zor_playerbattlerace.h"
+#include "item/zor_playercompound.h"
+#include "item/zor_playeritemviewer.h"
+#include "item/zor_playertrade.h"
+#include "itemlist/zor_playerbuysell.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "itemlist/zor_playersale.h"
 #include "itemlist/zor_welfarehouse.h"
+#include "itemlist/zor_wplayeribshopagent.h"
+#include "league/zor_playerleague.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "map/zor_playerinstanceclean.h"
 #include "map/zor_worldpos.h"
+#include "map/zor_wplayerinstance.h"
 #include "pet/zor_creaturelist.h"
+#include "pet/zor_playercreatureviewer.h"
 #include "pet/zor_playerpowerlist.h"
+#include "pet/zor_playerpowerviewer.h"
+#include "pet/zor_playerrideviewer.h"
 #include "pet/zor_ridelist.h"
 #include "player/zor_cwplayershrdata.h"
 #include "player/zor_playerachievement.h"
 #include "player/zor_playerbattleman.h"
+#include "player/zor_playercominvite.h"
 #include "player/zor_playerexp.h"
 #include "player/zor_playerfatigue.h"
+#include "player/zor_playergodviewer.h"
+#include "player/zor_playeribprovider.h"
+#include "player/zor_playermovie.h"
 #include "player/zor_playershortcut.h"
 #include "player/zor_playertitle.h"
 #include "player/zor_prayer.h"
+#include "player/zor_wplayeractiondelayer.h"
+#include "player/zor_wplayerantienthral.h"
+#include "player/zor_wplayerautoaction.h"
 #include "player/zor_wplayerdbmgr.h"
+#include "player/zor_wplayergifter.h"
+#include "player/zor_wplayeribagent.h"
 #include "player/zor_wplayermessager.h"
+#include "player/zor_wplayerstat.h"
+#include "player/zor_wplayersvruistate.h"
+#include "player/zor_wplayersyncmgr.h"
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_logicvector.h"
 #include "runtime/zor_tcpconnection.h"
 #include "skill/zor_talentlist.h"
 #include "social/zor_playerconstellation.h"
 #include "social/zor_playerhouse.h"
+#include "social/zor_playermarriagecooper.h"
+#include "social/zor_playermarriager.h"
+#include "social/zor_wplayeraucagent.h"
 #include "social/zor_wplayerchater.h"
+#include "social/zor_wplayerfriendagent.h"
+#include "social/zor_wplayergmagent.h"
+#include "social/zor_wplayermailagent.h"
+#include "social/zor_wplayerrankagent.h"
+#include "social/zor_wplayerteamagent.h"
+#include "task/zor_playeranswer.h"
+#include "task/zor_playercooldownagent.h"
+#include "task/zor_playerfight.h"
+#include "task/zor_playerfirstgift.h"
+#include "task/zor_playerfuncswitch.h"
+#include "task/zor_playerrechargerank.h"
+#include "task/zor_playersigngup.h"
 #include "task/zor_playertask.h"
 #include "task/zor_playertreasurebowl.h"
+#include "task/zor_playervote.h"
+#include "task/zor_wplayerdialogue.h"
+#include "task/zor_wplayersignuper.h"
+#include "task/zor_wplayerverify.h"
 
 class IProcResult;
 class SMap;
@@ -173,6 +216,8 @@ constexpr uint32_t kS2CCurMapLength = 278;
 constexpr uint32_t kNewRoleSeconds = 299;
 constexpr uint8_t kS2CLeaveMap = 13;
 constexpr uint8_t kS2CSyncEnd = 24;
+constexpr uint8_t kS2CDialog = 22;
+constexpr uint32_t kS2CDialogLength = 5;
 // World-to-center messages of the center player manager (module 3).
 constexpr uint8_t kCenterPlayerMgrModule = 3;
 constexpr uint32_t kW2CPlayerDataLength = 20;
@@ -214,6 +259,14 @@ public:
         const char* name = nullptr;
     };
     SPartRecord GetPartRecord(int32_t part);
+    SWPlayerFriendAgent& GetFriendAgent() { return m_FriendAgent; }
+    SPlayerItemViewer& GetItemViewer() { return m_ItemViewer; }
+    SPlayerRideViewer& GetRideViewer() { return m_RideViewer; }
+    SPlayerCreatureViewer& GetCreatureViewer() { return m_CreatureViewer; }
+    SPlayerPowerViewer& GetPowerViewer() { return m_PowerViewer; }
+    SWPlayerGifter& GetGifter() { return m_Gifter; }
+    SWPlayerDialogue& GetDialogue() { return m_Dialogue; }
+    SWPlayerActionDelayer& GetActionDelayer() { return m_ActionDelayer; }
     // Fields kept with the base record.
     void SetBaseRecord(int32_t baseVal, int32_t gmFlag, uint32_t ip, uint32_t accOnlineTime) {
         m_BaseVal = baseVal;
@@ -262,6 +315,20 @@ public:
     bool StopAudio(uint32_t a);
     bool ForceAutoPath(uint32_t a, uint32_t b);
     bool NotifyClientInput(int32_t n);
+    // A system message (kinds 0, 1, 2, 4, 5, 6) or a banner (kind 3, time in milliseconds)
+    // through the chat facet; spare is not used. Always 1.
+    int32_t ShowBanner(uint32_t id, uint32_t time, int32_t spare, const char* text1, const char* text2,
+                       const char* text3, const char* text4, int32_t bannerArg, int32_t kind, int32_t msgArg,
+                       int32_t value);
+    // Starts a dialogue with an actor: with a living body, a living dialog character of that
+    // id on the player's map that accepts the player gets message 22 and opens after its
+    // dialogue time (at once for 0); otherwise nothing.
+    void DialogTo(uint32_t actorId);
+    // Opens the dialogue when the actor still stands on the player's map.
+    void DoDialg(uint32_t actorId);
+    // A hold (0) or release (1) input of the client raises common status event 16 or 15 on
+    // the body; other states and a player without a body change nothing.
+    void OnClientInput(int32_t state);
 
     // The input gate: a request opens it for one kind of input and resets the count; an
     // input of that kind counts when at least the interval (milliseconds) has passed since
@@ -271,7 +338,8 @@ public:
     void UserInput(int32_t kind);
     int32_t IsWaitingUserInput() const { return m_InputType != 0 ? 1 : 0; }
     uint32_t GetUserInputCnt() const { return m_InputCnt; }
-    bool IsValid() const { return m_Connection != nullptr; }
+    // A slot is live while it holds a role id.
+    bool IsValid() const { return m_ID != 0; }
     const char* GetRoleName() const { return m_RoleName.c_str(); }
     const char* GetName() const { return m_RoleName.c_str(); }
     const char* GetAccount() const { return m_Account; }
@@ -353,13 +421,20 @@ public:
     // The client confirmed its map: one announcement less; at 0 actions 0 and 2 return.
     void CMapReady();
 
-    // The 10 Hz tick of the player set; the 1 Hz work runs on the tick whose count
-    // matches the player id modulo 10, which spreads players over the ticks.
+    // The 10 Hz tick of the player set. The 3 Hz, 2 Hz and 1 Hz work runs on the ticks whose
+    // count matches the player id modulo 3, 5 and 10, which spreads players over the ticks.
     void TimeTrigger10FPS();
+    void TimeTrigger3FPS();
+    void TimeTrigger2FPS();
     void TimeTrigger1FPS();
-    // Takes the center's change mask of the shared block.
+    // Reports a moved position to the center, at most once a second.
+    void ChkSendCenterData();
+    void SetPosDirty() { m_PosDirty = 1; }
+    // The map-ready time-out: a map announced more than 60 s ago counts as confirmed.
+    void ChkMapValid();
+    // Takes the center's change mask of the shared block; a friend-count change goes to the
+    // friend agent.
     void ShrDataNotify();
-    int32_t GetFriendCnt() const { return m_FriendCnt; }
 
     // ---- lifecycle (zor_playerlifecycle.cpp)
     // Message 4 and the start of loading; false (nothing sent) outside state 1.
@@ -486,8 +561,6 @@ private:
     std::string m_RoleName;
     char m_Account[33] = {};
     uint32_t m_SpyLv = 0;
-    SWPlayerSpyer m_Spyer;
-    SWPlayerMessager m_Messager;
     int32_t m_NpcIndex = -1;  // the body, read by the actors' broadcasts
     int32_t m_CombatVal = 0;
     int32_t m_State = 0;
@@ -500,7 +573,7 @@ private:
     uint32_t m_TickCnt = 0;
     uint32_t m_HitTime = 0;           // millisecond clock of the last hit increase; 0 none
     uint32_t m_MapReadyWaitTime = 0;  // millisecond clock of the last map announcement
-    int32_t m_FriendCnt = 0;          // from the shared block, for the friend agent
+    uint8_t m_PosDirty = 0;           // the position waits to be reported to the center
     uint32_t m_Counter[kCounterNum] = {};
     uint8_t m_ActionDisable[kActionNum] = {};
     int32_t m_SyncAttr[kSyncAttrNum] = {};
@@ -508,33 +581,56 @@ private:
     int32_t m_GMFlag = 0;
     uint32_t m_IP = 0;
     uint32_t m_AccOnlineTime = 0;  // seconds played before this login
+    // The facets, in construction order.
     SPlayerExp m_Exp;
-    SPlayerFatigue m_Fatigue;
     SPlayerItemList m_ItemList;
-    SWPlayerChater m_Chater;
+    SPlayerBuySell m_BuySell;
     SPlayerTask m_Task;
+    SPlayerFight m_Fight;
+    SPlayerTrade m_Trade;
     SPlayerShortCut m_ShortCut;
-    SPlayerInstanceChoicer m_InstanceChoicer;
+    SPlayerItemViewer m_ItemViewer;
+    SPlayerMovie m_Movie;
+    SPlayerFatigue m_Fatigue;
+    SPlayerInstanceChoicer m_InstChoicer;
+    SPlayerGodViewer m_GodViewer;
+    SPlayerComInvite m_ComInvite;
+    SPlayerCompound m_Compound;
     SPlayerBattleMan m_BattleMan;
+    SPlayerVote m_Vote;
     SPlayerHouse m_House;
+    SPlayerLeague m_League;
+    SPlayerMarriager m_Marriager;
     SPlayerAchievement m_Achievement;
     SPlayerTitle m_Title;
     STalentList m_TalentList;
     SCreatureList m_CreatureList;
     SRideList m_RideList;
+    SPlayerSale m_Sale;
+    SPlayerSigngup m_Signgup;
+    SPlayerCreatureViewer m_CreatureViewer;
     SPlayerConstellation m_Constellation;
     SPrayer m_Prayer;
+    SPlayerIBProvider m_IBProvider;
+    SPlayerFirstGift m_FirstGift;
     SPlayerTreasureBowl m_TreasureBowl;
-    SPlayerInstanceClean m_InstanceClean;
+    SPlayerAnswer m_Answer;
+    SPlayerRideViewer m_RideViewer;
+    SPlayerMarriageCooper m_MarriageCooper;
+    SPlayerCoolDownAgent m_CoolDownAgent;
+    SPlayerFuncSwitch m_FuncSwitch;
+    SPlayerInstanceClean m_InstClean;
+    SPlayerRechargeRank m_RechargeRank;
     SWelfareHouse m_WelfareHouse;
     SPlayerPowerList m_PowerList;
+    SPlayerPowerViewer m_PowerViewer;
+    SPlayerBattleRace m_BattleRace;
     // The lifecycle, transfers and revive (times in Unix seconds unless named ms).
     uint32_t m_OfflineTime = 0;
     uint32_t m_CreateTime = 0;
     uint32_t m_IsDead = 0;
     int32_t m_ReserveVal = -1;
     uint32_t m_PKVal = 0;
-    uint8_t m_PosDirty = 0;  // the center is told the position on the next second
     uint32_t m_TransSchedule = kTransNone;
     std::deque<int32_t> m_TransPoints;  // oldest first
     uint32_t m_CanRemove = 1;
@@ -552,6 +648,28 @@ private:
     SLogicVectorBase m_LocalRevivePos{-1, -1, -1};
     uint32_t m_EnterMapTime = 0;  // ms
     SWPlayerDBMgr m_DBMgr;
+    SWPlayerMessager m_Messager;
+    SWPlayerSyncMgr m_SyncMgr;
+    SWPlayerAutoAction m_AutoAction;
+    SWPlayerActionDelayer m_ActionDelayer;
+    SWPlayerSvrUIState m_SvrUIState;
+    SWPlayerDialogue m_Dialogue;
+    SWPlayerChater m_Chater;
+    SWPlayerTeamAgent m_TeamAgent;
+    SWPlayerFriendAgent m_FriendAgent;
+    SWPlayerMailAgent m_MailAgent;
+    SWPlayerVerify m_Verify;
+    SWPlayerAucAgent m_AucAgent;
+    SWPlayerInstance m_Instance;
+    SWPlayerStat m_Stat;
+    SWPlayerSpyer m_Spyer;
+    SWPlayerSignuper m_Signuper;
+    SWPlayerRankAgent m_RankAgent;
+    SWPlayerIBAgent m_IBAgent;
+    SWPlayerIBShopAgent m_IBShopAgent;
+    SWPlayerAntienthral m_Antienthral;
+    SWPlayerGMAgent m_GMAgent;
+    SWPlayerGifter m_Gifter;
 };
 
 // The process-wide player pool: records are built in blocks of a pool reserved at

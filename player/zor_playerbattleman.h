@@ -4,18 +4,18 @@
 
 #include <cstdint>
 
-class SPlayerBattleMan {
+#include "player/zor_playerfacet.h"
+
+class SPlayerBattleMan : public SPlayerFacet {
 public:
     void Init(int32_t playerIndex) {
-        m_PlayerIndex = playerIndex;
+        SPlayerFacet::Init(playerIndex);
         m_GiftScore = 0;
     }
-    void Unit() { m_PlayerIndex = -1; }
     // Sets the gift score (the second argument: report the change, unused here).
     void ChgGiftScore(int32_t score, int32_t /*notify*/) { m_GiftScore = score; }
     int32_t GetGiftScore() const { return m_GiftScore; }
 
 private:
-    int32_t m_PlayerIndex = -1;
     int32_t m_GiftScore = 0;
 };

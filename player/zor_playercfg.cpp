@@ -3,6 +3,7 @@
 #include <cstdio>
 
 SPlayerCfgCreator SPlayerCfg::m_Creator;
+SPlayerCfg2Creator SPlayerCfg2::m_Creator;
 
 namespace {
 
@@ -291,6 +292,29 @@ const SKeyRun kAntienthral[] = {{"player_antienthralstate_type"},      {"player_
                                 {"player_antienthralstate_str11"},     {"player_antienthralstate_interval2"},
                                 {"player_antienthralstate_str20"},     {"player_antienthralstate_str21"}};
 
+const SKeyRun kCfg2CommonVar[] = {{"game_branch"},
+                                  {"rank_status_%d_%d", 0, 5, 10},
+                                  {"switchtalent_cdtime_vcard_%d", 0, 3},
+                                  {"event_creature_collect"}};
+
+const SKeyRun kCfg2PositiveActivity[] = {{"start_hour"},
+                                         {"levelneed"},
+                                         {"timetotal"},
+                                         {"appid"},
+                                         {"appclosetime"},
+                                         {"rank_gift_num"},
+                                         {"positive_score_arg%d", 1, 3},
+                                         {"diamond_rank1"},
+                                         {"diamond_score1"},
+                                         {"diamond_rank2"},
+                                         {"diamond_score2"},
+                                         {"diamond_rank3"},
+                                         {"diamond_score3"},
+                                         {"diamond_rank4"},
+                                         {"diamond_score4"},
+                                         {"diamond_rank5"},
+                                         {"diamond_score5"}};
+
 template <size_t N>
 void DecSection(SIniConfigCreator& creator, const char* section, const SKeyRun (&runs)[N]) {
     creator.BeginDecSection(section);
@@ -338,6 +362,22 @@ SPlayerCfgCreator::SPlayerCfgCreator() : SIniConfigCreator("./settings/player/pl
     EndDecSection();
     DecSection(*this, "PlayerOfflineBack", kOfflineBack);
     DecSection(*this, "PlayerAntienthral", kAntienthral);
+}
+
+SPlayerCfg2Creator::SPlayerCfg2Creator() : SIniConfigCreator("./settings/player/playercfg2.ini") {
+    DecSection(*this, "PlayerCommonVar", kCfg2CommonVar);
+    DecSection(*this, "PlayerPositiveActivity", kCfg2PositiveActivity);
+}
+
+ILogicCfg* SPlayerCfg2Creator::Create() {
+    return new SPlayerCfg2(GetPath().c_str(), &GetDecleration());
+}
+
+SPlayerCfg2::~SPlayerCfg2() = default;
+
+int GetGameBranch() {
+    const SPlayerCfg2* cfg = SGetPlayerCfg2();
+    return cfg != nullptr ? cfg->GetInt(kPlayerCfg2CommonVar, kPlayerCfg2GameBranch) : -1;
 }
 
 ILogicCfg* SPlayerCfgCreator::Create() {

@@ -1,8 +1,10 @@
 // SPlayerCfg: the player rules "./settings/player/playercfg.ini" (registered as "PlayerCfg"),
-// ten sections of integer keys (two strings in "PlayerInstClean"). A value is read by its
-// position: section index and key index in declaration order, numbered families expanded in
-// place. A key missing from the file reads -1 (a string reads empty). Built on the loading
-// thread, then read-only for every core; SGetPlayerCfg works on the center and the worlds.
+// ten sections of integer keys (two strings in "PlayerInstClean"); SPlayerCfg2: the further
+// rules "./settings/player/playercfg2.ini" ("PlayerCfg2"), two sections of integer keys. A
+// value is read by its position: section index and key index in declaration order, numbered
+// families expanded in place. A key missing from the file reads -1 (a string reads empty).
+// Built on the loading thread, then read-only for every core; SGetPlayerCfg and
+// SGetPlayerCfg2 work on the center and the worlds.
 #pragma once
 
 #include "config/zor_iniconfig.h"
@@ -57,7 +59,30 @@ public:
     ~SPlayerCfg() override;
 };
 
+// Sections of "PlayerCfg2" and the key of its game branch.
+enum SPlayerCfg2Section : int {
+    kPlayerCfg2CommonVar = 0,
+    kPlayerCfg2PositiveActivity = 1,
+    kPlayerCfg2SectionNum = 2
+};
+constexpr int kPlayerCfg2GameBranch = 0;
+
+class SPlayerCfg2Creator : public SIniConfigCreator {
+public:
+    SPlayerCfg2Creator();
+    ILogicCfg* Create() override;
+};
+
+class SPlayerCfg2 : public SIniConfigHelper {
+public:
+    static SPlayerCfg2Creator m_Creator;
+
+    SPlayerCfg2(const char* path, const SIniConfigDecleration* dec) : SIniConfigHelper(path, dec) {}
+    ~SPlayerCfg2() override;
+};
+
 // The calling core's current table; null off the runner threads.
 SPlayerCfg* SGetPlayerCfg();
+SPlayerCfg2* SGetPlayerCfg2();
 // Key n of "PlayerCommonVar" of the calling core's table; -1 without a table.
 int SPlayerCommonVar(int key);

@@ -4,13 +4,16 @@
 
 #include <cstdint>
 
-class SPlayerExp {
+#include "player/zor_playerfacet.h"
+
+class SPlayerExp : public SPlayerFacet {
 public:
     void Init(int32_t playerIndex) {
-        m_PlayerIndex = playerIndex;
+        SPlayerFacet::Init(playerIndex);
         m_Exp = m_History[0] = m_History[1] = 0;
     }
-    void Unit() { m_PlayerIndex = -1; }
+    // The 2 Hz step of the player pass.
+    void Active() {}
     int64_t GetExp() const { return m_Exp; }
     // The experience as loaded with the base record.
     void SetExp(int64_t exp) { m_Exp = exp; }
@@ -23,7 +26,6 @@ public:
     int64_t GetHistroy(int i) const { return i == 0 || i == 1 ? m_History[i] : 0; }
 
 private:
-    int32_t m_PlayerIndex = -1;
     int64_t m_Exp = 0;
     int64_t m_History[2] = {};
 };

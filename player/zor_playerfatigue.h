@@ -4,14 +4,17 @@
 
 #include <cstdint>
 
-class SPlayerFatigue {
+#include "player/zor_playerfacet.h"
+
+class SPlayerFatigue : public SPlayerFacet {
 public:
     void Init(int32_t playerIndex) {
-        m_PlayerIndex = playerIndex;
+        SPlayerFacet::Init(playerIndex);
         m_Total = m_DropVal = 0;
         m_GiveTime = 0;
     }
-    void Unit() { m_PlayerIndex = -1; }
+    // The once-a-second step of the player pass.
+    void Active() {}
     int32_t GetTotal() const { return m_Total; }
     // The total as loaded with the base record.
     void SetTotal(int32_t total) { m_Total = total; }
@@ -25,7 +28,6 @@ public:
     int32_t GetDropVal() const { return m_DropVal; }
 
 private:
-    int32_t m_PlayerIndex = -1;
     int32_t m_Total = 0;
     uint32_t m_GiveTime = 0;  // Unix seconds
     int32_t m_DropVal = 0;

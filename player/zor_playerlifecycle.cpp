@@ -251,27 +251,68 @@ void SPlayer::Unit() {
     // record is gone from the world.
     if (m_State == kPlayerStateLogout && m_LogoutType == kLogoutPlain && m_Connection != nullptr)
         m_Connection->Shutdown();
+    m_BattleRace.Unit();
+    m_PowerViewer.Unit();
+    m_PowerList.Unit();
+    m_WelfareHouse.Unit();
+    m_RechargeRank.Unit();
+    m_InstClean.Unit();
+    m_FuncSwitch.Unit();
+    m_CoolDownAgent.Unit();
+    m_MarriageCooper.Unit();
+    m_RideViewer.Unit();
     m_Exp.Unit();
     m_ItemList.Unit();
+    m_BuySell.Unit();
     m_Task.Unit();
+    m_Fight.Unit();
+    m_Trade.Unit();
     m_ShortCut.Unit();
+    m_ItemViewer.Unit();
+    m_Movie.Unit();
     m_Fatigue.Unit();
-    m_InstanceChoicer.Unit();
+    m_InstChoicer.Unit();
+    m_GodViewer.Unit();
+    m_ComInvite.Unit();
+    m_Compound.Unit();
     m_BattleMan.Unit();
+    m_Vote.Unit();
     m_House.Unit();
+    m_League.Unit();
+    m_Marriager.Unit();
     m_Achievement.Unit();
     m_Title.Unit();
     m_TalentList.Unit();
     m_CreatureList.Unit();
     m_RideList.Unit();
+    m_Signgup.Unit();
+    m_CreatureViewer.Unit();
     m_Constellation.Unit();
+    m_IBProvider.Unit();
+    m_FirstGift.Unit();
     m_TreasureBowl.Unit();
-    m_PowerList.Unit();
-    m_WelfareHouse.Unit();
-    m_InstanceClean.Unit();
+    m_Answer.Unit();
     m_TransPoints.clear();
     m_DBMgr.Unit();
+    m_Verify.Unit();
+    m_SyncMgr.Unit();
+    m_AutoAction.Unit();
+    m_ActionDelayer.Unit();
+    m_SvrUIState.Unit();
+    m_Dialogue.Unit();
     m_Chater.Unit();
+    m_TeamAgent.Unit();
+    m_FriendAgent.Unit();
+    m_MailAgent.Unit();
+    m_AucAgent.Unit();
+    m_Instance.Unit();
+    m_Stat.Unit();
+    m_Signuper.Unit();
+    m_RankAgent.Unit();
+    m_IBAgent.Unit();
+    m_IBShopAgent.Unit();
+    m_Antienthral.Unit();
+    m_GMAgent.Unit();
     m_ShrData = nullptr;
     m_ID = 0;
     m_Index = -1;
@@ -331,13 +372,13 @@ SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
         case kDBTalent:
             return {&m_TalentList, "Talent"};
         case kDBInstLimit:
-            return {&m_InstanceChoicer, "InstLimit"};
+            return {&m_InstChoicer, "InstLimit"};
         case kDBCommonRsv:
             return {&m_ShortCut, "CommonList"};
         case kDBPray:
             return {&m_Prayer, "PrayData"};
         case kDBInstClean:
-            return {&m_InstanceClean, "InstClean"};
+            return {&m_InstClean, "InstClean"};
         case kDBWelfare:
             return {&m_WelfareHouse, "WHItemInfo"};
         case kDBPower:

@@ -1,11 +1,14 @@
 #include "player/zor_playerset.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "db/zor_dbservice.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "player/zor_playerbattlepredefscore.h"
 #include "player/zor_playercfg.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
@@ -13,10 +16,12 @@
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_timetask.h"
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldcore.h"
+#include "social/zor_worldchatmgr.h"
 
 namespace {
 
@@ -34,6 +39,9 @@ constexpr int32_t kSamplePeriod = 5000;
 constexpr int32_t kShrMsgSamples = 6752;
 constexpr int32_t kShrMsgSampleThreshold = 6753;
 constexpr uint32_t kProfessionCount = 5;
+constexpr uint32_t kBattleTypeNum = 4;
+constexpr int32_t kBattleRateScale = 1000;
+constexpr int32_t kPlayerMsgChannel = 3;
 constexpr const char* kPreloadScript = "./scripts/player/preload.lua";
 constexpr int32_t kReqInfoBuffer = 10240;
 // Center messages: [3][handler][u32 player id]...
@@ -125,12 +133,22 @@ void SPlayerSet::ProcessCenterMsg(const uint8_t* data, int32_t length) {
     if (player == nullptr) return;
     if (data[1] == 0 && length > kCenterHead) {
         player->SendMsgToClient(data + kCenterHead, uint32_t(length - kCenterHead), 0);
+    } else if (data[1] == 1) {
+        player->GetGifter().ProcessActivity(data, length);
     } else if (data[1] == 2 && length >= kCenterViewHead) {
         // The payload's length is checked against what arrived.
         const uint32_t payload = ReadU32(data + kCenterHead);
         if (payload <= uint32_t(length - kCenterViewHead))
             SendPackToPlayer(player->GetID(), data + kCenterViewHead, payload, 0);
     }
+}
+
+void SWorldSendPlayerMsg(int32_t playerIndex, int32_t playerStringIndex) {
+    const SStringRes* res = SGetStringRes();
+    SWorldChatMgr* chat = SGetWorldChatMgr();
+    if (res == nullptr || chat == nullptr) return;
+    chat->SysMsgIdTo(playerIndex, res->PlayerResStringID(playerStringIndex), playerStringIndex,
+                     kPlayerMsgChannel, 0);
 }
 
 void SPlayerSet::ProcessDbRet(IProcResult* result) {
@@ -209,6 +227,51 @@ int32_t SPlayerSet::NextIterator() {
 
 void SPlayerSet::PlayerExc(uint32_t playerId, const char* scriptText) {
     if (SPlayer* player = FindPlayer(playerId)) player->ExcScript(scriptText);
+}
+
+void SPlayerSet::ViewItem(uint32_t a, uint32_t target, int32_t b) {
+    if (SPlayer* player = FindPlayer(target)) player->GetItemViewer().OnViewItemReq(a, b);
+}
+
+void SPlayerSet::ViewEquip(uint32_t a, int32_t b, uint32_t target, int32_t c, int32_t d, int32_t e) {
+    if (SPlayer* player = FindPlayer(target)) player->GetItemViewer().OnViewEquipReq(a, b, c, d, e);
+}
+
+void SPlayerSet::ViewRide(uint32_t a, uint32_t target, int32_t b, int32_t c, int32_t d, int32_t e) {
+    if (SPlayer* player = FindPlayer(target)) player->GetRideViewer().OnViewRideReq(a, b, c, d, e);
+}
+
+void SPlayerSet::ViewCreature(uint32_t a, uint32_t target, int32_t b, int32_t, int32_t, int32_t) {
+    if (SPlayer* player = FindPlayer(target)) player->GetCreatureViewer().OnViewCreatureReq(a, b, 0, 0, 0);
+}
+
+void SPlayerSet::ViewCreatureUUID(uint32_t a, uint32_t target, const char* uuidText, int32_t, int32_t,
+                                  int32_t) {
+    if (SPlayer* player = FindPlayer(target))
+        player->GetCreatureViewer().OnViewCrtReqUUID(a, uuidText, 0, 0, 0);
+}
+
+void SPlayerSet::ViewPower(uint32_t a, uint32_t target, int32_t b) {
+    if (SPlayer* player = FindPlayer(target)) player->GetPowerViewer().OnViewEquip(a, b);
+}
+
+void SPlayerSet::ProcessCenterDrawActivityRes(uint32_t playerId, int32_t result) {
+    if (SPlayer* player = FindPlayer(playerId)) player->GetGifter().ProcessActivityResult(result);
+}
+
+int32_t SPlayerSet::CalcBattleScore(int32_t type, int32_t scoreA, int32_t scoreB, int32_t won) {
+    if (uint32_t(type) >= kBattleTypeNum) return 0;
+    const SPlayerBattlePredefScore* table = SGetBattlePredefScore();
+    const int64_t diff = std::abs(int64_t{scoreA} - scoreB);
+    int high = 0;
+    int low = 0;
+    if (table == nullptr || !table->GetPredefRate(int(std::min<int64_t>(diff, INT32_MAX)), high, low))
+        return 0;
+    const int32_t k = std::max(SPlayerCommonVar(kPlayerBattleScoreCalcK + type), 0);
+    const int32_t rate = won != 0 ? high : low;
+    // Signed 32-bit arithmetic: the product wraps as the score has always been computed.
+    const int32_t product = int32_t(uint32_t(kBattleRateScale - int64_t{rate}) * uint32_t(k));
+    return std::max(product / kBattleRateScale, 0);
 }
 
 void SPlayerSet::BroadCastAllPlayer(const void* data, uint32_t length) {

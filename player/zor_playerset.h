@@ -76,6 +76,24 @@ public:
     // I = max(k, min(k * maxPlayers / 2000, 3600)) for the rate's PlayerCfg key k.
     static int32_t AutoSaveQuota(int32_t players, int32_t key, int32_t maxPlayers);
 
+    // View requests of one player (a) for another player of this world: each finds the
+    // viewed player (ViewEquip by its third argument, the others by their second) and hands
+    // the rest to that player's viewer facet; nothing for a player elsewhere.
+    void ViewItem(uint32_t a, uint32_t target, int32_t b);
+    void ViewEquip(uint32_t a, int32_t b, uint32_t target, int32_t c, int32_t d, int32_t e);
+    void ViewRide(uint32_t a, uint32_t target, int32_t b, int32_t c, int32_t d, int32_t e);
+    // The last three arguments are not passed on.
+    void ViewCreature(uint32_t a, uint32_t target, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ViewCreatureUUID(uint32_t a, uint32_t target, const char* uuidText, int32_t c, int32_t d, int32_t e);
+    void ViewPower(uint32_t a, uint32_t target, int32_t b);
+    // The center's answer to an activity-gift draw of a player of this world.
+    void ProcessCenterDrawActivityRes(uint32_t playerId, int32_t result);
+    // The score of a battle of type 0..3 (1v1, 5v5, practice 1v1, practice 5v5) between
+    // scores a and b: ((1000 - rate) * max(k, 0)) / 1000 with k = PlayerCfg key 102 + type and
+    // the won or lost rate of |a - b| from the battle predefined-score table; never below 0,
+    // and 0 for another type or a difference without rates.
+    static int32_t CalcBattleScore(int32_t type, int32_t scoreA, int32_t scoreB, int32_t won);
+
     // PlayerCfg key 12 + profession for a profession 0..4, else 0; the series is not used.
     static int32_t GetCommonCDTime(int32_t profession, int32_t series);
 
@@ -98,3 +116,6 @@ private:
 
 // The calling world core's module; null off the world threads.
 SPlayerSet* SGetPlayerSet();
+
+// Shows a player entry playerStringIndex of the player string table as a system message.
+void SWorldSendPlayerMsg(int32_t playerIndex, int32_t playerStringIndex);

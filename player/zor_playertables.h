@@ -7,12 +7,11 @@ class SIniConfigHelper;
 class STabConfigHelper;
 
 // World tables.
-STabConfigHelper* SGetAudioCfg();           // "AudioCfg"
-STabConfigHelper* SGetBattlePredefScore();  // "BattlePredefScoreCfg"
-STabConfigHelper* SGetFatigueSet();         // "FatigueCfg"
-STabConfigHelper* SGetMovieCfg();           // "Movie"
-STabConfigHelper* SGetPlayerAchieveCfg();   // "achievement"
-STabConfigHelper* SGetPlayerTitleSet();     // "PlayerTitle"
+STabConfigHelper* SGetAudioCfg();          // "AudioCfg"
+STabConfigHelper* SGetFatigueSet();        // "FatigueCfg"
+STabConfigHelper* SGetMovieCfg();          // "Movie"
+STabConfigHelper* SGetPlayerAchieveCfg();  // "achievement"
+STabConfigHelper* SGetPlayerTitleSet();    // "PlayerTitle"
 
 // Tables of both lists.
 STabConfigHelper* SGetBattleAwardCfg();  // "BattleAwardCfg"

@@ -13,6 +13,8 @@ public:
         SRoleRecordKeeper::Init(playerIndex);
         m_OfflinePrayItem = 0;
     }
+    // The facet's once-a-second step of the player pass.
+    void Active() {}
     void ResetOfflinePrayItem(int32_t item) { m_OfflinePrayItem = item; }
     // The pray item chosen for offline prayer, written back with the base record.
     int32_t GetSelPrayItem() const { return m_OfflinePrayItem; }

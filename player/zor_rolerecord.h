@@ -7,19 +7,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "player/zor_playerfacet.h"
+
 class IProcResult;
 
 // True for the result of a procedure that ran and answered a non-zero value.
 bool SProcResultOk(IProcResult* result);
 
-class SRoleRecordKeeper {
+class SRoleRecordKeeper : public SPlayerFacet {
 public:
     void Init(int32_t playerIndex) {
-        m_PlayerIndex = playerIndex;
+        SPlayerFacet::Init(playerIndex);
         m_Data.clear();
     }
     void Unit() {
-        m_PlayerIndex = -1;
+        SPlayerFacet::Unit();
         m_Data.clear();
     }
     // Copies the record into buffer: its length, or -1 when it does not fit.
@@ -30,7 +32,6 @@ public:
     const std::vector<uint8_t>& GetData() const { return m_Data; }
 
 protected:
-    int32_t m_PlayerIndex = -1;
     std::vector<uint8_t> m_Data;
 };
 

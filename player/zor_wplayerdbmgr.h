@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "map/zor_worldpos.h"
+#include "player/zor_playerfacet.h"
 
 class IProcResult;
 class SPlayer;
@@ -99,10 +100,9 @@ struct SPlayerDBBaseInfo {
 constexpr uint32_t kBaseRecordColumns = 75;
 constexpr uint32_t kBaseRecordFirstBlob = 62;
 
-class SWPlayerDBMgr {
+class SWPlayerDBMgr : public SPlayerFacet {
 public:
     void Init(int32_t playerIndex);
-    void Unit() { m_PlayerIndex = -1; }
     void AttachWorld() {}
     void DettachWorld() {}
 
@@ -174,7 +174,6 @@ private:
     bool ApplyBaseInfo(const SPlayerDBBaseInfo& info);
     void MakeContext(uint8_t kind, uint8_t part, uint8_t* context) const;
 
-    int32_t m_PlayerIndex = -1;
     uint32_t m_Loaded = 0;
     uint32_t m_Dirty = 0;
     int32_t m_Life = 0;

@@ -10,7 +10,6 @@
 #include "db/zor_dbcall.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnermgr.h"
-#include "server/zor_servertables.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_svrstartupcfg.h"
 
@@ -202,9 +201,4 @@ bool SSDo(const char* text) {
 ICoreCfgList* SGetCurCoreCfgList() {
     SServerCore* core = SGetCurServerCore();
     return core != nullptr ? core->GetCfgList() : nullptr;
-}
-
-int GetGameBranch() {
-    const SIniConfigHelper* cfg = SGetPlayerCfg2();
-    return cfg != nullptr ? cfg->GetInt(0, 0) : -1;
 }

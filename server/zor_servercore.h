@@ -124,7 +124,8 @@ int32_t SGetChgedValBit(int32_t value, int32_t bit, int32_t set);
 
 // The calling core's table list; null off the cores.
 ICoreCfgList* SGetCurCoreCfgList();
-// Section 0, key 0 of the calling core's "PlayerCfg2" table; -1 without one.
+// Section 0, key 0 of the calling core's "PlayerCfg2" table; -1 without one (defined with the
+// table's class in the game layer).
 int GetGameBranch();
 
 // Runs a chunk of Lua text on the calling core; false for a null text or off the cores.

@@ -1,10 +1,7 @@
 // The table catalogue as the server sees it: the start-up step that registers and builds
-// every game table (defined with the catalogue in the assembly above), and the accessor of
-// the server's own table read through the plain ini helper.
+// every game table (defined with the catalogue in the assembly above).
 // SInitGlobalCfg runs on the main thread during start-up; the accessor on runner threads.
 #pragma once
-
-class SIniConfigHelper;
 
 // Fills the attack-id table, creates g_CfgMgr, registers every table in catalogue order,
 // builds them all and builds the item log list. 1, or 0 after writing the failing step's
@@ -15,6 +12,3 @@ int SInitGlobalCfg();
 // them (the item log list) and the manager, leaving g_CfgMgr null. Safe after a partial or
 // failed SInitGlobalCfg. Main thread.
 void SUnitGlobalCfg();
-
-// "PlayerCfg2" of the calling core; null off the cores.
-SIniConfigHelper* SGetPlayerCfg2();

@@ -13,6 +13,8 @@ public:
         SRoleRecordKeeper::Init(playerIndex);
         m_Value = 0;
     }
+    // The facet's once-a-second step of the player pass.
+    void Active() {}
     // Queue GetStarData / SetStarData with the caller's context; true when queued.
     bool Load(unsigned char* context, uint32_t contextLength);
     bool Save(unsigned char* context, uint32_t contextLength);

@@ -5,17 +5,14 @@
 
 #include <cstdint>
 
+#include "player/zor_playerfacet.h"
+
 class IProcResult;
 
-class SPlayerHouse {
+class SPlayerHouse : public SPlayerFacet {
 public:
-    void Init(int32_t playerIndex) { m_PlayerIndex = playerIndex; }
-    void Unit() { m_PlayerIndex = -1; }
     // Queues GetRoleHouse with the caller's context; true when queued.
     bool Load(unsigned char* context, uint32_t contextLength);
     // The answer of Load: false for a failed procedure.
     bool OnLoadRet(IProcResult* result);
-
-private:
-    int32_t m_PlayerIndex = -1;
 };

@@ -6,14 +6,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "player/zor_playerfacet.h"
+
 class IProcResult;
 
-class SPlayerTask {
+class SPlayerTask : public SPlayerFacet {
 public:
     static constexpr uint32_t kTaskValNum = 256;
 
     void Init(int32_t playerIndex);
-    void Unit() { m_PlayerIndex = -1; }
+    // The facet's 3 Hz step of the player pass.
+    void Active() {}
     // Queue GetRoleData / SetRoleData "TaskList" with the caller's context; true when queued.
     bool Load(unsigned char* context, uint32_t contextLength);
     bool Save(unsigned char* context, uint32_t contextLength);
@@ -31,6 +34,5 @@ public:
     void ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on);
 
 private:
-    int32_t m_PlayerIndex = -1;
     std::vector<int32_t> m_Vals = std::vector<int32_t>(kTaskValNum, 0);
 };

@@ -5,20 +5,17 @@
 
 #include <cstdint>
 
+#include "player/zor_playerfacet.h"
+
 class IProcResult;
 
-class SPlayerTreasureBowl {
+class SPlayerTreasureBowl : public SPlayerFacet {
 public:
     // Rows of history read on entering.
     static constexpr int32_t kHistoryRows = 20;
 
-    void Init(int32_t playerIndex) { m_PlayerIndex = playerIndex; }
-    void Unit() { m_PlayerIndex = -1; }
     // Queues GetTreasureHis with the caller's context; true when queued.
     bool Load(unsigned char* context, uint32_t contextLength);
     // The answer of Load: false for a failed procedure.
     bool OnLoadRet(IProcResult* result);
-
-private:
-    int32_t m_PlayerIndex = -1;
 };

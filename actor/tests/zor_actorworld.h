@@ -100,6 +100,7 @@ protected:
         m_Players.push_back(std::make_unique<TestPlayer>());
         TestPlayer& p = *m_Players.back();
         p.player = std::make_unique<SPlayer>(index, &p.connection, "p");
+        p.player->Init(uint32_t(index) + 1, "uuid", nullptr);
         g_Players.slots[size_t(index)] = p.player.get();
         p.body = Make(1);
         p.body->SetOwnPlayerIdx(index);

@@ -38,6 +38,7 @@ protected:
         TestPlayer& p = AddPlayer(map, {100, 100, 0});
         const int32_t index = p.player->GetIndex();
         p.player = std::make_unique<SPlayer>(index, &p.connection, role.c_str());
+        p.player->Init(uint32_t(index) + 1, "uuid", nullptr);
         p.player->SetNpcIndex(p.body->GetIndex());
         g_Players.slots[size_t(index)] = p.player.get();
         return p;

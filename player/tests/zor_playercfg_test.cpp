@@ -81,4 +81,41 @@ TEST(PlayerCfgTest, ValuesAreReadByPositionAndMissingKeysReadMinusOne) {
     EXPECT_EQ(cfg->GetInt(-1, 0), -1);
 }
 
+TEST(PlayerCfg2Test, KeysSitAtTheirPositionsAndReadByPosition) {
+    const SIniConfigDecleration& dec = SPlayerCfg2::m_Creator.GetDecleration();
+    ASSERT_EQ(dec.size(), size_t{kPlayerCfg2SectionNum});
+    EXPECT_EQ(dec[0].name, "PlayerCommonVar");
+    EXPECT_EQ(dec[0].keys.size(), 55u);
+    EXPECT_EQ(dec[1].name, "PlayerPositiveActivity");
+    EXPECT_EQ(dec[1].keys.size(), 19u);
+    const struct {
+        int sec, key;
+        const char* name;
+    } cases[] = {
+        {0, 0, "game_branch"},
+        {0, 1, "rank_status_0_0"},
+        {0, 12, "rank_status_1_1"},
+        {0, 50, "rank_status_4_9"},
+        {0, 51, "switchtalent_cdtime_vcard_0"},
+        {0, 54, "event_creature_collect"},
+        {1, 6, "positive_score_arg1"},
+        {1, 8, "positive_score_arg3"},
+        {1, 9, "diamond_rank1"},
+        {1, 10, "diamond_score1"},
+        {1, 18, "diamond_score5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(dec[size_t(c.sec)].keys[size_t(c.key)].name, c.name) << c.sec << ":" << c.key;
+
+    std::unique_ptr<SPlayerCfg2> cfg(static_cast<SPlayerCfg2*>(SPlayerCfg2::m_Creator.Create()));
+    ASSERT_TRUE(
+        cfg->ReloadMem("[PlayerCommonVar]\r\ngame_branch=3\r\nswitchtalent_cdtime_vcard_2=90\r\n", nullptr));
+    EXPECT_EQ(cfg->GetInt(kPlayerCfg2CommonVar, kPlayerCfg2GameBranch), 3);
+    EXPECT_EQ(cfg->GetInt(kPlayerCfg2CommonVar, 53), 90);
+    EXPECT_EQ(cfg->GetInt(kPlayerCfg2CommonVar, 54), -1);
+    EXPECT_EQ(cfg->GetInt(kPlayerCfg2PositiveActivity, 0), -1);
+    EXPECT_EQ(cfg->GetInt(kPlayerCfg2CommonVar, 55), -1);
+    EXPECT_EQ(cfg->GetInt(kPlayerCfg2SectionNum, 0), -1);
+}
+
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(PlayerSetTest, OncePerSecondWorkIsSpreadOverTicksById) {
             const bool taken = blocks[i].GetCenterShrIData(player_shrc_notify) == 0;
             EXPECT_EQ(taken, uint32_t(tick) % 10 == ids[i] % 10) << "tick " << tick << " id " << ids[i];
             if (taken) {
-                EXPECT_EQ(m_Set.FindPlayer(ids[i])->GetFriendCnt(), tick);
+                EXPECT_EQ(m_Set.FindPlayer(ids[i])->GetFriendAgent().GetFriendCnt(), tick);
             }
         }
     }

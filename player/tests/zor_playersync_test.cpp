@@ -1,12 +1,17 @@
 // The client synchronisation messages of a player against golden bytes: base information
-// (5) and current map (11), with the map announcement's hold on showing and moving.
+// (5) and current map (11) with its league name, the map announcement's hold on showing and
+// moving; the start of a dialogue; and the battle score stake from the sample tables.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "actor/tests/zor_actorworld.h"
+#include "league/zor_leagueobj.h"
+#include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "runtime/tests/zor_nettest.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
@@ -87,6 +92,109 @@ TEST_F(PlayerSyncTest, CurrentMapIsByteExactAndHoldsTheBodyUntilConfirmed) {
     EXPECT_EQ(player.GetCounter(kCounterMapReady), 0u);
 }
 
+TEST_F(PlayerSyncTest, CurrentMapCarriesTheOwningLeaguesNameCut) {
+    SLeagueObj league;
+    league.SetName(std::string(300, 'L').c_str());
+    SMap* map = AddMap(3);
+    map->SetOwnLeague(&league);
+    TestPlayer& p = AddPlayer(map, {100, 100, 0});
+    p.player->Init(81, "uuid", nullptr);
+    p.connection.sent.clear();
+    ASSERT_TRUE(p.player->SyncCurMap());
+    ASSERT_EQ(p.connection.sent.size(), 1u);
+    const std::string& msg = p.connection.sent[0];
+    ASSERT_EQ(msg.size(), kS2CCurMapLength);
+    EXPECT_EQ(msg.substr(22, 255), std::string(255, 'L'));
+    EXPECT_EQ(msg[277], '\0');
+}
+
+// A dialogue with a dialog character on the player's map: message 22 at once; the dialogue
+// opens at once without a dialogue time, after it otherwise; everything else is refused
+// without a message.
+TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
+    SMap* map = AddMap(3);
+    SMap* other = AddMap(4);
+    TestPlayer& p = AddPlayer(map, {100, 100, 0});
+    SPlayer& player = *p.player;
+    SNpc* smith = Make(12, 1);  // a dialog character of the sample with 1000 ms of dialogue time
+    SNpc* quick = Make(11, 1);
+    quick->ChgToDialoger();  // a dialog character without dialogue time
+    SNpc* wolf = Make(11, 1);
+    SNpc* away = Make(12, 1);
+    SNpc* dead = Make(12, 1);
+    dead->SetUnaryAttr(npc_unary_stateflag, kNpcStateGhost);
+    for (SNpc* npc : {smith, quick, wolf, dead}) Place(npc, map, {200, 200, 0});
+    Place(away, other, {200, 200, 0});
+    p.connection.sent.clear();
+    for (uint32_t refused : {wolf->GetId(), away->GetId(), dead->GetId(), 0u}) player.DialogTo(refused);
+    EXPECT_TRUE(p.connection.sent.empty());
+    auto start = [](const SNpc* npc) {
+        const uint32_t id = npc->GetId();
+        return Bytes({22, int(id & 255), int(id >> 8 & 255), int(id >> 16 & 255), int(id >> 24)});
+    };
+    player.DialogTo(quick->GetId());
+    EXPECT_EQ(p.connection.sent, std::vector<std::string>{start(quick)});
+    EXPECT_EQ(player.GetDialogue().GetDialogueNpc(), quick->GetIndex());
+    player.DialogTo(smith->GetId());
+    ASSERT_EQ(p.connection.sent.size(), 2u);
+    EXPECT_EQ(p.connection.sent[1], start(smith));
+    EXPECT_EQ(player.GetDialogue().GetDialogueNpc(), quick->GetIndex()) << "opens after its dialogue time";
+    EXPECT_TRUE(zortest::WaitFor([&] {
+        player.TimeTrigger3FPS();
+        return player.GetDialogue().GetDialogueNpc() == smith->GetIndex();
+    }));
+    // A dead body talks to nobody.
+    p.body->SetUnaryAttr(npc_unary_stateflag, kNpcStateGhost);
+    player.DialogTo(quick->GetId());
+    EXPECT_EQ(p.connection.sent.size(), 2u);
+}
+
+// The 3 Hz work (here the delayed dialogue) runs on the ticks whose count matches the player
+// id modulo 3: ids 30 and 31 on neighbouring ticks, each once in three.
+TEST_F(PlayerSyncTest, ThreeTimesASecondWorkIsSpreadOverTicksById) {
+    SMap* map = AddMap(3);
+    SNpc* quick = Make(11, 1);
+    quick->ChgToDialoger();
+    Place(quick, map, {200, 200, 0});
+    for (uint32_t id : {30u, 31u}) {
+        SPlayer& player = *AddPlayer(map, {100, 100, 0}).player;
+        player.Init(id, "uuid", nullptr);
+        std::vector<int> ran;
+        for (int tick = 1; tick <= 6; ++tick) {
+            if (!player.GetActionDelayer().HasAction()) {
+                SPlayerDelayedAction action(player.GetIndex(), kDelayedActionDialog, 0,
+                                            kDelayedShowForeground);
+                action.SetParam(kDelayedParamActorId, quick->GetId());
+                player.GetActionDelayer().NewAction(action, 0);
+                player.GetDialogue().RegDialogueNpc(-1);
+            }
+            player.TimeTrigger10FPS();
+            if (player.GetDialogue().GetDialogueNpc() == quick->GetIndex()) ran.push_back(tick);
+        }
+        EXPECT_EQ(ran, (id == 30 ? std::vector<int>{3, 6} : std::vector<int>{1, 4})) << id;
+    }
+}
+
+// The score stake of a battle: the sample rates (lines 0, 100, 300 with high 500, 400, 300
+// and low 300, 200, 100) and k = 32 for 1v1, 24 for 5v5, the practice keys left out.
+TEST_F(PlayerSyncTest, BattleScoreTakesTheRateOfTheScoreDifference) {
+    const struct {
+        int32_t type, a, b, won, score;
+    } cases[] = {
+        {0, 1000, 1050, 1, 16},            // (1000 - 500) * 32 / 1000
+        {0, 1050, 1000, 0, 22},            // (1000 - 300) * 32 / 1000, truncated
+        {1, 0, 150, 1, 14},                // row 1
+        {1, 0, 5000, 0, 21},               // beyond the last line: the last row
+        {0, INT32_MIN, INT32_MAX, 1, 22},  // the widest difference still finds its row
+        {2, 0, 0, 1, 0},                   // a missing k reads -1 and counts as 0
+        {4, 0, 0, 1, 0},                   // no such battle type
+        {-1, 0, 0, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SPlayerSet::CalcBattleScore(c.type, c.a, c.b, c.won), c.score)
+            << c.type << " " << c.a << " " << c.b << " " << c.won;
+}
+
 TEST_F(PlayerSyncTest, ReadsThroughTheBodyGiveZeroWithoutOne) {
     SMap* map = AddMap(3);
     TestPlayer& p = AddPlayer(map, {100, 100, 0});
@@ -102,6 +210,7 @@ TEST_F(PlayerSyncTest, ReadsThroughTheBodyGiveZeroWithoutOne) {
 
     coretest::SConnectionDouble link;
     SPlayer player(0, &link, "nobody");
+    EXPECT_FALSE(player.IsValid()) << "a record without a role id";
     EXPECT_EQ(player.GetLevel(), 0);
     EXPECT_EQ(player.GetTransLevel(), 0);
     EXPECT_EQ(player.GetMap(), nullptr);

@@ -60,6 +60,7 @@ protected:
         IConnection* connection = zortest::TakeConnection(m_Server.get());
         ASSERT_NE(connection, nullptr);
         m_Player = std::make_unique<SPlayer>(0, connection, "p", 1);
+        m_Player->Init(1, "uuid", nullptr);
         g_Players.slots = {m_Player.get()};
         m_Player->GetMessager().SetClock(TestClock);
         m_Player->GetMessager().AttachWorld();
@@ -198,6 +199,7 @@ TEST(MessagerIdleTest, TheIdleKickNeedsItsSwitch) {
         g_SysTime.store(1000);
         coretest::SConnectionDouble connection;
         SPlayer player(0, &connection, "idle", 1);
+        player.Init(1, "uuid", nullptr);
         const std::vector<SPlayer*> slots = g_Players.slots;
         g_Players.slots = {&player};
         player.GetMessager().AttachWorld();

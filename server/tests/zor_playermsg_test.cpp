@@ -32,7 +32,7 @@ struct SClientRecorder : IWorldLogicModule {
 };
 
 // A world core on the test thread with the sample scripts, and three player slots: 0 holds a
-// player on a connection double, 1 is empty, 2 holds a player without a connection.
+// player on a connection double, 1 is empty, 2 holds a record without a role or connection.
 class PlayerMsgTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,6 +40,7 @@ protected:
         ASSERT_TRUE(m_core.UseCompressorAndScript("World1"));
         ASSERT_EQ(tolua_zor_world_all_open(m_core.GetScriptEnv()->GetState()), 1);
         ASSERT_TRUE(m_core.GetCommunication().Init());
+        m_player.Init(1, "uuid", nullptr);
         m_saved = g_Players.slots;
         g_Players.slots = {&m_player, nullptr, &m_gone};
         m_core.GetModuleMgr().RegModule(&m_modules, 2, kC2SLastFamily, kModuleIdNone, kModuleIdNone);

@@ -1,0 +1,18 @@
+// SLeagueObj: one league as the world sees it: its name, at most 255 characters. Maps refer
+// to the league that owns them; the object is owned by the world's league module. World core
+// thread only.
+#pragma once
+
+#include <cstdio>
+
+class SLeagueObj {
+public:
+    static constexpr int kNameMax = 255;
+
+    // The name, cut to its first 255 characters.
+    void SetName(const char* name) { snprintf(m_Name, sizeof m_Name, "%s", name != nullptr ? name : ""); }
+    const char* GetName() const { return m_Name; }
+
+private:
+    char m_Name[kNameMax + 1] = {};
+};

@@ -1,0 +1,13 @@
+// SPlayerPowerViewer: another player's view of a world player's powers, a facet of its player record held by
+// value; it keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "player/zor_playerfacet.h"
+
+class SPlayerPowerViewer : public SPlayerFacet {
+public:
+    // A viewer's request for this player's powers.
+    void OnViewEquip(uint32_t, int32_t) {}
+};

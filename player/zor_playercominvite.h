@@ -1,0 +1,14 @@
+// SPlayerComInvite: the invitations (revive, team transfer, ride) of a world player, a facet of its player
+// record held by value; it keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core
+// thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "player/zor_playerfacet.h"
+
+class SPlayerComInvite : public SPlayerFacet {
+public:
+    // The once-a-second step of the player pass: invitations that ran out.
+    void OnTime() {}
+};

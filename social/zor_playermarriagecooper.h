@@ -1,0 +1,7 @@
+// SPlayerMarriageCooper: the wedding-type choice of a world player, a facet of its player record held by
+// value; it keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+#pragma once
+
+#include "player/zor_playerfacet.h"
+
+class SPlayerMarriageCooper : public SPlayerFacet {};

@@ -1,0 +1,13 @@
+// SWPlayerRankAgent: the 48 rank scores of a world player, a facet of its player record held by value; it
+// keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "player/zor_playerfacet.h"
+
+class SWPlayerRankAgent : public SPlayerFacet {
+public:
+    // The facet's once-a-second step of the player pass.
+    void Active() {}
+};
