@@ -532,6 +532,9 @@ public:
     bool CanRevive(int32_t kind);
     void ReqRevive(int32_t kind);
     void ExcRevive(int32_t kind, int32_t force);
+    // The scripts' revives in place and at the revive position.
+    void ExcReviveLocal() { ExcRevive(kReviveLocal, 0); }
+    void ExcReviveRemote() { ExcRevive(kReviveRemote, 0); }
     void ExcCostRevive(int32_t kind);
     void ExcCostReviveTarget(int32_t playerIndex);
     void ExcCostRevive();

@@ -9,6 +9,7 @@
 #include "map/zor_map.h"
 #include "player/zor_worldplayertransport.h"
 #include "server/tests/zor_recordingproc.h"
+#include "server/zor_scriptapi.h"
 #include "zor_fakeresult.h"
 #include "zor_playerworld.h"
 
@@ -345,6 +346,18 @@ TEST_F(PlayerLifecycleTest, WaysOutChangeNothingOnceLoggingOut) {
     player->ToLogout();
     EXPECT_EQ(player->GetLogoutType(), kLogoutToRoleList);
     EXPECT_EQ(SGetWorldPlayerTransport()->TransState(kId), 2);
+}
+
+TEST_F(PlayerLifecycleTest, ScriptsReachTheWaysOutAndTheRevivePoints) {
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    player->ExcScript(
+        "Me:SetRevivePredefPos(3, 4) Me:SetInstanceRemPos(1, 10, 20, 30) Me:ReqLogoutToRoleLs()");
+    EXPECT_EQ(player->GetRevivePredefMap(), 3u);
+    EXPECT_EQ(player->GetRevivePredefPoint(), 4);
+    EXPECT_EQ(player->GetState(), kPlayerStateLogout);
+    EXPECT_EQ(player->GetLogoutType(), kLogoutToRoleList);
 }
 
 TEST_F(PlayerLifecycleTest, RevivesFollowTheMapsOptionsAndTheCharges) {
