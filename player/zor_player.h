@@ -506,6 +506,9 @@ public:
     void ChangeMapToPos(uint32_t mapTpl, int32_t point, uint32_t instId, int32_t param);
     void ChangeOutMap();
     void ChangeToRevivePos();
+    // Leaves the instance the player stands in, when the map lets it (a dead body first
+    // comes back to life).
+    void ReqLeave();
     void ChgMapChnl(uint32_t chnl);
     bool TransTo(int32_t point, int32_t param);
     void ChangeToLocalSavablePos();

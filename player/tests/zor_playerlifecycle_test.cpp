@@ -331,6 +331,24 @@ TEST_F(PlayerLifecycleTest, AMapChangeThatFindsNoPlaceEndsInKickSix) {
     EXPECT_EQ(player->GetMap()->GetIndex(), m_MapIdx);
 }
 
+TEST_F(PlayerLifecycleTest, LeavingAnInstanceRevivesAndGoesToTheReturnPosition) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    // Outside an instance the request does nothing.
+    player->SetInstanceRemPos(playertest::kChannelMap, 200, 300, 0, 0);
+    player->ReqLeave();
+    EXPECT_EQ(player->GetNpc()->GetPosX(), 100);
+    player->GetMap()->SetRules(1, 0, 3, 0);
+    player->OnDeath(-1);
+    player->GetNpc()->ChgGhostState(1);
+    player->ReqLeave();
+    EXPECT_FALSE(player->IsDead());
+    EXPECT_EQ(player->GetNpc()->GetPosX(), 200);
+    EXPECT_EQ(player->GetNpc()->GetPosY(), 300);
+    EXPECT_EQ(player->GetTransSchedule(), uint32_t{kTransNone});
+    EXPECT_EQ(player->GetState(), kPlayerStateInGame);
+}
+
 TEST_F(PlayerLifecycleTest, WaysOutChangeNothingOnceLoggingOut) {
     SPlayer* player = Loaded();
     ASSERT_NE(player, nullptr);
