@@ -227,6 +227,7 @@ bool SPlayer::Offline() {
 
 void SPlayer::OnLeaveGame() {
     if (SMap* map = GetMap()) OnLeaveMap(map);
+    m_Dialogue.RegDialogueNpc(-1);
     CallEvent("OnLeaveGame");
     if (m_Spyer.IsNeedRecordAction(kSpyLeaveGame)) m_Spyer.RecordPlayerAction(kSpyLeaveGame, "LeaveGame");
 }

@@ -399,6 +399,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     m_LocalRevivePos = SLogicVectorBase{-1, -1, -1};
     ChgFlags(int32_t(kTransFlagLocalRevive), 0);
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();
+    m_Dialogue.RegDialogueNpc(-1);
     m_PosDirty = 1;
 }
 
