@@ -166,6 +166,15 @@ enum SPlayerReviveType : int32_t {
     kReviveInstNormal = 2,
     kReviveInstFast = 3
 };
+// Player strings recorded with the actions of the lifecycle, the maps and revives.
+enum SPlayerActionString : int32_t {
+    kStrEnterGame = 8,
+    kStrLeaveGame = 21,
+    kStrDeath = 23,
+    kStrRevive = 24,
+    kStrEnterMap = 26,
+    kStrLeaveMap = 27
+};
 constexpr uint8_t kS2CSyncCurPlayer = 4;
 constexpr uint32_t kS2CSyncCurPlayerLength = 109;
 // Seconds a logout may take before the player is forced out.
@@ -554,6 +563,9 @@ private:
     bool SendCenterPosition(uint8_t kind, uint32_t length);
     void OnRevive();
     void OnReqLogout();
+    // Records an action of a kind with a player string (and a map template id after it)
+    // when the watch level wants the kind.
+    void RecordAction(int32_t kind, int32_t stringIndex, uint32_t mapTpl);
     // The line with the role name in front, when the transfer trace (center slot 6750) is on.
     void Trace(const char* text) const;
     // "PlayerEvent".name(this); nothing without a script environment.

@@ -386,6 +386,7 @@ void SPlayer::SetLocalRevivePos(int32_t point) {
 
 void SPlayer::OnEnterMap(SMap* map) {
     if (map == nullptr) return;
+    RecordAction(kSpyEnterMap, kStrEnterMap, map->GetTemplateId());
     m_PosDirty = 1;
     m_EnterMapTime = SGetMilliSecondes();
     m_LeavePos.Unset(true);
@@ -401,6 +402,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();
     m_Dialogue.RegDialogueNpc(-1);
     m_PosDirty = 1;
+    RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());
 }
 
 void SPlayer::ReqLeave() {

@@ -395,8 +395,11 @@ TEST_F(PlayerLifecycleTest, RevivesFollowTheMapsOptionsAndTheCharges) {
         EXPECT_FALSE(player->CanRevive(kReviveInstFast)) << m.mask;
         EXPECT_EQ(player->IsCurCanLocalRevive(), m.local) << m.mask;
     }
-    // A revive that costs nothing runs at once and restores life and mana.
+    // A revive that costs nothing runs at once and restores life and mana; a watched player's
+    // death and revive are recorded.
     map->SetRules(0, 0, 3, 0);
+    player->SetSpyLv(1);
+    m_Proc.calls.clear();
     player->OnDeath(-1);
     body->SetLife(0);
     body->ChgGhostState(1);
@@ -406,6 +409,8 @@ TEST_F(PlayerLifecycleTest, RevivesFollowTheMapsOptionsAndTheCharges) {
     EXPECT_TRUE(body->IsAlive());
     EXPECT_EQ(body->GetLifePercent(), 100);
     EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_alive), 1);
+    EXPECT_EQ(Names(m_Proc.calls), (std::vector<std::string>{"RecordPlayerAction", "RecordPlayerAction"}));
+    player->SetSpyLv(0);
     // Kind 3 on a living body uses a charge and revives nothing; none left, nothing at all.
     player->GetTask().ChgTaskVal(124, 1);
     body->SetLife(10);
