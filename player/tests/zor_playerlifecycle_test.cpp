@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_statusmgr.h"
+#include "actor/zor_statusstore.h"
 #include "map/zor_map.h"
 #include "player/zor_worldplayertransport.h"
 #include "server/tests/zor_recordingproc.h"
@@ -80,6 +82,7 @@ protected:
         if (HasFatalFailure()) return;
         m_Core.SetDBProcs(&m_Proc, nullptr);
         ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
+        ASSERT_TRUE(g_StatusStore.InitCapacity(64));
         m_Shr.Init();
         m_Shr.ChgCenterShrIData(player_shrc_data_svr, -1);
         m_Shr.ChgCenterShrIData(player_shrc_svr_id, int32_t(SGetSvrId()));
@@ -87,6 +90,7 @@ protected:
     void TearDown() override {
         m_Core.SetDBProcs(nullptr, nullptr);
         PlayerWorld::TearDown();
+        g_StatusStore.Unit();
     }
     // Answers a part's load with the row (or no row).
     void Answer(SPlayer* player, uint8_t part, std::vector<std::vector<std::string>> rows = {}) {
@@ -200,6 +204,26 @@ TEST_F(PlayerLifecycleTest, ResultsAreCheckedBeforeTheyAreTaken) {
         db.ProcessDBRet(&result);
         EXPECT_EQ(db.IsDirty(kDBItem), c.dirty) << c.context.size() << " " << c.ret << " " << c.exe;
     }
+}
+
+TEST_F(PlayerLifecycleTest, StatusesOfTheAddressAreGivenOnceTheyAnswer) {
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    ASSERT_TRUE(zortest::WriteFile("./scripts/status/preload.lua", "Log = {}\n"));
+    ASSERT_TRUE(SGetStatusMgr()->Init());
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    SFakeResult result;
+    result.rows = {{"1"}, {"0"}, {"7"}};
+    result.context = Context(kDBRetOnlineStatus, kId, 0).substr(0, kDBContextLength);
+    player->ProcessDBRet(&result);
+    EXPECT_TRUE(player->IsHaveStatus(1));
+    EXPECT_TRUE(player->IsHaveStatus(7));
+    // A failed query gives nothing.
+    SFakeResult failed = result;
+    failed.rows = {{"2"}};
+    failed.exeCode = 1;
+    player->ProcessDBRet(&failed);
+    EXPECT_FALSE(player->IsHaveStatus(2));
 }
 
 TEST_F(PlayerLifecycleTest, ABaseRecordThatIsNotOneGoodRowFailsTheLogin) {
