@@ -64,6 +64,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     m_StatusList.Init(index);
     m_Action.Init(index);
     m_DeathPunisher.Init(index);
+    m_SkillList.Init(index);
     const SNpcCfg* cfg = SGetNpcCfg();
     const int32_t relax = cfg != nullptr ? cfg->GetInt(kNpcCommonVar, kNpcRelaxInterval) : 0;
     m_Stand2Relax[0] = m_Stand2Relax[1] = uint32_t(relax);

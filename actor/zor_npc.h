@@ -15,7 +15,9 @@
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
 #include "npc/zor_npcaction.h"
+#include "map/zor_worldpos.h"
 #include "runtime/zor_logicvector.h"
+#include "skill/zor_npcskilllist.h"
 
 class SMap;
 class SZone;
@@ -178,6 +180,7 @@ public:
     // The same component for callers that take an object pointer (the script bindings).
     SNpcNumeric* GetNumericObj() { return &m_Numeric; }
     SNpcStatusList& GetStatusList() { return m_StatusList; }
+    SNpcSkillList& GetSkillList() { return m_SkillList; }
 
     // ---- map binding
     int32_t GetMapIdx() const { return m_MapIdx; }
@@ -191,6 +194,19 @@ public:
     SZone* GetZone() const;
     uint32_t GetMapTemplateId() const;
     SPlayer* GetPlayer() const;
+
+    // ---- placement in the map (zor_npcplace.cpp)
+    // The map template, instance and position; map 0 and x, y, z -1 outside a map. The
+    // savable position is where a logout puts the body back.
+    SWorldPos GetWorldPos() const;
+    SWorldPos GetSaveableWorldPos() const { return GetWorldPos(); }
+    // The summoned pet standing beside the body; null without one.
+    SNpc* GetCreature() const { return nullptr; }
+    // Reactions to a new position and to the traps under it.
+    void PosReact() {}
+    void RefreshTrap() {}
+    void SetFightState(int32_t on, int32_t sync);
+    void ChgUserHairColor(int32_t color) { SetUnaryAttr(npc_unary_haircolor, color); }
 
     // ---- template-backed queries (0 without row)
     int32_t GetFunctionType() const;
@@ -724,6 +740,7 @@ private:
     // 14. components
     SNpcNumeric m_Numeric;
     SNpcStatusList m_StatusList;
+    SNpcSkillList m_SkillList;
     // 15, 19. combat values and common state
     int32_t m_KillExp = 0;
     int32_t m_Strength = 0;
