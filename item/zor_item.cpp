@@ -308,8 +308,10 @@ int SItem::GetSexIdx() const {
 }
 
 void SItem::RepackagedItem(const char* text, uint32_t /*sync*/) {
-    snprintf(m_PackText, sizeof(m_PackText), "%s", text != nullptr ? text : "");
-    if (m_PackText[0] == '\0') return;
+    const size_t length = text != nullptr ? strnlen(text, sizeof(m_PackText) - 1) : 0;
+    memcpy(m_PackText, text, length);
+    m_PackText[length] = '\0';
+    if (length == 0) return;
     m_PackItems.clear();
     for (const char* piece = m_PackText; *piece != '\0';) {
         const char* bar = strchr(piece, '|');

@@ -370,7 +370,10 @@ public:
     bool ChkRandomBatchInfoChged() const;
 
 private:
-    int32_t Col(int col) const { return m_Template.IsValid() ? m_Template.GetInt(col) : 0; }
+    int32_t Col(int col) const {
+        const STabConfigHelper* table = m_Template.Table();
+        return table != nullptr ? table->GetInt(m_Template.m_Row, col) : 0;
+    }
     // Column first + stride x i for i in 0..count-1; bad for other i, 0 without a template.
     int32_t Indexed(int first, int stride, int i, int count, int32_t bad) const {
         return i >= 0 && i < count ? Col(first + stride * i) : bad;
@@ -394,6 +397,8 @@ private:
     // Switches the item off, takes the pending batches, recomputes, switches it back on and
     // sends the batches.
     void AcceptPendingBatches(int reason);
+    // GetBatchAttrFullVal over a table the caller has looked up.
+    int32_t BatchFullVal(const SItemRandomBatchSet* table, uint32_t id, int entry) const;
     // The k-th batch with an id in index order, or -1.
     int NthBatchWithId(int k) const;
 

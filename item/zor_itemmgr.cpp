@@ -24,6 +24,7 @@ constexpr int kFamilies = 5;
 constexpr int kReviveKey0 = 91;  // "PlayerCommonVar" 91..94: the revive item's template id
 constexpr int kAppendAttrs = 118;
 constexpr int kItemSysMsgType = 5;
+constexpr const char* kScratchUUID = "scratch";
 
 using SClientHandler = void (SPlayerItemList::*)(const uint8_t*, int32_t);
 // By family 12..16: use, move, split, decompose, throw.
@@ -148,7 +149,8 @@ void SItemMgr::DestoryItem(int32_t poolIndex) {
 }
 
 SItem* SItemMgr::InitScratch(SItem& item, const SItemTemplateId& id) {
-    if (!item.Init(-1, 0, id, 1, nullptr)) return nullptr;
+    // A stand-in text spares making a UUID that the scratch item then drops.
+    if (!item.Init(-1, 0, id, 1, kScratchUUID)) return nullptr;
     item.SetUUID("");
     return &item;
 }

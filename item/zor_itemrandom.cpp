@@ -100,9 +100,10 @@ void SItem::RandomBatchData(uint32_t fixed, uint32_t sync) {
     for (SRandomBatchData& b : m_Batches) b = SRandomBatchData();
     const int32_t b0 = BaseP0();
     int32_t last = b0;
+    const SItemCfg* cfg = SGetItemCfg();
     for (int b = 0; b < kItemBatches; ++b) {
         int32_t chance = Col(kItemAttrBatchRand0 + 2 * b + 1);
-        if (chance == 0) chance = CfgInt(kItemRandBatch, 10 * m_Colour + b);
+        if (chance == 0) chance = cfg != nullptr ? cfg->GetInt(kItemRandBatch, 10 * m_Colour + b) : -1;
         if (chance == 0) continue;
         const uint32_t fixedId = uint32_t(Col(kItemAttrBatchRand0 + 2 * b));
         if (fixed != 0) {
@@ -178,13 +179,14 @@ void SItem::RefreshBatchAttrs() {
     const bool wasOn = m_Enabled != 0;
     if (wasOn) Enable(0);
     m_BatchCount = 0;
+    const SItemRandomBatchSet* table = SGetItemRandomBatch(m_TemplateId);
     for (int b = 0; b < kItemBatches; ++b) {
         for (int k = 0; k < kItemBatchEntries; ++k) m_BatchVals[b][k] = 0;
         if (m_Batches[b].id == 0) continue;
         ++m_BatchCount;
         for (int k = 0; k < kItemBatchEntries; ++k)
             m_BatchVals[b][k] =
-                int32_t(int64_t(GetBatchAttrFullVal(m_Batches[b].id, k)) * m_Batches[b].p / 100);
+                int32_t(int64_t(BatchFullVal(table, m_Batches[b].id, k)) * m_Batches[b].p / 100);
     }
     if (wasOn) Enable(1);
     const int32_t logAt = CfgInt(kItemLogLevel, kItemLogLvBatchCnt0 + m_Colour);
@@ -192,7 +194,10 @@ void SItem::RefreshBatchAttrs() {
 }
 
 int32_t SItem::GetBatchAttrFullVal(uint32_t id, int entry) const {
-    const SItemRandomBatchSet* table = SGetItemRandomBatch(m_TemplateId);
+    return BatchFullVal(SGetItemRandomBatch(m_TemplateId), id, entry);
+}
+
+int32_t SItem::BatchFullVal(const SItemRandomBatchSet* table, uint32_t id, int entry) const {
     if (id == 0 || table == nullptr || entry < 0 || entry >= kItemBatchEntries) return 0;
     const int row = int(id) - 1;
     switch (table->GetInt(row, kBatchValChoiceType)) {

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "db/log/zor_logicloghelper.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemcompoundrule.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "server/tests/zor_recordingproc.h"
 
 namespace {
 
@@ -281,6 +285,52 @@ TEST_F(ItemTest, DescriptionsParseAndMatch) {
     SItemMgr::DestoryItem(idx);
     EXPECT_FALSE(SItemCompoundRuleHelper::MatchDesc(idx, {}, 0));
     EXPECT_FALSE(SItemCompoundRuleHelper::MatchDesc(-1, {}, 0));
+}
+
+// The game-event rows of pooled items, and the removal logged only from the threshold on.
+TEST_F(ItemTest, ItemRowsOfTheGameEventLog) {
+    zortest::SRecordingProc log;
+    m_Core.SetDBProcs(nullptr, &log);
+    SMap* map = AddMap(3);
+    AddPlayer(map, {100, 100, 0});
+    SItem* potion = Make(kRedPotion, 4, "IU");  // log level 2
+    SItem* blue = Make(kBluePotion, 1, "BU");   // log level 0
+    ASSERT_TRUE(potion && blue);
+    const int32_t idx = potion->GetPoolIndex();
+    using H = SLogicLogHelper;
+    const struct {
+        const char* what;
+        std::function<void()> call;
+        std::string row;  // empty: none
+    } cases[] = {
+        {"common item event", [&] { H::LogPlayerComItemEvent(0, idx, 30); },
+         "WriteLog(30,'uuid','IU',NULL,'1,1,1,1',0,0,0)"},
+        {"added with a text", [&] { H::LogPlayerAddItem(0, idx, 31, 5, 6, 4, "shop"); },
+         "WriteLog(31,'uuid','IU','4,shop','1,1,1,1',5,6,0)"},
+        {"added without a text", [&] { H::LogPlayerAddItem(0, idx, 31, 5, 6, 4, nullptr); },
+         "WriteLog(31,'uuid','IU','4','1,1,1,1',5,6,0)"},
+        {"removed: the stack count as value", [&] { H::LogPlayerRmvItem(0, idx, 32, 1, "sold"); },
+         "WriteLog(32,'uuid','IU','sold','1,1,1,1',1,4,0)"},
+        {"removed without a text", [&] { H::LogPlayerRmvItem(0, idx, 32, 1, nullptr); },
+         "WriteLog(32,'uuid','IU',NULL,'1,1,1,1',1,4,0)"},
+        {"leaving its owner above the threshold", [&] { potion->OnDestroy(0, 42, 0, "merged"); },
+         "WriteLog(42,'uuid','IU','merged','1,1,1,1',0,4,0)"},
+        {"leaving its owner below the threshold", [&] { blue->OnDestroy(0, 42, 0, "merged"); }, ""},
+        {"leaving a player who is not there", [&] { potion->OnDestroy(5, 42, 0, "x"); }, ""},
+        {"an index naming no item", [&] { H::LogPlayerComItemEvent(0, kPoolItems + 1, 30); }, ""},
+        {"event -1", [&] { H::LogPlayerAddItem(0, idx, -1, 1, 1, 1, "x"); }, ""},
+    };
+    for (const auto& c : cases) {
+        c.call();
+        std::vector<std::string> calls;
+        calls.swap(log.calls);
+        EXPECT_EQ(calls, c.row.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.row})
+            << c.what;
+    }
+    SItemMgr::DestoryItem(idx);
+    H::LogPlayerComItemEvent(0, idx, 30);
+    EXPECT_TRUE(log.calls.empty());
+    m_Core.SetDBProcs(nullptr, nullptr);
 }
 
 }  // namespace
