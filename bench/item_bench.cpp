@@ -2,8 +2,8 @@
 // 145 columns through the template tables' creator (read through the pak layer and parsed)
 // against reading the same files and splitting them with strtol on every cell (goal at
 // most 2x); and creating, drop-rolling and destroying 100,000 pooled items of a charm with
-// random batches against copying a prepared item as many times (goal at most 10x). The
-// tables and the world core run in a private copy of the sample settings.
+// random batches against copying a prepared item into as many pool slots (goal at most
+// 10x). The tables and the world core run in a private copy of the sample settings.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -160,15 +161,23 @@ void BM_CreateRollDestroy(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kItems);
 }
 
-// The baseline: a rolled item copied into as many places.
+// The baseline: a rolled item copied into as many pool slots, which are then given back, so
+// both sides take and return the same slots in the same order.
 void BM_CopyPreparedItem(benchmark::State& state) {
     SItem prepared;
     prepared.Init(-1, 1, kCharm, 1, "bench-uuid");
     prepared.DropRandGen();
-    std::vector<SItem> copies(kItems);
+    std::vector<int32_t> made(kItems);
     for (auto _ : state) {
-        for (SItem& copy : copies) copy = prepared;
-        benchmark::DoNotOptimize(copies.data());
+        for (int32_t& index : made) {
+            index = g_Items.AllocIdx();
+            if (index >= 0) new (g_Items.GetBlock(index)) SItem(prepared);
+        }
+        for (int32_t index : made) {
+            if (index < 0) continue;
+            static_cast<SItem*>(g_Items.GetBlock(index))->~SItem();
+            g_Items.FreeIdx(index);
+        }
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kItems);
 }

@@ -123,22 +123,24 @@ bool SItem::Init(int32_t poolIndex, uint32_t id, const SItemTemplateId& template
 }
 
 bool SItem::LoadFromTemplate(int32_t count) {
-    if (m_Template.IsValid()) {
-        m_TemplateId.particular = m_Template.GetInt(kItemAttrParticular);
-        m_TemplateId.level = m_Template.GetInt(kItemAttrLevel);
+    const STabRowQueryer q = TemplateRow();
+    if (q.IsValid()) {
+        m_TemplateId.particular = q.GetInt(kItemAttrParticular);
+        m_TemplateId.level = q.GetInt(kItemAttrLevel);
     }
-    m_Attrs[itemattr_maxdurability] = m_Attrs[itemattr_durability] = Col(kItemAttrDurability);
+    m_Attrs[itemattr_maxdurability] = m_Attrs[itemattr_durability] = Cell(q, kItemAttrDurability);
     m_Attrs[itemattr_selectattr] = -1;
     const int32_t stack = GetMaxStackCount();
     m_Attrs[itemattr_count] = stack <= 0 ? 1 : (count < stack ? count : stack);
-    m_Attrs[itemattr_lvreq] = Col(kItemAttrLvReq);
-    const int32_t colour = Col(kItemAttrColor);
+    m_Attrs[itemattr_lvreq] = Cell(q, kItemAttrLvReq);
+    const int32_t colour = Cell(q, kItemAttrColor);
     m_Colour = colour == kQualityRandom ? 0 : colour;
-    m_Attrs[itemattr_usetimes] = GetMaxUseTimes();
-    const int32_t life = Col(kItemAttrOverdateTime);
+    const int32_t uses = Cell(q, kItemAttrUseTimes);
+    m_Attrs[itemattr_usetimes] = uses < 1 ? 1 : uses;
+    const int32_t life = Cell(q, kItemAttrOverdateTime);
     if (life >= 1) m_Attrs[itemattr_overdate] = int32_t(SUnixTimeStamp() + uint32_t(life));
-    RepackagedItem(m_Template.GetStr(kItemAttrPackItem), 0);
-    m_ActionTime = Col(kItemAttrActionTime);
+    RepackagedItem(q.IsValid() ? q.GetStr(kItemAttrPackItem) : "", 0);
+    m_ActionTime = Cell(q, kItemAttrActionTime);
     return true;
 }
 

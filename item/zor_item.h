@@ -374,6 +374,14 @@ private:
         const STabConfigHelper* table = m_Template.Table();
         return table != nullptr ? table->GetInt(m_Template.m_Row, col) : 0;
     }
+    // The template row for an operation that reads many columns; Cell reads one of them, 0
+    // without a template.
+    STabRowQueryer TemplateRow() const {
+        STabRowQueryer q;
+        if (const STabConfigHelper* table = m_Template.Table()) table->GetRowQueryer(q, m_Template.m_Row);
+        return q;
+    }
+    static int32_t Cell(const STabRowQueryer& q, int col) { return q.IsValid() ? q.GetInt(col) : 0; }
     // Column first + stride x i for i in 0..count-1; bad for other i, 0 without a template.
     int32_t Indexed(int first, int stride, int i, int count, int32_t bad) const {
         return i >= 0 && i < count ? Col(first + stride * i) : bad;

@@ -55,12 +55,13 @@ void SItem::RandomGen(uint32_t fixed) {
     if (!RollsRandom()) return;
     RandomBaseAttr(fixed, 0);
     RandomBatchData(fixed, 0);
+    const STabRowQueryer q = TemplateRow();
     const int32_t r = SLogicRand(kFullChance);
     for (int k = 0; k < 3; ++k) {
-        if (Col(kItemRandomSkill0 + 2 * k + 1) > r) m_SkillIdx = k;
+        if (Cell(q, kItemRandomSkill0 + 2 * k + 1) > r) m_SkillIdx = k;
     }
     if (fixed != 0) return;
-    const int32_t elem = Col(kItemAttrActiveElem);
+    const int32_t elem = Cell(q, kItemAttrActiveElem);
     m_ActiveElem = elem == -1 ? SLogicRand(5) : elem;
 }
 
@@ -88,8 +89,9 @@ void SItem::RandomBaseAttr(uint32_t fixed, uint32_t /*sync*/) {
 void SItem::ChgBaseRandP(int32_t p) {
     m_BaseRandP = p;
     const int64_t q = CfgInt(kItemCommonVar, kItemRandomQualityGenParam0 + m_Colour);
+    const STabRowQueryer row = TemplateRow();
     for (int i = 0; i < kItemBaseRandomAttrs; ++i) {
-        const int64_t t = Col(kItemRandomAttr0 + 2 * i + 1);
+        const int64_t t = Cell(row, kItemRandomAttr0 + 2 * i + 1);
         m_BaseVals[i] = int32_t(q * t * p / 10000);
         m_BaseMax[i] = int32_t(q * t / 100);
     }
@@ -101,11 +103,12 @@ void SItem::RandomBatchData(uint32_t fixed, uint32_t sync) {
     const int32_t b0 = BaseP0();
     int32_t last = b0;
     const SItemCfg* cfg = SGetItemCfg();
+    const STabRowQueryer q = TemplateRow();
     for (int b = 0; b < kItemBatches; ++b) {
-        int32_t chance = Col(kItemAttrBatchRand0 + 2 * b + 1);
+        int32_t chance = Cell(q, kItemAttrBatchRand0 + 2 * b + 1);
         if (chance == 0) chance = cfg != nullptr ? cfg->GetInt(kItemRandBatch, 10 * m_Colour + b) : -1;
         if (chance == 0) continue;
-        const uint32_t fixedId = uint32_t(Col(kItemAttrBatchRand0 + 2 * b));
+        const uint32_t fixedId = uint32_t(Cell(q, kItemAttrBatchRand0 + 2 * b));
         if (fixed != 0) {
             if (chance == kFullChance) m_Batches[b].p = last;
             continue;
