@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <lua.hpp>
 #include <set>
 #include <string>
 #include <thread>
@@ -15,6 +17,8 @@
 #include "player/zor_playerset.h"
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_scriptapi.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -48,6 +52,15 @@ TEST(ItemIdTest, ThreadsDrawDistinctIds) {
     for (const auto& ids : drawn) all.insert(ids.begin(), ids.end());
     EXPECT_EQ(all.size(), size_t(kThreads * kEach));
     EXPECT_EQ(all.count(0), 0u);
+}
+
+TEST(ItemPoolTest, ThePoolHoldsEightHundredFiftySevenItemsAPlayerAndAThousandMore) {
+    EXPECT_FALSE(SCreateItemPool(0));
+    ASSERT_TRUE(SCreateItemPool(3));
+    EXPECT_GE(g_Items.GetCapacity(), kItemPoolPerPlayer * 3 + kItemPoolExtra);
+    EXPECT_EQ(SGetLiveItem(0), nullptr);  // a slot never used holds no item
+    SReleaseItemPool();
+    EXPECT_EQ(g_Items.GetCapacity(), 0);
 }
 
 class ItemMgrTest : public ItemWorld {};
@@ -151,6 +164,35 @@ TEST_F(ItemMgrTest, TemplateHelpers) {
     for (const auto& a : attrs) {
         EXPECT_EQ(SItemMgr::GetAppendAttrSubType(a.attr), a.sub) << a.attr;
         EXPECT_EQ(SItemMgr::Attr2RangeDeltaType(a.attr), a.range) << a.attr;
+    }
+}
+
+TEST_F(ItemMgrTest, ItemScriptsReadTemplatesThroughTheModuleGlobal) {
+    std::filesystem::create_directories("./scripts/item");
+    std::filesystem::copy_file(zortest::SourcePath("sample/scripts/item/preload.lua"),
+                               "./scripts/item/preload.lua");
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
+    IScriptEnv* env = m_Core.GetScriptEnv();
+    ASSERT_EQ(tolua_zor_world_all_open(env->GetState()), 1);
+    SItemMgr* mgr = SGetItemMgr();
+    ASSERT_TRUE(mgr->Init());
+    const struct {
+        const char* call;
+        const char* want;
+    } cases[] = {
+        {"Got = table.concat({ItemEnv.SampleItemInfo(0, 12, 1, 1, 1)}, ',')", "Iron Sword,3,1"},
+        {"Got = table.concat({ItemEnv.SampleItemInfo(1, 1, 1, 1, 45)}, ',')", "Red Potion,0,3"},
+        {"Got = tostring(ItemEnv.SampleItemInfo(0, 0, 1, 1, 1))", "nil"},
+        {"local i = ItemMgr:GetDescItem(1, 1, 1, 1) Got = i:GetMaxStackCount() .. ',' .. i:GetGenre() .. ','"
+         " .. i:GetItemCount() .. ',' .. tostring(i:CanSell()) .. ',' .. i:GetIntro()",
+         "20,1,1,1,Red Potion of the sample"},
+    };
+    lua_State* L = env->GetState();
+    for (const auto& c : cases) {
+        ASSERT_TRUE(env->DoString(c.call)) << c.call;
+        lua_getglobal(L, "Got");
+        EXPECT_STREQ(lua_tostring(L, -1), c.want) << c.call;
+        lua_pop(L, 1);
     }
 }
 
