@@ -30,10 +30,4 @@ public:
     static bool MatchDesc(int32_t poolIndex, const SCompoundItemDesc& desc, uint32_t exactCount);
     // At least one field is not 0 (nine zeros fill unused description places).
     static bool ItemDescIsValid(const SCompoundItemDesc& desc);
-
-    // The value the checked materials add up to.
-    int64_t GetMaterialValue() const { return m_MaterialValue; }
-
-private:
-    int64_t m_MaterialValue = 0;
 };

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "item/zor_item.h"
@@ -30,11 +29,6 @@ constexpr int kSecretShopMinLength = 39;
 constexpr uint8_t kS2CTreasureResult = 0x78;
 constexpr uint8_t kS2CSecretShop = 0x7A;
 constexpr uint8_t kItemDbRetId = 11;
-
-// One equipment status record of the module's map.
-struct SEquipStatusRecord {
-    int32_t status = 0;
-};
 
 class SItemMgr : public IWorldLogicModule {
 public:
@@ -100,7 +94,6 @@ private:
 
     SItem m_DescItem;
     SItem m_LogicDescItem;
-    std::map<uint32_t, SEquipStatusRecord> m_EquipStatus;
     std::unique_ptr<uint8_t[]> m_Blob;  // kItemBlobSize bytes
 
     static std::atomic<uint32_t> m_IDGen;
