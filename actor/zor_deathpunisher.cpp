@@ -6,7 +6,7 @@
 #include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
 #include "config/zor_tabconfig.h"
-#include "item/zor_itemcfgfamilies.h"
+#include "item/zor_dropitemtemplate.h"
 #include "map/zor_map.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
@@ -23,7 +23,6 @@ constexpr int32_t kTurn = 65535;  // the placement's unit of a full turn
 constexpr int32_t kMoneyKind = 1;
 constexpr int32_t kMoney2Kind = 2;
 // Columns of a money rule row: roll window, then low (rate, per level, add), high (same).
-enum : int { kMoneyRollLow = 0, kMoneyRollHigh = 1, kMoneyLowRate = 2, kMoneyHighRate = 5 };
 
 int32_t DropPersistTime() {
     const SNpcCfg* cfg = SGetNpcCfg();
@@ -178,7 +177,7 @@ void SDeathPunisher::DoNpcInstPulishTo(SPlayer* player, SNpc* anchor, int32_t mo
 
 void SDeathPunisher::DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* anchor, int32_t kind) {
     SDropRulesMgr* rules = SGetDropRulesMgr();
-    const STabConfigHelper* table = rules != nullptr && rule != 0 ? rules->GetDropMoneyRule(rule) : nullptr;
+    const SDropMoneyRule* table = rules != nullptr && rule != 0 ? rules->GetDropMoneyRule(rule) : nullptr;
     SObjSet* objs = SGetObjSet();
     SNpc* own = Own();
     if (table == nullptr || objs == nullptr || own == nullptr) return;
@@ -186,14 +185,10 @@ void SDeathPunisher::DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* 
     for (int32_t n = 0; n < count; ++n) {
         const int32_t r = SLogicRand(10000);
         for (int row = 0; row < table->GetRowNum(); ++row) {
-            if (!(table->GetInt(row, kMoneyRollLow) < r && r <= table->GetInt(row, kMoneyRollHigh))) continue;
+            if (!(table->GetInt(row, kDropMoneyLow) < r && r <= table->GetInt(row, kDropMoneyHigh))) continue;
             if (halved && !SLogicRandPercent(50)) continue;
-            auto end = [&](int c) {
-                return (level * table->GetInt(row, c + 1) + table->GetInt(row, c + 2)) *
-                       table->GetInt(row, c) / 100;
-            };
-            const int32_t low = end(kMoneyLowRate);
-            const int32_t high = end(kMoneyHighRate);
+            const int32_t low = table->GetLowMoney(row, level);
+            const int32_t high = table->GetHighMoney(row, level);
             const int32_t amount = low + SLogicRand(high > low ? high - low : low - high);
             SLogicVectorBase spot;
             if (amount <= 0 || !FindPlaceToPlaceObj(spot, anchor, 0)) continue;

@@ -1,12 +1,14 @@
 #include "actor/zor_npcstore.h"
 #include "actor/zor_statusstore.h"
+#include "item/zor_item.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
 
 bool SCreateGlobalPools(int32_t maxPlayers) {
     if (maxPlayers < 1) return false;
-    if (!g_Players.Create(maxPlayers) || !g_NpcStore.Init(maxPlayers) || !g_StatusStore.Init(maxPlayers))
+    if (!g_Players.Create(maxPlayers) || !g_NpcStore.Init(maxPlayers) || !g_StatusStore.Init(maxPlayers) ||
+        !SCreateItemPool(maxPlayers))
         return false;
     g_Maps.slots.assign(kMapPoolSlots, nullptr);
     return true;
@@ -14,6 +16,7 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
 
 void SReleaseGlobalPools() {
     g_Maps.slots.clear();
+    SReleaseItemPool();
     g_StatusStore.Unit();
     g_NpcStore.Unit();
     g_Players.Clear();

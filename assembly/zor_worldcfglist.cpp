@@ -7,6 +7,8 @@ int SWorldCfgList::Init() {
     m_PlayerLvCfgMgr.RegSelf(m_Slots.Readers());
     m_MapSpawnCfgMgr.RegSelf(m_Slots.Readers());
     m_MapTrapCfgMgr.RegSelf(m_Slots.Readers());
+    // Start-up registers every template table before any list is made, so a table missing
+    // here leaves only its slots empty.
     m_ItemTemplateMgr.RegSelf(m_Slots.Readers());
     m_BuySellShopMgr.RegSelf(m_Slots.Readers());
     m_MapReviveCfgMgr.RegSelf(m_Slots.Readers());

@@ -9,6 +9,7 @@
 
 #include "assembly/zor_cfgtables.h"
 #include "config/zor_cfgreadermap.h"
+#include "item/zor_dropitemtemplate.h"
 #include "item/zor_itemcfgfamilies.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "itemlist/zor_buysellshopmgr.h"

@@ -26,7 +26,8 @@ bool Exists(SCfgFileTest test, const char* path, IPakfileMgr* mgr, IPakfile* fil
 
 }  // namespace
 
-int SRegCfgFamily(const SCfgFamilyRule& rule, SFamilyCreator* creators) {
+int SRegCfgFamilyWith(const SCfgFamilyRule& rule, STabConfigCreator& (*creatorAt)(void* ctx, int i),
+                      void* ctx) {
     if (g_CfgMgr == nullptr) return 0;
     IPakfileMgr* mgr = SGetGlobalPakfileMgr();
     if (rule.test == kFileTestPath && mgr == nullptr) return 0;
@@ -40,7 +41,7 @@ int SRegCfgFamily(const SCfgFamilyRule& rule, SFamilyCreator* creators) {
             if (rule.skipMissing) continue;
             break;
         }
-        SFamilyCreator& creator = creators[n - rule.first];
+        STabConfigCreator& creator = creatorAt(ctx, n - rule.first);
         creator.SetPath(path);
         if (g_CfgMgr->RegCfg(name, &creator, rule.flags) == 0) return 0;
     }

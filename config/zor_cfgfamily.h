@@ -28,10 +28,17 @@ struct SCfgFamilyRule {
     uint32_t flags;    // load pass of RegCfg
 };
 
-// Registers the members in increasing number order with g_CfgMgr; member n uses
-// creators[n - first], whose path is written first. 1, or 0 at the first refused
-// registration or, for the path test, when there is no process-wide pak manager.
-int SRegCfgFamily(const SCfgFamilyRule& rule, SFamilyCreator* creators);
+// Registers the members in increasing number order with g_CfgMgr; member n uses the
+// creator creatorAt(ctx, n - first), whose path is written first. 1, or 0 at the first
+// refused registration or, for the path test, when there is no process-wide pak manager.
+int SRegCfgFamilyWith(const SCfgFamilyRule& rule, STabConfigCreator& (*creatorAt)(void* ctx, int i),
+                      void* ctx);
+// The same over an array of creators of one class: member n uses creators[n - first].
+template <class C>
+int SRegCfgFamily(const SCfgFamilyRule& rule, C* creators) {
+    return SRegCfgFamilyWith(
+        rule, [](void* ctx, int i) -> STabConfigCreator& { return static_cast<C*>(ctx)[i]; }, creators);
+}
 
 // The readers of one series of table names, numbers first .. first + count - 1.
 class SCfgFamilyReaders {

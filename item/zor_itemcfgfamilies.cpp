@@ -5,8 +5,6 @@ namespace {
 SFamilyCreator g_CompoundInfoCreator;
 SFamilyCreator g_CompoundShopCreators[kCompoundShops];
 SFamilyCreator g_UpgradeMainCreators[kUpgradeProfessions];
-SFamilyCreator g_DropItemCreators[kDropRules];
-SFamilyCreator g_DropMoneyCreators[kDropRules];
 SFamilyCreator g_CompoundRandomCreators[kCompoundRandoms];
 SFamilyCreator g_InlayEffectCreators[kInlayEffects];
 
@@ -33,18 +31,6 @@ int SGlobalRegUpgradeMainMgr() {
                               false,
                               kCfgLoadFirstPass};
     return SRegCfgFamily(rule, g_UpgradeMainCreators);
-}
-
-int SGlobalRegDropRuleCfg() {
-    const SCfgFamilyRule items{
-        "dropitem%d",     "./settings/item/drop/dropitem%d.txt", 1, kDropRules, kFileTestOpen, false,
-        kCfgLoadFirstPass};
-    const SCfgFamilyRule money{
-        "dropmoney%d",    "./settings/item/drop/dropmoney%d.txt", 1, kDropRules, kFileTestOpen, false,
-        kCfgLoadFirstPass};
-    return SRegCfgFamily(items, g_DropItemCreators) != 0 && SRegCfgFamily(money, g_DropMoneyCreators) != 0
-               ? 1
-               : 0;
 }
 
 int SGlobalRegCompoundRandomCfg() {

@@ -1,9 +1,8 @@
 // The numbered table families of the items: compound shops ("compoundinfo", then
-// "compound%d" 1..100), enhancement per profession ("enhance_prof%d" 0..4), drop rules
-// ("dropitem%d" and "dropmoney%d" 1..500), compound random tables ("compoundrandom%d"
-// 1..4) and inlay effects ("inlayeffectcfg%d" 1..13): their start-up registrations and the
-// managers that hold one world core's readers.
-// Registrations run on the main thread at start-up; a manager is used on its core's thread.
+// "compound%d" 1..100), enhancement per profession ("enhance_prof%d" 0..4), compound random
+// tables ("compoundrandom%d" 1..4) and inlay effects ("inlayeffectcfg%d" 1..13): their start-up registrations
+// and the managers that hold one world core's readers. Registrations run on the main thread at start-up; a
+// manager is used on its core's thread.
 #pragma once
 
 #include "config/zor_cfgfamily.h"
@@ -11,7 +10,6 @@
 
 constexpr int kCompoundShops = 100;
 constexpr int kUpgradeProfessions = 5;
-constexpr int kDropRules = 500;
 constexpr int kCompoundRandoms = 4;
 constexpr int kInlayEffects = 13;
 
@@ -19,8 +17,6 @@ constexpr int kInlayEffects = 13;
 int SGlobalRegCompoundShopCfg();
 // All five professions, files untested (a missing one fails the load).
 int SGlobalRegUpgradeMainMgr();
-// Each series up to its first file that does not open.
-int SGlobalRegDropRuleCfg();
 // Members whose file the pak manager finds, missing numbers skipped.
 int SGlobalRegCompoundRandomCfg();
 int SGlobalRegItemInlayEffectCfg();
@@ -42,23 +38,6 @@ public:
     SItemUpgradeMainMgr() : SCfgFamilyReaders("enhance_prof%d", 0, kUpgradeProfessions) {}
 };
 
-class SDropRulesMgr {
-public:
-    void RegSelf(SCfgReaderMap& map) {
-        m_Items.RegSelf(map);
-        m_Money.RegSelf(map);
-    }
-    // The current money rule table of id 1..500; null for another id or without it.
-    STabConfigHelper* GetDropMoneyRule(uint32_t id) const {
-        return id >= 1 && id <= uint32_t(kDropRules) ? static_cast<STabConfigHelper*>(m_Money.GetCfg(int(id)))
-                                                     : nullptr;
-    }
-
-private:
-    SCfgFamilyReaders m_Items{"dropitem%d", 1, kDropRules};
-    SCfgFamilyReaders m_Money{"dropmoney%d", 1, kDropRules};
-};
-
 class SCompoundRandomTabMgr : public SCfgFamilyReaders {
 public:
     SCompoundRandomTabMgr() : SCfgFamilyReaders("compoundrandom%d", 1, kCompoundRandoms) {}
@@ -74,6 +53,5 @@ public:
 STabConfigHelper* SGetUpgradeMainMgr(int profession);
 // The calling world core's managers; null off the world threads.
 SCompoundShopCfgMgr* SGetCompoundShopMgr();
-SDropRulesMgr* SGetDropRulesMgr();
 SCompoundRandomTabMgr* SGetCompoundRandomMgr();
 SItemInlayEffectTabMgr* SGetItemInlayEffectMgr();

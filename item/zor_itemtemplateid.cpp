@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
+int SItemTemplateScanId(const char* text, SItemTemplateId& id) {
+    if (text == nullptr) return 0;
+    const int read = sscanf(text, "%d,%d,%d,%d", &id.genre, &id.detailType, &id.particular, &id.level);
+    return read > 0 ? read : 0;
+}
+
 bool SItemTemplateStr2Id(const char* text, SItemTemplateId& id) {
-    if (text == nullptr || text[0] == '\0') return false;
     SItemTemplateId parsed;
-    char tail = 0;
-    if (sscanf(text, "%d,%d,%d,%d%c", &parsed.genre, &parsed.detailType, &parsed.particular, &parsed.level,
-               &tail) != 4) {
-        return false;
-    }
+    if (SItemTemplateScanId(text, parsed) != 4) return false;
     id = parsed;
     return true;
 }

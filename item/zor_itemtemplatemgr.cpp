@@ -1,5 +1,6 @@
 #include "item/zor_itemtemplatemgr.h"
 
+#include <cstdio>
 #include <memory>
 
 #include "server/zor_servercore.h"
@@ -16,6 +17,14 @@ struct STableFile {
 constexpr int kGenreSlots[] = {32, 34, 33, 35, 0, 36};
 constexpr int kEquipDetails = 31;
 constexpr int kStoneGenre = 6;
+constexpr int kLoggedGenres = 4;
+constexpr int kItemCfgCommonVar = 0;
+constexpr int kItemLogLvMin = 0;
+// The tables whose rows get log indexes, genres 1..4.
+constexpr const char* kLoggedTables[kLoggedGenres] = {"itemmedicine", "itemmaterial", "itemquest",
+                                                      "itemtarget"};
+// The order in which the log list takes them.
+constexpr int kLogBuildOrder[kLoggedGenres] = {0, 2, 1, 3};
 
 constexpr STableFile kTemplates[] = {
     {"itemhorse", "./settings/item/horse.txt", 0},
@@ -75,13 +84,39 @@ constexpr STableFile kRandomBatches[] = {
     {"rand_ctadorn", "./settings/item/randombatch/val_ctadorn.txt", 30},
 };
 
-constexpr int kTemplateNum = int(sizeof(kTemplates) / sizeof(kTemplates[0]));
-constexpr int kRandomBatchNum = int(sizeof(kRandomBatches) / sizeof(kRandomBatches[0]));
+static_assert(sizeof(kTemplates) / sizeof(kTemplates[0]) == kItemTemplateTables);
+static_assert(sizeof(kRandomBatches) / sizeof(kRandomBatches[0]) == kItemRandomBatchTables);
 
-SItemTemplateCreator g_ItemTemplateCreators[kTemplateNum];
-SItemRandomBatchSetCreator g_ItemRandomBatchCreators[kRandomBatchNum];
+SItemTemplateCreator g_ItemTemplateCreators[kItemTemplateTables];
+SItemRandomBatchSetCreator g_ItemRandomBatchCreators[kItemRandomBatchTables];
 
+// The log list and the log indexes of genres 1..4; written at start-up only.
 std::unique_ptr<SItemTemplateId[]> g_LogList;
+int g_LogCount = 0;
+std::vector<int> g_LogIdx[kLoggedGenres];
+
+void DecNumbered(STabConfigCreator& c, const char* fmt, int count) {
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        snprintf(name, sizeof(name), fmt, i);
+        c.DecColInt(name);
+    }
+}
+
+// count pairs of integer columns, a then b for each number.
+void DecPairs(STabConfigCreator& c, const char* fmtA, const char* fmtB, int count) {
+    char name[64];
+    for (int i = 0; i < count; ++i) {
+        snprintf(name, sizeof(name), fmtA, i);
+        c.DecColInt(name);
+        snprintf(name, sizeof(name), fmtB, i);
+        c.DecColInt(name);
+    }
+}
+
+void DecInts(STabConfigCreator& c, std::initializer_list<const char*> names) {
+    for (const char* name : names) c.DecColInt(name);
+}
 
 template <class C, int N>
 int RegTables(const STableFile (&tables)[N], C (&creators)[N]) {
@@ -92,16 +127,94 @@ int RegTables(const STableFile (&tables)[N], C (&creators)[N]) {
     return 1;
 }
 
-template <int N, int S>
-void AquireTables(const STableFile (&tables)[N], SCfgReaderMap& map, ILogicCfgReader* (&slots)[S]) {
-    for (const STableFile& t : tables) {
-        ILogicCfgReader* reader = g_CfgMgr != nullptr ? g_CfgMgr->AquireCfgReader(t.name) : nullptr;
-        slots[t.slot] = reader;
-        map[t.name] = reader;
+// Acquires the reader of table into its slot and the map; false without one.
+template <int S>
+bool AquireTable(const STableFile& table, SCfgReaderMap& map, ILogicCfgReader* (&slots)[S]) {
+    ILogicCfgReader* reader = g_CfgMgr != nullptr ? g_CfgMgr->AquireCfgReader(table.name) : nullptr;
+    if (reader == nullptr) return false;
+    const auto [it, added] = map.emplace(table.name, reader);
+    if (!added) {
+        if (it->second != nullptr) it->second->Release();
+        it->second = reader;
     }
+    slots[table.slot] = reader;
+    return true;
+}
+
+const STableFile* FindBySlot(const STableFile* tables, int count, int slot) {
+    for (int i = 0; i < count; ++i) {
+        if (tables[i].slot == slot) return &tables[i];
+    }
+    return nullptr;
 }
 
 }  // namespace
+
+SItemTemplateCreator::SItemTemplateCreator() : STabConfigCreator("") {
+    DecColStr("item_attr_name", 32);
+    DecColStr("item_attr_design_desc", 256);
+    DecInts(*this, {"item_attr_general", "item_attr_detail", "item_attr_particualr", "item_attr_level",
+                    "item_attr_objtype"});
+    DecColStr("item_attr_intro", 1024);
+    DecColStr("item_attr_image", 64);
+    DecColStr("item_attr_miniimage", 64);
+    DecInts(*this, {"item_attr_color", "item_attr_quality", "item_attr_repairprice", "item_attr_sellprice",
+                    "item_attr_price_computing_method"});
+    DecColStr("item_attr_sellitem", 64);
+    DecInts(*this, {"item_attr_sellitemcnt", "item_attr_statck", "item_attr_durability"});
+    DecColStr("item_attr_target", 64);
+    DecInts(*this, {"item_attr_status_0", "item_attr_bs_nobroken_status", "item_attr_group",
+                    "item_attr_cdtime", "item_attr_actiontime", "item_attr_log_lv", "item_attr_figure_part"});
+    DecPairs(*this, "item_attr_res_prof%d_man", "item_attr_res_prof%d_woman", 5);
+    DecColInt("item_attr_lvreq");
+    DecColStr("item_attr_reqpro", 64);
+    DecInts(*this,
+            {"item_attr_candiscard", "item_attr_canexchange", "item_attr_cansell", "item_attr_dropmode",
+             "item_attr_restrictcount", "item_attr_equipbind", "item_attr_pickupbind", "item_attr_usetype",
+             "item_attr_armorset_id", "item_attr_dlg_id"});
+    DecColStr("item_attr_inlay_desc", 40);
+    DecInts(*this, {"item_attr_flags", "item_attr_useaction"});
+    DecNumbered(*this, "item_attr_cate_%d", 3);
+    DecPairs(*this, "item_random_skill_id_%d", "item_random_skill_prob_%d", 3);
+    DecInts(*this, {"item_attr_active_type", "item_attr_active_cnt"});
+    DecNumbered(*this, "item_attr_active_type_%d", 5);
+    DecNumbered(*this, "item_attr_active_val_%d", 5);
+    DecColInt("item_attr_active_elem");
+    DecPairs(*this, "item_attr_select_type_%d", "item_attr_select_val_%d", 3);
+    DecNumbered(*this, "item_attr_upgrade_main_%d", 5);
+    DecInts(*this, {"item_attr_fatigue", "item_attr_relsound", "item_random_attr_type_methord"});
+    DecPairs(*this, "item_random_attr_type_%d", "item_random_attr_val_%d", 5);
+    DecPairs(*this, "item_attr_batch_rand_id_%d", "item_attr_batch_rand_p_%d", 10);
+    DecNumbered(*this, "item_attr_random_color_%d", 6);
+    DecInts(*this, {"item_attr_value", "item_attr_inlay_effect_table", "item_attr_droppickstatus",
+                    "item_attr_random_potency_max", "item_attr_random_potency_min",
+                    "item_attr_tips_param_type", "item_attr_use_times", "item_attr_overdate_time",
+                    "item_attr_reqtalent", "item_attr_user_defined_val", "item_attr_requspos"});
+    DecColStr("item_attr_reqtalent_series", 64);
+    DecInts(*this,
+            {"item_attr_keep_status", "item_attr_durability_display_style", "item_attr_overdata_candiscard"});
+    DecColStr("item_attr_rp_represent", 64);
+    DecColInt("item_attr_usebind");
+    DecColStr("item_attr_user_defined_pack_item", 64);
+    DecInts(*this, {"item_attr_packitem_useib", "item_attr_doublerandtype", "item_attr_sexfix"});
+}
+
+ILogicCfg* SItemTemplateCreator::Create() {
+    return new SItemTemplateCfg(GetPath().c_str(), &GetDecleration());
+}
+
+SItemRandomBatchSetCreator::SItemRandomBatchSetCreator() : STabConfigCreator("") {
+    DecInts(*this,
+            {"item_random_batch_id", "item_random_batch_itemlvreq", "item_random_batch_vachoice_type",
+             "item_random_batch_vachoice_param", "item_random_batch_prob_min", "item_random_batch_prob_max"});
+    DecPairs(*this, "item_random_batch_%d_attr_type", "item_random_batch_%d_attr_val", 5);
+    DecColInt("item_random_batch_status_0");
+    DecColStr("item_random_batch_userdesc", 64);
+}
+
+ILogicCfg* SItemRandomBatchSetCreator::Create() {
+    return new SItemRandomBatchSet(GetPath().c_str(), &GetDecleration());
+}
 
 int SGlobalReqItemTemplates() {
     if (g_CfgMgr == nullptr) return 0;
@@ -111,15 +224,37 @@ int SGlobalReqItemTemplates() {
                : 0;
 }
 
-bool SItemTemplate::IsValid() const {
+const STabConfigHelper* SItemTemplate::Table() const {
     const auto* table =
         m_Reader != nullptr ? static_cast<const STabConfigHelper*>(m_Reader->GetCfg()) : nullptr;
-    return table != nullptr && m_Row >= 0 && m_Row < table->GetRowNum();
+    return table != nullptr && m_Row >= 0 && m_Row < table->GetRowNum() ? table : nullptr;
 }
 
-void SItemTemplateMgr::RegSelf(SCfgReaderMap& map) {
-    AquireTables(kTemplates, map, m_Templates);
-    AquireTables(kRandomBatches, map, m_Batches);
+int SItemTemplate::GetInt(int col) const {
+    const STabConfigHelper* table = Table();
+    return table != nullptr ? table->GetInt(m_Row, col) : -1;
+}
+
+const char* SItemTemplate::GetStr(int col) const {
+    const STabConfigHelper* table = Table();
+    return table != nullptr ? table->GetStr(m_Row, col) : "";
+}
+
+int SItemTemplate::GetLogItemIdx() const {
+    if (!IsValid() || m_LogIdx == nullptr || size_t(m_Row) >= m_LogIdx->size()) return -1;
+    return (*m_LogIdx)[size_t(m_Row)];
+}
+
+bool SItemTemplateMgr::RegSelf(SCfgReaderMap& map) {
+    for (int s = 1; s <= kEquipDetails; ++s) m_Templates[s] = nullptr;
+    for (int s = 0; s < kItemTemplateSlots; ++s) {
+        const STableFile* t = FindBySlot(kTemplates, kItemTemplateTables, s);
+        if (t != nullptr && !AquireTable(*t, map, m_Templates)) return false;
+    }
+    for (const STableFile& t : kRandomBatches) {
+        if (!AquireTable(t, map, m_Batches)) return false;
+    }
+    return true;
 }
 
 SItemTemplate SItemTemplateMgr::GetTemplate(const SItemTemplateId& id) const {
@@ -131,6 +266,7 @@ SItemTemplate SItemTemplateMgr::GetTemplate(const SItemTemplateId& id) const {
     } else if (id.genre >= 1 && id.genre <= kStoneGenre && id.detailType >= 1) {
         found.m_Reader = m_Templates[kGenreSlots[id.genre - 1]];
         found.m_Row = id.detailType - 1;
+        if (id.genre <= kLoggedGenres) found.m_LogIdx = &g_LogIdx[id.genre - 1];
     }
     return found.IsValid() ? found : SItemTemplate();
 }
@@ -146,25 +282,48 @@ bool SItemTemplateMgr::ReloadItemExtraScripts() const {
     return SGetScriptEnv() != nullptr;
 }
 
+std::vector<int> SBuildCfgLogItem(const STabConfigHelper* table, int threshold) {
+    std::vector<int> idx;
+    if (table == nullptr || table->GetRowNum() == 0 || !g_LogList) return idx;
+    idx.assign(size_t(table->GetRowNum()), -1);
+    for (int r = 0; r < table->GetRowNum(); ++r) {
+        if (g_LogCount >= kItemLogListSize || table->GetInt(r, kItemAttrLogLv) < threshold) continue;
+        SItemTemplateId& entry = g_LogList[size_t(g_LogCount)];
+        entry.genre = table->GetInt(r, kItemAttrGeneral);
+        entry.detailType = table->GetInt(r, kItemAttrGeneral + 1);
+        entry.particular = table->GetInt(r, kItemAttrParticular);
+        entry.level = table->GetInt(r, kItemAttrLevel);
+        idx[size_t(r)] = g_LogCount++;
+    }
+    return idx;
+}
+
 int SGlobalBuildLogItem() {
     g_LogList = std::make_unique<SItemTemplateId[]>(kItemLogListSize);
+    g_LogCount = 0;
+    for (std::vector<int>& idx : g_LogIdx) idx.clear();
     if (g_CfgMgr == nullptr) return 0;
-    for (const char* name : {"itemmedicine", "itemquest", "itemmaterial", "itemtarget"}) {
-        ILogicCfgReader* reader = g_CfgMgr->AquireCfgReader(name);
-        if (reader == nullptr) return 0;
-        reader->Release();
+    SSmtPtr<ILogicCfgReader> itemCfg(g_CfgMgr->AquireCfgReader("ItemCfg"));
+    const auto* ini = itemCfg ? static_cast<const SIniConfigHelper*>(itemCfg->GetCfg()) : nullptr;
+    const int threshold = ini != nullptr ? ini->GetInt(kItemCfgCommonVar, kItemLogLvMin) : -1;
+    for (int genre : kLogBuildOrder) {
+        SSmtPtr<ILogicCfgReader> reader(g_CfgMgr->AquireCfgReader(kLoggedTables[genre]));
+        if (!reader) return 0;
+        g_LogIdx[genre] = SBuildCfgLogItem(static_cast<const STabConfigHelper*>(reader->GetCfg()), threshold);
     }
     return 1;
 }
 
 void SGlobalUnitBuildLogItem() {
     g_LogList.reset();
+    g_LogCount = 0;
+    for (std::vector<int>& idx : g_LogIdx) idx = std::vector<int>();
 }
 
-const SItemTemplateId* SGetTemplateIdByLogList(int n) {
-    return g_LogList && n >= 0 && n < kItemLogListSize ? &g_LogList[size_t(n)] : nullptr;
+const SItemTemplateId* SGetTemplateIdByLogList(unsigned int n) {
+    return g_LogList && n < unsigned(kItemLogListSize) ? &g_LogList[n] : nullptr;
 }
 
-const SItemTemplateId* SGetItemLogNeedTemplate(int n) {
+const SItemTemplateId* SGetItemLogNeedTemplate(unsigned int n) {
     return SGetTemplateIdByLogList(n);
 }

@@ -1,18 +1,126 @@
-// The item template tables: 36 template tables ("itemhorse" .. "ctadorn") and 16
-// random-batch tables ("rand_itemstone" .. "rand_ctadorn") under "./settings/item/", their
-// start-up registration, the manager that holds one world core's readers of them and maps
-// a template id to its row, and the list of item templates whose movements are logged.
+// The item template tables: 36 template tables ("itemhorse" .. "ctadorn", one class of 145
+// columns) and 16 random-batch tables ("rand_itemstone" .. "rand_ctadorn", 18 columns) under
+// "./settings/item/", their start-up registration, the manager that holds one world core's
+// readers of them and maps a template id to its row, and the list of item templates whose
+// movements are logged, which gives each logged template of the genres 1..4 a small index.
 // Registration and the log list's building run on the main thread at start-up; a manager
 // is used on its core's thread; the log list is read-only afterwards.
 #pragma once
 
-#include "config/zor_cfgfamily.h"
+#include <vector>
+
+#include "config/zor_cfgreadermap.h"
+#include "config/zor_tabconfig.h"
 #include "item/zor_itemtemplateid.h"
 
-class SItemTemplateCreator : public SFamilyCreator {};
-class SItemRandomBatchSetCreator : public SFamilyCreator {};
-// A random-batch table: the rolled attribute sets of one kind of equipment or of stones.
-using SItemRandomBatchSet = STabConfigHelper;
+// The columns of a template row that the item code reads by name.
+enum SItemTemplateCol : int {
+    kItemAttrName = 0,
+    kItemAttrDesignDesc = 1,
+    kItemAttrGeneral = 2,  // 2..5: the row's template id
+    kItemAttrParticular = 4,
+    kItemAttrLevel = 5,
+    kItemAttrObjType = 6,
+    kItemAttrIntro = 7,
+    kItemAttrColor = 10,
+    kItemAttrQuality = 11,
+    kItemAttrSellPrice = 13,
+    kItemAttrSellItem = 15,
+    kItemAttrSellItemCnt = 16,
+    kItemAttrStack = 17,
+    kItemAttrDurability = 18,
+    kItemAttrStatus0 = 20,
+    kItemAttrNoBrokenStatus = 21,
+    kItemAttrGroup = 22,
+    kItemAttrCdTime = 23,
+    kItemAttrActionTime = 24,
+    kItemAttrLogLv = 25,
+    kItemAttrFigurePart = 26,
+    kItemAttrRes0 = 27,  // + 2 x profession + sex
+    kItemAttrLvReq = 37,
+    kItemAttrReqPro = 38,
+    kItemAttrCanDiscard = 39,
+    kItemAttrCanExchange = 40,
+    kItemAttrCanSell = 41,
+    kItemAttrDropMode = 42,
+    kItemAttrRestrictCount = 43,
+    kItemAttrEquipBind = 44,
+    kItemAttrPickupBind = 45,
+    kItemAttrUseType = 46,
+    kItemAttrArmorSetId = 47,
+    kItemAttrDlgId = 48,
+    kItemAttrFlags = 50,
+    kItemAttrUseAction = 51,
+    kItemAttrCate0 = 52,     // 52..54
+    kItemRandomSkill0 = 55,  // id of skill k at 55 + 2k, its chance at 56 + 2k
+    kItemAttrActiveTypeAll = 61,
+    kItemAttrActiveCnt = 62,
+    kItemAttrActiveType0 = 63,  // 63..67
+    kItemAttrActiveVal0 = 68,   // 68..72
+    kItemAttrActiveElem = 73,
+    kItemAttrSelect0 = 74,       // type of k at 74 + 2k, value at 75 + 2k
+    kItemAttrUpgradeMain0 = 80,  // 80..84
+    kItemAttrFatigue = 85,
+    kItemRandomAttr0 = 88,        // type of k at 88 + 2k, value at 89 + 2k
+    kItemAttrBatchRand0 = 98,     // id of batch b at 98 + 2b, chance at 99 + 2b
+    kItemAttrRandomColor0 = 118,  // 118..123
+    kItemAttrValue = 124,
+    kItemAttrInlayEffectTable = 125,
+    kItemAttrDropPickStatus = 126,
+    kItemAttrPotencyMax = 127,
+    kItemAttrUseTimes = 130,
+    kItemAttrOverdateTime = 131,
+    kItemAttrReqTalent = 132,
+    kItemAttrUserDefinedVal = 133,
+    kItemAttrReqUsPos = 134,
+    kItemAttrKeepStatus = 136,
+    kItemAttrDurStyle = 137,
+    kItemAttrOverdateCanDiscard = 138,
+    kItemAttrUseBind = 140,
+    kItemAttrPackItem = 141,
+    kItemAttrPackItemUseIB = 142,
+    kItemAttrDoubleRandType = 143,
+    kItemAttrSexFix = 144,
+    kItemTemplateColNum = 145
+};
+
+// The columns of a random-batch row.
+enum SItemRandomBatchCol : int {
+    kBatchId = 0,
+    kBatchItemLvReq = 1,
+    kBatchValChoiceType = 2,
+    kBatchValChoiceParam = 3,
+    kBatchProbMin = 4,
+    kBatchProbMax = 5,
+    kBatchAttr0 = 6,  // type of entry k at 6 + 2k, value at 7 + 2k
+    kBatchStatus0 = 16,
+    kBatchUserDesc = 17,
+    kBatchColNum = 18
+};
+
+// One template table; the tab table's loading as it stands.
+class SItemTemplateCfg : public STabConfigHelper {
+public:
+    using STabConfigHelper::STabConfigHelper;
+};
+
+class SItemTemplateCreator : public STabConfigCreator {
+public:
+    SItemTemplateCreator();
+    ILogicCfg* Create() override;
+};
+
+// One random-batch table: the rolled attribute sets of one kind of equipment or of stones.
+class SItemRandomBatchSet : public STabConfigHelper {
+public:
+    using STabConfigHelper::STabConfigHelper;
+};
+
+class SItemRandomBatchSetCreator : public STabConfigCreator {
+public:
+    SItemRandomBatchSetCreator();
+    ILogicCfg* Create() override;
+};
 
 constexpr int kItemLogListSize = 4096;
 // Template slots: horses, equipment details 0..30 (slot detail + 1; detail 0 has no
@@ -20,26 +128,40 @@ constexpr int kItemLogListSize = 4096;
 constexpr int kItemTemplateSlots = 37;
 // Random-batch slots: equipment details 0..30 (0..15 have none), then stones.
 constexpr int kItemRandomBatchSlots = 32;
+constexpr int kItemTemplateTables = 36;
+constexpr int kItemRandomBatchTables = 16;
 
-// Registers the template tables, then the random-batch tables, all in the second pass.
+// Registers the 36 template tables, then the 16 random-batch tables, in the second pass; 0
+// at the first refused registration.
 int SGlobalReqItemTemplates();
 
-// One item template: its table's reader and row. A plain value; valid while the row is
-// below the row count of the reader's current table, so it follows a reload.
+// One item template: its table's reader and row, and the log indexes of its genre's table
+// (null for the genres without a log index). A plain value; valid while the row is below
+// the row count of the reader's current table, so it follows a reload.
 struct SItemTemplate {
-    bool IsValid() const;
+    bool IsValid() const { return Table() != nullptr; }
+    // The reader's current table when the row lies in it, else null.
+    const STabConfigHelper* Table() const;
+    // Column col of the row; -1 or "" for an invalid template or a column of the other type.
+    int GetInt(int col) const;
+    const char* GetStr(int col) const;
+    // The row's index in the log list, or -1.
+    int GetLogItemIdx() const;
 
-    ILogicCfgReader* m_Reader = nullptr;  // the world list's, not owned
     int m_Row = 0;
+    ILogicCfgReader* m_Reader = nullptr;         // the world list's, not owned
+    const std::vector<int>* m_LogIdx = nullptr;  // the process-wide array of the genre
 };
 
 class SItemTemplateMgr {
 public:
-    // Acquires the readers of the 52 tables and enters them in map.
-    void RegSelf(SCfgReaderMap& map);
-    // The template of id: genre 0 by detail 0..30 and particular (row particular - 1),
-    // genres 1..6 by detail (row detail - 1); the empty template for anything else or a
-    // row the table does not have.
+    // Clears the slots, then acquires the readers of the 36 template tables (horses first,
+    // then the slots in order) and of the random-batch tables (stones first), storing each
+    // in its slot and in map; false at the first table that has no reader.
+    bool RegSelf(SCfgReaderMap& map);
+    // The template of id: genre 0 by detail 0..30 (compared unsigned) and particular (row
+    // particular - 1), genres 1..6 by detail (row detail - 1); the empty template for
+    // anything else or a row the table does not have.
     SItemTemplate GetTemplate(const SItemTemplateId& id) const;
     // The current random-batch table of id's kind: genre 0 by detail, genre 6 the stones';
     // null for other genres, details without one or without a reader.
@@ -52,15 +174,19 @@ private:
     ILogicCfgReader* m_Batches[kItemRandomBatchSlots] = {};
 };
 
-// Clears the log list and reads "itemmedicine", "itemquest", "itemmaterial" and
-// "itemtarget"; 0 when one of them has no reader, else 1. No template is logged, so the
-// list stays empty.
+// Clears the log list and builds the log indexes of "itemmedicine", "itemquest",
+// "itemmaterial" and "itemtarget" in that order against the threshold "item_log_lv_min" of
+// "ItemCfg"; 0 when one of the four has no reader, else 1.
 int SGlobalBuildLogItem();
+// The log indexes of one table's rows (SGlobalBuildLogItem's step): a row whose log level
+// reaches threshold gets the next free entry of the list while one is left, others -1; an
+// empty vector for a table without rows.
+std::vector<int> SBuildCfgLogItem(const STabConfigHelper* table, int threshold);
 void SGlobalUnitBuildLogItem();
-// Entry n of the log list (0..4095); null otherwise.
-const SItemTemplateId* SGetTemplateIdByLogList(int n);
+// Entry n of the log list (0..4095, all zero past the filled ones); null otherwise.
+const SItemTemplateId* SGetTemplateIdByLogList(unsigned int n);
 // The same entry, as the world statistics read it.
-const SItemTemplateId* SGetItemLogNeedTemplate(int n);
+const SItemTemplateId* SGetItemLogNeedTemplate(unsigned int n);
 
 // The calling world core's template of id, random-batch table of id's kind, and reload of
 // the item scripts; the empty template, null or false off the world threads.

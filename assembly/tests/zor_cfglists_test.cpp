@@ -15,7 +15,7 @@
 #include "assembly/zor_centercfglist.h"
 #include "assembly/zor_worldcfglist.h"
 #include "config/tests/zor_cfgtestutil.h"
-#include "tests/support/zor_testfile.h"
+#include "item/zor_itemcfg.h"
 #include "item/zor_itemtables.h"
 #include "item/zor_objtemplate.h"
 #include "league/zor_leaguetables.h"
@@ -25,6 +25,7 @@
 #include "server/tests/zor_testcore.h"
 #include "server/zor_servertables.h"
 #include "task/zor_tasktables.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 

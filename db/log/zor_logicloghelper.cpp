@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "item/zor_item.h"
 #include "player/zor_player.h"
 #include "runtime/zor_sysenv.h"
 #include "server/zor_runnerloger.h"
@@ -75,6 +76,18 @@ const char* NotNull(const char* text) {
     return text != nullptr ? text : "";
 }
 
+// One row of player p about live item `item`: b its UUID, text its template id.
+void WriteItemRow(int p, int item, SRow row) {
+    const SItem* it = SGetLiveItem(item);
+    if (it == nullptr) return;
+    const SItemTemplateId& id = it->GetTemplateId();
+    char text[kTemplateTextSize];
+    TemplateText(text, id.genre, id.detailType, id.particular, id.level);
+    row.b = it->GetUUID();
+    row.text = text;
+    WritePlayerRow(p, row);
+}
+
 }  // namespace
 
 void SLogicLogHelper::LogPlayerMoneyEvent(int p, int amount, int event, unsigned int value,
@@ -143,6 +156,33 @@ void SLogicLogHelper::LogTradeItemEvent(int p, int q, SItemTemplateId const& id,
                .value = int(value),
                .text = text},
           receiver->GetDataSvr());
+}
+
+void SLogicLogHelper::LogPlayerComItemEvent(int p, int item, int event) {
+    WriteItemRow(p, item, SRow{.event = event, .a = nullptr});
+}
+
+void SLogicLogHelper::LogPlayerAddItem(int p, int item, int event, int amount, unsigned int value, int count,
+                                       const char* text) {
+    char c[kLogFieldSize];
+    if (text != nullptr) {
+        snprintf(c, sizeof c, "%d,%s", count, text);
+    } else {
+        snprintf(c, sizeof c, "%d", count);
+    }
+    WriteItemRow(p, item, SRow{.event = event, .a = nullptr, .c = c, .amount = amount, .value = int(value)});
+}
+
+void SLogicLogHelper::LogPlayerRmvItem(int p, int item, int event, int amount, const char* text) {
+    const SItem* it = SGetLiveItem(item);
+    char c[kLogFieldSize];
+    snprintf(c, sizeof c, "%s", NotNull(text));
+    WriteItemRow(p, item,
+                 SRow{.event = event,
+                      .a = nullptr,
+                      .c = c,
+                      .amount = amount,
+                      .value = it != nullptr ? it->GetItemCount() : 0});
 }
 
 void SLogicLogHelper::LogPlayerIBItemEvent(int p, int genre, int detail, int particular, int level, int value,

@@ -1,5 +1,5 @@
 // SLogicLogHelper: turns the game's noteworthy events (money, reputation, experience,
-// fatigue, battle score, tasks, trades, cash-shop items) into game-event rows: each function
+// fatigue, battle score, tasks, items, trades, cash-shop items) into game-event rows: each function
 // picks the row's columns and writes one "WriteLog" call through the calling core's logger,
 // on the log database of the player's own database (shared integer 9). Money events of
 // kinds 7 and 65 and amounts above 1,000,000 also write the call stack as system-log rows.
@@ -41,6 +41,13 @@ public:
     // Event 3 with the item's id and template; on q's database.
     static void LogTradeItemEvent(int p, int q, SItemTemplateId const& id, SLUUID item, int amount,
                                   unsigned int value);
+    // Rows of pooled item `item` (its UUID in b, its template id as the text); nothing for an
+    // index that names no live item. c of LogPlayerAddItem: "%d,%s" of count and text, or the
+    // count alone for a null text; value of LogPlayerRmvItem: the item's stack count.
+    static void LogPlayerComItemEvent(int p, int item, int event);
+    static void LogPlayerAddItem(int p, int item, int event, int amount, unsigned int value, int count,
+                                 const char* text);
+    static void LogPlayerRmvItem(int p, int item, int event, int amount, const char* text);
     static void LogPlayerIBItemEvent(int p, int genre, int detail, int particular, int level, int value,
                                      int amount, int event, SLUUID const& id, const char* text);
 

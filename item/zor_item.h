@@ -1,0 +1,456 @@
+// SItem: one item that exists in the game, a stack of a template's units with its own
+// values: 44 auto-synced attributes, inlay slots, rolled base and batch attributes with their
+// pending rerolls, gift-pack contents, a UUID and its owner. Items live in the process-wide
+// pool g_Items (each element a 4-byte slot index and one SItem) and are referred to by pool
+// index; a non-zero item id tells a live item from a free or reused slot. Scratch items
+// (pool index -1, id 0) only read template properties and are never sent or saved.
+// The pool is safe from any thread; an item is used only on the world core that holds it.
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <vector>
+
+#include "item/zor_itemslot.h"
+#include "item/zor_itemtemplatemgr.h"
+#include "runtime/zor_blocksafealloc.h"
+#include "runtime/zor_uuid.h"
+
+enum SItemSyncAttribute : int {
+    itemattr_maxdurability = 0,
+    itemattr_durability = 1,
+    itemattr_bind = 2,
+    itemattr_lockcnt = 3,
+    itemattr_count = 4,
+    itemattr_upgrade = 5,
+    itemattr_sellprice = 6,
+    itemattr_extval = 7,
+    itemattr_compoundflag = 8,
+    itemattr_specialflag = 9,
+    itemattr_overdate = 10,
+    itemattr_selectattr = 11,
+    itemattr_upgradelvp_begin = 12,
+    itemattr_upgradelvp_end = 35,
+    itemattr_totalupgradep = 36,
+    itemattr_usetimes = 37,
+    itemattr_suitbasemod = 38,
+    itemattr_lvreq = 39,
+    itemattr_unbindcnt = 40,
+    itemattr_suitupgrade = 41,
+    itemattr_fosterlv = 42,
+    itemattr_fosterparam = 43,
+    itemattr_num = 44
+};
+
+enum SItemSpecialFlag : uint32_t {
+    item_sflag_ibitem = 2,
+    item_sflag_operated = 4,
+    item_sflag_pack = 8,
+    item_sflag_ibbuy = 16,
+    item_sflag_inherited = 32,
+    item_sflag_inheritsrc = 64
+};
+
+// Pending reset kinds; the flag of kind k is 1 << k.
+enum SItemResetType : int {
+    item_reset_baseattr = 0,
+    item_reset_batch = 1,
+    item_reset_onebatch = 2,
+    item_inherit_batch = 3
+};
+
+enum SItemGenre : int {
+    item_equip = 0,
+    item_medicine = 1,
+    item_materials = 2,
+    item_task = 3,
+    item_target = 4,
+    item_horse = 5,
+    item_stone = 6
+};
+
+enum SItemEquipSubType : int {
+    equip_sub_type_null = 0,
+    equip_sub_type_val = 1,
+    equip_sub_type_dress = 2,
+    equip_sub_type_ride = 3,
+    equip_sub_type_creature = 4
+};
+
+constexpr int kItemBatches = 10;
+constexpr int kItemBatchEntries = 5;
+constexpr int kItemBaseRandomAttrs = 5;
+constexpr int kItemArrangeStatuses = 5;
+constexpr int kItemPackTextSize = 256;
+constexpr int kItemBatchPackSize = 30;  // ten entries of u8 percentage, u16 id
+constexpr int kItemColours = 6;
+
+// One batch result: the batch id (1-based row of the kind's random-batch table, 0 empty)
+// and its percentage 1..100; the form in which inheritance passes batches.
+struct SRandomBatchData {
+    uint32_t id = 0;
+    int32_t p = 0;
+};
+
+class SItem {
+public:
+    // One gift-pack entry.
+    struct SPackItemInfo {
+        int32_t genre = 0;
+        int32_t detail = 0;
+        int32_t particular = 0;
+        int32_t level = 0;
+        int32_t count = 0;
+        int32_t bound = 0;
+    };
+
+    SItem();
+    ~SItem();
+    // A copy holds the same slot indices and restarts its pack iterator; only one of the
+    // two may clear the slots.
+    SItem(const SItem& other);
+    SItem& operator=(const SItem& other);
+
+    // ---- life cycle and identity
+    // A fresh instance of the template: false without the template row or when no UUID can
+    // be made. A non-empty uuid is copied up to its terminator, at most 49 characters.
+    bool Init(int32_t poolIndex, uint32_t id, const SItemTemplateId& templateId, int32_t count,
+              const char* uuid);
+    bool LoadFromTemplate(int32_t count);
+    // Clears the slots (destroying their stones); pool index -1 and id 0.
+    void Unit();
+    // The item leaves a valid player for good: logged when its log level reaches the
+    // threshold; a cash-shop item is reported to the player's payment agent.
+    void OnDestroy(int32_t player, int32_t reason, int32_t param, const char* text);
+    const char* GetUUID() const { return m_UUID; }
+    void SetUUID(const char* uuid);
+    bool RegenUUID();
+    const SItemTemplate& GetItemTemplate() const { return m_Template; }
+    const SItemTemplateId& GetTemplateId() const { return m_TemplateId; }
+    int32_t GetPoolIndex() const { return m_PoolIndex; }
+    uint32_t GetID() const { return m_ID; }
+    bool IsValid() const { return m_ID != 0; }
+    int32_t GetOwner() const { return m_Owner; }
+    void SetOwner(int32_t player) { m_Owner = player; }
+    int32_t GetGroundObj() const { return m_GroundObj; }
+    void SetGroundObj(int32_t obj) { m_GroundObj = obj; }
+    uint32_t IsEnabled() const { return m_Enabled; }
+    // Switches what the item adds to its wearer on or off.
+    void Enable(uint32_t on) { m_Enabled = on != 0 ? 1 : 0; }
+
+    // ---- attributes and flags
+    // Stores a changed value, marks the owner's items dirty and sends it; an equal value or
+    // an id outside 0..43 does nothing.
+    void ChgAutoSyncAttr(int attr, int32_t value);
+    // Sends one value to the owner's client; nothing for an id outside 0..43.
+    void SyncAttribute(int attr, int32_t value);
+    int32_t GetAutoSyncAttr(int attr) const { return attr >= 0 && attr < itemattr_num ? m_Attrs[attr] : 0; }
+    // Stores a value without telling anyone, while an item is built; nothing outside 0..43.
+    void SetAttrNoSync(int attr, int32_t value) {
+        if (attr >= 0 && attr < itemattr_num) m_Attrs[attr] = value;
+    }
+    void SetMaxDurability(int32_t v) {
+        if (v >= 0) m_Attrs[itemattr_maxdurability] = v;
+    }
+    void SetDurability(int32_t v) {
+        if (v >= 0 && v <= m_Attrs[itemattr_maxdurability]) m_Attrs[itemattr_durability] = v;
+    }
+    void SetUpgrade(int32_t v) { m_Attrs[itemattr_upgrade] = v; }
+    int32_t GetColor() const { return m_Colour; }
+    void SetColor(int32_t c) {
+        if (c >= 0 && c < kItemColours) m_Colour = c;
+    }
+    // The template's colour; 6 rolls one by the template's thresholds.
+    void ChkCfgColor();
+    void SetSpecialFlag(uint32_t flag, uint32_t on);
+    bool ChkSpecialFlag(uint32_t flag) const { return (uint32_t(m_Attrs[itemattr_specialflag]) & flag) != 0; }
+    void ChgSpecialFlag(uint32_t flag, uint32_t on);
+    void SetResetFlag(uint32_t bits, uint32_t on) {
+        m_ResetFlags = on != 0 ? m_ResetFlags | bits : m_ResetFlags & ~bits;
+    }
+    bool IsResetType(int kind) const { return kind >= 0 && kind <= 2 && (m_ResetFlags & (1u << kind)) != 0; }
+    uint32_t GetResetFlags() const { return m_ResetFlags; }
+    int32_t GetScriptIntVal(int i) const { return i == 0 ? m_ScriptVal : 0; }
+    void SetScriptIntVal(int i, int32_t v) {
+        if (i == 0) m_ScriptVal = v;
+    }
+    void ModScriptIntVal(int i, int32_t v) {
+        if (i == 0) m_ScriptVal += v;
+    }
+    int32_t GetItemCount() const { return m_Attrs[itemattr_count]; }
+    int32_t GetDurability() const { return m_Attrs[itemattr_durability]; }
+    int32_t GetMaxDurability() const { return m_Attrs[itemattr_maxdurability]; }
+    int32_t GetUpgrade() const { return m_Attrs[itemattr_upgrade]; }
+    int32_t GetLevelRequirement() const { return m_Attrs[itemattr_lvreq]; }
+    int32_t GetCompoundFlag() const { return m_Attrs[itemattr_compoundflag]; }
+    bool IsBind() const { return m_Attrs[itemattr_bind] != 0; }
+    bool IsLocked() const { return m_Attrs[itemattr_lockcnt] > 0; }
+    bool IsBroken() const { return m_Attrs[itemattr_durability] == 0; }
+    int32_t GetActionTime() const { return m_ActionTime; }
+
+    // ---- kind tests
+    int32_t GetGenre() const { return m_TemplateId.genre; }
+    int32_t GetDetailType() const { return m_TemplateId.detailType; }
+    int32_t GetParticular() const { return m_TemplateId.particular; }
+    int32_t GetLevel() const { return m_TemplateId.level; }
+    int GetEquipSubType() const;
+    bool IsValEquip() const;
+    bool IsGemStone() const { return IsMaterial(1); }
+    bool IsUninlayRune() const { return IsMaterial(2); }
+    bool IsUpgradeStone() const { return IsMaterial(4); }
+    bool IsResetValuable() const { return IsMaterial(5); }
+    bool IsCrtSkillItem() const { return IsMaterial(6); }
+    bool IsCreateSlotChisel() const { return IsMaterial(7); }
+    bool IsUnbindStone() const { return IsMaterial(9); }
+    bool IsRideSkillItem() const { return IsMaterial(10); }
+    bool IsInheritRund(int level) const { return IsMaterial(3) && GetLevel() == level; }
+    int GetResetValuableFunc() const { return IsResetValuable() ? GetLevel() : -1; }
+    bool IsSameParitcularItem(const SItem& other) const {
+        return IsSameParitcularItem(other.GetGenre(), other.GetDetailType(), other.GetParticular());
+    }
+    bool IsSameParitcularItem(int genre, int detail, int particular) const {
+        return GetGenre() == genre && GetDetailType() == detail && GetParticular() == particular;
+    }
+    bool IsInstanceLimit() const { return GetGenre() == 0 && GetDetailType() == 0 && GetLevel() == 9; }
+    bool NeedEquipRestore() const { return IsInstanceLimit(); }
+    bool NeedChgMapDrop() const { return IsInstanceLimit(); }
+    bool IsCate(int category) const;
+    bool IsStatMedicine() const { return IsCate(6) || IsCate(7); }
+    bool CheckIsMemberItem() const { return IsCate(12) || IsCate(13) || IsCate(14); }
+    const char* GetCompoundFlagName() const;
+    int32_t GetItemWeight() const { return 0; }
+    bool IsType(int, int, int, int) const { return false; }
+    bool IsIdentified() const { return true; }
+    int GetSelectableAttrCnt() const { return 3; }
+
+    // ---- template accessors (the value for a missing template in brackets)
+    const char* GetName() const { return m_Template.GetStr(kItemAttrName); }
+    const char* GetDesignDesc() const { return m_Template.GetStr(kItemAttrDesignDesc); }
+    const char* GetIntro() const { return m_Template.GetStr(kItemAttrIntro); }
+    int32_t GetObjType() const { return Col(kItemAttrObjType); }
+    int32_t GetItemQuality() const { return Col(kItemAttrQuality); }
+    // Genre 1 only: the use kind; 0 otherwise.
+    int32_t GetNormalUseType() const { return GetGenre() == item_medicine ? Col(kItemAttrQuality) : 0; }
+    // The item given when sold (a description item), or null.
+    SItem* GetSellItem() const;
+    int32_t GetSellItemCnt() const { return Col(kItemAttrSellItemCnt); }
+    // The stack limit (0); 0 for quest items of level 1; -1 never used up.
+    int32_t GetMaxStackCount() const;
+    int32_t GetMaxBuyCont() const;
+    int32_t GetBasicStatusID(int i) const { return i == 0 ? Col(kItemAttrStatus0) : 0; }
+    int32_t GetUnbrokenStatusID() const { return Col(kItemAttrNoBrokenStatus); }
+    int32_t GetGroup() const { return Col(kItemAttrGroup); }
+    int32_t GetCDTime() const { return Col(kItemAttrCdTime); }
+    // The log level (0); item_log_lv_min + 1 for an operated item.
+    int32_t GetLogLevel() const;
+    int32_t GetResType() const { return Col(kItemAttrFigurePart); }
+    int32_t GetRes(int kind, int slot) const;
+    // The "%d.%d.%d.%d" requirement into out[0..3] (out[4] 0); their sum.
+    int GetProfessionRequirement(int out[5]) const;
+    uint32_t GetProfessionRequirementMask() const;
+    bool HasProfRequire() const { return GetProfessionRequirementMask() != 15; }
+    bool IsMatchProfRequire(int profession) const;
+    int32_t GetCanDiscard() const { return Col(kItemAttrCanDiscard); }
+    int32_t GetCanExchange() const { return Col(kItemAttrCanExchange); }
+    bool CanSell() const { return Col(kItemAttrCanSell) != 0; }
+    int32_t GetDeathDropType() const { return Col(kItemAttrDropMode); }
+    int32_t GetRestrictCount() const { return Col(kItemAttrRestrictCount); }
+    bool IsUnique() const { return Col(kItemAttrRestrictCount) == 1; }
+    bool IsEquipBind() const { return Col(kItemAttrEquipBind) > 0; }
+    bool IsGainBind() const { return Col(kItemAttrPickupBind) > 0; }
+    bool IsScriptUseItem() const { return Col(kItemAttrUseType) == 1; }
+    bool IsNormalUseItem() const;
+    int32_t GetArmorCateID() const;
+    int32_t GetDlgId() const { return Col(kItemAttrDlgId); }
+    int32_t GetFlags() const { return Col(kItemAttrFlags); }
+    bool IsPickupUse() const { return (GetFlags() & 1) != 0; }
+    int32_t GetUseAct() const { return Col(kItemAttrUseAction); }
+    int32_t GetActivateUseMethod() const { return Col(kItemAttrActiveTypeAll); }
+    int32_t GetActivateAttrCnt() const { return Col(kItemAttrActiveCnt); }
+    bool ChkActiveInfoChged() const { return GetActivateAttrCnt() != 0; }
+    int32_t GetActivateAttrType(int i) const { return Indexed(kItemAttrActiveType0, 1, i, 5, -1); }
+    int32_t GetActivateAttrVal(int i) const { return Indexed(kItemAttrActiveVal0, 1, i, 5, -1); }
+    int32_t GetSelectableAttrType(int i) const { return Indexed(kItemAttrSelect0, 2, i, 3, -1); }
+    int32_t GetSelectableAttrVal(int i) const { return Indexed(kItemAttrSelect0 + 1, 2, i, 3, -1); }
+    int32_t GetUpgradeMainActiveIdx(int i) const { return Indexed(kItemAttrUpgradeMain0, 1, i, 5, 0); }
+    int32_t GetFatigue() const { return Col(kItemAttrFatigue); }
+    int32_t GetCreatureTmpId() const { return GetNormalUseType() == 3 ? Col(kItemAttrFatigue) : 0; }
+    int32_t GetRandomAttrType(int i) const {
+        return Indexed(kItemRandomAttr0, 2, i, kItemBaseRandomAttrs, -1);
+    }
+    bool IsRandomBatchAttr(int b) const;
+    int32_t GetPickupStatus() const { return Col(kItemAttrDropPickStatus); }
+    int32_t GetMaxUseTimes() const;
+    int32_t GetTalentRequirement() const;
+    int32_t GetUserDefinedVal() const { return Col(kItemAttrUserDefinedVal); }
+    int32_t GetGuidShortcut() const { return Col(kItemAttrReqUsPos); }
+    int32_t GetKeepStatus() const { return Col(kItemAttrKeepStatus); }
+    int32_t GetDurStyle() const { return Col(kItemAttrDurStyle); }
+    int32_t CanOverdataDiscard() const { return Col(kItemAttrOverdateCanDiscard); }
+    bool IsUsedBind() const { return GetGenre() == item_medicine && Col(kItemAttrUseBind) > 0; }
+    int32_t GetUseItemCostIB() const { return Col(kItemAttrPackItemUseIB); }
+    int32_t GetDoubleRandType() const { return Col(kItemAttrDoubleRandType); }
+    int32_t GetSexFix() const { return Col(kItemAttrSexFix); }
+    int GetSexIdx() const;
+    int32_t GetItemValue() const { return Col(kItemAttrValue); }
+    int32_t GetMaxPotency() const { return Col(kItemAttrPotencyMax); }
+
+    // ---- gift pack
+    // Sets the pack text (at most 255 characters) and, for a non-empty text, rebuilds the
+    // contents from its "|"-separated pieces "genre,detail,particular,level,count,bound".
+    void RepackagedItem(const char* text, uint32_t sync);
+    const char* GetPackText() const { return m_PackText; }
+    const std::list<SPackItemInfo>& GetPackItems() const { return m_PackItems; }
+    void BeginPackItemIter() { m_PackIter = m_PackItems.begin(); }
+    // The description item of the entry under the iterator, then the next; null at the end
+    // or for an entry without a template.
+    SItem* NextPackItemIter();
+
+    // ---- random attributes, resets and batch inheritance
+    void RandomGen(uint32_t fixed);
+    void SysRandGen(int colour);
+    void DropRandGen();
+    void RandomBaseAttr(uint32_t fixed, uint32_t sync);
+    void ChgBaseRandP(int32_t p);
+    void RandomBatchData(uint32_t fixed, uint32_t sync);
+    void DoRandomBatchData(int first, int last);
+    void RandomOneBatchData();
+    void ClearRandomBatchData(int batch);
+    uint32_t SelRandomBatchId() const;
+    void RefreshBatchAttrs();
+    int32_t GetBatchAttrFullVal(uint32_t id, int entry) const;
+    int32_t GetRandomBatchAttrFullVal(int batch, int entry) const;
+    int32_t GetRandomBatchAttrType(int batch, int entry) const;
+    int32_t GetRandomBatchAttrVal(int batch, int entry) const;
+    int32_t GetRandomBatchStatus(int batch) const;
+    int32_t GetBatchRandomResultId(int batch) const {
+        return InBatch(batch) ? int32_t(m_Batches[batch].id) : 0;
+    }
+    int32_t GetBatchRandomResultP(int batch) const { return InBatch(batch) ? m_Batches[batch].p : 0; }
+    void SetBatchRandomResultId(int batch, uint32_t id) {
+        if (InBatch(batch)) m_Batches[batch].id = id;
+    }
+    void SetBatchRandomResultP(int batch, int32_t p) {
+        if (InBatch(batch)) m_Batches[batch].p = p;
+    }
+    const SRandomBatchData& GetPendingBatch(int batch) const {
+        return m_PendingBatches[InBatch(batch) ? batch : 0];
+    }
+    int CalcBatchRandomResultCnt() const;
+    int GetNotMaxBatchCnt() const;
+    int GetAvailableBatchNum() const;
+    int32_t GetBatchAttrCnt() const { return m_BatchCount; }
+    int32_t GetActivateSkillID() const;
+    int32_t GetActiveElem() const {
+        return GetGenre() == item_equip && GetDetailType() == 16 ? m_ActiveElem : -1;
+    }
+    int32_t GetBaseRandP() const { return m_BaseRandP; }
+    int32_t GetPendingBaseRandP() const { return m_PendingBaseRandP; }
+    int32_t GetBaseRandVal(int i) const { return i >= 0 && i < kItemBaseRandomAttrs ? m_BaseVals[i] : 0; }
+    // The rolled value of base random attribute i (kind 0: as rolled).
+    int32_t GetRandomAttrVal(int i, int /*kind*/) const { return GetBaseRandVal(i); }
+    int32_t GetBaseRandMax(int i) const { return i >= 0 && i < kItemBaseRandomAttrs ? m_BaseMax[i] : 0; }
+    int32_t GetActivatedSkillIdx() const { return m_SkillIdx; }
+    void ResetBaseAttr();
+    void ResetBatchData();
+    int ResetOneBatchData();
+    int ResetOneBatchAttrP();
+    void ReplaceBaseAttr();
+    void ReplaceBatchData();
+    void ReplaceInheritBatchData();
+    void ClearResetBatchData();
+    // Computes into the pending batches this item's batches with n of those holding an id
+    // replaced by source[0], source[1], ...; false (the overflow logged, nothing sent) when
+    // the source runs out before n replacements.
+    bool DoBatchInherit(const SRandomBatchData* source, int sourceCount, int n);
+    void PackRandomData(uint8_t (&out)[kItemBatchPackSize]) const { PackBatches(m_Batches, out); }
+    void UnpackRandomData(const uint8_t (&in)[kItemBatchPackSize]);
+    void PackResetData(uint8_t (&out)[kItemBatchPackSize]) const { PackBatches(m_PendingBatches, out); }
+    void UnpackResetData(const uint8_t (&in)[kItemBatchPackSize]) { UnpackBatches(in, m_PendingBatches); }
+    bool ChkRandomBatchInfoChged() const;
+
+private:
+    int32_t Col(int col) const {
+        const STabConfigHelper* table = m_Template.Table();
+        return table != nullptr ? table->GetInt(m_Template.m_Row, col) : 0;
+    }
+    // The template row for an operation that reads many columns; Cell reads one of them, 0
+    // without a template.
+    STabRowQueryer TemplateRow() const {
+        STabRowQueryer q;
+        if (const STabConfigHelper* table = m_Template.Table()) table->GetRowQueryer(q, m_Template.m_Row);
+        return q;
+    }
+    static int32_t Cell(const STabRowQueryer& q, int col) { return q.IsValid() ? q.GetInt(col) : 0; }
+    // Column first + stride x i for i in 0..count-1; bad for other i, 0 without a template.
+    int32_t Indexed(int first, int stride, int i, int count, int32_t bad) const {
+        return i >= 0 && i < count ? Col(first + stride * i) : bad;
+    }
+    bool IsMaterial(int particular) const {
+        return GetGenre() == item_materials && GetParticular() == particular;
+    }
+    static bool InBatch(int batch) { return batch >= 0 && batch < kItemBatches; }
+    bool RollsRandom() const { return GetGenre() == item_equip || GetGenre() == item_stone; }
+    // The base percentages of the rolls: b0 from the item configuration, b1 with the
+    // server-wide bonus of the colour.
+    int32_t BaseP0() const;
+    int32_t BaseP1() const;
+    // Messages to the owner, sent by the item's sync code.
+    void SyncBatchData(int reason);
+    void SyncResetData(int reason, int index);
+    static void PackBatches(const SRandomBatchData (&batches)[kItemBatches],
+                            uint8_t (&out)[kItemBatchPackSize]);
+    static void UnpackBatches(const uint8_t (&in)[kItemBatchPackSize],
+                              SRandomBatchData (&batches)[kItemBatches]);
+    // Switches the item off, takes the pending batches, recomputes, switches it back on and
+    // sends the batches.
+    void AcceptPendingBatches(int reason);
+    // GetBatchAttrFullVal over a table the caller has looked up.
+    int32_t BatchFullVal(const SItemRandomBatchSet* table, uint32_t id, int entry) const;
+    // The k-th batch with an id in index order, or -1.
+    int NthBatchWithId(int k) const;
+
+    int32_t m_PoolIndex = -1;
+    uint32_t m_ID = 0;
+    SItemTemplateId m_TemplateId;
+    SItemTemplate m_Template;
+    int32_t m_Attrs[itemattr_num] = {};
+    SItemSlotSet m_Slots;
+    int32_t m_ArrangeStatuses[kItemArrangeStatuses] = {};
+    int32_t m_BaseRandP = 0;
+    int32_t m_Colour = 0;
+    int32_t m_BatchCount = 0;
+    SRandomBatchData m_Batches[kItemBatches];
+    int32_t m_BaseVals[kItemBaseRandomAttrs] = {};
+    int32_t m_BaseMax[kItemBaseRandomAttrs] = {};
+    int32_t m_BatchVals[kItemBatches][kItemBatchEntries] = {};
+    int32_t m_SkillIdx = 0;
+    int32_t m_ActiveElem = 0;
+    int32_t m_ValueCache = -1;  // the computed value, -1 before it is computed
+    int32_t m_PendingBaseRandP = 0;
+    SRandomBatchData m_PendingBatches[kItemBatches];
+    uint32_t m_ResetFlags = 0;
+    std::list<SPackItemInfo> m_PackItems;
+    std::list<SPackItemInfo>::const_iterator m_PackIter;
+    char m_PackText[kItemPackTextSize] = {};
+    int32_t m_ActionTime = 0;
+    int32_t m_ScriptVal = 0;  // kept for the item scripts
+    char m_UUID[kUUIDTextSize] = {};
+    int32_t m_GroundObj = -1;
+    int32_t m_Owner = -1;
+    uint32_t m_Enabled = 0;
+};
+
+// The process-wide item pool, made at start-up with the other global pools: 857 items per
+// player and 1000 more.
+extern SMiniBlockSafeAlloc g_Items;
+constexpr int32_t kItemPoolPerPlayer = 857;
+constexpr int32_t kItemPoolExtra = 1000;
+// Reserves the pool for maxPlayers; false when it cannot be made.
+bool SCreateItemPool(int32_t maxPlayers);
+// Destructs every item still live and frees the pool (shut-down, no world core running).
+void SReleaseItemPool();
+
+// The item of a pool index when it names a live item (inside the pool, the slot carved
+// and the item's id non-zero), else null.
+SItem* SGetLiveItem(int32_t poolIndex);
