@@ -17,7 +17,9 @@ constexpr std::array<uint32_t, N> IdRun(uint32_t first) {
 }
 
 // The id tables: they tie the code to the rows of "./settings/stringres.txt".
-constexpr auto g_ItemStringID = IdRun<30>(1000);
+constexpr std::array<uint32_t, 30> g_ItemStringID = {
+    7,   8, 77,  10,   11,   12,   83,   31,   44,   134,  76,   882,  386,  387,  388,
+    389, 0, 726, 2087, 2100, 2135, 2734, 2736, 2751, 2794, 2807, 2684, 2845, 2850, 3757};
 constexpr auto g_PlayerStringID = IdRun<61>(1100);
 constexpr auto g_SkillStringID = IdRun<22>(1200);
 constexpr auto g_ChatStringID = IdRun<7>(1300);
@@ -27,9 +29,10 @@ constexpr auto g_FriendStringID = IdRun<35>(1370);
 constexpr auto g_MailStrId = IdRun<21>(1410);
 constexpr auto g_AuctionStrId = IdRun<31>(1440);
 constexpr auto g_IBString = IdRun<24>(1480);
-constexpr auto g_TaskStringID = IdRun<5>(1510);
+constexpr std::array<uint32_t, 5> g_TaskStringID = {44, 21, 657, 658, 659};
 constexpr auto g_SocietyStringID = IdRun<162>(1520);
-constexpr auto g_FightStringID = IdRun<11>(1700);
+constexpr std::array<uint32_t, 11> g_FightStringID = {1181, 1182, 1183, 2811, 2812, 2813,
+                                                      2814, 2815, 2816, 2817, 2819};
 constexpr auto g_CreatureStringID = IdRun<12>(1720);
 constexpr auto g_PowerStringID = IdRun<20>(1740);
 constexpr auto g_NpcElemTipsId = IdRun<25>(1760);

@@ -54,7 +54,13 @@ TEST_F(StringResTest, LookupsThroughTheIdTables) {
     EXPECT_STRNE(res->DefFriendGroupName(3), "");
     EXPECT_STREQ(res->WeaponTypeName(9), "");
     EXPECT_EQ(res->ItemResStringID(30), 0u);
-    EXPECT_NE(res->ItemResStringID(29), 0u);
+    // The ids the item, task and fight messages name.
+    EXPECT_EQ(res->ItemResStringID(0), 7u);
+    EXPECT_EQ(res->ItemResStringID(16), 0u);
+    EXPECT_EQ(res->ItemResStringID(29), 3757u);
+    EXPECT_EQ(res->TaskStringID(4), 659u);
+    EXPECT_EQ(res->FightStringID(10), 2819u);
+    EXPECT_EQ(res->FightStringID(11), 0u);
     EXPECT_EQ(res->SocietyStringID(162), 0u);
     EXPECT_EQ(res->SocietyStr(161), S(res->SocietyStringID(161)));
     EXPECT_EQ(res->GetNpcElemAttrTipsId(4, 4), res->GetNpcElemAttrTipsId(0, 0) + 24)
