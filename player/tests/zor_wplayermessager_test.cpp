@@ -167,7 +167,11 @@ TEST_F(MessagerTest, PacketsBeyondTheSecondsLimitWaitForTheNextSecond) {
     Messager().ProcessClientMsg();
     EXPECT_EQ(Messager().GetNagleUsed(), 2 + 7 * limit);
     g_Now += 1000;
-    Messager().ProcessClientMsg();
+    // The last pings may still be on their way from the network thread.
+    ASSERT_TRUE(zortest::WaitFor([&] {
+        Messager().ProcessClientMsg();
+        return Messager().GetNagleUsed() >= 2u + 7 * 4;
+    }));
     EXPECT_EQ(Records(Read()).size(), 7 * limit);
     EXPECT_EQ(Messager().GetNagleUsed(), 2u + 7 * 4);
 }
