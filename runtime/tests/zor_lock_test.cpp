@@ -96,14 +96,22 @@ TEST(Event, SignalReleasesOneWaiterOrAll) {
         for (int i = 0; i < 2; ++i) {
             waiters.emplace_back([&] {
                 waiting.fetch_add(1);
-                if (SEventWaitFor(h, 1000)) released.fetch_add(1);
+                if (SEventWaitFor(h, 30000)) released.fetch_add(1);
             });
         }
         while (waiting.load() < 2) SThreadYield();
         SThreadSleep(20);
         ASSERT_TRUE(SEventSignal(h));
+        const int expected = manualReset ? 2 : 1;
+        for (int i = 0; i < 5000 && released.load() < expected; ++i) SThreadSleep(1);
+        SThreadSleep(50);
+        EXPECT_EQ(released.load(), expected) << manualReset;
+        // An auto-reset event lets the second waiter go only on a second signal.
+        if (!manualReset) {
+            ASSERT_TRUE(SEventSignal(h));
+        }
         for (auto& w : waiters) w.join();
-        EXPECT_EQ(released.load(), manualReset ? 2 : 1) << manualReset;
+        EXPECT_EQ(released.load(), 2) << manualReset;
         SEventClose(h);
     }
 }
