@@ -61,6 +61,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     for (uint32_t c : {0u, 1u, 2u, 3u, 59u}) m_Compound[c].Set(compound_base_idx, 100);
     m_Numeric.Bind(this);
     m_StatusList.Init(index);
+    m_SkillList.Init(index);
     const SNpcCfg* cfg = SGetNpcCfg();
     const int32_t relax = cfg != nullptr ? cfg->GetInt(kNpcCommonVar, kNpcRelaxInterval) : 0;
     m_Stand2Relax[0] = m_Stand2Relax[1] = uint32_t(relax);

@@ -12,7 +12,9 @@
 #include "actor/zor_compoundvar.h"
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
+#include "map/zor_worldpos.h"
 #include "runtime/zor_logicvector.h"
+#include "skill/zor_npcskilllist.h"
 
 class SMap;
 class SZone;
@@ -158,6 +160,7 @@ public:
     // The same component for callers that take an object pointer (the script bindings).
     SNpcNumeric* GetNumericObj() { return &m_Numeric; }
     SNpcStatusList& GetStatusList() { return m_StatusList; }
+    SNpcSkillList& GetSkillList() { return m_SkillList; }
 
     // ---- map binding
     int32_t GetMapIdx() const { return m_MapIdx; }
@@ -171,6 +174,27 @@ public:
     SZone* GetZone() const;
     uint32_t GetMapTemplateId() const;
     SPlayer* GetPlayer() const;
+
+    // ---- placement in the map (zor_npcplace.cpp)
+    // The map template, instance and position; map 0 and x, y, z -1 outside a map. The
+    // savable position is where a logout puts the body back.
+    SWorldPos GetWorldPos() const;
+    SWorldPos GetSaveableWorldPos() const { return GetWorldPos(); }
+    SLogicVectorBase GetSavablePos() const { return m_Pos; }
+    // Jumps to pos within the map (its zone follows); false outside a map or the map.
+    bool TransTo(const SLogicVectorBase& pos, int32_t param, int32_t sync);
+    // The summoned pet standing beside the body; null without one.
+    SNpc* GetCreature() const { return nullptr; }
+    // Reactions to a new position and to the traps under it.
+    void PosReact() {}
+    void RefreshTrap() {}
+    void SetFightState(int32_t on, int32_t sync);
+    // Back to life in place: the dead state ends.
+    void ForceRevive() { ChgGhostState(0); }
+    void ChgUserHairColor(int32_t color) { SetUnaryAttr(npc_unary_haircolor, color); }
+    // The ministun line within 0 and its maximum (compound 8, when set).
+    void ModMinistunLV(int32_t delta);
+    void SetMinistunLinePercent(int32_t percent);
 
     // ---- template-backed queries (0 without row)
     int32_t GetFunctionType() const;
@@ -496,6 +520,7 @@ private:
     // 14. components
     SNpcNumeric m_Numeric;
     SNpcStatusList m_StatusList;
+    SNpcSkillList m_SkillList;
     // 15, 19. combat values and common state
     int32_t m_KillExp = 0;
     int32_t m_Strength = 0;

@@ -1,14 +1,19 @@
 #include "actor/zor_npcstore.h"
 #include "actor/zor_statusstore.h"
+#include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
 
 bool SCreateGlobalPools(int32_t maxPlayers) {
     if (maxPlayers < 1) return false;
-    return g_Players.Create(maxPlayers) && g_NpcStore.Init(maxPlayers) && g_StatusStore.Init(maxPlayers);
+    if (!g_Players.Create(maxPlayers) || !g_NpcStore.Init(maxPlayers) || !g_StatusStore.Init(maxPlayers))
+        return false;
+    g_Maps.slots.assign(kMapPoolSlots, nullptr);
+    return true;
 }
 
 void SReleaseGlobalPools() {
+    g_Maps.slots.clear();
     g_StatusStore.Unit();
     g_NpcStore.Unit();
     g_Players.Clear();

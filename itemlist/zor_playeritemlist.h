@@ -1,20 +1,34 @@
 // SPlayerItemList: a world player's containers: the unbound and bound money of the item box
-// (0) and the store (1). Called on the player's world core thread only.
+// (0) and the store (1), the item lock, and the saved record "ItemList" of the containers,
+// which it keeps as loaded and writes back unchanged. Called on the player's world core
+// thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "player/zor_playerfacet.h"
+#include "player/zor_rolerecord.h"
 
 class SPlayerItemList : public SPlayerFacet {
 public:
     static constexpr int kMoneyBoxes = 2;
+    static constexpr uint32_t kPwdSize = 32;
 
+    void Init(int32_t playerIndex) {
+        SPlayerFacet::Init(playerIndex);
+        m_Record.Init(playerIndex);
+    }
+    void Unit() {
+        SPlayerFacet::Unit();
+        m_Record.Unit();
+    }
     // The once-a-second step of the player pass.
     void Active() {}
     // 0 for a box other than 0 and 1.
     int32_t GetMoney(int box) const { return box == 0 || box == 1 ? m_Money[box] : 0; }
     int32_t GetBindMoney(int box) const { return box == 0 || box == 1 ? m_BindMoney[box] : 0; }
+    int32_t GetItemboxMoney() const { return m_Money[0]; }
     // The amounts as loaded with the containers.
     void SetMoney(int box, int32_t money, int32_t bindMoney) {
         if (box != 0 && box != 1) return;
@@ -22,7 +36,32 @@ public:
         m_BindMoney[box] = bindMoney;
     }
 
+    // The item-lock password record (at most 31 bytes), the lock switch and its mask.
+    void SetPwd(const char* pwd) { m_Pwd.assign(pwd != nullptr ? pwd : "", 0, kPwdSize - 1); }
+    const char* GetPwd() const { return m_Pwd.c_str(); }
+    void SwitchLock(int32_t on) { m_Locked = on != 0 ? 1 : 0; }
+    int32_t IsLocked() const { return m_Locked; }
+    void SetLockMaskVal(int32_t mask) { m_LockMask = mask; }
+    int32_t GetLockMaskVal() const { return m_LockMask; }
+
+    // The containers' record: queued reads and writes with the caller's context, and the
+    // answer of the read.
+    bool Load(unsigned char* context, uint32_t contextLength) {
+        return m_Record.Load(context, contextLength);
+    }
+    bool Save(unsigned char* context, uint32_t contextLength) {
+        return m_Record.Save(context, contextLength);
+    }
+    bool OnLoadRet(IProcResult* result) { return m_Record.OnLoadRet(result); }
+    const std::vector<uint8_t>& GetRecord() const { return m_Record.GetData(); }
+    // Empties the containers at logout once they were written.
+    void Clear() { m_Record.LoadFromBuff(nullptr, 0); }
+
 private:
     int32_t m_Money[kMoneyBoxes] = {};
     int32_t m_BindMoney[kMoneyBoxes] = {};
+    std::string m_Pwd;
+    int32_t m_Locked = 0;
+    int32_t m_LockMask = 0;
+    SRoleDataKeeper m_Record{"ItemList"};
 };

@@ -1,8 +1,10 @@
 #include "map/zor_map.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "actor/zor_npcstore.h"
+#include "map/zor_maptemplate.h"
 
 SMapPool g_Maps;
 
@@ -87,6 +89,29 @@ bool SMap::AddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, int32_t& 
     if (!MapCoordToZoneIdx(pos, zone)) return false;
     GetZone(zone)->AddPlayer(playerIndex);
     return true;
+}
+
+bool SMap::CanAddPlayer(int32_t, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const {
+    int32_t zone = -1;
+    if (!MapCoordToZoneIdx(pos, zone)) return false;
+    adjusted = pos;
+    return true;
+}
+
+bool SMap::CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const {
+    return CanAddPlayer(npcIndex, pos, adjusted);
+}
+
+int32_t SMap::GetReviveCostItemCnt(int32_t kind) const {
+    constexpr int kLocalCostColumn = 197;
+    constexpr int kRemoteCostColumn = 198;
+    if (kind == 0 || kind == 1)
+        return SMapTemplateQueryer(m_TemplateId).GetInt(kind == 0 ? kLocalCostColumn : kRemoteCostColumn);
+    return kind == 2 || kind == 3 ? 0 : INT_MAX;
+}
+
+bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {
+    return SMapReviveCfg(m_TemplateId).GetPos(point, pos);
 }
 
 void SMap::RemovePlayer(int32_t playerIndex, int32_t zone) {

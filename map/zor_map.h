@@ -12,6 +12,7 @@
 
 #include "runtime/zor_logicvector.h"
 
+class SPlayer;
 class SLeagueObj;
 
 constexpr int32_t kZoneEdge = 4096;
@@ -89,6 +90,40 @@ public:
     // Places a player in the zone of pos; false outside the map.
     bool AddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, int32_t& zone);
     void RemovePlayer(int32_t playerIndex, int32_t zone);
+    // Whether a player's body (or another actor) may be placed at pos, and where: the map
+    // takes any position inside it as it stands.
+    bool CanAddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const;
+    bool CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const;
+
+    // What a player's stay asks of the map. Type 0 is an ordinary map; the flag word's bit 4
+    // switches the revive option tests off, bit 16 forbids leaving, bit 16384 means no
+    // default revive choice; the revive mask allows in-place revive (1) and revive at the
+    // revive point (2).
+    int32_t GetType() const { return m_Type; }
+    bool IsInstance() const { return m_Type != 0 && m_Type != 4 && m_Type != 5 && m_Type != 6; }
+    bool IsGamingInstance() const { return IsInstance(); }
+    uint32_t GetFlag() const { return m_Flag; }
+    uint32_t GetUserReviveMask() const { return m_ReviveMask; }
+    bool ForbidUserRevive() const { return m_ForbidUserRevive != 0; }
+    void SetRules(int32_t type, uint32_t flag, uint32_t reviveMask, int32_t forbidUserRevive) {
+        m_Type = type;
+        m_Flag = flag;
+        m_ReviveMask = reviveMask;
+        m_ForbidUserRevive = forbidUserRevive;
+    }
+    // Revive items a revive of a kind costs here: kind 0 template column 197, kind 1 column
+    // 198, kinds 2 and 3 nothing, any other kind 2147483647.
+    int32_t GetReviveCostItemCnt(int32_t kind) const;
+    // The position of a revive point of the map's revive table.
+    bool GetRevivePos(int32_t point, SLogicVectorBase& pos) const;
+    // A player asks to leave (true: the map lets it) and a player's body died.
+    bool OnPlayerReqLeave(const SPlayer* /*player*/) { return (m_Flag & kMapFlagNoLeave) == 0; }
+    void OnPlayerDeath(const SPlayer* /*player*/) {}
+
+    static constexpr uint32_t kMapFlagNoReviveTest = 4;
+    static constexpr uint32_t kMapFlagNoLeave = 16;
+    static constexpr uint32_t kMapFlagNoDefRevive = 16384;
+
     // Hides / shows an actor to the players around it; the least map keeps no view lists.
     void TranparentNpcInMap(int32_t /*npcIndex*/) {}
     void DistranparentNpcInMap(int32_t /*npcIndex*/) {}
@@ -107,13 +142,19 @@ private:
     bool m_Valid = true;
     int32_t m_Difficulty = -1;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
+    int32_t m_Type = 0;
+    uint32_t m_Flag = 0;
+    uint32_t m_ReviveMask = 3;
+    int32_t m_ForbidUserRevive = 0;
     const SLeagueObj* m_OwnLeague = nullptr;
     int32_t m_LvFixMethord = 0;
     int32_t m_LvFixParams[kLvFixParamNum] = {};
     std::vector<SZone> m_Zones;
 };
 
-// The map slots; slot n holds map n or null.
+// The map slots; slot n holds map n or null. The slot array is sized once at start-up, so
+// the worlds never move it; each world fills and empties only its own slots.
+constexpr size_t kMapPoolSlots = 1024;
 struct SMapPool {
     std::vector<SMap*> slots;
     SMap* Get(int32_t index) const {

@@ -1,4 +1,59 @@
 #include "map/zor_mapset.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
+#include "config/zor_tabconfig.h"
+#include "map/zor_map.h"
+#include "map/zor_maptables.h"
+#include "map/zor_maptemplate.h"
+#include "server/zor_worldcore.h"
+
+namespace {
+
+constexpr uint32_t kChannelMapWorld = 1;
+
+}  // namespace
+
 SMapSet::~SMapSet() = default;
+
+bool SMapSet::Init() {
+    if (SGetCurWorldId() != kChannelMapWorld) return true;
+    const STabConfigHelper* templates = SGetMapTemplateSet();
+    if (templates == nullptr) return true;
+    for (int row = 0; row < templates->GetRowNum(); ++row) {
+        const int id = templates->GetInt(row, 0);
+        if (id > 0) OpenMap(uint32_t(id), 0, kChannelMapZones, kChannelMapZones);
+    }
+    return true;
+}
+
+void SMapSet::Unit() {
+    for (const std::unique_ptr<SMap>& map : m_Maps) {
+        const int32_t index = map->GetIndex();
+        if (g_Maps.Get(index) == map.get()) g_Maps.slots[size_t(index)] = nullptr;
+    }
+    m_Maps.clear();
+}
+
+int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height) {
+    if (templateId == 0 || FindMapIdx(templateId, instanceId) >= 0) return -1;
+    size_t slot = 0;
+    while (slot < g_Maps.slots.size() && g_Maps.slots[slot] != nullptr) ++slot;
+    if (slot == g_Maps.slots.size()) return -1;
+    m_Maps.push_back(std::make_unique<SMap>(int32_t(slot), templateId, instanceId, width, height));
+    g_Maps.slots[slot] = m_Maps.back().get();
+    return int32_t(slot);
+}
+
+int32_t SMapSet::FindMapIdx(uint32_t templateId, uint32_t instanceId) const {
+    for (const std::unique_ptr<SMap>& map : m_Maps) {
+        if (map->GetTemplateId() == templateId && map->GetInstanceId() == instanceId) return map->GetIndex();
+    }
+    return -1;
+}
+
+SGloablInstanceReg* SMapSet::FindGlobalInstanceReg(uint32_t, uint32_t) {
+    return nullptr;
+}
+
+int32_t SMapSet::BasicChkCanEnter(uint32_t templateId, int32_t, int32_t, uint32_t) const {
+    return SMapTemplateQueryer(templateId).IsValid() ? 0 : 1;
+}

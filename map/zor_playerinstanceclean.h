@@ -1,12 +1,11 @@
-// SPlayerInstanceClean: the timed instance sweep of a world player, a facet of its player record held by
-// value; it keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SPlayerInstanceClean: the timed instance sweep of a world player. It keeps its saved record "InstClean" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
 #pragma once
 
-#include <cstdint>
+#include "player/zor_rolerecord.h"
 
-#include "player/zor_playerfacet.h"
-
-class SPlayerInstanceClean : public SPlayerFacet {
+class SPlayerInstanceClean : public SRoleRecordKeeper {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}

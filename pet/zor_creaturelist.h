@@ -1,12 +1,11 @@
-// SCreatureList: the pets of a world player, a facet of its player record held by value; it keeps only its
-// owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SCreatureList: the pets of a world player. It keeps its saved record "Creature" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
 #pragma once
 
-#include <cstdint>
+#include "player/zor_rolerecord.h"
 
-#include "player/zor_playerfacet.h"
-
-class SCreatureList : public SPlayerFacet {
+class SCreatureList : public SRoleRecordKeeper {
 public:
     // The once-a-second step of the player pass.
     void Active1FPS() {}

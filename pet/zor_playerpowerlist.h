@@ -1,12 +1,11 @@
-// SPlayerPowerList: the powers of a world player, a facet of its player record held by value; it keeps only
-// its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SPlayerPowerList: the powers of a world player. It keeps its saved record "PowerInfo" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
 #pragma once
 
-#include <cstdint>
+#include "player/zor_rolerecord.h"
 
-#include "player/zor_playerfacet.h"
-
-class SPlayerPowerList : public SPlayerFacet {
+class SPlayerPowerList : public SRoleRecordKeeper {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}

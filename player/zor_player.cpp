@@ -169,6 +169,8 @@ void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrDat
     m_GMAgent.Init(m_Index);
     m_Gifter.Init(m_Index);
     m_Verify.Init(m_Index);
+    m_State = kPlayerStateLoading;
+    m_CanRemove = 1;
     m_SyncAttr[kSyncFlags] = kFlagsSvrUiCloseOnMove;
     m_SyncAttr[kSyncOfflinePrayItem] = -1;
     m_ActionDisable[kActionSysReport] = 1;
@@ -185,16 +187,6 @@ int32_t SPlayer::GetDataSvr() const {
 
 uint32_t SPlayer::GetOnlineTime() const {
     return SUnixTimeStamp() - m_OnlineTime;
-}
-
-void SPlayer::AttachWorld() {
-    m_IsInWorld = 1;
-    m_Messager.AttachWorld();
-}
-
-void SPlayer::DettachWorld() {
-    m_Messager.DettachWorld();
-    m_IsInWorld = 0;
 }
 
 bool SPlayer::SendMsgToClient(const void* data, uint32_t length, uint32_t flags) {
@@ -218,11 +210,6 @@ void SPlayer::MsgRoutine() {
         return;
     }
     m_Messager.ProcessClientMsg();
-}
-
-void SPlayer::Kick(uint8_t reason) {
-    m_Messager.Kick(reason);
-    m_State = kPlayerStateLogout;
 }
 
 void SPlayer::OnClientMsgSample(uint8_t family, uint32_t milliseconds) {

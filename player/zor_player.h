@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "league/zor_playerleague.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "map/zor_playerinstanceclean.h"
+#include "map/zor_worldpos.h"
 #include "map/zor_wplayerinstance.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_playercreatureviewer.h"
@@ -50,6 +52,7 @@
 #include "player/zor_wplayersvruistate.h"
 #include "player/zor_wplayersyncmgr.h"
 #include "runtime/zor_blocksafealloc.h"
+#include "runtime/zor_logicvector.h"
 #include "runtime/zor_tcpconnection.h"
 #include "skill/zor_talentlist.h"
 #include "social/zor_playerconstellation.h"
@@ -133,8 +136,40 @@ enum SPlayerSpyType : int32_t {
     kSpyGiftReward = 29
 };
 
-// Lifecycle states of a player; 3 is logging out.
+// Lifecycle states of a player: loading, in game, logging out.
+constexpr int32_t kPlayerStateLoading = 1;
+constexpr int32_t kPlayerStateInGame = 2;
 constexpr int32_t kPlayerStateLogout = 3;
+// Logout kinds passed to the center: plain, back to the role list, server exchange.
+constexpr uint32_t kLogoutPlain = 0;
+constexpr uint32_t kLogoutToRoleList = 1;
+constexpr uint32_t kLogoutExchangeSvr = 2;
+// Scheduled transfers (SPlayerTransScheduleType) and their points (SPlayerTransPoint).
+enum SPlayerTransScheduleType : uint32_t {
+    kTransNone = 0,
+    kTransChangeMap = 1,
+    kTransEnterWorld = 2,
+    kTransChangeOutMap = 4,
+    kTransToRevivePos = 5
+};
+enum SPlayerTransPoint : int32_t {
+    kTransPointChgTo = 0,
+    kTransPointLeave = 1,
+    kTransPointInstRem = 2,
+    kTransPointRevive = 3,
+    kTransPointGiveUp = 4
+};
+// Revive kinds (SPlayerReviveType).
+enum SPlayerReviveType : int32_t {
+    kReviveLocal = 0,
+    kReviveRemote = 1,
+    kReviveInstNormal = 2,
+    kReviveInstFast = 3
+};
+constexpr uint8_t kS2CSyncCurPlayer = 4;
+constexpr uint32_t kS2CSyncCurPlayerLength = 109;
+// Seconds a logout may take before the player is forced out.
+constexpr uint32_t kLogoutDeadline = 240;
 
 // Synchronised attributes (SPlayerAutoSyncAttr), mirrored to the client by message 19.
 enum SPlayerAutoSyncAttr : int {
@@ -209,6 +244,21 @@ public:
     SPlayerFatigue& GetFatigue() { return m_Fatigue; }
     SPlayerItemList& GetItemList() { return m_ItemList; }
     SWPlayerChater& GetChater() { return m_Chater; }
+    SPlayerTask& GetTask() { return m_Task; }
+    SPlayerConstellation& GetConstellation() { return m_Constellation; }
+    SPlayerHouse& GetHouse() { return m_House; }
+    SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }
+    SPlayerBattleMan& GetBattleMan() { return m_BattleMan; }
+    SPrayer& GetPrayer() { return m_Prayer; }
+    SRideList& GetRideList() { return m_RideList; }
+    SPlayerTitle& GetTitle() { return m_Title; }
+    // The facet that keeps the record of a saved part, with the record's name; null for a
+    // part saved another way.
+    struct SPartRecord {
+        SRoleRecordKeeper* keeper = nullptr;
+        const char* name = nullptr;
+    };
+    SPartRecord GetPartRecord(int32_t part);
     SWPlayerFriendAgent& GetFriendAgent() { return m_FriendAgent; }
     SPlayerItemViewer& GetItemViewer() { return m_ItemViewer; }
     SPlayerRideViewer& GetRideViewer() { return m_RideViewer; }
@@ -386,8 +436,122 @@ public:
     // friend agent.
     void ShrDataNotify();
 
+    // ---- lifecycle (zor_playerlifecycle.cpp)
+    // Message 4 and the start of loading; false (nothing sent) outside state 1.
+    bool Online();
+    bool SyncCurPlayer();
+    // Every part has loaded: the destination is chosen and the player enters the world.
+    void OnDBLoadReady();
+    void ExchangeDone();
+    void OnEnterGame();
+    void ReqLogout();
+    void ReqLogoutToRoleLs();
+    void CmdExchgeSvr();
+    void OnAttachFailed() { Kick(kKickAttachFailed); }
+    void OnLoadFailed() { Kick(kKickLoadFailed); }
+    void OnTransReqFailed();
+    // Registers the logout with the transport; nothing in state 3.
+    void ToLogout();
+    // The final save of a player in the world: false when it could not be queued whole
+    // (the transport tries again) or the player never reached the world.
+    bool Offline();
+    void OnLeaveGame();
+    void OnDBFinalSaveReady();
+    bool CanExcRemved() const { return m_CanRemove != 0; }
+    uint32_t GetLogoutType() const { return m_LogoutType; }
+    // Ends the record before its destruction: the body and the facets.
+    void Unit();
+    bool IsSvrExchging() const;
+    void ReqOnlineStatus();
+    // The body casts the status on itself; false without a body or when none was added.
+    bool AddStatus(uint32_t templateId);
+    bool IsHaveStatus(uint32_t templateId);
+    uint32_t GetTotalGameTime() const { return m_AccOnlineTime + GetOnlineTime(); }
+    uint32_t GetAccOfflineTime() const { return m_OfflineTime; }
+    uint32_t GetCreateTime() const { return m_CreateTime; }
+    uint32_t GetLastIP() const { return m_IP; }
+    uint32_t IsDeadFlag() const { return m_IsDead; }
+    uint32_t GetPKVal() const { return m_PKVal; }
+    int32_t GetReserveVal() const { return m_ReserveVal; }
+    int32_t GetEnergyPoint() const { return m_SyncAttr[kSyncEnergyPoint]; }
+    int32_t GetGMFlag() const { return m_GMFlag; }
+    // The base record's player values (the persistence facet applies the row).
+    void ApplyBaseRecord(const SPlayerDBBaseInfo& info);
+
+    // ---- maps and transfers (zor_playermap.cpp)
+    void ResetEnterPos(const SWorldPos& pos) { m_EnterPos = pos; }
+    void RechoiceExchgInstID(uint32_t instanceId) { m_ExchgPos.instanceId = instanceId; }
+    // The role's saved position after loading, also in world slots 27 and 28.
+    void SetSavedPos(const SWorldPos& pos);
+    void SetSavePos(const SWorldPos& pos) { m_SavePos = pos; }
+    const SWorldPos& GetEnterPos() const { return m_EnterPos; }
+    const SWorldPos& GetExchgPos() const { return m_ExchgPos; }
+    const SWorldPos& GetChgToPos() const { return m_ChgToPos; }
+    const SWorldPos& GetLeavePos() const { return m_LeavePos; }
+    uint32_t GetTransSchedule() const { return m_TransSchedule; }
+    int32_t GetTransTryTimes() const { return m_TransTryTimes; }
+    void AttachMap();
+    void DettachMap();
+    bool AttachNpcToMap(int32_t mapIdx, const SLogicVectorBase& pos);
+    bool LocalChangeMap(int32_t mapIdx, const SLogicVectorBase& pos);
+    // 0 done here, 1 failed, 2 handed to another world.
+    int32_t GoToMap(uint32_t mapTpl, const SLogicVectorBase& pos, uint32_t instId);
+    bool ToExchangeWorld(const SWorldPos& target);
+    void BeginScheduleTrans(uint32_t kind);
+    void PushScheduleTransTask(int32_t point) { m_TransPoints.push_back(point); }
+    void ExcScheduleTrans();
+    void EndScheduleTrans();
+    bool IsLeavingWorld() const { return m_TransSchedule != kTransNone; }
+    void ChangeMap(uint32_t mapTpl, const SLogicVectorBase& pos, uint32_t instId, int32_t param);
+    void ChangeMapToPos(uint32_t mapTpl, int32_t point, uint32_t instId, int32_t param);
+    void ChangeOutMap();
+    void ChangeToRevivePos();
+    void ChgMapChnl(uint32_t chnl);
+    bool TransTo(int32_t point, int32_t param);
+    void ChangeToLocalSavablePos();
+    void ChangeSvrToMapPos(uint32_t mapTpl, int32_t point, uint32_t svrId, int32_t extra);
+    void ReqExchgBackSvr(uint32_t arg);
+    SWorldPos GetRevivePos() const;
+    void SetLocalRevivePos(int32_t point);
+    void SetRevivePredefPos(uint32_t map, int32_t point) {
+        m_RevivePredefMap = map;
+        m_RevivePredefPoint = point;
+    }
+    uint32_t GetRevivePredefMap() const { return m_RevivePredefMap; }
+    int32_t GetRevivePredefPoint() const { return m_RevivePredefPoint; }
+    void SetInstanceRemPos(uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance) {
+        m_InstanceRemPos = SWorldPos{map, instance, x, y, z};
+    }
+    void OnEnterMap(SMap* map);
+    void OnLeaveMap(SMap* map);
+    bool CanUserLeave() const;
+
+    // ---- death and revive (zor_playerrevive.cpp)
+    void OnDeath(int32_t killerIndex);
+    void OnDeathComplete() {}
+    bool CanRevive(int32_t kind);
+    void ReqRevive(int32_t kind);
+    void ExcRevive(int32_t kind, int32_t force);
+    void ExcCostRevive(int32_t kind);
+    void ExcCostReviveTarget(int32_t playerIndex);
+    void ExcCostRevive();
+    bool CanUserRevive() const;
+    bool CanLocalRevive() const { return GetMap() != nullptr; }
+    bool IsCurCanLocalRevive() const;
+    bool IsCurCanDefPRevive() const;
+    bool IsDefReviveChoice() const;
+    int32_t GetReviveCostItemCnt(int32_t kind) const;
+    int32_t GetRevivePriceFixId() const;
+    bool IsDead() const { return m_IsDead != 0; }
+
 private:
     bool SendCenterPosition(uint8_t kind, uint32_t length);
+    void OnRevive();
+    void OnReqLogout();
+    // The line with the role name in front, when the transfer trace (center slot 6750) is on.
+    void Trace(const char* text) const;
+    // "PlayerEvent".name(this); nothing without a script environment.
+    void CallEvent(const char* name);
 
     int32_t m_Index;  // first field: scripts read the slot from it
     uint32_t m_ID = 0;
@@ -461,6 +625,28 @@ private:
     SPlayerPowerList m_PowerList;
     SPlayerPowerViewer m_PowerViewer;
     SPlayerBattleRace m_BattleRace;
+    // The lifecycle, transfers and revive (times in Unix seconds unless named ms).
+    uint32_t m_OfflineTime = 0;
+    uint32_t m_CreateTime = 0;
+    uint32_t m_IsDead = 0;
+    int32_t m_ReserveVal = -1;
+    uint32_t m_PKVal = 0;
+    uint32_t m_TransSchedule = kTransNone;
+    std::deque<int32_t> m_TransPoints;  // oldest first
+    uint32_t m_CanRemove = 1;
+    uint32_t m_LogoutType = kLogoutPlain;
+    int32_t m_TransTryTimes = 0;
+    int32_t m_LeftGame = 0;  // OnLeaveGame ran (Offline may be tried again)
+    SWorldPos m_EnterPos;
+    SWorldPos m_ExchgPos;
+    SWorldPos m_ChgToPos;
+    SWorldPos m_LeavePos;
+    uint32_t m_RevivePredefMap = 0;
+    int32_t m_RevivePredefPoint = -1;
+    SWorldPos m_InstanceRemPos;
+    SWorldPos m_SavePos;
+    SLogicVectorBase m_LocalRevivePos{-1, -1, -1};
+    uint32_t m_EnterMapTime = 0;  // ms
     SWPlayerDBMgr m_DBMgr;
     SWPlayerMessager m_Messager;
     SWPlayerSyncMgr m_SyncMgr;

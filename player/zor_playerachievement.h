@@ -1,7 +1,8 @@
-// SPlayerAchievement: the achievements of a world player, a facet of its player record held by value; it
-// keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SPlayerAchievement: the achievements of a world player. It keeps its saved record "Achievement" as
+// loaded and gives it back unchanged (SRoleRecordKeeper). Called on the owning world core's
+// thread only.
 #pragma once
 
-#include "player/zor_playerfacet.h"
+#include "player/zor_rolerecord.h"
 
-class SPlayerAchievement : public SPlayerFacet {};
+class SPlayerAchievement : public SRoleRecordKeeper {};

@@ -29,11 +29,15 @@ enum SPlayerCommonVarKey : int {
     kPlayerSaveMaxInterval = 8,
     kPlayerComCdSeries = 12,  // + profession 0..4
     kPlayerTeamShareRange = 36,
+    kPlayerDeathItemPrice = 95,
     kPlayerBattleScoreCalcK = 102,  // + battle type 0..3
     kPlayerHitClearTime = 106,
     kPlayerExpGainParam1 = 180,
     kPlayerExpGainParam2 = 181,
     kPlayerExpGainParam3 = 182,
+    kPlayerFadeDeathBuffId = 184,
+    kPlayerOnlineBuffId = 202,
+    kPlayerCommonReviveBuffId = 240,
     kPlayerSaveMaxIntervalNormal = 263,
     kPlayerSaveMaxIntervalLow = 264,
     kPlayerCommonContiOnlineBuff = 266,

@@ -189,8 +189,10 @@ void SPlayerSet::Remove(int32_t slotIndex) {
 }
 
 void SPlayerSet::Destroy(int32_t slotIndex) {
-    if (Valid(slotIndex) == nullptr) return;
+    SPlayer* player = Valid(slotIndex);
+    if (player == nullptr) return;
     Remove(slotIndex);
+    player->Unit();
     g_Players.Delete(slotIndex);
 }
 

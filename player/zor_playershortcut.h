@@ -1,7 +1,11 @@
-// SPlayerShortCut: the 56 shortcut slots of a world player, a facet of its player record held by value; it
-// keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SPlayerShortCut: the 56 shortcut slots of a world player. It keeps its saved area (at
+// most 506 bytes, the record "CommonList") as loaded and gives it back unchanged. Called on
+// the player's world core thread only.
 #pragma once
 
-#include "player/zor_playerfacet.h"
+#include "player/zor_rolerecord.h"
 
-class SPlayerShortCut : public SPlayerFacet {};
+class SPlayerShortCut : public SRoleRecordKeeper {
+public:
+    static constexpr int32_t kSaveSize = 506;
+};

@@ -1,13 +1,55 @@
 #include "player/zor_wplayerdbmgr.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "actor/zor_npc.h"
+#include "db/zor_dbprocs.h"
+#include "player/zor_player.h"
+#include "player/zor_rolerecord.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
+
 namespace {
 
-constexpr int32_t kPartNum = 22;
+// The parts each automatic-save rate writes, in the order a pass writes them.
+constexpr int32_t kHirateSaveTbl[] = {kDBItem, kDBCreature, kDBBaseAttrData, kDBExtraAttrData};
+constexpr int32_t kNormrateSaveTbl[] = {kDBSkill,     kDBRide,      kDBTask, kDBAchievement, kDBTitle,
+                                        kDBTalent,    kDBInstLimit, kDBPray, kDBCommonData,  kDBHouse,
+                                        kDBInstClean, kDBWelfare,   kDBPower};
+constexpr int32_t kLowrateSaveTbl[] = {kDBStatus, kDBConstellaction, kDBCommonRsv, kDBTreasureBowl};
+
+struct SRateTable {
+    const int32_t* parts;
+    size_t count;
+};
+constexpr SRateTable kRateTables[kSaveRateNum] = {
+    {kHirateSaveTbl, std::size(kHirateSaveTbl)},
+    {kNormrateSaveTbl, std::size(kNormrateSaveTbl)},
+    {kLowrateSaveTbl, std::size(kLowrateSaveTbl)},
+};
+
+// Largest record a part writes through SetRoleData.
+constexpr int32_t kRecordBuffer = 65536;
+
+uint32_t ReadU32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
 
 }  // namespace
 
+void SWPlayerDBMgr::Init(int32_t playerIndex) {
+    *this = SWPlayerDBMgr();
+    m_PlayerIndex = playerIndex;
+}
+
+SPlayer* SWPlayerDBMgr::Player() const {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    return player != nullptr && player->IsValid() ? player : nullptr;
+}
+
 void SWPlayerDBMgr::SetDirtyFlag(int32_t part, int32_t on) {
-    if (part < 0 || part >= kPartNum) return;
+    if (part < 0 || part >= kDBPartNum) return;
     if (on != 0)
         m_Dirty |= 1u << part;
     else
@@ -15,5 +57,307 @@ void SWPlayerDBMgr::SetDirtyFlag(int32_t part, int32_t on) {
 }
 
 bool SWPlayerDBMgr::IsDirty(int32_t part) const {
-    return part >= 0 && part < kPartNum && (m_Dirty & (1u << part)) != 0;
+    return part >= 0 && part < kDBPartNum && (m_Dirty & (1u << part)) != 0;
+}
+
+bool SWPlayerDBMgr::IsDataLoadReady(int32_t part) const {
+    return part >= 0 && part < kDBPartNum && (m_Loaded & (1u << part)) != 0;
+}
+
+void SWPlayerDBMgr::MakeContext(uint8_t kind, uint8_t part, uint8_t* context) const {
+    const SPlayer* player = Player();
+    const uint32_t id = player != nullptr ? player->GetID() : 0;
+    context[0] = kPlayerDBRetId;
+    context[1] = kind;
+    for (int i = 0; i < 4; ++i) context[2 + i] = uint8_t(id >> (8 * i));
+    context[6] = part;
+}
+
+bool SWPlayerDBMgr::LoadAll() {
+    SPlayer* player = Player();
+    if (player == nullptr || m_Loaded != 0 || !LoadBasic()) return false;
+    player->IncCounter(kCounterLoading, 1);
+    return true;
+}
+
+bool SWPlayerDBMgr::LoadBasic() {
+    return LoadSubTask(kDBBaseData);
+}
+
+bool SWPlayerDBMgr::LoadOther() {
+    for (int32_t part = kDBSkill; part < kDBPartNum; ++part) {
+        if (!LoadSubTask(part)) return false;
+    }
+    return true;
+}
+
+bool SWPlayerDBMgr::LoadSubTask(int32_t part) {
+    uint8_t context[kDBPartContextLength];
+    MakeContext(kDBRetLoad, uint8_t(part), context);
+    return LoadPart(part, context, kDBPartContextLength);
+}
+
+bool SWPlayerDBMgr::LoadPart(int32_t part, uint8_t* context, uint32_t length) {
+    SPlayer* player = Player();
+    if (player == nullptr) return false;
+    switch (part) {
+        case kDBBaseData:
+            return SDBGetRoleBaseData(player->GetName(), context, length, player->GetDataSvr()) != 0;
+        case kDBItem:
+            return player->GetItemList().Load(context, length);
+        case kDBTask:
+            return player->GetTask().Load(context, length);
+        case kDBConstellaction:
+            return player->GetConstellation().Load(context, length);
+        case kDBHouse:
+            return player->GetHouse().Load(context, length);
+        case kDBTreasureBowl:
+            return player->GetTreasureBowl().Load(context, length);
+        default:
+            // The parts that travel in the base record, or that have no record of their own.
+            if (part > kDBBaseData && part < kDBPartNum) {
+                m_Loaded |= 1u << part;
+                return true;
+            }
+            return false;
+    }
+}
+
+bool SWPlayerDBMgr::OnPartLoaded(int32_t part, IProcResult* result) {
+    SPlayer* player = Player();
+    if (player == nullptr) return false;
+    switch (part) {
+        case kDBBaseData:
+            return OnLoadBaseDataRet(result);
+        case kDBItem:
+            return player->GetNpc() != nullptr && player->GetItemList().OnLoadRet(result);
+        case kDBTask:
+            return player->GetTask().OnLoadRet(result);
+        case kDBConstellaction:
+            return player->GetConstellation().OnLoadRet(result);
+        case kDBHouse:
+            return player->GetHouse().OnLoadRet(result);
+        case kDBTreasureBowl:
+            return player->GetTreasureBowl().OnLoadRet(result);
+        default:
+            return true;
+    }
+}
+
+bool SWPlayerDBMgr::SaveRate(SPlayerSaveRate rate) {
+    ++m_Saves[rate];
+    if (!IsDataLoadReady()) return false;
+    const SRateTable& table = kRateTables[rate];
+    for (size_t i = 0; i < table.count; ++i) {
+        const int32_t part = table.parts[i];
+        if (IsDirty(part) && !SaveSubTask(part)) return false;
+    }
+    return true;
+}
+
+bool SWPlayerDBMgr::SaveSubTask(int32_t part) {
+    if (part < 0 || part >= kDBPartNum) return false;
+    uint8_t context[kDBPartContextLength];
+    MakeContext(kDBRetSave, uint8_t(part), context);
+    if (!SavePart(part, context, kDBPartContextLength)) return false;
+    SetDirtyFlag(part, 0);
+    return true;
+}
+
+bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
+    SPlayer* player = Player();
+    if (player == nullptr) return false;
+    switch (part) {
+        case kDBBaseData:
+            return SaveBaseData(context, length);
+        case kDBItem:
+            return player->GetItemList().Save(context, length);
+        case kDBTask:
+            return player->GetTask().Save(context, length);
+        case kDBStatus: {
+            SNpc* body = player->GetNpc();
+            return body != nullptr && body->GetStatusList().Save(context, length);
+        }
+        case kDBConstellaction:
+            return player->GetConstellation().Save(context, length);
+        case kDBHouse:
+        case kDBTreasureBowl:
+            return true;
+        case kDBCommonData:
+            return SaveCommonData(context, length);
+        case kDBBaseAttrData:
+            return SaveBaseAttrData(context, length);
+        case kDBExtraAttrData:
+            return SaveExtraAttrData(context, length);
+        default:
+            return SaveRecordPart(part, context, length);
+    }
+}
+
+bool SWPlayerDBMgr::SaveRecordPart(int32_t part, uint8_t* context, uint32_t length) {
+    SPlayer* player = Player();
+    const SPlayer::SPartRecord record =
+        player != nullptr ? player->GetPartRecord(part) : SPlayer::SPartRecord{};
+    if (record.keeper == nullptr) return false;
+    static uint8_t buffer[kRecordBuffer];
+    int32_t bytes = 0;
+    if (part == kDBCommonRsv) {
+        // Always the whole area, zero-filled behind the shortcuts.
+        std::memset(buffer, 0, SPlayerShortCut::kSaveSize);
+        if (record.keeper->Save(buffer, SPlayerShortCut::kSaveSize) < 0) return false;
+        bytes = SPlayerShortCut::kSaveSize;
+    } else {
+        bytes = record.keeper->Save(buffer, part == kDBPray ? SPrayer::kSaveSize : kRecordBuffer);
+        if (bytes < 0) return false;
+    }
+    return SDBSetRoleData(player->GetName(), record.name, SBinary{buffer, uint32_t(bytes)}, context, length,
+                          player->GetDataSvr()) != 0;
+}
+
+bool SWPlayerDBMgr::SaveAll(int32_t final) {
+    SPlayer* player = Player();
+    if (player == nullptr || !IsDataLoadReady()) return false;
+    if (final == 0) {
+        for (int32_t part = 0; part < kDBPartNum; ++part) {
+            if (IsDirty(part) && !SaveSubTask(part)) return false;
+        }
+        return true;
+    }
+    for (; m_FinalNext < kDBPartNum; ++m_FinalNext) {
+        if (!SaveSubTask(m_FinalNext)) return false;
+    }
+    // Offline closes the final save; a refused one is queued on the next call.
+    if (!Offline()) return false;
+    m_FinalNext = kDBPartNum + 1;
+    return true;
+}
+
+void SWPlayerDBMgr::RetryFinalSave() {
+    if (m_FinalRetry == 0) return;
+    for (int32_t part = 0; part < kDBPartNum; ++part) {
+        if (IsDirty(part) && !SaveSubTask(part)) return;
+    }
+    if (!Offline()) return;
+    m_FinalRetry = 0;
+}
+
+bool SWPlayerDBMgr::Online() {
+    SPlayer* player = Player();
+    if (player == nullptr) return false;
+    uint8_t context[kDBPartContextLength];
+    MakeContext(kDBRetOnline, 0, context);
+    return SDBOnline(player->GetName(), context, kDBContextLength, player->GetDataSvr()) != 0;
+}
+
+bool SWPlayerDBMgr::Offline() {
+    SPlayer* player = Player();
+    if (player == nullptr) return false;
+    uint8_t context[kDBPartContextLength];
+    MakeContext(kDBRetOffline, 0, context);
+    return SDBOffline(player->GetName(), context, kDBContextLength, player->GetDataSvr()) != 0;
+}
+
+bool SWPlayerDBMgr::QueryBattle() {
+    SPlayer* player = Player();
+    if (player == nullptr) return false;
+    uint8_t context[kDBPartContextLength];
+    MakeContext(kDBRetBattle, 0, context);
+    return SDBQueryPlayerLostBattleResult(player->GetUUIDStr(), context, kDBContextLength,
+                                          player->GetDataSvr()) != 0;
+}
+
+void SWPlayerDBMgr::OnEnterGame() {
+    SPlayer* player = Player();
+    SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
+    if (body == nullptr || player->IsFirstLogin()) return;
+    body->ModLifeV(m_Life - body->GetLife());
+    body->ModManaV(m_Mana - body->GetMana());
+    body->ModMinistunLV(m_Ministun - body->GetMinistunLine(0));
+}
+
+void SWPlayerDBMgr::ProcessDBRet(IProcResult* result) {
+    if (result == nullptr) return;
+    uint32_t length = 0;
+    const unsigned char* context = result->GetParam(length);
+    if (context == nullptr || length <= 5 || context[1] >= kDBRetKindNum) return;
+    const uint8_t kind = context[1];
+    if ((kind == kDBRetLoad || kind == kDBRetSave) && length < kDBPartContextLength) return;
+    const SPlayer* player = Player();
+    if (player == nullptr || ReadU32(context + 2) != player->GetID()) return;
+    const int32_t part = length > 6 ? context[6] : 0;
+    switch (kind) {
+        case kDBRetLoad:
+            if (part < kDBPartNum) OnLoadRet(part, result);
+            break;
+        case kDBRetSave:
+            // A write that did not run is written again: by the next pass of its rate, or by the
+            // final save's retry once the player is logging out.
+            if (part < kDBPartNum && !(result->GetExeCode() == 0 && result->GetRetCode() == 0)) {
+                SetDirtyFlag(part, 1);
+                m_FinalFailed |= 1u << part;
+            }
+            break;
+        case kDBRetOffline:
+            OnOfflineRet();
+            break;
+        case kDBRetOnlineStatus:
+            OnLoadOnlineStatusRet(result);
+            break;
+        default:
+            break;
+    }
+}
+
+void SWPlayerDBMgr::OnLoadRet(int32_t part, IProcResult* result) {
+    SPlayer* player = Player();
+    if (player == nullptr) return;
+    SetDirtyFlag(part, 0);
+    // A part that failed stays unloaded, so that no save of this login writes over the
+    // role's good data.
+    if (!OnPartLoaded(part, result)) {
+        if (ILogicLoger* loger = SGetLoger()) {
+            char text[128];
+            std::snprintf(text, sizeof text, "%s Data Load failed DataId:%d\n", player->GetName(), part);
+            loger->SysDbgLog(text, 4, 3, 0);
+        }
+        player->OnLoadFailed();
+        return;
+    }
+    m_Loaded |= 1u << part;
+    if (IsDataLoadReady()) {
+        player->DecCounter(kCounterLoading, 1);
+        player->OnDBLoadReady();
+    }
+    if (part == kDBBaseData && !LoadOther()) {
+        if (ILogicLoger* loger = SGetLoger()) {
+            char text[128];
+            std::snprintf(text, sizeof text, "%s DataLoadOther Failed \n", player->GetName());
+            loger->SysDbgLog(text, 4, 3, 0);
+        }
+        player->OnLoadFailed();
+    }
+}
+
+void SWPlayerDBMgr::OnOfflineRet() {
+    SPlayer* player = Player();
+    if (player == nullptr) return;
+    // Writes that failed since the final save began are written again before the player
+    // may be removed.
+    if ((m_FinalFailed & m_Dirty) != 0) {
+        m_FinalFailed = 0;
+        m_FinalRetry = 1;
+        RetryFinalSave();
+        return;
+    }
+    player->OnDBFinalSaveReady();
+}
+
+void SWPlayerDBMgr::OnLoadOnlineStatusRet(IProcResult* result) {
+    SPlayer* player = Player();
+    if (player == nullptr || !SProcResultOk(result)) return;
+    for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
+        unsigned int status = 0;
+        result->GetData(row, 0, status);
+        if (status != 0) player->AddStatus(status);
+    }
 }

@@ -1,33 +1,189 @@
-// SWPlayerDBMgr: the persistence facet of a world player: which of the saved parts are
-// dirty and the three automatic-save rates the player set schedules. Called on the
-// player's world core thread only.
+// SWPlayerDBMgr: the persistence facet of a world player. A role's saved data is 22 parts
+// (SPlayerDBMasks); the facet loads them when the player comes online, keeps a loaded and
+// a dirty bit per part, writes the dirty parts at the three automatic-save rates the player
+// set schedules, writes every part once more at logout (the final save, closed by the
+// Offline procedure on the same channel), and routes the player's database results by the
+// kind byte of their context. Every call goes to the database the player's shared block
+// names. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "map/zor_worldpos.h"
 #include "player/zor_playerfacet.h"
 
 class IProcResult;
+class SPlayer;
 
 // The automatic-save rates, in the order the player set runs them each second.
 enum SPlayerSaveRate : int { kSaveHighRate = 0, kSaveNormalRate = 1, kSaveLowRate = 2, kSaveRateNum = 3 };
 
+// The parts of a role's saved data.
+enum SPlayerDBMasks : int32_t {
+    kDBBaseData = 0,
+    kDBSkill = 1,
+    kDBRide = 2,
+    kDBItem = 3,
+    kDBTask = 4,
+    kDBStatus = 5,
+    kDBAchievement = 6,
+    kDBTitle = 7,
+    kDBCreature = 8,
+    kDBTalent = 9,
+    kDBInstLimit = 10,
+    kDBConstellaction = 11,
+    kDBCommonRsv = 12,
+    kDBHouse = 13,
+    kDBPray = 14,
+    kDBTreasureBowl = 15,
+    kDBCommonData = 16,
+    kDBBaseAttrData = 17,
+    kDBExtraAttrData = 18,
+    kDBInstClean = 19,
+    kDBWelfare = 20,
+    kDBPower = 21,
+    kDBPartNum = 22
+};
+
+// Kinds of the player's database contexts: [1][kind][u32 player id][part].
+enum SPlayerDBRetKind : uint8_t {
+    kDBRetOnline = 0,
+    kDBRetLoad = 1,
+    kDBRetSave = 2,
+    kDBRetOffline = 3,
+    kDBRetBattle = 4,
+    kDBRetOnlineStatus = 10,
+    kDBRetKindNum = 12
+};
+
+constexpr uint8_t kPlayerDBRetId = 1;
+constexpr uint32_t kDBPartContextLength = 7;
+constexpr uint32_t kDBContextLength = 6;
+constexpr uint32_t kDBDoneFlag = (1u << kDBPartNum) - 1;
+constexpr uint32_t kReserveBlockSize = 18;
+
+// The parsed row of GetRoleBaseData; fields in the order the row is read.
+struct SPlayerDBBaseInfo {
+    struct SBlob {
+        const uint8_t* data = nullptr;
+        uint32_t length = 0;
+    };
+    char account[32];
+    int32_t baseVal;
+    int32_t figure;
+    uint32_t sex, profession;
+    int32_t level;
+    uint32_t series;
+    int32_t gmFlag;
+    uint64_t exp;
+    int32_t spyLv;
+    uint32_t money[2], bindMoney[2];
+    uint32_t gameTime, createTime, saveTime, ip;
+    int32_t life, mana, ministun, maxLife, maxMana;
+    uint32_t dead;
+    uint32_t reviveMap;
+    int32_t revivePoint;
+    SWorldPos pos;
+    int32_t attr[12];  // columns 22..33
+    uint32_t chatBan;
+    uint8_t reserve[kReserveBlockSize];
+    int32_t fatigueSpare, fatigueTotal;
+    uint32_t fatigueTime;
+    char itemPwd[32];
+    int32_t battleGift, bindIB, fatigueDrop, weaponEnergy, weaponEnergyRec;
+    int64_t history1, history2;
+    int32_t lockMask, energy, prayItem, vouchers;
+    SBlob blobs[13];  // columns 62..74
+};
+
+// The base-record columns.
+constexpr uint32_t kBaseRecordColumns = 75;
+constexpr uint32_t kBaseRecordFirstBlob = 62;
+
 class SWPlayerDBMgr : public SPlayerFacet {
 public:
-    // Marks a saved part (0..21) as changed.
+    void Init(int32_t playerIndex);
+    void AttachWorld() {}
+    void DettachWorld() {}
+
+    // Marks a part (0..21) changed (on non-zero) or written.
     void SetDirtyFlag(int32_t part, int32_t on);
     bool IsDirty(int32_t part) const;
-    // One automatic-save step of a rate.
-    void SaveHirate() { ++m_Saves[kSaveHighRate]; }
-    void SaveNormalrate() { ++m_Saves[kSaveNormalRate]; }
-    void SaveLowrate() { ++m_Saves[kSaveLowRate]; }
-    // How many steps of a rate ran; the player set's schedule is read from it.
+    uint32_t GetDirtyMask() const { return m_Dirty; }
+    bool IsDataLoadReady() const { return m_Loaded == kDBDoneFlag; }
+    bool IsDataLoadReady(int32_t part) const;
+    bool IsDataSaveReady() const { return true; }
+    uint32_t GetLoadedMask() const { return m_Loaded; }
+    // Logout empties the mask so that nothing is written after the final save.
+    void ClearLoadedMask() { m_Loaded = 0; }
+
+    // Starts loading: only while nothing is loaded; the base record is queried and the
+    // player's load counter raised. True when it was queued.
+    bool LoadAll();
+    bool LoadBasic();
+    // Starts parts 1..21; true when all were started.
+    bool LoadOther();
+    bool LoadSubTask(int32_t part);
+
+    // One automatic-save step of a rate: the rate's dirty parts in table order, stopping at
+    // the first that cannot be queued. False until every part is loaded.
+    bool SaveHirate() { return SaveRate(kSaveHighRate); }
+    bool SaveNormalrate() { return SaveRate(kSaveNormalRate); }
+    bool SaveLowrate() { return SaveRate(kSaveLowRate); }
+    // How many steps of a rate ran (diagnostics and the player set's tests).
     uint32_t GetSaveCount(SPlayerSaveRate rate) const { return m_Saves[rate]; }
-    void ProcessDBRet(IProcResult*) {}
+    // The final save (final non-zero): every part, then Offline on the same channel. A save
+    // that stops part of the way resumes from the part that failed on the next call. False
+    // until every part is loaded or when a part cannot be queued.
+    bool SaveAll(int32_t final);
+    // Writes the part; true when it needs no more writing (queued or nothing to write).
+    bool SaveSubTask(int32_t part);
+    // After the final save's Offline answered with failed writes: writes them again and
+    // closes with Offline once more; a step that cannot be queued is tried on the next call.
+    void RetryFinalSave();
+    bool IsFinalSaveRetrying() const { return m_FinalRetry != 0; }
+
+    bool Online();
+    bool Offline();
+    bool QueryBattle();
+    // The stored life, mana and ministun line go back on the body (not on a first login).
+    void OnEnterGame();
+    void ProcessDBRet(IProcResult* result);
     void SetNextAutoSaveTime(uint32_t time) { m_NextAutoSave = time; }
 
+    // The base record (zor_wplayerbaserecord.cpp).
+    static bool ParsePlayerBaseInfo(IProcResult* result, SPlayerDBBaseInfo& info, uint32_t now);
+    bool OnLoadBaseDataRet(IProcResult* result);
+    bool SaveBaseData(uint8_t* context, uint32_t length);
+    bool SaveCommonData(uint8_t* context, uint32_t length);
+    bool SaveBaseAttrData(uint8_t* context, uint32_t length);
+    bool SaveExtraAttrData(uint8_t* context, uint32_t length);
+    void PackReserveData(uint8_t* out) const;
+    int32_t GetStoredLife() const { return m_Life; }
+
 private:
-    uint32_t m_Dirty = 0;  // bit n: part n
+    SPlayer* Player() const;
+    bool SaveRate(SPlayerSaveRate rate);
+    bool LoadPart(int32_t part, uint8_t* context, uint32_t length);
+    bool SavePart(int32_t part, uint8_t* context, uint32_t length);
+    bool OnPartLoaded(int32_t part, IProcResult* result);
+    bool SaveRecordPart(int32_t part, uint8_t* context, uint32_t length);
+    void OnLoadRet(int32_t part, IProcResult* result);
+    void OnOfflineRet();
+    void OnLoadOnlineStatusRet(IProcResult* result);
+    bool ApplyBaseInfo(const SPlayerDBBaseInfo& info);
+    void MakeContext(uint8_t kind, uint8_t part, uint8_t* context) const;
+
+    uint32_t m_Loaded = 0;
+    uint32_t m_Dirty = 0;
+    int32_t m_Life = 0;
+    int32_t m_Mana = 0;
+    int32_t m_Ministun = 0;
+    // The final save: the next part to queue (kDBPartNum once every part and Offline are
+    // queued), and whether a write of it failed or a retry waits to be queued.
+    int32_t m_FinalNext = 0;
+    uint32_t m_FinalFailed = 0;
+    int32_t m_FinalRetry = 0;
     uint32_t m_Saves[kSaveRateNum] = {};
     uint32_t m_NextAutoSave = 0;
 };

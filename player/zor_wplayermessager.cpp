@@ -43,11 +43,13 @@ void SWPlayerMessager::Init(int32_t playerIndex, IConnection* connection, int32_
 }
 
 void SWPlayerMessager::AttachWorld() {
+    m_Attached = 1;
     m_LastRecvTime = SUnixTimeStamp();
 }
 
 void SWPlayerMessager::DettachWorld() {
     FlushNagleBuff();
+    m_Attached = 0;
     m_LastRecvTime = SUnixTimeStamp();
 }
 
@@ -208,7 +210,7 @@ void SWPlayerMessager::ProcessClientMsg() {
         }
         return true;
     };
-    if (overLimit() || !player->IsInWorld()) return;
+    if (overLimit() || m_Attached == 0) return;
     for (;;) {
         uint32_t length = 0;
         const uint8_t* data = m_Connection->RecvPak(length);

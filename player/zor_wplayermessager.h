@@ -88,6 +88,7 @@ private:
     int32_t m_PlayerIndex = -1;
     IConnection* m_Connection = nullptr;  // not owned
     int32_t m_Connected = 0;              // no send while 0
+    int32_t m_Attached = 0;               // packets are read only while the player is in the world
     uint8_t m_Buffer[kNagleBuffSize];     // 2 head bytes, then the records
     uint32_t m_Used = 0;
     int32_t m_Batching = 0;

@@ -1,13 +1,27 @@
-// SPlayerConstellation: the constellation of a world player, a facet of its player record held by value; it
-// keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SPlayerConstellation: the constellation of a world player, saved with GetStarData and
+// SetStarData as one value and a record, which it keeps as loaded and writes back
+// unchanged. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
 
-#include "player/zor_playerfacet.h"
+#include "player/zor_rolerecord.h"
 
-class SPlayerConstellation : public SPlayerFacet {
+class SPlayerConstellation : public SRoleRecordKeeper {
 public:
+    void Init(int32_t playerIndex) {
+        SRoleRecordKeeper::Init(playerIndex);
+        m_Value = 0;
+    }
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    // Queue GetStarData / SetStarData with the caller's context; true when queued.
+    bool Load(unsigned char* context, uint32_t contextLength);
+    bool Save(unsigned char* context, uint32_t contextLength);
+    // The answer of Load: false for a failed procedure; no row is an empty constellation.
+    bool OnLoadRet(IProcResult* result);
+    int32_t GetValue() const { return m_Value; }
+
+private:
+    int32_t m_Value = 0;
 };

@@ -1,7 +1,18 @@
-// SPlayerHouse: the house of a world player, a facet of its player record held by value; it keeps only its
-// owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SPlayerHouse: the house of a world player, read with GetRoleHouse when the player enters a
+// world; the house's own record belongs to the houses. Called on the player's world core
+// thread only.
 #pragma once
+
+#include <cstdint>
 
 #include "player/zor_playerfacet.h"
 
-class SPlayerHouse : public SPlayerFacet {};
+class IProcResult;
+
+class SPlayerHouse : public SPlayerFacet {
+public:
+    // Queues GetRoleHouse with the caller's context; true when queued.
+    bool Load(unsigned char* context, uint32_t contextLength);
+    // The answer of Load: false for a failed procedure.
+    bool OnLoadRet(IProcResult* result);
+};

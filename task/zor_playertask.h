@@ -1,12 +1,38 @@
-// SPlayerTask: the task values and the tasks in progress of a world player, a facet of its
-// player record held by value; it keeps only its owner's pool slot (SPlayerFacet). Called on
-// the player's world core thread only.
+// SPlayerTask: the task values of a world player, saved as the record "TaskList": one
+// unsigned 32-bit little-endian value per task value id, from id 0. Called on the player's
+// world core thread only.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "player/zor_playerfacet.h"
 
+class IProcResult;
+
 class SPlayerTask : public SPlayerFacet {
 public:
+    static constexpr uint32_t kTaskValNum = 256;
+
+    void Init(int32_t playerIndex);
     // The facet's 3 Hz step of the player pass.
     void Active() {}
+    // Queue GetRoleData / SetRoleData "TaskList" with the caller's context; true when queued.
+    bool Load(unsigned char* context, uint32_t contextLength);
+    bool Save(unsigned char* context, uint32_t contextLength);
+    // The answer of Load: false for a failed procedure or a record that is not whole values;
+    // no row is a role without task values.
+    bool OnLoadRet(IProcResult* result);
+
+    // 0 for an id outside the values.
+    int32_t GetTaskVal(uint32_t id) const { return id < kTaskValNum ? m_Vals[id] : 0; }
+    // A change marks the task part dirty.
+    void ChgTaskVal(uint32_t id, int32_t value);
+    bool GetTaskValBit(uint32_t id, uint32_t bit) const {
+        return bit < 32 && (uint32_t(GetTaskVal(id)) >> bit & 1u) != 0;
+    }
+    void ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on);
+
+private:
+    std::vector<int32_t> m_Vals = std::vector<int32_t>(kTaskValNum, 0);
 };

@@ -1,7 +1,21 @@
-// SPlayerTreasureBowl: the treasure bowl of a world player, a facet of its player record held by value; it
-// keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SPlayerTreasureBowl: the treasure bowl of a world player, whose history is read with
+// GetTreasureHis when the player enters a world. Called on the player's world core thread
+// only.
 #pragma once
+
+#include <cstdint>
 
 #include "player/zor_playerfacet.h"
 
-class SPlayerTreasureBowl : public SPlayerFacet {};
+class IProcResult;
+
+class SPlayerTreasureBowl : public SPlayerFacet {
+public:
+    // Rows of history read on entering.
+    static constexpr int32_t kHistoryRows = 20;
+
+    // Queues GetTreasureHis with the caller's context; true when queued.
+    bool Load(unsigned char* context, uint32_t contextLength);
+    // The answer of Load: false for a failed procedure.
+    bool OnLoadRet(IProcResult* result);
+};

@@ -23,6 +23,320 @@ BEGIN
   SET @result = 0;
 END//
 
+-- The base record of a role: one row of 75 columns, the scalar values followed by the named
+-- records "ReserveList" (column 46) and, in columns 62..74, PrayData, SkillList, CommonList,
+-- InstLimit, Achievement, Title, Ride, StatusList, Creature, Talent, InstClean, WHItemInfo and
+-- PowerInfo (empty when never saved). No row for an unknown role. @result 1 once read.
+DROP PROCEDURE IF EXISTS `GetRoleBaseData`//
+CREATE PROCEDURE `GetRoleBaseData`(IN p_role BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT b.account,
+         b.base_val,
+         b.role_name,
+         b.sex,
+         b.profession,
+         b.level,
+         b.money_bag,
+         b.money_store,
+         b.bind_money_bag,
+         b.bind_money_store,
+         b.game_time,
+         b.create_time,
+         b.save_time,
+         b.ip,
+         b.dead,
+         b.revive_map,
+         b.revive_point,
+         b.map,
+         b.x,
+         b.y,
+         b.z,
+         b.instance,
+         b.attack0_high,
+         b.attack0_low,
+         b.explode,
+         b.explode_resist,
+         b.compound7,
+         b.compound8,
+         b.defence0,
+         b.defence0_again,
+         b.attack1_high,
+         b.attack1_low,
+         b.defence1,
+         b.defence1_again,
+         b.life,
+         b.max_life,
+         b.mana,
+         b.max_mana,
+         b.ministun,
+         b.exp,
+         b.role_uuid,
+         b.figure,
+         b.spy_level,
+         b.series,
+         b.chat_ban,
+         b.gm_flag,
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'ReserveList'), ''),
+         b.fatigue_spare,
+         b.fatigue_total,
+         b.fatigue_time,
+         b.item_password,
+         b.battle_gift,
+         b.bind_ib,
+         b.fatigue_drop,
+         b.weapon_energy,
+         b.weapon_energy_rec,
+         b.exp_history2,
+         b.exp_history1,
+         b.item_lock_mask,
+         b.energy,
+         b.pray_item,
+         b.vouchers,
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'PrayData'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'SkillList'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'CommonList'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'InstLimit'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'Achievement'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'Title'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'Ride'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'StatusList'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'Creature'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'Talent'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'InstClean'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'WHItemInfo'), ''),
+         IFNULL((SELECT d.data FROM role_data d WHERE d.role_name = b.role_name AND d.data_name = 'PowerInfo'), '')
+    FROM role_base b WHERE b.role_name = p_role;
+  SET @result = 1;
+END//
+
+-- Writes the base record of a role at logout: every scalar the world keeps and the reserve
+-- block (argument 43) as the record "ReserveList". @result 0, or 1 for an unknown role.
+DROP PROCEDURE IF EXISTS `SetRoleBaseData`//
+CREATE PROCEDURE `SetRoleBaseData`(
+    IN p0 BLOB,
+    IN p1 BLOB,
+    IN p2 INT,
+    IN p3 INT,
+    IN p4 INT,
+    IN p5 INT,
+    IN p6 INT,
+    IN p7 INT,
+    IN p8 INT,
+    IN p9 INT,
+    IN p10 INT,
+    IN p11 INT,
+    IN p12 INT UNSIGNED,
+    IN p13 INT,
+    IN p14 INT UNSIGNED,
+    IN p15 INT UNSIGNED,
+    IN p16 INT UNSIGNED,
+    IN p17 INT,
+    IN p18 INT,
+    IN p19 INT,
+    IN p20 INT UNSIGNED,
+    IN p21 INT,
+    IN p22 INT,
+    IN p23 INT,
+    IN p24 INT,
+    IN p25 INT,
+    IN p26 INT,
+    IN p27 INT,
+    IN p28 INT,
+    IN p29 INT,
+    IN p30 INT,
+    IN p31 INT,
+    IN p32 INT,
+    IN p33 INT,
+    IN p34 INT,
+    IN p35 INT,
+    IN p36 INT,
+    IN p37 INT,
+    IN p38 BIGINT,
+    IN p39 BLOB,
+    IN p40 INT,
+    IN p41 INT,
+    IN p42 INT,
+    IN p43 LONGBLOB,
+    IN p44 INT,
+    IN p45 INT,
+    IN p46 INT UNSIGNED,
+    IN p47 BLOB,
+    IN p48 INT,
+    IN p49 INT,
+    IN p50 INT,
+    IN p51 INT,
+    IN p52 INT,
+    IN p53 BIGINT,
+    IN p54 BIGINT,
+    IN p55 INT,
+    IN p56 INT UNSIGNED,
+    IN p57 INT UNSIGNED,
+    IN p58 INT UNSIGNED)
+BEGIN
+  SET @result = -1;
+  IF EXISTS (SELECT 1 FROM role_base WHERE role_name = p1) THEN
+    UPDATE role_base SET
+      account = IFNULL(p0, ''),
+      sex = p2,
+      profession = p3,
+      level = p4,
+      money_bag = p5,
+      money_store = p6,
+      bind_money_bag = p7,
+      bind_money_store = p8,
+      game_time = p9,
+      create_time = p10,
+      save_time = p11,
+      ip = p12,
+      dead = p13,
+      revive_map = p14,
+      revive_point = IF(p15 > 2147483647, CAST(p15 AS SIGNED) - 4294967296, p15),
+      map = p16,
+      x = p17,
+      y = p18,
+      z = p19,
+      instance = p20,
+      attack0_high = p21,
+      attack0_low = p22,
+      explode = p23,
+      explode_resist = p24,
+      compound7 = p25,
+      compound8 = p26,
+      defence0 = p27,
+      defence0_again = p28,
+      attack1_high = p29,
+      attack1_low = p30,
+      defence1 = p31,
+      defence1_again = p32,
+      life = p33,
+      max_life = p34,
+      mana = p35,
+      max_mana = p36,
+      ministun = p37,
+      exp = p38,
+      role_uuid = IFNULL(p39, ''),
+      figure = p40,
+      spy_level = p41,
+      series = p42,
+      fatigue_spare = p44,
+      fatigue_total = p45,
+      fatigue_time = p46,
+      item_password = IFNULL(p47, ''),
+      battle_gift = p48,
+      bind_ib = p49,
+      fatigue_drop = p50,
+      weapon_energy = p51,
+      weapon_energy_rec = p52,
+      exp_history2 = p53,
+      exp_history1 = p54,
+      item_lock_mask = p55,
+      energy = p56,
+      pray_item = p57,
+      vouchers = p58
+      WHERE role_name = p1;
+    INSERT INTO role_data (role_name, data_name, data) VALUES (p1, 'ReserveList', IFNULL(p43, ''))
+      ON DUPLICATE KEY UPDATE data = IFNULL(p43, '');
+    SET @result = 0;
+  ELSE
+    SET @result = 1;
+  END IF;
+END//
+
+-- Money, experience, its history, energy points and vouchers of a role. @result 0, or 1 for
+-- an unknown role.
+DROP PROCEDURE IF EXISTS `SetRoleTopData`//
+CREATE PROCEDURE `SetRoleTopData`(IN p_role BLOB, IN p_bag INT, IN p_store INT, IN p_bind_bag INT,
+                                  IN p_bind_store INT, IN p_exp BIGINT, IN p_hist2 BIGINT,
+                                  IN p_hist1 BIGINT, IN p_energy INT UNSIGNED,
+                                  IN p_vouchers INT UNSIGNED)
+BEGIN
+  SET @result = 1;
+  IF EXISTS (SELECT 1 FROM role_base WHERE role_name = p_role) THEN
+    UPDATE role_base SET money_bag = p_bag, money_store = p_store, bind_money_bag = p_bind_bag,
+      bind_money_store = p_bind_store, exp = p_exp, exp_history2 = p_hist2, exp_history1 = p_hist1,
+      energy = p_energy, vouchers = p_vouchers
+      WHERE role_name = p_role;
+    SET @result = 0;
+  END IF;
+END//
+
+-- The level and the base attributes that follow it. @result 0, or 1 for an unknown role.
+DROP PROCEDURE IF EXISTS `SetRoleAttrData`//
+CREATE PROCEDURE `SetRoleAttrData`(IN p_role BLOB, IN p_level INT, IN p_atk0_high INT,
+                                   IN p_atk0_low INT, IN p_explode INT, IN p_explode_resist INT,
+                                   IN p_comp7 INT, IN p_comp8 INT, IN p_def0 INT, IN p_def0_again INT,
+                                   IN p_atk1_high INT, IN p_atk1_low INT, IN p_def1 INT,
+                                   IN p_def1_again INT, IN p_max_life INT, IN p_max_mana INT)
+BEGIN
+  SET @result = 1;
+  IF EXISTS (SELECT 1 FROM role_base WHERE role_name = p_role) THEN
+    UPDATE role_base SET level = p_level, attack0_high = p_atk0_high, attack0_low = p_atk0_low,
+      explode = p_explode, explode_resist = p_explode_resist, compound7 = p_comp7,
+      compound8 = p_comp8, defence0 = p_def0, defence0_again = p_def0_again,
+      attack1_high = p_atk1_high, attack1_low = p_atk1_low, defence1 = p_def1,
+      defence1_again = p_def1_again, max_life = p_max_life, max_mana = p_max_mana
+      WHERE role_name = p_role;
+    SET @result = 0;
+  END IF;
+END//
+
+-- The statuses every role logging in from an address receives: one row per status id.
+DROP PROCEDURE IF EXISTS `GetSpecialStatus`//
+CREATE PROCEDURE `GetSpecialStatus`(IN p_ip INT UNSIGNED)
+BEGIN
+  SET @result = 0;
+  SELECT status_id FROM special_status WHERE ip = p_ip ORDER BY status_id;
+  SET @result = 1;
+END//
+
+-- The constellation record of a role: one row (value, record), none when never saved.
+DROP PROCEDURE IF EXISTS `GetStarData`//
+CREATE PROCEDURE `GetStarData`(IN p_role BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT value, data FROM role_star WHERE role_name = p_role;
+  SET @result = 1;
+END//
+
+DROP PROCEDURE IF EXISTS `SetStarData`//
+CREATE PROCEDURE `SetStarData`(IN p_role BLOB, IN p_value INT, IN p_data LONGBLOB)
+BEGIN
+  SET @result = -1;
+  INSERT INTO role_star (role_name, value, data) VALUES (p_role, p_value, IFNULL(p_data, ''))
+    ON DUPLICATE KEY UPDATE value = p_value, data = IFNULL(p_data, '');
+  SET @result = 0;
+END//
+
+-- The house of a role: one row (house id, record), none without a house.
+DROP PROCEDURE IF EXISTS `GetRoleHouse`//
+CREATE PROCEDURE `GetRoleHouse`(IN p_role BLOB, IN p_world INT UNSIGNED)
+BEGIN
+  SET @result = 0;
+  SELECT house_id, data FROM role_house WHERE role_name = p_role;
+  SET @result = 1;
+END//
+
+-- The treasure-bowl history of a role, newest first, at most p_count rows from p_from.
+DROP PROCEDURE IF EXISTS `GetTreasureHis`//
+CREATE PROCEDURE `GetTreasureHis`(IN p_role BLOB, IN p_other BLOB, IN p_from INT, IN p_count INT)
+BEGIN
+  SET @result = 0;
+  SELECT other_name, kind, value FROM treasure_history WHERE role_name = p_role
+    ORDER BY id DESC LIMIT p_from, p_count;
+  SET @result = 1;
+END//
+
+-- Battles the role lost while offline; read once, then forgotten.
+DROP PROCEDURE IF EXISTS `QueryPlayerLostBattleResult`//
+CREATE PROCEDURE `QueryPlayerLostBattleResult`(IN p_uuid BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT result FROM lost_battle WHERE role_uuid = p_uuid ORDER BY id;
+  DELETE FROM lost_battle WHERE role_uuid = p_uuid;
+  SET @result = 1;
+END//
+
 DROP PROCEDURE IF EXISTS `Online`//
 CREATE PROCEDURE `Online`(IN p_role BLOB)
 BEGIN

@@ -32,3 +32,107 @@ CREATE TABLE IF NOT EXISTS player_action (
   text BLOB NULL,
   recorded_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
 ) ENGINE=InnoDB;
+
+-- The base record of a role: its scalar values (times are Unix seconds); the named binary
+-- records of the role live in role_data.
+CREATE TABLE IF NOT EXISTS role_base (
+  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
+  account VARBINARY(64) NOT NULL,
+  base_val INT NOT NULL DEFAULT 0,
+  sex INT UNSIGNED NOT NULL DEFAULT 0,
+  profession INT UNSIGNED NOT NULL DEFAULT 0,
+  level INT NOT NULL DEFAULT 1,
+  money_bag INT UNSIGNED NOT NULL DEFAULT 0,
+  money_store INT UNSIGNED NOT NULL DEFAULT 0,
+  bind_money_bag INT UNSIGNED NOT NULL DEFAULT 0,
+  bind_money_store INT UNSIGNED NOT NULL DEFAULT 0,
+  game_time INT UNSIGNED NOT NULL DEFAULT 0,
+  create_time INT UNSIGNED NOT NULL DEFAULT 0,
+  save_time INT UNSIGNED NOT NULL DEFAULT 0,
+  ip INT UNSIGNED NOT NULL DEFAULT 0,
+  dead INT UNSIGNED NOT NULL DEFAULT 0,
+  revive_map INT UNSIGNED NOT NULL DEFAULT 0,
+  revive_point INT NOT NULL DEFAULT -1,
+  map INT UNSIGNED NOT NULL DEFAULT 0,
+  x INT NOT NULL DEFAULT -1,
+  y INT NOT NULL DEFAULT -1,
+  z INT NOT NULL DEFAULT -1,
+  instance INT UNSIGNED NOT NULL DEFAULT 0,
+  attack0_high INT NOT NULL DEFAULT 0,
+  attack0_low INT NOT NULL DEFAULT 0,
+  explode INT NOT NULL DEFAULT 0,
+  explode_resist INT NOT NULL DEFAULT 0,
+  compound7 INT NOT NULL DEFAULT 0,
+  compound8 INT NOT NULL DEFAULT 0,
+  defence0 INT NOT NULL DEFAULT 0,
+  defence0_again INT NOT NULL DEFAULT 0,
+  attack1_high INT NOT NULL DEFAULT 0,
+  attack1_low INT NOT NULL DEFAULT 0,
+  defence1 INT NOT NULL DEFAULT 0,
+  defence1_again INT NOT NULL DEFAULT 0,
+  life INT NOT NULL DEFAULT 0,
+  max_life INT NOT NULL DEFAULT 0,
+  mana INT NOT NULL DEFAULT 0,
+  max_mana INT NOT NULL DEFAULT 0,
+  ministun INT NOT NULL DEFAULT 0,
+  exp BIGINT UNSIGNED NOT NULL DEFAULT 0,
+  role_uuid VARBINARY(64) NOT NULL DEFAULT '',
+  figure INT NOT NULL DEFAULT 0,
+  spy_level INT NOT NULL DEFAULT 0,
+  series INT UNSIGNED NOT NULL DEFAULT 0,
+  chat_ban INT UNSIGNED NOT NULL DEFAULT 0,
+  gm_flag INT NOT NULL DEFAULT 0,
+  fatigue_spare INT NOT NULL DEFAULT 0,
+  fatigue_total INT NOT NULL DEFAULT 0,
+  fatigue_time INT UNSIGNED NOT NULL DEFAULT 0,
+  item_password VARBINARY(64) NOT NULL DEFAULT '',
+  battle_gift INT NOT NULL DEFAULT 0,
+  bind_ib INT NOT NULL DEFAULT 0,
+  fatigue_drop INT NOT NULL DEFAULT 0,
+  weapon_energy INT NOT NULL DEFAULT 0,
+  weapon_energy_rec INT NOT NULL DEFAULT 0,
+  exp_history2 BIGINT NOT NULL DEFAULT 0,
+  exp_history1 BIGINT NOT NULL DEFAULT 0,
+  item_lock_mask INT NOT NULL DEFAULT 0,
+  energy INT NOT NULL DEFAULT 0,
+  pray_item INT NOT NULL DEFAULT 0,
+  vouchers INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+-- Constellation of a role: one value and its record.
+CREATE TABLE IF NOT EXISTS role_star (
+  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
+  value INT NOT NULL DEFAULT 0,
+  data LONGBLOB NOT NULL
+) ENGINE=InnoDB;
+
+-- Houses owned by roles, and the treasure-bowl history; read when a role enters a world.
+CREATE TABLE IF NOT EXISTS role_house (
+  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
+  house_id INT UNSIGNED NOT NULL DEFAULT 0,
+  data LONGBLOB NOT NULL
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS treasure_history (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  role_name VARBINARY(64) NOT NULL,
+  other_name VARBINARY(64) NOT NULL,
+  kind INT NOT NULL DEFAULT 0,
+  value INT NOT NULL DEFAULT 0,
+  KEY (role_name)
+) ENGINE=InnoDB;
+
+-- Battles a role lost while it was offline, by the role's unique id.
+CREATE TABLE IF NOT EXISTS lost_battle (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  role_uuid VARBINARY(64) NOT NULL,
+  result INT NOT NULL DEFAULT 0,
+  KEY (role_uuid)
+) ENGINE=InnoDB;
+
+-- Statuses given to every role that logs in from an address.
+CREATE TABLE IF NOT EXISTS special_status (
+  ip INT UNSIGNED NOT NULL,
+  status_id INT UNSIGNED NOT NULL,
+  PRIMARY KEY (ip, status_id)
+) ENGINE=InnoDB;

@@ -17,34 +17,27 @@
 #include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
 #include "tests/support/zor_tempdir.h"
+#include "zor_playerworld.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-class PlayerSetTest : public ::testing::Test {
+class PlayerSetTest : public playertest::PlayerWorld {
 protected:
-    static constexpr int32_t kSlots = 4;
-
-    void SetUp() override {
-        m_Saved.swap(g_Players.slots);
-        ASSERT_TRUE(g_Players.Create(kSlots));
-    }
-    void TearDown() override {
-        g_Players.Clear();
-        g_Players.slots.swap(m_Saved);
-    }
+    PlayerSetTest() { m_PoolSize = 4; }
     // Creates and attaches a player; its slot.
     int32_t Enter(uint32_t id, const char* name, SCWPlayerShrData* shr = nullptr) {
-        EXPECT_EQ(m_Set.Create(id, name, &m_Links[id % 8], "uuid", shr), 1) << id;
-        const int32_t slot = m_Set.FindPlayerIdx(id);
-        if (SPlayer* player = g_Players.Get(slot)) player->AttachWorld();
-        return slot;
+        SPlayer* player = PlayerWorld::Enter(m_Set, id, name, &m_Links[id % 8], shr);
+        EXPECT_NE(player, nullptr) << id;
+        if (player == nullptr) return -1;
+        player->GetMessager().FlushNagleBuff();
+        m_Links[id % 8].sent.clear();
+        return player->GetIndex();
     }
 
     coretest::SConnectionDouble m_Links[8];
     SPlayerSet m_Set;
-    std::vector<SPlayer*> m_Saved;
 };
 
 TEST_F(PlayerSetTest, PlayersAreCreatedFoundAndDestroyedOverThePool) {
@@ -114,9 +107,11 @@ TEST(PlayerSetQuotaTest, AutoSaveQuotasFollowTheCycle) {
 }
 
 TEST_F(PlayerSetTest, AutoSaveSkipsPlayersOutsideTheWorld) {
-    // Without a configuration the key reads -1 and a pass saves every attached player once.
+    // The sample's key gives a quota of one player a pass: the detached one is passed over
+    // without counting.
     const int32_t a = Enter(1, "a"), b = Enter(2, "b"), c = Enter(3, "c");
     g_Players.Get(b)->DettachWorld();
+    m_Set.ScheduleAutoSave(kSaveHighRate);
     m_Set.ScheduleAutoSave(kSaveHighRate);
     EXPECT_EQ(g_Players.Get(a)->GetDBMgr().GetSaveCount(kSaveHighRate), 1u);
     EXPECT_EQ(g_Players.Get(b)->GetDBMgr().GetSaveCount(kSaveHighRate), 0u);
@@ -167,7 +162,7 @@ TEST_F(PlayerRecordTest, SyncAttributeMessageIsByteExact) {
 }
 
 TEST_F(PlayerRecordTest, ALostConnectionIsKickedOnceOnTheNextPass) {
-    m_Player.AttachWorld();
+    m_Player.GetMessager().AttachWorld();
     m_Link.shut = true;
     m_Link.incoming = {"\x01\x00\x00\x00\x01"s};
     m_Player.MsgRoutine();
@@ -196,18 +191,17 @@ namespace {
 
 // A world preparing to shut down kicks at most five attached players per tick, never one
 // already logging out, and stops ticking the kicked ones.
-TEST(PlayerSetShutdownTest, KicksFivePlayersATick) {
-    std::vector<SPlayer*> saved;
-    saved.swap(g_Players.slots);
-    ASSERT_TRUE(g_Players.Create(16));
+class PlayerSetShutdownTest : public playertest::PlayerWorld {};
+
+TEST_F(PlayerSetShutdownTest, KicksFivePlayersATick) {
     {
-        zortest::STestWorldCore core;
-        zortest::SOnCore on(&core);
+        zortest::STestWorldCore& core = m_Core;
         coretest::SConnectionDouble links[13];
         SPlayerSet set;
         for (uint32_t id = 1; id <= 13; ++id) {
-            ASSERT_EQ(set.Create(id, ("p" + std::to_string(id)).c_str(), &links[id - 1], "u", nullptr), 1);
-            set.FindPlayer(id)->AttachWorld();
+            ASSERT_NE(Enter(set, id, ("p" + std::to_string(id)).c_str(), &links[id - 1]), nullptr);
+            set.FindPlayer(id)->GetMessager().FlushNagleBuff();
+            links[id - 1].sent.clear();
         }
         set.FindPlayer(4)->Kick(kKickLogout);  // already on its way out
         core.SetShutdownPreparing();
@@ -222,8 +216,6 @@ TEST(PlayerSetShutdownTest, KicksFivePlayersATick) {
         EXPECT_EQ(kicked, (std::vector<int>{5, 10, 12, 12}));
         EXPECT_EQ(links[3].sent, std::vector<std::string>{"\x09\x09"s});
     }
-    g_Players.Clear();
-    g_Players.slots.swap(saved);
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ protected:
         m_Player->Init(1, "uuid", nullptr);
         g_Players.slots = {m_Player.get()};
         m_Player->GetMessager().SetClock(TestClock);
-        m_Player->AttachWorld();
+        m_Player->GetMessager().AttachWorld();
     }
     SWPlayerMessager& Messager() { return m_Player->GetMessager(); }
     Bytes Read() {
@@ -202,7 +202,7 @@ TEST(MessagerIdleTest, TheIdleKickNeedsItsSwitch) {
         player.Init(1, "uuid", nullptr);
         const std::vector<SPlayer*> slots = g_Players.slots;
         g_Players.slots = {&player};
-        player.AttachWorld();
+        player.GetMessager().AttachWorld();
         g_SysTime.store(1200);  // 200 s online, silent since entering
         player.MsgRoutine();
         g_Players.slots = slots;

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npcstore.h"
 #include "assembly/zor_worldmodules.h"
+#include "map/zor_mapset.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "script/zor_scriptvalpacker.h"
@@ -69,6 +71,31 @@ protected:
         return std::string(buf, static_cast<size_t>(header + packer.GetPackedSize()));
     }
     bool Lua(const char* text) { return m_core.GetScriptEnv()->DoString(text); }
+    // Player 0 (id 7) with a bare body on a map of this world, registered in the world's set
+    // and attached to the world; what entering the game sent is dropped.
+    void EnterPlayer(SPlayerSet& players) {
+        ASSERT_TRUE(g_NpcStore.Init(4));
+        g_Maps.slots.assign(kMapPoolSlots, nullptr);
+        SMapSet& maps = m_core.GetModuleMgr().GetModuleSet().m_MapSet;
+        ASSERT_GE(maps.OpenMap(1, 0, 2, 2), 0);
+        uint32_t id = 0;
+        const int32_t body = g_NpcStore.Require(true, id);
+        ASSERT_TRUE(g_NpcStore.GetNpc(body)->Init(body, id));
+        g_NpcStore.GetNpc(body)->SetType(npc_type_player);
+        g_NpcStore.GetNpc(body)->SetOwnPlayerIdx(0);
+        m_player.Init(7, "uuid", nullptr);
+        m_player.SetNpcIndex(body);
+        m_player.SetSavedPos({1, 0, 10, 10, 0});
+        players.Add(0);
+        ASSERT_TRUE(m_player.IsInWorld());
+        m_conn.sent.clear();
+    }
+    void LeavePlayer(SPlayerSet& players) {
+        players.Remove(0);
+        m_core.GetModuleMgr().GetModuleSet().m_MapSet.Unit();
+        g_Maps.slots.clear();
+        g_NpcStore.Unit();
+    }
 
     zortest::STempDir m_dir{zortest::STempDir::kEnter, {"scripts"}};  // the core reads "./scripts/..."
     zortest::STestWorldCore m_core;
@@ -215,8 +242,7 @@ TEST_F(PlayerMsgTest, WatchedPlayersAreRecordedInTheirDatabase) {
 TEST_F(PlayerMsgTest, ScriptsSendRpThroughTheGlobalPlayerSet) {
     SPlayerSet& players = m_core.GetModuleMgr().GetModuleSet().m_PlayerSet;
     ASSERT_TRUE(players.Init());
-    m_player.Init(7, "uuid", nullptr);
-    players.Add(0);
+    EnterPlayer(players);
     ASSERT_TRUE(
         Lua("assert(PlayerSet:GetCount() == 1 and PlayerSet:FindPlayer(7):GetIndex() == 0)\n"
             "assert(PlayerSet:FindPlayerByName('Alice'):GetIndex() == 0 and PlayerSet:ReloadScripts() == 1)\n"
@@ -229,13 +255,12 @@ TEST_F(PlayerMsgTest, ScriptsSendRpThroughTheGlobalPlayerSet) {
                 packer.PushVal(3u));
     EXPECT_EQ(m_conn.sent, std::vector<std::string>{
                                std::string(buf, static_cast<size_t>(header + packer.GetPackedSize()))});
-    players.Remove(0);
+    LeavePlayer(players);
 }
 
 TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {
     SPlayerSet& players = m_core.GetModuleMgr().GetModuleSet().m_PlayerSet;
-    m_player.Init(7, "uuid", nullptr);
-    players.Add(0);
+    EnterPlayer(players);
     // A script call of a name the gate table lacks is a bad packet like any other.
     m_conn.incoming = {"\x01\x00\x00\x00\x01"s, Script("Missing"), "\x01\x00\x00\x00\x02"s};
     players.MsgRoutine();
@@ -245,7 +270,7 @@ TEST_F(PlayerMsgTest, MessageLoopKicksThePlayerAtTheFirstBadPacket) {
     players.MsgRoutine();
     EXPECT_EQ(m_conn.sent.size(), 2u);
     EXPECT_EQ(m_conn.incoming.size(), 1u);  // nothing read after the kick
-    players.Remove(0);
+    LeavePlayer(players);
 }
 
 }  // namespace

@@ -1,0 +1,328 @@
+// A world player's 22 parts through the private database: the login message loads the base
+// record and the parts, the player stands on its map and enters the game; dirty parts are
+// written at their rates; logout writes every part and closes with Offline; the next login
+// reads back exactly what was written. Bad input: a part that fails to load kicks the
+// player and nothing is saved over the role's data.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "player/tests/zor_playerworld.h"
+#include "player/zor_worldplayertransport.h"
+#include "runtime/zor_time.h"
+#include "zor_dbfixture.h"
+
+namespace {
+
+// The records a role keeps besides its base row, by name, and the parts they belong to.
+const struct {
+    const char* name;
+    int32_t part;
+} kRecords[] = {
+    {"PrayData", kDBPray},       {"SkillList", kDBSkill},         {"CommonList", kDBCommonRsv},
+    {"InstLimit", kDBInstLimit}, {"Achievement", kDBAchievement}, {"Title", kDBTitle},
+    {"Ride", kDBRide},           {"Creature", kDBCreature},       {"Talent", kDBTalent},
+    {"InstClean", kDBInstClean}, {"WHItemInfo", kDBWelfare},      {"PowerInfo", kDBPower},
+};
+
+class PlayerPartsDbTest : public playertest::PlayerWorld {
+protected:
+    void SetUp() override {
+        PlayerWorld::SetUp();
+        if (HasFatalFailure()) return;
+        if (zortest::DbSocket().empty()) {
+            if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
+            GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
+        }
+        m_Proc = zortest::OpenChannel("zorath", 1 << 18, 16);
+        ASSERT_NE(m_Proc, nullptr);
+        m_Core.SetDBProcs(m_Proc, nullptr);
+        ASSERT_TRUE(m_Plain.Open("zorath"));
+        m_Role = "parts_" + std::to_string(getpid());
+        m_Shr.Init();
+        m_Shr.ChgCenterShrIData(player_shrc_data_svr, -1);
+        m_Shr.ChgCenterShrIData(player_shrc_svr_id, int32_t(SGetSvrId()));
+        ASSERT_NE(SGetPlayerSet(), nullptr);
+        ASSERT_NE(SGetWorldPlayerTransport(), nullptr);
+    }
+    void TearDown() override {
+        if (m_Proc != nullptr) {
+            Pump([] { return false; }, 50);
+            for (const char* table : {"role_base", "role_data", "role_star", "role_online"})
+                m_Plain.Exec(std::string("DELETE FROM ") + table +
+                             " WHERE role_name = " + m_Plain.Quote(m_Role));
+        }
+        PlayerWorld::TearDown();
+        if (m_Proc != nullptr) SCreateDBService(ZOR_DB_MYSQL)->Close();
+    }
+
+    // A role saved on the channel map with a value in every column the world keeps.
+    void InsertRole(uint32_t createTime) { InsertRole(m_Role, createTime); }
+    void InsertRole(const std::string& role, uint32_t createTime) {
+        ASSERT_TRUE(m_Plain.Exec(
+            "INSERT INTO role_base (role_name, account, base_val, sex, profession, level, money_bag, "
+            "money_store,"
+            " bind_money_bag, bind_money_store, game_time, create_time, save_time, ip, revive_map, "
+            "revive_point,"
+            " map, x, y, z, instance, attack0_high, attack0_low, explode, explode_resist, compound7, "
+            "compound8,"
+            " defence0, defence0_again, attack1_high, attack1_low, defence1, defence1_again, life, max_life,"
+            " mana, max_mana, ministun, exp, role_uuid, figure, spy_level, series, gm_flag, fatigue_total,"
+            " fatigue_time, item_password, battle_gift, fatigue_drop, weapon_energy, weapon_energy_rec,"
+            " exp_history2, exp_history1, item_lock_mask, energy, pray_item, vouchers) VALUES (" +
+            m_Plain.Quote(role) + ", 'acc', 7, 0, 0, 12, 1000, 2000, 300, 400, 3600, " +
+            std::to_string(createTime) +
+            ", 1000, 16777343, 1, 2, 1, 100, 200, 0, 0, 41, 40, 30, 31, 32, 33, 50, 50, 61, 60, 70, 70,"
+            " 90, 900, 80, 800, 20, 123456789012, 'uuid-1', 4660, 0, 0, 1, 55, 1000, 'pwd', 9, 3, 44, 45,"
+            " 77777777777, 66666666666, 5, 6, 8, 11)"));
+        for (const auto& r : kRecords) PutRecord(r.name, std::string(r.name) + "-bytes");
+        PutRecord("ItemList", "items");
+        std::string tasks(8, '\0');
+        PutRecord("TaskList", tasks);
+        PutRecord(
+            "ReserveList",
+            std::string("\x01\x00\x02\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00\x05\x00\x00\x00", 18));
+    }
+    void PutRecord(const std::string& name, const std::string& data) {
+        ASSERT_TRUE(m_Plain.Exec("REPLACE INTO role_data (role_name, data_name, data) VALUES (" +
+                                 m_Plain.Quote(m_Role) + ", " + m_Plain.Quote(name) + ", " +
+                                 m_Plain.Quote(data) + ")"));
+    }
+    std::string Record(const std::string& name) {
+        auto rows = m_Plain.Query("SELECT data FROM role_data WHERE role_name = " + m_Plain.Quote(m_Role) +
+                                  " AND data_name = " + m_Plain.Quote(name));
+        return rows.size() == 1 ? rows[0][0] : "<none>";
+    }
+    std::vector<std::string> BaseRow() {
+        auto rows = m_Plain.Query("SELECT * FROM role_base WHERE role_name = " + m_Plain.Quote(m_Role));
+        return rows.size() == 1 ? rows[0] : std::vector<std::string>{};
+    }
+    // Delivers the channel's results to the player set until done holds (bounded).
+    bool Pump(const std::function<bool()>& done, int timeoutMs = 15000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end) {
+            while (IProcResult* result = m_Proc->GetResult()) {
+                SGetPlayerSet()->ProcessDbRet(result);
+                result->Release();
+            }
+            SGetWorldPlayerTransport()->PrcocessTask(true);
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    // The 141-byte login message of the center; its position is the entry point.
+    std::string LoginMsg(SWorldPos pos, uint32_t id, const std::string& role,
+                         coretest::SConnectionDouble* link) {
+        std::string msg(kLoginMsgLength, '\0');
+        msg[0] = 4;
+        std::memcpy(&msg[2], &id, 4);
+        std::memcpy(&msg[6], "uuid-1", 6);
+        IConnection* connection = link;
+        SCWPlayerShrData* shr = &m_Shr;
+        std::memcpy(&msg[56], &connection, 8);
+        std::memcpy(&msg[64], &shr, 8);
+        std::memcpy(&msg[72], role.data(), role.size());
+        std::memcpy(&msg[89], "acc", 3);
+        std::memcpy(&msg[121], &pos, sizeof pos);
+        return msg;
+    }
+    SPlayer* Login(SWorldPos pos = {}, uint32_t id = kPlayerId, const std::string& role = {},
+                   coretest::SConnectionDouble* link = nullptr) {
+        if (link == nullptr) {
+            m_Link = coretest::SConnectionDouble();
+            link = &m_Link;
+        }
+        const std::string msg = LoginMsg(pos, id, role.empty() ? m_Role : role, link);
+        SGetWorldPlayerTransport()->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(msg.data()),
+                                                     int32_t(msg.size()));
+        SPlayer* player = SGetPlayerSet()->FindPlayer(id);
+        if (player == nullptr) return nullptr;
+        Pump([&] { return player->GetState() != kPlayerStateLoading; });
+        return player;
+    }
+    // Logs the player out and waits until the transport destroyed it.
+    bool Logout(SPlayer* player) {
+        player->ReqLogout();
+        return Pump([&] { return SGetPlayerSet()->FindPlayer(kPlayerId) == nullptr; });
+    }
+
+    static constexpr uint32_t kPlayerId = 4242;
+    uint32_t m_SavedTime = g_SysTime.load();
+    IProcedure* m_Proc = nullptr;
+    zortest::SPlainConnection m_Plain;
+    std::string m_Role;
+    SCWPlayerShrData m_Shr;
+    coretest::SConnectionDouble m_Link;
+};
+
+TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
+    const uint32_t now = SUnixTimeStamp();
+    InsertRole(now + 100000);  // created in the future: clamped to now
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    EXPECT_EQ(player->GetDBMgr().GetLoadedMask(), kDBDoneFlag);
+    EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
+    EXPECT_TRUE(player->IsInWorld());
+    // The base record on the player and its body.
+    SNpc* body = player->GetNpc();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->GetLevel(), 12);
+    EXPECT_EQ(body->GetMap(), g_Maps.Get(m_MapIdx));
+    EXPECT_EQ(body->GetPosX(), 100);
+    EXPECT_EQ(body->GetPosY(), 200);
+    EXPECT_EQ(body->GetCompoundAttr(0, 0), 900);
+    EXPECT_EQ(body->GetRangeAttr(0, 1, 0), 41);
+    EXPECT_EQ(body->GetLife(), 90);
+    EXPECT_EQ(player->GetItemList().GetMoney(1), 2000);
+    EXPECT_EQ(player->GetExp().GetExp(), 123456789012);
+    EXPECT_EQ(player->GetExp().GetHistroy(0), 66666666666);
+    EXPECT_EQ(player->GetExp().GetHistroy(1), 77777777777);
+    EXPECT_EQ(player->GetCreateTime(), now);
+    EXPECT_EQ(player->GetPKVal(), 2u);
+    EXPECT_EQ(player->GetReserveVal(), 3);
+    EXPECT_EQ(body->GetUnaryAttr(npc_unary_haircolor), 5);
+    EXPECT_EQ(player->GetSyncAttr(kSyncVoucher), 11);
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_save_map), 1);
+    for (const auto& r : kRecords) {
+        const auto& data = player->GetPartRecord(r.part).keeper->GetData();
+        EXPECT_EQ(std::string(data.begin(), data.end()), std::string(r.name) + "-bytes") << r.name;
+    }
+    // Entering the game marked the role as entered (a task value) and put it online.
+    EXPECT_TRUE(player->GetTask().GetTaskValBit(1, 18));
+    ASSERT_TRUE(Pump([&] {
+        return m_Plain.Query("SELECT 1 FROM role_online WHERE role_name = " + m_Plain.Quote(m_Role)).size() ==
+               1;
+    }));
+
+    // Changes of each rate reach the database on that rate's pass.
+    player->GetItemList().SetMoney(0, 1234, 56);
+    player->GetDBMgr().SetDirtyFlag(kDBCommonData, 1);
+    player->GetRideList().LoadFromBuff(reinterpret_cast<const uint8_t*>("ride2"), 5);
+    player->GetDBMgr().SetDirtyFlag(kDBRide, 1);
+    player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
+    EXPECT_TRUE(player->GetDBMgr().SaveNormalrate());
+    EXPECT_EQ(player->GetDBMgr().GetDirtyMask() & (1u << kDBCommonData | 1u << kDBRide), 0u);
+    ASSERT_TRUE(
+        Pump([&] { return Record("Ride") == "ride2" && BaseRow().size() > 6 && BaseRow()[6] == "1234"; }));
+
+    // Logout: every part, then Offline; the record goes once the final save answered.
+    body->SetLevel(13, 0);
+    player->GetTitle().LoadFromBuff(reinterpret_cast<const uint8_t*>("title2"), 6);
+    ASSERT_TRUE(Logout(player));
+    EXPECT_EQ(m_Plain.Query("SELECT 1 FROM role_online WHERE role_name = " + m_Plain.Quote(m_Role)).size(),
+              0u);
+    EXPECT_TRUE(m_Link.shut);  // a plain logout ends the client's connection
+    EXPECT_EQ(Record("Title"), "title2");
+    EXPECT_EQ(Record("CommonList").size(), size_t(SPlayerShortCut::kSaveSize));
+    const std::vector<std::string> saved = BaseRow();
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved[5], "13");
+    EXPECT_EQ(SGetWorldPlayerTransport()->GetLogoutLoad(), 0);
+
+    // The next login reads back exactly what was written.
+    player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    EXPECT_EQ(player->GetNpc()->GetLevel(), 13);
+    EXPECT_EQ(player->GetItemList().GetMoney(0), 1234);
+    EXPECT_EQ(player->GetItemList().GetBindMoney(0), 56);
+    EXPECT_EQ(player->GetExp().GetHistroy(0), 66666666666);
+    EXPECT_EQ(player->GetCreateTime(), now);
+    EXPECT_EQ(player->GetPKVal(), 2u);
+    EXPECT_EQ(player->GetNpc()->GetRangeAttr(1, 0, 0), 60);
+    EXPECT_EQ(player->GetNpc()->GetCompoundAttr(13, 0), 70);
+    const auto& ride = player->GetRideList().GetData();
+    EXPECT_EQ(std::string(ride.begin(), ride.end()), "ride2");
+    ASSERT_TRUE(Logout(player));
+    // Writing the same values again changes no column but the save time.
+    std::vector<std::string> again = BaseRow();
+    ASSERT_EQ(again.size(), saved.size());
+    for (size_t c = 0; c < saved.size(); ++c) {
+        if (c != 12) {
+            EXPECT_EQ(again[c], saved[c]) << "column " << c;
+        }
+    }
+    for (const auto& r : kRecords) {
+        if (r.part != kDBCommonRsv && r.part != kDBRide && r.part != kDBTitle) {
+            EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
+        }
+    }
+}
+
+TEST_F(PlayerPartsDbTest, APartThatFailsToLoadKicksAndSavesNothing) {
+    InsertRole(1000);
+    // A task record that is no whole list of values fails its part.
+    PutRecord("TaskList", "bad");
+    const std::vector<std::string> before = BaseRow();
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Pump([&] { return SGetPlayerSet()->FindPlayer(kPlayerId) == nullptr; }));
+    EXPECT_EQ(Record("TaskList"), "bad");
+    EXPECT_EQ(Record("PrayData"), "PrayData-bytes");
+    EXPECT_EQ(BaseRow(), before);
+}
+
+TEST_F(PlayerPartsDbTest, AnUnknownRoleIsKickedWithoutABody) {
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetState(), kPlayerStateLogout);
+    EXPECT_EQ(player->GetNpc(), nullptr);
+    ASSERT_TRUE(Pump([&] { return SGetPlayerSet()->FindPlayer(kPlayerId) == nullptr; }));
+    EXPECT_TRUE(BaseRow().empty());
+}
+
+TEST_F(PlayerPartsDbTest, LogoutsRunOneFinalSaveAtATime) {
+    InsertRole(1000);
+    InsertRole(m_Role + "b", 1000);
+    coretest::SConnectionDouble second;
+    SPlayer* a = Login();
+    SPlayer* b = Login({}, kPlayerId + 1, m_Role + "b", &second);
+    ASSERT_TRUE(a != nullptr && b != nullptr);
+    ASSERT_EQ(b->GetState(), kPlayerStateInGame);
+    a->ReqLogout();
+    b->ReqLogout();
+    SWorldPlayerTransport* trans = SGetWorldPlayerTransport();
+    trans->PrcocessTask(true);
+    // The first one's final save runs; the second waits for its entry to go.
+    EXPECT_FALSE(a->CanExcRemved());
+    EXPECT_TRUE(b->CanExcRemved());
+    EXPECT_EQ(trans->GetLogoutLoad(), 1);
+    ASSERT_TRUE(Pump([&] { return SGetPlayerSet()->FindPlayer(kPlayerId) == nullptr; }));
+    ASSERT_TRUE(Pump([&] { return SGetPlayerSet()->FindPlayer(kPlayerId + 1) == nullptr; }));
+    EXPECT_EQ(trans->GetLogoutLoad(), 0);
+    EXPECT_EQ(BaseRow()[5], "12");
+}
+
+TEST_F(PlayerPartsDbTest, ALogoutPastItsDeadlineIsForcedOutAndItsSaveIsKept) {
+    InsertRole(1000);
+    g_SysTime.store(2000000000);
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    // A mail operation waiting for the center holds the logout.
+    player->IncCounter(kCounterMail, 1);
+    player->GetNpc()->SetLevel(20, 0);
+    player->ReqLogout();
+    SWorldPlayerTransport* trans = SGetWorldPlayerTransport();
+    trans->PrcocessTask(true);
+    EXPECT_EQ(trans->TransState(kPlayerId), 2);
+    EXPECT_EQ(trans->GetLogoutLoad(), 0);
+    g_SysTime.store(2000000000 + kLogoutDeadline + 1);
+    trans->PrcocessTask(true);
+    EXPECT_EQ(SGetPlayerSet()->FindPlayer(kPlayerId), nullptr);
+    EXPECT_EQ(trans->TransState(kPlayerId), 0);
+    // The entry never counted, so the count stays.
+    EXPECT_EQ(trans->GetLogoutLoad(), 0);
+    // The forced Offline still wrote the parts it queued.
+    ASSERT_TRUE(Pump([&] { return BaseRow().size() > 5 && BaseRow()[5] == "20"; }));
+}
+
+}  // namespace

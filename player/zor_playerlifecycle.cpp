@@ -1,0 +1,389 @@
+// The lifecycle of a world player: online and loading, entering the world and the game,
+// the ways out, the final save and the end of the record.
+#include <cstdio>
+#include <cstring>
+
+#include "actor/zor_npc.h"
+#include "actor/zor_npcset.h"
+#include "db/zor_dbprocs.h"
+#include "map/zor_map.h"
+#include "map/zor_maptemplate.h"
+#include "player/zor_clientcall.h"
+#include "player/zor_player.h"
+#include "player/zor_playercfg.h"
+#include "player/zor_worldplayertransport.h"
+#include "runtime/zor_tcpconnection.h"
+#include "runtime/zor_time.h"
+#include "script/zor_scriptcallhelper.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
+
+namespace {
+
+constexpr int kTplInstanceCol = 10;
+// Task value 1: bit 18 set once the role entered the game, bit 22 once the entry fix ran.
+constexpr uint32_t kTaskRoleFlags = 1;
+constexpr uint32_t kTaskBitEntered = 18;
+constexpr uint32_t kTaskBitEntryFix = 22;
+constexpr int32_t kShrTransTrace = 6750;
+constexpr int32_t kPKModeOnEnter = 1;
+constexpr int32_t kStatusEventLogout = 19;
+
+void Log(int level, const char* text) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, level, 3, 0);
+}
+
+void PutPos(char* out, size_t size, const char* label, const SWorldPos& p) {
+    std::snprintf(out, size, "%s%u-%u-%d,%d,%d", label, p.mapTemplateId, p.instanceId, p.x, p.y, p.z);
+}
+
+}  // namespace
+
+void SPlayer::CallEvent(const char* name) {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr) return;
+    SScriptCallHelper call(env, SSDataPath("PlayerEvent", name), 0);
+    if (call.IsValid() && env->PushVal(SSCRIPTOBJARG{this, "SPlayer"})) call.DoCall();
+}
+
+void SPlayer::Trace(const char* text) const {
+    if (SGetCenterComShrData(kShrTransTrace) == 0) return;
+    char line[512];
+    std::snprintf(line, sizeof line, "%s%s", GetName(), text);
+    Log(4, line);
+}
+
+bool SPlayer::SyncCurPlayer() {
+    uint8_t msg[kS2CSyncCurPlayerLength] = {};
+    msg[0] = kS2CSyncCurPlayer;
+    std::memcpy(msg + 1, &m_ID, 4);
+    std::memcpy(msg + 5, m_UUID, 49);
+    std::strncpy(reinterpret_cast<char*>(msg + 55), GetName(), 16);
+    std::memcpy(msg + 72, m_Account, 31);
+    msg[104] = m_ShrData == nullptr || m_ShrData->GetCenterShrIData(player_shrc_enthral_exempt) == 0 ? 1 : 0;
+    const uint32_t now = SUnixTimeStamp();
+    std::memcpy(msg + 105, &now, 4);
+    return SendMsgToClient(msg, sizeof msg, 0);
+}
+
+bool SPlayer::Online() {
+    if (m_State != kPlayerStateLoading || !SyncCurPlayer()) return false;
+    return m_DBMgr.LoadAll();
+}
+
+void SPlayer::OnDBLoadReady() {
+    if (m_State != kPlayerStateLoading) return;
+    if (SMapTemplateQueryer(m_ExchgPos.mapTemplateId).GetInt(kTplInstanceCol) == 0) m_ExchgPos.instanceId = 0;
+    if (m_EnterPos.IsUsable()) {
+        m_ChgToPos = m_EnterPos;
+        m_LeavePos = m_ExchgPos;
+        m_ExchgPos.Unset(true);
+    } else {
+        m_ChgToPos = m_ExchgPos;
+    }
+    if (SGetCenterComShrData(kShrTransTrace) != 0) {
+        char a[64], b[64], c[64], d[64], line[320];
+        PutPos(a, sizeof a, " Enter:", m_EnterPos);
+        PutPos(b, sizeof b, " ChgTo:", m_ChgToPos);
+        PutPos(c, sizeof c, " Leave:", m_LeavePos);
+        PutPos(d, sizeof d, " Exchging:", m_ExchgPos);
+        std::snprintf(line, sizeof line, "--%sDBLoadReady!%s%s%s%s", GetName(), a, b, c, d);
+        Log(4, line);
+    }
+    BeginScheduleTrans(kTransEnterWorld);
+    PushScheduleTransTask(kTransPointChgTo);
+    if (!IsSvrExchging()) PushScheduleTransTask(kTransPointRevive);
+    PushScheduleTransTask(kTransPointGiveUp);
+    AttachWorld();
+}
+
+void SPlayer::AttachWorld() {
+    if (m_IsInWorld != 0) return;
+    AttachMap();
+    if (GetMap() == nullptr) return;
+    m_IsInWorld = 1;
+    m_DBMgr.AttachWorld();
+    m_Messager.AttachWorld();
+    ExchangeDone();
+}
+
+void SPlayer::ExchangeDone() {
+    if (m_State == kPlayerStateLoading) {
+        m_State = kPlayerStateInGame;
+        OnEnterGame();
+    }
+    if (SWorldPlayerTransport* trans = SGetWorldPlayerTransport()) trans->NotiTransDone(m_ID);
+    if (SNpc* body = GetNpc()) body->RefreshTrap();
+}
+
+void SPlayer::OnEnterGame() {
+    CallEvent("OnEnterGame");
+    SyncEnd();
+    if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntered)) {
+        CallEvent("OnNewRole");
+        EnableAction(kActionSysReport, 1);
+        SSendClientCall(m_Index, "ChkSys");
+        m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntered, 1);
+    }
+    SNpc* body = GetNpc();
+    if (body != nullptr && body->GetLife() < 1) ExcRevive(kReviveRemote, 1);
+    SendCenterData();
+    m_IP = m_Messager.GetIp();
+    m_DBMgr.Online();
+    m_DBMgr.OnEnterGame();
+    if (m_Spyer.IsNeedRecordAction(kSpyEnterGame)) m_Spyer.RecordPlayerAction(kSpyEnterGame, "EnterGame");
+    if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
+    if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
+    if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
+        m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
+    ReqOnlineStatus();
+    CallEvent("OnEnterGameDone");
+}
+
+void SPlayer::ReqOnlineStatus() {
+    uint8_t context[kDBPartContextLength] = {kPlayerDBRetId, kDBRetOnlineStatus};
+    std::memcpy(context + 2, &m_ID, 4);
+    SDBGetSpecialStatus(m_Messager.GetIp(), context, kDBContextLength, GetDataSvr());
+}
+
+bool SPlayer::AddStatus(uint32_t templateId) {
+    SNpc* body = GetNpc();
+    return body != nullptr && body->GetStatusList().AddStatus(body->GetIndex(), templateId, 0, 0, 0, 0,
+                                                              nullptr, 0, 0, kStatusPersistKeep) != 0;
+}
+
+bool SPlayer::IsHaveStatus(uint32_t templateId) {
+    SNpc* body = GetNpc();
+    return body != nullptr && body->GetStatusList().IsHaveStatusByTemplateID(templateId);
+}
+
+bool SPlayer::IsSvrExchging() const {
+    return m_ShrData != nullptr && SGetSvrId() != uint32_t(m_ShrData->GetCenterShrIData(player_shrc_svr_id));
+}
+
+void SPlayer::Kick(uint8_t reason) {
+    m_Messager.Kick(reason);
+    ToLogout();
+}
+
+void SPlayer::OnReqLogout() {
+    if (SMap* map = GetMap()) map->OnPlayerReqLeave(this);
+}
+
+void SPlayer::ReqLogout() {
+    m_LogoutType = kLogoutPlain;
+    m_InstanceRemPos.Unset();
+    OnReqLogout();
+    Kick(kKickLogout);
+}
+
+void SPlayer::ReqLogoutToRoleLs() {
+    if (IsSvrExchging()) {
+        ReqExchgBackSvr(1);
+        return;
+    }
+    m_LogoutType = kLogoutToRoleList;
+    OnReqLogout();
+    ToLogout();
+}
+
+void SPlayer::CmdExchgeSvr() {
+    if (m_State == kPlayerStateLogout) return;
+    m_LogoutType = kLogoutExchangeSvr;
+    m_InstanceRemPos.Unset();
+    m_Messager.ExchgeSvr();
+    ToLogout();
+}
+
+void SPlayer::OnTransReqFailed() {
+    Kick(kKickTransFailed);
+    char text[64];
+    std::snprintf(text, sizeof text, "%s OnTransReqFailed wrong kick\n", GetName());
+    Log(2, text);
+}
+
+void SPlayer::ToLogout() {
+    if (m_State == kPlayerStateLogout) return;
+    if (SNpc* body = GetNpc()) body->GetStatusList().OnCommonEvent(kStatusEventLogout, 0, 0);
+    m_State = kPlayerStateLogout;
+    if (SWorldPlayerTransport* trans = SGetWorldPlayerTransport()) trans->ReqLogout(m_ID);
+}
+
+bool SPlayer::Offline() {
+    if (m_IsInWorld == 0) return false;
+    if (m_LeftGame == 0) {
+        m_LeftGame = 1;
+        OnLeaveGame();
+    }
+    // Until every part is queued the record stays; the transport calls again.
+    m_CanRemove = 0;
+    if (!m_DBMgr.SaveAll(1)) return false;
+    m_DBMgr.ClearLoadedMask();
+    m_ItemList.Clear();
+    return true;
+}
+
+void SPlayer::OnLeaveGame() {
+    if (SMap* map = GetMap()) OnLeaveMap(map);
+    CallEvent("OnLeaveGame");
+    if (m_Spyer.IsNeedRecordAction(kSpyLeaveGame)) m_Spyer.RecordPlayerAction(kSpyLeaveGame, "LeaveGame");
+}
+
+void SPlayer::OnDBFinalSaveReady() {
+    if (m_State == kPlayerStateLogout) m_CanRemove = 1;
+}
+
+void SPlayer::DettachWorld() {
+    if (m_IsInWorld == 0) return;
+    DettachMap();
+    if (m_State == kPlayerStateLogout && m_LogoutType == kLogoutToRoleList) SendPrepareExistLs();
+    m_Messager.DettachWorld();
+    m_DBMgr.DettachWorld();
+    m_IsInWorld = 0;
+}
+
+void SPlayer::Unit() {
+    if (GetNpc() != nullptr) SNpcSet::Destroy(m_NpcIndex);
+    m_NpcIndex = -1;
+    // A plain logout ends the client's session: its connection is closed here, once the
+    // record is gone from the world.
+    if (m_State == kPlayerStateLogout && m_LogoutType == kLogoutPlain && m_Connection != nullptr)
+        m_Connection->Shutdown();
+    m_BattleRace.Unit();
+    m_PowerViewer.Unit();
+    m_PowerList.Unit();
+    m_WelfareHouse.Unit();
+    m_RechargeRank.Unit();
+    m_InstClean.Unit();
+    m_FuncSwitch.Unit();
+    m_CoolDownAgent.Unit();
+    m_MarriageCooper.Unit();
+    m_RideViewer.Unit();
+    m_Exp.Unit();
+    m_ItemList.Unit();
+    m_BuySell.Unit();
+    m_Task.Unit();
+    m_Fight.Unit();
+    m_Trade.Unit();
+    m_ShortCut.Unit();
+    m_ItemViewer.Unit();
+    m_Movie.Unit();
+    m_Fatigue.Unit();
+    m_InstChoicer.Unit();
+    m_GodViewer.Unit();
+    m_ComInvite.Unit();
+    m_Compound.Unit();
+    m_BattleMan.Unit();
+    m_Vote.Unit();
+    m_House.Unit();
+    m_League.Unit();
+    m_Marriager.Unit();
+    m_Achievement.Unit();
+    m_Title.Unit();
+    m_TalentList.Unit();
+    m_CreatureList.Unit();
+    m_RideList.Unit();
+    m_Signgup.Unit();
+    m_CreatureViewer.Unit();
+    m_Constellation.Unit();
+    m_IBProvider.Unit();
+    m_FirstGift.Unit();
+    m_TreasureBowl.Unit();
+    m_Answer.Unit();
+    m_TransPoints.clear();
+    m_DBMgr.Unit();
+    m_Verify.Unit();
+    m_SyncMgr.Unit();
+    m_AutoAction.Unit();
+    m_ActionDelayer.Unit();
+    m_SvrUIState.Unit();
+    m_Dialogue.Unit();
+    m_Chater.Unit();
+    m_TeamAgent.Unit();
+    m_FriendAgent.Unit();
+    m_MailAgent.Unit();
+    m_AucAgent.Unit();
+    m_Instance.Unit();
+    m_Stat.Unit();
+    m_Signuper.Unit();
+    m_RankAgent.Unit();
+    m_IBAgent.Unit();
+    m_IBShopAgent.Unit();
+    m_Antienthral.Unit();
+    m_GMAgent.Unit();
+    m_ShrData = nullptr;
+    m_ID = 0;
+    m_Index = -1;
+}
+
+void SPlayer::ApplyBaseRecord(const SPlayerDBBaseInfo& info) {
+    m_BaseVal = info.baseVal;
+    m_SyncAttr[kSyncSeries] = int32_t(info.series);
+    SyncAttr(kSyncSeries, 1);
+    m_GMFlag = info.gmFlag;
+    m_Exp.SetExp(int64_t(info.exp));
+    m_Exp.OnHistroyLoaded(info.history1, info.history2);
+    m_SpyLv = uint32_t(info.spyLv);
+    for (int box = 0; box < SPlayerItemList::kMoneyBoxes; ++box)
+        m_ItemList.SetMoney(box, int32_t(info.money[box]), int32_t(info.bindMoney[box]));
+    m_ItemList.SetPwd(info.itemPwd);
+    m_ItemList.SwitchLock(info.itemPwd[0] != '\0' ? 1 : 0);
+    m_ItemList.SetLockMaskVal(info.lockMask);
+    m_BattleMan.ChgGiftScore(info.battleGift, 0);
+    m_SyncAttr[kSyncVoucher] = info.vouchers;
+    SyncAttr(kSyncVoucher, 1);
+    m_SyncAttr[kSyncEnergyPoint] = info.energy;
+    m_Prayer.ResetOfflinePrayItem(info.prayItem);
+    m_AccOnlineTime = info.gameTime;
+    m_CreateTime = info.createTime;
+    m_OfflineTime = info.saveTime;
+    m_IP = info.ip;
+    m_RevivePredefMap = info.reviveMap;
+    m_RevivePredefPoint = info.revivePoint;
+    m_ExchgPos = info.pos;
+    if (m_ShrData != nullptr) {
+        m_ShrData->ChgWorldShrIData(player_shrw_save_map, int32_t(info.pos.mapTemplateId));
+        m_ShrData->ChgWorldShrIData(player_shrw_save_inst, int32_t(info.pos.instanceId));
+    }
+    int32_t reserve[4];
+    std::memcpy(reserve, info.reserve + 2, sizeof reserve);
+    m_PKVal = uint32_t(reserve[0]);
+    m_ReserveVal = reserve[1];
+    m_SyncAttr[kSyncNewRoleFlags] = reserve[2];
+    if (info.chatBan != 0) m_Chater.SetChatBanEnd(SUnixTimeStamp() + info.chatBan);
+}
+
+SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
+    switch (part) {
+        case kDBSkill: {
+            SNpc* body = GetNpc();
+            return {body != nullptr ? &body->GetSkillList() : nullptr, "SkillList"};
+        }
+        case kDBRide:
+            return {&m_RideList, "Ride"};
+        case kDBAchievement:
+            return {&m_Achievement, "Achievement"};
+        case kDBTitle:
+            return {&m_Title, "Title"};
+        case kDBCreature:
+            return {&m_CreatureList, "Creature"};
+        case kDBTalent:
+            return {&m_TalentList, "Talent"};
+        case kDBInstLimit:
+            return {&m_InstChoicer, "InstLimit"};
+        case kDBCommonRsv:
+            return {&m_ShortCut, "CommonList"};
+        case kDBPray:
+            return {&m_Prayer, "PrayData"};
+        case kDBInstClean:
+            return {&m_InstClean, "InstClean"};
+        case kDBWelfare:
+            return {&m_WelfareHouse, "WHItemInfo"};
+        case kDBPower:
+            return {&m_PowerList, "PowerInfo"};
+        default:
+            return {};
+    }
+}
