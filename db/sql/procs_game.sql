@@ -410,10 +410,10 @@ CREATE VIEW `role_list_row` AS
          l.frozen AS c6, 4294967295 AS c7, b.map AS c8, b.revive_map AS c9, b.role_uuid AS c10,
          l.figure_rec AS c11, b.figure AS c12, l.role_id AS c13, 0 AS c14, b.exp AS c15, 0 AS c16,
          0 AS c17, 0 AS c18, l.lock_mark AS c19, l.account AS account, l.game_id AS game_id,
-         l.create_time AS create_time
+         l.seq AS seq
   FROM role_list l JOIN role_base b ON b.role_name = l.role_name//
 
--- One page of an account's roles (at most 5 from p_from, oldest first). @result the number
+-- One page of an account's roles (at most 5 from p_from, in creation order). @result the number
 -- of roles of the account.
 DROP PROCEDURE IF EXISTS `GetRoleList`//
 CREATE PROCEDURE `GetRoleList`(IN p_account BLOB, IN p_game INT, IN p_from INT, IN p_ip INT UNSIGNED)
@@ -421,7 +421,7 @@ BEGIN
   SET @result = -1;
   SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14, c15, c16, c17, c18, c19
     FROM role_list_row WHERE account = p_account AND game_id = p_game
-    ORDER BY create_time, c13 LIMIT p_from, 5;
+    ORDER BY seq LIMIT p_from, 5;
   SELECT COUNT(*) INTO @result FROM role_list WHERE account = p_account AND game_id = p_game;
 END//
 

@@ -158,6 +158,8 @@ CREATE TABLE IF NOT EXISTS role_list (
   frozen INT UNSIGNED NOT NULL DEFAULT 0,
   lock_mark INT UNSIGNED NOT NULL DEFAULT 0,
   create_time INT UNSIGNED NOT NULL DEFAULT 0,
+  seq BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,  -- creation order, the order of the list
+  UNIQUE KEY (seq),
   UNIQUE KEY (role_id),
   KEY (game_id, account)
 ) ENGINE=InnoDB;
