@@ -101,7 +101,7 @@ bool SCenterLoginMgr::OpenGate() {
         s.threadNum >= 1 ? static_cast<uint32_t>(s.threadNum) : std::thread::hardware_concurrency();
     if (m_Server == nullptr || !m_Server->Start(s.port & 0xFFFF, s.maxCon + s.maxQueue, s.sendBuff,
                                                 s.recvBuff, kMaxClientPacket, threads, s.bindIp.c_str())) {
-        Log("Net Open Gate failed", 1, 3, 1);
+        Log("Net Open Gate failed", 1, 3, 0);
         return false;
     }
     m_GateOpen = 1;

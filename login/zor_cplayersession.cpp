@@ -710,20 +710,22 @@ uint32_t SCPlayerSession::CreateRole(int32_t profession, int32_t sex, int32_t a,
     return 0;
 }
 
-void SCPlayerSession::OnPayCreateResult(int32_t result, uint32_t roleId) {
-    if (m_State != kSessWaitPayCreate) {
+bool SCPlayerSession::TakePlatformAnswer(int32_t waiting, int32_t result) {
+    if (m_State != waiting) {
         Enter(kSessShutWait);
-        return;
+        return false;
     }
-    if (result != 1) {
-        char line[128];
-        std::snprintf(line, sizeof line, "OnPayCreateResult Failed AccId:%u nResultCode:%d", m_AccountId,
-                      result);
-        Log(line, 16, 1, 1);
-        SendResultToClient(17, 0);
-        Enter(kSessWaitReq);
-        return;
-    }
+    if (result == 1) return true;
+    char line[128];
+    std::snprintf(line, sizeof line, "OnPayCreateResult Failed AccId:%u nResultCode:%d", m_AccountId, result);
+    Log(line, 16, 1, 1);
+    SendResultToClient(17, 0);
+    Enter(kSessWaitReq);
+    return false;
+}
+
+void SCPlayerSession::OnPayCreateResult(int32_t result, uint32_t roleId) {
+    if (!TakePlatformAnswer(kSessWaitPayCreate, result)) return;
     const int32_t p = m_Create.profession;
     const SPlayerCfg* playerCfg = SGetPlayerCfg();
     const int32_t startMap = playerCfg != nullptr ? playerCfg->GetInt(kPlayerCommonVar, 2 * p) : 0;
@@ -847,19 +849,7 @@ uint32_t SCPlayerSession::RenameRole(const char* oldName, const char* newName) {
 }
 
 void SCPlayerSession::OnPayRenmaeResult(int32_t result) {
-    if (m_State != kSessWaitPayRename) {
-        Enter(kSessShutWait);
-        return;
-    }
-    if (result != 1) {
-        char line[128];
-        std::snprintf(line, sizeof line, "OnPayCreateResult Failed AccId:%u nResultCode:%d", m_AccountId,
-                      result);
-        Log(line, 16, 1, 1);
-        SendResultToClient(17, 0);
-        Enter(kSessWaitReq);
-        return;
-    }
+    if (!TakePlatformAnswer(kSessWaitPayRename, result)) return;
     uint8_t ctx[kCtxRenameLen];
     CtxHead(ctx, sizeof ctx, kSubRenameRole);
     PutText(ctx + 6, 32, m_Account);

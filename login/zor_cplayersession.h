@@ -168,6 +168,10 @@ private:
     uint32_t DelRole(const char* name, const uint8_t* extra);
     uint32_t RenameRole(const char* oldName, const char* newName);
     void SendRoleList(const uint8_t* entries, int32_t count);
+    // The platform's answer to a creation or a renaming: true when it is 1 and the session
+    // waits in state waiting; otherwise the refusal (code 17, back to the list) or the answer
+    // out of place (the session ends) is handled here.
+    bool TakePlatformAnswer(int32_t waiting, int32_t result);
     // The context head [1][sub][u32 session id] followed by zeros.
     void CtxHead(uint8_t* ctx, uint32_t len, uint8_t sub) const;
 

@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "login/tests/zor_logintestkit.h"
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_centerplayertransport.h"
+#include "login/zor_cplayer.h"
 #include "runtime/zor_md5.h"
+#include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_scriptapi.h"
 
 namespace {
 
@@ -331,6 +336,74 @@ TEST_F(SessionTest, RenameRefusals) {
         EXPECT_EQ(std::vector<int>(all.begin() + long(answered), all.end()), c.results);
         EXPECT_EQ(s->GetState(), kSessWaitReq);
     }
+}
+
+// A selected role becomes a center player and its login message goes to the least loaded
+// world; when the world reports the logout back to the role list, the session lists the roles
+// again; a logout for good ends the session.
+TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
+    zortest::STestRunnerMgr runners;
+    zortest::SOnCore onRunners(&core, &runners);
+    ASSERT_TRUE(core.UseCompressorAndScript("Center"));
+    tolua_zor_center_all_open(core.GetScriptEnv()->GetState());
+    ASSERT_TRUE(core.GetCommunication().Init());
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    SCenterPlayerTransport* trans = SGetCenterPlayerTransport();
+    ASSERT_TRUE(players->Init());
+    ASSERT_TRUE(trans->Init());
+    auto enter = [&](SFakeConn& conn, const std::string& account, const std::string& role) {
+        login->Unreg(0, account.c_str());
+        SCPlayerSession* s = Open(conn);
+        Login(s, conn, LoginPak(account));
+        login->ProcessSessions();
+        FeedRoleList(s, {Row(role)}, 1);
+        Bytes select(19, 0);
+        select[0] = 2, select[1] = 3;
+        std::memcpy(&select[2], role.data(), role.size());
+        conn.in.push_back(select);
+        s->Runtine();
+        EXPECT_EQ(s->GetState(), kSessPlaying);
+        return s;
+    };
+    // The login message, batched for a world: the player's id follows the module and handler bytes.
+    auto sentTo = [&](uint32_t world, uint32_t id) {
+        core.GetCommunication().GetMessager(world)->FlushMsgToWorld();
+        uint8_t head[6] = {kWorldTransportModule, 0};
+        std::memcpy(head + 2, &id, 4);
+        for (const auto& [to, bytes] : runners.sent) {
+            if (to == world && bytes.find(std::string(reinterpret_cast<char*>(head), 6)) != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    SFakeConn& a = Conn();
+    SCPlayerSession* first = enter(a, "alice", "hero");
+    SCPlayer* hero = players->FindPlayer(first->GetId());
+    ASSERT_NE(hero, nullptr);
+    EXPECT_EQ(hero->IsInTrans(), 1u);
+    EXPECT_TRUE(sentTo(1, first->GetId()));
+    trans->EndTrans(first->GetId(), 1);  // the world has taken it
+    EXPECT_EQ(hero->GetWorldID(), 1u);
+    EXPECT_EQ(hero->IsInTrans(), 0u);
+    SFakeConn& b = Conn();
+    SCPlayerSession* second = enter(b, "bob", "mage");
+    EXPECT_TRUE(sentTo(2, second->GetId()));
+    EXPECT_FALSE(sentTo(1, second->GetId()));
+
+    trans->ReqLogout(first->GetId(), kOfflineToRoleList);
+    trans->ReqLogout(first->GetId(), 0);  // the first reason stays
+    players->TimeTrigger1FPS();           // the base record never loaded: it may go at once
+    EXPECT_EQ(players->FindPlayer(first->GetId()), nullptr);
+    EXPECT_EQ(players->GetWorldCount(1), 0u);
+    EXPECT_EQ(first->GetState(), kSessWaitList);
+    EXPECT_GE(db.Last("GetRoleList"), 0);
+
+    trans->ReqLogout(second->GetId(), 0);
+    players->TimeTrigger1FPS();
+    EXPECT_EQ(second->GetState(), kSessShutWait);
+    EXPECT_EQ(b.Results().back(), 14);
+    players->Unit();
+    core.GetCommunication().Unit();
 }
 
 }  // namespace

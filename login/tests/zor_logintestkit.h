@@ -1,7 +1,6 @@
-// Test doubles of the login tests: a client connection whose packets the test writes and
-// reads, a procedure channel that keeps each call's text and context, a result table built
-// in the test, and a fixture that makes the calling thread a center core of two worlds with
-// those channels, a fixed clock and the login settings of the sample.
+// Test doubles of the login tests: a procedure channel that keeps each call's text and context, a result
+// table built in the test, and a fixture that makes the calling thread a center core of two worlds with those
+// channels, a fixed clock and the login settings of the sample.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "login/tests/zor_fakeconn.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_cplayersession.h"
 #include "login/zor_loginsettings.h"
@@ -22,53 +22,6 @@
 #include "tests/support/zor_tempdir.h"
 
 namespace logintest {
-
-using Bytes = std::vector<uint8_t>;
-
-class SFakeConn : public IConnection {
-public:
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 0; }
-    uint32_t GetRef() override { return 1; }
-    bool SendPak(const void* data, uint32_t n) override {
-        if (!connected) return false;
-        const uint8_t* p = static_cast<const uint8_t*>(data);
-        sent.emplace_back(p, p + n);
-        return true;
-    }
-    const uint8_t* RecvPak(uint32_t& len) override {
-        if (in.empty()) return len = 0, nullptr;
-        current = in.front();
-        in.pop_front();
-        len = uint32_t(current.size());
-        return current.data();
-    }
-    bool Send(const void*, uint32_t) override { return false; }
-    const uint8_t* Recv(uint32_t) override { return nullptr; }
-    void Shutdown() override { connected = false, shut = true; }
-    bool IsConnected() const override { return connected; }
-    bool GetPeerInfo(const char*& ip, uint16_t& port) const override {
-        return ip = "127.0.0.1", port = 4000, true;
-    }
-    bool GetLocalInfo(const char*& ip, uint16_t& port) const override {
-        return ip = "127.0.0.1", port = 1, true;
-    }
-
-    // The result codes the session sent, in order.
-    std::vector<int> Results() const {
-        std::vector<int> codes;
-        for (const Bytes& p : sent) {
-            if (p.size() == 7 && p[0] == 3 && p[1] == 1) codes.push_back(p[2]);
-        }
-        return codes;
-    }
-
-    std::deque<Bytes> in;
-    std::vector<Bytes> sent;
-    Bytes current;
-    bool connected = true;
-    bool shut = false;
-};
 
 // Keeps the context of every queued call beside its text.
 class SContextProc : public zortest::SRecordingProc {
@@ -179,12 +132,7 @@ protected:
         SSetLoginSettings(settings);
         login = SGetCenterLoginMgr();
         EXPECT_TRUE(login->Init());
-        SGateSettings gate;
-        gate.maxCon = gate.maxQueue = 4;
-        gate.sendBuff = gate.recvBuff = 65536;
-        gate.threadNum = 1;
-        gate.bindIp = "127.0.0.1";
-        SSetGateSettings(gate);
+        SSetGateSettings(logintest::LoopbackGate(4));
         EXPECT_TRUE(login->OpenGate());
     }
     // Settings changed by a test after construction.

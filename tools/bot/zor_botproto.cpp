@@ -121,34 +121,32 @@ std::string SignDigest(const SLoginArgs& a) {
     return out;
 }
 
+// A role request of length bytes with the name at byte at.
+static Bytes RoleRequest(uint8_t request, size_t length, const std::string& name, uint32_t at) {
+    Bytes p(length, 0);
+    p[0] = 2;
+    p[1] = request;
+    Put(p, at, name, 17);
+    return p;
+}
+
 Bytes CreateRolePacket(uint8_t profession, uint8_t sex, uint8_t a, uint8_t b, uint8_t c,
                        const std::string& name) {
-    Bytes p(24, 0);
-    p[0] = 2;
-    p[1] = 1;
+    Bytes p = RoleRequest(1, 24, name, 7);
     p[2] = profession;
     p[3] = sex;
     p[4] = a;
     p[5] = b;
     p[6] = c;
-    Put(p, 7, name, 17);
     return p;
 }
 
 Bytes DeleteRolePacket(const std::string& name) {
-    Bytes p(275, 0);
-    p[0] = 2;
-    p[1] = 2;
-    Put(p, 2, name, 17);
-    return p;
+    return RoleRequest(2, 275, name, 2);
 }
 
 Bytes SelectRolePacket(const std::string& name) {
-    Bytes p(19, 0);
-    p[0] = 2;
-    p[1] = 3;
-    Put(p, 2, name, 17);
-    return p;
+    return RoleRequest(3, 19, name, 2);
 }
 
 Bytes PagePacket(uint8_t page) {
@@ -156,10 +154,7 @@ Bytes PagePacket(uint8_t page) {
 }
 
 Bytes RenamePacket(const std::string& oldName, const std::string& newName) {
-    Bytes p(36, 0);
-    p[0] = 2;
-    p[1] = 5;
-    Put(p, 2, oldName, 17);
+    Bytes p = RoleRequest(5, 36, oldName, 2);
     Put(p, 19, newName, 17);
     return p;
 }
