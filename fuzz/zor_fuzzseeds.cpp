@@ -310,6 +310,29 @@ void ScriptAndChannelSeeds() {
             frame(std::string("\x07xyz", 4)) + frame(std::string("\x16\x01", 2)));
 }
 
+// Role records as a world reads them: a base row of 75 cells with its reserve block, and
+// a task record of values as the task facet writes them.
+void RoleRecordSeeds() {
+    std::string row = std::string(1, '\0') + "acc";
+    for (int c = 1; c < 75; ++c) {
+        row += '\xFF';
+        if (c == 46) {
+            uint8_t reserve[18] = {1, 0, 2, 0, 0, 0, 3};
+            row.append(reinterpret_cast<const char*>(reserve), sizeof reserve);
+        } else if (c < 62) {
+            row += std::to_string(c * 7);
+        } else {
+            row += "record";
+        }
+    }
+    Put("rolerecord", "base-row", row);
+    std::string tasks(1, '\0');
+    for (uint32_t v : {0u, 1u << 18, 5u}) tasks.append(reinterpret_cast<const char*>(&v), 4);
+    Put("rolerecord", "task-values", tasks);
+    Put("rolerecord", "two-rows", row + '\xFE' + row);
+    Put("rolerecord", "not-run", std::string(1, '\3') + "x");
+}
+
 void CompressSeeds() {
     const std::string text = "the quick brown fox jumps over the lazy dog, the quick brown fox again";
     ICompressor* lzma = SCreateLzmaCompressor();
@@ -392,6 +415,7 @@ int main(int argc, char** argv) {
     NavSeeds();
     ScriptAndChannelSeeds();
     CompressSeeds();
+    RoleRecordSeeds();
     RegexpSeeds();
     BridgeSeeds();
     CrossSeeds();

@@ -166,6 +166,15 @@ enum SPlayerReviveType : int32_t {
     kReviveInstNormal = 2,
     kReviveInstFast = 3
 };
+// Player strings recorded with the actions of the lifecycle, the maps and revives.
+enum SPlayerActionString : int32_t {
+    kStrEnterGame = 8,
+    kStrLeaveGame = 21,
+    kStrDeath = 23,
+    kStrRevive = 24,
+    kStrEnterMap = 26,
+    kStrLeaveMap = 27
+};
 constexpr uint8_t kS2CSyncCurPlayer = 4;
 constexpr uint32_t kS2CSyncCurPlayerLength = 109;
 // Seconds a logout may take before the player is forced out.
@@ -506,6 +515,9 @@ public:
     void ChangeMapToPos(uint32_t mapTpl, int32_t point, uint32_t instId, int32_t param);
     void ChangeOutMap();
     void ChangeToRevivePos();
+    // Leaves the instance the player stands in, when the map lets it (a dead body first
+    // comes back to life).
+    void ReqLeave();
     void ChgMapChnl(uint32_t chnl);
     bool TransTo(int32_t point, int32_t param);
     void ChangeToLocalSavablePos();
@@ -532,6 +544,9 @@ public:
     bool CanRevive(int32_t kind);
     void ReqRevive(int32_t kind);
     void ExcRevive(int32_t kind, int32_t force);
+    // The scripts' revives in place and at the revive position.
+    void ExcReviveLocal() { ExcRevive(kReviveLocal, 0); }
+    void ExcReviveRemote() { ExcRevive(kReviveRemote, 0); }
     void ExcCostRevive(int32_t kind);
     void ExcCostReviveTarget(int32_t playerIndex);
     void ExcCostRevive();
@@ -548,6 +563,9 @@ private:
     bool SendCenterPosition(uint8_t kind, uint32_t length);
     void OnRevive();
     void OnReqLogout();
+    // Records an action of a kind with a player string (and a map template id after it)
+    // when the watch level wants the kind.
+    void RecordAction(int32_t kind, int32_t stringIndex, uint32_t mapTpl);
     // The line with the role name in front, when the transfer trace (center slot 6750) is on.
     void Trace(const char* text) const;
     // "PlayerEvent".name(this); nothing without a script environment.

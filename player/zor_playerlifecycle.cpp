@@ -19,6 +19,7 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
 
 namespace {
 
@@ -46,6 +47,20 @@ void SPlayer::CallEvent(const char* name) {
     if (env == nullptr) return;
     SScriptCallHelper call(env, SSDataPath("PlayerEvent", name), 0);
     if (call.IsValid() && env->PushVal(SSCRIPTOBJARG{this, "SPlayer"})) call.DoCall();
+}
+
+void SPlayer::RecordAction(int32_t kind, int32_t stringIndex, uint32_t mapTpl) {
+    if (!m_Spyer.IsNeedRecordAction(kind)) return;
+    const SStringRes* strings = SGetStringRes();
+    const char* text = strings != nullptr ? strings->PlayerResString(stringIndex) : nullptr;
+    if (mapTpl == 0) {
+        m_Spyer.RecordPlayerAction(kind, text);
+        return;
+    }
+    // The map's template id follows the text; the table's text is never used as a format.
+    char line[65];
+    std::snprintf(line, sizeof line, "%s%u", text != nullptr ? text : "", mapTpl);
+    m_Spyer.RecordPlayerAction(kind, line);
 }
 
 void SPlayer::Trace(const char* text) const {
@@ -133,7 +148,7 @@ void SPlayer::OnEnterGame() {
     m_IP = m_Messager.GetIp();
     m_DBMgr.Online();
     m_DBMgr.OnEnterGame();
-    if (m_Spyer.IsNeedRecordAction(kSpyEnterGame)) m_Spyer.RecordPlayerAction(kSpyEnterGame, "EnterGame");
+    RecordAction(kSpyEnterGame, kStrEnterGame, 0);
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
@@ -227,8 +242,9 @@ bool SPlayer::Offline() {
 
 void SPlayer::OnLeaveGame() {
     if (SMap* map = GetMap()) OnLeaveMap(map);
+    m_Dialogue.RegDialogueNpc(-1);
     CallEvent("OnLeaveGame");
-    if (m_Spyer.IsNeedRecordAction(kSpyLeaveGame)) m_Spyer.RecordPlayerAction(kSpyLeaveGame, "LeaveGame");
+    RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
 }
 
 void SPlayer::OnDBFinalSaveReady() {

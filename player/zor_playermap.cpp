@@ -10,6 +10,7 @@
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
+#include "player/zor_playerset.h"
 #include "player/zor_worldplayertransport.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
@@ -25,6 +26,10 @@ constexpr uint32_t kStatusChangeMap = 1217;
 constexpr int32_t kMaxTransTries = 10;
 constexpr int32_t kRpcBuffer = 10240;
 constexpr uint32_t kTransFlagLocalRevive = 64;
+// Line changes: the player strings shown for a line no world has open and for a busy one.
+constexpr int32_t kMsgNoSuchChnl = 52;
+constexpr int32_t kMsgChnlBusy = 57;
+constexpr int32_t kChnlBusyLimit = 10;
 
 void Always(const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 4, 3, 0);
@@ -318,7 +323,10 @@ void SPlayer::ChgMapChnl(uint32_t chnl) {
     SMapSet* maps = SGetMapSet();
     if (map == nullptr || maps == nullptr || map->IsInstance() || chnl == map->GetInstanceId()) return;
     SGloablInstanceReg* reg = maps->FindGlobalInstanceReg(map->GetTemplateId(), chnl);
-    if (reg == nullptr || reg->IsBusy(10)) return;
+    if (reg == nullptr || reg->IsBusy(kChnlBusyLimit)) {
+        SWorldSendPlayerMsg(m_Index, reg == nullptr ? kMsgNoSuchChnl : kMsgChnlBusy);
+        return;
+    }
     const SLogicVectorBase& at = body->GetPos();
     ToExchangeWorld(SWorldPos{map->GetTemplateId(), chnl, at.x, at.y, at.z});
 }
@@ -378,6 +386,7 @@ void SPlayer::SetLocalRevivePos(int32_t point) {
 
 void SPlayer::OnEnterMap(SMap* map) {
     if (map == nullptr) return;
+    RecordAction(kSpyEnterMap, kStrEnterMap, map->GetTemplateId());
     m_PosDirty = 1;
     m_EnterMapTime = SGetMilliSecondes();
     m_LeavePos.Unset(true);
@@ -391,7 +400,16 @@ void SPlayer::OnLeaveMap(SMap* map) {
     m_LocalRevivePos = SLogicVectorBase{-1, -1, -1};
     ChgFlags(int32_t(kTransFlagLocalRevive), 0);
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();
+    m_Dialogue.RegDialogueNpc(-1);
     m_PosDirty = 1;
+    RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());
+}
+
+void SPlayer::ReqLeave() {
+    SMap* map = GetMap();
+    if (map == nullptr || !map->IsInstance() || !map->OnPlayerReqLeave(this)) return;
+    if (IsDead()) ExcRevive(kReviveLocal, 0);
+    ChangeOutMap();
 }
 
 bool SPlayer::CanUserLeave() const {

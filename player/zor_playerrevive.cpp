@@ -23,7 +23,7 @@ void SPlayer::OnDeath(int32_t) {
     CallEvent("OnDeath");
     m_IsDead = 1;
     if (m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_alive, 0);
-    if (m_Spyer.IsNeedRecordAction(kSpyDeath)) m_Spyer.RecordPlayerAction(kSpyDeath, "Death");
+    RecordAction(kSpyDeath, kStrDeath, 0);
     if (SMap* map = body->GetMap()) map->OnPlayerDeath(this);
 }
 
@@ -94,7 +94,7 @@ void SPlayer::OnRevive() {
     m_IsDead = 0;
     CallEvent("OnRevive");
     if (m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_alive, 1);
-    if (m_Spyer.IsNeedRecordAction(kSpyRevive)) m_Spyer.RecordPlayerAction(kSpyRevive, "Revive");
+    RecordAction(kSpyRevive, kStrRevive, 0);
     SNpc* body = GetNpc();
     if (body != nullptr) body->SetFightState(1, 0);
     if (const int32_t buff = SPlayerCommonVar(kPlayerCommonReviveBuffId); buff > 0 && body != nullptr)

@@ -241,29 +241,32 @@ void SWPlayerDBMgr::RetryFinalSave() {
     m_FinalRetry = 0;
 }
 
-bool SWPlayerDBMgr::Online() {
+// Queues a call of the player with the 6-byte context of a kind; false without a player.
+template <class Call>
+bool SWPlayerDBMgr::QueueKind(uint8_t kind, Call call) {
     SPlayer* player = Player();
     if (player == nullptr) return false;
     uint8_t context[kDBPartContextLength];
-    MakeContext(kDBRetOnline, 0, context);
-    return SDBOnline(player->GetName(), context, kDBContextLength, player->GetDataSvr()) != 0;
+    MakeContext(kind, 0, context);
+    return call(player, context) != 0;
+}
+
+bool SWPlayerDBMgr::Online() {
+    return QueueKind(kDBRetOnline, [](SPlayer* p, uint8_t* c) {
+        return SDBOnline(p->GetName(), c, kDBContextLength, p->GetDataSvr());
+    });
 }
 
 bool SWPlayerDBMgr::Offline() {
-    SPlayer* player = Player();
-    if (player == nullptr) return false;
-    uint8_t context[kDBPartContextLength];
-    MakeContext(kDBRetOffline, 0, context);
-    return SDBOffline(player->GetName(), context, kDBContextLength, player->GetDataSvr()) != 0;
+    return QueueKind(kDBRetOffline, [](SPlayer* p, uint8_t* c) {
+        return SDBOffline(p->GetName(), c, kDBContextLength, p->GetDataSvr());
+    });
 }
 
 bool SWPlayerDBMgr::QueryBattle() {
-    SPlayer* player = Player();
-    if (player == nullptr) return false;
-    uint8_t context[kDBPartContextLength];
-    MakeContext(kDBRetBattle, 0, context);
-    return SDBQueryPlayerLostBattleResult(player->GetUUIDStr(), context, kDBContextLength,
-                                          player->GetDataSvr()) != 0;
+    return QueueKind(kDBRetBattle, [](SPlayer* p, uint8_t* c) {
+        return SDBQueryPlayerLostBattleResult(p->GetUUIDStr(), c, kDBContextLength, p->GetDataSvr());
+    });
 }
 
 void SWPlayerDBMgr::OnEnterGame() {

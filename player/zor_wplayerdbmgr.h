@@ -173,6 +173,8 @@ private:
     void OnLoadOnlineStatusRet(IProcResult* result);
     bool ApplyBaseInfo(const SPlayerDBBaseInfo& info);
     void MakeContext(uint8_t kind, uint8_t part, uint8_t* context) const;
+    template <class Call>
+    bool QueueKind(uint8_t kind, Call call);
 
     uint32_t m_Loaded = 0;
     uint32_t m_Dirty = 0;

@@ -2,60 +2,43 @@
 
 #include <algorithm>
 
-#include "db/zor_dbprocs.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
 
-namespace {
-
-constexpr const char* kTaskRecord = "TaskList";
-constexpr int32_t kTaskPart = 4;
-
-}  // namespace
-
 void SPlayerTask::Init(int32_t playerIndex) {
-    m_PlayerIndex = playerIndex;
+    SPlayerFacet::Init(playerIndex);
+    m_Record.Init(playerIndex);
     std::fill(m_Vals.begin(), m_Vals.end(), 0);
 }
 
 bool SPlayerTask::Load(unsigned char* context, uint32_t contextLength) {
-    const SPlayer* player = g_Players.Get(m_PlayerIndex);
-    if (player == nullptr || !player->IsValid()) return false;
-    char name[16];
-    std::snprintf(name, sizeof name, "%s", kTaskRecord);
-    return SDBGetRoleData(player->GetName(), name, context, contextLength, player->GetDataSvr()) != 0;
+    return m_Record.Load(context, contextLength);
 }
 
 bool SPlayerTask::Save(unsigned char* context, uint32_t contextLength) {
-    const SPlayer* player = g_Players.Get(m_PlayerIndex);
-    if (player == nullptr || !player->IsValid()) return false;
     uint8_t buf[kTaskValNum * 4];
     for (uint32_t i = 0; i < kTaskValNum; ++i) {
         const uint32_t v = uint32_t(m_Vals[i]);
         for (int b = 0; b < 4; ++b) buf[i * 4 + uint32_t(b)] = uint8_t(v >> (8 * b));
     }
-    return SDBSetRoleData(player->GetName(), kTaskRecord, SBinary{buf, sizeof buf}, context, contextLength,
-                          player->GetDataSvr()) != 0;
+    return m_Record.LoadFromBuff(buf, int32_t(sizeof buf)) && m_Record.Save(context, contextLength);
 }
 
 bool SPlayerTask::OnLoadRet(IProcResult* result) {
-    if (!SProcResultOk(result)) return false;
     std::fill(m_Vals.begin(), m_Vals.end(), 0);
-    if (result->GetRowCount() == 0) return true;
-    unsigned char* blob = nullptr;
-    const uint32_t length = result->GetData(0, 0, blob);
-    if (blob == nullptr || length == 0) return true;
-    if (length % 4 != 0 || length > kTaskValNum * 4) return false;
-    for (uint32_t i = 0; i < length / 4; ++i)
-        m_Vals[i] = int32_t(uint32_t(blob[i * 4]) | uint32_t(blob[i * 4 + 1]) << 8 |
-                            uint32_t(blob[i * 4 + 2]) << 16 | uint32_t(blob[i * 4 + 3]) << 24);
+    if (!m_Record.OnLoadRet(result)) return false;
+    const std::vector<uint8_t>& data = m_Record.GetData();
+    if (data.size() % 4 != 0 || data.size() > kTaskValNum * 4) return false;
+    for (size_t i = 0; i < data.size() / 4; ++i)
+        m_Vals[i] = int32_t(uint32_t(data[i * 4]) | uint32_t(data[i * 4 + 1]) << 8 |
+                            uint32_t(data[i * 4 + 2]) << 16 | uint32_t(data[i * 4 + 3]) << 24);
     return true;
 }
 
 void SPlayerTask::ChgTaskVal(uint32_t id, int32_t value) {
     if (id >= kTaskValNum || m_Vals[id] == value) return;
     m_Vals[id] = value;
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDBMgr().SetDirtyFlag(kTaskPart, 1);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
 }
 
 void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on) {

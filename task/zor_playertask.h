@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "player/zor_playerfacet.h"
+#include "player/zor_rolerecord.h"
 
 class IProcResult;
 
@@ -15,6 +16,10 @@ public:
     static constexpr uint32_t kTaskValNum = 256;
 
     void Init(int32_t playerIndex);
+    void Unit() {
+        SPlayerFacet::Unit();
+        m_Record.Unit();
+    }
     // The facet's 3 Hz step of the player pass.
     void Active() {}
     // Queue GetRoleData / SetRoleData "TaskList" with the caller's context; true when queued.
@@ -35,4 +40,5 @@ public:
 
 private:
     std::vector<int32_t> m_Vals = std::vector<int32_t>(kTaskValNum, 0);
+    SRoleDataKeeper m_Record{"TaskList"};  // the values' bytes as read and written
 };

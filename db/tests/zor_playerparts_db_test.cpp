@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,8 @@
 
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_worldplayertransport.h"
+#include "runtime/tests/zor_tcptest.h"
+#include "runtime/zor_compressor.h"
 #include "runtime/zor_time.h"
 #include "zor_dbfixture.h"
 
@@ -118,8 +121,7 @@ protected:
         return false;
     }
     // The 141-byte login message of the center; its position is the entry point.
-    std::string LoginMsg(SWorldPos pos, uint32_t id, const std::string& role,
-                         coretest::SConnectionDouble* link) {
+    std::string LoginMsg(SWorldPos pos, uint32_t id, const std::string& role, IConnection* link) {
         std::string msg(kLoginMsgLength, '\0');
         msg[0] = 4;
         std::memcpy(&msg[2], &id, 4);
@@ -323,6 +325,62 @@ TEST_F(PlayerPartsDbTest, ALogoutPastItsDeadlineIsForcedOutAndItsSaveIsKept) {
     EXPECT_EQ(trans->GetLogoutLoad(), 0);
     // The forced Offline still wrote the parts it queued.
     ASSERT_TRUE(Pump([&] { return BaseRow().size() > 5 && BaseRow()[5] == "20"; }));
+}
+
+// Over a loopback connection: the client's first message is its own player data (message
+// 4), the end of the initial synchronisation (24) follows, and a plain logout closes the
+// connection once the record is gone.
+TEST_F(PlayerPartsDbTest, ALoginOverLoopbackSeesItsDataFirstAndIsClosedAtLogout) {
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
+    InsertRole(1000);
+    zortest::ServerPtr server{SCreateServer()};
+    const uint16_t port = zortest::StartOnFreePort(server.get(), 2, 1);
+    ASSERT_NE(port, 0);
+    const int client = zortest::ConnectLoopback(port, 3000);
+    ASSERT_GE(client, 0);
+    IConnection* connection = zortest::TakeConnection(server.get());
+    ASSERT_NE(connection, nullptr);
+    const std::string msg = LoginMsg({}, kPlayerId, m_Role, connection);
+    SGetWorldPlayerTransport()->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(msg.data()),
+                                                 int32_t(msg.size()));
+    SPlayer* player = SGetPlayerSet()->FindPlayer(kPlayerId);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Pump([&] { return player->GetState() != kPlayerStateLoading; }));
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    ASSERT_EQ(player->GetMessager().FlushNagleBuff(), 1);
+    // The records of the batches that arrived, in order.
+    std::vector<std::string> messages;
+    while (messages.empty() || std::find_if(messages.begin(), messages.end(), [](const std::string& m) {
+                                   return m[0] == 24;
+                               }) == messages.end()) {
+        std::vector<uint8_t> packet;
+        ASSERT_TRUE(zortest::ReadFrame(client, packet));
+        ASSERT_GE(packet.size(), 2u);
+        std::vector<uint8_t> records(packet.begin() + 2, packet.end());
+        if (packet[1] != kS2CBatchPlain) {
+            std::vector<uint8_t> out(kNagleBuffSize);
+            uint32_t n = uint32_t(out.size());
+            ASSERT_TRUE(
+                SGetCompressor()->DeCompress(out.data(), n, records.data(), uint32_t(records.size())));
+            out.resize(n);
+            records = out;
+        }
+        for (size_t at = 0; at + 2 <= records.size();) {
+            const size_t n = records[at] | size_t(records[at + 1]) << 8;
+            messages.emplace_back(reinterpret_cast<const char*>(records.data() + at + 2), n);
+            at += 2 + n;
+        }
+    }
+    ASSERT_EQ(messages[0].size(), size_t(kS2CSyncCurPlayerLength));
+    EXPECT_EQ(uint8_t(messages[0][0]), kS2CSyncCurPlayer);
+    uint32_t id = 0;
+    std::memcpy(&id, messages[0].data() + 1, 4);
+    EXPECT_EQ(id, kPlayerId);
+    EXPECT_EQ(std::string(messages[0].data() + 55), m_Role);
+    EXPECT_EQ(std::string(messages[0].data() + 72), "acc");
+    ASSERT_TRUE(Logout(player));
+    EXPECT_TRUE(zortest::SeesClose(client));
+    close(client);
 }
 
 }  // namespace

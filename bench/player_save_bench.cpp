@@ -1,0 +1,319 @@
+// Full saves of world players (all 22 parts, 20 stored-procedure calls each) per second
+// through the persistence facet and its procedure channel, with 16 players' saves in flight,
+// against the baseline of a plain client loop writing the same rows with the same calls on
+// one connection (the rounds alternate). Afterwards the private database is restarted in
+// the middle of a run of saves and the run checks that the last value of every player
+// reached the database. Needs ZOR_TEST_DB_SOCKET and ZOR_DB_DIR (`make bench` sets both);
+// without them the benchmark says so and fails.
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "actor/zor_npcstore.h"
+#include "bench_ratio.h"
+#include "config/tests/zor_cfgtestutil.h"
+#include "map/zor_mapset.h"
+#include "player/zor_player.h"
+#include "player/zor_playerset.h"
+#include "player/zor_worldplayertransport.h"
+#include "server/tests/zor_coretest.h"
+#include "server/tests/zor_recordingproc.h"
+#include "server/tests/zor_testcore.h"
+#include "server/zor_servertables.h"
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
+
+namespace {
+
+constexpr int kPlayers = 64;
+constexpr int kInFlight = 16;
+constexpr uint32_t kFirstId = 9000;
+
+MYSQL* Connect() {
+    MYSQL* m = mysql_init(nullptr);
+    my_bool reconnect = 1;
+    mysql_options(m, MYSQL_OPT_RECONNECT, &reconnect);
+    mysql_options(m, MYSQL_SET_CHARSET_NAME, "binary");
+    if (mysql_real_connect(m, "localhost", "zorath", "zorath", "zorath", 0, nullptr,
+                           CLIENT_MULTI_STATEMENTS) == nullptr) {
+        std::fprintf(stderr, "player_save_bench: %s\n", mysql_error(m));
+        mysql_close(m);
+        return nullptr;
+    }
+    return m;
+}
+
+bool Exec(MYSQL* m, const std::string& sql) {
+    if (mysql_real_query(m, sql.data(), sql.size()) != 0) return false;
+    do {
+        if (MYSQL_RES* res = mysql_store_result(m)) mysql_free_result(res);
+    } while (mysql_next_result(m) == 0);
+    return true;
+}
+
+std::string Quote(MYSQL* m, const std::string& bytes) {
+    std::string out(bytes.size() * 2 + 1, '\0');
+    out.resize(mysql_real_escape_string(m, out.data(), bytes.data(), bytes.size()));
+    return "'" + out + "'";
+}
+
+// A recorded call "Name('text',1,...)" (texts without quotes inside) as an SQL CALL.
+std::string ToSql(MYSQL* m, const std::string& call) {
+    const size_t open = call.find('(');
+    std::string sql = "CALL " + call.substr(0, open) + "(";
+    for (size_t i = open + 1; i < call.size() - 1;) {
+        if (i > open + 1) sql += ",";
+        if (call[i] == '\'') {
+            const size_t end = call.find('\'', i + 1);
+            sql += Quote(m, call.substr(i + 1, end - i - 1));
+            i = end + 2;
+        } else {
+            const size_t end = call.find_first_of(",)", i);
+            sql += call.substr(i, end - i);
+            i = end + 1;
+        }
+    }
+    return sql + ")";
+}
+
+// The sample's world on the benchmark thread with kPlayers roles loaded from the database.
+struct SSaveWorld {
+    zortest::STempDir dir{zortest::STempDir::kEnter, {"settings"}};
+    std::optional<cfgtest::SGlobalPaks> paks;
+    zortest::STestWorldCore core;
+    std::unique_ptr<zortest::SOnCore> on;
+    IProcedure* proc = nullptr;
+    MYSQL* plain = nullptr;
+    coretest::SConnectionDouble links[kPlayers];
+    SCWPlayerShrData shr[kPlayers];
+    std::vector<SPlayer*> players;
+    std::vector<std::vector<std::string>> plainCalls;  // the same rows as SQL, per player
+    std::vector<int32_t> pending;                      // results each player still waits for
+    int32_t completed = 0;
+    int64_t failedWrites = 0;  // writes whose answer said they did not run
+
+    static std::string Role(int i) { return "bench_save_" + std::to_string(i); }
+
+    bool Init() {
+        paks.emplace();
+        if (!paks->Ready() || SInitGlobalCfg() != 1 || core.GetCfgList()->Init() != 1) return false;
+        on = std::make_unique<zortest::SOnCore>(&core);
+        if (!g_NpcStore.Init(kPlayers) || !g_Players.Create(kPlayers)) return false;
+        g_Maps.slots.assign(kMapPoolSlots, nullptr);
+        if (SGetMapSet()->OpenMap(1, 0, 4, 4) < 0) return false;
+        proc = SCreateDBService(ZOR_DB_MYSQL)
+                   ->AllocateProcedure("localhost", "zorath", "zorath", "zorath", 0, 1 << 18, 256, 0, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr);
+        plain = Connect();
+        if (proc == nullptr || plain == nullptr) return false;
+        core.SetDBProcs(proc, nullptr);
+        const std::string record(512, 'r');
+        for (int i = 0; i < kPlayers; ++i) {
+            const std::string role = Quote(plain, Role(i));
+            if (!Exec(plain, "DELETE FROM role_data WHERE role_name = " + role) ||
+                !Exec(plain,
+                      "REPLACE INTO role_base (role_name, account, level, map, x, y, z, game_time, life, "
+                      "max_life, mana, max_mana) VALUES (" +
+                          role + ", 'acc', 10, 1, 100, 100, 0, 60, 50, 100, 50, 100)"))
+                return false;
+            for (const char* name : {"SkillList", "Ride", "Creature", "Talent", "PowerInfo", "WHItemInfo",
+                                     "Achievement", "Title", "InstLimit", "InstClean", "PrayData"})
+                Exec(plain, "REPLACE INTO role_data VALUES (" + role + ", '" + name + "', " +
+                                Quote(plain, record) + ", NOW())");
+        }
+        for (int i = 0; i < kPlayers; ++i) {
+            shr[i].Init();
+            shr[i].ChgCenterShrIData(player_shrc_data_svr, -1);
+            shr[i].ChgCenterShrIData(player_shrc_svr_id, int32_t(SGetSvrId()));
+            if (SGetPlayerSet()->Create(kFirstId + uint32_t(i), Role(i).c_str(), &links[i], "uuid",
+                                        &shr[i]) != 1)
+                return false;
+            SPlayer* player = SGetPlayerSet()->FindPlayer(kFirstId + uint32_t(i));
+            player->SetAccount("acc");
+            if (!player->Online()) return false;
+            players.push_back(player);
+        }
+        pending.assign(kPlayers, 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (SPlayer* player : players) {
+            while (player->GetState() != kPlayerStateInGame) {
+                if (std::chrono::steady_clock::now() > end) return false;
+                Drain();
+            }
+        }
+        // The rows of one full save of each player, as a plain client writes them.
+        zortest::SRecordingProc recording;
+        core.SetDBProcs(&recording, nullptr);
+        for (SPlayer* player : players) {
+            recording.calls.clear();
+            MarkAll(player);
+            player->GetDBMgr().SaveAll(0);
+            std::vector<std::string> sql;
+            for (const std::string& call : recording.calls) sql.push_back(ToSql(plain, call));
+            plainCalls.push_back(sql);
+        }
+        core.SetDBProcs(proc, nullptr);
+        return true;
+    }
+    static void MarkAll(SPlayer* player) {
+        for (int32_t part = 0; part < kDBPartNum; ++part) player->GetDBMgr().SetDirtyFlag(part, 1);
+    }
+    // Hands every waiting result to the player set and counts the saves it completes.
+    void Drain() {
+        while (IProcResult* result = proc->GetResult()) {
+            uint32_t length = 0;
+            const unsigned char* context = result->GetParam(length);
+            if (context != nullptr && length > 5 && context[1] == kDBRetSave) {
+                uint32_t id = 0;
+                std::memcpy(&id, context + 2, 4);
+                const uint32_t i = id - kFirstId;
+                if (i < uint32_t(kPlayers) && pending[i] > 0 && --pending[i] == 0) ++completed;
+                if (result->GetExeCode() != 0 || result->GetRetCode() != 0) ++failedWrites;
+            }
+            SGetPlayerSet()->ProcessDbRet(result);
+            result->Release();
+        }
+    }
+    // Starts a full save of player i: every part dirty, the dirty parts queued; the number
+    // of calls it queued (parts 13 and 15 write nothing).
+    int32_t StartSave(int i) {
+        SWPlayerDBMgr& db = players[size_t(i)]->GetDBMgr();
+        MarkAll(players[size_t(i)]);
+        db.SaveAll(0);
+        constexpr uint32_t kWriting = kDBDoneFlag & ~(1u << kDBHouse | 1u << kDBTreasureBowl);
+        return __builtin_popcount(kWriting) - __builtin_popcount(db.GetDirtyMask() & kWriting);
+    }
+};
+
+SSaveWorld& World() {
+    static SSaveWorld w;
+    static const bool ok = w.Init();
+    if (!ok) {
+        std::fprintf(stderr, "player_save_bench: the world or its players did not load\n");
+        std::abort();
+    }
+    return w;
+}
+
+void BM_PlayerFullSaves(benchmark::State& state) {
+    SSaveWorld& w = World();
+    int next = 0;
+    int inFlight = 0;
+    w.completed = 0;
+    int64_t done = 0;
+    for (auto _ : state) {
+        while (inFlight < kInFlight && w.pending[size_t(next)] == 0) {
+            w.pending[size_t(next)] = w.StartSave(next);
+            if (w.pending[size_t(next)] == 0) break;  // the channel is full: drain first
+            next = (next + 1) % kPlayers;
+            ++inFlight;
+        }
+        while (w.completed == 0) w.Drain();
+        --w.completed;
+        --inFlight;
+        ++done;
+    }
+    while (inFlight > 0) {
+        w.Drain();
+        inFlight -= w.completed;
+        w.completed = 0;
+    }
+    state.SetItemsProcessed(done);
+}
+
+void BM_PlainClientSaves(benchmark::State& state) {
+    SSaveWorld& w = World();
+    int next = 0;
+    for (auto _ : state) {
+        for (const std::string& sql : w.plainCalls[size_t(next)]) Exec(w.plain, sql);
+        next = (next + 1) % kPlayers;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_PlainClientSaves)->UseRealTime();
+BENCHMARK(BM_PlayerFullSaves)->UseRealTime();
+
+// Saves money values 1, 2, 3 ... of every player, once a pass, while the database goes down
+// and comes back; a write that failed is marked again and goes with a later pass. True when
+// every player's last value is in the database.
+bool RestartRun() {
+    SSaveWorld& w = World();
+    w.failedWrites = 0;
+    const std::string tool = "bash '" + zortest::SourcePath("tools/db.sh") + "' ";
+    constexpr int kPasses = 40;
+    std::thread restart([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::system((tool + "stop >/dev/null 2>&1").c_str());
+        std::system((tool + "start >/dev/null 2>&1").c_str());
+    });
+    for (int pass = 1; pass <= kPasses; ++pass) {
+        for (SPlayer* player : w.players) {
+            player->GetItemList().SetMoney(0, pass, 0);
+            player->GetDBMgr().SetDirtyFlag(kDBCommonData, 1);
+            player->GetDBMgr().SaveNormalrate();
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+        while (std::chrono::steady_clock::now() < until) w.Drain();
+    }
+    restart.join();
+    // Passes until nothing is dirty any more and every answer is in (bounded).
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (bool clean = false; !clean && std::chrono::steady_clock::now() < end;) {
+        clean = true;
+        for (SPlayer* player : w.players) {
+            if (player->GetDBMgr().IsDirty(kDBCommonData)) {
+                clean = false;
+                player->GetDBMgr().SaveNormalrate();
+            }
+        }
+        w.Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    MYSQL* check = Connect();
+    if (check == nullptr) return false;
+    int lost = 0;
+    for (int i = 0; i < kPlayers; ++i) {
+        const std::string sql =
+            "SELECT money_bag FROM role_base WHERE role_name = " + Quote(check, SSaveWorld::Role(i));
+        mysql_real_query(check, sql.data(), sql.size());
+        MYSQL_RES* res = mysql_store_result(check);
+        MYSQL_ROW row = res != nullptr ? mysql_fetch_row(res) : nullptr;
+        if (row == nullptr || std::atoi(row[0]) != kPasses) ++lost;
+        if (res != nullptr) mysql_free_result(res);
+    }
+    mysql_close(check);
+    std::printf(
+        "restart run: %d players, %d passes, %lld writes failed while the database was down, "
+        "last values lost: %d\n",
+        kPlayers, kPasses, static_cast<long long>(w.failedWrites), lost);
+    return lost == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
+    if (socket == nullptr || *socket == '\0' || std::getenv("ZOR_DB_DIR") == nullptr) {
+        std::printf(
+            "player_save_bench: ZOR_TEST_DB_SOCKET and ZOR_DB_DIR are not set (make bench sets them)\n");
+        return 1;
+    }
+    setenv("MYSQL_UNIX_PORT", socket, 1);
+    SBenchInit(argc, argv);
+    SRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_PlayerFullSaves", "BM_PlainClientSaves");
+    const bool kept = RestartRun();
+    benchmark::Shutdown();
+    return kept ? 0 : 1;
+}

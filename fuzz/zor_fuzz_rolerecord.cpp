@@ -1,0 +1,44 @@
+// A role's records as the database returns them to a world: the base record's row, the
+// task values, the constellation and a kept record read from a result. Input: a head byte
+// (bit 0 clear: the procedure answered 1; bit 1 set: it did not run), then rows split by
+// 0xFE and cells by 0xFF.
+#include <string>
+#include <vector>
+
+#include "fuzz/zor_fuzzsupport.h"
+#include "player/tests/zor_fakeresult.h"
+#include "player/zor_rolerecord.h"
+#include "player/zor_wplayerdbmgr.h"
+#include "social/zor_playerconstellation.h"
+#include "task/zor_playertask.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    playertest::SFakeResult result;
+    result.retCode = (data[0] & 1) == 0 ? 1 : 0;
+    result.exeCode = (data[0] & 2) == 0 ? 0 : 1;
+    std::vector<std::string> row(1);
+    for (size_t i = 1; i < size; ++i) {
+        if (data[i] == 0xFE) {
+            result.rows.push_back(row);
+            row.assign(1, "");
+        } else if (data[i] == 0xFF) {
+            row.emplace_back();
+        } else {
+            row.back().push_back(char(data[i]));
+        }
+    }
+    result.rows.push_back(row);
+    SPlayerDBBaseInfo info;
+    SWPlayerDBMgr::ParsePlayerBaseInfo(&result, info, 2000000000);
+    SPlayerTask task;
+    task.Init(-1);
+    task.OnLoadRet(&result);
+    SPlayerConstellation star;
+    star.Init(-1);
+    star.OnLoadRet(&result);
+    SRoleDataKeeper kept("ItemList");
+    kept.Init(-1);
+    kept.OnLoadRet(&result);
+    return 0;
+}

@@ -1,0 +1,490 @@
+// A world player's lifecycle without a database: the base record and the parts answered by
+// result doubles, the calls each step queues, the three save rates, the final save and its
+// retries, the transport's gates, the entry position rules, map changes and revives.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "actor/zor_statusmgr.h"
+#include "actor/zor_statusstore.h"
+#include "map/zor_map.h"
+#include "player/zor_worldplayertransport.h"
+#include "server/tests/zor_recordingproc.h"
+#include "server/zor_scriptapi.h"
+#include "zor_fakeresult.h"
+#include "zor_playerworld.h"
+
+namespace {
+
+using namespace std::string_literals;
+using playertest::SFakeResult;
+
+// Refuses the queued calls from a given one on (counted from 1), 0 for none.
+struct SRefusingProc : zortest::SRecordingProc {
+    size_t refuseFrom = 0;
+    bool CallProcedure() override {
+        if (refuseFrom != 0 && calls.size() + 1 >= refuseFrom) {
+            SRecordingProc::CallProcedure();
+            calls.pop_back();
+            return false;
+        }
+        return SRecordingProc::CallProcedure();
+    }
+};
+
+// The names of the calls, with the record name for SetRoleData and GetRoleData.
+std::vector<std::string> Names(const std::vector<std::string>& calls) {
+    std::vector<std::string> names;
+    for (const std::string& call : calls) {
+        std::string name = call.substr(0, call.find('('));
+        if (name == "SetRoleData" || name == "GetRoleData") {
+            const size_t a = call.find(",'") + 2;
+            name += " " + call.substr(a, call.find('\'', a) - a);
+        }
+        names.push_back(name);
+    }
+    return names;
+}
+
+// A base row of 75 cells: level 10, saved on the channel map at 100, 100, 0.
+std::vector<std::string> BaseRow() {
+    std::vector<std::string> row(kBaseRecordColumns, "0");
+    row[0] = "acc";
+    row[2] = "role";
+    row[5] = "10";
+    row[10] = "60";  // played before: not a first login
+    row[16] = "-1";
+    row[17] = "1";
+    row[18] = row[19] = "100";
+    row[35] = row[37] = "100";
+    row[34] = row[36] = "40";
+    row[40] = "uuid";
+    row[46] = std::string(18, '\0');
+    row[50] = "";
+    for (uint32_t c = kBaseRecordFirstBlob; c < kBaseRecordColumns; ++c) row[c] = "";
+    return row;
+}
+
+std::string Context(uint8_t kind, uint32_t id, uint8_t part) {
+    std::string c = {char(kPlayerDBRetId), char(kind)};
+    for (int i = 0; i < 4; ++i) c.push_back(char(uint8_t(id >> (8 * i))));
+    c.push_back(char(part));
+    return c;
+}
+
+class PlayerLifecycleTest : public playertest::PlayerWorld {
+protected:
+    static constexpr uint32_t kId = 77;
+
+    void SetUp() override {
+        PlayerWorld::SetUp();
+        if (HasFatalFailure()) return;
+        m_Core.SetDBProcs(&m_Proc, nullptr);
+        ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
+        ASSERT_TRUE(g_StatusStore.InitCapacity(64));
+        m_Shr.Init();
+        m_Shr.ChgCenterShrIData(player_shrc_data_svr, -1);
+        m_Shr.ChgCenterShrIData(player_shrc_svr_id, int32_t(SGetSvrId()));
+    }
+    void TearDown() override {
+        m_Core.SetDBProcs(nullptr, nullptr);
+        PlayerWorld::TearDown();
+        g_StatusStore.Unit();
+    }
+    // Answers a part's load with the row (or no row).
+    void Answer(SPlayer* player, uint8_t part, std::vector<std::vector<std::string>> rows = {}) {
+        SFakeResult result;
+        result.rows = std::move(rows);
+        result.context = Context(kDBRetLoad, kId, part);
+        player->ProcessDBRet(&result);
+    }
+    // A record of the world set, online and loaded through the doubles: in the game.
+    SPlayer* Loaded(std::vector<std::string> row = BaseRow()) {
+        if (SGetPlayerSet()->Create(kId, "role", &m_Link, "uuid", &m_Shr) != 1) return nullptr;
+        SPlayer* player = SGetPlayerSet()->FindPlayer(kId);
+        player->SetAccount("acc");
+        if (!player->Online()) return nullptr;
+        Answer(player, kDBBaseData, {row});
+        for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl})
+            Answer(player, part);
+        return player;
+    }
+
+    SRefusingProc m_Proc;
+    SCWPlayerShrData m_Shr;
+    coretest::SConnectionDouble m_Link;
+};
+
+TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(Names(m_Proc.calls),
+              (std::vector<std::string>{"GetRoleBaseData", "GetRoleData ItemList", "GetRoleData TaskList",
+                                        "GetStarData", "GetRoleHouse", "GetTreasureHis", "Online",
+                                        "GetSpecialStatus"}));
+    EXPECT_EQ(player->GetState(), kPlayerStateInGame);
+    EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
+    ASSERT_NE(player->GetMap(), nullptr);
+    EXPECT_EQ(player->GetMap()->GetIndex(), m_MapIdx);
+    // Not a first login: the stored life goes back on the body.
+    EXPECT_EQ(player->GetNpc()->GetLife(), 40);
+    // Online again is refused and queues nothing.
+    m_Proc.calls.clear();
+    EXPECT_FALSE(player->Online());
+    EXPECT_TRUE(m_Proc.calls.empty());
+}
+
+TEST_F(PlayerLifecycleTest, EachRateWritesItsDirtyPartsInItsOrder) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    SWPlayerDBMgr& db = player->GetDBMgr();
+    // Each case also marks a part of another rate, which its pass leaves dirty.
+    const struct {
+        bool (SWPlayerDBMgr::*pass)();
+        std::vector<int32_t> dirty;
+        int32_t otherRate;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {&SWPlayerDBMgr::SaveHirate,
+         {kDBExtraAttrData, kDBBaseAttrData, kDBCreature, kDBItem},
+         kDBTask,
+         {"SetRoleData ItemList", "SetRoleData Creature", "SetRoleAttrData", "SetRoleData ReserveList"}},
+        {&SWPlayerDBMgr::SaveNormalrate,
+         {kDBPower, kDBHouse, kDBCommonData, kDBSkill},
+         kDBStatus,
+         {"SetRoleData SkillList", "SetRoleTopData", "SetRoleData PowerInfo"}},
+        {&SWPlayerDBMgr::SaveLowrate,
+         {kDBTreasureBowl, kDBCommonRsv, kDBStatus, kDBConstellaction},
+         kDBItem,
+         {"SetRoleData StatusList", "SetStarData", "SetRoleData CommonList"}},
+    };
+    for (const auto& c : cases) {
+        for (int32_t part : c.dirty) db.SetDirtyFlag(part, 1);
+        db.SetDirtyFlag(c.otherRate, 1);
+        m_Proc.calls.clear();
+        EXPECT_TRUE((db.*c.pass)());
+        EXPECT_EQ(Names(m_Proc.calls), c.calls);
+        EXPECT_EQ(db.GetDirtyMask(), 1u << c.otherRate);
+        db.SetDirtyFlag(c.otherRate, 0);
+    }
+    // A part that cannot be queued ends the pass: the parts after it wait.
+    const std::vector<uint8_t> huge(70000, 1);
+    player->GetPartRecord(kDBCreature).keeper->LoadFromBuff(huge.data(), int32_t(huge.size()));
+    for (int32_t part : {kDBItem, kDBCreature, kDBBaseAttrData, kDBExtraAttrData}) db.SetDirtyFlag(part, 1);
+    m_Proc.calls.clear();
+    EXPECT_FALSE(db.SaveHirate());
+    EXPECT_EQ(Names(m_Proc.calls), std::vector<std::string>{"SetRoleData ItemList"});
+    EXPECT_EQ(db.GetDirtyMask(), 1u << kDBCreature | 1u << kDBBaseAttrData | 1u << kDBExtraAttrData);
+}
+
+TEST_F(PlayerLifecycleTest, ResultsAreCheckedBeforeTheyAreTaken) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    SWPlayerDBMgr& db = player->GetDBMgr();
+    // A failed write marks its part dirty again; a write that ran leaves it clean.
+    const struct {
+        std::string context;
+        int32_t ret, exe;
+        bool dirty;
+    } cases[] = {
+        {Context(kDBRetSave, kId, kDBItem), 0, 0, false},
+        {Context(kDBRetSave, kId, kDBItem), -1, 0, true},
+        {Context(kDBRetSave, kId, kDBItem), 0, 2013, true},
+        {Context(kDBRetSave, kId, kDBItem).substr(0, 5), -1, 0, false},  // too short
+        {Context(kDBRetSave, kId + 1, kDBItem), -1, 0, false},           // another player's
+        {Context(12, kId, kDBItem), -1, 0, false},                       // no such kind
+    };
+    for (const auto& c : cases) {
+        db.SetDirtyFlag(kDBItem, 0);
+        SFakeResult result;
+        result.retCode = c.ret;
+        result.exeCode = c.exe;
+        result.context = c.context;
+        db.ProcessDBRet(&result);
+        EXPECT_EQ(db.IsDirty(kDBItem), c.dirty) << c.context.size() << " " << c.ret << " " << c.exe;
+    }
+}
+
+TEST_F(PlayerLifecycleTest, StatusesOfTheAddressAreGivenOnceTheyAnswer) {
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    ASSERT_TRUE(zortest::WriteFile("./scripts/status/preload.lua", "Log = {}\n"));
+    ASSERT_TRUE(SGetStatusMgr()->Init());
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    SFakeResult result;
+    result.rows = {{"1"}, {"0"}, {"7"}};
+    result.context = Context(kDBRetOnlineStatus, kId, 0).substr(0, kDBContextLength);
+    player->ProcessDBRet(&result);
+    EXPECT_TRUE(player->IsHaveStatus(1));
+    EXPECT_TRUE(player->IsHaveStatus(7));
+    // A failed query gives nothing.
+    SFakeResult failed = result;
+    failed.rows = {{"2"}};
+    failed.exeCode = 1;
+    player->ProcessDBRet(&failed);
+    EXPECT_FALSE(player->IsHaveStatus(2));
+}
+
+TEST_F(PlayerLifecycleTest, ABaseRecordThatIsNotOneGoodRowFailsTheLogin) {
+    const struct {
+        const char* why;
+        int32_t ret, exe;
+        size_t rows, cols;
+    } cases[] = {
+        {"procedure refused", 0, 0, 1, kBaseRecordColumns},
+        {"did not run", 1, 1146, 1, kBaseRecordColumns},
+        {"no row", 1, 0, 0, kBaseRecordColumns},
+        {"two rows", 1, 0, 2, kBaseRecordColumns},
+        {"a column short", 1, 0, 1, kBaseRecordColumns - 1},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(SGetPlayerSet()->Create(kId, "role", &m_Link, "uuid", &m_Shr), 1);
+        SPlayer* player = SGetPlayerSet()->FindPlayer(kId);
+        ASSERT_TRUE(player->Online());
+        SFakeResult result;
+        result.retCode = c.ret;
+        result.exeCode = c.exe;
+        std::vector<std::string> row = BaseRow();
+        row.resize(c.cols);
+        result.rows.assign(c.rows, row);
+        result.context = Context(kDBRetLoad, kId, kDBBaseData);
+        player->ProcessDBRet(&result);
+        EXPECT_EQ(player->GetState(), kPlayerStateLogout) << c.why;
+        EXPECT_EQ(player->GetNpc(), nullptr) << c.why;
+        EXPECT_FALSE(player->GetDBMgr().IsDataLoadReady(kDBBaseData)) << c.why;
+        // Never loaded, so never saved: the record may go at once.
+        EXPECT_FALSE(player->Offline()) << c.why;
+        EXPECT_TRUE(player->CanExcRemved()) << c.why;
+        SGetPlayerSet()->Destroy(player->GetIndex());
+    }
+}
+
+TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedParts) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    player->ReqLogout();
+    m_Proc.calls.clear();
+    m_Proc.refuseFrom = 6;  // the sixth call cannot be queued
+    EXPECT_FALSE(player->Offline());
+    EXPECT_FALSE(player->CanExcRemved());
+    EXPECT_EQ(m_Proc.calls.size(), 5u);
+    m_Proc.refuseFrom = 0;
+    EXPECT_TRUE(player->Offline());
+    const std::vector<std::string> names = Names(m_Proc.calls);
+    // Parts 0..21 once each (13 and 15 write nothing, 16..18 go with part 0 while logging
+    // out), then Offline.
+    EXPECT_EQ(names,
+              (std::vector<std::string>{
+                  "SetRoleBaseData", "SetRoleData SkillList", "SetRoleData Ride", "SetRoleData ItemList",
+                  "SetRoleData TaskList", "SetRoleData StatusList", "SetRoleData Achievement",
+                  "SetRoleData Title", "SetRoleData Creature", "SetRoleData Talent", "SetRoleData InstLimit",
+                  "SetStarData", "SetRoleData CommonList", "SetRoleData PrayData", "SetRoleData InstClean",
+                  "SetRoleData WHItemInfo", "SetRoleData PowerInfo", "Offline"}));
+    // The item write failed: the answer of Offline writes it again and closes once more.
+    SFakeResult failed;
+    failed.retCode = -1;
+    failed.context = Context(kDBRetSave, kId, kDBItem);
+    player->ProcessDBRet(&failed);
+    m_Proc.calls.clear();
+    SFakeResult offline;
+    offline.context = Context(kDBRetOffline, kId, 0).substr(0, kDBContextLength);
+    player->ProcessDBRet(&offline);
+    EXPECT_FALSE(player->CanExcRemved());
+    EXPECT_EQ(Names(m_Proc.calls), (std::vector<std::string>{"SetRoleData ItemList", "Offline"}));
+    player->ProcessDBRet(&offline);
+    EXPECT_TRUE(player->CanExcRemved());
+}
+
+TEST_F(PlayerLifecycleTest, TheEntryPositionWinsOverTheSavedOne) {
+    // A saved instance id on a map template that has none is dropped.
+    std::vector<std::string> row = BaseRow();
+    row[21] = "5";
+    SPlayer* player = Loaded(row);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetMap()->GetIndex(), m_MapIdx);
+    SGetPlayerSet()->Destroy(player->GetIndex());
+
+    ASSERT_EQ(SGetPlayerSet()->Create(kId, "role", &m_Link, "uuid", &m_Shr), 1);
+    player = SGetPlayerSet()->FindPlayer(kId);
+    player->ResetEnterPos({playertest::kChannelMap, 0, 300, 400, 0});
+    ASSERT_TRUE(player->Online());
+    Answer(player, kDBBaseData, {BaseRow()});
+    for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl})
+        Answer(player, part);
+    ASSERT_NE(player->GetNpc(), nullptr);
+    EXPECT_EQ(player->GetNpc()->GetPosX(), 300);
+    EXPECT_EQ(player->GetNpc()->GetPosY(), 400);
+    EXPECT_EQ(player->GetChgToPos().x, 300);
+}
+
+TEST_F(PlayerLifecycleTest, MapChangesJumpHandOverOrFallBackToTheKick) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    // The own map and instance: a jump, no scheduled transfer.
+    player->ChangeMap(playertest::kChannelMap, {500, 600, 0}, 0, 0);
+    EXPECT_EQ(player->GetNpc()->GetPosX(), 500);
+    EXPECT_EQ(player->GetTransSchedule(), uint32_t{kTransNone});
+    // A map of another world goes to the transport, once for the same target.
+    SWorldPlayerTransport* trans = SGetWorldPlayerTransport();
+    EXPECT_EQ(player->GoToMap(9, {10, 10, 0}, 2), 2);
+    EXPECT_EQ(trans->TransState(kId), 1);
+    EXPECT_EQ(player->GetExchgPos().mapTemplateId, 9u);
+    EXPECT_EQ(player->GoToMap(9, {10, 10, 0}, 2), 2);
+    EXPECT_FALSE(trans->ReqTransToMap(player->GetIndex(), 9, 2));
+    // A map change while one is scheduled only casts its status.
+    player->ChangeMap(9, {10, 10, 0}, 3, 0);
+    EXPECT_EQ(player->GetTransSchedule(), uint32_t{kTransChangeMap});
+    player->ChangeMap(8, {10, 10, 0}, 0, 0);
+    EXPECT_EQ(player->GetChgToPos().mapTemplateId, 9u);
+    // Logging out drops the pending transfer.
+    player->ToLogout();
+    EXPECT_EQ(trans->TransState(kId), 2);
+}
+
+TEST_F(PlayerLifecycleTest, AMapChangeThatFindsNoPlaceEndsInKickSix) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    ASSERT_GE(SGetMapSet()->OpenMap(playertest::kChannelMap, 1, 1, 1), 0);
+    player->GetMessager().FlushNagleBuff();
+    m_Link.sent.clear();
+    // Outside the small map: no leave or revive position to fall back to.
+    player->ChangeMap(playertest::kChannelMap, {9000, 9000, 0}, 1, 0);
+    EXPECT_EQ(player->GetState(), kPlayerStateLogout);
+    EXPECT_EQ(m_Link.sent, std::vector<std::string>{"\x09\x06"s});
+    EXPECT_EQ(player->GetMap()->GetIndex(), m_MapIdx);
+}
+
+TEST_F(PlayerLifecycleTest, LeavingAnInstanceRevivesAndGoesToTheReturnPosition) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    // Outside an instance the request does nothing.
+    player->SetInstanceRemPos(playertest::kChannelMap, 200, 300, 0, 0);
+    player->ReqLeave();
+    EXPECT_EQ(player->GetNpc()->GetPosX(), 100);
+    player->GetMap()->SetRules(1, 0, 3, 0);
+    player->OnDeath(-1);
+    player->GetNpc()->ChgGhostState(1);
+    player->ReqLeave();
+    EXPECT_FALSE(player->IsDead());
+    EXPECT_EQ(player->GetNpc()->GetPosX(), 200);
+    EXPECT_EQ(player->GetNpc()->GetPosY(), 300);
+    EXPECT_EQ(player->GetTransSchedule(), uint32_t{kTransNone});
+    EXPECT_EQ(player->GetState(), kPlayerStateInGame);
+}
+
+TEST_F(PlayerLifecycleTest, WaysOutChangeNothingOnceLoggingOut) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    // On another server, returning to the role list asks to go back first.
+    m_Shr.ChgCenterShrIData(player_shrc_svr_id, int32_t(SGetSvrId()) + 1);
+    player->ReqLogoutToRoleLs();
+    EXPECT_EQ(player->GetState(), kPlayerStateInGame);
+    m_Shr.ChgCenterShrIData(player_shrc_svr_id, int32_t(SGetSvrId()));
+    player->ReqLogoutToRoleLs();
+    EXPECT_EQ(player->GetState(), kPlayerStateLogout);
+    EXPECT_EQ(player->GetLogoutType(), kLogoutToRoleList);
+    player->CmdExchgeSvr();
+    player->ToLogout();
+    EXPECT_EQ(player->GetLogoutType(), kLogoutToRoleList);
+    EXPECT_EQ(SGetWorldPlayerTransport()->TransState(kId), 2);
+}
+
+TEST_F(PlayerLifecycleTest, ScriptsReachTheWaysOutAndTheRevivePoints) {
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    player->ExcScript(
+        "Me:SetRevivePredefPos(3, 4) Me:SetInstanceRemPos(1, 10, 20, 30) Me:ReqLogoutToRoleLs()");
+    EXPECT_EQ(player->GetRevivePredefMap(), 3u);
+    EXPECT_EQ(player->GetRevivePredefPoint(), 4);
+    EXPECT_EQ(player->GetState(), kPlayerStateLogout);
+    EXPECT_EQ(player->GetLogoutType(), kLogoutToRoleList);
+}
+
+TEST_F(PlayerLifecycleTest, RevivesFollowTheMapsOptionsAndTheCharges) {
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    SMap* map = player->GetMap();
+    SNpc* body = player->GetNpc();
+    // The revive mask of the map decides kinds 0 and 1; 2 and 3 need the instance status.
+    const struct {
+        uint32_t mask;
+        bool local, remote;
+    } masks[] = {{3, true, true}, {2, false, true}, {1, true, false}, {0, false, false}};
+    for (const auto& m : masks) {
+        map->SetRules(0, 0, m.mask, 0);
+        EXPECT_EQ(player->CanRevive(kReviveLocal), m.local) << m.mask;
+        EXPECT_EQ(player->CanRevive(kReviveRemote), m.remote) << m.mask;
+        EXPECT_FALSE(player->CanRevive(kReviveInstFast)) << m.mask;
+        EXPECT_EQ(player->IsCurCanLocalRevive(), m.local) << m.mask;
+    }
+    // A revive that costs nothing runs at once and restores life and mana; a watched player's
+    // death and revive are recorded.
+    map->SetRules(0, 0, 3, 0);
+    player->SetSpyLv(1);
+    m_Proc.calls.clear();
+    player->OnDeath(-1);
+    body->SetLife(0);
+    body->ChgGhostState(1);
+    EXPECT_TRUE(player->IsDead());
+    player->ReqRevive(kReviveLocal);
+    EXPECT_FALSE(player->IsDead());
+    EXPECT_TRUE(body->IsAlive());
+    EXPECT_EQ(body->GetLifePercent(), 100);
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_alive), 1);
+    EXPECT_EQ(Names(m_Proc.calls), (std::vector<std::string>{"RecordPlayerAction", "RecordPlayerAction"}));
+    player->SetSpyLv(0);
+    // Kind 3 on a living body uses a charge and revives nothing; none left, nothing at all.
+    player->GetTask().ChgTaskVal(124, 1);
+    body->SetLife(10);
+    player->ExcRevive(kReviveInstFast, 0);
+    EXPECT_EQ(player->GetTask().GetTaskVal(124), 0);
+    EXPECT_EQ(body->GetLife(), 10);
+    player->ExcRevive(kReviveInstFast, 1);
+    EXPECT_EQ(body->GetLife(), 10);
+    // A forced revive of a living body fills life and mana.
+    player->ExcRevive(kReviveLocal, 1);
+    EXPECT_EQ(body->GetLifePercent(), 100);
+    EXPECT_EQ(body->GetManaPercent(), 100);
+    // A map that forbids revive requests ignores them.
+    map->SetRules(0, 0, 3, 1);
+    body->ChgGhostState(1);
+    player->ReqRevive(kReviveLocal);
+    EXPECT_TRUE(body->IsDead());
+}
+
+TEST_F(PlayerLifecycleTest, TheTransportRefusesShortLoginsAndKeepsTheStoredPosition) {
+    std::string msg(kLoginMsgLength, '\0');
+    msg[0] = 4;
+    const uint32_t id = kId;
+    std::memcpy(&msg[2], &id, 4);
+    IConnection* connection = &m_Link;
+    SCWPlayerShrData* shr = &m_Shr;
+    std::memcpy(&msg[56], &connection, 8);
+    std::memcpy(&msg[64], &shr, 8);
+    std::memcpy(&msg[72], "role", 4);
+    const SWorldPos pos{1, 0, -1, 5, 5};
+    std::memcpy(&msg[121], &pos, sizeof pos);
+    SWorldPlayerTransport* trans = SGetWorldPlayerTransport();
+    EXPECT_EQ(trans->ProcessLoginTrans(reinterpret_cast<const uint8_t*>(msg.data()), int32_t(msg.size()) - 1),
+              0);
+    EXPECT_EQ(SGetPlayerSet()->FindPlayer(kId), nullptr);
+    EXPECT_EQ(trans->ProcessLoginTrans(reinterpret_cast<const uint8_t*>(msg.data()), int32_t(msg.size())), 1);
+    SPlayer* player = SGetPlayerSet()->FindPlayer(kId);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(player->GetEnterPos().IsUsable());
+    EXPECT_EQ(Names(m_Proc.calls), std::vector<std::string>{"GetRoleBaseData"});
+    // A refused transfer kicks with reason 5.
+    Answer(player, kDBBaseData, {BaseRow()});
+    for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl})
+        Answer(player, part);
+    ASSERT_TRUE(trans->ReqTransToMap(player->GetIndex(), 9, 0));
+    player->GetMessager().FlushNagleBuff();
+    m_Link.sent.clear();
+    trans->BeginRet(kId, 0);
+    EXPECT_EQ(trans->TransState(kId), 2);
+    EXPECT_EQ(m_Link.sent, std::vector<std::string>{"\x09\x05"s});
+}
+
+}  // namespace
