@@ -60,8 +60,7 @@ public:
             logintest::SFakeConn& conn = m_Conns.emplace_back();
             logintest::Bytes pak(kLoginPacketLen, 0);
             pak[0] = 2;
-            const std::string account = "q" + std::to_string(i);
-            std::memcpy(&pak[2], account.data(), account.size());
+            std::snprintf(reinterpret_cast<char*>(&pak[2]), 32, "q%u", i);
             pak[38] = 'p';
             pak[294] = 1;
             conn.in.push_back(pak);
@@ -117,6 +116,12 @@ void SetValue(std::string& ini, const std::string& key, const std::string& value
     }
 }
 
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text = text.substr(0, at) + to + text.substr(at + from.size());
+    }
+}
+
 // The server on a copy of the sample, started once for the program and stopped at its end.
 class SServer {
 public:
@@ -131,11 +136,9 @@ public:
         fs::remove_all(m_Dir);
         fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive);
         std::string ini = Read(m_Dir / "svrstartup.ini");
-        SetValue(ini, "Port", std::to_string(m_Port));  // the gate, then both databases
-        for (size_t at = ini.find("\nPort=13306"); at != std::string::npos;
-             at = ini.find("\nPort=13306", at)) {
-            ini.replace(at + 6, 5, dbPort.substr(0, dbPort.find_first_of("\r\n")));
-        }
+        // The sample's gate and database ports, each replaced where it stands.
+        ReplaceAll(ini, "\nPort=17000", "\nPort=" + std::to_string(m_Port));
+        ReplaceAll(ini, "\nPort=13306", "\nPort=" + dbPort.substr(0, dbPort.find_first_of("\r\n")));
         SetValue(ini, "MaxCon", std::to_string(kBots + 100));
         SetValue(ini, "MaxQueue", "100");
         std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
@@ -189,6 +192,8 @@ void Fleet(benchmark::State& state, const std::string& steps, uint32_t minor, co
         args.count = kBots;
         args.minor = minor;
         args.major = 1;
+        args.stepTimeoutMs = 120000;  // the gate admits 20 connections a second
+        args.deadlineMs = 150000;
         args.account = "lb" + std::to_string(getpid() % 1000) + "r" + std::to_string(++round) + "n%d";
         std::string text = steps, error;
         const std::string tag = std::to_string(getpid() % 1000) + "r" + std::to_string(round);

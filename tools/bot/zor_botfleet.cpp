@@ -62,6 +62,7 @@ bool SFleet::Start(const SFleetArgs& args) {
                                         args.major, args.minor);
         b->SetSteps(args.steps);
         b->KeepMessages(false);
+        b->SetStepTimeout(args.stepTimeoutMs);
         b->Connect(m_Pool, args.host.c_str(), args.port, true);
         m_Bots.push_back(std::move(b));
     }

@@ -25,6 +25,7 @@ struct SFleetArgs {
     uint32_t major = 0, minor = 0;
     std::vector<SStep> steps;
     uint32_t deadlineMs = 120000;
+    uint32_t stepTimeoutMs = 30000;  // of each bot's steps
     uint32_t firstNumber = 0;
 };
 
