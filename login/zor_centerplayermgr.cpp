@@ -1,4 +1,290 @@
 #include "login/zor_centerplayermgr.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
-SCenterPlayerMgr::~SCenterPlayerMgr() = default;
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "login/zor_centerloginmgr.h"
+#include "login/zor_centerplayertransport.h"
+#include "script/zor_scriptenv.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_centercore.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
+#include "server/zor_svrglobal.h"
+#include "server/zor_timetask.h"
+
+namespace {
+
+constexpr uint32_t kTaskLevel1s = 8;
+constexpr uint32_t kRelayBuffer = 8192;
+
+void Log(const char* text) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+}
+
+uint32_t ReadU32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+int32_t ReadI32(const uint8_t* p) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The position of a SyncData or SyncPos message; the map is a signed 16-bit value.
+SWorldPos ReadPos(const uint8_t* msg, uint32_t instance) {
+    int16_t map;
+    std::memcpy(&map, msg + 6, 2);
+    SWorldPos pos;
+    pos.mapTemplateId = static_cast<uint32_t>(static_cast<int32_t>(map));
+    pos.instanceId = instance;
+    pos.x = ReadI32(msg + 8);
+    pos.y = ReadI32(msg + 12);
+    pos.z = ReadI32(msg + 16);
+    return pos;
+}
+
+}  // namespace
+
+SCenterPlayerMgr::~SCenterPlayerMgr() {
+    Unit();
+}
+
+bool SCenterPlayerMgr::Init() {
+    m_SaveStagger = 0;
+    m_GameRegistry.clear();
+    const int32_t worlds = SGetWorldNum();
+    if (worlds < 1) return false;
+    m_WorldCounts.assign(static_cast<size_t>(worlds), 0);
+    if (m_PoolCreated == 0) {
+        if (!m_Pool.Create(sizeof(SCPlayer), SGetMaxPlayerNum())) {
+            Log("SCenterPlayerMgr alloc failed");
+            return false;
+        }
+        m_PoolCreated = 1;
+    }
+    m_Iter = m_SaveCursor = m_Players.end();
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterPlayerMgr"}) ||
+        !env->SetGlobal("CPlayerMgr")) {
+        Log("SCenterPlayerMgr Init failed");
+        return false;
+    }
+    if (!SRegTimeTask(kTaskLevel1s, TimeTrigger1FPSInvoker, this)) return false;
+    char line[96];
+    const uint64_t bytes = uint64_t{sizeof(SCPlayer)} * static_cast<uint64_t>(SGetMaxPlayerNum());
+    std::snprintf(line, sizeof line, "SCenterPlayerMgr MemUsed: %lluKB %llu MB",
+                  static_cast<unsigned long long>(bytes / 1024),
+                  static_cast<unsigned long long>(bytes >> 20));
+    Log(line);
+    return true;
+}
+
+void SCenterPlayerMgr::Unit() {
+    m_WorldCounts.clear();
+}
+
+SCPlayer* SCenterPlayerMgr::Add(uint32_t playerId, const SAccountData& account, IConnection* conn,
+                                const char* uuid, const char* name, uint32_t roleId, const SWorldPos& pos) {
+    (void)roleId;  // the role id travels in the account data
+    void* block = m_Pool.Alloc();
+    if (block == nullptr) return nullptr;
+    SCPlayer* player = new (block) SCPlayer();
+    if (!player->Init(playerId, conn, account, uuid, name)) {
+        player->~SCPlayer();
+        m_Pool.Free(block);
+        return nullptr;
+    }
+    const char* duplicate = m_Players.count(playerId) != 0              ? "SCenterPlayerMgr Id Duplicated"
+                            : m_Names.count(player->GetRoleName()) != 0 ? "SCenterPlayerMgr Name Duplicated"
+                                                                        : nullptr;
+    if (duplicate != nullptr) {
+        Free(player);
+        Log(duplicate);
+        return nullptr;
+    }
+    m_Players[playerId] = player;
+    m_Names[player->GetRoleName()] = player;
+    m_UUIDs[player->GetUUID()] = player;
+    SCenterPlayerTransport* trans = SGetCenterPlayerTransport();
+    if (trans == nullptr || !trans->LoginToWorld(playerId, pos)) {
+        m_Players.erase(playerId);
+        m_Names.erase(player->GetRoleName());
+        m_UUIDs.erase(player->GetUUID());
+        char line[64];
+        std::snprintf(line, sizeof line, "%scenter Login failed.", player->GetRoleName());
+        Free(player);
+        Log(line);
+        return nullptr;
+    }
+    player->Online();
+    player->SetNextAutoSaveTime(SUnixTimeStamp() + m_SaveStagger);
+    ++m_SaveStagger;
+    ++m_GameRegistry[static_cast<uint32_t>(account.gameId)];
+    return player;
+}
+
+void SCenterPlayerMgr::Free(SCPlayer* player) {
+    player->Unit();
+    player->~SCPlayer();
+    m_Pool.Free(player);
+}
+
+void SCenterPlayerMgr::Remove(uint32_t playerId) {
+    auto it = m_Players.find(playerId);
+    if (it == m_Players.end()) return;
+    SCPlayer* player = it->second;
+    if (m_SaveCursor == it) ++m_SaveCursor;
+    if (m_Iter == it) ++m_Iter;
+    --m_GameRegistry[static_cast<uint32_t>(player->GetAccount().gameId)];
+    SCenterLoginMgr* login = SGetCenterLoginMgr();
+    if (SCPlayerSession* session = login != nullptr ? login->FindSession(playerId) : nullptr) {
+        switch (player->GetOfflineReason()) {
+            case kOfflineToRoleList:
+                session->ReturnToRoleLs(player);
+                break;
+            case kOfflineExchange:
+                session->ExcExchgeSvr(player);
+                break;
+            default:
+                session->DlyShut(14);
+                session->Offline(player);
+        }
+    }
+    m_UUIDs.erase(player->GetUUID());
+    m_Names.erase(player->GetRoleName());
+    m_Players.erase(it);
+    Free(player);
+}
+
+SCPlayer* SCenterPlayerMgr::FindPlayer(uint32_t id) const {
+    auto it = m_Players.find(id);
+    return it != m_Players.end() ? it->second : nullptr;
+}
+
+SCPlayer* SCenterPlayerMgr::FindPlayerByName(const char* name) const {
+    if (name == nullptr) return nullptr;
+    auto it = m_Names.find(name);
+    return it != m_Names.end() ? it->second : nullptr;
+}
+
+SCPlayer* SCenterPlayerMgr::FindPlayerByUUID(const char* uuid) const {
+    if (uuid == nullptr) return nullptr;
+    char key[50] = {};
+    std::snprintf(key, sizeof key, "%s", uuid);
+    auto it = m_UUIDs.find(key);
+    return it != m_UUIDs.end() ? it->second : nullptr;
+}
+
+SCPlayer* SCenterPlayerMgr::FindPlayerByAccGame(const char* account, uint32_t gameId) const {
+    if (account == nullptr) return nullptr;
+    for (const auto& entry : m_Players) {
+        const SAccountData& a = entry.second->GetAccount();
+        if (static_cast<uint32_t>(a.gameId) == gameId && std::strcmp(a.account, account) == 0)
+            return entry.second;
+    }
+    return nullptr;
+}
+
+void SCenterPlayerMgr::ChgLgLine(uint32_t maxPlayers) {
+    if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->ChgLgLine(maxPlayers);
+}
+
+SCPlayer* SCenterPlayerMgr::NextIterPlayer() {
+    if (m_Iter == m_Players.end()) return nullptr;
+    return (m_Iter++)->second;
+}
+
+uint32_t SCenterPlayerMgr::FindFreeworld() const {
+    uint32_t best = 0;
+    for (uint32_t w = 0; w < m_WorldCounts.size(); ++w) {
+        if (best == 0 || m_WorldCounts[w] < m_WorldCounts[best - 1]) best = w + 1;
+    }
+    return best;
+}
+
+uint32_t SCenterPlayerMgr::GetWorldCount(uint32_t world) const {
+    return world >= 1 && world <= m_WorldCounts.size() ? m_WorldCounts[world - 1] : 0;
+}
+
+void SCenterPlayerMgr::OnPlayerEnterWorld(SCPlayer* player, uint32_t world) {
+    (void)player;
+    if (world >= 1 && world <= m_WorldCounts.size()) ++m_WorldCounts[world - 1];
+}
+
+void SCenterPlayerMgr::OnPlayerLeaveWorld(SCPlayer* player, uint32_t world) {
+    (void)player;
+    if (world >= 1 && world <= m_WorldCounts.size() && m_WorldCounts[world - 1] > 0)
+        --m_WorldCounts[world - 1];
+}
+
+void SCenterPlayerMgr::ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32_t len) {
+    (void)world;
+    if (msg == nullptr || len < 6) return;
+    SCPlayer* player = FindPlayer(ReadU32(msg + 2));
+    switch (msg[1]) {
+        case kWMsgSyncData:
+            if (player != nullptr && len >= static_cast<int32_t>(kSyncDataLen))
+                player->SetAllWorldData(ReadPos(msg, 0));
+            break;
+        case kWMsgSyncPos:
+            if (player != nullptr && len >= static_cast<int32_t>(kSyncPosLen)) {
+                player->SetWorldPos(ReadPos(msg, ReadU32(msg + 20)));
+            }
+            break;
+        case kWMsgTransPack: {
+            if (player == nullptr || len < 7) break;
+            const uint32_t relayLen = static_cast<uint32_t>(len) - 1;
+            if (relayLen > kMaxRelayLen) break;
+            uint8_t relay[kRelayBuffer];
+            relay[0] = 3;
+            relay[1] = 0;
+            std::memcpy(relay + 2, msg + 2, 4);
+            std::memcpy(relay + 6, msg + 7, static_cast<size_t>(len) - 7);
+            if (msg[6] != 0) {
+                player->SendMsgToPlayerWorld(relay, relayLen);
+            } else {
+                player->DoSendPack(relay, relayLen);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void SCenterPlayerMgr::ProcessDbRet(IProcResult* result) {
+    uint32_t len = 0;
+    const uint8_t* ctx = result->GetParam(len);
+    if (ctx == nullptr || len < 7 || ctx[1] == 2) return;
+    if (SCPlayer* player = FindPlayer(ReadU32(ctx + 3))) player->ProcessDBRet(result);
+}
+
+void SCenterPlayerMgr::TimeTrigger1FPSInvoker(void* self) {
+    static_cast<SCenterPlayerMgr*>(self)->TimeTrigger1FPS();
+}
+
+void SCenterPlayerMgr::TimeTrigger1FPS() {
+    for (auto it = m_Players.begin(); it != m_Players.end();) {
+        SCPlayer* player = (it++)->second;
+        player->TimeTrigger1FPS();
+        if (player->CanQuit()) Remove(player->GetID());
+    }
+    SaveSchedule();
+}
+
+void SCenterPlayerMgr::SaveSchedule() {
+    const Index::iterator start = m_SaveCursor;
+    for (uint32_t step = 0; step < kSaveStepsPerPass; ++step) {
+        if (m_SaveCursor == m_Players.end()) {
+            m_SaveCursor = m_Players.begin();
+        } else {
+            (m_SaveCursor++)->second->Save(0);
+        }
+        if (m_SaveCursor == start) break;
+    }
+}

@@ -1,12 +1,81 @@
-// SCenterPlayerMgr: the center's player list (world message id 3, database id 2). It keeps every default of
-// its interface: ready at once, nothing handled. Center core thread only.
+// SCenterPlayerMgr: the center module that owns every online player's center record (world
+// message id 3, database id 2). It creates a record when a login session enters the game and
+// removes it once the player has quit, finds players by id, name, unique id and account,
+// chooses the least loaded world, takes the players' position and relay messages from the
+// worlds, routes the records' database results, and runs the one-second pass that advances
+// every record and spreads the saves over the seconds. Center core thread only.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "login/zor_cplayer.h"
+#include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
+
+// Handlers of world message 3.
+enum SCPlayerMgrWorldMsg : uint8_t { kWMsgSyncData = 0, kWMsgSyncPos = 1, kWMsgTransPack = 2 };
+constexpr uint32_t kSyncDataLen = 20;
+constexpr uint32_t kSyncPosLen = 24;
+constexpr uint32_t kMaxRelayLen = 8191;
+// Records visited by one pass of the save schedule.
+constexpr uint32_t kSaveStepsPerPass = 20;
 
 class SCenterPlayerMgr : public ICenterLogicModule {
 public:
     ~SCenterPlayerMgr() override;
+
+    // False without worlds or when the pool, the script global "CPlayerMgr" or the
+    // one-second task cannot be set up.
+    bool Init() override;
+    void Unit() override;
+    void ProcessDbRet(IProcResult* result) override;
+    void ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32_t len) override;
+
+    // The new record, logged in to the least loaded world; null when the pool is full, the
+    // id or the name is already online, or no world takes the player.
+    SCPlayer* Add(uint32_t playerId, const SAccountData& account, IConnection* conn, const char* uuid,
+                  const char* name, uint32_t roleId, const SWorldPos& pos);
+    void Remove(uint32_t playerId);
+
+    SCPlayer* FindPlayer(uint32_t id) const;
+    SCPlayer* FindPlayerByName(const char* name) const;
+    SCPlayer* FindPlayerByUUID(const char* uuid) const;
+    SCPlayer* FindPlayerByAccGame(const char* account, uint32_t gameId) const;
+    uint32_t GetCount() const { return static_cast<uint32_t>(m_Players.size()); }
+    // Sets the login manager's limit of playing sessions.
+    void ChgLgLine(uint32_t maxPlayers);
+    void RestartIterPlayer() { m_Iter = m_Players.begin(); }
+    SCPlayer* NextIterPlayer();
+
+    // The world (1..n) with the fewest players, the lowest id on ties; 0 without worlds.
+    uint32_t FindFreeworld() const;
+    uint32_t GetWorldCount(uint32_t world) const;
+    void OnPlayerEnterWorld(SCPlayer* player, uint32_t world);
+    void OnPlayerLeaveWorld(SCPlayer* player, uint32_t world);
+
+    void TimeTrigger1FPS();
+    static void TimeTrigger1FPSInvoker(void* self);
+    // The save schedule of one pass: at most 20 cursor steps.
+    void SaveSchedule();
+
+private:
+    using Index = std::map<uint32_t, SCPlayer*>;
+
+    void Free(SCPlayer* player);
+
+    SMiniBlockAlloc m_Pool;
+    uint32_t m_PoolCreated = 0;
+    Index m_Players;
+    Index::iterator m_Iter = m_Players.end();
+    Index::iterator m_SaveCursor = m_Players.end();
+    std::map<std::string, SCPlayer*> m_Names;
+    std::map<std::string, SCPlayer*> m_UUIDs;
+    uint32_t m_SaveStagger = 0;
+    std::map<uint32_t, uint32_t> m_GameRegistry;  // game id -> online players
+    std::vector<uint32_t> m_WorldCounts;
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -1,4 +1,135 @@
 #include "login/zor_centerplayertransport.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
+#include <cstdio>
+#include <cstring>
+
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_cplayer.h"
+#include "script/zor_scriptenv.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_servercore.h"
+
+namespace {
+
+constexpr int32_t kRpcBuffer = 8192;
+
+void Log(const char* text) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+}
+
+void LogTransOverflow(const SCPlayer* player) {
+    char line[96];
+    std::snprintf(line, sizeof line, "%s Trans failed ,transbuffer overflow", player->GetRoleName());
+    Log(line);
+}
+
+SCPlayer* Find(uint32_t playerId) {
+    SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    return mgr != nullptr ? mgr->FindPlayer(playerId) : nullptr;
+}
+
+// A center-to-world script call of 32-bit arguments to one world.
+template <class... Args>
+bool SendCall(uint32_t world, const char* name, Args... args) {
+    uint8_t buf[kRpcBuffer];
+    const int32_t header = SC2WRPCPackHeader(name, buf, kRpcBuffer);
+    if (header < 0) return false;
+    SScriptValPacker packer(buf + header, kRpcBuffer - header);
+    if (!(packer.PushVal(args) && ...)) return false;
+    return SSendMsgToWorld(world, buf, static_cast<uint32_t>(header + packer.GetPackedSize()));
+}
+
+}  // namespace
+
 SCenterPlayerTransport::~SCenterPlayerTransport() = default;
+
+bool SCenterPlayerTransport::Init() {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterPlayerTransport"}) ||
+        !env->SetGlobal("Trans")) {
+        Log("SCPlayerTransport Init failed");
+        return false;
+    }
+    return true;
+}
+
+void SCenterPlayerTransport::BuildLoginMsg(SCPlayer* player, const SWorldPos& pos, uint8_t* out) {
+    std::memset(out, 0, kLoginToWorldLen);
+    out[0] = kWorldTransportModule;
+    out[1] = 0;
+    const uint32_t id = player->GetID();
+    std::memcpy(out + 2, &id, 4);
+    std::snprintf(reinterpret_cast<char*>(out + 6), 50, "%s", player->GetUUID());
+    IConnection* conn = player->GetConnection();
+    SCWPlayerShrData* shr = player->GetShrData();
+    std::memcpy(out + 56, &conn, 8);
+    std::memcpy(out + 64, &shr, 8);
+    std::snprintf(reinterpret_cast<char*>(out + 72), 17, "%s", player->GetRoleName());
+    std::snprintf(reinterpret_cast<char*>(out + 89), 32, "%s", player->GetAccount().account);
+    std::memcpy(out + 121, &pos, sizeof pos);
+}
+
+bool SCenterPlayerTransport::LoginToWorld(uint32_t playerId, const SWorldPos& pos) {
+    SCPlayer* player = Find(playerId);
+    const SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    if (player == nullptr || mgr == nullptr) return false;
+    const uint32_t world = mgr->FindFreeworld();
+    if (world < 1) return false;
+    player->SetInTrans(1);
+    return SendPlayerLoginWorld(player, world, pos);
+}
+
+bool SCenterPlayerTransport::SendPlayerLoginWorld(SCPlayer* player, uint32_t world, const SWorldPos& pos) {
+    uint8_t msg[kLoginToWorldLen];
+    BuildLoginMsg(player, pos, msg);
+    return SSendMsgToWorld(world, msg, sizeof msg);
+}
+
+void SCenterPlayerTransport::BeginTrans(uint32_t playerId, uint32_t world, uint32_t map, uint32_t instance) {
+    (void)map, (void)instance;
+    SCPlayer* player = Find(playerId);
+    if (player == nullptr) return;
+    player->SetInTrans(1);
+    if (!SendTransReqRet(playerId, world, 1)) LogTransOverflow(player);
+}
+
+bool SCenterPlayerTransport::SendTransReqRet(uint32_t playerId, uint32_t world, uint32_t ok) {
+    return SendCall(world, "Trans:BeginRet", playerId, ok);
+}
+
+void SCenterPlayerTransport::ExcTrans(uint32_t playerId, int32_t poolIndex, uint32_t map, uint32_t instance) {
+    SCPlayer* player = Find(playerId);
+    if (player == nullptr) return;
+    // No world hosts instances by template on this center: the player stays where it is
+    // unless it has no world, then goes to the least loaded one.
+    (void)map;
+    uint32_t world = player->GetWorldID();
+    if (world < 1) {
+        const SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+        world = mgr != nullptr ? mgr->FindFreeworld() : 0;
+    }
+    if (world < 1) world = 1;
+    if (!SendPlayerTransWorld(poolIndex, world, instance)) {
+        LogTransOverflow(player);
+        Log("PlayerTrans failed , transbuffer overflow!");
+    }
+}
+
+bool SCenterPlayerTransport::SendPlayerTransWorld(int32_t poolIndex, uint32_t world, uint32_t instance) {
+    return SendCall(world, "Trans:Trans", poolIndex, instance);
+}
+
+void SCenterPlayerTransport::EndTrans(uint32_t playerId, uint32_t world) {
+    SCPlayer* player = Find(playerId);
+    if (player == nullptr) return;
+    player->SetWorldID(world);
+    player->FlushTransCache();
+    player->SetInTrans(0);
+}
+
+void SCenterPlayerTransport::ReqLogout(uint32_t playerId, int32_t reason) {
+    if (SCPlayer* player = Find(playerId)) player->Offline(reason);
+}

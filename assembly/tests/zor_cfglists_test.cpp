@@ -19,7 +19,7 @@
 #include "item/zor_itemtables.h"
 #include "item/zor_objtemplate.h"
 #include "league/zor_leaguetables.h"
-#include "login/zor_logintables.h"
+#include "login/zor_loginscencecfg.h"
 #include "npc/zor_npcanicfgset.h"
 #include "player/zor_playertables.h"
 #include "server/tests/zor_testcore.h"

@@ -448,4 +448,123 @@ BEGIN
   SET @result = 0;
 END//
 
+-- The account record of a login: created or its last login time updated. @result 1, or 0 when
+-- the id already belongs to another account name or the name to another id (two accounts'
+-- data never share one id).
+DROP PROCEDURE IF EXISTS `CreateOrUpdateAccount`//
+CREATE PROCEDURE `CreateOrUpdateAccount`(IN p_acc INT UNSIGNED, IN p_name BLOB, IN p_game INT UNSIGNED,
+                                         IN p_pwd BLOB)
+BEGIN
+  DECLARE v_name BLOB DEFAULT NULL;
+  DECLARE v_id INT UNSIGNED DEFAULT NULL;
+  SET @result = 0;
+  SELECT name INTO v_name FROM account WHERE acc_id = p_acc;
+  SELECT acc_id INTO v_id FROM account WHERE game_id = p_game AND name = p_name;
+  IF (v_name IS NULL OR v_name = p_name) AND (v_id IS NULL OR v_id = p_acc) THEN
+    INSERT INTO account (acc_id, game_id, name, last_login) VALUES (p_acc, p_game, p_name, UNIX_TIMESTAMP())
+      ON DUPLICATE KEY UPDATE last_login = UNIX_TIMESTAMP();
+    SET @result = 1;
+  END IF;
+END//
+
+-- The columns of a listed role, in the order the login reads them.
+DROP VIEW IF EXISTS `role_list_row`//
+CREATE VIEW `role_list_row` AS
+  SELECT l.role_name AS c0, b.sex AS c1, b.profession AS c2, b.level AS c3, 0 AS c4, 0 AS c5,
+         l.frozen AS c6, 4294967295 AS c7, b.map AS c8, b.revive_map AS c9, b.role_uuid AS c10,
+         l.figure_rec AS c11, b.figure AS c12, l.role_id AS c13, 0 AS c14, b.exp AS c15, 0 AS c16,
+         0 AS c17, 0 AS c18, l.lock_mark AS c19, l.account AS account, l.game_id AS game_id,
+         l.seq AS seq
+  FROM role_list l JOIN role_base b ON b.role_name = l.role_name//
+
+-- One page of an account's roles (at most 5 from p_from, in creation order). @result the number
+-- of roles of the account.
+DROP PROCEDURE IF EXISTS `GetRoleList`//
+CREATE PROCEDURE `GetRoleList`(IN p_account BLOB, IN p_game INT, IN p_from INT, IN p_ip INT UNSIGNED)
+BEGIN
+  SET @result = -1;
+  SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14, c15, c16, c17, c18, c19
+    FROM role_list_row WHERE account = p_account AND game_id = p_game
+    ORDER BY seq LIMIT p_from, 5;
+  SELECT COUNT(*) INTO @result FROM role_list WHERE account = p_account AND game_id = p_game;
+END//
+
+-- One role by name in the columns of GetRoleList. @result 1 when found, else 0.
+DROP PROCEDURE IF EXISTS `GetRole`//
+CREATE PROCEDURE `GetRole`(IN p_role BLOB)
+BEGIN
+  SELECT c0, c1, c2, c3, c4, c5, c6, c7, c8, c9, c10, c11, c12, c13, c14, c15, c16, c17, c18, c19
+    FROM role_list_row WHERE c0 = p_role;
+  SELECT COUNT(*) INTO @result FROM role_list WHERE role_name = p_role;
+END//
+
+-- A new role with its base record. @result 1 created; 2 the name (or the id derived from it)
+-- is taken; 3 the account has 5 roles; 0 any other failure.
+DROP PROCEDURE IF EXISTS `CreateRole`//
+CREATE PROCEDURE `CreateRole`(IN p_account BLOB, IN p_acc INT UNSIGNED, IN p_game INT UNSIGNED,
+                              IN p_role_id INT UNSIGNED, IN p_name BLOB, IN p_sex INT, IN p_prof INT,
+                              IN p_level INT, IN p_a INT, IN p_b INT, IN p_c INT, IN p_d INT,
+                              IN p_map INT UNSIGNED, IN p_revive INT UNSIGNED, IN p_bin1 LONGBLOB,
+                              IN p_bin2 LONGBLOB, IN p_uuid BLOB, IN p_look INT, IN p_ip INT UNSIGNED,
+                              IN p_figure LONGBLOB, IN p_e INT)
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
+  SET @result = 0;
+  IF EXISTS (SELECT 1 FROM role_list WHERE role_name = p_name OR role_id = p_role_id)
+     OR EXISTS (SELECT 1 FROM role_base WHERE role_name = p_name) THEN
+    SET @result = 2;
+  ELSEIF (SELECT COUNT(*) FROM role_list WHERE account = p_account AND game_id = p_game) >= 5 THEN
+    SET @result = 3;
+  ELSE
+    START TRANSACTION;
+    INSERT INTO role_list (role_name, role_id, account, game_id, acc_id, figure_rec, create_time)
+      VALUES (p_name, p_role_id, p_account, p_game, p_acc, IFNULL(p_figure, ''), UNIX_TIMESTAMP());
+    INSERT INTO role_base (role_name, account, sex, profession, level, create_time, ip, revive_map,
+                           revive_point, map, role_uuid, figure)
+      VALUES (p_name, p_account, p_sex, p_prof, p_level, UNIX_TIMESTAMP(), p_ip, p_map, p_revive,
+              p_map, IFNULL(p_uuid, ''), p_look);
+    COMMIT;
+    SET @result = 1;
+  END IF;
+END//
+
+-- Removes a role with every record it saved. @result 1 when it existed, else 0.
+DROP PROCEDURE IF EXISTS `DeleteRole`//
+CREATE PROCEDURE `DeleteRole`(IN p_role BLOB, IN p_low_level INT)
+BEGIN
+  SET @result = 0;
+  IF EXISTS (SELECT 1 FROM role_list WHERE role_name = p_role) THEN
+    DELETE FROM role_list WHERE role_name = p_role;
+    DELETE FROM role_base WHERE role_name = p_role;
+    DELETE FROM role_data WHERE role_name = p_role;
+    DELETE FROM role_star WHERE role_name = p_role;
+    DELETE FROM role_house WHERE role_name = p_role;
+    SET @result = 1;
+  END IF;
+END//
+
+-- Renames the role of that id and unique id everywhere its name keys a record. @result 1
+-- renamed; 0 when the role is unknown or the new name is taken. One row: the role's league
+-- name, empty without a league.
+DROP PROCEDURE IF EXISTS `RenameRole`//
+CREATE PROCEDURE `RenameRole`(IN p_role_id INT UNSIGNED, IN p_uuid BLOB, IN p_old BLOB, IN p_new BLOB)
+BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; END;
+  SET @result = 0;
+  IF EXISTS (SELECT 1 FROM role_list l JOIN role_base b ON b.role_name = l.role_name
+             WHERE l.role_name = p_old AND l.role_id = p_role_id AND b.role_uuid = p_uuid)
+     AND NOT EXISTS (SELECT 1 FROM role_list WHERE role_name = p_new)
+     AND NOT EXISTS (SELECT 1 FROM role_base WHERE role_name = p_new) THEN
+    START TRANSACTION;
+    UPDATE role_list SET role_name = p_new WHERE role_name = p_old;
+    UPDATE role_base SET role_name = p_new WHERE role_name = p_old;
+    UPDATE role_data SET role_name = p_new WHERE role_name = p_old;
+    UPDATE role_star SET role_name = p_new WHERE role_name = p_old;
+    UPDATE role_house SET role_name = p_new WHERE role_name = p_old;
+    COMMIT;
+    SET @result = 1;
+  END IF;
+  SELECT '';
+END//
+
 DELIMITER ;

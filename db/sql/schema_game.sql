@@ -166,3 +166,30 @@ CREATE TABLE IF NOT EXISTS special_status (
   status_id INT UNSIGNED NOT NULL,
   PRIMARY KEY (ip, status_id)
 ) ENGINE=InnoDB;
+
+-- Accounts that logged in, by the account id the login derives or the platform gives; an id
+-- belongs to one account name only.
+CREATE TABLE IF NOT EXISTS account (
+  acc_id INT UNSIGNED NOT NULL PRIMARY KEY,
+  game_id INT UNSIGNED NOT NULL,
+  name VARBINARY(64) NOT NULL,
+  last_login INT UNSIGNED NOT NULL DEFAULT 0,
+  UNIQUE KEY (game_id, name)
+) ENGINE=InnoDB;
+
+-- The roles of the accounts as the login lists them; role_base holds what the world keeps.
+CREATE TABLE IF NOT EXISTS role_list (
+  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
+  role_id INT UNSIGNED NOT NULL,
+  account VARBINARY(64) NOT NULL,
+  game_id INT UNSIGNED NOT NULL,
+  acc_id INT UNSIGNED NOT NULL,
+  figure_rec VARBINARY(64) NOT NULL DEFAULT '',
+  frozen INT UNSIGNED NOT NULL DEFAULT 0,
+  lock_mark INT UNSIGNED NOT NULL DEFAULT 0,
+  create_time INT UNSIGNED NOT NULL DEFAULT 0,
+  seq BIGINT UNSIGNED NOT NULL AUTO_INCREMENT,  -- creation order, the order of the list
+  UNIQUE KEY (seq),
+  UNIQUE KEY (role_id),
+  KEY (game_id, account)
+) ENGINE=InnoDB;

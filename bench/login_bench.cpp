@@ -1,0 +1,257 @@
+// The login road under load. In process: one pass of the login manager over 5,000 queued
+// sessions (the baseline: the same 5,000 sessions admitted and waiting for their role
+// lists). Against the real server on a copy of the sample with the private database: 1,000
+// bots logging in at once and creating a role that enters a world, with their logins per
+// second and times to the world's first message (the baseline: the same 1,000 bots only
+// connecting and getting one answer from the gate, the refusal of their version).
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "bench_ratio.h"
+#include "login/tests/zor_fakeconn.h"
+#include "login/zor_centerloginmgr.h"
+#include "login/zor_cplayersession.h"
+#include "login/zor_loginsettings.h"
+#include "server/tests/zor_recordingproc.h"
+#include "server/tests/zor_testcore.h"
+#include "server/zor_logingate.h"
+#include "server/zor_servercore.h"
+#include "server/zor_svrglobal.h"
+#include "tools/bot/zor_botfleet.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr uint32_t kQueued = 5000;
+constexpr uint32_t kBots = 1000;
+
+// ---- The session pass in process ----
+
+// A center core on the calling thread with kQueued sessions past their login: queued when
+// admitted is false, else admitted and waiting for their role lists.
+class SSessionScene {
+public:
+    explicit SSessionScene(bool admitted) : m_Saved(g_CenterCore) {
+        g_CenterCore = &m_Core;
+        m_Core.SetDBProcs(&m_Db, &m_Db);
+        g_MaxPlayerCount = int32_t(kQueued);
+        g_Version.major = 1;
+        SLoginSettings s;
+        s.maxQueue = int32_t(kQueued);
+        SSetLoginSettings(s);
+        m_Login = SGetCenterLoginMgr();
+        m_Login->Init();
+        SSetGateSettings(logintest::LoopbackGate(1));
+        m_Login->OpenGate();
+        m_Login->ChgLgLine(admitted ? kQueued : 0);
+        for (uint32_t i = 0; i < kQueued; ++i) {
+            logintest::SFakeConn& conn = m_Conns.emplace_back();
+            logintest::Bytes pak(kLoginPacketLen, 0);
+            pak[0] = 2;
+            std::snprintf(reinterpret_cast<char*>(&pak[2]), 32, "q%u", i);
+            pak[38] = 'p';
+            pak[294] = 1;
+            conn.in.push_back(pak);
+            m_Login->Admit(&conn);
+        }
+        m_Login->ProcessSessions();
+        m_Db.calls.clear();
+    }
+    ~SSessionScene() {
+        m_Login->Unit();
+        g_CenterCore = m_Saved;
+    }
+    SCenterLoginMgr* Login() { return m_Login; }
+
+private:
+    SCenterCore* m_Saved;
+    zortest::STestCenterCore m_Core{2};
+    zortest::SOnCore m_On{&m_Core};
+    zortest::SRecordingProc m_Db;
+    std::deque<logintest::SFakeConn> m_Conns;
+    SCenterLoginMgr* m_Login = nullptr;
+};
+
+void SessionPass(benchmark::State& state, bool admitted) {
+    SSessionScene scene(admitted);
+    if (scene.Login()->GetQueueCnt() != (admitted ? 0 : kQueued))
+        state.SkipWithError("the sessions are not in place");
+    for (auto _ : state) scene.Login()->ProcessSessions();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kQueued);
+}
+
+void BM_SessionPassQueued(benchmark::State& state) {
+    SessionPass(state, false);
+}
+void BM_SessionPassAdmitted(benchmark::State& state) {
+    SessionPass(state, true);
+}
+
+// ---- The real server ----
+
+std::string Read(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void SetValue(std::string& ini, const std::string& key, const std::string& value) {
+    for (size_t at = ini.find("\n" + key + "="); at != std::string::npos;
+         at = ini.find("\n" + key + "=", at + 1)) {
+        const size_t eq = ini.find('=', at) + 1, end = ini.find_first_of("\r\n", eq);
+        ini.replace(eq, end - eq, value);
+    }
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text = text.substr(0, at) + to + text.substr(at + from.size());
+    }
+}
+
+// The server on a copy of the sample, started once for the program and stopped at its end.
+class SServer {
+public:
+    SServer() {
+        const std::string db = std::string(ZOR_SOURCE_DIR) + "/tools/db.sh";
+        if (system((db + " start >/dev/null").c_str()) != 0) return;
+        const char* dbDir = std::getenv("ZOR_DB_DIR");
+        const fs::path home =
+            dbDir != nullptr && *dbDir != '\0' ? fs::path(dbDir) : fs::path(ZOR_SOURCE_DIR) / "build/mariadb";
+        const std::string dbPort = Read(home / "port");
+        m_Dir = fs::temp_directory_path() / ("zorloginbench" + std::to_string(getpid()));
+        fs::remove_all(m_Dir);
+        fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive);
+        std::string ini = Read(m_Dir / "svrstartup.ini");
+        // The sample's gate and database ports, each replaced where it stands.
+        ReplaceAll(ini, "\nPort=17000", "\nPort=" + std::to_string(m_Port));
+        ReplaceAll(ini, "\nPort=13306", "\nPort=" + dbPort.substr(0, dbPort.find_first_of("\r\n")));
+        SetValue(ini, "MaxCon", std::to_string(kBots + 100));
+        SetValue(ini, "MaxQueue", "100");
+        std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
+        m_Pid = fork();
+        if (m_Pid == 0) {
+            if (chdir(m_Dir.c_str()) != 0) _exit(127);
+            freopen("out.txt", "w", stdout);
+            freopen("/dev/null", "r", stdin);
+            execl(ZOR_SERVER_BIN, ZOR_SERVER_BIN, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 1200 && !m_Up; ++i) {
+            m_Up = Read(m_Dir / "out.txt").find("Server Start ready ...") != std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    ~SServer() {
+        if (m_Pid > 0) {
+            kill(m_Pid, SIGTERM);
+            waitpid(m_Pid, nullptr, 0);
+        }
+        fs::remove_all(m_Dir);
+    }
+    bool Up() const { return m_Up; }
+    uint32_t Port() const { return m_Port; }
+
+private:
+    fs::path m_Dir;
+    uint32_t m_Port = 17000 + uint32_t(getpid() % 20000);
+    pid_t m_Pid = 0;
+    bool m_Up = false;
+};
+
+SServer& Server() {
+    static SServer server;
+    return server;
+}
+
+// One round: kBots bots with the steps, all at once; the completed ones are counted.
+void Fleet(benchmark::State& state, const std::string& steps, uint32_t minor, const char* expectedError) {
+    if (!Server().Up()) {
+        state.SkipWithError("the server did not start");
+        return;
+    }
+    static uint32_t round = 0;
+    uint64_t completed = 0;
+    std::vector<uint32_t> enter;
+    for (auto _ : state) {
+        bot::SFleetArgs args;
+        args.port = Server().Port();
+        args.count = kBots;
+        args.minor = minor;
+        args.major = 1;
+        args.stepTimeoutMs = 120000;  // the gate admits 20 connections a second
+        args.deadlineMs = 150000;
+        args.account = "lb" + std::to_string(getpid() % 1000) + "r" + std::to_string(++round) + "n%d";
+        std::string text = steps, error;
+        const std::string tag = std::to_string(getpid() % 1000) + "r" + std::to_string(round);
+        for (size_t at; (at = text.find("{R}")) != std::string::npos;) text.replace(at, 3, tag);
+        bot::ParseSteps(text, args.steps, error);
+        bot::SFleet fleet;
+        if (!fleet.Start(args)) {
+            state.SkipWithError("the client pool did not start");
+            break;
+        }
+        const bot::SFleetReport report = fleet.Run();
+        state.SetIterationTime(double(report.elapsedUs) / 1e6);
+        for (auto& b : fleet.Bots()) {
+            if (expectedError == nullptr ? b->Done() : b->Error() == expectedError) ++completed;
+        }
+        enter.insert(enter.end(), report.total.enterMs.begin(), report.total.enterMs.end());
+        fleet.Stop();
+        std::this_thread::sleep_for(std::chrono::seconds(12));  // the sessions end before the next round
+    }
+    state.SetItemsProcessed(int64_t(completed));
+    state.counters["enter_p50_ms"] = bot::SFleetReport::Quantile(enter, 0.5);
+    state.counters["enter_p99_ms"] = bot::SFleetReport::Quantile(enter, 0.99);
+}
+
+void BM_LoginAndEnterWorld(benchmark::State& state) {
+    Fleet(state, "login;create l{R}n%d 0 0", 0, nullptr);
+}
+void BM_ConnectAndGateAnswer(benchmark::State& state) {
+    Fleet(state, "login", 1, "result 4");
+}
+
+BENCHMARK(BM_SessionPassQueued)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SessionPassAdmitted)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoginAndEnterWorld)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConnectAndGateAnswer)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SBenchInit(argc, argv);
+    SRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatio("BM_SessionPassQueued", "BM_SessionPassAdmitted");
+    reporter.PrintRatio("BM_LoginAndEnterWorld", "BM_ConnectAndGateAnswer");
+    const SRatioReporter::SFigure* f = reporter.Find("BM_LoginAndEnterWorld");
+    if (f != nullptr && f->counters.count("enter_p50_ms") != 0) {
+        printf(
+            "1,000 bots at once: %.0f logins/s, time to the world's first message p50 %.0f ms p99 %.0f ms\n",
+            f->items, f->counters.at("enter_p50_ms"), f->counters.at("enter_p99_ms"));
+    }
+    return 0;
+}

@@ -1,0 +1,234 @@
+#include "login/zor_cplayer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "db/zor_dbprocs.h"
+#include "login/zor_centerplayermgr.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_servercore.h"
+#include "server/zor_svrglobal.h"
+
+namespace {
+
+constexpr uint32_t kQuitGrace = 10;
+constexpr uint32_t kBaseSaveInterval = 479;
+constexpr int32_t kRpcBuffer = 8192;
+
+void LogName(const SCPlayer* player, const char* text) {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s%s", player->GetRoleName(), text);
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 1, 3, 0);
+}
+
+}  // namespace
+
+uint32_t SCPlayer::FriendSaveInterval(int32_t capacity) {
+    const int32_t interval = static_cast<int32_t>(static_cast<int64_t>(capacity) * 1800 / 2000);
+    return static_cast<uint32_t>(interval < 1800 ? 1800 : interval > 3600 ? 3600 : interval);
+}
+
+bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& account, const char* uuid,
+                    const char* name) {
+    m_Connection = conn;
+    m_WorldId = 0;
+    m_PlayerId = playerId;
+    m_Account = account;
+    std::snprintf(m_UUID, sizeof m_UUID, "%s", uuid != nullptr ? uuid : "");
+    std::snprintf(m_Name, sizeof m_Name, "%s", name != nullptr ? name : "");
+    m_FinalSaved = 0;
+    m_QuitTime = 0;
+    m_OfflineReason = 0;
+    m_LoginTime = SUnixTimeStamp();
+    m_ExchangeKey[0] = '\0';
+    m_ExchangeTarget = 0;
+    m_ExchangeBack = 0;
+    m_InTrans = 0;
+    m_CacheLen = 0;
+    m_Pos = SWorldPos{};
+    m_SecondCounter = 0;
+    m_DataReady = kCPlayerReadyInit;
+    m_BaseSaveTime = 0;
+    m_FriendSaveTime = SUnixTimeStamp();
+    m_DirtyMask = 0;
+    std::memset(m_TeamUUID, 0, sizeof m_TeamUUID);
+    m_ShrData.Init();
+    m_ShrData.ChgCenterShrIData(player_shrc_enthral_exempt, static_cast<int32_t>(account.exemption));
+    m_ShrData.ChgCenterShrIData(player_shrc_enthral_left, static_cast<int32_t>(account.allowance));
+    m_ShrData.ChgCenterShrIData(player_shrc_acc_id, static_cast<int32_t>(account.accountId));
+    m_ShrData.ChgCenterShrIData(player_shrc_role_id, static_cast<int32_t>(account.roleId));
+    m_ShrData.ChgCenterShrIData(player_shrc_client_type, static_cast<int32_t>(account.clientType));
+    m_ShrData.ChgCenterShrIData(player_shrc_svr_id, static_cast<int32_t>(account.serverId));
+    m_ShrData.ChgCenterShrIData(player_shrc_data_svr, account.dbSelector);
+    m_ShrData.ChgCenterShrIData(player_shrc_exchged, static_cast<int32_t>(account.exchangedHere));
+    return true;
+}
+
+void SCPlayer::Unit() {
+    SetWorldID(0);
+    m_ShrData.Unit();
+}
+
+void SCPlayer::Offline(int32_t reason) {
+    if (m_QuitTime != 0) return;
+    m_OfflineReason = static_cast<uint32_t>(reason);
+    if (!Save(1) || SIsCurSvrDataLimit()) m_FinalSaved = 1;
+    m_QuitTime = SUnixTimeStamp();
+    if (m_QuitTime == 0) m_QuitTime = 1;
+}
+
+bool SCPlayer::CanQuit() const {
+    if (m_QuitTime == 0) return false;
+    if (SUnixTimeStamp() - m_QuitTime > kQuitGrace) return true;
+    return m_FinalSaved != 0;
+}
+
+void SCPlayer::CtxOf(uint8_t* ctx, uint8_t kind, uint8_t part) const {
+    ctx[0] = kCPlayerDbId;
+    ctx[1] = kind;
+    ctx[2] = part;
+    std::memcpy(ctx + 3, &m_PlayerId, 4);
+}
+
+void SCPlayer::Load() {
+    uint8_t ctx[7];
+    CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartBase);
+    SDBGetRoleData(m_Name, const_cast<char*>(kBaseRecordName), ctx, sizeof ctx, m_Account.dbSelector);
+}
+
+void SCPlayer::SetAllWorldData(const SWorldPos& pos) {
+    m_Pos = pos;
+    ModDataReady(kCPlayerReadyWorld);
+    Load();
+}
+
+void SCPlayer::ModDataReady(uint32_t bits) {
+    m_DataReady |= bits;
+}
+
+void SCPlayer::ProcessDBRet(IProcResult* result) {
+    uint32_t len = 0;
+    const uint8_t* ctx = result->GetParam(len);
+    if (ctx == nullptr || len < 7) return;
+    if (ctx[1] == kCPlayerDbLoad && ctx[2] == kCPlayerPartBase) OnLoadBaseRet(result);
+    if (ctx[1] == kCPlayerDbSave && ctx[2] == kCPlayerPartBase && len >= 8 && ctx[7] != 0) m_FinalSaved = 1;
+}
+
+void SCPlayer::OnLoadBaseRet(IProcResult* result) {
+    if (result->GetRetCode() == 0 || result->GetExeCode() != 0) return;
+    uint8_t record[kBaseRecordLen] = {};
+    const uint32_t n = result->GetRowCount() > 0 ? result->GetData(0, 0, record, sizeof record) : 0;
+    if (n == kBaseRecordLen && record[0] > 1) std::memcpy(m_TeamUUID, record + 5, sizeof m_TeamUUID);
+    ModDataReady(kCPlayerReadyBase);
+}
+
+bool SCPlayer::Save(uint32_t forced) {
+    const uint32_t now = SUnixTimeStamp();
+    if (forced == 0 && now - m_BaseSaveTime <= kBaseSaveInterval) return true;
+    m_BaseSaveTime = now;
+    if ((m_DirtyMask & kCPlayerDirtyBase) == 0 && forced == 0) return true;
+    if (!SaveBase(forced) && forced != 0) {
+        LogName(this, "Instance Saved failed");
+        return false;
+    }
+    m_DirtyMask &= ~kCPlayerDirtyBase;
+    return true;
+}
+
+bool SCPlayer::SaveBase(uint32_t forced) {
+    if (SIsCurSvrDataLimit()) return true;
+    if ((m_DataReady & kCPlayerReadyBase) == 0) return false;
+    uint8_t record[kBaseRecordLen] = {kBaseRecordVersion};
+    const uint32_t now = SUnixTimeStamp();
+    std::memcpy(record + 1, &now, 4);
+    std::memcpy(record + 5, m_TeamUUID, sizeof m_TeamUUID);
+    uint8_t ctx[8];
+    CtxOf(ctx, kCPlayerDbSave, kCPlayerPartBase);
+    ctx[7] = static_cast<uint8_t>(forced != 0 ? 1 : 0);
+    return SDBSetRoleData(m_Name, kBaseRecordName, SBinary{record, sizeof record}, ctx, sizeof ctx,
+                          m_Account.dbSelector) != 0;
+}
+
+void SCPlayer::SetWorldID(uint32_t world) {
+    SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    if (m_WorldId != 0) {
+        if (mgr != nullptr) mgr->OnPlayerLeaveWorld(this, m_WorldId);
+        m_WorldId = 0;
+    }
+    if (world != 0) {
+        if (mgr != nullptr) mgr->OnPlayerEnterWorld(this, world);
+        m_WorldId = world;
+    }
+}
+
+bool SCPlayer::DoSendPack(const uint8_t* msg, uint32_t len) {
+    return m_WorldId != 0 && SSendMsgToWorld(m_WorldId, msg, len);
+}
+
+bool SCPlayer::SendMsgToPlayerWorld(const uint8_t* msg, uint32_t len) {
+    return m_InTrans != 0 ? CachePack(msg, len) : DoSendPack(msg, len);
+}
+
+bool SCPlayer::CachePack(const uint8_t* msg, uint32_t len) {
+    if (len + 2 > kTransCacheSize - m_CacheLen) {
+        LogName(this, "TransCache overflow");
+        return false;
+    }
+    const uint16_t len16 = static_cast<uint16_t>(len);
+    std::memcpy(m_Cache + m_CacheLen, &len16, 2);
+    std::memcpy(m_Cache + m_CacheLen + 2, msg, len);
+    m_CacheLen += len + 2;
+    return true;
+}
+
+void SCPlayer::FlushTransCache() {
+    for (uint32_t at = 0; at + 2 <= m_CacheLen;) {
+        uint16_t len;
+        std::memcpy(&len, m_Cache + at, 2);
+        if (!DoSendPack(m_Cache + at + 2, len)) {
+            LogName(this, "TransCache failed Sendbuff overflow");
+            break;
+        }
+        at += 2u + len;
+    }
+    m_CacheLen = 0;
+}
+
+void SCPlayer::WorldExcScript(const char* command) {
+    uint8_t buf[kRpcBuffer];
+    const int32_t header = SC2WRPCPackHeader("PlayerSet:PlayerExc", buf, kRpcBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buf + header, kRpcBuffer - header);
+    if (!packer.PushVal(m_PlayerId) || !packer.PushVal(command)) return;
+    SendMsgToPlayerWorld(buf, static_cast<uint32_t>(header + packer.GetPackedSize()));
+}
+
+void SCPlayer::TimeTrigger1FPS() {
+    ++m_SecondCounter;
+    ShrDataNotify();
+}
+
+void SCPlayer::ShrDataNotify() {
+    // The league and quiz modules that hear these changes live on the center elsewhere; the
+    // mask is taken so that the world's next changes are seen.
+    const int32_t snapshot = m_ShrData.GetWorldNotify();
+    if (snapshot != 0) m_ShrData.ClearWorldNotify(snapshot);
+}
+
+uint64_t SCPlayer::GetExp() const {
+    const uint32_t lo = static_cast<uint32_t>(m_ShrData.GetWorldShrIData(player_shrw_exp_lo));
+    const uint32_t hi = static_cast<uint32_t>(m_ShrData.GetWorldShrIData(player_shrw_exp_hi));
+    return (uint64_t{hi} << 32) | lo;
+}
+
+uint32_t SCPlayer::GetOnlineTime() const {
+    return SUnixTimeStamp() - m_LoginTime;
+}
+
+uint32_t SCPlayer::GetAntienthralLeftTime() const {
+    const int64_t left = int64_t{m_Account.allowance} - GetOnlineTime();
+    return left > 0 ? static_cast<uint32_t>(left) : 0;
+}

@@ -1,0 +1,130 @@
+// SCPlayer: the center's record of one role in the game. It keeps the client connection until
+// the world takes it over (not owned), the account data the session handed over, the role's
+// ids and name, the hosting world and the position there, the messages held while the
+// player moves between worlds, the bookkeeping of the center's own saved base record
+// ("InstanceList") and the block shared with the world. It lives in a block of the center
+// player manager's pool. Center core thread only, apart from the shared block, which the
+// hosting world's thread reads and writes as well.
+#pragma once
+
+#include <cstdint>
+
+#include "login/zor_cplayersession.h"
+#include "map/zor_worldpos.h"
+#include "player/zor_cwplayershrdata.h"
+
+class IConnection;
+class IProcResult;
+
+// Data-ready bits.
+constexpr uint32_t kCPlayerReadyInit = 1;
+constexpr uint32_t kCPlayerReadyWorld = 2;
+constexpr uint32_t kCPlayerReadyBase = 4;
+constexpr uint32_t kCPlayerReadyLeague = 8;
+constexpr uint32_t kCPlayerReadyAll = 15;
+// DB dirty bits.
+constexpr uint32_t kCPlayerDirtyFriend = 1;
+constexpr uint32_t kCPlayerDirtyLeague = 2;
+constexpr uint32_t kCPlayerDirtyBase = 4;
+// Offline reasons that keep the session.
+constexpr uint32_t kOfflineToRoleList = 1;
+constexpr uint32_t kOfflineExchange = 2;
+
+constexpr uint32_t kTransCacheSize = 8192;
+constexpr uint32_t kBaseRecordLen = 55;
+constexpr uint8_t kBaseRecordVersion = 2;
+constexpr const char* kBaseRecordName = "InstanceList";
+// Context kinds and parts of the record's database calls: [2][kind][part][u32 player id].
+constexpr uint8_t kCPlayerDbId = 2;
+constexpr uint8_t kCPlayerDbLoad = 0;
+constexpr uint8_t kCPlayerDbSave = 1;
+constexpr uint8_t kCPlayerPartBase = 1;
+
+class SCPlayer {
+public:
+    bool Init(uint32_t playerId, IConnection* conn, const SAccountData& account, const char* uuid,
+              const char* name);
+    void Unit();
+    void Online() {}
+    // Keeps the first reason: a second call does nothing.
+    void Offline(int32_t reason);
+    bool CanQuit() const;
+    void Load();
+    void SetWorldPos(const SWorldPos& pos) { m_Pos = pos; }
+    // The world has the player's data: the center loads its own parts.
+    void SetAllWorldData(const SWorldPos& pos);
+    void ModDataReady(uint32_t bits);
+    void ProcessDBRet(IProcResult* result);
+    void OnLoadBaseRet(IProcResult* result);
+    bool Save(uint32_t forced);
+    bool SaveBase(uint32_t forced);
+    void SetDBDirtyFlag(uint32_t bits, uint32_t set) {
+        m_DirtyMask = set != 0 ? m_DirtyMask | bits : m_DirtyMask & ~bits;
+    }
+    void SetNextAutoSaveTime(uint32_t t) { m_BaseSaveTime = t; }
+    void SetWorldID(uint32_t world);
+    bool DoSendPack(const uint8_t* msg, uint32_t len);
+    bool SendMsgToPlayerWorld(const uint8_t* msg, uint32_t len);
+    bool CachePack(const uint8_t* msg, uint32_t len);
+    void FlushTransCache();
+    // "PlayerSet:PlayerExc"(player id, command) to the player's world.
+    void WorldExcScript(const char* command);
+    void ReqUpateIB() { WorldExcScript("Me:UpdIB()"); }
+    void TimeTrigger1FPS();
+    // The world-to-center change mask: takes the bits the world set.
+    void ShrDataNotify();
+
+    uint32_t GetID() const { return m_PlayerId; }
+    const char* GetRoleName() const { return m_Name; }
+    const char* GetUUID() const { return m_UUID; }
+    const SAccountData& GetAccount() const { return m_Account; }
+    IConnection* GetConnection() const { return m_Connection; }
+    SCWPlayerShrData* GetShrData() { return &m_ShrData; }
+    uint32_t GetWorldID() const { return m_WorldId; }
+    uint32_t IsInTrans() const { return m_InTrans; }
+    void SetInTrans(uint32_t on) { m_InTrans = on; }
+    uint32_t GetOfflineReason() const { return m_OfflineReason; }
+    uint32_t GetQuitTime() const { return m_QuitTime; }
+    uint32_t GetDataReady() const { return m_DataReady; }
+    uint32_t GetFinalSaved() const { return m_FinalSaved; }
+    const SWorldPos& GetWorldPos() const { return m_Pos; }
+    uint32_t GetCacheLength() const { return m_CacheLen; }
+    int32_t GetLevel() const { return m_ShrData.GetWorldShrIData(player_shrw_level); }
+    uint64_t GetExp() const;
+    uint32_t GetOnlineTime() const;
+    uint32_t GetAntienthralLeftTime() const;
+    const char* GetExchangeKey() const { return m_ExchangeKey; }
+    uint32_t GetExchangeTarget() const { return m_ExchangeTarget; }
+    uint32_t GetExchangeBack() const { return m_ExchangeBack; }
+
+    // The interval of the friend-list save check for a player capacity.
+    static uint32_t FriendSaveInterval(int32_t capacity);
+
+private:
+    void CtxOf(uint8_t* ctx, uint8_t kind, uint8_t part) const;
+
+    IConnection* m_Connection = nullptr;
+    SAccountData m_Account = {};
+    char m_UUID[50] = {};
+    uint32_t m_PlayerId = 0;
+    char m_Name[17] = {};
+    uint32_t m_FinalSaved = 0;
+    uint32_t m_QuitTime = 0;
+    uint32_t m_OfflineReason = 0;
+    uint32_t m_LoginTime = 0;
+    uint32_t m_WorldId = 0;
+    uint32_t m_InTrans = 0;
+    uint8_t m_Cache[kTransCacheSize];
+    uint32_t m_CacheLen = 0;
+    SWorldPos m_Pos;
+    uint32_t m_SecondCounter = 0;
+    uint32_t m_DataReady = 0;
+    uint32_t m_BaseSaveTime = 0;
+    uint32_t m_FriendSaveTime = 0;
+    uint32_t m_DirtyMask = 0;
+    char m_ExchangeKey[50] = {};
+    uint32_t m_ExchangeTarget = 0;
+    uint32_t m_ExchangeBack = 0;
+    SCWPlayerShrData m_ShrData;
+    uint8_t m_TeamUUID[50] = {};  // the team's unique id kept in the base record
+};

@@ -1,0 +1,285 @@
+// The login road of the real server, played by the test client over loopback: the login and
+// its refusals, the queue when the server is full, the role list plain and compressed,
+// creation, selection, deletion, renaming and paging, entry into a world with the world's
+// first messages, the role kept across logins, and every connection slot coming back.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/zor_compressor.h"
+#include "runtime/zor_tcpclient.h"
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "zor_serverrun.h"
+
+namespace {
+
+constexpr uint32_t kStartMs = 60000;
+constexpr const char* kReady = "Server Start ready ...";
+
+bool NeedDb() {
+    if (e2e::DbPort() != 0) return true;
+    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
+    return false;
+}
+
+// Names unique to this run: the database outlives the tests.
+std::string Unique(const std::string& base) {
+    static const std::string tag = std::to_string(getpid() % 100000) + std::to_string(time(nullptr) % 1000);
+    return base + tag;
+}
+
+// Bots of one test on one client pool.
+class SPlayers {
+public:
+    explicit SPlayers(int port, uint32_t count = 8) : m_Port(port) {
+        m_Pool = SCreateClient();
+        m_Lzo = SCreateMiniLzoCompressor();
+        EXPECT_TRUE(m_Pool->Start(65536, 65536, 16384, count));
+    }
+    ~SPlayers() {
+        for (auto& b : m_Bots) b->Close();
+        m_Pool->Close();
+        m_Pool->Release();
+        m_Lzo->Release();
+    }
+    bot::SBot& New(const std::string& account, uint32_t minor = 0) {
+        m_Bots.push_back(std::make_unique<bot::SBot>(0, account, "pw", 1, minor));
+        EXPECT_TRUE(m_Bots.back()->Connect(m_Pool, "127.0.0.1", uint32_t(m_Port), false));
+        return *m_Bots.back();
+    }
+    // Polls every bot until done() or ms pass.
+    bool Until(const std::function<bool()>& done, uint32_t ms) {
+        const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+        while (bot::NowUs() < end) {
+            for (auto& b : m_Bots) b->Poll(bot::NowUs(), m_Lzo);
+            if (done()) return true;
+            usleep(2000);
+        }
+        return false;
+    }
+    // Runs the steps on b until they finish or fail.
+    bool Run(bot::SBot& b, const std::string& steps, uint32_t ms = 20000) {
+        std::vector<bot::SStep> list;
+        std::string error;
+        EXPECT_TRUE(bot::ParseSteps(steps, list, error)) << error;
+        for (const bot::SStep& s : list) b.AddStep(s);
+        Until([&] { return !b.Busy(); }, ms);
+        return b.Done();
+    }
+    // Runs one step that the server refuses with a result code; that code, 0 when not refused.
+    int Refused(bot::SBot& b, const std::string& step) {
+        Run(b, step);
+        const int code =
+            b.Failed() && b.Error().rfind("result ", 0) == 0 ? std::atoi(b.Error().c_str() + 7) : 0;
+        b.DropSteps();
+        return code;
+    }
+
+private:
+    int m_Port;
+    IClient* m_Pool = nullptr;
+    ICompressor* m_Lzo = nullptr;
+    std::vector<std::unique_ptr<bot::SBot>> m_Bots;
+};
+
+std::vector<std::string> Names(const bot::SServerMsg& list) {
+    std::vector<std::string> names;
+    for (const bot::SRoleEntry& r : list.roles) names.push_back(r.name);
+    return names;
+}
+
+class LoginE2E : public ::testing::Test {
+protected:
+    bool Start() {
+        if (!run.Start()) return false;
+        const bool ready = run.WaitForText("stdout.txt", kReady, kStartMs);
+        EXPECT_TRUE(ready) << zortest::ReadFile(run.Path("svrstartup.log"));
+        return ready;
+    }
+    e2e::SServerRun run;
+};
+
+TEST_F(LoginE2E, RoleListCreationRenamingDeletionAndPaging) {
+    if (!NeedDb()) GTEST_SKIP();
+    run.Set("Basesetting", "NoEnter", "1");  // created roles go back to the list
+    run.WriteIni();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Payment platform off: development mode", 1000));
+    SPlayers players(run.Port());
+    bot::SBot& b = players.New(Unique("acc"));
+    ASSERT_TRUE(players.Run(b, "login")) << b.Error();
+    EXPECT_EQ(b.LastResult(), 18);  // accepted, entry closed
+    EXPECT_TRUE(b.LastRoles().roles.empty());
+    EXPECT_EQ(b.LastRoles().body.size(), 10u);
+    const std::string r1 = Unique("a"), r2 = Unique("b"), r3 = Unique("c"), r4 = Unique("d"),
+                      r5 = Unique("e");
+    ASSERT_TRUE(players.Run(b, "create " + r1 + " 1 0")) << b.Error();
+    EXPECT_EQ(b.LastResult(), 1);
+    ASSERT_EQ(b.LastRoles().roles.size(), 1u);
+    EXPECT_EQ(b.LastRoles().body.size(), 75u);
+    EXPECT_EQ(b.LastRoles().roles[0].profession, 1);
+    EXPECT_EQ(b.LastRoles().roles[0].level, 1);
+    EXPECT_EQ(players.Refused(b, "create " + r1 + " 0 0"), 10);  // the name is taken
+    for (const std::string& r : {r2, r3, r4, r5})
+        ASSERT_TRUE(players.Run(b, "create " + r + " 0 1")) << b.Error();
+    const bot::SServerMsg five = b.LastRoles();
+    EXPECT_EQ(five.roles.size(), 5u);
+    EXPECT_EQ(five.body.size(), 335u);
+    EXPECT_TRUE(five.compressed);
+    EXPECT_EQ(players.Refused(b, "create " + Unique("f") + " 0 0"), 7);  // five roles
+    EXPECT_EQ(players.Refused(b, "select " + r1), 19);                   // entry closed
+    ASSERT_TRUE(players.Run(b, "rename " + r2 + " " + Unique("z"))) << b.Error();
+    EXPECT_EQ(Names(b.LastRoles())[1], Unique("z"));
+    ASSERT_TRUE(players.Run(b, "page 1")) << b.Error();
+    EXPECT_EQ(b.LastRoles().page, 1);
+    EXPECT_TRUE(b.LastRoles().roles.empty());
+    EXPECT_EQ(b.LastRoles().total, 5);
+    ASSERT_TRUE(players.Run(b, "page 0;delete " + r3)) << b.Error();
+    EXPECT_EQ(b.LastResult(), 1);
+    EXPECT_EQ(Names(b.LastRoles()), (std::vector<std::string>{r1, Unique("z"), r4, r5}));
+}
+
+TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
+    if (!NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string account = Unique("hero"), role = Unique("h");
+    {
+        SPlayers players(run.Port());
+        bot::SBot& b = players.New(account);
+        ASSERT_TRUE(players.Run(b, "login;create " + role + " 2 1")) << b.Error();
+        EXPECT_EQ(b.Stats().entered, 1u);
+        bool world = false;
+        for (const bot::SServerMsg& m : b.Received()) world = world || m.kind == bot::SMsgKind::kWorld;
+        EXPECT_TRUE(world);
+        // The world sends its first messages; it holds the connection from then on.
+        players.Run(b, "wait 500;quit");
+    }
+    // The account is free again once the old session has ended, 10 seconds after its last
+    // code; until then a login gets code 5.
+    SPlayers players(run.Port(), 16);
+    bot::SBot* again = nullptr;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        again = &players.New(account);
+        if (players.Run(*again, "login")) break;
+        EXPECT_EQ(again->Error(), "result 5");
+        again->DropSteps();
+        again->Close();
+        again = nullptr;
+        sleep(2);
+    }
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(Names(again->LastRoles()), std::vector<std::string>{role});
+    EXPECT_EQ(again->LastRoles().roles[0].profession, 2);
+    EXPECT_EQ(again->LastRoles().roles[0].level, 1);
+    ASSERT_TRUE(players.Run(*again, "select " + role)) << again->Error();
+    EXPECT_EQ(again->Stats().entered, 1u);
+}
+
+TEST_F(LoginE2E, RefusedLoginsGetTheirCodes) {
+    if (!NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    SPlayers players(run.Port());
+    bot::SBot& old = players.New(Unique("v"), 1);
+    EXPECT_EQ(players.Refused(old, "login"), 4);  // another minor version
+    bot::SBot& first = players.New(Unique("twice"));
+    ASSERT_TRUE(players.Run(first, "login")) << first.Error();
+    bot::SBot& second = players.New(Unique("twice"));
+    EXPECT_EQ(players.Refused(second, "login"), 5);
+    // The second is closed about 10 seconds after its code; the first goes on.
+    EXPECT_TRUE(players.Until([&] { return !second.Connected(); }, 15000));
+    EXPECT_TRUE(first.Connected());
+    ASSERT_TRUE(players.Run(first, "page 0")) << first.Error();
+}
+
+TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {
+    if (!NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    SPlayers players(run.Port());
+    bot::SBot& b = players.New(Unique("len"));
+    ASSERT_TRUE(players.Until([&] { return b.Connected(); }, 5000));
+    bot::SLoginArgs args;
+    args.account = Unique("len");
+    args.password = "pw";
+    args.major = 1;
+    bot::Bytes pak = bot::LoginPacket(args);
+    pak.pop_back();
+    ASSERT_TRUE(b.SendRaw(pak));
+    pak.push_back(0);
+    pak.push_back(0);
+    ASSERT_TRUE(b.SendRaw(pak));
+    const uint64_t sent = bot::NowUs();
+    ASSERT_TRUE(players.Until([&] { return !b.Connected(); }, 45000));
+    const uint64_t waited = (bot::NowUs() - sent) / 1000000;
+    EXPECT_GE(waited, 31u);
+    EXPECT_LE(waited, 36u);
+    EXPECT_TRUE(b.Received().empty());
+}
+
+TEST_F(LoginE2E, FullServerQueuesAndAdmitsWhenAPlaceFrees) {
+    if (!NeedDb()) GTEST_SKIP();
+    run.Set("Net", "MaxCon", "2");
+    run.WriteIni();
+    ASSERT_TRUE(Start());
+    SPlayers players(run.Port());
+    bot::SBot& a = players.New(Unique("qa"));
+    bot::SBot& b = players.New(Unique("qb"));
+    ASSERT_TRUE(players.Run(a, "login")) << a.Error();
+    ASSERT_TRUE(players.Run(b, "login")) << b.Error();
+    bot::SBot& c = players.New(Unique("qc"));
+    c.AddStep({bot::SStepOp::kLogin, {}});
+    EXPECT_TRUE(players.Until([&] { return c.LastQueue() == 1; }, 5000));
+    EXPECT_TRUE(c.Busy());
+    a.Close();
+    EXPECT_TRUE(players.Until([&] { return c.Done(); }, 10000)) << c.Error();
+}
+
+// Connections closed, reset or left silent never use up the gate: after 10,000 of them a new
+// client logs in.
+TEST_F(LoginE2E, EveryConnectionSlotComesBack) {
+    if (!NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(uint16_t(run.Port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> silent;
+    for (int i = 0; i < 10000; ++i) {
+        const int fd = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            close(fd);
+            usleep(20000);  // the listen queue is full: the server is catching up
+            --i;
+            continue;
+        }
+        if (i % 500 == 0 && silent.size() < 20) {
+            silent.push_back(fd);  // left open without a byte until the server's time-out
+            continue;
+        }
+        if (i % 2 == 1) {
+            linger reset{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        }
+        close(fd);
+    }
+    // The gate may still be taking the last of them; a client refused meanwhile tries again.
+    SPlayers players(run.Port(), 64);
+    bool in = false;
+    for (int attempt = 0; attempt < 30 && !in; ++attempt) {
+        bot::SBot& b = players.New(Unique("after"));
+        in = players.Run(b, "login", 10000);
+        if (!in) sleep(1);
+    }
+    EXPECT_TRUE(in);
+    for (int fd : silent) close(fd);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+#include "tools/bot/zor_bot.h"
+
+#include <time.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "runtime/zor_tcpclient.h"
+#include "runtime/zor_tcpconnection.h"
+
+namespace bot {
+
+namespace {
+
+struct SStepName {
+    const char* name;
+    SStepOp op;
+    size_t minArgs;
+};
+
+constexpr SStepName kSteps[] = {
+    {"login", SStepOp::kLogin, 0},   {"create", SStepOp::kCreate, 1}, {"select", SStepOp::kSelect, 1},
+    {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
+    {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"wait", SStepOp::kWait, 1},
+    {"quit", SStepOp::kQuit, 0},
+};
+
+// "%d" in text becomes the number.
+std::string Numbered(std::string text, int32_t number) {
+    for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, std::to_string(number));
+    return text;
+}
+
+}  // namespace
+
+uint64_t NowUs() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint64_t(ts.tv_sec) * 1000000u + uint64_t(ts.tv_nsec) / 1000u;
+}
+
+const char* StepHelp() {
+    return "steps (separate several with ';'):\n"
+           "  login                     log in and wait for the role list\n"
+           "  create NAME [PROF SEX]    create a role (profession 0..3, sex 0..1); it enters the world\n"
+           "  select NAME               enter the world with a listed role\n"
+           "  delete NAME               delete a listed role\n"
+           "  rename OLD NEW            rename a listed role\n"
+           "  page N                    show page N of the role list\n"
+           "  ping [N]                  N world pings (1), each waiting for its echo\n"
+           "  call NAME                 a client script call of the world's gate table\n"
+           "  wait MS                   wait MS milliseconds\n"
+           "  quit                      close the connection\n"
+           "%d in a name is the bot's number.\n";
+}
+
+bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error) {
+    std::string normal = text;
+    for (char& c : normal) {
+        if (c == ';' || c == '\n') c = '\n';
+    }
+    std::istringstream lines(normal);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string word;
+        if (!(words >> word)) continue;
+        const SStepName* found = nullptr;
+        for (const SStepName& s : kSteps) {
+            if (word == s.name) found = &s;
+        }
+        if (found == nullptr) {
+            error = "unknown step: " + word;
+            return false;
+        }
+        SStep step{found->op, {}};
+        while (words >> word) step.args.push_back(word);
+        if (step.args.size() < found->minArgs) {
+            error = "too few arguments: " + line;
+            return false;
+        }
+        steps.push_back(step);
+    }
+    return true;
+}
+
+SBot::SBot(int32_t number, std::string account, std::string password, uint32_t major, uint32_t minor)
+    : m_Number(number) {
+    m_Login.account = Numbered(std::move(account), number);
+    m_Login.password = std::move(password);
+    m_Login.major = major;
+    m_Login.minor = minor;
+}
+
+bool SBot::Connect(IClient* pool, const char* host, uint32_t port, bool async) {
+    m_Connection = pool != nullptr ? pool->AllocateClient(host, port, async) : nullptr;
+    return m_Connection != nullptr;
+}
+
+bool SBot::Connected() const {
+    return m_Connection != nullptr && m_Connection->IsConnected();
+}
+
+void SBot::Close() {
+    if (m_Connection != nullptr) m_Connection->Shutdown();
+    m_Connection = nullptr;
+    m_InWorld = false;
+}
+
+bool SBot::Send(const Bytes& packet) {
+    if (m_Connection == nullptr || !m_Connection->SendPak(packet.data(), uint32_t(packet.size())))
+        return false;
+    ++m_Stats.msgsOut;
+    m_Stats.bytesOut += packet.size();
+    return true;
+}
+
+bool SBot::SendRaw(const Bytes& packet) {
+    return Send(packet);
+}
+
+std::string SBot::Arg(const SStep& step, size_t i, const char* fallback) const {
+    return i < step.args.size() ? Numbered(step.args[i], m_Number) : fallback;
+}
+
+void SBot::Fail(const std::string& why) {
+    m_Failed = true;
+    m_Error = why;
+}
+
+void SBot::Finish(uint64_t nowUs) {
+    ++m_Step;
+    m_Started = false;
+    if (m_Step < m_Steps.size()) StartStep(nowUs);
+}
+
+void SBot::StartStep(uint64_t nowUs) {
+    const SStep& step = m_Steps[m_Step];
+    m_Started = true;
+    m_SeenResult = false;
+    m_StepStartUs = nowUs;
+    bool sent = true;
+    switch (step.op) {
+        case SStepOp::kLogin:
+            sent = Send(LoginPacket(m_Login));
+            break;
+        case SStepOp::kCreate:
+            sent = Send(CreateRolePacket(uint8_t(std::stoi(Arg(step, 1, "0"))),
+                                         uint8_t(std::stoi(Arg(step, 2, "0"))), 1, 2, 3, Arg(step, 0)));
+            break;
+        case SStepOp::kSelect:
+            sent = Send(SelectRolePacket(Arg(step, 0)));
+            break;
+        case SStepOp::kDelete:
+            sent = Send(DeleteRolePacket(Arg(step, 0)));
+            break;
+        case SStepOp::kRename:
+            sent = Send(RenamePacket(Arg(step, 0), Arg(step, 1)));
+            break;
+        case SStepOp::kPage:
+            sent = Send(PagePacket(uint8_t(std::stoi(Arg(step, 0)))));
+            break;
+        case SStepOp::kPing:
+            if (!m_InWorld) return Fail("ping outside the world");
+            m_PingsLeft = uint32_t(std::stoul(Arg(step, 0, "1")));
+            m_PingStamp = uint32_t(nowUs);
+            m_PingSentUs = nowUs;
+            sent = Send(PingPacket(m_PingStamp));
+            break;
+        case SStepOp::kCall:
+            if (!Send(ScriptCallPacket(Arg(step, 0), {}))) return Fail("send failed");
+            return Finish(nowUs);
+        case SStepOp::kWait:
+            return;
+        case SStepOp::kQuit:
+            Close();
+            return Finish(nowUs);
+    }
+    if (!sent) Fail("send failed");
+}
+
+void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
+    ++m_Stats.msgsIn;
+    if (m_Keep) m_Received.push_back(msg);
+    if (m_OnMessage) m_OnMessage(msg);
+    const bool stepOn = Busy() && m_Started;
+    const SStepOp op = stepOn ? m_Steps[m_Step].op : SStepOp::kWait;
+    switch (msg.kind) {
+        case SMsgKind::kResult: {
+            m_LastResult = msg.code;
+            if (!stepOn) return;
+            const bool good = ((op == SStepOp::kLogin && (msg.code == 1 || msg.code == 18)) ||
+                               ((op == SStepOp::kCreate || op == SStepOp::kDelete) && msg.code == 1));
+            if (good) {
+                m_SeenResult = true;
+            } else if (op != SStepOp::kWait && op != SStepOp::kPing) {
+                Fail("result " + std::to_string(msg.code));
+            }
+            return;
+        }
+        case SMsgKind::kQueue:
+            m_LastQueue = msg.value;
+            return;
+        case SMsgKind::kRoleList:
+            m_LastRoles = msg;
+            m_InWorld = false;
+            if (!stepOn || op == SStepOp::kSelect || op == SStepOp::kPing) return;
+            if (op == SStepOp::kLogin) {
+                ++m_Stats.logins;
+                m_Stats.loginMs.push_back(uint32_t((nowUs - m_StepStartUs) / 1000));
+            }
+            if (op != SStepOp::kWait) Finish(nowUs);
+            return;
+        case SMsgKind::kWorld:
+            if (!m_InWorld) {
+                m_InWorld = true;
+                ++m_Stats.entered;
+                if (stepOn && (op == SStepOp::kSelect || op == SStepOp::kCreate)) {
+                    m_Stats.enterMs.push_back(uint32_t((nowUs - m_StepStartUs) / 1000));
+                    Finish(nowUs);
+                    return;
+                }
+            }
+            if (stepOn && op == SStepOp::kPing && msg.code == 1 && msg.body.size() == 5) {
+                uint32_t stamp;
+                std::memcpy(&stamp, msg.body.data() + 1, 4);
+                if (stamp != m_PingStamp) return;
+                m_Stats.rttUs.push_back(uint32_t(nowUs - m_PingSentUs));
+                if (--m_PingsLeft == 0) return Finish(nowUs);
+                m_PingStamp = uint32_t(nowUs);
+                m_PingSentUs = nowUs;
+                if (!Send(PingPacket(m_PingStamp))) Fail("send failed");
+            }
+            return;
+        default:
+            return;
+    }
+}
+
+void SBot::Poll(uint64_t nowUs, ICompressor* lzo) {
+    if (Busy() && !m_Started && (m_Connection == nullptr || m_Connection->IsConnected())) StartStep(nowUs);
+    if (m_Connection != nullptr) {
+        uint32_t len = 0;
+        for (const uint8_t* p; m_Connection != nullptr && (p = m_Connection->RecvPak(len)) != nullptr;) {
+            m_Stats.bytesIn += len;
+            for (const SServerMsg& msg : Decode(p, len, lzo)) Handle(msg, nowUs);
+        }
+        const bool up = m_Connection != nullptr && m_Connection->IsConnected();
+        if (up) m_WasConnected = true;
+        if (m_Connection != nullptr && !up && m_WasConnected) {
+            ++m_Stats.disconnects;
+            Close();
+            if (Busy()) Fail("disconnected");
+        }
+    }
+    if (!Busy() || !m_Started) return;
+    const SStep& step = m_Steps[m_Step];
+    const uint64_t elapsedMs = (nowUs - m_StepStartUs) / 1000;
+    if (step.op == SStepOp::kWait) {
+        if (elapsedMs >= std::stoul(Arg(step, 0))) Finish(nowUs);
+    } else if (elapsedMs > m_StepTimeoutMs) {
+        Fail("timeout in step " + std::to_string(m_Step + 1));
+    }
+}
+
+}  // namespace bot

@@ -1,0 +1,118 @@
+// SBot: one test-client player on a connection of the client pool. It logs in, lists,
+// creates, selects, deletes and renames roles, enters a world, pings and calls world
+// scripts, following a list of steps, each of which ends when the server's answer shows it
+// done, failed or timed out; it keeps what the server sent and counts messages, bytes,
+// round trips and the time to enter the world. SBotSteps parses the step text that tests,
+// load runs and the terminal use. Owner thread only (the connection is the pool's).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/bot/zor_botproto.h"
+
+class IClient;
+class IConnection;
+class ICompressor;
+
+namespace bot {
+
+enum class SStepOp { kLogin, kCreate, kSelect, kDelete, kRename, kPage, kPing, kCall, kWait, kQuit };
+
+struct SStep {
+    SStepOp op = SStepOp::kQuit;
+    std::vector<std::string> args;
+};
+
+// Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
+// delete NAME | rename OLD NEW | page N | ping [N] | call NAME | wait MS | quit. "%d" in a
+// name is the bot's number. False, with the reason in error, for an unknown step.
+bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
+// The command list for the terminal.
+const char* StepHelp();
+
+struct SBotStats {
+    uint32_t logins = 0;   // login steps done
+    uint32_t entered = 0;  // times the world's first message arrived
+    uint64_t msgsIn = 0, msgsOut = 0, bytesIn = 0, bytesOut = 0;
+    uint32_t disconnects = 0;       // closed by the server or the network
+    std::vector<uint32_t> rttUs;    // ping round trips
+    std::vector<uint32_t> enterMs;  // from the select (or create) to the world's first message
+    std::vector<uint32_t> loginMs;  // from the login packet to the role list
+};
+
+class SBot {
+public:
+    SBot(int32_t number, std::string account, std::string password, uint32_t major, uint32_t minor);
+
+    // Takes a connection of the pool to host:port (asynchronously when async is set).
+    bool Connect(IClient* pool, const char* host, uint32_t port, bool async);
+    void SetSteps(std::vector<SStep> steps) { m_Steps = std::move(steps), m_Step = 0, m_Started = false; }
+    void AddStep(const SStep& step) { m_Steps.push_back(step); }
+    // Forgets a failure and the steps not yet run (the terminal goes on after a failed step).
+    void DropSteps() { m_Failed = false, m_Step = m_Steps.size(), m_Started = false; }
+    void SetLoginArgs(const SLoginArgs& args) { m_Login = args; }
+    // Called for every message the server sent; null keeps them only in Received.
+    void OnMessage(std::function<void(const SServerMsg&)> fn) { m_OnMessage = std::move(fn); }
+    void KeepMessages(bool keep) { m_Keep = keep; }
+    void SetStepTimeout(uint32_t ms) { m_StepTimeoutMs = ms; }
+
+    // Reads what arrived and advances the steps; nowUs is a monotonic clock in microseconds.
+    void Poll(uint64_t nowUs, ICompressor* lzo);
+    // Sends raw bytes as one packet (tests of malformed packets).
+    bool SendRaw(const Bytes& packet);
+    void Close();
+
+    bool Done() const { return m_Step >= m_Steps.size() && !m_Failed; }
+    bool Failed() const { return m_Failed; }
+    bool Busy() const { return !m_Failed && m_Step < m_Steps.size(); }
+    const std::string& Error() const { return m_Error; }
+    bool Connected() const;
+    bool InWorld() const { return m_InWorld; }
+    bool Closed() const { return m_Connection == nullptr; }
+    const std::vector<SServerMsg>& Received() const { return m_Received; }
+    // The last role list and the last result code (0 before any).
+    const SServerMsg& LastRoles() const { return m_LastRoles; }
+    uint8_t LastResult() const { return m_LastResult; }
+    int32_t LastQueue() const { return m_LastQueue; }
+    const SBotStats& Stats() const { return m_Stats; }
+    const std::string& Account() const { return m_Login.account; }
+
+private:
+    std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
+    void StartStep(uint64_t nowUs);
+    void Handle(const SServerMsg& msg, uint64_t nowUs);
+    void Finish(uint64_t nowUs);
+    void Fail(const std::string& why);
+    bool Send(const Bytes& packet);
+
+    int32_t m_Number;
+    SLoginArgs m_Login;
+    IConnection* m_Connection = nullptr;
+    std::vector<SStep> m_Steps;
+    size_t m_Step = 0;
+    bool m_Started = false;
+    bool m_Failed = false;
+    bool m_InWorld = false;
+    bool m_WasConnected = false;
+    bool m_SeenResult = false;  // the step's first answer (a result code) arrived
+    uint32_t m_PingsLeft = 0;
+    uint32_t m_PingStamp = 0;
+    uint64_t m_StepStartUs = 0, m_PingSentUs = 0;
+    uint32_t m_StepTimeoutMs = 30000;
+    std::string m_Error;
+    std::vector<SServerMsg> m_Received;
+    bool m_Keep = true;
+    SServerMsg m_LastRoles;
+    uint8_t m_LastResult = 0;
+    int32_t m_LastQueue = 0;
+    SBotStats m_Stats;
+    std::function<void(const SServerMsg&)> m_OnMessage;
+};
+
+// A monotonic clock in microseconds.
+uint64_t NowUs();
+
+}  // namespace bot

@@ -1,0 +1,126 @@
+#include "tools/bot/zor_botfleet.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "runtime/zor_compressor.h"
+#include "runtime/zor_tcpclient.h"
+
+namespace bot {
+
+namespace {
+
+constexpr uint32_t kRing = 65536;
+constexpr uint32_t kMaxPak = 16384;
+constexpr size_t kKeptErrors = 5;
+
+}  // namespace
+
+uint32_t SFleetReport::Quantile(std::vector<uint32_t> values, double q) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t at = size_t(q * double(values.size() - 1) + 0.5);
+    return values[std::min(at, values.size() - 1)];
+}
+
+std::string SFleetReport::Text() const {
+    char line[1024];
+    const double seconds = double(elapsedUs) / 1e6;
+    std::snprintf(line, sizeof line,
+                  "bots %u done %u failed %u in %.2f s\n"
+                  "logins %u (%.1f/s), entered the world %u\n"
+                  "messages in %llu out %llu, bytes in %llu out %llu\n"
+                  "round trip p50 %u us p99 %u us (%zu pings)\n"
+                  "login p50 %u ms p99 %u ms; enter p50 %u ms p99 %u ms\n"
+                  "disconnects %u\n",
+                  bots, done, failed, seconds, total.logins, seconds > 0 ? total.logins / seconds : 0.0,
+                  total.entered, (unsigned long long)total.msgsIn, (unsigned long long)total.msgsOut,
+                  (unsigned long long)total.bytesIn, (unsigned long long)total.bytesOut,
+                  Quantile(total.rttUs, 0.5), Quantile(total.rttUs, 0.99), total.rttUs.size(),
+                  Quantile(total.loginMs, 0.5), Quantile(total.loginMs, 0.99), Quantile(total.enterMs, 0.5),
+                  Quantile(total.enterMs, 0.99), total.disconnects);
+    std::string text = line;
+    for (const std::string& e : errors) text += "failure: " + e + "\n";
+    return text;
+}
+
+SFleet::SFleet() = default;
+
+SFleet::~SFleet() {
+    Stop();
+}
+
+bool SFleet::Start(const SFleetArgs& args) {
+    m_Args = args;
+    m_Pool = SCreateClient();
+    m_Lzo = SCreateMiniLzoCompressor();
+    if (m_Pool == nullptr || !m_Pool->Start(kRing, kRing, kMaxPak, args.count)) return false;
+    for (uint32_t i = 0; i < args.count; ++i) {
+        auto b = std::make_unique<SBot>(int32_t(args.firstNumber + i), args.account, args.password,
+                                        args.major, args.minor);
+        b->SetSteps(args.steps);
+        b->KeepMessages(false);
+        b->SetStepTimeout(args.stepTimeoutMs);
+        b->Connect(m_Pool, args.host.c_str(), args.port, true);
+        m_Bots.push_back(std::move(b));
+    }
+    return true;
+}
+
+void SFleet::PollOnce() {
+    const uint64_t now = NowUs();
+    for (auto& b : m_Bots) b->Poll(now, m_Lzo);
+}
+
+SFleetReport SFleet::Run() {
+    const uint64_t start = NowUs();
+    const uint64_t deadline = start + uint64_t(m_Args.deadlineMs) * 1000;
+    for (;;) {
+        PollOnce();
+        bool busy = false;
+        for (auto& b : m_Bots) busy = busy || b->Busy();
+        if (!busy || NowUs() > deadline) break;
+        usleep(1000);
+    }
+    SFleetReport r;
+    r.elapsedUs = NowUs() - start;
+    r.bots = uint32_t(m_Bots.size());
+    for (auto& b : m_Bots) {
+        if (b->Done()) ++r.done;
+        if (b->Failed() || b->Busy()) {
+            ++r.failed;
+            if (r.errors.size() < kKeptErrors)
+                r.errors.push_back(b->Account() + ": " + (b->Busy() ? "deadline" : b->Error()));
+        }
+        const SBotStats& s = b->Stats();
+        r.total.logins += s.logins;
+        r.total.entered += s.entered;
+        r.total.msgsIn += s.msgsIn;
+        r.total.msgsOut += s.msgsOut;
+        r.total.bytesIn += s.bytesIn;
+        r.total.bytesOut += s.bytesOut;
+        r.total.disconnects += s.disconnects;
+        r.total.rttUs.insert(r.total.rttUs.end(), s.rttUs.begin(), s.rttUs.end());
+        r.total.enterMs.insert(r.total.enterMs.end(), s.enterMs.begin(), s.enterMs.end());
+        r.total.loginMs.insert(r.total.loginMs.end(), s.loginMs.begin(), s.loginMs.end());
+    }
+    return r;
+}
+
+void SFleet::Stop() {
+    for (auto& b : m_Bots) b->Close();
+    m_Bots.clear();
+    if (m_Pool != nullptr) {
+        m_Pool->Close();
+        m_Pool->Release();
+        m_Pool = nullptr;
+    }
+    if (m_Lzo != nullptr) {
+        m_Lzo->Release();
+        m_Lzo = nullptr;
+    }
+}
+
+}  // namespace bot

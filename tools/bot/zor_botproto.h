@@ -1,0 +1,79 @@
+// The client protocol as the test client speaks it: the login packet and the role requests
+// it sends, the world packets (pings, script calls), and the decoding of what the server
+// sends back (results, queue positions, role lists plain or compressed, the redirect, and
+// the world's batches of messages). Plain functions over the caller's buffers; safe from any
+// thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class ICompressor;
+
+namespace bot {
+
+using Bytes = std::vector<uint8_t>;
+
+// What a login packet carries.
+struct SLoginArgs {
+    std::string account;
+    std::string password;
+    uint32_t major = 0, minor = 0;
+    uint8_t clientType = 0;  // sent as client type minus 1
+    // Signed login: uid and server texts, time and the key the digest is made with.
+    bool sign = false;
+    std::string uid, server, key;
+    uint32_t signTime = 0;
+    int8_t exemption = 0;
+    std::string token;  // exchange token; empty for an ordinary login
+};
+
+Bytes LoginPacket(const SLoginArgs& args);
+// The 32 lower-case hex digits of a signed login's digest.
+std::string SignDigest(const SLoginArgs& args);
+Bytes CreateRolePacket(uint8_t profession, uint8_t sex, uint8_t a, uint8_t b, uint8_t c,
+                       const std::string& name);
+Bytes DeleteRolePacket(const std::string& name);
+Bytes SelectRolePacket(const std::string& name);
+Bytes PagePacket(uint8_t page);
+Bytes RenamePacket(const std::string& oldName, const std::string& newName);
+// A world ping of four bytes of the caller's (family 1).
+Bytes PingPacket(uint32_t stamp);
+// A client script call (family 0): the name in 31 characters, then packed values.
+Bytes ScriptCallPacket(const std::string& name, const Bytes& packedArgs);
+
+// One role entry of a role list.
+struct SRoleEntry {
+    std::string name;
+    uint8_t flags = 0;  // the entry's byte 17
+    uint8_t profession = 0;
+    uint8_t level = 0;
+    uint16_t lastMap = 0;
+    uint32_t deletable = 0;  // 0xFFFFFFFF marks a deletable role
+    uint8_t locked = 0;
+};
+
+enum class SMsgKind { kResult, kQueue, kRoleList, kRedirect, kWorld, kBad };
+
+// One message from the server.
+struct SServerMsg {
+    SMsgKind kind = SMsgKind::kBad;
+    uint8_t code = 0;             // result code; world message id
+    int32_t value = 0;            // result value; queue position
+    uint8_t total = 0, page = 0;  // role list
+    uint32_t gateId = 0;
+    std::vector<SRoleEntry> roles;
+    std::string address;  // redirect
+    uint16_t port = 0;
+    bool compressed = false;  // arrived in a compressed batch
+    Bytes body;               // the message's bytes
+};
+
+// Decodes one packet into its messages (a batch holds several); a packet that cannot be read
+// gives one message of kind kBad. lzo may be null when no compressed packet is expected.
+std::vector<SServerMsg> Decode(const uint8_t* data, uint32_t len, ICompressor* lzo);
+// One line of readable text for a message.
+std::string Describe(const SServerMsg& msg);
+
+}  // namespace bot
