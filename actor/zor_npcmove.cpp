@@ -174,11 +174,6 @@ bool SNpc::IsInSafeArea() const {
     return type == 0 || type == 1 || type == 5;
 }
 
-void SNpc::TimeTrigger20FPS() {
-    Step();
-    RefreshDir();
-}
-
 bool SNpc::IsInActivity() const {
     const SMap* map = GetMap();
     return map != nullptr && map->GetMapType() == 2;
@@ -247,6 +242,24 @@ void SNpc::ForEachAround(Visit visit) {
             if (visit(npc)) return;
         }
     }
+}
+
+void SNpc::StopRun(int32_t final) {
+    if (!m_Action.IsRunning()) return;
+    if (final != 0)
+        BroadcastRun(m_Pos, 0, 0);
+    else
+        BroadcastStopRun();
+    m_Action.ForceStand();
+}
+
+void SNpc::CollectAround(int32_t radius, std::vector<SNpc*>& out) {
+    const int64_t limit = int64_t(radius) * radius;
+    out.clear();
+    ForEachAround([&](SNpc* npc) {
+        if (DistanceSquareTo(npc) <= limit) out.push_back(npc);
+        return false;
+    });
 }
 
 template <class Keep>
@@ -320,9 +333,10 @@ void SNpc::AddExpAround(int32_t range, int64_t exp, int32_t reason) {
 }
 
 void SNpc::OnChgMap() {
-    if (IsSavable()) {
-        if (SNpcSet* set = SGetNpcSet()) set->SaveNpc(m_Index);
-    }
+    Save();
+    DissmissAllFollower();
+    DismissCreature();
+    RmvBinder();
     m_StatusList.OnChgMap();
 }
 

@@ -13,6 +13,7 @@
 #include "player/zor_playerset.h"
 #include "runtime/tests/zor_nettest.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcenter.h"
@@ -112,6 +113,10 @@ TEST_F(PlayerSyncTest, CurrentMapCarriesTheOwningLeaguesNameCut) {
 // opens at once without a dialogue time, after it otherwise; everything else is refused
 // without a message.
 TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
+    // The dialog characters' script lets every player talk.
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("playersync"));
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    ASSERT_TRUE(SGetScriptEnv()->DoString("NpcEnv = {DefDialgChk = function() return 1 end}"));
     SMap* map = AddMap(3);
     SMap* other = AddMap(4);
     TestPlayer& p = AddPlayer(map, {100, 100, 0});
