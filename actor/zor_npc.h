@@ -628,7 +628,11 @@ public:
     SNpc* SummonFollower(uint32_t templateId, int32_t level, int32_t dx, int32_t dy, int32_t catchIt,
                          int32_t catchParam, int32_t managed, uint32_t lifeSeconds, int32_t flagBit0,
                          int32_t flagBit1, uint32_t followerId, int32_t dz, int32_t dirOffset, int32_t flags);
-    uint32_t GenFollowerID();
+    uint32_t GenFollowerID() { return m_FollowerIdCounter = NextFollowerID(m_FollowerIdCounter); }
+    // The id after counter: counter + 1, or 3000 when that is below 3000 (after the wrap).
+    static uint32_t NextFollowerID(uint32_t counter) {
+        return counter + 1 < kNpcFollowerIdBase ? kNpcFollowerIdBase : counter + 1;
+    }
     // Removes the oldest managed follower while the summon count is reached.
     void ChkReserveFollower();
     SNpc* FindFollower(uint32_t id) const;

@@ -148,12 +148,6 @@ SNpc* SNpc::SummonFollower(uint32_t templateId, int32_t level, int32_t dx, int32
     return npc;
 }
 
-uint32_t SNpc::GenFollowerID() {
-    ++m_FollowerIdCounter;
-    if (m_FollowerIdCounter < kNpcFollowerIdBase) m_FollowerIdCounter = kNpcFollowerIdBase;
-    return m_FollowerIdCounter;
-}
-
 void SNpc::ChkReserveFollower() {
     const int32_t limit = GetSummonMaxCount();
     if (limit < 1 || int32_t(m_Followers.size()) < limit) return;
