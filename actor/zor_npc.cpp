@@ -12,6 +12,7 @@
 #include "runtime/zor_crc.h"
 #include "runtime/zor_time.h"
 #include "runtime/zor_uuid.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     m_Stand2Relax[0] = m_Stand2Relax[1] = uint32_t(relax);
     m_BirthTime = uint32_t(SGetTime());
     m_RecoveryMs = SGetMilliSecondes();
-    m_LastSaveTime = uint32_t(SGetTime());
+    m_LastSaveTime = SUnixTimeStamp();
     return true;
 }
 

@@ -1004,7 +1004,7 @@ private:
     int32_t m_AiTriggerDec[kNpcAiTriggerNum] = {};
     // saving
     uint32_t m_ForceSave = 0;
-    uint32_t m_LastSaveTime = 0;  // Unix seconds
+    uint32_t m_LastSaveTime = 0;  // process clock seconds
     // movement
     uint32_t m_Moved = 0;
     int32_t m_RunFailCnt = 0;

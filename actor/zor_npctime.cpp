@@ -4,6 +4,7 @@
 #include "actor/zor_npcset.h"
 #include "player/zor_player.h"
 #include "runtime/zor_time.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -56,12 +57,12 @@ void SNpc::TimeTrigger1FPS() {
 }
 
 bool SNpc::IsNeedSave() const {
-    return m_ForceSave != 0 || uint32_t(SGetTime()) - m_LastSaveTime > kNpcSaveInterval;
+    return m_ForceSave != 0 || SUnixTimeStamp() - m_LastSaveTime > kNpcSaveInterval;
 }
 
 void SNpc::Save() {
     if (!IsSavable()) return;
     if (SNpcSet* set = SGetNpcSet()) set->SaveNpc(m_Index);
     m_ForceSave = 0;
-    m_LastSaveTime = uint32_t(SGetTime());
+    m_LastSaveTime = SUnixTimeStamp();
 }
