@@ -201,6 +201,7 @@ public:
     // The same component for callers that take an object pointer (the script bindings).
     SNpcNumeric* GetNumericObj() { return &m_Numeric; }
     SNpcStatusList& GetStatusList() { return m_StatusList; }
+    SNpcStatusList* GetStatusListObj() { return &m_StatusList; }
 
     // ---- map binding
     int32_t GetMapIdx() const { return m_MapIdx; }
