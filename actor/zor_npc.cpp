@@ -130,6 +130,9 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
 }
 
 void SNpc::Unit() {
+    DissmissAllFollower();
+    DismissCreature();
+    RmvBinder();
     m_StatusList.Unit();
     m_Numeric.Unit();
     g_NpcStore.NoteId(m_Index, this, 0);

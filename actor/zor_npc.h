@@ -766,6 +766,11 @@ public:
                              uint32_t x5);
     void ShareStatus(uint32_t tpl, uint32_t x1, uint32_t x2, int32_t x3, uint32_t x4, int32_t toTeam,
                      uint32_t x6);
+    // Player bodies only. A body in a team leaves the team's statuses to its team agent;
+    // without a team and with selfIfNoTeam set the body's own list adds or removes.
+    void AddTeamStatusByTplId(uint32_t tpl, int32_t x, int32_t selfIfNoTeam);
+    void RmvTeamStatusByTplId(uint32_t tpl, int32_t x, int32_t selfIfNoTeam);
+    void RmvTeamStatusByCate(int32_t cate, int32_t x, int32_t selfIfNoTeam);
     void AddAroundStatusByTplId(uint32_t tpl, int32_t radius, uint32_t flags, uint32_t x4, uint32_t x5,
                                 int32_t x6, uint32_t x7, uint32_t x8);
     void RmvAroundStatusByTplId(uint32_t tpl, int32_t radius, uint32_t flags);

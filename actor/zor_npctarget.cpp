@@ -189,6 +189,24 @@ void SNpc::ShareStatus(uint32_t tpl, uint32_t x1, uint32_t x2, int32_t x3, uint3
     AddStatusTo(this, tpl, x1, x2, x3, x4, 0);
 }
 
+// A body without a team whose caller asks for itself then.
+static bool SelfWithoutTeam(const SNpc* npc, int32_t selfIfNoTeam) {
+    return npc->IsPlayerBody() && npc->GetUnaryAttr(npc_unary_teamid) == 0 && selfIfNoTeam != 0;
+}
+
+void SNpc::AddTeamStatusByTplId(uint32_t tpl, int32_t, int32_t selfIfNoTeam) {
+    if (SelfWithoutTeam(this, selfIfNoTeam))
+        m_StatusList.AddStatus(m_Index, tpl, 0, 0, 0, 0, nullptr, 0, 0, kSelfOnlyPersist);
+}
+
+void SNpc::RmvTeamStatusByTplId(uint32_t tpl, int32_t, int32_t selfIfNoTeam) {
+    if (SelfWithoutTeam(this, selfIfNoTeam)) m_StatusList.RmvStatusByTemplateID(tpl, 1);
+}
+
+void SNpc::RmvTeamStatusByCate(int32_t cate, int32_t, int32_t selfIfNoTeam) {
+    if (SelfWithoutTeam(this, selfIfNoTeam)) m_StatusList.RmvStatusByCate(cate);
+}
+
 // The actors within radius of npc (itself included) that pass the around-status filter:
 // 0x2 friendly targets only, 0x4 hostile targets only.
 static std::vector<SNpc*> SelectAround(SNpc* npc, int32_t radius, uint32_t flags) {

@@ -104,6 +104,13 @@ TEST_F(NpcFollowTest, TheOldestFollowerMakesRoomAndIdsStartAbove3000) {
     m_Boss->DissmissAllFollower();
     EXPECT_EQ(m_Boss->GetFollowerCount(), 0);
     EXPECT_TRUE(again->IsDestroyPending());
+
+    // A summoner that goes takes its followers with it.
+    SNpc* kept = g_NpcStore.GetNpc(Summon());
+    ASSERT_NE(kept, nullptr);
+    m_Set->Destroy(m_Boss->GetIndex());
+    EXPECT_TRUE(kept->IsDestroyPending());
+    EXPECT_TRUE(again->IsDestroyPending());
 }
 
 TEST_F(NpcFollowTest, FollowerIdsWrapTo3000) {

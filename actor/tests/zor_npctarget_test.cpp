@@ -204,6 +204,22 @@ TEST_F(NpcTargetTest, StatusesAroundFollowTheRadiusAndTheFilter) {
     EXPECT_FALSE(m_Other->GetStatusList().IsHaveStatusByTemplateID(kEcho));
     EXPECT_FALSE(m_A->body->GetStatusList().IsHaveStatusByTemplateID(kEcho));
     EXPECT_EQ(m_Wolf->AddStatusTo(nullptr, kEcho, 0, 0, -2, 0, 0), 0u);
+
+    // Team statuses fall back to the body itself only without a team and when asked.
+    SNpc* body = m_B->body;
+    auto has = [&] { return body->GetStatusList().IsHaveStatusByTemplateID(kEcho); };
+    body->AddTeamStatusByTplId(kEcho, -1, 0);
+    EXPECT_FALSE(has());
+    m_Wolf->AddTeamStatusByTplId(kEcho, -1, 1);
+    EXPECT_FALSE(m_Wolf->GetStatusList().IsHaveStatusByTemplateID(kEcho)) << "bodies only";
+    body->SetUnaryAttr(npc_unary_teamid, 7);
+    body->AddTeamStatusByTplId(kEcho, -1, 1);
+    EXPECT_FALSE(has()) << "a team's statuses are the team agent's";
+    body->SetUnaryAttr(npc_unary_teamid, 0);
+    body->AddTeamStatusByTplId(kEcho, -1, 1);
+    EXPECT_TRUE(has());
+    body->RmvTeamStatusByTplId(kEcho, -1, 1);
+    EXPECT_FALSE(has());
 }
 
 }  // namespace
