@@ -148,10 +148,20 @@ TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
         player.TimeTrigger3FPS();
         return player.GetDialogue().GetDialogueNpc() == smith->GetIndex();
     }));
+    // A body busy with an action talks to nobody; a running one stops when the dialogue waits.
+    p.body->StartSpecial(120, 0, 1, 1, 1, 0, -1, 1, 0);
+    player.DialogTo(quick->GetId());
+    EXPECT_EQ(p.connection.sent.size(), 2u);
+    p.body->GetAction().ForceStand();
+    p.body->GetAction().ForceRun();
+    player.DialogTo(smith->GetId());
+    ASSERT_EQ(p.connection.sent.size(), 3u);
+    EXPECT_EQ(p.connection.sent[2], start(smith));
+    EXPECT_EQ(p.body->GetAction().GetDoing(), npc_doing_stand);
     // A dead body talks to nobody.
     p.body->SetUnaryAttr(npc_unary_stateflag, kNpcStateGhost);
     player.DialogTo(quick->GetId());
-    EXPECT_EQ(p.connection.sent.size(), 2u);
+    EXPECT_EQ(p.connection.sent.size(), 3u);
 }
 
 // The 3 Hz work (here the delayed dialogue) runs on the ticks whose count matches the player
