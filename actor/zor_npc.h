@@ -17,6 +17,7 @@
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
 #include "npc/zor_npcaction.h"
+#include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicvector.h"
 
 class SMap;
@@ -492,6 +493,7 @@ public:
     // ---- components
     SNpcAction& GetAction() { return m_Action; }
     const SNpcAction& GetAction() const { return m_Action; }
+    SNpcMotionCtrl& GetMotionCtrl() { return m_MotionCtrl; }
     SDeathPunisher& GetDeathPunisher() { return m_DeathPunisher; }
     const SLogicVectorBase& GetSpawnPos() const { return m_SpawnPos; }
     void SetSpawnPos(const SLogicVectorBase& pos) { m_SpawnPos = pos; }
@@ -579,6 +581,8 @@ public:
     SNpc* FindAroundNpcGroup(const char* group, int32_t range);
     // The live actors of the nine zones around (not this one) within radius (3-D).
     void CollectAround(int32_t radius, std::vector<SNpc*>& out);
+    // The actor's zone and the eight around it that exist; their count (0 off a map).
+    int32_t GetAroundZones(SZone* out[9]) const;
     // Every body within range gains exp.
     void AddExpAround(int32_t range, int64_t exp, int32_t reason);
     // Before leaving a map and after entering one.
@@ -731,6 +735,11 @@ public:
     void CancelCatched(uint32_t how);
     void ReqCancelCatched();
     void ForceThrow(uint32_t how);
+    // Pulls this actor toward a point (or an actor, nothing for null) over time steps.
+    void ForceCombatSuck(const SLogicVectorBase& point, int32_t dist, int32_t time);
+    void ForceCombatSuck(SNpc* toward, int32_t dist, int32_t time);
+    // Pulls the hostile actors between the own body radius and radius toward this one.
+    void AreaCombatSuck(int32_t maxDist, int32_t time, int32_t radius);
     bool IsCatched() const { return m_Action.GetCatcher() >= 0; }
     SNpc* GetCatcher() const;
     SNpc* GetCatched() const;
@@ -984,6 +993,7 @@ private:
     int32_t m_MasterPlayerIdx = -1;
     // components of the death, the action machine and the damage intake
     SNpcAction m_Action;
+    SNpcMotionCtrl m_MotionCtrl;
     SDeathPunisher m_DeathPunisher;
     int32_t m_KillerIdx = -1;  // set while a death or pretend death is processed
     uint32_t m_DeathMode = 0;

@@ -7,7 +7,9 @@
 #include "actor/zor_npcpacker.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
+#include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "runtime/zor_logicmath.h"
 
 namespace {
 
@@ -16,6 +18,8 @@ constexpr uint8_t kMsgDizzCancel = 39;
 constexpr int32_t kHurtTypeAway = 2;
 constexpr int32_t kSpecialDieInAir = 0x8000;
 constexpr int32_t kSpecialNoCatch = 0x10;
+constexpr int32_t kSpecialNoPull = 0x8;
+constexpr int64_t kStepsPerSecond = 50;
 constexpr int32_t kPlayerFlagMuddled = 2;
 constexpr uint32_t kNoCountLimit = 0xFFFFFFFFu;
 
@@ -97,6 +101,46 @@ void SNpc::OnSkyAtked() {
 
 void SNpc::ForceMuddledness(int32_t on) {
     if (SPlayer* player = GetPlayer()) player->ChgFlags(kPlayerFlagMuddled, on != 0 ? 1 : 0);
+}
+
+// ---- pulls
+
+void SNpc::ForceCombatSuck(const SLogicVectorBase& point, int32_t dist, int32_t time) {
+    if (time == 0) return;
+    const int32_t angle = g_MathUtility.RotByZAxis(point.x - m_Pos.x, point.y - m_Pos.y);
+    const int64_t k = int64_t(dist) * kStepsPerSecond;
+    const SLogicVectorBase velocity{int32_t(((g_MathUtility.AngleCos(angle) * k) >> 16) / time),
+                                    int32_t(((g_MathUtility.AngleSin(angle) * k) >> 16) / time),
+                                    int32_t((int64_t(point.z) - m_Pos.z) * kStepsPerSecond / time)};
+    m_MotionCtrl.Append(velocity, {0, 0, 0}, dist < 0 ? -dist : dist, 0);
+}
+
+void SNpc::ForceCombatSuck(SNpc* toward, int32_t dist, int32_t time) {
+    if (toward != nullptr) ForceCombatSuck(toward->GetPos(), dist, time);
+}
+
+void SNpc::AreaCombatSuck(int32_t maxDist, int32_t time, int32_t radius) {
+    const int64_t rMin = int64_t(GetR()) * GetR();
+    const int64_t rMax = int64_t(radius) * radius;
+    const bool monster = m_Type == npc_type_normal;
+    SZone* zones[9];
+    const int32_t count = GetAroundZones(zones);
+    for (int32_t z = 0; z < count; ++z) {
+        if (monster && zones[z]->GetPlayers().empty()) continue;
+        const std::vector<int32_t> npcs = zones[z]->GetNpcs();  // pulls may move actors across zones
+        for (int32_t index : npcs) {
+            SNpc* npc = g_NpcStore.GetNpc(index);
+            if (npc == nullptr || npc == this || !npc->IsValid() || npc->GetType() == npc_type_sceneobj)
+                continue;
+            if (monster && !npc->IsPlayerBody() && !npc->IsCreature()) continue;
+            const int64_t d2 = DistanceSquareTo(npc);
+            if (d2 < rMin || d2 > rMax || !IsAttackTarget(index, kNpcAtkHostile) ||
+                (npc->GetSpecialFlags() & kSpecialNoPull) != 0)
+                continue;
+            const int32_t d = g_MathUtility.Sqrt(d2);
+            npc->ForceCombatSuck(this, d < maxDist ? d : maxDist, time);
+        }
+    }
 }
 
 // ---- catch

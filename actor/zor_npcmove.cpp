@@ -227,15 +227,24 @@ void SNpc::SwitchPos(SNpc* other) {
     other->TransTo(mine, 0, 1);
 }
 
-template <class Visit>
-void SNpc::ForEachAround(Visit visit) {
+int32_t SNpc::GetAroundZones(SZone* out[9]) const {
     SMap* map = GetMap();
     SZone* own = map != nullptr ? map->GetZone(m_ZoneIdx) : nullptr;
-    if (own == nullptr) return;
-    SZone* zones[1 + kZoneDirNum] = {own};
-    for (int d = 0; d < kZoneDirNum; ++d) zones[1 + d] = map->GetConnectedZone(m_ZoneIdx, d);
-    for (SZone* zone : zones) {
-        if (zone == nullptr) continue;
+    if (own == nullptr) return 0;
+    int32_t n = 0;
+    out[n++] = own;
+    for (int d = 0; d < kZoneDirNum; ++d) {
+        if (SZone* zone = map->GetConnectedZone(m_ZoneIdx, d)) out[n++] = zone;
+    }
+    return n;
+}
+
+template <class Visit>
+void SNpc::ForEachAround(Visit visit) {
+    SZone* zones[1 + kZoneDirNum];
+    const int32_t count = GetAroundZones(zones);
+    for (int32_t z = 0; z < count; ++z) {
+        SZone* zone = zones[z];
         for (int32_t index : zone->GetNpcs()) {
             SNpc* npc = g_NpcStore.GetNpc(index);
             if (npc == nullptr || npc == this || !npc->IsValid()) continue;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "actor/zor_npc.h"
+#include "runtime/zor_logicmath.h"
 #include "zor_npcsetworld.h"
 
 namespace {
@@ -220,6 +221,49 @@ TEST_F(NpcTargetTest, StatusesAroundFollowTheRadiusAndTheFilter) {
     EXPECT_TRUE(has());
     body->RmvTeamStatusByTplId(kEcho, -1, 1);
     EXPECT_FALSE(has());
+}
+
+TEST_F(NpcTargetTest, PullsTowardAPointAndOfTheHostileAround) {
+    ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
+    SNpcMotionCtrl& motion = m_Other->GetMotionCtrl();
+    m_Other->ForceCombatSuck(SLogicVectorBase{2100, 1000, 100}, 500, 0);
+    EXPECT_EQ(motion.GetAppendCount(), 0u) << "time 0";
+    // Straight along x: 500 units in 10 steps of 50 per second; z rises 100.
+    m_Other->ForceCombatSuck(SLogicVectorBase{2100, 1000, 100}, -500, 10);
+    ASSERT_EQ(motion.GetAppendCount(), 1u);
+    EXPECT_EQ(motion.GetLastAppend().velocity.x, -2500);
+    EXPECT_EQ(motion.GetLastAppend().velocity.y, 0);
+    EXPECT_EQ(motion.GetLastAppend().velocity.z, 500);
+    EXPECT_EQ(motion.GetLastAppend().length, 500);
+
+    // The wolf (a monster of body radius 60, camp 1) pulls only hostile players and
+    // creatures between 60 and 250 units away, at most maxDist far.
+    m_Wolf->SetCamp(1);
+    m_Other->SetCamp(2);    // hostile, but a monster pulls no monster
+    m_A->body->SetCamp(2);  // hostile body 200 away: pulled
+    m_B->body->SetCamp(2);  // hostile body 300 away: beyond the radius
+    TestPlayer& near = AddPlayer(m_Map, {1030, 1000, 0});
+    near.body->SetCamp(2);  // inside the wolf's own radius
+    TestPlayer& friend_ = AddPlayer(m_Map, {1100, 1050, 0});
+    friend_.body->SetCamp(1);  // a friend
+    SNpc* prop = Spawn(kWolf, m_Map, {1000, 1150, 0});
+    ASSERT_NE(prop, nullptr);
+    prop->SetType(npc_type_sceneobj);
+    prop->SetCamp(2);
+    m_Wolf->AreaCombatSuck(150, 10, 250);
+    const struct {
+        const char* who;
+        SNpc* npc;
+        uint32_t pulls;
+    } cases[] = {{"hostile body in range", m_A->body, 1},
+                 {"beyond the radius", m_B->body, 0},
+                 {"inside the own radius", near.body, 0},
+                 {"a friend", friend_.body, 0},
+                 {"a monster: only the direct pull above", m_Other, 1},
+                 {"a scene object", prop, 0}};
+    for (const auto& c : cases) EXPECT_EQ(c.npc->GetMotionCtrl().GetAppendCount(), c.pulls) << c.who;
+    EXPECT_EQ(m_A->body->GetMotionCtrl().GetLastAppend().length, 150) << "at most maxDist";
+    EXPECT_EQ(m_A->body->GetMotionCtrl().GetLastAppend().velocity.x, -750);
 }
 
 }  // namespace
