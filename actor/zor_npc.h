@@ -3,7 +3,10 @@
 // SNpcStore, is addressed by pool index and carries a non-zero id while live. The record
 // holds the identity, map binding, position, the attribute block with its change marks and
 // the synchronisation state; its attribute accessors (zor_npcattr.cpp), level loaders
-// (zor_npclevelattr.cpp) and synchronisation and broadcast (zor_npcsync.cpp) work on it.
+// (zor_npclevelattr.cpp) and synchronisation and broadcast (zor_npcsync.cpp) work on it, as
+// do its actions (zor_npcact.cpp), hurts and catches (zor_npchurt.cpp), targets and fight
+// state (zor_npctarget.cpp), followers, binders and dialogs (zor_npcfollow.cpp) and its
+// periodic steps and saving (zor_npctime.cpp).
 // An actor is touched only by the world core whose actor set manages it.
 #pragma once
 
