@@ -12,6 +12,7 @@
 #include "runtime/zor_crc.h"
 #include "runtime/zor_time.h"
 #include "runtime/zor_uuid.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     m_Stand2Relax[0] = m_Stand2Relax[1] = uint32_t(relax);
     m_BirthTime = uint32_t(SGetTime());
     m_RecoveryMs = SGetMilliSecondes();
+    m_LastSaveTime = SUnixTimeStamp();
     return true;
 }
 
@@ -114,6 +116,7 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
     } else {
         m_Unary[npc_unary_sex] = int32_t((templateId - 1) & 1);
         m_Profession = int32_t((templateId - 1) >> 1);
+        LoadAiTriggerDec();
     }
     const int slot = difficulty >= -1 && difficulty <= 2 ? difficulty + 1 : 0;
     m_Compound[11].Set(compound_base_idx, t.GetInt(kNpcTaStrengthLmt + slot));
@@ -128,6 +131,9 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
 }
 
 void SNpc::Unit() {
+    DissmissAllFollower();
+    DismissCreature();
+    RmvBinder();
     m_StatusList.Unit();
     m_Numeric.Unit();
     g_NpcStore.NoteId(m_Index, this, 0);
@@ -229,7 +235,7 @@ int32_t SNpc::GetSummonMaxCount() const {
     return TemplateInt(m_TemplateId, kNpcTaSummonCount);
 }
 bool SNpc::IsSavable() const {
-    return m_Type != npc_type_player && TemplateInt(m_TemplateId, kNpcTaCanSave) > 0;
+    return TemplateInt(m_TemplateId, kNpcTaCanSave) != 0 && m_UUID[0] != '\0';
 }
 
 int32_t SNpc::GetSpecialFlags() const {

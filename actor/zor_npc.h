@@ -3,19 +3,25 @@
 // SNpcStore, is addressed by pool index and carries a non-zero id while live. The record
 // holds the identity, map binding, position, the attribute block with its change marks and
 // the synchronisation state; its attribute accessors (zor_npcattr.cpp), level loaders
-// (zor_npclevelattr.cpp) and synchronisation and broadcast (zor_npcsync.cpp) work on it.
+// (zor_npclevelattr.cpp) and synchronisation and broadcast (zor_npcsync.cpp) work on it, as
+// do its actions (zor_npcact.cpp), hurts and catches (zor_npchurt.cpp), targets and fight
+// state (zor_npctarget.cpp), followers, binders and dialogs (zor_npcfollow.cpp) and its
+// periodic steps and saving (zor_npctime.cpp).
 // An actor is touched only by the world core whose actor set manages it.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "actor/zor_compoundvar.h"
 #include "actor/zor_damagewrapper.h"
 #include "actor/zor_deathpunisher.h"
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
-#include "npc/zor_npcaction.h"
 #include "map/zor_worldpos.h"
+#include "npc/zor_npcaction.h"
+#include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicvector.h"
 #include "skill/zor_npcskilllist.h"
 
@@ -89,6 +95,23 @@ enum SNpcMinistunType : int32_t {
     npc_ministun_magic = 2
 };
 
+constexpr uint32_t kNpcFollowerIdBase = 3000;
+constexpr int kNpcAiTriggerNum = 6;
+constexpr uint32_t kNpcSaveInterval = 300;  // seconds between automatic saves
+
+// Fight-state counter value of a state that does not end by itself.
+constexpr uint32_t kNpcFightHoldOpen = 0xFFFFFFFFu;
+
+// Filter bits of IsAttackTarget.
+constexpr uint32_t kNpcAtkRelSelf = 0x1;
+constexpr uint32_t kNpcAtkNpcEnemy = 0x2;
+constexpr uint32_t kNpcAtkNpcFriend = 0x4;
+constexpr uint32_t kNpcAtkBodyEnemy = 0x8;
+constexpr uint32_t kNpcAtkBodyFriend = 0x10;
+constexpr uint32_t kNpcAtkDeadToo = 0x20;
+constexpr uint32_t kNpcAtkHostile = kNpcAtkNpcEnemy | kNpcAtkBodyEnemy;
+constexpr uint32_t kNpcAtkFriendly = kNpcAtkNpcFriend | kNpcAtkBodyFriend;
+
 // A weak reference to an actor: valid while the slot holds the same id.
 class SNpcValidater {
 public:
@@ -113,6 +136,13 @@ public:
 private:
     uint32_t m_Id = 0;
     int32_t m_Index = -1;
+};
+
+// One actor carried by its binder (bind type 0 is the only one used).
+struct SNpcBindRec {
+    uint32_t type = 0;
+    int32_t index = -1;
+    uint32_t id = 0;
 };
 
 class SNpc {
@@ -144,9 +174,6 @@ public:
     bool IsCreature() const { return m_Type == npc_type_creature; }
     void ChgToNormal() { SetType(npc_type_normal); }
     void ChgToDialoger() { SetType(npc_type_dialoger); }
-    // A dialog character accepts a dialogue with a player; Dialog opens it.
-    bool ChkDialog(int32_t /*playerIndex*/) const { return IsDialoger(); }
-    void Dialog(int32_t /*playerIndex*/) {}
     bool IsDestroyPending() const { return m_DestroyFlag != 0; }
     void SetDestroyPending() { m_DestroyFlag = 1; }
     int32_t GetOwnPlayerIdx() const { return m_OwnPlayerIdx; }
@@ -181,6 +208,7 @@ public:
     SNpcNumeric* GetNumericObj() { return &m_Numeric; }
     SNpcStatusList& GetStatusList() { return m_StatusList; }
     SNpcSkillList& GetSkillList() { return m_SkillList; }
+    SNpcStatusList* GetStatusListObj() { return &m_StatusList; }
 
     // ---- map binding
     int32_t GetMapIdx() const { return m_MapIdx; }
@@ -200,12 +228,9 @@ public:
     // savable position is where a logout puts the body back.
     SWorldPos GetWorldPos() const;
     SWorldPos GetSaveableWorldPos() const { return GetWorldPos(); }
-    // The summoned pet standing beside the body; null without one.
-    SNpc* GetCreature() const { return nullptr; }
     // Reactions to a new position and to the traps under it.
     void PosReact() {}
     void RefreshTrap() {}
-    void SetFightState(int32_t on, int32_t sync);
     void ChgUserHairColor(int32_t color) { SetUnaryAttr(npc_unary_haircolor, color); }
 
     // ---- template-backed queries (0 without row)
@@ -483,12 +508,9 @@ public:
 
     // ---- components
     SNpcAction& GetAction() { return m_Action; }
+    const SNpcAction& GetAction() const { return m_Action; }
+    SNpcMotionCtrl& GetMotionCtrl() { return m_MotionCtrl; }
     SDeathPunisher& GetDeathPunisher() { return m_DeathPunisher; }
-    // The owner (a pet's master, a summoned actor's summoner); null when none or gone.
-    SNpc* GetOwner() const { return m_Owner.Get(); }
-    void SetOwner(SNpc* owner) {
-        m_Owner = owner != nullptr ? SNpcValidater(owner->GetId(), owner->GetIndex()) : SNpcValidater();
-    }
     const SLogicVectorBase& GetSpawnPos() const { return m_SpawnPos; }
     void SetSpawnPos(const SLogicVectorBase& pos) { m_SpawnPos = pos; }
     uint32_t GetSvrComFlag() const { return m_ServerFlags; }
@@ -525,6 +547,10 @@ public:
     void RefreshDir();
     // Turn towards a point farther than 8 units on either axis.
     void TurnTo(const SLogicVectorBase& point, int32_t spare, int32_t applyNow);
+    bool IsActionBusy() const { return m_Action.IsActionBusy(); }
+    // Only while running: with final the run message of the current position, else the
+    // stop-run message; then the actor stands.
+    void StopRun(int32_t final);
     bool CanMove() const { return (m_Unary[npc_unary_stateflag] & kNpcStateCannotMove) == 0; }
     // A body whose player is missing or steered by the server ignores client movement.
     bool IsSvrCtrling() const;
@@ -569,13 +595,214 @@ public:
     SNpc* SearchNearestFuncNpc(int32_t functionBits, int32_t range);
     SNpc* FindAroundNpc(uint32_t id);
     SNpc* FindAroundNpcGroup(const char* group, int32_t range);
+    // The live actors of the nine zones around (not this one) within radius (3-D).
+    void CollectAround(int32_t radius, std::vector<SNpc*>& out);
+    // The actor's zone and the eight around it that exist; their count (0 off a map).
+    int32_t GetAroundZones(SZone* out[9]) const;
     // Every body within range gains exp.
     void AddExpAround(int32_t range, int64_t exp, int32_t reason);
     // Before leaving a map and after entering one.
     void OnChgMap();
     void OnChgMapDone();
     // One 20 Hz step of the actor set's pass.
+
+    // ---- time steps and saving (zor_npctime.cpp)
+    // The 20 Hz step; the 3 Hz and 1 Hz steps fall on the steps whose count matches the id
+    // modulo 6 and 20.
     void TimeTrigger20FPS();
+    void TimeTrigger3FPS();
+    void TimeTrigger1FPS();
+    void TimeTrigger5FPS() {}
+    // The moved mark: a body's player and the status list hear of the move.
+    void ChkDlyEvents();
+    // More than 300 s since the last save, or forced.
+    bool IsNeedSave() const;
+    void SetForceSave(bool flag) { m_ForceSave = flag ? 1 : 0; }
+    // A savable actor asks the set to save it; the last save time is now either way.
+    void Save();
+    uint32_t GetLifeTime() const { return m_LifeCountdown; }
+    // Seconds until the actor dies by itself; all ones for none.
+    void SetLifeTime(uint32_t seconds) { m_LifeCountdown = seconds; }
+
+    // ---- owners, followers, pet, binders and dialogs (zor_npcfollow.cpp)
+    // The owner (a pet's master, a summoned actor's summoner) while valid on this map.
+    SNpc* GetOwner() const;
+    SPlayer* GetOwnerPlayer() const;
+    // index names a live actor on this map and no valid owner is set yet.
+    bool SetOwner(int32_t index);
+    bool SetOwner(SNpc* owner) { return owner != nullptr && SetOwner(owner->GetIndex()); }
+    bool SetOwner(SPlayer* player);
+    void RmvOwner() { m_Owner.Clear(); }
+    bool IsMaster(const SNpc* npc) const;
+    bool HasMaster() const { return m_MasterUUID[0] != '\0'; }
+    void SetMaster(const SNpc* npc);
+    void SetMasterUUIDStr(const char* text) { SetMasterUUID(text); }
+    SPlayer* GetMasterPlayer() const;
+    void SetMasterPlayerIdx(int32_t index) { m_MasterPlayerIdx = index; }
+    uint32_t GetCreatureFlags() const { return m_CreatureFlags; }
+    // The first form: index of the new actor or -1.
+    int32_t SummonFollower(uint32_t templateId, int32_t level, const SLogicVectorBase& pos, int32_t managed,
+                           uint32_t lifeSeconds, uint32_t creatureFlags, uint32_t followerId, int32_t flags,
+                           int32_t dir);
+    // The script form: an offset in the actor's frame scaled by compound 59; null when
+    // lifeSeconds is 0 or there is no map.
+    SNpc* SummonFollower(uint32_t templateId, int32_t level, int32_t dx, int32_t dy, int32_t catchIt,
+                         int32_t catchParam, int32_t managed, uint32_t lifeSeconds, int32_t flagBit0,
+                         int32_t flagBit1, uint32_t followerId, int32_t dz, int32_t dirOffset, int32_t flags);
+    uint32_t GenFollowerID() { return m_FollowerIdCounter = NextFollowerID(m_FollowerIdCounter); }
+    // The id after counter: counter + 1, or 3000 when that is below 3000 (after the wrap).
+    static uint32_t NextFollowerID(uint32_t counter) {
+        return counter + 1 < kNpcFollowerIdBase ? kNpcFollowerIdBase : counter + 1;
+    }
+    // Removes the oldest managed follower while the summon count is reached.
+    void ChkReserveFollower();
+    SNpc* FindFollower(uint32_t id) const;
+    void RestartFollower() { m_FollowerCursor = 0; }
+    SNpc* NextFollower();
+    void ChkFollowers();
+    void DissmissAllFollower();
+    int32_t GetFollowerCount() const { return int32_t(m_Followers.size()); }
+    SNpc* GetCreature() const;
+    bool HasCreature() const { return GetCreature() != nullptr; }
+    void SetCreature(int32_t index) { m_PetIdx = index; }
+    void DismissCreature();
+    void OnCreatureDistroyed(int32_t index);
+    void SetCreatureNpcColor(int32_t color) { SetValueBuffVal(0, color, 1); }
+    void BindNpc(int32_t index);
+    void UnBindNpc(int32_t index);
+    bool FindBinded(uint32_t type, uint32_t id) const;
+    void RefreshBinder(int32_t index);
+    void RmvBinder();
+    int32_t GetBinder();
+    int32_t GetBindCount() const { return int32_t(m_Binds.size()); }
+    bool ChkDialogDistance(int32_t playerIndex) const;
+    // A dialog character, alive and near, whose "NpcEnv"."DefDialgChk" allows the player.
+    bool ChkDialog(int32_t playerIndex);
+    void Dialog(int32_t playerIndex);
+    void ModDialgueRef(int32_t d) { m_DialogRef += d; }
+    int32_t GetDialgueRef() const { return m_DialogRef; }
+    const char* GetSpawnGroupName() const { return m_SpawnGroup; }
+    // The drop sector: start 0 in front (else 32768), span angle in degrees, radius r.
+    void SetDropObjPosRange(int32_t front, int32_t angle, int32_t r);
+    int32_t GetPlantLandLv() const { return m_ValueBuff[0]; }
+    int32_t GetOutputAddLv() const { return m_ValueBuff[1]; }
+    int32_t GetExtPlantLv() const { return m_ValueBuff[2]; }
+    int32_t GetCurUpLvHouseAttr() const { return m_ValueBuff[3]; }
+    bool IsTeammate(const SNpc* npc) const;
+    bool IsCaptain() const { return (m_Unary[npc_unary_stateflag] & 0x800) != 0; }
+
+    // ---- actions (zor_npcact.cpp)
+    bool IsReviving() const { return m_Action.GetDoing() == npc_doing_revive; }
+    bool IsCasting() const { return m_Action.GetDoing() == npc_doing_cast; }
+    bool CanSkill() const { return (m_Unary[npc_unary_stateflag] & 0x2) == 0; }
+    bool IsDoSpecial(int32_t id) const;
+    int32_t GetPassiveSkill() const;
+    int32_t GetAIAtkAttr() const;
+    int32_t GetAIParam(int32_t i) const;
+    int32_t GetDialogActStyle() const;
+    // "npc_z_zpeed_lv_%d_prof%d" of level 1..3 and the profession; 0 otherwise.
+    int32_t GetJumpZSpeed(int32_t level) const;
+    // A world-to-client script call "ManualCast"(skill); always 1.
+    int32_t ManualCastSkill(uint32_t skillId);
+    void StartSpecial(int32_t act, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                      int32_t a8, int32_t standFirst, int32_t a10 = 1);
+    void StartSpecialToNpc(SNpc* toward, int32_t act, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                           int32_t a6, int32_t dir, int32_t a8, int32_t a9 = 0);
+    void EndSpecial();
+    void OnTakeDrug(int32_t act);
+    void ForceJump(int32_t moveDir, int32_t faceDir, int32_t moving, int32_t level, int32_t z, int32_t flags);
+    void ForceJumpDir(int32_t angle, int32_t dist);
+    void ForceChgJumpDir(int32_t dir, int32_t x);
+    // Message 63 to everyone around; PackJump fills 26 bytes.
+    void BroadcastJump(const SLogicVectorBase& v, uint32_t level, uint32_t flags);
+    uint32_t PackJump(uint8_t* buf, const SLogicVectorBase& v, uint32_t level, uint32_t flags) const;
+    void ForceDodge(int32_t dir, int32_t actDir, int32_t distType);
+    // Message 66 (11 bytes) and message 87 (7 bytes).
+    void CastEF(uint32_t effect, int32_t broadcast, const SNpc* target);
+    uint32_t PackCastEF(uint8_t* buf, uint32_t effect, const SNpc* target) const;
+    void SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast);
+    uint32_t PackCastResult(uint8_t* buf, uint32_t a, uint32_t b) const;
+    void EnableWeakness(int32_t i, int32_t on);
+
+    // ---- hurt, catch (zor_npchurt.cpp)
+    void ForceHurt(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32_t a4, int32_t a5, int32_t a6,
+                   int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11, uint32_t a12);
+    // Message 38 (36 bytes) to the players around; the hurt type is not sent.
+    void SyncHurtaway(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32_t a4, int32_t a5,
+                      int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11,
+                      uint32_t a12);
+    uint32_t PackHurtaway(uint8_t* buf, SNpcMinistunType type, int32_t dir, int32_t a4, int32_t a5,
+                          int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11,
+                          uint32_t a12) const;
+    void ForceHurtawayWithSync(int32_t dir, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
+    void CancelHurtDizz();
+    // Message 39 (5 bytes): the own client only for a body when not broadcast.
+    void SyncHurtDizzCancel(int32_t broadcast);
+    bool IsHurtState() const;
+    int32_t GetDeltaAtkPauseTime() const;
+    int32_t GetPopupP() const;
+    int32_t GetPopupSpeedLimit() const;
+    int32_t GetPopupTimesLimit() const;
+    void OnSkyAtked();
+    void ForceMuddledness(int32_t on);
+    void ForceCatched(SNpc* catcher, int32_t a, int32_t b = 0);
+    void OnCatchSucess(int32_t caughtIndex);
+    void OnCatchFailed();
+    void CancelCatched(uint32_t how);
+    void ReqCancelCatched();
+    void ForceThrow(uint32_t how);
+    // Pulls this actor toward a point (or an actor, nothing for null) over time steps.
+    void ForceCombatSuck(const SLogicVectorBase& point, int32_t dist, int32_t time);
+    void ForceCombatSuck(SNpc* toward, int32_t dist, int32_t time);
+    // Pulls the hostile actors between the own body radius and radius toward this one.
+    void AreaCombatSuck(int32_t maxDist, int32_t time, int32_t radius);
+    bool IsCatched() const { return m_Action.GetCatcher() >= 0; }
+    SNpc* GetCatcher() const;
+    SNpc* GetCatched() const;
+    bool CanbeCatchedBy(const SNpc* catcher) const;
+    int32_t GetCatchedTime() const;
+
+    // ---- targets, fight state, PK mode, trigger values and shared statuses (zor_npctarget.cpp)
+    // -1 clears; an index that is not a live actor changes nothing.
+    void SetTarget(int32_t index);
+    void SetTargetNpc(SNpc* npc) { SetTarget(npc != nullptr ? npc->GetIndex() : -1); }
+    void ValidateTarget();
+    SNpc* GetTargetNpc();
+    int32_t GetTargetIdx() const { return m_TargetIdx; }
+    void ResetSkillTarget(int32_t index);
+    const SNpcValidater& GetSkillTarget() const { return m_SkillTarget; }
+    bool IsInRange(const SNpc* other, int32_t r) const;
+    // Whether the actor at index passes the filter flags (0x1 .. 0x20) as a skill target.
+    bool IsAttackTarget(int32_t index, uint32_t flags) const;
+    bool IsFightState() const { return (m_Unary[npc_unary_stateflag] & kNpcStateFight) != 0; }
+    // holdOpen: the state lasts until set again; else it ends after 600 once-a-second checks.
+    void SetFightState(int32_t on, int32_t holdOpen);
+    void ChkFightState();
+    bool IsFightStateAutoChg() const;
+    uint32_t GetFightCounter() const { return m_FightCounter; }
+    void ReqChgPKMode(int32_t mode);
+    int32_t GetAiTriggerVal(int32_t i) const;
+    void ModAiTriggerVal(int32_t i, int32_t d);
+    void ModAITriggerValDec(int32_t i, int32_t d);
+    int32_t GetAiTriggerDec(int32_t i) const;
+    void ChkDecAITriggerVal();
+    bool ChkAiTriggerVal(int32_t i, int32_t d) const;
+    unsigned int AddStatusTo(SNpc* target, uint32_t tpl, uint32_t x1, uint32_t x2, int32_t x3, uint32_t x4,
+                             uint32_t x5);
+    void ShareStatus(uint32_t tpl, uint32_t x1, uint32_t x2, int32_t x3, uint32_t x4, int32_t toTeam,
+                     uint32_t x6);
+    // Player bodies only. A body in a team leaves the team's statuses to its team agent;
+    // without a team and with selfIfNoTeam set the body's own list adds or removes.
+    void AddTeamStatusByTplId(uint32_t tpl, int32_t x, int32_t selfIfNoTeam);
+    void RmvTeamStatusByTplId(uint32_t tpl, int32_t x, int32_t selfIfNoTeam);
+    void RmvTeamStatusByCate(int32_t cate, int32_t x, int32_t selfIfNoTeam);
+    void AddAroundStatusByTplId(uint32_t tpl, int32_t radius, uint32_t flags, uint32_t x4, uint32_t x5,
+                                int32_t x6, uint32_t x7, uint32_t x8);
+    void RmvAroundStatusByTplId(uint32_t tpl, int32_t radius, uint32_t flags);
+    bool SyncIme() const;
+    // A body's AI trigger decays from the player rules (at creation).
+    void LoadAiTriggerDec();
+    int32_t GetDefUnfightWeaponRes() const { return 1; }
 
     // ---- damage intake (zor_npcdamage.cpp)
     // The life and mana a hit applies once the statuses have seen it.
@@ -783,6 +1010,7 @@ private:
     int32_t m_MasterPlayerIdx = -1;
     // components of the death, the action machine and the damage intake
     SNpcAction m_Action;
+    SNpcMotionCtrl m_MotionCtrl;
     SDeathPunisher m_DeathPunisher;
     int32_t m_KillerIdx = -1;  // set while a death or pretend death is processed
     uint32_t m_DeathMode = 0;
@@ -792,6 +1020,24 @@ private:
     // ministun recovery: the time of the last ministun or refill (0 none) and the lock
     uint32_t m_MinistunTime = 0;
     int32_t m_MinistunLock = 0;
+    // followers, pet, binders and dialogs
+    uint32_t m_CreatureFlags = 0;    // bit 1: dies without an owner
+    uint32_t m_LifeCountdown = ~0u;  // seconds, all ones for none
+    std::map<uint32_t, SNpcValidater> m_Followers;
+    uint64_t m_FollowerCursor = 0;  // the next follower id NextFollower looks at
+    uint32_t m_FollowerIdCounter = kNpcFollowerIdBase;
+    std::vector<SNpcBindRec> m_Binds;
+    SNpcValidater m_Binder;
+    int32_t m_DialogRef = 0;
+    // targets, fight state, trigger values, traps
+    int32_t m_TargetIdx = -1;  // its id is unary 4
+    SNpcValidater m_SkillTarget;
+    uint32_t m_FightCounter = 0;  // ~0: the fight state does not end by itself
+    int32_t m_AiTrigger[kNpcAiTriggerNum] = {};
+    int32_t m_AiTriggerDec[kNpcAiTriggerNum] = {};
+    // saving
+    uint32_t m_ForceSave = 0;
+    uint32_t m_LastSaveTime = 0;  // process clock seconds
     // movement
     uint32_t m_Moved = 0;
     int32_t m_RunFailCnt = 0;

@@ -412,14 +412,14 @@ void SNpc::EndCombatLvFix() {
 }
 
 void SNpc::TimeTrigger1FPSAttr() {
-    if (m_WeaponEnergy < ZOR_NPC_WEAPON_ENERGY_LMT) {
+    if (m_StrengthRecov != 0 && (m_ServerFlags & 0x2) != 0) {
+        SetStrength(SSaturate32(int64_t{m_Strength} + m_StrengthRecov));
+    }
+    if (m_WeaponEnergy != ZOR_NPC_WEAPON_ENERGY_LMT) {
         const int64_t rec = GetWeaponEnergyRec(compound_current_idx);
         const int64_t f = SNpcNumeric::CalcDamageLvFunc(m_Level);
         const int64_t a = NpcCfg(kNpcWeaponEnergyA);
         if (a != 0 && f != 0) ModWeaponEnergy(SSaturate32(rec * 100 / (a * f)));
-    }
-    if (m_StrengthRecov != 0 && (m_ServerFlags & 0x2) != 0) {
-        SetStrength(SSaturate32(int64_t{m_Strength} + m_StrengthRecov));
     }
 }
 

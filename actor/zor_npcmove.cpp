@@ -174,11 +174,6 @@ bool SNpc::IsInSafeArea() const {
     return type == 0 || type == 1 || type == 5;
 }
 
-void SNpc::TimeTrigger20FPS() {
-    Step();
-    RefreshDir();
-}
-
 bool SNpc::IsInActivity() const {
     const SMap* map = GetMap();
     return map != nullptr && map->GetMapType() == 2;
@@ -232,21 +227,48 @@ void SNpc::SwitchPos(SNpc* other) {
     other->TransTo(mine, 0, 1);
 }
 
-template <class Visit>
-void SNpc::ForEachAround(Visit visit) {
+int32_t SNpc::GetAroundZones(SZone* out[9]) const {
     SMap* map = GetMap();
     SZone* own = map != nullptr ? map->GetZone(m_ZoneIdx) : nullptr;
-    if (own == nullptr) return;
-    SZone* zones[1 + kZoneDirNum] = {own};
-    for (int d = 0; d < kZoneDirNum; ++d) zones[1 + d] = map->GetConnectedZone(m_ZoneIdx, d);
-    for (SZone* zone : zones) {
-        if (zone == nullptr) continue;
+    if (own == nullptr) return 0;
+    int32_t n = 0;
+    out[n++] = own;
+    for (int d = 0; d < kZoneDirNum; ++d) {
+        if (SZone* zone = map->GetConnectedZone(m_ZoneIdx, d)) out[n++] = zone;
+    }
+    return n;
+}
+
+template <class Visit>
+void SNpc::ForEachAround(Visit visit) {
+    SZone* zones[1 + kZoneDirNum];
+    const int32_t count = GetAroundZones(zones);
+    for (int32_t z = 0; z < count; ++z) {
+        SZone* zone = zones[z];
         for (int32_t index : zone->GetNpcs()) {
             SNpc* npc = g_NpcStore.GetNpc(index);
             if (npc == nullptr || npc == this || !npc->IsValid()) continue;
             if (visit(npc)) return;
         }
     }
+}
+
+void SNpc::StopRun(int32_t final) {
+    if (!m_Action.IsRunning()) return;
+    if (final != 0)
+        BroadcastRun(m_Pos, 0, 0);
+    else
+        BroadcastStopRun();
+    m_Action.ForceStand();
+}
+
+void SNpc::CollectAround(int32_t radius, std::vector<SNpc*>& out) {
+    const int64_t limit = int64_t(radius) * radius;
+    out.clear();
+    ForEachAround([&](SNpc* npc) {
+        if (DistanceSquareTo(npc) <= limit) out.push_back(npc);
+        return false;
+    });
 }
 
 template <class Keep>
@@ -320,9 +342,10 @@ void SNpc::AddExpAround(int32_t range, int64_t exp, int32_t reason) {
 }
 
 void SNpc::OnChgMap() {
-    if (IsSavable()) {
-        if (SNpcSet* set = SGetNpcSet()) set->SaveNpc(m_Index);
-    }
+    Save();
+    DissmissAllFollower();
+    DismissCreature();
+    RmvBinder();
     m_StatusList.OnChgMap();
 }
 

@@ -1,4 +1,4 @@
-// The placement of an actor in its map: its world position and the fight state.
+// The placement of an actor in its map: its world position.
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 
@@ -12,8 +12,4 @@ SWorldPos SNpc::GetWorldPos() const {
     pos.y = m_Pos.y;
     pos.z = m_Pos.z;
     return pos;
-}
-
-void SNpc::SetFightState(int32_t on, int32_t) {
-    SetBroadcastFlag(kNpcStateFight, on != 0);
 }

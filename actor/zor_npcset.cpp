@@ -563,7 +563,7 @@ void SNpcSet::TimeTrigger5FPS() {
         ++m_SaveCursor;
     if (m_SaveCursor == m_Registry.end() || m_SaveCursor == start) return;
     SNpc* npc = Live(m_SaveCursor->second);
-    if (npc != nullptr && npc->IsSavable()) SaveNpc(npc->GetIndex());
+    if (npc != nullptr && npc->IsSavable() && npc->IsNeedSave()) npc->Save();
 }
 
 // ---- lookups
@@ -605,6 +605,11 @@ SNpc* SNpcSet::FindNpcByTemplateID(uint32_t templateId) const {
         if (npc != nullptr && npc->GetTemplateId() == templateId) return npc;
     }
     return nullptr;
+}
+
+void SNpcSet::DialogToNpc(SPlayer* player, uint32_t templateId) {
+    SNpc* npc = FindNpcByTemplateID(templateId);
+    if (player != nullptr && npc != nullptr) npc->Dialog(player->GetIndex());
 }
 
 const char* SNpcSet::GetNpcName(uint32_t templateId) const {
@@ -704,6 +709,15 @@ void SNpcSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t
         case 6:
             OnCmdJump(playerIndex, data);
             break;
+        case 7:
+            if (body->CanMove()) body->ForceChgJumpDir(U16(data + 1), U16(data + 3));
+            break;
+        case 8:
+            body->ReqCancelCatched();
+            break;
+        case 9:
+            body->ForceDodge(U16(data + 1), data[3], data[4]);
+            break;
         case 10:
             OnCmdRun(playerIndex, data);
             break;
@@ -711,7 +725,7 @@ void SNpcSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t
             OnCmdStep(playerIndex, data);
             break;
         default:
-            break;  // jump turns, releases and dodges are the actions' (casting and hurt)
+            break;
     }
 }
 

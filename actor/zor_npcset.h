@@ -16,6 +16,7 @@
 #include "server/zor_logicmodule.h"
 
 class SNpc;
+class SPlayer;
 
 // Relation bits of GetRelation.
 enum SNpcRelation : int32_t {
@@ -118,6 +119,8 @@ public:
     int32_t GetCount() const { return int32_t(m_Registry.size()); }
     bool IsNpcManaged(uint32_t) const { return true; }
     const char* GetNpcName(uint32_t templateId) const;
+    // The first actor of the template opens its dialog with the player.
+    void DialogToNpc(SPlayer* player, uint32_t templateId);
     int32_t GetNpcDlgId(uint32_t templateId) const;
     int32_t GetNpcReviveFrame(uint32_t templateId) const;
 

@@ -63,6 +63,9 @@ public:
     int32_t GetMapType() const { return m_MapType; }
     void SetMapType(int32_t type) { m_MapType = type; }
     void SetDifficulty(int32_t d) { m_Difficulty = d; }
+    // Map flags; 0x1 fixes the PK mode of the actors on the map.
+    uint32_t GetMapFlags() const { return m_MapFlags; }
+    void SetMapFlags(uint32_t flags) { m_MapFlags = flags; }
     // The two creation values of the map (0: its level); 0 for another index.
     int32_t GetCreateVal(int i) const { return i == 0 || i == 1 ? m_CreateVal[i] : 0; }
     void SetCreateVal(int i, int32_t value) {
@@ -147,6 +150,7 @@ private:
     bool m_Valid = true;
     int32_t m_Difficulty = -1;
     int32_t m_MapType = 0;
+    uint32_t m_MapFlags = 0;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
     uint32_t m_Flag = 0;
     uint32_t m_ReviveMask = 3;

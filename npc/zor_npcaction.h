@@ -1,9 +1,11 @@
 // SNpcAction: the action state machine of one actor, held by value in SNpc and bound to its
-// actor by pool index. It keeps what the actor is doing (SNpcDoing) and runs the death and
-// revive actions: a death calls the actor's death processing when it starts and its
-// completion when it ends; a revive tells the players around and ends in the actor's revive
-// processing. Both actions end within the call that starts them. Used on the thread of the
-// world core that owns the actor only.
+// actor by pool index. It keeps what the actor is doing (SNpcDoing) with the parameters of
+// the doing, and runs the death and revive actions: a death calls the actor's death
+// processing when it starts and its completion when it ends; a revive tells the players
+// around and ends in the actor's revive processing. Both end within the call that starts
+// them. A special, a hurt and a dodge hold their doing until the actor is made to stand; a
+// jump keeps its vector and level until it lands; a catch keeps the catcher and the caught
+// actor by index. Used on the thread of the world core that owns the actor only.
 #pragma once
 
 #include <cstdint>
@@ -16,33 +18,110 @@ enum SNpcDoing : int32_t {
     npc_doing_hurt = 4,
     npc_doing_death = 5,
     npc_doing_revive = 6,
+    npc_doing_special = 7,
     npc_doing_dodge = 13
 };
 
+// Catch state bits of a catcher's action.
+constexpr uint32_t kNpcCatchFailed = 0x1;
+constexpr uint32_t kNpcCatching = 0x2;
+
 class SNpcAction {
 public:
-    void Init(int32_t actorIndex) {
-        m_Actor = actorIndex;
-        m_Doing = npc_doing_stand;
-        m_PosCorrect = 0;
-    }
+    SNpcAction() = default;
+    void Init(int32_t actorIndex) { *this = SNpcAction(actorIndex); }
     SNpcDoing GetDoing() const { return m_Doing; }
+    // Doings the actor cannot leave by its own request: casting, hurt, special, dodge,
+    // death and revive.
+    bool IsActionBusy() const { return m_Doing != npc_doing_stand && m_Doing != npc_doing_run; }
+    bool IsRunning() const { return m_Doing == npc_doing_run; }
     // The actor may turn unless it is dead or reviving.
     bool IsActionCanTurn() const { return m_Doing != npc_doing_death && m_Doing != npc_doing_revive; }
     // Asks for a correction of the client's position (the actor's own moves set it too).
     void SetPosCorrect() { m_PosCorrect = 1; }
     bool IsPosCorrect() const { return m_PosCorrect != 0; }
+    // Time passes by ms milliseconds: a jump lands after its level's share of a second.
+    void Active(uint32_t ms);
     // The death action: marks the actor dead, runs its death processing, then its completion.
     // The five arguments choose the death's presentation.
     void ForceDead(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     // The revive action: message 68 to the players around, then the actor's revive processing.
     void ForceRevive();
     bool IsWaitingRevive() const { return false; }
-    // The actor stands again (a run or any other doing ends).
+    // The actor stands again (a run or any other doing ends; death keeps).
     void ForceStand();
+    void ForceRun() {
+        if (!IsActionBusy()) m_Doing = npc_doing_run;
+    }
+
+    // Specials: the act and its parameter; forcing the running special in phase 2 ends it.
+    bool CanActSpecial(int32_t act) const { return act >= 0 && m_Doing != npc_doing_death; }
+    void ForceSpecial(int32_t act, int32_t phase, int32_t a3, int32_t a4, int32_t a7, int32_t a6, int32_t a5,
+                      int32_t speed, int32_t a8, int32_t a10);
+    int32_t GetSpecialId() const { return m_Doing == npc_doing_special ? m_SpecialAct : -1; }
+    int32_t GetSpecialParam() const { return m_SpecialParam; }
+
+    // Jumps: one level at a time up to level 2 while in the air.
+    bool CanActJump() const { return IsAlive() && m_JumpLevel < 3; }
+    bool IsActJumping() const { return m_JumpLevel > 0; }
+    bool CanChgJumpDir() const { return IsActJumping(); }
+    int32_t GetCurJumpLv() const { return m_JumpLevel; }
+    void ForceJump(int32_t x, int32_t y, int32_t z, int32_t level, int32_t flags);
+    void ChgJump(int32_t x, int32_t y);
+    int32_t GetJumpX() const { return m_JumpX; }
+    int32_t GetJumpY() const { return m_JumpY; }
+    int32_t GetJumpZ() const { return m_JumpZ; }
+
+    // Dodges and hurts.
+    bool CanActDodge(int32_t distType) const { return IsAlive() && distType >= 0 && !IsBusyOther(); }
+    void DoDodge(int32_t actDir, int32_t distType);
+    int32_t GetDodgeKind() const { return m_DodgeKind; }
+    void ForceHurt(int32_t ministunType, int32_t hurtType, int32_t dizzy);
+    bool IsHurtDizzy() const { return m_Doing == npc_doing_hurt && m_Dizzy != 0; }
+    void ClearDizzy() { m_Dizzy = 0; }
+    int32_t GetHurtType() const { return m_Doing == npc_doing_hurt ? m_HurtType : -1; }
+
+    // Catch: the victim's catcher, the catcher's caught actor and its state bits.
+    void DoCatched(int32_t catcherIndex, int32_t a, int32_t b);
+    void CancelCatched(uint32_t how);
+    int32_t GetCatcher() const { return m_Catcher; }
+    int32_t GetCatched() const { return m_Caught; }
+    uint32_t GetCaughtId() const { return m_CaughtId; }
+    uint32_t GetCatchState() const { return m_CatchState; }
+    void SetCaught(int32_t index, uint32_t id) {
+        m_Caught = index;
+        m_CaughtId = id;
+        m_CatchState |= kNpcCatching;
+    }
+    void ChgCatchState(uint32_t bits, bool on) {
+        m_CatchState = on ? m_CatchState | bits : m_CatchState & ~bits;
+    }
+    void ClearCaught() {
+        m_Caught = -1;
+        m_CaughtId = 0;
+    }
+    void OnFightStateChged() {}
 
 private:
+    explicit SNpcAction(int32_t actorIndex) : m_Actor(actorIndex) {}
+    bool IsAlive() const { return m_Doing != npc_doing_death; }
+    bool IsBusyOther() const { return m_Doing == npc_doing_hurt || m_Doing == npc_doing_revive; }
+
     int32_t m_Actor = -1;
     SNpcDoing m_Doing = npc_doing_stand;
     uint32_t m_PosCorrect = 0;
+    int32_t m_SpecialAct = -1;
+    int32_t m_SpecialParam = 0;
+    int32_t m_JumpLevel = 0;
+    uint32_t m_JumpMs = 0;
+    int32_t m_JumpX = 0;
+    int32_t m_JumpY = 0;
+    int32_t m_JumpZ = 0;
+    int32_t m_DodgeKind = -1;
+    int32_t m_HurtType = -1;
+    int32_t m_Dizzy = 0;
+    int32_t m_Catcher = -1;
+    int32_t m_Caught = -1;
+    uint32_t m_CaughtId = 0;
+    uint32_t m_CatchState = 0;
 };

@@ -547,8 +547,8 @@ int32_t SPlayer::ShowBanner(uint32_t id, uint32_t time, int32_t, const char* tex
 void SPlayer::DialogTo(uint32_t actorId) {
     SNpc* body = GetNpc();
     SMap* map = body != nullptr ? body->GetMap() : nullptr;
-    if (map == nullptr || body->IsDead()) return;
-    const SNpc* npc = g_NpcStore.GetNpc(map->FindNpcIdx(actorId));
+    if (map == nullptr || body->IsActionBusy() || body->IsDead()) return;
+    SNpc* npc = g_NpcStore.GetNpc(map->FindNpcIdx(actorId));
     if (npc == nullptr || npc->IsDead() || !npc->ChkDialog(m_Index)) return;
     const uint8_t msg[kS2CDialogLength] = {kS2CDialog, uint8_t(actorId), uint8_t(actorId >> 8),
                                            uint8_t(actorId >> 16), uint8_t(actorId >> 24)};
@@ -560,6 +560,7 @@ void SPlayer::DialogTo(uint32_t actorId) {
     }
     SPlayerDelayedAction action(m_Index, kDelayedActionDialog, delay, kDelayedShowForeground);
     action.SetParam(kDelayedParamActorId, actorId);
+    body->StopRun(1);
     m_ActionDelayer.NewAction(action, 0);
 }
 

@@ -312,4 +312,31 @@ TEST_F(NpcClientMsgTest, PositionAnswersAtMostOnceEvery300Ms) {
     EXPECT_EQ(Received('M'), 3);
 }
 
+// Families 7, 8 and 9: a jump turn while jumping, a release from a catch, a dodge.
+TEST_F(NpcClientMsgTest, JumpTurnsReleasesAndDodges) {
+    ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
+    SNpcAction& act = m_Body->GetAction();
+    SNpc* wolf = Spawn(kWolf, m_Map, {1100, 1000, 0});
+    ASSERT_NE(wolf, nullptr);
+    m_Body->ForceCatched(wolf, 0, 0);
+    Send(std::string(1, '\x08') + "x");  // one byte long
+    EXPECT_TRUE(m_Body->IsCatched());
+    Send(std::string(1, '\x08'));
+    EXPECT_FALSE(m_Body->IsCatched());
+
+    Send(std::string(1, '\x07') + U16(0) + U16(0));  // not jumping: nothing to turn
+    EXPECT_EQ(act.GetJumpX(), 0);
+    m_Body->ForceJump(0, 0, 0, 0, 10, 0);
+    Send(std::string(1, '\x07') + U16(0) + U16(0));
+    EXPECT_GT(act.GetJumpX(), 0);
+    EXPECT_EQ(act.GetJumpY(), 0);
+
+    Send(std::string(1, '\x09') + U16(12000) + std::string(1, '\x01'));  // one byte short
+    EXPECT_NE(act.GetDoing(), npc_doing_dodge);
+    Send(std::string(1, '\x09') + U16(12000) + std::string(1, '\x01') + std::string(1, '\x02'));
+    EXPECT_EQ(act.GetDoing(), npc_doing_dodge);
+    EXPECT_EQ(act.GetDodgeKind(), 2);
+    EXPECT_EQ(m_Body->GetDir(), 12000u);
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "player/zor_playerset.h"
 #include "runtime/tests/zor_nettest.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcenter.h"
@@ -112,6 +113,10 @@ TEST_F(PlayerSyncTest, CurrentMapCarriesTheOwningLeaguesNameCut) {
 // opens at once without a dialogue time, after it otherwise; everything else is refused
 // without a message.
 TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
+    // The dialog characters' script lets every player talk.
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("playersync"));
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    ASSERT_TRUE(SGetScriptEnv()->DoString("NpcEnv = {DefDialgChk = function() return 1 end}"));
     SMap* map = AddMap(3);
     SMap* other = AddMap(4);
     TestPlayer& p = AddPlayer(map, {100, 100, 0});
@@ -143,10 +148,20 @@ TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
         player.TimeTrigger3FPS();
         return player.GetDialogue().GetDialogueNpc() == smith->GetIndex();
     }));
+    // A body busy with an action talks to nobody; a running one stops when the dialogue waits.
+    p.body->StartSpecial(120, 0, 1, 1, 1, 0, -1, 1, 0);
+    player.DialogTo(quick->GetId());
+    EXPECT_EQ(p.connection.sent.size(), 2u);
+    p.body->GetAction().ForceStand();
+    p.body->GetAction().ForceRun();
+    player.DialogTo(smith->GetId());
+    ASSERT_EQ(p.connection.sent.size(), 3u);
+    EXPECT_EQ(p.connection.sent[2], start(smith));
+    EXPECT_EQ(p.body->GetAction().GetDoing(), npc_doing_stand);
     // A dead body talks to nobody.
     p.body->SetUnaryAttr(npc_unary_stateflag, kNpcStateGhost);
     player.DialogTo(quick->GetId());
-    EXPECT_EQ(p.connection.sent.size(), 2u);
+    EXPECT_EQ(p.connection.sent.size(), 3u);
 }
 
 // The 3 Hz work (here the delayed dialogue) runs on the ticks whose count matches the player

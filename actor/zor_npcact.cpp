@@ -1,0 +1,181 @@
+// The actor's entry points around its action machine: specials, jumps, dodges, the cast
+// effect and cast result messages, the manual cast request and the template values of its
+// actions and AI.
+#include "actor/zor_npc.h"
+#include "actor/zor_npccfg.h"
+#include "actor/zor_npcpacker.h"
+#include "actor/zor_npctemplateset.h"
+#include "player/zor_clientcall.h"
+#include "runtime/zor_logicmath.h"
+
+namespace {
+
+constexpr uint8_t kMsgJump = 63;
+constexpr uint8_t kMsgCastEF = 66;
+constexpr uint8_t kMsgCastResult = 87;
+constexpr int kAIParamNum = 40;
+constexpr int32_t kDrugActFight = 108;
+constexpr int32_t kDrugActPeace = 250;
+constexpr int32_t kNoDrugAct = -2;
+constexpr int32_t kChooseDrugAct = -1;
+constexpr int kWeaknessBits = 8;
+constexpr uint32_t kNoCountLimit = 0xFFFFFFFFu;
+
+int TemplateInt(uint32_t templateId, int col) {
+    SNpcTemplateQueryer t(templateId);
+    return t.IsValid() ? t.GetInt(col) : 0;
+}
+
+// d = (facing + 65535 + angle in degrees) mod 65535, and the vector of length dist along d.
+SLogicVectorBase VectorByAngle(uint32_t facing, int32_t angle, int32_t dist) {
+    const int64_t d = (int64_t(facing) + 65535 + int64_t(angle) * 65536 / 360) % 65535;
+    const int32_t a = int32_t(d < 0 ? d + 65535 : d);
+    return {int32_t((int64_t(g_MathUtility.AngleCos(a)) * dist) >> 16),
+            int32_t((int64_t(g_MathUtility.AngleSin(a)) * dist) >> 16), 0};
+}
+
+}  // namespace
+
+// ---- template values
+
+bool SNpc::IsDoSpecial(int32_t id) const {
+    return m_Action.GetDoing() == npc_doing_special && (id == -1 || m_Action.GetSpecialId() == id);
+}
+
+int32_t SNpc::GetPassiveSkill() const {
+    return TemplateInt(m_TemplateId, kNpcTaSkillPassive);
+}
+int32_t SNpc::GetAIAtkAttr() const {
+    return TemplateInt(m_TemplateId, kNpcTaAIAtkAttr);
+}
+int32_t SNpc::GetAIParam(int32_t i) const {
+    return i >= 0 && i < kAIParamNum ? TemplateInt(m_TemplateId, kNpcTaAIParam0 + i) : 0;
+}
+int32_t SNpc::GetDialogActStyle() const {
+    return TemplateInt(m_TemplateId, kNpcTaDlgStyle);
+}
+
+int32_t SNpc::GetJumpZSpeed(int32_t level) const {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    if (cfg == nullptr || level < 1 || level > 3) return 0;
+    return cfg->GetInt(kNpcCommonVar, kNpcJumpZSpeed + 3 * m_Profession + level - 1);
+}
+
+int32_t SNpc::ManualCastSkill(uint32_t skillId) {
+    SSendClientCall(m_OwnPlayerIdx, "ManualCast", skillId);
+    return 1;
+}
+
+// ---- specials
+
+void SNpc::StartSpecial(int32_t act, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
+                        int32_t a8, int32_t standFirst, int32_t a10) {
+    if (act < 0 || a2 >= 3 || !m_Action.CanActSpecial(act)) return;
+    if (IsAlive() && standFirst != 0) m_Action.ForceStand();
+    m_Action.ForceSpecial(act, a2, a3, a4, a7, a6, a5, 100, a8, a10);
+}
+
+void SNpc::StartSpecialToNpc(SNpc* toward, int32_t act, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
+                             int32_t a6, int32_t dir, int32_t a8, int32_t) {
+    if (toward != nullptr) {
+        const int32_t d = g_MathUtility.RotByZAxis(toward->GetPosX() - m_Pos.x, toward->GetPosY() - m_Pos.y);
+        dir = d;
+    }
+    StartSpecial(act, a2, a3, a4, a5, a6, dir, a8, 0, 1);
+}
+
+void SNpc::EndSpecial() {
+    if (m_Action.GetDoing() != npc_doing_special) return;
+    const int32_t param = m_Action.GetSpecialParam();
+    m_Action.ForceSpecial(m_Action.GetSpecialId(), 2, 1, 1, -1, 0, 1, int32_t(uint32_t(param) >> 16), param,
+                          1);
+}
+
+void SNpc::OnTakeDrug(int32_t act) {
+    const SNpcDoing doing = m_Action.GetDoing();
+    if ((doing != npc_doing_stand && doing != npc_doing_run) || act == kNoDrugAct) return;
+    if (act == kChooseDrugAct) act = IsFightState() ? kDrugActFight : kDrugActPeace;
+    StartSpecial(act, 0, 1, 1, 1, 1, -1, 1, 0, 1);
+}
+
+// ---- jumps and dodges
+
+void SNpc::ForceJump(int32_t moveDir, int32_t faceDir, int32_t moving, int32_t level, int32_t z,
+                     int32_t flags) {
+    if (level >= 3) return;
+    if (m_Action.IsActionCanTurn()) Turn(faceDir, 0, 1, 1, 0);
+    SLogicVectorBase v{0, 0, 0};
+    if (moving != 0) {
+        const int64_t dist = GetRunDistDir(moveDir, 0, 0);
+        v.x = int32_t((int64_t(g_MathUtility.AngleCos(moveDir)) * dist) >> 16);
+        v.y = int32_t((int64_t(g_MathUtility.AngleSin(moveDir)) * dist) >> 16);
+    }
+    m_Action.ForceJump(v.x, v.y, z, level, flags);
+}
+
+void SNpc::ForceJumpDir(int32_t angle, int32_t dist) {
+    const SLogicVectorBase v = dist != 0 ? VectorByAngle(m_Dir, angle, dist) : SLogicVectorBase{0, 0, 0};
+    m_Action.ForceJump(v.x, v.y, 0, m_Action.GetCurJumpLv(), 0);
+}
+
+void SNpc::ForceChgJumpDir(int32_t dir, int32_t) {
+    const int64_t dist = GetRunDistDir(dir, 0, 0);
+    m_Action.ChgJump(int32_t((int64_t(g_MathUtility.AngleCos(dir)) * dist) >> 16),
+                     int32_t((int64_t(g_MathUtility.AngleSin(dir)) * dist) >> 16));
+}
+
+uint32_t SNpc::PackJump(uint8_t* buf, const SLogicVectorBase& v, uint32_t level, uint32_t flags) const {
+    SPacker p(buf);
+    p.U8(kMsgJump).U32(m_Id).U16(m_Dir).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z);
+    p.U16(uint32_t(v.x)).U16(uint32_t(v.y)).U16(uint32_t(v.z)).U8(level << 4 | flags);
+    return p.Size();
+}
+
+void SNpc::BroadcastJump(const SLogicVectorBase& v, uint32_t level, uint32_t flags) {
+    uint8_t buf[32];
+    Broadcast(buf, PackJump(buf, v, level, flags), 0, 0, 0, kNoCountLimit, 0);
+}
+
+void SNpc::ForceDodge(int32_t dir, int32_t actDir, int32_t distType) {
+    if (!m_Action.CanActDodge(distType)) return;
+    Turn(dir, 0, 1, 1, 0);
+    if (CanMove()) m_Action.DoDodge(actDir, distType);
+}
+
+// ---- cast messages
+
+uint32_t SNpc::PackCastEF(uint8_t* buf, uint32_t effect, const SNpc* target) const {
+    SPacker p(buf);
+    p.U8(kMsgCastEF).U32(m_Id).U16(effect).U32(target != nullptr ? target->GetId() : 0);
+    return p.Size();
+}
+
+void SNpc::CastEF(uint32_t effect, int32_t broadcast, const SNpc* target) {
+    uint8_t buf[16];
+    const uint32_t n = PackCastEF(buf, effect, target);
+    if (broadcast != 0)
+        Broadcast(buf, n, 0, 0, 1, kNoCountLimit, 0);
+    else
+        SendToOwnClient(buf, n);
+}
+
+uint32_t SNpc::PackCastResult(uint8_t* buf, uint32_t a, uint32_t b) const {
+    SPacker p(buf);
+    p.U8(kMsgCastResult).U32(m_Id).U8(b).U8(a);
+    return p.Size();
+}
+
+void SNpc::SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast) {
+    uint8_t buf[8];
+    const uint32_t n = PackCastResult(buf, a, b);
+    if (broadcast == 0 && m_Type == npc_type_player)
+        SendToOwnClient(buf, n);
+    else
+        Broadcast(buf, n, 0, 1, 0, kNoCountLimit, 0);
+}
+
+void SNpc::EnableWeakness(int32_t i, int32_t on) {
+    if (i < 0 || i >= kWeaknessBits) return;
+    const int32_t bits = m_Unary[npc_unary_weakness];
+    SetUnaryAttr(npc_unary_weakness, on != 0 ? bits | 1 << i : bits & ~(1 << i));
+}
