@@ -12,6 +12,7 @@
 #include "assembly/tests/zor_sampletree.h"
 #include "assembly/zor_centercfglist.h"
 #include "assembly/zor_worldcfglist.h"
+#include "config/tests/zor_cfgmgrdouble.h"
 #include "item/zor_itemcfgfamilies.h"
 #include "itemlist/zor_buysellshopmgr.h"
 #include "map/zor_mapcfgfamilies.h"
@@ -39,23 +40,13 @@ std::vector<std::string> DataLines(const char* file) {
 
 // A manager that only records what is registered, "name flag" in order, refusing a name
 // twice as the real one does.
-class SRecordingCfgMgr : public ILogicCfgMgr {
+class SRecordingCfgMgr : public cfgtest::SCfgMgrDouble {
 public:
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
     int RegCfg(const char* name, ILogicCfgCreator* creator, unsigned int flags) override {
         if (name == nullptr || creator == nullptr || !m_Names.insert(name).second) return 0;
         regs.push_back(std::string(name) + " " + std::to_string(flags));
         return 1;
     }
-    void UegCfg(const char*) override {}
-    ILogicCfgReader* AquireCfgReader(const char*) override { return nullptr; }
-    ILogicCfgWriter* AquireCfgWriter(const char*) override { return nullptr; }
-    ILogicCfgUpdater* AquireCfgUpdater(unsigned int) override { return nullptr; }
-    int LoadAll() override { return 0; }
-    uint32_t CalcMemUsed() const override { return 0; }
-    void UnloadAll() override {}
 
     bool Has(const std::string& name) const { return m_Names.count(name) != 0; }
 

@@ -10,6 +10,7 @@
 
 #include "actor/tests/zor_actorworld.h"
 #include "assembly/tests/zor_sampletree.h"
+#include "config/tests/zor_cfgmgrdouble.h"
 #include "item/zor_compoundflagcfg.h"
 #include "item/zor_dropitemtemplate.h"
 #include "item/zor_itemcfg.h"
@@ -28,23 +29,13 @@ std::string TabFile(const std::vector<std::string>& cols, const std::vector<std:
 }
 
 // A manager that records the names registered, in order.
-class SNameRecorder : public ILogicCfgMgr {
+class SNameRecorder : public cfgtest::SCfgMgrDouble {
 public:
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
     int RegCfg(const char* name, ILogicCfgCreator*, unsigned int flags) override {
         names.push_back(name);
         passes.push_back(flags);
         return 1;
     }
-    void UegCfg(const char*) override {}
-    ILogicCfgReader* AquireCfgReader(const char*) override { return nullptr; }
-    ILogicCfgWriter* AquireCfgWriter(const char*) override { return nullptr; }
-    ILogicCfgUpdater* AquireCfgUpdater(unsigned int) override { return nullptr; }
-    int LoadAll() override { return 0; }
-    uint32_t CalcMemUsed() const override { return 0; }
-    void UnloadAll() override {}
 
     std::vector<std::string> names;
     std::vector<unsigned int> passes;
