@@ -4,6 +4,7 @@
 // thread only.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -29,6 +30,14 @@ public:
     int32_t GetMoney(int box) const { return box == 0 || box == 1 ? m_Money[box] : 0; }
     int32_t GetBindMoney(int box) const { return box == 0 || box == 1 ? m_BindMoney[box] : 0; }
     int32_t GetItemboxMoney() const { return m_Money[0]; }
+    int32_t GetItemboxBindMoney() const { return m_BindMoney[0]; }
+    // Money of the item box: paying more than it holds, or a change whose result leaves
+    // 0..2^31-1, is refused and changes nothing; a negative pay gives the amount back. flags is
+    // the list's own.
+    bool Pay(int32_t n) { return Change(m_Money[0], -int64_t{n}); }
+    bool BindPay(int32_t n) { return Change(m_BindMoney[0], -int64_t{n}); }
+    bool Earn(int32_t n, int32_t /*flags*/) { return Change(m_Money[0], n); }
+    bool BindEarn(int32_t n, int32_t /*flags*/) { return Change(m_BindMoney[0], n); }
     // The amounts as loaded with the containers.
     void SetMoney(int box, int32_t money, int32_t bindMoney) {
         if (box != 0 && box != 1) return;
@@ -58,6 +67,13 @@ public:
     void Clear() { m_Record.LoadFromBuff(nullptr, 0); }
 
 private:
+    static bool Change(int32_t& money, int64_t delta) {
+        const int64_t result = money + delta;
+        if (result < 0 || result > INT32_MAX) return false;
+        money = int32_t(result);
+        return true;
+    }
+
     int32_t m_Money[kMoneyBoxes] = {};
     int32_t m_BindMoney[kMoneyBoxes] = {};
     std::string m_Pwd;

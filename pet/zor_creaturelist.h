@@ -11,4 +11,7 @@ public:
     void Active1FPS() {}
     // The 3 Hz step of the player pass.
     void Active3FPS() {}
+    // The guard pet's share of the player's experience gains.
+    void ModGuardCreatureExp(int64_t /*amount*/) {}
+    void OnPlayerLvUp() {}
 };

@@ -15,4 +15,5 @@ public:
     bool Load(unsigned char* context, uint32_t contextLength);
     // The answer of Load: false for a failed procedure.
     bool OnLoadRet(IProcResult* result);
+    void OnPlayerLvUp() {}
 };
