@@ -14,8 +14,8 @@
 #include "actor/zor_deathpunisher.h"
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
-#include "npc/zor_npcaction.h"
 #include "map/zor_worldpos.h"
+#include "npc/zor_npcaction.h"
 #include "runtime/zor_logicvector.h"
 #include "skill/zor_npcskilllist.h"
 
@@ -467,8 +467,9 @@ public:
     void BroadcastStopRun();
     void SyncBodyEF(SPlayer* player, uint8_t a, uint16_t b, bool broadcast);
     void SyncRPosTo(SPlayer* player);
-    void SyncTotal(SPlayer* player);
-    void SyncPos(SPlayer* player);
+    // False when the position, the first of the messages, could not be queued for the player.
+    bool SyncTotal(SPlayer* player);
+    bool SyncPos(SPlayer* player);
     void SyncFigure(SPlayer* player);
     void SyncDetail(SPlayer* player);
     void SyncBase(SPlayer* player);

@@ -202,9 +202,9 @@ SNpc* SPlayer::GetNpc() const {
     return npc != nullptr && npc->IsValid() && npc->GetOwnPlayerIdx() == m_Index ? npc : nullptr;
 }
 
-bool SPlayer::SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int) {
-    const SNpc* npc = g_NpcStore.GetNpc(npcIndex);
-    return IsValid() && npc != nullptr && npc->IsValid() && SendMsgToClient(data, length, 0);
+bool SPlayer::SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int affinity, int32_t,
+                                  int32_t) {
+    return m_SyncMgr.SendNpcPackToClient(npcIndex, data, length, affinity, 0, 0);
 }
 
 void SPlayer::MsgRoutine() {
@@ -500,6 +500,7 @@ void SPlayer::SyncLvChg2Center() {
 }
 
 bool SPlayer::SyncLeaveMap() {
+    m_SyncMgr.OnLeaveMap();
     return SendMsgToClient(&kS2CLeaveMap, 1, 0);
 }
 

@@ -417,9 +417,17 @@ public:
     // slot holds no live body owned by this player.
     SNpc* GetNpc() const;
     void SetNpcIndex(int32_t npcIndex) { m_NpcIndex = npcIndex; }
-    // Delivers an actor message when the player and the actor are valid; the affinity level
-    // does not filter.
-    bool SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int affinity);
+    // Delivers an actor message when the player and the actor are valid (through the sync
+    // manager); the affinity level and the last two arguments do not filter.
+    bool SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int affinity, int32_t a = 0,
+                             int32_t b = 0);
+    // The actors of the client's view: an actor removed from a zone, one forced into view at
+    // once (the level is not used), and the house told of actors entering and leaving the view
+    // (-1: all of them).
+    void OnNpcLeaveMap(int32_t npcIndex) { m_SyncMgr.OnNpcLeaveMap(npcIndex); }
+    void NpcForceSync(int32_t npcIndex, int32_t /*level*/) { m_SyncMgr.AddNpcInClient(npcIndex, 1); }
+    void OnNpcInSight(int32_t npcIndex) { m_House.OnNpcCome(npcIndex); }
+    void OnNpcOutSight(int32_t npcIndex) { m_House.OnNpcLeave(npcIndex); }
     // The combat value of the body, as its synchronisation last computed it.
     void OnCombatValChged(int32_t value) { m_CombatVal = value; }
     int32_t GetCombatVal() const { return m_CombatVal; }
