@@ -147,6 +147,8 @@ public:
     // A dialog character accepts a dialogue with a player; Dialog opens it.
     bool ChkDialog(int32_t /*playerIndex*/) const { return IsDialoger(); }
     void Dialog(int32_t /*playerIndex*/) {}
+    // A player's pending dialogue with this actor was cancelled.
+    void OnDialogCancel(SNpc* /*playerBody*/) {}
     bool IsDestroyPending() const { return m_DestroyFlag != 0; }
     void SetDestroyPending() { m_DestroyFlag = 1; }
     int32_t GetOwnPlayerIdx() const { return m_OwnPlayerIdx; }

@@ -45,6 +45,9 @@ public:
         m_BindMoney[box] = bindMoney;
     }
 
+    // An item use that waited for its use time: true when the item was still held and used.
+    bool DirectEatMecidine(uint32_t /*itemId*/, int32_t /*a*/, int32_t /*b*/) { return false; }
+
     // The item-lock password record (at most 31 bytes), the lock switch and its mask.
     void SetPwd(const char* pwd) { m_Pwd.assign(pwd != nullptr ? pwd : "", 0, kPwdSize - 1); }
     const char* GetPwd() const { return m_Pwd.c_str(); }

@@ -595,8 +595,8 @@ void SPlayer::DialogTo(uint32_t actorId) {
         DoDialg(actorId);
         return;
     }
-    SPlayerDelayedAction action(m_Index, kDelayedActionDialog, delay, kDelayedShowForeground);
-    action.SetParam(kDelayedParamActorId, actorId);
+    SPlayerDelayedAction action(m_Index, kDelayedDialog, delay, kDelayedShowDialog);
+    action.SetParam(1, int32_t(actorId));
     m_ActionDelayer.NewAction(action, 0);
 }
 

@@ -303,6 +303,7 @@ public:
     STalentList& GetTalent() { return m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
     SWPlayerAutoAction& GetAutoAction() { return m_AutoAction; }
+    SPlayerCompound& GetCompound() { return m_Compound; }
     // The client's view direction (client family 4).
     uint32_t GetViewDir() const { return m_ViewDir; }
     void SetViewDir(uint32_t dir) { m_ViewDir = dir; }
