@@ -251,6 +251,8 @@ constexpr uint8_t kCenterPlayerMgrModule = 3;
 constexpr uint32_t kW2CPlayerDataLength = 20;
 constexpr uint32_t kW2CPlayerPosLength = 24;
 constexpr uint8_t kS2CSyncAttr = 19;
+// Bits of the flags word (attribute 1).
+constexpr int32_t kFlagMuddled = 2;
 constexpr uint32_t kS2CSyncAttrLength = 6;
 
 class SPlayer {
@@ -429,9 +431,60 @@ public:
     void NpcForceSync(int32_t npcIndex, int32_t /*level*/) { m_SyncMgr.AddNpcInClient(npcIndex, 1); }
     void OnNpcInSight(int32_t npcIndex) { m_House.OnNpcCome(npcIndex); }
     void OnNpcOutSight(int32_t npcIndex) { m_House.OnNpcLeave(npcIndex); }
-    // The combat value of the body, as its synchronisation last computed it.
-    void OnCombatValChged(int32_t value) { m_CombatVal = value; }
+    // The combat value of the body, as its synchronisation last computed it; a new value goes
+    // to world slot 8 and rank score 1.
+    void OnCombatValChged(int32_t value);
     int32_t GetCombatVal() const { return m_CombatVal; }
+
+    // ---- hooks and small operations (zor_playerhooks.cpp)
+    // The body moved a step: the delayed actions hear it and the center gets the position.
+    void OnMove();
+    // The body was hurt: the mounts re-check riding and the hit combo ends.
+    void OnHurt();
+    // Life and mana percentages of the body into world slots 4 and 5.
+    void OnLifeChged(int32_t percent);
+    void OnManaChged(int32_t percent);
+    // Flag 2 of the flags word follows a muddling of the body.
+    void ChgMulddless(int32_t on) { ChgFlags(kFlagMuddled, on); }
+    // The delayed actions hear a cancel.
+    void CancelCurDlyAct() { m_ActionDelayer.OnEvent(kDelayedEventCancel, nullptr); }
+    // Sex 0 or 1 for a player with a body: the body, world slot 0 and the stored procedure
+    // "SetRoleSex"; anything else changes nothing.
+    void ChgSex(int32_t sex);
+
+    // ---- methods of the scripts (zor_playerhooks.cpp)
+    int64_t GetExpValue() const { return m_Exp.GetExp(); }
+    int64_t GetLvExp() const { return m_Exp.IsLvAvailable() ? m_Exp.GetLvMaxExp() : 0; }
+    void TaskAddExp(int32_t n, int32_t param) { m_Exp.AddExp(n, kExpReasonTask, param, 1); }
+    int32_t GetKillExpP() const { return m_Exp.GetExtPercent(kExpReasonKill); }
+    void SetKillExpP(int32_t p) { m_Exp.SetExtPercent(kExpReasonKill, p); }
+    void ModKillExpP(int32_t d) { m_Exp.ModKillExpP(d); }
+    int32_t GetTaskExpP() const { return m_Exp.GetExtPercent(kExpReasonTask); }
+    void SetTaskExpP(int32_t p) { m_Exp.SetExtPercent(kExpReasonTask, p); }
+    void ForceLvUp() { m_Exp.LevelUp(1); }
+    void ReqLevelUp() { m_Exp.ReqLevelUp(); }
+    void LevelUpTo(int32_t level, int32_t ignoreMax, int32_t withExp) {
+        m_Exp.LevelUpTo(level, ignoreMax, withExp);
+    }
+    int32_t GetHistroy() { return m_Exp.GetHistroy(); }
+    void GMModHistry(int64_t a, int64_t b) { m_Exp.SkillLvUpContributeHistroy(a, b); }
+    int32_t GetMoneyInBox() const { return m_ItemList.GetItemboxMoney(); }
+    int32_t GetBindMoneyInBox() const { return m_ItemList.GetItemboxBindMoney(); }
+    int32_t GetSeries() const { return m_SyncAttr[kSyncSeries]; }
+    int32_t GetIB() const { return m_SyncAttr[kSyncIB]; }
+    int32_t ChkNewroleFlags(int32_t bits) const {
+        return (m_SyncAttr[kSyncNewRoleFlags] & bits) != 0 ? 1 : 0;
+    }
+    void HideNpcInClient(const char* text) { m_SyncMgr.HideNpcInClient(text); }
+    void SvrCtrl(int32_t on) { ChgFlags(1, on); }
+    void EnableMove(int32_t on) { EnableAction(kActionMove, on); }
+    void EnableFriendSummon(int32_t on) { EnableAction(kActionFriendSummon, on); }
+    void EnableFriendTrans(int32_t on) { EnableAction(kActionFriendTrans, on); }
+    void EnableFeelNpcAi(int32_t on) { EnableAction(kActionFeelNpcAi, on); }
+    // The client type (center slot 6) and the activity task (world slot 9, attribute 4).
+    int32_t GetClientType() const;
+    int32_t GetActivityTaskId() const;
+    void ChgActivityTaskId(int32_t id);
     // One pass of client input: nothing while logging out; a lost connection is kicked with
     // reason 3; otherwise the channel reads and dispatches the waiting packets.
     void MsgRoutine();
