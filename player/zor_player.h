@@ -446,6 +446,8 @@ public:
     void OnManaChged(int32_t percent);
     // Flag 2 of the flags word follows a muddling of the body.
     void ChgMulddless(int32_t on) { ChgFlags(kFlagMuddled, on); }
+    // Switches the body's fight state to the other one.
+    void ReqSwitchFightState();
     // The delayed actions hear a cancel.
     void CancelCurDlyAct() { m_ActionDelayer.OnEvent(kDelayedEventCancel, nullptr); }
     // Sex 0 or 1 for a player with a body: the body, world slot 0 and the stored procedure

@@ -35,6 +35,13 @@ void SPlayer::OnManaChged(int32_t percent) {
     if (m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_mana_pct, percent);
 }
 
+void SPlayer::ReqSwitchFightState() {
+    SNpc* body = GetNpc();
+    if (body == nullptr) return;
+    const bool fighting = (body->GetUnaryAttr(npc_unary_stateflag) & kNpcStateFight) != 0;
+    body->SetFightState(fighting ? 0 : 1, 1);
+}
+
 void SPlayer::ChgSex(int32_t sex) {
     SNpc* body = GetNpc();
     if (sex < 0 || sex > 1 || body == nullptr) return;

@@ -6,7 +6,7 @@
 #include <climits>
 #include <string>
 
-#include "actor/tests/zor_actorworld.h"
+#include "player/tests/zor_oneplayer.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerlvcfgmgr.h"
@@ -14,14 +14,11 @@
 
 namespace {
 
-class PlayerExpTest : public actortest::ActorWorld {
+class PlayerExpTest : public playertest::OnePlayer {
 protected:
     void SetUp() override {
-        ActorWorld::SetUp();
+        OnePlayer::SetUp();
         if (HasFatalFailure()) return;
-        m_Map = AddMap(3);
-        m_P = &AddPlayer(m_Map, {100, 100, 0});
-        m_P->player->Init(7, "uuid", &m_Shr);
         m_P->body->SetLevel(1, 0);
         SetKey(kPlayerExpUserLvLevel, 100);
         SetKey(kPlayerOpenMaxLevel, 100);
@@ -35,7 +32,7 @@ protected:
     void TearDown() override {
         SChgCenterComShrData(0, 0);
         SChgCenterComShrData(1, 0);
-        ActorWorld::TearDown();
+        OnePlayer::TearDown();
     }
     static void SetKey(int key, int value) { SGetPlayerCfg()->SetInt(kPlayerCommonVar, key, value); }
     SPlayerExp& Exp() { return m_P->player->GetExp(); }
@@ -51,10 +48,6 @@ protected:
         }
         return out;
     }
-
-    SCWPlayerShrData m_Shr;
-    SMap* m_Map = nullptr;
-    TestPlayer* m_P = nullptr;
 };
 
 TEST_F(PlayerExpTest, GainsAreScaledByTheBonusAndTheCenterSlots) {

@@ -5,28 +5,21 @@
 
 #include <climits>
 
-#include "actor/tests/zor_actorworld.h"
-#include "player/zor_player.h"
+#include "player/tests/zor_oneplayer.h"
 #include "player/zor_playercfg.h"
 
 namespace {
 
-class PlayerMoneyTest : public actortest::ActorWorld {
+class PlayerMoneyTest : public playertest::OnePlayer {
 protected:
     void SetUp() override {
-        ActorWorld::SetUp();
+        OnePlayer::SetUp();
         if (HasFatalFailure()) return;
-        m_P = &AddPlayer(AddMap(3), {100, 100, 0});
-        m_P->player->Init(9, "uuid", &m_Shr);
         SGetPlayerCfg()->SetInt(kPlayerCommonVar, kPlayerCommonMoneyEvent, 0);
     }
-    SPlayer& Player() { return *m_P->player; }
     void SetMoney(int32_t unbound, int32_t bound) { Player().GetItemList().SetMoney(0, unbound, bound); }
     int32_t Unbound() { return Player().GetItemList().GetItemboxMoney(); }
     int32_t Bound() { return Player().GetItemList().GetItemboxBindMoney(); }
-
-    SCWPlayerShrData m_Shr;
-    TestPlayer* m_P = nullptr;
 };
 
 TEST_F(PlayerMoneyTest, CombinedPaysTakeBothKindsOrNothing) {

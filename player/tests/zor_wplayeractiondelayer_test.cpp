@@ -5,21 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "actor/tests/zor_actorworld.h"
-#include "player/zor_player.h"
+#include "player/tests/zor_oneplayer.h"
 #include "player/zor_playercfg.h"
 
 namespace {
 
 using actortest::Bytes;
 
-class ActionDelayerTest : public actortest::ActorWorld {
+class ActionDelayerTest : public playertest::OnePlayer {
 protected:
     void SetUp() override {
-        ActorWorld::SetUp();
+        OnePlayer::SetUp();
         if (HasFatalFailure()) return;
-        m_Map = AddMap(3);
-        m_P = &AddPlayer(m_Map, {1000, 1000, 0});
         SGetPlayerCfg()->SetInt(kPlayerCommonVar, kPlayerHurtDly, 1);
         Delayer().Active(1000);  // starts the delayer's clock
         m_P->connection.sent.clear();
@@ -36,9 +33,6 @@ protected:
         pos.x += dx;
         m_P->body->SetPos(pos);
     }
-
-    SMap* m_Map = nullptr;
-    TestPlayer* m_P = nullptr;
 };
 
 TEST_F(ActionDelayerTest, HurtExtendsAnItemUseUpToItsTotal) {

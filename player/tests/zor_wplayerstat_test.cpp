@@ -3,30 +3,27 @@
 // log database tests').
 #include <gtest/gtest.h>
 
-#include "actor/tests/zor_actorworld.h"
-#include "player/zor_player.h"
+#include "player/tests/zor_oneplayer.h"
 #include "player/zor_playercfg.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
 
 namespace {
 
-class PlayerStatTest : public actortest::ActorWorld {
+class PlayerStatTest : public playertest::OnePlayer {
 protected:
     void SetUp() override {
-        ActorWorld::SetUp();
+        OnePlayer::SetUp();
         if (HasFatalFailure()) return;
-        m_P = &AddPlayer(AddMap(3), {100, 100, 0});
         SChgCenterComShrData(kStatAllowSlot, 1);
         m_SavedTime = g_SysTime.load();
     }
     void TearDown() override {
         g_SysTime.store(m_SavedTime);
         SChgCenterComShrData(kStatAllowSlot, 0);
-        ActorWorld::TearDown();
+        OnePlayer::TearDown();
     }
     SWPlayerStat& Stat() { return m_P->player->GetStat(); }
-    TestPlayer* m_P = nullptr;
     uint32_t m_SavedTime = 0;
 };
 
