@@ -8,6 +8,7 @@
 #include "actor/zor_statusmgr.h"
 #include "db/log/zor_logicloghelper.h"
 #include "db/log/zor_worldstatisticmgr.h"
+#include "map/zor_map.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -102,6 +103,9 @@ void SPlayerExp::DirectAddExp(int64_t amount, int32_t reason, int32_t logArg) {
                                            IsReason(reason) ? kReasonLogId[reason] : -1, logArg);
     player->GetCreatureList().ModGuardCreatureExp(amount);
     player->GetStat().AddExp(gained);
+    SMap* map = player->GetMap();
+    if (map != nullptr && (reason == kExpReasonKill || reason == kExpReasonInstance))
+        map->AddGainedExp(gained);
     SWorldStatisticMgr* stats = SGetWorldStatistic();
     if (reason == kExpReasonTask && stats != nullptr) stats->TaskTotalChg(uint32_t(logArg), 1, int(gained));
     m_Exp += gained;

@@ -89,6 +89,8 @@ TEST_F(PlayerExpTest, GainsAreScaledByTheBonusAndTheCenterSlots) {
         Exp().SetExtPercent(c.reason, 100);
     }
     EXPECT_EQ(Exp().GetExtPercent(8), 0);
+    EXPECT_EQ(m_Map->GetGainedExp(), 1500 + 1000 + 1000 + 1000 + 1000000000 + 1)
+        << "the map counts the gains of kills and instances";
     EXPECT_EQ(m_P->player->GetStat().GetExp(), 1500 + 1000 + 1300 + 1000 + 1000 + 1000000000 + 1);
 }
 
