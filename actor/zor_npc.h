@@ -174,6 +174,8 @@ public:
     bool IsCreature() const { return m_Type == npc_type_creature; }
     void ChgToNormal() { SetType(npc_type_normal); }
     void ChgToDialoger() { SetType(npc_type_dialoger); }
+    // A player's pending dialogue with this actor was cancelled.
+    void OnDialogCancel(SNpc* /*playerBody*/) {}
     bool IsDestroyPending() const { return m_DestroyFlag != 0; }
     void SetDestroyPending() { m_DestroyFlag = 1; }
     int32_t GetOwnPlayerIdx() const { return m_OwnPlayerIdx; }
@@ -492,8 +494,9 @@ public:
     void BroadcastStopRun();
     void SyncBodyEF(SPlayer* player, uint8_t a, uint16_t b, bool broadcast);
     void SyncRPosTo(SPlayer* player);
-    void SyncTotal(SPlayer* player);
-    void SyncPos(SPlayer* player);
+    // False when the position, the first of the messages, could not be queued for the player.
+    bool SyncTotal(SPlayer* player);
+    bool SyncPos(SPlayer* player);
     void SyncFigure(SPlayer* player);
     void SyncDetail(SPlayer* player);
     void SyncBase(SPlayer* player);

@@ -330,11 +330,11 @@ uint32_t SNpcSet::PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason) {
     return uint32_t(p - buf);
 }
 
-void SNpcSet::SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason) {
+bool SNpcSet::SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason) {
     SPlayer* player = g_Players.Get(playerIndex);
-    if (player == nullptr || !player->IsValid()) return;
+    if (player == nullptr || !player->IsValid()) return false;
     uint8_t buf[kRemoveMsgLength];
-    player->SendMsgToClient(buf, PackRemove(buf, actorId, reason), 0);
+    return player->SendMsgToClient(buf, PackRemove(buf, actorId, reason), 0);
 }
 
 uint32_t SNpcSet::FormatStr2Buff(const char* text, char*& cursor) {

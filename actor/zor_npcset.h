@@ -77,9 +77,10 @@ public:
                        int32_t flags = 0, int32_t recalcCount = 0);
     SNpc* CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int32_t x, int32_t y, int32_t z,
                          int32_t spare = 0, SNpc* owner = nullptr, const char* spawnGroup = "");
-    // Message 31 (u8 31, u32 actor id, u8 reason) to one player; PackRemove fills 6 bytes.
+    // Message 31 (u8 31, u32 actor id, u8 reason) to one player, true when queued; PackRemove
+    // fills 6 bytes.
     static uint32_t PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason);
-    void SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason);
+    bool SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason);
     // The direction from npc towards target about the vertical axis; false without a target.
     static bool GetDestDir(int32_t& dir, const SNpc* npc, const SNpc* target);
     // Copies text with its NUL at cursor and moves cursor past it; the bytes written.

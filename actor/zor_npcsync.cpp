@@ -654,15 +654,13 @@ uint32_t SNpc::PackBase(uint8_t* buf) const {
     return p.Size();
 }
 
-void SNpc::SyncPos(SPlayer* player) {
-    if (player == nullptr || GetMap() == nullptr) return;
+bool SNpc::SyncPos(SPlayer* player) {
+    if (player == nullptr || GetMap() == nullptr) return false;
     uint8_t buf[40];
     const int32_t flag = GetSpawnFlag();
-    if (flag == 0) {
-        player->SendNpcPackToClient(m_Index, buf, PackPos(buf), 0);
-    } else if (flag == 1) {
-        player->SendNpcPackToClient(m_Index, buf, PackSpawnedPos(buf), 0);
-    }
+    if (flag == 0) return player->SendNpcPackToClient(m_Index, buf, PackPos(buf), 0);
+    if (flag == 1) return player->SendNpcPackToClient(m_Index, buf, PackSpawnedPos(buf), 0);
+    return true;
 }
 
 void SNpc::SyncFigure(SPlayer* player) {
@@ -684,9 +682,10 @@ void SNpc::SyncBase(SPlayer* player) {
     player->SendNpcPackToClient(m_Index, buf, PackBase(buf), 0);
 }
 
-void SNpc::SyncTotal(SPlayer* player) {
-    SyncPos(player);
+bool SNpc::SyncTotal(SPlayer* player) {
+    if (!SyncPos(player)) return false;
     SyncFigure(player);
     SyncDetail(player);
     SyncBodyTitleTo(player);
+    return true;
 }

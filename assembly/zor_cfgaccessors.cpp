@@ -25,11 +25,6 @@ STabConfigHelper* WorldMapTable(M& (SWorldCfgList::*get)(), unsigned int id) {
     return FamilyTable(WorldMgr(get), id > kMapIdMax ? 0 : int(id));
 }
 
-STabConfigHelper* PlayerLvTable(int profession, int series) {
-    const SPlayerLvCfgMgr* mgr = WorldMgr(&SWorldCfgList::GetPlayerLvCfgMgr);
-    return mgr != nullptr ? mgr->GetLvCfg(profession, series) : nullptr;
-}
-
 }  // namespace
 
 SObjTemplate SGetObjTemplate(unsigned int id) {
@@ -62,14 +57,19 @@ STabConfigHelper* SGetUpgradeMainMgr(int profession) {
     return FamilyTable(WorldMgr(&SWorldCfgList::GetItemUpgradeMainMgr), profession);
 }
 
+SPlayerLvCfg* SGetPlayerLvTable(int profession, int series) {
+    const SPlayerLvCfgMgr* mgr = WorldMgr(&SWorldCfgList::GetPlayerLvCfgMgr);
+    return mgr != nullptr ? mgr->GetLvCfg(profession, series) : nullptr;
+}
+
 int SGetPlayerMaxLv(int profession, int series) {
-    const STabConfigHelper* table = PlayerLvTable(profession, series);
+    const STabConfigHelper* table = SGetPlayerLvTable(profession, series);
     return table != nullptr ? table->GetRowNum() : 0;
 }
 
-STabRowQueryer SGetPlayerLvCfg(int profession, int series, int level) {
-    STabRowQueryer q;
-    const STabConfigHelper* table = PlayerLvTable(profession, series);
+SPlayerLvCfgQueyer SGetPlayerLvCfg(int profession, int series, int level) {
+    SPlayerLvCfgQueyer q;
+    const STabConfigHelper* table = SGetPlayerLvTable(profession, series);
     if (table != nullptr) table->GetRowQueryer(q, level - 1);
     return q;
 }

@@ -4,4 +4,8 @@
 
 #include "player/zor_playerfacet.h"
 
-class SPlayerCompound : public SPlayerFacet {};
+class SPlayerCompound : public SPlayerFacet {
+public:
+    // Crafts by a rule with the player's choices (up to six values); true when crafted.
+    bool Compound(uint32_t /*ruleId*/, const int32_t* /*choice*/) { return false; }
+};

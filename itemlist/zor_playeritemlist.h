@@ -4,6 +4,7 @@
 // the center's item broadcasts to the player. Called on the player's world core thread only.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -49,12 +50,23 @@ public:
     int32_t GetMoney(int box) const { return box == 0 || box == 1 ? m_Money[box] : 0; }
     int32_t GetBindMoney(int box) const { return box == 0 || box == 1 ? m_BindMoney[box] : 0; }
     int32_t GetItemboxMoney() const { return m_Money[0]; }
+    int32_t GetItemboxBindMoney() const { return m_BindMoney[0]; }
+    // Money of the item box: paying more than it holds, or a change whose result leaves
+    // 0..2^31-1, is refused and changes nothing; a negative pay gives the amount back. flags is
+    // the list's own.
+    bool Pay(int32_t n) { return Change(m_Money[0], -int64_t{n}); }
+    bool BindPay(int32_t n) { return Change(m_BindMoney[0], -int64_t{n}); }
+    bool Earn(int32_t n, int32_t /*flags*/) { return Change(m_Money[0], n); }
+    bool BindEarn(int32_t n, int32_t /*flags*/) { return Change(m_BindMoney[0], n); }
     // The amounts as loaded with the containers.
     void SetMoney(int box, int32_t money, int32_t bindMoney) {
         if (box != 0 && box != 1) return;
         m_Money[box] = money;
         m_BindMoney[box] = bindMoney;
     }
+
+    // An item use that waited for its use time: true when the item was still held and used.
+    bool DirectEatMecidine(uint32_t /*itemId*/, int32_t /*a*/, int32_t /*b*/) { return false; }
 
     // The item-lock password record (at most 31 bytes), the lock switch and its mask.
     void SetPwd(const char* pwd) { m_Pwd.assign(pwd != nullptr ? pwd : "", 0, kPwdSize - 1); }
@@ -78,6 +90,13 @@ public:
     void Clear() { m_Record.LoadFromBuff(nullptr, 0); }
 
 private:
+    static bool Change(int32_t& money, int64_t delta) {
+        const int64_t result = money + delta;
+        if (result < 0 || result > INT32_MAX) return false;
+        money = int32_t(result);
+        return true;
+    }
+
     int32_t m_Money[kMoneyBoxes] = {};
     int32_t m_BindMoney[kMoneyBoxes] = {};
     std::string m_Pwd;

@@ -54,6 +54,10 @@ public:
     SMap(int32_t index, uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height);
 
     bool IsValid() const { return m_Valid; }
+    // Experience the players gained here from kills and instance rewards, reported to the
+    // world statistics when the map ends.
+    void AddGainedExp(int64_t exp) { m_GainedExp += exp; }
+    int64_t GetGainedExp() const { return m_GainedExp; }
     int32_t GetIndex() const { return m_Index; }
     uint32_t GetTemplateId() const { return m_TemplateId; }
     uint32_t GetInstanceId() const { return m_InstanceId; }
@@ -148,6 +152,7 @@ private:
     int32_t m_Width;
     int32_t m_Height;
     bool m_Valid = true;
+    int64_t m_GainedExp = 0;
     int32_t m_Difficulty = -1;
     int32_t m_MapType = 0;
     uint32_t m_MapFlags = 0;

@@ -12,4 +12,6 @@ public:
     void TimeTrigger10FPS() {}
     // The length of a hit combo that ended.
     void OnClearHit(int32_t) {}
+    // The player's level, team or state changed: its instance's entry conditions are checked again.
+    void NotifyInstanceCondChged() {}
 };

@@ -11,4 +11,9 @@ public:
     void Active1FPS() {}
     // The 3 Hz step of the player pass.
     void Active3FPS() {}
+    // The guard pet's share of the player's experience gains.
+    void ModGuardCreatureExp(int64_t /*amount*/) {}
+    void OnPlayerLvUp() {}
+    // Switches a pet's guard state.
+    void SwitchGuardState(int32_t /*pet*/, int32_t /*state*/, int32_t /*notify*/) {}
 };

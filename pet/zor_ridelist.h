@@ -9,4 +9,7 @@ class SRideList : public SRoleRecordKeeper {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    void OnPlayerLvUp() {}
+    // Re-checks the riding state after the player was hurt or acted.
+    void OnRideStateChg() {}
 };

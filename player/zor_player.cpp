@@ -6,6 +6,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "db/zor_dbprocs.h"
 #include "league/zor_leagueobj.h"
 #include "map/zor_map.h"
@@ -30,6 +31,8 @@ constexpr int32_t kFlagsSvrUiCloseOnMove = 32;
 // Common status events of the client's hold and release inputs.
 constexpr int kStatusEventInputHold = 16;
 constexpr int kStatusEventInputRelease = 15;
+constexpr int32_t kSavePartLevel = 17;
+constexpr int32_t kRankLevel = 6;
 
 }  // namespace
 
@@ -199,9 +202,9 @@ SNpc* SPlayer::GetNpc() const {
     return npc != nullptr && npc->IsValid() && npc->GetOwnPlayerIdx() == m_Index ? npc : nullptr;
 }
 
-bool SPlayer::SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int) {
-    const SNpc* npc = g_NpcStore.GetNpc(npcIndex);
-    return IsValid() && npc != nullptr && npc->IsValid() && SendMsgToClient(data, length, 0);
+bool SPlayer::SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int affinity, int32_t,
+                                  int32_t) {
+    return m_SyncMgr.SendNpcPackToClient(npcIndex, data, length, affinity, 0, 0);
 }
 
 void SPlayer::MsgRoutine() {
@@ -463,7 +466,41 @@ bool SPlayer::SyncCurMap() {
     return SendMsgToClient(msg, sizeof msg, 0);
 }
 
+bool SPlayer::SyncExp() {
+    uint8_t msg[kS2CSyncExpLength] = {};
+    SPacker out{msg};
+    out.U8(kS2CSyncExp);
+    out.U64(uint64_t(m_Exp.GetExp()));
+    return SendMsgToClient(msg, sizeof msg, 0);
+}
+
+void SPlayer::OnLevelUp(int32_t level) {
+    CallEvent("OnLvUp", &level);
+    SyncLvChg2Center();
+    m_Instance.NotifyInstanceCondChged();
+    m_House.OnPlayerLvUp();
+    m_DBMgr.SetDirtyFlag(kSavePartLevel, 1);
+    m_Stat.LvUp(1);
+    m_CreatureList.OnPlayerLvUp();
+    m_RideList.OnPlayerLvUp();
+    SNpc* body = GetNpc();
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+        stats->PlayerLvChg(level, body != nullptr ? body->GetProfession() : 0, GetTotalGameTime());
+    if (body == nullptr) return;
+    body->ModLifeP(100);
+    body->ModManaP(100);
+    if (const int32_t status = SPlayerCommonVar(kPlayerComLvUpEvent); status != 0)
+        AddStatus(uint32_t(status));
+    m_RankAgent.SetScore(kRankLevel, body->GetLevel(), -1, 0);
+}
+
+void SPlayer::SyncLvChg2Center() {
+    if (m_ShrData == nullptr) return;
+    m_ShrData->ChgWorldShrIDataNotify(player_shrw_level, GetLevel(), kShrwNotifyLevel);
+}
+
 bool SPlayer::SyncLeaveMap() {
+    m_SyncMgr.OnLeaveMap();
     return SendMsgToClient(&kS2CLeaveMap, 1, 0);
 }
 
@@ -558,8 +595,8 @@ void SPlayer::DialogTo(uint32_t actorId) {
         DoDialg(actorId);
         return;
     }
-    SPlayerDelayedAction action(m_Index, kDelayedActionDialog, delay, kDelayedShowForeground);
-    action.SetParam(kDelayedParamActorId, actorId);
+    SPlayerDelayedAction action(m_Index, kDelayedDialog, delay, kDelayedShowDialog);
+    action.SetParam(1, int32_t(actorId));
     body->StopRun(1);
     m_ActionDelayer.NewAction(action, 0);
 }

@@ -81,6 +81,25 @@
 #include "task/zor_wplayerverify.h"
 
 class IProcResult;
+
+// Reasons of the money log written by the money operations of the player.
+enum SPlayerMoneyReason : int32_t {
+    kMoneyReasonGMEarn = 9,
+    kMoneyReasonGMPay = 24,
+    kMoneyReasonUnionRefund = 65,
+    kMoneyReasonGMBindEarn = 66,
+    kMoneyReasonTaskBindEarn = 67,
+    kMoneyReasonDropBindEarn = 73,
+    kMoneyReasonGMBindPay = 84,
+    kMoneyReasonDropEarn = 132,
+    kMoneyReasonTaskEarn = 134
+};
+
+// The record of a combined payment: [0] unbound money paid, [1] bound money paid, [2] not
+// written, [3] the caller's tag on success.
+struct SUltraPayResult {
+    uint32_t v[4] = {};
+};
 class SMap;
 class SNpc;
 
@@ -232,6 +251,8 @@ constexpr uint8_t kCenterPlayerMgrModule = 3;
 constexpr uint32_t kW2CPlayerDataLength = 20;
 constexpr uint32_t kW2CPlayerPosLength = 24;
 constexpr uint8_t kS2CSyncAttr = 19;
+// Bits of the flags word (attribute 1).
+constexpr int32_t kFlagMuddled = 2;
 constexpr uint32_t kS2CSyncAttrLength = 6;
 
 class SPlayer {
@@ -277,6 +298,14 @@ public:
     SWPlayerDialogue& GetDialogue() { return m_Dialogue; }
     SWPlayerActionDelayer& GetActionDelayer() { return m_ActionDelayer; }
     SWPlayerSyncMgr& GetSyncMgr() { return m_SyncMgr; }
+    SWPlayerStat& GetStat() { return m_Stat; }
+    SWPlayerAntienthral& GetAntienthral() { return m_Antienthral; }
+    SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
+    SCreatureList& GetCreatureList() { return m_CreatureList; }
+    STalentList& GetTalent() { return m_TalentList; }
+    SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
+    SWPlayerAutoAction& GetAutoAction() { return m_AutoAction; }
+    SPlayerCompound& GetCompound() { return m_Compound; }
     // The client's view direction (client family 4).
     uint32_t GetViewDir() const { return m_ViewDir; }
     void SetViewDir(uint32_t dir) { m_ViewDir = dir; }
@@ -306,6 +335,13 @@ public:
     // the body and holds it still until the client confirms (CMapReady). False without a
     // body or a map.
     bool SyncCurMap();
+    // Message 6, the experience.
+    bool SyncExp();
+    // After a level-up to level: the level scripts, the center, the facets, the save, the
+    // statistics, full life and mana, the level-up status and rank score 6.
+    void OnLevelUp(int32_t level);
+    // World slot 6 = the level, then the level bit of the change mask (slot 18).
+    void SyncLvChg2Center();
     // Message 13 when the body has left its map; message 24 at the end of the initial
     // synchronisation.
     bool SyncLeaveMap();
@@ -384,12 +420,73 @@ public:
     // slot holds no live body owned by this player.
     SNpc* GetNpc() const;
     void SetNpcIndex(int32_t npcIndex) { m_NpcIndex = npcIndex; }
-    // Delivers an actor message when the player and the actor are valid; the affinity level
-    // does not filter.
-    bool SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int affinity);
-    // The combat value of the body, as its synchronisation last computed it.
-    void OnCombatValChged(int32_t value) { m_CombatVal = value; }
+    // Delivers an actor message when the player and the actor are valid (through the sync
+    // manager); the affinity level and the last two arguments do not filter.
+    bool SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t length, int affinity, int32_t a = 0,
+                             int32_t b = 0);
+    // The actors of the client's view: an actor removed from a zone, one forced into view at
+    // once (the level is not used), and the house told of actors entering and leaving the view
+    // (-1: all of them).
+    void OnNpcLeaveMap(int32_t npcIndex) { m_SyncMgr.OnNpcLeaveMap(npcIndex); }
+    void NpcForceSync(int32_t npcIndex, int32_t /*level*/) { m_SyncMgr.AddNpcInClient(npcIndex, 1); }
+    void OnNpcInSight(int32_t npcIndex) { m_House.OnNpcCome(npcIndex); }
+    void OnNpcOutSight(int32_t npcIndex) { m_House.OnNpcLeave(npcIndex); }
+    // The combat value of the body, as its synchronisation last computed it; a new value goes
+    // to world slot 8 and rank score 1.
+    void OnCombatValChged(int32_t value);
     int32_t GetCombatVal() const { return m_CombatVal; }
+
+    // ---- hooks and small operations (zor_playerhooks.cpp)
+    // The body moved a step: the delayed actions hear it and the center gets the position.
+    void OnMove();
+    // The body was hurt: the mounts re-check riding and the hit combo ends.
+    void OnHurt();
+    // Life and mana percentages of the body into world slots 4 and 5.
+    void OnLifeChged(int32_t percent);
+    void OnManaChged(int32_t percent);
+    // Flag 2 of the flags word follows a muddling of the body.
+    void ChgMulddless(int32_t on) { ChgFlags(kFlagMuddled, on); }
+    // Switches the body's fight state to the other one.
+    void ReqSwitchFightState();
+    // The delayed actions hear a cancel.
+    void CancelCurDlyAct() { m_ActionDelayer.OnEvent(kDelayedEventCancel, nullptr); }
+    // Sex 0 or 1 for a player with a body: the body, world slot 0 and the stored procedure
+    // "SetRoleSex"; anything else changes nothing.
+    void ChgSex(int32_t sex);
+
+    // ---- methods of the scripts (zor_playerhooks.cpp)
+    int64_t GetExpValue() const { return m_Exp.GetExp(); }
+    int64_t GetLvExp() const { return m_Exp.IsLvAvailable() ? m_Exp.GetLvMaxExp() : 0; }
+    void TaskAddExp(int32_t n, int32_t param) { m_Exp.AddExp(n, kExpReasonTask, param, 1); }
+    int32_t GetKillExpP() const { return m_Exp.GetExtPercent(kExpReasonKill); }
+    void SetKillExpP(int32_t p) { m_Exp.SetExtPercent(kExpReasonKill, p); }
+    void ModKillExpP(int32_t d) { m_Exp.ModKillExpP(d); }
+    int32_t GetTaskExpP() const { return m_Exp.GetExtPercent(kExpReasonTask); }
+    void SetTaskExpP(int32_t p) { m_Exp.SetExtPercent(kExpReasonTask, p); }
+    void ForceLvUp() { m_Exp.LevelUp(1); }
+    void ReqLevelUp() { m_Exp.ReqLevelUp(); }
+    void LevelUpTo(int32_t level, int32_t ignoreMax, int32_t withExp) {
+        m_Exp.LevelUpTo(level, ignoreMax, withExp);
+    }
+    int32_t GetHistroy() { return m_Exp.GetHistroy(); }
+    void GMModHistry(int64_t a, int64_t b) { m_Exp.SkillLvUpContributeHistroy(a, b); }
+    int32_t GetMoneyInBox() const { return m_ItemList.GetItemboxMoney(); }
+    int32_t GetBindMoneyInBox() const { return m_ItemList.GetItemboxBindMoney(); }
+    int32_t GetSeries() const { return m_SyncAttr[kSyncSeries]; }
+    int32_t GetIB() const { return m_SyncAttr[kSyncIB]; }
+    int32_t ChkNewroleFlags(int32_t bits) const {
+        return (m_SyncAttr[kSyncNewRoleFlags] & bits) != 0 ? 1 : 0;
+    }
+    void HideNpcInClient(const char* text) { m_SyncMgr.HideNpcInClient(text); }
+    void SvrCtrl(int32_t on) { ChgFlags(1, on); }
+    void EnableMove(int32_t on) { EnableAction(kActionMove, on); }
+    void EnableFriendSummon(int32_t on) { EnableAction(kActionFriendSummon, on); }
+    void EnableFriendTrans(int32_t on) { EnableAction(kActionFriendTrans, on); }
+    void EnableFeelNpcAi(int32_t on) { EnableAction(kActionFeelNpcAi, on); }
+    // The client type (center slot 6) and the activity task (world slot 9, attribute 4).
+    int32_t GetClientType() const;
+    int32_t GetActivityTaskId() const;
+    void ChgActivityTaskId(int32_t id);
     // One pass of client input: nothing while logging out; a lost connection is kicked with
     // reason 3; otherwise the channel reads and dispatches the waiting packets.
     void MsgRoutine();
@@ -544,6 +641,46 @@ public:
     void OnLeaveMap(SMap* map);
     bool CanUserLeave() const;
 
+    // ---- money and premium currency (zor_playermoney.cpp)
+    // The item box's money through the item list, with the money log (from PlayerCfg keys 40
+    // and 41), the login tallies, world slots 11 and 12 and rank scores 9 and 10. False (and
+    // nothing else) when the item list refuses.
+    bool Pay(int32_t n, int32_t reason, uint32_t param);
+    bool BindPay(int32_t n, int32_t reason, uint32_t param);
+    bool Earn(int32_t n, int32_t reason, uint32_t param, int32_t flag);
+    bool BindEarn(int32_t n, int32_t reason, uint32_t param, int32_t flag);
+    bool GMPay(int32_t n) { return Pay(n, kMoneyReasonGMPay, 0); }
+    bool GMBindPay(int32_t n) { return BindPay(n, kMoneyReasonGMBindPay, 0); }
+    // The grants of game masters, tasks and drops, counted in the world statistics; those of
+    // tasks and drops are filtered by the play-time limiter first.
+    bool GMEarn(int32_t n);
+    bool GMBindEarn(int32_t n);
+    bool TaskEarn(int32_t n, uint32_t taskId);
+    bool TaskBindEarn(int32_t n, uint32_t taskId);
+    bool DropEarn(int32_t n);
+    bool DropBindEarn(int32_t n);
+    // Pays n from bound money first (UnionPay) or unbound money first (UnionPayEx); the part
+    // taken first is given back when the second fails. False for a negative n or more than
+    // the item box holds, with nothing paid; the out-amounts hold what was paid.
+    bool UnionPay(int32_t n, int32_t bindReason, uint32_t bindParam, int32_t reason, uint32_t param,
+                  int32_t& paid, int32_t& bindPaid);
+    bool UnionPayEx(int32_t n, int32_t bindReason, uint32_t bindParam, int32_t reason, uint32_t param,
+                    int32_t& paid, int32_t& bindPaid);
+    // A combined payment of a premium-currency operation: mask 2 allows bound money (taken
+    // first), mask 1 unbound money; result gets what was paid and, on success, the tag.
+    bool UltraPay(int32_t n, uint32_t tag, SUltraPayResult& result, int32_t reason, int32_t bindReason,
+                  int32_t extra, int32_t refundReason, int32_t bindRefundReason, int32_t mask);
+    // Money (mask 1 unbound, 2 bound) covers n and premium currency (mask 4 attribute 5, 8
+    // attribute 6) covers premium; else item message 10 or 11 (money only with notify).
+    bool UltraPayCheck(int32_t n, int32_t premium, int32_t mask, int32_t notify);
+    // Energy points (attribute 8): gains are filtered and capped at the limit (message 46
+    // when capped), losses are not limited.
+    void ModEnergyPoint(int32_t delta);
+    int32_t GetEnergyPLimit() const;
+    // Vouchers (attribute 11), never below 0.
+    void ModVoucher(int32_t delta);
+    bool GainVocher(int32_t n, int32_t reason, uint32_t param);
+
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);
     void OnDeathComplete() {}
@@ -567,6 +704,9 @@ public:
 
 private:
     bool SendCenterPosition(uint8_t kind, uint32_t length);
+    // After a pay or earn of n changed the item box's money by delta: the money log (n at
+    // least the log line), the tallies, the shared slot and the rank score of that money.
+    void OnMoneyChanged(bool bound, int32_t n, int32_t delta, int32_t reason, uint32_t param);
     void OnRevive();
     void OnReqLogout();
     // Records an action of a kind with a player string (and a map template id after it)
@@ -574,8 +714,9 @@ private:
     void RecordAction(int32_t kind, int32_t stringIndex, uint32_t mapTpl);
     // The line with the role name in front, when the transfer trace (center slot 6750) is on.
     void Trace(const char* text) const;
-    // "PlayerEvent".name(this); nothing without a script environment.
-    void CallEvent(const char* name);
+    // "PlayerEvent".name(this), with the level after the player when one is given; nothing
+    // without a script environment.
+    void CallEvent(const char* name, const int32_t* level = nullptr);
 
     int32_t m_Index;  // first field: scripts read the slot from it
     uint32_t m_ID = 0;

@@ -27,20 +27,37 @@ enum SPlayerCfgSection : int {
 // plus the member.
 enum SPlayerCommonVarKey : int {
     kPlayerSaveMaxInterval = 8,
+    kPlayerLogExpAddAmount = 10,
     kPlayerComCdSeries = 12,  // + profession 0..4
+    kPlayerHurtDly = 19,
+    kPlayerOverweightStatus = 20,
     kPlayerTeamShareRange = 36,
+    kPlayerMoneyChgLogline = 40,
+    kPlayerBindMoneyChgLogline = 41,
+    kPlayerStatisticInterval = 50,
     kPlayerDeathItemPrice = 95,
     kPlayerBattleScoreCalcK = 102,  // + battle type 0..3
     kPlayerHitClearTime = 106,
+    kPlayerExpUserLvLevel = 163,
+    kPlayerHistroyParamA = 178,
+    kPlayerHistroyParamB = 179,
     kPlayerExpGainParam1 = 180,
     kPlayerExpGainParam2 = 181,
     kPlayerExpGainParam3 = 182,
     kPlayerFadeDeathBuffId = 184,
+    kPlayerComLvUpEvent = 198,
+    kPlayerHistroyChgEvent = 199,
     kPlayerOnlineBuffId = 202,
+    kPlayerIBPayBuffId = 205,
+    kPlayerPrayEnergyMaxLimitC = 213,
+    kPlayerPrayEnergyMaxLimitBase = 214,
     kPlayerCommonReviveBuffId = 240,
+    kPlayerCommonLvUpCondStatus = 243,
+    kPlayerCommonMoneyEvent = 244,
     kPlayerSaveMaxIntervalNormal = 263,
     kPlayerSaveMaxIntervalLow = 264,
     kPlayerCommonContiOnlineBuff = 266,
+    kPlayerOpenMaxLevel = 279,
     kPlayerEvolutionLevel = 280,
     kPlayerCommonVarKeyNum = 287
 };

@@ -42,11 +42,13 @@ void PutPos(char* out, size_t size, const char* label, const SWorldPos& p) {
 
 }  // namespace
 
-void SPlayer::CallEvent(const char* name) {
+void SPlayer::CallEvent(const char* name, const int32_t* level) {
     IScriptEnv* env = SGetScriptEnv();
     if (env == nullptr) return;
     SScriptCallHelper call(env, SSDataPath("PlayerEvent", name), 0);
-    if (call.IsValid() && env->PushVal(SSCRIPTOBJARG{this, "SPlayer"})) call.DoCall();
+    if (!call.IsValid() || !env->PushVal(SSCRIPTOBJARG{this, "SPlayer"})) return;
+    if (level != nullptr && !env->PushVal(int(*level))) return;
+    call.DoCall();
 }
 
 void SPlayer::RecordAction(int32_t kind, int32_t stringIndex, uint32_t mapTpl) {

@@ -179,7 +179,8 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
     player->SetSavedPos(pos);
 
     // The body.
-    const int32_t npcIndex = SGetNpcSet()->Create(info.sex + 1 + 2 * info.profession, info.level, -1, 1, 0, 1);
+    const int32_t npcIndex =
+        SGetNpcSet()->Create(info.sex + 1 + 2 * info.profession, info.level, -1, 1, 0, 1);
     if (npcIndex < 0) return false;
     player->SetNpcIndex(npcIndex);
     SNpc* body = g_NpcStore.GetNpc(npcIndex);
@@ -291,8 +292,8 @@ bool SWPlayerDBMgr::SaveBaseData(uint8_t* context, uint32_t length) {
                player->GetSyncAttr(kSyncSeries), SBinary{reserve, kReserveBlockSize}, 0, fatigue.GetTotal(),
                fatigue.GetGiveTime(), items.GetPwd(), player->GetBattleMan().GetGiftScore(),
                player->GetSyncAttr(kSyncBindIB), fatigue.GetDropVal(), body->GetWeaponEnergy(),
-               body->GetWeaponEnergyRec(0), player->GetExp().GetHistroy(1), player->GetExp().GetHistroy(0),
-               items.GetLockMaskVal(), uint32_t(player->GetEnergyPoint()),
+               body->GetWeaponEnergyRec(0), player->GetExp().GetHistroySum(1),
+               player->GetExp().GetHistroySum(0), items.GetLockMaskVal(), uint32_t(player->GetEnergyPoint()),
                uint32_t(player->GetPrayer().GetSelPrayItem()), uint32_t(player->GetSyncAttr(kSyncVoucher)),
                context, length, player->GetDataSvr()) != 0;
 }
@@ -304,10 +305,10 @@ bool SWPlayerDBMgr::SaveCommonData(uint8_t* context, uint32_t length) {
         return false;
     const SPlayerItemList& items = player->GetItemList();
     return SDBSetRoleTopData(player->GetName(), items.GetMoney(0), items.GetMoney(1), items.GetBindMoney(0),
-                             items.GetBindMoney(1), player->GetExp().GetExp(), player->GetExp().GetHistroy(1),
-                             player->GetExp().GetHistroy(0), uint32_t(player->GetEnergyPoint()),
-                             uint32_t(player->GetSyncAttr(kSyncVoucher)), context, length,
-                             player->GetDataSvr()) != 0;
+                             items.GetBindMoney(1), player->GetExp().GetExp(),
+                             player->GetExp().GetHistroySum(1), player->GetExp().GetHistroySum(0),
+                             uint32_t(player->GetEnergyPoint()), uint32_t(player->GetSyncAttr(kSyncVoucher)),
+                             context, length, player->GetDataSvr()) != 0;
 }
 
 bool SWPlayerDBMgr::SaveBaseAttrData(uint8_t* context, uint32_t length) {

@@ -226,7 +226,9 @@ bool SWPlayerDBMgr::SaveAll(int32_t final) {
     for (; m_FinalNext < kDBPartNum; ++m_FinalNext) {
         if (!SaveSubTask(m_FinalNext)) return false;
     }
-    // Offline closes the final save; a refused one is queued on the next call.
+    // The statistics tallies go to the log before Offline closes the final save; a refused
+    // Offline is queued on the next call.
+    player->GetStat().Save();
     if (!Offline()) return false;
     m_FinalNext = kDBPartNum + 1;
     return true;

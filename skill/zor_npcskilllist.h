@@ -5,4 +5,8 @@
 
 #include "player/zor_rolerecord.h"
 
-class SNpcSkillList : public SRoleRecordKeeper {};
+class SNpcSkillList : public SRoleRecordKeeper {
+public:
+    // Teaches the actor a skill (a level-up's); true when it was added.
+    bool AddSkill(int32_t /*skillId*/) { return false; }
+};

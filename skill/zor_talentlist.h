@@ -5,4 +5,8 @@
 
 #include "player/zor_rolerecord.h"
 
-class STalentList : public SRoleRecordKeeper {};
+class STalentList : public SRoleRecordKeeper {
+public:
+    // Adds talent resource points (a level-up's).
+    void AddTalentRes(int32_t /*points*/) {}
+};

@@ -15,4 +15,8 @@ public:
     bool Load(unsigned char* context, uint32_t contextLength);
     // The answer of Load: false for a failed procedure.
     bool OnLoadRet(IProcResult* result);
+    void OnPlayerLvUp() {}
+    // An actor came into or went out of the player's view (-1: all actors).
+    void OnNpcCome(int32_t /*npcIndex*/) {}
+    void OnNpcLeave(int32_t /*npcIndex*/) {}
 };

@@ -17,6 +17,13 @@ public:
                         const char* /*text1*/, const char* /*text2*/, const char* /*text3*/,
                         const char* /*text4*/, int32_t /*bannerArg*/, int32_t /*kind*/, int32_t /*msgArg*/,
                         int32_t /*b*/, int32_t /*c*/, int32_t /*d*/) {}
+    // Shows the player the system message of string id with its two numbers and four texts; true when
+    // it was shown.
+    bool SysMsgID(uint32_t /*id*/, int32_t /*a*/, int32_t /*b*/, const char* /*text1*/, const char* /*text2*/,
+                  const char* /*text3*/, const char* /*text4*/, int32_t /*c*/, int32_t /*time*/,
+                  int32_t /*d*/, int32_t /*e*/) {
+        return true;
+    }
 
 private:
     uint32_t m_ChatBanEnd = 0;

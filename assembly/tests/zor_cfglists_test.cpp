@@ -105,17 +105,18 @@ TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
         EXPECT_EQ(third.m_Reader, list.GetReader(SWorldCfgList::kObj));
         EXPECT_EQ(third.m_Row, 2);
 
-        // The sample level tables hold two levels.
+        // The sample level tables hold ten levels.
         struct LvCase {
             int profession, series, level;
             bool valid;
         };
-        for (const LvCase& c : {LvCase{0, 0, 1, true}, LvCase{4, 0, 2, true}, LvCase{0, 0, 3, false},
-                                LvCase{0, 0, 0, false}, LvCase{5, 0, 1, false}, LvCase{0, 1, 1, false}}) {
+        for (const LvCase& c :
+             {LvCase{0, 0, 1, true}, LvCase{4, 0, 2, true}, LvCase{0, 0, 11, false}, LvCase{0, 0, 10, true},
+              LvCase{0, 0, 0, false}, LvCase{5, 0, 1, false}, LvCase{0, 1, 1, false}}) {
             EXPECT_EQ(SGetPlayerLvCfg(c.profession, c.series, c.level).IsValid(), c.valid)
                 << c.profession << " " << c.series << " " << c.level;
         }
-        EXPECT_EQ(SGetPlayerMaxLv(0, 0), 2);
+        EXPECT_EQ(SGetPlayerMaxLv(0, 0), 10);
         EXPECT_EQ(SGetPlayerMaxLv(5, 0), 0);
         EXPECT_EQ(SGetPlayerMaxLv(0, 1), 0);
         EXPECT_EQ(SGetBuySellShopMgr(), &list.GetBuySellShopMgr());

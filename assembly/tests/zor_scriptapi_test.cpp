@@ -12,8 +12,10 @@
 #include "assembly/zor_scriptapigen.h"
 #include "assembly/zor_testapigen.h"
 #include "center/zor_centergmcmd.h"
+#include "player/zor_player.h"
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptconsts.h"
+#include "server/tests/zor_coretest.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
@@ -245,6 +247,36 @@ TEST_F(ScriptApiTest, ActorFunctions) {
     EXPECT_EQ(Eval(L, "N:SetStand2RelaxTime(1000) N:SetStand2RelaxTime(500.9, 0) return 1"), "=1");
     EXPECT_EQ(npc->GetStand2RelaxTime(1), 20u);
     EXPECT_EQ(npc->GetStand2RelaxTime(0), 10u);
+}
+
+// The player's money, experience and flag methods as the scripts call them, on a record
+// without a body; refusals come back as 0.
+TEST_F(ScriptApiTest, PlayerRulesFunctions) {
+    coretest::SConnectionDouble link;
+    auto player = std::make_unique<SPlayer>(0, &link, "p");
+    g_Players.slots.assign(1, player.get());
+    player->Init(5, "uuid", nullptr);
+    player->GetItemList().SetMoney(0, 100, 40);
+    SScriptSetGlobalObj(L, "P", player.get(), "SPlayer");
+    struct Case {
+        const char* text;
+        std::string want;
+    };
+    const Case cases[] = {
+        {"return P:GetID(), P:GetName(), P:GetMoneyInBox(), P:GetBindMoneyInBox()", "=5,p,100,40"},
+        {"return P:Pay(30), P:BindPay(50), P:GMEarn(5), P:GetMoneyInBox(), P:GetBindMoneyInBox()",
+         "=1,0,1,75,40"},
+        {"return P:GainVocher(0), P:GainVocher(3)", "=0,1"},
+        {"P:SetKillExpP(150) P:ModKillExpP(-20) P:SetTaskExpP(90) return P:GetKillExpP(), P:GetTaskExpP()",
+         "=130,90"},
+        {"P:GMModHistry(0, 0) return P:GetExp(), P:GetLvExp(), P:GetHistroy(), P:GetLevel()", "=0,0,0,0"},
+        {"P:SvrCtrl(1) return P:ChkNewroleFlags(1), P:GetSeries(), P:GetIB()", "=0,0,0"},
+        {"return P:Pay('x')",
+         "!error in function 'Pay'.\n     argument #2 is 'string'; " + std::string(kNumExpected)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(L, c.text), c.want) << c.text;
+    EXPECT_TRUE(player->IsSvrCtrl());
+    g_Players.slots.clear();
 }
 
 TEST_F(ScriptApiTest, SharedSlotsOutsideTheBlockAreNeitherReadNorWritten) {

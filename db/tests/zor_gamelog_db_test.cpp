@@ -13,6 +13,7 @@
 #include "player/zor_player.h"
 #include "runtime/zor_time.h"
 #include "server/tests/zor_coretest.h"
+#include "server/zor_centershrdata.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -88,6 +89,39 @@ TEST_F(GameLogDbTest, HelperRowsLandInTheirColumns) {
     EXPECT_GE(std::stoi(traces[0][0]), 1);
     EXPECT_LE(std::stoi(traces[0][0]), 10);
     EXPECT_GE(std::stoi(traces[0][1]), 2);  // a line and its terminator
+}
+
+// A player's statistics tallies: one row per non-zero tally with the player's unique id and
+// the sum, in the order experience, money gained, money spent, bound money gained, bound
+// money spent, levels; nothing while the center's slot 9 is not 1.
+TEST_F(GameLogDbTest, PlayerTalliesLandAsEventRows) {
+    coretest::SConnectionDouble link;
+    const std::string id = m_Tag + "s";
+    auto player = std::make_unique<SPlayer>(0, &link, "p");
+    g_Players.slots.assign(1, player.get());
+    player->Init(1, id.c_str(), nullptr);
+    SWPlayerStat& stat = player->GetStat();
+    stat.AddExp(9000000000);
+    stat.MoneyChg(300);
+    stat.MoneyChg(-120);
+    stat.BindMoneyChg(-5);
+    stat.LvUp(2);
+    const int32_t allow = SGetCenterComShrData(kStatAllowSlot);
+    SChgCenterComShrData(kStatAllowSlot, 0);
+    stat.Save();
+    SChgCenterComShrData(kStatAllowSlot, 1);
+    stat.MoneyChg(20);
+    stat.Save();
+    SChgCenterComShrData(kStatAllowSlot, allow);
+    g_Players.slots.clear();
+    Drain(5);
+    const SRows rows = m_Plain.Query("SELECT event, object_b, amount, value FROM game_log WHERE object_a = " +
+                                     m_Plain.Quote(id) + " ORDER BY id");
+    EXPECT_EQ(rows, (SRows{{"115", "<null>", "9000000000", "0"},
+                           {"113", "<null>", "320", "0"},
+                           {"114", "<null>", "-120", "0"},
+                           {"112", "<null>", "-5", "0"},
+                           {"116", "<null>", "2", "0"}}));
 }
 
 // One save pass: the records of two entries, with their name, coordinates and values.

@@ -185,8 +185,8 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_EQ(body->GetLife(), 90);
     EXPECT_EQ(player->GetItemList().GetMoney(1), 2000);
     EXPECT_EQ(player->GetExp().GetExp(), 123456789012);
-    EXPECT_EQ(player->GetExp().GetHistroy(0), 66666666666);
-    EXPECT_EQ(player->GetExp().GetHistroy(1), 77777777777);
+    EXPECT_EQ(player->GetExp().GetHistroySum(0), 66666666666);
+    EXPECT_EQ(player->GetExp().GetHistroySum(1), 77777777777);
     EXPECT_EQ(player->GetCreateTime(), now);
     EXPECT_EQ(player->GetPKVal(), 2u);
     EXPECT_EQ(player->GetReserveVal(), 3);
@@ -236,7 +236,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_EQ(player->GetNpc()->GetLevel(), 13);
     EXPECT_EQ(player->GetItemList().GetMoney(0), 1234);
     EXPECT_EQ(player->GetItemList().GetBindMoney(0), 56);
-    EXPECT_EQ(player->GetExp().GetHistroy(0), 66666666666);
+    EXPECT_EQ(player->GetExp().GetHistroySum(0), 66666666666);
     EXPECT_EQ(player->GetCreateTime(), now);
     EXPECT_EQ(player->GetPKVal(), 2u);
     EXPECT_EQ(player->GetNpc()->GetRangeAttr(1, 0, 0), 60);

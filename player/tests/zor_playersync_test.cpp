@@ -12,6 +12,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "runtime/tests/zor_nettest.h"
+#include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
@@ -141,31 +142,38 @@ TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
     EXPECT_EQ(p.connection.sent, std::vector<std::string>{start(quick)});
     EXPECT_EQ(player.GetDialogue().GetDialogueNpc(), quick->GetIndex());
     player.DialogTo(smith->GetId());
-    ASSERT_EQ(p.connection.sent.size(), 2u);
+    ASSERT_EQ(p.connection.sent.size(), 3u);
     EXPECT_EQ(p.connection.sent[1], start(smith));
+    // Then the delayed action's start (message 14, op 0, its delay, display kind 2).
+    const int32_t delay = smith->GetDialgTime();
+    EXPECT_EQ(p.connection.sent[2],
+              Bytes({14, 0, delay & 255, delay >> 8 & 255, delay >> 16 & 255, delay >> 24, 2}));
     EXPECT_EQ(player.GetDialogue().GetDialogueNpc(), quick->GetIndex()) << "opens after its dialogue time";
     EXPECT_TRUE(zortest::WaitFor([&] {
         player.TimeTrigger3FPS();
         return player.GetDialogue().GetDialogueNpc() == smith->GetIndex();
     }));
     // A body busy with an action talks to nobody; a running one stops when the dialogue waits.
+    p.connection.sent.clear();
     p.body->StartSpecial(120, 0, 1, 1, 1, 0, -1, 1, 0);
     player.DialogTo(quick->GetId());
-    EXPECT_EQ(p.connection.sent.size(), 2u);
+    EXPECT_TRUE(p.connection.sent.empty());
     p.body->GetAction().ForceStand();
     p.body->GetAction().ForceRun();
     player.DialogTo(smith->GetId());
-    ASSERT_EQ(p.connection.sent.size(), 3u);
-    EXPECT_EQ(p.connection.sent[2], start(smith));
+    ASSERT_EQ(p.connection.sent.size(), 2u);
+    EXPECT_EQ(p.connection.sent[0], start(smith));
     EXPECT_EQ(p.body->GetAction().GetDoing(), npc_doing_stand);
     // A dead body talks to nobody.
+    p.connection.sent.clear();
     p.body->SetUnaryAttr(npc_unary_stateflag, kNpcStateGhost);
     player.DialogTo(quick->GetId());
-    EXPECT_EQ(p.connection.sent.size(), 3u);
+    EXPECT_TRUE(p.connection.sent.empty());
 }
 
-// The 3 Hz work (here the delayed dialogue) runs on the ticks whose count matches the player
-// id modulo 3: ids 30 and 31 on neighbouring ticks, each once in three.
+// The 3 Hz work (here the delayed dialogue of 1 ms) runs on the ticks whose count matches the
+// player id modulo 3: ids 30 and 31 on neighbouring ticks, each once in three. The first step
+// only starts the delayer's clock; the clock moves on between ticks.
 TEST_F(PlayerSyncTest, ThreeTimesASecondWorkIsSpreadOverTicksById) {
     SMap* map = AddMap(3);
     SNpc* quick = Make(11, 1);
@@ -175,18 +183,19 @@ TEST_F(PlayerSyncTest, ThreeTimesASecondWorkIsSpreadOverTicksById) {
         SPlayer& player = *AddPlayer(map, {100, 100, 0}).player;
         player.Init(id, "uuid", nullptr);
         std::vector<int> ran;
-        for (int tick = 1; tick <= 6; ++tick) {
+        for (int tick = 1; tick <= 9; ++tick) {
             if (!player.GetActionDelayer().HasAction()) {
-                SPlayerDelayedAction action(player.GetIndex(), kDelayedActionDialog, 0,
-                                            kDelayedShowForeground);
-                action.SetParam(kDelayedParamActorId, quick->GetId());
+                SPlayerDelayedAction action(player.GetIndex(), kDelayedDialog, 1, kDelayedShowDialog);
+                action.SetParam(1, int32_t(quick->GetId()));
                 player.GetActionDelayer().NewAction(action, 0);
                 player.GetDialogue().RegDialogueNpc(-1);
+            }
+            for (const uint32_t now = SGetMilliSecondes(); SGetMilliSecondes() == now;) {
             }
             player.TimeTrigger10FPS();
             if (player.GetDialogue().GetDialogueNpc() == quick->GetIndex()) ran.push_back(tick);
         }
-        EXPECT_EQ(ran, (id == 30 ? std::vector<int>{3, 6} : std::vector<int>{1, 4})) << id;
+        EXPECT_EQ(ran, (id == 30 ? std::vector<int>{6, 9} : std::vector<int>{4, 7})) << id;
     }
 }
 

@@ -1,0 +1,3 @@
+#include "item/zor_itemmsg.h"
+
+void SWorldSendItemMsg(int32_t, SItemStringResIdx) {}

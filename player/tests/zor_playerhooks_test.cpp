@@ -1,0 +1,50 @@
+// The hooks of a player's body and its small operations: the shared slots and the ranking they
+// write, the flags word, the fight state and the sex change.
+#include <gtest/gtest.h>
+
+#include "player/tests/zor_oneplayer.h"
+
+namespace {
+
+using PlayerHooksTest = playertest::OnePlayer;
+
+TEST_F(PlayerHooksTest, BodyChangesReachTheSharedBlockAndTheRanking) {
+    Player().OnCombatValChged(500);
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_combat_val), 500);
+    EXPECT_EQ(Player().GetRankAgent().GetScore(1), 500);
+    Player().GetRankAgent().SetScore(1, 7, -1, 0);
+    Player().OnCombatValChged(500);
+    EXPECT_EQ(Player().GetRankAgent().GetScore(1), 7) << "an unchanged value leaves the ranking alone";
+    Player().OnLifeChged(40);
+    Player().OnManaChged(1);
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_life_pct), 40);
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_mana_pct), 1);
+    Player().ChgMulddless(1);
+    EXPECT_EQ(Player().GetSyncAttr(kSyncFlags) & kFlagMuddled, kFlagMuddled);
+    Player().ChgMulddless(0);
+    EXPECT_EQ(Player().GetSyncAttr(kSyncFlags) & kFlagMuddled, 0);
+}
+
+TEST_F(PlayerHooksTest, FightStateAndSex) {
+    const auto fighting = [&] {
+        return (m_P->body->GetUnaryAttr(npc_unary_stateflag) & kNpcStateFight) != 0;
+    };
+    ASSERT_FALSE(fighting());
+    Player().ReqSwitchFightState();
+    EXPECT_TRUE(fighting());
+    Player().ReqSwitchFightState();
+    EXPECT_FALSE(fighting());
+
+    const int32_t sex = m_P->body->GetSex();
+    struct Case {
+        int32_t sex;
+        bool changes;
+    };
+    for (const Case& c : {Case{2, false}, Case{-1, false}, Case{1 - sex, true}}) {
+        Player().ChgSex(c.sex);
+        EXPECT_EQ(m_P->body->GetSex(), c.changes ? c.sex : sex) << c.sex;
+        EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_sex), c.changes ? c.sex : 0) << c.sex;
+    }
+}
+
+}  // namespace
