@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "config/zor_cfgfile.h"
 #include "config/zor_tabconfig.h"
 #include "map/zor_mapcfgfamilies.h"
 #include "map/zor_maptables.h"
-#include "server/zor_servercore.h"
 
 SMapTemplateSetCreator SMapTemplateSet::m_Creator;
 
@@ -122,8 +122,7 @@ bool SMapTemplateSet::Reload(const ILogicCfg* previous) {
 
 bool SMapTemplateSet::Varify() const {
     if (GetRowNum() <= int(kMapTemplateMax)) return true;
-    if (ILogicLoger* loger = SGetLoger())
-        loger->SysDbgLog("MapTemplate has more rows than template ids", 1, 1, 0);
+    SSetCfgLoadCause("./settings/map/maptemplate.txt has more rows than the 512 map template ids");
     return false;
 }
 
