@@ -102,6 +102,13 @@ protected:
     };
     // A player with a body standing at pos on the map.
     TestPlayer& AddPlayer(SMap* map, SLogicVectorBase pos) {
+        TestPlayer& p = NewPlayer();
+        Place(p.body, map, pos);
+        map->AddPlayer(p.player->GetIndex(), p.body->GetZoneIdx());
+        return p;
+    }
+    // A player with a body on no map.
+    TestPlayer& NewPlayer() {
         const int32_t index = int32_t(m_Players.size());
         m_Players.push_back(std::make_unique<TestPlayer>());
         TestPlayer& p = *m_Players.back();
@@ -111,8 +118,6 @@ protected:
         p.body = Make(1);
         p.body->SetOwnPlayerIdx(index);
         p.player->SetNpcIndex(p.body->GetIndex());
-        Place(p.body, map, pos);
-        map->AddPlayer(index, p.body->GetZoneIdx());
         return p;
     }
 

@@ -271,6 +271,31 @@ TEST_F(MapViewTest, AMovingPlayerDropsAndRegainsWhatLeavesItsView) {
     }
 }
 
+TEST_F(MapViewTest, TwoPlayersEnteringSeeEachOtherAcrossTheirZones) {
+    TestPlayer& still = NewPlayer();
+    TestPlayer& walker = NewPlayer();
+    ASSERT_TRUE(still.player->AttachNpcToMap(m_Map->GetIndex(), InZone(4, 4)));
+    ASSERT_TRUE(walker.player->AttachNpcToMap(m_Map->GetIndex(), InZone(5, 4)));
+    SWPlayerSyncMgr& stillView = still.player->GetSyncMgr();
+    SWPlayerSyncMgr& walkerView = walker.player->GetSyncMgr();
+    EXPECT_TRUE(stillView.IsNpcInClient(walker.body->GetIndex())) << "shown to those already there";
+    EXPECT_TRUE(walkerView.IsNpcInClient(still.body->GetIndex())) << "given what is there on entry";
+    EXPECT_EQ(m_Map->GetZone(4 * kEdge + 5)->GetPlayerCount(), 1);
+    const struct {
+        int32_t zx;
+        bool sees;
+    } path[] = {{6, false}, {7, false}, {6, false}, {5, true}};
+    for (const auto& step : path) {
+        walker.body->MoveTo(InZone(step.zx, 4), 0, 0);
+        EXPECT_EQ(stillView.IsNpcInClient(walker.body->GetIndex()), step.sees) << step.zx;
+        EXPECT_EQ(walkerView.IsNpcInClient(still.body->GetIndex()), step.sees) << step.zx;
+    }
+    walker.player->DettachMap();
+    EXPECT_FALSE(stillView.IsNpcInClient(walker.body->GetIndex())) << "hidden when it leaves the map";
+    EXPECT_EQ(walkerView.GetClientNpcCount(), 0u) << "a client leaving the map forgets it";
+    EXPECT_EQ(walker.body->GetMapIdx(), -1);
+}
+
 TEST_F(MapViewTest, WalksSurviveRemovingTheirMember) {
     SNpc* a = Make(11);
     SNpc* b = Make(11);
