@@ -273,6 +273,10 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
     m_Registry[npc->GetId()] = index;
     map->DistranparentNpcInMap(index);
     if (player != nullptr) map->PlayerEnterSync(player->GetIndex());
+    // A persistent actor's place is kept with it, so that its map's load finds it there.
+    if (npc->IsSavable())
+        SDBAddNpcMapRelation(npc->GetUUIDStr(), int(map->GetTemplateId()), int(map->GetInstanceId()), pos.x,
+                             pos.y, pos.z, nullptr, 0, -1);
     return true;
 }
 
