@@ -144,7 +144,7 @@ void SDeathPunisher::DoNpcInstPulish() {
     uint32_t moneyRule, itemRule, money2Rule;
     int32_t moneyCount, itemCount, money2Count;
     if (!HasScriptedDrop()) {
-        if (!SNpcSet::RandomDropRule(own->GetTemplateId(), map->GetDifficulty(), moneyRule, itemRule,
+        if (!SNpcSet::RandomDropRule(own->GetTemplateId(), map->GetInstanceLv(), moneyRule, itemRule,
                                      money2Rule, moneyCount, itemCount, money2Count))
             return;
     } else {

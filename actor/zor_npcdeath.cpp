@@ -159,7 +159,7 @@ void SNpc::OnReviveAction() {
     m_DeathPunisher.ClearBelong();
     const SMap* map = GetMap();
     SNpcTemplateQueryer t(m_TemplateId);
-    const int32_t difficulty = map != nullptr ? map->GetDifficulty() : -1;
+    const int32_t difficulty = map != nullptr ? map->GetInstanceLv() : -1;
     if (t.IsValid() && difficulty >= 0 && difficulty <= 2)
         m_DropId = uint32_t(t.GetInt(kNpcTaInstanceDrop0 + difficulty));
     CallNpcEnv("DefReviveFunc", this, nullptr, false);

@@ -11,6 +11,7 @@
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
 #include "map/zor_maptables.h"
+#include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
@@ -213,7 +214,7 @@ int32_t SNpcSet::Create(uint32_t templateId, int32_t level, int32_t mapIndex, co
                         int32_t flags, int32_t dir, int32_t recalcCount) {
     SMap* map = g_Maps.Get(mapIndex);
     if (map == nullptr || !map->IsValid()) return -1;
-    const int32_t index = Create(templateId, level, map->GetDifficulty(), isPlayer, idOverride, spare);
+    const int32_t index = Create(templateId, level, map->GetInstanceLv(), isPlayer, idOverride, spare);
     if (index < 0) return -1;
     SNpc* npc = g_NpcStore.GetNpc(index);
     if (!Add(index, mapIndex, pos)) {
@@ -255,11 +256,10 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
         return false;
     }
     int32_t zone = -1;
-    bool added = map->AddNpc(index, pos, zone);
+    bool added = map->MapCoordToZoneIdx(pos, zone) && map->AddNpc(index, zone) != 0;
     const SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
     if (added && player != nullptr) {
-        int32_t playerZone = -1;
-        added = map->AddPlayer(player->GetIndex(), pos, playerZone);
+        added = map->AddPlayer(player->GetIndex(), zone) != 0;
         if (!added) map->RemoveNpc(index, zone);
     }
     if (!added) {
@@ -271,6 +271,12 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
     npc->SetMapZone(mapIndex, zone);
     npc->SetPos(pos, 1, 0, 0);
     m_Registry[npc->GetId()] = index;
+    map->DistranparentNpcInMap(index);
+    if (player != nullptr) map->PlayerEnterSync(player->GetIndex());
+    // A persistent actor's place is kept with it, so that its map's load finds it there.
+    if (npc->IsSavable())
+        SDBAddNpcMapRelation(npc->GetUUIDStr(), int(map->GetTemplateId()), int(map->GetInstanceId()), pos.x,
+                             pos.y, pos.z, nullptr, 0, -1);
     return true;
 }
 
@@ -283,9 +289,11 @@ void SNpcSet::Remove(int32_t index) {
     if (npc == nullptr) return;
     if (SMap* map = npc->GetMap()) {
         const SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
+        map->TranparentNpcInMap(index);
         if (player != nullptr) map->RemovePlayer(player->GetIndex(), npc->GetZoneIdx());
         map->RemoveNpc(index, npc->GetZoneIdx());
         npc->SetMapZone(-1, -1);
+        if (player != nullptr) map->PlayerLeaveSync(player->GetIndex());
     }
     const uint32_t id = npc->GetId();
     auto it = m_Registry.find(id);

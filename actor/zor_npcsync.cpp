@@ -65,7 +65,7 @@ struct SZoneWalk {
 
     // False once the quota is reached.
     bool Walk(SZone& zone, uint32_t mapTemplate) {
-        std::vector<int32_t>& players = zone.GetPlayers();
+        const std::vector<int32_t>& players = zone.GetPlayers();
         for (size_t i = 0; i < players.size();) {
             if (limited != 0 && count >= quota + 4) return false;
             SPlayer* player = g_Players.Get(players[i]);
@@ -73,7 +73,7 @@ struct SZoneWalk {
                 char text[64];
                 snprintf(text, sizeof(text), "Map %u InvalidPlayerLs", mapTemplate);
                 if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
-                players.erase(players.begin() + std::ptrdiff_t(i));
+                zone.RemovePlayer(players[i]);
                 continue;
             }
             ++i;

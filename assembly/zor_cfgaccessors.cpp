@@ -1,7 +1,7 @@
 // The accessors of the lists that take arguments or reach a family manager, declared beside
 // what they return in their subsystems.
 #include "assembly/zor_cfglookup.h"
-#include "item/zor_objtemplate.h"
+#include "map/zor_objtemplatecfg.h"
 
 namespace {
 

@@ -2,13 +2,14 @@
 #include "actor/zor_statusstore.h"
 #include "item/zor_item.h"
 #include "map/zor_map.h"
+#include "map/zor_obj.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
 
 bool SCreateGlobalPools(int32_t maxPlayers) {
     if (maxPlayers < 1) return false;
     if (!g_Players.Create(maxPlayers) || !g_NpcStore.Init(maxPlayers) || !g_StatusStore.Init(maxPlayers) ||
-        !SCreateItemPool(maxPlayers))
+        !SCreateItemPool(maxPlayers) || !g_ZoneStore.Init(maxPlayers) || !SCreateObjPool(maxPlayers))
         return false;
     g_Maps.slots.assign(kMapPoolSlots, nullptr);
     return true;
@@ -16,6 +17,8 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
 
 void SReleaseGlobalPools() {
     g_Maps.slots.clear();
+    SReleaseObjPool();
+    g_ZoneStore.Unit();
     SReleaseItemPool();
     g_StatusStore.Unit();
     g_NpcStore.Unit();

@@ -151,7 +151,9 @@ public:
 void BroadcastBench() {
     constexpr int kNear = 1000, kFar = 1000, kEdge = 7;
     g_NpcStore.Init(kNear + kFar);
-    SMap map(0, 7, 0, kEdge, kEdge);
+    g_ZoneStore.Init(kNear + kFar);
+    SMap map;
+    map.InitArea(0, 7, kEdge * kZoneEdge, kEdge * kZoneEdge, -1, 0);
     g_Maps.slots.assign(1, &map);
     g_Players.slots.assign(kNear + kFar, nullptr);
     SCountingConnection link;
@@ -166,13 +168,14 @@ void BroadcastBench() {
         body->SetOwnPlayerIdx(playerIndex);
         body->SetPos(pos);
         int32_t zone = -1;
-        map.AddNpc(index, pos, zone);
+        map.MapCoordToZoneIdx(pos, zone);
+        map.AddNpc(index, zone);
         body->SetMapZone(0, zone);
         players.push_back(std::make_unique<SPlayer>(playerIndex, &link, "p"));
         players.back()->Init(uint32_t(playerIndex) + 1, "uuid", nullptr);
         players.back()->SetNpcIndex(index);
         g_Players.slots[size_t(playerIndex)] = players.back().get();
-        map.AddPlayer(playerIndex, pos, zone);
+        map.AddPlayer(playerIndex, zone);
         bodies.push_back(body);
     };
     // The nine zones around zone (3, 3) hold 1,000 players; the rest of the map 1,000 more.
@@ -190,7 +193,8 @@ void BroadcastBench() {
     const SLogicVectorBase centre{3 * kZoneEdge + 10, 3 * kZoneEdge + 10, 0};
     sender->SetPos(centre);
     int32_t zone = -1;
-    map.AddNpc(senderIndex, centre, zone);
+    map.MapCoordToZoneIdx(centre, zone);
+    map.AddNpc(senderIndex, zone);
     sender->SetMapZone(0, zone);
     const uint8_t msg[7] = {'J', 0, 0, 0, 0, 0, 0};
 

@@ -22,12 +22,14 @@ constexpr int kActors = 10000;
 constexpr double kBudgetSeconds = 0.025;
 
 struct SWorld {
-    SMap map{0, 1, 0, 10, 10};
+    SMap map;
     SNpcSet set;
     std::vector<int32_t> indices;
     uint32_t steps = 0;
 
     bool Init() {
+        if (!g_ZoneStore.Init(1000) || map.InitArea(0, 1, 10 * kZoneEdge, 10 * kZoneEdge, -1, 0) == 0)
+            return false;
         g_Maps.slots.assign(1, &map);
         if (!g_NpcStore.Init(1000)) return false;
         for (int i = 0; i < kActors; ++i) {

@@ -107,7 +107,8 @@ struct SSaveWorld {
         paks.emplace();
         if (!paks->Ready() || SInitGlobalCfg() != 1 || core.GetCfgList()->Init() != 1) return false;
         on = std::make_unique<zortest::SOnCore>(&core);
-        if (!g_NpcStore.Init(kPlayers) || !g_Players.Create(kPlayers)) return false;
+        if (!g_NpcStore.Init(kPlayers) || !g_ZoneStore.Init(kPlayers) || !g_Players.Create(kPlayers))
+            return false;
         g_Maps.slots.assign(kMapPoolSlots, nullptr);
         if (SGetMapSet()->OpenMap(1, 0, 4, 4) < 0) return false;
         proc = SCreateDBService(ZOR_DB_MYSQL)

@@ -2,47 +2,126 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 
-#include "actor/zor_npcstore.h"
 #include "actor/zor_npc.h"
-#include "player/zor_player.h"
+#include "actor/zor_npcstore.h"
 #include "map/zor_maptemplate.h"
+#include "map/zor_obj.h"
+#include "player/zor_player.h"
+#include "runtime/zor_uuid.h"
+#include "server/zor_servercore.h"
 
 SMapPool g_Maps;
 
 namespace {
 
-// Zone steps of the eight directions.
-constexpr int kDirDx[kZoneDirNum] = {-1, -1, 0, 1, 1, 1, 0, -1};
-constexpr int kDirDy[kZoneDirNum] = {0, 1, 1, 1, 0, -1, -1, -1};
-
-void Erase(std::vector<int32_t>& list, int32_t value) {
-    const auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end()) list.erase(it);
+void InitLog(const std::string& text) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 1, 0);
 }
 
 void PackBits(uint64_t bits, uint8_t* out, int bytes) {
     for (int i = 0; i < bytes; ++i) out[i] = uint8_t(bits >> (8 * i));
 }
 
+uint64_t UnpackBits(const uint8_t* in, int bytes) {
+    uint64_t bits = 0;
+    for (int i = 0; i < bytes; ++i) bits |= uint64_t(in[i]) << (8 * i);
+    return bits;
+}
+
+uint64_t PackXY(int32_t x, int32_t y) {
+    return (uint64_t(uint32_t(x)) & 0x1FFFF) | (uint64_t(uint32_t(y)) & 0x1FFFF) << 17;
+}
+
 }  // namespace
 
-void SZone::RemovePlayer(int32_t playerIndex) {
-    Erase(m_Players, playerIndex);
+SMap::~SMap() {
+    FreeZones();
 }
 
-void SZone::RemoveNpc(int32_t npcIndex) {
-    Erase(m_Npcs, npcIndex);
+int SMap::Init(int32_t index, uint32_t templateId, int32_t instanceLv, int32_t instanceMode) {
+    const SMapTemplateQueryer row(templateId);
+    if (!row.IsValid()) {
+        InitLog("Map:" + std::to_string(templateId) + " Template init failed");
+        return 0;
+    }
+    return InitArea(index, templateId, row.GetInt(kMapTplWidth), row.GetInt(kMapTplHight), instanceLv,
+                    instanceMode);
 }
 
-SMap::SMap(int32_t index, uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height)
-    : m_Index(index),
-      m_TemplateId(templateId),
-      m_InstanceId(instanceId),
-      m_Width(width > 0 ? width : 1),
-      m_Height(height > 0 ? height : 1) {
-    m_Zones.reserve(size_t(m_Width) * size_t(m_Height));
-    for (int32_t z = 0; z < m_Width * m_Height; ++z) m_Zones.emplace_back(z);
+int SMap::InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t height, int32_t instanceLv,
+                   int32_t instanceMode) {
+    FreeZones();
+    m_Index = index;
+    m_TemplateId = templateId;
+    m_LiveSeconds = 0;
+    m_Width = std::max(width, 0);
+    m_Height = std::max(height, 0);
+    m_ZoneCols = int32_t((int64_t(m_Width) + kZoneEdge - 1) / kZoneEdge);
+    m_ZoneRows = int32_t((int64_t(m_Height) + kZoneEdge - 1) / kZoneEdge);
+    const int64_t total = int64_t(m_ZoneCols) * m_ZoneRows;
+    m_CurTotalZone = 0;
+    if (total > kMaxMapZones) {
+        InitLog("m_CurTotalZone failed uuid");
+        m_TemplateId = 0;
+        return 0;
+    }
+    for (int32_t row = 0; row < m_ZoneRows; ++row) {
+        for (int32_t col = 0; col < m_ZoneCols; ++col) {
+            SZone* zone = g_ZoneStore.Require();
+            if (zone == nullptr) {
+                FreeZones();
+                m_TemplateId = 0;
+                return 0;
+            }
+            const int32_t at = row * m_ZoneCols + col;
+            m_Zones[at] = zone;
+            m_CurTotalZone = std::max(m_CurTotalZone, at + 1);
+            zone->Init(index, SZonePos{col, row}, at);
+            for (SZoneDir dir = 0; dir < kZoneDirNum; ++dir) {
+                const SZonePos next = zone->GetConenctZonePos(dir);
+                const bool inside = next.x >= 0 && next.y >= 0 && next.x < m_ZoneCols && next.y < m_ZoneRows;
+                zone->ConnectTo(dir, inside ? next.y * m_ZoneCols + next.x : -1);
+            }
+        }
+    }
+    m_InstanceId = 0;
+    m_PlayerCount = 0;
+    m_InstanceLv = instanceLv;
+    m_InstanceMode = instanceMode;
+    std::fill(std::begin(m_Data), std::end(m_Data), 0);
+    m_PlayerCursor = -1;
+    m_NpcCursor = -1;
+    SUUID id;
+    if (SUUID::Generate(id) == 0) {
+        InitLog("Map Init failed uuid");
+        FreeZones();
+        m_TemplateId = 0;
+        return 0;
+    }
+    m_UUID = SLUUID(id).c_str();
+    return 1;
+}
+
+void SMap::Unit() {
+    for (int32_t i = 0; i < m_CurTotalZone; ++i) {
+        if (m_Zones[i] != nullptr) m_Zones[i]->Unit();
+    }
+    std::fill(std::begin(m_Data), std::end(m_Data), 0);
+    m_PlayerCount = 0;
+    FreeZones();
+    m_TemplateId = 0;
+    m_Index = -1;
+}
+
+void SMap::FreeZones() {
+    for (SZone*& zone : m_Zones) {
+        if (zone == nullptr) continue;
+        g_ZoneStore.Abandon(zone);
+        zone = nullptr;
+    }
+    m_CurTotalZone = 0;
 }
 
 int32_t SMap::GetLvFixMethordParam(int i) const {
@@ -55,42 +134,212 @@ void SMap::SetLvFix(int32_t methord, const int32_t* params, int count) {
         m_LvFixParams[i] = params != nullptr && i < count ? params[i] : 0;
 }
 
+void SMap::MapCoordToZoneCoord(const SLogicVectorBase& pos, SZonePos& zonePos) const {
+    if (!IsValid() || pos.x < 0 || pos.y < 0 || pos.z < 0) {
+        zonePos = SZonePos{};
+        return;
+    }
+    zonePos = SZonePos{pos.x >> 12, pos.y / kZoneEdge};
+}
+
+int32_t SMap::FindZone(const SZonePos& zonePos) const {
+    if (zonePos.x < 0 || zonePos.y < 0 || zonePos.x >= m_ZoneCols || zonePos.y >= m_ZoneRows) return -1;
+    return zonePos.y * m_ZoneCols + zonePos.x;
+}
+
 bool SMap::MapCoordToZoneIdx(const SLogicVectorBase& pos, int32_t& zone) const {
-    zone = -1;
-    if (pos.x < 0 || pos.y < 0) return false;
-    const int32_t zx = pos.x / kZoneEdge;
-    const int32_t zy = pos.y / kZoneEdge;
-    if (zx >= m_Width || zy >= m_Height) return false;
-    zone = zy * m_Width + zx;
-    return true;
+    SZonePos zonePos;
+    MapCoordToZoneCoord(pos, zonePos);
+    zone = FindZone(zonePos);
+    return zone >= 0;
 }
 
-SZone* SMap::GetZone(int32_t zoneIndex) {
-    return zoneIndex >= 0 && size_t(zoneIndex) < m_Zones.size() ? &m_Zones[size_t(zoneIndex)] : nullptr;
+bool SMap::IsValidPos(const SLogicVectorBase& pos) const {
+    int32_t zone = -1;
+    return pos.x >= 0 && pos.y >= 0 && pos.z >= 0 && pos.x < m_Width && pos.y < m_Height &&
+           MapCoordToZoneIdx(pos, zone);
 }
 
-SZone* SMap::GetConnectedZone(int32_t zoneIndex, SZoneDir dir) {
-    if (GetZone(zoneIndex) == nullptr || dir < 0 || dir >= kZoneDirNum) return nullptr;
-    const int32_t zx = zoneIndex % m_Width + kDirDx[dir];
-    const int32_t zy = zoneIndex / m_Width + kDirDy[dir];
-    if (zx < 0 || zy < 0 || zx >= m_Width || zy >= m_Height) return nullptr;
-    return GetZone(zy * m_Width + zx);
+SZone* SMap::GetZone(int32_t zoneIndex) const {
+    return zoneIndex >= 0 && zoneIndex < m_CurTotalZone ? m_Zones[zoneIndex] : nullptr;
 }
 
-bool SMap::AddNpc(int32_t npcIndex, const SLogicVectorBase& pos, int32_t& zone) {
-    if (!MapCoordToZoneIdx(pos, zone)) return false;
-    GetZone(zone)->AddNpc(npcIndex);
-    return true;
+SZone* SMap::GetConnectedZone(int32_t zoneIndex, SZoneDir dir) const {
+    const SZone* zone = GetZone(zoneIndex);
+    return zone != nullptr ? GetZone(zone->GetConnectZone(dir)) : nullptr;
 }
 
-void SMap::RemoveNpc(int32_t npcIndex, int32_t zone) {
-    if (SZone* z = GetZone(zone)) z->RemoveNpc(npcIndex);
+int SMap::SearchAroundZone(const SLogicVectorBase& pos, SZone** out, int maxCount, int distance) const {
+    int32_t own = -1;
+    if (out == nullptr || maxCount < 1 || !MapCoordToZoneIdx(pos, own)) return 0;
+    out[0] = GetZone(own);
+    int count = 1;
+    const int32_t rx = pos.x % kZoneEdge;
+    const int32_t ry = pos.y % kZoneEdge;
+    const bool up = kZoneEdge - ry < distance;
+    const bool down = ry < distance;
+    const bool left = rx < distance;
+    const bool right = kZoneEdge - rx < distance;
+    const struct {
+        bool take;
+        SZoneDir dir;
+    } order[] = {{up, 0},         {down, 4},        {left, 2},         {right, 6},
+                 {up && left, 1}, {up && right, 7}, {left && down, 3}, {right && down, 5}};
+    for (const auto& step : order) {
+        if (count >= maxCount) break;
+        if (!step.take) continue;
+        if (SZone* zone = GetConnectedZone(own, step.dir)) out[count++] = zone;
+    }
+    return count;
 }
 
-bool SMap::AddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, int32_t& zone) {
-    if (!MapCoordToZoneIdx(pos, zone)) return false;
-    GetZone(zone)->AddPlayer(playerIndex);
-    return true;
+int32_t SMap::FindNpcIdx(uint32_t actorId) const {
+    if (actorId == 0) return -1;
+    for (int32_t z = 0; z < m_CurTotalZone; ++z) {
+        for (int32_t index : m_Zones[z]->GetNpcs()) {
+            const SNpc* npc = g_NpcStore.GetNpc(index, actorId);
+            if (npc != nullptr && npc->IsValid()) return index;
+        }
+    }
+    return -1;
+}
+
+int SMap::AddNpc(int32_t npc, int32_t zone) {
+    SZone* at = GetZone(zone);
+    if (at == nullptr || at->AddNpc(npc) == 0) return 0;
+    SNpc* actor = SLiveNpc(npc);
+    actor->SetMapZone(actor->GetMapIdx(), zone);
+    return 1;
+}
+
+void SMap::RemoveNpc(int32_t npc, int32_t zone) {
+    SZone* at = GetZone(zone);
+    if (at == nullptr || at->RemoveNpc(npc) == 0) return;
+    if (SNpc* actor = SLiveNpc(npc)) actor->SetMapZone(actor->GetMapIdx(), -1);
+}
+
+int SMap::AddPlayer(int32_t player, int32_t zone) {
+    SZone* at = GetZone(zone);
+    return at != nullptr ? at->AddPlayer(player) : 0;
+}
+
+void SMap::RemovePlayer(int32_t player, int32_t zone) {
+    if (SZone* at = GetZone(zone)) at->RemovePlayer(player);
+}
+
+int SMap::AddObj(int32_t obj, int32_t zone) {
+    SZone* at = GetZone(zone);
+    if (at == nullptr || at->AddObj(obj) == 0) return 0;
+    SGetObj(obj)->m_ZoneIdx = zone;
+    return 1;
+}
+
+void SMap::RemoveObj(int32_t obj, int32_t zone) {
+    SZone* at = GetZone(zone);
+    if (at == nullptr || at->RemoveObj(obj) == 0) return;
+    if (SObj* object = SGetObj(obj)) object->m_ZoneIdx = -1;
+}
+
+int SMap::AddObj(int32_t obj, const SLogicVectorBase& pos) {
+    int32_t zone = -1;
+    if (!MapCoordToZoneIdx(pos, zone) || AddObj(obj, zone) == 0) return 0;
+    SObj* object = SGetObj(obj);
+    object->m_MapIdx = m_Index;
+    object->SetPos(pos, 1);
+    object->BroadcastAdd(-1);
+    return 1;
+}
+
+void SMap::RemoveObj(int32_t obj) {
+    SObj* object = SGetObj(obj);
+    if (object == nullptr || GetZone(object->m_ZoneIdx) == nullptr) return;
+    object->BroadcastRemove(-1);
+    RemoveObj(obj, object->m_ZoneIdx);
+    object->m_MapIdx = -1;
+    object->SetPos(SLogicVectorBase{-1, -1, -1}, 1);
+}
+
+bool SMap::IsNear(int32_t a, int32_t b) const {
+    const SZone* za = GetZone(a);
+    const SZone* zb = GetZone(b);
+    if (za == nullptr || zb == nullptr) return false;
+    return std::abs(za->GetZonePos().x - zb->GetZonePos().x) <= 1 &&
+           std::abs(za->GetZonePos().y - zb->GetZonePos().y) <= 1;
+}
+
+template <class Fn>
+void SMap::ForViewNotNear(int32_t zone, int32_t other, Fn fn) const {
+    for (SZoneDir dir = 0; dir < kZoneDirNum; ++dir) {
+        SZone* around = GetConnectedZone(zone, dir);
+        if (around != nullptr && !IsNear(around->GetIndex(), other)) fn(*around);
+    }
+    SZone* own = GetZone(zone);
+    if (own != nullptr && !IsNear(zone, other)) fn(*own);
+}
+
+void SMap::NpcChangeZone(int32_t npc, int32_t from, int32_t to) {
+    if (GetZone(from) == nullptr || GetZone(to) == nullptr) return;
+    RemoveNpc(npc, from);
+    AddNpc(npc, to);
+    ForViewNotNear(to, from, [npc](SZone& zone) { zone.NpcEnterZoneSync(npc); });
+    ForViewNotNear(from, to, [npc](SZone& zone) { zone.NpcLeaveZoneSync(npc); });
+}
+
+void SMap::PlayerChangeZone(int32_t player, int32_t from, int32_t to) {
+    if (GetZone(from) == nullptr || GetZone(to) == nullptr) return;
+    const SPlayer* owner = SLivePlayer(player);
+    const SNpc* body = owner != nullptr ? owner->GetNpc() : nullptr;
+    if (body != nullptr) NpcChangeZone(body->GetIndex(), from, to);
+    RemovePlayer(player, from);
+    AddPlayer(player, to);
+    ForViewNotNear(from, to, [player](SZone& zone) {
+        zone.SyncRmvObjTo(player);
+        zone.SyncRmvNpcTo(player);
+    });
+    ForViewNotNear(to, from, [player](SZone& zone) {
+        zone.SyncObjsTo(player);
+        zone.SyncNpcTo(player);
+    });
+}
+
+void SMap::ObjChangeZone(int32_t obj, int32_t from, int32_t to) {
+    if (GetZone(from) == nullptr || GetZone(to) == nullptr) return;
+    RemoveObj(obj, from);
+    AddObj(obj, to);
+}
+
+void SMap::PlayerEnterSync(int32_t player) {
+    const SPlayer* owner = SLivePlayer(player);
+    const SNpc* body = owner != nullptr ? owner->GetNpc() : nullptr;
+    if (body == nullptr) return;
+    ForView(body->GetZoneIdx(), [player](SZone& zone) {
+        zone.SyncObjsTo(player);
+        zone.SyncNpcTo(player);
+    });
+}
+
+void SMap::PlayerLeaveSync(int32_t player) {
+    if (SPlayer* owner = g_Players.Get(player)) owner->GetSyncMgr().OnLeaveMap();
+}
+
+template <class Fn>
+void SMap::ForView(int32_t zone, Fn fn) const {
+    SZone* own = GetZone(zone);
+    if (own == nullptr) return;
+    fn(*own);
+    for (SZoneDir dir = 0; dir < kZoneDirNum; ++dir) {
+        if (SZone* around = GetConnectedZone(zone, dir)) fn(*around);
+    }
+}
+
+void SMap::TranparentNpcInMap(int32_t npc) {
+    if (const SNpc* actor = SLiveNpc(npc))
+        ForView(actor->GetZoneIdx(), [npc](SZone& zone) { zone.NotiNpcRmv(npc); });
+}
+
+void SMap::DistranparentNpcInMap(int32_t npc) {
+    if (const SNpc* actor = SLiveNpc(npc))
+        ForView(actor->GetZoneIdx(), [npc](SZone& zone) { zone.NpcEnterZoneSync(npc); });
 }
 
 bool SMap::CanAddPlayer(int32_t, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const {
@@ -102,6 +351,51 @@ bool SMap::CanAddPlayer(int32_t, const SLogicVectorBase& pos, SLogicVectorBase& 
 
 bool SMap::CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const {
     return CanAddPlayer(npcIndex, pos, adjusted);
+}
+
+void SMap::RestartIterPlayer() {
+    m_PlayerCursor = m_CurTotalZone > 0 ? 0 : -1;
+    if (SZone* zone = GetZone(m_PlayerCursor)) zone->RestartIterPlayer();
+}
+
+SPlayer* SMap::IterPlayer() {
+    for (SZone* zone = GetZone(m_PlayerCursor); zone != nullptr; zone = GetZone(m_PlayerCursor)) {
+        if (SPlayer* player = zone->IterPlayer()) return player;
+        ++m_PlayerCursor;
+        if (SZone* next = GetZone(m_PlayerCursor)) next->RestartIterPlayer();
+    }
+    return nullptr;
+}
+
+void SMap::RestartIterNpc() {
+    m_NpcCursor = m_CurTotalZone > 0 ? 0 : -1;
+    if (SZone* zone = GetZone(m_NpcCursor)) zone->RestartIterNpc();
+}
+
+SNpc* SMap::IterNpc(const char* name) {
+    for (SZone* zone = GetZone(m_NpcCursor); zone != nullptr; zone = GetZone(m_NpcCursor)) {
+        if (SNpc* npc = zone->IterNpc(name)) return npc;
+        ++m_NpcCursor;
+        if (SZone* next = GetZone(m_NpcCursor)) next->RestartIterNpc();
+    }
+    return nullptr;
+}
+
+void SMap::PlayerCallback(void (*fn)(int, void*), void* ctx) {
+    for (int32_t z = 0; z < m_CurTotalZone; ++z) m_Zones[z]->PlayerCallback(fn, ctx);
+}
+
+void SMap::GroupNpcCallback(const char* group, void (*fn)(int, void*), void* ctx) {
+    if (group == nullptr || group[0] == '\0') return;
+    for (int32_t z = 0; z < m_CurTotalZone; ++z) m_Zones[z]->GroupNpcCallback(group, fn, ctx);
+}
+
+void SMap::MsgBroadCastMap(const unsigned char* data, unsigned len) {
+    for (int32_t z = 0; z < m_CurTotalZone; ++z) m_Zones[z]->SendMsgToZonePlayer(data, len, -1, 0, 0);
+}
+
+void SMap::KickAllPlayer() {
+    for (int32_t z = 0; z < m_CurTotalZone; ++z) m_Zones[z]->KickAllPlayer();
 }
 
 int32_t SMap::GetReviveCostItemCnt(int32_t kind) const {
@@ -116,46 +410,24 @@ bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {
     return SMapReviveCfg(m_TemplateId).GetPos(point, pos);
 }
 
-void SMap::RemovePlayer(int32_t playerIndex, int32_t zone) {
-    if (SZone* z = GetZone(zone)) z->RemovePlayer(playerIndex);
+void SMap::PakCoord(int32_t x, int32_t y, int32_t v, uint8_t out[5]) {
+    PackBits(PackXY(x, y) | uint64_t(uint32_t(v) & 0x3F) << 34, out, 5);
 }
 
-void SMap::PakCoord(int32_t x, int32_t y, uint32_t v, uint8_t out[5]) {
-    PackBits((uint64_t(uint32_t(x)) & 0x1FFFF) | (uint64_t(uint32_t(y)) & 0x1FFFF) << 17 |
-                 uint64_t(v & 0x3F) << 34,
-             out, 5);
+void SMap::PakCoordEx(int32_t x, int32_t y, int32_t z, uint8_t out[6]) {
+    PackBits(PackXY(x, y) | uint64_t(uint32_t(z) & 0x3FFF) << 34, out, 6);
 }
 
-void SMap::PakCoordEx(int32_t x, int32_t y, uint32_t v, uint8_t out[6]) {
-    PackBits((uint64_t(uint32_t(x)) & 0x1FFFF) | (uint64_t(uint32_t(y)) & 0x1FFFF) << 17 |
-                 uint64_t(v & 0x3FFF) << 34,
-             out, 6);
+void SMap::UnPackCoord(const uint8_t in[5], int32_t& x, int32_t& y, int32_t& v) {
+    const uint64_t bits = UnpackBits(in, 5);
+    x = int32_t(bits & 0x1FFFF);
+    y = int32_t(bits >> 17 & 0x1FFFF);
+    v = int32_t(bits >> 34 & 0x3F);
 }
 
-int32_t SMap::FindNpcIdx(uint32_t actorId) const {
-    if (actorId == 0) return -1;
-    for (const SZone& zone : m_Zones) {
-        for (int32_t index : zone.GetNpcs()) {
-            const SNpc* npc = g_NpcStore.GetNpc(index, actorId);
-            if (npc != nullptr && npc->IsValid()) return index;
-        }
-    }
-    return -1;
-}
-
-void SMap::NpcChangeZone(int32_t npcIndex, int32_t oldZone, int32_t newZone) {
-    SZone* to = GetZone(newZone);
-    if (to == nullptr) return;
-    if (SZone* from = GetZone(oldZone)) from->RemoveNpc(npcIndex);
-    to->AddNpc(npcIndex);
-}
-
-void SMap::PlayerChangeZone(int32_t playerIndex, int32_t oldZone, int32_t newZone) {
-    SZone* to = GetZone(newZone);
-    if (to == nullptr) return;
-    if (SZone* from = GetZone(oldZone)) from->RemovePlayer(playerIndex);
-    to->AddPlayer(playerIndex);
-    const SPlayer* player = g_Players.Get(playerIndex);
-    const SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
-    if (body != nullptr) NpcChangeZone(body->GetIndex(), oldZone, newZone);
+void SMap::UnPackCoordEx(const uint8_t in[6], int32_t& x, int32_t& y, int32_t& z) {
+    const uint64_t bits = UnpackBits(in, 6);
+    x = int32_t(bits & 0x1FFFF);
+    y = int32_t(bits >> 17 & 0x1FFFF);
+    z = int32_t(bits >> 34 & 0x3FFF);
 }

@@ -1,59 +1,46 @@
-// SMap and SZone: a map instance of a world and the square zones it is cut into (4096 units
-// an edge), each keeping the players and actors standing in it; the eight zones around one
-// are its connected zones, through which actors broadcast. g_Maps is the process-wide pool
-// of map slots. A map carries its level-fix settings and the packers of coordinates.
+// SMap: one running map of a world core (a channel or an instance) in a slot of the map
+// pool g_Maps. It owns a grid of zones taken from g_ZoneStore, places actors, players and
+// ground objects in them and keeps every client's view of the zone around its body up to
+// date when something crosses a zone border. It also carries the rules of play that the
+// player's stay reads, its script data slots and the packers of coordinates.
 // A map and its zones are touched only on the thread of the world core that owns the map;
 // the slot array of g_Maps is sized at start-up on the main thread.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "map/zor_zone.h"
 #include "runtime/zor_logicvector.h"
 
+class SNpc;
 class SPlayer;
 class SLeagueObj;
 
-constexpr int32_t kZoneEdge = 4096;
-constexpr int kZoneDirNum = 8;
 constexpr int kLvFixParamNum = 28;
-
-// The eight neighbours: 0 west, 1 north-west, 2 north, 3 north-east, 4 east, 5 south-east,
-// 6 south, 7 south-west (north is +y).
-using SZoneDir = int;
-
-class SZone {
-public:
-    explicit SZone(int32_t index) : m_Index(index) {}
-
-    int32_t GetIndex() const { return m_Index; }
-    // Player indices, in arrival order; entries of players gone are pruned by their readers.
-    std::vector<int32_t>& GetPlayers() { return m_Players; }
-    const std::vector<int32_t>& GetNpcs() const { return m_Npcs; }
-    int32_t GetPlayerCount() const { return int32_t(m_Players.size()); }
-
-    void AddPlayer(int32_t playerIndex) { m_Players.push_back(playerIndex); }
-    void RemovePlayer(int32_t playerIndex);
-    void AddNpc(int32_t npcIndex) { m_Npcs.push_back(npcIndex); }
-    void RemoveNpc(int32_t npcIndex);
-    // Iteration over the actors; IterNpc yields their indices, -1 at the end.
-    void RestartIterNpc() { m_Iter = 0; }
-    int32_t IterNpc() { return m_Iter < m_Npcs.size() ? m_Npcs[m_Iter++] : -1; }
-
-private:
-    int32_t m_Index;
-    std::vector<int32_t> m_Players;
-    std::vector<int32_t> m_Npcs;
-    size_t m_Iter = 0;
-};
+constexpr int32_t kMaxMapZones = SZoneStore::kMaxMapZones;
+constexpr int kMapDataSlots = 4;
 
 class SMap {
 public:
-    // A map of width x height zones whose lower corner is the origin.
-    SMap(int32_t index, uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height);
+    SMap() = default;
+    ~SMap();
+    SMap(const SMap&) = delete;
+    SMap& operator=(const SMap&) = delete;
 
-    bool IsValid() const { return m_Valid; }
+    // Opens the map in pool slot index over the extent of its template's row; 0 when the
+    // template has no row, its zones are too many or the store runs dry.
+    int Init(int32_t index, uint32_t templateId, int32_t instanceLv, int32_t instanceMode);
+    // The same over a given extent in logic units, for maps whose size is not a row's.
+    int InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t height, int32_t instanceLv,
+                 int32_t instanceMode);
+    // Destroys what stands on the map and returns its zones to the store.
+    void Unit();
+    void SetInstanceId(uint32_t id) { m_InstanceId = id; }
+
+    bool IsValid() const { return m_TemplateId != 0; }
     // Experience the players gained here from kills and instance rewards, reported to the
     // world statistics when the map ends.
     void AddGainedExp(int64_t exp) { m_GainedExp += exp; }
@@ -61,12 +48,18 @@ public:
     int32_t GetIndex() const { return m_Index; }
     uint32_t GetTemplateId() const { return m_TemplateId; }
     uint32_t GetInstanceId() const { return m_InstanceId; }
-    uint32_t GetRuntimeId() const { return m_TemplateId << 16 | (m_InstanceId & 0xFFFF); }
-    int32_t GetDifficulty() const { return m_Difficulty; }
+    int32_t GetRuntimeId() const { return m_Index + 1; }
+    int32_t GetInstanceLv() const { return m_InstanceLv; }
+    int32_t GetInstanceMode() const { return m_InstanceMode; }
+    int32_t GetWidth() const { return m_Width; }
+    int32_t GetHeight() const { return m_Height; }
+    int32_t GetZoneCols() const { return m_ZoneCols; }
+    int32_t GetTotalZone() const { return m_CurTotalZone; }
+    uint32_t GetPlayerCount() const { return m_PlayerCount; }
+    const std::string& GetUUID() const { return m_UUID; }
     // The map type of the map's template (0, 1 and 5 are safe areas, 2 activities).
     int32_t GetMapType() const { return m_MapType; }
     void SetMapType(int32_t type) { m_MapType = type; }
-    void SetDifficulty(int32_t d) { m_Difficulty = d; }
     // Map flags; 0x1 fixes the PK mode of the actors on the map.
     uint32_t GetMapFlags() const { return m_MapFlags; }
     void SetMapFlags(uint32_t flags) { m_MapFlags = flags; }
@@ -79,6 +72,15 @@ public:
     const SLeagueObj* GetOwnLeague() const { return m_OwnLeague; }
     void SetOwnLeague(const SLeagueObj* league) { m_OwnLeague = league; }
 
+    // Script data slots 0..3; other indexes read 0 and change nothing.
+    int32_t GetData(int i) const { return i >= 0 && i < kMapDataSlots ? m_Data[i] : 0; }
+    void SetData(int i, int32_t v) {
+        if (i >= 0 && i < kMapDataSlots) m_Data[i] = v;
+    }
+    void ModData(int i, int32_t d) {
+        if (i >= 0 && i < kMapDataSlots) m_Data[i] += d;
+    }
+
     // Level fix of the player bodies on the map: method 0 none, 1 scale to reference level
     // (parameter 0), 2 fixed values (parameters 0..27).
     bool NeedLvFix() const { return m_LvFixMethord != 0; }
@@ -86,27 +88,59 @@ public:
     int32_t GetLvFixMethordParam(int i) const;
     void SetLvFix(int32_t methord, const int32_t* params, int count);
 
-    // The zone of a position, -1 outside the map.
+    // Zone coordinates (x >> 12, y / 4096) of a position; (-1, -1) for a negative
+    // coordinate or a map not in use.
+    void MapCoordToZoneCoord(const SLogicVectorBase& pos, SZonePos& zonePos) const;
+    // The zone index of a position (row x columns + column); false and -1 outside the grid.
     bool MapCoordToZoneIdx(const SLogicVectorBase& pos, int32_t& zone) const;
-    SZone* GetZone(int32_t zoneIndex);
+    int32_t FindZone(const SZonePos& zonePos) const;
+    bool IsValidPos(const SLogicVectorBase& pos) const;
+    SZone* GetZone(int32_t zoneIndex) const;
     // The neighbour in one of the eight directions; null at the edge or for a bad argument.
-    SZone* GetConnectedZone(int32_t zoneIndex, SZoneDir dir);
+    SZone* GetConnectedZone(int32_t zoneIndex, SZoneDir dir) const;
+    // The zone of pos, then the neighbours whose border lies closer than distance, at most
+    // maxCount of them; the count written to out.
+    int SearchAroundZone(const SLogicVectorBase& pos, SZone** out, int maxCount, int distance) const;
 
     // The pool index of the live actor with that id standing on the map, or -1.
     int32_t FindNpcIdx(uint32_t actorId) const;
-    // Places an actor (by pool index) in the zone of pos; false outside the map.
-    bool AddNpc(int32_t npcIndex, const SLogicVectorBase& pos, int32_t& zone);
-    void RemoveNpc(int32_t npcIndex, int32_t zone);
-    // Places a player in the zone of pos; false outside the map.
-    bool AddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, int32_t& zone);
-    void RemovePlayer(int32_t playerIndex, int32_t zone);
-    // Moves an actor, or a player with its body, from one zone of the map to another.
-    void NpcChangeZone(int32_t npcIndex, int32_t oldZone, int32_t newZone);
-    void PlayerChangeZone(int32_t playerIndex, int32_t oldZone, int32_t newZone);
-    // Whether a player's body (or another actor) may be placed at pos, and where: the map
-    // takes any position inside it as it stands.
+
+    // Zone-level links; 0 (or nothing) for a bad index or zone. An actor's and an object's
+    // zone index follow.
+    int AddNpc(int32_t npc, int32_t zone);
+    void RemoveNpc(int32_t npc, int32_t zone);
+    int AddPlayer(int32_t player, int32_t zone);
+    void RemovePlayer(int32_t player, int32_t zone);
+    int AddObj(int32_t obj, int32_t zone);
+    void RemoveObj(int32_t obj, int32_t zone);
+    // An object placed at pos and shown (message 124) / taken off and hidden (message 125).
+    int AddObj(int32_t obj, const SLogicVectorBase& pos);
+    void RemoveObj(int32_t obj);
+
+    // Zone changes; nothing unless both zones are valid. The viewers of zones that come into
+    // view get the actor, those of zones that leave it drop it; a player's client also gets
+    // and drops what those zones hold.
+    void NpcChangeZone(int32_t npc, int32_t from, int32_t to);
+    void PlayerChangeZone(int32_t player, int32_t from, int32_t to);
+    void ObjChangeZone(int32_t obj, int32_t from, int32_t to);
+    // A client's first view of the zones around its body, and the clean-up when it leaves.
+    void PlayerEnterSync(int32_t player);
+    void PlayerLeaveSync(int32_t player);
+    // Whether a player's body (or another actor) may be placed at pos, and where: any
+    // non-negative position inside a zone.
     bool CanAddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const;
     bool CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const;
+
+    // Walks zone by zone in index order with one cursor per kind; null at the end or for a
+    // walk not restarted.
+    void RestartIterPlayer();
+    SPlayer* IterPlayer();
+    void RestartIterNpc();
+    SNpc* IterNpc(const char* name);
+    void PlayerCallback(void (*fn)(int, void*), void* ctx);
+    void GroupNpcCallback(const char* group, void (*fn)(int, void*), void* ctx);
+    void MsgBroadCastMap(const unsigned char* data, unsigned len);
+    void KickAllPlayer();
 
     // What a player's stay asks of the map. Type 0 is an ordinary map; the flag word's bit 4
     // switches the revive option tests off, bit 16 forbids leaving, bit 16384 means no
@@ -136,24 +170,44 @@ public:
     static constexpr uint32_t kMapFlagNoLeave = 16;
     static constexpr uint32_t kMapFlagNoDefRevive = 16384;
 
-    // Hides / shows an actor to the players around it; the least map keeps no view lists.
-    void TranparentNpcInMap(int32_t /*npcIndex*/) {}
-    void DistranparentNpcInMap(int32_t /*npcIndex*/) {}
+    // Hides / shows an actor to the clients that see its zone.
+    void TranparentNpcInMap(int32_t npc);
+    void DistranparentNpcInMap(int32_t npc);
 
     // x in 17 bits, y in 17 bits, then 6 bits of v, least significant bit first (5 bytes).
-    static void PakCoord(int32_t x, int32_t y, uint32_t v, uint8_t out[5]);
-    // The same with 14 bits of v (6 bytes).
-    static void PakCoordEx(int32_t x, int32_t y, uint32_t v, uint8_t out[6]);
+    static void PakCoord(int32_t x, int32_t y, int32_t v, uint8_t out[5]);
+    // The same with 14 bits of z (6 bytes).
+    static void PakCoordEx(int32_t x, int32_t y, int32_t z, uint8_t out[6]);
+    static void UnPackCoord(const uint8_t in[5], int32_t& x, int32_t& y, int32_t& v);
+    static void UnPackCoordEx(const uint8_t in[6], int32_t& x, int32_t& y, int32_t& z);
 
 private:
-    int32_t m_Index;
-    uint32_t m_TemplateId;
-    uint32_t m_InstanceId;
-    int32_t m_Width;
-    int32_t m_Height;
-    bool m_Valid = true;
+    // The zones of V(z), direction order then z itself, that are not near other.
+    template <class Fn>
+    void ForViewNotNear(int32_t zone, int32_t other, Fn fn) const;
+    // The zone and its existing neighbours in direction order.
+    template <class Fn>
+    void ForView(int32_t zone, Fn fn) const;
+    bool IsNear(int32_t a, int32_t b) const;
+    void FreeZones();
+
+    int32_t m_Index = -1;
+    uint32_t m_TemplateId = 0;
+    uint32_t m_InstanceId = 0;
+    uint32_t m_LiveSeconds = 0;
+    int32_t m_InstanceLv = -1;
+    int32_t m_InstanceMode = 0;
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    int32_t m_ZoneCols = 0;
+    int32_t m_ZoneRows = 0;
+    int32_t m_CurTotalZone = 0;
+    uint32_t m_PlayerCount = 0;
+    int32_t m_Data[kMapDataSlots] = {};
+    int32_t m_PlayerCursor = -1;  // zone of the map's player walk
+    int32_t m_NpcCursor = -1;     // zone of the map's actor walk
+    std::string m_UUID;
     int64_t m_GainedExp = 0;
-    int32_t m_Difficulty = -1;
     int32_t m_MapType = 0;
     uint32_t m_MapFlags = 0;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
@@ -163,7 +217,7 @@ private:
     const SLeagueObj* m_OwnLeague = nullptr;
     int32_t m_LvFixMethord = 0;
     int32_t m_LvFixParams[kLvFixParamNum] = {};
-    std::vector<SZone> m_Zones;
+    SZone* m_Zones[kMaxMapZones] = {};
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

@@ -18,9 +18,9 @@ bool SMapSet::Init() {
     if (SGetCurWorldId() != kChannelMapWorld) return true;
     const STabConfigHelper* templates = SGetMapTemplateSet();
     if (templates == nullptr) return true;
+    // Instance maps are opened on request; channel maps stand from the start.
     for (int row = 0; row < templates->GetRowNum(); ++row) {
-        const int id = templates->GetInt(row, 0);
-        if (id > 0) OpenMap(uint32_t(id), 0, kChannelMapZones, kChannelMapZones);
+        if (templates->GetInt(row, kMapTplIsInstance) != 1) OpenMap(uint32_t(row + 1), 0);
     }
     return true;
 }
@@ -29,18 +29,42 @@ void SMapSet::Unit() {
     for (const std::unique_ptr<SMap>& map : m_Maps) {
         const int32_t index = map->GetIndex();
         if (g_Maps.Get(index) == map.get()) g_Maps.slots[size_t(index)] = nullptr;
+        map->Unit();
     }
     m_Maps.clear();
 }
 
-int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height) {
+int32_t SMapSet::TakeSlot(uint32_t templateId, uint32_t instanceId) {
     if (templateId == 0 || FindMapIdx(templateId, instanceId) >= 0) return -1;
     size_t slot = 0;
     while (slot < g_Maps.slots.size() && g_Maps.slots[slot] != nullptr) ++slot;
     if (slot == g_Maps.slots.size()) return -1;
-    m_Maps.push_back(std::make_unique<SMap>(int32_t(slot), templateId, instanceId, width, height));
-    g_Maps.slots[slot] = m_Maps.back().get();
+    m_Maps.push_back(std::make_unique<SMap>());
     return int32_t(slot);
+}
+
+int32_t SMapSet::Opened(int32_t slot, int ok, uint32_t instanceId) {
+    if (ok == 0) {
+        m_Maps.pop_back();
+        return -1;
+    }
+    m_Maps.back()->SetInstanceId(instanceId);
+    g_Maps.slots[size_t(slot)] = m_Maps.back().get();
+    return slot;
+}
+
+int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId) {
+    const int32_t slot = TakeSlot(templateId, instanceId);
+    if (slot < 0) return -1;
+    return Opened(slot, m_Maps.back()->Init(slot, templateId, -1, 0), instanceId);
+}
+
+int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height) {
+    const int32_t slot = TakeSlot(templateId, instanceId);
+    if (slot < 0) return -1;
+    return Opened(slot,
+                  m_Maps.back()->InitArea(slot, templateId, width * kZoneEdge, height * kZoneEdge, -1, 0),
+                  instanceId);
 }
 
 int32_t SMapSet::FindMapIdx(uint32_t templateId, uint32_t instanceId) const {

@@ -1,6 +1,7 @@
 // SMapSet: the world's map module (center id 2). It finds the maps of its world by template
 // and instance in the map pool. The world with id 1 opens, at Init, instance 0 of every
-// template of the map template table, so that players have a channel map to stand on; the
+// channel template of the map template table over its extent, so that players have a map to
+// stand on; the
 // other worlds reach those maps through the player transport. World core thread only; the
 // map pool's slot array is shared by the worlds, each touching only the slots it opened.
 #pragma once
@@ -21,15 +22,14 @@ public:
 
 class SMapSet : public IWorldLogicModule {
 public:
-    // Zones per edge of the channel maps opened by Init.
-    static constexpr int32_t kChannelMapZones = 16;
-
     ~SMapSet() override;
     bool Init() override;
     void Unit() override;
 
-    // Opens a map of this world in a free slot of the map pool; its slot, -1 when no slot is
-    // free or the template and instance are open already.
+    // Opens a map of this world in a free slot of the map pool, over the template's extent or
+    // over width x height zones; its slot, -1 when no slot is free, the template and instance
+    // are open already or the map does not open.
+    int32_t OpenMap(uint32_t templateId, uint32_t instanceId);
     int32_t OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height);
     // The pool slot of the map of a template and instance on this world, or -1.
     int32_t FindMapIdx(uint32_t templateId, uint32_t instanceId) const;
@@ -41,6 +41,10 @@ public:
     void SyncChnl(uint32_t /*templateId*/, int32_t /*playerIndex*/) {}
 
 private:
+    // A free slot with a fresh map in it, -1 when none is free or the map is open already.
+    int32_t TakeSlot(uint32_t templateId, uint32_t instanceId);
+    int32_t Opened(int32_t slot, int ok, uint32_t instanceId);
+
     std::vector<std::unique_ptr<SMap>> m_Maps;  // the maps this world opened
 };
 

@@ -12,5 +12,4 @@ STabConfigHelper* SGetMapPathSet();        // "PathSet"
 
 // Tables of both lists.
 STabConfigHelper* SGetMapArrange();      // "MapArrange"
-STabConfigHelper* SGetMapTemplateSet();  // "MapTemplate"
 STabConfigHelper* SGetInstanceChoice();  // "InstanceChoice"

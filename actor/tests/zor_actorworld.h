@@ -37,6 +37,7 @@ protected:
         ASSERT_EQ(m_Core.GetCfgList()->Init(), 1);
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
         ASSERT_TRUE(g_NpcStore.Init(kPlayers));
+        ASSERT_TRUE(g_ZoneStore.Init(kPlayers));
         g_Players.slots.assign(kPlayers, nullptr);
     }
     void TearDown() override {
@@ -44,6 +45,8 @@ protected:
         m_Players.clear();
         g_Players.slots.clear();
         g_Maps.slots.clear();
+        m_Maps.clear();
+        g_ZoneStore.Unit();
         g_NpcStore.Unit();
         m_On.reset();
         m_Core.GetCfgList()->Unit();
@@ -78,14 +81,17 @@ protected:
     // A map of 3 x 3 zones in slot 0 (or more maps in further slots).
     SMap* AddMap(uint32_t templateId, int32_t width = 3, int32_t height = 3) {
         const int32_t index = int32_t(m_Maps.size());
-        m_Maps.push_back(std::make_unique<SMap>(index, templateId, 0, width, height));
+        m_Maps.push_back(std::make_unique<SMap>());
+        EXPECT_EQ(m_Maps.back()->InitArea(index, templateId, width * kZoneEdge, height * kZoneEdge, -1, 0),
+                  1);
         g_Maps.slots.push_back(m_Maps.back().get());
         return m_Maps.back().get();
     }
     static void Place(SNpc* npc, SMap* map, SLogicVectorBase pos) {
         int32_t zone = -1;
         npc->SetPos(pos);
-        ASSERT_TRUE(map->AddNpc(npc->GetIndex(), pos, zone));
+        ASSERT_TRUE(map->MapCoordToZoneIdx(pos, zone));
+        ASSERT_EQ(map->AddNpc(npc->GetIndex(), zone), 1);
         npc->SetMapZone(map->GetIndex(), zone);
     }
 
@@ -96,6 +102,13 @@ protected:
     };
     // A player with a body standing at pos on the map.
     TestPlayer& AddPlayer(SMap* map, SLogicVectorBase pos) {
+        TestPlayer& p = NewPlayer();
+        Place(p.body, map, pos);
+        map->AddPlayer(p.player->GetIndex(), p.body->GetZoneIdx());
+        return p;
+    }
+    // A player with a body on no map.
+    TestPlayer& NewPlayer() {
         const int32_t index = int32_t(m_Players.size());
         m_Players.push_back(std::make_unique<TestPlayer>());
         TestPlayer& p = *m_Players.back();
@@ -105,9 +118,6 @@ protected:
         p.body = Make(1);
         p.body->SetOwnPlayerIdx(index);
         p.player->SetNpcIndex(p.body->GetIndex());
-        Place(p.body, map, pos);
-        int32_t zone = -1;
-        map->AddPlayer(index, pos, zone);
         return p;
     }
 

@@ -17,7 +17,7 @@
 #include "config/tests/zor_cfgtestutil.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemtables.h"
-#include "item/zor_objtemplate.h"
+#include "map/zor_objtemplatecfg.h"
 #include "league/zor_leaguetables.h"
 #include "login/zor_loginscencecfg.h"
 #include "npc/zor_npcanicfgset.h"

@@ -12,6 +12,7 @@
 #include "assembly/zor_scriptapigen.h"
 #include "assembly/zor_testapigen.h"
 #include "center/zor_centergmcmd.h"
+#include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptconsts.h"
@@ -154,6 +155,34 @@ TEST_F(ScriptApiTest, BindingConventions) {
     EXPECT_EQ(bound_.m_Lv, 9);
     Eval(L, "T.Name = 5");
     EXPECT_EQ(bound_.m_Name, "Bound");  // a read-only variable keeps its value
+}
+
+// A map's identity, script data and walks through the global M.
+TEST_F(ScriptApiTest, MapFunctions) {
+    ASSERT_TRUE(g_ZoneStore.Init(1));
+    {
+        SMap map;
+        ASSERT_EQ(map.InitArea(4, 12, 2 * kZoneEdge, kZoneEdge, 1, 3), 1);
+        map.SetInstanceId(9);
+        SScriptSetGlobalObj(L, "M", &map, "SMap");
+        const struct {
+            const char* text;
+            const char* want;
+        } cases[] = {
+            {"return M:GetTemplateID(), M:GetInstanceId(), M:GetRuntimeId(), M:GetInstanceLv(), "
+             "M:GetInstanceMode(), "
+             "M:GetPlayerCount()",
+             "=12,9,5,1,3,0"},
+            {"M:SetData(1, 7) M:ModData(1, 2) M:SetUData(4, 1) return M:GetData(1), M:GetUData(1), "
+             "M:GetData(4)",
+             "=9,9,0"},
+            {"M:RestartIterPlayer() M:RestartIterNpc() return M:IterPlayer(), M:IterNpc(), "
+             "M:IterNpc('wolves')",
+             "=nil,nil,nil"},
+        };
+        for (const auto& c : cases) EXPECT_EQ(Eval(L, c.text), c.want) << c.text;
+    }
+    g_ZoneStore.Unit();
 }
 
 // The actor's class through the global N (a monster off any map) and its numeric Num.

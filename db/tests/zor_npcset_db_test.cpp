@@ -58,11 +58,10 @@ protected:
         m_Set->ProcessDbRet(result);
         return true;
     }
-    // A savable actor whose place the map recorded, as a map does when the actor enters it.
+    // A savable actor placed on the map, which records where it stands.
     SNpc* Persistent(SLogicVectorBase pos) {
         SNpc* npc = Spawn(kGuard, m_Map, pos);
         if (npc == nullptr) return nullptr;
-        SDBAddNpcMapRelation(npc->GetUUIDStr(), int(kMapTemplate), 0, pos.x, pos.y, pos.z, nullptr, 0, -1);
         return zortest::WaitResult(m_Proc) != nullptr ? npc : nullptr;
     }
     bool Logged(const std::string& text) {
@@ -101,6 +100,8 @@ TEST_F(NpcSetDbTest, ASavedActorComesBackWithItsRecordWhereItStood) {
     ASSERT_TRUE(Deliver());
     SNpc* back = m_Set->FindNpcByName("Gate'keeper");
     ASSERT_NE(back, nullptr);
+    ASSERT_NE(zortest::WaitResult(m_Proc), nullptr) << "placed again, it writes its place again";
+    EXPECT_EQ(m_Plain.Query("SELECT x FROM npc_map_relation WHERE uuid = " + m_Plain.Quote(uuid)).size(), 1u);
     EXPECT_EQ(back->GetUUIDStr(), uuid);
     EXPECT_STREQ(back->GetDescribe(), "Watches the \"gate\"");
     EXPECT_STREQ(back->GetMasterName(), "Owner");

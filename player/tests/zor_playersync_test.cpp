@@ -337,7 +337,8 @@ TEST_F(PlayerSyncTest, CenterDataAndPositionAreByteExact) {
     m_On.reset();
     m_On = std::make_unique<zortest::SOnCore>(&m_Core, &mgr);
     SMap* map = AddMap(0x1234);
-    TestPlayer& p = AddPlayer(map, {1000, 5, -2});
+    TestPlayer& p = AddPlayer(map, {1000, 5, 0});
+    p.body->SetPos({1000, 5, -2});  // a map places nothing below the ground; the record may hold it
     SPlayer& player = *p.player;
     player.Init(0x01020304, "uuid", nullptr);
     ASSERT_TRUE(player.SendCenterData());

@@ -75,6 +75,7 @@ protected:
     // and attached to the world; what entering the game sent is dropped.
     void EnterPlayer(SPlayerSet& players) {
         ASSERT_TRUE(g_NpcStore.Init(4));
+        ASSERT_TRUE(g_ZoneStore.Init(4));
         g_Maps.slots.assign(kMapPoolSlots, nullptr);
         SMapSet& maps = m_core.GetModuleMgr().GetModuleSet().m_MapSet;
         ASSERT_GE(maps.OpenMap(1, 0, 2, 2), 0);
@@ -94,6 +95,7 @@ protected:
         players.Remove(0);
         m_core.GetModuleMgr().GetModuleSet().m_MapSet.Unit();
         g_Maps.slots.clear();
+        g_ZoneStore.Unit();
         g_NpcStore.Unit();
     }
 

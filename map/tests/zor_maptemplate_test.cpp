@@ -1,0 +1,64 @@
+// The map template table: rows addressed by position, maps opened over a template's extent,
+// and the refusal of a table with more rows than template ids.
+#include "map/zor_maptemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "actor/tests/zor_actorworld.h"
+#include "map/zor_map.h"
+#include "tests/support/zor_testfile.h"
+
+namespace {
+
+using actortest::ActorWorld;
+
+using MapTemplateTest = ActorWorld;
+
+TEST_F(MapTemplateTest, RowsAreAddressedByPosition) {
+    const struct {
+        uint32_t id;
+        bool valid;
+        const char* name;
+        int32_t type, zones;
+    } cases[] = {
+        {1, true, "Greenvale", 0, 256}, {2, true, "Hollow Keep", 1, 16},
+        {3, true, "Red Field", 3, 64},  {0, false, "", 0, 0},
+        {4, false, "", 0, 0},  // past the table
+        {513, false, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const SMapTemplateQueryer row(c.id);
+        EXPECT_EQ(row.IsValid(), c.valid) << c.id;
+        EXPECT_STREQ(row.GetStr(kMapTplName), c.name);
+        EXPECT_EQ(row.GetInt(kMapTplType), c.type);
+        EXPECT_EQ(row.GetInt(kMapTemplateCols - 1), 0) << "a column the file lacks reads 0";
+        SMap map;
+        EXPECT_EQ(map.Init(0, c.id, 1, 2), c.valid ? 1 : 0) << c.id;
+        EXPECT_EQ(map.GetTotalZone(), c.zones);
+        if (!c.valid) continue;
+        EXPECT_EQ(map.GetInstanceLv(), 1);
+        EXPECT_EQ(map.GetInstanceMode(), 2);
+        EXPECT_EQ(map.GetRuntimeId(), 1);
+        map.Unit();
+    }
+}
+
+TEST_F(MapTemplateTest, MoreRowsThanTemplateIdsAreRefused) {
+    const STabConfigDecleration& dec = SMapTemplateSet::m_Creator.GetDecleration();
+    ASSERT_EQ(dec.cols.size(), size_t(kMapTemplateCols));
+    EXPECT_EQ(dec.cols[kMapTplFlags].name, "map_flags");
+    EXPECT_EQ(dec.cols[kMapTplBarrierStyle].name, "map_barrier_style");
+    EXPECT_EQ(dec.cols[199].name, "map_quit_prompt");
+    for (int rows : {512, 513}) {
+        std::string text = "map_id\tmap_name\r\n0\t0\r\n";
+        for (int i = 1; i <= rows; ++i) text += std::to_string(i) + "\tm\r\n";
+        zortest::WriteFile("./settings/map/many.txt", text);
+        SMapTemplateSet set("./settings/map/many.txt", &dec);
+        set.Preload();
+        EXPECT_EQ(set.Reload(nullptr), rows <= 512) << rows;
+    }
+}
+
+}  // namespace

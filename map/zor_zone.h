@@ -1,0 +1,170 @@
+// SZone: one 4096 x 4096 cell of a map. It lists the players, actors and ground objects that
+// stand in it (by pool index), lets several walkers iterate those lists at once, knows its
+// eight neighbours and sends messages and client views to the players of its neighbourhood.
+// SZoneStore is the process-wide pool of zones (g_ZoneStore) from which every map takes its
+// grid. A zone in use belongs to one map and is touched only on that map's world core
+// thread; Require and Abandon of the store are safe from any thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/zor_blocksafealloc.h"
+#include "runtime/zor_logicvector.h"
+
+class SNpc;
+class SObj;
+class SPlayer;
+
+constexpr int32_t kZoneEdge = 4096;
+constexpr int kZoneDirNum = 8;
+
+// The eight directions from a zone to a neighbour, indexes into gZonePosDirOffset:
+// 0 (0, +1), 1 (-1, +1), 2 (-1, 0), 3 (-1, -1), 4 (0, -1), 5 (+1, -1), 6 (+1, 0), 7 (+1, +1).
+using SZoneDir = int;
+
+struct SZonePos {
+    int32_t x = -1;
+    int32_t y = -1;
+};
+
+struct SZoneOffset {
+    int32_t dx;
+    int32_t dy;
+};
+extern const SZoneOffset gZonePosDirOffset[kZoneDirNum];
+
+// The valid actor / live player of a pool index, null for any other index: the check every
+// member index of a zone passes.
+SNpc* SLiveNpc(int32_t index);
+SPlayer* SLivePlayer(int32_t index);
+
+class SZone {
+public:
+    SZone();
+
+    // Binds the zone to its map and grid place; neighbours -1, cursors at the list ends.
+    void Init(int32_t mapIndex, const SZonePos& pos, int32_t zoneIndex);
+    // Destroys the actors and objects listed and empties those lists (map release).
+    void Unit();
+    void ConnectTo(SZoneDir dir, int32_t zoneIndex);
+    int32_t GetConnectZone(SZoneDir dir) const;
+    SZonePos GetZonePos() const { return m_Pos; }
+    // The coordinates one step in a direction, not checked against the map.
+    SZonePos GetConenctZonePos(SZoneDir dir) const;
+    int32_t GetIndex() const { return m_ZoneIndex; }
+    int32_t GetMapIndex() const { return m_MapIndex; }
+
+    // Membership: 1 on success, 0 for an index that is not live (adds) or absent (removes).
+    int AddPlayer(int32_t player);
+    int RemovePlayer(int32_t player);
+    int AddNpc(int32_t npc);
+    int RemoveNpc(int32_t npc);
+    int AddObj(int32_t obj);
+    int RemoveObj(int32_t obj);
+    const std::vector<int32_t>& GetPlayers() const { return m_Players.items; }
+    const std::vector<int32_t>& GetNpcs() const { return m_Npcs.items; }
+    const std::vector<int32_t>& GetObjs() const { return m_Objs.items; }
+    int32_t GetPlayerCount() const { return int32_t(m_Players.items.size()); }
+    // Listed player bodies and creatures; target searches skip zones where it is 0.
+    uint32_t GetSensitiveCount() const { return m_SensitiveCount; }
+
+    // Walks: Restart puts a cursor on the first member, Iter returns the next (null at the
+    // end). A member may be removed while a walk stands on it.
+    void RestartIterPlayer() { m_Players.cursors[kIterCursor] = 0; }
+    SPlayer* IterPlayer() { return NextPlayer(kIterCursor); }
+    void RestartSkillIterPlayer() { m_Players.cursors[kSkillCursor] = 0; }
+    SPlayer* SkillIterPlayer() { return NextPlayer(kSkillCursor); }
+    void RestartIterNpc() { m_Npcs.cursors[kIterCursor] = 0; }
+    // Only actors of the spawn group when group is not empty.
+    SNpc* IterNpc(const char* group);
+    void SkillRestartIterNpc() { m_Npcs.cursors[kSkillCursor] = 0; }
+    SNpc* SkillIterNpc() { return NextNpc(kSkillCursor, nullptr); }
+    void MissleRestartIterNpc() { m_Npcs.cursors[kMissleCursor] = 0; }
+    SNpc* MissleIterNpc() { return NextNpc(kMissleCursor, nullptr); }
+    void RestartIterObj() { m_Objs.cursors[kIterCursor] = 0; }
+    SObj* IterObj();
+
+    void PlayerCallback(void (*fn)(int, void*), void* ctx);
+    // Actors of the group other than player bodies.
+    void GroupNpcCallback(const char* group, void (*fn)(int, void*), void* ctx);
+    int CalcSpawnCnt(const char* group, unsigned excludeSceneObjects) const;
+    void FetchSpawns(const char* group, std::vector<int32_t>& out) const;
+    int FindNpcByTemplateID(unsigned templateId, const char* group) const;
+
+    // To every listed player but exceptPlayer (-1 = nobody). Flags 1 (chat receivers) and
+    // 2 (task holders) name audiences that the players' chat and task facets decide.
+    void SendMsgToZonePlayer(const unsigned char* data, unsigned len, int exceptPlayer, int flags,
+                             unsigned taskId);
+    // The same on this zone and each existing neighbour in direction order.
+    void BroadCast(const unsigned char* data, unsigned len, int exceptPlayer, int flags, unsigned taskId);
+
+    // One player's client view of the zone.
+    void SyncNpcTo(int32_t player);
+    void SyncRmvNpcTo(int32_t player);
+    void SyncObjsTo(int32_t player);
+    void SyncRmvObjTo(int32_t player);
+    // One actor to / from the view of every listed player but the actor's own.
+    void NpcEnterZoneSync(int32_t npc);
+    void NpcLeaveZoneSync(int32_t npc);
+    void NotiNpcRmv(int32_t npc);
+
+    void KickAllPlayer();
+    void TransAllPlayerToPos(const SLogicVectorBase& pos);
+
+private:
+    static constexpr int kIterCursor = 0;
+    static constexpr int kSkillCursor = 1;
+    static constexpr int kMissleCursor = 2;  // actors walked by the missile code
+    static constexpr int kKickCursor = 3;    // players sent out by KickAllPlayer
+    static constexpr int kRemoveCursor = 3;  // actors destroyed by Unit
+    static constexpr int kCursorNum = 4;
+
+    // A member list whose cursors stand on an element or at the end; erasing the element a
+    // cursor stands on leaves it on the next one.
+    struct SList {
+        std::vector<int32_t> items;
+        uint32_t cursors[kCursorNum] = {};
+
+        void ToEnd();
+        int Erase(int32_t value);
+        // The member under a cursor, moving it on; -1 at the end.
+        int32_t Next(int cursor);
+    };
+
+    SPlayer* NextPlayer(int cursor);
+    SNpc* NextNpc(int cursor, const char* group);
+    template <class Fn>
+    void ForViewers(int32_t npc, Fn fn);
+
+    SList m_Players;
+    int32_t m_MapIndex = -1;
+    SZonePos m_Pos;
+    int32_t m_ZoneIndex = -1;
+    int32_t m_Connect[kZoneDirNum];
+    SList m_Npcs;
+    uint32_t m_SensitiveCount = 0;
+    SList m_Objs;
+};
+
+// The pool of every zone of every map. Room for (maxPlayers x 1296) + 1,296,000 zones: the
+// most zones a map may have for each of the map pool's maxPlayers + 1000 maps.
+class SZoneStore {
+public:
+    static constexpr int32_t kElementSize = 192;
+    static constexpr int32_t kMaxMapZones = 1296;
+    static constexpr int32_t kExtraMaps = 1000;
+
+    bool Init(int32_t maxPlayers);
+    void Unit();
+    // A freshly constructed zone, null when the store is exhausted.
+    SZone* Require();
+    void Abandon(SZone* zone);
+    int32_t GetCapacity() const { return m_Pool.GetCapacity(); }
+    uint64_t GetUsedMem() const { return m_Pool.GetUsedMem(); }
+
+private:
+    SMiniBlockSafeAlloc m_Pool;
+};
+
+extern SZoneStore g_ZoneStore;
