@@ -261,6 +261,15 @@ public:
     SPrayer& GetPrayer() { return m_Prayer; }
     SRideList& GetRideList() { return m_RideList; }
     SPlayerTitle& GetTitle() { return m_Title; }
+    SPlayerAchievement& GetAchievement() { return m_Achievement; }
+    SPlayerShortCut& GetShortCut() { return m_ShortCut; }
+    SPlayerMovie& GetMovie() { return m_Movie; }
+    SPlayerGodViewer& GetGodViewer() { return m_GodViewer; }
+    SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
+    // The facets as the scripts reach them.
+    SPlayerTitle* GetTitleObj() { return &m_Title; }
+    SPlayerAchievement* GetAchievementObj() { return &m_Achievement; }
+    SPlayerShortCut* GetShortCutObj() { return &m_ShortCut; }
     // The facet that keeps the record of a saved part, with the record's name; null for a
     // part saved another way.
     struct SPartRecord {

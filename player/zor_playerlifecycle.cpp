@@ -379,18 +379,12 @@ SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
         }
         case kDBRide:
             return {&m_RideList, "Ride"};
-        case kDBAchievement:
-            return {&m_Achievement, "Achievement"};
-        case kDBTitle:
-            return {&m_Title, "Title"};
         case kDBCreature:
             return {&m_CreatureList, "Creature"};
         case kDBTalent:
             return {&m_TalentList, "Talent"};
         case kDBInstLimit:
             return {&m_InstChoicer, "InstLimit"};
-        case kDBCommonRsv:
-            return {&m_ShortCut, "CommonList"};
         case kDBPray:
             return {&m_Prayer, "PrayData"};
         case kDBInstClean:

@@ -10,8 +10,6 @@ class STabConfigHelper;
 STabConfigHelper* SGetAudioCfg();          // "AudioCfg"
 STabConfigHelper* SGetFatigueSet();        // "FatigueCfg"
 STabConfigHelper* SGetMovieCfg();          // "Movie"
-STabConfigHelper* SGetPlayerAchieveCfg();  // "achievement"
-STabConfigHelper* SGetPlayerTitleSet();    // "PlayerTitle"
 
 // Tables of both lists.
 STabConfigHelper* SGetBattleAwardCfg();  // "BattleAwardCfg"

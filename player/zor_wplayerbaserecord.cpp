@@ -179,7 +179,8 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
     player->SetSavedPos(pos);
 
     // The body.
-    const int32_t npcIndex = SGetNpcSet()->Create(info.sex + 1 + 2 * info.profession, info.level, -1, 1, 0, 1);
+    const int32_t npcIndex =
+        SGetNpcSet()->Create(info.sex + 1 + 2 * info.profession, info.level, -1, 1, 0, 1);
     if (npcIndex < 0) return false;
     player->SetNpcIndex(npcIndex);
     SNpc* body = g_NpcStore.GetNpc(npcIndex);
@@ -239,6 +240,12 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
         bool taken = false;
         if (part == kDBStatus) {
             taken = blob.length == 0 || body->GetStatusList().LoadFromBuff(blob.data, int(blob.length));
+        } else if (part == kDBAchievement) {
+            taken = player->GetAchievement().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBTitle) {
+            taken = player->GetTitle().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBCommonRsv) {
+            taken = player->GetShortCut().Load(blob.data, int32_t(blob.length));
         } else {
             SRoleRecordKeeper* keeper = player->GetPartRecord(part).keeper;
             taken = keeper != nullptr && keeper->LoadFromBuff(blob.data, int32_t(blob.length));
