@@ -266,10 +266,16 @@ public:
     SPlayerMovie& GetMovie() { return m_Movie; }
     SPlayerGodViewer& GetGodViewer() { return m_GodViewer; }
     SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
+    SWPlayerSvrUIState& GetSvrUIState() { return m_SvrUIState; }
     // The facets as the scripts reach them.
     SPlayerTitle* GetTitleObj() { return &m_Title; }
     SPlayerAchievement* GetAchievementObj() { return &m_Achievement; }
     SPlayerShortCut* GetShortCutObj() { return &m_ShortCut; }
+    SPlayerGodViewer* GetGodViewerObj() { return &m_GodViewer; }
+    // The movie facet for the scripts and the maps: true when the movie started.
+    bool PlayMovie(uint32_t movieId) { return m_Movie.Play(movieId); }
+    void StopMovie() { m_Movie.Stop(); }
+    void ReqStopMovie() { m_Movie.ReqStopMovie(); }
     // The facet that keeps the record of a saved part, with the record's name; null for a
     // part saved another way.
     struct SPartRecord {
@@ -555,7 +561,8 @@ public:
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);
-    void OnDeathComplete() {}
+    // The death has completed: the player may watch others until revived.
+    void OnDeathComplete() { m_GodViewer.Enable(1); }
     bool CanRevive(int32_t kind);
     void ReqRevive(int32_t kind);
     void ExcRevive(int32_t kind, int32_t force);

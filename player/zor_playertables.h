@@ -7,9 +7,7 @@ class SIniConfigHelper;
 class STabConfigHelper;
 
 // World tables.
-STabConfigHelper* SGetAudioCfg();          // "AudioCfg"
 STabConfigHelper* SGetFatigueSet();        // "FatigueCfg"
-STabConfigHelper* SGetMovieCfg();          // "Movie"
 
 // Tables of both lists.
 STabConfigHelper* SGetBattleAwardCfg();  // "BattleAwardCfg"
