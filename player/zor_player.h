@@ -254,6 +254,7 @@ public:
     SPlayerItemList& GetItemList() { return m_ItemList; }
     SWPlayerChater& GetChater() { return m_Chater; }
     SPlayerTask& GetTask() { return m_Task; }
+    const SPlayerTask& GetTask() const { return m_Task; }
     SPlayerConstellation& GetConstellation() { return m_Constellation; }
     SPlayerHouse& GetHouse() { return m_House; }
     SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }
@@ -266,12 +267,14 @@ public:
     SPlayerMovie& GetMovie() { return m_Movie; }
     SPlayerGodViewer& GetGodViewer() { return m_GodViewer; }
     SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
+    const SWPlayerRankAgent& GetRankAgent() const { return m_RankAgent; }
     SWPlayerSvrUIState& GetSvrUIState() { return m_SvrUIState; }
     // The facets as the scripts reach them.
     SPlayerTitle* GetTitleObj() { return &m_Title; }
     SPlayerAchievement* GetAchievementObj() { return &m_Achievement; }
     SPlayerShortCut* GetShortCutObj() { return &m_ShortCut; }
     SPlayerGodViewer* GetGodViewerObj() { return &m_GodViewer; }
+    SPlayerBattleMan* GetBattleManObj() { return &m_BattleMan; }
     // The movie facet for the scripts and the maps: true when the movie started.
     bool PlayMovie(uint32_t movieId) { return m_Movie.Play(movieId); }
     void StopMovie() { m_Movie.Stop(); }

@@ -148,6 +148,7 @@ void SPlayer::OnEnterGame() {
     m_IP = m_Messager.GetIp();
     m_DBMgr.Online();
     m_DBMgr.OnEnterGame();
+    m_BattleMan.OnEnterGame();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));

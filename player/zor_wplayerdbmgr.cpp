@@ -292,7 +292,7 @@ void SWPlayerDBMgr::ProcessDBRet(IProcResult* result) {
     if (context == nullptr || length <= 5 || context[1] >= kDBRetKindNum) return;
     const uint8_t kind = context[1];
     if ((kind == kDBRetLoad || kind == kDBRetSave) && length < kDBPartContextLength) return;
-    const SPlayer* player = Player();
+    SPlayer* player = Player();
     if (player == nullptr || ReadU32(context + 2) != player->GetID()) return;
     const int32_t part = length > 6 ? context[6] : 0;
     switch (kind) {
@@ -309,6 +309,9 @@ void SWPlayerDBMgr::ProcessDBRet(IProcResult* result) {
             break;
         case kDBRetOffline:
             OnOfflineRet();
+            break;
+        case kDBRetBattle:
+            player->GetBattleMan().ProcessBattleResult(result);
             break;
         case kDBRetOnlineStatus:
             OnLoadOnlineStatusRet(result);
