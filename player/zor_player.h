@@ -275,6 +275,7 @@ public:
     SPlayerShortCut* GetShortCutObj() { return &m_ShortCut; }
     SPlayerGodViewer* GetGodViewerObj() { return &m_GodViewer; }
     SPlayerBattleMan* GetBattleManObj() { return &m_BattleMan; }
+    SWPlayerGifter* GetGifterObj() { return &m_Gifter; }
     // The movie facet for the scripts and the maps: true when the movie started.
     bool PlayMovie(uint32_t movieId) { return m_Movie.Play(movieId); }
     void StopMovie() { m_Movie.Stop(); }

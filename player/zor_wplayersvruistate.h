@@ -11,4 +11,6 @@ public:
     // Closes the window the server opened for the player (kind 0: whichever is open); no window
     // is kept open.
     void Close(int32_t /*kind*/) {}
+    // Opens the dialogue window with a text of the string table and four texts of its own.
+    void OpenSayDialogueId(uint32_t /*textId*/, const char*, const char*, const char*, const char*) {}
 };
