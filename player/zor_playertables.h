@@ -8,6 +8,3 @@ class STabConfigHelper;
 
 // World tables.
 STabConfigHelper* SGetFatigueSet();        // "FatigueCfg"
-
-// Tables of both lists.
-STabConfigHelper* SGetBattleAwardCfg();  // "BattleAwardCfg"

@@ -288,6 +288,20 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     }
 }
 
+TEST_F(PlayerPartsDbTest, ABattleLeftBeforeItsEndCountsOnceOnEnteringTheGame) {
+    InsertRole(1000);
+    ASSERT_TRUE(m_Plain.Exec("DELETE FROM lost_battle WHERE role_uuid = 'uuid-1'"));
+    ASSERT_TRUE(m_Plain.Exec(
+        "INSERT INTO lost_battle (role_uuid, result, battle_type, cross_flag) VALUES ('uuid-1', 40, 1, 0)"));
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Pump([&] { return player->GetBattleMan().GetScore(0) == 40; }));
+    EXPECT_EQ(player->GetRankAgent().GetScore(41), 1);         // a win of type 1
+    EXPECT_EQ(player->GetBattleMan().GetGiftScore(), 9 + 40);  // the role kept 9
+    EXPECT_TRUE(m_Plain.Query("SELECT 1 FROM lost_battle WHERE role_uuid = 'uuid-1'").empty());
+    ASSERT_TRUE(Logout(player));
+}
+
 TEST_F(PlayerPartsDbTest, APartThatFailsToLoadKicksAndSavesNothing) {
     InsertRole(1000);
     // A task record that is no whole list of values fails its part.

@@ -9,6 +9,7 @@
 
 #include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_periphworld.h"
+#include "player/zor_playerbattleawardcfg.h"
 
 namespace {
 
@@ -104,6 +105,18 @@ TEST_F(PlayerBattleManTest, KeptBattleResultAppliesOnlyWhenWhole) {
         Battle().ProcessBattleResult(&result);
         EXPECT_EQ(Battle().GetScore(0), c.score) << c.what;
     }
+}
+
+TEST_F(PlayerBattleManTest, AwardTableReadsEveryColumn) {
+    const SPlayerBattleAwardCfg* cfg = SGetBattleAwardCfg();
+    ASSERT_NE(cfg, nullptr);
+    ASSERT_EQ(cfg->GetRowNum(), 2);
+    EXPECT_EQ(cfg->GetInt(0, kBattleAwardRankLower), 1);
+    EXPECT_STREQ(cfg->GetStr(0, kBattleAwardItemFirst), "1,862,0,0");
+    EXPECT_EQ(cfg->GetInt(0, kBattleAwardItemFirst + 2), 3);
+    EXPECT_EQ(cfg->GetInt(0, kBattleAwardItemFirst + kBattleAwardItemCols + 1), 0);
+    EXPECT_EQ(cfg->GetInt(1, kBattleAwardRankUpper), 10);
+    EXPECT_STREQ(cfg->GetStr(1, kBattleAwardItemFirst + kBattleAwardItemCols), "");  // the group ends
 }
 
 }  // namespace
