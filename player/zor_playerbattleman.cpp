@@ -1,5 +1,9 @@
 #include "player/zor_playerbattleman.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "db/log/zor_logicloghelper.h"
 #include "db/zor_dbprocs.h"
 #include "player/zor_clientcall.h"
@@ -8,6 +12,7 @@
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_svrglobal.h"
+#include "server/zor_svrstartupcfg.h"
 #include "server/zor_worldcomm.h"
 
 namespace {
@@ -19,6 +24,10 @@ constexpr uint32_t kSeasonGlobalTask = 16;
 constexpr uint32_t kStampGlobalTask = 1;
 constexpr int32_t kCrossScoreStart = 1000;
 constexpr int kCenterCrossedSlot = 6760;
+constexpr int kCenterRankTotalSlot = 6741;
+constexpr uint8_t kBattleRaceDbRet = 12;  // the world battle race module's database results
+constexpr uint8_t kSrhRankContextKind = 2;
+constexpr int32_t kRankPageRows = 12;
 constexpr int32_t kRankWins[2] = {39, 41};
 constexpr int32_t kRankLosses[2] = {40, 42};
 
@@ -148,6 +157,85 @@ void SPlayerBattleMan::OnEnterGame() {
     if (player->GetTask().GetTaskVal(kCrossStampTask) == stamp) return;
     player->GetTask().ChgTaskVal(kCrossStampTask, stamp);
     ChgCrossScore(kCrossScoreStart);
+}
+
+void SPlayerBattleMan::ReqSrhBattleRank(int32_t offset) {
+    SPlayer* player = LivePlayer(m_PlayerIndex);
+    if (player == nullptr) return;
+    if (SIsEnableGlobalFuncSwitch(kCrossSwitch) != 0 && SIsCrossSvrEnabled()) {
+        uint8_t buf[kClientCallBuffer];
+        const int32_t header = SW2CRPCPackHeader("CBRMgr:RspSrhQR", buf, kClientCallBuffer);
+        if (header < 0) return;
+        SScriptValPacker packer(buf + header, kClientCallBuffer - header);
+        if (packer.PushVal(player->GetID()) && packer.PushVal(1) && packer.PushVal(int(offset)))
+            SSendMsgToCenter(buf, uint32_t(header + packer.GetPackedSize()));
+        return;
+    }
+    uint8_t context[6] = {kBattleRaceDbRet, kSrhRankContextKind};
+    const uint32_t id = player->GetID();
+    std::memcpy(context + 2, &id, 4);
+    SDBQueryBattleRaceRank(player->GetName(), 1, offset, kRankPageRows, context, sizeof context,
+                           player->GetDataSvr());
+}
+
+void SPlayerBattleMan::ProcessSrhBattleRank(const uint8_t* data, int32_t length) {
+    if (data == nullptr || length < kCenterRecordsAt) return;
+    const uint32_t n = data[9];
+    std::vector<SRankRecord> records;
+    for (uint32_t i = 0; i < n && kCenterRecordsAt + kCenterRecordSize * int32_t(i + 1) <= length; ++i) {
+        const uint8_t* r = data + kCenterRecordsAt + kCenterRecordSize * int32_t(i);
+        SRankRecord rec;
+        uint16_t rank = 0;
+        std::memcpy(&rank, r, 2);
+        rec.rank = rank;
+        std::memcpy(rec.name, r + 2, 16);  // the 17th byte is the terminator
+        std::memcpy(&rec.svrId, r + 19, 4);
+        rec.prof = r[23];
+        rec.level = r[24];
+        std::memcpy(&rec.score, r + 29, 4);
+        records.push_back(rec);
+    }
+    SendRank(data[6], data[8], records.data(), uint32_t(records.size()));
+}
+
+void SPlayerBattleMan::ProcDbSrhBattleRank(IProcResult* result) {
+    if (result == nullptr) return;
+    const uint32_t rows = std::min(result->GetRowCount(), kMaxDbRows);
+    std::vector<SRankRecord> records(rows);
+    for (uint32_t row = 0; row < rows; ++row) {
+        SRankRecord& rec = records[row];
+        int value = 0;
+        result->GetData(row, 1, rec.name, sizeof rec.name - 1);
+        rec.prof = result->GetData(row, 2, value) != 0 ? value : 0;
+        rec.level = result->GetData(row, 3, value) != 0 ? value : 0;
+        rec.svrId = result->GetData(row, 4, value) != 0 ? uint32_t(value) : 0;
+        rec.score = result->GetData(row, 6, value) != 0 ? uint32_t(value) : 0;
+        rec.rank = result->GetData(row, 8, value) != 0 ? value : 0;
+    }
+    SendRank(uint32_t(SGetCenterComShrData(kCenterRankTotalSlot)), 0, records.data(), rows);
+}
+
+void SPlayerBattleMan::SendRank(uint32_t total, int32_t offset, const SRankRecord* records, uint32_t count) {
+    uint8_t buf[kClientCallBuffer];
+    const int32_t header = SS2CRPCPackHeader("ProcSrhBR", buf, kClientCallBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buf + header, kClientCallBuffer - header);
+    const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
+    auto packRecord = [&](const SRankRecord& r) {
+        const char* svr = cfg != nullptr ? cfg->Id2Name(r.svrId) : "";
+        return packer.BeginPushTable() && packer.PushVal("Name") && packer.PushVal(r.name) &&
+               packer.PushVal("Prof") && packer.PushVal(r.prof) && packer.PushVal("Level") &&
+               packer.PushVal(r.level) && packer.PushVal("SvrName") && packer.PushVal(svr) &&
+               packer.PushVal("Score") && packer.PushVal(r.score) && packer.PushVal("Rank") &&
+               packer.PushVal(r.rank) && packer.EndPushTable();
+    };
+    bool packed = packer.BeginPushTable() && packer.PushVal("TotalNum") && packer.PushVal(total) &&
+                  packer.PushVal("RowCnt") && packer.PushVal(int(count) - 1) && packer.PushVal("Offset") &&
+                  packer.PushVal(int(offset));
+    if (packed && count > 0) packed = packer.PushVal("SelfData") && packRecord(records[0]);
+    for (uint32_t i = 1; packed && i < count; ++i) packed = packer.PushVal(int(i)) && packRecord(records[i]);
+    if (packed && packer.EndPushTable())
+        SSendMsgToPlayer(m_PlayerIndex, buf, uint32_t(header + packer.GetPackedSize()), 0);
 }
 
 void SPlayerBattleMan::NotifySeasonChg(int32_t season) {

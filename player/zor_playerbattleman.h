@@ -50,8 +50,27 @@ public:
     void ProcessBattleResult(IProcResult* result);
     void OnEnterGame();
     void NotifySeasonChg(int32_t season);
+    // The player's search of the battle ranking from offset: asked of the center when it keeps
+    // the cross ranking, else of the database (its answer comes to ProcDbSrhBattleRank).
+    void ReqSrhBattleRank(int32_t offset);
+    // The center's answer: total, offset and records of 37 bytes, the player's own first.
+    void ProcessSrhBattleRank(const uint8_t* data, int32_t length);
+    // The database's answer: at most 13 rows, the player's own first.
+    void ProcDbSrhBattleRank(IProcResult* result);
+
+    // One record of a rank answer, as the client's "ProcSrhBR" table shows it.
+    struct SRankRecord {
+        char name[257] = {};
+        int32_t prof = 0, level = 0, rank = 0;
+        uint32_t svrId = 0, score = 0;
+    };
+    static constexpr int32_t kCenterRecordSize = 37;
+    static constexpr int32_t kCenterRecordsAt = 10;
+    static constexpr uint32_t kMaxDbRows = 13;
 
 private:
+    // Sends "ProcSrhBR" with the records, the first as the player's own.
+    void SendRank(uint32_t total, int32_t offset, const SRankRecord* records, uint32_t count);
     // The cross score went out: to the center, or the database when the center does not keep it.
     void ReportCrossScore();
 

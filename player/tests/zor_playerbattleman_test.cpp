@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "player/tests/zor_fakeresult.h"
@@ -117,6 +119,66 @@ TEST_F(PlayerBattleManTest, AwardTableReadsEveryColumn) {
     EXPECT_EQ(cfg->GetInt(0, kBattleAwardItemFirst + kBattleAwardItemCols + 1), 0);
     EXPECT_EQ(cfg->GetInt(1, kBattleAwardRankUpper), 10);
     EXPECT_STREQ(cfg->GetStr(1, kBattleAwardItemFirst + kBattleAwardItemCols), "");  // the group ends
+}
+
+// A packed table key as the packer writes an integer.
+std::string IntKey(int32_t key) {
+    std::string k(1, char(kPackInt));
+    k.append(reinterpret_cast<const char*>(&key), 4);
+    return k;
+}
+
+TEST_F(PlayerBattleManTest, CenterRankAnswerBecomesTheClientTable) {
+    // Total 30, offset 4, three records of which the last is cut short.
+    std::vector<uint8_t> msg(10 + 37 * 3 - 10, 0);
+    msg[6] = 30;
+    msg[8] = 4;
+    msg[9] = 3;
+    const char* names[] = {"me", "rival"};
+    for (int i = 0; i < 2; ++i) {
+        uint8_t* r = &msg[size_t(10 + 37 * i)];
+        const uint16_t rank = uint16_t(7 + i);
+        const uint32_t svr = 99;
+        const uint32_t score = 1000u + uint32_t(i);
+        std::memcpy(r, &rank, 2);
+        std::memcpy(r + 2, names[i], std::strlen(names[i]));
+        std::memcpy(r + 19, &svr, 4);
+        r[23] = uint8_t(2 + i);
+        r[24] = uint8_t(40 + i);
+        std::memcpy(r + 29, &score, 4);
+    }
+    Battle().ProcessSrhBattleRank(msg.data(), int32_t(msg.size()));
+    char buf[4096];
+    const int32_t header = SS2CRPCPackHeader("ProcSrhBR", buf, sizeof buf);
+    SScriptValPacker k(buf + header, static_cast<int>(sizeof buf) - header);
+    auto record = [&k](const char* name, int prof, int level, uint32_t score, int rank) {
+        k.BeginPushTable(), k.PushVal("Name"), k.PushVal(name), k.PushVal("Prof"), k.PushVal(prof),
+            k.PushVal("Level"), k.PushVal(level), k.PushVal("SvrName"), k.PushVal(""), k.PushVal("Score"),
+            k.PushVal(score), k.PushVal("Rank"), k.PushVal(rank), k.EndPushTable();
+    };
+    k.BeginPushTable(), k.PushVal("TotalNum"), k.PushVal(30u), k.PushVal("RowCnt"), k.PushVal(1),
+        k.PushVal("Offset"), k.PushVal(4), k.PushVal("SelfData");
+    record("me", 2, 40, 1000u, 7);
+    k.PushVal(1);
+    record("rival", 3, 41, 1001u, 8);
+    k.EndPushTable();
+    EXPECT_EQ(Sent(), std::vector<std::string>{std::string(buf, size_t(header + k.GetPackedSize()))});
+
+    Sent().clear();
+    Battle().ProcessSrhBattleRank(msg.data(), 9);  // shorter than the head
+    EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(PlayerBattleManTest, DatabaseRankAnswerShowsAtMost13Records) {
+    playertest::SFakeResult result;
+    for (int row = 0; row < 15; ++row)
+        result.rows.push_back(
+            {"0", "name" + std::to_string(row), "1", "30", "0", "0", "500", "0", std::to_string(row + 1)});
+    Battle().ProcDbSrhBattleRank(&result);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_NE(Sent()[0].find("name12"), std::string::npos);
+    EXPECT_EQ(Sent()[0].find("name13"), std::string::npos);
+    EXPECT_NE(Sent()[0].find(IntKey(12)), std::string::npos);
 }
 
 }  // namespace
