@@ -70,6 +70,12 @@ public:
     void SetInt(int row, int col, int value);
     // False (q untouched) for a row outside the table.
     bool GetRowQueryer(STabRowQueryer& q, int row) const;
+    // The row of a table whose row is id - 1; invalid for id 0 or an id past the last row.
+    STabRowQueryer GetIdRow(uint32_t id) const {
+        STabRowQueryer q;
+        if (id >= 1 && id <= m_RowNum) GetRowQueryer(q, int(id - 1));
+        return q;
+    }
     void Unload();
 
 private:

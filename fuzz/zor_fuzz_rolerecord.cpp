@@ -1,5 +1,6 @@
 // A role's records as the database returns them to a world: the base record's row, the
-// task values, the constellation and a kept record read from a result. Input: a head byte
+// task values, the constellation and a kept record read from a result, and the first cell
+// as the title, achievement and shortcut records. Input: a head byte
 // (bit 0 clear: the procedure answered 1; bit 1 set: it did not run), then rows split by
 // 0xFE and cells by 0xFF.
 #include <string>
@@ -7,6 +8,9 @@
 
 #include "fuzz/zor_fuzzsupport.h"
 #include "player/tests/zor_fakeresult.h"
+#include "player/zor_playerachievement.h"
+#include "player/zor_playershortcut.h"
+#include "player/zor_playertitle.h"
 #include "player/zor_rolerecord.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "social/zor_playerconstellation.h"
@@ -40,5 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SRoleDataKeeper kept("ItemList");
     kept.Init(-1);
     kept.OnLoadRet(&result);
+    const std::string& cell = result.rows[0][0];
+    const auto* bytes = reinterpret_cast<const uint8_t*>(cell.data());
+    SPlayerTitle titles;
+    titles.Init(-1);
+    titles.LoadFromBuff(bytes, int32_t(cell.size()));
+    SPlayerAchievement achievements;
+    achievements.Init(-1);
+    achievements.LoadFromBuff(bytes, int32_t(cell.size()));
+    SPlayerShortCut shortcuts;
+    shortcuts.Init(-1);
+    shortcuts.Load(bytes, int32_t(cell.size()));
     return 0;
 }

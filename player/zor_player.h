@@ -275,6 +275,7 @@ public:
     SPlayerItemList& GetItemList() { return m_ItemList; }
     SWPlayerChater& GetChater() { return m_Chater; }
     SPlayerTask& GetTask() { return m_Task; }
+    const SPlayerTask& GetTask() const { return m_Task; }
     SPlayerConstellation& GetConstellation() { return m_Constellation; }
     SPlayerHouse& GetHouse() { return m_House; }
     SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }
@@ -282,6 +283,24 @@ public:
     SPrayer& GetPrayer() { return m_Prayer; }
     SRideList& GetRideList() { return m_RideList; }
     SPlayerTitle& GetTitle() { return m_Title; }
+    SPlayerAchievement& GetAchievement() { return m_Achievement; }
+    SPlayerShortCut& GetShortCut() { return m_ShortCut; }
+    SPlayerMovie& GetMovie() { return m_Movie; }
+    SPlayerGodViewer& GetGodViewer() { return m_GodViewer; }
+    SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
+    const SWPlayerRankAgent& GetRankAgent() const { return m_RankAgent; }
+    SWPlayerSvrUIState& GetSvrUIState() { return m_SvrUIState; }
+    // The facets as the scripts reach them.
+    SPlayerTitle* GetTitleObj() { return &m_Title; }
+    SPlayerAchievement* GetAchievementObj() { return &m_Achievement; }
+    SPlayerShortCut* GetShortCutObj() { return &m_ShortCut; }
+    SPlayerGodViewer* GetGodViewerObj() { return &m_GodViewer; }
+    SPlayerBattleMan* GetBattleManObj() { return &m_BattleMan; }
+    SWPlayerGifter* GetGifterObj() { return &m_Gifter; }
+    // The movie facet for the scripts and the maps: true when the movie started.
+    bool PlayMovie(uint32_t movieId) { return m_Movie.Play(movieId); }
+    void StopMovie() { m_Movie.Stop(); }
+    void ReqStopMovie() { m_Movie.ReqStopMovie(); }
     // The facet that keeps the record of a saved part, with the record's name; null for a
     // part saved another way.
     struct SPartRecord {
@@ -300,7 +319,6 @@ public:
     SWPlayerSyncMgr& GetSyncMgr() { return m_SyncMgr; }
     SWPlayerStat& GetStat() { return m_Stat; }
     SWPlayerAntienthral& GetAntienthral() { return m_Antienthral; }
-    SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
     SCreatureList& GetCreatureList() { return m_CreatureList; }
     STalentList& GetTalent() { return m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
@@ -683,7 +701,8 @@ public:
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);
-    void OnDeathComplete() {}
+    // The death has completed: the player may watch others until revived.
+    void OnDeathComplete() { m_GodViewer.Enable(1); }
     bool CanRevive(int32_t kind);
     void ReqRevive(int32_t kind);
     void ExcRevive(int32_t kind, int32_t force);

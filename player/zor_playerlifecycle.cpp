@@ -150,6 +150,7 @@ void SPlayer::OnEnterGame() {
     m_IP = m_Messager.GetIp();
     m_DBMgr.Online();
     m_DBMgr.OnEnterGame();
+    m_BattleMan.OnEnterGame();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
@@ -381,18 +382,12 @@ SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
         }
         case kDBRide:
             return {&m_RideList, "Ride"};
-        case kDBAchievement:
-            return {&m_Achievement, "Achievement"};
-        case kDBTitle:
-            return {&m_Title, "Title"};
         case kDBCreature:
             return {&m_CreatureList, "Creature"};
         case kDBTalent:
             return {&m_TalentList, "Talent"};
         case kDBInstLimit:
             return {&m_InstChoicer, "InstLimit"};
-        case kDBCommonRsv:
-            return {&m_ShortCut, "CommonList"};
         case kDBPray:
             return {&m_Prayer, "PrayData"};
         case kDBInstClean:

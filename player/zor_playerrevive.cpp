@@ -92,6 +92,8 @@ void SPlayer::ExcRevive(int32_t kind, int32_t force) {
 
 void SPlayer::OnRevive() {
     m_IsDead = 0;
+    m_GodViewer.StopView();
+    m_GodViewer.Enable(0);
     CallEvent("OnRevive");
     if (m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_alive, 1);
     RecordAction(kSpyRevive, kStrRevive, 0);

@@ -7,11 +7,4 @@ class SIniConfigHelper;
 class STabConfigHelper;
 
 // World tables.
-STabConfigHelper* SGetAudioCfg();          // "AudioCfg"
 STabConfigHelper* SGetFatigueSet();        // "FatigueCfg"
-STabConfigHelper* SGetMovieCfg();          // "Movie"
-STabConfigHelper* SGetPlayerAchieveCfg();  // "achievement"
-STabConfigHelper* SGetPlayerTitleSet();    // "PlayerTitle"
-
-// Tables of both lists.
-STabConfigHelper* SGetBattleAwardCfg();  // "BattleAwardCfg"

@@ -9,6 +9,35 @@ bool SProcResultOk(IProcResult* result) {
     return result != nullptr && result->GetRetCode() != 0 && result->GetExeCode() == 0;
 }
 
+bool SQueueSetRoleData(int32_t playerIndex, const char* name, const uint8_t* data, uint32_t bytes,
+                       unsigned char* context, uint32_t contextLength) {
+    const SPlayer* player = g_Players.Get(playerIndex);
+    if (player == nullptr || !player->IsValid()) return false;
+    return SDBSetRoleData(player->GetName(), name, SBinary{data, bytes}, context, contextLength,
+                          player->GetDataSvr()) != 0;
+}
+
+bool SReadCountedHead(const uint8_t* data, int32_t length, SCountedHead& head) {
+    if (data == nullptr || length < 3) return false;
+    uint16_t format = 0;
+    std::memcpy(&format, data, 2);
+    if (format != 2) {
+        head = {data[2], 3};
+        return true;
+    }
+    if (length < kCountedHeadSize) return false;
+    uint16_t count = 0;
+    std::memcpy(&count, data + 2, 2);
+    head = {count, kCountedHeadSize};
+    return true;
+}
+
+void SWriteCountedHead(uint8_t* out, uint16_t count) {
+    const uint16_t format = 2;
+    std::memcpy(out, &format, 2);
+    std::memcpy(out + 2, &count, 2);
+}
+
 int32_t SRoleRecordKeeper::Save(uint8_t* buffer, int32_t capacity) const {
     if (buffer == nullptr || capacity < 0 || m_Data.size() > size_t(capacity)) return -1;
     if (!m_Data.empty()) std::memcpy(buffer, m_Data.data(), m_Data.size());
@@ -30,10 +59,8 @@ bool SRoleDataKeeper::Load(unsigned char* context, uint32_t contextLength) {
 }
 
 bool SRoleDataKeeper::Save(unsigned char* context, uint32_t contextLength) {
-    const SPlayer* player = g_Players.Get(m_PlayerIndex);
-    if (player == nullptr || !player->IsValid()) return false;
-    return SDBSetRoleData(player->GetName(), m_RecordName, SBinary{m_Data.data(), uint32_t(m_Data.size())},
-                          context, contextLength, player->GetDataSvr()) != 0;
+    return SQueueSetRoleData(m_PlayerIndex, m_RecordName, m_Data.data(), uint32_t(m_Data.size()), context,
+                             contextLength);
 }
 
 bool SRoleDataKeeper::OnLoadRet(IProcResult* result) {

@@ -13,6 +13,23 @@ class IProcResult;
 
 // True for the result of a procedure that ran and answered a non-zero value.
 bool SProcResultOk(IProcResult* result);
+// Queues SetRoleData of a named record of the player in a pool slot on the player's database
+// with the caller's context; false without a valid player or when the call could not be
+// queued.
+bool SQueueSetRoleData(int32_t playerIndex, const char* name, const uint8_t* data, uint32_t bytes,
+                       unsigned char* context, uint32_t contextLength);
+
+// The head of a counted record: a 16-bit format number, then the record count, one byte in
+// format 1 and 16 bits in format 2 (written since the count outgrew a byte).
+struct SCountedHead {
+    uint32_t count = 0;
+    int32_t size = 0;  // bytes of the head
+};
+constexpr int32_t kCountedHeadSize = 4;
+// Reads the head of a record of length bytes: false when the bytes are too few for it.
+bool SReadCountedHead(const uint8_t* data, int32_t length, SCountedHead& head);
+// Writes a format 2 head with the count; kCountedHeadSize bytes.
+void SWriteCountedHead(uint8_t* out, uint16_t count);
 
 class SRoleRecordKeeper : public SPlayerFacet {
 public:

@@ -240,6 +240,12 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
         bool taken = false;
         if (part == kDBStatus) {
             taken = blob.length == 0 || body->GetStatusList().LoadFromBuff(blob.data, int(blob.length));
+        } else if (part == kDBAchievement) {
+            taken = player->GetAchievement().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBTitle) {
+            taken = player->GetTitle().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBCommonRsv) {
+            taken = player->GetShortCut().Load(blob.data, int32_t(blob.length));
         } else {
             SRoleRecordKeeper* keeper = player->GetPartRecord(part).keeper;
             taken = keeper != nullptr && keeper->LoadFromBuff(blob.data, int32_t(blob.length));

@@ -183,6 +183,12 @@ bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
         case kDBHouse:
         case kDBTreasureBowl:
             return true;
+        case kDBAchievement:
+            return player->GetAchievement().Save(context, length);
+        case kDBTitle:
+            return player->GetTitle().Save(context, length);
+        case kDBCommonRsv:
+            return SaveCommonRsv(context, length);
         case kDBCommonData:
             return SaveCommonData(context, length);
         case kDBBaseAttrData:
@@ -200,18 +206,19 @@ bool SWPlayerDBMgr::SaveRecordPart(int32_t part, uint8_t* context, uint32_t leng
         player != nullptr ? player->GetPartRecord(part) : SPlayer::SPartRecord{};
     if (record.keeper == nullptr) return false;
     static uint8_t buffer[kRecordBuffer];
-    int32_t bytes = 0;
-    if (part == kDBCommonRsv) {
-        // Always the whole area, zero-filled behind the shortcuts.
-        std::memset(buffer, 0, SPlayerShortCut::kSaveSize);
-        if (record.keeper->Save(buffer, SPlayerShortCut::kSaveSize) < 0) return false;
-        bytes = SPlayerShortCut::kSaveSize;
-    } else {
-        bytes = record.keeper->Save(buffer, part == kDBPray ? SPrayer::kSaveSize : kRecordBuffer);
-        if (bytes < 0) return false;
-    }
+    const int32_t bytes = record.keeper->Save(buffer, part == kDBPray ? SPrayer::kSaveSize : kRecordBuffer);
+    if (bytes < 0) return false;
     return SDBSetRoleData(player->GetName(), record.name, SBinary{buffer, uint32_t(bytes)}, context, length,
                           player->GetDataSvr()) != 0;
+}
+
+bool SWPlayerDBMgr::SaveCommonRsv(uint8_t* context, uint32_t length) {
+    SPlayer* player = Player();
+    if (player == nullptr) return false;
+    // Always the whole area, zero-filled around the shortcuts.
+    uint8_t area[SPlayerShortCut::kSaveSize] = {};
+    player->GetShortCut().Save(area);
+    return SQueueSetRoleData(player->GetIndex(), "CommonList", area, uint32_t(sizeof area), context, length);
 }
 
 bool SWPlayerDBMgr::SaveAll(int32_t final) {
@@ -287,7 +294,7 @@ void SWPlayerDBMgr::ProcessDBRet(IProcResult* result) {
     if (context == nullptr || length <= 5 || context[1] >= kDBRetKindNum) return;
     const uint8_t kind = context[1];
     if ((kind == kDBRetLoad || kind == kDBRetSave) && length < kDBPartContextLength) return;
-    const SPlayer* player = Player();
+    SPlayer* player = Player();
     if (player == nullptr || ReadU32(context + 2) != player->GetID()) return;
     const int32_t part = length > 6 ? context[6] : 0;
     switch (kind) {
@@ -304,6 +311,9 @@ void SWPlayerDBMgr::ProcessDBRet(IProcResult* result) {
             break;
         case kDBRetOffline:
             OnOfflineRet();
+            break;
+        case kDBRetBattle:
+            player->GetBattleMan().ProcessBattleResult(result);
             break;
         case kDBRetOnlineStatus:
             OnLoadOnlineStatusRet(result);

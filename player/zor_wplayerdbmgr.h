@@ -168,6 +168,8 @@ private:
     bool SavePart(int32_t part, uint8_t* context, uint32_t length);
     bool OnPartLoaded(int32_t part, IProcResult* result);
     bool SaveRecordPart(int32_t part, uint8_t* context, uint32_t length);
+    // The shortcuts in the whole 506-byte common reserved area.
+    bool SaveCommonRsv(uint8_t* context, uint32_t length);
     void OnLoadRet(int32_t part, IProcResult* result);
     void OnOfflineRet();
     void OnLoadOnlineStatusRet(IProcResult* result);

@@ -1,15 +1,63 @@
-// SWPlayerGifter: the activity gifts of a world player, a facet of its player record held by value; it keeps
-// only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SWPlayerGifter: the activity gifts of a world player. The center keeps each account's gifts per
+// activity; this facet asks it for a list, shows the list (as the binary message 23 or the client
+// call "ActivityRwd" with display names) and hands the center's answers to the player. A facet of
+// the player record held by value. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "player/zor_playerfacet.h"
 
+struct SItemTemplateId;
+
 class SWPlayerGifter : public SPlayerFacet {
 public:
-    // An activity message of the center for this player (center message 1 of the player set).
-    void ProcessActivity(const uint8_t*, int32_t) {}
+    // Gifts of genre 7 give a currency named by their detail.
+    static constexpr int32_t kCurrencyGenre = 7;
+    static constexpr uint32_t kMaxRecords = 64;
+    static constexpr int32_t kRecordSize = 48;
+    static constexpr int32_t kRecordsAt = 7;
+    static constexpr uint8_t kS2CActivityList = 23;
+
+    struct SActivityItemData {
+        std::string text;  // the gift's template as "%d-%d-%d-%d"
+        uint32_t id = 0;
+        int32_t count = 0;
+        uint32_t startTime = 0;
+        uint32_t endTime = 0;
+    };
+
+    void Init(int32_t playerIndex);
+    void Unit() {
+        m_List.clear();
+        SPlayerFacet::Unit();
+    }
+    // Asks the center for an activity's list; nothing while a request is open.
+    void ReqActivity(uint32_t activityId, const char* caption = "", int32_t mode = 0);
+    // The center's list for this player: builds the list and shows it.
+    void ProcessActivity(const uint8_t* data, int32_t length);
     // The center's answer to a draw of an activity gift.
     void ProcessActivityResult(int32_t) {}
+    // Shows a fixed list of six gifts as the binary message.
+    void GmTestGfit();
+    // The display name of a gift into out (size bytes, cut to fit); empty for a text that is no
+    // template.
+    static void TransGiftName(const char* text, int32_t count, char* out, int32_t size);
+    bool IsWaiting() const { return m_Waiting != 0; }
+    const std::vector<SActivityItemData>& GetList() const { return m_List; }
+
+private:
+    void ShowList();
+
+    uint32_t m_Waiting = 0;
+    int32_t m_ListMode = 0;  // 1: binary list, else the client call
+    int32_t m_ChosenIndex = -1;
+    uint32_t m_ActivityId = 0;
+    std::string m_Caption;
+    std::vector<SActivityItemData> m_List;
 };
+
+// True when the text reads as four numbers "%d-%d-%d-%d" (genre, detail, particular, level).
+bool SActiveItemTemplateStr2Id(const char* text, SItemTemplateId& id);

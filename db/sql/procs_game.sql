@@ -332,7 +332,7 @@ DROP PROCEDURE IF EXISTS `QueryPlayerLostBattleResult`//
 CREATE PROCEDURE `QueryPlayerLostBattleResult`(IN p_uuid BLOB)
 BEGIN
   SET @result = 0;
-  SELECT result FROM lost_battle WHERE role_uuid = p_uuid ORDER BY id;
+  SELECT result, battle_type, cross_flag FROM lost_battle WHERE role_uuid = p_uuid ORDER BY id;
   DELETE FROM lost_battle WHERE role_uuid = p_uuid;
   SET @result = 1;
 END//

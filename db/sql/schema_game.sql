@@ -152,13 +152,18 @@ CREATE TABLE IF NOT EXISTS treasure_history (
   KEY (role_name)
 ) ENGINE=InnoDB;
 
--- Battles a role lost while it was offline, by the role's unique id.
+-- Battles a role left before they ended, by the role's unique id: the score change, the battle
+-- type and whether it was a cross-server battle.
 CREATE TABLE IF NOT EXISTS lost_battle (
   id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
   role_uuid VARBINARY(64) NOT NULL,
   result INT NOT NULL DEFAULT 0,
+  battle_type INT NOT NULL DEFAULT 0,
+  cross_flag INT NOT NULL DEFAULT 1,
   KEY (role_uuid)
 ) ENGINE=InnoDB;
+ALTER TABLE lost_battle ADD COLUMN IF NOT EXISTS battle_type INT NOT NULL DEFAULT 0;
+ALTER TABLE lost_battle ADD COLUMN IF NOT EXISTS cross_flag INT NOT NULL DEFAULT 1;
 
 -- Statuses given to every role that logs in from an address.
 CREATE TABLE IF NOT EXISTS special_status (

@@ -23,16 +23,31 @@
 
 namespace {
 
-// The records a role keeps besides its base row, by name, and the parts they belong to.
+// The records a role keeps besides its base row whose facets keep them as bytes, by name, and
+// the parts they belong to.
 const struct {
     const char* name;
     int32_t part;
 } kRecords[] = {
-    {"PrayData", kDBPray},       {"SkillList", kDBSkill},         {"CommonList", kDBCommonRsv},
-    {"InstLimit", kDBInstLimit}, {"Achievement", kDBAchievement}, {"Title", kDBTitle},
-    {"Ride", kDBRide},           {"Creature", kDBCreature},       {"Talent", kDBTalent},
-    {"InstClean", kDBInstClean}, {"WHItemInfo", kDBWelfare},      {"PowerInfo", kDBPower},
+    {"PrayData", kDBPray},       {"SkillList", kDBSkill},    {"InstLimit", kDBInstLimit},
+    {"Ride", kDBRide},           {"Creature", kDBCreature},  {"Talent", kDBTalent},
+    {"InstClean", kDBInstClean}, {"WHItemInfo", kDBWelfare}, {"PowerInfo", kDBPower},
 };
+// Records the facets read: achievement 1 reached (format 1), title 2 for ever (format 1), and
+// shortcut slot 0 of type 3 with values 4..7.
+const std::string kAchievementV1("\x01\x00\x01\x01\x00\x01", 6);
+std::string TitleV1() {
+    std::string t(19, '\0');
+    t[0] = 1;
+    t[2] = 1;
+    t += std::string("\x02\x00\xff\xff\xff\xff\xff\xff\xff\xff", 10);
+    return t;
+}
+std::string ShortcutArea() {
+    std::string a(506, '\0');
+    a.replace(2, 9, std::string("\x03\x04\x00\x05\x00\x06\x00\x07\x00", 9));
+    return a;
+}
 
 class PlayerPartsDbTest : public playertest::PlayerWorld {
 protected:
@@ -85,6 +100,9 @@ protected:
             " 90, 900, 80, 800, 20, 123456789012, 'uuid-1', 4660, 0, 0, 1, 55, 1000, 'pwd', 9, 3, 44, 45,"
             " 77777777777, 66666666666, 5, 6, 8, 11)"));
         for (const auto& r : kRecords) PutRecord(r.name, std::string(r.name) + "-bytes");
+        PutRecord("Achievement", kAchievementV1);
+        PutRecord("Title", TitleV1());
+        PutRecord("CommonList", ShortcutArea());
         PutRecord("ItemList", "items");
         std::string tasks(8, '\0');
         PutRecord("TaskList", tasks);
@@ -197,6 +215,9 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
         const auto& data = player->GetPartRecord(r.part).keeper->GetData();
         EXPECT_EQ(std::string(data.begin(), data.end()), std::string(r.name) + "-bytes") << r.name;
     }
+    EXPECT_TRUE(player->GetAchievement().IsGained(1));
+    EXPECT_TRUE(player->GetTitle().HaveTitle(2));
+    EXPECT_EQ(player->GetShortCut().GetShortCut(0), (SPlayerShortCut::SSlot{3, 4, 5, 6, 7}));
     // Entering the game marked the role as entered (a task value) and put it online.
     EXPECT_TRUE(player->GetTask().GetTaskValBit(1, 18));
     ASSERT_TRUE(Pump([&] {
@@ -217,12 +238,14 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
 
     // Logout: every part, then Offline; the record goes once the final save answered.
     body->SetLevel(13, 0);
-    player->GetTitle().LoadFromBuff(reinterpret_cast<const uint8_t*>("title2"), 6);
+    player->GetTitle().AddTitle(1);
+    player->GetAchievement().GainAchievement(3);
+    player->GetShortCut().SetShortCut(1, 8, 9);
     ASSERT_TRUE(Logout(player));
     EXPECT_EQ(m_Plain.Query("SELECT 1 FROM role_online WHERE role_name = " + m_Plain.Quote(m_Role)).size(),
               0u);
     EXPECT_TRUE(m_Link.shut);  // a plain logout ends the client's connection
-    EXPECT_EQ(Record("Title"), "title2");
+    EXPECT_EQ(Record("Title").substr(0, 4), std::string("\x02\x00\x02\x00", 4));  // format 2, two titles
     EXPECT_EQ(Record("CommonList").size(), size_t(SPlayerShortCut::kSaveSize));
     const std::vector<std::string> saved = BaseRow();
     ASSERT_FALSE(saved.empty());
@@ -241,6 +264,12 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_EQ(player->GetPKVal(), 2u);
     EXPECT_EQ(player->GetNpc()->GetRangeAttr(1, 0, 0), 60);
     EXPECT_EQ(player->GetNpc()->GetCompoundAttr(13, 0), 70);
+    EXPECT_TRUE(player->GetTitle().HaveTitle(1));
+    EXPECT_TRUE(player->GetTitle().HaveTitle(2));
+    EXPECT_TRUE(player->GetAchievement().IsGained(1));
+    EXPECT_TRUE(player->GetAchievement().IsGained(3));
+    EXPECT_EQ(player->GetShortCut().GetShortCut(0), (SPlayerShortCut::SSlot{3, 4, 5, 6, 7}));
+    EXPECT_EQ(player->GetShortCut().GetShortCut(1), (SPlayerShortCut::SSlot{8, 9, 0, 0, 0}));
     const auto& ride = player->GetRideList().GetData();
     EXPECT_EQ(std::string(ride.begin(), ride.end()), "ride2");
     ASSERT_TRUE(Logout(player));
@@ -253,10 +282,24 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
         }
     }
     for (const auto& r : kRecords) {
-        if (r.part != kDBCommonRsv && r.part != kDBRide && r.part != kDBTitle) {
+        if (r.part != kDBRide) {
             EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
         }
     }
+}
+
+TEST_F(PlayerPartsDbTest, ABattleLeftBeforeItsEndCountsOnceOnEnteringTheGame) {
+    InsertRole(1000);
+    ASSERT_TRUE(m_Plain.Exec("DELETE FROM lost_battle WHERE role_uuid = 'uuid-1'"));
+    ASSERT_TRUE(m_Plain.Exec(
+        "INSERT INTO lost_battle (role_uuid, result, battle_type, cross_flag) VALUES ('uuid-1', 40, 1, 0)"));
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(Pump([&] { return player->GetBattleMan().GetScore(0) == 40; }));
+    EXPECT_EQ(player->GetRankAgent().GetScore(41), 1);         // a win of type 1
+    EXPECT_EQ(player->GetBattleMan().GetGiftScore(), 9 + 40);  // the role kept 9
+    EXPECT_TRUE(m_Plain.Query("SELECT 1 FROM lost_battle WHERE role_uuid = 'uuid-1'").empty());
+    ASSERT_TRUE(Logout(player));
 }
 
 TEST_F(PlayerPartsDbTest, APartThatFailsToLoadKicksAndSavesNothing) {

@@ -1,0 +1,98 @@
+#include "player/zor_playerachievement.h"
+
+#include <cstring>
+
+#include "player/zor_clientcall.h"
+#include "player/zor_player.h"
+#include "player/zor_playerachievecfg.h"
+#include "player/zor_rolerecord.h"
+
+namespace {
+
+constexpr const char* kRecordName = "Achievement";
+
+}  // namespace
+
+void SPlayerAchievement::Init(int32_t playerIndex) {
+    SPlayerFacet::Init(playerIndex);
+    std::memset(m_States, 0, sizeof m_States);
+}
+
+void SPlayerAchievement::GainAchievement(uint32_t id) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    const SPlayerAchieveCfg* cfg = SGetPlayerAchieveCfg();
+    if (player == nullptr || cfg == nullptr || !IsId(id) || m_States[id - 1] != 0) return;
+    const STabRowQueryer row = cfg->GetIdRow(id);
+    if (row.GetInt(kAchieveValid) != 1) return;
+    m_States[id - 1] = 1;
+    const int exp = row.GetInt(kAchieveExp);
+    if (exp > 0) player->GetExp().AddExp(exp, kExpReason, int32_t(id), 1);
+    const int status = row.GetInt(kAchieveBuffId);
+    if (status != 0) player->AddStatus(uint32_t(status));
+    SSendClientCall(m_PlayerIndex, "GainAch", id);
+    UpdateRankScore();
+    SetDirty();
+}
+
+int32_t SPlayerAchievement::CalcTotalAchievement() const {
+    const SPlayerAchieveCfg* cfg = SGetPlayerAchieveCfg();
+    if (cfg == nullptr) return 0;
+    int64_t total = 0;
+    for (uint32_t id = 1; id <= kNum; ++id) {
+        if (m_States[id - 1] != 0) total += cfg->GetAchVal(id);
+    }
+    return int32_t(total);
+}
+
+void SPlayerAchievement::UpdateRankScore() const {
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->GetRankAgent().SetScore(kRankSlot, CalcTotalAchievement(), -1, 0);
+}
+
+bool SPlayerAchievement::SendAllAchievement() const {
+    uint8_t msg[1 + kNum];
+    msg[0] = kS2CAllAchievements;
+    std::memcpy(msg + 1, m_States, kNum);
+    return SSendMsgToPlayer(m_PlayerIndex, msg, sizeof msg, 1);
+}
+
+int32_t SPlayerAchievement::SaveToBuff(uint8_t* out, int32_t capacity) const {
+    uint16_t n = 0;
+    for (uint8_t state : m_States) n += state != 0 ? 1 : 0;
+    const int32_t size = kCountedHeadSize + kRecordSize * n;
+    if (out == nullptr || capacity < size) return -1;
+    SWriteCountedHead(out, n);
+    uint8_t* p = out + kCountedHeadSize;
+    for (uint32_t id = 1; id <= kNum; ++id) {
+        if (m_States[id - 1] == 0) continue;
+        const uint16_t id16 = uint16_t(id);
+        std::memcpy(p, &id16, 2);
+        p[2] = m_States[id - 1];
+        p += kRecordSize;
+    }
+    return size;
+}
+
+bool SPlayerAchievement::Save(uint8_t* context, uint32_t length) const {
+    uint8_t blob[kMaxSaveSize];
+    const int32_t size = SaveToBuff(blob, kMaxSaveSize);
+    return size >= 0 && SQueueSetRoleData(m_PlayerIndex, kRecordName, blob, uint32_t(size), context, length);
+}
+
+bool SPlayerAchievement::LoadFromBuff(const uint8_t* data, int32_t length) {
+    if (length == 0) return true;
+    SCountedHead head;
+    if (length < 0 || !SReadCountedHead(data, length, head)) return false;
+    for (uint32_t i = 0; i < head.count && head.size + kRecordSize * int32_t(i + 1) <= length; ++i) {
+        const uint8_t* r = data + head.size + kRecordSize * int32_t(i);
+        uint16_t id = 0;
+        std::memcpy(&id, r, 2);
+        if (IsId(id) && (r[2] == 1 || r[2] == 2)) m_States[id - 1] = r[2];
+    }
+    UpdateRankScore();
+    return SendAllAchievement();
+}
+
+void SPlayerAchievement::SetDirty() const {
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDBMgr().SetDirtyFlag(kDBAchievement, 1);
+}

@@ -1,0 +1,179 @@
+#include "player/zor_wplayergifter.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "item/zor_itemtemplateid.h"
+#include "item/zor_itemtemplatemgr.h"
+#include "player/zor_clientcall.h"
+#include "player/zor_player.h"
+#include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
+#include "server/zor_worldcomm.h"
+
+namespace {
+
+constexpr int32_t kCenterCallBuffer = 10240;
+constexpr int32_t kNameBuffer = 1024;
+constexpr uint32_t kEmptyListText = 2182;
+constexpr uint32_t kItemGiftText = 2181;
+// The name format of each currency detail 0..5: bound money, money, experience, bound premium
+// currency, vouchers, energy points.
+constexpr uint32_t kCurrencyText[] = {2178, 2179, 2177, 2180, 2793, 3115};
+
+// Writes a text of the string table with its "%s" taken by name and its "%d" by count ("%%" is
+// a percent sign); other conversions are copied as they stand, so no table text can read
+// arguments that are not there.
+void FormatGiftText(const char* format, const char* name, int32_t count, char* out, size_t size) {
+    std::string text;
+    for (const char* p = format != nullptr ? format : ""; *p != '\0'; ++p) {
+        if (p[0] == '%' && (p[1] == 's' || p[1] == 'd' || p[1] == '%')) {
+            text += p[1] == 's' ? std::string(name) : p[1] == 'd' ? std::to_string(count) : std::string("%");
+            ++p;
+        } else {
+            text += *p;
+        }
+    }
+    std::snprintf(out, size, "%s", text.c_str());
+}
+
+bool LivePlayer(int32_t index) {
+    const SPlayer* player = g_Players.Get(index);
+    return player != nullptr && player->IsValid();
+}
+
+}  // namespace
+
+bool SActiveItemTemplateStr2Id(const char* text, SItemTemplateId& id) {
+    if (text == nullptr) return false;
+    SItemTemplateId read;
+    if (std::sscanf(text, "%d-%d-%d-%d", &read.genre, &read.detailType, &read.particular, &read.level) != 4)
+        return false;
+    id = read;
+    return true;
+}
+
+void SWPlayerGifter::Init(int32_t playerIndex) {
+    SPlayerFacet::Init(playerIndex);
+    m_Waiting = 0;
+    m_ListMode = 0;
+    m_ChosenIndex = -1;
+    m_ActivityId = 0;
+}
+
+void SWPlayerGifter::ReqActivity(uint32_t activityId, const char* caption, int32_t mode) {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr || !player->IsValid() || m_Waiting != 0) return;
+    m_Caption = caption != nullptr ? caption : "";
+    uint8_t buf[kCenterCallBuffer];
+    const int32_t header = SW2CRPCPackHeader("CPlayerMgr:ReqActivityLs", buf, kCenterCallBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buf + header, kCenterCallBuffer - header);
+    if (!packer.PushVal(player->GetID()) || !packer.PushVal(activityId)) return;
+    if (!SSendMsgToCenter(buf, uint32_t(header + packer.GetPackedSize()))) return;
+    m_Waiting = 1;
+    m_ChosenIndex = -1;
+    m_ActivityId = activityId;
+    m_ListMode = mode;
+}
+
+void SWPlayerGifter::ProcessActivity(const uint8_t* data, int32_t length) {
+    m_Waiting = 0;
+    if (!LivePlayer(m_PlayerIndex) || data == nullptr || length < kRecordsAt) return;
+    m_List.clear();
+    const uint32_t count = data[6];
+    for (uint32_t i = 0; i < count && kRecordsAt + kRecordSize * int32_t(i + 1) <= length; ++i) {
+        const uint8_t* r = data + kRecordsAt + kRecordSize * int32_t(i);
+        SActivityItemData item;
+        std::memcpy(&item.id, r, 4);
+        item.text.assign(reinterpret_cast<const char*>(r + 4),
+                         strnlen(reinterpret_cast<const char*>(r + 4), 32));
+        std::memcpy(&item.count, r + 36, 4);
+        std::memcpy(&item.startTime, r + 40, 4);
+        std::memcpy(&item.endTime, r + 44, 4);
+        if (item.count != 0) m_List.push_back(item);
+    }
+    ShowList();
+}
+
+void SWPlayerGifter::ShowList() {
+    if (m_ListMode == 1) {
+        uint8_t msg[6 + 20 * kMaxRecords];
+        msg[0] = kS2CActivityList;
+        std::memcpy(msg + 1, &m_ActivityId, 4);
+        uint32_t n = 0;
+        for (const SActivityItemData& item : m_List) {
+            if (n == kMaxRecords) break;
+            SItemTemplateId id;
+            SActiveItemTemplateStr2Id(item.text.c_str(), id);
+            const int32_t values[5] = {id.genre, id.detailType, id.particular, id.level, item.count};
+            std::memcpy(msg + 6 + 20 * n, values, sizeof values);
+            ++n;
+        }
+        msg[5] = uint8_t(n);
+        SSendMsgToPlayer(m_PlayerIndex, msg, 6 + 20 * n, 0);
+        return;
+    }
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (m_List.empty()) {
+        if (player != nullptr) player->GetSvrUIState().OpenSayDialogueId(kEmptyListText, "", "", "", "");
+        return;
+    }
+    uint8_t buf[kClientCallBuffer];
+    const int32_t header = SS2CRPCPackHeader("ActivityRwd", buf, kClientCallBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buf + header, kClientCallBuffer - header);
+    bool packed = packer.PushVal(m_Caption.c_str()) && packer.BeginPushTable();
+    char name[kNameBuffer];
+    for (size_t i = 0; packed && i < m_List.size(); ++i) {
+        TransGiftName(m_List[i].text.c_str(), m_List[i].count, name, kNameBuffer);
+        packed = packer.PushVal(int(i + 1)) && packer.PushVal(name);
+    }
+    if (packed && packer.EndPushTable())
+        SSendMsgToPlayer(m_PlayerIndex, buf, uint32_t(header + packer.GetPackedSize()), 0);
+}
+
+void SWPlayerGifter::GmTestGfit() {
+    static constexpr struct {
+        uint32_t id;
+        const char* text;
+        int32_t count;
+    } kGifts[] = {{111, "7-0-0-0", 3},  {111, "7-1-0-0", 100}, {333, "7-2-0-0", 120},
+                  {22, "7-3-0-0", 220}, {14, "7-4-0-0", 20},   {61, "1-862-0-0", 1}};
+    m_ListMode = 1;
+    uint8_t msg[kRecordsAt + kRecordSize * std::size(kGifts)] = {};
+    msg[6] = uint8_t(std::size(kGifts));
+    const uint32_t now = SUnixTimeStamp();
+    for (size_t i = 0; i < std::size(kGifts); ++i) {
+        uint8_t* r = msg + kRecordsAt + kRecordSize * i;
+        const uint32_t from = now - 3000;
+        const uint32_t to = now + 1000;
+        std::memcpy(r, &kGifts[i].id, 4);
+        std::memcpy(r + 4, kGifts[i].text, std::strlen(kGifts[i].text));
+        std::memcpy(r + 36, &kGifts[i].count, 4);
+        std::memcpy(r + 40, &from, 4);
+        std::memcpy(r + 44, &to, 4);
+    }
+    ProcessActivity(msg, int32_t(sizeof msg));
+}
+
+void SWPlayerGifter::TransGiftName(const char* text, int32_t count, char* out, int32_t size) {
+    if (out == nullptr || size <= 0) return;
+    out[0] = '\0';
+    SItemTemplateId id;
+    if (!SActiveItemTemplateStr2Id(text, id)) return;
+    if (id.genre != kCurrencyGenre) {
+        const SItemTemplate tpl = SGetItemTemplate(id);
+        FormatGiftText(SIdToString(kItemGiftText), tpl.GetStr(0), count, out, size_t(size));
+        return;
+    }
+    const char* prefix = id.particular != 0 ? SIdToString(uint32_t(id.particular)) : "";
+    if (id.detailType < 0 || id.detailType > 5) {
+        std::snprintf(out, size_t(size), "%s", prefix);
+        return;
+    }
+    char amount[kNameBuffer];
+    FormatGiftText(SIdToString(kCurrencyText[id.detailType]), "", count, amount, sizeof amount);
+    std::snprintf(out, size_t(size), "%s%s", prefix, amount);
+}
