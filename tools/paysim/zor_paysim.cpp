@@ -284,14 +284,17 @@ void SPaySim::HandleJoinAuth(const uint8_t* pak, uint32_t len) {
     const std::string text(reinterpret_cast<const char*>(pak + kPayHeaderLen), len - kPayHeaderLen);
     m_LastJoinText = text;
     const std::string name = Tag(text, "<UN>");
+    const bool hasPassword = text.find("<PW>") != std::string::npos;
+    if (m_Config.registerUnknown && hasPassword && !name.empty() && FindAccount(name) == nullptr) {
+        AddAccount(name, Tag(text, "<PW>"));
+        Event("account " + name + " registered");
+    }
     const SPaySimAccount* a = FindAccount(name);
     int32_t result = 1;
     if (a == nullptr) {
         result = -1406;
-    } else if (text.find("<PW>") != std::string::npos && Tag(text, "<PW>") != a->password) {
-        result = -1402;
-    } else if (text.find("<PW>") == std::string::npos) {
-        result = -1402;  // this platform has no signed logins: a password is needed
+    } else if (!hasPassword || Tag(text, "<PW>") != a->password) {
+        result = -1402;  // a wrong password; this platform has no signed logins, so none is wrong too
     }
     Event("authentication " + name + (result == 1 ? " accepted" : " refused"));
     SPayPacket answer(48, 0x20003802u, SPayGet32(pak + 8), SPayGet32(pak + 12), m_Config.gateId);

@@ -29,6 +29,9 @@ struct SPaySimConfig {
     uint32_t gateId = 0;
     uint32_t gameId = 0;
     std::string accountsFile;  // empty: accounts given with AddAccount only
+    // An unknown account is registered at its first login with the password it gave (the
+    // end-to-end tests' accounts); later logins must give that password.
+    bool registerUnknown = false;
 };
 
 struct SPaySimAccount {

@@ -1,8 +1,9 @@
 // paysim: the stand-in payment and account platform for `make run` and trying the server by hand.
-//   paysim <svrstartup.ini> <accounts file>
+//   paysim <svrstartup.ini> <accounts file> [--register]
 // Takes the request port, the recharge host and port, the gateway account and password, the
 // gate id and the game id from the [Payment] section of the server's start-up file (so no
 // secret is kept twice), and the accounts ("name password recharged" per line) from the file.
+// With --register an unknown account is registered at its first login (load runs).
 // Prints one line per event and reads commands from standard input:
 //   charge <account> <amount> [kind]   a recharge notice (kind 1 by default)
 //   audit <first> <from> <to>          a recharge audit notice
@@ -77,8 +78,9 @@ bool Command(SPaySim& sim, const std::string& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: paysim <svrstartup.ini> <accounts file>\n");
+    const bool registerUnknown = argc == 4 && std::string(argv[3]) == "--register";
+    if (argc != 3 && !registerUnknown) {
+        std::fprintf(stderr, "usage: paysim <svrstartup.ini> <accounts file> [--register]\n");
         return 2;
     }
     SIniFile ini;
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     config.gateId = static_cast<uint32_t>(IniInt(ini, "GateId"));
     config.gameId = static_cast<uint32_t>(IniInt(ini, "GameId"));
     config.accountsFile = argv[2];
+    config.registerUnknown = registerUnknown;
     SPaySim sim;
     if (!sim.Start(config)) {
         std::fprintf(stderr, "paysim: cannot start on %s:%u with accounts %s\n", config.bindIp.c_str(),

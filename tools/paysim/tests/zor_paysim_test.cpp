@@ -1,19 +1,17 @@
 // The payment client and the stand-in platform over loopback: the bind, authentication, the
 // recharge link with its peer check, the link's time rules on a stepped clock, and faults.
-#include "tools/paysim/zor_paysim.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "login/zor_payment_platform.h"
 #include "runtime/tests/zor_nettest.h"
+#include "tools/paysim/zor_paysimthread.h"
 
 namespace {
 
@@ -103,43 +101,6 @@ public:
     std::vector<SCharge> charges;
 };
 
-// The stand-in, polled by a thread of its own; the test reaches it under the lock.
-class SSimThread {
-public:
-    ~SSimThread() { Stop(); }
-    bool Start(const SPaySimConfig& config) {
-        sim.AddAccount("alice", "wonder");
-        if (!sim.Start(config)) return false;
-        m_Thread = std::thread([this] {
-            while (!m_Stop.load()) {
-                {
-                    std::lock_guard<std::mutex> lock(m_Mutex);
-                    sim.Poll();
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
-        return true;
-    }
-    void Stop() {
-        m_Stop.store(true);
-        if (m_Thread.joinable()) m_Thread.join();
-        sim.Stop();
-    }
-    template <typename F>
-    auto With(F f) {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return f(sim);
-    }
-
-    SPaySim sim;
-
-private:
-    std::mutex m_Mutex;
-    std::thread m_Thread;
-    std::atomic<bool> m_Stop{false};
-};
-
 class PaySimLink : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -150,6 +111,7 @@ protected:
         m_Config.gateId = kGate;
         m_Config.gameId = kGame;
         ASSERT_TRUE(m_Sim.Start(m_Config));
+        m_Sim.With([](SPaySim& s) { return s.AddAccount("alice", "wonder"), 0; });
         m_Recorder.payment = &m_Payment;
         m_Payment.SetRechargeBindIp("127.0.0.1");
     }
@@ -171,7 +133,7 @@ protected:
     }
 
     SPaySimConfig m_Config;
-    SSimThread m_Sim;
+    SPaySimThread m_Sim;
     SRecorder m_Recorder;
     SPlatformPayment m_Payment;
 };
