@@ -1,5 +1,7 @@
 #include "login/zor_centerloginmgr.h"
 
+#include <sys/random.h>
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +17,10 @@
 #include "login/zor_payment_platform.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_time.h"
+#include "runtime/zor_uuid.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_gcrosssvr.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
@@ -157,6 +161,7 @@ void SCenterLoginMgr::Unit() {
     m_Registry.clear();
     m_SignedLogins.clear();
     m_LogoutCache.clear();
+    m_ExchgKeys.clear();
     if (m_Payment != nullptr && m_OwnsPayment != 0) {
         m_Payment->Close();
         m_Payment->Release();
@@ -205,6 +210,7 @@ void SCenterLoginMgr::Active() {
 }
 
 void SCenterLoginMgr::Active1FPS() {
+    ProcessExchgeKeyset();
     // Signed logins older than twice the window can no longer pass the time check.
     const uint32_t now = SUnixTimeStamp();
     const uint32_t keep = 2 * static_cast<uint32_t>(SGetLoginSettings().joinOver) + 1;
@@ -642,6 +648,109 @@ void SCenterLoginMgr::ProcessDbRet(IProcResult* result) {
         std::snprintf(line, sizeof line, "CreateOrUpdateAccount refused Name:%s", session->GetAccount());
         Log(line, 16, 3, 1);
         session->ToShut(2);
+    }
+}
+
+bool SCenterLoginMgr::MakeExchgToken(char* out, uint32_t size) {
+    uint8_t random[16];
+    if (out == nullptr || size == 0 || getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
+        return false;
+    // The unique id's text form carries the 128 bits: time, sequence and four node bytes.
+    SUUID id;
+    std::memcpy(&id.timeLow, random, 4);
+    std::memcpy(&id.timeMid, random + 4, 2);
+    std::memcpy(&id.timeHigh, random + 6, 2);
+    std::memcpy(&id.clockSeq, random + 8, 4);
+    std::memcpy(id.node, random + 12, 4);
+    id.ToString(out, size);
+    return true;
+}
+
+bool SCenterLoginMgr::OnExchgeSvrReq(uint32_t fromSvrId, const char* account, const char* roleName,
+                                     uint32_t gameId, uint32_t accountId, const SWorldPos& position,
+                                     uint32_t exemption, uint32_t allowance) {
+    if (account == nullptr || account[0] == '\0') return false;
+    SGCrossSvr* cross = SGetCrossSvr();
+    const int32_t index =
+        cross != nullptr ? cross->CrossFindChildSvrIdx(static_cast<int32_t>(fromSvrId)) : -2;
+    std::string key;
+    GenAccKey(account, static_cast<int32_t>(gameId), key);
+    const uint32_t now = SUnixTimeStamp();
+    auto it = m_ExchgKeys.find(key);
+    if (it != m_ExchgKeys.end()) {
+        it->second.expiry = now + kExchgKeyLife;
+        return SendExchgSvrRsp(account, gameId, it->second.token, index);
+    }
+    SExchgeKeyData data{};
+    if ((SGetSvrType() == 1 && GetTotalOnlineCount() + 1 > m_MaxPlayers) ||
+        !MakeExchgToken(data.token, sizeof data.token)) {
+        return SendExchgSvrRsp(account, gameId, "", index);
+    }
+    std::snprintf(data.account, sizeof data.account, "%s", account);
+    std::snprintf(data.roleName, sizeof data.roleName, "%s", roleName != nullptr ? roleName : "");
+    data.gameId = gameId;
+    data.accountId = accountId;
+    data.exemption = exemption;
+    data.allowance = allowance;
+    data.expiry = now + kExchgKeyLife;
+    data.fromSvrId = fromSvrId;
+    data.index = index;
+    data.position = position;
+    const SExchgeKeyData& stored = m_ExchgKeys[key] = data;
+    return SendExchgSvrRsp(account, gameId, stored.token, index);
+}
+
+bool SCenterLoginMgr::SendExchgSvrRsp(const char* account, uint32_t gameId, const char* token,
+                                      int32_t index) {
+    uint8_t msg[88] = {};
+    const uint16_t id = 3;
+    std::memcpy(msg, &id, 2);
+    std::snprintf(reinterpret_cast<char*>(msg + 2), 32, "%s", account);
+    PutU32(msg + 34, gameId);
+    std::snprintf(reinterpret_cast<char*>(msg + 38), 50, "%s", token != nullptr ? token : "");
+    return index == -2 ? SSendMsgToParentSvr(msg, sizeof msg)
+                       : index >= 0 && SSendMsgToChildSvr(static_cast<uint32_t>(index), msg, sizeof msg);
+}
+
+bool SCenterLoginMgr::SendExchgeOffline(const char* account, uint32_t gameId, int32_t index) {
+    if (index < 0) return false;
+    uint8_t msg[38] = {};
+    const uint16_t id = 2;
+    std::memcpy(msg, &id, 2);
+    std::snprintf(reinterpret_cast<char*>(msg + 2), 32, "%s", account);
+    PutU32(msg + 34, gameId);
+    return SSendMsgToChildSvr(static_cast<uint32_t>(index), msg, sizeof msg);
+}
+
+int32_t SCenterLoginMgr::ChkTocken(const char* account, uint32_t gameId, const char* token,
+                                   uint32_t& exemption, uint32_t& allowance, uint32_t& accountId,
+                                   SWorldPos& position, char* roleName, uint32_t& serverId) {
+    if (account == nullptr || token == nullptr || token[0] == '\0') return 0;
+    std::string key;
+    GenAccKey(account, static_cast<int32_t>(gameId), key);
+    auto it = m_ExchgKeys.find(key);
+    if (it == m_ExchgKeys.end() || std::strncmp(it->second.token, token, sizeof it->second.token) != 0)
+        return 0;
+    const SExchgeKeyData& k = it->second;
+    exemption = k.exemption;
+    allowance = k.allowance;
+    accountId = k.accountId;
+    position = k.position;
+    if (roleName != nullptr) std::memcpy(roleName, k.roleName, sizeof k.roleName);
+    serverId = k.fromSvrId;
+    m_ExchgKeys.erase(it);
+    return 1;
+}
+
+void SCenterLoginMgr::ProcessExchgeKeyset() {
+    const uint32_t now = SUnixTimeStamp();
+    for (auto it = m_ExchgKeys.begin(); it != m_ExchgKeys.end();) {
+        const SExchgeKeyData& k = it->second;
+        const bool expired = now > k.expiry;
+        // A key of the parent (or of a server not on the link) ends without a notice; a child's
+        // once the notice has left.
+        const bool gone = expired && (k.index < 0 || SendExchgeOffline(k.account, k.gameId, k.index));
+        it = gone ? m_ExchgKeys.erase(it) : std::next(it);
     }
 }
 

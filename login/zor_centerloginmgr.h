@@ -17,6 +17,7 @@
 
 #include "login/zor_cplayersession.h"
 #include "login/zor_payment.h"
+#include "map/zor_worldpos.h"
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_tcpserver.h"
 #include "server/zor_logicmodule.h"
@@ -33,6 +34,22 @@ struct SLogoutCacheData {
     uint32_t lastSend;  // seconds; 0 while new
 };
 
+// A cross-server exchange token waiting for its client on this (the target) server.
+struct SExchgeKeyData {
+    char account[32];
+    char roleName[17];
+    uint8_t zero;
+    uint32_t gameId;
+    uint32_t accountId;
+    uint32_t exemption;
+    uint32_t allowance;
+    char token[50];   // random 128 bits in the unique-id text form
+    uint32_t expiry;  // Unix seconds
+    uint32_t fromSvrId;
+    int32_t index;  // the asking server on the link: -2 the parent, 0 and above a child
+    SWorldPos position;
+};
+
 class SCenterLoginMgr : public ICenterLogicModule, public ILoginGate, public IPaymentCallBack {
 public:
     static constexpr uint32_t kMaxClientPacket = 8192;
@@ -41,6 +58,7 @@ public:
     static constexpr uint32_t kLeaveBatch = 51;    // leave notices sent in one pass at most
     static constexpr uint32_t kLeaveDelay = 5;     // seconds
     static constexpr uint32_t kMaxAuditRows = 128;
+    static constexpr uint32_t kExchgKeyLife = 20;  // seconds a token waits for its client
     // Sub-commands of the database contexts of the platform's notices and re-queries.
     enum : uint8_t {
         kSubCharge = 4,
@@ -103,6 +121,33 @@ public:
     // False when the same account and sign time were taken before (kept for twice the
     // allowed window, after which the time check refuses the pair); records it otherwise.
     bool TakeSignedLogin(const char* account, uint32_t signTime);
+
+    // Cross-server exchange on the target server: an exchange request issues a token (or renews
+    // the account's token for another kExchgKeyLife seconds) and answers the asking server with
+    // it; the empty token refuses a full war server. True when the answer was sent.
+    bool OnExchgeSvrReq(uint32_t fromSvrId, const char* account, const char* roleName, uint32_t gameId,
+                        uint32_t accountId, const SWorldPos& position, uint32_t exemption,
+                        uint32_t allowance);
+    bool SendExchgSvrRsp(const char* account, uint32_t gameId, const char* token, int32_t index);
+    // Checks and consumes the token of the account (a token is good for one login): 1 with the
+    // key's values, else 0.
+    int32_t ChkTocken(const char* account, uint32_t gameId, const char* token, uint32_t& exemption,
+                      uint32_t& allowance, uint32_t& accountId, SWorldPos& position, char* roleName,
+                      uint32_t& serverId);
+    // Every second: expired tokens go, a child's with the offline notice to it.
+    void ProcessExchgeKeyset();
+    // The offline notice to child index; false for a negative index or when it cannot be sent.
+    bool SendExchgeOffline(const char* account, uint32_t gameId, int32_t index);
+    size_t GetExchgKeyCount() const { return m_ExchgKeys.size(); }
+    // The waiting token of an account; null when none.
+    const SExchgeKeyData* FindExchgKey(const char* account, int32_t gameId) const {
+        std::string key;
+        GenAccKey(account, gameId, key);
+        auto it = m_ExchgKeys.find(key);
+        return it != m_ExchgKeys.end() ? &it->second : nullptr;
+    }
+    // A new token: 16 random bytes written as a unique id's text; false when no randomness.
+    static bool MakeExchgToken(char* out, uint32_t size);
 
     // Replaces the platform client (tests give a recorder); not owned.
     void SetPayment(IPayment* payment) { m_Payment = payment, m_OwnsPayment = 0; }
@@ -185,6 +230,7 @@ private:
     int32_t m_LastPayState = 0;                          // the link code EventNotify last logged
     uint32_t m_LastReQuery = 0;                          // ms
     std::map<uint32_t, SLogoutCacheData> m_LogoutCache;  // by platform account id
+    std::map<std::string, SExchgeKeyData> m_ExchgKeys;   // by account key
     std::map<std::string, uint32_t> m_SignedLogins;      // account and sign time -> time taken
     SMiniBlockAlloc m_Pool;
     uint32_t m_PoolCreated = 0;

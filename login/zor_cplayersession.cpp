@@ -22,6 +22,7 @@
 #include "runtime/zor_uuid.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_gcrosssvr.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
@@ -324,13 +325,38 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
         return kSessShutWait;
     }
     if (token) {
-        // No exchange key is granted on this server: every token is unknown.
-        char line[128];
-        std::snprintf(line, sizeof line, "Invalid cross login:TockenFailed Acc: %s", m_Account);
-        Log(line, 1, 1, 0);
-        m_Account[0] = '\0';
-        DlyShut(6);
-        return kSessShutWait;
+        // An exchange login: the token the target server issued stands for the password.
+        uint32_t exemption = 0, allowance = 0, accountId = 0, serverId = 0;
+        char role[17] = {};
+        SWorldPos position;
+        const bool known = mgr->ChkTocken(m_Account, static_cast<uint32_t>(cfg.gameId),
+                                          reinterpret_cast<const char*>(pak + 432), exemption, allowance,
+                                          accountId, position, role, serverId) != 0;
+        const SGCrossSvr* cross = SGetCrossSvr();
+        const int32_t selector = SGetSvrType() == 1 && cross != nullptr
+                                     ? cross->FindValidChildSvr(static_cast<int32_t>(serverId))
+                                     : -1;
+        if (!known || (SGetSvrType() == 1 && selector < 0)) {
+            char line[128];
+            std::snprintf(line, sizeof line, "Invalid cross login:%s Acc: %s",
+                          known ? "SvrIdFailed" : "TockenFailed", m_Account);
+            Log(line, 1, 1, 0);
+            m_Account[0] = '\0';
+            DlyShut(6);
+            return kSessShutWait;
+        }
+        m_Exemption = exemption;
+        m_Allowance = allowance;
+        m_WorldPos = position;
+        CopyText(m_ExchangeRole, sizeof m_ExchangeRole, role);
+        m_DbSelector = selector;
+        m_ExchangedHere = SGetSvrType() == 1 ? 0 : 1;
+        m_ServerId = SGetSvrType() == 1 ? serverId : static_cast<uint32_t>(SGetSvrId());
+        m_GameId = cfg.gameId;
+        mgr->Reg(m_GameId, m_Account, this);
+        Enter(kSessWaitAuth);
+        mgr->UserAuthenticationResult(m_Id, m_Account, 1, accountId, 0, exemption, 0, 0);
+        return -1;
     }
     int32_t signedLogin = 0;
     if (m_SignMode != 0) {

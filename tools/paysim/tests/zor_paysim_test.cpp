@@ -193,6 +193,12 @@ TEST_F(PaySimLink, RefusedBindFailsTheStart) {
     EXPECT_EQ(m_Payment.GetCacheSize(), 0u);
 }
 
+TEST_F(PaySimLink, PlatformThatNeverAnswersTheBindFailsTheStartInItsTime) {
+    m_Sim.With([](SPaySim& s) { return s.SetFault(SPaySim::kSilence), 0; });
+    EXPECT_EQ(StartClient(), kPayTimeout);  // no bind answer within its 20 seconds
+    EXPECT_EQ(m_Payment.GetCacheSize(), 0u);
+}
+
 TEST_F(PaySimLink, RechargeReachesTheCallbackAndItsAnswerThePlatform) {
     ASSERT_EQ(StartClient(), kPayBound);
     ASSERT_TRUE(PassUntil([&] { return m_Sim.With([](SPaySim& s) { return s.RechargeBound(); }); }));
