@@ -15,6 +15,7 @@
 #include "login/zor_cplayersession.h"
 #include "login/zor_loginsettings.h"
 #include "login/zor_payment_platform.h"
+#include "runtime/zor_charset.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_time.h"
 #include "runtime/zor_uuid.h"
@@ -559,6 +560,73 @@ int32_t SCenterLoginMgr::UserIBUseResult(uint32_t, const char*, int32_t result, 
 int32_t SCenterLoginMgr::CashExchangeResult(uint32_t, const char*, int32_t result, uint64_t detailId,
                                             int32_t) {
     return AckPaid("CashExchangeResult", result, detailId, SDBAckCashExchange);
+}
+
+int32_t SCenterLoginMgr::GetPaymentActivityLs(const char* account, uint32_t a2, uint32_t a3, uint32_t a4,
+                                              uint32_t a5, uint32_t a6, uint32_t a7) {
+    return m_Payment != nullptr && m_Payment->GetActivityList(account, a2, a3, a4, a5, a6, a7) ? 1 : 0;
+}
+
+int32_t SCenterLoginMgr::DrawPaymentActivity(const char* account, uint32_t a2, uint32_t a3, uint32_t a4,
+                                             const char* text, int32_t a6, uint32_t a7, uint32_t a8) {
+    return m_Payment != nullptr && m_Payment->DrawActivity(account, a2, a3, a4, text, a6, a7, a8) ? 1 : 0;
+}
+
+int32_t SCenterLoginMgr::PaymentUseItem(const char* account, uint32_t a2, uint32_t a3, int32_t a4,
+                                        uint32_t a5, const char* text, int32_t a7, uint32_t a8, uint32_t a9) {
+    return m_Payment != nullptr &&
+                   m_Payment->UserUseItem(account, a2, a3, a8, text, static_cast<uint32_t>(a7), a4, a5, a9)
+               ? 1
+               : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSocialCreate(SCPlayer* player, const char* leagueName) {
+    if (player == nullptr || leagueName == nullptr) return 0;
+    const SAccountData& a = player->GetAccount();
+    if (m_Payment == nullptr) return NSGroupCreateResult(player->GetID(), a.account, 1, GenAccID(leagueName));
+    char utf8[256];
+    if (SAnsiToUtf8(leagueName, static_cast<int>(std::strlen(leagueName)), utf8, sizeof utf8,
+                    SGetLoginSettings().charset.c_str()) < 0)
+        return 0;
+    return m_Payment->NSGroupCreate(a.account, a.roleId, utf8, static_cast<uint32_t>(a.gameId),
+                                    player->GetID())
+               ? 1
+               : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSocialDestroy(uint32_t a1, uint32_t a2, uint32_t a3, const char* leagueName) {
+    if (m_Payment == nullptr) return 1;
+    return m_Payment->NSGroupDelete(leagueName, a2, a1, a3, 0) ? 1 : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSocialExchange(SCPlayer* player, uint32_t a2, uint32_t a3, const char*) {
+    if (m_Payment == nullptr) return 1;
+    if (player == nullptr) return 0;
+    const SAccountData& a = player->GetAccount();
+    return m_Payment->NSGroupTransfer(a.account, a.roleId, a3, a2, static_cast<uint32_t>(a.gameId), 0) ? 1
+                                                                                                       : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSocialExchangeDir(const char* name, uint32_t a2, uint32_t a3, uint32_t a4,
+                                              const char*) {
+    if (m_Payment == nullptr) return 1;
+    return m_Payment->NSGroupTransfer(name, a2, a4, a3, static_cast<uint32_t>(SGetLoginSettings().gameId), 0)
+               ? 1
+               : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSrhRolePurchaseRank(SCPlayer* player, uint32_t a2, uint32_t a3) {
+    if (player == nullptr) return 0;
+    const SAccountData& a = player->GetAccount();
+    if (m_Payment == nullptr)
+        return RolePurchaseRankResult(player->GetID(), a.account, 1, player->GetRoleName(), 0, nullptr, 0);
+    char utf8[256] = {};
+    SAnsiToUtf8(player->GetRoleName(), static_cast<int>(std::strlen(player->GetRoleName())), utf8,
+                sizeof utf8, SGetLoginSettings().charset.c_str());
+    return m_Payment->RolePurchaseRank(a.account, static_cast<uint32_t>(a.gameId), utf8, a2, a3,
+                                       player->GetID())
+               ? 1
+               : 0;
 }
 
 int32_t SCenterLoginMgr::NSGroupCreateResult(uint32_t, const char*, int32_t, uint32_t) {

@@ -24,6 +24,7 @@
 #include "server/zor_logingate.h"
 
 class IProcResult;
+class SCPlayer;
 
 // A leave notice waiting for the platform.
 struct SLogoutCacheData {
@@ -148,6 +149,21 @@ public:
     }
     // A new token: 16 random bytes written as a unique id's text; false when no randomness.
     static bool MakeExchgToken(char* out, uint32_t size);
+
+    // Platform requests of the game modules, forwarded to the client with the player id (or the
+    // caller's value) as the sequence number; without a platform each returns its fixed value,
+    // and league creation and the purchase ranking answer themselves.
+    int32_t GetPaymentActivityLs(const char* account, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
+                                 uint32_t a6, uint32_t a7);
+    int32_t DrawPaymentActivity(const char* account, uint32_t a2, uint32_t a3, uint32_t a4, const char* text,
+                                int32_t a6, uint32_t a7, uint32_t a8);
+    int32_t PaymentUseItem(const char* account, uint32_t a2, uint32_t a3, int32_t a4, uint32_t a5,
+                           const char* text, int32_t a7, uint32_t a8, uint32_t a9);
+    int32_t ReqSocialCreate(SCPlayer* player, const char* leagueName);
+    int32_t ReqSocialDestroy(uint32_t a1, uint32_t a2, uint32_t a3, const char* leagueName);
+    int32_t ReqSocialExchange(SCPlayer* player, uint32_t a2, uint32_t a3, const char* text);
+    int32_t ReqSocialExchangeDir(const char* name, uint32_t a2, uint32_t a3, uint32_t a4, const char* text);
+    int32_t ReqSrhRolePurchaseRank(SCPlayer* player, uint32_t a2, uint32_t a3);
 
     // Replaces the platform client (tests give a recorder); not owned.
     void SetPayment(IPayment* payment) { m_Payment = payment, m_OwnsPayment = 0; }

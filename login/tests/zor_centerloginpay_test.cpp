@@ -191,3 +191,25 @@ TEST_F(LoginPayTest, LeaveNoticesLeaveInBatchesOfFiftyOne) {
 }
 
 }  // namespace
+
+TEST_F(LoginPayTest, ModuleRequestsForwardTheirArgumentsInThePlatformsOrder) {
+    EXPECT_EQ(login->ReqSocialDestroy(11, 22, 33, "guild"), 1);
+    EXPECT_EQ(login->ReqSocialExchangeDir("alice", 2, 3, 4, "unused"), 1);
+    EXPECT_EQ(login->PaymentUseItem("alice", 2, 3, 4, 5, "item", 7, 8, 9), 1);
+    EXPECT_EQ(login->GetPaymentActivityLs("alice", 2, 3, 4, 5, 6, 7), 1);
+    ASSERT_EQ(pay.Of("NSGroupDelete").size(), 1u);
+    EXPECT_EQ(pay.Of("NSGroupDelete")[0].account, "guild");
+    EXPECT_EQ(pay.Of("NSGroupDelete")[0].values, (std::vector<uint64_t>{22, 11, 33, 0}));
+    EXPECT_EQ(pay.Of("NSGroupTransfer")[0].values, (std::vector<uint64_t>{2, 4, 3, 0, 0}));
+    EXPECT_EQ(pay.Of("UserUseItem")[0].values, (std::vector<uint64_t>{9}));
+    EXPECT_EQ(pay.Of("GetActivityList")[0].values, (std::vector<uint64_t>{7}));
+    // Without a platform nothing is sent and the fixed values come back.
+    login->SetPayment(nullptr);
+    pay.calls.clear();
+    EXPECT_EQ(login->ReqSocialDestroy(11, 22, 33, "guild"), 1);
+    EXPECT_EQ(login->ReqSocialExchangeDir("alice", 2, 3, 4, "unused"), 1);
+    EXPECT_EQ(login->PaymentUseItem("alice", 2, 3, 4, 5, "item", 7, 8, 9), 0);
+    EXPECT_EQ(login->GetPaymentActivityLs("alice", 2, 3, 4, 5, 6, 7), 0);
+    EXPECT_EQ(login->DrawPaymentActivity("alice", 2, 3, 4, "t", 6, 7, 8), 0);
+    EXPECT_TRUE(pay.calls.empty());
+}
