@@ -5,6 +5,11 @@
 
 #include "login/tests/zor_logintestkit.h"
 #include "login/tests/zor_payrecorder.h"
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_centerplayertransport.h"
+#include "login/zor_cplayer.h"
+#include "script/zor_scriptenv.h"
+#include "server/zor_scriptapi.h"
 
 namespace {
 
@@ -212,4 +217,50 @@ TEST_F(LoginPayTest, ModuleRequestsForwardTheirArgumentsInThePlatformsOrder) {
     EXPECT_EQ(login->GetPaymentActivityLs("alice", 2, 3, 4, 5, 6, 7), 0);
     EXPECT_EQ(login->DrawPaymentActivity("alice", 2, 3, 4, "t", 6, 7, 8), 0);
     EXPECT_TRUE(pay.calls.empty());
+}
+
+TEST_F(LoginPayTest, AnswersReachTheOnlinePlayersWorld) {
+    SAccountData account = {};
+    account.gameId = 9;
+    std::snprintf(account.account, sizeof account.account, "%s", "alice");
+    account.accountId = 77;
+    account.roleId = 11;
+    account.dbSelector = -1;
+    // A player on its way into a world: the manager, its scripts and the transport.
+    zortest::STestRunnerMgr runners;
+    zortest::SOnCore onRunners(&core, &runners);
+    ASSERT_TRUE(core.UseCompressorAndScript("Center"));
+    tolua_zor_center_all_open(core.GetScriptEnv()->GetState());
+    ASSERT_TRUE(core.GetCommunication().Init());
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    ASSERT_TRUE(players->Init());
+    ASSERT_TRUE(SGetCenterPlayerTransport()->Init());
+    SFakeConn& conn = Conn();
+    SCPlayer* player = players->Add(501, account, &conn, "uuid-501", "hero", 11, SWorldPos{});
+    ASSERT_NE(player, nullptr);
+    player->SetInTrans(1);  // what goes to its world waits in the transfer cache, measurable here
+    uint32_t cached = 0;
+    const auto grew = [&] {
+        const uint32_t now = player->GetCacheLength(), by = now - cached;
+        cached = now;
+        return by;
+    };
+    // A charge of another account only answers; the player's own also runs its recharge script.
+    for (uint32_t accountId : {78u, 77u}) {
+        login->UserChargeNotify(accountId, 5, 100, 0, 0, 9, 1, 1);
+        SFakeResult r = Result("Charge", 1, {{"100"}});
+        login->ProcessDbRet(&r);
+        EXPECT_EQ(grew() > 0, accountId == 77u) << accountId;
+    }
+    // An activity list of 70 items forwards 64; a refused draw still reaches the world script.
+    std::vector<_ZOR_PaymentActivityItem> items(70);
+    EXPECT_EQ(login->GetActivityListResult(501, "alice", 1, items.data(), 70), 1);
+    EXPECT_EQ(grew(), 2u + 7 + 48 * 64);
+    EXPECT_EQ(login->DrawActivityResult(501, "alice", -3), 1);
+    EXPECT_GT(grew(), 0u);
+    EXPECT_EQ(login->DrawActivityResult(999, "alice", 1), 0);  // nobody online with that id
+    players->Remove(501);
+    SGetCenterPlayerTransport()->Unit();
+    players->Unit();
+    core.GetCommunication().Unit();
 }
