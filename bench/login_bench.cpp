@@ -141,6 +141,8 @@ public:
         ReplaceAll(ini, "\nPort=13306", "\nPort=" + dbPort.substr(0, dbPort.find_first_of("\r\n")));
         SetValue(ini, "MaxCon", std::to_string(kBots + 100));
         SetValue(ini, "MaxQueue", "100");
+        // A thousand accounts of their own: the development login, not the platform stand-in.
+        ReplaceAll(ini, "[Payment]\r\nOn=1", "[Payment]\r\nOn=0");
         std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
         m_Pid = fork();
         if (m_Pid == 0) {

@@ -107,6 +107,8 @@ fs::path Prepare(int maxCon) {
     std::string ini = Read(dir / "svrstartup.ini");
     SetValues(ini, "Port=13306", std::to_string(Db().port));
     SetValues(ini, "MaxCon=", std::to_string(maxCon));
+    // The start-up is measured without the payment platform stand-in.
+    SetValues(ini, "[Payment]\r\nOn=", "0");
     std::ofstream(dir / "svrstartup.ini", std::ios::binary) << ini;
     return dir;
 }

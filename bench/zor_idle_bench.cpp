@@ -109,6 +109,8 @@ public:
         std::string ini = ReadText(m_Dir / "svrstartup.ini");
         Replace(ini, "Port=13306", "Port=" + dbPort);
         Replace(ini, "Port=17000", "Port=" + std::to_string(17000 + getpid() % 20000));
+        // The idle server is measured without the payment platform stand-in.
+        Replace(ini, "[Payment]\r\nOn=1", "[Payment]\r\nOn=0");
         std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
         m_Pid = fork();
         if (m_Pid == 0) {

@@ -1,19 +1,32 @@
 #include "login/zor_centerloginmgr.h"
 
+#include <sys/random.h>
+
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
 #include <thread>
 
+#include "db/zor_dbprocs.h"
+#include "db/zor_dbservice.h"
 #include "login/zor_centerplayermgr.h"
+#include "login/zor_cplayer.h"
 #include "login/zor_cplayersession.h"
 #include "login/zor_loginsettings.h"
+#include "login/zor_payment_platform.h"
+#include "runtime/zor_charset.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_time.h"
+#include "runtime/zor_uuid.h"
+#include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_gcrosssvr.h"
 #include "server/zor_runnerloger.h"
+#include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
+#include "server/zor_svrstartupcfg.h"
 #include "server/zor_timetask.h"
 
 namespace {
@@ -39,6 +52,51 @@ std::string SignedKey(const char* account, uint32_t signTime) {
     return std::to_string(signTime) + ":" + account;
 }
 
+void PutU32(uint8_t* p, uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
+
+uint32_t GetU32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+void LogLine(int32_t event, int32_t level, uint32_t flags, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+void LogLine(int32_t event, int32_t level, uint32_t flags, const char* format, ...) {
+    char line[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    Log(line, event, level, flags);
+}
+
+// The columns 0..6 that the unacknowledged payment and use rows share.
+struct SUnAckHead {
+    char account[256] = {};
+    unsigned int c1 = 0, c2 = 0, c6 = 0;
+    unsigned long long c3 = 0;
+    int c4 = 0, c5 = 0;
+
+    void Read(IProcResult* result, uint32_t r) {
+        result->GetData(r, 0, account, sizeof account);
+        result->GetData(r, 1, c1);
+        result->GetData(r, 2, c2);
+        result->GetData(r, 3, c3);
+        result->GetData(r, 4, c4);
+        result->GetData(r, 5, c5);
+        result->GetData(r, 6, c6);
+    }
+};
+
+// Codes with which the platform has taken a premium-currency operation.
+bool PlatformTook(int32_t result) {
+    return result == 1 || result == -1460 || result == -1282 || result == -1458;
+}
+
 }  // namespace
 
 SCenterLoginMgr::~SCenterLoginMgr() {
@@ -50,7 +108,6 @@ bool SCenterLoginMgr::Init() {
     m_QueueChanged = 0;
     m_LastQueueNotice = SGetMilliSecondes();
     m_IdCounter = kFirstSessionId - 1;
-    m_Payment = nullptr;
     SLoadLoginSettings();
     const SLoginSettings& cfg = SGetLoginSettings();
     if (m_PoolCreated == 0) {
@@ -59,13 +116,40 @@ bool SCenterLoginMgr::Init() {
     }
     m_MaxPlayers = static_cast<uint32_t>(SGetMaxPlayerNum());
     if (cfg.paymentOn != 0) {
-        // This server carries no platform client: a configuration that asks for one stops here.
+        if (!StartPayment()) return false;
+    } else {
+        Log("Payment platform off: development mode, any account with a non-empty password logs in", 1, 3, 0);
+    }
+    return SRegTimeTask(kTaskLevel50ms, ActiveInvoker, this) &&
+           SRegTimeTask(kTaskLevel1s, Active1FPSInvoker, this);
+}
+
+bool SCenterLoginMgr::StartPayment() {
+    const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
+    SPlatformPayment* payment = cfg != nullptr ? static_cast<SPlatformPayment*>(SCreatePayment(0)) : nullptr;
+    if (payment == nullptr) {
         Log("Payment start failed, Error:no platform client", 16, 3, 1);
         return false;
     }
-    Log("Payment platform off: development mode, any account with a non-empty password logs in", 1, 3, 0);
-    return SRegTimeTask(kTaskLevel50ms, ActiveInvoker, this) &&
-           SRegTimeTask(kTaskLevel1s, Active1FPSInvoker, this);
+    // The recharge listener takes the server's own address only, like the client gate.
+    payment->SetRechargeBindIp(SGetGateSettings().bindIp.c_str());
+    const SLoginSettings& s = SGetLoginSettings();
+    const int32_t code = payment->Start(
+        cfg->GetStr(kSecPayment, kPayHostName), static_cast<uint16_t>(cfg->GetInt(kSecPayment, kPayPort)),
+        cfg->GetStr(kSecPayment, kPayRechargeHost),
+        static_cast<uint16_t>(cfg->GetInt(kSecPayment, kPayRechargePort)),
+        cfg->GetStr(kSecPayment, kPayGatewayAcc), cfg->GetStr(kSecPayment, kPayGatewayPwd),
+        static_cast<uint32_t>(s.gateId), static_cast<uint32_t>(s.gameId), this, 1);
+    if (code != kPayBound) {
+        LogLine(16, 3, 1, "Payment start failed, Error:%d", code);
+        payment->Release();
+        return false;
+    }
+    m_Payment = payment;
+    m_OwnsPayment = 1;
+    m_LastReQuery = SGetMilliSecondes();
+    Log("Payment platform bound", 16, 3, 0);
+    return true;
 }
 
 void SCenterLoginMgr::Unit() {
@@ -77,6 +161,14 @@ void SCenterLoginMgr::Unit() {
     m_Sessions.clear();
     m_Registry.clear();
     m_SignedLogins.clear();
+    m_LogoutCache.clear();
+    m_ExchgKeys.clear();
+    if (m_Payment != nullptr && m_OwnsPayment != 0) {
+        m_Payment->Close();
+        m_Payment->Release();
+    }
+    m_Payment = nullptr;
+    m_OwnsPayment = 0;
     if (m_Server != nullptr) {
         m_Server->Close();
         m_Server->Release();
@@ -90,8 +182,7 @@ void SCenterLoginMgr::NotifyShutdown() {
 
 bool SCenterLoginMgr::ShutdownLoop() {
     ProcessPayment();
-    // No leave notice is pending without a platform.
-    return true;
+    return m_LogoutCache.empty() || SUnixTimeStamp() - m_ShutdownNotice >= kShutdownWait;
 }
 
 bool SCenterLoginMgr::OpenGate() {
@@ -120,6 +211,7 @@ void SCenterLoginMgr::Active() {
 }
 
 void SCenterLoginMgr::Active1FPS() {
+    ProcessExchgeKeyset();
     // Signed logins older than twice the window can no longer pass the time check.
     const uint32_t now = SUnixTimeStamp();
     const uint32_t keep = 2 * static_cast<uint32_t>(SGetLoginSettings().joinOver) + 1;
@@ -219,13 +311,397 @@ void SCenterLoginMgr::ProcessSessions() {
 }
 
 void SCenterLoginMgr::ProcessPayment() {
-    // Without a platform there is no link to poll, no leave notice to send and nothing to re-query.
+    if (m_Payment != nullptr) {
+        m_Payment->Process(100);
+        const uint32_t nowMs = SGetMilliSecondes();
+        if (nowMs - m_LastReQuery > kReQueryMs) {
+            QueryUnAckIBPay();
+            QueryUnAckIBUse();
+            QueryUnAckCashExchg();
+            m_LastReQuery = nowMs;
+        }
+    }
+    ProcessLogutCache();
+}
+
+void SCenterLoginMgr::PayLogout(const char* account, int32_t gameId, uint32_t accountId,
+                                const SRoleInfo& role) {
+    SLogoutCacheData& entry = m_LogoutCache[accountId];
+    std::memset(&entry, 0, sizeof entry);
+    std::snprintf(entry.account, sizeof entry.account, "%s", account != nullptr ? account : "");
+    entry.gameId = static_cast<uint32_t>(gameId);
+    entry.accountId = accountId;
+    entry.role = role;
+}
+
+void SCenterLoginMgr::ProcessLogutCache() {
+    const uint32_t now = SUnixTimeStamp();
+    uint32_t removed = 0;
+    for (auto it = m_LogoutCache.begin(); it != m_LogoutCache.end() && removed < kLeaveBatch;) {
+        SLogoutCacheData& e = it->second;
+        if (now - e.lastSend <= kLeaveDelay) {
+            ++it;
+            continue;
+        }
+        e.lastSend = now;
+        if (m_Payment != nullptr) {
+            m_Payment->LeaveGame(e.account, e.accountId, e.role.roleId, static_cast<uint32_t>(e.role.level),
+                                 static_cast<uint32_t>(e.role.profession + 1),
+                                 static_cast<uint32_t>(e.role.money), static_cast<uint32_t>(e.role.bindMoney),
+                                 e.role.exp, e.gameId, e.accountId);
+        }
+        it = m_LogoutCache.erase(it);
+        ++removed;
+    }
+}
+
+void SCenterLoginMgr::QueryUnAckIBPay() {
+    uint8_t ctx[2] = {1, kSubUnAckIBPay};
+    SDBGetUnAckIBPayRecord(ctx, sizeof ctx, -1);
+}
+
+void SCenterLoginMgr::QueryUnAckIBUse() {
+    uint8_t ctx[2] = {1, kSubUnAckIBUse};
+    SDBGetUnAckIBUseRecord(ctx, sizeof ctx, -1);
+}
+
+void SCenterLoginMgr::QueryUnAckCashExchg() {
+    uint8_t ctx[2] = {1, kSubUnAckCashExchg};
+    SDBGetUnAckCashExRecord(ctx, sizeof ctx, -1);
+}
+
+int32_t SCenterLoginMgr::EventNotify(_ZOR_PaymentInfo* info) {
+    if (info == nullptr || info->requestCode == m_LastPayState) return 1;
+    LogLine(20, 3, 1, "Payment error suc :%d bConnected:%u nRecCont:%u uSysLastErrCode:%u", info->requestCode,
+            info->requestBound, info->reconnects, info->lastSysError);
+    m_LastPayState = info->requestCode;
+    return 1;
+}
+
+int32_t SCenterLoginMgr::UserChargeNotify(uint32_t accountId, uint64_t detailId, uint32_t amount, uint32_t a4,
+                                          uint32_t a5, uint32_t gameId, uint16_t value16, uint32_t seq) {
+    if (a4 != 0 || a5 != 0) {
+        LogLine(16, 3, 1, "UserChargeNotify warning:A:%d Det:%u Am:%d GmeId:%d\n",
+                static_cast<int32_t>(accountId), static_cast<uint32_t>(detailId),
+                static_cast<int32_t>(amount), static_cast<int32_t>(gameId));
+    }
+    uint8_t ctx[24] = {1, kSubCharge};
+    PutU32(ctx + 2, accountId);
+    std::memcpy(ctx + 6, &detailId, 8);
+    PutU32(ctx + 14, gameId);
+    std::memcpy(ctx + 18, &value16, 2);
+    PutU32(ctx + 20, seq);
+    return SDBCharge(detailId, accountId, static_cast<int32_t>(amount), static_cast<int32_t>(gameId), ctx,
+                     sizeof ctx, -1);
+}
+
+void SCenterLoginMgr::ProcessDBCharge(IProcResult* result) {
+    uint32_t len = 0;
+    const uint8_t* ctx = result->GetParam(len);
+    if (m_Payment == nullptr || len != 24) return;
+    if (result->GetExeCode() != 0) {
+        LogLine(16, 3, 1, "Payment ProcessDBCharge failed, ExcCode:%d\n", result->GetExeCode());
+        return;
+    }
+    const uint32_t accountId = GetU32(ctx + 2);
+    uint64_t detailId;
+    std::memcpy(&detailId, ctx + 6, 8);
+    const uint32_t gameId = GetU32(ctx + 14);
+    uint16_t kind;
+    std::memcpy(&kind, ctx + 18, 2);
+    const uint32_t seq = GetU32(ctx + 20);
+    int32_t code = 0;
+    uint32_t balance = 0;
+    switch (result->GetRetCode()) {
+        case 0:
+            code = 0;
+            break;
+        case 1:
+            if (result->GetRowCount() == 0) {
+                Log("PaymentUserCharge DB Logic failed\n", 16, 3, 1);
+                return;
+            }
+            code = 1;
+            result->GetData(0, 0, balance);
+            break;
+        case 2:
+            code = -1201;
+            break;
+        case 3:
+            code = -1472;
+            break;
+        case 4:
+            code = -1441;
+            break;
+        default:
+            LogLine(16, 3, 1, "Payment ProcessDBCharge Unkonwn Code:%d\n", result->GetRetCode());
+            return;
+    }
+    m_Payment->UserChargeResult(code, accountId, detailId, gameId, balance, kind, seq);
+    if (code != 1) return;
+    const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    if (SCPlayer* player = players != nullptr ? players->FindPlayerByPaymentInfo(accountId, gameId) : nullptr)
+        player->WorldExcScript("Me:OnIBRecharge()");
+}
+
+int32_t SCenterLoginMgr::UserChargeAuditNotify(uint32_t first, uint32_t a2, uint64_t from, uint64_t to,
+                                               uint32_t gameId, uint32_t seq) {
+    (void)a2;
+    uint8_t ctx[14] = {1, kSubAudit};
+    PutU32(ctx + 2, first);
+    PutU32(ctx + 6, gameId);
+    PutU32(ctx + 10, seq);
+    return SDBQueryChargeRecord(first, from, to, ctx, sizeof ctx, -1);
+}
+
+void SCenterLoginMgr::ProcessDBAudiQuery(IProcResult* result) {
+    uint32_t len = 0;
+    const uint8_t* ctx = result->GetParam(len);
+    if (m_Payment == nullptr || len != 14 || result->GetExeCode() != 0 || result->GetRetCode() == 0) return;
+    _ZOR_CHARGE_INFO records[kMaxAuditRows];
+    uint32_t count = 0;
+    for (uint32_t r = 0; r < result->GetRowCount() && count < kMaxAuditRows; ++r, ++count) {
+        unsigned long long detail = 0;
+        int value = 0;
+        result->GetData(r, 0, detail);
+        result->GetData(r, 1, value);
+        records[count] = {detail, static_cast<uint32_t>(value)};
+    }
+    m_Payment->UserChargeAuditResult(1, GetU32(ctx + 2), GetU32(ctx + 6), count, records, GetU32(ctx + 10));
+}
+
+int32_t SCenterLoginMgr::CreateOrUpdateUserNotify(uint32_t accountId, uint32_t gameId, const char* account,
+                                                  const char* text, uint32_t seq) {
+    (void)text;
+    uint8_t ctx[14] = {1, kSubAccountNotice};
+    PutU32(ctx + 2, accountId);
+    PutU32(ctx + 6, gameId);
+    PutU32(ctx + 10, seq);
+    return SDBCreateOrUpdateAccount(accountId, account, gameId, "", ctx, sizeof ctx, -1);
+}
+
+void SCenterLoginMgr::ProcessDBCreateUpdateRes(IProcResult* result) {
+    uint32_t len = 0;
+    const uint8_t* ctx = result->GetParam(len);
+    if (m_Payment == nullptr || len != 14 || result->GetExeCode() != 0) return;
+    m_Payment->CreateOrUpdateUserResult(result->GetRetCode() == 1 ? 1 : 0, GetU32(ctx + 2), GetU32(ctx + 6),
+                                        GetU32(ctx + 10));
+}
+
+void SCenterLoginMgr::ProcessDBUncAckIBPay(IProcResult* result) {
+    if (m_Payment == nullptr) return;
+    for (uint32_t r = 0; r < result->GetRowCount(); ++r) {
+        SUnAckHead h;
+        h.Read(result, r);
+        char text[256] = {};
+        unsigned int c12 = 0;
+        int c7 = 0, c9 = 0, c10 = 0, c11 = 0, c13 = 0;
+        result->GetData(r, 7, c7);
+        result->GetData(r, 8, text, sizeof text);
+        result->GetData(r, 9, c9);
+        result->GetData(r, 10, c10);
+        result->GetData(r, 11, c11);
+        result->GetData(r, 12, c12);
+        result->GetData(r, 13, c13);
+        char address[20];
+        std::snprintf(address, sizeof address, "%u.%u.%u.%u", h.c6 & 0xFF, h.c6 >> 8 & 0xFF,
+                      h.c6 >> 16 & 0xFF, h.c6 >> 24);
+        char joined[300];
+        std::snprintf(joined, sizeof joined, "%d-%s", c7, text);
+        m_Payment->UserIBPay(h.account, h.c1, h.c2, h.c3, static_cast<uint32_t>(h.c4),
+                             static_cast<uint32_t>(h.c5), address, joined, static_cast<uint32_t>(c9),
+                             static_cast<uint32_t>(c10), static_cast<uint32_t>(c11), c12,
+                             static_cast<uint32_t>(c13), 0);
+    }
+}
+
+void SCenterLoginMgr::ProcessDBUncAckIBUse(IProcResult* result) {
+    if (m_Payment == nullptr) return;
+    for (uint32_t r = 0; r < result->GetRowCount(); ++r) {
+        SUnAckHead h;
+        h.Read(result, r);
+        m_Payment->UserIBUse(h.account, h.c1, h.c2, h.c3, static_cast<uint32_t>(h.c4),
+                             static_cast<uint32_t>(h.c5), h.c6, 0);
+    }
+}
+
+void SCenterLoginMgr::ProcessDBUncAckCashExchg(IProcResult* result) {
+    if (m_Payment == nullptr) return;
+    for (uint32_t r = 0; r < result->GetRowCount(); ++r) {
+        char account[256] = {};
+        unsigned int c[7] = {};
+        unsigned long long c7 = 0;
+        int c8 = 0;
+        result->GetData(r, 0, account, sizeof account);
+        for (uint32_t k = 1; k <= 6; ++k) result->GetData(r, k, c[k]);
+        result->GetData(r, 7, c7);
+        result->GetData(r, 8, c8);
+        m_Payment->CashExchange(account, c[1], c[2], c[3], c[4], c[5], c[6], c7, c8, 0);
+    }
+}
+
+int32_t SCenterLoginMgr::AckPaid(const char* what, int32_t result, uint64_t detailId,
+                                 int (*ack)(unsigned long long, unsigned char*, unsigned int, int)) {
+    if (PlatformTook(result)) return ack(detailId, nullptr, 0, -1);
+    LogLine(16, 3, 1, "Payment %s failed, Detail:%d ResultCode:%d \n", what, static_cast<int32_t>(detailId),
+            result);
+    return 0;
+}
+
+int32_t SCenterLoginMgr::UserIBPayResult(uint32_t, const char*, int32_t result, uint64_t detailId, uint32_t,
+                                         int32_t bound) {
+    return AckPaid("UserIBPayResult", result, detailId, bound != 0 ? SDBAckBindIBPay : SDBAckIBPay);
+}
+
+int32_t SCenterLoginMgr::UserIBUseResult(uint32_t, const char*, int32_t result, uint64_t detailId) {
+    return AckPaid("UserIBUseResult", result, detailId, SDBAckIBUse);
+}
+
+int32_t SCenterLoginMgr::CashExchangeResult(uint32_t, const char*, int32_t result, uint64_t detailId,
+                                            int32_t) {
+    return AckPaid("CashExchangeResult", result, detailId, SDBAckCashExchange);
+}
+
+int32_t SCenterLoginMgr::GetPaymentActivityLs(const char* account, uint32_t a2, uint32_t a3, uint32_t a4,
+                                              uint32_t a5, uint32_t a6, uint32_t a7) {
+    return m_Payment != nullptr && m_Payment->GetActivityList(account, a2, a3, a4, a5, a6, a7) ? 1 : 0;
+}
+
+int32_t SCenterLoginMgr::DrawPaymentActivity(const char* account, uint32_t a2, uint32_t a3, uint32_t a4,
+                                             const char* text, int32_t a6, uint32_t a7, uint32_t a8) {
+    return m_Payment != nullptr && m_Payment->DrawActivity(account, a2, a3, a4, text, a6, a7, a8) ? 1 : 0;
+}
+
+int32_t SCenterLoginMgr::PaymentUseItem(const char* account, uint32_t a2, uint32_t a3, int32_t a4,
+                                        uint32_t a5, const char* text, int32_t a7, uint32_t a8, uint32_t a9) {
+    return m_Payment != nullptr &&
+                   m_Payment->UserUseItem(account, a2, a3, a8, text, static_cast<uint32_t>(a7), a4, a5, a9)
+               ? 1
+               : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSocialCreate(SCPlayer* player, const char* leagueName) {
+    if (player == nullptr || leagueName == nullptr) return 0;
+    const SAccountData& a = player->GetAccount();
+    if (m_Payment == nullptr) return NSGroupCreateResult(player->GetID(), a.account, 1, GenAccID(leagueName));
+    char utf8[256];
+    if (SAnsiToUtf8(leagueName, static_cast<int>(std::strlen(leagueName)), utf8, sizeof utf8,
+                    SGetLoginSettings().charset.c_str()) < 0)
+        return 0;
+    return m_Payment->NSGroupCreate(a.account, a.roleId, utf8, static_cast<uint32_t>(a.gameId),
+                                    player->GetID())
+               ? 1
+               : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSocialDestroy(uint32_t a1, uint32_t a2, uint32_t a3, const char* leagueName) {
+    if (m_Payment == nullptr) return 1;
+    return m_Payment->NSGroupDelete(leagueName, a2, a1, a3, 0) ? 1 : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSocialExchange(SCPlayer* player, uint32_t a2, uint32_t a3, const char*) {
+    if (m_Payment == nullptr) return 1;
+    if (player == nullptr) return 0;
+    const SAccountData& a = player->GetAccount();
+    return m_Payment->NSGroupTransfer(a.account, a.roleId, a3, a2, static_cast<uint32_t>(a.gameId), 0) ? 1
+                                                                                                       : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSocialExchangeDir(const char* name, uint32_t a2, uint32_t a3, uint32_t a4,
+                                              const char*) {
+    if (m_Payment == nullptr) return 1;
+    return m_Payment->NSGroupTransfer(name, a2, a4, a3, static_cast<uint32_t>(SGetLoginSettings().gameId), 0)
+               ? 1
+               : 0;
+}
+
+int32_t SCenterLoginMgr::ReqSrhRolePurchaseRank(SCPlayer* player, uint32_t a2, uint32_t a3) {
+    if (player == nullptr) return 0;
+    const SAccountData& a = player->GetAccount();
+    if (m_Payment == nullptr)
+        return RolePurchaseRankResult(player->GetID(), a.account, 1, player->GetRoleName(), 0, nullptr, 0);
+    char utf8[256] = {};
+    SAnsiToUtf8(player->GetRoleName(), static_cast<int>(std::strlen(player->GetRoleName())), utf8,
+                sizeof utf8, SGetLoginSettings().charset.c_str());
+    return m_Payment->RolePurchaseRank(a.account, static_cast<uint32_t>(a.gameId), utf8, a2, a3,
+                                       player->GetID())
+               ? 1
+               : 0;
+}
+
+int32_t SCenterLoginMgr::NSGroupCreateResult(uint32_t, const char*, int32_t, uint32_t) {
+    // The center's league manager takes its group ids elsewhere; nothing waits for this answer here.
+    return 1;
+}
+
+int32_t SCenterLoginMgr::GetActivityListResult(uint32_t seq, const char* account, int32_t result,
+                                               _ZOR_PaymentActivityItem* items, uint32_t count) {
+    const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    SCPlayer* player = players != nullptr ? players->FindPlayer(seq) : nullptr;
+    if (player == nullptr) return 1;
+    if (result != 1)
+        LogLine(16, 1, 1, "GetActivityListResult Failed AccName:%s nResultCode:%d", account, result);
+    constexpr uint32_t kMaxItems = 64;
+    constexpr uint32_t kItemSize = 48;
+    const uint32_t n = items == nullptr ? 0 : count < kMaxItems ? count : kMaxItems;
+    uint8_t msg[7 + kItemSize * kMaxItems] = {3, 1};
+    PutU32(msg + 2, seq);
+    msg[6] = static_cast<uint8_t>(n);
+    for (uint32_t i = 0; i < n; ++i) {
+        uint8_t* o = msg + 7 + kItemSize * i;
+        PutU32(o, items[i].id);
+        std::memcpy(o + 4, items[i].name, 32);
+        for (uint32_t v = 0; v < 3; ++v) PutU32(o + 36 + 4 * v, items[i].values[v]);
+    }
+    player->SendMsgToPlayerWorld(msg, 7 + kItemSize * n);
+    return 1;
+}
+
+int32_t SCenterLoginMgr::DrawActivityResult(uint32_t seq, const char* account, int32_t result) {
+    const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    SCPlayer* player = players != nullptr ? players->FindPlayer(seq) : nullptr;
+    if (player == nullptr) return 0;
+    if (result != 1)
+        LogLine(16, 1, 1, "DrawActivityResult Failed AccName:%s nResultCode:%d", account, result);
+    uint8_t buf[8192];
+    const int32_t header = SC2WRPCPackHeader("PlayerSet:ProcessCenterDrawActivityRes", buf, sizeof buf);
+    if (header < 0) return 0;
+    SScriptValPacker packer(buf + header, static_cast<int>(sizeof buf) - header);
+    if (!packer.PushVal(seq) || !packer.PushVal(result == 1 ? 1 : 0)) return 0;
+    return player->SendMsgToPlayerWorld(buf, static_cast<uint32_t>(header + packer.GetPackedSize())) ? 1 : 0;
+}
+
+int32_t SCenterLoginMgr::RolePurchaseRankResult(uint32_t, const char* account, int32_t result,
+                                                const char* roleName, uint32_t, _ZOR_PaymentRoleRankData*,
+                                                uint32_t) {
+    if (result != 1)
+        LogLine(16, 1, 1, "RolePurchaseRankResult Failed AccName:%s nResultCode:%d RoleName: %s", account,
+                result, roleName);
+    return 1;
 }
 
 void SCenterLoginMgr::ProcessDbRet(IProcResult* result) {
     uint32_t len = 0;
     const uint8_t* ctx = result != nullptr ? result->GetParam(len) : nullptr;
     if (ctx == nullptr || len < 2) return;
+    switch (ctx[1]) {
+        case kSubCharge:
+            return ProcessDBCharge(result);
+        case kSubAudit:
+            return ProcessDBAudiQuery(result);
+        case kSubUnAckCashExchg:
+            return ProcessDBUncAckCashExchg(result);
+        case kSubUnAckIBPay:
+            return ProcessDBUncAckIBPay(result);
+        case kSubUnAckIBUse:
+            return ProcessDBUncAckIBUse(result);
+        case kSubAccountNotice:
+            // The session's own account record shares the sub-command with a shorter context.
+            if (len == 14) return ProcessDBCreateUpdateRes(result);
+            break;
+        default:
+            break;
+    }
     uint32_t id = 0;
     if (len >= 6) std::memcpy(&id, ctx + 2, 4);
     SCPlayerSession* session = len >= 6 ? FindSession(id) : nullptr;
@@ -240,6 +716,109 @@ void SCenterLoginMgr::ProcessDbRet(IProcResult* result) {
         std::snprintf(line, sizeof line, "CreateOrUpdateAccount refused Name:%s", session->GetAccount());
         Log(line, 16, 3, 1);
         session->ToShut(2);
+    }
+}
+
+bool SCenterLoginMgr::MakeExchgToken(char* out, uint32_t size) {
+    uint8_t random[16];
+    if (out == nullptr || size == 0 || getrandom(random, sizeof random, 0) != ssize_t(sizeof random))
+        return false;
+    // The unique id's text form carries the 128 bits: time, sequence and four node bytes.
+    SUUID id;
+    std::memcpy(&id.timeLow, random, 4);
+    std::memcpy(&id.timeMid, random + 4, 2);
+    std::memcpy(&id.timeHigh, random + 6, 2);
+    std::memcpy(&id.clockSeq, random + 8, 4);
+    std::memcpy(id.node, random + 12, 4);
+    id.ToString(out, size);
+    return true;
+}
+
+bool SCenterLoginMgr::OnExchgeSvrReq(uint32_t fromSvrId, const char* account, const char* roleName,
+                                     uint32_t gameId, uint32_t accountId, const SWorldPos& position,
+                                     uint32_t exemption, uint32_t allowance) {
+    if (account == nullptr || account[0] == '\0') return false;
+    SGCrossSvr* cross = SGetCrossSvr();
+    const int32_t index =
+        cross != nullptr ? cross->CrossFindChildSvrIdx(static_cast<int32_t>(fromSvrId)) : -2;
+    std::string key;
+    GenAccKey(account, static_cast<int32_t>(gameId), key);
+    const uint32_t now = SUnixTimeStamp();
+    auto it = m_ExchgKeys.find(key);
+    if (it != m_ExchgKeys.end()) {
+        it->second.expiry = now + kExchgKeyLife;
+        return SendExchgSvrRsp(account, gameId, it->second.token, index);
+    }
+    SExchgeKeyData data{};
+    if ((SGetSvrType() == 1 && GetTotalOnlineCount() + 1 > m_MaxPlayers) ||
+        !MakeExchgToken(data.token, sizeof data.token)) {
+        return SendExchgSvrRsp(account, gameId, "", index);
+    }
+    std::snprintf(data.account, sizeof data.account, "%s", account);
+    std::snprintf(data.roleName, sizeof data.roleName, "%s", roleName != nullptr ? roleName : "");
+    data.gameId = gameId;
+    data.accountId = accountId;
+    data.exemption = exemption;
+    data.allowance = allowance;
+    data.expiry = now + kExchgKeyLife;
+    data.fromSvrId = fromSvrId;
+    data.index = index;
+    data.position = position;
+    const SExchgeKeyData& stored = m_ExchgKeys[key] = data;
+    return SendExchgSvrRsp(account, gameId, stored.token, index);
+}
+
+bool SCenterLoginMgr::SendExchgSvrRsp(const char* account, uint32_t gameId, const char* token,
+                                      int32_t index) {
+    uint8_t msg[88] = {};
+    const uint16_t id = 3;
+    std::memcpy(msg, &id, 2);
+    std::snprintf(reinterpret_cast<char*>(msg + 2), 32, "%s", account);
+    PutU32(msg + 34, gameId);
+    std::snprintf(reinterpret_cast<char*>(msg + 38), 50, "%s", token != nullptr ? token : "");
+    return index == -2 ? SSendMsgToParentSvr(msg, sizeof msg)
+                       : index >= 0 && SSendMsgToChildSvr(static_cast<uint32_t>(index), msg, sizeof msg);
+}
+
+bool SCenterLoginMgr::SendExchgeOffline(const char* account, uint32_t gameId, int32_t index) {
+    if (index < 0) return false;
+    uint8_t msg[38] = {};
+    const uint16_t id = 2;
+    std::memcpy(msg, &id, 2);
+    std::snprintf(reinterpret_cast<char*>(msg + 2), 32, "%s", account);
+    PutU32(msg + 34, gameId);
+    return SSendMsgToChildSvr(static_cast<uint32_t>(index), msg, sizeof msg);
+}
+
+int32_t SCenterLoginMgr::ChkTocken(const char* account, uint32_t gameId, const char* token,
+                                   uint32_t& exemption, uint32_t& allowance, uint32_t& accountId,
+                                   SWorldPos& position, char* roleName, uint32_t& serverId) {
+    if (account == nullptr || token == nullptr || token[0] == '\0') return 0;
+    std::string key;
+    GenAccKey(account, static_cast<int32_t>(gameId), key);
+    auto it = m_ExchgKeys.find(key);
+    if (it == m_ExchgKeys.end() || std::strncmp(it->second.token, token, sizeof it->second.token) != 0)
+        return 0;
+    const SExchgeKeyData& k = it->second;
+    exemption = k.exemption;
+    allowance = k.allowance;
+    accountId = k.accountId;
+    position = k.position;
+    if (roleName != nullptr) std::memcpy(roleName, k.roleName, sizeof k.roleName);
+    serverId = k.fromSvrId;
+    m_ExchgKeys.erase(it);
+    return 1;
+}
+
+void SCenterLoginMgr::ProcessExchgeKeyset() {
+    const uint32_t now = SUnixTimeStamp();
+    for (auto it = m_ExchgKeys.begin(); it != m_ExchgKeys.end();) {
+        const SExchgeKeyData& k = it->second;
+        const bool expired = now > k.expiry;
+        // A key of the parent (or of a server not on the link) ends without a notice; a child's
+        // once the notice has left.
+        const bool gone = expired && (k.index < 0 || SendExchgeOffline(k.account, k.gameId, k.index));
+        it = gone ? m_ExchgKeys.erase(it) : std::next(it);
     }
 }
 
@@ -283,21 +862,38 @@ bool SCenterLoginMgr::TakeSignedLogin(const char* account, uint32_t signTime) {
     return m_SignedLogins.emplace(SignedKey(account, signTime), SUnixTimeStamp()).second;
 }
 
-void SCenterLoginMgr::UserAuthenticationResult(uint32_t sessionId, const char* account, int32_t result,
-                                               uint32_t accountId, uint32_t exemption) {
-    SCPlayerSession* session = FindSession(sessionId);
-    if (session == nullptr || std::strcmp(session->GetAccount(), account) != 0) return;
+int32_t SCenterLoginMgr::UserAuthenticationResult(uint32_t seq, const char* account, int32_t result,
+                                                  uint32_t accountId, int32_t, uint32_t exemption, uint32_t,
+                                                  uint32_t) {
+    return JoinUserAuthenticationResult(seq, account, result, accountId, exemption);
+}
+
+int32_t SCenterLoginMgr::JoinUserAuthenticationResult(uint32_t seq, const char* account, int32_t result,
+                                                      uint32_t accountId, uint32_t exemption) {
+    SCPlayerSession* session = FindSession(seq);
+    if (session == nullptr || std::strcmp(session->GetAccount(), account) != 0) return 0;
     session->OnPayAuthResult(result, accountId, exemption);
+    return 1;
 }
 
-void SCenterLoginMgr::NSRoleCreateResult(uint32_t sessionId, int32_t result, uint32_t roleId) {
-    if (SCPlayerSession* session = FindSession(sessionId)) session->OnPayCreateResult(result, roleId);
+int32_t SCenterLoginMgr::NSRoleCreateResult(uint32_t seq, const char*, int32_t result, uint32_t roleId) {
+    SCPlayerSession* session = FindSession(seq);
+    if (session == nullptr) return 0;
+    session->OnPayCreateResult(result, roleId);
+    return 1;
 }
 
-void SCenterLoginMgr::NSRoleRenameResult(uint32_t sessionId, int32_t result) {
-    if (SCPlayerSession* session = FindSession(sessionId)) session->OnPayRenmaeResult(result);
+int32_t SCenterLoginMgr::NSRoleRenameResult(uint32_t seq, const char*, int32_t result) {
+    SCPlayerSession* session = FindSession(seq);
+    if (session == nullptr) return 0;
+    session->OnPayRenmaeResult(result);
+    return 1;
 }
 
-void SCenterLoginMgr::RoleEnterGameResult(uint32_t sessionId, int32_t result, uint32_t allowance) {
-    if (SCPlayerSession* session = FindSession(sessionId)) session->OnPayEnterGameResult(result, allowance);
+int32_t SCenterLoginMgr::RoleEnterGameResult(uint32_t seq, const char*, int32_t result, uint32_t,
+                                             uint32_t allowance) {
+    SCPlayerSession* session = FindSession(seq);
+    if (session == nullptr) return 0;
+    session->OnPayEnterGameResult(result, allowance);
+    return 1;
 }

@@ -2,9 +2,12 @@
 // listening server, started by OpenGate), the pool of login sessions, the map of live
 // sessions by id, the registry of logged-in accounts, the login queue that admits sessions
 // while the server is full, and the record of signed logins already taken. It also hears
-// the platform's answers; with the payment platform off (On=0 in section Payment, the
-// development mode) it answers the sessions itself. Center core thread only; the listener
-// settings are given by start-up before the center runs.
+// the platform's answers and notices (IPaymentCallBack of the payment client it owns): charges,
+// audits and account notices go through the account database and are answered; premium-
+// currency work the platform has not acknowledged is sent again; leave notices wait in the
+// logout cache. With the payment platform off (On=0 in section Payment, the development mode)
+// it answers the sessions itself. Center core thread only; the listener settings are given by
+// start-up before the center runs.
 #pragma once
 
 #include <cstdint>
@@ -12,28 +15,70 @@
 #include <map>
 #include <string>
 
+#include "login/zor_cplayersession.h"
+#include "login/zor_payment.h"
+#include "map/zor_worldpos.h"
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_tcpserver.h"
 #include "server/zor_logicmodule.h"
 #include "server/zor_logingate.h"
 
-class IPayment;
-class SCPlayerSession;
+class IProcResult;
+class SCPlayer;
 
-class SCenterLoginMgr : public ICenterLogicModule, public ILoginGate {
+// A leave notice waiting for the platform.
+struct SLogoutCacheData {
+    char account[32];
+    uint32_t gameId;
+    uint32_t accountId;
+    SRoleInfo role;
+    uint32_t lastSend;  // seconds; 0 while new
+};
+
+// A cross-server exchange token waiting for its client on this (the target) server.
+struct SExchgeKeyData {
+    char account[32];
+    char roleName[17];
+    uint8_t zero;
+    uint32_t gameId;
+    uint32_t accountId;
+    uint32_t exemption;
+    uint32_t allowance;
+    char token[50];   // random 128 bits in the unique-id text form
+    uint32_t expiry;  // Unix seconds
+    uint32_t fromSvrId;
+    int32_t index;  // the asking server on the link: -2 the parent, 0 and above a child
+    SWorldPos position;
+};
+
+class SCenterLoginMgr : public ICenterLogicModule, public ILoginGate, public IPaymentCallBack {
 public:
     static constexpr uint32_t kMaxClientPacket = 8192;
     static constexpr uint32_t kFirstSessionId = 4294966297u;
+    static constexpr uint32_t kReQueryMs = 15000;  // unacknowledged work is sent again this often
+    static constexpr uint32_t kLeaveBatch = 51;    // leave notices sent in one pass at most
+    static constexpr uint32_t kLeaveDelay = 5;     // seconds
+    static constexpr uint32_t kMaxAuditRows = 128;
+    static constexpr uint32_t kExchgKeyLife = 20;  // seconds a token waits for its client
+    // Sub-commands of the database contexts of the platform's notices and re-queries.
+    enum : uint8_t {
+        kSubCharge = 4,
+        kSubAudit = 5,
+        kSubUnAckCashExchg = 6,
+        kSubUnAckIBPay = 7,
+        kSubUnAckIBUse = 8,
+        kSubAccountNotice = 9,
+    };
 
     ~SCenterLoginMgr() override;
 
-    // Creates the session pool and registers the two time tasks; 0 when one fails or when the
-    // platform is switched on (this server has no platform client).
+    // Creates the session pool, starts the platform client when the platform is on and registers
+    // the two time tasks; 0 when one fails (a platform that does not bind stops the start).
     bool Init() override;
     // Closes the gate and the listener and frees every session.
     void Unit() override;
     void NotifyShutdown() override;
-    // 1 once the pending leave notices are gone or 5 seconds have passed since NotifyShutdown.
+    // True once the pending leave notices are gone or 5 seconds have passed since NotifyShutdown.
     bool ShutdownLoop() override;
     void ProcessDbRet(IProcResult* result) override;
 
@@ -78,19 +123,110 @@ public:
     // allowed window, after which the time check refuses the pair); records it otherwise.
     bool TakeSignedLogin(const char* account, uint32_t signTime);
 
-    // The platform's answers, by session id; also given by the sessions themselves while the
-    // platform is off. A session that has gone ignores them.
-    void UserAuthenticationResult(uint32_t sessionId, const char* account, int32_t result, uint32_t accountId,
-                                  uint32_t exemption);
-    void NSRoleCreateResult(uint32_t sessionId, int32_t result, uint32_t roleId);
-    void NSRoleRenameResult(uint32_t sessionId, int32_t result);
-    void RoleEnterGameResult(uint32_t sessionId, int32_t result, uint32_t allowance);
-    // The role's leave notice to the platform; nothing while the platform is off.
-    void PayLogout(const char* account, int32_t gameId, uint32_t accountId, const void* role) {
-        (void)account, (void)gameId, (void)accountId, (void)role;
+    // Cross-server exchange on the target server: an exchange request issues a token (or renews
+    // the account's token for another kExchgKeyLife seconds) and answers the asking server with
+    // it; the empty token refuses a full war server. True when the answer was sent.
+    bool OnExchgeSvrReq(uint32_t fromSvrId, const char* account, const char* roleName, uint32_t gameId,
+                        uint32_t accountId, const SWorldPos& position, uint32_t exemption,
+                        uint32_t allowance);
+    bool SendExchgSvrRsp(const char* account, uint32_t gameId, const char* token, int32_t index);
+    // Checks and consumes the token of the account (a token is good for one login): 1 with the
+    // key's values, else 0.
+    int32_t ChkTocken(const char* account, uint32_t gameId, const char* token, uint32_t& exemption,
+                      uint32_t& allowance, uint32_t& accountId, SWorldPos& position, char* roleName,
+                      uint32_t& serverId);
+    // Every second: expired tokens go, a child's with the offline notice to it.
+    void ProcessExchgeKeyset();
+    // The offline notice to child index; false for a negative index or when it cannot be sent.
+    bool SendExchgeOffline(const char* account, uint32_t gameId, int32_t index);
+    size_t GetExchgKeyCount() const { return m_ExchgKeys.size(); }
+    // The waiting token of an account; null when none.
+    const SExchgeKeyData* FindExchgKey(const char* account, int32_t gameId) const {
+        std::string key;
+        GenAccKey(account, gameId, key);
+        auto it = m_ExchgKeys.find(key);
+        return it != m_ExchgKeys.end() ? &it->second : nullptr;
     }
+    // A new token: 16 random bytes written as a unique id's text; false when no randomness.
+    static bool MakeExchgToken(char* out, uint32_t size);
+
+    // Platform requests of the game modules, forwarded to the client with the player id (or the
+    // caller's value) as the sequence number; without a platform each returns its fixed value,
+    // and league creation and the purchase ranking answer themselves.
+    int32_t GetPaymentActivityLs(const char* account, uint32_t a2, uint32_t a3, uint32_t a4, uint32_t a5,
+                                 uint32_t a6, uint32_t a7);
+    int32_t DrawPaymentActivity(const char* account, uint32_t a2, uint32_t a3, uint32_t a4, const char* text,
+                                int32_t a6, uint32_t a7, uint32_t a8);
+    int32_t PaymentUseItem(const char* account, uint32_t a2, uint32_t a3, int32_t a4, uint32_t a5,
+                           const char* text, int32_t a7, uint32_t a8, uint32_t a9);
+    int32_t ReqSocialCreate(SCPlayer* player, const char* leagueName);
+    int32_t ReqSocialDestroy(uint32_t a1, uint32_t a2, uint32_t a3, const char* leagueName);
+    int32_t ReqSocialExchange(SCPlayer* player, uint32_t a2, uint32_t a3, const char* text);
+    int32_t ReqSocialExchangeDir(const char* name, uint32_t a2, uint32_t a3, uint32_t a4, const char* text);
+    int32_t ReqSrhRolePurchaseRank(SCPlayer* player, uint32_t a2, uint32_t a3);
+
+    // Replaces the platform client (tests give a recorder); not owned.
+    void SetPayment(IPayment* payment) { m_Payment = payment, m_OwnsPayment = 0; }
+
+    // Stores the role's leave notice for the platform, replacing one of the same account.
+    void PayLogout(const char* account, int32_t gameId, uint32_t accountId, const SRoleInfo& role);
+    // Sends the leave notices older than kLeaveDelay, at most kLeaveBatch in a pass.
+    void ProcessLogutCache();
+    size_t GetLogoutCacheSize() const { return m_LogoutCache.size(); }
+    void QueryUnAckIBPay();
+    void QueryUnAckIBUse();
+    void QueryUnAckCashExchg();
+
+    // IPaymentCallBack. Session answers are by session id (also given by the sessions
+    // themselves while the platform is off); a session that has gone ignores them.
+    uint32_t AddRef() override { return 0; }
+    uint32_t Release() override { return 0; }
+    uint32_t GetRef() override { return 0; }
+    int32_t EventNotify(_ZOR_PaymentInfo* info) override;
+    int32_t UserAuthenticationResult(uint32_t seq, const char* account, int32_t result, uint32_t accountId,
+                                     int32_t a5, uint32_t exemption, uint32_t a7, uint32_t a8) override;
+    int32_t JoinUserAuthenticationResult(uint32_t seq, const char* account, int32_t result,
+                                         uint32_t accountId, uint32_t exemption) override;
+    int32_t NSRoleCreateResult(uint32_t seq, const char* account, int32_t result, uint32_t roleId) override;
+    int32_t NSRoleRenameResult(uint32_t seq, const char* account, int32_t result) override;
+    int32_t NSRoleDeleteResult(uint32_t, const char*, int32_t) override { return 1; }
+    int32_t NSGroupCreateResult(uint32_t seq, const char* account, int32_t result, uint32_t groupId) override;
+    int32_t NSGroupDeleteResult(uint32_t, const char*, int32_t) override { return 1; }
+    int32_t NSGroupTransferResult(uint32_t, const char*, int32_t) override { return 1; }
+    int32_t RoleEnterGameResult(uint32_t seq, const char* account, int32_t result, uint32_t a4,
+                                uint32_t allowance) override;
+    int32_t RoleLeaveGameResult(uint32_t, const char*, int32_t, uint32_t, uint32_t) override { return 1; }
+    int32_t GetActivityListResult(uint32_t seq, const char* account, int32_t result,
+                                  _ZOR_PaymentActivityItem* items, uint32_t count) override;
+    int32_t DrawActivityResult(uint32_t seq, const char* account, int32_t result) override;
+    int32_t CashExchangeResult(uint32_t seq, const char* account, int32_t result, uint64_t detailId,
+                               int32_t a5) override;
+    int32_t UserIBUseResult(uint32_t seq, const char* account, int32_t result, uint64_t detailId) override;
+    int32_t UserIBPayResult(uint32_t seq, const char* account, int32_t result, uint64_t detailId, uint32_t a5,
+                            int32_t bound) override;
+    int32_t UserChargeNotify(uint32_t accountId, uint64_t detailId, uint32_t amount, uint32_t a4, uint32_t a5,
+                             uint32_t gameId, uint16_t value16, uint32_t seq) override;
+    int32_t UserChargeAuditNotify(uint32_t first, uint32_t a2, uint64_t from, uint64_t to, uint32_t gameId,
+                                  uint32_t seq) override;
+    int32_t CreateOrUpdateUserNotify(uint32_t accountId, uint32_t gameId, const char* account,
+                                     const char* text, uint32_t seq) override;
+    int32_t RolePurchaseRankResult(uint32_t seq, const char* account, int32_t result, const char* roleName,
+                                   uint32_t value, _ZOR_PaymentRoleRankData* records,
+                                   uint32_t count) override;
+    int32_t RoleUseItemResult(uint32_t, const char*, int32_t) override { return 1; }
 
 private:
+    bool StartPayment();
+    void ProcessDBCharge(IProcResult* result);
+    void ProcessDBAudiQuery(IProcResult* result);
+    void ProcessDBCreateUpdateRes(IProcResult* result);
+    void ProcessDBUncAckIBPay(IProcResult* result);
+    void ProcessDBUncAckIBUse(IProcResult* result);
+    void ProcessDBUncAckCashExchg(IProcResult* result);
+    // Acknowledges premium-currency work the platform took (codes 1, -1460, -1282, -1458).
+    int32_t AckPaid(const char* what, int32_t result, uint64_t detailId,
+                    int (*ack)(unsigned long long, unsigned char*, unsigned int, int));
+
     // Runs one session of a pass: the kick test while the gate is closed, then one step.
     void RunSession(SCPlayerSession* session);
     void FreeSession(SCPlayerSession* session);
@@ -105,8 +241,13 @@ private:
     std::list<SCPlayerSession*> m_Queue;
     uint32_t m_QueueChanged = 0;
     uint32_t m_MaxPlayers = 0;
-    IPayment* m_Payment = nullptr;                   // null: the platform is off
-    std::map<std::string, uint32_t> m_SignedLogins;  // account and sign time -> time taken
+    IPayment* m_Payment = nullptr;                       // null: the platform is off
+    uint32_t m_OwnsPayment = 0;                          // 1 when m_Payment was made by StartPayment
+    int32_t m_LastPayState = 0;                          // the link code EventNotify last logged
+    uint32_t m_LastReQuery = 0;                          // ms
+    std::map<uint32_t, SLogoutCacheData> m_LogoutCache;  // by platform account id
+    std::map<std::string, SExchgeKeyData> m_ExchgKeys;   // by account key
+    std::map<std::string, uint32_t> m_SignedLogins;      // account and sign time -> time taken
     SMiniBlockAlloc m_Pool;
     uint32_t m_PoolCreated = 0;
 };

@@ -190,6 +190,14 @@ SCPlayer* SCenterPlayerMgr::FindPlayerByAccGame(const char* account, uint32_t ga
     return nullptr;
 }
 
+SCPlayer* SCenterPlayerMgr::FindPlayerByPaymentInfo(uint32_t accountId, uint32_t gameId) const {
+    for (const auto& entry : m_Players) {
+        const SAccountData& a = entry.second->GetAccount();
+        if (static_cast<uint32_t>(a.gameId) == gameId && a.accountId == accountId) return entry.second;
+    }
+    return nullptr;
+}
+
 void SCenterPlayerMgr::ChgLgLine(uint32_t maxPlayers) {
     if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->ChgLgLine(maxPlayers);
 }

@@ -11,7 +11,9 @@
 #include "login/zor_cplayer.h"
 #include "login/zor_loginscencecfg.h"
 #include "login/zor_loginsettings.h"
+#include "login/zor_payment.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_charset.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_md5.h"
 #include "runtime/zor_socket.h"
@@ -20,6 +22,7 @@
 #include "runtime/zor_uuid.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_gcrosssvr.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
@@ -28,6 +31,12 @@
 namespace {
 
 constexpr uint32_t kNoTimeout = 0xFFFFFFFFu;
+
+// A role name in UTF-8 from the configured character set, as the platform keeps names.
+bool ToUtf8(const char* name, char* out, int size) {
+    return SAnsiToUtf8(name, static_cast<int>(std::strlen(name)), out, size,
+                       SGetLoginSettings().charset.c_str()) >= 0;
+}
 constexpr uint32_t kShutDelay = 10;
 constexpr uint32_t kQueueSilence = 30;
 constexpr uint32_t kSelectWindow = 300;
@@ -316,13 +325,38 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
         return kSessShutWait;
     }
     if (token) {
-        // No exchange key is granted on this server: every token is unknown.
-        char line[128];
-        std::snprintf(line, sizeof line, "Invalid cross login:TockenFailed Acc: %s", m_Account);
-        Log(line, 1, 1, 0);
-        m_Account[0] = '\0';
-        DlyShut(6);
-        return kSessShutWait;
+        // An exchange login: the token the target server issued stands for the password.
+        uint32_t exemption = 0, allowance = 0, accountId = 0, serverId = 0;
+        char role[17] = {};
+        SWorldPos position;
+        const bool known = mgr->ChkTocken(m_Account, static_cast<uint32_t>(cfg.gameId),
+                                          reinterpret_cast<const char*>(pak + 432), exemption, allowance,
+                                          accountId, position, role, serverId) != 0;
+        const SGCrossSvr* cross = SGetCrossSvr();
+        const int32_t selector = SGetSvrType() == 1 && cross != nullptr
+                                     ? cross->FindValidChildSvr(static_cast<int32_t>(serverId))
+                                     : -1;
+        if (!known || (SGetSvrType() == 1 && selector < 0)) {
+            char line[128];
+            std::snprintf(line, sizeof line, "Invalid cross login:%s Acc: %s",
+                          known ? "SvrIdFailed" : "TockenFailed", m_Account);
+            Log(line, 1, 1, 0);
+            m_Account[0] = '\0';
+            DlyShut(6);
+            return kSessShutWait;
+        }
+        m_Exemption = exemption;
+        m_Allowance = allowance;
+        m_WorldPos = position;
+        CopyText(m_ExchangeRole, sizeof m_ExchangeRole, role);
+        m_DbSelector = selector;
+        m_ExchangedHere = SGetSvrType() == 1 ? 0 : 1;
+        m_ServerId = SGetSvrType() == 1 ? serverId : static_cast<uint32_t>(SGetSvrId());
+        m_GameId = cfg.gameId;
+        mgr->Reg(m_GameId, m_Account, this);
+        Enter(kSessWaitAuth);
+        mgr->UserAuthenticationResult(m_Id, m_Account, 1, accountId, 0, exemption, 0, 0);
+        return -1;
     }
     int32_t signedLogin = 0;
     if (m_SignMode != 0) {
@@ -340,11 +374,33 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
     std::snprintf(m_Mac, sizeof m_Mac, "%02X%02X%02X%02X%02X%02X", pak[343], pak[344], pak[345], pak[346],
                   pak[347], pak[348]);
     CopyText(m_ClientText, sizeof m_ClientText, reinterpret_cast<const char*>(pak + 310));
+    IPayment* payment = mgr->GetPayment();
+    if (payment != nullptr) {
+        const char* ip = "";
+        uint16_t port = 0;
+        m_Connection->GetPeerInfo(ip, port);
+        const bool sent =
+            payment->JoinUserAuthentication(m_Account, ip, port, m_Mac, static_cast<uint32_t>(cfg.gameId), 1,
+                                            reinterpret_cast<const char*>(pak + 38), signedLogin, m_Id);
+        std::memset(pak + 38, 0, 256);  // the password leaves with the request only
+        if (!sent) {
+            _ZOR_PaymentInfo info{};
+            payment->GetPaymentInfo(info);
+            char line[256];
+            std::snprintf(line, sizeof line, "UserAuthentication op failed Name:%s GameId:%d Error:%u",
+                          m_Account, cfg.gameId, info.lastSysError);
+            Log(line, 16, 3, 1);
+            m_Account[0] = '\0';
+            DlyShut(3);
+            return kSessShutWait;
+        }
+    }
     // Accepted; the password is not kept.
     m_GameId = cfg.gameId;
     mgr->Reg(m_GameId, m_Account, this);
     Enter(kSessWaitAuth);
-    mgr->UserAuthenticationResult(m_Id, m_Account, 1, SCenterLoginMgr::GenAccID(m_Account), 0);
+    if (payment == nullptr)
+        mgr->UserAuthenticationResult(m_Id, m_Account, 1, SCenterLoginMgr::GenAccID(m_Account), 0, 0, 0, 0);
     return -1;
 }
 
@@ -422,7 +478,7 @@ void SCPlayerSession::PaymentChkLogout(SCPlayer* player) {
     if (m_SelectedRole < 0 || player == nullptr) return;
     CopyPlayerToRole(player);
     if (SCenterLoginMgr* mgr = LoginMgr()) {
-        mgr->PayLogout(m_Account, m_GameId, player->GetAccount().accountId, &m_Roles[m_SelectedRole]);
+        mgr->PayLogout(m_Account, m_GameId, player->GetAccount().accountId, m_Roles[m_SelectedRole]);
     }
 }
 
@@ -511,7 +567,14 @@ int32_t SCPlayerSession::StateWaitListRoleResultEventHandler(int32_t event, void
             uint32_t col[20] = {};
             for (uint32_t c : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 12u, 13u, 17u, 18u, 19u})
                 result->GetData(r, c, col[c]);
-            if (col[17] != 0) continue;  // deleted: the platform is told when there is one
+            if (col[17] != 0) {
+                // A deleted role: the platform forgets it too.
+                SCenterLoginMgr* mgr = LoginMgr();
+                if (IPayment* payment = mgr != nullptr ? mgr->GetPayment() : nullptr)
+                    payment->NSRoleDelete(m_Account, m_AccountId, col[13], static_cast<uint32_t>(m_GameId),
+                                          m_Id);
+                continue;
+            }
             SRoleInfo& role = m_Roles[m_ListedCount];
             std::memset(&role, 0, sizeof role);
             result->GetData(r, 0, role.name, sizeof role.name);
@@ -672,8 +735,28 @@ int32_t SCPlayerSession::DoSelect(int32_t index, uint32_t& done) {
     }
     ChkAccValid("SCPlayerSession::DoSelect");
     m_SelectedRole = index;
+    if (IPayment* payment = mgr->GetPayment()) {
+        const char* ip = "";
+        uint16_t port = 0;
+        m_Connection->GetPeerInfo(ip, port);
+        if (!payment->EnterGame(m_Account, m_AccountId, role.roleId, static_cast<uint32_t>(role.level),
+                                static_cast<uint32_t>(role.profession + 1), role.zero, ip, port, m_Mac,
+                                m_ClientText, m_ClientType, static_cast<uint32_t>(m_GameId), m_Id)) {
+            _ZOR_PaymentInfo info{};
+            payment->GetPaymentInfo(info);
+            char line[256];
+            std::snprintf(line, sizeof line,
+                          "EnterGame op failed Name:%s AccID:%u Role ID:%u Ip:%s Port:%u GameID:%d Error:%u",
+                          m_Account, m_AccountId, role.roleId, ip, unsigned(port), m_GameId,
+                          info.lastSysError);
+            Log(line, 16, 1, 1);
+            return 0;
+        }
+        m_SelectedRole = index;
+        return 1;  // the caller waits for the platform's answer
+    }
     Enter(kSessWaitPayEnter);
-    mgr->RoleEnterGameResult(m_Id, 1, m_Allowance);
+    mgr->RoleEnterGameResult(m_Id, m_Account, 1, 0, m_Allowance);
     done = 1;
     return 1;
 }
@@ -704,9 +787,28 @@ uint32_t SCPlayerSession::CreateRole(int32_t profession, int32_t sex, int32_t a,
     m_Create.b = b;
     m_Create.c = c;
     CopyText(m_Create.name, sizeof m_Create.name, name);
+    SCenterLoginMgr* mgr = LoginMgr();
+    if (mgr == nullptr) return 0;
+    if (IPayment* payment = mgr->GetPayment()) {
+        char utf8[256];
+        if (!ToUtf8(m_Create.name, utf8, sizeof utf8)) {
+            SendResultToClient(8, 0);
+            return 0;
+        }
+        const char* ip = "";
+        uint16_t port = 0;
+        m_Connection->GetPeerInfo(ip, port);
+        if (payment->NSRoleCreate(m_Account, m_AccountId, utf8, static_cast<uint32_t>(profession + 1), ip,
+                                  port, static_cast<uint32_t>(m_GameId), m_Id))
+            return 1;
+        char line[256];
+        std::snprintf(line, sizeof line, "NSRoleCreate Name:%s AccID:%u Role Name:%s SAnsiToUtf8:%zu",
+                      m_Account, m_AccountId, m_Create.name, std::strlen(utf8));
+        Log(line, 16, 1, 1);
+        return 0;
+    }
     Enter(kSessWaitPayCreate);
-    if (SCenterLoginMgr* mgr = LoginMgr())
-        mgr->NSRoleCreateResult(m_Id, 1, SCenterLoginMgr::GenAccID(m_Create.name));
+    mgr->NSRoleCreateResult(m_Id, m_Account, 1, SCenterLoginMgr::GenAccID(m_Create.name));
     return 0;
 }
 
@@ -843,8 +945,25 @@ uint32_t SCPlayerSession::RenameRole(const char* oldName, const char* newName) {
     CopyText(m_Rename.newName, sizeof m_Rename.newName, newName);
     m_Rename.roleId = m_Roles[index].roleId;
     CopyText(m_Rename.uuid, sizeof m_Rename.uuid, m_Roles[index].uuid);
+    SCenterLoginMgr* mgr = LoginMgr();
+    if (mgr == nullptr) return 0;
+    if (IPayment* payment = mgr->GetPayment()) {
+        char utf8[256];
+        if (!ToUtf8(m_Rename.newName, utf8, sizeof utf8)) {
+            SendResultToClient(8, 0);
+            return 0;
+        }
+        if (payment->NSRoleRename(m_Account, m_AccountId, m_Rename.roleId, utf8,
+                                  static_cast<uint32_t>(m_GameId), m_Id))
+            return 1;
+        char line[256];
+        std::snprintf(line, sizeof line, "NSRoleRename Name:%s AccID:%u Role Name:%s SAnsiToUtf8:%zu",
+                      m_Account, m_AccountId, m_Rename.oldName, std::strlen(utf8));
+        Log(line, 16, 1, 1);
+        return 0;
+    }
     Enter(kSessWaitPayRename);
-    if (SCenterLoginMgr* mgr = LoginMgr()) mgr->NSRoleRenameResult(m_Id, 1);
+    mgr->NSRoleRenameResult(m_Id, m_Account, 1);
     return 0;
 }
 

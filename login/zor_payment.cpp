@@ -1,5 +1,8 @@
 #include "login/zor_payment.h"
 
+#include "login/zor_centerloginmgr.h"
+
 IPayment* SGetCenterPayment() {
-    return nullptr;
+    SCenterLoginMgr* mgr = SGetCenterLoginMgr();
+    return mgr != nullptr ? mgr->GetPayment() : nullptr;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `make run`: configures the build and builds the server and the tools (not the tests),
 # starts the private MariaDB when it is not running (schema and procedures loaded by
-# tools/db.sh), copies sample/ to <build>/run/ with the database's port filled in, and runs
-# zorsvr there in the foreground. One line per step that takes seconds; when the gate is
+# tools/db.sh), copies sample/ to <build>/run/ with the database's port filled in, starts the
+# payment platform stand-in paysim there (commands through the pipe paysim.cmd, output in
+# paysim.log) and runs zorsvr there in the foreground. One line per step that takes seconds; when the gate is
 # open, the address a client dials and where the logs are. A console line beginning with q,
 # Ctrl-C, or the terminal closing stops the server in order; the database is stopped
 # afterwards only when this script started it. Exits with the server's status (non-zero when
@@ -21,7 +22,7 @@ fi
 # shellcheck disable=SC2086 # CMAKE_ARGS holds several arguments
 cmake -S "$ROOT" -B "$BUILD" -G Ninja ${CMAKE_ARGS:-} >/dev/null
 echo "run: building zorsvr and the tools"
-if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim >"$BUILD/run-build.log" 2>&1; then
+if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim paysim >"$BUILD/run-build.log" 2>&1; then
   cat "$BUILD/run-build.log" >&2
   echo "run: the build failed (log in $BUILD/run-build.log)" >&2
   exit 1
@@ -33,13 +34,18 @@ if ! "$ROOT/tools/db.sh" status; then
   "$ROOT/tools/db.sh" start
   STARTED=1
 fi
-stop_db() {
+PAYSIM=0
+stop_all() {
+  if [ "$PAYSIM" -ne 0 ]; then
+    kill "$PAYSIM" 2>/dev/null || true
+    wait "$PAYSIM" 2>/dev/null || true
+  fi
   if [ "$STARTED" -eq 1 ]; then
     echo "run: stopping the private database"
     "$ROOT/tools/db.sh" stop
   fi
 }
-trap stop_db EXIT
+trap stop_all EXIT
 DB_PORT=$("$ROOT/tools/db.sh" port)
 
 rm -rf "$RUN"
@@ -51,6 +57,22 @@ ini() { sed -n "/^\[$1\]/,/^\[/s/^$2=\(.*\)\r\$/\1/p" "$RUN/svrstartup.ini" | he
 BIND=$(ini Net BindIp)
 ADDRESS="${BIND:-127.0.0.1}:$(ini Net Port)"
 cd "$RUN"
+# The platform stand-in first: the center binds to it at start-up. The pipe stays open here so
+# that paysim keeps reading commands written to it.
+mkfifo "$RUN/paysim.cmd"
+exec 3<>"$RUN/paysim.cmd"
+"$BUILD/tools/paysim/paysim" svrstartup.ini paysim/accounts.txt <&3 >"$RUN/paysim.log" 2>&1 &
+PAYSIM=$!
+for _ in $(seq 50); do
+  grep -q "listening" "$RUN/paysim.log" 2>/dev/null && break
+  if ! kill -0 "$PAYSIM" 2>/dev/null; then
+    cat "$RUN/paysim.log" >&2
+    echo "run: paysim did not start" >&2
+    exit 1
+  fi
+  sleep 0.1
+done
+echo "run: paysim on $(ini Payment HostName):$(ini Payment Port); commands to $RUN/paysim.cmd, log in $RUN/paysim.log"
 echo "run: zorsvr in $RUN (database on 127.0.0.1:$DB_PORT); type q and Enter to stop"
 
 # Signals of the terminal reach the server, which stops in order; this script and the filter

@@ -567,4 +567,98 @@ BEGIN
   SELECT '';
 END//
 
+-- A recharge of the platform: credits the account's premium currency once per detail id and
+-- returns the balance in row 0, column 0. @result 1 (also for a detail id taken before, which
+-- is not credited again), 2 when the account never logged in on this game, 3 for an amount
+-- that is not positive, 4 when the write failed.
+DROP PROCEDURE IF EXISTS `Charge`//
+CREATE PROCEDURE `Charge`(IN p_detail BIGINT UNSIGNED, IN p_acc INT UNSIGNED, IN p_amount INT, IN p_game INT)
+proc: BEGIN
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 4; END;
+  SET @result = 0;
+  IF p_amount <= 0 THEN
+    SET @result = 3;
+    LEAVE proc;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM account WHERE acc_id = p_acc AND game_id = p_game) THEN
+    SET @result = 2;
+    LEAVE proc;
+  END IF;
+  START TRANSACTION;
+  IF NOT EXISTS (SELECT 1 FROM charge_record WHERE detail_id = p_detail FOR UPDATE) THEN
+    INSERT INTO charge_record (detail_id, acc_id, game_id, amount, charge_time)
+      VALUES (p_detail, p_acc, p_game, p_amount, UNIX_TIMESTAMP());
+    INSERT INTO account_cash (acc_id, game_id, balance) VALUES (p_acc, p_game, p_amount)
+      ON DUPLICATE KEY UPDATE balance = balance + p_amount;
+  END IF;
+  COMMIT;
+  SELECT balance FROM account_cash WHERE acc_id = p_acc;
+  SET @result = 1;
+END//
+
+-- The recharges with detail ids from p_from to p_to (of account p_acc, or of every account when
+-- it is 0): detail id and amount. @result the number of rows.
+DROP PROCEDURE IF EXISTS `QueryChargeRecord`//
+CREATE PROCEDURE `QueryChargeRecord`(IN p_acc INT UNSIGNED, IN p_from BIGINT UNSIGNED, IN p_to BIGINT UNSIGNED)
+BEGIN
+  SELECT detail_id, amount FROM charge_record
+    WHERE detail_id BETWEEN p_from AND p_to AND (p_acc = 0 OR acc_id = p_acc) ORDER BY detail_id;
+  SELECT COUNT(*) INTO @result FROM charge_record
+    WHERE detail_id BETWEEN p_from AND p_to AND (p_acc = 0 OR acc_id = p_acc);
+END//
+
+-- Payments, uses and cash exchanges the platform has not acknowledged, in the columns the center
+-- sends them with. @result the number of rows.
+DROP PROCEDURE IF EXISTS `GetUnAckIBPayRecord`//
+CREATE PROCEDURE `GetUnAckIBPayRecord`()
+BEGIN
+  SELECT account, c1, c2, detail_id, c4, c5, ip, c7, c8, c9, c10, c11, c12, bound
+    FROM ib_pay WHERE acked = 0 ORDER BY detail_id;
+  SELECT COUNT(*) INTO @result FROM ib_pay WHERE acked = 0;
+END//
+
+DROP PROCEDURE IF EXISTS `GetUnAckIBUseRecord`//
+CREATE PROCEDURE `GetUnAckIBUseRecord`()
+BEGIN
+  SELECT account, c1, c2, detail_id, c4, c5, c6 FROM ib_use WHERE acked = 0 ORDER BY detail_id;
+  SELECT COUNT(*) INTO @result FROM ib_use WHERE acked = 0;
+END//
+
+DROP PROCEDURE IF EXISTS `GetUnAckCashExRecord`//
+CREATE PROCEDURE `GetUnAckCashExRecord`()
+BEGIN
+  SELECT account, c1, c2, c3, c4, c5, c6, detail_id, c8 FROM cash_exchange WHERE acked = 0 ORDER BY detail_id;
+  SELECT COUNT(*) INTO @result FROM cash_exchange WHERE acked = 0;
+END//
+
+-- Acknowledgements by detail id (a payment as plain or bound, as the platform took it). @result
+-- 1 when the operation was waiting, else 0.
+DROP PROCEDURE IF EXISTS `AckIBPay`//
+CREATE PROCEDURE `AckIBPay`(IN p_detail BIGINT UNSIGNED)
+BEGIN
+  UPDATE ib_pay SET acked = 1 WHERE detail_id = p_detail AND acked = 0 AND bound = 0;
+  SET @result = ROW_COUNT();
+END//
+
+DROP PROCEDURE IF EXISTS `AckBindIBPay`//
+CREATE PROCEDURE `AckBindIBPay`(IN p_detail BIGINT UNSIGNED)
+BEGIN
+  UPDATE ib_pay SET acked = 1 WHERE detail_id = p_detail AND acked = 0 AND bound <> 0;
+  SET @result = ROW_COUNT();
+END//
+
+DROP PROCEDURE IF EXISTS `AckIBUse`//
+CREATE PROCEDURE `AckIBUse`(IN p_detail BIGINT UNSIGNED)
+BEGIN
+  UPDATE ib_use SET acked = 1 WHERE detail_id = p_detail AND acked = 0;
+  SET @result = ROW_COUNT();
+END//
+
+DROP PROCEDURE IF EXISTS `AckCashExchange`//
+CREATE PROCEDURE `AckCashExchange`(IN p_detail BIGINT UNSIGNED)
+BEGIN
+  UPDATE cash_exchange SET acked = 1 WHERE detail_id = p_detail AND acked = 0;
+  SET @result = ROW_COUNT();
+END//
+
 DELIMITER ;

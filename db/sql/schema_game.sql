@@ -198,3 +198,69 @@ CREATE TABLE IF NOT EXISTS role_list (
   UNIQUE KEY (role_id),
   KEY (game_id, account)
 ) ENGINE=InnoDB;
+
+-- Premium currency of the accounts, credited by the platform's recharges.
+CREATE TABLE IF NOT EXISTS account_cash (
+  acc_id INT UNSIGNED NOT NULL PRIMARY KEY,
+  game_id INT UNSIGNED NOT NULL,
+  balance INT UNSIGNED NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
+-- Every recharge taken, by the platform's detail id: a repeated notice is never credited twice.
+CREATE TABLE IF NOT EXISTS charge_record (
+  detail_id BIGINT UNSIGNED NOT NULL PRIMARY KEY,
+  acc_id INT UNSIGNED NOT NULL,
+  game_id INT UNSIGNED NOT NULL,
+  amount INT NOT NULL,
+  charge_time INT UNSIGNED NOT NULL,
+  KEY (acc_id)
+) ENGINE=InnoDB;
+
+-- Premium-currency payments of the worlds, in the columns the center re-sends them with, until
+-- the platform acknowledges them (acked 1).
+CREATE TABLE IF NOT EXISTS ib_pay (
+  detail_id BIGINT UNSIGNED NOT NULL PRIMARY KEY,
+  account VARBINARY(64) NOT NULL,
+  c1 INT UNSIGNED NOT NULL DEFAULT 0,
+  c2 INT UNSIGNED NOT NULL DEFAULT 0,
+  c4 INT NOT NULL DEFAULT 0,
+  c5 INT NOT NULL DEFAULT 0,
+  ip INT UNSIGNED NOT NULL DEFAULT 0,
+  c7 INT NOT NULL DEFAULT 0,
+  c8 VARBINARY(64) NOT NULL DEFAULT '',
+  c9 INT NOT NULL DEFAULT 0,
+  c10 INT NOT NULL DEFAULT 0,
+  c11 INT NOT NULL DEFAULT 0,
+  c12 INT UNSIGNED NOT NULL DEFAULT 0,
+  bound INT NOT NULL DEFAULT 0,
+  acked TINYINT NOT NULL DEFAULT 0,
+  KEY (acked)
+) ENGINE=InnoDB;
+
+-- Premium-currency uses of the worlds, kept like ib_pay.
+CREATE TABLE IF NOT EXISTS ib_use (
+  detail_id BIGINT UNSIGNED NOT NULL PRIMARY KEY,
+  account VARBINARY(64) NOT NULL,
+  c1 INT UNSIGNED NOT NULL DEFAULT 0,
+  c2 INT UNSIGNED NOT NULL DEFAULT 0,
+  c4 INT NOT NULL DEFAULT 0,
+  c5 INT NOT NULL DEFAULT 0,
+  c6 INT UNSIGNED NOT NULL DEFAULT 0,
+  acked TINYINT NOT NULL DEFAULT 0,
+  KEY (acked)
+) ENGINE=InnoDB;
+
+-- Cash exchanges of the worlds, kept like ib_pay.
+CREATE TABLE IF NOT EXISTS cash_exchange (
+  detail_id BIGINT UNSIGNED NOT NULL PRIMARY KEY,
+  account VARBINARY(64) NOT NULL,
+  c1 INT UNSIGNED NOT NULL DEFAULT 0,
+  c2 INT UNSIGNED NOT NULL DEFAULT 0,
+  c3 INT UNSIGNED NOT NULL DEFAULT 0,
+  c4 INT UNSIGNED NOT NULL DEFAULT 0,
+  c5 INT UNSIGNED NOT NULL DEFAULT 0,
+  c6 INT UNSIGNED NOT NULL DEFAULT 0,
+  c8 INT NOT NULL DEFAULT 0,
+  acked TINYINT NOT NULL DEFAULT 0,
+  KEY (acked)
+) ENGINE=InnoDB;

@@ -50,8 +50,8 @@ public:
         m_Pool->Release();
         m_Lzo->Release();
     }
-    bot::SBot& New(const std::string& account, uint32_t minor = 0) {
-        m_Bots.push_back(std::make_unique<bot::SBot>(0, account, "pw", 1, minor));
+    bot::SBot& New(const std::string& account, uint32_t minor = 0, const std::string& password = "pw") {
+        m_Bots.push_back(std::make_unique<bot::SBot>(0, account, password, 1, minor));
         EXPECT_TRUE(m_Bots.back()->Connect(m_Pool, "127.0.0.1", uint32_t(m_Port), false));
         return *m_Bots.back();
     }
@@ -112,7 +112,7 @@ TEST_F(LoginE2E, RoleListCreationRenamingDeletionAndPaging) {
     run.Set("Basesetting", "NoEnter", "1");  // created roles go back to the list
     run.WriteIni();
     ASSERT_TRUE(Start());
-    EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Payment platform off: development mode", 1000));
+    EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Payment platform bound", 1000));
     SPlayers players(run.Port());
     bot::SBot& b = players.New(Unique("acc"));
     ASSERT_TRUE(players.Run(b, "login")) << b.Error();
@@ -197,6 +197,22 @@ TEST_F(LoginE2E, RefusedLoginsGetTheirCodes) {
     EXPECT_TRUE(players.Until([&] { return !second.Connected(); }, 15000));
     EXPECT_TRUE(first.Connected());
     ASSERT_TRUE(players.Run(first, "page 0")) << first.Error();
+}
+
+TEST_F(LoginE2E, ThePlatformChecksThePassword) {
+    if (!NeedDb()) GTEST_SKIP();
+    const std::string account = Unique("pwd");
+    run.PaySim().With([&](SPaySim& s) { return s.AddAccount(account, "right-pw"), 0; });
+    ASSERT_TRUE(Start());
+    SPlayers players(run.Port());
+    bot::SBot& wrong = players.New(account, 0, "pw");
+    EXPECT_EQ(players.Refused(wrong, "login"), 6);
+    // The refused session holds the account until it is closed.
+    ASSERT_TRUE(players.Until([&] { return !wrong.Connected(); }, 15000));
+    bot::SBot& right = players.New(account, 0, "right-pw");
+    ASSERT_TRUE(players.Run(right, "login")) << right.Error();
+    EXPECT_EQ(right.LastResult(), 1);
+    EXPECT_EQ(run.PaySim().With([](SPaySim& s) { return s.Received(0x10003802u); }), 2u);
 }
 
 TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {

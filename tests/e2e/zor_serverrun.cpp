@@ -64,6 +64,23 @@ SServerRun::SServerRun() : m_Dir(SSupervisor::ClaimDir("/tmp", "zore2e"), zortes
     }
     Set("Net", "Port", std::to_string(m_Port));
     Set("Net", "BindIp", "127.0.0.1");
+    SPaySimConfig pay;
+    pay.port = static_cast<uint16_t>(FreePort());
+    pay.centerPort = static_cast<uint16_t>(FreePort());
+    pay.gatewayAcc = "e2egate";
+    pay.gatewayPwd = "e2e-gate-secret";
+    pay.gateId = 1;
+    pay.registerUnknown = true;
+    if (!m_PaySim.Start(pay)) ADD_FAILURE() << "the payment stand-in did not start";
+    Set("Payment", "On", "1");
+    Set("Payment", "HostName", "127.0.0.1");
+    Set("Payment", "Port", std::to_string(pay.port));
+    Set("Payment", "RechargeHost", "127.0.0.1");
+    Set("Payment", "RechargePort", std::to_string(pay.centerPort));
+    Set("Payment", "GatewayAcc", pay.gatewayAcc);
+    Set("Payment", "GatewayPwd", pay.gatewayPwd);
+    Set("Payment", "GateId", "1");
+    Set("Payment", "GameId", "0");
     WriteIni();
 }
 

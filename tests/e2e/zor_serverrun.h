@@ -1,7 +1,8 @@
 // Test fixture of the end-to-end tests: a private copy of the sample server directory with a
 // start-up file that points at the private database and a free port, and the real server
 // started in it as a child process (console or daemon), with its output in "stdout.txt" and
-// "stderr.txt".
+// "stderr.txt". The payment platform is a stand-in of its own on free ports, which registers
+// an account at its first login.
 // Every wait is bounded; a server still running at the end is killed.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <string>
 
 #include "tests/support/zor_tempdir.h"
+#include "tools/paysim/zor_paysimthread.h"
 
 namespace e2e {
 
@@ -46,12 +48,14 @@ public:
     // Waits for the started process to end; its exit status, or -1 on timeout.
     int WaitExit(uint32_t ms);
     pid_t Pid() const { return m_Pid; }
+    SPaySimThread& PaySim() { return m_PaySim; }
     // The process whose working directory is this directory (a daemon), 0 when none.
     pid_t FindByDir() const;
     // Waits until no process works in this directory; false on timeout.
     bool WaitGone(uint32_t ms) const;
 
 private:
+    SPaySimThread m_PaySim;   // stopped after the server (declared before it ends)
     zortest::STempDir m_Dir;  // the server's copy of the sample, removed after the server has gone
     int m_Port = 0;
     pid_t m_Pid = 0;

@@ -1,0 +1,101 @@
+// The account database's side of the payment platform: a recharge credited once per detail id
+// with the balance returned, its refusals by return code, the audit query over a detail range,
+// and premium-currency work listed until it is acknowledged.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "zor_dbfixture.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class ChargeProcsTest : public SDbTest {
+protected:
+    void SetUp() override {
+        SDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_db.Open("zorath"));
+        // Ids of this process only: the database outlives the tests.
+        m_acc = 3000000000u + static_cast<uint32_t>(getpid());
+        m_detail = uint64_t(m_acc) << 20;
+        ASSERT_TRUE(m_db.Exec("DELETE FROM account WHERE acc_id = " + std::to_string(m_acc)));
+        ASSERT_TRUE(m_db.Exec("DELETE FROM account_cash WHERE acc_id = " + std::to_string(m_acc)));
+        ASSERT_TRUE(m_db.Exec("DELETE FROM charge_record WHERE acc_id = " + std::to_string(m_acc)));
+        ASSERT_TRUE(m_db.Exec("CALL CreateOrUpdateAccount(" + std::to_string(m_acc) + ", 'payacc" +
+                              std::to_string(getpid()) + "', 9, '')"));
+    }
+    // The rows of the call and its @result.
+    std::pair<Rows, std::string> Call(const std::string& call) {
+        Rows rows = m_db.Query("CALL " + call);
+        return {rows, m_db.Query("SELECT @result")[0][0]};
+    }
+    std::string Detail(uint64_t offset) const { return std::to_string(m_detail + offset); }
+
+    zortest::SPlainConnection m_db;
+    uint32_t m_acc = 0;
+    uint64_t m_detail = 0;
+};
+
+}  // namespace
+
+TEST_F(ChargeProcsTest, RechargeIsCreditedOnceAndRefusalsHaveTheirCodes) {
+    const std::string acc = std::to_string(m_acc);
+    struct Case {
+        std::string call;
+        std::string result;
+        Rows rows;
+        const char* why;
+    } cases[] = {
+        {"Charge(" + Detail(1) + ", " + acc + ", 300, 9)", "1", {{"300"}}, "first recharge"},
+        {"Charge(" + Detail(2) + ", " + acc + ", 200, 9)", "1", {{"500"}}, "the balance grows"},
+        {"Charge(" + Detail(2) + ", " + acc + ", 200, 9)",
+         "1",
+         {{"500"}},
+         "a repeated notice is not credited"},
+        {"Charge(" + Detail(3) + ", 12345, 200, 9)", "2", {}, "an account that never logged in"},
+        {"Charge(" + Detail(4) + ", " + acc + ", 200, 8)", "2", {}, "the account of another game"},
+        {"Charge(" + Detail(5) + ", " + acc + ", 0, 9)", "3", {}, "no amount"},
+        {"Charge(" + Detail(6) + ", " + acc + ", -5, 9)", "3", {}, "a negative amount"},
+    };
+    for (const Case& c : cases) {
+        const auto [rows, result] = Call(c.call);
+        EXPECT_EQ(result, c.result) << c.why;
+        EXPECT_EQ(rows, c.rows) << c.why;
+    }
+    // The audit sees the two recharges taken, in the detail range asked for.
+    auto [rows, result] = Call("QueryChargeRecord(" + acc + ", " + Detail(0) + ", " + Detail(9) + ")");
+    EXPECT_EQ(result, "2");
+    EXPECT_EQ(rows, (Rows{{Detail(1), "300"}, {Detail(2), "200"}}));
+    std::tie(rows, result) = Call("QueryChargeRecord(" + acc + ", " + Detail(2) + ", " + Detail(2) + ")");
+    EXPECT_EQ(rows, (Rows{{Detail(2), "200"}}));
+}
+
+TEST_F(ChargeProcsTest, UnacknowledgedWorkIsListedUntilAcknowledged) {
+    const std::string d = Detail(7);
+    ASSERT_TRUE(m_db.Exec("DELETE FROM ib_pay WHERE detail_id = " + d));
+    ASSERT_TRUE(m_db.Exec("DELETE FROM ib_use WHERE detail_id = " + d));
+    ASSERT_TRUE(m_db.Exec("INSERT INTO ib_pay (detail_id, account, c1, ip, c8, bound) VALUES (" + d +
+                          ", 'alice', 4, 16777343, 'shop', 1)"));
+    ASSERT_TRUE(m_db.Exec("INSERT INTO ib_use (detail_id, account, c6) VALUES (" + d + ", 'alice', 6)"));
+    const auto listed = [&](const std::string& call) {
+        for (const auto& row : Call(call).first)
+            if (row[3] == d) return row;
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(listed("GetUnAckIBPayRecord()"),
+              (std::vector<std::string>{"alice", "4", "0", d, "0", "0", "16777343", "0", "shop", "0", "0",
+                                        "0", "0", "1"}));
+    EXPECT_EQ(listed("GetUnAckIBUseRecord()"),
+              (std::vector<std::string>{"alice", "0", "0", d, "0", "0", "6"}));
+    // A plain acknowledgement does not take a bound payment; the bound one does, once.
+    EXPECT_EQ(Call("AckIBPay(" + d + ")").second, "0");
+    EXPECT_EQ(Call("AckBindIBPay(" + d + ")").second, "1");
+    EXPECT_EQ(Call("AckBindIBPay(" + d + ")").second, "0");
+    EXPECT_EQ(Call("AckIBUse(" + d + ")").second, "1");
+    EXPECT_TRUE(listed("GetUnAckIBPayRecord()").empty());
+    EXPECT_TRUE(listed("GetUnAckIBUseRecord()").empty());
+}

@@ -1,0 +1,266 @@
+// The login manager with a platform client: the login handed to the platform and its answers,
+// recharges charged through the account database and answered by their return codes, audits,
+// acknowledgements of premium-currency work, and the leave notices in batches.
+#include <gtest/gtest.h>
+
+#include "login/tests/zor_logintestkit.h"
+#include "login/tests/zor_payrecorder.h"
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_centerplayertransport.h"
+#include "login/zor_cplayer.h"
+#include "script/zor_scriptenv.h"
+#include "server/zor_scriptapi.h"
+
+namespace {
+
+using logintest::Bytes;
+using logintest::LoginPak;
+using logintest::SFakeConn;
+using logintest::SFakeResult;
+using logintest::SPayRecorder;
+
+class LoginPayTest : public logintest::SLoginFixture {
+protected:
+    LoginPayTest() { login->SetPayment(&pay); }
+    ~LoginPayTest() override { login->SetPayment(nullptr); }
+
+    // The result of the database call of name with its context, codes and rows.
+    SFakeResult Result(const std::string& name, int32_t ret, std::vector<std::vector<std::string>> rows = {},
+                       int32_t exe = 0) {
+        SFakeResult r;
+        const int at = db.Last(name);
+        EXPECT_GE(at, 0) << name;
+        if (at >= 0) r.context = db.contexts[size_t(at)];
+        r.ret = ret;
+        r.exe = exe;
+        r.rows = std::move(rows);
+        return r;
+    }
+
+    SPayRecorder pay;
+};
+
+TEST_F(LoginPayTest, LoginAsksThePlatformWithThePasswordAndTakesItsAnswer) {
+    struct Case {
+        int32_t platform;
+        int want;
+    } cases[] = {{1, 1}, {-1402, 6}, {-1406, 11}, {-1201, 11}, {-1433, 16}, {-1411, 12}, {-7, 2}};
+    for (const Case& c : cases) {
+        SFakeConn& conn = Conn();
+        SCPlayerSession* s = Open(conn);
+        pay.calls.clear();
+        Login(s, conn, LoginPak("alice", "secret"));
+        ASSERT_EQ(pay.Of("JoinUserAuthentication").size(), 1u);
+        const SPayRecorder::SCall call = pay.Of("JoinUserAuthentication")[0];
+        EXPECT_EQ(call.account, "alice");
+        EXPECT_EQ(call.values, (std::vector<uint64_t>{0, 1, 0, s->GetId()}));
+        EXPECT_EQ(pay.lastPassword, "secret");
+        EXPECT_EQ(s->GetState(), kSessWaitAuth);
+        EXPECT_TRUE(conn.Results().empty());
+        EXPECT_EQ(login->JoinUserAuthenticationResult(s->GetId(), "alice", c.platform, 4242, 0), 1);
+        EXPECT_EQ(conn.Results(), std::vector<int>{c.want}) << c.platform;
+        EXPECT_EQ(s->GetState(), c.platform == 1 ? kSessWaitQueue : kSessShutWait) << c.platform;
+        login->Unreg(0, "alice");
+    }
+    // An answer for a session id that does not exist is not taken.
+    EXPECT_EQ(login->JoinUserAuthenticationResult(12345, "alice", 1, 1, 0), 0);
+}
+
+TEST_F(LoginPayTest, UnsentAuthenticationShutsTheSession) {
+    pay.refuse = true;
+    SFakeConn& conn = Conn();
+    SCPlayerSession* s = Open(conn);
+    Login(s, conn, LoginPak("alice", "secret"));
+    EXPECT_EQ(s->GetState(), kSessShutWait);
+    EXPECT_EQ(login->FindReged(0, "alice"), nullptr);
+}
+
+TEST_F(LoginPayTest, ChargeIsAnsweredByTheProcedureReturnCode) {
+    ASSERT_EQ(login->UserChargeNotify(77, 0x1122334455ull, 300, 0, 0, 9, 1, 55), 1);
+    ASSERT_GE(db.Last("Charge"), 0);
+    EXPECT_EQ(db.calls[size_t(db.Last("Charge"))].rfind("Charge(73588229205,77,300,9", 0), 0u)
+        << db.calls[size_t(db.Last("Charge"))];
+    struct Case {
+        int32_t ret;
+        std::vector<std::vector<std::string>> rows;
+        int32_t exe;
+        bool answered;
+        int64_t code;
+        uint64_t balance;
+    } cases[] = {
+        {1, {{"900"}}, 0, true, 1, 900},
+        {0, {}, 0, true, 0, 0},
+        {2, {}, 0, true, -1201, 0},
+        {3, {}, 0, true, -1472, 0},
+        {4, {}, 0, true, -1441, 0},
+        {1, {}, 0, false, 0, 0},         // charged but no balance: logged, no answer
+        {7, {}, 0, false, 0, 0},         // unknown code
+        {1, {{"900"}}, 1, false, 0, 0},  // the database refused the call
+    };
+    for (const Case& c : cases) {
+        pay.calls.clear();
+        SFakeResult r = Result("Charge", c.ret, c.rows, c.exe);
+        login->ProcessDbRet(&r);
+        const auto answers = pay.Of("UserChargeResult");
+        ASSERT_EQ(answers.size(), c.answered ? 1u : 0u) << c.ret << " " << c.exe;
+        if (!c.answered) continue;
+        EXPECT_EQ(answers[0].values,
+                  (std::vector<uint64_t>{uint64_t(c.code), 77, 0x1122334455ull, 9, c.balance, 1, 55}))
+            << c.ret;
+    }
+    // Kinds 3 and 4 are logged as warnings and charged all the same.
+    const size_t before = db.calls.size();
+    EXPECT_EQ(login->UserChargeNotify(77, 2, 10, 1, 0, 9, 3, 56), 1);
+    EXPECT_EQ(db.Last("Charge"), int(db.calls.size()) - 1);
+    EXPECT_GT(db.calls.size(), before + 1);  // the warning line and the charge
+}
+
+TEST_F(LoginPayTest, AuditAndAccountNoticesGoThroughTheDatabase) {
+    ASSERT_EQ(login->UserChargeAuditNotify(77, 5, 100, 900, 9, 60), 1);
+    std::vector<std::vector<std::string>> rows;
+    for (int i = 0; i < 200; ++i) rows.push_back({std::to_string(1000 + i), "5"});
+    SFakeResult audit = Result("QueryChargeRecord", 200, rows);
+    login->ProcessDbRet(&audit);
+    ASSERT_EQ(pay.Of("UserChargeAuditResult").size(), 1u);
+    EXPECT_EQ(pay.Of("UserChargeAuditResult")[0].values, (std::vector<uint64_t>{1, 77, 9, 128, 1127, 60}));
+
+    ASSERT_EQ(login->CreateOrUpdateUserNotify(88, 9, "bob", "ignored", 61), 1);
+    for (int32_t ret : {1, 0}) {
+        pay.calls.clear();
+        SFakeResult r = Result("CreateOrUpdateAccount", ret);
+        login->ProcessDbRet(&r);
+        ASSERT_EQ(pay.Of("CreateOrUpdateUserResult").size(), 1u);
+        EXPECT_EQ(pay.Of("CreateOrUpdateUserResult")[0].values,
+                  (std::vector<uint64_t>{uint64_t(ret), 88, 9, 61}));
+    }
+}
+
+TEST_F(LoginPayTest, TakenPaymentsAreAcknowledgedOthersStayForTheNextQuery) {
+    struct Case {
+        int32_t code;
+        int32_t bound;
+        const char* ack;  // the procedure called, or null
+    } cases[] = {
+        {1, 0, "AckIBPay"},     {-1282, 0, "AckIBPay"}, {-1460, 1, "AckBindIBPay"},
+        {-1458, 0, "AckIBPay"}, {-5, 0, nullptr},
+    };
+    // The acknowledgements among the calls (failures also write a system log line).
+    const auto acks = [&] {
+        std::vector<std::string> out;
+        for (const std::string& call : db.calls)
+            if (call.rfind("Ack", 0) == 0) out.push_back(call);
+        db.calls.clear();
+        db.contexts.clear();
+        return out;
+    };
+    for (const Case& c : cases) {
+        login->UserIBPayResult(1, "alice", c.code, 0xABCDull, 0, c.bound);
+        const std::vector<std::string> want = c.ack != nullptr
+                                                  ? std::vector<std::string>{std::string(c.ack) + "(43981)"}
+                                                  : std::vector<std::string>{};
+        EXPECT_EQ(acks(), want) << c.code;
+    }
+    login->UserIBUseResult(1, "alice", 1, 7);
+    login->CashExchangeResult(1, "alice", 1, 8, 0);
+    login->UserIBUseResult(1, "alice", -3, 9);
+    EXPECT_EQ(acks(), (std::vector<std::string>{"AckIBUse(7)", "AckCashExchange(8)"}));
+
+    // The unacknowledged rows are sent again with their address and joined text.
+    login->QueryUnAckIBPay();
+    SFakeResult r =
+        Result("GetUnAckIBPayRecord", 1,
+               {{"alice", "1", "2", "99", "4", "5", "16777343", "7", "txt", "9", "10", "11", "12", "1"}});
+    login->ProcessDbRet(&r);
+    ASSERT_EQ(pay.Of("UserIBPay").size(), 1u);
+    EXPECT_EQ(pay.Of("UserIBPay")[0].values, (std::vector<uint64_t>{99, 1, 0}));
+    EXPECT_EQ(pay.lastText, "127.0.0.1 7-txt");
+}
+
+TEST_F(LoginPayTest, LeaveNoticesLeaveInBatchesOfFiftyOne) {
+    SRoleInfo role{};
+    role.roleId = 5;
+    role.level = 30;
+    role.profession = 2;
+    role.money = 100;
+    role.bindMoney = 20;
+    role.exp = 1ull << 33;
+    for (uint32_t id = 1; id <= 60; ++id) login->PayLogout("alice", 9, id, role);
+    login->PayLogout("alice", 9, 60, role);  // the same account replaces its notice
+    EXPECT_EQ(login->GetLogoutCacheSize(), 60u);
+    login->ProcessLogutCache();
+    EXPECT_EQ(pay.Of("LeaveGame").size(), 51u);
+    EXPECT_EQ(pay.Of("LeaveGame")[0].values, (std::vector<uint64_t>{1, 5, 30, 3, 100, 20, 1ull << 33, 9, 1}));
+    login->ProcessLogutCache();
+    EXPECT_EQ(pay.Of("LeaveGame").size(), 60u);
+    EXPECT_EQ(login->GetLogoutCacheSize(), 0u);
+}
+
+}  // namespace
+
+TEST_F(LoginPayTest, ModuleRequestsForwardTheirArgumentsInThePlatformsOrder) {
+    EXPECT_EQ(login->ReqSocialDestroy(11, 22, 33, "guild"), 1);
+    EXPECT_EQ(login->ReqSocialExchangeDir("alice", 2, 3, 4, "unused"), 1);
+    EXPECT_EQ(login->PaymentUseItem("alice", 2, 3, 4, 5, "item", 7, 8, 9), 1);
+    EXPECT_EQ(login->GetPaymentActivityLs("alice", 2, 3, 4, 5, 6, 7), 1);
+    ASSERT_EQ(pay.Of("NSGroupDelete").size(), 1u);
+    EXPECT_EQ(pay.Of("NSGroupDelete")[0].account, "guild");
+    EXPECT_EQ(pay.Of("NSGroupDelete")[0].values, (std::vector<uint64_t>{22, 11, 33, 0}));
+    EXPECT_EQ(pay.Of("NSGroupTransfer")[0].values, (std::vector<uint64_t>{2, 4, 3, 0, 0}));
+    EXPECT_EQ(pay.Of("UserUseItem")[0].values, (std::vector<uint64_t>{9}));
+    EXPECT_EQ(pay.Of("GetActivityList")[0].values, (std::vector<uint64_t>{7}));
+    // Without a platform nothing is sent and the fixed values come back.
+    login->SetPayment(nullptr);
+    pay.calls.clear();
+    EXPECT_EQ(login->ReqSocialDestroy(11, 22, 33, "guild"), 1);
+    EXPECT_EQ(login->ReqSocialExchangeDir("alice", 2, 3, 4, "unused"), 1);
+    EXPECT_EQ(login->PaymentUseItem("alice", 2, 3, 4, 5, "item", 7, 8, 9), 0);
+    EXPECT_EQ(login->GetPaymentActivityLs("alice", 2, 3, 4, 5, 6, 7), 0);
+    EXPECT_EQ(login->DrawPaymentActivity("alice", 2, 3, 4, "t", 6, 7, 8), 0);
+    EXPECT_TRUE(pay.calls.empty());
+}
+
+TEST_F(LoginPayTest, AnswersReachTheOnlinePlayersWorld) {
+    SAccountData account = {};
+    account.gameId = 9;
+    std::snprintf(account.account, sizeof account.account, "%s", "alice");
+    account.accountId = 77;
+    account.roleId = 11;
+    account.dbSelector = -1;
+    // A player on its way into a world: the manager, its scripts and the transport.
+    zortest::STestRunnerMgr runners;
+    zortest::SOnCore onRunners(&core, &runners);
+    ASSERT_TRUE(core.UseCompressorAndScript("Center"));
+    tolua_zor_center_all_open(core.GetScriptEnv()->GetState());
+    ASSERT_TRUE(core.GetCommunication().Init());
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    ASSERT_TRUE(players->Init());
+    ASSERT_TRUE(SGetCenterPlayerTransport()->Init());
+    SFakeConn& conn = Conn();
+    SCPlayer* player = players->Add(501, account, &conn, "uuid-501", "hero", 11, SWorldPos{});
+    ASSERT_NE(player, nullptr);
+    player->SetInTrans(1);  // what goes to its world waits in the transfer cache, measurable here
+    uint32_t cached = 0;
+    const auto grew = [&] {
+        const uint32_t now = player->GetCacheLength(), by = now - cached;
+        cached = now;
+        return by;
+    };
+    // A charge of another account only answers; the player's own also runs its recharge script.
+    for (uint32_t accountId : {78u, 77u}) {
+        login->UserChargeNotify(accountId, 5, 100, 0, 0, 9, 1, 1);
+        SFakeResult r = Result("Charge", 1, {{"100"}});
+        login->ProcessDbRet(&r);
+        EXPECT_EQ(grew() > 0, accountId == 77u) << accountId;
+    }
+    // An activity list of 70 items forwards 64; a refused draw still reaches the world script.
+    std::vector<_ZOR_PaymentActivityItem> items(70);
+    EXPECT_EQ(login->GetActivityListResult(501, "alice", 1, items.data(), 70), 1);
+    EXPECT_EQ(grew(), 2u + 7 + 48 * 64);
+    EXPECT_EQ(login->DrawActivityResult(501, "alice", -3), 1);
+    EXPECT_GT(grew(), 0u);
+    EXPECT_EQ(login->DrawActivityResult(999, "alice", 1), 0);  // nobody online with that id
+    players->Remove(501);
+    SGetCenterPlayerTransport()->Unit();
+    players->Unit();
+    core.GetCommunication().Unit();
+}
