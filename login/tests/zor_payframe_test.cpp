@@ -72,8 +72,12 @@ TEST(PayFrame, ReaderTakesWholePacketsAndRefusesBadLengths) {
         if (c.announced > kPayHeaderLen) conn.in.resize(c.announced, 0xAB);
         SPayReader reader;
         EXPECT_EQ(reader.Read(conn), c.want) << c.why;
-        if (c.want == SPayReader::kPacket) EXPECT_EQ(reader.Length(), c.announced);
-        if (c.announced == kPayHeaderLen) EXPECT_EQ(conn.pos, kPayHeaderLen) << c.why;
+        if (c.want == SPayReader::kPacket) {
+            EXPECT_EQ(reader.Length(), c.announced);
+        }
+        if (c.announced == kPayHeaderLen) {
+            EXPECT_EQ(conn.pos, kPayHeaderLen) << c.why;
+        }
     }
 }
 
