@@ -29,7 +29,8 @@ int32_t Clamp32(int64_t v) {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
 }
 
-// Counts a grant once it was given.
+// Adds a granted amount to the world statistics: the concurrency counter of its kind and, for a
+// task grant, the task totals.
 void CountGrant(int kind, uint32_t taskId, int taskKind, int32_t amount) {
     SWorldStatisticMgr* stats = SGetWorldStatistic();
     if (stats == nullptr) return;
