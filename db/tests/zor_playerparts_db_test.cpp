@@ -63,6 +63,7 @@ protected:
         m_Core.SetDBProcs(m_Proc, nullptr);
         ASSERT_TRUE(m_Plain.Open("zorath"));
         m_Role = "parts_" + std::to_string(getpid());
+        m_Uuid = "uuid-" + std::to_string(getpid());  // tests of other processes share the tables
         m_Shr.Init();
         m_Shr.ChgCenterShrIData(player_shrc_data_svr, -1);
         m_Shr.ChgCenterShrIData(player_shrc_svr_id, int32_t(SGetSvrId()));
@@ -97,7 +98,9 @@ protected:
             m_Plain.Quote(role) + ", 'acc', 7, 0, 0, 12, 1000, 2000, 300, 400, 3600, " +
             std::to_string(createTime) +
             ", 1000, 16777343, 1, 2, 1, 100, 200, 0, 0, 41, 40, 30, 31, 32, 33, 50, 50, 61, 60, 70, 70,"
-            " 90, 900, 80, 800, 20, 123456789012, 'uuid-1', 4660, 0, 0, 1, 55, 1000, 'pwd', 9, 3, 44, 45,"
+            " 90, 900, 80, 800, 20, 123456789012, " +
+            m_Plain.Quote(m_Uuid) +
+            ", 4660, 0, 0, 1, 55, 1000, 'pwd', 9, 3, 44, 45,"
             " 77777777777, 66666666666, 5, 6, 8, 11)"));
         for (const auto& r : kRecords) PutRecord(r.name, std::string(r.name) + "-bytes");
         PutRecord("Achievement", kAchievementV1);
@@ -143,7 +146,7 @@ protected:
         std::string msg(kLoginMsgLength, '\0');
         msg[0] = 4;
         std::memcpy(&msg[2], &id, 4);
-        std::memcpy(&msg[6], "uuid-1", 6);
+        std::memcpy(&msg[6], m_Uuid.data(), m_Uuid.size());
         IConnection* connection = link;
         SCWPlayerShrData* shr = &m_Shr;
         std::memcpy(&msg[56], &connection, 8);
@@ -178,6 +181,7 @@ protected:
     IProcedure* m_Proc = nullptr;
     zortest::SPlainConnection m_Plain;
     std::string m_Role;
+    std::string m_Uuid;
     SCWPlayerShrData m_Shr;
     coretest::SConnectionDouble m_Link;
 };
@@ -290,15 +294,16 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
 
 TEST_F(PlayerPartsDbTest, ABattleLeftBeforeItsEndCountsOnceOnEnteringTheGame) {
     InsertRole(1000);
-    ASSERT_TRUE(m_Plain.Exec("DELETE FROM lost_battle WHERE role_uuid = 'uuid-1'"));
-    ASSERT_TRUE(m_Plain.Exec(
-        "INSERT INTO lost_battle (role_uuid, result, battle_type, cross_flag) VALUES ('uuid-1', 40, 1, 0)"));
+    ASSERT_TRUE(m_Plain.Exec("DELETE FROM lost_battle WHERE role_uuid = " + m_Plain.Quote(m_Uuid)));
+    ASSERT_TRUE(m_Plain.Exec("INSERT INTO lost_battle (role_uuid, result, battle_type, cross_flag) VALUES (" +
+                             m_Plain.Quote(m_Uuid) + ", 40, 1, 0)"));
     SPlayer* player = Login();
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(Pump([&] { return player->GetBattleMan().GetScore(0) == 40; }));
     EXPECT_EQ(player->GetRankAgent().GetScore(41), 1);         // a win of type 1
     EXPECT_EQ(player->GetBattleMan().GetGiftScore(), 9 + 40);  // the role kept 9
-    EXPECT_TRUE(m_Plain.Query("SELECT 1 FROM lost_battle WHERE role_uuid = 'uuid-1'").empty());
+    EXPECT_TRUE(
+        m_Plain.Query("SELECT 1 FROM lost_battle WHERE role_uuid = " + m_Plain.Quote(m_Uuid)).empty());
     ASSERT_TRUE(Logout(player));
 }
 
