@@ -33,9 +33,10 @@ using MgrPtr = std::unique_ptr<ILogicCfgMgr, ObjRelease>;
 
 constexpr uint32_t kPending = 1, kSwapped = 2, kFailed = 3, kDone = 4;
 
-// Polls cond for at most two seconds.
+// Polls cond for at most ten seconds: the reload thread competes with eight spinning readers and,
+// under a parallel test run, with every other test for the cores.
 bool WaitFor(const std::function<bool()>& cond) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!cond()) {
         if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::yield();
