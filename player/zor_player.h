@@ -471,6 +471,21 @@ public:
     // Sex 0 or 1 for a player with a body: the body, world slot 0 and the stored procedure
     // "SetRoleSex"; anything else changes nothing.
     void ChgSex(int32_t sex);
+    // The team agent joined (or created) a team, or left it: the team registry of the world and
+    // the instance's entry conditions hear it; leaving also clears world slot 25.
+    void OnJoinTeam();
+    void OnLeavTeam();
+    // The body's profession, sex and team id; 0 without a body.
+    int32_t GetProf() const;
+    int32_t GetSex() const;
+    int32_t GetTeamId() const;
+    int32_t IsInTeam() const { return GetTeamId() != 0 ? 1 : 0; }
+    // The players this one stands for: 1 alone, else the member count of its team.
+    int32_t GetRltPlayerCnt() const;
+    // True alone or as the captain of its team.
+    bool IsUnitCap() const;
+    // Writes the player's state, and its map's when it has one, to the core's logger.
+    void DumpCurState();
 
     // ---- methods of the scripts (zor_playerhooks.cpp)
     int64_t GetExpValue() const { return m_Exp.GetExp(); }

@@ -1,5 +1,5 @@
 // The hooks of a player's body and its small operations: the shared slots and the ranking they
-// write, the flags word, the fight state and the sex change.
+// write, the flags word, the fight state, the sex change and the team questions.
 #include <gtest/gtest.h>
 
 #include "player/tests/zor_oneplayer.h"
@@ -45,6 +45,29 @@ TEST_F(PlayerHooksTest, FightStateAndSex) {
         EXPECT_EQ(m_P->body->GetSex(), c.changes ? c.sex : sex) << c.sex;
         EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_sex), c.changes ? c.sex : 0) << c.sex;
     }
+}
+
+TEST_F(PlayerHooksTest, TeamQuestionsAndLeavingATeam) {
+    const struct {
+        int32_t team;
+        int32_t inTeam, count;
+        bool cap;
+    } cases[] = {
+        {0, 0, 1, true},   // alone: one player, its own captain
+        {9, 1, 0, false},  // in a team the agent holds no record of: no members, not the captain
+    };
+    for (const auto& c : cases) {
+        m_P->body->SetUnaryAttr(npc_unary_teamid, c.team);
+        EXPECT_EQ(Player().GetTeamId(), c.team);
+        EXPECT_EQ(Player().IsInTeam(), c.inTeam) << c.team;
+        EXPECT_EQ(Player().GetRltPlayerCnt(), c.count) << c.team;
+        EXPECT_EQ(Player().IsUnitCap(), c.cap) << c.team;
+    }
+    m_Shr.ChgWorldShrIData(player_shrw_team_trap, 5);
+    Player().OnJoinTeam();
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_team_trap), 5);
+    Player().OnLeavTeam();
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_team_trap), 0);
 }
 
 }  // namespace
