@@ -323,6 +323,9 @@ public:
     STalentList& GetTalent() { return m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
     SWPlayerAutoAction& GetAutoAction() { return m_AutoAction; }
+    // Bit 0 while the automatic casting runs (SWPlayerAutoAction).
+    uint32_t GetAutoActFlags() const { return m_AutoActFlags; }
+    void SetAutoActFlags(uint32_t flags) { m_AutoActFlags = flags; }
     SPlayerCompound& GetCompound() { return m_Compound; }
     // The client's view direction (client family 4).
     uint32_t GetViewDir() const { return m_ViewDir; }
@@ -870,6 +873,7 @@ private:
     SWPlayerGMAgent m_GMAgent;
     SWPlayerGifter m_Gifter;
     uint32_t m_ViewDir = 0;  // the client's view direction
+    uint32_t m_AutoActFlags = 0;
 };
 
 // The process-wide player pool: records are built in blocks of a pool reserved at
