@@ -514,6 +514,16 @@ public:
         return (m_SyncAttr[kSyncNewRoleFlags] & bits) != 0 ? 1 : 0;
     }
     void HideNpcInClient(const char* text) { m_SyncMgr.HideNpcInClient(text); }
+    void SetNetStatOption(int32_t option) { m_Messager.SetStatOption(option); }
+    // A system message of a string id with up to four texts, shown for two seconds.
+    bool SysMsgID(uint32_t id, int32_t a, int32_t b, const char* text1, const char* text2, const char* text3,
+                  const char* text4) {
+        return m_Chater.SysMsgID(id, a, b, text1, text2, text3, text4, 0, 2000, 1, 0);
+    }
+    // The scripts' order of a map change: the map, the point, then the instance.
+    void ScriptChangeMap(uint32_t mapTpl, int32_t x, int32_t y, int32_t z, uint32_t instId) {
+        ChangeMap(mapTpl, SLogicVectorBase{x, y, z}, instId, 0);
+    }
     void SvrCtrl(int32_t on) { ChgFlags(1, on); }
     void EnableMove(int32_t on) { EnableAction(kActionMove, on); }
     void EnableFriendSummon(int32_t on) { EnableAction(kActionFriendSummon, on); }
@@ -614,6 +624,8 @@ public:
     // The body casts the status on itself; false without a body or when none was added.
     bool AddStatus(uint32_t templateId);
     bool IsHaveStatus(uint32_t templateId);
+    // Removes every status of the template from the body; false without a body.
+    bool RmvStatusByTpltId(uint32_t templateId);
     uint32_t GetTotalGameTime() const { return m_AccOnlineTime + GetOnlineTime(); }
     uint32_t GetAccOfflineTime() const { return m_OfflineTime; }
     uint32_t GetCreateTime() const { return m_CreateTime; }
