@@ -1,5 +1,6 @@
 // The world battle race module passes ranking pages from the center and from the database to the
-// asking player's battle record, and drops what is not for a player on this world.
+// asking player's battle record, and drops what is not for a player on this world; a season's
+// scores reach every player of the world.
 #include "center/zor_battleracemgr.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_player.h"
 #include "server/tests/zor_coretest.h"
+#include "server/zor_centershrdata.h"
 
 namespace {
 
@@ -97,6 +99,27 @@ TEST_F(BattleRaceMgrTest, DatabasePagesReachThePlayerUnlessTheyFailed) {
         SGetBattleRaceMgr()->ProcessDbRet(&result);
         EXPECT_EQ(Sent(), c.sent) << c.why;
     }
+}
+
+TEST_F(BattleRaceMgrTest, ASeasonsScoresReachEveryPlayer) {
+    coretest::SConnectionDouble other;
+    SPlayer* second = Enter(*SGetPlayerSet(), kId + 1, "second", &other);
+    ASSERT_NE(second, nullptr);
+    SChgGlobalTaskShrData(1, 321);
+    SGetBattleRaceMgr()->ArrangeBattleRank(700, 0, 0);
+    for (SPlayer* p : {m_Player, second}) {
+        EXPECT_EQ(p->GetRankAgent().GetScore(SPlayerBattleMan::kScoreSlot), 700);
+        EXPECT_EQ(p->GetBattleMan().GetCrossScore(), 0);
+    }
+    EXPECT_FALSE(Sent());
+    SGetBattleRaceMgr()->ArrangeBattleRank(1000, 1, 1);
+    for (SPlayer* p : {m_Player, second}) {
+        EXPECT_EQ(p->GetRankAgent().GetScore(SPlayerBattleMan::kScoreSlot), 700);
+        EXPECT_EQ(p->GetBattleMan().GetCrossScore(), 1000);
+        EXPECT_EQ(p->GetTask().GetTaskVal(SPlayerBattleMan::kCrossStampTask), 321);
+    }
+    EXPECT_TRUE(Sent()) << "the season change";
+    SChgGlobalTaskShrData(1, 0);
 }
 
 }  // namespace
