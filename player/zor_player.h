@@ -254,6 +254,8 @@ constexpr uint8_t kS2CSyncAttr = 19;
 // Bits of the flags word (attribute 1).
 constexpr int32_t kFlagMuddled = 2;
 constexpr uint32_t kS2CSyncAttrLength = 6;
+// Task value of the second group of new-role guide bits.
+constexpr uint32_t kTaskNewRoleFlagsEx = 45;
 
 class SPlayer {
 public:
@@ -513,6 +515,14 @@ public:
     int32_t ChkNewroleFlags(int32_t bits) const {
         return (m_SyncAttr[kSyncNewRoleFlags] & bits) != 0 ? 1 : 0;
     }
+    // The new-role guide bits: the first group in attribute 2 (a change is logged and saved), the
+    // second in task value 45.
+    void ChgNewRoleFlags(int32_t bits, int32_t on);
+    void ChgNewRoleFlagsEx(int32_t bits, int32_t on);
+    // Whether the player may join an activity: no activity task, action 7 allowed, not in a gaming
+    // instance. Entering a gaming instance is always allowed.
+    int32_t CanJoinActivity() const;
+    int32_t CanEnterGameInstance() const { return 1; }
     void HideNpcInClient(const char* text) { m_SyncMgr.HideNpcInClient(text); }
     void SetNetStatOption(int32_t option) { m_Messager.SetStatOption(option); }
     // A system message of a string id with up to four texts, shown for two seconds.

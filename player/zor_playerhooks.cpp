@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "actor/zor_npc.h"
+#include "db/log/zor_logicloghelper.h"
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int32_t kRankCombatVal = 1;
+// Common game event of a change of the new-role guide bits.
+constexpr int32_t kNewRoleFlagsEvent = 223;
 // Event and level of the state dump in the core's logger.
 constexpr int32_t kDumpLogEvent = 1;
 constexpr int32_t kDumpLogLevel = 3;
@@ -111,6 +114,25 @@ void SPlayer::DumpCurState() {
              body != nullptr ? body->GetPosX() : 0, body != nullptr ? body->GetPosY() : 0,
              body != nullptr ? body->GetPosZ() : 0);
     loger->SysDbgLog(text, kDumpLogEvent, kDumpLogLevel, 0);
+}
+
+void SPlayer::ChgNewRoleFlags(int32_t bits, int32_t on) {
+    const int32_t old = m_SyncAttr[kSyncNewRoleFlags];
+    ChgSyncAttr(kSyncNewRoleFlags, on != 0 ? old | bits : old & ~bits, 1);
+    if (m_SyncAttr[kSyncNewRoleFlags] == old) return;
+    SLogicLogHelper::LogPlayerComEvent(m_Index, kNewRoleFlagsEvent, 0, 0, bits, nullptr);
+    m_DBMgr.SetDirtyFlag(kDBExtraAttrData, 1);
+}
+
+void SPlayer::ChgNewRoleFlagsEx(int32_t bits, int32_t on) {
+    const int32_t old = m_Task.GetTaskVal(kTaskNewRoleFlagsEx);
+    m_Task.ChgTaskVal(kTaskNewRoleFlagsEx, on != 0 ? old | bits : old & ~bits);
+}
+
+int32_t SPlayer::CanJoinActivity() const {
+    if (GetActivityTaskId() != 0 || !IsActionEnabled(kActionJoinActivity)) return 0;
+    const SMap* map = GetMap();
+    return map != nullptr && map->IsGamingInstance() ? 0 : 1;
 }
 
 int32_t SPlayer::GetClientType() const {
