@@ -50,9 +50,21 @@ public:
     bool IsWaitingRevive() const { return false; }
     // The actor stands again (a run or any other doing ends; death keeps).
     void ForceStand();
-    void ForceRun() {
+    // The actor runs towards a point (its motion is not modelled: it keeps the run doing).
+    void ForceRun(int32_t /*x*/, int32_t /*y*/, int32_t /*runType*/, int32_t /*flag*/) {
         if (!IsActionBusy()) m_Doing = npc_doing_run;
     }
+    // The actor casts a skill now and holds the cast until it is made to stand: 0 when the cast
+    // started, 1 for skill 0 or while another busy doing runs. The targets and chain flag are
+    // the cast's own.
+    int32_t ForceCastSkill(uint32_t skill, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/, int32_t /*chain*/) {
+        if (skill == 0 || IsActionBusy()) return 1;
+        m_Doing = npc_doing_cast;
+        m_CastSkill = skill;
+        return 0;
+    }
+    // The skill being cast; 0 when none.
+    uint32_t GetCurCastingSkill() const { return m_Doing == npc_doing_cast ? m_CastSkill : 0; }
 
     // Specials: the act and its parameter; forcing the running special in phase 2 ends it.
     bool CanActSpecial(int32_t act) const { return act >= 0 && m_Doing != npc_doing_death; }
@@ -124,4 +136,5 @@ private:
     int32_t m_Caught = -1;
     uint32_t m_CaughtId = 0;
     uint32_t m_CatchState = 0;
+    uint32_t m_CastSkill = 0;
 };

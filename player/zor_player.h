@@ -254,6 +254,8 @@ constexpr uint8_t kS2CSyncAttr = 19;
 // Bits of the flags word (attribute 1).
 constexpr int32_t kFlagMuddled = 2;
 constexpr uint32_t kS2CSyncAttrLength = 6;
+// Task value of the second group of new-role guide bits.
+constexpr uint32_t kTaskNewRoleFlagsEx = 45;
 
 class SPlayer {
 public:
@@ -323,6 +325,9 @@ public:
     STalentList& GetTalent() { return m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
     SWPlayerAutoAction& GetAutoAction() { return m_AutoAction; }
+    // Bit 0 while the automatic casting runs (SWPlayerAutoAction).
+    uint32_t GetAutoActFlags() const { return m_AutoActFlags; }
+    void SetAutoActFlags(uint32_t flags) { m_AutoActFlags = flags; }
     SPlayerCompound& GetCompound() { return m_Compound; }
     // The client's view direction (client family 4).
     uint32_t GetViewDir() const { return m_ViewDir; }
@@ -471,6 +476,21 @@ public:
     // Sex 0 or 1 for a player with a body: the body, world slot 0 and the stored procedure
     // "SetRoleSex"; anything else changes nothing.
     void ChgSex(int32_t sex);
+    // The team agent joined (or created) a team, or left it: the team registry of the world and
+    // the instance's entry conditions hear it; leaving also clears world slot 25.
+    void OnJoinTeam();
+    void OnLeavTeam();
+    // The body's profession, sex and team id; 0 without a body.
+    int32_t GetProf() const;
+    int32_t GetSex() const;
+    int32_t GetTeamId() const;
+    int32_t IsInTeam() const { return GetTeamId() != 0 ? 1 : 0; }
+    // The players this one stands for: 1 alone, else the member count of its team.
+    int32_t GetRltPlayerCnt() const;
+    // True alone or as the captain of its team.
+    bool IsUnitCap() const;
+    // Writes the player's state, and its map's when it has one, to the core's logger.
+    void DumpCurState();
 
     // ---- methods of the scripts (zor_playerhooks.cpp)
     int64_t GetExpValue() const { return m_Exp.GetExp(); }
@@ -495,7 +515,25 @@ public:
     int32_t ChkNewroleFlags(int32_t bits) const {
         return (m_SyncAttr[kSyncNewRoleFlags] & bits) != 0 ? 1 : 0;
     }
+    // The new-role guide bits: the first group in attribute 2 (a change is logged and saved), the
+    // second in task value 45.
+    void ChgNewRoleFlags(int32_t bits, int32_t on);
+    void ChgNewRoleFlagsEx(int32_t bits, int32_t on);
+    // Whether the player may join an activity: no activity task, action 7 allowed, not in a gaming
+    // instance. Entering a gaming instance is always allowed.
+    int32_t CanJoinActivity() const;
+    int32_t CanEnterGameInstance() const { return 1; }
     void HideNpcInClient(const char* text) { m_SyncMgr.HideNpcInClient(text); }
+    void SetNetStatOption(int32_t option) { m_Messager.SetStatOption(option); }
+    // A system message of a string id with up to four texts, shown for two seconds.
+    bool SysMsgID(uint32_t id, int32_t a, int32_t b, const char* text1, const char* text2, const char* text3,
+                  const char* text4) {
+        return m_Chater.SysMsgID(id, a, b, text1, text2, text3, text4, 0, 2000, 1, 0);
+    }
+    // The scripts' order of a map change: the map, the point, then the instance.
+    void ScriptChangeMap(uint32_t mapTpl, int32_t x, int32_t y, int32_t z, uint32_t instId) {
+        ChangeMap(mapTpl, SLogicVectorBase{x, y, z}, instId, 0);
+    }
     void SvrCtrl(int32_t on) { ChgFlags(1, on); }
     void EnableMove(int32_t on) { EnableAction(kActionMove, on); }
     void EnableFriendSummon(int32_t on) { EnableAction(kActionFriendSummon, on); }
@@ -596,6 +634,8 @@ public:
     // The body casts the status on itself; false without a body or when none was added.
     bool AddStatus(uint32_t templateId);
     bool IsHaveStatus(uint32_t templateId);
+    // Removes every status of the template from the body; false without a body.
+    bool RmvStatusByTpltId(uint32_t templateId);
     uint32_t GetTotalGameTime() const { return m_AccOnlineTime + GetOnlineTime(); }
     uint32_t GetAccOfflineTime() const { return m_OfflineTime; }
     uint32_t GetCreateTime() const { return m_CreateTime; }
@@ -855,6 +895,7 @@ private:
     SWPlayerGMAgent m_GMAgent;
     SWPlayerGifter m_Gifter;
     uint32_t m_ViewDir = 0;  // the client's view direction
+    uint32_t m_AutoActFlags = 0;
 };
 
 // The process-wide player pool: records are built in blocks of a pool reserved at

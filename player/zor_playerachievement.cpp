@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "db/log/zor_worldstatisticmgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playerachievecfg.h"
@@ -10,6 +11,20 @@
 namespace {
 
 constexpr const char* kRecordName = "Achievement";
+// Money events of the money log and the world statistics counters of the rewards (unbound, bound).
+constexpr int32_t kMoneyEvent[2] = {151, 152};
+constexpr int kMoneyStat[2] = {44, 45};
+
+// Pays a money reward through the play-time limiter; the statistics count the amount before it.
+void PayMoney(SPlayer& player, bool bound, int amount, uint32_t id) {
+    if (amount <= 0) return;
+    const int32_t paid = player.GetAntienthral().FilterMoneyGain(amount);
+    if (bound)
+        player.BindEarn(paid, kMoneyEvent[1], id, 1);
+    else
+        player.Earn(paid, kMoneyEvent[0], id, 1);
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kMoneyStat[bound], amount);
+}
 
 }  // namespace
 
@@ -27,6 +42,8 @@ void SPlayerAchievement::GainAchievement(uint32_t id) {
     m_States[id - 1] = 1;
     const int exp = row.GetInt(kAchieveExp);
     if (exp > 0) player->GetExp().AddExp(exp, kExpReason, int32_t(id), 1);
+    PayMoney(*player, false, row.GetInt(kAchieveMoney), id);
+    PayMoney(*player, true, row.GetInt(kAchieveBindMoney), id);
     const int status = row.GetInt(kAchieveBuffId);
     if (status != 0) player->AddStatus(uint32_t(status));
     SSendClientCall(m_PlayerIndex, "GainAch", id);

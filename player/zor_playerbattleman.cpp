@@ -124,12 +124,12 @@ void SPlayerBattleMan::ReportCrossScore() {
         const int32_t header = SW2CRPCPackHeader("CBRMgr:ChgCrossBattleScore", buf, kClientCallBuffer);
         if (header < 0) return;
         SScriptValPacker packer(buf + header, kClientCallBuffer - header);
-        if (packer.PushVal(player->GetName()) && packer.PushVal(int(score)))
+        if (packer.PushVal(player->GetUUIDStr()) && packer.PushVal(int(score)))
             SSendMsgToCenter(buf, uint32_t(header + packer.GetPackedSize()));
         return;
     }
     uint8_t context[1] = {0};
-    SDBSetBattleRaceWinTimes(player->GetName(), 1, score, context, 0, player->GetDataSvr());
+    SDBSetBattleRaceWinTimes(player->GetUUIDStr(), 1, score, context, 0, player->GetDataSvr());
 }
 
 void SPlayerBattleMan::ProcessBattleResult(IProcResult* result) {
@@ -174,7 +174,7 @@ void SPlayerBattleMan::ReqSrhBattleRank(int32_t offset) {
     uint8_t context[6] = {kBattleRaceDbRet, kSrhRankContextKind};
     const uint32_t id = player->GetID();
     std::memcpy(context + 2, &id, 4);
-    SDBQueryBattleRaceRank(player->GetName(), 1, offset, kRankPageRows, context, sizeof context,
+    SDBQueryBattleRaceRank(player->GetUUIDStr(), 1, offset, kRankPageRows, context, sizeof context,
                            player->GetDataSvr());
 }
 

@@ -2,7 +2,8 @@
 // bounded gift score kept here and saved with the base record, the cross-server battle score (task
 // value 86, with its season stamp in task value 87), wins and losses per battle type in rank slots
 // 39..42, the battle result the database kept for a player who left a battle, and the season
-// notice to the client. Called on the player's world core thread only.
+// notice to the client. The battle race rankings know a role by its unique id, so the cross score
+// and the ranking search name the role by it. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>

@@ -177,6 +177,13 @@ bool SPlayer::IsHaveStatus(uint32_t templateId) {
     return body != nullptr && body->GetStatusList().IsHaveStatusByTemplateID(templateId);
 }
 
+bool SPlayer::RmvStatusByTpltId(uint32_t templateId) {
+    SNpc* body = GetNpc();
+    if (body == nullptr) return false;
+    body->GetStatusList().RmvStatusByTemplateID(templateId, 1);
+    return true;
+}
+
 bool SPlayer::IsSvrExchging() const {
     return m_ShrData != nullptr && SGetSvrId() != uint32_t(m_ShrData->GetCenterShrIData(player_shrc_svr_id));
 }

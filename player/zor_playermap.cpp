@@ -400,6 +400,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     m_LocalRevivePos = SLogicVectorBase{-1, -1, -1};
     ChgFlags(int32_t(kTransFlagLocalRevive), 0);
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();
+    m_AutoAction.StopCurAction();
     m_Dialogue.RegDialogueNpc(-1);
     m_GodViewer.OnChgMap();
     m_PosDirty = 1;

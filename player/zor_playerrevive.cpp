@@ -20,6 +20,7 @@ void SPlayer::OnDeath(int32_t) {
     SNpc* body = GetNpc();
     if (body == nullptr) return;
     body->SetFightState(0, 0);
+    m_AutoAction.StopCurAction();
     CallEvent("OnDeath");
     m_IsDead = 1;
     if (m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_alive, 0);

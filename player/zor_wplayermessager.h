@@ -77,6 +77,9 @@ public:
     uint32_t GetFlushDelay() const { return m_FlushDelay; }
     int32_t GetBytesPerSecond() const { return m_BytesPerSecond; }
     float GetCompressRatio() const { return m_CompressRatio; }
+    // Client packets taken in the current second, and the Unix time the last one arrived.
+    uint32_t GetPacketsThisSecond() const { return m_PacketsThisSecond; }
+    uint32_t GetLastRecvTime() const { return m_LastRecvTime; }
     // Tests drive the millisecond clock; SGetMilliSecondes otherwise.
     void SetClock(Clock clock) { m_Clock = clock; }
 

@@ -1,5 +1,6 @@
-// SWPlayerTeamAgent: the team of a world player, a facet of its player record held by value; it keeps only
-// its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SWPlayerTeamAgent: the team of a world player, a facet of its player record held by value; it
+// keeps only its owner's pool slot (SPlayerFacet). It holds no team, so the player is nobody's
+// captain and its team counts no members. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,4 +11,11 @@ class SWPlayerTeamAgent : public SPlayerFacet {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    // The player's team membership enters and leaves the world's team registry.
+    void RegInWorld() {}
+    void UnRegInWorld() {}
+    // True when the player's member type in its team is the captain's.
+    bool IsCaptain() const { return false; }
+    // The member count of the player's team; 0 without a team.
+    int32_t GetMembNum() const { return 0; }
 };

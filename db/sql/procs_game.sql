@@ -337,6 +337,54 @@ BEGIN
   SET @result = 1;
 END//
 
+-- Stores the win count of a role in a battle race ranking (in kind 1 its battle score); a role
+-- new to the ranking gets a row, named from its base record when it has one. @result 0, or 1
+-- for a missing role (nothing stored).
+DROP PROCEDURE IF EXISTS `SetBattleRaceWinTimes`//
+CREATE PROCEDURE `SetBattleRaceWinTimes`(IN p_role BLOB, IN p_kind INT, IN p_value INT)
+BEGIN
+  SET @result = -1;
+  IF p_role IS NULL OR p_role = '' THEN
+    SET @result = 1;
+  ELSE
+    INSERT INTO battle_race (role_uuid, kind, win_times) VALUES (p_role, p_kind, p_value)
+      ON DUPLICATE KEY UPDATE win_times = p_value;
+    UPDATE battle_race r JOIN role_base b ON b.role_uuid = r.role_uuid
+      SET r.role_name = b.role_name, r.profession = b.profession, r.sex = b.sex, r.level = b.level
+      WHERE r.role_uuid = p_role AND r.kind = p_kind;
+    SET @result = 0;
+  END IF;
+END//
+
+-- A page of a battle race ranking: row 0 the asking role's own row (cells empty and rank 0 when
+-- the role is null or not ranked), then the rows ranked offset + 1 .. offset + count. Columns:
+-- role, name, profession, level, server id, combat value, win count, loss count, rank. A negative
+-- offset or count reads as 0; at most 1000 rows a page. @result the number of ranked roles.
+DROP PROCEDURE IF EXISTS `QueryBattleRaceRank`//
+CREATE PROCEDURE `QueryBattleRaceRank`(IN p_role BLOB, IN p_kind INT, IN p_offset INT, IN p_count INT)
+BEGIN
+  DECLARE v_from INT DEFAULT GREATEST(COALESCE(p_offset, 0), 0);
+  DECLARE v_count INT DEFAULT LEAST(GREATEST(COALESCE(p_count, 0), 0), 1000);
+  SET @result = -1;
+  WITH ranked AS (
+    SELECT role_uuid, role_name, profession, level, svr_id, combat_val, win_times, lose_times,
+           ROW_NUMBER() OVER (ORDER BY win_times DESC, role_uuid) AS place
+      FROM battle_race WHERE kind = p_kind)
+  SELECT role_uuid, role_name, profession, level, svr_id, combat_val, win_times, lose_times, place
+    FROM (
+      SELECT 0 AS seq, me.role_uuid, COALESCE(r.role_name, '') AS role_name,
+             COALESCE(r.profession, 0) AS profession, COALESCE(r.level, 0) AS level,
+             COALESCE(r.svr_id, 0) AS svr_id, COALESCE(r.combat_val, 0) AS combat_val,
+             COALESCE(r.win_times, 0) AS win_times, COALESCE(r.lose_times, 0) AS lose_times,
+             COALESCE(r.place, 0) AS place
+        FROM (SELECT p_role AS role_uuid) me LEFT JOIN ranked r ON r.role_uuid = me.role_uuid
+      UNION ALL
+      SELECT 1, role_uuid, role_name, profession, level, svr_id, combat_val, win_times, lose_times, place
+        FROM ranked WHERE place > v_from AND place <= v_from + v_count) page
+    ORDER BY seq, place;
+  SELECT COUNT(*) INTO @result FROM battle_race WHERE kind = p_kind;
+END//
+
 DROP PROCEDURE IF EXISTS `Online`//
 CREATE PROCEDURE `Online`(IN p_role BLOB)
 BEGIN

@@ -165,6 +165,25 @@ CREATE TABLE IF NOT EXISTS lost_battle (
 ALTER TABLE lost_battle ADD COLUMN IF NOT EXISTS battle_type INT NOT NULL DEFAULT 0;
 ALTER TABLE lost_battle ADD COLUMN IF NOT EXISTS cross_flag INT NOT NULL DEFAULT 1;
 
+-- The battle race rankings, one row per role and ranking kind (0 the qualifying race, 1 the
+-- cross-server battle score): the role's data as last reported and its counters. In kind 1 the
+-- win count holds the battle score. The rank is the place in the kind, by win count (highest
+-- first), then by role.
+CREATE TABLE IF NOT EXISTS battle_race (
+  role_uuid VARBINARY(64) NOT NULL,
+  kind INT NOT NULL,
+  role_name VARBINARY(64) NOT NULL DEFAULT '',
+  profession INT UNSIGNED NOT NULL DEFAULT 0,
+  sex INT UNSIGNED NOT NULL DEFAULT 0,
+  level INT NOT NULL DEFAULT 0,
+  svr_id INT UNSIGNED NOT NULL DEFAULT 0,
+  combat_val INT UNSIGNED NOT NULL DEFAULT 0,
+  win_times INT NOT NULL DEFAULT 0,
+  lose_times INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (role_uuid, kind),
+  KEY by_place (kind, win_times)
+) ENGINE=InnoDB;
+
 -- Statuses given to every role that logs in from an address.
 CREATE TABLE IF NOT EXISTS special_status (
   ip INT UNSIGNED NOT NULL,

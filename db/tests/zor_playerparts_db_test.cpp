@@ -14,11 +14,16 @@
 #include <string>
 #include <thread>
 
+#include "center/zor_battleracemgr.h"
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_worldplayertransport.h"
 #include "runtime/tests/zor_tcptest.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_time.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_svrglobal.h"
+#include "server/zor_svrstartupcfg.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -132,7 +137,12 @@ protected:
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
         while (std::chrono::steady_clock::now() < end) {
             while (IProcResult* result = m_Proc->GetResult()) {
-                SGetPlayerSet()->ProcessDbRet(result);
+                uint32_t length = 0;
+                const unsigned char* context = result->GetParam(length);
+                if (length > 0 && context[0] == kBattleRaceDbRet)
+                    SGetBattleRaceMgr()->ProcessDbRet(result);
+                else
+                    SGetPlayerSet()->ProcessDbRet(result);
                 result->Release();
             }
             SGetWorldPlayerTransport()->PrcocessTask(true);
@@ -176,6 +186,26 @@ protected:
         return Pump([&] { return SGetPlayerSet()->FindPlayer(kPlayerId) == nullptr; });
     }
 
+    // Appends the records of a batch packet of the player's channel to messages.
+    static void AppendRecords(const std::vector<uint8_t>& packet, std::vector<std::string>& messages) {
+        ASSERT_GE(packet.size(), 2u);
+        std::vector<uint8_t> records(packet.begin() + 2, packet.end());
+        if (packet[1] != kS2CBatchPlain) {
+            std::vector<uint8_t> out(kNagleBuffSize);
+            uint32_t n = uint32_t(out.size());
+            ASSERT_TRUE(
+                SGetCompressor()->DeCompress(out.data(), n, records.data(), uint32_t(records.size())));
+            out.resize(n);
+            records = out;
+        }
+        for (size_t at = 0; at + 2 <= records.size();) {
+            const size_t n = records[at] | size_t(records[at + 1]) << 8;
+            messages.emplace_back(reinterpret_cast<const char*>(records.data() + at + 2), n);
+            at += 2 + n;
+        }
+    }
+
+    static constexpr uint8_t kBattleRaceDbRet = 12;
     static constexpr uint32_t kPlayerId = 4242;
     uint32_t m_SavedTime = g_SysTime.load();
     IProcedure* m_Proc = nullptr;
@@ -307,6 +337,61 @@ TEST_F(PlayerPartsDbTest, ABattleLeftBeforeItsEndCountsOnceOnEnteringTheGame) {
     ASSERT_TRUE(Logout(player));
 }
 
+TEST_F(PlayerPartsDbTest, TheCrossScoreIsRankedAndTheRankSearchAnsweredFromTheDatabase) {
+    InsertRole(1000);
+    // Ranking kind 1 is this test's alone.
+    auto forget = [&] { return m_Plain.Exec("DELETE FROM battle_race WHERE kind = 1"); };
+    ASSERT_TRUE(forget());
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    // A cross-server win without the center's cross ranking is stored by the role's unique id.
+    player->GetBattleMan().BattleChg(50, 0, 161, 0, 1);
+    const std::string row =
+        "SELECT role_name, level, win_times FROM battle_race WHERE kind = 1 AND role_uuid = " +
+        m_Plain.Quote(m_Uuid);
+    ASSERT_TRUE(Pump([&] { return !m_Plain.Query(row).empty(); }));
+    EXPECT_EQ(m_Plain.Query(row), (std::vector<std::vector<std::string>>{{m_Role, "12", "50"}}));
+    ASSERT_TRUE(m_Plain.Exec("CALL SetBattleRaceWinTimes(" + m_Plain.Quote(m_Uuid + "-rival") + ", 1, 60)"));
+
+    // The search goes to the database and its page through the battle race module to the client.
+    player->GetMessager().FlushNagleBuff();
+    m_Link.sent.clear();
+    char want[4096];
+    const int32_t header = SS2CRPCPackHeader("ProcSrhBR", want, sizeof want);
+    ASSERT_GT(header, 0);
+    std::vector<std::string> pages;
+    player->GetBattleMan().ReqSrhBattleRank(0);
+    ASSERT_TRUE(Pump([&] {
+        player->GetMessager().FlushNagleBuff();
+        std::vector<std::string> messages;
+        for (const std::string& packet : m_Link.sent) AppendRecords({packet.begin(), packet.end()}, messages);
+        pages.clear();
+        for (const std::string& m : messages)
+            if (m.compare(0, size_t(header), want, size_t(header)) == 0) pages.push_back(m);
+        return !pages.empty();
+    }));
+    // The player's own row first, then the page in rank order: the rival (no base record) above it.
+    const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
+    const char* svr = cfg != nullptr ? cfg->Id2Name(0) : "";
+    SScriptValPacker k(want + header, static_cast<int>(sizeof want) - header);
+    auto record = [&](const char* name, int level, uint32_t score, int rank) {
+        k.BeginPushTable(), k.PushVal("Name"), k.PushVal(name), k.PushVal("Prof"), k.PushVal(0),
+            k.PushVal("Level"), k.PushVal(level), k.PushVal("SvrName"), k.PushVal(svr), k.PushVal("Score"),
+            k.PushVal(score), k.PushVal("Rank"), k.PushVal(rank), k.EndPushTable();
+    };
+    k.BeginPushTable(), k.PushVal("TotalNum"), k.PushVal(0u), k.PushVal("RowCnt"), k.PushVal(2),
+        k.PushVal("Offset"), k.PushVal(0), k.PushVal("SelfData");
+    record(m_Role.c_str(), 12, 50u, 2);
+    k.PushVal(1);
+    record("", 0, 60u, 1);
+    k.PushVal(2);
+    record(m_Role.c_str(), 12, 50u, 2);
+    k.EndPushTable();
+    EXPECT_EQ(pages, std::vector<std::string>{std::string(want, size_t(header + k.GetPackedSize()))});
+    ASSERT_TRUE(forget());
+    ASSERT_TRUE(Logout(player));
+}
+
 TEST_F(PlayerPartsDbTest, APartThatFailsToLoadKicksAndSavesNothing) {
     InsertRole(1000);
     // A task record that is no whole list of values fails its part.
@@ -403,21 +488,7 @@ TEST_F(PlayerPartsDbTest, ALoginOverLoopbackSeesItsDataFirstAndIsClosedAtLogout)
                                }) == messages.end()) {
         std::vector<uint8_t> packet;
         ASSERT_TRUE(zortest::ReadFrame(client, packet));
-        ASSERT_GE(packet.size(), 2u);
-        std::vector<uint8_t> records(packet.begin() + 2, packet.end());
-        if (packet[1] != kS2CBatchPlain) {
-            std::vector<uint8_t> out(kNagleBuffSize);
-            uint32_t n = uint32_t(out.size());
-            ASSERT_TRUE(
-                SGetCompressor()->DeCompress(out.data(), n, records.data(), uint32_t(records.size())));
-            out.resize(n);
-            records = out;
-        }
-        for (size_t at = 0; at + 2 <= records.size();) {
-            const size_t n = records[at] | size_t(records[at + 1]) << 8;
-            messages.emplace_back(reinterpret_cast<const char*>(records.data() + at + 2), n);
-            at += 2 + n;
-        }
+        ASSERT_NO_FATAL_FAILURE(AppendRecords(packet, messages));
     }
     ASSERT_EQ(messages[0].size(), size_t(kS2CSyncCurPlayerLength));
     EXPECT_EQ(uint8_t(messages[0][0]), kS2CSyncCurPlayer);

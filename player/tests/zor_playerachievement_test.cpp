@@ -1,6 +1,6 @@
-// Achievements of a player over the sample table (1: 10 points and 100 experience, 2: not valid,
-// 3: 5 points): reaching pays once and sums the points into rank score 3; the saved record in both
-// formats, more than 255 of them, and bad records.
+// Achievements of a player over the sample table (1: 10 points, 100 experience, 50 money and 20
+// bound money, 2: not valid, 3: 5 points): reaching pays once and sums the points into rank score 3; the
+// saved record in both formats, more than 255 of them, and bad records.
 #include "player/zor_playerachievement.h"
 
 #include <gtest/gtest.h>
@@ -24,11 +24,15 @@ protected:
 
 TEST_F(PlayerAchievementTest, ReachingPaysOnceAndCountsThePoints) {
     const int64_t exp = Player().GetExp().GetExp();
+    const int32_t money = Player().GetMoneyInBox();
+    const int32_t bindMoney = Player().GetBindMoneyInBox();
     Ach().GainAchievement(1);
     Ach().GainAchievement(1);
     EXPECT_TRUE(Ach().IsGained(1));
     EXPECT_FALSE(Ach().IsRwded(1));
     EXPECT_EQ(Player().GetExp().GetExp(), exp + 100);
+    EXPECT_EQ(Player().GetMoneyInBox(), money + 50);
+    EXPECT_EQ(Player().GetBindMoneyInBox(), bindMoney + 20);
     EXPECT_EQ(Points(), 10);
     EXPECT_TRUE(Player().GetDBMgr().IsDirty(kDBAchievement));
     Ach().GainAchievement(3);

@@ -3,6 +3,7 @@
 // retries, the transport's gates, the entry position rules, map changes and revives.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,27 @@ TEST_F(PlayerLifecycleTest, ScriptsReachTheWaysOutAndTheRevivePoints) {
     EXPECT_EQ(player->GetRevivePredefPoint(), 4);
     EXPECT_EQ(player->GetState(), kPlayerStateLogout);
     EXPECT_EQ(player->GetLogoutType(), kLogoutToRoleList);
+}
+
+TEST_F(PlayerLifecycleTest, ScriptsReadTheBodyItsMapAndItsTeam) {
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    SPlayer* player = Loaded();
+    ASSERT_NE(player, nullptr);
+    SNpc* body = player->GetNpc();
+    body->SetUnaryAttr(npc_unary_teamid, 6);
+    player->ExcScript(
+        "Got = {Me:GetProf(), Me:GetSex(), Me:GetTeamId(), Me:IsInTeam(), Me:GetMap() ~= nil and 1 or 0}"
+        " Me:RmvStatusByTpltId(1) Me:SetNetStatOption(0) Me:DumpCurState()");
+    lua_State* L = SGetScriptEnv()->GetState();
+    lua_getglobal(L, "Got");
+    std::vector<lua_Integer> got;
+    for (int i = 1; lua_istable(L, -1) && i <= 5; ++i) {
+        lua_rawgeti(L, -1, i);
+        got.push_back(lua_tointeger(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    EXPECT_EQ(got, (std::vector<lua_Integer>{body->GetProfession(), body->GetSex(), 6, 1, 1}));
 }
 
 TEST_F(PlayerLifecycleTest, RevivesFollowTheMapsOptionsAndTheCharges) {

@@ -159,7 +159,7 @@ TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
     player.DialogTo(quick->GetId());
     EXPECT_TRUE(p.connection.sent.empty());
     p.body->GetAction().ForceStand();
-    p.body->GetAction().ForceRun();
+    p.body->GetAction().ForceRun(0, 0, 0, 0);
     player.DialogTo(smith->GetId());
     ASSERT_EQ(p.connection.sent.size(), 2u);
     EXPECT_EQ(p.connection.sent[0], start(smith));
