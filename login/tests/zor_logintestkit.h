@@ -194,16 +194,17 @@ public:
         SGetCenterPlayerMgr()->Unit();
         m_Core.GetCommunication().Unit();
     }
-    // An online player of the account in transfer, so that what goes to his world is measured
-    // by his transfer cache.
+    // An online player of the account (from the server serverId) in transfer, so that what goes to
+    // his world is measured by his transfer cache.
     SCPlayer* Add(uint32_t playerId, const char* account, int32_t gameId, uint32_t accountId,
-                  IConnection* conn) {
+                  IConnection* conn, uint32_t serverId = 0) {
         SAccountData a = {};
         a.gameId = gameId;
         std::snprintf(a.account, sizeof a.account, "%s", account);
         a.accountId = accountId;
         a.roleId = 11;
         a.allowance = 3000;
+        a.serverId = serverId;
         a.dbSelector = -1;
         SCPlayer* player = SGetCenterPlayerMgr()->Add(playerId, a, conn, "uuid", "hero", 11, SWorldPos{});
         EXPECT_NE(player, nullptr);
