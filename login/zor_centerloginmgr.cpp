@@ -151,7 +151,12 @@ bool SCenterLoginMgr::StartPayment() {
         cfg->GetStr(kSecPayment, kPayGatewayAcc), cfg->GetStr(kSecPayment, kPayGatewayPwd),
         static_cast<uint32_t>(s.gateId), static_cast<uint32_t>(s.gameId), this, 1);
     if (code != kPayBound) {
-        LogLine(16, 3, 1, "Payment start failed, Error:%d", code);
+        // Where the platform was looked for, never with its password.
+        LogLine(16, 3, 1,
+                "Payment start failed, Error:%d, Host:%s, Port:%d, RechargeIp:%s, RechargePort:%d, GateId:%d",
+                code, cfg->GetStr(kSecPayment, kPayHostName), cfg->GetInt(kSecPayment, kPayPort),
+                cfg->GetStr(kSecPayment, kPayRechargeHost), cfg->GetInt(kSecPayment, kPayRechargePort),
+                s.gateId);
         payment->Release();
         return false;
     }
