@@ -150,7 +150,8 @@ TEST_F(ExchgCacheTest, TheRoleLeavesWithATokenAndIsHeldUntilTheWarServerLetsItGo
     // No parent yet: the request cannot leave.
     EXPECT_FALSE(login->ReqExchgSvr(player, SWorldPos{12, 0, 5, 6, 7}, 0));
     ASSERT_TRUE(Linked());
-    EXPECT_TRUE(login->ReqExchgSvr(player, SWorldPos{12, 0, 5, 6, 7}, 0));
+    // The worlds ask through the center's scripts.
+    ASSERT_TRUE(core.GetScriptEnv()->DoString("CPlayerMgr:ReqExchgSvr(501, 12, 5, 6, 7, 0)"));
     ASSERT_TRUE(Pump([&] { return !other.requests.empty(); }));
     EXPECT_EQ(other.requests[0], "101 alice hero 12 5 77 3000");
 
