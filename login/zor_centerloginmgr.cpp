@@ -8,6 +8,7 @@
 #include <new>
 #include <thread>
 
+#include "center/zor_centerrankingmgr.h"
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
 #include "login/zor_centerplayermgr.h"
@@ -21,10 +22,12 @@
 #include "runtime/zor_uuid.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_crosssvrmsg.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
 #include "server/zor_timetask.h"
@@ -92,6 +95,13 @@ struct SUnAckHead {
     }
 };
 
+// The player's text of a refused or failed exchange.
+void RefuseExchg(SCPlayer* player) {
+    const SStringRes* res = SGetStringRes();
+    const uint32_t id = res != nullptr ? res->PlayerResStringID(SCenterLoginMgr::kExchgRefusedText) : 0;
+    player->GetChater().SysMsgID(id, 0, 0, 0, 0);
+}
+
 // Codes with which the platform has taken a premium-currency operation.
 bool PlatformTook(int32_t result) {
     return result == 1 || result == -1460 || result == -1282 || result == -1458;
@@ -141,7 +151,12 @@ bool SCenterLoginMgr::StartPayment() {
         cfg->GetStr(kSecPayment, kPayGatewayAcc), cfg->GetStr(kSecPayment, kPayGatewayPwd),
         static_cast<uint32_t>(s.gateId), static_cast<uint32_t>(s.gameId), this, 1);
     if (code != kPayBound) {
-        LogLine(16, 3, 1, "Payment start failed, Error:%d", code);
+        // Where the platform was looked for, never with its password.
+        LogLine(16, 3, 1,
+                "Payment start failed, Error:%d, Host:%s, Port:%d, RechargeIp:%s, RechargePort:%d, GateId:%d",
+                code, cfg->GetStr(kSecPayment, kPayHostName), cfg->GetInt(kSecPayment, kPayPort),
+                cfg->GetStr(kSecPayment, kPayRechargeHost), cfg->GetInt(kSecPayment, kPayRechargePort),
+                s.gateId);
         payment->Release();
         return false;
     }
@@ -163,6 +178,7 @@ void SCenterLoginMgr::Unit() {
     m_SignedLogins.clear();
     m_LogoutCache.clear();
     m_ExchgKeys.clear();
+    m_ExchgCache.clear();
     if (m_Payment != nullptr && m_OwnsPayment != 0) {
         m_Payment->Close();
         m_Payment->Release();
@@ -178,6 +194,7 @@ void SCenterLoginMgr::Unit() {
 
 void SCenterLoginMgr::NotifyShutdown() {
     m_ShutdownNotice = SUnixTimeStamp();
+    UnregAllExchgeCache();
 }
 
 bool SCenterLoginMgr::ShutdownLoop() {
@@ -212,6 +229,7 @@ void SCenterLoginMgr::Active() {
 
 void SCenterLoginMgr::Active1FPS() {
     ProcessExchgeKeyset();
+    ProcessExchgCache();
     // Signed logins older than twice the window can no longer pass the time check.
     const uint32_t now = SUnixTimeStamp();
     const uint32_t keep = 2 * static_cast<uint32_t>(SGetLoginSettings().joinOver) + 1;
@@ -281,7 +299,7 @@ void SCenterLoginMgr::ProcessSessions() {
         if (state > kSessWaitQueue) ++active;
         ++it;
     }
-    int64_t freePlaces = static_cast<int64_t>(m_MaxPlayers) - active;
+    int64_t freePlaces = static_cast<int64_t>(m_MaxPlayers) - active - GetExchgCount();
     for (auto it = m_Queue.begin(); it != m_Queue.end();) {
         SCPlayerSession* session = *it;
         RunSession(session);
@@ -629,8 +647,10 @@ int32_t SCenterLoginMgr::ReqSrhRolePurchaseRank(SCPlayer* player, uint32_t a2, u
                : 0;
 }
 
-int32_t SCenterLoginMgr::NSGroupCreateResult(uint32_t, const char*, int32_t, uint32_t) {
-    // The center's league manager takes its group ids elsewhere; nothing waits for this answer here.
+int32_t SCenterLoginMgr::NSGroupCreateResult(uint32_t seq, const char*, int32_t result, uint32_t groupId) {
+    const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    if (SCPlayer* player = players != nullptr ? players->FindPlayer(seq) : nullptr)
+        player->GetLeague().CreateLeague(groupId, result == 1);
     return 1;
 }
 
@@ -671,12 +691,25 @@ int32_t SCenterLoginMgr::DrawActivityResult(uint32_t seq, const char* account, i
     return player->SendMsgToPlayerWorld(buf, static_cast<uint32_t>(header + packer.GetPackedSize())) ? 1 : 0;
 }
 
-int32_t SCenterLoginMgr::RolePurchaseRankResult(uint32_t, const char* account, int32_t result,
-                                                const char* roleName, uint32_t, _ZOR_PaymentRoleRankData*,
-                                                uint32_t) {
+int32_t SCenterLoginMgr::RolePurchaseRankResult(uint32_t seq, const char* account, int32_t result,
+                                                const char* roleName, uint32_t value,
+                                                _ZOR_PaymentRoleRankData* records, uint32_t count) {
     if (result != 1)
         LogLine(16, 1, 1, "RolePurchaseRankResult Failed AccName:%s nResultCode:%d RoleName: %s", account,
                 result, roleName);
+    // The platform's names are UTF-8; the ranking shows them in the server's character set.
+    for (uint32_t i = 0; records != nullptr && i < count; ++i) {
+        char name[256];
+        _ZOR_PaymentRoleRankData& r = records[i];
+        const int len = static_cast<int>(strnlen(r.name, sizeof r.name));
+        // A name that does not convert stays as the platform sent it.
+        if (SUtf8ToAnsi(r.name, len, name, sizeof name, SGetLoginSettings().charset.c_str()) < 0)
+            std::snprintf(name, sizeof name, "%.*s", len, r.name);
+        std::memset(r.name, 0, sizeof r.name);
+        std::memcpy(r.name, name, strnlen(name, sizeof r.name - 1));
+    }
+    if (SCenterRankingMgr* ranking = SGetCenterRankingMgr())
+        ranking->OnSrhCostRankResult(seq, value, records, count);
     return 1;
 }
 
@@ -770,24 +803,17 @@ bool SCenterLoginMgr::OnExchgeSvrReq(uint32_t fromSvrId, const char* account, co
 
 bool SCenterLoginMgr::SendExchgSvrRsp(const char* account, uint32_t gameId, const char* token,
                                       int32_t index) {
-    uint8_t msg[88] = {};
-    const uint16_t id = 3;
-    std::memcpy(msg, &id, 2);
-    std::snprintf(reinterpret_cast<char*>(msg + 2), 32, "%s", account);
-    PutU32(msg + 34, gameId);
-    std::snprintf(reinterpret_cast<char*>(msg + 38), 50, "%s", token != nullptr ? token : "");
-    return index == -2 ? SSendMsgToParentSvr(msg, sizeof msg)
-                       : index >= 0 && SSendMsgToChildSvr(static_cast<uint32_t>(index), msg, sizeof msg);
+    uint8_t msg[kCrossExchgRspSize];
+    const uint32_t len = SPackCrossExchgRsp(account, gameId, token != nullptr ? token : "", msg);
+    return index == -2 ? SSendMsgToParentSvr(msg, len)
+                       : index >= 0 && SSendMsgToChildSvr(static_cast<uint32_t>(index), msg, len);
 }
 
 bool SCenterLoginMgr::SendExchgeOffline(const char* account, uint32_t gameId, int32_t index) {
     if (index < 0) return false;
-    uint8_t msg[38] = {};
-    const uint16_t id = 2;
-    std::memcpy(msg, &id, 2);
-    std::snprintf(reinterpret_cast<char*>(msg + 2), 32, "%s", account);
-    PutU32(msg + 34, gameId);
-    return SSendMsgToChildSvr(static_cast<uint32_t>(index), msg, sizeof msg);
+    uint8_t msg[kCrossExchgOfflineSize];
+    return SSendMsgToChildSvr(static_cast<uint32_t>(index), msg,
+                              SPackCrossExchgOffline(account, gameId, msg));
 }
 
 int32_t SCenterLoginMgr::ChkTocken(const char* account, uint32_t gameId, const char* token,
@@ -807,6 +833,7 @@ int32_t SCenterLoginMgr::ChkTocken(const char* account, uint32_t gameId, const c
     if (roleName != nullptr) std::memcpy(roleName, k.roleName, sizeof k.roleName);
     serverId = k.fromSvrId;
     m_ExchgKeys.erase(it);
+    m_ExchgCache.erase(key);  // the role came back home
     return 1;
 }
 
@@ -820,6 +847,128 @@ void SCenterLoginMgr::ProcessExchgeKeyset() {
         const bool gone = expired && (k.index < 0 || SendExchgeOffline(k.account, k.gameId, k.index));
         it = gone ? m_ExchgKeys.erase(it) : std::next(it);
     }
+}
+
+uint32_t SCenterLoginMgr::GetExchgCount() const {
+    return static_cast<uint32_t>(SGetSvrType() == 1 ? m_ExchgKeys.size() : m_ExchgCache.size());
+}
+
+bool SCenterLoginMgr::ReqExchgSvr(SCPlayer* player, const SWorldPos& position, uint32_t back) {
+    if (player == nullptr) return false;
+    const SAccountData& a = player->GetAccount();
+    const bool war = SGetSvrType() == 1;
+    SCrossExchgReq req;
+    std::snprintf(req.account, sizeof req.account, "%s", a.account);
+    if (!war || back == 0) std::snprintf(req.roleName, sizeof req.roleName, "%s", player->GetRoleName());
+    req.gameId = static_cast<uint32_t>(a.gameId);
+    req.word55 = a.accountId;
+    req.mapTemplateId = static_cast<int16_t>(position.mapTemplateId);
+    req.x = position.x;
+    req.y = position.y;
+    req.z = position.z;
+    req.instanceId = position.instanceId;
+    req.word77 = a.exemption;
+    req.antiAddictionTime = player->GetAntienthralLeftTime();
+    uint8_t msg[kCrossExchgReqSize];
+    bool sent = false;
+    if (war) {
+        // Back to the role's home server, the child whose configured id the player came from.
+        const SGCrossSvr* cross = SGetCrossSvr();
+        const int32_t child =
+            cross != nullptr ? cross->FindValidChildSvr(static_cast<int32_t>(a.serverId)) : -1;
+        sent = child >= 0 && SSendMsgToChildSvr(static_cast<uint32_t>(child), msg,
+                                                SPackCrossExchgReq(kWS2GExchgReq, req, msg));
+    } else {
+        sent = SSendMsgToParentSvr(msg, SPackCrossExchgReq(kG2WSExchgReq, req, msg));
+    }
+    if (!sent) RefuseExchg(player);
+    return sent;
+}
+
+void SCenterLoginMgr::OnExchgRsp(uint32_t svrId, const char* account, uint32_t gameId, const char* token) {
+    const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    SCPlayer* player =
+        players != nullptr && account != nullptr ? players->FindPlayerByAccGame(account, gameId) : nullptr;
+    if (player == nullptr) return;
+    if (token != nullptr && token[0] != '\0') {
+        player->ExcChgSvr(svrId, token);
+    } else {
+        RefuseExchg(player);
+    }
+}
+
+void SCenterLoginMgr::RegExchgeSvr(const char* account, uint32_t gameId, uint32_t accountId,
+                                   const SRoleInfo& role) {
+    if (account == nullptr || account[0] == '\0') return;
+    std::string key;
+    GenAccKey(account, static_cast<int32_t>(gameId), key);
+    SExchgeCacheData& entry = m_ExchgCache[key];
+    std::memset(&entry, 0, sizeof entry);
+    std::snprintf(entry.account, sizeof entry.account, "%s", account);
+    entry.gameId = gameId;
+    entry.accountId = accountId;
+    entry.role = role;
+}
+
+const SExchgeCacheData* SCenterLoginMgr::FindExchgCache(const char* account, uint32_t gameId) const {
+    if (account == nullptr) return nullptr;
+    std::string key;
+    GenAccKey(account, static_cast<int32_t>(gameId), key);
+    auto it = m_ExchgCache.find(key);
+    return it != m_ExchgCache.end() ? &it->second : nullptr;
+}
+
+bool SCenterLoginMgr::IsExchging(const char* account, uint32_t gameId) const {
+    return FindExchgCache(account, gameId) != nullptr;
+}
+
+bool SCenterLoginMgr::ReqExchgeState(const char* account, uint32_t gameId) {
+    if (!IsExchging(account, gameId)) return false;
+    uint8_t msg[kCrossExchgStateSize];
+    return SSendMsgToParentSvr(msg, SPackCrossExchgState(account, msg));
+}
+
+void SCenterLoginMgr::EndExchg(std::map<std::string, SExchgeCacheData>::iterator it) {
+    const SExchgeCacheData& e = it->second;
+    PayLogout(e.account, static_cast<int32_t>(e.gameId), e.accountId, e.role);
+    m_ExchgCache.erase(it);
+}
+
+void SCenterLoginMgr::OnParentExchgerOffline(const char* account, uint32_t gameId) {
+    if (account == nullptr) return;
+    std::string key;
+    GenAccKey(account, static_cast<int32_t>(gameId), key);
+    auto it = m_ExchgCache.find(key);
+    if (it != m_ExchgCache.end()) EndExchg(it);
+}
+
+void SCenterLoginMgr::ProcessExchgCache() {
+    const uint32_t now = SUnixTimeStamp();
+    for (auto it = m_ExchgCache.begin(); it != m_ExchgCache.end();) {
+        const uint32_t expiry = it->second.expiry;
+        if (expiry != 0 && now >= expiry) {
+            EndExchg(it++);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void SCenterLoginMgr::OnParentConnected() {
+    // The link is back before the grace ended: the war server's answers decide each account.
+    for (auto& entry : m_ExchgCache) {
+        entry.second.expiry = 0;
+        ReqExchgeState(entry.second.account, entry.second.gameId);
+    }
+}
+
+void SCenterLoginMgr::OnParentDisconnected() {
+    const uint32_t expiry = SUnixTimeStamp() + kExchgCacheGrace;
+    for (auto& entry : m_ExchgCache) entry.second.expiry = expiry;
+}
+
+void SCenterLoginMgr::UnregAllExchgeCache() {
+    while (!m_ExchgCache.empty()) EndExchg(m_ExchgCache.begin());
 }
 
 SCPlayerSession* SCenterLoginMgr::FindSession(uint32_t id) const {
@@ -855,7 +1004,12 @@ void SCenterLoginMgr::Unreg(int32_t gameId, const char* account) {
     if (account == nullptr || account[0] == '\0') return;
     std::string key;
     GenAccKey(account, gameId, key);
-    m_Registry.erase(key);
+    auto it = m_Registry.find(key);
+    if (it == m_Registry.end()) return;
+    // An exchanged role leaves the war server: its home server hears that the account is free.
+    if (SGetSvrType() == 1 && it->second != nullptr && it->second->GetDbSelector() != -1)
+        SendExchgeOffline(account, static_cast<uint32_t>(gameId), it->second->GetDbSelector());
+    m_Registry.erase(it);
 }
 
 bool SCenterLoginMgr::TakeSignedLogin(const char* account, uint32_t signTime) {

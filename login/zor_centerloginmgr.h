@@ -1,7 +1,9 @@
 // SCenterLoginMgr: the center's login module (database id 1). It owns the client gate (the
 // listening server, started by OpenGate), the pool of login sessions, the map of live
 // sessions by id, the registry of logged-in accounts, the login queue that admits sessions
-// while the server is full, and the record of signed logins already taken. It also hears
+// while the server is full, and the record of signed logins already taken. It keeps both ends
+// of the cross-server exchange: the tokens waiting for their client on the target server and,
+// on a game server, the exchange cache of accounts whose role is away. It also hears
 // the platform's answers and notices (IPaymentCallBack of the payment client it owns): charges,
 // audits and account notices go through the account database and are answered; premium-
 // currency work the platform has not acknowledged is sent again; leave notices wait in the
@@ -35,6 +37,16 @@ struct SLogoutCacheData {
     uint32_t lastSend;  // seconds; 0 while new
 };
 
+// An account whose role is away on the war server (home game server). Its first four fields
+// are those of a leave notice.
+struct SExchgeCacheData {
+    char account[32];
+    uint32_t gameId;
+    uint32_t accountId;
+    SRoleInfo role;
+    uint32_t expiry;  // Unix seconds; 0: none
+};
+
 // A cross-server exchange token waiting for its client on this (the target) server.
 struct SExchgeKeyData {
     char account[32];
@@ -59,7 +71,9 @@ public:
     static constexpr uint32_t kLeaveBatch = 51;    // leave notices sent in one pass at most
     static constexpr uint32_t kLeaveDelay = 5;     // seconds
     static constexpr uint32_t kMaxAuditRows = 128;
-    static constexpr uint32_t kExchgKeyLife = 20;  // seconds a token waits for its client
+    static constexpr uint32_t kExchgKeyLife = 20;      // seconds a token waits for its client
+    static constexpr uint32_t kExchgCacheGrace = 300;  // seconds the cache outlives a lost parent
+    static constexpr int32_t kExchgRefusedText = 60;   // player text resource of a failed exchange
     // Sub-commands of the database contexts of the platform's notices and re-queries.
     enum : uint8_t {
         kSubCharge = 4,
@@ -115,7 +129,10 @@ public:
     // CRC-32 of the name with its terminating zero byte.
     static uint32_t GenAccID(const char* account);
     uint32_t GetSessionCount() const { return static_cast<uint32_t>(m_Sessions.size()); }
-    uint32_t GetTotalOnlineCount() const { return GetSessionCount(); }
+    // The sessions and the roles exchanged: on a war server its waiting tokens, on a game
+    // server the accounts whose role is away.
+    uint32_t GetTotalOnlineCount() const { return GetSessionCount() + GetExchgCount(); }
+    uint32_t GetExchgCount() const;
     IPayment* GetPayment() const { return m_Payment; }
     void ChgLgLine(uint32_t maxPlayers) { m_MaxPlayers = maxPlayers; }
     uint32_t GetMaxPlayers() const { return m_MaxPlayers; }
@@ -130,8 +147,8 @@ public:
                         uint32_t accountId, const SWorldPos& position, uint32_t exemption,
                         uint32_t allowance);
     bool SendExchgSvrRsp(const char* account, uint32_t gameId, const char* token, int32_t index);
-    // Checks and consumes the token of the account (a token is good for one login): 1 with the
-    // key's values, else 0.
+    // Checks and consumes the token of the account (a token is good for one login; an account
+    // away from this game server is home again): 1 with the key's values, else 0.
     int32_t ChkTocken(const char* account, uint32_t gameId, const char* token, uint32_t& exemption,
                       uint32_t& allowance, uint32_t& accountId, SWorldPos& position, char* roleName,
                       uint32_t& serverId);
@@ -149,6 +166,36 @@ public:
     }
     // A new token: 16 random bytes written as a unique id's text; false when no randomness.
     static bool MakeExchgToken(char* out, uint32_t size);
+
+    // Cross-server exchange on the home side. ReqExchgSvr asks for a token: a game server asks
+    // its war server (with the role name), the war server the player's home server (without it
+    // when back is set, so the client sees its role list there); the player gets the refusal
+    // text when the request cannot leave. False then.
+    bool ReqExchgSvr(SCPlayer* player, const SWorldPos& position, uint32_t back);
+    // The token for the online player of the account: the world runs the exchange logout; the
+    // empty token refuses.
+    void OnExchgRsp(uint32_t svrId, const char* account, uint32_t gameId, const char* token);
+    // The account's role has left for the war server: it counts as online here, and a direct
+    // login of it is refused, until its exchange ends.
+    void RegExchgeSvr(const char* account, uint32_t gameId, uint32_t accountId, const SRoleInfo& role);
+    bool IsExchging(const char* account, uint32_t gameId) const;
+    // Asks the war server whether the account's role is still there; false when the account is
+    // not away or the query cannot be sent.
+    bool ReqExchgeState(const char* account, uint32_t gameId);
+    // The war server's offline notice: the exchange ends with a leave notice for the platform.
+    void OnParentExchgerOffline(const char* account, uint32_t gameId);
+    // Every second: the entries whose time has come end with a leave notice.
+    void ProcessExchgCache();
+    // The link to the war server is up (again): the grace of a lost link ends and one state
+    // query per account away asks the war server which of them it still has.
+    void OnParentConnected();
+    // The link is lost: every account away ends kExchgCacheGrace seconds from now unless the
+    // link returns and the war server says otherwise.
+    void OnParentDisconnected();
+    // Ends every exchange with a leave notice (shut-down).
+    void UnregAllExchgeCache();
+    size_t GetExchgCacheCount() const { return m_ExchgCache.size(); }
+    const SExchgeCacheData* FindExchgCache(const char* account, uint32_t gameId) const;
 
     // Platform requests of the game modules, forwarded to the client with the player id (or the
     // caller's value) as the sequence number; without a platform each returns its fixed value,
@@ -230,6 +277,8 @@ private:
     // Runs one session of a pass: the kick test while the gate is closed, then one step.
     void RunSession(SCPlayerSession* session);
     void FreeSession(SCPlayerSession* session);
+    // The exchange cache entry becomes a leave notice and is removed.
+    void EndExchg(std::map<std::string, SExchgeCacheData>::iterator it);
 
     IServer* m_Server = nullptr;
     uint32_t m_GateOpen = 0;
@@ -241,13 +290,14 @@ private:
     std::list<SCPlayerSession*> m_Queue;
     uint32_t m_QueueChanged = 0;
     uint32_t m_MaxPlayers = 0;
-    IPayment* m_Payment = nullptr;                       // null: the platform is off
-    uint32_t m_OwnsPayment = 0;                          // 1 when m_Payment was made by StartPayment
-    int32_t m_LastPayState = 0;                          // the link code EventNotify last logged
-    uint32_t m_LastReQuery = 0;                          // ms
-    std::map<uint32_t, SLogoutCacheData> m_LogoutCache;  // by platform account id
-    std::map<std::string, SExchgeKeyData> m_ExchgKeys;   // by account key
-    std::map<std::string, uint32_t> m_SignedLogins;      // account and sign time -> time taken
+    IPayment* m_Payment = nullptr;                         // null: the platform is off
+    uint32_t m_OwnsPayment = 0;                            // 1 when m_Payment was made by StartPayment
+    int32_t m_LastPayState = 0;                            // the link code EventNotify last logged
+    uint32_t m_LastReQuery = 0;                            // ms
+    std::map<uint32_t, SLogoutCacheData> m_LogoutCache;    // by platform account id
+    std::map<std::string, SExchgeKeyData> m_ExchgKeys;     // by account key
+    std::map<std::string, SExchgeCacheData> m_ExchgCache;  // by account key
+    std::map<std::string, uint32_t> m_SignedLogins;        // account and sign time -> time taken
     SMiniBlockAlloc m_Pool;
     uint32_t m_PoolCreated = 0;
 };

@@ -202,6 +202,15 @@ void SCenterPlayerMgr::ChgLgLine(uint32_t maxPlayers) {
     if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->ChgLgLine(maxPlayers);
 }
 
+void SCenterPlayerMgr::ReqExchgSvr(uint32_t playerId, uint32_t map, int32_t x, int32_t y, int32_t z,
+                                   uint32_t instance) {
+    if (SCPlayer* player = FindPlayer(playerId)) player->ReqExchgSvr(map, x, y, z, instance);
+}
+
+void SCenterPlayerMgr::ReqExchgBackSvr(uint32_t playerId, uint32_t back) {
+    if (SCPlayer* player = FindPlayer(playerId)) player->ReqExchgBackSvr(back);
+}
+
 SCPlayer* SCenterPlayerMgr::NextIterPlayer() {
     if (m_Iter == m_Players.end()) return nullptr;
     return (m_Iter++)->second;

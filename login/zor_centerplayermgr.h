@@ -49,6 +49,9 @@ public:
     uint32_t GetCount() const { return static_cast<uint32_t>(m_Players.size()); }
     // Sets the login manager's limit of playing sessions.
     void ChgLgLine(uint32_t maxPlayers);
+    // The scripts' exchange requests of an online player (the record's own requests).
+    void ReqExchgSvr(uint32_t playerId, uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance);
+    void ReqExchgBackSvr(uint32_t playerId, uint32_t back);
     void RestartIterPlayer() { m_Iter = m_Players.begin(); }
     SCPlayer* NextIterPlayer();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "db/zor_dbprocs.h"
+#include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayermgr.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
@@ -55,7 +56,9 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_FriendSaveTime = SUnixTimeStamp();
     m_DirtyMask = 0;
     std::memset(m_TeamUUID, 0, sizeof m_TeamUUID);
+    m_Chater.Init(this);
     m_ShrData.Init();
+    m_League.Init(this);
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_exempt, static_cast<int32_t>(account.exemption));
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_left, static_cast<int32_t>(account.allowance));
     m_ShrData.ChgCenterShrIData(player_shrc_acc_id, static_cast<int32_t>(account.accountId));
@@ -69,6 +72,8 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
 
 void SCPlayer::Unit() {
     SetWorldID(0);
+    m_League.Unit();
+    m_Chater.Unit();
     m_ShrData.Unit();
 }
 
@@ -204,6 +209,25 @@ void SCPlayer::WorldExcScript(const char* command) {
     SScriptValPacker packer(buf + header, kRpcBuffer - header);
     if (!packer.PushVal(m_PlayerId) || !packer.PushVal(command)) return;
     SendMsgToPlayerWorld(buf, static_cast<uint32_t>(header + packer.GetPackedSize()));
+}
+
+void SCPlayer::ExcChgSvr(uint32_t server, const char* key) {
+    std::snprintf(m_ExchangeKey, sizeof m_ExchangeKey, "%s", key != nullptr ? key : "");
+    m_ExchangeTarget = server;
+    WorldExcScript("Me:CmdExchgeSvr()");
+}
+
+void SCPlayer::ReqExchgSvr(uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance) {
+    SCenterLoginMgr* login = SGetCenterLoginMgr();
+    if (SGetSvrType() == 1 || login == nullptr) return;
+    login->ReqExchgSvr(this, SWorldPos{map, instance, x, y, z}, 0);
+}
+
+void SCPlayer::ReqExchgBackSvr(uint32_t back) {
+    SCenterLoginMgr* login = SGetCenterLoginMgr();
+    if (SGetSvrType() == 0 || login == nullptr) return;
+    login->ReqExchgSvr(this, SWorldPos{}, back);
+    m_ExchangeBack = back;
 }
 
 void SCPlayer::TimeTrigger1FPS() {

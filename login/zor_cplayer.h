@@ -9,9 +9,11 @@
 
 #include <cstdint>
 
+#include "league/zor_cplayerleague.h"
 #include "login/zor_cplayersession.h"
 #include "map/zor_worldpos.h"
 #include "player/zor_cwplayershrdata.h"
+#include "social/zor_cplayerchater.h"
 
 class IConnection;
 class IProcResult;
@@ -70,6 +72,13 @@ public:
     // "PlayerSet:PlayerExc"(player id, command) to the player's world.
     void WorldExcScript(const char* command);
     void ReqUpateIB() { WorldExcScript("Me:UpdIB()"); }
+    // An exchange was granted: keeps the target server and its token, and the world starts the
+    // player's exchange logout.
+    void ExcChgSvr(uint32_t server, const char* key);
+    // Asks for an exchange to the war server at that position (not on the war server itself).
+    void ReqExchgSvr(uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance);
+    // Asks to go back to the home server (not on a game server), keeping back for the redirect.
+    void ReqExchgBackSvr(uint32_t back);
     void TimeTrigger1FPS();
     // The world-to-center change mask: takes the bits the world set.
     void ShrDataNotify();
@@ -96,6 +105,8 @@ public:
     const char* GetExchangeKey() const { return m_ExchangeKey; }
     uint32_t GetExchangeTarget() const { return m_ExchangeTarget; }
     uint32_t GetExchangeBack() const { return m_ExchangeBack; }
+    SCPlayerChater& GetChater() { return m_Chater; }
+    SCPlayerLeague& GetLeague() { return m_League; }
 
     // The interval of the friend-list save check for a player capacity.
     static uint32_t FriendSaveInterval(int32_t capacity);
@@ -126,5 +137,7 @@ private:
     uint32_t m_ExchangeTarget = 0;
     uint32_t m_ExchangeBack = 0;
     SCWPlayerShrData m_ShrData;
+    SCPlayerChater m_Chater;
+    SCPlayerLeague m_League;
     uint8_t m_TeamUUID[50] = {};  // the team's unique id kept in the base record
 };

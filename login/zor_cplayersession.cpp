@@ -319,7 +319,11 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
     if (mgr == nullptr) return kSessShutWait;
     // The account is checked as the session will keep it: 31 characters at most.
     CopyText(m_Account, sizeof m_Account, account);
-    if (mgr->FindReged(cfg.gameId, m_Account) != nullptr) {
+    // A role away on the war server keeps its account here: the war server is asked whether it
+    // is still there, and the login is refused meanwhile.
+    const bool exchanging = mgr->IsExchging(m_Account, static_cast<uint32_t>(cfg.gameId));
+    if (mgr->FindReged(cfg.gameId, m_Account) != nullptr || (exchanging && !token)) {
+        if (exchanging) mgr->ReqExchgeState(m_Account, static_cast<uint32_t>(cfg.gameId));
         m_Account[0] = '\0';
         DlyShut(5);
         return kSessShutWait;
@@ -495,8 +499,21 @@ void SCPlayerSession::ReturnToRoleLs(SCPlayer* player) {
 
 void SCPlayerSession::ExcExchgeSvr(SCPlayer* player) {
     CopyPlayerToRole(player);
+    SCenterLoginMgr* mgr = LoginMgr();
+    if (SGetSvrType() == 0 && mgr != nullptr && m_SelectedRole >= 0 && player != nullptr) {
+        mgr->RegExchgeSvr(m_Account, static_cast<uint32_t>(m_GameId), player->GetAccount().accountId,
+                          m_Roles[m_SelectedRole]);
+    }
     uint8_t msg[74] = {10};
     if (player != nullptr) {
+        int32_t port = 0;
+        const SGCrossSvr* cross = SGetCrossSvr();
+        const char* gate = cross != nullptr ? cross->CrossFindClientGate(
+                                                  static_cast<int32_t>(player->GetExchangeTarget()), port)
+                                            : "";
+        PutText(msg + 1, 16, gate);
+        const uint16_t port16 = static_cast<uint16_t>(port);
+        std::memcpy(msg + 17, &port16, 2);
         PutText(msg + 19, 50, player->GetExchangeKey());
         msg[73] = static_cast<uint8_t>(player->GetExchangeBack());
     }

@@ -738,6 +738,8 @@ public:
     // Vouchers (attribute 11), never below 0.
     void ModVoucher(int32_t delta);
     bool GainVocher(int32_t n, int32_t reason, uint32_t param);
+    // A recharge reached the account: the client is told ("IbRchge").
+    void OnIBRecharge();
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);

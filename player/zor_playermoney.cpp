@@ -4,6 +4,7 @@
 #include "db/log/zor_logicloghelper.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "item/zor_itemmsg.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
@@ -249,4 +250,8 @@ bool SPlayer::GainVocher(int32_t n, int32_t reason, uint32_t param) {
     SLogicLogHelper::LogPlayerMoneyEvent(m_Index, n, reason, param, nullptr);
     ModVoucher(n);
     return true;
+}
+
+void SPlayer::OnIBRecharge() {
+    SSendClientCall(m_Index, "IbRchge");
 }

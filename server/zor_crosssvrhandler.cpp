@@ -41,20 +41,11 @@ void SCenterCrossSvrHandler::OnScriptCall(int32_t, const uint8_t* msg, uint32_t 
     SCrossGateCall(SGetScriptEnv(), msg, len);
 }
 
-// The center's login, player, league, battle-race and sign-up modules take no
-// cross-server work: what the link hands them is dropped here.
-void SCenterCrossSvrHandler::OnExchgeSvrReq(uint32_t, const SCrossExchgReq&) {}
-void SCenterCrossSvrHandler::OnExchgRsp(uint32_t, const SCrossExchgAnswer&) {}
-void SCenterCrossSvrHandler::OnParentExchgerOffline(const SCrossExchgAnswer&) {}
-bool SCenterCrossSvrHandler::IsAccountReged(uint32_t, const char*) {
-    return false;
-}
-void SCenterCrossSvrHandler::SendExchgeOffline(const char*, uint32_t, int32_t) {}
+// The center's player, league, battle-race and sign-up modules take no cross-server work:
+// what the link hands them is dropped here.
 void SCenterCrossSvrHandler::OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) {}
 void SCenterCrossSvrHandler::OnWarSvrPlayerMsg(const uint8_t*, uint32_t) {}
 void SCenterCrossSvrHandler::OnLgWarInfo(const uint8_t*, uint32_t) {}
 void SCenterCrossSvrHandler::OnBattleRaceMsg(const uint8_t*, uint32_t) {}
 void SCenterCrossSvrHandler::OnChildConnected(int32_t) {}
 void SCenterCrossSvrHandler::OnChildDisconnected(int32_t) {}
-void SCenterCrossSvrHandler::OnParentConnected() {}
-void SCenterCrossSvrHandler::OnParentDisconnected() {}

@@ -640,7 +640,7 @@ proc: BEGIN
       ON DUPLICATE KEY UPDATE balance = balance + p_amount;
   END IF;
   COMMIT;
-  SELECT balance FROM account_cash WHERE acc_id = p_acc;
+  SELECT balance FROM account_cash WHERE acc_id = p_acc AND game_id = p_game;
   SET @result = 1;
 END//
 

@@ -3,13 +3,10 @@
 // acknowledgements of premium-currency work, and the leave notices in batches.
 #include <gtest/gtest.h>
 
+#include "center/zor_centerrankingmgr.h"
 #include "login/tests/zor_logintestkit.h"
 #include "login/tests/zor_payrecorder.h"
-#include "login/zor_centerplayermgr.h"
-#include "login/zor_centerplayertransport.h"
 #include "login/zor_cplayer.h"
-#include "script/zor_scriptenv.h"
-#include "server/zor_scriptapi.h"
 
 namespace {
 
@@ -220,25 +217,10 @@ TEST_F(LoginPayTest, ModuleRequestsForwardTheirArgumentsInThePlatformsOrder) {
 }
 
 TEST_F(LoginPayTest, AnswersReachTheOnlinePlayersWorld) {
-    SAccountData account = {};
-    account.gameId = 9;
-    std::snprintf(account.account, sizeof account.account, "%s", "alice");
-    account.accountId = 77;
-    account.roleId = 11;
-    account.dbSelector = -1;
-    // A player on its way into a world: the manager, its scripts and the transport.
-    zortest::STestRunnerMgr runners;
-    zortest::SOnCore onRunners(&core, &runners);
-    ASSERT_TRUE(core.UseCompressorAndScript("Center"));
-    tolua_zor_center_all_open(core.GetScriptEnv()->GetState());
-    ASSERT_TRUE(core.GetCommunication().Init());
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    ASSERT_TRUE(players->Init());
-    ASSERT_TRUE(SGetCenterPlayerTransport()->Init());
-    SFakeConn& conn = Conn();
-    SCPlayer* player = players->Add(501, account, &conn, "uuid-501", "hero", 11, SWorldPos{});
+    // A player on its way into a world: what goes to its world waits in the transfer cache.
+    logintest::SOnlinePlayers online(core);
+    SCPlayer* player = online.Add(501, "alice", 9, 77, &Conn());
     ASSERT_NE(player, nullptr);
-    player->SetInTrans(1);  // what goes to its world waits in the transfer cache, measurable here
     uint32_t cached = 0;
     const auto grew = [&] {
         const uint32_t now = player->GetCacheLength(), by = now - cached;
@@ -259,8 +241,26 @@ TEST_F(LoginPayTest, AnswersReachTheOnlinePlayersWorld) {
     EXPECT_EQ(login->DrawActivityResult(501, "alice", -3), 1);
     EXPECT_GT(grew(), 0u);
     EXPECT_EQ(login->DrawActivityResult(999, "alice", 1), 0);  // nobody online with that id
-    players->Remove(501);
-    SGetCenterPlayerTransport()->Unit();
-    players->Unit();
-    core.GetCommunication().Unit();
+    // The purchase ranking goes to the world in the ranking's 156 bytes, its names converted.
+    std::vector<_ZOR_PaymentRoleRankData> ranks(7);
+    std::snprintf(ranks[0].name, sizeof ranks[0].name, "%s", "first");
+    EXPECT_EQ(login->RolePurchaseRankResult(501, "alice", 1, "hero", 3, ranks.data(), 7), 1);
+    EXPECT_EQ(grew(), 2u + SCenterRankingMgr::kCostRankMsgLen);
+    EXPECT_STREQ(ranks[0].name, "first");
+    EXPECT_EQ(login->RolePurchaseRankResult(501, "alice", 1, "hero", 3, nullptr, 2), 1);
+    EXPECT_EQ(grew(), 0u);  // records promised but missing
+    // The query without a platform answers itself with no records.
+    login->SetPayment(nullptr);
+    SGetCenterRankingMgr()->RspSrhCostRank(501);
+    EXPECT_EQ(grew(), 2u + SCenterRankingMgr::kCostRankMsgLen);
+    // League founding: the platform's group id, or without a platform the CRC-32 of the name.
+    EXPECT_EQ(login->ReqSocialCreate(player, "guild"), 1);
+    EXPECT_EQ(player->GetLeague().GetGroupId(), SCenterLoginMgr::GenAccID("guild"));
+    login->SetPayment(&pay);
+    EXPECT_EQ(login->NSGroupCreateResult(501, "alice", -5, 1234), 1);
+    EXPECT_EQ(player->GetLeague().GetGroupId(), 0u);  // refused
+    EXPECT_EQ(login->NSGroupCreateResult(501, "alice", 1, 1234), 1);
+    EXPECT_EQ(player->GetLeague().GetGroupId(), 1234u);
+    EXPECT_EQ(login->NSGroupCreateResult(999, "alice", 1, 1234), 1);  // gone: still taken
+    SGetCenterPlayerMgr()->Remove(501);
 }

@@ -1,7 +1,7 @@
 // The login session on a center core of its own: the login packet's checks and answers, the
 // signed login, the second login of an account, the login queue and its positions, session
 // ids, the role list message, role creation, deletion, paging and renaming with their
-// database calls and answers.
+// database calls and answers, and the exchange logout that redirects the client to the war server.
 #include "login/zor_cplayersession.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "runtime/zor_md5.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_gcrosssvr.h"
 #include "server/zor_scriptapi.h"
 
 namespace {
@@ -32,6 +33,21 @@ protected:
         EXPECT_EQ(s->GetState(), kSessWaitList) << ::testing::PrintToString(conn.Results());
         FeedRoleList(s, rows, int(rows.size()));
         EXPECT_EQ(s->GetState(), kSessWaitReq);
+        return s;
+    }
+    // A session of the account that has entered the game with its one role.
+    SCPlayerSession* EnterWorld(SFakeConn& conn, const std::string& account, const std::string& role) {
+        login->Unreg(0, account.c_str());
+        SCPlayerSession* s = Open(conn);
+        Login(s, conn, LoginPak(account));
+        login->ProcessSessions();
+        FeedRoleList(s, {Row(role)}, 1);
+        Bytes select(19, 0);
+        select[0] = 2, select[1] = 3;
+        std::memcpy(&select[2], role.data(), role.size());
+        conn.in.push_back(select);
+        s->Runtine();
+        EXPECT_EQ(s->GetState(), kSessPlaying);
         return s;
     }
     void FeedRoleList(SCPlayerSession* s, const std::vector<std::vector<std::string>>& rows, int total) {
@@ -351,20 +367,6 @@ TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
     SCenterPlayerTransport* trans = SGetCenterPlayerTransport();
     ASSERT_TRUE(players->Init());
     ASSERT_TRUE(trans->Init());
-    auto enter = [&](SFakeConn& conn, const std::string& account, const std::string& role) {
-        login->Unreg(0, account.c_str());
-        SCPlayerSession* s = Open(conn);
-        Login(s, conn, LoginPak(account));
-        login->ProcessSessions();
-        FeedRoleList(s, {Row(role)}, 1);
-        Bytes select(19, 0);
-        select[0] = 2, select[1] = 3;
-        std::memcpy(&select[2], role.data(), role.size());
-        conn.in.push_back(select);
-        s->Runtine();
-        EXPECT_EQ(s->GetState(), kSessPlaying);
-        return s;
-    };
     // The login message, batched for a world: the player's id follows the module and handler bytes.
     auto sentTo = [&](uint32_t world, uint32_t id) {
         core.GetCommunication().GetMessager(world)->FlushMsgToWorld();
@@ -377,7 +379,7 @@ TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
         return false;
     };
     SFakeConn& a = Conn();
-    SCPlayerSession* first = enter(a, "alice", "hero");
+    SCPlayerSession* first = EnterWorld(a, "alice", "hero");
     SCPlayer* hero = players->FindPlayer(first->GetId());
     ASSERT_NE(hero, nullptr);
     EXPECT_EQ(hero->IsInTrans(), 1u);
@@ -386,7 +388,7 @@ TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
     EXPECT_EQ(hero->GetWorldID(), 1u);
     EXPECT_EQ(hero->IsInTrans(), 0u);
     SFakeConn& b = Conn();
-    SCPlayerSession* second = enter(b, "bob", "mage");
+    SCPlayerSession* second = EnterWorld(b, "bob", "mage");
     EXPECT_TRUE(sentTo(2, second->GetId()));
     EXPECT_FALSE(sentTo(1, second->GetId()));
 
@@ -404,6 +406,40 @@ TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
     EXPECT_EQ(b.Results().back(), 14);
     players->Unit();
     core.GetCommunication().Unit();
+}
+
+TEST_F(SessionTest, ExchangeLogoutRedirectsToTheWarServerAndKeepsTheAccountAway) {
+    logintest::SOnlinePlayers online(core);
+    SCrossSvrSettings cross;
+    cross.svrId = 101;
+    cross.warSvrId = 900;
+    cross.warSvrIp = "10.1.2.3";
+    cross.warClientPort = 7000;
+    SGetCrossSvr()->Configure(cross, nullptr, nullptr);
+    SFakeConn& conn = Conn();
+    SCPlayerSession* s = EnterWorld(conn, "alice", "hero");
+    SCPlayer* hero = SGetCenterPlayerMgr()->FindPlayer(s->GetId());
+    ASSERT_NE(hero, nullptr);
+    hero->GetShrData()->ChgWorldShrIData(player_shrw_level, 31);
+    hero->ExcChgSvr(900, "tok-9");  // the war server's token arrived
+    SGetCenterPlayerTransport()->ReqLogout(s->GetId(), kOfflineExchange);
+    SGetCenterPlayerMgr()->TimeTrigger1FPS();
+    EXPECT_EQ(s->GetState(), kSessShutWait);
+    // The redirect names the war server's client gate, the token and the server left.
+    ASSERT_FALSE(conn.sent.empty());
+    const Bytes& redirect = conn.sent.back();
+    ASSERT_EQ(redirect.size(), 74u);
+    EXPECT_EQ(redirect[0], 10);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&redirect[1]), "10.1.2.3");
+    EXPECT_EQ(redirect[17] | redirect[18] << 8, 7000);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&redirect[19]), "tok-9");
+    // The account is away with the role as it left.
+    const SExchgeCacheData* away = login->FindExchgCache("alice", 0);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(away->role.level, 31);
+    EXPECT_STREQ(away->role.name, "hero");
+    EXPECT_EQ(away->accountId, SCenterLoginMgr::GenAccID("alice"));
+    SGetCenterPlayerMgr()->Remove(s->GetId());
 }
 
 }  // namespace

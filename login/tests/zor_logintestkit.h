@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <string>
@@ -12,11 +13,16 @@
 
 #include "login/tests/zor_fakeconn.h"
 #include "login/zor_centerloginmgr.h"
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_centerplayertransport.h"
+#include "login/zor_cplayer.h"
 #include "login/zor_cplayersession.h"
 #include "login/zor_loginsettings.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_centercore.h"
 #include "server/zor_logingate.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
 #include "tests/support/zor_tempdir.h"
@@ -170,6 +176,46 @@ private:
     SCenterCore* m_SavedCore;
     uint32_t m_SavedTime;
     int32_t m_SavedMax;
+};
+
+// The center player manager with its scripts and the transport on a fixture's core, so that
+// players can be online; players added go into its worlds' transfer caches. Ends them in reverse.
+class SOnlinePlayers {
+public:
+    explicit SOnlinePlayers(zortest::STestCenterCore& core) : m_Core(core), m_On(&core, &m_Runners) {
+        EXPECT_TRUE(core.UseCompressorAndScript("Center"));
+        tolua_zor_center_all_open(core.GetScriptEnv()->GetState());
+        EXPECT_TRUE(core.GetCommunication().Init());
+        EXPECT_TRUE(SGetCenterPlayerMgr()->Init());
+        EXPECT_TRUE(SGetCenterPlayerTransport()->Init());
+    }
+    ~SOnlinePlayers() {
+        SGetCenterPlayerTransport()->Unit();
+        SGetCenterPlayerMgr()->Unit();
+        m_Core.GetCommunication().Unit();
+    }
+    // An online player of the account (from the server serverId) in transfer, so that what goes to
+    // his world is measured by his transfer cache.
+    SCPlayer* Add(uint32_t playerId, const char* account, int32_t gameId, uint32_t accountId,
+                  IConnection* conn, uint32_t serverId = 0) {
+        SAccountData a = {};
+        a.gameId = gameId;
+        std::snprintf(a.account, sizeof a.account, "%s", account);
+        a.accountId = accountId;
+        a.roleId = 11;
+        a.allowance = 3000;
+        a.serverId = serverId;
+        a.dbSelector = -1;
+        SCPlayer* player = SGetCenterPlayerMgr()->Add(playerId, a, conn, "uuid", "hero", 11, SWorldPos{});
+        EXPECT_NE(player, nullptr);
+        if (player != nullptr) player->SetInTrans(1);
+        return player;
+    }
+
+private:
+    zortest::STestCenterCore& m_Core;
+    zortest::STestRunnerMgr m_Runners;
+    zortest::SOnCore m_On;
 };
 
 }  // namespace logintest

@@ -1,7 +1,8 @@
 // The login road of the real server, played by the test client over loopback: the login and
 // its refusals, the queue when the server is full, the role list plain and compressed,
 // creation, selection, deletion, renaming and paging, entry into a world with the world's
-// first messages, the role kept across logins, and every connection slot coming back.
+// first messages, the role kept across logins, recharges charged once and answered, a recharge
+// reaching a player in the world, and every connection slot coming back.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -181,6 +182,69 @@ TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
     EXPECT_EQ(again->LastRoles().roles[0].level, 1);
     ASSERT_TRUE(players.Run(*again, "select " + role)) << again->Error();
     EXPECT_EQ(again->Stats().entered, 1u);
+}
+
+// The platform's recharges of a logged-in account: the center charges the account database
+// through the real procedure and answers with the balance; a repeated notice (the same detail id)
+// is answered again without charging twice.
+TEST_F(LoginE2E, RechargesAreChargedOnceAndAnsweredWithTheBalance) {
+    if (!NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string account = Unique("rich");
+    SPlayers players(run.Port());
+    bot::SBot& b = players.New(account);
+    ASSERT_TRUE(players.Run(b, "login")) << b.Error();
+    auto& sim = run.PaySim();
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr));
+    struct Case {
+        uint64_t detail;
+        uint32_t amount, balance;
+        const char* why;
+    } cases[] = {{detail, 250, 250, "a first recharge"},
+                 {detail + 1, 50, 300, "a second one adds"},
+                 {detail + 1, 50, 300, "the platform repeats its notice"}};
+    uint32_t answers = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, c.amount, 1, c.detail); }))
+            << c.why;
+        ++answers;
+        ASSERT_TRUE(players.Until(
+            [&] { return sim.With([](SPaySim& s) { return s.LastCharge().answers; }) == answers; }, 20000))
+            << c.why;
+        const SPaySim::SChargeAnswer got = sim.With([](SPaySim& s) { return s.LastCharge(); });
+        EXPECT_EQ(got.code, 1) << c.why;
+        EXPECT_EQ(got.balance, c.balance) << c.why;
+        EXPECT_EQ(got.detailId, c.detail) << c.why;
+    }
+}
+
+// A recharge of a player in the world: the center tells the player's world, whose player tells
+// its client.
+TEST_F(LoginE2E, ARechargeReachesThePlayerInTheWorld) {
+    if (!NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string account = Unique("rich");
+    SPlayers players(run.Port());
+    bot::SBot& b = players.New(account);
+    ASSERT_TRUE(players.Run(b, "login;create " + Unique("r") + " 1 0")) << b.Error();
+    ASSERT_EQ(b.Stats().entered, 1u);
+    // The world keeps a player only on a map it can stand on.
+    if (run.WaitForText("svrrunnig.log", "Trans attach failed", 2000))
+        GTEST_SKIP() << "the sample's maps cannot hold a new role";
+    const auto told = [&] {
+        for (const bot::SServerMsg& m : b.Received()) {
+            const std::string body(m.body.begin(), m.body.end());
+            if (m.kind == bot::SMsgKind::kWorld && m.code == 2 && body.find("IbRchge") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    auto& sim = run.PaySim();
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 7);
+    ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 250, 1, detail); }));
+    EXPECT_TRUE(players.Until(told, 20000));
 }
 
 TEST_F(LoginE2E, RefusedLoginsGetTheirCodes) {

@@ -274,13 +274,21 @@ TEST_F(PaySimLink, KeepAliveSilenceAndCacheExpiryFollowTheClock) {
     m_Payment.SetClock(SteppedClock);
     ASSERT_EQ(StartClient(), kPayBound);
     const auto keepAlives = [&] { return m_Sim.With([](SPaySim& s) { return s.Received(0x10001001u); }); };
+    _ZOR_PaymentInfo info{};
+    const auto received = [&] {
+        m_Payment.GetPaymentInfo(info);
+        return info.requestRecv;
+    };
+    const uint32_t afterBind = received();
     m_Payment.Process(100);
     EXPECT_EQ(keepAlives(), 0u);
     g_Now += 11;
     ASSERT_TRUE(PassUntil([&] { return keepAlives() == 1; }));
     // The platform answers the keep-alive: the link stays bound past 40 seconds of requests.
+    // Its answers are taken before the clock moves on: a late one would count as a fresh packet.
     g_Now += 11;
     ASSERT_TRUE(PassUntil([&] { return keepAlives() == 2; }));
+    ASSERT_TRUE(PassUntil([&] { return received() >= afterBind + 2; }));
     // A request unanswered for 21 seconds is dropped at the next keep-alive.
     m_Sim.With([](SPaySim& s) { return s.SetFault(SPaySim::kSilence), 0; });
     ASSERT_TRUE(m_Payment.JoinUserAuthentication("alice", "10.0.0.1", 1, "AA", kGame, 1, "wonder", 0, 5));
@@ -294,7 +302,6 @@ TEST_F(PaySimLink, KeepAliveSilenceAndCacheExpiryFollowTheClock) {
     // Silence: more than 40 seconds without a valid packet closes the link.
     g_Now += 19;
     m_Payment.Process(100);
-    _ZOR_PaymentInfo info{};
     m_Payment.GetPaymentInfo(info);
     EXPECT_EQ(info.requestBound, 0u);
     EXPECT_EQ(info.requestCode, kPayTimeout);

@@ -1,0 +1,39 @@
+// The members of the running center's cross-server handler that reach the login module: the
+// account exchange between the centers and the events of the link to the war server.
+#include "login/zor_centerloginmgr.h"
+#include "server/zor_crosssvrhandler.h"
+
+void SCenterCrossSvrHandler::OnExchgeSvrReq(uint32_t fromSvrId, const SCrossExchgReq& req) {
+    SCenterLoginMgr* login = SGetCenterLoginMgr();
+    if (login == nullptr) return;
+    const SWorldPos position{static_cast<uint16_t>(req.mapTemplateId), req.instanceId, req.x, req.y, req.z};
+    login->OnExchgeSvrReq(fromSvrId, req.account, req.roleName, req.gameId, req.word55, position, req.word77,
+                          req.antiAddictionTime);
+}
+
+void SCenterCrossSvrHandler::OnExchgRsp(uint32_t fromSvrId, const SCrossExchgAnswer& rsp) {
+    if (SCenterLoginMgr* login = SGetCenterLoginMgr())
+        login->OnExchgRsp(fromSvrId, rsp.account, rsp.gameId, rsp.text);
+}
+
+void SCenterCrossSvrHandler::OnParentExchgerOffline(const SCrossExchgAnswer& offline) {
+    if (SCenterLoginMgr* login = SGetCenterLoginMgr())
+        login->OnParentExchgerOffline(offline.account, offline.gameId);
+}
+
+bool SCenterCrossSvrHandler::IsAccountReged(uint32_t gameId, const char* account) {
+    const SCenterLoginMgr* login = SGetCenterLoginMgr();
+    return login != nullptr && login->FindReged(static_cast<int32_t>(gameId), account) != nullptr;
+}
+
+void SCenterCrossSvrHandler::SendExchgeOffline(const char* account, uint32_t gameId, int32_t child) {
+    if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->SendExchgeOffline(account, gameId, child);
+}
+
+void SCenterCrossSvrHandler::OnParentConnected() {
+    if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->OnParentConnected();
+}
+
+void SCenterCrossSvrHandler::OnParentDisconnected() {
+    if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->OnParentDisconnected();
+}

@@ -1,0 +1,25 @@
+// SCPlayerLeague: the league facet of a center player, a plain member of its record. It takes
+// the payment platform's answer to the player's league founding: the platform's group id of
+// the league. Center core thread only.
+#pragma once
+
+#include <cstdint>
+
+class SCPlayer;
+
+class SCPlayerLeague {
+public:
+    // A new player has founded nothing; the facet keeps no pointer to its owner.
+    bool Init(SCPlayer*) {
+        m_GroupId = 0;
+        return true;
+    }
+    void Unit() { m_GroupId = 0; }
+    // Completes the founding with the platform's group id; a refused founding keeps none.
+    void CreateLeague(uint32_t groupId, bool succeeded) { m_GroupId = succeeded ? groupId : 0; }
+    // The group id of the league the player founded; 0 while none.
+    uint32_t GetGroupId() const { return m_GroupId; }
+
+private:
+    uint32_t m_GroupId = 0;
+};

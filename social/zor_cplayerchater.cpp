@@ -1,0 +1,27 @@
+#include "social/zor_cplayerchater.h"
+
+#include <cstring>
+
+#include "login/zor_cplayer.h"
+#include "server/zor_centercomm.h"
+
+namespace {
+
+// The world's chat module and its system message from the center.
+constexpr uint8_t kWorldChatModule = 5;
+constexpr uint8_t kChatSys = 3;
+
+}  // namespace
+
+bool SCPlayerChater::SysMsgID(uint32_t id, int32_t code, int32_t type, uint32_t viaPlayer, int32_t option) {
+    if (m_Owner == nullptr || id == 0 || m_Owner->GetID() == 0) return false;
+    uint8_t msg[kSysMsgLen] = {kWorldChatModule, kChatSys};
+    const uint32_t playerId = m_Owner->GetID();
+    std::memcpy(msg + 2, &playerId, 4);
+    std::memcpy(msg + 6, &id, 4);
+    msg[10] = static_cast<uint8_t>(code);
+    msg[11] = static_cast<uint8_t>(type);
+    msg[12] = static_cast<uint8_t>(option);
+    if (viaPlayer != 0) return m_Owner->SendMsgToPlayerWorld(msg, sizeof msg);
+    return m_Owner->GetWorldID() >= 1 && SSendMsgToWorld(m_Owner->GetWorldID(), msg, sizeof msg);
+}
