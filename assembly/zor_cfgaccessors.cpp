@@ -19,10 +19,11 @@ STabConfigHelper* FamilyTable(const SCfgFamilyReaders* family, int id) {
     return family != nullptr ? static_cast<STabConfigHelper*>(family->GetCfg(id)) : nullptr;
 }
 
-// Member id of a map family (1..512) of the calling world core.
+// The table of map template id of a map family of the calling world core.
 template <class M>
-STabConfigHelper* WorldMapTable(M& (SWorldCfgList::*get)(), unsigned int id) {
-    return FamilyTable(WorldMgr(get), id > kMapIdMax ? 0 : int(id));
+auto WorldMapTable(M& (SWorldCfgList::*get)(), unsigned int id) {
+    const M* family = WorldMgr(get);
+    return family != nullptr ? family->GetCfg(id) : nullptr;
 }
 
 }  // namespace
@@ -45,7 +46,7 @@ STabConfigHelper* SGetMapAreaCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapAreaCfgMgr, id);
 }
 
-STabConfigHelper* SGetMapReviveCfg(unsigned int id) {
+SMapReviveCfg* SGetMapReviveCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapReviveCfgMgr, id);
 }
 

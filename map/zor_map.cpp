@@ -6,6 +6,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "map/zor_maprevivecfg.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
@@ -407,7 +408,7 @@ int32_t SMap::GetReviveCostItemCnt(int32_t kind) const {
 }
 
 bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {
-    return SMapReviveCfg(m_TemplateId).GetPos(point, pos);
+    return SGetMapRevivePos(m_TemplateId, uint32_t(point), pos);
 }
 
 void SMap::PakCoord(int32_t x, int32_t y, int32_t v, uint8_t out[5]) {

@@ -4,7 +4,7 @@ namespace {
 
 SFamilyCreator g_MapSpawnCreators[kMapFamilyMembers];
 SFamilyCreator g_MapTrapCreators[kMapFamilyMembers];
-SFamilyCreator g_MapReviveCreators[kMapFamilyMembers];
+SMapReviveCfgCreator g_RevivePosCfgCreators[kMapFamilyMembers];
 SFamilyCreator g_MapAreaCreators[kMapFamilyMembers];
 SFamilyCreator g_InstRwdCreators[kInstRwdMembers];
 
@@ -23,7 +23,7 @@ int SGlobalRegMapTrapCfg() {
 }
 
 int SGlobalRegMapReviveCfg() {
-    return SRegCfgFamily(MapRule("MReve_%d", "./settings/map/revive/%d.txt"), g_MapReviveCreators);
+    return SRegCfgFamily(MapRule("MReve_%d", "./settings/map/revive/%d.txt"), g_RevivePosCfgCreators);
 }
 
 int SGlobalRegMapAreaCfg() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "config/zor_cfgfamily.h"
+#include "map/zor_maprevivecfg.h"
 
 constexpr int kMapFamilyMembers = 512;
 constexpr int kInstRwdMembers = 64;
@@ -19,25 +20,37 @@ int SGlobalRegMapAreaCfg();
 // Members up to the first file that does not open; second load pass.
 int SGlobalRegInstRwdCfg();
 
-// GetCfg(id): the current table of map template id, null outside 1..512 or without reader.
-class SMapSpawnCfgMgr : public SCfgFamilyReaders {
+// The readers of one family of per-map tables, typed by the family's table class.
+template <class T>
+class SMapCfgFamily : public SCfgFamilyReaders {
 public:
-    SMapSpawnCfgMgr() : SCfgFamilyReaders("MSpawn_%d", 1, kMapFamilyMembers) {}
+    explicit SMapCfgFamily(const char* nameFmt) : SCfgFamilyReaders(nameFmt, 1, kMapFamilyMembers) {}
+    // The current table of a map template; null outside 1..512 or without a reader.
+    T* GetCfg(unsigned int templateId) const {
+        return templateId - 1 < unsigned(kMapFamilyMembers)
+                   ? static_cast<T*>(SCfgFamilyReaders::GetCfg(int(templateId)))
+                   : nullptr;
+    }
 };
 
-class SMapTrapCfgMgr : public SCfgFamilyReaders {
+class SMapSpawnCfgMgr : public SMapCfgFamily<STabConfigHelper> {
 public:
-    SMapTrapCfgMgr() : SCfgFamilyReaders("MTrap_%d", 1, kMapFamilyMembers) {}
+    SMapSpawnCfgMgr() : SMapCfgFamily("MSpawn_%d") {}
 };
 
-class SMapReviveCfgMgr : public SCfgFamilyReaders {
+class SMapTrapCfgMgr : public SMapCfgFamily<STabConfigHelper> {
 public:
-    SMapReviveCfgMgr() : SCfgFamilyReaders("MReve_%d", 1, kMapFamilyMembers) {}
+    SMapTrapCfgMgr() : SMapCfgFamily("MTrap_%d") {}
 };
 
-class SMapAreaCfgMgr : public SCfgFamilyReaders {
+class SMapReviveCfgMgr : public SMapCfgFamily<SMapReviveCfg> {
 public:
-    SMapAreaCfgMgr() : SCfgFamilyReaders("MArea_%d", 1, kMapFamilyMembers) {}
+    SMapReviveCfgMgr() : SMapCfgFamily("MReve_%d") {}
+};
+
+class SMapAreaCfgMgr : public SMapCfgFamily<STabConfigHelper> {
+public:
+    SMapAreaCfgMgr() : SMapCfgFamily("MArea_%d") {}
 };
 
 class SInstRwdMgr : public SCfgFamilyReaders {
@@ -46,10 +59,10 @@ public:
 };
 
 // The current member id of a family of the calling core; null outside 1..512 or without a
-// reader. Spawns are read on the world cores and the center, the others on world cores.
+// reader. Spawns are read on the world cores and the center, the others on world cores;
+// the revive table's accessor is declared with its class.
 STabConfigHelper* SGetMapSpawnCfg(unsigned int id);
 STabConfigHelper* SGetMapAreaCfg(unsigned int id);
-STabConfigHelper* SGetMapReviveCfg(unsigned int id);
 STabConfigHelper* SGetMapTrapCfg(unsigned int id);
 // The calling world core's instance rewards; null off the world threads.
 SInstRwdMgr* SGetInstRwdMgr();
