@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr unsigned int kMapIdMax = 512;
-
 // A manager of the calling world core's list; null off the world threads.
 template <class M>
 M* WorldMgr(M& (SWorldCfgList::*get)()) {
@@ -34,15 +32,15 @@ SObjTemplate SGetObjTemplate(unsigned int id) {
     return SObjTemplate(list->GetReader(SWorldCfgList::kObj), int(id - 1));
 }
 
-STabConfigHelper* SGetMapSpawnCfg(unsigned int id) {
+SMapSpawnCfg* SGetMapSpawnCfg(unsigned int id) {
     const SCoreCfgLists lists = SGetCoreCfgLists();
-    const SCfgFamilyReaders* family = lists.world != nullptr    ? &lists.world->GetMapSpawnCfgMgr()
-                                      : lists.center != nullptr ? &lists.center->GetMapSpawnCfgMgr()
-                                                                : nullptr;
-    return FamilyTable(family, id > kMapIdMax ? 0 : int(id));
+    const SMapSpawnCfgMgr* family = lists.world != nullptr    ? &lists.world->GetMapSpawnCfgMgr()
+                                    : lists.center != nullptr ? &lists.center->GetMapSpawnCfgMgr()
+                                                              : nullptr;
+    return family != nullptr ? family->GetCfg(id) : nullptr;
 }
 
-STabConfigHelper* SGetMapAreaCfg(unsigned int id) {
+SMapAreaCfg* SGetMapAreaCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapAreaCfgMgr, id);
 }
 
@@ -50,7 +48,7 @@ SMapReviveCfg* SGetMapReviveCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapReviveCfgMgr, id);
 }
 
-STabConfigHelper* SGetMapTrapCfg(unsigned int id) {
+SMapTrapCfg* SGetMapTrapCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapTrapCfgMgr, id);
 }
 

@@ -1,12 +1,16 @@
 // The numbered table families of the maps: spawns "MSpawn_%d", traps "MTrap_%d", revive
 // points "MReve_%d" and areas "MArea_%d" (map template ids 1..512, "./settings/map/spawn/
 // %d.txt" and so on), and instance rewards "instrwd%d" (1..64, "./settings/map/instrwd/
-// r%d.txt"): their start-up registrations and the managers that hold one core's readers.
+// r%d.txt"): their start-up registrations and the managers that hold one core's readers. The
+// accessors of the per-map tables are declared with their classes.
 // Registrations run on the main thread at start-up; a manager is used on its core's thread.
 #pragma once
 
 #include "config/zor_cfgfamily.h"
+#include "map/zor_mapareacfg.h"
 #include "map/zor_maprevivecfg.h"
+#include "map/zor_mapspawncfg.h"
+#include "map/zor_maptrapcfg.h"
 
 constexpr int kMapFamilyMembers = 512;
 constexpr int kInstRwdMembers = 64;
@@ -33,12 +37,12 @@ public:
     }
 };
 
-class SMapSpawnCfgMgr : public SMapCfgFamily<STabConfigHelper> {
+class SMapSpawnCfgMgr : public SMapCfgFamily<SMapSpawnCfg> {
 public:
     SMapSpawnCfgMgr() : SMapCfgFamily("MSpawn_%d") {}
 };
 
-class SMapTrapCfgMgr : public SMapCfgFamily<STabConfigHelper> {
+class SMapTrapCfgMgr : public SMapCfgFamily<SMapTrapCfg> {
 public:
     SMapTrapCfgMgr() : SMapCfgFamily("MTrap_%d") {}
 };
@@ -48,7 +52,7 @@ public:
     SMapReviveCfgMgr() : SMapCfgFamily("MReve_%d") {}
 };
 
-class SMapAreaCfgMgr : public SMapCfgFamily<STabConfigHelper> {
+class SMapAreaCfgMgr : public SMapCfgFamily<SMapAreaCfg> {
 public:
     SMapAreaCfgMgr() : SMapCfgFamily("MArea_%d") {}
 };
@@ -58,11 +62,5 @@ public:
     SInstRwdMgr() : SCfgFamilyReaders("instrwd%d", 1, kInstRwdMembers) {}
 };
 
-// The current member id of a family of the calling core; null outside 1..512 or without a
-// reader. Spawns are read on the world cores and the center, the others on world cores;
-// the revive table's accessor is declared with its class.
-STabConfigHelper* SGetMapSpawnCfg(unsigned int id);
-STabConfigHelper* SGetMapAreaCfg(unsigned int id);
-STabConfigHelper* SGetMapTrapCfg(unsigned int id);
 // The calling world core's instance rewards; null off the world threads.
 SInstRwdMgr* SGetInstRwdMgr();

@@ -28,8 +28,6 @@ public:
     };
 
     SMapReviveCfg(const char* path, const STabConfigDecleration* dec) : SMapRowTable(path, dec) {}
-    bool Reload(const ILogicCfg* previous) override { return SMapRowTable::Reload(previous) && Veryfy(); }
-    bool Veryfy() const { return true; }
 
     // The position of point n; false and out unchanged for n outside 1..row count.
     bool GetPos(unsigned int n, SLogicVectorBase& out) const;

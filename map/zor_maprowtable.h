@@ -27,6 +27,10 @@ public:
 class SMapRowTable : public STabConfigHelper {
 public:
     SMapRowTable(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    // The tab reload, then the table's own check.
+    bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous) && Veryfy(); }
+    // Whether the loaded rows are acceptable; tables without conditions accept every row.
+    virtual bool Veryfy() const { return true; }
 
     bool HasRow(unsigned int n) const { return n >= 1 && n <= unsigned(GetRowNum()); }
     // The int cell of row n in a column; 0 for a row outside 1..row count.

@@ -4,29 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/zor_tempdir.h"
-#include "tests/support/zor_testfile.h"
+#include "map/tests/zor_maptabletest.h"
 
 namespace {
 
 class MapReviveCfgTest : public zortest::STempDirTest {
 protected:
     void SetUp() override {
-        zortest::STempDirTest::SetUp();
-        const std::string path = Path("revive.txt");
-        zortest::WriteFile(path,
-                           "revive_id\trevive_pos_info_x\trevive_pos_info_y\trevive_pos_info_z\t"
-                           "revive_pos_info_rol\trevive_pos_info_pitch\trevive_pos_info_yaw\trevive_name\r\n"
-                           "1\t1\t1\t1\t1\t1\t1\t1\r\n"
-                           "7\t100\t200\t30\t4\t5\t16384\tgate\r\n"
-                           "8\t300\t400\t0\t0\t0\t0\twell\r\n"
-                           "9\t500\t600\t0\t0\t0\t0\t\r\n"
-                           "10\t700\t800\t0\t0\t0\t0\tWell\r\n"
-                           "11\t900\t1000\t0\t0\t0\t32768\twell\r\n");
-        m_Creator.SetPath(path.c_str());
-        m_Cfg.reset(static_cast<SMapReviveCfg*>(m_Creator.Create()));
-        m_Cfg->Preload();
-        ASSERT_TRUE(m_Cfg->Reload(nullptr));
+        m_Cfg = maptest::LoadTable<SMapReviveCfg>(m_Creator, m_Dir,
+                                                  "7\t100\t200\t30\t4\t5\t16384\tgate\n"
+                                                  "8\t300\t400\t0\t0\t0\t0\twell\n"
+                                                  "9\t500\t600\t0\t0\t0\t0\t\n"
+                                                  "10\t700\t800\t0\t0\t0\t0\tWell\n"
+                                                  "11\t900\t1000\t0\t0\t0\t32768\twell");
+        ASSERT_NE(m_Cfg, nullptr);
     }
     SMapReviveCfgCreator m_Creator;
     std::unique_ptr<SMapReviveCfg> m_Cfg;
