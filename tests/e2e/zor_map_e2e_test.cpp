@@ -1,6 +1,6 @@
 // Players on the sample's channel map, played by the test client over loopback: a new role
 // enters at its start revive point and stays in the world, runs and reads its own position
-// back, and two players see each other.
+// back, and two players see each other until one walks two zones away.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -48,6 +48,31 @@ TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
     EXPECT_TRUE(b.Sees(a.SelfId()));
     const std::string log = zortest::ReadFile(run.Path("svrrunnig.log"));
     EXPECT_EQ(log.find("Trans attach failed"), std::string::npos) << log;
+}
+
+TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("za"));
+    bot::SBot& b = players.New(e2e::Unique("zb"));
+    ASSERT_TRUE(Enter(players, a, e2e::Unique("ya"))) << a.Error();
+    ASSERT_TRUE(Enter(players, b, e2e::Unique("yb"))) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 5000));
+    // Zones are 4096 units wide: from zone 1 to zone 3 the body leaves the nine zones around
+    // b's, and it is back in them once it returns to zone 2.
+    const auto runTo = [&](int32_t x) {
+        const int32_t stepX = x > a.PosX() ? 200 : -200;
+        for (int32_t at = a.PosX() + stepX; (stepX > 0 ? at < x : at > x); at += stepX)
+            if (!players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) return false;
+        return players.Run(a, "run " + std::to_string(x) + " 6000;wait 400;where");
+    };
+    ASSERT_TRUE(runTo(13000)) << a.Error();
+    EXPECT_EQ(a.PosX(), 13000);
+    EXPECT_TRUE(players.Until([&] { return !b.Sees(a.SelfId()); }, 3000));
+    ASSERT_TRUE(runTo(9000)) << a.Error();
+    EXPECT_EQ(a.PosX(), 9000);
+    EXPECT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 3000));
 }
 
 }  // namespace
