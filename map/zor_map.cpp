@@ -407,6 +407,27 @@ int32_t SMap::GetReviveCostItemCnt(int32_t kind) const {
     return kind == 2 || kind == 3 ? 0 : INT_MAX;
 }
 
+const char* SMap::GetName() const {
+    return SMapTemplateQueryer(m_TemplateId).GetStr(kMapTplName);
+}
+
+int32_t SMap::GetType() const {
+    return SMapTemplateQueryer(m_TemplateId).GetInt(kMapTplType);
+}
+
+int32_t SMap::IsCate(int32_t cate) const {
+    const SMapTemplateQueryer row(m_TemplateId);
+    return row.IsValid() && row.GetInt(kMapTplCate) == cate ? 1 : 0;
+}
+
+int32_t SMap::IsSameDescent(uint32_t templateId) const {
+    const SMapTemplateQueryer row(m_TemplateId);
+    return row.IsValid() &&
+                   (uint32_t(row.GetInt(kMapTplParentId)) == templateId || m_TemplateId == templateId)
+               ? 1
+               : 0;
+}
+
 bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {
     return SGetMapRevivePos(m_TemplateId, uint32_t(point), pos);
 }

@@ -17,11 +17,13 @@ enum SMapTemplateCol : int {
     kMapTplResName = 2,
     kMapTplWidth = 5,
     kMapTplHight = 6,
+    kMapTplCate = 7,
     kMapTplType = 8,
     kMapTplIsInstance = 10,
     kMapTplMaxPlayerCount = 12,
     kMapTplFlags = 75,
     kMapTplBarrierStyle = 88,
+    kMapTplParentId = 118,
 };
 
 // Template ids run from 1 to 512; id n is the n-th data row.
