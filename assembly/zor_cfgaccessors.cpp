@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr unsigned int kMapIdMax = 512;
-
 // A manager of the calling world core's list; null off the world threads.
 template <class M>
 M* WorldMgr(M& (SWorldCfgList::*get)()) {
@@ -19,10 +17,11 @@ STabConfigHelper* FamilyTable(const SCfgFamilyReaders* family, int id) {
     return family != nullptr ? static_cast<STabConfigHelper*>(family->GetCfg(id)) : nullptr;
 }
 
-// Member id of a map family (1..512) of the calling world core.
+// The table of map template id of a map family of the calling world core.
 template <class M>
-STabConfigHelper* WorldMapTable(M& (SWorldCfgList::*get)(), unsigned int id) {
-    return FamilyTable(WorldMgr(get), id > kMapIdMax ? 0 : int(id));
+auto WorldMapTable(M& (SWorldCfgList::*get)(), unsigned int id) {
+    const M* family = WorldMgr(get);
+    return family != nullptr ? family->GetCfg(id) : nullptr;
 }
 
 }  // namespace
@@ -33,23 +32,23 @@ SObjTemplate SGetObjTemplate(unsigned int id) {
     return SObjTemplate(list->GetReader(SWorldCfgList::kObj), int(id - 1));
 }
 
-STabConfigHelper* SGetMapSpawnCfg(unsigned int id) {
+SMapSpawnCfg* SGetMapSpawnCfg(unsigned int id) {
     const SCoreCfgLists lists = SGetCoreCfgLists();
-    const SCfgFamilyReaders* family = lists.world != nullptr    ? &lists.world->GetMapSpawnCfgMgr()
-                                      : lists.center != nullptr ? &lists.center->GetMapSpawnCfgMgr()
-                                                                : nullptr;
-    return FamilyTable(family, id > kMapIdMax ? 0 : int(id));
+    const SMapSpawnCfgMgr* family = lists.world != nullptr    ? &lists.world->GetMapSpawnCfgMgr()
+                                    : lists.center != nullptr ? &lists.center->GetMapSpawnCfgMgr()
+                                                              : nullptr;
+    return family != nullptr ? family->GetCfg(id) : nullptr;
 }
 
-STabConfigHelper* SGetMapAreaCfg(unsigned int id) {
+SMapAreaCfg* SGetMapAreaCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapAreaCfgMgr, id);
 }
 
-STabConfigHelper* SGetMapReviveCfg(unsigned int id) {
+SMapReviveCfg* SGetMapReviveCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapReviveCfgMgr, id);
 }
 
-STabConfigHelper* SGetMapTrapCfg(unsigned int id) {
+SMapTrapCfg* SGetMapTrapCfg(unsigned int id) {
     return WorldMapTable(&SWorldCfgList::GetMapTrapCfgMgr, id);
 }
 

@@ -1,10 +1,13 @@
 #include "actor/zor_npcstore.h"
 #include "actor/zor_statusstore.h"
 #include "item/zor_item.h"
+#include "map/zor_logicbarrier.h"
 #include "map/zor_map.h"
+#include "map/zor_navgeometryset.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
+#include "server/zor_svrglobal.h"
 
 bool SCreateGlobalPools(int32_t maxPlayers) {
     if (maxPlayers < 1) return false;
@@ -12,10 +15,12 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
         !SCreateItemPool(maxPlayers) || !g_ZoneStore.Init(maxPlayers) || !SCreateObjPool(maxPlayers))
         return false;
     g_Maps.slots.assign(kMapPoolSlots, nullptr);
-    return true;
+    return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum);
 }
 
 void SReleaseGlobalPools() {
+    SUnitGeometrySets();
+    g_LogicBarrierStore.Unit();
     g_Maps.slots.clear();
     SReleaseObjPool();
     g_ZoneStore.Unit();

@@ -5,6 +5,7 @@
 
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
+#include "map/zor_centermapmgr.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
@@ -103,10 +104,11 @@ bool SCenterPlayerTransport::SendTransReqRet(uint32_t playerId, uint32_t world, 
 void SCenterPlayerTransport::ExcTrans(uint32_t playerId, int32_t poolIndex, uint32_t map, uint32_t instance) {
     SCPlayer* player = Find(playerId);
     if (player == nullptr) return;
-    // No world hosts instances by template on this center: the player stays where it is
-    // unless it has no world, then goes to the least loaded one.
-    (void)map;
-    uint32_t world = player->GetWorldID();
+    // The world hosting the map; else the player stays where it is unless it has no world,
+    // then goes to the least loaded one.
+    const SCenterMapMgr* maps = SGetCenterMapMgr();
+    uint32_t world = maps != nullptr ? maps->FindEnterableInsWorld(map, instance, &instance) : 0;
+    if (world < 1) world = player->GetWorldID();
     if (world < 1) {
         const SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
         world = mgr != nullptr ? mgr->FindFreeworld() : 0;

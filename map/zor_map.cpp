@@ -6,6 +6,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "map/zor_maprevivecfg.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
@@ -406,8 +407,29 @@ int32_t SMap::GetReviveCostItemCnt(int32_t kind) const {
     return kind == 2 || kind == 3 ? 0 : INT_MAX;
 }
 
+const char* SMap::GetName() const {
+    return SMapTemplateQueryer(m_TemplateId).GetStr(kMapTplName);
+}
+
+int32_t SMap::GetType() const {
+    return SMapTemplateQueryer(m_TemplateId).GetInt(kMapTplType);
+}
+
+int32_t SMap::IsCate(int32_t cate) const {
+    const SMapTemplateQueryer row(m_TemplateId);
+    return row.IsValid() && row.GetInt(kMapTplCate) == cate ? 1 : 0;
+}
+
+int32_t SMap::IsSameDescent(uint32_t templateId) const {
+    const SMapTemplateQueryer row(m_TemplateId);
+    return row.IsValid() &&
+                   (uint32_t(row.GetInt(kMapTplParentId)) == templateId || m_TemplateId == templateId)
+               ? 1
+               : 0;
+}
+
 bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {
-    return SMapReviveCfg(m_TemplateId).GetPos(point, pos);
+    return SGetMapRevivePos(m_TemplateId, uint32_t(point), pos);
 }
 
 void SMap::PakCoord(int32_t x, int32_t y, int32_t v, uint8_t out[5]) {

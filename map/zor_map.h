@@ -60,6 +60,12 @@ public:
     // The map type of the map's template (0, 1 and 5 are safe areas, 2 activities).
     int32_t GetMapType() const { return m_MapType; }
     void SetMapType(int32_t type) { m_MapType = type; }
+    // Rules of the map's template row; 0 or an empty text without a row. The descent of a map
+    // is its template and the template's parent (map_parent_id).
+    const char* GetName() const;
+    int32_t GetType() const;
+    int32_t IsCate(int32_t cate) const;
+    int32_t IsSameDescent(uint32_t templateId) const;
     // Map flags; 0x1 fixes the PK mode of the actors on the map.
     uint32_t GetMapFlags() const { return m_MapFlags; }
     void SetMapFlags(uint32_t flags) { m_MapFlags = flags; }

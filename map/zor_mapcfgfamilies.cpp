@@ -2,10 +2,10 @@
 
 namespace {
 
-SFamilyCreator g_MapSpawnCreators[kMapFamilyMembers];
-SFamilyCreator g_MapTrapCreators[kMapFamilyMembers];
-SFamilyCreator g_MapReviveCreators[kMapFamilyMembers];
-SFamilyCreator g_MapAreaCreators[kMapFamilyMembers];
+SMapSpawnCfgCreator g_MapSpawnCreater[kMapFamilyMembers];
+SMapTrapCfgCreator g_MapTrapCreater[kMapFamilyMembers];
+SMapReviveCfgCreator g_RevivePosCfgCreators[kMapFamilyMembers];
+SMapAreaCfgCreator g_MapAreaCfgCreator[kMapFamilyMembers];
 SFamilyCreator g_InstRwdCreators[kInstRwdMembers];
 
 SCfgFamilyRule MapRule(const char* nameFmt, const char* pathFmt) {
@@ -15,19 +15,19 @@ SCfgFamilyRule MapRule(const char* nameFmt, const char* pathFmt) {
 }  // namespace
 
 int SGlobalRegMapSpawnCfg() {
-    return SRegCfgFamily(MapRule("MSpawn_%d", "./settings/map/spawn/%d.txt"), g_MapSpawnCreators);
+    return SRegCfgFamily(MapRule("MSpawn_%d", "./settings/map/spawn/%d.txt"), g_MapSpawnCreater);
 }
 
 int SGlobalRegMapTrapCfg() {
-    return SRegCfgFamily(MapRule("MTrap_%d", "./settings/map/trap/%d.txt"), g_MapTrapCreators);
+    return SRegCfgFamily(MapRule("MTrap_%d", "./settings/map/trap/%d.txt"), g_MapTrapCreater);
 }
 
 int SGlobalRegMapReviveCfg() {
-    return SRegCfgFamily(MapRule("MReve_%d", "./settings/map/revive/%d.txt"), g_MapReviveCreators);
+    return SRegCfgFamily(MapRule("MReve_%d", "./settings/map/revive/%d.txt"), g_RevivePosCfgCreators);
 }
 
 int SGlobalRegMapAreaCfg() {
-    return SRegCfgFamily(MapRule("MArea_%d", "./settings/map/area/%d.txt"), g_MapAreaCreators);
+    return SRegCfgFamily(MapRule("MArea_%d", "./settings/map/area/%d.txt"), g_MapAreaCfgCreator);
 }
 
 int SGlobalRegInstRwdCfg() {

@@ -1,11 +1,16 @@
 // The numbered table families of the maps: spawns "MSpawn_%d", traps "MTrap_%d", revive
 // points "MReve_%d" and areas "MArea_%d" (map template ids 1..512, "./settings/map/spawn/
 // %d.txt" and so on), and instance rewards "instrwd%d" (1..64, "./settings/map/instrwd/
-// r%d.txt"): their start-up registrations and the managers that hold one core's readers.
+// r%d.txt"): their start-up registrations and the managers that hold one core's readers. The
+// accessors of the per-map tables are declared with their classes.
 // Registrations run on the main thread at start-up; a manager is used on its core's thread.
 #pragma once
 
 #include "config/zor_cfgfamily.h"
+#include "map/zor_mapareacfg.h"
+#include "map/zor_maprevivecfg.h"
+#include "map/zor_mapspawncfg.h"
+#include "map/zor_maptrapcfg.h"
 
 constexpr int kMapFamilyMembers = 512;
 constexpr int kInstRwdMembers = 64;
@@ -19,25 +24,37 @@ int SGlobalRegMapAreaCfg();
 // Members up to the first file that does not open; second load pass.
 int SGlobalRegInstRwdCfg();
 
-// GetCfg(id): the current table of map template id, null outside 1..512 or without reader.
-class SMapSpawnCfgMgr : public SCfgFamilyReaders {
+// The readers of one family of per-map tables, typed by the family's table class.
+template <class T>
+class SMapCfgFamily : public SCfgFamilyReaders {
 public:
-    SMapSpawnCfgMgr() : SCfgFamilyReaders("MSpawn_%d", 1, kMapFamilyMembers) {}
+    explicit SMapCfgFamily(const char* nameFmt) : SCfgFamilyReaders(nameFmt, 1, kMapFamilyMembers) {}
+    // The current table of a map template; null outside 1..512 or without a reader.
+    T* GetCfg(unsigned int templateId) const {
+        return templateId - 1 < unsigned(kMapFamilyMembers)
+                   ? static_cast<T*>(SCfgFamilyReaders::GetCfg(int(templateId)))
+                   : nullptr;
+    }
 };
 
-class SMapTrapCfgMgr : public SCfgFamilyReaders {
+class SMapSpawnCfgMgr : public SMapCfgFamily<SMapSpawnCfg> {
 public:
-    SMapTrapCfgMgr() : SCfgFamilyReaders("MTrap_%d", 1, kMapFamilyMembers) {}
+    SMapSpawnCfgMgr() : SMapCfgFamily("MSpawn_%d") {}
 };
 
-class SMapReviveCfgMgr : public SCfgFamilyReaders {
+class SMapTrapCfgMgr : public SMapCfgFamily<SMapTrapCfg> {
 public:
-    SMapReviveCfgMgr() : SCfgFamilyReaders("MReve_%d", 1, kMapFamilyMembers) {}
+    SMapTrapCfgMgr() : SMapCfgFamily("MTrap_%d") {}
 };
 
-class SMapAreaCfgMgr : public SCfgFamilyReaders {
+class SMapReviveCfgMgr : public SMapCfgFamily<SMapReviveCfg> {
 public:
-    SMapAreaCfgMgr() : SCfgFamilyReaders("MArea_%d", 1, kMapFamilyMembers) {}
+    SMapReviveCfgMgr() : SMapCfgFamily("MReve_%d") {}
+};
+
+class SMapAreaCfgMgr : public SMapCfgFamily<SMapAreaCfg> {
+public:
+    SMapAreaCfgMgr() : SMapCfgFamily("MArea_%d") {}
 };
 
 class SInstRwdMgr : public SCfgFamilyReaders {
@@ -45,11 +62,5 @@ public:
     SInstRwdMgr() : SCfgFamilyReaders("instrwd%d", 1, kInstRwdMembers) {}
 };
 
-// The current member id of a family of the calling core; null outside 1..512 or without a
-// reader. Spawns are read on the world cores and the center, the others on world cores.
-STabConfigHelper* SGetMapSpawnCfg(unsigned int id);
-STabConfigHelper* SGetMapAreaCfg(unsigned int id);
-STabConfigHelper* SGetMapReviveCfg(unsigned int id);
-STabConfigHelper* SGetMapTrapCfg(unsigned int id);
 // The calling world core's instance rewards; null off the world threads.
 SInstRwdMgr* SGetInstRwdMgr();

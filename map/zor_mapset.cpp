@@ -6,12 +6,6 @@
 #include "map/zor_maptemplate.h"
 #include "server/zor_worldcore.h"
 
-namespace {
-
-constexpr uint32_t kChannelMapWorld = 1;
-
-}  // namespace
-
 SMapSet::~SMapSet() = default;
 
 bool SMapSet::Init() {

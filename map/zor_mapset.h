@@ -13,6 +13,9 @@
 #include "map/zor_map.h"
 #include "server/zor_logicmodule.h"
 
+// The world that opens the channel maps.
+constexpr uint32_t kChannelMapWorld = 1;
+
 // The registration of a global instance (a channel open on some world).
 class SGloablInstanceReg {
 public:

@@ -11,5 +11,4 @@ STabConfigHelper* SGetInsRankCfg();        // "instrankrwd"
 STabConfigHelper* SGetMapPathSet();        // "PathSet"
 
 // Tables of both lists.
-STabConfigHelper* SGetMapArrange();      // "MapArrange"
 STabConfigHelper* SGetInstanceChoice();  // "InstanceChoice"

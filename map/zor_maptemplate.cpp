@@ -141,18 +141,3 @@ int32_t SMapTemplateQueryer::GetInt(int column) const {
     // An undeclared column reads -1 through the helper; it carries no value.
     return column == 0 || value != -1 ? value : 0;
 }
-
-SMapReviveCfg::SMapReviveCfg(uint32_t templateId) : m_Table(SGetMapReviveCfg(templateId)) {}
-
-int32_t SMapReviveCfg::GetRowNum() const {
-    return m_Table != nullptr ? m_Table->GetRowNum() : 0;
-}
-
-bool SMapReviveCfg::GetPos(int32_t reviveId, SLogicVectorBase& pos) const {
-    if (m_Table == nullptr || reviveId < 1 || reviveId > GetRowNum()) return false;
-    const int row = reviveId - 1;
-    const int32_t x = m_Table->GetInt(row, 1), y = m_Table->GetInt(row, 2), z = m_Table->GetInt(row, 3);
-    if (x < 0 || y < 0 || z < 0) return false;
-    pos = SLogicVectorBase{x, y, z};
-    return true;
-}

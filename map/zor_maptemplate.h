@@ -1,8 +1,7 @@
 // SMapTemplateSet: the map template table "./settings/map/maptemplate.txt" (registered as
 // "MapTemplate"), 200 declared columns, template n on data row n; a table of more than 512
-// rows is refused at load. SMapTemplateQueryer and SMapReviveCfg: reads of the calling core's
-// template table and of a map's revive table ("MReve_<template>"). A column the file lacks
-// reads 0 through the queryer; a revive table without the x, y and z columns has no points.
+// rows is refused at load. SMapTemplateQueryer reads a row of the calling core's template
+// table; a column the file lacks reads 0 through it.
 // The table is built on the loading thread, then read-only; a reader is used within one call
 // on a runner thread and not kept.
 #pragma once
@@ -18,11 +17,13 @@ enum SMapTemplateCol : int {
     kMapTplResName = 2,
     kMapTplWidth = 5,
     kMapTplHight = 6,
+    kMapTplCate = 7,
     kMapTplType = 8,
     kMapTplIsInstance = 10,
     kMapTplMaxPlayerCount = 12,
     kMapTplFlags = 75,
     kMapTplBarrierStyle = 88,
+    kMapTplParentId = 118,
 };
 
 // Template ids run from 1 to 512; id n is the n-th data row.
@@ -61,18 +62,4 @@ public:
 private:
     const STabConfigHelper* m_Table = nullptr;
     int m_Row = -1;
-};
-
-class SMapReviveCfg {
-public:
-    // The revive table of a map template; no points when it has none.
-    explicit SMapReviveCfg(uint32_t templateId);
-    bool IsValid() const { return m_Table != nullptr; }
-    int32_t GetRowNum() const;
-    // The position of revive point 1..row count (columns 1..3 x, y, z); false for another
-    // point or a table without coordinates.
-    bool GetPos(int32_t reviveId, SLogicVectorBase& pos) const;
-
-private:
-    const STabConfigHelper* m_Table = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "map/zor_map.h"
+#include "map/zor_maprevivecfg.h"
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
@@ -286,10 +287,10 @@ void SPlayer::ChangeMap(uint32_t mapTpl, const SLogicVectorBase& pos, uint32_t i
 
 void SPlayer::ChangeMapToPos(uint32_t mapTpl, int32_t point, uint32_t instId, int32_t param) {
     const SMapTemplateQueryer tpl(mapTpl);
-    const SMapReviveCfg revive(mapTpl);
-    if (!tpl.IsValid() || !revive.IsValid()) return;
     SLogicVectorBase pos;
-    if (!revive.GetPos(point == 0 ? tpl.GetInt(kTplDefaultReviveCol) : point, pos)) return;
+    if (!tpl.IsValid() ||
+        !SGetMapRevivePos(mapTpl, uint32_t(point == 0 ? tpl.GetInt(kTplDefaultReviveCol) : point), pos))
+        return;
     ChangeMap(mapTpl, pos, instId, param);
 }
 
@@ -344,9 +345,10 @@ void SPlayer::ChangeToLocalSavablePos() {
 
 void SPlayer::ChangeSvrToMapPos(uint32_t mapTpl, int32_t point, uint32_t svrId, int32_t) {
     const SMapTemplateQueryer tpl(mapTpl);
-    const SMapReviveCfg revive(mapTpl);
     SLogicVectorBase pos;
-    if (!tpl.IsValid() || !revive.GetPos(point == 0 ? tpl.GetInt(kTplDefaultReviveCol) : point, pos)) return;
+    if (!tpl.IsValid() ||
+        !SGetMapRevivePos(mapTpl, uint32_t(point == 0 ? tpl.GetInt(kTplDefaultReviveCol) : point), pos))
+        return;
     uint8_t buf[kRpcBuffer];
     const int32_t header = SW2CRPCPackHeader("CPlayerMgr:ReqExchgSvr", buf, kRpcBuffer);
     if (header < 0) return;
@@ -371,7 +373,7 @@ SWorldPos SPlayer::GetRevivePos() const {
         return SWorldPos{map->GetTemplateId(), map->GetInstanceId(), m_LocalRevivePos.x, m_LocalRevivePos.y,
                          m_LocalRevivePos.z};
     SLogicVectorBase pos;
-    if (SMapReviveCfg(m_RevivePredefMap).GetPos(m_RevivePredefPoint, pos))
+    if (SGetMapRevivePos(m_RevivePredefMap, uint32_t(m_RevivePredefPoint), pos))
         return SWorldPos{m_RevivePredefMap, 0, pos.x, pos.y, pos.z};
     return SWorldPos{0, 0, -1, -1, -1};
 }

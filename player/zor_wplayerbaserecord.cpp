@@ -10,6 +10,7 @@
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "db/zor_dbprocs.h"
+#include "map/zor_maprevivecfg.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
 #include "server/zor_runnerloger.h"
@@ -171,7 +172,7 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
             const uint32_t reviveMap = uint32_t(tpl.GetInt(kTplReviveMapCol));
             SLogicVectorBase at;
             if (SMapTemplateQueryer(reviveMap).IsValid() &&
-                SMapReviveCfg(reviveMap).GetPos(tpl.GetInt(kTplRevivePointCol), at)) {
+                SGetMapRevivePos(reviveMap, uint32_t(tpl.GetInt(kTplRevivePointCol)), at)) {
                 pos = SWorldPos{reviveMap, 0, at.x, at.y, at.z};
             }
         }

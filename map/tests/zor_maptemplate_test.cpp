@@ -41,6 +41,13 @@ TEST_F(MapTemplateTest, RowsAreAddressedByPosition) {
         EXPECT_EQ(map.GetInstanceLv(), 1);
         EXPECT_EQ(map.GetInstanceMode(), 2);
         EXPECT_EQ(map.GetRuntimeId(), 1);
+        // The template's rules as scripts read them.
+        EXPECT_STREQ(map.GetName(), c.name);
+        EXPECT_EQ(map.GetType(), c.type);
+        EXPECT_EQ(map.IsSameDescent(c.id), 1);
+        EXPECT_EQ(map.IsSameDescent(c.id + 1), 0);
+        EXPECT_EQ(map.IsCate(int32_t(c.id)), 1);  // the sample's categories follow the ids
+        EXPECT_EQ(map.IsCate(0), 0);
         map.Unit();
     }
 }

@@ -18,78 +18,14 @@
 #include "runtime/zor_tcpclient.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
+#include "zor_botplayers.h"
 #include "zor_serverrun.h"
 
 namespace {
 
-constexpr uint32_t kStartMs = 60000;
-constexpr const char* kReady = "Server Start ready ...";
-
-bool NeedDb() {
-    if (e2e::DbPort() != 0) return true;
-    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-    return false;
-}
-
-// Names unique to this run: the database outlives the tests.
-std::string Unique(const std::string& base) {
-    static const std::string tag = std::to_string(getpid() % 100000) + std::to_string(time(nullptr) % 1000);
-    return base + tag;
-}
-
-// Bots of one test on one client pool.
-class SPlayers {
-public:
-    explicit SPlayers(int port, uint32_t count = 8) : m_Port(port) {
-        m_Pool = SCreateClient();
-        m_Lzo = SCreateMiniLzoCompressor();
-        EXPECT_TRUE(m_Pool->Start(65536, 65536, 16384, count));
-    }
-    ~SPlayers() {
-        for (auto& b : m_Bots) b->Close();
-        m_Pool->Close();
-        m_Pool->Release();
-        m_Lzo->Release();
-    }
-    bot::SBot& New(const std::string& account, uint32_t minor = 0, const std::string& password = "pw") {
-        m_Bots.push_back(std::make_unique<bot::SBot>(0, account, password, 1, minor));
-        EXPECT_TRUE(m_Bots.back()->Connect(m_Pool, "127.0.0.1", uint32_t(m_Port), false));
-        return *m_Bots.back();
-    }
-    // Polls every bot until done() or ms pass.
-    bool Until(const std::function<bool()>& done, uint32_t ms) {
-        const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
-        while (bot::NowUs() < end) {
-            for (auto& b : m_Bots) b->Poll(bot::NowUs(), m_Lzo);
-            if (done()) return true;
-            usleep(2000);
-        }
-        return false;
-    }
-    // Runs the steps on b until they finish or fail.
-    bool Run(bot::SBot& b, const std::string& steps, uint32_t ms = 20000) {
-        std::vector<bot::SStep> list;
-        std::string error;
-        EXPECT_TRUE(bot::ParseSteps(steps, list, error)) << error;
-        for (const bot::SStep& s : list) b.AddStep(s);
-        Until([&] { return !b.Busy(); }, ms);
-        return b.Done();
-    }
-    // Runs one step that the server refuses with a result code; that code, 0 when not refused.
-    int Refused(bot::SBot& b, const std::string& step) {
-        Run(b, step);
-        const int code =
-            b.Failed() && b.Error().rfind("result ", 0) == 0 ? std::atoi(b.Error().c_str() + 7) : 0;
-        b.DropSteps();
-        return code;
-    }
-
-private:
-    int m_Port;
-    IClient* m_Pool = nullptr;
-    ICompressor* m_Lzo = nullptr;
-    std::vector<std::unique_ptr<bot::SBot>> m_Bots;
-};
+using e2e::NeedDb;
+using e2e::SPlayers;
+using e2e::Unique;
 
 std::vector<std::string> Names(const bot::SServerMsg& list) {
     std::vector<std::string> names;
@@ -97,16 +33,7 @@ std::vector<std::string> Names(const bot::SServerMsg& list) {
     return names;
 }
 
-class LoginE2E : public ::testing::Test {
-protected:
-    bool Start() {
-        if (!run.Start()) return false;
-        const bool ready = run.WaitForText("stdout.txt", kReady, kStartMs);
-        EXPECT_TRUE(ready) << zortest::ReadFile(run.Path("svrstartup.log"));
-        return ready;
-    }
-    e2e::SServerRun run;
-};
+using LoginE2E = e2e::SBotTest;
 
 TEST_F(LoginE2E, RoleListCreationRenamingDeletionAndPaging) {
     if (!NeedDb()) GTEST_SKIP();
@@ -164,13 +91,15 @@ TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
         players.Run(b, "wait 500;quit");
     }
     // The account is free again once the old session has ended, 10 seconds after its last
-    // code; until then a login gets code 5.
+    // code; until then a login gets code 5. The world's logout of the old body (its final
+    // save) may still run then, and a login or entry that meets its end is closed: such an
+    // attempt is made again.
     SPlayers players(run.Port(), 16);
     bot::SBot* again = nullptr;
     for (int attempt = 0; attempt < 12; ++attempt) {
         again = &players.New(account);
-        if (players.Run(*again, "login")) break;
-        EXPECT_EQ(again->Error(), "result 5");
+        if (players.Run(*again, "login") && players.Run(*again, "select " + role)) break;
+        EXPECT_TRUE(again->Error() == "result 5" || again->Error() == "disconnected") << again->Error();
         again->DropSteps();
         again->Close();
         again = nullptr;
@@ -180,7 +109,6 @@ TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
     ASSERT_EQ(Names(again->LastRoles()), std::vector<std::string>{role});
     EXPECT_EQ(again->LastRoles().roles[0].profession, 2);
     EXPECT_EQ(again->LastRoles().roles[0].level, 1);
-    ASSERT_TRUE(players.Run(*again, "select " + role)) << again->Error();
     EXPECT_EQ(again->Stats().entered, 1u);
 }
 

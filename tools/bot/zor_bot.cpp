@@ -21,8 +21,8 @@ struct SStepName {
 constexpr SStepName kSteps[] = {
     {"login", SStepOp::kLogin, 0},   {"create", SStepOp::kCreate, 1}, {"select", SStepOp::kSelect, 1},
     {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
-    {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"wait", SStepOp::kWait, 1},
-    {"quit", SStepOp::kQuit, 0},
+    {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
+    {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
 };
 
 // "%d" in text becomes the number.
@@ -49,6 +49,8 @@ const char* StepHelp() {
            "  page N                    show page N of the role list\n"
            "  ping [N]                  N world pings (1), each waiting for its echo\n"
            "  call NAME                 a client script call of the world's gate table\n"
+           "  run X Y                   run the body towards (X, Y)\n"
+           "  where                     ask for the body's position and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
            "  quit                      close the connection\n"
            "%d in a name is the bot's number.\n";
@@ -170,6 +172,15 @@ void SBot::StartStep(uint64_t nowUs) {
         case SStepOp::kCall:
             if (!Send(ScriptCallPacket(Arg(step, 0), {}))) return Fail("send failed");
             return Finish(nowUs);
+        case SStepOp::kRun:
+            if (!m_InWorld) return Fail("run outside the world");
+            if (!Send(RunPacket(0, std::stoi(Arg(step, 0)), std::stoi(Arg(step, 1)))))
+                return Fail("send failed");
+            return Finish(nowUs);
+        case SStepOp::kWhere:
+            if (m_SelfId == 0) return Fail("where before the body is known");
+            sent = Send(PosReqPacket(m_SelfId));
+            break;
         case SStepOp::kWait:
             return;
         case SStepOp::kQuit:
@@ -212,6 +223,9 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             if (op != SStepOp::kWait) Finish(nowUs);
             return;
         case SMsgKind::kWorld:
+            Track(msg);
+            if (stepOn && op == SStepOp::kWhere && msg.code == kMsgPosAnswer && ActorIdOf(msg) == m_SelfId)
+                return Finish(nowUs);
             if (!m_InWorld) {
                 m_InWorld = true;
                 ++m_Stats.entered;
@@ -234,6 +248,30 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             return;
         default:
             return;
+    }
+}
+
+void SBot::Track(const SServerMsg& msg) {
+    const uint32_t id = ActorIdOf(msg);
+    if (id == 0) return;
+    switch (msg.code) {
+        case kMsgOwnBase:
+            m_SelfId = id;
+            break;
+        case kMsgNpcPos:
+        case kMsgSpawnedPos:
+            if (id != m_SelfId) m_Seen.insert(id);
+            break;
+        case kMsgNpcRemove:
+            m_Seen.erase(id);
+            break;
+        case kMsgPosAnswer:
+            if (id != m_SelfId || msg.body.size() < 17) break;
+            std::memcpy(m_Pos, msg.body.data() + 5, sizeof m_Pos);
+            m_HasPos = true;
+            break;
+        default:
+            break;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,20 @@ class ICompressor;
 
 namespace bot {
 
-enum class SStepOp { kLogin, kCreate, kSelect, kDelete, kRename, kPage, kPing, kCall, kWait, kQuit };
+enum class SStepOp {
+    kLogin,
+    kCreate,
+    kSelect,
+    kDelete,
+    kRename,
+    kPage,
+    kPing,
+    kCall,
+    kRun,
+    kWhere,
+    kWait,
+    kQuit
+};
 
 struct SStep {
     SStepOp op = SStepOp::kQuit;
@@ -27,7 +41,8 @@ struct SStep {
 };
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
-// delete NAME | rename OLD NEW | page N | ping [N] | call NAME | wait MS | quit. "%d" in a
+// delete NAME | rename OLD NEW | page N | ping [N] | call NAME | run X Y | where | wait MS |
+// quit. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.
@@ -79,11 +94,20 @@ public:
     int32_t LastQueue() const { return m_LastQueue; }
     const SBotStats& Stats() const { return m_Stats; }
     const std::string& Account() const { return m_Login.account; }
+    // The own body's actor id (0 before the world sent it) and its position as last answered.
+    uint32_t SelfId() const { return m_SelfId; }
+    bool HasPos() const { return m_HasPos; }
+    int32_t PosX() const { return m_Pos[0]; }
+    int32_t PosY() const { return m_Pos[1]; }
+    // Whether the client shows the actor: it came into view and has not been removed since.
+    bool Sees(uint32_t actorId) const { return m_Seen.count(actorId) != 0; }
 
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
     void StartStep(uint64_t nowUs);
     void Handle(const SServerMsg& msg, uint64_t nowUs);
+    // Keeps the own id and position and the actors in view from a world message.
+    void Track(const SServerMsg& msg);
     void Finish(uint64_t nowUs);
     void Fail(const std::string& why);
     bool Send(const Bytes& packet);
@@ -109,6 +133,10 @@ private:
     uint8_t m_LastResult = 0;
     int32_t m_LastQueue = 0;
     SBotStats m_Stats;
+    uint32_t m_SelfId = 0;
+    bool m_HasPos = false;
+    int32_t m_Pos[3] = {};
+    std::set<uint32_t> m_Seen;  // actors in the client's view, the own body excluded
     std::function<void(const SServerMsg&)> m_OnMessage;
 };
 

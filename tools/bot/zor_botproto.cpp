@@ -165,6 +165,28 @@ Bytes PingPacket(uint32_t stamp) {
     return p;
 }
 
+Bytes RunPacket(uint16_t dir, int32_t x, int32_t y) {
+    Bytes p(12, 0);
+    p[0] = 10;
+    p[1] = uint8_t(dir);
+    p[2] = uint8_t(dir >> 8);
+    PutU32(p, 3, uint32_t(x));
+    PutU32(p, 7, uint32_t(y));
+    return p;
+}
+
+Bytes PosReqPacket(uint32_t actorId) {
+    Bytes p(5, 5);
+    PutU32(p, 1, actorId);
+    return p;
+}
+
+uint32_t ActorIdOf(const SServerMsg& msg) {
+    uint32_t id = 0;
+    if (msg.body.size() >= 5) std::memcpy(&id, msg.body.data() + 1, 4);
+    return id;
+}
+
 Bytes ScriptCallPacket(const std::string& name, const Bytes& packedArgs) {
     Bytes p(33 + packedArgs.size(), 0);
     Put(p, 1, name, 31);

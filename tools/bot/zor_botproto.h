@@ -40,6 +40,10 @@ Bytes PagePacket(uint8_t page);
 Bytes RenamePacket(const std::string& oldName, const std::string& newName);
 // A world ping of four bytes of the caller's (family 1).
 Bytes PingPacket(uint32_t stamp);
+// A run of the own body towards (x, y) facing dir (family 10).
+Bytes RunPacket(uint16_t dir, int32_t x, int32_t y);
+// Asks for the position of an actor (family 5); answered by an 'M' message.
+Bytes PosReqPacket(uint32_t actorId);
 // A client script call (family 0): the name in 31 characters, then packed values.
 Bytes ScriptCallPacket(const std::string& name, const Bytes& packedArgs);
 
@@ -69,6 +73,16 @@ struct SServerMsg {
     bool compressed = false;  // arrived in a compressed batch
     Bytes body;               // the message's bytes
 };
+
+// World messages about actors, by id: the own body's base (25), an actor's position coming
+// into view (26, 27), its removal (31) and a position answer ('M').
+constexpr uint8_t kMsgOwnBase = 25;
+constexpr uint8_t kMsgNpcPos = 26;
+constexpr uint8_t kMsgSpawnedPos = 27;
+constexpr uint8_t kMsgNpcRemove = 31;
+constexpr uint8_t kMsgPosAnswer = 'M';
+// The actor id at bytes 1..4 of such a message; 0 for a shorter one.
+uint32_t ActorIdOf(const SServerMsg& msg);
 
 // Decodes one packet into its messages (a batch holds several); a packet that cannot be read
 // gives one message of kind kBad. lzo may be null when no compressed packet is expected.

@@ -76,6 +76,9 @@ TEST(BotProto, RoleRequestsHaveTheirLengths) {
         EXPECT_EQ(c.packet[1], c.request);
     }
     EXPECT_EQ(bot::PingPacket(5), (Bytes{1, 5, 0, 0, 0}));
+    // The world's movement requests have the lengths the actor module takes.
+    EXPECT_EQ(bot::RunPacket(0x0102, 0x030405, 7), (Bytes{10, 2, 1, 5, 4, 3, 0, 7, 0, 0, 0, 0}));
+    EXPECT_EQ(bot::PosReqPacket(0x0A0B0C0D), (Bytes{5, 0x0D, 0x0C, 0x0B, 0x0A}));
 }
 
 Bytes RoleList(int n) {

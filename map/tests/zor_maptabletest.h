@@ -1,0 +1,36 @@
+// Test support of the map's tab tables: a table of class T loaded from text written into the
+// test's temporary folder, the two header rows made from the class's declared columns.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testfile.h"
+
+namespace maptest {
+
+// Rows are tab-separated cells, one row per line; null when the table refuses to load.
+template <class T, class Creator>
+std::unique_ptr<T> LoadTable(Creator& creator, const zortest::STempDir& dir, const std::string& rows) {
+    std::string names, flags;
+    for (const STabConfigCol& col : creator.GetDecleration().cols) {
+        names += (names.empty() ? "" : "\t") + col.name;
+        flags += flags.empty() ? "1" : "\t1";
+    }
+    std::string text = names + "\r\n" + flags + "\r\n";
+    for (size_t at = 0; at < rows.size();) {
+        const size_t end = rows.find('\n', at);
+        text += rows.substr(at, end - at) + "\r\n";
+        at = end == std::string::npos ? rows.size() : end + 1;
+    }
+    const std::string path = dir.Path("table.txt");
+    zortest::WriteFile(path, text);
+    creator.SetPath(path.c_str());
+    std::unique_ptr<T> table(static_cast<T*>(creator.Create()));
+    table->Preload();
+    if (!table->Reload(nullptr)) return nullptr;
+    return table;
+}
+
+}  // namespace maptest

@@ -1,0 +1,35 @@
+// SMapAreaCfg: the area table of one map template ("MArea_<id>" from
+// "./settings/map/area/<id>.txt"): rectangles that give the points inside them an area type.
+// Built on the loading thread, then read-only for every world core.
+#pragma once
+
+#include "map/zor_maprowtable.h"
+#include "runtime/zor_logicvector.h"
+
+enum SMapAreaInfoAttr : int {
+    map_area_type = 0,
+    map_area_left = 1,
+    map_area_top = 2,
+    map_area_width = 3,
+    map_area_hight = 4,
+};
+
+class SMapAreaCfg : public SMapRowTable {
+public:
+    static constexpr SMapCfgCol kColumns[] = {
+        {"map_area_type", false},  {"map_area_left", false},  {"map_area_top", false},
+        {"map_area_width", false}, {"map_area_hight", false},
+    };
+
+    SMapAreaCfg(const char* path, const STabConfigDecleration* dec) : SMapRowTable(path, dec) {}
+
+    // The type of the first rectangle holding pos (edges included, z not looked at); 0 when
+    // none does or a coordinate is negative.
+    int GetAreaType(const SLogicVectorBase& pos) const;
+};
+
+using SMapAreaCfgCreator = SMapCfgCreator<SMapAreaCfg>;
+
+// The calling world core's area table of a map template; null outside 1..512, without a table
+// or off the world threads.
+SMapAreaCfg* SGetMapAreaCfg(unsigned int templateId);

@@ -1,0 +1,85 @@
+#include "zor_botplayers.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "runtime/zor_compressor.h"
+#include "runtime/zor_tcpclient.h"
+#include "tests/support/zor_testfile.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr uint32_t kStartMs = 60000;
+constexpr const char* kReady = "Server Start ready ...";
+
+}  // namespace
+
+bool NeedDb() {
+    if (DbPort() != 0) return true;
+    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
+    return false;
+}
+
+std::string Unique(const std::string& base) {
+    static const std::string tag = std::to_string(getpid() % 100000) + std::to_string(time(nullptr) % 1000);
+    return base + tag;
+}
+
+SPlayers::SPlayers(int port, uint32_t count) : m_Port(port) {
+    m_Pool = SCreateClient();
+    m_Lzo = SCreateMiniLzoCompressor();
+    EXPECT_TRUE(m_Pool->Start(65536, 65536, 16384, count));
+}
+
+SPlayers::~SPlayers() {
+    for (auto& b : m_Bots) b->Close();
+    m_Pool->Close();
+    m_Pool->Release();
+    m_Lzo->Release();
+}
+
+bot::SBot& SPlayers::New(const std::string& account, uint32_t minor, const std::string& password) {
+    m_Bots.push_back(std::make_unique<bot::SBot>(0, account, password, 1, minor));
+    EXPECT_TRUE(m_Bots.back()->Connect(m_Pool, "127.0.0.1", uint32_t(m_Port), false));
+    return *m_Bots.back();
+}
+
+bool SPlayers::Until(const std::function<bool()>& done, uint32_t ms) {
+    const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    while (bot::NowUs() < end) {
+        for (auto& b : m_Bots) b->Poll(bot::NowUs(), m_Lzo);
+        if (done()) return true;
+        usleep(2000);
+    }
+    return false;
+}
+
+bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
+    std::vector<bot::SStep> list;
+    std::string error;
+    EXPECT_TRUE(bot::ParseSteps(steps, list, error)) << error;
+    for (const bot::SStep& s : list) b.AddStep(s);
+    Until([&] { return !b.Busy(); }, ms);
+    return b.Done();
+}
+
+bool SBotTest::Start() {
+    if (!run.Start()) return false;
+    const bool ready = run.WaitForText("stdout.txt", kReady, kStartMs);
+    EXPECT_TRUE(ready) << zortest::ReadFile(run.Path("svrstartup.log"));
+    return ready;
+}
+
+int SPlayers::Refused(bot::SBot& b, const std::string& step) {
+    Run(b, step);
+    const int code = b.Failed() && b.Error().rfind("result ", 0) == 0 ? std::atoi(b.Error().c_str() + 7) : 0;
+    b.DropSteps();
+    return code;
+}
+
+}  // namespace e2e

@@ -1,0 +1,58 @@
+// Test clients of the end-to-end tests: bots of one test on one client pool, polled together
+// until a condition holds or a bounded time passes, and the names and checks every test that
+// logs in shares. Used on the test's thread only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tools/bot/zor_bot.h"
+#include "zor_serverrun.h"
+
+class IClient;
+class ICompressor;
+
+namespace e2e {
+
+// Whether the private database is there; under CI its absence is a failure.
+bool NeedDb();
+// Names unique to this run: the database outlives the tests.
+std::string Unique(const std::string& base);
+
+class SPlayers {
+public:
+    explicit SPlayers(int port, uint32_t count = 8);
+    ~SPlayers();
+    SPlayers(const SPlayers&) = delete;
+    SPlayers& operator=(const SPlayers&) = delete;
+
+    bot::SBot& New(const std::string& account, uint32_t minor = 0, const std::string& password = "pw");
+    // Polls every bot until done() or ms pass.
+    bool Until(const std::function<bool()>& done, uint32_t ms);
+    // Runs the steps on b until they finish or fail.
+    bool Run(bot::SBot& b, const std::string& steps, uint32_t ms = 20000);
+    // Runs one step that the server refuses with a result code; that code, 0 when not refused.
+    int Refused(bot::SBot& b, const std::string& step);
+
+private:
+    int m_Port;
+    IClient* m_Pool = nullptr;
+    ICompressor* m_Lzo = nullptr;
+    std::vector<std::unique_ptr<bot::SBot>> m_Bots;
+};
+
+// A test that starts the server on its copy of the sample and plays it with bots.
+class SBotTest : public ::testing::Test {
+protected:
+    // Starts the server and waits for its ready line; the start-up log is reported when the
+    // line does not come.
+    bool Start();
+    SServerRun run;
+};
+
+}  // namespace e2e

@@ -1,0 +1,78 @@
+// Players on the sample's channel map, played by the test client over loopback: a new role
+// enters at its start revive point and stays in the world, runs and reads its own position
+// back, and two players see each other until one walks two zones away.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "zor_botplayers.h"
+
+namespace {
+
+// The start point of new roles in the sample: point 1 of map 1's revive table.
+constexpr int32_t kStartX = 6000, kStartY = 6000;
+
+class MapE2E : public e2e::SBotTest {
+protected:
+    // A new role of a new account in the world with its body known.
+    static bool Enter(e2e::SPlayers& players, bot::SBot& b, const std::string& role) {
+        return players.Run(b, "login;create " + role + " 0 1") &&
+               players.Until([&] { return b.SelfId() != 0; }, 5000);
+    }
+};
+
+TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("ma"));
+    ASSERT_TRUE(Enter(players, a, e2e::Unique("ra"))) << a.Error();
+    ASSERT_TRUE(players.Run(a, "where")) << a.Error();
+    EXPECT_EQ(a.PosX(), kStartX);
+    EXPECT_EQ(a.PosY(), kStartY);
+
+    bot::SBot& b = players.New(e2e::Unique("mb"));
+    ASSERT_TRUE(Enter(players, b, e2e::Unique("rb"))) << b.Error();
+    // b lands on the world with fewer players and moves to the one hosting the channel map.
+    EXPECT_TRUE(players.Until([&] { return a.Sees(b.SelfId()) && b.Sees(a.SelfId()); }, 5000));
+
+    // Still there seconds later; a run moves the body towards the target.
+    ASSERT_TRUE(players.Run(a, "wait 3000;run 6300 6000;wait 400;where")) << a.Error();
+    EXPECT_GT(a.PosX(), kStartX);
+    EXPECT_LE(a.PosX(), 6300);
+    EXPECT_EQ(a.PosY(), kStartY);
+    EXPECT_TRUE(a.InWorld() && a.Connected());
+    EXPECT_TRUE(b.InWorld() && b.Connected());
+    EXPECT_TRUE(b.Sees(a.SelfId()));
+    const std::string log = zortest::ReadFile(run.Path("svrrunnig.log"));
+    EXPECT_EQ(log.find("Trans attach failed"), std::string::npos) << log;
+}
+
+TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("za"));
+    bot::SBot& b = players.New(e2e::Unique("zb"));
+    ASSERT_TRUE(Enter(players, a, e2e::Unique("ya"))) << a.Error();
+    ASSERT_TRUE(Enter(players, b, e2e::Unique("yb"))) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 5000));
+    // Zones are 4096 units wide: from zone 1 to zone 3 the body leaves the nine zones around
+    // b's, and it is back in them once it returns to zone 2.
+    const auto runTo = [&](int32_t x) {
+        const int32_t stepX = x > a.PosX() ? 200 : -200;
+        for (int32_t at = a.PosX() + stepX; (stepX > 0 ? at < x : at > x); at += stepX)
+            if (!players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) return false;
+        return players.Run(a, "run " + std::to_string(x) + " 6000;wait 400;where");
+    };
+    ASSERT_TRUE(runTo(13000)) << a.Error();
+    EXPECT_EQ(a.PosX(), 13000);
+    EXPECT_TRUE(players.Until([&] { return !b.Sees(a.SelfId()); }, 3000));
+    ASSERT_TRUE(runTo(9000)) << a.Error();
+    EXPECT_EQ(a.PosX(), 9000);
+    EXPECT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 3000));
+}
+
+}  // namespace
