@@ -153,6 +153,8 @@ void SPlayer::OnEnterGame() {
     m_BattleMan.OnEnterGame();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
+    m_Antienthral.Online();
+    m_IBAgent.UpdateIB();
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);

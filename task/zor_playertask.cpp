@@ -9,6 +9,7 @@ void SPlayerTask::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
     m_Record.Init(playerIndex);
     std::fill(m_Vals.begin(), m_Vals.end(), 0);
+    std::fill(m_TmpVals.begin(), m_TmpVals.end(), 0);
 }
 
 bool SPlayerTask::Load(unsigned char* context, uint32_t contextLength) {
