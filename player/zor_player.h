@@ -290,6 +290,7 @@ public:
     SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
     const SWPlayerRankAgent& GetRankAgent() const { return m_RankAgent; }
     SWPlayerSvrUIState& GetSvrUIState() { return m_SvrUIState; }
+    SWPlayerSvrUIState* GetSvrUIStateObj() { return &m_SvrUIState; }
     // The facets as the scripts reach them.
     SPlayerTitle* GetTitleObj() { return &m_Title; }
     SPlayerAchievement* GetAchievementObj() { return &m_Achievement; }

@@ -248,6 +248,7 @@ bool SPlayer::Offline() {
 void SPlayer::OnLeaveGame() {
     if (SMap* map = GetMap()) OnLeaveMap(map);
     m_Dialogue.RegDialogueNpc(-1);
+    m_SvrUIState.OnLeaveGame();
     CallEvent("OnLeaveGame");
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
 }

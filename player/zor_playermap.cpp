@@ -401,6 +401,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     ChgFlags(int32_t(kTransFlagLocalRevive), 0);
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();
     m_Dialogue.RegDialogueNpc(-1);
+    m_SvrUIState.OnChgMap();
     m_GodViewer.OnChgMap();
     m_PosDirty = 1;
     RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());
