@@ -726,6 +726,11 @@ public:
     int32_t ReqImeCostIB(int32_t amount, int32_t costType) { return m_IBAgent.ReqImeCost(amount, costType); }
     int32_t GetTotalFatigue() const { return m_Fatigue.GetTotal(); }
     SPlayerFatigue* GetFatigueObj() { return &m_Fatigue; }
+    // The body's team (unary attribute 2); 0 without a body.
+    uint32_t GetTeamId() const;
+    SWPlayerTeamAgent& GetTeamAgent() { return m_TeamAgent; }
+    SPlayerComInvite& GetComInvite() { return m_ComInvite; }
+    SPlayerComInvite* GetComInviterObj() { return &m_ComInvite; }
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);
