@@ -731,6 +731,9 @@ public:
     SWPlayerTeamAgent& GetTeamAgent() { return m_TeamAgent; }
     SPlayerComInvite& GetComInvite() { return m_ComInvite; }
     SPlayerComInvite* GetComInviterObj() { return &m_ComInvite; }
+    SPlayerIBProvider& GetIBProvider() { return m_IBProvider; }
+    SPlayerIBProvider* GetIBProviderObj() { return &m_IBProvider; }
+    void EnableVCardFunc(uint32_t bits, int32_t on) { m_IBProvider.EnableVCardFunc(bits, on); }
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);
