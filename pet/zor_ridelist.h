@@ -14,6 +14,8 @@ public:
     void OnPlayerLvUp() {}
     // Re-checks the riding state after the player was hurt or acted.
     void OnRideStateChg() {}
+    // Sends the summoned mount away; nothing without one.
+    void ForceCancelSummon() {}
     // Whether the summoned mount has a free passenger seat; none without a mount that carries one.
     bool ChkCanSeet() const { return false; }
     // Seats a passenger's body on the summoned mount; false when there is no free seat.

@@ -734,6 +734,7 @@ public:
     SPlayerIBProvider& GetIBProvider() { return m_IBProvider; }
     SPlayerIBProvider* GetIBProviderObj() { return &m_IBProvider; }
     void EnableVCardFunc(uint32_t bits, int32_t on) { m_IBProvider.EnableVCardFunc(bits, on); }
+    SPrayer* GetPrayerObj() { return &m_Prayer; }
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);

@@ -20,6 +20,7 @@ void SPlayer::OnCombatValChged(int32_t value) {
 void SPlayer::OnMove() {
     m_ActionDelayer.OnEvent(kDelayedEventMove, nullptr);
     m_SvrUIState.OnMove();
+    m_Prayer.OnMove();
     m_PosDirty = 1;
 }
 

@@ -155,6 +155,7 @@ void SPlayer::OnEnterGame() {
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
     m_Antienthral.Online();
     m_IBAgent.UpdateIB();
+    m_Prayer.Online();
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);

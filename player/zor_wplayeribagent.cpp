@@ -418,11 +418,14 @@ void SWPlayerIBAgent::ProcessOpResult(int resultCode, const char*) {
 }
 
 void SWPlayerIBAgent::Complete(bool success) {
+    SPlayer* player = Player();
     const SIBOpRow& row = kRows[m_Kind];
     const SUltraPayResult payment = Payment();
     const int32_t amount = int32_t(payment.v[3]);
     const auto action = [&] {
         if (m_Kind == kIBOpShop && success) UpdateIB();
+        if (m_Kind == kIBOpGainOfflineExp)
+            player->GetPrayer().OnGainOfflineExpResult(success ? 1 : 0, int32_t(m_Fields[4]));
     };
     if (!success) {
         if (row.moneyReason != 0) CommonIBFailedRollback(payment, row.moneyReason, row.bindReason, 0);

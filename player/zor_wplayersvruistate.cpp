@@ -18,8 +18,12 @@ constexpr int32_t kLockAuction = 8;
 
 void SWPlayerSvrUIState::Init(int32_t playerIndex) {
     m_PlayerIndex = playerIndex;
-    ResetState(player_svr_ui_invalid);
+    m_CurUI = player_svr_ui_invalid;
+    for (int32_t& p : m_Params) p = 0;
     m_OpenPos[0] = m_OpenPos[1] = m_OpenPos[2] = -1;
+    // Before the client knows the player: the flag goes out with the first full state.
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->SetSyncAttr(kSyncFlags, player->GetSyncAttr(kSyncFlags) | kFlagMoveCloses, 0);
 }
 
 void SWPlayerSvrUIState::ResetState(uint32_t type) {
