@@ -69,17 +69,23 @@ bool SPlayerComInvite::ChkTeamInvite(const SPlayerInviteRec& rec) const {
     return owner != nullptr && owner->GetTeamId() == rec.teamId;
 }
 
-uint32_t SPlayerComInvite::AddReviveInvite(int32_t targetIndex, uint32_t timeout) {
+uint32_t SPlayerComInvite::InviteTarget(uint32_t type, int32_t targetIndex, uint32_t timeout,
+                                        const char* call) {
     const SPlayer* owner = LivePlayer(m_PlayerIndex);
     const SPlayer* target = LivePlayer(targetIndex);
-    if (owner == nullptr || target == nullptr || !ChkReviveInvite(targetIndex)) return 0;
+    if (owner == nullptr || target == nullptr) return 0;
     SPlayerInviteRec rec;
-    rec.type = player_invite_revive;
+    rec.type = type;
     rec.timeout = timeout;
     rec.invitedId = target->GetID();
     const uint32_t id = AddInvite(rec);
-    SSendClientCall(targetIndex, "RevInvite", owner->GetRoleName(), timeout, owner->GetID(), id);
+    SSendClientCall(targetIndex, call, owner->GetRoleName(), timeout, owner->GetID(), id);
     return id;
+}
+
+uint32_t SPlayerComInvite::AddReviveInvite(int32_t targetIndex, uint32_t timeout) {
+    if (!ChkReviveInvite(targetIndex)) return 0;
+    return InviteTarget(player_invite_revive, targetIndex, timeout, "RevInvite");
 }
 
 void SPlayerComInvite::ReqRide(uint32_t targetPlayerId) {
@@ -90,28 +96,23 @@ void SPlayerComInvite::ReqRide(uint32_t targetPlayerId) {
 }
 
 uint32_t SPlayerComInvite::AddRideInvite(int32_t targetIndex, uint32_t timeout) {
+    return InviteTarget(player_invite_ride, targetIndex, timeout, "ReqRide");
+}
+
+uint32_t SPlayerComInvite::InviteOwner(SPlayerInviteRec rec, const char* call) {
     const SPlayer* owner = LivePlayer(m_PlayerIndex);
-    const SPlayer* target = LivePlayer(targetIndex);
-    if (owner == nullptr || target == nullptr) return 0;
-    SPlayerInviteRec rec;
-    rec.type = player_invite_ride;
-    rec.timeout = timeout;
-    rec.invitedId = target->GetID();
+    if (owner == nullptr) return 0;
+    rec.invitedId = owner->GetID();
     const uint32_t id = AddInvite(rec);
-    SSendClientCall(targetIndex, "ReqRide", owner->GetRoleName(), timeout, owner->GetID(), id);
+    SSendClientCall(m_PlayerIndex, call, rec.timeout, id);
     return id;
 }
 
 uint32_t SPlayerComInvite::AddTeamRecreateInst(uint32_t timeout) {
-    const SPlayer* owner = LivePlayer(m_PlayerIndex);
-    if (owner == nullptr) return 0;
     SPlayerInviteRec rec;
     rec.type = player_invite_teamrecreateinst;
     rec.timeout = timeout;
-    rec.invitedId = owner->GetID();
-    const uint32_t id = AddInvite(rec);
-    SSendClientCall(m_PlayerIndex, "TReInst", timeout, id);
-    return id;
+    return InviteOwner(rec, "TReInst");
 }
 
 uint32_t SPlayerComInvite::AddTeamTransInvite(uint32_t teamId, const SWorldPos& pos, uint32_t timeout) {
@@ -126,10 +127,7 @@ uint32_t SPlayerComInvite::AddTeamTransInvite(uint32_t teamId, const SWorldPos& 
     rec.instanceId = pos.instanceId;
     rec.teamId = teamId;
     rec.timeout = timeout;
-    rec.invitedId = owner->GetID();
-    const uint32_t id = AddInvite(rec);
-    SSendClientCall(m_PlayerIndex, "TTransInvite", timeout, id);
-    return id;
+    return InviteOwner(rec, "TTransInvite");
 }
 
 void SPlayerComInvite::ReqRespons(uint32_t ownerPlayerId, uint32_t id, uint32_t answer) {

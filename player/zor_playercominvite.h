@@ -75,6 +75,11 @@ public:
 
 private:
     uint32_t AddInvite(const SPlayerInviteRec& rec);
+    // A record of a kind naming the target as the invited player, and the client call to it with
+    // the owner's role name, the time-out, the owner's id and the invitation's id.
+    uint32_t InviteTarget(uint32_t type, int32_t targetIndex, uint32_t timeout, const char* call);
+    // A team record naming the owner, and the client call to the owner with the time-out and id.
+    uint32_t InviteOwner(SPlayerInviteRec rec, const char* call);
     // Erases a record and tells the invited player, when online here, with "RmvInvite".
     void Remove(std::map<uint32_t, SPlayerInviteRec>::iterator it);
     bool ChkReviveInvite(int32_t targetIndex) const;
