@@ -44,7 +44,11 @@ void SWPlayerSvrUIState::Open(uint32_t type) {
     ResetState(type);
 }
 
-void SWPlayerSvrUIState::Close(uint32_t) {
+void SWPlayerSvrUIState::Close(uint32_t next) {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    // A task dialogue that leads into an NPC dialogue stays open on the client.
+    const bool taskDialogue = m_CurUI == player_svr_ui_taskrecv || m_CurUI == player_svr_ui_taskdone;
+    if (player != nullptr && taskDialogue && next != player_svr_ui_dialogue) player->GetTask().CloseDlg();
     ResetState(player_svr_ui_invalid);
 }
 

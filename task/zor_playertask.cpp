@@ -47,3 +47,9 @@ void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on) {
     const uint32_t v = uint32_t(GetTaskVal(id));
     ChgTaskVal(id, int32_t(on != 0 ? v | 1u << bit : v & ~(1u << bit)));
 }
+
+void SPlayerTask::CloseDlg() const {
+    static constexpr uint8_t kCloseDialogue[2] = {127, 4};
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->SendMsgToClient(kCloseDialogue, sizeof kCloseDialogue, 0);
+}

@@ -38,6 +38,8 @@ public:
         return bit < 32 && (uint32_t(GetTaskVal(id)) >> bit & 1u) != 0;
     }
     void ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on);
+    // Closes the task dialogue on the client (message [127][4]).
+    void CloseDlg() const;
     // The temporary task values 1..256, not saved; 0 and nothing changed outside.
     uint32_t GetTmpVal(uint32_t index) const {
         return index >= 1 && index <= kTmpValNum ? m_TmpVals[index - 1] : 0;

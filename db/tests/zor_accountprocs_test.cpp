@@ -104,7 +104,7 @@ TEST_F(AccountProcsTest, ShopPurchasesCheckTheListAndReturnTheBalances) {
     add(0, "20, 1, -1, 0, 0, 0");          // 20 each, bound allowed, no limits
     add(1, "10, 0, 3, 0, 0, 0");           // plain only, 3 in stock
     add(2, "1, 1, -1, 2, 0, 0");           // 2 per role
-    add(3, "1, 1, -1, 0, 4000000000, 0");  // not yet on sale
+    add(3, "1, 1, -1, 0, 4000000000, 0");  // the sale begins later
     add(4, "1, 1, -1, 0, 0, 1000");        // sale over
     const auto buy = [&](uint32_t offset, int count, int op) {
         return Call("BuyIBItem(" + std::to_string(m_item + offset) + ", " + std::to_string(count) + ", " +
@@ -124,7 +124,7 @@ TEST_F(AccountProcsTest, ShopPurchasesCheckTheListAndReturnTheBalances) {
         {2, 3, 4, "6", {{"280", "10"}}, "over the role's limit"},
         {9, 1, 5, "3", {{"280", "10"}}, "no such item"},
         {0, 0, 6, "4", {{"280", "10"}}, "no count"},
-        {3, 1, 7, "7", {{"280", "10"}}, "not yet on sale"},
+        {3, 1, 7, "7", {{"280", "10"}}, "before the sale"},
         {4, 1, 8, "8", {{"280", "10"}}, "sale over"},
         {0, 20, 9, "2", {{"280", "10"}}, "too dear"},
     };

@@ -60,7 +60,8 @@ TEST_F(PlayerFatigueTest, DailyRefillCountsTheRefillHoursPassedUpToTheLimit) {
         uint32_t giveTime;
     } cases[] = {
         {"a minute before the hour, then the hour", 0, 0, At(10, 7, 59), At(10, 8, 0), 100, At(10, 8, 0)},
-        {"the same day after the hour: not yet a day", 0, 0, At(10, 8, 0), At(11, 7, 59), 0, At(10, 8, 0)},
+        {"the next morning before the hour: less than a day", 0, 0, At(10, 8, 0), At(11, 7, 59), 0,
+         At(10, 8, 0)},
         {"three days away", 0, 0, At(10, 8, 30), At(13, 9, 0), 300, At(13, 8, 0)},
         {"two days with 50 percent more", 0, 50, At(10, 8, 0), At(12, 8, 0), 300, At(12, 8, 0)},
         {"one day with 50 percent more", 10, 50, At(10, 8, 0), At(11, 8, 0), 160, At(11, 8, 0)},

@@ -2,6 +2,8 @@
 // away unless told otherwise, by leaving the map or the game; its kept values and the item lock.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "player/tests/zor_oneplayer.h"
 
 namespace {
@@ -84,6 +86,32 @@ TEST_F(SvrUIStateTest, KeptValuesAndWhatOpensNothing) {
     Player().SetNpcIndex(-1);
     UI().OpenTrans();
     EXPECT_EQ(UI().GetCurUIType(), uint32_t(player_svr_ui_repository));
+}
+
+TEST_F(SvrUIStateTest, TaskDialoguesCloseOnTheClientUnlessAnNpcDialogueFollows) {
+    const std::string close("\x7f\x04", 2);
+    const auto closes = [&] {
+        size_t n = 0;
+        for (const std::string& m : m_P->connection.sent) n += m == close ? 1 : 0;
+        return n;
+    };
+    struct Case {
+        uint32_t task, next;
+        size_t closes;
+    } cases[] = {{player_svr_ui_taskrecv, player_svr_ui_dialogue, 0},
+                 {player_svr_ui_taskdone, player_svr_ui_dialogue, 0},
+                 {player_svr_ui_taskrecv, player_svr_ui_repository, 1},
+                 {player_svr_ui_taskdone, player_svr_ui_invalid, 1},
+                 {player_svr_ui_trans, player_svr_ui_repository, 0}};
+    for (const Case& c : cases) {
+        m_P->connection.sent.clear();
+        UI().Open(c.task);
+        if (c.next == player_svr_ui_invalid)
+            UI().Close();
+        else
+            UI().Open(c.next);
+        EXPECT_EQ(closes(), c.closes) << c.task << " then " << c.next;
+    }
 }
 
 }  // namespace
