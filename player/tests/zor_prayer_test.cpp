@@ -50,7 +50,7 @@ TEST_F(PrayerTest, SinglePrayerGrantsEveryTwoSecondsAtTheLeast) {
     EXPECT_EQ(prayer.GetPrayState(), kPrayNone);
 }
 
-TEST_F(PrayerTest, TwinPrayerFallsBackToSingleWhenThePartnerStops) {
+TEST_F(PrayerTest, TwinPrayerFallsBackToSingleWhenThePartnerStopsOrLeaves) {
     m_B->GetPrayer().BeginSinglePray();
     Key(228, 10);
     m_A->GetPrayer().ReqTwinPray(m_B->GetID());
@@ -66,6 +66,15 @@ TEST_F(PrayerTest, TwinPrayerFallsBackToSingleWhenThePartnerStops) {
     m_A->GetPrayer().EndSinglePray();
     m_A->GetPrayer().ReqTwinPray(m_B->GetID());
     EXPECT_EQ(m_A->GetPrayer().GetPrayState(), kPrayNone);
+    // A partner who leaves the game: the prayer goes on alone.
+    for (SPlayer* p : {m_A, m_B}) p->GetNpc()->EndSpecial();
+    m_B->GetPrayer().BeginSinglePray();
+    m_A->GetPrayer().ReqTwinPray(m_B->GetID());
+    ASSERT_EQ(m_A->GetPrayer().GetPrayState(), kPrayTwin);
+    SGetPlayerSet()->Destroy(m_B->GetIndex());
+    m_B = nullptr;
+    m_A->GetPrayer().Active(1);
+    EXPECT_EQ(m_A->GetPrayer().GetPrayState(), kPraySingle);
 }
 
 TEST_F(PrayerTest, OfflineExperienceAndItsPrice) {
