@@ -5,6 +5,8 @@
 
 #include "player/zor_rolerecord.h"
 
+class SNpc;
+
 class SRideList : public SRoleRecordKeeper {
 public:
     // The facet's once-a-second step of the player pass.
@@ -12,4 +14,10 @@ public:
     void OnPlayerLvUp() {}
     // Re-checks the riding state after the player was hurt or acted.
     void OnRideStateChg() {}
+    // Sends the summoned mount away; nothing without one.
+    void ForceCancelSummon() {}
+    // Whether the summoned mount has a free passenger seat; none without a mount that carries one.
+    bool ChkCanSeet() const { return false; }
+    // Seats a passenger's body on the summoned mount; false when there is no free seat.
+    bool Seet(SNpc* /*passenger*/) { return false; }
 };

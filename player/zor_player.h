@@ -292,6 +292,7 @@ public:
     SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
     const SWPlayerRankAgent& GetRankAgent() const { return m_RankAgent; }
     SWPlayerSvrUIState& GetSvrUIState() { return m_SvrUIState; }
+    SWPlayerSvrUIState* GetSvrUIStateObj() { return &m_SvrUIState; }
     // The facets as the scripts reach them.
     SPlayerTitle* GetTitleObj() { return &m_Title; }
     SPlayerAchievement* GetAchievementObj() { return &m_Achievement; }
@@ -738,8 +739,40 @@ public:
     // Vouchers (attribute 11), never below 0.
     void ModVoucher(int32_t delta);
     bool GainVocher(int32_t n, int32_t reason, uint32_t param);
-    // A recharge reached the account: the client is told ("IbRchge").
+
+    // ---- premium currency and VIP level (zor_playerib.cpp)
+    // The IB total ever charged (attribute 12) and the VIP level it reaches in "vipcfg" (or the
+    // level a game master fixed in task value 59).
+    void SetIBTotal(uint32_t total);
+    // The body's VIP level with the statuses of leaving the old and reaching the new one; false for
+    // a level outside the table or without a body.
+    bool DoChgVipLv(int32_t level);
+    void SetUserDefinedVipLv(int32_t level);
+    int32_t GetVipLv() const;
+    // The balance refresh; after a recharge also the client's "IbRchge".
+    void UpdIB() { m_IBAgent.UpdateIB(); }
     void OnIBRecharge();
+    // After an IB payment: the status of PlayerCfg key 205.
+    void OnIBPay();
+    // A cash exchange to the player of this world with that role name.
+    void IBExchange(const char* roleName, uint32_t amount);
+    // Game-master grants on the account; UpdateIB follows each queued one.
+    bool GMGainIB(int32_t n);
+    bool GMGainBindIB(int32_t n);
+    bool GMGainVIPScore(int32_t n);
+    bool GMGainIBFirstGift();
+    SWPlayerIBAgent& GetIBAgent() { return m_IBAgent; }
+    // The scripts' paid operation of a cost type (premium-currency kind 13).
+    int32_t ReqImeCostIB(int32_t amount, int32_t costType) { return m_IBAgent.ReqImeCost(amount, costType); }
+    int32_t GetTotalFatigue() const { return m_Fatigue.GetTotal(); }
+    SPlayerFatigue* GetFatigueObj() { return &m_Fatigue; }
+    SWPlayerTeamAgent& GetTeamAgent() { return m_TeamAgent; }
+    SPlayerComInvite& GetComInvite() { return m_ComInvite; }
+    SPlayerComInvite* GetComInviterObj() { return &m_ComInvite; }
+    SPlayerIBProvider& GetIBProvider() { return m_IBProvider; }
+    SPlayerIBProvider* GetIBProviderObj() { return &m_IBProvider; }
+    void EnableVCardFunc(uint32_t bits, int32_t on) { m_IBProvider.EnableVCardFunc(bits, on); }
+    SPrayer* GetPrayerObj() { return &m_Prayer; }
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);

@@ -31,6 +31,8 @@ void SPlayer::OnCombatValChged(int32_t value) {
 
 void SPlayer::OnMove() {
     m_ActionDelayer.OnEvent(kDelayedEventMove, nullptr);
+    m_SvrUIState.OnMove();
+    m_Prayer.OnMove();
     m_PosDirty = 1;
 }
 

@@ -153,6 +153,9 @@ void SPlayer::OnEnterGame() {
     m_BattleMan.OnEnterGame();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
+    m_Antienthral.Online();
+    m_IBAgent.UpdateIB();
+    m_Prayer.Online();
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
@@ -253,6 +256,7 @@ bool SPlayer::Offline() {
 void SPlayer::OnLeaveGame() {
     if (SMap* map = GetMap()) OnLeaveMap(map);
     m_Dialogue.RegDialogueNpc(-1);
+    m_SvrUIState.OnLeaveGame();
     CallEvent("OnLeaveGame");
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
 }

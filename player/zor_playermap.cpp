@@ -404,6 +404,8 @@ void SPlayer::OnLeaveMap(SMap* map) {
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();
     m_AutoAction.StopCurAction();
     m_Dialogue.RegDialogueNpc(-1);
+    m_SvrUIState.OnChgMap();
+    m_Prayer.OnInterrupt();
     m_GodViewer.OnChgMap();
     m_PosDirty = 1;
     RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());

@@ -251,7 +251,3 @@ bool SPlayer::GainVocher(int32_t n, int32_t reason, uint32_t param) {
     ModVoucher(n);
     return true;
 }
-
-void SPlayer::OnIBRecharge() {
-    SSendClientCall(m_Index, "IbRchge");
-}

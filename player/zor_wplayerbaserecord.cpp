@@ -245,6 +245,8 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
             taken = player->GetAchievement().LoadFromBuff(blob.data, int32_t(blob.length));
         } else if (part == kDBTitle) {
             taken = player->GetTitle().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBPray) {
+            taken = player->GetPrayer().Load(blob.data, blob.length);
         } else if (part == kDBCommonRsv) {
             taken = player->GetShortCut().Load(blob.data, int32_t(blob.length));
         } else {
@@ -301,8 +303,8 @@ bool SWPlayerDBMgr::SaveBaseData(uint8_t* context, uint32_t length) {
                player->GetSyncAttr(kSyncBindIB), fatigue.GetDropVal(), body->GetWeaponEnergy(),
                body->GetWeaponEnergyRec(0), player->GetExp().GetHistroySum(1),
                player->GetExp().GetHistroySum(0), items.GetLockMaskVal(), uint32_t(player->GetEnergyPoint()),
-               uint32_t(player->GetPrayer().GetSelPrayItem()), uint32_t(player->GetSyncAttr(kSyncVoucher)),
-               context, length, player->GetDataSvr()) != 0;
+               uint32_t(player->GetPrayer().GetCurSeledPrayItemIdx()),
+               uint32_t(player->GetSyncAttr(kSyncVoucher)), context, length, player->GetDataSvr()) != 0;
 }
 
 bool SWPlayerDBMgr::SaveCommonData(uint8_t* context, uint32_t length) {

@@ -318,6 +318,21 @@ void SWPlayerDBMgr::ProcessDBRet(IProcResult* result) {
         case kDBRetOnlineStatus:
             OnLoadOnlineStatusRet(result);
             break;
+        case kDBRetIBUpdate:
+            player->GetIBAgent().ProcessIBUpdateResult(result);
+            break;
+        case kDBRetCashExchange:
+            player->GetIBAgent().ProcessCashExchangeResult(result);
+            break;
+        case kDBRetIBPay:
+            player->GetIBAgent().ProcessIBPay(result);
+            break;
+        case kDBRetIBShop:
+            player->GetIBAgent().ProcessIBShop(result);
+            break;
+        case kDBRetVIPScoreCost:
+            player->GetIBAgent().ProcessVIPScoreCostResult(result);
+            break;
         default:
             break;
     }

@@ -18,4 +18,10 @@ public:
     bool IsCaptain() const { return false; }
     // The member count of the player's team; 0 without a team.
     int32_t GetMembNum() const { return 0; }
+    // The member's vote on recreating the team's instance: 0 none, 1 yes, 2 no.
+    void SetReInstVote(uint32_t vote) { m_ReInstVote = vote; }
+    uint32_t GetReInstVote() const { return m_ReInstVote; }
+
+private:
+    uint32_t m_ReInstVote = 0;
 };

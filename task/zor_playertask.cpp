@@ -9,6 +9,7 @@ void SPlayerTask::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
     m_Record.Init(playerIndex);
     std::fill(m_Vals.begin(), m_Vals.end(), 0);
+    std::fill(m_TmpVals.begin(), m_TmpVals.end(), 0);
 }
 
 bool SPlayerTask::Load(unsigned char* context, uint32_t contextLength) {
@@ -45,4 +46,10 @@ void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on) {
     if (bit >= 32) return;
     const uint32_t v = uint32_t(GetTaskVal(id));
     ChgTaskVal(id, int32_t(on != 0 ? v | 1u << bit : v & ~(1u << bit)));
+}
+
+void SPlayerTask::CloseDlg() const {
+    static constexpr uint8_t kCloseDialogue[2] = {127, 4};
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->SendMsgToClient(kCloseDialogue, sizeof kCloseDialogue, 0);
 }

@@ -14,6 +14,7 @@ class IProcResult;
 class SPlayerTask : public SPlayerFacet {
 public:
     static constexpr uint32_t kTaskValNum = 256;
+    static constexpr uint32_t kTmpValNum = 256;
 
     void Init(int32_t playerIndex);
     void Unit() {
@@ -37,8 +38,18 @@ public:
         return bit < 32 && (uint32_t(GetTaskVal(id)) >> bit & 1u) != 0;
     }
     void ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on);
+    // Closes the task dialogue on the client (message [127][4]).
+    void CloseDlg() const;
+    // The temporary task values 1..256, not saved; 0 and nothing changed outside.
+    uint32_t GetTmpVal(uint32_t index) const {
+        return index >= 1 && index <= kTmpValNum ? m_TmpVals[index - 1] : 0;
+    }
+    void ChgTmpVal(uint32_t index, uint32_t value) {
+        if (index >= 1 && index <= kTmpValNum) m_TmpVals[index - 1] = value;
+    }
 
 private:
     std::vector<int32_t> m_Vals = std::vector<int32_t>(kTaskValNum, 0);
+    std::vector<uint32_t> m_TmpVals = std::vector<uint32_t>(kTmpValNum, 0);
     SRoleDataKeeper m_Record{"TaskList"};  // the values' bytes as read and written
 };

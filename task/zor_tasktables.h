@@ -23,9 +23,7 @@ STabConfigHelper* SGetGBossCfg();            // "GBoss"
 STabConfigHelper* SGetScheduleTaskCfg();     // "scheduletasks"
 STabConfigHelper* SGetScheduleTaskRwd();     // "scheduletasksrwd"
 STabConfigHelper* SGetLvGiftCfg();           // "lvgift"
-STabConfigHelper* SGetVipCfg();              // "vipcfg"
 STabConfigHelper* SGetAppCfg();              // "app"
-STabConfigHelper* SGetVCardCfg();            // "VCard"
 
 // Tables of both lists.
 STabConfigHelper* SGetFirstGiftCfg();       // "firstgift"

@@ -21,7 +21,6 @@
 #include "league/zor_leaguetables.h"
 #include "login/zor_loginscencecfg.h"
 #include "npc/zor_npcanicfgset.h"
-#include "player/zor_playertables.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_servertables.h"
 #include "task/zor_tasktables.h"

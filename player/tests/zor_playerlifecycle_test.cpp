@@ -123,7 +123,7 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     EXPECT_EQ(Names(m_Proc.calls),
               (std::vector<std::string>{"GetRoleBaseData", "GetRoleData ItemList", "GetRoleData TaskList",
                                         "GetStarData", "GetRoleHouse", "GetTreasureHis", "Online",
-                                        "QueryPlayerLostBattleResult", "GetSpecialStatus"}));
+                                        "QueryPlayerLostBattleResult", "GetAccBalance", "GetSpecialStatus"}));
     EXPECT_EQ(player->GetState(), kPlayerStateInGame);
     EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
     ASSERT_NE(player->GetMap(), nullptr);

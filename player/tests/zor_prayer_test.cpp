@@ -1,0 +1,103 @@
+// Prayer of a player: grants at the interval, twin prayer that falls back to a single one when the
+// partner goes, and the offline experience with its premium-currency price.
+#include <gtest/gtest.h>
+
+#include "player/tests/zor_playerworld.h"
+#include "player/zor_playercfg.h"
+#include "server/zor_centershrdata.h"
+
+namespace {
+
+class PrayerTest : public playertest::PlayerWorld {
+protected:
+    void SetUp() override {
+        PlayerWorld::SetUp();
+        if (HasFatalFailure()) return;
+        m_A = Enter(*SGetPlayerSet(), 21, "alice", &m_LinkA);
+        m_B =
+            Enter(*SGetPlayerSet(), 22, "bob", &m_LinkB, nullptr, {playertest::kChannelMap, 0, 150, 100, 0});
+        ASSERT_NE(m_A, nullptr);
+        ASSERT_NE(m_B, nullptr);
+        for (SPlayer* p : {m_A, m_B}) p->ChgFlags(8, 1);  // may pray
+        Key(209, 0);                                      // base interval: at least 2 seconds
+        Key(228, 100);                                    // twin reach
+        Key(210, 50);                                     // twin bonus percent
+        Key(212, 0);
+    }
+    static void Key(int key, int value) { SGetPlayerCfg()->SetInt(kPlayerCommonVar, key, value); }
+    static void OffBack(int key, int value) { SGetPlayerCfg()->SetInt(kPlayerOfflineBack, key, value); }
+
+    coretest::SConnectionDouble m_LinkA, m_LinkB;
+    SPlayer* m_A = nullptr;
+    SPlayer* m_B = nullptr;
+};
+
+TEST_F(PrayerTest, SinglePrayerGrantsEveryTwoSecondsAtTheLeast) {
+    SPrayer& prayer = m_A->GetPrayer();
+    ASSERT_TRUE(prayer.CanPray());
+    prayer.BeginSinglePray();
+    ASSERT_EQ(prayer.GetPrayState(), kPraySingle);
+    EXPECT_FALSE(prayer.CanPray());
+    int64_t exp = 0, energy = 0;
+    prayer.TimeGive(2000, 100, false, &exp, &energy);
+    // The sample's level 10 prays at experience speed 10: 100 % x 2000 ms x 10 / 100000.
+    EXPECT_EQ(exp, 20);
+    EXPECT_EQ(prayer.GetSinglePrayExpSpeed(), 0) << "no speed shown without a base interval";
+    Key(209, 30);
+    EXPECT_EQ(prayer.GetSinglePrayExpSpeed(), 36000);
+    EXPECT_EQ(prayer.GetTwinPrayExpSpeed(), 18000);
+    prayer.EndSinglePray();
+    EXPECT_EQ(prayer.GetPrayState(), kPrayNone);
+}
+
+TEST_F(PrayerTest, TwinPrayerFallsBackToSingleWhenThePartnerStopsOrLeaves) {
+    m_B->GetPrayer().BeginSinglePray();
+    Key(228, 10);
+    m_A->GetPrayer().ReqTwinPray(m_B->GetID());
+    EXPECT_EQ(m_A->GetPrayer().GetPrayState(), kPrayNone) << "50 units away is beyond a reach of 10";
+    Key(228, 100);
+    m_A->GetPrayer().ReqTwinPray(m_B->GetID());
+    ASSERT_EQ(m_A->GetPrayer().GetPrayState(), kPrayTwin);
+    ASSERT_EQ(m_B->GetPrayer().GetPrayState(), kPrayTwin);
+    m_B->GetPrayer().CancelTwinPray();
+    m_A->GetPrayer().Active(1);
+    EXPECT_EQ(m_A->GetPrayer().GetPrayState(), kPraySingle);
+    // A partner who is not praying cannot be joined.
+    m_A->GetPrayer().EndSinglePray();
+    m_A->GetPrayer().ReqTwinPray(m_B->GetID());
+    EXPECT_EQ(m_A->GetPrayer().GetPrayState(), kPrayNone);
+    // A partner who leaves the game: the prayer goes on alone.
+    for (SPlayer* p : {m_A, m_B}) p->GetNpc()->EndSpecial();
+    m_B->GetPrayer().BeginSinglePray();
+    m_A->GetPrayer().ReqTwinPray(m_B->GetID());
+    ASSERT_EQ(m_A->GetPrayer().GetPrayState(), kPrayTwin);
+    SGetPlayerSet()->Destroy(m_B->GetIndex());
+    m_B = nullptr;
+    m_A->GetPrayer().Active(1);
+    EXPECT_EQ(m_A->GetPrayer().GetPrayState(), kPraySingle);
+}
+
+TEST_F(PrayerTest, OfflineExperienceAndItsPrice) {
+    OffBack(0, 100);  // base
+    OffBack(1, 250);  // mode 1: 2.5 per hour
+    OffBack(2, 900);
+    OffBack(8, 7);  // at most 7 days
+    SPrayer& prayer = m_A->GetPrayer();
+    EXPECT_EQ(prayer.CalcOfflineGainExp(59 * 60), 0);
+    // Base 100 x speed 10 x seconds / 100; 20 days count as 7.
+    EXPECT_EQ(prayer.CalcOfflineGainExp(3600), 36000);
+    EXPECT_EQ(prayer.CalcOfflineGainExp(20 * 86400), 6048000);
+    OffBack(0, 2000000);
+    EXPECT_GT(prayer.CalcOfflineGainExp(7 * 86400), 0) << "a large product is clamped, never wrapped";
+    struct Case {
+        int32_t seconds, mode, cost;
+    } costs[] = {{0, 1, 0}, {100, 3, 1}, {100, 1, 2}, {7200, 1, 5}, {3600, 2, 9}};
+    for (const Case& c : costs)
+        EXPECT_EQ(SPrayer::CalcGainOfflineExpCostIB(c.seconds, c.mode), c.cost) << c.seconds << "/" << c.mode;
+    // Without the function switch nothing is collected.
+    SChgGlobalFuncSwitchEnable(SPrayer::kFuncOfflineExp, 0);
+    prayer.ReqGainOfflineExp(0);
+    EXPECT_EQ(prayer.GetOfflineExp(), 0);
+}
+
+}  // namespace

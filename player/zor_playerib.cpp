@@ -1,0 +1,110 @@
+// The premium-currency total and VIP level of a world player and its IB requests (SPlayer,
+// zor_player.h).
+#include <cstdio>
+
+#include "actor/zor_npc.h"
+#include "db/zor_dbprocs.h"
+#include "player/zor_clientcall.h"
+#include "player/zor_player.h"
+#include "player/zor_playercfg.h"
+#include "player/zor_playerset.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
+#include "task/zor_vipcfg.h"
+
+namespace {
+
+constexpr uint32_t kTaskUserVipLv = 59;
+
+int32_t AccountOf(const SCWPlayerShrData* shr) {
+    return shr != nullptr ? shr->GetCenterShrIData(player_shrc_acc_id) : 0;
+}
+
+}  // namespace
+
+int32_t SPlayer::GetVipLv() const {
+    const SNpc* body = GetNpc();
+    return body != nullptr ? body->GetUnaryAttr(npc_unary_vip) : 0;
+}
+
+bool SPlayer::DoChgVipLv(int32_t level) {
+    const SVipCfg* vip = SGetVipCfg();
+    SNpc* body = GetNpc();
+    if (vip == nullptr || level < 0 || level > vip->GetRowNum() || body == nullptr) return false;
+    const int32_t old = body->GetUnaryAttr(npc_unary_vip);
+    if (old == level) return true;
+    if (old > 0) {
+        if (const int32_t status = vip->GetInt(old - 1, kVipDeppendBuff); status > 0)
+            AddStatus(uint32_t(status));
+    }
+    body->SetUnaryAttr(npc_unary_vip, level);
+    if (level > 0) {
+        if (const int32_t status = vip->GetInt(level - 1, kVipAppendBuff); status > 0)
+            AddStatus(uint32_t(status));
+    }
+    return true;
+}
+
+void SPlayer::SetUserDefinedVipLv(int32_t level) {
+    if (DoChgVipLv(level)) m_Task.ChgTaskVal(kTaskUserVipLv, level);
+}
+
+void SPlayer::SetIBTotal(uint32_t total) {
+    ChgSyncAttr(kSyncIBTotal, int32_t(total), 1);
+    const SVipCfg* vip = SGetVipCfg();
+    if (total == 0 || GetNpc() == nullptr || vip == nullptr) return;
+    const int32_t rows = vip->GetRowNum();
+    const int32_t fixed = m_Task.GetTaskVal(kTaskUserVipLv);
+    if (fixed >= 1 && fixed <= rows) {
+        DoChgVipLv(fixed);
+        return;
+    }
+    int32_t level = 0;
+    for (int32_t r = 0; r < rows; ++r) {
+        if (vip->GetInt(r, kVipEnable) != 0 && int64_t{vip->GetInt(r, kVipScore)} <= int64_t{total})
+            level = r + 1;
+    }
+    DoChgVipLv(level);
+}
+
+void SPlayer::OnIBRecharge() {
+    UpdIB();
+    SSendClientCall(m_Index, "IbRchge");
+}
+
+void SPlayer::OnIBPay() {
+    if (const int32_t status = SPlayerCommonVar(kPlayerIBPayBuffId); status > 0) AddStatus(uint32_t(status));
+}
+
+void SPlayer::IBExchange(const char* roleName, uint32_t amount) {
+    const SPlayerSet* set = SGetPlayerSet();
+    if (const SPlayer* target = set != nullptr ? set->FindPlayerByName(roleName) : nullptr)
+        m_IBAgent.ReqCashExchange(target, amount);
+}
+
+bool SPlayer::GMGainIB(int32_t n) {
+    if (SDBAddAccBalance(uint32_t(AccountOf(m_ShrData)), n, 0, 0, nullptr, 0, GetDataSvr()) != 0) UpdIB();
+    return true;
+}
+
+bool SPlayer::GMGainBindIB(int32_t n) {
+    if (SDBAddAccBalance(uint32_t(AccountOf(m_ShrData)), 0, n, 0, nullptr, 0, GetDataSvr()) != 0) UpdIB();
+    return true;
+}
+
+bool SPlayer::GMGainVIPScore(int32_t n) {
+    if (SDBAddAccBalance(uint32_t(AccountOf(m_ShrData)), 0, 0, n, nullptr, 0, GetDataSvr()) == 0)
+        return false;
+    char line[128];
+    std::snprintf(line, sizeof line, "%s Gained VIPScore:%d", GetRoleName(), n);
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line, 14, 3, 0);
+    UpdIB();
+    return true;
+}
+
+bool SPlayer::GMGainIBFirstGift() {
+    const bool queued =
+        SDBSetAccountFirstCharge(uint32_t(AccountOf(m_ShrData)), 1, nullptr, 0, GetDataSvr()) != 0;
+    UpdIB();
+    return queued;
+}

@@ -1,0 +1,80 @@
+#include "player/zor_playeribprovider.h"
+
+#include "item/zor_itemmgr.h"
+#include "item/zor_itemtemplateid.h"
+#include "player/zor_player.h"
+#include "task/zor_vipcfg.h"
+
+namespace {
+
+constexpr int32_t kGiftBits = 32;
+
+}  // namespace
+
+int32_t SPlayerIBProvider::GetVipLv() const {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    return player != nullptr ? player->GetVipLv() : 0;
+}
+
+int32_t SPlayerIBProvider::GetVipMaxLv() const {
+    const SVipCfg* vip = SGetVipCfg();
+    if (vip == nullptr) return 0;
+    int32_t n = 0;
+    while (n < vip->GetRowNum() && vip->GetInt(n, kVipEnable) != 0) ++n;
+    return n;
+}
+
+int32_t SPlayerIBProvider::IsVipLvEnable(int32_t lv) const {
+    const SVipCfg* vip = SGetVipCfg();
+    return vip != nullptr ? vip->GetInt(lv - 1, kVipEnable) : -1;
+}
+
+int32_t SPlayerIBProvider::GetVipScoreLine(int32_t lv) const {
+    const SVipCfg* vip = SGetVipCfg();
+    return vip != nullptr ? vip->GetInt(lv - 1, kVipScore) : -1;
+}
+
+const char* SPlayerIBProvider::GetVipGiftDesc(int32_t lv, int32_t k) const {
+    const SVipCfg* vip = SGetVipCfg();
+    if (vip == nullptr || k < 0 || k >= kVipDescNum) return "";
+    return vip->GetStr(lv - 1, kVipDescFirst + k);
+}
+
+SItem* SPlayerIBProvider::GetVipGift(int32_t row) const {
+    const SVipCfg* vip = SGetVipCfg();
+    SItemMgr* items = SGetItemMgr();
+    SItemTemplateId id;
+    if (vip == nullptr || items == nullptr || !SItemTemplateStr2Id(vip->GetStr(row, kVipAwardItem), id))
+        return nullptr;
+    return items->GetDescItem(id.genre, id.detailType, id.particular, id.level);
+}
+
+int32_t SPlayerIBProvider::GetVipGiftState(int32_t n) const {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr || n < 0 || n >= kGiftBits || n + 1 > GetVipLv()) return gift_nogained;
+    return (uint32_t(player->GetSyncAttr(kSyncVipGifts)) >> n & 1u) != 0 ? gift_gained : gift_cangained;
+}
+
+bool SPlayerIBProvider::ChkVCardFunc(int32_t bits) const {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    return player != nullptr && (player->GetSyncAttr(kSyncVCardFunc) & bits) != 0;
+}
+
+void SPlayerIBProvider::EnableVCardFunc(uint32_t bits, int32_t on) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr) return;
+    const uint32_t now = uint32_t(player->GetSyncAttr(kSyncVCardFunc));
+    player->ChgSyncAttr(kSyncVCardFunc, int32_t(on != 0 ? now | bits : now & ~bits), 1);
+}
+
+void SPlayerIBProvider::ReqOpenVIPCardUI(int32_t row) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    const SVCardCfg* cards = SGetVCardCfg();
+    if (player == nullptr || cards == nullptr || !ChkVCardFunc(kVCardOpenUI)) return;
+    if (const int32_t status = cards->GetInt(row, kVCardBuffId); status > 0)
+        player->AddStatus(uint32_t(status));
+}
+
+void SPlayerIBProvider::ModFatigueP(int32_t delta) {
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetFatigue().ModGiveExtP(delta);
+}

@@ -1,0 +1,192 @@
+#include "player/zor_wplayersvruistate.h"
+
+#include <cstdio>
+
+#include "actor/zor_npc.h"
+#include "player/zor_clientcall.h"
+#include "player/zor_player.h"
+
+namespace {
+
+// The status whose first value names the plant its carrier tends.
+constexpr uint32_t kStatusTending = 1091;
+constexpr int32_t kLockRepository = 1;
+constexpr int32_t kLockMail = 4;
+constexpr int32_t kLockAuction = 8;
+
+}  // namespace
+
+void SWPlayerSvrUIState::Init(int32_t playerIndex) {
+    m_PlayerIndex = playerIndex;
+    m_CurUI = player_svr_ui_invalid;
+    for (int32_t& p : m_Params) p = 0;
+    m_OpenPos[0] = m_OpenPos[1] = m_OpenPos[2] = -1;
+    // Before the client knows the player: the flag goes out with the first full state.
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->SetSyncAttr(kSyncFlags, player->GetSyncAttr(kSyncFlags) | kFlagMoveCloses, 0);
+}
+
+void SWPlayerSvrUIState::ResetState(uint32_t type) {
+    m_CurUI = type;
+    for (int32_t& p : m_Params) p = 0;
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->ChgFlags(kFlagMoveCloses, 1);
+}
+
+void SWPlayerSvrUIState::Open(uint32_t type) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    const SNpc* body = player != nullptr && player->IsValid() ? player->GetNpc() : nullptr;
+    if (body == nullptr) return;
+    if (type != m_CurUI) Close(type);
+    const SLogicVectorBase& pos = body->GetPos();
+    m_OpenPos[0] = pos.x;
+    m_OpenPos[1] = pos.y;
+    m_OpenPos[2] = pos.z;
+    ResetState(type);
+}
+
+void SWPlayerSvrUIState::Close(uint32_t next) {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    // A task dialogue that leads into an NPC dialogue stays open on the client.
+    const bool taskDialogue = m_CurUI == player_svr_ui_taskrecv || m_CurUI == player_svr_ui_taskdone;
+    if (player != nullptr && taskDialogue && next != player_svr_ui_dialogue) player->GetTask().CloseDlg();
+    ResetState(player_svr_ui_invalid);
+}
+
+void SWPlayerSvrUIState::CurUINoMoveInterrupt() {
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->ChgFlags(kFlagMoveCloses, 0);
+}
+
+void SWPlayerSvrUIState::OnMove() {
+    if (m_CurUI == player_svr_ui_invalid) return;
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    const SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
+    if (body == nullptr) return Close();
+    if ((player->GetSyncAttr(kSyncFlags) & kFlagMoveCloses) == 0) return;
+    const SLogicVectorBase& pos = body->GetPos();
+    const int64_t dx = int64_t{pos.x} - m_OpenPos[0];
+    const int64_t dy = int64_t{pos.y} - m_OpenPos[1];
+    const int64_t dz = int64_t{pos.z} - m_OpenPos[2];
+    if (dx * dx + dy * dy + dz * dz > kCloseDistanceSq) Close();
+}
+
+bool SWPlayerSvrUIState::OpenUnlocked(uint32_t type, int32_t lockMask) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr) return false;
+    const SPlayerItemList& items = player->GetItemList();
+    if (items.IsLocked() != 0 && (items.GetLockMaskVal() & lockMask) != 0) return false;
+    Open(type);
+    return true;
+}
+
+void SWPlayerSvrUIState::OpenRepository() {
+    if (OpenUnlocked(player_svr_ui_repository, kLockRepository))
+        SSendClientCall(m_PlayerIndex, "OpenRepository");
+}
+
+void SWPlayerSvrUIState::OpenMail() {
+    if (OpenUnlocked(player_svr_ui_mail, kLockMail)) SSendClientCall(m_PlayerIndex, "OpenMail");
+}
+
+void SWPlayerSvrUIState::OpenAuction() {
+    if (OpenUnlocked(player_svr_ui_auction, kLockAuction)) SSendClientCall(m_PlayerIndex, "OpenAuction");
+}
+
+void SWPlayerSvrUIState::OpenSayDialogueId(uint32_t, const char*, const char*, const char*, const char*) {
+    Open(player_svr_ui_dialogue);
+}
+
+void SWPlayerSvrUIState::OpenTrans() {
+    Open(player_svr_ui_trans);
+    SSendClientCall(m_PlayerIndex, "OpenTrans");
+}
+
+void SWPlayerSvrUIState::OpenRandomTeam(uint32_t a) {
+    Open(player_svr_ui_randomteam);
+    m_Params[0] = int32_t(a);
+    SSendClientCall(m_PlayerIndex, "OpenRT", a);
+}
+
+void SWPlayerSvrUIState::OpenWeddingGift() {
+    Open(player_svr_ui_weedinggift);
+    SSendClientCall(m_PlayerIndex, "OpenWeddingGift");
+}
+
+void SWPlayerSvrUIState::OpenLeague() {
+    Open(player_svr_ui_leaguecreate);
+    SSendClientCall(m_PlayerIndex, "CrtLeague");
+}
+
+void SWPlayerSvrUIState::OpenSkillLearn(int32_t a, int32_t b, int32_t c, int32_t d) {
+    Open(player_svr_ui_skilllearn);
+    SSendClientCall(m_PlayerIndex, "OpenLearnSkill", a, b, c, d);
+    m_Params[0] = a;
+    m_Params[1] = b;
+    m_Params[2] = c;
+    m_Params[3] = d;
+}
+
+void SWPlayerSvrUIState::OpenPlant(SNpc* plant) {
+    if (plant == nullptr) return;
+    Open(player_svr_ui_plant);
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
+    if (body == nullptr) return;
+    const uint32_t tending =
+        body->GetStatusList().FilterStatusyByTemplateIDUInt(kStatusTending, plant->GetId()) ? 1 : 0;
+    SSendClientCall(m_PlayerIndex, "OpenPlant", plant->GetId(), plant->GetUserId(), plant->GetName(),
+                    plant->GetBornedTime(), tending);
+    m_Params[0] = int32_t(plant->GetId());
+}
+
+void SWPlayerSvrUIState::OpenTalentTech() {
+    Open(player_svr_ui_talenttech);
+    SSendClientCall(m_PlayerIndex, "OpenTalentTech");
+}
+
+void SWPlayerSvrUIState::OpenActivity(uint32_t a) {
+    Open(player_svr_ui_activity);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetGifter().ReqActivity(a, "", 0);
+}
+
+void SWPlayerSvrUIState::OpenPraySetting(uint32_t a) {
+    Open(player_svr_ui_praysetting);
+    SSendClientCall(m_PlayerIndex, "OpenPraySet", a);
+    m_Params[0] = int32_t(a);
+}
+
+void SWPlayerSvrUIState::OpenPrayPointBuy() {
+    Open(player_svr_ui_praypointbuy);
+    SSendClientCall(m_PlayerIndex, "Do", "OnPlayerEvent.OpenPrayBuy()");
+}
+
+void SWPlayerSvrUIState::OpenLeaguePosChg() {
+    Open(player_svr_ui_leagueposchg);
+    SSendClientCall(m_PlayerIndex, "OpenChgPosName");
+}
+
+void SWPlayerSvrUIState::OpenLeagueExchgeItem() {
+    Open(player_svr_ui_leagueexchgitem);
+    SSendClientCall(m_PlayerIndex, "OpenExchangItem");
+}
+
+void SWPlayerSvrUIState::OpenVip() {
+    SSendClientCall(m_PlayerIndex, "Do", "DayBreakHelper.Show()");
+}
+
+void SWPlayerSvrUIState::SwitchOpenCloseVip() {
+    SSendClientCall(m_PlayerIndex, "Do", "DayBreakHelper.SwitchDayBreak()");
+}
+
+void SWPlayerSvrUIState::OpenFreeTrans(uint32_t n) {
+    char text[64];
+    std::snprintf(text, sizeof text, "OnPlayerEvent.OnIBTransOpen( %u )", n);
+    SSendClientCall(m_PlayerIndex, "Do", static_cast<const char*>(text));
+}
+
+void SWPlayerSvrUIState::OpenCustomRevive(const char* a, int32_t b, uint32_t c, int32_t d) {
+    SSendClientCall(m_PlayerIndex, "ShowCustomRevive", a, b, c, d);
+}
+
+void SWPlayerSvrUIState::HideCustomRevive() {
+    SSendClientCall(m_PlayerIndex, "HideCustomRevive");
+}

@@ -1,0 +1,18 @@
+#include "task/zor_tasktimeobj.h"
+
+uint32_t STaskTimeObj::FixPointDayTime(uint32_t time, int32_t hour, struct tm& dateTime) {
+    const time_t at = time_t(time);
+    localtime_r(&at, &dateTime);
+    dateTime.tm_hour = hour;
+    dateTime.tm_min = dateTime.tm_sec = 0;
+    dateTime.tm_isdst = -1;
+    time_t point = mktime(&dateTime);
+    if (point > at) {
+        // The hour has not come yet today: the same hour of the day before.
+        dateTime.tm_mday -= 1;
+        dateTime.tm_hour = hour;
+        dateTime.tm_isdst = -1;
+        point = mktime(&dateTime);
+    }
+    return uint32_t(point);
+}

@@ -1,0 +1,13 @@
+// STaskTimeObj: the calendar points of the daily task rules, in local time. Safe from any thread.
+#pragma once
+
+#include <time.h>
+
+#include <cstdint>
+
+class STaskTimeObj {
+public:
+    // The latest moment at hour:00:00 of a day at or before time (Unix seconds, local time), and
+    // its date in dateTime.
+    static uint32_t FixPointDayTime(uint32_t time, int32_t hour, struct tm& dateTime);
+};

@@ -1,0 +1,48 @@
+// SVipCfg: the VIP table "./settings/ib/vipdesc.txt" (registered as "vipcfg"), row r = VIP level
+// r + 1: the level, whether it is enabled, the IB total it needs, the gift item template text, eight
+// description texts and the statuses cast when the level is gained and lost. SVCardCfg: the
+// value-card table "./settings/ib/vcard.txt" ("VCard"): function id, description and status. Built
+// on the loading thread, then read-only for every world core.
+#pragma once
+
+#include "config/zor_tabconfig.h"
+
+enum SVipCol : int {
+    kVipLevel = 0,
+    kVipEnable = 1,
+    kVipScore = 2,
+    kVipAwardItem = 3,
+    kVipDescFirst = 4,
+    kVipDescNum = 8,
+    kVipAppendBuff = 12,
+    kVipDeppendBuff = 13
+};
+enum SVCardCol : int { kVCardFuncId = 0, kVCardDesc = 1, kVCardBuffId = 2 };
+
+class SVipCfgCreator : public STabConfigCreator {
+public:
+    SVipCfgCreator();
+    ILogicCfg* Create() override;
+};
+
+class SVipCfg : public STabConfigHelper {
+public:
+    static SVipCfgCreator m_Creator;
+    SVipCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+};
+
+class SVCardCfgCreator : public STabConfigCreator {
+public:
+    SVCardCfgCreator();
+    ILogicCfg* Create() override;
+};
+
+class SVCardCfg : public STabConfigHelper {
+public:
+    static SVCardCfgCreator m_Creator;
+    SVCardCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+};
+
+// The calling world core's current tables; null off the world threads.
+SVipCfg* SGetVipCfg();
+SVCardCfg* SGetVCardCfg();
