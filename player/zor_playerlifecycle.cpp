@@ -345,8 +345,8 @@ void SPlayer::ApplyBaseRecord(const SPlayerDBBaseInfo& info) {
     m_Exp.SetExp(int64_t(info.exp));
     m_Exp.OnHistroyLoaded(info.history1, info.history2);
     m_SpyLv = uint32_t(info.spyLv);
-    for (int box = 0; box < SPlayerItemList::kMoneyBoxes; ++box)
-        m_ItemList.SetMoney(box, int32_t(info.money[box]), int32_t(info.bindMoney[box]));
+    m_ItemList.SetMoney(int32_t(info.money[0]), int32_t(info.money[1]), 0);
+    m_ItemList.SetBindMoney(int32_t(info.bindMoney[0]), int32_t(info.bindMoney[1]));
     m_ItemList.SetPwd(info.itemPwd);
     m_ItemList.SwitchLock(info.itemPwd[0] != '\0' ? 1 : 0);
     m_ItemList.SetLockMaskVal(info.lockMask);

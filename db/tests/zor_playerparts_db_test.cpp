@@ -106,7 +106,8 @@ protected:
         PutRecord("Achievement", kAchievementV1);
         PutRecord("Title", TitleV1());
         PutRecord("CommonList", ShortcutArea());
-        PutRecord("ItemList", "items");
+        // An item blob without items: its header (version 1, -1, zeros, no entries, no mask).
+        PutRecord("ItemList", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 8) + std::string(18, '\0'));
         std::string tasks(8, '\0');
         PutRecord("TaskList", tasks);
         PutRecord(
@@ -230,7 +231,8 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     }));
 
     // Changes of each rate reach the database on that rate's pass.
-    player->GetItemList().SetMoney(0, 1234, 56);
+    player->GetItemList().SetRoomMoney(0, 1234);
+    player->GetItemList().SetRoomBindMoney(0, 56);
     player->GetDBMgr().SetDirtyFlag(kDBCommonData, 1);
     player->GetRideList().LoadFromBuff(reinterpret_cast<const uint8_t*>("ride2"), 5);
     player->GetDBMgr().SetDirtyFlag(kDBRide, 1);
