@@ -14,6 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "item/zor_item.h"
+#include "item/zor_itemmgr.h"
+#include "item/zor_itemtranshelper.h"
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_worldplayertransport.h"
 #include "runtime/tests/zor_tcptest.h"
@@ -292,6 +295,47 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
             EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
         }
     }
+}
+
+// The items a player gains are written as "ItemList" and as the totals of the item bank, and
+// the next login builds the same list: writing it again gives the same bytes.
+TEST_F(PlayerPartsDbTest, ItemsComeBackAfterARelogAndTheBankHoldsTheirTotals) {
+    ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 200));
+    InsertRole(1000);
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    ASSERT_TRUE(player->SysAddItem(1, 1, 1, 1, 45, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    ASSERT_TRUE(player->SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 1, 0, 0, -1, -1, -1));
+    ASSERT_TRUE(player->SysAddItem(0, 16, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    SItem* charm = player->GetItemList().FindInItemBox(0, 16, 1, 1);
+    ASSERT_NE(charm, nullptr);
+    charm->RandomBatchData(0, 0);
+    const uint32_t batch = uint32_t(charm->GetBatchRandomResultId(0));
+    ASSERT_NE(batch, 0u);
+    ASSERT_TRUE(Logout(player));
+    const std::string record = Record("ItemList");
+    EXPECT_EQ(record.size(), kItemHeaderSize + 5 * (kItemRecordSize + kItemPlaceSize));
+    const auto totals =
+        m_Plain.Query("SELECT genre, detail, particular, level, count FROM item_count WHERE role_name = " +
+                      m_Plain.Quote(m_Role) + " ORDER BY genre, detail");
+    EXPECT_EQ(totals,
+              (std::vector<std::vector<std::string>>{
+                  {"0", "12", "1", "1", "1"}, {"0", "16", "1", "1", "1"}, {"1", "1", "1", "1", "45"}}));
+
+    player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    SPlayerItemList& items = player->GetItemList();
+    EXPECT_EQ(items.CountItem({1, 1, 1, 1}), 45);
+    EXPECT_TRUE(items.FindInItemBox(0, 12, 1, 1)->IsBind());
+    EXPECT_EQ(uint32_t(items.FindInItemBox(0, 16, 1, 1)->GetBatchRandomResultId(0)), batch);
+    std::vector<uint8_t> again(kItemBlobSize);
+    again.resize(SItemTransHelper().SaveAllItemData(items, again.data(), uint32_t(again.size())));
+    EXPECT_EQ(std::string(again.begin(), again.end()), record) << "load, then save: the same bytes";
+    ASSERT_TRUE(Logout(player));
+    m_Plain.Exec("DELETE FROM item_count WHERE role_name = " + m_Plain.Quote(m_Role));
+    SReleaseItemPool();
 }
 
 TEST_F(PlayerPartsDbTest, ABattleLeftBeforeItsEndCountsOnceOnEnteringTheGame) {
