@@ -396,6 +396,11 @@ public:
     int32_t Abrade(float fraction);
     bool CanBeRepaired() const;
     int32_t GetRepairPrice() const;
+    // Gives back the template's maximum durability by the configured chance; false when it
+    // is there already, the item broke too often or the roll fails.
+    bool RepairMaxDurability();
+    // Takes a random share of the template's maximum off the maximum; false for a bound item.
+    bool ReduceMaxDurability();
     bool IsOverdate() const;
     // Seconds until the expiry time, 0 when none is ahead.
     uint32_t GetResidueTime() const;

@@ -6,6 +6,7 @@
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "player/zor_player.h"
+#include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -14,6 +15,11 @@ constexpr int kMsgLastUseSpent = 23;
 constexpr int kMsgDiscardAfterExpiry = 21;
 constexpr int kMsgNeverDiscard = 22;
 constexpr int32_t kPriceMax = 2147483647;
+// Keys of "ItemDurabilityVar".
+constexpr int kReduceMinPro = 0;
+constexpr int kReduceMaxPro = 1;
+constexpr int kMaxBreakCnt = 3;
+constexpr int kRepairMaxDurPro = 4;
 
 // Keys of the extended item configuration's "ItemPriceParam".
 constexpr int kPriceGlobal = 0;
@@ -119,6 +125,25 @@ int32_t SItem::GetRepairPrice() const {
     const int64_t price = p - p * durability / max;
     if (price > kPriceMax) return kPriceMax;
     return price == 0 ? 1 : int32_t(price);
+}
+
+bool SItem::RepairMaxDurability() {
+    const int32_t full = Col(kItemAttrDurability);
+    if (m_Attrs[itemattr_maxdurability] == full ||
+        m_Attrs[itemattr_suitbasemod] >= SItemCfgInt(kItemDurabilityVar, kMaxBreakCnt) ||
+        SLogicRand(100) <= SItemCfgInt(kItemDurabilityVar, kRepairMaxDurPro))
+        return false;
+    ChgMaxDurability(full);
+    return true;
+}
+
+bool SItem::ReduceMaxDurability() {
+    if (IsBind()) return false;
+    const int32_t low = SItemCfgInt(kItemDurabilityVar, kReduceMinPro);
+    const int32_t high = SItemCfgInt(kItemDurabilityVar, kReduceMaxPro);
+    const int64_t share = int64_t{low} + (high > low ? SLogicRand(high - low) : 0);
+    ChgMaxDurability(int32_t(m_Attrs[itemattr_maxdurability] - share * Col(kItemAttrDurability) / 100));
+    return true;
 }
 
 bool SItem::IsOverdate() const {

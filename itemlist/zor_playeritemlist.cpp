@@ -12,6 +12,8 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_rolerecord.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_servercore.h"
 #include "server/zor_worldcore.h"
 
 namespace {
@@ -26,6 +28,13 @@ constexpr int32_t kPlayerBoxInitSize = 17;
 constexpr int32_t kPlayerStoreInitSize = 18;
 constexpr int32_t kPlayerItemBankOn = 51;
 constexpr int32_t kBodyItemRemovedEvent = 14;
+constexpr uint32_t kSolveTaskVal = 1;
+constexpr uint32_t kSolveTaskBit = 21;
+constexpr uint32_t kSolveLife = 604800;
+constexpr SItemTemplateId kSolveTemplates[] = {{1, 648, 0, 0}, {1, 647, 0, 0}};
+constexpr uint32_t kHighUpgradeSwitch = 13;
+constexpr int32_t kHighUpgradeLevel = 14;
+constexpr int32_t kHighUpgradeEvent = 290;
 
 // Cells of each room (one row each); rooms 3 and 10 have none.
 constexpr int32_t kRoomCapacity[room_num] = {120, 240, 5, 0, 6, 8, 60, 60, 10, 1, 0, 48, 280};
@@ -248,6 +257,35 @@ bool SPlayerItemList::SaveItemCounts() {
                             nullptr, 0, player->GetDataSvr()) != 0;
     }
     return queued;
+}
+
+void SPlayerItemList::SolveError() {
+    SPlayer* player = GetBelongPlayer();
+    if (player == nullptr || player->GetTask().GetTaskValBit(kSolveTaskVal, kSolveTaskBit)) return;
+    for (const auto& [id, entry] : m_Items) {
+        SItem* item = SGetLiveItem(entry.index);
+        if (item == nullptr) continue;
+        for (const SItemTemplateId& solved : kSolveTemplates) {
+            if (item->GetTemplateId() == solved)
+                item->ChgAutoSyncAttr(itemattr_overdate, int32_t(SUnixTimeStamp() + kSolveLife));
+        }
+    }
+    player->GetTask().ChgTaskValBit(kSolveTaskVal, kSolveTaskBit, 1);
+}
+
+void SPlayerItemList::Offline() {
+    SPlayer* player = GetBelongPlayer();
+    SServerCore* core = SGetCurServerCore();
+    if (player == nullptr || core == nullptr || SIsEnableGlobalFuncSwitch(kHighUpgradeSwitch) == 0) return;
+    int32_t count = 0;
+    for (const auto& [id, entry] : m_Items) {
+        const SItem* item = SGetLiveItem(entry.index);
+        if (item != nullptr && item->GetUpgrade() > kHighUpgradeLevel) ++count;
+    }
+    if (count == 0) return;
+    uint8_t context[1] = {0};
+    core->GetLoger().WriteLog(kHighUpgradeEvent, player->GetAccount(), player->GetName(), nullptr, nullptr,
+                              count, 0, 0, context, 1, player->GetDataSvr());
 }
 
 void SPlayerItemList::SetDirtyFlag() {

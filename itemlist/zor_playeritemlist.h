@@ -55,6 +55,13 @@ public:
     void Unit();
     // The once-a-second step of the player pass.
     void Active() {}
+    // At game entry: SolveError.
+    void Online() { SolveError(); }
+    // Once per role (task value 1 bit 21): two templates' items expire seven days from now.
+    void SolveError();
+    // At game exit, with global switch 13 on: game event 290 with the number of items
+    // enhanced above level 14.
+    void Offline();
     // Queues GetRoleData of "ItemList"; the answer comes to OnLoadRet.
     bool Load(unsigned char* context, uint32_t contextLength);
     // Builds the list from the record; false (the list stays unloaded and refuses gains)

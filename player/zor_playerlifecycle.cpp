@@ -150,6 +150,7 @@ void SPlayer::OnEnterGame() {
     m_IP = m_Messager.GetIp();
     m_DBMgr.Online();
     m_DBMgr.OnEnterGame();
+    m_ItemList.Online();
     m_BattleMan.OnEnterGame();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
@@ -247,6 +248,7 @@ void SPlayer::OnLeaveGame() {
     if (SMap* map = GetMap()) OnLeaveMap(map);
     m_Dialogue.RegDialogueNpc(-1);
     CallEvent("OnLeaveGame");
+    m_ItemList.Offline();
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "item/tests/zor_itemworld.h"
+#include "item/zor_itemcfg.h"
 
 namespace {
 
@@ -72,6 +73,28 @@ TEST_F(ItemUseTest, WearAndRepairPrices) {
     ASSERT_NE(potion, nullptr);
     EXPECT_EQ(potion->Abrade(5), 0) << "no maximum: never wears";
     EXPECT_EQ(potion->GetRepairPrice(), 0);
+}
+
+TEST_F(ItemUseTest, TheMaximumDurabilityFallsAndComesBackByChance) {
+    SItemCfg* cfg = SGetItemCfg();
+    ASSERT_NE(cfg, nullptr);
+    cfg->SetInt(kItemDurabilityVar, 0, 10);  // a share of 10..10 percent
+    cfg->SetInt(kItemDurabilityVar, 1, 11);
+    cfg->SetInt(kItemDurabilityVar, 3, 5);  // at most 5 breaks
+    SItem* sword = Make(kIronSword);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_FALSE(sword->RepairMaxDurability()) << "already whole";
+    EXPECT_TRUE(sword->ReduceMaxDurability());
+    EXPECT_EQ(sword->GetMaxDurability(), 90);
+    EXPECT_EQ(sword->GetDurability(), 90);
+    cfg->SetInt(kItemDurabilityVar, 4, 100);  // a roll of 0..99 never passes 100
+    EXPECT_FALSE(sword->RepairMaxDurability());
+    cfg->SetInt(kItemDurabilityVar, 4, -1);
+    EXPECT_TRUE(sword->RepairMaxDurability());
+    EXPECT_EQ(sword->GetMaxDurability(), 100);
+    sword->SetAttrNoSync(itemattr_bind, 1);
+    EXPECT_FALSE(sword->ReduceMaxDurability()) << "bound";
+    EXPECT_EQ(sword->GetMaxDurability(), 100);
 }
 
 TEST_F(ItemUseTest, LocksNeverGoBelowZeroAndStacksNeedEqualItems) {

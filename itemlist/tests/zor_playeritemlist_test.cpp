@@ -224,6 +224,17 @@ TEST_F(ItemListTest, RemovingTakesCountsOrWholeItems) {
     EXPECT_NE(List().SearchID(bag), nullptr);
 }
 
+TEST_F(ItemListTest, TheEntryRepairRunsOncePerRole) {
+    SPlayerTask& task = m_P->player->GetTask();
+    ASSERT_FALSE(task.GetTaskValBit(1, 21));
+    List().Online();
+    EXPECT_TRUE(task.GetTaskValBit(1, 21));
+    task.ChgTaskValBit(1, 21, 0);
+    List().Unit();
+    List().Online();
+    EXPECT_FALSE(task.GetTaskValBit(1, 21)) << "no player bound";
+}
+
 TEST_F(ItemListTest, MoneyChangesAreBoundedAndSent) {
     List().SetMoney(1999999999, 1999999950, 7);
     List().SetBindMoney(10, 20);
