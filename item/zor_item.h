@@ -381,6 +381,12 @@ public:
     // ---- use, requirements, durability and trade rules
     // Genres 1, 4 and 5; genre 3 at level 0 unless it only works with a template.
     bool CanBeUse() const;
+    // Whether the owner's bag has a free cell for each entry of the gift pack; with notify
+    // the owner is told how many are needed.
+    bool ChkCanUnPackItem(uint32_t notify);
+    // Creates the pack's entries in the owner's bag (an entry that cannot be made or added is
+    // logged and passed over); the pack itself is spent by DoUse.
+    bool UnpackItem();
     // Spends one use for a valid player: true while the item is still there, or when the
     // last unit was just spent (the caller removes the empty item).
     bool DoUse(int32_t player);

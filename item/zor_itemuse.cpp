@@ -2,6 +2,7 @@
 // stacking.
 #include <cstring>
 
+#include "db/log/zor_logicloghelper.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
@@ -15,6 +16,8 @@ constexpr int kMsgLastUseSpent = 23;
 constexpr int kMsgDiscardAfterExpiry = 21;
 constexpr int kMsgNeverDiscard = 22;
 constexpr int32_t kPriceMax = 2147483647;
+constexpr uint32_t kMsgPackNeedsCells = 157;
+constexpr int32_t kUnpackLogReason = 218;
 // Keys of "ItemDurabilityVar".
 constexpr int kReduceMinPro = 0;
 constexpr int kReduceMaxPro = 1;
@@ -56,6 +59,52 @@ bool SItem::CanBeUse() const {
         default:
             return false;
     }
+}
+
+bool SItem::ChkCanUnPackItem(uint32_t notify) {
+    SPlayer* owner = g_Players.Get(m_Owner);
+    if (owner == nullptr || !owner->IsValid() || m_PackItems.empty()) return false;
+    const int32_t entries = int32_t(m_PackItems.size());
+    if (owner->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) >= entries) return true;
+    if (notify != 0)
+        owner->GetChater().SysMsgToPlayer(kMsgPackNeedsCells, 0, entries, 0, "", "", "", "", 0, 0, 0, 0, 0,
+                                          0);
+    return false;
+}
+
+bool SItem::UnpackItem() {
+    SPlayer* owner = g_Players.Get(m_Owner);
+    if (owner == nullptr || !owner->IsValid() || !ChkCanUnPackItem(0)) return false;
+    const int32_t player = m_Owner;
+    SPlayerItemList& list = owner->GetItemList();
+    BeginPackItemIter();
+    for (size_t n = 0; n < m_PackItems.size(); ++n) {
+        const SItem* desc = NextPackItemIter();
+        if (desc == nullptr) continue;
+        // The description is the module's scratch item: what it says is taken at once.
+        const int32_t bound = desc->GetAutoSyncAttr(itemattr_bind);
+        const int32_t count = desc->GetItemCount();
+        const int32_t index = SItemMgr::CreateItem(desc->GetTemplateId(), count, 0, "");
+        SItem* item = SGetLiveItem(index);
+        if (item == nullptr) {
+            SItemSysLog(3, "%s Unpack gains item failed, item name: %s\n", owner->GetName(), desc->GetName());
+            continue;
+        }
+        item->RandomGen(0);
+        SItemAddFeedback feedback;
+        if (!list.Add(index, item_gain_type_unpack, &feedback)) {
+            if (item->GetOwner() == player) SItemSysLog(3, "Rmv item failed when Unpack gains ");
+            SItemMgr::DestoryItem(index);
+            continue;
+        }
+        SItem* held = SGetLiveItem(feedback.index);
+        if (held == nullptr) continue;
+        if (held->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
+            SLogicLogHelper::LogPlayerAddItem(player, feedback.index, kUnpackLogReason, 0,
+                                              uint32_t(feedback.merged), desc->GetItemCount(), nullptr);
+        held->ChgAutoSyncAttr(itemattr_bind, bound);
+    }
+    return true;
 }
 
 bool SItem::DoUse(int32_t player) {

@@ -235,6 +235,27 @@ TEST_F(ItemListTest, TheEntryRepairRunsOncePerRole) {
     EXPECT_FALSE(task.GetTaskValBit(1, 21)) << "no player bound";
 }
 
+// The sample gift box holds 5 bound red potions and 3 blue ones.
+TEST_F(ItemListTest, AGiftPackOpensIntoTheBagWhenEveryEntryHasACell) {
+    const uint32_t id = AddNew(kGiftBox, 1);
+    ASSERT_NE(id, 0u);
+    SItem* box = List().SearchID(id);
+    ASSERT_EQ(box->GetPackItems().size(), 2u);
+    while (List().GetRoomSize(room_itembox, item_roomsize_emptysize) > 1)
+        ASSERT_NE(AddNew(kIronSword, 1), 0u);
+    EXPECT_FALSE(box->ChkCanUnPackItem(1));
+    EXPECT_FALSE(box->UnpackItem());
+    EXPECT_EQ(List().CountItem(kRedPotion), 0);
+    SItem* sword = List().FindInItemBox(0, 12, 1, 1);
+    ASSERT_TRUE(List().RemoveCount(sword->GetID(), 1, 6, -1, 0));
+    ASSERT_TRUE(box->UnpackItem());
+    EXPECT_EQ(List().CountItem(kRedPotion), 5);
+    EXPECT_EQ(List().CountItem(kBluePotion), 3);
+    EXPECT_TRUE(List().FindInItemBox(1, 1, 1, 1)->IsBind());
+    EXPECT_FALSE(List().FindInItemBox(1, 2, 1, 1)->IsBind());
+    EXPECT_NE(List().SearchID(id), nullptr) << "the box is spent by its use, not here";
+}
+
 TEST_F(ItemListTest, MoneyChangesAreBoundedAndSent) {
     List().SetMoney(1999999999, 1999999950, 7);
     List().SetBindMoney(10, 20);
