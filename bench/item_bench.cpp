@@ -3,23 +3,30 @@
 // against reading the same files and splitting them with strtol on every cell (goal at
 // most 2x); and creating, drop-rolling and destroying 100,000 pooled items of a charm with
 // random batches against copying a prepared item into as many pool slots (goal at most
-// 10x). The tables and the world core run in a private copy of the sample settings.
+// 10x); writing the item blob of a full item list (854 items, about 415 KB) and reading it
+// back into an empty list against copying the blob's bytes (goals at most 10x and 50x).
+// The tables, the world core and the list's player run in a private copy of the sample
+// settings.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "bench_connection.h"
 #include "bench_ratio.h"
 #include "config/tests/zor_cfgtestutil.h"
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtemplatemgr.h"
+#include "item/zor_itemtranshelper.h"
+#include "player/zor_player.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_corecfglist.h"
 #include "server/zor_servertables.h"
@@ -30,6 +37,7 @@ constexpr int kTables = 36;
 constexpr int kRows = 1000;
 constexpr int kItems = 100000;
 constexpr SItemTemplateId kCharm{0, 16, 1, 1};
+constexpr int kListItems = int(SPlayerItemList::kMaxItems);
 
 std::string TablePath(int t) {
     return "./bench_tables/table" + std::to_string(t) + ".txt";
@@ -52,8 +60,17 @@ public:
         m_Ready = SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1 &&
                   g_Items.Create(int32_t(sizeof(SItem)), kItems + 1000);
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
+        g_Players.slots.assign(2, nullptr);
+        for (int32_t i = 0; i < 2; ++i) {
+            m_Players[i] = std::make_unique<SPlayer>(i, &m_Link, "bench");
+            m_Players[i]->Init(uint32_t(i) + 1, "uuid", nullptr);
+            g_Players.slots[size_t(i)] = m_Players[i].get();
+        }
+        m_Ready = m_Ready && FillList(m_Players[0]->GetItemList());
     }
     ~SBenchWorld() {
+        for (auto& player : m_Players) player->Unit();
+        g_Players.slots.clear();
         m_On.reset();
         SReleaseItemPool();
         m_Core.GetCfgList()->Unit();
@@ -63,8 +80,34 @@ public:
         std::filesystem::remove_all(m_Dir);
     }
     bool Ready() const { return m_Ready; }
+    SPlayerItemList& Full() { return m_Players[0]->GetItemList(); }
+    SPlayerItemList& Empty() { return m_Players[1]->GetItemList(); }
 
 private:
+    // A list holding as many rolled charms as it may: every room cell, the mount bag grown
+    // to its capacity, then the equipment slots.
+    static bool FillList(SPlayerItemList& list) {
+        list.ModRoomSize(room_ride_bag, 48);
+        int placed = 0;
+        auto put = [&](SItemPos place) {
+            const int32_t index = SItemMgr::CreateItem(kCharm, 1, 0, "bench-uuid");
+            if (SItem* item = SGetLiveItem(index)) item->DropRandGen();
+            if (list.DoAdd(index, place, item_gain_type_init, nullptr, 0)) return ++placed < kListItems;
+            SItemMgr::DestoryItem(index);
+            return true;
+        };
+        for (int32_t pos = pos_room_itembox; pos <= pos_room_treasure_bag; ++pos) {
+            const SInventory* room = list.GetRoom(SPlayerItemList::CorePos2coreRoom(pos));
+            for (int32_t x = 0; room != nullptr && x < room->GetActiveSize(); ++x) {
+                if (!put({pos, x, 0})) return true;
+            }
+        }
+        for (int32_t part = 0; part < itempart_num; ++part) {
+            if (!put({pos_equip, part, 0})) return true;
+        }
+        return false;
+    }
+
     static void WriteTables() {
         SItemTemplateCreator creator;
         const auto& cols = creator.GetDecleration().cols;
@@ -96,8 +139,12 @@ private:
     std::unique_ptr<cfgtest::SGlobalPaks> m_Paks;
     zortest::STestWorldCore m_Core;
     std::unique_ptr<zortest::SOnCore> m_On;
+    SBenchConnection m_Link;
+    std::unique_ptr<SPlayer> m_Players[2];
     bool m_Ready = false;
 };
+
+SBenchWorld* g_World = nullptr;
 
 void BM_LoadTemplateTables(benchmark::State& state) {
     SItemTemplateCreator creators[kTables];
@@ -182,10 +229,50 @@ void BM_CopyPreparedItem(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kItems);
 }
 
+void BM_SaveAllItemData(benchmark::State& state) {
+    std::vector<uint8_t> blob(kItemBlobSize);
+    uint32_t length = 0;
+    for (auto _ : state) {
+        length = SItemTransHelper().SaveAllItemData(g_World->Full(), blob.data(), uint32_t(blob.size()));
+        benchmark::DoNotOptimize(blob.data());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * length);
+}
+
+// Each round reads the blob into the empty list; destroying what it placed is not timed.
+void BM_LoadAllItemData(benchmark::State& state) {
+    std::vector<uint8_t> blob(kItemBlobSize);
+    blob.resize(SItemTransHelper().SaveAllItemData(g_World->Full(), blob.data(), uint32_t(blob.size())));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            SItemTransHelper().LoadAllItemData(g_World->Empty(), blob.data(), uint32_t(blob.size())));
+        state.PauseTiming();
+        g_World->Empty().ClearItems();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(blob.size()));
+}
+
+// The baseline of both: the blob's bytes copied into a buffer of the same size.
+void BM_MemcpyBlob(benchmark::State& state) {
+    std::vector<uint8_t> blob(kItemBlobSize);
+    blob.resize(SItemTransHelper().SaveAllItemData(g_World->Full(), blob.data(), uint32_t(blob.size())));
+    std::vector<uint8_t> copy(blob.size());
+    for (auto _ : state) {
+        memcpy(copy.data(), blob.data(), blob.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(blob.size()));
+}
+
 BENCHMARK(BM_LoadTemplateTables)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SplitStrtol)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateRollDestroy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyPreparedItem)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveAllItemData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadAllItemData)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MemcpyBlob)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -195,11 +282,14 @@ int main(int argc, char** argv) {
         fprintf(stderr, "item_bench: the sample world did not load\n");
         return 1;
     }
+    g_World = &world;
     SBenchInit(argc, argv);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatio("BM_LoadTemplateTables", "BM_SplitStrtol");      // goal at most 2x
     reporter.PrintRatio("BM_CreateRollDestroy", "BM_CopyPreparedItem");  // goal at most 10x
+    reporter.PrintRatio("BM_SaveAllItemData", "BM_MemcpyBlob");          // goal at most 10x
+    reporter.PrintRatio("BM_LoadAllItemData", "BM_MemcpyBlob");          // goal at most 50x
     return 0;
 }

@@ -259,7 +259,8 @@ bool RestartRun() {
     });
     for (int pass = 1; pass <= kPasses; ++pass) {
         for (SPlayer* player : w.players) {
-            player->GetItemList().SetMoney(0, pass, 0);
+            player->GetItemList().SetRoomMoney(0, pass);
+            player->GetItemList().SetRoomBindMoney(0, 0);
             player->GetDBMgr().SetDirtyFlag(kDBCommonData, 1);
             player->GetDBMgr().SaveNormalrate();
         }

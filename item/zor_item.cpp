@@ -179,8 +179,6 @@ void SItem::ChgAutoSyncAttr(int attr, int32_t value) {
     SyncAttribute(attr, value);
 }
 
-void SItem::SyncAttribute(int /*attr*/, int32_t /*value*/) {}
-
 void SItem::ChkCfgColor() {
     if (!m_Template.IsValid()) {
         m_Colour = 0;

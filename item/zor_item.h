@@ -16,6 +16,11 @@
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_uuid.h"
 
+struct SItemPos;
+struct SItemTransferDataV3;
+struct SCreatureEquipData;
+struct SItemRecordHead;
+
 enum SItemSyncAttribute : int {
     itemattr_maxdurability = 0,
     itemattr_durability = 1,
@@ -84,6 +89,10 @@ constexpr int kItemArrangeStatuses = 5;
 constexpr int kItemPackTextSize = 256;
 constexpr int kItemBatchPackSize = 30;  // ten entries of u8 percentage, u16 id
 constexpr int kItemColours = 6;
+constexpr int kItemInlayEntrySize = 44;
+constexpr int kItemInlaySlots = 6;
+constexpr int kItemInlayPackSize = kItemInlayEntrySize * kItemInlaySlots;  // 264
+constexpr int kItemUpgradeLevels = 24;
 
 // One batch result: the batch id (1-based row of the kind's random-batch table, 0 empty)
 // and its percentage 1..100; the form in which inheritance passes batches.
@@ -369,6 +378,94 @@ public:
     void UnpackResetData(const uint8_t (&in)[kItemBatchPackSize]) { UnpackBatches(in, m_PendingBatches); }
     bool ChkRandomBatchInfoChged() const;
 
+    // ---- use, requirements, durability and trade rules
+    // Genres 1, 4 and 5; genre 3 at level 0 unless it only works with a template.
+    bool CanBeUse() const;
+    // Whether the owner's bag has a free cell for each entry of the gift pack; with notify
+    // the owner is told how many are needed.
+    bool ChkCanUnPackItem(uint32_t notify);
+    // Creates the pack's entries in the owner's bag (an entry that cannot be made or added is
+    // logged and passed over); the pack itself is spent by DoUse.
+    bool UnpackItem();
+    // Spends one use for a valid player: true while the item is still there, or when the
+    // last unit was just spent (the caller removes the empty item).
+    bool DoUse(int32_t player);
+    // Uses left become the template's uses (at least 1).
+    void ResumeUseTimes();
+    bool IsMatchLevelRequirement(int32_t player) const;
+    // Sets a durability within 0..maximum; other values are ignored.
+    void ChgDurability(int32_t value);
+    // Sets a maximum of 0 or more, lowering a durability above it.
+    void ChgMaxDurability(int32_t value);
+    // Wears the item down; the durability before.
+    int32_t Abrade(int32_t amount);
+    int32_t Abrade(float fraction);
+    bool CanBeRepaired() const;
+    int32_t GetRepairPrice() const;
+    // Gives back the template's maximum durability by the configured chance; false when it
+    // is there already, the item broke too often or the roll fails.
+    bool RepairMaxDurability();
+    // Takes a random share of the template's maximum off the maximum; false for a bound item.
+    bool ReduceMaxDurability();
+    bool IsOverdate() const;
+    // Seconds until the expiry time, 0 when none is ahead.
+    uint32_t GetResidueTime() const;
+    bool CanbeRenew() const { return m_Attrs[itemattr_overdate] != 0; }
+    // Gives an item without an expiry time the template's life when it has one now.
+    void ChkItemOverdataByCfg();
+    // The lock count, never below 0.
+    void Lock() { ChgAutoSyncAttr(itemattr_lockcnt, m_Attrs[itemattr_lockcnt] + 1); }
+    void Unlock() {
+        if (m_Attrs[itemattr_lockcnt] > 0) ChgAutoSyncAttr(itemattr_lockcnt, m_Attrs[itemattr_lockcnt] - 1);
+    }
+    bool CanExchange() const { return GetCanExchange() != 0 && GetItemCount() > 0; }
+    bool CurCanExchange() const { return CanExchange() && !IsLocked() && !IsBind(); }
+    bool CanBeReq() const { return CurCanExchange() && GetGenre() != item_task; }
+    bool CurCanSell() const { return CanSell() && !IsLocked(); }
+    // Whether the item may be thrown away; tells the owner why not.
+    bool CanDiscard() const;
+    bool CurDiscardable() const { return !IsLocked() && CanDiscard(); }
+    bool CanDrop() const { return !IsLocked() && !IsBind(); }
+    // What an NPC shop pays.
+    int32_t GetSellPrice() const;
+    // The price factor of value equipment; 0 for other items.
+    float GetComPriceParam() const;
+    // Whether the two items may share one stack.
+    bool CanCombine(const SItem& other) const;
+    // Attribute 39: the template requirement minus the quality of every inlaid stone, at
+    // least 1.
+    void RefreshLevelRequirement();
+
+    // ---- slots in their packed form
+    // The most slots the item may have (ItemCreateSlot by detail type); 0 but for equipment.
+    int GetMaxCreateSlot() const;
+    SItemSlotSet& GetSlots() { return m_Slots; }
+    const SItemSlotSet& GetSlots() const { return m_Slots; }
+    // Writes the six 44-byte stone entries (zeros for empty slots) and, given, their ids.
+    void PackInlyData(uint8_t (&out)[kItemInlayPackSize], uint32_t* ids) const;
+    // Rebuilds the stones of the slots made beforehand from packed entries (up to the
+    // maximum slot count; an expired or unplaceable stone is dropped).
+    void UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_t* ids);
+    // Attribute 36 becomes the sum of the enhancement percentages of levels 1..24.
+    void RefreshTotalUpgradeAttrP();
+
+    // ---- messages to the owner and transfer records
+    // The whole item (104) at a place, then its inlay data.
+    void SyncItem(int32_t player, const SItemPos& pos, int32_t flag);
+    void SyncItemInlay(int32_t player, uint32_t flag);
+    void SyncReplaceBatchData(int32_t player, int32_t reason);
+    void SyncResetBatchData(int32_t player, int32_t reason, int32_t index);
+    // The view blocks of mask that fit into capacity; the bytes written.
+    int32_t GetItemViewData(uint8_t* buffer, int32_t capacity, int32_t mask) const;
+    // Reads view blocks back into a scratch item; the bytes read, 0 when one is cut short.
+    int32_t SetItemViewData(const uint8_t* buffer, int32_t length);
+    bool ChkBasicInfoChged() const;
+    void GetItemtransfersData(SItemTransferDataV3& record) const;
+    // Restores the record into an item made from the record's template.
+    void SetItemtransfersData(const SItemTransferDataV3& record);
+    void GetCrtEquipTransferData(SCreatureEquipData& record) const;
+    void SetCrtEquipTransferData(const SCreatureEquipData& record);
+
 private:
     int32_t Col(int col) const {
         const STabConfigHelper* table = m_Template.Table();
@@ -390,14 +487,16 @@ private:
         return GetGenre() == item_materials && GetParticular() == particular;
     }
     static bool InBatch(int batch) { return batch >= 0 && batch < kItemBatches; }
+    // The common head of both item records, written and read back.
+    void PutRecordHead(SItemRecordHead& head) const;
+    void TakeRecordBatches(const SItemRecordHead& head);
+    // Slots made anew (min(count, GetMaxCreateSlot)) and their stones from packed entries.
+    void RestoreSlots(int count, const uint8_t* entries, int entryCount);
     bool RollsRandom() const { return GetGenre() == item_equip || GetGenre() == item_stone; }
     // The base percentages of the rolls: b0 from the item configuration, b1 with the
     // server-wide bonus of the colour.
     int32_t BaseP0() const;
     int32_t BaseP1() const;
-    // Messages to the owner, sent by the item's sync code.
-    void SyncBatchData(int reason);
-    void SyncResetData(int reason, int index);
     static void PackBatches(const SRandomBatchData (&batches)[kItemBatches],
                             uint8_t (&out)[kItemBatchPackSize]);
     static void UnpackBatches(const uint8_t (&in)[kItemBatchPackSize],

@@ -279,3 +279,8 @@ int64_t SLogicRandWide(int64_t n) {
         if (v < limit) return v % n;
     }
 }
+
+int32_t SItemCfgInt(int section, int key) {
+    const SItemCfg* cfg = SGetItemCfg();
+    return cfg != nullptr ? cfg->GetInt(section, key) : -1;
+}

@@ -143,5 +143,7 @@ int64_t SLogicRandWide(int64_t n);
 
 // The calling core's current tables; null off the runner threads.
 SItemCfg* SGetItemCfg();
+// A value of the calling core's item configuration; -1 without one.
+int32_t SItemCfgInt(int section, int key);
 SItemExCfg* SGetItemExCfg();
 SRandomItemCfg* SGetRandomItemCfg();

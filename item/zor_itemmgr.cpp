@@ -1,5 +1,6 @@
 #include "item/zor_itemmgr.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -291,4 +292,15 @@ void SWorldSendItemMsg(int32_t playerIndex, int index) {
         res != nullptr && index >= 0 && index < kItemStringResNum ? res->ItemResStringID(index) : 0;
     if (SWorldChatMgr* chat = SGetWorldChatMgr())
         chat->SysMsgIdTo(playerIndex, stringId, index, kItemSysMsgType, 0);
+}
+
+void SItemSysLog(int32_t level, const char* format, ...) {
+    ILogicLoger* loger = SGetLoger();
+    if (loger == nullptr) return;
+    char text[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    loger->SysDbgLog(text, 1, level, 0);
 }

@@ -102,5 +102,8 @@ private:
 // Sends player the item system message of index 0..29 (string id 0 for any other).
 void SWorldSendItemMsg(int32_t playerIndex, int index);
 
+// Writes a formatted line (at most 1023 characters) to the calling core's system debug log.
+void SItemSysLog(int32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
 // The calling world core's module; null off the world threads.
 SItemMgr* SGetItemMgr();

@@ -32,24 +32,15 @@ int32_t OneBatchP(int32_t b1) {
     return 100 - b1 < 1 ? std::min(b1, 100) : RollP(b1);
 }
 
-int32_t CfgInt(int sec, int key) {
-    const SItemCfg* cfg = SGetItemCfg();
-    return cfg != nullptr ? cfg->GetInt(sec, key) : -1;
-}
-
 }  // namespace
 
 int32_t SItem::BaseP0() const {
-    return CfgInt(kItemCommonVar, kItemRandomBasePDef);
+    return SItemCfgInt(kItemCommonVar, kItemRandomBasePDef);
 }
 
 int32_t SItem::BaseP1() const {
     return BaseP0() + SGetGlobalTaskShrData(uint32_t(m_Colour + kColourBonusTask));
 }
-
-void SItem::SyncBatchData(int /*reason*/) {}
-
-void SItem::SyncResetData(int /*reason*/, int /*index*/) {}
 
 void SItem::RandomGen(uint32_t fixed) {
     if (!RollsRandom()) return;
@@ -88,7 +79,7 @@ void SItem::RandomBaseAttr(uint32_t fixed, uint32_t /*sync*/) {
 
 void SItem::ChgBaseRandP(int32_t p) {
     m_BaseRandP = p;
-    const int64_t q = CfgInt(kItemCommonVar, kItemRandomQualityGenParam0 + m_Colour);
+    const int64_t q = SItemCfgInt(kItemCommonVar, kItemRandomQualityGenParam0 + m_Colour);
     const STabRowQueryer row = TemplateRow();
     for (int i = 0; i < kItemBaseRandomAttrs; ++i) {
         const int64_t t = Cell(row, kItemRandomAttr0 + 2 * i + 1);
@@ -120,7 +111,7 @@ void SItem::RandomBatchData(uint32_t fixed, uint32_t sync) {
         m_Batches[b].p = last = RollP(b0);
     }
     RefreshBatchAttrs();
-    if (sync != 0) SyncBatchData(1);
+    if (sync != 0) SyncReplaceBatchData(m_Owner, 1);
 }
 
 void SItem::DoRandomBatchData(int first, int last) {
@@ -128,7 +119,7 @@ void SItem::DoRandomBatchData(int first, int last) {
     bool tried = false;
     for (int b = first; b <= last; ++b) {
         if (m_Batches[b].id != 0) continue;
-        if (CfgInt(kItemResetRandBatch, kItemResetColorBatch0 + 10 * m_Colour + b) == 0) continue;
+        if (SItemCfgInt(kItemResetRandBatch, kItemResetColorBatch0 + 10 * m_Colour + b) == 0) continue;
         tried = true;
         const uint32_t fixedId = uint32_t(Col(kItemAttrBatchRand0 + 2 * b));
         const uint32_t id = fixedId != 0 ? fixedId : SelRandomBatchId();
@@ -137,7 +128,7 @@ void SItem::DoRandomBatchData(int first, int last) {
         m_Batches[b].p = RollP(BaseP1());
     }
     RefreshBatchAttrs();
-    if (tried) SyncBatchData(1);
+    if (tried) SyncReplaceBatchData(m_Owner, 1);
 }
 
 int SItem::NthBatchWithId(int k) const {
@@ -155,14 +146,14 @@ void SItem::RandomOneBatchData() {
         m_Batches[b].p = id != 0 ? RollP(BaseP0()) : 0;
     }
     RefreshBatchAttrs();
-    SyncBatchData(2);
+    SyncReplaceBatchData(m_Owner, 2);
 }
 
 void SItem::ClearRandomBatchData(int batch) {
     if (!InBatch(batch) || m_Batches[batch].id == 0) return;
     m_Batches[batch] = SRandomBatchData();
     RefreshBatchAttrs();
-    SyncBatchData(1);
+    SyncReplaceBatchData(m_Owner, 1);
 }
 
 uint32_t SItem::SelRandomBatchId() const {
@@ -192,7 +183,7 @@ void SItem::RefreshBatchAttrs() {
                 int32_t(int64_t(BatchFullVal(table, m_Batches[b].id, k)) * m_Batches[b].p / 100);
     }
     if (wasOn) Enable(1);
-    const int32_t logAt = CfgInt(kItemLogLevel, kItemLogLvBatchCnt0 + m_Colour);
+    const int32_t logAt = SItemCfgInt(kItemLogLevel, kItemLogLvBatchCnt0 + m_Colour);
     if (logAt >= 1 && logAt <= m_BatchCount) ChgSpecialFlag(item_sflag_operated, 1);
 }
 
@@ -251,7 +242,7 @@ int SItem::GetNotMaxBatchCnt() const {
 int SItem::GetAvailableBatchNum() const {
     int n = 8;
     for (int i = 0; i < 2; ++i) {
-        const int32_t level = CfgInt(kItemResetRandBatch, kItemResetUpgradeLvLimit0 + i);
+        const int32_t level = SItemCfgInt(kItemResetRandBatch, kItemResetUpgradeLvLimit0 + i);
         if (level < 1 || level > GetUpgrade()) break;
         ++n;
     }
@@ -276,7 +267,7 @@ void SItem::ResetBatchData() {
     const int n = std::min(GetAvailableBatchNum(), kItemBatches);
     for (int b = 0; b < n; ++b) {
         const int key = kItemResetColorBatch0 + 10 * m_Colour + b;
-        int32_t chance = CfgInt(kItemResetRandBatch, key);
+        int32_t chance = SItemCfgInt(kItemResetRandBatch, key);
         if (chance == 0) continue;
         if (m_Colour >= 2 && m_Colour <= 5) chance += SGetGlobalTaskShrData(uint32_t(key + kResetBonusTask));
         if (chance < SLogicRand(kFullChance)) continue;
@@ -287,7 +278,7 @@ void SItem::ResetBatchData() {
         m_PendingBatches[b].p = RollP(BaseP1());
     }
     m_ResetFlags = (m_ResetFlags | kResetBitBatch) & ~kResetBitOneBatch;
-    SyncResetData(1, -1);
+    SyncResetBatchData(m_Owner, 1, -1);
 }
 
 int SItem::ResetOneBatchData() {
@@ -301,7 +292,7 @@ int SItem::ResetOneBatchData() {
         if (id != 0) result = b;
     }
     m_ResetFlags = (m_ResetFlags | kResetBitOneBatch) & ~kResetBitBatch;
-    SyncResetData(2, result);
+    SyncResetBatchData(m_Owner, 2, result);
     return result;
 }
 
@@ -315,7 +306,7 @@ int SItem::ResetOneBatchAttrP() {
         result = b;
     }
     m_ResetFlags = (m_ResetFlags | kResetBitOneBatch) & ~kResetBitBatch;
-    SyncResetData(2, result);
+    SyncResetBatchData(m_Owner, 2, result);
     return result;
 }
 
@@ -345,7 +336,7 @@ void SItem::AcceptPendingBatches(int reason) {
     std::copy(std::begin(m_PendingBatches), std::end(m_PendingBatches), m_Batches);
     RefreshBatchAttrs();
     if (wasOn) Enable(1);
-    SyncBatchData(reason);
+    SyncReplaceBatchData(m_Owner, reason);
     for (SRandomBatchData& b : m_PendingBatches) b = SRandomBatchData();
 }
 
@@ -383,7 +374,7 @@ bool SItem::DoBatchInherit(const SRandomBatchData* source, int sourceCount, int 
             ++kept;
         }
     }
-    SyncResetData(3, -1);
+    SyncResetBatchData(m_Owner, 3, -1);
     return true;
 }
 

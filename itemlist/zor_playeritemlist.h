@@ -1,38 +1,89 @@
-// SPlayerItemList: a world player's containers: the unbound and bound money of the item box
-// (0) and the store (1), the item lock, and the saved record "ItemList" of the containers,
-// which it keeps as loaded and writes back unchanged; the item requests of the client and
-// the center's item broadcasts to the player. Called on the player's world core thread only.
+// SPlayerItemList: a world player's whole possession of items and money: the 31 equipment
+// slots, thirteen rooms (SInventory grids, each with money, bound money and weight) and the
+// index of every held item by item id. It adds and removes items with their messages to the
+// client, keeps money, finds and counts items, saves the list as the role record "ItemList"
+// and builds it back from that record, and writes the per-template item counts. It owns the
+// items it lists (pet equipment excepted, which the pet holds). Called on the player's world
+// core thread only.
 #pragma once
 
 #include <climits>
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "item/zor_inventory.h"
+#include "itemlist/zor_itempos.h"
 #include "player/zor_playerfacet.h"
-#include "player/zor_rolerecord.h"
 
 class IProcResult;
+class SItem;
+class SPlayer;
+struct SItemTransferDataV3;
+
+// An entry of the item index: the item's pool index and place.
+struct SPlayerItem {
+    int32_t index = -1;
+    SItemPos pos;
+};
+
+// The outcome of an add: the pool index of the stack now holding the item and whether the
+// item was merged into a stack already there.
+struct SItemAddFeedback {
+    int32_t index = -1;
+    int32_t merged = 0;
+};
 
 class SPlayerItemList : public SPlayerFacet {
 public:
-    static constexpr int kMoneyBoxes = 2;
+    static constexpr int kMoneyBoxes = 2;  // the rooms whose money is saved: item box, store
     static constexpr uint32_t kPwdSize = 32;
+    static constexpr size_t kMaxItems = 854;
 
-    void Init(int32_t playerIndex) {
-        SPlayerFacet::Init(playerIndex);
-        m_Record.Init(playerIndex);
-    }
-    void Unit() {
-        SPlayerFacet::Unit();
-        m_Record.Unit();
-    }
+    using SItemIndex = std::map<uint32_t, SPlayerItem>;
+
+    SPlayerItemList();
+
+    // ---- life cycle and persistence
+    // Binds the list to a player slot with empty rooms at their initial sizes.
+    bool Init(int32_t playerIndex);
+    // Destroys every listed item but pet equipment and empties the list (at logout, after
+    // the last save was queued), keeping the whole record for a repeat of that write.
+    void Clear();
+    void Unit();
     // The once-a-second step of the player pass.
     void Active() {}
-    // Marks the items as changed since the last save.
-    void SetDirtyFlag() { m_Dirty = true; }
-    bool IsDirty() const { return m_Dirty; }
+    // At game entry: SolveError.
+    void Online() { SolveError(); }
+    // Once per role (task value 1 bit 21): two templates' items expire seven days from now.
+    void SolveError();
+    // At game exit, with global switch 13 on: game event 290 with the number of items
+    // enhanced above level 14.
+    void Offline();
+    // Queues GetRoleData of "ItemList"; the answer comes to OnLoadRet.
+    bool Load(unsigned char* context, uint32_t contextLength);
+    // Builds the list from the record; false (the list stays unloaded and refuses gains)
+    // for a failed read or a record that does not load whole.
+    bool OnLoadRet(IProcResult* result);
+    // Writes the record and the item counts. While the list is not loaded only the record
+    // kept at logout is written again; otherwise refused (no partial list replaces it).
+    bool Save(unsigned char* context, uint32_t contextLength);
+    // Queues ClearItemCount and one SetItemCount per template held, when the item bank is
+    // switched on (PlayerCfg player_itembank_on).
+    bool SaveItemCounts();
+    bool IsLoaded() const { return m_Loaded != 0; }
+    // Destroys every listed item but pet equipment and gives the rooms their initial sizes;
+    // the money stays (a failed load).
+    void ClearItems();
+    // Marks the item part of the player for the next save.
+    void SetDirtyFlag();
+    bool IsDirty() const;
+    uint32_t GetFigureHideMask() const { return m_FigureHideMask; }
+    void SetFigureHideMask(uint32_t mask) { m_FigureHideMask = mask; }
 
-    // Client families 12..16 as the item module hands them on.
+    // ---- client families 12..16 as the item module hands them on
     void ProcessUseItem(const uint8_t* /*data*/, int32_t /*length*/) {}
     void ProcessMoveItem(const uint8_t* /*data*/, int32_t /*length*/) {}
     void ProcessSplitItem(const uint8_t* /*data*/, int32_t /*length*/) {}
@@ -46,29 +97,201 @@ public:
     // A secret-shop offer (center 16/1) the item module checked: the client message 0x7A of
     // 3 + 36 n bytes (n, the offers, a zero byte).
     void ProcessSecretShop(const uint8_t* data, int32_t length);
-    // 0 for a box other than 0 and 1.
-    int32_t GetMoney(int box) const { return box == 0 || box == 1 ? m_Money[box] : 0; }
-    int32_t GetBindMoney(int box) const { return box == 0 || box == 1 ? m_BindMoney[box] : 0; }
-    int32_t GetItemboxMoney() const { return m_Money[0]; }
-    int32_t GetItemboxBindMoney() const { return m_BindMoney[0]; }
-    // Money of the item box: paying more than it holds, or a change whose result leaves
-    // 0..2^31-1, is refused and changes nothing; a negative pay gives the amount back. flags is
-    // the list's own.
-    bool Pay(int32_t n) { return Change(m_Money[0], -int64_t{n}); }
-    bool BindPay(int32_t n) { return Change(m_BindMoney[0], -int64_t{n}); }
-    bool Earn(int32_t n, int32_t /*flags*/) { return Change(m_Money[0], n); }
-    bool BindEarn(int32_t n, int32_t /*flags*/) { return Change(m_BindMoney[0], n); }
-    // The amounts as loaded with the containers.
-    void SetMoney(int box, int32_t money, int32_t bindMoney) {
-        if (box != 0 && box != 1) return;
-        m_Money[box] = money;
-        m_BindMoney[box] = bindMoney;
-    }
-
     // An item use that waited for its use time: true when the item was still held and used.
     bool DirectEatMecidine(uint32_t /*itemId*/, int32_t /*a*/, int32_t /*b*/) { return false; }
 
-    // The item-lock password record (at most 31 bytes), the lock switch and its mask.
+    // ---- rooms and places
+    SInventory* GetRoom(int32_t room);
+    const SInventory* GetRoom(int32_t room) const;
+    static int32_t CorePos2coreRoom(int32_t pos) { return pos >= 1 && pos <= 13 ? pos - 1 : room_num; }
+    static int32_t CoreRoom2corePos(int32_t room) { return room >= 1 && room <= 12 ? room + 1 : 1; }
+    int32_t GetRoomSize(int32_t room, int32_t kind) const;
+    bool ModRoomSize(int32_t room, int32_t delta);
+    bool ChkRoomModSize(int32_t room, int32_t delta) const;
+    // The cells a bag adds to the room it extends; 0 when it is no bag for that room.
+    static int32_t BagExtend(const SItem* item, int32_t room);
+    void OnBagSized(int32_t /*room*/) {}
+    static bool IsPlaceMaualable(int32_t pos) { return pos != pos_room_sellbox; }
+    // An empty equipment slot, or a room cell without a valid item.
+    bool IsPlaceCanPut(int32_t pos, int32_t x, int32_t y) const;
+    // An empty equipment slot, or a room that the described items fit into.
+    bool IsPlaceCanPut(const SItemExtraInfo& info, int32_t pos, int32_t x, int32_t y) const;
+    // Another item lies at the place.
+    bool IsPlaceTaken(const SItemPos& place) const;
+    bool IsItemCanPlace(int32_t room, const SItemExtraInfo& info) const;
+    bool ChkItemCanPlace(const SItemExtraInfo& info) const;
+    // The free cells of the room the template goes to; 0 for an unknown template or a count
+    // below 1.
+    int32_t ChkItemCanPlace(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                            int32_t count) const;
+    bool CheckCanPlaceInItembox(int32_t& x, int32_t& y) const;
+    bool SearchInbox(SItemPos& place, const SItemExtraInfo& info) const;
+    bool SearchInTaskbox(SItemPos& place, const SItemExtraInfo& info) const;
+    int32_t NextFreeCnt(const SItemTemplateId& id) const;
+    bool ChkEnoughFreeCnt(const SItemTemplateId& id, int32_t count) const;
+    int32_t CountFreeStackItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    int32_t GetWeight() const { return m_Rooms[room_itembox].GetWeight(); }
+    // Applies or removes the overweight status after the item box or the task box changed.
+    void OnBagChanged();
+    SPlayer* GetBelongPlayer() const;
+    // False for the item whose use is running.
+    bool MarkRmvItem(const SItem* item) const;
+    static int32_t DetailToEquipPart(int32_t detail);
+    static bool EquipPosCheck(const SItem* item, int32_t part);
+    static int32_t DetailToCrtEquipPart(int32_t detail);
+    static bool CrtEquipPosCheck(const SItem* item, int32_t part);
+
+    // ---- adding
+    // The core add of a pool item at a given place.
+    bool DoAdd(int32_t item, const SItemPos& place, int32_t gainType, SItemAddFeedback* feedback,
+               int32_t notifyEquip);
+    // At a place found for the item: the task box for genre 3 level 0, else the item box.
+    bool Add(int32_t item, int32_t gainType, SItemAddFeedback* feedback);
+    // An item made from a packed record; destroyed when it cannot be added.
+    bool Add(const SItemTransferDataV3& record, int32_t gainType, SItemAddFeedback* feedback);
+    // count items of a template in stacks of its stack limit; stacks added before a failing
+    // one stay.
+    bool Add(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+             int32_t gainType, SItemAddFeedback* feedback);
+    bool Add(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count, int32_t room,
+             int32_t gainType, int32_t bound);
+    bool AddToRoom(int32_t item, int32_t gainType, int32_t room, SItemAddFeedback* feedback);
+    bool AddToPlace(int32_t item, int32_t pos, int32_t x, int32_t y, int32_t gainType,
+                    SItemAddFeedback* feedback);
+    bool AddToPlace(const SItemTransferDataV3& record, int32_t pos, int32_t x, int32_t y, int32_t gainType,
+                    SItemAddFeedback* feedback);
+    // Whether count more items of the record's template respect its restricted count.
+    bool AddItemPreChk(const SItemTransferDataV3& record, int32_t count) const;
+
+    // ---- removing
+    // Takes count off the item and destroys it when nothing is left.
+    bool RemoveCount(uint32_t id, int32_t count, int32_t costReason, int32_t destroyReason,
+                     int32_t destroyValue);
+    // Detaches the whole item; the caller keeps the pool item.
+    bool Remove(uint32_t id, int32_t costReason);
+    // Remove a count of a template stack by stack; true once all was removed.
+    bool RmvInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                      int32_t colour, int32_t costReason, int32_t destroyReason, int32_t destroyValue);
+    bool RmvInItemBoxEx(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                        int32_t option, int32_t colour, int32_t costReason, int32_t destroyReason,
+                        int32_t destroyValue);
+    bool RmvIBCostItemInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                int32_t count, int32_t colour, int32_t costReason, int32_t destroyReason,
+                                int32_t destroyValue);
+    bool RmvInTaskBox(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                      int32_t costReason, int32_t destroyReason, int32_t destroyValue);
+    bool RmvNoIBInAllStorageBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                int32_t count, int32_t costReason, int32_t destroyReason,
+                                int32_t destroyValue);
+    bool RmvInAllStorageBox(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                            int32_t costReason, int32_t destroyReason, int32_t destroyValue);
+    bool RmvInAllStorageBoxByUUID(const char* uuid);
+    // Empties a room's cells and money, or its cells only.
+    void ClearRoom(int32_t room);
+    void ClearRoomItemOnly(int32_t room);
+    void SendRemoveItem(uint32_t id, int32_t costReason);
+
+    // ---- money
+    int32_t GetMoney(int32_t room) const;
+    int32_t GetBindMoney(int32_t room) const;
+    int32_t GetItemboxMoney() const { return m_Rooms[room_itembox].GetMoney(); }
+    int32_t GetItemboxBindMoney() const { return m_Rooms[room_itembox].GetBindMoney(); }
+    // Set amounts as loaded: nothing is sent or marked.
+    void SetRoomMoney(int32_t room, int32_t value);
+    void SetRoomBindMoney(int32_t room, int32_t value);
+    void SetMoney(int32_t itembox, int32_t store, int32_t trade);
+    void SetBindMoney(int32_t itembox, int32_t store);
+    // Change one room's amount; refused when the result leaves 0..2,000,000,000.
+    bool AddMoney(int32_t room, int32_t delta, int32_t flag);
+    bool AddBindMoney(int32_t room, int32_t delta, int32_t flag);
+    // The item box's money; a negative amount is refused.
+    bool Pay(int32_t n);
+    bool BindPay(int32_t n);
+    bool Earn(int32_t n, int32_t flag);
+    bool BindEarn(int32_t n, int32_t flag);
+    // Moves money between the item box (0) and the store (1), or not at all.
+    bool ExchangeMoney(int32_t from, int32_t to, int32_t amount);
+    bool ExchangeBindMoney(int32_t from, int32_t to, int32_t amount);
+    void StoreMoney(int32_t toStore, int32_t amount);
+    void StoreBindMoney(int32_t toStore, int32_t amount);
+    bool ChkItemOpMoney(int32_t amount) const;
+    void SendMoneySync(int32_t flag);
+    void SendBindMoneySync(int32_t flag);
+
+    // ---- walking, finding and counting
+    const SItemIndex& GetItems() const { return m_Items; }
+    int32_t GetCrtEquipCount() const { return m_CrtEquipCount; }
+    void BeginIter() { m_Cursor = m_Items.begin(); }
+    // The next listed item whose position is in mask (-1 all); null at the end.
+    SItem* NextIter(int32_t mask);
+    SItem* SearchID(uint32_t id) const;
+    bool GetItemPos(uint32_t id, SItemPos& place, int32_t* index) const;
+    int32_t GetItemUIPosByID(uint32_t id) const;
+    int32_t GetItemPlaceByID(uint32_t id) const;
+    bool HaveItemInAllBox(uint32_t id) const;
+    int32_t GetDurabilityByID(uint32_t id) const;
+    SItem* SearchUUID(const char* uuid) const;
+    SItem* GetItemFromPlace(const SItemPos& place) const;
+    // The first listed item of exactly that template, in id order.
+    SItem* FindSame(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    int32_t CountItem(const SItemTemplateId& id) const;
+    SItem* GetEquipment(int32_t part) const;
+    bool IsEquipHaveItem(int32_t part) const { return GetEquipment(part) != nullptr; }
+    bool IsItemInEquip(uint32_t id) const;
+    bool HaveItemEquiped(int32_t detail, int32_t particular, int32_t level) const;
+    int32_t CalcCateEquip(int32_t category) const;
+    int32_t GetEquipNumByColor(int32_t colour, int32_t orBetter) const;
+
+    SItem* FindInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindInItemBoxByCate(int32_t category, int32_t option) const;
+    SItem* FindInTaskBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindInStore(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindInRide(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindInTreasureStore(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindNoIBInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindNoIBInTaskBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindNoIBInStore(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindNoIBInRide(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindInAllbox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindInAllStorage(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindNoIBInAllStorage(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    SItem* FindInAllStorageByCate(int32_t category, int32_t option) const;
+    SItem* FindUnlockedInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                 int32_t colour, int32_t option) const;
+    SItem* FindUnlockedInItemBoxByDescItem(const SItem* item) const;
+    SItem* FindIBCostItemInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                   int32_t colour) const;
+    SItem* FindLeastDurabilityInItemBox(int32_t genre, int32_t detail, int32_t particular,
+                                        int32_t level) const;
+    SItem* FindLongestResidueInItemBox(int32_t category) const;
+    // Same genre, detail and particular in the item box: its id (0 when none) and cell.
+    bool FindPtcItemInBox(int32_t genre, int32_t detail, int32_t particular, uint32_t& id) const;
+    bool FindPtcItemInBox(int32_t genre, int32_t detail, int32_t particular, uint32_t& id, int32_t& x,
+                          int32_t& y) const;
+    SItem* FindRundInItemBox(int32_t level) const;
+    // The lowest-colour item-box item within the colour bound (at least or at most it).
+    SItem* FindColorInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                              int32_t colour, int32_t unlockedOnly, int32_t atLeast) const;
+
+    int32_t CountItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    int32_t CountItemInTaskBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    int32_t CountItemInAppointBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                  int32_t room) const;
+    int32_t CountItemInAllBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                              int32_t all) const;
+    int32_t CountItemNoIBItemInAllBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                      int32_t all) const;
+    int32_t CountNoOverdateItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    int32_t CountUnlockedItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                   int32_t colour) const;
+    int32_t CountItemIBBuyItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
+    int32_t CalcTotalNoOverdateDurabilityInBox(int32_t genre, int32_t detail, int32_t particular,
+                                               int32_t level) const;
+
+    // ---- equipment (least form: the slot only)
+    void OnEquipChanged(int32_t /*reason*/, int32_t /*notify*/) {}
+
+    // ---- item protection lock: the password record (at most 31 bytes), switch and mask
     void SetPwd(const char* pwd) { m_Pwd.assign(pwd != nullptr ? pwd : "", 0, kPwdSize - 1); }
     const char* GetPwd() const { return m_Pwd.c_str(); }
     void SwitchLock(int32_t on) { m_Locked = on != 0 ? 1 : 0; }
@@ -76,32 +299,48 @@ public:
     void SetLockMaskVal(int32_t mask) { m_LockMask = mask; }
     int32_t GetLockMaskVal() const { return m_LockMask; }
 
-    // The containers' record: queued reads and writes with the caller's context, and the
-    // answer of the read.
-    bool Load(unsigned char* context, uint32_t contextLength) {
-        return m_Record.Load(context, contextLength);
-    }
-    bool Save(unsigned char* context, uint32_t contextLength) {
-        return m_Record.Save(context, contextLength);
-    }
-    bool OnLoadRet(IProcResult* result) { return m_Record.OnLoadRet(result); }
-    const std::vector<uint8_t>& GetRecord() const { return m_Record.GetData(); }
-    // Empties the containers at logout once they were written.
-    void Clear() { m_Record.LoadFromBuff(nullptr, 0); }
-
 private:
-    static bool Change(int32_t& money, int64_t delta) {
-        const int64_t result = money + delta;
-        if (result < 0 || result > INT32_MAX) return false;
-        money = int32_t(result);
-        return true;
-    }
+    using SRoomFinder = bool (SInventory::*)(int32_t, int32_t, int32_t, int32_t, int32_t*,
+                                             SInventoryPos*) const;
+    using SRoomCounter = int32_t (SInventory::*)(int32_t, int32_t, int32_t, int32_t) const;
 
-    int32_t m_Money[kMoneyBoxes] = {};
-    int32_t m_BindMoney[kMoneyBoxes] = {};
+    // A pool item restored from a record, or -1.
+    static int32_t CreateFromRecord(const SItemTransferDataV3& record);
+    // Creates count items of a template in stacks of its stack limit and hands each to
+    // addOne; a stack it refuses is destroyed and ends the call.
+    template <class AddOne>
+    bool AddStacks(const SItemTemplateId& id, int32_t count, AddOne addOne);
+    // Gives each room its initial active size, empty cells and no money.
+    void InitRooms();
+    bool DoRemove(SItemIndex::iterator entry, int32_t count);
+    // The removal loop of the template removals: stacks from find until count is taken.
+    template <class Find>
+    bool RemoveStacks(int32_t count, Find find, int32_t costReason, int32_t destroyReason,
+                      int32_t destroyValue);
+    // The first item the room finder gives over the rooms, in order.
+    SItem* FindInRooms(std::initializer_list<int32_t> rooms, SRoomFinder finder, int32_t genre,
+                       int32_t detail, int32_t particular, int32_t level) const;
+    int32_t CountInRooms(std::initializer_list<int32_t> rooms, SRoomCounter counter, int32_t genre,
+                         int32_t detail, int32_t particular, int32_t level) const;
+    // The money of rooms 0..12 changed: marked and sent.
+    bool ChangeMoney(bool bound, int32_t room, int32_t delta, int32_t flag);
+    bool Exchange(bool bound, int32_t from, int32_t to, int32_t amount);
+    void MarkCommonData();
+    void SendToOwner(const void* data, uint32_t length);
+    // The item's keep status on the owner's body, added or removed.
+    void KeepStatus(const SItem& item, bool add);
+
+    int32_t m_Equips[itempart_num];
+    SInventory m_Rooms[room_num];
+    SItemIndex m_Items;
+    SItemIndex::iterator m_Cursor;
     std::string m_Pwd;
     int32_t m_Locked = 0;
-    int32_t m_LockMask = 0;
-    SRoleDataKeeper m_Record{"ItemList"};
-    bool m_Dirty = false;
+    int32_t m_LockMask = 255;
+    int32_t m_CrtEquipCount = 0;
+    int32_t m_Loaded = 0;
+    int32_t m_InUse = -1;  // pool index of the item whose use is running
+    uint32_t m_FigureHideMask = 0;
+    bool m_OverWeight = false;           // the overweight status is on the body
+    std::vector<uint8_t> m_FinalRecord;  // the record at logout, for a repeated last write
 };

@@ -700,6 +700,36 @@ public:
     void OnLeaveMap(SMap* map);
     bool CanUserLeave() const;
 
+    // ---- items gained, picked up and dropped (zor_playeritems.cpp)
+    // count items of a template in stacks of its stack limit, each rolled with colour (-1 the
+    // template's rule), bound when bind is non-zero and expiring after expireSeconds when
+    // that is above 0; a stack the bag refuses is destroyed (message 77 with notifyFull) and
+    // ends the call with false, the stacks before it staying.
+    bool SysAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                    int32_t addReason, int32_t logReason, int32_t logParam, int32_t bind, int32_t notifyFull,
+                    int32_t autoEquip, int32_t colour, int32_t upgradeLv, int32_t expireSeconds);
+    // A task's reward; refused under the play-time limiter's state 2 but for task items.
+    bool TaskAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                     uint32_t taskId, int32_t bind, int32_t notifyFull, int32_t colour);
+    bool TaskAddItemStr(const char* text, int32_t count, uint32_t taskId, int32_t bind, int32_t notifyFull);
+    // A gift: a stack the bag refuses is dropped beside the player for him alone.
+    bool DoGiftItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                    int32_t logParam, int32_t bind, int32_t notifyFull, int32_t colour, int32_t addReason);
+    // Takes count items of a template, task box first; false when they are not all there.
+    bool SysRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                    int32_t reason, int32_t param);
+    // count -1: every such item held.
+    bool TaskRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                     uint32_t taskId);
+    // Whether the player may take the ground object now; its pool index when so.
+    bool ChkPickup(uint32_t objectId, int32_t& objectIndex);
+    void Pickup(uint32_t objectId);
+    // Adds a picked-up item, or drops it back beside the player when the bag is full.
+    bool DoPickupItem(int32_t itemIndex, SItemAddFeedback* feedback, int32_t owner);
+    // The item as a ground object at the body's place; belongToMe makes it the player's for
+    // protectSeconds.
+    bool DropItemAround(int32_t itemIndex, int32_t belongToMe, int32_t protectSeconds, int32_t owner);
+
     // ---- money and premium currency (zor_playermoney.cpp)
     // The item box's money through the item list, with the money log (from PlayerCfg keys 40
     // and 41), the login tallies, world slots 11 and 12 and rank scores 9 and 10. False (and

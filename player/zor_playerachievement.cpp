@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "db/log/zor_worldstatisticmgr.h"
+#include "item/zor_itemmgr.h"
+#include "item/zor_itemtemplateid.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playerachievecfg.h"
@@ -25,6 +27,9 @@ void PayMoney(SPlayer& player, bool bound, int amount, uint32_t id) {
         player.Earn(paid, kMoneyEvent[0], id, 1);
     if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kMoneyStat[bound], amount);
 }
+constexpr int32_t kItemMsgBagFull = 2;
+constexpr int32_t kRewardLogParam = 173;
+constexpr uint8_t kStateRewarded = 2;
 
 }  // namespace
 
@@ -49,6 +54,31 @@ void SPlayerAchievement::GainAchievement(uint32_t id) {
     SSendClientCall(m_PlayerIndex, "GainAch", id);
     UpdateRankScore();
     SetDirty();
+}
+
+void SPlayerAchievement::RwdAchievement(uint32_t id) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    const SPlayerAchieveCfg* cfg = SGetPlayerAchieveCfg();
+    if (player == nullptr || cfg == nullptr || !IsId(id) || m_States[id - 1] != 1) return;
+    const STabRowQueryer row = cfg->GetIdRow(id);
+    SItemTemplateId items[kAchieveItemNum];
+    int32_t parsed = 0;
+    for (int i = 0; i < kAchieveItemNum; ++i) {
+        if (SItemTemplateStr2Id(row.GetStr(kAchieveItemFirst + i), items[parsed])) ++parsed;
+    }
+    if (player->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) < parsed) {
+        SWorldSendItemMsg(m_PlayerIndex, kItemMsgBagFull);
+        return;
+    }
+    for (int32_t i = 0; i < parsed; ++i) {
+        const SItemTemplateId& item = items[i];
+        if (item.genre == 0 && item.detailType == 0 && item.level == 0) continue;
+        player->DoGiftItem(item.genre, item.detailType, item.particular, item.level, 1, kRewardLogParam, 0, 0,
+                           -1, item_gain_type_achieve);
+    }
+    SSendClientCall(m_PlayerIndex, "RwdAch", id);
+    SetDirty();
+    m_States[id - 1] = kStateRewarded;
 }
 
 int32_t SPlayerAchievement::CalcTotalAchievement() const {

@@ -27,6 +27,9 @@ public:
     uint8_t GetState(uint32_t id) const { return IsId(id) ? m_States[id - 1] : 0; }
     // Reaches a valid, open achievement: its rewards, the client, the rank score, the save.
     void GainAchievement(uint32_t id);
+    // Gives a reached achievement's items once ("RwdAch"): nothing when the bag has fewer
+    // free cells than items (item message 2), for an unreached or rewarded one.
+    void RwdAchievement(uint32_t id);
     // The points of every reached achievement.
     int32_t CalcTotalAchievement() const;
     bool SendAllAchievement() const;

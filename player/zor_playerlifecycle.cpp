@@ -150,6 +150,7 @@ void SPlayer::OnEnterGame() {
     m_IP = m_Messager.GetIp();
     m_DBMgr.Online();
     m_DBMgr.OnEnterGame();
+    m_ItemList.Online();
     m_BattleMan.OnEnterGame();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
@@ -258,6 +259,7 @@ void SPlayer::OnLeaveGame() {
     m_Dialogue.RegDialogueNpc(-1);
     m_SvrUIState.OnLeaveGame();
     CallEvent("OnLeaveGame");
+    m_ItemList.Offline();
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
 }
 
@@ -356,8 +358,8 @@ void SPlayer::ApplyBaseRecord(const SPlayerDBBaseInfo& info) {
     m_Exp.SetExp(int64_t(info.exp));
     m_Exp.OnHistroyLoaded(info.history1, info.history2);
     m_SpyLv = uint32_t(info.spyLv);
-    for (int box = 0; box < SPlayerItemList::kMoneyBoxes; ++box)
-        m_ItemList.SetMoney(box, int32_t(info.money[box]), int32_t(info.bindMoney[box]));
+    m_ItemList.SetMoney(int32_t(info.money[0]), int32_t(info.money[1]), 0);
+    m_ItemList.SetBindMoney(int32_t(info.bindMoney[0]), int32_t(info.bindMoney[1]));
     m_ItemList.SetPwd(info.itemPwd);
     m_ItemList.SwitchLock(info.itemPwd[0] != '\0' ? 1 : 0);
     m_ItemList.SetLockMaskVal(info.lockMask);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "item/zor_itemmgr.h"
 #include "item/zor_itemtemplateid.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "player/zor_clientcall.h"
@@ -21,6 +22,19 @@ constexpr uint32_t kItemGiftText = 2181;
 // The name format of each currency detail 0..5: bound money, money, experience, bound premium
 // currency, vouchers, energy points.
 constexpr uint32_t kCurrencyText[] = {2178, 2179, 2177, 2180, 2793, 3115};
+constexpr int32_t kItemMsgBagFull = 2;
+constexpr int32_t kDrawLogEvent = 219;
+constexpr int32_t kGiftAddReason = 12;
+constexpr int32_t kVoucherReason = 162;
+// Currency details of a gift.
+enum SGiftCurrency : int32_t {
+    kGiftBindMoney = 0,
+    kGiftMoney = 1,
+    kGiftExp = 2,
+    kGiftBindIB = 3,
+    kGiftVoucher = 4,
+    kGiftEnergy = 5
+};
 
 // Writes a text of the string table with its "%s" taken by name and its "%d" by count ("%%" is
 // a percent sign); other conversions are copied as they stand, so no table text can read
@@ -176,4 +190,97 @@ void SWPlayerGifter::TransGiftName(const char* text, int32_t count, char* out, i
     char amount[kNameBuffer];
     FormatGiftText(SIdToString(kCurrencyText[id.detailType]), "", count, amount, sizeof amount);
     std::snprintf(out, size_t(size), "%s%s", prefix, amount);
+}
+
+bool SWPlayerGifter::ChkCurGiftSpace(int32_t index) const {
+    if (index < 0 || size_t(index) >= m_List.size()) return false;
+    const SActivityItemData& gift = m_List[size_t(index)];
+    SItemTemplateId id;
+    if (SActiveItemTemplateStr2Id(gift.text.c_str(), id) && id.genre == kCurrencyGenre) return true;
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player != nullptr && player->GetItemList().ChkEnoughFreeCnt(id, gift.count)) return true;
+    SWorldSendItemMsg(m_PlayerIndex, kItemMsgBagFull);
+    return false;
+}
+
+void SWPlayerGifter::AcptActivity(int32_t index) {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr || !player->IsValid() || m_Waiting != 0 || index < 0 ||
+        size_t(index) >= m_List.size())
+        return;
+    const SActivityItemData& gift = m_List[size_t(index)];
+    if (gift.count <= 0 || !ChkCurGiftSpace(index)) return;
+    uint8_t buf[kCenterCallBuffer];
+    const int32_t header = SW2CRPCPackHeader("CPlayerMgr:AcptActivity", buf, kCenterCallBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buf + header, kCenterCallBuffer - header);
+    if (!packer.PushVal(player->GetID()) || !packer.PushVal(gift.id) || !packer.PushVal(gift.text.c_str()) ||
+        !packer.PushVal(gift.count))
+        return;
+    if (!SSendMsgToCenter(buf, uint32_t(header + packer.GetPackedSize()))) return;
+    m_Waiting = 1;
+    m_ChosenIndex = index;
+}
+
+bool SWPlayerGifter::GiveGift(const SItemTemplateId& id, int32_t count) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr) return false;
+    if (id.genre != kCurrencyGenre)
+        return player->DoGiftItem(id.genre, id.detailType, id.particular, id.level, count, 0, 1, 0, -1,
+                                  kGiftAddReason);
+    switch (id.detailType) {
+        case kGiftBindMoney:
+            return player->GMBindEarn(count);
+        case kGiftMoney:
+            return player->GMEarn(count);
+        case kGiftExp:
+            player->GetExp().AddExp(count, 1, 0, 1);
+            return true;
+        case kGiftVoucher:
+            return player->GainVocher(count, kVoucherReason, 0);
+        case kGiftEnergy:
+            player->ModEnergyPoint(count);
+            return true;
+        default:  // bound premium currency is given by the payment facet, not here
+            return false;
+    }
+}
+
+void SWPlayerGifter::LogDraw(const char* text, uint32_t giftId, int32_t result, const char* what) const {
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SServerCore* core = SGetCurServerCore();
+    if (player == nullptr || core == nullptr) return;
+    uint8_t context[1] = {0};
+    core->GetLoger().WriteLog(kDrawLogEvent, player->GetUUIDStr(),
+                              text != nullptr && *text != '\0' ? text : nullptr, nullptr, what, giftId,
+                              result, 0, context, 1, player->GetDataSvr());
+}
+
+void SWPlayerGifter::ProcessActivityResult(uint32_t success) {
+    m_Waiting = 0;
+    const bool chosen = m_ChosenIndex >= 0 && size_t(m_ChosenIndex) < m_List.size();
+    SActivityItemData* gift = chosen ? &m_List[size_t(m_ChosenIndex)] : nullptr;
+    const char* text = gift != nullptr ? gift->text.c_str() : nullptr;
+    const uint32_t giftId = gift != nullptr ? gift->id : 0;
+    if (gift == nullptr) {
+        LogDraw(text, giftId, 0, "Invalid ChooseIdx");
+        return;
+    }
+    if (success == 0) {
+        LogDraw(text, giftId, 0, "Gainfailed");
+        return;
+    }
+    SItemTemplateId id;
+    if (gift->count <= 0) {
+        LogDraw(text, giftId, 0, "Invalid Num");
+        return;
+    }
+    if (!SActiveItemTemplateStr2Id(text, id)) {
+        LogDraw(text, giftId, 0, "Invalid Itemtemplate");
+        return;
+    }
+    const bool given = GiveGift(id, gift->count);
+    gift->count = 0;
+    LogDraw(text, giftId, given ? 1 : 0, given ? "Add Suc" : "Add Failed");
+    ReqActivity(m_ActivityId, m_Caption.c_str(), m_ListMode);
 }

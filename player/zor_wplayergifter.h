@@ -38,8 +38,14 @@ public:
     void ReqActivity(uint32_t activityId, const char* caption = "", int32_t mode = 0);
     // The center's list for this player: builds the list and shows it.
     void ProcessActivity(const uint8_t* data, int32_t length);
-    // The center's answer to a draw of an activity gift.
-    void ProcessActivityResult(int32_t) {}
+    // Asks the center to draw gift index of the list; nothing while a request is open, for an
+    // empty entry or when the bag cannot take the gift.
+    void AcptActivity(int32_t index);
+    // Whether the bag can take gift index (currencies always); item message 2 when not.
+    bool ChkCurGiftSpace(int32_t index) const;
+    // The center's answer to a draw: the chosen gift is given (an item beside the player when
+    // the bag is full), logged (event 219) and the list asked for again.
+    void ProcessActivityResult(uint32_t success);
     // Shows a fixed list of six gifts as the binary message.
     void GmTestGfit();
     // The display name of a gift into out (size bytes, cut to fit); empty for a text that is no
@@ -50,6 +56,9 @@ public:
 
 private:
     void ShowList();
+    // Gives a gift of a parsed template; whether it was given.
+    bool GiveGift(const SItemTemplateId& id, int32_t count);
+    void LogDraw(const char* text, uint32_t giftId, int32_t result, const char* what) const;
 
     uint32_t m_Waiting = 0;
     int32_t m_ListMode = 0;  // 1: binary list, else the client call

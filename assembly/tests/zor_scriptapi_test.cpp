@@ -285,7 +285,8 @@ TEST_F(ScriptApiTest, PlayerRulesFunctions) {
     auto player = std::make_unique<SPlayer>(0, &link, "p");
     g_Players.slots.assign(1, player.get());
     player->Init(5, "uuid", nullptr);
-    player->GetItemList().SetMoney(0, 100, 40);
+    player->GetItemList().SetMoney(100, 0, 0);
+    player->GetItemList().SetBindMoney(40, 0);
     SScriptSetGlobalObj(L, "P", player.get(), "SPlayer");
     struct Case {
         const char* text;

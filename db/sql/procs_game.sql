@@ -709,4 +709,25 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
+-- Forgets every item total of a role.
+DROP PROCEDURE IF EXISTS `ClearItemCount`//
+CREATE PROCEDURE `ClearItemCount`(IN p_role BLOB)
+BEGIN
+  SET @result = -1;
+  DELETE FROM item_count WHERE role_name = p_role;
+  SET @result = 0;
+END//
+
+-- Stores the total of one template of a role.
+DROP PROCEDURE IF EXISTS `SetItemCount`//
+CREATE PROCEDURE `SetItemCount`(IN p_role BLOB, IN p_genre INT, IN p_detail INT, IN p_particular INT,
+                                IN p_level INT, IN p_count INT UNSIGNED)
+BEGIN
+  SET @result = -1;
+  INSERT INTO item_count (role_name, genre, detail, particular, level, count)
+    VALUES (p_role, p_genre, p_detail, p_particular, p_level, p_count)
+    ON DUPLICATE KEY UPDATE count = p_count;
+  SET @result = 0;
+END//
+
 DELIMITER ;

@@ -283,3 +283,15 @@ CREATE TABLE IF NOT EXISTS cash_exchange (
   acked TINYINT NOT NULL DEFAULT 0,
   KEY (acked)
 ) ENGINE=InnoDB;
+
+-- Per-template totals of the items a role holds (the item bank), rewritten whole on each
+-- save of the role's items.
+CREATE TABLE IF NOT EXISTS item_count (
+  role_name VARBINARY(64) NOT NULL,
+  genre INT NOT NULL,
+  detail INT NOT NULL,
+  particular INT NOT NULL,
+  level INT NOT NULL,
+  count INT UNSIGNED NOT NULL,
+  PRIMARY KEY (role_name, genre, detail, particular, level)
+) ENGINE=InnoDB;

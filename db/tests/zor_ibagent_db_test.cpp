@@ -85,7 +85,8 @@ TEST_F(IBAgentDbTest, PaymentsLowerTheBalanceAndRefusalsGiveTheMoneyBack) {
     ASSERT_TRUE(Pump([&] { return m_Player->GetSyncAttr(kSyncIB) == 100; }));
     EXPECT_EQ(m_Player->GetSyncAttr(kSyncIBTotal), 100);
 
-    m_Player->GetItemList().SetMoney(0, 100, 0);
+    m_Player->GetItemList().SetRoomMoney(0, 100);
+    m_Player->GetItemList().SetRoomBindMoney(0, 0);
     ASSERT_TRUE(PayThenAsk(30));
     ASSERT_TRUE(Pump([&] { return agent.GetOpKind() == kIBOpNone && m_Player->GetSyncAttr(kSyncIB) == 70; }));
     EXPECT_EQ(m_Player->GetItemList().GetItemboxMoney(), 60);

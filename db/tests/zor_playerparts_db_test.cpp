@@ -15,6 +15,9 @@
 #include <thread>
 
 #include "center/zor_battleracemgr.h"
+#include "item/zor_item.h"
+#include "item/zor_itemmgr.h"
+#include "item/zor_itemtranshelper.h"
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_worldplayertransport.h"
 #include "runtime/tests/zor_tcptest.h"
@@ -111,7 +114,8 @@ protected:
         PutRecord("Achievement", kAchievementV1);
         PutRecord("Title", TitleV1());
         PutRecord("CommonList", ShortcutArea());
-        PutRecord("ItemList", "items");
+        // An item blob without items: its header (version 1, -1, zeros, no entries, no mask).
+        PutRecord("ItemList", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 8) + std::string(18, '\0'));
         std::string tasks(8, '\0');
         PutRecord("TaskList", tasks);
         PutRecord(
@@ -260,7 +264,8 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     }));
 
     // Changes of each rate reach the database on that rate's pass.
-    player->GetItemList().SetMoney(0, 1234, 56);
+    player->GetItemList().SetRoomMoney(0, 1234);
+    player->GetItemList().SetRoomBindMoney(0, 56);
     player->GetDBMgr().SetDirtyFlag(kDBCommonData, 1);
     player->GetRideList().LoadFromBuff(reinterpret_cast<const uint8_t*>("ride2"), 5);
     player->GetDBMgr().SetDirtyFlag(kDBRide, 1);
@@ -320,6 +325,47 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
             EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
         }
     }
+}
+
+// The items a player gains are written as "ItemList" and as the totals of the item bank, and
+// the next login builds the same list: writing it again gives the same bytes.
+TEST_F(PlayerPartsDbTest, ItemsComeBackAfterARelogAndTheBankHoldsTheirTotals) {
+    ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 200));
+    InsertRole(1000);
+    SPlayer* player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    ASSERT_TRUE(player->SysAddItem(1, 1, 1, 1, 45, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    ASSERT_TRUE(player->SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 1, 0, 0, -1, -1, -1));
+    ASSERT_TRUE(player->SysAddItem(0, 16, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    SItem* charm = player->GetItemList().FindInItemBox(0, 16, 1, 1);
+    ASSERT_NE(charm, nullptr);
+    charm->RandomBatchData(0, 0);
+    const uint32_t batch = uint32_t(charm->GetBatchRandomResultId(0));
+    ASSERT_NE(batch, 0u);
+    ASSERT_TRUE(Logout(player));
+    const std::string record = Record("ItemList");
+    EXPECT_EQ(record.size(), kItemHeaderSize + 5 * (kItemRecordSize + kItemPlaceSize));
+    const auto totals =
+        m_Plain.Query("SELECT genre, detail, particular, level, count FROM item_count WHERE role_name = " +
+                      m_Plain.Quote(m_Role) + " ORDER BY genre, detail");
+    EXPECT_EQ(totals,
+              (std::vector<std::vector<std::string>>{
+                  {"0", "12", "1", "1", "1"}, {"0", "16", "1", "1", "1"}, {"1", "1", "1", "1", "45"}}));
+
+    player = Login();
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    SPlayerItemList& items = player->GetItemList();
+    EXPECT_EQ(items.CountItem({1, 1, 1, 1}), 45);
+    EXPECT_TRUE(items.FindInItemBox(0, 12, 1, 1)->IsBind());
+    EXPECT_EQ(uint32_t(items.FindInItemBox(0, 16, 1, 1)->GetBatchRandomResultId(0)), batch);
+    std::vector<uint8_t> again(kItemBlobSize);
+    again.resize(SItemTransHelper().SaveAllItemData(items, again.data(), uint32_t(again.size())));
+    EXPECT_EQ(std::string(again.begin(), again.end()), record) << "load, then save: the same bytes";
+    ASSERT_TRUE(Logout(player));
+    m_Plain.Exec("DELETE FROM item_count WHERE role_name = " + m_Plain.Quote(m_Role));
+    SReleaseItemPool();
 }
 
 TEST_F(PlayerPartsDbTest, ABattleLeftBeforeItsEndCountsOnceOnEnteringTheGame) {

@@ -38,10 +38,14 @@ TEST_F(PlayerAchievementTest, ReachingPaysOnceAndCountsThePoints) {
     Ach().GainAchievement(3);
     EXPECT_EQ(Points(), 15);
     EXPECT_EQ(Ach().CalcTotalAchievement(), 15);
-    // The paid experience goes to the client first (message 6 with the new total).
+    // The paid experience goes to the client first (message 6 with the new total), then the bag's
+    // money (0x70, 50) and bound money (0x71, 20).
     std::string expMsg = "\x06"s;
     for (int i = 0; i < 8; ++i) expMsg += char(uint64_t(exp + 100) >> (8 * i) & 255);
-    const std::vector<std::string> want = {expMsg, ClientCall("GainAch", 1u), ClientCall("GainAch", 3u)};
+    const std::string moneyMsg("p2\0\0\0\0\0\0\0\0\0\0\0\x01", 14);
+    const std::string bindMoneyMsg("q\x14\0\0\0\0\0\0\0\x01", 10);
+    const std::vector<std::string> want = {expMsg, moneyMsg, bindMoneyMsg, ClientCall("GainAch", 1u),
+                                           ClientCall("GainAch", 3u)};
     EXPECT_EQ(Sent(), want);
 }
 

@@ -150,7 +150,8 @@ TEST_F(PlayerLifecycleTest, EachRateWritesItsDirtyPartsInItsOrder) {
         {&SWPlayerDBMgr::SaveHirate,
          {kDBExtraAttrData, kDBBaseAttrData, kDBCreature, kDBItem},
          kDBTask,
-         {"SetRoleData ItemList", "SetRoleData Creature", "SetRoleAttrData", "SetRoleData ReserveList"}},
+         {"SetRoleData ItemList", "ClearItemCount", "SetRoleData Creature", "SetRoleAttrData",
+          "SetRoleData ReserveList"}},
         {&SWPlayerDBMgr::SaveNormalrate,
          {kDBPower, kDBHouse, kDBCommonData, kDBSkill},
          kDBStatus,
@@ -175,7 +176,7 @@ TEST_F(PlayerLifecycleTest, EachRateWritesItsDirtyPartsInItsOrder) {
     for (int32_t part : {kDBItem, kDBCreature, kDBBaseAttrData, kDBExtraAttrData}) db.SetDirtyFlag(part, 1);
     m_Proc.calls.clear();
     EXPECT_FALSE(db.SaveHirate());
-    EXPECT_EQ(Names(m_Proc.calls), std::vector<std::string>{"SetRoleData ItemList"});
+    EXPECT_EQ(Names(m_Proc.calls), (std::vector<std::string>{"SetRoleData ItemList", "ClearItemCount"}));
     EXPECT_EQ(db.GetDirtyMask(), 1u << kDBCreature | 1u << kDBBaseAttrData | 1u << kDBExtraAttrData);
 }
 
@@ -278,7 +279,7 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
     EXPECT_EQ(names,
               (std::vector<std::string>{
                   "SetRoleBaseData", "SetRoleData SkillList", "SetRoleData Ride", "SetRoleData ItemList",
-                  "SetRoleData TaskList", "SetRoleData StatusList", "SetRoleData Achievement",
+                  "ClearItemCount", "SetRoleData TaskList", "SetRoleData StatusList", "SetRoleData Achievement",
                   "SetRoleData Title", "SetRoleData Creature", "SetRoleData Talent", "SetRoleData InstLimit",
                   "SetStarData", "SetRoleData CommonList", "SetRoleData PrayData", "SetRoleData InstClean",
                   "SetRoleData WHItemInfo", "SetRoleData PowerInfo", "Offline"}));

@@ -17,7 +17,10 @@ protected:
         if (HasFatalFailure()) return;
         SGetPlayerCfg()->SetInt(kPlayerCommonVar, kPlayerCommonMoneyEvent, 0);
     }
-    void SetMoney(int32_t unbound, int32_t bound) { Player().GetItemList().SetMoney(0, unbound, bound); }
+    void SetMoney(int32_t unbound, int32_t bound) {
+        Player().GetItemList().SetRoomMoney(0, unbound);
+        Player().GetItemList().SetRoomBindMoney(0, bound);
+    }
     int32_t Unbound() { return Player().GetItemList().GetItemboxMoney(); }
     int32_t Bound() { return Player().GetItemList().GetItemboxBindMoney(); }
 };
@@ -41,7 +44,8 @@ TEST_F(PlayerMoneyTest, CombinedPaysTakeBothKindsOrNothing) {
         {"unbound first, then bound", false, 30, 20, 50, true, 20, 10},
         {"unbound covers it", false, 30, 40, 50, true, 30, 0},
         {"more than both, unbound first", false, 80, 20, 50, false, 0, 0},
-        {"near the integer limit", true, INT32_MAX, INT32_MAX, INT32_MAX, true, 0, INT32_MAX},
+        {"at the money limit", true, ZOR_INVENTORY_MAX_MONEY, ZOR_INVENTORY_MAX_MONEY, ZOR_INVENTORY_MAX_MONEY,
+         true, 0, ZOR_INVENTORY_MAX_MONEY},
     };
     for (const Case& c : cases) {
         SetMoney(c.unbound, c.bound);
@@ -93,9 +97,11 @@ TEST_F(PlayerMoneyTest, UltraPayGivesTheBoundPartBackWhenTheRestCannotBePaid) {
 
 TEST_F(PlayerMoneyTest, PaysAndEarnsAreTalliedSharedAndRanked) {
     SetMoney(1000, 1000);
-    Player().GetItemList().SetMoney(1, 5, 7);
+    Player().GetItemList().SetRoomMoney(1, 5);
+    Player().GetItemList().SetRoomBindMoney(1, 7);
     ASSERT_TRUE(Player().Pay(100, 1, 0));
-    ASSERT_TRUE(Player().Pay(-100, 1, 0));  // a refund through Pay
+    ASSERT_FALSE(Player().Pay(-100, 1, 0));  // a negative payment is refused
+    ASSERT_TRUE(Player().Earn(100, 1, 0, 1));
     ASSERT_TRUE(Player().Earn(30, 1, 0, 1));
     ASSERT_TRUE(Player().BindPay(40, 1, 0));
     ASSERT_TRUE(Player().TaskBindEarn(15, 3));
@@ -115,11 +121,11 @@ TEST_F(PlayerMoneyTest, PaysAndEarnsAreTalliedSharedAndRanked) {
     EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_bind_money), 907);
 
     // Refusals change nothing.
-    SetMoney(INT32_MAX, 10);
+    SetMoney(ZOR_INVENTORY_MAX_MONEY, 10);
     EXPECT_FALSE(Player().Earn(1, 1, 0, 1));
     EXPECT_FALSE(Player().BindPay(11, 1, 0));
     EXPECT_FALSE(Player().Pay(INT32_MIN, 1, 0));
-    EXPECT_EQ(Unbound(), INT32_MAX);
+    EXPECT_EQ(Unbound(), ZOR_INVENTORY_MAX_MONEY);
     EXPECT_EQ(Bound(), 10);
     EXPECT_EQ(stat.GetMoneyGain(), 130);
     EXPECT_EQ(stat.GetBindMoneySpend(), -115);

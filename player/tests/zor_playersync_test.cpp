@@ -48,8 +48,8 @@ TEST_F(PlayerSyncTest, BaseInformationIsByteExact) {
     player.SetSyncAttr(kSyncNewRoleFlags, 0x0a0b0c0d, 0);
     player.SetSyncAttr(kSyncIB, 1000, 0);
     player.SetSyncAttr(kSyncBindIB, 2000, 0);
-    player.GetItemList().SetMoney(0, 10, 30);
-    player.GetItemList().SetMoney(1, 20, 40);
+    player.GetItemList().SetMoney(10, 20, 0);
+    player.GetItemList().SetBindMoney(30, 40);
     player.GetChater().SetChatBanEnd(0xFFFFFFFF);
     p.connection.sent.clear();
     ASSERT_TRUE(player.SyncBaseInfo());

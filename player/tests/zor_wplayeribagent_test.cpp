@@ -108,7 +108,8 @@ TEST_F(IBAgentTest, AnswersCompleteByReturnCodeAndFailuresGiveTheMoneyBack) {
         {-1, 0, false, "so is a negative one"},
     };
     for (const Case& c : cases) {
-        Player().GetItemList().SetMoney(0, 100, 50);
+        Player().GetItemList().SetRoomMoney(0, 100);
+        Player().GetItemList().SetRoomBindMoney(0, 50);
         SUltraPayResult taken;
         ASSERT_TRUE(Player().UltraPay(60, 25, taken, 1, 2, 0, 3, 4, 3)) << c.why;  // 50 bound, 10 plain
         ASSERT_EQ(Agent().ReqMarriageOp(25, 7, 8, taken), 1) << c.why;

@@ -1,0 +1,136 @@
+// The player's items around its item list: template adds in stacks, removals by template with
+// the task box first, picking up ground objects within range and gifts dropped beside a
+// player whose bag is full.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "item/tests/zor_itemworld.h"
+#include "map/zor_map.h"
+#include "map/zor_obj.h"
+#include "map/zor_objset.h"
+#include "player/tests/zor_fakeresult.h"
+#include "player/zor_player.h"
+
+namespace {
+
+using namespace itemtest;
+
+class PlayerItemsTest : public ItemWorld {
+protected:
+    void SetUp() override {
+        ItemWorld::SetUp();
+        if (HasFatalFailure()) return;
+        SReleaseItemPool();  // room for a full bag
+        ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 400));
+        ASSERT_TRUE(SCreateObjPool(kPlayers));
+        m_Map = AddMap(3);
+        m_P = &AddPlayer(m_Map, {100, 100, 0});
+        playertest::SFakeResult empty;
+        ASSERT_TRUE(Items().OnLoadRet(&empty));
+    }
+    void TearDown() override {
+        for (int32_t z = 0; m_Map != nullptr && z < m_Map->GetTotalZone(); ++z) {
+            const std::vector<int32_t> objs = m_Map->GetZone(z)->GetObjs();
+            for (int32_t obj : objs) SGetObjSet()->Destroy(obj);
+        }
+        SReleaseObjPool();
+        ItemWorld::TearDown();
+    }
+    SPlayer& Player() { return *m_P->player; }
+    SPlayerItemList& Items() { return m_P->player->GetItemList(); }
+    std::vector<int32_t> Stacks(const SItemTemplateId& id) {
+        std::vector<int32_t> counts;
+        Items().BeginIter();
+        while (SItem* item = Items().NextIter(-1)) {
+            if (item->GetTemplateId() == id) counts.push_back(item->GetItemCount());
+        }
+        return counts;
+    }
+    // A ground object of an item at pos on the map; its id.
+    uint32_t Drop(const SItemTemplateId& id, int32_t count, SLogicVectorBase pos) {
+        SItem* item = Make(id, count);
+        const int32_t obj = item != nullptr ? SGetObjSet()->CreateItemObj(item->GetPoolIndex(),
+                                                                          m_Map->GetIndex(), pos, 0, 0, 0, -1)
+                                            : -1;
+        return obj >= 0 ? SGetObj(obj)->m_Id : 0;
+    }
+
+    SMap* m_Map = nullptr;
+    TestPlayer* m_P = nullptr;
+};
+
+TEST_F(PlayerItemsTest, TemplateAddsComeInStacksAndBadInputChangesNothing) {
+    ASSERT_TRUE(Player().SysAddItem(1, 1, 1, 1, 45, 2, 37, 0, 0, 0, 0, -1, -1, 3600));
+    EXPECT_EQ(Stacks(kRedPotion), (std::vector<int32_t>{20, 20, 5}));
+    const SItem* potion = Items().FindInItemBox(1, 1, 1, 1);
+    ASSERT_NE(potion, nullptr);
+    EXPECT_GT(uint32_t(potion->GetAutoSyncAttr(itemattr_overdate)), SUnixTimeStamp());
+    ASSERT_TRUE(Player().SysAddItem(1, 3, 1, 1, 3, 2, 37, 0, 1, 0, 0, -1, -1, -1));
+    EXPECT_EQ(Stacks(kGiftBox), (std::vector<int32_t>{1, 1, 1})) << "a stack column of 0: one per stack";
+    EXPECT_TRUE(Items().FindInItemBox(1, 3, 1, 1)->IsBind());
+    const size_t held = Items().GetItems().size();
+    const int32_t live = LiveCount();
+    EXPECT_FALSE(Player().SysAddItem(9, 9, 9, 9, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1)) << "no template";
+    EXPECT_FALSE(Player().SysAddItem(1, 1, 1, 1, 0, 2, 37, 0, 0, 0, 0, -1, -1, -1)) << "no count";
+    EXPECT_FALSE(Player().TaskAddItemStr("not an id", 1, 7, 0, 0));
+    EXPECT_FALSE(Player().TaskAddItemStr(nullptr, 1, 7, 0, 0));
+    EXPECT_EQ(Items().GetItems().size(), held);
+    EXPECT_EQ(LiveCount(), live);
+    EXPECT_TRUE(Player().TaskAddItemStr("1,2,1,1", 4, 7, 0, 0));
+    EXPECT_EQ(Items().CountItemInBox(1, 2, 1, 1), 4);
+}
+
+TEST_F(PlayerItemsTest, RemovalsTakeTheTaskBoxFirst) {
+    SItem* task = Make(kRedPotion, 3);
+    SItem* box = Make(kRedPotion, 4);
+    ASSERT_TRUE(task && box);
+    ASSERT_TRUE(
+        Items().DoAdd(task->GetPoolIndex(), {pos_room_taskbox, 0, 0}, item_gain_type_init, nullptr, 1));
+    ASSERT_TRUE(
+        Items().DoAdd(box->GetPoolIndex(), {pos_room_itembox, 0, 0}, item_gain_type_init, nullptr, 1));
+    EXPECT_FALSE(Player().SysRmvItem(1, 1, 1, 1, 8, 5, 0)) << "only 7 held";
+    EXPECT_EQ(Items().CountItemInAllBox(1, 1, 1, 1, 0), 7);
+    ASSERT_TRUE(Player().SysRmvItem(1, 1, 1, 1, 5, 5, 0));
+    EXPECT_EQ(Items().CountItemInTaskBox(1, 1, 1, 1), 0);
+    EXPECT_EQ(Items().CountItemInBox(1, 1, 1, 1), 2);
+    ASSERT_TRUE(Player().SysAddItem(1, 1, 1, 1, 30, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    ASSERT_TRUE(Player().TaskRmvItem(1, 1, 1, 1, -1, 9));
+    EXPECT_EQ(Items().CountItemInAllBox(1, 1, 1, 1, 1), 0);
+}
+
+TEST_F(PlayerItemsTest, PickupsWithinRangeAndBackToTheGroundWhenTheBagIsFull) {
+    const struct {
+        int32_t dx;
+        bool taken;
+    } range[] = {{511, true}, {512, false}};
+    for (const auto& c : range) {
+        const uint32_t id = Drop(kRedPotion, 2, {100 + c.dx, 100, 0});
+        ASSERT_NE(id, 0u);
+        int32_t index = -1;
+        EXPECT_EQ(Player().ChkPickup(id, index), c.taken) << c.dx;
+        Player().Pickup(id);
+        EXPECT_EQ(SGetObjSet()->FindByID(id) < 0, c.taken) << c.dx;
+    }
+    EXPECT_EQ(Items().CountItemInBox(1, 1, 1, 1), 2);
+    const uint32_t second = Drop(kRedPotion, 3, {100, 100, 0});
+    Player().Pickup(second);
+    EXPECT_EQ(Stacks(kRedPotion), std::vector<int32_t>{5}) << "the second potion merges";
+
+    while (Items().GetRoomSize(room_itembox, item_roomsize_emptysize) > 0)
+        ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    const uint32_t blue = Drop(kBluePotion, 1, {100, 100, 0});
+    Player().Pickup(blue);
+    EXPECT_EQ(Items().CountItemInBox(1, 2, 1, 1), 0);
+    int32_t onGround = 0;
+    for (int32_t z = 0; z < m_Map->GetTotalZone(); ++z) {
+        for (int32_t obj : m_Map->GetZone(z)->GetObjs()) {
+            const SItem* item = SGetLiveItem(SGetObj(obj)->m_ItemIdx);
+            onGround += item != nullptr && item->GetTemplateId() == kBluePotion ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(onGround, 1) << "the item lies beside the player again";
+    EXPECT_TRUE(Player().DoGiftItem(1, 2, 1, 1, 2, 0, 0, 1, -1, 15)) << "a gift with the bag full is dropped";
+}
+
+}  // namespace

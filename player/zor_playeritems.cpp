@@ -1,0 +1,225 @@
+// The player's common steps around its item list: items made from templates and added in
+// stacks, task rewards and gifts, removals by template, picking up ground objects and
+// dropping items beside the body.
+#include <cstdint>
+
+#include "actor/zor_npc.h"
+#include "db/log/zor_logicloghelper.h"
+#include "item/zor_item.h"
+#include "item/zor_itemcfg.h"
+#include "item/zor_itemmgr.h"
+#include "map/zor_obj.h"
+#include "map/zor_objset.h"
+#include "player/zor_player.h"
+#include "server/zor_servercore.h"
+
+namespace {
+
+constexpr int32_t kMsgBagFull = 77;
+constexpr int32_t kMsgLimitedTaskItem = 2101;
+constexpr int32_t kItemMsgPickupRefused = 1;
+constexpr int32_t kAddReasonTask = 8;
+constexpr int32_t kLogReasonTask = 37;
+constexpr int32_t kLogReasonPickup = 33;
+constexpr int32_t kRmvReasonTask = 50;
+constexpr int32_t kRmvCostReason = 6;
+constexpr int32_t kGiftProtectSeconds = 3600;
+constexpr int64_t kPickupRangeSq = 0x3FFFF;
+
+int32_t ItemLogLvMin() {
+    return SItemCfgInt(kItemCommonVar, kItemLogLvMinKey);
+}
+
+// The stack limit of a template for adding (at least 1); 0 without the template.
+int32_t AddStack(const SItemTemplateId& id) {
+    const SItemTemplate form = SGetItemTemplate(id);
+    if (!form.IsValid()) return 0;
+    const int32_t stack = form.GetInt(kItemAttrStack);
+    return stack < 1 ? 1 : stack;
+}
+
+// count items of a template added in stacks: each rolled with colour, bound when bind is
+// non-zero, expiring after expireSeconds when above 0, logged from the log level on. A stack
+// the bag refuses is destroyed, or with dropWhenFull left beside the player; a stack that
+// cannot go either way ends the call with false.
+bool GiveItems(SPlayer& player, const SItemTemplateId& id, int32_t count, int32_t addReason,
+               int32_t logReason, int32_t logParam, int32_t bind, int32_t notifyFull, int32_t colour,
+               int32_t expireSeconds, bool dropWhenFull) {
+    const int32_t stack = AddStack(id);
+    if (stack == 0 || count < 1) return false;
+    for (int32_t left = count; left > 0;) {
+        const int32_t n = left < stack ? left : stack;
+        const int32_t index = SItemMgr::CreateItem(id, n, 0, "");
+        SItem* item = SGetLiveItem(index);
+        if (item == nullptr) return false;
+        item->SysRandGen(colour);
+        if (expireSeconds > 0)
+            item->SetAttrNoSync(itemattr_overdate, int32_t(SUnixTimeStamp() + uint32_t(expireSeconds)));
+        if (bind != 0) item->SetAttrNoSync(itemattr_bind, bind);
+        SItemAddFeedback feedback;
+        if (player.GetItemList().Add(index, addReason, &feedback)) {
+            const SItem* held = SGetLiveItem(feedback.index);
+            if (held != nullptr && held->GetLogLevel() >= ItemLogLvMin())
+                SLogicLogHelper::LogPlayerAddItem(player.GetIndex(), feedback.index, logReason, logParam,
+                                                  uint32_t(feedback.merged), n, nullptr);
+        } else {
+            if (notifyFull != 0)
+                player.GetChater().SysMsgID(kMsgBagFull, 0, 0, "", "", "", "", 0, 2000, 1, 0);
+            if (!dropWhenFull || !player.DropItemAround(index, 1, kGiftProtectSeconds, -1)) {
+                SItemMgr::DestoryItem(index);
+                return false;
+            }
+        }
+        left -= n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SPlayer::SysAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                         int32_t addReason, int32_t logReason, int32_t logParam, int32_t bind,
+                         int32_t notifyFull, int32_t /*autoEquip*/, int32_t colour, int32_t /*upgradeLv*/,
+                         int32_t expireSeconds) {
+    return GiveItems(*this, {genre, detail, particular, level}, count, addReason, logReason, logParam, bind,
+                     notifyFull, colour, expireSeconds, false);
+}
+
+bool SPlayer::TaskAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                          uint32_t taskId, int32_t bind, int32_t notifyFull, int32_t colour) {
+    if (m_Antienthral.GetState() == kAntienthralRefuse && genre != item_task) {
+        m_Chater.SysMsgID(kMsgLimitedTaskItem, 0, 0, "", "", "", "", 0, 2000, 1, 0);
+        return false;
+    }
+    return SysAddItem(genre, detail, particular, level, count, kAddReasonTask, kLogReasonTask,
+                      int32_t(taskId), bind, notifyFull, 0, colour, -1, -1);
+}
+
+bool SPlayer::TaskAddItemStr(const char* text, int32_t count, uint32_t taskId, int32_t bind,
+                             int32_t notifyFull) {
+    SItemTemplateId id;
+    if (text == nullptr || SItemTemplateScanId(text, id) == 0) return false;
+    return TaskAddItem(id.genre, id.detailType, id.particular, id.level, count, taskId, bind, notifyFull, -1);
+}
+
+bool SPlayer::DoGiftItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                         int32_t logParam, int32_t bind, int32_t notifyFull, int32_t colour,
+                         int32_t addReason) {
+    return GiveItems(*this, {genre, detail, particular, level}, count, addReason, kLogReasonTask, logParam,
+                     bind, notifyFull, colour, -1, true);
+}
+
+bool SPlayer::SysRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                         int32_t reason, int32_t param) {
+    if (m_ItemList.CountItemInAllBox(genre, detail, particular, level, 0) < count) return false;
+    for (int32_t needed = count; needed > 0;) {
+        SItem* item = m_ItemList.FindInTaskBox(genre, detail, particular, level);
+        if (item == nullptr) item = m_ItemList.FindInItemBox(genre, detail, particular, level);
+        if (item == nullptr) return false;
+        if (item->GetItemCount() > needed)
+            return m_ItemList.RemoveCount(item->GetID(), needed, kRmvCostReason, -1, 0);
+        needed -= item->GetItemCount();
+        if (!m_ItemList.Remove(item->GetID(), kRmvCostReason)) return false;
+        item->OnDestroy(m_Index, reason, param, nullptr);
+        SItemMgr::DestoryItem(item->GetPoolIndex());
+    }
+    return true;
+}
+
+bool SPlayer::TaskRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                          uint32_t taskId) {
+    if (count == -1) count = m_ItemList.CountItemInAllBox(genre, detail, particular, level, 1);
+    return SysRmvItem(genre, detail, particular, level, count, kRmvReasonTask, int32_t(taskId));
+}
+
+bool SPlayer::ChkPickup(uint32_t objectId, int32_t& objectIndex) {
+    objectIndex = -1;
+    SNpc* body = GetNpc();
+    SObjSet* objects = SGetObjSet();
+    if (body == nullptr || body->IsDead() || objects == nullptr) return false;
+    const int32_t index = objects->FindByID(objectId);
+    SObj* obj = SGetObj(index);
+    if (obj == nullptr) return false;
+    if (obj->m_OwnerPlayer != 0 && obj->m_OwnerPlayer != m_ID) {
+        SWorldSendItemMsg(m_Index, kItemMsgPickupRefused);
+        return false;
+    }
+    if (obj->m_MapIdx != body->GetMapIdx()) return false;
+    if (obj->m_Kind == objtype_status && obj->m_StatusTemplate < 1) return false;
+    const SLogicVectorBase& a = body->GetPos();
+    const SLogicVectorBase& b = obj->m_Pos;
+    const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y, dz = int64_t{a.z} - b.z;
+    if (dx * dx + dy * dy + dz * dz > kPickupRangeSq) return false;
+    objectIndex = index;
+    return true;
+}
+
+void SPlayer::Pickup(uint32_t objectId) {
+    int32_t index = -1;
+    if (!ChkPickup(objectId, index)) return;
+    SObj* obj = SGetObj(index);
+    SObjSet* objects = SGetObjSet();
+    switch (obj->m_Kind) {
+        case objtype_money:
+            if (!(obj->m_MoneyType == 1 ? DropEarn(obj->m_MoneyAmount) : DropBindEarn(obj->m_MoneyAmount)))
+                return;
+            break;
+        case objtype_item: {
+            SItem* item = SGetLiveItem(obj->m_ItemIdx);
+            if (item == nullptr) {
+                objects->Destroy(index);
+                return;
+            }
+            if (item->GetGroundObj() != index) return;
+            item->SetGroundObj(-1);
+            if (!DoPickupItem(obj->m_ItemIdx, nullptr, obj->m_PickParam)) {
+                item->SetGroundObj(index);
+                return;
+            }
+            obj->m_ItemIdx = -1;
+            break;
+        }
+        case objtype_status:
+            AddStatus(obj->m_StatusTemplate);
+            break;
+        default:
+            break;
+    }
+    obj->m_RmvReason = kObjRmvPicked;
+    obj->m_RmvParam = m_ID;
+    objects->Destroy(index);
+}
+
+bool SPlayer::DoPickupItem(int32_t itemIndex, SItemAddFeedback* feedback, int32_t owner) {
+    SItem* item = SGetLiveItem(itemIndex);
+    if (item == nullptr) return false;
+    const int32_t status = item->GetPickupStatus();
+    SItemAddFeedback added;
+    const bool ok = m_ItemList.Add(itemIndex, item_gain_type_pickup, &added);
+    if (feedback != nullptr) *feedback = added;
+    if (!ok) return DropItemAround(itemIndex, 1, -1, owner);
+    if (status > 0) AddStatus(uint32_t(status));
+    SItem* held = SGetLiveItem(added.index);
+    if (held == nullptr) return true;
+    if (owner != -1) held->ChgAutoSyncAttr(itemattr_bind, owner);
+    if (held->GetLogLevel() >= ItemLogLvMin())
+        SLogicLogHelper::LogPlayerAddItem(m_Index, added.index, kLogReasonPickup, 0, uint32_t(added.merged),
+                                          held->GetItemCount(), nullptr);
+    return true;
+}
+
+bool SPlayer::DropItemAround(int32_t itemIndex, int32_t belongToMe, int32_t protectSeconds, int32_t owner) {
+    SNpc* body = GetNpc();
+    SObjSet* objects = SGetObjSet();
+    if (body == nullptr || objects == nullptr || SGetLiveItem(itemIndex) == nullptr) return false;
+    const int32_t index = objects->CreateItemObj(itemIndex, body->GetMapIdx(), body->GetPos(), body->GetId(),
+                                                 0, body->IsDead() ? 1 : 0, owner);
+    SObj* obj = SGetObj(index);
+    if (obj == nullptr) return false;
+    obj->m_PlayerDrop = 1;
+    if (belongToMe != 0) {
+        obj->SetBelong(m_Index);
+        obj->m_Protection = protectSeconds >= 0 ? protectSeconds : 0;
+    }
+    return true;
+}
