@@ -41,14 +41,12 @@ int32_t Length2D(int32_t x, int32_t y) {
 
 // ---- lifecycle and play
 
+// The environment control is kept across Init, as the action machine left it.
 void SNpcMotionCtrl::Init(int owner) {
-    m_Actor = SNpcMotionActor(owner);
-    m_Other = nullptr;
     const uint32_t envCtrl = m_EnvCtrl;
     *this = SNpcMotionCtrl();
     m_Actor = SNpcMotionActor(owner);
     m_EnvCtrl = envCtrl;
-    m_MotionOff = 1;
 }
 
 void SNpcMotionCtrl::Init(INpcMotionOwner* owner) {
@@ -66,7 +64,18 @@ INpcMotionOwner* SNpcMotionCtrl::Owner() const {
 }
 
 const SMotionData* SNpcMotionCtrl::Data() const {
+    if (m_Step.on) return m_Step.data;
     return m_Act >= 0 && OwnerValid() ? Owner()->GetActData(m_Act) : nullptr;
+}
+
+void SNpcMotionCtrl::BeginStep() const {
+    m_Step.on = false;
+    const bool valid = OwnerValid();
+    m_Step.valid = valid;
+    m_Step.data = Data();
+    m_Step.scale = valid ? Owner()->GetBodyScale() : 100;
+    m_Step.dir = valid ? Owner()->GetDir() : 0;
+    m_Step.on = true;
 }
 
 void SNpcMotionCtrl::PlayAct(int act, float speed, unsigned int, unsigned int, unsigned int motionOff) {
@@ -75,6 +84,7 @@ void SNpcMotionCtrl::PlayAct(int act, float speed, unsigned int, unsigned int, u
         StopAct();
         return;
     }
+    EndStep();
     m_Act = act;
     m_Speed = speed;
     m_Carried = m_Frame = m_PreFrame = 0;
@@ -89,6 +99,7 @@ void SNpcMotionCtrl::PlayAct(int act, float speed, unsigned int, unsigned int, u
 }
 
 void SNpcMotionCtrl::StopAct() {
+    EndStep();
     m_Act = -1;
     m_Speed = 1.0f;
     m_Frame = m_Carried = m_PreFrame = 0;
@@ -118,6 +129,7 @@ void SNpcMotionCtrl::Active(int ms) {
     const int steps = total / kFrameMs;
     m_Carried = total % kFrameMs;
     for (int s = 0; s < steps; ++s) {
+        BeginStep();
         SLogicVectorBase own;
         const bool done = IsActDone() != 0;
         if (!done) {
@@ -140,15 +152,16 @@ void SNpcMotionCtrl::Active(int ms) {
         m_PreFrame = next == m_Frame + 1 ? std::max(m_PreFrame, next) : next;
         m_Frame = next;
     }
+    EndStep();
 }
 
 int32_t SNpcMotionCtrl::Scaled(int32_t v) const {
-    const int32_t scale = OwnerValid() ? Owner()->GetBodyScale() : 100;
-    return int32_t(uint32_t(v) * uint32_t(scale)) / 100;
+    const int32_t scale = m_Step.on ? m_Step.scale : OwnerValid() ? Owner()->GetBodyScale() : 100;
+    return scale == 100 ? v : int32_t(uint32_t(v) * uint32_t(scale)) / 100;
 }
 
 void SNpcMotionCtrl::LocalToWorld(SLogicVectorBase& v) const {
-    const uint32_t dir = OwnerValid() ? Owner()->GetDir() : 0;
+    const uint32_t dir = m_Step.on ? m_Step.dir : OwnerValid() ? Owner()->GetDir() : 0;
     int32_t x = 0, y = 0;
     g_MathUtility.TransDeltaLocalToWorld(Scaled(v.x), Scaled(v.y), int32_t(dir), x, y);
     v.x = x;

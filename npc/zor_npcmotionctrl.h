@@ -215,6 +215,7 @@ public:
 private:
     INpcMotionOwner* Owner() const;
     bool OwnerValid() const {
+        if (m_Step.on) return m_Step.valid;
         const INpcMotionOwner* o = Owner();
         return o != nullptr && o->IsValid();
     }
@@ -226,6 +227,17 @@ private:
                    : nullptr;
     }
     int32_t Scaled(int32_t v) const;
+    // What one step of Active reads of its owner many times, taken once at the step's start;
+    // playing or stopping an act (also from an event the step raises) drops it.
+    struct SStepCache {
+        bool on = false;
+        bool valid = false;
+        const SMotionData* data = nullptr;
+        int32_t scale = 100;
+        uint32_t dir = 0;
+    };
+    void BeginStep() const;
+    void EndStep() const { m_Step.on = false; }
     // The act's own motion of one frame (the translation steps of TriggerAct) on the given state.
     void OwnMotion(const SMotionData* d, int frame, int& loopIndex, int& transIndex, SLogicVectorBase& speed,
                    SLogicVectorBase& out) const;
@@ -252,4 +264,5 @@ private:
     SLogicVectorBase m_Residual;
     SNpcMotionActor m_Actor;             // the pool's actor, when bound by index
     INpcMotionOwner* m_Other = nullptr;  // an owner of the caller's, else null
+    mutable SStepCache m_Step;
 };

@@ -6,25 +6,28 @@ namespace motiontest {
 
 namespace {
 
+void PutBytes(std::vector<uint8_t>& out, const void* p, size_t n) {
+    const size_t at = out.size();
+    out.resize(at + n);
+    if (n != 0) memcpy(out.data() + at, p, n);
+}
+
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
     const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
-    out.insert(out.end(), b, b + 4);
+    PutBytes(out, b, 4);
 }
 
 void PutName(std::vector<uint8_t>& out, const std::string& name, uint32_t count) {
     uint8_t field[64] = {};
     memcpy(field, name.data(), name.size() < 63 ? name.size() : 63);
-    out.insert(out.end(), field, field + 64);
+    PutBytes(out, field, sizeof(field));
     Put32(out, count);
 }
 
 template <class T>
 void PutRecords(std::vector<uint8_t>& out, const std::vector<T>& list, size_t size) {
     Put32(out, uint32_t(list.size()));
-    for (const T& r : list) {
-        const auto* p = reinterpret_cast<const uint8_t*>(&r);
-        out.insert(out.end(), p, p + size);
-    }
+    for (const T& r : list) PutBytes(out, &r, size);
 }
 
 }  // namespace
@@ -37,9 +40,12 @@ SActDesc MakeAct(const std::string& name, uint32_t frames) {
 }
 
 std::vector<uint8_t> SWriteMotionDetail(const SActDesc& act, uint32_t version) {
-    std::vector<uint8_t> out = {act.moveType, act.barrier, act.envCtrl};
+    const uint8_t head[3] = {act.moveType, act.barrier, act.envCtrl};
+    std::vector<uint8_t> out;
+    PutBytes(out, head, sizeof(head));
     Put32(out, act.frames);
-    out.push_back(uint8_t(act.mix << 4 | (act.low & 0xF)));
+    const uint8_t flags = uint8_t(act.mix << 4 | (act.low & 0xF));
+    PutBytes(out, &flags, 1);
     PutRecords(out, act.trans, sizeof(SMotionTransKeyFrame));
     PutRecords(out, act.ctrl, sizeof(SMotionCtrlKeyFrame));
     PutRecords(out, act.hits, version == 1 ? kMotionDmgKeyV1Size : kMotionDmgKeySize);
@@ -56,7 +62,7 @@ std::vector<uint8_t> SWriteMotionFile(const SMotionFileDesc& file) {
         for (const SActDesc& a : g.acts) {
             const std::vector<uint8_t> detail = SWriteMotionDetail(a, file.version);
             PutName(out, a.name, a.declaredSize.value_or(uint32_t(detail.size())));
-            out.insert(out.end(), detail.begin(), detail.end());
+            PutBytes(out, detail.data(), detail.size());
         }
     }
     return out;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "nav/tests/zor_navtestmap.h"
+#include "npc/zor_npcnavgeometry.h"
 #include "runtime/zor_logicmath.h"
 #include "zor_motionwriter.h"
 
@@ -67,7 +69,7 @@ public:
     uint32_t GetId() const override { return 0x01020304; }
     bool GetMap(int32_t& type, IMotionGeometry*& g) const override {
         type = mapType;
-        g = const_cast<WallGeometry*>(&geometry);
+        g = other != nullptr ? other : const_cast<WallGeometry*>(&geometry);
         return hasMap;
     }
     bool MotionMoveNeedNormal() const override { return false; }
@@ -96,6 +98,7 @@ public:
     int32_t mapType = 1;
     bool hasMap = true;
     WallGeometry geometry;
+    IMotionGeometry* other = nullptr;  // a geometry in place of the wall's
     std::vector<std::string> events;
     std::vector<std::string> sent;
     int step = 0;
@@ -277,6 +280,36 @@ TEST_F(MotionCtrlTest, RunsStopAtTheWall) {
     Steps(6);
     EXPECT_EQ(m_Owner.events, (std::vector<std::string>{"5:barrier4landed"}));
     EXPECT_EQ(m_Ctrl.IsEnvStoped(0), 1) << "landing stops the environment";
+}
+
+// The navigation test map's wall stands at x brick 20 across depth bricks 10..20: a dash
+// along x at depth 15 stops in the brick before it; at depth 40 the floor runs on.
+TEST_F(MotionCtrlTest, RunsIntoTheWallOfANavigationMesh) {
+    zortest::STempDir dir;
+    SNavigation* nav = SOpenTestMap(dir.Path(), "wallmap");
+    ASSERT_NE(nav, nullptr);
+    SNavMotionGeometry mesh(nav);
+    m_Owner.other = &mesh;
+    SActDesc dash = MakeAct("run", 40);
+    dash.barrier = 1;
+    for (int f = 0; f < 40; ++f) dash.trans.push_back(Trans(f, 32, 0, 0));
+    struct Case {
+        int32_t depth;
+        int32_t endX;
+        bool barrier;
+    };
+    for (const Case& c :
+         {Case{15, SMapAt(19, 15, 16).x, true}, Case{40, SMapAt(18, 40, 16).x + 20 * 32, false}}) {
+        m_Owner.events.clear();
+        m_Owner.pos = SMapAt(18, c.depth, 16);
+        Play(dash);
+        Steps(20);
+        EXPECT_EQ(m_Owner.pos.x, c.endX) << c.depth;
+        EXPECT_EQ(!m_Owner.events.empty() && m_Owner.events.front().find("barrier7") != std::string::npos,
+                  c.barrier)
+            << c.depth;
+    }
+    nav->Release();
 }
 
 TEST_F(MotionCtrlTest, StandingPlaysOnlyWhereAndWhenAllowed) {
