@@ -64,20 +64,22 @@ void SNpcAniCfgSet::Preload() {
     if (SPreloadCfgText(kGroupPath, m_GroupText)) m_Preloaded |= 2;
 }
 
+bool SNpcAniCfgSet::LoadText(const std::string& names, const std::string& groups) {
+    if (!m_Names.Load(names)) {
+        SSetCfgLoadCause(std::string(kNamePath) + " is not a tab table");
+        return false;
+    }
+    if (!m_Groups.Load(groups)) {
+        SSetCfgLoadCause(std::string(kGroupPath) + " is not a tab table");
+        return false;
+    }
+    return true;
+}
+
 bool SNpcAniCfgSet::Reload(const ILogicCfg*) {
     // A file Preload could not read has its cause set already.
-    const uint32_t read = m_Preloaded;
+    const bool ok = m_Preloaded == 3 && LoadText(m_NameText, m_GroupText);
     m_Preloaded = 0;
-    bool ok = (read & 1) != 0;
-    if (ok && !m_Names.Load(m_NameText)) {
-        SSetCfgLoadCause(std::string(kNamePath) + " is not a tab table");
-        ok = false;
-    }
-    ok = ok && (read & 2) != 0;
-    if (ok && !m_Groups.Load(m_GroupText)) {
-        SSetCfgLoadCause(std::string(kGroupPath) + " is not a tab table");
-        ok = false;
-    }
     m_NameText = std::string();
     m_GroupText = std::string();
     return ok;

@@ -47,6 +47,8 @@ public:
     // The name set, then the group set; false when either file is missing or unreadable.
     bool Reload(const ILogicCfg* previous) override;
     uint32_t GetMemUsed() const override { return 0; }
+    // Builds both sets from the texts of the two files; false when one is not a tab table.
+    bool LoadText(const std::string& names, const std::string& groups);
 
     const SNpcAnimationNameSet& GetNameSet() const { return m_Names; }
     const SNpcAnimationGroupSet& GetGroupSet() const { return m_Groups; }
