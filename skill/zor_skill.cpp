@@ -38,12 +38,8 @@ int32_t Percent32(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) * uint32_t(b)) / 100;
 }
 
-const SNpc* ValidNpc(int index) {
-    const SNpc* npc = g_NpcStore.GetNpc(index);
-    return npc != nullptr && npc->IsValid() ? npc : nullptr;
-}
-
-SNpc* ValidNpcToChange(int index) {
+// The live actor of a pool index, null for none.
+SNpc* ValidNpc(int index) {
     SNpc* npc = g_NpcStore.GetNpc(index);
     return npc != nullptr && npc->IsValid() ? npc : nullptr;
 }
@@ -405,7 +401,7 @@ bool SSkill::ApplyEnhanceRow(int i, bool apply) {
 }
 
 void SSkill::PulseStatus(int actorIndex, int statusId) {
-    SNpc* actor = ValidNpcToChange(actorIndex);
+    SNpc* actor = ValidNpc(actorIndex);
     if (actor == nullptr || statusId <= 0) return;
     const unsigned int id = actor->GetStatusList().AddStatus(actorIndex, unsigned(statusId), 0, 0, 0, 0,
                                                              nullptr, 0, 0, kStatusPersistKeep);
