@@ -392,6 +392,8 @@ public:
     // The level within the current rebirth cycle of "player_evolution_level" levels: level mod
     // the cycle, the cycle itself for a remainder of 0; the level when the cycle is 0.
     int32_t GetTransLevel() const;
+    // The level tiers passed: (level - 1) / the evolution level of the player rules, 0 without one.
+    int32_t GetTransCnt() const;
     void BeginCombatLvFix();
     void EndCombatLvFix();
     // The second-step recoveries: weapon energy and strength.

@@ -391,6 +391,11 @@ int32_t SNpc::GetTransLevel() const {
     return rest == 0 ? cycle : rest;
 }
 
+int32_t SNpc::GetTransCnt() const {
+    const int32_t cycle = SPlayerCommonVar(kPlayerEvolutionLevel);
+    return cycle != 0 ? (m_Level - 1) / cycle : 0;
+}
+
 void SNpc::BeginCombatLvFix() {
     if (!IsNeedLvFix()) return;
     const int64_t rawLife = m_Compound[0].Current();

@@ -144,6 +144,9 @@ bool STabConfigHelper::Reload(const ILogicCfg* previous) {
     }
     m_Rows = std::move(block);
     m_RowNum = rows;
+    m_Kept.assign(ncols, 0);
+    for (size_t c = 0; c < ncols; ++c) m_Kept[c] = updatable[c] != 1 ? 1 : 0;
+    m_KeptRows = prev != nullptr ? prev->m_RowNum : 0;
     return true;
 }
 

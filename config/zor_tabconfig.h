@@ -70,6 +70,13 @@ public:
     void SetInt(int row, int col, int value);
     // False (q untouched) for a row outside the table.
     bool GetRowQueryer(STabRowQueryer& q, int row) const;
+    // True when the cell took the replaced table's value on the last reload (its column's
+    // updatable flag is not 1 and that table had the row): a table that converts cells
+    // after loading leaves such a cell as it is, already converted.
+    bool IsCellKept(int row, int col) const {
+        return row >= 0 && uint32_t(row) < m_KeptRows && col >= 0 && size_t(col) < m_Kept.size() &&
+               m_Kept[size_t(col)] != 0;
+    }
     // The row of a table whose row is id - 1; invalid for id 0 or an id past the last row.
     STabRowQueryer GetIdRow(uint32_t id) const {
         STabRowQueryer q;
@@ -88,7 +95,9 @@ private:
     uint32_t m_RowNum = 0;
     SMiniFrameAlloc m_Strings;
     std::vector<std::unique_ptr<char[]>> m_LongStrings;
-    std::string m_Text;  // the file read by Preload until Reload parses it
+    std::vector<uint8_t> m_Kept;  // per column: 1 when its updatable flag is not 1
+    uint32_t m_KeptRows = 0;      // rows of the replaced table, 0 on a first load
+    std::string m_Text;           // the file read by Preload until Reload parses it
     uint32_t m_Preloaded = 0;
     std::string m_Path;
     const STabConfigDecleration* m_Dec;  // the creator's, not owned

@@ -19,6 +19,7 @@
 #include "nav/tests/zor_navfilewriter.h"
 #include "nav/tests/zor_navpartwriter.h"
 #include "nav/zor_navmeshtypes.h"
+#include "npc/tests/zor_motionwriter.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_inifile.h"
@@ -386,6 +387,20 @@ void BridgeSeeds() {
     Put("bridge", "crafted-huge-ring", huge);
 }
 
+void MotionSeeds() {
+    using namespace motiontest;
+    Put("motion", "sample-human", SWriteMotionFile(SampleHuman()));
+    Put("motion", "sample-wolf-v1", SWriteMotionFile(SampleWolf()));
+    Put("motion", "moveline", SWriteMotionFile(SampleMoveLine()));
+    // Crafted: a translation key count no file could hold, and a pair size past the end.
+    SMotionFileDesc f = SampleMoveLine();
+    f.groups[0].acts[0].declaredSize = 0x7FFFFFF0;
+    Put("motion", "crafted-pair-size", SWriteMotionFile(f));
+    Bytes keys = SWriteMotionFile(SampleMoveLine());
+    PutI32(keys, 8 + 68 + 68 + 8, -1);
+    Put("motion", "crafted-key-count", keys);
+}
+
 void CrossSeeds() {
     uint8_t reg[kCrossRegSize];
     Put("crosssvr", "reg", reg, SPackCrossReg(7, reg));
@@ -419,6 +434,7 @@ int main(int argc, char** argv) {
     RegexpSeeds();
     BridgeSeeds();
     CrossSeeds();
+    MotionSeeds();
     fs::remove_all(scratch);
     if (!g_Ok) std::fprintf(stderr, "zor_fuzzseeds: a seed could not be written\n");
     return g_Ok ? 0 : 1;

@@ -1,6 +1,7 @@
 #include "nav/zor_dcollision.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -19,7 +20,6 @@ int32_t Centre(int32_t min, int32_t b, int32_t size, int32_t half) {
 
 }  // namespace
 
-std::vector<SDCollision*> SDTNavMesh::ms_DCollision;
 std::map<std::string, std::string> SDTNavMesh::ms_DCollName;
 
 SDCollisionHeader::SDCollisionHeader() {
@@ -136,46 +136,151 @@ uint32_t SDCollision::GetBrickDataCount() const {
     return bitmap ? 4 * ((layerCount * brickCount) >> 5) : 0;
 }
 
+namespace {
+
+// The registry's slots live in chunks that are made once and never move: a reader finds a
+// slot by index without the lock while a writer appends.
+constexpr uint32_t kChunkBits = 10;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+constexpr uint32_t kMaxChunks = 1024;
+
+struct SDCollSlot {
+    std::atomic<SDCollision*> object{nullptr};
+    uint32_t holds = 0;  // under the lock
+};
+
+struct SDCollRegistry {
+    std::atomic<SDCollSlot*> chunks[kMaxChunks] = {};
+    std::atomic<uint32_t> count{0};  // slots in use, published after their chunk
+};
+
+SDCollRegistry g_Registry;
+
+// The slot of index in its chunk, null when the chunk was never made.
+SDCollSlot* RawSlot(uint32_t index) {
+    if (index >= kMaxChunks * kChunkSize) return nullptr;
+    SDCollSlot* chunk = g_Registry.chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    return chunk != nullptr ? &chunk[index & (kChunkSize - 1)] : nullptr;
+}
+
+SDCollSlot* SlotOf(uint32_t index) {
+    return index < g_Registry.count.load(std::memory_order_acquire) ? RawSlot(index) : nullptr;
+}
+
+// Makes the chunks of the first n slots; false when the registry cannot hold them. Under the lock.
+bool MakeChunks(uint32_t n) {
+    if (n > kMaxChunks * kChunkSize) return false;
+    for (uint32_t c = 0; c * kChunkSize < n; ++c) {
+        if (g_Registry.chunks[c].load(std::memory_order_relaxed) == nullptr)
+            g_Registry.chunks[c].store(new SDCollSlot[kChunkSize], std::memory_order_release);
+    }
+    return true;
+}
+
+// Publishes the first n slots (their objects stored before) to the readers. Under the lock.
+void Publish(uint32_t n) {
+    if (g_Registry.count.load(std::memory_order_relaxed) < n)
+        g_Registry.count.store(n, std::memory_order_release);
+}
+
+void Delete(SDCollSlot& slot) {
+    delete slot.object.exchange(nullptr, std::memory_order_acq_rel);
+    slot.holds = 0;
+}
+
+}  // namespace
+
+std::recursive_mutex& SDTNavMesh::DCollisionLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
 int32_t SDTNavMesh::AddDCollision(SDCollision* object) {
     if (!object) return -1;
-    auto it = std::find(ms_DCollision.begin(), ms_DCollision.end(), object);
-    if (it != ms_DCollision.end()) return static_cast<int32_t>(it - ms_DCollision.begin());
-    ms_DCollision.push_back(object);
-    return static_cast<int32_t>(ms_DCollision.size() - 1);
+    std::lock_guard<std::recursive_mutex> hold(DCollisionLock());
+    const uint32_t n = GetDCollisionCount();
+    for (uint32_t i = 0; i < n; ++i) {
+        if (SlotOf(i)->object.load(std::memory_order_relaxed) == object) return static_cast<int32_t>(i);
+    }
+    if (!MakeChunks(n + 1)) return -1;
+    RawSlot(n)->object.store(object, std::memory_order_release);
+    Publish(n + 1);
+    return static_cast<int32_t>(n);
+}
+
+void SDTNavMesh::PutDCollision(uint32_t index, SDCollision* object) {
+    std::lock_guard<std::recursive_mutex> hold(DCollisionLock());
+    if (!MakeChunks(index + 1)) {
+        delete object;
+        return;
+    }
+    SDCollSlot* slot = RawSlot(index);
+    Delete(*slot);
+    slot->object.store(object, std::memory_order_release);
+    Publish(index + 1);
 }
 
 SDCollision* SDTNavMesh::GetDCollision(uint32_t index) {
-    return index < ms_DCollision.size() ? ms_DCollision[index] : nullptr;
+    const SDCollSlot* slot = SlotOf(index);
+    return slot != nullptr ? slot->object.load(std::memory_order_acquire) : nullptr;
+}
+
+bool SDTNavMesh::HoldDCollision(uint32_t index) {
+    std::lock_guard<std::recursive_mutex> hold(DCollisionLock());
+    SDCollSlot* slot = SlotOf(index);
+    if (slot == nullptr || slot->object.load(std::memory_order_relaxed) == nullptr) return false;
+    ++slot->holds;
+    return true;
+}
+
+uint32_t SDTNavMesh::GetDCollisionHolds(uint32_t index) {
+    std::lock_guard<std::recursive_mutex> hold(DCollisionLock());
+    const SDCollSlot* slot = SlotOf(index);
+    return slot != nullptr ? slot->holds : 0;
 }
 
 uint32_t SDTNavMesh::GetDCollisionCount() {
-    return static_cast<uint32_t>(ms_DCollision.size());
+    return g_Registry.count.load(std::memory_order_acquire);
 }
 
 uint32_t SDTNavMesh::GetDCollisionRealCount() {
-    return static_cast<uint32_t>(std::count_if(ms_DCollision.begin(), ms_DCollision.end(),
-                                               [](const SDCollision* o) { return o != nullptr; }));
+    uint32_t live = 0;
+    for (uint32_t i = 0; i < GetDCollisionCount(); ++i) live += GetDCollision(i) != nullptr ? 1 : 0;
+    return live;
 }
 
 int32_t SDTNavMesh::UnLoadDCollision(uint32_t index) {
-    if (index >= ms_DCollision.size()) return 0;
-    delete ms_DCollision[index];
-    ms_DCollision[index] = nullptr;
+    std::lock_guard<std::recursive_mutex> hold(DCollisionLock());
+    SDCollSlot* slot = SlotOf(index);
+    if (slot == nullptr) return 0;
+    if (slot->holds > 1) {
+        --slot->holds;
+    } else {
+        Delete(*slot);
+    }
     return 1;
 }
 
 int32_t SDTNavMesh::FindDCollision(const char* name) {
+    return FindDCollision(name, nullptr);
+}
+
+int32_t SDTNavMesh::FindDCollision(const char* name, const char* path) {
     if (!name) return -1;
-    for (size_t i = 0; i < ms_DCollision.size(); ++i) {
-        const SDCollision* o = ms_DCollision[i];
-        if (o && std::strncmp(o->name, name, kDColNameSize) == 0) return static_cast<int32_t>(i);
+    std::lock_guard<std::recursive_mutex> hold(DCollisionLock());
+    for (uint32_t i = 0; i < GetDCollisionCount(); ++i) {
+        const SDCollision* o = GetDCollision(i);
+        if (o && std::strncmp(o->name, name, kDColNameSize) == 0 && (!path || o->path == path))
+            return static_cast<int32_t>(i);
     }
     return -1;
 }
 
 int32_t SDTNavMesh::IsLoaded(const char* path) {
     if (!path) return 0;
-    for (const SDCollision* o : ms_DCollision) {
+    std::lock_guard<std::recursive_mutex> hold(DCollisionLock());
+    for (uint32_t i = 0; i < GetDCollisionCount(); ++i) {
+        const SDCollision* o = GetDCollision(i);
         if (o && o->path == path) return 1;
     }
     return 0;
@@ -201,7 +306,8 @@ int32_t SDTNavMesh::CheckDObjInesect(const SLogicVectorBase& a, const SLogicVect
 }
 
 void SDTNavMesh::ClearDCollision() {
-    for (uint32_t i = 0; i < ms_DCollision.size(); ++i) UnLoadDCollision(i);
-    ms_DCollision.clear();
+    std::lock_guard<std::recursive_mutex> hold(DCollisionLock());
+    for (uint32_t i = 0; i < GetDCollisionCount(); ++i) Delete(*SlotOf(i));
+    g_Registry.count.store(0, std::memory_order_release);
     ms_DCollName.clear();
 }

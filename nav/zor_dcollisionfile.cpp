@@ -99,7 +99,8 @@ bool ReadShapes(SNavFileReader& in, const std::string& stem, const char* path) {
             it = pairs.erase(it);
             matched = true;
         }
-        if (!matched) {
+        // A shape of this file that is still live is not read twice.
+        if (!matched || SDTNavMesh::FindDCollision(name.c_str(), path) >= 0) {
             if (!in.Skip(static_cast<uint32_t>(h.dataSize))) return false;
             continue;
         }
@@ -121,16 +122,26 @@ bool ReadShapes(SNavFileReader& in, const std::string& stem, const char* path) {
     return true;
 }
 
+// The handle of key with one more hold on it, -1 for none.
+int32_t Held(const std::string& key) {
+    const int32_t index = LookUp(key);
+    return index >= 0 && SDTNavMesh::HoldDCollision(static_cast<uint32_t>(index)) ? index : -1;
+}
+
 }  // namespace
 
 int32_t SLoadDCollision(const char* path, const char* animation, uint8_t* buffer, uint32_t bufferSize) {
     std::string stem;
     if (!path || !animation || !StemOf(path, stem)) return -1;
     const std::string key = stem + animation;
-    if (SDTNavMesh::IsLoaded(path)) return LookUp(key);
+    std::lock_guard<std::recursive_mutex> hold(SDTNavMesh::DCollisionLock());
+    // A file read before answers from the registry, unless the shape it gave this animation
+    // was released since: then the file is read again for the shapes that are gone.
+    if (SDTNavMesh::IsLoaded(path) && (LookUp(key) >= 0 || SDTNavMesh::ms_DCollName.count(key) == 0))
+        return Held(key);
     SNavFileReader in;
     if (!in.Open(path, buffer, bufferSize)) return -1;
     if (!ReadShapes(in, stem, path)) return -1;
     in.Close();
-    return LookUp(key);
+    return Held(key);
 }

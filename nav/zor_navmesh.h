@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -319,15 +320,27 @@ public:
     uint8_t* AllocFrameBlock(uint32_t size);
 
     // Process-wide registry of dynamic collision objects: a slot's index is the object's
-    // handle; unloading empties the slot. Touched only while no core runs.
-    static std::vector<SDCollision*> ms_DCollision;
-    static std::map<std::string, std::string> ms_DCollName;
+    // handle. Slots never move, so GetDCollision is safe from any thread while a loading
+    // thread adds objects; the writers (add, hold, unload, the name map) take the registry's
+    // lock. Each SLoadDCollision takes a hold on the handle it returns and each
+    // UnLoadDCollision gives one back; the object goes with the last hold (an object nobody
+    // holds goes at once). ClearDCollision runs only while no core runs.
+    static std::map<std::string, std::string> ms_DCollName;  // under the lock
+    static std::recursive_mutex& DCollisionLock();
     static int32_t AddDCollision(SDCollision* object);
+    // Places object at index (deleting what was there), growing the registry with empty
+    // slots: for writers that choose the handle, such as tests that build scenes.
+    static void PutDCollision(uint32_t index, SDCollision* object);
     static SDCollision* GetDCollision(uint32_t index);
+    // One more hold on a live object; false for an empty slot.
+    static bool HoldDCollision(uint32_t index);
+    static uint32_t GetDCollisionHolds(uint32_t index);
     static uint32_t GetDCollisionCount();
     static uint32_t GetDCollisionRealCount();
     static int32_t UnLoadDCollision(uint32_t index);
     static int32_t FindDCollision(const char* name);
+    // The live object of that name read from path, -1 for none.
+    static int32_t FindDCollision(const char* name, const char* path);
     static int32_t IsLoaded(const char* path);
     static void ClearDCollision();
     // Coarse overlap of segment a-b (logic points) with the object that shape refers to.

@@ -113,6 +113,14 @@ public:
         m_CaughtId = 0;
     }
     void OnFightStateChged() {}
+    // The hit and done events of a playing act belong to a skill act, which this machine does
+    // not run: they change nothing.
+    void OnActHitPreTrigger(int) {}
+    void OnActHitTrigger(int) {}
+    void OnSkillDoneTrigger() {}
+    // A loop of the playing act stood still: the environment is checked on the next step.
+    void SetEnvCheck() { m_EnvCheck = 1; }
+    bool IsEnvCheck() const { return m_EnvCheck != 0; }
 
 private:
     explicit SNpcAction(int32_t actorIndex) : m_Actor(actorIndex) {}
@@ -137,4 +145,5 @@ private:
     uint32_t m_CaughtId = 0;
     uint32_t m_CatchState = 0;
     uint32_t m_CastSkill = 0;
+    uint32_t m_EnvCheck = 0;  // set by the motion controller
 };

@@ -1,32 +1,268 @@
-// SNpcMotionCtrl: the motion control of one actor, held by value in SNpc. It keeps the
-// displacement last appended to the actor's motion (a velocity per 50 ms step, a second
-// vector, the length of the move and its flags) for the motion steps to carry out. Used on
-// the thread of the world core that owns the actor only.
+// SNpcMotionCtrl: one actor's playback of an act record of the motion set. Each 50 ms step of
+// play advances the act a frame (at the act's speed factor), moves the body by the act's own
+// translation turned into world space and scaled by the body scale, adds up to four
+// environment motions (the base land or sky motion, the skill's, two appended pushes), checks
+// the move against the map geometry, runs the act's loops and mode switches and raises the hit
+// pre-triggers, hits and skill-done event at their frames. It also answers where the body will
+// be after some time.
+// The controller reaches its actor through INpcMotionOwner: bound by pool index it speaks to
+// the actor of the world's pool (SNpcMotionActor), or to any owner a caller gives. Held by
+// value in the actor; used on the thread of the world core that owns the actor only.
 #pragma once
 
 #include <cstdint>
 
+#include "npc/zor_npcmotionset.h"
 #include "runtime/zor_logicvector.h"
+
+enum SMotionMethordType : int32_t { motion_method_none = 0, motion_method_land = 1, motion_method_sky = 2 };
+
+// The movement checks of a map's geometry the controller asks.
+class IMotionGeometry {
+public:
+    // The reachable ground point of a horizontal move; true when the whole move went through.
+    virtual bool ChkGroundPos(const SLogicVectorBase& from, int32_t dx, int32_t dy, SLogicVectorBase& out,
+                              uint32_t& extra, SLogicVectorBase* normal) = 0;
+    // One ground step of distance from a point toward a target.
+    virtual bool StepPos(const SLogicVectorBase& from, const SLogicVectorBase& target, int32_t distance,
+                         SLogicVectorBase& out) = 0;
+    // The reachable point of a 3-D move; flags bit 4 when the ground stopped it.
+    virtual bool ChkSpacePos(const SLogicVectorBase& from, const SLogicVectorBase& move,
+                             SLogicVectorBase& out, uint32_t& flags, uint32_t& extra,
+                             SLogicVectorBase* normal) = 0;
+
+protected:
+    ~IMotionGeometry() = default;
+};
+
+// What the controller reads of its actor and tells it.
+class INpcMotionOwner {
+public:
+    virtual bool IsValid() const = 0;
+    // The record of an act for the actor's figure and current act group; null for none.
+    virtual const SMotionData* GetActData(int act) const = 0;
+    virtual int GetCurActGroup() const = 0;
+    virtual int GetDoing() const = 0;
+    // 0 in the air, 1 on the ground.
+    virtual int GetPosType() const = 0;
+    // Body scale in percent (100 normal).
+    virtual int32_t GetBodyScale() const = 0;
+    virtual SLogicVectorBase GetPos() const = 0;
+    virtual uint32_t GetDir() const = 0;
+    virtual uint32_t GetId() const = 0;
+    // False without a map; else the map's type and its geometry (null: nothing moves).
+    virtual bool GetMap(int32_t& type, IMotionGeometry*& geometry) const = 0;
+    virtual bool MotionMoveNeedNormal() const = 0;
+    virtual void MoveTo(const SLogicVectorBase& pos) = 0;
+    virtual void OnActHitPreTrigger(int hit) = 0;
+    virtual void OnActHitTrigger(int hit) = 0;
+    virtual void OnSkillDoneTrigger() = 0;
+    virtual void OnEnvSpeedZChgDir(int up) = 0;
+    virtual void OnActBarrier(uint32_t type, uint32_t landed, const SLogicVectorBase& move, uint32_t extra,
+                              const SLogicVectorBase& normal) = 0;
+    // The act's own, mostly horizontal, motion ran into a barrier (statuses' common event 25).
+    virtual void OnActRunIntoBarrier() = 0;
+    // A loop stood still: the action machine checks its environment.
+    virtual void SetEnvCheck() = 0;
+    // To the clients around the actor, its own included.
+    virtual void Broadcast(const void* msg, uint32_t len) = 0;
+
+protected:
+    ~INpcMotionOwner() = default;
+};
+
+// The actor of the world's pool at an index, as a motion owner.
+class SNpcMotionActor : public INpcMotionOwner {
+public:
+    explicit SNpcMotionActor(int32_t index = -1) : m_Index(index) {}
+    int32_t GetIndex() const { return m_Index; }
+
+    bool IsValid() const override;
+    const SMotionData* GetActData(int act) const override;
+    int GetCurActGroup() const override;
+    int GetDoing() const override;
+    int GetPosType() const override;
+    int32_t GetBodyScale() const override;
+    SLogicVectorBase GetPos() const override;
+    uint32_t GetDir() const override;
+    uint32_t GetId() const override;
+    bool GetMap(int32_t& type, IMotionGeometry*& geometry) const override;
+    bool MotionMoveNeedNormal() const override { return false; }
+    void MoveTo(const SLogicVectorBase& pos) override;
+    void OnActHitPreTrigger(int hit) override;
+    void OnActHitTrigger(int hit) override;
+    void OnSkillDoneTrigger() override;
+    void OnEnvSpeedZChgDir(int) override {}
+    void OnActBarrier(uint32_t, uint32_t, const SLogicVectorBase&, uint32_t,
+                      const SLogicVectorBase&) override {}
+    void OnActRunIntoBarrier() override;
+    void SetEnvCheck() override;
+    void Broadcast(const void* msg, uint32_t len) override;
+
+private:
+    int32_t m_Index;
+};
+
+// One environment motion: velocity and acceleration in 1/1024 units per frame (and frame
+// squared), optionally limited to a remaining distance in world units.
+struct SMotionEnv {
+    SLogicVectorBase vel;
+    SLogicVectorBase acc;
+    int32_t limited = 0;
+    int32_t remaining = 0;
+    bool Idle() const {
+        return vel.x == 0 && vel.y == 0 && vel.z == 0 && acc.x == 0 && acc.y == 0 && acc.z == 0;
+    }
+};
+
+constexpr int kMotionEnvSlots = 4;
+constexpr uint32_t kMotionAppendMsgLen = 20;
+constexpr uint8_t kMotionAppendMsg = 'L';
 
 class SNpcMotionCtrl {
 public:
-    struct SAppend {
-        SLogicVectorBase velocity{0, 0, 0};
-        SLogicVectorBase second{0, 0, 0};
-        int32_t length = 0;
-        uint32_t flags = 0;
-    };
+    // Binds to the actor of that pool index, or to an owner of the caller's, and resets.
+    void Init(int owner);
+    void Init(INpcMotionOwner* owner);
+    void Unit();
 
-    void Append(const SLogicVectorBase& velocity, const SLogicVectorBase& second, int32_t length,
-                uint32_t flags) {
-        m_Last = SAppend{velocity, second, length, flags};
-        ++m_Appends;
+    void PlayAct(int act, float speed, unsigned int, unsigned int, unsigned int motionOff);
+    void StopAct();
+    void ChkActGroupChg();
+    // Plays ms milliseconds (times the speed factor), 50 per frame, carrying the rest.
+    void Active(int ms);
+    void ChgSpeed(float speed) { m_Speed = speed; }
+    void ForceMoveType(int type) { m_MoveType = type; }
+    void ForceEnvCtrl(unsigned int on) { m_EnvCtrl = on; }
+    void ResetBaseMove(const SLogicVectorBase& target) { m_BaseTarget = target; }
+
+    // ---- frames and loops
+    void ChgFrame(int frame);
+    void SeekToFrame(int, int frame);
+    void SeekToLoop(int flags, unsigned int);
+    int SeekToEnd(int flags, unsigned int, int mode, unsigned int);
+    void BreakCurLoop();
+    int GetCurActTotalFrame() const;
+    int IsActDone() const;
+    int IsActFree() const;
+    bool IsCurActLoopMove() const;
+    bool HasSkyCond() const;
+    int GetCondFrameByIdx(int i) const;
+    int GetCondFromFrameByIdx(int i) const;
+    int IsActCanMix(int act) const;
+
+    // ---- hits
+    const SMotionSkillDmgKeyFrame* GetActHitData(int i) const;
+    int IsDmging() const;
+    int GetBarriableFrame() const { return Data() != nullptr ? 4 : 0; }
+
+    // ---- environment (raw: in 1/1024 units, else world units)
+    void ChgEnv(int slot, const SLogicVectorBase& vel, const SLogicVectorBase& acc, int limited,
+                int remaining, unsigned int raw);
+    void ModEnv(int slot, const SLogicVectorBase& vel, const SLogicVectorBase& acc, unsigned int raw);
+    void ChgLandEnv(const SLogicVectorBase& vel, const SLogicVectorBase& acc, int remaining,
+                    unsigned int raw);
+    void ChgSkyEnv(const SLogicVectorBase& vel, const SLogicVectorBase& acc, unsigned int raw) {
+        ChgEnv(0, vel, acc, 0, 0, raw);
     }
-    // The displacements appended since creation, and the last one.
-    uint32_t GetAppendCount() const { return m_Appends; }
-    const SAppend& GetLastAppend() const { return m_Last; }
+    void ModLandEnv(const SLogicVectorBase& vel, const SLogicVectorBase& acc, unsigned int raw) {
+        ModEnv(0, vel, acc, raw);
+    }
+    void GetEnv(int slot, SLogicVectorBase& vel, SLogicVectorBase& acc, unsigned int raw) const;
+    void GetSkyEnv(SLogicVectorBase& vel, SLogicVectorBase& acc) const { GetEnv(0, vel, acc, 0); }
+    int IsEnvStoped(int slot) const;
+    // The distance a limited slot may still move, 0 for a bad slot.
+    int GetEnvRemaining(int slot) const {
+        return slot >= 0 && slot < kMotionEnvSlots ? m_Env[slot].remaining : 0;
+    }
+    // A push in slot 2 or 3, whichever is idle (none: nothing), told to the clients around.
+    void Append(const SLogicVectorBase& vel, const SLogicVectorBase& acc, int remaining, unsigned int raw);
+    bool IsNoAppend() const;
+    // The 'L' message of a push.
+    static void PackAppend(uint8_t* buf, uint32_t actorId, int slot, const SLogicVectorBase& vel,
+                           const SLogicVectorBase& acc, int remaining);
+
+    // ---- movement and prediction
+    uint32_t ApplyMove(SLogicVectorBase& move);
+    void BarrierMove(int type, SLogicVectorBase& move);
+    void OnActBarrier(int type, unsigned int landed, const SLogicVectorBase& move, unsigned int extra,
+                      const SLogicVectorBase& normal);
+    void LocalToWorld(SLogicVectorBase& v) const;
+    void GetCurActSpeed(SLogicVectorBase& out) const;
+    void CalcAct(int frame, int& loopIndex, int& transIndex, SLogicVectorBase& speed,
+                 SLogicVectorBase& out) const;
+    void CalcEnv(int ms, SLogicVectorBase& out) const;
+    // Where the body will be after ms of play; a move type other than land or sky answers the
+    // position plus the offset.
+    void GetHuntingPos(int ms, SLogicVectorBase& out) const;
+    bool EfJump() const;
+    void PreTriggerAct(int frame);
+    void TriggerAct(int frame, SLogicVectorBase& out);
+    int CondAct(int frame, int state);
+    int CondTrigger(const SMotionData* data, int frame, int keyIndex, int state);
+    void ActiveEnv(int ms, SLogicVectorBase& out);
+
+    // ---- state
+    int GetAct() const { return m_Act; }
+    int GetCurFrame() const { return m_Frame; }
+    int GetCarriedTime() const { return m_Carried; }
+    int GetPreTriggerFrame() const { return m_PreFrame; }
+    int GetLoopKeyIndex() const { return m_LoopIdx; }
+    int GetMoveType() const { return m_MoveType; }
+    unsigned int GetEnvCtrl() const { return m_EnvCtrl; }
+    float GetSpeed() const { return m_Speed; }
 
 private:
-    SAppend m_Last;
-    uint32_t m_Appends = 0;
+    INpcMotionOwner* Owner() const;
+    bool OwnerValid() const {
+        if (m_Step.on) return m_Step.valid;
+        const INpcMotionOwner* o = Owner();
+        return o != nullptr && o->IsValid();
+    }
+    // The playing act's record, fetched by index on each use; null without one.
+    const SMotionData* Data() const;
+    const SMotionCtrlKeyFrame* LoopKey(const SMotionData* d) const {
+        return d != nullptr && m_LoopIdx >= 0 && size_t(m_LoopIdx) < d->ctrl.size()
+                   ? &d->ctrl[size_t(m_LoopIdx)]
+                   : nullptr;
+    }
+    int32_t Scaled(int32_t v) const;
+    // What one step of Active reads of its owner many times, taken once at the step's start;
+    // playing or stopping an act (also from an event the step raises) drops it.
+    struct SStepCache {
+        bool on = false;
+        bool valid = false;
+        const SMotionData* data = nullptr;
+        int32_t scale = 100;
+        uint32_t dir = 0;
+    };
+    void BeginStep() const;
+    void EndStep() const { m_Step.on = false; }
+    // The act's own motion of one frame (the translation steps of TriggerAct) on the given state.
+    void OwnMotion(const SMotionData* d, int frame, int& loopIndex, int& transIndex, SLogicVectorBase& speed,
+                   SLogicVectorBase& out) const;
+    // One slot's displacement over ms (1/1024 units), its velocity change and the distance it
+    // has left after the move.
+    static void EnvStep(const SMotionEnv& env, int ms, bool minFall, SLogicVectorBase& dv,
+                        SLogicVectorBase& disp, int32_t& remaining);
+
+    int32_t m_Act = -1;
+    float m_Speed = 1.0f;
+    int32_t m_PreFrame = 0;
+    int32_t m_Frame = 0;
+    int32_t m_Carried = 0;  // ms not yet turned into a frame
+    int32_t m_TransIdx = -1;
+    SLogicVectorBase m_ActSpeed;  // local, per frame
+    int32_t m_LoopIdx = -1;
+    int32_t m_MoveType = motion_method_land;
+    uint32_t m_EnvCtrl = 1;  // environment motions apply until an act or a call says otherwise
+    int32_t m_ActGroup = -1;
+    uint32_t m_Apex = 0;  // bit 0 the rising apex was told, bit 1 the fall
+    uint32_t m_MotionOff = 1;
+    SLogicVectorBase m_BaseTarget{-1, -1, -1};
+    SMotionEnv m_Env[kMotionEnvSlots];
+    SLogicVectorBase m_Residual;
+    SNpcMotionActor m_Actor;             // the pool's actor, when bound by index
+    INpcMotionOwner* m_Other = nullptr;  // an owner of the caller's, else null
+    mutable SStepCache m_Step;
 };

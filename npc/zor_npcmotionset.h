@@ -1,15 +1,173 @@
-// SNpcMotionSet: the "MotionCfg" table, the motions of the actor figures. Its build reads
-// "./settings/npc/npcfigures.txt", "./settings/npc/motion/moveline.sct" whole, keeping only their size, and
-// needs the table "Anicfgs" built before it.
-// Read-only once loaded; each core reads its current copy through its table list.
+// SNpcMotionSet: the "MotionCfg" table, the act records of every figure resource (a row of
+// "./settings/npc/npcfigures.txt") read from its motion file "./settings/npc/motion/%s.sct", the
+// collision shape of each act from "./settings/obstacle/%s.dnav", and the common move records of
+// "./settings/npc/motion/moveline.sct" that missiles follow. It needs "Anicfgs" built before it.
+// SMotionData is one act record: its frames, the body's own motion per frame, the control keys
+// (loops, conditions, mode switches) and the hit keys of a skill act.
+// A set is built on the loading thread and then only read by the world cores (the two tool
+// calls that rewrite hit keys in place aside); it holds one registry hold on every collision
+// shape it took and gives back exactly those when it is destroyed.
 #pragma once
 
-#include "config/zor_cfgfileset.h"
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
 
-class SNpcMotionSet : public SCfgFileSet {
+#include "config/zor_cfgcreator.h"
+#include "config/zor_logiccfg.h"
+#include "npc/zor_npcanicfgset.h"
+
+constexpr int kMotionGroupNum = 6;  // act groups 0..5; group 0 holds the default acts
+constexpr uint32_t kMotionFileMax = 1048576;
+constexpr uint32_t kMotionDmgKeyV1Size = 546;
+constexpr uint32_t kMotionDmgKeySize = 566;
+
+// The body's own motion in one frame: local speed (x forward, y side, z up) at scale 100.
+struct SMotionTransKeyFrame {
+    int32_t frame;
+    int32_t speed[3];
+    int32_t unused[3];
+};
+static_assert(sizeof(SMotionTransKeyFrame) == 28, "stored as 28 bytes");
+
+// Control key kinds and conditions.
+enum SMotionCtrlKind : int32_t { motion_ctrl_loop = 1, motion_ctrl_movetype = 2, motion_ctrl_envctrl = 3 };
+enum SMotionCtrlCond : int32_t {
+    motion_cond_never = 0,
+    motion_cond_state = 1,
+    motion_cond_always = 2,
+    motion_cond_air = 3,
+    motion_cond_ground = 4
+};
+
+struct SMotionCtrlKeyFrame {
+    int32_t frame;  // for a loop its last frame
+    int32_t cond;
+    int32_t param;  // the step state of condition 1
+    int32_t kind;
+    int32_t value;  // a loop's first frame, a move type or an environment control
+    int32_t unused;
+    int32_t loopSpeed[3];
+    int32_t loopAcc[3];
+};
+static_assert(sizeof(SMotionCtrlKeyFrame) == 48, "stored as 48 bytes");
+
+// One hit of a skill act, the 566 bytes of its file record (a version-1 record widened with 20
+// zero bytes). The skill code reads its fields by offset; the bytes no one reads are carried.
+struct SMotionSkillDmgKeyFrame {
+    enum Offset : uint32_t {
+        kStartFrame = 0,
+        kEndFrame = 4,
+        kReactKind = 54,
+        kReactValue = 58,  // fly distance, back distance, or (low byte) the normal hurt value
+        kFlyHeight = 62,
+        kGravity = 66,
+        kAttackPause = 550,
+    };
+    uint8_t bytes[kMotionDmgKeySize];
+
+    int32_t GetI32(uint32_t off) const {
+        int32_t v = 0;
+        if (off + 4 <= sizeof(bytes)) memcpy(&v, bytes + off, 4);
+        return v;
+    }
+    void SetI32(uint32_t off, int32_t v) {
+        if (off + 4 <= sizeof(bytes)) memcpy(bytes + off, &v, 4);
+    }
+    uint16_t GetU16(uint32_t off) const {
+        uint16_t v = 0;
+        if (off + 2 <= sizeof(bytes)) memcpy(&v, bytes + off, 2);
+        return v;
+    }
+    uint8_t GetU8(uint32_t off) const { return off < sizeof(bytes) ? bytes[off] : 0; }
+    // The frame at which the hit fires.
+    int32_t HitFrame() const { return (GetI32(kStartFrame) + GetI32(kEndFrame)) / 2; }
+};
+static_assert(sizeof(SMotionSkillDmgKeyFrame) == kMotionDmgKeySize, "the version-2 layout");
+
+struct SMotionData {
+    int32_t moveType = 0;      // SMotionMethordType the act starts with
+    int32_t barrierFlags = 0;  // bit 0 stop on a blocked axis, bit 1 land on the ground
+    int32_t frameCount = 0;    // 0: the act does not exist
+    int32_t envCtrl = 0;
+    int32_t mixLevel = 0;
+    int32_t lowNibble = 0;
+    std::vector<SMotionTransKeyFrame> trans;
+    std::vector<SMotionCtrlKeyFrame> ctrl;
+    std::vector<SMotionSkillDmgKeyFrame> hits;
+    uint16_t doneFrame = 0;
+    uint16_t freeFrame = 0;
+};
+
+// The EF flag bit of an act that moves its body (its keys move more than 500 units or it loops).
+constexpr uint8_t kMotionEfMoves = 1;
+
+class SNpcMotionSet;
+using SNpcMotionSetCreator = SOwnTableCreator<SNpcMotionSet>;
+
+class SNpcMotionSet : public SLogicCfgRefCounted {
 public:
-    SNpcMotionSet()
-        : SCfgFileSet({"./settings/npc/npcfigures.txt", "./settings/npc/motion/moveline.sct"}, {"Anicfgs"}) {}
+    static SNpcMotionSetCreator m_Creator;
+
+    SNpcMotionSet() = default;
+    ~SNpcMotionSet() override;
+    SNpcMotionSet(const SNpcMotionSet&) = delete;
+    SNpcMotionSet& operator=(const SNpcMotionSet&) = delete;
+
+    // Reads the figures' motion and collision files and the common move file; false without
+    // the pak manager, the "Anicfgs" table or the figure table. Missing or malformed motion
+    // files leave their figures with what parsed.
+    bool Reload(const ILogicCfg* previous) override;
+    uint32_t GetMemUsed() const override { return 0; }
+
+    // The act record of figure (from 1), act and group (6 or more counts as 0); an act the
+    // group does not define comes from group 0; null for an absent act or a record of 0 frames.
+    const SMotionData* GetNpcActData(unsigned int figure, unsigned int act, int group) const;
+    const SMotionData* GetNpcActData(const char* figureName, const char* actName, int group) const;
+    // The tool calls that rewrite hit keys in place reach the record through this.
+    SMotionData* GetNpcActDataToModify(unsigned int figure, unsigned int act, int group) {
+        return const_cast<SMotionData*>(GetNpcActData(figure, act, group));
+    }
+    uint8_t GetNpcActEFFlag(unsigned int figure, unsigned int act, int group) const;
+    // The act's collision shape handle, -1 for none.
+    int32_t GetNpcActBarrier(unsigned int figure, unsigned int act, int group) const;
+    const SMotionData* GetComMoveData(int index) const;
+    int ComMoveDataName2Idx(const char* name) const;
+    unsigned int GetFigureCount() const { return unsigned(m_Figures.size()); }
+
+    // Parses the bytes of one motion file into an act table; what does not parse is left out.
+    // Public for the reader's tests and benchmarks, which feed bytes directly.
+    struct SActSlot {
+        SMotionData* data = nullptr;
+        uint8_t absent = 0;
+        uint8_t ef = 0;
+    };
+    struct SMotionSet {
+        SActSlot slots[kMotionGroupNum * kNpcActNum];
+        int32_t barrier[kNpcActNum];
+        SMotionSet();
+    };
+    void ReadMotionSet(SMotionSet& set, const uint8_t* buf, uint32_t len, const SNpcAniCfgSet& ani);
+    void ReadComMotion(const uint8_t* buf, uint32_t len);
+    // An empty figure table of count figures, for the tests that feed bytes.
+    void ResetFigures(unsigned int count);
+    SMotionSet* GetFigure(unsigned int figure) {
+        return figure >= 1 && figure <= m_Figures.size() ? m_Figures[figure - 1].get() : nullptr;
+    }
+
+private:
+    const SActSlot* Slot(unsigned int figure, unsigned int act, int group) const;
+    SMotionData* NewRecord();
+
+    std::vector<std::unique_ptr<SMotionSet>> m_Figures;
+    std::deque<SMotionData> m_Records;  // every act record, at stable addresses
+    std::vector<SMotionData> m_ComMoves;
+    uint32_t m_ComLoaded = 0;
+    std::map<std::string, int> m_ComNames;
 };
 
 // The calling world core's current table; null off the world threads or without it.

@@ -225,16 +225,26 @@ TEST_F(NpcTargetTest, StatusesAroundFollowTheRadiusAndTheFilter) {
 
 TEST_F(NpcTargetTest, PullsTowardAPointAndOfTheHostileAround) {
     ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
+    // The pushes an actor's motion holds (its slots 2 and 3), and the velocity of the first.
+    auto pushes = [](SNpc* npc) {
+        const SNpcMotionCtrl& m = npc->GetMotionCtrl();
+        return uint32_t(m.IsEnvStoped(2) == 0) + uint32_t(m.IsEnvStoped(3) == 0);
+    };
+    auto velocity = [](SNpc* npc) {
+        SLogicVectorBase vel, acc;
+        npc->GetMotionCtrl().GetEnv(2, vel, acc, 0);
+        return vel;
+    };
     SNpcMotionCtrl& motion = m_Other->GetMotionCtrl();
     m_Other->ForceCombatSuck(SLogicVectorBase{2100, 1000, 100}, 500, 0);
-    EXPECT_EQ(motion.GetAppendCount(), 0u) << "time 0";
+    EXPECT_EQ(pushes(m_Other), 0u) << "time 0";
     // Straight along x: 500 units in 10 steps of 50 per second; z rises 100.
     m_Other->ForceCombatSuck(SLogicVectorBase{2100, 1000, 100}, -500, 10);
-    ASSERT_EQ(motion.GetAppendCount(), 1u);
-    EXPECT_EQ(motion.GetLastAppend().velocity.x, -2500);
-    EXPECT_EQ(motion.GetLastAppend().velocity.y, 0);
-    EXPECT_EQ(motion.GetLastAppend().velocity.z, 500);
-    EXPECT_EQ(motion.GetLastAppend().length, 500);
+    ASSERT_EQ(pushes(m_Other), 1u);
+    EXPECT_EQ(velocity(m_Other).x, -2500);
+    EXPECT_EQ(velocity(m_Other).y, 0);
+    EXPECT_EQ(velocity(m_Other).z, 500);
+    EXPECT_EQ(motion.GetEnvRemaining(2), 500);
 
     // The wolf (a monster of body radius 60, camp 1) pulls only hostile players and
     // creatures between 60 and 250 units away, at most maxDist far.
@@ -261,9 +271,9 @@ TEST_F(NpcTargetTest, PullsTowardAPointAndOfTheHostileAround) {
                  {"a friend", friend_.body, 0},
                  {"a monster: only the direct pull above", m_Other, 1},
                  {"a scene object", prop, 0}};
-    for (const auto& c : cases) EXPECT_EQ(c.npc->GetMotionCtrl().GetAppendCount(), c.pulls) << c.who;
-    EXPECT_EQ(m_A->body->GetMotionCtrl().GetLastAppend().length, 150) << "at most maxDist";
-    EXPECT_EQ(m_A->body->GetMotionCtrl().GetLastAppend().velocity.x, -750);
+    for (const auto& c : cases) EXPECT_EQ(pushes(c.npc), c.pulls) << c.who;
+    EXPECT_EQ(m_A->body->GetMotionCtrl().GetEnvRemaining(2), 150) << "at most maxDist";
+    EXPECT_EQ(velocity(m_A->body).x, -750);
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 #include "nav/zor_navinit.h"
 #include "runtime/zor_navbaseshape.h"
@@ -104,6 +106,10 @@ TEST_F(NavShapes, PathsAndRegistry) {
     const int32_t e = SDTNavMesh::AddDCollision(extra);
     EXPECT_EQ(SDTNavMesh::AddDCollision(extra), e);
     EXPECT_EQ(SDTNavMesh::AddDCollision(nullptr), -1);
+    // Both loads hold the shape: it goes with the second release only.
+    EXPECT_EQ(SDTNavMesh::GetDCollisionHolds(uint32_t(a)), 2u);
+    EXPECT_EQ(SDTNavMesh::UnLoadDCollision(uint32_t(a)), 1);
+    EXPECT_NE(SDTNavMesh::GetDCollision(uint32_t(a)), nullptr);
     EXPECT_EQ(SDTNavMesh::UnLoadDCollision(uint32_t(a)), 1);
     EXPECT_EQ(SDTNavMesh::GetDCollision(uint32_t(a)), nullptr);
     EXPECT_EQ(SDTNavMesh::GetDCollisionCount(), 3u);
@@ -112,6 +118,47 @@ TEST_F(NavShapes, PathsAndRegistry) {
     EXPECT_EQ(SDTNavMesh::IsLoaded(first.c_str()), 0) << "empty slots are passed over";
     EXPECT_EQ(SDTNavMesh::FindDCollision("door"), a + 1);
     EXPECT_EQ(Load(second, "idle"), a + 1);
+}
+
+TEST_F(NavShapes, HoldsAreCountedAndAReleasedShapeIsReadAgain) {
+    const std::string path = Put(
+        "gate.dnav", SWriteShapeFile(File({{"idle", "closed"}, {"open", "opened"}}, {"closed", "opened"})));
+    const int32_t closed = Load(path, "idle");
+    const int32_t opened = Load(path, "open");
+    ASSERT_GE(closed, 0);
+    ASSERT_GE(opened, 0);
+    EXPECT_EQ(Load(path, "idle"), closed);
+    EXPECT_EQ(SDTNavMesh::GetDCollisionHolds(uint32_t(closed)), 2u);
+    // The last hold of one shape goes: the other shape of the file stays, and loading the
+    // animation again reads the released shape back from the file (under a new handle).
+    SDTNavMesh::UnLoadDCollision(uint32_t(closed));
+    SDTNavMesh::UnLoadDCollision(uint32_t(closed));
+    EXPECT_EQ(SDTNavMesh::GetDCollision(uint32_t(closed)), nullptr);
+    EXPECT_EQ(SDTNavMesh::IsLoaded(path.c_str()), 1);
+    const int32_t again = Load(path, "idle");
+    ASSERT_GE(again, 0);
+    EXPECT_STREQ(SDTNavMesh::GetDCollision(uint32_t(again))->name, "closed");
+    EXPECT_EQ(Load(path, "open"), opened) << "the live shape is not read twice";
+    EXPECT_EQ(SDTNavMesh::GetDCollisionRealCount(), 2u);
+}
+
+TEST_F(NavShapes, ReadersNeedNoLockWhileShapesAreAdded) {
+    SDCollision* first = new SDCollision;
+    ASSERT_EQ(SDTNavMesh::AddDCollision(first), 0);
+    std::atomic<bool> done{false};
+    std::atomic<uint32_t> misses{0};
+    std::thread reader([&] {
+        while (!done.load()) {
+            if (SDTNavMesh::GetDCollision(0) != first) ++misses;
+            const uint32_t n = SDTNavMesh::GetDCollisionCount();
+            if (n > 0 && SDTNavMesh::GetDCollision(n - 1) == nullptr) ++misses;
+        }
+    });
+    for (int i = 0; i < 5000; ++i) SDTNavMesh::AddDCollision(new SDCollision);
+    done.store(true);
+    reader.join();
+    EXPECT_EQ(misses.load(), 0u);
+    EXPECT_EQ(SDTNavMesh::GetDCollisionCount(), 5001u);
 }
 
 TEST_F(NavShapes, BadFilesRegisterNothing) {

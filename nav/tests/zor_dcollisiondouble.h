@@ -40,10 +40,7 @@ public:
             o->bitmap[n >> 5] |= 1u << (n & 31);
         }
         o->fastFind[kDColAllBricks] = std::move(cells);
-        auto& slots = SDTNavMesh::ms_DCollision;
-        if (slots.size() <= static_cast<size_t>(index)) slots.resize(index + 1, nullptr);
-        delete slots[index];
-        slots[index] = o;
+        SDTNavMesh::PutDCollision(static_cast<uint32_t>(index), o);
         return *o;
     }
 };

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "assembly/zor_worldcfglist.h"
 #include "config/tests/zor_cfgtestutil.h"
@@ -47,10 +49,12 @@ public:
                            "[Game]\r\nBranch=" + std::to_string(branch) + "\r\n");
     }
 
-    // Builds every table and puts this thread on a core that reads them; false on a failed load.
-    bool Load() {
+    // Builds every table (and the caller's own, first) and puts this thread on a core that
+    // reads them; false on a failed load.
+    bool Load(std::initializer_list<std::pair<const char*, ILogicCfgCreator*>> own = {}) {
         Unload();
         g_CfgMgr = SCreateLogicCfgMgr();
+        for (const auto& [name, creator] : own) g_CfgMgr->RegCfg(name, creator, 1);
         g_CfgMgr->RegCfg("StringRes", &SStringRes::m_Creator, 1);
         g_CfgMgr->RegCfg("scriptres", &SToolTxt::m_Creator, 1);
         g_CfgMgr->RegCfg("PlayerCfg2", &m_Branch, 1);

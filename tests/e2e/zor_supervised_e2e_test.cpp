@@ -101,6 +101,24 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     EXPECT_EQ(Seen().find("Pwd"), std::string::npos);
 }
 
+// The skill template and the motion set reload while the server runs: each is rebuilt from
+// the sample's files and taken by every core before the result is logged.
+TEST_F(SupervisedE2E, SkillAndMotionTablesReloadLive) {
+    int32_t request = 20;
+    for (const char* table : {"SkillTemplate", "MotionCfg", "MissleTemplate"}) {
+        ASSERT_TRUE(sup.RunChunk(std::string("SUpdate('") + table + "', nil, nil, nil, nil)", request++));
+        SSupMessage result;
+        ASSERT_TRUE(sup.WaitFor(std::string("UpdateResult[") + table, 20000, &result)) << Seen();
+        EXPECT_EQ(SSupervisor::Elem(result.xml, "Msg1"),
+                  std::string("UpdateResult[") + table + " State 4 ]\n")
+            << result.xml;
+    }
+    EXPECT_EQ(Reply("SGetGlobalService():StopGame()", request).xml,
+              "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
+    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs)) << Seen();
+    EXPECT_TRUE(run.WaitGone(kStopMs));
+}
+
 TEST(SupsimE2E, TheToolDeliversTheConfigurationAndStopsTheServer) {
     if (!NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;

@@ -1,0 +1,396 @@
+// SSkill: one skill an actor has learned (or a scratch copy made to describe or cast a skill
+// once). It holds the skill id, the cooldown end, the base level, the 50 attributes that are
+// synchronised to the owning player's client (status, extra cooldown and cost, enhancement
+// state, extra damage, level, proficiency, ...) with their change marks, and the modifiers that
+// talents, statuses, mounts and scripts add. Everything else is read from the skill's row of the
+// skill template table on each use and scaled by the per-level table "SkillRtCfg". A plain
+// record without virtual operations; instances live in the skill pool and belong to one actor's
+// skill list, used on the thread of the world core that owns that actor only.
+#pragma once
+
+#include <cstdint>
+
+#include "skill/zor_skilltemplate.h"
+
+class SNpc;
+class SSkillEnhanceQueryer;
+
+enum SSkillStatus : int32_t {
+    skill_status_inactive = 0,
+    skill_status_active = 1,
+    skill_status_usable = 2,
+    skill_status_num = 3
+};
+
+// The synchronised attributes; extra damage value and percent of kind k are 7 + 2k and 8 + 2k.
+enum SSkillSyncAttr : uint32_t {
+    skill_sync_status = 0,
+    skill_sync_extra_cooldown = 1,
+    skill_sync_extra_cost_val = 2,
+    skill_sync_extra_cost_p = 3,
+    skill_sync_enhance_state = 4,
+    skill_sync_extra_flags = 5,
+    skill_sync_extra_conti_lv = 6,
+    skill_sync_extra_damage_val_0 = 7,
+    skill_sync_extra_damage_p_0 = 8,
+    skill_sync_extra_atk_radius = 43,
+    skill_sync_extra_atk_width = 44,
+    skill_sync_extra_atk_angle = 45,
+    skill_sync_proficiency = 46,
+    skill_sync_extra_level = 47,
+    skill_sync_chgdir_flag = 48,
+    skill_sync_interrupt_cond = 49,
+    skill_sync_num = 50
+};
+
+// Bits of the extra flags (attribute 5), each or-ed with a template rule.
+enum SSkillExtraFlag : uint32_t {
+    skill_extra_jump_interrupt = 1,
+    skill_extra_force_ctrl = 2,
+    skill_extra_turn_cast = 4,
+    skill_extra_run_cast = 8,
+    skill_extra_ministun = 16,
+    skill_extra_run_interrupt = 32,
+    skill_extra_jump_cast = 64
+};
+
+// What the enhancements of a skill change in the missiles it casts.
+struct SSkillMissleEnhanceData {
+    int32_t lifeTime = 0;
+    int32_t collide = 0;
+    int32_t speed = 0;
+    int32_t flyDistLimit = 0;
+    int32_t count = 0;
+};
+
+// The message that carries changed attributes to the owning player: 'X', the skill id, then
+// index and value of each changed attribute.
+constexpr uint8_t kSkillSyncMsg = 'X';
+constexpr uint32_t kSkillSyncMsgMax = 3 + 5 * skill_sync_num;
+
+class SSkill {
+public:
+    // ---- lifecycle and state
+    // Sets every field from the template row (or its defaults without one); returns 0.
+    int Init(unsigned int id, SSkillStatus status);
+    void Unit() { m_Owner = -1; }
+    unsigned int GetSkillId() const { return m_Id; }
+    int32_t GetOwner() const { return m_Owner; }
+    void SetOwner(int32_t index) { m_Owner = index; }
+    int32_t GetBaseLevel() const { return m_BaseLevel; }
+    void SetBaseLevel(int32_t level) { m_BaseLevel = level; }
+    // Base level plus extra level: the level everything in the skills works with.
+    int32_t GetLevel() const { return m_BaseLevel + m_Sync[skill_sync_extra_level]; }
+    int32_t GetSyncAttr(uint32_t a) const { return a < skill_sync_num ? m_Sync[a] : 0; }
+    // Stores and marks the attribute when the value differs; nothing for a > 49.
+    void SetSyncAttr(uint32_t a, int32_t v);
+    bool IsSyncAttrDirty(uint32_t a) const { return a < skill_sync_num && m_Dirty[a] != 0; }
+    // The 'X' message of the marked attributes into buf (at least kSkillSyncMsgMax bytes);
+    // clears their marks. Its length, 0 when nothing is marked.
+    uint32_t PackSyncAttr(uint8_t* buf);
+    // Sends the marked attributes to the player; nothing when none is marked.
+    void SyncAttr(int playerIndex);
+    int GetStatus() const { return m_Sync[skill_sync_status]; }
+    // Accepts 0..2 only.
+    void SetStatus(int status);
+    bool NeedSave() const { return IntOr0(skill_attr_save) != 0; }
+
+    // ---- cooldown
+    void CoolDown(uint32_t ms);
+    int IsCooling() const;
+    uint32_t GetLeftCDTime() const;
+    void ClearCoolDown() { m_NextCastTime = 0; }
+    void SetNextCastTime(uint32_t t) { m_NextCastTime = t; }
+    uint32_t GetNextCastTime() const { return m_NextCastTime; }
+    int GetCoolDown() const;
+    float GetCoolDownSeconds() const { return float(GetCoolDown()) / 1000.0f; }
+    void ChgCoolDown(int ms);
+    void SetCoolDown(int ms);
+    unsigned int GetCDGroup() const;
+    int IsCommonCDAffect() const { return Int(skill_attr_commoncooldown); }
+    bool IsCreatureCDAffect() const { return Int(skill_attr_usercd) == 2; }
+    int NeedSpecialCD() const { return Int(skill_attr_special_cdnotify); }
+
+    // ---- levels
+    int GetMaxLevel() const;
+    int GetOrignalMaxLevel() const { return Int(skill_attr_original_lv_max); }
+    // Changes the extra level when the result stays within 0..the level cap; else nothing.
+    void ModLevel(int delta);
+    int GetLvUpReq(int level) const;
+
+    // ---- per-level values
+    int GetCostVal() const { return GetLvCostVal(LevelCapped()); }
+    int GetLvCostVal(int level) const;
+    int GetLvCostP(int level) const;
+    int GetCostType() const { return Int(skill_attr_cost_type); }
+    int GetCostValExtra() const { return m_Sync[skill_sync_extra_cost_val]; }
+    void ChgCostValExtra(int v);
+    void SetCostValExtra(int v);
+    void ChgCostPExtra(int v);
+    int GetTotalCostByNpcIdx(int actorIndex) const;
+    int GetLvUpCostProfeciency(int level) const;
+    int GetLvUpCostEnergy(int level) const;
+    int GetLvUpCostContribute(int level) const;
+    int GetLvUpLeagueRes(int level) const;
+    // The experience and money a level-up costs, in 64 bits clamped to 0..2147483647.
+    int GetLvUpCostExp(int level) const;
+    int GetLvUpCostMoney(int level) const;
+    int GetLvRideCnt(int level) const;
+    int GetDamageVal(int k) const;
+    int GetDamageLvP(int k) const;
+    int CalcCurDamageVal(const SNpc* actor, int k) const;
+    int CalcCurNpcDmgP(int k) const;
+    void ChgExtraDamageV(int k, int v);
+    void ChgExtraDamageP(int k, int v);
+    void ChgExtraDamageVP(int k, int p);
+    int GetThreat() const;
+    int CalcThreat(int v) const { return int(int64_t(m_ThreatScale) * v / 100) + GetThreat(); }
+    int GetThreatScale() const { return m_ThreatScale; }
+    int GetCostStrength() const { return m_StrengthCost < 0 ? 0 : m_StrengthCost; }
+
+    // ---- enhancement of the skill itself (slots 0..6)
+    int GetMaxEnhanceCount() const;
+    int GetEnhanceState() const { return m_Sync[skill_sync_enhance_state]; }
+    int IsEnhanced(int i) const;
+    int GetEnhancedCount() const;
+    int GetEnhancePrecond(int i) const;
+    int GetEnhanceRelyRoleLevel(int i) const;
+    int GetEnhanceCost(int i) const;
+    int GetEnhanceStatusId(int i) const;
+    int GetDehanceStatusId(int i) const;
+    const char* GetEnahnceName(int i) const;
+    const char* GetEnhanceDesc(int i) const;
+    const char* GetEnhanceImage(int i) const;
+    // 1 when slot i was enhanced (its effects applied and its status run on the actor).
+    int Enhance(int actorIndex, int i, bool checkRequirements);
+    void Dehance(int actorIndex, int i);
+    void ChgEnhance(int actorIndex, int newState);
+    void FetchMissleEnhanceData(SSkillMissleEnhanceData& data, unsigned int missileId) const;
+    // The enhancement bits the saved skill list keeps: those of slots that are not hidden.
+    int CalcSavableEnhanceState() const;
+
+    // ---- modifiers
+    void ModEnhanceFlags(uint32_t bits, bool on);
+    void ModExtraContiLv(int v);
+    void ModExtraAtkRadius(int v) {
+        SetSyncAttr(skill_sync_extra_atk_radius, m_Sync[skill_sync_extra_atk_radius] + v);
+    }
+    void ModExtraAtkWidth(int v) {
+        SetSyncAttr(skill_sync_extra_atk_width, m_Sync[skill_sync_extra_atk_width] + v);
+    }
+    void ModExtraAtkAngle(int degrees);
+    void ModProfecency(int v) { SetSyncAttr(skill_sync_proficiency, m_Sync[skill_sync_proficiency] + v); }
+    void ModChgDirFlag(uint32_t bits, bool on);
+    void ModIntteruptCond(uint32_t bits, bool on);
+    void ModExtraHurtDist(int v) { m_ExtraHurtDist += v; }
+    void ModExtraChgEnvV(int v) { m_ExtraEnvSpeed += v; }
+    void ModExtraCastTimeScale(int v) { m_ExtraCastTimeScale += v; }
+    void ModExtraHurtaway(int dist, int height, int third, int airRate);
+    void ModEnhanceContiLimitTime(int v) { m_EnhanceContiLimit += v; }
+    void ModExtraMinistun(int v) { m_ExtraMinistun += v; }
+    void ModExtraMinistunRist(int v) { m_ExtraMinistunResist += v; }
+    void ModExtraAtkMinistumTime(int ms) { m_ExtraAtkMinistunTime += ms; }
+    void ModTheat(int v) { m_ThreatBonus += v; }
+    void ModTheatScale(int v) { m_ThreatScale += v; }
+    void ModCostStrength(int v) { m_StrengthCost += v; }
+    void ChgCostStringth(int v) { m_StrengthCost = v; }
+    void ChgSummonId(uint32_t id) { m_SummonId = id; }
+    void EnhanceSummonSkill(uint32_t bit, bool on) { SetBit(m_SummonEnhance, bit, on); }
+    void EnableTrigger(uint32_t bit, bool on) { SetBit(m_TriggerFlags, bit, on); }
+    void ChgSelfExtraIncosStatus(int id, int n);
+    void ChgTargetExtraIncosStatus(int id, int n);
+    void ChgExtraExplodeProb(int v);
+    void ChgExtraExplodeDamage(int v);
+    void ChgExtraMaxAtkTarget(int v);
+
+    // ---- modifier fields as the skill parts read them
+    int GetExtraExplodeProb() const { return m_ExtraExplodeProb; }
+    int GetExtraExplodeDamage() const { return m_ExtraExplodeDamage; }
+    int GetExtraMaxAtkTarget() const { return m_ExtraMaxTargets; }
+    uint32_t GetSummonId() const;
+    uint32_t GetSummonEnhance() const { return m_SummonEnhance; }
+    int GetExtraMinistun() const { return m_ExtraMinistun; }
+    int GetExtraMinistunResist() const { return m_ExtraMinistunResist; }
+    // The extra mini-stun time in 50 ms steps.
+    int GetExtraAtkMinistunFrames() const { return m_ExtraAtkMinistunTime / 50; }
+    int GetExtraHurtDist() const { return m_ExtraHurtDist; }
+    int GetExtraHurtaway(int i) const { return i >= 0 && i < 4 ? m_ExtraHurtaway[i] : 0; }
+    int GetExtraCastTimeScale() const { return m_ExtraCastTimeScale; }
+    int GetSelfExtraStatusId() const { return m_SelfStatusId; }
+    int GetSelfExtraStatusProb() const { return m_SelfStatusProb; }
+    int GetTargetExtraStatusId() const { return m_TargetStatusId; }
+    int GetTargetExtraStatusProb() const { return m_TargetStatusProb; }
+    uint32_t GetTriggerFlags() const { return m_TriggerFlags; }
+    int GetEnhanceParam() const { return m_EnhanceParam; }
+
+    // ---- template accessors
+    const char* GetName() const { return Row().GetStr(skill_attr_name); }
+    int GetStyle() const { return Int(skill_attr_style); }
+    int GetActStyle() const { return Int(skill_attr_act_style); }
+    int GetType() const { return Int(skill_attr_type); }
+    int GetAttackType() const { return Int(skill_attr_target); }
+    bool IsPhysical() const { return Int(skill_attr_basictype) == 0; }
+    int GetAttackRadius() const { return Int(skill_attr_attack_radius); }
+    int GetCastRadius() const { return Int(skill_attr_cast_radius); }
+    int GetAttackH() const { return Int(skill_attr_attack_h); }
+    int GetDoSkillRadius() const { return GetStyle() == 3 ? GetCastRadius() : GetAttackRadius(); }
+    bool NeedTarget() const { return NeedStyle(0); }
+    bool NeedDir() const { return NeedStyle(2); }
+    bool NeedPos() const { return NeedStyle(3); }
+    bool HurtEFPosRelative() const { return GetStyle() == 0 || GetStyle() == 2; }
+    bool NeedRayChk() const { return GetStyle() == 0 && GetDoSkillRadius() > 1600; }
+    bool NeedFull3DChk() const { return IntOr0(skill_attr_filter_type) == 0 && Row().IsValid(); }
+    int GetEffectGroup() const { return Int(skill_attr_effectgroup); }
+    int GetTalentGroup() const { return Int(skill_attr_talent_req); }
+    int IsGroup(int g) const { return Int(skill_attr_group) == g ? 1 : 0; }
+    int GetInterruptMode() const { return Int(skill_attr_interruptmode); }
+    bool CanRunInterrupt() const { return RuleOr(skill_attr_interruptmode, 1, skill_extra_run_interrupt); }
+    bool CanJumpInterrupt() const { return RuleOr(skill_attr_interruptmode, 64, skill_extra_jump_interrupt); }
+    bool CanRunCast() const { return RuleOr(skill_attr_canmovecast, 1, skill_extra_run_cast); }
+    bool CanJumpCast() const { return RuleOr(skill_attr_canmovecast, 2, skill_extra_jump_cast); }
+    bool CanTurnCast() const;
+    bool ForceCtrl() const { return IntOr0(skill_attr_force_ctrl) != 0 || HasFlag(skill_extra_force_ctrl); }
+    int GetCatchEF() const { return Int(skill_attr_catchef); }
+    int GetCatchedActId() const { return Int(skill_attr_catched_actid); }
+    int GetActionId() const { return m_ActionOverride != -1 ? m_ActionOverride : Int(skill_attr_castacion); }
+    int CalcTotalCastSpeed() const { return Int(skill_attr_castspeed) + m_ExtraCastSpeed; }
+    int GetNeedWeaponType() const { return Int(skill_attr_needweapon); }
+    bool IsNeedWeapon(int t) const;
+    int GetSpecialFlag() const { return Int(skill_special_flag); }
+    bool CanUiDragout() const { return (uint32_t(GetSpecialFlag()) & 2) == 0; }
+    bool CanNoFightUse() const;
+    int GetDefFunc() const { return Int(skill_attr_def_use_type); }
+    const char* GetDefFuncStr() const;
+    int CanUserCast() const { return Int(skill_attr_canuser_cast); }
+    int GetCtrlType() const { return Int(skill_attr_ctrltype); }
+    int GetContiLv() const { return Int(skill_insect_lv) + m_Sync[skill_sync_extra_conti_lv]; }
+    int GetContiCastLimitTime() const;
+    int DirectInsectSkillId() const { return Int(skill_attr_direct_insect_skill); }
+    int CauseAutoInsect() const { return Int(skill_attr_auto_insect_skill); }
+    int GetAutoInsectParam() const { return Int(skill_attr_auto_insect_param); }
+    int GetAutoInsectParamEx() const { return Int(skill_attr_auto_insect_paramex); }
+    bool IsDirectUsable() const;
+    int GetSkillMixRunType() const { return Int(skill_mixrun_type); }
+    int GetChgDirLimit() const { return Int(skill_attr_chgdir_angle_limit); }
+    int GetChgEnvChgSpeed() const { return Int(skill_contichg_speed_val) + m_ExtraEnvSpeed; }
+    int CanUserChgEnv() const { return Int(skill_contichg_speed_op); }
+    int GetChgEnvBeginTime() const { return Int(skill_contichg_speed_def_begintime); }
+    int GetChgEnvEndTime() const { return Int(skill_contichg_speed_def_endtime); }
+    int GetChgEnvLimitTimes() const { return Int(skill_contichg_speed_limit_times); }
+    int GetChgEnvLimitInterval() const { return Int(skill_contichg_speed_limit_interval); }
+    int GetCheEnvLimitDist() const { return Int(skill_contichg_speed_limit_dist); }
+    int GetHurtawayAirRate() const { return Int(skill_attr_flyrate) + m_ExtraHurtaway[3]; }
+    int IsHurtawayPitchAffect() const { return Int(skill_attr_flypitchaf); }
+    int GetHurtawayDirPersuit() const { return IntOr0(skill_attr_flyflag); }
+    int GetFlyStyle() const { return IntOr0(skill_attr_flystyle); }
+    int GetFlyDist() const { return IntOr0(skill_attr_flydist); }
+    int GetFlyH() const { return IntOr0(skill_attr_flyhight); }
+    int GetFlyG() const { return IntOr0(skill_attr_flyg); }
+    int GetHurtawayProb() const { return IntOr0(skill_attr_hurtaway_prob); }
+    int GetHurtbackProb() const { return IntOr0(skill_attr_hurtback_prob); }
+    int HurtbackDist() const { return Int(skill_attr_hurtback_dist); }
+    int GetHurtnormalActType() const { return IntOr0(skill_attr_hurtnormal_type); }
+    int GetPreCalcFrame() const { return GetHurtawayProb() != 0 || GetHurtbackProb() != 0 ? 2 : 3; }
+    int GetMinistun() const { return IntOr0(skill_attr_ministun); }
+    int GetMinistunTime() const { return IntOr0(skill_attr_ministuntime); }
+    int GetMinistunResistDoing() const { return IntOr0(skill_attr_ministunresist_doing); }
+    int GetMinistunResistDone() const { return IntOr0(skill_attr_ministunresist_done); }
+    int IsFadeMinistunAllowed() const { return IntOr0(skill_attr_fadehurt_allow); }
+    int GetCastType() const { return IntOr0(skill_attr_casttype); }
+    int GetSpecialActType() const { return IntOr0(skill_attr_special_act); }
+    int GetSpecialActParam(int i) const {
+        return i >= 0 && i < 2 ? IntOr0(skill_attr_special_act_param_0 + i) : 0;
+    }
+    int GetSpecialEF() const { return IntOr0(skill_attr_special_ef); }
+    int SplitCombat() const { return Int(skill_attr_splitcombat_info); }
+    int GetMissleId() const { return IntOr0(skill_attr_missle_id); }
+    int GetAtkMissleType() const { return Int(skill_attr_missle_atk_type); }
+    int GetAtkMissleParam() const { return Int(skill_attr_missle_atk_param); }
+    bool CanAtkMissle() const { return GetAtkMissleType() != 0; }
+    int IsPitchAf() const { return Int(skill_attr_pitch_af); }
+    int IsDirSensitive() const { return IntOr0(skill_attr_dirsensitive); }
+    int IsPossensitive() const { return IntOr0(skill_attr_possensitive); }
+    int IsEnanceMainSkill() const { return Int(skill_attr_enhance_main); }
+    int GetDamagePercent() const { return Int(skill_attr_npcdamage_percent); }
+    int GetCombatVal() const { return IntOr0(skill_special_userdata_0); }
+    int GetCurUserDataVal(int i) const;
+    int GetConnectSkill(int i) const { return i >= 0 && i < 5 ? IntOr0(skill_lv_connecet_0 + i) : 0; }
+    const char* GetUnableImage() const { return Row().GetStr(skill_unable_image); }
+    unsigned int GetMainSeriesId() const;
+    int GetPrficiency() const { return m_Sync[skill_sync_proficiency]; }
+
+    // ---- constant answers and parameter helpers
+    bool IsSensitive(const SNpc*) const { return false; }
+    bool IsHitTheTarget(const SNpc*, const SNpc*) const { return true; }
+    int CalcHurtKeepFrame(const SNpc*, const SNpc*, int frames) const { return frames; }
+    // Clears what a kind of cast parameters does not use: the pitch of a direction skill (p3)
+    // and of a target skill (the low 16 bits of p3).
+    static int ZeroExtraPitch(int& p1, int& p2, int& p3);
+    // The cast-time ratio of the actor's cast speed and the skill's; unchanged without an actor.
+    void CalcCastAct(const SNpc* actor, float& ratio) const;
+
+private:
+    SSkillAttrQueryer Row() const { return SSkillAttrQueryer(m_Id); }
+    int Int(int col) const { return Row().GetInt(col); }
+    // The column, 0 without a row.
+    int IntOr0(int col) const {
+        const SSkillAttrQueryer q = Row();
+        return q.IsValid() ? q.GetInt(col) : 0;
+    }
+    bool HasFlag(uint32_t bit) const { return (uint32_t(m_Sync[skill_sync_extra_flags]) & bit) != 0; }
+    bool RuleOr(int col, uint32_t ruleBit, uint32_t flag) const {
+        return (uint32_t(IntOr0(col)) & ruleBit) != 0 || HasFlag(flag);
+    }
+    bool NeedStyle(int style) const { return GetActStyle() != 1 && GetStyle() == style; }
+    // The current level capped at the per-level table's rows.
+    int LevelCapped() const;
+    // rt(level, column) of "SkillRtCfg"; 0 without the table.
+    static int Rt(int level, int col);
+    int EnhanceCol(int i, int member) const;
+    // The enhancement row of slot i; unbound for a bad slot or id.
+    SSkillEnhanceQueryer SlotEnhance(int i) const;
+    static void SetBit(uint32_t& word, uint32_t bit, bool on) {
+        if (bit < 32) word = on ? word | (1u << bit) : word & ~(1u << bit);
+    }
+    void SetBits(uint32_t a, uint32_t bits, bool on) {
+        const uint32_t v = uint32_t(m_Sync[a]);
+        SetSyncAttr(a, int32_t(on ? v | bits : v & ~bits));
+    }
+    // Applies or undoes the cast-speed, parameter and action effects of slot i's enhancement
+    // row; false without the row.
+    bool ApplyEnhanceRow(int i, bool apply);
+    // Adds the status to the actor as its own caster and removes it at once: its add and
+    // remove hooks carry an enhancement's effect.
+    static void PulseStatus(int actorIndex, int statusId);
+
+    uint32_t m_Id = 0;
+    uint32_t m_NextCastTime = 0;  // SGetMilliSecondes at which the cooldown ends, 0 none
+    int32_t m_Sync[skill_sync_num] = {};
+    int32_t m_BaseLevel = 0;
+    int32_t m_ActionOverride = -1;
+    int32_t m_EnhanceParam = -1;  // enhancement effect 9's parameter
+    int32_t m_ExtraCastSpeed = 0;
+    int32_t m_Owner = -1;  // pool index of the owning actor, set by the skill list
+    int32_t m_ExtraExplodeProb = 0;
+    int32_t m_ExtraExplodeDamage = 0;
+    int32_t m_ExtraMaxTargets = 0;
+    uint32_t m_SummonId = 0;
+    uint32_t m_SummonEnhance = 0;
+    int32_t m_ExtraMinistun = 0;
+    int32_t m_ExtraMinistunResist = 0;
+    int32_t m_ExtraAtkMinistunTime = 0;  // ms
+    int32_t m_ExtraHurtDist = 0;
+    int32_t m_ExtraHurtaway[4] = {};  // fly distance, fly height, a third value, air rate
+    int32_t m_EnhanceContiLimit = 0;
+    int32_t m_ExtraCastTimeScale = 0;
+    int32_t m_StrengthCost = 0;
+    int32_t m_SelfStatusId = -1;
+    int32_t m_SelfStatusProb = -1;
+    int32_t m_TargetStatusId = -1;
+    int32_t m_TargetStatusProb = -1;
+    int32_t m_ExtraEnvSpeed = 0;
+    uint32_t m_TriggerFlags = 0;
+    int32_t m_ThreatBonus = 0;
+    int32_t m_ThreatScale = 0;
+    uint8_t m_Dirty[skill_sync_num] = {};
+};
