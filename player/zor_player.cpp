@@ -97,7 +97,7 @@ void SWPlayerSpyer::RecordPlayerAction(int32_t kind, const char* text) {
 }
 
 SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName, int32_t batching)
-    : m_Index(index), m_Connection(connection), m_RoleName(roleName != nullptr ? roleName : "") {
+    : m_Index(index), m_RoleName(roleName != nullptr ? roleName : "") {
     m_Messager.Init(index, connection, batching);
     m_Spyer.Init(index);
     m_SyncMgr.Init(index);

@@ -846,7 +846,6 @@ private:
     uint32_t m_ID = 0;
     char m_UUID[51] = {};
     SCWPlayerShrData* m_ShrData = nullptr;  // the center's, not owned
-    IConnection* m_Connection;
     std::string m_RoleName;
     char m_Account[33] = {};
     uint32_t m_SpyLv = 0;

@@ -12,7 +12,6 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_worldplayertransport.h"
-#include "runtime/zor_tcpconnection.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_centercomm.h"
@@ -279,10 +278,8 @@ void SPlayer::DettachWorld() {
 void SPlayer::Unit() {
     if (GetNpc() != nullptr) SGetNpcSet()->Destroy(m_NpcIndex);
     m_NpcIndex = -1;
-    // A plain logout ends the client's session: its connection is closed here, once the
-    // record is gone from the world.
-    if (m_State == kPlayerStateLogout && m_LogoutType == kLogoutPlain && m_Connection != nullptr)
-        m_Connection->Shutdown();
+    // The connection goes back to the center's session, which alone shuts it down: a second
+    // shutdown would close whichever client the network server had given the slot to since.
     m_BattleRace.Unit();
     m_PowerViewer.Unit();
     m_PowerList.Unit();

@@ -283,7 +283,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     ASSERT_TRUE(Logout(player));
     EXPECT_EQ(m_Plain.Query("SELECT 1 FROM role_online WHERE role_name = " + m_Plain.Quote(m_Role)).size(),
               0u);
-    EXPECT_TRUE(m_Link.shut);  // a plain logout ends the client's connection
+    EXPECT_FALSE(m_Link.shut);  // the connection is the center's session's to end
     EXPECT_EQ(Record("Title").substr(0, 4), std::string("\x02\x00\x02\x00", 4));  // format 2, two titles
     EXPECT_EQ(Record("CommonList").size(), size_t(SPlayerShortCut::kSaveSize));
     const std::vector<std::string> saved = BaseRow();
@@ -507,9 +507,10 @@ TEST_F(PlayerPartsDbTest, ALogoutPastItsDeadlineIsForcedOutAndItsSaveIsKept) {
 }
 
 // Over a loopback connection: the client's first message is its own player data (message
-// 4), the end of the initial synchronisation (24) follows, and a plain logout closes the
-// connection once the record is gone.
-TEST_F(PlayerPartsDbTest, ALoginOverLoopbackSeesItsDataFirstAndIsClosedAtLogout) {
+// 4), the end of the initial synchronisation (24) follows, and a plain logout leaves the
+// connection to the center's session: its slot goes to no other client until that session
+// ends it, so the session's end closes its own client only.
+TEST_F(PlayerPartsDbTest, ALoginOverLoopbackSeesItsDataFirstAndLeavesItsConnectionAtLogout) {
     ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
     InsertRole(1000);
     zortest::ServerPtr server{SCreateServer()};
@@ -544,7 +545,17 @@ TEST_F(PlayerPartsDbTest, ALoginOverLoopbackSeesItsDataFirstAndIsClosedAtLogout)
     EXPECT_EQ(std::string(messages[0].data() + 55), m_Role);
     EXPECT_EQ(std::string(messages[0].data() + 72), "acc");
     ASSERT_TRUE(Logout(player));
+    const int next = zortest::ConnectLoopback(port, 3000);
+    ASSERT_GE(next, 0);
+    IConnection* other = zortest::TakeConnection(server.get());
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, connection);
+    EXPECT_TRUE(connection->IsConnected());
+    connection->Shutdown();  // the session ends
     EXPECT_TRUE(zortest::SeesClose(client));
+    EXPECT_TRUE(other->IsConnected());
+    other->Shutdown();
+    close(next);
     close(client);
 }
 

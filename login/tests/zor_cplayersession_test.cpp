@@ -357,6 +357,42 @@ TEST_F(SessionTest, RenameRefusals) {
 // A selected role becomes a center player and its login message goes to the least loaded
 // world; when the world reports the logout back to the role list, the session lists the roles
 // again; a logout for good ends the session.
+// A login of an account whose role is still leaving its world is refused with code 5 and kept
+// open for its code, however long the world holds its logout answer back and then while the
+// old session ends; only then is the account free, and only the old session closes the old
+// connection.
+TEST_F(SessionTest, ALoginWhileTheRoleLeavesItsWorldGetsCodeFiveUntilTheOldSessionEnds) {
+    logintest::SOnlinePlayers online(core);
+    SFakeConn& a = Conn();
+    SCPlayerSession* first = EnterWorld(a, "alice", "hero");
+    a.connected = false;  // the client has gone; the world saves the body and has not answered
+    auto refused = [&] {
+        SFakeConn& b = Conn();
+        SCPlayerSession* s = Open(b);
+        Login(s, b, LoginPak("alice"));
+        return b.Results() == std::vector<int>{5} && s->GetState() == kSessShutWait && !b.shut;
+    };
+    Tick(300);
+    login->ProcessSessions();
+    SGetCenterPlayerMgr()->TimeTrigger1FPS();
+    EXPECT_EQ(first->GetState(), kSessPlaying);
+    EXPECT_TRUE(refused());
+    SGetCenterPlayerTransport()->ReqLogout(first->GetId(), 0);  // the world's answer
+    SGetCenterPlayerMgr()->TimeTrigger1FPS();
+    EXPECT_EQ(first->GetState(), kSessShutWait);
+    EXPECT_TRUE(refused());
+    EXPECT_FALSE(a.shut);
+    Tick(11);
+    for (int i = 0; i < 3; ++i) login->ProcessSessions();
+    EXPECT_TRUE(a.shut);
+    EXPECT_EQ(login->FindReged(0, "alice"), nullptr);
+    SFakeConn& c = Conn();
+    SCPlayerSession* again = Open(c);
+    Login(again, c, LoginPak("alice"));
+    EXPECT_EQ(c.Results(), std::vector<int>{1});
+    EXPECT_EQ(login->FindReged(0, "alice"), again);
+}
+
 TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
     zortest::STestRunnerMgr runners;
     zortest::SOnCore onRunners(&core, &runners);

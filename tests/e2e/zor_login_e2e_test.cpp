@@ -91,21 +91,22 @@ TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
         players.Run(b, "wait 500;quit");
     }
     // The account is free again once the old session has ended, 10 seconds after its last
-    // code; until then a login gets code 5. The world's logout of the old body (its final
-    // save) may still run then, and a login or entry that meets its end is closed: such an
-    // attempt is made again.
+    // code; until then a login gets code 5, and nothing else.
     SPlayers players(run.Port(), 16);
     bot::SBot* again = nullptr;
     for (int attempt = 0; attempt < 12; ++attempt) {
-        again = &players.New(account);
-        if (players.Run(*again, "login") && players.Run(*again, "select " + role)) break;
-        EXPECT_TRUE(again->Error() == "result 5" || again->Error() == "disconnected") << again->Error();
-        again->DropSteps();
-        again->Close();
-        again = nullptr;
+        bot::SBot& b = players.New(account);
+        if (players.Run(b, "login")) {
+            again = &b;
+            break;
+        }
+        ASSERT_EQ(b.Error(), "result 5");
+        b.DropSteps();
+        b.Close();
         sleep(2);
     }
     ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(players.Run(*again, "select " + role)) << again->Error();
     ASSERT_EQ(Names(again->LastRoles()), std::vector<std::string>{role});
     EXPECT_EQ(again->LastRoles().roles[0].profession, 2);
     EXPECT_EQ(again->LastRoles().roles[0].level, 1);
