@@ -91,15 +91,20 @@ public:
 // holds the other end; the center's link keeps the running center's own handler.
 class ExchgLinkTest : public logintest::SLoginFixture {
 protected:
-    explicit ExchgLinkTest(bool warCenter = false)
+    explicit ExchgLinkTest(bool warCenter = false, bool otherUp = true)
         : port(zortest::PickFreePort()),
           other(warCenter ? HomeSettings(port) : WarSettings(port)),
           online(core) {
         SSetSvrInfo(warCenter ? 1 : 0, uint32_t(warCenter ? kWarId : kHomeId), "center");
         center = SGetCrossSvr();
         center->Configure(warCenter ? WarSettings(port) : HomeSettings(port), nullptr, nullptr);
-        EXPECT_TRUE((warCenter ? center : &other.link)->Init());
-        EXPECT_TRUE((warCenter ? &other.link : center)->Init());
+        // The listening end first; a game server without its war server has only its own end.
+        if (otherUp || warCenter) {
+            EXPECT_TRUE((warCenter ? center : &other.link)->Init());
+        }
+        if (otherUp || !warCenter) {
+            EXPECT_TRUE((warCenter ? &other.link : center)->Init());
+        }
         player = online.Add(501, "alice", int32_t(kGameId), 77, &Conn(), uint32_t(kHomeId));
         role.level = 30;
     }
@@ -143,12 +148,21 @@ protected:
     ExchgWarTest() : ExchgLinkTest(true) {}
 };
 
+// A game server whose war server never listens.
+class ExchgNoParentTest : public ExchgLinkTest {
+protected:
+    ExchgNoParentTest() : ExchgLinkTest(false, false) {}
+};
+
 }  // namespace
+
+TEST_F(ExchgNoParentTest, TheRequestCannotLeave) {
+    ASSERT_NE(player, nullptr);
+    EXPECT_FALSE(login->ReqExchgSvr(player, SWorldPos{12, 0, 5, 6, 7}, 0));
+}
 
 TEST_F(ExchgCacheTest, TheRoleLeavesWithATokenAndIsHeldUntilTheWarServerLetsItGo) {
     ASSERT_NE(player, nullptr);
-    // No parent yet: the request cannot leave.
-    EXPECT_FALSE(login->ReqExchgSvr(player, SWorldPos{12, 0, 5, 6, 7}, 0));
     ASSERT_TRUE(Linked());
     // The worlds ask through the center's scripts.
     ASSERT_TRUE(core.GetScriptEnv()->DoString("CPlayerMgr:ReqExchgSvr(501, 12, 5, 6, 7, 0)"));
