@@ -562,6 +562,9 @@ public:
     // A client-reported position: the actor moves towards it on a straight line, at most
     // three forward run distances from where the server has it.
     void ChkAgreeClientPos(const SLogicVectorBase& pos);
+    // Flies straight towards target through the map's geometry, sliding along what it hits,
+    // and moves to where the flight ends (to target itself on a map without navigation).
+    void ForceSkyTo(const SLogicVectorBase& target, int32_t representType);
     // A run stopped by a barrier; every fourth in a row sends a body its true position.
     void OnRunFailed();
     void OnRunSuc() { m_RunFailCnt = 0; }
@@ -699,6 +702,11 @@ public:
     // ---- actions (zor_npcact.cpp)
     bool IsReviving() const { return m_Action.GetDoing() == npc_doing_revive; }
     bool IsCasting() const { return m_Action.GetDoing() == npc_doing_cast; }
+    bool CanActSkill(uint32_t skill) const { return m_Action.ChkCanActSkill(skill) == 0; }
+    // Moves the area of the skill being cast (the action keeps the change).
+    void ChkChgSkillEnv(const SLogicVectorBase& velocity, const SLogicVectorBase& accel, int32_t limit) {
+        m_Action.ChkChgSkillEnv(velocity, accel, limit);
+    }
     bool CanSkill() const { return (m_Unary[npc_unary_stateflag] & 0x2) == 0; }
     bool IsDoSpecial(int32_t id) const;
     int32_t GetPassiveSkill() const;

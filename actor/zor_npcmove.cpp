@@ -10,6 +10,7 @@
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
+#include "nav/zor_navflight.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 
@@ -107,6 +108,15 @@ void SNpc::ChkAgreeClientPos(const SLogicVectorBase& pos) {
         target = end;
     }
     MoveTo(target, 1, 1);
+}
+
+void SNpc::ForceSkyTo(const SLogicVectorBase& target, int32_t representType) {
+    SLogicVectorBase end = target;
+    SMap* map = GetMap();
+    if (map != nullptr && map->GetGeometry().HasNavigation())
+        map->GetGeometry().FlyTo(m_Pos, target, kNavSetPosX | kNavSetPosY | kNavSetPosZ, &end, nullptr,
+                                 nullptr, 0, map->GetBarrierChkFlag(), nullptr, nullptr);
+    MoveTo(end, representType, 1);
 }
 
 void SNpc::OnRunFailed() {

@@ -13,6 +13,7 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_rolerecord.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcore.h"
 
@@ -28,6 +29,12 @@ constexpr int32_t kPlayerBoxInitSize = 17;
 constexpr int32_t kPlayerStoreInitSize = 18;
 constexpr int32_t kPlayerItemBankOn = 51;
 constexpr int32_t kBodyItemRemovedEvent = 14;
+// The wear of hits: every player_abrade_hit_cnt-th hit (3 without the key) wears one of the
+// worn slots 17..27.
+constexpr int32_t kPlayerAbradeHitCnt = 128;
+constexpr int32_t kAbradeHitCntDefault = 3;
+constexpr int32_t kAbradeFirstPart = 17;
+constexpr int32_t kAbradeParts = 11;
 constexpr uint32_t kSolveTaskVal = 1;
 constexpr uint32_t kSolveTaskBit = 21;
 constexpr uint32_t kSolveLife = 604800;
@@ -137,7 +144,7 @@ bool SPlayerItemList::Init(int32_t playerIndex) {
     m_LockMask = 255;
     m_CrtEquipCount = 0;
     m_FigureHideMask = 0;
-    m_OverWeight = false;
+    m_HitCnt = 0;
     return true;
 }
 
@@ -447,17 +454,16 @@ int32_t SPlayerItemList::CountFreeStackItemInBox(int32_t genre, int32_t detail, 
 }
 
 void SPlayerItemList::OnBagChanged() {
-    SPlayer* player = GetBelongPlayer();
-    SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
-    const int32_t status = SPlayerCommonVar(kPlayerOverweightStatus);
-    if (body == nullptr) return;
-    if (GetWeight() >= 1 && !m_OverWeight) {
-        if (status > 0) player->AddStatus(uint32_t(status));
-        m_OverWeight = true;
-    } else if (GetWeight() < 1 && m_OverWeight) {
-        if (status > 0) body->GetStatusList().RmvStatusByTemplateID(uint32_t(status), 0);
-        m_OverWeight = false;
-    }
+    if (SPlayer* player = GetBelongPlayer()) player->OnWeightChged();
+}
+
+void SPlayerItemList::OnDamaged() {
+    ++m_HitCnt;
+    int32_t every = SPlayerCommonVar(kPlayerAbradeHitCnt);
+    if (every < 1) every = kAbradeHitCntDefault;
+    if (m_HitCnt % uint32_t(every) != 0) return;
+    SItem* item = GetEquipment(kAbradeFirstPart + SLogicRand(kAbradeParts));
+    if (item != nullptr && item->GetMaxDurability() > 0 && item->GetDurability() > 0) item->Abrade(1);
 }
 
 SPlayer* SPlayerItemList::GetBelongPlayer() const {

@@ -131,8 +131,11 @@ public:
     bool ChkEnoughFreeCnt(const SItemTemplateId& id, int32_t count) const;
     int32_t CountFreeStackItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
     int32_t GetWeight() const { return m_Rooms[room_itembox].GetWeight(); }
-    // Applies or removes the overweight status after the item box or the task box changed.
+    // The item box or the task box changed: the owner re-checks its over-weight status.
     void OnBagChanged();
+    // A hit the owner took: every N-th (PlayerCfg key 128, 3 when below 1) wears one random
+    // worn item of the slots 17..27 by one point of durability.
+    void OnDamaged();
     SPlayer* GetBelongPlayer() const;
     // False for the item whose use is running.
     bool MarkRmvItem(const SItem* item) const;
@@ -341,6 +344,6 @@ private:
     int32_t m_Loaded = 0;
     int32_t m_InUse = -1;  // pool index of the item whose use is running
     uint32_t m_FigureHideMask = 0;
-    bool m_OverWeight = false;           // the overweight status is on the body
+    uint32_t m_HitCnt = 0;               // hits taken, for the wear of OnDamaged
     std::vector<uint8_t> m_FinalRecord;  // the record at logout, for a repeated last write
 };

@@ -12,6 +12,8 @@ public:
     void TimeTrigger10FPS() {}
     // The length of a hit combo that ended.
     void OnClearHit(int32_t) {}
+    // A skill's damage hit the player in a gaming instance.
+    void OnDamaged() {}
     // The player's level, team or state changed: its instance's entry conditions are checked again.
     void NotifyInstanceCondChged() {}
 };

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "runtime/zor_logicvector.h"
+
 enum SNpcDoing : int32_t {
     npc_doing_none = 0,
     npc_doing_stand = 1,
@@ -61,10 +63,38 @@ public:
         if (skill == 0 || IsActionBusy()) return 1;
         m_Doing = npc_doing_cast;
         m_CastSkill = skill;
+        m_PursuitDir = -1;
+        m_Env = SEnvChange();
         return 0;
     }
     // The skill being cast; 0 when none.
     uint32_t GetCurCastingSkill() const { return m_Doing == npc_doing_cast ? m_CastSkill : 0; }
+    // Whether a cast of the skill may start now: 0 while the actor stands or runs, else 1 (no
+    // cast lets another skill insert into it).
+    int32_t ChkCanActSkill(uint32_t /*skill*/) const { return IsActionBusy() ? 1 : 0; }
+    // The direction the running cast pursues; set only while casting.
+    void ResetCastPersuitDir(int32_t dir) {
+        if (m_Doing == npc_doing_cast && IsActionCanTurn()) m_PursuitDir = dir;
+    }
+    int32_t GetCastPersuitDir() const { return m_PursuitDir; }
+    // The user's change of the running cast's area: while casting, the velocity, acceleration and
+    // limit distance are kept, counted and marked for the cast's motion to apply.
+    struct SEnvChange {
+        SLogicVectorBase velocity{0, 0, 0};
+        SLogicVectorBase accel{0, 0, 0};
+        int32_t limit = -1;
+        uint32_t count = 0;
+        bool pending = false;
+    };
+    void ChkChgSkillEnv(const SLogicVectorBase& velocity, const SLogicVectorBase& accel, int32_t limit) {
+        if (m_Doing != npc_doing_cast) return;
+        m_Env.velocity = velocity;
+        m_Env.accel = accel;
+        m_Env.limit = limit;
+        ++m_Env.count;
+        m_Env.pending = true;
+    }
+    const SEnvChange& GetEnvChange() const { return m_Env; }
 
     // Specials: the act and its parameter; forcing the running special in phase 2 ends it.
     bool CanActSpecial(int32_t act) const { return act >= 0 && m_Doing != npc_doing_death; }
@@ -145,5 +175,7 @@ private:
     uint32_t m_CaughtId = 0;
     uint32_t m_CatchState = 0;
     uint32_t m_CastSkill = 0;
+    int32_t m_PursuitDir = -1;
+    SEnvChange m_Env;
     uint32_t m_EnvCheck = 0;  // set by the motion controller
 };

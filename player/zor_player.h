@@ -253,6 +253,7 @@ constexpr uint32_t kW2CPlayerPosLength = 24;
 constexpr uint8_t kS2CSyncAttr = 19;
 // Bits of the flags word (attribute 1).
 constexpr int32_t kFlagMuddled = 2;
+constexpr int32_t kFlagCanPray = 8;
 constexpr uint32_t kS2CSyncAttrLength = 6;
 // Task value of the second group of new-role guide bits.
 constexpr uint32_t kTaskNewRoleFlagsEx = 45;
@@ -298,6 +299,7 @@ public:
     SPlayerAchievement* GetAchievementObj() { return &m_Achievement; }
     SPlayerShortCut* GetShortCutObj() { return &m_ShortCut; }
     SPlayerGodViewer* GetGodViewerObj() { return &m_GodViewer; }
+    SPlayerItemList* GetItemListObj() { return &m_ItemList; }
     SPlayerBattleMan* GetBattleManObj() { return &m_BattleMan; }
     SWPlayerGifter* GetGifterObj() { return &m_Gifter; }
     // The movie facet for the scripts and the maps: true when the movie started.
@@ -465,11 +467,20 @@ public:
     void OnMove();
     // The body was hurt: the mounts re-check riding and the hit combo ends.
     void OnHurt();
+    // A skill's damage hit the body: in a gaming instance the hit combo ends and the instance
+    // hears it; the worn items wear and the mounts re-check riding.
+    void OnDamaged();
+    // The item box's weight changed: the over-weight status (PlayerCfg key 20) follows whether
+    // it is above 0, cast once on crossing into it and removed on crossing out.
+    void OnWeightChged();
     // Life and mana percentages of the body into world slots 4 and 5.
     void OnLifeChged(int32_t percent);
     void OnManaChged(int32_t percent);
-    // Flag 2 of the flags word follows a muddling of the body.
+    // Flag 2 of the flags word follows a muddling of the body; flag 8 says the player may pray.
     void ChgMulddless(int32_t on) { ChgFlags(kFlagMuddled, on); }
+    void ChgCanPray(int32_t on) { ChgFlags(kFlagCanPray, on); }
+    // A task's fatigue reward of n points (event 61): 0 for n below 1, else 1. spare is not used.
+    int32_t TaskAddFatigue(int32_t n, int32_t spare);
     // Switches the body's fight state to the other one.
     void ReqSwitchFightState();
     // The delayed actions hear a cancel.
@@ -492,6 +503,26 @@ public:
     bool IsUnitCap() const;
     // Writes the player's state, and its map's when it has one, to the core's logger.
     void DumpCurState();
+
+    // ---- cast steering of the client's cast requests (zor_playerhooks.cpp)
+    // The client points the moving area of the skill being cast at (x, y): outside a dead zone
+    // of 31 units on each axis the area moves towards it at the skill's area speed.
+    void ChkUpdateEnv(int32_t x, int32_t y);
+    // The area velocity and limit distance for a point (dx, dy) away from the body, with the
+    // skill's area speed and its limit column (-1 none, else at most the point's distance);
+    // false inside the dead zone or for a speed below 1.
+    static bool CalcSkillEnvMove(int64_t dx, int64_t dy, int32_t speed, int32_t limitCol,
+                                 SLogicVectorBase& velocity, int32_t& limit);
+    // The client casts a skill at the targets a1..a3 from clientPos in direction dir, with chain
+    // set as the next step of a combo: the link of the skill being cast may be cast instead. A
+    // refused cast puts the body back where it stood (and tells the client without chain).
+    void ForceCast(uint32_t skill, int32_t a1, int32_t a2, int32_t a3, const SLogicVectorBase& clientPos,
+                   int32_t chain, int32_t dir);
+    // The skill ForceCast casts for a request: with chain and a combo whose links lead from the
+    // requested skill to the one being cast, that skill's link when the body may act it, else the
+    // skill being cast when its column 154 is 1; the requested skill otherwise, and in place of a
+    // choice the user may not cast.
+    static uint32_t ChooseCastSkill(const SNpc& body, uint32_t requested, int32_t chain);
 
     // ---- methods of the scripts (zor_playerhooks.cpp)
     int64_t GetExpValue() const { return m_Exp.GetExp(); }
@@ -960,6 +991,7 @@ private:
     SWPlayerGifter m_Gifter;
     uint32_t m_ViewDir = 0;  // the client's view direction
     uint32_t m_AutoActFlags = 0;
+    uint32_t m_IsOverWeight = 0;  // 1 while the over-weight status is on (OnWeightChged)
 };
 
 // The process-wide player pool: records are built in blocks of a pool reserved at

@@ -25,6 +25,8 @@ public:
 
     // Teaches the actor a skill (a level-up's); true when it was added.
     bool AddSkill(int32_t /*skillId*/) { return false; }
+    // The actor's learned skill of that id; null, as the list learns none.
+    SSkill* FindSkill(uint32_t /*id*/) const { return nullptr; }
     // Whether the skill may be cast now at the target (flags: the checks to make): 0 when it may,
     // else the refusal's code, with info's flags cleared and out null when given.
     int32_t CanCast(uint32_t /*id*/, int32_t /*target*/, int32_t /*a*/, int32_t /*b*/, uint32_t /*flags*/,

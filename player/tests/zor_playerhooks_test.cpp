@@ -1,9 +1,24 @@
 // The hooks of a player's body and its small operations: the shared slots and the ranking they
 // write, the flags word, the fight state, the sex change, the team questions, the new-role guide
-// bits and whether the player may join an activity.
+// bits, whether the player may join an activity, task fatigue, the over-weight status, the wear
+// of hits and the steering of the client's casts.
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+#include <string>
+#include <vector>
+
+#include "actor/zor_statusmgr.h"
+#include "actor/zor_statusstore.h"
+#include "item/tests/zor_itemworld.h"
+#include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_oneplayer.h"
+#include "player/zor_fatigueset.h"
+#include "player/zor_playercfg.h"
+#include "runtime/zor_logicmath.h"
+#include "server/zor_scriptapi.h"
+#include "skill/tests/zor_skilltemplaterows.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -103,6 +118,292 @@ TEST_F(PlayerHooksTest, JoiningAnActivity) {
     EXPECT_EQ(Player().CanJoinActivity(), 0) << "in a gaming instance";
     m_Map->SetMapType(type);
     EXPECT_EQ(Player().CanEnterGameInstance(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerHooksTest, TaskFatigueAndThePrayFlag) {
+    SGetFatigueSet()->SetInt(9, kFatigueRefreshLimit, 300);
+    const int32_t before = Player().GetTotalFatigue();
+    EXPECT_EQ(Player().TaskAddFatigue(0, 5), 0);
+    EXPECT_EQ(Player().TaskAddFatigue(-3, 0), 0);
+    EXPECT_EQ(Player().GetTotalFatigue(), before);
+    EXPECT_EQ(Player().TaskAddFatigue(40, 0), 1);
+    EXPECT_EQ(Player().GetTotalFatigue(), before + 40);
+    Player().ChgCanPray(1);
+    EXPECT_EQ(Player().GetSyncAttr(kSyncFlags) & kFlagCanPray, kFlagCanPray);
+    Player().ChgCanPray(0);
+    EXPECT_EQ(Player().GetSyncAttr(kSyncFlags) & kFlagCanPray, 0);
+}
+
+// Statuses 1 and 7 of the sample stand for the over-weight status.
+class PlayerWeightTest : public PlayerHooksTest {
+protected:
+    void SetUp() override {
+        PlayerHooksTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
+        ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+        ASSERT_TRUE(g_StatusStore.InitCapacity(64));
+        ASSERT_TRUE(zortest::WriteFile("./scripts/status/preload.lua", "Log = {}\n"));
+        ASSERT_TRUE(SGetStatusMgr()->Init());
+    }
+    void TearDown() override {
+        PlayerHooksTest::TearDown();
+        g_StatusStore.Unit();
+    }
+    static void Key(int32_t status) {
+        SGetPlayerCfg()->SetInt(kPlayerCommonVar, kPlayerOverweightStatus, status);
+    }
+    void Weigh(int32_t delta) {
+        Player().GetItemList().GetRoom(room_itembox)->ModWeight(delta);
+        Player().GetItemList().OnBagChanged();
+    }
+    int Statuses(uint32_t id) { return m_P->body->GetStatusList().CalcStatusNumByTpltID(id); }
+};
+
+TEST_F(PlayerWeightTest, TheOverWeightStatusFollowsTheWeightOnce) {
+    Key(7);
+    Weigh(5);
+    Weigh(3);
+    EXPECT_EQ(Statuses(7), 1) << "cast once while over weight";
+    Weigh(-8);
+    EXPECT_EQ(Statuses(7), 0);
+    // Without a status key the flag still follows the weight: a key set later is not cast
+    // until the weight crosses again.
+    Key(0);
+    Weigh(5);
+    Key(7);
+    Weigh(1);
+    EXPECT_EQ(Statuses(7), 0);
+    Weigh(-6);
+    Weigh(2);
+    EXPECT_EQ(Statuses(7), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The cast steering over a skill table of its own: 1 a combat skill, 2 and 3 combat skills exempt
+// from the fight state, 4 a special-act skill, 5 one the user may not cast; the combo links
+// 10 > 11 > 12 > 13, 20 linked to itself, 21 <> 22, and 14 (column 154 set, not castable by the
+// user) reached from 15.
+class PlayerCastTest : public playertest::OnePlayer {
+protected:
+    void SetUp() override {
+        struct Skill {
+            int id, style, link, cond, canUser, defUse, special;
+        };
+        const Skill skills[] = {
+            {1, 0, 0, 0, 1, 0, 0},   {2, 0, 0, 0, 1, 15, 0},  {3, 0, 0, 0, 1, 0, 1 << 16},
+            {4, 1, 0, 0, 1, 0, 0},   {5, 1, 0, 0, 0, 0, 0},   {10, 1, 11, 0, 1, 0, 0},
+            {11, 1, 12, 0, 1, 0, 0}, {12, 1, 13, 1, 1, 0, 0}, {13, 1, 0, 0, 1, 0, 0},
+            {14, 1, 13, 1, 0, 0, 0}, {15, 1, 14, 0, 1, 0, 0}, {20, 1, 20, 0, 1, 0, 0},
+            {21, 1, 22, 0, 1, 0, 0}, {22, 1, 21, 0, 1, 0, 0},
+        };
+        // The columns read here besides those the table's row checks need.
+        std::vector<std::string> cols = skilltest::kCols;
+        for (const char* c :
+             {"skill_attr_act_style", "skill_attr_direct_insect_skill", "skill_attr_direct_insect_skill_cond",
+              "skill_attr_canuser_cast", "skill_attr_def_use_type", "skill_special_flag"})
+            cols.push_back(c);
+        std::vector<skilltest::SRow> rows;
+        for (int id = 1; id <= 22; ++id) {
+            skilltest::SRow row = skilltest::GoodRow(id);
+            for (const Skill& s : skills) {
+                if (s.id != id) continue;
+                row["skill_attr_act_style"] = std::to_string(s.style);
+                row["skill_attr_direct_insect_skill"] = std::to_string(s.link);
+                row["skill_attr_direct_insect_skill_cond"] = std::to_string(s.cond);
+                row["skill_attr_canuser_cast"] = std::to_string(s.canUser);
+                row["skill_attr_def_use_type"] = std::to_string(s.defUse);
+                row["skill_special_flag"] = std::to_string(s.special);
+            }
+            rows.push_back(row);
+        }
+        ASSERT_TRUE(zortest::WriteFile("./settings/skill/skilltemplate.txt", skilltest::TabText(cols, rows)));
+        OnePlayer::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
+    }
+    SNpc& Body() { return *m_P->body; }
+    void CastNow(uint32_t skill) {
+        Body().GetAction().ForceStand();
+        if (skill != 0) {
+            ASSERT_EQ(Body().GetAction().ForceCastSkill(skill, 0, 0, 0, 0), 0);
+        }
+    }
+    // The cast results (message 87) the player's client got.
+    std::vector<int> Results() const {
+        std::vector<int> results;
+        for (const std::string& m : m_P->connection.sent) {
+            if (uint8_t(m[0]) == 87) results.push_back(uint8_t(m.back()));
+        }
+        return results;
+    }
+};
+
+TEST_F(PlayerCastTest, ForcedCastsOfTheClient) {
+    const struct {
+        const char* why;
+        uint32_t skill;
+        bool fight, mounted;
+        uint32_t cast;
+        std::vector<int> results;
+    } cases[] = {
+        {"a combat skill outside the fight state", 1, false, false, 0, {15}},
+        {"a combat skill in the fight state", 1, true, false, 1, {}},
+        {"use type 15 needs no fight state", 2, false, false, 2, {}},
+        {"special flag bit 16 needs no fight state", 3, false, false, 3, {}},
+        {"a special act needs no fight state", 4, false, false, 4, {}},
+        {"the user may not cast it", 5, true, false, 0, {}},
+        {"no template row", 99, true, false, 0, {}},
+        {"a combat skill while mounted only re-checks riding", 1, true, true, 0, {}},
+        {"a special act while mounted", 4, false, true, 4, {}},
+    };
+    for (const auto& c : cases) {
+        CastNow(0);
+        m_P->connection.sent.clear();
+        Body().SetFightState(c.fight ? 1 : 0, 1);
+        Body().ChgRide(c.mounted ? 2 : 0);
+        Player().ForceCast(c.skill, 0, 0, 0, Body().GetPos(), 0, 900);
+        EXPECT_EQ(Body().GetAction().GetCurCastingSkill(), c.cast) << c.why;
+        EXPECT_EQ(Results(), c.results) << c.why;
+        if (c.cast != 0) {
+            EXPECT_EQ(Body().GetAction().GetCastPersuitDir(), 900) << c.why;
+        }
+    }
+}
+
+TEST_F(PlayerCastTest, ARefusedCastPutsTheBodyBack) {
+    Body().SetFightState(1, 1);
+    for (const int32_t chain : {0, 1}) {
+        CastNow(4);
+        m_P->connection.sent.clear();
+        const SLogicVectorBase kept = Body().GetPos();
+        Player().ForceCast(1, 0, 0, 0, {kept.x + 40, kept.y, kept.z}, chain, 700);
+        EXPECT_EQ(Body().GetAction().GetCurCastingSkill(), 4u) << "the running cast goes on";
+        EXPECT_EQ(Body().GetPos().x, kept.x) << chain;
+        EXPECT_EQ(Results(), chain == 0 ? std::vector<int>{1} : std::vector<int>{}) << chain;
+        EXPECT_EQ(Body().GetAction().GetCastPersuitDir(), chain == 0 ? -1 : 700) << chain;
+    }
+}
+
+TEST_F(PlayerCastTest, ComboChainsChooseTheSkill) {
+    const struct {
+        const char* why;
+        uint32_t casting, requested;
+        int32_t chain;
+        uint32_t chosen;
+    } cases[] = {
+        {"without chain", 12, 10, 0, 10},
+        {"nothing being cast", 0, 10, 1, 10},
+        {"the skill being cast itself, its column 154 set", 12, 12, 1, 12},
+        {"links reach the skill being cast", 12, 10, 1, 12},
+        {"reached, column 154 clear", 11, 10, 1, 10},
+        {"reached, the skill being cast links nowhere", 13, 12, 1, 12},
+        {"a skill linked to itself", 12, 20, 1, 20},
+        {"a loop of links", 12, 21, 1, 21},
+        {"the chosen skill is not the user's", 14, 15, 1, 15},
+        {"a requested skill without a row", 12, 4001, 1, 4001},
+    };
+    for (const auto& c : cases) {
+        CastNow(c.casting);
+        EXPECT_EQ(SPlayer::ChooseCastSkill(Body(), c.requested, c.chain), c.chosen) << c.why;
+    }
+}
+
+TEST_F(PlayerCastTest, SteeredAreas) {
+    const struct {
+        const char* why;
+        int64_t dx, dy;
+        int32_t speed, limitCol;
+        bool moves;
+        int32_t vx, vy, limit;
+    } cases[] = {
+        {"31 units on both axes is the dead zone", 31, -31, 1000, -1, false, 0, 0, 0},
+        {"32 units on one axis moves", 32, 0, 1000, -1, true, 1000, 0, -1},
+        {"along y", 0, -300, 1000, -1, true, 0, -1000, -1},
+        {"the limit is the point's distance", 300, 0, 1000, 500, true, 1000, 0, 300},
+        {"a nearer limit stays", 300, 0, 1000, 200, true, 1000, 0, 200},
+        {"no area speed", 300, 0, 0, -1, false, 0, 0, 0},
+        {"a far point neither overflows nor wraps", int64_t{INT32_MAX} * 2, 0, 1 << 20, INT32_MAX, true,
+         1 << 20, 0, INT32_MAX},
+        {"far on both axes: the distance scales back", -3000000, 4000000, 1000, INT32_MAX, true, -600, 800,
+         5000000},
+    };
+    for (const auto& c : cases) {
+        SLogicVectorBase v{0, 0, 0};
+        int32_t limit = 0;
+        ASSERT_EQ(SPlayer::CalcSkillEnvMove(c.dx, c.dy, c.speed, c.limitCol, v, limit), c.moves) << c.why;
+        if (!c.moves) continue;
+        EXPECT_NEAR(v.x, c.vx, 1) << c.why;
+        EXPECT_NEAR(v.y, c.vy, 1) << c.why;
+        EXPECT_EQ(v.z, 0) << c.why;
+        EXPECT_NEAR(limit, c.limit, c.limit / 10000) << c.why << ": the table root's error only";
+    }
+    // The body's skill list learns nothing, so a steered cast keeps its area.
+    CastNow(4);
+    Player().ChkUpdateEnv(Body().GetPosX() + 500, Body().GetPosY());
+    EXPECT_EQ(Body().GetAction().GetEnvChange().count, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Iron swords (durability 100) worn in every slot a hit can wear, 17..27.
+class PlayerWearTest : public itemtest::ItemWorld {
+protected:
+    void SetUp() override {
+        ItemWorld::SetUp();
+        if (HasFatalFailure()) return;
+        m_P = &NewPlayer();
+        SPlayerItemList& list = m_P->player->GetItemList();
+        list.Init(m_P->player->GetIndex());
+        playertest::SFakeResult empty;
+        ASSERT_TRUE(list.OnLoadRet(&empty));
+        for (int32_t part = 17; part <= 27; ++part) {
+            SItem* item = Make(itemtest::kIronSword);
+            ASSERT_NE(item, nullptr);
+            ASSERT_TRUE(
+                list.DoAdd(item->GetPoolIndex(), {pos_equip, part, 0}, item_gain_type_init, nullptr, 1));
+        }
+    }
+    // Durability lost by the worn swords together.
+    int32_t Worn() const {
+        int32_t worn = 0;
+        for (int32_t part = 17; part <= 27; ++part) {
+            worn += 100 - m_P->player->GetItemList().GetEquipment(part)->GetDurability();
+        }
+        return worn;
+    }
+
+    TestPlayer* m_P = nullptr;
+};
+
+TEST_F(PlayerWearTest, EveryNthHitWearsOneWornItem) {
+    const struct {
+        int32_t key;
+        std::vector<int32_t> worn;  // after each further hit
+    } cases[] = {
+        {2, {0, 1, 0, 1}},     // hits 1..4
+        {0, {0, 1, 0, 0, 1}},  // hits 5..9: every third without the key
+    };
+    int32_t before = Worn();
+    for (const auto& c : cases) {
+        SGetPlayerCfg()->SetInt(kPlayerCommonVar, 128, c.key);
+        std::vector<int32_t> worn;
+        for (size_t i = 0; i < c.worn.size(); ++i) {
+            m_P->player->OnDamaged();
+            worn.push_back(Worn() - before);
+            before = Worn();
+        }
+        EXPECT_EQ(worn, c.worn) << c.key;
+    }
 }
 
 }  // namespace
