@@ -73,8 +73,10 @@ void SPlayerIBProvider::ReqVipGift(int32_t n) {
         return;
     }
     if (id.genre == 0 && id.detailType == 0 && id.particular == 0 && id.level == 0) return;
-    player->SysAddItem(id.genre, id.detailType, id.particular, id.level, 1, kGiftAddReason, kGiftLogReason, 0,
-                       1, 0, 0, -1, -1, -1);
+    // A gift the bag did not take stays to be taken.
+    if (!player->SysAddItem(id.genre, id.detailType, id.particular, id.level, 1, kGiftAddReason,
+                            kGiftLogReason, 0, 1, 0, 0, -1, -1, -1))
+        return;
     const int32_t drawn = int32_t(uint32_t(player->GetSyncAttr(kSyncVipGifts)) | 1u << (n % kGiftBits));
     player->ChgSyncAttr(kSyncVipGifts, drawn, 1);
     const SCWPlayerShrData* shr = player->GetShrData();
