@@ -151,11 +151,14 @@ void SItem::Unit() {
 }
 
 void SItem::OnDestroy(int32_t player, int32_t reason, int32_t param, const char* text) {
-    if (ValidPlayer(player) == nullptr) return;
+    SPlayer* owner = ValidPlayer(player);
+    if (owner == nullptr) return;
     const SItemCfg* cfg = SGetItemCfg();
     const int32_t threshold = cfg != nullptr ? cfg->GetInt(kItemCommonVar, kItemLogLvMinKey) : -1;
     if (GetLogLevel() >= threshold)
         SLogicLogHelper::LogPlayerRmvItem(player, m_PoolIndex, reason, param, text);
+    // A cash-shop item that leaves its owner is reported to the account as used.
+    if (ChkSpecialFlag(item_sflag_ibitem)) owner->GetIBAgent().ReqIBUse(m_UUID);
 }
 
 void SItem::SetUUID(const char* uuid) {

@@ -1,6 +1,7 @@
 #include "npc/zor_npcaction.h"
 
 #include "actor/zor_npcstore.h"
+#include "player/zor_player.h"
 
 namespace {
 
@@ -8,6 +9,15 @@ namespace {
 constexpr uint32_t kJumpAirMs = 500;
 
 }  // namespace
+
+void SNpcAction::ChgDoing(SNpcDoing doing) {
+    if (m_Doing == npc_doing_special) {
+        const SNpc* npc = g_NpcStore.GetNpc(m_Actor);
+        if (SPlayer* player = npc != nullptr && npc->IsPlayerBody() ? npc->GetPlayer() : nullptr)
+            player->GetPrayer().OnInterrupt();
+    }
+    m_Doing = doing;
+}
 
 void SNpcAction::Active(uint32_t ms) {
     if (m_JumpLevel == 0) return;
@@ -22,7 +32,7 @@ void SNpcAction::Active(uint32_t ms) {
 void SNpcAction::ForceDead(int32_t, int32_t, int32_t, int32_t, int32_t) {
     SNpc* npc = g_NpcStore.GetNpc(m_Actor);
     if (npc == nullptr || !npc->IsValid()) return;
-    m_Doing = npc_doing_death;
+    ChgDoing(npc_doing_death);
     npc->ChgGhostState(1);
     npc->OnDeathAction();
     npc->OnDeathComplete();
@@ -31,16 +41,16 @@ void SNpcAction::ForceDead(int32_t, int32_t, int32_t, int32_t, int32_t) {
 void SNpcAction::ForceRevive() {
     SNpc* npc = g_NpcStore.GetNpc(m_Actor);
     if (npc == nullptr || !npc->IsValid()) return;
-    m_Doing = npc_doing_revive;
+    ChgDoing(npc_doing_revive);
     npc->BroadcastRevive();
     npc->ChgGhostState(0);
-    m_Doing = npc_doing_stand;
+    ChgDoing(npc_doing_stand);
     npc->OnReviveAction();
 }
 
 void SNpcAction::ForceStand() {
     if (m_Doing == npc_doing_death) return;
-    m_Doing = npc_doing_stand;
+    ChgDoing(npc_doing_stand);
     m_SpecialAct = -1;
     m_Dizzy = 0;
 }
@@ -52,7 +62,7 @@ void SNpcAction::ForceSpecial(int32_t act, int32_t phase, int32_t, int32_t, int3
         ForceStand();
         return;
     }
-    m_Doing = npc_doing_special;
+    ChgDoing(npc_doing_special);
     m_SpecialAct = act;
     m_SpecialParam = a8;
 }
@@ -74,13 +84,13 @@ void SNpcAction::ChgJump(int32_t x, int32_t y) {
 
 void SNpcAction::DoDodge(int32_t, int32_t distType) {
     if (!CanActDodge(distType)) return;
-    m_Doing = npc_doing_dodge;
+    ChgDoing(npc_doing_dodge);
     m_DodgeKind = distType;
 }
 
 void SNpcAction::ForceHurt(int32_t, int32_t hurtType, int32_t dizzy) {
     if (!IsAlive()) return;
-    m_Doing = npc_doing_hurt;
+    ChgDoing(npc_doing_hurt);
     m_HurtType = hurtType;
     m_Dizzy = dizzy;
 }

@@ -54,14 +54,14 @@ public:
     void ForceStand();
     // The actor runs towards a point (its motion is not modelled: it keeps the run doing).
     void ForceRun(int32_t /*x*/, int32_t /*y*/, int32_t /*runType*/, int32_t /*flag*/) {
-        if (!IsActionBusy()) m_Doing = npc_doing_run;
+        if (!IsActionBusy()) ChgDoing(npc_doing_run);
     }
     // The actor casts a skill now and holds the cast until it is made to stand: 0 when the cast
     // started, 1 for skill 0 or while another busy doing runs. The targets and chain flag are
     // the cast's own.
     int32_t ForceCastSkill(uint32_t skill, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/, int32_t /*chain*/) {
         if (skill == 0 || IsActionBusy()) return 1;
-        m_Doing = npc_doing_cast;
+        ChgDoing(npc_doing_cast);
         m_CastSkill = skill;
         m_PursuitDir = -1;
         m_Env = SEnvChange();
@@ -154,6 +154,9 @@ public:
 
 private:
     explicit SNpcAction(int32_t actorIndex) : m_Actor(actorIndex) {}
+    // Every change of the doing goes through here: leaving a special ends the prayer of the
+    // player whose body this is, since the prayer is held by its special.
+    void ChgDoing(SNpcDoing doing);
     bool IsAlive() const { return m_Doing != npc_doing_death; }
     bool IsBusyOther() const { return m_Doing == npc_doing_hurt || m_Doing == npc_doing_revive; }
 

@@ -822,6 +822,9 @@ public:
     bool GMGainBindIB(int32_t n);
     bool GMGainVIPScore(int32_t n);
     bool GMGainIBFirstGift();
+    // Once per role at the first balance refresh: takes back first-charge gifts given more than once
+    // and the gift items held above their caps by VIP level, never items bought with IB.
+    void ChkInvalidFirstGift();
     SWPlayerIBAgent& GetIBAgent() { return m_IBAgent; }
     // The scripts' paid operation of a cost type (premium-currency kind 13).
     int32_t ReqImeCostIB(int32_t amount, int32_t costType) { return m_IBAgent.ReqImeCost(amount, costType); }

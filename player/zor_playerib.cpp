@@ -1,9 +1,11 @@
 // The premium-currency total and VIP level of a world player and its IB requests (SPlayer,
 // zor_player.h).
+#include <algorithm>
 #include <cstdio>
 
 #include "actor/zor_npc.h"
 #include "db/zor_dbprocs.h"
+#include "item/zor_itemtemplateid.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -16,11 +18,58 @@ namespace {
 
 constexpr uint32_t kTaskUserVipLv = 59;
 
+// The first-charge gift: its marker template, and the items one gift holds (count per gift).
+constexpr SItemTemplateId kFirstGiftMarker{1, 456, 0, 0};
+struct SFirstGiftPart {
+    SItemTemplateId id;
+    int32_t perGift;
+};
+constexpr SFirstGiftPart kFirstGiftParts[] = {
+    {{0, 16, 311, 0}, 1}, {{0, 16, 312, 0}, 1}, {{0, 16, 314, 0}, 1}, {{0, 16, 313, 0}, 1},
+    {{1, 456, 0, 0}, 1},  {{0, 18, 173, 0}, 1}, {{1, 550, 0, 0}, 5},  {{1, 358, 0, 0}, 5},
+    {{1, 298, 0, 0}, 5},  {{1, 513, 0, 0}, 10},
+};
+// Caps on gift items not bought with IB, by VIP level 0, 1, 2 and 3 or above.
+struct SFirstGiftCap {
+    SItemTemplateId id;
+    int32_t byVip[4];
+};
+constexpr SFirstGiftCap kFirstGiftCaps[] = {
+    {{1, 550, 0, 0}, {6, 7, 7, 7}},
+    {{1, 513, 0, 0}, {11, 14, 19, 19}},
+    {{1, 298, 0, 0}, {6, 9, 14, 14}},
+    {{1, 358, 0, 0}, {6, 6, 6, 7}},
+};
+constexpr int32_t kFirstGiftCostReason = 6;
+constexpr int32_t kFirstGiftDestroyReason = 190;
+
 int32_t AccountOf(const SCWPlayerShrData* shr) {
     return shr != nullptr ? shr->GetCenterShrIData(player_shrc_acc_id) : 0;
 }
 
 }  // namespace
+
+void SPlayer::ChkInvalidFirstGift() {
+    SPlayerItemList& items = GetItemList();
+    const auto remove = [&](const SItemTemplateId& id, int32_t count) {
+        if (count > 0)
+            items.RmvNoIBInAllStorageBox(id.genre, id.detailType, id.particular, id.level, count,
+                                         kFirstGiftCostReason, kFirstGiftDestroyReason, 0);
+    };
+    const int32_t extra = items.CountItemInAllBox(kFirstGiftMarker.genre, kFirstGiftMarker.detailType,
+                                                  kFirstGiftMarker.particular, kFirstGiftMarker.level, 1) -
+                          1;
+    if (extra > 0) {
+        for (const SFirstGiftPart& part : kFirstGiftParts)
+            remove(part.id, int32_t(int64_t{extra} * part.perGift));
+    }
+    const int32_t vip = std::clamp(GetVipLv(), 0, 3);
+    for (const SFirstGiftCap& cap : kFirstGiftCaps) {
+        const SItemTemplateId& id = cap.id;
+        remove(id, items.CountItemNoIBItemInAllBox(id.genre, id.detailType, id.particular, id.level, 1) -
+                       cap.byVip[vip]);
+    }
+}
 
 int32_t SPlayer::GetVipLv() const {
     const SNpc* body = GetNpc();

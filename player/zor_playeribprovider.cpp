@@ -1,13 +1,19 @@
 #include "player/zor_playeribprovider.h"
 
+#include "db/zor_dbprocs.h"
 #include "item/zor_itemmgr.h"
+#include "item/zor_itemmsg.h"
 #include "item/zor_itemtemplateid.h"
+#include "itemlist/zor_itempos.h"
 #include "player/zor_player.h"
 #include "task/zor_vipcfg.h"
 
 namespace {
 
 constexpr int32_t kGiftBits = 32;
+// How a VIP gift enters the bag and the log.
+constexpr int32_t kGiftAddReason = 18;
+constexpr int32_t kGiftLogReason = 167;
 
 }  // namespace
 
@@ -55,6 +61,29 @@ int32_t SPlayerIBProvider::GetVipGiftState(int32_t n) const {
     return (uint32_t(player->GetSyncAttr(kSyncVipGifts)) >> n & 1u) != 0 ? gift_gained : gift_cangained;
 }
 
+void SPlayerIBProvider::ReqVipGift(int32_t n) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    const SVipCfg* vip = SGetVipCfg();
+    SItemTemplateId id;
+    if (GetVipGiftState(n) != gift_cangained || player == nullptr || player->GetNpc() == nullptr ||
+        vip == nullptr || !SItemTemplateStr2Id(vip->GetStr(n, kVipAwardItem), id))
+        return;
+    if (player->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) <= 0) {
+        SWorldSendItemMsg(m_PlayerIndex, kItemMsgBagFull);
+        return;
+    }
+    if (id.genre == 0 && id.detailType == 0 && id.particular == 0 && id.level == 0) return;
+    // A gift the bag did not take stays to be taken.
+    if (!player->SysAddItem(id.genre, id.detailType, id.particular, id.level, 1, kGiftAddReason,
+                            kGiftLogReason, 0, 1, 0, 0, -1, -1, -1))
+        return;
+    const int32_t drawn = int32_t(uint32_t(player->GetSyncAttr(kSyncVipGifts)) | 1u << (n % kGiftBits));
+    player->ChgSyncAttr(kSyncVipGifts, drawn, 1);
+    const SCWPlayerShrData* shr = player->GetShrData();
+    SDBSetAccountDrawFlag(uint32_t(shr != nullptr ? shr->GetCenterShrIData(player_shrc_acc_id) : 0), drawn,
+                          nullptr, 0, player->GetDataSvr());
+}
+
 bool SPlayerIBProvider::ChkVCardFunc(int32_t bits) const {
     const SPlayer* player = g_Players.Get(m_PlayerIndex);
     return player != nullptr && (player->GetSyncAttr(kSyncVCardFunc) & bits) != 0;
@@ -77,4 +106,8 @@ void SPlayerIBProvider::ReqOpenVIPCardUI(int32_t row) {
 
 void SPlayerIBProvider::ModFatigueP(int32_t delta) {
     if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetFatigue().ModGiveExtP(delta);
+}
+
+void SPlayerIBProvider::ModInstExpP(int32_t delta, int32_t i) {
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetInstanceAgent().ModExpP(i, delta);
 }

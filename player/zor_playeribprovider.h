@@ -32,10 +32,15 @@ public:
     // The gift of VIP level n + 1: not reached, to be taken, or taken; gifts outside the 32 bits of
     // the drawn mask are never reached.
     int32_t GetVipGiftState(int32_t n) const;
+    // Gives the gift of VIP level n + 1 once: one item of the row's template into the bag, then the
+    // drawn bit is set and stored for the account. A full bag keeps the gift to be taken.
+    void ReqVipGift(int32_t n);
     bool ChkVCardFunc(int32_t bits) const;
     void EnableVCardFunc(uint32_t bits, int32_t on);
     // With function bit 1: the status of the value-card row, when it names one.
     void ReqOpenVIPCardUI(int32_t row);
     // Adds to the fatigue facet's daily refill bonus.
     void ModFatigueP(int32_t delta);
+    // Adds to experience percentage i (0 or 1) of the instance facet; other indexes are ignored.
+    void ModInstExpP(int32_t delta, int32_t i);
 };

@@ -13,6 +13,7 @@
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
+#include "skill/zor_skillmgr.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ void SPrayer::ReqTwinPray(uint32_t partnerId) {
     const SLogicVectorBase& b = partnerBody->GetPos();
     const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y, dz = int64_t{a.z} - b.z;
     const int64_t reach = SPlayerCommonVar(kTwinPrayDist);
-    if (dx * dx + dy * dy + dz * dz > reach * reach) return;
+    if (dx * dx + dy * dy + dz * dz > reach * reach)
+        return SWorldSendSkillMsg(m_PlayerIndex, skill_string_faraway);
     other.CancelSinglePray();
     other.BeginTwinPray(body);
     CancelSinglePray();

@@ -25,6 +25,9 @@ constexpr int32_t kCountOne = 1;
 constexpr int32_t kFlagHasCharged = 16;  // synced flags bit set from the account
 constexpr uint32_t kTmpValFirstCharge = 21;
 constexpr int32_t kRankIBTotal = 11;
+// Task value 1, bit 20: the role's first-charge gifts were checked once.
+constexpr uint32_t kTaskRoleFlags = 1;
+constexpr uint32_t kTaskBitFirstGiftChecked = 20;
 constexpr int kItemMsgOpFailed = 8;
 constexpr int kItemMsgVipScoreShort = 27;
 constexpr int kItemMsgMarriage = 7;
@@ -490,6 +493,10 @@ void SWPlayerIBAgent::ProcessIBUpdateResult(IProcResult* result) {
     player->ChgSyncAttr(kSyncVipGifts, gifts, 1);
     player->GetTask().ChgTmpVal(kTmpValFirstCharge, uint32_t(firstCharge));
     player->ChgSyncAttr(kSyncVipScore, vipScore, 1);
+    if (!player->GetTask().GetTaskValBit(kTaskRoleFlags, kTaskBitFirstGiftChecked)) {
+        player->ChkInvalidFirstGift();
+        player->GetTask().ChgTaskValBit(kTaskRoleFlags, kTaskBitFirstGiftChecked, 1);
+    }
     player->GetRankAgent().SetScore(kRankIBTotal, int32_t(total), -1, 0);
 }
 

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "item/zor_item.h"
-#include "player/tests/zor_fakeresult.h"
+#include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_periphworld.h"
 #include "player/zor_player.h"
 
@@ -21,13 +20,10 @@ protected:
     void SetUp() override {
         PeriphWorld::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 300));
-        playertest::SFakeResult empty;
-        ASSERT_TRUE(Items().OnLoadRet(&empty));
+        ASSERT_TRUE(playertest::OpenEmptyBag(Player()));
     }
     void TearDown() override {
-        Items().ClearItems();
-        SReleaseItemPool();
+        playertest::CloseBag(Player());
         PeriphWorld::TearDown();
     }
     SPlayerItemList& Items() { return Player().GetItemList(); }

@@ -1,10 +1,13 @@
 // What premium currency buys a player: the VIP table's levels and gift states by the body's VIP
-// level, indexes outside the table or the drawn mask, and the value-card function bits.
+// level, indexes outside the table or the drawn mask, gifts given once into the bag, and the
+// value-card function bits.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_oneplayer.h"
+#include "server/tests/zor_recordingproc.h"
 
 namespace {
 
@@ -42,6 +45,60 @@ TEST_F(IBProviderTest, ValueCardBitsAndBonuses) {
     Provider().ModFatigueP(20);
     Provider().ModFatigueP(-5);
     EXPECT_EQ(Player().GetFatigue().GetGiveExtP(), 15);
+    Provider().ModInstExpP(10, 0);
+    Provider().ModInstExpP(7, 1);
+    Provider().ModInstExpP(99, 2);
+    Provider().ModInstExpP(99, -1);
+    const SWPlayerInstance& inst = Player().GetInstanceAgent();
+    EXPECT_EQ(inst.GetExpP(0), 10);
+    EXPECT_EQ(inst.GetExpP(1), 7);
+    EXPECT_EQ(inst.GetExpP(2), 0);
+}
+
+// A VIP 3 player with an empty bag whose stored calls are recorded; gift 0 of the sample table
+// is the potion 1,1,1,1.
+class VipGiftTest : public IBProviderTest {
+protected:
+    void SetUp() override {
+        IBProviderTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(playertest::OpenEmptyBag(Player()));
+        m_Shr.ChgCenterShrIData(player_shrc_acc_id, 900);
+        m_Shr.ChgCenterShrIData(player_shrc_data_svr, -1);
+        m_Core.SetDBProcs(&m_Proc, &m_Log);
+        ASSERT_TRUE(Player().DoChgVipLv(3));
+    }
+    void TearDown() override {
+        m_Core.SetDBProcs(nullptr, nullptr);
+        playertest::CloseBag(Player());
+        IBProviderTest::TearDown();
+    }
+    SPlayerItemList& Items() { return Player().GetItemList(); }
+    int32_t Potions() const { return m_P->player->GetItemList().CountItemInBox(1, 1, 1, 1); }
+
+    zortest::SRecordingProc m_Proc;
+    zortest::SRecordingProc m_Log;
+};
+
+TEST_F(VipGiftTest, AGiftIsGivenOnceAndItsBitStoredForTheAccount) {
+    Provider().ReqVipGift(0);
+    EXPECT_EQ(Potions(), 1);
+    EXPECT_EQ(Provider().GetVipGiftState(0), gift_gained);
+    EXPECT_EQ(m_Proc.calls, std::vector<std::string>{"SetAccountDrawFlag(900,1)"});
+    Provider().ReqVipGift(0);
+    Provider().ReqVipGift(3);
+    Provider().ReqVipGift(-1);
+    EXPECT_EQ(Potions(), 1) << "taken, above the level, outside";
+    EXPECT_EQ(m_Proc.calls.size(), 1u);
+}
+
+TEST_F(VipGiftTest, AFullBagKeepsTheGiftToBeTaken) {
+    while (Items().GetRoomSize(room_itembox, item_roomsize_emptysize) > 0)
+        ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    Provider().ReqVipGift(0);
+    EXPECT_EQ(Potions(), 0);
+    EXPECT_EQ(Provider().GetVipGiftState(0), gift_cangained);
+    EXPECT_TRUE(m_Proc.calls.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Prayer of a player: grants at the interval, twin prayer that falls back to a single one when the
-// partner goes, and the offline experience with its premium-currency price.
+// partner goes, the prayer ending with the body's prayer action, and the offline experience with its
+// premium-currency price.
 #include <gtest/gtest.h>
 
 #include "player/tests/zor_playerworld.h"
@@ -75,6 +76,22 @@ TEST_F(PrayerTest, TwinPrayerFallsBackToSingleWhenThePartnerStopsOrLeaves) {
     m_B = nullptr;
     m_A->GetPrayer().Active(1);
     EXPECT_EQ(m_A->GetPrayer().GetPrayState(), kPraySingle);
+}
+
+TEST_F(PrayerTest, TheBodyLeavingItsPrayerActionEndsThePrayer) {
+    SPrayer& a = m_A->GetPrayer();
+    a.BeginSinglePray();
+    ASSERT_EQ(a.GetPrayState(), kPraySingle);
+    m_A->GetNpc()->EndSpecial();
+    EXPECT_EQ(a.GetPrayState(), kPrayNone) << "standing up";
+    m_B->GetPrayer().BeginSinglePray();
+    a.ReqTwinPray(m_B->GetID());
+    ASSERT_EQ(a.GetPrayState(), kPrayTwin);
+    m_B->GetNpc()->GetAction().ForceHurt(0, 1, 0);
+    EXPECT_EQ(m_B->GetPrayer().GetPrayState(), kPrayNone) << "hurt";
+    EXPECT_EQ(a.GetPrayState(), kPrayTwin);
+    a.Active(1);
+    EXPECT_EQ(a.GetPrayState(), kPraySingle) << "the partner stopped";
 }
 
 TEST_F(PrayerTest, OfflineExperienceAndItsPrice) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "item/zor_item.h"
+#include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_oneplayer.h"
 #include "player/zor_playercfg.h"
@@ -208,9 +210,10 @@ TEST_F(IBAgentTest, BalanceRefreshSetsTheShownValuesAndTheVipLevel) {
     EXPECT_NE(Player().GetSyncAttr(kSyncFlags) & 16, 0);
     EXPECT_EQ(Player().GetTask().GetTmpVal(21), 1u);
     EXPECT_EQ(Player().GetVipLv(), 2);
+    EXPECT_TRUE(Player().GetTask().GetTaskValBit(1, 20)) << "the first-charge gifts were checked";
     // A refused refresh changes nothing; a level fixed by a game master wins over the total.
     r.retCode = 0;
-    r.rows[0][0] = "1";
+    r.rows[0][0].assign(1, '1');
     Player().ProcessDBRet(&r);
     EXPECT_EQ(Player().GetSyncAttr(kSyncIB), 120);
     Player().GetTask().ChgTaskVal(59, 4);
@@ -236,6 +239,37 @@ TEST_F(IBAgentTest, CashExchangeAndVipPointsRefreshTheBalance) {
         Player().ProcessDBRet(&answer);
         EXPECT_EQ(LastCall(), "GetAccBalance(900)") << code;
     }
+}
+
+// The agent with a bag: cash-shop items report their use when they leave the player.
+class IBItemTest : public IBAgentTest {
+protected:
+    void SetUp() override {
+        IBAgentTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(playertest::OpenEmptyBag(Player()));
+    }
+    void TearDown() override {
+        playertest::CloseBag(Player());
+        IBAgentTest::TearDown();
+    }
+};
+
+TEST_F(IBItemTest, ACashShopItemThatLeavesReportsItsUse) {
+    SPlayerItemList& items = Player().GetItemList();
+    ASSERT_TRUE(Player().SysAddItem(1, 1, 1, 1, 2, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    SItem* potion = items.FindInItemBox(1, 1, 1, 1);
+    ASSERT_NE(potion, nullptr);
+    ASSERT_TRUE(items.RmvInItemBox(1, 1, 1, 1, 2, -1, 6, 190, 0));
+    EXPECT_TRUE(m_Proc.calls.empty()) << "an item of the world's own";
+    ASSERT_TRUE(Player().SysAddItem(1, 1, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    potion = items.FindInItemBox(1, 1, 1, 1);
+    ASSERT_NE(potion, nullptr);
+    potion->SetSpecialFlag(item_sflag_ibitem, 1);
+    const std::string uuid = potion->GetUUID();
+    ASSERT_TRUE(items.RmvInItemBox(1, 1, 1, 1, 1, -1, 6, 190, 0));
+    ASSERT_EQ(m_Proc.calls.size(), 1u);
+    EXPECT_EQ(m_Proc.calls[0], "IBUse('" + uuid + "',900,'',901,'p',10,0,0)");
 }
 
 }  // namespace
