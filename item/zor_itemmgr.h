@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "item/zor_item.h"
+#include "item/zor_itemmsg.h"
 #include "server/zor_logicmodule.h"
 
 constexpr int kItemStringResNum = 30;
@@ -98,9 +99,6 @@ private:
 
     static std::atomic<uint32_t> m_IDGen;
 };
-
-// Sends player the item system message of index 0..29 (string id 0 for any other).
-void SWorldSendItemMsg(int32_t playerIndex, int index);
 
 // Writes a formatted line (at most 1023 characters) to the calling core's system debug log.
 void SItemSysLog(int32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));

@@ -1,5 +1,5 @@
-// SWorldSendItemMsg: shows a player an entry of the item string table as a system message.
-// Called on the player's world core thread only.
+// SWorldSendItemMsg: shows a player an entry of the item string table as a system message
+// (defined with the item module). Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +8,12 @@
 enum SItemStringResIdx : int32_t {
     kItemMsgPickRefused = 1,
     kItemMsgBagFull = 2,
+    kItemMsgMarriage = 7,
+    kItemMsgOpFailed = 8,
     kItemMsgNoMoney = 10,
-    kItemMsgNoIB = 11
+    kItemMsgNoIB = 11,
+    kItemMsgVipScoreShort = 27
 };
 
-void SWorldSendItemMsg(int32_t playerIndex, SItemStringResIdx message);
+// Sends player the item system message of index 0..29 (string id 0 for any other).
+void SWorldSendItemMsg(int32_t playerIndex, int index);

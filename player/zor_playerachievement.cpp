@@ -27,7 +27,6 @@ void PayMoney(SPlayer& player, bool bound, int amount, uint32_t id) {
         player.Earn(paid, kMoneyEvent[0], id, 1);
     if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kMoneyStat[bound], amount);
 }
-constexpr int32_t kItemMsgBagFull = 2;
 constexpr int32_t kRewardLogParam = 173;
 constexpr uint8_t kStateRewarded = 2;
 

@@ -17,7 +17,6 @@ namespace {
 
 constexpr int32_t kMsgBagFull = 77;
 constexpr int32_t kMsgLimitedTaskItem = 2101;
-constexpr int32_t kItemMsgPickupRefused = 1;
 constexpr int32_t kAddReasonTask = 8;
 constexpr int32_t kLogReasonTask = 37;
 constexpr int32_t kLogReasonPickup = 33;
@@ -141,7 +140,7 @@ bool SPlayer::ChkPickup(uint32_t objectId, int32_t& objectIndex) {
     SObj* obj = SGetObj(index);
     if (obj == nullptr) return false;
     if (obj->m_OwnerPlayer != 0 && obj->m_OwnerPlayer != m_ID) {
-        SWorldSendItemMsg(m_Index, kItemMsgPickupRefused);
+        SWorldSendItemMsg(m_Index, kItemMsgPickRefused);
         return false;
     }
     if (obj->m_MapIdx != body->GetMapIdx()) return false;

@@ -30,7 +30,6 @@ constexpr int kOffBackMultiple0 = 1;
 constexpr int kOffBackMultiple1 = 2;
 constexpr int kOffBackMaxDay = 8;
 
-constexpr int32_t kFlagMayPray = 8;
 constexpr int32_t kBroadcastTwinPray = 4096;
 constexpr uint32_t kStatusTwinPray = 2414;
 constexpr uint32_t kLongPrayMs = 599999;
@@ -114,7 +113,7 @@ bool SPrayer::CanPray() const {
     const SPlayer* player = g_Players.Get(m_PlayerIndex);
     const SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
     return body != nullptr && GetPrayState() == kPrayNone && !body->IsActionBusy() &&
-           (player->GetSyncAttr(kSyncFlags) & kFlagMayPray) != 0;
+           (player->GetSyncAttr(kSyncFlags) & kFlagCanPray) != 0;
 }
 
 void SPrayer::BeginSinglePray() {

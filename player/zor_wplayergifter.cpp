@@ -22,7 +22,6 @@ constexpr uint32_t kItemGiftText = 2181;
 // The name format of each currency detail 0..5: bound money, money, experience, bound premium
 // currency, vouchers, energy points.
 constexpr uint32_t kCurrencyText[] = {2178, 2179, 2177, 2180, 2793, 3115};
-constexpr int32_t kItemMsgBagFull = 2;
 constexpr int32_t kDrawLogEvent = 219;
 constexpr int32_t kGiftAddReason = 12;
 constexpr int32_t kVoucherReason = 162;

@@ -28,9 +28,6 @@ constexpr int32_t kRankIBTotal = 11;
 // Task value 1, bit 20: the role's first-charge gifts were checked once.
 constexpr uint32_t kTaskRoleFlags = 1;
 constexpr uint32_t kTaskBitFirstGiftChecked = 20;
-constexpr int kItemMsgOpFailed = 8;
-constexpr int kItemMsgVipScoreShort = 27;
-constexpr int kItemMsgMarriage = 7;
 
 // How the completion of a kind records and gives back: the statistics kinds from statBase, the
 // money log event (0 none) with its sign and parameter field (0: none; the value + paramAdd), the

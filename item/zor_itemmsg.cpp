@@ -1,3 +1,0 @@
-#include "item/zor_itemmsg.h"
-
-void SWorldSendItemMsg(int32_t, SItemStringResIdx) {}
