@@ -2,6 +2,7 @@
 #include "actor/zor_statusstore.h"
 #include "item/zor_item.h"
 #include "map/zor_map.h"
+#include "map/zor_mapblocks.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
@@ -12,11 +13,12 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
         !SCreateItemPool(maxPlayers) || !g_ZoneStore.Init(maxPlayers) || !SCreateObjPool(maxPlayers))
         return false;
     g_Maps.slots.assign(kMapPoolSlots, nullptr);
-    return true;
+    return SCreateMapBlocks(maxPlayers + 1000);
 }
 
 void SReleaseGlobalPools() {
     g_Maps.slots.clear();
+    SReleaseMapBlocks();
     SReleaseObjPool();
     g_ZoneStore.Unit();
     SReleaseItemPool();

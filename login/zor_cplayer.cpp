@@ -46,6 +46,9 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_ExchangeKey[0] = '\0';
     m_ExchangeTarget = 0;
     m_ExchangeBack = 0;
+    m_Team = nullptr;
+    m_League = nullptr;
+    m_Instance.Init(this);
     m_InTrans = 0;
     m_CacheLen = 0;
     m_Pos = SWorldPos{};
@@ -69,6 +72,7 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
 
 void SCPlayer::Unit() {
     SetWorldID(0);
+    m_Instance.Unit();
     m_ShrData.Unit();
 }
 

@@ -10,11 +10,14 @@
 #include <cstdint>
 
 #include "login/zor_cplayersession.h"
+#include "map/zor_cplayerinstance.h"
 #include "map/zor_worldpos.h"
 #include "player/zor_cwplayershrdata.h"
 
 class IConnection;
 class IProcResult;
+class SCLeagueObj;
+class SCTeam;
 
 // Data-ready bits.
 constexpr uint32_t kCPlayerReadyInit = 1;
@@ -97,6 +100,13 @@ public:
     uint32_t GetExchangeTarget() const { return m_ExchangeTarget; }
     uint32_t GetExchangeBack() const { return m_ExchangeBack; }
 
+    // The player's team and league (null without), kept by their modules.
+    SCTeam* GetTeam() const { return m_Team; }
+    void SetTeam(SCTeam* team) { m_Team = team; }
+    SCLeagueObj* GetLeague() const { return m_League; }
+    void SetLeague(SCLeagueObj* league) { m_League = league; }
+    SCPlayerInstance& GetInstance() { return m_Instance; }
+
     // The interval of the friend-list save check for a player capacity.
     static uint32_t FriendSaveInterval(int32_t capacity);
 
@@ -127,4 +137,7 @@ private:
     uint32_t m_ExchangeBack = 0;
     SCWPlayerShrData m_ShrData;
     uint8_t m_TeamUUID[50] = {};  // the team's unique id kept in the base record
+    SCTeam* m_Team = nullptr;
+    SCLeagueObj* m_League = nullptr;
+    SCPlayerInstance m_Instance;
 };

@@ -12,4 +12,3 @@ STabConfigHelper* SGetMapPathSet();        // "PathSet"
 
 // Tables of both lists.
 STabConfigHelper* SGetMapArrange();      // "MapArrange"
-STabConfigHelper* SGetInstanceChoice();  // "InstanceChoice"
