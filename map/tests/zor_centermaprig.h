@@ -24,6 +24,7 @@
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_servertables.h"
+#include "server/zor_svrglobal.h"
 #include "server/zor_worldcenter.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
