@@ -283,3 +283,9 @@ CREATE TABLE IF NOT EXISTS cash_exchange (
   acked TINYINT NOT NULL DEFAULT 0,
   KEY (acked)
 ) ENGINE=InnoDB;
+
+-- Global records of the server by id (record 1: the center map manager's start counter).
+CREATE TABLE IF NOT EXISTS global_data (
+  id INT NOT NULL PRIMARY KEY,
+  data BLOB NOT NULL
+) ENGINE=InnoDB;
