@@ -18,6 +18,7 @@
 #include "server/zor_centercomm.h"
 #include "server/zor_centercore.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_crosssvrhandler.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_runnerloger.h"
@@ -440,8 +441,10 @@ void SCenterMapMgr::CrossWatchBattles(uint32_t serverId, const char* roleName) c
     SGCrossSvr* cross = SGetCrossSvr();
     SMapInstanceKey battle;
     if (cross == nullptr || roleName == nullptr || !RandChooseBattle(battle)) return;
-    const int32_t slot = cross->FindValidChildSvr(int32_t(serverId));
-    if (slot < 0) return;
+    // The answer goes back over the link the call came on, and only when that child is the
+    // server the call names.
+    const int32_t slot = SGetCrossCallChild();
+    if (slot < 0 || cross->GetChildSvrId(slot) != int32_t(serverId)) return;
     char text[256];
     std::snprintf(text, sizeof text, "Me:ChangeSvrToMapPos(%u,%u,%u)", battle.templateId,
                   uint32_t(EnterPos(battle.templateId)), battle.instanceId);
