@@ -427,4 +427,20 @@ TEST_F(CenterMapMgrTest, TheStartCounterIsReadIncrementedAndWrittenBack) {
     }
 }
 
+TEST_F(CenterMapMgrTest, AnOrderThatCannotBeQueuedUndoesTheCreation) {
+    for (uint32_t w = 2; w <= kWorlds; ++w) mgr().OnWorldDisconnect(w);
+    // World 1's batch cache is all but full and its ring refuses the flush.
+    const std::vector<uint8_t> filler(15300, 9);
+    ASSERT_TRUE(SSendMsgToWorld(1, filler.data(), uint32_t(filler.size())));
+    runners.refuse = true;
+    const int32_t spare = SReserveMapBlock();
+    SReleaseMapBlock(spare);
+    EXPECT_EQ(mgr().CreateInstance(kField, 0, 0), 0u);
+    EXPECT_EQ(mgr().GetRegCount(kField), 0u);
+    EXPECT_EQ(mgr().GetWorldEF(1), 0);
+    EXPECT_EQ(mgr().GenChnIdFor(kField), 1u) << "the channel id is free again";
+    EXPECT_EQ(SReserveMapBlock(), spare) << "the map block went back to the pool";
+    runners.refuse = false;
+}
+
 }  // namespace
