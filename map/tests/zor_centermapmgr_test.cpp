@@ -10,6 +10,7 @@
 #include "league/zor_cleagueobj.h"
 #include "login/tests/zor_logintestkit.h"
 #include "map/tests/zor_centermaprig.h"
+#include "script/zor_scriptenv.h"
 #include "social/zor_centerteammgr.h"
 
 namespace {
@@ -441,6 +442,19 @@ TEST_F(CenterMapMgrTest, AnOrderThatCannotBeQueuedUndoesTheCreation) {
     EXPECT_EQ(mgr().GenChnIdFor(kField), 1u) << "the channel id is free again";
     EXPECT_EQ(SReserveMapBlock(), spare) << "the map block went back to the pool";
     runners.refuse = false;
+}
+
+TEST_F(CenterMapMgrTest, CenterScriptsReachTheManagerAsCMapMgr) {
+    IScriptEnv* env = core.GetScriptEnv();
+    ASSERT_TRUE(
+        env->DoString("g_Copy = CMapMgr:CreateInstance(5, 1)"
+                      " if not CMapMgr:IsInstanceExist(5, g_Copy) then error('not there') end"
+                      " CMapMgr:DestoryAllInstance(5)"));
+    const auto sent = Drain();
+    const uint32_t id = 4294966297u;
+    ASSERT_TRUE(mgr().IsInstanceExist(kRuin, id));
+    const std::vector<Bytes>& host = sent[mgr().FindInstReg(kRuin, id)->worldId - 1];
+    EXPECT_EQ(host.back(), (Bytes{2, kInstC2WDestroy, kRuin, 0, 0x19, 0xFC, 0xFF, 0xFF}));
 }
 
 }  // namespace
