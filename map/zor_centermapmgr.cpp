@@ -114,6 +114,7 @@ bool SCenterMapMgr::Init() {
     m_Loaded = 0;
     m_LoadInFlight = 0;
     m_SaveDue = 0;
+    m_RetriedAt = SUnixTimeStamp();
     m_RecycleCursor = 0;
     SChgCenterComShrData(kChnlRecycleShrSlot, SPlayerCommonVar(kPlayerChnlRecycleCnt));
     char text[64];
@@ -598,7 +599,15 @@ void SCenterMapMgr::OnLoaded(IProcResult* result) {
     Log("Global mapdata saved failed", 1, 1, 0);
 }
 
+bool SCenterMapMgr::StartupLoop() {
+    RetryStartCounter();
+    return m_Loaded != 0;
+}
+
 void SCenterMapMgr::RetryStartCounter() {
+    const uint32_t now = SUnixTimeStamp();
+    if (now == m_RetriedAt) return;
+    m_RetriedAt = now;
     if (m_SaveDue != 0) {
         if (!Save()) return;
         m_SaveDue = 0;

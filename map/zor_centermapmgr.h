@@ -59,7 +59,9 @@ public:
     // False without a script environment, worlds or the one-second task.
     bool Init() override;
     void Unit() override;
-    bool StartupLoop() override { return m_Loaded != 0; }
+    // Ready once the start counter is read and written back; a failed step is tried again a
+    // second later, also while the center waits here at start-up.
+    bool StartupLoop() override;
     void ProcessDbRet(IProcResult* result) override;
     void ProcessWorldMsg(uint32_t worldId, const uint8_t* msg, int32_t len) override;
     void OnWorldConnect(uint32_t worldId) override;
@@ -150,6 +152,7 @@ private:
     uint32_t m_Loaded = 0;
     uint32_t m_LoadInFlight = 0;  // a load is queued and its result not yet in
     uint32_t m_SaveDue = 0;       // the write-back is still to be queued
+    uint32_t m_RetriedAt = 0;     // the second of the last retry
     uint32_t m_RecycleCursor = 0;
     std::set<SMapInstanceKey, SKeyLess> m_Battles;
     std::vector<SWorldEntry> m_Worlds;

@@ -422,10 +422,27 @@ TEST_F(CenterMapMgrTest, TheStartCounterIsReadIncrementedAndWrittenBack) {
         EXPECT_EQ(mgr().GetStartCounter(), c.counter);
         EXPECT_EQ(db.calls.back(), c.saved.empty() ? "GetGlobal(1)" : c.saved);
         if (c.ready) continue;
-        mgr().TimeTrigger1FPS();  // a failed read is asked again a second later
+        EXPECT_FALSE(mgr().StartupLoop());
+        EXPECT_EQ(db.calls.size(), 1u) << "not again within the second";
+        g_SysTime += 1;
+        EXPECT_FALSE(mgr().StartupLoop());  // a failed read is asked again a second later
         EXPECT_EQ(db.calls.size(), 2u);
         EXPECT_EQ(db.calls.back(), "GetGlobal(1)");
+        g_SysTime -= 1;
     }
+    // A write-back the database refused is written again a second later.
+    mgr().Unit();
+    ASSERT_TRUE(mgr().Init());
+    mgr().ProcessDbRet(result(1, 0, {five}).get());
+    auto refused = result(0, 0, {});
+    refused->context = {kCMapDbId, 0};
+    mgr().ProcessDbRet(refused.get());
+    db.calls.clear();
+    g_SysTime += 1;
+    mgr().TimeTrigger1FPS();
+    ASSERT_EQ(db.calls.size(), 1u);
+    EXPECT_EQ(db.calls[0], std::string("SetGlobal(1,'\x01\x06\x00\x00\x00')", 20));
+    g_SysTime -= 1;
 }
 
 TEST_F(CenterMapMgrTest, AnOrderThatCannotBeQueuedUndoesTheCreation) {
