@@ -4,6 +4,7 @@
 #include "map/zor_logicbarrier.h"
 #include "map/zor_map.h"
 #include "map/zor_navgeometryset.h"
+#include "map/zor_mapblocks.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
@@ -15,13 +16,14 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
         !SCreateItemPool(maxPlayers) || !g_ZoneStore.Init(maxPlayers) || !SCreateObjPool(maxPlayers))
         return false;
     g_Maps.slots.assign(kMapPoolSlots, nullptr);
-    return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum);
+    return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maxPlayers + 1000);
 }
 
 void SReleaseGlobalPools() {
     SUnitGeometrySets();
     g_LogicBarrierStore.Unit();
     g_Maps.slots.clear();
+    SReleaseMapBlocks();
     SReleaseObjPool();
     g_ZoneStore.Unit();
     SReleaseItemPool();
