@@ -91,14 +91,22 @@ void SNpc::ChkAgreeClientPos(const SLogicVectorBase& pos) {
     const double dy = double(pos.y) - m_Pos.y;
     const double dz = double(pos.z) - m_Pos.z;
     const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    if (length <= double(limit)) {
-        MoveTo(pos, 1, 1);
-        return;
+    SLogicVectorBase target = pos;
+    if (length > double(limit)) {
+        const double k = double(limit) / length;
+        target =
+            SLogicVectorBase{m_Pos.x + int32_t(dx * k), m_Pos.y + int32_t(dy * k), m_Pos.z + int32_t(dz * k)};
     }
-    const double k = double(limit) / length;
-    const SLogicVectorBase cut{m_Pos.x + int32_t(dx * k), m_Pos.y + int32_t(dy * k),
-                               m_Pos.z + int32_t(dz * k)};
-    MoveTo(cut, 1, 1);
+    // On a map with navigation the body walks the ground towards the target and stops where
+    // a wall or an obstacle stands in the way.
+    SMap* map = GetMap();
+    if (map != nullptr && map->GetGeometry().HasNavigation()) {
+        SLogicVectorBase end = target;
+        map->GetGeometry().StepPos(m_Pos, target, 0, end, nullptr, 0, map->GetBarrierChkFlag(), nullptr,
+                                   nullptr, 0, 0);
+        target = end;
+    }
+    MoveTo(target, 1, 1);
 }
 
 void SNpc::OnRunFailed() {

@@ -255,8 +255,11 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
                 " already exist, MapTmpId:" + std::to_string(map->GetTemplateId()));
         return false;
     }
+    // The map checks the place and puts the actor on its ground.
+    SLogicVectorBase at = pos;
     int32_t zone = -1;
-    bool added = map->MapCoordToZoneIdx(pos, zone) && map->AddNpc(index, zone) != 0;
+    bool added =
+        map->CanAddNpc(index, pos, at) && map->MapCoordToZoneIdx(at, zone) && map->AddNpc(index, zone) != 0;
     const SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
     if (added && player != nullptr) {
         added = map->AddPlayer(player->GetIndex(), zone) != 0;
@@ -269,14 +272,17 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
         return false;
     }
     npc->SetMapZone(mapIndex, zone);
-    npc->SetPos(pos, 1, 0, 0);
+    npc->SetPos(at, 1, 0, 0);
     m_Registry[npc->GetId()] = index;
     map->DistranparentNpcInMap(index);
-    if (player != nullptr) map->PlayerEnterSync(player->GetIndex());
+    if (player != nullptr) {
+        map->OnPlayerPlaced();
+        map->PlayerEnterSync(player->GetIndex());
+    }
     // A persistent actor's place is kept with it, so that its map's load finds it there.
     if (npc->IsSavable())
-        SDBAddNpcMapRelation(npc->GetUUIDStr(), int(map->GetTemplateId()), int(map->GetInstanceId()), pos.x,
-                             pos.y, pos.z, nullptr, 0, -1);
+        SDBAddNpcMapRelation(npc->GetUUIDStr(), int(map->GetTemplateId()), int(map->GetInstanceId()), at.x,
+                             at.y, at.z, nullptr, 0, -1);
     return true;
 }
 
@@ -290,7 +296,10 @@ void SNpcSet::Remove(int32_t index) {
     if (SMap* map = npc->GetMap()) {
         const SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
         map->TranparentNpcInMap(index);
-        if (player != nullptr) map->RemovePlayer(player->GetIndex(), npc->GetZoneIdx());
+        if (player != nullptr) {
+            map->RemovePlayer(player->GetIndex(), npc->GetZoneIdx());
+            map->OnPlayerRemoved();
+        }
         map->RemoveNpc(index, npc->GetZoneIdx());
         npc->SetMapZone(-1, -1);
         if (player != nullptr) map->PlayerLeaveSync(player->GetIndex());

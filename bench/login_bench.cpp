@@ -135,6 +135,7 @@ public:
         m_Dir = fs::temp_directory_path() / ("zorloginbench" + std::to_string(getpid()));
         fs::remove_all(m_Dir);
         fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive);
+        fs::copy(ZOR_SAMPLE_NAV_DIR "/map", m_Dir / "map", fs::copy_options::recursive);
         std::string ini = Read(m_Dir / "svrstartup.ini");
         // The sample's gate and database ports, each replaced where it stands.
         ReplaceAll(ini, "\nPort=17000", "\nPort=" + std::to_string(m_Port));

@@ -104,6 +104,7 @@ fs::path Prepare(int maxCon) {
     fs::path dir = fs::temp_directory_path() / name;
     fs::remove_all(dir);
     fs::copy(ZOR_SAMPLE_DIR, dir, fs::copy_options::recursive);
+    fs::copy(ZOR_SAMPLE_NAV_DIR "/map", dir / "map", fs::copy_options::recursive);
     std::string ini = Read(dir / "svrstartup.ini");
     SetValues(ini, "Port=13306", std::to_string(Db().port));
     SetValues(ini, "MaxCon=", std::to_string(maxCon));

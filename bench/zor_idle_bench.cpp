@@ -106,6 +106,7 @@ public:
         m_Dir = fs::temp_directory_path() / ("zoridlebench" + std::to_string(getpid()));
         fs::remove_all(m_Dir);
         fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive);
+        fs::copy(ZOR_SAMPLE_NAV_DIR "/map", m_Dir / "map", fs::copy_options::recursive);
         std::string ini = ReadText(m_Dir / "svrstartup.ini");
         Replace(ini, "Port=13306", "Port=" + dbPort);
         Replace(ini, "Port=17000", "Port=" + std::to_string(17000 + getpid() % 20000));

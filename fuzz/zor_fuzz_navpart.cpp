@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "fuzz/zor_fuzzsupport.h"
-#include "nav/tests/zor_navfilewriter.h"
-#include "nav/tests/zor_navpartwriter.h"
+#include "tools/navgen/zor_navfilewriter.h"
+#include "tools/navgen/zor_navpartwriter.h"
 #include "nav/zor_navmesh.h"
 
 namespace {

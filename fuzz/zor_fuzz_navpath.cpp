@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fuzz/zor_fuzzsupport.h"
-#include "nav/tests/zor_navfilewriter.h"
+#include "tools/navgen/zor_navfilewriter.h"
 #include "nav/zor_navmesh.h"
 #include "runtime/zor_logicvector.h"
 

@@ -16,8 +16,8 @@
 
 #include "config/zor_minifile.h"
 #include "config/zor_pakwriter.h"
-#include "nav/tests/zor_navfilewriter.h"
-#include "nav/tests/zor_navpartwriter.h"
+#include "tools/navgen/zor_navfilewriter.h"
+#include "tools/navgen/zor_navpartwriter.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "runtime/zor_compressor.h"

@@ -7,10 +7,13 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "map/zor_maprevivecfg.h"
+#include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
 #include "runtime/zor_uuid.h"
+#include "script/zor_scriptcallhelper.h"
+#include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
 
 SMapPool g_Maps;
@@ -19,6 +22,22 @@ namespace {
 
 void InitLog(const std::string& text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 1, 0);
+}
+
+// Placement refusals: event 4, level 1, flags 1.
+void PlaceLog(const std::string& text) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 4, 1, 1);
+}
+
+// The center's war log switch: the "failed, because" lines of placements.
+constexpr int32_t kShrWarLogSwitch = 6750;
+// Actor template special flag: the actor stands anywhere, walls included.
+constexpr int32_t kNpcSpecialStandAnywhere = 2;
+// A placement tests the ground from this far above the point.
+constexpr int32_t kBarrierTestRaise = 100;
+
+bool WarLogOn() {
+    return SGetCenterComShrData(kShrWarLogSwitch) != 0;
 }
 
 void PackBits(uint64_t bits, uint8_t* out, int bytes) {
@@ -47,13 +66,23 @@ int SMap::Init(int32_t index, uint32_t templateId, int32_t instanceLv, int32_t i
         InitLog("Map:" + std::to_string(templateId) + " Template init failed");
         return 0;
     }
-    return InitArea(index, templateId, row.GetInt(kMapTplWidth), row.GetInt(kMapTplHight), instanceLv,
-                    instanceMode);
+    if (InitArea(index, templateId, row.GetInt(kMapTplWidth), row.GetInt(kMapTplHight), instanceLv,
+                 instanceMode) == 0)
+        return 0;
+    if (!m_Geometry.Init(templateId)) {
+        InitLog("Map:" + std::to_string(templateId) + " Geometry init failed");
+        m_Geometry.Unit();
+        FreeZones();
+        m_TemplateId = 0;
+        return 0;
+    }
+    return 1;
 }
 
 int SMap::InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t height, int32_t instanceLv,
                    int32_t instanceMode) {
     FreeZones();
+    m_Geometry.Unit();
     m_Index = index;
     m_TemplateId = templateId;
     m_LiveSeconds = 0;
@@ -111,6 +140,7 @@ void SMap::Unit() {
     }
     std::fill(std::begin(m_Data), std::end(m_Data), 0);
     m_PlayerCount = 0;
+    m_Geometry.Unit();
     FreeZones();
     m_TemplateId = 0;
     m_Index = -1;
@@ -343,15 +373,99 @@ void SMap::DistranparentNpcInMap(int32_t npc) {
         ForView(actor->GetZoneIdx(), [npc](SZone& zone) { zone.NpcEnterZoneSync(npc); });
 }
 
-bool SMap::CanAddPlayer(int32_t, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const {
-    int32_t zone = -1;
-    if (!MapCoordToZoneIdx(pos, zone)) return false;
-    adjusted = pos;
-    return true;
+int32_t SMap::GetBarrierChkFlag() const {
+    return SMapTemplateQueryer(m_TemplateId).GetInt(kMapTplBarrierStyle);
 }
 
-bool SMap::CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const {
-    return CanAddPlayer(npcIndex, pos, adjusted);
+int SMap::ChkBarrier(const SLogicVectorBase& pos, SLogicVectorBase& out, SLogicBarrier* own,
+                     int32_t moveFilter, SLogicBarrier** hit, int32_t checkFlags) {
+    out = pos;
+    out.z += kBarrierTestRaise;
+    int32_t ground = -1;
+    const bool blocked = m_Geometry.CheckPosBarrier(out, &ground, own, moveFilter, hit, checkFlags, nullptr);
+    out.z = ground;
+    return blocked ? 1 : 0;
+}
+
+bool SMap::CanAddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) {
+    SPlayer* player = SLivePlayer(playerIndex);
+    if (player == nullptr) return false;
+    const SNpc* body = player->GetNpc();
+    if (body == nullptr || !body->IsValid()) {
+        if (WarLogOn())
+            PlaceLog(std::string("--") + player->GetName() +
+                     " CanAddPlayer failed, because nNpcIndex is invalid");
+        return false;
+    }
+    if (const int code = ChkEnterCondition(player, kEnterChkPlace); code != 0) {
+        PlaceLog(std::string(player->GetName()) + " ChgMap failed! To:" + std::to_string(m_TemplateId) +
+                 "Result:" + std::to_string(code));
+        return false;
+    }
+    if (CanAddNpc(body->GetIndex(), pos, adjusted)) return true;
+    PlaceLog(std::string(player->GetName()) + " ChgMap failed! To:" + std::to_string(m_TemplateId) +
+             "Barried");
+    return false;
+}
+
+int SMap::ChkEnterCondition(SPlayer* player, uint32_t mask) {
+    const SMapTemplateQueryer row(m_TemplateId);
+    if (!row.IsValid()) return 1;
+    if (row.GetInt(kMapTplIsInstance) == 0) return 0;
+    const SMapSet* maps = SGetMapSet();
+    const int basic =
+        maps != nullptr ? maps->BasicChkCanEnter(m_TemplateId, player->GetIndex(), m_InstanceLv, 1023) : 0;
+    if (basic != 0) return basic;
+    const int32_t limit = row.GetInt(kMapTplMaxPlayerCount);
+    if ((mask & kEnterChkPlayerLimit) != 0 && limit >= 1 && m_PlayerCount >= uint32_t(limit)) return 128;
+    if ((mask & kEnterChkOwner) != 0 && ((m_OwnerType == 1 && m_Owner != player->GetUUIDStr()) ||
+                                         (m_OwnerType == 2 && uint32_t(player->GetTeamId()) != m_OwnTeam)))
+        return 256;
+    if ((mask & kEnterChkScript) != 0) {
+        IScriptEnv* env = SGetScriptEnv();
+        if (env == nullptr) return 512;
+        SScriptCallHelper call(env, SSDataPath("MapEnv", "ChkEnterCond"), 0);
+        int32_t admitted = 0;
+        if (!call.IsValid() || !env->PushVal(int(m_TemplateId)) ||
+            !env->PushVal(SSCRIPTOBJARG{this, "SMap"}) || !env->PushVal(SSCRIPTOBJARG{player, "SPlayer"}) ||
+            !call.DoCall() || call.GetResultNum() < 1 || !env->ToVal(call.ResultIdx2StackIdx(0), admitted) ||
+            admitted == 0)
+            return 512;
+    }
+    return 0;
+}
+
+bool SMap::CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) {
+    adjusted = pos;
+    const SNpc* npc = SLiveNpc(npcIndex);
+    if (npc == nullptr) return false;
+    if (pos.x < 0 || pos.y < 0 || pos.z < 0) {
+        if (WarLogOn())
+            PlaceLog(std::string("--") + npc->GetName() + " CanAddNpc failed, because Pos is invalid, X:" +
+                     std::to_string(pos.x) + "Y:" + std::to_string(pos.y) + "Z:" + std::to_string(pos.z));
+        return false;
+    }
+    int32_t zone = -1;
+    if (!MapCoordToZoneIdx(pos, zone)) {
+        if (WarLogOn())
+            PlaceLog(std::string("--") + npc->GetName() + " CanAddNpc failed, because nZoneIndex is invalid");
+        return false;
+    }
+    if ((npc->GetSpecialFlags() & kNpcSpecialStandAnywhere) != 0 || !m_Geometry.HasNavigation()) return true;
+    SLogicVectorBase ground;
+    if (ChkBarrier(pos, ground, nullptr, 0, nullptr, GetBarrierChkFlag()) == 0) {
+        adjusted = ground;
+        return true;
+    }
+    const SPlayer* player = npc->IsPlayerBody() ? npc->GetPlayer() : nullptr;
+    if (player != nullptr && player->IsInWorld()) return false;
+    const std::string who = player != nullptr
+                                ? std::string(npc->GetName()) + "Player Attach failed! To:"
+                                : std::string(npc->GetName()) + "Npc " +
+                                      std::to_string(npc->GetTemplateId()) + " Attach failed! To:";
+    PlaceLog(who + std::to_string(m_TemplateId) + "X:" + std::to_string(pos.x) +
+             " Y:" + std::to_string(pos.y) + " Z:" + std::to_string(pos.z));
+    return false;
 }
 
 void SMap::RestartIterPlayer() {

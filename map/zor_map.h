@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "map/zor_mapgeometry.h"
 #include "map/zor_zone.h"
 #include "runtime/zor_logicvector.h"
 
@@ -30,10 +31,12 @@ public:
     SMap(const SMap&) = delete;
     SMap& operator=(const SMap&) = delete;
 
-    // Opens the map in pool slot index over the extent of its template's row; 0 when the
-    // template has no row, its zones are too many or the store runs dry.
+    // Opens the map in pool slot index over the extent of its template's row with the
+    // template's geometry; 0 when the template has no row, its zones are too many, the store
+    // runs dry or the template has no navigation.
     int Init(int32_t index, uint32_t templateId, int32_t instanceLv, int32_t instanceMode);
-    // The same over a given extent in logic units, for maps whose size is not a row's.
+    // The zones alone over a given extent in logic units, for maps whose size is not a row's:
+    // such a map has no geometry, and every position inside its zones is free ground.
     int InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t height, int32_t instanceLv,
                  int32_t instanceMode);
     // Destroys what stands on the map and returns its zones to the store.
@@ -57,6 +60,9 @@ public:
     int32_t GetTotalZone() const { return m_CurTotalZone; }
     uint32_t GetPlayerCount() const { return m_PlayerCount; }
     const std::string& GetUUID() const { return m_UUID; }
+    SMapGeometry& GetGeometry() { return m_Geometry; }
+    // The collision mask of placements here: the template's map_barrier_style.
+    int32_t GetBarrierChkFlag() const;
     // The map type of the map's template (0, 1 and 5 are safe areas, 2 activities).
     int32_t GetMapType() const { return m_MapType; }
     void SetMapType(int32_t type) { m_MapType = type; }
@@ -132,10 +138,36 @@ public:
     // A client's first view of the zones around its body, and the clean-up when it leaves.
     void PlayerEnterSync(int32_t player);
     void PlayerLeaveSync(int32_t player);
-    // Whether a player's body (or another actor) may be placed at pos, and where: any
-    // non-negative position inside a zone.
-    bool CanAddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const;
-    bool CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) const;
+    // Whether an actor may stand at pos: out = pos raised by 100, then the ground height
+    // found below it; nonzero when the point is blocked. own is the actor's barrier (null: a
+    // point), checkFlags the collision mask.
+    int ChkBarrier(const SLogicVectorBase& pos, SLogicVectorBase& out, SLogicBarrier* own, int32_t moveFilter,
+                   SLogicBarrier** hit, int32_t checkFlags);
+    // Whether a player's body (or another actor) may be placed at pos, and where (pos on its
+    // ground): a non-negative position inside a zone that the geometry leaves free; actors
+    // whose template has special flag 2 stand anywhere. A refused player is logged with
+    // " ChgMap failed! To:" and the reason.
+    bool CanAddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted);
+    // 0 when the player may enter, else the reason: 1 no template; on an instance the map
+    // set's basic check, then as the mask asks: 0x80 the template's player limit reached
+    // (128), 0x100 the player is not the owner (256), 0x200 "MapEnv".ChkEnterCond refuses
+    // (512). Channel maps admit everyone.
+    int ChkEnterCondition(SPlayer* player, uint32_t mask);
+    static constexpr uint32_t kEnterChkPlayerLimit = 0x80;
+    static constexpr uint32_t kEnterChkOwner = 0x100;
+    static constexpr uint32_t kEnterChkScript = 0x200;
+    // The checks of a placement: everything but the owner.
+    static constexpr uint32_t kEnterChkPlace = 0x2FF;
+    // The players whose placement on the map completed.
+    void OnPlayerPlaced() { ++m_PlayerCount; }
+    void OnPlayerRemoved() {
+        if (m_PlayerCount > 0) --m_PlayerCount;
+    }
+    // The instance's owner: type 0 none, 1 a player (by unique id), 2 a team, 3 a league.
+    void SetOwnerType(uint32_t type) { m_OwnerType = type; }
+    void SetOwner(const char* uuid) { m_Owner = uuid != nullptr ? uuid : ""; }
+    void SetOwnTeam(uint32_t team) { m_OwnTeam = team; }
+    bool CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted);
 
     // Walks zone by zone in index order with one cursor per kind; null at the end or for a
     // walk not restarted.
@@ -224,6 +256,10 @@ private:
     int32_t m_LvFixMethord = 0;
     int32_t m_LvFixParams[kLvFixParamNum] = {};
     SZone* m_Zones[kMaxMapZones] = {};
+    SMapGeometry m_Geometry;  // without navigation on a map opened over an extent
+    uint32_t m_OwnerType = 0;
+    std::string m_Owner;  // unique id of the owning player or league
+    uint32_t m_OwnTeam = 0;
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# `make run`: configures the build and builds the server and the tools (not the tests),
-# starts the private MariaDB when it is not running (schema and procedures loaded by
-# tools/db.sh), copies sample/ to <build>/run/ with the database's port filled in, starts the
-# payment platform stand-in paysim there (commands through the pipe paysim.cmd, output in
-# paysim.log) and runs zorsvr there in the foreground. One line per step that takes seconds; when the gate is
+# `make run`: configures the build and builds the server, the tools and the sample maps'
+# navigation files (not the tests), starts the private MariaDB when it is not running (schema
+# and procedures loaded by tools/db.sh), copies sample/ and the navigation files to
+# <build>/run/ with the database's port filled in, starts the payment platform stand-in
+# paysim there (commands through the pipe paysim.cmd, output in paysim.log) and runs zorsvr
+# there in the foreground. One line per step that takes seconds; when the gate is
 # open, the address a client dials and where the logs are. A console line beginning with q,
 # Ctrl-C, or the terminal closing stops the server in order; the database is stopped
 # afterwards only when this script started it. Exits with the server's status (non-zero when
@@ -22,7 +23,7 @@ fi
 # shellcheck disable=SC2086 # CMAKE_ARGS holds several arguments
 cmake -S "$ROOT" -B "$BUILD" -G Ninja ${CMAKE_ARGS:-} >/dev/null
 echo "run: building zorsvr and the tools"
-if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim paysim >"$BUILD/run-build.log" 2>&1; then
+if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim paysim sample_nav >"$BUILD/run-build.log" 2>&1; then
   cat "$BUILD/run-build.log" >&2
   echo "run: the build failed (log in $BUILD/run-build.log)" >&2
   exit 1
@@ -51,6 +52,8 @@ DB_PORT=$("$ROOT/tools/db.sh" port)
 rm -rf "$RUN"
 mkdir -p "$RUN"
 cp -r "$ROOT/sample/." "$RUN/"
+# The maps' navigation files are written by the build (tools/navgen).
+cp -r "$BUILD/sample-nav/map" "$RUN/"
 # The sample's databases listen on 13306; the private server may have taken another port.
 sed -i "s/^Port=13306\r\$/Port=$DB_PORT\r/" "$RUN/svrstartup.ini"
 ini() { sed -n "/^\[$1\]/,/^\[/s/^$2=\(.*\)\r\$/\1/p" "$RUN/svrstartup.ini" | head -n 1; }

@@ -1,5 +1,5 @@
-// The map template table: rows addressed by position, maps opened over a template's extent,
-// and the refusal of a table with more rows than template ids.
+// The map template table: rows addressed by position (maps opened over them: the map
+// placement tests), and the refusal of a table with more rows than template ids.
 #include "map/zor_maptemplate.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <string>
 
 #include "actor/tests/zor_actorworld.h"
-#include "map/zor_map.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
@@ -21,12 +20,11 @@ TEST_F(MapTemplateTest, RowsAreAddressedByPosition) {
         uint32_t id;
         bool valid;
         const char* name;
-        int32_t type, zones;
+        int32_t type;
     } cases[] = {
-        {1, true, "Greenvale", 0, 256}, {2, true, "Hollow Keep", 1, 16},
-        {3, true, "Red Field", 3, 64},  {0, false, "", 0, 0},
-        {4, false, "", 0, 0},  // past the table
-        {513, false, "", 0, 0},
+        {1, true, "Greenvale", 0}, {2, true, "Hollow Keep", 1}, {3, true, "Red Field", 3},
+        {0, false, "", 0},         {4, false, "", 0},  // past the table
+        {513, false, "", 0},
     };
     for (const auto& c : cases) {
         const SMapTemplateQueryer row(c.id);
@@ -34,21 +32,6 @@ TEST_F(MapTemplateTest, RowsAreAddressedByPosition) {
         EXPECT_STREQ(row.GetStr(kMapTplName), c.name);
         EXPECT_EQ(row.GetInt(kMapTplType), c.type);
         EXPECT_EQ(row.GetInt(kMapTemplateCols - 1), 0) << "a column the file lacks reads 0";
-        SMap map;
-        EXPECT_EQ(map.Init(0, c.id, 1, 2), c.valid ? 1 : 0) << c.id;
-        EXPECT_EQ(map.GetTotalZone(), c.zones);
-        if (!c.valid) continue;
-        EXPECT_EQ(map.GetInstanceLv(), 1);
-        EXPECT_EQ(map.GetInstanceMode(), 2);
-        EXPECT_EQ(map.GetRuntimeId(), 1);
-        // The template's rules as scripts read them.
-        EXPECT_STREQ(map.GetName(), c.name);
-        EXPECT_EQ(map.GetType(), c.type);
-        EXPECT_EQ(map.IsSameDescent(c.id), 1);
-        EXPECT_EQ(map.IsSameDescent(c.id + 1), 0);
-        EXPECT_EQ(map.IsCate(int32_t(c.id)), 1);  // the sample's categories follow the ids
-        EXPECT_EQ(map.IsCate(0), 0);
-        map.Unit();
     }
 }
 

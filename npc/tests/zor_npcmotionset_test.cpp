@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "config/tests/zor_cfgtestutil.h"
-#include "nav/tests/zor_navfilewriter.h"
+#include "tools/navgen/zor_navfilewriter.h"
 #include "nav/zor_dcollision.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"

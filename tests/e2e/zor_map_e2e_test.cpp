@@ -1,6 +1,7 @@
 // Players on the sample's channel map, played by the test client over loopback: a new role
 // enters at its start revive point and stays in the world, runs and reads its own position
-// back, and two players see each other until one walks two zones away.
+// back, two players see each other until one walks two zones away, and a run into the
+// map's wall stops at it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +14,9 @@ namespace {
 
 // The start point of new roles in the sample: point 1 of map 1's revive table.
 constexpr int32_t kStartX = 6000, kStartY = 6000;
+// The wall of the sample's navigation for map 1 (65536 units square) stands at x 16384 to
+// 16640 from y 4096 to y 32768.
+constexpr int32_t kWallX = 16384;
 
 class MapE2E : public e2e::SBotTest {
 protected:
@@ -73,6 +77,21 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
     ASSERT_TRUE(runTo(9000)) << a.Error();
     EXPECT_EQ(a.PosX(), 9000);
     EXPECT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 3000));
+}
+
+TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("wa"));
+    ASSERT_TRUE(Enter(players, a, e2e::Unique("wr"))) << a.Error();
+    // Step by step towards a point behind the wall, as a client runs.
+    for (int32_t at = kStartX + 200; at <= kWallX + 1000; at += 200)
+        ASSERT_TRUE(players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) << a.Error();
+    ASSERT_TRUE(players.Run(a, "wait 400;where")) << a.Error();
+    EXPECT_GT(a.PosX(), kWallX - 1000);
+    EXPECT_LT(a.PosX(), kWallX);
+    EXPECT_TRUE(a.InWorld() && a.Connected());
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ int FreePort() {
 // A name whose bridge segments are free, so that a supervisor may take it.
 SServerRun::SServerRun() : m_Dir(SSupervisor::ClaimDir("/tmp", "zore2e"), zortest::STempDir::kStay, {""}) {
     signal(SIGPIPE, SIG_IGN);  // a line to a server that has ended is no crash of the test
+    // The sample's navigation files are written by the build, not kept in the sample.
+    std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", Path("map"), std::filesystem::copy_options::recursive);
     m_Port = FreePort();
     std::istringstream in(zortest::ReadFile(Path("svrstartup.ini")));
     std::string line, section;

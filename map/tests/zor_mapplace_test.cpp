@@ -1,0 +1,210 @@
+// Maps over the sample's navigation files (written by the build): maps open over their
+// template rows only with the template's navigation; bodies stand on the floor and are refused in the wall
+// and off the map, at the check and at the placement; a run into the wall stops at it, one past its end goes
+// on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "actor/zor_npcset.h"
+#include "map/zor_map.h"
+#include "map/zor_navgeometryset.h"
+#include "nav/zor_navinit.h"
+#include "player/tests/zor_playerworld.h"
+#include "server/zor_scriptapi.h"
+#include "tools/navgen/zor_navsamplemap.h"
+#include "zor_navtestenv.h"
+
+namespace {
+
+constexpr uint32_t kGreenvale = 1;
+constexpr uint32_t kHollowKeep = 2;  // an instance of at most 5 players
+constexpr int32_t kEdge = 65536;
+constexpr int32_t kSlot = 7;
+
+class MapPlaceTest : public playertest::PlayerWorld {
+protected:
+    void SetUp() override {
+        SNavTestMath();
+        ASSERT_EQ(SNavInit(64), 1);
+        PlayerWorld::SetUp();
+        if (HasFatalFailure()) return;
+        std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
+        m_Core.SetWorldId(1);
+        ASSERT_TRUE(SInitGeometrySets(1));
+    }
+    void TearDown() override {
+        if (m_Map.IsValid()) m_Map.Unit();
+        g_Maps.slots[kSlot] = nullptr;
+        SUnitGeometrySets();
+        PlayerWorld::TearDown();
+        SNavUnInit();
+    }
+    void Open(uint32_t templateId = kGreenvale) {
+        ASSERT_EQ(m_Map.Init(kSlot, templateId, -1, 0), 1);
+        g_Maps.slots[kSlot] = &m_Map;
+    }
+
+    const SNavSampleWall m_Wall = SNavSampleWallOf(kEdge, kEdge);
+    SMap m_Map;
+};
+
+TEST_F(MapPlaceTest, MapsOpenOverTheirTemplatesRowsWithTheirNavigation) {
+    const struct {
+        uint32_t id;
+        const char* name;
+        int32_t type, zones;
+    } cases[] = {
+        {1, "Greenvale", 0, 256},
+        {2, "Hollow Keep", 1, 16},
+        {3, "Red Field", 3, 64},
+        {0, "", 0, 0},
+        {4, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SMap map;
+        EXPECT_EQ(map.Init(0, c.id, 1, 2), c.zones != 0 ? 1 : 0) << c.id;
+        EXPECT_EQ(map.GetTotalZone(), c.zones);
+        if (c.zones == 0) continue;
+        EXPECT_TRUE(map.GetGeometry().HasNavigation());
+        EXPECT_EQ(map.GetInstanceLv(), 1);
+        EXPECT_EQ(map.GetInstanceMode(), 2);
+        EXPECT_EQ(map.GetRuntimeId(), 1);
+        // The template's rules as scripts read them.
+        EXPECT_STREQ(map.GetName(), c.name);
+        EXPECT_EQ(map.GetType(), c.type);
+        EXPECT_EQ(map.IsSameDescent(c.id), 1);
+        EXPECT_EQ(map.IsSameDescent(c.id + 1), 0);
+        EXPECT_EQ(map.IsCate(int32_t(c.id)), 1);  // the sample's categories follow the ids
+        EXPECT_EQ(map.IsCate(0), 0);
+        map.Unit();
+        EXPECT_FALSE(map.GetGeometry().HasNavigation());
+    }
+}
+
+TEST_F(MapPlaceTest, WithoutItsNavigationAMapStaysShut) {
+    // Without the world's geometry set the template has no navigation.
+    SUnitGeometrySets();
+    EXPECT_EQ(m_Map.Init(kSlot, kGreenvale, -1, 0), 0);
+    EXPECT_FALSE(m_Map.IsValid());
+    EXPECT_EQ(m_Map.GetTotalZone(), 0);
+}
+
+TEST_F(MapPlaceTest, BodiesStandOnTheFloorAndAreRefusedInTheWallAndOffTheMap) {
+    Open();
+    SPlayer* player = NewPlayer().player.get();
+    const struct {
+        SLogicVectorBase pos;
+        bool free;
+    } cases[] = {
+        {{6000, 6000, 0}, true},
+        {{6000, 6000, 700}, true},  // above the floor: put on it
+        {{m_Wall.x - 300, 10000, 0}, true},
+        {{m_Wall.x + kNavSampleBrick / 2, 10000, 0}, false},
+        {{m_Wall.x + kNavSampleBrick / 2, (m_Wall.y0 + m_Wall.y1) / 2, 0}, false},
+        {{m_Wall.x + kNavSampleBrick / 2, m_Wall.y1 + 500, 0}, true},  // past the wall's end
+        {{-1, 6000, 0}, false},
+        {{6000, kEdge, 0}, false},
+    };
+    for (const auto& c : cases) {
+        SLogicVectorBase at{-1, -1, -1};
+        EXPECT_EQ(m_Map.CanAddPlayer(player->GetIndex(), c.pos, at), c.free) << c.pos.x << "," << c.pos.y;
+        if (!c.free) continue;
+        EXPECT_EQ(at.x * 100000 + at.y, c.pos.x * 100000 + c.pos.y);
+        EXPECT_GE(at.z, 0);
+        EXPECT_LT(at.z, kNavSampleBrick / 4);
+    }
+    // The placement checks the place again: refused in the wall, on the ground elsewhere.
+    const int32_t body = player->GetNpc()->GetIndex();
+    EXPECT_FALSE(SGetNpcSet()->Add(body, kSlot, {m_Wall.x + kNavSampleBrick / 2, 10000, 0}));
+    EXPECT_EQ(player->GetNpc()->GetMap(), nullptr);
+    ASSERT_TRUE(SGetNpcSet()->Add(body, kSlot, {6000, 6000, 700}));
+    EXPECT_LT(player->GetNpc()->GetPos().z, kNavSampleBrick / 4);
+    SGetNpcSet()->Remove(body);
+}
+
+TEST_F(MapPlaceTest, ARunIntoTheWallStopsAtItAndOnePastItsEndGoesOn) {
+    Open();
+    SPlayer* player = NewPlayer().player.get();
+    SNpc* body = player->GetNpc();
+    ASSERT_GE(body->GetRunDist(1, 0) * 3, 1200);  // the run is not cut short
+    const int32_t start = m_Wall.x - 900, through = m_Wall.x + 300;
+    ASSERT_TRUE(SGetNpcSet()->Add(body->GetIndex(), kSlot, {start, 10000, 0}));
+    body->ChkAgreeClientPos({through, 10000, 0});
+    EXPECT_GT(body->GetPos().x, start);
+    EXPECT_LT(body->GetPos().x, m_Wall.x);
+    EXPECT_NEAR(body->GetPos().y, 10000, kNavSampleBrick / 2);  // at the centre of the last free brick
+    SGetNpcSet()->Remove(body->GetIndex());
+
+    const int32_t past = m_Wall.y1 + 500;
+    ASSERT_TRUE(SGetNpcSet()->Add(body->GetIndex(), kSlot, {start, past, 0}));
+    body->ChkAgreeClientPos({through, past, 0});
+    EXPECT_EQ(body->GetPos().x, through);
+    SGetNpcSet()->Remove(body->GetIndex());
+}
+
+TEST_F(MapPlaceTest, InstancesCheckTheirLimitTheirOwnerAndTheirScript) {
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("maptest"));
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    const auto admit = [](const char* verdict) {
+        const std::string lua =
+            std::string("MapEnv = {ChkEnterCond = function(id, map, player) return ") + verdict + " end}";
+        return SGetScriptEnv()->DoString(lua.c_str());
+    };
+    SPlayer* player = NewPlayer().player.get();
+    const uint32_t all = 0x3FF;
+    // A channel map admits everyone, whatever its script says.
+    Open();
+    ASSERT_TRUE(admit("0"));
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 0);
+    m_Map.Unit();
+
+    Open(kHollowKeep);
+    const SLogicVectorBase at{6000, 6000, 0};
+    SLogicVectorBase out;
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 512);  // the script refuses
+    EXPECT_FALSE(m_Map.CanAddPlayer(player->GetIndex(), at, out));
+    ASSERT_TRUE(SGetScriptEnv()->DoString("MapEnv = nil"));
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 512);  // no script: refused as well
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all & ~SMap::kEnterChkScript), 0);
+    ASSERT_TRUE(admit("1"));
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 0);
+    EXPECT_TRUE(m_Map.CanAddPlayer(player->GetIndex(), at, out));
+
+    // Another player's instance refuses him only when the owner is asked for, which a
+    // placement does not do.
+    m_Map.SetOwnerType(1);
+    m_Map.SetOwner("someone-else");
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 256);
+    EXPECT_TRUE(m_Map.CanAddPlayer(player->GetIndex(), at, out));
+    m_Map.SetOwner(player->GetUUIDStr());
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 0);
+
+    // Five players fill it: the sixth is refused.
+    for (int i = 0; i < 4; ++i) m_Map.OnPlayerPlaced();
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 0);
+    m_Map.OnPlayerPlaced();
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 128);
+    EXPECT_FALSE(m_Map.CanAddPlayer(player->GetIndex(), at, out));
+    m_Map.OnPlayerRemoved();
+    EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 0);
+}
+
+TEST_F(MapPlaceTest, PlacedPlayersAreCounted) {
+    Open();
+    SPlayer* a = NewPlayer().player.get();
+    SPlayer* b = NewPlayer().player.get();
+    ASSERT_TRUE(SGetNpcSet()->Add(a->GetNpc()->GetIndex(), kSlot, {6000, 6000, 0}));
+    ASSERT_TRUE(SGetNpcSet()->Add(b->GetNpc()->GetIndex(), kSlot, {9000, 6000, 0}));
+    EXPECT_EQ(m_Map.GetPlayerCount(), 2u);
+    // A zone change moves a player without counting him again.
+    a->GetNpc()->MoveTo({13000, 6000, 0}, 1, 1);
+    EXPECT_EQ(m_Map.GetPlayerCount(), 2u);
+    SGetNpcSet()->Remove(a->GetNpc()->GetIndex());
+    EXPECT_EQ(m_Map.GetPlayerCount(), 1u);
+    SGetNpcSet()->Remove(b->GetNpc()->GetIndex());
+    EXPECT_EQ(m_Map.GetPlayerCount(), 0u);
+}
+
+}  // namespace
