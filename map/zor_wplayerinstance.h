@@ -14,4 +14,6 @@ public:
     void OnClearHit(int32_t) {}
     // The player's level, team or state changed: its instance's entry conditions are checked again.
     void NotifyInstanceCondChged() {}
+    // The center's answer to the player's question which copy of a template to enter (0: none).
+    void ProcessCenterInstanceID(uint32_t, uint32_t) {}
 };
