@@ -3,6 +3,7 @@
 #include "item/zor_item.h"
 #include "map/zor_logicbarrier.h"
 #include "map/zor_map.h"
+#include "map/zor_mapblocks.h"
 #include "map/zor_navgeometryset.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
@@ -14,14 +15,17 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
     if (!g_Players.Create(maxPlayers) || !g_NpcStore.Init(maxPlayers) || !g_StatusStore.Init(maxPlayers) ||
         !SCreateItemPool(maxPlayers) || !g_ZoneStore.Init(maxPlayers) || !SCreateObjPool(maxPlayers))
         return false;
-    g_Maps.slots.assign(kMapPoolSlots, nullptr);
-    return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum);
+    // One slot per map block, so every block the center hands out has its slot.
+    const int32_t maps = maxPlayers + 1000;
+    g_Maps.slots.assign(size_t(maps), nullptr);
+    return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maps);
 }
 
 void SReleaseGlobalPools() {
     SUnitGeometrySets();
     g_LogicBarrierStore.Unit();
     g_Maps.slots.clear();
+    SReleaseMapBlocks();
     SReleaseObjPool();
     g_ZoneStore.Unit();
     SReleaseItemPool();

@@ -1,4 +1,7 @@
 #include "league/zor_cleaguemgr.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
 SCLeagueMgr::~SCLeagueMgr() = default;
+
+SCLeagueObj* SCLeagueMgr::FindLeague(const char*) const {
+    return nullptr;
+}

@@ -106,7 +106,7 @@ void SCenterPlayerTransport::ExcTrans(uint32_t playerId, int32_t poolIndex, uint
     if (player == nullptr) return;
     // The world hosting the map; else the player stays where it is unless it has no world,
     // then goes to the least loaded one.
-    const SCenterMapMgr* maps = SGetCenterMapMgr();
+    SCenterMapMgr* maps = SGetCenterMapMgr();
     uint32_t world = maps != nullptr ? maps->FindEnterableInsWorld(map, instance, &instance) : 0;
     if (world < 1) world = player->GetWorldID();
     if (world < 1) {

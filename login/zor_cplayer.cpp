@@ -47,6 +47,8 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_ExchangeKey[0] = '\0';
     m_ExchangeTarget = 0;
     m_ExchangeBack = 0;
+    m_Team = nullptr;
+    m_Instance.Init(this);
     m_InTrans = 0;
     m_CacheLen = 0;
     m_Pos = SWorldPos{};
@@ -74,6 +76,7 @@ void SCPlayer::Unit() {
     SetWorldID(0);
     m_League.Unit();
     m_Chater.Unit();
+    m_Instance.Unit();
     m_ShrData.Unit();
 }
 

@@ -11,12 +11,14 @@
 
 #include "league/zor_cplayerleague.h"
 #include "login/zor_cplayersession.h"
+#include "map/zor_cplayerinstance.h"
 #include "map/zor_worldpos.h"
 #include "player/zor_cwplayershrdata.h"
 #include "social/zor_cplayerchater.h"
 
 class IConnection;
 class IProcResult;
+class SCTeam;
 
 // Data-ready bits.
 constexpr uint32_t kCPlayerReadyInit = 1;
@@ -108,6 +110,11 @@ public:
     SCPlayerChater& GetChater() { return m_Chater; }
     SCPlayerLeague& GetLeague() { return m_League; }
 
+    // The player's team (null without), kept by the team module.
+    SCTeam* GetTeam() const { return m_Team; }
+    void SetTeam(SCTeam* team) { m_Team = team; }
+    SCPlayerInstance& GetInstance() { return m_Instance; }
+
     // The interval of the friend-list save check for a player capacity.
     static uint32_t FriendSaveInterval(int32_t capacity);
 
@@ -140,4 +147,6 @@ private:
     SCPlayerChater m_Chater;
     SCPlayerLeague m_League;
     uint8_t m_TeamUUID[50] = {};  // the team's unique id kept in the base record
+    SCTeam* m_Team = nullptr;
+    SCPlayerInstance m_Instance;
 };

@@ -6,6 +6,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "map/zor_centerinstshrdata.h"
 #include "map/zor_maprevivecfg.h"
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
@@ -144,6 +145,29 @@ void SMap::Unit() {
     FreeZones();
     m_TemplateId = 0;
     m_Index = -1;
+    m_ShrData = nullptr;
+    m_Closing = 0;
+}
+
+void SMap::OnPlayerPlaced() {
+    ++m_PlayerCount;
+    if (m_ShrData != nullptr) m_ShrData->ChgComData(kInstShrPlayerCnt, int32_t(m_PlayerCount));
+}
+
+void SMap::OnPlayerRemoved() {
+    if (m_PlayerCount > 0) --m_PlayerCount;
+    if (m_ShrData != nullptr) m_ShrData->ChgComData(kInstShrPlayerCnt, int32_t(m_PlayerCount));
+}
+
+void SMap::ToClose() {
+    m_Closing = 1;
+    KickAllPlayer();
+}
+
+int SMap::ChkClose() {
+    if (m_Closing == 0) return 0;
+    if (m_PlayerCount != 0) KickAllPlayer();
+    return m_PlayerCount == 0 ? 1 : 0;
 }
 
 void SMap::FreeZones() {

@@ -19,6 +19,7 @@
 class SNpc;
 class SPlayer;
 class SLeagueObj;
+class SCenterInstanceShrData;
 
 constexpr int kLvFixParamNum = 28;
 constexpr int32_t kMaxMapZones = SZoneStore::kMaxMapZones;
@@ -159,10 +160,18 @@ public:
     // The checks of a placement: everything but the owner.
     static constexpr uint32_t kEnterChkPlace = 0x2FF;
     // The players whose placement on the map completed.
-    void OnPlayerPlaced() { ++m_PlayerCount; }
-    void OnPlayerRemoved() {
-        if (m_PlayerCount > 0) --m_PlayerCount;
-    }
+    void OnPlayerPlaced();
+    void OnPlayerRemoved();
+    // The copy's block shared with the center (null for a map hosted without an order); the map
+    // keeps its player count in slot 0.
+    void SetShrData(SCenterInstanceShrData* block) { m_ShrData = block; }
+    SCenterInstanceShrData* GetShrData() const { return m_ShrData; }
+    // Marks the map closing and kicks every player; the flag holds until Unit.
+    void ToClose();
+    bool IsClosing() const { return m_Closing != 0; }
+    // 1 when the map is closing and empty; a closing map that still holds players kicks them
+    // again first.
+    int ChkClose();
     // The instance's owner: type 0 none, 1 a player (by unique id), 2 a team, 3 a league.
     void SetOwnerType(uint32_t type) { m_OwnerType = type; }
     void SetOwner(const char* uuid) { m_Owner = uuid != nullptr ? uuid : ""; }
@@ -260,6 +269,8 @@ private:
     uint32_t m_OwnerType = 0;
     std::string m_Owner;  // unique id of the owning player or league
     uint32_t m_OwnTeam = 0;
+    SCenterInstanceShrData* m_ShrData = nullptr;  // owned by the center's registration
+    uint32_t m_Closing = 0;
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

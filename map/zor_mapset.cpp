@@ -1,77 +1,315 @@
 #include "map/zor_mapset.h"
 
-#include "config/zor_tabconfig.h"
-#include "map/zor_map.h"
-#include "map/zor_maptables.h"
+#include <algorithm>
+#include <iterator>
+#include <string>
+
+#include "map/zor_centerinstshrdata.h"
+#include "map/zor_instanceproto.h"
+#include "map/zor_mapblocks.h"
 #include "map/zor_maptemplate.h"
+#include "map/zor_maptplcols.h"
+#include "map/zor_wplayerinstance.h"
+#include "player/zor_player.h"
+#include "player/zor_playerset.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_servercore.h"
+#include "server/zor_timetask.h"
+#include "server/zor_worldcomm.h"
 #include "server/zor_worldcore.h"
+
+namespace {
+
+constexpr uint32_t kTimeLevel1FPS = 8;
+constexpr int32_t kChnlSyncBuffer = 4096;
+// A template flag: the creation values go into the map's data slots 0..3.
+constexpr uint32_t kMapFlagCreateValues = 8;
+constexpr uint32_t kNoPoolIndex = 0xFFFFFFFFu;
+
+void MapLog(uint32_t templateId, const char* suffix) {
+    const std::string text = "Map:" + std::to_string(templateId) + suffix;
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 1, 0);
+}
+
+bool IsChannelTemplate(const SMapTemplateQueryer& row) {
+    return row.IsValid() && row.GetInt(kMapTplIsInstance) == 0;
+}
+
+// The "SChnlSync" call: the player's channel first, then every registered channel.
+int32_t PackChnlSync(uint8_t* buf, uint32_t current, const SMapSet::SInstRegList& regs) {
+    const int32_t header = SS2CRPCPackHeader("SChnlSync", buf, kChnlSyncBuffer);
+    if (header < 0) return -1;
+    SScriptValPacker packer(buf + header, kChnlSyncBuffer - header);
+    if (!packer.PushVal(current)) return -1;
+    for (const auto& [id, reg] : regs) {
+        if (!packer.PushVal(id)) return -1;
+    }
+    return header + packer.GetPackedSize();
+}
+
+}  // namespace
+
+bool SGloablInstanceReg::IsBusy(int32_t extraPlayers) const {
+    static const int32_t kCapacityCol = SMapTplCol("map_ef_playercount");
+    const SMapTemplateQueryer row(templateId);
+    if (shrData == nullptr || !row.IsValid()) return true;
+    if (shrData->GetComData(kInstShrPlayerCnt) + extraPlayers >= row.GetInt(kCapacityCol)) return true;
+    return shrData->GetComData(kInstShrRecycleReq) != 0;
+}
+
+const SMapSet::Handler SMapSet::m_CenterProtocolProcess[] = {
+    &SMapSet::ProcessCenterCreateInstance,
+    &SMapSet::ProcessCenterDestroyInstance,
+    &SMapSet::ProcessCenterRegInstance,
+    &SMapSet::ProcessCenterUnregInstance,
+    &SMapSet::ProcessCenterPlayerInstanceIDResponse,
+};
 
 SMapSet::~SMapSet() = default;
 
 bool SMapSet::Init() {
-    if (SGetCurWorldId() != kChannelMapWorld) return true;
-    const STabConfigHelper* templates = SGetMapTemplateSet();
-    if (templates == nullptr) return true;
-    // Instance maps are opened on request; channel maps stand from the start.
-    for (int row = 0; row < templates->GetRowNum(); ++row) {
-        if (templates->GetInt(row, kMapTplIsInstance) != 1) OpenMap(uint32_t(row + 1), 0);
-    }
-    return true;
+    return SRegTimeTask(kTimeLevel1FPS, TimeTrigger1FPSInvoker, this);
 }
 
 void SMapSet::Unit() {
-    for (const std::unique_ptr<SMap>& map : m_Maps) {
-        const int32_t index = map->GetIndex();
-        if (g_Maps.Get(index) == map.get()) g_Maps.slots[size_t(index)] = nullptr;
-        map->Unit();
+    for (uint32_t tmpl = 0; tmpl <= kMapSetTemplateMax; ++tmpl) {
+        while (!m_MapIdx[tmpl].empty()) {
+            const int32_t index = m_MapIdx[tmpl].begin()->second;
+            m_MapIdx[tmpl].erase(m_MapIdx[tmpl].begin());
+            DestroyMapIdx(index);
+        }
     }
-    m_Maps.clear();
+}
+
+void SMapSet::ProcessCenterMsg(const uint8_t* data, int32_t length) {
+    if (data == nullptr || length < 2) return;
+    if (data[1] >= std::size(m_CenterProtocolProcess)) return;
+    (this->*m_CenterProtocolProcess[data[1]])(data, length);
+}
+
+void SMapSet::ProcessCenterCreateInstance(const uint8_t* msg, int32_t len) {
+    SInstCreateMsg order;
+    if (!SInstCreateMsg::Read(msg, len, order)) return;
+    if (!ApplyCreate(order)) SendKey(kInstW2CDestroyed, order.templateId, order.instanceId);
+}
+
+bool SMapSet::ApplyCreate(const SInstCreateMsg& order) {
+    const uint32_t tmpl = order.templateId;
+    const int32_t index = order.poolIndex;
+    if (tmpl > kMapSetTemplateMax) {
+        ReleaseIndex(index);
+        return false;
+    }
+    if (!SMapTemplateQueryer(tmpl).IsValid()) {
+        MapLog(tmpl, " Template init failed");
+        ReleaseIndex(index);
+        return false;
+    }
+    SMap* map = uint32_t(index) == kNoPoolIndex ? nullptr : SGetMapBlock(index);
+    if (map == nullptr || size_t(index) >= g_Maps.slots.size()) {
+        MapLog(tmpl, " nMapIndex init failed");
+        return false;
+    }
+    if (map->Init(index, tmpl, order.level, order.mode) == 0) {
+        MapLog(tmpl, " Map Init failed");
+        ReleaseIndex(index);
+        return false;
+    }
+    if ((map->GetMapFlags() & kMapFlagCreateValues) != 0) {
+        for (int32_t i = 0; i < kInstValueNum; ++i) map->SetData(i, order.values[i]);
+    }
+    SCenterInstanceShrData* block = SInstShrDataFromAddr(order.shrData);
+    map->SetInstanceId(order.instanceId);
+    map->SetShrData(block);
+    map->SetOwnerType(order.ownerType);
+    if (order.ownerType == 2) map->SetOwnTeam(order.teamId);
+    if (order.ownerType == 1 || order.ownerType == 3) map->SetOwner(order.owner);
+    g_Maps.slots[size_t(index)] = map;
+    m_MapIdx[tmpl][order.instanceId] = index;
+    RegInstance(tmpl, order.instanceId, block);
+    return true;
+}
+
+void SMapSet::ProcessCenterDestroyInstance(const uint8_t* msg, int32_t len) {
+    SInstKeyMsg key;
+    if (!SInstKeyMsg::Read(msg, len, key)) return;
+    if (SMap* map = FindMap(key.templateId, key.instanceId)) map->ToClose();
+}
+
+void SMapSet::ProcessCenterRegInstance(const uint8_t* msg, int32_t len) {
+    SInstRegMsg notice;
+    if (!SInstRegMsg::Read(msg, len, notice)) return;
+    RegInstance(notice.templateId, notice.instanceId, SInstShrDataFromAddr(notice.shrData));
+}
+
+void SMapSet::RegInstance(uint32_t templateId, uint32_t instanceId, SCenterInstanceShrData* block) {
+    if (templateId > kMapSetTemplateMax) return;
+    // A copy registered already keeps its first block and sends no list.
+    if (!m_Regs[templateId].try_emplace(instanceId, SGloablInstanceReg{templateId, block}).second) return;
+    if (IsChannelTemplate(SMapTemplateQueryer(templateId))) SyncChnl(templateId, -1);
+}
+
+void SMapSet::ProcessCenterUnregInstance(const uint8_t* msg, int32_t len) {
+    SInstKeyMsg key;
+    if (!SInstKeyMsg::Read(msg, len, key)) return;
+    UnregInstance(key.templateId, key.instanceId);
+}
+
+void SMapSet::UnregInstance(uint32_t templateId, uint32_t instanceId) {
+    if (templateId > kMapSetTemplateMax) return;
+    m_Regs[templateId].erase(instanceId);
+    // Answered always: the center frees the copy's block once every world has answered.
+    SendKey(kInstW2CUnreged, templateId, instanceId);
+    if (IsChannelTemplate(SMapTemplateQueryer(templateId))) SyncChnl(templateId, -1);
+}
+
+void SMapSet::ProcessCenterPlayerInstanceIDResponse(const uint8_t* msg, int32_t len) {
+    SInstIDResponseMsg answer;
+    if (!SInstIDResponseMsg::Read(msg, len, answer)) return;
+    SPlayerSet* players = SGetPlayerSet();
+    SPlayer* player = players != nullptr ? players->FindPlayer(answer.playerId) : nullptr;
+    if (player != nullptr)
+        player->GetInstanceAgent().ProcessCenterInstanceID(answer.templateId, answer.instanceId);
+}
+
+void SMapSet::DestroyMapIdx(int32_t index) {
+    SMap* map = g_Maps.Get(index);
+    if (map == nullptr) return;
+    const uint32_t tmpl = map->GetTemplateId();
+    const uint32_t id = map->GetInstanceId();
+    SendKey(kInstW2CDestroyed, tmpl, id);
+    UnregInstance(tmpl, id);
+    map->Unit();
+    g_Maps.slots[size_t(index)] = nullptr;
+    auto own = std::find_if(m_OwnMaps.begin(), m_OwnMaps.end(),
+                            [map](const std::unique_ptr<SMap>& held) { return held.get() == map; });
+    if (own != m_OwnMaps.end()) {
+        m_OwnMaps.erase(own);
+        return;
+    }
+    ReleaseIndex(index);
+}
+
+void SMapSet::ReleaseIndex(int32_t index) {
+    if (uint32_t(index) != kNoPoolIndex) SReleaseMapBlock(index);
+}
+
+void SMapSet::SendKey(uint8_t sub, uint32_t templateId, uint32_t instanceId) const {
+    uint8_t msg[kInstKeyMsgLen];
+    SSendMsgToCenter(msg, uint32_t(SInstKeyMsg{sub, templateId, instanceId}.Write(msg)));
+}
+
+void SMapSet::ReqDestroyInstance(uint32_t templateId, uint32_t instanceId) const {
+    SendKey(kInstW2CReqDestroy, templateId, instanceId);
+}
+
+void SMapSet::TimeTrigger1FPSInvoker(void* self) {
+    static_cast<SMapSet*>(self)->TimeTrigger1FPS();
+}
+
+void SMapSet::TimeTrigger1FPS() {
+    for (std::map<uint32_t, int32_t>& hosted : m_MapIdx) {
+        for (auto it = hosted.begin(); it != hosted.end();) {
+            SMap* map = g_Maps.Get(it->second);
+            if (map == nullptr || map->ChkClose() != 1) {
+                ++it;
+                continue;
+            }
+            const int32_t index = it->second;
+            it = hosted.erase(it);
+            DestroyMapIdx(index);
+        }
+    }
 }
 
 int32_t SMapSet::TakeSlot(uint32_t templateId, uint32_t instanceId) {
-    if (templateId == 0 || FindMapIdx(templateId, instanceId) >= 0) return -1;
+    if (templateId == 0 || templateId > kMapSetTemplateMax || FindMapIdx(templateId, instanceId) >= 0)
+        return -1;
     size_t slot = 0;
     while (slot < g_Maps.slots.size() && g_Maps.slots[slot] != nullptr) ++slot;
     if (slot == g_Maps.slots.size()) return -1;
-    m_Maps.push_back(std::make_unique<SMap>());
+    m_OwnMaps.push_back(std::make_unique<SMap>());
     return int32_t(slot);
 }
 
 int32_t SMapSet::Opened(int32_t slot, int ok, uint32_t instanceId) {
     if (ok == 0) {
-        m_Maps.pop_back();
+        m_OwnMaps.pop_back();
         return -1;
     }
-    m_Maps.back()->SetInstanceId(instanceId);
-    g_Maps.slots[size_t(slot)] = m_Maps.back().get();
+    SMap* map = m_OwnMaps.back().get();
+    map->SetInstanceId(instanceId);
+    g_Maps.slots[size_t(slot)] = map;
+    m_MapIdx[map->GetTemplateId()][instanceId] = slot;
     return slot;
 }
 
 int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId) {
     const int32_t slot = TakeSlot(templateId, instanceId);
     if (slot < 0) return -1;
-    return Opened(slot, m_Maps.back()->Init(slot, templateId, -1, 0), instanceId);
+    return Opened(slot, m_OwnMaps.back()->Init(slot, templateId, -1, 0), instanceId);
 }
 
 int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height) {
     const int32_t slot = TakeSlot(templateId, instanceId);
     if (slot < 0) return -1;
     return Opened(slot,
-                  m_Maps.back()->InitArea(slot, templateId, width * kZoneEdge, height * kZoneEdge, -1, 0),
+                  m_OwnMaps.back()->InitArea(slot, templateId, width * kZoneEdge, height * kZoneEdge, -1, 0),
                   instanceId);
 }
 
 int32_t SMapSet::FindMapIdx(uint32_t templateId, uint32_t instanceId) const {
-    for (const std::unique_ptr<SMap>& map : m_Maps) {
-        if (map->GetTemplateId() == templateId && map->GetInstanceId() == instanceId) return map->GetIndex();
+    if (templateId > kMapSetTemplateMax) return -1;
+    auto it = m_MapIdx[templateId].find(instanceId);
+    return it != m_MapIdx[templateId].end() ? it->second : -1;
+}
+
+SMap* SMapSet::FindMap(uint32_t templateId, uint32_t instanceId) const {
+    return g_Maps.Get(FindMapIdx(templateId, instanceId));
+}
+
+const SMapSet::SInstRegList* SMapSet::FindInstReg(uint32_t templateId) const {
+    return templateId >= 1 && templateId <= kMapSetTemplateMax ? &m_Regs[templateId] : nullptr;
+}
+
+SGloablInstanceReg* SMapSet::FindGlobalInstanceReg(uint32_t templateId, uint32_t instanceId) {
+    if (templateId < 1 || templateId > kMapSetTemplateMax) return nullptr;
+    auto it = m_Regs[templateId].find(instanceId);
+    return it != m_Regs[templateId].end() ? &it->second : nullptr;
+}
+
+void SMapSet::SyncChnl(uint32_t templateId, int32_t playerIndex) const {
+    const SInstRegList* regs = FindInstReg(templateId);
+    if (regs == nullptr) return;
+    uint8_t buf[kChnlSyncBuffer];
+    const SPlayer* player = g_Players.Get(playerIndex);
+    if (player != nullptr && player->IsValid()) {
+        const SMap* on = player->GetMap();
+        const int32_t len = PackChnlSync(buf, on != nullptr ? on->GetInstanceId() : 0, *regs);
+        if (len > 0) SSendMsgToPlayer(playerIndex, buf, uint32_t(len), 0);
+        return;
     }
-    return -1;
+    for (const auto& [id, reg] : *regs) {
+        SMap* map = FindMap(templateId, id);
+        if (map == nullptr || !map->IsValid()) continue;
+        const int32_t len = PackChnlSync(buf, map->GetInstanceId(), *regs);
+        if (len > 0) map->MsgBroadCastMap(buf, unsigned(len));
+    }
 }
 
-SGloablInstanceReg* SMapSet::FindGlobalInstanceReg(uint32_t, uint32_t) {
-    return nullptr;
-}
-
-int32_t SMapSet::BasicChkCanEnter(uint32_t templateId, int32_t, int32_t, uint32_t) const {
-    return SMapTemplateQueryer(templateId).IsValid() ? 0 : 1;
+int32_t SMapSet::BasicChkCanEnter(uint32_t templateId, int32_t playerIndex, int32_t level,
+                                  uint32_t mask) const {
+    static const int32_t kLvMinCols[3] = {SMapTplCol("map_instance_lv_min_0"),
+                                          SMapTplCol("map_instance_lv_min_1"),
+                                          SMapTplCol("map_instance_lv_min_2")};
+    const SPlayer* player = g_Players.Get(playerIndex);
+    const SMapTemplateQueryer row(templateId);
+    if (player == nullptr || !player->IsValid() || !row.IsValid()) return 1;
+    if (uint32_t(level) > 2 || row.GetInt(kMapTplIsInstance) == 0) return 0;
+    if (player->GetNpc() == nullptr) return 1;
+    const int32_t lvMin = row.GetInt(kLvMinCols[level]);
+    if ((mask & 2) != 0 && lvMin > 0 && lvMin > player->GetLevel()) return 2;
+    return 0;
 }

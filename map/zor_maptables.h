@@ -11,4 +11,3 @@ STabConfigHelper* SGetInsRankCfg();        // "instrankrwd"
 STabConfigHelper* SGetMapPathSet();        // "PathSet"
 
 // Tables of both lists.
-STabConfigHelper* SGetInstanceChoice();  // "InstanceChoice"

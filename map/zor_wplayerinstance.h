@@ -22,6 +22,8 @@ public:
     void OnDamaged() {}
     // The player's level, team or state changed: its instance's entry conditions are checked again.
     void NotifyInstanceCondChged() {}
+    // The center's answer to the player's question which copy of a template to enter (0: none).
+    void ProcessCenterInstanceID(uint32_t, uint32_t) {}
     // Experience bonus percentage i (0 or 1); other indexes read 0 and change nothing.
     static constexpr int32_t kExpPNum = 2;
     int32_t GetExpP(int32_t i) const { return i >= 0 && i < kExpPNum ? m_ExpP[i] : 0; }

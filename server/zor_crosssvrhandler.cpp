@@ -8,6 +8,7 @@
 namespace {
 
 constexpr uint32_t kNameLenAt = 2;
+int32_t g_CrossCallChild = -1;  // center thread only
 
 }  // namespace
 
@@ -37,8 +38,15 @@ bool SCrossGateCall(IScriptEnv* env, const uint8_t* msg, uint32_t len) {
     return called;
 }
 
-void SCenterCrossSvrHandler::OnScriptCall(int32_t, const uint8_t* msg, uint32_t len) {
+int32_t SGetCrossCallChild() {
+    return g_CrossCallChild;
+}
+
+void SCenterCrossSvrHandler::OnScriptCall(int32_t child, const uint8_t* msg, uint32_t len) {
+    const int32_t outer = g_CrossCallChild;
+    g_CrossCallChild = child;
     SCrossGateCall(SGetScriptEnv(), msg, len);
+    g_CrossCallChild = outer;
 }
 
 // The center's player, league, battle-race and sign-up modules take no cross-server work:

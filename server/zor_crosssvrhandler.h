@@ -66,3 +66,6 @@ public:
 // unpacked values. False when the message is malformed, the name is not a function of the
 // table, the values cannot be unpacked or the script fails; the stack is left as it was.
 bool SCrossGateCall(IScriptEnv* env, const uint8_t* msg, uint32_t len);
+// The child slot whose script call the center is running, -1 while none is (or it came from
+// the parent): what a call's own link says, whatever its arguments claim.
+int32_t SGetCrossCallChild();

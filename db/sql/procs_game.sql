@@ -730,4 +730,24 @@ BEGIN
   SET @result = 0;
 END//
 
+-- A global record: one result set with the record in column 0 of its one row, or no row when
+-- it was never written. @result 1 once read, found or not.
+DROP PROCEDURE IF EXISTS `GetGlobal`//
+CREATE PROCEDURE `GetGlobal`(IN p_id INT)
+BEGIN
+  SET @result = 0;
+  SELECT data FROM global_data WHERE id = p_id;
+  SET @result = 1;
+END//
+
+-- Stores (or replaces) a global record; a NULL record stores an empty one. @result 1 once stored.
+DROP PROCEDURE IF EXISTS `SetGlobal`//
+CREATE PROCEDURE `SetGlobal`(IN p_id INT, IN p_data BLOB)
+BEGIN
+  SET @result = 0;
+  INSERT INTO global_data (id, data) VALUES (p_id, IFNULL(p_data, ''))
+    ON DUPLICATE KEY UPDATE data = IFNULL(p_data, '');
+  SET @result = 1;
+END//
+
 DELIMITER ;

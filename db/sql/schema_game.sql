@@ -295,3 +295,9 @@ CREATE TABLE IF NOT EXISTS item_count (
   count INT UNSIGNED NOT NULL,
   PRIMARY KEY (role_name, genre, detail, particular, level)
 ) ENGINE=InnoDB;
+
+-- Global records of the server by id (record 1: the center map manager's start counter).
+CREATE TABLE IF NOT EXISTS global_data (
+  id INT NOT NULL PRIMARY KEY,
+  data BLOB NOT NULL
+) ENGINE=InnoDB;

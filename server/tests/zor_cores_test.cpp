@@ -67,12 +67,12 @@ TEST(CoresTest, TwoWorldsStartOpenTheGateAndStopInOrder) {
     EXPECT_NE(out.find("Server shutdowning ...\n"), std::string::npos) << out;
     EXPECT_LT(out.find("Server Start ready"), out.find("Server shutdowning"));
 
-    EXPECT_EQ(
-        Starting(log, "Center"),
-        (Lines{"Center Loger Init Suc", "Center Compress Init Suc", "Center Communication Init Suc",
-               "Center Config Init Suc", "Center Module Init Suc", "Center Init Suc", "Center InitSelf Suc",
-               "Center StartupWorld Suc,WorldNum:2", "Center StartupWorld Suc,WorldNum:2",
-               "Center OpenGate Suc", listening, "Center Begin shutdown"}));
+    EXPECT_EQ(Starting(log, "Center"),
+              (Lines{"Center Loger Init Suc", "Center Compress Init Suc", "Center Communication Init Suc",
+                     "Center Config Init Suc", "Center Map Ready, WorldNum:2", "Center Module Init Suc",
+                     "Center Init Suc", "Center InitSelf Suc", "Center StartupWorld Suc,WorldNum:2",
+                     "Center StartupWorld Suc,WorldNum:2", "Center OpenGate Suc", listening,
+                     "Center Begin shutdown"}));
     size_t started = IndexOf(log, "Center StartupWorld Suc,WorldNum:2");
     size_t allReady = IndexOf(log, "Center StartupWorld Suc,WorldNum:2", started + 1);
     for (const std::string world : {"World1", "World2"}) {

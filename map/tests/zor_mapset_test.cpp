@@ -1,0 +1,192 @@
+// The world map module against the center's orders: copies built in the center's map block,
+// failed creations answered with one InstanceDestroyed, registrations kept once and always
+// answered, closed copies destroyed by the once-a-second pass (InstanceDestroyed, then
+// InstanceUnreged, block back in the pool), and the channel list a player is told.
+#include "map/zor_mapset.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "map/zor_centerinstshrdata.h"
+#include "map/zor_instanceproto.h"
+#include "map/zor_mapblocks.h"
+#include "map/zor_navgeometryset.h"
+#include "nav/zor_navinit.h"
+#include "player/tests/zor_playerworld.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/tests/zor_coretest.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_worldcenter.h"
+#include "server/zor_worldcomm.h"
+#include "zor_navtestenv.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t kField = 1, kKeep = 2, kUnknown = 9;
+
+class MapSetTest : public playertest::PlayerWorld {
+protected:
+    void SetUp() override {
+        SNavTestMath();
+        ASSERT_EQ(SNavInit(64), 1);
+        PlayerWorld::SetUp();
+        if (HasFatalFailure()) return;
+        std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
+        m_Core.SetWorldId(1);
+        ASSERT_TRUE(SInitGeometrySets(1));
+        m_On.reset();
+        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runner);
+        ASSERT_TRUE(SCreateMapBlocks(8));
+        // Block 0 stays taken: its slot holds the fixture's own map.
+        ASSERT_EQ(SReserveMapBlock(), 0);
+        ToCenter();
+    }
+    void TearDown() override {
+        SGetMapSet()->Unit();
+        SReleaseMapBlocks();
+        SUnitGeometrySets();
+        PlayerWorld::TearDown();
+        SNavUnInit();
+    }
+    static SMapSet& Maps() { return *SGetMapSet(); }
+    // What the world sent to the center's map module since the last call, one message each.
+    std::vector<Bytes> ToCenter() {
+        m_Core.GetCommunication().FlushMsgToCenter();
+        std::vector<Bytes> out;
+        for (const auto& [to, batch] : m_Runner.sent) {
+            SUnpackBatch<kCenterUnpackRoom>(nullptr, reinterpret_cast<const uint8_t*>(batch.data()),
+                                            uint32_t(batch.size()), [&](const uint8_t* m, uint32_t n) {
+                                                // Log lines travel the same way; only map messages count.
+                                                if (m[0] == kInstanceModuleId) out.emplace_back(m, m + n);
+                                            });
+        }
+        m_Runner.sent.clear();
+        return out;
+    }
+    static Bytes Key(uint8_t sub, uint32_t tmpl, uint32_t id) {
+        uint8_t msg[kInstKeyMsgLen];
+        return Bytes(msg, msg + SInstKeyMsg{sub, tmpl, id}.Write(msg));
+    }
+    void Order(const SInstCreateMsg& order) {
+        uint8_t msg[kInstMsgMax];
+        Maps().ProcessCenterMsg(msg, order.Write(msg));
+    }
+    void Notice(uint32_t tmpl, uint32_t id, SCenterInstanceShrData* block) {
+        uint8_t msg[kInstRegMsgLen];
+        Maps().ProcessCenterMsg(msg, SInstRegMsg{id, tmpl, SInstShrDataAddr(block)}.Write(msg));
+    }
+    void KeyOrder(uint8_t sub, uint32_t tmpl, uint32_t id) {
+        const Bytes msg = Key(sub, tmpl, id);
+        Maps().ProcessCenterMsg(msg.data(), int32_t(msg.size()));
+    }
+    SInstCreateMsg Create(uint32_t tmpl, uint32_t id, int32_t index) {
+        SInstCreateMsg order;
+        order.templateId = tmpl;
+        order.instanceId = id;
+        order.poolIndex = index;
+        order.shrData = SInstShrDataAddr(&m_Block);
+        return order;
+    }
+
+    zortest::STestRunnerMgr m_Runner;
+    SCenterInstanceShrData m_Block;
+};
+
+TEST_F(MapSetTest, AnOrderBuildsTheCopyInTheCentersBlockAndRegistersItOnce) {
+    const int32_t index = SReserveMapBlock();
+    ASSERT_GT(index, 0);
+    Order(Create(kKeep, 4294966297u, index));
+    EXPECT_EQ(Maps().FindMapIdx(kKeep, 4294966297u), index);
+    ASSERT_EQ(Maps().FindMap(kKeep, 4294966297u), SGetMapBlock(index));
+    EXPECT_EQ(SGetMapBlock(index)->GetShrData(), &m_Block);
+    // The notice that follows the order changes nothing: the first block stays.
+    SCenterInstanceShrData other;
+    Notice(kKeep, 4294966297u, &other);
+    ASSERT_NE(Maps().FindGlobalInstanceReg(kKeep, 4294966297u), nullptr);
+    EXPECT_EQ(Maps().FindGlobalInstanceReg(kKeep, 4294966297u)->shrData, &m_Block);
+    EXPECT_EQ(Maps().FindInstReg(kKeep)->size(), 1u);
+    EXPECT_TRUE(ToCenter().empty());
+}
+
+TEST_F(MapSetTest, EachFailedOrderIsAnsweredWithOneInstanceDestroyed) {
+    struct Case {
+        const char* why;
+        uint32_t tmpl;
+        bool block;     // the order carries a reserved block
+        bool released;  // which goes back to the pool
+    } cases[] = {
+        {"template above 512", 600, true, true},
+        {"unknown template", kUnknown, true, true},
+        {"pool index -1", kKeep, false, false},
+    };
+    for (const Case& c : cases) {
+        const int32_t index = c.block ? SReserveMapBlock() : -1;
+        Order(Create(c.tmpl, 77, index));
+        EXPECT_EQ(ToCenter(), std::vector<Bytes>{Key(kInstW2CDestroyed, c.tmpl, 77)}) << c.why;
+        EXPECT_EQ(Maps().FindGlobalInstanceReg(c.tmpl, 77), nullptr) << c.why;
+        EXPECT_EQ(Maps().FindMapIdx(c.tmpl, 77), -1) << c.why;
+        if (!c.released) continue;
+        const int32_t again = SReserveMapBlock();
+        EXPECT_EQ(again, index) << c.why << ": the block went back to the pool";
+        SReleaseMapBlock(again);
+    }
+}
+
+TEST_F(MapSetTest, UnregistrationIsAlwaysAnsweredAndShortOrBadMessagesAreDropped) {
+    KeyOrder(kInstC2WUnreg, kKeep, 5);
+    EXPECT_EQ(ToCenter(), std::vector<Bytes>{Key(kInstW2CUnreged, kKeep, 5)});
+    Notice(kKeep, 6, &m_Block);
+    KeyOrder(kInstC2WUnreg, kKeep, 6);
+    EXPECT_EQ(Maps().FindGlobalInstanceReg(kKeep, 6), nullptr);
+    EXPECT_EQ(ToCenter(), std::vector<Bytes>{Key(kInstW2CUnreged, kKeep, 6)});
+
+    const Bytes key = Key(kInstC2WUnreg, kKeep, 5);
+    Maps().ProcessCenterMsg(key.data(), int32_t(key.size()) - 1);
+    const uint8_t unknownSub[kInstKeyMsgLen] = {kInstanceModuleId, 9};
+    Maps().ProcessCenterMsg(unknownSub, kInstKeyMsgLen);
+    EXPECT_TRUE(ToCenter().empty());
+}
+
+TEST_F(MapSetTest, AClosedCopyIsDestroyedByThePassAndItsBlockFreed) {
+    const int32_t index = SReserveMapBlock();
+    Order(Create(kKeep, 8, index));
+    KeyOrder(kInstC2WDestroy, kKeep, 8);
+    EXPECT_TRUE(SGetMapBlock(index)->IsClosing());
+    EXPECT_TRUE(ToCenter().empty()) << "the map ends in the pass";
+    Maps().TimeTrigger1FPS();
+    EXPECT_EQ(ToCenter(),
+              (std::vector<Bytes>{Key(kInstW2CDestroyed, kKeep, 8), Key(kInstW2CUnreged, kKeep, 8)}));
+    EXPECT_EQ(Maps().FindMapIdx(kKeep, 8), -1);
+    EXPECT_EQ(Maps().FindGlobalInstanceReg(kKeep, 8), nullptr);
+    EXPECT_EQ(g_Maps.Get(index), nullptr);
+    EXPECT_EQ(SReserveMapBlock(), index);
+}
+
+TEST_F(MapSetTest, APlayerOnChannelThreeIsToldThreeThenEveryChannel) {
+    ASSERT_GE(Maps().OpenMap(kField, 3, 4, 4), 0);
+    for (uint32_t id : {7u, 1u, 3u}) Notice(kField, id, &m_Block);
+    SPlayerSet& set = *SGetPlayerSet();
+    coretest::SConnectionDouble link;
+    SPlayer* player = Enter(set, 5, "five", &link, nullptr, {kField, 3, 100, 100, 0});
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetMap()->GetInstanceId(), 3u);
+    player->GetMessager().FlushNagleBuff();
+    link.sent.clear();
+
+    Maps().SyncChnl(kField, player->GetIndex());
+    player->GetMessager().FlushNagleBuff();
+    char buf[256];
+    const int32_t header = SS2CRPCPackHeader("SChnlSync", buf, sizeof buf);
+    SScriptValPacker packer(buf + header, int(sizeof buf) - header);
+    for (uint32_t v : {3u, 1u, 3u, 7u}) ASSERT_TRUE(packer.PushVal(v));
+    const std::string expected(buf, size_t(header + packer.GetPackedSize()));
+    ASSERT_FALSE(link.sent.empty());
+    EXPECT_NE(link.sent.back().find(expected), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,9 @@
+// SMapTplCol: the declaration index of a map template column by its name, for the columns the
+// center's and the instance code read by name. Any thread (the declaration is built at start-up
+// and not changed afterwards).
+#pragma once
+
+#include <cstdint>
+
+// -1 for a name the template table does not declare.
+int32_t SMapTplCol(const char* name);
