@@ -7,7 +7,11 @@
 #include "actor/zor_npctemplateset.h"
 #include "config/zor_tabconfig.h"
 #include "item/zor_dropitemtemplate.h"
+#include "item/zor_item.h"
+#include "item/zor_itemmgr.h"
+#include "item/zor_itemtemplatemgr.h"
 #include "map/zor_map.h"
+#include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -164,15 +168,61 @@ void SDeathPunisher::DoNpcInstPulish() {
     DoNpcInstPulishTo(killer, anchor, moneyCount, itemCount, money2Count, moneyRule, itemRule, money2Rule);
 }
 
-void SDeathPunisher::DoNpcInstPulishTo(SPlayer* player, SNpc* anchor, int32_t moneyCount, int32_t,
-                                       int32_t money2Count, uint32_t moneyRule, uint32_t,
+void SDeathPunisher::DoNpcInstPulishTo(SPlayer* player, SNpc* anchor, int32_t moneyCount, int32_t itemCount,
+                                       int32_t money2Count, uint32_t moneyRule, uint32_t itemRule,
                                        uint32_t money2Rule) {
     SNpc* own = Own();
     if (player == nullptr || own == nullptr || own->GetMap() == nullptr) return;
     // The play-time limiter's halving state is the player's; a player here is never halved.
     const bool halved = false;
     DropMoney(moneyRule, moneyCount, halved, anchor, kMoneyKind);
+    DropItems(itemRule, itemCount, halved);
     DropMoney(money2Rule, money2Count, halved, anchor, kMoney2Kind);
+}
+
+void SDeathPunisher::DropItems(uint32_t rule, int32_t count, bool halved) {
+    SDropRulesMgr* rules = SGetDropRulesMgr();
+    const SDropItemRule* table = rules != nullptr && rule != 0 ? rules->GetDropItemRule(rule) : nullptr;
+    if (table == nullptr) return;
+    for (int32_t n = 0; n < count; ++n) {
+        const int32_t r = SLogicRand(10000);
+        for (int row = 0; row < table->GetRowNum(); ++row) {
+            if (!(table->GetInt(row, kDropItemWeightLow) < r && r <= table->GetInt(row, kDropItemWeightHigh)))
+                continue;
+            if (halved && !SLogicRandPercent(50)) continue;
+            const SItemTemplateId* id = table->GetTemplateId(row);
+            if (id == nullptr || !SGetItemTemplate(*id).IsValid()) continue;
+            NpcDrop(*id, 1, nullptr, -1);
+            break;
+        }
+    }
+}
+
+void SDeathPunisher::NpcDrop(const SItemTemplateId& id, int32_t count, SPlayer* owner, int32_t extra) {
+    SNpc* own = Own();
+    SObjSet* objs = SGetObjSet();
+    if (own == nullptr || objs == nullptr) return;
+    SNpc* anchor = own->GetKillerNpc();
+    if (anchor == nullptr && owner != nullptr) anchor = owner->GetNpc();
+    for (int32_t n = 0; n < count; ++n) {
+        SLogicVectorBase spot;
+        if (!FindPlaceToPlaceObj(spot, anchor, 0)) return;
+        const int32_t index = SItemMgr::CreateItem(id, 1, 0, "");
+        SItem* item = SGetLiveItem(index);
+        if (item == nullptr) return;
+        item->DropRandGen();
+        const int32_t obj =
+            objs->CreateItemObj(index, own->GetMapIdx(), spot, own->GetId(), 0, own->IsDead(), extra);
+        if (obj < 0) {
+            SItemMgr::DestoryItem(index);
+            return;
+        }
+        if (owner != nullptr) {
+            SObj* placed = SGetObj(obj);
+            placed->SetBelong(owner->GetIndex());
+            placed->m_Protection = DropPersistTime();
+        }
+    }
 }
 
 void SDeathPunisher::DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* anchor, int32_t kind) {

@@ -1,6 +1,6 @@
 // SDeathPunisher: the part of an actor (held by value in SNpc, bound by pool index) that
 // settles what its death is worth: which player owns the kill of a monster and for how long,
-// the kill experience, the money that falls around the body and where it falls. Used on the
+// the kill experience, the money and items that fall around the body and where. Used on the
 // thread of the world core that owns the actor only.
 #pragma once
 
@@ -10,6 +10,7 @@
 
 class SNpc;
 class SPlayer;
+struct SItemTemplateId;
 
 class SDeathPunisher {
 public:
@@ -38,9 +39,12 @@ public:
     // gives its kill experience and its drops.
     void DoPulish();
     void DoNpcInstPulish();
-    // The money rolls of one player; the counts are rolls of each rule.
+    // The money and item rolls of one player; the counts are rolls of each rule.
     void DoNpcInstPulishTo(SPlayer* player, SNpc* anchor, int32_t moneyCount, int32_t itemCount,
                            int32_t money2Count, uint32_t moneyRule, uint32_t itemRule, uint32_t money2Rule);
+    // count items of a template dropped one by one around the body, each owned by owner when
+    // given; extra goes to the ground object. Stops at the first item that finds no place.
+    void NpcDrop(const SItemTemplateId& id, int32_t count, SPlayer* owner, int32_t extra);
     void ContributeExp(SPlayer* killer, int32_t killExp, int32_t npcLevel);
     // The spot of one dropped object around the body; false when there is none.
     bool FindPlaceToPlaceObj(SLogicVectorBase& out, SNpc* anchor, int32_t radius);
@@ -50,6 +54,8 @@ private:
     bool HasScriptedDrop() const { return m_ItemRule != 0 || m_MoneyRule != 0 || m_Money2Rule != 0; }
     // The money of one rule, count rolls, as ground objects of a kind (1 money, 2 second money).
     void DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* anchor, int32_t kind);
+    // count rolls of an item rule, each dropping one item of the first row it hits.
+    void DropItems(uint32_t rule, int32_t count, bool halved);
 
     int32_t m_Countdown = 0;
     int32_t m_OwnerIdx = -1;

@@ -276,7 +276,10 @@ uint32_t SItem::GetProfessionRequirementMask() const {
 }
 
 bool SItem::IsMatchProfRequire(int profession) const {
-    return profession >= 0 && profession < 32 && (GetProfessionRequirementMask() & (1u << profession)) != 0;
+    int values[5];
+    // The sum 5 opens the item to every profession, the one of index 4 included.
+    if (GetProfessionRequirement(values) == 5) return true;
+    return profession >= 0 && profession < 4 && values[profession] > 0;
 }
 
 bool SItem::IsNormalUseItem() const {

@@ -392,7 +392,14 @@ public:
     bool DoUse(int32_t player);
     // Uses left become the template's uses (at least 1).
     void ResumeUseTimes();
+    // Whom the item fits, each for a player index: level (attribute 39 plus 42), profession,
+    // sex; CanBeSetup is a valid player of matching profession, property and level.
     bool IsMatchLevelRequirement(int32_t player) const;
+    bool IsMatchProfessionRequirement(int32_t player) const;
+    bool IsPersuiting(int32_t player) const { return IsMatchProfessionRequirement(player); }
+    bool IsMatchPropertyRequirement() const { return true; }
+    bool IsMatchSexRequirement(int32_t player) const;
+    bool CanBeSetup(int32_t player) const;
     // Sets a durability within 0..maximum; other values are ignored.
     void ChgDurability(int32_t value);
     // Sets a maximum of 0 or more, lowering a durability above it.

@@ -136,6 +136,22 @@ bool SItem::IsMatchLevelRequirement(int32_t player) const {
     return owner != nullptr && owner->GetLevel() >= m_Attrs[itemattr_lvreq] + m_Attrs[itemattr_fosterlv];
 }
 
+bool SItem::IsMatchProfessionRequirement(int32_t player) const {
+    const SPlayer* owner = g_Players.Get(player);
+    return owner != nullptr && IsMatchProfRequire(owner->GetProf());
+}
+
+bool SItem::IsMatchSexRequirement(int32_t player) const {
+    const SPlayer* owner = g_Players.Get(player);
+    const int sex = GetSexIdx();
+    return owner != nullptr && (sex == 2 || sex == owner->GetSex());
+}
+
+bool SItem::CanBeSetup(int32_t player) const {
+    return ValidPlayer(player) && IsMatchProfessionRequirement(player) && IsMatchPropertyRequirement() &&
+           IsMatchLevelRequirement(player);
+}
+
 void SItem::ChgDurability(int32_t value) {
     if (value >= 0 && value <= m_Attrs[itemattr_maxdurability]) ChgAutoSyncAttr(itemattr_durability, value);
 }

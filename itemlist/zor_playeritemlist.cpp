@@ -5,6 +5,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcpacker.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "db/zor_dbprocs.h"
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
@@ -25,6 +26,8 @@ constexpr int kTreasureMsgHead = 21;
 constexpr uint8_t kS2CRemoveItem = 0x6A;
 constexpr uint8_t kS2CMoney = 0x70;
 constexpr uint8_t kS2CBindMoney = 0x71;
+constexpr int32_t kPayReasonItemOp = 153;
+constexpr int kStatItemOpMoney = 20;  // the world statistics' concurrency counter of item costs
 constexpr int32_t kPlayerBoxInitSize = 17;
 constexpr int32_t kPlayerStoreInitSize = 18;
 constexpr int32_t kPlayerItemBankOn = 51;
@@ -931,6 +934,13 @@ void SPlayerItemList::StoreBindMoney(int32_t toStore, int32_t amount) {
 
 bool SPlayerItemList::ChkItemOpMoney(int32_t amount) const {
     return GetBelongPlayer() != nullptr && GetItemboxMoney() >= amount;
+}
+
+bool SPlayerItemList::CostItemOpMoney(int32_t amount) {
+    SPlayer* owner = GetBelongPlayer();
+    if (owner == nullptr || !owner->Pay(amount, kPayReasonItemOp, 0)) return false;
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kStatItemOpMoney, amount);
+    return true;
 }
 
 void SPlayerItemList::SendMoneySync(int32_t flag) {

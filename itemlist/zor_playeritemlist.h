@@ -218,6 +218,8 @@ public:
     void StoreMoney(int32_t toStore, int32_t amount);
     void StoreBindMoney(int32_t toStore, int32_t amount);
     bool ChkItemOpMoney(int32_t amount) const;
+    // Pays an item operation's cost from the owner; the world's statistics count what was paid.
+    bool CostItemOpMoney(int32_t amount);
     void SendMoneySync(int32_t flag);
     void SendBindMoneySync(int32_t flag);
 

@@ -161,8 +161,12 @@ TEST_F(ItemTest, KindTestsAndTemplateAccessors) {
     EXPECT_EQ(std::vector<int>(values, values + 5), (std::vector<int>{1, 0, 1, 0, 0}));
     EXPECT_EQ(sword->GetProfessionRequirementMask(), 5u);
     EXPECT_TRUE(sword->HasProfRequire());
-    EXPECT_TRUE(sword->IsMatchProfRequire(2));
-    EXPECT_FALSE(sword->IsMatchProfRequire(1));
+    // "1.0.1.0" fits professions 0 and 2; "1.1.1.1" (sum 4) 0..3 but not 4, which only a sum
+    // of 5 lets in.
+    for (int prof = -1; prof <= 5; ++prof) {
+        EXPECT_EQ(sword->IsMatchProfRequire(prof), prof == 0 || prof == 2) << prof;
+        EXPECT_EQ(potion->IsMatchProfRequire(prof), prof >= 0 && prof <= 3) << prof;
+    }
     EXPECT_EQ(potion->GetProfessionRequirementMask(), 15u);  // "1.1.1.1"
     EXPECT_FALSE(potion->HasProfRequire());
     EXPECT_EQ(sword->GetEquipSubType(), equip_sub_type_dress);

@@ -286,6 +286,13 @@ TEST_F(ItemListTest, MoneyChangesAreBoundedAndSent) {
     EXPECT_EQ(uint8_t(Sent()[0][0]), 0x71);
     EXPECT_EQ(List().GetItemboxBindMoney(), 30);
     EXPECT_EQ(List().GetMoney(13), 0);
+    // An item operation's cost: all of it or nothing.
+    List().SetMoney(50, 0, 0);
+    EXPECT_FALSE(List().CostItemOpMoney(51));
+    EXPECT_FALSE(List().CostItemOpMoney(-1));
+    EXPECT_EQ(List().GetItemboxMoney(), 50);
+    EXPECT_TRUE(List().CostItemOpMoney(50));
+    EXPECT_EQ(List().GetItemboxMoney(), 0);
 }
 
 TEST_F(ItemListTest, WalkingAndFinding) {

@@ -6,3 +6,8 @@ C2SGate = {}
 function C2SGate.Echo(player, ...)
     SCallClient(player, "S2CEcho", ...)
 end
+
+-- Picks up the ground object of that id when the player stands by it.
+function C2SGate.Pickup(player, objectId)
+    player:Pickup(objectId)
+end

@@ -48,7 +48,7 @@ const char* StepHelp() {
            "  rename OLD NEW            rename a listed role\n"
            "  page N                    show page N of the role list\n"
            "  ping [N]                  N world pings (1), each waiting for its echo\n"
-           "  call NAME                 a client script call of the world's gate table\n"
+           "  call NAME [N...]          a client script call of the world's gate table with numbers\n"
            "  run X Y                   run the body towards (X, Y)\n"
            "  where                     ask for the body's position and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
@@ -169,9 +169,14 @@ void SBot::StartStep(uint64_t nowUs) {
             m_PingSentUs = nowUs;
             sent = Send(PingPacket(m_PingStamp));
             break;
-        case SStepOp::kCall:
-            if (!Send(ScriptCallPacket(Arg(step, 0), {}))) return Fail("send failed");
+        case SStepOp::kCall: {
+            std::vector<std::string> values;
+            for (size_t i = 1; i < step.args.size(); ++i) values.push_back(Arg(step, i));
+            Bytes packed;
+            if (!PackNumbers(values, packed)) return Fail("call arguments are not numbers");
+            if (!Send(ScriptCallPacket(Arg(step, 0), packed))) return Fail("send failed");
             return Finish(nowUs);
+        }
         case SStepOp::kRun:
             if (!m_InWorld) return Fail("run outside the world");
             if (!Send(RunPacket(0, std::stoi(Arg(step, 0)), std::stoi(Arg(step, 1)))))
@@ -252,9 +257,31 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
 }
 
 void SBot::Track(const SServerMsg& msg) {
+    // Message 104 carries a flag before the item id.
+    SHeldItem item;
+    if (msg.code == kMsgItem) {
+        if (ReadHeldItem(msg, item)) m_Items[item.id] = item;
+        return;
+    }
     const uint32_t id = ActorIdOf(msg);
     if (id == 0) return;
+    SGroundObj obj;
     switch (msg.code) {
+        case kMsgObjAdd:
+            if (ReadGroundObj(msg, obj)) m_Objects[id] = obj;
+            break;
+        case kMsgObjRemove:
+            m_Objects.erase(id);
+            break;
+        case kMsgItemAttr: {
+            const auto held = m_Items.find(id);
+            if (held != m_Items.end() && msg.body.size() >= 10 && msg.body[5] == kItemAttrCount)
+                std::memcpy(&held->second.count, msg.body.data() + 6, 4);
+            break;
+        }
+        case kMsgItemRemove:
+            m_Items.erase(id);
+            break;
         case kMsgOwnBase:
             m_SelfId = id;
             break;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,7 +42,7 @@ struct SStep {
 };
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
-// delete NAME | rename OLD NEW | page N | ping [N] | call NAME | run X Y | where | wait MS |
+// delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
 // quit. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
@@ -101,6 +102,9 @@ public:
     int32_t PosY() const { return m_Pos[1]; }
     // Whether the client shows the actor: it came into view and has not been removed since.
     bool Sees(uint32_t actorId) const { return m_Seen.count(actorId) != 0; }
+    // The ground objects in view and the items held, by id.
+    const std::map<uint32_t, SGroundObj>& Objects() const { return m_Objects; }
+    const std::map<uint32_t, SHeldItem>& Items() const { return m_Items; }
 
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
@@ -137,6 +141,8 @@ private:
     bool m_HasPos = false;
     int32_t m_Pos[3] = {};
     std::set<uint32_t> m_Seen;  // actors in the client's view, the own body excluded
+    std::map<uint32_t, SGroundObj> m_Objects;
+    std::map<uint32_t, SHeldItem> m_Items;
     std::function<void(const SServerMsg&)> m_OnMessage;
 };
 

@@ -1,7 +1,11 @@
 #include "tools/bot/zor_botproto.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "runtime/zor_compressor.h"
@@ -27,6 +31,16 @@ void PutU32(Bytes& out, uint32_t at, uint32_t v) {
 uint32_t U32(const uint8_t* p) {
     uint32_t v;
     std::memcpy(&v, p, 4);
+    return v;
+}
+
+int32_t I32At(const Bytes& b, size_t at) {
+    return int32_t(U32(b.data() + at));
+}
+
+uint16_t U16At(const Bytes& b, size_t at) {
+    uint16_t v;
+    std::memcpy(&v, b.data() + at, 2);
     return v;
 }
 
@@ -192,6 +206,44 @@ Bytes ScriptCallPacket(const std::string& name, const Bytes& packedArgs) {
     Put(p, 1, name, 31);
     if (!packedArgs.empty()) std::memcpy(p.data() + 33, packedArgs.data(), packedArgs.size());
     return p;
+}
+
+bool PackNumbers(const std::vector<std::string>& texts, Bytes& out) {
+    out.clear();
+    for (const std::string& text : texts) {
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(text.c_str(), &end, 10);
+        if (text.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > int64_t{UINT32_MAX})
+            return false;
+        out.push_back(v < 0 ? 'i' : 'u');
+        out.resize(out.size() + 4);
+        PutU32(out, uint32_t(out.size() - 4), uint32_t(v));
+    }
+    return true;
+}
+
+bool ReadGroundObj(const SServerMsg& msg, SGroundObj& out) {
+    // id, template (2), source actor, x, y, z, colour, mode and kind, name.
+    if (msg.code != kMsgObjAdd || msg.body.size() < 25) return false;
+    out.id = ActorIdOf(msg);
+    for (int i = 0; i < 3; ++i) out.pos[i] = I32At(msg.body, 11 + 4 * size_t(i));
+    out.kind = uint8_t(msg.body[24] >> 4);
+    return true;
+}
+
+bool ReadHeldItem(const SServerMsg& msg, SHeldItem& out) {
+    // flag, id, genre, detail, particular, level, room, x (2), y, durability (8), bind, count.
+    if (msg.code != kMsgItem || msg.body.size() < 28) return false;
+    std::memcpy(&out.id, msg.body.data() + 2, 4);
+    out.genre = msg.body[6];
+    out.detail = U16At(msg.body, 7);
+    out.particular = U16At(msg.body, 9);
+    out.level = U16At(msg.body, 11);
+    out.room = msg.body[13];
+    out.count = U16At(msg.body, 26);
+    out.body = msg.body;
+    return true;
 }
 
 std::vector<SServerMsg> Decode(const uint8_t* data, uint32_t len, ICompressor* lzo) {

@@ -46,6 +46,9 @@ Bytes RunPacket(uint16_t dir, int32_t x, int32_t y);
 Bytes PosReqPacket(uint32_t actorId);
 // A client script call (family 0): the name in 31 characters, then packed values.
 Bytes ScriptCallPacket(const std::string& name, const Bytes& packedArgs);
+// Whole numbers as packed script values (unsigned from 0 up, signed below); false for a text
+// that is not a number of 32 bits.
+bool PackNumbers(const std::vector<std::string>& texts, Bytes& out);
 
 // One role entry of a role list.
 struct SRoleEntry {
@@ -83,6 +86,33 @@ constexpr uint8_t kMsgNpcRemove = 31;
 constexpr uint8_t kMsgPosAnswer = 'M';
 // The actor id at bytes 1..4 of such a message; 0 for a shorter one.
 uint32_t ActorIdOf(const SServerMsg& msg);
+
+// World messages about ground objects (124 in view, 125 gone) and the player's items (104 an
+// item where it lies, 105 one attribute, 0x6A removed).
+constexpr uint8_t kMsgObjAdd = 124;
+constexpr uint8_t kMsgObjRemove = 125;
+constexpr uint8_t kMsgItem = 104;
+constexpr uint8_t kMsgItemAttr = 105;
+constexpr uint8_t kMsgItemRemove = 0x6A;
+constexpr uint8_t kItemAttrCount = 4;
+
+// A ground object in view: its kind (1 item, 2 money, 3 status) and where it lies.
+struct SGroundObj {
+    uint32_t id = 0;
+    uint8_t kind = 0;
+    int32_t pos[3] = {};
+};
+bool ReadGroundObj(const SServerMsg& msg, SGroundObj& out);
+
+// An item the player holds, as its last message 104 gave it and 105 changed its count.
+struct SHeldItem {
+    uint32_t id = 0;
+    int32_t genre = 0, detail = 0, particular = 0, level = 0;
+    uint8_t room = 0;
+    int32_t count = 0;
+    Bytes body;  // the message 104
+};
+bool ReadHeldItem(const SServerMsg& msg, SHeldItem& out);
 
 // Decodes one packet into its messages (a batch holds several); a packet that cannot be read
 // gives one message of kind kBad. lzo may be null when no compressed packet is expected.

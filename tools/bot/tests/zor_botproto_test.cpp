@@ -153,3 +153,45 @@ TEST(BotProto, DecodesBatchesPlainAndCompressed) {
 }
 
 }  // namespace
+
+TEST(BotProto, CallArgumentsPackAsNumbersOrAreRefused) {
+    Bytes packed;
+    ASSERT_TRUE(bot::PackNumbers({"7", "-2", "4294966296"}, packed));
+    EXPECT_EQ(packed, (Bytes{'u', 7, 0, 0, 0, 'i', 0xFE, 0xFF, 0xFF, 0xFF, 'u', 0x18, 0xFC, 0xFF, 0xFF}));
+    for (const char* bad : {"", "x", "1x", "4294967296", "-2147483649"})
+        EXPECT_FALSE(bot::PackNumbers({bad}, packed)) << bad;
+}
+
+TEST(BotProto, ReadsGroundObjectsAndHeldItems) {
+    bot::SServerMsg obj;
+    obj.code = bot::kMsgObjAdd;
+    obj.body = Bytes(26, 0);
+    obj.body[0] = bot::kMsgObjAdd;
+    obj.body[1] = 9;
+    obj.body[11] = 0x10, obj.body[12] = 0x27;  // x 10000
+    obj.body[24] = 0x13;                       // kind 1, mode 3
+    bot::SGroundObj ground;
+    ASSERT_TRUE(bot::ReadGroundObj(obj, ground));
+    EXPECT_EQ(ground.id, 9u);
+    EXPECT_EQ(ground.kind, 1);
+    EXPECT_EQ(ground.pos[0], 10000);
+    obj.body.resize(24);
+    EXPECT_FALSE(bot::ReadGroundObj(obj, ground));
+
+    bot::SServerMsg item;
+    item.code = bot::kMsgItem;
+    item.body = Bytes(139, 0);
+    item.body[2] = 5;
+    item.body[6] = 1, item.body[7] = 12, item.body[9] = 1, item.body[11] = 1;
+    item.body[13] = 1;
+    item.body[26] = 3;
+    bot::SHeldItem held;
+    ASSERT_TRUE(bot::ReadHeldItem(item, held));
+    EXPECT_EQ(held.id, 5u);
+    EXPECT_EQ(held.genre, 1);
+    EXPECT_EQ(held.detail, 12);
+    EXPECT_EQ(held.room, 1);
+    EXPECT_EQ(held.count, 3);
+    item.body.resize(27);
+    EXPECT_FALSE(bot::ReadHeldItem(item, held));
+}

@@ -1,0 +1,258 @@
+// Items on the sample's channel map, played by the test client over loopback: monsters the
+// test kills with the bot's body as killer drop their rolled items on the ground, the bot
+// picks them up into its bag (a second potion joins the first stack), an item the full bag
+// cannot take stays on the ground, and after a relog every held item comes back as it was.
+#include <gtest/gtest.h>
+#include <mysql.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "zor_botplayers.h"
+
+namespace {
+
+// Monsters of the sample that drop one item each: an Iron Sword (0,12,1,1), a Red Potion
+// (1,1,1,1, stacks 20).
+constexpr int kSwordDropper = 13, kPotionDropper = 14;
+constexpr uint8_t kObjItem = 1;
+
+// Test-only gate functions in the server's copy of the sample: a monster beside the caller
+// killed with his body as killer, and swords until the bag is full.
+constexpr const char* kTestGate = R"(
+function C2SGate.E2EKill(player, template)
+    local body = player:GetNpc()
+    local npc = NpcSet:CreateMapNpc(1, template, 1, body:GetPosX() + 100, body:GetPosY(), body:GetPosZ())
+    if npc ~= nil then
+        npc:KillSelf(body)
+    end
+end
+
+function C2SGate.E2EFill(player)
+    player:TaskAddItemStr("0,12,1,1", 200, 0, 0, 0)
+end
+)";
+
+// Rows of a query on the private game database; cells as text.
+std::vector<std::vector<std::string>> Query(const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
+    MYSQL* db = mysql_init(nullptr);
+    if (socket == nullptr || db == nullptr ||
+        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket, 0) == nullptr ||
+        mysql_query(db, sql.c_str()) != 0) {
+        ADD_FAILURE() << (db != nullptr ? mysql_error(db) : "no client");
+        if (db != nullptr) mysql_close(db);
+        return rows;
+    }
+    if (MYSQL_RES* result = mysql_store_result(db)) {
+        const unsigned n = mysql_num_fields(result);
+        while (MYSQL_ROW row = mysql_fetch_row(result)) {
+            rows.emplace_back();
+            for (unsigned i = 0; i < n; ++i) rows.back().push_back(row[i] != nullptr ? row[i] : "");
+        }
+        mysql_free_result(result);
+    }
+    mysql_close(db);
+    return rows;
+}
+
+class ItemE2E : public e2e::SBotTest {
+protected:
+    // The server's copy of the sample gains the test gate, a drop rule for each monster and
+    // the two monsters, made from the sample's Wolf with their own id, name and drop rule.
+    void SetUp() override {
+        const std::string gate = run.Path("scripts/c2srpc.lua");
+        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        const std::string head =
+            "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n1\t1\t1\r\n";
+        zortest::WriteFile(run.Path("settings/item/drop/dropitem3.txt"), head + "0,12,1,1\t-1\t10000\r\n");
+        zortest::WriteFile(run.Path("settings/item/drop/dropitem4.txt"), head + "1,1,1,1\t-1\t10000\r\n");
+        const std::string table = run.Path("settings/npc/npctemplate.txt");
+        std::string text = zortest::ReadFile(table);
+        const std::vector<std::string> header = Cells(text.substr(0, text.find("\r\n")));
+        const size_t wolfAt = text.find("\r\n11\t") + 2;
+        const std::vector<std::string> wolf = Cells(text.substr(wolfAt, text.find("\r\n", wolfAt) - wolfAt));
+        ASSERT_EQ(wolf.size(), header.size());
+        for (const auto& [id, name, rule] :
+             {std::tuple{kSwordDropper, "Bandit", 3}, {kPotionDropper, "Herbling", 4}}) {
+            std::vector<std::string> row = wolf;
+            const auto set = [&](const std::string& column, const std::string& value) {
+                for (size_t i = 0; i < header.size(); ++i)
+                    if (header[i] == column) row[i] = value;
+            };
+            set("npcta_id", std::to_string(id));
+            set("npcta_name", name);
+            // Strategy 0 outside instances: no money, item rule 3 or 4, one roll.
+            set("npcta_drop_strategy_0_0_3", std::to_string(rule));
+            set("npcta_drop_strategy_0_0_6", "1");
+            set("npcta_drop_strategy_0_0_7", "1");
+            for (size_t i = 0; i < row.size(); ++i) text += (i == 0 ? "" : "\t") + row[i];
+            text += "\r\n";
+        }
+        ASSERT_TRUE(zortest::WriteFile(table, text));
+    }
+    static std::vector<std::string> Cells(const std::string& line) {
+        std::vector<std::string> cells(1);
+        for (char c : line) {
+            if (c == '\t')
+                cells.emplace_back();
+            else
+                cells.back().push_back(c);
+        }
+        return cells;
+    }
+    // The id of an item object in view that was not there before; 0 when none came.
+    static uint32_t NewItemObj(e2e::SPlayers& players, bot::SBot& b,
+                               const std::map<uint32_t, bot::SGroundObj>& before) {
+        uint32_t found = 0;
+        players.Until(
+            [&] {
+                for (const auto& [id, obj] : b.Objects())
+                    if (obj.kind == kObjItem && before.count(id) == 0) found = id;
+                return found != 0;
+            },
+            5000);
+        return found;
+    }
+    // Kills a monster of the template beside b and picks up what it dropped; the object id.
+    static uint32_t KillAndPickUp(e2e::SPlayers& players, bot::SBot& b, int monster) {
+        const auto before = b.Objects();
+        if (!players.Run(b, "call E2EKill " + std::to_string(monster))) return 0;
+        const uint32_t id = NewItemObj(players, b, before);
+        if (id == 0) return 0;
+        const bot::SGroundObj obj = b.Objects().at(id);
+        if (!players.Run(b, "run " + std::to_string(obj.pos[0]) + " " + std::to_string(obj.pos[1]) +
+                                ";wait 1500;call Pickup " + std::to_string(id)))
+            return 0;
+        return id;
+    }
+    // A new session of the role: the account is free again some seconds after the last
+    // session ended, and until then a login gets code 5 or is closed.
+    static bot::SBot* Reenter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            bot::SBot& b = players.New(account);
+            if (players.Run(b, "login") && players.Run(b, "select " + role)) return &b;
+            b.DropSteps();
+            b.Close();
+            players.Until([] { return false; }, 2000);
+        }
+        return nullptr;
+    }
+    // The stored item list of a role, in hex.
+    static std::string StoredList(const std::string& role) {
+        const auto rows = Query("SELECT HEX(data) FROM role_data WHERE role_name = '" + role +
+                                "' AND data_name = 'ItemList'");
+        return rows.size() == 1 ? rows[0][0] : "";
+    }
+    // The item totals of a role as stored and as the bot holds them: template to count.
+    using STotals = std::map<std::tuple<int, int, int, int>, int>;
+    static STotals StoredTotals(const std::string& role) {
+        STotals totals;
+        for (const auto& r :
+             Query("SELECT genre, detail, particular, level, count FROM item_count WHERE role_name = '" +
+                   role + "'"))
+            totals[{std::atoi(r[0].c_str()), std::atoi(r[1].c_str()), std::atoi(r[2].c_str()),
+                    std::atoi(r[3].c_str())}] = std::atoi(r[4].c_str());
+        return totals;
+    }
+    static STotals HeldTotals(const bot::SBot& b) {
+        STotals totals;
+        for (const auto& [id, item] : b.Items())
+            totals[{item.genre, item.detail, item.particular, item.level}] += item.count;
+        return totals;
+    }
+    // The held items by place (room, x, y): their template and count, or with whole the
+    // message 104 past its reason and id.
+    static std::map<uint32_t, bot::Bytes> ByPlace(const bot::SBot& b, bool whole) {
+        std::map<uint32_t, bot::Bytes> out;
+        for (const auto& [id, item] : b.Items()) {
+            const bot::Bytes& m = item.body;
+            const uint32_t place =
+                uint32_t(m[13]) << 24 | uint32_t(m[14]) << 16 | uint32_t(m[15]) << 8 | m[16];
+            out[place] = whole ? bot::Bytes(m.begin() + 6, m.end())
+                               : bot::Bytes{uint8_t(item.genre), uint8_t(item.detail), uint8_t(item.count)};
+        }
+        return out;
+    }
+    static int32_t CountOf(const bot::SBot& b, int32_t genre, int32_t detail) {
+        int32_t n = 0;
+        for (const auto& [id, item] : b.Items())
+            if (item.genre == genre && item.detail == detail && item.particular == 1 && item.level == 1)
+                n += item.count;
+        return n;
+    }
+};
+
+TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 32);
+    const std::string account = e2e::Unique("ia"), role = e2e::Unique("ir");
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+
+    // The sword falls, the bot walks to it and takes it; the object leaves the ground.
+    const uint32_t sword = KillAndPickUp(players, a, kSwordDropper);
+    ASSERT_NE(sword, 0u) << a.Error();
+    EXPECT_TRUE(players.Until([&] { return CountOf(a, 0, 12) == 1; }, 5000));
+    EXPECT_EQ(a.Objects().count(sword), 0u);
+
+    // Two potions: the second joins the first stack.
+    ASSERT_NE(KillAndPickUp(players, a, kPotionDropper), 0u) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 1) == 1; }, 5000));
+    ASSERT_NE(KillAndPickUp(players, a, kPotionDropper), 0u) << a.Error();
+    EXPECT_TRUE(players.Until([&] { return CountOf(a, 1, 1) == 2; }, 5000));
+    int potionStacks = 0;
+    for (const auto& [id, item] : a.Items()) potionStacks += item.genre == 1 && item.detail == 1;
+    EXPECT_EQ(potionStacks, 1);
+
+    // With the bag full of swords another sword stays on the ground.
+    ASSERT_TRUE(players.Run(a, "call E2EFill;wait 500")) << a.Error();
+    const int32_t swords = CountOf(a, 0, 12);
+    EXPECT_GT(swords, 1);
+    const auto before = a.Objects();
+    ASSERT_TRUE(players.Run(a, "call E2EKill " + std::to_string(kSwordDropper))) << a.Error();
+    const uint32_t extra = NewItemObj(players, a, before);
+    ASSERT_NE(extra, 0u);
+    const bot::SGroundObj lying = a.Objects().at(extra);
+    ASSERT_TRUE(players.Run(a, "run " + std::to_string(lying.pos[0]) + " " + std::to_string(lying.pos[1]) +
+                                   ";wait 1500;call Pickup " + std::to_string(extra) + ";wait 500"))
+        << a.Error();
+    EXPECT_EQ(CountOf(a, 0, 12), swords);
+    int itemsOnGround = 0;
+    for (const auto& [id, obj] : a.Objects()) itemsOnGround += obj.kind == kObjItem;
+    EXPECT_GE(itemsOnGround, 1) << "the sword is still on the ground";
+
+    // Relogs: each session gets every held item back in its place with the same fields. Ids
+    // are the running server's own, so items are matched by place; the login's messages of
+    // the second relog are compared whole but for their reason and id.
+    std::map<uint32_t, bot::Bytes> held = ByPlace(a, false);
+    const STotals totals = HeldTotals(a);
+    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    // The logout's save: the stored totals are what the bot held.
+    const std::string saved = StoredList(role);
+    EXPECT_FALSE(saved.empty());
+    EXPECT_EQ(StoredTotals(role), totals);
+    for (int session = 0; session < 2; ++session) {
+        bot::SBot* again = Reenter(players, account, role);
+        ASSERT_NE(again, nullptr);
+        bot::SBot& b = *again;
+        ASSERT_TRUE(players.Until([&] { return b.Items().size() >= held.size(); }, 10000));
+        EXPECT_EQ(ByPlace(b, session == 1), held) << session;
+        EXPECT_EQ(HeldTotals(b), totals) << session;
+        held = ByPlace(b, true);
+        ASSERT_TRUE(players.Run(b, "wait 500;quit;wait 3000")) << b.Error();
+        // Loaded and saved again, the stored list is the same bytes.
+        EXPECT_EQ(StoredList(role), saved) << session;
+        EXPECT_EQ(StoredTotals(role), totals) << session;
+    }
+}
+
+}  // namespace
