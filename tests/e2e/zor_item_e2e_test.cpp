@@ -27,7 +27,7 @@ constexpr uint8_t kObjItem = 1;
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EKill(player, template)
     local body = player:GetNpc()
-    local npc = NpcSet:CreateMapNpc(1, template, 1, body:GetPosX() + 100, body:GetPosY(), body:GetPosZ())
+    local npc = NpcSet:CreateNpcAtPos(body, template, 1, body:GetPosX() + 100, body:GetPosY(), body:GetPosZ())
     if npc ~= nil then
         npc:KillSelf(body)
     end
