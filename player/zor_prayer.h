@@ -84,7 +84,7 @@ private:
     int32_t m_ExtraExpP = 0;
     int32_t m_ExtraEnergyP = 0;
     SNpcValidater m_Partner;      // the partner's body during a twin prayer
-    uint32_t m_LongRewarded = 0;  // 1 once the long-prayer status was given this login
+    uint32_t m_LongRewarded = 0;  // 1 once the long-prayer status was granted in this login
     uint32_t m_PrayStart = 0;     // millisecond clock when the prayer began
     uint32_t m_LastMove = 0;      // Unix seconds
     int32_t m_OfflineExp = 0;

@@ -56,7 +56,7 @@ public:
 
 private:
     void ShowList();
-    // Gives a gift of a parsed template; whether it was given.
+    // Gives a gift of a parsed template; true when the player received it.
     bool GiveGift(const SItemTemplateId& id, int32_t count);
     void LogDraw(const char* text, uint32_t giftId, int32_t result, const char* what) const;
 

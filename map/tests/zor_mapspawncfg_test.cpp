@@ -7,7 +7,7 @@
 
 namespace {
 
-// A row of all 29 columns: template, level offset, range and group name as given.
+// A row of all 29 columns: template, level offset, range and group name from the arguments.
 std::string Row(int objid, int lvoffset, int range, const char* name) {
     std::string row;
     for (int col = 0; col < 29; ++col) {
