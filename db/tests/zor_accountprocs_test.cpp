@@ -23,7 +23,7 @@ protected:
         m_acc = 3100000000u + static_cast<uint32_t>(getpid()) * 2;
         m_other = m_acc + 1;
         m_role = m_acc;
-        m_item = m_acc;
+        m_item = 3100000000u + static_cast<uint32_t>(getpid()) * 10;  // ten shop items of its own
         for (uint32_t acc : {m_acc, m_other}) {
             const std::string a = std::to_string(acc);
             for (const char* table :
