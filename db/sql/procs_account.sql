@@ -65,15 +65,18 @@ proc: BEGIN
     LEAVE proc;
   END IF;
   START TRANSACTION;
-  SELECT ret_code INTO v_code FROM ib_operation WHERE op_id = p_op FOR UPDATE;
-  IF v_code IS NOT NULL THEN
+  -- The operation id is claimed by inserting it: a locking read of an absent id would take a gap
+  -- lock, and two payments of other ids in the same gap would deadlock on their inserts.
+  INSERT IGNORE INTO ib_operation (op_id, acc_id, ret_code, done_at) VALUES (p_op, p_acc, -1, UNIX_TIMESTAMP());
+  IF ROW_COUNT() = 0 THEN
+    SELECT ret_code INTO v_code FROM ib_operation WHERE op_id = p_op;
     COMMIT;
     SET @result = IF(v_code IN (1, 3, 4), 5, v_code);
     LEAVE proc;
   END IF;
   SET v_code = AccTakeIB(p_acc, p_role, p_level, p_prof, p_ip, p_kind, p_key, p_count, p_amount, p_total,
                          p_plain_only = 0);
-  INSERT INTO ib_operation (op_id, acc_id, ret_code, done_at) VALUES (p_op, p_acc, v_code, UNIX_TIMESTAMP());
+  UPDATE ib_operation SET ret_code = v_code WHERE op_id = p_op;
   COMMIT;
   SET @result = v_code;
 END//
@@ -102,8 +105,10 @@ proc: BEGIN
   DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 9; END;
   SET @result = 9;
   START TRANSACTION;
-  SELECT ret_code INTO v_code FROM ib_operation WHERE op_id = p_op FOR UPDATE;
-  IF v_code IS NOT NULL THEN
+  -- Claimed by inserting, as in IBPay.
+  INSERT IGNORE INTO ib_operation (op_id, acc_id, ret_code, done_at) VALUES (p_op, p_acc, -1, v_now);
+  IF ROW_COUNT() = 0 THEN
+    SELECT ret_code INTO v_code FROM ib_operation WHERE op_id = p_op;
     SELECT balance, bind_balance FROM ib_operation WHERE op_id = p_op;
     COMMIT;
     SET @result = v_code;
@@ -112,8 +117,10 @@ proc: BEGIN
   SELECT price, bind_allowed, stock, role_limit, sale_from, sale_to
     INTO v_price, v_bind_ok, v_stock, v_limit, v_from, v_to
     FROM ib_shop_item WHERE shop_item_id = p_item FOR UPDATE;
-  SELECT IFNULL(MAX(bought), 0) INTO v_bought FROM ib_shop_bought
-    WHERE role_id = p_role AND shop_item_id = p_item FOR UPDATE;
+  -- The role's row exists before it is locked (no gap lock, as above).
+  INSERT INTO ib_shop_bought (role_id, shop_item_id, bought) VALUES (p_role, p_item, 0)
+    ON DUPLICATE KEY UPDATE bought = bought;
+  SELECT bought INTO v_bought FROM ib_shop_bought WHERE role_id = p_role AND shop_item_id = p_item FOR UPDATE;
   SET v_total = CAST(v_price AS UNSIGNED) * p_count;
   IF v_price IS NULL THEN
     SET v_code = 3;
@@ -140,9 +147,10 @@ proc: BEGIN
     END IF;
   END IF;
   INSERT IGNORE INTO account_premium (acc_id) VALUES (p_acc);
-  INSERT INTO ib_operation (op_id, acc_id, ret_code, balance, bind_balance, done_at)
-    SELECT p_op, p_acc, v_code, IFNULL((SELECT balance FROM account_cash WHERE acc_id = p_acc), 0),
-           bind_balance, v_now FROM account_premium WHERE acc_id = p_acc;
+  UPDATE ib_operation SET ret_code = v_code,
+         balance = IFNULL((SELECT balance FROM account_cash WHERE acc_id = p_acc), 0),
+         bind_balance = (SELECT bind_balance FROM account_premium WHERE acc_id = p_acc)
+    WHERE op_id = p_op;
   SELECT balance, bind_balance FROM ib_operation WHERE op_id = p_op;
   COMMIT;
   SET @result = v_code;
