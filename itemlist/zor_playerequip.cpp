@@ -94,7 +94,7 @@ bool SPlayerItemList::Equip(SItemPos src, int32_t part) {
         player->AddStatus(uint32_t(buff));
     SendMoveItem(src.pos, src.x, src.y, pos_equip, part, 255);
     SetDirtyFlag();
-    OnEquipChanged(0, 1);
+    OnEquipChanged(1, 1);
     OnBagChanged();
     return true;
 }
@@ -116,7 +116,7 @@ bool SPlayerItemList::UnEquip(int32_t part, SItemPos dst) {
     entry->second.pos = dst;
     SendMoveItem(pos_equip, part, 0, dst.pos, dst.x, dst.y);
     SetDirtyFlag();
-    OnEquipChanged(0, 1);
+    OnEquipChanged(1, 1);
     OnBagChanged();
     return true;
 }

@@ -255,4 +255,58 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
     }
 }
 
+// The weapon the bot picked up is put on: the move message names its part, the client hears
+// "OnEquipChg", and after a relog the sword is worn again. The server's sample gets a sword a
+// new role may wear.
+TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    const std::string swords = run.Path("settings/item/weapon.txt");
+    std::string text = zortest::ReadFile(swords);
+    const std::vector<std::string> header = Cells(text.substr(0, text.find("\r\n")));
+    size_t lvreq = 0;
+    while (lvreq < header.size() && header[lvreq] != "item_attr_lvreq") ++lvreq;
+    ASSERT_LT(lvreq, header.size());
+    const size_t rowAt = text.find("\r\n", text.find("\r\n") + 2) + 2;
+    std::vector<std::string> row = Cells(text.substr(rowAt, text.find("\r\n", rowAt) - rowAt));
+    row[lvreq] = "1";
+    std::string line;
+    for (size_t i = 0; i < row.size(); ++i) line += (i == 0 ? "" : "\t") + row[i];
+    text.replace(rowAt, text.find("\r\n", rowAt) - rowAt, line);
+    ASSERT_TRUE(zortest::WriteFile(swords, text));
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 32);
+    const std::string account = e2e::Unique("ea"), role = e2e::Unique("er");
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_NE(KillAndPickUp(players, a, kSwordDropper), 0u) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 12) == 1; }, 5000));
+    uint8_t cell = 0;
+    for (const auto& [id, item] : a.Items())
+        if (item.genre == 0 && item.detail == 12) cell = item.body[14];
+    const size_t seen = a.Received().size();
+    ASSERT_TRUE(players.Run(a, "equip " + std::to_string(cell) + ";wait 500")) << a.Error();
+    bool moved = false, told = false;
+    for (size_t i = seen; i < a.Received().size(); ++i) {
+        const bot::SServerMsg& m = a.Received()[i];
+        if (m.kind != bot::SMsgKind::kWorld) continue;
+        moved = moved || m.body == bot::Bytes{bot::kMsgMoveItem, 1, cell, 0, 0, 0, 13, 0, 255};
+        const std::string body(m.body.begin(), m.body.end());
+        told = told || body.find("OnEquipChg") != std::string::npos;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(told);
+
+    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    bot::SBot* again = Reenter(players, account, role);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(players.Until([&] { return CountOf(*again, 0, 12) == 1; }, 10000));
+    for (const auto& [id, item] : again->Items()) {
+        if (item.genre != 0 || item.detail != 12) continue;
+        EXPECT_EQ(item.body[13], 0);
+        EXPECT_EQ(item.body[14], 13);
+    }
+    ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
+}
+
 }  // namespace
