@@ -157,6 +157,6 @@ int main(int argc, char** argv) {
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    reporter.PrintRatio("BM_RecomputeAllSlots", "BM_EquipSwap");  // goal at least 5x
+    reporter.PrintRatio("BM_EquipSwap", "BM_RecomputeAllSlots");  // goal at least 5x
     return 0;
 }
