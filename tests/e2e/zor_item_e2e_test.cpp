@@ -256,22 +256,35 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
 }
 
 // The weapon the bot picked up is put on: the move message names its part, the client hears
-// "OnEquipChg", and after a relog the sword is worn again. The server's sample gets a sword a
-// new role may wear.
+// "OnEquipChg", its defence sync (compound 12, appended member) shows exactly the sword's 7,
+// and after a relog the sword is worn again. The server's sample gets a sword a new role may
+// wear that adds 7 to the physical defence.
 TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     if (!e2e::NeedDb()) GTEST_SKIP();
     const std::string swords = run.Path("settings/item/weapon.txt");
-    std::string text = zortest::ReadFile(swords);
-    const std::vector<std::string> header = Cells(text.substr(0, text.find("\r\n")));
-    size_t lvreq = 0;
-    while (lvreq < header.size() && header[lvreq] != "item_attr_lvreq") ++lvreq;
-    ASSERT_LT(lvreq, header.size());
-    const size_t rowAt = text.find("\r\n", text.find("\r\n") + 2) + 2;
-    std::vector<std::string> row = Cells(text.substr(rowAt, text.find("\r\n", rowAt) - rowAt));
-    row[lvreq] = "1";
-    std::string line;
-    for (size_t i = 0; i < row.size(); ++i) line += (i == 0 ? "" : "\t") + row[i];
-    text.replace(rowAt, text.find("\r\n", rowAt) - rowAt, line);
+    std::vector<std::vector<std::string>> rows;
+    {
+        const std::string text = zortest::ReadFile(swords);
+        for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+            rows.push_back(Cells(text.substr(at, end - at)));
+    }
+    ASSERT_GE(rows.size(), 3u);
+    const auto column = [&](const std::string& name) {
+        size_t c = 0;
+        while (c < rows[0].size() && rows[0][c] != name) ++c;
+        if (c == rows[0].size())
+            for (size_t r = 0; r < rows.size(); ++r) rows[r].push_back(r == 0 ? name : r == 1 ? "1" : "0");
+        return c;
+    };
+    rows[2][column("item_attr_lvreq")] = "1";
+    rows[2][column("item_random_attr_type_methord")] = "0";
+    rows[2][column("item_random_attr_type_0")] = "20";
+    rows[2][column("item_random_attr_val_0")] = "7";
+    std::string text;
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) text += (i == 0 ? "" : "\t") + row[i];
+        text += "\r\n";
+    }
     ASSERT_TRUE(zortest::WriteFile(swords, text));
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 32);
@@ -296,6 +309,31 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     }
     EXPECT_TRUE(moved);
     EXPECT_TRUE(told);
+    // Message 35 of the own body: records of compound id, member mask and the masked members.
+    const auto defenceAppend = [](const bot::SBot& b, size_t from, int32_t& value) {
+        for (size_t i = from; i < b.Received().size(); ++i) {
+            const bot::Bytes& m = b.Received()[i].body;
+            if (b.Received()[i].kind != bot::SMsgKind::kWorld || m.size() < 5 || m[0] != 35) continue;
+            uint32_t owner = 0;
+            for (int k = 0; k < 4; ++k) owner |= uint32_t(m[1 + k]) << (8 * k);
+            if (owner != b.SelfId()) continue;
+            for (size_t at = 5; at + 2 <= m.size();) {
+                const uint8_t id = m[at], mask = m[at + 1];
+                at += 2;
+                for (int member = 0; member < 4 && at + 4 <= m.size(); ++member) {
+                    if ((mask & (1u << member)) == 0) continue;
+                    int32_t v = 0;
+                    for (int k = 0; k < 4; ++k) v |= int32_t(uint32_t(m[at + size_t(k)]) << (8 * k));
+                    at += 4;
+                    if (id == 12 && member == 1) value = v;
+                }
+            }
+        }
+        return value != 0;
+    };
+    int32_t defence = 0;
+    EXPECT_TRUE(players.Until([&] { return defenceAppend(a, seen, defence); }, 3000));
+    EXPECT_EQ(defence, 7);
 
     ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
     bot::SBot* again = Reenter(players, account, role);
@@ -306,6 +344,10 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
         EXPECT_EQ(item.body[13], 0);
         EXPECT_EQ(item.body[14], 13);
     }
+    // Worn and switched on again: the body has the sword's defence.
+    defence = 0;
+    EXPECT_TRUE(players.Until([&] { return defenceAppend(*again, 0, defence); }, 3000));
+    EXPECT_EQ(defence, 7);
     ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
 }
 
