@@ -21,11 +21,11 @@ namespace {
 
 using namespace itemtest;
 
-// The sample's wolf set: one, two and three pieces give statuses 10, 15 and 12.
+// The sample's wolf set: one, two and three pieces give statuses 10, 14 and 12.
 constexpr SItemTemplateId kWolfVest{0, 17, 1, 1};   // life limit (type 4) + 30
 constexpr SItemTemplateId kWolfGuard{0, 18, 1, 1};  // defence (type 20) + 12, status 1, unbroken 4
 constexpr SItemTemplateId kWolfBand{0, 19, 1, 1};   // mana limit (type 6) + 15, part 20 or 26
-constexpr uint32_t kSetOne = 10, kSetTwo = 15, kSetThree = 12, kGuardStatus = 1, kUnbroken = 4;
+constexpr uint32_t kSetOne = 10, kSetTwo = 14, kSetThree = 12, kGuardStatus = 1, kUnbroken = 4;
 constexpr int32_t kPool = 200;
 constexpr int kBoxInitSizeKey = 17;
 

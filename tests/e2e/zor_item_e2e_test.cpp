@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -23,7 +24,7 @@ constexpr int kSwordDropper = 13, kPotionDropper = 14;
 constexpr uint8_t kObjItem = 1;
 
 // Test-only gate functions in the server's copy of the sample: a monster beside the caller
-// killed with his body as killer, and swords until the bag is full.
+// killed with his body as killer, swords until the bag is full, and two pieces of the wolf set.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EKill(player, template)
     local body = player:GetNpc()
@@ -35,6 +36,11 @@ end
 
 function C2SGate.E2EFill(player)
     player:TaskAddItemStr("0,12,1,1", 200, 0, 0, 0)
+end
+
+function C2SGate.E2EWolf(player)
+    player:TaskAddItemStr("0,17,1,1", 1, 0, 0, 0)
+    player:TaskAddItemStr("0,18,1,1", 1, 0, 0, 0)
 end
 )";
 
@@ -349,6 +355,71 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     EXPECT_TRUE(players.Until([&] { return defenceAppend(*again, 0, defence); }, 3000));
     EXPECT_EQ(defence, 7);
     ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
+}
+
+// Two pieces of the sample's wolf set put on give the one- and two-piece statuses (10 and
+// 14, added on the bot's own body); taking the second piece off removes the two-piece status
+// and the piece's own statuses, and the one-piece status stays.
+TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 32);
+    const std::string account = e2e::Unique("wa"), role = e2e::Unique("wr");
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Run(a, "call E2EWolf")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 17) == 1 && CountOf(a, 0, 18) == 1; }, 5000));
+    std::map<int, uint8_t> cells;
+    for (const auto& [id, item] : a.Items()) cells[item.detail] = item.body[14];
+    // The statuses added to the own body since message from: template to instance id; and
+    // the instances removed.
+    const auto added = [&](size_t from) {
+        std::map<uint16_t, uint32_t> out;
+        for (size_t i = from; i < a.Received().size(); ++i) {
+            const bot::Bytes& m = a.Received()[i].body;
+            if (a.Received()[i].kind == bot::SMsgKind::kWorld && m.size() >= 7 && m[0] == 101)
+                out[uint16_t(m[5] | m[6] << 8)] =
+                    uint32_t(m[1] | m[2] << 8 | m[3] << 16 | uint32_t(m[4]) << 24);
+        }
+        return out;
+    };
+    const auto removed = [&](size_t from) {
+        std::vector<uint32_t> out;
+        for (size_t i = from; i < a.Received().size(); ++i) {
+            const bot::Bytes& m = a.Received()[i].body;
+            if (a.Received()[i].kind == bot::SMsgKind::kWorld && m.size() >= 9 && m[0] == 102)
+                out.push_back(uint32_t(m[5] | m[6] << 8 | m[7] << 16 | uint32_t(m[8]) << 24));
+        }
+        return out;
+    };
+    const size_t start = a.Received().size();
+    ASSERT_TRUE(players.Run(
+        a, "equip " + std::to_string(cells[17]) + ";equip " + std::to_string(cells[18]) + ";wait 500"))
+        << a.Error();
+    std::map<uint16_t, uint32_t> on;
+    EXPECT_TRUE(players.Until(
+        [&] {
+            on = added(start);
+            return on.count(10) != 0 && on.count(14) != 0;
+        },
+        3000));
+    EXPECT_EQ(on.count(12), 0u);
+    const size_t off = a.Received().size();
+    ASSERT_TRUE(players.Run(a, "move 0 19 0 1 30 0;wait 500")) << a.Error();
+    std::vector<uint32_t> gone;
+    EXPECT_TRUE(players.Until(
+        [&] {
+            gone = removed(off);
+            return !gone.empty();
+        },
+        3000));
+    // The guard's own statuses (basic 1, unbroken 4) go with it.
+    std::sort(gone.begin(), gone.end());
+    std::vector<uint32_t> expected{on[1], on[4], on[14]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(gone, expected);
+    ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
 }
 
 }  // namespace
