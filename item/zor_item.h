@@ -478,7 +478,7 @@ public:
     void SetCrtEquipTransferData(const SCreatureEquipData& record);
 
     // ---- what a worn item adds to its wearer
-    // Adds the effect list (attributes, statuses, the activated skill) to the wearer.
+    // Adds the effect list (attributes and statuses) to the wearer.
     void ApplyAttr(SNpc& wearer);
     // Takes away what ApplyAttr added.
     void DeApplyAttr(SNpc& wearer);

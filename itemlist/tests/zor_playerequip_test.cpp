@@ -122,7 +122,7 @@ TEST_F(EquipTest, ArmourSetStatusesGrowWithPiecesAndGoWithThem) {
     struct Step {
         const char* what;
         SItemPos src;
-        int32_t part;  // -1 takes off into src
+        int32_t part;  // -1 takes off into src; -2 and -3 below
         bool one, two, three;
     };
     const Step steps[] = {
@@ -131,9 +131,13 @@ TEST_F(EquipTest, ArmourSetStatusesGrowWithPiecesAndGoWithThem) {
         {"two pieces", {pos_room_itembox, 1, 0}, 19, true, true, false},
         {"three pieces", {pos_room_itembox, 2, 0}, 20, true, true, true},
         {"one taken off", {pos_room_itembox, 9, 0}, -1, true, true, false},
+        {"a broken piece is switched off and stops counting", {}, -3, true, false, false},
     };
     for (const Step& s : steps) {
-        if (s.part == -2) {
+        if (s.part == -3) {
+            List().GetEquipment(18)->ChgDurability(0);
+            List().ChkEquips();
+        } else if (s.part == -2) {
             List().OnEquipChanged(0, 0);  // unchanged equipment changes nothing
         } else if (s.part >= 0) {
             ASSERT_TRUE(List().Equip(s.src, s.part)) << s.what;
