@@ -247,4 +247,32 @@ TEST_F(EquipTest, MovesMergeStacksAndIgnoreBadRequests) {
     EXPECT_NE(std::string(made->GetUUID()), std::string(moving->GetUUID()));
 }
 
+TEST_F(EquipTest, InlaidItemsAddTheirShareWhileTheyAreIn) {
+    SItem* vest = Put(kWolfVest, 0);
+    SItem* band = Make(kWolfBand, 1);
+    ASSERT_NE(vest, nullptr);
+    ASSERT_NE(band, nullptr);
+    vest->GetSlots().SetSlotCount(1);
+    ASSERT_TRUE(vest->GetSlots().SetInlay(0, band->GetPoolIndex()));
+    int32_t sheet[item_append_attr_num] = {};
+    sheet[4] = 5;
+    vest->GetEquipAttr(sheet);
+    EXPECT_EQ(sheet[4], 35);  // added to what the sheet held
+    EXPECT_EQ(sheet[6], 15);
+    vest->GetEquipAttr(nullptr);
+    EXPECT_EQ(vest->GetAppendAttr(6), 15);
+    EXPECT_EQ(vest->GetBaseAppendAttr(6, 0), 0);
+    EXPECT_EQ(vest->GetBaseAppendAttr(118, 0), 0);
+
+    const int32_t mana = Attr(6);
+    ASSERT_TRUE(List().Equip({pos_room_itembox, 0, 0}, -1));
+    EXPECT_EQ(Attr(6), mana + 15);
+    // Taking the stone out: off, change, on again; its share goes.
+    vest->Enable(0);
+    ASSERT_TRUE(vest->GetSlots().DistilInlay(0));
+    vest->Enable(1);
+    EXPECT_EQ(Attr(6), mana);
+    SItemMgr::DestoryItem(band->GetPoolIndex());
+}
+
 }  // namespace
