@@ -275,4 +275,31 @@ TEST_F(EquipTest, InlaidItemsAddTheirShareWhileTheyAreIn) {
     SItemMgr::DestoryItem(band->GetPoolIndex());
 }
 
+TEST_F(EquipTest, DressAddsItsSuitUpgradeGroupsFromTheirLevelUnlessItExpires) {
+    // The sample's suit upgrade row of part 1 raises attribute group 1 (types 4 and 6) by
+    // 2 x level + 5 from level 1.
+    struct Case {
+        const char* what;
+        int32_t level;
+        int32_t expiry;
+        int32_t each;
+    };
+    const Case cases[] = {
+        {"below the first level", 0, 0, 0},
+        {"level 3", 3, 0, 11},
+        {"level 3 with an expiry time", 3, 2000000000, 0},
+    };
+    for (const Case& c : cases) {
+        SItem* cap = Make(kLeatherCap, 1);
+        ASSERT_NE(cap, nullptr) << c.what;
+        cap->SetAttrNoSync(itemattr_suitupgrade, c.level);
+        cap->SetAttrNoSync(itemattr_overdate, c.expiry);
+        int32_t sheet[item_append_attr_num] = {};
+        cap->GetEquipAttr(sheet);
+        EXPECT_EQ(sheet[4], c.each) << c.what;
+        EXPECT_EQ(sheet[6], c.each) << c.what;
+        SItemMgr::DestoryItem(cap->GetPoolIndex());
+    }
+}
+
 }  // namespace
