@@ -20,6 +20,7 @@ struct SItemPos;
 struct SItemTransferDataV3;
 struct SCreatureEquipData;
 struct SItemRecordHead;
+class SNpc;
 
 enum SItemSyncAttribute : int {
     itemattr_maxdurability = 0,
@@ -144,8 +145,9 @@ public:
     int32_t GetGroundObj() const { return m_GroundObj; }
     void SetGroundObj(int32_t obj) { m_GroundObj = obj; }
     uint32_t IsEnabled() const { return m_Enabled; }
-    // Switches what the item adds to its wearer on or off.
-    void Enable(uint32_t on) { m_Enabled = on != 0 ? 1 : 0; }
+    // Switches what the item adds to its owner's body on or off; the same state again does
+    // nothing.
+    void Enable(uint32_t on);
 
     // ---- attributes and flags
     // Stores a changed value, marks the owner's items dirty and sends it; an equal value or
@@ -356,8 +358,10 @@ public:
     int32_t GetBaseRandP() const { return m_BaseRandP; }
     int32_t GetPendingBaseRandP() const { return m_PendingBaseRandP; }
     int32_t GetBaseRandVal(int i) const { return i >= 0 && i < kItemBaseRandomAttrs ? m_BaseVals[i] : 0; }
-    // The rolled value of base random attribute i (kind 0: as rolled).
-    int32_t GetRandomAttrVal(int i, int /*kind*/) const { return GetBaseRandVal(i); }
+    // The value of template random attribute i by the template's method: the template value
+    // (plus the suit base for dress), or the rolled value (at 100 percent with atMax) scaled
+    // by the foster parameter; 0 for other i.
+    int32_t GetRandomAttrVal(int i, uint32_t atMax) const;
     int32_t GetBaseRandMax(int i) const { return i >= 0 && i < kItemBaseRandomAttrs ? m_BaseMax[i] : 0; }
     int32_t GetActivatedSkillIdx() const { return m_SkillIdx; }
     void ResetBaseAttr();
@@ -473,6 +477,32 @@ public:
     void GetCrtEquipTransferData(SCreatureEquipData& record) const;
     void SetCrtEquipTransferData(const SCreatureEquipData& record);
 
+    // ---- what a worn item adds to its wearer
+    // Adds the effect list (attributes and statuses) to the wearer.
+    void ApplyAttr(SNpc& wearer);
+    // Takes away what ApplyAttr added.
+    void DeApplyAttr(SNpc& wearer);
+    // Adds the attribute part of the effect list, stones included, into 118 values by
+    // attribute id; null does nothing.
+    void GetEquipAttr(int32_t* attrs) const;
+    int32_t GetBaseAppendAttr(int type, uint32_t atMax) const;
+    int32_t GetAppendAttr(int type) const;
+    int32_t GetUpgradeBaseAppendAttr(int type) const;
+    int32_t GetBasicAttr(int type) const;
+    int32_t GetRandomAttrValByType(int type) const;
+    int32_t GetFosterBaseAppendAttr(int type) const;
+    // The item's worth, kept until the effect changes.
+    int32_t GetValue();
+    int32_t RecalcValue();
+    int32_t GetInlayArrangeStatusID(int i) const {
+        return i >= 0 && i < kItemArrangeStatuses ? m_ArrangeStatuses[i] : 0;
+    }
+    // The status of a weapon's active element 0..4 (player configuration), else 0.
+    int32_t GetActiveElemBuffId() const;
+    // Whether the player may put the item on, and whether worn by its owner it counts.
+    bool CanBeEquip(int32_t player) const;
+    bool IsValidEquip() const;
+
 private:
     int32_t Col(int col) const {
         const STabConfigHelper* table = m_Template.Table();
@@ -515,6 +545,16 @@ private:
     int32_t BatchFullVal(const SItemRandomBatchSet* table, uint32_t id, int entry) const;
     // The k-th batch with an id in index order, or -1.
     int NthBatchWithId(int k) const;
+    // The equipment effect: dress items, the colour and enhancement bonus of a random
+    // attribute, the attribute part of the effect list without stones (add(type, value)), the
+    // live stones, and the whole effect added (on) or taken away.
+    bool IsDress() const;
+    int32_t RandomAttrBonus(int32_t value) const;
+    template <class Add>
+    void VisitOwnAttrs(Add&& add) const;
+    template <class Stone>
+    void VisitStones(Stone&& stone) const;
+    void ChangeWearer(SNpc& wearer, bool on);
 
     int32_t m_PoolIndex = -1;
     uint32_t m_ID = 0;

@@ -6,7 +6,7 @@ SFamilyCreator g_CompoundInfoCreator;
 SFamilyCreator g_CompoundShopCreators[kCompoundShops];
 SFamilyCreator g_UpgradeMainCreators[kUpgradeProfessions];
 SFamilyCreator g_CompoundRandomCreators[kCompoundRandoms];
-SFamilyCreator g_InlayEffectCreators[kInlayEffects];
+SItemInlayEffectCfgCreator g_InlayEffectCreators[kInlayEffects];
 
 }  // namespace
 

@@ -43,9 +43,38 @@ public:
     SCompoundRandomTabMgr() : SCfgFamilyReaders("compoundrandom%d", 1, kCompoundRandoms) {}
 };
 
+// One inlay effect group: the inlay effect ids (rows of the inlay effect table) in file order.
+class SItemInlayEffectCfg : public STabConfigHelper {
+public:
+    using STabConfigHelper::STabConfigHelper;
+};
+
+class SItemInlayEffectCfgCreator : public STabConfigCreator {
+public:
+    SItemInlayEffectCfgCreator() : STabConfigCreator("") { DecColInt("inlay_effect_cfg_id"); }
+    ILogicCfg* Create() override { return new SItemInlayEffectCfg(GetPath().c_str(), &GetDecleration()); }
+};
+
 class SItemInlayEffectTabMgr : public SCfgFamilyReaders {
 public:
     SItemInlayEffectTabMgr() : SCfgFamilyReaders("inlayeffectcfg%d", 1, kInlayEffects) {}
+
+    bool IsValidInlayEffect(int group) const { return Group(group) != nullptr; }
+    // The rows of group 1..13; 0 for another group or one without a table.
+    int GetInlayEffectNum(int group) const {
+        const STabConfigHelper* table = Group(group);
+        return table != nullptr ? table->GetRowNum() : 0;
+    }
+    // The effect id of row index of the group; 0 out of range.
+    int GetInlayEffectIDByIdx(int group, int index) const {
+        const STabConfigHelper* table = Group(group);
+        return table != nullptr && index >= 0 && index < table->GetRowNum() ? table->GetInt(index, 0) : 0;
+    }
+
+private:
+    const STabConfigHelper* Group(int group) const {
+        return static_cast<const STabConfigHelper*>(GetCfg(group));
+    }
 };
 
 // The calling world core's current "enhance_prof" table of profession 0..4; null for any

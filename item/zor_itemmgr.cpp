@@ -6,6 +6,7 @@
 #include <new>
 
 #include "item/zor_itemcfg.h"
+#include "item/zor_itemenhancecfg.h"
 #include "item/zor_itemtables.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"

@@ -7,27 +7,17 @@ class SIniConfigHelper;
 class STabConfigHelper;
 
 // World tables.
-STabConfigHelper* SGetPriceFixCfg();             // "PriceFix"
 STabConfigHelper* SGetItemCostRewardCfg();       // "ItemCostReward"
 SIniConfigHelper* SGetItemAbradeCfg();           // "Abrade"
-STabConfigHelper* SGetArmorsetCfgs();            // "armorset"
-STabConfigHelper* SGetArmorMappingCfg();         // "armormapping"
 STabConfigHelper* SGetItemInlayArrange();        // "ItemInlay"
 STabConfigHelper* SGetItemInlayEffectArrange();  // "InlayEffect"
 STabConfigHelper* SGetItemCompoundRules();       // "ItemCompund"
-STabConfigHelper* SGetStoneMoneyCostSet();       // "stonelvpay"
-STabConfigHelper* SGetStoneRuleSet();            // "stonerule"
 STabConfigHelper* SGetItemUpgradeCostBaseCfg();  // "enhance_base"
 STabConfigHelper* SGetItemUpgradeLvWeightCfg();  // "enhance_weight"
 STabConfigHelper* SGetTreasureCfg();             // "TreasureCfg"
 STabConfigHelper* SGetTreasureAreaCfg();         // "TreasureAreaCfg"
 STabConfigHelper* SGetLotteryAreaCfg();          // "LotteryAreaCfg"
 STabConfigHelper* SGetLotteryCfg();              // "LotteryCfg"
-STabConfigHelper* SGetAttrGroupCfg();            // "AttrGroupCfg"
-STabConfigHelper* SGetSuitUpgradeCfg();          // "SuitUpgradeCfg"
-STabConfigHelper* SGetFosterEquipCfg();          // "FosterEquiptCfg"
-STabConfigHelper* SGetDecomposeEquipCfg();       // "DecomposeEquiptCfg"
-STabConfigHelper* SGetPurchaseFosterCntCfg();    // "PurchaseFosterCntCfg"
 
 // Tables of both lists.
 STabConfigHelper* SGetItemUpgradeRuleCfg();  // "enhance_rule"

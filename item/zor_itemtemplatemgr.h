@@ -63,6 +63,7 @@ enum SItemTemplateCol : int {
     kItemAttrSelect0 = 74,       // type of k at 74 + 2k, value at 75 + 2k
     kItemAttrUpgradeMain0 = 80,  // 80..84
     kItemAttrFatigue = 85,
+    kItemAttrRandomMethod = 87,  // how random attributes are valued: 0 template, 1 rolled
     kItemRandomAttr0 = 88,        // type of k at 88 + 2k, value at 89 + 2k
     kItemAttrBatchRand0 = 98,     // id of batch b at 98 + 2b, chance at 99 + 2b
     kItemAttrRandomColor0 = 118,  // 118..123

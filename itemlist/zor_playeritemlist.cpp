@@ -14,7 +14,6 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_rolerecord.h"
 #include "server/zor_centershrdata.h"
-#include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcore.h"
 
@@ -32,12 +31,6 @@ constexpr int32_t kPlayerBoxInitSize = 17;
 constexpr int32_t kPlayerStoreInitSize = 18;
 constexpr int32_t kPlayerItemBankOn = 51;
 constexpr int32_t kBodyItemRemovedEvent = 14;
-// The wear of hits: every player_abrade_hit_cnt-th hit (3 without the key) wears one of the
-// worn slots 17..27.
-constexpr int32_t kPlayerAbradeHitCnt = 128;
-constexpr int32_t kAbradeHitCntDefault = 3;
-constexpr int32_t kAbradeFirstPart = 17;
-constexpr int32_t kAbradeParts = 11;
 constexpr uint32_t kSolveTaskVal = 1;
 constexpr uint32_t kSolveTaskBit = 21;
 constexpr uint32_t kSolveLife = 604800;
@@ -148,6 +141,10 @@ bool SPlayerItemList::Init(int32_t playerIndex) {
     m_CrtEquipCount = 0;
     m_FigureHideMask = 0;
     m_HitCnt = 0;
+    m_BasicMonitor.Init();
+    m_ArmorsetMonitor.Init();
+    m_DisplacedEquip = 0;
+    m_EquipChgTime = 0;
     return true;
 }
 
@@ -185,6 +182,8 @@ void SPlayerItemList::Clear() {
     }
     ClearItems();
     for (int32_t room : {room_store, room_itembox, room_ride_bag, room_treasure_bag}) ClearRoom(room);
+    m_BasicMonitor.Unit();
+    m_ArmorsetMonitor.Unit();
     m_Loaded = 0;
 }
 
@@ -460,15 +459,6 @@ void SPlayerItemList::OnBagChanged() {
     if (SPlayer* player = GetBelongPlayer()) player->OnWeightChged();
 }
 
-void SPlayerItemList::OnDamaged() {
-    ++m_HitCnt;
-    int32_t every = SPlayerCommonVar(kPlayerAbradeHitCnt);
-    if (every < 1) every = kAbradeHitCntDefault;
-    if (m_HitCnt % uint32_t(every) != 0) return;
-    SItem* item = GetEquipment(kAbradeFirstPart + SLogicRand(kAbradeParts));
-    if (item != nullptr && item->GetMaxDurability() > 0 && item->GetDurability() > 0) item->Abrade(1);
-}
-
 SPlayer* SPlayerItemList::GetBelongPlayer() const {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     return player != nullptr && player->IsValid() ? player : nullptr;
@@ -695,7 +685,7 @@ bool SPlayerItemList::DoRemove(SItemIndex::iterator entry, int32_t count) {
         return false;
     }
     if (place.pos == pos_equip) {
-        if (place.x >= 0 && place.x < itempart_num) m_Equips[place.x] = -1;
+        if (place.x >= 0 && place.x < itempart_num) DoChgEquip(place.x, -1);
     } else if (SInventory* inv = GetRoom(CorePos2coreRoom(place.pos))) {
         inv->PickUpItem(entry->second.index, place.x, place.y);
     }

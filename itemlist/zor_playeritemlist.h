@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "item/zor_equipstatusmonitor.h"
 #include "item/zor_inventory.h"
 #include "itemlist/zor_itempos.h"
 #include "player/zor_playerfacet.h"
@@ -53,10 +54,13 @@ public:
     // the last save was queued), keeping the whole record for a repeat of that write.
     void Clear();
     void Unit();
-    // The once-a-second step of the player pass.
-    void Active() {}
-    // At game entry: SolveError.
-    void Online() { SolveError(); }
+    // The once-a-second step of the player pass: the worn items' validity.
+    void Active() { ChkEquips(); }
+    // At game entry: SolveError, then the worn items are switched on.
+    void Online() {
+        SolveError();
+        ChkEquips();
+    }
     // Once per role (task value 1 bit 21): two templates' items expire seven days from now.
     void SolveError();
     // At game exit, with global switch 13 on: game event 290 with the number of items
@@ -85,8 +89,9 @@ public:
 
     // ---- client families 12..16 as the item module hands them on
     void ProcessUseItem(const uint8_t* /*data*/, int32_t /*length*/) {}
-    void ProcessMoveItem(const uint8_t* /*data*/, int32_t /*length*/) {}
-    void ProcessSplitItem(const uint8_t* /*data*/, int32_t /*length*/) {}
+    // Family 13 (11 bytes) and family 14 (15 bytes); any other length is ignored.
+    void ProcessMoveItem(const uint8_t* data, int32_t length);
+    void ProcessSplitItem(const uint8_t* data, int32_t length);
     void ProcessDecomEquip(const uint8_t* /*data*/, int32_t /*length*/) {}
     void ProcessThrowItem(const uint8_t* /*data*/, int32_t /*length*/) {}
     void ProcessDBRet(IProcResult* /*result*/) {}
@@ -293,8 +298,51 @@ public:
     int32_t CalcTotalNoOverdateDurabilityInBox(int32_t genre, int32_t detail, int32_t particular,
                                                int32_t level) const;
 
-    // ---- equipment (least form: the slot only)
-    void OnEquipChanged(int32_t /*reason*/, int32_t /*notify*/) {}
+    // ---- moving and splitting (zor_playeritemmove.cpp)
+    void Exchange(int32_t srcPos, int32_t srcX, int32_t srcY, int32_t dstPos, int32_t dstX, int32_t dstY);
+    // Checks and performs a move; a refusal changes and sends nothing.
+    void ExchangeItem(SItemPos src, SItemPos dst);
+    bool ExchangePrecheck(SItemPos src, SItemPos dst) const;
+    // Moves, swaps or merges between two room cells.
+    bool DoExchangeItem(int32_t srcRoom, SItemPos src, int32_t dstRoom, SItemPos dst);
+    // Resizes the rooms whose bags changed.
+    void OnExchangeDone(SItemPos src, SItemPos dst);
+    void Split(int32_t srcPos, int32_t srcX, int32_t srcY, int32_t dstPos, int32_t dstX, int32_t dstY,
+               int32_t count);
+    // Only item box to item box and task box to task box.
+    void SplitItem(SItemPos src, SItemPos dst, int32_t count);
+    bool DoSplitItem(int32_t srcRoom, SItemPos src, int32_t dstRoom, SItemPos dst, int32_t count);
+    // The client message 0x6C of a completed move.
+    void SendMoveItem(int32_t srcPos, int32_t srcX, int32_t srcY, int32_t dstPos, int32_t dstX, int32_t dstY);
+
+    // ---- equipment (zor_playerequip.cpp)
+    bool CanEquip(const SItem* item, int32_t part) const;
+    bool CanEquip(const SItemPos& place, int32_t part) const;
+    bool CanSetup(const SItem* item) const;
+    // From a room cell into a part (-1: the item's default part, paired parts by worth).
+    bool Equip(SItemPos src, int32_t part);
+    // Into an empty cell; onto an occupied one the call becomes Equip of that item (a swap).
+    bool UnEquip(int32_t part, SItemPos dst);
+    bool CrtEquip(SItemPos src, int32_t crtPart);
+    bool CrtUnEquip(int32_t crtPart, SItemPos dst);
+    // Puts an item (or -1) into a part: the previous item switched off, the new one on when
+    // it is valid equipment.
+    void DoChgEquip(int32_t part, int32_t item);
+    // After every change of equipment: the status monitors, the status event, the figure and
+    // the change time; with notifyClient the client call "OnEquipChg".
+    void OnEquipChanged(int32_t notifyClient, int32_t refreshFigure);
+    // Switches worn items off that are no longer valid and on that are again.
+    void ChkEquips();
+    // Publishes the equipment score within 3 s of a change.
+    void ContributeEquipScore();
+    int32_t CalcTotalEquipVal() const;
+    bool IsEquipFloridArms() const;
+    void Abrade(int32_t mode, int32_t amount);
+    void ModDurabilityByID(uint32_t id, int32_t delta, int32_t removeAtZero);
+    void ModDurabilityByPlace(int32_t pos, int32_t x, int32_t delta);
+    const SEquipBasicMonitor& GetBasicMonitor() const { return m_BasicMonitor; }
+    const SArmorsetMonitor& GetArmorsetMonitor() const { return m_ArmorsetMonitor; }
+    uint32_t GetDisplacedEquip() const { return m_DisplacedEquip; }
 
     // ---- item protection lock: the password record (at most 31 bytes), switch and mask
     void SetPwd(const char* pwd) { m_Pwd.assign(pwd != nullptr ? pwd : "", 0, kPwdSize - 1); }
@@ -334,6 +382,15 @@ private:
     void SendToOwner(const void* data, uint32_t length);
     // The item's keep status on the owner's body, added or removed.
     void KeepStatus(const SItem& item, bool add);
+    // The item lying at a room place whose listed place is that place, or null.
+    const SItem* ListedItemAt(const SItemPos& place) const;
+    // The part a move to part -1 names, and the part Equip chooses for -1.
+    int32_t DefaultEquipPart(const SItem& item) const;
+    int32_t ChooseEquipPart(const SItem& item) const;
+    // The bag rules of a move between a room and its bag slots.
+    bool BagMoveAllowed(const SItemPos& src, const SItemPos& dst) const;
+    // Merges the source stack onto the target of the same kind; false when it cannot stack.
+    bool MergeStacks(int32_t srcRoom, SItem& source, int32_t dstRoom, SItem& target);
 
     int32_t m_Equips[itempart_num];
     SInventory m_Rooms[room_num];
@@ -348,4 +405,9 @@ private:
     uint32_t m_FigureHideMask = 0;
     uint32_t m_HitCnt = 0;               // hits taken, for the wear of OnDamaged
     std::vector<uint8_t> m_FinalRecord;  // the record at logout, for a repeated last write
+    SEquipBasicMonitor m_BasicMonitor;
+    SArmorsetMonitor m_ArmorsetMonitor;
+    uint32_t m_DisplacedEquip = 0;  // the item an equip-restore item displaced
+    uint32_t m_EquipChgTime = 0;    // the clock of the last equipment change, 0 once published
+    uint32_t m_Figure = 0;          // the body's figure after the last change
 };

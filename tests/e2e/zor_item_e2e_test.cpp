@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -23,7 +24,7 @@ constexpr int kSwordDropper = 13, kPotionDropper = 14;
 constexpr uint8_t kObjItem = 1;
 
 // Test-only gate functions in the server's copy of the sample: a monster beside the caller
-// killed with his body as killer, and swords until the bag is full.
+// killed with his body as killer, swords until the bag is full, and two pieces of the wolf set.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EKill(player, template)
     local body = player:GetNpc()
@@ -35,6 +36,11 @@ end
 
 function C2SGate.E2EFill(player)
     player:TaskAddItemStr("0,12,1,1", 200, 0, 0, 0)
+end
+
+function C2SGate.E2EWolf(player)
+    player:TaskAddItemStr("0,17,1,1", 1, 0, 0, 0)
+    player:TaskAddItemStr("0,18,1,1", 1, 0, 0, 0)
 end
 )";
 
@@ -253,6 +259,167 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
         EXPECT_EQ(StoredList(role), saved) << session;
         EXPECT_EQ(StoredTotals(role), totals) << session;
     }
+}
+
+// The weapon the bot picked up is put on: the move message names its part, the client hears
+// "OnEquipChg", its defence sync (compound 12, appended member) shows exactly the sword's 7,
+// and after a relog the sword is worn again. The server's sample gets a sword a new role may
+// wear that adds 7 to the physical defence.
+TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    const std::string swords = run.Path("settings/item/weapon.txt");
+    std::vector<std::vector<std::string>> rows;
+    {
+        const std::string text = zortest::ReadFile(swords);
+        for (size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+            rows.push_back(Cells(text.substr(at, end - at)));
+    }
+    ASSERT_GE(rows.size(), 3u);
+    const auto column = [&](const std::string& name) {
+        size_t c = 0;
+        while (c < rows[0].size() && rows[0][c] != name) ++c;
+        if (c == rows[0].size())
+            for (size_t r = 0; r < rows.size(); ++r) rows[r].push_back(r == 0 ? name : r == 1 ? "1" : "0");
+        return c;
+    };
+    rows[2][column("item_attr_lvreq")] = "1";
+    rows[2][column("item_random_attr_type_methord")] = "0";
+    rows[2][column("item_random_attr_type_0")] = "20";
+    rows[2][column("item_random_attr_val_0")] = "7";
+    std::string text;
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) text += (i == 0 ? "" : "\t") + row[i];
+        text += "\r\n";
+    }
+    ASSERT_TRUE(zortest::WriteFile(swords, text));
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 32);
+    const std::string account = e2e::Unique("ea"), role = e2e::Unique("er");
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_NE(KillAndPickUp(players, a, kSwordDropper), 0u) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 12) == 1; }, 5000));
+    uint8_t cell = 0;
+    for (const auto& [id, item] : a.Items())
+        if (item.genre == 0 && item.detail == 12) cell = item.body[14];
+    const size_t seen = a.Received().size();
+    ASSERT_TRUE(players.Run(a, "equip " + std::to_string(cell) + ";wait 500")) << a.Error();
+    bool moved = false, told = false;
+    for (size_t i = seen; i < a.Received().size(); ++i) {
+        const bot::SServerMsg& m = a.Received()[i];
+        if (m.kind != bot::SMsgKind::kWorld) continue;
+        moved = moved || m.body == bot::Bytes{bot::kMsgMoveItem, 1, cell, 0, 0, 0, 13, 0, 255};
+        const std::string body(m.body.begin(), m.body.end());
+        told = told || body.find("OnEquipChg") != std::string::npos;
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_TRUE(told);
+    // Message 35 of the own body: records of compound id, member mask and the masked members.
+    const auto defenceAppend = [](const bot::SBot& b, size_t from, int32_t& value) {
+        for (size_t i = from; i < b.Received().size(); ++i) {
+            const bot::Bytes& m = b.Received()[i].body;
+            if (b.Received()[i].kind != bot::SMsgKind::kWorld || m.size() < 5 || m[0] != 35) continue;
+            uint32_t owner = 0;
+            for (int k = 0; k < 4; ++k) owner |= uint32_t(m[1 + k]) << (8 * k);
+            if (owner != b.SelfId()) continue;
+            for (size_t at = 5; at + 2 <= m.size();) {
+                const uint8_t id = m[at], mask = m[at + 1];
+                at += 2;
+                for (int member = 0; member < 4 && at + 4 <= m.size(); ++member) {
+                    if ((mask & (1u << member)) == 0) continue;
+                    int32_t v = 0;
+                    for (int k = 0; k < 4; ++k) v |= int32_t(uint32_t(m[at + size_t(k)]) << (8 * k));
+                    at += 4;
+                    if (id == 12 && member == 1) value = v;
+                }
+            }
+        }
+        return value != 0;
+    };
+    int32_t defence = 0;
+    EXPECT_TRUE(players.Until([&] { return defenceAppend(a, seen, defence); }, 3000));
+    EXPECT_EQ(defence, 7);
+
+    ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
+    bot::SBot* again = Reenter(players, account, role);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(players.Until([&] { return CountOf(*again, 0, 12) == 1; }, 10000));
+    for (const auto& [id, item] : again->Items()) {
+        if (item.genre != 0 || item.detail != 12) continue;
+        EXPECT_EQ(item.body[13], 0);
+        EXPECT_EQ(item.body[14], 13);
+    }
+    // Worn and switched on again: the body has the sword's defence.
+    defence = 0;
+    EXPECT_TRUE(players.Until([&] { return defenceAppend(*again, 0, defence); }, 3000));
+    EXPECT_EQ(defence, 7);
+    ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
+}
+
+// Two pieces of the sample's wolf set put on give the one- and two-piece statuses (10 and
+// 14, added on the bot's own body); taking the second piece off removes the two-piece status
+// and the piece's own statuses, and the one-piece status stays.
+TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 32);
+    const std::string account = e2e::Unique("wa"), role = e2e::Unique("wr");
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Run(a, "call E2EWolf")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 17) == 1 && CountOf(a, 0, 18) == 1; }, 5000));
+    std::map<int, uint8_t> cells;
+    for (const auto& [id, item] : a.Items()) cells[item.detail] = item.body[14];
+    // The statuses added to the own body since message from: template to instance id; and
+    // the instances removed.
+    const auto added = [&](size_t from) {
+        std::map<uint16_t, uint32_t> out;
+        for (size_t i = from; i < a.Received().size(); ++i) {
+            const bot::Bytes& m = a.Received()[i].body;
+            if (a.Received()[i].kind == bot::SMsgKind::kWorld && m.size() >= 7 && m[0] == 101)
+                out[uint16_t(m[5] | m[6] << 8)] =
+                    uint32_t(m[1] | m[2] << 8 | m[3] << 16 | uint32_t(m[4]) << 24);
+        }
+        return out;
+    };
+    const auto removed = [&](size_t from) {
+        std::vector<uint32_t> out;
+        for (size_t i = from; i < a.Received().size(); ++i) {
+            const bot::Bytes& m = a.Received()[i].body;
+            if (a.Received()[i].kind == bot::SMsgKind::kWorld && m.size() >= 9 && m[0] == 102)
+                out.push_back(uint32_t(m[5] | m[6] << 8 | m[7] << 16 | uint32_t(m[8]) << 24));
+        }
+        return out;
+    };
+    const size_t start = a.Received().size();
+    ASSERT_TRUE(players.Run(
+        a, "equip " + std::to_string(cells[17]) + ";equip " + std::to_string(cells[18]) + ";wait 500"))
+        << a.Error();
+    std::map<uint16_t, uint32_t> on;
+    EXPECT_TRUE(players.Until(
+        [&] {
+            on = added(start);
+            return on.count(10) != 0 && on.count(14) != 0;
+        },
+        3000));
+    EXPECT_EQ(on.count(12), 0u);
+    const size_t off = a.Received().size();
+    ASSERT_TRUE(players.Run(a, "move 0 19 0 1 30 0;wait 500")) << a.Error();
+    std::vector<uint32_t> gone;
+    EXPECT_TRUE(players.Until(
+        [&] {
+            gone = removed(off);
+            return !gone.empty();
+        },
+        3000));
+    // The guard's own statuses (basic 1, unbroken 4) go with it.
+    std::sort(gone.begin(), gone.end());
+    std::vector<uint32_t> expected{on[1], on[4], on[14]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(gone, expected);
+    ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 #include "runtime/zor_tcpclient.h"
@@ -23,6 +25,7 @@ constexpr SStepName kSteps[] = {
     {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
     {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
+    {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},
 };
 
 // "%d" in text becomes the number.
@@ -53,6 +56,8 @@ const char* StepHelp() {
            "  where                     ask for the body's position and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
            "  quit                      close the connection\n"
+           "  move P X Y P X Y          move an item between places (0 equipment, 1 item box)\n"
+           "  equip CELL [PART]         put on the item of item box cell CELL (its own part)\n"
            "%d in a name is the bot's number.\n";
 }
 
@@ -191,6 +196,21 @@ void SBot::StartStep(uint64_t nowUs) {
         case SStepOp::kQuit:
             Close();
             return Finish(nowUs);
+        case SStepOp::kMove:
+        case SStepOp::kEquip: {
+            if (!m_InWorld) return Fail("item move outside the world");
+            int n[6];
+            if (step.op == SStepOp::kMove) {
+                for (size_t i = 0; i < 6; ++i) n[i] = std::stoi(Arg(step, i));
+            } else {
+                const int at[] = {1, std::stoi(Arg(step, 0)), 0, 0, std::stoi(Arg(step, 1, "-1")), 0};
+                std::copy(std::begin(at), std::end(at), n);
+            }
+            if (!Send(MoveItemPacket(uint8_t(n[0]), int16_t(n[1]), int16_t(n[2]), uint8_t(n[3]),
+                                     int16_t(n[4]), int16_t(n[5]))))
+                return Fail("send failed");
+            return Finish(nowUs);
+        }
     }
     if (!sent) Fail("send failed");
 }

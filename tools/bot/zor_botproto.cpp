@@ -304,4 +304,21 @@ std::string Describe(const SServerMsg& m) {
     return line;
 }
 
+Bytes MoveItemPacket(uint8_t srcPos, int16_t srcX, int16_t srcY, uint8_t dstPos, int16_t dstX, int16_t dstY) {
+    Bytes p(11, 0);
+    p[0] = 13;
+    p[1] = srcPos;
+    const int16_t at[] = {srcX, srcY};
+    p[2] = uint8_t(at[0]);
+    p[3] = uint8_t(uint16_t(at[0]) >> 8);
+    p[4] = uint8_t(at[1]);
+    p[5] = uint8_t(uint16_t(at[1]) >> 8);
+    p[6] = dstPos;
+    p[7] = uint8_t(dstX);
+    p[8] = uint8_t(uint16_t(dstX) >> 8);
+    p[9] = uint8_t(dstY);
+    p[10] = uint8_t(uint16_t(dstY) >> 8);
+    return p;
+}
+
 }  // namespace bot

@@ -114,6 +114,12 @@ struct SHeldItem {
 };
 bool ReadHeldItem(const SServerMsg& msg, SHeldItem& out);
 
+// Client family 13: move the item at (place, x, y) to (place, x, y); place 0 is the
+// equipment (x the part, -1 the item's own), 1 the item box.
+Bytes MoveItemPacket(uint8_t srcPos, int16_t srcX, int16_t srcY, uint8_t dstPos, int16_t dstX, int16_t dstY);
+// The server's message of a completed move.
+constexpr uint8_t kMsgMoveItem = 0x6C;
+
 // Decodes one packet into its messages (a batch holds several); a packet that cannot be read
 // gives one message of kind kBad. lzo may be null when no compressed packet is expected.
 std::vector<SServerMsg> Decode(const uint8_t* data, uint32_t len, ICompressor* lzo);

@@ -1,0 +1,162 @@
+// Wearing equipment against its baseline: swapping one worn, rolled charm (switched off and
+// on again, its attributes taken from the body and given back through the attribute
+// modifiers) against recomputing what all 31 worn items add (each item's attribute sheet
+// summed into 118 values) and giving the body the difference from the last sums (goal at
+// least 5x faster). The tables, the world core and the player with its body run in a private
+// copy of the sample settings.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "actor/zor_npc.h"
+#include "actor/zor_npcnumeric.h"
+#include "actor/zor_npcstore.h"
+#include "bench_connection.h"
+#include "bench_ratio.h"
+#include "config/tests/zor_cfgtestutil.h"
+#include "item/zor_item.h"
+#include "item/zor_itemmgr.h"
+#include "player/zor_player.h"
+#include "server/tests/zor_testcore.h"
+#include "server/zor_corecfglist.h"
+#include "server/zor_servertables.h"
+
+namespace {
+
+constexpr SItemTemplateId kCharm{0, 16, 1, 1};
+constexpr int32_t kSwapPart = 17;
+
+// A private directory with the sample settings, the tables built, a world core on this
+// thread and one player whose body wears a rolled charm in every part.
+class SEquipWorld {
+public:
+    SEquipWorld() {
+        char pattern[] = "/tmp/zor_equip_bench_XXXXXX";
+        m_Dir = mkdtemp(pattern);
+        std::filesystem::copy(std::string(ZOR_SAMPLE_DIR) + "/settings", m_Dir + "/settings",
+                              std::filesystem::copy_options::recursive);
+        m_Saved = std::filesystem::current_path();
+        std::filesystem::current_path(m_Dir);
+        m_Paks = std::make_unique<cfgtest::SGlobalPaks>();
+        m_Ready = SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1 &&
+                  g_Items.Create(int32_t(sizeof(SItem)), 100) && g_NpcStore.Init(2);
+        m_On = std::make_unique<zortest::SOnCore>(&m_Core);
+        g_Players.slots.assign(1, nullptr);
+        m_Player = std::make_unique<SPlayer>(0, &m_Link, "bench");
+        m_Player->Init(1, "uuid", nullptr);
+        g_Players.slots[0] = m_Player.get();
+        m_Ready = m_Ready && MakeBody() && Wear();
+    }
+    ~SEquipWorld() {
+        m_Player->Unit();
+        g_Players.slots.clear();
+        if (m_Body != nullptr) {
+            m_Body->Unit();
+            g_NpcStore.Abandon(true, m_Body->GetIndex());
+        }
+        g_NpcStore.Unit();
+        m_On.reset();
+        SReleaseItemPool();
+        m_Core.GetCfgList()->Unit();
+        SUnitGlobalCfg();
+        m_Paks.reset();
+        std::filesystem::current_path(m_Saved);
+        std::filesystem::remove_all(m_Dir);
+    }
+    bool Ready() const { return m_Ready; }
+    SPlayerItemList& List() { return m_Player->GetItemList(); }
+    SNpc& Body() { return *m_Body; }
+
+private:
+    bool MakeBody() {
+        uint32_t id = 0;
+        const int32_t index = g_NpcStore.Require(true, id);
+        SNpc* npc = g_NpcStore.GetNpc(index);
+        if (npc == nullptr || !npc->Init(index, id, 1, 60, -1, 0, 0)) return false;
+        m_Body = npc;
+        m_Body->SetOwnPlayerIdx(0);
+        m_Player->SetNpcIndex(index);
+        return true;
+    }
+    // A rolled charm in every part, each switched on.
+    bool Wear() {
+        SPlayerItemList& list = List();
+        list.Init(0);
+        for (int32_t part = 0; part < itempart_num; ++part) {
+            const int32_t index = SItemMgr::CreateItem(kCharm, 1, 0, "bench-uuid");
+            SItem* item = SGetLiveItem(index);
+            if (item == nullptr) return false;
+            item->DropRandGen();
+            if (!list.DoAdd(index, {pos_equip, part, 0}, item_gain_type_init, nullptr, 0)) return false;
+            item->Enable(1);
+        }
+        return list.GetEquipment(kSwapPart) != nullptr;
+    }
+
+    std::string m_Dir;
+    std::filesystem::path m_Saved;
+    std::unique_ptr<cfgtest::SGlobalPaks> m_Paks;
+    zortest::STestWorldCore m_Core;
+    std::unique_ptr<zortest::SOnCore> m_On;
+    SBenchConnection m_Link;
+    std::unique_ptr<SPlayer> m_Player;
+    SNpc* m_Body = nullptr;
+    bool m_Ready = false;
+};
+
+SEquipWorld* g_World = nullptr;
+
+void BM_EquipSwap(benchmark::State& state) {
+    SItem* item = g_World->List().GetEquipment(kSwapPart);
+    for (auto _ : state) {
+        item->Enable(0);
+        item->Enable(1);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+// What a good engineer would do without switching single items: sum the sheets of all worn
+// items and move the body by the difference from the sums it was given last.
+void BM_RecomputeAllSlots(benchmark::State& state) {
+    SPlayerItemList& list = g_World->List();
+    SNpc& body = g_World->Body();
+    int32_t given[item_append_attr_num] = {};
+    for (auto _ : state) {
+        int32_t sums[item_append_attr_num] = {};
+        for (int32_t part = 0; part < itempart_num; ++part) {
+            if (const SItem* item = list.GetEquipment(part)) item->GetEquipAttr(sums);
+        }
+        for (int type = 0; type < item_append_attr_num; ++type) {
+            const int32_t delta = sums[type] - given[type];
+            if (delta != 0) SNpcNumeric::m_Modifiers[size_t(type)](body, delta);
+            given[type] = sums[type];
+        }
+        benchmark::DoNotOptimize(given);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
+BENCHMARK(BM_EquipSwap);
+BENCHMARK(BM_RecomputeAllSlots);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SEquipWorld world;
+    if (!world.Ready()) {
+        fprintf(stderr, "equip_bench: the sample world did not load\n");
+        return 1;
+    }
+    g_World = &world;
+    SBenchInit(argc, argv);
+    SRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatio("BM_EquipSwap", "BM_RecomputeAllSlots");  // goal at least 5x
+    return 0;
+}
