@@ -42,7 +42,8 @@ protected:
         SNavUnInit();
     }
     void Open(uint32_t templateId = kGreenvale) {
-        ASSERT_EQ(m_Map.Init(kSlot, templateId, -1, 0), 1);
+        // Level 0: an instance admits its levels 0..2 only.
+        ASSERT_EQ(m_Map.Init(kSlot, templateId, 0, 0), 1);
         g_Maps.slots[kSlot] = &m_Map;
     }
 
