@@ -51,6 +51,13 @@ protected:
         std::string strings = "STRING\tAudioId\r\n1\t1\r\n";
         for (int i = 1; i < 1810; ++i) strings += "-\t0\r\n";
         ASSERT_TRUE(zortest::WriteFile("./settings/stringres.txt", strings + "Closes in %d s\t0\r\n"));
+        // Brief's trap 1 gives status 1 and names a target map, which the status overrides.
+        ASSERT_TRUE(zortest::WriteFile(
+            "./settings/map/trap/4.txt",
+            "map_trap_id\tmap_trap_shape\tmap_trap_x\tmap_trap_y\tmap_trap_z\tmap_trap_traprange\t"
+            "map_trap_name\tmap_trap_map_id\tmap_trap_torevive_id\tmap_trap_enter_status_id\r\n"
+            "1\t1\t1\t1\t1\t1\t1\t1\t1\t1\r\n"
+            "1\t0\t3000\t3000\t0\t300\tgate\t1\t1\t1\r\n"));
         PlayerWorld::SetUp();
         if (HasFatalFailure()) return;
         m_Core.SetWorldId(1);
@@ -359,6 +366,28 @@ TEST_F(MapClockTest, QueuedCreationsGoOneAtATimeAndEachCallbackHearsItsOwnId) {
     }
     EXPECT_EQ(Maps().GetQueuedOpCount(), 0u);
     EXPECT_TRUE(SGetScriptEnv()->DoString("assert(table.concat(Made, ',') == '401,502')"));
+}
+
+TEST_F(MapClockTest, TrapsCallTheirScriptsAndAStatusTrapSendsNobodyAway) {
+    ASSERT_TRUE(SGetScriptEnv()->DoString(
+        "Trapped = {} MapEvent = {"
+        "OnPlayerTrap = function(id, map, player, name, trap) Trapped[#Trapped + 1] = name .. trap end,"
+        "OnPlayerUnTrap = function(id, map, player, name, trap) Trapped[#Trapped + 1] = '-' .. name .. trap "
+        "end}"));
+    SMap& brief = Open(kBrief, 1);
+    coretest::SConnectionDouble link;
+    SPlayer* player = Join(5, kBrief, 1, link);
+    ASSERT_NE(player, nullptr);
+    SNpc* body = player->GetNpc();
+    brief.DoTrap(body->GetIndex(), 1);
+    EXPECT_EQ(player->GetMap(), &brief) << "a status trap does not send the player to its target map";
+    brief.UnDoTrap(body->GetIndex(), 1);
+    for (uint32_t none : {0u, 2u}) {
+        brief.DoTrap(body->GetIndex(), none);
+        brief.UnDoTrap(body->GetIndex(), none);
+    }
+    brief.DoTrap(-1, 1);
+    EXPECT_TRUE(SGetScriptEnv()->DoString("assert(table.concat(Trapped, ',') == 'gate1,-gate1')"));
 }
 
 }  // namespace
