@@ -58,6 +58,8 @@ uint64_t PackXY(int32_t x, int32_t y) {
 
 }  // namespace
 
+SMap::SMap() = default;
+
 SMap::~SMap() {
     FreeZones();
 }

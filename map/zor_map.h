@@ -28,7 +28,8 @@ constexpr int kMapDataSlots = 4;
 
 class SMap {
 public:
-    SMap() = default;
+    // Defined out of line, so that a map built in a pool block is not zeroed whole first.
+    SMap();
     ~SMap();
     SMap(const SMap&) = delete;
     SMap& operator=(const SMap&) = delete;
