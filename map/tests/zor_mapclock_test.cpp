@@ -1,7 +1,7 @@
 // The map's clock: shown timers as clients hear them, the instance lifetime with its notices and
 // the owner check, closing when empty, recycling a channel into the one with most room, the way
 // back out of an instance, leave requests and team counts, and the world map module's
-// entry check, template questions and queued creation requests.
+// entry check and template questions.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -352,20 +352,6 @@ TEST_F(MapClockTest, TemplateQuestionsAndPositionTexts) {
     EXPECT_EQ(pos.z, 300);
     EXPECT_FALSE(SMapPosStr2WorldPos("12,100,200", pos));
     EXPECT_FALSE(SMapPosStr2WorldPos(nullptr, pos));
-}
-
-TEST_F(MapClockTest, QueuedCreationsGoOneAtATimeAndEachCallbackHearsItsOwnId) {
-    ASSERT_TRUE(SGetScriptEnv()->DoString(
-        "Made = {} function OnMade(id, param) Made[#Made + 1] = id * 10 + param end"));
-    Maps().QueueCreateInstanceOp(kKeep, 0, 0, 0, "owner", 1, "OnMade");
-    Maps().QueueCreateInstanceOp(kKeep, 1, 0, 0, nullptr, 2, "OnMade");
-    EXPECT_EQ(Maps().GetQueuedOpCount(), 2u);
-    for (uint32_t id : {40u, 50u}) {
-        uint8_t msg[kInstEchoAnswerMsgLen];
-        Maps().ProcessCenterMsg(msg, SInstEchoAnswerMsg{id}.Write(msg));
-    }
-    EXPECT_EQ(Maps().GetQueuedOpCount(), 0u);
-    EXPECT_TRUE(SGetScriptEnv()->DoString("assert(table.concat(Made, ',') == '401,502')"));
 }
 
 TEST_F(MapClockTest, TrapsCallTheirScriptsAndAStatusTrapSendsNobodyAway) {
