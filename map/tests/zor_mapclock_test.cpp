@@ -264,6 +264,22 @@ TEST_F(MapClockTest, AnInstanceFromTheFieldKeepsTheFieldAsTheWayBackAndTellsItsR
     EXPECT_NE(Heard(player, link).find(Call("AddMT", {1})), std::string::npos);
 }
 
+TEST_F(MapClockTest, AScriptMovingTheEnteringPlayerStopsTheEntryBeforeTheTimerResend) {
+    SMap& keep = Open(kKeep, 1);
+    Open(kField, 1);
+    keep.RestartTimer("clock", 600000, 1, 0);
+    ASSERT_TRUE(SGetScriptEnv()->DoString("MapEvent = {OnPlayerEnter = function(id, map, player)"
+                                          " if id == 2 then player:ChangeMap(1, 300, 300, 0, 1) end end}"));
+    coretest::SConnectionDouble link;
+    SPlayer* player = Join(5, kField, 1, link);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->LocalChangeMap(keep.GetIndex(), {200, 200, 0}));
+    ASSERT_NE(player->GetMap(), nullptr);
+    EXPECT_EQ(player->GetMap()->GetTemplateId(), kField);
+    EXPECT_EQ(Heard(player, link).find(Call("AddMT", {1})), std::string::npos);
+    EXPECT_EQ(keep.GetPlayerCount(), 0u);
+}
+
 TEST_F(MapClockTest, LeaveRequestsTeamsAndTheEntryCheckAsTables) {
     SMap& keep = Open(kKeep, 1);
     coretest::SConnectionDouble link;
