@@ -28,20 +28,24 @@ constexpr uint32_t kField = 1, kKeep = 2, kBrief = 4, kQuick = 5, kIdle = 6, kGa
 
 // The fixture's templates: 1 a channel of 10 that never closes empty, 2 an instance of 1800
 // seconds, 4 one of 65 seconds, 5 and 6 channels closing after 0 and 30 empty seconds, 7 an
-// instance behind every entry condition.
+// instance behind every entry condition, 8 and 9 instances directed by actor 12 and by an
+// actor template that does not exist.
 const char* const kTemplates =
     "map_id\tmap_name\tmap_width\tmap_hight\tmap_type\tmap_isinstance\tmap_instance_lifetime\t"
     "map_ef_playercount\tmap_ef_recycletime\tmap_instance_sex\tmap_instance_team_need\t"
     "map_instance_series_mask\tmap_instance_status_need\tmap_instance_lv_min_0\tmap_instance_lv_min_2\t"
-    "map_instance_fatigue_0\tmap_instance_trans_id_1\tmap_difficulty_flag\tmap_flags\r\n"
-    "1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\r\n"
-    "1\tGreenvale\t65536\t65536\t0\t0\t0\t10\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\r\n"
-    "2\tHollow Keep\t16384\t16384\t1\t1\t1800\t5\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\r\n"
-    "3\tRed Field\t32768\t32768\t3\t1\t1800\t40\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\r\n"
-    "4\tBrief\t16384\t16384\t1\t1\t65\t5\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\r\n"
-    "5\tQuick\t16384\t16384\t0\t0\t0\t5\t0\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\r\n"
-    "6\tIdle\t16384\t16384\t0\t0\t0\t5\t30\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\r\n"
-    "7\tGated\t16384\t16384\t1\t1\t1800\t5\t-1\t1\t1\t4\t9\t20\t40\t50\t3\t6\t0\r\n";
+    "map_instance_fatigue_0\tmap_instance_trans_id_1\tmap_difficulty_flag\tmap_flags\tmap_instance_director_"
+    "npc_id\r\n"
+    "1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\t1\r\n"
+    "1\tGreenvale\t65536\t65536\t0\t0\t0\t10\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+    "2\tHollow Keep\t16384\t16384\t1\t1\t1800\t5\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+    "3\tRed Field\t32768\t32768\t3\t1\t1800\t40\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+    "4\tBrief\t16384\t16384\t1\t1\t65\t5\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+    "5\tQuick\t16384\t16384\t0\t0\t0\t5\t0\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+    "6\tIdle\t16384\t16384\t0\t0\t0\t5\t30\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t0\r\n"
+    "7\tGated\t16384\t16384\t1\t1\t1800\t5\t-1\t1\t1\t4\t9\t20\t40\t50\t3\t6\t0\t0\r\n"
+    "8\tDirected\t16384\t16384\t1\t1\t1800\t5\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t12\r\n"
+    "9\tLost\t16384\t16384\t1\t1\t1800\t5\t-1\t-1\t0\t-1\t0\t0\t0\t0\t0\t0\t0\t999\r\n";
 
 class MapClockTest : public playertest::PlayerWorld {
 protected:
@@ -268,8 +272,9 @@ TEST_F(MapClockTest, AScriptMovingTheEnteringPlayerStopsTheEntryBeforeTheTimerRe
     SMap& keep = Open(kKeep, 1);
     Open(kField, 1);
     keep.RestartTimer("clock", 600000, 1, 0);
-    ASSERT_TRUE(SGetScriptEnv()->DoString("MapEvent = {OnPlayerEnter = function(id, map, player)"
-                                          " if id == 2 then player:ChangeMap(1, 300, 300, 0, 1) end end}"));
+    ASSERT_TRUE(
+        SGetScriptEnv()->DoString("MapEvent = {OnPlayerEnter = function(id, map, player)"
+                                  " if id == 2 then player:ChangeMap(1, 300, 300, 0, 1) end end}"));
     coretest::SConnectionDouble link;
     SPlayer* player = Join(5, kField, 1, link);
     ASSERT_NE(player, nullptr);
@@ -390,6 +395,24 @@ TEST_F(MapClockTest, TrapsCallTheirScriptsAndAStatusTrapSendsNobodyAway) {
     }
     brief.DoTrap(-1, 1);
     EXPECT_TRUE(SGetScriptEnv()->DoString("assert(table.concat(Trapped, ',') == 'gate1,-gate1')"));
+}
+
+TEST_F(MapClockTest, AMapOpensWithItsInvisibleDirectorOrRunsWithoutOne) {
+    const struct {
+        uint32_t tmpl;
+        uint32_t director;  // 0: none
+    } cases[] = {{8, 12}, {9, 0}, {kKeep, 0}};
+    for (const auto& c : cases) {
+        SMap& map = Open(c.tmpl, 1);
+        map.OnMapOpen();
+        const SNpc* director = map.GetDirector();
+        EXPECT_EQ(director != nullptr ? director->GetTemplateId() : 0u, c.director) << c.tmpl;
+        if (director != nullptr) {
+            EXPECT_EQ(director->GetMap(), &map);
+        }
+        map.UnitDirector();
+        EXPECT_EQ(map.GetDirector(), nullptr);
+    }
 }
 
 }  // namespace
