@@ -185,7 +185,7 @@ int SMap::OnPlayerReqLeave(SPlayer* player) {
                                          GetData(2));
         const SCWPlayerShrData* shr = player->GetShrData();
         SDBLogPlayerBattleQuit(m_UUID.c_str(), player->GetUUIDStr(), nullptr, 0,
-                               shr != nullptr ? shr->GetCenterShrIData(player_shrc_data_svr) : 0);
+                               shr != nullptr ? shr->GetCenterShrIData(player_shrc_data_svr) : -1);
     }
     ++m_LeaveReqCnt;
     return 1;

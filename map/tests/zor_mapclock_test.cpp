@@ -16,6 +16,7 @@
 #include "player/tests/zor_playerworld.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
+#include "server/tests/zor_recordingproc.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
@@ -413,6 +414,36 @@ TEST_F(MapClockTest, AMapOpensWithItsInvisibleDirectorOrRunsWithoutOne) {
         map.UnitDirector();
         EXPECT_EQ(map.GetDirector(), nullptr);
     }
+}
+
+TEST_F(MapClockTest, ALeaveFromARunningBattleWritesTheQuitRowWhateverTheVerdict) {
+    zortest::SRecordingProc db;
+    m_Core.SetDBProcs(&db, &db);
+    SMap& keep = Open(kKeep, 1);
+    coretest::SConnectionDouble link;
+    SPlayer* player = Join(5, kKeep, 1, link);
+    ASSERT_NE(player, nullptr);
+    const std::string quit = "LogPlayerBattleQuit('" + keep.GetUUID() + "','" + player->GetUUIDStr() + "')";
+    const struct {
+        const char* why;
+        int32_t type, state;
+        bool written;
+    } cases[] = {
+        {"a running battle of type 1", 1, 1, true},
+        {"a battle of type 0 not yet begun", 0, 0, true},
+        {"an ended battle", 1, 2, false},
+        {"a battle type without points", 2, 1, false},
+        {"no battle", -1, 0, false},
+    };
+    keep.SetData(0, 30);
+    for (const auto& c : cases) {
+        db.calls.clear();
+        keep.SetBattleType(c.type, 0);
+        keep.SetGameState(c.state);
+        EXPECT_EQ(keep.OnPlayerReqLeave(player), 1) << c.why;
+        EXPECT_EQ(db.calls, c.written ? std::vector<std::string>{quit} : std::vector<std::string>{}) << c.why;
+    }
+    m_Core.SetDBProcs(nullptr, nullptr);
 }
 
 }  // namespace
