@@ -582,6 +582,11 @@ int32_t SMap::IsSameDescent(uint32_t templateId) const {
                : 0;
 }
 
+void SMap::OnLeagueRmv(const SLUUID& league) {
+    constexpr uint32_t kOwnerLeague = 3;
+    if (m_OwnerType == kOwnerLeague && m_Owner == league.c_str()) m_OwnLeague = nullptr;
+}
+
 bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {
     return SGetMapRevivePos(m_TemplateId, uint32_t(point), pos);
 }

@@ -21,6 +21,7 @@ class SNpc;
 class SPlayer;
 class SLeagueObj;
 class SCenterInstanceShrData;
+class SLUUID;
 
 constexpr int kLvFixParamNum = 28;
 constexpr int32_t kMaxMapZones = SZoneStore::kMaxMapZones;
@@ -86,6 +87,8 @@ public:
     // The league that owns the map (not owned here), null for none.
     const SLeagueObj* GetOwnLeague() const { return m_OwnLeague; }
     void SetOwnLeague(const SLeagueObj* league) { m_OwnLeague = league; }
+    // A removed league no longer owns the map it owned (by its unique id).
+    void OnLeagueRmv(const SLUUID& league);
 
     // Script data slots 0..3; other indexes read 0 and change nothing.
     int32_t GetData(int i) const { return i >= 0 && i < kMapDataSlots ? m_Data[i] : 0; }

@@ -273,6 +273,14 @@ void SMapSet::FinishEchoOp(uint32_t instanceId) {
     if (!m_EchoQueue.empty()) StartEchoOp();
 }
 
+void SMapSet::OnLeagueRmv(const SLUUID& league) {
+    for (const std::map<uint32_t, int32_t>& hosted : m_MapIdx) {
+        for (const auto& [id, index] : hosted) {
+            if (SMap* map = g_Maps.Get(index)) map->OnLeagueRmv(league);
+        }
+    }
+}
+
 void SMapSet::InstanceExc(uint32_t templateId, uint32_t instanceId, const char* text) {
     if (SMap* map = FindMap(templateId, instanceId)) map->ExcScript(text);
 }

@@ -21,6 +21,7 @@
 #include "server/zor_logicmodule.h"
 
 class SCenterInstanceShrData;
+class SLUUID;
 struct SWorldPos;
 
 // Template ids that per-template operations accept run 1..512; 0 stays empty.
@@ -79,6 +80,8 @@ public:
     void QueueCreateInstanceOp(uint32_t templateId, int32_t level, int32_t mode, uint32_t teamId,
                                const char* owner, uint32_t cbParam, const char* cbName);
     size_t GetQueuedOpCount() const { return m_EchoQueue.size(); }
+    // Tells every hosted map that a league is gone.
+    void OnLeagueRmv(const SLUUID& league);
     // Runs a script text on a hosted copy with "Me" bound to it.
     void InstanceExc(uint32_t templateId, uint32_t instanceId, const char* text);
     // Template questions; a missing row reads as -1 where not said otherwise.

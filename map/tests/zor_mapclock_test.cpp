@@ -14,6 +14,7 @@
 #include "map/zor_mapset.h"
 #include "map/zor_worldpos.h"
 #include "player/tests/zor_playerworld.h"
+#include "runtime/zor_uuid.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_recordingproc.h"
@@ -444,6 +445,28 @@ TEST_F(MapClockTest, ALeaveFromARunningBattleWritesTheQuitRowWhateverTheVerdict)
         EXPECT_EQ(db.calls, c.written ? std::vector<std::string>{quit} : std::vector<std::string>{}) << c.why;
     }
     m_Core.SetDBProcs(nullptr, nullptr);
+}
+
+TEST_F(MapClockTest, ARemovedLeagueLeavesTheMapsItOwnedOnEveryTemplate) {
+    SUUID gone, kept;
+    ASSERT_NE(SUUID::Generate(gone), 0);
+    ASSERT_NE(SUUID::Generate(kept), 0);
+    int league = 0;  // stands for the league objects: only their addresses are kept
+    const auto* object = reinterpret_cast<const SLeagueObj*>(&league);
+    const struct {
+        uint32_t tmpl;
+        const SUUID* owner;
+        bool keeps;
+    } cases[] = {{kKeep, &gone, false}, {kMapSetTemplateMax, &gone, false}, {kGated, &kept, true}};
+    for (const auto& c : cases) {
+        SMap& map = Open(c.tmpl, 1);
+        map.SetOwnerType(3);
+        map.SetOwner(SLUUID(*c.owner).c_str());
+        map.SetOwnLeague(object);
+    }
+    Maps().OnLeagueRmv(SLUUID(gone));
+    for (const auto& c : cases)
+        EXPECT_EQ(Maps().FindMap(c.tmpl, 1)->GetOwnLeague() != nullptr, c.keeps) << c.tmpl;
 }
 
 }  // namespace
