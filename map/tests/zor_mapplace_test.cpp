@@ -75,6 +75,7 @@ TEST_F(MapPlaceTest, MapsOpenOverTheirTemplatesRowsWithTheirNavigation) {
         // The template's rules as scripts read them.
         EXPECT_STREQ(map.GetName(), c.name);
         EXPECT_EQ(map.GetType(), c.type);
+        EXPECT_EQ(map.GetMapType(), c.type) << "the map plays by its template's type";
         EXPECT_EQ(map.IsSameDescent(c.id), 1);
         EXPECT_EQ(map.IsSameDescent(c.id + 1), 0);
         EXPECT_EQ(map.IsCate(int32_t(c.id)), 1);  // the sample's categories follow the ids
