@@ -260,7 +260,7 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
     int32_t zone = -1;
     bool added =
         map->CanAddNpc(index, pos, at) && map->MapCoordToZoneIdx(at, zone) && map->AddNpc(index, zone) != 0;
-    const SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
+    SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
     if (added && player != nullptr) {
         added = map->AddPlayer(player->GetIndex(), zone) != 0;
         if (!added) map->RemoveNpc(index, zone);
@@ -279,6 +279,8 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
         map->OnPlayerPlaced();
         map->PlayerEnterSync(player->GetIndex());
     }
+    // The map's entry steps come last: its scripts may move the player on at once.
+    if (player != nullptr) map->OnPlayerEnter(player);
     // A persistent actor's place is kept with it, so that its map's load finds it there.
     if (npc->IsSavable())
         SDBAddNpcMapRelation(npc->GetUUIDStr(), int(map->GetTemplateId()), int(map->GetInstanceId()), at.x,
@@ -294,7 +296,18 @@ void SNpcSet::Remove(int32_t index) {
     SNpc* npc = Live(index);
     if (npc == nullptr) return;
     if (SMap* map = npc->GetMap()) {
-        const SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
+        SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
+        // The map's exit steps run first; when its scripts moved the player away, that move
+        // took the body off already.
+        if (player != nullptr) {
+            map->OnPlayerLeave(player);
+            if (npc->GetMap() != map) {
+                const SMap* now = npc->GetMap();
+                Log(std::to_string(map->GetTemplateId()) + " Map RmvTrans CurMap:" +
+                    std::to_string(now != nullptr ? now->GetTemplateId() : 0) + "\n");
+                return;
+            }
+        }
         map->TranparentNpcInMap(index);
         if (player != nullptr) {
             map->RemovePlayer(player->GetIndex(), npc->GetZoneIdx());

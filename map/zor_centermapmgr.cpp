@@ -24,7 +24,9 @@
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
 #include "server/zor_timetask.h"
+#include "social/zor_centerchatmgr.h"
 #include "social/zor_centerteammgr.h"
 
 namespace {
@@ -82,14 +84,10 @@ SCPlayer* FindPlayer(uint32_t id) {
 }  // namespace
 
 const SCenterMapMgr::Handler SCenterMapMgr::m_ProtocolProcess[kInstW2CSubNum] = {
-    &SCenterMapMgr::ProcessInstanceDestroyed,
-    &SCenterMapMgr::ProcessInstanceUnreged,
-    &SCenterMapMgr::ProcessReqRecordInstance,
-    &SCenterMapMgr::ProcessReqInstanceID,
-    nullptr,  // RecycleNotify: the owner's notice goes through the center chat, which has no player texts
-    &SCenterMapMgr::ProcessEchoCreateInstance,
-    &SCenterMapMgr::ProcessReqDestroyInstance,
-    &SCenterMapMgr::ProcessResetInstance,
+    &SCenterMapMgr::ProcessInstanceDestroyed,  &SCenterMapMgr::ProcessInstanceUnreged,
+    &SCenterMapMgr::ProcessReqRecordInstance,  &SCenterMapMgr::ProcessReqInstanceID,
+    &SCenterMapMgr::ProcessRecycleNotify,      &SCenterMapMgr::ProcessEchoCreateInstance,
+    &SCenterMapMgr::ProcessReqDestroyInstance, &SCenterMapMgr::ProcessResetInstance,
 };
 
 bool SCenterMapMgr::SKeyLess::operator()(const SMapInstanceKey& a, const SMapInstanceKey& b) const {
@@ -693,6 +691,35 @@ void SCenterMapMgr::ProcessReqInstanceID(uint32_t, const uint8_t* msg, int32_t l
     if (SCPlayer* player = FindPlayer(req.playerId))
         player->GetInstance().ReqInstanceId(req.templateId, req.level, req.mode, req.create, req.values,
                                             kInstValueNum);
+}
+
+void SCenterMapMgr::ProcessRecycleNotify(uint32_t, const uint8_t* msg, int32_t len) {
+    constexpr int kOwnerText = 6;
+    constexpr int kTeamText = 34;
+    constexpr uint32_t kTeamChannel = 5;
+    constexpr size_t kNoticeLen = 256;
+    SInstRecycleMsg notice;
+    if (!SInstRecycleMsg::Read(msg, len, notice)) return;
+    const SInstanceReg* reg = FindInstReg(notice.templateId, notice.instanceId);
+    const SMapTemplateQueryer row(notice.templateId);
+    const SStringRes* strings = SGetStringRes();
+    if (reg == nullptr || !row.IsValid() || strings == nullptr) return;
+    const std::string name = row.GetStr(kMapTplName);
+    const std::string value = std::to_string(notice.value);
+    if (reg->ownerType == kInstOwnerPlayer) {
+        if (SCPlayer* player = FindPlayerByUUID(reg->ownerKey))
+            player->GetChater().SysMsg(
+                SFillResText(strings->PlayerResString(kOwnerText), {name, value}, kNoticeLen).c_str(), 0, 0,
+                0, 0);
+    } else if (reg->ownerType == kInstOwnerTeam) {
+        SCenterTeamMgr* teams = SGetCenterTeamMgr();
+        SCTeam* team = teams != nullptr ? teams->FindTeam(reg->teamId) : nullptr;
+        SCenterChatMgr* chat = SGetCenterChatMgr();
+        if (team != nullptr && chat != nullptr)
+            chat->SysMsgToTeam(
+                team, SFillResText(strings->TeamResString(kTeamText), {name, value}, kNoticeLen).c_str(),
+                kTeamChannel, 0);
+    }
 }
 
 void SCenterMapMgr::ProcessEchoCreateInstance(uint32_t worldId, const uint8_t* msg, int32_t len) {

@@ -7,6 +7,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "map/zor_centerinstshrdata.h"
+#include "map/zor_centermapmgr.h"
 #include "map/zor_maprevivecfg.h"
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
@@ -57,6 +58,8 @@ uint64_t PackXY(int32_t x, int32_t y) {
 
 }  // namespace
 
+SMap::SMap() = default;
+
 SMap::~SMap() {
     FreeZones();
 }
@@ -70,6 +73,9 @@ int SMap::Init(int32_t index, uint32_t templateId, int32_t instanceLv, int32_t i
     if (InitArea(index, templateId, row.GetInt(kMapTplWidth), row.GetInt(kMapTplHight), instanceLv,
                  instanceMode) == 0)
         return 0;
+    // The template's type and special flags rule the map's play.
+    m_MapType = row.GetInt(kMapTplType);
+    m_MapFlags = m_Flag = uint32_t(row.GetInt(kMapTplFlags));
     if (!m_Geometry.Init(templateId)) {
         InitLog("Map:" + std::to_string(templateId) + " Geometry init failed");
         m_Geometry.Unit();
@@ -147,11 +153,25 @@ void SMap::Unit() {
     m_Index = -1;
     m_ShrData = nullptr;
     m_Closing = 0;
+    m_Timers.clear();
+    m_LocalTeams.clear();
+    m_EmptySeconds = 0;
+    m_Director = -1;
+    m_OwnerPlayer = -1;
+    m_InstWrongReported = 0;
+    m_LeaveReqCnt = 0;
+    m_BattleType = -1;
+    m_GameState = 0;
 }
 
 void SMap::OnPlayerPlaced() {
     ++m_PlayerCount;
-    if (m_ShrData != nullptr) m_ShrData->ChgComData(kInstShrPlayerCnt, int32_t(m_PlayerCount));
+    if (m_ShrData == nullptr) return;
+    m_ShrData->ChgComData(kInstShrPlayerCnt, int32_t(m_PlayerCount));
+    // A channel filled past the center's recycle count is no longer emptied.
+    if (m_ShrData->GetComData(kInstShrRecycleReq) != 0 &&
+        int64_t(m_PlayerCount) > SGetCenterComShrData(kChnlRecycleShrSlot))
+        m_ShrData->ChgComData(kInstShrRecycleReq, 0);
 }
 
 void SMap::OnPlayerRemoved() {
@@ -171,10 +191,9 @@ int SMap::ChkClose() {
 }
 
 void SMap::FreeZones() {
-    for (SZone*& zone : m_Zones) {
-        if (zone == nullptr) continue;
-        g_ZoneStore.Abandon(zone);
-        zone = nullptr;
+    for (int32_t i = 0; i < m_CurTotalZone; ++i) {
+        if (m_Zones[i] != nullptr) g_ZoneStore.Abandon(m_Zones[i]);
+        m_Zones[i] = nullptr;
     }
     m_CurTotalZone = 0;
 }
@@ -564,6 +583,11 @@ int32_t SMap::IsSameDescent(uint32_t templateId) const {
                    (uint32_t(row.GetInt(kMapTplParentId)) == templateId || m_TemplateId == templateId)
                ? 1
                : 0;
+}
+
+void SMap::OnLeagueRmv(const SLUUID& league) {
+    constexpr uint32_t kOwnerLeague = 3;
+    if (m_OwnerType == kOwnerLeague && m_Owner == league.c_str()) m_OwnLeague = nullptr;
 }
 
 bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class SNpc;
 class SPlayer;
 class SLeagueObj;
 class SCenterInstanceShrData;
+class SLUUID;
 
 constexpr int kLvFixParamNum = 28;
 constexpr int32_t kMaxMapZones = SZoneStore::kMaxMapZones;
@@ -27,7 +29,8 @@ constexpr int kMapDataSlots = 4;
 
 class SMap {
 public:
-    SMap() = default;
+    // Defined out of line, so that a map built in a pool block is not zeroed whole first.
+    SMap();
     ~SMap();
     SMap(const SMap&) = delete;
     SMap& operator=(const SMap&) = delete;
@@ -84,6 +87,8 @@ public:
     // The league that owns the map (not owned here), null for none.
     const SLeagueObj* GetOwnLeague() const { return m_OwnLeague; }
     void SetOwnLeague(const SLeagueObj* league) { m_OwnLeague = league; }
+    // A removed league no longer owns the map it owned (by its unique id).
+    void OnLeagueRmv(const SLUUID& league);
 
     // Script data slots 0..3; other indexes read 0 and change nothing.
     int32_t GetData(int i) const { return i >= 0 && i < kMapDataSlots ? m_Data[i] : 0; }
@@ -172,6 +177,68 @@ public:
     // 1 when the map is closing and empty; a closing map that still holds players kicks them
     // again first.
     int ChkClose();
+    // ---- clock, timers, lifetime and channel recycling (zor_mapclock.cpp)
+    // The once-a-second pass: live time, timers, recycling, empty and lifetime closing.
+    void TimeTrigger1FPS();
+    uint32_t GetLiveSeconds() const { return m_LiveSeconds; }
+    // Named timers, one per name; a shown timer is announced to clients ("AddMT", "RmvMT").
+    uint32_t GenTimerId();
+    void RestartTimer(const char* name, uint32_t intervalMs, uint32_t shown, int32_t param);
+    void StopTimer(const char* name);
+    // Milliseconds until the timer fires, never below 0; 0 for an unknown name.
+    int32_t GetTimerLeft(const char* name) const;
+    bool HasTimer(const char* name) const { return name != nullptr && m_Timers.count(name) != 0; }
+    // Erases stopped timers and fires those whose time has come, once each.
+    void ProcessTimer();
+    // Sends a player entering the map the shown timers still running.
+    void SendTimersTo(int32_t playerIndex) const;
+    void InstanceActive();
+    // 1 unless the map is player-owned and its owner is not on it.
+    int InstanceOwnerChk();
+    void InstanceCloseNotify(uint32_t seconds);
+    // Moves the players of a channel the center wants emptied to its other channels.
+    void ProcessChnlRcycle();
+    void ModNoRecycleCnt(int32_t delta);
+    void ChgActivityData(int32_t ignored, int32_t value);
+    void InstanceRecycleNotify(uint32_t value);
+    // ---- entry, exit, director, traps and map scripts (zor_mapscript.cpp)
+    // The player-side steps after a player was placed here and before he is taken off.
+    void OnPlayerEnter(SPlayer* player);
+    void OnPlayerLeave(SPlayer* player);
+    // 1 when the player may leave by his own request, 0 when the map refuses.
+    int OnPlayerReqLeave(SPlayer* player);
+    void KickPlayer(SPlayer* player);
+    void TransAllPlayerTo(uint32_t reviveId);
+    // Members of each team counted on this map; an entry lives while its count is 1 or more.
+    void OnLocalTeamMembChg(uint32_t team, int32_t delta);
+    bool IsTeamIn(uint32_t team) const { return m_LocalTeams.count(team) != 0; }
+    // The invisible actor of the map's template (map_instance_director_npc_id).
+    void InitDirector();
+    void UnitDirector();
+    SNpc* GetDirector() const;
+    void OnMapOpen();
+    void OnMapClose();
+    void Arrange();
+    // Runs a script text with the global "Me" bound to the map.
+    void ExcScript(const char* text);
+    void Trigger(const char* text);
+    // An actor entered or left a trap of the map's trap table.
+    void DoTrap(int32_t npc, uint32_t trapId);
+    void UnDoTrap(int32_t npc, uint32_t trapId);
+    // The consistency check; logs at most one fault per map.
+    void ChkValidMap();
+    void AddLeaveReq() { ++m_LeaveReqCnt; }
+    uint32_t GetLeaveReqCnt() const { return m_LeaveReqCnt; }
+    int32_t GetOwnerPlayer() const { return m_OwnerPlayer; }
+    // The battle of the map: type (-1 none), the battle score kind it reads and changes, and
+    // the game state (0 not begun, 1 begun, 2 ended).
+    void SetBattleType(int32_t type, int32_t scoreKind) {
+        m_BattleType = type;
+        m_BattleScoreKind = scoreKind;
+    }
+    int32_t GetBattleType() const { return m_BattleType; }
+    void SetGameState(int32_t state) { m_GameState = state; }
+    int32_t GetGameState() const { return m_GameState; }
     // The instance's owner: type 0 none, 1 a player (by unique id), 2 a team, 3 a league.
     void SetOwnerType(uint32_t type) { m_OwnerType = type; }
     void SetOwner(const char* uuid) { m_Owner = uuid != nullptr ? uuid : ""; }
@@ -209,8 +276,7 @@ public:
     int32_t GetReviveCostItemCnt(int32_t kind) const;
     // The position of a revive point of the map's revive table.
     bool GetRevivePos(int32_t point, SLogicVectorBase& pos) const;
-    // A player asks to leave (true: the map lets it) and a player's body died.
-    bool OnPlayerReqLeave(const SPlayer* /*player*/) { return (m_Flag & kMapFlagNoLeave) == 0; }
+    // A player's body died.
     void OnPlayerDeath(const SPlayer* /*player*/) {}
 
     static constexpr uint32_t kMapFlagNoReviveTest = 4;
@@ -264,8 +330,36 @@ private:
     const SLeagueObj* m_OwnLeague = nullptr;
     int32_t m_LvFixMethord = 0;
     int32_t m_LvFixParams[kLvFixParamNum] = {};
-    SZone* m_Zones[kMaxMapZones] = {};
+    // Only the entries below m_CurTotalZone are set and read: a new map block is not cleared.
+    SZone* m_Zones[kMaxMapZones];
     SMapGeometry m_Geometry;  // without navigation on a map opened over an extent
+    // One named timer; a stopped entry is erased at the next pass.
+    struct SMapTimer {
+        uint32_t m_Id = 0;
+        uint32_t m_StartMs = 0;
+        uint32_t m_IntervalMs = 0;
+        uint32_t m_Shown = 0;
+        uint32_t m_Fired = 0;
+        int32_t m_Param = 0;
+        uint32_t m_Stopped = 0;
+    };
+    void BroadcastTimer(const char* call, const SMapTimer& timer, uint32_t ms);
+    // Sends the player (and his team on this world) to the channel with the most room; false
+    // when no channel has room.
+    bool RecyclePlayer(SPlayer* player, int32_t (&room)[64]);
+    // False (and the step logged) when the player no longer stands on this map.
+    bool StillHere(const SPlayer* player, const char* step) const;
+    std::map<std::string, SMapTimer> m_Timers;
+    uint32_t m_TimerId = 0;
+    uint32_t m_EmptySeconds = 0;
+    std::map<uint32_t, int32_t> m_LocalTeams;  // team id -> members counted here
+    int32_t m_Director = -1;
+    int32_t m_OwnerPlayer = -1;
+    uint32_t m_InstWrongReported = 0;
+    uint32_t m_LeaveReqCnt = 0;
+    int32_t m_BattleType = -1;
+    int32_t m_BattleScoreKind = 0;
+    int32_t m_GameState = 0;
     uint32_t m_OwnerType = 0;
     std::string m_Owner;  // unique id of the owning player or league
     uint32_t m_OwnTeam = 0;

@@ -1,17 +1,26 @@
 #include "map/zor_mapset.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
+#include "actor/zor_npc.h"
+#include "actor/zor_npcstatuslist.h"
 #include "map/zor_centerinstshrdata.h"
+#include "map/zor_instancechoice.h"
 #include "map/zor_instanceproto.h"
 #include "map/zor_mapblocks.h"
+#include "map/zor_maprevivecfg.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
+#include "map/zor_worldpos.h"
 #include "map/zor_wplayerinstance.h"
 #include "player/zor_player.h"
+#include "player/zor_playerfatigue.h"
 #include "player/zor_playerset.h"
+#include "script/zor_scriptbind.h"
+#include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
@@ -27,6 +36,28 @@ constexpr int32_t kChnlSyncBuffer = 4096;
 // A template flag: the creation values go into the map's data slots 0..3.
 constexpr uint32_t kMapFlagCreateValues = 8;
 constexpr uint32_t kNoPoolIndex = 0xFFFFFFFFu;
+constexpr size_t kReuseVecRoom = 256;
+constexpr size_t kEchoOwnerMax = 49;
+constexpr size_t kEchoCallbackMax = 63;
+constexpr int32_t kInstanceLvNum = 3;
+// The checks of BasicChkCanEnter, in the order they run.
+constexpr uint32_t kEnterChkLevel = 2;
+constexpr uint32_t kEnterChkSex = 4;
+constexpr uint32_t kEnterChkTeam = 8;
+constexpr uint32_t kEnterChkSeries = 16;
+constexpr uint32_t kEnterChkStatus = 32;
+constexpr uint32_t kEnterChkFatigue = 64;
+
+// The column of a per-level family ("map_instance_lv_min_%d") for level 0..2.
+int32_t LvCol(const char* family, int32_t level) {
+    char name[64];
+    std::snprintf(name, sizeof name, family, level);
+    return SMapTplCol(name);
+}
+
+bool IsInstanceLv(int32_t level) {
+    return level >= 0 && level < kInstanceLvNum;
+}
 
 void MapLog(uint32_t templateId, const char* suffix) {
     const std::string text = "Map:" + std::to_string(templateId) + suffix;
@@ -65,12 +96,31 @@ const SMapSet::Handler SMapSet::m_CenterProtocolProcess[] = {
     &SMapSet::ProcessCenterRegInstance,
     &SMapSet::ProcessCenterUnregInstance,
     &SMapSet::ProcessCenterPlayerInstanceIDResponse,
+    &SMapSet::ProcessCenterEchoCreateInstance,
 };
 
 SMapSet::~SMapSet() = default;
 
 bool SMapSet::Init() {
-    return SRegTimeTask(kTimeLevel1FPS, TimeTrigger1FPSInvoker, this);
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr) return false;
+    SScriptSetGlobalObj(env->GetState(), "MapSet", this, "SMapSet");
+    if (!ReloadScripts() || !SRegTimeTask(kTimeLevel1FPS, TimeTrigger1FPSInvoker, this)) return false;
+    m_ReuseVec.reserve(kReuseVecRoom);
+    return true;
+}
+
+bool SMapSet::ReloadScripts() {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr || !env->DoFile("./scripts/map/preload.lua")) return false;
+    const SMapTemplateSet* templates = SGetMapTemplateSet();
+    const int rows = templates != nullptr ? templates->GetRowNum() : 0;
+    for (int n = 1; n <= rows; ++n) {
+        char path[128];
+        std::snprintf(path, sizeof path, "./scripts/map/mapenvs/map%d.lua", n);
+        env->DoFile(path);
+    }
+    return true;
 }
 
 void SMapSet::Unit() {
@@ -128,6 +178,7 @@ bool SMapSet::ApplyCreate(const SInstCreateMsg& order) {
     if (order.ownerType == 1 || order.ownerType == 3) map->SetOwner(order.owner);
     g_Maps.slots[size_t(index)] = map;
     m_MapIdx[tmpl][order.instanceId] = index;
+    map->OnMapOpen();
     RegInstance(tmpl, order.instanceId, block);
     return true;
 }
@@ -174,11 +225,72 @@ void SMapSet::ProcessCenterPlayerInstanceIDResponse(const uint8_t* msg, int32_t 
         player->GetInstanceAgent().ProcessCenterInstanceID(answer.templateId, answer.instanceId);
 }
 
+void SMapSet::ProcessCenterEchoCreateInstance(const uint8_t* msg, int32_t len) {
+    SInstEchoAnswerMsg answer;
+    if (!SInstEchoAnswerMsg::Read(msg, len, answer) || m_EchoQueue.empty()) return;
+    FinishEchoOp(answer.instanceId);
+}
+
+void SMapSet::QueueCreateInstanceOp(uint32_t templateId, int32_t level, int32_t mode, uint32_t teamId,
+                                    const char* owner, uint32_t cbParam, const char* cbName) {
+    SGlobalInstanceOpDesc op;
+    op.templateId = templateId;
+    op.level = level;
+    op.mode = mode;
+    op.owner = std::string(owner != nullptr ? owner : "").substr(0, kEchoOwnerMax);
+    op.teamId = teamId;
+    op.cbParam = cbParam;
+    op.cbName = std::string(cbName != nullptr ? cbName : "").substr(0, kEchoCallbackMax);
+    m_EchoQueue.push_back(std::move(op));
+    if (m_EchoQueue.size() == 1) StartEchoOp();
+}
+
+void SMapSet::StartEchoOp() {
+    const SGlobalInstanceOpDesc& op = m_EchoQueue.front();
+    if (op.kind != 0) return;
+    SInstEchoReqMsg req;
+    req.templateId = op.templateId;
+    req.level = op.level;
+    req.mode = uint8_t(op.mode);
+    op.owner.copy(req.owner, kEchoOwnerMax);
+    req.teamId = op.teamId;
+    uint8_t msg[kInstEchoReqMsgLen];
+    if (!SSendMsgToCenter(msg, uint32_t(req.Write(msg)))) FinishEchoOp(0);
+}
+
+void SMapSet::FinishEchoOp(uint32_t instanceId) {
+    // The request leaves the queue before its callback runs: the callback may queue another.
+    const SGlobalInstanceOpDesc op = m_EchoQueue.front();
+    m_EchoQueue.pop_front();
+    IScriptEnv* env = SGetScriptEnv();
+    if (!op.cbName.empty() && env != nullptr) {
+        SScriptCallHelper call(env, op.cbName.c_str(), 0);
+        if (call.IsValid() && env->PushVal(instanceId)) {
+            env->PushVal(op.cbParam);
+            call.DoCall();
+        }
+    }
+    if (!m_EchoQueue.empty()) StartEchoOp();
+}
+
+void SMapSet::OnLeagueRmv(const SLUUID& league) {
+    for (const std::map<uint32_t, int32_t>& hosted : m_MapIdx) {
+        for (const auto& [id, index] : hosted) {
+            if (SMap* map = g_Maps.Get(index)) map->OnLeagueRmv(league);
+        }
+    }
+}
+
+void SMapSet::InstanceExc(uint32_t templateId, uint32_t instanceId, const char* text) {
+    if (SMap* map = FindMap(templateId, instanceId)) map->ExcScript(text);
+}
+
 void SMapSet::DestroyMapIdx(int32_t index) {
     SMap* map = g_Maps.Get(index);
     if (map == nullptr) return;
     const uint32_t tmpl = map->GetTemplateId();
     const uint32_t id = map->GetInstanceId();
+    map->OnMapClose();
     SendKey(kInstW2CDestroyed, tmpl, id);
     UnregInstance(tmpl, id);
     map->Unit();
@@ -213,6 +325,7 @@ void SMapSet::TimeTrigger1FPS() {
     for (std::map<uint32_t, int32_t>& hosted : m_MapIdx) {
         for (auto it = hosted.begin(); it != hosted.end();) {
             SMap* map = g_Maps.Get(it->second);
+            if (map != nullptr) map->TimeTrigger1FPS();
             if (map == nullptr || map->ChkClose() != 1) {
                 ++it;
                 continue;
@@ -252,12 +365,14 @@ int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId) {
     return Opened(slot, m_OwnMaps.back()->Init(slot, templateId, -1, 0), instanceId);
 }
 
-int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height) {
+int32_t SMapSet::OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height,
+                         int32_t instanceLv) {
     const int32_t slot = TakeSlot(templateId, instanceId);
     if (slot < 0) return -1;
-    return Opened(slot,
-                  m_OwnMaps.back()->InitArea(slot, templateId, width * kZoneEdge, height * kZoneEdge, -1, 0),
-                  instanceId);
+    return Opened(
+        slot,
+        m_OwnMaps.back()->InitArea(slot, templateId, width * kZoneEdge, height * kZoneEdge, instanceLv, 0),
+        instanceId);
 }
 
 int32_t SMapSet::FindMapIdx(uint32_t templateId, uint32_t instanceId) const {
@@ -301,15 +416,101 @@ void SMapSet::SyncChnl(uint32_t templateId, int32_t playerIndex) const {
 
 int32_t SMapSet::BasicChkCanEnter(uint32_t templateId, int32_t playerIndex, int32_t level,
                                   uint32_t mask) const {
-    static const int32_t kLvMinCols[3] = {SMapTplCol("map_instance_lv_min_0"),
-                                          SMapTplCol("map_instance_lv_min_1"),
-                                          SMapTplCol("map_instance_lv_min_2")};
-    const SPlayer* player = g_Players.Get(playerIndex);
+    static const int32_t kSexCol = SMapTplCol("map_instance_sex");
+    static const int32_t kTeamNeedCol = SMapTplCol("map_instance_team_need");
+    static const int32_t kBigTeamCol = SMapTplCol("map_instance_team_bigteam");
+    static const int32_t kSeriesCol = SMapTplCol("map_instance_series_mask");
+    static const int32_t kStatusCol = SMapTplCol("map_instance_status_need");
+    SPlayer* player = g_Players.Get(playerIndex);
     const SMapTemplateQueryer row(templateId);
     if (player == nullptr || !player->IsValid() || !row.IsValid()) return 1;
-    if (uint32_t(level) > 2 || row.GetInt(kMapTplIsInstance) == 0) return 0;
-    if (player->GetNpc() == nullptr) return 1;
-    const int32_t lvMin = row.GetInt(kLvMinCols[level]);
-    if ((mask & 2) != 0 && lvMin > 0 && lvMin > player->GetLevel()) return 2;
+    if (row.GetInt(kMapTplIsInstance) == 0) return 0;
+    // An instance has levels 0..2 only: any other level is refused, never read past its columns.
+    if (!IsInstanceLv(level)) return 1;
+    SNpc* body = player->GetNpc();
+    if (body == nullptr) return 1;
+    const int32_t lvMin = row.GetInt(LvCol("map_instance_lv_min_%d", level));
+    if ((mask & kEnterChkLevel) != 0 && lvMin > 0 && lvMin > player->GetLevel()) return kEnterChkLevel;
+    const int32_t sex = row.GetSignedInt(kSexCol);
+    if ((mask & kEnterChkSex) != 0 && sex >= 0 && sex != body->GetUnaryAttr(npc_unary_sex))
+        return kEnterChkSex;
+    // Big teams are known from the team agent's registry, which this world does not keep: a
+    // big-team map admits no team here.
+    if ((mask & kEnterChkTeam) != 0 && row.GetInt(kTeamNeedCol) != 0 &&
+        (player->GetTeamId() == 0 || row.GetInt(kBigTeamCol) != 0))
+        return kEnterChkTeam;
+    const uint32_t seriesBit = uint32_t(player->GetProf() + player->GetSeries()) % 32;
+    if ((mask & kEnterChkSeries) != 0 && (uint32_t(row.GetSignedInt(kSeriesCol)) >> seriesBit & 1) == 0)
+        return kEnterChkSeries;
+    const int32_t status = row.GetInt(kStatusCol);
+    if ((mask & kEnterChkStatus) != 0 && status > 0 &&
+        !body->GetStatusList().IsHaveStatusByTemplateID(unsigned(status)))
+        return kEnterChkStatus;
+    if ((mask & kEnterChkFatigue) != 0 &&
+        row.GetInt(LvCol("map_instance_fatigue_%d", level)) > player->GetFatigue().GetTotal())
+        return kEnterChkFatigue;
     return 0;
+}
+
+int32_t SMapSet::GetInstDiffFlag(uint32_t templateId) const {
+    static const int32_t kCol = SMapTplCol("map_difficulty_flag");
+    return SMapTemplateQueryer(templateId).GetSignedInt(kCol);
+}
+
+int32_t SMapSet::GetMapTaskRandomId(uint32_t templateId) const {
+    static const int32_t kCol = SMapTplCol("map_random_task_rand_id");
+    return SMapTemplateQueryer(templateId).GetInt(kCol);
+}
+
+uint32_t SMapSet::GetInstParentTemplateId(uint32_t templateId) const {
+    const SMapTemplateQueryer row(templateId);
+    const int32_t parent = row.IsValid() ? row.GetInt(kMapTplParentId) : -1;
+    return parent != 0 ? uint32_t(parent) : templateId;
+}
+
+int32_t SMapSet::GetInstExtraGiftCost(uint32_t templateId, int32_t level) const {
+    const uint32_t parent = GetInstParentTemplateId(templateId);
+    if (parent == 0 || !IsInstanceLv(level)) return 0;
+    const SMapTemplateQueryer row(parent);
+    return row.IsValid() ? row.GetInt(LvCol("map_instance_rwd_coin_lv_%d", level)) : -1;
+}
+
+int32_t SMapSet::GetFatigueCost(uint32_t templateId, int32_t level) const {
+    const SMapTemplateQueryer row(templateId);
+    if (!IsInstanceLv(level) || !row.IsValid()) return 0;
+    return row.GetInt(LvCol("map_instance_fatigue_%d", level));
+}
+
+int32_t SMapSet::GetInstanceMinLv(uint32_t templateId, int32_t level) const {
+    const SMapTemplateQueryer row(templateId);
+    if (level < 0 || !row.IsValid()) return 0;
+    return row.GetInt(LvCol("map_instance_lv_min_%d", std::min(level, kInstanceLvNum - 1)));
+}
+
+uint32_t SMapSet::TransInstanceMapId(uint32_t templateId, int32_t level) const {
+    const SMapTemplateQueryer row(templateId);
+    if (!row.IsValid() || !IsInstanceLv(level)) return templateId;
+    const int32_t target = row.GetInt(LvCol("map_instance_trans_id_%d", level));
+    return target != 0 ? uint32_t(target) : templateId;
+}
+
+bool SMapSet::IsInstanceGroupMapSubLvEnabled(uint32_t group, int32_t slot, int32_t sublv) const {
+    const SInstanceChoiceQueryer row(group);
+    if (sublv < 0 || !row.IsValid()) return false;
+    return (uint32_t(row.GetInt(SInstChoiceCol(slot, kInstChoiceLvMask))) >> (sublv % 32) & 1) != 0;
+}
+
+uint32_t SMapSet::FindRevivePos(uint32_t templateId, const char* name) const {
+    const SMapReviveCfg* revive = SGetMapReviveCfg(templateId);
+    return revive != nullptr && name != nullptr ? revive->FindRevivePos(name) : 0;
+}
+
+bool SMapPosStr2WorldPos(const char* text, SWorldPos& pos) {
+    int32_t tmpl = 0, x = 0, y = 0, z = 0;
+    if (text == nullptr || std::sscanf(text, "%d,%d,%d,%d", &tmpl, &x, &y, &z) != 4) return false;
+    pos.mapTemplateId = uint32_t(tmpl);
+    pos.x = x;
+    pos.y = y;
+    pos.z = z;
+    return true;
 }

@@ -1,24 +1,33 @@
-// SMapSet: the world's map module (center id 2). It hosts the copies of maps that the center
-// orders onto this world, each in the map block the center reserved for it, and keeps the list
-// of every registered copy of every template in the whole server as the center announces them.
-// It answers the center's orders (creation, destruction, registration, unregistration), tells
-// the players of a channel map the channel list and gives every hosted map its pass once a
-// second, destroying those that have closed. World core thread only; a hosted map's block
+// SMapSet: the world's map module (center id 2, script global "MapSet"). It hosts the copies of
+// maps that the center orders onto this world, each in the map block the center reserved for
+// it, and keeps the list of every registered copy of every template in the whole server as the
+// center announces them. It answers the center's orders (creation, destruction, registration,
+// unregistration), passes this world's own creation requests to the center one at a time, tells
+// the players of a channel map the channel list, checks instance entry, answers template
+// questions, loads the map scripts and gives every hosted map its pass once a second,
+// destroying those that have closed. World core thread only; a hosted map's block
 // belongs to this world from the order that names it until the map is destroyed here.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "map/zor_map.h"
+#include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
 
 class SCenterInstanceShrData;
+class SLUUID;
+struct SWorldPos;
 
 // Template ids that per-template operations accept run 1..512; 0 stays empty.
 constexpr uint32_t kMapSetTemplateMax = 512;
+// The block of one map flag tracker in the world's pool.
+constexpr int32_t kMapFlagTrackerBlock = 28;
 
 // The registration of one copy on some world, as the center announced it.
 class SGloablInstanceReg {
@@ -44,7 +53,8 @@ public:
     // the template's extent or over width x height zones; its slot, -1 when no slot is free, the
     // copy is hosted already or the map does not open.
     int32_t OpenMap(uint32_t templateId, uint32_t instanceId);
-    int32_t OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height);
+    int32_t OpenMap(uint32_t templateId, uint32_t instanceId, int32_t width, int32_t height,
+                    int32_t instanceLv = -1);
     // The pool index of the copy hosted here, or -1.
     int32_t FindMapIdx(uint32_t templateId, uint32_t instanceId) const;
     SMap* FindMap(uint32_t templateId, uint32_t instanceId) const;
@@ -62,6 +72,37 @@ public:
     // The once-per-second pass over the hosted maps.
     void TimeTrigger1FPS();
     static void TimeTrigger1FPSInvoker(void* self);
+    // Runs the map scripts: "./scripts/map/preload.lua" (its failure fails the call), then
+    // "./scripts/map/mapenvs/map<n>.lua" for n = 1 .. template rows, each of which may be missing.
+    bool ReloadScripts();
+    // Queues a request for a new copy; the center gets one request at a time and the script
+    // function cbName (when given) hears the new copy's id (0 when none) and cbParam.
+    void QueueCreateInstanceOp(uint32_t templateId, int32_t level, int32_t mode, uint32_t teamId,
+                               const char* owner, uint32_t cbParam, const char* cbName);
+    size_t GetQueuedOpCount() const { return m_EchoQueue.size(); }
+    // Tells every hosted map that a league is gone.
+    void OnLeagueRmv(const SLUUID& league);
+    // Runs a script text on a hosted copy with "Me" bound to it.
+    void InstanceExc(uint32_t templateId, uint32_t instanceId, const char* text);
+    // Template questions; a missing row reads as -1 where not said otherwise.
+    int32_t GetInstDiffFlag(uint32_t templateId) const;
+    int32_t GetMapTaskRandomId(uint32_t templateId) const;
+    uint32_t GetInstParentTemplateId(uint32_t templateId) const;
+    int32_t GetInstExtraGiftCost(uint32_t templateId, int32_t level) const;
+    int32_t GetFatigueCost(uint32_t templateId, int32_t level) const;
+    // Levels above 2 read the level-2 column.
+    int32_t GetInstanceMinLv(uint32_t templateId, int32_t level) const;
+    uint32_t TransInstanceMapId(uint32_t templateId, int32_t level) const;
+    bool IsInstanceGroupMapSubLvEnabled(uint32_t group, int32_t slot, int32_t sublv) const;
+    uint32_t FindRevivePos(uint32_t templateId, const char* name) const;
+    // The pool of the maps' flag trackers: blocks of kMapFlagTrackerBlock bytes without a count
+    // limit, which the maps take and give back; this world's maps only.
+    SMiniBlockAlloc& GetFlagTrackerPool() { return m_FlagTrackers; }
+    // The emptied scratch list of the spawners; its contents never outlive one call.
+    std::vector<int32_t>& ReuseVecHelper() {
+        m_ReuseVec.clear();
+        return m_ReuseVec;
+    }
 
 private:
     using Handler = void (SMapSet::*)(const uint8_t*, int32_t);
@@ -72,6 +113,21 @@ private:
     void ProcessCenterRegInstance(const uint8_t* msg, int32_t len);
     void ProcessCenterUnregInstance(const uint8_t* msg, int32_t len);
     void ProcessCenterPlayerInstanceIDResponse(const uint8_t* msg, int32_t len);
+    void ProcessCenterEchoCreateInstance(const uint8_t* msg, int32_t len);
+
+    // One queued creation request of this world.
+    struct SGlobalInstanceOpDesc {
+        uint32_t kind = 0;  // 0: create a copy
+        uint32_t templateId = 0;
+        int32_t level = 0;
+        int32_t mode = 0;
+        std::string owner;  // at most 49 characters
+        uint32_t teamId = 0;
+        uint32_t cbParam = 0;
+        std::string cbName;  // at most 63 characters, empty: no callback
+    };
+    void StartEchoOp();
+    void FinishEchoOp(uint32_t instanceId);
 
     // The steps of a creation order; false when the copy could not be built.
     bool ApplyCreate(const struct SInstCreateMsg& order);
@@ -89,7 +145,13 @@ private:
     SInstRegList m_Regs[kMapSetTemplateMax + 1];
     std::map<uint32_t, int32_t> m_MapIdx[kMapSetTemplateMax + 1];  // hosted copies: instance -> index
     std::vector<std::unique_ptr<SMap>> m_OwnMaps;                  // maps hosted by OpenMap
+    std::list<SGlobalInstanceOpDesc> m_EchoQueue;                  // the front one is in flight
+    std::vector<int32_t> m_ReuseVec;
+    SMiniBlockAlloc m_FlagTrackers{kMapFlagTrackerBlock, -1};
 };
 
 // The calling world core's module; null off the world threads.
 SMapSet* SGetMapSet();
+
+// Reads "template,x,y,z" into pos (the instance id stays); true only when all four were read.
+bool SMapPosStr2WorldPos(const char* text, SWorldPos& pos);

@@ -141,3 +141,7 @@ int32_t SMapTemplateQueryer::GetInt(int column) const {
     // An undeclared column reads -1 through the helper; it carries no value.
     return column == 0 || value != -1 ? value : 0;
 }
+
+int32_t SMapTemplateQueryer::GetSignedInt(int column) const {
+    return IsValid() ? m_Table->GetInt(m_Row, column) : -1;
+}

@@ -56,6 +56,9 @@ public:
     bool IsValid() const { return m_Row >= 0; }
     // The integer of a column (0 the id); 0 for a template that does not exist.
     int32_t GetInt(int column) const;
+    // The integer of a column whose -1 is a value of its own (a limit, a mask, a sex): -1 also
+    // for a template that does not exist, a column the file lacks or an empty cell.
+    int32_t GetSignedInt(int column) const;
     // The text of a column; empty for a template that does not exist.
     const char* GetStr(int column) const;
 

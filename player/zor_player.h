@@ -727,6 +727,7 @@ public:
     void SetInstanceRemPos(uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance) {
         m_InstanceRemPos = SWorldPos{map, instance, x, y, z};
     }
+    const SWorldPos& GetInstanceRemPos() const { return m_InstanceRemPos; }
     void OnEnterMap(SMap* map);
     void OnLeaveMap(SMap* map);
     bool CanUserLeave() const;

@@ -86,9 +86,9 @@ bool SPlayer::AttachNpcToMap(int32_t mapIdx, const SLogicVectorBase& pos) {
         if (pet != nullptr) SGetNpcSet()->Remove(pet->GetIndex());
         return false;
     }
+    // The map's entry steps (run by the placement) end with OnEnterMap.
     body->PosReact();
     if (pet != nullptr) pet->PosReact();
-    OnEnterMap(g_Maps.Get(mapIdx));
     return true;
 }
 
@@ -96,7 +96,6 @@ void SPlayer::DettachMap() {
     SNpc* body = GetNpc();
     SMap* map = body != nullptr ? body->GetMap() : nullptr;
     if (map == nullptr) return;
-    OnLeaveMap(map);
     if (SNpc* pet = body->GetCreature()) SGetNpcSet()->Remove(pet->GetIndex());
     SGetNpcSet()->Remove(m_NpcIndex);
 }
@@ -155,7 +154,6 @@ bool SPlayer::LocalChangeMap(int32_t mapIdx, const SLogicVectorBase& pos) {
         OnAttachFailed();
         return false;
     }
-    OnEnterMap(target);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "server/zor_stringres.h"
 
 #include <array>
+#include <cstring>
 
 SStringResCreator SStringRes::m_Creator;
 
@@ -262,4 +263,31 @@ const char* SStringRes::GetDefSkillUseTypename(int i) const {
 const char* SIdToString(uint32_t id) {
     const SStringRes* res = SGetStringRes();
     return res != nullptr ? res->Id2String(id) : "";
+}
+
+std::string SFillResText(const char* pattern, std::initializer_list<std::string> args, size_t maxLen) {
+    std::string out;
+    const std::string* next = args.begin();
+    for (const char* at = pattern != nullptr ? pattern : ""; *at != '\0'; ++at) {
+        if (*at != '%') {
+            out += *at;
+            continue;
+        }
+        if (at[1] == '%') {
+            out += '%';
+            ++at;
+            continue;
+        }
+        const char* end = at + 1;
+        end += std::strspn(end, "-+ #0123456789.lh");
+        if (*end == '\0' || std::strchr("diuxXsc", *end) == nullptr) {
+            out += *at;
+            continue;
+        }
+        if (next != args.end()) out += *next++;
+        at = end;
+    }
+    if (maxLen == 0) return std::string();
+    if (out.size() > maxLen - 1) out.resize(maxLen - 1);
+    return out;
 }

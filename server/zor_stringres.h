@@ -5,7 +5,10 @@
 // copy through SGetStringRes. Read-only after loading: safe from any thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
 #include "config/zor_tabconfig.h"
 
@@ -90,3 +93,8 @@ public:
 SStringRes* SGetStringRes();
 // The text of id on the calling core; "" when there is none.
 const char* SIdToString(uint32_t id);
+// A string-table text with its printf-like placeholders (%d, %u, %s and the like, flags and
+// width included) filled in order with args, at most maxLen - 1 characters. The table's text
+// is never used as a format: a placeholder past the last argument reads as nothing, "%%" is
+// one "%", and any other character stands as it is.
+std::string SFillResText(const char* pattern, std::initializer_list<std::string> args, size_t maxLen);

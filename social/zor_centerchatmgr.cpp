@@ -1,4 +1,11 @@
 #include "social/zor_centerchatmgr.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
+#include "login/zor_cplayer.h"
+#include "social/zor_cteam.h"
+
 SCenterChatMgr::~SCenterChatMgr() = default;
+
+void SCenterChatMgr::SysMsgToTeam(SCTeam* team, const char* text, uint32_t code, uint32_t type) {
+    if (team == nullptr) return;
+    team->ForEach([&](SCPlayer& member) { member.GetChater().SysMsg(text, code, type, 0, 0); });
+}

@@ -1,12 +1,18 @@
-// SCenterChatMgr: the center's chat module (world message id 4). It keeps every default of its interface:
-// ready at once, nothing handled. Center core thread only.
+// SCenterChatMgr: the center's chat module (world message id 4): the system messages the center shows
+// to a team. Center core thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "server/zor_logicmodule.h"
+
+class SCTeam;
 
 class SCenterChatMgr : public ICenterLogicModule {
 public:
     ~SCenterChatMgr() override;
+    // The literal system message to each member of the team, sent straight to his world.
+    void SysMsgToTeam(SCTeam* team, const char* text, uint32_t code, uint32_t type);
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -14,14 +14,31 @@ constexpr uint8_t kChatSys = 3;
 }  // namespace
 
 bool SCPlayerChater::SysMsgID(uint32_t id, int32_t code, int32_t type, uint32_t viaPlayer, int32_t option) {
-    if (m_Owner == nullptr || id == 0 || m_Owner->GetID() == 0) return false;
-    uint8_t msg[kSysMsgLen] = {kWorldChatModule, kChatSys};
+    if (id == 0) return false;
+    uint8_t msg[kSysMsgLen];
+    return Send(msg, sizeof msg, id, code, type, viaPlayer, option);
+}
+
+bool SCPlayerChater::SysMsg(const char* text, uint32_t code, uint32_t type, uint32_t viaPlayer,
+                            int32_t option) {
+    const size_t len = text != nullptr ? std::strlen(text) : 0;
+    if (len == 0 || len > kSysTextMax) return false;
+    uint8_t msg[kSysMsgLen + kSysTextMax + 1];
+    std::memcpy(msg + kSysMsgLen, text, len + 1);
+    return Send(msg, uint32_t(kSysMsgLen + len + 1), 0, int32_t(code), int32_t(type), viaPlayer, option);
+}
+
+bool SCPlayerChater::Send(uint8_t* msg, uint32_t len, uint32_t id, int32_t code, int32_t type,
+                          uint32_t viaPlayer, int32_t option) {
+    if (m_Owner == nullptr || m_Owner->GetID() == 0) return false;
     const uint32_t playerId = m_Owner->GetID();
+    msg[0] = kWorldChatModule;
+    msg[1] = kChatSys;
     std::memcpy(msg + 2, &playerId, 4);
     std::memcpy(msg + 6, &id, 4);
     msg[10] = static_cast<uint8_t>(code);
     msg[11] = static_cast<uint8_t>(type);
     msg[12] = static_cast<uint8_t>(option);
-    if (viaPlayer != 0) return m_Owner->SendMsgToPlayerWorld(msg, sizeof msg);
-    return m_Owner->GetWorldID() >= 1 && SSendMsgToWorld(m_Owner->GetWorldID(), msg, sizeof msg);
+    if (viaPlayer != 0) return m_Owner->SendMsgToPlayerWorld(msg, len);
+    return m_Owner->GetWorldID() >= 1 && SSendMsgToWorld(m_Owner->GetWorldID(), msg, len);
 }

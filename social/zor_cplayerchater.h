@@ -10,6 +10,7 @@ class SCPlayer;
 class SCPlayerChater {
 public:
     static constexpr uint32_t kSysMsgLen = 13;
+    static constexpr uint32_t kSysTextMax = 255;
 
     bool Init(SCPlayer* owner) {
         m_Owner = owner;
@@ -21,7 +22,13 @@ public:
     // straight to his world. False without an owner, a string id or a player id, or when it
     // cannot be handed on.
     bool SysMsgID(uint32_t id, int32_t code, int32_t type, uint32_t viaPlayer, int32_t option);
+    // The same with a literal text of 1 to 255 characters; false for another length.
+    bool SysMsg(const char* text, uint32_t code, uint32_t type, uint32_t viaPlayer, int32_t option);
 
 private:
+    // Sends the Sys message msg of len bytes, whose header is filled here.
+    bool Send(uint8_t* msg, uint32_t len, uint32_t id, int32_t code, int32_t type, uint32_t viaPlayer,
+              int32_t option);
+
     SCPlayer* m_Owner = nullptr;
 };

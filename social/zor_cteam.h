@@ -1,5 +1,5 @@
-// SCTeam: one team on the center: its id, its captain and the instance tickets it keeps per
-// map template. Owned by the center team module. Center core thread only.
+// SCTeam: one team on the center: its id, its captain (the member it keeps) and the instance
+// tickets it keeps per map template. Owned by the center team module. Center core thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,11 @@ public:
     uint32_t GetId() const { return m_Id; }
     SCPlayer* GetCaptain() const { return m_Captain; }
     void SetCaptain(SCPlayer* player) { m_Captain = player; }
+    // Calls fn with each member the team keeps: its captain.
+    template <class Fn>
+    void ForEach(Fn fn) const {
+        if (m_Captain != nullptr) fn(*m_Captain);
+    }
     SInstanceTicketSet& GetInstTickets() { return m_Tickets; }
     // Forgets the template's ticket when it names that copy.
     void OnInstDestroy(uint32_t tmpl, uint32_t id) {

@@ -1,5 +1,5 @@
-// SWorldChatMgr: the world's chat module (client family 18, center id 5). It keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldChatMgr: the world's chat module (client family 18, center id 5): the system messages shown to
+// the players of a map. World core thread only.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,9 @@ public:
     // Shows a player of this world the system message of a string id on a chat channel.
     void SysMsgIdTo(int32_t /*playerIndex*/, uint32_t /*stringId*/, int32_t /*index*/, int32_t /*channel*/,
                     int32_t /*value*/) {}
+    // The literal system message (chat packet 126/1, option 0) to the players of the map in pool
+    // slot mapIndex; nothing for another slot or a text that is not 1 to 255 characters.
+    void SysMsgToMap(int32_t mapIndex, const char* text, uint32_t code, uint32_t type);
 };
 
 // The calling world core's module; null off the world threads.

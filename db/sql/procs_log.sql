@@ -31,4 +31,13 @@ BEGIN
   SET @result = 0;
 END//
 
+-- A role left a running battle: the map's unique id and the role's.
+DROP PROCEDURE IF EXISTS `LogPlayerBattleQuit`//
+CREATE PROCEDURE `LogPlayerBattleQuit`(IN p_map VARCHAR(50), IN p_role VARCHAR(50))
+BEGIN
+  SET @result = -1;
+  INSERT INTO battle_quit_log (map_uuid, role_uuid) VALUES (p_map, p_role);
+  SET @result = 0;
+END//
+
 DELIMITER ;

@@ -34,3 +34,12 @@ CREATE TABLE IF NOT EXISTS system_log (
   event INT NOT NULL,
   text LONGBLOB NULL
 ) ENGINE=InnoDB;
+
+-- Roles that left a battle map before its battle ended, by the map's and the role's unique ids.
+CREATE TABLE IF NOT EXISTS battle_quit_log (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  logged_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  map_uuid VARCHAR(50) NOT NULL,
+  role_uuid VARCHAR(50) NOT NULL,
+  KEY (role_uuid)
+) ENGINE=InnoDB;

@@ -475,3 +475,66 @@ TEST_F(CenterMapMgrTest, CenterScriptsReachTheManagerAsCMapMgr) {
 }
 
 }  // namespace
+
+namespace {
+
+// The notices of a recycled copy: player string 6 and team string 34, filled with the map's name
+// and the value. The table's text is never a format: a placeholder past the two values reads as
+// nothing and "%n" stays text.
+class RecycleNoticeTest : public CenterMapRig {
+protected:
+    void SetUp() override {
+        std::string strings = "STRING\tAudioId\r\n1\t1\r\n";
+        for (uint32_t id = 1; id <= 1354; ++id) {
+            strings += id == 1106 ? "%s closes in %d, %s %n" : id == 1354 ? "Team: %s %u%%" : "-";
+            strings += "\t0\r\n";
+        }
+        zortest::WriteFile("./settings/stringres.txt", strings);
+        CenterMapRig::SetUp();
+    }
+    // The literal system messages the world got, as player id and text.
+    static std::vector<std::pair<uint32_t, std::string>> SysTexts(const std::vector<Bytes>& sent) {
+        std::vector<std::pair<uint32_t, std::string>> out;
+        for (const Bytes& m : sent) {
+            if (m.size() < 14 || m[0] != 5 || m[1] != 3) continue;
+            out.emplace_back(uint32_t(m[2] | m[3] << 8 | m[4] << 16 | m[5] << 24),
+                             std::string(m.begin() + 13, m.end() - 1));
+        }
+        return out;
+    }
+    void Notify(uint32_t tmpl, uint32_t id, uint32_t value) {
+        uint8_t msg[kInstRecycleMsgLen];
+        FromWorld(1, msg, SInstRecycleMsg{tmpl, id, value}.Write(msg));
+    }
+};
+
+TEST_F(RecycleNoticeTest, TheOwnerOrTheOwningTeamHearsOfTheRecycling) {
+    SCPlayer* owner = Online(21, "owner-uuid", 2);
+    ASSERT_NE(owner, nullptr);
+    const uint32_t keep = mgr().CreateInstance(kKeep, 1, 0, "owner-uuid", 0, nullptr, nullptr, 0);
+    ASSERT_EQ(SGetCenterTeamMgr()->Create(owner, 0), 0);
+    const uint32_t ruin =
+        mgr().CreateInstance(kRuin, 0, 0, nullptr, owner->GetTeam()->GetId(), nullptr, nullptr, 0);
+    const uint32_t free = mgr().CreateInstance(kRuin, 0, 0);
+    ASSERT_NE(keep, 0u);
+    ASSERT_NE(ruin, 0u);
+    Drain();
+
+    const struct {
+        const char* why;
+        uint32_t tmpl, id, value;
+        std::vector<std::pair<uint32_t, std::string>> heard;
+    } cases[] = {
+        {"the owning player", kKeep, keep, 30, {{21, "Keep closes in 30,  %n"}}},
+        {"the owning team's members", kRuin, ruin, 7, {{21, "Team: Ruin 7%"}}},
+        {"a copy without an owner", kRuin, free, 7, {}},
+        {"an unknown copy", kKeep, 999, 7, {}},
+        {"a template above 512", 600, keep, 7, {}},
+    };
+    for (const auto& c : cases) {
+        Notify(c.tmpl, c.id, c.value);
+        EXPECT_EQ(SysTexts(Drain()[1]), c.heard) << c.why;
+    }
+}
+
+}  // namespace

@@ -42,7 +42,8 @@ protected:
         SNavUnInit();
     }
     void Open(uint32_t templateId = kGreenvale) {
-        ASSERT_EQ(m_Map.Init(kSlot, templateId, -1, 0), 1);
+        // Level 0: an instance admits its levels 0..2 only.
+        ASSERT_EQ(m_Map.Init(kSlot, templateId, 0, 0), 1);
         g_Maps.slots[kSlot] = &m_Map;
     }
 
@@ -74,6 +75,7 @@ TEST_F(MapPlaceTest, MapsOpenOverTheirTemplatesRowsWithTheirNavigation) {
         // The template's rules as scripts read them.
         EXPECT_STREQ(map.GetName(), c.name);
         EXPECT_EQ(map.GetType(), c.type);
+        EXPECT_EQ(map.GetMapType(), c.type) << "the map plays by its template's type";
         EXPECT_EQ(map.IsSameDescent(c.id), 1);
         EXPECT_EQ(map.IsSameDescent(c.id + 1), 0);
         EXPECT_EQ(map.IsCate(int32_t(c.id)), 1);  // the sample's categories follow the ids

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,7 +60,8 @@ protected:
         m_Core.GetCommunication().FlushMsgToCenter();
         std::vector<Bytes> out;
         for (const auto& [to, batch] : m_Runner.sent) {
-            SUnpackBatch<kCenterUnpackRoom>(nullptr, reinterpret_cast<const uint8_t*>(batch.data()),
+            SUnpackBatch<kCenterUnpackRoom>(m_Core.GetCompressor(),
+                                            reinterpret_cast<const uint8_t*>(batch.data()),
                                             uint32_t(batch.size()), [&](const uint8_t* m, uint32_t n) {
                                                 // Log lines travel the same way; only map messages count.
                                                 if (m[0] == kInstanceModuleId) out.emplace_back(m, m + n);
@@ -187,6 +189,30 @@ TEST_F(MapSetTest, APlayerOnChannelThreeIsToldThreeThenEveryChannel) {
     const std::string expected(buf, size_t(header + packer.GetPackedSize()));
     ASSERT_FALSE(link.sent.empty());
     EXPECT_NE(link.sent.back().find(expected), std::string::npos);
+}
+
+TEST_F(MapSetTest, QueuedCreationsGoOneAtATimeAndEachCallbackHearsItsOwnId) {
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("mapset"));
+    ASSERT_TRUE(SGetScriptEnv()->DoString(
+        "Made = {} function OnMade(id, param) Made[#Made + 1] = id * 10 + param end"));
+    const auto request = [](int32_t level, const char* owner) {
+        SInstEchoReqMsg req;
+        req.templateId = kKeep;
+        req.level = level;
+        if (owner != nullptr) std::snprintf(req.owner, sizeof req.owner, "%s", owner);
+        uint8_t msg[kInstEchoReqMsgLen];
+        return Bytes(msg, msg + req.Write(msg));
+    };
+    Maps().QueueCreateInstanceOp(kKeep, 0, 0, 0, "owner", 1, "OnMade");
+    Maps().QueueCreateInstanceOp(kKeep, 1, 0, 0, nullptr, 2, "OnMade");
+    EXPECT_EQ(ToCenter(), std::vector<Bytes>{request(0, "owner")}) << "the second waits for the first answer";
+    uint8_t msg[kInstEchoAnswerMsgLen];
+    Maps().ProcessCenterMsg(msg, SInstEchoAnswerMsg{40}.Write(msg));
+    EXPECT_EQ(ToCenter(), std::vector<Bytes>{request(1, nullptr)});
+    Maps().ProcessCenterMsg(msg, SInstEchoAnswerMsg{50}.Write(msg));
+    Maps().ProcessCenterMsg(msg, SInstEchoAnswerMsg{60}.Write(msg));  // no request waits: ignored
+    EXPECT_EQ(Maps().GetQueuedOpCount(), 0u);
+    EXPECT_TRUE(SGetScriptEnv()->DoString("assert(table.concat(Made, ',') == '401,502')"));
 }
 
 }  // namespace

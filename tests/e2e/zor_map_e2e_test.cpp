@@ -1,11 +1,13 @@
 // Players on the sample's channel map, played by the test client over loopback: a new role
 // enters at its start revive point and stays in the world, runs and reads its own position
-// back, two players see each other until one walks two zones away, and a run into the
-// map's wall stops at it.
+// back, two players see each other until one walks two zones away, a run into the map's
+// wall stops at it, and the first login opens channel 1 and tells the player its channels.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_scriptrpc.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
 #include "zor_botplayers.h"
@@ -92,6 +94,30 @@ TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
     EXPECT_GT(a.PosX(), kWallX - 1000);
     EXPECT_LT(a.PosX(), kWallX);
     EXPECT_TRUE(a.InWorld() && a.Connected());
+}
+
+TEST_F(MapE2E, TheFirstLoginOpensChannelOneAndIsToldItsChannels) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("ca"));
+    ASSERT_TRUE(Enter(players, a, e2e::Unique("cr"))) << a.Error();
+    // "SChnlSync": the player's channel, then every channel of the template.
+    char buf[256];
+    const int32_t header = SS2CRPCPackHeader("SChnlSync", buf, sizeof buf);
+    ASSERT_GT(header, 0);
+    SScriptValPacker packer(buf + header, int(sizeof buf) - header);
+    ASSERT_TRUE(packer.PushVal(1u) && packer.PushVal(1u));
+    const std::string told(buf, size_t(header + packer.GetPackedSize()));
+    EXPECT_TRUE(players.Until(
+        [&] {
+            for (const auto& msg : a.Received()) {
+                if (std::string(msg.body.begin(), msg.body.end()).find(told) != std::string::npos)
+                    return true;
+            }
+            return false;
+        },
+        5000));
 }
 
 }  // namespace

@@ -1,0 +1,339 @@
+// The map's scripted side: the player-side steps of entering and leaving, the leave request
+// and kicks, the director actor, the opening and closing events with the actor arrangement,
+// traps, local team counting and the map's consistency check. Script calls go to the tables
+// "MapEvent" and "MapEnv" with the map's template id first, so that scripts dispatch per
+// template; any call may move players, so the entry and exit steps re-check the player's map.
+#include <string>
+
+#include "actor/zor_npc.h"
+#include "actor/zor_npcset.h"
+#include "actor/zor_npcstore.h"
+#include "db/log/zor_logicloghelper.h"
+#include "db/log/zor_worldstatisticmgr.h"
+#include "db/zor_dbprocs.h"
+#include "map/zor_centerinstshrdata.h"
+#include "map/zor_map.h"
+#include "map/zor_maprevivecfg.h"
+#include "map/zor_maptemplate.h"
+#include "map/zor_maptplcols.h"
+#include "map/zor_maptrapcfg.h"
+#include "player/zor_cwplayershrdata.h"
+#include "player/zor_player.h"
+#include "player/zor_playerbattleman.h"
+#include "script/zor_scriptcallhelper.h"
+#include "server/zor_servercore.h"
+
+namespace {
+
+constexpr int32_t kActivityIdMax = 4096;
+constexpr int32_t kSyncAttrActivity = 4;
+constexpr int32_t kTaskEventActivity = 139;
+// Fight state rules of map_flags: keep it, set it, clear it.
+constexpr int32_t kFlagKeepFight = 0x20;
+constexpr int32_t kFlagSetFight = 0x40;
+constexpr int32_t kFlagClearFight = 0x80;
+constexpr uint32_t kFlagNoLeave = 0x10;
+constexpr int32_t kBattleQuitLog = 161;
+constexpr int32_t kGameEnded = 2;
+constexpr int32_t kMapTypeLeague = 4;
+constexpr int32_t kMapTypeSaved = 5;
+constexpr int32_t kInstWrongLv = 3;
+
+int32_t Cell(uint32_t templateId, const char* column) {
+    return SMapTemplateQueryer(templateId).GetInt(SMapTplCol(column));
+}
+
+// Event 15, level 3, flags 1: an entry or exit step found the player moved away.
+void StepLog(const char* step) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(step, 15, 3, 1);
+}
+
+void MapLog(const std::string& text, int32_t event, int32_t level) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), event, level, 1);
+}
+
+// Calls "MapEvent".fn with the template id and the map, then the given player and values.
+class SMapEventCall {
+public:
+    SMapEventCall(SMap* map, const char* fn)
+        : m_Env(SGetScriptEnv()), m_Call(m_Env, SSDataPath("MapEvent", fn), 0) {
+        m_Ok = m_Env != nullptr && m_Call.IsValid() && m_Env->PushVal(int(map->GetTemplateId())) &&
+               m_Env->PushVal(SSCRIPTOBJARG{map, "SMap"});
+    }
+    SMapEventCall& Player(SPlayer* player) {
+        m_Ok = m_Ok && m_Env->PushVal(SSCRIPTOBJARG{player, "SPlayer"});
+        return *this;
+    }
+    template <class T>
+    SMapEventCall& Val(T value) {
+        m_Ok = m_Ok && m_Env->PushVal(value);
+        return *this;
+    }
+    bool Run() { return m_Ok && m_Call.DoCall(); }
+    // The first result as an integer, when the call ran and gave one.
+    bool FirstInt(int32_t& out) {
+        return Run() && m_Call.GetResultNum() >= 1 && m_Env->ToVal(m_Call.ResultIdx2StackIdx(0), out);
+    }
+
+private:
+    IScriptEnv* m_Env;
+    SScriptCallHelper m_Call;
+    bool m_Ok = false;
+};
+
+}  // namespace
+
+bool SMap::StillHere(const SPlayer* player, const char* step) const {
+    if (player->GetMap() == this) return true;
+    StepLog(step);
+    return false;
+}
+
+void SMap::OnPlayerEnter(SPlayer* player) {
+    if (player == nullptr) return;
+    SNpc* body = player->GetNpc();
+    if (body != nullptr) {
+        body->OnChgMapDone();
+        if (!StillHere(player, "OnChgMapDone")) return;
+        if (NeedLvFix()) body->BeginCombatLvFix();
+    }
+    if (player->GetTeamId() != 0) OnLocalTeamMembChg(uint32_t(player->GetTeamId()), 1);
+    if (m_OwnerType == 1 && m_Owner == player->GetUUIDStr()) m_OwnerPlayer = player->GetIndex();
+    const SMapTemplateQueryer row(m_TemplateId);
+    const bool instance = row.IsValid() && row.GetInt(kMapTplIsInstance) != 0;
+    const SMapReviveCfg* revive = SGetMapReviveCfg(m_TemplateId);
+    const int32_t reviveId = Cell(m_TemplateId, "map_instance_revivepos_id");
+    if (row.IsValid() && revive != nullptr && reviveId != 0 && !instance &&
+        revive->HasRow(unsigned(reviveId))) {
+        player->SetRevivePredefPos(m_TemplateId, reviveId);
+        player->SetLocalRevivePos(reviveId);
+    }
+    const int32_t activity = Cell(m_TemplateId, "map_activity_autochg_id");
+    if (activity >= 1 && activity <= kActivityIdMax) {
+        if (SCWPlayerShrData* shr = player->GetShrData())
+            shr->ChgWorldShrIData(player_shrw_activity_task, activity);
+        player->ChgSyncAttr(kSyncAttrActivity, activity, 1);
+        SLogicLogHelper::LogPlayerTaskEvent(player->GetIndex(), kTaskEventActivity, unsigned(activity));
+        if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+            stats->TaskRcvChg(unsigned(activity), player->GetLevel());
+    }
+    // Where the player goes when he leaves an instance.
+    if (!instance) player->SetInstanceRemPos(0, -1, -1, -1, 0);
+    const uint32_t remMap = uint32_t(Cell(m_TemplateId, "map_instance_rempos_map_id"));
+    const uint32_t remRevive = uint32_t(Cell(m_TemplateId, "map_instance_rempos_rev_id"));
+    SLogicVectorBase remAt;
+    if (remMap != 0 && remRevive != 0 && SGetMapRevivePos(remMap, remRevive, remAt)) {
+        player->SetInstanceRemPos(remMap, remAt.x, remAt.y, remAt.z, 0);
+    } else if (instance && !player->GetInstanceRemPos().IsUsable()) {
+        const SWorldPos& from = player->GetLeavePos();
+        const SMapTemplateQueryer fromRow(from.mapTemplateId);
+        if (fromRow.IsValid() && fromRow.GetInt(kMapTplIsInstance) == 0)
+            player->SetInstanceRemPos(from.mapTemplateId, from.x, from.y, from.z, from.instanceId);
+    }
+    const int32_t flags = row.GetInt(kMapTplFlags);
+    if (body != nullptr && (flags & kFlagKeepFight) == 0) {
+        if ((flags & kFlagSetFight) != 0)
+            body->SetFightState(1, 1);
+        else if ((flags & kFlagClearFight) != 0)
+            body->SetFightState(0, 1);
+    }
+    SMapEventCall(this, "OnPlayerEnter").Player(player).Run();
+    if (!StillHere(player, "OnPlayerEnter")) return;
+    SendTimersTo(player->GetIndex());
+    const int32_t status = Cell(m_TemplateId, "map_enter_status");
+    if (status != 0 && body != nullptr) {
+        body->AddStatusTo(body, uint32_t(status), 0, 0, -2, 0, 0);
+        if (!StillHere(player, "AddStatusTo")) return;
+    }
+    player->OnEnterMap(this);
+    if (!StillHere(player, "OnEnterMap")) return;
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+        stats->MapEnterChg(m_TemplateId, m_InstanceLv, player->GetLevel());
+    ChkValidMap();
+}
+
+void SMap::OnPlayerLeave(SPlayer* player) {
+    if (player == nullptr) return;
+    SNpc* body = player->GetNpc();
+    const int32_t activity = Cell(m_TemplateId, "map_activity_autochg_id");
+    if (activity >= 1 && activity <= kActivityIdMax) {
+        if (SCWPlayerShrData* shr = player->GetShrData()) shr->ChgWorldShrIData(player_shrw_activity_task, 0);
+        player->ChgSyncAttr(kSyncAttrActivity, 0, 1);
+    }
+    const int32_t status = Cell(m_TemplateId, "map_leave_status");
+    if (status != 0 && body != nullptr) body->AddStatusTo(body, uint32_t(status), 0, 0, -2, 0, 0);
+    if (!StillHere(player, "AddStatusTomap_leave_status")) return;
+    SMapEventCall(this, "OnPlayerLeave").Player(player).Val(1).Run();
+    if (!StillHere(player, "OnPlayerLeave")) return;
+    if (m_OwnerPlayer == player->GetIndex()) m_OwnerPlayer = -1;
+    if (NeedLvFix() && body != nullptr) body->EndCombatLvFix();
+    if (player->GetTeamId() != 0) OnLocalTeamMembChg(uint32_t(player->GetTeamId()), -1);
+    if (player->GetState() != kPlayerStateLogout) player->OnLeaveMap(this);
+}
+
+int SMap::OnPlayerReqLeave(SPlayer* player) {
+    if (player == nullptr) return 1;
+    if ((m_Flag & kFlagNoLeave) != 0) return 0;
+    const SNpc* body = player->GetNpc();
+    const int32_t camp = body != nullptr ? body->GetUnaryAttr(npc_unary_camp) : 0;
+    int32_t answer = 1;
+    if (SMapEventCall(this, "OnPlayerReqLeave").Player(player).FirstInt(answer) && answer == 0) return 0;
+    // A leave from a running battle costs the player its points, whatever the map decides.
+    if ((m_BattleType == 0 || m_BattleType == 1) && m_GameState != kGameEnded) {
+        const int32_t points = camp == 1 ? GetData(1) : GetData(0);
+        player->GetBattleMan().BattleChg(-points, m_BattleScoreKind, kBattleQuitLog, m_BattleType,
+                                         GetData(2));
+        const SCWPlayerShrData* shr = player->GetShrData();
+        SDBLogPlayerBattleQuit(m_UUID.c_str(), player->GetUUIDStr(), nullptr, 0,
+                               shr != nullptr ? shr->GetCenterShrIData(player_shrc_data_svr) : -1);
+    }
+    ++m_LeaveReqCnt;
+    return 1;
+}
+
+void SMap::KickPlayer(SPlayer* player) {
+    if (player == nullptr || player->GetMap() != this) return;
+    if (player->IsDead()) player->ExcRevive(0, 0);
+    player->ChangeOutMap();
+}
+
+void SMap::TransAllPlayerTo(uint32_t reviveId) {
+    SLogicVectorBase pos;
+    if (reviveId == 0 || !SGetMapRevivePos(m_TemplateId, reviveId, pos)) return;
+    for (int32_t z = 0; z < m_CurTotalZone; ++z) m_Zones[z]->TransAllPlayerToPos(pos);
+}
+
+void SMap::OnLocalTeamMembChg(uint32_t team, int32_t delta) {
+    auto [it, added] = m_LocalTeams.try_emplace(team, 0);
+    it->second += delta;
+    // A team first counted by a leave keeps its entry (count -1); only a count that drops
+    // from 1 or more removes it.
+    if (!added && it->second < 1) m_LocalTeams.erase(it);
+}
+
+SNpc* SMap::GetDirector() const {
+    SNpc* npc = SLiveNpc(m_Director);
+    return npc != nullptr && npc->IsValid() ? npc : nullptr;
+}
+
+void SMap::InitDirector() {
+    if (GetDirector() != nullptr) return;
+    const int32_t tpl = Cell(m_TemplateId, "map_instance_director_npc_id");
+    if (tpl == 0) return;
+    SNpcSet* npcs = SGetNpcSet();
+    const int32_t index = npcs != nullptr
+                              ? npcs->Create(uint32_t(tpl), 1, m_Index, SLogicVectorBase{1, 1, 1}, 0, 0, 0, 0,
+                                             nullptr, 0, 0, nullptr, nullptr, 0, 0, 0, 0)
+                              : -1;
+    SNpc* director = SLiveNpc(index);
+    if (director == nullptr) {
+        m_Director = -1;
+        MapLog("Instance Director Init failed MapId:" + std::to_string(m_TemplateId) +
+                   " , Director:" + std::to_string(tpl) + " \n",
+               11, 1);
+        return;
+    }
+    m_Director = index;
+    director->ChgVisible(0);
+}
+
+void SMap::UnitDirector() {
+    if (GetDirector() != nullptr) m_Director = -1;
+}
+
+void SMap::OnMapOpen() {
+    SMapEventCall(this, "OnMapOpen").Run();
+    InitDirector();
+    if (SNpc* director = GetDirector()) director->TimeTrigger20FPS();
+    Arrange();
+}
+
+void SMap::Arrange() {
+    const int32_t type = GetType();
+    if (type == kMapTypeLeague || (type != 0 && type != kMapTypeSaved)) return;
+    const SMapTemplateQueryer row(m_TemplateId);
+    const bool channel = row.IsValid() && row.GetInt(kMapTplIsInstance) == 0;
+    // Of the channels of a template only the first loads the saved actors.
+    if (channel && (m_ShrData == nullptr || m_ShrData->GetComData(kInstShrSoleReg) == 0)) return;
+    if (SNpcSet* npcs = SGetNpcSet()) npcs->LoadNpcByMap(m_TemplateId, -1, m_InstanceId);
+}
+
+void SMap::OnMapClose() {
+    SMapEventCall(this, "OnMapClose").Run();
+}
+
+void SMap::ExcScript(const char* text) {
+    IScriptEnv* env = SGetScriptEnv();
+    if (text == nullptr || text[0] == '\0' || env == nullptr) return;
+    env->EnableGlobalDataModify(1);
+    if (env->PushVal(SSCRIPTOBJARG{this, "SMap"})) env->SetGlobal("Me");
+    env->DoString(text);
+    if (env->PushVal()) env->SetGlobal("Me");
+    env->EnableGlobalDataModify(0);
+}
+
+void SMap::Trigger(const char* text) {
+    SMapEventCall(this, "OnTimerCallback").Val(text != nullptr ? text : "").Run();
+}
+
+void SMap::DoTrap(int32_t npc, uint32_t trapId) {
+    SNpc* actor = SLiveNpc(npc);
+    const SMapTrapCfg* traps = SGetMapTrapCfg(m_TemplateId);
+    if (actor == nullptr || actor->GetMap() == nullptr || traps == nullptr || !traps->HasRow(trapId)) return;
+    ChkValidMap();
+    const char* name = traps->GetStrAttr(trapId, map_trap_name);
+    const int32_t target = traps->GetIntAttr(trapId, map_trap_map_id);
+    const int32_t revive = traps->GetIntAttr(trapId, map_trap_torevive_id);
+    const int32_t status = traps->GetIntAttr(trapId, map_trap_enter_status_id);
+    SPlayer* player = actor->IsPlayerBody() ? actor->GetPlayer() : nullptr;
+    if (name != nullptr && name[0] != '\0' && player != nullptr)
+        SMapEventCall(this, "OnPlayerTrap").Player(player).Val(name).Val(trapId).Run();
+    if (status >= 1) {
+        actor->AddStatusTo(actor, uint32_t(status), 0, 0, -2, 0, 0);
+        return;
+    }
+    if (player != nullptr && target >= 1) player->ChangeMapToPos(uint32_t(target), revive, 0, 0);
+}
+
+void SMap::UnDoTrap(int32_t npc, uint32_t trapId) {
+    SNpc* actor = SLiveNpc(npc);
+    const SMapTrapCfg* traps = SGetMapTrapCfg(m_TemplateId);
+    if (actor == nullptr || actor->GetMap() == nullptr || traps == nullptr || !traps->HasRow(trapId)) return;
+    const char* name = traps->GetStrAttr(trapId, map_trap_name);
+    const int32_t status = traps->GetIntAttr(trapId, map_trap_enter_status_id);
+    const int32_t leave = traps->GetIntAttr(trapId, map_trap_leave_status_id);
+    const int32_t choice = traps->GetIntAttr(trapId, map_trap_inschoice_id);
+    SPlayer* player = actor->IsPlayerBody() ? actor->GetPlayer() : nullptr;
+    if (name != nullptr && name[0] != '\0' && player != nullptr)
+        SMapEventCall(this, "OnPlayerUnTrap").Player(player).Val(name).Val(trapId).Run();
+    if (status < 1) {
+        if (choice != 0 && player != nullptr) player->GetSvrUIState().Close(0);
+    } else if (leave > 0) {
+        actor->AddStatusTo(actor, uint32_t(leave), 0, 0, -2, 0, 0);
+    }
+}
+
+void SMap::ChkValidMap() {
+    if (m_InstWrongReported != 0) return;
+    const std::string name = GetName();
+    const std::string lv = " Lv:" + std::to_string(m_InstanceLv);
+    if (IsGamingInstance() && m_InstanceLv >= kInstWrongLv) {
+        MapLog(name + " Map InstWrong: PlayerCnt:" + std::to_string(m_PlayerCount) +
+                   " bTeam:" + (m_OwnTeam != 0 ? "1" : "0") + lv + " \n",
+               4, 1);
+        m_InstWrongReported = 1;
+        return;
+    }
+    const int32_t tpl = Cell(m_TemplateId, "map_instance_director_npc_id");
+    if (tpl == 0) return;
+    const SNpc* director = GetDirector();
+    if (director == nullptr) {
+        MapLog(name + " Map InstWrong: Director Lose:" + lv + " \n", 4, 1);
+        m_InstWrongReported = 1;
+    } else if (director->GetTemplateId() != uint32_t(tpl)) {
+        MapLog(name + " Map InstWrong: Director wrong: old:" + std::to_string(tpl) +
+                   " new:" + std::to_string(director->GetTemplateId()) + " \n",
+               4, 1);
+        m_InstWrongReported = 1;
+    }
+}
