@@ -99,6 +99,8 @@ public:
     void ProcessSecretShop(const uint8_t* data, int32_t length);
     // An item use that waited for its use time: true when the item was still held and used.
     bool DirectEatMecidine(uint32_t /*itemId*/, int32_t /*a*/, int32_t /*b*/) { return false; }
+    // Whether the cooldown of an item group is running.
+    bool IsGroupCoolDown(int32_t /*group*/) const { return false; }
 
     // ---- rooms and places
     SInventory* GetRoom(int32_t room);

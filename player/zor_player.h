@@ -497,6 +497,8 @@ public:
     int32_t GetSex() const;
     int32_t GetTeamId() const;
     int32_t IsInTeam() const { return GetTeamId() != 0 ? 1 : 0; }
+    // The main talent (1..10) of the talent list, 0 when none.
+    int32_t GetMainTalent() const { return m_TalentList.GetCurMainTalent(); }
     // The players this one stands for: 1 alone, else the member count of its team.
     int32_t GetRltPlayerCnt() const;
     // True alone or as the captain of its team.
