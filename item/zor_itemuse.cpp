@@ -2,7 +2,6 @@
 // stacking.
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
@@ -21,7 +20,6 @@
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
-#include "server/zor_stringres.h"
 
 namespace {
 
@@ -33,7 +31,6 @@ constexpr uint32_t kMsgPackNeedsCells = 157;
 constexpr int32_t kUnpackLogReason = 218;
 constexpr int32_t kSpyActionUseItem = 3;
 constexpr int32_t kPlayerStrUseItem = 10;
-constexpr size_t kSpyTextMax = 65;  // 64 characters and the terminator
 constexpr int32_t kFlagUsableWhenDead = 2;
 constexpr int32_t kMapItemLimitCates = 5;
 constexpr int32_t kUseTypeWithTemplate = 2;
@@ -96,18 +93,6 @@ SScriptAnswer CallItemEnv(const char* name, int32_t player, SItem* item, uint32_
     return yes ? SScriptAnswer::kYes : SScriptAnswer::kNo;
 }
 
-// The player's string resource of the item use with the item's name in place of its "%s";
-// the table's text is never used as a format.
-std::string UseRecordText(const char* name) {
-    const SStringRes* strings = SGetStringRes();
-    const char* text = strings != nullptr ? strings->PlayerResString(kPlayerStrUseItem) : nullptr;
-    std::string out = text != nullptr ? text : "";
-    const size_t at = out.find("%s");
-    if (at != std::string::npos) out.replace(at, 2, name != nullptr ? name : "");
-    if (out.size() >= kSpyTextMax) out.resize(kSpyTextMax - 1);
-    return out;
-}
-
 }  // namespace
 
 bool SItem::CanBeUse() const {
@@ -164,9 +149,7 @@ bool SItem::UnpackItem() {
         if (held->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
             SLogicLogHelper::LogPlayerAddItem(player, feedback.index, kUnpackLogReason, 0,
                                               uint32_t(feedback.merged), desc->GetItemCount(), nullptr);
-        SWPlayerSpyer& spy = owner->GetSpyer();
-        if (spy.IsNeedRecordAction(kSpyActionUseItem))
-            spy.RecordPlayerAction(kSpyActionUseItem, UseRecordText(held->GetName()).c_str());
+        owner->GetSpyer().RecordNamedAction(kSpyActionUseItem, kPlayerStrUseItem, held->GetName());
         held->ChgAutoSyncAttr(itemattr_bind, bound);
     }
     return true;

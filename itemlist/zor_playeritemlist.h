@@ -53,8 +53,8 @@ public:
     // the last save was queued), keeping the whole record for a repeat of that write.
     void Clear();
     void Unit();
-    // The once-a-second step of the player pass.
-    void Active() {}
+    // The once-a-second step of the player pass: ended group cooldowns are dropped.
+    void Active() { LoopGroupCoolDown(); }
     // At game entry: SolveError.
     void Online() { SolveError(); }
     // Once per role (task value 1 bit 21): two templates' items expire seven days from now.
@@ -84,7 +84,7 @@ public:
     void SetFigureHideMask(uint32_t mask) { m_FigureHideMask = mask; }
 
     // ---- client families 12..16 as the item module hands them on
-    void ProcessUseItem(const uint8_t* /*data*/, int32_t /*length*/) {}
+    void ProcessUseItem(const uint8_t* data, int32_t length);
     void ProcessMoveItem(const uint8_t* /*data*/, int32_t /*length*/) {}
     void ProcessSplitItem(const uint8_t* /*data*/, int32_t /*length*/) {}
     void ProcessDecomEquip(const uint8_t* /*data*/, int32_t /*length*/) {}
@@ -98,9 +98,28 @@ public:
     // 3 + 36 n bytes (n, the offers, a zero byte).
     void ProcessSecretShop(const uint8_t* data, int32_t length);
     // An item use that waited for its use time: true when the item was still held and used.
-    bool DirectEatMecidine(uint32_t /*itemId*/, int32_t /*a*/, int32_t /*b*/) { return false; }
-    // Whether the cooldown of an item group is running.
-    bool IsGroupCoolDown(int32_t /*group*/) const { return false; }
+    bool DirectEatMecidine(uint32_t itemId, int32_t target, int32_t param);
+
+    // ---- using items and the cooldowns of item groups
+    // Uses an item of the item box or the task box, now or after its use time; false when
+    // it is not held there or its use check refuses.
+    bool EatMecidine(uint32_t itemId, int32_t target, int32_t param);
+    // The item's use check for the owner (-1 allows); 0 for no item.
+    int32_t ChkUseItem(SItem* item, int32_t target, int32_t param) const;
+    // Marks the item whose use is running (Remove refuses it meanwhile); false while another
+    // use runs.
+    bool BeginUseItem(const SItem* item);
+    void EndUseItem() { m_InUse = -1; }
+    // Starts (or restarts) a group's cooldown and tells the client.
+    void AddGroupCoolDown(int32_t group, uint32_t durationMs);
+    // Drops a group's cooldown without a message.
+    void DelGroupCoolDown(int32_t group) { m_GroupCDs.erase(group); }
+    bool IsGroupCoolDown(int32_t group) const;
+    // Drops the cooldowns that have run out, silently.
+    void LoopGroupCoolDown();
+    // Client message 0x7B: a cooldown started (with its length) or removed.
+    void SyncGroupCDAdd(int32_t group, uint32_t durationMs);
+    void SyncGroupCDDel(int32_t group);
 
     // ---- rooms and places
     SInventory* GetRoom(int32_t room);
@@ -336,6 +355,13 @@ private:
     void SendToOwner(const void* data, uint32_t length);
     // The item's keep status on the owner's body, added or removed.
     void KeepStatus(const SItem& item, bool add);
+    // Carries out a checked use of a listed item and removes it when it is spent.
+    bool DirectEatMecidineLocal(SItemIndex::iterator entry, int32_t target, int32_t param);
+    // One group's cooldown: its length and its start on the millisecond clock.
+    struct SGroupCoolDown {
+        uint32_t duration = 0;
+        uint32_t start = 0;
+    };
 
     int32_t m_Equips[itempart_num];
     SInventory m_Rooms[room_num];
@@ -350,4 +376,5 @@ private:
     uint32_t m_FigureHideMask = 0;
     uint32_t m_HitCnt = 0;               // hits taken, for the wear of OnDamaged
     std::vector<uint8_t> m_FinalRecord;  // the record at logout, for a repeated last write
+    std::map<int32_t, SGroupCoolDown> m_GroupCDs;  // by group id
 };

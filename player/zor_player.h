@@ -120,6 +120,9 @@ public:
     void RecordC2SProtocol(const uint8_t* data, int32_t length);
     // Queues an action of a kind (SPlayerSpyType) with its text, NULL for a null text.
     void RecordPlayerAction(int32_t kind, const char* text);
+    // Queues an action of a kind with the player string resource stringIndex, the name in
+    // place of its "%s", cut to 64 characters; nothing below watch level 1.
+    void RecordNamedAction(int32_t kind, int32_t stringIndex, const char* name);
 
 private:
     int32_t m_PlayerIndex = -1;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -450,6 +451,44 @@ TEST_F(ItemListTest, TheRoleRecordAndTheItemCounts) {
     ASSERT_TRUE(copy.OnLoadRet(&record));
     EXPECT_EQ(copy.CountItem(kRedPotion), 12);
     m_Core.SetDBProcs(nullptr, nullptr);
+}
+
+TEST_F(ItemListTest, UsingAPotionStartsItsGroupCooldownAndRemovesTheLastOne) {
+    const uint32_t id = AddNew(kRedPotion, 2);  // group 1, cooldown 1000 ms
+    ASSERT_NE(id, 0u);
+    const auto request = [&](uint32_t item, int32_t length) {
+        uint8_t msg[16] = {12};
+        memcpy(msg + 1, &item, 4);
+        List().ProcessUseItem(msg, length);
+    };
+    Sent().clear();
+    request(id, 12);
+    request(id, 14);
+    EXPECT_TRUE(Sent().empty()) << "a request of another length is ignored";
+    request(id, 13);
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 1);
+    EXPECT_TRUE(List().IsGroupCoolDown(1));
+    EXPECT_EQ(Sent().back(), actortest::Bytes({0x7B, 0, 1, 0, 0, 0, 0xE8, 3, 0, 0}));
+    request(id, 13);
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 1) << "the group is cooling down";
+    List().DelGroupCoolDown(1);
+    EXPECT_FALSE(List().IsGroupCoolDown(1));
+    const int32_t live = LiveCount();
+    Sent().clear();
+    request(id, 13);
+    EXPECT_EQ(List().SearchID(id), nullptr);
+    EXPECT_EQ(LiveCount(), live - 1) << "the spent stack is destroyed";
+    const std::string removal = actortest::Bytes({0x6A, int(id & 255), int(id >> 8 & 255), 0, 0, 1});
+    EXPECT_NE(std::find(Sent().begin(), Sent().end(), removal), Sent().end()) << "removed with cost reason 1";
+    List().SyncGroupCDDel(1);
+    EXPECT_EQ(Sent().back(), actortest::Bytes({0x7B, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+
+    // Only the item box and the task box are used from.
+    ASSERT_TRUE(Place(kRedPotion, 3, {pos_room_store, 0, 0}));
+    const SItem* stored = List().GetItemFromPlace({pos_room_store, 0, 0});
+    ASSERT_NE(stored, nullptr);
+    request(stored->GetID(), 13);
+    EXPECT_EQ(stored->GetItemCount(), 3);
 }
 
 }  // namespace
