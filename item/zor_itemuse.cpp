@@ -427,7 +427,8 @@ int32_t SItem::ChkUse(int32_t player, uint32_t targetId, int32_t statusParam) {
         if (IsNpcTarget()) {
             SNpcSet* npcs = SGetNpcSet();
             targetNpc = npcs != nullptr ? npcs->FindNpcByID(targetId) : nullptr;
-            if (targetNpc == nullptr || targetNpc->GetMapIdx() != body->GetMapIdx())
+            if (targetNpc == nullptr || targetNpc->GetMap() == nullptr ||
+                targetNpc->GetMapIdx() != body->GetMapIdx())
                 return item_string_useitem_wrongrule;
         } else {
             SItemPos place;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "actor/zor_npcset.h"
+#include "actor/zor_npcstore.h"
 #include "config/tests/zor_cfgtestutil.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemcfg.h"
@@ -320,6 +322,28 @@ TEST_F(ItemUsePathTest, UsingAnItemOnAHeldItemSpendsItAndShowsTheTarget) {
     EXPECT_TRUE(inlaySent) << "the target's inlay data";
     balm->Use(Owner(), 999999, 0);
     EXPECT_EQ(balm->GetItemCount(), 2) << "no such target: nothing spent";
+}
+
+TEST_F(ItemUsePathTest, AnActorTargetMustStandOnTheUsersMap) {
+    SMap* here = AddMap(3);
+    SMap* there = AddMap(3);
+    Place(m_P->body, here, {100, 100, 0});
+    const auto wolfOn = [&](SMap* map) {
+        const int32_t index = SGetNpcSet()->Create(11, 10, -1, 1, 0, 1);
+        EXPECT_GE(index, 0);
+        m_Npcs.push_back(index);
+        EXPECT_TRUE(SGetNpcSet()->Add(index, map->GetIndex(), {300, 300, 0}));
+        return g_NpcStore.GetNpc(index)->GetId();
+    };
+    const uint32_t near = wolfOn(here), far = wolfOn(there);
+    SItem* hook = Held(kHook, 3);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook->ChkUse(Owner(), near, 0), item_string_use_sucess);
+    EXPECT_EQ(hook->ChkUse(Owner(), far, 0), item_string_useitem_wrongrule);
+    hook->Use(Owner(), near, 0);
+    EXPECT_EQ(hook->GetItemCount(), 2);
+    hook->Use(Owner(), 0xFFFFFF, 0);
+    EXPECT_EQ(hook->GetItemCount(), 2) << "no such actor: nothing spent";
 }
 
 TEST_F(ItemUsePathTest, WhomAnItemFits) {

@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -23,6 +24,7 @@ constexpr SStepName kSteps[] = {
     {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
     {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
+    {"use", SStepOp::kUse, 2},
 };
 
 // "%d" in text becomes the number.
@@ -53,6 +55,7 @@ const char* StepHelp() {
            "  where                     ask for the body's position and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
            "  quit                      close the connection\n"
+           "  use ROOM POS              use the held item at place type ROOM (1 the bag), cell POS\n"
            "%d in a name is the bot's number.\n";
 }
 
@@ -191,8 +194,23 @@ void SBot::StartStep(uint64_t nowUs) {
         case SStepOp::kQuit:
             Close();
             return Finish(nowUs);
+        case SStepOp::kUse: {
+            const uint32_t id = HeldAt(std::strtol(Arg(step, 0).c_str(), nullptr, 10),
+                                       std::strtol(Arg(step, 1).c_str(), nullptr, 10));
+            if (id == 0) return Fail("no item held there");
+            if (!Send(UseItemPacket(id, 0, 0))) return Fail("send failed");
+            return Finish(nowUs);
+        }
     }
     if (!sent) Fail("send failed");
+}
+
+uint32_t SBot::HeldAt(long room, long cell) const {
+    for (const auto& [id, item] : m_Items) {
+        const Bytes& m = item.body;
+        if (m.size() > 15 && m[13] == room && (m[14] | m[15] << 8) == cell) return id;
+    }
+    return 0;
 }
 
 void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {

@@ -33,7 +33,8 @@ enum class SStepOp {
     kRun,
     kWhere,
     kWait,
-    kQuit
+    kQuit,
+    kUse
 };
 
 struct SStep {
@@ -43,7 +44,7 @@ struct SStep {
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
 // delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
-// quit. "%d" in a
+// quit | use ROOM POS. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.
@@ -109,6 +110,8 @@ public:
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
     void StartStep(uint64_t nowUs);
+    // The id of the held item at a place type and cell, 0 when none lies there.
+    uint32_t HeldAt(long room, long cell) const;
     void Handle(const SServerMsg& msg, uint64_t nowUs);
     // Keeps the own id and position and the actors in view from a world message.
     void Track(const SServerMsg& msg);
