@@ -174,6 +174,7 @@ public:  // the case tables reach the helpers
                                               "item_attr_particualr", "item_attr_level", "item_attr_lvreq"},
                                              {"1", "1", "1", "1", "1", "1"},
                                              {"Pet Necklace", "0", "27", "1", "1", "1"}})));
+        ForbidCategoryOnMap(kForbiddingMap, 6);
         ItemWorld::SetUp();
         if (HasFatalFailure()) return;
         std::filesystem::create_directories("./scripts/item");
@@ -187,6 +188,23 @@ public:  // the case tables reach the helpers
         playertest::SFakeResult empty;
         ASSERT_TRUE(List().OnLoadRet(&empty));
     }
+    // The sample's map template row of the map forbids items of a category.
+    static void ForbidCategoryOnMap(uint32_t map, int32_t category) {
+        const std::string path = "./settings/map/maptemplate.txt";
+        std::string text = zortest::ReadFile(path), out;
+        uint32_t line = 0;
+        for (size_t at = 0; at < text.size(); ++line) {
+            const size_t end = text.find("\r\n", at);
+            out += text.substr(at, end - at);
+            out += line == 0         ? "\tmap_item_limit_cate_0"
+                   : line == map + 1 ? "\t" + std::to_string(category)
+                                     : "\t0";
+            out += "\r\n";
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        ASSERT_TRUE(zortest::WriteFile(path, out));
+    }
+    static constexpr uint32_t kForbiddingMap = 2;
     int32_t Owner() const { return m_P->player->GetIndex(); }
     SPlayerItemList& List() { return m_P->player->GetItemList(); }
     // A new item in the player's bag, or null.
@@ -322,6 +340,17 @@ TEST_F(ItemUsePathTest, UsingAnItemOnAHeldItemSpendsItAndShowsTheTarget) {
     EXPECT_TRUE(inlaySent) << "the target's inlay data";
     balm->Use(Owner(), 999999, 0);
     EXPECT_EQ(balm->GetItemCount(), 2) << "no such target: nothing spent";
+}
+
+TEST_F(ItemUsePathTest, AMapForbidsTheCategoriesItsTemplateNames) {
+    SItem* red = Held(kRedPotion);  // category 6
+    SItem* blue = Held(kBluePotion);
+    ASSERT_TRUE(red && blue);
+    Place(m_P->body, AddMap(kForbiddingMap), {100, 100, 0});
+    EXPECT_EQ(red->ChkUse(Owner(), 0, 0), kItemMsgMapForbids);
+    EXPECT_EQ(blue->ChkUse(Owner(), 0, 0), item_string_use_sucess);
+    EXPECT_EQ(AddMap(3)->GetItemLimitCate(0), 0);
+    EXPECT_EQ(AddMap(kForbiddingMap)->GetItemLimitCate(5), 0) << "only 0..4";
 }
 
 TEST_F(ItemUsePathTest, AnActorTargetMustStandOnTheUsersMap) {
