@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "config/tests/zor_cfgtestutil.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemtranshelper.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_wplayeractiondelayer.h"
 #include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -489,6 +492,40 @@ TEST_F(ItemListTest, UsingAPotionStartsItsGroupCooldownAndRemovesTheLastOne) {
     ASSERT_NE(stored, nullptr);
     request(stored->GetID(), 13);
     EXPECT_EQ(stored->GetItemCount(), 3);
+}
+
+// A potion that takes two seconds to use, written over the sample's medicines.
+class DelayedUseTest : public ItemListTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(zortest::WriteFile(
+            "./settings/item/medicine.txt",
+            cfgtest::Tab({{"item_attr_name", "item_attr_general", "item_attr_detail", "item_attr_particualr",
+                           "item_attr_level", "item_attr_statck", "item_attr_actiontime", "item_attr_reqpro",
+                           "item_attr_lvreq"},
+                          {"1", "1", "1", "1", "1", "1", "1", "1", "1"},
+                          {"Slow Tonic", "1", "1", "1", "1", "20", "2000", "1.1.1.1", "1"}})));
+        ItemListTest::SetUp();
+    }
+};
+
+TEST_F(DelayedUseTest, AnItemWithAUseTimeIsUsedWhenTheDelayedActionEnds) {
+    SWPlayerActionDelayer& delayer = m_P->player->GetActionDelayer();
+    delayer.Init(m_P->player->GetIndex());
+    delayer.Active(1000);
+    const uint32_t id = AddNew(kRedPotion, 2);
+    ASSERT_NE(id, 0u);
+    Sent().clear();
+    ASSERT_TRUE(List().EatMecidine(id, 0, 7));
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 2) << "not yet";
+    EXPECT_EQ(Sent(), std::vector<std::string>{actortest::Bytes({14, 0, 0xD0, 7, 0, 0, 3})});
+    EXPECT_EQ(delayer.GetForeground().GetParam(1), int32_t(id));
+    EXPECT_EQ(delayer.GetForeground().GetParam(3), -1) << "the use that waited passes -1";
+    delayer.Active(2000);
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 2);
+    delayer.Active(3100);
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 1) << "used when the time is up";
+    EXPECT_FALSE(List().DirectEatMecidine(12345, 0, -1)) << "no such item";
 }
 
 }  // namespace
