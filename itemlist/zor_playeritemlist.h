@@ -357,6 +357,8 @@ private:
     void KeepStatus(const SItem& item, bool add);
     // Carries out a checked use of a listed item and removes it when it is spent.
     bool DirectEatMecidineLocal(SItemIndex::iterator entry, int32_t target, int32_t param);
+    // The entry lies in the item box or the task box, the rooms items are used from.
+    bool UsedFrom(SItemIndex::const_iterator entry) const;
     // One group's cooldown: its length and its start on the millisecond clock.
     struct SGroupCoolDown {
         uint32_t duration = 0;

@@ -50,9 +50,7 @@ bool SPlayerItemList::EatMecidine(uint32_t itemId, int32_t target, int32_t param
     SPlayer* owner = GetBelongPlayer();
     SNpc* body = owner != nullptr ? owner->GetNpc() : nullptr;
     const auto entry = m_Items.find(itemId);
-    if (body == nullptr || entry == m_Items.end() ||
-        (entry->second.pos.pos != pos_room_itembox && entry->second.pos.pos != pos_room_taskbox))
-        return false;
+    if (body == nullptr || !UsedFrom(entry)) return false;
     SItem* item = SGetLiveItem(entry->second.index);
     if (item == nullptr || ChkUseItem(item, target, param) != item_string_use_sucess) return false;
     const int32_t useAct = item->GetUseAct();
@@ -70,13 +68,19 @@ bool SPlayerItemList::EatMecidine(uint32_t itemId, int32_t target, int32_t param
     return true;
 }
 
+bool SPlayerItemList::UsedFrom(SItemIndex::const_iterator entry) const {
+    return entry != m_Items.end() &&
+           (entry->second.pos.pos == pos_room_itembox || entry->second.pos.pos == pos_room_taskbox);
+}
+
 bool SPlayerItemList::DirectEatMecidine(uint32_t itemId, int32_t target, int32_t param) {
     return DirectEatMecidineLocal(m_Items.find(itemId), target, param);
 }
 
 bool SPlayerItemList::DirectEatMecidineLocal(SItemIndex::iterator entry, int32_t target, int32_t param) {
     SPlayer* owner = GetBelongPlayer();
-    if (entry == m_Items.end() || owner == nullptr) return false;
+    // A use that waited may find its item moved meanwhile: it is used only where a use starts.
+    if (!UsedFrom(entry) || owner == nullptr) return false;
     const uint32_t id = entry->first;
     const int32_t index = entry->second.index;
     const bool inItemBox = entry->second.pos.pos == pos_room_itembox;

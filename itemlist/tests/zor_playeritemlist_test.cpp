@@ -526,6 +526,13 @@ TEST_F(DelayedUseTest, AnItemWithAUseTimeIsUsedWhenTheDelayedActionEnds) {
     delayer.Active(3100);
     EXPECT_EQ(List().SearchID(id)->GetItemCount(), 1) << "used when the time is up";
     EXPECT_FALSE(List().DirectEatMecidine(12345, 0, -1)) << "no such item";
+    // Moved into the store while the use waited: not used there.
+    ASSERT_TRUE(List().EatMecidine(id, 0, 0));
+    SItem* tonic = List().SearchID(id);
+    ASSERT_TRUE(List().Remove(id, 0));
+    ASSERT_TRUE(List().DoAdd(tonic->GetPoolIndex(), {pos_room_store, 0, 0}, item_gain_type_init, nullptr, 1));
+    delayer.Active(5200);
+    EXPECT_EQ(tonic->GetItemCount(), 1);
 }
 
 }  // namespace
