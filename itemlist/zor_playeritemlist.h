@@ -106,6 +106,13 @@ public:
     bool EatMecidine(uint32_t itemId, int32_t target, int32_t param);
     // The item's use check for the owner (-1 allows); 0 for no item.
     int32_t ChkUseItem(SItem* item, int32_t target, int32_t param) const;
+    // Uses the item-box item of a template with the least durability, unless skip is set.
+    void UseItemInCondition(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t target,
+                            int32_t skip);
+    // Whether a listed gift pack fits into the bag (with notify the owner is told when not),
+    // and opening it; nothing for an item that is not listed.
+    bool ChkCanUnpackItem(uint32_t itemId, uint32_t notify);
+    void UseUnpackItem(uint32_t itemId);
     // Marks the item whose use is running (Remove refuses it meanwhile); false while another
     // use runs.
     bool BeginUseItem(const SItem* item);

@@ -26,7 +26,7 @@ constexpr int32_t kPlayerStrUseItem = 10;
 constexpr int kComItemEventUse = 54;
 constexpr int32_t kCostReasonUse = 1;
 constexpr int32_t kDestroyReasonUse = 43;
-constexpr int32_t kDelayedUseParam = -1;  // what a use that waited passes as its parameter
+constexpr int32_t kDelayedUseParam = -1;  // the parameter of a use that waited or a use by condition
 
 uint32_t ReadU32(const uint8_t* at) {
     uint32_t v = 0;
@@ -112,6 +112,22 @@ bool SPlayerItemList::DirectEatMecidineLocal(SItemIndex::iterator entry, int32_t
 int32_t SPlayerItemList::ChkUseItem(SItem* item, int32_t target, int32_t param) const {
     return item != nullptr && item->IsValid() ? item->ChkUse(m_PlayerIndex, uint32_t(target), param)
                                               : item_string_useitem_wrongrule;
+}
+
+void SPlayerItemList::UseItemInCondition(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                                         int32_t target, int32_t skip) {
+    if (skip != 0) return;
+    if (const SItem* item = FindLeastDurabilityInItemBox(genre, detail, particular, level))
+        EatMecidine(item->GetID(), target, kDelayedUseParam);
+}
+
+bool SPlayerItemList::ChkCanUnpackItem(uint32_t itemId, uint32_t notify) {
+    SItem* item = SearchID(itemId);
+    return item != nullptr && item->ChkCanUnPackItem(notify);
+}
+
+void SPlayerItemList::UseUnpackItem(uint32_t itemId) {
+    if (SItem* item = SearchID(itemId)) item->UnpackItem();
 }
 
 bool SPlayerItemList::BeginUseItem(const SItem* item) {

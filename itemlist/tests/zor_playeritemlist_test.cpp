@@ -486,6 +486,14 @@ TEST_F(ItemListTest, UsingAPotionStartsItsGroupCooldownAndRemovesTheLastOne) {
     List().SyncGroupCDDel(1);
     EXPECT_EQ(Sent().back(), actortest::Bytes({0x7B, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
 
+    // By template: the least durable item-box stack, unless skipped.
+    const uint32_t more = AddNew(kRedPotion, 3);
+    List().DelGroupCoolDown(1);
+    List().UseItemInCondition(1, 1, 1, 1, 0, 1);
+    EXPECT_EQ(List().SearchID(more)->GetItemCount(), 3) << "skipped";
+    List().UseItemInCondition(1, 1, 1, 1, 0, 0);
+    EXPECT_EQ(List().SearchID(more)->GetItemCount(), 2);
+
     // Only the item box and the task box are used from.
     ASSERT_TRUE(Place(kRedPotion, 3, {pos_room_store, 0, 0}));
     const SItem* stored = List().GetItemFromPlace({pos_room_store, 0, 0});
