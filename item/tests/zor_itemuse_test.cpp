@@ -7,7 +7,10 @@
 #include <string>
 
 #include "actor/zor_npcset.h"
+#include "actor/zor_npcstatuslist.h"
 #include "actor/zor_npcstore.h"
+#include "actor/zor_statusmgr.h"
+#include "actor/zor_statusstore.h"
 #include "config/tests/zor_cfgtestutil.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemcfg.h"
@@ -145,9 +148,10 @@ constexpr SItemTemplateId kHook{4, 1, 1, 1};         // an actor target
 constexpr SItemTemplateId kBalm{4, 2, 0, 1};         // particular 0 on equipment
 constexpr SItemTemplateId kSetter{4, 3, 1, 1};       // particular 1: a free slot needed
 constexpr SItemTemplateId kReslotter{4, 4, 2, 1};
-constexpr SItemTemplateId kUnsetter{4, 5, 3, 1};   // particular 3: a stone and bag cells needed
-constexpr SItemTemplateId kSeerCharm{4, 6, 1, 1};  // talent 2 only
-constexpr SItemTemplateId kAnyCharm{4, 7, 1, 1};   // every talent
+constexpr SItemTemplateId kUnsetter{4, 5, 3, 1};      // particular 3: a stone and bag cells needed
+constexpr SItemTemplateId kSeerCharm{4, 6, 1, 1};     // talent 2 only
+constexpr SItemTemplateId kAnyCharm{4, 7, 1, 1};      // every talent
+constexpr SItemTemplateId kWardingCharm{4, 8, 1, 1};  // status 8, which has a precondition
 constexpr SItemTemplateId kCtNecklace{0, 27, 1, 1};
 
 class ItemUsePathTest : public ItemWorld {
@@ -158,15 +162,16 @@ public:  // the case tables reach the helpers
         std::vector<std::vector<std::string>> all{
             {"item_attr_name", "item_attr_general", "item_attr_detail", "item_attr_particualr",
              "item_attr_level", "item_attr_statck", "item_attr_target", "item_attr_reqpro", "item_attr_lvreq",
-             "item_attr_reqtalent_series"},
-            std::vector<std::string>(10, "1"),
+             "item_attr_reqtalent_series", "item_attr_status_0"},
+            std::vector<std::string>(11, "1"),
             {"Hook", "4", "1", "1", "1", "20", npc, "1.1.1.1", "1", ""},
             {"Balm", "4", "2", "0", "1", "20", onEquip, "1.1.1.1", "1", ""},
             {"Setter", "4", "3", "1", "1", "20", onEquip, "1.1.1.1", "1", ""},
             {"Reslotter", "4", "4", "2", "1", "20", onEquip, "1.1.1.1", "1", ""},
             {"Unsetter", "4", "5", "3", "1", "20", onEquip, "1.1.1.1", "1", ""},
             {"Seer Charm", "4", "6", "1", "1", "20", "", "1.1.1.1", "1", "0,1,0,0,0,0,0,0"},
-            {"Any Charm", "4", "7", "1", "1", "20", "", "1.1.1.1", "1", "1,1,1,1,1,1,1,1"}};
+            {"Any Charm", "4", "7", "1", "1", "20", "", "1.1.1.1", "1", "1,1,1,1,1,1,1,1"},
+            {"Warding Charm", "4", "8", "1", "1", "20", "", "1.1.1.1", "1", "", "8"}};
         ASSERT_TRUE(zortest::WriteFile("./settings/item/target.txt", cfgtest::Tab(all)));
         ASSERT_TRUE(
             zortest::WriteFile("./settings/item/ctnecklace.txt",
@@ -183,6 +188,9 @@ public:  // the case tables reach the helpers
         ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
         ASSERT_EQ(tolua_zor_world_all_open(m_Core.GetScriptEnv()->GetState()), 1);
         ASSERT_TRUE(SGetItemMgr()->Init());
+        ASSERT_TRUE(g_StatusStore.InitCapacity(64));
+        ASSERT_TRUE(zortest::WriteFile("./scripts/status/preload.lua", "StatusEnv = StatusEnv or {}\n"));
+        ASSERT_TRUE(SGetStatusMgr()->Init());
         m_P = &NewPlayer();
         List().Init(Owner());
         playertest::SFakeResult empty;
@@ -205,6 +213,10 @@ public:  // the case tables reach the helpers
         ASSERT_TRUE(zortest::WriteFile(path, out));
     }
     static constexpr uint32_t kForbiddingMap = 2;
+    void TearDown() override {
+        ItemWorld::TearDown();
+        g_StatusStore.Unit();
+    }
     int32_t Owner() const { return m_P->player->GetIndex(); }
     SPlayerItemList& List() { return m_P->player->GetItemList(); }
     // A new item in the player's bag, or null.
@@ -215,6 +227,16 @@ public:  // the case tables reach the helpers
         return item;
     }
     bool Lua(const char* text) { return m_Core.GetScriptEnv()->DoString(text); }
+    // A Lua expression's value as text.
+    std::string Eval(const std::string& expr) {
+        IScriptEnv* env = m_Core.GetScriptEnv();
+        std::string out;
+        if (!Lua(("Result = tostring(" + expr + ")").c_str())) return out;
+        const int top = env->GetTopIdx();
+        if (env->GetGlobal("Result", 0, nullptr)) env->ToVal(-1, out);
+        env->SetTopIdx(top);
+        return out;
+    }
     TestPlayer* m_P = nullptr;
 };
 
@@ -340,6 +362,21 @@ TEST_F(ItemUsePathTest, UsingAnItemOnAHeldItemSpendsItAndShowsTheTarget) {
     EXPECT_TRUE(inlaySent) << "the target's inlay data";
     balm->Use(Owner(), 999999, 0);
     EXPECT_EQ(balm->GetItemCount(), 2) << "no such target: nothing spent";
+}
+
+TEST_F(ItemUsePathTest, AStatusItemAsksItsStatusPreconditionThenAddsTheStatus) {
+    SItem* charm = Held(kWardingCharm, 2);
+    ASSERT_NE(charm, nullptr);
+    EXPECT_EQ(charm->ChkUse(Owner(), 0, 5), kItemMsgPrecondFailed) << "no PreCond refuses";
+    ASSERT_TRUE(
+        Lua("function StatusEnv.PreCond(self, t, s, l, a, b) Seen = {t, s:GetIntVal(0), a, b} return 1 end"));
+    EXPECT_EQ(charm->ChkUse(Owner(), 0, 5), item_string_use_sucess);
+    EXPECT_EQ(Eval("table.concat(Seen, ',')"), "8,5," + std::to_string(charm->GetID()) + ",0")
+        << "the template, the parameter, the item and the target";
+    EXPECT_EQ(SGetStatusMgr()->GetStatisticCount(8), 0) << "the trial status is gone";
+    charm->Use(Owner(), 0, 5);
+    EXPECT_NE(m_P->body->GetStatusList().FindStatusByTpltID(8), nullptr) << "on the user's own body";
+    EXPECT_EQ(charm->GetItemCount(), 1);
 }
 
 TEST_F(ItemUsePathTest, AMapForbidsTheCategoriesItsTemplateNames) {
