@@ -141,6 +141,7 @@ bool SItem::LoadFromTemplate(int32_t count) {
     if (life >= 1) m_Attrs[itemattr_overdate] = int32_t(SUnixTimeStamp() + uint32_t(life));
     RepackagedItem(q.IsValid() ? q.GetStr(kItemAttrPackItem) : "", 0);
     m_ActionTime = Cell(q, kItemAttrActionTime);
+    RandomSlot(nullptr);
     return true;
 }
 

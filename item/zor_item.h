@@ -459,8 +459,10 @@ public:
     // when it does, else the item message index of the refusal.
     int32_t ChkUseItemTarget(int32_t player, const SItem* target) const;
     // This item's particular acting on the target item, whose inlay data then goes to the
-    // player.
-    void UseItemTarget(int32_t player, SItem* target, int32_t statusParam);
+    // player: its status on the user, a bound copy of one unit of it inlaid into the first
+    // free slot, or the target's slots made anew. False when the inlay could not be made, so
+    // that nothing is spent.
+    bool UseItemTarget(int32_t player, SItem* target, int32_t statusParam);
     // The template's talent text "%d,%d,..." allows the player's main talent; eight ones
     // or no text allow every player.
     bool IsMatchTalentRequirement(int32_t player) const;
@@ -484,6 +486,10 @@ public:
     void UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_t* ids);
     // Attribute 36 becomes the sum of the enhancement percentages of levels 1..24.
     void RefreshTotalUpgradeAttrP();
+    // Makes the slots anew by the chances of "%d|%d|%d|%d|%d|%d" (null: the template's
+    // slot text), up to the maximum slot count; the old slots' stones are destroyed. An empty
+    // text changes nothing.
+    void RandomSlot(const char* text);
 
     // ---- messages to the owner and transfer records
     // The whole item (104) at a place, then its inlay data.

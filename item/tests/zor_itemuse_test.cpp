@@ -162,12 +162,12 @@ public:  // the case tables reach the helpers
         std::vector<std::vector<std::string>> all{
             {"item_attr_name", "item_attr_general", "item_attr_detail", "item_attr_particualr",
              "item_attr_level", "item_attr_statck", "item_attr_target", "item_attr_reqpro", "item_attr_lvreq",
-             "item_attr_reqtalent_series", "item_attr_status_0"},
-            std::vector<std::string>(11, "1"),
+             "item_attr_reqtalent_series", "item_attr_status_0", "item_attr_inlay_desc"},
+            std::vector<std::string>(12, "1"),
             {"Hook", "4", "1", "1", "1", "20", npc, "1.1.1.1", "1", ""},
             {"Balm", "4", "2", "0", "1", "20", onEquip, "1.1.1.1", "1", ""},
             {"Setter", "4", "3", "1", "1", "20", onEquip, "1.1.1.1", "1", ""},
-            {"Reslotter", "4", "4", "2", "1", "20", onEquip, "1.1.1.1", "1", ""},
+            {"Reslotter", "4", "4", "2", "1", "20", onEquip, "1.1.1.1", "1", "", "", "100|100|0|0|0|0"},
             {"Unsetter", "4", "5", "3", "1", "20", onEquip, "1.1.1.1", "1", ""},
             {"Seer Charm", "4", "6", "1", "1", "20", "", "1.1.1.1", "1", "0,1,0,0,0,0,0,0"},
             {"Any Charm", "4", "7", "1", "1", "20", "", "1.1.1.1", "1", "1,1,1,1,1,1,1,1"},
@@ -362,6 +362,36 @@ TEST_F(ItemUsePathTest, UsingAnItemOnAHeldItemSpendsItAndShowsTheTarget) {
     EXPECT_TRUE(inlaySent) << "the target's inlay data";
     balm->Use(Owner(), 999999, 0);
     EXPECT_EQ(balm->GetItemCount(), 2) << "no such target: nothing spent";
+}
+
+TEST_F(ItemUsePathTest, SetterAndReslotterWorkOnTheTargetsSlots) {
+    SItem* setter = Held(kSetter, 3);
+    SItem* reslotter = Held(kReslotter, 2);
+    SItem* charm = Held(kFangCharm);  // value equipment of up to six slots
+    ASSERT_TRUE(setter && reslotter && charm);
+    SGetItemCfg()->SetInt(kItemCreateSlot, 0, 6);
+    charm->GetSlots().SetSlotCount(1);
+    setter->SetColor(4);
+    ASSERT_EQ(setter->ChkUse(Owner(), charm->GetID(), 0), item_string_use_sucess);
+    setter->Use(Owner(), charm->GetID(), 0);
+    EXPECT_EQ(setter->GetItemCount(), 2) << "one unit spent, once";
+    const SItem* inlaid = SGetLiveItem(charm->GetSlots().GetInlay(0));
+    ASSERT_NE(inlaid, nullptr);
+    EXPECT_EQ(inlaid->GetTemplateId(), kSetter);
+    EXPECT_EQ(inlaid->GetItemCount(), 1);
+    EXPECT_TRUE(inlaid->IsBind());
+    EXPECT_EQ(inlaid->GetColor(), 4);
+    EXPECT_EQ(setter->ChkUse(Owner(), charm->GetID(), 0), item_string_useitem_wrongrule) << "no free slot";
+    // The reslotter's chances 100, 100 make two empty slots; the stone goes with the old ones.
+    reslotter->Use(Owner(), charm->GetID(), 0);
+    EXPECT_EQ(reslotter->GetItemCount(), 1);
+    EXPECT_EQ(charm->GetSlots().GetSlotCount(), 2);
+    EXPECT_EQ(charm->GetSlots().CalcUsdSlotCount(), 0);
+    // An empty slot text leaves the slots; successful chances append slots.
+    charm->RandomSlot("");
+    EXPECT_EQ(charm->GetSlots().GetSlotCount(), 2);
+    charm->RandomSlot("0|100|100|100|0|0");
+    EXPECT_EQ(charm->GetSlots().GetSlotCount(), 3) << "appended: a failed chance leaves no gap";
 }
 
 TEST_F(ItemUsePathTest, AStatusItemAsksItsStatusPreconditionThenAddsTheStatus) {
