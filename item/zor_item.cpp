@@ -141,6 +141,7 @@ bool SItem::LoadFromTemplate(int32_t count) {
     if (life >= 1) m_Attrs[itemattr_overdate] = int32_t(SUnixTimeStamp() + uint32_t(life));
     RepackagedItem(q.IsValid() ? q.GetStr(kItemAttrPackItem) : "", 0);
     m_ActionTime = Cell(q, kItemAttrActionTime);
+    RandomSlot(nullptr);
     return true;
 }
 
@@ -313,7 +314,7 @@ int SItem::GetSexIdx() const {
     return fix == 1 ? 0 : fix == 2 ? 1 : 2;
 }
 
-void SItem::RepackagedItem(const char* text, uint32_t /*sync*/) {
+void SItem::RepackagedItem(const char* text, uint32_t sync) {
     const size_t length = text != nullptr ? strnlen(text, sizeof(m_PackText) - 1) : 0;
     memcpy(m_PackText, text, length);
     m_PackText[length] = '\0';
@@ -330,6 +331,7 @@ void SItem::RepackagedItem(const char* text, uint32_t /*sync*/) {
     }
     m_PackIter = m_PackItems.begin();
     if (!m_PackItems.empty()) ChgSpecialFlag(item_sflag_pack, 1);
+    if (sync != 0) SyncScriptMsg("SyncPItem", m_PackText);
 }
 
 SItem* SItem::NextPackItemIter() {

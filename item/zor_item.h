@@ -446,6 +446,37 @@ public:
     // Attribute 39: the template requirement minus the quality of every inlaid stone, at
     // least 1.
     void RefreshLevelRequirement();
+    // Whether the player may use the item now on the target (an actor or item id, or none):
+    // an item message index, -1 when the use may go ahead.
+    int32_t ChkUse(int32_t player, uint32_t targetId, int32_t statusParam);
+    // Carries a checked use out: the script, the gift pack, the target item, the target actor
+    // or the player's own body, then one use spent.
+    void Use(int32_t player, uint32_t targetId, int32_t statusParam);
+    // The target the template names: none, an actor, or items of a description.
+    bool IsNoTarget() const;
+    bool IsNpcTarget() const;
+    bool IsItemTarget() const { return !IsNoTarget() && !IsNpcTarget(); }
+    bool UseNeedTarget() const {
+        return (GetGenre() == item_task || GetGenre() == item_target) && !IsNoTarget();
+    }
+    // Whether the target item fits this item's description and its particular's check; -1
+    // when it does, else the item message index of the refusal.
+    int32_t ChkUseItemTarget(int32_t player, const SItem* target) const;
+    // This item's particular acting on the target item, whose inlay data then goes to the
+    // player: its status on the user, a bound copy of one unit of it inlaid into the first
+    // free slot, or the target's slots made anew. False when the inlay could not be made, so
+    // that nothing is spent.
+    bool UseItemTarget(int32_t player, SItem* target, int32_t statusParam);
+    // The template's talent text "%d,%d,..." allows the player's main talent; eight ones
+    // or no text allow every player.
+    bool IsMatchTalentRequirement(int32_t player) const;
+    // Whether the player may wear the item: pet equipment fits the guarding pet, the rest the
+    // player's profession, level, talent and sex; never while expired.
+    bool CanBeEquip(int32_t player) const;
+    // Whether a worn item still works for its owner: fitting, not broken, not expired.
+    bool IsValidEquip() const;
+    int32_t GetUnBindCntLmt() const;
+    bool NeedTeamShare() const;
 
     // ---- slots in their packed form
     // The most slots the item may have (ItemCreateSlot by detail type); 0 but for equipment.
@@ -459,6 +490,10 @@ public:
     void UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_t* ids);
     // Attribute 36 becomes the sum of the enhancement percentages of levels 1..24.
     void RefreshTotalUpgradeAttrP();
+    // Makes the slots anew by the chances of "%d|%d|%d|%d|%d|%d" (null: the template's
+    // slot text), up to the maximum slot count; the old slots' stones are destroyed. An empty
+    // text changes nothing.
+    void RandomSlot(const char* text);
 
     // ---- messages to the owner and transfer records
     // The whole item (104) at a place, then its inlay data.
@@ -466,6 +501,10 @@ public:
     void SyncItemInlay(int32_t player, uint32_t flag);
     void SyncReplaceBatchData(int32_t player, int32_t reason);
     void SyncResetBatchData(int32_t player, int32_t reason, int32_t index);
+    // A script message with the item id and one value to a valid owner: "SyncPItem" with
+    // the pack text, "RstBaseAttr" and "RplBaseAttr" with a base percentage.
+    void SyncScriptMsg(const char* name, const char* text) const;
+    void SyncScriptMsg(const char* name, int32_t value) const;
     // The view blocks of mask that fit into capacity; the bytes written.
     int32_t GetItemViewData(uint8_t* buffer, int32_t capacity, int32_t mask) const;
     // Reads view blocks back into a scratch item; the bytes read, 0 when one is cut short.
@@ -499,9 +538,6 @@ public:
     }
     // The status of a weapon's active element 0..4 (player configuration), else 0.
     int32_t GetActiveElemBuffId() const;
-    // Whether the player may put the item on, and whether worn by its owner it counts.
-    bool CanBeEquip(int32_t player) const;
-    bool IsValidEquip() const;
 
 private:
     int32_t Col(int col) const {

@@ -43,8 +43,10 @@ enum SItemCfgSection : int {
 // Keys of "ItemCommonVar" read by the item code; a family is its first key plus the member.
 enum SItemCommonVarKey : int {
     kItemLogLvMinKey = 0,
+    kItemTeamShareColor = 2,
     kItemRandomQualityGenParam0 = 45,  // + colour 0..5
     kItemRandomBasePDef = 51,
+    kItemUnbindCntLmt = 58,
     kItemCommonVarKeyNum = 66
 };
 

@@ -242,24 +242,6 @@ int32_t SItem::GetActiveElemBuffId() const {
     return elem >= 0 && elem < kActiveElems ? SPlayerCommonVar(kPlayerElemBuff0 + elem) : 0;
 }
 
-bool SItem::CanBeEquip(int32_t player) const {
-    const SPlayer* owner = g_Players.Get(player);
-    if (IsOverdate() || owner == nullptr || !owner->IsValid()) return false;
-    if (GetEquipSubType() == equip_sub_type_creature) return false;
-    return IsMatchProfessionRequirement(player) && IsMatchPropertyRequirement() &&
-           IsMatchLevelRequirement(player) && IsMatchSexRequirement(player);
-}
-
-bool SItem::IsValidEquip() const {
-    const SPlayer* owner = g_Players.Get(m_Owner);
-    if (owner == nullptr || !owner->IsValid()) return false;
-    if (GetEquipSubType() != equip_sub_type_creature &&
-        (!IsMatchSexRequirement(m_Owner) || !IsMatchLevelRequirement(m_Owner)))
-        return false;
-    const bool broken = m_Attrs[itemattr_maxdurability] > 0 && m_Attrs[itemattr_durability] == 0;
-    return !broken && !IsOverdate();
-}
-
 void SItem::Enable(uint32_t on) {
     const uint32_t state = on != 0 ? 1 : 0;
     if (m_Enabled == state) return;

@@ -12,7 +12,15 @@ enum SItemStringResIdx : int32_t {
     kItemMsgOpFailed = 8,
     kItemMsgNoMoney = 10,
     kItemMsgNoIB = 11,
-    kItemMsgVipScoreShort = 27
+    kItemMsgVipScoreShort = 27,
+    // Results of an item's use check (SItem::ChkUse).
+    item_string_use_sucess = -1,
+    item_string_useitem_wrongrule = 0,
+    item_string_bagfull = 2,
+    kItemMsgScriptRefused = 16,
+    kItemMsgMapForbids = 17,
+    kItemMsgPrecondFailed = 18,
+    kItemMsgExpired = 24
 };
 
 // Sends player the item system message of index 0..29 (string id 0 for any other).

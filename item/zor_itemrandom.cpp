@@ -70,11 +70,13 @@ void SItem::DropRandGen() {
     RandomGen(0);
 }
 
-void SItem::RandomBaseAttr(uint32_t fixed, uint32_t /*sync*/) {
+void SItem::RandomBaseAttr(uint32_t fixed, uint32_t sync) {
     if (!RollsRandom()) return;
     const int32_t b0 = BaseP0();
     if (b0 < 1 || b0 > 100) return;
-    ChgBaseRandP(fixed != 0 ? b0 : RollP(b0));
+    const int32_t p = fixed != 0 ? b0 : RollP(b0);
+    ChgBaseRandP(p);
+    if (sync != 0) SyncScriptMsg("RplBaseAttr", p);
 }
 
 void SItem::ChgBaseRandP(int32_t p) {
@@ -259,6 +261,7 @@ void SItem::ResetBaseAttr() {
     if (b0 < 1 || b0 > 100) return;
     m_PendingBaseRandP = RollP(b0);
     m_ResetFlags |= kResetBitBase;
+    SyncScriptMsg("RstBaseAttr", m_PendingBaseRandP);
 }
 
 void SItem::ResetBatchData() {
@@ -316,6 +319,7 @@ void SItem::ReplaceBaseAttr() {
     if (wasOn) Enable(0);
     ChgBaseRandP(m_PendingBaseRandP);
     if (wasOn) Enable(1);
+    SyncScriptMsg("RplBaseAttr", m_BaseRandP);
     m_PendingBaseRandP = 0;
     m_ResetFlags &= ~kResetBitBase;
 }

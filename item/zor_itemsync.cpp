@@ -9,6 +9,7 @@
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
 #include "itemlist/zor_itempos.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcore.h"
@@ -221,6 +222,14 @@ void SItem::SyncReplaceBatchData(int32_t player, int32_t reason) {
     PackRandomData(batches);
     SPacker(msg).U8(kS2CItemBatches).U32(m_ID).Bytes(batches, sizeof batches).I32(reason);
     SSendMsgToPlayer(player, msg, sizeof msg, 0);
+}
+
+void SItem::SyncScriptMsg(const char* name, const char* text) const {
+    if (ValidPlayer(m_Owner)) SSendClientCall(m_Owner, name, m_ID, text);
+}
+
+void SItem::SyncScriptMsg(const char* name, int32_t value) const {
+    if (ValidPlayer(m_Owner)) SSendClientCall(m_Owner, name, m_ID, value);
 }
 
 void SItem::SyncResetBatchData(int32_t player, int32_t reason, int32_t index) {

@@ -84,6 +84,9 @@ enum SItemTemplateCol : int {
     kItemAttrPackItemUseIB = 142,
     kItemAttrDoubleRandType = 143,
     kItemAttrSexFix = 144,
+    kItemAttrTarget = 19,
+    kItemAttrInlayDesc = 49,
+    kItemAttrReqTalentSeries = 135,
     kItemTemplateColNum = 145
 };
 

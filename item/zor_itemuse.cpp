@@ -1,12 +1,23 @@
 // The per-item rules of use, requirements, wear and repair, expiry, discarding, price and
 // stacking.
+#include <cstdio>
 #include <cstring>
 
+#include "actor/zor_npc.h"
+#include "actor/zor_npcset.h"
+#include "actor/zor_npcstatuslist.h"
+#include "actor/zor_status.h"
+#include "actor/zor_statusmgr.h"
 #include "db/log/zor_logicloghelper.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
+#include "item/zor_itemcompoundrule.h"
 #include "item/zor_itemmgr.h"
+#include "item/zor_itemmsg.h"
+#include "map/zor_map.h"
+#include "pet/zor_creaturelist.h"
 #include "player/zor_player.h"
+#include "script/zor_scriptcallhelper.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
 
@@ -18,6 +29,19 @@ constexpr int kMsgNeverDiscard = 22;
 constexpr int32_t kPriceMax = 2147483647;
 constexpr uint32_t kMsgPackNeedsCells = 157;
 constexpr int32_t kUnpackLogReason = 218;
+constexpr int32_t kSpyActionUseItem = 3;
+constexpr int32_t kPlayerStrUseItem = 10;
+constexpr int32_t kFlagUsableWhenDead = 2;
+constexpr int32_t kMapItemLimitCates = 5;
+constexpr int32_t kUseTypeWithTemplate = 2;
+constexpr const char* kNpcTargetText = "-2|-2|-2|-2|-2|-2|-2|-2";
+constexpr const char* kAnyTalentText = "1,1,1,1,1,1,1,1";
+constexpr int32_t kTalentTextNumbers = 8;
+// Particulars of item-target items.
+constexpr int32_t kTargetStatus = 0;
+constexpr int32_t kTargetInlay = 1;
+constexpr int32_t kTargetReslot = 2;
+constexpr int32_t kTargetUninlay = 3;
 // Keys of "ItemDurabilityVar".
 constexpr int kReduceMinPro = 0;
 constexpr int kReduceMaxPro = 1;
@@ -44,6 +68,61 @@ float PriceParam(const SItemExCfg* cfg, int key) {
 bool ValidPlayer(int32_t index) {
     const SPlayer* player = g_Players.Get(index);
     return player != nullptr && player->IsValid();
+}
+
+// The body of a valid player, or null.
+SNpc* ValidBody(int32_t index) {
+    SPlayer* player = g_Players.Get(index);
+    return player != nullptr && player->IsValid() ? player->GetNpc() : nullptr;
+}
+
+// What an item script answered.
+enum class SScriptAnswer { kFailed, kNo, kYes };
+
+// "ItemEnv"."<name>"(player, item, target): whether the call worked and its first result
+// is non-zero (true or a number).
+SScriptAnswer CallItemEnv(const char* name, int32_t player, SItem* item, uint32_t targetId) {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr) return SScriptAnswer::kFailed;
+    SScriptCallHelper call(env, SSDataPath("ItemEnv", name), 0);
+    if (!call.IsValid() || !env->PushVal(SSCRIPTOBJARG{g_Players.Get(player), "SPlayer"}) ||
+        !env->PushVal(SSCRIPTOBJARG{item, "SItem"}) || !env->PushVal(targetId) || !call.DoCall())
+        return SScriptAnswer::kFailed;
+    uint32_t result = 0;
+    const bool yes = call.GetResultNum() > 0 && env->ToVal(call.ResultIdx2StackIdx(0), result) && result != 0;
+    return yes ? SScriptAnswer::kYes : SScriptAnswer::kNo;
+}
+
+// Puts a bound copy of one unit of the stone into the item's first free slot, with the
+// stone's colour, expiry time, batches and base percentage; the unit itself is spent by the
+// use that inlays it (taking it from the bag here as well would spend two). False when no
+// copy can be made or placed.
+bool InlayCopy(SItem& item, const SItem& stone) {
+    const int slot = item.GetSlots().GetIdleSlotIdx();
+    const int32_t index = slot >= 0 ? SItemMgr::CreateItem(stone.GetTemplateId(), 1, 0, "") : -1;
+    SItem* copy = SGetLiveItem(index);
+    if (copy == nullptr) return false;
+    copy->SetAttrNoSync(itemattr_bind, 1);
+    copy->SetColor(stone.GetColor());
+    copy->SetAttrNoSync(itemattr_overdate, stone.GetAutoSyncAttr(itemattr_overdate));
+    for (int b = 0; b < kItemBatches; ++b) {
+        copy->SetBatchRandomResultId(b, uint32_t(stone.GetBatchRandomResultId(b)));
+        copy->SetBatchRandomResultP(b, stone.GetBatchRandomResultP(b));
+    }
+    copy->RefreshBatchAttrs();
+    copy->ChgBaseRandP(stone.GetBaseRandP());
+    const bool on = item.IsEnabled() != 0;
+    if (on) item.Enable(0);
+    const bool placed = item.GetSlots().SetInlay(slot, index);
+    if (on) item.Enable(1);
+    if (!placed) {
+        SItemMgr::DestoryItem(index);
+        return false;
+    }
+    if (SPlayer* owner = g_Players.Get(item.GetOwner()); owner != nullptr && owner->IsValid())
+        owner->GetItemList().OnEquipChanged(0, 1);
+    item.RefreshLevelRequirement();
+    return true;
 }
 
 }  // namespace
@@ -102,6 +181,7 @@ bool SItem::UnpackItem() {
         if (held->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
             SLogicLogHelper::LogPlayerAddItem(player, feedback.index, kUnpackLogReason, 0,
                                               uint32_t(feedback.merged), desc->GetItemCount(), nullptr);
+        owner->GetSpyer().RecordNamedAction(kSpyActionUseItem, kPlayerStrUseItem, held->GetName());
         held->ChgAutoSyncAttr(itemattr_bind, bound);
     }
     return true;
@@ -309,4 +389,201 @@ void SItem::RefreshLevelRequirement() {
         if (const SItem* stone = SGetLiveItem(m_Slots.GetInlay(i))) level -= stone->GetItemQuality();
     }
     ChgAutoSyncAttr(itemattr_lvreq, level < 1 ? 1 : level);
+}
+
+bool SItem::IsNoTarget() const {
+    return m_Template.GetStr(kItemAttrTarget)[0] == '\0';
+}
+
+bool SItem::IsNpcTarget() const {
+    return strcmp(m_Template.GetStr(kItemAttrTarget), kNpcTargetText) == 0;
+}
+
+int32_t SItem::ChkUseItemTarget(int32_t player, const SItem* target) const {
+    SCompoundItemDesc desc;
+    if (target == nullptr ||
+        !SItemCompoundRuleHelper::ParseTargetItemDesc(m_Template.GetStr(kItemAttrTarget), desc) ||
+        !SItemCompoundRuleHelper::MatchDesc(target->GetPoolIndex(), desc, 0))
+        return item_string_useitem_wrongrule;
+    const bool equipment = target->GetGenre() == item_equip;
+    const int slots = target->m_Slots.GetSlotCount();
+    const int used = target->m_Slots.CalcUsdSlotCount();
+    switch (GetParticular()) {
+        case kTargetInlay:
+            if (!equipment || slots < 1 || used >= slots) return item_string_useitem_wrongrule;
+            break;
+        case kTargetReslot:
+            if (!equipment) return item_string_useitem_wrongrule;
+            break;
+        case kTargetUninlay: {
+            if (!equipment || used < 1 || used > slots) return item_string_useitem_wrongrule;
+            SPlayer* user = g_Players.Get(player);
+            if (user == nullptr ||
+                user->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) < used)
+                return item_string_bagfull;
+            break;
+        }
+        default:
+            break;
+    }
+    return item_string_use_sucess;
+}
+
+bool SItem::UseItemTarget(int32_t player, SItem* target, int32_t statusParam) {
+    SNpc* body = ValidBody(player);
+    if (body == nullptr || target == nullptr) return false;
+    bool acted = true;
+    switch (GetParticular()) {
+        case kTargetStatus:
+            if (const int32_t status = GetBasicStatusID(0); status > 0)
+                body->GetStatusList().AddStatus(body->GetIndex(), uint32_t(status), m_ID, target->GetID(),
+                                                uint32_t(statusParam), 0, nullptr, 0, 0, kStatusPersistKeep);
+            break;
+        case kTargetInlay:
+            acted = InlayCopy(*target, *this);
+            break;
+        case kTargetReslot: {
+            const char* text = m_Template.GetStr(kItemAttrInlayDesc);
+            target->RandomSlot(text[0] != '\0' ? text : nullptr);
+            break;
+        }
+        default:
+            break;
+    }
+    target->SyncItemInlay(player, 0);
+    return acted;
+}
+
+int32_t SItem::ChkUse(int32_t player, uint32_t targetId, int32_t statusParam) {
+    SNpc* body = ValidBody(player);
+    if (body == nullptr) return item_string_useitem_wrongrule;
+    if (body->IsDead() && (GetFlags() & kFlagUsableWhenDead) == 0) return item_string_useitem_wrongrule;
+    if (IsOverdate()) return kItemMsgExpired;
+    if (!CanBeUse() || !IsMatchLevelRequirement(player) || !IsMatchProfessionRequirement(player) ||
+        !IsMatchPropertyRequirement() || !IsMatchTalentRequirement(player))
+        return item_string_useitem_wrongrule;
+    if (const SMap* map = body->GetMap()) {
+        for (int32_t i = 0; i < kMapItemLimitCates; ++i) {
+            const int32_t category = map->GetItemLimitCate(i);
+            if (category > 0 && IsCate(category)) return kItemMsgMapForbids;
+        }
+    }
+    SPlayerItemList& list = g_Players.Get(player)->GetItemList();
+    SNpc* targetNpc = nullptr;
+    if (UseNeedTarget()) {
+        if (IsNpcTarget()) {
+            SNpcSet* npcs = SGetNpcSet();
+            targetNpc = npcs != nullptr ? npcs->FindNpcByID(targetId) : nullptr;
+            if (targetNpc == nullptr || targetNpc->GetMap() == nullptr ||
+                targetNpc->GetMapIdx() != body->GetMapIdx())
+                return item_string_useitem_wrongrule;
+        } else {
+            SItemPos place;
+            const SItem* target = list.SearchID(targetId);
+            if (target == nullptr || !list.GetItemPos(targetId, place, nullptr) ||
+                (place.pos != pos_equip && place.pos != pos_room_itembox))
+                return item_string_useitem_wrongrule;
+            const int32_t fits = ChkUseItemTarget(player, target);
+            if (fits != item_string_use_sucess) return fits;
+        }
+    }
+    if (GetCDTime() >= 0 && GetGroup() >= 0 && list.IsGroupCoolDown(GetGroup()))
+        return item_string_useitem_wrongrule;
+    if (Col(kItemAttrUseType) == kUseTypeWithTemplate) return item_string_useitem_wrongrule;
+    if (!IsNormalUseItem()) {
+        switch (CallItemEnv("PreUseItem", player, this, targetId)) {
+            case SScriptAnswer::kYes:
+                return item_string_use_sucess;
+            case SScriptAnswer::kNo:
+                return kItemMsgScriptRefused;
+            default:
+                return item_string_useitem_wrongrule;
+        }
+    }
+    const int32_t status = GetBasicStatusID(0);
+    if (status < 1) return item_string_use_sucess;
+    SStatusMgr* statuses = SGetStatusMgr();
+    SStatus* trial = statuses != nullptr ? statuses->CreateStatus(uint32_t(status), 0) : nullptr;
+    if (trial == nullptr) return item_string_useitem_wrongrule;
+    int32_t result = item_string_use_sucess;
+    if (trial->HasPrecond() != 0) {
+        trial->SetOwner(targetNpc != nullptr ? targetNpc->GetIndex() : body->GetIndex());
+        trial->SetIntVal(0, statusParam);
+        if (trial->VarifyPrecond(body->GetIndex(), m_ID, targetId) == 0) result = kItemMsgPrecondFailed;
+    }
+    statuses->DestroyStatus(trial);
+    return result;
+}
+
+void SItem::Use(int32_t player, uint32_t targetId, int32_t statusParam) {
+    SPlayer* user = g_Players.Get(player);
+    SNpc* body = ValidBody(player);
+    if (body == nullptr || m_Attrs[itemattr_count] <= 0) return;
+    if (SMap* map = body->GetMap()) map->OnPlayerUseMedicine(user, this);
+    if (IsScriptUseItem()) {
+        if (CallItemEnv("UseItem", player, this, targetId) == SScriptAnswer::kYes) DoUse(player);
+        return;
+    }
+    const int32_t status = GetBasicStatusID(0);
+    if (!m_PackItems.empty()) {
+        if (!ChkCanUnPackItem(1)) return;
+        UnpackItem();
+    } else if (UseNeedTarget() && IsItemTarget()) {
+        SItem* target = user->GetItemList().SearchID(targetId);
+        if (target != nullptr && UseItemTarget(player, target, statusParam)) DoUse(player);
+        return;
+    } else if (UseNeedTarget() && IsNpcTarget()) {
+        SNpcSet* npcs = SGetNpcSet();
+        SNpc* target = npcs != nullptr ? npcs->FindNpcByID(targetId) : nullptr;
+        if (target == nullptr || !target->IsValid()) return;
+        if (status >= 1)
+            target->GetStatusList().AddStatus(body->GetIndex(), uint32_t(status), m_ID, targetId,
+                                              uint32_t(statusParam), 0, nullptr, 0, 0, kStatusPersistKeep);
+        DoUse(player);
+        return;
+    }
+    if (status > 0)
+        body->GetStatusList().AddStatus(body->GetIndex(), uint32_t(status), m_ID, 0, uint32_t(statusParam), 0,
+                                        nullptr, 0, 0, kStatusPersistKeep);
+    DoUse(player);
+}
+
+bool SItem::IsMatchTalentRequirement(int32_t player) const {
+    const char* text = m_Template.GetStr(kItemAttrReqTalentSeries);
+    if (text[0] == '\0' || strcmp(text, kAnyTalentText) == 0) return true;
+    const SPlayer* owner = g_Players.Get(player);
+    const int32_t talent = owner != nullptr ? owner->GetMainTalent() : 0;
+    int v[kTalentTextNumbers] = {};
+    sscanf(text, "%d,%d,%d,%d,%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &v[7]);
+    return talent >= 1 && talent <= kTalentTextNumbers && v[talent - 1] != 0;
+}
+
+bool SItem::CanBeEquip(int32_t player) const {
+    if (IsOverdate() || !ValidPlayer(player)) return false;
+    if (GetEquipSubType() == equip_sub_type_creature) {
+        const SCreature* pet = g_Players.Get(player)->GetCreatureList().GetCurGuardCreture(0, 0);
+        return pet != nullptr && pet->GetUnaryAttr(creature_ua_lock) < 1 &&
+               pet->GetUnaryAttr(creature_ua_level) >= m_Attrs[itemattr_lvreq] + m_Attrs[itemattr_fosterlv];
+    }
+    return IsMatchProfessionRequirement(player) && IsMatchPropertyRequirement() &&
+           IsMatchLevelRequirement(player) && IsMatchTalentRequirement(player) &&
+           IsMatchSexRequirement(player);
+}
+
+bool SItem::IsValidEquip() const {
+    if (!ValidPlayer(m_Owner)) return false;
+    if (GetEquipSubType() != equip_sub_type_creature &&
+        (!IsMatchSexRequirement(m_Owner) || !IsMatchTalentRequirement(m_Owner) ||
+         !IsMatchLevelRequirement(m_Owner)))
+        return false;
+    const bool broken = m_Attrs[itemattr_maxdurability] > 0 && m_Attrs[itemattr_durability] == 0;
+    return !broken && !IsOverdate();
+}
+
+int32_t SItem::GetUnBindCntLmt() const {
+    return SItemCfgInt(kItemCommonVar, kItemUnbindCntLmt);
+}
+
+bool SItem::NeedTeamShare() const {
+    return Col(kItemAttrColor) >= SItemCfgInt(kItemCommonVar, kItemTeamShareColor);
 }

@@ -54,8 +54,12 @@ public:
     // the last save was queued), keeping the whole record for a repeat of that write.
     void Clear();
     void Unit();
-    // The once-a-second step of the player pass: the worn items' validity.
-    void Active() { ChkEquips(); }
+    // The once-a-second step of the player pass: the worn items' validity and ended group
+    // cooldowns.
+    void Active() {
+        ChkEquips();
+        LoopGroupCoolDown();
+    }
     // At game entry: SolveError, then the worn items are switched on.
     void Online() {
         SolveError();
@@ -88,7 +92,7 @@ public:
     void SetFigureHideMask(uint32_t mask) { m_FigureHideMask = mask; }
 
     // ---- client families 12..16 as the item module hands them on
-    void ProcessUseItem(const uint8_t* /*data*/, int32_t /*length*/) {}
+    void ProcessUseItem(const uint8_t* data, int32_t length);
     // Family 13 (11 bytes) and family 14 (15 bytes); any other length is ignored.
     void ProcessMoveItem(const uint8_t* data, int32_t length);
     void ProcessSplitItem(const uint8_t* data, int32_t length);
@@ -103,7 +107,35 @@ public:
     // 3 + 36 n bytes (n, the offers, a zero byte).
     void ProcessSecretShop(const uint8_t* data, int32_t length);
     // An item use that waited for its use time: true when the item was still held and used.
-    bool DirectEatMecidine(uint32_t /*itemId*/, int32_t /*a*/, int32_t /*b*/) { return false; }
+    bool DirectEatMecidine(uint32_t itemId, int32_t target, int32_t param);
+
+    // ---- using items and the cooldowns of item groups
+    // Uses an item of the item box or the task box, now or after its use time; false when
+    // it is not held there or its use check refuses.
+    bool EatMecidine(uint32_t itemId, int32_t target, int32_t param);
+    // The item's use check for the owner (-1 allows); 0 for no item.
+    int32_t ChkUseItem(SItem* item, int32_t target, int32_t param) const;
+    // Uses the item-box item of a template with the least durability, unless skip is set.
+    void UseItemInCondition(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t target,
+                            int32_t skip);
+    // Whether a listed gift pack fits into the bag (with notify the owner is told when not),
+    // and opening it; nothing for an item that is not listed.
+    bool ChkCanUnpackItem(uint32_t itemId, uint32_t notify);
+    void UseUnpackItem(uint32_t itemId);
+    // Marks the item whose use is running (Remove refuses it meanwhile); false while another
+    // use runs.
+    bool BeginUseItem(const SItem* item);
+    void EndUseItem() { m_InUse = -1; }
+    // Starts (or restarts) a group's cooldown and tells the client.
+    void AddGroupCoolDown(int32_t group, uint32_t durationMs);
+    // Drops a group's cooldown without a message.
+    void DelGroupCoolDown(int32_t group) { m_GroupCDs.erase(group); }
+    bool IsGroupCoolDown(int32_t group) const;
+    // Drops the cooldowns that have run out, silently.
+    void LoopGroupCoolDown();
+    // Client message 0x7B: a cooldown started (with its length) or removed.
+    void SyncGroupCDAdd(int32_t group, uint32_t durationMs);
+    void SyncGroupCDDel(int32_t group);
 
     // ---- rooms and places
     SInventory* GetRoom(int32_t room);
@@ -391,6 +423,15 @@ private:
     bool BagMoveAllowed(const SItemPos& src, const SItemPos& dst) const;
     // Merges the source stack onto the target of the same kind; false when it cannot stack.
     bool MergeStacks(int32_t srcRoom, SItem& source, int32_t dstRoom, SItem& target);
+    // Carries out a checked use of a listed item and removes it when it is spent.
+    bool DirectEatMecidineLocal(SItemIndex::iterator entry, int32_t target, int32_t param);
+    // The entry lies in the item box or the task box, the rooms items are used from.
+    bool UsedFrom(SItemIndex::const_iterator entry) const;
+    // One group's cooldown: its length and its start on the millisecond clock.
+    struct SGroupCoolDown {
+        uint32_t duration = 0;
+        uint32_t start = 0;
+    };
 
     int32_t m_Equips[itempart_num];
     SInventory m_Rooms[room_num];
@@ -410,4 +451,5 @@ private:
     uint32_t m_DisplacedEquip = 0;  // the item an equip-restore item displaced
     uint32_t m_EquipChgTime = 0;    // the clock of the last equipment change, 0 once published
     uint32_t m_Figure = 0;          // the body's figure after the last change
+    std::map<int32_t, SGroupCoolDown> m_GroupCDs;  // by group id
 };

@@ -19,6 +19,7 @@
 
 class SNpc;
 class SPlayer;
+class SItem;
 class SLeagueObj;
 class SCenterInstanceShrData;
 class SLUUID;
@@ -76,6 +77,10 @@ public:
     int32_t GetType() const;
     int32_t IsCate(int32_t cate) const;
     int32_t IsSameDescent(uint32_t templateId) const;
+    // Item category i (0..4) of the template that may not be used here; 0 or below none.
+    int32_t GetItemLimitCate(int32_t i) const;
+    // A player used an item on the map.
+    void OnPlayerUseMedicine(SPlayer* /*player*/, SItem* /*item*/) {}
     // Map flags; 0x1 fixes the PK mode of the actors on the map.
     uint32_t GetMapFlags() const { return m_MapFlags; }
     void SetMapFlags(uint32_t flags) { m_MapFlags = flags; }

@@ -3,6 +3,7 @@
 // thread only.
 #pragma once
 
+#include "pet/zor_creature.h"
 #include "player/zor_rolerecord.h"
 
 class SCreatureList : public SRoleRecordKeeper {
@@ -16,4 +17,7 @@ public:
     void OnPlayerLvUp() {}
     // Switches a pet's guard state.
     void SwitchGuardState(int32_t /*pet*/, int32_t /*state*/, int32_t /*notify*/) {}
+    // The active pet of a category (0), with onlyOut only while it is out; null while the
+    // player has no pets.
+    SCreature* GetCurGuardCreture(int32_t /*category*/, int32_t /*onlyOut*/) const { return nullptr; }
 };

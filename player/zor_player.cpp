@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
@@ -16,6 +17,7 @@
 #include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
 #include "server/zor_worldcomm.h"
 
 SPlayerPool g_Players;
@@ -33,6 +35,7 @@ constexpr int kStatusEventInputHold = 16;
 constexpr int kStatusEventInputRelease = 15;
 constexpr int32_t kSavePartLevel = 17;
 constexpr int32_t kRankLevel = 6;
+constexpr size_t kSpyTextChars = 64;  // of a named action record
 
 }  // namespace
 
@@ -94,6 +97,18 @@ void SWPlayerSpyer::RecordPlayerAction(int32_t kind, const char* text) {
     if (!IsNeedRecordAction(kind)) return;
     const SPlayer* player = g_Players.Get(m_PlayerIndex);
     SDBRecordPlayerAction(player->GetUUIDStr(), kind, text, nullptr, 0, player->GetDataSvr());
+}
+
+void SWPlayerSpyer::RecordNamedAction(int32_t kind, int32_t stringIndex, const char* name) {
+    if (!IsNeedRecordAction(kind)) return;
+    const SStringRes* strings = SGetStringRes();
+    const char* text = strings != nullptr ? strings->PlayerResString(stringIndex) : nullptr;
+    // The table's text is never used as a format.
+    std::string line = text != nullptr ? text : "";
+    const size_t at = line.find("%s");
+    if (at != std::string::npos) line.replace(at, 2, name != nullptr ? name : "");
+    if (line.size() > kSpyTextChars) line.resize(kSpyTextChars);
+    RecordPlayerAction(kind, line.c_str());
 }
 
 SPlayer::SPlayer(int32_t index, IConnection* connection, const char* roleName, int32_t batching)

@@ -120,6 +120,9 @@ public:
     void RecordC2SProtocol(const uint8_t* data, int32_t length);
     // Queues an action of a kind (SPlayerSpyType) with its text, NULL for a null text.
     void RecordPlayerAction(int32_t kind, const char* text);
+    // Queues an action of a kind with the player string resource stringIndex, the name in
+    // place of its "%s", cut to 64 characters; nothing below watch level 1.
+    void RecordNamedAction(int32_t kind, int32_t stringIndex, const char* name);
 
 private:
     int32_t m_PlayerIndex = -1;
@@ -497,6 +500,8 @@ public:
     int32_t GetSex() const;
     int32_t GetTeamId() const;
     int32_t IsInTeam() const { return GetTeamId() != 0 ? 1 : 0; }
+    // The main talent (1..10) of the talent list, 0 when none.
+    int32_t GetMainTalent() const { return m_TalentList.GetCurMainTalent(); }
     // The players this one stands for: 1 alone, else the member count of its team.
     int32_t GetRltPlayerCnt() const;
     // True alone or as the captain of its team.

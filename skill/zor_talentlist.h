@@ -9,4 +9,6 @@ class STalentList : public SRoleRecordKeeper {
 public:
     // Adds talent resource points (a level-up's).
     void AddTalentRes(int32_t /*points*/) {}
+    // The main talent (1..10) of the current talent style; 0 while the player has none.
+    int32_t GetCurMainTalent() const { return 0; }
 };

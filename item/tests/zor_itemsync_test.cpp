@@ -8,6 +8,7 @@
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemtranshelper.h"
 #include "itemlist/zor_itempos.h"
+#include "player/tests/zor_periphworld.h"
 
 namespace {
 
@@ -44,6 +45,34 @@ protected:
 
     TestPlayer* m_P = nullptr;
 };
+
+TEST_F(ItemSyncTest, ScriptMessagesTellTheOwnerOfPacksAndBaseRolls) {
+    using playertest::ClientCall;
+    SItem* sword = Make(kIronSword);
+    SItem* box = Make(kGiftBox);
+    ASSERT_TRUE(sword && box);
+    sword->SetOwner(Owner());
+    box->SetOwner(Owner());
+    box->RepackagedItem("1,1,1,1,2,0", 1);
+    box->RepackagedItem("", 1);  // an empty text tells nobody
+    sword->RandomBaseAttr(1, 0);
+    sword->RandomBaseAttr(1, 1);
+    const int32_t rolled = sword->GetBaseRandP();
+    ASSERT_GT(rolled, 0);
+    sword->ResetBaseAttr();
+    const int32_t pending = sword->GetPendingBaseRandP();
+    sword->ReplaceBaseAttr();
+    sword->ReplaceBaseAttr();  // nothing pending any more
+    const std::vector<std::string> want{ClientCall("SyncPItem", box->GetID(), "1,1,1,1,2,0"),
+                                        ClientCall("RplBaseAttr", sword->GetID(), int(rolled)),
+                                        ClientCall("RstBaseAttr", sword->GetID(), int(pending)),
+                                        ClientCall("RplBaseAttr", sword->GetID(), int(pending))};
+    EXPECT_EQ(Sent(), want);
+    Sent().clear();
+    sword->SetOwner(kPlayers - 1);
+    sword->ResetBaseAttr();
+    EXPECT_TRUE(Sent().empty()) << "no valid owner";
+}
 
 TEST_F(ItemSyncTest, WholeItemMessageCarriesEveryFieldThenTheInlayData) {
     SItem* sword = Make(kIronSword);

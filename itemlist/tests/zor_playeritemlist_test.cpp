@@ -5,16 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "config/tests/zor_cfgtestutil.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemtranshelper.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_wplayeractiondelayer.h"
 #include "server/tests/zor_recordingproc.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -450,6 +454,93 @@ TEST_F(ItemListTest, TheRoleRecordAndTheItemCounts) {
     ASSERT_TRUE(copy.OnLoadRet(&record));
     EXPECT_EQ(copy.CountItem(kRedPotion), 12);
     m_Core.SetDBProcs(nullptr, nullptr);
+}
+
+TEST_F(ItemListTest, UsingAPotionStartsItsGroupCooldownAndRemovesTheLastOne) {
+    const uint32_t id = AddNew(kRedPotion, 2);  // group 1, cooldown 1000 ms
+    ASSERT_NE(id, 0u);
+    const auto request = [&](uint32_t item, int32_t length) {
+        uint8_t msg[16] = {12};
+        memcpy(msg + 1, &item, 4);
+        List().ProcessUseItem(msg, length);
+    };
+    Sent().clear();
+    request(id, 12);
+    request(id, 14);
+    EXPECT_TRUE(Sent().empty()) << "a request of another length is ignored";
+    request(id, 13);
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 1);
+    EXPECT_TRUE(List().IsGroupCoolDown(1));
+    EXPECT_EQ(Sent().back(), actortest::Bytes({0x7B, 0, 1, 0, 0, 0, 0xE8, 3, 0, 0}));
+    request(id, 13);
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 1) << "the group is cooling down";
+    List().DelGroupCoolDown(1);
+    EXPECT_FALSE(List().IsGroupCoolDown(1));
+    const int32_t live = LiveCount();
+    Sent().clear();
+    request(id, 13);
+    EXPECT_EQ(List().SearchID(id), nullptr);
+    EXPECT_EQ(LiveCount(), live - 1) << "the spent stack is destroyed";
+    const std::string removal = actortest::Bytes({0x6A, int(id & 255), int(id >> 8 & 255), 0, 0, 1});
+    EXPECT_NE(std::find(Sent().begin(), Sent().end(), removal), Sent().end()) << "removed with cost reason 1";
+    List().SyncGroupCDDel(1);
+    EXPECT_EQ(Sent().back(), actortest::Bytes({0x7B, 1, 1, 0, 0, 0, 0, 0, 0, 0}));
+
+    // By template: the least durable item-box stack, unless skipped.
+    const uint32_t more = AddNew(kRedPotion, 3);
+    List().DelGroupCoolDown(1);
+    List().UseItemInCondition(1, 1, 1, 1, 0, 1);
+    EXPECT_EQ(List().SearchID(more)->GetItemCount(), 3) << "skipped";
+    List().UseItemInCondition(1, 1, 1, 1, 0, 0);
+    EXPECT_EQ(List().SearchID(more)->GetItemCount(), 2);
+
+    // Only the item box and the task box are used from.
+    ASSERT_TRUE(Place(kRedPotion, 3, {pos_room_store, 0, 0}));
+    const SItem* stored = List().GetItemFromPlace({pos_room_store, 0, 0});
+    ASSERT_NE(stored, nullptr);
+    request(stored->GetID(), 13);
+    EXPECT_EQ(stored->GetItemCount(), 3);
+}
+
+// A potion that takes two seconds to use, written over the sample's medicines.
+class DelayedUseTest : public ItemListTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(zortest::WriteFile(
+            "./settings/item/medicine.txt",
+            cfgtest::Tab({{"item_attr_name", "item_attr_general", "item_attr_detail", "item_attr_particualr",
+                           "item_attr_level", "item_attr_statck", "item_attr_actiontime", "item_attr_reqpro",
+                           "item_attr_lvreq"},
+                          {"1", "1", "1", "1", "1", "1", "1", "1", "1"},
+                          {"Slow Tonic", "1", "1", "1", "1", "20", "2000", "1.1.1.1", "1"}})));
+        ItemListTest::SetUp();
+    }
+};
+
+TEST_F(DelayedUseTest, AnItemWithAUseTimeIsUsedWhenTheDelayedActionEnds) {
+    SWPlayerActionDelayer& delayer = m_P->player->GetActionDelayer();
+    delayer.Init(m_P->player->GetIndex());
+    delayer.Active(1000);
+    const uint32_t id = AddNew(kRedPotion, 2);
+    ASSERT_NE(id, 0u);
+    Sent().clear();
+    ASSERT_TRUE(List().EatMecidine(id, 0, 7));
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 2) << "not yet";
+    EXPECT_EQ(Sent(), std::vector<std::string>{actortest::Bytes({14, 0, 0xD0, 7, 0, 0, 3})});
+    EXPECT_EQ(delayer.GetForeground().GetParam(1), int32_t(id));
+    EXPECT_EQ(delayer.GetForeground().GetParam(3), -1) << "the use that waited passes -1";
+    delayer.Active(2000);
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 2);
+    delayer.Active(3100);
+    EXPECT_EQ(List().SearchID(id)->GetItemCount(), 1) << "used when the time is up";
+    EXPECT_FALSE(List().DirectEatMecidine(12345, 0, -1)) << "no such item";
+    // Moved into the store while the use waited: not used there.
+    ASSERT_TRUE(List().EatMecidine(id, 0, 0));
+    SItem* tonic = List().SearchID(id);
+    ASSERT_TRUE(List().Remove(id, 0));
+    ASSERT_TRUE(List().DoAdd(tonic->GetPoolIndex(), {pos_room_store, 0, 0}, item_gain_type_init, nullptr, 1));
+    delayer.Active(5200);
+    EXPECT_EQ(tonic->GetItemCount(), 1);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // Items on the sample's channel map, played by the test client over loopback: monsters the
 // test kills with the bot's body as killer drop their rolled items on the ground, the bot
 // picks them up into its bag (a second potion joins the first stack), an item the full bag
-// cannot take stays on the ground, and after a relog every held item comes back as it was.
+// cannot take stays on the ground, and after a relog every held item comes back as it was;
+// a script item is used from the bag until it is spent.
 #include <gtest/gtest.h>
 #include <mysql.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -24,7 +26,8 @@ constexpr int kSwordDropper = 13, kPotionDropper = 14;
 constexpr uint8_t kObjItem = 1;
 
 // Test-only gate functions in the server's copy of the sample: a monster beside the caller
-// killed with his body as killer, swords until the bag is full, and two pieces of the wolf set.
+// killed with his body as killer, swords until the bag is full, two pieces of the wolf set,
+// and two Lucky Scrolls (1,5,1,1), whose item script pays 100 money a use.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EKill(player, template)
     local body = player:GetNpc()
@@ -41,6 +44,10 @@ end
 function C2SGate.E2EWolf(player)
     player:TaskAddItemStr("0,17,1,1", 1, 0, 0, 0)
     player:TaskAddItemStr("0,18,1,1", 1, 0, 0, 0)
+end
+
+function C2SGate.E2EScrolls(player)
+    player:TaskAddItemStr("1,5,1,1", 2, 0, 0, 0)
 end
 )";
 
@@ -420,6 +427,31 @@ TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(gone, expected);
     ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+}
+
+TEST_F(ItemE2E, AScriptItemIsUsedFromTheBagUntilItIsSpent) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 32);
+    bot::SBot& a = players.New(e2e::Unique("ua"));
+    int32_t money = -1;
+    a.OnMessage([&](const bot::SServerMsg& m) {
+        if (m.code == 0x70 && m.body.size() >= 5) std::memcpy(&money, m.body.data() + 1, 4);
+    });
+    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("ur") + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Run(a, "call E2EScrolls")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 2; }, 5000));
+    std::string cell;
+    for (const auto& [id, item] : a.Items())
+        if (item.genre == 1 && item.detail == 5) cell = std::to_string(item.body[14] | item.body[15] << 8);
+    ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 1 && money >= 0; }, 5000));
+    const int32_t once = money;
+    ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
+    EXPECT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 0 && money == once + 100; }, 5000))
+        << "the last scroll pays and is removed";
+    EXPECT_FALSE(players.Run(a, "use 1 " + cell)) << "nothing is left there";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <sstream>
@@ -26,6 +27,7 @@ constexpr SStepName kSteps[] = {
     {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
     {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},
+    {"use", SStepOp::kUse, 2},
 };
 
 // "%d" in text becomes the number.
@@ -58,6 +60,7 @@ const char* StepHelp() {
            "  quit                      close the connection\n"
            "  move P X Y P X Y          move an item between places (0 equipment, 1 item box)\n"
            "  equip CELL [PART]         put on the item of item box cell CELL (its own part)\n"
+           "  use ROOM POS              use the held item at place type ROOM (1 the bag), cell POS\n"
            "%d in a name is the bot's number.\n";
 }
 
@@ -211,8 +214,23 @@ void SBot::StartStep(uint64_t nowUs) {
                 return Fail("send failed");
             return Finish(nowUs);
         }
+        case SStepOp::kUse: {
+            const uint32_t id = HeldAt(std::strtol(Arg(step, 0).c_str(), nullptr, 10),
+                                       std::strtol(Arg(step, 1).c_str(), nullptr, 10));
+            if (id == 0) return Fail("no item held there");
+            if (!Send(UseItemPacket(id, 0, 0))) return Fail("send failed");
+            return Finish(nowUs);
+        }
     }
     if (!sent) Fail("send failed");
+}
+
+uint32_t SBot::HeldAt(long room, long cell) const {
+    for (const auto& [id, item] : m_Items) {
+        const Bytes& m = item.body;
+        if (m.size() > 15 && m[13] == room && (m[14] | m[15] << 8) == cell) return id;
+    }
+    return 0;
 }
 
 void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {

@@ -35,7 +35,8 @@ enum class SStepOp {
     kWait,
     kQuit,
     kMove,
-    kEquip
+    kEquip,
+    kUse
 };
 
 struct SStep {
@@ -45,7 +46,7 @@ struct SStep {
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
 // delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
-// quit | move P X Y P X Y | equip CELL [PART]. "%d" in a
+// quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.
@@ -111,6 +112,8 @@ public:
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
     void StartStep(uint64_t nowUs);
+    // The id of the held item at a place type and cell, 0 when none lies there.
+    uint32_t HeldAt(long room, long cell) const;
     void Handle(const SServerMsg& msg, uint64_t nowUs);
     // Keeps the own id and position and the actors in view from a world message.
     void Track(const SServerMsg& msg);

@@ -208,6 +208,14 @@ Bytes ScriptCallPacket(const std::string& name, const Bytes& packedArgs) {
     return p;
 }
 
+Bytes UseItemPacket(uint32_t itemId, uint32_t target, uint32_t param) {
+    Bytes p(13, 12);
+    PutU32(p, 1, itemId);
+    PutU32(p, 5, target);
+    PutU32(p, 9, param);
+    return p;
+}
+
 bool PackNumbers(const std::vector<std::string>& texts, Bytes& out) {
     out.clear();
     for (const std::string& text : texts) {

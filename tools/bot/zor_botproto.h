@@ -46,6 +46,8 @@ Bytes RunPacket(uint16_t dir, int32_t x, int32_t y);
 Bytes PosReqPacket(uint32_t actorId);
 // A client script call (family 0): the name in 31 characters, then packed values.
 Bytes ScriptCallPacket(const std::string& name, const Bytes& packedArgs);
+// Uses a held item on a target with a parameter (family 12).
+Bytes UseItemPacket(uint32_t itemId, uint32_t target, uint32_t param);
 // Whole numbers as packed script values (unsigned from 0 up, signed below); false for a text
 // that is not a number of 32 bits.
 bool PackNumbers(const std::vector<std::string>& texts, Bytes& out);

@@ -11,3 +11,18 @@ function ItemEnv.SampleItemInfo(genre, detail, particular, level, count)
     return item:GetName(), ItemMgr:GetItemDlgId(genre, detail, particular, level),
         ItemMgr:CalcItemSpace(genre, detail, particular, level, count)
 end
+
+-- Script-use items (template column item_attr_usetype 1). PreUseItem answers whether the
+-- player may use the item now on the target id (0 for none), UseItem carries the use out;
+-- a true first result of UseItem spends one use. The sample's one such item, the Lucky
+-- Scroll, pays 100 money and is refused while that would not fit into the bag's money.
+local LuckyScrollMoney = 100
+local BagMoneyMax = 2000000000
+
+function ItemEnv.PreUseItem(player, item, target)
+    return player:GetMoneyInBox() <= BagMoneyMax - LuckyScrollMoney
+end
+
+function ItemEnv.UseItem(player, item, target)
+    return player:TaskEarn(LuckyScrollMoney, 0) ~= 0
+end

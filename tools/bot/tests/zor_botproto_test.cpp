@@ -79,6 +79,8 @@ TEST(BotProto, RoleRequestsHaveTheirLengths) {
     // The world's movement requests have the lengths the actor module takes.
     EXPECT_EQ(bot::RunPacket(0x0102, 0x030405, 7), (Bytes{10, 2, 1, 5, 4, 3, 0, 7, 0, 0, 0, 0}));
     EXPECT_EQ(bot::PosReqPacket(0x0A0B0C0D), (Bytes{5, 0x0D, 0x0C, 0x0B, 0x0A}));
+    EXPECT_EQ(bot::UseItemPacket(0x01020304, 5, 0xFFFFFFFF),
+              (Bytes{12, 4, 3, 2, 1, 5, 0, 0, 0, 255, 255, 255, 255}));
 }
 
 Bytes RoleList(int n) {
