@@ -3,6 +3,8 @@
 // thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "player/zor_rolerecord.h"
 
 class SCreatureList : public SRoleRecordKeeper {
@@ -16,4 +18,9 @@ public:
     void OnPlayerLvUp() {}
     // Switches a pet's guard state.
     void SwitchGuardState(int32_t /*pet*/, int32_t /*state*/, int32_t /*notify*/) {}
+    // The pets offered in a trade: the list holds no pets, so none is put up, the partner's
+    // empty set is always acceptable and releasing the set changes nothing.
+    void ChgSelfTradeCrt(int32_t /*partner*/, uint32_t /*petId*/, uint32_t /*add*/) {}
+    bool ChkPreTrade(int32_t /*partner*/) const { return true; }
+    void CancelTrade() {}
 };
