@@ -9,12 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "actor/zor_npc.h"
-#include "item/zor_item.h"
-#include "item/zor_itemmgr.h"
-#include "itemlist/zor_playeritemlist.h"
-#include "player/tests/zor_fakeresult.h"
-#include "player/tests/zor_playerworld.h"
+#include "item/tests/zor_twoplayers.h"
 #include "player/zor_playercfg.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
@@ -30,12 +25,11 @@ constexpr SItemTemplateId kBigPack{3, 4, 1, 1};     // a bag of 5 item-box cells
 constexpr SItemTemplateId kSmallPack{3, 5, 1, 1};   // a bag of 3
 constexpr int kBoxInitSizeKey = 17;                 // PlayerCfg player_box_initsize
 constexpr int32_t kBox = 20;
-constexpr int32_t kPool = 400;
 
-class TradeTest : public playertest::PlayerWorld {
+class TradeTest : public itemtest::TwoPlayers {
 protected:
-    void SetUp() override {
-        // Two more item-box bags, of 5 and 3 cells, made from the sample's Travel Pack.
+    // Two more item-box bags, of 5 and 3 cells, made from the sample's Travel Pack.
+    void PrepareSettings() override {
         const std::string quest = "settings/item/quest.txt";
         std::string text = zortest::ReadFile(quest);
         const size_t at = text.find("Travel Pack\t");
@@ -56,51 +50,17 @@ protected:
             text += line + "\r\n";
         }
         ASSERT_TRUE(zortest::WriteFile(quest, text));
-        PlayerWorld::SetUp();
+    }
+    void SetUp() override {
+        TwoPlayers::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), kPool));
-        SItemMgr::SetIDGen(1);
         SGetPlayerCfg()->SetInt(kPlayerCommonVar, kBoxInitSizeKey, kBox);
         SChgCenterComShrData(kCShrTradeSwitch, 1);
         SChgCenterComShrData(kCShrTradeTaxFix, 5);
         SChgCenterComShrData(kCShrTradeTaxRate, 200);
-        m_A = Join(11, "alice", m_LinkA);
-        m_B = Join(12, "bob", m_LinkB);
-        ASSERT_NE(m_A, nullptr);
-        ASSERT_NE(m_B, nullptr);
-        SetMoney(*m_A, 1000);
-        SetMoney(*m_B, 1000);
+        JoinBoth();
     }
-    void TearDown() override {
-        for (SPlayer* p : {m_A, m_B})
-            if (p != nullptr) p->GetItemList().Unit();
-        PlayerWorld::TearDown();
-        SReleaseItemPool();
-    }
-    SPlayer* Join(uint32_t id, const char* name, coretest::SConnectionDouble& link) {
-        SPlayer* p = Enter(*SGetPlayerSet(), id, name, &link);
-        if (p == nullptr) return nullptr;
-        p->GetMessager().Init(p->GetIndex(), &link, 0);  // messages one by one, unbatched
-        SPlayerItemList& items = p->GetItemList();
-        items.Init(p->GetIndex());
-        playertest::SFakeResult empty;
-        if (!items.OnLoadRet(&empty)) return nullptr;
-        p->GetNpc()->SetPos({1000, 1000, 0});
-        return p;
-    }
-    static void SetMoney(SPlayer& p, int32_t money) { p.GetItemList().SetRoomMoney(room_itembox, money); }
-    static int32_t Money(SPlayer& p) { return p.GetItemList().GetItemboxMoney(); }
     static int32_t State(SPlayer& p) { return p.GetTrade().GetState(); }
-    // A new item at a place of p's list, restored (unbound); its id, 0 when refused.
-    static uint32_t Put(SPlayer& p, const SItemTemplateId& id, SItemPos place, int32_t count = 1) {
-        const int32_t index = SItemMgr::CreateItem(id, count, 0, "");
-        SItem* item = SGetLiveItem(index);
-        if (item == nullptr) return 0;
-        const uint32_t itemId = item->GetID();
-        if (p.GetItemList().DoAdd(index, place, item_gain_type_init, nullptr, 1)) return itemId;
-        SItemMgr::DestoryItem(index);
-        return 0;
-    }
     static void Offer(SPlayer& p, const SItemTemplateId& id, int32_t cell) {
         ASSERT_NE(Put(p, id, {pos_room_trade, cell, 0}), 0u) << cell;
     }
@@ -108,14 +68,6 @@ protected:
     static void Fill(SPlayer& p, int32_t free) {
         const int32_t size = p.GetItemList().GetRoomSize(room_itembox, item_roomsize_validsize);
         for (int32_t x = 0; x < size - free; ++x) ASSERT_NE(Put(p, kRedPotion, {pos_room_itembox, x, 0}), 0u);
-    }
-    // The names of the script calls each client received since the last look.
-    static std::vector<std::string> Calls(coretest::SConnectionDouble& link) {
-        std::vector<std::string> names;
-        for (const std::string& msg : link.sent)
-            if (msg.size() > 2 && uint8_t(msg[0]) == 2) names.emplace_back(msg.c_str() + 2);
-        link.sent.clear();
-        return names;
     }
     void Open() {
         m_A->GetTrade().Request(m_B->GetID());
@@ -138,10 +90,6 @@ protected:
             if (const SItem* item = SGetLiveItem(inv->FindItem(x, 0))) held.push_back(item->GetTemplateId());
         return held;
     }
-
-    coretest::SConnectionDouble m_LinkA, m_LinkB;
-    SPlayer* m_A = nullptr;
-    SPlayer* m_B = nullptr;
 };
 
 TEST_F(TradeTest, TaxIsTheRateOfTheOfferPlusTheFixedPartCapped) {
