@@ -1,7 +1,7 @@
 // Trading and viewing, played by the test client over loopback: two players of world 1 trade a
 // weapon and money through the trade scripts, each paying its tax, and keep what they got over
-// a relog; a player of world 2 views the weapon through the center. A request with oneself is
-// ignored.
+// a relog; a player of world 2 views the weapon and the holder's equipment through the center,
+// equipment views spaced by their own stamp. A request with oneself is ignored.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,6 +18,7 @@ namespace {
 constexpr uint8_t kMsgMoved = 0x6C;
 constexpr uint8_t kMsgMoney = 0x70;
 constexpr uint8_t kMsgItemView = 0x72;
+constexpr uint8_t kMsgEquipView = 0x73;
 
 // Test-only gate functions in the server's copy of the sample: who the caller is, on which
 // world and with how much money, and a grant of money (and the sample's Iron Sword).
@@ -177,6 +178,18 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     uint32_t viewed = 0;
     std::memcpy(&viewed, LastOf(*b, kMsgItemView)->body.data() + 1, 4);
     EXPECT_EQ(viewed, sword);
+    // Equipment views keep their own stamp: the first one right after the item view is served,
+    // a second at once is not.
+    const auto equipViews = [&] {
+        int n = 0;
+        for (const bot::SServerMsg& msg : b->Received())
+            n += msg.kind == bot::SMsgKind::kWorld && msg.code == kMsgEquipView;
+        return n;
+    };
+    ASSERT_TRUE(players.Run(*b, "view equip " + std::to_string(idC) + " 16")) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return equipViews() == 1; }, 5000));
+    ASSERT_TRUE(players.Run(*b, "view equip " + std::to_string(idC) + " 16;wait 1000")) << b->Error();
+    EXPECT_EQ(equipViews(), 1);
 
     // After a relog both keep what they got.
     ASSERT_TRUE(players.Run(*a, "quit")) << a->Error();
