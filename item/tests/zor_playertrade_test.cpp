@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "db/log/zor_worldstatisticmgr.h"
 #include "item/tests/zor_twoplayers.h"
 #include "player/zor_playercfg.h"
 #include "script/zor_scriptvalpacker.h"
@@ -191,7 +192,12 @@ TEST_F(TradeTest, OffersOf100And30MoveTheTaxesTheDifferenceAndTheItems) {
     EXPECT_EQ(State(*m_A), SPlayerTrade::kConfirmed);
     EXPECT_EQ(Calls(m_LinkB),
               (std::vector<std::string>{"TradeNotiMoney", "TradeOpLk", "TradeSelfLk", "TradeOpOK"}));
+    // The taxes reach the world's statistics once: counter 12, the trade taxes.
+    const SWorldStatisticMgr* stats = SGetWorldStatistic();
+    ASSERT_NE(stats, nullptr);
+    const int64_t before = stats->GetCounter(12);
     m_B->GetTrade().Decide();
+    EXPECT_EQ(stats->GetCounter(12) - before, 7 + 5);
     EXPECT_EQ(State(*m_A), 0);
     EXPECT_EQ(State(*m_B), 0);
     EXPECT_EQ(Money(*m_A), 1000 - 7 - 70);
