@@ -182,7 +182,8 @@ TEST_F(TradeTest, WalkingFurtherThan800UnitsCancels) {
 
 TEST_F(TradeTest, OffersOf100And30MoveTheTaxesTheDifferenceAndTheItems) {
     Open();
-    Offer(*m_A, kIronSword, 2);
+    const uint32_t sword = Put(*m_A, kIronSword, {pos_room_trade, 2, 0});
+    ASSERT_NE(sword, 0u);
     m_A->GetTrade().MoveMoney(100);
     m_B->GetTrade().MoveMoney(30);
     EXPECT_EQ(m_A->GetTrade().CalcTradeTax(), 7);
@@ -205,6 +206,15 @@ TEST_F(TradeTest, OffersOf100And30MoveTheTaxesTheDifferenceAndTheItems) {
     EXPECT_TRUE(Held(*m_A, room_trade).empty());
     EXPECT_EQ(Held(*m_B, room_itembox), std::vector<SItemTemplateId>{kIronSword});
     EXPECT_EQ(m_A->GetItemList().GetMoney(room_trade), 0);
+    // A's client loses the sword with cost reason 0, B's sees the offer cell emptied.
+    const auto has = [](const coretest::SConnectionDouble& link, const std::string& msg) {
+        for (const std::string& sent : link.sent)
+            if (sent == msg) return true;
+        return false;
+    };
+    EXPECT_TRUE(has(m_LinkA, std::string("\x6A", 1) + std::string(reinterpret_cast<const char*>(&sword), 4) +
+                                 std::string(1, '\0')));
+    EXPECT_TRUE(has(m_LinkB, actortest::Bytes({0x6B, pos_room_trade_opsite, 2, 0})));
     EXPECT_EQ(Calls(m_LinkB).back(), "TradeDone");
 }
 
@@ -212,10 +222,15 @@ TEST_F(TradeTest, AConfirmedSideStaysConfirmedWhileThePartnerChangesItsOffer) {
     Open();
     m_A->GetTrade().MoveMoney(100);
     m_A->GetTrade().Lock();
+    // A confirming while B is still open gets nothing and stays locked.
+    Calls(m_LinkA);
+    m_A->GetTrade().Decide();
+    EXPECT_EQ(State(*m_A), SPlayerTrade::kLocked);
+    EXPECT_TRUE(Calls(m_LinkA).empty());
     m_B->GetTrade().Lock();
     m_B->GetTrade().Decide();
     ASSERT_EQ(State(*m_B), SPlayerTrade::kConfirmed);
-    // A confirming while B is still open gets nothing and stays locked.
+    // A changes its offer: B stays confirmed, and A's confirmation exchanges at once.
     m_A->GetTrade().Unlock();
     m_A->GetTrade().MoveMoney(200);
     EXPECT_EQ(State(*m_B), SPlayerTrade::kConfirmed);
@@ -324,6 +339,18 @@ TEST_F(TradeTest, ACancelKeepsAnItemWithoutACellInTheOfferForItsOwnerToTakeOut) 
     EXPECT_TRUE(Held(*m_A, room_trade).empty());
     ASSERT_FALSE(m_LinkA.sent.empty());
     EXPECT_EQ(m_LinkA.sent.back(), actortest::Bytes({0x6C, 3, 0, 0, 0, 1, kBox - 1, 0, 0}));
+}
+
+TEST_F(TradeTest, AnOfferedStackMergedAwayCancelsTheTrade) {
+    Open();
+    const uint32_t potion = Put(*m_A, kRedPotion, {pos_room_trade, 1, 0}, 5);
+    ASSERT_NE(potion, 0u);
+    SItem* item = m_A->GetItemList().SearchID(potion);
+    ASSERT_TRUE(m_A->GetItemList().ExchangeRmv(potion));
+    EXPECT_EQ(State(*m_A), 0);
+    EXPECT_EQ(State(*m_B), 0);
+    EXPECT_EQ(m_A->GetItemList().SearchID(potion), nullptr);
+    SItemMgr::DestoryItem(item->GetPoolIndex());  // the merging caller's part
 }
 
 TEST_F(TradeTest, MovesIntoTheOfferNeedAnOpenTradeAndAWellFormedRequest) {
