@@ -325,7 +325,7 @@ bool SPlayerTrade::ExcExchange() {
     }
     if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kStatTradeTax, t1 + t2);
     if (d > 0 && d >= SPlayerCommonVar(kPlayerMoneyChgLogline))
-        SLogicLogHelper::LogTradeMoneyEvent(receiver->GetIndex(), payer->GetIndex(), d);
+        SLogicLogHelper::LogTradeMoneyEvent(payer->GetIndex(), receiver->GetIndex(), d);
     Record(kSpyTradeExchange, kStrTradeExchange, *partner);
     return true;
 }
