@@ -68,12 +68,11 @@ SPlayer* SPlayerTrade::Owner() const {
 }
 
 SPlayer* SPlayerTrade::GetTradeTarget() const {
-    return m_State != kIdle ? ValidAt(m_Partner) : nullptr;
-}
-
-SPlayer* SPlayerTrade::Paired() const {
-    SPlayer* partner = GetTradeTarget();
-    return partner != nullptr && partner->GetTrade().m_Partner == m_PlayerIndex ? partner : nullptr;
+    SPlayer* partner = m_State != kIdle ? ValidAt(m_Partner) : nullptr;
+    // A slot taken over by another player, or a partner whose side was reset, is no partner.
+    const SPlayerTrade* other = partner != nullptr ? &partner->GetTrade() : nullptr;
+    return other != nullptr && other->m_State != kIdle && other->m_Partner == m_PlayerIndex ? partner
+                                                                                            : nullptr;
 }
 
 bool SPlayerTrade::Near(SPlayer& a, SPlayer& b) {
@@ -258,7 +257,7 @@ int64_t SPlayerTrade::MoneyAfter(SPlayer& self, SPlayer& other) {
 
 bool SPlayerTrade::ExchangePrechk() const {
     SPlayer* owner = Owner();
-    SPlayer* partner = Paired();
+    SPlayer* partner = GetTradeTarget();
     if (owner == nullptr || partner == nullptr) return false;
     SPlayerItemList& mine = owner->GetItemList();
     SPlayerItemList& theirs = partner->GetItemList();
@@ -281,7 +280,7 @@ bool SPlayerTrade::ExchangePrechk() const {
 
 bool SPlayerTrade::ExcExchange() {
     SPlayer* owner = Owner();
-    SPlayer* partner = Paired();
+    SPlayer* partner = GetTradeTarget();
     if (owner == nullptr || partner == nullptr || !ExchangePrechk()) return false;
     const int32_t m1 = owner->GetItemList().GetMoney(room_trade);
     const int32_t m2 = partner->GetItemList().GetMoney(room_trade);
@@ -332,19 +331,21 @@ bool SPlayerTrade::ExcExchange() {
 
 void SPlayerTrade::Cancel(uint32_t reason) {
     SPlayer* owner = Owner();
+    if (owner == nullptr || m_State == kIdle) return;
+    // Without a partner (gone, or its side reset) only the owner's side ends, so that it can
+    // trade again.
     SPlayer* partner = GetTradeTarget();
-    if (owner == nullptr || partner == nullptr) return;
-    owner->GetItemList().CancelTrade();
-    partner->GetItemList().CancelTrade();
-    owner->GetCreatureList().CancelTrade();
-    partner->GetCreatureList().CancelTrade();
-    owner->GetRideList().CancelTrade();
-    partner->GetRideList().CancelTrade();
-    Record(kSpyTradeCancel, kStrTradeCancel, *partner);
-    SPlayerTrade& other = partner->GetTrade();
+    for (SPlayer* side : {owner, partner}) {
+        if (side == nullptr) continue;
+        side->GetItemList().CancelTrade();
+        side->GetCreatureList().CancelTrade();
+        side->GetRideList().CancelTrade();
+    }
     Reset();
-    if (other.m_Partner == m_PlayerIndex) other.Reset();
     SSendClientCall(m_PlayerIndex, "CancelTrade", 1u, reason);
+    if (partner == nullptr) return;
+    Record(kSpyTradeCancel, kStrTradeCancel, *partner);
+    partner->GetTrade().Reset();
     SSendClientCall(partner->GetIndex(), "CancelTrade", 0u, reason);
 }
 

@@ -62,7 +62,8 @@ public:
     static int32_t RefusalMsg(int32_t reason);
     int32_t GetState() const { return m_State; }
     int32_t GetPartner() const { return m_Partner; }
-    // The partner while a trade runs and its slot holds a valid player, else null.
+    // The partner while a trade runs, its slot holds a valid player and that player's trade
+    // runs with the owner; else null.
     SPlayer* GetTradeTarget() const;
     // Runs the partner's Unlock while a trade runs: the owner changed its offer.
     void UnlockOpsite();
@@ -78,8 +79,6 @@ public:
 
 private:
     SPlayer* Owner() const;
-    // The other player of the running trade when it names the owner back.
-    SPlayer* Paired() const;
     // The owner's money after the exchange: item box less its offer and tax, plus the
     // partner's offer (64 bits).
     static int64_t MoneyAfter(SPlayer& self, SPlayer& other);

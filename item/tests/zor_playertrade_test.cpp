@@ -341,6 +341,24 @@ TEST_F(TradeTest, ACancelKeepsAnItemWithoutACellInTheOfferForItsOwnerToTakeOut) 
     EXPECT_EQ(m_LinkA.sent.back(), actortest::Bytes({0x6C, 3, 0, 0, 0, 1, kBox - 1, 0, 0}));
 }
 
+TEST_F(TradeTest, APartnerWhoseSideIsGoneLeavesTheOwnerFreeToCancel) {
+    Open();
+    Offer(*m_A, kIronSword, 0);
+    Offer(*m_B, kRedPotion, 0);
+    // B's slot is taken by a new session: its side starts idle and names nobody.
+    m_B->GetTrade().Init(m_B->GetIndex());
+    EXPECT_EQ(m_A->GetTrade().GetTradeTarget(), nullptr);
+    m_A->GetTrade().Cancel(1);
+    EXPECT_EQ(State(*m_A), 0);
+    EXPECT_EQ(Held(*m_A, room_itembox), std::vector<SItemTemplateId>{kIronSword});
+    EXPECT_EQ(Held(*m_B, room_trade), std::vector<SItemTemplateId>{kRedPotion}) << "B's side is not touched";
+    EXPECT_EQ(Calls(m_LinkB), std::vector<std::string>{});
+    // A can trade again.
+    m_A->GetTrade().Request(m_B->GetID());
+    m_B->GetTrade().Respons(m_A->GetID(), 1, 2);
+    EXPECT_EQ(State(*m_A), SPlayerTrade::kOpen);
+}
+
 TEST_F(TradeTest, AnOfferedStackMergedAwayCancelsTheTrade) {
     Open();
     const uint32_t potion = Put(*m_A, kRedPotion, {pos_room_trade, 1, 0}, 5);
