@@ -36,7 +36,11 @@ public:
     static constexpr int64_t kMaxDistanceSq = 640000;
 
     void Init(int32_t playerIndex);
-    void Unit() { SPlayerFacet::Unit(); }
+    // A trade still running when the slot is unbound ends, releasing the partner.
+    void Unit() {
+        Cancel(1);
+        SPlayerFacet::Unit();
+    }
 
     // ---- the script API, from the owner's side
     void Request(uint32_t targetPlayerId);

@@ -357,6 +357,10 @@ TEST_F(TradeTest, APartnerWhoseSideIsGoneLeavesTheOwnerFreeToCancel) {
     m_A->GetTrade().Request(m_B->GetID());
     m_B->GetTrade().Respons(m_A->GetID(), 1, 2);
     EXPECT_EQ(State(*m_A), SPlayerTrade::kOpen);
+    // A session that ends while trading releases its partner.
+    m_B->GetTrade().Unit();
+    EXPECT_EQ(State(*m_A), 0);
+    m_B->GetTrade().Init(m_B->GetIndex());
 }
 
 TEST_F(TradeTest, AnOfferedStackMergedAwayCancelsTheTrade) {
