@@ -52,7 +52,7 @@ protected:
         ASSERT_TRUE(zortest::WriteFile(maps, text));
     }
 
-    // The calls the server made on b's client so far, by name.
+    // The calls the server made on b's client, by name.
     static std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {
         std::vector<bot::SClientCall> calls;
         bot::SClientCall call;
