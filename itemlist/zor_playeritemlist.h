@@ -54,11 +54,12 @@ public:
     // the last save was queued), keeping the whole record for a repeat of that write.
     void Clear();
     void Unit();
-    // The once-a-second step of the player pass: the worn items' validity and ended group
-    // cooldowns.
+    // The once-a-second step of the player pass: the worn items' validity, ended group
+    // cooldowns and expired sales.
     void Active() {
         ChkEquips();
         LoopGroupCoolDown();
+        ChkSellOvertime();
     }
     // At game entry: SolveError, then the worn items are switched on.
     void Online() {
@@ -337,7 +338,7 @@ public:
     bool ExchangePrecheck(SItemPos src, SItemPos dst) const;
     // Moves, swaps or merges between two room cells.
     bool DoExchangeItem(int32_t srcRoom, SItemPos src, int32_t dstRoom, SItemPos dst);
-    // Resizes the rooms whose bags changed.
+    // Shows changed offer cells to the trade partner and resizes the rooms whose bags changed.
     void OnExchangeDone(SItemPos src, SItemPos dst);
     void Split(int32_t srcPos, int32_t srcX, int32_t srcY, int32_t dstPos, int32_t dstX, int32_t dstY,
                int32_t count);
@@ -383,6 +384,50 @@ public:
     int32_t IsLocked() const { return m_Locked; }
     void SetLockMaskVal(int32_t mask) { m_LockMask = mask; }
     int32_t GetLockMaskVal() const { return m_LockMask; }
+
+    // ---- trade offer (zor_playertradeoffer.cpp): room 2's five cells and money
+    // A trade starts: the offered money becomes 0.
+    void PrepareTrade();
+    // False when an offered item is bound.
+    bool IsCanTrade() const;
+    // Shows one offer cell to the trade partner as {pos_room_trade_opsite, x, y}: the item, or
+    // its removal; false without a partner.
+    bool SyncTradeOppositeItem(const SItemPos& place);
+    // Shows the partner every offer cell that holds an item.
+    void SyncTradeOffer();
+    // Detaches a listed item without destroying it and tells the client (cost reason 0).
+    bool TradeRmv(uint32_t id);
+    // Detaches an item merged into another stack: a running trade it was offered in is
+    // cancelled, and the item is reported gone (reason 42).
+    bool ExchangeRmv(uint32_t id);
+    // Whether every item of the giver's offer can be added here after this list's own offer
+    // has left: a free cell of the room it goes to, its restricted count and the list's limit.
+    bool CanTakeTradeFrom(const SPlayerItemList& giver) const;
+    // Hands this list's offer to the partner and the partner's offer here, each item into a
+    // free cell of its room; when an item cannot be added, every item goes back into the
+    // offer cell it came from and the call is false.
+    bool DoTradeTo(SPlayerItemList& partner);
+    // Takes the offered items back into the owner's rooms; an item without a place stays in
+    // the offer, which its owner can empty while no trade runs.
+    void CancelTrade();
+    void SendRemovePlace(int32_t pos, int32_t x, int32_t y);
+
+    // ---- sell box and buy-back (zor_playersellbox.cpp)
+    // Makes room for one more sale: with the box full, the item sold earliest goes.
+    bool ChkSellSpace();
+    // Removes the sold items older than ItemCfg item_buyback_overtime (cost reason 189).
+    bool ChkSellOvertime();
+    // Sale price x ItemCfg item_buyback_fix / 10000 in 64 bits, capped at 2,000,000,000; 0 for
+    // an invalid item.
+    static int32_t CalcBuyBackSinglePrice(const SItem* item);
+    int32_t CalcBuyBackPrice(uint32_t id) const;
+    // Whether count of a sold item can be bought back: the price reached (capped) in price.
+    bool ChkCanBuyBack(uint32_t id, int32_t count, int32_t& price) const;
+
+    // ---- equipment view (zor_playerequipview.cpp)
+    // Message 0x73 of the worn equipment (section bit 4 when mask asks for it) to a viewer of
+    // this server, or through the center to one of another server; tag and value are echoed.
+    void SendEquipViewTo(uint32_t viewerId, uint32_t viewerServerId, int32_t mask, int32_t tag, int32_t value);
 
 private:
     using SRoomFinder = bool (SInventory::*)(int32_t, int32_t, int32_t, int32_t, int32_t*,

@@ -9,6 +9,7 @@
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
+#include "item/zor_playertrade.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayersvruistate.h"
@@ -178,8 +179,19 @@ bool SPlayerItemList::ExchangePrecheck(SItemPos src, SItemPos dst) const {
         if (room == nullptr || !room->CheckPosValid(dst.x, dst.y)) return false;
         if (GetItemFromPlace(dst) != nullptr && ListedItemAt(dst) == nullptr) return false;
     }
-    // The trade offer is run by the player's trade, which opens it.
-    if (src.pos == pos_room_trade || dst.pos == pos_room_trade) return false;
+    // The offer changes while the trade is open; an item is taken out of it also while no trade
+    // runs, so that one a cancelled trade left there is never stuck.
+    if (src.pos == pos_room_trade || dst.pos == pos_room_trade) {
+        const int32_t state = player->GetTrade().GetState();
+        if (dst.pos == pos_room_trade) {
+            const SItem* moving = GetItemFromPlace(src);
+            if (state != SPlayerTrade::kOpen || moving == nullptr || !moving->CurCanExchange()) return false;
+        } else if (state != SPlayerTrade::kOpen && state != SPlayerTrade::kIdle) {
+            return false;
+        }
+        const SItem* lying = src.pos == pos_room_trade ? GetItemFromPlace(dst) : nullptr;
+        if (lying != nullptr && !lying->CurCanExchange()) return false;
+    }
     if (IsStore(src.pos) || IsStore(dst.pos)) {
         if (player->GetSvrUIState().GetCurUIType() != player_svr_ui_repository) return false;
         if (IsStore(dst.pos)) {
@@ -216,12 +228,7 @@ bool SPlayerItemList::MergeStacks(int32_t srcRoom, SItem& source, int32_t dstRoo
         target.ChgAutoSyncAttr(itemattr_count, int32_t(sum));
         m_Rooms[dstRoom].ModWeight(target.GetItemWeight() - targetWeight);
         const uint32_t id = source.GetID();
-        const auto entry = m_Items.find(id);
-        if (entry != m_Items.end()) {
-            m_Rooms[srcRoom].PickUpItem(entry->second.index, entry->second.pos.x, entry->second.pos.y);
-            if (m_Cursor == entry) ++m_Cursor;
-            m_Items.erase(entry);
-        }
+        ExchangeRmv(id);
         source.SetOwner(-1);
         SItemMgr::DestoryItem(source.GetPoolIndex());
         SendRemoveItem(id, 0);
@@ -279,6 +286,10 @@ bool SPlayerItemList::DoExchangeItem(int32_t srcRoom, SItemPos src, int32_t dstR
 }
 
 void SPlayerItemList::OnExchangeDone(SItemPos src, SItemPos dst) {
+    if (src.pos == pos_room_trade) SyncTradeOppositeItem(src);
+    if (dst.pos == pos_room_trade) SyncTradeOppositeItem(dst);
+    if (src.pos == pos_room_trade || dst.pos == pos_room_trade)
+        if (SPlayer* player = GetBelongPlayer()) player->GetTrade().UnlockOpsite();
     const SItem* inSlot = GetItemFromPlace(dst);
     const SItem* inRoom = GetItemFromPlace(src);
     if (src.pos == pos_room_itembox && dst.pos == pos_room_itembox_extend)

@@ -7,7 +7,10 @@
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayertransport.h"
 #include "script/zor_scriptenv.h"
+#include "item/zor_playertrade.h"
+#include "player/zor_playercfg.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_centershrdata.h"
 #include "server/zor_centercore.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
@@ -18,6 +21,8 @@ namespace {
 
 constexpr uint32_t kTaskLevel1s = 8;
 constexpr uint32_t kRelayBuffer = 8192;
+constexpr int kPlayerTradeDefFix = 89;
+constexpr int kPlayerTradeDefP = 90;
 
 void Log(const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
@@ -75,6 +80,9 @@ bool SCenterPlayerMgr::Init() {
         return false;
     }
     if (!SRegTimeTask(kTaskLevel1s, TimeTrigger1FPSInvoker, this)) return false;
+    // The trade tax every world charges: PlayerCfg player_trade_def_fix and player_trade_def_p.
+    SChgCenterComShrData(kCShrTradeTaxFix, SPlayerCommonVar(kPlayerTradeDefFix));
+    SChgCenterComShrData(kCShrTradeTaxRate, SPlayerCommonVar(kPlayerTradeDefP));
     char line[96];
     const uint64_t bytes = uint64_t{sizeof(SCPlayer)} * static_cast<uint64_t>(SGetMaxPlayerNum());
     std::snprintf(line, sizeof line, "SCenterPlayerMgr MemUsed: %lluKB %llu MB",

@@ -52,6 +52,12 @@ public:
     // The scripts' exchange requests of an online player (the record's own requests).
     void ReqExchgSvr(uint32_t playerId, uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance);
     void ReqExchgBackSvr(uint32_t playerId, uint32_t back);
+    // View requests of a world's player for a player of any world (zor_centerplayerview.cpp):
+    // handed to the world holding the viewed player; nothing when it is not online here.
+    void ViewItem(uint32_t viewerId, uint32_t ownerId, uint32_t itemId);
+    void ViewEquip(uint32_t viewerId, uint32_t ownerId, int32_t mask, int32_t tag, int32_t value);
+    void ViewEquipName(uint32_t viewerId, const char* roleName, uint32_t serverId, int32_t mask, int32_t tag,
+                       int32_t value);
     void RestartIterPlayer() { m_Iter = m_Players.begin(); }
     SCPlayer* NextIterPlayer();
 

@@ -3,6 +3,8 @@
 // thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "pet/zor_creature.h"
 #include "player/zor_rolerecord.h"
 
@@ -20,4 +22,9 @@ public:
     // The active pet of a category (0), with onlyOut only while it is out; null while the
     // player has no pets.
     SCreature* GetCurGuardCreture(int32_t /*category*/, int32_t /*onlyOut*/) const { return nullptr; }
+    // The pets offered in a trade: the list holds no pets, so none is put up, the partner's
+    // empty set is always acceptable and releasing the set changes nothing.
+    void ChgSelfTradeCrt(int32_t /*partner*/, uint32_t /*petId*/, uint32_t /*add*/) {}
+    bool ChkPreTrade(int32_t /*partner*/) const { return true; }
+    void CancelTrade() {}
 };

@@ -3,6 +3,8 @@
 // thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "player/zor_rolerecord.h"
 
 class SNpc;
@@ -20,4 +22,9 @@ public:
     bool ChkCanSeet() const { return false; }
     // Seats a passenger's body on the summoned mount; false when there is no free seat.
     bool Seet(SNpc* /*passenger*/) { return false; }
+    // The mounts offered in a trade: the list holds no mounts, so none is put up, the
+    // partner's empty set is always acceptable and releasing the set changes nothing.
+    void ChgTradeRide(int32_t /*partner*/, uint32_t /*mountId*/, uint32_t /*add*/) {}
+    bool ChkPreTrade(int32_t /*partner*/) const { return true; }
+    void CancelTrade() {}
 };

@@ -305,6 +305,9 @@ public:
     SPlayerItemList* GetItemListObj() { return &m_ItemList; }
     SPlayerBattleMan* GetBattleManObj() { return &m_BattleMan; }
     SWPlayerGifter* GetGifterObj() { return &m_Gifter; }
+    SPlayerTrade& GetTrade() { return m_Trade; }
+    SPlayerTrade* GetTradeObj() { return &m_Trade; }
+    SPlayerItemViewer* GetItemViewerObj() { return &m_ItemViewer; }
     // The movie facet for the scripts and the maps: true when the movie started.
     bool PlayMovie(uint32_t movieId) { return m_Movie.Play(movieId); }
     void StopMovie() { m_Movie.Stop(); }

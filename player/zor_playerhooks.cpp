@@ -60,6 +60,7 @@ void SPlayer::OnMove() {
     m_SvrUIState.OnMove();
     m_Prayer.OnMove();
     m_PosDirty = 1;
+    m_Trade.OnMove();
 }
 
 void SPlayer::OnHurt() {

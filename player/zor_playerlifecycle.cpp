@@ -257,6 +257,7 @@ void SPlayer::OnLeaveGame() {
     if (SMap* map = GetMap()) OnLeaveMap(map);
     m_Dialogue.RegDialogueNpc(-1);
     m_SvrUIState.OnLeaveGame();
+    m_Trade.Cancel(1);
     CallEvent("OnLeaveGame");
     m_ItemList.Offline();
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);

@@ -406,6 +406,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     m_Prayer.OnInterrupt();
     m_GodViewer.OnChgMap();
     m_PosDirty = 1;
+    m_Trade.Cancel(1);
     RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());
 }
 

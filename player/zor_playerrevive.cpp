@@ -21,6 +21,7 @@ void SPlayer::OnDeath(int32_t) {
     if (body == nullptr) return;
     body->SetFightState(0, 0);
     m_AutoAction.StopCurAction();
+    m_Trade.Cancel(1);
     CallEvent("OnDeath");
     m_IsDead = 1;
     if (m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_alive, 0);

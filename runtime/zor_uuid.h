@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 class SUUID {
 public:
@@ -32,6 +33,11 @@ constexpr unsigned int kUUIDTextSize = 50;  // 49 characters and the terminator
 class SLUUID {
 public:
     explicit SLUUID(const SUUID& id) { id.ToString(m_Text, kUUIDTextSize); }
+    // A text form kept elsewhere (an item's unique id), cut to 49 characters.
+    explicit SLUUID(const char* text) {
+        std::strncpy(m_Text, text != nullptr ? text : "", kUUIDTextSize - 1);
+        m_Text[kUUIDTextSize - 1] = 0;
+    }
 
     const char* c_str() const { return m_Text; }
 

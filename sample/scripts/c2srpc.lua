@@ -11,3 +11,41 @@ end
 function C2SGate.Pickup(player, objectId)
     player:Pickup(objectId)
 end
+
+-- The trade with another player of the world: each call is the calling player's side of it.
+function C2SGate.ReqTrade(player, targetId)
+    player:GetTrade():Request(targetId)
+end
+
+function C2SGate.RspTrade(player, askerId, accept, reason)
+    player:GetTrade():Respons(askerId, accept, reason or 2)
+end
+
+function C2SGate.CancelTrade(player)
+    player:GetTrade():Cancel(1)
+end
+
+function C2SGate.TradeMoney(player, money)
+    player:GetTrade():MoveMoney(money)
+end
+
+function C2SGate.TradeLock(player)
+    player:GetTrade():Lock()
+end
+
+function C2SGate.TradeUnlock(player)
+    player:GetTrade():Unlock()
+end
+
+function C2SGate.TradeDecide(player)
+    player:GetTrade():Decide()
+end
+
+-- Views of another player's item or equipment, on any world.
+function C2SGate.ViewItem(player, ownerId, itemId)
+    player:GetItemViewer():ReqViewItem(ownerId, itemId)
+end
+
+function C2SGate.ViewEquip(player, ownerId, mask, tag, value)
+    player:GetItemViewer():ReqViewEquip(ownerId, mask, tag or 0, value or 0)
+end

@@ -10,6 +10,7 @@
 
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
+#include "tools/bot/zor_bottrade.h"
 
 namespace bot {
 
@@ -80,8 +81,12 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             if (word == s.name) found = &s;
         }
         if (found == nullptr) {
-            error = "unknown step: " + word;
-            return false;
+            std::vector<std::string> args;
+            for (std::string arg; words >> arg;) args.push_back(arg);
+            SStep step;
+            if (!ParseTradeStep(word, args, step, error)) return false;
+            steps.push_back(step);
+            continue;
         }
         SStep step{found->op, {}};
         while (words >> word) step.args.push_back(word);

@@ -1,0 +1,45 @@
+// The center's part of viewing another player's items and equipment (SCenterPlayerMgr,
+// zor_centerplayermgr.h): a view request of a world is handed to the world that holds the
+// viewed player, whose player set answers the viewer. Center core thread only.
+#include <cstdint>
+
+#include "login/zor_centerplayermgr.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_scriptrpc.h"
+
+namespace {
+
+constexpr int32_t kToWorldBuffer = 1024;
+
+// A script call of the world's player set on the world holding the player.
+template <class... Values>
+bool CallPlayerWorld(const SCPlayer* player, const char* name, Values... values) {
+    if (player == nullptr || player->GetWorldID() == 0) return false;
+    uint8_t buf[kToWorldBuffer];
+    const int32_t header = SC2WRPCPackHeader(name, buf, kToWorldBuffer);
+    if (header < 0) return false;
+    SScriptValPacker packer(buf + header, kToWorldBuffer - header);
+    if (!(packer.PushVal(values) && ...)) return false;
+    return SSendMsgToWorld(player->GetWorldID(), buf, uint32_t(header + packer.GetPackedSize()));
+}
+
+}  // namespace
+
+void SCenterPlayerMgr::ViewItem(uint32_t viewerId, uint32_t ownerId, uint32_t itemId) {
+    CallPlayerWorld(FindPlayer(ownerId), "PlayerSet:ViewItem", viewerId, ownerId, itemId);
+}
+
+void SCenterPlayerMgr::ViewEquip(uint32_t viewerId, uint32_t ownerId, int32_t mask, int32_t tag,
+                                 int32_t value) {
+    CallPlayerWorld(FindPlayer(ownerId), "PlayerSet:ViewEquip", viewerId, SGetSvrId(), ownerId, int(mask),
+                    int(tag), int(value));
+}
+
+void SCenterPlayerMgr::ViewEquipName(uint32_t viewerId, const char* roleName, uint32_t serverId, int32_t mask,
+                                     int32_t tag, int32_t value) {
+    // Players of other servers are not reached from here.
+    if (roleName == nullptr || (serverId != 0 && serverId != SGetSvrId())) return;
+    const SCPlayer* owner = FindPlayerByName(roleName);
+    if (owner != nullptr) ViewEquip(viewerId, owner->GetID(), mask, tag, value);
+}

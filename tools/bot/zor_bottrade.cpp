@@ -1,0 +1,91 @@
+#include "tools/bot/zor_bottrade.h"
+
+#include <cstring>
+
+namespace bot {
+
+namespace {
+
+constexpr uint8_t kFamilyMove = 13;
+
+struct STradeStep {
+    const char* word;
+    const char* sub;
+    const char* gate;
+    size_t args;             // numbers the step takes from the text
+    std::vector<int> fixed;  // numbers the gate gets after them
+};
+
+const std::vector<STradeStep>& Steps() {
+    static const std::vector<STradeStep> steps = {
+        {"trade", "invite", "ReqTrade", 1, {}},     {"trade", "accept", "RspTrade", 1, {1}},
+        {"trade", "refuse", "RspTrade", 1, {0}},    {"trade", "money", "TradeMoney", 1, {}},
+        {"trade", "lock", "TradeLock", 0, {}},      {"trade", "unlock", "TradeUnlock", 0, {}},
+        {"trade", "confirm", "TradeDecide", 0, {}}, {"trade", "cancel", "CancelTrade", 0, {}},
+        {"view", "item", "ViewItem", 2, {}},        {"view", "equip", "ViewEquip", 1, {}},
+    };
+    return steps;
+}
+
+}  // namespace
+
+bool ParseTradeStep(const std::string& word, const std::vector<std::string>& args, SStep& step,
+                    std::string& error) {
+    for (const STradeStep& s : Steps()) {
+        if (word != s.word || args.empty() || args[0] != s.sub) continue;
+        if (args.size() < 1 + s.args) {
+            error = "too few arguments: " + word + " " + args[0];
+            return false;
+        }
+        step = {SStepOp::kCall, {s.gate}};
+        step.args.insert(step.args.end(), args.begin() + 1, args.begin() + 1 + long(s.args));
+        for (int v : s.fixed) step.args.push_back(std::to_string(v));
+        // What follows (a refusal's reason, an equipment view's mask) goes along.
+        step.args.insert(step.args.end(), args.begin() + 1 + long(s.args), args.end());
+        return true;
+    }
+    error = "unknown step: " + word + (args.empty() ? "" : " " + args[0]);
+    return false;
+}
+
+const char* TradeStepHelp() {
+    return "  trade invite ID            invite the player of that id to trade\n"
+           "  trade accept|refuse ID [R] answer the invitation of that player (refusal reason R)\n"
+           "  trade money N              offer N money\n"
+           "  trade lock|unlock|confirm|cancel\n"
+           "  view item OWNER ITEM       view an item of the player OWNER\n"
+           "  view equip OWNER [MASK]    view the equipment of the player OWNER\n";
+}
+
+Bytes MovePlacePacket(uint8_t srcPlace, int16_t srcX, uint8_t dstPlace, int16_t dstX) {
+    Bytes p(11, 0);
+    p[0] = kFamilyMove;
+    p[1] = srcPlace;
+    std::memcpy(p.data() + 2, &srcX, 2);
+    p[6] = dstPlace;
+    std::memcpy(p.data() + 7, &dstX, 2);
+    return p;
+}
+
+bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
+    const Bytes& b = msg.body;
+    if (msg.kind != SMsgKind::kWorld || b.size() < 3 || b[0] != kMsgClientCall) return false;
+    const size_t end = 2 + size_t(b[1]);  // the name's terminator
+    if (end >= b.size() || b[end] != 0) return false;
+    out.name.assign(reinterpret_cast<const char*>(b.data() + 2), b[1]);
+    out.values.clear();
+    for (size_t at = end + 1; at < b.size();) {
+        const uint8_t tag = b[at++];
+        if ((tag == 'u' || tag == 'i') && at + 4 <= b.size()) {
+            uint32_t v;
+            std::memcpy(&v, b.data() + at, 4);
+            out.values.push_back(tag == 'u' ? int64_t(v) : int64_t(int32_t(v)));
+            at += 4;
+        } else {
+            break;  // texts and tables end what the test client reads
+        }
+    }
+    return true;
+}
+
+}  // namespace bot
