@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "actor/zor_npcatktool.h"
 #include "npc/zor_npcmotionset.h"
 #include "player/zor_player.h"
 #include "server/zor_worldcore.h"
@@ -130,17 +129,9 @@ int SDamageHelper::PackDmg(uint8_t* buf, int room, uint32_t victimId, int life, 
 }
 
 int SDamageHelper::SplitCount(const SNpc& attacker, const SSkill& skill, int hitIdx) {
-    const int action = skill.GetActionId();
-    const SNpcMotionSet* set = GetNpcMotionSet();
-    if (action != -1 && set != nullptr && hitIdx >= 0) {
-        const SMotionData* data =
-            set->GetNpcActData(unsigned(attacker.GetCurActRes()), unsigned(SNpcAttackId2ActId(action)),
-                               attacker.GetCurActGroup());
-        if (data != nullptr && size_t(hitIdx) < data->hits.size()) {
-            const SMotionSkillDmgKeyFrame& key = data->hits[size_t(hitIdx)];
-            if ((key.GetU8(kHitKeyFlags) & kHitFlagSplit) != 0) return key.GetU8(kHitKeySplitCount);
-        }
-    }
+    const SMotionSkillDmgKeyFrame* key = skill.GetDmgData(attacker, hitIdx);
+    if (key != nullptr && (key->GetU8(kHitKeyFlags) & kHitFlagSplit) != 0)
+        return key->GetU8(kHitKeySplitCount);
     return skill.SplitCombat();
 }
 

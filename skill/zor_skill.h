@@ -15,6 +15,8 @@
 
 class SNpc;
 class SSkillEnhanceQueryer;
+struct SMotionData;
+struct SMotionSkillDmgKeyFrame;
 
 enum SSkillStatus : int32_t {
     skill_status_inactive = 0,
@@ -386,6 +388,24 @@ public:
     // The direction and pitch of a cast from its parameters; the pitch stays within a quarter
     // turn up or down. Returns 1.
     static int FetchExtraDir(const SLogicVectorBase& casterPos, int p1, int p2, int p3, int& dir, int& pitch);
+
+    // ---- the reach of the skill's act (zor_skillcast.cpp)
+    // The act record of the skill's action on the actor's figure; null without an action or
+    // record.
+    const SMotionData* GetActData(const SNpc& actor) const;
+    // Hit key hitIndex of that act record, null when there is none.
+    const SMotionSkillDmgKeyFrame* GetDmgData(const SNpc& actor, int hitIndex) const;
+    // The direction from the caster to the point, else to the target; the caster's facing
+    // when neither gives one, 0 without a caster.
+    static int DetectSkillDir(const SNpc* caster, const SNpc* target, const SLogicVectorBase* point);
+    int CalcAtkRadius(const SNpc* caster, int hitIndex) const;
+    // The attack height, radius and angle the AI plans with.
+    void GetAiAtkInfo(int& height, int& radius, int& angle, const SNpc* attacker) const;
+    // The tangent of the climb towards the ground point distance along direction, within 30
+    // degrees; 0 for a bad map, distance 0 or no step.
+    static int CalcZAngleForMissle(int mapIndex, const SLogicVectorBase& from, int direction, int distance);
+    // The shortest time in ms between two casts by the caster.
+    int CalcMincastInterval(int casterIndex) const;
 
     // ---- the statuses a skill puts on and takes off (zor_skillcast.cpp)
     // The skill's statuses from launcher to target for the modes (1 self, 2 target, 3 passive).

@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "actor/zor_npc.h"
+#include "actor/zor_npcatktool.h"
 #include "actor/zor_npcstatuslist.h"
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
+#include "npc/zor_npcmotionset.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 #include "server/zor_logicrand.h"
@@ -28,6 +30,21 @@ constexpr int32_t kAboveSlack = 200;
 constexpr int32_t kLineRaise = 128;
 constexpr int32_t kLineMode = 3;
 constexpr int32_t kWeaponEnergyFull = 10000;
+// Hit shapes of a hit key and where their kind and sizes A, B, C lie.
+constexpr uint32_t kHitShapeKind = 526;
+constexpr uint32_t kHitShapeA = 530, kHitShapeB = 534, kHitShapeC = 538;
+enum SHitShape : int32_t {
+    hit_shape_none = 0,
+    hit_shape_1 = 1,
+    hit_shape_2 = 2,
+    hit_shape_3 = 3,
+    hit_shape_4 = 4
+};
+// Filter types of the skill template the AI's figures follow.
+constexpr int kFilterRect = 1, kFilterSector = 2, kFilterRing = 3;
+constexpr int32_t kFullTurn = 65536;
+constexpr int32_t kMaxClimb = 5461;  // 30 degrees
+constexpr uint32_t kStepMs = 50;
 
 // The map's skill limit categories the skill falls in; false when none.
 bool IsLimitedOnMap(const SSkillAttrQueryer& row, const SMap& map) {
@@ -249,6 +266,124 @@ int SSkill::FetchExtraDir(const SLogicVectorBase& casterPos, int p1, int p2, int
     if (pitch >= 16385 && pitch <= 32767) pitch = 16384;
     if (pitch >= 32768 && pitch <= 49151) pitch = 49152;
     return 1;
+}
+
+// ---- the reach of the skill's act
+
+const SMotionData* SSkill::GetActData(const SNpc& actor) const {
+    const int action = GetActionId();
+    const SNpcMotionSet* set = GetNpcMotionSet();
+    if (action == -1 || set == nullptr) return nullptr;
+    return set->GetNpcActData(unsigned(actor.GetCurActRes()), unsigned(SNpcAttackId2ActId(action)),
+                              actor.GetCurActGroup());
+}
+
+const SMotionSkillDmgKeyFrame* SSkill::GetDmgData(const SNpc& actor, int hitIndex) const {
+    const SMotionData* data = GetActData(actor);
+    return data != nullptr && hitIndex >= 0 && size_t(hitIndex) < data->hits.size()
+               ? &data->hits[size_t(hitIndex)]
+               : nullptr;
+}
+
+int SSkill::DetectSkillDir(const SNpc* caster, const SNpc* target, const SLogicVectorBase* point) {
+    if (caster == nullptr) return 0;
+    const SLogicVectorBase* to = point != nullptr ? point : (target != nullptr ? &target->GetPos() : nullptr);
+    if (to == nullptr) return int(caster->GetDir());
+    const int32_t dx = to->x - caster->GetPosX(), dy = to->y - caster->GetPosY();
+    return dx == 0 && dy == 0 ? int(caster->GetDir()) : g_MathUtility.RotByZAxis(dx, dy);
+}
+
+int SSkill::CalcAtkRadius(const SNpc* caster, int hitIndex) const {
+    if (!Row().IsValid()) return 0;
+    const int extra = m_Sync[skill_sync_extra_atk_radius];
+    const SMotionSkillDmgKeyFrame* key = caster != nullptr ? GetDmgData(*caster, hitIndex) : nullptr;
+    if (key == nullptr) return GetAttackRadius() + extra;
+    switch (key->GetI32(kHitShapeKind)) {
+        case hit_shape_none:
+            return 0;
+        case hit_shape_1:
+        case hit_shape_3:
+            return key->GetI32(kHitShapeA) + extra;
+        case hit_shape_2:
+            return key->GetI32(kHitShapeC) + extra;
+        case hit_shape_4:
+            return key->GetI32(kHitShapeB) + extra;
+        default:
+            return GetAttackRadius();
+    }
+}
+
+void SSkill::GetAiAtkInfo(int& height, int& radius, int& angle, const SNpc* attacker) const {
+    height = GetAttackH();
+    radius = GetDoSkillRadius() + (attacker != nullptr ? attacker->GetR() : 0);
+    angle = kFullTurn;
+    const SSkillAttrQueryer row = Row();
+    if (row.IsValid()) {
+        const int p1 = row.GetInt(skill_attr_filter_param1), p2 = row.GetInt(skill_attr_filter_param2);
+        switch (row.GetInt(skill_attr_filter_type)) {
+            case kFilterSector:
+                angle = p1;
+                break;
+            case kFilterRing:
+                radius = (p1 + p2) / 2;
+                break;
+            case kFilterRect:
+                angle = g_MathUtility.AngleAtan(GetAttackRadius(), p1);
+                break;
+            default:
+                break;
+        }
+    }
+    const SMotionSkillDmgKeyFrame* key = attacker != nullptr ? GetDmgData(*attacker, 0) : nullptr;
+    if (key == nullptr) return;
+    const int a = key->GetI32(kHitShapeA), b = key->GetI32(kHitShapeB), c = key->GetI32(kHitShapeC);
+    switch (key->GetI32(kHitShapeKind)) {
+        case hit_shape_2:
+            height = a, angle = g_MathUtility.AngleAtan(c, b), radius = c;
+            break;
+        case hit_shape_1:
+            height = b, angle = c, radius = a;
+            break;
+        case hit_shape_3:
+            radius = a;
+            break;
+        case hit_shape_4:
+            height = c, radius = (a + b) / 2;
+            break;
+        default:
+            break;
+    }
+    // The reach gained by moving before the hit.
+    const int32_t hitStart = key->GetI32(SMotionSkillDmgKeyFrame::kStartFrame);
+    for (const SMotionTransKeyFrame& t : GetActData(*attacker)->trans) {
+        if (t.frame > hitStart) break;
+        radius += t.speed[0];
+    }
+}
+
+int SSkill::CalcZAngleForMissle(int mapIndex, const SLogicVectorBase& from, int direction, int distance) {
+    SMap* map = g_Maps.Get(mapIndex);
+    if (map == nullptr || distance == 0) return 0;
+    SLogicVector target(from);
+    target.ExtendByAngle(direction, distance);
+    SLogicVectorBase out = target;
+    if (map->GetGeometry().StepPos(from, target, distance, out, nullptr, 0, kLineMode, nullptr, nullptr, 0,
+                                   0) == 0)
+        return 0;
+    const int32_t climb = int32_t((int64_t(out.z) - from.z) * 65536 / distance);
+    const int32_t a = std::clamp(g_MathUtility.AngleASin(climb), -kMaxClimb, kMaxClimb);
+    return g_MathUtility.AngeleTan(a);
+}
+
+int SSkill::CalcMincastInterval(int casterIndex) const {
+    const SNpc* caster = SSkillValidNpc(casterIndex);
+    if (caster == nullptr || !Row().IsValid()) return 0;
+    if (GetActionId() == -1) return 2147483647;
+    float ratio = 1.0f;
+    CalcCastAct(caster, ratio);
+    const SMotionData* data = GetActData(*caster);
+    if (data == nullptr) return 0;
+    return int(float(data->doneFrame) * float(kStepMs) / ratio);
 }
 
 // ---- statuses

@@ -179,3 +179,50 @@ TEST_F(SkillCastTest, DirectionAndPitchOfTheParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace skilltest;
+
+class SkillReachTest : public SkillListWorld {};
+
+TEST_F(SkillReachTest, WithoutHitKeysTheTemplateGivesTheReach) {
+    // Quake: a sector of 120 degrees, cast radius 1200, attack radius 400, height 200. The
+    // sample's cast acts have no motion record on the human figure.
+    ASSERT_EQ(List().AddSkill(kSlash, 2), 1);
+    ASSERT_EQ(List().AddSkill(kQuake, 2), 1);
+    ASSERT_EQ(List().AddSkill(kToughness, 2), 1);
+    SSkill* slash = List().FindSkill(kSlash);
+    slash->ModExtraAtkRadius(5);
+    EXPECT_EQ(slash->CalcAtkRadius(&Body(), 0), 305);
+    EXPECT_EQ(slash->CalcAtkRadius(nullptr, 0), 305);
+    struct Case {
+        unsigned id;
+        const SNpc* attacker;
+        int height, radius, angle;
+    };
+    for (const Case& c : {Case{kSlash, nullptr, 200, 300, 65536}, Case{kSlash, &Body(), 200, 340, 65536},
+                          Case{kQuake, nullptr, 200, 1200, 21845 /* 120 degrees */}}) {
+        int height = 0, radius = 0, angle = 0;
+        List().FindSkill(c.id)->GetAiAtkInfo(height, radius, angle, c.attacker);
+        EXPECT_EQ(height, c.height) << c.id;
+        EXPECT_EQ(radius, c.radius) << c.id;
+        EXPECT_EQ(angle, c.angle) << c.id;
+    }
+    EXPECT_EQ(slash->CalcMincastInterval(Body().GetIndex()), 0) << "an act without a record";
+    EXPECT_EQ(List().FindSkill(kToughness)->CalcMincastInterval(Body().GetIndex()), 2147483647) << "no act";
+    EXPECT_EQ(slash->CalcMincastInterval(9999), 0);
+}
+
+TEST_F(SkillReachTest, TheCastDirectionFollowsThePointThenTheTarget) {
+    SNpc* wolf = Make(11);
+    ASSERT_NE(wolf, nullptr);
+    Place(wolf, m_Map, {100, 200, 0});
+    const SLogicVectorBase east{200, 100, 0}, onBody{100, 100, 0};
+    EXPECT_EQ(SSkill::DetectSkillDir(&Body(), wolf, &east), g_MathUtility.RotByZAxis(100, 0));
+    EXPECT_EQ(SSkill::DetectSkillDir(&Body(), wolf, nullptr), g_MathUtility.RotByZAxis(0, 100));
+    EXPECT_EQ(SSkill::DetectSkillDir(&Body(), nullptr, &onBody), int(Body().GetDir()));
+    EXPECT_EQ(SSkill::DetectSkillDir(nullptr, wolf, &east), 0);
+}
+
+}  // namespace

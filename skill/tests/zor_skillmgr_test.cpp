@@ -161,6 +161,21 @@ TEST_F(SkillMgrTest, HitKeyEditsPublishAnEditedCopy) {
     EXPECT_EQ(now.GetI32(SMotionSkillDmgKeyFrame::kEndFrame), 20);    // 30 x 2 / 3 + 0.5
     EXPECT_EQ(now.GetU16(SMotionSkillDmgKeyFrame::kAttackPause), 40);
     ASSERT_EQ(edited->GetHitEdits().size(), 1u);
+
+    // The hurt-away of the quake's first hit (its second pushes back and keeps its values); the
+    // new set replays the earlier edit too.
+    const unsigned quake = 10;
+    const SMotionSkillDmgKeyFrame back = edited->GetNpcActData(figure, quake, 0)->hits[1];
+    m_Mgr.ModifyActHurtawayParam("human", "quake", 0, 4000, 2000, 8000, 30);
+    m_Mgr.ModifyActHurtawayParam("human", "quake", 1, 4000, 2000, 8000, 30);
+    const SNpcMotionSet* again = current();
+    const SMotionData* q = again->GetNpcActData(figure, quake, 0);
+    EXPECT_EQ(q->hits[0].GetI32(SMotionSkillDmgKeyFrame::kReactValue), 200);
+    EXPECT_EQ(q->hits[0].GetI32(SMotionSkillDmgKeyFrame::kFlyHeight), 100);
+    EXPECT_EQ(q->hits[0].GetI32(SMotionSkillDmgKeyFrame::kGravity), 20);
+    EXPECT_EQ(q->hits[0].GetI32(82), 30);
+    EXPECT_EQ(memcmp(q->hits[1].bytes, back.bytes, sizeof back.bytes), 0) << "not a hurt-away hit";
+    EXPECT_EQ(again->GetNpcActData(figure, act, 0)->hits[0].GetI32(SMotionSkillDmgKeyFrame::kStartFrame), 10);
 }
 
 }  // namespace
