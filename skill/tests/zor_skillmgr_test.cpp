@@ -179,3 +179,36 @@ TEST_F(SkillMgrTest, HitKeyEditsPublishAnEditedCopy) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace skilltest;
+
+class SkillScriptTest : public SkillMgrTest {};
+
+TEST_F(SkillScriptTest, ScriptsTeachAndChangeSkillsThroughTheList) {
+    IScriptEnv* env = SGetScriptEnv();
+    ASSERT_TRUE(env->PushVal(SSCRIPTOBJARG{&Body(), "SNpc"}) && env->SetGlobal("Body"));
+    struct Case {
+        const char* expr;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"SkillEnv.Teach(Body, 2)", "1"},
+        {"SkillEnv.Teach(Body, 2)", "0"},  // already learned
+        {"Body:GetSkillList():FindSkill(2):IsCooling()", "1"},
+        {"Body:GetSkillList():FindSkill(4001)", "nil"},
+        {"Body:GetSkillList():AddSkill(0, 2)", "0"},
+        {"SkillMgr:IsSameSubSkill(7, 7)", "1"},
+        {"SkillMgr:GetSkillInitStatus(1)", "2"},
+        {"SkillMgr:GetDescSkill(3):GetSkillId()", "3"},
+        {"Body:GetSkillList():GetCostTypeByID(2)", "1"},
+        {"Body:GetSkillList():GetCostTypeByID(9)", "-1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.expr), c.value) << c.expr;
+    ASSERT_TRUE(Run("Body:GetSkillList():ChgCDByID(2, 500); Body:GetSkillList():ClearCoolDown(2)"));
+    EXPECT_EQ(List().FindSkill(2)->GetSyncAttr(skill_sync_extra_cooldown), 500);
+    EXPECT_EQ(List().FindSkill(2)->IsCooling(), 0);
+}
+
+}  // namespace
