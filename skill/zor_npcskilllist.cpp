@@ -170,9 +170,10 @@ void SNpcSkillList::RemovePassive(SSkill* skill) {
 
 int SNpcSkillList::AddSkill(unsigned int id, int status) {
     if (m_Skills.size() > kNpcSkillMax - 1 || !InnerAddSkill(id, status)) return 0;
-    if (SPlayer* player = OwnerPlayer()) {
+    if (OwnerPlayer() != nullptr) {
         SendAddSkill(id, status);
-        if (m_Cache->second->NeedSave()) player->GetDBMgr().SetDirtyFlag(kDBSkill, 1);
+        // The passive statuses' scripts may have looked other skills up: find it again.
+        MarkSave(FindSkill(id));
     }
     return 1;
 }
