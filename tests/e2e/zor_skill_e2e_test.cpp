@@ -75,11 +75,7 @@ TEST_F(SkillE2E, AScriptGivesASkillAndCoolsIt) {
     EXPECT_TRUE(players.Until(changed, 5000)) << "the once-a-second step sends the changed cooldown";
 
     // An operation above 5 is dropped; the player stays and answers a ping.
-    bot::SSkillReq req;
-    req.op = 6;
-    req.skill = kVolley;
-    ASSERT_TRUE(a.SendRaw(bot::SkillPacket(req)));
-    EXPECT_TRUE(players.Run(a, "ping 2")) << a.Error();
+    EXPECT_TRUE(players.Run(a, "skill 6 " + std::to_string(kVolley) + ";ping 2")) << a.Error();
     EXPECT_TRUE(a.Connected());
 }
 

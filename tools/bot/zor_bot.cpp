@@ -7,6 +7,7 @@
 
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
+#include "tools/bot/zor_botskill.h"
 
 namespace bot {
 
@@ -23,6 +24,7 @@ constexpr SStepName kSteps[] = {
     {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
     {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
+    {"skill", SStepOp::kSkill, 2},
 };
 
 // "%d" in text becomes the number.
@@ -53,6 +55,8 @@ const char* StepHelp() {
            "  where                     ask for the body's position and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
            "  quit                      close the connection\n"
+           "  skill OP ID [P1 P2 P3]    a skill request (family 17): OP 1 casts skill ID; P1 -1 aims\n"
+           "                            at the actor whose id is P2"
            "%d in a name is the bot's number.\n";
 }
 
@@ -191,6 +195,13 @@ void SBot::StartStep(uint64_t nowUs) {
         case SStepOp::kQuit:
             Close();
             return Finish(nowUs);
+        case SStepOp::kSkill: {
+            if (!m_InWorld) return Fail("skill outside the world");
+            SSkillReq req;
+            if (!ReadSkillStep(step.args, req)) return Fail("skill arguments are not numbers");
+            if (!Send(SkillPacket(req))) return Fail("send failed");
+            return Finish(nowUs);
+        }
     }
     if (!sent) Fail("send failed");
 }

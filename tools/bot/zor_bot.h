@@ -33,7 +33,8 @@ enum class SStepOp {
     kRun,
     kWhere,
     kWait,
-    kQuit
+    kQuit,
+    kSkill
 };
 
 struct SStep {
@@ -43,7 +44,7 @@ struct SStep {
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
 // delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
-// quit. "%d" in a
+// quit | skill OP ID [P1 P2 P3]. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.

@@ -1,5 +1,8 @@
 #include "tools/bot/zor_botskill.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace bot {
@@ -38,6 +41,28 @@ Bytes SkillPacket(const SSkillReq& req) {
     Put(b, req.last);
     Put(b, req.insert);
     return b;
+}
+
+bool ReadSkillStep(const std::vector<std::string>& args, SSkillReq& out) {
+    int64_t v[5] = {0, 0, 0, 0, 0};
+    const int64_t lo[5] = {0, 0, INT32_MIN, INT32_MIN, INT32_MIN};
+    const int64_t hi[5] = {255, 65535, INT32_MAX, UINT32_MAX, INT32_MAX};
+    if (args.size() < 2 || args.size() > 5) return false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        char* end = nullptr;
+        errno = 0;
+        v[i] = std::strtoll(args[i].c_str(), &end, 10);
+        if (errno != 0 || end == args[i].c_str() || *end != '\0' || v[i] < lo[i] || v[i] > hi[i])
+            return false;
+    }
+    out = SSkillReq{};
+    out.op = uint8_t(v[0]);
+    out.skill = uint16_t(v[1]);
+    out.p1 = int32_t(v[2]);
+    // A negative actor id is taken as its 32 bits, as the client sends it.
+    out.p2 = uint32_t(v[3]);
+    out.p3 = int32_t(v[4]);
+    return true;
 }
 
 bool ReadSkillCd(const SServerMsg& msg, SSkillCd& out) {

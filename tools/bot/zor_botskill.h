@@ -30,6 +30,9 @@ struct SSkillReq {
 };
 constexpr uint32_t kSkillReqSize = 33;
 Bytes SkillPacket(const SSkillReq& req);
+// The request of the terminal's step "skill OP ID [P1 P2 P3]"; false for a word that is not a
+// whole number in its field's range.
+bool ReadSkillStep(const std::vector<std::string>& args, SSkillReq& out);
 
 constexpr uint8_t kMsgSkillCd = 'Y';
 constexpr uint8_t kMsgSkillAttr = 'X';

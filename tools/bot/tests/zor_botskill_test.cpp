@@ -9,6 +9,7 @@
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
 #include "skill/zor_damagehelper.h"
+#include "tools/bot/zor_bot.h"
 
 namespace {
 
@@ -101,6 +102,32 @@ TEST(BotSkill, DamageMessagesAsTheServerPacksThem) {
     EXPECT_EQ(m.ministunType, 1);
     EXPECT_EQ(m.sourceKind, 2);
     EXPECT_EQ(m.sourceId, 30u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BotSkill, TheTerminalStepReadsWholeNumbersInRange) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    for (const Case& c :
+         {Case{{"1", "2"}, true}, Case{{"1", "2", "-1", "4294967295", "7"}, true}, Case{{"1"}, false},
+          Case{{"256", "2"}, false}, Case{{"1", "65536"}, false}, Case{{"1", "2x"}, false},
+          Case{{"1", "2", "1", "2", "3", "4"}, false}, Case{{"1", "2", "2147483648"}, false}}) {
+        bot::SSkillReq req;
+        EXPECT_EQ(bot::ReadSkillStep(c.args, req), c.ok) << c.args.size() << " " << c.args.back();
+    }
+    bot::SSkillReq req;
+    ASSERT_TRUE(bot::ReadSkillStep({"1", "2", "-1", "4294967295"}, req));
+    EXPECT_EQ(req.p1, -1);
+    EXPECT_EQ(req.p2, 4294967295u);
+    std::vector<bot::SStep> steps;
+    std::string error;
+    EXPECT_TRUE(bot::ParseSteps("skill 1 2 -1 5", steps, error)) << error;
+    EXPECT_FALSE(bot::ParseSteps("skill 1", steps, error));
 }
 
 }  // namespace
