@@ -136,6 +136,7 @@ void SNpc::Unit() {
     DismissCreature();
     RmvBinder();
     m_StatusList.Unit();
+    m_SkillList.Unit();
     m_Numeric.Unit();
     g_NpcStore.NoteId(m_Index, this, 0);
     m_Id = 0;

@@ -211,6 +211,7 @@ public:
     SNpcStatusList& GetStatusList() { return m_StatusList; }
     SNpcSkillList& GetSkillList() { return m_SkillList; }
     SNpcStatusList* GetStatusListObj() { return &m_StatusList; }
+    SNpcSkillList* GetSkillListObj() { return &m_SkillList; }
 
     // ---- map binding
     int32_t GetMapIdx() const { return m_MapIdx; }

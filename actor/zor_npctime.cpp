@@ -23,6 +23,7 @@ void SNpc::TimeTrigger20FPS() {
     RefreshDir();
     if (m_StepCount % k1FpsPhase == m_Id % k1FpsPhase) TimeTrigger1FPS();
     m_Action.Active(kStepMs);
+    m_SkillList.Active20();
 }
 
 void SNpc::TimeTrigger3FPS() {
@@ -44,6 +45,7 @@ void SNpc::TimeTrigger1FPS() {
     ChkDecAITriggerVal();
     TimeTrigger1FPSAttr();
     m_StatusList.Active1FPS();
+    m_SkillList.Active();
     m_DeathPunisher.Active();
     if (m_LifeCountdown != kNoCountdown && --m_LifeCountdown == 0) {
         m_LifeCountdown = kNoCountdown;

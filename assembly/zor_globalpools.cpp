@@ -9,6 +9,7 @@
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
 #include "server/zor_svrglobal.h"
+#include "skill/zor_skillmgr.h"
 
 bool SCreateGlobalPools(int32_t maxPlayers) {
     if (maxPlayers < 1) return false;
@@ -18,10 +19,12 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
     // One slot per map block, so every block the center hands out has its slot.
     const int32_t maps = maxPlayers + 1000;
     g_Maps.slots.assign(size_t(maps), nullptr);
-    return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maps);
+    return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maps) &&
+           g_SkillStore.Init(maxPlayers);
 }
 
 void SReleaseGlobalPools() {
+    g_SkillStore.Unit();
     SUnitGeometrySets();
     g_LogicBarrierStore.Unit();
     g_Maps.slots.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 #include "actor/zor_npcfigureset.h"
 #include "config/zor_cfgfile.h"
@@ -14,6 +15,10 @@
 SNpcMotionSetCreator SNpcMotionSet::m_Creator;
 
 namespace {
+
+// Edits queued for the next build of the set.
+std::mutex g_HitEditLock;
+std::vector<SMotionHitEdit> g_QueuedHitEdits;
 
 constexpr uint32_t kFileHeader = 8;   // version, group count
 constexpr uint32_t kNameHeader = 68;  // a NUL-terminated name in 64 bytes, then a u32 count or size
@@ -262,7 +267,32 @@ bool ReadMotionFile(const char* path, std::vector<uint8_t>& buf) {
 
 }  // namespace
 
-bool SNpcMotionSet::Reload(const ILogicCfg*) {
+bool SNpcMotionSet::Reload(const ILogicCfg* previous) {
+    if (!ReadFiles()) return false;
+    ApplyHitEdits(previous);
+    return true;
+}
+
+void SNpcMotionSet::ApplyHitEdits(const ILogicCfg* previous) {
+    if (const auto* prev = dynamic_cast<const SNpcMotionSet*>(previous)) m_HitEdits = prev->m_HitEdits;
+    {
+        std::lock_guard<std::mutex> hold(g_HitEditLock);
+        m_HitEdits.insert(m_HitEdits.end(), g_QueuedHitEdits.begin(), g_QueuedHitEdits.end());
+        g_QueuedHitEdits.clear();
+    }
+    for (const SMotionHitEdit& e : m_HitEdits) {
+        SMotionData* data = GetNpcActDataToModify(e.figure, e.act, 0);
+        if (data != nullptr && e.apply != nullptr && e.hit >= 0 && size_t(e.hit) < data->hits.size())
+            e.apply(data->hits[size_t(e.hit)], e.values);
+    }
+}
+
+void SQueueMotionHitEdit(const SMotionHitEdit& edit) {
+    std::lock_guard<std::mutex> hold(g_HitEditLock);
+    g_QueuedHitEdits.push_back(edit);
+}
+
+bool SNpcMotionSet::ReadFiles() {
     IPakfileMgr* paks = SGetGlobalPakfileMgr();
     if (paks == nullptr || g_CfgMgr == nullptr) {
         SSetCfgLoadCause("the motion set reads through the pak manager, and there is none");

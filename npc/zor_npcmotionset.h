@@ -106,6 +106,19 @@ struct SMotionData {
 // The EF flag bit of an act that moves its body (its keys move more than 500 units or it loops).
 constexpr uint8_t kMotionEfMoves = 1;
 
+// A hit-key edit made while running (the skill module's tool calls), by figure and act id: the
+// set built to publish it replays, after reading its files, the edits of the set it replaces
+// and then the queued ones, so the set other cores read is never written.
+struct SMotionHitEdit {
+    unsigned int figure = 0;
+    unsigned int act = 0;
+    int32_t hit = 0;
+    void (*apply)(SMotionSkillDmgKeyFrame& key, const int32_t* values) = nullptr;
+    int32_t values[4] = {};
+};
+// Queues an edit for the next build of the set; safe from any thread.
+void SQueueMotionHitEdit(const SMotionHitEdit& edit);
+
 class SNpcMotionSet;
 using SNpcMotionSetCreator = SOwnTableCreator<SNpcMotionSet>;
 
@@ -138,6 +151,7 @@ public:
     const SMotionData* GetComMoveData(int index) const;
     int ComMoveDataName2Idx(const char* name) const;
     unsigned int GetFigureCount() const { return unsigned(m_Figures.size()); }
+    const std::vector<SMotionHitEdit>& GetHitEdits() const { return m_HitEdits; }
 
     // Parses the bytes of one motion file into an act table; what does not parse is left out.
     // Public for the reader's tests and benchmarks, which feed bytes directly.
@@ -162,12 +176,16 @@ public:
 private:
     const SActSlot* Slot(unsigned int figure, unsigned int act, int group) const;
     SMotionData* NewRecord();
+    bool ReadFiles();
+    // Takes over the replaced set's edits and the queued ones and applies them all.
+    void ApplyHitEdits(const ILogicCfg* previous);
 
     std::vector<std::unique_ptr<SMotionSet>> m_Figures;
     std::deque<SMotionData> m_Records;  // every act record, at stable addresses
     std::vector<SMotionData> m_ComMoves;
     uint32_t m_ComLoaded = 0;
     std::map<std::string, int> m_ComNames;
+    std::vector<SMotionHitEdit> m_HitEdits;
 };
 
 // The calling world core's current table; null off the world threads or without it.

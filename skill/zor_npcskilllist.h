@@ -1,38 +1,188 @@
-// SNpcSkillList: the skill list of an actor: skills, levels and enhancements. It keeps its saved record
-// "SkillList" as loaded and gives it back unchanged (SRoleRecordKeeper). It learns no skills, so it
-// refuses every cast. Called on the owning world core's thread only.
+// SNpcSkillList: the skills one actor owns, at most 256, keyed by skill id 1..4000 in ascending
+// order. It owns the SSkill instances (taken from and returned to the skill pool), the common
+// cooldown, the cooldown groups, the skill points spent on enhancements, the passive statuses of
+// passive skills, the skill effect groups (refreshed lazily, one per 20 Hz step) and the pray
+// rank of a player body. Messages ('Y', 'b', 'V', "AddSkill", "RmvSkill") go only to player
+// bodies. The saved record "SkillList" is kept as loaded and written back unchanged
+// (SRoleRecordKeeper). Called on the owning world core's thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 #include "player/zor_rolerecord.h"
-#include "runtime/zor_logicvector.h"
+#include "skill/zor_skill.h"
 
-class SSkill;
+class SNpc;
+class SPlayer;
 
-// Why a cast was refused, as far as the caller can act on it: bit 0 of flags says the target or
-// point lies out of range, at pos.
-struct SSkillCondFailedInfo {
-    static constexpr uint32_t kOutOfRange = 1;
-    uint32_t flags = 0;
-    SLogicVectorBase pos{-1, -1, -1};
-};
+constexpr uint32_t kNpcSkillMax = 256;
+constexpr uint32_t kSkillEffectGroupNum = 512;
+// Effect-group entries one 20 Hz step looks at.
+constexpr uint32_t kSkillEffectGroupScan = 30;
+
+// Operations of the 'Y' message.
+enum SS2CSkillOp : uint8_t { s2c_skill_op_cd = 0, s2c_skill_op_clear_cd = 1 };
 
 class SNpcSkillList : public SRoleRecordKeeper {
 public:
-    // Result of a cast of a skill the list does not hold.
-    static constexpr int32_t kCastCommonFailed = 1;
+    SNpcSkillList() { m_Cursor = m_Cache = m_Skills.end(); }
+    SNpcSkillList(const SNpcSkillList&) = delete;
+    SNpcSkillList& operator=(const SNpcSkillList&) = delete;
+    // The actor record is reset by assigning a fresh one: this list's skills go back to the
+    // pool and it takes the other's.
+    SNpcSkillList& operator=(SNpcSkillList&& other) noexcept;
 
-    // Teaches the actor a skill (a level-up's); true when it was added.
-    bool AddSkill(int32_t /*skillId*/) { return false; }
-    // The actor's learned skill of that id; null, as the list learns none.
-    SSkill* FindSkill(uint32_t /*id*/) const { return nullptr; }
-    // Whether the skill may be cast now at the target (flags: the checks to make): 0 when it may,
-    // else the refusal's code, with info's flags cleared and out null when given.
-    int32_t CanCast(uint32_t /*id*/, int32_t /*target*/, int32_t /*a*/, int32_t /*b*/, uint32_t /*flags*/,
-                    SSkillCondFailedInfo* info, SSkill** out) const {
-        if (info != nullptr) info->flags = 0;
-        if (out != nullptr) *out = nullptr;
-        return kCastCommonFailed;
+    // ---- lifecycle
+    void Init(int32_t npcIndex);
+    // Returns every skill to the pool.
+    void Unit();
+
+    // ---- lookup
+    // Null for ids outside 1..4000 and ids not learned.
+    SSkill* FindSkill(unsigned int id);
+    SSkill* FindSameSubSkill(unsigned int id) { return FindSkill(id); }
+    SSkill* BeginInterator();
+    SSkill* NextInterator();
+    uint32_t GetSkillCount() const { return uint32_t(m_Skills.size()); }
+
+    // ---- adding and removing
+    // 1 when added; 0 for a full list, a known id, a status above 2, no template row or an
+    // empty pool.
+    int AddSkill(unsigned int id, int status);
+    // The level-up teaching of a skill: added with the template's initial status.
+    int AddSkill(unsigned int id);
+    void RemoveSkill(unsigned int id);
+    void ReqRmvSkill(unsigned int id);
+    void ActiveSkill(unsigned int id, unsigned int usable);
+
+    // ---- casting: 0 when the cast may go ahead, else a skill_string_* code
+    int CanCast(unsigned int id, int target, int a, int b, unsigned int flags, SSkillCondFailedInfo* info,
+                SSkill** out);
+
+    // ---- cooldown
+    void CoolDown(unsigned int id, int ms);
+    void CoolDown(unsigned int id) { CoolDown(id, -1); }
+    void CoolDownSkill(SSkill* skill, int ms);
+    void ClearCoolDown(unsigned int id);
+    void ClearCateCoolDown(int category);
+    void CommonCD();
+    void SetComCoolTime(int ms);
+    void ClearCommmonCD() { SetComCoolTime(0); }
+    bool IsCommonCD() const;
+
+    // ---- levels
+    void ChgSkillLv(SSkill* skill, int level);
+    void ModSkillLExtraLv(unsigned int id, int delta);
+    int GetSkillMainTriggerType(unsigned int id) const;
+    int GetCostValByID(unsigned int id);
+    int GetCostTypeByID(unsigned int id);
+
+    // ---- skill points and enhancement
+    void ModSkillPoint(int delta);
+    int SyncSkillPoint();
+    int GetSkillPoint() const { return m_SkillPoints; }
+    int Enhance(unsigned int id, int slot);
+    int ModEnhance(unsigned int id, int slot);
+    int ModDehance(unsigned int id, int slot);
+    void DehanceAll();
+    void ChgAllEnance(int state);
+
+    // ---- passive skills, effect groups, pray rank and the timed work
+    void RefreshSkillPassive(SSkill* skill);
+    void OnSkillCondChg();
+    void MarkGrpDirtyFlag(const SSkill* skill);
+    void RefreshGrpSkillEffect(unsigned int group);
+    void ActiveEffectGroup();
+    void Active20() { ActiveEffectGroup(); }
+    // Once a second: the changed skill attributes to the player, then the pray rank.
+    void Active();
+    void RefreshPrayRank();
+    int GetEffectGroupLevel(unsigned int group) const {
+        return group >= 1 && group <= kSkillEffectGroupNum ? m_EffectGroups[group - 1].level : 0;
     }
+    bool IsEffectGroupDirty(unsigned int group) const {
+        return group >= 1 && group <= kSkillEffectGroupNum && m_EffectGroups[group - 1].dirty != 0;
+    }
+    uint32_t GetActStyleCount(int style) const { return style >= 0 && style < 6 ? m_ActStyles[style] : 0; }
+
+    // ---- modifiers by skill id: each applies the skill's own operation when the skill is there
+    void ModTheatScale(unsigned int id, int a);
+    void ModTheat(unsigned int id, int a);
+    void ModSkillProf(unsigned int id, int a);
+    void ChgStrengthCost(unsigned int id, int a);
+    void ModStrengthCost(unsigned int id, int a);
+    void ModIntteruptCond(unsigned int id, int a, int b);
+    void ModChgDirFlag(unsigned int id, int a, int b);
+    void ModExtraFlags(unsigned int id, int a, int b);
+    void ModExtraContiLimitTime(unsigned int id, int a);
+    void ModExtraAtkHurtAway(unsigned int id, int a, int b, int c, int d);
+    void ModTriggerFlag(unsigned int id, int a, int b);
+    void ModExtraAtkHurtDist(unsigned int id, int a);
+    void ModExtraCastTimeScale(unsigned int id, int a);
+    void ModExtraChgEnvV(unsigned int id, int a);
+    void ModExtraContiLv(unsigned int id, int a);
+    void ModExtraAtkMinistumTime(unsigned int id, int a);
+    void ModExtraAtkAngle(unsigned int id, int a);
+    void ModExtraAtkRadius(unsigned int id, int a);
+    void ModExtraAtkWidth(unsigned int id, int a);
+    void ModExtraMinistunRist(unsigned int id, int a);
+    void ModExtraMinistun(unsigned int id, int a);
+    void EnhanceSummonSkill(unsigned int id, int a, int b);
+    void ChgSummonID(unsigned int id, int a);
+    void ChgDamageValPByID(unsigned int id, int a, int b);
+    void ChgDamageValByID(unsigned int id, int a, int b);
+    void ChgDamageNpcPByID(unsigned int id, int a, int b);
+    void ChgExplodePByID(unsigned int id, int a);
+    void ChgExplodeProbByID(unsigned int id, int a);
+    void ChgTargetExtraIncosStatus(unsigned int id, int a, int b);
+    void ChgSelfExtraIncosStatus(unsigned int id, int a, int b);
+    void ChgCostPByID(unsigned int id, int a);
+    void ChgCostByID(unsigned int id, int a);
+    void ChgCDByID(unsigned int id, int a);
+
+    // ---- client messages; each returns the send result (see zor_npcskilllist.cpp)
+    int SendCDOpe(unsigned int id, int ms);
+    int SendCCDOpe(unsigned int id);
+    int SendAllSkill();
+    int SendAddSkill(unsigned int id, int status);
+    int SendRemoveSkill(unsigned int id);
+
+private:
+    using SkillMap = std::map<uint32_t, SSkill*>;
+    struct SEffectGroup {
+        uint16_t level = 0;
+        uint8_t dirty = 0;
+    };
+
+    SkillMap::iterator ChkCache(unsigned int id);
+    bool InnerAddSkill(unsigned int id, int status);
+    void InnerRemoveSkill(SkillMap::iterator it);
+    void OnSkillAdd(SSkill* skill);
+    void OnSkillRmv(SSkill* skill);
+    // The passive statuses of a passive skill on, when its cast check passes, or off.
+    void ApplyPassive(SSkill* skill);
+    void RemovePassive(SSkill* skill);
+    SNpc* Owner() const;
+    // The player of a player body, null for other actors.
+    SPlayer* OwnerPlayer() const;
+    int32_t OwnerPlayerIndex() const;
+    // Marks the player's skill part dirty when the skill is savable (or always with force).
+    void MarkSave(const SSkill* skill, bool force = false);
+    // The skill by id, then the operation on it.
+    template <class Fn>
+    void WithSkill(unsigned int id, Fn fn) {
+        if (SSkill* s = FindSameSubSkill(id)) fn(*s);
+    }
+
+    SkillMap::iterator m_Cursor;
+    SkillMap m_Skills;
+    int32_t m_Owner = -1;
+    uint32_t m_CommonCDEnd = 0;  // SGetMilliSecondes at which the common cooldown ends
+    int32_t m_SkillPoints = 0;
+    uint32_t m_ActStyles[6] = {};
+    uint32_t m_PrayDirty = 0;
+    SkillMap::iterator m_Cache;
+    SEffectGroup m_EffectGroups[kSkillEffectGroupNum] = {};
+    uint16_t m_EffectCursor = 0;
 };

@@ -38,13 +38,12 @@ int32_t Percent32(int32_t a, int32_t b) {
     return int32_t(uint32_t(a) * uint32_t(b)) / 100;
 }
 
-// The live actor of a pool index, null for none.
-SNpc* ValidNpc(int index) {
+}  // namespace
+
+SNpc* SSkillValidNpc(int index) {
     SNpc* npc = g_NpcStore.GetNpc(index);
     return npc != nullptr && npc->IsValid() ? npc : nullptr;
 }
-
-}  // namespace
 
 // ---- lifecycle and state
 
@@ -147,7 +146,7 @@ unsigned int SSkill::GetCDGroup() const {
 
 int SSkill::GetMaxLevel() const {
     int64_t max = Int(skill_attr_max_lv);
-    const SNpc* owner = ValidNpc(m_Owner);
+    const SNpc* owner = SSkillValidNpc(m_Owner);
     if (owner != nullptr)
         max += std::max<int64_t>(0, int64_t(Int(skill_attr_trans_add_maxlv)) * owner->GetTransCnt());
     return Clamp(max, -kMax - 1, kMax);
@@ -204,7 +203,7 @@ void SSkill::ChgCostPExtra(int v) {
 
 int SSkill::GetTotalCostByNpcIdx(int actorIndex) const {
     int64_t total = int64_t(GetCostVal()) + m_Sync[skill_sync_extra_cost_val];
-    const SNpc* actor = ValidNpc(actorIndex);
+    const SNpc* actor = SSkillValidNpc(actorIndex);
     if (actor == nullptr) return Clamp(total, -kMax - 1, kMax);
     const int64_t costP = IntOr0(skill_attr_cost_p);
     switch (GetCostType()) {
@@ -401,7 +400,7 @@ bool SSkill::ApplyEnhanceRow(int i, bool apply) {
 }
 
 void SSkill::PulseStatus(int actorIndex, int statusId) {
-    SNpc* actor = ValidNpc(actorIndex);
+    SNpc* actor = SSkillValidNpc(actorIndex);
     if (actor == nullptr || statusId <= 0) return;
     const unsigned int id = actor->GetStatusList().AddStatus(actorIndex, unsigned(statusId), 0, 0, 0, 0,
                                                              nullptr, 0, 0, kStatusPersistKeep);
@@ -412,7 +411,7 @@ int SSkill::Enhance(int actorIndex, int i, bool checkRequirements) {
     if (i < 0 || i >= GetMaxEnhanceCount() || IsEnhanced(i)) return 0;
     if (checkRequirements) {
         const int rely = GetEnhanceRelyRoleLevel(i);
-        const SNpc* actor = ValidNpc(actorIndex);
+        const SNpc* actor = SSkillValidNpc(actorIndex);
         if (rely != -1 && (actor == nullptr || rely > actor->GetLevel())) return 0;
         const int precond = GetEnhancePrecond(i);
         if (precond != -1 && !IsEnhanced(precond)) return 0;

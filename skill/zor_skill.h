@@ -10,10 +10,13 @@
 
 #include <cstdint>
 
+#include "runtime/zor_logicvector.h"
 #include "skill/zor_skilltemplate.h"
 
 class SNpc;
 class SSkillEnhanceQueryer;
+struct SMotionData;
+struct SMotionSkillDmgKeyFrame;
 
 enum SSkillStatus : int32_t {
     skill_status_inactive = 0,
@@ -53,6 +56,49 @@ enum SSkillExtraFlag : uint32_t {
     skill_extra_run_interrupt = 32,
     skill_extra_jump_cast = 64
 };
+
+// The skill messages, also the result codes of the cast checks.
+enum SSkillStringResIdx : int32_t {
+    skill_string_sucess = 0,
+    skill_string_commonfailed = 1,
+    skill_string_cooldowning = 2,
+    skill_string_unuseable = 3,
+    skill_string_costmanafailed = 4,
+    skill_string_costlifefailed = 5,
+    skill_string_targetneeded = 6,
+    skill_string_wrongtarget = 7,
+    skill_string_weaponneed = 8,
+    skill_string_targetobjstacle = 9,
+    skill_string_faraway = 10,
+    skill_string_invalid_place = 11,
+    skill_string_costwpenergyfailed = 12,
+    skill_string_costphysicalfailed = 13,
+    skill_string_invalid_talent = 14,
+    skill_string_fightstateneed = 15,
+    skill_string_talent_cooldown = 16,
+    skill_string_noact_cond_jump = 17,
+    skill_string_noact_cond_landing = 18,
+    skill_string_noact_cond_hurt = 19,
+    skill_string_noact_cond_hurtaway = 20,
+    skill_string_noact_cond_sky = 21,
+    skill_string_num = 22
+};
+
+// The live actor of a pool index, null for none.
+SNpc* SSkillValidNpc(int index);
+
+// Why a cast was refused, as far as the caller can act on it: bit 0 of flags says the target or
+// point lies out of range, at pos.
+struct SSkillCondFailedInfo {
+    static constexpr uint32_t kOutOfRange = 1;
+    uint32_t flags = 0;
+    SLogicVectorBase pos{-1, -1, -1};
+};
+
+// Check flags of CanCastSkill: the conditions, the range; every caller passes all of them.
+constexpr unsigned int kSkillChkCond = 2;
+constexpr unsigned int kSkillChkRange = 4;
+constexpr unsigned int kSkillChkAll = 7;
 
 // What the enhancements of a skill change in the missiles it casts.
 struct SSkillMissleEnhanceData {
@@ -319,6 +365,53 @@ public:
     unsigned int GetMainSeriesId() const;
     int GetPrficiency() const { return m_Sync[skill_sync_proficiency]; }
 
+    // ---- cast checks and cost (zor_skillcast.cpp)
+    // 0 when the caster may cast the skill with the parameters (p1, p2, p3), else the
+    // skill_string_* code of the first check that fails; info (may be null) learns an
+    // out-of-range point.
+    int CanCastSkill(int casterIndex, int p1, int p2, int p3, unsigned int flags, SSkillCondFailedInfo* info);
+    // 1 when the cost can be paid (checkOnly non-zero) or was paid, else 0.
+    int Cost(int casterIndex, int checkOnly);
+    // For a passive skill, takes its statuses off the caster; 0 without a template row.
+    int DeCast(int casterIndex);
+    static bool IsInShootRange(int64_t distanceSquare, int range);
+    static bool IsInShootRange(const SLogicVectorBase& a, const SLogicVectorBase& b, int targetRadius,
+                               int targetHeight, int range, int heightLimit, bool full3d);
+    static bool IsInShootRange(const SLogicVectorBase& point, int targetIndex, int range, int heightLimit,
+                               bool full3d);
+    static bool IsInShootRange(int casterIndex, int targetIndex, int range, bool full3d);
+    // Whether nothing blocks the straight line, both ends raised by 128.
+    static bool CanTravTo(int mapIndex, const SLogicVectorBase& from, const SLogicVectorBase& to);
+    static bool CanTravToTargetPos(int casterIndex, const SLogicVectorBase& point);
+    static bool CanTravTo(const SLogicVectorBase& point, int actorIndex);
+    static bool CanTravTo(int casterIndex, int targetIndex);
+    // The direction and pitch of a cast from its parameters; the pitch stays within a quarter
+    // turn up or down. Returns 1.
+    static int FetchExtraDir(const SLogicVectorBase& casterPos, int p1, int p2, int p3, int& dir, int& pitch);
+
+    // ---- the reach of the skill's act (zor_skillcast.cpp)
+    // The act record of the skill's action on the actor's figure; null without an action or
+    // record.
+    const SMotionData* GetActData(const SNpc& actor) const;
+    // Hit key hitIndex of that act record, null when there is none.
+    const SMotionSkillDmgKeyFrame* GetDmgData(const SNpc& actor, int hitIndex) const;
+    // The direction from the caster to the point, else to the target; the caster's facing
+    // when neither gives one, 0 without a caster.
+    static int DetectSkillDir(const SNpc* caster, const SNpc* target, const SLogicVectorBase* point);
+    int CalcAtkRadius(const SNpc* caster, int hitIndex) const;
+    // The attack height, radius and angle the AI plans with.
+    void GetAiAtkInfo(int& height, int& radius, int& angle, const SNpc* attacker) const;
+    // The tangent of the climb towards the ground point distance along direction, within 30
+    // degrees; 0 for a bad map, distance 0 or no step.
+    static int CalcZAngleForMissle(int mapIndex, const SLogicVectorBase& from, int direction, int distance);
+    // The shortest time in ms between two casts by the caster.
+    int CalcMincastInterval(int casterIndex) const;
+
+    // ---- the statuses a skill puts on and takes off (zor_skillcast.cpp)
+    // The skill's statuses from launcher to target for the modes (1 self, 2 target, 3 passive).
+    void ApplyStatus(int launcherIndex, int targetIndex, int mode);
+    void DeppendStatus(int actorIndex);
+
     // ---- constant answers and parameter helpers
     bool IsSensitive(const SNpc*) const { return false; }
     bool IsHitTheTarget(const SNpc*, const SNpc*) const { return true; }
@@ -362,6 +455,8 @@ private:
     // Adds the status to the actor as its own caster and removes it at once: its add and
     // remove hooks carry an enhancement's effect.
     static void PulseStatus(int actorIndex, int statusId);
+    // The cost of Cost without the strength auto cost.
+    int Pay(SNpc& caster, bool checkOnly);
 
     uint32_t m_Id = 0;
     uint32_t m_NextCastTime = 0;  // SGetMilliSecondes at which the cooldown ends, 0 none

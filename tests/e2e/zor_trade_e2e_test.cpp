@@ -94,7 +94,7 @@ protected:
         players.Until([&] { return CallsOf(b, "E2EWho").size() > before; }, 2000);
         const auto calls = CallsOf(b, "E2EWho");
         if (calls.size() == before || calls.back().values.size() < 3) return {};
-        const std::vector<int64_t>& v = calls.back().values;
+        const std::vector<double>& v = calls.back().values;
         return {uint32_t(v[0]), uint32_t(v[1]), int32_t(v[2])};
     }
     static bot::SBot* Enter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
@@ -138,10 +138,10 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     // A invites C, C accepts: "StartTrade" of 28 bytes with the partner and the tax.
     ASSERT_TRUE(players.Run(*a, "trade invite " + std::to_string(idC))) << a->Error();
     ASSERT_TRUE(players.Until([&] { return !CallsOf(*c, "ReqTrade").empty(); }, 5000));
-    EXPECT_EQ(CallsOf(*c, "ReqTrade").back().values, std::vector<int64_t>{idA});
+    EXPECT_EQ(CallsOf(*c, "ReqTrade").back().values, std::vector<double>{double(idA)});
     ASSERT_TRUE(players.Run(*c, "trade accept " + std::to_string(idA))) << c->Error();
     ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "StartTrade").empty(); }, 5000));
-    EXPECT_EQ(CallsOf(*a, "StartTrade").back().values, (std::vector<int64_t>{idC, 5, 200}));
+    EXPECT_EQ(CallsOf(*a, "StartTrade").back().values, (std::vector<double>{double(idC), 5, 200}));
     for (const bot::SServerMsg& msg : c->Received()) {
         bot::SClientCall call;
         if (bot::ReadClientCall(msg, call) && call.name == "StartTrade") {

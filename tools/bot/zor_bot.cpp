@@ -11,6 +11,7 @@
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
 #include "tools/bot/zor_bottrade.h"
+#include "tools/bot/zor_botskill.h"
 
 namespace bot {
 
@@ -29,6 +30,7 @@ constexpr SStepName kSteps[] = {
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
     {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},
     {"use", SStepOp::kUse, 2},
+    {"skill", SStepOp::kSkill, 2},
 };
 
 // "%d" in text becomes the number.
@@ -62,6 +64,8 @@ const char* StepHelp() {
            "  move P X Y P X Y          move an item between places (0 equipment, 1 item box)\n"
            "  equip CELL [PART]         put on the item of item box cell CELL (its own part)\n"
            "  use ROOM POS              use the held item at place type ROOM (1 the bag), cell POS\n"
+           "  skill OP ID [P1 P2 P3]    a skill request (family 17): OP 1 casts skill ID; P1 -1 aims\n"
+           "                            at the actor whose id is P2\n"
            "%d in a name is the bot's number.\n";
 }
 
@@ -224,6 +228,13 @@ void SBot::StartStep(uint64_t nowUs) {
                                        std::strtol(Arg(step, 1).c_str(), nullptr, 10));
             if (id == 0) return Fail("no item held there");
             if (!Send(UseItemPacket(id, 0, 0))) return Fail("send failed");
+            return Finish(nowUs);
+        }
+        case SStepOp::kSkill: {
+            if (!m_InWorld) return Fail("skill outside the world");
+            SSkillReq req;
+            if (!ReadSkillStep(step.args, req)) return Fail("skill arguments are not numbers");
+            if (!Send(SkillPacket(req))) return Fail("send failed");
             return Finish(nowUs);
         }
     }

@@ -36,7 +36,8 @@ enum class SStepOp {
     kQuit,
     kMove,
     kEquip,
-    kUse
+    kUse,
+    kSkill
 };
 
 struct SStep {
@@ -46,7 +47,7 @@ struct SStep {
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
 // delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
-// quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS. "%d" in a
+// quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3]. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.

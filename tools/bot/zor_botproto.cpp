@@ -254,6 +254,25 @@ bool ReadHeldItem(const SServerMsg& msg, SHeldItem& out) {
     return true;
 }
 
+bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
+    const Bytes& b = msg.body;
+    if (msg.kind != SMsgKind::kWorld || b.size() < 3 || b[0] != kMsgClientCall) return false;
+    const size_t end = 2 + size_t(b[1]);  // the name's terminator
+    if (end >= b.size() || b[end] != 0) return false;
+    out.name.assign(reinterpret_cast<const char*>(b.data() + 2), b[1]);
+    out.values.clear();
+    for (size_t at = end + 1; at < b.size(); at += 5) {
+        const uint8_t tag = b[at];
+        if ((tag != 'i' && tag != 'u' && tag != 'f') || b.size() - at < 5) break;
+        uint32_t raw;
+        std::memcpy(&raw, b.data() + at + 1, 4);
+        float f;
+        std::memcpy(&f, &raw, 4);
+        out.values.push_back(tag == 'i' ? double(int32_t(raw)) : tag == 'u' ? double(raw) : double(f));
+    }
+    return true;
+}
+
 std::vector<SServerMsg> Decode(const uint8_t* data, uint32_t len, ICompressor* lzo) {
     std::vector<SServerMsg> out;
     if (data == nullptr || len == 0) return {SServerMsg{}};

@@ -116,6 +116,15 @@ struct SHeldItem {
 };
 bool ReadHeldItem(const SServerMsg& msg, SHeldItem& out);
 
+// A script call of the server to the client (message 2): its name and its packed numbers (a
+// text or table ends the reading there).
+constexpr uint8_t kMsgClientCall = 2;
+struct SClientCall {
+    std::string name;
+    std::vector<double> values;
+};
+bool ReadClientCall(const SServerMsg& msg, SClientCall& out);
+
 // Client family 13: move the item at (place, x, y) to (place, x, y); place 0 is the
 // equipment (x the part, -1 the item's own), 1 the item box.
 Bytes MoveItemPacket(uint8_t srcPos, int16_t srcX, int16_t srcY, uint8_t dstPos, int16_t dstX, int16_t dstY);

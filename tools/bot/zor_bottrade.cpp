@@ -67,25 +67,4 @@ Bytes MovePlacePacket(uint8_t srcPlace, int16_t srcX, uint8_t dstPlace, int16_t 
     return p;
 }
 
-bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
-    const Bytes& b = msg.body;
-    if (msg.kind != SMsgKind::kWorld || b.size() < 3 || b[0] != kMsgClientCall) return false;
-    const size_t end = 2 + size_t(b[1]);  // the name's terminator
-    if (end >= b.size() || b[end] != 0) return false;
-    out.name.assign(reinterpret_cast<const char*>(b.data() + 2), b[1]);
-    out.values.clear();
-    for (size_t at = end + 1; at < b.size();) {
-        const uint8_t tag = b[at++];
-        if ((tag == 'u' || tag == 'i') && at + 4 <= b.size()) {
-            uint32_t v;
-            std::memcpy(&v, b.data() + at, 4);
-            out.values.push_back(tag == 'u' ? int64_t(v) : int64_t(int32_t(v)));
-            at += 4;
-        } else {
-            break;  // texts and tables end what the test client reads
-        }
-    }
-    return true;
-}
-
 }  // namespace bot

@@ -15,7 +15,6 @@
 namespace bot {
 
 // World message 2: a script call to the client.
-constexpr uint8_t kMsgClientCall = 2;
 // Place kinds of the item list: the item box, the own trade offer and the partner's.
 constexpr uint8_t kPlaceItemBox = 1;
 constexpr uint8_t kPlaceTrade = 3;
@@ -32,13 +31,5 @@ const char* TradeStepHelp();
 
 // A move of the item at (srcPlace, srcX) to (dstPlace, dstX), rows 0 (family 13, 11 bytes).
 Bytes MovePlacePacket(uint8_t srcPlace, int16_t srcX, uint8_t dstPlace, int16_t dstX);
-
-// A script call the server made on the client: its name and its numbers in order (unsigned
-// and signed alike), texts skipped.
-struct SClientCall {
-    std::string name;
-    std::vector<int64_t> values;
-};
-bool ReadClientCall(const SServerMsg& msg, SClientCall& out);
 
 }  // namespace bot

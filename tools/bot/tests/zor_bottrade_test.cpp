@@ -56,7 +56,7 @@ TEST(BotTrade, MovesAndClientCallsAreByteExact) {
     bot::SClientCall call;
     ASSERT_TRUE(bot::ReadClientCall(msg, call));
     EXPECT_EQ(call.name, "StartTrade");
-    EXPECT_EQ(call.values, (std::vector<int64_t>{4000000000LL, 5, -200}));
+    EXPECT_EQ(call.values, (std::vector<double>{4000000000.0, 5, -200}));
     msg.body[12] = 'x';  // no terminator
     EXPECT_FALSE(bot::ReadClientCall(msg, call));
     msg.body = {2};

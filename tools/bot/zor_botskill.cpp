@@ -1,0 +1,158 @@
+#include "tools/bot/zor_botskill.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace bot {
+
+namespace {
+
+constexpr uint8_t kFamilySkill = 17;
+constexpr uint8_t kPackInt = 'i', kPackUint = 'u', kPackFloat = 'f';
+
+template <class T>
+void Put(Bytes& b, T v) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    b.insert(b.end(), p, p + sizeof v);
+}
+
+template <class T>
+bool Get(const Bytes& b, uint32_t at, T& v) {
+    if (at > b.size() || b.size() - at < sizeof v) return false;
+    std::memcpy(&v, b.data() + at, sizeof v);
+    return true;
+}
+
+bool IsWorld(const SServerMsg& msg, uint8_t id) {
+    return msg.kind == SMsgKind::kWorld && !msg.body.empty() && msg.body[0] == id;
+}
+
+}  // namespace
+
+Bytes SkillPacket(const SSkillReq& req) {
+    Bytes b{kFamilySkill, req.op};
+    Put(b, req.skill);
+    Put(b, req.p1);
+    Put(b, req.p2);
+    Put(b, req.p3);
+    for (int32_t v : req.pos) Put(b, v);
+    Put(b, req.last);
+    Put(b, req.insert);
+    return b;
+}
+
+bool ReadSkillStep(const std::vector<std::string>& args, SSkillReq& out) {
+    int64_t v[5] = {0, 0, 0, 0, 0};
+    const int64_t lo[5] = {0, 0, INT32_MIN, INT32_MIN, INT32_MIN};
+    const int64_t hi[5] = {255, 65535, INT32_MAX, UINT32_MAX, INT32_MAX};
+    if (args.size() < 2 || args.size() > 5) return false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        char* end = nullptr;
+        errno = 0;
+        v[i] = std::strtoll(args[i].c_str(), &end, 10);
+        if (errno != 0 || end == args[i].c_str() || *end != '\0' || v[i] < lo[i] || v[i] > hi[i])
+            return false;
+    }
+    out = SSkillReq{};
+    out.op = uint8_t(v[0]);
+    out.skill = uint16_t(v[1]);
+    out.p1 = int32_t(v[2]);
+    // A negative actor id is taken as its 32 bits, as the client sends it.
+    out.p2 = uint32_t(v[3]);
+    out.p3 = int32_t(v[4]);
+    return true;
+}
+
+bool ReadSkillCd(const SServerMsg& msg, SSkillCd& out) {
+    if (!IsWorld(msg, kMsgSkillCd) || !Get(msg.body, 1, out.skill) || !Get(msg.body, 3, out.op)) return false;
+    if (out.op == 0) return msg.body.size() == 8 && Get(msg.body, 4, out.ms);
+    out.ms = 0;
+    return msg.body.size() == 4;
+}
+
+bool ReadSkillAttrs(const SServerMsg& msg, SSkillAttrs& out) {
+    if (!IsWorld(msg, kMsgSkillAttr) || !Get(msg.body, 1, out.skill) || (msg.body.size() - 3) % 5 != 0)
+        return false;
+    out.attrs.clear();
+    for (uint32_t at = 3; at < msg.body.size(); at += 5) {
+        int32_t v = 0;
+        Get(msg.body, at + 1, v);
+        out.attrs.emplace_back(msg.body[at], v);
+    }
+    return true;
+}
+
+uint32_t ReadDamageEntry(const Bytes& body, uint32_t at, SDamageEntry& out) {
+    out = SDamageEntry{};
+    if (!Get(body, at, out.victimId) || !Get(body, at + 4, out.flags)) return 0;
+    uint32_t p = at + 6;
+    const auto take = [&](uint16_t flag, auto& field) {
+        if ((out.flags & flag) == 0) return true;
+        if (!Get(body, p, field)) return false;
+        p += sizeof field;
+        return true;
+    };
+    if (!take(0x01, out.hitMarks) || !take(0x02, out.extraMark) || !take(0x04, out.life) ||
+        !take(0x08, out.mana))
+        return 0;
+    out.miss = (out.flags & 0x10) != 0;
+    if (!take(0x20, out.attackerLife) || !take(0x40, out.attackerMana)) return 0;
+    return p - at;
+}
+
+bool ReadDamage(const SServerMsg& msg, SDamageMsg& out) {
+    const Bytes& b = msg.body;
+    if (!IsWorld(msg, kMsgDamage) || b.size() < 5) return false;
+    out = SDamageMsg{};
+    out.kind = b[1];
+    out.hitSeq = b[2];
+    out.split = b[3];
+    SDamageEntry e;
+    switch (out.kind) {
+        case 0: {
+            out.sourceKind = b[4];
+            uint8_t count = 0;
+            if (!Get(b, 5, out.sourceId) || !Get(b, 9, out.attackerId) || !Get(b, 13, out.honor) ||
+                !Get(b, 15, count))
+                return false;
+            uint32_t at = 16;
+            for (uint8_t i = 0; i < count; ++i) {
+                const uint32_t n = ReadDamageEntry(b, at, e);
+                if (n == 0) return false;
+                out.entries.push_back(e);
+                at += n;
+            }
+            return at == b.size();
+        }
+        case 1: {
+            out.sourceKind = b[4];
+            uint16_t source = 0;
+            if (!Get(b, 5, source) || !Get(b, 7, out.attackerId)) return false;
+            out.sourceId = source;
+            const uint32_t n = ReadDamageEntry(b, 11, e);
+            if (n == 0 || 11 + n != b.size()) return false;
+            out.victimId = e.victimId;
+            out.entries.push_back(e);
+            return true;
+        }
+        case 2: {
+            uint8_t types = 0;
+            if (!Get(b, 4, out.attackerId) || !Get(b, 8, out.victimId) || !Get(b, 12, types) ||
+                !Get(b, 13, out.sourceKind) || !Get(b, 14, out.sourceId))
+                return false;
+            out.hurtType = types >> 4;
+            out.ministunType = types & 15;
+            return true;
+        }
+        case 3:
+            out.sourceKind = b[4];
+            return b.size() == 15 && Get(b, 5, out.sourceId) && Get(b, 9, out.attackerId) &&
+                   Get(b, 13, out.honor);
+        default:
+            return false;
+    }
+}
+
+}  // namespace bot
