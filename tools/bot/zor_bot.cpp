@@ -7,6 +7,7 @@
 
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
+#include "tools/bot/zor_botmove.h"
 
 namespace bot {
 
@@ -23,6 +24,7 @@ constexpr SStepName kSteps[] = {
     {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
     {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
+    {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},   {"dodge", SStepOp::kDodge, 2},
 };
 
 // "%d" in text becomes the number.
@@ -53,6 +55,9 @@ const char* StepHelp() {
            "  where                     ask for the body's position and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
            "  quit                      close the connection\n"
+           "  jump [DIR]                jump where the body was last answered to be, facing DIR\n"
+           "  steer DIR                 turn the jump in the air toward DIR\n"
+           "  dodge ACTDIR KIND [DIR]   dodge (act direction 0..3, kind 0 normal, 1 land, 2 forced)\n"
            "%d in a name is the bot's number.\n";
 }
 
@@ -191,8 +196,29 @@ void SBot::StartStep(uint64_t nowUs) {
         case SStepOp::kQuit:
             Close();
             return Finish(nowUs);
+        case SStepOp::kJump:
+        case SStepOp::kSteer:
+        case SStepOp::kDodge:
+            return StartMove(step, nowUs);
     }
     if (!sent) Fail("send failed");
+}
+
+void SBot::StartMove(const SStep& step, uint64_t nowUs) {
+    if (!m_InWorld) return Fail("moves outside the world");
+    Bytes packet;
+    if (step.op == SStepOp::kJump) {
+        if (!m_HasPos) return Fail("jump before the position is known");
+        const uint16_t dir = uint16_t(std::stoul(Arg(step, 0, "0")));
+        packet = JumpPacket(dir, dir, m_Pos[0], m_Pos[1], m_Pos[2], 0, 0);
+    } else if (step.op == SStepOp::kSteer) {
+        packet = JumpDirPacket(uint16_t(std::stoul(Arg(step, 0))), 0);
+    } else {
+        packet = DodgePacket(uint16_t(std::stoul(Arg(step, 2, "0"))), uint8_t(std::stoul(Arg(step, 0))),
+                             uint8_t(std::stoul(Arg(step, 1))));
+    }
+    if (!Send(packet)) return Fail("send failed");
+    Finish(nowUs);
 }
 
 void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {

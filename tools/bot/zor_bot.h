@@ -33,7 +33,10 @@ enum class SStepOp {
     kRun,
     kWhere,
     kWait,
-    kQuit
+    kQuit,
+    kJump,
+    kSteer,
+    kDodge
 };
 
 struct SStep {
@@ -43,7 +46,7 @@ struct SStep {
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
 // delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
-// quit. "%d" in a
+// quit | jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR]. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.
@@ -109,6 +112,8 @@ public:
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
     void StartStep(uint64_t nowUs);
+    // The jump, jump-direction and dodge steps.
+    void StartMove(const SStep& step, uint64_t nowUs);
     void Handle(const SServerMsg& msg, uint64_t nowUs);
     // Keeps the own id and position and the actors in view from a world message.
     void Track(const SServerMsg& msg);
