@@ -333,8 +333,13 @@ TEST_F(NpcClientMsgTest, JumpTurnsReleasesAndDodges) {
 
     Send(std::string(1, '\x07') + U16(0) + U16(0));  // not jumping: nothing to turn
     EXPECT_EQ(act.GetJumpX(), 0);
-    m_Body->ForceJump(0, 0, 0, 1, 10, 0);  // the sample figure has no jump act
-    EXPECT_FALSE(act.IsActJumping());
+    m_Body->ForceJump(0, 0, 0, 1, 10, 0);
+    ASSERT_TRUE(act.IsActJumping());
+    Send(std::string(1, '\x07') + U16(0) + U16(0));  // a jump on the ground turns only in the air
+    EXPECT_EQ(act.GetJumpX(), 0);
+    Send(std::string(1, '\x09') + U16(12000) + std::string(1, '\x01') + std::string(1, '\x02'));
+    EXPECT_EQ(act.GetDoing(), npc_doing_jump) << "no dodge out of a jump";
+    act.ForceStand();
 
     Send(std::string(1, '\x09') + U16(12000) + std::string(1, '\x01'));  // one byte short
     EXPECT_NE(act.GetDoing(), npc_doing_dodge);
