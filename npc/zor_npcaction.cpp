@@ -107,7 +107,8 @@ void SNpcAction::Active(int32_t ms) {
             return;
         }
         ProcAction();
-        m_Motion.Active(kStepMs);
+        // A standing body without pushes does not move: the controller would return at once.
+        if (m_Cur.kind != npc_doing_stand || !m_Motion.IsNoAppend()) m_Motion.Active(kStepMs);
         ProcStatus();
         m_PauseSteps += m_Stride - 1;
     }
@@ -277,9 +278,11 @@ void SNpcAction::StopPosRelativeAct(int32_t steps) {
 // ---- ground
 
 void SNpcAction::ChkEnv() {
+    // Nothing asked for a check: the usual step ends here, before the actor is read.
+    if (m_EnvCheckFlag == 0) return;
     SNpc* npc = Owner();
     SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
-    if (map == nullptr || (npc->GetSpecialFlags() & kNoGroundFlag) != 0 || m_EnvCheckFlag == 0) return;
+    if (map == nullptr || (npc->GetSpecialFlags() & kNoGroundFlag) != 0) return;
     const uint32_t now = SGetMilliSecondes();
     if (now - m_EnvCheckMs <= kEnvCheckMs) return;
     m_EnvCheckMs = now;
