@@ -290,6 +290,32 @@ TEST_F(NpcActionTest, RunStopsTurnAtMostTheirLimit) {
     }
 }
 
+// A run is told to the clients around on its first step; the own client of a player body hears
+// it only while the server steers the body or when the run carries flags.
+TEST_F(NpcActionTest, TheOwnClientHearsItsRunOnlyWhenSteeredOrFlagged) {
+    SNpc* body = m_Me->body;
+    SetStep(body, 307200);
+    struct Case {
+        bool steered;
+        uint32_t flags;
+        size_t heard;
+    } cases[] = {{false, 0, 0}, {true, 0, 1}, {false, 1, 1}};
+    for (const Case& c : cases) {
+        Act(body).ForceStand();
+        Place(body, m_Map, {3100, 3000, 0});
+        m_Me->player->ChgFlags(1, c.steered ? 1 : 0);
+        m_Me->connection.sent.clear();
+        ASSERT_EQ(Act(body).ForceRun(3100, 9000, 0, c.flags), 1);
+        Steps(body, 2);  // the last run's stride may swallow the first
+        size_t heard = 0;
+        for (const std::string& m : m_Me->connection.sent)
+            heard += m.size() > 5 && std::string(",+0/").find(m[0]) != std::string::npos &&
+                     m.substr(1, 4) == U32(body->GetId());
+        EXPECT_EQ(heard, c.heard) << c.steered << " " << c.flags;
+    }
+    m_Me->player->ChgFlags(1, 0);
+}
+
 // A client's reported position moves a running body at most three run steps.
 TEST_F(NpcActionTest, ClientPositionsPullARunningBodyAtMostThreeSteps) {
     SNpc* body = m_Me->body;

@@ -140,15 +140,11 @@ bool ReadMoveMsg(const SServerMsg& msg, SMoveMsg& out) {
             }
             break;
         case kMsgDodge:
-            out.facing = r.U16(5);
-            out.dir = r.U8(7);
-            out.flags = r.U8(8);
-            r.Pos(9, out.pos);
             out.chained = r.U8(21);
-            break;
+            [[fallthrough]];
         case kMsgBigTurn:
             out.facing = r.U16(5);
-            out.level = r.U8(7);
+            out.dir = r.U8(7);
             out.flags = r.U8(8);
             r.Pos(9, out.pos);
             break;

@@ -41,9 +41,9 @@ struct SMoveMsg {
     int32_t pos[3] = {};   // the actor's position (jumps, dodges, big turns, motions, fly start)
     int32_t dest[3] = {};  // a run's destination (x, y) and, in full form, its distance; a fly's target
     int16_t vel[3] = {};   // a jump's velocity, a motion's land velocity
-    uint8_t level = 0;     // a jump's level, a big turn's side, a motion's act
+    uint8_t level = 0;     // a jump's level, a motion's act
     uint8_t flags = 0;     // a jump's seek flag, a big turn's speed, a motion's frame, a dodge's kind
-    uint8_t dir = 0;       // a dodge's direction, a fly message's sub-kind
+    uint8_t dir = 0;       // a dodge's direction, a big turn's side, a fly message's sub-kind
     uint8_t chained = 0;   // a chained land dodge; a jump direction's act frame
     int32_t value = 0;     // a fly's speed (start) or steps (progress and end)
 };

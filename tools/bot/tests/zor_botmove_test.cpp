@@ -60,7 +60,7 @@ TEST(BotMove, MessagesReadAsTheServerPacksThem) {
             case bot::kMsgBigTurn:
                 EXPECT_EQ(m.facing, 0x4000);
                 EXPECT_EQ(m.pos[1], -2000);
-                EXPECT_EQ(m.level, c.a);
+                EXPECT_EQ(m.dir, c.a);
                 EXPECT_EQ(m.flags, c.b);
                 break;
             case bot::kMsgFly:
