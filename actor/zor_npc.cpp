@@ -137,6 +137,7 @@ void SNpc::Unit() {
     RmvBinder();
     m_StatusList.Unit();
     m_Numeric.Unit();
+    m_Action.Unit();
     g_NpcStore.NoteId(m_Index, this, 0);
     m_Id = 0;
     m_Index = -1;
