@@ -21,7 +21,6 @@ constexpr int32_t kNoGroundFlag = 0x800;
 constexpr int32_t kBroadcastMotionFlag = 1 << 20;
 constexpr int32_t kDieOnLandFlag = 32;
 constexpr int32_t kFallHeight = 100;
-constexpr int32_t kGroundSearch = 200;
 constexpr int32_t kFarFly = 160000;
 constexpr int64_t kFlyNear = 101;
 constexpr int32_t kFlyProgressSteps = 6;
@@ -41,17 +40,18 @@ int64_t Dist2(const SLogicVectorBase& a, const SLogicVectorBase& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// The body's height above the ground below it (one more than the search range when none is
-// found there) and that ground point; -1 on a map without navigation.
+// The body's height above the ground below it and that ground point; -1 on a map without
+// navigation or with no ground below.
 int32_t LandHeight(SNpc* npc, SLogicVectorBase& ground) {
     SMap* map = npc->GetMap();
     if (map == nullptr || !map->GetGeometry().HasNavigation()) return -1;
     const SLogicVectorBase& pos = npc->GetPos();
     int32_t z = pos.z;
-    const bool found = map->GetGeometry().TestPos(pos.x, pos.y, z, pos.z, nullptr, 0, nullptr,
-                                                  map->GetBarrierChkFlag(), nullptr);
+    if (!map->GetGeometry().TestPos(pos.x, pos.y, z, pos.z, nullptr, 0, nullptr, map->GetBarrierChkFlag(),
+                                    nullptr))
+        return -1;
     ground = {pos.x, pos.y, z};
-    return !found || pos.z - z > kGroundSearch ? kGroundSearch + 1 : pos.z - z;
+    return pos.z - z;
 }
 
 }  // namespace
@@ -334,7 +334,7 @@ void SNpcAction::PosReact() {
             ForceJump(0, 0, 0, 1, 1);
             return;
         }
-        if (height <= kGroundSearch) npc->MoveTo(ground, 0, 1);
+        npc->MoveTo(ground, 0, 1);
     }
     ForceStand();
 }

@@ -5,12 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "actor/tests/zor_actorworld.h"
 #include "actor/tests/zor_statusworld.h"
 #include "config/tests/zor_cfgtestutil.h"
+#include "map/zor_navgeometryset.h"
+#include "nav/zor_navinit.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "runtime/zor_logicmath.h"
 
@@ -32,7 +37,7 @@ std::string U32(uint32_t v) {
 }
 
 // A motion file whose default group holds act n as "a<n>" for each listed (id, frames, free frame).
-SMotionFileDesc Figure(std::initializer_list<std::array<int, 3>> acts) {
+SMotionFileDesc Figure(const std::vector<std::array<int, 3>>& acts) {
     std::vector<SActDesc> list;
     for (const auto& a : acts) {
         SActDesc act = MakeAct("a" + std::to_string(a[0]), uint32_t(a[1]));
@@ -74,9 +79,7 @@ protected:
                                                          {158, 4, 0},
                                                          {160, 4, 0},
                                                          {23, 4, 0}}));
-        write(
-            "./settings/npc/motion/wolf.sct",
-            Figure({{0, 4, 0}, {3, 4, 0}, {30, 20, 0}, {139, 4, 0}, {140, 4, 0}, {158, 4, 0}, {160, 4, 0}}));
+        write("./settings/npc/motion/wolf.sct", Figure(WolfActs()));
         ActorWorld::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
@@ -86,6 +89,10 @@ protected:
         Place(m_Wolf, m_Map, {3000, 3000, 0});
         m_Me = &AddPlayer(m_Map, {3100, 3000, 0});
         m_Me->connection.sent.clear();
+    }
+    // The wolf's acts: the first jump level but not the second, run stops, big turns.
+    virtual std::vector<std::array<int, 3>> WolfActs() const {
+        return {{0, 4, 0}, {3, 4, 0}, {30, 20, 0}, {139, 4, 0}, {140, 4, 0}, {158, 4, 0}, {160, 4, 0}};
     }
     SNpcAction& Act(SNpc* npc) { return npc->GetAction(); }
     // Sets the run and walk speed so that a run step covers step raw units (1/1024 of a unit).
@@ -430,6 +437,55 @@ TEST_F(NpcActionStatusTest, CastEndsAreToldOncePerChangeOfKind) {
         a.Active(50);
         a.Active(50);
         EXPECT_EQ(Eval("Ends"), c.told) << c.what;
+    }
+}
+
+// The same actors on the sample map's navigation, where the wolf has no jump act. A standing
+// body whose ground is gone reacts when its ground check comes (at most every 200 ms): high
+// above the floor with the first jump act it falls as a jump, without one it is put on the floor.
+class NpcActionGroundTest : public NpcActionTest {
+protected:
+    std::vector<std::array<int, 3>> WolfActs() const override { return {{0, 4, 0}, {3, 4, 0}}; }
+    void SetUp() override {
+        ASSERT_EQ(SNavInit(64), 1);
+        NpcActionTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
+        m_Core.SetWorldId(1);
+        ASSERT_TRUE(SInitGeometrySets(1));
+        ASSERT_EQ(m_Floor.Init(int32_t(g_Maps.slots.size()), kGreenvale, -1, 0), 1);
+        g_Maps.slots.push_back(&m_Floor);
+    }
+    void TearDown() override {
+        for (SNpc* npc : {m_Wolf, m_Me->body})
+            if (npc->GetMap() == &m_Floor) m_Floor.RemoveNpc(npc->GetIndex(), npc->GetZoneIdx());
+        g_Maps.slots.back() = nullptr;
+        m_Floor.Unit();
+        SUnitGeometrySets();
+        NpcActionTest::TearDown();
+        SNavUnInit();
+    }
+    static constexpr uint32_t kGreenvale = 1;
+    SMap m_Floor;
+};
+
+TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
+    struct Case {
+        SNpc* npc;
+        int32_t doing;
+        bool onFloor;
+    } cases[] = {{m_Me->body, npc_doing_jump, false}, {m_Wolf, npc_doing_stand, true}};
+    for (const Case& c : cases) {
+        c.npc->GetMap()->RemoveNpc(c.npc->GetIndex(), c.npc->GetZoneIdx());
+        Place(c.npc, &m_Floor, {6000, 6000, 700});
+        Act(c.npc).ForceStand();
+        Act(c.npc).SetEnvCheck();
+        Steps(c.npc, 1);
+        EXPECT_EQ(Act(c.npc).GetDoing(), npc_doing_stand) << "the check waits its 200 ms";
+        std::this_thread::sleep_for(std::chrono::milliseconds(210));
+        Steps(c.npc, 1);
+        EXPECT_EQ(Act(c.npc).GetDoing(), c.doing);
+        EXPECT_EQ(c.npc->GetPosZ() < 100, c.onFloor) << c.npc->GetPosZ();
     }
 }
 
