@@ -318,19 +318,20 @@ private:
     // zor_npcactionfight.cpp
     void OnSpecialAction();
 
+    // What every step reads comes first, so that a step of an idle actor touches little memory.
     int32_t m_Owner = -1;
-    SDoing m_Prev;
-    SDoing m_Cur;
-    SDoing m_Req;
-    SDoingState m_State;
     int32_t m_PauseSteps = 0;
     int32_t m_PosLockSteps = 0;
     int32_t m_Carry = 0;
     uint32_t m_Free = 1;
-    SNpcMotionCtrl m_Motion;
-    uint32_t m_EnvCheckMs = 0;
-    uint32_t m_EnvCheckFlag = 0;
     int32_t m_Stride = 1;
+    uint32_t m_EnvCheckFlag = 0;
+    uint32_t m_EnvCheckMs = 0;
+    SDoing m_Cur;
+    SDoing m_Prev;
+    SDoing m_Req;
+    SDoingState m_State;
+    SNpcMotionCtrl m_Motion;
     uint32_t m_DeathProcessing = 0;
     SLogicVectorBase m_DeathPos{-1, -1, -1};
     SLogicVectorBase m_LandPos{-1, -1, -1};
