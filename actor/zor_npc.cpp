@@ -64,7 +64,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     m_Numeric.Bind(this);
     m_StatusList.Init(index);
     m_Action.Init(index);
-    m_MotionCtrl.Init(index);
+    m_Action.ForceStand();  // a new actor stands
     m_DeathPunisher.Init(index);
     m_SkillList.Init(index);
     const SNpcCfg* cfg = SGetNpcCfg();
@@ -138,6 +138,7 @@ void SNpc::Unit() {
     m_StatusList.Unit();
     m_SkillList.Unit();
     m_Numeric.Unit();
+    m_Action.Unit();
     g_NpcStore.NoteId(m_Index, this, 0);
     m_Id = 0;
     m_Index = -1;

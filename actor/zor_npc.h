@@ -515,7 +515,7 @@ public:
     // ---- components
     SNpcAction& GetAction() { return m_Action; }
     const SNpcAction& GetAction() const { return m_Action; }
-    SNpcMotionCtrl& GetMotionCtrl() { return m_MotionCtrl; }
+    SNpcMotionCtrl& GetMotionCtrl() { return m_Action.GetMotionCtrl(); }
     SDeathPunisher& GetDeathPunisher() { return m_DeathPunisher; }
     const SLogicVectorBase& GetSpawnPos() const { return m_SpawnPos; }
     void SetSpawnPos(const SLogicVectorBase& pos) { m_SpawnPos = pos; }
@@ -737,6 +737,11 @@ public:
     void SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast);
     uint32_t PackCastResult(uint8_t* buf, uint32_t a, uint32_t b) const;
     void EnableWeakness(int32_t i, int32_t on);
+    // The script's views of the action machine.
+    void ChkCancelSkill() { m_Action.ChkCancelCurSkill(); }
+    uint32_t GetDeadTime() const { return m_Action.GetDeadTime(); }
+    int32_t CanActDodge(int32_t distType) const { return m_Action.CanActDodge(distType) ? 1 : 0; }
+    uint32_t GetCurCastSkillID() const { return m_Action.GetCurCastingSkill(); }
 
     // ---- hurt, catch (zor_npchurt.cpp)
     void ForceHurt(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32_t a4, int32_t a5, int32_t a6,
@@ -886,6 +891,7 @@ public:
     void ChkMinistunRecovery();
     void ChkMinistunRecovery(uint32_t nowMs);
     void LockMinistunRecovery() { ++m_MinistunLock; }
+    int32_t GetMinistunLock() const { return m_MinistunLock; }
     void UnlockMinistunRecovery();
     void ChkSpecialMinistunRecovery();
     void SetPhyMinistunRecSpeed(int32_t r) { m_PhyMinistunRecov = r; }
@@ -1024,7 +1030,6 @@ private:
     int32_t m_MasterPlayerIdx = -1;
     // components of the death, the action machine and the damage intake
     SNpcAction m_Action;
-    SNpcMotionCtrl m_MotionCtrl;
     SDeathPunisher m_DeathPunisher;
     int32_t m_KillerIdx = -1;  // set while a death or pretend death is processed
     uint32_t m_DeathMode = 0;

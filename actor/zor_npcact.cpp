@@ -92,7 +92,7 @@ void SNpc::EndSpecial() {
 }
 
 void SNpc::OnTakeDrug(int32_t act) {
-    const SNpcDoing doing = m_Action.GetDoing();
+    const SNpcActionType doing = m_Action.GetDoing();
     if ((doing != npc_doing_stand && doing != npc_doing_run) || act == kNoDrugAct) return;
     if (act == kChooseDrugAct) act = IsFightState() ? kDrugActFight : kDrugActPeace;
     StartSpecial(act, 0, 1, 1, 1, 1, -1, 1, 0, 1);
@@ -139,7 +139,7 @@ void SNpc::BroadcastJump(const SLogicVectorBase& v, uint32_t level, uint32_t fla
 void SNpc::ForceDodge(int32_t dir, int32_t actDir, int32_t distType) {
     if (!m_Action.CanActDodge(distType)) return;
     Turn(dir, 0, 1, 1, 0);
-    if (CanMove()) m_Action.DoDodge(actDir, distType);
+    m_Action.ForceDodge(actDir, distType);
 }
 
 // ---- cast messages

@@ -112,7 +112,7 @@ void SNpc::ForceCombatSuck(const SLogicVectorBase& point, int32_t dist, int32_t 
     const SLogicVectorBase velocity{int32_t(((g_MathUtility.AngleCos(angle) * k) >> 16) / time),
                                     int32_t(((g_MathUtility.AngleSin(angle) * k) >> 16) / time),
                                     int32_t((int64_t(point.z) - m_Pos.z) * kStepsPerSecond / time)};
-    m_MotionCtrl.Append(velocity, {0, 0, 0}, dist < 0 ? -dist : dist, 0);
+    m_Action.GetMotionCtrl().Append(velocity, {0, 0, 0}, dist < 0 ? -dist : dist, 0);
 }
 
 void SNpc::ForceCombatSuck(SNpc* toward, int32_t dist, int32_t time) {

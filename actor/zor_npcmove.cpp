@@ -17,7 +17,6 @@
 namespace {
 
 constexpr int32_t kTurnToMinDelta = 8;
-constexpr int32_t kClientRunDistances = 3;
 constexpr int32_t kRunFailsBeforeReset = 4;
 constexpr int32_t kRawDistanceScale = 1024;
 constexpr int32_t kBackwardOffset = 20480;
@@ -86,28 +85,7 @@ bool SNpc::IsSvrCtrling() const {
 }
 
 void SNpc::ChkAgreeClientPos(const SLogicVectorBase& pos) {
-    const int64_t limit = int64_t(GetRunDist(1, 0)) * kClientRunDistances;
-    if (limit <= 0) return;
-    const double dx = double(pos.x) - m_Pos.x;
-    const double dy = double(pos.y) - m_Pos.y;
-    const double dz = double(pos.z) - m_Pos.z;
-    const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
-    SLogicVectorBase target = pos;
-    if (length > double(limit)) {
-        const double k = double(limit) / length;
-        target =
-            SLogicVectorBase{m_Pos.x + int32_t(dx * k), m_Pos.y + int32_t(dy * k), m_Pos.z + int32_t(dz * k)};
-    }
-    // On a map with navigation the body walks the ground towards the target and stops where
-    // a wall or an obstacle stands in the way.
-    SMap* map = GetMap();
-    if (map != nullptr && map->GetGeometry().HasNavigation()) {
-        SLogicVectorBase end = target;
-        map->GetGeometry().StepPos(m_Pos, target, 0, end, nullptr, 0, map->GetBarrierChkFlag(), nullptr,
-                                   nullptr, 0, 0);
-        target = end;
-    }
-    MoveTo(target, 1, 1);
+    m_Action.ChkClientRunPos(pos);
 }
 
 void SNpc::ForceSkyTo(const SLogicVectorBase& target, int32_t representType) {

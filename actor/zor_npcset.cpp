@@ -778,16 +778,17 @@ void SNpcSet::OnCmdJump(int32_t playerIndex, const uint8_t* data) {
     const SLogicVectorBase pos{I32(data + 5), I32(data + 9), I32(data + 13)};
     if (!body->CanMove() || pos.x < 0 || pos.y < 0 || pos.z < 0) return;
     body->ChkAgreeClientPos(pos);
+    SNpcAction& action = body->GetAction();
+    if (action.IsActJumping()) return;
+    body->ForceJump(U16(data + 1), U16(data + 3), data[17], 1, 0, data[18]);
 }
 
 void SNpcSet::OnCmdRun(int32_t playerIndex, const uint8_t* data) {
     SNpc* body = Body(playerIndex);
-    const SLogicVectorBase dest{I32(data + 3), I32(data + 7), body->GetPosZ()};
-    if (dest.x < 0 || dest.y < 0) return;
+    const int32_t x = I32(data + 3), y = I32(data + 7);
+    if (x < 0 || y < 0) return;
     body->Turn(U16(data + 1), 0, 0, 1, 0);
-    // The run itself is the action machine's; it carries the body towards the client's
-    // target along the check of client positions.
-    body->ChkAgreeClientPos(dest);
+    body->GetAction().ForceRun(x, y, npc_run_run, data[11]);
 }
 
 void SNpcSet::OnCmdStep(int32_t playerIndex, const uint8_t* data) {

@@ -493,7 +493,8 @@ void SNpc::BroadcastRun(const SLogicVectorBase& dest, int runType, int flag) {
     if (runType > 1 || GetMap() == nullptr) return;
     uint8_t buf[16];
     const uint32_t n = PackRun(buf, dest, runType, flag);
-    const int excludeSelf = m_Type == npc_type_player && flag == 0 ? 1 : 0;
+    // The own client runs its body itself, unless the server steers it or the run carries flags.
+    const int excludeSelf = m_Type == npc_type_player && flag == 0 && !IsSvrCtrling() ? 1 : 0;
     Broadcast(buf, n, excludeSelf, 0, n == 12 ? 1 : 0, 0xFFFFFFFFu, 0);
 }
 

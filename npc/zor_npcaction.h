@@ -1,18 +1,26 @@
 // SNpcAction: the action state machine of one actor, held by value in SNpc and bound to its
-// actor by pool index. It keeps what the actor is doing (SNpcDoing) with the parameters of
-// the doing, and runs the death and revive actions: a death calls the actor's death
-// processing when it starts and its completion when it ends; a revive tells the players
-// around and ends in the actor's revive processing. Both end within the call that starts
-// them. A special, a hurt and a dodge hold their doing until the actor is made to stand; a
-// jump keeps its vector and level until it lands; a catch keeps the catcher and the caught
-// actor by index. Used on the thread of the world core that owns the actor only.
+// actor by pool index. It keeps the actor's doing (stand, run, cast, hurt, death, revive,
+// special, caught, jump, stand-up, dodge, fly, big turn) with its four parameters and the
+// rules of what may replace what. Other code calls a Force operation, which writes a request
+// and runs the matching Do operation at once; time reaches the machine through Active, which
+// cuts it into 50 ms steps and in each step runs a deferred request, the motion controller
+// and the doing's own step. Every change of the doing goes through ChgDoing; the end of a
+// doing is noticed at the end of a step (ChkDoingChg). The machine owns the actor's motion
+// controller; the actor, its map and the actors it touches are reached by pool index and
+// checked before use. Runs, walks, jumps and dodges live in zor_npcactionmove.cpp; casts,
+// hurts, deaths, revives, catches and specials in zor_npcactionfight.cpp.
+// Used on the thread of the world core that owns the actor only.
 #pragma once
 
 #include <cstdint>
 
+#include "npc/zor_npcanicfgset.h"
+#include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicvector.h"
 
-enum SNpcDoing : int32_t {
+class SNpc;
+
+enum SNpcActionType : int32_t {
     npc_doing_none = 0,
     npc_doing_stand = 1,
     npc_doing_run = 2,
@@ -21,8 +29,20 @@ enum SNpcDoing : int32_t {
     npc_doing_death = 5,
     npc_doing_revive = 6,
     npc_doing_special = 7,
-    npc_doing_dodge = 13
+    npc_doing_caught = 9,
+    npc_doing_jump = 11,
+    npc_doing_standup = 12,
+    npc_doing_dodge = 13,
+    npc_doing_fly = 14,
+    npc_doing_bigturn = 15
 };
+
+// Run types: 0 run, 1 walk; 2 answers "not running".
+enum SNpcActRunType : int32_t { npc_run_run = 0, npc_run_walk = 1, npc_run_none = 2 };
+// Dodge and run directions: 0 forward, 1 back, 2 and 3 the sides, 4 work it out.
+enum SNpcActDirection : int32_t { npc_dir_forward = 0, npc_dir_back = 1, npc_dir_auto = 4 };
+// 0 normal dodge, 1 land dodge (chainable), 2 forced dodge.
+enum SNpcDodgeDistType : int32_t { npc_dodge_normal = 0, npc_dodge_land = 1, npc_dodge_force = 2 };
 
 // Catch state bits of a catcher's action.
 constexpr uint32_t kNpcCatchFailed = 0x1;
@@ -30,55 +50,173 @@ constexpr uint32_t kNpcCatching = 0x2;
 
 class SNpcAction {
 public:
-    SNpcAction() = default;
-    void Init(int32_t actorIndex) { *this = SNpcAction(actorIndex); }
-    SNpcDoing GetDoing() const { return m_Doing; }
-    // Doings the actor cannot leave by its own request: casting, hurt, special, dodge,
-    // death and revive.
-    bool IsActionBusy() const { return m_Doing != npc_doing_stand && m_Doing != npc_doing_run; }
-    bool IsRunning() const { return m_Doing == npc_doing_run; }
+    // A doing or a request: its kind and four parameters.
+    struct SDoing {
+        int32_t kind = npc_doing_none;
+        int32_t p[4] = {0, 0, 0, 0};
+    };
+    // A move on land (the run's state; casts and specials may carry one).
+    struct SLandMoveState {
+        int32_t runType = 0;
+        int32_t stepDist = 0;  // 0: asked of the actor on each step
+        int32_t dir = 0;
+        int32_t destX = 0;
+        int32_t destY = 0;
+        int32_t moveFlags = 0;  // handed on to the run message
+        int32_t steps = 0;
+        int32_t blocked = 0;
+        uint8_t pending = 0;  // the run message is still to be sent
+        uint8_t backwards = 0xFF;
+        uint32_t lastSyncMs = 0;
+    };
+    // A move through the air (the jump's state).
+    struct SSkyMoveState {
+        int32_t level = 0;
+        int32_t landed = 0;
+        int32_t done = 0;
+        int32_t changes = 0;
+        int32_t mayChain = 0;
+    };
+    // The state of the current doing, cleared when most doings begin.
+    struct SDoingState {
+        int32_t counter = 0;  // stand steps; fly steps
+        int32_t far = 0;      // a fly of more than 400 units tells its progress
+        SLandMoveState land;
+        SSkyMoveState sky;
+        int32_t invulnerable = 0;  // a dodge holds no-damage and no-control
+        int32_t dodgeLevel = 0;
+        int32_t mayAct = 0;  // set by a dodge act's done frame
+        int32_t hurtType = -1;
+        int32_t dizzy = 0;
+        int32_t specialAct = -1;
+        int32_t specialParam = 0;
+        int32_t specialLasts = 0;  // a looping special, or one without an act, holds until replaced
+    };
+
+    SNpcAction();
+    // Binds to the actor of that pool index and resets every doing to none.
+    void Init(int32_t ownerIndex);
+    void Unit() { m_Motion.Unit(); }
+
+    // ---- time
+    // Advances ms milliseconds in 50 ms steps, scaled by the actor's action speed percent.
+    void Active(int32_t ms);
+    // Writes a deferred request: kinds 2 (run), 7 (special) and 15 (big turn) run on the next step.
+    void CmdDoAction(SNpcActionType kind, int32_t a, int32_t b, int32_t c, int32_t d);
+    void Pause(uint32_t steps) { m_PauseSteps = int32_t(steps); }
+    void StopPause() { m_PauseSteps = 0; }
+    // Ends a doing bound to the position (unless dead, reviving or carried) and locks runs.
+    void StopPosRelativeAct(int32_t steps);
+
+    // ---- doings of this file
+    void ForceStand();
+    void DoStand();
+    void DoStandup();
+    int32_t ForceBigTurn(int32_t dir, int32_t side, int32_t speedPercent);
+    int32_t ForceFly(int32_t x, int32_t y, int32_t z, int32_t speed);
+    bool CanActBigTurn() const { return m_Free != 0; }
+    bool CanActFly() const { return m_Free != 0; }
+    // The body's position changed from outside: fall when high above ground, else stand on it.
+    void PosReact();
+    // The body starts falling under gravity from where it is.
+    void ForceActionFall();
+    void RefreshLandPos();
+
+    // ---- motion events
+    void OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase& vel, uint32_t motionChanged,
+                      const SLogicVectorBase& normal);
+    void OnActGroupChged();
+    void OnChgRes();
+    void OnActHitPreTrigger(int32_t) {}
+    void OnActHitTrigger(int32_t) {}
+    // The playing act reached its done frame: a dodge may act again.
+    void OnSkillDoneTrigger() { m_State.mayAct = 1; }
+    // A loop of the playing act stood still, or something flagged the ground: check it.
+    void SetEnvCheck() { m_EnvCheckFlag = 1; }
+    bool IsEnvCheck() const { return m_EnvCheckFlag != 0; }
+    void SyncMotion(int32_t frame, const SLogicVectorBase& vel, const SLogicVectorBase& accel, int32_t flags);
+
+    // ---- queries
+    SNpcActionType GetDoing() const { return SNpcActionType(m_Cur.kind); }
+    SNpcActionType GetCurDoing(int32_t& p1, int32_t& p2, int32_t& p3, int32_t& p4) const;
+    SNpcActionType GetBroadcastDoing(int32_t& p1, int32_t& p2, int32_t& p3, int32_t& p4) const;
+    SNpcClientAction GetCurCAct() const;
+    int32_t GetCurCActFrame() const { return m_Motion.GetAct() >= 0 ? m_Motion.GetCurFrame() : -1; }
+    int32_t GetStandFrames() const { return m_Cur.kind == npc_doing_stand ? m_State.counter : 0; }
+    bool IsCurActLoopMoving() const { return m_Motion.IsCurActLoopMove(); }
+    uint32_t IsFree() const { return m_Free; }
+    int32_t GetStride() const { return m_Stride; }
+    int32_t GetCarry() const { return m_Carry; }
+    int32_t GetPauseSteps() const { return m_PauseSteps; }
+    int32_t GetPosLockSteps() const { return m_PosLockSteps; }
+    const SLogicVectorBase& GetLandPos() const { return m_LandPos; }
+    SNpcMotionCtrl& GetMotionCtrl() { return m_Motion; }
+    const SNpcMotionCtrl& GetMotionCtrl() const { return m_Motion; }
+    // Doings the actor cannot leave by its own request: all but stand and run.
+    bool IsActionBusy() const { return m_Cur.kind != npc_doing_stand && m_Cur.kind != npc_doing_run; }
     // The actor may turn unless it is dead or reviving.
-    bool IsActionCanTurn() const { return m_Doing != npc_doing_death && m_Doing != npc_doing_revive; }
+    bool IsActionCanTurn() const { return m_Cur.kind != npc_doing_death && m_Cur.kind != npc_doing_revive; }
     // Asks for a correction of the client's position (the actor's own moves set it too).
     void SetPosCorrect() { m_PosCorrect = 1; }
     bool IsPosCorrect() const { return m_PosCorrect != 0; }
-    // Time passes by ms milliseconds: a jump lands after its level's share of a second.
-    void Active(uint32_t ms);
-    // The death action: marks the actor dead, runs its death processing, then its completion.
-    // The five arguments choose the death's presentation.
-    void ForceDead(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
-    // The revive action: message 68 to the players around, then the actor's revive processing.
-    void ForceRevive();
-    bool IsWaitingRevive() const { return false; }
-    // The actor stands again (a run or any other doing ends; death keeps).
-    void ForceStand();
-    // The actor runs towards a point (its motion is not modelled: it keeps the run doing).
-    void ForceRun(int32_t /*x*/, int32_t /*y*/, int32_t /*runType*/, int32_t /*flag*/) {
-        if (!IsActionBusy()) ChgDoing(npc_doing_run);
-    }
-    // The actor casts a skill now and holds the cast until it is made to stand: 0 when the cast
-    // started, 1 for skill 0 or while another busy doing runs. The targets and chain flag are
-    // the cast's own.
-    int32_t ForceCastSkill(uint32_t skill, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/, int32_t /*chain*/) {
-        if (skill == 0 || IsActionBusy()) return 1;
-        ChgDoing(npc_doing_cast);
-        m_CastSkill = skill;
-        m_PursuitDir = -1;
-        m_Env = SEnvChange();
-        return 0;
-    }
-    // The skill being cast; 0 when none.
-    uint32_t GetCurCastingSkill() const { return m_Doing == npc_doing_cast ? m_CastSkill : 0; }
-    // Whether a cast of the skill may start now: 0 while the actor stands or runs, else 1 (no
-    // cast lets another skill insert into it).
-    int32_t ChkCanActSkill(uint32_t /*skill*/) const { return IsActionBusy() ? 1 : 0; }
-    // The direction the running cast pursues; set only while casting.
+
+    // ---- runs and walks (zor_npcactionmove.cpp)
+    int32_t ForceRun(int32_t x, int32_t y, int32_t runType, uint32_t flags);
+    int32_t DoRun();
+    bool CanActRun() const;
+    bool IsRunning() const { return m_Cur.kind == npc_doing_run; }
+    int32_t GetRunType() const { return IsRunning() ? m_State.land.runType : npc_run_none; }
+    int32_t GetRunDir() const { return IsRunning() ? m_State.land.dir : -1; }
+    SLogicVectorBase GetRunCmdDest() const;
+    void GetRunSyncDlyState(uint32_t& pending, int32_t& x, int32_t& y) const;
+    // Pulls a running body toward a client's reported position: at most three run steps,
+    // along the map geometry.
+    void ChkClientRunPos(const SLogicVectorBase& clientPos);
+    // One geometry step from from toward to of at most dist; 1 when the body would move.
+    int32_t PathTo(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t dist,
+                   SLogicVectorBase& out, int32_t& dir) const;
+    // Where the body will be after some steps; the direction of that way.
+    int32_t GetHuntingPos(int32_t steps, SLogicVectorBase& out) const;
+    // The run type used and the side index (0..3) of a run in dir; quadruple its acts.
+    int32_t GetRunAct(int32_t runType, int32_t dir, int32_t& side) const;
+    // The run-stop act after a run in dir (256 none); missing marks a side act replaced.
+    int32_t GetRunToStandAct(int32_t dir, int32_t& side, int32_t& missing) const;
+
+    // ---- jumps and dodges (zor_npcactionmove.cpp)
+    int32_t ForceJump(int32_t vx, int32_t vy, int32_t vz, int32_t level, uint32_t flags, uint32_t = 0);
+    int32_t DoJump();
+    void TriggerJump(const SLogicVectorBase& to);
+    void ChgJump(int32_t vx, int32_t vy);
+    bool CanActJump() const;
+    bool CanChgJumpDir() const;
+    bool IsActJumping() const { return m_Cur.kind == npc_doing_jump; }
+    int32_t GetCurJumpLv() const { return IsActJumping() ? m_State.sky.level : 0; }
+    bool IsJumpDir(int32_t dir) const;
+    int32_t GetJumpDir() const;
+    int32_t GetJumpSpeedXY() const;
+    int32_t GetJumpX() const { return IsActJumping() ? m_Cur.p[0] : 0; }
+    int32_t GetJumpY() const { return IsActJumping() ? m_Cur.p[1] : 0; }
+    int32_t GetJumpZ() const { return IsActJumping() ? m_Cur.p[2] : 0; }
+    int32_t ForceDodge(int32_t dir, int32_t distType);
+    int32_t DoDodge();
+    bool CanActDodge(int32_t distType) const;
+    int32_t GetDodgeLv() const;
+    int32_t GetDodgeKind() const { return m_Cur.kind == npc_doing_dodge ? m_Cur.p[1] : -1; }
+
+    // ---- casts (zor_npcactionfight.cpp)
+    // The actor casts a skill now and holds the cast until it is made to stand: 0 when the
+    // cast started, 1 for skill 0 or while another busy doing runs.
+    int32_t ForceCastSkill(uint32_t skill, int32_t a, int32_t b, int32_t c, int32_t chain);
+    uint32_t GetCurCastingSkill() const { return m_Cur.kind == npc_doing_cast ? uint32_t(m_Cur.p[0]) : 0; }
+    // Whether a cast of the skill may start now: 0 while the actor stands or runs, else 1.
+    int32_t ChkCanActSkill(uint32_t skill) const;
+    // Ends the running cast when the skill lets itself be cancelled.
+    void ChkCancelCurSkill();
     void ResetCastPersuitDir(int32_t dir) {
-        if (m_Doing == npc_doing_cast && IsActionCanTurn()) m_PursuitDir = dir;
+        if (m_Cur.kind == npc_doing_cast && IsActionCanTurn()) m_PursuitDir = dir;
     }
     int32_t GetCastPersuitDir() const { return m_PursuitDir; }
-    // The user's change of the running cast's area: while casting, the velocity, acceleration and
-    // limit distance are kept, counted and marked for the cast's motion to apply.
+    // The user's change of the running cast's area, kept for the cast's motion.
     struct SEnvChange {
         SLogicVectorBase velocity{0, 0, 0};
         SLogicVectorBase accel{0, 0, 0};
@@ -86,44 +224,27 @@ public:
         uint32_t count = 0;
         bool pending = false;
     };
-    void ChkChgSkillEnv(const SLogicVectorBase& velocity, const SLogicVectorBase& accel, int32_t limit) {
-        if (m_Doing != npc_doing_cast) return;
-        m_Env.velocity = velocity;
-        m_Env.accel = accel;
-        m_Env.limit = limit;
-        ++m_Env.count;
-        m_Env.pending = true;
-    }
+    void ChkChgSkillEnv(const SLogicVectorBase& velocity, const SLogicVectorBase& accel, int32_t limit);
     const SEnvChange& GetEnvChange() const { return m_Env; }
 
-    // Specials: the act and its parameter; forcing the running special in phase 2 ends it.
-    bool CanActSpecial(int32_t act) const { return act >= 0 && m_Doing != npc_doing_death; }
-    void ForceSpecial(int32_t act, int32_t phase, int32_t a3, int32_t a4, int32_t a7, int32_t a6, int32_t a5,
+    // ---- specials (zor_npcactionfight.cpp)
+    bool CanActSpecial(int32_t act) const { return act >= 0 && m_Cur.kind != npc_doing_death; }
+    void ForceSpecial(int32_t act, int32_t phase, int32_t a3, int32_t a4, int32_t dir, int32_t a6, int32_t a5,
                       int32_t speed, int32_t a8, int32_t a10);
-    int32_t GetSpecialId() const { return m_Doing == npc_doing_special ? m_SpecialAct : -1; }
-    int32_t GetSpecialParam() const { return m_SpecialParam; }
+    int32_t GetSpecialId() const { return m_Cur.kind == npc_doing_special ? m_State.specialAct : -1; }
+    int32_t GetSpecialParam() const { return m_State.specialParam; }
 
-    // Jumps: one level at a time up to level 2 while in the air.
-    bool CanActJump() const { return IsAlive() && m_JumpLevel < 3; }
-    bool IsActJumping() const { return m_JumpLevel > 0; }
-    bool CanChgJumpDir() const { return IsActJumping(); }
-    int32_t GetCurJumpLv() const { return m_JumpLevel; }
-    void ForceJump(int32_t x, int32_t y, int32_t z, int32_t level, int32_t flags);
-    void ChgJump(int32_t x, int32_t y);
-    int32_t GetJumpX() const { return m_JumpX; }
-    int32_t GetJumpY() const { return m_JumpY; }
-    int32_t GetJumpZ() const { return m_JumpZ; }
-
-    // Dodges and hurts.
-    bool CanActDodge(int32_t distType) const { return IsAlive() && distType >= 0 && !IsBusyOther(); }
-    void DoDodge(int32_t actDir, int32_t distType);
-    int32_t GetDodgeKind() const { return m_DodgeKind; }
+    // ---- hurts, deaths, revives and catches (zor_npcactionfight.cpp)
     void ForceHurt(int32_t ministunType, int32_t hurtType, int32_t dizzy);
-    bool IsHurtDizzy() const { return m_Doing == npc_doing_hurt && m_Dizzy != 0; }
-    void ClearDizzy() { m_Dizzy = 0; }
-    int32_t GetHurtType() const { return m_Doing == npc_doing_hurt ? m_HurtType : -1; }
-
-    // Catch: the victim's catcher, the catcher's caught actor and its state bits.
+    bool IsHurtDizzy() const { return m_Cur.kind == npc_doing_hurt && m_State.dizzy != 0; }
+    void ClearDizzy() { m_State.dizzy = 0; }
+    int32_t GetHurtType() const { return m_Cur.kind == npc_doing_hurt ? m_State.hurtType : -1; }
+    // The death action: marks the actor dead, runs its death processing, then its completion.
+    void ForceDead(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    // The revive action: the revive message to the players around, then the revive processing.
+    void ForceRevive();
+    bool IsWaitingRevive() const { return false; }
+    uint32_t GetDeadTime() const { return m_Cur.kind == npc_doing_death ? m_DeadMs : 0; }
     void DoCatched(int32_t catcherIndex, int32_t a, int32_t b);
     void CancelCatched(uint32_t how);
     int32_t GetCatcher() const { return m_Catcher; }
@@ -143,42 +264,83 @@ public:
         m_CaughtId = 0;
     }
     void OnFightStateChged() {}
-    // The hit and done events of a playing act belong to a skill act, which this machine does
-    // not run: they change nothing.
-    void OnActHitPreTrigger(int) {}
-    void OnActHitTrigger(int) {}
-    void OnSkillDoneTrigger() {}
-    // A loop of the playing act stood still: the environment is checked on the next step.
-    void SetEnvCheck() { m_EnvCheck = 1; }
-    bool IsEnvCheck() const { return m_EnvCheck != 0; }
+
+    // The messages of this machine, packed into buf (at least 40 bytes); their length.
+    static uint32_t PackBigTurn(uint8_t* buf, uint32_t id, int32_t dir, int32_t side, int32_t speed,
+                                const SLogicVectorBase& pos);
+    static uint32_t PackFlyStart(uint8_t* buf, uint32_t id, const SLogicVectorBase& from,
+                                 const SLogicVectorBase& to, int32_t speed);
+    static uint32_t PackFlyStep(uint8_t* buf, uint32_t id, int32_t kind, int32_t steps);
+    static uint32_t PackJumpDir(uint8_t* buf, uint32_t id, uint32_t facing, const SLogicVectorBase& pos,
+                                const SLogicVectorBase& vel, int32_t frame);
+    static uint32_t PackDodge(uint8_t* buf, uint32_t id, uint32_t facing, int32_t dir, int32_t distType,
+                              const SLogicVectorBase& pos, int32_t chained);
+    uint32_t PackMotion(uint8_t* buf) const;
 
 private:
-    explicit SNpcAction(int32_t actorIndex) : m_Actor(actorIndex) {}
-    // Every change of the doing goes through here: leaving a special ends the prayer of the
-    // player whose body this is, since the prayer is held by its special.
-    void ChgDoing(SNpcDoing doing);
-    bool IsAlive() const { return m_Doing != npc_doing_death; }
-    bool IsBusyOther() const { return m_Doing == npc_doing_hurt || m_Doing == npc_doing_revive; }
+    SNpc* Owner() const;
+    bool HasAct(int32_t act) const;
+    // Stores the request, runs do and clears the request: the form of every Force operation.
+    template <class Do>
+    int32_t Force(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d, Do doIt) {
+        m_Req = SDoing{kind, {a, b, c, d}};
+        const int32_t r = doIt();
+        m_Req.kind = npc_doing_none;
+        return r;
+    }
+    void ChgDoing(int32_t doing, uint32_t free, int32_t p1, int32_t p2, int32_t p3, int32_t p4);
+    void OnDoingChg(int32_t doing);
+    void ChkDoingChg();
+    void ProcAction();
+    void ProcStatus();
+    void ChkEnv();
+    int32_t DoBigTurn();
+    int32_t DoFly();
+    void OnBigTurn();
+    void OnFly();
+    void EndFly(int32_t move);
+    void Broadcast(const uint8_t* msg, uint32_t len, int32_t visibility) const;
+    // Moves toward target at most speed units with the geometry's check; false when refused,
+    // with reached the point the move got to.
+    bool MoveChkCollide(const SLogicVectorBase& target, int32_t speed, SLogicVectorBase& reached);
 
-    int32_t m_Actor = -1;
-    SNpcDoing m_Doing = npc_doing_stand;
+    // zor_npcactionmove.cpp
+    int32_t DoLandMove(int32_t x, int32_t y, int32_t stepDist, int32_t actFlag, int32_t runType,
+                       SLandMoveState& s, uint8_t pending, int32_t moveFlags);
+    int32_t OnLandMove(bool broadcast, SLandMoveState& s, bool syncDir);
+    void LandVelocity(const SLandMoveState& s, SLogicVectorBase& vel, int32_t& speed) const;
+    void OnRun();
+    void DoSkyMove(int32_t act, int32_t level, const SLogicVectorBase& vel, bool seek);
+    bool OnSkyMove();
+    void OnJump();
+    void OnDodge();
+
+    // zor_npcactionfight.cpp
+    void OnSpecialAction();
+
+    // What every step reads comes first, so that a step of an idle actor touches little memory.
+    int32_t m_Owner = -1;
+    int32_t m_PauseSteps = 0;
+    int32_t m_PosLockSteps = 0;
+    int32_t m_Carry = 0;
+    uint32_t m_Free = 1;
+    int32_t m_Stride = 1;
+    uint32_t m_EnvCheckFlag = 0;
+    uint32_t m_EnvCheckMs = 0;
+    SDoing m_Cur;
+    SDoing m_Prev;
+    SDoing m_Req;
+    SDoingState m_State;
+    SNpcMotionCtrl m_Motion;
+    uint32_t m_DeathProcessing = 0;
+    SLogicVectorBase m_DeathPos{-1, -1, -1};
+    SLogicVectorBase m_LandPos{-1, -1, -1};
     uint32_t m_PosCorrect = 0;
-    int32_t m_SpecialAct = -1;
-    int32_t m_SpecialParam = 0;
-    int32_t m_JumpLevel = 0;
-    uint32_t m_JumpMs = 0;
-    int32_t m_JumpX = 0;
-    int32_t m_JumpY = 0;
-    int32_t m_JumpZ = 0;
-    int32_t m_DodgeKind = -1;
-    int32_t m_HurtType = -1;
-    int32_t m_Dizzy = 0;
+    uint32_t m_DeadMs = 0;
     int32_t m_Catcher = -1;
     int32_t m_Caught = -1;
     uint32_t m_CaughtId = 0;
     uint32_t m_CatchState = 0;
-    uint32_t m_CastSkill = 0;
     int32_t m_PursuitDir = -1;
     SEnvChange m_Env;
-    uint32_t m_EnvCheck = 0;  // set by the motion controller
 };

@@ -37,9 +37,13 @@ int SNpcMotionActor::GetDoing() const {
     return npc != nullptr ? npc->GetAction().GetDoing() : 0;
 }
 
-// Actors keep no height above the ground of their own: they stand on it.
+// What the map's geometry finds at the actor's position: 0 in the air, 1 on the ground, 2
+// inside an obstacle; on the ground on a map without navigation.
 int SNpcMotionActor::GetPosType() const {
-    return 1;
+    const SNpc* npc = Npc(m_Index);
+    SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
+    if (map == nullptr || !map->GetGeometry().HasNavigation()) return 1;
+    return map->GetGeometry().GetLogicPosType(npc->GetPos(), nullptr, 0, nullptr, map->GetBarrierChkFlag());
 }
 
 int32_t SNpcMotionActor::GetBodyScale() const {
@@ -62,14 +66,15 @@ uint32_t SNpcMotionActor::GetId() const {
     return npc != nullptr ? npc->GetId() : 0;
 }
 
-// The map's type; the map keeps no movement geometry the controller could ask, so the body
-// moves only where a caller's owner gives one.
+// The map's type and its geometry.
 bool SNpcMotionActor::GetMap(int32_t& type, IMotionGeometry*& geometry) const {
     const SNpc* npc = Npc(m_Index);
-    const SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
+    SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
     geometry = nullptr;
     if (map == nullptr) return false;
     type = map->GetMapType();
+    m_Geometry.Aim(&map->GetGeometry(), map->GetBarrierChkFlag());
+    geometry = &m_Geometry;
     return true;
 }
 
@@ -87,6 +92,11 @@ void SNpcMotionActor::OnActHitTrigger(int hit) {
 
 void SNpcMotionActor::OnSkillDoneTrigger() {
     if (SNpc* npc = Npc(m_Index)) npc->GetAction().OnSkillDoneTrigger();
+}
+
+void SNpcMotionActor::OnActBarrier(uint32_t type, uint32_t landed, const SLogicVectorBase& move,
+                                   uint32_t extra, const SLogicVectorBase& normal) {
+    if (SNpc* npc = Npc(m_Index)) npc->GetAction().OnActBarrier(int32_t(type), landed, move, extra, normal);
 }
 
 void SNpcMotionActor::OnActRunIntoBarrier() {

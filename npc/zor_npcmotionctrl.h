@@ -15,6 +15,8 @@
 #include "npc/zor_npcmotionset.h"
 #include "runtime/zor_logicvector.h"
 
+class SMapGeometry;
+
 enum SMotionMethordType : int32_t { motion_method_none = 0, motion_method_land = 1, motion_method_sky = 2 };
 
 // The movement checks of a map's geometry the controller asks.
@@ -33,6 +35,25 @@ public:
 
 protected:
     ~IMotionGeometry() = default;
+};
+
+// The checks of a map's geometry, re-aimed at an actor's map on each ask.
+class SMapMotionGeometry : public IMotionGeometry {
+public:
+    void Aim(SMapGeometry* geometry, int32_t collideMask) {
+        m_Geo = geometry;
+        m_Mask = collideMask;
+    }
+    bool ChkGroundPos(const SLogicVectorBase& from, int32_t dx, int32_t dy, SLogicVectorBase& out,
+                      uint32_t& extra, SLogicVectorBase* normal) override;
+    bool StepPos(const SLogicVectorBase& from, const SLogicVectorBase& target, int32_t distance,
+                 SLogicVectorBase& out) override;
+    bool ChkSpacePos(const SLogicVectorBase& from, const SLogicVectorBase& move, SLogicVectorBase& out,
+                     uint32_t& flags, uint32_t& extra, SLogicVectorBase* normal) override;
+
+private:
+    SMapGeometry* m_Geo = nullptr;
+    int32_t m_Mask = 0;
 };
 
 // What the controller reads of its actor and tells it.
@@ -93,14 +114,15 @@ public:
     void OnActHitTrigger(int hit) override;
     void OnSkillDoneTrigger() override;
     void OnEnvSpeedZChgDir(int) override {}
-    void OnActBarrier(uint32_t, uint32_t, const SLogicVectorBase&, uint32_t,
-                      const SLogicVectorBase&) override {}
+    void OnActBarrier(uint32_t type, uint32_t landed, const SLogicVectorBase& move, uint32_t extra,
+                      const SLogicVectorBase& normal) override;
     void OnActRunIntoBarrier() override;
     void SetEnvCheck() override;
     void Broadcast(const void* msg, uint32_t len) override;
 
 private:
     int32_t m_Index;
+    mutable SMapMotionGeometry m_Geometry;  // aimed at the actor's map by GetMap
 };
 
 // One environment motion: velocity and acceleration in 1/1024 units per frame (and frame

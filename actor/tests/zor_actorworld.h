@@ -1,8 +1,8 @@
 // Test fixture of the actor tests: a private copy of the sample settings with a pak
 // manager over it, the whole table catalogue built, a world core on the calling thread
-// reading those tables, and the actor pool for a few players. Helpers make actors, a
-// 3 x 3 zone map and players with recording connections. Everything made is released with
-// the fixture.
+// reading those tables, the integer math tables, and the actor pool for a few players.
+// Helpers make actors, a 3 x 3 zone map and players with recording connections. Everything
+// made is released with the fixture.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include "config/zor_pakfilemgr.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "runtime/zor_logicmath.h"
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_corecfglist.h"
@@ -39,6 +40,7 @@ protected:
         ASSERT_TRUE(g_NpcStore.Init(kPlayers));
         ASSERT_TRUE(g_ZoneStore.Init(kPlayers));
         g_Players.slots.assign(kPlayers, nullptr);
+        ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);  // the angles of actions and moves
     }
     void TearDown() override {
         for (int32_t i : m_Npcs) Release(i);

@@ -127,20 +127,9 @@ TEST_F(NpcActTest, SpecialsJumpsAndDodgesGoThroughTheActionMachine) {
     EXPECT_TRUE(m_Wolf->IsDoSpecial(250));
     m_Wolf->EndSpecial();
 
-    m_Wolf->ForceJump(0, 0, 1, 3, 0, 0);  // level 3 does nothing
+    m_Wolf->ForceJump(0, 0x4000, 0, 1, 77, 0);  // the wolf's figure has no jump act
     EXPECT_FALSE(act.IsActJumping());
-    m_Wolf->ForceJump(0, 0x4000, 0, 0, 77, 0);
-    EXPECT_TRUE(act.IsActJumping());
-    EXPECT_EQ(m_Wolf->GetDir(), 0x4000u);
-    EXPECT_EQ(act.GetJumpZ(), 77);
-    EXPECT_EQ(act.GetJumpX(), 0);  // not moving
-    // Along the facing (angle 0) by 1000: d = (0x4000 + 65535) mod 65535 = 0x4001.
-    m_Wolf->ForceJumpDir(0, 1000);
-    EXPECT_EQ(act.GetCurJumpLv(), 2);
-    EXPECT_NEAR(act.GetJumpX(), 0, 1);
-    EXPECT_NEAR(act.GetJumpY(), 1000, 1);
-    for (int i = 0; i < 40; ++i) act.Active(50);
-    EXPECT_FALSE(act.IsActJumping());
+    EXPECT_EQ(m_Wolf->GetDir(), 0x4000u) << "the turn comes first";
 
     m_Wolf->ForceDodge(0x2000, 1, 2);
     EXPECT_EQ(act.GetDoing(), npc_doing_dodge);

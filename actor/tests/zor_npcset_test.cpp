@@ -263,12 +263,19 @@ TEST_F(NpcClientMsgTest, TurningStoresTheViewAndTurnsEvenWhileTheServerSteers) {
     EXPECT_EQ(m_Body->GetPosX(), 1000);
 }
 
+// A run command starts a run; a reported position then pulls the running body at most three
+// run distances toward it.
 TEST_F(NpcClientMsgTest, RunsAreCutBackToThreeRunDistances) {
     const int32_t reach = 3 * m_Body->GetRunDist(1, 0);
     ASSERT_GT(reach, 0);
-    Send(Run(0, 1000 + reach / 2, 1000));
+    m_Body->ChkAgreeClientPos({1000 + reach / 2, 1000, 0});
+    EXPECT_EQ(m_Body->GetPosX(), 1000) << "a standing body is not pulled";
+    Send(Run(0, 1000 + 20 * reach, 1000));
+    EXPECT_EQ(m_Body->GetAction().GetDoing(), npc_doing_run);
+    EXPECT_EQ(m_Body->GetPosX(), 1000) << "the run itself moves the body step by step";
+    m_Body->ChkAgreeClientPos({1000 + reach / 2, 1000, 0});
     EXPECT_EQ(m_Body->GetPosX(), 1000 + reach / 2);  // near: taken as asked
-    Send(Run(0, 1000 + reach / 2 + 10 * reach, 1000));
+    m_Body->ChkAgreeClientPos({1000 + reach / 2 + 10 * reach, 1000, 0});
     EXPECT_EQ(m_Body->GetPosX(), 1000 + reach / 2 + reach);  // far: one reach towards it
     EXPECT_EQ(m_Body->GetPosY(), 1000);
 }
@@ -326,10 +333,13 @@ TEST_F(NpcClientMsgTest, JumpTurnsReleasesAndDodges) {
 
     Send(std::string(1, '\x07') + U16(0) + U16(0));  // not jumping: nothing to turn
     EXPECT_EQ(act.GetJumpX(), 0);
-    m_Body->ForceJump(0, 0, 0, 0, 10, 0);
-    Send(std::string(1, '\x07') + U16(0) + U16(0));
-    EXPECT_GT(act.GetJumpX(), 0);
-    EXPECT_EQ(act.GetJumpY(), 0);
+    m_Body->ForceJump(0, 0, 0, 1, 10, 0);
+    ASSERT_TRUE(act.IsActJumping());
+    Send(std::string(1, '\x07') + U16(0) + U16(0));  // a jump on the ground turns only in the air
+    EXPECT_EQ(act.GetJumpX(), 0);
+    Send(std::string(1, '\x09') + U16(12000) + std::string(1, '\x01') + std::string(1, '\x02'));
+    EXPECT_EQ(act.GetDoing(), npc_doing_jump) << "no dodge out of a jump";
+    act.ForceStand();
 
     Send(std::string(1, '\x09') + U16(12000) + std::string(1, '\x01'));  // one byte short
     EXPECT_NE(act.GetDoing(), npc_doing_dodge);

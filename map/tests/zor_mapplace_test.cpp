@@ -133,6 +133,7 @@ TEST_F(MapPlaceTest, ARunIntoTheWallStopsAtItAndOnePastItsEndGoesOn) {
     ASSERT_GE(body->GetRunDist(1, 0) * 3, 1200);  // the run is not cut short
     const int32_t start = m_Wall.x - 900, through = m_Wall.x + 300;
     ASSERT_TRUE(SGetNpcSet()->Add(body->GetIndex(), kSlot, {start, 10000, 0}));
+    ASSERT_EQ(body->GetAction().ForceRun(through, 10000, 0, 0), 1);  // only a running body is pulled
     body->ChkAgreeClientPos({through, 10000, 0});
     EXPECT_GT(body->GetPos().x, start);
     EXPECT_LT(body->GetPos().x, m_Wall.x);
@@ -141,6 +142,7 @@ TEST_F(MapPlaceTest, ARunIntoTheWallStopsAtItAndOnePastItsEndGoesOn) {
 
     const int32_t past = m_Wall.y1 + 500;
     ASSERT_TRUE(SGetNpcSet()->Add(body->GetIndex(), kSlot, {start, past, 0}));
+    ASSERT_EQ(body->GetAction().ForceRun(through, past, 0, 0), 1);
     body->ChkAgreeClientPos({through, past, 0});
     EXPECT_EQ(body->GetPos().x, through);
     SGetNpcSet()->Remove(body->GetIndex());

@@ -178,4 +178,26 @@ SMotionFileDesc SampleMoveLine() {
     return file;
 }
 
+SMotionFileDesc SampleMount() {
+    std::vector<SActDesc> acts;
+    for (const char* name : {"jump1", "jump2", "fjump2"}) {
+        SActDesc jump = MakeAct(name, 12);
+        jump.moveType = 2;
+        jump.barrier = 3;
+        for (int32_t f = 0; f < 5; ++f) jump.trans.push_back(Trans(f, 0, 0, 64));
+        for (int32_t f = 6; f < 11; ++f) jump.trans.push_back(Trans(f, 0, 0, -64));
+        jump.tail = {11 | 11u << 16};
+        acts.push_back(jump);
+    }
+    for (const char* name : {"dodge_f", "dodge_b", "dodge_l", "dodge_r"}) {
+        SActDesc dodge = MakeAct(name, 10);
+        dodge.tail = {8 | 6u << 16};
+        acts.push_back(dodge);
+    }
+    SMotionFileDesc file;
+    file.version = 2;
+    file.groups = {{"default", acts, {}}};
+    return file;
+}
+
 }  // namespace motiontest

@@ -2,7 +2,7 @@
 // an 8-byte header (version, group count), then per group a 68-byte header (name, pair count)
 // and its pairs, each a 68-byte header (act name, detail size) and the act's detail. Counts and
 // sizes may be given apart from what follows, to make corrupt files. The sample server's motion
-// files are this writer's output of SampleHuman, SampleWolf and SampleMoveLine.
+// files are this writer's output of SampleHuman, SampleWolf, SampleMount and SampleMoveLine.
 #pragma once
 
 #include <cstdint>
@@ -60,5 +60,8 @@ SMotionSkillDmgKeyFrame Hit(int32_t start, int32_t end, uint32_t react = 0, int3
 SMotionFileDesc SampleHuman();
 SMotionFileDesc SampleWolf();
 SMotionFileDesc SampleMoveLine();
+// The acts of the player bodies' figure: three jump levels that rise and fall by their own
+// motion (320 units, above the floor brick), and the four normal dodges.
+SMotionFileDesc SampleMount();
 
 }  // namespace motiontest

@@ -246,7 +246,7 @@ TEST_F(MotionSetTest, SampleFilesAreTheWritersOwn) {
         SMotionFileDesc desc;
     };
     for (const Case& c : {Case{"human.sct", SampleHuman()}, Case{"wolf.sct", SampleWolf()},
-                          Case{"moveline.sct", SampleMoveLine()}}) {
+                          Case{"moveline.sct", SampleMoveLine()}, Case{"mount.sct", SampleMount()}}) {
         const std::vector<uint8_t> want = SWriteMotionFile(c.desc);
         EXPECT_EQ(zortest::ReadFile(zortest::SourcePath(std::string("sample/settings/npc/motion/") + c.file)),
                   std::string(want.begin(), want.end()))

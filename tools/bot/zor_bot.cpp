@@ -12,6 +12,7 @@
 #include "runtime/zor_tcpconnection.h"
 #include "tools/bot/zor_bottrade.h"
 #include "tools/bot/zor_botskill.h"
+#include "tools/bot/zor_botmove.h"
 
 namespace bot {
 
@@ -31,6 +32,7 @@ constexpr SStepName kSteps[] = {
     {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},
     {"use", SStepOp::kUse, 2},
     {"skill", SStepOp::kSkill, 2},
+    {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},   {"dodge", SStepOp::kDodge, 2},
 };
 
 // "%d" in text becomes the number.
@@ -66,6 +68,9 @@ const char* StepHelp() {
            "  use ROOM POS              use the held item at place type ROOM (1 the bag), cell POS\n"
            "  skill OP ID [P1 P2 P3]    a skill request (family 17): OP 1 casts skill ID; P1 -1 aims\n"
            "                            at the actor whose id is P2\n"
+           "  jump [DIR]                jump where the body was last answered to be, facing DIR\n"
+           "  steer DIR                 turn the jump in the air toward DIR\n"
+           "  dodge ACTDIR KIND [DIR]   dodge (act direction 0..3, kind 0 normal, 1 land, 2 forced)\n"
            "%d in a name is the bot's number.\n";
 }
 
@@ -237,6 +242,10 @@ void SBot::StartStep(uint64_t nowUs) {
             if (!Send(SkillPacket(req))) return Fail("send failed");
             return Finish(nowUs);
         }
+        case SStepOp::kJump:
+        case SStepOp::kSteer:
+        case SStepOp::kDodge:
+            return StartMove(step, nowUs);
     }
     if (!sent) Fail("send failed");
 }
@@ -247,6 +256,23 @@ uint32_t SBot::HeldAt(long room, long cell) const {
         if (m.size() > 15 && m[13] == room && (m[14] | m[15] << 8) == cell) return id;
     }
     return 0;
+}
+
+void SBot::StartMove(const SStep& step, uint64_t nowUs) {
+    if (!m_InWorld) return Fail("moves outside the world");
+    Bytes packet;
+    if (step.op == SStepOp::kJump) {
+        if (!m_HasPos) return Fail("jump before the position is known");
+        const uint16_t dir = uint16_t(std::stoul(Arg(step, 0, "0")));
+        packet = JumpPacket(dir, dir, m_Pos[0], m_Pos[1], m_Pos[2], 0, 0);
+    } else if (step.op == SStepOp::kSteer) {
+        packet = JumpDirPacket(uint16_t(std::stoul(Arg(step, 0))), 0);
+    } else {
+        packet = DodgePacket(uint16_t(std::stoul(Arg(step, 2, "0"))), uint8_t(std::stoul(Arg(step, 0))),
+                             uint8_t(std::stoul(Arg(step, 1))));
+    }
+    if (!Send(packet)) return Fail("send failed");
+    Finish(nowUs);
 }
 
 void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {

@@ -37,7 +37,10 @@ enum class SStepOp {
     kMove,
     kEquip,
     kUse,
-    kSkill
+    kSkill,
+    kJump,
+    kSteer,
+    kDodge
 };
 
 struct SStep {
@@ -47,7 +50,8 @@ struct SStep {
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
 // delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
-// quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3]. "%d" in a
+// quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3] |
+// jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR]. "%d" in a
 // name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.
@@ -115,6 +119,8 @@ private:
     void StartStep(uint64_t nowUs);
     // The id of the held item at a place type and cell, 0 when none lies there.
     uint32_t HeldAt(long room, long cell) const;
+    // The jump, jump-direction and dodge steps.
+    void StartMove(const SStep& step, uint64_t nowUs);
     void Handle(const SServerMsg& msg, uint64_t nowUs);
     // Keeps the own id and position and the actors in view from a world message.
     void Track(const SServerMsg& msg);

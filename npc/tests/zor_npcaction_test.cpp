@@ -1,0 +1,492 @@
+// The action machine on actors of a small world whose figures carry numbered test acts: the
+// human figure (player bodies) has the walk, the second jump level and every dodge act, the
+// wolf figure lacks them. Time, pauses, big turns, flies, cast ends, runs, jumps and dodges.
+#include "npc/zor_npcaction.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "actor/tests/zor_actorworld.h"
+#include "actor/tests/zor_statusworld.h"
+#include "config/tests/zor_cfgtestutil.h"
+#include "map/zor_navgeometryset.h"
+#include "nav/zor_navinit.h"
+#include "npc/tests/zor_motionwriter.h"
+#include "runtime/zor_logicmath.h"
+
+namespace {
+
+using actortest::Bytes;
+using motiontest::MakeAct;
+using motiontest::SActDesc;
+using motiontest::SMotionFileDesc;
+
+constexpr int kActNames = 200;
+constexpr uint32_t kWolf = 11;
+
+std::string U16(uint32_t v) {
+    return Bytes({int(v & 0xFF), int(v >> 8 & 0xFF)});
+}
+std::string U32(uint32_t v) {
+    return Bytes({int(v & 0xFF), int(v >> 8 & 0xFF), int(v >> 16 & 0xFF), int(v >> 24)});
+}
+
+// A motion file whose default group holds act n as "a<n>" for each listed (id, frames, free frame).
+SMotionFileDesc Figure(const std::vector<std::array<int, 3>>& acts) {
+    std::vector<SActDesc> list;
+    for (const auto& a : acts) {
+        SActDesc act = MakeAct("a" + std::to_string(a[0]), uint32_t(a[1]));
+        act.tail = {uint32_t(a[2]) << 16};
+        list.push_back(act);
+    }
+    SMotionFileDesc file;
+    file.groups = {{"default", list, {}}};
+    return file;
+}
+
+class NpcActionTest : public actortest::ActorWorld {
+protected:
+    void SetUp() override {
+        std::vector<std::vector<std::string>> names = {{"ani_name"}, {"1"}};
+        for (int i = 0; i < kActNames; ++i) names.push_back({"a" + std::to_string(i)});
+        zortest::WriteFile("./settings/npc/res/aniname.txt", cfgtest::Tab(names));
+        const auto write = [](const char* file, const SMotionFileDesc& desc) {
+            const std::vector<uint8_t> bytes = motiontest::SWriteMotionFile(desc);
+            zortest::WriteFile(file, std::string(bytes.begin(), bytes.end()));
+        };
+        // Player bodies play the acts of figure 3, which reads the human figure's file here.
+        std::string figures = zortest::ReadFile("./settings/npc/npcfigures.txt");
+        const size_t mount = figures.find("\tmount\t");
+        ASSERT_NE(mount, std::string::npos);
+        figures.replace(mount, 7, "\thuman\t");
+        zortest::WriteFile("./settings/npc/npcfigures.txt", figures);
+        write("./settings/npc/motion/human.sct", Figure({{0, 4, 0},
+                                                         {3, 4, 0},
+                                                         {30, 20, 0},
+                                                         {31, 20, 0},
+                                                         {34, 20, 0},
+                                                         {39, 4, 0},
+                                                         {44, 10, 8},
+                                                         {136, 10, 8},
+                                                         {38, 10, 8},
+                                                         {139, 4, 0},
+                                                         {140, 4, 0},
+                                                         {158, 4, 0},
+                                                         {160, 4, 0},
+                                                         {23, 4, 0}}));
+        write("./settings/npc/motion/wolf.sct", Figure(WolfActs()));
+        ActorWorld::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
+        m_Map = AddMap(7);
+        m_Wolf = Make(kWolf);
+        ASSERT_NE(m_Wolf, nullptr);
+        Place(m_Wolf, m_Map, {3000, 3000, 0});
+        m_Me = &AddPlayer(m_Map, {3100, 3000, 0});
+        m_Me->connection.sent.clear();
+    }
+    // The wolf's acts: the first jump level but not the second, run stops, big turns.
+    virtual std::vector<std::array<int, 3>> WolfActs() const {
+        return {{0, 4, 0}, {3, 4, 0}, {30, 20, 0}, {139, 4, 0}, {140, 4, 0}, {158, 4, 0}, {160, 4, 0}};
+    }
+    SNpcAction& Act(SNpc* npc) { return npc->GetAction(); }
+    // Sets the run and walk speed so that a run step covers step raw units (1/1024 of a unit).
+    static void SetStep(SNpc* npc, int32_t step) {
+        for (uint32_t attr : {2u, 3u}) {
+            const int32_t base = npc->GetCompoundAttr(attr, compound_base_idx);
+            const int32_t extra = npc->GetCompoundAttr(attr, compound_current_idx) - base;
+            const int32_t figure = (attr == 2 ? npc->GetRunDistDir(0, 0, 1) : npc->GetRunDistDir(0, 1, 1)) *
+                                   100 / (base + extra);
+            npc->SetCompoundAttr(attr, compound_base_idx, step * 100 / figure - extra);
+        }
+        ASSERT_EQ(npc->GetRunDistDir(0, 0, 1), step);
+    }
+    // The messages the observer got since the last call whose kind byte is kind.
+    std::vector<std::string> Got(char kind) {
+        std::vector<std::string> out;
+        for (const std::string& m : m_Me->connection.sent)
+            if (!m.empty() && m[0] == kind) out.push_back(m);
+        m_Me->connection.sent.clear();
+        return out;
+    }
+    void Steps(SNpc* npc, int n) {
+        for (int i = 0; i < n; ++i) Act(npc).Active(50);
+    }
+
+    SMap* m_Map = nullptr;
+    SNpc* m_Wolf = nullptr;
+    TestPlayer* m_Me = nullptr;
+};
+
+// Time is cut into 50 ms steps at the action speed, with the rest carried; pauses swallow
+// steps and end the call; a lock refuses runs while it counts down.
+TEST_F(NpcActionTest, StepsCarryPausesAndLocks) {
+    SNpcAction& a = Act(m_Wolf);
+    struct Case {
+        const char* what;
+        int32_t speed, pause;
+        std::vector<int32_t> calls;
+        int32_t stepsMade, carry, pauseLeft;
+    } cases[] = {
+        {"30 ms twice: one step, 10 left", 100, 0, {30, 30}, 1, 10, 0},
+        {"speed 0 never steps", 0, 0, {50, 200}, 0, 0, 0},
+        {"150 percent: three steps in two calls", 150, 0, {50, 50}, 3, 0, 0},
+        {"a pause of 3 swallows one step of four and ends the call", 100, 3, {200}, 0, 0, 2},
+        {"the next two calls swallow one step each", 100, 3, {200, 200, 200}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        m_Wolf->SetActAccPercent(c.speed);
+        a.Init(m_Wolf->GetIndex());
+        a.ForceStand();
+        a.Pause(uint32_t(c.pause));
+        for (int32_t ms : c.calls) a.Active(ms);
+        EXPECT_EQ(a.GetStandFrames(), c.stepsMade) << c.what;
+        EXPECT_EQ(a.GetCarry(), c.carry) << c.what;
+        EXPECT_EQ(a.GetPauseSteps(), c.pauseLeft) << c.what;
+    }
+    m_Wolf->SetActAccPercent(100);
+    a.StopPosRelativeAct(2);
+    EXPECT_EQ(a.ForceRun(3500, 3000, 0, 0), 0) << "locked";
+    Steps(m_Wolf, 2);
+    EXPECT_EQ(a.ForceRun(3500, 3000, 0, 0), 1);
+    EXPECT_EQ(a.GetDoing(), npc_doing_run);
+}
+
+// A big turn turns a quarter from the given (or current) facing, wrapping by 65535.
+TEST_F(NpcActionTest, BigTurnsWrapAndTellTheirSpeed) {
+    struct Case {
+        int32_t from, dir, side, speed;
+        uint32_t end;
+        uint8_t speedByte;
+    } cases[] = {
+        {16383, -1, 0, 200, 65534, 200},  // -1 wraps to 65534
+        {0, 49152, 1, 200, 1, 200},       // 65536 wraps to 1
+        {1000, -1, 1, 0, 1000, 1},        // speed 0 plays at 1 percent: still turning
+        {1000, 1000, 2, 300, 50151,
+         44},  // any side but 1 turns back (-15384 + 65535); the speed byte is the low byte
+    };
+    for (const Case& c : cases) {
+        SNpcAction& a = Act(m_Wolf);
+        a.ForceStand();
+        m_Wolf->SetDir(uint32_t(c.from));
+        Got('*');
+        ASSERT_EQ(a.ForceBigTurn(c.dir, c.side, c.speed), 1);
+        const std::vector<std::string> sent = Got('*');
+        ASSERT_EQ(sent.size(), 1u);
+        const int32_t dir = c.dir == -1 ? c.from : c.dir;
+        EXPECT_EQ(sent[0], "*" + U32(m_Wolf->GetId()) + U16(uint32_t(dir)) + Bytes({c.side, c.speedByte}) +
+                               U32(3000) + U32(3000) + U32(0));
+        Steps(m_Wolf, 3);
+        EXPECT_EQ(m_Wolf->GetDir(), c.end) << c.from << " side " << c.side;
+        EXPECT_EQ(a.GetDoing(), c.speed == 0 ? npc_doing_bigturn : npc_doing_stand);
+    }
+    Act(m_Wolf).ForceStand();
+    Act(m_Wolf).ForceFly(9000, 3000, 0, 10);
+    EXPECT_EQ(Act(m_Wolf).ForceBigTurn(0, 1, 100), 0) << "a flying body is not free";
+}
+
+// A fly farther than 400 units tells its progress every sixth step; a near one only its start
+// and end.
+TEST_F(NpcActionTest, FliesTellProgressOnlyWhenFar) {
+    struct Case {
+        int32_t targetX;
+        std::vector<uint8_t> kinds;
+        std::vector<int32_t> steps;
+    } cases[] = {
+        {3000 + 1000, {0, 1, 1}, {6, 12}},
+        {3000 + 200, {0, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        Act(m_Wolf).ForceStand();
+        Place(m_Wolf, m_Map, {3000, 3000, 0});
+        Got(':');
+        ASSERT_EQ(Act(m_Wolf).ForceFly(c.targetX, 3000, 0, 20), 1);
+        Steps(m_Wolf, 12);
+        std::vector<uint8_t> kinds;
+        std::vector<int32_t> steps;
+        for (const std::string& m : Got(':')) {
+            kinds.push_back(uint8_t(m[5]));
+            if (m[5] == 1) steps.push_back(int32_t(uint8_t(m[6])));
+        }
+        EXPECT_EQ(kinds, c.kinds) << c.targetX;
+        EXPECT_EQ(steps, c.steps) << c.targetX;
+    }
+    EXPECT_EQ(Act(m_Wolf).GetDoing(), npc_doing_stand) << "the near fly ended standing";
+    EXPECT_EQ(m_Wolf->GetPosX(), 3200);
+    EXPECT_EQ(Act(m_Wolf).ForceFly(5000, 3000, 0, 0), 0) << "speed 0";
+}
+
+// The client act shown follows the doing: run 3, stand 0, fly and big turn none.
+TEST_F(NpcActionTest, ClientActsFollowTheDoing) {
+    SNpcAction& a = Act(m_Wolf);
+    struct Case {
+        int32_t doing;
+        uint32_t act;
+    } cases[] = {{npc_doing_run, 3}, {npc_doing_stand, 0}, {npc_doing_fly, 256}, {npc_doing_bigturn, 256}};
+    for (const Case& c : cases) {
+        a.ForceStand();
+        if (c.doing == npc_doing_run) a.ForceRun(9000, 3000, 0, 0);
+        if (c.doing == npc_doing_fly) a.ForceFly(9000, 3000, 0, 10);
+        if (c.doing == npc_doing_bigturn) a.ForceBigTurn(0, 1, 0);
+        ASSERT_EQ(a.GetDoing(), c.doing);
+        EXPECT_EQ(a.GetCurCAct(), c.act) << c.doing;
+    }
+}
+
+// Runs: a goal within 3 units stands; the stride follows the step distance and the fight
+// state; a walk without its forward act runs.
+TEST_F(NpcActionTest, RunsStrideAndWalks) {
+    SNpc* body = m_Me->body;
+    struct Case {
+        const char* what;
+        SNpc* npc;
+        int32_t dx, runType, step;
+        bool fight;
+        int32_t doing, usedType, stride;
+    } cases[] = {
+        {"a goal 3 units away stands", body, 2, 0, 307200, false, npc_doing_stand, 2, 1},
+        {"a long step in fight keeps stride 1", body, 2000, 0, 307200, true, npc_doing_run, 0, 1},
+        {"a long step out of fight: stride 2", body, 2000, 0, 307200, false, npc_doing_run, 0, 2},
+        {"a step of 1024..8191 in fight: stride 2", body, 2000, 0, 3072, true, npc_doing_run, 0, 2},
+        {"a walk of the human walks", body, 2000, 1, 307200, false, npc_doing_run, 1, 2},
+        {"a walk of the wolf runs", m_Wolf, 2000, 1, 307200, false, npc_doing_run, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SNpcAction& a = Act(c.npc);
+        a.ForceStand();
+        SetStep(c.npc, c.step);
+        const int32_t flags = c.npc->GetUnaryAttr(npc_unary_stateflag) & ~kNpcStateFight;
+        c.npc->SetUnaryAttr(npc_unary_stateflag, c.fight ? flags | kNpcStateFight : flags);
+        const SLogicVectorBase pos = c.npc->GetPos();
+        EXPECT_EQ(a.ForceRun(pos.x + c.dx, pos.y, c.runType, 0), 1) << c.what;
+        a.ForceRun(pos.x + c.dx, pos.y, c.runType, 0);  // re-forced while running: the stride rule again
+        EXPECT_EQ(a.GetDoing(), c.doing) << c.what;
+        EXPECT_EQ(a.GetRunType(), c.usedType) << c.what;
+        EXPECT_EQ(a.GetStride(), c.stride) << c.what;
+        c.npc->SetUnaryAttr(npc_unary_stateflag, flags);
+    }
+}
+
+// A run that arrives plays its stop act; a sideways stop with only forward and back stop
+// acts turns the body by at most 8192 (player bodies) or 10922 (other actors).
+TEST_F(NpcActionTest, RunStopsTurnAtMostTheirLimit) {
+    struct Case {
+        SNpc* npc;
+        uint32_t end;
+    } cases[] = {{m_Me->body, 8192}, {m_Wolf, 10922}};
+    for (const Case& c : cases) {
+        SNpcAction& a = Act(c.npc);
+        a.ForceStand();
+        SetStep(c.npc, 307200);
+        c.npc->SetDir(0);
+        const SLogicVectorBase pos = c.npc->GetPos();
+        // Sideways (a quarter turn left of the facing); the body keeps facing 0 while running.
+        ASSERT_EQ(a.ForceRun(pos.x, pos.y + 1200, 0, 0), 1);
+        c.npc->SetDir(0);
+        for (int i = 0; i < 40 && a.GetDoing() == npc_doing_run; ++i) Steps(c.npc, 1);
+        EXPECT_EQ(c.npc->GetPosY(), pos.y + 1200);
+        EXPECT_EQ(a.GetSpecialId(), 139) << "the forward stop act";
+        EXPECT_EQ(c.npc->GetDir(), c.end);
+        Steps(c.npc, 6);
+        EXPECT_EQ(a.GetDoing(), npc_doing_stand);
+    }
+}
+
+// A run is told to the clients around on its first step; the own client of a player body hears
+// it only while the server steers the body or when the run carries flags.
+TEST_F(NpcActionTest, TheOwnClientHearsItsRunOnlyWhenSteeredOrFlagged) {
+    SNpc* body = m_Me->body;
+    SetStep(body, 307200);
+    struct Case {
+        bool steered;
+        uint32_t flags;
+        size_t heard;
+    } cases[] = {{false, 0, 0}, {true, 0, 1}, {false, 1, 1}};
+    for (const Case& c : cases) {
+        Act(body).ForceStand();
+        Place(body, m_Map, {3100, 3000, 0});
+        m_Me->player->ChgFlags(1, c.steered ? 1 : 0);
+        m_Me->connection.sent.clear();
+        ASSERT_EQ(Act(body).ForceRun(3100, 9000, 0, c.flags), 1);
+        Steps(body, 2);  // the last run's stride may swallow the first
+        size_t heard = 0;
+        for (const std::string& m : m_Me->connection.sent)
+            heard += m.size() > 5 && std::string(",+0/").find(m[0]) != std::string::npos &&
+                     m.substr(1, 4) == U32(body->GetId());
+        EXPECT_EQ(heard, c.heard) << c.steered << " " << c.flags;
+    }
+    m_Me->player->ChgFlags(1, 0);
+}
+
+// A client's reported position moves a running body at most three run steps.
+TEST_F(NpcActionTest, ClientPositionsPullARunningBodyAtMostThreeSteps) {
+    SNpc* body = m_Me->body;
+    SNpcAction& a = Act(body);
+    SetStep(body, 307200);
+    const int32_t reach = 3 * body->GetRunDist(1, 0);
+    struct Case {
+        bool running;
+        int32_t reportedDx, movedDx;
+    } cases[] = {{false, 100, 0}, {true, 100, 100}, {true, 10 * reach, reach}, {true, 0, 0}};
+    for (const Case& c : cases) {
+        a.ForceStand();
+        Place(body, m_Map, {3100, 3000, 0});
+        if (c.running) {
+            ASSERT_EQ(a.ForceRun(9000, 3000, 0, 0), 1);
+        }
+        a.ChkClientRunPos({3100 + c.reportedDx, 3000, 0});
+        EXPECT_EQ(body->GetPosX(), 3100 + c.movedDx) << c.reportedDx;
+    }
+}
+
+// Jumps: level 255 chains to level 2 only for a figure with act 34; a jump direction change is
+// taken once, in the air.
+TEST_F(NpcActionTest, JumpsChainOnlyWithTheSecondLevelAct) {
+    struct Case {
+        SNpc* npc;
+        int32_t levelAfterChain;
+    } cases[] = {{m_Me->body, 2}, {m_Wolf, 1}};
+    for (const Case& c : cases) {
+        SNpcAction& a = Act(c.npc);
+        a.ForceStand();
+        Got('?');
+        ASSERT_EQ(a.ForceJump(0, 0, 0, 1, 0), 1);
+        EXPECT_EQ(a.GetCurJumpLv(), 1);
+        EXPECT_EQ(a.ForceJump(10, 0, 0, 255, 0), c.levelAfterChain == 2 ? 1 : 0);
+        EXPECT_EQ(a.GetCurJumpLv(), c.levelAfterChain);
+        EXPECT_EQ(Got('?').size(), size_t(c.levelAfterChain));
+        Steps(c.npc, 25);
+        EXPECT_EQ(a.GetDoing(), npc_doing_stand);
+    }
+    m_Wolf->ForceJump(0, 0, 0, 3, 0, 0);
+    EXPECT_FALSE(Act(m_Wolf).IsActJumping()) << "level 3 is refused by the actor";
+}
+
+// Land dodges chain up to level 4; the fifth is refused and changes and sends nothing. A dodge
+// act the figure lacks enters the dodge without a message and ends on the next step.
+TEST_F(NpcActionTest, LandDodgesChainToFour) {
+    SNpc* body = m_Me->body;
+    SNpcAction& a = Act(body);
+    a.ForceStand();
+    body->SetDir(0x100);
+    Got(')');
+    for (int level = 1; level <= 4; ++level) {
+        ASSERT_EQ(a.ForceDodge(npc_dir_forward, npc_dodge_land), 1) << level;
+        EXPECT_EQ(a.GetDodgeLv(), level);
+        const std::vector<std::string> sent = Got(')');
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0], ")" + U32(body->GetId()) + U16(0x100) + Bytes({0, 1}) + U32(3100) + U32(3000) +
+                               U32(0) + Bytes({level > 1 ? 1 : 0}));
+        a.OnSkillDoneTrigger();  // the act's done frame lets it chain
+    }
+    EXPECT_EQ(a.ForceDodge(npc_dir_forward, npc_dodge_land), 0);
+    EXPECT_EQ(a.GetDodgeLv(), 4);
+    EXPECT_TRUE(m_Me->connection.sent.empty());
+    Steps(body, 12);
+    EXPECT_EQ(a.GetDoing(), npc_doing_stand);
+
+    SNpcAction& w = Act(m_Wolf);
+    w.ForceStand();
+    EXPECT_EQ(w.ForceDodge(npc_dir_forward, npc_dodge_normal), 1);
+    EXPECT_EQ(w.GetDoing(), npc_doing_dodge);
+    EXPECT_TRUE(Got(')').empty());
+    Steps(m_Wolf, 1);
+    EXPECT_EQ(w.GetDoing(), npc_doing_stand);
+    for (const auto& bad : {std::array<int32_t, 2>{4, 0}, {0, 3}, {-1, 1}})
+        EXPECT_EQ(a.ForceDodge(bad[0], bad[1]), 0) << bad[0] << " " << bad[1];
+}
+
+// Only a change of kind is noticed at the end of a step: a cast that ends in stand tells the
+// statuses once; two changes between steps are one change from the doing before the second.
+class NpcActionStatusTest : public statustest::StatusWorld {};
+
+TEST_F(NpcActionStatusTest, CastEndsAreToldOncePerChangeOfKind) {
+    SNpc* npc = Make(kWolf);
+    ASSERT_NE(npc, nullptr);
+    Place(npc, AddMap(7), {3000, 3000, 0});  // a run needs a map
+    ASSERT_TRUE(
+        Run("Ends = ''\n"
+            "StatusEnv.PreCond = function(self, t) return 1 end\n"
+            "StatusEnv.OnSkillEnd = function(self, t, s, id, b) Ends = Ends .. id .. ',' .. b .. ';' end"));
+    ASSERT_NE(Add(npc, npc, statustest::kScripted), 0u);
+    SNpcAction& a = npc->GetAction();
+    struct Case {
+        const char* what;
+        std::vector<int32_t> after;  // doings forced after the cast, before the next step
+        const char* told;
+    } cases[] = {
+        {"cast, then stand", {npc_doing_stand}, "5,0;"},
+        {"cast, stand, then run", {npc_doing_stand, npc_doing_run}, ""},
+        {"cast goes on", {}, ""},
+    };
+    for (const Case& c : cases) {
+        a.ForceStand();
+        a.Active(50);
+        ASSERT_EQ(a.ForceCastSkill(5, 0, 0, 0, 0), 0);
+        a.Active(50);
+        Run("Ends = ''");
+        for (int32_t doing : c.after) {
+            if (doing == npc_doing_stand) a.ForceStand();
+            if (doing == npc_doing_run) a.ForceRun(npc->GetPosX() + 500, npc->GetPosY(), 0, 0);
+        }
+        a.Active(50);
+        a.Active(50);
+        EXPECT_EQ(Eval("Ends"), c.told) << c.what;
+    }
+}
+
+// The same actors on the sample map's navigation, where the wolf has no jump act. A standing
+// body whose ground is gone reacts when its ground check comes (at most every 200 ms): high
+// above the floor with the first jump act it falls as a jump, without one it is put on the floor.
+class NpcActionGroundTest : public NpcActionTest {
+protected:
+    std::vector<std::array<int, 3>> WolfActs() const override { return {{0, 4, 0}, {3, 4, 0}}; }
+    void SetUp() override {
+        ASSERT_EQ(SNavInit(64), 1);
+        NpcActionTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
+        m_Core.SetWorldId(1);
+        ASSERT_TRUE(SInitGeometrySets(1));
+        ASSERT_EQ(m_Floor.Init(int32_t(g_Maps.slots.size()), kGreenvale, -1, 0), 1);
+        g_Maps.slots.push_back(&m_Floor);
+    }
+    void TearDown() override {
+        for (SNpc* npc : {m_Wolf, m_Me->body})
+            if (npc->GetMap() == &m_Floor) m_Floor.RemoveNpc(npc->GetIndex(), npc->GetZoneIdx());
+        g_Maps.slots.back() = nullptr;
+        m_Floor.Unit();
+        SUnitGeometrySets();
+        NpcActionTest::TearDown();
+        SNavUnInit();
+    }
+    static constexpr uint32_t kGreenvale = 1;
+    SMap m_Floor;
+};
+
+TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
+    struct Case {
+        SNpc* npc;
+        int32_t doing;
+        bool onFloor;
+    } cases[] = {{m_Me->body, npc_doing_jump, false}, {m_Wolf, npc_doing_stand, true}};
+    for (const Case& c : cases) {
+        c.npc->GetMap()->RemoveNpc(c.npc->GetIndex(), c.npc->GetZoneIdx());
+        Place(c.npc, &m_Floor, {6000, 6000, 700});
+        Act(c.npc).ForceStand();
+        Act(c.npc).SetEnvCheck();
+        Steps(c.npc, 1);
+        EXPECT_EQ(Act(c.npc).GetDoing(), npc_doing_stand) << "the check waits its 200 ms";
+        std::this_thread::sleep_for(std::chrono::milliseconds(210));
+        Steps(c.npc, 1);
+        EXPECT_EQ(Act(c.npc).GetDoing(), c.doing);
+        EXPECT_EQ(c.npc->GetPosZ() < 100, c.onFloor) << c.npc->GetPosZ();
+    }
+}
+
+}  // namespace
