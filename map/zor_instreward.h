@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "map/zor_maprowtable.h"
 
@@ -39,6 +40,8 @@ public:
     static constexpr int32_t kDrawSlots = 12;
 
     SInstRwdCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    // The tab reload, then the running weight sums of every start row.
+    bool Reload(const ILogicCfg* previous) override;
 
     // The draw weight of a row: its weight column, or 1 when that is below 1.
     int32_t GetWeight(int32_t row) const;
@@ -46,6 +49,11 @@ public:
     // rows, each occurrence counting once); a uniform draw below the weight sum picks the first
     // slot whose running sum exceeds it. False for an empty table or a negative start.
     bool Draw(int32_t start, SInstRwdDraw& out) const;
+
+private:
+    // Start row s: the running weight sums of its twelve slots at 12 s .. 12 s + 11, built at load so
+    // that a draw reads no cells.
+    std::vector<int32_t> m_SlotSums;
 };
 
 using SInstRwdCreator = SMapCfgCreator<SInstRwdCfg>;

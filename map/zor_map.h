@@ -248,7 +248,7 @@ public:
     }
     // The living actors of a spawn group over the zones, scene objects left out when asked; 0
     // for an empty name.
-    int CalcSpawnCnt(const char* group, uint32_t excludeSceneObjects) const;
+    int CalcSpawnCnt(const char* group, uint32_t excludeSceneObjects = 0) const;
     // Appends the actor indexes of a group, zone by zone.
     void FetchSpawns(const char* group, std::vector<int32_t>& out) const;
     // The first percent (clamped to 100; a negative one does nothing) of a group's actors kill
@@ -272,11 +272,11 @@ public:
     size_t GetFlagCount() const { return m_Flags.size(); }
 
     // ---- presentation to clients (zor_mappresent.cpp); script calls broadcast to the map
-    void ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3, const char* t4,
-                           const char* t5, const char* t6, const char* t7, const char* t8, const char* t9,
-                           const char* t10, const char* t11, const char* t12, const char* t13, const char* t14,
-                           const char* t15, const char* t16, const char* t17, const char* t18, const char* t19,
-                           const char* t20);
+    void ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3,
+                           const char* t4, const char* t5, const char* t6, const char* t7, const char* t8,
+                           const char* t9, const char* t10, const char* t11, const char* t12, const char* t13,
+                           const char* t14, const char* t15, const char* t16, const char* t17,
+                           const char* t18, const char* t19, const char* t20);
     void ShowGameVS(uint32_t a, const char* s1, const char* s2, int32_t first, int32_t second, const char* s3,
                     const char* s4);
     void HideGameVS();
@@ -308,8 +308,36 @@ public:
     static constexpr int32_t kTeamsPerPage = 32;
     static constexpr int32_t kPlayersPerPage = 10;
     void SearchLocalTeamTo(SPlayer* asker, const char* pattern, int32_t page);
-    void SearchLocalPlayerTo(SPlayer* asker, const char* namePattern, int32_t prof, int32_t minLv, int32_t maxLv,
-                             const char* leaguePattern, int32_t sortKey, int32_t descending, int32_t page);
+    void SearchLocalPlayerTo(SPlayer* asker, const char* namePattern, int32_t prof, int32_t minLv,
+                             int32_t maxLv, const char* leaguePattern, int32_t sortKey, int32_t descending,
+                             int32_t page);
+
+    // ---- rules of the template row (zor_maprules.cpp); 0 or an empty text without a row
+    const char* GetResName() const;
+    int32_t IsPVP() const;
+    int32_t IsFightMap() const;
+    // map_parent_id, or the map's own template when that is 0; map statistics are kept under it.
+    uint32_t GetParentTemplateId() const;
+    uint32_t GetLogTemplateId() const { return GetParentTemplateId(); }
+    int32_t AILimit() const;
+    int32_t NeedPvpBalance() const;
+    int32_t GetMapActivityId() const;
+    int32_t GetRandomTaskGroup() const;
+    // Limit categories 0..4; 0 for another index.
+    int32_t GetSkillLimitCate(int32_t i) const;
+    int32_t GetItemLimitCate(int32_t i) const;
+    // -1 without a revive mask, else 1 when its bit 0 is clear, 0 when it is set.
+    int32_t UserReviveCostType() const;
+    const char* GetQuitPrompt() const;
+    int32_t CanRide() const;
+    int32_t GetAreaType(const SLogicVectorBase& pos) const;
+    // The centre of the first trap of that name (1), or 0; a trap row's direction, 0 outside the table.
+    int32_t GetTrapPos(const char* name, SLogicVectorBase& out) const;
+    int32_t GetTrapDir(uint32_t trapId) const;
+    // The players' average level (integer division), 0 without players.
+    int32_t CalcPlayerAvgLv();
+    // Dead actors of an actor type (any type above 4) finish dying at once.
+    void ClearDeadNpc(int32_t type);
 
 private:
     // The zones of V(z), direction order then z itself, that are not near other.
