@@ -227,4 +227,19 @@ TEST_F(WPlayerInstanceTest, APlayerWhoNoLongerQualifiesLeavesTheInstanceThirtySe
     EXPECT_EQ(out->GetParam(5), 6000) << "revive row 1 of the field";
 }
 
+TEST_F(WPlayerInstanceTest, ATrapSendsAPlayerWithoutATeamIntoAnInstanceOrAcrossHisOwnMap) {
+    EXPECT_EQ(m_Player->TrapTo(99, 1, 0, 1, 0), 0) << "unknown template";
+    EXPECT_EQ(m_Player->TrapTo(kKeep, 2, 7, 1, 0), 1);
+    const std::vector<SInstReqIDMsg> sent = ToCenter();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].templateId, kKeep);
+    EXPECT_EQ(sent[0].level, 0) << "the instance id given, outside an instance";
+    EXPECT_EQ(sent[0].create, 1);
+    Inst().ProcessCenterInstanceID(kKeep, kCopy);
+    ASSERT_TRUE(OnKeep());
+    EXPECT_EQ(m_Player->GetNpc()->GetPos().x, 8000) << "revive row 2 of the trap";
+    EXPECT_EQ(m_Player->TrapTo(kKeep, 1, 0, 1, 0), 1) << "on his own map: a jump";
+    EXPECT_TRUE(ToCenter().empty());
+}
+
 }  // namespace
