@@ -19,6 +19,7 @@
 #include "actor/zor_npcstore.h"
 #include "bench_ratio.h"
 #include "config/tests/zor_cfgtestutil.h"
+#include "map/tests/zor_maptabletest.h"
 #include "map/zor_instreward.h"
 #include "map/zor_map.h"
 #include "map/zor_mapspawncfg.h"
@@ -42,12 +43,7 @@ SLogicVectorBase RowPos(int row) {
 }
 
 std::string SpawnTable() {
-    std::string text;
-    for (const SMapCfgCol& col : SMapSpawnCfg::kColumns)
-        text += std::string(text.empty() ? "" : "\t") + col.name;
-    text += "\r\n1";
-    for (size_t i = 1; i < std::size(SMapSpawnCfg::kColumns); ++i) text += "\t1";
-    text += "\r\n";
+    std::string text = maptest::TableHead(SMapSpawnCfgCreator().GetDecleration());
     for (int r = 0; r < kRows; ++r) {
         const SLogicVectorBase p = RowPos(r);
         char row[256];
@@ -163,16 +159,10 @@ const int kWeights[12] = {5, 1, 9, 1, 3, 7, 2, 8, 1, 4, 6, 2};
 std::unique_ptr<SInstRwdCfg> RewardTable() {
     static zortest::STempDir dir;
     static SInstRwdCreator creator;
-    std::string text;
-    for (const STabConfigCol& col : creator.GetDecleration().cols)
-        text += (text.empty() ? "" : "\t") + col.name;
-    text += "\r\n1\t1\t1\t1\t1\t1\t1\t1\r\n";
-    for (int w : kWeights) text += "0\t\t0\t0\t0\t0\t" + std::to_string(w) + "\t0\r\n";
-    zortest::WriteFile(dir.Path("r.txt"), text);
-    creator.SetPath(dir.Path("r.txt").c_str());
-    std::unique_ptr<SInstRwdCfg> table(static_cast<SInstRwdCfg*>(creator.Create()));
-    table->Preload();
-    if (!table->Reload(nullptr)) std::abort();
+    std::string rows;
+    for (int w : kWeights) rows += "0\t\t0\t0\t0\t0\t" + std::to_string(w) + "\t0\n";
+    std::unique_ptr<SInstRwdCfg> table = maptest::LoadTable<SInstRwdCfg>(creator, dir, rows);
+    if (table == nullptr) std::abort();
     return table;
 }
 

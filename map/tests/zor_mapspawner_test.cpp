@@ -17,6 +17,7 @@
 #include "server/zor_servercore.h"
 #include "skill/zor_missleset.h"
 #include "skill/zor_missletemplate.h"
+#include "zor_maptabletest.h"
 #include "zor_navtestenv.h"
 
 namespace {
@@ -51,12 +52,7 @@ const Row kRows[] = {
 };
 
 std::string SpawnTable() {
-    std::string text;
-    for (const SMapCfgCol& col : SMapSpawnCfg::kColumns)
-        text += std::string(text.empty() ? "" : "\t") + col.name;
-    text += "\r\n1";
-    for (size_t i = 1; i < std::size(SMapSpawnCfg::kColumns); ++i) text += "\t1";
-    text += "\r\n";
+    std::string text = maptest::TableHead(SMapSpawnCfgCreator().GetDecleration());
     int id = 0;
     for (const Row& r : kRows) {
         const std::vector<std::string> cells = {std::to_string(++id),
