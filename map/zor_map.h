@@ -339,6 +339,22 @@ public:
     // Dead actors of an actor type (any type above 4) finish dying at once.
     void ClearDeadNpc(int32_t type);
 
+    // ---- missiles around a point (zor_mapmissles.cpp); a negative count or radius does nothing
+    // count missiles of a template spread within radius of pos, waiting, launched by launcher.
+    void CreateMissleAround(const SLogicVectorBase& pos, uint32_t missleTemplate, int32_t count,
+                            int32_t radius, SNpc* target, SNpc* launcher, int32_t zAdd);
+    void CreateMissleArroundPos(uint32_t reviveId, uint32_t missleTemplate, int32_t count, int32_t radius,
+                                SNpc* target = nullptr, SNpc* launcher = nullptr);
+    // The missiles within range of pos (of the template, 0 any) vanish; with an actor, mode picks
+    // the tests on their launcher: 1 launched by it, 2 and 4 unlaunched or its attack target
+    // (kinds 20 and 10).
+    void FadeMissleAround(const SLogicVectorBase& pos, uint32_t missleTemplate, int32_t range, int32_t mode,
+                          SNpc* npc);
+    void FadeMissleAroundPos(uint32_t reviveId, uint32_t missleTemplate, int32_t range, int32_t mode = 0,
+                             SNpc* npc = nullptr);
+    // Every missile of the map vanishes; with spareOwn those launched by no actor stay.
+    void FadeAllMissle(uint32_t spareOwn);
+
 private:
     // The zones of V(z), direction order then z itself, that are not near other.
     template <class Fn>

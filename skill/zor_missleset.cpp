@@ -54,3 +54,11 @@ int32_t SMissleSet::GetMissleReviveFrame(uint32_t templateId) {
     const SMissleAttrQueryer row(templateId);
     return row.IsValid() ? row.GetInt(missle_revivetime) : 0;
 }
+
+std::vector<int32_t> SMissleSet::GetMapMissles(int32_t mapIndex) const {
+    std::vector<int32_t> out;
+    for (size_t i = 0; i < m_Slots.size(); ++i) {
+        if (m_Slots[i].IsValid() && m_Slots[i].m_MapIdx == mapIndex) out.push_back(int32_t(i));
+    }
+    return out;
+}

@@ -75,6 +75,8 @@ public:
     // The template's revive time in frames of 50 ms (missle_revivetime); 0 for a missing one.
     static int32_t GetMissleReviveFrame(uint32_t templateId);
     int32_t GetCount() const { return m_Live; }
+    // The slot indexes of the live missiles of a map, in slot order.
+    std::vector<int32_t> GetMapMissles(int32_t mapIndex) const;
 
 private:
     std::vector<SMissle> m_Slots;
