@@ -355,6 +355,15 @@ public:
     // Every missile of the map vanishes; with spareOwn those launched by no actor stay.
     void FadeAllMissle(uint32_t spareOwn);
 
+    // ---- ground objects and positions (zor_mapservices.cpp)
+    // Every ground object of that object template is destroyed.
+    void DestroyObj(uint32_t objTemplate);
+    // A status object at a revive row's position; its object index, or 0 without the position.
+    int32_t CreateStatusObj(uint32_t a, uint32_t b, uint32_t reviveId);
+    // The first player body within range of a revive row's position, in the zones around it;
+    // null for row 0, a row past the table or nobody in range.
+    SNpc* FindNpcByPos(uint32_t reviveId, int32_t range);
+
 private:
     // The zones of V(z), direction order then z itself, that are not near other.
     template <class Fn>

@@ -5,6 +5,9 @@
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "map/zor_mapflagtracker.h"
+#include "map/zor_obj.h"
+#include "map/zor_objset.h"
+#include "player/zor_player.h"
 
 int SMap::CanSpawn() const {
     return !IsGamingInstance() || m_GameState != 2 ? 1 : 0;
@@ -79,4 +82,42 @@ void SMap::ActiveFlags() {
 
 void SMap::DestroyAllFlags() {
     while (!m_Flags.empty()) DestroyFlag(m_Flags.begin()->second);
+}
+
+void SMap::DestroyObj(uint32_t objTemplate) {
+    SObjSet* objs = SGetObjSet();
+    if (objs == nullptr) return;
+    std::vector<int32_t> doomed;
+    for (int32_t z = 0; z < m_CurTotalZone; ++z) {
+        for (int32_t obj : m_Zones[z]->GetObjs()) {
+            const SObj* object = SGetObj(obj);
+            if (object != nullptr && object->m_TemplateId == objTemplate) doomed.push_back(obj);
+        }
+    }
+    for (int32_t obj : doomed) objs->Destroy(obj);
+}
+
+int32_t SMap::CreateStatusObj(uint32_t a, uint32_t b, uint32_t reviveId) {
+    SObjSet* objs = SGetObjSet();
+    SLogicVectorBase pos;
+    if (objs == nullptr || !GetRevivePos(int32_t(reviveId), pos)) return 0;
+    return objs->CreateStatusObj(a, b, m_Index, pos, 0, 0, 0);
+}
+
+SNpc* SMap::FindNpcByPos(uint32_t reviveId, int32_t range) {
+    SLogicVectorBase pos;
+    if (reviveId == 0 || range < 0 || !GetRevivePos(int32_t(reviveId), pos)) return nullptr;
+    SZone* zones[9];
+    const int count = SearchAroundZone(pos, zones, 9, range);
+    for (int i = 0; i < count; ++i) {
+        for (int32_t index : zones[i]->GetNpcs()) {
+            SNpc* npc = SLiveNpc(index);
+            if (npc == nullptr || !npc->IsPlayerBody()) continue;
+            const int64_t dx = int64_t(npc->GetPos().x) - pos.x;
+            const int64_t dy = int64_t(npc->GetPos().y) - pos.y;
+            const int64_t dz = int64_t(npc->GetPos().z) - pos.z;
+            if (dx * dx + dy * dy + dz * dz <= int64_t(range) * range) return npc;
+        }
+    }
+    return nullptr;
 }

@@ -1,9 +1,12 @@
 // The map's rule answers over the sample templates (1 a main-world map, 2 an instance of type
-// 1, 3 a PVP map of type 3) and the trap positions of template 1's trap table.
+// 1, 3 a PVP map of type 3), the trap positions of template 1's trap table, and what stands at
+// its revive rows (gate (6000, 6000), square (12000, 6000)).
 #include <gtest/gtest.h>
 
 #include "actor/tests/zor_actorworld.h"
 #include "map/zor_map.h"
+#include "map/zor_obj.h"
+#include "map/zor_objset.h"
 
 namespace {
 
@@ -52,6 +55,29 @@ TEST_F(MapRulesTest, TheAverageLevelOfThePlayers) {
     AddPlayer(map, {100, 100, 0}).body->SetLevel(10);
     AddPlayer(map, {5000, 100, 0}).body->SetLevel(15);
     EXPECT_EQ(map->CalcPlayerAvgLv(), 12);
+}
+
+TEST_F(MapRulesTest, RevivePositionsPlaceStatusObjectsAndFindPlayerBodies) {
+    ASSERT_TRUE(SCreateObjPool(kPlayers));
+    SMap* map = AddMap(1, 4, 4);
+    const SNpc* near = AddPlayer(map, {6050, 6000, 0}).body;
+    const struct {
+        uint32_t revive;
+        int32_t range;
+        const SNpc* found;
+    } cases[] = {{1, 100, near},    {1, 40, nullptr},   {2, 100, nullptr},
+                 {0, 100, nullptr}, {99, 100, nullptr}, {1, -1, nullptr}};
+    for (const auto& c : cases)
+        EXPECT_EQ(map->FindNpcByPos(c.revive, c.range), c.found) << c.revive << " " << c.range;
+    const int32_t obj = map->CreateStatusObj(5, 3, 2);
+    ASSERT_NE(SGetObj(obj), nullptr);
+    EXPECT_EQ(SGetObj(obj)->m_Pos.x, 12000);
+    EXPECT_EQ(map->CreateStatusObj(5, 3, 99), 0);
+    map->DestroyObj(4);
+    EXPECT_NE(SGetObj(obj), nullptr) << "another object template";
+    map->DestroyObj(3);
+    EXPECT_EQ(SGetObj(obj), nullptr);
+    SReleaseObjPool();
 }
 
 }  // namespace
