@@ -124,6 +124,10 @@ public:
     void DialogToNpc(SPlayer* player, uint32_t templateId);
     int32_t GetNpcDlgId(uint32_t templateId) const;
     int32_t GetNpcReviveFrame(uint32_t templateId) const;
+    // Where an actor of a template created near pos (spawned around base) stands on a map: pos
+    // on its ground when the map leaves it free, else base on its ground; false when neither is.
+    bool FindBestPlaceToPut(uint32_t templateId, int32_t mapIndex, const SLogicVectorBase& base,
+                            const SLogicVectorBase& pos, SLogicVectorBase& out) const;
 
     // Condition bits of a and b for the PK relation table.
     static uint32_t GetPKCond(const SNpc* a, const SNpc* b);

@@ -4,4 +4,10 @@
 
 #include "player/zor_playerfacet.h"
 
-class SPlayerLeague : public SPlayerFacet {};
+class SLeagueObj;
+
+class SPlayerLeague : public SPlayerFacet {
+public:
+    // The league the player belongs to; null for none.
+    SLeagueObj* GetLeagueObj() const { return nullptr; }
+};

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "map/zor_mapgeometry.h"
+#include "map/zor_mapspawner.h"
+#include "map/zor_maptraper.h"
 #include "map/zor_zone.h"
 #include "runtime/zor_logicvector.h"
 
@@ -23,6 +25,7 @@ class SItem;
 class SLeagueObj;
 class SCenterInstanceShrData;
 class SLUUID;
+class SMapFlagTracker;
 
 constexpr int kLvFixParamNum = 28;
 constexpr int32_t kMaxMapZones = SZoneStore::kMaxMapZones;
@@ -77,8 +80,6 @@ public:
     int32_t GetType() const;
     int32_t IsCate(int32_t cate) const;
     int32_t IsSameDescent(uint32_t templateId) const;
-    // Item category i (0..4) of the template that may not be used here; 0 or below none.
-    int32_t GetItemLimitCate(int32_t i) const;
     // A player used an item on the map.
     void OnPlayerUseMedicine(SPlayer* /*player*/, SItem* /*item*/) {}
     // Map flags; 0x1 fixes the PK mode of the actors on the map.
@@ -299,6 +300,139 @@ public:
     static void UnPackCoord(const uint8_t in[5], int32_t& x, int32_t& y, int32_t& v);
     static void UnPackCoordEx(const uint8_t in[6], int32_t& x, int32_t& y, int32_t& z);
 
+    // ---- spawns, traps and flag trackers (zor_mapspawner.cpp, zor_mapservices.cpp)
+    SMapSpawner& GetSpawner() { return m_Spawner; }
+    const SMapSpawner& GetSpawner() const { return m_Spawner; }
+    SMapTraper& GetTraper() { return m_Traper; }
+    // 1 unless the map is a game instance whose game has ended.
+    int CanSpawn() const;
+    // The spawner's group commands, as scripts reach them.
+    int IsSpawnFinished(const char* group) const { return m_Spawner.IsSpawnFinished(group) ? 1 : 0; }
+    void EnableSpawn(const char* group, uint32_t enable, int32_t scale, int32_t level) {
+        m_Spawner.EnableGroup(group, enable, scale, level);
+    }
+    void ReSpawnGroupByMaxCnt(const char* group, int32_t maxCount) {
+        m_Spawner.ReSpawnGroupByMaxCnt(group, maxCount);
+    }
+    // The living actors of a spawn group over the zones, scene objects left out when asked; 0
+    // for an empty name.
+    int CalcSpawnCnt(const char* group, uint32_t excludeSceneObjects = 0) const;
+    // Appends the actor indexes of a group, zone by zone.
+    void FetchSpawns(const char* group, std::vector<int32_t>& out) const;
+    // The first percent (clamped to 100; a negative one does nothing) of a group's actors kill
+    // themselves.
+    void DecSpawnByP(const char* group, int32_t percent);
+    // A spawned actor or missile of spawn record `record` has gone.
+    void OnSpawnVanish(int32_t record) { m_Spawner.DecSpawnCounter(record); }
+    // The first actor of the map's actor walk whose spawn id (record + 1) is id; null for none.
+    SNpc* FindNpcBySpawnId(uint32_t id);
+    // The first valid actor of a template (and name, when not empty) in zone order; null for none.
+    SNpc* FindNpcByTemplateId(uint32_t templateId, const char* name) const;
+    // A new flag tracker under a fresh id (never 0); null when the pool is dry or the id is taken.
+    SMapFlagTracker* CreateFlag();
+    // Removes the flag from the clients and returns the tracker to the pool.
+    void DestroyFlag(SMapFlagTracker* tracker);
+    // Every tracker to one player (who enters), and the once-a-second publication of changes.
+    void SyncFlagsTo(int32_t playerIndex) const;
+    void ActiveFlags();
+    // Destroys every tracker (the map is released).
+    void DestroyAllFlags();
+    size_t GetFlagCount() const { return m_Flags.size(); }
+
+    // ---- presentation to clients (zor_mappresent.cpp); script calls broadcast to the map
+    void ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3,
+                           const char* t4, const char* t5, const char* t6, const char* t7, const char* t8,
+                           const char* t9, const char* t10, const char* t11, const char* t12, const char* t13,
+                           const char* t14, const char* t15, const char* t16, const char* t17,
+                           const char* t18, const char* t19, const char* t20);
+    void ShowGameVS(uint32_t a, const char* s1, const char* s2, int32_t first, int32_t second, const char* s3,
+                    const char* s4);
+    void HideGameVS();
+    void ShowGameStartCounter(uint32_t n);
+    // Synced value 0 (-1: not set); a value equal to the current one is sent again only when forced.
+    void SetSyncVal(int32_t index, int32_t value, uint32_t force);
+    int32_t GetSyncVal(int32_t index) const;
+    // The special flags; a change is told to the map's clients.
+    void SetSpecialFlags(int32_t flags);
+    void SetSpecialFlagBit(int32_t bits, uint32_t on);
+    void SetForbidPlyExit(uint32_t on) { SetSpecialFlagBit(int32_t(kMapFlagNoLeave), on); }
+    int32_t HaveSpecialFlagBit(uint32_t bits) const { return (m_Flag & bits) != 0 ? 1 : 0; }
+    // Every player's body casts the effect.
+    void EFBroadCastMap(uint32_t effect);
+    void PlayAudio(uint32_t id, uint32_t b);
+    // Track 0 stops the map's current track.
+    void StopAudio(uint32_t id);
+    uint32_t GetAudioId() const { return m_AudioId; }
+    // A scene movie for every player, who may be moved to its end position; it stops when every
+    // player has asked to skip it.
+    void PlaySceneMovie(uint32_t id);
+    void StopSceneMovie();
+    void RefreshMovieState();
+    void OnPlayerReqStopMovie();
+    int32_t IsPlayingMovie() const { return m_MovieId != 0 ? 1 : 0; }
+    int32_t GetMovieStopReqs() const { return m_MovieStopReqs; }
+    // The team agent's searches: one page of the map's teams (32 a page) or players (10 a page)
+    // to the asker; nothing for a null asker or a page below 1.
+    static constexpr int32_t kTeamsPerPage = 32;
+    static constexpr int32_t kPlayersPerPage = 10;
+    void SearchLocalTeamTo(SPlayer* asker, const char* pattern, int32_t page);
+    void SearchLocalPlayerTo(SPlayer* asker, const char* namePattern, int32_t prof, int32_t minLv,
+                             int32_t maxLv, const char* leaguePattern, int32_t sortKey, int32_t descending,
+                             int32_t page);
+
+    // ---- rules of the template row (zor_maprules.cpp); 0 or an empty text without a row
+    const char* GetResName() const;
+    int32_t IsPVP() const;
+    int32_t IsFightMap() const;
+    // map_parent_id, or the map's own template when that is 0; map statistics are kept under it.
+    uint32_t GetParentTemplateId() const;
+    uint32_t GetLogTemplateId() const { return GetParentTemplateId(); }
+    int32_t AILimit() const;
+    int32_t NeedPvpBalance() const;
+    int32_t GetMapActivityId() const;
+    int32_t GetRandomTaskGroup() const;
+    // Limit categories 0..4; 0 for another index.
+    int32_t GetSkillLimitCate(int32_t i) const;
+    // Item category i of the template that may not be used here; 0 or below none.
+    int32_t GetItemLimitCate(int32_t i) const;
+    // -1 without a revive mask, else 1 when its bit 0 is clear, 0 when it is set.
+    int32_t UserReviveCostType() const;
+    const char* GetQuitPrompt() const;
+    int32_t CanRide() const;
+    int32_t GetAreaType(const SLogicVectorBase& pos) const;
+    // The centre of the first trap of that name (1), or 0; a trap row's direction, 0 outside the table.
+    int32_t GetTrapPos(const char* name, SLogicVectorBase& out) const;
+    int32_t GetTrapDir(uint32_t trapId) const;
+    // The players' average level (integer division), 0 without players.
+    int32_t CalcPlayerAvgLv();
+    // Dead actors of an actor type (any type above 4) finish dying at once.
+    void ClearDeadNpc(int32_t type);
+
+    // ---- missiles around a point (zor_mapmissles.cpp); a negative count or radius does nothing
+    // count missiles of a template spread within radius of pos, waiting, launched by launcher.
+    void CreateMissleAround(const SLogicVectorBase& pos, uint32_t missleTemplate, int32_t count,
+                            int32_t radius, SNpc* target, SNpc* launcher, int32_t zAdd);
+    void CreateMissleArroundPos(uint32_t reviveId, uint32_t missleTemplate, int32_t count, int32_t radius,
+                                SNpc* target = nullptr, SNpc* launcher = nullptr);
+    // The missiles within range of pos (of the template, 0 any) vanish; with an actor, mode picks
+    // the tests on their launcher: 1 launched by it, 2 and 4 unlaunched or its attack target
+    // (kinds 20 and 10).
+    void FadeMissleAround(const SLogicVectorBase& pos, uint32_t missleTemplate, int32_t range, int32_t mode,
+                          SNpc* npc);
+    void FadeMissleAroundPos(uint32_t reviveId, uint32_t missleTemplate, int32_t range, int32_t mode = 0,
+                             SNpc* npc = nullptr);
+    // Every missile of the map vanishes; with spareOwn those launched by no actor stay.
+    void FadeAllMissle(uint32_t spareOwn);
+
+    // ---- ground objects and positions (zor_mapservices.cpp)
+    // Every ground object of that object template is destroyed.
+    void DestroyObj(uint32_t objTemplate);
+    // A status object at a revive row's position; its object index, or 0 without the position.
+    int32_t CreateStatusObj(uint32_t a, uint32_t b, uint32_t reviveId);
+    // The first player body within range of a revive row's position, in the zones around it;
+    // null for row 0, a row past the table or nobody in range.
+    SNpc* FindNpcByPos(uint32_t reviveId, int32_t range);
+
 private:
     // The zones of V(z), direction order then z itself, that are not near other.
     template <class Fn>
@@ -370,6 +504,16 @@ private:
     uint32_t m_OwnTeam = 0;
     SCenterInstanceShrData* m_ShrData = nullptr;  // owned by the center's registration
     uint32_t m_Closing = 0;
+    SMapSpawner m_Spawner;
+    SMapTraper m_Traper;
+    uint32_t m_FlagIdGen = 0;                      // last flag tracker id handed out
+    std::map<uint32_t, SMapFlagTracker*> m_Flags;  // trackers of the world's pool, by id
+    template <class... Values>
+    void BroadcastCall(const char* name, Values... values);
+    int32_t m_SyncVal = -1;
+    uint32_t m_MovieId = 0;  // scene movie playing; 0 none
+    int32_t m_MovieStopReqs = 0;
+    uint32_t m_AudioId = 0;
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

@@ -6,7 +6,7 @@ SMapSpawnCfgCreator g_MapSpawnCreater[kMapFamilyMembers];
 SMapTrapCfgCreator g_MapTrapCreater[kMapFamilyMembers];
 SMapReviveCfgCreator g_RevivePosCfgCreators[kMapFamilyMembers];
 SMapAreaCfgCreator g_MapAreaCfgCreator[kMapFamilyMembers];
-SFamilyCreator g_InstRwdCreators[kInstRwdMembers];
+SInstRwdCreator g_InstRwdCreators[kInstRwdMembers];
 
 SCfgFamilyRule MapRule(const char* nameFmt, const char* pathFmt) {
     return {nameFmt, pathFmt, 1, kMapFamilyMembers, kFileTestPath, true, kCfgLoadSecondPass};

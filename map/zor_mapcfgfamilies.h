@@ -7,6 +7,7 @@
 #pragma once
 
 #include "config/zor_cfgfamily.h"
+#include "map/zor_instreward.h"
 #include "map/zor_mapareacfg.h"
 #include "map/zor_maprevivecfg.h"
 #include "map/zor_mapspawncfg.h"
@@ -60,6 +61,10 @@ public:
 class SInstRwdMgr : public SCfgFamilyReaders {
 public:
     SInstRwdMgr() : SCfgFamilyReaders("instrwd%d", 1, kInstRwdMembers) {}
+    // The current reward table id (1..64); null outside that range or without a table.
+    SInstRwdCfg* GetRwdCfg(uint32_t id) const {
+        return id - 1 < uint32_t(kInstRwdMembers) ? static_cast<SInstRwdCfg*>(GetCfg(int(id))) : nullptr;
+    }
 };
 
 // The calling world core's instance rewards; null off the world threads.

@@ -7,7 +7,5 @@ class STabConfigHelper;
 
 // World tables.
 STabConfigHelper* SGetInstanceCleanCfg();  // "InstanceClean"
-STabConfigHelper* SGetInsRankCfg();        // "instrankrwd"
-STabConfigHelper* SGetMapPathSet();        // "PathSet"
 
 // Tables of both lists.

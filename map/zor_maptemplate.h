@@ -22,7 +22,6 @@ enum SMapTemplateCol : int {
     kMapTplIsInstance = 10,
     kMapTplMaxPlayerCount = 12,
     kMapTplFlags = 75,
-    kMapTplItemLimitCate0 = 82,  // 82..86
     kMapTplBarrierStyle = 88,
     kMapTplParentId = 118,
 };

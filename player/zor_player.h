@@ -338,6 +338,7 @@ public:
     uint32_t GetAutoActFlags() const { return m_AutoActFlags; }
     void SetAutoActFlags(uint32_t flags) { m_AutoActFlags = flags; }
     SPlayerCompound& GetCompound() { return m_Compound; }
+    const SPlayerLeague& GetLeague() const { return m_League; }
     // The client's view direction (client family 4).
     uint32_t GetViewDir() const { return m_ViewDir; }
     void SetViewDir(uint32_t dir) { m_ViewDir = dir; }
@@ -739,6 +740,10 @@ public:
     void OnEnterMap(SMap* map);
     void OnLeaveMap(SMap* map);
     bool CanUserLeave() const;
+    // A trap, a script or a command sends the player to a revive row of a template: on his own
+    // map a jump, otherwise a request for an instance copy (zor_playertrap.cpp). 0 for an unknown
+    // template, and for a team move, which belongs to the team agent.
+    int32_t TrapTo(uint32_t mapTpl, int32_t point, int32_t param, int32_t mode, uint32_t instId);
 
     // ---- items gained, picked up and dropped (zor_playeritems.cpp)
     // count items of a template in stacks of its stack limit, each rolled with colour (-1 the

@@ -1,6 +1,7 @@
 #include "player/zor_playermovie.h"
 
 #include "actor/zor_npc.h"
+#include "map/zor_map.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 
@@ -24,6 +25,13 @@ bool SPlayerMovie::Play(uint32_t movieId) {
 void SPlayerMovie::ReqStopMovie() {
     if (m_Playing == 0 || m_StopRequested != 0) return;
     m_StopRequested = 1;
+    // A map's scene movie stops once every player there has asked.
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (SMap* map = player != nullptr ? player->GetMap() : nullptr;
+        map != nullptr && map->IsPlayingMovie() != 0) {
+        map->OnPlayerReqStopMovie();
+        return;
+    }
     Stop();
 }
 

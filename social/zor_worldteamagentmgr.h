@@ -1,12 +1,48 @@
-// SWorldTeamAgentMgr: the world's team agent (center id 6). It keeps every default of its interface: ready at
-// once, nothing handled. World core thread only.
+// SWorldTeamAgentMgr: the world's team agent (center id 6). It keeps the registries of the teams
+// known on this world: each team's member count and what its captain set for the team search.
+// SWorldTeamRegestry is one such registry. World core thread only.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "server/zor_logicmodule.h"
+
+class SWorldTeamRegestry {
+public:
+    static constexpr size_t kDescSize = 64;
+
+    // What the captain sets for the team search, in this order.
+    void Edit(uint8_t first, uint32_t second, uint8_t third, const char* desc, uint8_t fourth, uint8_t fifth,
+              uint8_t sixth);
+    uint8_t GetEditU8(int i) const { return i >= 0 && i < 5 ? m_EditU8[i] : 0; }
+    uint32_t GetEditU32() const { return m_EditU32; }
+    const char* GetDesc() const { return m_Desc.c_str(); }
+    // The text a team search pattern is matched against.
+    const char* GetSearchText() const { return m_Desc.c_str(); }
+    int32_t GetMemberCount() const { return m_MemberCount; }
+    void SetMemberCount(int32_t count) { m_MemberCount = count; }
+
+private:
+    uint8_t m_EditU8[5] = {};  // first, third, fourth, fifth, sixth edit values
+    uint32_t m_EditU32 = 0;    // second edit value
+    std::string m_Desc;
+    int32_t m_MemberCount = 0;
+};
 
 class SWorldTeamAgentMgr : public IWorldLogicModule {
 public:
     ~SWorldTeamAgentMgr() override;
+
+    // The registry of a team known here; null for one that is not.
+    SWorldTeamRegestry* FindTeamRegistry(uint32_t team);
+    // The registry of a team, made when it is not known yet (team updates from the center).
+    SWorldTeamRegestry& RequireTeamRegistry(uint32_t team) { return m_Teams[team]; }
+    void RemoveTeamRegistry(uint32_t team) { m_Teams.erase(team); }
+
+private:
+    std::map<uint32_t, SWorldTeamRegestry> m_Teams;
 };
 
 // The calling world core's module; null off the world threads.

@@ -146,7 +146,7 @@ TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
         EXPECT_EQ(SGetAnswerCommonCfg(), nullptr);
         EXPECT_EQ(SGetNpcTemplateSet(), nullptr);
         EXPECT_NE(SGetMapSpawnCfg(1), nullptr);
-        EXPECT_EQ(SGetMapSpawnCfg(2), nullptr);
+        EXPECT_EQ(SGetMapSpawnCfg(3), nullptr);
         EXPECT_EQ(centerList->DoUpdate("LeagueWarAward"), 1);
         EXPECT_EQ(centerList->DoUpdate("NpcTemplate"), 0);
     }

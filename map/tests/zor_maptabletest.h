@@ -10,15 +10,20 @@
 
 namespace maptest {
 
-// Rows are tab-separated cells, one row per line; null when the table refuses to load.
-template <class T, class Creator>
-std::unique_ptr<T> LoadTable(Creator& creator, const zortest::STempDir& dir, const std::string& rows) {
+// The two header rows of a table of these columns: their names and an update flag of 1 each.
+inline std::string TableHead(const STabConfigDecleration& dec) {
     std::string names, flags;
-    for (const STabConfigCol& col : creator.GetDecleration().cols) {
+    for (const STabConfigCol& col : dec.cols) {
         names += (names.empty() ? "" : "\t") + col.name;
         flags += flags.empty() ? "1" : "\t1";
     }
-    std::string text = names + "\r\n" + flags + "\r\n";
+    return names + "\r\n" + flags + "\r\n";
+}
+
+// Rows are tab-separated cells, one row per line; null when the table refuses to load.
+template <class T, class Creator>
+std::unique_ptr<T> LoadTable(Creator& creator, const zortest::STempDir& dir, const std::string& rows) {
+    std::string text = TableHead(creator.GetDecleration());
     for (size_t at = 0; at < rows.size();) {
         const size_t end = rows.find('\n', at);
         text += rows.substr(at, end - at) + "\r\n";

@@ -1,0 +1,254 @@
+// What the players of a map are shown: panels, the synced value and special flags, audio, scene
+// movies and effects, and the answers to the team agent's searches of the map's teams and
+// players.
+#include <algorithm>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "actor/zor_npc.h"
+#include "league/zor_leagueobj.h"
+#include "league/zor_playerleague.h"
+#include "map/zor_map.h"
+#include "player/zor_clientcall.h"
+#include "player/zor_moviecfg.h"
+#include "player/zor_player.h"
+#include "server/zor_logicrand.h"
+#include "server/zor_textfilter.h"
+#include "social/zor_worldteamagentmgr.h"
+
+namespace {
+
+constexpr uint8_t kSearchReply = 128;
+constexpr uint8_t kTeamSearchOp = 7;
+constexpr uint8_t kPlayerSearchOp = 9;
+constexpr int32_t kTeamEntry = 78;
+constexpr int32_t kPlayerEntry = 40;
+constexpr int32_t kNameField = 17;
+// A scene movie's end position is spread over 32 units, starting 64 units below it.
+constexpr int32_t kMovieSpread = 32;
+constexpr int32_t kMovieSpreadBase = 64;
+
+void PutU32(uint8_t* at, uint32_t v) {
+    std::memcpy(at, &v, sizeof v);
+}
+
+// Copies text into a field, the field's last byte forced to 0.
+void PutText(uint8_t* at, const char* text, size_t size) {
+    std::memset(at, 0, size);
+    if (text != nullptr) std::strncpy(reinterpret_cast<char*>(at), text, size - 1);
+}
+
+bool Matches(const char* text, const char* pattern) {
+    if (pattern == nullptr || pattern[0] == '\0') return true;
+    const STextFilter* filter = SGetTextFilter();
+    return filter != nullptr && text != nullptr && filter->Like(text, pattern) != 0;
+}
+
+uint8_t PageByte(int32_t pages, int32_t page) {
+    return uint8_t(pages << 4 | page);
+}
+
+const char* LeagueName(const SPlayer& player) {
+    const SLeagueObj* league = player.GetLeague().GetLeagueObj();
+    return league != nullptr ? league->GetName() : nullptr;
+}
+
+// The player search's orders, by profession or by level.
+struct SMapProfLess {
+    bool operator()(const SPlayer* a, const SPlayer* b) const { return a->GetProf() < b->GetProf(); }
+};
+struct SMapProfGreator {
+    bool operator()(const SPlayer* a, const SPlayer* b) const { return a->GetProf() > b->GetProf(); }
+};
+struct SMapLvLess {
+    bool operator()(const SPlayer* a, const SPlayer* b) const { return a->GetLevel() < b->GetLevel(); }
+};
+struct SMapLvGreator {
+    bool operator()(const SPlayer* a, const SPlayer* b) const { return a->GetLevel() > b->GetLevel(); }
+};
+
+}  // namespace
+
+template <class... Values>
+void SMap::BroadcastCall(const char* name, Values... values) {
+    uint8_t buf[kClientCallBuffer];
+    const int32_t header = SS2CRPCPackHeader(name, buf, kClientCallBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buf + header, kClientCallBuffer - header);
+    (void)(SPackClientVal(packer, values) && ...);
+    MsgBroadCastMap(buf, unsigned(header + packer.GetPackedSize()));
+}
+
+void SMap::ShowGameBillboard(uint32_t a, int32_t b, const char* t1, const char* t2, const char* t3,
+                             const char* t4, const char* t5, const char* t6, const char* t7, const char* t8,
+                             const char* t9, const char* t10, const char* t11, const char* t12,
+                             const char* t13, const char* t14, const char* t15, const char* t16,
+                             const char* t17, const char* t18, const char* t19, const char* t20) {
+    const char* const texts[] = {t1,  t2,  t3,  t4,  t5,  t6,  t7,  t8,  t9,  t10,
+                                 t11, t12, t13, t14, t15, t16, t17, t18, t19, t20};
+    BroadcastCall("ShowBib", a, b, std::span<const char* const>(texts));
+}
+
+void SMap::ShowGameVS(uint32_t a, const char* s1, const char* s2, int32_t first, int32_t second,
+                      const char* s3, const char* s4) {
+    BroadcastCall("ShowVs", a, s1, s2, first, second, s3, s4);
+}
+
+void SMap::HideGameVS() {
+    BroadcastCall("CloseVs");
+}
+
+void SMap::ShowGameStartCounter(uint32_t n) {
+    BroadcastCall("ShowGSC", n);
+}
+
+void SMap::SetSyncVal(int32_t index, int32_t value, uint32_t force) {
+    if (index != 0 || (value == m_SyncVal && force == 0)) return;
+    m_SyncVal = value;
+    BroadcastCall("SyncMapVal", m_TemplateId, int32_t(0), value);
+}
+
+int32_t SMap::GetSyncVal(int32_t index) const {
+    return index == 0 ? m_SyncVal : -1;
+}
+
+void SMap::SetSpecialFlags(int32_t flags) {
+    if (uint32_t(flags) == m_Flag) return;
+    m_Flag = uint32_t(flags);
+    BroadcastCall("SyncMapFlags", m_TemplateId, flags);
+}
+
+void SMap::SetSpecialFlagBit(int32_t bits, uint32_t on) {
+    SetSpecialFlags(on != 0 ? int32_t(m_Flag | uint32_t(bits)) : int32_t(m_Flag & ~uint32_t(bits)));
+}
+
+void SMap::EFBroadCastMap(uint32_t effect) {
+    if (effect == 0) return;
+    RestartIterPlayer();
+    for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) {
+        if (SNpc* body = player->GetNpc()) body->CastEF(effect, 0, nullptr);
+    }
+}
+
+void SMap::PlayAudio(uint32_t id, uint32_t b) {
+    RestartIterPlayer();
+    for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) player->PlayAudio(id, b);
+    m_AudioId = id;
+}
+
+void SMap::StopAudio(uint32_t id) {
+    const uint32_t track = id != 0 ? id : m_AudioId;
+    RestartIterPlayer();
+    for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) player->StopAudio(track);
+    m_AudioId = 0;
+}
+
+void SMap::PlaySceneMovie(uint32_t id) {
+    const SMovieCfg* movies = SGetMovieCfg();
+    if (m_MovieId != 0 || movies == nullptr) return;
+    const int32_t move = movies->GetIntAttr(id, kMoviePlayChgPos);
+    const int32_t exchange = movies->GetIntAttr(id, kMovieSpawnExchageId);
+    const uint32_t posRow = exchange != 0 ? uint32_t(exchange) : id;
+    RestartIterPlayer();
+    for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) {
+        player->GetMovie().Play(id);
+        if (move == 0 || player->GetNpc() == nullptr) continue;
+        const int32_t r1 = SLogicRand(kMovieSpread);
+        const int32_t r2 = SLogicRand(kMovieSpread);
+        const SLogicVectorBase target{movies->GetIntAttr(posRow, kMovieEndMainRoleX) + r1 - kMovieSpreadBase,
+                                      movies->GetIntAttr(posRow, kMovieEndMainRoleY) + r2 - kMovieSpreadBase,
+                                      movies->GetIntAttr(posRow, kMovieEndMainRoleZ)};
+        SLogicVectorBase ground;
+        if (ChkBarrier(target, ground, nullptr, 0, nullptr, GetBarrierChkFlag()) == 0)
+            player->ChangeMap(m_TemplateId, ground, m_InstanceId, 0);
+    }
+    m_MovieStopReqs = 0;
+    m_MovieId = id;
+}
+
+void SMap::StopSceneMovie() {
+    if (m_MovieId == 0) return;
+    RestartIterPlayer();
+    for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) player->GetMovie().Stop();
+    m_MovieStopReqs = 0;
+    m_MovieId = 0;
+}
+
+void SMap::OnPlayerReqStopMovie() {
+    if (m_MovieId == 0) return;
+    ++m_MovieStopReqs;
+    RefreshMovieState();
+}
+
+void SMap::RefreshMovieState() {
+    if (m_MovieId != 0 && int64_t(m_PlayerCount) <= m_MovieStopReqs) StopSceneMovie();
+}
+
+void SMap::SearchLocalTeamTo(SPlayer* asker, const char* pattern, int32_t page) {
+    SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr();
+    if (asker == nullptr || page < 1 || teams == nullptr) return;
+    std::set<uint32_t> local;
+    RestartIterPlayer();
+    for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) {
+        if (player->GetTeamId() != 0) local.insert(uint32_t(player->GetTeamId()));
+    }
+    std::vector<uint8_t> reply(3);
+    int32_t matches = 0;
+    for (uint32_t team : local) {
+        const SWorldTeamRegestry* reg = teams->FindTeamRegistry(team);
+        if (reg == nullptr || !Matches(reg->GetSearchText(), pattern)) continue;
+        if (matches++ / kTeamsPerPage != page - 1) continue;
+        uint8_t entry[kTeamEntry];
+        entry[0] = reg->GetEditU8(0);
+        PutU32(entry + 1, reg->GetEditU32());
+        entry[5] = reg->GetEditU8(1);
+        PutText(entry + 6, reg->GetDesc(), SWorldTeamRegestry::kDescSize);
+        entry[70] = reg->GetEditU8(2);
+        entry[71] = reg->GetEditU8(3);
+        entry[72] = reg->GetEditU8(4);
+        PutU32(entry + 73, team);
+        entry[77] = uint8_t(reg->GetMemberCount());
+        reply.insert(reply.end(), entry, entry + kTeamEntry);
+    }
+    reply[0] = kSearchReply;
+    reply[1] = kTeamSearchOp;
+    reply[2] = PageByte((matches + kTeamsPerPage - 1) / kTeamsPerPage, page);
+    asker->SendMsgToClient(reply.data(), uint32_t(reply.size()), 1);
+}
+
+void SMap::SearchLocalPlayerTo(SPlayer* asker, const char* namePattern, int32_t prof, int32_t minLv,
+                               int32_t maxLv, const char* leaguePattern, int32_t sortKey, int32_t descending,
+                               int32_t page) {
+    if (asker == nullptr || page < 1) return;
+    std::vector<SPlayer*> found;
+    RestartIterPlayer();
+    for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) {
+        if (prof != -1 && player->GetProf() != prof) continue;
+        if ((minLv != 0 && player->GetLevel() < minLv) || (maxLv != 0 && player->GetLevel() > maxLv))
+            continue;
+        if (!Matches(player->GetName(), namePattern)) continue;
+        if (leaguePattern != nullptr && leaguePattern[0] != '\0' &&
+            (LeagueName(*player) == nullptr || !Matches(LeagueName(*player), leaguePattern)))
+            continue;
+        found.push_back(player);
+    }
+    if (sortKey == 0 && descending != 0) std::stable_sort(found.begin(), found.end(), SMapProfGreator());
+    if (sortKey == 0 && descending == 0) std::stable_sort(found.begin(), found.end(), SMapProfLess());
+    if (sortKey == 1 && descending != 0) std::stable_sort(found.begin(), found.end(), SMapLvGreator());
+    if (sortKey == 1 && descending == 0) std::stable_sort(found.begin(), found.end(), SMapLvLess());
+    const int32_t n = int32_t(found.size());
+    std::vector<uint8_t> reply{kSearchReply, kPlayerSearchOp,
+                               PageByte((n + kPlayersPerPage - 1) / kPlayersPerPage, page)};
+    for (int32_t i = kPlayersPerPage * (page - 1); i < n && i < kPlayersPerPage * page; ++i) {
+        const SPlayer& player = *found[size_t(i)];
+        uint8_t entry[kPlayerEntry];
+        PutText(entry, player.GetName(), kNameField);
+        entry[17] = uint8_t(player.GetLevel());
+        entry[18] = uint8_t(player.GetProf());
+        PutText(entry + 19, LeagueName(player), kNameField);
+        PutU32(entry + 36, player.GetID());
+        reply.insert(reply.end(), entry, entry + kPlayerEntry);
+    }
+    SSendMsgToPlayer(asker->GetIndex(), reply.data(), uint32_t(reply.size()), 1);
+}
