@@ -6,12 +6,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
 
 #include "bench_ratio.h"
+#include "bench_sampleworld.h"
 #include "config/tests/zor_cfgtestutil.h"
 #include "map/zor_centermapmgr.h"
 #include "map/zor_instanceproto.h"
@@ -56,13 +56,7 @@ private:
 // and a center core of four worlds on this thread with its map manager running.
 class SBenchCenter {
 public:
-    SBenchCenter() {
-        char pattern[] = "/tmp/zor_map_bench_XXXXXX";
-        m_Dir = mkdtemp(pattern);
-        std::filesystem::copy(std::string(ZOR_SAMPLE_DIR) + "/settings", m_Dir + "/settings",
-                              std::filesystem::copy_options::recursive);
-        m_Saved = std::filesystem::current_path();
-        std::filesystem::current_path(m_Dir);
+    SBenchCenter() : m_Dir("map_bench") {
         std::ofstream("./settings/map/maptemplate.txt", std::ios::binary)
             << "map_id\tmap_name\tmap_type\tmap_isinstance\tmap_ef_playercount\tmap_spawn_ef\r\n"
                "0\t0\t0\t0\t0\t0\r\n1\tRuin\t0\t1\t70\t50\r\n";
@@ -83,8 +77,6 @@ public:
         g_CenterCore = nullptr;
         SUnitGlobalCfg();
         m_Paks.reset();
-        std::filesystem::current_path(m_Saved);
-        std::filesystem::remove_all(m_Dir);
     }
     bool Ready() const { return m_Ready; }
     static SCenterMapMgr& Mgr() { return *SGetCenterMapMgr(); }
@@ -97,8 +89,7 @@ public:
     SRingRunners runners;
 
 private:
-    std::string m_Dir;
-    std::filesystem::path m_Saved;
+    SBenchSampleDir m_Dir;
     std::unique_ptr<cfgtest::SGlobalPaks> m_Paks;
     zortest::STestCenterCore m_Core{kWorlds};
     std::unique_ptr<zortest::SOnCore> m_On;

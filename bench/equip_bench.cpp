@@ -5,11 +5,9 @@
 // least 5x faster). The tables, the world core and the player with its body run in a private
 // copy of the sample settings.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,13 +16,10 @@
 #include "actor/zor_npcstore.h"
 #include "bench_connection.h"
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
+#include "bench_sampleworld.h"
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
 #include "player/zor_player.h"
-#include "server/tests/zor_testcore.h"
-#include "server/zor_corecfglist.h"
-#include "server/zor_servertables.h"
 
 namespace {
 
@@ -35,17 +30,8 @@ constexpr int32_t kSwapPart = 17;
 // thread and one player whose body wears a rolled charm in every part.
 class SEquipWorld {
 public:
-    SEquipWorld() {
-        char pattern[] = "/tmp/zor_equip_bench_XXXXXX";
-        m_Dir = mkdtemp(pattern);
-        std::filesystem::copy(std::string(ZOR_SAMPLE_DIR) + "/settings", m_Dir + "/settings",
-                              std::filesystem::copy_options::recursive);
-        m_Saved = std::filesystem::current_path();
-        std::filesystem::current_path(m_Dir);
-        m_Paks = std::make_unique<cfgtest::SGlobalPaks>();
-        m_Ready = SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1 &&
-                  g_Items.Create(int32_t(sizeof(SItem)), 100) && g_NpcStore.Init(2);
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core);
+    SEquipWorld() : m_Base("equip_bench") {
+        m_Ready = m_Base.Ready() && g_Items.Create(int32_t(sizeof(SItem)), 100) && g_NpcStore.Init(2);
         g_Players.slots.assign(1, nullptr);
         m_Player = std::make_unique<SPlayer>(0, &m_Link, "bench");
         m_Player->Init(1, "uuid", nullptr);
@@ -60,13 +46,7 @@ public:
             g_NpcStore.Abandon(true, m_Body->GetIndex());
         }
         g_NpcStore.Unit();
-        m_On.reset();
         SReleaseItemPool();
-        m_Core.GetCfgList()->Unit();
-        SUnitGlobalCfg();
-        m_Paks.reset();
-        std::filesystem::current_path(m_Saved);
-        std::filesystem::remove_all(m_Dir);
     }
     bool Ready() const { return m_Ready; }
     SPlayerItemList& List() { return m_Player->GetItemList(); }
@@ -98,11 +78,7 @@ private:
         return list.GetEquipment(kSwapPart) != nullptr;
     }
 
-    std::string m_Dir;
-    std::filesystem::path m_Saved;
-    std::unique_ptr<cfgtest::SGlobalPaks> m_Paks;
-    zortest::STestWorldCore m_Core;
-    std::unique_ptr<zortest::SOnCore> m_On;
+    SBenchSampleWorld m_Base;
     SBenchConnection m_Link;
     std::unique_ptr<SPlayer> m_Player;
     SNpc* m_Body = nullptr;

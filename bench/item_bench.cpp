@@ -8,7 +8,6 @@
 // The tables, the world core and the list's player run in a private copy of the sample
 // settings.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,15 +20,12 @@
 
 #include "bench_connection.h"
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
+#include "bench_sampleworld.h"
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "item/zor_itemtranshelper.h"
 #include "player/zor_player.h"
-#include "server/tests/zor_testcore.h"
-#include "server/zor_corecfglist.h"
-#include "server/zor_servertables.h"
 
 namespace {
 
@@ -47,19 +43,12 @@ std::string TablePath(int t) {
 // world core on this thread; the generated template files beside them.
 class SBenchWorld {
 public:
-    SBenchWorld() {
-        char pattern[] = "/tmp/zor_item_bench_XXXXXX";
-        m_Dir = mkdtemp(pattern);
-        std::filesystem::copy(std::string(ZOR_SAMPLE_DIR) + "/settings", m_Dir + "/settings",
-                              std::filesystem::copy_options::recursive);
-        m_Saved = std::filesystem::current_path();
-        std::filesystem::current_path(m_Dir);
-        std::filesystem::create_directory("./bench_tables");
-        WriteTables();
-        m_Paks = std::make_unique<cfgtest::SGlobalPaks>();
-        m_Ready = SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1 &&
-                  g_Items.Create(int32_t(sizeof(SItem)), kItems + 1000);
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core);
+    SBenchWorld()
+        : m_Base("item_bench", [] {
+              std::filesystem::create_directory("./bench_tables");
+              WriteTables();
+          }) {
+        m_Ready = m_Base.Ready() && g_Items.Create(int32_t(sizeof(SItem)), kItems + 1000);
         g_Players.slots.assign(2, nullptr);
         for (int32_t i = 0; i < 2; ++i) {
             m_Players[i] = std::make_unique<SPlayer>(i, &m_Link, "bench");
@@ -71,13 +60,7 @@ public:
     ~SBenchWorld() {
         for (auto& player : m_Players) player->Unit();
         g_Players.slots.clear();
-        m_On.reset();
         SReleaseItemPool();
-        m_Core.GetCfgList()->Unit();
-        SUnitGlobalCfg();
-        m_Paks.reset();
-        std::filesystem::current_path(m_Saved);
-        std::filesystem::remove_all(m_Dir);
     }
     bool Ready() const { return m_Ready; }
     SPlayerItemList& Full() { return m_Players[0]->GetItemList(); }
@@ -134,11 +117,7 @@ private:
         }
     }
 
-    std::string m_Dir;
-    std::filesystem::path m_Saved;
-    std::unique_ptr<cfgtest::SGlobalPaks> m_Paks;
-    zortest::STestWorldCore m_Core;
-    std::unique_ptr<zortest::SOnCore> m_On;
+    SBenchSampleWorld m_Base;
     SBenchConnection m_Link;
     std::unique_ptr<SPlayer> m_Players[2];
     bool m_Ready = false;

@@ -6,10 +6,8 @@
 // the same twelve weights, built once (goal at least 1x). The tables and the world core run in a
 // private copy of the sample settings.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
@@ -18,15 +16,12 @@
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
+#include "bench_sampleworld.h"
 #include "map/tests/zor_maptabletest.h"
 #include "map/zor_instreward.h"
 #include "map/zor_map.h"
 #include "map/zor_mapspawncfg.h"
 #include "runtime/zor_logicmath.h"
-#include "server/tests/zor_testcore.h"
-#include "server/zor_corecfglist.h"
-#include "server/zor_servertables.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 
@@ -60,19 +55,12 @@ std::string SpawnTable() {
 // core on this thread and one map of template 3 over 8 x 8 zones.
 class SBenchWorld {
 public:
-    SBenchWorld() {
-        char pattern[] = "/tmp/zor_spawn_bench_XXXXXX";
-        m_Dir = mkdtemp(pattern);
-        std::filesystem::copy(std::string(ZOR_SAMPLE_DIR) + "/settings", m_Dir + "/settings",
-                              std::filesystem::copy_options::recursive);
-        zortest::WriteFile(m_Dir + "/settings/map/spawn/3.txt", SpawnTable());
-        m_Saved = std::filesystem::current_path();
-        std::filesystem::current_path(m_Dir);
-        g_MathUtility.Init(65535, 65536, 65536);
-        m_Paks = std::make_unique<cfgtest::SGlobalPaks>();
-        m_Ready = SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1;
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core);
-        m_Ready = m_Ready && g_NpcStore.Init(16) && g_ZoneStore.Init(16) &&
+    SBenchWorld()
+        : m_Base("spawn_bench", [] {
+              zortest::WriteFile("./settings/map/spawn/3.txt", SpawnTable());
+              g_MathUtility.Init(65535, 65536, 65536);
+          }) {
+        m_Ready = m_Base.Ready() && g_NpcStore.Init(16) && g_ZoneStore.Init(16) &&
                   m_Map.InitArea(0, kTemplate, kZones * kZoneEdge, kZones * kZoneEdge, 0, 0) == 1;
         g_Maps.slots.assign(1, &m_Map);
         m_Ready = m_Ready && SGetNpcSet() != nullptr;
@@ -83,12 +71,6 @@ public:
         g_Maps.slots.clear();
         g_ZoneStore.Unit();
         g_NpcStore.Unit();
-        m_On.reset();
-        m_Core.GetCfgList()->Unit();
-        SUnitGlobalCfg();
-        m_Paks.reset();
-        std::filesystem::current_path(m_Saved);
-        std::filesystem::remove_all(m_Dir);
     }
     bool Ready() const { return m_Ready; }
     SMap& Map() { return m_Map; }
@@ -103,11 +85,7 @@ public:
     }
 
 private:
-    std::string m_Dir;
-    std::filesystem::path m_Saved;
-    std::unique_ptr<cfgtest::SGlobalPaks> m_Paks;
-    zortest::STestWorldCore m_Core;
-    std::unique_ptr<zortest::SOnCore> m_On;
+    SBenchSampleWorld m_Base;
     SMap m_Map;
     bool m_Ready = false;
 };
