@@ -81,6 +81,7 @@ SItem& SItem::operator=(const SItem& other) {
     m_GroundObj = other.m_GroundObj;
     m_Owner = other.m_Owner;
     m_Enabled = other.m_Enabled;
+    m_TaughtSkill = other.m_TaughtSkill;
     return *this;
 }
 
@@ -114,6 +115,7 @@ bool SItem::Init(int32_t poolIndex, uint32_t id, const SItemTemplateId& template
     m_GroundObj = -1;
     m_Owner = -1;
     m_Enabled = 0;
+    m_TaughtSkill = 0;
     if (uuid != nullptr && uuid[0] != '\0') {
         SetUUID(uuid);
     } else if (!RegenUUID()) {

@@ -273,7 +273,8 @@ public:
     bool IsNormalUseItem() const;
     int32_t GetArmorCateID() const;
     int32_t GetDlgId() const { return Col(kItemAttrDlgId); }
-    int32_t GetFlags() const { return Col(kItemAttrFlags); }
+    // A table without the flags column reads -1 there: no flags.
+    int32_t GetFlags() const { return Col(kItemAttrFlags) < 0 ? 0 : Col(kItemAttrFlags); }
     bool IsPickupUse() const { return (GetFlags() & 1) != 0; }
     int32_t GetUseAct() const { return Col(kItemAttrUseAction); }
     int32_t GetActivateUseMethod() const { return Col(kItemAttrActiveTypeAll); }
@@ -583,7 +584,8 @@ private:
     int NthBatchWithId(int k) const;
     // The equipment effect: dress items, the colour and enhancement bonus of a random
     // attribute, the attribute part of the effect list without stones (add(type, value)), the
-    // live stones, and the whole effect added (on) or taken away.
+    // live stones, the whole effect added (on) or taken away, and the activated skill taught
+    // or removed.
     bool IsDress() const;
     int32_t RandomAttrBonus(int32_t value) const;
     template <class Add>
@@ -591,6 +593,7 @@ private:
     template <class Stone>
     void VisitStones(Stone&& stone) const;
     void ChangeWearer(SNpc& wearer, bool on);
+    void ChangeTaughtSkill(SNpc& wearer, bool on);
 
     int32_t m_PoolIndex = -1;
     uint32_t m_ID = 0;
@@ -621,6 +624,9 @@ private:
     int32_t m_GroundObj = -1;
     int32_t m_Owner = -1;
     uint32_t m_Enabled = 0;
+    // The activated skill this item taught its wearer when switched on (0: none, also when the
+    // wearer knew it already); switching off removes exactly that skill.
+    uint32_t m_TaughtSkill = 0;
 };
 
 // The process-wide item pool, made at start-up with the other global pools: 857 items per

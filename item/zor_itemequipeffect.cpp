@@ -12,6 +12,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "skill/zor_npcskilllist.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ void SItem::ChangeWearer(SNpc& wearer, bool on) {
         else
             wearer.GetStatusList().RmvStatusByTemplateID(uint32_t(status), 0);
     });
+    ChangeTaughtSkill(wearer, on);
     const int32_t elem = GetActiveElemBuffId();
     if (elem > 0) {
         if (on)
@@ -132,6 +134,19 @@ void SItem::ChangeWearer(SNpc& wearer, bool on) {
             wearer.GetStatusList().RmvStatusByTemplateID(uint32_t(elem), 1);
     }
     m_ValueCache = -1;
+}
+
+void SItem::ChangeTaughtSkill(SNpc& wearer, bool on) {
+    SNpcSkillList& skills = wearer.GetSkillList();
+    if (!on) {
+        if (m_TaughtSkill != 0) skills.RemoveSkill(m_TaughtSkill);
+        m_TaughtSkill = 0;
+        return;
+    }
+    // A skill the wearer knows already is left to its own source: AddSkill refuses it, and
+    // nothing is recorded, so switching off does not take it away.
+    const int32_t skill = GetActivateSkillID();
+    if (skill > 0 && skills.AddSkill(uint32_t(skill)) == 1) m_TaughtSkill = uint32_t(skill);
 }
 
 void SItem::ApplyAttr(SNpc& wearer) {

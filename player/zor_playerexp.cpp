@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "actor/zor_npc.h"
-#include "actor/zor_status.h"
-#include "actor/zor_statusmgr.h"
 #include "db/log/zor_logicloghelper.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "map/zor_map.h"
@@ -13,6 +11,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerlvcfgmgr.h"
+#include "player/zor_statusprobe.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "server/zor_centershrdata.h"
 
@@ -179,17 +178,7 @@ void SPlayerExp::ReqLevelUp() {
         return;
     }
     const int32_t condition = SPlayerCommonVar(kPlayerCommonLvUpCondStatus);
-    if (condition > 0) {
-        SNpc* body = player->GetNpc();
-        SStatusMgr* statuses = SGetStatusMgr();
-        SStatus* probe = statuses != nullptr ? statuses->CreateStatus(uint32_t(condition), 0) : nullptr;
-        if (probe != nullptr) {
-            const bool refused = body == nullptr || (probe->HasPrecond() != 0 &&
-                                                     probe->VarifyPrecond(body->GetIndex(), 0, 0) == 0);
-            statuses->DestroyStatus(probe);
-            if (refused) return;
-        }
-    }
+    if (condition > 0 && SProbeStatusPrecond(uint32_t(condition), player->GetNpc()) == kProbeRefused) return;
     if (!CanLevelUp()) return;
     const int64_t before = m_Exp;
     LevelUp(1);

@@ -8,9 +8,11 @@
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
+#include "itemlist/zor_playeritemlist.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
+#include "player/zor_statusprobe.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -24,6 +26,7 @@ constexpr int32_t kRmvReasonTask = 50;
 constexpr int32_t kRmvCostReason = 6;
 constexpr int32_t kGiftProtectSeconds = 3600;
 constexpr int64_t kPickupRangeSq = 0x3FFFF;
+constexpr int32_t kPlayerStrPickItem = 11;  // the player string of a recorded pickup
 
 int32_t ItemLogLvMin() {
     return SItemCfgInt(kItemCommonVar, kItemLogLvMinKey);
@@ -37,13 +40,22 @@ int32_t AddStack(const SItemTemplateId& id) {
     return stack < 1 ? 1 : stack;
 }
 
+// Equips an equipment item that lies in one of the list's rooms into part (-1: the item's own
+// part); false for other items and refusals.
+bool EquipHeld(SPlayerItemList& list, const SItem& item, int32_t part) {
+    SItemPos place;
+    return item.GetGenre() == item_equip && list.GetItemPos(item.GetID(), place, nullptr) &&
+           list.Equip(place, part);
+}
+
 // count items of a template added in stacks: each rolled with colour, bound when bind is
-// non-zero, expiring after expireSeconds when above 0, logged from the log level on. A stack
-// the bag refuses is destroyed, or with dropWhenFull left beside the player; a stack that
-// cannot go either way ends the call with false.
+// non-zero, expiring after expireSeconds when above 0, with autoEquip equipped in the part of
+// its detail type, logged from the log level on. A stack the bag refuses is destroyed, or with
+// dropWhenFull left beside the player; a stack that cannot go either way ends the call with
+// false.
 bool GiveItems(SPlayer& player, const SItemTemplateId& id, int32_t count, int32_t addReason,
                int32_t logReason, int32_t logParam, int32_t bind, int32_t notifyFull, int32_t colour,
-               int32_t expireSeconds, bool dropWhenFull) {
+               int32_t expireSeconds, bool autoEquip, bool dropWhenFull) {
     const int32_t stack = AddStack(id);
     if (stack == 0 || count < 1) return false;
     for (int32_t left = count; left > 0;) {
@@ -58,6 +70,9 @@ bool GiveItems(SPlayer& player, const SItemTemplateId& id, int32_t count, int32_
         SItemAddFeedback feedback;
         if (player.GetItemList().Add(index, addReason, &feedback)) {
             const SItem* held = SGetLiveItem(feedback.index);
+            if (held != nullptr && autoEquip)
+                EquipHeld(player.GetItemList(), *held,
+                          SPlayerItemList::DetailToEquipPart(held->GetDetailType()));
             if (held != nullptr && held->GetLogLevel() >= ItemLogLvMin())
                 SLogicLogHelper::LogPlayerAddItem(player.GetIndex(), feedback.index, logReason, logParam,
                                                   uint32_t(feedback.merged), n, nullptr);
@@ -78,10 +93,10 @@ bool GiveItems(SPlayer& player, const SItemTemplateId& id, int32_t count, int32_
 
 bool SPlayer::SysAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
                          int32_t addReason, int32_t logReason, int32_t logParam, int32_t bind,
-                         int32_t notifyFull, int32_t /*autoEquip*/, int32_t colour, int32_t /*upgradeLv*/,
+                         int32_t notifyFull, int32_t autoEquip, int32_t colour, int32_t /*upgradeLv*/,
                          int32_t expireSeconds) {
     return GiveItems(*this, {genre, detail, particular, level}, count, addReason, logReason, logParam, bind,
-                     notifyFull, colour, expireSeconds, false);
+                     notifyFull, colour, expireSeconds, autoEquip != 0, false);
 }
 
 bool SPlayer::TaskAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
@@ -105,7 +120,7 @@ bool SPlayer::DoGiftItem(int32_t genre, int32_t detail, int32_t particular, int3
                          int32_t logParam, int32_t bind, int32_t notifyFull, int32_t colour,
                          int32_t addReason) {
     return GiveItems(*this, {genre, detail, particular, level}, count, addReason, kLogReasonTask, logParam,
-                     bind, notifyFull, colour, -1, true);
+                     bind, notifyFull, colour, -1, false, true);
 }
 
 bool SPlayer::SysRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
@@ -144,7 +159,14 @@ bool SPlayer::ChkPickup(uint32_t objectId, int32_t& objectIndex) {
         return false;
     }
     if (obj->m_MapIdx != body->GetMapIdx()) return false;
-    if (obj->m_Kind == objtype_status && obj->m_StatusTemplate < 1) return false;
+    // Equipment used on pickup is worn at once in its own part, so it must fit there.
+    const SItem* item = obj->m_Kind == objtype_item ? SGetLiveItem(obj->m_ItemIdx) : nullptr;
+    if (item != nullptr && item->IsPickupUse() && item->GetGenre() == item_equip &&
+        !m_ItemList.CanEquip(item, SPlayerItemList::DetailToEquipPart(item->GetDetailType())))
+        return false;
+    if (obj->m_Kind == objtype_status &&
+        (obj->m_StatusTemplate < 1 || SProbeStatusPrecond(obj->m_StatusTemplate, body) != kProbeMet))
+        return false;
     const SLogicVectorBase& a = body->GetPos();
     const SLogicVectorBase& b = obj->m_Pos;
     const int64_t dx = int64_t{a.x} - b.x, dy = int64_t{a.y} - b.y, dz = int64_t{a.z} - b.z;
@@ -204,6 +226,13 @@ bool SPlayer::DoPickupItem(int32_t itemIndex, SItemAddFeedback* feedback, int32_
     if (held->GetLogLevel() >= ItemLogLvMin())
         SLogicLogHelper::LogPlayerAddItem(m_Index, added.index, kLogReasonPickup, 0, uint32_t(added.merged),
                                           held->GetItemCount(), nullptr);
+    m_Spyer.RecordNamedAction(kSpyPickItem, kPlayerStrPickItem, held->GetName());
+    if (held->IsPickupUse()) {
+        if (held->GetGenre() == item_medicine)
+            m_ItemList.EatMecidine(held->GetID(), 0, -1);
+        else
+            EquipHeld(m_ItemList, *held, -1);
+    }
     return true;
 }
 

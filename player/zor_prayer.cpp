@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actor/zor_npcstatuslist.h"
 #include "db/log/zor_worldstatisticmgr.h"
+#include "npc/zor_npcaction.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -20,11 +22,17 @@ namespace {
 // PlayerCfg keys of "PlayerCommonVar" and of "PlayerOfflineBack".
 constexpr int kPrayBaseInterval = 209;
 constexpr int kTwinPrayP = 210;
+constexpr int kPraySingleSkill = 211;
 constexpr int kPrayActId = 212;
 constexpr int kPrayEnergyPrice = 216;
 constexpr int kTwinPrayDist = 228;
 constexpr int kCommonPrayBuff = 232;
 constexpr int kLongPrayBuff = 235;
+constexpr int kAutoPraySeconds = 252;
+// Statuses of this category keep a still body from praying by itself.
+constexpr int kStatusCateNoAutoPray = 7;
+// The skill argument of a prayer cast: the target is the caster's own pool index.
+constexpr int32_t kPrayCastArg = -2;
 constexpr int kOffBackBaseExp = 0;
 constexpr int kOffBackMultiple0 = 1;
 constexpr int kOffBackMultiple1 = 2;
@@ -227,8 +235,24 @@ void SPrayer::Active(uint32_t nowMs) {
             }
             return ActiveSinglePray(nowMs, 100 + SPlayerCommonVar(kTwinPrayP));
         default:
-            return;
+            return ActiveAutoPray();
     }
+}
+
+void SPrayer::ReqSinglePray() {
+    if (!CanPray()) return;
+    SNpc* body = Body();
+    body->GetAction().ForceCastSkill(uint32_t(SPlayerCommonVar(kPraySingleSkill)), kPrayCastArg,
+                                     body->GetIndex(), 0, 1);
+}
+
+void SPrayer::ActiveAutoPray() {
+    const uint32_t now = SUnixTimeStamp();
+    if (now - m_LastMove <= uint32_t(SPlayerCommonVar(kAutoPraySeconds)) || !CanPray()) return;
+    if (Body()->GetStatusList().IsHaveStatusByCate(kStatusCateNoAutoPray))
+        m_LastMove = now;
+    else
+        ReqSinglePray();
 }
 
 void SPrayer::ActiveSinglePray(uint32_t nowMs, int32_t percent) {

@@ -32,6 +32,8 @@ public:
     int32_t GetPrayState() const;
     // A body that is not busy, not praying, and flag 8 (may pray) set.
     bool CanPray() const;
+    // The body casts the single prayer skill on itself; the skill begins the prayer.
+    void ReqSinglePray();
     void BeginSinglePray();
     void EndSinglePray() { CancelSinglePray(); }
     void CancelSinglePray();
@@ -41,7 +43,8 @@ public:
     void CancelTwinPray();
     // The body's action changed or the player left the map: the prayer ends.
     void OnInterrupt();
-    // The once-a-second step: the grants of single and twin prayer.
+    // The once-a-second step: the grants of single and twin prayer; without a prayer, the
+    // automatic prayer of a body that has stood still long enough.
     void Active() { Active(NowMs()); }
     void Active(uint32_t nowMs);
     void OnMove();
@@ -76,6 +79,7 @@ private:
     static uint32_t NowMs();
     SNpc* Body() const;
     void ActiveSinglePray(uint32_t nowMs, int32_t percent);
+    void ActiveAutoPray();
     bool TwinPrayChk() const;
     void ChkCommonEvents(uint32_t nowMs);
     void SetState(int32_t state);

@@ -11,6 +11,8 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_playerlvcfgmgr.h"
 #include "server/zor_centershrdata.h"
+#include "skill/zor_npcskilllist.h"
+#include "skill/zor_skillmgr.h"
 
 namespace {
 
@@ -28,11 +30,13 @@ protected:
         SetKey(kPlayerCommonLvUpCondStatus, 0);
         SChgCenterComShrData(0, 0);
         SChgCenterComShrData(1, 0);
+        ASSERT_TRUE(g_SkillStore.InitCapacity(16));
     }
     void TearDown() override {
         SChgCenterComShrData(0, 0);
         SChgCenterComShrData(1, 0);
         OnePlayer::TearDown();
+        g_SkillStore.Unit();
     }
     static void SetKey(int key, int value) { SGetPlayerCfg()->SetInt(kPlayerCommonVar, key, value); }
     SPlayerExp& Exp() { return m_P->player->GetExp(); }
@@ -175,6 +179,28 @@ TEST_F(PlayerExpTest, ALevelStepGrantsItsRowAndRunsTheLevelHooks) {
     Exp().LevelUp(0);
     EXPECT_EQ(Level(), 3);
     EXPECT_EQ(Exp().GetExp(), 50);
+}
+
+TEST_F(PlayerExpTest, ALevelStepTeachesTheRowsSkills) {
+    // Row 0 (the step from level 1) names Slash, an id past 4000 and an id without a template
+    // row; only Slash is learned, with its template's initial status.
+    SPlayerLvCfg* table = SGetPlayerLvTable(m_P->body->GetProfession(), Player().GetSeries());
+    ASSERT_NE(table, nullptr);
+    const int32_t skills[kPlayerLvSkills] = {1, 4001, 299};
+    for (int i = 0; i < kPlayerLvSkills; ++i) table->SetInt(0, kLvColSkill + i, skills[i]);
+    SNpcSkillList& list = m_P->body->GetSkillList();
+    const uint32_t before = list.GetSkillCount();
+    Exp().LevelUp(0);
+    EXPECT_EQ(Level(), 2);
+    ASSERT_NE(list.FindSkill(1), nullptr);
+    EXPECT_EQ(list.FindSkill(1)->GetStatus(), SSkillMgr::GetSkillInitStatus(1));
+    EXPECT_EQ(list.GetSkillCount(), before + 1);
+    EXPECT_EQ(list.FindSkill(299), nullptr);
+    // Teaching a skill the body knows already changes nothing.
+    table->SetInt(1, kLvColSkill, 1);
+    Exp().LevelUp(0);
+    EXPECT_EQ(Level(), 3);
+    EXPECT_EQ(list.GetSkillCount(), before + 1);
 }
 
 TEST_F(PlayerExpTest, RequestsAndScriptLevelSets) {

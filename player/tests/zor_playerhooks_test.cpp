@@ -18,6 +18,7 @@
 #include "runtime/zor_logicmath.h"
 #include "server/zor_scriptapi.h"
 #include "skill/tests/zor_skilltemplaterows.h"
+#include "skill/zor_skillmgr.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
@@ -208,7 +209,8 @@ protected:
         std::vector<std::string> cols = skilltest::kCols;
         for (const char* c :
              {"skill_attr_act_style", "skill_attr_direct_insect_skill", "skill_attr_direct_insect_skill_cond",
-              "skill_attr_canuser_cast", "skill_attr_def_use_type", "skill_special_flag"})
+              "skill_attr_canuser_cast", "skill_attr_def_use_type", "skill_special_flag",
+              "skill_contichg_speed_limit_dist"})
             cols.push_back(c);
         std::vector<skilltest::SRow> rows;
         for (int id = 1; id <= 22; ++id) {
@@ -222,12 +224,20 @@ protected:
                 row["skill_attr_def_use_type"] = std::to_string(s.defUse);
                 row["skill_special_flag"] = std::to_string(s.special);
             }
+            // Skill 4 steers its area at 1000 units a second without a distance limit.
+            row["skill_contichg_speed_val"] = id == 4 ? "1000" : "0";
+            row["skill_contichg_speed_limit_dist"] = "-1";
             rows.push_back(row);
         }
         ASSERT_TRUE(zortest::WriteFile("./settings/skill/skilltemplate.txt", skilltest::TabText(cols, rows)));
         OnePlayer::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
+        ASSERT_TRUE(g_SkillStore.InitCapacity(16));
+    }
+    void TearDown() override {
+        OnePlayer::TearDown();
+        g_SkillStore.Unit();
     }
     SNpc& Body() { return *m_P->body; }
     void CastNow(uint32_t skill) {
@@ -345,10 +355,24 @@ TEST_F(PlayerCastTest, SteeredAreas) {
         EXPECT_EQ(v.z, 0) << c.why;
         EXPECT_NEAR(limit, c.limit, c.limit / 10000) << c.why << ": the table root's error only";
     }
-    // The body's skill list learns nothing, so a steered cast keeps its area.
-    CastNow(4);
+    // A cast the body's skill list does not hold keeps its area; a learned one is steered
+    // towards the point, one change a call.
+    for (const bool learned : {false, true}) {
+        if (learned) {
+            ASSERT_EQ(Body().GetSkillList().AddSkill(4, 2), 1);
+        }
+        CastNow(4);
+        Player().ChkUpdateEnv(Body().GetPosX() + 500, Body().GetPosY());
+        const auto& env = Body().GetAction().GetEnvChange();
+        EXPECT_EQ(env.count, learned ? 1u : 0u) << learned;
+        if (!learned) continue;
+        EXPECT_NEAR(env.velocity.x, 1000 / 20, 1) << "per second in the table, per 50 ms step here";
+        EXPECT_EQ(env.velocity.y, 0);
+        EXPECT_EQ(env.limit, -1);
+    }
+    CastNow(0);
     Player().ChkUpdateEnv(Body().GetPosX() + 500, Body().GetPosY());
-    EXPECT_EQ(Body().GetAction().GetEnvChange().count, 0u);
+    EXPECT_EQ(Body().GetAction().GetEnvChange().count, 1u) << "a standing body is not steered";
 }
 
 }  // namespace

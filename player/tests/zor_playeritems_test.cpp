@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "item/tests/zor_itemworld.h"
+#include "item/zor_itemtemplatemgr.h"
+#include "itemlist/zor_playeritemlist.h"
 #include "map/zor_map.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
@@ -38,7 +40,7 @@ protected:
         ItemWorld::TearDown();
     }
     SPlayer& Player() { return *m_P->player; }
-    SPlayerItemList& Items() { return m_P->player->GetItemList(); }
+    SPlayerItemList& Items() const { return m_P->player->GetItemList(); }
     std::vector<int32_t> Stacks(const SItemTemplateId& id) {
         std::vector<int32_t> counts;
         Items().BeginIter();
@@ -54,6 +56,16 @@ protected:
                                                                           m_Map->GetIndex(), pos, 0, 0, 0, -1)
                                             : -1;
         return obj >= 0 ? SGetObj(obj)->m_Id : 0;
+    }
+
+    // Marks a template's items as used on pickup (flag bit 0 of its row).
+    static void SetPickupUse(const SItemTemplateId& id) {
+        const SItemTemplate form = SGetItemTemplate(id);
+        ASSERT_TRUE(form.IsValid());
+        const_cast<STabConfigHelper*>(form.Table())->SetInt(form.m_Row, kItemAttrFlags, 1);
+    }
+    SItem* Worn() const {
+        return Items().GetEquipment(SPlayerItemList::DetailToEquipPart(kIronSword.detailType));
     }
 
     SMap* m_Map = nullptr;
@@ -131,6 +143,40 @@ TEST_F(PlayerItemsTest, PickupsWithinRangeAndBackToTheGroundWhenTheBagIsFull) {
     }
     EXPECT_EQ(onGround, 1) << "the item lies beside the player again";
     EXPECT_TRUE(Player().DoGiftItem(1, 2, 1, 1, 2, 0, 0, 1, -1, 15)) << "a gift with the bag full is dropped";
+}
+
+TEST_F(PlayerItemsTest, AutoEquipWearsTheAddedEquipmentInItsPart) {
+    m_P->body->SetLevel(10, 0);
+    ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    EXPECT_EQ(Worn(), nullptr) << "without auto-equip the sword stays in the bag";
+    ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 1, -1, -1, -1));
+    ASSERT_NE(Worn(), nullptr);
+    EXPECT_EQ(Worn()->GetTemplateId(), kIronSword);
+    EXPECT_EQ(Worn()->IsEnabled(), 1u);
+    EXPECT_EQ(Items().CountItemInBox(0, 12, 1, 1), 1) << "the first sword is still in the bag";
+}
+
+TEST_F(PlayerItemsTest, EquipmentUsedOnPickupMustFitAndIsWornAtOnce) {
+    SetPickupUse(kIronSword);
+    const struct {
+        const char* why;
+        int32_t level;
+        bool taken;
+    } cases[] = {
+        {"below the sword's level requirement: left on the ground", 1, false},
+        {"at the requirement: picked up and worn", 5, true},
+    };
+    for (const auto& c : cases) {
+        m_P->body->SetLevel(c.level, 0);
+        const uint32_t id = Drop(kIronSword, 1, {100, 100, 0});
+        ASSERT_NE(id, 0u);
+        SGetLiveItem(SGetObj(SGetObjSet()->FindByID(id))->m_ItemIdx)->SetAttrNoSync(itemattr_lvreq, 5);
+        int32_t index = -1;
+        EXPECT_EQ(Player().ChkPickup(id, index), c.taken) << c.why;
+        Player().Pickup(id);
+        EXPECT_EQ(SGetObjSet()->FindByID(id) < 0, c.taken) << c.why;
+        EXPECT_EQ(Worn() != nullptr, c.taken) << c.why;
+    }
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // premium-currency price.
 #include <gtest/gtest.h>
 
+#include "npc/zor_npcaction.h"
 #include "player/tests/zor_playerworld.h"
 #include "player/zor_playercfg.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -92,6 +94,32 @@ TEST_F(PrayerTest, TheBodyLeavingItsPrayerActionEndsThePrayer) {
     EXPECT_EQ(a.GetPrayState(), kPrayTwin);
     a.Active(1);
     EXPECT_EQ(a.GetPrayState(), kPraySingle) << "the partner stopped";
+}
+
+TEST_F(PrayerTest, AStillBodyPraysByItselfAfterTheConfiguredTime) {
+    const uint32_t saved = g_SysTime;
+    Key(211, 1);  // the sample's Slash stands in for the prayer skill
+    Key(252, 60);
+    const struct {
+        const char* why;
+        uint32_t still;
+        bool mayPray, casts;
+    } cases[] = {
+        {"60 seconds still is not more than 60", 60, true, false},
+        {"61 seconds still", 61, true, true},
+        {"a player who may not pray", 61, false, false},
+    };
+    SNpc* body = m_A->GetNpc();
+    for (const auto& c : cases) {
+        body->GetAction().ForceStand();
+        m_A->ChgFlags(8, c.mayPray ? 1 : 0);
+        g_SysTime = 1000000;
+        m_A->GetPrayer().OnMove();
+        g_SysTime = 1000000 + c.still;
+        m_A->GetPrayer().Active(1);
+        EXPECT_EQ(body->GetAction().GetCurCastingSkill(), c.casts ? 1u : 0u) << c.why;
+    }
+    g_SysTime = saved;
 }
 
 TEST_F(PrayerTest, OfflineExperienceAndItsPrice) {
