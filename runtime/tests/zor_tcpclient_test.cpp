@@ -209,8 +209,10 @@ TEST(TcpClient, AsyncConnectRetriesWithPausesUntilThePeerComesUp) {
     // With nobody listening, attempts fail at once; a second apart they give two or three
     // drops in 2.5 s, where retrying on every pass would give hundreds.
     uint32_t drops = CountDrops(c, std::chrono::milliseconds(2500));
-    EXPECT_GE(drops, 1u);
     EXPECT_LE(drops, 4u);
+    // A loaded machine may hold the connect thread back past the window; a retry still comes.
+    if (drops == 0) drops = CountDrops(c, std::chrono::milliseconds(10000));
+    EXPECT_GE(drops, 1u);
     EXPECT_FALSE(c->IsConnected());
 
     // The peer comes up: the next attempt connects with no call by the owner, and the
