@@ -179,9 +179,11 @@ int SItem::Inherit(int32_t receiver, uint32_t noLoss) {
     SItem* target = SGetLiveItem(receiver);
     if (target == nullptr || target == this || GetGenre() != item_equip || target->GetGenre() != item_equip)
         return kCompoundFailed;
+    // Without a valid owner nothing moves: the receiver would gain while the source kept all.
+    SPlayer* owner = ValidOwner(m_Owner);
     const SItemUpgradeRuleCfg* rules = SGetItemUpgradeRuleCfg();
-    if (rules == nullptr || GetUpgrade() < SItemCfgInt(kItemCommonVar, kItemInheritMinUpLv) ||
-        target->GetUpgrade() > 0)
+    if (owner == nullptr || rules == nullptr ||
+        GetUpgrade() < SItemCfgInt(kItemCommonVar, kItemInheritMinUpLv) || target->GetUpgrade() > 0)
         return kCompoundFailed;
     const int level = GetUpgrade() > kItemUpgradeLevels ? kItemUpgradeLevels : GetUpgrade();
     const int loss = noLoss != 0 ? 0 : rules->GetInheritLossLv(level);
@@ -191,8 +193,6 @@ int SItem::Inherit(int32_t receiver, uint32_t noLoss) {
     reached = reached < cap ? reached : cap;
     for (int l = 1; l <= reached; ++l) target->ChgUpgradeLvAttrP(l, GetUpgradeLvAttrP(l));
     target->ChgUpgrade(reached);
-    SPlayer* owner = ValidOwner(m_Owner);
-    if (owner == nullptr) return kCompoundFailed;
     SPlayerItemList& list = owner->GetItemList();
     list.OnUpgradeLvChged(target, 1);
     for (int l = 1; l <= level; ++l) ChgAutoSyncAttr(itemattr_upgradelvp_begin - 1 + l, 0);

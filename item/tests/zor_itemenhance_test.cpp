@@ -119,6 +119,11 @@ TEST_F(ItemEnhanceTest, InheritingMovesTheLevelsLessTheLossUpToTheReceiversMaxim
         EXPECT_EQ(source->GetUpgrade(), 12) << c.receiver;
     }
     EXPECT_EQ(enhanced->GetUpgrade(), 1);
+    SItem* loose = Make(kIronSword);  // no owner
+    ASSERT_NE(loose, nullptr);
+    loose->SetUpgrade(12);
+    EXPECT_EQ(loose->Inherit(receiver->GetPoolIndex()), 1);
+    EXPECT_EQ(receiver->GetUpgrade(), 0) << "nothing moves without an owner";
     ASSERT_EQ(source->Inherit(receiver->GetPoolIndex()), 0);
     EXPECT_EQ(receiver->GetUpgrade(), 8);
     for (int level = 1; level <= 12; ++level) {
