@@ -305,7 +305,6 @@ public:
     int32_t GetSexFix() const { return Col(kItemAttrSexFix); }
     int GetSexIdx() const;
     int32_t GetItemValue() const { return Col(kItemAttrValue); }
-    int32_t GetMaxPotency() const { return Col(kItemAttrPotencyMax); }
 
     // ---- gift pack
     // Sets the pack text (at most 255 characters) and, for a non-empty text, rebuilds the
@@ -540,6 +539,97 @@ public:
     // The status of a weapon's active element 0..4 (player configuration), else 0.
     int32_t GetActiveElemBuffId() const;
 
+    // ---- enhancement (levels 1..24, each with its rolled percentage), compound error codes
+    // Changes that reach the client send the attribute; Set forms are for loading.
+    void ChgUpgrade(int32_t level);
+    void ModUpgrade(int32_t delta) { ChgUpgrade(GetUpgrade() + delta); }
+    void SetUpgradeLvAttrP(int level, int32_t value) {
+        if (IsUpgradeLevel(level)) m_Attrs[itemattr_upgradelvp_begin - 1 + level] = value;
+    }
+    int32_t GetUpgradeLvAttrP(int level) const {
+        return IsUpgradeLevel(level) ? m_Attrs[itemattr_upgradelvp_begin - 1 + level] : 0;
+    }
+    void ChgUpgradeLvAttrP(int level, int32_t value);
+    // Rolls the percentage of a level between the rule's server bounds (the minimum raised by
+    // the shared task value level + 18), raising the item to that level first; the highest
+    // roll gives the owner's body the perfect-enhancement status.
+    void UpgradeLvAttrP(int level);
+    // Rolls a level's percentage only (at the maximum with full); level and total untouched.
+    void RapidUpgradeLvAttrP(int level, uint32_t full);
+    // Stores the total, switching a worn item off and on around it.
+    void SetTotalUpgradeLvAttrP(int32_t total);
+    void ChgTotalUpgradeLvAttrP(int32_t total);
+    int32_t GetTotalUpgradeLvAttrP() const { return m_Attrs[itemattr_totalupgradep]; }
+    int32_t GetMaxTotalUpgradeLvAttrP() const;
+    // The highest level whose every step's need level fits the template's requirement.
+    int GetMaxUpgradeLv() const;
+    bool ChkUpgradeNeelLv() const;
+    int32_t GetUpgradeLvNeed() const;
+    int32_t GetUpgradeCost() const;
+    int32_t GetDegradeGain(int levels) const;
+    int32_t GetFullProbCostIB() const;
+    bool CanbeUpgrade() const;
+    bool CanbeFeed() const;
+    int32_t GetFeedIB(int) const { return 0; }
+    int32_t GetFeedMoney(int) const { return 0; }
+    // Moves this equipment's enhancement (less the rule's loss unless noLoss) to an
+    // unenhanced receiver, capped at the receiver's maximum; this item ends at level 0.
+    int Inherit(int32_t receiver, uint32_t noLoss = 0);
+
+    // ---- suit upgrade of dress items (potency, attribute 41) and fostering of value equipment
+    // The suit upgrade row of the detail type gives the maximum and the attribute groups 0..4;
+    // -1 for other items, a group out of reach or without a row.
+    int32_t GetMaxPotency() const;
+    void ChgSuitUpgrade(int32_t potency);
+    void ModSuitUpgrade(int32_t delta);
+    void ChgSuitBaseMod(int32_t v) { ChgAutoSyncAttr(itemattr_suitbasemod, v); }
+    int32_t GetPotencyAttrVal(int group) const;
+    int32_t GetPotencyAttrMappingID(int group) const;
+    bool CanBeFoster() const;
+    // The foster row of the item level (requirement plus foster level) gives the limits and
+    // costs; -1 or an empty text without one.
+    int32_t GetFosterAttrParamLimit() const;
+    const char* GetFosterPartItemTempID() const;
+    int32_t GetFosterPartItemCostCnt() const;
+    int32_t GetFosterComItemCostCnt() const;
+    int32_t GetNextFosterBaseAppendMinAttr(int type, int model) const;
+    int32_t GetNextFosterBaseAppendMaxAttr(int type, int model) const;
+    // Adds a rolled (parameter -1) or given parameter of a model 0..2; past the limit the
+    // foster level also rises by 5.
+    void OnEquipFoster(int model, int32_t parameter);
+    int32_t GetDecomposeGainStoneCnt() const;
+
+    // ---- slots and inlay: compound error codes, the checks item operation error codes
+    int ChkCreateSlot() const;
+    bool CanCreateSlot() const { return ChkCreateSlot() == 0; }
+    // One empty slot more for n above 0 below the maximum; 10 at the maximum, 0 for n 0.
+    int CreateSlot(int n = 1);
+    // Destroys every inlaid stone, the slots stay.
+    void DestorySlot();
+    int ChkInlay(int slot) const;
+    bool CanInlay(int slot) const { return ChkInlay(slot) == 0; }
+    // Inlays a bound copy of one unit of the owner's stone (slot -1: the first free one); a
+    // stone of a level already inlaid gives 14. The copy is made and placed before the unit
+    // leaves the bag, so a failure takes nothing.
+    int Inlay(int32_t stone, int slot = -1);
+    int ChkDistilInlay(int slot) const;
+    bool CanDistilInlay(int slot) const { return ChkDistilInlay(slot) == 0; }
+    // Moves the stone of a slot back into the owner's bag; 8 without room, the stone stays.
+    int DistilInlay(int slot);
+    void UnInlay(int, int) {}
+    SItem* GetInlayStoneByIdx(int slot) const;
+    bool ChkInlayInfoChged() const { return m_Slots.GetSlotCount() > 0; }
+    // The arrangement check: the first effect of the template's inlay effect table that the
+    // stones fit exactly gives arrangement status 0 by the lowest stone grade.
+    void RefreshInlayArrange();
+    // Puts a bound copy of one unit of the stone (its colour, expiry time, batches and base
+    // percentage) into a free slot, the unit taken from the owner's bag first when take is
+    // set; the arrangement, the owner's equipment and the level requirement follow. False,
+    // nothing taken and no copy kept, when the copy cannot be made, taken or placed.
+    bool PlaceInlayCopy(int slot, const SItem& stone, uint32_t take);
+    int GetMaxInlayArrangeStatusNum() const { return kItemArrangeStatuses; }
+    int32_t GetInlayStatusID(int, int) const { return 0; }
+
 private:
     int32_t Col(int col) const {
         const STabConfigHelper* table = m_Template.Table();
@@ -561,6 +651,7 @@ private:
         return GetGenre() == item_materials && GetParticular() == particular;
     }
     static bool InBatch(int batch) { return batch >= 0 && batch < kItemBatches; }
+    static bool IsUpgradeLevel(int level) { return level >= 1 && level <= kItemUpgradeLevels; }
     // The common head of both item records, written and read back.
     void PutRecordHead(SItemRecordHead& head) const;
     void TakeRecordBatches(const SItemRecordHead& head);

@@ -76,12 +76,6 @@ int SItem::GetMaxCreateSlot() const {
     return n < 0 ? 0 : (n > kItemInlaySlots ? kItemInlaySlots : n);
 }
 
-void SItem::RefreshTotalUpgradeAttrP() {
-    int32_t sum = 0;
-    for (int a = itemattr_upgradelvp_begin; a <= itemattr_upgradelvp_end; ++a) sum += m_Attrs[a];
-    if (sum != m_Attrs[itemattr_totalupgradep]) ChgAutoSyncAttr(itemattr_totalupgradep, sum);
-}
-
 void SItem::PackInlyData(uint8_t (&out)[kItemInlayPackSize], uint32_t* ids) const {
     memset(out, 0, sizeof out);
     const int slots = m_Slots.GetSlotCount() < kItemInlaySlots ? m_Slots.GetSlotCount() : kItemInlaySlots;
@@ -110,6 +104,7 @@ void SItem::PackInlyData(uint8_t (&out)[kItemInlayPackSize], uint32_t* ids) cons
 
 void SItem::UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_t* ids) {
     const int max = GetMaxCreateSlot() < entryCount ? GetMaxCreateSlot() : entryCount;
+    int placed = 0;
     for (int i = 0; i < max; ++i) {
         SReader in{entries + i * kItemInlayEntrySize};
         SItemTemplateId id;
@@ -142,7 +137,9 @@ void SItem::UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_
             stone->m_Batches[b] = {batchId, batches[b]};
         }
         stone->ChgBaseRandP(baseP);
+        ++placed;
     }
+    if (placed >= 2) RefreshInlayArrange();
 }
 
 void SItem::SyncItem(int32_t player, const SItemPos& pos, int32_t flag) {

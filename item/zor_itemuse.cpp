@@ -93,38 +93,6 @@ SScriptAnswer CallItemEnv(const char* name, int32_t player, SItem* item, uint32_
     return yes ? SScriptAnswer::kYes : SScriptAnswer::kNo;
 }
 
-// Puts a bound copy of one unit of the stone into the item's first free slot, with the
-// stone's colour, expiry time, batches and base percentage; the unit itself is spent by the
-// use that inlays it (taking it from the bag here as well would spend two). False when no
-// copy can be made or placed.
-bool InlayCopy(SItem& item, const SItem& stone) {
-    const int slot = item.GetSlots().GetIdleSlotIdx();
-    const int32_t index = slot >= 0 ? SItemMgr::CreateItem(stone.GetTemplateId(), 1, 0, "") : -1;
-    SItem* copy = SGetLiveItem(index);
-    if (copy == nullptr) return false;
-    copy->SetAttrNoSync(itemattr_bind, 1);
-    copy->SetColor(stone.GetColor());
-    copy->SetAttrNoSync(itemattr_overdate, stone.GetAutoSyncAttr(itemattr_overdate));
-    for (int b = 0; b < kItemBatches; ++b) {
-        copy->SetBatchRandomResultId(b, uint32_t(stone.GetBatchRandomResultId(b)));
-        copy->SetBatchRandomResultP(b, stone.GetBatchRandomResultP(b));
-    }
-    copy->RefreshBatchAttrs();
-    copy->ChgBaseRandP(stone.GetBaseRandP());
-    const bool on = item.IsEnabled() != 0;
-    if (on) item.Enable(0);
-    const bool placed = item.GetSlots().SetInlay(slot, index);
-    if (on) item.Enable(1);
-    if (!placed) {
-        SItemMgr::DestoryItem(index);
-        return false;
-    }
-    if (SPlayer* owner = g_Players.Get(item.GetOwner()); owner != nullptr && owner->IsValid())
-        owner->GetItemList().OnEquipChanged(0, 1);
-    item.RefreshLevelRequirement();
-    return true;
-}
-
 }  // namespace
 
 bool SItem::CanBeUse() const {
@@ -440,7 +408,8 @@ bool SItem::UseItemTarget(int32_t player, SItem* target, int32_t statusParam) {
                                                 uint32_t(statusParam), 0, nullptr, 0, 0, kStatusPersistKeep);
             break;
         case kTargetInlay:
-            acted = InlayCopy(*target, *this);
+            // The unit itself is spent by this use, so the bag keeps it here.
+            acted = target->PlaceInlayCopy(target->GetSlots().GetIdleSlotIdx(), *this, 0);
             break;
         case kTargetReslot: {
             const char* text = m_Template.GetStr(kItemAttrInlayDesc);

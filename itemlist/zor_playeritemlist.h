@@ -364,6 +364,9 @@ public:
     // After every change of equipment: the status monitors, the status event, the figure and
     // the change time; with notifyClient the client call "OnEquipChg".
     void OnEquipChanged(int32_t notifyClient, int32_t refreshFigure);
+    // After an item's enhancement level changed: the enhancement batches of the levels it
+    // reached are rolled; with clearBelow those it fell below are cleared (colour 2 keeps them).
+    void OnUpgradeLvChged(SItem* item, uint32_t clearBelow);
     // Switches worn items off that are no longer valid and on that are again.
     void ChkEquips();
     // Publishes the equipment score within 3 s of a change.

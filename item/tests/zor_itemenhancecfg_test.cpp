@@ -1,6 +1,6 @@
-// The armour, enhancement, price and inlay effect tables: rows found by id or index, the
-// suit upgrade index, the foster row of a level, the armour sets' derived parts and the row
-// views of the sample on a world core.
+// The armour, enhancement, upgrade, price, inlay effect and arrangement tables: rows found by id or index,
+// the suit upgrade index, the foster row of a level, the armour sets' derived parts and the row views of the
+// sample on a world core.
 #include "item/zor_itemenhancecfg.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_armorsetcfg.h"
 #include "item/zor_itemcfgfamilies.h"
+#include "item/zor_iteminlaycfg.h"
+#include "item/zor_itemupgradecfg.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
@@ -77,6 +79,84 @@ TEST_F(ItemTabTest, ArmourSetsCountTheirPartsWithoutCompacting) {
     table->Release();
 }
 
+TEST_F(ItemTabTest, CostBaseIndexKeepsTheLastRowOfAValueType) {
+    std::vector<std::string> cols{"enhance_valtype_id"};
+    for (int c = 0; c < 6; ++c) cols.push_back("enhance_quality_" + std::to_string(c) + "_base");
+    SItemUpgradeCostBaseCfg* table = Load<SItemUpgradeCostBaseCfg>(
+        SItemUpgradeCostBaseCfg::m_Creator, TabFile(cols, {{"3", "1", "2", "30", "4", "5", "6"},
+                                                           {"7", "1", "2", "70", "4", "5", "6"},
+                                                           {"5", "1", "2", "50", "4", "5", "6"},
+                                                           {"5", "1", "2", "55", "4", "5", "6"},
+                                                           {"-1", "9", "9", "9", "9", "9", "9"},
+                                                           {"40", "9", "9", "9", "9", "9", "9"}}));
+    ASSERT_NE(table, nullptr);
+    const struct {
+        int type, colour, want;
+    } cases[] = {{3, 2, 30}, {7, 2, 70}, {5, 2, 55}, {4, 2, -1},
+                 {31, 2, 0}, {-1, 2, 0}, {3, 6, -1}, {3, -1, -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(table->GetBaseCost(c.type, c.colour), c.want) << c.type << "," << c.colour;
+    table->Release();
+}
+
+TEST_F(ItemTabTest, AFailedParseFailsTheLoad) {
+    EXPECT_EQ(Load<SItemUpgradeRuleCfg>(SItemUpgradeRuleCfg::m_Creator, "enhance_rule_id\n"), nullptr);
+}
+
+TEST_F(ItemTabTest, EffectRulesCompactStonesButKeepStatusPlaces) {
+    std::vector<std::string> cols{"item_inlayeffect_rule_id"};
+    for (int s = 0; s < 6; ++s) cols.push_back("item_inlayeffect_rule_stone" + std::to_string(s));
+    for (int k = 0; k < 5; ++k) cols.push_back("item_inlayeffect_rule_status_id_" + std::to_string(k));
+    SItemInlayEffectArrange* table = Load<SItemInlayEffectArrange>(
+        SItemInlayEffectArrange::m_Creator,
+        TabFile(cols, {{"1", "", "6|1|1", "", "", "6|1|1|2", "", "0", "15", "0", "17", "-1"},
+                       {"2", "abc", "", "", "", "", "", "0", "0", "0", "0", "0"}}));
+    ASSERT_NE(table, nullptr);
+    const SItemInlayStoneBuildData* rule = table->GetItemInlayStoneBuildData(0);
+    ASSERT_NE(rule, nullptr);
+    EXPECT_EQ(rule->stoneFilterNum, 2);
+    EXPECT_EQ(rule->stoneFilters[0].particular, 1);
+    EXPECT_EQ(rule->stoneFilters[0].level, -1);
+    EXPECT_EQ(rule->stoneFilters[1].level, 2);
+    EXPECT_EQ(rule->stoneFilters[2].genre, 0) << "unused places hold zeros";
+    EXPECT_EQ(rule->statusNum, 2);
+    const int32_t places[] = {0, 15, 0, 17, 0};
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(rule->statusIds[k], places[k]) << k;
+    EXPECT_EQ(table->GetItemInlayStoneBuildData(1)->stoneFilterNum, 0) << "an unparsable text is skipped";
+    EXPECT_EQ(table->GetItemInlayStoneBuildData(2), nullptr);
+    EXPECT_EQ(table->GetItemInlayStoneBuildData(-1), nullptr);
+    table->Release();
+}
+
+TEST_F(ItemTabTest, ArrangementKeysKeepTheirGroupsApart) {
+    const int32_t a[6] = {1, 23, 4, 5, 6, 7};
+    const int32_t b[6] = {12, 3, 4, 5, 6, 7};
+    const int32_t c[6] = {-1, 0, 0, 0, 0, 0};
+    EXPECT_NE(SItemInlayArrange::MakeKey(a), SItemInlayArrange::MakeKey(b));
+    std::vector<std::string> cols{"item_inlay_ar_id"};
+    for (int g = 0; g < 6; ++g) cols.push_back("item_inlay_ar_group_id_" + std::to_string(g));
+    for (int f = 0; f < 3; ++f) cols.push_back("item_inlay_ar_filter_id_" + std::to_string(f));
+    SItemInlayArrange* table = Load<SItemInlayArrange>(
+        SItemInlayArrange::m_Creator, TabFile(cols, {{"1", "1", "23", "4", "5", "6", "7", "0|16", "", ""},
+                                                     {"2", "12", "3", "4", "5", "6", "7", "0|17", "x", ""},
+                                                     {"3", "-1", "0", "0", "0", "0", "0", "", "", ""},
+                                                     {"4", "-1", "0", "0", "0", "0", "0", "0|18", "", ""}}));
+    ASSERT_NE(table, nullptr);
+    const auto* first = table->GetBuildData(SItemInlayArrange::MakeKey(a).c_str());
+    const auto* second = table->GetBuildData(SItemInlayArrange::MakeKey(b).c_str());
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->row, 0);
+    EXPECT_EQ(first->filters[0].detail, 16);
+    EXPECT_EQ(second->row, 1);
+    EXPECT_EQ(second->filters[1].genre, 0) << "an unparsable filter is nine zeros";
+    const auto* repeated = table->GetBuildData(SItemInlayArrange::MakeKey(c).c_str());
+    ASSERT_NE(repeated, nullptr);
+    EXPECT_EQ(repeated->row, 3) << "the later row of a key";
+    EXPECT_EQ(table->GetBuildData(nullptr), nullptr);
+    EXPECT_EQ(table->GetBuildData("1,2"), nullptr);
+    table->Release();
+}
+
 class SampleTabTest : public itemtest::ItemWorld {};
 
 TEST_F(SampleTabTest, RowViewsOfTheSample) {
@@ -115,6 +195,44 @@ TEST_F(SampleTabTest, RowViewsOfTheSample) {
     EXPECT_EQ(inlay->GetInlayEffectNum(14), 0);
     EXPECT_EQ(inlay->GetInlayEffectIDByIdx(1, 0), 1);
     EXPECT_EQ(inlay->GetInlayEffectIDByIdx(1, 1), 0);
+}
+
+TEST_F(SampleTabTest, UpgradeRulesAndInlayRowsOfTheSample) {
+    const SItemUpgradeRuleCfg* rules = SGetItemUpgradeRuleCfg();
+    const SItemUpgradeLvWeightCfg* weights = SGetItemUpgradeLvWeightCfg();
+    ASSERT_TRUE(rules && weights && SGetItemUpgradeCostBaseCfg());
+    EXPECT_EQ(rules->GetNeedLv(24), 90);
+    for (int level : {0, 25}) {
+        EXPECT_EQ(rules->GetNeedLv(level), -1) << level;
+        EXPECT_EQ(rules->GetSvrMaxUpgradeVal(level), -1) << level;
+        EXPECT_EQ(rules->IsUpgradeLvActive(level), 0) << level;
+    }
+    EXPECT_EQ(rules->GetSvrMinUpgradeVal(5), 10);
+    EXPECT_EQ(rules->GetSvrMaxUpgradeVal(5), 30);
+    EXPECT_EQ(rules->GetInheritLossLv(12), 2);
+    EXPECT_EQ(rules->GetUpgradeGoodsId(3), 103);
+    EXPECT_EQ(weights->GetLvWeight(24), 576);
+    EXPECT_EQ(weights->GetLvWeight(25), 2147483647);
+
+    const SItemInlayEffectArrangeQueryer rule(1);
+    ASSERT_TRUE(rule.IsValid());
+    EXPECT_EQ(rule.GetStoneFilterNum(), 1);
+    EXPECT_EQ(rule.GetInlayStatusID(1), 15);
+    EXPECT_EQ(rule.GetInlayStatusID(5), 0);
+    EXPECT_EQ(rule.GetStoneFilter(6), nullptr);
+    for (int id : {0, 3}) {
+        const SItemInlayEffectArrangeQueryer none(id);
+        EXPECT_FALSE(none.IsValid()) << id;
+        EXPECT_EQ(none.GetStoneFilterNum(), 0) << id;
+    }
+    const int32_t groups[6] = {12, 3, 4, 5, 6, 7};
+    const SItemInlayArrangeQueryer arrangement(SItemInlayArrange::MakeKey(groups).c_str());
+    ASSERT_TRUE(arrangement.IsValid());
+    EXPECT_EQ(arrangement.GetInt(kInlayArrangeStatus0), 41) << "the status columns through the row";
+    EXPECT_EQ(arrangement.GetTargetFilter(0)->detail, 17);
+    EXPECT_EQ(arrangement.GetTargetFilter(3), nullptr);
+    EXPECT_EQ(arrangement.GetTargetFilter(-1), nullptr);
+    EXPECT_FALSE(SItemInlayArrangeQueryer("1234567").IsValid());
 }
 
 }  // namespace

@@ -220,12 +220,7 @@ public:  // the case tables reach the helpers
     int32_t Owner() const { return m_P->player->GetIndex(); }
     SPlayerItemList& List() { return m_P->player->GetItemList(); }
     // A new item in the player's bag, or null.
-    SItem* Held(const SItemTemplateId& id, int32_t count = 1) {
-        SItem* item = Make(id, count);
-        if (item == nullptr || !List().Add(item->GetPoolIndex(), item_gain_type_gain, nullptr))
-            return nullptr;
-        return item;
-    }
+    SItem* Held(const SItemTemplateId& id, int32_t count = 1) { return AddTo(List(), id, count); }
     bool Lua(const char* text) { return m_Core.GetScriptEnv()->DoString(text); }
     // A Lua expression's value as text.
     std::string Eval(const std::string& expr) {

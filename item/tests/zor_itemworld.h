@@ -8,6 +8,7 @@
 #include "actor/tests/zor_actorworld.h"
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
+#include "itemlist/zor_playeritemlist.h"
 
 namespace itemtest {
 
@@ -28,6 +29,12 @@ protected:
     // A new pooled item, or null.
     static SItem* Make(const SItemTemplateId& id, int32_t count = 1, const char* uuid = "") {
         return SGetLiveItem(SItemMgr::CreateItem(id, count, 0, uuid));
+    }
+    // A new item added to a list's bag, or null.
+    static SItem* AddTo(SPlayerItemList& list, const SItemTemplateId& id, int32_t count = 1) {
+        SItem* item = Make(id, count);
+        return item != nullptr && list.Add(item->GetPoolIndex(), item_gain_type_gain, nullptr) ? item
+                                                                                               : nullptr;
     }
     static int32_t LiveCount() {
         int32_t n = 0;
