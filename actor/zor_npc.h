@@ -233,7 +233,16 @@ public:
     SWorldPos GetSaveableWorldPos() const { return GetWorldPos(); }
     // Reactions to a new position and to the traps under it.
     void PosReact() {}
-    void RefreshTrap() {}
+    // Traps (zor_npctrap.cpp): gamers and actors of template special flag 0x80000 run into the
+    // traps of their map; a move leaves the current trap and does the one it ends in.
+    bool CanTrap() const;
+    void ChkTrap(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t sweep);
+    void RefreshTrap();
+    // Leaves the trap the actor stands in (it leaves the map).
+    void LeaveTrap();
+    uint32_t GetCurTrap() const { return m_CurTrap; }
+    // After a position change: bound actors, the moved flag and the trap check.
+    void OnPosChged(const SLogicVectorBase& oldPos, const SLogicVectorBase& newPos, int trapArg);
     void ChgUserHairColor(int32_t color) { SetUnaryAttr(npc_unary_haircolor, color); }
 
     // ---- template-backed queries (0 without row)
@@ -919,7 +928,6 @@ private:
     void ModMinistunP(int i, int32_t p);
     void SetMinistunPercent(int i, int32_t p);
     int32_t MinistunPercent(int i) const;
-    void OnPosChged(const SLogicVectorBase& oldPos, const SLogicVectorBase& newPos, int trapArg);
     // Calls visit(actor) for each live actor of the nine zones around, except this one; a
     // true answer stops the walk.
     template <class Visit>
@@ -1059,6 +1067,7 @@ private:
     uint32_t m_LastSaveTime = 0;  // process clock seconds
     // movement
     uint32_t m_Moved = 0;
+    uint32_t m_CurTrap = 0;  // the trap row of the map the actor stands in; 0 none
     int32_t m_RunFailCnt = 0;
     char m_SpawnGroup[kNpcNameSize] = {};
 };

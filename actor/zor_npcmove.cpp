@@ -50,9 +50,10 @@ void SNpc::MoveTo(const SLogicVectorBase& pos, int representType, int notify) {
     SetPos(pos, representType, 1, notify);
 }
 
-void SNpc::OnPosChged(const SLogicVectorBase&, const SLogicVectorBase&, int) {
+void SNpc::OnPosChged(const SLogicVectorBase& oldPos, const SLogicVectorBase& newPos, int trapArg) {
     m_Moved = 1;
     MarkMoved();
+    ChkTrap(oldPos, newPos, uint32_t(trapArg));
 }
 
 void SNpc::Turn(int32_t dir, int32_t, int32_t applyNow, int32_t setWanted, int32_t) {
@@ -338,6 +339,7 @@ void SNpc::AddExpAround(int32_t range, int64_t exp, int32_t reason) {
 }
 
 void SNpc::OnChgMap() {
+    LeaveTrap();
     Save();
     DissmissAllFollower();
     DismissCreature();

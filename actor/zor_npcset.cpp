@@ -308,7 +308,7 @@ void SNpcSet::Remove(int32_t index) {
                 return;
             }
         }
-        map->TranparentNpcInMap(index);
+        map->OnNpcRmved(index);
         if (player != nullptr) {
             map->RemovePlayer(player->GetIndex(), npc->GetZoneIdx());
             map->OnPlayerRemoved();

@@ -138,10 +138,20 @@ int SMap::InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t he
         return 0;
     }
     m_UUID = SLUUID(id).c_str();
+    m_Spawner.Init(index, templateId);
+    m_Traper.Init(index);
+    m_SyncVal = -1;
+    m_MovieId = 0;
+    m_MovieStopReqs = 0;
+    m_AudioId = 0;
+    m_FlagIdGen = 0;
     return 1;
 }
 
 void SMap::Unit() {
+    m_Spawner.Unit();
+    DestroyAllFlags();
+    m_Traper.Unit();
     for (int32_t i = 0; i < m_CurTotalZone; ++i) {
         if (m_Zones[i] != nullptr) m_Zones[i]->Unit();
     }
@@ -390,6 +400,15 @@ void SMap::PlayerEnterSync(int32_t player) {
         zone.SyncObjsTo(player);
         zone.SyncNpcTo(player);
     });
+    SyncFlagsTo(player);
+}
+
+void SMap::OnNpcRmved(int32_t npc) {
+    TranparentNpcInMap(npc);
+    const SNpc* actor = SLiveNpc(npc);
+    if (actor == nullptr) return;
+    const int32_t record = actor->GetUnaryAttr(npc_unary_spawnid);
+    if (record != -1) OnSpawnVanish(record);
 }
 
 void SMap::PlayerLeaveSync(int32_t player) {

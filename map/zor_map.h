@@ -107,8 +107,9 @@ public:
 
     // Level fix of the player bodies on the map: method 0 none, 1 scale to reference level
     // (parameter 0), 2 fixed values (parameters 0..27).
-    bool NeedLvFix() const { return m_LvFixMethord != 0; }
-    int32_t GetLvFixMethord() const { return m_LvFixMethord; }
+    // A synced value 0 that is set (not -1) stands for the method.
+    bool NeedLvFix() const { return GetLvFixMethord() != 0; }
+    int32_t GetLvFixMethord() const { return m_SyncVal != -1 ? m_SyncVal : m_LvFixMethord; }
     int32_t GetLvFixMethordParam(int i) const;
     void SetLvFix(int32_t methord, const int32_t* params, int count);
 
@@ -324,6 +325,8 @@ public:
     void DecSpawnByP(const char* group, int32_t percent);
     // A spawned actor or missile of spawn record `record` has gone.
     void OnSpawnVanish(int32_t record) { m_Spawner.DecSpawnCounter(record); }
+    // An actor is taken off: its viewers stop seeing it and its spawn record counts it gone.
+    void OnNpcRmved(int32_t npc);
     // The first actor of the map's actor walk whose spawn id (record + 1) is id; null for none.
     SNpc* FindNpcBySpawnId(uint32_t id);
     // The first valid actor of a template (and name, when not empty) in zone order; null for none.

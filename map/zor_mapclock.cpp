@@ -135,7 +135,9 @@ void SMap::TimeTrigger1FPS() {
     } else {
         m_EmptySeconds = 0;
     }
+    m_Spawner.Active();
     if (row.GetInt(kMapTplIsInstance) != 0) InstanceActive();
+    ActiveFlags();
 }
 
 void SMap::InstanceActive() {

@@ -93,8 +93,3 @@ void SMapFlagTrackerPool::Give(SMapFlagTracker* tracker) {
     tracker->~SMapFlagTracker();
     m_Blocks.Free(tracker);
 }
-
-SMapFlagTrackerPool& SGetMapFlagTrackerPool() {
-    thread_local SMapFlagTrackerPool pool;
-    return pool;
-}

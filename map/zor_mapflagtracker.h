@@ -2,7 +2,7 @@
 // standing at a position with an image, or carried by an actor). Its owner moves it and
 // changes its image; once a second the map lets it publish its last state (message 139,
 // operation 1), and it tells the clients when it goes (operation 0). Trackers are taken from
-// the calling world core's tracker pool and kept by their map under their flag id.
+// the tracker pool of the world's map module and kept by their map under their flag id.
 // World core thread only.
 #pragma once
 
@@ -51,7 +51,10 @@ private:
     int32_t m_Changed;
 };
 
-// The trackers of one world core: blocks of one tracker each, without a count limit.
+// The 28-byte tracker the pool's blocks hold.
+static_assert(sizeof(SMapFlagTracker) == 28);
+
+// The trackers of one world's map module: blocks of one tracker each, without a count limit.
 class SMapFlagTrackerPool {
 public:
     SMapFlagTrackerPool() : m_Blocks(int32_t(sizeof(SMapFlagTracker)), -1) {}
@@ -62,6 +65,3 @@ public:
 private:
     SMiniBlockAlloc m_Blocks;
 };
-
-// The calling world core thread's tracker pool.
-SMapFlagTrackerPool& SGetMapFlagTrackerPool();

@@ -3,7 +3,6 @@
 // players.
 #include <algorithm>
 #include <cstring>
-#include <set>
 #include <vector>
 
 #include "actor/zor_npc.h"
@@ -188,14 +187,10 @@ void SMap::RefreshMovieState() {
 void SMap::SearchLocalTeamTo(SPlayer* asker, const char* pattern, int32_t page) {
     SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr();
     if (asker == nullptr || page < 1 || teams == nullptr) return;
-    std::set<uint32_t> local;
-    RestartIterPlayer();
-    for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) {
-        if (player->GetTeamId() != 0) local.insert(uint32_t(player->GetTeamId()));
-    }
     std::vector<uint8_t> reply(3);
     int32_t matches = 0;
-    for (uint32_t team : local) {
+    for (const auto& [team, count] : m_LocalTeams) {
+        if (count == 0) continue;
         const SWorldTeamRegestry* reg = teams->FindTeamRegistry(team);
         if (reg == nullptr || !Matches(reg->GetSearchText(), pattern)) continue;
         if (matches++ / kTeamsPerPage != page - 1) continue;

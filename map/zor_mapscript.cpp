@@ -95,6 +95,8 @@ void SMap::OnPlayerEnter(SPlayer* player) {
     if (body != nullptr) {
         body->OnChgMapDone();
         if (!StillHere(player, "OnChgMapDone")) return;
+        body->OnPosChged(body->GetPos(), body->GetPos(), 0);
+        if (!StillHere(player, "OnPosChged")) return;
         if (NeedLvFix()) body->BeginCombatLvFix();
     }
     if (player->GetTeamId() != 0) OnLocalTeamMembChg(uint32_t(player->GetTeamId()), 1);
@@ -139,6 +141,7 @@ void SMap::OnPlayerEnter(SPlayer* player) {
     }
     SMapEventCall(this, "OnPlayerEnter").Player(player).Run();
     if (!StillHere(player, "OnPlayerEnter")) return;
+    if (m_MovieId != 0) player->GetMovie().Play(m_MovieId);
     SendTimersTo(player->GetIndex());
     const int32_t status = Cell(m_TemplateId, "map_enter_status");
     if (status != 0 && body != nullptr) {
@@ -245,6 +248,7 @@ void SMap::OnMapOpen() {
     SMapEventCall(this, "OnMapOpen").Run();
     InitDirector();
     if (SNpc* director = GetDirector()) director->TimeTrigger20FPS();
+    m_Spawner.Active();
     Arrange();
 }
 
@@ -292,7 +296,9 @@ void SMap::DoTrap(int32_t npc, uint32_t trapId) {
         actor->AddStatusTo(actor, uint32_t(status), 0, 0, -2, 0, 0);
         return;
     }
-    if (player != nullptr && target >= 1) player->ChangeMapToPos(uint32_t(target), revive, 0, 0);
+    if (player != nullptr && target >= 1)
+        player->TrapTo(uint32_t(target), revive, traps->GetIntAttr(trapId, map_trap_movie_id),
+                       traps->GetIntAttr(trapId, map_trap_teamwait), 0);
 }
 
 void SMap::UnDoTrap(int32_t npc, uint32_t trapId) {

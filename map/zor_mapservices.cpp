@@ -5,6 +5,7 @@
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "map/zor_mapflagtracker.h"
+#include "map/zor_mapset.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
@@ -52,7 +53,9 @@ SNpc* SMap::FindNpcByTemplateId(uint32_t templateId, const char* name) const {
 }
 
 SMapFlagTracker* SMap::CreateFlag() {
-    SMapFlagTrackerPool& pool = SGetMapFlagTrackerPool();
+    SMapSet* maps = SGetMapSet();
+    if (maps == nullptr) return nullptr;
+    SMapFlagTrackerPool& pool = maps->GetFlagTrackerPool();
     SMapFlagTracker* tracker = pool.Take();
     if (tracker == nullptr) return nullptr;
     m_FlagIdGen = m_FlagIdGen == UINT32_MAX ? 1 : m_FlagIdGen + 1;
@@ -69,7 +72,8 @@ void SMap::DestroyFlag(SMapFlagTracker* tracker) {
     if (tracker == nullptr) return;
     m_Flags.erase(tracker->GetFlagId());
     tracker->Unit();
-    SGetMapFlagTrackerPool().Give(tracker);
+    // Trackers come only from the world's module, so it exists while any is in use.
+    if (SMapSet* maps = SGetMapSet()) maps->GetFlagTrackerPool().Give(tracker);
 }
 
 void SMap::SyncFlagsTo(int32_t playerIndex) const {

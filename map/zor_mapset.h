@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "map/zor_map.h"
+#include "map/zor_mapflagtracker.h"
 #include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
 
@@ -26,8 +27,6 @@ struct SWorldPos;
 
 // Template ids that per-template operations accept run 1..512; 0 stays empty.
 constexpr uint32_t kMapSetTemplateMax = 512;
-// The block of one map flag tracker in the world's pool.
-constexpr int32_t kMapFlagTrackerBlock = 28;
 
 // The registration of one copy on some world, as the center announced it.
 class SGloablInstanceReg {
@@ -95,9 +94,9 @@ public:
     uint32_t TransInstanceMapId(uint32_t templateId, int32_t level) const;
     bool IsInstanceGroupMapSubLvEnabled(uint32_t group, int32_t slot, int32_t sublv) const;
     uint32_t FindRevivePos(uint32_t templateId, const char* name) const;
-    // The pool of the maps' flag trackers: blocks of kMapFlagTrackerBlock bytes without a count
-    // limit, which the maps take and give back; this world's maps only.
-    SMiniBlockAlloc& GetFlagTrackerPool() { return m_FlagTrackers; }
+    // The pool of the maps' flag trackers, which the maps take and give back; this world's maps
+    // only.
+    SMapFlagTrackerPool& GetFlagTrackerPool() { return m_FlagTrackers; }
     // The emptied scratch list of the spawners; its contents never outlive one call.
     std::vector<int32_t>& ReuseVecHelper() {
         m_ReuseVec.clear();
@@ -147,7 +146,7 @@ private:
     std::vector<std::unique_ptr<SMap>> m_OwnMaps;                  // maps hosted by OpenMap
     std::list<SGlobalInstanceOpDesc> m_EchoQueue;                  // the front one is in flight
     std::vector<int32_t> m_ReuseVec;
-    SMiniBlockAlloc m_FlagTrackers{kMapFlagTrackerBlock, -1};
+    SMapFlagTrackerPool m_FlagTrackers;
 };
 
 // The calling world core's module; null off the world threads.

@@ -24,17 +24,6 @@ void EnterLog(const SPlayer& player, uint32_t templateId, const std::string& rea
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 4, 1, 1);
 }
 
-// The template a request at a level goes to: the level's map_instance_trans_id_<lv> when set.
-uint32_t TransInstanceMapId(uint32_t templateId, int32_t lv) {
-    static const int32_t kTransCols[3] = {SMapTplCol("map_instance_trans_id_0"),
-                                          SMapTplCol("map_instance_trans_id_1"),
-                                          SMapTplCol("map_instance_trans_id_2")};
-    const SMapTemplateQueryer row(templateId);
-    if (!row.IsValid() || lv < 0 || lv > 2) return templateId;
-    const int32_t trans = row.GetInt(kTransCols[lv]);
-    return trans > 0 ? uint32_t(trans) : templateId;
-}
-
 }  // namespace
 
 void SWPlayerInstance::Init(int32_t playerIndex) {
@@ -63,7 +52,7 @@ int32_t SWPlayerInstance::EnterInstance(uint32_t templateId, int32_t lv, int32_t
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     const SMapSet* maps = SGetMapSet();
     if (m_EnterPending != 0 || player == nullptr || maps == nullptr) return 0;
-    const uint32_t target = TransInstanceMapId(templateId, lv);
+    const uint32_t target = maps->TransInstanceMapId(templateId, lv);
     if (maps->BasicChkCanEnter(target, m_PlayerIndex, lv, 1023) != 0) return 0;
     const SMap* map = player->GetMap();
     if (!ReqInstanceId(target, lv, mode, create, map != nullptr ? map->GetIndex() : -1, ownValues, val0, val1,

@@ -72,6 +72,8 @@ protected:
             p->player->SetNpcIndex(p->body->GetIndex());
             Place(p->body, m_Map, {300, 300, 0});
             m_Map->AddPlayer(index, p->body->GetZoneIdx());
+            // The entry steps count the team on the map.
+            if (team != 0) m_Map->OnLocalTeamMembChg(uint32_t(team + i), 1);
             m_Crowd.push_back(index);
         }
         return m_Extra.back()->connection;

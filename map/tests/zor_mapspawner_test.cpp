@@ -138,11 +138,8 @@ protected:
         return map.GetSpawner().GetRecords()[size_t(record)].alive;
     }
     // An actor of a record goes, as the map reports it.
-    static void Vanish(SMap& map, SNpc* npc) {
-        const int32_t record = npc->GetUnaryAttr(npc_unary_spawnid);
-        SGetNpcSet()->Destroy(npc->GetIndex());
-        map.OnSpawnVanish(record);
-    }
+    // Taking the actor off its map reports it to the spawner.
+    static void Vanish(SMap&, SNpc* npc) { SGetNpcSet()->Destroy(npc->GetIndex()); }
     static void DestroySpawned(SMap& map) {
         for (int32_t r = 0; r < int32_t(std::size(kRows)); ++r) {
             for (SNpc* npc : Spawned(map, r)) SGetNpcSet()->Destroy(npc->GetIndex());

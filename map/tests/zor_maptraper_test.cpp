@@ -1,6 +1,7 @@
 // The trap sweep of a map over the sample trap table of template 1 (a sphere "well" of
 // radius 300 at (30000, 30000, 0)): long moves are sampled every 100 units from their start
-// and do not test their end, short ones and unswept ones test only their end.
+// and do not test their end, short ones and unswept ones test only their end; a body that
+// moves enters and leaves the trap, an ordinary monster never does.
 #include "map/zor_maptraper.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,32 @@ TEST_F(MapTraperTest, AMapWithoutTrapsOrAReleasedTraperFindsNone) {
     EXPECT_EQ(noTraps.ChkTrap(AtX(29650), AtX(29750), 1), 0u);
     m_Traper.Unit();
     EXPECT_EQ(m_Traper.ChkTrap(AtX(29650), AtX(29750), 1), 0u);
+}
+
+TEST_F(MapTraperTest, AMovingBodyEntersAndLeavesTheTrapAndAMonsterDoesNot) {
+    SMap* map = AddMap(1, 16, 16);
+    SNpc* body = AddPlayer(map, AtX(29000)).body;
+    SNpc* monster = Make(11);
+    ASSERT_NE(monster, nullptr);
+    Place(monster, map, AtX(29000));
+    const struct {
+        const char* what;
+        int32_t x;
+        uint32_t trap;
+    } steps[] = {
+        {"a long run is sampled on its way in", 29900, kWell},
+        {"a step inside stays in it", 30100, kWell},
+        {"a long run out from inside starts in it", 31000, kWell},
+        {"the next step finds no trap and leaves it", 31050, 0},
+        {"a long run back stops short of it", 30350, 0},
+        {"a short step ending inside enters", 30260, kWell},
+    };
+    for (const auto& s : steps) {
+        body->MoveTo(AtX(s.x), 0, 1);
+        monster->MoveTo(AtX(s.x), 0, 1);
+        EXPECT_EQ(body->GetCurTrap(), s.trap) << s.what;
+        EXPECT_EQ(monster->GetCurTrap(), 0u) << s.what;
+    }
 }
 
 }  // namespace

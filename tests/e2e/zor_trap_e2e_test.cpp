@@ -1,0 +1,71 @@
+// A player walks into the sample trap "keepdoor" of the channel map (a sphere of radius 300
+// at (20000, 20000), behind the map's wall, leading to the hall of instance map 2): the
+// center makes a new copy of the instance for him, he arrives in its hall and sees the
+// monsters its spawner placed there.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "zor_botplayers.h"
+
+namespace {
+
+constexpr int32_t kStartX = 6000, kStartY = 6000;
+// The wall stands at x 16384 from y 4096 up; the way round it runs below y 4096.
+constexpr int32_t kBelowWallY = 3000;
+constexpr int32_t kTrapX = 20000, kTrapY = 20000;
+// The hall, revive point 2 of map 2; its first spawn row keeps 3 monsters around (8000, 9000).
+constexpr int32_t kHallX = 8000, kHallY = 8000;
+constexpr size_t kHallMonsters = 3;
+
+class TrapE2E : public e2e::SBotTest {
+protected:
+    // Runs in steps of 200 units, as a client does, along one axis.
+    static bool RunTo(e2e::SPlayers& players, bot::SBot& b, int32_t& x, int32_t& y, int32_t toX,
+                      int32_t toY) {
+        while (x != toX || y != toY) {
+            const auto step = [](int32_t at, int32_t to) {
+                return at < to ? std::min(at + 200, to) : std::max(at - 200, to);
+            };
+            x = step(x, toX);
+            y = step(y, toY);
+            if (!players.Run(b, "run " + std::to_string(x) + " " + std::to_string(y) + ";wait 20"))
+                return false;
+        }
+        return true;
+    }
+};
+
+TEST_F(TrapE2E, ABotWalksIntoTheTrapAndArrivesInANewInstanceAmongItsMonsters) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("ta"));
+    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("tr") + " 0 1") &&
+                players.Until([&] { return a.SelfId() != 0; }, 5000))
+        << a.Error();
+    int32_t x = kStartX, y = kStartY;
+    ASSERT_TRUE(RunTo(players, a, x, y, kStartX, kBelowWallY)) << a.Error();
+    ASSERT_TRUE(RunTo(players, a, x, y, kTrapX, kBelowWallY)) << a.Error();
+    ASSERT_TRUE(RunTo(players, a, x, y, kTrapX, kTrapY - 400)) << a.Error();
+    // The last step ends inside the trap.
+    ASSERT_TRUE(players.Run(a, "run " + std::to_string(kTrapX) + " " + std::to_string(kTrapY) + ";wait 400"))
+        << a.Error();
+    // The center makes the copy and the world moves him there.
+    bool arrived = false;
+    for (int tries = 0; tries < 30 && !arrived; ++tries) {
+        ASSERT_TRUE(players.Run(a, "wait 500;where")) << a.Error();
+        arrived = a.PosX() == kHallX && a.PosY() == kHallY;
+    }
+    EXPECT_TRUE(arrived) << "at " << a.PosX() << "," << a.PosY();
+    // Alone in a new copy: every actor in view is one of the hall's monsters.
+    EXPECT_TRUE(players.Until([&] { return a.SeenCount() >= kHallMonsters; }, 5000)) << a.SeenCount();
+    EXPECT_TRUE(a.InWorld() && a.Connected());
+    const std::string log = zortest::ReadFile(run.Path("svrrunnig.log"));
+    EXPECT_EQ(log.find("ChgMap failed"), std::string::npos) << log;
+}
+
+}  // namespace
