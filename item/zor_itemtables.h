@@ -3,21 +3,13 @@
 // assembly/zor_cfglookup.h's, defined from assembly/tables.txt. Runner threads only.
 #pragma once
 
-class SIniConfigHelper;
 class STabConfigHelper;
 
 // World tables.
-STabConfigHelper* SGetItemCostRewardCfg();       // "ItemCostReward"
-SIniConfigHelper* SGetItemAbradeCfg();           // "Abrade"
 STabConfigHelper* SGetItemInlayArrange();        // "ItemInlay"
 STabConfigHelper* SGetItemInlayEffectArrange();  // "InlayEffect"
-STabConfigHelper* SGetItemCompoundRules();       // "ItemCompund"
 STabConfigHelper* SGetItemUpgradeCostBaseCfg();  // "enhance_base"
 STabConfigHelper* SGetItemUpgradeLvWeightCfg();  // "enhance_weight"
-STabConfigHelper* SGetTreasureCfg();             // "TreasureCfg"
-STabConfigHelper* SGetTreasureAreaCfg();         // "TreasureAreaCfg"
-STabConfigHelper* SGetLotteryAreaCfg();          // "LotteryAreaCfg"
-STabConfigHelper* SGetLotteryCfg();              // "LotteryCfg"
 
 // Tables of both lists.
 STabConfigHelper* SGetItemUpgradeRuleCfg();  // "enhance_rule"
