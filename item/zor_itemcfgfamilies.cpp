@@ -2,10 +2,10 @@
 
 namespace {
 
-SFamilyCreator g_CompoundInfoCreator;
-SFamilyCreator g_CompoundShopCreators[kCompoundShops];
+SCompoundShopInfoCreator g_CompoundInfoCreator;
+SCompoundShopCfgCreator g_CompoundShopCreators[kCompoundShops];
 SFamilyCreator g_UpgradeMainCreators[kUpgradeProfessions];
-SFamilyCreator g_CompoundRandomCreators[kCompoundRandoms];
+SCompoundItemRandomCreator g_CompoundRandomCreators[kCompoundRandoms];
 SItemInlayEffectCfgCreator g_InlayEffectCreators[kInlayEffects];
 
 }  // namespace

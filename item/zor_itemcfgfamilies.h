@@ -7,10 +7,9 @@
 
 #include "config/zor_cfgfamily.h"
 #include "config/zor_tabconfig.h"
+#include "item/zor_compoundshop.h"
 
-constexpr int kCompoundShops = 100;
 constexpr int kUpgradeProfessions = 5;
-constexpr int kCompoundRandoms = 4;
 constexpr int kInlayEffects = 13;
 
 // "compoundinfo", then the shops up to the first file the pak manager does not find.
@@ -21,26 +20,9 @@ int SGlobalRegUpgradeMainMgr();
 int SGlobalRegCompoundRandomCfg();
 int SGlobalRegItemInlayEffectCfg();
 
-class SCompoundShopCfgMgr {
-public:
-    void RegSelf(SCfgReaderMap& map) {
-        m_Info.RegSelf(map);
-        m_Shops.RegSelf(map);
-    }
-
-private:
-    SCfgFamilyReaders m_Info{"compoundinfo", 0, 1};
-    SCfgFamilyReaders m_Shops{"compound%d", 1, kCompoundShops};
-};
-
 class SItemUpgradeMainMgr : public SCfgFamilyReaders {
 public:
     SItemUpgradeMainMgr() : SCfgFamilyReaders("enhance_prof%d", 0, kUpgradeProfessions) {}
-};
-
-class SCompoundRandomTabMgr : public SCfgFamilyReaders {
-public:
-    SCompoundRandomTabMgr() : SCfgFamilyReaders("compoundrandom%d", 1, kCompoundRandoms) {}
 };
 
 // One inlay effect group: the inlay effect ids (rows of the inlay effect table) in file order.
@@ -81,6 +63,4 @@ private:
 // other or off the world threads.
 STabConfigHelper* SGetUpgradeMainMgr(int profession);
 // The calling world core's managers; null off the world threads.
-SCompoundShopCfgMgr* SGetCompoundShopMgr();
-SCompoundRandomTabMgr* SGetCompoundRandomMgr();
 SItemInlayEffectTabMgr* SGetItemInlayEffectMgr();

@@ -7,7 +7,6 @@
 
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemenhancecfg.h"
-#include "item/zor_itemtables.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"

@@ -338,6 +338,7 @@ public:
     uint32_t GetAutoActFlags() const { return m_AutoActFlags; }
     void SetAutoActFlags(uint32_t flags) { m_AutoActFlags = flags; }
     SPlayerCompound& GetCompound() { return m_Compound; }
+    SPlayerCompound* GetCompoundObj() { return &m_Compound; }
     const SPlayerLeague& GetLeague() const { return m_League; }
     // The client's view direction (client family 4).
     uint32_t GetViewDir() const { return m_ViewDir; }

@@ -17,7 +17,6 @@
 #include "config/tests/zor_cfgtestutil.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemenhancecfg.h"
-#include "item/zor_itemtables.h"
 #include "map/zor_objtemplatecfg.h"
 #include "league/zor_leaguetables.h"
 #include "login/zor_loginscencecfg.h"

@@ -49,3 +49,16 @@ end
 function C2SGate.ViewEquip(player, ownerId, mask, tag, value)
     player:GetItemViewer():ReqViewEquip(ownerId, mask, tag or 0, value or 0)
 end
+
+-- Compounding in the shop the client has open: only shops 1, 2 and 6 open from the client.
+function C2SGate.OpenCompound(player, shopId)
+    player:GetCompound():NotifyOpenShop(shopId)
+end
+
+function C2SGate.ReqCompound(player, row, srcId, m1, m2, m3, m4, m5, m6, m7)
+    player:GetCompound():ReqCompound(row, srcId, m1, m2 or 0, m3 or 0, m4 or 0, m5 or 0, m6 or 0, m7 or 0)
+end
+
+function C2SGate.ReqCompoundBatch(player, row, times)
+    player:GetCompound():ReqCompoundExceptSrc(row, times)
+end

@@ -10,6 +10,7 @@
 
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
+#include "tools/bot/zor_botcompound.h"
 #include "tools/bot/zor_bottrade.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botmove.h"
@@ -93,7 +94,9 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             std::vector<std::string> args;
             for (std::string arg; words >> arg;) args.push_back(arg);
             SStep step;
-            if (!ParseTradeStep(word, args, step, error)) return false;
+            const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
+                                                     : ParseTradeStep(word, args, step, error);
+            if (!parsed) return false;
             steps.push_back(step);
             continue;
         }

@@ -15,6 +15,7 @@
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_tcpclient.h"
 #include "tools/bot/zor_botfleet.h"
+#include "tools/bot/zor_botcompound.h"
 #include "tools/bot/zor_bottrade.h"
 
 namespace {
@@ -23,8 +24,8 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: zorbot [--account A] [--password P] [--version MAJOR.MINOR] [--count N] [--first N]\n"
-        "              [--steps STEPS] [--deadline MS] [--verbose] HOST PORT\n%s%s",
-        bot::StepHelp(), bot::TradeStepHelp());
+        "              [--steps STEPS] [--deadline MS] [--verbose] HOST PORT\n%s%s%s",
+        bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp());
 }
 
 void Print(const bot::SServerMsg& msg) {
@@ -64,8 +65,8 @@ int Interactive(const bot::SFleetArgs& args) {
         std::string line;
         if (!std::getline(std::cin, line) || line == "exit") break;
         if (line == "help" || line.empty()) {
-            std::printf("%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
-                        bot::TradeStepHelp());
+            std::printf("%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
+                        bot::TradeStepHelp(), bot::CompoundStepHelp());
             std::fflush(stdout);
             continue;
         }

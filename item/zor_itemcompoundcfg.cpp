@@ -1,0 +1,97 @@
+#include "item/zor_itemcompoundcfg.h"
+
+#include <cstdio>
+#include <string>
+
+SItemCompoundRuleCreator SItemCompoundRule::m_Creator;
+
+SItemCompoundRuleCreator::SItemCompoundRuleCreator() : STabConfigCreator("./settings/item/compound.txt") {
+    DecColInt("item_compound_rule_id");
+    DecColInt("item_compound_rule_type");
+    DecColInt("item_compound_rule_sub_type");
+    DecColInt("item_compound_rule_priority");
+    DecColInt("item_compound_rule_operation_buff");
+    DecColStr("item_compound_rule_src_item", 64);
+    for (int i = 0; i < kCompoundMaterials; ++i)
+        DecColStr(("item_compound_rule_material_item_" + std::to_string(i)).c_str(), 64);
+    for (int i = 0; i < kCompoundMaterials; ++i)
+        DecColInt(("item_compound_rule_config_value_" + std::to_string(i)).c_str());
+    for (int i = 0; i < kCompoundMaterials; ++i)
+        DecColInt(("item_compound_rule_condition_type_" + std::to_string(i)).c_str());
+    DecColInt("item_compound_rule_is_perfect_match");
+    DecColInt("item_compound_rule_bind");
+    DecColStr("item_compound_rule_result_item", 64);
+    DecColInt("item_compound_rule_result_item_count");
+    DecColInt("item_compound_rule_result_item_upper_value");
+    DecColInt("item_compound_rule_result_item_lower_value");
+    DecColInt("item_compound_rule_result_random_table");
+    DecColStr("item_compound_rule_desc", 256);
+    DecColStr("item_compound_rule_tips_desc", 256);
+    DecColInt("item_compound_rule_is_important");
+    DecColStr("item_compound_rule_tips_brief_desc", 256);
+    DecColStr("item_compound_rule_tips_detail_desc", 256);
+    DecColStr("item_compound_rule_tips_other_desc", 256);
+    DecColInt("item_compound_bindlifeskill_id");
+    DecColInt("item_compound_bindlifeskill_lv");
+    DecColInt("item_compound_bindlifefecency");
+}
+
+ILogicCfg* SItemCompoundRuleCreator::Create() {
+    return new SItemCompoundRule(GetPath().c_str(), &GetDecleration());
+}
+
+bool SItemCompoundRule::Reload(const ILogicCfg* previous) {
+    return STabConfigHelper::Reload(previous) && Build();
+}
+
+bool SItemCompoundRule::Build() {
+    std::vector<SItemCompoundRuleBuildData> records(static_cast<size_t>(GetRowNum()));
+    std::map<uint32_t, std::vector<uint32_t>> types;
+    for (int row = 0; row < GetRowNum(); ++row) {
+        SItemCompoundRuleBuildData& r = records[size_t(row)];
+        const char* src = GetStr(row, kRuleSrcItem);
+        if (src[0] != '\0' && !SItemCompoundRuleHelper::ParseTargetItemDesc(src, r.src)) return false;
+        for (int col = kRuleMaterial0; col < kRuleMaterial0 + kCompoundMaterials; ++col) {
+            const char* text = GetStr(row, col);
+            if (text[0] == '\0') continue;
+            const int n = r.materialNum;
+            // The numbers sit at the next place; a description that does not parse leaves
+            // them there for the next material to overwrite.
+            r.cfgValues[n] = GetInt(row, col + 7);
+            r.condTypes[n] = GetInt(row, col + 14);
+            if (SItemCompoundRuleHelper::ParseTargetItemDesc(text, r.materials[n])) ++r.materialNum;
+        }
+        const char* result = GetStr(row, kRuleResultItem);
+        if (result[0] != '\0')
+            sscanf(result, "%d,%d,%d,%d", &r.result[0], &r.result[1], &r.result[2], &r.result[3]);
+        types[uint32_t(GetInt(row, kRuleType))].push_back(uint32_t(row + 1));
+    }
+    m_Records = std::move(records);
+    m_Types = std::move(types);
+    return true;
+}
+
+SItemCompoundRuleQueryer::SItemCompoundRuleQueryer(uint32_t ruleId)
+    : SItemCompoundRuleQueryer(SGetItemCompoundRules(), ruleId) {}
+
+SItemCompoundRuleQueryer::SItemCompoundRuleQueryer(const SItemCompoundRule* table, uint32_t ruleId) {
+    if (table == nullptr) return;
+    m_Row = table->GetIdRow(ruleId);
+    if (m_Row.IsValid()) m_Data = table->GetItemCompoundRuleBuildData(int(ruleId - 1));
+}
+
+namespace {
+
+const SCompoundItemDesc* NonZero(const SCompoundItemDesc& desc) {
+    return SItemCompoundRuleHelper::ItemDescIsValid(desc) ? &desc : nullptr;
+}
+
+}  // namespace
+
+const SCompoundItemDesc* SItemCompoundRuleQueryer::GetSrcFilter() const {
+    return m_Data != nullptr ? NonZero(m_Data->src) : nullptr;
+}
+
+const SCompoundItemDesc* SItemCompoundRuleQueryer::GetMaterialFilter(int place) const {
+    return InMaterials(place) ? NonZero(m_Data->materials[place]) : nullptr;
+}

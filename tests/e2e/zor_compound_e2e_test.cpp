@@ -1,0 +1,89 @@
+// Compounding, played by the test client over loopback: a player given two red potions, a blue
+// potion, money and fatigue opens the sample's compound shop 1 and carries out its first rule;
+// the answer is "CompoundResult" 0, the potions, 100 money and 5 fatigue are gone and a ruby is
+// in the bag.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "zor_botplayers.h"
+
+namespace {
+
+// Test-only gate functions in the server's copy of the sample: the materials with money and
+// fatigue, and the caller's money and fatigue.
+constexpr const char* kTestGate = R"(
+function C2SGate.E2EGiveMats(player)
+    player:GMEarn(1000)
+    player:TaskAddFatigue(10)
+    player:TaskAddItemStr("1,1,1,1", 2, 0, 0, 0)
+    player:TaskAddItemStr("1,2,1,1", 1, 0, 0, 0)
+end
+
+function C2SGate.E2EPurse(player)
+    SCallClient(player, "E2EPurse", player:GetItemList():GetItemboxMoney(), player:GetFatigue():GetTotal())
+end
+)";
+
+class CompoundE2E : public e2e::SBotTest {
+protected:
+    void SetUp() override {
+        const std::string gate = run.Path("scripts/c2srpc.lua");
+        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+    }
+    static std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {
+        std::vector<bot::SClientCall> calls;
+        bot::SClientCall call;
+        for (const bot::SServerMsg& msg : b.Received())
+            if (bot::ReadClientCall(msg, call) && call.name == name) calls.push_back(call);
+        return calls;
+    }
+    // Money and fatigue as the player reports them; -1 without an answer.
+    static std::pair<int32_t, int32_t> Purse(e2e::SPlayers& players, bot::SBot& b) {
+        const size_t before = CallsOf(b, "E2EPurse").size();
+        if (!players.Run(b, "call E2EPurse")) return {-1, -1};
+        players.Until([&] { return CallsOf(b, "E2EPurse").size() > before; }, 2000);
+        const auto calls = CallsOf(b, "E2EPurse");
+        if (calls.size() == before || calls.back().values.size() < 2) return {-1, -1};
+        return {int32_t(calls.back().values[0]), int32_t(calls.back().values[1])};
+    }
+    // The id of the first held item of that kind, 0 when none.
+    static uint32_t Held(const bot::SBot& b, int32_t genre, int32_t detail) {
+        for (const auto& [id, item] : b.Items())
+            if (item.genre == genre && item.detail == detail) return id;
+        return 0;
+    }
+};
+
+TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 4);
+    bot::SBot& b = players.New(e2e::Unique("ca"));
+    ASSERT_TRUE(players.Run(b, "login;create " + e2e::Unique("cpa") + " 0 1")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Run(b, "call E2EGiveMats;wait 300")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return Held(b, 1, 1) != 0 && Held(b, 1, 2) != 0; }, 5000));
+    const uint32_t red = Held(b, 1, 1), blue = Held(b, 1, 2);
+    const auto [money, fatigue] = Purse(players, b);
+    ASSERT_GE(money, 1000);
+    ASSERT_GE(fatigue, 5);
+
+    ASSERT_TRUE(players.Run(
+        b, "compound open 1;compound rule 0 0 " + std::to_string(red) + " " + std::to_string(blue)))
+        << b.Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "CompoundResult").empty(); }, 5000));
+    const auto result = CallsOf(b, "CompoundResult");
+    ASSERT_EQ(result.size(), 1u);
+    ASSERT_FALSE(result[0].values.empty());
+    EXPECT_EQ(result[0].values[0], 0);
+    EXPECT_TRUE(players.Until([&] { return Held(b, 2, 1) != 0; }, 5000));
+    EXPECT_EQ(Held(b, 1, 1), 0u);
+    EXPECT_EQ(Held(b, 1, 2), 0u);
+    EXPECT_EQ(Purse(players, b), std::make_pair(money - 100, fatigue - 5));
+}
+
+}  // namespace
