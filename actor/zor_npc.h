@@ -751,6 +751,14 @@ public:
     uint32_t GetDeadTime() const { return m_Action.GetDeadTime(); }
     int32_t CanActDodge(int32_t distType) const { return m_Action.CanActDodge(distType) ? 1 : 0; }
     uint32_t GetCurCastSkillID() const { return m_Action.GetCurCastingSkill(); }
+    // Steering of the running cast (zor_npccastdir.cpp): dir the yaw, pitch the pitch, pursuit
+    // the pursuit direction (-1 keeps it). Nothing happens unless the actor is casting.
+    void UpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit, int32_t representType);
+    void DirectUpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit, int32_t representType);
+    // The client's turn of its cast: only when the action may turn.
+    void ChkUpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit);
+    // The client's turn toward a point: beyond 48 units it faces a point far along dir from there.
+    void ChkUpdatePosCastDir(const SLogicVectorBase& point, int32_t dir, int32_t pitch, int32_t pursuit);
 
     // ---- hurt, catch (zor_npchurt.cpp)
     void ForceHurt(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32_t a4, int32_t a5, int32_t a6,

@@ -531,8 +531,10 @@ uint32_t SNpc::PackPos(uint8_t* buf) const {
     uint8_t coord[6];
     SMap::PakCoordEx(m_Pos.x, m_Pos.y, m_TemplateId, coord);
     p.U8(26).U32(m_Id).Bytes(coord, 6).U16(uint32_t(m_Pos.z)).U8(uint32_t(m_Compound[2].Current()));
-    p.U8(uint32_t(m_Level)).U16(m_Dir).U8(0).I32(0).I32(0).I32(0).I32(0);
-    p.U16(uint32_t(m_Unary[npc_unary_spawnid]) & 0x3FF);
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    const SNpcActionType doing = m_Action.GetBroadcastDoing(a, b, c, d);
+    p.U8(uint32_t(m_Level)).U16(m_Dir).U8(uint32_t(doing)).I32(a).I32(b).I32(c).I32(d);
+    p.U16((uint32_t(m_Unary[npc_unary_spawnid]) & 0x3FF) | uint32_t(doing == npc_doing_revive) << 11);
     return p.Size();
 }
 
@@ -540,7 +542,11 @@ uint32_t SNpc::PackSpawnedPos(uint8_t* buf) const {
     SPacker p(buf);
     uint8_t coord[6];
     SMap::PakCoordEx(m_Pos.x, m_Pos.y, uint32_t(m_Unary[npc_unary_spawnid]), coord);
-    p.U8(27).U32(m_Id).Bytes(coord, 6).U16(uint32_t(m_Pos.z)).U8(0);
+    p.U8(27)
+        .U32(m_Id)
+        .Bytes(coord, 6)
+        .U16(uint32_t(m_Pos.z))
+        .U8(m_Action.GetDoing() == npc_doing_revive ? 1 : 0);
     return p.Size();
 }
 

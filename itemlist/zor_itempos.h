@@ -59,6 +59,7 @@ enum SItemRoomSizeKind : int32_t {
     item_roomsize_emptysize = 3
 };
 
+constexpr int32_t itempart_weapon = 0;
 constexpr int32_t itempart_num = 31;
 constexpr int32_t itempart_unidentified = -1;
 constexpr int32_t crtequippart_num = 4;

@@ -1083,6 +1083,11 @@ int32_t SPlayerItemList::GetEquipNumByColor(int32_t colour, int32_t orBetter) co
     return n;
 }
 
+int32_t SPlayerItemList::GetWeaponType() const {
+    const SItem* weapon = GetEquipment(itempart_weapon);
+    return weapon != nullptr ? weapon->GetLevel() : -1;
+}
+
 SItem* SPlayerItemList::FindInRooms(std::initializer_list<int32_t> rooms, SRoomFinder finder, int32_t genre,
                                     int32_t detail, int32_t particular, int32_t level) const {
     for (int32_t room : rooms) {

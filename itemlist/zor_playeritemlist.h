@@ -284,6 +284,9 @@ public:
     bool HaveItemEquiped(int32_t detail, int32_t particular, int32_t level) const;
     int32_t CalcCateEquip(int32_t category) const;
     int32_t GetEquipNumByColor(int32_t colour, int32_t orBetter) const;
+    // The weapon type of the worn weapon (its template level), -1 when none is worn; the
+    // cast check reads it for weapon skills.
+    int32_t GetWeaponType() const;
 
     SItem* FindInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
     SItem* FindInItemBoxByCate(int32_t category, int32_t option) const;

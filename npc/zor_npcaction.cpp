@@ -560,6 +560,16 @@ SNpcActionType SNpcAction::GetBroadcastDoing(int32_t& p1, int32_t& p2, int32_t& 
                              uint32_t(kHurtAway) << 24);
             }
             break;
+        case npc_doing_death:
+            // A body still falling to its death is told the fall as it stands now.
+            if ((p1 != 0 || p2 != 0 || p3 != 0) && (uint32_t(p4) >> 28) == 0) {
+                m_Motion.GetSkyEnv(vel, acc);
+                p1 = vel.x;
+                p2 = vel.y;
+                p3 = vel.z;
+                p4 = int32_t((uint32_t(p4) & 0x0F00FFFFu) | (uint32_t(acc.z) & 0xFF) << 16);
+            }
+            break;
         case npc_doing_caught: {
             const SNpc* catcher = g_NpcStore.GetNpc(m_Catcher);
             p1 = catcher != nullptr && catcher->IsValid() ? int32_t(catcher->GetId()) : 0;

@@ -210,8 +210,19 @@ public:
     uint32_t GetCurCastingSkill() const { return m_Cur.kind == npc_doing_cast ? uint32_t(m_Cur.p[0]) : 0; }
     // Whether a cast of the skill may start now: 0 while the actor stands or runs, else 1.
     int32_t ChkCanActSkill(uint32_t skill) const;
-    // Ends the running cast when the skill lets itself be cancelled.
+    // Ends the running cast, telling the client cast result 1, when the skill lets itself be
+    // cancelled: a continuous skill, with bit 0 of its cancel condition only inside a loop.
     void ChkCancelCurSkill();
+    bool CanCancelSkill() const;
+    // Steering of the running cast: a direction cast takes yaw and pitch as its p3 and p4, an
+    // actor-target cast packs them into p4 (yaw high), a point cast keeps its point; a pursuit
+    // other than -1 replaces the pursuit direction. The pitch counts only for skills whose pitch
+    // affects the cast (or without a template row).
+    void UpdateCastDir(int32_t yaw, int32_t pitch, int32_t pursuit);
+    // 0 when a steering command is applied at once, which every cast here takes.
+    int32_t ChkCammandUpdateCastDir(int32_t /*yaw*/, int32_t /*pitch*/, int32_t /*pursuit*/) const {
+        return 0;
+    }
     void ResetCastPersuitDir(int32_t dir) {
         if (m_Cur.kind == npc_doing_cast && IsActionCanTurn()) m_PursuitDir = dir;
     }

@@ -6,6 +6,15 @@
 #include "actor/zor_npcstore.h"
 #include "npc/zor_npcaction.h"
 #include "runtime/zor_time.h"
+#include "skill/zor_skilltemplate.h"
+
+namespace {
+
+// The first cast parameter of a cast toward an actor and of a cast along a direction.
+constexpr int32_t kCastTargetParam = -1;
+constexpr int32_t kCastDirParam = -2;
+
+}  // namespace
 
 // ---- casts
 
@@ -21,8 +30,30 @@ int32_t SNpcAction::ChkCanActSkill(uint32_t) const {
     return IsActionBusy() ? 1 : 0;
 }
 
+bool SNpcAction::CanCancelSkill() const {
+    if (m_Cur.kind != npc_doing_cast) return false;
+    const SSkillAttrQueryer row(uint32_t(m_Cur.p[0]));
+    if (!row.IsValid() || row.GetInt(skill_attr_casttype) != 1) return false;
+    return (row.GetInt(skill_attr_conticancel_cond) & 1) == 0 || m_Motion.GetLoopKeyIndex() >= 0;
+}
+
 void SNpcAction::ChkCancelCurSkill() {
-    if (m_Cur.kind == npc_doing_cast) ForceStand();
+    if (!CanCancelSkill()) return;
+    if (SNpc* npc = Owner()) npc->SyncCastResult(1, 1, 1);
+    ForceStand();
+}
+
+void SNpcAction::UpdateCastDir(int32_t yaw, int32_t pitch, int32_t pursuit) {
+    if (m_Cur.kind != npc_doing_cast) return;
+    const SSkillAttrQueryer row(uint32_t(m_Cur.p[0]));
+    if (row.IsValid() && row.GetInt(skill_attr_pitch_af) == 0) pitch = 0;
+    if (m_Cur.p[1] == kCastDirParam) {
+        m_Cur.p[2] = yaw;
+        m_Cur.p[3] = pitch;
+    } else if (m_Cur.p[1] == kCastTargetParam) {
+        m_Cur.p[3] = int32_t((uint32_t(pitch) & 0xFFFFu) | uint32_t(yaw) << 16);
+    }
+    if (pursuit != -1) m_PursuitDir = pursuit;
 }
 
 void SNpcAction::ChkChgSkillEnv(const SLogicVectorBase& velocity, const SLogicVectorBase& accel,

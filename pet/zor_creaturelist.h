@@ -27,4 +27,7 @@ public:
     void ChgSelfTradeCrt(int32_t /*partner*/, uint32_t /*petId*/, uint32_t /*add*/) {}
     bool ChkPreTrade(int32_t /*partner*/) const { return true; }
     void CancelTrade() {}
+    // Whether the one cooldown of all pet skills the player casts has run out: no pet, no
+    // cooldown.
+    bool CanBeCoolDownSkill() const { return true; }
 };

@@ -487,6 +487,8 @@ public:
     // Flag 2 of the flags word follows a muddling of the body; flag 8 says the player may pray.
     void ChgMulddless(int32_t on) { ChgFlags(kFlagMuddled, on); }
     void ChgCanPray(int32_t on) { ChgFlags(kFlagCanPray, on); }
+    // The pray rank the skill list computes, sent to the client.
+    void SetPrayRank(int32_t rank) { ChgSyncAttr(kSyncPrayRank, rank, 1); }
     // A task's fatigue reward of n points (event 61): 0 for n below 1, else 1. spare is not used.
     int32_t TaskAddFatigue(int32_t n, int32_t spare);
     // Switches the body's fight state to the other one.

@@ -93,6 +93,16 @@ SPlayer* SNpcSkillList::OwnerPlayer() const {
     return npc != nullptr ? npc->GetPlayer() : nullptr;
 }
 
+bool SNpcSkillList::PetSkillCoolDownOver() const {
+    const SNpc* npc = Owner();
+    if (npc == nullptr) return true;
+    // A pet casts under its master's pet list; a body under its own player's.
+    SPlayer* player = npc->GetPlayer();
+    const SNpc* master = npc->GetOwner();
+    if (player == nullptr && master != nullptr) player = master->GetPlayer();
+    return player == nullptr || player->GetCreatureList().CanBeCoolDownSkill();
+}
+
 int32_t SNpcSkillList::OwnerPlayerIndex() const {
     const SPlayer* player = OwnerPlayer();
     return player != nullptr ? player->GetIndex() : -1;
@@ -227,8 +237,9 @@ int SNpcSkillList::CanCast(unsigned int id, int target, int a, int b, unsigned i
     if (info != nullptr) info->flags = 0;
     SSkill* skill = FindSkill(id);
     if (skill == nullptr) return skill_string_commonfailed;
-    // The pet cooldown of a player's pet list is not kept: only the common cooldown holds here.
     if ((flags & 1) != 0 && skill->IsCommonCDAffect() != 0 && IsCommonCD()) return skill_string_cooldowning;
+    if ((flags & 1) != 0 && skill->IsCreatureCDAffect() && !PetSkillCoolDownOver())
+        return skill_string_cooldowning;
     const int result = skill->CanCastSkill(m_Owner, target, a, b, flags, info);
     if (out != nullptr) *out = skill;
     return result;
@@ -456,7 +467,7 @@ void SNpcSkillList::RefreshPrayRank() {
     const float e =
         cfg != nullptr ? float(cfg->GetInt(kPlayerCommonVar, kPlayerCommonPrayLevelP)) / 100.0f : 0.0f;
     const int32_t rank = int32_t(g_MathUtility.Pow(double(sum), double(e)));
-    player->ChgSyncAttr(kSyncPrayRank, rank, 1);
+    player->SetPrayRank(rank);
     m_PrayDirty = 0;
 }
 

@@ -167,6 +167,8 @@ private:
     // The player of a player body, null for other actors.
     SPlayer* OwnerPlayer() const;
     int32_t OwnerPlayerIndex() const;
+    // Whether the pet skill cooldown of the player behind the actor (a pet's master) has run out.
+    bool PetSkillCoolDownOver() const;
     // Marks the player's skill part dirty when the skill is savable (or always with force).
     void MarkSave(const SSkill* skill, bool force = false);
     // The skill by id, then the operation on it.

@@ -107,9 +107,9 @@ int SSkill::CanCastSkill(int casterIndex, int p1, int p2, int p3, unsigned int f
     if (NeedDir() && (p1 != -2 || p2 < 0 || p2 > 65535)) return skill_string_commonfailed;
     if (!caster->IsPlayerBody()) return skill_string_sucess;
     if (player == nullptr) return skill_string_commonfailed;
-    // The body's weapon type comes from its equipment; a body without one holds type 0, which
-    // no weapon skill accepts.
-    if (GetNeedWeaponType() != 0 && IsNeedWeapon(0)) return skill_string_weaponneed;
+    // A weapon skill needs the worn weapon's type among its accepted bits; no weapon (-1) fails.
+    if (GetNeedWeaponType() != 0 && IsNeedWeapon(player->GetItemList().GetWeaponType()))
+        return skill_string_weaponneed;
     if (NeedRayChk()) {
         const bool clear = p1 != -1 ? CanTravToTargetPos(casterIndex, SLogicVectorBase{p1, p2, p3})
                                     : CanTravTo(casterIndex, p2);

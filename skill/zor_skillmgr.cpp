@@ -27,7 +27,14 @@ constexpr int32_t kSkillSysMsgType = 6;
 // The request of family 17.
 constexpr int kAutoCastLength = 33;
 constexpr uint8_t kAutoCastFamily = 17;
-enum SAutoCastOp : uint8_t { auto_cast_none = 0, auto_cast_cast = 1, auto_cast_env = 5 };
+enum SAutoCastOp : uint8_t {
+    auto_cast_none = 0,
+    auto_cast_cast = 1,
+    auto_cast_turn = 2,
+    auto_cast_cancel = 3,
+    auto_cast_turn_pos = 4,
+    auto_cast_env = 5
+};
 constexpr int32_t kParamTargetId = -1;
 // The player flag that puts the body under server control: requests are ignored meanwhile.
 constexpr int32_t kPlayerFlagSvrCtrl = 1;
@@ -169,12 +176,27 @@ void SSkillMgr::ProcessAutoCast(int playerIndex, const unsigned char* data, int 
         const SNpcSet* set = SGetNpcSet();
         target = set != nullptr ? set->FindNpcIdxByID(uint32_t(p2)) : -1;
     }
-    // Turning toward a target or point and cancelling (operations 2 to 4) belong to the skill
-    // acts of the action machine, which casts here hold without acts: they change nothing.
-    if (op == auto_cast_cast)
-        player->ForceCast(skill, p1, target, p3, pos, data[32], I32At(data + 28));
-    else if (op == auto_cast_env)
-        player->ChkUpdateEnv(pos.x, pos.y);
+    SNpc* body = player->GetNpc();
+    switch (op) {
+        case auto_cast_cast:
+            player->ForceCast(skill, p1, target, p3, pos, data[32], I32At(data + 28));
+            break;
+        case auto_cast_turn:
+            // The raw second parameter is the pitch here, never a target looked up.
+            if (body != nullptr) body->ChkUpdateCastDir(p1, p2, p3);
+            break;
+        case auto_cast_cancel:
+            if (body != nullptr) body->GetAction().ChkCancelCurSkill();
+            break;
+        case auto_cast_turn_pos:
+            if (body != nullptr) body->ChkUpdatePosCastDir(pos, p1, p2, p3);
+            break;
+        case auto_cast_env:
+            player->ChkUpdateEnv(pos.x, pos.y);
+            break;
+        default:
+            break;
+    }
 }
 
 SSkill* SSkillMgr::CreateSkill(unsigned int id, int status) {

@@ -299,6 +299,14 @@ TEST_F(ItemListTest, MoneyChangesAreBoundedAndSent) {
     EXPECT_EQ(List().GetItemboxMoney(), 0);
 }
 
+TEST_F(ItemListTest, WeaponTypeIsTheLevelOfTheItemInTheWeaponPart) {
+    EXPECT_EQ(List().GetWeaponType(), -1) << "nothing worn";
+    ASSERT_TRUE(Place(kIronSword, 1, {pos_equip, 13, 0}));
+    EXPECT_EQ(List().GetWeaponType(), -1) << "worn elsewhere";
+    ASSERT_TRUE(Place(kIronSword, 1, {pos_equip, itempart_weapon, 0}));
+    EXPECT_EQ(List().GetWeaponType(), kIronSword.level);
+}
+
 TEST_F(ItemListTest, WalkingAndFinding) {
     ASSERT_TRUE(Place(kIronSword, 1, {pos_equip, 13, 0}));
     ASSERT_TRUE(Place(kRedPotion, 3, {pos_room_store, 0, 0}));

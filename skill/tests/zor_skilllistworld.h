@@ -36,6 +36,7 @@ constexpr unsigned kLimited = 25;                             // category 9, lim
 constexpr unsigned kEnergyCost = 26;                          // costs 5000 weapon energy
 constexpr unsigned kEffectTwo = 27;                           // effect group 2, level 3
 constexpr unsigned kLongShot = 28;                            // a target skill of radius 3000
+constexpr unsigned kConti = 29;                               // a continuous cast
 constexpr unsigned kTemplateRows = 300;
 // The limit category of the map template the fixture's map uses.
 constexpr int kLimitCate = 9;
@@ -131,6 +132,7 @@ private:
             {kEnergyCost, {{"skill_attr_cost_type", "2"}, {"skill_attr_cost_val", "5000"}}},
             {kEffectTwo, {{"skill_attr_effectgroup", "2"}, {"skill_attr_lv", "3"}}},
             {kLongShot, {{"skill_attr_attack_radius", "3000"}, {"skill_attr_cast_radius", "3000"}}},
+            {kConti, {{"skill_attr_casttype", "1"}}},
         };
         for (const auto& [id, cells] : changes)
             for (const auto& [column, value] : cells) rows[id + 1][Column(rows[0], column)] = value;

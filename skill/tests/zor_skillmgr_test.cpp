@@ -132,6 +132,27 @@ TEST_F(SkillMgrTest, CastRequestsAndBadInput) {
     EXPECT_EQ(casting(), 0u);
 }
 
+TEST_F(SkillMgrTest, TurnAndCancelRequestsSteerTheBodysCast) {
+    SNpcAction& a = Body().GetAction();
+    const auto withPos = [](std::string m, const SLogicVectorBase& p) {
+        memcpy(&m[16], &p, sizeof(p));
+        return m;
+    };
+    Send(Req(2, 0, 9000, 5));
+    EXPECT_NE(Body().GetDir(), 9000u) << "no cast, no turn";
+    ASSERT_EQ(a.ForceCastSkill(kSlash, -2, 0, 0, 0), 0);
+    Send(Req(2, 0, 9000, 5));
+    EXPECT_EQ(Body().GetDir(), 9000u);
+    Send(withPos(Req(4, 0, 12000, 0), Body().GetPos()));
+    EXPECT_EQ(Body().GetDir(), 12000u) << "a point at the body keeps the direction";
+    Send(Req(3, 0, 0, 0));
+    EXPECT_EQ(a.GetCurCastingSkill(), kSlash) << "only a continuous cast is cancelled";
+    a.ForceStand();
+    ASSERT_EQ(a.ForceCastSkill(kConti, -2, 0, 0, 0), 0);
+    Send(Req(3, 0, 0, 0));
+    EXPECT_EQ(a.GetCurCastingSkill(), 0u);
+}
+
 TEST_F(SkillMgrTest, HitKeyEditsPublishAnEditedCopy) {
     // The sample's human figure: its act 3 has hit keys.
     const SNpcMotionSet* read = GetNpcMotionSet();

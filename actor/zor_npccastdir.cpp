@@ -1,0 +1,47 @@
+// The actor's steering of the skill it casts: the client and the AI turn a running cast, the
+// action machine keeps the cast's direction and the actor faces it.
+#include <cstdint>
+
+#include "actor/zor_npc.h"
+#include "runtime/zor_logicmath.h"
+#include "runtime/zor_logicvector.h"
+
+namespace {
+
+// Beyond this squared ground distance (48 units) a point steers the cast through itself.
+constexpr int64_t kPosCastDirDist2 = 2304;
+// How far along the given direction the steering point is pushed out.
+constexpr int32_t kPosCastDirExtend = 16384;
+
+uint32_t WrapDir(int32_t dir) {
+    return uint32_t(dir) & 0xFFFFu;
+}
+
+}  // namespace
+
+void SNpc::UpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit, int32_t representType) {
+    if (!IsCasting() || m_Action.ChkCammandUpdateCastDir(dir, pitch, pursuit) != 0) return;
+    DirectUpdateCastDir(dir, pitch, pursuit, representType);
+}
+
+void SNpc::DirectUpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit, int32_t /*representType*/) {
+    m_Action.UpdateCastDir(dir, pitch, pursuit);
+    SetDir(WrapDir(dir));
+}
+
+void SNpc::ChkUpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit) {
+    if (!IsCasting() || !m_Action.IsActionCanTurn()) return;
+    SetDir(WrapDir(dir));
+    UpdateCastDir(dir, pitch, pursuit, 0);
+}
+
+void SNpc::ChkUpdatePosCastDir(const SLogicVectorBase& point, int32_t dir, int32_t pitch, int32_t pursuit) {
+    const int64_t dx = int64_t(point.x) - m_Pos.x;
+    const int64_t dy = int64_t(point.y) - m_Pos.y;
+    if (dx * dx + dy * dy > kPosCastDirDist2) {
+        SLogicVector far(point);
+        far.ExtendByAngle(dir, kPosCastDirExtend);
+        dir = g_MathUtility.RotByZAxis(far.x - m_Pos.x, far.y - m_Pos.y);
+    }
+    ChkUpdateCastDir(dir, pitch, pursuit);
+}
