@@ -9,6 +9,7 @@
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
 #include "server/zor_svrglobal.h"
+#include "skill/zor_missle.h"
 #include "skill/zor_skillmgr.h"
 
 bool SCreateGlobalPools(int32_t maxPlayers) {
@@ -20,10 +21,11 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
     const int32_t maps = maxPlayers + 1000;
     g_Maps.slots.assign(size_t(maps), nullptr);
     return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maps) &&
-           g_SkillStore.Init(maxPlayers);
+           g_SkillStore.Init(maxPlayers) && SCreateMisslePool(maxPlayers);
 }
 
 void SReleaseGlobalPools() {
+    SReleaseMisslePool();
     g_SkillStore.Unit();
     SUnitGeometrySets();
     g_LogicBarrierStore.Unit();

@@ -28,7 +28,7 @@ void SMap::CreateMissleAround(const SLogicVectorBase& pos, uint32_t missleTempla
     SMissleSet* missles = SGetMissleSet();
     const SMissleAttrQueryer row(missleTemplate);
     if (missles == nullptr || !row.IsValid() || !IsValid() || count < 0 || radius < 0) return;
-    count = std::min(count, SMissleSet::kMaxMissles);
+    count = std::min(count, SMissleSet::GetCapacity());
     for (int32_t i = 0; i < count; ++i) {
         SLogicVectorBase p = pos;
         p.x += Spread(radius);
@@ -76,7 +76,7 @@ void SMap::FadeMissleAround(const SLogicVectorBase& pos, uint32_t missleTemplate
             if ((mode & 2) != 0 && by != -1 && !npc->IsAttackTarget(by, kAttackKindOwn)) continue;
             if ((mode & 4) != 0 && by != -1 && !npc->IsAttackTarget(by, kAttackKindOther)) continue;
         }
-        missles->DoVanish(index);
+        missles->GetMissle(index)->ForceCollideDead();
     }
 }
 
@@ -91,6 +91,6 @@ void SMap::FadeAllMissle(uint32_t spareOwn) {
     if (missles == nullptr) return;
     for (int32_t index : missles->GetMapMissles(m_Index)) {
         if (spareOwn != 0 && missles->GetMissle(index)->GetLauncher() == -1) continue;
-        missles->DoVanish(index);
+        missles->GetMissle(index)->ForceCollideDead();
     }
 }

@@ -12,6 +12,7 @@
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
 #include "server/zor_servercore.h"
+#include "skill/zor_missleset.h"
 
 const SZoneOffset gZonePosDirOffset[kZoneDirNum] = {{0, 1},  {-1, 1}, {-1, 0}, {-1, -1},
                                                     {0, -1}, {1, -1}, {1, 0},  {1, 1}};
@@ -249,12 +250,14 @@ void SZone::SyncNpcTo(int32_t player) {
     SPlayer* viewer = SLivePlayer(player);
     if (viewer == nullptr) return;
     for (int32_t index : m_Npcs.items) viewer->GetSyncMgr().AddNpcInClient(index, 0);
+    if (SMissleSet* missles = SGetMissleSet()) missles->SyncZoneMisslesTo(m_MapIndex, m_ZoneIndex, player, 0);
 }
 
 void SZone::SyncRmvNpcTo(int32_t player) {
     SPlayer* viewer = g_Players.Get(player);
     if (viewer == nullptr) return;
     for (int32_t index : m_Npcs.items) viewer->GetSyncMgr().RmvNpcInClient(index, 0);
+    if (SMissleSet* missles = SGetMissleSet()) missles->SyncZoneMisslesTo(m_MapIndex, m_ZoneIndex, player, 1);
 }
 
 void SZone::SyncObjsTo(int32_t player) {

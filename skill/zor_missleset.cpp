@@ -1,64 +1,129 @@
 #include "skill/zor_missleset.h"
 
+#include <new>
+#include <string>
+
 #include "map/zor_map.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
+#include "server/zor_timetask.h"
 #include "skill/zor_missletemplate.h"
+
+namespace {
+
+constexpr uint32_t kTimeLevel20FPS = 3;
+constexpr int32_t kFailEvent = 6;
+
+void CreateFailLog(uint32_t templateId, uint32_t mapId) {
+    const std::string text =
+        "Missle Create failed:" + std::to_string(templateId) + " MapId:" + std::to_string(mapId);
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), kFailEvent, 1, 1);
+}
+
+}  // namespace
 
 SMissleSet::~SMissleSet() = default;
 
-void SMissleSet::Unit() {
-    m_Slots.clear();
-    m_Free.clear();
-    m_Live = 0;
+bool SMissleSet::Init() {
+    m_Seed = 0;
+    return SRegTimeTask(kTimeLevel20FPS, TimeTrigger20FPSInvoker, this);
 }
 
-int32_t SMissleSet::Create(uint32_t templateId, int32_t mapIndex, const SLogicVectorBase& pos, uint32_t tag) {
+void SMissleSet::Unit() {
+    while (!m_Ids.empty()) Destroy(m_Ids.begin()->second);
+}
+
+uint32_t SMissleSet::GenMissleSeed() {
+    if (++m_Seed == 0) m_Seed = 1;
+    return m_Seed;
+}
+
+int32_t SMissleSet::Create(uint32_t templateId, int32_t mapIndex, const SLogicVectorBase& pos,
+                           uint32_t missleId) {
     const SMap* map = g_Maps.Get(mapIndex);
-    if (templateId == 0 || !SMissleAttrQueryer(templateId).IsValid() || map == nullptr || !map->IsValid())
-        return -1;
-    int32_t index = -1;
-    if (!m_Free.empty()) {
-        index = m_Free.back();
-        m_Free.pop_back();
-    } else if (m_Slots.size() < size_t(kMaxMissles)) {
-        index = int32_t(m_Slots.size());
-        m_Slots.emplace_back();
-    } else {
+    if (map == nullptr || !map->IsValid()) return -1;
+    if (m_Ids.count(missleId) != 0) {
+        CreateFailLog(templateId, map->GetTemplateId());
         return -1;
     }
-    SMissle& missle = m_Slots[size_t(index)];
-    missle = SMissle{};
-    missle.m_TemplateId = templateId;
-    missle.m_MapIdx = mapIndex;
-    missle.m_Pos = pos;
-    missle.m_Tag = tag;
-    ++m_Live;
+    const int32_t index = g_Missles.AllocIdx();
+    if (index < 0) return -1;
+    auto* missle = new (g_Missles.GetBlock(index)) SMissle();
+    if (!missle->Init(index, missleId, templateId)) {
+        missle->~SMissle();
+        g_Missles.FreeIdx(index);
+        return -1;
+    }
+    m_Ids.emplace(missleId, index);
+    if (!missle->Place(mapIndex, pos)) {
+        Destroy(index);
+        return -1;
+    }
     return index;
 }
 
-SMissle* SMissleSet::GetMissle(int32_t index) {
-    if (index < 0 || size_t(index) >= m_Slots.size() || !m_Slots[size_t(index)].IsValid()) return nullptr;
-    return &m_Slots[size_t(index)];
+void SMissleSet::Destroy(int32_t index) {
+    SMissle* missle = SLiveMissle(index);
+    if (missle == nullptr) return;
+    const auto it = m_Ids.find(missle->GetMissleId());
+    if (it == m_Ids.end() || it->second != index) return;
+    m_Ids.erase(it);
+    if (missle->GetZone() != nullptr) missle->BroadcastRmv();
+    missle->Unit();
+    missle->~SMissle();
+    g_Missles.FreeIdx(index);
 }
 
-void SMissleSet::DoVanish(int32_t index) {
-    SMissle* missle = GetMissle(index);
-    if (missle == nullptr) return;
-    if (SMap* map = g_Maps.Get(missle->m_MapIdx); map != nullptr && missle->m_SpawnIndex >= 0)
-        map->OnSpawnVanish(missle->m_SpawnIndex);
-    *missle = SMissle{};
-    m_Free.push_back(index);
-    --m_Live;
+int32_t SMissleSet::FindMissleIdx(uint32_t missleId) const {
+    const auto it = m_Ids.find(missleId);
+    return it != m_Ids.end() ? it->second : -1;
+}
+
+SMissle* SMissleSet::GetMissle(int32_t index) const {
+    SMissle* missle = SLiveMissle(index);
+    return missle != nullptr && FindMissleIdx(missle->GetMissleId()) == index ? missle : nullptr;
 }
 
 int32_t SMissleSet::GetMissleReviveFrame(uint32_t templateId) {
     const SMissleAttrQueryer row(templateId);
-    return row.IsValid() ? row.GetInt(missle_revivetime) : 0;
+    return row.IsValid() ? row.GetInt(missle_revivetime) : -1;
 }
 
 std::vector<int32_t> SMissleSet::GetMapMissles(int32_t mapIndex) const {
     std::vector<int32_t> out;
-    for (size_t i = 0; i < m_Slots.size(); ++i) {
-        if (m_Slots[i].IsValid() && m_Slots[i].m_MapIdx == mapIndex) out.push_back(int32_t(i));
+    for (const auto& [id, index] : m_Ids) {
+        const SMissle* missle = SLiveMissle(index);
+        if (missle != nullptr && !missle->IsVanished() && missle->GetMapIdx() == mapIndex)
+            out.push_back(index);
     }
     return out;
+}
+
+void SMissleSet::SyncZoneMisslesTo(int32_t mapIndex, int32_t zoneIndex, int32_t player,
+                                   uint32_t remove) const {
+    for (int32_t index : GetMapMissles(mapIndex)) {
+        const SMissle* missle = SLiveMissle(index);
+        if (missle->GetZoneIdx() != zoneIndex) continue;
+        if (remove != 0)
+            missle->SyncRmv(player);
+        else
+            missle->SyncAll(player);
+    }
+}
+
+void SMissleSet::TimeTrigger20FPS() {
+    for (auto it = m_Ids.begin(); it != m_Ids.end();) {
+        const int32_t index = it->second;
+        ++it;
+        SMissle* missle = SLiveMissle(index);
+        if (missle == nullptr) continue;
+        if (missle->IsVanished())
+            Destroy(index);
+        else
+            missle->Activate();
+    }
+}
+
+void SMissleSet::TimeTrigger20FPSInvoker(void* self) {
+    static_cast<SMissleSet*>(self)->TimeTrigger20FPS();
 }

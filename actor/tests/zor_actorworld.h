@@ -23,6 +23,7 @@
 #include "server/tests/zor_testcore.h"
 #include "server/zor_corecfglist.h"
 #include "server/zor_servertables.h"
+#include "skill/zor_missle.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 
@@ -39,6 +40,7 @@ protected:
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
         ASSERT_TRUE(g_NpcStore.Init(kPlayers));
         ASSERT_TRUE(g_ZoneStore.Init(kPlayers));
+        ASSERT_TRUE(SCreateMisslePool(kPlayers));
         g_Players.slots.assign(kPlayers, nullptr);
         ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);  // the angles of actions and moves
     }
@@ -49,6 +51,7 @@ protected:
         g_Maps.slots.clear();
         m_Maps.clear();
         g_ZoneStore.Unit();
+        SReleaseMisslePool();
         g_NpcStore.Unit();
         m_On.reset();
         m_Core.GetCfgList()->Unit();

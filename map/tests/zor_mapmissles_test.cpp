@@ -46,8 +46,8 @@ TEST_F(MapMisslesTest, ASpreadCarriesItsIndexesAndWaitsLaunched) {
     ASSERT_EQ(made.size(), 3u);
     std::set<uint32_t> spreads;
     for (const SMissle* m : made) {
-        spreads.insert(m->GetTag() >> 5 & 63);
-        EXPECT_EQ(m->GetTag() >> 11 & 31, kArrow);
+        spreads.insert(m->GetMissleId() >> 5 & 63);
+        EXPECT_EQ(m->GetMissleId() >> 11 & 31, kArrow);
         EXPECT_EQ(m->GetPos().x, 5000);
         EXPECT_EQ(m->GetPos().z, 130) << "z added, then the template's height";
         EXPECT_EQ(m->GetModeVal(), 10);

@@ -296,7 +296,8 @@ TEST_F(MapSpawnerTest, MissileRowsWaitWithTheirTagAndReportTheirVanishing) {
     ASSERT_EQ(missles->GetCount(), 4);
     EXPECT_EQ(Alive(map, kRain), 4);
     std::set<uint32_t> spreads;
-    for (int32_t i = 0; i < 4; ++i) {
+    const std::vector<int32_t> made = missles->GetMapMissles(map.GetIndex());
+    for (int32_t i : made) {
         const SMissle* missle = missles->GetMissle(i);
         ASSERT_NE(missle, nullptr);
         EXPECT_TRUE(missle->GetTemplateId() == 1 || missle->GetTemplateId() == 2 ||
@@ -304,12 +305,12 @@ TEST_F(MapSpawnerTest, MissileRowsWaitWithTheirTagAndReportTheirVanishing) {
         EXPECT_EQ(missle->GetSpawnIndex(), kRain);
         EXPECT_EQ(missle->GetModeVal(), 10);
         EXPECT_TRUE(missle->IsWaiting());
-        EXPECT_EQ(missle->GetTag() >> 11 & 31, uint32_t(kRain));
-        spreads.insert(missle->GetTag() >> 5 & 63);
+        EXPECT_EQ(missle->GetMissleId() >> 11 & 31, uint32_t(kRain));
+        spreads.insert(missle->GetMissleId() >> 5 & 63);
         EXPECT_EQ(missle->GetDir().x, 65536) << "direction 0";
     }
     EXPECT_EQ(spreads, (std::set<uint32_t>{0, 1, 2, 3}));
-    missles->DoVanish(0);
+    missles->GetMissle(made[0])->DoVanish(0);
     EXPECT_EQ(Alive(map, kRain), 3);
     EXPECT_EQ(map.GetSpawner().GetRecords()[kRain].nextTime, kStart + 1);
 }

@@ -1,0 +1,35 @@
+// The missile messages of the client protocol as the test client reads them: the full state
+// ('\' and ']' for move-line missiles), the basic state ('`' and '^') and the removal ('_').
+// Plain functions over the caller's buffers; safe from any thread.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/bot/zor_botproto.h"
+
+namespace bot {
+
+constexpr uint8_t kMsgMissleAll = '\\';
+constexpr uint8_t kMsgMissleAllLine = ']';
+constexpr uint8_t kMsgMissleBasicLine = '^';
+constexpr uint8_t kMsgMissleRmv = '_';
+constexpr uint8_t kMsgMissleBasic = '`';
+
+// What any missile message carries; fields a kind does not send stay 0.
+struct SMissleMsg {
+    uint8_t kind = 0;  // the message's first byte
+    uint32_t missleId = 0;
+    uint16_t templateId = 0, skillId = 0;
+    int32_t pos[3] = {}, dir[3] = {};
+    uint16_t speed = 0, zSpeed = 0;
+    uint32_t launcherId = 0, targetId = 0, age = 0;
+    uint8_t scale[3] = {};
+    uint16_t rotation[3] = {}, condVel[3] = {};
+    uint8_t cond = 0, speedBoundsValid = 0;
+    uint16_t frame = 0;
+    uint8_t rmvKind = 0;  // 0 a collision death, 2 a plain removal
+};
+// False for another message or a length that is not the kind's own.
+bool ReadMissle(const SServerMsg& msg, SMissleMsg& out);
+
+}  // namespace bot
