@@ -797,6 +797,10 @@ public:
     SNpc* GetCatched() const;
     bool CanbeCatchedBy(const SNpc* catcher) const;
     int32_t GetCatchedTime() const;
+    // Lying on the ground after a knock-up; skill hits tell landing actors apart by it.
+    bool IsLanding() const { return false; }
+    // Holding a guard that turns harm into the keep honor of its player.
+    bool IsKeepProtecting() const { return false; }
 
     // ---- targets, fight state, PK mode, trigger values and shared statuses (zor_npctarget.cpp)
     // -1 clears; an index that is not a live actor changes nothing.

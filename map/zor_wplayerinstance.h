@@ -28,6 +28,17 @@ public:
     void OnClearHit(int32_t) {}
     // A skill's damage hit the player in a gaming instance.
     void OnDamaged() {}
+    // The honors of the player's hits in a gaming instance, which add to its score.
+    void OnHurtAtk() {}
+    void OnHel(int32_t) {}
+    void OnBreak() {}
+    void OnBreaked() {}
+    void OnExplode() {}
+    void OnProtKeep() {}
+    void OnFinalKill() {}
+    void OnMultiKill(int32_t) {}
+    void OnImeKill() {}
+    void OnRolback() {}
 
     // Asks the center for the copy of the template's instance map at level lv the player should
     // enter (creating one when create is set); the revive row (0: the template's entry row) and

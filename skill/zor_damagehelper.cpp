@@ -100,6 +100,14 @@ void SDamageHelper::ClearLastGroupHonor() {
     if (m_CurGroup >= 1 && m_CurGroup <= kGroupNum) m_Groups[m_CurGroup - 1].honor = 0;
 }
 
+int SDamageHelper::GetApplyGroupHonor() const {
+    return m_ApplyIdx >= 0 && m_ApplyIdx < kGroupNum ? int(m_Groups[m_ApplyIdx].honor) : 0;
+}
+
+void SDamageHelper::MarkApplyGroupHonor(int bits) {
+    if (m_ApplyIdx >= 0 && m_ApplyIdx < kGroupNum) m_Groups[m_ApplyIdx].honor |= uint32_t(bits);
+}
+
 bool SDamageHelper::IsCurGroupNeedApply() const {
     return m_ApplyIdx >= 0 && m_ApplyIdx < kGroupNum && m_Groups[m_ApplyIdx].apply != 0;
 }

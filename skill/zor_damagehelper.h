@@ -78,6 +78,11 @@ public:
     void EnableGroupApply(uint32_t flag);
     void MarkCurGroupHonor(int bits);
     int GetCurGroupHonor() const;
+    int GetCurGroupRecordNum() const { return IsFilling() ? m_Groups[m_CurGroup].count : 0; }
+    // The honor marks of the group at the apply index: the kill honors of a hit land there, so
+    // the honor message sent after applying carries them.
+    int GetApplyGroupHonor() const;
+    void MarkApplyGroupHonor(int bits);
     void EndDamageGroup() {
         ++m_CurGroup;
         ++m_HitCounter;

@@ -17,6 +17,13 @@ class SNpc;
 class SSkillEnhanceQueryer;
 struct SMotionData;
 struct SMotionSkillDmgKeyFrame;
+struct SDamageRecord;
+struct SDirSkillFilterParam;
+struct SOutputDamageInfo;
+class SDamageHelper;
+class SMissle;
+class SPlayer;
+class SZone;
 
 enum SSkillStatus : int32_t {
     skill_status_inactive = 0,
@@ -108,6 +115,41 @@ struct SSkillMissleEnhanceData {
     int32_t flyDistLimit = 0;
     int32_t count = 0;
 };
+
+// The environment of one hit: the damage rate in percent (100 for the caster's own hit, the
+// missile's rate for a missile's).
+struct SSkillCalcEnv {
+    int32_t damageRate = 100;
+};
+
+// The best candidate of a nearest-target search.
+struct SDirAtkWeight {
+    int32_t index = -1;
+    int32_t output = 0;
+    int64_t distance2 = 0;
+};
+
+// Honor marks of a damage group.
+enum SSkillHonor : int {
+    kSkillHonorMinistun = 1,
+    kSkillHonorSky = 2,
+    kSkillHonorLand = 4,
+    kSkillHonorRollback = 8,
+    kSkillHonorRecover = 16,
+    kSkillHonorFinalKill = 64,
+    kSkillHonorBreak = 128,
+    kSkillHonorMultikill = 256,
+    kSkillHonorImekill = 512,
+    kSkillHonorExplodeHarm = 2048,
+    kSkillHonorExplodeHeal = 4096
+};
+
+// Hit marks of a damage record set by the honors.
+constexpr uint8_t kSkillRecordBreak = 2;
+constexpr uint8_t kSkillRecordKeep = 4;
+
+// The live missile of a slot index, null for none.
+const SMissle* SSkillLiveMissle(int index);
 
 // The message that carries changed attributes to the owning player: 'X', the skill id, then
 // index and value of each changed attribute.
@@ -412,6 +454,81 @@ public:
     void ApplyStatus(int launcherIndex, int targetIndex, int mode);
     void DeppendStatus(int actorIndex);
 
+    // ---- targets of a hit (zor_skilltarget.cpp)
+    // Computes one hit into the current group of the helper: picks the targets by the hit key
+    // or the template's shape and fills one record each. framesAhead: the steps before the hit
+    // frame; missileIndex: the missile carrying the hit or -1; castTime: charged 50 ms steps.
+    void Calc(SDamageHelper* helper, int casterIndex, int p1, int p2, int p3, int framesAhead,
+              int missileIndex, int hitIndex, int castTime);
+    void CalcSingleTarget(SDamageHelper* helper, int casterIndex, int targetIndex,
+                          const SLogicVectorBase& centre, int direction, int framesAhead, int hitIndex,
+                          const SSkillCalcEnv& env, int missileIndex, int scaledCastTime);
+    void CalcMultiTarget(SDamageHelper* helper, int casterIndex, int mapIndex, int zoneIndex,
+                         const SLogicVectorBase& centre, int direction, int framesAhead, int hitIndex,
+                         const SSkillCalcEnv& env, int missileIndex, int scaledCastTime);
+    // The actors of one zone; maxTargets -1 for no cap. The largest pause of its targets goes to
+    // bestPause and bestRecord when above them.
+    void CalcTargetInZone(int maxTargets, SDamageHelper* helper, int casterIndex, SZone* zone,
+                          const SLogicVectorBase& centre, int direction, int framesAhead, int* bestPause,
+                          SDamageRecord* bestRecord, int hitIndex, const SSkillCalcEnv& env, int missileIndex,
+                          int scaledCastTime);
+    // The filter kind (0 sphere, 1 rectangle, 2 spread, 3 ring) with its parameters, range and
+    // height; moves centre by the hit key's offset. 0 for bad arguments.
+    int FetchFilterParams(int casterIndex, int hitIndex, int direction, SDirSkillFilterParam* out, int* range,
+                          int* height, SLogicVectorBase& centre) const;
+    void CalcTarget(SDamageHelper* helper, int casterIndex, int targetIndex, const SLogicVectorBase& centre,
+                    int direction, int framesAhead, int* pause, SDamageRecord* pauseRecord, int hitIndex,
+                    const SSkillCalcEnv& env, int missileIndex, int scaledCastTime, bool noStatus);
+    // The nearest actor the caster may attack within a quarter turn of direction, in its zone
+    // and the 8 around it; -1 for none.
+    int FindDirAtkable(int casterIndex, int direction) const;
+    void FindDirAtkableInZone(int casterIndex, int direction, SZone* zone, SDirAtkWeight* best) const;
+    // The charged time scaled by the extra cast time scale.
+    int32_t ScaleCastTime(int castTime) const;
+
+    // ---- damage of a hit (zor_skilldamage.cpp)
+    bool ChkPositiveDmg() const;
+    void CalcDamage(SDamageRecord& record, int casterIndex, const SLogicVectorBase& centre, int direction,
+                    int targetIndex, int hitIndex, int framesAhead, int* pause, SDamageRecord* pauseRecord,
+                    const SSkillCalcEnv& env, int missileIndex, int scaledCastTime, bool noStatus,
+                    SDamageHelper* helper);
+    static void CalcHurtawayParam(int direction, int distance, int height, int& x, int& y, int& z);
+    // The hurt-back distance of base d plus the random part r, at least push when d is positive;
+    // a negative result pulls the target in until it stands that far from centre.
+    static int CalcHurtBackDist(int d, int r, int push, const SLogicVectorBase& centre,
+                                const SLogicVectorBase& at);
+    static bool ExcHurtBack(int casterIndex, int targetIndex, int probability);
+    static bool ExcHurtAway(int casterIndex, int targetIndex, int probability);
+    void ApplyDamage(const SDamageRecord& record, int casterIndex, int targetIndex, int hitIndex);
+    // One missile hit on one target, computed, shown and applied; 0 for a bad target or row.
+    int Damage(int casterIndex, int targetIndex, const SLogicVectorBase& centre, int direction,
+               int missileIndex);
+
+    // ---- carrying out a hit (zor_skillapply.cpp)
+    // Computes, shows and applies one hit; 1 when done, 0 for bad parameters.
+    int Cast(int casterIndex, int p1, int p2, int p3, int missileIndex, int hitIndex, int castTime,
+             int pursuitDir);
+    // Applies the helper's group at its apply index and moves it on.
+    void Apply(SDamageHelper* helper, int casterIndex, int p1, int p2, int p3, int missileIndex, int hitIndex,
+               int castTime, int pursuitDir);
+    void ApplyTarget(const SDamageRecord& record, int casterIndex, int targetIndex, int hitIndex);
+
+    // ---- honors (zor_skillhonor.cpp); actors of gamer type with a player only
+    void OnHonorMinistun(int casterIndex, SDamageHelper* helper);
+    void OnHonorSky(int casterIndex, SDamageHelper* helper);
+    void OnHonorLand(int casterIndex, SDamageHelper* helper);
+    void OnHonorRecover(int casterIndex, SDamageHelper* helper, int ratio);
+    void OnHonorBreak(int casterIndex, int targetIndex, SDamageHelper* helper, SDamageRecord* record);
+    void OnHonorExplode(int casterIndex, SDamageHelper* helper, bool harming);
+    void OnHonorKeep(int targetIndex, SDamageRecord* record);
+    // The kill honors mark the group being applied.
+    void OnHonorFinalKill(int casterIndex, SDamageHelper* helper);
+    void OnHonorMultikill(int casterIndex, SDamageHelper* helper, int kills);
+    void OnHonorImekill(int casterIndex, SDamageHelper* helper);
+    void OnHonorRollback(int actorIndex);
+    // The player who earns an actor's honors: its own, or its owner's for a player's pet.
+    static SPlayer* GetHonorPlayer(int actorIndex);
+
     // ---- constant answers and parameter helpers
     bool IsSensitive(const SNpc*) const { return false; }
     bool IsHitTheTarget(const SNpc*, const SNpc*) const { return true; }
@@ -463,6 +580,23 @@ private:
     // Adds the status to the actor as its own caster and removes it at once: its add and
     // remove hooks carry an enhancement's effect.
     static void PulseStatus(int actorIndex, int statusId);
+    // ---- parts of a hit
+    void CalcDamageSlots(SDamageRecord& record, SNpc& caster, SNpc& target, int damageRate, int explodeRate,
+                         SDamageHelper* helper, SOutputDamageInfo* slots, SOutputDamageInfo* back);
+    bool HasReaction(const SMotionSkillDmgKeyFrame* key) const;
+    void CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, const SLogicVectorBase& centre,
+                      int direction, int hitIndex, int framesAhead, int* pause, SDamageRecord* pauseRecord,
+                      const int32_t* lineHits, SDamageHelper* helper);
+    void CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& target,
+                      const SLogicVectorBase& centre, int direction, int hitIndex, int framesAhead);
+    void ApplyReaction(SDamageRecord& record, SNpc& caster, SNpc& target, int hitIndex, int framesAhead,
+                       SDamageHelper* helper);
+    // The hit key's status (or the skill's own) from caster to target; mode 1 self, 2 target.
+    void ApplyKeyStatus(SNpc& caster, SNpc& target, const SMotionSkillDmgKeyFrame* key, int hitIndex,
+                        int mode);
+    bool IsShapeHit(int kind, int style, const SDirSkillFilterParam& shape, const SLogicVectorBase& centre,
+                    const SLogicVectorBase& point, int radius, int height) const;
+    void MarkHurtHonor(int casterIndex, SDamageHelper* helper, int bit);
     // The cost of Cost without the strength auto cost.
     int Pay(SNpc& caster, bool checkOnly);
 
