@@ -539,14 +539,6 @@ public:
     // The cast-time ratio of the actor's cast speed and the skill's; unchanged without an actor.
     void CalcCastAct(const SNpc* actor, float& ratio) const;
 
-    // ---- the hits of missiles (zor_skillmisslehit.cpp)
-    // The one-call cast: compute, show and apply one hit; missile names the source missile
-    // (-1 none). 1 when cast, 0 for a bad caster, parameters or template row.
-    int Cast(int casterIndex, int p1, int p2, int p3, int missile, int hitIndex, int castTime, int pursuitDir);
-    // The one-shot damage of a missile's hit on victim, from the missile's position and
-    // heading, scaled by its damage percent. 1 when dealt.
-    int Damage(int attackerIndex, int victimIndex, const SLogicVectorBase& pos, int dir, int missile);
-
 private:
     SSkillAttrQueryer Row() const { return SSkillAttrQueryer(m_Id); }
     int Int(int col) const { return Row().GetInt(col); }

@@ -49,7 +49,7 @@ SDamageRecord PauseRecordFor(const SNpc& victim, int direction) {
 const SMissle* SSkillLiveMissle(int index) {
     SMissleSet* set = index >= 0 ? SGetMissleSet() : nullptr;
     const SMissle* missile = set != nullptr ? set->GetMissle(index) : nullptr;
-    return missile != nullptr && missile->IsValid() ? missile : nullptr;
+    return missile != nullptr && !missile->IsVanished() ? missile : nullptr;
 }
 
 int32_t SSkill::ScaleCastTime(int castTime) const {
