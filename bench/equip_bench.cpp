@@ -97,7 +97,7 @@ void BM_EquipSwap(benchmark::State& state) {
 }
 
 // What a good engineer would do without switching single items: sum the sheets of all worn
-// items and move the body by the difference from the sums it was given last.
+// items and move the body by the difference from its last sums.
 void BM_RecomputeAllSlots(benchmark::State& state) {
     SPlayerItemList& list = g_World->List();
     SNpc& body = g_World->Body();

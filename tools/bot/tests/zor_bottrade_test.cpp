@@ -6,14 +6,12 @@
 
 #include <cstring>
 
+#include "zor_botcallsteps.h"
+
 namespace {
 
 TEST(BotTrade, StepsBecomeCallsOfTheGateFunctions) {
-    const struct {
-        const char* text;
-        bool ok;
-        std::vector<std::string> args;  // the call's name and numbers
-    } cases[] = {
+    bottest::ExpectCallSteps({
         {"trade invite 7", true, {"ReqTrade", "7"}},
         {"trade accept 7", true, {"RspTrade", "7", "1"}},
         {"trade refuse 7 3", true, {"RspTrade", "7", "0", "3"}},
@@ -24,19 +22,7 @@ TEST(BotTrade, StepsBecomeCallsOfTheGateFunctions) {
         {"trade invite", false, {}},  // no id
         {"trade dance", false, {}},
         {"juggle", false, {}},
-    };
-    for (const auto& c : cases) {
-        std::vector<bot::SStep> steps;
-        std::string error;
-        EXPECT_EQ(bot::ParseSteps(c.text, steps, error), c.ok) << c.text;
-        if (!c.ok) {
-            EXPECT_FALSE(error.empty()) << c.text;
-            continue;
-        }
-        ASSERT_EQ(steps.size(), 1u) << c.text;
-        EXPECT_EQ(steps[0].op, bot::SStepOp::kCall) << c.text;
-        EXPECT_EQ(steps[0].args, c.args) << c.text;
-    }
+    });
 }
 
 TEST(BotTrade, MovesAndClientCallsAreByteExact) {
