@@ -229,7 +229,6 @@ bool SPlayerItemList::MergeStacks(int32_t srcRoom, SItem& source, int32_t dstRoo
         m_Rooms[dstRoom].ModWeight(target.GetItemWeight() - targetWeight);
         const uint32_t id = source.GetID();
         ExchangeRmv(id);
-        source.SetOwner(-1);
         SItemMgr::DestoryItem(source.GetPoolIndex());
         SendRemoveItem(id, 0);
         return true;
