@@ -20,19 +20,26 @@ namespace zortest {
 
 inline constexpr const char* kLoopback = "127.0.0.1";
 
-// A port on 127.0.0.1 that was free a moment ago (the kernel picks it).
+// A port on 127.0.0.1 that was free a moment ago. It is taken below the kernel's ephemeral
+// range (32768 and up), so that no outgoing connection of a parallel test (to the database,
+// say) is handed it between this pick and the listener's bind; the start is random per
+// process so that parallel tests seldom try the same ports.
 inline uint16_t PickFreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof(addr);
-    uint16_t port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
-        port = ntohs(addr.sin_port);
-    close(fd);
-    return port;
+    constexpr uint16_t kLow = 20000, kCount = 12000;
+    static uint32_t next = static_cast<uint32_t>(getpid()) * 7919u +
+                           static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    for (uint32_t tries = 0; tries < kCount; ++tries) {
+        uint16_t port = static_cast<uint16_t>(kLow + (next++ % kCount));
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(port);
+        bool free = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
+        close(fd);
+        if (free) return port;
+    }
+    return 0;
 }
 
 // Raises the soft open-file limit to at least want when the hard limit allows; never lowers it.

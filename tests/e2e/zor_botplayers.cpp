@@ -71,9 +71,7 @@ bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
 bool SBotTest::Start() {
     if (!run.Start()) return false;
     const bool ready = run.WaitForText("stdout.txt", kReady, kStartMs);
-    EXPECT_TRUE(ready) << zortest::ReadFile(run.Path("svrstartup.log"))
-                       << zortest::ReadFile(run.Path("svrrunnig.log"))
-                       << zortest::ReadFile(run.Path("stdout.txt"));
+    EXPECT_TRUE(ready) << run.StartReport() << zortest::ReadFile(run.Path("svrrunnig.log"));
     return ready;
 }
 

@@ -77,11 +77,11 @@ TEST(CrossSvrE2E, GameServerRegistersAtItsWarServerAndStaysLinked) {
 
     ASSERT_TRUE(war.Start());
     ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs))
-        << zortest::ReadFile(war.Path("svrstartup.log"));
+        << war.StartReport();
     EXPECT_TRUE(war.WaitForText("svrrunnig.log", "[War]:Child Cnt:1", 1000));
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs))
-        << zortest::ReadFile(game.Path("svrstartup.log"));
+        << game.StartReport();
     EXPECT_TRUE(game.WaitForText("svrrunnig.log", "[GameServer]Parent:IP:127.0.0.1 Port:" + gate, 1000));
 
     EXPECT_TRUE(WaitForRows(parentUp, parents + 1, 20000));

@@ -50,7 +50,7 @@ TEST(ScriptDebugE2E, ConfiguredDebuggerListsEveryCoreAndKeepsThePasswordOutOfThe
     run.WriteIni();
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs))
-        << zortest::ReadFile(run.Path("svrstartup.log"));
+        << run.StartReport();
     std::set<std::string> names;
     EXPECT_EQ(LoginAndList(port, "wrong", names), 2);
     // The refusal holds the next login back for a moment; it is answered afterwards.
@@ -70,7 +70,7 @@ TEST(ScriptDebugE2E, DebuggerIsOffUnlessConfigured) {
     run.WriteIni();
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs))
-        << zortest::ReadFile(run.Path("svrstartup.log"));
+        << run.StartReport();
     std::set<std::string> names;
     EXPECT_EQ(LoginAndList(port, kPassword, names), 1);  // nothing listens
     ASSERT_TRUE(run.SendLine("q"));

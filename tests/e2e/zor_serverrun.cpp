@@ -2,9 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "runtime/tests/zor_nettest.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
 
@@ -29,18 +28,7 @@ int DbPort() {
 }
 
 int FreePort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0) {
-        port = ntohs(addr.sin_port);
-    }
-    close(fd);
-    return port;
+    return zortest::PickFreePort();
 }
 
 // A name whose bridge segments are free, so that a supervisor may take it.
@@ -107,6 +95,11 @@ std::string SServerRun::Ini() const {
         for (const auto& [key, value] : keys) text += key + "=" + value + "\r\n";
     }
     return text;
+}
+
+std::string SServerRun::StartReport() const {
+    return zortest::ReadFile(Path("svrstartup.log")) + zortest::ReadFile(Path("stderr.txt")) +
+           zortest::ReadFile(Path("stdout.txt"));
 }
 
 void SServerRun::WriteIni() const {

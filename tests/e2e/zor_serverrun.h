@@ -45,6 +45,8 @@ public:
     void CloseInput();
     // Waits until file holds text; false on timeout.
     bool WaitForText(const std::string& file, const std::string& text, uint32_t ms) const;
+    // What the server wrote of its start: the start-up log, then its standard error and output.
+    std::string StartReport() const;
     // Waits for the started process to end; its exit status, or -1 on timeout.
     int WaitExit(uint32_t ms);
     pid_t Pid() const { return m_Pid; }

@@ -73,7 +73,7 @@ TEST(StartupE2E, ConsoleRunOpensTheGateAndQStopsItInOrder) {
     e2e::SServerRun run;
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs))
-        << zortest::ReadFile(run.Path("svrstartup.log"));
+        << run.StartReport();
     EXPECT_TRUE(Connects(run.Port()));
     EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Center OpenGate Suc", 1000));
     EXPECT_TRUE(run.WaitForText("svrrunnig.log",
