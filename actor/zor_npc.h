@@ -21,6 +21,7 @@
 #include "actor/zor_npcstatuslist.h"
 #include "map/zor_worldpos.h"
 #include "npc/zor_npcaction.h"
+#include "npc/zor_npcai.h"
 #include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicvector.h"
 #include "skill/zor_npcskilllist.h"
@@ -241,6 +242,11 @@ public:
     // Leaves the trap the actor stands in (it leaves the map).
     void LeaveTrap();
     uint32_t GetCurTrap() const { return m_CurTrap; }
+    // The map flag of the actor (zor_npcmapflag.cpp): a tracker of its map that shows the image
+    // at its position and follows it, made on the first bind; unbinding destroys it.
+    void BindMapFlag(uint32_t image);
+    void UnbindMapFlag();
+    uint32_t GetMapFlagId() const { return m_MapFlagId; }
     // After a position change: bound actors, the moved flag and the trap check.
     void OnPosChged(const SLogicVectorBase& oldPos, const SLogicVectorBase& newPos, int trapArg);
     void ChgUserHairColor(int32_t color) { SetUnaryAttr(npc_unary_haircolor, color); }
@@ -528,6 +534,8 @@ public:
     SDeathPunisher& GetDeathPunisher() { return m_DeathPunisher; }
     const SLogicVectorBase& GetSpawnPos() const { return m_SpawnPos; }
     void SetSpawnPos(const SLogicVectorBase& pos) { m_SpawnPos = pos; }
+    // The actor's server AI (its type from the template's npcta_aitype).
+    SNpcAI& GetAICtrl() { return m_AI; }
     uint32_t GetSvrComFlag() const { return m_ServerFlags; }
     void SetSvrComFlag(uint32_t bits, bool on) {
         m_ServerFlags = on ? m_ServerFlags | bits : m_ServerFlags & ~bits;
@@ -950,6 +958,8 @@ private:
     // Figure column col of the current figure (0 without a row) times compound speed / 100;
     // unless raw, a column value above 1024 counts in 1024ths.
     int32_t FigureDist(int col, uint32_t speed, int raw) const;
+    // The actor's flag tracker follows a new position.
+    void MoveMapFlag();
     // The shared path of CombatModLifeV and CombatModManaV: kind 0 life, 1 mana.
     void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a);
     friend class SNpcNumeric;
@@ -1051,6 +1061,7 @@ private:
     // components of the death, the action machine and the damage intake
     SNpcAction m_Action;
     SDeathPunisher m_DeathPunisher;
+    SNpcAI m_AI;
     int32_t m_KillerIdx = -1;  // set while a death or pretend death is processed
     uint32_t m_DeathMode = 0;
     int32_t m_NoDamage = 0;
@@ -1082,4 +1093,5 @@ private:
     uint32_t m_CurTrap = 0;  // the trap row of the map the actor stands in; 0 none
     int32_t m_RunFailCnt = 0;
     char m_SpawnGroup[kNpcNameSize] = {};
+    uint32_t m_MapFlagId = 0;  // the id of the actor's flag tracker on its map; 0 none
 };

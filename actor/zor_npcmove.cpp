@@ -30,6 +30,7 @@ void SNpc::SetPos(const SLogicVectorBase& pos, int, int trapArg, int notify) {
     if (!changed) return;
     m_PosChanged = 1;
     m_Action.SetPosCorrect();
+    if (m_MapFlagId != 0) MoveMapFlag();
     if (notify != 0) OnPosChged(old, pos, trapArg);
 }
 
@@ -340,6 +341,7 @@ void SNpc::AddExpAround(int32_t range, int64_t exp, int32_t reason) {
 
 void SNpc::OnChgMap() {
     LeaveTrap();
+    UnbindMapFlag();
     Save();
     DissmissAllFollower();
     DismissCreature();

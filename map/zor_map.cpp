@@ -208,16 +208,6 @@ void SMap::FreeZones() {
     m_CurTotalZone = 0;
 }
 
-int32_t SMap::GetLvFixMethordParam(int i) const {
-    return i >= 0 && i < kLvFixParamNum ? m_LvFixParams[i] : 0;
-}
-
-void SMap::SetLvFix(int32_t methord, const int32_t* params, int count) {
-    m_LvFixMethord = methord;
-    for (int i = 0; i < kLvFixParamNum; ++i)
-        m_LvFixParams[i] = params != nullptr && i < count ? params[i] : 0;
-}
-
 void SMap::MapCoordToZoneCoord(const SLogicVectorBase& pos, SZonePos& zonePos) const {
     if (!IsValid() || pos.x < 0 || pos.y < 0 || pos.z < 0) {
         zonePos = SZonePos{};

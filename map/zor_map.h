@@ -105,13 +105,13 @@ public:
         if (i >= 0 && i < kMapDataSlots) m_Data[i] += d;
     }
 
-    // Level fix of the player bodies on the map: method 0 none, 1 scale to reference level
-    // (parameter 0), 2 fixed values (parameters 0..27).
-    // A synced value 0 that is set (not -1) stands for the method.
+    // Level fix of the player bodies on the map, from the template's level balance columns:
+    // method 0 none, 1 scale to reference level (parameter 0), 2 fixed values (parameters
+    // 0..27). A synced value 0 that is set (not -1) stands for the method.
     bool NeedLvFix() const { return GetLvFixMethord() != 0; }
-    int32_t GetLvFixMethord() const { return m_SyncVal != -1 ? m_SyncVal : m_LvFixMethord; }
+    int32_t GetLvFixMethord() const;
+    // map_lvbalance_param<i> for i in 0..27; 0 for another i or without a row.
     int32_t GetLvFixMethordParam(int i) const;
-    void SetLvFix(int32_t methord, const int32_t* params, int count);
 
     // Zone coordinates (x >> 12, y / 4096) of a position; (-1, -1) for a negative
     // coordinate or a map not in use.
@@ -223,6 +223,11 @@ public:
     void InitDirector();
     void UnitDirector();
     SNpc* GetDirector() const;
+    // The director's AI switched to a type, told a map timer fired or a watched value of a player
+    // changed; nothing without a director.
+    void ChgDirectorAI(int32_t type);
+    void OnMapTimerTrigger(const char* name);
+    void OnPlayerMonitorDataChged(SPlayer* player, int32_t value);
     void OnMapOpen();
     void OnMapClose();
     void Arrange();
@@ -267,8 +272,9 @@ public:
     // switches the revive option tests off, bit 16 forbids leaving, bit 16384 means no
     // default revive choice; the revive mask allows in-place revive (1) and revive at the
     // revive point (2).
-    bool IsInstance() const { return m_MapType != 0 && m_MapType != 4 && m_MapType != 5 && m_MapType != 6; }
-    bool IsGamingInstance() const { return IsInstance(); }
+    // An instance map: the template's map_isinstance is 1; a game instance is one of type 1.
+    bool IsInstance() const;
+    bool IsGamingInstance() const;
     uint32_t GetFlag() const { return m_Flag; }
     uint32_t GetUserReviveMask() const { return m_ReviveMask; }
     bool ForbidUserRevive() const { return m_ForbidUserRevive != 0; }
@@ -333,6 +339,8 @@ public:
     SNpc* FindNpcByTemplateId(uint32_t templateId, const char* name) const;
     // A new flag tracker under a fresh id (never 0); null when the pool is dry or the id is taken.
     SMapFlagTracker* CreateFlag();
+    // The tracker of that id on the map; null for none.
+    SMapFlagTracker* FindFlag(uint32_t id) const;
     // Removes the flag from the clients and returns the tracker to the pool.
     void DestroyFlag(SMapFlagTracker* tracker);
     // Every tracker to one player (who enters), and the once-a-second publication of changes.
@@ -351,6 +359,15 @@ public:
     void ShowGameVS(uint32_t a, const char* s1, const char* s2, int32_t first, int32_t second, const char* s3,
                     const char* s4);
     void HideGameVS();
+    // Banners and system messages of the chat module to the map's players: string id, show time
+    // in ms, banner parameter, four texts, first flag, display type (3 a banner), option,
+    // parameter, second flag.
+    void ShowBanner(uint32_t id, uint32_t showMs, uint32_t bannerParam, const char* t1, const char* t2,
+                    const char* t3, const char* t4, int32_t firstFlag, int32_t display, int32_t option,
+                    uint32_t param, int32_t secondFlag);
+    void HideBanner();
+    void SysMsg(const char* text, uint32_t code, uint32_t type);
+    void SysMsgId(uint32_t id, uint32_t code, uint32_t type);
     void ShowGameStartCounter(uint32_t n);
     // Synced value 0 (-1: not set); a value equal to the current one is sent again only when forced.
     void SetSyncVal(int32_t index, int32_t value, uint32_t force);
@@ -406,9 +423,12 @@ public:
     // The centre of the first trap of that name (1), or 0; a trap row's direction, 0 outside the table.
     int32_t GetTrapPos(const char* name, SLogicVectorBase& out) const;
     int32_t GetTrapDir(uint32_t trapId) const;
+    // The fatigue a player pays for entering: the template's map_instance_fatigue_<level>, of
+    // which a team member pays the percentage set for his team's size; 0 above level 2.
+    uint32_t GetCostFatigue(SPlayer* player) const;
     // The players' average level (integer division), 0 without players.
     int32_t CalcPlayerAvgLv();
-    // Dead actors of an actor type (any type above 4) finish dying at once.
+    // Dead actors of an actor type (any type above 4), the director excepted, finish dying at once.
     void ClearDeadNpc(int32_t type);
 
     // ---- missiles around a point (zor_mapmissles.cpp); a negative count or radius does nothing
@@ -426,6 +446,11 @@ public:
                              SNpc* npc = nullptr);
     // Every missile of the map vanishes; with spareOwn those launched by no actor stay.
     void FadeAllMissle(uint32_t spareOwn);
+
+    // ---- league lands (zor_mapservices.cpp); nothing for an empty name
+    void CreateLeagueLand(const char* name);
+    // With notify, the center's league manager hears of the change ("CLeagueMgr:ExcChgHouse").
+    void DestroyLeagueLand(const char* name, uint32_t notify);
 
     // ---- ground objects and positions (zor_mapservices.cpp)
     // Every ground object of that object template is destroyed.
@@ -470,8 +495,6 @@ private:
     uint32_t m_ReviveMask = 3;
     int32_t m_ForbidUserRevive = 0;
     const SLeagueObj* m_OwnLeague = nullptr;
-    int32_t m_LvFixMethord = 0;
-    int32_t m_LvFixParams[kLvFixParamNum] = {};
     // Only the entries below m_CurTotalZone are set and read: a new map block is not cleared.
     SZone* m_Zones[kMaxMapZones];
     SMapGeometry m_Geometry;  // without navigation on a map opened over an extent

@@ -93,7 +93,11 @@ void SMap::ProcessTimer() {
             it = m_Timers.erase(it);
             continue;
         }
-        if (timer.m_Fired == 0 && now - timer.m_StartMs >= timer.m_IntervalMs) timer.m_Fired = 1;
+        // The director's script may start and stop timers; stopped ones are erased only here.
+        if (timer.m_Fired == 0 && now - timer.m_StartMs >= timer.m_IntervalMs) {
+            timer.m_Fired = 1;
+            OnMapTimerTrigger(it->first.c_str());
+        }
         ++it;
     }
 }

@@ -14,6 +14,7 @@
 #include "player/zor_player.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_textfilter.h"
+#include "social/zor_worldchatmgr.h"
 #include "social/zor_worldteamagentmgr.h"
 
 namespace {
@@ -98,6 +99,26 @@ void SMap::HideGameVS() {
     BroadcastCall("CloseVs");
 }
 
+void SMap::ShowBanner(uint32_t id, uint32_t showMs, uint32_t bannerParam, const char* t1, const char* t2,
+                      const char* t3, const char* t4, int32_t firstFlag, int32_t display, int32_t option,
+                      uint32_t param, int32_t secondFlag) {
+    if (SWorldChatMgr* chat = SGetWorldChatMgr())
+        chat->ShowBannerToMap(m_Index, id, showMs, bannerParam, t1, t2, t3, t4, firstFlag, display, option,
+                              param, secondFlag);
+}
+
+void SMap::HideBanner() {
+    if (SWorldChatMgr* chat = SGetWorldChatMgr()) chat->HideBannerToMap(m_Index);
+}
+
+void SMap::SysMsg(const char* text, uint32_t code, uint32_t type) {
+    if (SWorldChatMgr* chat = SGetWorldChatMgr()) chat->SysMsgToMap(m_Index, text, code, type);
+}
+
+void SMap::SysMsgId(uint32_t id, uint32_t code, uint32_t type) {
+    if (SWorldChatMgr* chat = SGetWorldChatMgr()) chat->SysMsgIdToMap(m_Index, id, code, type);
+}
+
 void SMap::ShowGameStartCounter(uint32_t n) {
     BroadcastCall("ShowGSC", n);
 }
@@ -172,6 +193,7 @@ void SMap::StopSceneMovie() {
     for (SPlayer* player = IterPlayer(); player != nullptr; player = IterPlayer()) player->GetMovie().Stop();
     m_MovieStopReqs = 0;
     m_MovieId = 0;
+    if (SNpc* director = GetDirector()) director->GetAICtrl().OnMapMovieStoped();
 }
 
 void SMap::OnPlayerReqStopMovie() {

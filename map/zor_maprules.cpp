@@ -1,19 +1,28 @@
 // The map's answers to the rule questions of skills, items, revive, riding and scripts, most of
 // them columns of its template row, and the positions of its traps.
+#include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "map/zor_mapareacfg.h"
+#include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
 #include "map/zor_maptrapcfg.h"
 #include "player/zor_player.h"
+#include "player/zor_playercfg.h"
 #include "server/zor_stringres.h"
+#include "social/zor_worldteamagentmgr.h"
 
 namespace {
 
 constexpr uint32_t kSpecialNoRide = 0x800;
+// player_team_fatigue_percent_1 .. _5 of the player settings: the share of an instance's fatigue
+// cost that each member of a team of that size pays.
+constexpr int kTeamFatiguePercentKey = 62;
+constexpr int32_t kTeamFatigueKeys = 5;
 constexpr int32_t kLimitCates = 5;
 
 int32_t TplInt(uint32_t templateId, const char* column) {
@@ -35,6 +44,33 @@ int32_t RowInt(uint32_t templateId, const char* column) {
 }
 
 }  // namespace
+
+bool SMap::IsInstance() const {
+    return SMapTemplateQueryer(m_TemplateId).GetInt(kMapTplIsInstance) == 1;
+}
+
+bool SMap::IsGamingInstance() const {
+    return IsInstance() && GetType() == 1;
+}
+
+int32_t SMap::GetLvFixMethord() const {
+    static const int32_t kMethordCol = SMapTplCol("map_lvbalance_methord");
+    return m_SyncVal != -1 ? m_SyncVal : SMapTemplateQueryer(m_TemplateId).GetInt(kMethordCol);
+}
+
+int32_t SMap::GetLvFixMethordParam(int i) const {
+    // Asked on every attribute read of a body on a fixed map: the columns are looked up once.
+    static const std::array<int32_t, kLvFixParamNum> kParamCols = [] {
+        std::array<int32_t, kLvFixParamNum> cols{};
+        char name[32];
+        for (int n = 0; n < kLvFixParamNum; ++n) {
+            std::snprintf(name, sizeof name, "map_lvbalance_param%d", n);
+            cols[size_t(n)] = SMapTplCol(name);
+        }
+        return cols;
+    }();
+    return i >= 0 && i < kLvFixParamNum ? SMapTemplateQueryer(m_TemplateId).GetInt(kParamCols[size_t(i)]) : 0;
+}
 
 const char* SMap::GetResName() const {
     return SMapTemplateQueryer(m_TemplateId).GetStr(kMapTplResName);
@@ -116,6 +152,22 @@ int32_t SMap::GetTrapDir(uint32_t trapId) const {
     return traps != nullptr ? traps->GetIntAttr(trapId, map_trap_dir) : 0;
 }
 
+uint32_t SMap::GetCostFatigue(SPlayer* player) const {
+    const SMapSet* maps = SGetMapSet();
+    if (player == nullptr || maps == nullptr || m_InstanceLv > 2) return 0;
+    const int32_t cost = maps->GetFatigueCost(m_TemplateId, m_InstanceLv);
+    if (cost <= 0) return 0;
+    const uint32_t team = uint32_t(player->GetTeamId());
+    if (team == 0) return uint32_t(cost);
+    SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr();
+    const SWorldTeamRegestry* registry = teams != nullptr ? teams->FindTeamRegistry(team) : nullptr;
+    const int32_t members =
+        std::clamp(registry != nullptr ? registry->GetMemberCount() : 1, 1, kTeamFatigueKeys);
+    // A team size without a configured share pays the whole cost.
+    const int32_t percent = SPlayerCommonVar(kTeamFatiguePercentKey + members - 1);
+    return percent < 0 ? uint32_t(cost) : uint32_t(int64_t(cost) * percent / 100);
+}
+
 int32_t SMap::CalcPlayerAvgLv() {
     int64_t sum = 0;
     int32_t count = 0;
@@ -131,7 +183,8 @@ void SMap::ClearDeadNpc(int32_t type) {
     std::vector<SNpc*> dead;
     RestartIterNpc();
     for (SNpc* npc = IterNpc(""); npc != nullptr; npc = IterNpc("")) {
-        if (npc->IsDead() && (type > 4 || int32_t(npc->GetType()) == type)) dead.push_back(npc);
+        if (npc->IsDead() && npc->GetIndex() != m_Director && (type > 4 || int32_t(npc->GetType()) == type))
+            dead.push_back(npc);
     }
     for (SNpc* npc : dead) npc->ForceImeDead();
 }

@@ -11,6 +11,7 @@
 #include "db/log/zor_logicloghelper.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "db/zor_dbprocs.h"
+#include "league/zor_leaguemgr.h"
 #include "map/zor_centerinstshrdata.h"
 #include "map/zor_map.h"
 #include "map/zor_maprevivecfg.h"
@@ -20,7 +21,7 @@
 #include "player/zor_cwplayershrdata.h"
 #include "player/zor_player.h"
 #include "player/zor_playerbattleman.h"
-#include "script/zor_scriptcallhelper.h"
+#include "script/zor_scripteventcall.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -52,33 +53,13 @@ void MapLog(const std::string& text, int32_t event, int32_t level) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), event, level, 1);
 }
 
-// Calls "MapEvent".fn with the template id and the map, then the given player and values.
-class SMapEventCall {
+// A call of "MapEvent".fn with the template id and the map; the player and values follow.
+class SMapEventCall : public SScriptEventCall {
 public:
     SMapEventCall(SMap* map, const char* fn)
-        : m_Env(SGetScriptEnv()), m_Call(m_Env, SSDataPath("MapEvent", fn), 0) {
-        m_Ok = m_Env != nullptr && m_Call.IsValid() && m_Env->PushVal(int(map->GetTemplateId())) &&
-               m_Env->PushVal(SSCRIPTOBJARG{map, "SMap"});
+        : SScriptEventCall(SGetScriptEnv(), SSDataPath("MapEvent", fn), 0) {
+        Val(int(map->GetTemplateId())).Obj(map, "SMap");
     }
-    SMapEventCall& Player(SPlayer* player) {
-        m_Ok = m_Ok && m_Env->PushVal(SSCRIPTOBJARG{player, "SPlayer"});
-        return *this;
-    }
-    template <class T>
-    SMapEventCall& Val(T value) {
-        m_Ok = m_Ok && m_Env->PushVal(value);
-        return *this;
-    }
-    bool Run() { return m_Ok && m_Call.DoCall(); }
-    // The first result as an integer, when the call ran and gave one.
-    bool FirstInt(int32_t& out) {
-        return Run() && m_Call.GetResultNum() >= 1 && m_Env->ToVal(m_Call.ResultIdx2StackIdx(0), out);
-    }
-
-private:
-    IScriptEnv* m_Env;
-    SScriptCallHelper m_Call;
-    bool m_Ok = false;
 };
 
 }  // namespace
@@ -139,9 +120,13 @@ void SMap::OnPlayerEnter(SPlayer* player) {
         else if ((flags & kFlagClearFight) != 0)
             body->SetFightState(0, 1);
     }
-    SMapEventCall(this, "OnPlayerEnter").Player(player).Run();
+    SMapEventCall(this, "OnPlayerEnter").Obj(player, "SPlayer").Run();
     if (!StillHere(player, "OnPlayerEnter")) return;
     if (m_MovieId != 0) player->GetMovie().Play(m_MovieId);
+    if (SNpc* director = GetDirector()) {
+        director->GetAICtrl().OnPlayerEnter(player);
+        if (!StillHere(player, "GetAICtrl.OnPlayerEnter")) return;
+    }
     SendTimersTo(player->GetIndex());
     const int32_t status = Cell(m_TemplateId, "map_enter_status");
     if (status != 0 && body != nullptr) {
@@ -166,7 +151,7 @@ void SMap::OnPlayerLeave(SPlayer* player) {
     const int32_t status = Cell(m_TemplateId, "map_leave_status");
     if (status != 0 && body != nullptr) body->AddStatusTo(body, uint32_t(status), 0, 0, -2, 0, 0);
     if (!StillHere(player, "AddStatusTomap_leave_status")) return;
-    SMapEventCall(this, "OnPlayerLeave").Player(player).Val(1).Run();
+    SMapEventCall(this, "OnPlayerLeave").Obj(player, "SPlayer").Val(1).Run();
     if (!StillHere(player, "OnPlayerLeave")) return;
     if (m_OwnerPlayer == player->GetIndex()) m_OwnerPlayer = -1;
     if (NeedLvFix() && body != nullptr) body->EndCombatLvFix();
@@ -180,7 +165,9 @@ int SMap::OnPlayerReqLeave(SPlayer* player) {
     const SNpc* body = player->GetNpc();
     const int32_t camp = body != nullptr ? body->GetUnaryAttr(npc_unary_camp) : 0;
     int32_t answer = 1;
-    if (SMapEventCall(this, "OnPlayerReqLeave").Player(player).FirstInt(answer) && answer == 0) return 0;
+    if (SMapEventCall(this, "OnPlayerReqLeave").Obj(player, "SPlayer").First(answer) && answer == 0) return 0;
+    int32_t verdict = 1;
+    if (SNpc* director = GetDirector()) verdict = director->GetAICtrl().OnPlayerReqLeaveMap(player);
     // A leave from a running battle costs the player its points, whatever the map decides.
     if ((m_BattleType == 0 || m_BattleType == 1) && m_GameState != kGameEnded) {
         const int32_t points = camp == 1 ? GetData(1) : GetData(0);
@@ -190,8 +177,8 @@ int SMap::OnPlayerReqLeave(SPlayer* player) {
         SDBLogPlayerBattleQuit(m_UUID.c_str(), player->GetUUIDStr(), nullptr, 0,
                                shr != nullptr ? shr->GetCenterShrIData(player_shrc_data_svr) : -1);
     }
-    ++m_LeaveReqCnt;
-    return 1;
+    if (verdict != 0) ++m_LeaveReqCnt;
+    return verdict;
 }
 
 void SMap::KickPlayer(SPlayer* player) {
@@ -244,17 +231,37 @@ void SMap::UnitDirector() {
     if (GetDirector() != nullptr) m_Director = -1;
 }
 
+void SMap::ChgDirectorAI(int32_t type) {
+    if (SNpc* director = GetDirector()) director->GetAICtrl().ResetAIType(uint32_t(type));
+}
+
+void SMap::OnMapTimerTrigger(const char* name) {
+    if (SNpc* director = GetDirector()) director->GetAICtrl().OnMapTimerTrigger(name);
+}
+
+void SMap::OnPlayerMonitorDataChged(SPlayer* player, int32_t value) {
+    if (SNpc* director = GetDirector()) director->GetAICtrl().OnPlayerMonitorDataChged(player, value);
+}
+
 void SMap::OnMapOpen() {
     SMapEventCall(this, "OnMapOpen").Run();
     InitDirector();
     if (SNpc* director = GetDirector()) director->TimeTrigger20FPS();
     m_Spawner.Active();
+    if (SNpc* director = GetDirector()) {
+        director->GetAICtrl().OnMapOpen();
+        director->GetAICtrl().OnSpawnComplete();
+    }
     Arrange();
 }
 
 void SMap::Arrange() {
     const int32_t type = GetType();
-    if (type == kMapTypeLeague || (type != 0 && type != kMapTypeSaved)) return;
+    if (type == kMapTypeLeague) {
+        if (SLeagueMgr* leagues = SGetLeagueMgr()) leagues->GetMapArranger().LoadNpcs(m_Index, nullptr);
+        return;
+    }
+    if (type != 0 && type != kMapTypeSaved) return;
     const SMapTemplateQueryer row(m_TemplateId);
     const bool channel = row.IsValid() && row.GetInt(kMapTplIsInstance) == 0;
     // Of the channels of a template only the first loads the saved actors.
@@ -263,6 +270,7 @@ void SMap::Arrange() {
 }
 
 void SMap::OnMapClose() {
+    if (SNpc* director = GetDirector()) director->GetAICtrl().OnMapClose();
     SMapEventCall(this, "OnMapClose").Run();
 }
 
@@ -290,8 +298,16 @@ void SMap::DoTrap(int32_t npc, uint32_t trapId) {
     const int32_t revive = traps->GetIntAttr(trapId, map_trap_torevive_id);
     const int32_t status = traps->GetIntAttr(trapId, map_trap_enter_status_id);
     SPlayer* player = actor->IsPlayerBody() ? actor->GetPlayer() : nullptr;
-    if (name != nullptr && name[0] != '\0' && player != nullptr)
-        SMapEventCall(this, "OnPlayerTrap").Player(player).Val(name).Val(trapId).Run();
+    if (name != nullptr && name[0] != '\0') {
+        if (player != nullptr)
+            SMapEventCall(this, "OnPlayerTrap").Obj(player, "SPlayer").Val(name).Val(trapId).Run();
+        if (SNpc* director = GetDirector()) {
+            if (player != nullptr)
+                director->GetAICtrl().OnPlayerEnterTrap(player, name, trapId);
+            else
+                director->GetAICtrl().OnNpcEnterTrap(actor, name, trapId);
+        }
+    }
     if (status >= 1) {
         actor->AddStatusTo(actor, uint32_t(status), 0, 0, -2, 0, 0);
         return;
@@ -310,8 +326,18 @@ void SMap::UnDoTrap(int32_t npc, uint32_t trapId) {
     const int32_t leave = traps->GetIntAttr(trapId, map_trap_leave_status_id);
     const int32_t choice = traps->GetIntAttr(trapId, map_trap_inschoice_id);
     SPlayer* player = actor->IsPlayerBody() ? actor->GetPlayer() : nullptr;
-    if (name != nullptr && name[0] != '\0' && player != nullptr)
-        SMapEventCall(this, "OnPlayerUnTrap").Player(player).Val(name).Val(trapId).Run();
+    if (name != nullptr && name[0] != '\0') {
+        if (player != nullptr) {
+            SMapEventCall(this, "OnPlayerUnTrap").Obj(player, "SPlayer").Val(name).Val(trapId).Run();
+            player->OnLeaveTrap(this, name, trapId);
+        }
+        if (SNpc* director = GetDirector()) {
+            if (player != nullptr)
+                director->GetAICtrl().OnPlayerLeaveTrap(player, name, trapId);
+            else
+                director->GetAICtrl().OnNpcLeaveTrap(actor, name, trapId);
+        }
+    }
     if (status < 1) {
         if (choice != 0 && player != nullptr) player->GetSvrUIState().Close(0);
     } else if (leave > 0) {

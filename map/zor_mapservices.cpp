@@ -1,14 +1,29 @@
-// The map's services to actors and scripts: spawn groups, actor look-ups and flag trackers.
+// The map's services to actors and scripts: spawn groups, actor look-ups, flag trackers, league
+// lands and ground objects.
 #include <algorithm>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "league/zor_leaguemgr.h"
 #include "map/zor_map.h"
 #include "map/zor_mapflagtracker.h"
 #include "map/zor_mapset.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_worldcomm.h"
+
+namespace {
+
+constexpr int32_t kCenterCallBuffer = 10240;
+
+bool HasName(const char* name) {
+    return name != nullptr && name[0] != '\0';
+}
+
+}  // namespace
 
 int SMap::CanSpawn() const {
     return !IsGamingInstance() || m_GameState != 2 ? 1 : 0;
@@ -68,6 +83,11 @@ SMapFlagTracker* SMap::CreateFlag() {
     return tracker;
 }
 
+SMapFlagTracker* SMap::FindFlag(uint32_t id) const {
+    const auto it = m_Flags.find(id);
+    return it != m_Flags.end() ? it->second : nullptr;
+}
+
 void SMap::DestroyFlag(SMapFlagTracker* tracker) {
     if (tracker == nullptr) return;
     m_Flags.erase(tracker->GetFlagId());
@@ -124,4 +144,20 @@ SNpc* SMap::FindNpcByPos(uint32_t reviveId, int32_t range) {
         }
     }
     return nullptr;
+}
+
+void SMap::CreateLeagueLand(const char* name) {
+    SLeagueMgr* leagues = SGetLeagueMgr();
+    if (HasName(name) && leagues != nullptr) leagues->GetMapArranger().LoadNpcs(m_Index, name);
+}
+
+void SMap::DestroyLeagueLand(const char* name, uint32_t notify) {
+    if (!HasName(name)) return;
+    if (SLeagueMgr* leagues = SGetLeagueMgr()) leagues->GetMapArranger().UnloadNpcs(m_Index, name);
+    if (notify == 0) return;
+    uint8_t buf[kCenterCallBuffer];
+    const int32_t header = SW2CRPCPackHeader("CLeagueMgr:ExcChgHouse", buf, kCenterCallBuffer);
+    if (header < 0) return;
+    SScriptValPacker packer(buf + header, kCenterCallBuffer - header);
+    if (packer.PushVal(name)) SSendMsgToCenter(buf, uint32_t(header + packer.GetPackedSize()));
 }

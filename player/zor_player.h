@@ -747,6 +747,8 @@ public:
     // map a jump, otherwise a request for an instance copy (zor_playertrap.cpp). 0 for an unknown
     // template, and for a team move, which belongs to the team agent.
     int32_t TrapTo(uint32_t mapTpl, int32_t point, int32_t param, int32_t mode, uint32_t instId);
+    // The player left a named trap of his map: a team member no longer waits in a team trap.
+    void OnLeaveTrap(SMap* map, const char* name, uint32_t trapId);
 
     // ---- items gained, picked up and dropped (zor_playeritems.cpp)
     // count items of a template in stacks of its stack limit, each rolled with colour (-1 the

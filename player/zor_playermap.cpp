@@ -397,6 +397,7 @@ void SPlayer::OnEnterMap(SMap* map) {
 
 void SPlayer::OnLeaveMap(SMap* map) {
     if (map == nullptr) return;
+    if (SNpc* director = map->GetDirector()) director->GetAICtrl().OnPlayerLeave(this);
     m_LocalRevivePos = SLogicVectorBase{-1, -1, -1};
     ChgFlags(int32_t(kTransFlagLocalRevive), 0);
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();

@@ -1,7 +1,8 @@
-// The player's transfer into the map a trap, a script or a command names.
+// The player's transfer into the map a trap, a script or a command names, and his leaving a trap.
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_wplayerinstance.h"
+#include "player/zor_cwplayershrdata.h"
 #include "player/zor_player.h"
 
 int32_t SPlayer::TrapTo(uint32_t mapTpl, int32_t point, int32_t param, int32_t mode, uint32_t instId) {
@@ -18,4 +19,8 @@ int32_t SPlayer::TrapTo(uint32_t mapTpl, int32_t point, int32_t param, int32_t m
         return 1;
     }
     return m_Instance.EnterInstance(mapTpl, inst, 0, 1, uint32_t(point), uint32_t(param));
+}
+
+void SPlayer::OnLeaveTrap(SMap* /*map*/, const char* /*name*/, uint32_t /*trapId*/) {
+    if (GetTeamId() != 0 && m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_team_trap, 0);
 }

@@ -1,5 +1,5 @@
-// SWorldChatMgr: the world's chat module (client family 18, center id 5): the system messages shown to
-// the players of a map. World core thread only.
+// SWorldChatMgr: the world's chat module (client family 18, center id 5): the system messages and
+// banners shown to the players of a map. World core thread only.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,16 @@ public:
     // The literal system message (chat packet 126/1, option 0) to the players of the map in pool
     // slot mapIndex; nothing for another slot or a text that is not 1 to 255 characters.
     void SysMsgToMap(int32_t mapIndex, const char* text, uint32_t code, uint32_t type);
+    // To the players of the map in pool slot mapIndex: the system message of a string id (chat
+    // packet 126/0, four empty arguments, shown 2000 ms, display type 1); a banner (126/7, shown
+    // showMs / 1000 seconds) for display type 3, else the system message of the id with code and
+    // message type 0; the client call "HideBaner". Nothing for another slot.
+    void SysMsgIdToMap(int32_t mapIndex, uint32_t id, uint32_t code, uint32_t type);
+    void ShowBannerToMap(int32_t mapIndex, uint32_t id, uint32_t showMs, uint32_t bannerParam,
+                         const char* text1, const char* text2, const char* text3, const char* text4,
+                         int32_t firstFlag, int32_t display, int32_t option, uint32_t param,
+                         int32_t secondFlag);
+    void HideBannerToMap(int32_t mapIndex);
 };
 
 // The calling world core's module; null off the world threads.

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actor/zor_npcstore.h"
@@ -83,12 +84,30 @@ protected:
         g_NpcStore.Abandon(body, index);
     }
 
+    // Gives the sample's map template row of templateId the cells of further columns (the other
+    // rows read 0 there). Called before SetUp loads the tables.
+    static void AddTemplateCells(uint32_t templateId,
+                                 const std::vector<std::pair<std::string, std::string>>& cells) {
+        const std::string path = "./settings/map/maptemplate.txt";
+        std::string text = zortest::ReadFile(path), out;
+        uint32_t line = 0;
+        for (size_t at = 0; at < text.size(); ++line) {
+            const size_t end = text.find("\r\n", at);
+            out += text.substr(at, end - at);
+            for (const auto& [column, value] : cells)
+                out += "\t" + (line == 0 ? column : line == templateId + 1 ? value : "0");
+            out += "\r\n";
+            at = end == std::string::npos ? text.size() : end + 2;
+        }
+        ASSERT_TRUE(zortest::WriteFile(path, out));
+    }
     // A map of 3 x 3 zones in slot 0 (or more maps in further slots).
-    SMap* AddMap(uint32_t templateId, int32_t width = 3, int32_t height = 3) {
+    SMap* AddMap(uint32_t templateId, int32_t width = 3, int32_t height = 3, int32_t instanceLv = -1) {
         const int32_t index = int32_t(m_Maps.size());
         m_Maps.push_back(std::make_unique<SMap>());
-        EXPECT_EQ(m_Maps.back()->InitArea(index, templateId, width * kZoneEdge, height * kZoneEdge, -1, 0),
-                  1);
+        EXPECT_EQ(
+            m_Maps.back()->InitArea(index, templateId, width * kZoneEdge, height * kZoneEdge, instanceLv, 0),
+            1);
         g_Maps.slots.push_back(m_Maps.back().get());
         return m_Maps.back().get();
     }

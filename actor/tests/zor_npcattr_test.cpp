@@ -20,7 +20,13 @@ std::string Msg(const uint8_t* buf, uint32_t n) {
 
 class NpcAttrTest : public ActorWorld {
 protected:
+    // The template whose maps fix the values of player bodies (method 2): life limit 5000 and
+    // damage over time 77.
+    static constexpr uint32_t kFixedMap = 2;
     void SetUp() override {
+        AddTemplateCells(kFixedMap, {{"map_lvbalance_methord", "2"},
+                                     {"map_lvbalance_param2", "77"},
+                                     {"map_lvbalance_param6", "5000"}});
         ActorWorld::SetUp();
         g_NpcStore.ResetIds();
         m_Wolf = Make(11, 10);  // id 4000
@@ -72,11 +78,8 @@ TEST_F(NpcAttrTest, StrengthIsClampedAndReadAsAPercentage) {
 }
 
 TEST_F(NpcAttrTest, LevelFixReplacesValuesOfBodiesOnFixedMaps) {
-    SMap* map = AddMap(7);
-    int32_t params[28] = {};
-    params[6] = 5000;
-    params[2] = 77;
-    map->SetLvFix(2, params, 28);
+    SMap* map = AddMap(kFixedMap);
+    ASSERT_EQ(map->GetLvFixMethord(), 2);
     SNpc* body = Make(1, 1);
     Place(body, map, {10, 10, 0});
     Place(m_Wolf, map, {10, 10, 0});

@@ -179,7 +179,7 @@ public:  // the case tables reach the helpers
                                               "item_attr_particualr", "item_attr_level", "item_attr_lvreq"},
                                              {"1", "1", "1", "1", "1", "1"},
                                              {"Pet Necklace", "0", "27", "1", "1", "1"}})));
-        ForbidCategoryOnMap(kForbiddingMap, 6);
+        AddTemplateCells(kForbiddingMap, {{"map_item_limit_cate_0", "6"}});  // potions
         ItemWorld::SetUp();
         if (HasFatalFailure()) return;
         std::filesystem::create_directories("./scripts/item");
@@ -195,22 +195,6 @@ public:  // the case tables reach the helpers
         List().Init(Owner());
         playertest::SFakeResult empty;
         ASSERT_TRUE(List().OnLoadRet(&empty));
-    }
-    // The sample's map template row of the map forbids items of a category.
-    static void ForbidCategoryOnMap(uint32_t map, int32_t category) {
-        const std::string path = "./settings/map/maptemplate.txt";
-        std::string text = zortest::ReadFile(path), out;
-        uint32_t line = 0;
-        for (size_t at = 0; at < text.size(); ++line) {
-            const size_t end = text.find("\r\n", at);
-            out += text.substr(at, end - at);
-            out += line == 0         ? "\tmap_item_limit_cate_0"
-                   : line == map + 1 ? "\t" + std::to_string(category)
-                                     : "\t0";
-            out += "\r\n";
-            at = end == std::string::npos ? text.size() : end + 2;
-        }
-        ASSERT_TRUE(zortest::WriteFile(path, out));
     }
     static constexpr uint32_t kForbiddingMap = 2;
     void TearDown() override {

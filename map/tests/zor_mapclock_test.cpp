@@ -110,6 +110,16 @@ protected:
         return std::string("\x7e\x01\x04\x00\x00\x01", 6) + text + '\0';
     }
 
+    // The map scripts note each trap entered (its name and row) and left ('-' first) in Trapped.
+    static bool RecordTraps() {
+        return SGetScriptEnv()->DoString(
+            "Trapped = {} MapEvent = {"
+            "OnPlayerTrap = function(id, map, player, name, trap) Trapped[#Trapped + 1] = name .. trap end,"
+            "OnPlayerUnTrap = function(id, map, player, name, trap) Trapped[#Trapped + 1] = '-' .. name .. "
+            "trap "
+            "end}");
+    }
+
     zortest::STestRunnerMgr m_Runner;
 };
 
@@ -378,11 +388,7 @@ TEST_F(MapClockTest, TemplateQuestionsAndPositionTexts) {
 }
 
 TEST_F(MapClockTest, TrapsCallTheirScriptsAndAStatusTrapSendsNobodyAway) {
-    ASSERT_TRUE(SGetScriptEnv()->DoString(
-        "Trapped = {} MapEvent = {"
-        "OnPlayerTrap = function(id, map, player, name, trap) Trapped[#Trapped + 1] = name .. trap end,"
-        "OnPlayerUnTrap = function(id, map, player, name, trap) Trapped[#Trapped + 1] = '-' .. name .. trap "
-        "end}"));
+    ASSERT_TRUE(RecordTraps());
     SMap& brief = Open(kBrief, 1);
     coretest::SConnectionDouble link;
     SPlayer* player = Join(5, kBrief, 1, link);
@@ -397,6 +403,25 @@ TEST_F(MapClockTest, TrapsCallTheirScriptsAndAStatusTrapSendsNobodyAway) {
     }
     brief.DoTrap(-1, 1);
     EXPECT_TRUE(SGetScriptEnv()->DoString("assert(table.concat(Trapped, ',') == 'gate1,-gate1')"));
+}
+
+TEST_F(MapClockTest, ABodyAttachedInsideATrapStandsInItAndHearsItOnceMoreOnTheAttach) {
+    ASSERT_TRUE(RecordTraps());
+    SMap& brief = Open(kBrief, 1);
+    coretest::SConnectionDouble link;
+    SPlayer* player = Enter(*SGetPlayerSet(), 5, "p5", &link, nullptr, {kBrief, 1, 3000, 3000, 0});
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetMap(), &brief);
+    EXPECT_EQ(player->GetNpc()->GetCurTrap(), 1u) << "the body records the trap it arrived in";
+    // The arrival enters the trap; the attach refreshes the trap the body stands in.
+    EXPECT_TRUE(SGetScriptEnv()->DoString(
+        "assert(table.concat(Trapped, ',') == 'gate1,-gate1,gate1', table.concat(Trapped, ','))"));
+    // A long move is sampled from its start, inside the trap; the next move leaves it.
+    player->GetNpc()->MoveTo({200, 200, 0}, 1, 1);
+    EXPECT_EQ(player->GetNpc()->GetCurTrap(), 1u);
+    player->GetNpc()->MoveTo({250, 200, 0}, 1, 1);
+    EXPECT_EQ(player->GetNpc()->GetCurTrap(), 0u);
+    EXPECT_TRUE(SGetScriptEnv()->DoString("assert(Trapped[4] == '-gate1')"));
 }
 
 TEST_F(MapClockTest, AMapOpensWithItsInvisibleDirectorOrRunsWithoutOne) {
@@ -415,6 +440,42 @@ TEST_F(MapClockTest, AMapOpensWithItsInvisibleDirectorOrRunsWithoutOne) {
         map.UnitDirector();
         EXPECT_EQ(map.GetDirector(), nullptr);
     }
+}
+
+TEST_F(MapClockTest, TheDirectorsAIHearsTheMapsEventsAndTimersOnceItHasAType) {
+    ASSERT_TRUE(SGetScriptEnv()->DoString(
+        "Heard = {} local function Note(what) return function(self, kind, npc, ...) "
+        "assert(self == NpcAi and npc ~= nil) Heard[#Heard + 1] = what .. kind "
+        "for _, v in ipairs({...}) do if type(v) ~= 'userdata' then Heard[#Heard] = Heard[#Heard] .. v end "
+        "end "
+        "end end "
+        "NpcAi = {OnMapOpen = Note('open'), OnSpawnComplete = Note('spawned'), OnPlayerEnter = "
+        "Note('enter'), "
+        "OnMapTimerTrig = Note('timer'), OnPlyMonDataChg = Note('watch'), OnPlayerLeave = Note('left'), "
+        "OnMapClose = Note('close'), "
+        "OnPlyReqLv = function(self, kind) Heard[#Heard + 1] = 'asked' .. kind return 0 end}"));
+    SMap& directed = Open(8, 1);
+    directed.OnMapOpen();
+    ASSERT_NE(directed.GetDirector(), nullptr);
+    coretest::SConnectionDouble link;
+    SPlayer* player = Join(5, 8, 1, link);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(directed.OnPlayerReqLeave(player), 1) << "without an AI type the director allows";
+    directed.RestartTimer("bell", 0, 0, 0);
+    directed.ProcessTimer();  // without an AI type the director hears no timer nor watched values
+    directed.OnPlayerMonitorDataChged(player, 2);
+    directed.ChgDirectorAI(5);
+    directed.OnPlayerMonitorDataChged(player, 2);
+    directed.RestartTimer("bell", 0, 0, 0);
+    directed.ProcessTimer();
+    directed.ProcessTimer();  // a timer fires once
+    EXPECT_EQ(directed.OnPlayerReqLeave(player), 0) << "the director's AI refuses";
+    EXPECT_EQ(directed.GetLeaveReqCnt(), 1u) << "a refused request is not counted";
+    player->OnLeaveMap(&directed);
+    directed.OnMapClose();
+    EXPECT_TRUE(SGetScriptEnv()->DoString(
+        "assert(table.concat(Heard, ',') == 'open0,spawned0,enter0,watch52,timer5bell,asked5,left5,close5', "
+        "table.concat(Heard, ','))"));
 }
 
 TEST_F(MapClockTest, ALeaveFromARunningBattleWritesTheQuitRowWhateverTheVerdict) {

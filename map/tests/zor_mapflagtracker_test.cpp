@@ -1,6 +1,6 @@
 // Flag trackers of a map: the show (18 bytes) and remove (6 bytes) messages of 139 against
 // golden bytes, publication once per pass of the last state only, ids handed out by the map,
-// and the remove on release and on reuse.
+// the remove on release and on reuse, and the flag an actor carries.
 #include "map/zor_mapflagtracker.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +88,25 @@ TEST_F(MapFlagTrackerTest, AnEnteringPlayerGetsEveryFlagAndADestroyedOneIsRemove
     EXPECT_EQ(m_Map->GetFlagCount(), 1u);
     m_Map->DestroyFlag(nullptr);
     EXPECT_EQ(m_Map->GetFlagCount(), 1u);
+}
+
+TEST_F(MapFlagTrackerTest, AnActorsFlagFollowsItUntilItIsUnbound) {
+    SNpc* bearer = Make(11);
+    ASSERT_NE(bearer, nullptr);
+    Place(bearer, m_Map, {5000, 6000, 70});
+    bearer->BindMapFlag(7);
+    bearer->BindMapFlag(0x01020304);  // a second bind changes the image of the same flag
+    EXPECT_EQ(m_Map->GetFlagCount(), 1u);
+    ASSERT_EQ(bearer->GetMapFlagId(), 1u);
+    m_Map->ActiveFlags();
+    EXPECT_EQ(Sent(), std::vector<std::string>{kShow});
+    bearer->MoveTo({5100, 6000, 70}, 1, 0);
+    EXPECT_EQ(m_Map->FindFlag(1)->GetPos().x, 5100) << "the flag follows its actor";
+    bearer->UnbindMapFlag();
+    EXPECT_EQ(m_Map->GetFlagCount(), 0u);
+    EXPECT_EQ(Sent(), std::vector<std::string>{kRemove});
+    bearer->UnbindMapFlag();
+    EXPECT_EQ(bearer->GetMapFlagId(), 0u);
 }
 
 TEST_F(MapFlagTrackerTest, ReuseRemovesTheOldFlagAndACleanTrackerSendsNothing) {

@@ -1,6 +1,6 @@
 // What a map shows its players: the script calls of its panels, synced value and flags against
-// packed golden calls, the scene movie that the second of two skips stops, and the team and
-// player search replies against golden bytes and their pages.
+// packed golden calls, banners and system messages against golden bytes, the scene movie that the second of
+// two skips stops, and the team and player search replies against golden bytes and their pages.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -105,6 +105,20 @@ TEST_F(MapPresentTest, PanelsSyncedValuesAndFlagsReachEveryPlayer) {
         {"forbid exit again", [](SMap& m) { m.SetSpecialFlagBit(0x10, 1); }, {}},
         {"a second bit", [](SMap& m) { m.SetSpecialFlagBit(0x4, 1); }, {Call("SyncMapFlags", 1u, 0x14)}},
         {"exit allowed", [](SMap& m) { m.SetForbidPlyExit(0); }, {Call("SyncMapFlags", 1u, 0x4)}},
+        {"a banner shows whole seconds",
+         [](SMap& m) { m.ShowBanner(9, 5500, 7, "a", "", "", "", 1, 3, 0, 0, 2); },
+         {Bytes({126, 7, 9, 0, 0, 0, 5, 0, 7, 0, 0, 0, 1, 2, 'a', 0, 0, 0, 0})}},
+        {"another display type is a message of the id",
+         [](SMap& m) { m.ShowBanner(9, 2000, 0, "a", "b", "", "", 1, 1, 4, 6, 1); },
+         {Bytes({126, 0, 0, 0, 9, 0, 0, 0, 6, 0, 0, 0, 0xD0, 0x07, 1, 4, 'a', 0, 'b', 0, 0, 0})}},
+        {"a banner without a text",
+         [](SMap& m) { m.ShowBanner(9, 0, 0, nullptr, "", "", "", 1, 3, 0, 0, 1); },
+         {}},
+        {"banner hidden", [](SMap& m) { m.HideBanner(); }, {Call("HideBaner")}},
+        {"message of an id",
+         [](SMap& m) { m.SysMsgId(12, 3, 4); },
+         {Bytes({126, 0, 4, 3, 12, 0, 0, 0, 0, 0, 0, 0, 0xD0, 0x07, 1, 0, 0, 0, 0, 0})}},
+        {"message text", [](SMap& m) { m.SysMsg("hi", 2, 5); }, {Bytes({126, 1, 5, 2, 0, 1, 'h', 'i', 0})}},
     };
     for (const auto& c : cases) {
         c.act(*m_Map);

@@ -7,20 +7,39 @@
 #include "map/zor_map.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
+#include "player/zor_playercfg.h"
+#include "social/zor_worldteamagentmgr.h"
 
 namespace {
 
-class MapRulesTest : public actortest::ActorWorld {};
+// player_team_fatigue_percent_3
+constexpr int kTeamOfThreeShare = 64;
+
+// Template 2 balances levels by method 2 and costs 20 fatigue on level 0.
+class MapRulesTest : public actortest::ActorWorld {
+protected:
+    void SetUp() override {
+        AddTemplateCells(2, {{"map_lvbalance_methord", "2"},
+                             {"map_lvbalance_param27", "31"},
+                             {"map_instance_fatigue_0", "20"}});
+        ActorWorld::SetUp();
+    }
+};
 
 TEST_F(MapRulesTest, TypesDecidePvpFightAndRiding) {
     const struct {
         uint32_t tmpl;
         int32_t pvp, fight;
-    } cases[] = {{1, 0, 0}, {2, 0, 1}, {3, 1, 1}};
+        bool instance, game;
+    } cases[] = {
+        {1, 0, 0, false, false}, {2, 0, 1, true, true}, {3, 1, 1, true, false}, {9, 0, 0, false, false}};
     for (const auto& c : cases) {
         SMap* map = AddMap(c.tmpl);
         EXPECT_EQ(map->IsPVP(), c.pvp) << c.tmpl;
         EXPECT_EQ(map->IsFightMap(), c.fight) << c.tmpl;
+        EXPECT_EQ(map->IsInstance(), c.instance) << c.tmpl;
+        EXPECT_EQ(map->IsGamingInstance(), c.game) << c.tmpl;
+        EXPECT_EQ(map->CanRide(), c.game ? 0 : 1) << "a game instance forbids riding";
         EXPECT_EQ(map->GetParentTemplateId(), c.tmpl) << "no parent";
         EXPECT_EQ(map->GetSkillLimitCate(5), 0);
         EXPECT_EQ(map->GetItemLimitCate(-1), 0);
@@ -33,6 +52,44 @@ TEST_F(MapRulesTest, TypesDecidePvpFightAndRiding) {
     red->SetSpecialFlagBit(0x800, 1);
     EXPECT_EQ(red->CanRide(), 0) << "flag 0x800 off types 0, 5 and 6";
     EXPECT_STREQ(AddMap(9)->GetResName(), "") << "no row";
+}
+
+TEST_F(MapRulesTest, TheLevelFixComesFromTheTemplateUnlessTheSyncedValueSetsIt) {
+    SMap* fixed = AddMap(2);
+    const struct {
+        const char* why;
+        int32_t sync;  // -1: not set
+        bool need;
+        int32_t method;
+    } cases[] = {
+        {"the template's method", -1, true, 2},
+        {"a synced 0 needs no fix", 0, false, 0},
+        {"a synced 3 is the method", 3, true, 3},
+    };
+    for (const auto& c : cases) {
+        fixed->SetSyncVal(0, c.sync, 1);
+        EXPECT_EQ(fixed->NeedLvFix(), c.need) << c.why;
+        EXPECT_EQ(fixed->GetLvFixMethord(), c.method) << c.why;
+    }
+    EXPECT_EQ(fixed->GetLvFixMethordParam(27), 31);
+    EXPECT_EQ(fixed->GetLvFixMethordParam(28), 0) << "parameters 0..27 only";
+    EXPECT_EQ(fixed->GetLvFixMethordParam(-1), 0);
+    EXPECT_FALSE(AddMap(1)->NeedLvFix()) << "a template without a method";
+}
+
+TEST_F(MapRulesTest, TeamMembersPayTheShareOfTheFatigueSetForTheirTeamsSize) {
+    SMap* keep = AddMap(2, 3, 3, 0);
+    SPlayer* alone = AddPlayer(keep, {100, 100, 0}).player.get();
+    TestPlayer& member = AddPlayer(keep, {200, 100, 0});
+    EXPECT_EQ(keep->GetCostFatigue(alone), 20u);
+    EXPECT_EQ(keep->GetCostFatigue(nullptr), 0u);
+    EXPECT_EQ(AddMap(2, 3, 3, 3)->GetCostFatigue(alone), 0u) << "no level above 2";
+    EXPECT_EQ(AddMap(9, 3, 3, 0)->GetCostFatigue(alone), 0u) << "no row";
+    member.body->SetUnaryAttr(npc_unary_teamid, 41);
+    EXPECT_EQ(keep->GetCostFatigue(member.player.get()), 20u) << "no share set for the size";
+    SGetWorldTeamAgentMgr()->RequireTeamRegistry(41).SetMemberCount(3);
+    SGetPlayerCfg()->SetInt(kPlayerCommonVar, kTeamOfThreeShare, 50);
+    EXPECT_EQ(keep->GetCostFatigue(member.player.get()), 10u) << "a team of 3 pays 50 %";
 }
 
 TEST_F(MapRulesTest, TrapsAreFoundByNameAndRow) {

@@ -114,10 +114,11 @@ TEST_F(PlayerHooksTest, JoiningAnActivity) {
     EXPECT_EQ(Player().CanJoinActivity(), 0) << "action 7 switched off";
     Player().EnableAction(kActionJoinActivity, 1);
     EXPECT_EQ(Player().CanJoinActivity(), 1);
-    const int32_t type = m_Map->GetMapType();
-    m_Map->SetMapType(2);
-    EXPECT_EQ(Player().CanJoinActivity(), 0) << "in a gaming instance";
-    m_Map->SetMapType(type);
+    // The sample's template 2 is an instance of type 1: a game instance.
+    SMap* game = AddMap(2);
+    m_Map->RemoveNpc(m_P->body->GetIndex(), m_P->body->GetZoneIdx());
+    Place(m_P->body, game, {100, 100, 0});
+    EXPECT_EQ(Player().CanJoinActivity(), 0) << "in a game instance";
     EXPECT_EQ(Player().CanEnterGameInstance(), 1);
 }
 

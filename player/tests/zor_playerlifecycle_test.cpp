@@ -77,6 +77,7 @@ std::string Context(uint8_t kind, uint32_t id, uint8_t part) {
 class PlayerLifecycleTest : public playertest::PlayerWorld {
 protected:
     static constexpr uint32_t kId = 77;
+    static constexpr uint32_t kInstanceMap = 2;
 
     void SetUp() override {
         PlayerWorld::SetUp();
@@ -276,13 +277,13 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
     const std::vector<std::string> names = Names(m_Proc.calls);
     // Parts 0..21 once each (13 and 15 write nothing, 16..18 go with part 0 while logging
     // out), then Offline.
-    EXPECT_EQ(names,
-              (std::vector<std::string>{
-                  "SetRoleBaseData", "SetRoleData SkillList", "SetRoleData Ride", "SetRoleData ItemList",
-                  "ClearItemCount", "SetRoleData TaskList", "SetRoleData StatusList", "SetRoleData Achievement",
-                  "SetRoleData Title", "SetRoleData Creature", "SetRoleData Talent", "SetRoleData InstLimit",
-                  "SetStarData", "SetRoleData CommonList", "SetRoleData PrayData", "SetRoleData InstClean",
-                  "SetRoleData WHItemInfo", "SetRoleData PowerInfo", "Offline"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "SetRoleBaseData", "SetRoleData SkillList", "SetRoleData Ride",
+                         "SetRoleData ItemList", "ClearItemCount", "SetRoleData TaskList",
+                         "SetRoleData StatusList", "SetRoleData Achievement", "SetRoleData Title",
+                         "SetRoleData Creature", "SetRoleData Talent", "SetRoleData InstLimit", "SetStarData",
+                         "SetRoleData CommonList", "SetRoleData PrayData", "SetRoleData InstClean",
+                         "SetRoleData WHItemInfo", "SetRoleData PowerInfo", "Offline"}));
     // The item write failed: the answer of Offline writes it again and closes once more.
     SFakeResult failed;
     failed.retCode = -1;
@@ -364,13 +365,21 @@ TEST_F(PlayerLifecycleTest, LeavingAnInstanceRevivesAndGoesToTheReturnPosition) 
     player->SetInstanceRemPos(playertest::kChannelMap, 200, 300, 0, 0);
     player->ReqLeave();
     EXPECT_EQ(player->GetNpc()->GetPosX(), 100);
-    player->GetMap()->SetRules(1, 0, 3, 0);
+    // Into a copy of the sample's instance template 2, whose entry script admits everybody.
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    ASSERT_TRUE(SGetScriptEnv()->DoString("MapEnv = {ChkEnterCond = function() return 1 end}"));
+    ASSERT_GE(SGetMapSet()->OpenMap(kInstanceMap, 1, 4, 4, 0), 0);
+    player->ChangeMap(kInstanceMap, {100, 100, 0}, 1, 0);
+    ASSERT_NE(player->GetMap(), nullptr);
+    ASSERT_EQ(player->GetMap()->GetTemplateId(), kInstanceMap);
+    player->SetInstanceRemPos(playertest::kChannelMap, 200, 300, 0, 0);
     player->OnDeath(-1);
     player->GetNpc()->ChgGhostState(1);
     player->ReqLeave();
     EXPECT_FALSE(player->IsDead());
     EXPECT_EQ(player->GetNpc()->GetPosX(), 200);
     EXPECT_EQ(player->GetNpc()->GetPosY(), 300);
+    EXPECT_EQ(player->GetMap()->GetIndex(), m_MapIdx);
     EXPECT_EQ(player->GetTransSchedule(), uint32_t{kTransNone});
     EXPECT_EQ(player->GetState(), kPlayerStateInGame);
 }
