@@ -143,6 +143,13 @@ void SMap::OnPlayerEnter(SPlayer* player) {
 void SMap::OnPlayerLeave(SPlayer* player) {
     if (player == nullptr) return;
     SNpc* body = player->GetNpc();
+    // A leaving player takes his request to skip the scene movie with him.
+    if (m_MovieId != 0) {
+        SPlayerMovie& movie = player->GetMovie();
+        if (movie.IsStopRequested() && m_MovieStopReqs > 0) --m_MovieStopReqs;
+        movie.Stop();
+        RefreshMovieState();
+    }
     const int32_t activity = Cell(m_TemplateId, "map_activity_autochg_id");
     if (activity >= 1 && activity <= kActivityIdMax) {
         if (SCWPlayerShrData* shr = player->GetShrData()) shr->ChgWorldShrIData(player_shrw_activity_task, 0);

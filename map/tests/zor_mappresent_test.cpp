@@ -154,6 +154,19 @@ TEST_F(MapPresentTest, TheSecondOfTwoSkipsStopsTheSceneMovieForBoth) {
     EXPECT_TRUE(Sent().empty());
 }
 
+TEST_F(MapPresentTest, APlayerLeavingTheMovieTakesHisSkipWithHim) {
+    m_Map->PlaySceneMovie(1);
+    Sent();
+    m_A->player->GetMovie().ReqStopMovie();
+    m_Map->OnPlayerLeave(m_A->player.get());
+    EXPECT_EQ(m_Map->GetMovieStopReqs(), 0);
+    EXPECT_EQ(m_Map->IsPlayingMovie(), 1) << "the other player still watches";
+    EXPECT_FALSE(m_A->player->GetMovie().IsPlaying());
+    EXPECT_TRUE(m_B->player->GetMovie().IsPlaying());
+    EXPECT_EQ(m_A->connection.sent, std::vector<std::string>{Call("StopMovie")});
+    EXPECT_TRUE(m_B->connection.sent.empty());
+}
+
 TEST_F(MapPresentTest, ThirtyThreeTeamsMakeTwoPagesOfTheTeamSearch) {
     SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr();
     ASSERT_NE(teams, nullptr);
