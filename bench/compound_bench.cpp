@@ -8,12 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
-#include "actor/zor_npc.h"
-#include "actor/zor_npcstore.h"
-#include "bench_connection.h"
+#include "bench_bodyplayer.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
 #include "item/zor_item.h"
@@ -34,29 +31,14 @@ constexpr int32_t kStack = 20;
 // thread and one loaded player with a body.
 class SCompoundWorld {
 public:
-    SCompoundWorld() : m_Base("compound_bench") {
-        m_Ready = m_Base.Ready() && g_Items.Create(int32_t(sizeof(SItem)), 200) && g_NpcStore.Init(2);
-        g_Players.slots.assign(1, nullptr);
-        m_Player = std::make_unique<SPlayer>(0, &m_Link, "bench");
-        m_Player->Init(1, "uuid", nullptr);
-        g_Players.slots[0] = m_Player.get();
+    SCompoundWorld() : m_Base("compound_bench"), m_Who(200) {
         playertest::SFakeResult empty;
-        m_Ready = m_Ready && MakeBody() && List().Init(0) && List().OnLoadRet(&empty);
+        m_Ready = m_Base.Ready() && m_Who.Ready() && List().Init(0) && List().OnLoadRet(&empty);
     }
-    ~SCompoundWorld() {
-        List().ClearItems();
-        m_Player->Unit();
-        g_Players.slots.clear();
-        if (m_Body != nullptr) {
-            m_Body->Unit();
-            g_NpcStore.Abandon(true, m_Body->GetIndex());
-        }
-        g_NpcStore.Unit();
-        SReleaseItemPool();
-    }
+    ~SCompoundWorld() { List().ClearItems(); }
     bool Ready() const { return m_Ready; }
     int32_t Player() const { return 0; }
-    SPlayerItemList& List() { return m_Player->GetItemList(); }
+    SPlayerItemList& List() { return m_Who.Player().GetItemList(); }
     // An empty bag with the potions of kRuns compounds in whole stacks; the ids of the red
     // and of the blue stacks. False when a stack does not fit.
     bool Refill(std::vector<uint32_t>& red, std::vector<uint32_t>& blue) {
@@ -67,16 +49,6 @@ public:
     }
 
 private:
-    bool MakeBody() {
-        uint32_t id = 0;
-        const int32_t index = g_NpcStore.Require(true, id);
-        SNpc* npc = g_NpcStore.GetNpc(index);
-        if (npc == nullptr || !npc->Init(index, id, 1, 60, -1, 0, 0)) return false;
-        m_Body = npc;
-        m_Body->SetOwnPlayerIdx(0);
-        m_Player->SetNpcIndex(index);
-        return true;
-    }
     bool Add(const SItemTemplateId& id, int32_t units, std::vector<uint32_t>& ids) {
         for (; units > 0; units -= kStack) {
             const int32_t index = SItemMgr::CreateItem(id, kStack, 0, "");
@@ -89,24 +61,24 @@ private:
     }
 
     SBenchSampleWorld m_Base;
-    SBenchConnection m_Link;
-    std::unique_ptr<SPlayer> m_Player;
-    SNpc* m_Body = nullptr;
+    SBenchBodyPlayer m_Who;
     bool m_Ready = false;
 };
 
 SCompoundWorld* g_World = nullptr;
 
-void BM_BatchCompound(benchmark::State& state) {
+// Rounds of kRuns compounds, each on a bag filled again untimed; round answers whether all
+// of its compounds succeeded.
+template <class Round>
+void RunRounds(benchmark::State& state, Round&& round) {
     std::vector<uint32_t> red, blue;
     int64_t done = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const bool filled = g_World->Refill(red, blue);
         state.ResumeTiming();
-        SItemCompoundRuleHelper helper;
-        if (!filled || helper.ExcRuleExceptSrc(g_World->Player(), kRule, kRuns) != 0) {
-            state.SkipWithError("the batch compound failed");
+        if (!filled || !round(red, blue)) {
+            state.SkipWithError("a compound failed");
             break;
         }
         done += kRuns;
@@ -114,29 +86,25 @@ void BM_BatchCompound(benchmark::State& state) {
     state.SetItemsProcessed(done);
 }
 
+void BM_BatchCompound(benchmark::State& state) {
+    RunRounds(state, [](const std::vector<uint32_t>&, const std::vector<uint32_t>&) {
+        SItemCompoundRuleHelper helper;
+        return helper.ExcRuleExceptSrc(g_World->Player(), kRule, kRuns) == 0;
+    });
+}
+
 // What a caller without the batch form would do: one checked compound after another, each
 // offered the stacks that still hold its units.
 void BM_SingleCompounds(benchmark::State& state) {
-    std::vector<uint32_t> red, blue;
-    int64_t done = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        const bool filled = g_World->Refill(red, blue);
-        state.ResumeTiming();
-        bool ok = filled;
-        for (int32_t n = 0; ok && n < kRuns; ++n) {
+    RunRounds(state, [](const std::vector<uint32_t>& red, const std::vector<uint32_t>& blue) {
+        for (int32_t n = 0; n < kRuns; ++n) {
             // Ten compounds empty a red stack of 20, twenty a blue one.
             const uint32_t offered[kCompoundOffered] = {red[size_t(n / 10)], blue[size_t(n / 20)]};
             SItemCompoundRuleHelper helper;
-            ok = helper.ExcRule(kRule, g_World->Player(), 0, offered, 0, 0) == 0;
+            if (helper.ExcRule(kRule, g_World->Player(), 0, offered, 0, 0) != 0) return false;
         }
-        if (!ok) {
-            state.SkipWithError("a single compound failed");
-            break;
-        }
-        done += kRuns;
-    }
-    state.SetItemsProcessed(done);
+        return true;
+    });
 }
 
 BENCHMARK(BM_BatchCompound);
