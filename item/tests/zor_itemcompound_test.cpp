@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "actor/zor_statusmgr.h"
@@ -197,8 +198,9 @@ TEST_F(CompoundTest, StacksServeAMaterialInTurn) {
     EXPECT_EQ(Count(kBluePotion), 2);
 }
 
-// Rule 4 of the test's copy: five red potions into a ruby.
-class CompoundFiveTest : public CompoundTest {
+// Rules 4 and 5 of the test's copy, made from rule 1: five red potions into a ruby, and two
+// red potions into a result drawn from random table 2, which does not exist.
+class CompoundMoreRulesTest : public CompoundTest {
 protected:
     void PrepareSettings() override {
         const std::string path = "./settings/item/compound.txt";
@@ -212,17 +214,23 @@ protected:
                 cells.back().push_back(c);
         }
         ASSERT_EQ(cells.size(), 43u);
-        cells[0] = "4";
-        cells[6] = "1|1|1|1|5";
-        cells[7] = "";
+        cells[7] = "";  // no second material
         cells[21] = "0";
-        std::string row;
-        for (const std::string& c : cells) row += (row.empty() ? "" : "\t") + c;
-        ASSERT_TRUE(zortest::WriteFile(path, text + row + "\r\n"));
+        for (const auto& [id, material, result, table] :
+             {std::tuple{"4", "1|1|1|1|5", "2,1,1,1", "0"}, {"5", "1|1|1|1|2", "", "2"}}) {
+            cells[0] = id;
+            cells[6] = material;
+            cells[29] = result;
+            cells[33] = table;
+            std::string row;
+            for (const std::string& c : cells) row += (row.empty() ? "" : "\t") + c;
+            text += row + "\r\n";
+        }
+        ASSERT_TRUE(zortest::WriteFile(path, text));
     }
 };
 
-TEST_F(CompoundFiveTest, FiveUnitsFromStacksOfThreeAndTwoTakeThreeAndTwo) {
+TEST_F(CompoundMoreRulesTest, FiveUnitsFromStacksOfThreeAndTwoTakeThreeAndTwo) {
     const uint32_t three = Bag(kRedPotion, 0, 3);
     const uint32_t two = Bag(kRedPotion, 1, 2);
     const uint32_t offered[kCompoundOffered] = {three, two};
@@ -233,6 +241,15 @@ TEST_F(CompoundFiveTest, FiveUnitsFromStacksOfThreeAndTwoTakeThreeAndTwo) {
     ASSERT_EQ(helper.ExcRule(4, m_A->GetIndex(), 0, offered, 0, 0), 0);
     EXPECT_EQ(Count(kRedPotion), 0);
     EXPECT_EQ(Count(kRuby), 1);
+}
+
+TEST_F(CompoundMoreRulesTest, NothingDrawnTakesNothing) {
+    const uint32_t red = Bag(kRedPotion, 0, 2);
+    const uint32_t offered[kCompoundOffered] = {red};
+    SItemCompoundRuleHelper helper;
+    EXPECT_EQ(helper.ExcRule(5, m_A->GetIndex(), 0, offered, 0, 0), 1);
+    EXPECT_EQ(helper.ExcRuleExceptSrc(m_A->GetIndex(), 5, 1), 1);
+    EXPECT_EQ(Count(kRedPotion), 2);
 }
 
 TEST_F(CompoundTest, RefusedRulesTakeNothing) {
