@@ -1,5 +1,6 @@
 // Enhancement and inlay on the item: rolling a level's percentage, passing the enhancement on,
-// making slots and inlaying a stone from the owner's bag and taking it out again.
+// making slots and inlaying a stone from the owner's bag and taking it out again, the
+// arrangement one stone makes through unpacking and new slots, and the log of a foster step.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -279,7 +280,7 @@ TEST_F(ItemEnhanceTest, TakingAStoneOutPutsItBackIntoTheBag) {
     EXPECT_TRUE(back->IsBind());
 }
 
-TEST_F(ItemEnhanceTest, AOneStoneArrangementHoldsAgainWhenItsSlotsAreUnpacked) {
+TEST_F(ItemEnhanceTest, AOneStoneArrangementHoldsWhenUnpackedAndEndsWithNewSlots) {
     SItem* charm = Held(kFangCharm);
     SItem* stone = Held(kFireStone);
     ASSERT_TRUE(charm && stone);
@@ -295,6 +296,9 @@ TEST_F(ItemEnhanceTest, AOneStoneArrangementHoldsAgainWhenItsSlotsAreUnpacked) {
     copy->UnpackInlyData(packed, kItemInlaySlots, nullptr);
     ASSERT_NE(copy->GetInlayStoneByIdx(0), nullptr);
     EXPECT_EQ(copy->GetInlayArrangeStatusID(0), status);
+    copy->RandomSlot("100|0|0|0|0|0");
+    EXPECT_EQ(copy->GetInlayStoneByIdx(0), nullptr);
+    EXPECT_EQ(copy->GetInlayArrangeStatusID(0), 0) << "new slots lose the stones' arrangement";
 }
 
 TEST_F(ItemEnhanceTest, AFosterStepIsLoggedForItsOwner) {
