@@ -8,13 +8,11 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcnumeric.h"
-#include "actor/zor_npcstore.h"
-#include "bench_connection.h"
+#include "bench_bodyplayer.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
 #include "item/zor_item.h"
@@ -30,39 +28,12 @@ constexpr int32_t kSwapPart = 17;
 // thread and one player whose body wears a rolled charm in every part.
 class SEquipWorld {
 public:
-    SEquipWorld() : m_Base("equip_bench") {
-        m_Ready = m_Base.Ready() && g_Items.Create(int32_t(sizeof(SItem)), 100) && g_NpcStore.Init(2);
-        g_Players.slots.assign(1, nullptr);
-        m_Player = std::make_unique<SPlayer>(0, &m_Link, "bench");
-        m_Player->Init(1, "uuid", nullptr);
-        g_Players.slots[0] = m_Player.get();
-        m_Ready = m_Ready && MakeBody() && Wear();
-    }
-    ~SEquipWorld() {
-        m_Player->Unit();
-        g_Players.slots.clear();
-        if (m_Body != nullptr) {
-            m_Body->Unit();
-            g_NpcStore.Abandon(true, m_Body->GetIndex());
-        }
-        g_NpcStore.Unit();
-        SReleaseItemPool();
-    }
+    SEquipWorld() : m_Base("equip_bench"), m_Who(100) { m_Ready = m_Base.Ready() && m_Who.Ready() && Wear(); }
     bool Ready() const { return m_Ready; }
-    SPlayerItemList& List() { return m_Player->GetItemList(); }
-    SNpc& Body() { return *m_Body; }
+    SPlayerItemList& List() { return m_Who.Player().GetItemList(); }
+    SNpc& Body() { return m_Who.Body(); }
 
 private:
-    bool MakeBody() {
-        uint32_t id = 0;
-        const int32_t index = g_NpcStore.Require(true, id);
-        SNpc* npc = g_NpcStore.GetNpc(index);
-        if (npc == nullptr || !npc->Init(index, id, 1, 60, -1, 0, 0)) return false;
-        m_Body = npc;
-        m_Body->SetOwnPlayerIdx(0);
-        m_Player->SetNpcIndex(index);
-        return true;
-    }
     // A rolled charm in every part, each switched on.
     bool Wear() {
         SPlayerItemList& list = List();
@@ -79,9 +50,7 @@ private:
     }
 
     SBenchSampleWorld m_Base;
-    SBenchConnection m_Link;
-    std::unique_ptr<SPlayer> m_Player;
-    SNpc* m_Body = nullptr;
+    SBenchBodyPlayer m_Who;
     bool m_Ready = false;
 };
 

@@ -7,6 +7,7 @@
 #include "actor/zor_npcstatuslist.h"
 #include "item/zor_compoundshop.h"
 #include "item/zor_item.h"
+#include "item/zor_itemcfg.h"
 #include "item/zor_itemcompoundcfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_playercompound.h"
@@ -27,6 +28,7 @@ constexpr int32_t kParticularDistil = 2;
 constexpr int32_t kParticularInheritKeep = 3;
 constexpr int32_t kRuleTypeInherit = 4;
 constexpr int64_t kMax32 = 0x7fffffff;
+constexpr int kItemOperateCompoundStoneBuff = 2;  // "item_compoundstone_buffid" of ItemOperate
 
 SPlayer* ValidPlayer(int32_t index) {
     SPlayer* player = g_Players.Get(index);
@@ -40,6 +42,12 @@ bool ProducesItems(int32_t type) {
 int32_t FreeCells(const SPlayer& player) {
     const SInventory* bag = const_cast<SPlayer&>(player).GetItemList().GetRoom(room_itembox);
     return bag != nullptr ? bag->GetFreeSpaceCount() : 0;
+}
+
+// The stack count of a held item; 0 for none.
+int32_t StackOf(SPlayerItemList& items, uint32_t id) {
+    const SItem* item = id != 0 ? items.SearchID(id) : nullptr;
+    return item != nullptr ? item->GetItemCount() : 0;
 }
 
 void AddOperationStatus(SNpc& body, int32_t status, uint32_t value0) {
@@ -182,6 +190,38 @@ int32_t SItemCompoundRuleHelper::OnlyChkRule(uint32_t ruleId, int32_t playerInde
     return Itemdef::compound_error_no;
 }
 
+int32_t SItemCompoundRuleHelper::ChkRule(uint32_t ruleId, int32_t playerIndex,
+                                         const SCompoundChoiceParam& choice) const {
+    SPlayer* player = ValidPlayer(playerIndex);
+    if (player == nullptr) return Itemdef::compound_error_less_src_item;
+    const SItemCompoundRuleQueryer rule(ruleId);
+    if (!rule.IsValid() || rule.GetInt(kRuleType) == -1 || choice.first != 0)
+        return Itemdef::compound_error_no_rule;
+    if (FreeCells(*player) < 2) return Itemdef::compound_error_noenough_boxspace;
+    SPlayerItemList& items = player->GetItemList();
+    if (choice.second != 0) {
+        const SItem* stone = items.SearchID(choice.second);
+        if (stone == nullptr) return Itemdef::compound_error_invalid_probitem;
+        if (stone->IsLocked()) return Itemdef::compound_error_item_locked;
+        if (stone->GetParticular() != kParticularStone) return Itemdef::compound_error_invalid_probitem;
+    }
+    const SInventory* bag = items.GetRoom(room_itembox);
+    const int32_t cells = bag != nullptr && bag->GetWidth() > 0 ? bag->GetActiveSize() : 0;
+    for (int i = 0; i < rule.GetMaterialFilterNum(); ++i) {
+        const SCompoundItemDesc* d = rule.GetMaterialFilter(i);
+        if (d == nullptr || d->count < 1) continue;
+        int32_t found = 0;
+        for (int32_t n = 0; n < cells && found < d->count; ++n) {
+            const int32_t index = bag->FindItem(n % bag->GetWidth(), n / bag->GetWidth());
+            const SItem* item = SGetLiveItem(index);
+            if (item != nullptr && !item->IsLocked() && MatchDesc(index, *d, 0))
+                found += item->GetItemCount();
+        }
+        if (found < d->count) return Itemdef::compound_error_less_mat_item;
+    }
+    return Itemdef::compound_error_no;
+}
+
 bool SItemCompoundRuleHelper::DrawResult(const SItemCompoundRuleQueryer& rule, const char*& text,
                                          int32_t& count) const {
     const SCompoundRandomTabMgr* tables = SGetCompoundRandomMgr();
@@ -250,6 +290,10 @@ int32_t SItemCompoundRuleHelper::ExcRule(uint32_t ruleId, int32_t playerIndex, u
     if (type == -1) return Itemdef::compound_error_no_rule;
     if (ProducesItems(type) && FreeCells(*player) < 1) return Itemdef::compound_error_noenough_boxspace;
     SPlayerItemList& items = player->GetItemList();
+    // What the operation status's script spends of an offered item itself (an inlay takes
+    // its stone) counts against that item's take, so no unit is taken twice.
+    int32_t held[kCompoundOffered] = {};
+    for (int k = 0; k < kCompoundOffered; ++k) held[k] = StackOf(items, materials[k]);
     if (const int32_t status = rule.GetInt(kRuleOperationBuff); status > 0) {
         state.SetSrcItem(items.SearchID(srcId));
         AddOperationStatus(*body, status, 0);
@@ -265,10 +309,10 @@ int32_t SItemCompoundRuleHelper::ExcRule(uint32_t ruleId, int32_t playerIndex, u
         if (!GiveResult(rule, *player, ruleId, text, count, nullptr)) return Itemdef::compound_error_failed;
     }
     for (int k = 0; k < kCompoundOffered; ++k) {
-        const SItem* item = m_Take[k] != 0 ? items.SearchID(materials[k]) : nullptr;
-        if (item == nullptr) continue;
-        const int32_t take = m_Take[k] < item->GetItemCount() ? m_Take[k] : item->GetItemCount();
-        if (take != 0) items.RemoveCount(materials[k], take, kCostReasonCompound, kDestroyReasonCompound, 0);
+        const int32_t now = StackOf(items, materials[k]);
+        const int32_t left = m_Take[k] - (held[k] > now ? held[k] - now : 0);
+        const int32_t take = left < now ? left : now;
+        if (take > 0) items.RemoveCount(materials[k], take, kCostReasonCompound, kDestroyReasonCompound, 0);
     }
     if (code != Itemdef::compound_error_no) return code;
     TrainLifeSkill(rule, *player, 1);
@@ -307,6 +351,8 @@ int32_t SItemCompoundRuleHelper::ExcRuleExceptSrc(int32_t playerIndex, uint32_t 
     }
     for (int32_t run = 0; status > 0 && run < times; ++run)
         AddOperationStatus(*body, status, uint32_t(FreeCells(*player)));
+    const int32_t stoneStatus = gemStone != 0 ? SItemCfgInt(kItemOperate, kItemOperateCompoundStoneBuff) : 0;
+    if (stoneStatus > 0 && body != nullptr) AddOperationStatus(*body, stoneStatus, 0);
     TrainLifeSkill(rule, *player, times);
     return Itemdef::compound_error_no;
 }

@@ -23,6 +23,13 @@ struct SCompoundItemDesc {
 
 constexpr int kCompoundOffered = 7;
 
+// The choice of a check without offered materials: two item ids; the first must be 0, the
+// second, when set, names a gem stone of the player.
+struct SCompoundChoiceParam {
+    uint32_t first = 0;
+    uint32_t second = 0;
+};
+
 class SItemCompoundRuleQueryer;
 class SPlayer;
 
@@ -38,6 +45,11 @@ public:
     // 1 for an invalid player, 4 for a missing rule, else OnlyChkRule.
     int32_t ChkRule(uint32_t ruleId, int32_t player, uint32_t srcId, const uint32_t* materials,
                     uint32_t reserved, uint32_t creatureId);
+    // The bag-only check of a rule with the player's choice: 2 for an invalid player, 4 for a
+    // missing rule or a first choice, 8 below two free cells, 9 for a chosen item that is not
+    // held or no gem stone, 5 for a locked one, 3 when the bag's unlocked units in cell order
+    // fall short of a counted material.
+    int32_t ChkRule(uint32_t ruleId, int32_t player, const SCompoundChoiceParam& choice) const;
     // Checks, runs the operation status, draws and creates the result and hands it to the
     // player, and only then takes the selected units; 1 with nothing taken when nothing is
     // drawn, the result cannot be made or the player cannot receive it.

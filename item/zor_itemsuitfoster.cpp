@@ -3,12 +3,16 @@
 // equipment, read through the foster and decompose tables. Called on the owning world core's
 // thread.
 #include <cstdint>
+#include <cstdio>
 
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemenhancecfg.h"
 #include "item/zor_itemtemplatemgr.h"
+#include "player/zor_player.h"
+#include "runtime/zor_uuid.h"
 #include "server/zor_logicrand.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -22,6 +26,7 @@ constexpr int32_t kFosterLevelStep = 5;
 constexpr int32_t kFosterMinColour = 2;
 constexpr int32_t kRandomMethodRolled = 1;
 constexpr int32_t kFosterParamBase = 1000;
+constexpr int32_t kFosterLogEvent = 315;
 
 // The foster table row of an item level, invalid without one.
 STabRowQueryer FosterRow(int32_t level) {
@@ -139,6 +144,16 @@ void SItem::OnEquipFoster(int model, int32_t parameter) {
     }
     ChgAutoSyncAttr(itemattr_fosterparam, old + parameter);
     if (old >= limit) ChgAutoSyncAttr(itemattr_fosterlv, m_Attrs[itemattr_fosterlv] + kFosterLevelStep);
+    const SPlayer* owner = g_Players.Get(m_Owner);
+    ILogicLoger* loger = SGetLoger();
+    if (owner == nullptr || !owner->IsValid() || loger == nullptr) return;
+    const SItemTemplateId id = GetTemplateId();
+    char text[96];
+    snprintf(text, sizeof text, "exc suc,tempid = %d,%d,%d,%d, param = %d", id.genre, id.detailType,
+             id.particular, id.level, parameter);
+    const SLUUID uuid(owner->GetUUIDStr());
+    loger->CommonLog(kFosterLogEvent, &uuid, nullptr, nullptr,
+                     Col(kItemAttrLvReq) + m_Attrs[itemattr_fosterlv], model, text, 0, owner->GetDataSvr());
 }
 
 int32_t SItem::GetDecomposeGainStoneCnt() const {

@@ -139,7 +139,8 @@ void SItem::UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_
         stone->ChgBaseRandP(baseP);
         ++placed;
     }
-    if (placed >= 2) RefreshInlayArrange();
+    // A single stone can complete an arrangement of one filter, so any placed stone counts.
+    if (placed >= 1) RefreshInlayArrange();
 }
 
 void SItem::SyncItem(int32_t player, const SItemPos& pos, int32_t flag) {

@@ -235,6 +235,19 @@ void SPlayerCompound::ReqCancel() {
     if (SPlayer* player = Owner()) player->GetActionDelayer().OnEvent(kDelayedEventMove, nullptr);
 }
 
-bool SPlayerCompound::Compound(uint32_t /*ruleIndex*/, const int32_t* /*choice*/) {
-    return false;
+bool SPlayerCompound::Compound(uint32_t ruleId, const int32_t* choice) {
+    SPlayer* player = Owner();
+    if (player == nullptr || choice == nullptr) return false;
+    const SCompoundChoiceParam param{uint32_t(choice[0]), uint32_t(choice[1])};
+    Reset();
+    SItemCompoundRuleHelper helper;
+    int32_t code = helper.ChkRule(ruleId, m_PlayerIndex, param);
+    if (code == Itemdef::compound_error_no) {
+        if (const SItem* stone = param.second != 0 ? player->GetItemList().SearchID(param.second) : nullptr)
+            m_StoneIdx = stone->GetPoolIndex();
+        code = helper.ExcRuleExceptSrc(m_PlayerIndex, ruleId, 1);
+    }
+    Reset();
+    SendCompoundResult(code);
+    return code == Itemdef::compound_error_no;
 }

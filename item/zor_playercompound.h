@@ -66,8 +66,10 @@ public:
     // The code ReqCompoundExceptSrc would meet in its checks.
     int32_t ChkRuleExceptSrc(int32_t ruleIndex, int32_t times) const;
     void SendCompoundResult(int32_t code) const;
-    // The delayed smith action: the current shop's rule with the player's choices.
-    bool Compound(uint32_t ruleIndex, const int32_t* choice);
+    // The delayed smith action: the choice check of a rule by id with the action's first two
+    // choice values (the chosen stone becomes the stone index its status script reads), then one
+    // run with materials from the bag; "CompoundResult" tells the code, true when it is 0.
+    bool Compound(uint32_t ruleId, const int32_t* choice);
 
     // ---- written by the rule helper during a request
     void SetSrcItem(SItem* item) { m_SrcItem = item; }

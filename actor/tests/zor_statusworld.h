@@ -33,7 +33,7 @@ enum : unsigned {
     kLeague = 13,   // sync 3
     kAura = 14,     // share, sync 1
     kEcho = 15,     // share, listens to every event, no precondition
-    kTemplateNum = 15
+    kTemplateNum = 16  // 16: the compound inlay rule's instantaneous status
 };
 
 class StatusWorld : public actortest::ActorWorld {

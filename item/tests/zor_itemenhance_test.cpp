@@ -1,8 +1,10 @@
 // Enhancement and inlay on the item: rolling a level's percentage, passing the enhancement on,
-// making slots and inlaying a stone from the owner's bag and taking it out again.
+// making slots and inlaying a stone from the owner's bag and taking it out again, the
+// arrangement one stone makes through unpacking and new slots, and the log of a foster step.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "actor/zor_npcstatuslist.h"
 #include "actor/zor_statusmgr.h"
@@ -13,6 +15,7 @@
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "script/zor_scriptenv.h"
+#include "server/tests/zor_recordingproc.h"
 #include "server/zor_centershrdata.h"
 #include "tests/support/zor_testfile.h"
 
@@ -29,6 +32,17 @@ class ItemEnhanceTest : public ItemWorld {
 protected:
     void SetUp() override {
         AddStatusRowsUpTo(kStatusPerfect);
+        // The charm rolls its attributes and reads inlay effect table 1, whose first effect is
+        // one fire stone; a fire stone is of grade 2; equipment fosters up to level 100.
+        SetColumn("./settings/item/val_atker.txt", "item_random_attr_type_methord", "1");
+        SetColumn("./settings/item/val_atker.txt", "item_attr_inlay_effect_table", "1");
+        SetColumn("./settings/item/stones.txt", "item_attr_user_defined_val", "2");
+        const std::string ini = "./settings/item/itemcfg.ini";
+        std::string text = zortest::ReadFile(ini);
+        const size_t section = text.find("[FosterEquip]");
+        ASSERT_NE(section, std::string::npos);
+        text.insert(text.find('\n', section) + 1, "equip_maxlvlimit=100\n");
+        ASSERT_TRUE(zortest::WriteFile(ini, text));
         ItemWorld::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
@@ -58,6 +72,36 @@ protected:
         if (text.back() != '\n') text += "\n";
         for (uint32_t id = uint32_t(rows) + 1; id <= last; ++id) text += std::to_string(id) + rest;
         ASSERT_TRUE(zortest::WriteFile(path, text));
+    }
+    // Every data row of a template table gets the value in the column, added when missing.
+    static void SetColumn(const std::string& path, const std::string& column, const std::string& value) {
+        const std::string text = zortest::ReadFile(path);
+        const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+        std::vector<std::vector<std::string>> rows;
+        for (size_t at = 0, end; at < text.size(); at = end + eol.size()) {
+            end = text.find(eol, at);
+            if (end == std::string::npos) end = text.size();
+            rows.emplace_back(1);
+            for (char c : text.substr(at, end - at)) {
+                if (c == '\t')
+                    rows.back().emplace_back();
+                else
+                    rows.back().back().push_back(c);
+            }
+        }
+        ASSERT_GE(rows.size(), 2u) << path;
+        size_t col = 0;
+        while (col < rows[0].size() && rows[0][col] != column) ++col;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (col == rows[r].size()) rows[r].emplace_back();
+            rows[r][col] = r == 0 ? column : r == 1 ? "1" : value;
+        }
+        std::string out;
+        for (const auto& row : rows) {
+            for (size_t i = 0; i < row.size(); ++i) out += (i == 0 ? "" : "\t") + row[i];
+            out += eol;
+        }
+        ASSERT_TRUE(zortest::WriteFile(path, out));
     }
     int32_t Owner() const { return m_P->player->GetIndex(); }
     SPlayerItemList& List() { return m_P->player->GetItemList(); }
@@ -234,6 +278,46 @@ TEST_F(ItemEnhanceTest, TakingAStoneOutPutsItBackIntoTheBag) {
     const SItem* back = List().SearchID(inlaidId);
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->IsBind());
+}
+
+TEST_F(ItemEnhanceTest, AOneStoneArrangementHoldsWhenUnpackedAndEndsWithNewSlots) {
+    SItem* charm = Held(kFangCharm);
+    SItem* stone = Held(kFireStone);
+    ASSERT_TRUE(charm && stone);
+    charm->GetSlots().SetSlotCount(1);
+    ASSERT_EQ(charm->Inlay(stone->GetPoolIndex(), -1), 0);
+    const int32_t status = charm->GetInlayArrangeStatusID(0);
+    ASSERT_GT(status, 0) << "the one-filter effect of the charm's table";
+    uint8_t packed[kItemInlayPackSize];
+    charm->PackInlyData(packed, nullptr);
+    SItem* copy = Make(kFangCharm);
+    ASSERT_NE(copy, nullptr);
+    copy->GetSlots().SetSlotCount(1);
+    copy->UnpackInlyData(packed, kItemInlaySlots, nullptr);
+    ASSERT_NE(copy->GetInlayStoneByIdx(0), nullptr);
+    EXPECT_EQ(copy->GetInlayArrangeStatusID(0), status);
+    copy->RandomSlot("100|0|0|0|0|0");
+    EXPECT_EQ(copy->GetInlayStoneByIdx(0), nullptr);
+    EXPECT_EQ(copy->GetInlayArrangeStatusID(0), 0) << "new slots lose the stones' arrangement";
+}
+
+TEST_F(ItemEnhanceTest, AFosterStepIsLoggedForItsOwner) {
+    zortest::SRecordingProc log;
+    m_Core.SetDBProcs(nullptr, &log);
+    SItem* charm = Held(kFangCharm);
+    ASSERT_NE(charm, nullptr);
+    charm->SetColor(2);
+    ASSERT_TRUE(charm->CanBeFoster());
+    charm->OnEquipFoster(1, 4);
+    EXPECT_EQ(log.calls, std::vector<std::string>{
+                             "WriteLog(315,'uuid',NULL,NULL,'exc suc,tempid = 0,16,1,1, param = 4',20,1,0)"});
+    log.calls.clear();
+    SItem* loose = Make(kFangCharm);
+    ASSERT_NE(loose, nullptr);
+    loose->SetColor(2);
+    loose->OnEquipFoster(1, 4);
+    EXPECT_TRUE(log.calls.empty()) << "no owner";
+    m_Core.SetDBProcs(nullptr, nullptr);
 }
 
 }  // namespace

@@ -82,4 +82,15 @@ int SPlayers::Refused(bot::SBot& b, const std::string& step) {
     return code;
 }
 
+bot::SBot* SPlayers::Reenter(const std::string& account, const std::string& role) {
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        bot::SBot& b = New(account);
+        if (Run(b, "login") && Run(b, "select " + role)) return &b;
+        b.DropSteps();
+        b.Close();
+        Until([] { return false; }, 2000);
+    }
+    return nullptr;
+}
+
 }  // namespace e2e

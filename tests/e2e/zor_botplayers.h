@@ -38,6 +38,9 @@ public:
     bool Run(bot::SBot& b, const std::string& steps, uint32_t ms = 20000);
     // Runs one step that the server refuses with a result code; that code, 0 when not refused.
     int Refused(bot::SBot& b, const std::string& step);
+    // A new session of the role: the account is free again some seconds after the last
+    // session ended, and until then a login gets code 5 or is closed. Null after 12 tries.
+    bot::SBot* Reenter(const std::string& account, const std::string& role);
 
 private:
     int m_Port;

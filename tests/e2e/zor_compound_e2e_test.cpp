@@ -1,7 +1,9 @@
 // Compounding, played by the test client over loopback: a player given two red potions, a blue
 // potion, money and fatigue opens the sample's compound shop 1 and carries out its first rule;
 // the answer is "CompoundResult" 0, the potions, 100 money and 5 fatigue are gone and a ruby is
-// in the bag.
+// in the bag. The shop's inlay rule, whose status script inlays the offered ruby into a charm
+// with a slot, sends the charm's inlay data (message 116) with the ruby in a slot, and after a
+// relog the ruby is still in that slot.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +23,18 @@ function C2SGate.E2EGiveMats(player)
     player:TaskAddFatigue(10)
     player:TaskAddItemStr("1,1,1,1", 2, 0, 0, 0)
     player:TaskAddItemStr("1,2,1,1", 1, 0, 0, 0)
+end
+
+function C2SGate.E2EGiveInlay(player)
+    player:TaskAddItemStr("0,16,1,1", 1, 0, 0, 0)
+    player:TaskAddItemStr("2,1,1,1", 1, 0, 0, 0)
+end
+
+function C2SGate.E2ESlot(player, id)
+    local item = player:GetItemList():SearchID(id)
+    if item ~= nil then
+        item:CreateSlot(1)
+    end
 end
 
 function C2SGate.E2EPurse(player)
@@ -56,6 +70,26 @@ protected:
             if (item.genre == genre && item.detail == detail) return id;
         return 0;
     }
+    // The slot holding a stone of the template (genre, detail, particular, level) in the last
+    // inlay data (message 116) of an item received from message from on; -1 when none.
+    static int StoneSlot(const bot::SBot& b, size_t from, uint32_t item, const int (&stone)[4]) {
+        int slot = -1;
+        for (size_t i = from; i < b.Received().size(); ++i) {
+            const bot::Bytes& m = b.Received()[i].body;
+            if (b.Received()[i].kind != bot::SMsgKind::kWorld || m.size() < 7 + 6 * 44 || m[0] != 116)
+                continue;
+            if ((uint32_t(m[1]) | uint32_t(m[2]) << 8 | uint32_t(m[3]) << 16 | uint32_t(m[4]) << 24) != item)
+                continue;
+            slot = -1;
+            for (int s = 0; s < m[5] && s < 6 && slot < 0; ++s) {
+                const uint8_t* e = m.data() + 7 + 44 * s;
+                if (e[0] == stone[0] && (e[1] | e[2] << 8) == stone[1] && (e[3] | e[4] << 8) == stone[2] &&
+                    (e[5] | e[6] << 8) == stone[3])
+                    slot = s;
+            }
+        }
+        return slot;
+    }
 };
 
 TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
@@ -84,6 +118,43 @@ TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
     EXPECT_EQ(Held(b, 1, 1), 0u);
     EXPECT_EQ(Held(b, 1, 2), 0u);
     EXPECT_EQ(Purse(players, b), std::make_pair(money - 100, fatigue - 5));
+}
+
+TEST_F(CompoundE2E, TheInlayRulesScriptInlaysTheStoneWhichStaysOverARelog) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 16);
+    const std::string account = e2e::Unique("ci"), role = e2e::Unique("cpi");
+    bot::SBot& b = players.New(account);
+    ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Run(b, "call E2EGiveInlay;wait 300")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return Held(b, 0, 16) != 0 && Held(b, 2, 1) != 0; }, 5000));
+    const uint32_t charm = Held(b, 0, 16), ruby = Held(b, 2, 1);
+    ASSERT_TRUE(players.Run(b, "call E2ESlot " + std::to_string(charm) + ";wait 300")) << b.Error();
+
+    const size_t seen = b.Received().size();
+    // Shop 1 row 2 is the inlay rule: the charm is its source, the ruby its material.
+    ASSERT_TRUE(players.Run(
+        b, "compound open 1;compound rule 2 " + std::to_string(charm) + " " + std::to_string(ruby)))
+        << b.Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "CompoundResult").empty(); }, 5000));
+    const auto result = CallsOf(b, "CompoundResult");
+    ASSERT_FALSE(result.empty());
+    ASSERT_FALSE(result[0].values.empty());
+    EXPECT_EQ(result[0].values[0], 0);
+    constexpr int kRuby[4] = {2, 1, 1, 1};
+    const int slot = StoneSlot(b, seen, charm, kRuby);
+    ASSERT_GE(slot, 0) << "message 116 shows the ruby in a slot";
+    EXPECT_TRUE(players.Until([&] { return Held(b, 2, 1) == 0; }, 5000)) << "the one ruby left the bag";
+
+    ASSERT_TRUE(players.Run(b, "quit;wait 3000")) << b.Error();
+    bot::SBot* again = players.Reenter(account, role);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(players.Until([&] { return Held(*again, 0, 16) != 0; }, 10000));
+    const uint32_t loaded = Held(*again, 0, 16);
+    EXPECT_TRUE(players.Until([&] { return StoneSlot(*again, 0, loaded, kRuby) == slot; }, 5000));
+    EXPECT_EQ(Held(*again, 2, 1), 0u);
 }
 
 }  // namespace

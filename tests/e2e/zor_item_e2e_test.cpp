@@ -145,18 +145,6 @@ protected:
             return 0;
         return id;
     }
-    // A new session of the role: the account is free again some seconds after the last
-    // session ended, and until then a login gets code 5 or is closed.
-    static bot::SBot* Reenter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
-        for (int attempt = 0; attempt < 12; ++attempt) {
-            bot::SBot& b = players.New(account);
-            if (players.Run(b, "login") && players.Run(b, "select " + role)) return &b;
-            b.DropSteps();
-            b.Close();
-            players.Until([] { return false; }, 2000);
-        }
-        return nullptr;
-    }
     // The stored item list of a role, in hex.
     static std::string StoredList(const std::string& role) {
         const auto rows = Query("SELECT HEX(data) FROM role_data WHERE role_name = '" + role +
@@ -254,7 +242,7 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
     EXPECT_FALSE(saved.empty());
     EXPECT_EQ(StoredTotals(role), totals);
     for (int session = 0; session < 2; ++session) {
-        bot::SBot* again = Reenter(players, account, role);
+        bot::SBot* again = players.Reenter(account, role);
         ASSERT_NE(again, nullptr);
         bot::SBot& b = *again;
         ASSERT_TRUE(players.Until([&] { return b.Items().size() >= held.size(); }, 10000));
@@ -349,7 +337,7 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     EXPECT_EQ(defence, 7);
 
     ASSERT_TRUE(players.Run(a, "quit;wait 3000")) << a.Error();
-    bot::SBot* again = Reenter(players, account, role);
+    bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(players.Until([&] { return CountOf(*again, 0, 12) == 1; }, 10000));
     for (const auto& [id, item] : again->Items()) {

@@ -201,17 +201,7 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     ASSERT_TRUE(players.Run(*c, "quit;wait 3000")) << c->Error();
     for (const auto& [account, role, money, holds] :
          {std::tuple{accA, roleA, moneyA - 77, false}, {accC, roleC, moneyC + 65, true}}) {
-        bot::SBot* again = nullptr;
-        for (int attempt = 0; attempt < 12 && again == nullptr; ++attempt) {
-            bot::SBot& next = players.New(account);
-            if (players.Run(next, "login") && players.Run(next, "select " + role)) {
-                again = &next;
-            } else {
-                next.DropSteps();
-                next.Close();
-                players.Until([] { return false; }, 2000);
-            }
-        }
+        bot::SBot* again = players.Reenter(account, role);
         ASSERT_NE(again, nullptr) << role;
         ASSERT_TRUE(players.Until([&] { return again->SelfId() != 0; }, 10000)) << role;
         EXPECT_EQ(Who(players, *again).money, money) << role;

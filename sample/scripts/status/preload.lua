@@ -1,2 +1,11 @@
 -- Status behaviour: each template's handlers are fields of the table StatusEnv, set by
 -- ./scripts/status/statusevent/<id>.lua or here.
+
+-- A status's addition runs the handler its template's statusevent file put into AddOf.
+StatusEnv.AddOf = StatusEnv.AddOf or {}
+function StatusEnv.OnAdd(self, templateId, status, launcher, a, b, pile)
+    local handler = self.AddOf[templateId]
+    if handler ~= nil then
+        handler(status, launcher, a, b, pile)
+    end
+end
