@@ -15,6 +15,7 @@
 #include "runtime/zor_logicmath.h"
 #include "server/zor_logicrand.h"
 #include "skill/zor_damagehelper.h"
+#include "skill/zor_missle.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillhitkey.h"
 
@@ -417,6 +418,7 @@ int SSkill::Damage(int casterIndex, int targetIndex, const SLogicVectorBase& cen
                    int missileIndex) {
     if (SSkillValidNpc(targetIndex) == nullptr || !Row().IsValid()) return 0;
     SSkillCalcEnv env;
+    if (const SMissle* missile = SSkillLiveMissle(missileIndex)) env.damageRate = missile->GetDamagePercent();
     SDamageHelper helper;
     helper.BeginDamageGroup(-1);
     CalcTarget(&helper, casterIndex, targetIndex, centre, direction, 0, nullptr, nullptr, -1, env,
