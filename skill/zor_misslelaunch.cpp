@@ -122,7 +122,7 @@ int SSkill::CreateMissle(int casterIndex, int targetIndex, const SSkillMissleEnh
     m->SetTarget(followsCaster ? casterIndex : targetIndex);
     m->SetSkill(m_Id, uint32_t(GetAttackType()));
     m->SetDir(vector, 1);
-    m->SetMoveLineRotation(g_MathUtility.RotByZAxis(vector.x, vector.y), g_MathUtility.AngleAtan(vector.z),
+    m->ModMoveLineRotation(g_MathUtility.RotByZAxis(vector.x, vector.y), g_MathUtility.AngleAtan(vector.z),
                            0);
     m->MoveStartWaitTime(waitSteps);
     m->DoWait();
@@ -137,10 +137,10 @@ bool SSkill::CastMissle(int kind, uint32_t seed, int casterIndex, int p1, int p2
                         int hitIndex, int castTime, int pursuitDir) {
     if (!Row().IsValid()) return false;
     SSkillMissleEnhanceData data;
-    FetchMissleEnhanceData(data, unsigned(hitIndex));
     if (hitIndex == -1) {
         const uint32_t id = uint32_t(GetMissleId());
         if (id == 0 || !SMissleAttrQueryer(id).IsValid() || LaunchKind(id) != kind) return false;
+        FetchMissleEnhanceData(data, id);
         switch (Int(skill_attr_missle_form)) {
             case 1:
                 CastWallMissle(casterIndex, p1, p2, p3, data, missileIndex, seed);
@@ -175,6 +175,7 @@ bool SSkill::CastMissle(int kind, uint32_t seed, int casterIndex, int p1, int p2
         if (castTime < minCast || (maxCast >= 1 && castTime > maxCast)) continue;
         const uint8_t mask = key->GetU8(at + kSlotEnhance);
         if (mask >= 2 && (uint32_t(mask) & uint32_t(GetEnhanceState()) << 1) == 0) continue;
+        FetchMissleEnhanceData(data, tmpl);
         const int target = p1 == -1 ? p2 : -1;
         int32_t dir = p1 == -2 ? p2 : int32_t(caster->GetDir());
         dir += key->GetU16(at + kSlotDir);
@@ -382,5 +383,5 @@ void SSkill::SyncMissleApply(int casterIndex, int p1, int p2, int p3, int missil
     msg.I32(p1).I32(p2).I32(p3);
     if (withPos) vec(caster->GetPos());
     msg.U8(uint32_t(hitIndex)).U16(uint32_t(castTime)).U16(seed).I32(pursuitDir).U8(uint32_t(kind));
-    caster->Broadcast(buf, msg.Size(), 0, 2, 1, ~0u, 0);
+    caster->Broadcast(buf, msg.Size(), 1, 2, 1, ~0u, 0);
 }
