@@ -8,8 +8,10 @@
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "map/zor_zone.h"
+#include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
+#include "skill/zor_damagehelper.h"
 #include "skill/zor_missletemplate.h"
 
 SMiniBlockSafeAlloc g_Missles;
@@ -26,6 +28,8 @@ constexpr int32_t kGroundStep = 800;
 constexpr int32_t kTraceAll = -1;
 constexpr int32_t kTracePassThrough = 1;
 constexpr int32_t kRepresentFall = 2;
+// A missile that follows a flight or a cast is not overdue in its first ticks.
+constexpr int32_t kOverdueGraceTicks = 9;
 
 // Angles wrapped as the flight wraps them: by 65535, not by a full turn.
 int32_t WrapTurn(int32_t a) {
@@ -445,7 +449,8 @@ int32_t SMissle::StepFly(int32_t distance, uint32_t checkCollision, int32_t dz) 
                 FollowDisplacement(distance, d);
                 break;
             case missle_move_comline:
-                d.z = dz;  // the common move line's own steps come from the motion set
+                TriggerMoveline(d);
+                d.z += dz;
                 break;
             default:
                 break;
@@ -488,6 +493,8 @@ int32_t SMissle::StepFly(int32_t distance, uint32_t checkCollision, int32_t dz) 
         CastSubSkillsAt(0, -1);
         return missle_step_ended;
     }
+    if (m_MoveKind == missle_move_comline)
+        m_LineFrame = CondMoveline(d.z > 0 ? kLineRising : d.z < 0 ? kLineFalling : kLineLevel);
     if (m_IntervalCheck) CastSubSkillsAt(2, -1);
     const uint32_t now = SGetMilliSecondes();
     if (NeedContiSync() && now - m_LastBasicSync >= kContiSyncMs) {
@@ -580,7 +587,15 @@ bool SMissle::ChkLauncher() const {
 }
 
 bool SMissle::IsOverdue() const {
-    return !ChkLauncher();
+    if (!ChkLauncher()) return true;
+    if (m_Age <= kOverdueGraceTicks) return false;
+    const SNpc* target = TargetNpc();
+    if (Tpl(missle_followhurtaway) != 0 &&
+        (target == nullptr || target->GetAction().GetHurtType() != damage_hurt_away ||
+         SNpcMotionActor(target->GetIndex()).GetPosType() != 0))
+        return true;
+    return Tpl(missle_followskillstate) != 0 &&
+           (target == nullptr || target->GetCurCastSkillID() != m_SkillId);
 }
 
 void SMissle::DoVanish(uint32_t castSubSkills) {

@@ -13,6 +13,8 @@
 
 class SMap;
 class SNpc;
+struct SMotionCtrlKeyFrame;
+struct SMotionData;
 class SSkill;
 class SZone;
 
@@ -53,6 +55,11 @@ public:
     static constexpr int32_t kRmvLen = 6;
     static constexpr int32_t kHiddenLifeLeft = 80;  // ticks; fewer left: not shown to newcomers
     static constexpr uint32_t kContiSyncMs = 301;
+    static constexpr int32_t kPosTypeNone = 2;
+    // The vertical direction of a move-line step its conditions test.
+    static constexpr int32_t kLineRising = 1;
+    static constexpr int32_t kLineLevel = 2;
+    static constexpr int32_t kLineFalling = 3;
 
     // ---- creation and set-up
     // Clears the record and loads the template; false when the template has no row.
@@ -118,6 +125,11 @@ public:
     int32_t GetMaxLifeTime() const { return m_LifeTime == -1 ? -1 : m_LifeTime + m_StartWait; }
     SMap* GetMap() const;
     SZone* GetZone() const;
+    // The map's position type of the missile (0 in the air, 1 on ground); kPosTypeNone
+    // without its map.
+    int32_t GetPosType() const;
+    int32_t GetMoveLineFrame() const { return m_LineFrame; }
+    int32_t GetMoveLineCond() const { return m_Cond; }
     // The length of every sub-step the last tick moved, for the flight's own checks.
     int32_t GetLastStepCount() const { return m_StepCount; }
     int32_t GetLastStep(int i) const { return m_Steps[i]; }
@@ -173,6 +185,15 @@ private:
     void FollowDisplacement(int32_t distance, SLogicVectorBase& d);
     void OrbitDisplacement(int32_t radius, int32_t step, int32_t dz, SLogicVectorBase& d);
     int32_t ApplyDistLimit(SLogicVectorBase& d);
+    // ---- move lines (zor_misslemoveline.cpp)
+    // The template's common move record, null without one.
+    const SMotionData* MoveLine() const;
+    // This tick's move-line displacement into d, turning the missile as the line says.
+    void TriggerMoveline(SLogicVectorBase& d);
+    // The frame of the next move-line step after a step of the vertical direction, entering or
+    // leaving a condition branch.
+    int32_t CondMoveline(int32_t vertical);
+    bool HoldsMoveCond(const SMotionCtrlKeyFrame& cond, int32_t vertical) const;
     void CastSubSkillsAt(int32_t castTime, int32_t target);
     void CollideNpc(int32_t npc, SSkill* source, SSkill* const subs[2], SSkill* follower);
     void Rmv(uint8_t kind) const;

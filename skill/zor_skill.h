@@ -156,6 +156,18 @@ const SMissle* SSkillLiveMissle(int index);
 constexpr uint8_t kSkillSyncMsg = 'X';
 constexpr uint32_t kSkillSyncMsgMax = 3 + 5 * skill_sync_num;
 
+// Launch kinds of a hit's missiles: one at each target hit, the skill's own salvo, one at a
+// target hit chosen at random.
+constexpr int kSkillLaunchEach = 1;
+constexpr int kSkillLaunchOwn = 2;
+constexpr int kSkillLaunchRandom = 4;
+// The messages from which clients recreate a hit's missiles with its seed: launched from a
+// missile, by a caster with its position, by a caster.
+constexpr uint8_t kSkillMsgMissleFromMissle = '[';
+constexpr uint8_t kSkillMsgMisslePos = '7';
+constexpr uint8_t kSkillMsgMissle = '8';
+constexpr uint32_t kSkillMissleMsgMax = 41;
+
 class SSkill {
 public:
     // ---- lifecycle and state
@@ -512,6 +524,36 @@ public:
     void Apply(SDamageHelper* helper, int casterIndex, int p1, int p2, int p3, int missileIndex, int hitIndex,
                int castTime, int pursuitDir);
     void ApplyTarget(const SDamageRecord& record, int casterIndex, int targetIndex, int hitIndex);
+    // The actor the hit summons near position: its index, 0 for none, negative when the summon
+    // itself failed.
+    int CastSummonSkill(int casterIndex, const SLogicVectorBase& position, int direction, int hitIndex);
+
+    // ---- missiles of a hit (zor_misslelaunch.cpp)
+    // The hit's missiles of one launch kind (kSkillLaunch*) with the hit's seed; true when the
+    // template's salvo applied or a hit key slot made a missile.
+    bool CastMissle(int kind, uint32_t seed, int casterIndex, int p1, int p2, int p3, int missileIndex,
+                    int hitIndex, int castTime, int pursuitDir);
+    void CastLineMissle(int casterIndex, int p1, int p2, int p3, const SSkillMissleEnhanceData& data,
+                        int missileIndex, uint32_t seed);
+    void CastWallMissle(int casterIndex, int p1, int p2, int p3, const SSkillMissleEnhanceData& data,
+                        int missileIndex, uint32_t seed);
+    void CastSpreedMissle(int casterIndex, int p1, int p2, int p3, const SSkillMissleEnhanceData& data,
+                          int missileIndex, uint32_t seed);
+    void CastCircleMissle(int casterIndex, int p1, int p2, int p3, const SSkillMissleEnhanceData& data,
+                          int missileIndex, uint32_t seed);
+    // One missile of the caster's map, set up to fly; templateId 0 is the skill's own. Its pool
+    // index, or -1.
+    int CreateMissle(int casterIndex, int targetIndex, const SSkillMissleEnhanceData& data,
+                     const SLogicVectorBase& start, const SLogicVectorBase& vector, int waitSteps,
+                     uint32_t templateId, uint32_t flags);
+    // Destroys or slows the missiles of attackable launchers within the hit's shape.
+    void AtkMultiMissle(int casterIndex, int mapIndex, int zoneIndex, const SLogicVectorBase& centre,
+                        int direction, int hitIndex);
+    void AtkMissleInZone(int casterIndex, SZone* zone, const SLogicVectorBase& centre, int direction,
+                         int hitIndex);
+    // The '[', '7' or '8' message of a launch to the players around.
+    void SyncMissleApply(int casterIndex, int p1, int p2, int p3, int missileIndex, int hitIndex, int castTime,
+                         int pursuitDir, uint32_t seed, int kind);
 
     // ---- honors (zor_skillhonor.cpp); actors of gamer type with a player only
     void OnHonorMinistun(int casterIndex, SDamageHelper* helper);
@@ -578,9 +620,17 @@ private:
     bool HasReaction(const SMotionSkillDmgKeyFrame* key) const;
     void CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, const SLogicVectorBase& centre,
                       int direction, int hitIndex, int framesAhead, int* pause, SDamageRecord* pauseRecord,
-                      const int32_t* lineHits, SDamageHelper* helper);
+                      const int32_t* lineHits, int missileIndex, SDamageHelper* helper);
     void CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& target,
                       const SLogicVectorBase& centre, int direction, int hitIndex, int framesAhead);
+    // The knock-away of a stunned target into its record; false when the hit does not knock
+    // it away.
+    bool CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& target, const SLogicVectorBase& centre,
+                      int direction, int hitIndex, const SLogicVectorBase& point);
+    // The flight direction of a knock-away from the hit direction, by pursue mode (0 toward
+    // the target, 1 toward it within a quarter turn of the hit, 2 the hit's own).
+    static int32_t HurtawayDir(int32_t dir, const SLogicVectorBase& from, const SLogicVectorBase& to, int mode,
+                               bool near);
     void ApplyReaction(SDamageRecord& record, SNpc& caster, SNpc& target, int hitIndex, int framesAhead,
                        SDamageHelper* helper);
     // The hit key's status (or the skill's own) from caster to target; mode 1 self, 2 target.

@@ -1,11 +1,13 @@
-// Carrying out a computed hit: the caster's own statuses, each record on its target, the kill
-// honors counted over the hit's victims, catching the nearest caught-able victim, and moving the
-// damage helper to its next group; Cast is the one-call form (compute, show, apply).
+// Carrying out a computed hit: its summon and missiles, the caster's own statuses, each record on
+// its target, the kill honors counted over the hit's victims, the missiles at its victims,
+// catching the nearest caught-able victim, moving the damage helper to its next group, and
+// attacks on missiles; Cast is the one-call form (compute, show, apply).
 #include <cstdint>
 
 #include "actor/zor_npc.h"
 #include "server/zor_logicrand.h"
 #include "skill/zor_damagehelper.h"
+#include "skill/zor_missleset.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillhitkey.h"
 #include "skill/zor_skillmgr.h"
@@ -40,7 +42,6 @@ int SSkill::Cast(int casterIndex, int p1, int p2, int p3, int missileIndex, int 
 
 void SSkill::Apply(SDamageHelper* helper, int casterIndex, int p1, int p2, int p3, int missileIndex,
                    int hitIndex, int castTime, int pursuitDir) {
-    (void)p3, (void)missileIndex, (void)castTime, (void)pursuitDir;
     if (helper == nullptr) return;
     SNpc* caster = SSkillValidNpc(casterIndex);
     if (!helper->IsCurGroupNeedApply() || caster == nullptr || caster->GetMap() == nullptr ||
@@ -48,10 +49,24 @@ void SSkill::Apply(SDamageHelper* helper, int casterIndex, int p1, int p2, int p
         helper->Apply();
         return;
     }
+    SLogicVectorBase position = caster->GetPos();
+    int direction = int(caster->GetDir());
+    if (const SMissle* carrier = SSkillLiveMissle(missileIndex)) {
+        position = carrier->GetPos();
+        direction = carrier->GetHeading();
+    }
     const SMotionSkillDmgKeyFrame* key = GetDmgData(*caster, hitIndex);
     const int catchEffect = key != nullptr ? int(key->GetI32(kCatchEffect)) : GetCatchEF();
     const int caughtAct = key != nullptr ? int(key->GetI32(kCatchedAct)) : GetCatchedActId();
     if (NeedTarget() && (p1 != -1 || !OnCasterMap(*caster, SSkillValidNpc(p2)))) return;
+    const int scaled = ScaleCastTime(castTime);
+    CastSummonSkill(casterIndex, position, direction, hitIndex);
+    SMissleSet* missles = SGetMissleSet();
+    const uint32_t seed = missles != nullptr ? missles->GenMissleSeed() : 0;
+    if (CastMissle(kSkillLaunchOwn, seed, casterIndex, p1, p2, p3, missileIndex, hitIndex, scaled,
+                   pursuitDir))
+        SyncMissleApply(casterIndex, p1, p2, p3, missileIndex, hitIndex, scaled, pursuitDir, seed,
+                        kSkillLaunchOwn);
     ApplyKeyStatus(*caster, *caster, key, hitIndex, 1);
 
     SSkillMgr* mgr = SGetSkillMgr();
@@ -62,6 +77,13 @@ void SSkill::Apply(SDamageHelper* helper, int casterIndex, int p1, int p2, int p
     SNpc* candidate = nullptr;
     int64_t candidateDist2 = 0;
     const bool wantsCatch = catchEffect == 1 && caster->GetCatched() == nullptr;
+    // The attacked victims with the direction each was hit from, for the missiles at them.
+    struct SAttacked {
+        int victim;
+        int hitDir;
+    };
+    SAttacked attacked[SDamageHelper::kRecordNum];
+    int attackedNum = 0;
     for (int i = 0; i < helper->GetGroupRecordNum(group); ++i) {
         const SDamageRecord* r = helper->GetRecord(group, i);
         if (!r->victim.IsValidInMap(caster->GetMapIdx())) continue;
@@ -70,6 +92,7 @@ void SSkill::Apply(SDamageHelper* helper, int casterIndex, int p1, int p2, int p
         const int lifeBefore = victim->GetLife();
         ApplyTarget(*r, casterIndex, victim->GetIndex(), hitIndex);
         if (mgr != nullptr) mgr->AddAttacked(victim->GetIndex(), i);
+        attacked[attackedNum++] = {victim->GetIndex(), r->hitDir};
         if (victim->IsHitContriable() != 0 && !wasDead && victim->IsDead()) {
             ++kills;
             if (lifeBefore <= r->lifeDamage) instantKill = true;
@@ -87,6 +110,15 @@ void SSkill::Apply(SDamageHelper* helper, int casterIndex, int p1, int p2, int p
     else if (kills >= 1)
         OnHonorFinalKill(casterIndex, helper);
     if (instantKill) OnHonorImekill(casterIndex, helper);
+    // A missile at a victim: its hit direction is the missile's heading.
+    const auto launchAt = [&](int kind, const SAttacked& a) {
+        if (CastMissle(kind, seed, casterIndex, -1, a.victim, a.hitDir << 16, missileIndex, hitIndex,
+                       castTime, a.hitDir))
+            SyncMissleApply(casterIndex, -1, a.victim, a.hitDir << 16, missileIndex, hitIndex, castTime,
+                            a.hitDir, seed, kind);
+    };
+    for (int i = 0; i < attackedNum; ++i) launchAt(kSkillLaunchEach, attacked[i]);
+    if (attackedNum > 0) launchAt(kSkillLaunchRandom, attacked[SLogicRand(attackedNum)]);
     if (wantsCatch) {
         if (candidate != nullptr) {
             candidate->ForceCatched(caster, caughtAct, 0);
@@ -101,6 +133,8 @@ void SSkill::Apply(SDamageHelper* helper, int casterIndex, int p1, int p2, int p
     if (mgr != nullptr) mgr->EndCalcAttacked();
     helper->SyncHonor(casterIndex, 0, m_Id);
     helper->Apply();
+    if (CanAtkMissle())
+        AtkMultiMissle(casterIndex, caster->GetMapIdx(), caster->GetZoneIdx(), position, direction, hitIndex);
 }
 
 void SSkill::ApplyKeyStatus(SNpc& caster, SNpc& target, const SMotionSkillDmgKeyFrame* key, int hitIndex,

@@ -4,6 +4,7 @@
 // statuses to the target; and the one-shot hit of a missile.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 #include "actor/zor_damagewrapper.h"
 #include "actor/zor_npc.h"
@@ -15,6 +16,8 @@
 #include "runtime/zor_logicmath.h"
 #include "server/zor_logicrand.h"
 #include "skill/zor_damagehelper.h"
+#include "skill/zor_missle.h"
+#include "skill/zor_missletemplate.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillhitkey.h"
 
@@ -30,6 +33,17 @@ constexpr int32_t kSpecialNoHurtAway = 8;
 constexpr int32_t kSpecialDieOnKnock = 0x4000;
 constexpr int32_t kFuncNoForceCtrl = 256;
 constexpr int kElemStatusCol = 551;  // actor template columns 551..555
+// A missile template's collision flag that forces control on its hits.
+constexpr int32_t kMissleForceCtrl = 32;
+// The fly style of a knock-away that ignores the target's no-knock-away flag.
+constexpr int kFlyStyleAlways = 2;
+// Hurt-away flags of a hit key and the pursue modes of the flight direction.
+constexpr int32_t kHurtAwayPursue = 1;
+constexpr int kPursueToward = 0, kPursueLimited = 1, kPursueKeep = 2;
+// A caster nearer than 200 to the target keeps the hit's direction for the flight.
+constexpr int64_t kHurtAwayNear2 = 40000;
+// Mode 14 of a flight: take the reached x, y and z.
+constexpr uint32_t kFitPos = 14;
 
 int CfgInt(int key) {
     const SNpcCfg* cfg = SGetNpcCfg();
@@ -141,7 +155,7 @@ void SSkill::CalcDamage(SDamageRecord& record, int casterIndex, const SLogicVect
                         int targetIndex, int hitIndex, int framesAhead, int* pause,
                         SDamageRecord* pauseRecord, const SSkillCalcEnv& env, int missileIndex,
                         int scaledCastTime, bool noStatus, SDamageHelper* helper) {
-    (void)scaledCastTime, (void)missileIndex;
+    (void)scaledCastTime;
     if (pause != nullptr) *pause = 0;
     SNpc* caster = SSkillValidNpc(casterIndex);
     SNpc* target = SSkillValidNpc(targetIndex);
@@ -183,7 +197,7 @@ void SSkill::CalcDamage(SDamageRecord& record, int casterIndex, const SLogicVect
         if (positive && target->IsKeepProtecting()) OnHonorKeep(targetIndex, &record);
     }
     CalcReaction(record, *caster, *target, centre, direction, hitIndex, framesAhead, pause, pauseRecord,
-                 lineHits, helper);
+                 lineHits, missileIndex, helper);
     if (!noStatus) ApplyKeyStatus(*caster, *target, key, hitIndex, 2);
 }
 
@@ -204,7 +218,8 @@ static bool DropLine(SNpc& target, int line, int value) {
 
 void SSkill::CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, const SLogicVectorBase& centre,
                           int direction, int hitIndex, int framesAhead, int* pause,
-                          SDamageRecord* pauseRecord, const int32_t* lineHits, SDamageHelper* helper) {
+                          SDamageRecord* pauseRecord, const int32_t* lineHits, int missileIndex,
+                          SDamageHelper* helper) {
     const SMotionSkillDmgKeyFrame* key = GetDmgData(caster, hitIndex);
     if (!HasReaction(key)) return;
     bool stunned = false;
@@ -225,7 +240,11 @@ void SSkill::CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, con
         target.RecvMinistun(caster.GetIndex(), int32_t(amount));
         if (target.GetMinistunLine(npc_ministun_normal) == 0) stunned = true;
     }
-    const bool forced = key != nullptr ? skillhit::HasFlag(*key, kFlagForceCtrl) : ForceCtrl();
+    const SMissle* missile = SSkillLiveMissle(missileIndex);
+    const bool forced =
+        (missile != nullptr && (SMissleAttrQueryer(missile->GetTemplateId()).GetInt(missle_mcolide_flag) &
+                                kMissleForceCtrl) != 0) ||
+        (key != nullptr ? skillhit::HasFlag(*key, kFlagForceCtrl) : ForceCtrl());
     if (forced && !target.ChkFunctionType(kFuncNoForceCtrl) && !stunned) {
         stunned = true;
         type = npc_ministun_normal;
@@ -305,6 +324,7 @@ void SSkill::CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& t
         }
     }
     if (f != 0 && f != 3) return;
+    if (f == 0 && CalcHurtaway(record, time, caster, target, centre, direction, hitIndex, point)) return;
     if ((target.GetSpecialFlags() & kSpecialNoHurtBack) != 0) return;
     int base = 0;
     if (f != 3) {
@@ -328,6 +348,74 @@ void SSkill::CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& t
     record.hurtParam[2] = point.x;
     record.hurtParam[3] = point.y;
     record.hurtParam[4] = point.z;
+}
+
+bool SSkill::CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& target,
+                          const SLogicVectorBase& centre, int direction, int hitIndex,
+                          const SLogicVectorBase& point) {
+    const SMotionSkillDmgKeyFrame* key = GetDmgData(caster, hitIndex);
+    int chance = key != nullptr ? key->GetI32(kHurtAwayProb) : (hitIndex >= 1 ? 100 : GetHurtawayProb());
+    if (HasFlag(skill_extra_ministun)) chance = 100;
+    const int style = key != nullptr ? key->GetI32(kFlyStyle) : GetFlyStyle();
+    if (style != kFlyStyleAlways && (target.GetSpecialFlags() & kSpecialNoHurtAway) != 0) return false;
+    int distance = 0, height = 0, gravity = 0, airRate = 0, mode = 0;
+    if (key != nullptr) {
+        if (key->GetI32(kReactKind) != damage_hurt_away || !SLogicRandPercent(chance)) return false;
+        distance = key->GetI32(kReactValue0);
+        height = key->GetI32(kReactValue1);
+        gravity = key->GetI32(kReactValue2);
+        airRate = key->GetI32(kAirRate);
+        const int shape = key->GetI32(kShapeKind);
+        if ((key->GetI32(kHurtAwayFlags) & kHurtAwayPursue) != 0)
+            mode = kPursueKeep;
+        else
+            mode =
+                shape == 3 || (shape == 1 && key->GetI32(kShapeC) > 32768) ? kPursueToward : kPursueLimited;
+    } else {
+        if (chance < 1 || !ExcHurtAway(caster.GetIndex(), target.GetIndex(), chance)) return false;
+        distance = GetFlyDist();
+        height = GetFlyH();
+        gravity = GetFlyG();
+        airRate = Int(skill_attr_flyrate);
+        mode = GetHurtawayDirPersuit();
+    }
+    if (distance < 0) distance = 1;
+    airRate = std::clamp(airRate + m_ExtraHurtaway[3], 0, 255);
+    if (airRate == 0) airRate = 1;
+    const int32_t id = int32_t(target.GetId());
+    const int r1 = SLogicRand(8, id), r2 = SLogicRand(8, id);
+    const int fly = std::max(distance + m_ExtraHurtaway[0] + r1, 0);
+    const int64_t nx = int64_t(point.x) - caster.GetPosX(), ny = int64_t(point.y) - caster.GetPosY();
+    const int32_t flight = HurtawayDir(direction, centre, point, mode, nx * nx + ny * ny < kHurtAwayNear2);
+    SLogicVectorBase fitted = point;
+    SMap* map = target.GetMap();
+    if (map != nullptr && map->GetGeometry().HasNavigation())
+        map->GetGeometry().FlyTo(target.GetPos(), point, kFitPos, &fitted, nullptr, nullptr, 0,
+                                 map->GetBarrierChkFlag(), nullptr, nullptr);
+    record.hurtType = damage_hurt_away;
+    int32_t* p = record.hurtParam;
+    p[0] = fitted.x, p[1] = fitted.y, p[2] = fitted.z;
+    p[3] = gravity;
+    p[4] = style;
+    p[5] = fly;
+    p[6] = height + m_ExtraHurtaway[1] + r2;
+    p[7] = airRate;
+    p[8] = GetMinistunTime() == 0 ? CfgInt(kNpcHurtAwayLandKeepFrame) : time;
+    record.hitDir = uint16_t(flight);
+    return true;
+}
+
+int32_t SSkill::HurtawayDir(int32_t dir, const SLogicVectorBase& from, const SLogicVectorBase& to, int mode,
+                            bool near) {
+    const int32_t dx = to.x - from.x, dy = to.y - from.y;
+    if ((dx == 0 && dy == 0) || mode == kPursueKeep || near) return dir;
+    const int32_t a = g_MathUtility.RotByZAxis(dx, dy);
+    if (mode == kPursueToward) return a;
+    int32_t diff = std::abs(a - dir);
+    if (diff > 32768) diff = 65536 - diff;
+    if (diff <= 16384) return a;
+    const bool left = (a - dir + 65536) % 65536 <= 32768;
+    return (dir + (left ? 16384 : -16384) + 65536) % 65536;
 }
 
 int SSkill::CalcHurtBackDist(int d, int r, int push, const SLogicVectorBase& centre,
@@ -369,12 +457,18 @@ void SSkill::ApplyReaction(SDamageRecord& record, SNpc& caster, SNpc& target, in
     }
     const int32_t* p = record.hurtParam;
     const SNpcMinistunType type = SNpcMinistunType(record.ministunType);
+    if (record.hurtType == damage_hurt_away) {
+        target.MoveTo(SLogicVectorBase{p[0], p[1], p[2]}, 1, 1);
+        int x = 0, y = 0, z = 0;
+        CalcHurtawayParam(record.hitDir, p[5], p[6], x, y, z);
+        target.ForceHurt(type, damage_hurt_away, x, y, z, p[3], p[4], p[7], framesAhead + p[8],
+                         caster.GetId(), hitIndex, m_Id);
+    }
     if (record.hurtType == damage_hurt_normal || record.hurtType == damage_hurt_back) {
         target.MoveTo(SLogicVectorBase{p[2], p[3], p[4]}, 1, 1);
         const int t = p[0] + (record.hurtType == damage_hurt_normal ? framesAhead : 0);
         target.ForceHurt(type, record.hurtType, t, p[1], p[5], 0, 0, 102, 0, 0, -1, 0);
     }
-    (void)hitIndex;
 }
 
 void SSkill::ApplyDamage(const SDamageRecord& record, int casterIndex, int targetIndex, int hitIndex) {
@@ -417,6 +511,7 @@ int SSkill::Damage(int casterIndex, int targetIndex, const SLogicVectorBase& cen
                    int missileIndex) {
     if (SSkillValidNpc(targetIndex) == nullptr || !Row().IsValid()) return 0;
     SSkillCalcEnv env;
+    if (const SMissle* missile = SSkillLiveMissle(missileIndex)) env.damageRate = missile->GetDamagePercent();
     SDamageHelper helper;
     helper.BeginDamageGroup(-1);
     CalcTarget(&helper, casterIndex, targetIndex, centre, direction, 0, nullptr, nullptr, -1, env,

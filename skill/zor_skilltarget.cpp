@@ -84,6 +84,7 @@ void SSkill::Calc(SDamageHelper* helper, int casterIndex, int p1, int p2, int p3
     if (const SMissle* missile = SSkillLiveMissle(missileIndex)) {
         centre = missile->GetPos();
         direction = g_MathUtility.RotByZAxis(missile->GetDir());
+        env.damageRate = missile->GetDamagePercent();
     } else {
         missileIndex = -1;
     }

@@ -25,6 +25,8 @@ enum : uint32_t {
     kShortLife,     // 80 ticks of life
     kLongLife,      // 81 ticks of life
     kBackwards,     // 1000 a tick, no collision checks
+    kLine,          // follows the sample's ripple line, through any barrier
+    kLineTurned,    // the same a quarter turn left, twice as long forward
 };
 
 using Cells = std::map<std::string, std::string>;
@@ -57,6 +59,18 @@ const std::vector<Cells> kRows = {
     {{"missle_lifetime", "4000"}, {"missle_mcolide_flag", "80"}},
     {{"missle_lifetime", "4050"}, {"missle_mcolide_flag", "80"}},
     {{"missle_move_kind", "1"}, {"missle_speed", "20000"}, {"missle_mcolide_flag", "16"}},
+    {{"missle_move_kind", "5"},
+     {"missle_move_style", "1"},
+     {"missle_com_moveline", "ripple"},
+     {"missle_ignore_barrier", "1"},
+     {"missle_mcolide_flag", "16"}},
+    {{"missle_move_kind", "5"},
+     {"missle_move_style", "1"},
+     {"missle_com_moveline", "ripple"},
+     {"missle_com_moveline_scale_x", "200"},
+     {"missle_com_moveline_yaw", "16384"},
+     {"missle_ignore_barrier", "1"},
+     {"missle_mcolide_flag", "16"}},
 };
 
 std::string TemplateTable(const std::string& sample) {
@@ -75,9 +89,10 @@ std::string TemplateTable(const std::string& sample) {
             if (c == 0) cell = std::to_string(r + 1);
             if (names[c] == "missle_lifetime" && it == kRows[r].end()) cell = "-1";
             if (names[c] == "missle_mcolide_z" || names[c] == "missle_follow_rechginterval") cell = "-1";
-            if (names[c].rfind("missle_com_moveline_scale", 0) == 0) cell = "100";
-            if (names[c] == "missle_desc" || names[c] == "missle_com_moveline" ||
-                names[c] == "missle_colide_chgangle" || names[c].rfind("missle_ef_", 0) == 0)
+            if (names[c].rfind("missle_com_moveline_scale", 0) == 0 && it == kRows[r].end()) cell = "100";
+            if ((names[c] == "missle_desc" || names[c] == "missle_com_moveline" ||
+                 names[c] == "missle_colide_chgangle" || names[c].rfind("missle_ef_", 0) == 0) &&
+                it == kRows[r].end())
                 cell = "";
             text += (c == 0 ? "" : "\t") + cell;
         }
@@ -280,6 +295,32 @@ TEST_F(MissleTest, RemovalKindsAndWhoSeesAMissile) {
             EXPECT_EQ(full[0].size(), 47u);
             EXPECT_EQ(uint8_t(full[0][1]), m->GetMissleId() & 0xFF);
         }
+        m->DoVanish(0);
+        Passes(1);
+    }
+}
+
+TEST_F(MissleTest, AMoveLineStepsByItsRecordScaledAndTurned) {
+    // The ripple line steps 40 forward and 20 to the side, the side changing every 5 frames.
+    struct Case {
+        uint32_t tmpl;
+        SLogicVectorBase afterOne;
+        SLogicVectorBase afterSix;
+    };
+    const Case cases[] = {
+        {kLine, {5040, 5020, 0}, {5240, 5080, 0}},
+        {kLineTurned, {4980, 5080, 0}, {4920, 5480, 0}},
+    };
+    for (const Case& c : cases) {
+        SMissle* m = Make(c.tmpl, {5000, 5000, 0});
+        ASSERT_NE(m, nullptr);
+        Passes(1);
+        EXPECT_EQ(m->GetPos().x, c.afterOne.x) << c.tmpl;
+        EXPECT_EQ(m->GetPos().y, c.afterOne.y) << c.tmpl;
+        Passes(5);
+        EXPECT_EQ(m->GetPos().x, c.afterSix.x) << c.tmpl;
+        EXPECT_EQ(m->GetPos().y, c.afterSix.y) << c.tmpl;
+        EXPECT_EQ(m->GetMoveLineFrame(), 6) << c.tmpl;
         m->DoVanish(0);
         Passes(1);
     }

@@ -66,4 +66,25 @@ bool ReadMissle(const SServerMsg& msg, SMissleMsg& out) {
     return true;
 }
 
+bool ReadMissleLaunch(const SServerMsg& msg, SMissleLaunchMsg& out) {
+    const Bytes& b = msg.body;
+    if (msg.kind != SMsgKind::kWorld || b.empty()) return false;
+    const size_t want = b[0] == kMsgMissleLaunch       ? 29
+                        : b[0] == kMsgMissleLaunchPos  ? 41
+                        : b[0] == kMsgMissleFromMissle ? 32
+                                                       : 0;
+    if (want == 0 || b.size() != want) return false;
+    out = SMissleLaunchMsg{};
+    out.kind = b[0];
+    SFieldReader r(b);
+    if (out.kind == kMsgMissleFromMissle) {
+        r(out.carrierId), r(out.pos), r(out.p), r(out.seed), r(out.launchKind);
+        return true;
+    }
+    r(out.casterId), r(out.skillId), r(out.p);
+    if (out.kind == kMsgMissleLaunchPos) r(out.pos);
+    r(out.hitIndex), r(out.castTime), r(out.seed), r(out.pursuitDir), r(out.launchKind);
+    return true;
+}
+
 }  // namespace bot

@@ -1,5 +1,7 @@
 // The missile messages of the client protocol as the test client reads them: the full state
-// ('\' and ']' for move-line missiles), the basic state ('`' and '^') and the removal ('_').
+// ('\' and ']' for move-line missiles), the basic state ('`' and '^'), the removal ('_'), and
+// the launches from which a client recreates a hit's salvo ('8', '7' with the caster's
+// position, '[' from a missile).
 // Plain functions over the caller's buffers; safe from any thread.
 #pragma once
 
@@ -31,5 +33,24 @@ struct SMissleMsg {
 };
 // False for another message or a length that is not the kind's own.
 bool ReadMissle(const SServerMsg& msg, SMissleMsg& out);
+
+constexpr uint8_t kMsgMissleLaunch = '8';
+constexpr uint8_t kMsgMissleLaunchPos = '7';
+constexpr uint8_t kMsgMissleFromMissle = '[';
+
+// A launch; fields a kind does not send stay 0.
+struct SMissleLaunchMsg {
+    uint8_t kind = 0;        // the message's first byte
+    uint32_t casterId = 0;   // '8' and '7'
+    uint32_t carrierId = 0;  // '[': the missile that launched
+    uint16_t skillId = 0;
+    int32_t p[3] = {};    // p2 is the target's id when p1 is -1
+    int32_t pos[3] = {};  // the caster's ('7') or the carrier's ('[')
+    uint8_t hitIndex = 0;
+    uint16_t castTime = 0, seed = 0;
+    int32_t pursuitDir = 0;
+    uint8_t launchKind = 0;  // 1 at each victim, 2 the skill's own, 4 at one victim
+};
+bool ReadMissleLaunch(const SServerMsg& msg, SMissleLaunchMsg& out);
 
 }  // namespace bot

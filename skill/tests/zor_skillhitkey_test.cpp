@@ -1,0 +1,267 @@
+// A hit driven by the caster's act: a test act record with one hit key stands in the motion set
+// for the act of the fixture's skills. The key's cast-time window, its ring sector against the
+// template's ring filter, the knock-away distance, the key's summon against the skill's own;
+// without an act, a heal against the target's life limit and a spread salvo that loses the
+// missile starting at a negative x.
+#include "skill/zor_skillhitkey.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "actor/zor_npcatktool.h"
+#include "npc/zor_npcmotionset.h"
+#include "skill/zor_damagehelper.h"
+#include "skill/zor_missleset.h"
+#include "skill/zor_skill.h"
+#include "zor_skilllistworld.h"
+
+namespace {
+
+using namespace skilltest;
+using namespace skillhit;
+
+constexpr unsigned kKeyed = 60;   // a direction skill of act kAttack, no cap
+constexpr unsigned kRing = 61;    // the same without an act, the template's ring filter
+constexpr unsigned kSummon = 62;  // summons a wolf, with the act
+constexpr unsigned kHeal = 63;    // a target heal without an act
+constexpr unsigned kSpread = 64;  // three arrows fanned a quarter turn apart, without an act
+constexpr int kAttack = 40;       // the attack id whose act the test record stands in for
+constexpr uint32_t kWolf = 11;
+constexpr uint32_t kArrow = 1;
+
+class HitKeyTest : public SkillListWorld {
+protected:
+    HitKeyTest() {
+        const char* path = "settings/skill/skilltemplate.txt";
+        for (unsigned id : {kKeyed, kRing, kSummon, kSpread}) {
+            SetCell(path, int(id), "skill_attr_style", "2");
+            SetCell(path, int(id), "skill_attr_attack_radius", "1000");
+            SetCell(path, int(id), "skill_attr_mostattack", "-1");
+            SetCell(path, int(id), "skill_attr_hurtland", "1");
+            SetCell(path, int(id), "skill_special_flag", "2");
+        }
+        for (unsigned id : {kKeyed, kSummon})
+            SetCell(path, int(id), "skill_attr_castacion", std::to_string(kAttack));
+        for (unsigned id : {kRing, kHeal, kSpread}) SetCell(path, int(id), "skill_attr_castacion", "-1");
+        SetCell(path, int(kRing), "skill_attr_filter_type", "3");
+        SetCell(path, int(kRing), "skill_attr_filter_param1", "65534");
+        SetCell(path, int(kRing), "skill_attr_filter_param2", "300");
+        SetCell(path, int(kSummon), "skill_attr_summon_id", std::to_string(kWolf));
+        SetCell(path, int(kSummon), "skill_attr_summon_lv", "5");
+        SetCell(path, int(kSummon), "skill_attr_summon_lifetime", "30");
+        SetCell(path, int(kHeal), "skill_attr_target", "17");
+        SetCell(path, int(kHeal), "skill_attr_damage_val_0", "-50");
+        SetCell(path, int(kHeal), "skill_attr_npcdamage_percent", "-100");
+        SetCell(path, int(kSpread), "skill_attr_missle_id", std::to_string(kArrow));
+        SetCell(path, int(kSpread), "skill_attr_missle_form", "3");
+        SetCell(path, int(kSpread), "skill_attr_missle_num", "3");
+        SetCell(path, int(kSpread), "skill_attr_missle_gendata", "16384");
+        SetCell(path, int(kSpread), "skill_attr_missle_gendataex", "200");
+    }
+    void SetUp() override {
+        SkillListWorld::SetUp();
+        if (HasFatalFailure()) return;
+        SNpcAtkToolInit();
+        for (unsigned id : {kKeyed, kRing, kSummon, kHeal, kSpread}) {
+            ASSERT_EQ(List().AddSkill(id, 2), 1) << id;
+            List().FindSkill(id)->EnableTrigger(0, true);
+        }
+        // The test act: 20 frames, one hit key, in group 0 of the body's figure.
+        SNpcMotionSet* set = const_cast<SNpcMotionSet*>(GetNpcMotionSet());
+        ASSERT_NE(set, nullptr);
+        SNpcMotionSet::SMotionSet* figure = set->GetFigure(unsigned(Body().GetCurActRes()));
+        ASSERT_NE(figure, nullptr);
+        m_Slot = &figure->slots[unsigned(SNpcAttackId2ActId(kAttack))];
+        m_Saved = *m_Slot;
+        m_Act.frameCount = 20;
+        m_Act.hits.assign(1, SMotionSkillDmgKeyFrame{});
+        *m_Slot = {&m_Act, 0, 0};
+        ASSERT_EQ(Key(), List().FindSkill(kKeyed)->GetDmgData(Body(), 0));
+        // One wolf inside the ring's inner radius, one outside it.
+        for (int32_t x : {200, 700}) {
+            SNpc* wolf = Make(kWolf);
+            ASSERT_NE(wolf, nullptr);
+            Place(wolf, m_Map, {x, 100, 0});
+            wolf->SetCamp(1);
+            m_Wolves.push_back(wolf);
+        }
+    }
+    void TearDown() override {
+        if (m_Slot != nullptr) *m_Slot = m_Saved;
+        if (SMissleSet* set = SGetMissleSet()) set->Unit();
+        SkillListWorld::TearDown();
+    }
+    SMotionSkillDmgKeyFrame* Key() { return &m_Act.hits[0]; }
+    // One hit of the skill at hit index 0 (or -1) into a fresh helper.
+    void Hit(SDamageHelper& helper, unsigned id, int castTime, int hitIndex = 0) {
+        helper.BeginDamageGroup(hitIndex);
+        List().FindSkill(id)->Calc(&helper, Body().GetIndex(), -2, 0, 0, 0, -1, hitIndex, castTime);
+        helper.EndDamageGroup();
+    }
+
+    SMotionData m_Act;
+    SNpcMotionSet::SActSlot* m_Slot = nullptr;
+    SNpcMotionSet::SActSlot m_Saved;
+    std::vector<SNpc*> m_Wolves;
+};
+
+TEST_F(HitKeyTest, TheKeysCastTimeWindowDecidesWhetherTheHitApplies) {
+    struct Case {
+        const char* why;
+        int minCast;
+        int maxCast;
+        int castTime;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"charged 9 of a minimum 10", 10, 0, 9, false},
+        {"charged exactly the minimum", 10, 0, 10, true},
+        {"no maximum accepts any longer charge", 10, 0, 5000, true},
+        {"past the maximum", 0, 20, 21, false},
+    };
+    Key()->SetI32(kShapeKind, 3);
+    Key()->SetI32(kShapeA, 1000);
+    for (const Case& c : cases) {
+        Key()->SetI32(kMinCastTime, c.minCast);
+        Key()->SetI32(kMaxCastTime, c.maxCast);
+        SDamageHelper helper;
+        Hit(helper, kKeyed, c.castTime);
+        EXPECT_EQ(helper.IsCurGroupNeedApply(), c.applied) << c.why;
+        EXPECT_EQ(helper.GetGroupRecordNum(0), c.applied ? 2 : 0) << c.why;
+    }
+}
+
+TEST_F(HitKeyTest, ARingSectorKeyHitsInsideItsInnerRadius) {
+    Key()->SetI32(kShapeKind, 4);
+    Key()->SetI32(kShapeA, 300);    // inner radius
+    Key()->SetI32(kShapeB, 1000);   // range
+    Key()->SetI32(kShapeC, 500);    // height
+    Key()->SetI32(kShapeD, 65534);  // the whole turn
+    struct Case {
+        const char* why;
+        unsigned id;
+        int hitIndex;
+        std::set<SNpc*> hit;
+    };
+    const Case cases[] = {
+        {"the key's ring sector is a spread", kKeyed, 0, {m_Wolves[0], m_Wolves[1]}},
+        {"the template's ring filter skips the inner wolf", kRing, -1, {m_Wolves[1]}},
+    };
+    for (const Case& c : cases) {
+        SDamageHelper helper;
+        Hit(helper, c.id, 0, c.hitIndex);
+        std::set<SNpc*> hit;
+        for (int i = 0; i < helper.GetGroupRecordNum(0); ++i)
+            hit.insert(SSkillValidNpc(helper.GetRecord(0, i)->victim.GetIndex()));
+        EXPECT_EQ(hit, c.hit) << c.why;
+    }
+}
+
+TEST_F(HitKeyTest, AKnockAwayFliesAtLeastOnePlusItsRandomPart) {
+    Key()->SetI32(kShapeKind, 3);
+    Key()->SetI32(kShapeA, 1000);
+    Key()->SetI32(kHurtSwitch, 1);
+    Key()->SetI32(kReactKind, damage_hurt_away);
+    Key()->SetI32(kReactValue1, 100);  // fly height
+    Key()->SetI32(kReactValue2, 10);   // gravity
+    Key()->SetI32(kHurtAwayProb, 100);
+    Key()->SetI32(kFlyStyle, 2);
+    Key()->bytes[kHitFlags] = kFlagForceCtrl;
+    struct Case {
+        int distance;
+        int least;
+    };
+    for (const Case& c : {Case{-5, 1}, Case{0, 0}, Case{30, 30}}) {
+        Key()->SetI32(kReactValue0, c.distance);
+        SDamageHelper helper;
+        Hit(helper, kKeyed, 0);
+        ASSERT_GE(helper.GetGroupRecordNum(0), 1) << c.distance;
+        const SDamageRecord* r = helper.GetRecord(0, 0);
+        EXPECT_EQ(r->hurtType, damage_hurt_away) << c.distance;
+        EXPECT_GE(r->hurtParam[5], c.least) << c.distance;
+        EXPECT_LE(r->hurtParam[5], c.least + 7) << c.distance;
+        EXPECT_EQ(r->hurtParam[3], 10) << "gravity";
+        EXPECT_GE(r->hurtParam[6], 100) << "height plus its random part";
+    }
+}
+
+TEST_F(HitKeyTest, TheKeysSummonReplacesTheSkillsUnless228) {
+    struct Case {
+        const char* why;
+        bool withKey;
+        int32_t keySummon;
+        bool summoned;
+    };
+    const Case cases[] = {
+        {"228 keeps the skill's wolf", true, kOwnSummon, true},
+        {"another id replaces it, here with none", true, 0, false},
+        {"without a key the skill's wolf at the cast radius", false, 0, true},
+    };
+    SSkill* skill = List().FindSkill(kSummon);
+    for (const Case& c : cases) {
+        Key()->SetI32(kSummonId, c.keySummon);
+        Key()->SetI32(kSummonLevel, 0);
+        const int index = skill->CastSummonSkill(Body().GetIndex(), Body().GetPos(), 0, c.withKey ? 0 : -1);
+        const SNpc* summoned = SSkillValidNpc(index);
+        EXPECT_EQ(summoned != nullptr, c.summoned) << c.why;
+        if (summoned != nullptr) {
+            EXPECT_EQ(summoned->GetTemplateId(), kWolf) << c.why;
+            EXPECT_EQ(summoned->GetOwner(), &Body()) << c.why;
+        }
+    }
+}
+
+TEST_F(HitKeyTest, AHealEarnsTheRecoverHonorOnlyForAWholeBar) {
+    SSkill* heal = List().FindSkill(kHeal);
+    const auto healed = [&](int lifeLimit, int& honor) {
+        Body().SetCompoundAttr(0, compound_base_idx, lifeLimit);
+        SDamageHelper helper;
+        helper.BeginDamageGroup(-1);
+        heal->Calc(&helper, Body().GetIndex(), -1, Body().GetIndex(), 0, 0, -1, -1, 0);
+        honor = helper.GetCurGroupHonor();
+        helper.EndDamageGroup();
+        return helper.GetGroupRecordNum(0) == 1 ? -helper.GetRecord(0, 0)->lifeDamage : 0;
+    };
+    int honor = 0;
+    const int amount = healed(1000000, honor);
+    ASSERT_GT(amount, 0) << "a heal";
+    struct Case {
+        const char* why;
+        int lifeLimit;
+        bool recover;
+    };
+    const Case cases[] = {
+        {"99 of 100", amount * 100 / 99 + 1, false},
+        {"exactly one bar", amount, true},
+        {"250 of 100", amount * 100 / 250, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(healed(c.lifeLimit, honor), amount) << c.why;
+        EXPECT_EQ((honor & kSkillHonorRecover) != 0, c.recover) << c.why;
+    }
+}
+
+TEST_F(HitKeyTest, ASpreadSalvoSkipsAStartAtNegativeXAndKeepsTheNumbers) {
+    Body().MoveTo({100, 1000, 0}, 1, 1);
+    SMissleSet* set = SGetMissleSet();
+    ASSERT_NE(set, nullptr);
+    const uint32_t seed = set->GenMissleSeed();
+    // Facing -x: the middle arrow would start at x -100.
+    ASSERT_TRUE(List().FindSkill(kSpread)->CastMissle(kSkillLaunchOwn, seed, Body().GetIndex(), -2, 32768, 0,
+                                                      -1, -1, 0, -1));
+    std::set<uint32_t> numbers;
+    for (int32_t index : set->GetMapMissles(m_Map->GetIndex())) {
+        const SMissle* m = SLiveMissle(index);
+        EXPECT_EQ(m->GetMissleId() >> 16, seed);
+        EXPECT_GE(m->GetPos().x, 0);
+        numbers.insert(m->GetMissleId() >> 5 & 15);
+    }
+    EXPECT_EQ(numbers, (std::set<uint32_t>{0, 2}));
+    EXPECT_FALSE(List().FindSkill(kSpread)->CastMissle(kSkillLaunchEach, seed, Body().GetIndex(), -2, 32768,
+                                                       0, -1, -1, 0, -1))
+        << "the arrow is the skill's own salvo, not one at each victim";
+}
+
+}  // namespace
