@@ -272,4 +272,25 @@ TEST_F(IBItemTest, ACashShopItemThatLeavesReportsItsUse) {
     EXPECT_EQ(m_Proc.calls[0], "IBUse('" + uuid + "',900,'',901,'p',10,0,0)");
 }
 
+TEST_F(IBItemTest, AnUpgradeWaitsForItsPaymentAndAFreeOneIsDoneAtOnce) {
+    ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    SItem* sword = Player().GetItemList().FindInItemBox(0, 12, 1, 1);
+    ASSERT_NE(sword, nullptr);
+    const SUltraPayResult none;
+    ASSERT_EQ(Agent().ReqUpgradeOp(0, sword->GetID(), 0, 0, 0, 0, none), 1);
+    EXPECT_EQ(sword->GetUpgrade(), 1) << "nothing to pay: the upgrade is done at once";
+    EXPECT_TRUE(m_Proc.calls.empty());
+    const struct {
+        int32_t retCode;
+        int32_t level;
+    } answers[] = {{2, 1}, {1, 2}};
+    for (const auto& a : answers) {
+        ASSERT_EQ(Agent().ReqUpgradeOp(5, sword->GetID(), 0, 0, 0, 0, none), 1);
+        EXPECT_EQ(sword->GetUpgrade(), a.level - (a.retCode == 1 ? 1 : 0)) << "not before the answer";
+        playertest::SFakeResult answer = Answer(a.retCode);
+        Player().ProcessDBRet(&answer);
+        EXPECT_EQ(sword->GetUpgrade(), a.level) << a.retCode;
+    }
+}
+
 }  // namespace
