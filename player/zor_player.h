@@ -84,6 +84,9 @@
 
 class IProcResult;
 
+// How a game master's items enter the bag and the item log.
+constexpr int32_t kItemAddReasonGM = 12;
+constexpr int32_t kItemLogReasonGM = 39;
 // Reasons of the money log written by the money operations of the player.
 enum SPlayerMoneyReason : int32_t {
     kMoneyReasonGMEarn = 9,
@@ -594,6 +597,47 @@ public:
     int32_t GetClientType() const;
     int32_t GetActivityTaskId() const;
     void ChgActivityTaskId(int32_t id);
+    // The item methods of the scripts: a game master's items (add reason 12, log reason 39, the bag
+    // full unannounced), a task's items, and the item list's counts and free cells. 1 or 0 for
+    // success.
+    int32_t GMAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                      int32_t autoEquip, int32_t colour, int32_t upgradeLv, int32_t expireSeconds,
+                      int32_t bind) {
+        return SysAddItem(genre, detail, particular, level, count, kItemAddReasonGM, kItemLogReasonGM, 0,
+                          bind, 0, autoEquip, colour, upgradeLv, expireSeconds)
+                   ? 1
+                   : 0;
+    }
+    int32_t ScriptTaskAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                              uint32_t taskId, int32_t bind, int32_t notifyFull) {
+        return TaskAddItem(genre, detail, particular, level, count, taskId, bind, notifyFull, -1) ? 1 : 0;
+    }
+    int32_t ScriptTaskRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                              uint32_t taskId) {
+        return TaskRmvItem(genre, detail, particular, level, count, taskId) ? 1 : 0;
+    }
+    int32_t GetBagSpace() const { return m_ItemList.GetRoomSize(room_itembox, item_roomsize_emptysize); }
+    int32_t GetTaskRoomSpace() const { return m_ItemList.GetRoomSize(room_taskbox, item_roomsize_emptysize); }
+    // Worn equipment of the template (its genre is equipment's).
+    int32_t HaveItemEquiped(int32_t /*genre*/, int32_t detail, int32_t particular, int32_t level) const {
+        return m_ItemList.HaveItemEquiped(detail, particular, level) ? 1 : 0;
+    }
+    int32_t CountItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const {
+        return m_ItemList.CountItemInBox(genre, detail, particular, level);
+    }
+    int32_t CountItemInTaskBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const {
+        return m_ItemList.CountItemInTaskBox(genre, detail, particular, level);
+    }
+    int32_t CountItemInAllBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                              int32_t flag) const {
+        return m_ItemList.CountItemInAllBox(genre, detail, particular, level, flag);
+    }
+    int32_t ChkItemCanPlace(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                            int32_t count) const {
+        return m_ItemList.ChkItemCanPlace(genre, detail, particular, level, count);
+    }
+    // The scripts' test purchase does nothing.
+    void TstIBBuy(int32_t, int32_t, int32_t, int32_t, int32_t) {}
     // One pass of client input: nothing while logging out; a lost connection is kicked with
     // reason 3; otherwise the channel reads and dispatches the waiting packets.
     void MsgRoutine();
@@ -758,8 +802,9 @@ public:
     // ---- items gained, picked up and dropped (zor_playeritems.cpp)
     // count items of a template in stacks of its stack limit, each rolled with colour (-1 the
     // template's rule), bound when bind is non-zero, expiring after expireSeconds when that is
-    // above 0 and enhanced to upgradeLv when that is above 0; a stack the bag refuses is destroyed (message 77 with notifyFull) and
-    // ends the call with false, the stacks before it staying.
+    // above 0 and enhanced to upgradeLv when that is above 0; a stack the bag refuses is
+    // destroyed (message 77 with notifyFull) and ends the call with false, the stacks before it
+    // staying.
     bool SysAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
                     int32_t addReason, int32_t logReason, int32_t logParam, int32_t bind, int32_t notifyFull,
                     int32_t autoEquip, int32_t colour, int32_t upgradeLv, int32_t expireSeconds);
