@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "item/zor_item.h"
 #include "player/tests/zor_emptybag.h"
@@ -176,6 +177,53 @@ TEST_F(IBAgentTest, ZeroAmountsBalanceChecksAndKeys) {
     }
     EXPECT_STREQ(name, "abcdefghijklmnop");
     EXPECT_EQ(Agent().GetOpField(12), 2u);
+}
+
+TEST_F(IBAgentTest, EveryKindCompletesAndFreesTheAgentWhateverTheAnswer) {
+    const SUltraPayResult none;
+    SWPlayerIBAgent& a = Agent();
+    const std::function<int(int)> requests[] = {
+        [&](int n) { return a.ReqStoneFeedOp(n, 1, 2, none); },
+        [&](int n) { return a.ReqUpgradeOp(n, 1, 2, 3, 4, 5, none); },
+        [&](int n) { return a.ReqRenewOp(n, 1, 2, none); },
+        [&](int n) { return a.ReqMarriageOp(n, 1, 2, none); },
+        [&](int n) { return a.ReqWeddingOp(n, 1, none); },
+        [&](int n) { return a.ReqWeddingGiftOp(n, 1, 2, none); },
+        [&](int n) { return a.ReqRrefreshOp(n); },
+        [&](int n) { return a.ReqLeagueOp(&Player(), n, 1); },
+        [&](int n) { return a.ReqClearCDTime(&Player(), n, 1); },
+        [&](int n) { return a.ReqSmeltGold(&Player(), n, 1); },
+        [&](int n) { return a.ReqImeCost(n, 1); },
+        [&](int n) { return a.ReqGainTreasureOp(n, 1, 2); },
+        [&](int n) { return a.ReqBuyCrtFightCntOp(n, 1, "rival", 2, 3); },
+        [&](int n) { return a.ReqForceCompTask(n, 1); },
+        [&](int n) { return a.ReqInstanceCleanOp(n, 1, 2, 3, 4, 5); },
+        [&](int n) { return a.ReqFshInstanceCleanOp(n); },
+        [&](int n) { return a.ReqClearHouseLvUpCD(n); },
+        [&](int n) { return a.ReqGainOfflineExpOp(n, 1); },
+        [&](int n) { return a.ReqGainTaskOffAwardOp(n, 1); },
+        [&](int n) { return a.ReqRapidUpgradeOp(n, 1, 2); },
+        [&](int n) { return a.ReqUseItemCostIBOp(n, 1, 2, 3); },
+        [&](int n) { return a.ReqGainLotteryItemOp(n, 1, 2, 3, 4, 5); },
+        [&](int n) { return a.ReqReplaceCostIB(n, 1, 1, 6, 2, 3, 4, 5, 6); },
+        [&](int n) { return a.ReqIBExchgVoucher(n, 1); },
+        [&](int n) { return a.ReqCrtStudySkillLock(n, 1, 2, 3, 4, 5, 6); },
+        [&](int n) { return a.ReqBattleRaceCost(n, 1, 2, 3, 4, 5, 6); },
+    };
+    Player().SetSyncAttr(kSyncIB, 100, 0);
+    size_t k = 0;
+    for (const auto& request : requests) {
+        EXPECT_EQ(request(0), 1) << "kind #" << k << ": nothing to pay";
+        EXPECT_EQ(a.GetOpKind(), uint32_t(kIBOpNone)) << k;
+        for (int32_t code : {1, 2, 9}) {
+            ASSERT_EQ(request(5), 1) << k;
+            EXPECT_NE(a.GetOpKind(), uint32_t(kIBOpNone)) << k;
+            playertest::SFakeResult answer = Answer(code);
+            Player().ProcessDBRet(&answer);
+            EXPECT_EQ(a.GetOpKind(), uint32_t(kIBOpNone)) << k << " answered " << code;
+        }
+        ++k;
+    }
 }
 
 TEST_F(IBAgentTest, ShopPurchaseAnswersPassTheirCodes) {
