@@ -435,6 +435,24 @@ public:
     // this server, or through the center to one of another server; tag and value are echoed.
     void SendEquipViewTo(uint32_t viewerId, uint32_t viewerServerId, int32_t mask, int32_t tag, int32_t value);
 
+    // ---- completions of the paid item operations (zor_playeritemibops.cpp)
+    // Once the premium currency was paid: the held item a raises its upgrade level by one. The
+    // list keeps no pending stone feed, renewal, rapid upgrade, lottery, treasure or replacement of
+    // its own, so their completions find nothing further to carry out, and no upgrade cooldown to
+    // roll back.
+    void DoUpgrade(uint32_t itemId, uint32_t a, uint32_t b, uint32_t c);
+    void DoFeedStone(uint32_t /*itemId*/, int32_t /*a*/) {}
+    void RolbackUpgradeCD(uint32_t /*value*/) {}
+    void DoItemRenew(uint32_t /*itemId*/, int32_t /*b*/) {}
+    void DoRapidUpgrade(uint32_t /*success*/, uint32_t /*a*/, uint32_t /*b*/) {}
+    void OnGainLotteryItems(uint32_t /*success*/, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/, int32_t /*d*/,
+                            uint32_t /*e*/) {}
+    void OnGainTreasureItems(int32_t /*a*/, int32_t /*b*/) {}
+    void OnReplaceCostIBResult(uint32_t /*success*/, uint32_t /*a*/, int32_t /*genre*/, uint32_t /*detail*/,
+                               int32_t /*c*/, int32_t /*d*/) {}
+    // The equipment reclaim window: the list keeps no reclaim set to empty or show.
+    void OnOpenEquipReclaim() {}
+
 private:
     using SRoomFinder = bool (SInventory::*)(int32_t, int32_t, int32_t, int32_t, int32_t*,
                                              SInventoryPos*) const;

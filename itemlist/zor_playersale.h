@@ -10,4 +10,9 @@ class SPlayerSale : public SPlayerFacet {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    // The player's own stall and the stall views: the player keeps no stall and views none, so
+    // opening and closing show nothing.
+    void OpenSale(int32_t /*a*/) {}
+    void OpenView(uint32_t /*a*/) {}
+    void CloseSale() {}
 };

@@ -3,6 +3,13 @@
 // thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "player/zor_rolerecord.h"
 
-class SWelfareHouse : public SRoleRecordKeeper {};
+class SWelfareHouse : public SRoleRecordKeeper {
+public:
+    // The welfare house's completion once the premium currency was paid: the record keeps no draw
+    // waiting for it, so nothing is drawn.
+    void OnCostIB(int32_t /*amount*/, int32_t /*a*/) {}
+};

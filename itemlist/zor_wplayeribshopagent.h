@@ -10,4 +10,9 @@ class SWPlayerIBShopAgent : public SPlayerFacet {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    // The cash shop's completion of a purchase (code 0 bought) and of a smelting: the agent keeps
+    // no pending purchase or smelting of its own, so there is nothing to hand out or count.
+    void OnCostIBResult(int32_t /*code*/, int32_t /*totalCost*/, const char* /*operationId*/, uint32_t /*a*/,
+                        int32_t /*b*/, int32_t /*c*/) {}
+    void SmeltGoldCallback(uint32_t /*success*/, int32_t /*amount*/, int32_t /*a*/) {}
 };

@@ -30,4 +30,10 @@ public:
     // Whether the one cooldown of all pet skills the player casts has run out: no pet, no
     // cooldown.
     bool CanBeCoolDownSkill() const { return true; }
+    // The pet guard-type and upgrade-mix windows: the list holds no pet to show in them.
+    void OpenChgGuardType() {}
+    void OpenUpMix() {}
+    // The paid lock of a pet skill being studied: the list holds no pet to learn it.
+    void OnStudySkillResult(uint32_t /*success*/, uint32_t /*petId*/, uint32_t /*a*/, uint32_t /*b*/,
+                            int32_t /*c*/, int32_t /*d*/, int32_t /*e*/) {}
 };

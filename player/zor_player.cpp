@@ -100,13 +100,22 @@ void SWPlayerSpyer::RecordPlayerAction(int32_t kind, const char* text) {
 }
 
 void SWPlayerSpyer::RecordNamedAction(int32_t kind, int32_t stringIndex, const char* name) {
+    RecordFilledAction(kind, stringIndex, "%s", name != nullptr ? name : "");
+}
+
+void SWPlayerSpyer::RecordAmountAction(int32_t kind, int32_t stringIndex, int32_t amount) {
+    RecordFilledAction(kind, stringIndex, "%d", std::to_string(amount).c_str());
+}
+
+void SWPlayerSpyer::RecordFilledAction(int32_t kind, int32_t stringIndex, const char* mark,
+                                       const char* fill) {
     if (!IsNeedRecordAction(kind)) return;
     const SStringRes* strings = SGetStringRes();
     const char* text = strings != nullptr ? strings->PlayerResString(stringIndex) : nullptr;
     // The table's text is never used as a format.
     std::string line = text != nullptr ? text : "";
-    const size_t at = line.find("%s");
-    if (at != std::string::npos) line.replace(at, 2, name != nullptr ? name : "");
+    const size_t at = line.find(mark);
+    if (at != std::string::npos) line.replace(at, 2, fill);
     if (line.size() > kSpyTextChars) line.resize(kSpyTextChars);
     RecordPlayerAction(kind, line.c_str());
 }
@@ -167,6 +176,8 @@ void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrDat
     m_PowerList.Init(m_Index);
     m_PowerViewer.Init(m_Index);
     m_BattleRace.Init(m_Index);
+    m_CreatureActivity.Init(m_Index);
+    m_CreatureMix.Init(m_Index);
     m_DBMgr.Init(m_Index);
     m_SyncMgr.Init(m_Index);
     m_AutoAction.Init(m_Index);

@@ -23,7 +23,9 @@
 #include "map/zor_playerinstanceclean.h"
 #include "map/zor_worldpos.h"
 #include "map/zor_wplayerinstance.h"
+#include "pet/zor_creatureactivity.h"
 #include "pet/zor_creaturelist.h"
+#include "pet/zor_creaturemix.h"
 #include "pet/zor_playercreatureviewer.h"
 #include "pet/zor_playerpowerlist.h"
 #include "pet/zor_playerpowerviewer.h"
@@ -82,6 +84,9 @@
 
 class IProcResult;
 
+// How a game master's items enter the bag and the item log.
+constexpr int32_t kItemAddReasonGM = 12;
+constexpr int32_t kItemLogReasonGM = 39;
 // Reasons of the money log written by the money operations of the player.
 enum SPlayerMoneyReason : int32_t {
     kMoneyReasonGMEarn = 9,
@@ -102,6 +107,7 @@ struct SUltraPayResult {
 };
 class SMap;
 class SNpc;
+class SObj;
 
 // The watch recorder of one player: while the player's watch level (m_SpyLv) is above 0 it
 // writes notable actions, above 1 also every accepted client packet, into the player's
@@ -123,8 +129,12 @@ public:
     // Queues an action of a kind with the player string resource stringIndex, the name in
     // place of its "%s", cut to 64 characters; nothing below watch level 1.
     void RecordNamedAction(int32_t kind, int32_t stringIndex, const char* name);
+    // The same with the decimal amount in place of the string's "%d".
+    void RecordAmountAction(int32_t kind, int32_t stringIndex, int32_t amount);
 
 private:
+    void RecordFilledAction(int32_t kind, int32_t stringIndex, const char* mark, const char* fill);
+
     int32_t m_PlayerIndex = -1;
 };
 
@@ -587,6 +597,47 @@ public:
     int32_t GetClientType() const;
     int32_t GetActivityTaskId() const;
     void ChgActivityTaskId(int32_t id);
+    // The item methods of the scripts: a game master's items (add reason 12, log reason 39, the bag
+    // full unannounced), a task's items, and the item list's counts and free cells. 1 or 0 for
+    // success.
+    int32_t GMAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                      int32_t autoEquip, int32_t colour, int32_t upgradeLv, int32_t expireSeconds,
+                      int32_t bind) {
+        return SysAddItem(genre, detail, particular, level, count, kItemAddReasonGM, kItemLogReasonGM, 0,
+                          bind, 0, autoEquip, colour, upgradeLv, expireSeconds)
+                   ? 1
+                   : 0;
+    }
+    int32_t ScriptTaskAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                              uint32_t taskId, int32_t bind, int32_t notifyFull) {
+        return TaskAddItem(genre, detail, particular, level, count, taskId, bind, notifyFull, -1) ? 1 : 0;
+    }
+    int32_t ScriptTaskRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                              uint32_t taskId) {
+        return TaskRmvItem(genre, detail, particular, level, count, taskId) ? 1 : 0;
+    }
+    int32_t GetBagSpace() const { return m_ItemList.GetRoomSize(room_itembox, item_roomsize_emptysize); }
+    int32_t GetTaskRoomSpace() const { return m_ItemList.GetRoomSize(room_taskbox, item_roomsize_emptysize); }
+    // Worn equipment of the template (its genre is equipment's).
+    int32_t HaveItemEquiped(int32_t /*genre*/, int32_t detail, int32_t particular, int32_t level) const {
+        return m_ItemList.HaveItemEquiped(detail, particular, level) ? 1 : 0;
+    }
+    int32_t CountItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const {
+        return m_ItemList.CountItemInBox(genre, detail, particular, level);
+    }
+    int32_t CountItemInTaskBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const {
+        return m_ItemList.CountItemInTaskBox(genre, detail, particular, level);
+    }
+    int32_t CountItemInAllBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                              int32_t flag) const {
+        return m_ItemList.CountItemInAllBox(genre, detail, particular, level, flag);
+    }
+    int32_t ChkItemCanPlace(int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                            int32_t count) const {
+        return m_ItemList.ChkItemCanPlace(genre, detail, particular, level, count);
+    }
+    // The scripts' test purchase does nothing.
+    void TstIBBuy(int32_t, int32_t, int32_t, int32_t, int32_t) {}
     // One pass of client input: nothing while logging out; a lost connection is kicked with
     // reason 3; otherwise the channel reads and dispatches the waiting packets.
     void MsgRoutine();
@@ -752,9 +803,10 @@ public:
 
     // ---- items gained, picked up and dropped (zor_playeritems.cpp)
     // count items of a template in stacks of its stack limit, each rolled with colour (-1 the
-    // template's rule), bound when bind is non-zero and expiring after expireSeconds when
-    // that is above 0; a stack the bag refuses is destroyed (message 77 with notifyFull) and
-    // ends the call with false, the stacks before it staying.
+    // template's rule), bound when bind is non-zero, expiring after expireSeconds when that is
+    // above 0 and enhanced to upgradeLv when that is above 0; a stack the bag refuses is
+    // destroyed (message 77 with notifyFull) and ends the call with false, the stacks before it
+    // staying.
     bool SysAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
                     int32_t addReason, int32_t logReason, int32_t logParam, int32_t bind, int32_t notifyFull,
                     int32_t autoEquip, int32_t colour, int32_t upgradeLv, int32_t expireSeconds);
@@ -771,7 +823,8 @@ public:
     // count -1: every such item held.
     bool TaskRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
                      uint32_t taskId);
-    // Whether the player may take the ground object now; its pool index when so.
+    // Whether the player may take the ground object now (its owner, his team or a task in progress
+    // allowing); its pool index when so.
     bool ChkPickup(uint32_t objectId, int32_t& objectIndex);
     void Pickup(uint32_t objectId);
     // Adds a picked-up item, or drops it back beside the player when the bag is full.
@@ -779,6 +832,9 @@ public:
     // The item as a ground object at the body's place; belongToMe makes it the player's for
     // protectSeconds.
     bool DropItemAround(int32_t itemIndex, int32_t belongToMe, int32_t protectSeconds, int32_t owner);
+    // The gifts of a level the player has reached ("lvgift"), once per gift row (task value 30).
+    void ReqLvUpGift(int32_t level);
+    bool IsLvUPGiftGained(int32_t level) const;
 
     // ---- money and premium currency (zor_playermoney.cpp)
     // The item box's money through the item list, with the money log (from PlayerCfg keys 40
@@ -856,6 +912,20 @@ public:
     SPlayerIBProvider* GetIBProviderObj() { return &m_IBProvider; }
     void EnableVCardFunc(uint32_t bits, int32_t on) { m_IBProvider.EnableVCardFunc(bits, on); }
     SPrayer* GetPrayerObj() { return &m_Prayer; }
+    // The facets whose completions the premium-currency agent runs.
+    SPlayerBuySell& GetBuySell() { return m_BuySell; }
+    SWPlayerIBShopAgent& GetIBShopAgent() { return m_IBShopAgent; }
+    SPlayerMarriager& GetMarriager() { return m_Marriager; }
+    SPlayerLeague& GetLeague() { return m_League; }
+    SPlayerCoolDownAgent& GetCDAgent() { return m_CoolDownAgent; }
+    SCreatureActivity& GetCreatureActivity() { return m_CreatureActivity; }
+    SWelfareHouse& GetWelfareHouse() { return m_WelfareHouse; }
+    SPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
+    // The facets that own the server windows (SWPlayerSvrUIState).
+    SWPlayerMailAgent& GetMailAgent() { return m_MailAgent; }
+    SPlayerSale& GetSale() { return m_Sale; }
+    SPlayerMarriageCooper& GetMarriageCooper() { return m_MarriageCooper; }
+    SCreatureMix& GetCreatureMix() { return m_CreatureMix; }
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);
@@ -894,6 +964,9 @@ private:
     // "PlayerEvent".name(this), with the level after the player when one is given; nothing
     // without a script environment.
     void CallEvent(const char* name, const int32_t* level = nullptr);
+    // The ownership rule of a pick-up: no owner, the owner, or a member of the owner's team (an item
+    // only when it is no task item and may be discarded).
+    bool MayTake(const SObj& obj) const;
 
     int32_t m_Index;  // first field: scripts read the slot from it
     uint32_t m_ID = 0;
@@ -966,6 +1039,8 @@ private:
     SPlayerPowerList m_PowerList;
     SPlayerPowerViewer m_PowerViewer;
     SPlayerBattleRace m_BattleRace;
+    SCreatureActivity m_CreatureActivity;
+    SCreatureMix m_CreatureMix;
     // The lifecycle, transfers and revive (times in Unix seconds unless named ms).
     uint32_t m_OfflineTime = 0;
     uint32_t m_CreateTime = 0;

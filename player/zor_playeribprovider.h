@@ -39,6 +39,8 @@ public:
     void EnableVCardFunc(uint32_t bits, int32_t on);
     // With function bit 1: the status of the value-card row, when it names one.
     void ReqOpenVIPCardUI(int32_t row);
+    // With value-card function 2: the receive window of a task of category 3 the player may take.
+    void ReqDirectRcv(uint32_t taskId);
     // Adds to the fatigue facet's daily refill bonus.
     void ModFatigueP(int32_t delta);
     // Adds to experience percentage i (0 or 1) of the instance facet; other indexes are ignored.

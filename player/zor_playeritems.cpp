@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "actor/zor_npc.h"
+#include "actor/zor_npccfg.h"
 #include "db/log/zor_logicloghelper.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
@@ -14,6 +15,7 @@
 #include "player/zor_player.h"
 #include "player/zor_statusprobe.h"
 #include "server/zor_servercore.h"
+#include "task/zor_lvgift.h"
 
 namespace {
 
@@ -27,6 +29,13 @@ constexpr int32_t kRmvCostReason = 6;
 constexpr int32_t kGiftProtectSeconds = 3600;
 constexpr int64_t kPickupRangeSq = 0x3FFFF;
 constexpr int32_t kPlayerStrPickItem = 11;  // the player string of a recorded pickup
+// The player strings of recorded money pick-ups, bound and unbound.
+constexpr int32_t kPlayerStrPickBindMoney = 22;
+constexpr int32_t kPlayerStrPickMoney = 35;
+constexpr int32_t kMsgLimitedLvGift = 2102;
+constexpr int32_t kAddReasonLvGift = 18;
+constexpr int32_t kLogReasonLvGift = 163;
+constexpr uint32_t kTaskLvGifts = 30;  // one bit per gift row
 
 int32_t ItemLogLvMin() {
     return SItemCfgInt(kItemCommonVar, kItemLogLvMinKey);
@@ -49,13 +58,14 @@ bool EquipHeld(SPlayerItemList& list, const SItem& item, int32_t part) {
 }
 
 // count items of a template added in stacks: each rolled with colour, bound when bind is
-// non-zero, expiring after expireSeconds when above 0, with autoEquip equipped in the part of
-// its detail type, logged from the log level on. A stack the bag refuses is destroyed, or with
+// non-zero, expiring after expireSeconds when above 0, enhanced to upgradeLv when above 0 (each
+// level's percentage rolled), with autoEquip equipped in the part of its detail type, logged from
+// the log level on. A stack the bag refuses is destroyed, or with
 // dropWhenFull left beside the player; a stack that cannot go either way ends the call with
 // false.
 bool GiveItems(SPlayer& player, const SItemTemplateId& id, int32_t count, int32_t addReason,
                int32_t logReason, int32_t logParam, int32_t bind, int32_t notifyFull, int32_t colour,
-               int32_t expireSeconds, bool autoEquip, bool dropWhenFull) {
+               int32_t upgradeLv, int32_t expireSeconds, bool autoEquip, bool dropWhenFull) {
     const int32_t stack = AddStack(id);
     if (stack == 0 || count < 1) return false;
     for (int32_t left = count; left > 0;) {
@@ -69,7 +79,8 @@ bool GiveItems(SPlayer& player, const SItemTemplateId& id, int32_t count, int32_
         if (bind != 0) item->SetAttrNoSync(itemattr_bind, bind);
         SItemAddFeedback feedback;
         if (player.GetItemList().Add(index, addReason, &feedback)) {
-            const SItem* held = SGetLiveItem(feedback.index);
+            SItem* held = SGetLiveItem(feedback.index);
+            for (int32_t lv = 1; held != nullptr && lv <= upgradeLv; ++lv) held->UpgradeLvAttrP(lv);
             if (held != nullptr && autoEquip)
                 EquipHeld(player.GetItemList(), *held,
                           SPlayerItemList::DetailToEquipPart(held->GetDetailType()));
@@ -93,10 +104,10 @@ bool GiveItems(SPlayer& player, const SItemTemplateId& id, int32_t count, int32_
 
 bool SPlayer::SysAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
                          int32_t addReason, int32_t logReason, int32_t logParam, int32_t bind,
-                         int32_t notifyFull, int32_t autoEquip, int32_t colour, int32_t /*upgradeLv*/,
+                         int32_t notifyFull, int32_t autoEquip, int32_t colour, int32_t upgradeLv,
                          int32_t expireSeconds) {
     return GiveItems(*this, {genre, detail, particular, level}, count, addReason, logReason, logParam, bind,
-                     notifyFull, colour, expireSeconds, autoEquip != 0, false);
+                     notifyFull, colour, upgradeLv, expireSeconds, autoEquip != 0, false);
 }
 
 bool SPlayer::TaskAddItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
@@ -120,7 +131,7 @@ bool SPlayer::DoGiftItem(int32_t genre, int32_t detail, int32_t particular, int3
                          int32_t logParam, int32_t bind, int32_t notifyFull, int32_t colour,
                          int32_t addReason) {
     return GiveItems(*this, {genre, detail, particular, level}, count, addReason, kLogReasonTask, logParam,
-                     bind, notifyFull, colour, -1, false, true);
+                     bind, notifyFull, colour, -1, -1, false, true);
 }
 
 bool SPlayer::SysRmvItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
@@ -150,11 +161,11 @@ bool SPlayer::ChkPickup(uint32_t objectId, int32_t& objectIndex) {
     objectIndex = -1;
     SNpc* body = GetNpc();
     SObjSet* objects = SGetObjSet();
-    if (body == nullptr || body->IsDead() || objects == nullptr) return false;
+    if (body == nullptr || body->IsActionBusy() || body->IsDead() || objects == nullptr) return false;
     const int32_t index = objects->FindByID(objectId);
     SObj* obj = SGetObj(index);
     if (obj == nullptr) return false;
-    if (obj->m_OwnerPlayer != 0 && obj->m_OwnerPlayer != m_ID) {
+    if (!MayTake(*obj)) {
         SWorldSendItemMsg(m_Index, kItemMsgPickRefused);
         return false;
     }
@@ -164,6 +175,10 @@ bool SPlayer::ChkPickup(uint32_t objectId, int32_t& objectIndex) {
     if (item != nullptr && item->IsPickupUse() && item->GetGenre() == item_equip &&
         !m_ItemList.CanEquip(item, SPlayerItemList::DetailToEquipPart(item->GetDetailType())))
         return false;
+    if (obj->m_TaskId != 0 && !m_Task.IsTaskProc(obj->m_TaskId)) {
+        SWorldSendItemMsg(m_Index, kItemMsgPickRefused);
+        return false;
+    }
     if (obj->m_Kind == objtype_status &&
         (obj->m_StatusTemplate < 1 || SProbeStatusPrecond(obj->m_StatusTemplate, body) != kProbeMet))
         return false;
@@ -175,16 +190,34 @@ bool SPlayer::ChkPickup(uint32_t objectId, int32_t& objectIndex) {
     return true;
 }
 
+bool SPlayer::MayTake(const SObj& obj) const {
+    if (obj.m_OwnerPlayer == 0 || obj.m_OwnerPlayer == m_ID) return true;
+    const int32_t team = GetTeamId();
+    if (team == 0 || obj.m_OwnerTeam != uint32_t(team)) return false;
+    if (obj.m_Kind == objtype_money || obj.m_Kind == objtype_status) return true;
+    const SItem* item = obj.m_Kind == objtype_item ? SGetLiveItem(obj.m_ItemIdx) : nullptr;
+    return item != nullptr && item->GetGenre() != item_task && item->CanDiscard();
+}
+
 void SPlayer::Pickup(uint32_t objectId) {
     int32_t index = -1;
     if (!ChkPickup(objectId, index)) return;
     SObj* obj = SGetObj(index);
     SObjSet* objects = SGetObjSet();
     switch (obj->m_Kind) {
-        case objtype_money:
-            if (!(obj->m_MoneyType == 1 ? DropEarn(obj->m_MoneyAmount) : DropBindEarn(obj->m_MoneyAmount)))
-                return;
+        case objtype_money: {
+            const int32_t bound = obj->m_MoneyType == 1 ? 0 : 1;
+            const int32_t amount = obj->m_MoneyAmount;
+            const bool held = GetTeamId() != 0 ? m_TeamAgent.SharePickupMoney(amount, bound)
+                              : bound != 0     ? DropBindEarn(amount)
+                                               : DropEarn(amount);
+            if (!held) return;
+            if (bound != 0)
+                m_Spyer.RecordAmountAction(kSpyPickGround, kPlayerStrPickBindMoney, amount);
+            else
+                m_Spyer.RecordAmountAction(kSpyPickGroundMore, kPlayerStrPickMoney, amount);
             break;
+        }
         case objtype_item: {
             SItem* item = SGetLiveItem(obj->m_ItemIdx);
             if (item == nullptr) {
@@ -193,7 +226,9 @@ void SPlayer::Pickup(uint32_t objectId) {
             }
             if (item->GetGroundObj() != index) return;
             item->SetGroundObj(-1);
-            if (!DoPickupItem(obj->m_ItemIdx, nullptr, obj->m_PickParam)) {
+            const bool taken = GetTeamId() != 0 ? m_TeamAgent.ShareItem(obj->m_ItemIdx, obj->m_PickParam)
+                                                : DoPickupItem(obj->m_ItemIdx, nullptr, obj->m_PickParam);
+            if (!taken) {
                 item->SetGroundObj(index);
                 return;
             }
@@ -247,7 +282,45 @@ bool SPlayer::DropItemAround(int32_t itemIndex, int32_t belongToMe, int32_t prot
     obj->m_PlayerDrop = 1;
     if (belongToMe != 0) {
         obj->SetBelong(m_Index);
-        obj->m_Protection = protectSeconds >= 0 ? protectSeconds : 0;
+        const SNpcCfg* npcCfg = SGetNpcCfg();
+        obj->m_Protection = protectSeconds != -1 ? protectSeconds
+                            : npcCfg != nullptr  ? npcCfg->GetInt(kNpcCommonVar, kNpcDropPersistTime)
+                                                 : 0;
     }
     return true;
+}
+
+bool SPlayer::IsLvUPGiftGained(int32_t level) const {
+    const SLGift* gifts = SGetLvGiftCfg();
+    const int32_t row = gifts != nullptr ? gifts->GetLvGifts(level) : -1;
+    return row >= 0 && m_Task.GetTaskValBit(kTaskLvGifts, uint32_t(row) & 31u);
+}
+
+void SPlayer::ReqLvUpGift(int32_t level) {
+    const SLGift* gifts = SGetLvGiftCfg();
+    const int32_t row = gifts != nullptr ? gifts->GetLvGifts(level) : -1;
+    if (GetLevel() < level || row < 0 || m_Task.GetTaskValBit(kTaskLvGifts, uint32_t(row) & 31u)) return;
+    if (m_Antienthral.GetState() == kAntienthralRefuse) {
+        m_Chater.SysMsgID(kMsgLimitedLvGift, 0, 0, "", "", "", "", 0, 2000, 1, 0);
+        return;
+    }
+    SItemTemplateId ids[kLGiftItemNum];
+    bool parsed[kLGiftItemNum] = {};
+    int32_t parsedCount = 0;
+    for (int32_t k = 0; k < kLGiftItemNum; ++k) {
+        parsed[k] = SItemTemplateStr2Id(gifts->GetItem(row, k), ids[k]);
+        parsedCount += parsed[k] ? 1 : 0;
+    }
+    if (m_ItemList.GetRoomSize(room_itembox, item_roomsize_emptysize) < parsedCount) {
+        SWorldSendItemMsg(m_Index, kItemMsgBagFull);
+        return;
+    }
+    for (int32_t k = 0; k < kLGiftItemNum; ++k) {
+        const SItemTemplateId& id = ids[k];
+        if (!parsed[k] || (id.genre == 0 && id.detailType == 0 && id.particular == 0 && id.level == 0))
+            continue;
+        SysAddItem(id.genre, id.detailType, id.particular, id.level, gifts->GetItemCnt(row, k),
+                   kAddReasonLvGift, kLogReasonLvGift, 0, 1, 0, 0, -1, -1, -1);
+    }
+    m_Task.ChgTaskValBit(kTaskLvGifts, uint32_t(row) & 31u, 1);
 }

@@ -281,6 +281,8 @@ void SPlayer::Unit() {
     m_NpcIndex = -1;
     // The connection goes back to the center's session, which alone shuts it down: a second
     // shutdown would close whichever client the network server had given the slot to since.
+    m_CreatureMix.Unit();
+    m_CreatureActivity.Unit();
     m_BattleRace.Unit();
     m_PowerViewer.Unit();
     m_PowerList.Unit();

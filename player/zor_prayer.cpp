@@ -16,6 +16,7 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
 #include "skill/zor_skillmgr.h"
+#include "skill/zor_skillseries.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ constexpr uint32_t kTaskBitOfflinePray = 17;
 constexpr int32_t kReasonPray = 5;
 constexpr int32_t kReasonOfflinePray = 6;
 constexpr int32_t kReasonBuyEnergy = 156;
-constexpr int kStatEnergyCost = 16;
+constexpr int32_t kReasonPraySetting = 155;
+constexpr int kPraySettingCost = 215;
+constexpr int kStatPrayPay = 16;  // money paid for prayer: energy points and prayable skills
 constexpr int32_t kMsgPartnerIdle = 44;
 constexpr int32_t kMsgTwinBegun = 47;
 constexpr int32_t kMsgTwinCancelled = 48;
@@ -83,6 +86,7 @@ SNpc* SPrayer::Body() const {
 
 void SPrayer::Init(int32_t playerIndex) {
     SRoleRecordKeeper::Init(playerIndex);
+    m_PrayData.Clear();
     m_LastGiveTime = m_PrayStart = 0;
     m_ExtraExpP = m_ExtraEnergyP = 0;
     m_LongRewarded = 0;
@@ -92,10 +96,37 @@ void SPrayer::Init(int32_t playerIndex) {
 }
 
 bool SPrayer::Load(const uint8_t* data, uint32_t size) {
+    m_PrayData.Clear();
+    m_Data.clear();
     if (data == nullptr || size == 0) return true;
-    if (!LoadFromBuff(data, int32_t(size))) return false;
+    if (size > kSaveSize || m_PrayData.LoadFromBuff(data, int(size)) == 0) return false;
+    StorePrayData();
     SendPrayAll();
     return true;
+}
+
+void SPrayer::StorePrayData() {
+    uint8_t buffer[kSaveSize];
+    const int bytes = m_PrayData.SaveToBuff(buffer, kSaveSize);
+    m_Data.assign(buffer, buffer + bytes);
+}
+
+void SPrayer::ChgSkillPrayable(uint32_t skill, uint32_t on) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr || IsSkillCanPray(skill) == (on != 0)) return;
+    const SMainSeriesRelationSet* series = SGetMainSeriesRelationSet();
+    const uint32_t group = series != nullptr ? series->GetSeriesOfSkill(skill) : 0;
+    if (on == 0) {
+        m_PrayData.RmvPrayable(group, skill);
+    } else {
+        const int32_t cost = SPlayerCommonVar(kPraySettingCost);
+        if (m_PrayData.GetGroupCnt(group) != 0 || cost < 0 || !player->Pay(cost, kReasonPraySetting, 0))
+            return;
+        if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kStatPrayPay, cost);
+        m_PrayData.AddPrayable(group, skill);
+    }
+    StorePrayData();
+    SSendClientCall(m_PlayerIndex, "OnPrayChg", skill, on);
 }
 
 bool SPrayer::SendPrayAll() const {
@@ -298,8 +329,7 @@ void SPrayer::ReqBuyEnergyPoint(uint32_t n) {
     if (cost < 1 || cost > INT32_MAX || player->GetEnergyPoint() >= player->GetEnergyPLimit() ||
         player->GetMoneyInBox() < cost || !player->Pay(int32_t(cost), kReasonBuyEnergy, 0))
         return;
-    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
-        stats->ConcurrencyComChg(kStatEnergyCost, int(cost));
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->ConcurrencyComChg(kStatPrayPay, int(cost));
     player->ModEnergyPoint(Clamp32(n));
 }
 

@@ -1,13 +1,14 @@
 // SPrayer: prayer of a world player, a facet of its player record held by value. A player who sits
 // still prays, alone or with a partner nearby, and gains experience and energy points every
 // interval; on returning after a while offline it may collect the offline experience, free or
-// multiplied for premium currency. It keeps the saved record "PrayData" (the prayable skills) as
-// loaded and shows it to the client. Called on the player's world core thread only.
+// multiplied for premium currency. It keeps the prayable skills, one per main series, saved as the
+// record "PrayData" and shown to the client. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "actor/zor_npc.h"
+#include "league/zor_praydata.h"
 #include "player/zor_rolerecord.h"
 
 class SNpc;
@@ -24,8 +25,14 @@ public:
     static constexpr uint32_t kFuncOfflineExp = 38;
 
     void Init(int32_t playerIndex);
-    // Takes the saved record and shows it to the client; no data is an empty record.
+    // Takes the saved record and shows it to the client; no data is an empty record, a record
+    // that does not read whole fails.
     bool Load(const uint8_t* data, uint32_t size);
+    bool IsSkillCanPray(uint32_t skill) const { return m_PrayData.CanPray(skill); }
+    // Makes a skill prayable (on non-zero) or not: at most one skill of a main series, each paid
+    // with PlayerCfg key 215; the client hears "OnPrayChg" after a change. Called by the skill
+    // list's prayer request.
+    void ChgSkillPrayable(uint32_t skill, uint32_t on);
     // Message 21 with the record (at most 4095 bytes of it).
     bool SendPrayAll() const;
 
@@ -83,6 +90,8 @@ private:
     bool TwinPrayChk() const;
     void ChkCommonEvents(uint32_t nowMs);
     void SetState(int32_t state);
+    // The record's bytes follow the prayable skills after a change.
+    void StorePrayData();
 
     uint32_t m_LastGiveTime = 0;  // millisecond clock of the last grant
     int32_t m_ExtraExpP = 0;
@@ -93,4 +102,5 @@ private:
     uint32_t m_LastMove = 0;      // Unix seconds
     int32_t m_OfflineExp = 0;
     int32_t m_OfflineSeconds = 0;
+    SPrayData m_PrayData;
 };

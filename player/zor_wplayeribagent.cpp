@@ -25,6 +25,7 @@ constexpr int32_t kCountOne = 1;
 constexpr int32_t kFlagHasCharged = 16;  // synced flags bit set from the account
 constexpr uint32_t kTmpValFirstCharge = 21;
 constexpr int32_t kRankIBTotal = 11;
+constexpr int kVIPPurposeShop = 0;  // a VIP item of the NPC shop
 // Task value 1, bit 20: the role's first-charge gifts were checked once.
 constexpr uint32_t kTaskRoleFlags = 1;
 constexpr uint32_t kTaskBitFirstGiftChecked = 20;
@@ -409,31 +410,27 @@ SUltraPayResult SWPlayerIBAgent::Payment() const {
     return p;
 }
 
-void SWPlayerIBAgent::ProcessOpResult(int resultCode, const char*) {
+void SWPlayerIBAgent::ProcessOpResult(int resultCode, const char* operationId) {
     SPlayer* player = Player();
     const bool success = resultCode == kIBOpOk;
     if (success && player != nullptr && !(m_Kind == kIBOpShop && int32_t(m_Fields[0]) < 1)) player->OnIBPay();
-    if (m_Kind < kIBOpKindNum && m_Kind != kIBOpNone && m_Kind != 8 && player != nullptr) Complete(success);
+    if (m_Kind < kIBOpKindNum && m_Kind != kIBOpNone && m_Kind != 8 && player != nullptr)
+        Complete(resultCode, operationId != nullptr ? operationId : "");
     ClearOp();
 }
 
-void SWPlayerIBAgent::Complete(bool success) {
-    SPlayer* player = Player();
+void SWPlayerIBAgent::Complete(int resultCode, const char* operationId) {
+    const bool success = resultCode == kIBOpOk;
     const SIBOpRow& row = kRows[m_Kind];
     const SUltraPayResult payment = Payment();
     const int32_t amount = int32_t(payment.v[3]);
-    const auto action = [&] {
-        if (m_Kind == kIBOpShop && success) UpdateIB();
-        if (m_Kind == kIBOpGainOfflineExp)
-            player->GetPrayer().OnGainOfflineExpResult(success ? 1 : 0, int32_t(m_Fields[4]));
-    };
     if (!success) {
         if (row.moneyReason != 0) CommonIBFailedRollback(payment, row.moneyReason, row.bindReason, 0);
+        if (m_Kind == kIBOpUpgrade) Player()->GetItemList().RolbackUpgradeCD(m_Fields[4]);
         SWorldSendItemMsg(m_PlayerIndex, int(row.failMsg));
-        action();
-        return;
+        return RunFacetCompletion(resultCode, operationId);
     }
-    if (row.actionFirst != 0) action();
+    if (row.actionFirst != 0) RunFacetCompletion(resultCode, operationId);
     if (row.logEvent != 0) {
         const uint32_t param =
             row.logParamField != 0 ? m_Fields[row.logParamField - 1] + uint32_t(row.paramAdd) : 0;
@@ -441,7 +438,101 @@ void SWPlayerIBAgent::Complete(bool success) {
                                              row.logEvent, param, nullptr);
     }
     CommonMoneyStat(payment, row.statBase, row.statBase + 1, row.statBase + 2, row.statBase + 3);
-    if (row.actionFirst == 0) action();
+    if (row.actionFirst == 0) RunFacetCompletion(resultCode, operationId);
+}
+
+void SWPlayerIBAgent::RunFacetCompletion(int resultCode, const char* operationId) {
+    SPlayer& player = *Player();
+    const bool success = resultCode == kIBOpOk;
+    const uint32_t ok = success ? 1 : 0;
+    const uint32_t* f = m_Fields;
+    const int32_t amount = int32_t(Payment().v[3]);
+    SPlayerItemList& items = player.GetItemList();
+    switch (m_Kind) {
+        case kIBOpStoneFeed:
+            if (success) items.DoFeedStone(f[0], int32_t(f[1]));
+            break;
+        case kIBOpUpgrade:
+            if (success) items.DoUpgrade(f[0], f[1], f[2], f[3]);
+            break;
+        case kIBOpRenew:
+            if (success) items.DoItemRenew(f[0], int32_t(f[1]));
+            break;
+        case kIBOpShop:
+            if (success) UpdateIB();
+            player.GetIBShopAgent().OnCostIBResult(resultCode, amount, operationId, 1, int32_t(f[2]),
+                                                   int32_t(f[3]));
+            break;
+        case kIBOpMarriage:
+            if (success) player.GetMarriager().DoReqMarriage(f[4], int32_t(f[5]));
+            break;
+        case kIBOpWedding:
+            if (success) player.GetMarriager().DoChoiceWedding(int32_t(f[4]));
+            break;
+        case kIBOpWeddingGift:
+            if (success) player.GetMarriager().DoWeddingGift(f[4], int32_t(f[5]));
+            break;
+        case kIBOpRandTask:
+            if (success) player.GetTask().DoRefreshRandTask();
+            break;
+        // The league, cooldown and smelting facets hear a failure too, so that none of them keeps
+        // waiting for an answer that will not come.
+        case kIBOpLeague:
+            player.GetLeague().StoreIBCallback(amount, ok);
+            break;
+        case kIBOpClearCD:
+            player.GetCDAgent().ClearCDCostIBCallback(ok, f[6], amount);
+            break;
+        case kIBOpSmeltGold:
+            player.GetIBShopAgent().SmeltGoldCallback(ok, amount, int32_t(f[6]));
+            break;
+        case kIBOpGainTreasure:
+            if (success) items.OnGainTreasureItems(int32_t(f[4]), int32_t(f[5]));
+            break;
+        case kIBOpBuyCrtFightCnt: {
+            char name[17] = {};
+            std::memcpy(name, f + 6, 16);
+            player.GetCreatureActivity().OnBuyChallengeCntResult(name, int32_t(f[11]), int32_t(f[5]), ok);
+            break;
+        }
+        case kIBOpForceCompTask:
+            if (success) player.GetTask().DoForceComplete(f[4]);
+            break;
+        case kIBOpClearHouseLvUpCD:
+            if (success) player.GetHouse().OnClearCDTimeResult();
+            break;
+        case kIBOpGainOfflineExp:
+            player.GetPrayer().OnGainOfflineExpResult(ok, int32_t(f[4]));
+            break;
+        case kIBOpGainTaskOffAward:
+            player.GetTask().OnGainTaskOfflineResult(ok, int32_t(f[4]));
+            break;
+        case kIBOpRapidUpgrade:
+            items.DoRapidUpgrade(ok, f[4], f[5]);
+            break;
+        case kIBOpUseItemCostIB:
+            if (success) items.EatMecidine(f[4], int32_t(f[5]), int32_t(f[6]));
+            break;
+        case kIBOpGainLotteryItem:
+            items.OnGainLotteryItems(ok, int32_t(f[4]), int32_t(f[5]), int32_t(f[6]), int32_t(f[7]), f[8]);
+            break;
+        case kIBOpReplaceCostIB:
+            items.OnReplaceCostIBResult(ok, f[4], int32_t(f[5]), f[6], int32_t(f[7]), int32_t(f[8]));
+            break;
+        case kIBOpIBExchgVoucher:
+            if (success) player.GetWelfareHouse().OnCostIB(amount, int32_t(f[4]));
+            break;
+        case kIBOpCrtStudySkillLock:
+            player.GetCreatureList().OnStudySkillResult(ok, f[4], f[5], f[6], int32_t(f[7]), int32_t(f[8]),
+                                                        int32_t(f[9]));
+            break;
+        case kIBOpBattleRaceCost:
+            player.GetBattleRace().OnIBCostResult(ok, amount, int32_t(f[4]), int32_t(f[5]), int32_t(f[6]),
+                                                  int32_t(f[7]), int32_t(f[8]));
+            break;
+        default:
+            break;
+    }
 }
 
 void SWPlayerIBAgent::CommonMoneyStat(const SUltraPayResult& payment, int k0, int k1, int k2, int k3) {
@@ -542,7 +633,9 @@ void SWPlayerIBAgent::ProcessVIPScoreCostResult(IProcResult* result) {
     OnVIPScoreCostResult(purpose, code == 1 ? 1 : 0);
 }
 
-void SWPlayerIBAgent::OnVIPScoreCostResult(int, uint32_t) {
+void SWPlayerIBAgent::OnVIPScoreCostResult(int purpose, uint32_t success) {
+    if (SPlayer* player = Player(); player != nullptr && purpose == kVIPPurposeShop)
+        player->GetBuySell().ProcessBuyVipItem(success);
     UpdateIB();
 }
 

@@ -171,7 +171,10 @@ private:
     // The record's payment, by the layout of the pending kind.
     SUltraPayResult Payment() const;
     // The completion of the pending kind: records, the facet's action and the give-back.
-    void Complete(bool success);
+    void Complete(int resultCode, const char* operationId);
+    // The requesting facet's part of the completion: its success action, or its answer of either
+    // outcome.
+    void RunFacetCompletion(int resultCode, const char* operationId);
     // Whether a returned context names the pending operation.
     bool IsPendingContext(const unsigned char* context, uint32_t length) const;
 

@@ -13,6 +13,7 @@ constexpr uint32_t kStatusTending = 1091;
 constexpr int32_t kLockRepository = 1;
 constexpr int32_t kLockMail = 4;
 constexpr int32_t kLockAuction = 8;
+constexpr int32_t kLockSale = 16;
 
 }  // namespace
 
@@ -45,10 +46,32 @@ void SWPlayerSvrUIState::Open(uint32_t type) {
 }
 
 void SWPlayerSvrUIState::Close(uint32_t next) {
-    const SPlayer* player = g_Players.Get(m_PlayerIndex);
-    // A task dialogue that leads into an NPC dialogue stays open on the client.
-    const bool taskDialogue = m_CurUI == player_svr_ui_taskrecv || m_CurUI == player_svr_ui_taskdone;
-    if (player != nullptr && taskDialogue && next != player_svr_ui_dialogue) player->GetTask().CloseDlg();
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) {
+        switch (m_CurUI) {
+            case player_svr_ui_buysell:
+                player->GetBuySell().CloseSale();
+                break;
+            case player_svr_ui_dialogue:
+                player->GetDialogue().Close(next);
+                break;
+            case player_svr_ui_mail:
+                player->GetMailAgent().Close();
+                break;
+            case player_svr_ui_taskrecv:
+            case player_svr_ui_taskdone:
+                // A task dialogue that leads into an NPC dialogue stays open on the client.
+                if (next != player_svr_ui_dialogue) player->GetTask().CloseDlg();
+                break;
+            case player_svr_ui_compound:
+                player->GetCompound().CloseShop();
+                break;
+            case player_svr_ui_usersale:
+                player->GetSale().CloseSale();
+                break;
+            default:
+                break;
+        }
+    }
     ResetState(player_svr_ui_invalid);
 }
 
@@ -78,6 +101,13 @@ bool SWPlayerSvrUIState::OpenUnlocked(uint32_t type, int32_t lockMask) {
     return true;
 }
 
+void SWPlayerSvrUIState::OpenSale(uint32_t shopId) {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr || m_CurUI == player_svr_ui_usersale) return;
+    if (!OpenUnlocked(player_svr_ui_buysell, kLockSale)) return;
+    player->GetBuySell().OpenSale(shopId);
+}
+
 void SWPlayerSvrUIState::OpenRepository() {
     if (OpenUnlocked(player_svr_ui_repository, kLockRepository))
         SSendClientCall(m_PlayerIndex, "OpenRepository");
@@ -91,8 +121,92 @@ void SWPlayerSvrUIState::OpenAuction() {
     if (OpenUnlocked(player_svr_ui_auction, kLockAuction)) SSendClientCall(m_PlayerIndex, "OpenAuction");
 }
 
-void SWPlayerSvrUIState::OpenSayDialogueId(uint32_t, const char*, const char*, const char*, const char*) {
+void SWPlayerSvrUIState::OpenDialogue(uint32_t dialogueId, const char* text) {
     Open(player_svr_ui_dialogue);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDialogue().Open(dialogueId, text);
+}
+
+void SWPlayerSvrUIState::OpenSayDialogue(const char* text) {
+    Open(player_svr_ui_dialogue);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDialogue().OpenSay(text);
+}
+
+void SWPlayerSvrUIState::OpenSayDialogueId(uint32_t textId, const char* a, const char* b, const char* c,
+                                           const char* d) {
+    Open(player_svr_ui_dialogue);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDialogue().OpenSayId(textId, a, b, c, d);
+}
+
+void SWPlayerSvrUIState::OpenCompound(uint32_t a) {
+    Open(player_svr_ui_compound);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetCompound().OpenShop(a);
+}
+
+void SWPlayerSvrUIState::OpenWeddingChoose(uint32_t a) {
+    Open(player_svr_ui_weedingchoice);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetMarriageCooper().DoOpenWeddingChoose(a);
+}
+
+void SWPlayerSvrUIState::OpenCreatureChgGuardType() {
+    Open(player_svr_ui_creature_chgguardtype);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetCreatureList().OpenChgGuardType();
+}
+
+void SWPlayerSvrUIState::OpenCreatureUpMix() {
+    Open(player_svr_ui_creature_openupmix);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetCreatureList().OpenUpMix();
+}
+
+void SWPlayerSvrUIState::OpenCreatureSingleMix() {
+    Open(player_svr_ui_creature_opensignlemix);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetCreatureMix().OpenSingleMix();
+}
+
+void SWPlayerSvrUIState::OpenCreatureTwinMix() {
+    Open(player_svr_ui_creature_opentwinmix);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetCreatureMix().OpenTwinMix();
+}
+
+void SWPlayerSvrUIState::OpenUserSale(uint32_t a) {
+    if (m_CurUI == player_svr_ui_usersale) return;
+    Open(player_svr_ui_usersale);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetSale().OpenSale(int32_t(a));
+}
+
+void SWPlayerSvrUIState::OpenUserView(uint32_t a) {
+    Open(player_svr_ui_usersale);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetSale().OpenView(a);
+}
+
+void SWPlayerSvrUIState::OpenLandRequire(uint32_t a, int32_t b) {
+    Open(player_svr_ui_landrequire);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetLeague().RspOpenApplyLand(int32_t(a), b);
+}
+
+void SWPlayerSvrUIState::OpenRandTask(uint32_t a) {
+    Open(player_svr_ui_randtask);
+    m_Params[0] = int32_t(a);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetTask().SyncRandTask(a);
+}
+
+void SWPlayerSvrUIState::OpenWarInfo() {
+    Open(player_svr_ui_warinfo);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetLeague().RspOpenWarLimit();
+}
+
+void SWPlayerSvrUIState::OnOpenEquipReclaim() {
+    Open(player_svr_ui_equipreclaim);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetItemList().OnOpenEquipReclaim();
+}
+
+void SWPlayerSvrUIState::OpenTaskRecv(uint32_t taskId, uint32_t a, const char* text) {
+    Open(player_svr_ui_taskrecv);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetTask().AskRecvDlg(taskId, a, text);
+}
+
+void SWPlayerSvrUIState::OpenTaskRwd(uint32_t taskId, uint32_t a, const char* text) {
+    Open(player_svr_ui_taskdone);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetTask().AskRewordDlg(taskId, a, text);
 }
 
 void SWPlayerSvrUIState::OpenTrans() {

@@ -76,23 +76,43 @@ public:
     void OnChgMap() { Close(); }
     void OnLeaveGame() { Close(); }
 
-    // Windows that the client opens with a script call.
+    // Windows that the client opens with a script call, or whose owner facet opens its side.
+    // The NPC shop, storage, mail and auction wait for the item lock's unlock while it guards them.
+    void OpenSale(uint32_t shopId);
     void OpenRepository();
     void OpenMail();
     void OpenAuction();
+    void OpenDialogue(uint32_t dialogueId, const char* text);
+    void OpenSayDialogue(const char* text);
     void OpenSayDialogueId(uint32_t textId, const char* a, const char* b, const char* c, const char* d);
+    // The task receive (6) and task reward (7) dialogues, shown by the task facet.
+    void OpenTaskRecv(uint32_t taskId, uint32_t a, const char* text);
+    void OpenTaskRwd(uint32_t taskId, uint32_t a, const char* text);
+    void OpenCompound(uint32_t a);
     void OpenTrans();
     void OpenRandomTeam(uint32_t a);
+    void OpenWeddingChoose(uint32_t a);
     void OpenWeddingGift();
     void OpenLeague();
     void OpenSkillLearn(int32_t a, int32_t b, int32_t c, int32_t d);
+    void OpenCreatureChgGuardType();
+    void OpenCreatureUpMix();
+    void OpenCreatureSingleMix();
+    void OpenCreatureTwinMix();
     void OpenPlant(SNpc* plant);
+    // The player's own stall (not while a stall window is open) and another's stall.
+    void OpenUserSale(uint32_t a);
+    void OpenUserView(uint32_t a);
     void OpenTalentTech();
     void OpenActivity(uint32_t a);
+    void OpenLandRequire(uint32_t a, int32_t b);
     void OpenPraySetting(uint32_t a);
     void OpenPrayPointBuy();
     void OpenLeaguePosChg();
     void OpenLeagueExchgeItem();
+    void OpenRandTask(uint32_t a);
+    void OpenWarInfo();
+    void OnOpenEquipReclaim();
     // Client calls that open no server window.
     void OpenVip();
     void SwitchOpenCloseVip();

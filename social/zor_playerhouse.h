@@ -19,4 +19,6 @@ public:
     // An actor came into or went out of the player's view (-1: all actors).
     void OnNpcCome(int32_t /*npcIndex*/) {}
     void OnNpcLeave(int32_t /*npcIndex*/) {}
+    // The paid clearing of the house's level-up cooldown: the facet keeps no such cooldown.
+    void OnClearCDTimeResult() {}
 };

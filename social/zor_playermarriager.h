@@ -10,4 +10,9 @@ class SPlayerMarriager : public SPlayerFacet {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    // The completions of the paid marriage steps: the facet keeps no marriage request or wedding
+    // waiting for them, so nothing starts; a wedding gift does nothing once paid.
+    void DoReqMarriage(uint32_t /*a*/, int32_t /*b*/) {}
+    void DoChoiceWedding(int32_t /*choice*/) {}
+    void DoWeddingGift(uint32_t /*a*/, int32_t /*b*/) {}
 };

@@ -4,4 +4,8 @@
 
 #include "player/zor_playerfacet.h"
 
-class SWPlayerMailAgent : public SPlayerFacet {};
+class SWPlayerMailAgent : public SPlayerFacet {
+public:
+    // The mail box closes: the agent caches no mail list to drop.
+    void Close() {}
+};

@@ -1,6 +1,7 @@
 // SWPlayerTeamAgent: the team of a world player, a facet of its player record held by value; it
 // keeps only its owner's pool slot (SPlayerFacet). It holds no team, so the player is nobody's
-// captain and its team counts no members. Called on the player's world core thread only.
+// captain, its team counts no members and what it shares of a pick-up reaches the picker alone.
+// Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +19,12 @@ public:
     bool IsCaptain() const { return false; }
     // The member count of the player's team; 0 without a team.
     int32_t GetMembNum() const { return 0; }
+    // Shares picked-up money (bound when bound is non-zero) among the members within reach, as
+    // drop gains; false when the picker's share could not be held.
+    bool SharePickupMoney(int32_t amount, int32_t bound);
+    // Gives a picked-up item to a member within reach (owner: the item's pickup owner value, -1
+    // none); false when no member took it.
+    bool ShareItem(int32_t itemIndex, int32_t owner);
     // The member's vote on recreating the team's instance: 0 none, 1 yes, 2 no.
     void SetReInstVote(uint32_t vote) { m_ReInstVote = vote; }
     uint32_t GetReInstVote() const { return m_ReInstVote; }

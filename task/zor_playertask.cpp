@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "config/zor_tabconfig.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
+#include "task/zor_tasktables.h"
 
 void SPlayerTask::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
@@ -52,4 +54,16 @@ void SPlayerTask::CloseDlg() const {
     static constexpr uint8_t kCloseDialogue[2] = {127, 4};
     if (SPlayer* player = g_Players.Get(m_PlayerIndex))
         player->SendMsgToClient(kCloseDialogue, sizeof kCloseDialogue, 0);
+}
+
+int STaskRow(unsigned int taskId) {
+    const STabConfigHelper* tasks = SGetTaskCfgSet();
+    for (int row = 0; tasks != nullptr && row < tasks->GetRowNum(); ++row) {
+        if (uint32_t(tasks->GetInt(row, 0)) == taskId) return row;
+    }
+    return -1;
+}
+
+bool SPlayerTask::CanRcv(uint32_t taskId) const {
+    return STaskRow(taskId) >= 0;
 }

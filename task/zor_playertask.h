@@ -40,6 +40,21 @@ public:
     void ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on);
     // Closes the task dialogue on the client (message [127][4]).
     void CloseDlg() const;
+    // Whether the task is in progress for the player. The facet keeps no accepted tasks, so none is.
+    bool IsTaskProc(uint32_t /*taskId*/) const { return false; }
+    // Whether the player may receive the task now: a task of the task table, since the facet keeps
+    // no accepted or completed tasks that would stand in the way.
+    bool CanRcv(uint32_t taskId) const;
+    // The completions of the paid task operations: the facet keeps no random tasks, accepted tasks
+    // or offline awards, so a refresh, a forced completion or an award finds nothing to act on.
+    void DoRefreshRandTask() {}
+    // The task receive and reward dialogues: the facet keeps no task texts or rewards to show.
+    void AskRecvDlg(uint32_t /*taskId*/, uint32_t /*a*/, const char* /*text*/) {}
+    void AskRewordDlg(uint32_t /*taskId*/, uint32_t /*a*/, const char* /*text*/) {}
+    // The random tasks of a random-task row: the facet keeps none to send.
+    void SyncRandTask(uint32_t /*a*/) {}
+    void DoForceComplete(uint32_t /*taskId*/) {}
+    void OnGainTaskOfflineResult(uint32_t /*success*/, int32_t /*a*/) {}
     // The temporary task values 1..256, not saved; 0 and nothing changed outside.
     uint32_t GetTmpVal(uint32_t index) const {
         return index >= 1 && index <= kTmpValNum ? m_TmpVals[index - 1] : 0;

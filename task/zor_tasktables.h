@@ -22,7 +22,6 @@ STabConfigHelper* SGetCircleTaskCfg();       // "circletaskseries"
 STabConfigHelper* SGetGBossCfg();            // "GBoss"
 STabConfigHelper* SGetScheduleTaskCfg();     // "scheduletasks"
 STabConfigHelper* SGetScheduleTaskRwd();     // "scheduletasksrwd"
-STabConfigHelper* SGetLvGiftCfg();           // "lvgift"
 STabConfigHelper* SGetAppCfg();              // "app"
 
 // Tables of both lists.
@@ -34,3 +33,6 @@ STabConfigHelper* SGetVerifyTextCfg();      // "VerifyTextCfg"
 STabConfigHelper* SGetTaskCfgSet();         // "task"
 STabConfigHelper* SGetSvrOpenTaskCfg();     // "SvrOpenTask"
 STabConfigHelper* SGetFestivalTaskCfg();    // "FestivalTask"
+
+// The row of a task in the task table "task" (its column 0 is the task id); -1 for none.
+int STaskRow(unsigned int taskId);

@@ -37,13 +37,15 @@ const struct {
     const char* name;
     int32_t part;
 } kRecords[] = {
-    {"PrayData", kDBPray},       {"SkillList", kDBSkill},    {"InstLimit", kDBInstLimit},
-    {"Ride", kDBRide},           {"Creature", kDBCreature},  {"Talent", kDBTalent},
-    {"InstClean", kDBInstClean}, {"WHItemInfo", kDBWelfare}, {"PowerInfo", kDBPower},
+    {"SkillList", kDBSkill},    {"InstLimit", kDBInstLimit}, {"Ride", kDBRide},
+    {"Creature", kDBCreature},  {"Talent", kDBTalent},       {"InstClean", kDBInstClean},
+    {"WHItemInfo", kDBWelfare}, {"PowerInfo", kDBPower},
 };
 // Records the facets read: achievement 1 reached (format 1), title 2 for ever (format 1), and
 // shortcut slot 0 of type 3 with values 4..7.
 const std::string kAchievementV1("\x01\x00\x01\x01\x00\x01", 6);
+// Prayable skills: version 1, one record, skill 5 in group 2.
+const std::string kPrayDataV1("\x01\x00\x01\x00\x00\x00\x02\x00\x05\x00", 10);
 std::string TitleV1() {
     std::string t(19, '\0');
     t[0] = 1;
@@ -112,6 +114,7 @@ protected:
             " 77777777777, 66666666666, 5, 6, 8, 11)"));
         for (const auto& r : kRecords) PutRecord(r.name, std::string(r.name) + "-bytes");
         PutRecord("Achievement", kAchievementV1);
+        PutRecord("PrayData", kPrayDataV1);
         PutRecord("Title", TitleV1());
         PutRecord("CommonList", ShortcutArea());
         // An item blob without items: its header (version 1, -1, zeros, no entries, no mask).
@@ -254,6 +257,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
         EXPECT_EQ(std::string(data.begin(), data.end()), std::string(r.name) + "-bytes") << r.name;
     }
     EXPECT_TRUE(player->GetAchievement().IsGained(1));
+    EXPECT_TRUE(player->GetPrayer().IsSkillCanPray(5));
     EXPECT_TRUE(player->GetTitle().HaveTitle(2));
     EXPECT_EQ(player->GetShortCut().GetShortCut(0), (SPlayerShortCut::SSlot{3, 4, 5, 6, 7}));
     // Entering the game marked the role as entered (a task value) and put it online.
@@ -286,6 +290,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_FALSE(m_Link.shut);  // the connection is the center's session's to end
     EXPECT_EQ(Record("Title").substr(0, 4), std::string("\x02\x00\x02\x00", 4));  // format 2, two titles
     EXPECT_EQ(Record("CommonList").size(), size_t(SPlayerShortCut::kSaveSize));
+    EXPECT_EQ(Record("PrayData"), kPrayDataV1);
     const std::vector<std::string> saved = BaseRow();
     ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved[5], "13");
@@ -447,7 +452,7 @@ TEST_F(PlayerPartsDbTest, APartThatFailsToLoadKicksAndSavesNothing) {
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(Pump([&] { return SGetPlayerSet()->FindPlayer(kPlayerId) == nullptr; }));
     EXPECT_EQ(Record("TaskList"), "bad");
-    EXPECT_EQ(Record("PrayData"), "PrayData-bytes");
+    EXPECT_EQ(Record("PrayData"), kPrayDataV1);
     EXPECT_EQ(BaseRow(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "actor/zor_statusmgr.h"
 #include "actor/zor_statusstore.h"
 #include "item/tests/zor_itemworld.h"
+#include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_oneplayer.h"
 #include "player/zor_fatigueset.h"
@@ -183,6 +184,47 @@ TEST_F(PlayerWeightTest, TheOverWeightStatusFollowsTheWeightOnce) {
     Weigh(-6);
     Weigh(2);
     EXPECT_EQ(Statuses(7), 1);
+}
+
+// The item methods the scripts call on a player with an empty bag.
+class PlayerScriptItemsTest : public playertest::OnePlayer {
+protected:
+    void SetUp() override {
+        OnePlayer::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
+        ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+        ASSERT_TRUE(playertest::OpenEmptyBag(Player()));
+    }
+    void TearDown() override {
+        playertest::CloseBag(Player());
+        OnePlayer::TearDown();
+    }
+    static lua_Integer Global(const char* name) {
+        lua_State* L = SGetScriptEnv()->GetState();
+        lua_getglobal(L, name);
+        const lua_Integer v = lua_tointeger(L, -1);
+        lua_pop(L, 1);
+        return v;
+    }
+};
+
+TEST_F(PlayerScriptItemsTest, TheScriptsGiveCountAndTakeItems) {
+    const lua_Integer free = Player().GetBagSpace();
+    Player().ExcScript(
+        "Got = Me:GMAddItem(1, 1, 1, 1, 3) Space = Me:GetBagSpace() Held = Me:CountItemInBox(1, 1, 1, 1)"
+        " Taken = Me:TaskRmvItem(1, 1, 1, 1, 2, 9) Left = Me:CountItemInAllBox(1, 1, 1, 1)"
+        " Task = Me:TaskAddItem(1, 2, 1, 1, 2, 9) None = Me:GMAddItem(9, 9, 9, 9)");
+    EXPECT_EQ(Global("Got"), 1);
+    EXPECT_EQ(Global("Space"), free - 1) << "three potions in one stack";
+    EXPECT_EQ(Global("Held"), 3);
+    EXPECT_EQ(Global("Taken"), 1);
+    EXPECT_EQ(Global("Left"), 1);
+    EXPECT_EQ(Global("Task"), 1);
+    EXPECT_EQ(Player().GetItemList().CountItemInBox(1, 2, 1, 1), 2);
+    EXPECT_EQ(Global("None"), 0) << "no such template";
+    EXPECT_TRUE(Player().GetItemList().FindInItemBox(1, 1, 1, 1)->IsBind())
+        << "a game master's items are bound";
 }
 
 }  // namespace

@@ -55,6 +55,16 @@ TEST_F(IBProviderTest, ValueCardBitsAndBonuses) {
     EXPECT_EQ(inst.GetExpP(2), 0);
 }
 
+TEST_F(IBProviderTest, ADirectReceiveNeedsATaskOfCategoryThree) {
+    Provider().EnableVCardFunc(2, 1);
+    // Task 1 has no category 3; task 99 does not exist.
+    for (uint32_t task : {1u, 99u}) {
+        Provider().ReqDirectRcv(task);
+        EXPECT_EQ(Player().GetSvrUIState().GetCurUIType(), uint32_t(player_svr_ui_invalid)) << task;
+    }
+    EXPECT_FALSE(Player().GetTask().CanRcv(99));
+}
+
 // A VIP 3 player with an empty bag whose stored calls are recorded; gift 0 of the sample table
 // is the potion 1,1,1,1.
 class VipGiftTest : public IBProviderTest {

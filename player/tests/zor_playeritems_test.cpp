@@ -1,10 +1,11 @@
-// The player's items around its item list: template adds in stacks, removals by template with
-// the task box first, picking up ground objects within range and gifts dropped beside a
-// player whose bag is full.
+// The player's items around its item list: template adds in stacks (enhanced when asked),
+// removals by template with the task box first, picking up ground objects within range and by
+// owner, team and task, gifts dropped beside a player whose bag is full, and level gifts.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "actor/zor_npccfg.h"
 #include "item/tests/zor_itemworld.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "itemlist/zor_playeritemlist.h"
@@ -13,6 +14,7 @@
 #include "map/zor_objset.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
+#include "player/zor_playercfg.h"
 
 namespace {
 
@@ -177,6 +179,85 @@ TEST_F(PlayerItemsTest, EquipmentUsedOnPickupMustFitAndIsWornAtOnce) {
         EXPECT_EQ(SGetObjSet()->FindByID(id) < 0, c.taken) << c.why;
         EXPECT_EQ(Worn() != nullptr, c.taken) << c.why;
     }
+}
+
+TEST_F(PlayerItemsTest, AnOwnedPickupIsForItsOwnerOrHisTeamAndATaskDropForItsTask) {
+    m_P->player->GetItemList().SetRoomMoney(0, 0);
+    const auto money = [&](uint32_t owner, uint32_t team, uint32_t task) {
+        const int32_t obj = SGetObjSet()->CreateMoneyObj(40, m_Map->GetIndex(), {100, 100, 0}, 0, 0, 1);
+        SGetObj(obj)->m_OwnerPlayer = owner;
+        SGetObj(obj)->m_OwnerTeam = team;
+        SGetObj(obj)->m_TaskId = task;
+        return SGetObj(obj)->m_Id;
+    };
+    const struct {
+        int32_t ownTeam;
+        uint32_t owner, ownerTeam, task;
+        bool taken;
+        const char* why;
+    } cases[] = {
+        {0, 0, 0, 0, true, "nobody's money"},
+        {0, 999, 0, 0, false, "another player's, outside a team"},
+        {7, 999, 7, 0, true, "a team mate's"},
+        {7, 999, 8, 0, false, "a member of another team"},
+        {0, 0, 0, 55, false, "bound to a task not in progress"},
+    };
+    for (const auto& c : cases) {
+        m_P->body->SetUnaryAttr(npc_unary_teamid, c.ownTeam);
+        const int32_t before = Player().GetMoneyInBox();
+        const uint32_t id = money(c.owner, c.ownerTeam, c.task);
+        m_P->connection.sent.clear();
+        Player().Pickup(id);
+        EXPECT_EQ(SGetObjSet()->FindByID(id) < 0, c.taken) << c.why;
+        EXPECT_EQ(Player().GetMoneyInBox() - before, c.taken ? 40 : 0) << c.why;
+        if (SGetObjSet()->FindByID(id) >= 0) SGetObjSet()->Destroy(SGetObjSet()->FindByID(id));
+    }
+    m_P->body->SetUnaryAttr(npc_unary_teamid, 0);
+}
+
+TEST_F(PlayerItemsTest, ItemsAreEnhancedOnCreationAndDropsAreProtectedByDefault) {
+    ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, 3, -1));
+    ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    std::vector<int32_t> levels;
+    Items().BeginIter();
+    while (SItem* item = Items().NextIter(-1)) {
+        if (item->GetTemplateId() == kIronSword) levels.push_back(item->GetUpgrade());
+    }
+    EXPECT_EQ(levels, (std::vector<int32_t>{3, 0}));
+
+    SItem* potion = Make(kRedPotion, 1);
+    ASSERT_NE(potion, nullptr);
+    ASSERT_TRUE(Player().DropItemAround(potion->GetPoolIndex(), 1, -1, -1));
+    const SObj* obj = SGetObj(potion->GetGroundObj());
+    ASSERT_NE(obj, nullptr);
+    const SNpcCfg* npcCfg = SGetNpcCfg();
+    ASSERT_NE(npcCfg, nullptr);
+    EXPECT_EQ(obj->m_Protection, npcCfg->GetInt(kNpcCommonVar, kNpcDropPersistTime));
+    EXPECT_EQ(obj->m_OwnerPlayer, Player().GetID());
+}
+
+TEST_F(PlayerItemsTest, LevelGiftsAreGivenOnceAtTheLevel) {
+    // The sample's level 5 gives 3 red and 2 blue potions.
+    m_P->body->SetLevel(4, 0);
+    EXPECT_FALSE(Player().IsLvUPGiftGained(5));
+    Player().ReqLvUpGift(5);
+    EXPECT_EQ(Items().CountItemInBox(1, 1, 1, 1), 0) << "below the level";
+    m_P->body->SetLevel(5, 0);
+    Player().ReqLvUpGift(5);
+    Player().ReqLvUpGift(5);
+    EXPECT_EQ(Items().CountItemInBox(1, 1, 1, 1), 3) << "once";
+    EXPECT_EQ(Items().CountItemInBox(1, 2, 1, 1), 2);
+    EXPECT_TRUE(Player().IsLvUPGiftGained(5));
+    Player().ReqLvUpGift(7);
+    EXPECT_FALSE(Player().IsLvUPGiftGained(7)) << "a level without gifts";
+
+    // Level 10: one free cell is needed; a full bag keeps the gift to be taken.
+    m_P->body->SetLevel(10, 0);
+    while (Items().GetRoomSize(room_itembox, item_roomsize_emptysize) > 0)
+        ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    Player().ReqLvUpGift(10);
+    EXPECT_FALSE(Player().IsLvUPGiftGained(10));
+    EXPECT_EQ(Items().CountItemInBox(1, 3, 1, 1), 0);
 }
 
 }  // namespace

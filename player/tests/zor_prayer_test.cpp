@@ -145,4 +145,37 @@ TEST_F(PrayerTest, OfflineExperienceAndItsPrice) {
     EXPECT_EQ(prayer.GetOfflineExp(), 0);
 }
 
+TEST_F(PrayerTest, OneSkillOfAMainSeriesIsPrayableAndEachIsPaid) {
+    SPrayer& prayer = m_A->GetPrayer();
+    m_A->GetItemList().SetRoomMoney(0, 100);
+    Key(215, 30);
+    // Skills 1 and 4 share the sample's first main series, skill 2 is of the second.
+    prayer.ChgSkillPrayable(1, 1);
+    EXPECT_TRUE(prayer.IsSkillCanPray(1));
+    EXPECT_EQ(m_A->GetMoneyInBox(), 70);
+    prayer.ChgSkillPrayable(4, 1);
+    EXPECT_FALSE(prayer.IsSkillCanPray(4)) << "its series holds a skill already";
+    EXPECT_EQ(m_A->GetMoneyInBox(), 70) << "and nothing is paid";
+    prayer.ChgSkillPrayable(2, 1);
+    prayer.ChgSkillPrayable(1, 1);
+    EXPECT_EQ(m_A->GetMoneyInBox(), 40) << "a skill already prayable costs nothing again";
+    m_A->GetItemList().SetRoomMoney(0, 10);
+    prayer.ChgSkillPrayable(1, 0);
+    prayer.ChgSkillPrayable(4, 1);
+    EXPECT_FALSE(prayer.IsSkillCanPray(4)) << "the money is short";
+    EXPECT_FALSE(prayer.IsSkillCanPray(1));
+
+    // The record saved is the one loaded back, and shown to the client.
+    uint8_t saved[SPrayer::kSaveSize];
+    const int32_t bytes = prayer.Save(saved, int32_t(sizeof saved));
+    ASSERT_EQ(bytes, 6 + 4);
+    SPrayer other;
+    other.Init(m_B->GetIndex());
+    ASSERT_TRUE(other.Load(saved, uint32_t(bytes)));
+    EXPECT_TRUE(other.IsSkillCanPray(2));
+    EXPECT_FALSE(other.IsSkillCanPray(1));
+    const uint8_t broken[] = {1, 0, 5, 0, 0, 0};
+    EXPECT_FALSE(other.Load(broken, sizeof broken)) << "five records announced, none there";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "item/zor_item.h"
 #include "player/tests/zor_emptybag.h"
@@ -178,6 +179,53 @@ TEST_F(IBAgentTest, ZeroAmountsBalanceChecksAndKeys) {
     EXPECT_EQ(Agent().GetOpField(12), 2u);
 }
 
+TEST_F(IBAgentTest, EveryKindCompletesAndFreesTheAgentWhateverTheAnswer) {
+    const SUltraPayResult none;
+    SWPlayerIBAgent& a = Agent();
+    const std::function<int(int)> requests[] = {
+        [&](int n) { return a.ReqStoneFeedOp(n, 1, 2, none); },
+        [&](int n) { return a.ReqUpgradeOp(n, 1, 2, 3, 4, 5, none); },
+        [&](int n) { return a.ReqRenewOp(n, 1, 2, none); },
+        [&](int n) { return a.ReqMarriageOp(n, 1, 2, none); },
+        [&](int n) { return a.ReqWeddingOp(n, 1, none); },
+        [&](int n) { return a.ReqWeddingGiftOp(n, 1, 2, none); },
+        [&](int n) { return a.ReqRrefreshOp(n); },
+        [&](int n) { return a.ReqLeagueOp(&Player(), n, 1); },
+        [&](int n) { return a.ReqClearCDTime(&Player(), n, 1); },
+        [&](int n) { return a.ReqSmeltGold(&Player(), n, 1); },
+        [&](int n) { return a.ReqImeCost(n, 1); },
+        [&](int n) { return a.ReqGainTreasureOp(n, 1, 2); },
+        [&](int n) { return a.ReqBuyCrtFightCntOp(n, 1, "rival", 2, 3); },
+        [&](int n) { return a.ReqForceCompTask(n, 1); },
+        [&](int n) { return a.ReqInstanceCleanOp(n, 1, 2, 3, 4, 5); },
+        [&](int n) { return a.ReqFshInstanceCleanOp(n); },
+        [&](int n) { return a.ReqClearHouseLvUpCD(n); },
+        [&](int n) { return a.ReqGainOfflineExpOp(n, 1); },
+        [&](int n) { return a.ReqGainTaskOffAwardOp(n, 1); },
+        [&](int n) { return a.ReqRapidUpgradeOp(n, 1, 2); },
+        [&](int n) { return a.ReqUseItemCostIBOp(n, 1, 2, 3); },
+        [&](int n) { return a.ReqGainLotteryItemOp(n, 1, 2, 3, 4, 5); },
+        [&](int n) { return a.ReqReplaceCostIB(n, 1, 1, 6, 2, 3, 4, 5, 6); },
+        [&](int n) { return a.ReqIBExchgVoucher(n, 1); },
+        [&](int n) { return a.ReqCrtStudySkillLock(n, 1, 2, 3, 4, 5, 6); },
+        [&](int n) { return a.ReqBattleRaceCost(n, 1, 2, 3, 4, 5, 6); },
+    };
+    Player().SetSyncAttr(kSyncIB, 100, 0);
+    size_t k = 0;
+    for (const auto& request : requests) {
+        EXPECT_EQ(request(0), 1) << "kind #" << k << ": nothing to pay";
+        EXPECT_EQ(a.GetOpKind(), uint32_t(kIBOpNone)) << k;
+        for (int32_t code : {1, 2, 9}) {
+            ASSERT_EQ(request(5), 1) << k;
+            EXPECT_NE(a.GetOpKind(), uint32_t(kIBOpNone)) << k;
+            playertest::SFakeResult answer = Answer(code);
+            Player().ProcessDBRet(&answer);
+            EXPECT_EQ(a.GetOpKind(), uint32_t(kIBOpNone)) << k << " answered " << code;
+        }
+        ++k;
+    }
+}
+
 TEST_F(IBAgentTest, ShopPurchaseAnswersPassTheirCodes) {
     struct Case {
         int32_t retCode;
@@ -270,6 +318,27 @@ TEST_F(IBItemTest, ACashShopItemThatLeavesReportsItsUse) {
     ASSERT_TRUE(items.RmvInItemBox(1, 1, 1, 1, 1, -1, 6, 190, 0));
     ASSERT_EQ(m_Proc.calls.size(), 1u);
     EXPECT_EQ(m_Proc.calls[0], "IBUse('" + uuid + "',900,'',901,'p',10,0,0)");
+}
+
+TEST_F(IBItemTest, AnUpgradeWaitsForItsPaymentAndAFreeOneIsDoneAtOnce) {
+    ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    SItem* sword = Player().GetItemList().FindInItemBox(0, 12, 1, 1);
+    ASSERT_NE(sword, nullptr);
+    const SUltraPayResult none;
+    ASSERT_EQ(Agent().ReqUpgradeOp(0, sword->GetID(), 0, 0, 0, 0, none), 1);
+    EXPECT_EQ(sword->GetUpgrade(), 1) << "nothing to pay: the upgrade is done at once";
+    EXPECT_TRUE(m_Proc.calls.empty());
+    const struct {
+        int32_t retCode;
+        int32_t level;
+    } answers[] = {{2, 1}, {1, 2}};
+    for (const auto& a : answers) {
+        ASSERT_EQ(Agent().ReqUpgradeOp(5, sword->GetID(), 0, 0, 0, 0, none), 1);
+        EXPECT_EQ(sword->GetUpgrade(), a.level - (a.retCode == 1 ? 1 : 0)) << "not before the answer";
+        playertest::SFakeResult answer = Answer(a.retCode);
+        Player().ProcessDBRet(&answer);
+        EXPECT_EQ(sword->GetUpgrade(), a.level) << a.retCode;
+    }
 }
 
 }  // namespace

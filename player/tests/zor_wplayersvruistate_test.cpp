@@ -18,6 +18,13 @@ protected:
         m_P->body->SetPos(pos);
         Player().OnMove();
     }
+    // The client messages [127][4] (close the dialogue) sent so far.
+    size_t Closes() const {
+        const std::string close("\x7f\x04", 2);
+        size_t n = 0;
+        for (const std::string& m : m_P->connection.sent) n += m == close ? 1 : 0;
+        return n;
+    }
 };
 
 TEST_F(SvrUIStateTest, WalkingAwayClosesTheWindowUnlessToldOtherwise) {
@@ -89,12 +96,6 @@ TEST_F(SvrUIStateTest, KeptValuesAndWhatOpensNothing) {
 }
 
 TEST_F(SvrUIStateTest, TaskDialoguesCloseOnTheClientUnlessAnNpcDialogueFollows) {
-    const std::string close("\x7f\x04", 2);
-    const auto closes = [&] {
-        size_t n = 0;
-        for (const std::string& m : m_P->connection.sent) n += m == close ? 1 : 0;
-        return n;
-    };
     struct Case {
         uint32_t task, next;
         size_t closes;
@@ -110,8 +111,31 @@ TEST_F(SvrUIStateTest, TaskDialoguesCloseOnTheClientUnlessAnNpcDialogueFollows) 
             UI().Close();
         else
             UI().Open(c.next);
-        EXPECT_EQ(closes(), c.closes) << c.task << " then " << c.next;
+        EXPECT_EQ(Closes(), c.closes) << c.task << " then " << c.next;
     }
+}
+
+TEST_F(SvrUIStateTest, TheOwnerOfAWindowClosesItsSideWhenAnotherOpens) {
+    // An NPC dialogue closes on the client unless a task dialogue follows it.
+    UI().OpenSayDialogue("hello");
+    ASSERT_TRUE(Player().GetDialogue().IsOpen());
+    UI().OpenTaskRecv(1, 0, "");
+    EXPECT_FALSE(Player().GetDialogue().IsOpen());
+    EXPECT_EQ(Closes(), 0u);
+    UI().OpenDialogue(3, "");
+    m_P->connection.sent.clear();
+    UI().OpenSale(12);
+    EXPECT_EQ(Closes(), 1u) << "the dialogue gives way to the shop";
+    EXPECT_EQ(Player().GetBuySell().GetOpenShop(), 12u);
+    UI().OpenMail();
+    EXPECT_EQ(Player().GetBuySell().GetOpenShop(), 0u) << "the shop forgot its goods";
+    // A stall window keeps the NPC shop from opening over it.
+    UI().OpenUserView(5);
+    UI().OpenSale(13);
+    EXPECT_EQ(UI().GetCurUIType(), uint32_t(player_svr_ui_usersale));
+    EXPECT_EQ(Player().GetBuySell().GetOpenShop(), 0u);
+    UI().OpenRandTask(9);
+    EXPECT_EQ(UI().GetCurUIParam(0), 9);
 }
 
 }  // namespace
