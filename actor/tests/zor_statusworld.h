@@ -33,7 +33,8 @@ enum : unsigned {
     kLeague = 13,   // sync 3
     kAura = 14,     // share, sync 1
     kEcho = 15,     // share, listens to every event, no precondition
-    kTemplateNum = 16  // 16: the compound inlay rule's instantaneous status
+    // 16: the compound inlay rule's instantaneous status
+    kTemplateNum = 16
 };
 
 class StatusWorld : public actortest::ActorWorld {
