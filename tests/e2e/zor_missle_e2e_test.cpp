@@ -37,8 +37,8 @@ end
 )";
 
 // The sample's arrow in the server's copy made slow, long-lived and free of the map's barriers,
-// so that a second bot can log in while it flies: 50 units a second for 10 seconds.
-const std::pair<size_t, const char*> kSlowArrow[] = {{4, "50"}, {9, "10000"}, {30, "1"}};
+// so that a second bot can log in while it flies: 30 units a second for 20 seconds.
+const std::pair<size_t, const char*> kSlowArrow[] = {{4, "30"}, {9, "20000"}, {30, "1"}};
 
 std::string SlowArrow(const std::string& table) {
     const size_t at = table.find("\r\n1\tarrow\t") + 2;
@@ -101,7 +101,7 @@ TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
         }
         return !flying.empty();
     };
-    EXPECT_TRUE(players.Until(shown, 6000)) << "the arrows' full state to a newcomer";
+    EXPECT_TRUE(players.Until(shown, 10000)) << "the arrows' full state to a newcomer";
 
     const uint32_t self = a.SelfId();
     const auto hurt = [&] {
@@ -116,7 +116,7 @@ TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
         }
         return life && reaction;
     };
-    EXPECT_TRUE(players.Until(hurt, 12000)) << "the arrows' hits on the bot's life";
+    EXPECT_TRUE(players.Until(hurt, 20000)) << "the arrows' hits on the bot's life";
     const auto removed = [&] {
         return e2e::Got<bot::SMissleMsg>(a, bot::ReadMissle, [&](const bot::SMissleMsg& m) {
             return m.kind == bot::kMsgMissleRmv && (flying.empty() || flying.count(m.missleId) != 0);
