@@ -5,6 +5,7 @@
 #include "npc/zor_npcmotionset.h"
 #include "player/zor_player.h"
 #include "server/zor_worldcore.h"
+#include "skill/zor_missle.h"
 #include "skill/zor_skill.h"
 
 namespace {
@@ -143,11 +144,12 @@ int SDamageHelper::SplitCount(const SNpc& attacker, const SSkill& skill, int hit
     return skill.SplitCombat();
 }
 
-void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int /*missleIndex*/) {
+void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int missleIndex) {
     if (skill == nullptr) return;
-    // Missiles report their hits through their own helper with their own source.
-    const uint8_t sourceKind = kDamageSourceSkill;
-    const uint32_t sourceId = skill->GetSkillId();
+    // A missile's hit names the missile's template as its source.
+    const SMissle* missle = SSkillLiveMissle(missleIndex);
+    const uint8_t sourceKind = missle != nullptr ? kDamageSourceMissle : kDamageSourceSkill;
+    const uint32_t sourceId = missle != nullptr ? missle->GetTemplateId() : skill->GetSkillId();
     const int hitSeq = m_HitCounter - 1;
     if (hitSeq < 0 || m_CurGroup < 1 || m_CurGroup > kGroupNum) return;
     SDamageRecGroup& group = m_Groups[m_CurGroup - 1];

@@ -12,11 +12,15 @@
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "skill/zor_damagehelper.h"
+#include "skill/zor_missleangle.h"
 #include "skill/zor_missletemplate.h"
 
 SMiniBlockSafeAlloc g_Missles;
 
 namespace {
+
+using missleangle::Shift16;
+using missleangle::WrapTurn;
 
 constexpr int32_t kOrbitRadius = 800;
 constexpr int32_t kOrbitDivisor = 5040;
@@ -31,21 +35,10 @@ constexpr int32_t kRepresentFall = 2;
 // A missile that follows a flight or a cast is not overdue in its first ticks.
 constexpr int32_t kOverdueGraceTicks = 9;
 
-// Angles wrapped as the flight wraps them: by 65535, not by a full turn.
-int32_t WrapTurn(int32_t a) {
-    if (a > 65534) return a - 65535;
-    if (a < 0) return a + 65535;
-    return a;
-}
-
 int32_t WrapRotation(int32_t a) {
     if (a > 65536) return a - 65536;
     if (a < 0) return a + 65536;
     return a;
-}
-
-int32_t Shift16(int64_t v) {
-    return int32_t(v >> 16);
 }
 
 SLogicVectorBase DirOf(int32_t heading, int32_t z) {

@@ -10,6 +10,7 @@
 #include "map/zor_zone.h"
 #include "runtime/zor_logicmath.h"
 #include "skill/zor_missle.h"
+#include "skill/zor_missleangle.h"
 #include "skill/zor_missleset.h"
 #include "skill/zor_missletemplate.h"
 #include "skill/zor_skill.h"
@@ -19,6 +20,8 @@
 namespace {
 
 using namespace skillhit;
+using missleangle::Shift16;
+using missleangle::WrapTurn;
 
 // The missile slots of a hit key: ten of 41 bytes from byte 111.
 constexpr uint32_t kSlotBase = 111;
@@ -59,21 +62,10 @@ uint32_t MissleFlags(int targetIndex, int number, int hitIndex, uint32_t seed) {
     return TargetBits(targetIndex) | uint32_t(number) << 5 | uint32_t(hitIndex & 31) << 11 | seed << 16;
 }
 
-// Wraps by 65535 as the launch angles do.
-int32_t WrapLaunch(int32_t a) {
-    if (a < 0) return a + 65535;
-    if (a > 65534) return a - 65535;
-    return a;
-}
-
 int32_t Wrap65536(int32_t a) {
     if (a > 65535) return a - 65536;
     if (a < 0) return a + 65536;
     return a;
-}
-
-int32_t Shift16(int64_t v) {
-    return int32_t(v >> 16);
 }
 
 // The random part of a slot value of range r from the slot's seed s: 32-bit wrapping products,
@@ -197,7 +189,7 @@ bool SSkill::CastMissle(int kind, uint32_t seed, int casterIndex, int p1, int p2
             g_MathUtility.TransDeltaLocalToWorld(off[0], off[1], off[2], dir, 65535 - pitch, 0, wx, wy, wz);
             start = {start.x + wx, start.y + wy, start.z + wz};
         }
-        pitch = WrapLaunch(pitch - key->GetU16(at + kSlotPitch));
+        pitch = WrapTurn(pitch - key->GetU16(at + kSlotPitch));
         if (const int32_t r = key->GetU16(at + kSlotDir + 2)) dir = Wrap65536(dir + Jitter(s, r, false));
         if (const int32_t r = key->GetU16(at + kSlotPitch + 2))
             pitch = Wrap65536(pitch + Jitter(s, r, false));
@@ -297,7 +289,7 @@ void SSkill::CastSpreedMissle(int casterIndex, int p1, int p2, int p3, const SSk
     const int g = Int(skill_attr_missle_gendata), e = Int(skill_attr_missle_gendataex);
     for (int i = 0; i < n; ++i) {
         const int32_t offset = int32_t(((int64_t(g) * (1 - n) + 2 * int64_t(g) * i) / 2) % 65536);
-        const int32_t dir = WrapLaunch(salvo.dir + offset);
+        const int32_t dir = WrapTurn(salvo.dir + offset);
         const SLogicVectorBase start{salvo.base.x + Shift16(int64_t(g_MathUtility.AngleCos(dir)) * e),
                                      salvo.base.y + Shift16(int64_t(g_MathUtility.AngleSin(dir)) * e),
                                      salvo.base.z};

@@ -290,6 +290,10 @@ void SSkill::CalcTarget(SDamageHelper* helper, int casterIndex, int targetIndex,
         helper->PushDamageRecord(record);
         if (target != caster && record.lifeDamage > 0)
             if (SPlayer* player = target->GetPlayer()) player->OnDamaged();
+        SMissleSet* set = SGetMissleSet();
+        if (SMissle* missile = set != nullptr ? set->GetMissle(missileIndex) : nullptr;
+            caster->IsPlayerBody() && missile != nullptr && !missile->IsVanished())
+            missile->OnAtking();
     } else {
         record.miss = 1;
         helper->PushDamageRecord(record);

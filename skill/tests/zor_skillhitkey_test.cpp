@@ -1,8 +1,8 @@
 // A hit driven by the caster's act: a test act record with one hit key stands in the motion set
 // for the act of the fixture's skills. The key's cast-time window, its ring sector against the
 // template's ring filter, the knock-away distance, the key's summon against the skill's own;
-// without an act, a heal against the target's life limit and a spread salvo that loses the
-// missile starting at a negative x.
+// without an act, a heal against the target's life limit, a spread salvo that loses the
+// missile starting at a negative x, and a missile's hit scaled by its damage percent.
 #include "skill/zor_skillhitkey.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +262,28 @@ TEST_F(HitKeyTest, ASpreadSalvoSkipsAStartAtNegativeXAndKeepsTheNumbers) {
     EXPECT_FALSE(List().FindSkill(kSpread)->CastMissle(kSkillLaunchEach, seed, Body().GetIndex(), -2, 32768,
                                                        0, -1, -1, 0, -1))
         << "the arrow is the skill's own salvo, not one at each victim";
+}
+
+TEST_F(HitKeyTest, AMisslesHitIsScaledByItsDamagePercent) {
+    // The sample's ripple deals 60 percent of its skill's damage.
+    constexpr uint32_t kRipple = 2;
+    SNpc* wolf = m_Wolves[1];
+    wolf->SetMinistunLine(0);                         // the sample wolf takes no damage while its line stands
+    Body().SetCompoundAttr(6, compound_base_idx, 0);  // no criticals
+    SMissleSet* set = SGetMissleSet();
+    ASSERT_NE(set, nullptr);
+    const int32_t missile =
+        set->Create(kRipple, m_Map->GetIndex(), wolf->GetPos(), set->GenMissleSeed() << 16);
+    ASSERT_GE(missile, 0);
+    SSkill* skill = List().FindSkill(kRing);
+    const auto lost = [&](int from) {
+        const int before = wolf->GetLife();
+        EXPECT_EQ(skill->Damage(Body().GetIndex(), wolf->GetIndex(), wolf->GetPos(), 0, from), 1);
+        return before - wolf->GetLife();
+    };
+    const int full = lost(-1);
+    ASSERT_GT(full, 0);
+    EXPECT_EQ(lost(missile), full * 60 / 100);
 }
 
 }  // namespace

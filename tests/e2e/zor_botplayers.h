@@ -49,6 +49,16 @@ private:
     std::vector<std::unique_ptr<bot::SBot>> m_Bots;
 };
 
+// Whether the bot got a message that reads as T (read(msg, T&)) with the condition.
+template <class T, class Read, class Cond>
+bool Got(const bot::SBot& b, Read read, Cond cond) {
+    for (const bot::SServerMsg& m : b.Received()) {
+        T v;
+        if (read(m, v) && cond(v)) return true;
+    }
+    return false;
+}
+
 // A test that starts the server on its copy of the sample and plays it with bots.
 class SBotTest : public ::testing::Test {
 protected:

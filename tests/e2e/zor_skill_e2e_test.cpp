@@ -33,15 +33,6 @@ protected:
         const std::string gate = run.Path("scripts/c2srpc.lua");
         zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
     }
-    // Whether a message arrived that reads as T with the condition.
-    template <class T, class Read, class Cond>
-    static bool Got(const bot::SBot& b, Read read, Cond cond) {
-        for (const bot::SServerMsg& m : b.Received()) {
-            T v;
-            if (read(m, v) && cond(v)) return true;
-        }
-        return false;
-    }
 };
 
 TEST_F(SkillE2E, AScriptGivesASkillAndCoolsIt) {
@@ -54,17 +45,17 @@ TEST_F(SkillE2E, AScriptGivesASkillAndCoolsIt) {
 
     ASSERT_TRUE(players.Run(a, "call E2ETeach " + std::to_string(kVolley))) << a.Error();
     const auto added = [&] {
-        return Got<bot::SClientCall>(a, bot::ReadClientCall, [](const bot::SClientCall& c) {
+        return e2e::Got<bot::SClientCall>(a, bot::ReadClientCall, [](const bot::SClientCall& c) {
             return c.name == "AddSkill" && c.values.size() == 2 && c.values[0] == kVolley;
         });
     };
     const auto cooled = [&] {
-        return Got<bot::SSkillCd>(a, bot::ReadSkillCd, [](const bot::SSkillCd& c) {
+        return e2e::Got<bot::SSkillCd>(a, bot::ReadSkillCd, [](const bot::SSkillCd& c) {
             return c.skill == kVolley && c.op == 0 && c.ms > 0;
         });
     };
     const auto changed = [&] {
-        return Got<bot::SSkillAttrs>(a, bot::ReadSkillAttrs, [](const bot::SSkillAttrs& x) {
+        return e2e::Got<bot::SSkillAttrs>(a, bot::ReadSkillAttrs, [](const bot::SSkillAttrs& x) {
             for (const auto& [attr, value] : x.attrs)
                 if (attr == kAttrExtraCooldown && value == 500) return x.skill == kVolley;
             return false;
