@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,12 +51,24 @@ inline std::string SBenchQuote(MYSQL* m, const std::string& bytes) {
     return "'" + out + "'";
 }
 
+// The benchmark's world, made on first use; the program ends with the message when it cannot be.
+template <class World>
+World& SBenchWorld(const char* failure) {
+    static World w;
+    static const bool ok = w.Init();
+    if (!ok) {
+        std::fprintf(stderr, "%s\n", failure);
+        std::abort();
+    }
+    return w;
+}
+
 // One iteration per completed operation, with up to inFlight operations started ahead over
-// count slots in turn. start(i) starts the operation of slot i and says how many answers it
-// waits for (0: the channel is full, drain first); drain() hands the answers over and calls
-// answered(i) for each. Returns the operations completed.
-template <class Start, class Drain>
-int64_t SBenchRunInFlight(benchmark::State& state, int count, int inFlight, Start start, Drain drain) {
+// count slots in turn. w.Start(i) starts the operation of slot i and says how many answers it
+// waits for (0: the channel is full, drain first); w.Drain(answered) hands the answers over
+// and calls answered(i) for each. Returns the operations completed.
+template <class World>
+int64_t SBenchRunInFlight(benchmark::State& state, int count, int inFlight, World& w) {
     std::vector<int32_t> pending(size_t(count), 0);
     int next = 0, running = 0, completed = 0;
     const auto answered = [&](int i) {
@@ -63,18 +77,18 @@ int64_t SBenchRunInFlight(benchmark::State& state, int count, int inFlight, Star
     int64_t done = 0;
     for (auto _ : state) {
         while (running < inFlight && pending[size_t(next)] == 0) {
-            pending[size_t(next)] = start(next);
+            pending[size_t(next)] = w.Start(next);
             if (pending[size_t(next)] == 0) break;
             next = (next + 1) % count;
             ++running;
         }
-        while (completed == 0) drain(answered);
+        while (completed == 0) w.Drain(answered);
         --completed;
         --running;
         ++done;
     }
     while (running > 0) {
-        drain(answered);
+        w.Drain(answered);
         running -= completed;
         completed = 0;
     }

@@ -169,7 +169,7 @@ struct SSaveWorld {
     }
     // Starts a full save of player i: every part dirty, the dirty parts queued; the number
     // of calls it queued (parts 13 and 15 write nothing).
-    int32_t StartSave(int i) {
+    int32_t Start(int i) {
         SWPlayerDBMgr& db = players[size_t(i)]->GetDBMgr();
         MarkAll(players[size_t(i)]);
         db.SaveAll(0);
@@ -179,20 +179,12 @@ struct SSaveWorld {
 };
 
 SSaveWorld& World() {
-    static SSaveWorld w;
-    static const bool ok = w.Init();
-    if (!ok) {
-        std::fprintf(stderr, "player_save_bench: the world or its players did not load\n");
-        std::abort();
-    }
-    return w;
+    return SBenchWorld<SSaveWorld>("player_save_bench: the world or its players did not load");
 }
 
 void BM_PlayerFullSaves(benchmark::State& state) {
     SSaveWorld& w = World();
-    state.SetItemsProcessed(SBenchRunInFlight(
-        state, kPlayers, kInFlight, [&](int i) { return w.StartSave(i); },
-        [&](const std::function<void(int)>& answered) { w.Drain(answered); }));
+    state.SetItemsProcessed(SBenchRunInFlight(state, kPlayers, kInFlight, w));
 }
 
 void BM_PlainClientSaves(benchmark::State& state) {

@@ -162,20 +162,12 @@ struct SSkillWorld {
 };
 
 SSkillWorld& World() {
-    static SSkillWorld w;
-    static const bool ok = w.Init();
-    if (!ok) {
-        std::fprintf(stderr, "skill_save_bench: the world or its players could not be made\n");
-        std::abort();
-    }
-    return w;
+    return SBenchWorld<SSkillWorld>("skill_save_bench: the world or its players could not be made");
 }
 
 void BM_SkillTalentSaveLoad(benchmark::State& state) {
     SSkillWorld& w = World();
-    state.SetItemsProcessed(SBenchRunInFlight(
-        state, kPlayers, kInFlight, [&](int i) { return w.Start(i); },
-        [&](const std::function<void(int)>& answered) { w.Drain(answered); }));
+    state.SetItemsProcessed(SBenchRunInFlight(state, kPlayers, kInFlight, w));
     state.counters["failed"] = double(w.failed);
 }
 
