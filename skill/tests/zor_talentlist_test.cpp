@@ -78,8 +78,11 @@ protected:
         std::string ini = zortest::ReadFile(cfg);
         ini.insert(ini.find("\r\n") + 2,
                    "player_talent_gainfirtgroup_lv=5\r\nplayer_talent_maintalent_p=2\r\n"
-                   "player_talent_gainscdgroup_lv=8\r\nplayer_talent_gainextratalent_money=300\r\n");
+                   "player_talent_gainscdgroup_lv=8\r\nplayer_talent_gainextratalent_money=300\r\n"
+                   "player_common_talent_cd_time=30\r\n");
         zortest::WriteFile(cfg, ini);
+        // The fixture's map is of category 3, where switching styles cools down.
+        SetCell("settings/map/maptemplate.txt", 3, "map_cate", "3");
     }
     void SetUp() override {
         SkillListWorld::SetUp();
@@ -183,6 +186,27 @@ TEST_F(TalentListTest, SwitchesClearsAndSuitsMarkTheSavedPart) {
     Talents().SwitchStyle(1, 0);
     EXPECT_EQ(Talents().GetCurTalentStyle(), 1);
     EXPECT_TRUE(Sent().empty());
+}
+
+TEST_F(TalentListTest, ASwitchInsideTheCooldownIsAnsweredAndKeepsTheStyle) {
+    ASSERT_TRUE(Talents().AddTalentStyle(1));
+    ASSERT_TRUE(Talents().AddTalentStyle(1));
+    Talents().ReqSwitchTalentStyle(0);
+    EXPECT_EQ(Talents().GetCurTalentStyle(), 0);
+    EXPECT_EQ(Talents().GetSwitchCDTime(), 30);
+    Sent().clear();
+    Talents().ReqSwitchTalentStyle(1);
+    EXPECT_EQ(Talents().GetCurTalentStyle(), 0);
+    EXPECT_EQ(Sent(), std::vector<std::string>{playertest::ClientCall("TalentOpResult", 0, 0, 30)});
+    // Entering a map without the cooldown clears it; the category 3 map keeps it.
+    Talents().OnEnterMap(m_Map);
+    EXPECT_EQ(Talents().GetSwitchCDTime(), 30);
+    SMap* plain = AddMap(1);
+    const int32_t zone = Body().GetZoneIdx();
+    Body().SetMapZone(plain->GetIndex(), 0);
+    Talents().OnEnterMap(plain);
+    EXPECT_EQ(Talents().GetSwitchCDTime(), 0);
+    Body().SetMapZone(m_Map->GetIndex(), zone);
 }
 
 TEST_F(TalentListTest, TheRecordRoundTripsAsVersionTwo) {
