@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "actor/zor_npcstore.h"
+#include "bench_dbworld.h"
 #include "bench_plainsql.h"
 #include "bench_ratio.h"
 #include "config/tests/zor_cfgtestutil.h"
@@ -70,13 +71,7 @@ std::string ToSql(MYSQL* m, const std::string& call) {
 }
 
 // The sample's world on the benchmark thread with kPlayers roles loaded from the database.
-struct SSaveWorld {
-    zortest::STempDir dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> paks;
-    zortest::STestWorldCore core;
-    std::unique_ptr<zortest::SOnCore> on;
-    IProcedure* proc = nullptr;
-    MYSQL* plain = nullptr;
+struct SSaveWorld : SBenchDbWorld {
     coretest::SConnectionDouble links[kPlayers];
     SCWPlayerShrData shr[kPlayers];
     std::vector<SPlayer*> players;
@@ -86,19 +81,9 @@ struct SSaveWorld {
     static std::string Role(int i) { return "bench_save_" + std::to_string(i); }
 
     bool Init() {
-        paks.emplace();
-        if (!paks->Ready() || SInitGlobalCfg() != 1 || core.GetCfgList()->Init() != 1) return false;
-        on = std::make_unique<zortest::SOnCore>(&core);
-        if (!g_NpcStore.Init(kPlayers) || !g_ZoneStore.Init(kPlayers) || !g_Players.Create(kPlayers))
-            return false;
+        if (!InitBase("player_save_bench", kPlayers, true)) return false;
         g_Maps.slots.assign(kMapPoolSlots, nullptr);
         if (SGetMapSet()->OpenMap(1, 0, 4, 4) < 0) return false;
-        proc = SCreateDBService(ZOR_DB_MYSQL)
-                   ->AllocateProcedure("localhost", "zorath", "zorath", "zorath", 0, 1 << 18, 256, 0, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr);
-        plain = Connect();
-        if (proc == nullptr || plain == nullptr) return false;
-        core.SetDBProcs(proc, nullptr);
         const std::string record(512, 'r');
         for (int i = 0; i < kPlayers; ++i) {
             const std::string role = Quote(plain, Role(i));

@@ -21,6 +21,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
+#include "bench_dbworld.h"
 #include "bench_plainsql.h"
 #include "bench_ratio.h"
 #include "config/tests/zor_cfgtestutil.h"
@@ -46,13 +47,7 @@ enum SCallKind : uint8_t { kSaveSkills = 0, kSaveTalents = 1, kLoadSkills = 2, k
 // The sample's skills without passive statuses.
 constexpr unsigned kSkills[] = {1, 2, 3, 5};
 
-struct SSkillWorld {
-    zortest::STempDir dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> paks;
-    zortest::STestWorldCore core;
-    std::unique_ptr<zortest::SOnCore> on;
-    IProcedure* proc = nullptr;
-    MYSQL* plain = nullptr;
+struct SSkillWorld : SBenchDbWorld {
     std::vector<coretest::SConnectionDouble> links = std::vector<coretest::SConnectionDouble>(kPlayers);
     std::vector<SCWPlayerShrData> shr = std::vector<SCWPlayerShrData>(kPlayers);
     std::vector<SPlayer*> players;
@@ -62,18 +57,7 @@ struct SSkillWorld {
     static std::string Role(int i) { return "bench_skill_" + std::to_string(i); }
 
     bool Init() {
-        paks.emplace();
-        if (!paks->Ready() || SInitGlobalCfg() != 1 || core.GetCfgList()->Init() != 1) return false;
-        on = std::make_unique<zortest::SOnCore>(&core);
-        if (!g_NpcStore.Init(kPlayers) || !g_ZoneStore.Init(kPlayers) || !g_Players.Create(kPlayers) ||
-            !g_SkillStore.Init(kPlayers))
-            return false;
-        proc = SCreateDBService(ZOR_DB_MYSQL)
-                   ->AllocateProcedure("localhost", "zorath", "zorath", "zorath", 0, 1 << 18, 256, 0, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr);
-        plain = SBenchConnect("skill_save_bench", false);
-        if (proc == nullptr || plain == nullptr) return false;
-        core.SetDBProcs(proc, nullptr);
+        if (!InitBase("skill_save_bench", kPlayers, false) || !g_SkillStore.Init(kPlayers)) return false;
         for (int i = 0; i < kPlayers; ++i) {
             shr[size_t(i)].Init();
             shr[size_t(i)].ChgCenterShrIData(player_shrc_data_svr, -1);
