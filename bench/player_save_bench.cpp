@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@
 #include <vector>
 
 #include "actor/zor_npcstore.h"
+#include "bench_dbworld.h"
+#include "bench_plainsql.h"
 #include "bench_ratio.h"
 #include "config/tests/zor_cfgtestutil.h"
 #include "map/zor_mapset.h"
@@ -39,31 +42,13 @@ constexpr int kInFlight = 16;
 constexpr uint32_t kFirstId = 9000;
 
 MYSQL* Connect() {
-    MYSQL* m = mysql_init(nullptr);
-    my_bool reconnect = 1;
-    mysql_options(m, MYSQL_OPT_RECONNECT, &reconnect);
-    mysql_options(m, MYSQL_SET_CHARSET_NAME, "binary");
-    if (mysql_real_connect(m, "localhost", "zorath", "zorath", "zorath", 0, nullptr,
-                           CLIENT_MULTI_STATEMENTS) == nullptr) {
-        std::fprintf(stderr, "player_save_bench: %s\n", mysql_error(m));
-        mysql_close(m);
-        return nullptr;
-    }
-    return m;
+    return SBenchConnect("player_save_bench", true);
 }
-
 bool Exec(MYSQL* m, const std::string& sql) {
-    if (mysql_real_query(m, sql.data(), sql.size()) != 0) return false;
-    do {
-        if (MYSQL_RES* res = mysql_store_result(m)) mysql_free_result(res);
-    } while (mysql_next_result(m) == 0);
-    return true;
+    return SBenchExec(m, sql);
 }
-
 std::string Quote(MYSQL* m, const std::string& bytes) {
-    std::string out(bytes.size() * 2 + 1, '\0');
-    out.resize(mysql_real_escape_string(m, out.data(), bytes.data(), bytes.size()));
-    return "'" + out + "'";
+    return SBenchQuote(m, bytes);
 }
 
 // A recorded call "Name('text',1,...)" (texts without quotes inside) as an SQL CALL.
@@ -86,37 +71,19 @@ std::string ToSql(MYSQL* m, const std::string& call) {
 }
 
 // The sample's world on the benchmark thread with kPlayers roles loaded from the database.
-struct SSaveWorld {
-    zortest::STempDir dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> paks;
-    zortest::STestWorldCore core;
-    std::unique_ptr<zortest::SOnCore> on;
-    IProcedure* proc = nullptr;
-    MYSQL* plain = nullptr;
+struct SSaveWorld : SBenchDbWorld {
     coretest::SConnectionDouble links[kPlayers];
     SCWPlayerShrData shr[kPlayers];
     std::vector<SPlayer*> players;
     std::vector<std::vector<std::string>> plainCalls;  // the same rows as SQL, per player
-    std::vector<int32_t> pending;                      // results each player still waits for
-    int32_t completed = 0;
-    int64_t failedWrites = 0;  // writes whose answer said they did not run
+    int64_t failedWrites = 0;                          // writes whose answer said they did not run
 
     static std::string Role(int i) { return "bench_save_" + std::to_string(i); }
 
     bool Init() {
-        paks.emplace();
-        if (!paks->Ready() || SInitGlobalCfg() != 1 || core.GetCfgList()->Init() != 1) return false;
-        on = std::make_unique<zortest::SOnCore>(&core);
-        if (!g_NpcStore.Init(kPlayers) || !g_ZoneStore.Init(kPlayers) || !g_Players.Create(kPlayers))
-            return false;
+        if (!InitBase("player_save_bench", kPlayers, true)) return false;
         g_Maps.slots.assign(kMapPoolSlots, nullptr);
         if (SGetMapSet()->OpenMap(1, 0, 4, 4) < 0) return false;
-        proc = SCreateDBService(ZOR_DB_MYSQL)
-                   ->AllocateProcedure("localhost", "zorath", "zorath", "zorath", 0, 1 << 18, 256, 0, nullptr,
-                                       nullptr, nullptr, nullptr, nullptr);
-        plain = Connect();
-        if (proc == nullptr || plain == nullptr) return false;
-        core.SetDBProcs(proc, nullptr);
         const std::string record(512, 'r');
         for (int i = 0; i < kPlayers; ++i) {
             const std::string role = Quote(plain, Role(i));
@@ -126,10 +93,13 @@ struct SSaveWorld {
                       "max_life, mana, max_mana) VALUES (" +
                           role + ", 'acc', 10, 1, 100, 100, 0, 60, 50, 100, 50, 100)"))
                 return false;
-            for (const char* name : {"SkillList", "Ride", "Creature", "Talent", "PowerInfo", "WHItemInfo",
-                                     "Achievement", "Title", "InstLimit", "InstClean", "PrayData"})
+            for (const char* name : {"Ride", "Creature", "PowerInfo", "WHItemInfo", "Achievement", "Title",
+                                     "InstLimit", "InstClean", "PrayData"})
                 Exec(plain, "REPLACE INTO role_data VALUES (" + role + ", '" + name + "', " +
                                 Quote(plain, record) + ", NOW())");
+            // The skills and talents are read, not kept: a list without skills and no talents.
+            Exec(plain, "REPLACE INTO role_data VALUES (" + role + ", 'SkillList', " +
+                            Quote(plain, std::string("\x02\x00\x00\x00\x00\x00\x00", 7)) + ", NOW())");
         }
         for (int i = 0; i < kPlayers; ++i) {
             shr[i].Init();
@@ -143,7 +113,6 @@ struct SSaveWorld {
             if (!player->Online()) return false;
             players.push_back(player);
         }
-        pending.assign(kPlayers, 0);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         for (SPlayer* player : players) {
             while (player->GetState() != kPlayerStateInGame) {
@@ -168,16 +137,15 @@ struct SSaveWorld {
     static void MarkAll(SPlayer* player) {
         for (int32_t part = 0; part < kDBPartNum; ++part) player->GetDBMgr().SetDirtyFlag(part, 1);
     }
-    // Hands every waiting result to the player set and counts the saves it completes.
-    void Drain() {
+    // Hands every waiting result to the player set; answered(i) hears each write of player i.
+    void Drain(const std::function<void(int)>& answered = [](int) {}) {
         while (IProcResult* result = proc->GetResult()) {
             uint32_t length = 0;
             const unsigned char* context = result->GetParam(length);
             if (context != nullptr && length > 5 && context[1] == kDBRetSave) {
                 uint32_t id = 0;
                 std::memcpy(&id, context + 2, 4);
-                const uint32_t i = id - kFirstId;
-                if (i < uint32_t(kPlayers) && pending[i] > 0 && --pending[i] == 0) ++completed;
+                answered(int(id - kFirstId));
                 if (result->GetExeCode() != 0 || result->GetRetCode() != 0) ++failedWrites;
             }
             SGetPlayerSet()->ProcessDbRet(result);
@@ -186,7 +154,7 @@ struct SSaveWorld {
     }
     // Starts a full save of player i: every part dirty, the dirty parts queued; the number
     // of calls it queued (parts 13 and 15 write nothing).
-    int32_t StartSave(int i) {
+    int32_t Start(int i) {
         SWPlayerDBMgr& db = players[size_t(i)]->GetDBMgr();
         MarkAll(players[size_t(i)]);
         db.SaveAll(0);
@@ -196,39 +164,12 @@ struct SSaveWorld {
 };
 
 SSaveWorld& World() {
-    static SSaveWorld w;
-    static const bool ok = w.Init();
-    if (!ok) {
-        std::fprintf(stderr, "player_save_bench: the world or its players did not load\n");
-        std::abort();
-    }
-    return w;
+    return SBenchWorld<SSaveWorld>("player_save_bench: the world or its players did not load");
 }
 
 void BM_PlayerFullSaves(benchmark::State& state) {
     SSaveWorld& w = World();
-    int next = 0;
-    int inFlight = 0;
-    w.completed = 0;
-    int64_t done = 0;
-    for (auto _ : state) {
-        while (inFlight < kInFlight && w.pending[size_t(next)] == 0) {
-            w.pending[size_t(next)] = w.StartSave(next);
-            if (w.pending[size_t(next)] == 0) break;  // the channel is full: drain first
-            next = (next + 1) % kPlayers;
-            ++inFlight;
-        }
-        while (w.completed == 0) w.Drain();
-        --w.completed;
-        --inFlight;
-        ++done;
-    }
-    while (inFlight > 0) {
-        w.Drain();
-        inFlight -= w.completed;
-        w.completed = 0;
-    }
-    state.SetItemsProcessed(done);
+    state.SetItemsProcessed(SBenchRunInFlight(state, kPlayers, kInFlight, w));
 }
 
 void BM_PlainClientSaves(benchmark::State& state) {

@@ -342,6 +342,7 @@ public:
     SWPlayerAntienthral& GetAntienthral() { return m_Antienthral; }
     SCreatureList& GetCreatureList() { return m_CreatureList; }
     STalentList& GetTalent() { return m_TalentList; }
+    STalentList* GetTalentObj() { return &m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
     SWPlayerAutoAction& GetAutoAction() { return m_AutoAction; }
     // Bit 0 while the automatic casting runs (SWPlayerAutoAction).

@@ -389,16 +389,10 @@ void SPlayer::ApplyBaseRecord(const SPlayerDBBaseInfo& info) {
 
 SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
     switch (part) {
-        case kDBSkill: {
-            SNpc* body = GetNpc();
-            return {body != nullptr ? &body->GetSkillList() : nullptr, "SkillList"};
-        }
         case kDBRide:
             return {&m_RideList, "Ride"};
         case kDBCreature:
             return {&m_CreatureList, "Creature"};
-        case kDBTalent:
-            return {&m_TalentList, "Talent"};
         case kDBInstLimit:
             return {&m_InstChoicer, "InstLimit"};
         case kDBPray:

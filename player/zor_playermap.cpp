@@ -393,6 +393,7 @@ void SPlayer::OnEnterMap(SMap* map) {
     m_TransTryTimes = 0;
     if (SMapSet* maps = SGetMapSet(); maps != nullptr && !map->IsInstance())
         maps->SyncChnl(map->GetTemplateId(), m_Index);
+    m_TalentList.OnEnterMap(map);
 }
 
 void SPlayer::OnLeaveMap(SMap* map) {

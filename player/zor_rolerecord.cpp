@@ -1,5 +1,6 @@
 #include "player/zor_rolerecord.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "db/zor_dbprocs.h"
@@ -15,6 +16,15 @@ bool SQueueSetRoleData(int32_t playerIndex, const char* name, const uint8_t* dat
     if (player == nullptr || !player->IsValid()) return false;
     return SDBSetRoleData(player->GetName(), name, SBinary{data, bytes}, context, contextLength,
                           player->GetDataSvr()) != 0;
+}
+
+bool SQueueGetRoleData(int32_t playerIndex, const char* name, unsigned char* context,
+                       uint32_t contextLength) {
+    const SPlayer* player = g_Players.Get(playerIndex);
+    if (player == nullptr || !player->IsValid()) return false;
+    char copy[32];
+    std::snprintf(copy, sizeof copy, "%s", name);
+    return SDBGetRoleData(player->GetName(), copy, context, contextLength, player->GetDataSvr()) != 0;
 }
 
 bool SReadCountedHead(const uint8_t* data, int32_t length, SCountedHead& head) {
@@ -51,11 +61,7 @@ bool SRoleRecordKeeper::LoadFromBuff(const uint8_t* data, int32_t length) {
 }
 
 bool SRoleDataKeeper::Load(unsigned char* context, uint32_t contextLength) {
-    const SPlayer* player = g_Players.Get(m_PlayerIndex);
-    if (player == nullptr || !player->IsValid()) return false;
-    char name[32];
-    std::snprintf(name, sizeof name, "%s", m_RecordName);
-    return SDBGetRoleData(player->GetName(), name, context, contextLength, player->GetDataSvr()) != 0;
+    return SQueueGetRoleData(m_PlayerIndex, m_RecordName, context, contextLength);
 }
 
 bool SRoleDataKeeper::Save(unsigned char* context, uint32_t contextLength) {

@@ -18,6 +18,8 @@ bool SProcResultOk(IProcResult* result);
 // queued.
 bool SQueueSetRoleData(int32_t playerIndex, const char* name, const uint8_t* data, uint32_t bytes,
                        unsigned char* context, uint32_t contextLength);
+// Queues GetRoleData of a named record of the player in a pool slot, with the same rules.
+bool SQueueGetRoleData(int32_t playerIndex, const char* name, unsigned char* context, uint32_t contextLength);
 
 // The head of a counted record: a 16-bit format number, then the record count, one byte in
 // format 1 and 16 bits in format 2 (written since the count outgrew a byte).

@@ -249,6 +249,10 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
             taken = player->GetPrayer().Load(blob.data, blob.length);
         } else if (part == kDBCommonRsv) {
             taken = player->GetShortCut().Load(blob.data, int32_t(blob.length));
+        } else if (part == kDBSkill) {
+            taken = body->GetSkillList().LoadFromBuff(blob.data, int(blob.length));
+        } else if (part == kDBTalent) {
+            taken = player->GetTalent().LoadFromBuff(blob.data, int32_t(blob.length));
         } else {
             SRoleRecordKeeper* keeper = player->GetPartRecord(part).keeper;
             taken = keeper != nullptr && keeper->LoadFromBuff(blob.data, int32_t(blob.length));

@@ -180,6 +180,12 @@ bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
         }
         case kDBConstellaction:
             return player->GetConstellation().Save(context, length);
+        case kDBSkill: {
+            SNpc* body = player->GetNpc();
+            return body != nullptr && body->GetSkillList().Save(context, length);
+        }
+        case kDBTalent:
+            return player->GetTalent().Save(context, length);
         case kDBHouse:
         case kDBTreasureBowl:
             return true;

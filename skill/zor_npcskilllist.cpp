@@ -45,7 +45,6 @@ uint8_t* Put(uint8_t* p, T v) {
 // ---- lifecycle
 
 void SNpcSkillList::Init(int32_t npcIndex) {
-    SRoleRecordKeeper::Init(npcIndex);
     m_Owner = npcIndex;
     m_CommonCDEnd = 0;
     m_SkillPoints = 0;
@@ -60,7 +59,6 @@ void SNpcSkillList::Init(int32_t npcIndex) {
 SNpcSkillList& SNpcSkillList::operator=(SNpcSkillList&& other) noexcept {
     if (this == &other) return *this;
     Unit();
-    SRoleRecordKeeper::operator=(std::move(other));
     m_Skills = std::move(other.m_Skills);
     other.m_Skills.clear();
     other.m_Cursor = other.m_Cache = other.m_Skills.end();
@@ -79,7 +77,6 @@ void SNpcSkillList::Unit() {
     for (auto& [id, skill] : m_Skills) SSkillMgr::DestorySkill(skill);
     m_Skills.clear();
     m_Cursor = m_Cache = m_Skills.end();
-    SRoleRecordKeeper::Unit();
 }
 
 // ---- owner
@@ -146,10 +143,14 @@ bool SNpcSkillList::InnerAddSkill(unsigned int id, int status) {
     if (m_Skills.count(id) != 0) return false;
     SSkill* skill = SSkillMgr::CreateSkill(id, status);
     if (skill == nullptr) return false;
-    m_Cache = m_Skills.emplace(id, skill).first;
+    AttachSkill(skill);
+    return true;
+}
+
+void SNpcSkillList::AttachSkill(SSkill* skill) {
+    m_Cache = m_Skills.emplace(skill->GetSkillId(), skill).first;
     skill->SetOwner(m_Owner);
     OnSkillAdd(skill);
-    return true;
 }
 
 void SNpcSkillList::OnSkillAdd(SSkill* skill) {

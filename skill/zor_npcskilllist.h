@@ -3,16 +3,17 @@
 // cooldown, the cooldown groups, the skill points spent on enhancements, the passive statuses of
 // passive skills, the skill effect groups (refreshed lazily, one per 20 Hz step) and the pray
 // rank of a player body. Messages ('Y', 'b', 'V', "AddSkill", "RmvSkill") go only to player
-// bodies. The saved record "SkillList" is kept as loaded and written back unchanged
-// (SRoleRecordKeeper). Called on the owning world core's thread only.
+// bodies. A player body's list is saved as the role data "SkillList" (zor_skillsave.cpp) and
+// learns and levels skills at a trainer (zor_skilllearn.cpp). Called on the owning world
+// core's thread only.
 #pragma once
 
 #include <cstdint>
 #include <map>
 
-#include "player/zor_rolerecord.h"
 #include "skill/zor_skill.h"
 
+class IProcResult;
 class SNpc;
 class SPlayer;
 
@@ -24,7 +25,7 @@ constexpr uint32_t kSkillEffectGroupScan = 30;
 // Operations of the 'Y' message.
 enum SS2CSkillOp : uint8_t { s2c_skill_op_cd = 0, s2c_skill_op_clear_cd = 1 };
 
-class SNpcSkillList : public SRoleRecordKeeper {
+class SNpcSkillList {
 public:
     SNpcSkillList() { m_Cursor = m_Cache = m_Skills.end(); }
     SNpcSkillList(const SNpcSkillList&) = delete;
@@ -148,6 +149,55 @@ public:
     int SendAddSkill(unsigned int id, int status);
     int SendRemoveSkill(unsigned int id);
 
+    // ---- the saved record "SkillList" of a player body (zor_skillsave.cpp)
+    // The record of the savable skills in id order, at most 255 of them, into buffer: its
+    // length, or -1 when not even the head fits.
+    int32_t PackSaveRecord(uint8_t* buffer, int32_t capacity) const;
+    // Queue SetRoleData / GetRoleData of the record with the caller's context; false for an
+    // actor that is not a player body or a call that was not queued.
+    bool Save(unsigned char* context, uint32_t contextLength);
+    bool Load(unsigned char* context, uint32_t contextLength);
+    // The answer of Load: false for a failed call; no row is an empty record.
+    bool OnLoadRet(IProcResult* result);
+    // Restores the list from a record (an empty one changes nothing), the cooldowns less the
+    // time the player was away, then sends 'V'. False for a record of a wrong length or
+    // version, or a skill without a template row; skills of earlier records stay.
+    bool LoadFromBuff(const unsigned char* data, int length);
+    // The same at a given Unix time and millisecond clock.
+    bool LoadFromBuffAt(const unsigned char* data, int length, uint32_t nowSeconds, uint32_t nowMs);
+
+    // ---- learning and levelling at a trainer, player bodies only (zor_skilllearn.cpp)
+    // Learns the skill when the list lacks it, else raises its base level by 1: every check
+    // passes, the add included, before any cost, and a cost that fails gives the earlier back.
+    // 1 on success (the level-up's "SkillLvUp" send result); 0 and, for a refused level-up or a
+    // cast in progress, skill message 1.
+    int LevelUpSkill(unsigned int id, int kind, unsigned int unionPay);
+    int LearnSkill(unsigned int id, int kind, unsigned int unionPay);
+    int CanLevelUpSkill(unsigned int id, int kind);
+    bool IsLearnableSkill(unsigned int id);
+    bool ChkLearnCond(unsigned int id);
+    bool InnerCanLearnSkill(unsigned int id, int kind);
+    bool ChkLevelUpCond(unsigned int id);
+    bool InnerCanLevelUpSkill(SSkill* skill, int kind);
+    // Raises the level by 1 without checks or costs.
+    int ExcLevelUp(SSkill* skill);
+    int ConsumeUpdateCost(unsigned int id, int kind, unsigned int unionPay);
+    // The cost of the next step: of base level + 1 for a learned skill, of level 1 otherwise.
+    int GetLevelUpMoneyCost(unsigned int id);
+    int GetLevelUpExp(unsigned int id);
+    int GetLevelUpProfeciency(unsigned int id);
+    int GetLevelUpEnergyP(unsigned int id);
+    int GetLevelUpContribute(unsigned int id);
+    int GetLevelUpLeagueRes(unsigned int id);
+    static bool CanComsumeHistroy(unsigned int id);
+    static bool NeedLeagueLmt(unsigned int id);
+    bool CanEnergyLearn(unsigned int id, int league);
+    // Non-zero while the trainer or pray-setting window works for the player's league.
+    int IsCurLeagueOp();
+    int SendSkillLevelUp(unsigned int id, int kind, unsigned int);
+    // Changes whether a skill may be prayed, from the pray-setting window only.
+    void ReqChgPray(unsigned int id, int enable);
+
 private:
     using SkillMap = std::map<uint32_t, SSkill*>;
     struct SEffectGroup {
@@ -157,6 +207,13 @@ private:
 
     SkillMap::iterator ChkCache(unsigned int id);
     bool InnerAddSkill(unsigned int id, int status);
+    // Puts a skill made for this list into it.
+    void AttachSkill(SSkill* skill);
+    // The learning helpers (zor_skilllearn.cpp).
+    int StepCost(unsigned int id, int (SSkill::*getter)(int) const);
+    bool HasMoneyFor(unsigned int id, int cost);
+    bool CanPayKind(unsigned int id, int kind);
+    bool InLeague();
     void InnerRemoveSkill(SkillMap::iterator it);
     void OnSkillAdd(SSkill* skill);
     void OnSkillRmv(SSkill* skill);

@@ -27,6 +27,7 @@
 #include "server/zor_scriptrpc.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
+#include "skill/zor_skillmgr.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -37,10 +38,27 @@ const struct {
     const char* name;
     int32_t part;
 } kRecords[] = {
-    {"SkillList", kDBSkill},    {"InstLimit", kDBInstLimit}, {"Ride", kDBRide},
-    {"Creature", kDBCreature},  {"Talent", kDBTalent},       {"InstClean", kDBInstClean},
-    {"WHItemInfo", kDBWelfare}, {"PowerInfo", kDBPower},
+    {"InstLimit", kDBInstLimit}, {"Ride", kDBRide},          {"Creature", kDBCreature},
+    {"InstClean", kDBInstClean}, {"WHItemInfo", kDBWelfare}, {"PowerInfo", kDBPower},
 };
+// "SkillList" of version 1: 4 skill points, the sample's Slash at base level 3 with 5000 ms
+// of cooldown; and the same as written, version 2 with proficiency 0 and no cooldown left.
+const std::string kSkillsV1(
+    "\x01\x00\x01\x04\x00\x00\x00"
+    "\x00\x01\x00\x88\x13\x00\x00\x03",
+    15);
+const std::string kSkillsV2(
+    "\x02\x00\x01\x04\x00\x00\x00"
+    "\x00\x01\x00\x00\x00\x00\x00\x03\x00\x00\x00\x00",
+    19);
+// "Talent" of version 2: current style 0, one style of 3 unspent points, main group 1, suit
+// -1, and 2 points of the sample's talent 1.
+const std::string kTalents(
+    "\x02\x00\x00\x01"
+    "\x01\x00\x03\x00\x00\x00\x01\x00\xff\xff\xff\xff"
+    "\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x01\x00\x02",
+    27);
 // Records the facets read: achievement 1 reached (format 1), title 2 for ever (format 1), and
 // shortcut slot 0 of type 3 with values 4..7.
 const std::string kAchievementV1("\x01\x00\x01\x01\x00\x01", 6);
@@ -72,6 +90,7 @@ protected:
         ASSERT_NE(m_Proc, nullptr);
         m_Core.SetDBProcs(m_Proc, nullptr);
         ASSERT_TRUE(m_Plain.Open("zorath"));
+        ASSERT_TRUE(g_SkillStore.InitCapacity(512));
         m_Role = "parts_" + std::to_string(getpid());
         m_Uuid = "uuid-" + std::to_string(getpid());  // tests of other processes share the tables
         m_Shr.Init();
@@ -88,6 +107,7 @@ protected:
                              " WHERE role_name = " + m_Plain.Quote(m_Role));
         }
         PlayerWorld::TearDown();
+        g_SkillStore.Unit();
         if (m_Proc != nullptr) SCreateDBService(ZOR_DB_MYSQL)->Close();
     }
 
@@ -113,6 +133,8 @@ protected:
             ", 4660, 0, 0, 1, 55, 1000, 'pwd', 9, 3, 44, 45,"
             " 77777777777, 66666666666, 5, 6, 8, 11)"));
         for (const auto& r : kRecords) PutRecord(r.name, std::string(r.name) + "-bytes");
+        PutRecord("SkillList", kSkillsV1);
+        PutRecord("Talent", kTalents);
         PutRecord("Achievement", kAchievementV1);
         PutRecord("PrayData", kPrayDataV1);
         PutRecord("Title", TitleV1());
@@ -213,6 +235,7 @@ protected:
     }
 
     static constexpr uint8_t kBattleRaceDbRet = 12;
+    static constexpr uint8_t kOwnRead = 200;
     static constexpr uint32_t kPlayerId = 4242;
     uint32_t m_SavedTime = g_SysTime.load();
     IProcedure* m_Proc = nullptr;
@@ -260,6 +283,13 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_TRUE(player->GetPrayer().IsSkillCanPray(5));
     EXPECT_TRUE(player->GetTitle().HaveTitle(2));
     EXPECT_EQ(player->GetShortCut().GetShortCut(0), (SPlayerShortCut::SSlot{3, 4, 5, 6, 7}));
+    // The skills of base-record column 63 and the talents of column 71.
+    ASSERT_NE(body->GetSkillList().FindSkill(1), nullptr);
+    EXPECT_EQ(body->GetSkillList().FindSkill(1)->GetBaseLevel(), 3);
+    EXPECT_EQ(body->GetSkillList().GetSkillPoint(), 4);
+    EXPECT_EQ(player->GetTalent().GetTalentStyleCnt(), 1);
+    EXPECT_EQ(player->GetTalent().GetCurTalentP(1), 2u);
+    EXPECT_EQ(player->GetTalent().GetTalentLeftPoint(0), 3);
     // Entering the game marked the role as entered (a task value) and put it online.
     EXPECT_TRUE(player->GetTask().GetTaskValBit(1, 18));
     ASSERT_TRUE(Pump([&] {
@@ -316,6 +346,29 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_EQ(player->GetShortCut().GetShortCut(1), (SPlayerShortCut::SSlot{8, 9, 0, 0, 0}));
     const auto& ride = player->GetRideList().GetData();
     EXPECT_EQ(std::string(ride.begin(), ride.end()), "ride2");
+    EXPECT_EQ(player->GetNpc()->GetSkillList().FindSkill(1)->GetBaseLevel(), 3);
+    EXPECT_EQ(player->GetTalent().GetCurTalentP(1), 2u);
+    // GetRoleData answers the skill list's own request with the record written at logout.
+    unsigned char context[] = {kOwnRead};
+    ASSERT_TRUE(player->GetNpc()->GetSkillList().Load(context, sizeof context));
+    IProcResult* own = nullptr;
+    for (int wait = 0; wait < 15000 && own == nullptr; ++wait) {
+        IProcResult* result = m_Proc->GetResult();
+        uint32_t length = 0;
+        const unsigned char* param = result != nullptr ? result->GetParam(length) : nullptr;
+        if (length == 1 && param[0] == kOwnRead) {
+            own = result;
+        } else if (result != nullptr) {
+            SGetPlayerSet()->ProcessDbRet(result);
+            result->Release();
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_NE(own, nullptr);
+    EXPECT_NE(own->GetRetCode(), 0);
+    EXPECT_TRUE(player->GetNpc()->GetSkillList().OnLoadRet(own));
+    own->Release();
     ASSERT_TRUE(Logout(player));
     // Writing the same values again changes no column but the save time.
     std::vector<std::string> again = BaseRow();
@@ -330,6 +383,8 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
             EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
         }
     }
+    EXPECT_EQ(Record("SkillList"), kSkillsV2) << "written as version 2; the cooldown ran out";
+    EXPECT_EQ(Record("Talent"), kTalents);
 }
 
 // The items a player gains are written as "ItemList" and as the totals of the item bank, and

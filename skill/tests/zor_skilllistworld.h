@@ -21,6 +21,13 @@
 
 namespace skilltest {
 
+// Appends a value's little-endian bytes: the record fixtures are written field by field.
+template <class T>
+void Append(std::vector<uint8_t>& out, T v) {
+    const auto* p = reinterpret_cast<const uint8_t*>(&v);
+    out.insert(out.end(), p, p + sizeof v);
+}
+
 // The sample's skills.
 constexpr unsigned kSlash = 1, kVolley = 2, kQuake = 3, kToughness = 4, kMend = 5;
 // Copies of Slash changed for the cases.
