@@ -151,7 +151,10 @@ public:
     SNpcAction();
     // Binds to the actor of that pool index and resets every doing to none.
     void Init(int32_t ownerIndex);
-    void Unit() { m_Motion.Unit(); }
+    void Unit() {
+        ReleaseDamage();
+        m_Motion.Unit();
+    }
 
     // ---- time
     // Advances ms milliseconds in 50 ms steps, scaled by the actor's action speed percent.

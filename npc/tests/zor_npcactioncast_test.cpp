@@ -367,6 +367,29 @@ TEST_F(NpcCastTest, DeathLiesAndReviveStands) {
     EXPECT_GE(steps, 11) << "the act, then ten steps of waiting";
 }
 
+// A special action of three loops plays its act three times and tells the clients around of
+// the first play only; a special needs the act in the figure and a free body.
+TEST_F(NpcCastTest, SpecialsLoopAndNeedTheirAct) {
+    SNpcAction& w = Act(m_Wolf);
+    Sent().clear();
+    w.ForceSpecial(120, 0, 1, 1, -1, 0, 1, 100, 0, 1);
+    EXPECT_EQ(w.GetDoing(), npc_doing_stand) << "the figure lacks act 120";
+    w.ForceSpecial(23, 0, 1, 3, -1, 0, 1, 100, 0, 1);
+    ASSERT_EQ(w.GetSpecialId(), 23);
+    int steps = 0;
+    while (w.GetDoing() == npc_doing_special && steps < 40) {
+        Steps(m_Wolf, 1);
+        ++steps;
+    }
+    EXPECT_EQ(w.GetDoing(), npc_doing_stand);
+    EXPECT_GE(steps, 12) << "three plays of four frames";
+    const std::vector<std::string> shown = SentOf(';');
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].size(), 25u);
+    EXPECT_EQ(uint8_t(shown[0][5]), 23);
+    EXPECT_EQ(uint8_t(shown[0][12]), 3) << "loops";
+}
+
 // A caught body follows its catcher; a normal one is released on the first step without a
 // valid catcher, a passenger on the 60th.
 TEST_F(NpcCastTest, CaughtBodiesAreReleasedWhenTheirCatcherIsGone) {

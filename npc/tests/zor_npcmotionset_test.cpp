@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "config/tests/zor_cfgtestutil.h"
+#include "tools/navgen/zor_navfilewriter.h"
 #include "nav/zor_dcollision.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
-#include "tools/navgen/zor_navfilewriter.h"
 #include "zor_motionwriter.h"
 
 namespace {
