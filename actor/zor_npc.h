@@ -767,6 +767,10 @@ public:
     void ChkUpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit);
     // The client's turn toward a point: beyond 48 units it faces a point far along dir from there.
     void ChkUpdatePosCastDir(const SLogicVectorBase& point, int32_t dir, int32_t pitch, int32_t pursuit);
+    // Cast hooks (zor_npcskillhooks.cpp): the skill to cast (possibly another) or 0 to refuse;
+    // the end of a cast's start, which enters the fight state and starts the cooldowns.
+    uint32_t OnSkillBeginOut(int32_t target, uint32_t skillId);
+    void OnSkillEndOut(uint32_t skillId);
 
     // ---- hurt, catch (zor_npchurt.cpp)
     void ForceHurt(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32_t a4, int32_t a5, int32_t a6,

@@ -70,9 +70,9 @@ int32_t SNpc::ManualCastSkill(uint32_t skillId) {
 
 void SNpc::StartSpecial(int32_t act, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7,
                         int32_t a8, int32_t standFirst, int32_t a10) {
-    if (act < 0 || a2 >= 3 || !m_Action.CanActSpecial(act)) return;
+    if (act < 0 || a2 >= 3) return;
     if (IsAlive() && standFirst != 0) m_Action.ForceStand();
-    m_Action.ForceSpecial(act, a2, a3, a4, a7, a6, a5, 100, a8, a10);
+    m_Action.ForceSpecial(act, a2, uint32_t(a3), a4, a7, a6, uint32_t(a5), 100, uint32_t(a8), uint32_t(a10));
 }
 
 void SNpc::StartSpecialToNpc(SNpc* toward, int32_t act, int32_t a2, int32_t a3, int32_t a4, int32_t a5,
@@ -85,10 +85,10 @@ void SNpc::StartSpecialToNpc(SNpc* toward, int32_t act, int32_t a2, int32_t a3, 
 }
 
 void SNpc::EndSpecial() {
-    if (m_Action.GetDoing() != npc_doing_special) return;
-    const int32_t param = m_Action.GetSpecialParam();
-    m_Action.ForceSpecial(m_Action.GetSpecialId(), 2, 1, 1, -1, 0, 1, int32_t(uint32_t(param) >> 16), param,
-                          1);
+    int32_t act, p2, p3, p4;
+    if (m_Action.GetCurDoing(act, p2, p3, p4) != npc_doing_special) return;
+    m_Action.ForceSpecial(act, 2, 1, 1, -1, p3 >> 16, uint32_t(p3 & 0xFFFF), int32_t(uint32_t(p2) >> 16),
+                          uint32_t(p2 & 0xFF), 1);
 }
 
 void SNpc::OnTakeDrug(int32_t act) {

@@ -201,5 +201,6 @@ void SNpc::ComModMana(int kind, int value) {
 }
 
 void SNpc::OnHurt(int value) {
+    if (SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr) player->OnHurt();
     m_StatusList.OnHurtTrigger(value);
 }

@@ -30,9 +30,9 @@ int FigureInt(uint32_t figureId, int col) {
 
 }  // namespace
 
-void SNpc::ForceHurt(SNpcMinistunType type, int32_t hurtType, int32_t, int32_t, int32_t, int32_t, int32_t,
-                     int32_t, int32_t, uint32_t, int32_t, uint32_t) {
-    m_Action.ForceHurt(type, hurtType, hurtType != kHurtTypeAway ? 1 : 0);
+void SNpc::ForceHurt(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32_t a4, int32_t a5, int32_t a6,
+                     int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11, uint32_t a12) {
+    m_Action.ForceHurt(type, hurtType, dir, a4, a5, a6, a7, a8, a9, a10, a11, a12);
 }
 
 uint32_t SNpc::PackHurtaway(uint8_t* buf, SNpcMinistunType type, int32_t dir, int32_t a4, int32_t a5,
@@ -59,9 +59,7 @@ void SNpc::ForceHurtawayWithSync(int32_t dir, int32_t a, int32_t b, int32_t c, i
 }
 
 void SNpc::CancelHurtDizz() {
-    if (!m_Action.IsHurtDizzy()) return;
-    m_Action.ClearDizzy();
-    SyncHurtDizzCancel(1);
+    m_Action.CancelHurtDizz();
 }
 
 void SNpc::SyncHurtDizzCancel(int32_t broadcast) {
@@ -147,17 +145,15 @@ void SNpc::AreaCombatSuck(int32_t maxDist, int32_t time, int32_t radius) {
 
 void SNpc::ForceCatched(SNpc* catcher, int32_t a, int32_t b) {
     if (catcher == nullptr) return;
-    m_Action.DoCatched(catcher->GetIndex(), a, b);
+    m_Action.ForceCatched(catcher->GetIndex(), a, b);
 }
 
 void SNpc::OnCatchSucess(int32_t caughtIndex) {
-    const SNpc* caught = g_NpcStore.GetNpc(caughtIndex);
-    if (!IsCasting() || caught == nullptr || !caught->IsValid()) return;
-    m_Action.SetCaught(caughtIndex, caught->GetId());
+    m_Action.OnActCatchSucess(caughtIndex);
 }
 
 void SNpc::OnCatchFailed() {
-    if (IsCasting()) m_Action.ChgCatchState(kNpcCatchFailed, true);
+    m_Action.OnActCatchFailed();
 }
 
 void SNpc::CancelCatched(uint32_t how) {

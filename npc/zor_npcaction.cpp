@@ -40,20 +40,6 @@ int64_t Dist2(const SLogicVectorBase& a, const SLogicVectorBase& b) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// The body's height above the ground below it and that ground point; -1 on a map without
-// navigation or with no ground below.
-int32_t LandHeight(SNpc* npc, SLogicVectorBase& ground) {
-    SMap* map = npc->GetMap();
-    if (map == nullptr || !map->GetGeometry().HasNavigation()) return -1;
-    const SLogicVectorBase& pos = npc->GetPos();
-    int32_t z = pos.z;
-    if (!map->GetGeometry().TestPos(pos.x, pos.y, z, pos.z, nullptr, 0, nullptr, map->GetBarrierChkFlag(),
-                                    nullptr))
-        return -1;
-    ground = {pos.x, pos.y, z};
-    return pos.z - z;
-}
-
 }  // namespace
 
 SNpcAction::SNpcAction() = default;
@@ -81,11 +67,12 @@ void SNpcAction::Init(int32_t ownerIndex) {
     m_EnvCheckFlag = 0;
     m_DeathPos = m_LandPos = {-1, -1, -1};
     m_PosCorrect = 0;
-    m_DeadMs = 0;
-    m_Catcher = m_Caught = -1;
+    m_Caught = -1;
     m_CaughtId = m_CatchState = 0;
     m_PursuitDir = -1;
     m_Env = SEnvChange();
+    m_Ticks = 0;
+    ReleaseDamage();
 }
 
 void SNpcAction::CmdDoAction(SNpcActionType kind, int32_t a, int32_t b, int32_t c, int32_t d) {
@@ -106,6 +93,7 @@ void SNpcAction::Active(int32_t ms) {
             --m_PauseSteps;
             return;
         }
+        ++m_Ticks;
         ProcAction();
         // A standing body without pushes does not move: the controller would return at once.
         if (m_Cur.kind != npc_doing_stand || !m_Motion.IsNoAppend()) m_Motion.Active(kStepMs);
@@ -143,8 +131,23 @@ void SNpcAction::ProcStatus() {
         case npc_doing_run:
             OnRun();
             break;
+        case npc_doing_cast:
+            OnSkill();
+            break;
+        case npc_doing_hurt:
+            OnHurt();
+            break;
+        case npc_doing_death:
+            OnDeath();
+            break;
+        case npc_doing_revive:
+            OnRevive();
+            break;
         case npc_doing_special:
             OnSpecialAction();
+            break;
+        case npc_doing_caught:
+            OnCatched();
             break;
         case npc_doing_jump:
             OnJump();
@@ -202,6 +205,8 @@ void SNpcAction::OnDoingChg(int32_t doing) {
                     caught->GetAction().GetCatcher() == m_Owner)
                     caught->CancelCatched(1);
                 ClearCaught();
+                m_CatchState = 0;
+                ReleaseDamage();
             }
             m_Motion.ChgEnv(1, {}, {}, 0, 0, 1);
             break;
@@ -327,7 +332,7 @@ void SNpcAction::PosReact() {
     SNpc* npc = Owner();
     if (npc == nullptr || m_Cur.kind == npc_doing_death) return;
     SLogicVectorBase ground;
-    const int32_t height = (npc->GetSpecialFlags() & kNoGroundFlag) == 0 ? LandHeight(npc, ground) : -1;
+    const int32_t height = (npc->GetSpecialFlags() & kNoGroundFlag) == 0 ? GroundBelow(ground) : -1;
     if (height >= 0) {
         if (height > kFallHeight && HasAct(kActJump1)) {
             ForceStand();
@@ -345,8 +350,8 @@ void SNpcAction::RefreshLandPos() {
 
 // ---- motion events
 
-void SNpcAction::OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase&, uint32_t motionChanged,
-                              const SLogicVectorBase&) {
+void SNpcAction::OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase& move, uint32_t motionChanged,
+                              const SLogicVectorBase& normal) {
     SNpc* npc = Owner();
     if (npc == nullptr) return;
     uint8_t buf[32];
@@ -357,11 +362,26 @@ void SNpcAction::OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase&,
             m_State.land.blocked = 1;
             npc->OnRunFailed();
             break;
+        case npc_doing_cast:
+            if (m_State.skill.merged == 2 && landed != 0) m_State.sky.landed = 1;
+            if (m_State.skill.merged == 1) m_State.land.blocked = 1;
+            break;
         case npc_doing_hurt:
-            if (m_State.hurtType == kHurtAway && landed != 0) {
-                npc->GetStatusList().OnHurtland();
-                if ((npc->GetSpecialFlags() & kDieOnLandFlag) != 0) npc->KillSelf(nullptr);
+            if (GetHurtType() == kHurtAway) {
+                SHurtState& h = m_State.hurt;
+                h.bouncePending = 1;
+                h.contactVel = move;
+                h.contactPos = npc->GetPos();
+                h.contactNormal = normal;
+                if (landed != 0 && h.landed == 0) {
+                    h.landed = 1;
+                    npc->GetStatusList().OnHurtland();
+                    if ((npc->GetSpecialFlags() & kDieOnLandFlag) != 0) npc->KillSelf(nullptr);
+                }
             }
+            break;
+        case npc_doing_death:
+            if (landed != 0) m_State.death.lying = 1;
             break;
         case npc_doing_jump:
             if (landed != 0) m_State.sky.landed = 1;
@@ -532,6 +552,11 @@ bool SNpcAction::MoveChkCollide(const SLogicVectorBase& target, int32_t speed, S
 
 // ---- queries
 
+int32_t SNpcAction::GetCatched() const {
+    const SNpc* caught = g_NpcStore.GetNpc(m_Caught, m_CaughtId);
+    return caught != nullptr && caught->GetAction().GetCatcher() == m_Owner ? m_Caught : -1;
+}
+
 SNpcActionType SNpcAction::GetCurDoing(int32_t& p1, int32_t& p2, int32_t& p3, int32_t& p4) const {
     p1 = m_Cur.p[0];
     p2 = m_Cur.p[1];
@@ -551,7 +576,7 @@ SNpcActionType SNpcAction::GetBroadcastDoing(int32_t& p1, int32_t& p2, int32_t& 
             }
             break;
         case npc_doing_hurt:
-            if (m_State.hurtType == kHurtAway) {
+            if (GetHurtType() == kHurtAway) {
                 m_Motion.GetSkyEnv(vel, acc);
                 p1 = vel.x;
                 p2 = vel.y;
@@ -571,7 +596,7 @@ SNpcActionType SNpcAction::GetBroadcastDoing(int32_t& p1, int32_t& p2, int32_t& 
             }
             break;
         case npc_doing_caught: {
-            const SNpc* catcher = g_NpcStore.GetNpc(m_Catcher);
+            const SNpc* catcher = g_NpcStore.GetNpc(GetCatcher());
             p1 = catcher != nullptr && catcher->IsValid() ? int32_t(catcher->GetId()) : 0;
             break;
         }

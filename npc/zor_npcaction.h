@@ -18,7 +18,9 @@
 #include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicvector.h"
 
+class SDamageHelper;
 class SNpc;
+class SSkill;
 
 enum SNpcActionType : int32_t {
     npc_doing_none = 0,
@@ -47,6 +49,9 @@ enum SNpcDodgeDistType : int32_t { npc_dodge_normal = 0, npc_dodge_land = 1, npc
 // Catch state bits of a catcher's action.
 constexpr uint32_t kNpcCatchFailed = 0x1;
 constexpr uint32_t kNpcCatching = 0x2;
+// Flags of a cast: its act's done frame passed; it was cancelled.
+constexpr uint32_t kSkillDone = 0x4;
+constexpr uint32_t kSkillCancelled = 0x8;
 
 class SNpcAction {
 public:
@@ -77,26 +82,79 @@ public:
         int32_t changes = 0;
         int32_t mayChain = 0;
     };
+    // The state of a cast: its target, the move it carries, its speed, flags and step count,
+    // the turn it is steered through and the direction messages it sends.
+    struct SSkillState {
+        uint32_t targetId = 0;
+        int32_t merged = 0;  // 0 none, 1 a land move (land), 2 a sky move (sky)
+        float speed = 1.0f;
+        uint32_t flags = 0;  // kSkillDone, kSkillCancelled
+        uint32_t steps = 0;  // 50 ms steps since the cast started, at most 65535
+        int32_t repeat = 0;  // casts of the same skill in a row before this one
+        uint32_t lastTurnTick = 0;
+        uint8_t dirChanged = 0;
+        uint8_t turnCounter = 0;
+        uint8_t turnSent = 0;  // a direction message went out during this cast
+        uint8_t attacking = 0;
+        uint32_t castSkill = 0;
+        uint32_t autoInsert = 0;
+        uint32_t alongRun = 0;  // facing and run direction differ by less than half a turn
+        int32_t cmdYaw = -1;    // a steered turn still to serve, -1 none
+        int32_t cmdPitch = -1;
+    };
+    // The state of a hurt: frames still to play, landing and lying, the last barrier contact
+    // and its bounces, and what the hit that caused it was.
+    struct SHurtState {
+        int32_t framesLeft = 0;
+        int32_t landedSteps = 0;
+        int32_t lyingSteps = 0;
+        int32_t landed = 0;  // a knock-away touched down; a normal hurt began while landing
+        SLogicVectorBase contactVel{0, 0, 0};
+        SLogicVectorBase contactPos{0, 0, 0};
+        SLogicVectorBase contactNormal{0, 0, 0};
+        int32_t bouncePending = 0;
+        int32_t bounceCount = 0;
+        int32_t slowed = 0;
+        int32_t dizzy = 0;
+        uint32_t attackerId = 0;
+        int32_t hitIndex = -1;
+        uint16_t skillId = 0;
+    };
+    struct SDeathState {
+        int32_t waitSteps = 0;
+        int32_t timeoutSteps = 0;
+        int32_t lying = 0;
+        uint32_t deathMs = 0;
+    };
+    struct SCaughtState {
+        uint32_t catcherId = 0;
+        int32_t stepsLeft = -1;  // -1 unlimited
+        int32_t invalidCount = 0;
+        int32_t releaseCountdown = -1;  // -1 still held
+    };
     // The state of the current doing, cleared when most doings begin.
     struct SDoingState {
-        int32_t counter = 0;  // stand steps; fly steps
-        int32_t far = 0;      // a fly of more than 400 units tells its progress
-        SLandMoveState land;
-        SSkyMoveState sky;
+        int32_t counter = 0;       // stand steps; fly steps; revive wait steps
+        int32_t far = 0;           // a fly of more than 400 units tells its progress
+        SLandMoveState land;       // a run's move; a cast's or special's merged land move
+        SSkyMoveState sky;         // a jump's flight; a cast's merged sky move
         int32_t invulnerable = 0;  // a dodge holds no-damage and no-control
         int32_t dodgeLevel = 0;
-        int32_t mayAct = 0;  // set by a dodge act's done frame
-        int32_t hurtType = -1;
-        int32_t dizzy = 0;
-        int32_t specialAct = -1;
-        int32_t specialParam = 0;
-        int32_t specialLasts = 0;  // a looping special, or one without an act, holds until replaced
+        int32_t mayAct = 0;       // set by a dodge act's done frame
+        int32_t hasLandMove = 0;  // a special action carries a land move
+        SSkillState skill;
+        SHurtState hurt;
+        SDeathState death;
+        SCaughtState caught;
     };
 
     SNpcAction();
     // Binds to the actor of that pool index and resets every doing to none.
     void Init(int32_t ownerIndex);
-    void Unit() { m_Motion.Unit(); }
+    void Unit() {
+        ReleaseDamage();
+        m_Motion.Unit();
+    }
 
     // ---- time
     // Advances ms milliseconds in 50 ms steps, scaled by the actor's action speed percent.
@@ -127,10 +185,11 @@ public:
                       const SLogicVectorBase& normal);
     void OnActGroupChged();
     void OnChgRes();
-    void OnActHitPreTrigger(int32_t) {}
-    void OnActHitTrigger(int32_t) {}
-    // The playing act reached its done frame: a dodge may act again.
-    void OnSkillDoneTrigger() { m_State.mayAct = 1; }
+    // The act's hit frames: a cast computes its hit before the frame and applies it on it.
+    void OnActHitPreTrigger(int32_t frame);
+    void OnActHitTrigger(int32_t frame);
+    // The playing act reached its done frame: a cast is done, a dodge may act again.
+    void OnSkillDoneTrigger();
     // A loop of the playing act stood still, or something flagged the ground: check it.
     void SetEnvCheck() { m_EnvCheckFlag = 1; }
     bool IsEnvCheck() const { return m_EnvCheckFlag != 0; }
@@ -203,70 +262,76 @@ public:
     int32_t GetDodgeLv() const;
     int32_t GetDodgeKind() const { return m_Cur.kind == npc_doing_dodge ? m_Cur.p[1] : -1; }
 
-    // ---- casts (zor_npcactionfight.cpp)
-    // The actor casts a skill now and holds the cast until it is made to stand: 0 when the
-    // cast started, 1 for skill 0 or while another busy doing runs.
-    int32_t ForceCastSkill(uint32_t skill, int32_t a, int32_t b, int32_t c, int32_t chain);
-    uint32_t GetCurCastingSkill() const { return m_Cur.kind == npc_doing_cast ? uint32_t(m_Cur.p[0]) : 0; }
-    // Whether a cast of the skill may start now: 0 while the actor stands or runs, else 1.
+    // ---- casts (zor_npcactionskill.cpp)
+    // Casts skill at (p2, p3, p4): p2 >= 0 a point, -1 the actor of index p3 (p4 yaw << 16 |
+    // pitch), -2 the direction p3 with pitch p4. 0 when the cast started (or was cast at once),
+    // else the refusal code; nothing is paid for a refused cast. showSelf also shows the cast
+    // to the caster's own client.
+    int32_t ForceCastSkill(uint32_t skill, int32_t p2, int32_t p3, int32_t p4, uint32_t showSelf);
+    int32_t DoSkill(uint32_t showSelf);
+    int32_t SvrDoSkill(uint32_t skill, int32_t p2, int32_t p3, int32_t p4, uint32_t showSelf);
+    // Whether a cast of the skill may start from the current doing: 0, or the code of the
+    // condition it misses (1, 17..21).
     int32_t ChkCanActSkill(uint32_t skill) const;
-    // Ends the running cast, telling the client cast result 1, when the skill lets itself be
-    // cancelled: a continuous skill, with bit 0 of its cancel condition only inside a loop.
-    void ChkCancelCurSkill();
+    bool IsCurSkillCanInsect(uint32_t next) const;
+    // Continues the running cast with another skill of the list at the same target.
+    void ContiCast(uint32_t skill);
+    // 1 when the running cast was cancelled for the reason (1 run, 2 hurt, 64 jump, other bits
+    // by the skill's interrupt mode).
+    int32_t ChkSkillActionInterrupt(int32_t reason);
+    void CancelCurSkill(uint32_t byHurt);
     bool CanCancelSkill() const;
+    // Ends the running cast, telling cast result 1, when the skill lets itself be cancelled.
+    void ChkCancelCurSkill();
+    uint32_t GetCurCastingSkill() const { return m_Cur.kind == npc_doing_cast ? uint32_t(m_Cur.p[0]) : 0; }
+    uint32_t GetCurCastingTime() const { return m_Cur.kind == npc_doing_cast ? m_State.skill.steps : 0; }
+    // The pool index of the running cast's target actor, -1 for other casts and doings.
+    int32_t GetCurSkillTarget() const;
+    bool IsCurSkillDone() const {
+        return m_Cur.kind == npc_doing_cast && (m_State.skill.flags & kSkillDone) != 0;
+    }
+    bool IsContiCasting() const;
+    bool IsSwitchCasting() const { return IsContiCasting(); }
+    int32_t GetCurSkillRepeat() const { return m_Cur.kind == npc_doing_cast ? m_State.skill.repeat : 0; }
+    int32_t GetSkillMerged() const { return m_Cur.kind == npc_doing_cast ? m_State.skill.merged : 0; }
+    // The mini-stun resist of the running cast's phase, -1 for none.
+    int32_t GetActMinistunResist() const;
+    int32_t GetSkillActPitch() const;
+    void CalcCurAttackPos(const SSkill* skill, SLogicVectorBase& out) const;
+    // The first attack of a cast, counted once.
+    void OnAtking();
     // Steering of the running cast: a direction cast takes yaw and pitch as its p3 and p4, an
     // actor-target cast packs them into p4 (yaw high), a point cast keeps its point; a pursuit
     // other than -1 replaces the pursuit direction. The pitch counts only for skills whose pitch
     // affects the cast (or without a template row).
     void UpdateCastDir(int32_t yaw, int32_t pitch, int32_t pursuit);
-    // 0 when a steering command is applied at once, which every cast here takes.
-    int32_t ChkCammandUpdateCastDir(int32_t /*yaw*/, int32_t /*pitch*/, int32_t /*pursuit*/) const {
-        return 0;
-    }
+    // 1 when the skill turns under a step limit: the command is stored and served step by step.
+    int32_t ChkCammandUpdateCastDir(int32_t yaw, int32_t pitch, int32_t pursuit);
     void ResetCastPersuitDir(int32_t dir) {
-        if (m_Cur.kind == npc_doing_cast && IsActionCanTurn()) m_PursuitDir = dir;
+        if (m_Cur.kind == npc_doing_cast && IsActionCanTurn(0)) m_PursuitDir = dir;
     }
     int32_t GetCastPersuitDir() const { return m_PursuitDir; }
-    // The user's change of the running cast's area, kept for the cast's motion.
+    // Whether the doing lets the body turn for the reason (2: always).
+    bool IsActionCanTurn(int32_t reason) const;
+    // The user's change of the running cast's area, sent and applied on the next step.
     struct SEnvChange {
         SLogicVectorBase velocity{0, 0, 0};
         SLogicVectorBase accel{0, 0, 0};
         int32_t limit = -1;
         uint32_t count = 0;
+        uint32_t lastMs = 0;
         bool pending = false;
     };
+    bool CanUserChgEnv() const;
     void ChkChgSkillEnv(const SLogicVectorBase& velocity, const SLogicVectorBase& accel, int32_t limit);
     const SEnvChange& GetEnvChange() const { return m_Env; }
-
-    // ---- specials (zor_npcactionfight.cpp)
-    bool CanActSpecial(int32_t act) const { return act >= 0 && m_Cur.kind != npc_doing_death; }
-    void ForceSpecial(int32_t act, int32_t phase, int32_t a3, int32_t a4, int32_t dir, int32_t a6, int32_t a5,
-                      int32_t speed, int32_t a8, int32_t a10);
-    int32_t GetSpecialId() const { return m_Cur.kind == npc_doing_special ? m_State.specialAct : -1; }
-    int32_t GetSpecialParam() const { return m_State.specialParam; }
-
-    // ---- hurts, deaths, revives and catches (zor_npcactionfight.cpp)
-    void ForceHurt(int32_t ministunType, int32_t hurtType, int32_t dizzy);
-    bool IsHurtDizzy() const { return m_Cur.kind == npc_doing_hurt && m_State.dizzy != 0; }
-    void ClearDizzy() { m_State.dizzy = 0; }
-    int32_t GetHurtType() const { return m_Cur.kind == npc_doing_hurt ? m_State.hurtType : -1; }
-    // The death action: marks the actor dead, runs its death processing, then its completion.
-    void ForceDead(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
-    // The revive action: the revive message to the players around, then the revive processing.
-    void ForceRevive();
-    bool IsWaitingRevive() const { return false; }
-    uint32_t GetDeadTime() const { return m_Cur.kind == npc_doing_death ? m_DeadMs : 0; }
-    void DoCatched(int32_t catcherIndex, int32_t a, int32_t b);
-    void CancelCatched(uint32_t how);
-    int32_t GetCatcher() const { return m_Catcher; }
-    int32_t GetCatched() const { return m_Caught; }
+    // Catching by the caster.
+    void OnActCatchSucess(int32_t index);
+    void OnActCatchFailed();
+    // The actor this cast holds caught while it is valid and held by this body, else -1.
+    int32_t GetCatched() const;
     uint32_t GetCaughtId() const { return m_CaughtId; }
     uint32_t GetCatchState() const { return m_CatchState; }
-    void SetCaught(int32_t index, uint32_t id) {
-        m_Caught = index;
-        m_CaughtId = id;
-        m_CatchState |= kNpcCatching;
-    }
     void ChgCatchState(uint32_t bits, bool on) {
         m_CatchState = on ? m_CatchState | bits : m_CatchState & ~bits;
     }
@@ -274,7 +339,75 @@ public:
         m_Caught = -1;
         m_CaughtId = 0;
     }
-    void OnFightStateChged() {}
+
+    // ---- specials (zor_npcactionreact.cpp)
+    bool CanActSpecial(int32_t act) const { return HasAct(act) && m_Free != 0; }
+    void ForceSpecial(int32_t act, int32_t mode, uint32_t broadcast, int32_t loops, int32_t dir,
+                      int32_t flags, uint32_t free, int32_t speedPercent, uint32_t mayTurn,
+                      uint32_t showSelf);
+    void DoSpecialAction(uint32_t broadcast, uint32_t showSelf);
+    void EndSpecial();
+    void BreakSpecalActLoop();
+    bool IsSpecialLooping() const;
+    int32_t GetSpecialId() const { return m_Cur.kind == npc_doing_special ? m_Cur.p[0] : -1; }
+    void OnFightStateChged();
+    bool NeedMixAction(int32_t act) const;
+    SNpcClientAction GetFunnyAct(SNpcClientAction current) const;
+    static uint32_t PackSpecial(uint8_t* buf, uint32_t id, const SDoing& d, int32_t dir,
+                                const SLogicVectorBase& pos);
+
+    // ---- hurts, deaths, revives and catches (zor_npcactionreact.cpp)
+    // p1 = a1, p2 = a2, p3 = a7 (low 16 bits) | a3 << 16, p4 = a5 | a6 << 8 | a4 << 16 |
+    // hurt << 24 | ministun << 28; a8 the attacker's id, a9 the hit index, a10 the skill id.
+    int32_t ForceHurt(int32_t ministun, int32_t hurt, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                      int32_t a5, int32_t a6, int32_t a7, uint32_t a8, int32_t a9, uint32_t a10);
+    int32_t DoHurt();
+    void CancelHurtDizz();
+    void OnActEnvChgDir(uint32_t up);
+    static void CalcHurtawayDir(int32_t dir, const SLogicVectorBase& from, const SLogicVectorBase& to,
+                                int32_t& out, int32_t mode, uint32_t near);
+    void GetHurtNormalAct(int32_t ministun, uint32_t fight, SNpcClientAction* act,
+                          SNpcClientAction* dizzyAct) const;
+    bool IsHurtDizzy() const { return m_Cur.kind == npc_doing_hurt && m_State.hurt.dizzy != 0; }
+    int32_t GetHurtType() const { return m_Cur.kind == npc_doing_hurt ? (m_Cur.p[3] >> 24 & 15) : -1; }
+    bool IsHurtType(int32_t type) const { return GetHurtType() == type; }
+    bool IsHurtNormal() const { return IsHurtType(1); }
+    bool IsCmdHurtaway() const { return IsHurtType(2); }
+    bool IsHurtawaySkying() const { return IsCmdHurtaway() && m_State.hurt.landed == 0; }
+    bool IsHurtSlowed() const { return IsCmdHurtaway() && m_State.hurt.slowed != 0; }
+    // Lying after a knock-away: landed with frames still to lie.
+    bool IsLanding() const { return IsCmdHurtaway() && m_State.hurt.landed != 0; }
+    int32_t GetLandLeftFrame() const { return IsLanding() ? m_State.hurt.framesLeft : 0; }
+    int32_t GetLandedFrame() const { return IsLanding() ? m_State.hurt.landedSteps : 0; }
+    int32_t GetHurtBounces() const { return m_Cur.kind == npc_doing_hurt ? m_State.hurt.bounceCount : 0; }
+    bool IsMinistunCtrling(int32_t type) const {
+        return m_Cur.kind == npc_doing_hurt && (uint32_t(m_Cur.p[3]) >> 28) == uint32_t(type);
+    }
+    // The death doing: fall or collapse, lie, fade, then wait for a revive.
+    void ForceDead(int32_t vx, int32_t vy, int32_t vz, int32_t g, int32_t kind);
+    int32_t DoDeath();
+    void RefreshDeathPos();
+    uint32_t GetDeadTime() const;
+    int32_t GetDeathStage() const {
+        return m_Cur.kind == npc_doing_death ? int32_t(uint32_t(m_Cur.p[3]) >> 28) : -1;
+    }
+    bool IsWaitingRevive() const { return GetDeathStage() == 3; }
+    static uint32_t PackDeath(uint8_t* buf, uint32_t id, uint32_t killerId, const SLogicVectorBase& pos,
+                              const SDoing& d, uint32_t facing, uint32_t killerChanged);
+    void ForceRevive() { DoRevive(); }
+    void DoRevive();
+    void SetReviveWaitTime(int32_t steps) {
+        if (m_Cur.kind == npc_doing_revive) m_State.counter = steps;
+    }
+    void EndRevive();
+    // Being held by another actor's catch (p3 = 1: as a passenger of its mount).
+    int32_t ForceCatched(int32_t catcher, int32_t p2, int32_t p3);
+    int32_t DoCatched();
+    void CancelCatched(uint32_t moveAway);
+    int32_t GetCatcher() const;
+    bool IsBeingCatched() const {
+        return m_Cur.kind == npc_doing_caught && m_State.caught.releaseCountdown == -1;
+    }
 
     // The messages of this machine, packed into buf (at least 40 bytes); their length.
     static uint32_t PackBigTurn(uint8_t* buf, uint32_t id, int32_t dir, int32_t side, int32_t speed,
@@ -326,8 +459,50 @@ private:
     void OnJump();
     void OnDodge();
 
-    // zor_npcactionfight.cpp
+    // zor_npcactionskill.cpp
+    int32_t SvrDoCombatSkill(SSkill* skill, uint32_t id, int32_t p2, int32_t p3, int32_t p4,
+                             uint32_t showSelf);
+    int32_t SvrDoSpecialActSkill(SSkill* skill, int32_t p2, int32_t p3, int32_t p4);
+    bool DoOrdinSkill(SSkill* skill, int32_t p2, int32_t p3, int32_t p4);
+    void OnSkill();
+    void EndSkill();
+    int32_t ChkSkillEventInterrupt(SSkill* skill);
+    void SvrChkConti(SSkill* skill);
+    void SvrAutoInsectDetect(SSkill* skill);
+    void SkillServeTurn(SSkill* skill);
+    void SkillServeEnv();
+    int32_t MergeLandCast(int32_t kind, const SLogicVectorBase& dest, int32_t runType, uint8_t pending);
+    void MergeSkyCast(int32_t kind, const SLogicVectorBase& vel, const SLogicVectorBase& accel,
+                      const SSkyMoveState& state);
+    // A run while casting or in a special that takes it in: 1, the run absorbed.
+    int32_t RunChkMergeCast(int32_t x, int32_t y);
+    SSkill* CurSkill() const;
+    SDamageHelper* Damage();
+    void ReleaseDamage();
+
+    // zor_npcactionreact.cpp
+    void OnHurt();
+    void OnHurtaway();
+    int32_t ChkPopupable(const SLogicVectorBase& vel, int32_t g) const;
+    void OnDeath();
+    void OnRevive();
+    void OnCatched();
+    bool ChkCatchInterrupt();
     void OnSpecialAction();
+    int32_t MergeLandSpecial(const SLogicVectorBase& dest, int32_t runType, uint8_t pending);
+    int32_t RunChkMergeSpecial(int32_t x, int32_t y, int32_t runType);
+    // The frames an act counts for a knock-away: its second control key's frame, else its first
+    // one's, else its length.
+    int32_t HurtawayFrames(int32_t act) const;
+    int32_t ActFrames(int32_t act) const;
+    // A land move toward dest in the doing's land state, for a cast or special that carries
+    // one; 0 (the land motion cleared) when the body is already there.
+    int32_t MergeLand(const SLogicVectorBase& dest, int32_t runType, uint8_t pending);
+    // A cast or special whose carried move outlasts its act goes on as a run.
+    void ContinueAsRun(const SLandMoveState& land);
+    // The body's height above the ground below it and that ground point; -1 on a map without
+    // navigation or with no ground below.
+    int32_t GroundBelow(SLogicVectorBase& ground) const;
 
     // What every step reads comes first, so that a step of an idle actor touches little memory.
     int32_t m_Owner = -1;
@@ -347,11 +522,11 @@ private:
     SLogicVectorBase m_DeathPos{-1, -1, -1};
     SLogicVectorBase m_LandPos{-1, -1, -1};
     uint32_t m_PosCorrect = 0;
-    uint32_t m_DeadMs = 0;
-    int32_t m_Catcher = -1;
     int32_t m_Caught = -1;
     uint32_t m_CaughtId = 0;
     uint32_t m_CatchState = 0;
     int32_t m_PursuitDir = -1;
     SEnvChange m_Env;
+    uint32_t m_Ticks = 0;               // steps taken, for the timing of casts' repeated costs
+    SDamageHelper* m_Damage = nullptr;  // lent by the core's helpers while a cast runs
 };

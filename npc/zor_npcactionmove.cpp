@@ -6,6 +6,7 @@
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "npc/zor_npcaction.h"
+#include "npc/zor_npcturn.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "skill/zor_npcskilllist.h"
@@ -47,33 +48,15 @@ constexpr int32_t kStopHurt = 147;
 // Dodge acts by direction for normal, land and forced dodges.
 constexpr int32_t kDodgeActs[3][4] = {{44, 45, 46, 47}, {136, 38, 41, 42}, {162, 163, 164, 165}};
 
-// |a - b| folded to 0..32768.
-int32_t Folded(int32_t a, int32_t b) {
-    int32_t d = std::abs(a - b);
-    if (d > kHalfTurn) d = 65536 - d;
-    return d;
-}
-
 // The side index (0 forward, 1 back, 2 and 3 the sides) of a move in dir against facing.
 int32_t SideOf(int32_t dir, int32_t facing) {
-    if (Folded(dir, facing) < kForwardCone) return 0;
+    if (SNpcFoldedTurn(dir, facing) < kForwardCone) return 0;
     const int32_t back = facing + kHalfTurn >= 65536 ? facing - 32767 : facing + kHalfTurn;
-    if (Folded(dir, back) <= kBackCone) return 1;
+    if (SNpcFoldedTurn(dir, back) <= kBackCone) return 1;
     const int32_t f = facing < 32769 ? facing + kHalfTurn : facing - kHalfTurn;
     if (dir == facing || dir == f) return 3;
     const bool three = facing < kHalfTurn ? dir >= facing && f >= dir : dir >= facing || f >= dir;
     return three ? 3 : 2;
-}
-
-// The facing turned toward want by exactly limit, the short way round.
-int32_t FixDir(int32_t facing, int32_t want, int32_t limit) {
-    int32_t diff = want - facing;
-    if (diff > kHalfTurn) diff -= 65536;
-    if (diff < -kHalfTurn) diff += 65536;
-    int32_t r = facing + (diff > 0 ? limit : -limit);
-    if (r < 0) r += 65535;
-    if (r >= 65536) r -= 65535;
-    return r;
 }
 
 SLogicVectorBase DirVelocity(int32_t dir, int64_t dist) {
@@ -107,11 +90,10 @@ int32_t SNpcAction::DoRun() {
     if (dist < 1 || npc->GetMap() == nullptr) return 1;
     if (!CanActRun()) return 0;
     if (m_Cur.kind == npc_doing_cast) {
-        const SSkill* skill = CastSkill(npc, m_Cur.p[0]);
-        const bool interrupt = skill != nullptr && skill->CanRunInterrupt();
-        if (m_Free == 0 && !interrupt) return 0;
-        if (interrupt) DoStand();
+        if (RunChkMergeCast(x, y) != 0) return 0;
+        if (m_Free == 0 && ChkSkillActionInterrupt(1) == 0) return 0;
     }
+    if (m_Cur.kind == npc_doing_special && RunChkMergeSpecial(x, y, type) != 0) return 0;
     if (m_Free == 0) return 1;
     ChgDoing(npc_doing_run, 1, x, y, type, flags);
     m_State = SDoingState{};
@@ -143,7 +125,7 @@ int32_t SNpcAction::GetRunAct(int32_t runType, int32_t dir, int32_t& side) const
     const SNpc* npc = Owner();
     if (npc == nullptr) return runType;
     const int32_t facing = int32_t(npc->GetDir());
-    const int32_t d = Folded(dir, facing);
+    const int32_t d = SNpcFoldedTurn(dir, facing);
     if (side == npc_dir_auto) side = SideOf(dir, facing);
     const bool fight = npc->IsFightState();
     const int32_t* acts = nullptr;
@@ -182,7 +164,7 @@ int32_t SNpcAction::GetRunToStandAct(int32_t dir, int32_t& side, int32_t& missin
     for (int32_t base : sets) {
         if (HasAct(base + side)) return base + side;
     }
-    side = Folded(dir, facing) >= kBackSide + 1 ? 1 : 0;
+    side = SNpcFoldedTurn(dir, facing) >= kBackSide + 1 ? 1 : 0;
     missing = 1;
     for (int32_t base : sets) {
         if (HasAct(base + side)) return base + side;
@@ -224,7 +206,7 @@ int32_t SNpcAction::DoLandMove(int32_t x, int32_t y, int32_t stepDist, int32_t a
 int32_t SNpcAction::OnLandMove(bool broadcast, SLandMoveState& s, bool syncDir) {
     SNpc* npc = Owner();
     if (npc == nullptr) return 0;
-    const uint8_t backwards = Folded(s.dir, int32_t(npc->GetDir())) > kQuarterTurn ? 1 : 0;
+    const uint8_t backwards = SNpcFoldedTurn(s.dir, int32_t(npc->GetDir())) > kQuarterTurn ? 1 : 0;
     if (broadcast && s.pending != 0) {
         npc->BroadcastRun({s.destX, s.destY, 0}, s.runType, s.moveFlags);
         s.pending = 0;
@@ -269,7 +251,7 @@ void SNpcAction::OnRun() {
             if (missing != 0) {
                 stopDir = side == 0 ? moveDir : (moveDir + kHalfTurn) % 65536;
                 const int32_t limit = npc->IsPlayerBody() ? kPlayerStopTurn : kNpcStopTurn;
-                if (Folded(stopDir, facing) > limit) stopDir = FixDir(facing, stopDir, limit);
+                if (SNpcFoldedTurn(stopDir, facing) > limit) stopDir = SNpcFixDir(facing, stopDir, limit);
             }
             ForceSpecial(act, 0, 0, 1, stopDir, 0, 1, 100, 1, 1);
             return;
@@ -279,7 +261,9 @@ void SNpcAction::OnRun() {
 }
 
 SLogicVectorBase SNpcAction::GetRunCmdDest() const {
-    if (IsRunning()) return {m_State.land.destX, m_State.land.destY, 0};
+    if (IsRunning() || (m_Cur.kind == npc_doing_cast && m_State.skill.merged == 1) ||
+        (m_Cur.kind == npc_doing_special && m_State.hasLandMove != 0))
+        return {m_State.land.destX, m_State.land.destY, 0};
     const SNpc* npc = Owner();
     return npc != nullptr ? npc->GetPos() : SLogicVectorBase{-1, -1, -1};
 }
@@ -474,7 +458,7 @@ void SNpcAction::TriggerJump(const SLogicVectorBase& to) {
 
 bool SNpcAction::IsJumpDir(int32_t dir) const {
     if (!IsActJumping() || (m_Cur.p[0] == 0 && m_Cur.p[1] == 0)) return false;
-    return Folded(dir, g_MathUtility.RotByZAxis(m_Cur.p[0], m_Cur.p[1])) < kJumpDirCone;
+    return SNpcFoldedTurn(dir, g_MathUtility.RotByZAxis(m_Cur.p[0], m_Cur.p[1])) < kJumpDirCone;
 }
 
 int32_t SNpcAction::GetJumpDir() const {

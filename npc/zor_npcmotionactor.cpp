@@ -94,6 +94,10 @@ void SNpcMotionActor::OnSkillDoneTrigger() {
     if (SNpc* npc = Npc(m_Index)) npc->GetAction().OnSkillDoneTrigger();
 }
 
+void SNpcMotionActor::OnEnvSpeedZChgDir(int up) {
+    if (SNpc* npc = Npc(m_Index)) npc->GetAction().OnActEnvChgDir(up != 0 ? 1 : 0);
+}
+
 void SNpcMotionActor::OnActBarrier(uint32_t type, uint32_t landed, const SLogicVectorBase& move,
                                    uint32_t extra, const SLogicVectorBase& normal) {
     if (SNpc* npc = Npc(m_Index)) npc->GetAction().OnActBarrier(int32_t(type), landed, move, extra, normal);

@@ -113,7 +113,7 @@ public:
     void OnActHitPreTrigger(int hit) override;
     void OnActHitTrigger(int hit) override;
     void OnSkillDoneTrigger() override;
-    void OnEnvSpeedZChgDir(int) override {}
+    void OnEnvSpeedZChgDir(int up) override;
     void OnActBarrier(uint32_t type, uint32_t landed, const SLogicVectorBase& move, uint32_t extra,
                       const SLogicVectorBase& normal) override;
     void OnActRunIntoBarrier() override;

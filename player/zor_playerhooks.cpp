@@ -292,7 +292,7 @@ void SPlayer::ForceCast(uint32_t skill, int32_t a1, int32_t a2, int32_t a3, cons
         }
     }
     SNpcAction& action = body->GetAction();
-    const int32_t result = action.ForceCastSkill(s, a1, a2, a3, chain);
+    const int32_t result = action.ForceCastSkill(s, a1, a2, a3, 0);
     if (result == 0 || chain != 0) action.ResetCastPersuitDir(dir);
     if (result == 0) return;
     if (chain == 0) body->SyncCastResult(uint32_t(result), 0, 0);

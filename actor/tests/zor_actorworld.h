@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -111,6 +112,12 @@ protected:
         g_Maps.slots.push_back(m_Maps.back().get());
         return m_Maps.back().get();
     }
+    // Steps the actors' action machines until a death begun now has run to its end.
+    static void FinishDeaths(std::initializer_list<SNpc*> npcs) {
+        for (int i = 0; i < kDeathSteps; ++i)
+            for (SNpc* npc : npcs) npc->GetAction().Active(50);
+    }
+    static constexpr int kDeathSteps = 20;
     static void Place(SNpc* npc, SMap* map, SLogicVectorBase pos) {
         int32_t zone = -1;
         npc->SetPos(pos);

@@ -111,21 +111,23 @@ TEST_F(NpcActTest, MessagesAreByteExactAndReachTheirReceivers) {
 
 TEST_F(NpcActTest, SpecialsJumpsAndDodgesGoThroughTheActionMachine) {
     SNpcAction& act = m_Wolf->GetAction();
-    m_Wolf->StartSpecial(120, 3, 1, 1, 1, 0, -1, 1, 0);  // a2 of 3 is refused
+    constexpr int32_t kHurtAct = 6;                           // an act of the sample wolf's figure
+    m_Wolf->StartSpecial(kHurtAct, 3, 1, 1, 1, 0, -1, 1, 0);  // a2 of 3 is refused
     EXPECT_FALSE(m_Wolf->IsDoSpecial(-1));
     m_Wolf->StartSpecial(120, 0, 1, 1, 1, 0, -1, 1, 0);
-    EXPECT_TRUE(m_Wolf->IsDoSpecial(120));
+    EXPECT_FALSE(m_Wolf->IsDoSpecial(-1)) << "the figure lacks act 120";
+    m_Wolf->StartSpecial(kHurtAct, 0, 1, 1, 1, 0, -1, 1, 0);
+    EXPECT_TRUE(m_Wolf->IsDoSpecial(kHurtAct));
     EXPECT_TRUE(m_Wolf->IsDoSpecial(-1));
     EXPECT_FALSE(m_Wolf->IsDoSpecial(121));
     m_Wolf->OnTakeDrug(-1);  // only while standing or running
-    EXPECT_TRUE(m_Wolf->IsDoSpecial(120));
+    EXPECT_TRUE(m_Wolf->IsDoSpecial(kHurtAct));
     m_Wolf->EndSpecial();
     EXPECT_EQ(act.GetDoing(), npc_doing_stand);
     m_Wolf->OnTakeDrug(-2);
     EXPECT_EQ(act.GetDoing(), npc_doing_stand);
-    m_Wolf->OnTakeDrug(-1);  // out of fight: act 250
-    EXPECT_TRUE(m_Wolf->IsDoSpecial(250));
-    m_Wolf->EndSpecial();
+    m_Wolf->OnTakeDrug(-1);  // out of fight: act 250, which the figure lacks
+    EXPECT_EQ(act.GetDoing(), npc_doing_stand);
 
     m_Wolf->ForceJump(0, 0x4000, 0, 1, 77, 0);  // the wolf's figure has no jump act
     EXPECT_FALSE(act.IsActJumping());

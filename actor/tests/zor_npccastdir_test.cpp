@@ -7,6 +7,8 @@
 
 #include "actor/zor_npc.h"
 #include "runtime/zor_logicmath.h"
+#include "skill/zor_npcskilllist.h"
+#include "skill/zor_skillmgr.h"
 #include "zor_actorworld.h"
 
 namespace {
@@ -17,11 +19,21 @@ protected:
         ActorWorld::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
+        ASSERT_TRUE(g_SkillStore.InitCapacity(16));
         m_Wolf = Make(11);
         ASSERT_NE(m_Wolf, nullptr);
         Place(m_Wolf, AddMap(7), {1000, 2000, 0});
         m_Wolf->SetDir(0);
+        // A monster pays nothing and skips the range: the sample's direction, position and
+        // friendly target skills cast anywhere.
+        for (uint32_t id : {kVolley, kQuake, kMend})
+            ASSERT_EQ(m_Wolf->GetSkillList().AddSkill(id, 2), 1) << id;
     }
+    void TearDown() override {
+        ActorWorld::TearDown();
+        g_SkillStore.Unit();
+    }
+    static constexpr uint32_t kVolley = 2, kQuake = 3, kMend = 5;
     // The cast's parameters p2..p4 as the action holds them.
     std::array<int32_t, 3> Cast() const {
         int32_t p1, p2, p3, p4;
@@ -36,10 +48,10 @@ TEST_F(NpcCastDirTest, TurningACastByDirectionOrPoint) {
     m_Wolf->ChkUpdateCastDir(9000, 5, -1);
     EXPECT_EQ(m_Wolf->GetDir(), 0u) << "no cast, no turn";
 
-    ASSERT_EQ(a.ForceCastSkill(5, -2, 100, 0, 0), 0);
+    ASSERT_EQ(a.ForceCastSkill(kVolley, -2, 100, 0, 0), 0);
     m_Wolf->ChkUpdateCastDir(9000, 5, 700);
     EXPECT_EQ(m_Wolf->GetDir(), 9000u);
-    // Skill 5's pitch does not affect its cast, so the pitch is taken as 0.
+    // The Volley's pitch does not affect its cast, so the pitch is taken as 0.
     EXPECT_EQ(Cast(), (std::array<int32_t, 3>{-2, 9000, 0})) << "a direction cast takes the yaw";
     EXPECT_EQ(a.GetCastPersuitDir(), 700);
     m_Wolf->ChkUpdateCastDir(-1, 0, -1);
@@ -65,11 +77,11 @@ TEST_F(NpcCastDirTest, TurningACastByDirectionOrPoint) {
     }
 
     a.ForceStand();
-    ASSERT_EQ(a.ForceCastSkill(5, -1, m_Wolf->GetIndex(), 0, 0), 0);
+    ASSERT_EQ(a.ForceCastSkill(kMend, -1, m_Wolf->GetIndex(), 0, 0), 0);
     m_Wolf->ChkUpdateCastDir(0x1234, 0x56, -1);
     EXPECT_EQ(Cast()[2], 0x12340000) << "an actor-target cast packs the yaw high";
     a.ForceStand();
-    ASSERT_EQ(a.ForceCastSkill(5, 300, 400, 0, 0), 0);
+    ASSERT_EQ(a.ForceCastSkill(kQuake, 300, 400, 0, 0), 0);
     m_Wolf->ChkUpdateCastDir(0x1234, 0x56, -1);
     EXPECT_EQ(Cast(), (std::array<int32_t, 3>{300, 400, 0})) << "a point cast keeps its point";
     EXPECT_EQ(m_Wolf->GetDir(), 0x1234u);
@@ -91,7 +103,9 @@ TEST_F(NpcCastDirTest, PositionMessageCarriesTheBroadcastDoing) {
         SNpcAction& a = m_Wolf->GetAction();
         a.ForceStand();
         if (c.doing == npc_doing_cast) {
-            ASSERT_EQ(a.ForceCastSkill(5, c.p1, c.p2 == -1 ? m_Wolf->GetIndex() : c.p2, 0, 0), 0);
+            ASSERT_EQ(a.ForceCastSkill(c.p1 == -1 ? kMend : kVolley, c.p1,
+                                       c.p2 == -1 ? m_Wolf->GetIndex() : c.p2, 0, 0),
+                      0);
         }
         ASSERT_EQ(m_Wolf->PackPos(buf), 36u);
         int32_t sent[4];

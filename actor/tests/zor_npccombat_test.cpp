@@ -116,6 +116,8 @@ TEST_F(CombatTest, ADeathIsProcessedOnceAndRemovesTheNpc) {
     EXPECT_EQ(Eval("#Deaths"), "1");
     EXPECT_EQ(Eval("Deaths[1]"), std::to_string(kWolf));  // itself as killer
     EXPECT_TRUE(m_Wolf->IsDead());
+    EXPECT_FALSE(m_Wolf->IsDestroyPending()) << "it lies first";
+    FinishDeaths({m_Wolf});
     EXPECT_TRUE(m_Wolf->IsDestroyPending());
     EXPECT_EQ(m_Wolf->GetLife(), 0);
     EXPECT_EQ(m_Wolf->GetKillerNpc(), nullptr);

@@ -103,12 +103,14 @@ TEST_F(NpcFollowTest, TheOldestFollowerMakesRoomAndIdsStartAbove3000) {
     EXPECT_EQ(m_Boss->GetFollowerCount(), 1);
     m_Boss->DissmissAllFollower();
     EXPECT_EQ(m_Boss->GetFollowerCount(), 0);
+    FinishDeaths({again});
     EXPECT_TRUE(again->IsDestroyPending());
 
     // A summoner that goes takes its followers with it.
     SNpc* kept = g_NpcStore.GetNpc(Summon());
     ASSERT_NE(kept, nullptr);
     m_Set->Destroy(m_Boss->GetIndex());
+    FinishDeaths({kept});
     EXPECT_TRUE(kept->IsDestroyPending());
     EXPECT_TRUE(again->IsDestroyPending());
 }
@@ -142,6 +144,7 @@ TEST_F(NpcFollowTest, SummoningRefusalsAndTheScriptForm) {
     m_Boss->SetCreature(pet->GetIndex());
     EXPECT_EQ(Summon(), -1) << "a managed summon while the pet lives";
     m_Boss->DismissCreature();
+    FinishDeaths({pet});
     EXPECT_TRUE(pet->IsDestroyPending());
     EXPECT_NE(Summon(), -1);
 }
@@ -160,7 +163,7 @@ TEST_F(NpcFollowTest, OwnersAndBinders) {
     wolf->RefreshBinder(m_Boss->GetIndex());
     EXPECT_EQ(wolf->GetBinder(), m_Boss->GetIndex());
     EXPECT_TRUE(m_Boss->FindBinded(0, wolf->GetId()));
-    EXPECT_TRUE(m_Boss->IsDoSpecial(151)) << "a binder plays its carrying motion";
+    EXPECT_FALSE(m_Boss->IsDoSpecial(151)) << "the carrying motion needs the figure's act";
     wolf->RefreshBinder(m_Boss->GetIndex());  // already the binder
     EXPECT_EQ(m_Boss->GetBindCount(), 1);
     wolf->RefreshBinder(-1);  // only unbinds

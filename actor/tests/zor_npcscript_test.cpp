@@ -54,8 +54,8 @@ TEST_F(NpcScriptTest, ScriptsDriveActorsStatusesAndTheWorldModules) {
         -- Fight state, specials and what an actor is doing.
         W:SetFightState(1)
         Doing = W:IsFightState() .. Boss:IsCasting() .. Boss:IsReviving()
-        Boss:StartSpecial(120)
-        Special = Boss:IsDoSpecial(120) .. Boss:IsDoSpecial()
+        Boss:StartSpecial(6)
+        Special = Boss:IsDoSpecial(6) .. Boss:IsDoSpecial()
         Boss:EndSpecial()
         Range = Boss:IsInRange(W, 201) .. Boss:IsInRange(W, 200)
         -- The world statistics count an activity signup.

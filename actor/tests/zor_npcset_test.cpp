@@ -330,6 +330,7 @@ TEST_F(NpcClientMsgTest, JumpTurnsReleasesAndDodges) {
     EXPECT_TRUE(m_Body->IsCatched());
     Send(std::string(1, '\x08'));
     EXPECT_FALSE(m_Body->IsCatched());
+    m_Body->GetAction().Active(100);  // released: two steps later the body stands
 
     Send(std::string(1, '\x07') + U16(0) + U16(0));  // not jumping: nothing to turn
     EXPECT_EQ(act.GetJumpX(), 0);

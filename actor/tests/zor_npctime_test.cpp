@@ -68,6 +68,7 @@ TEST_F(NpcTimeTest, LifeCountdownsAndPetsWithoutOwners) {
     wolf->TimeTrigger1FPS();
     EXPECT_TRUE(wolf->IsAlive());
     wolf->TimeTrigger1FPS();
+    FinishDeaths({wolf});
     EXPECT_TRUE(wolf->IsDestroyPending());
     EXPECT_EQ(wolf->GetLifeTime(), ~0u);
 
@@ -81,6 +82,7 @@ TEST_F(NpcTimeTest, LifeCountdownsAndPetsWithoutOwners) {
     m_Set->Destroy(master->GetIndex());
     bound->TimeTrigger1FPS();
     free->TimeTrigger1FPS();
+    FinishDeaths({bound, free});
     EXPECT_TRUE(bound->IsDestroyPending());
     EXPECT_FALSE(free->IsDestroyPending()) << "creature flag bit 1 clear";
 }

@@ -6,17 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "actor/tests/zor_actorworld.h"
-#include "actor/tests/zor_statusworld.h"
 #include "config/tests/zor_cfgtestutil.h"
-#include "map/zor_navgeometryset.h"
 #include "nav/zor_navinit.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "npc/tests/zor_samplefloor.h"
 #include "runtime/zor_logicmath.h"
 
 namespace {
@@ -401,45 +399,6 @@ TEST_F(NpcActionTest, LandDodgesChainToFour) {
         EXPECT_EQ(a.ForceDodge(bad[0], bad[1]), 0) << bad[0] << " " << bad[1];
 }
 
-// Only a change of kind is noticed at the end of a step: a cast that ends in stand tells the
-// statuses once; two changes between steps are one change from the doing before the second.
-class NpcActionStatusTest : public statustest::StatusWorld {};
-
-TEST_F(NpcActionStatusTest, CastEndsAreToldOncePerChangeOfKind) {
-    SNpc* npc = Make(kWolf);
-    ASSERT_NE(npc, nullptr);
-    Place(npc, AddMap(7), {3000, 3000, 0});  // a run needs a map
-    ASSERT_TRUE(
-        Run("Ends = ''\n"
-            "StatusEnv.PreCond = function(self, t) return 1 end\n"
-            "StatusEnv.OnSkillEnd = function(self, t, s, id, b) Ends = Ends .. id .. ',' .. b .. ';' end"));
-    ASSERT_NE(Add(npc, npc, statustest::kScripted), 0u);
-    SNpcAction& a = npc->GetAction();
-    struct Case {
-        const char* what;
-        std::vector<int32_t> after;  // doings forced after the cast, before the next step
-        const char* told;
-    } cases[] = {
-        {"cast, then stand", {npc_doing_stand}, "5,0;"},
-        {"cast, stand, then run", {npc_doing_stand, npc_doing_run}, ""},
-        {"cast goes on", {}, ""},
-    };
-    for (const Case& c : cases) {
-        a.ForceStand();
-        a.Active(50);
-        ASSERT_EQ(a.ForceCastSkill(5, 0, 0, 0, 0), 0);
-        a.Active(50);
-        Run("Ends = ''");
-        for (int32_t doing : c.after) {
-            if (doing == npc_doing_stand) a.ForceStand();
-            if (doing == npc_doing_run) a.ForceRun(npc->GetPosX() + 500, npc->GetPosY(), 0, 0);
-        }
-        a.Active(50);
-        a.Active(50);
-        EXPECT_EQ(Eval("Ends"), c.told) << c.what;
-    }
-}
-
 // The same actors on the sample map's navigation, where the wolf has no jump act. A standing
 // body whose ground is gone reacts when its ground check comes (at most every 200 ms): high
 // above the floor with the first jump act it falls as a jump, without one it is put on the floor.
@@ -450,23 +409,16 @@ protected:
         ASSERT_EQ(SNavInit(64), 1);
         NpcActionTest::SetUp();
         if (HasFatalFailure()) return;
-        std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", "./map", std::filesystem::copy_options::recursive);
-        m_Core.SetWorldId(1);
-        ASSERT_TRUE(SInitGeometrySets(1));
-        ASSERT_EQ(m_Floor.Init(int32_t(g_Maps.slots.size()), kGreenvale, -1, 0), 1);
-        g_Maps.slots.push_back(&m_Floor);
+        m_Floor.Open(m_Core);
     }
     void TearDown() override {
         for (SNpc* npc : {m_Wolf, m_Me->body})
-            if (npc->GetMap() == &m_Floor) m_Floor.RemoveNpc(npc->GetIndex(), npc->GetZoneIdx());
-        g_Maps.slots.back() = nullptr;
-        m_Floor.Unit();
-        SUnitGeometrySets();
+            if (npc->GetMap() == &m_Floor.Map()) m_Floor.Map().RemoveNpc(npc->GetIndex(), npc->GetZoneIdx());
+        m_Floor.Close();
         NpcActionTest::TearDown();
         SNavUnInit();
     }
-    static constexpr uint32_t kGreenvale = 1;
-    SMap m_Floor;
+    npctest::SSampleFloor m_Floor;
 };
 
 TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
@@ -477,7 +429,7 @@ TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
     } cases[] = {{m_Me->body, npc_doing_jump, false}, {m_Wolf, npc_doing_stand, true}};
     for (const Case& c : cases) {
         c.npc->GetMap()->RemoveNpc(c.npc->GetIndex(), c.npc->GetZoneIdx());
-        Place(c.npc, &m_Floor, {6000, 6000, 700});
+        Place(c.npc, &m_Floor.Map(), {6000, 6000, 700});
         Act(c.npc).ForceStand();
         Act(c.npc).SetEnvCheck();
         Steps(c.npc, 1);

@@ -243,18 +243,25 @@ protected:
         };
         const Skill skills[] = {
             {1, 0, 0, 0, 1, 0, 0},   {2, 0, 0, 0, 1, 15, 0},  {3, 0, 0, 0, 1, 0, 1 << 16},
-            {4, 1, 0, 0, 1, 0, 0},   {5, 1, 0, 0, 0, 0, 0},   {10, 1, 11, 0, 1, 0, 0},
-            {11, 1, 12, 0, 1, 0, 0}, {12, 1, 13, 1, 1, 0, 0}, {13, 1, 0, 0, 1, 0, 0},
-            {14, 1, 13, 1, 0, 0, 0}, {15, 1, 14, 0, 1, 0, 0}, {20, 1, 20, 0, 1, 0, 0},
-            {21, 1, 22, 0, 1, 0, 0}, {22, 1, 21, 0, 1, 0, 0},
+            {4, 1, 0, 0, 1, 0, 0},   {5, 1, 0, 0, 0, 0, 0},   {10, 0, 11, 0, 1, 0, 0},
+            {11, 0, 12, 0, 1, 0, 0}, {12, 0, 13, 1, 1, 0, 0}, {13, 0, 0, 0, 1, 0, 0},
+            {14, 0, 13, 1, 0, 0, 0}, {15, 0, 14, 0, 1, 0, 0}, {20, 0, 20, 0, 1, 0, 0},
+            {21, 0, 22, 0, 1, 0, 0}, {22, 0, 21, 0, 1, 0, 0},
         };
         // The columns read here besides those the table's row checks need.
         std::vector<std::string> cols = skilltest::kCols;
         for (const char* c :
              {"skill_attr_act_style", "skill_attr_direct_insect_skill", "skill_attr_direct_insect_skill_cond",
               "skill_attr_canuser_cast", "skill_attr_def_use_type", "skill_special_flag",
-              "skill_contichg_speed_limit_dist"})
+              "skill_contichg_speed_limit_dist", "skill_contichg_speed_op", "skill_attr_cast_radius"})
             cols.push_back(c);
+        // Columns a cast reads that would otherwise ask for a weapon, a caught actor or a doing.
+        const char* const plain[] = {
+            "skill_attr_interruptmode",      "skill_attr_needweapon",     "skill_attr_act_cond",
+            "skill_attr_parent_skill_group", "skill_attr_intterupt_cond", "skill_attr_canmovecast",
+            "skill_attr_castacion",          "skill_attr_casttype",       "skill_attr_insect_skill_group",
+            "skill_attr_canturncast",        "skill_attr_chgdir_flag"};
+        for (const char* c : plain) cols.push_back(c);
         std::vector<skilltest::SRow> rows;
         for (int id = 1; id <= 22; ++id) {
             skilltest::SRow row = skilltest::GoodRow(id);
@@ -267,8 +274,14 @@ protected:
                 row["skill_attr_def_use_type"] = std::to_string(s.defUse);
                 row["skill_special_flag"] = std::to_string(s.special);
             }
-            // Skill 4 steers its area at 1000 units a second without a distance limit.
-            row["skill_contichg_speed_val"] = id == 4 ? "1000" : "0";
+            // Casts at a point anywhere; skill 2 steers its area at 1000 units a second without
+            // a distance limit.
+            for (const char* c : plain) row[c] = "0";
+            row["skill_attr_canturncast"] = "1";
+            row["skill_attr_style"] = "3";
+            row["skill_attr_cast_radius"] = "100000";
+            row["skill_contichg_speed_op"] = id == 2 ? "1" : "0";
+            row["skill_contichg_speed_val"] = id == 2 ? "1000" : "0";
             row["skill_contichg_speed_limit_dist"] = "-1";
             rows.push_back(row);
         }
@@ -276,7 +289,8 @@ protected:
         OnePlayer::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(g_MathUtility.Init(65535, 65536, 65536), 1);
-        ASSERT_TRUE(g_SkillStore.InitCapacity(16));
+        ASSERT_TRUE(g_SkillStore.InitCapacity(32));
+        for (uint32_t id = 1; id <= 22; ++id) ASSERT_EQ(Body().GetSkillList().AddSkill(id, 2), 1) << id;
     }
     void TearDown() override {
         OnePlayer::TearDown();
@@ -311,11 +325,11 @@ TEST_F(PlayerCastTest, ForcedCastsOfTheClient) {
         {"a combat skill in the fight state", 1, true, false, 1, {}},
         {"use type 15 needs no fight state", 2, false, false, 2, {}},
         {"special flag bit 16 needs no fight state", 3, false, false, 3, {}},
-        {"a special act needs no fight state", 4, false, false, 4, {}},
+        {"a special act needs no fight state, and has no cast doing", 4, false, false, 0, {}},
         {"the user may not cast it", 5, true, false, 0, {}},
         {"no template row", 99, true, false, 0, {}},
         {"a combat skill while mounted only re-checks riding", 1, true, true, 0, {}},
-        {"a special act while mounted", 4, false, true, 4, {}},
+        {"a special act while mounted", 4, false, true, 0, {}},
     };
     for (const auto& c : cases) {
         CastNow(0);
@@ -334,11 +348,11 @@ TEST_F(PlayerCastTest, ForcedCastsOfTheClient) {
 TEST_F(PlayerCastTest, ARefusedCastPutsTheBodyBack) {
     Body().SetFightState(1, 1);
     for (const int32_t chain : {0, 1}) {
-        CastNow(4);
+        CastNow(2);
         m_P->connection.sent.clear();
         const SLogicVectorBase kept = Body().GetPos();
         Player().ForceCast(1, 0, 0, 0, {kept.x + 40, kept.y, kept.z}, chain, 700);
-        EXPECT_EQ(Body().GetAction().GetCurCastingSkill(), 4u) << "the running cast goes on";
+        EXPECT_EQ(Body().GetAction().GetCurCastingSkill(), 2u) << "the running cast goes on";
         EXPECT_EQ(Body().GetPos().x, kept.x) << chain;
         EXPECT_EQ(Results(), chain == 0 ? std::vector<int>{1} : std::vector<int>{}) << chain;
         EXPECT_EQ(Body().GetAction().GetCastPersuitDir(), chain == 0 ? -1 : 700) << chain;
@@ -398,21 +412,14 @@ TEST_F(PlayerCastTest, SteeredAreas) {
         EXPECT_EQ(v.z, 0) << c.why;
         EXPECT_NEAR(limit, c.limit, c.limit / 10000) << c.why << ": the table root's error only";
     }
-    // A cast the body's skill list does not hold keeps its area; a learned one is steered
-    // towards the point, one change a call.
-    for (const bool learned : {false, true}) {
-        if (learned) {
-            ASSERT_EQ(Body().GetSkillList().AddSkill(4, 2), 1);
-        }
-        CastNow(4);
-        Player().ChkUpdateEnv(Body().GetPosX() + 500, Body().GetPosY());
-        const auto& env = Body().GetAction().GetEnvChange();
-        EXPECT_EQ(env.count, learned ? 1u : 0u) << learned;
-        if (!learned) continue;
-        EXPECT_NEAR(env.velocity.x, 1000 / 20, 1) << "per second in the table, per 50 ms step here";
-        EXPECT_EQ(env.velocity.y, 0);
-        EXPECT_EQ(env.limit, -1);
-    }
+    // A learned cast is steered towards the point, one change a call.
+    CastNow(2);
+    Player().ChkUpdateEnv(Body().GetPosX() + 500, Body().GetPosY());
+    const auto& env = Body().GetAction().GetEnvChange();
+    EXPECT_EQ(env.count, 1u);
+    EXPECT_NEAR(env.velocity.x, 1000 / 20, 1) << "per second in the table, per 50 ms step here";
+    EXPECT_EQ(env.velocity.y, 0);
+    EXPECT_EQ(env.limit, -1);
     CastNow(0);
     Player().ChkUpdateEnv(Body().GetPosX() + 500, Body().GetPosY());
     EXPECT_EQ(Body().GetAction().GetEnvChange().count, 1u) << "a standing body is not steered";

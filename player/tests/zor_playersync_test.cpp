@@ -154,8 +154,8 @@ TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
         return player.GetDialogue().GetDialogueNpc() == smith->GetIndex();
     }));
     // A body busy with an action talks to nobody; a running one stops when the dialogue waits.
+    p.body->StartSpecial(44, 0, 1, 1, 1, 0, -1, 1, 0);  // an act of the body's figure
     p.connection.sent.clear();
-    p.body->StartSpecial(120, 0, 1, 1, 1, 0, -1, 1, 0);
     player.DialogTo(quick->GetId());
     EXPECT_TRUE(p.connection.sent.empty());
     p.body->GetAction().ForceStand();

@@ -8,6 +8,8 @@
 #include "player/zor_playercfg.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
+#include "skill/zor_npcskilllist.h"
+#include "skill/zor_skillmgr.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ protected:
         Key(209, 0);                                      // base interval: at least 2 seconds
         Key(228, 100);                                    // twin reach
         Key(210, 50);                                     // twin bonus percent
-        Key(212, 0);
+        Key(212, 44);  // the body figure's forward dodge stands in for the prayer act
     }
     static void Key(int key, int value) { SGetPlayerCfg()->SetInt(kPlayerCommonVar, key, value); }
     static void OffBack(int key, int value) { SGetPlayerCfg()->SetInt(kPlayerOfflineBack, key, value); }
@@ -89,7 +91,7 @@ TEST_F(PrayerTest, TheBodyLeavingItsPrayerActionEndsThePrayer) {
     m_B->GetPrayer().BeginSinglePray();
     a.ReqTwinPray(m_B->GetID());
     ASSERT_EQ(a.GetPrayState(), kPrayTwin);
-    m_B->GetNpc()->GetAction().ForceHurt(0, 1, 0);
+    m_B->GetNpc()->GetAction().ForceHurt(0, 1, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0);
     EXPECT_EQ(m_B->GetPrayer().GetPrayState(), kPrayNone) << "hurt";
     EXPECT_EQ(a.GetPrayState(), kPrayTwin);
     a.Active(1);
@@ -98,7 +100,10 @@ TEST_F(PrayerTest, TheBodyLeavingItsPrayerActionEndsThePrayer) {
 
 TEST_F(PrayerTest, AStillBodyPraysByItselfAfterTheConfiguredTime) {
     const uint32_t saved = g_SysTime;
-    Key(211, 1);  // the sample's Slash stands in for the prayer skill
+    Key(211, 2);  // the sample's Arrow Volley, a direction skill, stands in for the prayer skill
+    ASSERT_TRUE(g_SkillStore.InitCapacity(4));
+    ASSERT_EQ(m_A->GetNpc()->GetSkillList().AddSkill(2, 2), 1);
+    m_A->GetNpc()->SetMana(1000);
     Key(252, 60);
     const struct {
         const char* why;
@@ -117,9 +122,12 @@ TEST_F(PrayerTest, AStillBodyPraysByItselfAfterTheConfiguredTime) {
         m_A->GetPrayer().OnMove();
         g_SysTime = 1000000 + c.still;
         m_A->GetPrayer().Active(1);
-        EXPECT_EQ(body->GetAction().GetCurCastingSkill(), c.casts ? 1u : 0u) << c.why;
+        EXPECT_EQ(body->GetAction().GetCurCastingSkill(), c.casts ? 2u : 0u) << c.why;
+        m_A->GetNpc()->GetSkillList().ClearCoolDown(2);
     }
     g_SysTime = saved;
+    m_A->GetNpc()->GetSkillList().Unit();
+    g_SkillStore.Unit();
 }
 
 TEST_F(PrayerTest, OfflineExperienceAndItsPrice) {

@@ -29,6 +29,16 @@ protected:
         m_Mgr.Unit();
         SkillListWorld::TearDown();
     }
+    // A wolf of another camp in Slash's reach, the target of the casts.
+    SNpc* Wolf() {
+        SNpc* wolf = Make(11);
+        EXPECT_NE(wolf, nullptr);
+        if (wolf == nullptr) return nullptr;
+        Place(wolf, m_Map, {200, 100, 0});
+        wolf->SetCamp(1);
+        Body().SetMana(1000);
+        return wolf;
+    }
     // A request of family 17.
     static std::string Req(uint8_t op, uint16_t skill, int32_t p1, uint32_t p2) {
         std::string m(33, '\0');
@@ -104,6 +114,8 @@ TEST_F(SkillMgrTest, AnActorIsRecordedOnceUntilTheEnd) {
 
 TEST_F(SkillMgrTest, CastRequestsAndBadInput) {
     ASSERT_EQ(List().AddSkill(kSlash, 2), 1);
+    ASSERT_EQ(List().AddSkill(kVolley, 2), 1);
+    Body().SetMana(1000);
     Body().SetFightState(1, 1);
     const auto casting = [&] { return Body().GetAction().GetCurCastingSkill(); };
     struct Case {
@@ -118,29 +130,36 @@ TEST_F(SkillMgrTest, CastRequestsAndBadInput) {
         {"operation 0", Req(0, kSlash, -1, 12345), 0},
         {"another length", shortReq, 0},
         {"another family", std::string(1, char(18)) + Req(1, kSlash, -1, 12345).substr(1), 0},
-        {"an unknown target id casts at -1", Req(1, kSlash, -1, 12345), kSlash},
+        {"an unknown target id casts at -1, which is refused", Req(1, kSlash, -1, 12345), 0},
+        {"a direction cast", Req(1, kVolley, -2, 0), kVolley},
     };
     for (const Case& c : cases) {
         Body().GetAction().ForceStand();
+        List().ClearCoolDown(kVolley);
         Send(c.msg);
         EXPECT_EQ(casting(), c.cast) << c.what;
     }
     // A body under server control takes no requests.
     Body().GetAction().ForceStand();
+    List().ClearCoolDown(kVolley);
     Player().SvrCtrl(1);
-    Send(Req(1, kSlash, -1, 12345));
+    Send(Req(1, kVolley, -2, 0));
     EXPECT_EQ(casting(), 0u);
 }
 
 TEST_F(SkillMgrTest, TurnAndCancelRequestsSteerTheBodysCast) {
     SNpcAction& a = Body().GetAction();
+    ASSERT_EQ(List().AddSkill(kSlash, 2), 1);
+    ASSERT_EQ(List().AddSkill(kConti, 2), 1);
+    SNpc* wolf = Wolf();
+    ASSERT_NE(wolf, nullptr);
     const auto withPos = [](std::string m, const SLogicVectorBase& p) {
         memcpy(&m[16], &p, sizeof(p));
         return m;
     };
     Send(Req(2, 0, 9000, 5));
     EXPECT_NE(Body().GetDir(), 9000u) << "no cast, no turn";
-    ASSERT_EQ(a.ForceCastSkill(kSlash, -2, 0, 0, 0), 0);
+    ASSERT_EQ(a.ForceCastSkill(kSlash, -1, wolf->GetIndex(), 0, 0), 0);
     Send(Req(2, 0, 9000, 5));
     EXPECT_EQ(Body().GetDir(), 9000u);
     Send(withPos(Req(4, 0, 12000, 0), Body().GetPos()));
@@ -148,8 +167,9 @@ TEST_F(SkillMgrTest, TurnAndCancelRequestsSteerTheBodysCast) {
     Send(Req(3, 0, 0, 0));
     EXPECT_EQ(a.GetCurCastingSkill(), kSlash) << "only a continuous cast is cancelled";
     a.ForceStand();
-    ASSERT_EQ(a.ForceCastSkill(kConti, -2, 0, 0, 0), 0);
+    ASSERT_EQ(a.ForceCastSkill(kConti, -1, wolf->GetIndex(), 0, 0), 0);
     Send(Req(3, 0, 0, 0));
+    a.Active(50);  // the cancelled cast plays out what is left of its act
     EXPECT_EQ(a.GetCurCastingSkill(), 0u);
 }
 
