@@ -397,12 +397,8 @@ SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
             return {&m_CreatureList, "Creature"};
         case kDBTalent:
             return {&m_TalentList, "Talent"};
-        case kDBInstLimit:
-            return {&m_InstChoicer, "InstLimit"};
         case kDBPray:
             return {&m_Prayer, "PrayData"};
-        case kDBInstClean:
-            return {&m_InstClean, "InstClean"};
         case kDBWelfare:
             return {&m_WelfareHouse, "WHItemInfo"};
         case kDBPower:

@@ -249,6 +249,10 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
             taken = player->GetPrayer().Load(blob.data, blob.length);
         } else if (part == kDBCommonRsv) {
             taken = player->GetShortCut().Load(blob.data, int32_t(blob.length));
+        } else if (part == kDBInstLimit) {
+            taken = player->GetInstanceChoicer().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBInstClean) {
+            taken = player->GetInstanceClean().LoadFromBuff(blob.data, int32_t(blob.length)) != 0;
         } else {
             SRoleRecordKeeper* keeper = player->GetPartRecord(part).keeper;
             taken = keeper != nullptr && keeper->LoadFromBuff(blob.data, int32_t(blob.length));

@@ -426,6 +426,12 @@ void SWPlayerIBAgent::Complete(bool success) {
         if (m_Kind == kIBOpShop && success) UpdateIB();
         if (m_Kind == kIBOpGainOfflineExp)
             player->GetPrayer().OnGainOfflineExpResult(success ? 1 : 0, int32_t(m_Fields[4]));
+        if (m_Kind == kIBOpInstanceClean)
+            player->GetInstanceClean().OnInstanceCleanResult(success ? 1 : 0, m_Fields[4],
+                                                             int32_t(m_Fields[5]), int32_t(m_Fields[6]),
+                                                             int32_t(m_Fields[7]), int32_t(m_Fields[8]));
+        if (m_Kind == kIBOpFshInstanceClean)
+            player->GetInstanceClean().OnFshInstanceCleanResult(success ? 1 : 0);
     };
     if (!success) {
         if (row.moneyReason != 0) CommonIBFailedRollback(payment, row.moneyReason, row.bindReason, 0);

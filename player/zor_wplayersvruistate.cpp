@@ -45,10 +45,17 @@ void SWPlayerSvrUIState::Open(uint32_t type) {
 }
 
 void SWPlayerSvrUIState::Close(uint32_t next) {
-    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
     // A task dialogue that leads into an NPC dialogue stays open on the client.
     const bool taskDialogue = m_CurUI == player_svr_ui_taskrecv || m_CurUI == player_svr_ui_taskdone;
     if (player != nullptr && taskDialogue && next != player_svr_ui_dialogue) player->GetTask().CloseDlg();
+    if (player != nullptr && m_CurUI == player_svr_ui_instancechoicer) {
+        if (player->GetTeamId() != 0) {
+            player->GetTeamAgent().OnSelInstanceClose();
+        } else {
+            player->GetInstanceChoicer().Close(0);
+        }
+    }
     ResetState(player_svr_ui_invalid);
 }
 
@@ -167,6 +174,11 @@ void SWPlayerSvrUIState::OpenLeaguePosChg() {
 void SWPlayerSvrUIState::OpenLeagueExchgeItem() {
     Open(player_svr_ui_leagueexchgitem);
     SSendClientCall(m_PlayerIndex, "OpenExchangItem");
+}
+
+void SWPlayerSvrUIState::OpenInstanceChoicer(uint32_t group, uint32_t asMember) {
+    Open(player_svr_ui_instancechoicer);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetInstanceChoicer().Open(group, asMember);
 }
 
 void SWPlayerSvrUIState::OpenVip() {

@@ -37,10 +37,13 @@ const struct {
     const char* name;
     int32_t part;
 } kRecords[] = {
-    {"PrayData", kDBPray},       {"SkillList", kDBSkill},    {"InstLimit", kDBInstLimit},
-    {"Ride", kDBRide},           {"Creature", kDBCreature},  {"Talent", kDBTalent},
-    {"InstClean", kDBInstClean}, {"WHItemInfo", kDBWelfare}, {"PowerInfo", kDBPower},
+    {"PrayData", kDBPray}, {"SkillList", kDBSkill},    {"Ride", kDBRide},       {"Creature", kDBCreature},
+    {"Talent", kDBTalent}, {"WHItemInfo", kDBWelfare}, {"PowerInfo", kDBPower},
 };
+// The instance counts: 3 entries and 1 completion of map 2 at level 0 (version 2); a sweep of
+// one run of map 2 that started in the far future, so that it is still running.
+const std::string kInstLimit("\x02\x01\x00\x00\x00\x02\x00\x00\x03\x00\x01\x00", 12);
+const std::string kInstClean("\x00\x00\x02\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x28\x6b\xee", 16);
 // Records the facets read: achievement 1 reached (format 1), title 2 for ever (format 1), and
 // shortcut slot 0 of type 3 with values 4..7.
 const std::string kAchievementV1("\x01\x00\x01\x01\x00\x01", 6);
@@ -114,6 +117,8 @@ protected:
         PutRecord("Achievement", kAchievementV1);
         PutRecord("Title", TitleV1());
         PutRecord("CommonList", ShortcutArea());
+        PutRecord("InstLimit", kInstLimit);
+        PutRecord("InstClean", kInstClean);
         // An item blob without items: its header (version 1, -1, zeros, no entries, no mask).
         PutRecord("ItemList", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 8) + std::string(18, '\0'));
         std::string tasks(8, '\0');
@@ -256,6 +261,9 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_TRUE(player->GetAchievement().IsGained(1));
     EXPECT_TRUE(player->GetTitle().HaveTitle(2));
     EXPECT_EQ(player->GetShortCut().GetShortCut(0), (SPlayerShortCut::SSlot{3, 4, 5, 6, 7}));
+    EXPECT_EQ(player->GetInstanceChoicer().GetEnterTimes(2, 0), 3);
+    EXPECT_EQ(player->GetInstanceChoicer().GetCmpTimes(2, 0), 1);
+    EXPECT_EQ(player->GetInstanceClean().IsInstCleaning(), 1);
     // Entering the game marked the role as entered (a task value) and put it online.
     EXPECT_TRUE(player->GetTask().GetTaskValBit(1, 18));
     ASSERT_TRUE(Pump([&] {
@@ -325,6 +333,8 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
             EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
         }
     }
+    EXPECT_EQ(Record("InstLimit"), kInstLimit);
+    EXPECT_EQ(Record("InstClean"), kInstClean);
 }
 
 // The items a player gains are written as "ItemList" and as the totals of the item bank, and

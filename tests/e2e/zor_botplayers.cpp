@@ -30,6 +30,25 @@ std::string Unique(const std::string& base) {
     return base + tag;
 }
 
+std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {
+    std::vector<bot::SClientCall> calls;
+    bot::SClientCall call;
+    for (const bot::SServerMsg& msg : b.Received())
+        if (bot::ReadClientCall(msg, call) && call.name == name) calls.push_back(call);
+    return calls;
+}
+
+bot::SBot* Reenter(SPlayers& players, const std::string& account, const std::string& role) {
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        bot::SBot& b = players.New(account);
+        if (players.Run(b, "login") && players.Run(b, "select " + role)) return &b;
+        b.DropSteps();
+        b.Close();
+        players.Until([] { return false; }, 2000);
+    }
+    return nullptr;
+}
+
 SPlayers::SPlayers(int port, uint32_t count) : m_Port(port) {
     m_Pool = SCreateClient();
     m_Lzo = SCreateMiniLzoCompressor();

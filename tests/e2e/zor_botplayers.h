@@ -46,6 +46,12 @@ private:
     std::vector<std::unique_ptr<bot::SBot>> m_Bots;
 };
 
+// The script calls of that name the server sent to the bot, in order.
+std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name);
+// A new session of the account playing the role: the account is free again some seconds after
+// the last one logged out, so the login is tried up to 12 times 2 s apart; null when it fails.
+bot::SBot* Reenter(SPlayers& players, const std::string& account, const std::string& role);
+
 // A test that starts the server on its copy of the sample and plays it with bots.
 class SBotTest : public ::testing::Test {
 protected:

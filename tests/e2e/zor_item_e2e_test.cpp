@@ -20,6 +20,8 @@
 
 namespace {
 
+using e2e::Reenter;
+
 // Monsters of the sample that drop one item each: an Iron Sword (0,12,1,1), a Red Potion
 // (1,1,1,1, stacks 20).
 constexpr int kSwordDropper = 13, kPotionDropper = 14;
@@ -144,18 +146,6 @@ protected:
                                 ";wait 1500;call Pickup " + std::to_string(id)))
             return 0;
         return id;
-    }
-    // A new session of the role: the account is free again some seconds after the last
-    // session ended, and until then a login gets code 5 or is closed.
-    static bot::SBot* Reenter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
-        for (int attempt = 0; attempt < 12; ++attempt) {
-            bot::SBot& b = players.New(account);
-            if (players.Run(b, "login") && players.Run(b, "select " + role)) return &b;
-            b.DropSteps();
-            b.Close();
-            players.Until([] { return false; }, 2000);
-        }
-        return nullptr;
     }
     // The stored item list of a role, in hex.
     static std::string StoredList(const std::string& role) {
