@@ -10,7 +10,6 @@
 #include "actor/zor_npctemplateset.h"
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
-#include "map/zor_maptables.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"

@@ -56,6 +56,8 @@ public:
     bool GetChoice(uint32_t map, uint32_t& group, uint32_t& slot) const;
     // True for every level of a map no group offers.
     bool IsLvEnabled(uint32_t map, int32_t lv) const;
+    // The lowest level the map's slot offers; 0 for a map no group offers.
+    int32_t GetLowestLv(uint32_t map) const { return Rec(map).lowestLv; }
     // The template's parent when it has one, else the map.
     uint32_t GetKeyMap(uint32_t map) const;
     void GetCondMap(uint32_t map, int32_t lv, uint32_t& condMap, int32_t& condLv) const;

@@ -50,9 +50,7 @@ constexpr uint32_t kEnterChkFatigue = 64;
 
 // The column of a per-level family ("map_instance_lv_min_%d") for level 0..2.
 int32_t LvCol(const char* family, int32_t level) {
-    char name[64];
-    std::snprintf(name, sizeof name, family, level);
-    return SMapTplCol(name);
+    return SMapTplLvCol(family, level);
 }
 
 bool IsInstanceLv(int32_t level) {

@@ -5,7 +5,6 @@
 #include "config/zor_cfgfile.h"
 #include "config/zor_tabconfig.h"
 #include "map/zor_mapcfgfamilies.h"
-#include "map/zor_maptables.h"
 
 SMapTemplateSetCreator SMapTemplateSet::m_Creator;
 

@@ -1,5 +1,7 @@
 #include "map/zor_maptplcols.h"
 
+#include <cstdio>
+
 #include "map/zor_maptemplate.h"
 
 int32_t SMapTplCol(const char* name) {
@@ -8,4 +10,10 @@ int32_t SMapTplCol(const char* name) {
         if (dec.cols[i].name == name) return int32_t(i);
     }
     return -1;
+}
+
+int32_t SMapTplLvCol(const char* family, int32_t level) {
+    char name[64];
+    std::snprintf(name, sizeof name, family, level);
+    return SMapTplCol(name);
 }

@@ -7,3 +7,5 @@
 
 // -1 for a name the template table does not declare.
 int32_t SMapTplCol(const char* name);
+// The column of a per-level family ("map_instance_lv_min_%d") for a level; -1 when undeclared.
+int32_t SMapTplLvCol(const char* family, int32_t level);

@@ -351,6 +351,11 @@ public:
     SPlayerCompound& GetCompound() { return m_Compound; }
     SPlayerCompound* GetCompoundObj() { return &m_Compound; }
     const SPlayerLeague& GetLeague() const { return m_League; }
+    SPlayerInstanceChoicer& GetInstanceChoicer() { return m_InstChoicer; }
+    SPlayerInstanceChoicer* GetInstanceChoicerObj() { return &m_InstChoicer; }
+    SPlayerInstanceClean& GetInstanceClean() { return m_InstClean; }
+    SPlayerInstanceClean* GetInstanceCleanObj() { return &m_InstClean; }
+    SPlayerSigngup& GetDailySignup() { return m_Signgup; }
     // The client's view direction (client family 4).
     uint32_t GetViewDir() const { return m_ViewDir; }
     void SetViewDir(uint32_t dir) { m_ViewDir = dir; }

@@ -393,12 +393,8 @@ SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
             return {&m_RideList, "Ride"};
         case kDBCreature:
             return {&m_CreatureList, "Creature"};
-        case kDBInstLimit:
-            return {&m_InstChoicer, "InstLimit"};
         case kDBPray:
             return {&m_Prayer, "PrayData"};
-        case kDBInstClean:
-            return {&m_InstClean, "InstClean"};
         case kDBWelfare:
             return {&m_WelfareHouse, "WHItemInfo"};
         case kDBPower:

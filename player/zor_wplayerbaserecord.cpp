@@ -253,6 +253,10 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
             taken = body->GetSkillList().LoadFromBuff(blob.data, int(blob.length));
         } else if (part == kDBTalent) {
             taken = player->GetTalent().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBInstLimit) {
+            taken = player->GetInstanceChoicer().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBInstClean) {
+            taken = player->GetInstanceClean().LoadFromBuff(blob.data, int32_t(blob.length)) != 0;
         } else {
             SRoleRecordKeeper* keeper = player->GetPartRecord(part).keeper;
             taken = keeper != nullptr && keeper->LoadFromBuff(blob.data, int32_t(blob.length));

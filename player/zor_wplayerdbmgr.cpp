@@ -201,6 +201,10 @@ bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
             return SaveBaseAttrData(context, length);
         case kDBExtraAttrData:
             return SaveExtraAttrData(context, length);
+        case kDBInstLimit:
+            return player->GetInstanceChoicer().Save(context, length);
+        case kDBInstClean:
+            return player->GetInstanceClean().Save(context, length);
         default:
             return SaveRecordPart(part, context, length);
     }

@@ -530,6 +530,13 @@ void SWPlayerIBAgent::RunFacetCompletion(int resultCode, const char* operationId
             player.GetBattleRace().OnIBCostResult(ok, amount, int32_t(f[4]), int32_t(f[5]), int32_t(f[6]),
                                                   int32_t(f[7]), int32_t(f[8]));
             break;
+        case kIBOpInstanceClean:
+            player.GetInstanceClean().OnInstanceCleanResult(ok, f[4], int32_t(f[5]), int32_t(f[6]),
+                                                            int32_t(f[7]), int32_t(f[8]));
+            break;
+        case kIBOpFshInstanceClean:
+            player.GetInstanceClean().OnFshInstanceCleanResult(ok);
+            break;
         default:
             break;
     }

@@ -68,6 +68,13 @@ void SWPlayerSvrUIState::Close(uint32_t next) {
             case player_svr_ui_usersale:
                 player->GetSale().CloseSale();
                 break;
+            case player_svr_ui_instancechoicer:
+                if (player->GetTeamId() != 0) {
+                    player->GetTeamAgent().OnSelInstanceClose();
+                } else {
+                    player->GetInstanceChoicer().Close(0);
+                }
+                break;
             default:
                 break;
         }
@@ -281,6 +288,11 @@ void SWPlayerSvrUIState::OpenLeaguePosChg() {
 void SWPlayerSvrUIState::OpenLeagueExchgeItem() {
     Open(player_svr_ui_leagueexchgitem);
     SSendClientCall(m_PlayerIndex, "OpenExchangItem");
+}
+
+void SWPlayerSvrUIState::OpenInstanceChoicer(uint32_t group, uint32_t asMember) {
+    Open(player_svr_ui_instancechoicer);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetInstanceChoicer().Open(group, asMember);
 }
 
 void SWPlayerSvrUIState::OpenVip() {

@@ -113,6 +113,8 @@ public:
     void OpenRandTask(uint32_t a);
     void OpenWarInfo();
     void OnOpenEquipReclaim();
+    // The instance choice window on a group, as its chooser (asMember 0) or a team member.
+    void OpenInstanceChoicer(uint32_t group, uint32_t asMember);
     // Client calls that open no server window.
     void OpenVip();
     void SwitchOpenCloseVip();

@@ -28,6 +28,19 @@ public:
     // The member's vote on recreating the team's instance: 0 none, 1 yes, 2 no.
     void SetReInstVote(uint32_t vote) { m_ReInstVote = vote; }
     uint32_t GetReInstVote() const { return m_ReInstVote; }
+    // The instance choice steps of the player's team, which its captain's registry applies through
+    // the members' choicers, and the answer to a step the player may not take (7: captain only).
+    // Without a team held here they change nothing.
+    void ReqChooseInstance(uint32_t) {}
+    void ReqSelInstanceClose() {}
+    void OnSelInstanceClose() {}
+    void ReqSelInstance(int32_t) {}
+    void ReqSelInstanceMode(uint32_t) {}
+    void ReqSelInstanceLv(int32_t) {}
+    void ReqInstanceCanEnter() {}
+    void ReqEnterInstance() {}
+    void ReqReCreateInst() {}
+    void SendOPResult(int32_t) {}
 
 private:
     uint32_t m_ReInstVote = 0;

@@ -38,8 +38,10 @@ const struct {
     const char* name;
     int32_t part;
 } kRecords[] = {
-    {"InstLimit", kDBInstLimit}, {"Ride", kDBRide},          {"Creature", kDBCreature},
-    {"InstClean", kDBInstClean}, {"WHItemInfo", kDBWelfare}, {"PowerInfo", kDBPower},
+    {"Ride", kDBRide},
+    {"Creature", kDBCreature},
+    {"WHItemInfo", kDBWelfare},
+    {"PowerInfo", kDBPower},
 };
 // "SkillList" of version 1: 4 skill points, the sample's Slash at base level 3 with 5000 ms
 // of cooldown; and the same as written, version 2 with proficiency 0 and no cooldown left.
@@ -59,6 +61,10 @@ const std::string kTalents(
     "\x00\x00\x00\x00\x00\x00\x00\x00"
     "\x01\x00\x02",
     27);
+// The instance counts: 3 entries and 1 completion of map 2 at level 0 (version 2); a sweep of
+// one run of map 2 that started in the far future, so that it is still running.
+const std::string kInstLimit("\x02\x01\x00\x00\x00\x02\x00\x00\x03\x00\x01\x00", 12);
+const std::string kInstClean("\x00\x00\x02\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x28\x6b\xee", 16);
 // Records the facets read: achievement 1 reached (format 1), title 2 for ever (format 1), and
 // shortcut slot 0 of type 3 with values 4..7.
 const std::string kAchievementV1("\x01\x00\x01\x01\x00\x01", 6);
@@ -139,6 +145,8 @@ protected:
         PutRecord("PrayData", kPrayDataV1);
         PutRecord("Title", TitleV1());
         PutRecord("CommonList", ShortcutArea());
+        PutRecord("InstLimit", kInstLimit);
+        PutRecord("InstClean", kInstClean);
         // An item blob without items: its header (version 1, -1, zeros, no entries, no mask).
         PutRecord("ItemList", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 8) + std::string(18, '\0'));
         std::string tasks(8, '\0');
@@ -290,6 +298,9 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_EQ(player->GetTalent().GetTalentStyleCnt(), 1);
     EXPECT_EQ(player->GetTalent().GetCurTalentP(1), 2u);
     EXPECT_EQ(player->GetTalent().GetTalentLeftPoint(0), 3);
+    EXPECT_EQ(player->GetInstanceChoicer().GetEnterTimes(2, 0), 3);
+    EXPECT_EQ(player->GetInstanceChoicer().GetCmpTimes(2, 0), 1);
+    EXPECT_EQ(player->GetInstanceClean().IsInstCleaning(), 1);
     // Entering the game marked the role as entered (a task value) and put it online.
     EXPECT_TRUE(player->GetTask().GetTaskValBit(1, 18));
     ASSERT_TRUE(Pump([&] {
@@ -385,6 +396,8 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     }
     EXPECT_EQ(Record("SkillList"), kSkillsV2) << "written as version 2; the cooldown ran out";
     EXPECT_EQ(Record("Talent"), kTalents);
+    EXPECT_EQ(Record("InstLimit"), kInstLimit);
+    EXPECT_EQ(Record("InstClean"), kInstClean);
 }
 
 // The items a player gains are written as "ItemList" and as the totals of the item bank, and

@@ -30,6 +30,14 @@ std::string Unique(const std::string& base) {
     return base + tag;
 }
 
+std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {
+    std::vector<bot::SClientCall> calls;
+    bot::SClientCall call;
+    for (const bot::SServerMsg& msg : b.Received())
+        if (bot::ReadClientCall(msg, call) && call.name == name) calls.push_back(call);
+    return calls;
+}
+
 SPlayers::SPlayers(int port, uint32_t count) : m_Port(port) {
     m_Pool = SCreateClient();
     m_Lzo = SCreateMiniLzoCompressor();

@@ -58,6 +58,8 @@ bool Got(const bot::SBot& b, Read read, Cond cond) {
     }
     return false;
 }
+// The script calls of that name the server sent to the bot, in order.
+std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name);
 
 // A test that starts the server on its copy of the sample and plays it with bots.
 class SBotTest : public ::testing::Test {

@@ -15,6 +15,8 @@
 
 namespace {
 
+using e2e::CallsOf;
+
 // Test-only gate functions in the server's copy of the sample: the materials with money and
 // fatigue, and the caller's money and fatigue.
 constexpr const char* kTestGate = R"(
@@ -47,13 +49,6 @@ protected:
     void SetUp() override {
         const std::string gate = run.Path("scripts/c2srpc.lua");
         zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
-    static std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {
-        std::vector<bot::SClientCall> calls;
-        bot::SClientCall call;
-        for (const bot::SServerMsg& msg : b.Received())
-            if (bot::ReadClientCall(msg, call) && call.name == name) calls.push_back(call);
-        return calls;
     }
     // Money and fatigue as the player reports them; -1 without an answer.
     static std::pair<int32_t, int32_t> Purse(e2e::SPlayers& players, bot::SBot& b) {

@@ -20,6 +20,7 @@
 
 namespace {
 
+
 // Monsters of the sample that drop one item each: an Iron Sword (0,12,1,1), a Red Potion
 // (1,1,1,1, stacks 20).
 constexpr int kSwordDropper = 13, kPotionDropper = 14;

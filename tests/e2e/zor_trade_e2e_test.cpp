@@ -16,6 +16,8 @@
 
 namespace {
 
+using e2e::CallsOf;
+
 constexpr uint8_t kMsgMoved = 0x6C;
 constexpr uint8_t kMsgMoney = 0x70;
 constexpr uint8_t kMsgItemView = 0x72;
@@ -57,14 +59,6 @@ protected:
         ASSERT_TRUE(zortest::WriteFile(maps, text));
     }
 
-    // The calls the server made on b's client, by name.
-    static std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {
-        std::vector<bot::SClientCall> calls;
-        bot::SClientCall call;
-        for (const bot::SServerMsg& msg : b.Received())
-            if (bot::ReadClientCall(msg, call) && call.name == name) calls.push_back(call);
-        return calls;
-    }
     static const bot::SServerMsg* LastOf(const bot::SBot& b, uint8_t code) {
         const bot::SServerMsg* last = nullptr;
         for (const bot::SServerMsg& msg : b.Received())

@@ -1,0 +1,236 @@
+// The instance choicer of a player: period entry limits and their resets, the window and its
+// selections, entries counted only when the instance state took them, first completions opening
+// maps ("InstOpen"), and the saved record "InstLimit" in both versions with its bad forms.
+#include "map/zor_playerinstancechoicer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "map/tests/zor_instancetestworld.h"
+#include "map/zor_playerinstanceclean.h"
+#include "player/zor_wplayersvruistate.h"
+
+namespace {
+
+using maptest::InstanceWorld;
+using playertest::ClientCall;
+
+class ChoicerTest : public InstanceWorld {
+protected:
+    SPlayerInstanceChoicer& Choicer() { return Player().GetInstanceChoicer(); }
+    // The window open on the group with slot 0 (the keep) selected.
+    void OpenOnKeep() {
+        Choicer().ReqOpen(kGroup);
+        ASSERT_EQ(Player().GetSvrUIState().GetCurUIType(), uint32_t(player_svr_ui_instancechoicer));
+        ASSERT_TRUE(Choicer().SelInstance(0));
+    }
+    static std::string Record(uint32_t map, int lv, int enter, int cmp) {
+        return std::string{char(8),     char(map), char(map >> 8), char(lv),
+                           char(enter), char(cmp), char(cmp >> 8)};
+    }
+    static std::string Blob(int version, int32_t count, const std::vector<std::vector<int>>& records) {
+        std::string b{char(version)};
+        b.append(reinterpret_cast<const char*>(&count), 4);
+        for (const auto& r : records) {
+            b += {char(r[0]), char(r[0] >> 8), char(r[1]), char(r[2]), char(r[2] >> 8)};
+            if (version == 2) b += {char(r[3]), char(r[3] >> 8)};
+        }
+        return b;
+    }
+    bool Load(const std::string& blob) {
+        return Choicer().LoadFromBuff(reinterpret_cast<const uint8_t*>(blob.data()), int32_t(blob.size()));
+    }
+    std::string Saved() {
+        uint8_t out[SPlayerInstanceChoicer::kMaxSaveSize];
+        const int32_t n = Choicer().WriteBuff(out, int32_t(sizeof out));
+        return n < 0 ? "" : std::string(reinterpret_cast<const char*>(out), size_t(n));
+    }
+};
+
+TEST_F(ChoicerTest, ADailyLimitOfThreeGives2048UntilTheDailyReset) {
+    OpenOnKeep();
+    EXPECT_EQ(Choicer().ChkEnterCond(0, -1), 0) << "the selected slot at the selected level";
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(Choicer().ChkEnterCond(kKeep, 0), 0) << i;
+        Choicer().OnEnterMap(kKeep, 0);
+        EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 0), i);
+    }
+    EXPECT_EQ(Count(Record(kKeep, 0, 3, 0)), 1u) << "each change is sent";
+    EXPECT_TRUE(Player().GetDBMgr().IsDirty(kDBInstLimit));
+    EXPECT_EQ(Choicer().GetAvalbleTimes(kKeep, 0), 0);
+    EXPECT_EQ(Choicer().ChkEnterCond(kKeep, 0), SPlayerInstanceChoicer::kEnterLimitReached);
+    Choicer().WeekClean();
+    EXPECT_EQ(Choicer().ChkEnterCond(kKeep, 0), SPlayerInstanceChoicer::kEnterLimitReached)
+        << "a daily limit";
+    Choicer().DayClean();
+    EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 0), 0);
+    EXPECT_EQ(Choicer().ChkEnterCond(kKeep, 0), 0);
+
+    // Level 1 is limited weekly (and needs level 0 completed and player level 90); the Annex
+    // counts as the keep.
+    Choicer().ChgCmpTimes({kKeep, 0}, 1);
+    m_P->body->SetLevel(90);
+    Choicer().OnEnterMap(kAnnex, 1);
+    Choicer().OnEnterMap(kKeep, 1);
+    EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 1), 2);
+    EXPECT_EQ(Choicer().ChkEnterCond(kKeep, 1), SPlayerInstanceChoicer::kEnterLimitReached);
+    Choicer().DayClean();
+    EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 1), 2) << "kept through the daily tick";
+    Choicer().WeekClean();
+    EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 1), 0);
+    // Level 2 has no limit: never counted, never 2048.
+    Choicer().OnEnterMap(kKeep, 2);
+    EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 2), 0);
+}
+
+TEST_F(ChoicerTest, EntryChecksInTheirOrder) {
+    OpenOnKeep();
+    EXPECT_EQ(Choicer().ChkEnterCond(kKeep, 1), 2) << "the basic check first: level 1 needs player level 90";
+    m_P->body->SetLevel(90);
+    struct Case {
+        const char* why;
+        uint32_t map;
+        int32_t lv;
+        int32_t code;
+    } cases[] = {
+        {"an unknown template", 40, 0, 1},
+        {"a level above 2", kKeep, 3, 1},
+        {"level 1 before level 0 was completed", kKeep, 1, 8192},
+        {"two related players needed at level 2", kKeep, 2, 4096},
+        {"the tower before any level of the keep", kTower, 0, 8192},
+        {"the crypt before level 2 of the keep", kCrypt, 0, 8192},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Choicer().ChkEnterCond(c.map, c.lv), c.code) << c.why;
+    Choicer().ChgCmpTimes({kKeep, 0}, 1);
+    EXPECT_EQ(Choicer().ChkEnterCond(kKeep, 1), 0);
+    EXPECT_EQ(Choicer().ChkEnterCond(kTower, 0), 0) << "any level of the keep";
+    EXPECT_EQ(Choicer().ChkEnterCond(kCrypt, 0), 8192);
+    // A running sweep blocks every choice.
+    ASSERT_TRUE(Player().Earn(100, 0, 0, 1));
+    Player().GetInstanceClean().ReqStartInstClean(kKeep, 0, 0, 1, 0);
+    ASSERT_EQ(Player().GetInstanceClean().IsInstCleaning(), 1);
+    EXPECT_EQ(Choicer().ChkEnterCond(kKeep, 0), SPlayerInstanceChoicer::kEnterSweeping);
+}
+
+TEST_F(ChoicerTest, SelectionsRefuseOutOfRangeValuesAndSendOnlyChanges) {
+    Choicer().Open(99, 0);
+    EXPECT_EQ(Choicer().GetWindowState(), 0u) << "no such group";
+    Clear();
+    OpenOnKeep();
+    EXPECT_EQ(Count(ClientCall("OpenInsCho", kGroup)), 1u);
+    EXPECT_EQ(Count(ClientCall("SelIns", 0)), 1u);
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_team_trap), 1) << "world slot 25 while open";
+    Clear();
+    EXPECT_FALSE(Choicer().SelMode(2));
+    EXPECT_FALSE(Choicer().SelLv(3));
+    EXPECT_FALSE(Choicer().SelLv(-1));
+    EXPECT_FALSE(Choicer().SelInstance(3)) << "three slots offered";
+    EXPECT_FALSE(Choicer().SelInstance(-2));
+    EXPECT_TRUE(Choicer().SelMode(0)) << "the current value";
+    EXPECT_TRUE(Choicer().SelInstance(0));
+    EXPECT_TRUE(m_P->connection.sent.empty());
+    EXPECT_EQ(Choicer().GetSelSlot(), 0);
+    EXPECT_EQ(Choicer().GetSelMode(), 0);
+    // A level the player may not enter yet is answered with its code (2: below level 90).
+    Choicer().ReqSelLv(1);
+    EXPECT_EQ(Count(ClientCall("SelInsLv", 1)), 1u);
+    EXPECT_EQ(Count(ClientCall("SelInsRes", 2, Player().GetID())), 1u);
+    EXPECT_EQ(Choicer().GetCurSelInstanceMap(), kKeep);
+    EXPECT_EQ(Choicer().GetCurSelInstanceMapEnterPos(), 2u) << "the template's entry row";
+    Player().GetSvrUIState().Close();
+    EXPECT_EQ(Choicer().GetWindowState(), 0u);
+    EXPECT_EQ(Count(ClientCall("CloseInsCho")), 1u);
+    EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_team_trap), 0);
+    Clear();
+    Choicer().ReqSelInstance(1);
+    EXPECT_EQ(Choicer().GetSelSlot(), 0) << "outside the window nothing changes";
+}
+
+TEST_F(ChoicerTest, AnEntryCountsOnlyWhenTheInstanceStateTookIt) {
+    OpenOnKeep();
+    Choicer().ReqEnter();
+    EXPECT_EQ(Player().GetSvrUIState().GetCurUIType(), uint32_t(player_svr_ui_invalid))
+        << "the window closed";
+    ASSERT_TRUE(Player().GetInstanceAgent().IsEnterPending());
+    EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 0), 1);
+    OpenOnKeep();
+    Choicer().ReqEnter();
+    EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 0), 1) << "refused while the first request is pending";
+}
+
+TEST_F(ChoicerTest, AFirstCompletionAtLevel2OpensLowerLevelsAndTriggeredMaps) {
+    Choicer().OnGameEnd(kKeep, 2);
+    EXPECT_EQ(Choicer().GetCmpTimes(kKeep, 0), 1);
+    EXPECT_EQ(Choicer().GetCmpTimes(kKeep, 1), 1);
+    EXPECT_EQ(Choicer().GetCmpTimes(kKeep, 2), 1);
+    // {keep, 0}, {keep, 1}, then the triggers in list order: the tower (any level, its lowest
+    // level) and the crypt (level 2, sent as 3).
+    char buf[4096];
+    const int32_t header = SS2CRPCPackHeader("InstOpen", buf, sizeof buf);
+    SScriptValPacker packer(buf + header, int(sizeof buf) - header);
+    for (auto [map, lv] :
+         std::vector<std::pair<uint32_t, int>>{{kKeep, 0}, {kKeep, 1}, {kTower, 0}, {kCrypt, 3}})
+        packer.BeginPushTable() && packer.PushVal("uMapId") && packer.PushVal(map) && packer.PushVal("nLv") &&
+            packer.PushVal(lv) && packer.EndPushTable();
+    EXPECT_EQ(Count(std::string(buf, size_t(header + packer.GetPackedSize()))), 1u);
+    Clear();
+    Choicer().OnGameEnd(kKeep, 2);
+    EXPECT_EQ(Choicer().GetCmpTimes(kKeep, 2), 2);
+    ASSERT_EQ(m_P->connection.sent.size(), 1u) << "only the record update";
+    EXPECT_EQ(m_P->connection.sent[0], Record(kKeep, 2, 0, 2));
+    EXPECT_TRUE(Choicer().HasEntered(kKeep, -1));
+    EXPECT_FALSE(Choicer().HasEntered(kTower, -1));
+}
+
+TEST_F(ChoicerTest, RecordsLoadInBothVersionsAndBadBlobsChangeNothing) {
+    EXPECT_TRUE(Load(Blob(2, 2, {{2, 0, 3, 1}, {4, 1, 70000 & 0xffff, 2}})));
+    EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 0), 3);
+    EXPECT_EQ(Choicer().GetCmpTimes(kKeep, 0), 1);
+    EXPECT_EQ(Choicer().GetEnterTimes(kTower, 1), 70000 & 0xffff);
+    Choicer().Unit();
+    Choicer().Init(Player().GetIndex());
+    EXPECT_TRUE(Load(Blob(1, 1, {{5, 2, 7}})));
+    EXPECT_EQ(Choicer().GetEnterTimes(kCrypt, 2), 7);
+    EXPECT_EQ(Choicer().GetCmpTimes(kCrypt, 2), 0) << "version 1 keeps no completions";
+    const std::string before = Saved();
+    struct Case {
+        const char* why;
+        std::string blob;
+        bool ok;
+    } cases[] = {
+        {"four bytes", Blob(2, 1, {}).substr(0, 4), false},
+        {"one byte", std::string(1, '\2'), false},
+        {"an unknown version", Blob(3, 1, {{2, 0, 9, 9}}), true},
+        {"a negative count", Blob(2, -1, {{2, 0, 9, 9}}), true},
+        {"a count past the bytes", Blob(2, 5, {}), true},
+        {"empty", "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Load(c.blob), c.ok) << c.why;
+        EXPECT_EQ(Saved(), before) << c.why;
+    }
+}
+
+TEST_F(ChoicerTest, SavedRecordsAreVersion2InKeyOrderAndAtMost512) {
+    Choicer().ChgEnterTimes({kKeep, 1}, 70000);
+    Choicer().ChgCmpTimes({kKeep, 0}, 2);
+    EXPECT_EQ(Saved(), Blob(2, 2, {{2, 0, 0, 2}, {2, 1, 70000 & 0xffff, 0}}))
+        << "u16 fields keep the low bits";
+    EXPECT_EQ(Count(Record(kKeep, 1, 70000 & 0xff, 0)), 1u) << "the update carries 8 bits of entries";
+    for (uint32_t t = 1; t <= 600; ++t) Choicer().ChgCmpTimes({t, 0}, 1);
+    const std::string saved = Saved();
+    ASSERT_EQ(saved.size(), size_t(5 + 7 * 512));
+    int32_t count = 0;
+    std::memcpy(&count, saved.data() + 1, 4);
+    EXPECT_EQ(count, 512);
+    const auto first = Choicer().GetRecords().begin();
+    EXPECT_EQ(uint8_t(saved[5]) | uint8_t(saved[6]) << 8, int(first->first.templateId)) << "key order";
+    ASSERT_TRUE(Player().GetDBMgr().SaveSubTask(kDBInstLimit));
+    ASSERT_FALSE(m_Proc.calls.empty());
+    EXPECT_EQ(m_Proc.calls.back().rfind("SetRoleData('p','InstLimit',", 0), 0u) << m_Proc.calls.back();
+}
+
+}  // namespace
