@@ -316,10 +316,10 @@ TEST_F(MapClockTest, LeaveRequestsTeamsAndTheEntryCheckAsTables) {
     };
     for (const auto& c : leaves) {
         ASSERT_TRUE(SGetScriptEnv()->DoString(c.script));
-        keep.SetRules(keep.GetMapType(), c.flag, keep.GetUserReviveMask(), 0);
+        keep.SetSpecialFlags(int32_t(c.flag));
         EXPECT_EQ(keep.OnPlayerReqLeave(player), c.expected) << c.why;
     }
-    keep.SetRules(keep.GetMapType(), 0, keep.GetUserReviveMask(), 0);
+    keep.SetSpecialFlags(0);
 
     const struct {
         int32_t delta;
