@@ -130,7 +130,7 @@ void SNpc::ChkFightState() {
 
 void SNpc::ReqChgPKMode(int32_t mode) {
     const SMap* map = GetMap();
-    if (map != nullptr && (map->GetMapFlags() & kMapPKFixed) != 0) return;
+    if (map != nullptr && (map->GetSpecialFlags() & kMapPKFixed) != 0) return;
     ChgPKMode(mode);
 }
 

@@ -75,7 +75,7 @@ int SMap::Init(int32_t index, uint32_t templateId, int32_t instanceLv, int32_t i
         return 0;
     // The template's type and special flags rule the map's play.
     m_MapType = row.GetInt(kMapTplType);
-    m_MapFlags = m_Flag = uint32_t(row.GetInt(kMapTplFlags));
+    m_SpecialFlags = uint32_t(row.GetInt(kMapTplFlags));
     if (!m_Geometry.Init(templateId)) {
         InitLog("Map:" + std::to_string(templateId) + " Geometry init failed");
         m_Geometry.Unit();

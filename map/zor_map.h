@@ -82,9 +82,6 @@ public:
     int32_t IsSameDescent(uint32_t templateId) const;
     // A player used an item on the map.
     void OnPlayerUseMedicine(SPlayer* /*player*/, SItem* /*item*/) {}
-    // Map flags; 0x1 fixes the PK mode of the actors on the map.
-    uint32_t GetMapFlags() const { return m_MapFlags; }
-    void SetMapFlags(uint32_t flags) { m_MapFlags = flags; }
     // The two creation values of the map (0: its level); 0 for another index.
     int32_t GetCreateVal(int i) const { return i == 0 || i == 1 ? m_CreateVal[i] : 0; }
     void SetCreateVal(int i, int32_t value) {
@@ -268,22 +265,20 @@ public:
     void MsgBroadCastMap(const unsigned char* data, unsigned len);
     void KickAllPlayer();
 
-    // What a player's stay asks of the map. Type 0 is an ordinary map; the flag word's bit 4
-    // switches the revive option tests off, bit 16 forbids leaving, bit 16384 means no
-    // default revive choice; the revive mask allows in-place revive (1) and revive at the
+    // What a player's stay asks of the map. The special flags' bit 4 forbids a player's own
+    // revive and switches the revive option tests off, bit 16 forbids leaving, bit 16384 means
+    // no default revive choice; the revive mask allows in-place revive (1) and revive at the
     // revive point (2).
     // An instance map: the template's map_isinstance is 1; a game instance is one of type 1.
     bool IsInstance() const;
     bool IsGamingInstance() const;
-    uint32_t GetFlag() const { return m_Flag; }
-    uint32_t GetUserReviveMask() const { return m_ReviveMask; }
-    bool ForbidUserRevive() const { return m_ForbidUserRevive != 0; }
-    void SetRules(int32_t type, uint32_t flag, uint32_t reviveMask, int32_t forbidUserRevive) {
-        m_MapType = type;
-        m_Flag = flag;
-        m_ReviveMask = reviveMask;
-        m_ForbidUserRevive = forbidUserRevive;
-    }
+    // The special flags, from the template's map_flags and changed by scripts; 0x1 fixes the PK
+    // mode of the actors on the map.
+    uint32_t GetSpecialFlags() const { return m_SpecialFlags; }
+    // The template's map_user_revive_detail; 0 without a row.
+    uint32_t GetUserReviveMask() const;
+    // A PVP map of type 3, or special flag 0x4.
+    bool ForbidUserRevive() const;
     // Revive items a revive of a kind costs here: kind 0 template column 197, kind 1 column
     // 198, kinds 2 and 3 nothing, any other kind 2147483647.
     int32_t GetReviveCostItemCnt(int32_t kind) const;
@@ -376,7 +371,7 @@ public:
     void SetSpecialFlags(int32_t flags);
     void SetSpecialFlagBit(int32_t bits, uint32_t on);
     void SetForbidPlyExit(uint32_t on) { SetSpecialFlagBit(int32_t(kMapFlagNoLeave), on); }
-    int32_t HaveSpecialFlagBit(uint32_t bits) const { return (m_Flag & bits) != 0 ? 1 : 0; }
+    int32_t HaveSpecialFlagBit(uint32_t bits) const { return (m_SpecialFlags & bits) != 0 ? 1 : 0; }
     // Every player's body casts the effect.
     void EFBroadCastMap(uint32_t effect);
     void PlayAudio(uint32_t id, uint32_t b);
@@ -489,11 +484,8 @@ private:
     std::string m_UUID;
     int64_t m_GainedExp = 0;
     int32_t m_MapType = 0;
-    uint32_t m_MapFlags = 0;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
-    uint32_t m_Flag = 0;
-    uint32_t m_ReviveMask = 3;
-    int32_t m_ForbidUserRevive = 0;
+    uint32_t m_SpecialFlags = 0;
     const SLeagueObj* m_OwnLeague = nullptr;
     // Only the entries below m_CurTotalZone are set and read: a new map block is not cleared.
     SZone* m_Zones[kMaxMapZones];

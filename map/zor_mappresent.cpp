@@ -134,13 +134,14 @@ int32_t SMap::GetSyncVal(int32_t index) const {
 }
 
 void SMap::SetSpecialFlags(int32_t flags) {
-    if (uint32_t(flags) == m_Flag) return;
-    m_Flag = uint32_t(flags);
+    if (uint32_t(flags) == m_SpecialFlags) return;
+    m_SpecialFlags = uint32_t(flags);
     BroadcastCall("SyncMapFlags", m_TemplateId, flags);
 }
 
 void SMap::SetSpecialFlagBit(int32_t bits, uint32_t on) {
-    SetSpecialFlags(on != 0 ? int32_t(m_Flag | uint32_t(bits)) : int32_t(m_Flag & ~uint32_t(bits)));
+    SetSpecialFlags(on != 0 ? int32_t(m_SpecialFlags | uint32_t(bits))
+                            : int32_t(m_SpecialFlags & ~uint32_t(bits)));
 }
 
 void SMap::EFBroadCastMap(uint32_t effect) {

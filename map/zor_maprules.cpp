@@ -115,8 +115,17 @@ int32_t SMap::GetItemLimitCate(int32_t i) const {
     return TplIntOf(m_TemplateId, "map_item_limit_cate_%d", i, kLimitCates);
 }
 
+uint32_t SMap::GetUserReviveMask() const {
+    static const int32_t kReviveCol = SMapTplCol("map_user_revive_detail");
+    return uint32_t(SMapTemplateQueryer(m_TemplateId).GetInt(kReviveCol));
+}
+
+bool SMap::ForbidUserRevive() const {
+    return GetType() == 3 || (m_SpecialFlags & kMapFlagNoReviveTest) != 0;
+}
+
 int32_t SMap::UserReviveCostType() const {
-    const int32_t mask = RowInt(m_TemplateId, "map_user_revive_detail");
+    const uint32_t mask = GetUserReviveMask();
     if (mask == 0) return -1;
     return (mask & 1) == 0 ? 1 : 0;
 }
@@ -130,7 +139,7 @@ int32_t SMap::CanRide() const {
     const int32_t type = GetType();
     if (type == 0 || type == 5 || type == 6) return 1;
     if (IsGamingInstance()) return 0;
-    return (m_Flag & kSpecialNoRide) == 0 ? 1 : 0;
+    return (m_SpecialFlags & kSpecialNoRide) == 0 ? 1 : 0;
 }
 
 int32_t SMap::GetAreaType(const SLogicVectorBase& pos) const {

@@ -168,7 +168,7 @@ void SMap::OnPlayerLeave(SPlayer* player) {
 
 int SMap::OnPlayerReqLeave(SPlayer* player) {
     if (player == nullptr) return 1;
-    if ((m_Flag & kFlagNoLeave) != 0) return 0;
+    if ((m_SpecialFlags & kFlagNoLeave) != 0) return 0;
     const SNpc* body = player->GetNpc();
     const int32_t camp = body != nullptr ? body->GetUnaryAttr(npc_unary_camp) : 0;
     int32_t answer = 1;

@@ -165,7 +165,7 @@ bool SMapSet::ApplyCreate(const SInstCreateMsg& order) {
         ReleaseIndex(index);
         return false;
     }
-    if ((map->GetMapFlags() & kMapFlagCreateValues) != 0) {
+    if ((map->GetSpecialFlags() & kMapFlagCreateValues) != 0) {
         for (int32_t i = 0; i < kInstValueNum; ++i) map->SetData(i, order.values[i]);
     }
     SCenterInstanceShrData* block = SInstShrDataFromAddr(order.shrData);

@@ -954,6 +954,15 @@ public:
     int32_t GetReviveCostItemCnt(int32_t kind) const;
     int32_t GetRevivePriceFixId() const;
     bool IsDead() const { return m_IsDead != 0; }
+    // The monitor mask: which changes of the player the map's director hears (1 a kill, 2 a
+    // death in an instance, 4 a temporary task value, 8 a task value, 16 a vote). Scripts set
+    // it whole or, with the helper, one bit per non-zero argument in that order.
+    static constexpr int32_t kMonitorTmpVal = 4, kMonitorTaskVal = 8;
+    uint32_t GetMonitorMask() const { return m_MonitorMask; }
+    void SetMonitorMask(uint32_t mask) { m_MonitorMask = mask; }
+    void SetMonitorMaskHelper(int32_t kill, int32_t death, int32_t tmpVal, int32_t taskVal, int32_t vote);
+    // Tells the map, for its director's AI, of a change whose bit the mask holds.
+    void TriggerMonitorDataChg(int32_t bit);
 
 private:
     bool SendCenterPosition(uint8_t kind, uint32_t length);
@@ -1095,6 +1104,7 @@ private:
     uint32_t m_ViewDir = 0;  // the client's view direction
     uint32_t m_AutoActFlags = 0;
     uint32_t m_IsOverWeight = 0;  // 1 while the over-weight status is on (OnWeightChged)
+    uint32_t m_MonitorMask = 0;   // set by scripts, read by TriggerMonitorDataChg
 };
 
 // The process-wide player pool: records are built in blocks of a pool reserved at

@@ -421,5 +421,5 @@ void SPlayer::ReqLeave() {
 
 bool SPlayer::CanUserLeave() const {
     const SMap* map = GetMap();
-    return map != nullptr && (map->GetFlag() & SMap::kMapFlagNoLeave) == 0;
+    return map != nullptr && (map->GetSpecialFlags() & SMap::kMapFlagNoLeave) == 0;
 }

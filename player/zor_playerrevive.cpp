@@ -112,19 +112,19 @@ bool SPlayer::CanUserRevive() const {
 
 bool SPlayer::IsCurCanLocalRevive() const {
     const SMap* map = GetMap();
-    return map != nullptr && (map->GetFlag() & SMap::kMapFlagNoReviveTest) == 0 &&
+    return map != nullptr && (map->GetSpecialFlags() & SMap::kMapFlagNoReviveTest) == 0 &&
            (map->GetUserReviveMask() & kMaskLocal) != 0;
 }
 
 bool SPlayer::IsCurCanDefPRevive() const {
     const SMap* map = GetMap();
-    return map != nullptr && (map->GetFlag() & SMap::kMapFlagNoReviveTest) == 0 &&
+    return map != nullptr && (map->GetSpecialFlags() & SMap::kMapFlagNoReviveTest) == 0 &&
            (map->GetUserReviveMask() & kMaskRemote) != 0;
 }
 
 bool SPlayer::IsDefReviveChoice() const {
     const SMap* map = GetMap();
-    return map == nullptr || (map->GetFlag() & SMap::kMapFlagNoDefRevive) == 0;
+    return map == nullptr || (map->GetSpecialFlags() & SMap::kMapFlagNoDefRevive) == 0;
 }
 
 int32_t SPlayer::GetReviveCostItemCnt(int32_t kind) const {

@@ -41,7 +41,17 @@ bool SPlayerTask::OnLoadRet(IProcResult* result) {
 void SPlayerTask::ChgTaskVal(uint32_t id, int32_t value) {
     if (id >= kTaskValNum || m_Vals[id] == value) return;
     m_Vals[id] = value;
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) {
+        player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
+        player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
+    }
+}
+
+void SPlayerTask::ChgTmpVal(uint32_t index, uint32_t value) {
+    if (index < 1 || index > kTmpValNum || m_TmpVals[index - 1] == value) return;
+    m_TmpVals[index - 1] = value;
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
+        player->TriggerMonitorDataChg(SPlayer::kMonitorTmpVal);
 }
 
 void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on) {

@@ -59,9 +59,8 @@ public:
     uint32_t GetTmpVal(uint32_t index) const {
         return index >= 1 && index <= kTmpValNum ? m_TmpVals[index - 1] : 0;
     }
-    void ChgTmpVal(uint32_t index, uint32_t value) {
-        if (index >= 1 && index <= kTmpValNum) m_TmpVals[index - 1] = value;
-    }
+    // A change is told to the player's monitor (bit 4; bit 8 for the saved values).
+    void ChgTmpVal(uint32_t index, uint32_t value);
 
 private:
     std::vector<int32_t> m_Vals = std::vector<int32_t>(kTaskValNum, 0);

@@ -160,7 +160,7 @@ TEST_F(NpcTargetTest, TheFightStateEndsAtTheSixHundredFirstCheckUnlessHeldOpen) 
 TEST_F(NpcTargetTest, PKModeRequestsAndTriggerValues) {
     SNpc* body = m_A->body;
     const int32_t mode = body->GetPKMode();
-    m_Map->SetMapFlags(0x1);
+    m_Map->SetSpecialFlags(0x1);
     body->ReqChgPKMode(mode == 0 ? 3 : 0);
     EXPECT_EQ(body->GetPKMode(), mode) << "the map fixes the mode";
     body->ChgPKMode(6);

@@ -316,10 +316,10 @@ TEST_F(MapClockTest, LeaveRequestsTeamsAndTheEntryCheckAsTables) {
     };
     for (const auto& c : leaves) {
         ASSERT_TRUE(SGetScriptEnv()->DoString(c.script));
-        keep.SetRules(keep.GetMapType(), c.flag, keep.GetUserReviveMask(), 0);
+        keep.SetSpecialFlags(int32_t(c.flag));
         EXPECT_EQ(keep.OnPlayerReqLeave(player), c.expected) << c.why;
     }
-    keep.SetRules(keep.GetMapType(), 0, keep.GetUserReviveMask(), 0);
+    keep.SetSpecialFlags(0);
 
     const struct {
         int32_t delta;
@@ -463,9 +463,18 @@ TEST_F(MapClockTest, TheDirectorsAIHearsTheMapsEventsAndTimersOnceItHasAType) {
     EXPECT_EQ(directed.OnPlayerReqLeave(player), 1) << "without an AI type the director allows";
     directed.RestartTimer("bell", 0, 0, 0);
     directed.ProcessTimer();  // without an AI type the director hears no timer nor watched values
-    directed.OnPlayerMonitorDataChged(player, 2);
+    // The player's monitor mask picks what the director hears: here deaths (2) and task values (8).
+    player->ExcScript("Me:SetMonitorMaskHelper(0, 1, 0, 1, 0)");
+    EXPECT_EQ(player->GetMonitorMask(), 10u);
+    player->TriggerMonitorDataChg(2);
     directed.ChgDirectorAI(5);
-    directed.OnPlayerMonitorDataChged(player, 2);
+    player->TriggerMonitorDataChg(1);
+    player->TriggerMonitorDataChg(2);
+    player->GetTask().ChgTmpVal(3, 7);
+    player->GetTask().ChgTaskVal(3, 7);
+    player->GetTask().ChgTaskVal(3, 7);  // no change, nothing heard
+    player->ExcScript("Me:SetMonitorMask(0)");
+    player->TriggerMonitorDataChg(2);
     directed.RestartTimer("bell", 0, 0, 0);
     directed.ProcessTimer();
     directed.ProcessTimer();  // a timer fires once
@@ -473,9 +482,10 @@ TEST_F(MapClockTest, TheDirectorsAIHearsTheMapsEventsAndTimersOnceItHasAType) {
     EXPECT_EQ(directed.GetLeaveReqCnt(), 1u) << "a refused request is not counted";
     player->OnLeaveMap(&directed);
     directed.OnMapClose();
-    EXPECT_TRUE(SGetScriptEnv()->DoString(
-        "assert(table.concat(Heard, ',') == 'open0,spawned0,enter0,watch52,timer5bell,asked5,left5,close5', "
-        "table.concat(Heard, ','))"));
+    EXPECT_TRUE(
+        SGetScriptEnv()->DoString("assert(table.concat(Heard, ',') == "
+                                  "'open0,spawned0,enter0,watch52,watch58,timer5bell,asked5,left5,close5', "
+                                  "table.concat(Heard, ','))"));
 }
 
 TEST_F(MapClockTest, ALeaveFromARunningBattleWritesTheQuitRowWhateverTheVerdict) {

@@ -437,23 +437,34 @@ TEST_F(PlayerLifecycleTest, ScriptsReadTheBodyItsMapAndItsTeam) {
 TEST_F(PlayerLifecycleTest, RevivesFollowTheMapsOptionsAndTheCharges) {
     SPlayer* player = Loaded();
     ASSERT_NE(player, nullptr);
-    SMap* map = player->GetMap();
     SNpc* body = player->GetNpc();
-    // The revive mask of the map decides kinds 0 and 1; 2 and 3 need the instance status.
+    // The revive mask of the map's template decides kinds 0 and 1 (the sample's instance allows
+    // 1, its PVP field 2, its channel map 3); 2 and 3 need the instance status. A PVP map of
+    // type 3 forbids a player's own revive.
     const struct {
-        uint32_t mask;
-        bool local, remote;
-    } masks[] = {{3, true, true}, {2, false, true}, {1, true, false}, {0, false, false}};
-    for (const auto& m : masks) {
-        map->SetRules(0, 0, m.mask, 0);
-        EXPECT_EQ(player->CanRevive(kReviveLocal), m.local) << m.mask;
-        EXPECT_EQ(player->CanRevive(kReviveRemote), m.remote) << m.mask;
-        EXPECT_FALSE(player->CanRevive(kReviveInstFast)) << m.mask;
-        EXPECT_EQ(player->IsCurCanLocalRevive(), m.local) << m.mask;
+        uint32_t map;
+        bool local, remote, forbidden;
+    } maps[] = {{kInstanceMap, true, false, false},
+                {3, false, true, true},
+                {playertest::kChannelMap, true, true, false}};
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    ASSERT_TRUE(SGetScriptEnv()->DoString("MapEnv = {ChkEnterCond = function() return 1 end}"));
+    for (const auto& m : maps) {
+        const uint32_t instance = m.map == playertest::kChannelMap ? 0 : 1;
+        if (instance != 0) {
+            ASSERT_GE(SGetMapSet()->OpenMap(m.map, instance, 4, 4, 0), 0);
+        }
+        player->ChangeMap(m.map, {100, 100, 0}, instance, 0);
+        ASSERT_EQ(player->GetMap()->GetTemplateId(), m.map);
+        EXPECT_EQ(player->CanRevive(kReviveLocal), m.local) << m.map;
+        EXPECT_EQ(player->CanRevive(kReviveRemote), m.remote) << m.map;
+        EXPECT_FALSE(player->CanRevive(kReviveInstFast)) << m.map;
+        EXPECT_EQ(player->IsCurCanLocalRevive(), m.local) << m.map;
+        EXPECT_EQ(player->CanUserRevive(), !m.forbidden) << m.map;
     }
+    SMap* map = player->GetMap();
     // A revive that costs nothing runs at once and restores life and mana; a watched player's
     // death and revive are recorded.
-    map->SetRules(0, 0, 3, 0);
     player->SetSpyLv(1);
     m_Proc.calls.clear();
     player->OnDeath(-1);
@@ -479,8 +490,9 @@ TEST_F(PlayerLifecycleTest, RevivesFollowTheMapsOptionsAndTheCharges) {
     player->ExcRevive(kReviveLocal, 1);
     EXPECT_EQ(body->GetLifePercent(), 100);
     EXPECT_EQ(body->GetManaPercent(), 100);
-    // A map that forbids revive requests ignores them.
-    map->SetRules(0, 0, 3, 1);
+    // A map whose special flag 0x4 forbids revive requests ignores them.
+    map->SetSpecialFlagBit(0x4, 1);
+    EXPECT_FALSE(player->IsCurCanLocalRevive());
     body->ChgGhostState(1);
     player->ReqRevive(kReviveLocal);
     EXPECT_TRUE(body->IsDead());
