@@ -854,6 +854,8 @@ public:
     SPlayerIBProvider* GetIBProviderObj() { return &m_IBProvider; }
     void EnableVCardFunc(uint32_t bits, int32_t on) { m_IBProvider.EnableVCardFunc(bits, on); }
     SPrayer* GetPrayerObj() { return &m_Prayer; }
+    SPlayerMarriager& GetMarriager() { return m_Marriager; }
+    SWPlayerInstance* GetInstanceAgentObj() { return &m_Instance; }
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);

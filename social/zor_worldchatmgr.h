@@ -16,6 +16,11 @@ public:
     // The literal system message (chat packet 126/1, option 0) to the players of the map in pool
     // slot mapIndex; nothing for another slot or a text that is not 1 to 255 characters.
     void SysMsgToMap(int32_t mapIndex, const char* text, uint32_t code, uint32_t type);
+    // A message the center announces to every player of the server, of a string id with the
+    // texts filled in, its display time, channel and style.
+    void GlobalMsg(uint32_t /*stringId*/, uint32_t /*showMs*/, int32_t /*a*/, int32_t /*b*/,
+                   const char* /*t1*/, const char* /*t2*/, const char* /*t3*/, const char* /*t4*/,
+                   int32_t /*c*/, int32_t /*channel*/, int32_t /*d*/, int32_t /*style*/) {}
 };
 
 // The calling world core's module; null off the world threads.

@@ -47,6 +47,8 @@ public:
     void ChgTmpVal(uint32_t index, uint32_t value) {
         if (index >= 1 && index <= kTmpValNum) m_TmpVals[index - 1] = value;
     }
+    // A game instance the player finished, for the tasks that count them.
+    void OnGameInstanceEnd(int32_t /*rank*/, int32_t /*kills*/, int32_t /*deaths*/, int32_t /*hurts*/) {}
 
 private:
     std::vector<int32_t> m_Vals = std::vector<int32_t>(kTaskValNum, 0);
