@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr uint32_t kRing = 2, kTrial = 3, kPlain = 4;
+constexpr uint32_t kRing = 2, kTrial = 3, kPlain = 4, kPriced = 5;
 constexpr uint32_t kNow = 800000;
 
 // 1 a channel; 2 a battle map; 3 a game instance with score line E 1000, recommended level 10,
 // base experience 1000 and reward table 1; 4 a game instance without a reward table whose extra
-// draws cost 50.
+// draws cost 50; 5 one with reward table 1 whose extra draws cost 50.
 const char* const kTemplates =
     "map_id\tmap_name\tmap_width\tmap_hight\tmap_type\tmap_isinstance\tmap_instance_lifetime\t"
     "map_ef_playercount\tmap_ef_recycletime\tmap_inst_rank_endgame_score_lv_0\tmap_instance_recommend_0\t"
@@ -43,7 +43,8 @@ const char* const kTemplates =
     "1\tGreenvale\t65536\t65536\t0\t0\t0\t10\t-1\t0\t0\t0\t0\t0\r\n"
     "2\tRing\t16384\t16384\t3\t1\t1800\t10\t-1\t0\t0\t0\t0\t0\r\n"
     "3\tTrial\t16384\t16384\t1\t1\t1800\t5\t-1\t1000\t10\t1000\t1\t0\r\n"
-    "4\tPlain\t16384\t16384\t1\t1\t1800\t5\t-1\t1000\t10\t1000\t0\t50\r\n";
+    "4\tPlain\t16384\t16384\t1\t1\t1800\t5\t-1\t1000\t10\t1000\t0\t50\r\n"
+    "5\tPriced\t16384\t16384\t1\t1\t1800\t5\t-1\t1000\t10\t1000\t1\t50\r\n";
 // Ranks begin at 10, 30, 60, 80 and 100 % of E.
 const char* const kRanks =
     "inst_rwd_rank_score\tinst_rwd_rank_param_0\tinst_rwd_rank_param_1\r\n1\t1\t1\r\n"
@@ -471,22 +472,35 @@ TEST_F(MapGameTest, TheMapAnswersItsScriptsAndCountsItsStatistics) {
     EXPECT_EQ(m_Map->CanSpawn(), 0) << "an ended game spawns no more";
 }
 
-TEST_F(MapBattleTest, AnExtraDrawWithoutARewardTableTakesNoMoney) {
-    SMap& plain = Open(kPlain);
-    coretest::SConnectionDouble link;
-    SPlayer* player = Join(5, kPlain, link);
-    ASSERT_NE(player, nullptr);
-    ASSERT_TRUE(player->GetItemList().Earn(500, 0));
-    plain.BeginGame();
-    plain.EndGame();
-    SWPlayerInstance& inst = player->GetInstanceAgent();
-    inst.BeginGiftRound();
-    inst.BeginGiftRound();
-    ASSERT_EQ(inst.GetGiftState(), SWPlayerInstance::kGiftExtra);
-    inst.ReqGenGift();
-    EXPECT_EQ(player->GetItemList().GetItemboxMoney(), 500);
-    EXPECT_EQ(inst.GetGiftParam().state, 0);
-    EXPECT_NE(inst.GetGiftTime(), 0u) << "no draw happened, the time-out still runs";
+TEST_F(MapBattleTest, AnExtraDrawIsPaidOnlyWhenTheMapHasARewardTable) {
+    const struct {
+        uint32_t tmpl;
+        int32_t money;  // left of 500 after two draw requests
+        int32_t offer;
+    } cases[] = {
+        {kPlain, 500, 0},
+        // The second request finds the gift waiting and no lucky coin: ignored, nothing paid.
+        {kPriced, 450, 1},
+    };
+    uint32_t id = 5;
+    for (const auto& c : cases) {
+        SMap& map = Open(c.tmpl);
+        coretest::SConnectionDouble link;
+        SPlayer* player = Join(id++, c.tmpl, link);
+        ASSERT_NE(player, nullptr);
+        ASSERT_TRUE(player->GetItemList().Earn(500, 0));
+        map.BeginGame();
+        map.EndGame();
+        SWPlayerInstance& inst = player->GetInstanceAgent();
+        inst.BeginGiftRound();
+        inst.BeginGiftRound();
+        ASSERT_EQ(inst.GetGiftState(), SWPlayerInstance::kGiftExtra);
+        inst.ReqGenGift();
+        inst.ReqGenGift();
+        EXPECT_EQ(player->GetItemList().GetItemboxMoney(), c.money) << c.tmpl;
+        EXPECT_EQ(inst.GetGiftParam().state, c.offer) << c.tmpl;
+        EXPECT_EQ(inst.GetGiftTime() != 0, c.offer == 0) << "only a draw stops the time-out";
+    }
 }
 
 }  // namespace
