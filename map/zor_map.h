@@ -504,13 +504,13 @@ public:
         kStatDeaths,
         kStatMedicine,
         kStatOtherItems,
-        kStatCounterNum
+        kMapStatNum
     };
     void ModStatCounter(SMapStatCounter counter, int32_t delta) {
-        if (counter >= 0 && counter < kStatCounterNum) m_StatCounters[counter] += delta;
+        if (counter >= 0 && counter < kMapStatNum) m_StatCounters[counter] += delta;
     }
     int32_t GetStatCounter(SMapStatCounter counter) const {
-        return counter >= 0 && counter < kStatCounterNum ? m_StatCounters[counter] : 0;
+        return counter >= 0 && counter < kMapStatNum ? m_StatCounters[counter] : 0;
     }
     // The counters to the world statistics (the map is released).
     void ReportStatistics() const;
@@ -608,7 +608,7 @@ private:
     uint32_t m_GameEndTime = 0;
     uint32_t m_BossLifeSeconds = 0;
     std::string m_BossName;
-    int32_t m_StatCounters[kStatCounterNum] = {};
+    int32_t m_StatCounters[kMapStatNum] = {};
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "actor/zor_npc.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
@@ -470,6 +471,37 @@ TEST_F(MapGameTest, TheMapAnswersItsScriptsAndCountsItsStatistics) {
     EXPECT_EQ(std::string(m_Map->GetBossName()), std::string(31, 'b'));
     m_Map->EndGame();
     EXPECT_EQ(m_Map->CanSpawn(), 0) << "an ended game spawns no more";
+}
+
+TEST_F(MapGameTest, TheEndOfTheGameReportsItsPlayersAverageAndBestScore) {
+    SWorldStatisticMgr* stat = SGetWorldStatistic();
+    ASSERT_NE(stat, nullptr);
+    coretest::SConnectionDouble l6, l7;
+    SPlayer* six = Join(6, kTrial, l6);
+    SPlayer* seven = Join(7, kTrial, l7);
+    ASSERT_TRUE(six != nullptr && seven != nullptr);
+    const int32_t totals[] = {300, 500, 100};
+    SPlayer* players[] = {m_Player, six, seven};
+    for (int i = 0; i < 3; ++i) {
+        players[i]->GetInstanceAgent().SetScore(1, 0);
+        players[i]->GetInstanceAgent().SetScore(0, totals[i]);
+    }
+    std::vector<int64_t> before(kStatCounterNum);
+    for (uint32_t i = 0; i < kStatCounterNum; ++i) before[i] = stat->GetCounter(i);
+    m_Map->EndGame();
+    // The figures of the map's end lie side by side from the player count on.
+    uint32_t first = kStatCounterNum;
+    for (uint32_t i = 0; i < kStatCounterNum && first == kStatCounterNum; ++i) {
+        if (stat->GetCounter(i) != before[i]) first = i;
+    }
+    ASSERT_LT(first + 6, kStatCounterNum);
+    const auto grown = [&](uint32_t figure) {
+        return stat->GetCounter(first + figure) - before[first + figure];
+    };
+    EXPECT_EQ(grown(0), 3) << "players";
+    EXPECT_EQ(grown(4), 300) << "average total score";
+    EXPECT_EQ(grown(5), 1) << "one game";
+    EXPECT_EQ(stat->GetCounter(first + 6), 500) << "the best score";
 }
 
 TEST_F(MapBattleTest, AnExtraDrawIsPaidOnlyWhenTheMapHasARewardTable) {
