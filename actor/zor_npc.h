@@ -189,6 +189,7 @@ public:
     int32_t GetProfession() const { return m_Profession; }
     int32_t GetLevel() const { return m_Level; }
     uint32_t GetDropId() const { return m_DropId; }
+    void SetDropId(uint32_t id) { m_DropId = id; }
     int32_t GetKillExp() const { return m_KillExp; }
     const SLogicVectorBase& GetPos() const { return m_Pos; }
     void SetPos(const SLogicVectorBase& pos) { m_Pos = pos; }

@@ -8,6 +8,7 @@
 #include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
+#include "map/zor_wplayerinstance.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "script/zor_scriptcallhelper.h"
@@ -87,6 +88,10 @@ void SNpc::OnDeathAction() {
         SNpc* killerBody = killer->IsPlayerBody() ? killer : master;
         if (killerBody != nullptr && killerBody->IsPlayerBody())
             AddOwnStatus(killerBody, PlayerCfgInt("player_killnpc_buffid"));
+        // The kill counts in the killer's instance state and the death in the dead player's.
+        if (SPlayer* player = killerBody != nullptr ? killerBody->GetPlayer() : nullptr)
+            player->GetInstanceAgent().OnKilling(this);
+        if (SPlayer* dead = IsPlayerBody() ? GetPlayer() : nullptr) dead->GetInstanceAgent().OnKilled(killer);
     }
     AddDeathStatus();
     m_StatusList.OnDeathIn(m_KillerIdx);

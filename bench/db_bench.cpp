@@ -8,10 +8,9 @@
 #include <malloc.h>
 #include <mysql.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 
+#include "bench_dbsocket.h"
 #include "bench_ratio.h"
 #include "db/zor_dbprocs.h"
 #include "server/tests/zor_testcore.h"
@@ -119,14 +118,7 @@ BENCHMARK(BM_ChannelMemory)->Args({774144, 32})->Args({753664, 15})->Args({1024,
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
-    if (socket == nullptr || *socket == '\0') {
-        std::printf(
-            "db_bench: ZOR_TEST_DB_SOCKET is not set (tools/db.sh start; export it from tools/db.sh "
-            "socket)\n");
-        return 1;
-    }
-    setenv("MYSQL_UNIX_PORT", socket, 1);
+    if (!SBenchUseDbSocket("db_bench")) return 1;
     // Large blocks come from their own mappings, so that a closed channel's memory leaves the
     // process and the next measurement starts from the same footing.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);

@@ -145,10 +145,12 @@ int SMap::InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t he
     m_MovieStopReqs = 0;
     m_AudioId = 0;
     m_FlagIdGen = 0;
+    ResetGameState();
     return 1;
 }
 
 void SMap::Unit() {
+    if (IsValid()) ReportStatistics();
     m_Spawner.Unit();
     DestroyAllFlags();
     m_Traper.Unit();

@@ -80,8 +80,8 @@ public:
     int32_t GetType() const;
     int32_t IsCate(int32_t cate) const;
     int32_t IsSameDescent(uint32_t templateId) const;
-    // A player used an item on the map.
-    void OnPlayerUseMedicine(SPlayer* /*player*/, SItem* /*item*/) {}
+    // A player used an item on the map: category 6 counts as medicine, others as other items.
+    void OnPlayerUseMedicine(SPlayer* player, SItem* item);
     // The two creation values of the map (0: its level); 0 for another index.
     int32_t GetCreateVal(int i) const { return i == 0 || i == 1 ? m_CreateVal[i] : 0; }
     void SetCreateVal(int i, int32_t value) {
@@ -216,6 +216,10 @@ public:
     // Members of each team counted on this map; an entry lives while its count is 1 or more.
     void OnLocalTeamMembChg(uint32_t team, int32_t delta);
     bool IsTeamIn(uint32_t team) const { return m_LocalTeams.count(team) != 0; }
+    int32_t GetLocalTeamMembCnt(uint32_t team) const {
+        const auto it = m_LocalTeams.find(team);
+        return it != m_LocalTeams.end() ? std::max(it->second, 0) : 0;
+    }
     // The invisible actor of the map's template (map_instance_director_npc_id).
     void InitDirector();
     void UnitDirector();
@@ -284,8 +288,8 @@ public:
     int32_t GetReviveCostItemCnt(int32_t kind) const;
     // The position of a revive point of the map's revive table.
     bool GetRevivePos(int32_t point, SLogicVectorBase& pos) const;
-    // A player's body died.
-    void OnPlayerDeath(const SPlayer* /*player*/) {}
+    // A player's body died (counted in the map's statistics).
+    void OnPlayerDeath(const SPlayer* player);
 
     static constexpr uint32_t kMapFlagNoReviveTest = 4;
     static constexpr uint32_t kMapFlagNoLeave = 16;
@@ -456,6 +460,81 @@ public:
     // null for row 0, a row past the table or nobody in range.
     SNpc* FindNpcByPos(uint32_t reviveId, int32_t range);
 
+    // ---- battles (zor_mapbattle.cpp); data slots 0 and 1 hold the points that change hands
+    // when camp 1 or camp 2 wins, slot 2 is 1 for a cross-server battle, slot 3 nonzero lets a
+    // cross-server battle of type 0 compute its points. Battlers are keyed by the player's name.
+    struct SBattlerData {
+        int32_t m_Prof = 0;
+        int32_t m_KillCnt = 0;
+        int32_t m_Score = 0;
+        int32_t m_Side = 0;  // 1 camp 1 (body camp 1), 2 every other player
+    };
+    // The status a battle's end puts on its players: level 0 a win, 1 a loss, 2 a draw.
+    static constexpr uint32_t kBattleResultStatus = 2678;
+    static constexpr int32_t kBattleDraw = 2;
+    void FormatForBattle(int32_t type, int32_t scoreKind) { SetBattleType(type, scoreKind); }
+    void FormatForLeague() {}
+    void BeginBattle();
+    // 1 camp 1 won, 2 a draw, any other value camp 2 won.
+    void EndBattle(int32_t result);
+    // The battler entry of the player takes the kill count of his instance state.
+    void RefreshPlayerBattle(int32_t playerIndex);
+    static void BattlerRefresh(SBattlerData& entry, int32_t kills) { entry.m_KillCnt = kills; }
+    const std::map<std::string, SBattlerData>& GetBattlers() const { return m_Battlers; }
+    // The announcement of a battle's end: winners, string 2475, losers, string 2476, at most
+    // 1023 characters.
+    static std::string BattleAnnounceText(const std::string& winners, const std::string& losers);
+    // ---- games, activities and statistics (zor_mapbattlegame.cpp)
+    void BeginGame();
+    void EndGame();
+    // Lays out both sides' gift lists from the map's reward table.
+    void GenGift();
+    static constexpr int32_t kGiftSides = 2;
+    static constexpr int32_t kGiftColors = 12;
+    // The center's shared slots of the gift counters: kGiftCounterBase + (template - 1) x 3 + level,
+    // so that templates 1..512 stay below the slots above kGiftCounterLast.
+    static constexpr int32_t kGiftCounterBase = 5127;
+    static constexpr int32_t kGiftCounterLast = 6662;
+    uint32_t GetGiftColor(int32_t side, int32_t i) const;
+    int32_t GetGiftStart(int32_t side) const { return side == 0 || side == 1 ? m_GiftStart[side] : 0; }
+    // Every actor but gamers, dialogue actors, scene objects, the dead and the director dies
+    // (without loot when noDrop is set, else credited to the first player); launcherless and
+    // director missiles vanish.
+    void GameEndKill(uint32_t noDrop);
+    int32_t IsPlayerReadyGame() const;
+    int32_t CanReplay() const;
+    // The parent template's reward table, parameter and coin of the instance level; 0 on a map
+    // that is not a game instance, from level 3 on or without the parent row.
+    int32_t GetRwdMethordId() const;
+    int32_t GetRwdParam() const;
+    int32_t GetRwdCoin() const;
+    void BeginActivity();
+    void EndActivity();
+    uint32_t GetGameBeginTime() const { return m_GameBeginTime; }
+    uint32_t GetGameEndTime() const { return m_GameEndTime; }
+    void OnBossDead(SNpc* boss);
+    const char* GetBossName() const { return m_BossName.c_str(); }
+    uint32_t GetBossLifeSeconds() const { return m_BossLifeSeconds; }
+    // The statistics kept under the log template: the counters that players' actions raise.
+    enum SMapStatCounter : int {
+        kStatMoneyA = 0,
+        kStatDropVal,
+        kStatPickItems,
+        kStatMoneyB,
+        kStatDeaths,
+        kStatMedicine,
+        kStatOtherItems,
+        kMapStatNum
+    };
+    void ModStatCounter(SMapStatCounter counter, int32_t delta) {
+        if (counter >= 0 && counter < kMapStatNum) m_StatCounters[counter] += delta;
+    }
+    int32_t GetStatCounter(SMapStatCounter counter) const {
+        return counter >= 0 && counter < kMapStatNum ? m_StatCounters[counter] : 0;
+    }
+    // The counters to the world statistics (the map is released).
+    void ReportStatistics() const;
+
 private:
     // The zones of V(z), direction order then z itself, that are not near other.
     template <class Fn>
@@ -532,6 +611,19 @@ private:
     uint32_t m_MovieId = 0;  // scene movie playing; 0 none
     int32_t m_MovieStopReqs = 0;
     uint32_t m_AudioId = 0;
+    // Battles and games: the battlers by name, both sides' gift lists, the game's clock, the
+    // boss's end and the statistics counters; reset at Init.
+    void ResetGameState();
+    // The live players of the map in zone order, taken before a walk that may change the zones.
+    std::vector<SPlayer*> SnapPlayers() const;
+    std::map<std::string, SBattlerData> m_Battlers;
+    int32_t m_GiftStart[kGiftSides] = {};
+    uint32_t m_GiftColor[kGiftSides][kGiftColors] = {};
+    uint32_t m_GameBeginTime = 0;
+    uint32_t m_GameEndTime = 0;
+    uint32_t m_BossLifeSeconds = 0;
+    std::string m_BossName;
+    int32_t m_StatCounters[kMapStatNum] = {};
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

@@ -12,6 +12,7 @@
 #include "map/zor_maptplcols.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayeractiondelayer.h"
+#include "runtime/zor_time.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcomm.h"
@@ -28,6 +29,9 @@ void EnterLog(const SPlayer& player, uint32_t templateId, const std::string& rea
 
 void SWPlayerInstance::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
+    ClearData();
+    ClearGift();
+    m_GiftTime = 0;
     m_ExpP[0] = m_ExpP[1] = 0;
     m_EnterPending = 0;
     m_EnterTime = 0;
@@ -39,6 +43,8 @@ void SWPlayerInstance::Init(int32_t playerIndex) {
 
 void SWPlayerInstance::TimeTrigger10FPS() {
     ExpirePending();
+    if (m_PercentDirty != 0) SyncScorePercent();
+    ChkGiftTimeout(SGetMilliSecondes());
 }
 
 void SWPlayerInstance::ExpirePending() {

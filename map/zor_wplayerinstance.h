@@ -3,13 +3,20 @@
 // instance map the player should enter and moves him there when the answer comes (one request
 // at a time; one left unanswered for 30 s expires), reports the copies he enters and those the
 // center should forget, moves him out of an instance whose entry conditions he no longer
-// meets, and keeps the two experience bonus percentages that premium benefits raise.
-// Called on the player's world core thread only.
+// meets, and keeps the two experience bonus percentages that premium benefits raise. In a game
+// instance it scores the player live, pays his experience and results at the game's end and
+// runs his two gift rounds. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "item/zor_itemtemplateid.h"
 #include "player/zor_playerfacet.h"
+
+class SNpc;
+
+class SPlayer;
 
 class SWPlayerInstance : public SPlayerFacet {
 public:
@@ -22,23 +29,125 @@ public:
 
     // A new owner starts without bonuses and without a pending entry.
     void Init(int32_t playerIndex);
-    // The 10 Hz step of the player pass: an unanswered request expires.
+    // The 10 Hz step of the player pass: an unanswered request expires, a changed score percent
+    // reaches the client and the extra gift round times out.
     void TimeTrigger10FPS();
-    // The length of a hit combo that ended.
-    void OnClearHit(int32_t) {}
-    // A skill's damage hit the player in a gaming instance.
-    void OnDamaged() {}
-    // The honors of the player's hits in a gaming instance, which add to its score.
-    void OnHurtAtk() {}
-    void OnHel(int32_t) {}
-    void OnBreak() {}
-    void OnBreaked() {}
-    void OnExplode() {}
-    void OnProtKeep() {}
-    void OnFinalKill() {}
-    void OnMultiKill(int32_t) {}
-    void OnImeKill() {}
-    void OnRolback() {}
+    // ---- game scoring and results (zor_instancescore.cpp)
+    // Score slots 0 and 1 collect points within 0..kSlotScoreMax; the total s0 + s1 + s2 - s3 is
+    // kept within 0..kTotalScoreMax.
+    static constexpr int32_t kScoreSlots = 4;
+    static constexpr int32_t kSlotScoreMax = 1200;
+    static constexpr int32_t kTotalScoreMax = 2400;
+    static constexpr int32_t kScoreRankMax = 4;
+    // The client messages of the live rank and percent.
+    static constexpr uint8_t kMsgScoreRank = 15;
+    static constexpr uint8_t kMsgScorePercent = 16;
+    // Task value holding the begin time of the player's last game.
+    static constexpr uint32_t kGameBeginTask = 40;
+
+    // 1 while the player's body stands on a game instance whose game has not ended.
+    int32_t NeedScoreChk() const;
+    int32_t CalcTotalScore() const;
+    int32_t GetScore(int32_t slot) const { return slot >= 0 && slot < kScoreSlots ? m_Score[slot] : 0; }
+    // Slots outside 0..3 change nothing; a change moves the rank and percent along.
+    void SetScore(int32_t slot, int32_t value);
+    void ModScore(int32_t slot, int32_t delta);
+    void SyncScoreRank();
+    void SyncScorePercent();
+    // The scoring events of combat; each does nothing while scoring is not active (kill and
+    // death counts and the largest hit are kept regardless).
+    void OnHurtAtk();
+    void OnHel(int32_t amount);
+    void OnProtKeep();
+    void OnRolback();
+    void OnFinalKill();
+    void OnBreak();
+    void OnBreaked();
+    void OnMultiKill(int32_t victims);
+    void OnImeKill();
+    void OnExplode();
+    void OnDamaged();
+    void OnKilling(SNpc* victim);
+    void OnKilled(SNpc* killer);
+    // The length of a hit combo that ended: "PlayerEnv".CalcInstP turns it into points.
+    void OnClearHit(int32_t hits);
+    void OnAttackedTarget(int32_t hits);
+    void OnSpecialNpcKilling(SNpc* victim);
+    // A game, battle or activity of the map begins: counters and gift cleared, the scores set to
+    // the middle of rank 1.
+    void OnGameStart();
+    // The game ends; finished 1 (a game instance) pays experience, sends the results and opens
+    // the gift round, 0 (a battle) only grants the end achievement and reports the ranking.
+    void OnGameEnd(uint32_t finished);
+    void SendSelfResult(int32_t score0, int32_t score1, int32_t hurtCnt, int32_t seconds);
+    void SendGameResult(uint32_t roleId, uint32_t baseExp, uint32_t exp, int32_t rank, int32_t total,
+                        int32_t rankBonus, int32_t teamBonus, int32_t marriageBonus, int32_t bonus0,
+                        int32_t bonus1);
+    void SendSpecialResult();
+    // Experience a finished game pays before the dead player's share and the marriage bonus:
+    // the rank's bonus R over base B, the level factor of recommended level N against level L
+    // with factor K, the team share and the two bonus percentages; 64-bit products clamped to
+    // 0..INT32_MAX.
+    struct SGameExpArgs {
+        int32_t recommend = 1, baseExp = 0, level = 1, lvFactor = 0, rankBonus = 0;
+        int32_t teamMembers = 0, teamExpBase = 0, bonus0 = 0, bonus1 = 0;
+    };
+    static int32_t CalcGameExp(const SGameExpArgs& args);
+    // exp less the share deadSeconds / gameSeconds of it (a game of 0 seconds counts as 1).
+    static int32_t CalcDeadShare(int32_t exp, int32_t deadSeconds, uint32_t gameSeconds);
+
+    int32_t GetKillCount() const { return m_KillCnt; }
+    int32_t GetKillPlayerCount() const { return m_KillPlayerCnt; }
+    int32_t GetDeadCount() const { return m_DeadCnt; }
+    int32_t GetHighedHitCount() const { return m_HighedHitCnt; }
+    int32_t GetHurtedCount() const { return m_HurtedCnt; }
+    uint32_t GetGameBeginTime() const { return m_GameBeginTime; }
+    int32_t GetScoreRank() const { return m_ScoreRank; }
+    int32_t GetScorePercent() const { return m_ScorePercent; }
+    bool IsPercentDirty() const { return m_PercentDirty != 0; }
+    const std::vector<uint32_t>& GetSpecialKills() const { return m_SpecialKills; }
+    // The item of item_inst_lucky_coin: given to ranks 3 and 4, paid for a new draw.
+    static bool GetLuckyCoin(SItemTemplateId& coin);
+    // Zeroes the per-game counters and scores; the bonus percentages and the gift stay.
+    void ClearData();
+
+    // ---- gift rounds (zor_instancegift.cpp)
+    // Gift states: none, due after a finished game, the normal round, the extra round.
+    static constexpr int32_t kGiftNone = 0;
+    static constexpr int32_t kGiftDue = 1;
+    static constexpr int32_t kGiftNormal = 3;
+    static constexpr int32_t kGiftExtra = 5;
+    // The extra round declines by itself after this long without a draw.
+    static constexpr uint32_t kGiftTimeoutMs = 7000;
+    // The gift on offer; state 0 nothing drawn, 1 drawn and waiting, 2 being accepted.
+    struct SGiftStateParam {
+        SItemTemplateId item;
+        uint32_t bind = 0;
+        int32_t colour = 0;
+        int32_t exp = 0;
+        int32_t money = 0;
+        int32_t ib = 0;
+        int32_t state = 0;
+        void Clear() { *this = SGiftStateParam{}; }
+    };
+    void BeginGiftRound();
+    void SendBeginGiftRound();
+    void ReqGenGift();
+    void DoGenGift();
+    void SendGiftResult();
+    void ReqAcptGift(uint32_t accept);
+    void SendGiftAcpt();
+    void EndGift();
+    void SendEndGift();
+    void OnLeaveMap();
+    void BroadcastState(int32_t state, uint32_t clearGift, uint32_t stamp);
+    int32_t EnableTeamState(int32_t state) const;
+    // The extra round's time-out against the millisecond clock nowMs.
+    void ChkGiftTimeout(uint32_t nowMs);
+    void ClearGift();
+    int32_t GetGiftState() const { return m_GiftState; }
+    const SGiftStateParam& GetGiftParam() const { return m_GiftParam; }
+    uint32_t GetGiftTime() const { return m_GiftTime; }
 
     // Asks the center for the copy of the template's instance map at level lv the player should
     // enter (creating one when create is set); the revive row (0: the template's entry row) and
@@ -77,6 +186,26 @@ private:
     // Drops a request the center has not answered within kEnterPendingSeconds.
     void ExpirePending();
 
+    // The player of the facet when he stands on a map (with or without a body), else null.
+    SPlayer* MapPlayer() const;
+    // Who hears the team's results and gifts: every member of the player's team on this world
+    // (none while the team's registry is unknown here), or the player alone without a team.
+    std::vector<int32_t> TeamReceivers() const;
+
+    int32_t m_KillCnt = 0;
+    int32_t m_KillPlayerCnt = 0;
+    int32_t m_DeadCnt = 0;
+    uint32_t m_GameBeginTime = 0;
+    int32_t m_Score[kScoreSlots] = {};
+    int32_t m_HighedHitCnt = 0;
+    int32_t m_HurtedCnt = 0;
+    int32_t m_ScorePercent = 0;
+    uint8_t m_PercentDirty = 0;
+    int32_t m_ScoreRank = 0;
+    std::vector<uint32_t> m_SpecialKills;
+    int32_t m_GiftState = 0;
+    SGiftStateParam m_GiftParam;
+    uint32_t m_GiftTime = 0;
     int32_t m_ExpP[kExpPNum] = {};
     int32_t m_EnterPending = 0;
     uint32_t m_EnterTime = 0;  // Unix seconds when the pending request was sent

@@ -932,6 +932,7 @@ public:
     SPlayerSale& GetSale() { return m_Sale; }
     SPlayerMarriageCooper& GetMarriageCooper() { return m_MarriageCooper; }
     SCreatureMix& GetCreatureMix() { return m_CreatureMix; }
+    SWPlayerInstance* GetInstanceAgentObj() { return &m_Instance; }
 
     // ---- death and revive (zor_playerrevive.cpp)
     void OnDeath(int32_t killerIndex);

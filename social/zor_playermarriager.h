@@ -15,4 +15,10 @@ public:
     void DoReqMarriage(uint32_t /*a*/, int32_t /*b*/) {}
     void DoChoiceWedding(int32_t /*choice*/) {}
     void DoWeddingGift(uint32_t /*a*/, int32_t /*b*/) {}
+    // Whether the marriage adds its bonus to a finished game's experience, whether the wedding
+    // was a luxury one, and the bonus percent of either kind (wedding_instance_exp0 and 1 of the
+    // marriage settings).
+    bool ChkExtraInstanceExp() const { return false; }
+    bool ChkIsLuxuryWedding() const { return false; }
+    int32_t GetWeddingInstanceExp(int32_t /*luxury*/) const { return 0; }
 };

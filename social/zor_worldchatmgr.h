@@ -26,6 +26,11 @@ public:
                          int32_t firstFlag, int32_t display, int32_t option, uint32_t param,
                          int32_t secondFlag);
     void HideBannerToMap(int32_t mapIndex);
+    // A message the center announces to every player of the server, of a string id with the
+    // texts filled in, its display time, channel and style.
+    void GlobalMsg(uint32_t /*stringId*/, uint32_t /*showMs*/, int32_t /*a*/, int32_t /*b*/,
+                   const char* /*t1*/, const char* /*t2*/, const char* /*t3*/, const char* /*t4*/,
+                   int32_t /*c*/, int32_t /*channel*/, int32_t /*d*/, int32_t /*style*/) {}
 };
 
 // The calling world core's module; null off the world threads.

@@ -2,11 +2,19 @@
 // interface: ready at once, nothing handled. World core thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "server/zor_logicmodule.h"
+
+class SPlayer;
 
 class SWorldRankingMgr : public IWorldLogicModule {
 public:
     ~SWorldRankingMgr() override;
+    // A finished game of an instance choice key and level enters the instance ranking with the
+    // player's time and the game's end.
+    void UpdateInstanceRkLs(uint32_t /*choice*/, int32_t /*level*/, SPlayer* /*player*/, uint32_t /*seconds*/,
+                            uint32_t /*endTime*/) {}
 };
 
 // The calling world core's module; null off the world threads.

@@ -61,6 +61,8 @@ public:
     }
     // A change is told to the player's monitor (bit 4; bit 8 for the saved values).
     void ChgTmpVal(uint32_t index, uint32_t value);
+    // A game instance the player finished, for the tasks that count them.
+    void OnGameInstanceEnd(int32_t /*rank*/, int32_t /*kills*/, int32_t /*deaths*/, int32_t /*hurts*/) {}
 
 private:
     std::vector<int32_t> m_Vals = std::vector<int32_t>(kTaskValNum, 0);

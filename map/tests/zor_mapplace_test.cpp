@@ -60,8 +60,10 @@ TEST_F(MapPlaceTest, MapsOpenOverTheirTemplatesRowsWithTheirNavigation) {
         {1, "Greenvale", 0, 256},
         {2, "Hollow Keep", 1, 16},
         {3, "Red Field", 3, 64},
+        {4, "Trial Hall", 1, 16},
+        {5, "Ember Ring", 3, 16},
         {0, "", 0, 0},
-        {4, "", 0, 0},
+        {6, "", 0, 0},
     };
     for (const auto& c : cases) {
         SMap map;

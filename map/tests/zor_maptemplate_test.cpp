@@ -23,7 +23,8 @@ TEST_F(MapTemplateTest, RowsAreAddressedByPosition) {
         int32_t type;
     } cases[] = {
         {1, true, "Greenvale", 0}, {2, true, "Hollow Keep", 1}, {3, true, "Red Field", 3},
-        {0, false, "", 0},         {4, false, "", 0},  // past the table
+        {4, true, "Trial Hall", 1}, {5, true, "Ember Ring", 3},
+        {0, false, "", 0},         {6, false, "", 0},  // past the table
         {513, false, "", 0},
     };
     for (const auto& c : cases) {

@@ -62,3 +62,12 @@ end
 function C2SGate.ReqCompoundBatch(player, row, times)
     player:GetCompound():ReqCompoundExceptSrc(row, times)
 end
+
+-- The game instance's gift round: a draw, and the answer to the gift on offer (1 accepts).
+function C2SGate.ReqInsGift(player)
+    player:GetInstanceAgent():ReqGenGift()
+end
+
+function C2SGate.AcptInsGift(player, accept)
+    player:GetInstanceAgent():ReqAcptGift(accept or 1)
+end
