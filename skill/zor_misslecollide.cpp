@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actor/zor_npc.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "map/zor_map.h"
 #include "map/zor_zone.h"
 #include "runtime/zor_logicmath.h"
@@ -81,7 +82,11 @@ bool SMissle::CanNoLancherAtk(int32_t npc, uint32_t filterType) const {
 void SMissle::OnAtking() {
     if (m_Attacked != 0) return;
     const SNpc* launcher = Launcher();
-    if (launcher != nullptr && launcher->IsPlayerBody()) m_Attacked = 1;
+    if (launcher == nullptr || !launcher->IsPlayerBody()) return;
+    m_Attacked = 1;
+    const SMap* map = GetMap();
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+        stats->SkillAtkChg(m_SkillId, map != nullptr && map->IsPVP() != 0 ? 0 : 1);
 }
 
 bool SMissle::ChkInCollisionXY(const SLogicVectorBase& pos, int32_t heading, int64_t moveSq,
