@@ -2,7 +2,8 @@
 // the sample's tables, each missile checking every tick what it touches. The module's pass
 // looks at the actors of the zones around each missile, against an all-pairs check of every
 // missile against every actor with the same tests (height window, reach, repeat stack, attack
-// relation). Both find the same touches; each reports missile checks per second.
+// relation), both reading the actors' figure and template cells once per check. Both find the
+// same touches; each reports missile checks per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 #include "skill/zor_missle.h"
+#include "skill/zor_misslebodycells.h"
 #include "skill/zor_missleset.h"
 #include "skill/zor_missletemplate.h"
 #include "tests/support/zor_testfile.h"
@@ -122,14 +124,15 @@ void BM_MisslePassAllPairs(benchmark::State& state) {
             const SLogicVectorBase& at = m->GetPos();
             const int64_t r = m->GetRadius(), h = m->GetH();
             const int64_t mid2 = 2 * int64_t(at.z) - r + h, half2 = r + h;
+            SMissleBodyCells cells;
             for (int32_t ai : w.actors) {
                 const SNpc* npc = g_NpcStore.GetNpc(ai);
                 if (npc->IsDestroyPending() || ai == m->GetTarget()) continue;
                 if (npc->GetType() != npc_type_sceneobj && (flags & kHitsActors) == 0) continue;
                 const SLogicVectorBase& p = npc->GetPos();
-                const int64_t nh = npc->GetH();
+                const int64_t nh = cells.GetH(*npc);
                 if (std::abs(2 * int64_t(p.z) + nh - mid2) >= nh + half2) continue;
-                const int64_t reach = npc->GetR() + r, dx = p.x - at.x, dy = p.y - at.y;
+                const int64_t reach = cells.GetR(*npc) + r, dx = p.x - at.x, dy = p.y - at.y;
                 if (dx * dx + dy * dy > reach * reach) continue;
                 if (!m->CheckCanDamage(ai) || !m->CanNoLancherAtk(ai, filter)) continue;
                 ++touched;

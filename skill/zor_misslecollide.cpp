@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "actor/zor_npc.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "map/zor_map.h"
 #include "map/zor_zone.h"
 #include "runtime/zor_logicmath.h"
 #include "skill/zor_missle.h"
+#include "skill/zor_misslebodycells.h"
 #include "skill/zor_missleset.h"
 #include "skill/zor_missletemplate.h"
 #include "skill/zor_skill.h"
@@ -80,7 +82,11 @@ bool SMissle::CanNoLancherAtk(int32_t npc, uint32_t filterType) const {
 void SMissle::OnAtking() {
     if (m_Attacked != 0) return;
     const SNpc* launcher = Launcher();
-    if (launcher != nullptr && launcher->IsPlayerBody()) m_Attacked = 1;
+    if (launcher == nullptr || !launcher->IsPlayerBody()) return;
+    m_Attacked = 1;
+    const SMap* map = GetMap();
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+        stats->SkillAtkChg(m_SkillId, map != nullptr && map->IsPVP() != 0 ? 0 : 1);
 }
 
 bool SMissle::ChkInCollisionXY(const SLogicVectorBase& pos, int32_t heading, int64_t moveSq,
@@ -161,6 +167,7 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
     const int32_t flags = row.GetInt(missle_mcolide_flag);
     int32_t hits = 0;
     bool done = false;
+    SMissleBodyCells cells;
     // One counted hit and its limits; false ends the check.
     auto counted = [&]() {
         ++hits;
@@ -183,11 +190,11 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
             if (idx == m_Target && row.GetInt(missle_atkfollower) == 0) continue;
             if (npc->GetType() != npc_type_sceneobj && (flags & kHitsActors) == 0) continue;
             const SLogicVectorBase& p = npc->GetPos();
-            const int64_t nh = npc->GetH();
+            const int64_t nh = cells.GetH(*npc);
             if (std::abs(2 * int64_t(p.z) + nh - windowMid2) >= nh + windowHalf2) continue;
-            const bool shaped = npc->GetBarrierType() == kBarrierShape;
+            const bool shaped = cells.GetBarrierType(*npc) == kBarrierShape;
             if (!shaped) {
-                const int64_t reach = int64_t(npc->GetR()) + r;
+                const int64_t reach = int64_t(cells.GetR(*npc)) + r;
                 if (sweeping ? !ChkInCollisionXY(m_Pos, heading, moveSq, p, reach * reach)
                              : Sq(int64_t(p.x) - m_Pos.x) + Sq(int64_t(p.y) - m_Pos.y) > reach * reach)
                     continue;

@@ -60,6 +60,9 @@ public:
     void CommonActivityChg(unsigned int activity, int kind, int amount);
     // The attributes of a player's body leaving the game, while shared slot 6668 is 1.
     void CommonAttrChg(SNpc* actor);
+    // A skill's or missile's first landed attack (kind 0 on PVP maps, else 1); no counter
+    // follows it.
+    void SkillAtkChg(unsigned int, int) {}
 
     // Script methods of "StatMgr". Life plants have no counters: the two plant calls are
     // accepted and change nothing.

@@ -90,6 +90,9 @@ TEST(DamageHelper, HurtReactionsHaveTheirLayouts) {
 
 class DamageSyncTest : public SkillListWorld {
 protected:
+    // The human figure keeps its head information (flag 1) but does not show damage numbers
+    // (flag 8), so that the cases see what a victim without that flag is sent.
+    DamageSyncTest() { SetCell("settings/npc/npcfigures.txt", 1, "npc_figure_flag", "1"); }
     SDamageRecord Hit(const SNpc* victim, int life, uint8_t hurt) {
         SDamageRecord r;
         r.victim = SNpcValidater(victim->GetId(), victim->GetIndex());
@@ -100,7 +103,7 @@ protected:
 };
 
 TEST_F(DamageSyncTest, TheAttackersPlayerGetsTheSummaryOfVictimsThatShowDamage) {
-    // The wolf's figure shows damage numbers (flag 8); a human body's does not.
+    // The wolf's figure shows damage numbers (flag 8); the fixture's human body's does not.
     SNpc* wolf = Make(11);
     ASSERT_NE(wolf, nullptr);
     Place(wolf, m_Map, {200, 100, 0});

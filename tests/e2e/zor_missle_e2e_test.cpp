@@ -63,13 +63,6 @@ protected:
         zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
         const std::string table = run.Path("settings/skill/missletemplate.txt");
         zortest::WriteFile(table, SlowArrow(zortest::ReadFile(table)));
-        // The human figure shows its damage numbers, so that the bot's player gets the detail.
-        const std::string figures = run.Path("settings/npc/npcfigures.txt");
-        std::string rows = zortest::ReadFile(figures);
-        const size_t human = rows.find("\r\n1\thuman\t1\t");
-        ASSERT_NE(human, std::string::npos);
-        rows.replace(human, std::string("\r\n1\thuman\t1\t").size(), "\r\n1\thuman\t9\t");
-        zortest::WriteFile(figures, rows);
     }
 };
 
