@@ -717,6 +717,9 @@ public:
     int32_t GetCurUpLvHouseAttr() const { return m_ValueBuff[3]; }
     bool IsTeammate(const SNpc* npc) const;
     bool IsCaptain() const { return (m_Unary[npc_unary_stateflag] & 0x800) != 0; }
+    // A free ground spot for one object dropped around the body, r the largest random
+    // distance (below 1: the default); false off a map.
+    bool FindDropablePos(SLogicVectorBase& out, int32_t r);
 
     // ---- actions (zor_npcact.cpp)
     bool IsReviving() const { return m_Action.GetDoing() == npc_doing_revive; }

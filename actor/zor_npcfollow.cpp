@@ -303,6 +303,10 @@ void SNpc::SetDropObjPosRange(int32_t front, int32_t angle, int32_t r) {
     m_DeathPunisher.SetDropObjPosRange(front != 0 ? 0 : 32768, span, r);
 }
 
+bool SNpc::FindDropablePos(SLogicVectorBase& out, int32_t r) {
+    return m_DeathPunisher.FindPlaceToPlaceObj(out, nullptr, r);
+}
+
 bool SNpc::IsTeammate(const SNpc* npc) const {
     const int32_t team = m_Unary[npc_unary_teamid];
     return npc != nullptr && IsPlayerBody() && npc->IsPlayerBody() && team != 0 &&

@@ -258,14 +258,16 @@ bool SItemCompoundRuleHelper::GiveResult(const SItemCompoundRuleQueryer& rule, S
         const int32_t held = item->GetItemCount();
         if (rule.GetInt(kRuleBind) != 0) item->ChgAutoSyncAttr(itemattr_bind, 1);
         const uint32_t itemId = item->GetID();
-        if (held < 1 || !items.Add(index, item_gain_type_compound, nullptr)) {
+        SItemAddFeedback feedback;
+        if (held < 1 || !items.Add(index, item_gain_type_compound, &feedback)) {
             SItemMgr::DestoryItem(index);
             fprintf(stderr, "%s compound rule %d failed add item\n", player.GetRoleName(), int(ruleId));
             ok = false;
             break;
         }
         added.emplace_back(itemId, held);
-        if (gemStone != nullptr && id.genre == 2 && id.particular == kParticularStone) *gemStone = 1;
+        if (gemStone != nullptr && id.genre == 2 && id.particular == kParticularStone)
+            *gemStone = feedback.index;
         count -= held;
     }
     if (ok) return true;
@@ -320,6 +322,14 @@ int32_t SItemCompoundRuleHelper::ExcRule(uint32_t ruleId, int32_t playerIndex, u
 }
 
 int32_t SItemCompoundRuleHelper::ExcRuleExceptSrc(int32_t playerIndex, uint32_t ruleId, int32_t times) {
+    return RunBatch(playerIndex, ruleId, times, false);
+}
+
+int32_t SItemCompoundRuleHelper::ExcChosenRule(int32_t playerIndex, uint32_t ruleId) {
+    return RunBatch(playerIndex, ruleId, 1, true);
+}
+
+int32_t SItemCompoundRuleHelper::RunBatch(int32_t playerIndex, uint32_t ruleId, int32_t times, bool chosen) {
     SPlayer* player = ValidPlayer(playerIndex);
     if (times < 1 || player == nullptr) return Itemdef::compound_error_failed;
     const SItemCompoundRuleQueryer rule(ruleId);
@@ -327,22 +337,27 @@ int32_t SItemCompoundRuleHelper::ExcRuleExceptSrc(int32_t playerIndex, uint32_t 
     if (!ChkLifeSkill(rule, *player)) return Itemdef::compound_error_no_rule;
     const char* text = rule.GetStr(kRuleResultItem);
     int32_t count = rule.GetInt(kRuleResultCount);
-    const bool fixed = text[0] != '\0';
-    if (!fixed && !DrawResult(rule, text, count)) return Itemdef::compound_error_failed;
-    const int64_t total = int64_t(count) * times;
-    if (total < 1 || total > kMax32) return Itemdef::compound_error_failed;
+    const bool makes = !chosen || ProducesItems(rule.GetInt(kRuleType));
+    if (makes && text[0] == '\0' && !DrawResult(rule, text, count)) return Itemdef::compound_error_failed;
+    const int64_t total = makes ? int64_t(count) * times : 0;
+    if (makes && (total < 1 || total > kMax32)) return Itemdef::compound_error_failed;
     SItemTemplateId id;
-    sscanf(text, "%d,%d,%d,%d", &id.genre, &id.detailType, &id.particular, &id.level);
+    if (makes) sscanf(text, "%d,%d,%d,%d", &id.genre, &id.detailType, &id.particular, &id.level);
     SPlayerItemList& items = player->GetItemList();
-    if (!items.ChkEnoughFreeCnt(id, int32_t(total))) return Itemdef::compound_error_noenough_boxspace;
+    if (makes && !items.ChkEnoughFreeCnt(id, int32_t(total)))
+        return Itemdef::compound_error_noenough_boxspace;
     const int m = rule.GetMaterialFilterNum();
-    if (m < 1) return Itemdef::compound_error_no_rule;
-    if (const int32_t code = ChkBatchMaterials(rule, *player, times); code != 0) return code;
+    if (m < 1 && !chosen) return Itemdef::compound_error_no_rule;
+    // The smith's choice check passes a rule without counted materials: it runs with none.
+    if (const int32_t code = ChkBatchMaterials(rule, *player, times);
+        code != 0 && !(chosen && code == Itemdef::compound_error_no_rule))
+        return code;
     SNpc* body = player->GetNpc();
     const int32_t status = rule.GetInt(kRuleOperationBuff);
     if (status > 0 && body == nullptr) return Itemdef::compound_error_failed;
-    int32_t gemStone = 0;
-    if (!GiveResult(rule, *player, ruleId, text, total, &gemStone)) return Itemdef::compound_error_failed;
+    int32_t gemStone = -1;
+    if (makes && !GiveResult(rule, *player, ruleId, text, total, &gemStone))
+        return Itemdef::compound_error_failed;
     for (int i = 0; i < m; ++i) {
         const SCompoundItemDesc* d = rule.GetMaterialFilter(i);
         if (d == nullptr || d->count <= 0) continue;
@@ -351,8 +366,13 @@ int32_t SItemCompoundRuleHelper::ExcRuleExceptSrc(int32_t playerIndex, uint32_t 
     }
     for (int32_t run = 0; status > 0 && run < times; ++run)
         AddOperationStatus(*body, status, uint32_t(FreeCells(*player)));
-    const int32_t stoneStatus = gemStone != 0 ? SItemCfgInt(kItemOperate, kItemOperateCompoundStoneBuff) : 0;
-    if (stoneStatus > 0 && body != nullptr) AddOperationStatus(*body, stoneStatus, 0);
+    // The made gem stone is the item list's operation item while its status runs.
+    const int32_t stoneStatus = gemStone >= 0 ? SItemCfgInt(kItemOperate, kItemOperateCompoundStoneBuff) : 0;
+    if (stoneStatus > 0 && body != nullptr) {
+        items.SetOpItem(gemStone);
+        AddOperationStatus(*body, stoneStatus, 0);
+        items.SetOpItem(-1);
+    }
     TrainLifeSkill(rule, *player, times);
     return Itemdef::compound_error_no;
 }

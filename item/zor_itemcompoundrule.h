@@ -57,6 +57,10 @@ public:
                     uint32_t reserved, uint32_t creatureId);
     // Runs a rule times over with materials from the bag by description; the same guarantee.
     int32_t ExcRuleExceptSrc(int32_t player, uint32_t ruleId, int32_t times);
+    // The smith action's run of a rule that passed the choice check: the batch form once, where
+    // a rule without counted materials is carried out too (its operation status does the work)
+    // and a rule type that makes no item draws no result.
+    int32_t ExcChosenRule(int32_t player, uint32_t ruleId);
     static bool ChkIsCreatureRuleType(int32_t type) { return type >= 5 && type <= 8; }
     static int32_t RandomResultItemRowId(int32_t /*unused*/) { return 0; }
     // The draw value of a rule without a fixed result over the accumulated material value, and
@@ -84,8 +88,11 @@ private:
     void ClearSelection();
     static void TrainLifeSkill(const SItemCompoundRuleQueryer& rule, SPlayer& player, int32_t times);
     // Creates the result and adds it to the player; false (nothing left behind) otherwise.
+    // gemStone receives the pool index of a gem-stone stack the result ended in (else -1).
     static bool GiveResult(const SItemCompoundRuleQueryer& rule, SPlayer& player, uint32_t ruleId,
                            const char* text, int64_t count, int32_t* gemStone);
+    // The batch form; chosen: the smith's run of a rule the choice check passed.
+    int32_t RunBatch(int32_t player, uint32_t ruleId, int32_t times, bool chosen);
 
     int32_t m_CondType[kCompoundOffered] = {};
     int32_t m_Satisfied[kCompoundOffered] = {};

@@ -245,7 +245,7 @@ bool SPlayerCompound::Compound(uint32_t ruleId, const int32_t* choice) {
     if (code == Itemdef::compound_error_no) {
         if (const SItem* stone = param.second != 0 ? player->GetItemList().SearchID(param.second) : nullptr)
             m_StoneIdx = stone->GetPoolIndex();
-        code = helper.ExcRuleExceptSrc(m_PlayerIndex, ruleId, 1);
+        code = helper.ExcChosenRule(m_PlayerIndex, ruleId);
     }
     Reset();
     SendCompoundResult(code);

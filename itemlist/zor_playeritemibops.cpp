@@ -5,3 +5,9 @@
 void SPlayerItemList::DoUpgrade(uint32_t itemId, uint32_t, uint32_t, uint32_t) {
     if (SItem* item = SearchID(itemId)) item->ModUpgrade(1);
 }
+
+void SPlayerItemList::OnUseItemCostIBResult(uint32_t success, uint32_t itemId, int32_t target,
+                                            int32_t param) {
+    m_PendingCashOp = kCashOpNone;
+    if (success != 0) EatMecidine(itemId, target, param);
+}

@@ -145,7 +145,13 @@ bool SPlayerItemList::Init(int32_t playerIndex) {
     m_ArmorsetMonitor.Init();
     m_DisplacedEquip = 0;
     m_EquipChgTime = 0;
+    m_PendingCashOp = kCashOpNone;
+    m_OpItem = -1;
     return true;
+}
+
+SItem* SPlayerItemList::GetOpItem() const {
+    return SGetLiveItem(m_OpItem);
 }
 
 void SPlayerItemList::ClearItems() {

@@ -433,7 +433,8 @@ public:
     // ---- equipment view (zor_playerequipview.cpp)
     // Message 0x73 of the worn equipment (section bit 4 when mask asks for it) to a viewer of
     // this server, or through the center to one of another server; tag and value are echoed.
-    void SendEquipViewTo(uint32_t viewerId, uint32_t viewerServerId, int32_t mask, int32_t tag, int32_t value);
+    void SendEquipViewTo(uint32_t viewerId, uint32_t viewerServerId, int32_t mask, int32_t tag,
+                         int32_t value);
 
     // ---- completions of the paid item operations (zor_playeritemibops.cpp)
     // Once the premium currency was paid: the held item a raises its upgrade level by one. The
@@ -450,6 +451,15 @@ public:
     void OnGainTreasureItems(int32_t /*a*/, int32_t /*b*/) {}
     void OnReplaceCostIBResult(uint32_t /*success*/, uint32_t /*a*/, int32_t /*genre*/, uint32_t /*detail*/,
                                int32_t /*c*/, int32_t /*d*/) {}
+    // The answer to the payment of a pack opened for premium currency: the pending mark is
+    // cleared either way, and the item is used once paid.
+    void OnUseItemCostIBResult(uint32_t success, uint32_t itemId, int32_t target, int32_t param);
+    // The kind of paid operation waiting for its answer: 0 none, 1 an item use.
+    int32_t GetPendingCashOp() const { return m_PendingCashOp; }
+    // The operation item scripts read: the gem stone a batch compound made, while its status
+    // is added (pool index, -1 none).
+    SItem* GetOpItem() const;
+    void SetOpItem(int32_t poolIndex) { m_OpItem = poolIndex; }
     // The equipment reclaim window: the list keeps no reclaim set to empty or show.
     void OnOpenEquipReclaim() {}
 
@@ -517,8 +527,12 @@ private:
     std::vector<uint8_t> m_FinalRecord;  // the record at logout, for a repeated last write
     SEquipBasicMonitor m_BasicMonitor;
     SArmorsetMonitor m_ArmorsetMonitor;
-    uint32_t m_DisplacedEquip = 0;  // the item an equip-restore item displaced
-    uint32_t m_EquipChgTime = 0;    // the clock of the last equipment change, 0 once published
-    uint32_t m_Figure = 0;          // the body's figure after the last change
+    uint32_t m_DisplacedEquip = 0;                 // the item an equip-restore item displaced
+    uint32_t m_EquipChgTime = 0;                   // the clock of the last equipment change, 0 once published
+    uint32_t m_Figure = 0;                         // the body's figure after the last change
     std::map<int32_t, SGroupCoolDown> m_GroupCDs;  // by group id
+    static constexpr int32_t kCashOpNone = 0;
+    static constexpr int32_t kCashOpUseItem = 1;
+    int32_t m_PendingCashOp = kCashOpNone;  // set by ProcessUseItem, cleared by the payment's answer
+    int32_t m_OpItem = -1;
 };

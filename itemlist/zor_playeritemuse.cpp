@@ -12,6 +12,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayeractiondelayer.h"
+#include "player/zor_wplayeribagent.h"
 #include "runtime/zor_time.h"
 
 namespace {
@@ -39,11 +40,20 @@ uint32_t ReadU32(const uint8_t* at) {
 void SPlayerItemList::ProcessUseItem(const uint8_t* data, int32_t length) {
     if (GetBelongPlayer() == nullptr || data == nullptr || length != kUseRequestLength) return;
     const uint32_t id = ReadU32(data + 1);
-    const SItem* item = SearchID(id);
-    // A pack opened for premium currency waits for the payment's answer, which has no way
-    // back here: such a pack is not opened rather than opened for nothing.
-    if (item == nullptr || (item->GetUseItemCostIB() > 0 && !item->GetPackItems().empty())) return;
-    EatMecidine(id, int32_t(ReadU32(data + 5)), int32_t(ReadU32(data + 9)));
+    const int32_t target = int32_t(ReadU32(data + 5));
+    const int32_t param = int32_t(ReadU32(data + 9));
+    SItem* item = SearchID(id);
+    if (item == nullptr) return;
+    const int32_t cost = item->GetUseItemCostIB();
+    if (cost <= 0 || item->GetPackItems().empty()) {
+        EatMecidine(id, target, param);
+        return;
+    }
+    // A pack opened for premium currency is opened by the payment's answer; one such payment
+    // waits at a time.
+    if (m_PendingCashOp != kCashOpNone || !item->ChkCanUnPackItem(1)) return;
+    if (GetBelongPlayer()->GetIBAgent().ReqUseItemCostIBOp(cost, id, uint32_t(target), param) != 0)
+        m_PendingCashOp = kCashOpUseItem;
 }
 
 bool SPlayerItemList::EatMecidine(uint32_t itemId, int32_t target, int32_t param) {

@@ -15,6 +15,7 @@
 
 #include "map/zor_mapgeometry.h"
 #include "map/zor_mapspawner.h"
+#include "map/zor_maptally.h"
 #include "map/zor_maptraper.h"
 #include "map/zor_zone.h"
 #include "runtime/zor_logicvector.h"
@@ -56,6 +57,9 @@ public:
     // world statistics when the map ends.
     void AddGainedExp(int64_t exp) { m_GainedExp += exp; }
     int64_t GetGainedExp() const { return m_GainedExp; }
+    // Money, items and drop value taken or spent here by players.
+    SMapTally& GetTally() { return m_Tally; }
+    const SMapTally& GetTally() const { return m_Tally; }
     int32_t GetIndex() const { return m_Index; }
     uint32_t GetTemplateId() const { return m_TemplateId; }
     uint32_t GetInstanceId() const { return m_InstanceId; }
@@ -562,6 +566,7 @@ private:
     int32_t m_NpcCursor = -1;     // zone of the map's actor walk
     std::string m_UUID;
     int64_t m_GainedExp = 0;
+    SMapTally m_Tally;
     int32_t m_MapType = 0;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
     uint32_t m_SpecialFlags = 0;

@@ -6,6 +6,7 @@
 
 #include "actor/zor_npcpacker.h"
 #include "db/log/zor_logicloghelper.h"
+#include "map/zor_map.h"
 #include "player/zor_fatigueset.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -86,6 +87,9 @@ void SPlayerFatigue::ModDropVal(int32_t delta) {
     if (delta == 0) return;
     const int64_t value = int64_t{m_DropVal} + delta;
     m_DropVal = int32_t(std::clamp<int64_t>(value, 0, std::max(0, SPlayerCommonVar(kPlayerDropMaxFatigue))));
+    const SPlayer* player = g_Players.Get(m_PlayerIndex);
+    SMap* map = player != nullptr ? player->GetMap() : nullptr;
+    if (delta < 0 && map != nullptr) map->GetTally().AddSpentDrop(int32_t(-int64_t{delta}));
 }
 
 void SPlayerFatigue::CheckGiving(uint32_t now) {

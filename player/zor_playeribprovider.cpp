@@ -6,6 +6,7 @@
 #include "item/zor_itemtemplateid.h"
 #include "itemlist/zor_itempos.h"
 #include "player/zor_player.h"
+#include "task/zor_taskcfgset.h"
 #include "task/zor_tasktables.h"
 #include "task/zor_vipcfg.h"
 
@@ -15,9 +16,6 @@ constexpr int32_t kGiftBits = 32;
 // How a VIP gift enters the bag and the log.
 constexpr int32_t kGiftAddReason = 18;
 constexpr int32_t kGiftLogReason = 167;
-// The task table's category column, and the category a value card lets the player receive directly.
-constexpr int kTaskColCategory = 20;
-constexpr int32_t kTaskDirectRcv = 3;
 
 }  // namespace
 
@@ -110,10 +108,11 @@ void SPlayerIBProvider::ReqOpenVIPCardUI(int32_t row) {
 
 void SPlayerIBProvider::ReqDirectRcv(uint32_t taskId) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
-    const STabConfigHelper* tasks = SGetTaskCfgSet();
+    const STaskCfgSet* tasks = SGetTaskCfgSet();
     const int row = STaskRow(taskId);
+    // A value card receives only activity tasks directly.
     if (player == nullptr || tasks == nullptr || row < 0 ||
-        tasks->GetInt(row, kTaskColCategory) != kTaskDirectRcv || !ChkVCardFunc(kVCardDirectRcv) ||
+        tasks->GetInt(row, kTaskCategory) != tt_activity || !ChkVCardFunc(kVCardDirectRcv) ||
         !player->GetTask().CanRcv(taskId))
         return;
     player->GetSvrUIState().OpenTaskRecv(taskId, 0, "");

@@ -6,10 +6,12 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
 #include "db/log/zor_logicloghelper.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "map/zor_map.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
@@ -22,12 +24,14 @@ namespace {
 constexpr int32_t kMsgBagFull = 77;
 constexpr int32_t kMsgLimitedTaskItem = 2101;
 constexpr int32_t kAddReasonTask = 8;
+constexpr int32_t kStatItemTaskReward = 2;  // the item statistics' source of task rewards
 constexpr int32_t kLogReasonTask = 37;
 constexpr int32_t kLogReasonPickup = 33;
 constexpr int32_t kRmvReasonTask = 50;
 constexpr int32_t kRmvCostReason = 6;
 constexpr int32_t kGiftProtectSeconds = 3600;
 constexpr int64_t kPickupRangeSq = 0x3FFFF;
+constexpr int32_t kDropAroundRange = 200;   // how far from the body a dropped item may land
 constexpr int32_t kPlayerStrPickItem = 11;  // the player string of a recorded pickup
 // The player strings of recorded money pick-ups, bound and unbound.
 constexpr int32_t kPlayerStrPickBindMoney = 22;
@@ -77,6 +81,12 @@ bool GiveItems(SPlayer& player, const SItemTemplateId& id, int32_t count, int32_
         if (expireSeconds > 0)
             item->SetAttrNoSync(itemattr_overdate, int32_t(SUnixTimeStamp() + uint32_t(expireSeconds)));
         if (bind != 0) item->SetAttrNoSync(itemattr_bind, bind);
+        SWorldStatisticMgr* stats = SGetWorldStatistic();
+        if (addReason == kAddReasonTask && stats != nullptr && item->GetLogLevel() > ItemLogLvMin() &&
+            id.genre != item_task) {
+            stats->CommonItemChg(id, n, kStatItemTaskReward);
+            stats->CommonTaskItemChg(uint32_t(logParam), id, n);
+        }
         SItemAddFeedback feedback;
         if (player.GetItemList().Add(index, addReason, &feedback)) {
             SItem* held = SGetLiveItem(feedback.index);
@@ -212,6 +222,7 @@ void SPlayer::Pickup(uint32_t objectId) {
                               : bound != 0     ? DropBindEarn(amount)
                                                : DropEarn(amount);
             if (!held) return;
+            if (SMap* map = GetMap()) map->GetTally().AddPickedMoney(amount, bound != 0);
             if (bound != 0)
                 m_Spyer.RecordAmountAction(kSpyPickGround, kPlayerStrPickBindMoney, amount);
             else
@@ -226,8 +237,10 @@ void SPlayer::Pickup(uint32_t objectId) {
             }
             if (item->GetGroundObj() != index) return;
             item->SetGroundObj(-1);
-            const bool taken = GetTeamId() != 0 ? m_TeamAgent.ShareItem(obj->m_ItemIdx, obj->m_PickParam)
-                                                : DoPickupItem(obj->m_ItemIdx, nullptr, obj->m_PickParam);
+            // A team shares only items of the sharing colour and above; the picker keeps the rest.
+            const bool taken = GetTeamId() != 0 && item->NeedTeamShare()
+                                   ? m_TeamAgent.ShareItem(obj->m_ItemIdx, obj->m_PickParam)
+                                   : DoPickupItem(obj->m_ItemIdx, nullptr, obj->m_PickParam);
             if (!taken) {
                 item->SetGroundObj(index);
                 return;
@@ -258,9 +271,11 @@ bool SPlayer::DoPickupItem(int32_t itemIndex, SItemAddFeedback* feedback, int32_
     SItem* held = SGetLiveItem(added.index);
     if (held == nullptr) return true;
     if (owner != -1) held->ChgAutoSyncAttr(itemattr_bind, owner);
-    if (held->GetLogLevel() >= ItemLogLvMin())
+    if (held->GetLogLevel() >= ItemLogLvMin()) {
         SLogicLogHelper::LogPlayerAddItem(m_Index, added.index, kLogReasonPickup, 0, uint32_t(added.merged),
                                           held->GetItemCount(), nullptr);
+        if (SMap* map = GetMap()) map->GetTally().AddPickedItem();
+    }
     m_Spyer.RecordNamedAction(kSpyPickItem, kPlayerStrPickItem, held->GetName());
     if (held->IsPickupUse()) {
         if (held->GetGenre() == item_medicine)
@@ -274,9 +289,16 @@ bool SPlayer::DoPickupItem(int32_t itemIndex, SItemAddFeedback* feedback, int32_
 bool SPlayer::DropItemAround(int32_t itemIndex, int32_t belongToMe, int32_t protectSeconds, int32_t owner) {
     SNpc* body = GetNpc();
     SObjSet* objects = SGetObjSet();
-    if (body == nullptr || objects == nullptr || SGetLiveItem(itemIndex) == nullptr) return false;
-    const int32_t index = objects->CreateItemObj(itemIndex, body->GetMapIdx(), body->GetPos(), body->GetId(),
-                                                 0, body->IsDead() ? 1 : 0, owner);
+    SLogicVectorBase spot;
+    if (body == nullptr || objects == nullptr || SGetLiveItem(itemIndex) == nullptr ||
+        !body->FindDropablePos(spot, kDropAroundRange))
+        return false;
+    const uint32_t dead = body->IsDead() ? 1 : 0;
+    int32_t index = objects->CreateItemObj(itemIndex, body->GetMapIdx(), spot, body->GetId(), 0, dead, owner);
+    // A spot past the map's edge takes no object: the item lies at the body's feet instead.
+    if (index < 0)
+        index = objects->CreateItemObj(itemIndex, body->GetMapIdx(), body->GetPos(), body->GetId(), 0, dead,
+                                       owner);
     SObj* obj = SGetObj(index);
     if (obj == nullptr) return false;
     obj->m_PlayerDrop = 1;

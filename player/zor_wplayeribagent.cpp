@@ -511,7 +511,7 @@ void SWPlayerIBAgent::RunFacetCompletion(int resultCode, const char* operationId
             items.DoRapidUpgrade(ok, f[4], f[5]);
             break;
         case kIBOpUseItemCostIB:
-            if (success) items.EatMecidine(f[4], int32_t(f[5]), int32_t(f[6]));
+            items.OnUseItemCostIBResult(ok, f[4], int32_t(f[5]), int32_t(f[6]));
             break;
         case kIBOpGainLotteryItem:
             items.OnGainLotteryItems(ok, int32_t(f[4]), int32_t(f[5]), int32_t(f[6]), int32_t(f[7]), f[8]);

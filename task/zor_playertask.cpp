@@ -5,6 +5,7 @@
 #include "config/zor_tabconfig.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
+#include "task/zor_taskcfgset.h"
 #include "task/zor_tasktables.h"
 
 void SPlayerTask::Init(int32_t playerIndex) {
@@ -67,11 +68,8 @@ void SPlayerTask::CloseDlg() const {
 }
 
 int STaskRow(unsigned int taskId) {
-    const STabConfigHelper* tasks = SGetTaskCfgSet();
-    for (int row = 0; tasks != nullptr && row < tasks->GetRowNum(); ++row) {
-        if (uint32_t(tasks->GetInt(row, 0)) == taskId) return row;
-    }
-    return -1;
+    const STaskCfgSet* tasks = SGetTaskCfgSet();
+    return tasks != nullptr && taskId >= 1 && taskId <= uint32_t(tasks->GetRowNum()) ? int(taskId - 1) : -1;
 }
 
 bool SPlayerTask::CanRcv(uint32_t taskId) const {

@@ -30,9 +30,8 @@ STabConfigHelper* SGetRandomTaskCfg();      // "randomtask"
 STabConfigHelper* SGetAnswerQuesCfg();      // "answerquestion"
 STabConfigHelper* SGetQuestionRewardCfg();  // "questionreward"
 STabConfigHelper* SGetVerifyTextCfg();      // "VerifyTextCfg"
-STabConfigHelper* SGetTaskCfgSet();         // "task"
 STabConfigHelper* SGetSvrOpenTaskCfg();     // "SvrOpenTask"
 STabConfigHelper* SGetFestivalTaskCfg();    // "FestivalTask"
 
-// The row of a task in the task table "task" (its column 0 is the task id); -1 for none.
+// The row of a task in the task table "task" (row n - 1 for task n); -1 for none.
 int STaskRow(unsigned int taskId);

@@ -14,6 +14,7 @@
 #include "server/zor_logicmodule.h"
 
 class SNpc;
+struct SItemTemplateId;
 
 // The counter table and the save pass's schedule and budgets.
 constexpr uint32_t kStatCounterNum = 873714;
@@ -68,6 +69,10 @@ public:
     // accepted and change nothing.
     void PlantGain(int) {}
     void PlantStolen(int) {}
+    // Item statistics by template and by task reward: the callers report them, these counters
+    // are not kept, so the calls change nothing.
+    void CommonItemChg(const SItemTemplateId&, int, int) {}
+    void CommonTaskItemChg(unsigned int, const SItemTemplateId&, int) {}
     void ActivitySignup(int activity, int amount) { CommonActivityChg(unsigned(activity), 0, amount); }
     void ActiveScoreChg(int activity, int score) { CommonActivityChg(unsigned(activity), 2, score); }
 

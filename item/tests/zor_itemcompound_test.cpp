@@ -380,6 +380,31 @@ TEST_F(CompoundTest, TheDelayedSmithActionCompoundsFromTheBag) {
     EXPECT_EQ(Calls(m_LinkA), std::vector<std::string>{"CompoundResult"});
 }
 
+// The sample's rules and a rule 4 without materials that makes a ruby.
+class MaterialFreeRuleTest : public CompoundTest {
+protected:
+    void PrepareSettings() override {
+        std::string row = RuleFile({{{"item_compound_rule_type", "0"},
+                                     {"item_compound_rule_result_item", "2,1,1,1"},
+                                     {"item_compound_rule_result_item_count", "1"}}});
+        row.erase(0, row.rfind('\n', row.size() - 2) + 1);  // the one data row, rule 1
+        row.replace(0, 1, "4");
+        const std::string path = "./settings/item/compound.txt";
+        ASSERT_TRUE(zortest::WriteFile(path, zortest::ReadFile(path) + row));
+    }
+};
+
+TEST_F(MaterialFreeRuleTest, TheSmithRunsARuleWithoutMaterialsThatTheBatchRefuses) {
+    SItemCompoundRuleHelper helper;
+    EXPECT_EQ(helper.ChkRule(4, m_A->GetIndex(), {0, 0}), 0) << "the choice check passes it";
+    EXPECT_EQ(helper.ExcRuleExceptSrc(m_A->GetIndex(), 4, 1), 4) << "the batch form wants a material";
+    EXPECT_EQ(Count(kRuby), 0);
+    const int32_t noChoice[2] = {0, 0};
+    EXPECT_TRUE(m_A->GetCompound().Compound(4, noChoice));
+    EXPECT_EQ(Calls(m_LinkA), std::vector<std::string>{"CompoundResult"});
+    EXPECT_EQ(Count(kRuby), 1);
+}
+
 // The sample's inlay rule (shop 1 row 2, rule 3) with the sample's status scripts: its
 // operation status inlays the offered ruby into the source equipment. A gem stone made in a
 // batch gives the body status 2 here.

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "map/zor_map.h"
 #include "player/tests/zor_oneplayer.h"
 #include "player/zor_fatigueset.h"
 #include "player/zor_playercfg.h"
@@ -106,6 +107,7 @@ TEST_F(PlayerFatigueTest, CostsRewardsAndTheDropValue) {
         Fatigue().ModDropVal(c.delta);
         EXPECT_EQ(Fatigue().GetDropVal(), c.after) << c.delta;
     }
+    EXPECT_EQ(m_Map->GetTally().GetSpentDrop(), 50u) << "the map counts each negative change";
 }
 
 }  // namespace

@@ -56,11 +56,21 @@ TEST_F(IBProviderTest, ValueCardBitsAndBonuses) {
 }
 
 TEST_F(IBProviderTest, ADirectReceiveNeedsATaskOfCategoryThree) {
-    Provider().EnableVCardFunc(2, 1);
-    // Task 1 has no category 3; task 99 does not exist.
-    for (uint32_t task : {1u, 99u}) {
-        Provider().ReqDirectRcv(task);
-        EXPECT_EQ(Player().GetSvrUIState().GetCurUIType(), uint32_t(player_svr_ui_invalid)) << task;
+    // The sample's task 1 is a main task, task 2 an activity; task 99 does not exist.
+    const struct {
+        uint32_t task;
+        int32_t card;
+        uint32_t window;
+    } cases[] = {
+        {1, 1, player_svr_ui_invalid},
+        {99, 1, player_svr_ui_invalid},
+        {2, 0, player_svr_ui_invalid},
+        {2, 1, player_svr_ui_taskrecv},
+    };
+    for (const auto& c : cases) {
+        Provider().EnableVCardFunc(2, c.card);
+        Provider().ReqDirectRcv(c.task);
+        EXPECT_EQ(Player().GetSvrUIState().GetCurUIType(), c.window) << c.task << " card " << c.card;
     }
     EXPECT_FALSE(Player().GetTask().CanRcv(99));
 }

@@ -3,6 +3,7 @@
 // owner, team and task, gifts dropped beside a player whose bag is full, and level gifts.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "actor/zor_npccfg.h"
@@ -215,6 +216,38 @@ TEST_F(PlayerItemsTest, AnOwnedPickupIsForItsOwnerOrHisTeamAndATaskDropForItsTas
     m_P->body->SetUnaryAttr(npc_unary_teamid, 0);
 }
 
+TEST_F(PlayerItemsTest, TheMapTalliesPickedMoneyAndLoggedItems) {
+    // Red potions reach the item log level, blue ones never do.
+    for (const auto& [id, logLv] : {std::pair{kRedPotion, 1000}, std::pair{kBluePotion, -1000}}) {
+        const SItemTemplate form = SGetItemTemplate(id);
+        ASSERT_TRUE(form.IsValid());
+        const_cast<STabConfigHelper*>(form.Table())->SetInt(form.m_Row, kItemAttrLogLv, logLv);
+    }
+    const struct {
+        int32_t moneyKind;  // 0: an item object
+        SItemTemplateId item;
+        int64_t money, bindMoney;
+        uint32_t items;
+    } cases[] = {
+        {1, {}, 40, 0, 0},
+        {2, {}, 40, 25, 0},
+        {0, kRedPotion, 40, 25, 1},
+        {0, kBluePotion, 40, 25, 1},
+    };
+    for (const auto& c : cases) {
+        const int32_t obj = c.moneyKind != 0
+                                ? SGetObjSet()->CreateMoneyObj(c.moneyKind == 1 ? 40 : 25, m_Map->GetIndex(),
+                                                               {100, 100, 0}, 0, 0, c.moneyKind)
+                                : SGetObjSet()->FindByID(Drop(c.item, 1, {100, 100, 0}));
+        ASSERT_GE(obj, 0);
+        Player().Pickup(SGetObj(obj)->m_Id);
+        const SMapTally& tally = m_Map->GetTally();
+        EXPECT_EQ(tally.GetPickedMoney(), c.money);
+        EXPECT_EQ(tally.GetPickedBindMoney(), c.bindMoney);
+        EXPECT_EQ(tally.GetPickedItems(), c.items);
+    }
+}
+
 TEST_F(PlayerItemsTest, ItemsAreEnhancedOnCreationAndDropsAreProtectedByDefault) {
     ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, 3, -1));
     ASSERT_TRUE(Player().SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
@@ -234,6 +267,19 @@ TEST_F(PlayerItemsTest, ItemsAreEnhancedOnCreationAndDropsAreProtectedByDefault)
     ASSERT_NE(npcCfg, nullptr);
     EXPECT_EQ(obj->m_Protection, npcCfg->GetInt(kNpcCommonVar, kNpcDropPersistTime));
     EXPECT_EQ(obj->m_OwnerPlayer, Player().GetID());
+    // Near the map's edge the spot behind the body lies off the map: the item stays at its feet.
+    EXPECT_EQ(obj->m_Pos.x, 100);
+    // Mid-map it lands beside the body, out of its way but within pick-up range.
+    m_P->body->SetPos({6000, 6000, 0});
+    SItem* second = Make(kRedPotion, 1);
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(Player().DropItemAround(second->GetPoolIndex(), 0, -1, -1));
+    const SObj* beside = SGetObj(second->GetGroundObj());
+    ASSERT_NE(beside, nullptr);
+    const int64_t dx = beside->m_Pos.x - 6000, dy = beside->m_Pos.y - 6000;
+    EXPECT_GE(dx * dx + dy * dy, 199 * 199);
+    EXPECT_LE(dx * dx + dy * dy, 0x3FFFF);
+    m_P->body->SetPos({100, 100, 0});
 }
 
 TEST_F(PlayerItemsTest, LevelGiftsAreGivenOnceAtTheLevel) {

@@ -7,6 +7,8 @@
 #include <functional>
 
 #include "item/zor_item.h"
+#include "item/zor_itemtemplatemgr.h"
+#include "itemlist/zor_playeritemlist.h"
 #include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_oneplayer.h"
@@ -338,6 +340,40 @@ TEST_F(IBItemTest, AnUpgradeWaitsForItsPaymentAndAFreeOneIsDoneAtOnce) {
         playertest::SFakeResult answer = Answer(a.retCode);
         Player().ProcessDBRet(&answer);
         EXPECT_EQ(sword->GetUpgrade(), a.level) << a.retCode;
+    }
+}
+
+TEST_F(IBItemTest, APackOpenedForCurrencyWaitsForOnePaymentAtATime) {
+    const SItemTemplate form = SGetItemTemplate({1, 3, 1, 1});  // a three-piece gift box
+    ASSERT_TRUE(form.IsValid());
+    const_cast<STabConfigHelper*>(form.Table())->SetInt(form.m_Row, kItemAttrPackItemUseIB, 5);
+    SPlayerItemList& items = Player().GetItemList();
+    ASSERT_TRUE(Player().SysAddItem(1, 3, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    SItem* box = items.FindInItemBox(1, 3, 1, 1);
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->GetPackItems().empty());
+    const uint32_t id = box->GetID();
+    const auto use = [&] {
+        uint8_t msg[13] = {12};
+        std::memcpy(msg + 1, &id, 4);
+        items.ProcessUseItem(msg, sizeof msg);
+    };
+    Player().SetSyncAttr(kSyncIB, 100, 0);
+    const struct {
+        int32_t retCode;
+        bool opened;
+    } answers[] = {{2, false}, {1, true}};
+    for (const auto& a : answers) {
+        const size_t calls = m_Proc.calls.size();
+        use();
+        EXPECT_EQ(items.GetPendingCashOp(), 1) << a.retCode;
+        use();
+        EXPECT_EQ(m_Proc.calls.size(), calls + 1) << "one payment while the first waits";
+        EXPECT_NE(items.SearchID(id), nullptr) << "not opened before the answer";
+        playertest::SFakeResult answer = Answer(a.retCode);
+        Player().ProcessDBRet(&answer);
+        EXPECT_EQ(items.GetPendingCashOp(), 0) << "every answer clears the mark";
+        EXPECT_EQ(items.SearchID(id) == nullptr, a.opened) << a.retCode;
     }
 }
 
