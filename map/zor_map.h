@@ -15,7 +15,6 @@
 
 #include "map/zor_mapgeometry.h"
 #include "map/zor_mapspawner.h"
-#include "map/zor_maptally.h"
 #include "map/zor_maptraper.h"
 #include "map/zor_zone.h"
 #include "runtime/zor_logicvector.h"
@@ -58,8 +57,6 @@ public:
     void AddGainedExp(int64_t exp) { m_GainedExp += exp; }
     int64_t GetGainedExp() const { return m_GainedExp; }
     // Money, items and drop value taken or spent here by players.
-    SMapTally& GetTally() { return m_Tally; }
-    const SMapTally& GetTally() const { return m_Tally; }
     int32_t GetIndex() const { return m_Index; }
     uint32_t GetTemplateId() const { return m_TemplateId; }
     uint32_t GetInstanceId() const { return m_InstanceId; }
@@ -519,7 +516,9 @@ public:
     void OnBossDead(SNpc* boss);
     const char* GetBossName() const { return m_BossName.c_str(); }
     uint32_t GetBossLifeSeconds() const { return m_BossLifeSeconds; }
-    // The statistics kept under the log template: the counters that players' actions raise.
+    // The statistics kept under the log template: the counters that players' actions raise
+    // (money kind A is picked-up money, kind B picked-up bound money). 64-bit, so that many large
+    // pick-ups never wrap; reported clamped to 32 bits.
     enum SMapStatCounter : int {
         kStatMoneyA = 0,
         kStatDropVal,
@@ -530,10 +529,10 @@ public:
         kStatOtherItems,
         kMapStatNum
     };
-    void ModStatCounter(SMapStatCounter counter, int32_t delta) {
+    void ModStatCounter(SMapStatCounter counter, int64_t delta) {
         if (counter >= 0 && counter < kMapStatNum) m_StatCounters[counter] += delta;
     }
-    int32_t GetStatCounter(SMapStatCounter counter) const {
+    int64_t GetStatCounter(SMapStatCounter counter) const {
         return counter >= 0 && counter < kMapStatNum ? m_StatCounters[counter] : 0;
     }
     // The counters to the world statistics (the map is released).
@@ -566,7 +565,6 @@ private:
     int32_t m_NpcCursor = -1;     // zone of the map's actor walk
     std::string m_UUID;
     int64_t m_GainedExp = 0;
-    SMapTally m_Tally;
     int32_t m_MapType = 0;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
     uint32_t m_SpecialFlags = 0;
@@ -628,7 +626,7 @@ private:
     uint32_t m_GameEndTime = 0;
     uint32_t m_BossLifeSeconds = 0;
     std::string m_BossName;
-    int32_t m_StatCounters[kMapStatNum] = {};
+    int64_t m_StatCounters[kMapStatNum] = {};
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

@@ -230,16 +230,17 @@ void SMap::OnBossDead(SNpc* boss) {
 void SMap::ReportStatistics() const {
     SWorldStatisticMgr* stat = SGetWorldStatistic();
     if (stat == nullptr) return;
-    const int32_t steps[] = {m_StatCounters[kStatMoneyA],
-                             int32_t(std::clamp<int64_t>(m_GainedExp, INT32_MIN, INT32_MAX)),
-                             m_StatCounters[kStatDropVal],
-                             m_StatCounters[kStatPickItems],
+    const auto clamped = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const int32_t steps[] = {clamped(m_StatCounters[kStatMoneyA]),
+                             clamped(m_GainedExp),
+                             clamped(m_StatCounters[kStatDropVal]),
+                             clamped(m_StatCounters[kStatPickItems]),
                              1,
-                             m_StatCounters[kStatMoneyB],
+                             clamped(m_StatCounters[kStatMoneyB]),
                              int32_t(m_LeaveReqCnt),
-                             m_StatCounters[kStatDeaths],
-                             m_StatCounters[kStatMedicine],
-                             m_StatCounters[kStatOtherItems]};
+                             clamped(m_StatCounters[kStatDeaths]),
+                             clamped(m_StatCounters[kStatMedicine]),
+                             clamped(m_StatCounters[kStatOtherItems])};
     for (int step = 0; step < int(std::size(steps)); ++step)
         stat->MapProcessChg(GetLogTemplateId(), m_InstanceLv, step, steps[step]);
 }

@@ -89,7 +89,7 @@ void SPlayerFatigue::ModDropVal(int32_t delta) {
     m_DropVal = int32_t(std::clamp<int64_t>(value, 0, std::max(0, SPlayerCommonVar(kPlayerDropMaxFatigue))));
     const SPlayer* player = g_Players.Get(m_PlayerIndex);
     SMap* map = player != nullptr ? player->GetMap() : nullptr;
-    if (delta < 0 && map != nullptr) map->GetTally().AddSpentDrop(int32_t(-int64_t{delta}));
+    if (delta < 0 && map != nullptr) map->ModStatCounter(SMap::kStatDropVal, -int64_t{delta});
 }
 
 void SPlayerFatigue::CheckGiving(uint32_t now) {

@@ -222,7 +222,8 @@ void SPlayer::Pickup(uint32_t objectId) {
                               : bound != 0     ? DropBindEarn(amount)
                                                : DropEarn(amount);
             if (!held) return;
-            if (SMap* map = GetMap()) map->GetTally().AddPickedMoney(amount, bound != 0);
+            if (SMap* map = GetMap())
+                map->ModStatCounter(bound != 0 ? SMap::kStatMoneyB : SMap::kStatMoneyA, amount);
             if (bound != 0)
                 m_Spyer.RecordAmountAction(kSpyPickGround, kPlayerStrPickBindMoney, amount);
             else
@@ -274,7 +275,7 @@ bool SPlayer::DoPickupItem(int32_t itemIndex, SItemAddFeedback* feedback, int32_
     if (held->GetLogLevel() >= ItemLogLvMin()) {
         SLogicLogHelper::LogPlayerAddItem(m_Index, added.index, kLogReasonPickup, 0, uint32_t(added.merged),
                                           held->GetItemCount(), nullptr);
-        if (SMap* map = GetMap()) map->GetTally().AddPickedItem();
+        if (SMap* map = GetMap()) map->ModStatCounter(SMap::kStatPickItems, 1);
     }
     m_Spyer.RecordNamedAction(kSpyPickItem, kPlayerStrPickItem, held->GetName());
     if (held->IsPickupUse()) {

@@ -107,7 +107,7 @@ TEST_F(PlayerFatigueTest, CostsRewardsAndTheDropValue) {
         Fatigue().ModDropVal(c.delta);
         EXPECT_EQ(Fatigue().GetDropVal(), c.after) << c.delta;
     }
-    EXPECT_EQ(m_Map->GetTally().GetSpentDrop(), 50u) << "the map counts each negative change";
+    EXPECT_EQ(m_Map->GetStatCounter(SMap::kStatDropVal), 50) << "the map counts each negative change";
 }
 
 }  // namespace

@@ -241,10 +241,9 @@ TEST_F(PlayerItemsTest, TheMapTalliesPickedMoneyAndLoggedItems) {
                                 : SGetObjSet()->FindByID(Drop(c.item, 1, {100, 100, 0}));
         ASSERT_GE(obj, 0);
         Player().Pickup(SGetObj(obj)->m_Id);
-        const SMapTally& tally = m_Map->GetTally();
-        EXPECT_EQ(tally.GetPickedMoney(), c.money);
-        EXPECT_EQ(tally.GetPickedBindMoney(), c.bindMoney);
-        EXPECT_EQ(tally.GetPickedItems(), c.items);
+        EXPECT_EQ(m_Map->GetStatCounter(SMap::kStatMoneyA), c.money);
+        EXPECT_EQ(m_Map->GetStatCounter(SMap::kStatMoneyB), c.bindMoney);
+        EXPECT_EQ(m_Map->GetStatCounter(SMap::kStatPickItems), c.items);
     }
 }
 
