@@ -763,6 +763,18 @@ public:
     uint32_t GetDeadTime() const { return m_Action.GetDeadTime(); }
     int32_t CanActDodge(int32_t distType) const { return m_Action.CanActDodge(distType) ? 1 : 0; }
     uint32_t GetCurCastSkillID() const { return m_Action.GetCurCastingSkill(); }
+    // Script casts (zor_npccastskill.cpp). CanCast: 1 when the skill could be cast at the target
+    // now. CastSkillTo: casts through the action machine, learning a skill that is not saved at
+    // level 2 when it is missing; 1 when the cast started. ContiCastSkill continues the running
+    // cast with the skill, else casts it without a target. ImeCastSkillTo casts skill 1..4000 at
+    // once, without a doing.
+    int32_t CanCast(uint32_t skillId, SNpc* target);
+    int32_t CastSkillTo(uint32_t skillId, SNpc* target);
+    void ContiCastSkill(uint32_t skillId);
+    void ImeCastSkillTo(uint32_t skillId, SNpc* target);
+    int32_t GetCurCastMinisconds() const { return int32_t(m_Action.GetCurCastingTime() * 50); }
+    // "skill_attr_group" of the skill being cast, 0 when none.
+    int32_t GetCurCastSkillGrp() const;
     // Steering of the running cast (zor_npccastdir.cpp): dir the yaw, pitch the pitch, pursuit
     // the pursuit direction (-1 keeps it). Nothing happens unless the actor is casting.
     void UpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit, int32_t representType);

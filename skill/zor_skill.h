@@ -452,6 +452,10 @@ public:
     // The direction from the caster to the point, else to the target; the caster's facing
     // when neither gives one, 0 without a caster.
     static int DetectSkillDir(const SNpc* caster, const SNpc* target, const SLogicVectorBase* point);
+    // The three cast parameters against a target actor and/or a point: 0 when found; 1 without a
+    // caster, for a special act or a position skill without a point; 6 when no target is found.
+    int DetectSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase* point, int& p1, int& p2,
+                         int& p3) const;
     int CalcAtkRadius(const SNpc* caster, int hitIndex) const;
     // The attack height, radius and angle the AI plans with.
     void GetAiAtkInfo(int& height, int& radius, int& angle, const SNpc* attacker) const;

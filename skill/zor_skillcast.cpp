@@ -293,6 +293,41 @@ int SSkill::DetectSkillDir(const SNpc* caster, const SNpc* target, const SLogicV
     return dx == 0 && dy == 0 ? int(caster->GetDir()) : g_MathUtility.RotByZAxis(dx, dy);
 }
 
+int SSkill::DetectSkillParam(SNpc* caster, SNpc* target, const SLogicVectorBase* point, int& p1, int& p2,
+                             int& p3) const {
+    if (caster == nullptr || GetActStyle() == 1) return 1;
+    p1 = p2 = p3 = 0;
+    const int dir = DetectSkillDir(caster, target, point);
+    if (NeedTarget()) {
+        p1 = -1;
+        p3 = int(uint32_t(dir) << 16);
+        if (GetCatchEF() == 2) {
+            p2 = caster->GetAction().GetCurSkillTarget();
+        } else if (target != nullptr &&
+                   caster->IsAttackTarget(target->GetIndex(), uint32_t(GetAttackType()))) {
+            p2 = target->GetIndex();
+        } else if ((GetAttackType() & 1) != 0) {
+            p2 = caster->GetIndex();
+        } else {
+            p2 = point != nullptr ? FindDirAtkable(caster->GetIndex(), dir) : -1;
+            if (SSkillValidNpc(p2) == nullptr) p2 = -1;
+        }
+        return p2 >= 0 ? 0 : 6;
+    }
+    if (NeedPos()) {
+        if (point == nullptr) return 1;
+        p1 = point->x;
+        p2 = point->y;
+        p3 = point->z;
+        return 0;
+    }
+    if (NeedDir()) {
+        p1 = -2;
+        p2 = dir;
+    }
+    return 0;
+}
+
 int SSkill::CalcAtkRadius(const SNpc* caster, int hitIndex) const {
     if (!Row().IsValid()) return 0;
     const int extra = m_Sync[skill_sync_extra_atk_radius];

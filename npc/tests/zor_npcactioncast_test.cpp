@@ -13,6 +13,7 @@
 #include "npc/tests/zor_motionwriter.h"
 #include "npc/tests/zor_samplefloor.h"
 #include "npc/zor_npcaction.h"
+#include "script/zor_scriptbind.h"
 #include "skill/tests/zor_skilllistworld.h"
 
 namespace {
@@ -459,6 +460,59 @@ TEST_F(NpcCastAirTest, AJumpThenACastSendsTheSkyCast) {
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].size(), 35u);
     EXPECT_TRUE(SentOf('3').empty());
+}
+
+// The script's casts: CastSkillTo and ContiCastSkill go through the action machine, ImeCastSkillTo
+// casts at once without a doing, and CanCast and the cast queries see the same state.
+TEST_F(NpcCastTest, ScriptsCastThroughTheActionMachine) {
+    SNpc* far = Make(kWolf);
+    ASSERT_NE(far, nullptr);
+    Place(far, m_Map, {3000, 100, 0});
+    far->SetCamp(1);
+    lua_State* L = SGetScriptEnv()->GetState();
+    SScriptSetGlobalObj(L, "Me", &Body(), "SNpc");
+    SScriptSetGlobalObj(L, "W", m_Wolf, "SNpc");
+    SScriptSetGlobalObj(L, "Far", far, "SNpc");
+    const std::string strike = std::to_string(kStrike);
+    EXPECT_EQ(Eval("Me:CanCast(" + strike + ", W) .. Me:CanCast(" + strike + ", Far)"), "10");
+    EXPECT_EQ(Eval("Me:CastSkillTo(" + std::to_string(kMend) + ", W)"), "0")
+        << "a saved skill the actor lacks is not learned for the cast";
+    EXPECT_EQ(List().FindSkill(kMend), nullptr);
+
+    Sent().clear();
+    EXPECT_EQ(Eval("Me:CastSkillTo(" + strike + ", W)"), "1");
+    EXPECT_EQ(Count('2'), 1);
+    Steps(&Body(), 2);
+    EXPECT_EQ(
+        Eval("Me:GetCurCastSkillID() .. ',' .. Me:GetCurCastMinisconds() .. ',' .. Me:GetCurCastSkillGrp()"),
+        strike + ",100,0");
+    for (int i = 0; i < 30 && Body().IsCasting(); ++i) Steps(&Body(), 1);
+    EXPECT_EQ(Eval("Me:GetCurCastMinisconds() .. Me:GetCurCastSkillGrp()"), "00");
+
+    // Not casting, ContiCastSkill casts the direction skill without a target.
+    Sent().clear();
+    ASSERT_TRUE(Run("Me:ContiCastSkill(" + std::to_string(kJumpCast) + ")"));
+    EXPECT_EQ(Act(&Body()).GetCurCastingSkill(), kJumpCast);
+    EXPECT_EQ(Count('3'), 1);
+    Act(&Body()).ForceStand();
+
+    struct Case {
+        const char* what;
+        std::string call;
+        bool hits;
+    } cases[] = {
+        {"an instant skill at the wolf", "Me:ImeCastSkillTo(" + std::to_string(kInstant) + ", W)", true},
+        {"skill 0", "Me:ImeCastSkillTo(0, W)", false},
+        {"skill 4001", "Me:ImeCastSkillTo(4001, W)", false},
+    };
+    for (const Case& c : cases) {
+        Sent().clear();
+        const int32_t mana = Mana();
+        ASSERT_TRUE(Run(c.call)) << c.what;
+        EXPECT_EQ(Count('H') > 0, c.hits) << c.what;
+        EXPECT_EQ(Mana(), mana) << c.what << ": nothing is paid";
+        EXPECT_EQ(Act(&Body()).GetDoing(), npc_doing_stand) << c.what;
+    }
 }
 
 }  // namespace

@@ -5,16 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "skill/zor_missle.h"
+#include "tools/bot/tests/zor_botworldmsg.h"
 
 namespace {
 
-bot::SServerMsg World(const bot::Bytes& body) {
-    bot::SServerMsg m;
-    m.kind = bot::SMsgKind::kWorld;
-    m.code = body.empty() ? 0 : body[0];
-    m.body = body;
-    return m;
-}
+using bottest::World;
 
 TEST(BotMissle, ReadsTheServersFullAndBasicState) {
     SMissle m;

@@ -9,17 +9,12 @@
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
 #include "skill/zor_damagehelper.h"
+#include "tools/bot/tests/zor_botworldmsg.h"
 #include "tools/bot/zor_bot.h"
 
 namespace {
 
-bot::SServerMsg World(const bot::Bytes& body) {
-    bot::SServerMsg m;
-    m.kind = bot::SMsgKind::kWorld;
-    m.code = body.empty() ? 0 : body[0];
-    m.body = body;
-    return m;
-}
+using bottest::World;
 
 TEST(BotSkill, TheRequestIsThirtyThreeBytesInItsOrder) {
     bot::SSkillReq req;
