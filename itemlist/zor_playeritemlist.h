@@ -452,6 +452,9 @@ public:
                                int32_t /*c*/, int32_t /*d*/) {}
     // The equipment reclaim window: the list keeps no reclaim set to empty or show.
     void OnOpenEquipReclaim() {}
+    // Puts on a saved equipment suit (-1 none): the list keeps no saved suits, so nothing
+    // changes.
+    void ReqSwitchSuit(int32_t /*suit*/) {}
 
 private:
     using SRoomFinder = bool (SInventory::*)(int32_t, int32_t, int32_t, int32_t, int32_t*,

@@ -60,6 +60,8 @@ public:
     void CommonActivityChg(unsigned int activity, int kind, int amount);
     // The attributes of a player's body leaving the game, while shared slot 6668 is 1.
     void CommonAttrChg(SNpc* actor);
+    // A skill levelled up at a player level: level-ups keep no counter.
+    void CommonSkillLvupChg(unsigned int /*skill*/, int /*level*/) {}
 
     // Script methods of "StatMgr". Life plants have no counters: the two plant calls are
     // accepted and change nothing.
