@@ -88,7 +88,7 @@ bool SNpcSkillList::InLeague() {
 }
 
 bool SNpcSkillList::CanEnergyLearn(unsigned int id, int league) {
-    const SPlayer* player = OwnerPlayer();
+    SPlayer* player = OwnerPlayer();
     if (player == nullptr || SSkillAttrQueryer(id).GetInt(skill_attr_learntype) != skill_learn_pray)
         return false;
     if (league == -1) league = IsCurLeagueOp();
