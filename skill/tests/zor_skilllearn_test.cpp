@@ -33,6 +33,8 @@ protected:
         SetCell(tpl, int(skilltest::kMend), "skill_attr_max_lv", "200");
         SetCell(tpl, int(kPray), "skill_attr_act_style", "5");
         SetCell(tpl, int(kPray), "skill_attr_learntype", "3");
+        // Slash cast in a direction, so that a cast needs no target.
+        SetCell(tpl, int(skilltest::kSlash), "skill_attr_style", "2");
         std::string series = zortest::ReadFile("settings/skill/mainskill.txt");
         // Series 1 lists Slash and Toughness: the two copies and the pray skill join it.
         const size_t at = series.find("\t1\t4\t0\t0\t0");
