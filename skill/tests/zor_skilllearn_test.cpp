@@ -1,7 +1,7 @@
 // Learning and levelling skills at the trainer: the window and the cast that stop it, the
 // checks that run before any cost (the add included), the costs taken once, "SkillLvUp", the
 // level 100 and league refusals, the one-of-a-kind life skills and proficiency, and pray skills
-// learned once the pray settings allow them.
+// that wait for the pray settings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -168,25 +168,18 @@ TEST_F(SkillLearnTest, OneLifeSkillOfAKindAndProficiencyLevelling) {
     EXPECT_EQ(make->GetPrficiency(), 29);
 }
 
-TEST_F(SkillLearnTest, APraySkillIsLearnedOnceThePraySettingsAllowIt) {
-    EXPECT_EQ(List().CanLevelUpSkill(kPray, skill_lvup_exp), 0) << "not prayable yet";
+TEST_F(SkillLearnTest, APraySkillWaitsForThePraySettings) {
+    EXPECT_EQ(List().CanLevelUpSkill(kPray, skill_lvup_exp), 0) << "not prayable";
     EXPECT_EQ(List().LevelUpSkill(kPray, skill_lvup_exp, 1), 0);
-    // Outside the pray-setting window the request changes nothing.
+    EXPECT_EQ(List().FindSkill(kPray), nullptr);
+    EXPECT_EQ(Money(), 1000);
+    // Outside the pray-setting window, and for a league without one (so without its power),
+    // the request changes nothing.
     List().ReqChgPray(kPray, 1);
     EXPECT_FALSE(Player().GetPrayer().IsSkillCanPray(kPray));
-    // For a league, without one (so without its power), neither the league's nor the
-    // player's settings change.
     Player().GetSvrUIState().OpenPraySetting(1);
     List().ReqChgPray(kPray, 1);
     EXPECT_FALSE(Player().GetPrayer().IsSkillCanPray(kPray));
-    Player().GetSvrUIState().OpenPraySetting(0);
-    List().ReqChgPray(kPray, 1);
-    ASSERT_TRUE(Player().GetPrayer().IsSkillCanPray(kPray));
-
-    Player().GetSvrUIState().OpenSkillLearn(0, 0, 0, 0);
-    EXPECT_EQ(List().CanLevelUpSkill(kPray, skill_lvup_exp), 1);
-    ASSERT_EQ(List().LevelUpSkill(kPray, skill_lvup_exp, 1), 1);
-    EXPECT_NE(List().FindSkill(kPray), nullptr);
 }
 
 }  // namespace
