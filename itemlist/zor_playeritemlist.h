@@ -462,6 +462,9 @@ public:
     void SetOpItem(int32_t poolIndex) { m_OpItem = poolIndex; }
     // The equipment reclaim window: the list keeps no reclaim set to empty or show.
     void OnOpenEquipReclaim() {}
+    // Puts on a saved equipment suit (-1 none): the list keeps no saved suits, so nothing
+    // changes.
+    void ReqSwitchSuit(int32_t /*suit*/) {}
 
 private:
     using SRoomFinder = bool (SInventory::*)(int32_t, int32_t, int32_t, int32_t, int32_t*,

@@ -12,6 +12,9 @@ public:
     // The name, cut to its first 255 characters.
     void SetName(const char* name) { snprintf(m_Name, sizeof m_Name, "%s", name != nullptr ? name : ""); }
     const char* GetName() const { return m_Name; }
+    // The level at which the league has learned a skill, 0 for none: the world keeps no league
+    // skills, so a league member learns none through it.
+    int GetRealySkillLv(unsigned int /*skill*/) const { return 0; }
 
 private:
     char m_Name[kNameMax + 1] = {};

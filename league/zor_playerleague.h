@@ -19,4 +19,20 @@ public:
     // to send.
     void RspOpenApplyLand(int32_t /*a*/, int32_t /*b*/) {}
     void RspOpenWarLimit() {}
+
+    // The league's pray settings: without a league no skill is prayable through it, and a change
+    // of them (series, skill, on) has no league to go to.
+    bool CanPray(uint32_t /*skill*/) const { return false; }
+    void ChgPryable(uint32_t /*series*/, uint32_t /*skill*/, uint32_t /*on*/) {}
+    // Whether the player's league position holds a power (league_power_* bits): no league, no
+    // power.
+    bool HasPower(uint32_t /*power*/) const { return false; }
+    // The player's contribution to its league, and spending it: nothing to spend without a
+    // league, so only a cost of 0 passes.
+    int32_t GetCurContribute() const { return 0; }
+    bool CostContribute(int32_t amount) { return amount <= 0; }
+    // A unary attribute of the league (12 is its resource), and the request to the center that
+    // changes one: no league, no attributes and nothing to change.
+    int64_t GetLgUnaryAttr(int /*attr*/) const { return 0; }
+    void ModLgUnaryAttr(int /*attr*/, int64_t /*delta*/) {}
 };

@@ -5,9 +5,12 @@
 #include "actor/zor_npcstatuslist.h"
 #include "db/log/zor_logicloghelper.h"
 #include "db/log/zor_worldstatisticmgr.h"
+#include "league/zor_leagueobj.h"
+#include "league/zor_playerleague.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_prayer.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "player/zor_wplayersvruistate.h"
 #include "script/zor_scriptconsts.h"
@@ -41,6 +44,22 @@ constexpr int kEventLearn = 11;
 constexpr int kEventLearnRide = 12;
 constexpr int kEventPrayChg = 17;
 constexpr int kCfgSkillLvUpEvent = 201;
+// The league's unary attribute that holds its resource.
+constexpr int kLeagueAttrRes = 12;
+
+// The level at which the player's league has learned a skill; 0 without a league.
+int LeagueSkillLv(const SPlayer* player, unsigned int id) {
+    const SLeagueObj* league = player != nullptr ? player->GetLeague().GetLeagueObj() : nullptr;
+    return league != nullptr ? league->GetRealySkillLv(id) : 0;
+}
+
+// Whether the player's league can pay a step: the player's contribution and the league's
+// resource; never without a league.
+bool LeagueCanPay(const SPlayer* player, int contribute, int res) {
+    const SPlayerLeague& league = player->GetLeague();
+    return league.GetLeagueObj() != nullptr && contribute <= league.GetCurContribute() &&
+           res <= league.GetLgUnaryAttr(kLeagueAttrRes);
+}
 
 }  // namespace
 
@@ -69,12 +88,13 @@ bool SNpcSkillList::InLeague() {
 }
 
 bool SNpcSkillList::CanEnergyLearn(unsigned int id, int league) {
-    if (OwnerPlayer() == nullptr || SSkillAttrQueryer(id).GetInt(skill_attr_learntype) != skill_learn_pray)
+    SPlayer* player = OwnerPlayer();
+    if (player == nullptr || SSkillAttrQueryer(id).GetInt(skill_attr_learntype) != skill_learn_pray)
         return false;
     if (league == -1) league = IsCurLeagueOp();
-    // A pray skill is learned from the league's pray settings, which need the player's
-    // league; the player's own prayer keeps no settings that offer one.
-    return league != 0 && InLeague();
+    // A pray skill is learnable once the pray settings, the league's or the player's own, let
+    // it be prayed.
+    return league != 0 ? player->GetLeague().CanPray(id) : player->GetPrayer().IsSkillCanPray(id);
 }
 
 // ---- costs of the next step
@@ -119,7 +139,7 @@ bool SNpcSkillList::IsLearnableSkill(unsigned int id) {
     const int style = row.GetInt(skill_attr_act_style);
     if ((style == kActStyleProduce || style == kActStyleMake) && GetActStyleCount(style) != 0) return false;
     if (style == kActStylePray) return CanEnergyLearn(id, -1);
-    if (IsCurLeagueOp() != 0 && NeedLeagueLmt(id) && !InLeague()) return false;
+    if (IsCurLeagueOp() != 0 && NeedLeagueLmt(id) && LeagueSkillLv(player, id) == 0) return false;
     if (row.GetInt(skill_attr_talent_req) > 0) return false;
     const SProfSkillMainSeriesRelationSet* prof = SGetProfSkillMainSeriesRelationSet();
     if (prof == nullptr) return false;
@@ -147,9 +167,9 @@ bool SNpcSkillList::HasMoneyFor(unsigned int id, int cost) {
 bool SNpcSkillList::InnerCanLearnSkill(unsigned int id, int kind) {
     SPlayer* player = OwnerPlayer();
     if (player == nullptr || !ChkLearnCond(id) || !HasMoneyFor(id, GetLevelUpMoneyCost(id))) return false;
-    // A league operation pays with the league's contribution and resource, which need the
-    // player's league.
-    if (IsCurLeagueOp() != 0 && !InLeague()) return false;
+    // A league operation pays with the player's contribution and the league's resource.
+    if (IsCurLeagueOp() != 0 && !LeagueCanPay(player, GetLevelUpContribute(id), GetLevelUpLeagueRes(id)))
+        return false;
     // A skill is never learned with proficiency.
     return kind != skill_lvup_profacient && CanPayKind(id, kind);
 }
@@ -160,9 +180,12 @@ bool SNpcSkillList::ChkLevelUpCond(unsigned int id) {
     if (skill == nullptr) return ChkLearnCond(id);
     if (owner == nullptr) return false;
     const int level = skill->GetBaseLevel();
-    const int max = skill->GetMaxLevel();
+    int max = skill->GetMaxLevel();
     // For a league the league's learned level of the skill caps it: no league, no level-up.
-    if (IsCurLeagueOp() != 0 && NeedLeagueLmt(id) && !InLeague()) return false;
+    if (IsCurLeagueOp() != 0 && NeedLeagueLmt(id)) {
+        if (!InLeague()) return false;
+        max = LeagueSkillLv(OwnerPlayer(), id);
+    }
     if (level + 1 > max || level > kMaxBaseLevel) return false;
     if (skill->GetLvUpReq(level + 1) > owner->GetLevel()) return false;
     return skill->GetStatus() == skill_status_usable;
@@ -173,7 +196,7 @@ bool SNpcSkillList::InnerCanLevelUpSkill(SSkill* skill, int kind) {
     if (player == nullptr || skill == nullptr || !ChkLevelUpCond(skill->GetSkillId())) return false;
     const int n = skill->GetBaseLevel() + 1;
     if (IsCurLeagueOp() != 0) {
-        if (!InLeague()) return false;
+        if (!LeagueCanPay(player, skill->GetLvUpCostContribute(n), skill->GetLvUpLeagueRes(n))) return false;
     } else if (!HasMoneyFor(skill->GetSkillId(), skill->GetLvUpCostMoney(n))) {
         return false;
     }
@@ -220,15 +243,21 @@ bool SNpcSkillList::CanPayKind(unsigned int id, int kind) {
 int SNpcSkillList::ConsumeUpdateCost(unsigned int id, int kind, unsigned int unionPay) {
     SPlayer* player = OwnerPlayer();
     if (player == nullptr || !SSkillAttrQueryer(id).IsValid()) return 0;
-    // A league's costs are its contribution and resource, which need the player's league.
-    if (IsCurLeagueOp() != 0 && !InLeague()) return 0;
+    // A league operation pays with the player's contribution and the league's resource
+    // instead of money.
+    const bool leagueOp = IsCurLeagueOp() != 0;
+    const int contribute = leagueOp ? GetLevelUpContribute(id) : 0;
+    const int res = leagueOp ? GetLevelUpLeagueRes(id) : 0;
+    if (leagueOp && !LeagueCanPay(player, contribute, res)) return 0;
     if (!CanPayKind(id, kind)) return 0;
     const int money = GetLevelUpMoneyCost(id);
     const int exp = kind == skill_lvup_exp ? GetLevelUpExp(id) : 0;
     const int prof = kind == skill_lvup_profacient ? GetLevelUpProfeciency(id) : 0;
     const int energy = kind == skill_lvup_pray ? GetLevelUpEnergyP(id) : 0;
     int32_t paid = 0, bindPaid = 0;
-    if (SSkillMgr::LearnCostOnlyUnbind(id)) {
+    if (leagueOp) {
+        if (!player->GetLeague().CostContribute(contribute)) return 0;
+    } else if (SSkillMgr::LearnCostOnlyUnbind(id)) {
         if (!player->Pay(money, kReasonMoney, 0)) return 0;
         paid = money;
     } else if (unionPay != 0) {
@@ -236,12 +265,15 @@ int SNpcSkillList::ConsumeUpdateCost(unsigned int id, int kind, unsigned int uni
     } else if (!player->UnionPayEx(money, kReasonBindMoney, 0, kReasonMoney, 0, paid, bindPaid)) {
         return 0;
     }
-    // The only cost that can still fail is the experience: the money goes back exactly then.
+    // The only cost that can still fail is the experience: what was paid goes back exactly then
+    // (a negative contribution cost gives it back), and the league resource is not asked for.
     if (exp > 0 && !player->GetExp().CostExp(exp)) {
+        if (contribute > 0) player->GetLeague().CostContribute(-contribute);
         if (paid > 0) player->Earn(paid, kReasonMoney, 0, 1);
         if (bindPaid > 0) player->BindEarn(bindPaid, kReasonBindMoney, 0, 1);
         return 0;
     }
+    if (res > 0) player->GetLeague().ModLgUnaryAttr(kLeagueAttrRes, -res);
     if (prof > 0) ModSkillProf(id, -prof);
     if (energy > 0) {
         player->ModEnergyPoint(-energy);
@@ -324,6 +356,7 @@ int SNpcSkillList::LevelUpSkill(unsigned int id, int kind, unsigned int unionPay
         SWorldSendSkillMsg(player->GetIndex(), skill_string_commonfailed);
         return 0;
     }
+    if (SWorldStatisticMgr* stat = SGetWorldStatistic()) stat->CommonSkillLvupChg(id, owner->GetLevel());
     return SendSkillLevelUp(id, kind, 1);
 }
 
@@ -332,10 +365,21 @@ int SNpcSkillList::SendSkillLevelUp(unsigned int id, int, unsigned int) {
     return player >= 0 && SSendClientCall(player, "SkillLvUp", uint32_t(id)) ? 1 : 0;
 }
 
-// The pray settings answer the client themselves; here the request is only let through
-// from the pray-setting window, with its status event.
-void SNpcSkillList::ReqChgPray(unsigned int, int) {
+// The pray settings, the league's or the player's own, check the change, take its costs and
+// answer the client; here the request is let through from the pray-setting window only, and a
+// league's only for a position that may change the league's practice.
+void SNpcSkillList::ReqChgPray(unsigned int id, int enable) {
     SPlayer* player = OwnerPlayer();
     if (player == nullptr || player->GetSvrUIState().GetCurUIType() != player_svr_ui_praysetting) return;
     Owner()->GetStatusList().OnCommonEvent(kEventPrayChg, 0, 0);
+    const uint32_t on = enable != 0 ? 1 : 0;
+    if (IsCurLeagueOp() == 0) {
+        player->GetPrayer().ChgSkillPrayable(id, on);
+        return;
+    }
+    SPlayerLeague& league = player->GetLeague();
+    if (!league.HasPower(Leaguedef::league_power_modpractice)) return;
+    const SMainSeriesRelationSet* series = SGetMainSeriesRelationSet();
+    const bool inRange = id >= 1 && id <= kSkillIdMaxLearn && series != nullptr;
+    league.ChgPryable(inRange ? series->GetSeriesOfSkill(id) : 0, id, on);
 }

@@ -447,6 +447,7 @@ void STalentList::DoSwitchStyle(int32_t style) {
     if (ValidStyle(m_CurStyle)) DeApplyStyle(m_Styles[size_t(m_CurStyle)]);
     m_CurStyle = style;
     ApplyStyle(m_Styles[size_t(style)]);
+    if (SPlayer* player = Player()) player->GetItemList().ReqSwitchSuit(m_Styles[size_t(style)].suit);
     const uint32_t main = m_Styles[size_t(style)].mainTalent;
     if (SNpc* body = Body()) {
         body->ChgMainTalentGroup(int32_t(main));

@@ -64,6 +64,8 @@ public:
     // A skill's or missile's first landed attack (kind 0 on PVP maps, else 1); no counter
     // follows it.
     void SkillAtkChg(unsigned int, int) {}
+    // A skill levelled up at a player level: level-ups keep no counter.
+    void CommonSkillLvupChg(unsigned int /*skill*/, int /*level*/) {}
 
     // Script methods of "StatMgr". Life plants have no counters: the two plant calls are
     // accepted and change nothing.

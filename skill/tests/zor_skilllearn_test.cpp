@@ -1,12 +1,14 @@
 // Learning and levelling skills at the trainer: the window and the cast that stop it, the
 // checks that run before any cost (the add included), the costs taken once, "SkillLvUp", the
-// level 100 and league refusals, the one-of-a-kind life skills and proficiency.
+// level 100 and league refusals, the one-of-a-kind life skills and proficiency, and pray skills
+// that wait for the pray settings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 
 #include "actor/zor_npc.h"
+#include "player/zor_prayer.h"
 #include "player/zor_wplayersvruistate.h"
 #include "script/zor_scriptconsts.h"
 #include "skill/zor_npcskilllist.h"
@@ -18,9 +20,10 @@ using Skilldef::skill_lvup_profacient;
 namespace {
 
 // Skills of the sample's main series 1 (Slash, Toughness), which profession 0 learns; a copy
-// of Slash in that series of action style 3 (a life skill) and a second one.
+// of Slash in that series of action style 3 (a life skill) and a second one; a pray skill
+// (action style 5, learned through the pray settings) in that series.
 constexpr unsigned kLearnable = skilltest::kToughness;
-constexpr unsigned kMake = 40, kMakeTwo = 41;
+constexpr unsigned kMake = 40, kMakeTwo = 41, kPray = 42;
 
 class SkillLearnTest : public skilltest::SkillListWorld {
 protected:
@@ -28,12 +31,14 @@ protected:
         const std::string tpl = "settings/skill/skilltemplate.txt";
         for (unsigned id : {kMake, kMakeTwo}) SetCell(tpl, int(id), "skill_attr_act_style", "3");
         SetCell(tpl, int(skilltest::kMend), "skill_attr_max_lv", "200");
+        SetCell(tpl, int(kPray), "skill_attr_act_style", "5");
+        SetCell(tpl, int(kPray), "skill_attr_learntype", "3");
         // Slash cast in a direction, so that a cast needs no target.
         SetCell(tpl, int(skilltest::kSlash), "skill_attr_style", "2");
         std::string series = zortest::ReadFile("settings/skill/mainskill.txt");
-        // Series 1 lists Slash and Toughness: the two copies join it.
-        const size_t at = series.find("\t1\t4\t0\t0");
-        series.replace(at, 8, "\t1\t4\t40\t41");
+        // Series 1 lists Slash and Toughness: the two copies and the pray skill join it.
+        const size_t at = series.find("\t1\t4\t0\t0\t0");
+        series.replace(at, 10, "\t1\t4\t40\t41\t42");
         zortest::WriteFile("settings/skill/mainskill.txt", series);
     }
     void SetUp() override {
@@ -161,6 +166,20 @@ TEST_F(SkillLearnTest, OneLifeSkillOfAKindAndProficiencyLevelling) {
     make->ModProfecency(29);
     EXPECT_EQ(List().LevelUpSkill(kMake, skill_lvup_profacient, 1), 0);
     EXPECT_EQ(make->GetPrficiency(), 29);
+}
+
+TEST_F(SkillLearnTest, APraySkillWaitsForThePraySettings) {
+    EXPECT_EQ(List().CanLevelUpSkill(kPray, skill_lvup_exp), 0) << "not prayable";
+    EXPECT_EQ(List().LevelUpSkill(kPray, skill_lvup_exp, 1), 0);
+    EXPECT_EQ(List().FindSkill(kPray), nullptr);
+    EXPECT_EQ(Money(), 1000);
+    // Outside the pray-setting window, and for a league without one (so without its power),
+    // the request changes nothing.
+    List().ReqChgPray(kPray, 1);
+    EXPECT_FALSE(Player().GetPrayer().IsSkillCanPray(kPray));
+    Player().GetSvrUIState().OpenPraySetting(1);
+    List().ReqChgPray(kPray, 1);
+    EXPECT_FALSE(Player().GetPrayer().IsSkillCanPray(kPray));
 }
 
 }  // namespace
