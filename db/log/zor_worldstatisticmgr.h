@@ -67,6 +67,10 @@ public:
     void PlantStolen(int) {}
     void ActivitySignup(int activity, int amount) { CommonActivityChg(unsigned(activity), 0, amount); }
     void ActiveScoreChg(int activity, int score) { CommonActivityChg(unsigned(activity), 2, score); }
+    // A skill use (kind 1 outside PVP maps, 0 on some PVP maps) and a cast's first attack
+    // (kind 0 on PVP maps, else 1): callers count them, the module keeps no counter of them.
+    void SkillUseChg(unsigned int, int, int) {}
+    void SkillAtkChg(unsigned int, int) {}
 
     // The four counter updates; each ignores an index outside the table and a value of 0.
     // Add grows by the absolute value; minimum takes a smaller value or the first one (0 is
