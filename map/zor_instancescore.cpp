@@ -18,6 +18,7 @@
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
+#include "map/zor_playerinstancechoicer.h"
 #include "map/zor_wplayerinstance.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
@@ -261,7 +262,10 @@ void SWPlayerInstance::OnKilling(SNpc* victim) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (victim == nullptr || player == nullptr || victim == player->GetNpc()) return;
     ++m_KillCnt;
-    if (victim->IsPlayerBody()) ++m_KillPlayerCnt;
+    if (victim->IsPlayerBody()) {
+        ++m_KillPlayerCnt;
+        player->TriggerMonitorDataChg(1);
+    }
     SMap* map = player->GetMap();
     if (map == nullptr) return;
     if (map->GetBattleType() != -1) {
@@ -278,7 +282,9 @@ void SWPlayerInstance::OnKilling(SNpc* victim) {
 }
 
 void SWPlayerInstance::OnKilled(SNpc* killer) {
-    if (killer != nullptr) ++m_DeadCnt;
+    if (killer == nullptr) return;
+    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->TriggerMonitorDataChg(2);
+    ++m_DeadCnt;
 }
 
 void SWPlayerInstance::OnClearHit(int32_t hits) {
@@ -398,6 +404,7 @@ void SWPlayerInstance::OnGameEnd(uint32_t finished) {
                                                           teamBonus, bonusM, m_ExpP[0], m_ExpP[1]);
         }
         player->GetTask().OnGameInstanceEnd(m_ScoreRank, m_KillCnt, m_DeadCnt, m_HurtedCnt);
+        player->GetInstanceChoicer().OnGameEnd(map->GetLogTemplateId(), level);
         if (SNpc* own = player->GetNpc()) {
             const int32_t buff = InstCfg(kKeyCompBuff);
             own->AddStatusTo(own, uint32_t(buff), 0, 0, kStatusPersistKeep, 0, 0);

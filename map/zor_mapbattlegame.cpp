@@ -181,7 +181,7 @@ int32_t SMap::IsPlayerReadyGame() const {
 }
 
 int32_t SMap::CanReplay() const {
-    return IsGamingInstance() && (m_Flag & kReplayFlag) != 0 ? 1 : 0;
+    return IsGamingInstance() && (m_SpecialFlags & kReplayFlag) != 0 ? 1 : 0;
 }
 
 int32_t SMap::GetRwdMethordId() const {

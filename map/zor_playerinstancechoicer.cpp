@@ -24,8 +24,6 @@ namespace {
 constexpr int32_t kLevels = 3;
 constexpr int32_t kLimitDaily = 0;
 constexpr int32_t kLimitWeekly = 1;
-constexpr uint32_t kMapFlagReplay = 0x100;
-constexpr int32_t kGameMapType = 1;
 
 int32_t TplLvInt(uint32_t templateId, const char* pattern, int32_t lv) {
     if (lv < 0 || lv >= kLevels) return 0;
@@ -40,13 +38,6 @@ int32_t SlotCount(const SInstanceChoiceQueryer& row) {
 uint32_t SlotMap(const SInstanceChoiceQueryer& row, int32_t slot) {
     if (!row.IsValid() || slot < 0 || slot >= kInstChoiceSlots) return 0;
     return uint32_t(std::max(row.GetInt(SInstChoiceCol(slot, kInstChoiceMapId)), 0));
-}
-
-// A game instance whose players may create it again.
-bool CanReplay(const SMap& map) {
-    const SMapTemplateQueryer row(map.GetTemplateId());
-    return row.GetInt(kMapTplIsInstance) == 1 && row.GetInt(kMapTplType) == kGameMapType &&
-           map.HaveSpecialFlagBit(kMapFlagReplay) != 0;
 }
 
 SPlayer* LivePlayer(int32_t index) {
@@ -479,7 +470,7 @@ void SPlayerInstanceChoicer::ReqEnter() {
 void SPlayerInstanceChoicer::ReCreateInst() {
     SPlayer* player = LivePlayer(m_PlayerIndex);
     const SMap* map = player != nullptr ? player->GetMap() : nullptr;
-    if (map == nullptr || !CanReplay(*map)) return;
+    if (map == nullptr || map->CanReplay() == 0) return;
     if (player->IsInTeam() != 0) {
         if (!player->GetTeamAgent().IsCaptain()) return player->GetTeamAgent().SendOPResult(7);
         return player->GetTeamAgent().ReqReCreateInst();

@@ -28,6 +28,8 @@ protected:
         const std::string tpl = "settings/skill/skilltemplate.txt";
         for (unsigned id : {kMake, kMakeTwo}) SetCell(tpl, int(id), "skill_attr_act_style", "3");
         SetCell(tpl, int(skilltest::kMend), "skill_attr_max_lv", "200");
+        // Slash cast in a direction, so that a cast needs no target.
+        SetCell(tpl, int(skilltest::kSlash), "skill_attr_style", "2");
         std::string series = zortest::ReadFile("settings/skill/mainskill.txt");
         // Series 1 lists Slash and Toughness: the two copies join it.
         const size_t at = series.find("\t1\t4\t0\t0");
