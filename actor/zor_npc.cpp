@@ -246,6 +246,11 @@ bool SNpc::IsSavable() const {
 int32_t SNpc::GetSpecialFlags() const {
     return TemplateInt(m_TemplateId, kNpcTaSpecialFlag);
 }
+int64_t SNpc::GetExp() const {
+    const SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr;
+    return player != nullptr ? player->GetExpValue() : 0;
+}
+
 int32_t SNpc::GetBarrierType() const {
     return m_Type == npc_type_player ? 1 : TemplateInt(m_TemplateId, kNpcTaBarrier);
 }

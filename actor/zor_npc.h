@@ -191,6 +191,8 @@ public:
     uint32_t GetDropId() const { return m_DropId; }
     void SetDropId(uint32_t id) { m_DropId = id; }
     int32_t GetKillExp() const { return m_KillExp; }
+    // The experience of the player whose body this is, 0 for other actors.
+    int64_t GetExp() const;
     const SLogicVectorBase& GetPos() const { return m_Pos; }
     void SetPos(const SLogicVectorBase& pos) { m_Pos = pos; }
     int32_t GetPosX() const { return m_Pos.x; }

@@ -1,6 +1,7 @@
 // The actor's hooks around a cast of its action machine: the begin hook that may refuse or
 // substitute the skill and tells those who wait on the caster, and the end hook that enters
-// the fight state and starts the skill's cooldowns.
+// the fight state (held open: it does not end by itself) and starts the skill's cooldowns, the
+// player's pet cooldown for a pet skill.
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "player/zor_player.h"
@@ -13,6 +14,8 @@ constexpr int kAiTriggerNum = 6;
 constexpr int32_t kUseNoFight1 = 2;
 constexpr int32_t kUseNoFight2 = 15;
 constexpr int32_t kCdOwnSkill = 0;
+constexpr int32_t kCdPetSkill = 2;
+constexpr int32_t kMsPerSecond = 1000;
 
 SNpc* LivePlayerBody(int32_t index) {
     SNpc* npc = g_NpcStore.GetNpc(index);
@@ -42,7 +45,13 @@ void SNpc::OnSkillEndOut(uint32_t skillId) {
     if (!row.IsValid()) return;
     const int32_t use = row.GetInt(skill_attr_def_use_type);
     if (IsFightStateAutoChg() && use != kUseNoFight1 && use != kUseNoFight2) SetFightState(1, 1);
-    if (row.GetInt(skill_attr_usercd) != kCdOwnSkill) return;
+    const int32_t cd = row.GetInt(skill_attr_usercd);
+    if (cd == kCdPetSkill) {
+        if (SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr)
+            player->GetCreatureList().BeginCoolDownSkill(row.GetInt(skill_attr_cooldown) / kMsPerSecond);
+        return;
+    }
+    if (cd != kCdOwnSkill) return;
     m_SkillList.CoolDown(skillId, -1);
     const int32_t extra = row.GetInt(skill_extra_cd_skill_id);
     if (extra != 0) m_SkillList.CoolDown(uint32_t(extra), -1);

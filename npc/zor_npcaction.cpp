@@ -221,6 +221,13 @@ void SNpcAction::OnDoingChg(int32_t doing) {
             if (SPlayer* player = npc->IsPlayerBody() ? npc->GetPlayer() : nullptr)
                 player->GetPrayer().OnInterrupt();
             break;
+        case npc_doing_caught:
+            if (m_Cur.p[2] == 1) {
+                SNpc* catcher = g_NpcStore.GetNpc(m_Cur.p[0]);
+                SPlayer* owner = catcher != nullptr && catcher->IsValid() ? catcher->GetPlayer() : nullptr;
+                if (owner != nullptr) owner->GetRideList().UnSeat(npc);
+            }
+            break;
         case npc_doing_standup:
             npc->ForceNoCtrl(0);
             break;
@@ -240,6 +247,11 @@ void SNpcAction::ChkDoingChg() {
     if (m_Prev.kind == m_Cur.kind) return;
     if (m_Prev.kind == npc_doing_cast) {
         if (SNpc* npc = Owner()) npc->GetStatusList().OnSkillEnd(uint32_t(m_Prev.p[0]), 0);
+    } else if (m_Prev.kind == npc_doing_hurt && m_Cur.kind != npc_doing_hurt) {
+        SNpc* npc = Owner();
+        if (npc != nullptr && npc->GetAICtrl().GetAIType() != 0)
+            npc->GetAICtrl().OnHurtEnd(int32_t(uint32_t(m_Prev.p[3]) >> 24 & 15), m_Prev.p[2] >> 16,
+                                       m_Cur.kind);
     }
     m_Prev = m_Cur;
 }

@@ -35,6 +35,7 @@ constexpr float kSlowSpeed = 1.6f;
 constexpr float kMaxHurtSpeed = 4.0f;
 constexpr int32_t kLieSteps = 39;
 constexpr int32_t kRpFlagBounce = 16;
+constexpr int32_t kRpFlagLandSlide = 32;
 constexpr int32_t kActHurtNormal = 15;
 constexpr int32_t kActHurtBack = 17;
 constexpr int32_t kActHurtBackPull = 187;
@@ -282,6 +283,14 @@ void SNpcAction::OnHurtaway() {
         }
     }
     if (h.landed == 0) return;
+    // A figure that slides on landing keeps its contact speed along the ground until its act ends.
+    if ((npc->GetRPFlag() & kRpFlagLandSlide) != 0) {
+        const int32_t popup = npc->GetPopupP();
+        if (h.landedSteps == 0)
+            m_Motion.ChgEnv(0, {popup * h.contactVel.x / 100, popup * h.contactVel.y / 100, 0}, {}, 0, 0, 0);
+        else if (m_Motion.IsActDone() != 0)
+            m_Motion.ChgEnv(0, {}, {}, 0, 0, 1);
+    }
     ++h.landedSteps;
     if (h.framesLeft > 0) {
         --h.framesLeft;
@@ -361,6 +370,7 @@ int32_t SNpcAction::DoDeath() {
     const SNpc* killer = npc->GetKillerNpc();
     const uint32_t killerId = killer != nullptr ? killer->GetId() : 0;
     const int32_t killerLevel = killer != nullptr ? killer->GetLevel() : 0;
+    const int64_t killerExp = killer != nullptr ? killer->GetExp() : 0;
     npc->OnDeathAction();
     if (npc->NeedDeathGhost()) {
         m_DeathProcessing = 0;
@@ -384,7 +394,8 @@ int32_t SNpcAction::DoDeath() {
     } else {
         m_Motion.PlayAct(kActDeathLie, 1.0f, 0, 0, 0);
     }
-    const bool killerChanged = killer != nullptr && killer->IsValid() && killer->GetLevel() != killerLevel;
+    const bool killerChanged = killer != nullptr && killer->IsValid() &&
+                               (killer->GetExp() != killerExp || killer->GetLevel() != killerLevel);
     uint8_t buf[40];
     const uint32_t n =
         PackDeath(buf, npc->GetId(), killerId, npc->GetPos(), m_Cur, npc->GetDir(), killerChanged ? 1 : 0);

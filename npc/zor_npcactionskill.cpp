@@ -13,6 +13,8 @@
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "npc/zor_npcaction.h"
+#include "npc/zor_npcai.h"
+#include "npc/zor_npcskillstat.h"
 #include "npc/zor_npcturn.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
@@ -55,6 +57,7 @@ constexpr uint8_t kMsgCastSky = '4';
 constexpr uint8_t kMsgTurn = '5';
 constexpr uint8_t kMsgTurnPos = '6';
 constexpr uint8_t kMsgEnv = '9';
+constexpr int32_t kPlayerStrCastSkill = 9;  // the player string of a recorded cast
 
 // Moves cur toward want by at most limit units, the short way round one turn.
 int32_t Approach(int32_t cur, int32_t want, int32_t limit) {
@@ -132,6 +135,7 @@ int32_t SNpcAction::SvrDoSkill(uint32_t skillId, int32_t p2, int32_t p3, int32_t
         default:
             break;
     }
+    SCountSkillUse(*npc, skillId);
     npc->OnSkillEndOut(id);
     if (id != skillId) npc->OnSkillEndOut(skillId);
     return done;
@@ -141,6 +145,8 @@ int32_t SNpcAction::SvrDoCombatSkill(SSkill* skill, uint32_t id, int32_t p2, int
                                      uint32_t showSelf) {
     SNpc* npc = Owner();
     if (npc == nullptr || npc->GetMap() == nullptr) return 1;
+    if (SPlayer* player = npc->IsPlayerBody() ? npc->GetPlayer() : nullptr)
+        player->GetSpyer().RecordAmountAction(kSpyCastSkill, kPlayerStrCastSkill, int32_t(id));
     if (skill->GetActionId() == -1) {
         skill->Cast(npc->GetIndex(), p2, p3, p4, -1, -1, 0, -1);
         return 0;
@@ -755,6 +761,8 @@ void SNpcAction::OnSkillDoneTrigger() {
     switch (m_Cur.kind) {
         case npc_doing_cast:
             m_State.skill.flags |= kSkillDone;
+            if (SNpc* npc = Owner(); npc != nullptr && npc->GetAICtrl().IsEnabled() != 0)
+                npc->GetAICtrl().OnSkillDone(uint32_t(m_Cur.p[0]));
             break;
         case npc_doing_hurt:
             if (GetHurtType() == 3) m_Free = 1;
@@ -824,6 +832,7 @@ void SNpcAction::CalcCurAttackPos(const SSkill* skill, SLogicVectorBase& out) co
 }
 
 void SNpcAction::OnAtking() {
-    if (m_Cur.kind != npc_doing_cast) return;
+    if (m_Cur.kind != npc_doing_cast || m_State.skill.attacking != 0) return;
     m_State.skill.attacking = 1;
+    if (const SNpc* npc = Owner()) SCountSkillAtk(*npc, uint32_t(m_Cur.p[0]));
 }

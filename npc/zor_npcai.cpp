@@ -89,3 +89,7 @@ void SNpcAI::OnPlayerMonitorDataChged(SPlayer* player, int32_t value) {
     if (m_Type != 0)
         SAICall("OnPlyMonDataChg", m_Type, m_NpcIndex).Obj(player, "SPlayer").Val(int(value)).Run();
 }
+
+void SNpcAI::OnHurtEnd(int32_t hurtType, int32_t p3High, int32_t nextDoing) {
+    SAICall("OnHurtEnd", m_Type, m_NpcIndex).Val(int(hurtType)).Val(int(p3High)).Val(int(nextDoing)).Run();
+}

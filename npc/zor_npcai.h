@@ -37,6 +37,12 @@ public:
     void OnNpcLeaveTrap(SNpc* npc, const char* trap, uint32_t trapId);
     void OnMapTimerTrigger(const char* name);
     void OnPlayerMonitorDataChged(SPlayer* player, int32_t value);
+    // The actor's cast reached its done frame: the atom operation waiting on it is told; the
+    // AI keeps no such operation, so nothing changes.
+    void OnSkillDone(uint32_t /*skillId*/) {}
+    // A hurt doing ended: its hurt type, the high 16 bits (signed) of its third parameter and
+    // the doing that follows go to "OnHurtEnd".
+    void OnHurtEnd(int32_t hurtType, int32_t p3High, int32_t nextDoing);
 
 private:
     int32_t m_NpcIndex = -1;

@@ -27,13 +27,18 @@ public:
     void ChgSelfTradeCrt(int32_t /*partner*/, uint32_t /*petId*/, uint32_t /*add*/) {}
     bool ChkPreTrade(int32_t /*partner*/) const { return true; }
     void CancelTrade() {}
-    // Whether the one cooldown of all pet skills the player casts has run out: no pet, no
-    // cooldown.
-    bool CanBeCoolDownSkill() const { return true; }
+    // The one cooldown of all pet skills the player casts: over once the clock reaches its
+    // end. Begin starts it for seconds (at least 1) when none runs; the end of a pet skill's
+    // cast starts it.
+    bool CanBeCoolDownSkill() const;
+    void BeginCoolDownSkill(int32_t seconds);
     // The pet guard-type and upgrade-mix windows: the list holds no pet to show in them.
     void OpenChgGuardType() {}
     void OpenUpMix() {}
     // The paid lock of a pet skill being studied: the list holds no pet to learn it.
     void OnStudySkillResult(uint32_t /*success*/, uint32_t /*petId*/, uint32_t /*a*/, uint32_t /*b*/,
                             int32_t /*c*/, int32_t /*d*/, int32_t /*e*/) {}
+
+private:
+    uint32_t m_SkillCDEndTime = 0;  // Unix seconds
 };

@@ -22,6 +22,8 @@ public:
     bool ChkCanSeet() const { return false; }
     // Seats a passenger's body on the summoned mount; false when there is no free seat.
     bool Seet(SNpc* /*passenger*/) { return false; }
+    // Takes a passenger's body off the summoned mount; nothing while no passenger is seated.
+    void UnSeat(SNpc* /*passenger*/) {}
     // The mounts offered in a trade: the list holds no mounts, so none is put up, the
     // partner's empty set is always acceptable and releasing the set changes nothing.
     void ChgTradeRide(int32_t /*partner*/, uint32_t /*mountId*/, uint32_t /*add*/) {}

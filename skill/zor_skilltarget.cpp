@@ -291,9 +291,11 @@ void SSkill::CalcTarget(SDamageHelper* helper, int casterIndex, int targetIndex,
         if (target != caster && record.lifeDamage > 0)
             if (SPlayer* player = target->GetPlayer()) player->OnDamaged();
         SMissleSet* set = SGetMissleSet();
-        if (SMissle* missile = set != nullptr ? set->GetMissle(missileIndex) : nullptr;
-            caster->IsPlayerBody() && missile != nullptr && !missile->IsVanished())
+        SMissle* missile = set != nullptr ? set->GetMissle(missileIndex) : nullptr;
+        if (caster->IsPlayerBody() && missile != nullptr && !missile->IsVanished())
             missile->OnAtking();
+        else if (caster->IsPlayerBody() && missile == nullptr)
+            caster->GetAction().OnAtking();
     } else {
         record.miss = 1;
         helper->PushDamageRecord(record);

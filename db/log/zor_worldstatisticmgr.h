@@ -61,9 +61,6 @@ public:
     void CommonActivityChg(unsigned int activity, int kind, int amount);
     // The attributes of a player's body leaving the game, while shared slot 6668 is 1.
     void CommonAttrChg(SNpc* actor);
-    // A skill's or missile's first landed attack (kind 0 on PVP maps, else 1); no counter
-    // follows it.
-    void SkillAtkChg(unsigned int, int) {}
     // A skill levelled up at a player level: level-ups keep no counter.
     void CommonSkillLvupChg(unsigned int /*skill*/, int /*level*/) {}
 
@@ -77,6 +74,10 @@ public:
     void CommonTaskItemChg(unsigned int, const SItemTemplateId&, int) {}
     void ActivitySignup(int activity, int amount) { CommonActivityChg(unsigned(activity), 0, amount); }
     void ActiveScoreChg(int activity, int score) { CommonActivityChg(unsigned(activity), 2, score); }
+    // A skill use (kind 1 outside PVP maps, 0 on some PVP maps) and a cast's first attack
+    // (kind 0 on PVP maps, else 1): callers count them, the module keeps no counter of them.
+    void SkillUseChg(unsigned int, int, int) {}
+    void SkillAtkChg(unsigned int, int) {}
 
     // The four counter updates; each ignores an index outside the table and a value of 0.
     // Add grows by the absolute value; minimum takes a smaller value or the first one (0 is

@@ -14,6 +14,7 @@
 #include "npc/tests/zor_samplefloor.h"
 #include "npc/zor_npcaction.h"
 #include "script/zor_scriptbind.h"
+#include "server/tests/zor_recordingproc.h"
 #include "skill/tests/zor_skilllistworld.h"
 
 namespace {
@@ -515,4 +516,113 @@ TEST_F(NpcCastTest, ScriptsCastThroughTheActionMachine) {
     }
 }
 
+// A watched player's casts are recorded, one record a cast; an unwatched player's are not.
+TEST_F(NpcCastTest, AWatchedPlayersCastsAreRecorded) {
+    zortest::SRecordingProc proc;
+    m_Core.SetDBProcs(&proc, nullptr);
+    for (uint32_t watch : {0u, 1u}) {
+        Player().SetSpyLv(watch);
+        proc.calls.clear();
+        List().ClearCoolDown(kInstant);
+        ASSERT_EQ(Act(&Body()).ForceCastSkill(kInstant, -1, m_Wolf->GetIndex(), 0, 1), 0) << watch;
+        size_t recorded = 0;
+        for (const std::string& call : proc.calls)
+            if (call.rfind("RecordPlayerAction(", 0) == 0) ++recorded;
+        EXPECT_EQ(recorded, watch) << watch;
+    }
+    Player().SetSpyLv(0);
+    m_Core.SetDBProcs(nullptr, nullptr);
+}
+
+// A monster that casts stays in the fight state, which a hit alone opens for ten minutes.
+TEST_F(NpcCastTest, AMonstersCastHoldsItsFightStateOpen) {
+    ASSERT_TRUE(m_Wolf->IsFightStateAutoChg());
+    struct Case {
+        const char* what;
+        bool cast;
+        bool after;
+    } cases[] = {{"a hit", false, false}, {"a cast", true, true}};
+    for (const Case& c : cases) {
+        m_Wolf->SetFightState(0, 0);
+        if (c.cast)
+            m_Wolf->OnSkillEndOut(kStrike);
+        else
+            m_Wolf->SetFightState(1, 0);
+        ASSERT_TRUE(m_Wolf->IsFightState()) << c.what;
+        for (int i = 0; i < 601; ++i) m_Wolf->ChkFightState();
+        EXPECT_EQ(m_Wolf->IsFightState(), c.after) << c.what;
+    }
+}
+
+// The AI hears the end of a hurt with its type, the high half of its third parameter and the
+// doing that follows; an actor without an AI type tells nothing.
+TEST_F(NpcCastTest, TheEndOfAHurtIsToldToTheAI) {
+    ASSERT_TRUE(
+        Run("Hurts = ''\n"
+            "NpcAi = {OnHurtEnd = function(self, t, npc, a, b, c)\n"
+            "  Hurts = Hurts .. t .. ':' .. a .. ',' .. b .. ',' .. c .. ';' end}"));
+    struct Case {
+        uint32_t aiType;
+        const char* told;
+    } cases[] = {{0, ""}, {4, "4:1,5,1;"}};
+    SNpcAction& w = Act(m_Wolf);
+    for (const Case& c : cases) {
+        Run("Hurts = ''");
+        m_Wolf->GetAICtrl().SetAIType(c.aiType);
+        w.ForceStand();
+        w.Active(50);
+        ASSERT_EQ(w.ForceHurt(0, 1, 2, 0, 5, 0, 0, 255, 0, 0, -1, 0), 1) << c.aiType;
+        Steps(m_Wolf, 5);
+        EXPECT_EQ(w.GetDoing(), npc_doing_stand) << c.aiType;
+        EXPECT_EQ(Eval("Hurts"), c.told) << c.aiType;
+    }
+    m_Wolf->GetAICtrl().SetAIType(0);
+}
+
+// The death message marks a killer whose experience or level changed while the death was
+// handled.
+TEST_F(NpcCastTest, TheDeathMessageMarksAKillerThatGained) {
+    struct Case {
+        const char* what;
+        const char* onDeath;
+        int mark;
+    } cases[] = {{"nothing gained", "", 0}, {"experience gained", "killer:GetPlayer():TaskAddExp(5, 0)", 16}};
+    for (const Case& c : cases) {
+        SNpc* wolf = Make(kWolf);
+        ASSERT_NE(wolf, nullptr);
+        Place(wolf, m_Map, {300, 100, 0});
+        ASSERT_TRUE(Run(std::string("NpcEnv = NpcEnv or {}\n"
+                                    "function NpcEnv.DefDeathFunc(npc, killer) ") +
+                        c.onDeath + " end"));
+        Sent().clear();
+        wolf->ForceDead(Body().GetIndex(), 0, 0, 0, 0, 0);
+        const std::vector<std::string> deaths = SentOf('(');
+        ASSERT_EQ(deaths.size(), 1u) << c.what;
+        uint32_t killer = 0;
+        memcpy(&killer, deaths[0].data() + 5, 4);
+        EXPECT_EQ(killer, Body().GetId()) << c.what;
+        EXPECT_EQ(deaths[0][31] & 16, c.mark) << c.what;
+    }
+}
+
+// A pet skill starts the player's one pet cooldown of its cooldown in seconds, which blocks
+// every pet skill until it runs out, and not the skill's own cooldown.
+class NpcPetCastTest : public NpcCastTest {
+protected:
+    void SetUp() override {
+        const std::string tpl = "settings/skill/skilltemplate.txt";
+        SetCell(tpl, int(kInstant), "skill_attr_usercd", "2");
+        SetCell(tpl, int(kInstant), "skill_attr_cooldown", "5000");
+        NpcCastTest::SetUp();
+    }
+};
+
+TEST_F(NpcPetCastTest, APetSkillStartsThePetCooldown) {
+    SNpcAction& a = Act(&Body());
+    EXPECT_TRUE(Player().GetCreatureList().CanBeCoolDownSkill());
+    ASSERT_EQ(a.ForceCastSkill(kInstant, -1, m_Wolf->GetIndex(), 0, 1), 0);
+    EXPECT_FALSE(Player().GetCreatureList().CanBeCoolDownSkill());
+    EXPECT_EQ(a.ForceCastSkill(kInstant, -1, m_Wolf->GetIndex(), 0, 1), skill_string_cooldowning);
+    EXPECT_EQ(a.ForceCastSkill(kStrike, -1, m_Wolf->GetIndex(), 0, 1), 0) << "other skills cast";
+}
 }  // namespace
