@@ -54,6 +54,14 @@ uint32_t GetU16(const uint8_t* at) {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8;
 }
 
+// The first record whose key is not below key.
+template <typename Records>
+auto LowerBound(Records& records, const SInstanceTemplateKey& key) {
+    return std::lower_bound(records.begin(), records.end(), key, [](const auto& rec, const auto& k) {
+        return SPlayerInstanceChoicer::SKeyLess()(rec.first, k);
+    });
+}
+
 struct SOpened {
     uint32_t map;
     int32_t lv;
@@ -85,13 +93,37 @@ bool SPlayerInstanceChoicer::LoadFromBuff(const uint8_t* blob, int32_t length) {
     if (count <= 0) return true;
     const int32_t size = blob[0] == 2 ? kRecordSize : blob[0] == 1 ? kRecordSizeV1 : 0;
     if (size == 0) return true;
-    const int32_t fit = (length - kHeadSize) / size;
-    for (int32_t i = 0; i < std::min(count, fit); ++i) {
-        const uint8_t* at = blob + kHeadSize + size * i;
-        const SInstanceTemplateKey key{GetU16(at), int32_t(at[2])};
-        ChgEnterTimes(key, int32_t(GetU16(at + 3)));
-        ChgCmpTimes(key, size == kRecordSize ? int32_t(GetU16(at + 5)) : 0);
+    const int32_t n = std::min(count, (length - kHeadSize) / size);
+    if (!m_Records.empty() || !DecodeSorted(blob + kHeadSize, n, size)) {
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* at = blob + kHeadSize + size * i;
+            const SInstanceTemplateKey key{GetU16(at), int32_t(at[2])};
+            ChgEnterTimes(key, int32_t(GetU16(at + 3)));
+            ChgCmpTimes(key, size == kRecordSize ? int32_t(GetU16(at + 5)) : 0);
+        }
     }
+    return true;
+}
+
+bool SPlayerInstanceChoicer::DecodeSorted(const uint8_t* at, int32_t n, int32_t size) {
+    m_Records.reserve(size_t(n));
+    for (const uint8_t* end = at + size * n; at < end; at += size) {
+        const SInstanceTemplateKey key{GetU16(at), int32_t(at[2])};
+        const SInsRec rec{int32_t(GetU16(at + 3)), size == kRecordSize ? int32_t(GetU16(at + 5)) : 0};
+        // A record of zeros for a new key changes nothing.
+        if (rec.enterCnt == 0 && rec.cmpCnt == 0) continue;
+        if (!m_Records.empty() && !SKeyLess()(m_Records.back().first, key)) {
+            m_Records.clear();
+            return false;
+        }
+        m_Records.emplace_back(key, rec);
+    }
+    if (m_Records.empty() || LivePlayer(m_PlayerIndex) == nullptr) return true;
+    for (const auto& [key, rec] : m_Records) {
+        if (rec.enterCnt != 0) SendRecord(key, {rec.enterCnt, 0});
+        if (rec.cmpCnt != 0) SendRecord(key, rec);
+    }
+    SetDirty();
     return true;
 }
 
@@ -136,13 +168,19 @@ void SPlayerInstanceChoicer::WeekClean() {
 
 // ---- counts
 
+SPlayerInstanceChoicer::SRecords::const_iterator SPlayerInstanceChoicer::Find(
+    const SInstanceTemplateKey& key) const {
+    const auto it = LowerBound(m_Records, key);
+    return it != m_Records.end() && !SKeyLess()(key, it->first) ? it : m_Records.end();
+}
+
 int32_t SPlayerInstanceChoicer::GetEnterTimes(uint32_t templateId, int32_t lv) const {
-    const auto it = m_Records.find({templateId, lv});
+    const auto it = Find({templateId, lv});
     return it != m_Records.end() ? it->second.enterCnt : 0;
 }
 
 int32_t SPlayerInstanceChoicer::GetCmpTimes(uint32_t templateId, int32_t lv) const {
-    const auto it = m_Records.find({templateId, lv});
+    const auto it = Find({templateId, lv});
     return it != m_Records.end() ? it->second.cmpCnt : 0;
 }
 
@@ -164,10 +202,12 @@ bool SPlayerInstanceChoicer::HasEntered(uint32_t templateId, int32_t lv) const {
 }
 
 void SPlayerInstanceChoicer::ChgCount(const SInstanceTemplateKey& key, int32_t n, bool completion) {
-    const auto it = m_Records.find(key);
-    const SInsRec old = it != m_Records.end() ? it->second : SInsRec{};
+    auto it = LowerBound(m_Records, key);
+    const bool found = it != m_Records.end() && !SKeyLess()(key, it->first);
+    const SInsRec old = found ? it->second : SInsRec{};
     if ((completion ? old.cmpCnt : old.enterCnt) == n) return;
-    SInsRec& rec = m_Records[key];
+    if (!found) it = m_Records.emplace(it, key, SInsRec{});
+    SInsRec& rec = it->second;
     (completion ? rec.cmpCnt : rec.enterCnt) = n;
     SendRecord(key, rec);
     SetDirty();
@@ -225,7 +265,7 @@ void SPlayerInstanceChoicer::OnGameEnd(uint32_t templateId, int32_t lv, int32_t 
     bool lowerRecord = false;
     for (int32_t l = 0; l < lv; ++l) {
         if (!choice->IsLvEnabled(key, l)) continue;
-        lowerRecord = lowerRecord || m_Records.count({key, l}) != 0;
+        lowerRecord = lowerRecord || Find({key, l}) != m_Records.end();
         if (GetCmpTimes(key, l) != 0) continue;
         ChgCmpTimes({key, l}, 1);
         opened.push_back({key, l});

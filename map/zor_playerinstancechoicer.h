@@ -10,7 +10,8 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "player/zor_playerfacet.h"
 
@@ -32,7 +33,9 @@ public:
             return std::memcmp(&a, &b, sizeof a) < 0;
         }
     };
-    using SRecords = std::map<SInstanceTemplateKey, SInsRec, SKeyLess>;
+    // The records sorted by key, one per key: a flat list decodes and encodes the saved record in
+    // one pass.
+    using SRecords = std::vector<std::pair<SInstanceTemplateKey, SInsRec>>;
 
     // The saved record: a version byte and a u32 count, then records of 7 bytes (version 2) or
     // 5 bytes (version 1, no completion count); at most kMaxSavedRecords are written.
@@ -146,6 +149,10 @@ private:
     static constexpr int32_t kMaxSlot = 14;
 
     void ChgCount(const SInstanceTemplateKey& key, int32_t n, bool completion);
+    SRecords::const_iterator Find(const SInstanceTemplateKey& key) const;
+    // Decodes n saved records into the empty list when their kept keys ascend, with the messages
+    // and the dirty mark that applying them one by one gives; false, the list left empty, when not.
+    bool DecodeSorted(const uint8_t* at, int32_t n, int32_t size);
     void SendRecord(const SInstanceTemplateKey& key, const SInsRec& rec) const;
     void SetDirty() const;
     void ResetPeriod(int32_t limitType);

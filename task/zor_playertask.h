@@ -21,8 +21,19 @@ public:
         SPlayerFacet::Unit();
         m_Record.Unit();
     }
-    // The facet's 3 Hz step of the player pass.
-    void Active() {}
+    // Task values holding the day and week points of the last daily and weekly resets.
+    static constexpr uint32_t kValDayPoint = 7;
+    static constexpr uint32_t kValWeekPoint = 10;
+
+    // The facet's 3 Hz step of the player pass: the daily, then the weekly reset when due.
+    void Active();
+    // The daily reset, once the day point (player_daytask_hour) of now lies a day past the last:
+    // the day point is stored, the instance choices' daily counts are cleared and the client is
+    // told ("RefEveryDay").
+    void ActivePerday(uint32_t now);
+    // The weekly reset, once the week point (player_weaktask_wday at the day hour) of now lies a
+    // week past the last: the week point is stored and the weekly counts are cleared.
+    void ActivePerweak(uint32_t now);
     // Queue GetRoleData / SetRoleData "TaskList" with the caller's context; true when queued.
     bool Load(unsigned char* context, uint32_t contextLength);
     bool Save(unsigned char* context, uint32_t contextLength);

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "map/tests/zor_instancetestworld.h"
 #include "map/zor_playerinstanceclean.h"
 #include "player/zor_wplayersvruistate.h"
+#include "task/zor_playertask.h"
 
 namespace {
 
@@ -185,11 +187,58 @@ TEST_F(ChoicerTest, AFirstCompletionAtLevel2OpensLowerLevelsAndTriggeredMaps) {
     EXPECT_FALSE(Choicer().HasEntered(kTower, -1));
 }
 
+// Local time on a day of December 2026 (27 is a Sunday; later days roll into January).
+uint32_t LocalAt(int day, int hour, int min, int sec) {
+    struct tm t {};
+    t.tm_year = 126;
+    t.tm_mon = 11;
+    t.tm_mday = day;
+    t.tm_hour = hour;
+    t.tm_min = min;
+    t.tm_sec = sec;
+    t.tm_isdst = -1;
+    return uint32_t(mktime(&t));
+}
+
+// Without player_daytask_hour and player_weaktask_wday days turn at hour 0 and weeks on Sunday.
+TEST_F(ChoicerTest, ThePlayersDailyAndWeeklyTicksResetTheCountsAcrossMidnight) {
+    SPlayerTask& task = Player().GetTask();
+    task.ActivePerday(LocalAt(28, 23, 0, 0));
+    task.ActivePerweak(LocalAt(28, 23, 0, 0));
+    EXPECT_EQ(uint32_t(task.GetTaskVal(SPlayerTask::kValDayPoint)), LocalAt(28, 0, 0, 0));
+    EXPECT_EQ(uint32_t(task.GetTaskVal(SPlayerTask::kValWeekPoint)), LocalAt(27, 0, 0, 0));
+    EXPECT_EQ(Count(ClientCall("RefEveryDay")), 1u) << "a role never reset resets at once";
+    Choicer().DirChgEnterTimes(kKeep, 0, 3);
+    Choicer().DirChgEnterTimes(kKeep, 1, 2);
+    struct Step {
+        uint32_t now;
+        int32_t daily, weekly;
+    } steps[] = {
+        {LocalAt(28, 23, 59, 59), 3, 2},  // the same day
+        {LocalAt(29, 0, 0, 0), 0, 2},     // midnight: the daily count only
+        {LocalAt(33, 23, 59, 59), 0, 2},  // the Saturday after: no weekly reset yet
+        {LocalAt(34, 0, 0, 0), 0, 0},     // Sunday midnight: the weekly count
+    };
+    for (const Step& s : steps) {
+        task.ActivePerday(s.now);
+        task.ActivePerweak(s.now);
+        EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 0), s.daily) << s.now;
+        EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 1), s.weekly) << s.now;
+    }
+}
+
 TEST_F(ChoicerTest, RecordsLoadInBothVersionsAndBadBlobsChangeNothing) {
     EXPECT_TRUE(Load(Blob(2, 2, {{2, 0, 3, 1}, {4, 1, 70000 & 0xffff, 2}})));
     EXPECT_EQ(Choicer().GetEnterTimes(kKeep, 0), 3);
     EXPECT_EQ(Choicer().GetCmpTimes(kKeep, 0), 1);
     EXPECT_EQ(Choicer().GetEnterTimes(kTower, 1), 70000 & 0xffff);
+    EXPECT_EQ(Count(Record(kKeep, 0, 3, 0)) + Count(Record(kKeep, 0, 3, 1)), 2u) << "each count is sent";
+    EXPECT_TRUE(Player().GetDBMgr().IsDirty(kDBInstLimit));
+    Choicer().Unit();
+    Choicer().Init(Player().GetIndex());
+    EXPECT_TRUE(Load(Blob(2, 4, {{4, 1, 5, 0}, {2, 0, 3, 1}, {5, 0, 0, 0}, {4, 1, 0, 0}})));
+    EXPECT_EQ(Saved(), Blob(2, 2, {{2, 0, 3, 1}, {4, 1, 0, 0}}))
+        << "out of order and repeated keys: sorted, the last one kept, a new zero record dropped";
     Choicer().Unit();
     Choicer().Init(Player().GetIndex());
     EXPECT_TRUE(Load(Blob(1, 1, {{5, 2, 7}})));
