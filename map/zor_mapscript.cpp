@@ -18,6 +18,7 @@
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
 #include "map/zor_maptrapcfg.h"
+#include "map/zor_playerinstancechoicer.h"
 #include "player/zor_cwplayershrdata.h"
 #include "player/zor_player.h"
 #include "player/zor_playerbattleman.h"
@@ -319,9 +320,13 @@ void SMap::DoTrap(int32_t npc, uint32_t trapId) {
         actor->AddStatusTo(actor, uint32_t(status), 0, 0, -2, 0, 0);
         return;
     }
-    if (player != nullptr && target >= 1)
+    if (player == nullptr) return;
+    const int32_t choice = traps->GetIntAttr(trapId, map_trap_inschoice_id);
+    if (target >= 1)
         player->TrapTo(uint32_t(target), revive, traps->GetIntAttr(trapId, map_trap_movie_id),
                        traps->GetIntAttr(trapId, map_trap_teamwait), 0);
+    else if (choice != 0)
+        player->GetInstanceChoicer().ReqOpen(uint32_t(choice));
 }
 
 void SMap::UnDoTrap(int32_t npc, uint32_t trapId) {
