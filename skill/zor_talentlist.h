@@ -52,7 +52,7 @@ public:
     // The answer of Load: false for a missing or failed result or a list already loaded.
     bool OnLoadRet(IProcResult* result);
     // Restores the styles from a record (an empty one loads nothing), then sends 'a'. False for
-    // a short or malformed record; styles read so far stay.
+    // a short or malformed record; the styles read before the fault stay.
     bool LoadFromBuff(const uint8_t* data, int32_t length);
     // The record into buffer: its length, or -1 when it would exceed 8192 bytes or capacity.
     int32_t PackSaveRecord(uint8_t* buffer, int32_t capacity) const;

@@ -18,7 +18,7 @@ protected:
         m_P->body->SetPos(pos);
         Player().OnMove();
     }
-    // The client messages [127][4] (close the dialogue) sent so far.
+    // The client messages [127][4] (close the dialogue) the player was sent.
     size_t Closes() const {
         const std::string close("\x7f\x04", 2);
         size_t n = 0;
