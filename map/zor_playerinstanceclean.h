@@ -83,7 +83,7 @@ public:
     void DoFinishInstClean();
     void ReqStopInstClean();
     void DoStopInstClean();
-    // The experience (and with partial 0 the items) of the sweep; exp is what was given.
+    // Gives the sweep's experience (and with partial 0 its items); exp returns the experience given.
     void DoInstCleanAward(int32_t& exp, uint32_t partial);
 
     // ---- persistence
