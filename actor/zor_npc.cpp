@@ -124,7 +124,8 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
     m_Strength = m_Compound[11].Get(compound_base_idx);
     m_StrengthRecov = t.GetInt(kNpcTaStrengthRecov + slot);
     m_Unary[npc_unary_figureres] = t.GetInt(kNpcTaRes);
-    m_AI.Init(m_Index, uint32_t(t.GetInt(kNpcTaAIType)));
+    m_AI.Init(m_Index);
+    m_AI.SetAIType(uint32_t(t.GetInt(kNpcTaAIType)));
     if (m_Type == npc_type_player) {
         for (uint32_t& f : m_Figures) f = 1;
     }

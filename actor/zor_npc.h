@@ -19,6 +19,7 @@
 #include "actor/zor_deathpunisher.h"
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
+#include "actor/zor_npcvalidater.h"
 #include "map/zor_worldpos.h"
 #include "npc/zor_npcaction.h"
 #include "npc/zor_npcai.h"
@@ -112,32 +113,6 @@ constexpr uint32_t kNpcAtkBodyFriend = 0x10;
 constexpr uint32_t kNpcAtkDeadToo = 0x20;
 constexpr uint32_t kNpcAtkHostile = kNpcAtkNpcEnemy | kNpcAtkBodyEnemy;
 constexpr uint32_t kNpcAtkFriendly = kNpcAtkNpcFriend | kNpcAtkBodyFriend;
-
-// A weak reference to an actor: valid while the slot holds the same id.
-class SNpcValidater {
-public:
-    SNpcValidater() = default;
-    SNpcValidater(uint32_t id, int32_t index) : m_Id(id), m_Index(index) {}
-
-    void Clear() {
-        m_Id = 0;
-        m_Index = -1;
-    }
-    uint32_t GetId() const { return m_Id; }
-    int32_t GetIndex() const { return m_Index; }
-    // The slot is live with the same id and not destroy-pending.
-    bool IsValid() const;
-    // IsValid, and the actor stands on the valid map mapIndex.
-    bool IsValidInMap(int32_t mapIndex) const;
-    // The actor npcIndex is live and this one shares its map.
-    bool IsValidToNpc(int32_t npcIndex) const;
-    // The referenced actor, or null when the reference is stale.
-    class SNpc* Get() const;
-
-private:
-    uint32_t m_Id = 0;
-    int32_t m_Index = -1;
-};
 
 // One actor carried by its binder (bind type 0 is the only one used).
 struct SNpcBindRec {

@@ -1,95 +1,107 @@
 #include "npc/zor_npcai.h"
 
-#include "actor/zor_npc.h"
-#include "map/zor_zone.h"
-#include "player/zor_player.h"
-#include "script/zor_scripteventcall.h"
-#include "server/zor_servercore.h"
+#include "npc/zor_npcaicall.h"
 
 namespace {
 
 constexpr uint32_t kAITypeLimit = 65535;
 
-// One call of "NpcAi".fn in method form: the table, the AI type and the actor, then values.
-class SAICall : public SScriptEventCall {
-public:
-    SAICall(const char* fn, uint32_t type, int32_t npcIndex)
-        : SScriptEventCall(SGetScriptEnv(), SSDataPath("NpcAi", fn), 1) {
-        if (SNpc* npc = SLiveNpc(npcIndex))
-            Val(type).Obj(npc, "SNpc");
-        else
-            Refuse();
-    }
-};
-
 }  // namespace
 
-void SNpcAI::Init(int32_t npcIndex, uint32_t type) {
-    m_NpcIndex = npcIndex;
+SNpcAI::SNpcAI() = default;
+SNpcAI::~SNpcAI() = default;
+
+void SNpcAI::Init(int actorIndex) {
+    m_NpcIndex = actorIndex;
     m_Type = 0;
-    SetAIType(type);
 }
 
-void SNpcAI::SetAIType(uint32_t type) {
+void SNpcAI::SetAIType(unsigned type) {
     if (type < kAITypeLimit) m_Type = type;
 }
 
-void SNpcAI::OnMapOpen() {
-    SAICall("OnMapOpen", m_Type, m_NpcIndex).Run();
+void SNpcAI::Unit() {}
+void SNpcAI::ResetAIType(unsigned type) {
+    SetAIType(type);
+    OnRevive();
 }
 
-void SNpcAI::OnSpawnComplete() {
-    SAICall("OnSpawnComplete", m_Type, m_NpcIndex).Run();
+int SNpcAI::LoadFromTemplate(unsigned, unsigned, unsigned) {
+    return 0;
+}
+void SNpcAI::Active20FPS() {}
+void SNpcAI::TimeTrigger1FPS() {}
+void SNpcAI::OnRevive() {}
+void SNpcAI::Restore() {}
+void SNpcAI::ProcessDlyRevive() {}
+bool SNpcAI::CanExcRevive() const {
+    return false;
+}
+void SNpcAI::SetAICfgs(uint32_t mask, uint32_t on) {
+    if (on != 0)
+        m_Cfgs |= mask;
+    else
+        m_Cfgs &= ~mask;
 }
 
-void SNpcAI::OnMapClose() {
-    SAICall("OnMapClose", m_Type, m_NpcIndex).Run();
+int SNpcAI::GetActFPS() const {
+    return (m_Cfgs & kAICfgFastRhythm) != 0 ? ZOR_NPC_AI_FPS : 1;
 }
 
-void SNpcAI::OnMapMovieStoped() {
-    SAICall("OnMapMovieStoped", m_Type, m_NpcIndex).Run();
+int SNpcAI::Rand(int) const {
+    return 0;
+}
+int SNpcAI::RandPercent(int) const {
+    return 0;
+}
+void SNpcAI::ProcessTimers(uint32_t) {}
+void SNpcAI::ProcessAIEvent() {}
+void SNpcAI::ProcessAction() {}
+void SNpcAI::ProcessNormalNpcAct() {}
+int SNpcAI::FaceToTargetNpc() {
+    return 0;
+}
+void SNpcAI::RecvInterActEvent(SNpc*, int, int, int, int, int) {}
+SNpc* SNpcAI::GetNpc() const {
+    return SLiveNpc(m_NpcIndex);
 }
 
-void SNpcAI::OnPlayerEnter(SPlayer* player) {
-    SAICall("OnPlayerEnter", m_Type, m_NpcIndex).Obj(player, "SPlayer").Run();
+int SNpcAI::GetAIParam(int) const {
+    return 0;
 }
-
-void SNpcAI::OnPlayerLeave(SPlayer* player) {
-    SAICall("OnPlayerLeave", m_Type, m_NpcIndex).Obj(player, "SPlayer").Run();
+int SNpcAI::GetAIIntData(int) const {
+    return 0;
 }
-
-int32_t SNpcAI::OnPlayerReqLeaveMap(SPlayer* player) {
-    uint32_t verdict = 1;
-    if (m_Type == 0 || !SAICall("OnPlyReqLv", m_Type, m_NpcIndex).Obj(player, "SPlayer").First(verdict))
-        return 1;
-    return verdict != 0 ? 1 : 0;
+void SNpcAI::SetAIIntData(int, int) {}
+void SNpcAI::ModAIIntData(int, int) {}
+unsigned SNpcAI::GetAIUIntData(int) const {
+    return 0;
 }
-
-void SNpcAI::OnPlayerEnterTrap(SPlayer* player, const char* trap, uint32_t trapId) {
-    SAICall("OnPlayerEnterTrap", m_Type, m_NpcIndex).Obj(player, "SPlayer").Val(trap).Val(trapId).Run();
+void SNpcAI::SetAIUIntData(int, unsigned) {}
+void SNpcAI::ClearAllAINumData() {}
+void SNpcAI::SetNpcAIIntData(SNpc*, int, int) {}
+void SNpcAI::ModNpcAIIntData(SNpc*, int, int) {}
+void SNpcAI::SetAINpcData(int, SNpc*) {}
+SNpc* SNpcAI::GetAINpcData(int) const {
+    return nullptr;
 }
-
-void SNpcAI::OnPlayerLeaveTrap(SPlayer* player, const char* trap, uint32_t trapId) {
-    SAICall("OnPlayerLeaveTrap", m_Type, m_NpcIndex).Obj(player, "SPlayer").Val(trap).Val(trapId).Run();
+void SNpcAI::ClearAllAINpcData() {}
+const char* SNpcAI::GetAIStrData(int) const {
+    return nullptr;
 }
-
-void SNpcAI::OnNpcEnterTrap(SNpc* npc, const char* trap, uint32_t trapId) {
-    SAICall("OnNpcEnterTrap", m_Type, m_NpcIndex).Obj(npc, "SNpc").Val(trap).Val(trapId).Run();
+void SNpcAI::SetAIStrData(int, const char*) {}
+void SNpcAI::SetTimer(int, int, unsigned, unsigned) {}
+void SNpcAI::TriggerTimer(int) {}
+void SNpcAI::ClearTimer(int) {}
+void SNpcAI::ClearAllTimer() {}
+void SNpcAI::SetTimerEnable(int, unsigned) {}
+void SNpcAI::SetTimerSleepTime(int, int) {}
+int SNpcAI::GetTimerWaitTime(int) const {
+    return 0;
 }
-
-void SNpcAI::OnNpcLeaveTrap(SNpc* npc, const char* trap, uint32_t trapId) {
-    SAICall("OnNpcLeaveTrap", m_Type, m_NpcIndex).Obj(npc, "SNpc").Val(trap).Val(trapId).Run();
+void SNpcAI::SetTimerInterval(int, int) {}
+void SNpcAI::SetIsRuntoSpawnPos(int) {}
+int SNpcAI::GetIsRuntoSpawnPos() const {
+    return 0;
 }
-
-void SNpcAI::OnMapTimerTrigger(const char* name) {
-    if (m_Type != 0) SAICall("OnMapTimerTrig", m_Type, m_NpcIndex).Val(name != nullptr ? name : "").Run();
-}
-
-void SNpcAI::OnPlayerMonitorDataChged(SPlayer* player, int32_t value) {
-    if (m_Type != 0)
-        SAICall("OnPlyMonDataChg", m_Type, m_NpcIndex).Obj(player, "SPlayer").Val(int(value)).Run();
-}
-
-void SNpcAI::OnHurtEnd(int32_t hurtType, int32_t p3High, int32_t nextDoing) {
-    SAICall("OnHurtEnd", m_Type, m_NpcIndex).Val(int(hurtType)).Val(int(p3High)).Val(int(nextDoing)).Run();
-}
+void SNpcAI::SetIsFocusTgt(int) {}
