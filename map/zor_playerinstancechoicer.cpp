@@ -1,6 +1,7 @@
 #include "map/zor_playerinstancechoicer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <vector>
 
@@ -52,6 +53,43 @@ void PutU16(uint8_t* at, uint32_t value) {
 
 uint32_t GetU16(const uint8_t* at) {
     return uint32_t(at[0]) | uint32_t(at[1]) << 8;
+}
+
+// The low bytes of value at at, least significant first.
+template <int32_t bytes>
+void PutLE(uint8_t* at, uint64_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(at, &value, size_t(bytes));
+    } else {
+        for (int32_t i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
+    }
+}
+
+// A saved version 2 record as one little-endian number: u16 template, u8 level, u16 entry and
+// completion counts; the eighth byte is 0.
+uint64_t RecordBytes(const SPlayerInstanceChoicer::SRecords::value_type& record) {
+    return uint64_t(uint16_t(record.first.templateId)) | uint64_t(uint8_t(record.first.level)) << 16 |
+           uint64_t(uint16_t(record.second.enterCnt)) << 24 | uint64_t(uint16_t(record.second.cmpCnt)) << 40;
+}
+
+// Decodes n saved records of size bytes into the empty list, skipping records of zeros (a new
+// key with no counts changes nothing); false when the kept keys do not ascend.
+template <int32_t size>
+bool DecodeRecords(const uint8_t* at, int32_t n, SPlayerInstanceChoicer::SRecords& records) {
+    records.reserve(size_t(n));
+    uint64_t least = 0;  // the least order the next kept key may have
+    for (const uint8_t* end = at + size * n; at < end; at += size) {
+        const SPlayerInstanceChoicer::SInsRec rec{
+            int32_t(GetU16(at + 3)),
+            size == SPlayerInstanceChoicer::kRecordSize ? int32_t(GetU16(at + 5)) : 0};
+        if ((rec.enterCnt | rec.cmpCnt) == 0) continue;
+        const SInstanceTemplateKey key{GetU16(at), int32_t(at[2])};
+        const uint64_t order = SPlayerInstanceChoicer::SKeyLess::Order(key);
+        if (order < least) return false;
+        least = order + 1;
+        records.emplace_back(key, rec);
+    }
+    return true;
 }
 
 // The first record whose key is not below key.
@@ -106,17 +144,11 @@ bool SPlayerInstanceChoicer::LoadFromBuff(const uint8_t* blob, int32_t length) {
 }
 
 bool SPlayerInstanceChoicer::DecodeSorted(const uint8_t* at, int32_t n, int32_t size) {
-    m_Records.reserve(size_t(n));
-    for (const uint8_t* end = at + size * n; at < end; at += size) {
-        const SInstanceTemplateKey key{GetU16(at), int32_t(at[2])};
-        const SInsRec rec{int32_t(GetU16(at + 3)), size == kRecordSize ? int32_t(GetU16(at + 5)) : 0};
-        // A record of zeros for a new key changes nothing.
-        if (rec.enterCnt == 0 && rec.cmpCnt == 0) continue;
-        if (!m_Records.empty() && !SKeyLess()(m_Records.back().first, key)) {
-            m_Records.clear();
-            return false;
-        }
-        m_Records.emplace_back(key, rec);
+    const bool decoded = size == kRecordSize ? DecodeRecords<kRecordSize>(at, n, m_Records)
+                                             : DecodeRecords<kRecordSizeV1>(at, n, m_Records);
+    if (!decoded) {
+        m_Records.clear();
+        return false;
     }
     if (m_Records.empty() || LivePlayer(m_PlayerIndex) == nullptr) return true;
     for (const auto& [key, rec] : m_Records) {
@@ -133,13 +165,13 @@ int32_t SPlayerInstanceChoicer::WriteBuff(uint8_t* buffer, int32_t capacity) con
     if (buffer == nullptr || capacity < bytes) return -1;
     buffer[0] = kSaveVersion;
     std::memcpy(buffer + 1, &count, 4);
+    if (count == 0) return bytes;
+    // Eight bytes a record, whose last one the next record overwrites; the last record its seven.
     uint8_t* at = buffer + kHeadSize;
-    for (auto it = m_Records.begin(); at < buffer + bytes; ++it, at += kRecordSize) {
-        PutU16(at, it->first.templateId);
-        at[2] = uint8_t(it->first.level);
-        PutU16(at + 3, uint32_t(it->second.enterCnt));
-        PutU16(at + 5, uint32_t(it->second.cmpCnt));
-    }
+    uint8_t* const last = buffer + bytes - kRecordSize;
+    auto it = m_Records.begin();
+    for (; at < last; ++it, at += kRecordSize) PutLE<kRecordSize + 1>(at, RecordBytes(*it));
+    PutLE<kRecordSize>(at, RecordBytes(*it));
     return bytes;
 }
 

@@ -8,6 +8,7 @@
 // the owning world core's thread only.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -27,10 +28,18 @@ public:
         int32_t enterCnt = 0;
         int32_t cmpCnt = 0;
     };
-    // Keys are ordered by their bytes as stored, as the saved record lists them.
+    // Keys are ordered by their bytes as stored, as the saved record lists them: the eight bytes
+    // read as one big-endian number compare as the bytes do, without a call to memcmp.
     struct SKeyLess {
         bool operator()(const SInstanceTemplateKey& a, const SInstanceTemplateKey& b) const {
-            return std::memcmp(&a, &b, sizeof a) < 0;
+            return Order(a) < Order(b);
+        }
+        static uint64_t Order(const SInstanceTemplateKey& key) {
+            static_assert(sizeof key == sizeof(uint64_t));
+            uint64_t v = 0;
+            std::memcpy(&v, &key, sizeof v);
+            if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+            return v;
         }
     };
     // The records sorted by key, one per key: a flat list decodes and encodes the saved record in

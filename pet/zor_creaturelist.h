@@ -38,6 +38,10 @@ public:
     // The paid lock of a pet skill being studied: the list holds no pet to learn it.
     void OnStudySkillResult(uint32_t /*success*/, uint32_t /*petId*/, uint32_t /*a*/, uint32_t /*b*/,
                             int32_t /*c*/, int32_t /*d*/, int32_t /*e*/) {}
+    // The change energy gained this week, kept in the player's task values, starts again at 0
+    // (the weekly task reset).
+    static constexpr uint32_t kTaskValWeekEnergy = 103;
+    void ClearWeekEnergy();
 
 private:
     uint32_t m_SkillCDEndTime = 0;  // Unix seconds

@@ -3,34 +3,11 @@
 #include <algorithm>
 
 #include "config/zor_tabconfig.h"
-#include "map/zor_playerinstancechoicer.h"
-#include "player/zor_clientcall.h"
 #include "player/zor_player.h"
-#include "player/zor_playercfg.h"
 #include "player/zor_rolerecord.h"
 #include "server/zor_servercore.h"
 #include "task/zor_taskcfgset.h"
 #include "task/zor_tasktables.h"
-#include "task/zor_tasktimeobj.h"
-
-namespace {
-
-constexpr uint32_t kDaySeconds = 86400;
-constexpr uint32_t kWeekSeconds = 7 * kDaySeconds;
-
-// The configured reset hour, kept to a day's hours.
-int32_t ResetHour() {
-    return std::clamp(SPlayerCommonVar(kPlayerDayTaskHour), 0, 23);
-}
-
-// The calendar point of a stored reset point; a value inside the first period (0: never reset)
-// counts as the epoch, as its point would lie before it.
-template <typename FixPoint>
-uint32_t LastPoint(int32_t stored, uint32_t period, FixPoint fix) {
-    return uint32_t(stored) < period ? 0 : fix(uint32_t(stored));
-}
-
-}  // namespace
 
 void SPlayerTask::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
@@ -43,32 +20,6 @@ void SPlayerTask::Active() {
     const uint32_t now = SUnixTimeStamp();
     ActivePerday(now);
     ActivePerweak(now);
-}
-
-void SPlayerTask::ActivePerday(uint32_t now) {
-    struct tm date {};
-    const int32_t hour = ResetHour();
-    const uint32_t last = LastPoint(GetTaskVal(kValDayPoint), kDaySeconds,
-                                    [&](uint32_t t) { return STaskTimeObj::FixPointDayTime(t, hour, date); });
-    if (int64_t{now} - last <= int64_t{kDaySeconds} - 1) return;
-    ChgTaskVal(kValDayPoint, int32_t(STaskTimeObj::FixPointDayTime(now, hour, date)));
-    SPlayer* player = g_Players.Get(m_PlayerIndex);
-    if (player == nullptr) return;
-    player->GetInstanceChoicer().DayClean();
-    SSendClientCall(m_PlayerIndex, "RefEveryDay");
-}
-
-void SPlayerTask::ActivePerweak(uint32_t now) {
-    struct tm date {};
-    const int32_t hour = ResetHour();
-    const int32_t wday = std::clamp(SPlayerCommonVar(kPlayerWeakTaskWday), 0, 6);
-    const uint32_t last = LastPoint(GetTaskVal(kValWeekPoint), kWeekSeconds, [&](uint32_t t) {
-        return STaskTimeObj::FixPointWeakTime(t, wday, hour, date);
-    });
-    // Unsigned: a stored point past now (a clock set back) resets as well.
-    if (now - last <= kWeekSeconds - 1) return;
-    ChgTaskVal(kValWeekPoint, int32_t(STaskTimeObj::FixPointWeakTime(now, wday, hour, date)));
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) player->GetInstanceChoicer().WeekClean();
 }
 
 bool SPlayerTask::Load(unsigned char* context, uint32_t contextLength) {

@@ -24,16 +24,35 @@ public:
     // Task values holding the day and week points of the last daily and weekly resets.
     static constexpr uint32_t kValDayPoint = 7;
     static constexpr uint32_t kValWeekPoint = 10;
+    // The day's schedule points (low 16 bits) and the schedule reward steps taken (bits 16..19).
+    static constexpr uint32_t kValSchedule = 25;
+    // The random tasks left today and the paid refreshes of the random task board today.
+    static constexpr uint32_t kValRandTaskTimes = 35;
+    static constexpr uint32_t kValRandTaskRefreshes = 36;
+    // The two multiple-experience gifts' time left, kept by the scripts and statuses.
+    static constexpr uint32_t kValDoubleExpTime = 6;
+    static constexpr uint32_t kValTribbleExpTime = 9;
 
     // The facet's 3 Hz step of the player pass: the daily, then the weekly reset when due.
     void Active();
     // The daily reset, once the day point (player_daytask_hour) of now lies a day past the last:
-    // the day point is stored, the instance choices' daily counts are cleared and the client is
-    // told ("RefEveryDay").
+    // the day point is stored, the task scripts hear of it (TaskEnv.DayTrigger), the instance
+    // choices' daily counts, the treasure bowl's day and the schedule are cleared, the random
+    // tasks of the day are given again, the day's status is put on and the daily new-role flags
+    // are cleared; the client is told ("RefEveryDay").
     void ActivePerday(uint32_t now);
     // The weekly reset, once the week point (player_weaktask_wday at the day hour) of now lies a
-    // week past the last: the week point is stored and the weekly counts are cleared.
+    // week past the last: the week point is stored, the task scripts hear of it
+    // (TaskEnv.WeakTrigger), the instance choices' weekly counts, the welfare house's double
+    // draw and the pets' weekly energy are cleared, the weekly experience gift is given and the
+    // week's status is put on.
     void ActivePerweak(uint32_t now);
+    // The daily restart of the schedule: its points and reward steps start again (the facet keeps
+    // no schedule tasks in progress to receive again).
+    void RefreshSchecule();
+    // The weekly multiple-experience gift: the task scripts refresh its two statuses with their
+    // task values and times (TaskEnv.TaskValStatusRefresh).
+    void GiftMultiExp();
     // Queue GetRoleData / SetRoleData "TaskList" with the caller's context; true when queued.
     bool Load(unsigned char* context, uint32_t contextLength);
     bool Save(unsigned char* context, uint32_t contextLength);

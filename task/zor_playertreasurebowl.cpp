@@ -1,6 +1,7 @@
 #include "task/zor_playertreasurebowl.h"
 
 #include "db/zor_dbprocs.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
 
@@ -13,4 +14,11 @@ bool SPlayerTreasureBowl::Load(unsigned char* context, uint32_t contextLength) {
 
 bool SPlayerTreasureBowl::OnLoadRet(IProcResult* result) {
     return SProcResultOk(result);
+}
+
+void SPlayerTreasureBowl::CleanTBowlInfoByDay() {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr) return;
+    player->GetTask().ChgTaskVal(kTaskValDay, 0);
+    SSendClientCall(m_PlayerIndex, "TBClear");
 }

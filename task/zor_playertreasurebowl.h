@@ -13,9 +13,15 @@ class SPlayerTreasureBowl : public SPlayerFacet {
 public:
     // Rows of history read on entering.
     static constexpr int32_t kHistoryRows = 20;
+    // The player's task value holding the day's own state: bit 31 the bowl was emptied today,
+    // bits 0..30 the own feedings today.
+    static constexpr uint32_t kTaskValDay = 34;
 
     // Queues GetTreasureHis with the caller's context; true when queued.
     bool Load(unsigned char* context, uint32_t contextLength);
     // The answer of Load: false for a failed procedure.
     bool OnLoadRet(IProcResult* result);
+    // The daily reset: the bowl may be emptied and fed again today; the client is told
+    // ("TBClear").
+    void CleanTBowlInfoByDay();
 };

@@ -282,4 +282,15 @@ TEST_F(ChoicerTest, SavedRecordsAreVersion2InKeyOrderAndAtMost512) {
     EXPECT_EQ(m_Proc.calls.back().rfind("SetRoleData('p','InstLimit',", 0), 0u) << m_Proc.calls.back();
 }
 
+// Keys order by their bytes as stored (the template's low byte first), as memcmp orders them.
+TEST(ChoicerKeys, KeysOrderByTheirBytesAsStored) {
+    const SInstanceTemplateKey keys[] = {{1, 0},       {1, 2},   {2, 0},          {256, 0},
+                                         {0x10000, 0}, {1, 256}, {0x01020304, 7}, {1, -1}};
+    for (const SInstanceTemplateKey& a : keys) {
+        for (const SInstanceTemplateKey& b : keys)
+            EXPECT_EQ(SPlayerInstanceChoicer::SKeyLess()(a, b), std::memcmp(&a, &b, sizeof a) < 0)
+                << a.templateId << "," << a.level << " against " << b.templateId << "," << b.level;
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "zor_botplayers.h"
 
 #include <gtest/gtest.h>
+#include <mysql.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -28,6 +29,29 @@ bool NeedDb() {
 std::string Unique(const std::string& base) {
     static const std::string tag = std::to_string(getpid() % 100000) + std::to_string(time(nullptr) % 1000);
     return base + tag;
+}
+
+std::vector<std::vector<std::string>> Query(const std::string& sql) {
+    std::vector<std::vector<std::string>> rows;
+    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
+    MYSQL* db = mysql_init(nullptr);
+    if (socket == nullptr || db == nullptr ||
+        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket, 0) == nullptr ||
+        mysql_query(db, sql.c_str()) != 0) {
+        ADD_FAILURE() << (db != nullptr ? mysql_error(db) : "no client");
+        if (db != nullptr) mysql_close(db);
+        return rows;
+    }
+    if (MYSQL_RES* result = mysql_store_result(db)) {
+        const unsigned n = mysql_num_fields(result);
+        while (MYSQL_ROW row = mysql_fetch_row(result)) {
+            rows.emplace_back();
+            for (unsigned i = 0; i < n; ++i) rows.back().push_back(row[i] != nullptr ? row[i] : "");
+        }
+        mysql_free_result(result);
+    }
+    mysql_close(db);
+    return rows;
 }
 
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {

@@ -23,6 +23,8 @@ namespace e2e {
 bool NeedDb();
 // Names unique to this run: the database outlives the tests.
 std::string Unique(const std::string& base);
+// Rows of a query on the private game database through a plain client connection; cells as text.
+std::vector<std::vector<std::string>> Query(const std::string& sql);
 
 class SPlayers {
 public:

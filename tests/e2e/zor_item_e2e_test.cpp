@@ -4,7 +4,6 @@
 // cannot take stays on the ground, and after a relog every held item comes back as it was;
 // a script item is used from the bag until it is spent.
 #include <gtest/gtest.h>
-#include <mysql.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +19,7 @@
 
 namespace {
 
+using e2e::Query;
 
 // Monsters of the sample that drop one item each: an Iron Sword (0,12,1,1), a Red Potion
 // (1,1,1,1, stacks 20).
@@ -51,30 +51,6 @@ function C2SGate.E2EScrolls(player)
     player:TaskAddItemStr("1,5,1,1", 2, 0, 0, 0)
 end
 )";
-
-// Rows of a query on the private game database; cells as text.
-std::vector<std::vector<std::string>> Query(const std::string& sql) {
-    std::vector<std::vector<std::string>> rows;
-    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
-    MYSQL* db = mysql_init(nullptr);
-    if (socket == nullptr || db == nullptr ||
-        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket, 0) == nullptr ||
-        mysql_query(db, sql.c_str()) != 0) {
-        ADD_FAILURE() << (db != nullptr ? mysql_error(db) : "no client");
-        if (db != nullptr) mysql_close(db);
-        return rows;
-    }
-    if (MYSQL_RES* result = mysql_store_result(db)) {
-        const unsigned n = mysql_num_fields(result);
-        while (MYSQL_ROW row = mysql_fetch_row(result)) {
-            rows.emplace_back();
-            for (unsigned i = 0; i < n; ++i) rows.back().push_back(row[i] != nullptr ? row[i] : "");
-        }
-        mysql_free_result(result);
-    }
-    mysql_close(db);
-    return rows;
-}
 
 class ItemE2E : public e2e::SBotTest {
 protected:

@@ -262,7 +262,7 @@ void SPaySim::HandleRequest(const uint8_t* pak, uint32_t len) {
         case 0x10003709u:
             return Answer(pak, 44, 1, EchoDetail);
         case 0x10003701u:
-            return Answer(pak, 52, 1, EchoIBPay);
+            return Answer(pak, 52, m_IBPayResult, EchoIBPay);
         case 0x10003703u:
             return Answer(pak, 36, 1, EchoIBUse);
         case 0x10003713u: {

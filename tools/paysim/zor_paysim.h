@@ -74,6 +74,9 @@ public:
     void Poll();
 
     void SetFault(SFault fault) { m_Fault = fault; }
+    // The code the platform answers the center's reports of IB payments with: 1 (the default)
+    // takes a payment, any other code refuses it, which leaves it unacknowledged at the center.
+    void SetIBPayResult(int32_t result) { m_IBPayResult = result; }
     // Notices on the recharge link; false while it is not bound.
     bool SendCharge(const std::string& account, uint32_t amount, uint16_t kind, uint64_t detailId);
     bool SendAudit(uint32_t first, uint64_t from, uint64_t to);
@@ -115,6 +118,7 @@ private:
     uint32_t m_Seq = 0;
     uint32_t m_NextRoleId = 1000;
     SFault m_Fault = kNoFault;
+    int32_t m_IBPayResult = 1;
     std::map<std::string, SPaySimAccount> m_Accounts;
     std::map<uint32_t, std::string> m_ChargesSent;  // detail id (low half) -> account
     std::map<uint32_t, uint32_t> m_Received;

@@ -9,6 +9,7 @@
 //   audit <first> <from> <to>          a recharge audit notice
 //   account <account>                  an account created or updated notice
 //   fault none|crc|oversize|short|silence
+//   ibpay <code>                       the code IB payment reports are answered with (1 takes them)
 //   quit                               ends paysim (also at the end of standard input)
 #include <poll.h>
 #include <unistd.h>
@@ -67,6 +68,10 @@ bool Command(SPaySim& sim, const std::string& line) {
                                       : kind == "silence"  ? SPaySim::kSilence
                                                            : SPaySim::kNoFault;
         sim.SetFault(fault);
+    } else if (word == "ibpay") {
+        int32_t code = 1;
+        in >> code;
+        sim.SetIBPayResult(code);
     } else if (!word.empty()) {
         std::printf("paysim: unknown command %s\n", word.c_str());
         return true;

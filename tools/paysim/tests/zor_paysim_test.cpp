@@ -61,7 +61,9 @@ public:
     int32_t DrawActivityResult(uint32_t, const char*, int32_t) override { return 1; }
     int32_t CashExchangeResult(uint32_t, const char*, int32_t, uint64_t, int32_t) override { return 1; }
     int32_t UserIBUseResult(uint32_t, const char*, int32_t, uint64_t) override { return 1; }
-    int32_t UserIBPayResult(uint32_t, const char*, int32_t, uint64_t, uint32_t, int32_t) override {
+    int32_t UserIBPayResult(uint32_t, const char*, int32_t result, uint64_t detailId, uint32_t,
+                            int32_t bound) override {
+        ibPays.push_back({result, detailId, bound});
         return 1;
     }
     int32_t UserChargeNotify(uint32_t accountId, uint64_t detailId, uint32_t amount, uint32_t a4, uint32_t a5,
@@ -95,8 +97,14 @@ public:
         uint32_t amount, a4, a5, gameId;
         uint16_t kind;
     };
+    struct SIBPay {
+        int32_t result;
+        uint64_t detailId;
+        int32_t bound;
+    };
     IPayment* payment = nullptr;
     std::vector<int32_t> codes;
+    std::vector<SIBPay> ibPays;
     std::vector<SAnswer> auths, enters;
     std::vector<SCharge> charges;
 };
@@ -223,6 +231,28 @@ TEST_F(PaySimLink, RechargeReachesTheCallbackAndItsAnswerThePlatform) {
         const SPaySim::SChargeAnswer answer = m_Sim.With([](SPaySim& s) { return s.LastCharge(); });
         EXPECT_EQ(answer.code, 1);
         EXPECT_EQ(answer.balance, c.balance) << "the balance travels with kind 1 only";
+        ++detail;
+    }
+}
+
+// The platform takes a reported IB payment (1) or refuses it with the code it was switched to; the
+// answer names the payment and whether it was paid from bound IB.
+TEST_F(PaySimLink, IBPaymentReportsAreAnsweredWithTheSwitchedCode) {
+    ASSERT_EQ(StartClient(), kPayBound);
+    struct Case {
+        int32_t code;
+        uint32_t bound;
+    } cases[] = {{1, 0}, {-1402, 0}, {-1402, 1}, {1, 1}};
+    uint64_t detail = 0x200000001ull;
+    for (const Case& c : cases) {
+        m_Sim.With([&](SPaySim& s) { return s.SetIBPayResult(c.code), 0; });
+        m_Recorder.ibPays.clear();
+        ASSERT_TRUE(m_Payment.UserIBPay("alice", 7, 8, detail, 10, 1, "127.0.0.1", "17-12,1,0,0", 0, 10, 10,
+                                        kGame, c.bound, 0));
+        ASSERT_TRUE(PassUntil([&] { return !m_Recorder.ibPays.empty(); })) << c.code;
+        EXPECT_EQ(m_Recorder.ibPays[0].result, c.code);
+        EXPECT_EQ(m_Recorder.ibPays[0].detailId, detail);
+        EXPECT_EQ(m_Recorder.ibPays[0].bound, int32_t(c.bound));
         ++detail;
     }
 }

@@ -1,0 +1,111 @@
+// The daily and weekly resets of a player's task facet and the steps they run in the player's
+// other facets.
+#include <algorithm>
+#include <initializer_list>
+
+#include "itemlist/zor_welfarehouse.h"
+#include "map/zor_playerinstancechoicer.h"
+#include "pet/zor_creaturelist.h"
+#include "player/zor_clientcall.h"
+#include "player/zor_player.h"
+#include "player/zor_playercfg.h"
+#include "script/zor_scriptcallhelper.h"
+#include "server/zor_servercore.h"
+#include "task/zor_playertask.h"
+#include "task/zor_playertreasurebowl.h"
+#include "task/zor_tasktimeobj.h"
+
+namespace {
+
+constexpr uint32_t kDaySeconds = 86400;
+constexpr uint32_t kWeekSeconds = 7 * kDaySeconds;
+// New-role flags that hold for one day: bits 8, 11, 12, 23 and 24, and bit 17.
+constexpr int32_t kDailyNewRoleFlags = 1 << 8 | 1 << 11 | 1 << 12 | 1 << 23 | 1 << 24;
+constexpr int32_t kDailyNewRoleFlagEx = 1 << 17;
+// The weekly experience gifts' statuses.
+constexpr uint32_t kDoubleExpStatus = 2178;
+constexpr uint32_t kTribbleExpStatus = 2179;
+
+// The configured reset hour, kept to a day's hours.
+int32_t ResetHour() {
+    return std::clamp(SPlayerCommonVar(kPlayerDayTaskHour), 0, 23);
+}
+
+// The calendar point of a stored reset point; a value inside the first period (0: never reset)
+// counts as the epoch, as its point would lie before it.
+template <typename FixPoint>
+uint32_t LastPoint(int32_t stored, uint32_t period, FixPoint fix) {
+    return uint32_t(stored) < period ? 0 : fix(uint32_t(stored));
+}
+
+// Calls "TaskEnv".name(player as "SPlayer", values...); a missing or failing function does nothing.
+void CallTaskEnv(const char* name, SPlayer* player, std::initializer_list<int> values) {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr) return;
+    SScriptCallHelper call(env, SSDataPath("TaskEnv", name), 0);
+    if (!call.IsValid() || !env->PushVal(SSCRIPTOBJARG{player, "SPlayer"})) return;
+    for (int v : values) {
+        if (!env->PushVal(v)) return;
+    }
+    call.DoCall();
+}
+
+void AddConfiguredStatus(SPlayer* player, int key) {
+    if (const int32_t status = SPlayerCommonVar(key); status > 0) player->AddStatus(uint32_t(status));
+}
+
+}  // namespace
+
+void SPlayerTask::ActivePerday(uint32_t now) {
+    struct tm date {};
+    const int32_t hour = ResetHour();
+    const uint32_t last = LastPoint(GetTaskVal(kValDayPoint), kDaySeconds,
+                                    [&](uint32_t t) { return STaskTimeObj::FixPointDayTime(t, hour, date); });
+    if (int64_t{now} - last <= int64_t{kDaySeconds} - 1) return;
+    ChgTaskVal(kValDayPoint, int32_t(STaskTimeObj::FixPointDayTime(now, hour, date)));
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr) return;
+    CallTaskEnv("DayTrigger", player, {});
+    player->GetInstanceChoicer().DayClean();
+    player->GetTreasureBowl().CleanTBowlInfoByDay();
+    RefreshSchecule();
+    ChgTaskVal(kValRandTaskTimes, SPlayerCommonVar(kPlayerCommonRandTaskTimes));
+    ChgTaskVal(kValRandTaskRefreshes, 0);
+    AddConfiguredStatus(player, kPlayerCommonDayGiveStatus);
+    ChgTaskVal(kTaskNewRoleFlagsEx, GetTaskVal(kTaskNewRoleFlagsEx) & ~kDailyNewRoleFlags);
+    player->ChgNewRoleFlagsEx(kDailyNewRoleFlagEx, 0);
+    SSendClientCall(m_PlayerIndex, "RefEveryDay");
+}
+
+void SPlayerTask::ActivePerweak(uint32_t now) {
+    struct tm date {};
+    const int32_t hour = ResetHour();
+    const int32_t wday = std::clamp(SPlayerCommonVar(kPlayerWeakTaskWday), 0, 6);
+    const uint32_t last = LastPoint(GetTaskVal(kValWeekPoint), kWeekSeconds, [&](uint32_t t) {
+        return STaskTimeObj::FixPointWeakTime(t, wday, hour, date);
+    });
+    // Unsigned: a stored point past now (a clock set back) resets as well.
+    if (now - last <= kWeekSeconds - 1) return;
+    ChgTaskVal(kValWeekPoint, int32_t(STaskTimeObj::FixPointWeakTime(now, wday, hour, date)));
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr) return;
+    CallTaskEnv("WeakTrigger", player, {});
+    player->GetInstanceChoicer().WeekClean();
+    player->GetWelfareHouse().ClearDoubleDecRand();
+    player->GetCreatureList().ClearWeekEnergy();
+    GiftMultiExp();
+    AddConfiguredStatus(player, kPlayerCommonWeekGiveStatus);
+}
+
+void SPlayerTask::RefreshSchecule() {
+    ChgTaskVal(kValSchedule, 0);
+}
+
+void SPlayerTask::GiftMultiExp() {
+    SPlayer* player = g_Players.Get(m_PlayerIndex);
+    if (player == nullptr) return;
+    CallTaskEnv("TaskValStatusRefresh", player,
+                {int(kDoubleExpStatus), int(kValDoubleExpTime), SPlayerCommonVar(kPlayerDoubleExpTime)});
+    CallTaskEnv("TaskValStatusRefresh", player,
+                {int(kTribbleExpStatus), int(kValTribbleExpTime), SPlayerCommonVar(kPlayerTribbleExpTime)});
+}

@@ -1,0 +1,181 @@
+// The instance sweep paid in IB, played by the test client over loopback: the bot's account is
+// recharged through the payment stand-in, a one-run sweep of the sample's map 2 with one
+// experience item is paid from that IB, runs out and gives its award, and the payment is reported
+// to the platform, which takes it. A second sweep whose payment the account refuses gives the
+// experience item back and counts no entry.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "zor_botplayers.h"
+
+namespace {
+
+using e2e::CallsOf;
+using e2e::Query;
+
+// Test-only gate functions in the server's copy of the sample. Sweeps are function switch 8: bit
+// 7 of global task value 53, shared slot 63. The experience item is the Red Potion (1,1,1,1),
+// the award the Iron Sword (0,12,1,1).
+constexpr const char* kTestGate = R"(
+function C2SGate.E2ESwpPrepare(player)
+    SChgCenterComShrData(63, SGetChgedValBit(SGetCenterComShrData(63), 7, 1))
+    player:TaskAddItemStr("1,1,1,1", 2, 0, 0, 0)
+end
+
+function C2SGate.E2ESwp(player, count, expItems)
+    player:GetInstanceClean():ReqStartInstClean(2, 0, 1, count, expItems)
+end
+
+function C2SGate.E2ESwpState(player)
+    SCallClient(player, "E2ESwpState", player:GetIB(), player:CountItemInBox(1, 1, 1, 1),
+        player:CountItemInBox(0, 12, 1, 1), player:GetInstanceChoicer():GetEnterTimes(2, 0))
+end
+)";
+
+// Map 2 at level 0 swept in IB: 10 IB and 2 seconds a run, 15 tenths of the base experience 100.
+constexpr int kRunPrice = 10;
+constexpr int kRunExp = 150;
+
+// The sweep's state as the server reports it.
+struct SSwpState {
+    int ib = -1, potions = -1, swords = -1, entered = -1;
+};
+
+class InstSweepE2E : public e2e::SBotTest {
+protected:
+    void SetUp() override {
+        const std::string gate = run.Path("scripts/c2srpc.lua");
+        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        // Rule 1, level 0, IB type: 2 seconds a run, award item 0 the sword at chance 100.
+        const std::string table = run.Path("settings/map/instanceclean.txt");
+        std::vector<std::string> lines = Split(zortest::ReadFile(table), "\r\n");
+        ASSERT_GE(lines.size(), 3u);
+        std::vector<std::string> row = Split(lines[2], "\t");
+        ASSERT_EQ(row.size(), 80u);
+        row[2 + 16] = "2";
+        row[2 + 18] = "0,12,1,1";
+        row[2 + 22] = "100";
+        lines[2] = Join(row, "\t");
+        ASSERT_TRUE(zortest::WriteFile(table, Join(lines, "\r\n")));
+        const std::string cfg = run.Path("settings/player/playercfg.ini");
+        std::string text = zortest::ReadFile(cfg);
+        const std::string item = "instclean_addexp_item=1,2,3,4";
+        const size_t at = text.find(item);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_TRUE(zortest::WriteFile(cfg, text.replace(at, item.size(), "instclean_addexp_item=1,1,1,1")));
+    }
+    static std::vector<std::string> Split(const std::string& text, const std::string& sep) {
+        std::vector<std::string> parts;
+        size_t from = 0;
+        for (size_t at; (at = text.find(sep, from)) != std::string::npos; from = at + sep.size())
+            parts.push_back(text.substr(from, at - from));
+        parts.push_back(text.substr(from));
+        return parts;
+    }
+    static std::string Join(const std::vector<std::string>& parts, const std::string& sep) {
+        std::string text;
+        for (size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : sep) + parts[i];
+        return text;
+    }
+    // Asks for the state until it satisfies done or ms pass; the last state answered.
+    template <typename Done>
+    static SSwpState StateUntil(e2e::SPlayers& players, bot::SBot& b, Done done, uint32_t ms) {
+        SSwpState state;
+        const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+        do {
+            const size_t before = CallsOf(b, "E2ESwpState").size();
+            if (!players.Run(b, "call E2ESwpState")) break;
+            players.Until([&] { return CallsOf(b, "E2ESwpState").size() > before; }, 3000);
+            const auto calls = CallsOf(b, "E2ESwpState");
+            if (calls.size() > before && calls.back().values.size() == 4) {
+                const std::vector<double>& v = calls.back().values;
+                state = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+                if (done(state)) break;
+            }
+            players.Until([] { return false; }, 300);
+        } while (bot::NowUs() < end);
+        return state;
+    }
+    // Polls the bots until the query's first cell reads want, asking the database twice a second.
+    static bool UntilCell(e2e::SPlayers& players, const std::string& sql, const std::string& want,
+                          uint32_t ms) {
+        const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+        while (bot::NowUs() < end) {
+            const auto rows = Query(sql);
+            if (!rows.empty() && !rows[0].empty() && rows[0][0] == want) return true;
+            players.Until([] { return false; }, 500);
+        }
+        return false;
+    }
+};
+
+TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemBack) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    const std::string account = e2e::Unique("sa"), role = e2e::Unique("sr");
+    bot::SBot& b = players.New(account);
+    ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1") &&
+                players.Until([&] { return b.SelfId() != 0; }, 5000))
+        << b.Error();
+    ASSERT_TRUE(players.Run(b, "call E2ESwpPrepare")) << b.Error();
+
+    auto& sim = run.PaySim();
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    const uint32_t accId = sim.With([&](SPaySim& s) { return s.FindAccount(account)->id; });
+    const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 11);
+    ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 100, 1, detail); }));
+    SSwpState state = StateUntil(
+        players, b, [](const SSwpState& s) { return s.ib == 100; }, 20000);
+    ASSERT_EQ(state.ib, 100) << "the recharge reached the player";
+    ASSERT_EQ(state.potions, 2);
+
+    ASSERT_TRUE(players.Run(b, "call E2ESwp 1 1")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "StartICSuc").empty(); }, 10000))
+        << "paid and started";
+    const std::vector<double> started = CallsOf(b, "StartICSuc")[0].values;
+    ASSERT_EQ(started.size(), 7u);
+    EXPECT_EQ(std::vector<double>(started.begin(), started.begin() + 5),
+              (std::vector<double>{2, 0, 1, 1, 1}));
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "FshIC").empty(); }, 10000)) << "the run completed";
+    // One run and one experience item, each a run's experience.
+    EXPECT_EQ(CallsOf(b, "FshIC")[0].values, std::vector<double>{2 * kRunExp});
+    state = StateUntil(
+        players, b, [](const SSwpState& s) { return s.swords == 1; }, 3000);
+    EXPECT_EQ(state.ib, 100 - kRunPrice);
+    EXPECT_EQ(state.potions, 1);
+    EXPECT_EQ(state.swords, 1) << "the award";
+    EXPECT_EQ(state.entered, 1) << "the run counts as an entry";
+
+    // The payment as the platform is told of it: the sweep's kind (17), the price. The test
+    // servers share the database, so any of their centers may report it; each one's stand-in
+    // takes it.
+    const std::string paid = "SELECT c7, c10 FROM ib_pay WHERE account = '" + account + "'";
+    EXPECT_EQ(Query(paid), (std::vector<std::vector<std::string>>{{"17", std::to_string(kRunPrice)}}));
+    EXPECT_TRUE(UntilCell(players, "SELECT acked FROM ib_pay WHERE account = '" + account + "'", "1", 40000))
+        << "reported and taken";
+
+    // The account's IB is spent elsewhere: the player still shows 90, the payment is refused.
+    Query("UPDATE account_cash SET balance = 0 WHERE acc_id = " + std::to_string(accId));
+    ASSERT_TRUE(players.Run(b, "call E2ESwp 1 1")) << b.Error();
+    const std::string ops = "SELECT COUNT(*) FROM ib_operation WHERE acc_id = " + std::to_string(accId);
+    ASSERT_TRUE(UntilCell(players, ops, "2", 10000)) << "the second payment was asked";
+    EXPECT_EQ(Query("SELECT ret_code FROM ib_operation WHERE acc_id = " + std::to_string(accId) +
+                    " ORDER BY ret_code"),
+              (std::vector<std::vector<std::string>>{{"1"}, {"2"}}));
+    state = StateUntil(
+        players, b, [](const SSwpState& s) { return s.potions == 1; }, 5000);
+    EXPECT_EQ(state.potions, 1) << "the experience item came back";
+    EXPECT_EQ(state.entered, 1) << "nothing counted";
+    EXPECT_EQ(CallsOf(b, "StartICSuc").size(), 1u);
+    ASSERT_TRUE(players.Run(b, "quit")) << b.Error();
+}
+
+}  // namespace
