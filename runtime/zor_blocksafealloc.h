@@ -43,6 +43,10 @@ public:
     uint32_t GetMaxPageNum() const { return m_maxPages; }
     uint64_t GetUsedMem() const;
 
+    // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
+    // rounded up so that every element is aligned as the general heap aligns.
+    static constexpr size_t kHeader = 16;
+
 private:
     // Threads spread over several free stacks that share one links array: a thread pushes
     // and pops on its own stack and takes from the others only when its own is empty and no
@@ -59,10 +63,6 @@ private:
     bool Refill(int shard);
     int32_t Taken(int32_t index);
     void Release(int32_t index);
-
-    // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
-    // rounded up so that every element is aligned as the general heap aligns.
-    static constexpr size_t kHeader = 16;
 
     uint32_t m_created = 0;
     uint8_t* m_slots = nullptr;  // reserved: capacity slots of m_stride bytes
