@@ -78,11 +78,6 @@ void SNpcStore::Abandon(bool isPlayer, int32_t index) {
     m_Pool.FreeIdx(index);
 }
 
-SNpc* SNpcStore::GetNpc(int32_t index) const {
-    if (index < 0 || index >= m_Pool.GetCapacity()) return nullptr;
-    return static_cast<SNpc*>(m_Pool.GetBlock(index));
-}
-
 SNpc* SNpcStore::GetNpc(int32_t index, uint32_t id) const {
     SNpc* npc = GetNpc(index);
     return npc != nullptr && id != 0 && npc->GetId() == id ? npc : nullptr;

@@ -35,8 +35,12 @@ public:
     void Clear();
 
     // The element of an index whose page has been carved, else null. The 4 bytes in front of
-    // an element hold its index.
-    void* GetBlock(int32_t index) const;
+    // an element hold its index. Inline: owners look elements up on every step.
+    void* GetBlock(int32_t index) const {
+        if (m_created == 0 || index < 0 || index >= m_capacity) return nullptr;
+        const int64_t carved = int64_t{m_nextPage.load()} * m_blocksPerPage;
+        return index < carved ? Element(index) : nullptr;
+    }
     int32_t GetCapacity() const { return m_capacity; }
     uint32_t GetBlockSize() const { return m_blockSize; }
     uint32_t GetPageNum() const { return m_blocksPerPage; }
