@@ -970,41 +970,53 @@ private:
     int32_t LvFixMember(int32_t value, uint32_t member, int fixCol, int fixParam) const;
     void SendToOwnClient(const void* msg, uint32_t len) const;
 
-    // 1. identity head
+    // What the 20 Hz pass reads of every actor comes first, in few cache lines. The store
+    // starts every record 16 bytes into a line, so lines begin at offsets 48, 112, 176 ...:
+    // kind, template, map binding, position and facing fill the first 48 bytes; the unary
+    // attributes (action speed, state flags, figure) and the id that validates the actor the
+    // next line, all a standing actor's step reads of this part; the move and direction marks
+    // lead the third line, which the action machine's step state completes (its layout in
+    // zor_npcaction.h goes on from offset 144).
     uint32_t m_DestroyFlag = 0;
     SNpcType m_Type = npc_type_normal;
-    int32_t m_Index = -1;
     int32_t m_OwnPlayerIdx = -1;
-    uint32_t m_Id = 0;
-    // 2. names
-    char m_Name[kNpcNameSize] = {};
-    char m_AppendName[kNpcNameSize] = {};
-    // 3. step counters
-    uint32_t m_StepCount = 0;
-    uint32_t m_RunMsgCount = 0;
-    uint32_t m_LastMoveStep = 0;
-    // 4-6. template, description, value buffers
     uint32_t m_TemplateId = 0;
-    char m_Describe[kNpcDescSize] = {};
-    int32_t m_ValueBuff[6] = {};
-    int32_t m_UnValueBuff[2] = {};
-    // 7. map binding
     int32_t m_MapIdx = -1;
     int32_t m_ZoneIdx = -1;
-    // 9-10. spawn position, position-or-direction-changed flag
-    SLogicVectorBase m_SpawnPos{-1, -1, -1};
-    uint32_t m_PosChanged = 1;
-    // 11. attribute block
     SLogicVectorBase m_Pos{-1, -1, -1};
     uint32_t m_Dir = 0;
     uint32_t m_WantedDir = 0;
+    uint32_t m_PosChanged = 1;  // position or direction changed
+    int32_t m_Unary[npc_unary_num] = {};
+    uint32_t m_Id = 0;
+    int32_t m_Index = -1;
+    uint32_t m_StepCount = 0;
+    uint32_t m_LastMoveStep = 0;
+    uint32_t m_Moved = 0;
+    uint32_t m_CurTrap = 0;  // the trap row of the map the actor stands in; 0 none
+    int32_t m_RunFailCnt = 0;
+    uint32_t m_MapFlagId = 0;  // the id of the actor's flag tracker on its map; 0 none
+    uint32_t m_LastDirMsgMs = 0;
+    uint8_t m_DirChanged = 0;
+    SNpcAction m_Action;
+    // 2. names
+    char m_Name[kNpcNameSize] = {};
+    char m_AppendName[kNpcNameSize] = {};
+    // 3. run messages sent
+    uint32_t m_RunMsgCount = 0;
+    // 4-6. description, value buffers
+    char m_Describe[kNpcDescSize] = {};
+    int32_t m_ValueBuff[6] = {};
+    int32_t m_UnValueBuff[2] = {};
+    // 9. spawn position
+    SLogicVectorBase m_SpawnPos{-1, -1, -1};
+    // 11. attribute block
     int32_t m_Profession = 0;
     int32_t m_Level = 1;
     int32_t m_Life = 100;
     int32_t m_Mana = 100;
     int32_t m_Ministun[3] = {100, 0, 0};
     int32_t m_WeaponEnergy = 0;
-    int32_t m_Unary[npc_unary_num] = {};
     SCompoundVar m_Compound[kNpcCompoundNum];
     SRangeVar m_Range[kNpcRangeNum];
     uint32_t m_Figures[kNpcFigureSlots] = {};
@@ -1039,12 +1051,10 @@ private:
     uint8_t m_FiguresChanged = 0;
     uint8_t m_HideChanged = 0;
     uint8_t m_AttrChanged = 0;
-    uint8_t m_DirChanged = 0;
     uint8_t m_LifeManaMark = 0;
     uint8_t m_SpecialMinistunMark = 0;
     uint8_t m_CombatValMark = 0;
     uint8_t m_SyncPeriod = 5;
-    uint32_t m_LastDirMsgMs = 0;
     // 21. recovery time
     uint32_t m_RecoveryMs = 0;
     // 23. owner
@@ -1055,8 +1065,7 @@ private:
     uint32_t m_UUIDCrc = 0;
     char m_MasterUUID[50] = {};
     int32_t m_MasterPlayerIdx = -1;
-    // components of the death, the action machine and the damage intake
-    SNpcAction m_Action;
+    // components of the death and the damage intake
     SDeathPunisher m_DeathPunisher;
     SNpcAI m_AI;
     int32_t m_KillerIdx = -1;  // set while a death or pretend death is processed
@@ -1086,9 +1095,5 @@ private:
     uint32_t m_ForceSave = 0;
     uint32_t m_LastSaveTime = 0;  // process clock seconds
     // movement
-    uint32_t m_Moved = 0;
-    uint32_t m_CurTrap = 0;  // the trap row of the map the actor stands in; 0 none
-    int32_t m_RunFailCnt = 0;
     char m_SpawnGroup[kNpcNameSize] = {};
-    uint32_t m_MapFlagId = 0;  // the id of the actor's flag tracker on its map; 0 none
 };

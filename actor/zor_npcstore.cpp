@@ -11,12 +11,19 @@ constexpr int32_t kPoolPerPlayer = 16;
 constexpr int32_t kPoolExtra = 10000;
 constexpr int32_t kIdStride = 4999;
 constexpr uint64_t kDrawsPerRound = (uint64_t{1} << 32) / 5001;
+// The pool's block for one actor: the record padded so that a slot (header and element) is
+// whole cache lines. Every actor then starts at the same offset in its line, and the head of
+// the record, which the 20 Hz pass reads, always spans the fewest lines.
+constexpr size_t kCacheLine = 64;
+constexpr size_t kNpcSlot =
+    (SMiniBlockSafeAlloc::kHeader + sizeof(SNpc) + kCacheLine - 1) / kCacheLine * kCacheLine;
+constexpr int32_t kNpcBlock = int32_t(kNpcSlot - SMiniBlockSafeAlloc::kHeader);
 }  // namespace
 
 bool SNpcStore::Init(int32_t maxPlayers) {
     if (maxPlayers < 0) return false;
     const int32_t capacity = maxPlayers * kPoolPerPlayer + kPoolExtra;
-    if (!m_Pool.Create(int32_t(sizeof(SNpc)), capacity)) return false;
+    if (!m_Pool.Create(kNpcBlock, capacity)) return false;
     const size_t idBytes = size_t(m_Pool.GetCapacity()) * sizeof(std::atomic<uint32_t>);
     if (!m_Reserve.Create(m_Pool.GetCapacity(), false) || !m_SlotIdArea.Reserve(idBytes)) {
         m_Reserve.Clear();
@@ -69,11 +76,6 @@ void SNpcStore::Abandon(bool isPlayer, int32_t index) {
     }
     npc->~SNpc();
     m_Pool.FreeIdx(index);
-}
-
-SNpc* SNpcStore::GetNpc(int32_t index) const {
-    if (index < 0 || index >= m_Pool.GetCapacity()) return nullptr;
-    return static_cast<SNpc*>(m_Pool.GetBlock(index));
 }
 
 SNpc* SNpcStore::GetNpc(int32_t index, uint32_t id) const {

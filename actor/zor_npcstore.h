@@ -28,8 +28,12 @@ public:
     int32_t Require(bool isPlayer, uint32_t& id);
     // Gives a slot back: a body to the reserve (still constructed), any other actor freed.
     void Abandon(bool isPlayer, int32_t index);
-    // The actor of a slot that holds one (live or reserved), else null.
-    SNpc* GetNpc(int32_t index) const;
+    // The actor of a slot that holds one (live or reserved), else null. Inline: every step of
+    // every actor looks its record up by index several times.
+    SNpc* GetNpc(int32_t index) const {
+        return index >= 0 && index < m_Pool.GetCapacity() ? static_cast<SNpc*>(m_Pool.GetBlock(index))
+                                                          : nullptr;
+    }
     // The live actor of a slot with that id, else null.
     SNpc* GetNpc(int32_t index, uint32_t id) const;
     int32_t GetCapacity() const { return m_Pool.GetCapacity(); }

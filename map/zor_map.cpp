@@ -92,6 +92,7 @@ int SMap::InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t he
     m_Geometry.Unit();
     m_Index = index;
     m_TemplateId = templateId;
+    m_BarrierChkFlag = SMapTemplateQueryer(templateId).GetInt(kMapTplBarrierStyle);
     m_LiveSeconds = 0;
     m_Width = std::max(width, 0);
     m_Height = std::max(height, 0);
@@ -425,10 +426,6 @@ void SMap::TranparentNpcInMap(int32_t npc) {
 void SMap::DistranparentNpcInMap(int32_t npc) {
     if (const SNpc* actor = SLiveNpc(npc))
         ForView(actor->GetZoneIdx(), [npc](SZone& zone) { zone.NpcEnterZoneSync(npc); });
-}
-
-int32_t SMap::GetBarrierChkFlag() const {
-    return SMapTemplateQueryer(m_TemplateId).GetInt(kMapTplBarrierStyle);
 }
 
 int SMap::ChkBarrier(const SLogicVectorBase& pos, SLogicVectorBase& out, SLogicBarrier* own,

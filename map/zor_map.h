@@ -70,8 +70,9 @@ public:
     uint32_t GetPlayerCount() const { return m_PlayerCount; }
     const std::string& GetUUID() const { return m_UUID; }
     SMapGeometry& GetGeometry() { return m_Geometry; }
-    // The collision mask of placements here: the template's map_barrier_style.
-    int32_t GetBarrierChkFlag() const;
+    // The collision mask of placements and moves here: the template's map_barrier_style, read
+    // when the map opens (every move of every actor asks for it); 0 once the map is closed.
+    int32_t GetBarrierChkFlag() const { return m_TemplateId != 0 ? m_BarrierChkFlag : 0; }
     // The map type of the map's template (0, 1 and 5 are safe areas, 2 activities).
     int32_t GetMapType() const { return m_MapType; }
     void SetMapType(int32_t type) { m_MapType = type; }
@@ -627,6 +628,7 @@ private:
     uint32_t m_BossLifeSeconds = 0;
     std::string m_BossName;
     int64_t m_StatCounters[kMapStatNum] = {};
+    int32_t m_BarrierChkFlag = 0;  // the template's barrier style, read when the map opens
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

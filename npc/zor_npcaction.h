@@ -504,29 +504,33 @@ private:
     // navigation or with no ground below.
     int32_t GroundBelow(SLogicVectorBase& ground) const;
 
-    // What every step reads comes first, so that a step of an idle actor touches little memory.
+    // What every step reads comes first, so that a step touches few cache lines. Held at
+    // offset 144 of the actor record, 32 bytes before a line starts: the step counters and
+    // flags finish that line; the doings and the stand counter (the doing state's first
+    // field) fill the next, the land and sky moves the one after; the motion controller then
+    // starts on a line of its own, with the pushes a standing body's step reads on one line.
     int32_t m_Owner = -1;
     int32_t m_PauseSteps = 0;
     int32_t m_PosLockSteps = 0;
     int32_t m_Carry = 0;
-    uint32_t m_Free = 1;
     int32_t m_Stride = 1;
     uint32_t m_EnvCheckFlag = 0;
-    uint32_t m_EnvCheckMs = 0;
+    uint32_t m_Ticks = 0;  // steps taken, for the timing of casts' repeated costs
+    uint32_t m_PosCorrect = 0;
     SDoing m_Cur;
     SDoing m_Prev;
     SDoing m_Req;
     SDoingState m_State;
+    uint32_t m_Free = 1;
+    uint32_t m_EnvCheckMs = 0;
     SNpcMotionCtrl m_Motion;
     uint32_t m_DeathProcessing = 0;
     SLogicVectorBase m_DeathPos{-1, -1, -1};
     SLogicVectorBase m_LandPos{-1, -1, -1};
-    uint32_t m_PosCorrect = 0;
     int32_t m_Caught = -1;
     uint32_t m_CaughtId = 0;
     uint32_t m_CatchState = 0;
     int32_t m_PursuitDir = -1;
     SEnvChange m_Env;
-    uint32_t m_Ticks = 0;               // steps taken, for the timing of casts' repeated costs
     SDamageHelper* m_Damage = nullptr;  // lent by the core's helpers while a cast runs
 };

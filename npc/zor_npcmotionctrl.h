@@ -282,9 +282,11 @@ private:
     uint32_t m_Apex = 0;  // bit 0 the rising apex was told, bit 1 the fall
     uint32_t m_MotionOff = 1;
     SLogicVectorBase m_BaseTarget{-1, -1, -1};
-    SMotionEnv m_Env[kMotionEnvSlots];
     SLogicVectorBase m_Residual;
     SNpcMotionActor m_Actor;             // the pool's actor, when bound by index
     INpcMotionOwner* m_Other = nullptr;  // an owner of the caller's, else null
+    // At offset 136, so that in an actor's record the velocities of the pushes (slots 2 and
+    // 3), which a standing body's step reads, share one cache line.
+    SMotionEnv m_Env[kMotionEnvSlots];
     mutable SStepCache m_Step;
 };

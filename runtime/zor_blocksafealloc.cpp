@@ -157,12 +157,6 @@ bool SMiniBlockSafeAlloc::Free(void* element) {
     return true;
 }
 
-void* SMiniBlockSafeAlloc::GetBlock(int32_t index) const {
-    if (m_created == 0 || index < 0 || index >= m_capacity) return nullptr;
-    int64_t carved = int64_t{m_nextPage.load()} * m_blocksPerPage;
-    return index < carved ? Element(index) : nullptr;
-}
-
 uint64_t SMiniBlockSafeAlloc::GetUsedMem() const {
     if (m_created == 0) return 0;
     uint64_t pages = m_nextPage.load();

@@ -35,13 +35,21 @@ public:
     void Clear();
 
     // The element of an index whose page has been carved, else null. The 4 bytes in front of
-    // an element hold its index.
-    void* GetBlock(int32_t index) const;
+    // an element hold its index. Inline: owners look elements up on every step.
+    void* GetBlock(int32_t index) const {
+        if (m_created == 0 || index < 0 || index >= m_capacity) return nullptr;
+        const int64_t carved = int64_t{m_nextPage.load()} * m_blocksPerPage;
+        return index < carved ? Element(index) : nullptr;
+    }
     int32_t GetCapacity() const { return m_capacity; }
     uint32_t GetBlockSize() const { return m_blockSize; }
     uint32_t GetPageNum() const { return m_blocksPerPage; }
     uint32_t GetMaxPageNum() const { return m_maxPages; }
     uint64_t GetUsedMem() const;
+
+    // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
+    // rounded up so that every element is aligned as the general heap aligns.
+    static constexpr size_t kHeader = 16;
 
 private:
     // Threads spread over several free stacks that share one links array: a thread pushes
@@ -59,10 +67,6 @@ private:
     bool Refill(int shard);
     int32_t Taken(int32_t index);
     void Release(int32_t index);
-
-    // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
-    // rounded up so that every element is aligned as the general heap aligns.
-    static constexpr size_t kHeader = 16;
 
     uint32_t m_created = 0;
     uint8_t* m_slots = nullptr;  // reserved: capacity slots of m_stride bytes
