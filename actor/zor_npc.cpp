@@ -109,7 +109,10 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
     m_Compound[2].Set(compound_append_idx, t.GetInt(kNpcTaRunSpeed));
     m_Compound[4].Set(compound_base_idx, t.GetInt(kNpcTaAttackSpeed));
     if (m_Type != npc_type_player) {
-        if (level != 0) LoadLevelAttr(difficulty);
+        if (level != 0) {
+            LoadLevelAttr(difficulty);
+            LoadSkillTemplate();
+        }
         LoadBaseCompAttr(difficulty);
         m_Life = m_Compound[0].Get(compound_base_idx);
         m_Mana = m_Compound[1].Get(compound_base_idx);

@@ -709,6 +709,8 @@ public:
     bool CanSkill() const { return (m_Unary[npc_unary_stateflag] & 0x2) == 0; }
     bool IsDoSpecial(int32_t id) const;
     int32_t GetPassiveSkill() const;
+    // Learns the template's skills (ids 1..4000 of its skill columns) as usable.
+    void LoadSkillTemplate();
     int32_t GetAIAtkAttr() const;
     int32_t GetAIParam(int32_t i) const;
     int32_t GetDialogActStyle() const;
