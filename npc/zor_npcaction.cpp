@@ -373,6 +373,7 @@ void SNpcAction::OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase& 
         case npc_doing_run:
             m_State.land.blocked = 1;
             npc->OnRunFailed();
+            if (npc->GetAICtrl().IsEnabled() != 0) npc->GetAICtrl().OnRunBarried();
             break;
         case npc_doing_cast:
             if (m_State.skill.merged == 2 && landed != 0) m_State.sky.landed = 1;

@@ -284,6 +284,11 @@ public:
     int GetDistToNpc(SNpc* npc) const;
     int GetDistToRevPos(int index) const;
     SLogicVector GetLocalRevivePos(int index) const;
+    // The planned move and the action delay, as tests and diagnostics read them.
+    uint32_t GetMoveKind() const { return m_Move.kind; }
+    const SLogicVectorBase& GetMoveDest() const { return m_Move.dest; }
+    int32_t GetMoveCircleAngle() const { return m_Move.circleAngle; }
+    int32_t GetActDelay() const { return m_ActDelay; }
 
     // ---- actions (zor_npcaiaction.cpp) and target searches (zor_npcaifind.cpp)
     uint32_t GetCurAction() const { return m_Action; }
@@ -324,6 +329,12 @@ public:
     void ProcessActionRunAroundSpawn();
     SNpc* FindAtkable(int range, unsigned skipSceneObjects, unsigned nearest);
     SNpc* FindHelper(int range, int threat);
+    // Helpers of the actions: the common start (null when the actor may not act now), a move to
+    // a random walkable point around centre, the operations and advance at a reached patrol point.
+    SNpc* BeginAction(SNpcAIActionType kind, bool needMap);
+    void Wander(const SLogicVectorBase& centre, int range, SNpcActRunType runType);
+    void ReachPatrolPoint(int32_t idx);
+    uint32_t GetPatrolPointIdx() const { return m_Patrol.pointIdx; }
 
     // ---- the follow-attack action (zor_npcaifollowatk.cpp)
     void ActionFollowAtk(SNpc* target, int exactPercent, int mode, unsigned intervalMs, unsigned skill1,
