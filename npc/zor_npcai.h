@@ -422,6 +422,10 @@ public:
     int JudgeStscType(int a, int b) const { return a == b ? 1 : 0; }
     void ActiveStsc();
     void OnStscInfoNoti(SAIStscType type);
+    // Chain flags.
+    static constexpr uint32_t kChainForced = 1;
+    static constexpr uint32_t kChainInterruptible = 2;
+    static constexpr uint32_t kChainNotifyAtom = 4;
 
     // ---- attack-skill rules and choice (zor_npcaiatkskill.cpp)
     void SetSklSelProb(unsigned skillId, int probability);
@@ -440,6 +444,16 @@ public:
     int CanUseSkillRealtime(int index) const;
     int TrigNextAtkSkill(int index, unsigned& immediate);
     void OnCastedSkill(int index);
+    // The range rule of an attack at target with a skill (its describe instance), exact in
+    // place of the exact roll: kAtkRangeCast, kAtkRangeWait, or the distance to close in to.
+    static constexpr int kAtkRangeCast = -1;
+    static constexpr int kAtkRangeWait = -2;
+    int GetAtkRangeRule(const SSkill* skill, const SNpc* target, unsigned exact) const;
+    // The FollowAtk action's state while that action runs, else null.
+    auto* GetFollowAtkParam() { return m_Action == npc_ai_act_followatk ? &m_ActParam.followAtk : nullptr; }
+    const auto* GetFollowAtkParam() const {
+        return m_Action == npc_ai_act_followatk ? &m_ActParam.followAtk : nullptr;
+    }
 
 private:
     struct STimer {
@@ -528,6 +542,8 @@ private:
         uint32_t timeLimit = 0xFFFFFFFFu;
         uint32_t limitFlags = 0;
         uint32_t p[6] = {};
+        // A result held back by limit flag 2 until the time limit: result + 1; 0 none.
+        uint32_t held = 0;
     };
     struct SMove {
         uint32_t kind = npc_ai_move_none;
