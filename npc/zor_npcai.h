@@ -351,6 +351,10 @@ public:
     void ActiveFollowAtkEvent();
     void AtkImmCastSkllByIdx(int index, unsigned exact);
     int OnAtkStateAttackEnd();
+    // The FollowAtk action's attack state (0 normal, 1 attack) and the skill id it has chosen
+    // (0 none); both 0 outside the action.
+    uint32_t GetAtkState() const;
+    uint32_t GetAtkChosenSkill() const;
 
     // ---- atom operations (zor_npcaiatom.cpp)
     void AtomTurnToNpc(unsigned op, SNpc* npc, int mode, int degrees);

@@ -311,6 +311,16 @@ void SNpcAI::AtkImmCastSkllByIdx(int index, unsigned exact) {
     ActiveAtkstateProc(1);
 }
 
+uint32_t SNpcAI::GetAtkState() const {
+    return m_Action == npc_ai_act_followatk ? m_ActParam.followAtk.atkState : 0;
+}
+
+uint32_t SNpcAI::GetAtkChosenSkill() const {
+    if (m_Action != npc_ai_act_followatk) return 0;
+    const SFollowAtkParam& f = m_ActParam.followAtk;
+    return f.chosen >= 0 && f.chosen < kAtkSkillNum ? f.skills[f.chosen].skillId : 0;
+}
+
 int SNpcAI::OnAtkStateAttackEnd() {
     SFollowAtkParam& f = m_ActParam.followAtk;
     f.fightFlags &= ~kFightHeld;
