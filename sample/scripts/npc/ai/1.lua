@@ -16,6 +16,8 @@ local kNoticeParam, kLeashParam, kGraceParam = 0, 1, 2
 local kSlotState, kSlotAwayMs = 0, 1
 local kIdle, kFighting, kHome = 0, 1, 2
 local kActionFollowAtk = 3
+-- The attack skill is chosen in turn (the cycle mode of ActionFollowAtk).
+local kCycle = 1
 
 local function Watch(ai)
     ai:SetAIIntData(kSlotState, kIdle)
@@ -61,7 +63,7 @@ function Stalker.OnTimeTrigger(npc, timerId)
     end
     if state ~= kFighting or ai:GetCurAction() ~= kActionFollowAtk then
         ai:SetAIIntData(kSlotState, kFighting)
-        ai:ActionFollowAtk(prey, 100, 3, kAttackIntervalMs, kSkill, 100)
+        ai:ActionFollowAtk(prey, 100, kCycle, kAttackIntervalMs, kSkill, 100)
     end
 end
 
