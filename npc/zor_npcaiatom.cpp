@@ -110,9 +110,11 @@ void RunCloser(SNpcAI& ai, const SNpc& npc, const SLogicVectorBase& to, int32_t 
 }
 
 // The first checks of every processor: the operation ends with 0 when its actor, or its target
-// where it needs one, is gone; true when it ended.
+// where it needs one, is gone (left the map, destroyed or dead); true when it ended.
 bool EndedOnLoss(SNpcAI& ai, const SNpcValidater* target) {
-    if (!IsGone(ai.GetNpc()) && (target == nullptr || target->IsValidToNpc(ai.GetNpcIndex()))) return false;
+    const bool targetHere =
+        target == nullptr || (target->IsValidToNpc(ai.GetNpcIndex()) && !IsGone(target->Get()));
+    if (!IsGone(ai.GetNpc()) && targetHere) return false;
     ai.ProcCurAtomopResult(SNpcAI::ai_atomop_failed);
     return true;
 }
@@ -321,6 +323,18 @@ void SNpcAI::ImpAtomRun(const SLogicVectorBase& pos, unsigned op) {
     m_Atom.p[1] = uint32_t(pos.y);
     OnAtomSetupSuc(nullptr, -1);
     MoveTo(SLogicVector(pos), 0, npc_ai_move_direct, npc_run_run, 0, 1);
+}
+
+void SNpcAI::ProcessAtomOpRun() {
+    if (EndedOnLoss(*this, nullptr) || EndedOnTimeout(*this)) return;
+    const SNpc* npc = GetNpc();
+    const SLogicVectorBase goal{int32_t(m_Atom.p[0]), int32_t(m_Atom.p[1]), npc->GetPosZ()};
+    if (DistSqXY(npc->GetPos(), goal) < kRunArrivedSq) {
+        ProcCurAtomopResult(ai_atomop_succeeded);
+        return;
+    }
+    ActiveMove();
+    if (!GetNpc()->GetAction().IsRunning()) ProcCurAtomopResult(ai_atomop_failed);
 }
 
 void SNpcAI::AtomRunToRevPos(unsigned op, int reviveIndex) {
@@ -598,16 +612,4 @@ void SNpcAI::ProcessAtomDoDodge() {
 
 void SNpcAI::ProcessAtomJump() {
     EndWhenDoingOver(*this, npc_doing_jump);
-}
-
-void SNpcAI::ProcessAtomOpRun() {
-    if (EndedOnLoss(*this, nullptr) || EndedOnTimeout(*this)) return;
-    const SNpc* npc = GetNpc();
-    const SLogicVectorBase goal{int32_t(m_Atom.p[0]), int32_t(m_Atom.p[1]), npc->GetPosZ()};
-    if (DistSqXY(npc->GetPos(), goal) < kRunArrivedSq) {
-        ProcCurAtomopResult(ai_atomop_succeeded);
-        return;
-    }
-    ActiveMove();
-    if (!GetNpc()->GetAction().IsRunning()) ProcCurAtomopResult(ai_atomop_failed);
 }

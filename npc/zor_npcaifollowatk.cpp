@@ -3,6 +3,7 @@
 // closing to that skill's range and casting it.
 #include "actor/zor_npc.h"
 #include "npc/zor_npcai.h"
+#include "npc/zor_npcaiground.h"
 #include "runtime/zor_time.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillmgr.h"
@@ -27,16 +28,6 @@ constexpr unsigned kSkillIdMax = 4000;
 // Immediate follow-up casts that may nest inside one attack: a cycle of follow-ups that all
 // cast at once ends here instead of exhausting the stack.
 constexpr int kImmediateDepthMax = SNpcAI::kAtkSkillNum;
-
-int64_t Dist2XY(const SLogicVectorBase& a, const SLogicVectorBase& b) {
-    const int64_t dx = int64_t(a.x) - b.x;
-    const int64_t dy = int64_t(a.y) - b.y;
-    return dx * dx + dy * dy;
-}
-
-int64_t Square(int32_t r) {
-    return int64_t(r) * r;
-}
 
 SSkill* DescSkill(uint32_t id) {
     SSkillMgr* mgr = SGetSkillMgr();
@@ -140,7 +131,7 @@ void SNpcAI::ProcessActionFollowAtk() {
         return;
     }
     if ((m_ActParam.followAtk.fightFlags & kFightNoDistLimit) == 0 &&
-        Dist2XY(npc->GetPos(), target->GetPos()) > kGiveUpDist2) {
+        SNpcAIPlaneDist2(npc->GetPos(), target->GetPos()) > kGiveUpDist2) {
         npc->StopRun(1);
         TickFollowAtkStop();
         return;
@@ -216,29 +207,14 @@ int SNpcAI::ProcAtkstateAttack() {
     const uint32_t skillId = f.skills[index].skillId;
     SSkill* desc = DescSkill(skillId);
     if (desc != nullptr && (f.fightFlags & kFightImmediate) == 0 && desc->GetDoSkillRadius() > 0) {
-        const int32_t doRadius = desc->GetDoSkillRadius();
-        int height = 0, aiRadius = 0, angle = 0;
-        desc->GetAiAtkInfo(height, aiRadius, angle, npc);
-        const int64_t d2 = Dist2XY(npc->GetPos(), target->GetPos());
-        const bool inDo = d2 <= Square(doRadius);
-        const bool inAi = d2 <= Square(aiRadius);
-        int32_t closeTo = -1;
-        if (desc->NeedPos()) {
-            if (!inDo) closeTo = doRadius;
-        } else if (desc->NeedTarget()) {
-            if (!inDo || !inAi) closeTo = doRadius < aiRadius ? doRadius : aiRadius;
-        } else if (desc->NeedDir()) {
-            if (f.exactRoll != 0 && !inAi) closeTo = aiRadius;
-            if (f.exactRoll == 0 && inAi) {
-                f.fightFlags |= kFightApproach;
-                return 0;
-            }
-        } else {
-            closeTo = 0;
-        }
-        if (closeTo >= 0) {
+        const int rule = GetAtkRangeRule(desc, target, f.exactRoll);
+        if (rule == kAtkRangeWait) {
             f.fightFlags |= kFightApproach;
-            RunFace(target, closeTo, 80, 1);
+            return 0;
+        }
+        if (rule != kAtkRangeCast) {
+            f.fightFlags |= kFightApproach;
+            RunFace(target, rule, 80, 1);
             return 0;
         }
     }
@@ -297,7 +273,8 @@ void SNpcAI::ActiveFollowAtkEvent() {
         if (f.chosen >= 0 && f.chosen < kAtkSkillNum) {
             if (SSkill* desc = DescSkill(f.skills[f.chosen].skillId)) chase = desc->GetCastRadius();
         }
-        if (Dist2XY(npc->GetPos(), target->GetPos()) >= Square(chase)) RunFace(target, chase, 0, 0);
+        if (SNpcAIPlaneDist2(npc->GetPos(), target->GetPos()) >= int64_t(chase) * chase)
+            RunFace(target, chase, 0, 0);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "npc/tests/zor_motionwriter.h"
 #include "npc/tests/zor_npcaiopworld.h"
+#include "npc/zor_npcaicall.h"
 
 namespace {
 
@@ -195,5 +196,34 @@ TEST_F(NpcAIAtomCastTest, ACastOperationCastsItsCountAndWaitsAsAsked) {
         EXPECT_EQ(SentOf('2').size(), 3u) << waitMode;
         EXPECT_EQ(told, "end 20 1 1;") << waitMode;
         EXPECT_EQ(castingAtReport, waitMode == 1) << waitMode;
+    }
+}
+
+// Scripts reach the operations through SNpcAI's methods: nil actors are refused by the
+// operation, wrong types by the binding's checks, and the AI goes on.
+TEST_F(NpcAIAtomTest, ScriptCallsCheckTheirArguments) {
+    ASSERT_TRUE(Run("function NpcAi:Hold(t, npc, ai) Ai = ai end"));
+    ASSERT_TRUE(SNpcAICall("Hold", npcaitest::kAIType, m_Wolf->GetIndex()).Obj(&AI(), "SNpcAI").Run());
+    struct Case {
+        const char* call;
+        const char* error;  // part of the error or of Err, empty for neither
+        const char* told;
+    } cases[] = {
+        {"Ai:AtomTurnToNpc(3, nil, 1, 0)", "", "end 3 0 0;"},
+        {"Ai:AtomTurnToNpc(3, 'wolf', 1, 0)", "in function 'AtomTurnToNpc'", ""},
+        {"Ai:SetActSel(1)", "in function 'SetActSel'", ""},
+        {"Ai:AtomRunDist(4)", "", "end 4 1 1;"},
+        {"Err = tostring(Ai:DoActSel() + Ai:IsAtomOpRunning() + Ai:GetCurActChainId())", "0", ""},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run(std::string("Err = ''\nlocal ok, e = pcall(function() ") + c.call +
+                        " end)\nif not ok then Err = tostring(e) end"));
+        const std::string error = Eval("Err");
+        if (c.error[0] == '\0')
+            EXPECT_EQ(error, "") << c.call;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.call << ": " << error;
+        AI().ProcessAtomOp();
+        EXPECT_EQ(Told(), c.told) << c.call;
     }
 }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "npc/tests/zor_npcaiopworld.h"
@@ -189,3 +191,30 @@ TEST_F(NpcAIChainTest, SelectionCountsEntriesInOrder) {
 }
 
 }  // namespace
+
+// A statistics trigger samples its value once per interval: an increase that reaches the
+// threshold is told at every think step until the next sample, which sees no increase.
+TEST_F(NpcAIChainTest, StatisticsTriggersTellIncreasesUntilTheNextSample) {
+    AI().ContriThreat(&Body(), 50);
+    AI().SetAnger(50);
+    const int values[] = {int(AI().GetThreatInUse().GetThreatTotal(0)), AI().GetAnger()};
+    if (values[0] < 1 || values[1] < 1) GTEST_SKIP() << "ContriThreat or SetAnger changed nothing";
+    for (int i : {0, 1}) {
+        AI().SetStscInfo(i, 500, values[i]);
+        AI().SetStscSwitch(i, 1);
+        AI().ActiveStsc();
+        EXPECT_EQ(Told(), "") << i << ": no sample before the interval";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        AI().ActiveStsc();
+        AI().ActiveStsc();
+        const std::string told = "stsc " + std::to_string(i) + " " + std::to_string(values[i]) + ";";
+        EXPECT_EQ(Told(), told + told) << i;
+        EXPECT_EQ(AI().GetStscIncVal(i), values[i]) << i;
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        AI().ActiveStsc();
+        EXPECT_EQ(Told(), "") << i;
+        EXPECT_EQ(AI().GetStscIncVal(i), 0) << i;
+        AI().SetStscSwitch(i, 0);
+    }
+    EXPECT_EQ(AI().GetStscIncVal(2), 0);
+}
