@@ -192,7 +192,7 @@ void SNpcAI::ActionFocusTarget(SNpc* target, int giveUpDistance, int delayMs, in
     p.startDelay = delayMs / (1000 / GetActFPS());
     if (p.startDelay == 0 && delayMs != 0) p.startDelay = 1;
     p.side = npc->GetIndex() % 2;
-    if (!npc->IsActionBusy()) npc->TurnTo(target->GetPos(), 0, 1);
+    if (npc->GetAction().IsFree() != 0) npc->TurnTo(target->GetPos(), 0, 1);
     SetCurActionTarget(target);
     if (p.startDelay == 0) ProcessActionFocusTarget();
 }
@@ -378,7 +378,7 @@ void SNpcAI::ProcessActionKeepAway() {
     } else if (IsActionReachPoint(target->GetPos())) {
         npc->StopRun(1);
         StopCurAction();
-    } else if (!npc->IsActionBusy()) {
+    } else if (npc->GetAction().IsFree() != 0) {
         RunAway(target, m_ActParam.keepAway.distance);
     }
 }
@@ -398,8 +398,9 @@ void SNpcAI::ProcessActionFocusTarget() {
         if (d2 > int64_t(p.keep) * p.keep) return;
         p.startDelay = 0;
     }
+    // Busy means not free to take a new doing: a special action past its free frame is free.
     const SNpcAction& act = npc->GetAction();
-    if (act.IsActionBusy() && act.GetDoing() != npc_doing_special) return;
+    if (act.IsFree() == 0) return;
     if (act.GetDoing() == npc_doing_special) {
         RunAway(target, p.keep);
         return;

@@ -99,6 +99,63 @@ TEST_F(NpcAIActionTest, TheTimeLimitStopsAFocusButNotAFollow) {
     EXPECT_FALSE(AI().IsCurActionTimeOut()) << "stopping clears the limit";
 }
 
+// A follow ends the run once the bodies touch, closes in on a farther target, and stops for a
+// target beyond 6144 or beyond the reach distance.
+TEST_F(NpcAIActionTest, AFollowClosesInTouchesOrGivesUp) {
+    struct Case {
+        const char* what;
+        SLogicVectorBase at;
+        int reach;
+        bool running;
+        uint32_t action;
+    } cases[] = {{"touching", {6050, 6000, 0}, -1, false, SNpcAI::npc_ai_act_follow},
+                 {"1000 away", {7000, 6000, 0}, -1, true, SNpcAI::npc_ai_act_follow},
+                 {"beyond 6144", {12500, 6000, 0}, -1, false, SNpcAI::npc_ai_act_none},
+                 {"beyond the reach distance", {7000, 6000, 0}, 500, false, SNpcAI::npc_ai_act_none}};
+    for (const Case& c : cases) {
+        m_Wolf->StopRun(1);
+        ASSERT_TRUE(Body().TransTo(c.at, 0, 1)) << c.what;
+        AI().ActionFollow(&Body());
+        AI().SetActionReachDistLmt(c.reach);
+        AI().ProcessActionFollow();
+        EXPECT_EQ(AI().GetCurAction(), c.action) << c.what;
+        EXPECT_EQ(m_Wolf->GetAction().IsRunning(), c.running) << c.what;
+        if (c.running) {
+            EXPECT_GT(m_Wolf->GetAction().GetRunCmdDest().x, kWolfPos.x) << c.what;
+        }
+    }
+}
+
+// Keeping away runs off from a target within the distance, never toward it; a target beyond the
+// distance is left alone.
+TEST_F(NpcAIActionTest, KeepingAwayRunsOffFromANearTarget) {
+    struct Case {
+        int distance;
+        bool runs;
+    } cases[] = {{1000, true}, {300, false}};
+    for (const Case& c : cases) {
+        m_Wolf->StopRun(1);
+        AI().ActionKeepawayFrom(&Body(), c.distance);
+        AI().ProcessActionKeepAway();
+        ASSERT_EQ(m_Wolf->GetAction().IsRunning(), c.runs) << c.distance;
+        if (!c.runs) continue;
+        const SLogicVectorBase dest = m_Wolf->GetAction().GetRunCmdDest();
+        const auto away = [&](const SLogicVectorBase& p) {
+            const int64_t dx = p.x - Body().GetPosX(), dy = p.y - Body().GetPosY();
+            return dx * dx + dy * dy;
+        };
+        EXPECT_GT(away(dest), away(m_Wolf->GetPos())) << c.distance;
+    }
+    EXPECT_EQ(AI().RunAway(nullptr, 1000), 0);
+}
+
+// A focus with the default give-up distance 0 stops at its first processing.
+TEST_F(NpcAIActionTest, AFocusWithoutGiveUpDistanceStopsAtOnce) {
+    AI().ActionFocusTarget(&Body(), 0, 0, 50, 1, -1);
+    EXPECT_EQ(AI().GetCurAction(), uint32_t(SNpcAI::npc_ai_act_none));
+    EXPECT_EQ(m_Wolf->GetTargetNpc(), nullptr);
+}
+
 // ActionCastSkill casts a sample skill of the own list at the player and ends with the cast;
 // a skill the actor lacks starts nothing.
 TEST_F(NpcAIActionTest, ActionCastSkillCastsAtASampleActor) {
