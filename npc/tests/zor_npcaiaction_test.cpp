@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,51 @@ TEST_F(NpcAIActionTest, RunForHelpNeedsAThreat) {
     EXPECT_EQ(AI().ActionRunForHelp(nullptr, helper, 10), 0);
 }
 
+// A run for help closes in on the helper and ends once it stands next to it.
+TEST_F(NpcAIActionTest, ARunForHelpRunsToTheHelperAndEndsThere) {
+    struct Case {
+        SLogicVectorBase helperAt;
+        bool running;
+        uint32_t action;
+    } cases[] = {{{9000, 6000, 0}, true, SNpcAI::npc_ai_act_runforhelp},
+                 {{6100, 6000, 0}, false, SNpcAI::npc_ai_act_none}};
+    for (const Case& c : cases) {
+        SNpc* helper = AddWolf(c.helperAt);
+        ASSERT_NE(helper, nullptr);
+        m_Wolf->StopRun(1);
+        ASSERT_EQ(AI().ActionRunForHelp(&Body(), helper, 10), 1);
+        AI().ProcessActionRunForHelp();
+        EXPECT_EQ(m_Wolf->GetAction().IsRunning(), c.running) << c.helperAt.x;
+        EXPECT_EQ(AI().GetCurAction(), c.action) << c.helperAt.x;
+    }
+}
+
+// A run to the spawn point runs there and ends on arrival.
+TEST_F(NpcAIActionTest, ARunToTheSpawnPointEndsOnArrival) {
+    ASSERT_TRUE(m_Wolf->TransTo({8000, 7000, 0}, 0, 1));
+    ASSERT_EQ(AI().ActionRuntoSpawnPos(0), 1);
+    EXPECT_EQ(AI().GetCurAction(), uint32_t(SNpcAI::npc_ai_act_run));
+    EXPECT_EQ(AI().GetMoveDest().x, kWolfPos.x);
+    EXPECT_EQ(AI().GetMoveDest().y, kWolfPos.y);
+    EXPECT_TRUE(m_Wolf->GetAction().IsRunning());
+    ASSERT_TRUE(m_Wolf->TransTo(kWolfPos, 0, 1));
+    AI().ProcessActionRun();
+    EXPECT_EQ(AI().GetMoveKind(), SNpcAI::npc_ai_move_none) << "arrived";
+    AI().ProcessActionRun();
+    EXPECT_EQ(AI().GetCurAction(), uint32_t(SNpcAI::npc_ai_act_none));
+}
+
+// Wandering around the spawn point runs to a walkable point within the range around it.
+TEST_F(NpcAIActionTest, WanderingAroundTheSpawnStaysWithinTheRange) {
+    ASSERT_TRUE(m_Wolf->TransTo({7000, 6000, 0}, 0, 1));
+    AI().ActionRandRunAroundSpawn(1000, 1);
+    EXPECT_EQ(AI().GetCurAction(), uint32_t(SNpcAI::npc_ai_act_runaroundspawn));
+    ASSERT_EQ(AI().GetMoveKind(), SNpcAI::npc_ai_move_direct);
+    EXPECT_LE(std::abs(AI().GetMoveDest().x - kWolfPos.x), 500);
+    EXPECT_LE(std::abs(AI().GetMoveDest().y - kWolfPos.y), 500);
+    EXPECT_TRUE(m_Wolf->GetAction().IsRunning());
+}
+
 // The time limit stops only the actions that check it: FocusTarget stops at its next step once
 // the limit passed, Follow goes on.
 TEST_F(NpcAIActionTest, TheTimeLimitStopsAFocusButNotAFollow) {
@@ -120,7 +166,9 @@ TEST_F(NpcAIActionTest, AFollowClosesInTouchesOrGivesUp) {
         AI().ProcessActionFollow();
         EXPECT_EQ(AI().GetCurAction(), c.action) << c.what;
         EXPECT_EQ(m_Wolf->GetAction().IsRunning(), c.running) << c.what;
-        if (c.running) EXPECT_GT(m_Wolf->GetAction().GetRunCmdDest().x, kWolfPos.x) << c.what;
+        if (c.running) {
+            EXPECT_GT(m_Wolf->GetAction().GetRunCmdDest().x, kWolfPos.x) << c.what;
+        }
     }
 }
 

@@ -144,7 +144,7 @@ TEST_F(NpcAIMoveTest, GeometricQueriesOfScripts) {
     struct Revive {
         int index;
         int x, dist, angle;
-    } revives[] = {{0, -1, 0, 0}, {1, 6000, 0, 0}, {2, 12000, 6000, 0}, {4, 9000, 4242, 45}, {5, -1, 0, 0}};
+    } revives[] = {{0, -1, 0, 0}, {1, 6000, 0, 0}, {2, 12000, 6000, 0}, {6, 9000, 4242, 45}, {7, -1, 0, 0}};
     for (const Revive& r : revives) {
         EXPECT_EQ(AI().GetLocalRevivePos(r.index).x, r.x) << r.index;
         if (r.x < 0) continue;

@@ -1,6 +1,6 @@
 // Test fixture of the AI tests: the skill list world (sample skills, a skill pool, a player)
 // with the sample's channel map opened over its navigation, a wolf standing on it and the
-// player's body moved onto it. The copied revive table of the map gains a fourth point and the
+// player's body moved onto it. The copied revive table of the map gains a sixth point and the
 // path table holds one back-and-forth path over the four points. Everything is released with
 // the fixture.
 #pragma once
@@ -21,13 +21,13 @@ class NpcAIWorld : public skilltest::SkillListWorld {
 protected:
     static constexpr uint32_t kWolf = 11;
     static constexpr uint32_t kPathId = 1;
-    // The path's points in order, as revive rows of the map: row 4 is the one added.
-    static constexpr int kPathRevive[4] = {1, 2, 4, 3};
+    // The path's points in order, as revive rows of the map: row 6 is the one added.
+    static constexpr int kPathRevive[4] = {1, 2, 6, 3};
     static constexpr SLogicVectorBase kWolfPos{6000, 6000, 0};
 
     NpcAIWorld() {
         const std::string revive = "settings/map/revive/1.txt";
-        zortest::WriteFile(revive, zortest::ReadFile(revive) + "4\t9000\t9000\t0\t0\t0\t0\tpost\r\n");
+        zortest::WriteFile(revive, zortest::ReadFile(revive) + "6\t9000\t9000\t0\t0\t0\t0\tpost\r\n");
         std::string head =
             "path_id\tpath_map_id\tpath_end_type\tpath_pointop_type\tpath_pointop_param0\t"
             "path_pointop_param1\tpath_point_num";
