@@ -249,6 +249,11 @@ public:
     int IsAngerAutoContr() const;
     void SetAngerAutoDecay(int v);
     int IsAngerAutoDecay() const;
+    // The AI of the owner whose threat list a summoned creature's queries ask first, or null.
+    SNpcAI* GetThreatOwnerAI() const;
+    // The damage hooks' common steps: threat on the attacker, anger when asked, the callback.
+    void OnDamageHook(const char* callback, bool anger, int attackerIndex, int manaDamage, int lifeDamage,
+                      SSkill* skill);
 
     // ---- movement and geometric queries (zor_npcaimove.cpp)
     void MoveTo(const SLogicVector& dest, int flags, SNpcAIMoveType kind, SNpcActRunType runType, int param,
