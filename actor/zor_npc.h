@@ -151,7 +151,7 @@ public:
     void ChgToNormal() { SetType(npc_type_normal); }
     void ChgToDialoger() { SetType(npc_type_dialoger); }
     // A player's pending dialogue with this actor was cancelled.
-    void OnDialogCancel(SNpc* /*playerBody*/) {}
+    void OnDialogCancel(SNpc* playerBody);
     bool IsDestroyPending() const { return m_DestroyFlag != 0; }
     void SetDestroyPending() { m_DestroyFlag = 1; }
     int32_t GetOwnPlayerIdx() const { return m_OwnPlayerIdx; }
@@ -514,6 +514,10 @@ public:
     void SetSpawnPos(const SLogicVectorBase& pos) { m_SpawnPos = pos; }
     // The actor's server AI (its type from the template's npcta_aitype).
     SNpcAI& GetAICtrl() { return m_AI; }
+    // The same AI for callers that take an object pointer (the script bindings).
+    SNpcAI* GetAICtrlObj() { return &m_AI; }
+    // The actor's own random seed: its id when it was made.
+    uint32_t GetRandSeed() const { return m_RandSeed; }
     uint32_t GetSvrComFlag() const { return m_ServerFlags; }
     void SetSvrComFlag(uint32_t bits, bool on) {
         m_ServerFlags = on ? m_ServerFlags | bits : m_ServerFlags & ~bits;
@@ -873,6 +877,15 @@ public:
     // 7 for NPCs; 5 for a knight or archer body, else 6.
     int32_t GetAttackDmgType() const;
 
+    // ---- calls into the AIs (zor_npcaihooks.cpp)
+    // The owner of this summoned actor was damaged: its AI hears it.
+    void OnOwnerRecvDamage(int32_t attacker, int mana, int life, SSkill* skill);
+    // to's AI, when it has one, queues the interaction event from this actor.
+    void SendInterActEvent(SNpc* to, int a, int b, int c, int d, int e);
+    // This AI's threat on target, passed to the friendly AIs of the nine zones around within
+    // range on x and y (every one for range 0); the actor itself too unless skipSelf.
+    void BroadcastThreat(SNpc* target, int range, unsigned skipSelf);
+
     // ---- death and revive (zor_npcdeath.cpp)
     bool IsActDead() const { return m_Action.GetDoing() == npc_doing_death; }
     void ForceDead(int32_t killer, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
@@ -1093,4 +1106,5 @@ private:
     int32_t m_RunFailCnt = 0;
     char m_SpawnGroup[kNpcNameSize] = {};
     uint32_t m_MapFlagId = 0;  // the id of the actor's flag tracker on its map; 0 none
+    uint32_t m_RandSeed = 0;   // mixed into the AI's random numbers (SNpcAI::Rand)
 };

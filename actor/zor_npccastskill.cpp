@@ -60,6 +60,7 @@ void SNpc::ImeCastSkillTo(uint32_t skillId, SNpc* target) {
     skill->DetectSkillParam(this, target, target != nullptr ? &target->GetPos() : &m_Pos, p1, p2, p3);
     ResetSkillTarget(target != nullptr ? target->GetIndex() : -1);
     skill->Cast(m_Index, p1, p2, p3, -1, -1, 0, -1);
+    if (m_AI.GetAIType() != 0) m_AI.OnUseSkill(skill);
     SSkillMgr::DestorySkill(skill);
 }
 

@@ -343,6 +343,7 @@ void SNpc::OnChgMap() {
     LeaveTrap();
     UnbindMapFlag();
     Save();
+    if (m_AI.GetAIType() != 0) m_AI.OnTrans(1);
     DissmissAllFollower();
     DismissCreature();
     RmvBinder();

@@ -144,7 +144,7 @@ bool SNpcSet::ReloadScripts() {
     char path[64];
     for (int id = 1; id <= rows; ++id) {
         const int32_t ai = SNpcTemplateQueryer(uint32_t(id)).GetInt(kNpcTaAIType);
-        if (ai == 0 || loaded[ai]) continue;
+        if (ai <= 0 || loaded[ai]) continue;
         loaded[ai] = true;
         snprintf(path, sizeof(path), "./scripts/npc/ai/%d.lua", ai);
         env->DoFile(path);

@@ -388,13 +388,17 @@ void SNpcAction::OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase& 
                 h.contactNormal = normal;
                 if (landed != 0 && h.landed == 0) {
                     h.landed = 1;
+                    if (npc->GetAICtrl().GetAIType() != 0) npc->GetAICtrl().OnLanded(h.framesLeft);
                     npc->GetStatusList().OnHurtland();
                     if ((npc->GetSpecialFlags() & kDieOnLandFlag) != 0) npc->KillSelf(nullptr);
                 }
             }
             break;
         case npc_doing_death:
-            if (landed != 0) m_State.death.lying = 1;
+            if (landed != 0 && m_State.death.lying == 0) {
+                m_State.death.lying = 1;
+                if (npc->GetAICtrl().GetAIType() != 0) npc->GetAICtrl().OnLanded(m_State.death.waitSteps);
+            }
             break;
         case npc_doing_jump:
             if (landed != 0) m_State.sky.landed = 1;

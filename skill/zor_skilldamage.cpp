@@ -206,14 +206,17 @@ bool SSkill::HasReaction(const SMotionSkillDmgKeyFrame* key) const {
     return GetHurtawayProb() != 0 || GetHurtbackProb() != 0 || Int(skill_attr_hurtpercent) != 0;
 }
 
-// Lowers one of the physical or magic lines by the slot's value; true when it reached 0.
-static bool DropLine(SNpc& target, int line, int value) {
+// Lowers one of the physical or magic lines by the slot's value; true when it reached 0, which
+// the target's AI hears with the caster and the line.
+static bool DropLine(SNpc& caster, SNpc& target, int line, int value) {
     if (value <= 0 || target.GetMinistunLine(line) <= 0) return false;
     if (line == npc_ministun_physical)
         target.ModPhyMinistunLV(-value);
     else
         target.ModMagMinistunLV(-value);
-    return target.GetMinistunLine(line) == 0;
+    if (target.GetMinistunLine(line) != 0) return false;
+    target.GetAICtrl().OnMinistunHurt(&caster, line);
+    return true;
 }
 
 void SSkill::CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, const SLogicVectorBase& centre,
@@ -225,12 +228,12 @@ void SSkill::CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, con
     bool stunned = false;
     int type = npc_ministun_normal;
     if (target.IsMinistunTypeEnabled(npc_ministun_physical)) {
-        stunned = DropLine(target, npc_ministun_physical, lineHits[0]) || stunned;
+        stunned = DropLine(caster, target, npc_ministun_physical, lineHits[0]) || stunned;
         type =
             target.GetMinistunLine(npc_ministun_physical) == 0 ? npc_ministun_physical : npc_ministun_normal;
     }
     if (target.IsMinistunTypeEnabled(npc_ministun_magic)) {
-        stunned = DropLine(target, npc_ministun_magic, lineHits[1]) || stunned;
+        stunned = DropLine(caster, target, npc_ministun_magic, lineHits[1]) || stunned;
         if (target.GetMinistunLine(npc_ministun_magic) == 0) type = npc_ministun_magic;
     }
     if (target.IsMinistunTypeEnabled(npc_ministun_normal)) {
@@ -238,7 +241,10 @@ void SSkill::CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, con
         const int64_t a = int64_t(GetMinistun() + m_ExtraMinistun) * Rate(key, kMinistunRate) / 100;
         const int64_t amount = std::clamp<int64_t>((100 + a) * m / 100, 0, 2147483647);
         target.RecvMinistun(caster.GetIndex(), int32_t(amount));
-        if (target.GetMinistunLine(npc_ministun_normal) == 0) stunned = true;
+        if (target.GetMinistunLine(npc_ministun_normal) == 0) {
+            stunned = true;
+            target.GetAICtrl().OnMinistunHurt(&caster, npc_ministun_normal);
+        }
     }
     const SMissle* missile = SSkillLiveMissle(missileIndex);
     const bool forced =
@@ -505,6 +511,7 @@ void SSkill::ApplyDamage(const SDamageRecord& record, int casterIndex, int targe
     if (record.attackerLifeDamage != 0 || record.attackerManaDamage != 0)
         caster->RecvDamage(targetIndex, record.attackerLifeDamage, record.attackerManaDamage, 0, 0, 0, 0, 0,
                            nullptr);
+    caster->GetAICtrl().OnSkillAttack(this);
 }
 
 int SSkill::Damage(int casterIndex, int targetIndex, const SLogicVectorBase& centre, int direction,

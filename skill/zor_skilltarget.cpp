@@ -284,6 +284,8 @@ void SSkill::CalcTarget(SDamageHelper* helper, int casterIndex, int targetIndex,
     SDamageRecord record;
     record.victim = SNpcValidater(target->GetId(), target->GetIndex());
     record.hitDir = uint16_t(direction);
+    if (target != caster && target->GetAICtrl().GetAIType() != 0)
+        target->GetAICtrl().OnBeUsedSkill(casterIndex, this);
     if (target->GetStatusList().OnSkillIn(casterIndex, this) != 0) {
         CalcDamage(record, casterIndex, centre, direction, targetIndex, hitIndex, framesAhead, pause,
                    pauseRecord, env, missileIndex, scaledCastTime, noStatus, helper);
