@@ -91,7 +91,8 @@ TEST_F(NpcAITest, TimerStates) {
     EXPECT_EQ(TicksWithCalls(ai, 40), std::vector<int>{});
 }
 
-// Slots and timers outside their ranges are ignored by setters and read as the empty value.
+// Slots and timers outside their ranges are ignored by setters and read as the empty value;
+// random draws use the actor's seed.
 TEST_F(NpcAITest, DataSlots) {
     SNpcAI& ai = Wolf();
     SNpc* body = m_Me->body;
@@ -130,6 +131,14 @@ TEST_F(NpcAITest, DataSlots) {
     EXPECT_EQ(ai.GetAIIntData(15), 0);
     EXPECT_EQ(ai.GetAIParam(40), 0);
     EXPECT_EQ(ai.GetAIParam(0), 0);  // the sample wolf's parameters
+    // Draws with the actor's seed stay in range; the sure and the impossible chance hold.
+    EXPECT_EQ(ai.Rand(0), 0);
+    for (int i = 0; i < 50; ++i) {
+        const int r = ai.Rand(10);
+        EXPECT_TRUE(r >= 0 && r < 10) << r;
+    }
+    EXPECT_EQ(ai.RandPercent(100), 1);
+    EXPECT_EQ(ai.RandPercent(0), 0);
 }
 
 // Events are delivered in queue order at the next think, a sender gone reads nil, and what a
