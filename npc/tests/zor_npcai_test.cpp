@@ -13,18 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "npc/tests/zor_npcaiworld.h"
+#include "npc/tests/zor_npcaicoreworld.h"
 
 namespace {
 
-using aitest::NpcAIWorld;
+using aitest::NpcAICoreWorld;
 
 constexpr uint32_t kId = 7;
 
-class NpcAITest : public NpcAIWorld {
+class NpcAITest : public NpcAICoreWorld {
 protected:
     void SetUp() override {
-        NpcAIWorld::SetUp();
+        NpcAICoreWorld::SetUp();
         if (HasFatalFailure()) return;
         m_Wolf->SetId(kId);
     }
@@ -295,7 +295,7 @@ TEST_F(NpcAITest, ScriptMethods) {
 }
 
 // The wolf's template row with AI columns of its own.
-class NpcAITemplateTest : public NpcAIWorld {
+class NpcAITemplateTest : public NpcAICoreWorld {
 protected:
     void SetUp() override {
         const std::vector<std::pair<std::string, std::string>> cells = {
@@ -326,7 +326,7 @@ protected:
             out += "\r\n";
         }
         ASSERT_TRUE(zortest::WriteFile(path, out));
-        NpcAIWorld::SetUp();
+        NpcAICoreWorld::SetUp();
     }
 };
 

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "npc/tests/zor_npcaiworld.h"
+#include "npc/tests/zor_npcaicoreworld.h"
 #include "runtime/zor_logicmath.h"
 
 namespace {
 
-using aitest::NpcAIWorld;
+using aitest::NpcAICoreWorld;
 
 constexpr const char* kGuards = "guards";
 
-class NpcAIGroupTest : public NpcAIWorld {
+class NpcAIGroupTest : public NpcAICoreWorld {
 protected:
     void SetUp() override {
-        NpcAIWorld::SetUp();
+        NpcAICoreWorld::SetUp();
         if (HasFatalFailure()) return;
         for (int i = 0; i < 5; ++i) {
             m_Members.push_back(MakeWolf(m_Map, {2000 + 100 * i, 2000, 0}, kGuards));

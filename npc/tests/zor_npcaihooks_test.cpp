@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "npc/tests/zor_npcaiworld.h"
+#include "npc/tests/zor_npcaicoreworld.h"
 
 namespace {
 
-using aitest::NpcAIWorld;
+using aitest::NpcAICoreWorld;
 
-TEST_F(NpcAIWorld, ActorHooksReachTheAI) {
+TEST_F(NpcAICoreWorld, ActorHooksReachTheAI) {
     SNpc* other = MakeWolf(m_Map, {3200, 3000, 0});
     ASSERT_NE(other, nullptr);
     const int player = m_Me->player->GetIndex();
