@@ -5,25 +5,20 @@
 // buffer, walked the same way (goal: at most 1.2x). The tables, the world core and the map
 // run in a private copy of the sample settings with the navigation files the build wrote.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
+#include "bench_sampleworld.h"
 #include "map/zor_map.h"
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navinit.h"
 #include "npc/zor_pathfinder.h"
 #include "runtime/zor_logicmath.h"
-#include "server/tests/zor_testcore.h"
-#include "server/zor_corecfglist.h"
-#include "server/zor_servertables.h"
 #include "tools/navgen/zor_navsamplemap.h"
 
 namespace {
@@ -43,25 +38,18 @@ uint32_t Next(uint32_t& seed) {
 }
 
 // The sample settings and navigation in a private directory, the tables built, a world core
-// on this thread, the actor pool and Greenvale with one wolf on it.
+// on this thread (world 1, for its geometry set), the actor pool and Greenvale with one wolf.
 class SBenchWorld {
 public:
-    SBenchWorld() {
-        char pattern[] = "/tmp/zor_aipath_bench_XXXXXX";
-        m_Dir = mkdtemp(pattern);
-        std::filesystem::copy(std::string(ZOR_SAMPLE_DIR) + "/settings", m_Dir + "/settings",
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::copy(std::string(ZOR_SAMPLE_NAV_DIR) + "/map", m_Dir + "/map",
-                              std::filesystem::copy_options::recursive);
-        m_Saved = std::filesystem::current_path();
-        std::filesystem::current_path(m_Dir);
+    SBenchWorld()
+        : m_Base("aipath", [] {
+              std::filesystem::copy(std::string(ZOR_SAMPLE_NAV_DIR) + "/map", "./map",
+                                    std::filesystem::copy_options::recursive);
+          }) {
         g_MathUtility.Init(65535, 65536, 65536);
-        m_Ready = SNavInit(64) == 1;
-        m_Paks = std::make_unique<cfgtest::SGlobalPaks>();
-        m_Ready = m_Ready && SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1;
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core);
-        m_Core.SetWorldId(1);
-        m_Ready = m_Ready && SInitGeometrySets(1) && g_NpcStore.Init(1) && g_ZoneStore.Init(1);
+        m_Base.Core().SetWorldId(1);
+        m_Ready = m_Base.Ready() && SNavInit(64) == 1 && SInitGeometrySets(1) && g_NpcStore.Init(1) &&
+                  g_ZoneStore.Init(1);
         g_Maps.slots.assign(1, nullptr);
         m_Ready = m_Ready && m_Map.Init(0, kGreenvale, -1, 0) == 1;
         g_Maps.slots[0] = &m_Map;
@@ -79,13 +67,7 @@ public:
         g_ZoneStore.Unit();
         g_NpcStore.Unit();
         SUnitGeometrySets();
-        m_On.reset();
-        m_Core.GetCfgList()->Unit();
-        SUnitGlobalCfg();
-        m_Paks.reset();
         SNavUnInit();
-        std::filesystem::current_path(m_Saved);
-        std::filesystem::remove_all(m_Dir);
     }
     bool Ready() const { return m_Ready; }
     int32_t Wolf() const { return m_Wolf; }
@@ -128,12 +110,8 @@ private:
         }
     }
 
-    std::string m_Dir;
-    std::filesystem::path m_Saved;
+    SBenchSampleWorld m_Base;
     bool m_Ready = false;
-    std::unique_ptr<cfgtest::SGlobalPaks> m_Paks;
-    zortest::STestWorldCore m_Core;
-    std::unique_ptr<zortest::SOnCore> m_On;
     SMap m_Map;
     int32_t m_Wolf = -1;
     std::vector<SMove> m_Moves;
