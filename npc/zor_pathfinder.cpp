@@ -67,8 +67,9 @@ int SPathFinder::Build(const SLogicVector& from, const SLogicVector& to, unsigne
     const SNpc* npc = nullptr;
     SMap* map = OwnerMap(m_Owner, &npc);
     if (map == nullptr) return 0;
-    // The owner meets no barrier of its own kind here. A quick query that finds nothing (a
-    // map without path tables) is answered by the full query.
+    // Actors keep no barrier of their own for these queries: no collision exception and move
+    // filter 0. A quick query that finds nothing (a map without path tables) is answered by
+    // the full query.
     SMapGeometry& geo = map->GetGeometry();
     const int32_t collide = CollideChkFlag(*map);
     int32_t found = quick != 0 ? geo.QuickQueryWayPoint(from, to, m_Points, kMaxWayPoints, collide) : 0;

@@ -87,6 +87,28 @@ TEST_F(NpcAIThreatTest, ThreatIsAddedOnlyFromAnotherActorToAnAI) {
     EXPECT_EQ(Me().GetNpcThreat(m_Foe), -1);
 }
 
+// The source's statuses filter the threat it causes (kind 1), then the own statuses the threat
+// received (kind 0).
+TEST_F(NpcAIThreatTest, TheStatusesOfBothSidesFilterTheThreat) {
+    ASSERT_TRUE(Run(R"(
+        StatusEnv = StatusEnv or {}
+        Filters = {}
+        function StatusEnv:OnFilter(templateId, status, kind, value, parameter)
+            Filters[#Filters + 1] = kind .. ":" .. value
+            if kind == 1 then return value * 2 end
+            return value - 5
+        end
+    )"));
+    Me().ContriThreat(m_Foe, 10);
+    EXPECT_EQ(Me().GetNpcThreat(m_Foe), 10) << "no statuses: unchanged";
+    ASSERT_NE(Add(m_Foe, m_Foe, statustest::kEcho), 0u);
+    ASSERT_NE(Add(m_Me, m_Me, statustest::kEcho), 0u);
+    Run("Filters = {}");
+    Me().ContriThreat(m_Foe, 10);
+    EXPECT_EQ(Me().GetNpcThreat(m_Foe), 25);
+    EXPECT_EQ(Eval("table.concat(Filters, ' ')"), "1:10 0:20");
+}
+
 TEST_F(NpcAIThreatTest, DamageAddsThreatAndAngerAndTellsTheScript) {
     SSkill skill;
     skill.ModTheatScale(150);  // a skill's threat: 150% of the life damage

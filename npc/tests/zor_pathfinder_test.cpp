@@ -7,6 +7,9 @@
 
 #include <vector>
 
+#include "map/zor_navgeometryset.h"
+#include "nav/zor_navigation.h"
+#include "nav/zor_navmesh.h"
 #include "npc/tests/zor_npcthreatworld.h"
 #include "tools/navgen/zor_navsamplemap.h"
 
@@ -72,6 +75,28 @@ TEST_F(PathFinderTest, APathAroundTheWallIsWalkedPointByPointUpToTheEndMark) {
         EXPECT_EQ(m_Finder.GetNextPos(untouched), 0);
         EXPECT_EQ(untouched.x, 7);
     }
+}
+
+// A path table whose stored paths in the first tile (the map's north-west corner: mesh depth
+// runs against logic y) are 300 points long: a quick build takes 256 of them, the whole list,
+// and the walk hands out all 256.
+TEST_F(PathFinderTest, ALongQuickPathFillsTheListAndNoMore) {
+    SNavPathRecordDesc tile;
+    for (int i = 0; i < 900; ++i) tile.points.push_back({100 + i * 4, 2000, 0});
+    tile.pairs = {{0, 300}, {300, 600}, {600, 900}};
+    SNavPathFileDesc file;
+    file.masks[0] = 1;
+    file.groups = {{tile}};
+    ASSERT_TRUE(SWriteBytes("./map/long.SPath", SWritePathTableFile(file)));
+    auto* nav = static_cast<SNavigation*>(SGetGeometrySet()->GetGeometry(npctest::SSampleFloor::kGreenvale));
+    ASSERT_EQ(nav->GetMesh()->LoadFindPath("./map/long.SPath"), 1);
+    ASSERT_EQ(m_Finder.LocalSimpBuild(SLogicVector(500, 65000, 0), SLogicVector(3500, 62000, 0)), 1);
+    EXPECT_EQ(m_Finder.GetCount(), SPathFinder::kMaxWayPoints);
+    EXPECT_NE(m_Finder.GetWayPoint(255), nullptr);
+    EXPECT_EQ(m_Finder.GetWayPoint(256), nullptr);
+    EXPECT_EQ(Walk().size(), 256u);
+    SLogicVectorBase current;
+    EXPECT_EQ(m_Finder.GetCurrentPos(current), 0) << "no slot past the 256th";
 }
 
 TEST_F(PathFinderTest, OnlyIndexesBelowTheLastPointAreSet) {
