@@ -54,7 +54,12 @@ void SNpcAI::MoveTo(const SLogicVector& dest, int flags, SNpcAIMoveType kind, SN
                     int param, unsigned strict) {
     SNpc* npc = GetNpc();
     if (kind == npc_ai_move_none || npc == nullptr) return;
-    if (m_Move.kind != npc_ai_move_none && !(m_Move.kind == npc_ai_move_direct && kind == npc_ai_move_path)) {
+    // A nearby goal keeps the current move, unless that is a direct run and the new move is a
+    // path run or a strict one: a blocked plain run is never replanned, so keeping it would leave
+    // the actor at the barrier for good.
+    const bool stronger = m_Move.kind == npc_ai_move_direct &&
+                          (kind == npc_ai_move_path || (strict != 0 && m_Move.strict == 0));
+    if (m_Move.kind != npc_ai_move_none && !stronger) {
         const int64_t d2 = SNpcAIPlaneDist2(dest, m_Move.dest);
         if (d2 < (npc->GetAction().IsRunning() ? kKeepGoalRunning : kKeepGoalStanding)) return;
     }

@@ -1,5 +1,5 @@
 // End to end: the sample's stalker (template 13, AI type 1) behind the wall of Greenvale notices
-// a bot's player, chases it round the wall on the navigation mesh, casts its Arrow Volley at it
+// a bot's player, chases it round the wall on the navigation mesh, strikes it with its Slash
 // and, once the player has drawn it beyond its leash, gives up and walks back to its spawn.
 #include <gtest/gtest.h>
 
@@ -21,24 +21,25 @@ using e2e::CallsOf;
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EStalker(player)
     local body = player:GetNpc()
-    local stalker = body:GetMap():FindNpcByTemplateId(13)
+    local stalker = player:GetMap():FindNpcByTemplateId(13)
     if stalker == nil then
         SCallClient(player, "E2EStalker", 0, 0, 0, 0, -1, 0)
         return
     end
     local ai = stalker:GetAICtrl()
     SCallClient(player, "E2EStalker", 1, stalker:GetID(), stalker:GetPosX(), stalker:GetPosY(),
-                ai:GetNpcThreat(body), ai:GetCurAction())
+                ai:GetNpcThreat(body), ai:GetCurAction(), stalker:GetCamp(), body:GetCamp(),
+                ai:FindAtkable(3000, 1, 1) ~= nil and 1 or 0, ai:GetAIType(), stalker:GetSkillList():FindSkill(2) ~= nil and 1 or 0, stalker:GetLevel())
 end
 )";
 
 // The start of new roles, the stalker's spawn point and the sample's wall on Greenvale
 // (x 16384 to 16640 from y 4096 up).
 constexpr int32_t kStartX = 6000, kStartY = 6000;
-constexpr int32_t kSpawnX = 18400, kSpawnY = 8000;
+constexpr int32_t kSpawnX = 17400, kSpawnY = 5200;
 constexpr int32_t kWallX0 = 16384, kWallX1 = 16640, kWallY0 = 4096;
 // Where the bot waits for the stalker: west of the wall, within its notice range.
-constexpr int32_t kLureX = 14000, kLureY = 6000;
+constexpr int32_t kLureX = 15600, kLureY = 6000;
 constexpr int kFollowAtk = 3;
 
 struct SStalker {
@@ -83,7 +84,7 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
     ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
 
     SStalker s;
-    ASSERT_TRUE(Look(players, a, s)) << a.Error();
+    ASSERT_TRUE(Look(players, a, s)) << a.Error() << run.StartReport();
     ASSERT_TRUE(s.found) << "the sample spawns its stalker on Greenvale";
     EXPECT_EQ(s.threat, -1) << "a player far away is not on its threat list";
     const uint32_t stalker = s.id;
@@ -95,6 +96,12 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
         noticed = noticed || s.threat >= 1;
         onTheMesh = onTheMesh && !InWall(s);
         roundTheWall = s.x < kWallX0;
+        {
+            const auto v = CallsOf(a, "E2EStalker").back().values;
+            std::string t;
+            for (double d : v) t += std::to_string(int64_t(d)) + " ";
+            printf("look %s\n", t.c_str());
+        }
         ASSERT_TRUE(players.Run(a, "wait 250")) << a.Error();
     }
     EXPECT_TRUE(noticed) << "its look-around timer found the player and holds it on its threat list";
@@ -120,8 +127,8 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
     };
     EXPECT_TRUE(players.Until(hurt, 20000)) << "its hits take the player's life ('H')";
 
-    // Drawn west beyond its leash of 6000 from its spawn, it gives up after its grace and
-    // walks home.
+    // Drawn west beyond its leash of 2500 from its spawn, it gives up after its grace and
+    // goes home round the wall.
     ASSERT_TRUE(Walk(players, a, kLureX, kStartX, kLureY)) << a.Error();
     bool home = false;
     for (int i = 0; i < 120 && !home; ++i) {
