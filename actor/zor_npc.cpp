@@ -142,6 +142,8 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
 }
 
 void SNpc::Unit() {
+    RmvBarrier();
+    m_Barrier = SLogicBarrier{};
     UnbindMapFlag();
     DissmissAllFollower();
     DismissCreature();

@@ -20,6 +20,7 @@
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
 #include "actor/zor_npcvalidater.h"
+#include "map/zor_logicbarrier.h"
 #include "map/zor_worldpos.h"
 #include "npc/zor_npcaction.h"
 #include "npc/zor_npcai.h"
@@ -952,6 +953,23 @@ public:
     // For a body, bit 1 << that element (0 for none); 0 for NPCs.
     int32_t GetAttackElemDmgType() const;
 
+    // ---- own barrier (zor_npcbarrier.cpp)
+    // The space the actor's body takes up on its map. AddBarrier builds it from the actor and
+    // enters it into the map's obstacle table when the actor causes a barrier; RmvBarrier
+    // takes it out. Both do nothing off a map or on a map without dynamic obstacles.
+    void AddBarrier();
+    void RmvBarrier();
+    // Barrier type not 0 and state flag 0x8 set.
+    bool CauseBarrier() const;
+    // Sets or clears state flag 0x8 and builds the barrier again for the new state.
+    void SetCauseBarrier(uint32_t on);
+    // Template special flag 0x20: the barrier comes off while the actor is knocked into the air.
+    bool NeedSkyRmvBarrier() const;
+    // The barrier that the actor's own collision checks pass through (null: none).
+    void ResetColExcepter(SLogicBarrier* barrier) { m_Barrier.m_ColExcepter = barrier; }
+    SLogicBarrier& GetBarrier() { return m_Barrier; }
+    bool IsBarrierAttached() const { return m_Barrier.m_Attached != 0; }
+
 private:
     // The three lines share their arithmetic: line i of 0..2, its maximum compound 8 + i.
     int32_t MinistunMax(int i) const { return m_Compound[8 + i].Get(compound_current_idx); }
@@ -984,6 +1002,8 @@ private:
     int32_t LvFix(int32_t value, int fixCol, int fixParam) const;
     int32_t LvFixMember(int32_t value, uint32_t member, int fixCol, int fixParam) const;
     void SendToOwnClient(const void* msg, uint32_t len) const;
+    // The barrier's position and facing follow the actor's.
+    void MoveBarrier();
 
     // 1. identity head
     uint32_t m_DestroyFlag = 0;
@@ -1107,4 +1127,6 @@ private:
     char m_SpawnGroup[kNpcNameSize] = {};
     uint32_t m_MapFlagId = 0;  // the id of the actor's flag tracker on its map; 0 none
     uint32_t m_RandSeed = 0;   // mixed into the AI's random numbers (SNpcAI::Rand)
+    // The own barrier; follows the position and facing while attached (zor_npcbarrier.cpp).
+    SLogicBarrier m_Barrier;
 };

@@ -139,6 +139,7 @@ void SNpc::SetDir(uint32_t dir) {
     if (dir == m_Dir) return;
     m_Dir = dir;
     m_DirChanged = 1;
+    MoveBarrier();
 }
 
 void SNpc::SetWantedDir(uint32_t dir) {

@@ -213,8 +213,12 @@ void SNpcAction::OnDoingChg(int32_t doing) {
         case npc_doing_hurt:
             if (doing != npc_doing_hurt && npc->GetMinistunLock() < 1 && npc->GetMinistunLRecType() == 2)
                 npc->SetMinistunLinePercent(100);
+            // A knock-away may have taken the barrier off in the air; whatever follows it on the
+            // ground stands in the barrier again.
+            if (doing != npc_doing_hurt && GetHurtType() == kHurtAway) npc->AddBarrier();
             break;
         case npc_doing_death:
+            npc->AddBarrier();
             if (doing != npc_doing_death) m_DeathProcessing = 0;
             break;
         case npc_doing_special:
@@ -222,6 +226,7 @@ void SNpcAction::OnDoingChg(int32_t doing) {
                 player->GetPrayer().OnInterrupt();
             break;
         case npc_doing_caught:
+            npc->AddBarrier();
             if (m_Cur.p[2] == 1) {
                 SNpc* catcher = g_NpcStore.GetNpc(m_Cur.p[0]);
                 SPlayer* owner = catcher != nullptr && catcher->IsValid() ? catcher->GetPlayer() : nullptr;
