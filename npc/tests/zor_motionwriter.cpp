@@ -160,6 +160,12 @@ SMotionFileDesc SampleWolf() {
     bite.hits = {Hit(3, 5, 3, 150, 100)};
     bite.tail = {8 | 6u << 16};
     acts.push_back(bite);
+    // Slash (act 69), which the sample's stalker strikes with: one hit that makes the target
+    // flinch.
+    SActDesc slash = MakeAct("slash", 16);
+    slash.hits = {Hit(6, 8, 1, 10, 0, 0)};
+    slash.tail = {12 | 10u << 16};
+    acts.push_back(slash);
     // Knocked away (act 18): airborne until it lands.
     SActDesc away = MakeAct("act18", 20);
     away.tail = {0};

@@ -28,8 +28,7 @@ function C2SGate.E2EStalker(player)
     end
     local ai = stalker:GetAICtrl()
     SCallClient(player, "E2EStalker", 1, stalker:GetID(), stalker:GetPosX(), stalker:GetPosY(),
-                ai:GetNpcThreat(body), ai:GetCurAction(), stalker:GetCamp(), body:GetCamp(),
-                ai:FindAtkable(3000, 1, 1) ~= nil and 1 or 0, ai:GetAIType(), stalker:GetSkillList():FindSkill(2) ~= nil and 1 or 0, stalker:GetLevel())
+                ai:GetNpcThreat(body), ai:GetCurAction())
 end
 )";
 
@@ -84,7 +83,7 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
     ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
 
     SStalker s;
-    ASSERT_TRUE(Look(players, a, s)) << a.Error() << run.StartReport();
+    ASSERT_TRUE(Look(players, a, s)) << a.Error();
     ASSERT_TRUE(s.found) << "the sample spawns its stalker on Greenvale";
     EXPECT_EQ(s.threat, -1) << "a player far away is not on its threat list";
     const uint32_t stalker = s.id;
@@ -96,12 +95,6 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
         noticed = noticed || s.threat >= 1;
         onTheMesh = onTheMesh && !InWall(s);
         roundTheWall = s.x < kWallX0;
-        {
-            const auto v = CallsOf(a, "E2EStalker").back().values;
-            std::string t;
-            for (double d : v) t += std::to_string(int64_t(d)) + " ";
-            printf("look %s\n", t.c_str());
-        }
         ASSERT_TRUE(players.Run(a, "wait 250")) << a.Error();
     }
     EXPECT_TRUE(noticed) << "its look-around timer found the player and holds it on its threat list";
