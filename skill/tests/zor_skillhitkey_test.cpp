@@ -44,6 +44,7 @@ protected:
         }
         for (unsigned id : {kKeyed, kSummon})
             SetCell(path, int(id), "skill_attr_castacion", std::to_string(kAttack));
+        SetCell(path, int(kKeyed), "skill_attr_pitch_af", "1");
         for (unsigned id : {kRing, kHeal, kSpread}) SetCell(path, int(id), "skill_attr_castacion", "-1");
         SetCell(path, int(kRing), "skill_attr_filter_type", "3");
         SetCell(path, int(kRing), "skill_attr_filter_param1", "65534");
@@ -184,6 +185,73 @@ TEST_F(HitKeyTest, AKnockAwayFliesAtLeastOnePlusItsRandomPart) {
         EXPECT_LE(r->hurtParam[5], c.least + 7) << c.distance;
         EXPECT_EQ(r->hurtParam[3], 10) << "gravity";
         EXPECT_GE(r->hurtParam[6], 100) << "height plus its random part";
+    }
+}
+
+TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
+    Key()->SetI32(kShapeKind, 3);
+    Key()->SetI32(kShapeA, 1000);
+    Key()->SetI32(kHurtSwitch, 1);
+    Key()->SetI32(kReactKind, damage_hurt_away);
+    Key()->SetI32(kReactValue0, 100);  // fly distance
+    Key()->SetI32(kReactValue1, 50);   // fly height
+    Key()->SetI32(kReactValue2, 10);   // gravity
+    Key()->SetI32(kHurtAwayProb, 100);
+    Key()->SetI32(kFlyStyle, 2);
+    Key()->bytes[kHitFlags] = kFlagForceCtrl;
+    constexpr uint32_t kPitchFlag = 2, kLandFlag = 4;
+    constexpr int32_t kThrow = 2;
+    SNpc* near = m_Wolves[0];
+    const SLogicVectorBase body = Body().GetPos();
+    struct Case {
+        const char* why;
+        uint32_t flags;
+        int32_t pitch;  // of the caster's running cast; -1 not casting
+        bool held;      // the caster holds the near wolf and throws it
+        int distance, height;
+    };
+    const Case cases[] = {
+        {"level, no flags", 0, -1, false, 100, 50},
+        {"a pitch that does not affect the flight", 0, 8192, false, 100, 50},
+        {"45 degrees up: cos and sin of the distance", kPitchFlag, 8192, false, 70, 120},
+        {"a quarter turn up: all height", kPitchFlag, 16384, false, 0, 150},
+        {"the cast point without a point cast keeps the height", kLandFlag, 0, false, 100, 50},
+        {"thrown from the hand", 0, -1, true, 100, 50},
+    };
+    for (const Case& c : cases) {
+        Key()->SetI32(kHurtAwayFlags, int32_t(c.flags));
+        Key()->SetI32(kCatchEffect, c.held ? kThrow : 0);
+        Key()->SetI32(kOffsetX, c.held ? 40 : 0);
+        Key()->SetI32(kOffsetZ, c.held ? 120 : 0);
+        Body().GetAction().ForceStand();
+        if (c.pitch >= 0) {
+            List().ClearCoolDown(kKeyed);
+            ASSERT_EQ(Body().GetAction().ForceCastSkill(kKeyed, -2, 0, c.pitch, 0), 0) << c.why;
+        }
+        if (c.held) {
+            near->ForceCatched(&Body(), 0);
+            ASSERT_EQ(near->GetCatcher(), &Body()) << c.why;
+        }
+        SDamageHelper helper;
+        Hit(helper, kKeyed, 0);
+        const SDamageRecord* r = nullptr;
+        for (int i = 0; i < helper.GetGroupRecordNum(0); ++i)
+            if (helper.GetRecord(0, i)->victim.GetIndex() == near->GetIndex()) r = helper.GetRecord(0, i);
+        ASSERT_NE(r, nullptr) << c.why;
+        EXPECT_EQ(r->hurtType, damage_hurt_away) << c.why;
+        // Each of distance and height gets a random part of 0..7.
+        EXPECT_GE(r->hurtParam[5], c.distance) << c.why;
+        EXPECT_LE(r->hurtParam[5], c.distance + 7) << c.why;
+        EXPECT_GE(r->hurtParam[6], c.height) << c.why;
+        EXPECT_LE(r->hurtParam[6], c.height + 7) << c.why;
+        // A throw starts at the hand: the key's offset (40 ahead, 120 up) from the hit's centre,
+        // which the same offset moved from the body. Else where the wolf stands.
+        const SLogicVectorBase from =
+            c.held ? SLogicVectorBase{body.x + 80, body.y, body.z + 240} : near->GetPos();
+        EXPECT_EQ(r->hurtParam[0], from.x) << c.why;
+        EXPECT_EQ(r->hurtParam[1], from.y) << c.why;
+        EXPECT_EQ(r->hurtParam[2], from.z) << c.why;
+        near->GetAction().ForceStand();
     }
 }
 
