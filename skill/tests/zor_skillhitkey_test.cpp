@@ -1,6 +1,7 @@
 // A hit driven by the caster's act: a test act record with one hit key stands in the motion set
 // for the act of the fixture's skills. The key's cast-time window, its ring sector against the
-// template's ring filter, the knock-away distance, the key's summon against the skill's own;
+// template's ring filter, the knock-away's distance, pitch, throw from the hand and landing at
+// the cast point, the key's summon against the skill's own;
 // without an act, a heal against the target's life limit, a spread salvo that loses the
 // missile starting at a negative x, and a missile's hit scaled by its damage percent.
 #include "skill/zor_skillhitkey.h"
@@ -27,6 +28,7 @@ constexpr unsigned kRing = 61;    // the same without an act, the template's rin
 constexpr unsigned kSummon = 62;  // summons a wolf, with the act
 constexpr unsigned kHeal = 63;    // a target heal without an act
 constexpr unsigned kSpread = 64;  // three arrows fanned a quarter turn apart, without an act
+constexpr unsigned kPoint = 65;   // a position skill of act kAttack
 constexpr int kAttack = 40;       // the attack id whose act the test record stands in for
 constexpr uint32_t kWolf = 11;
 constexpr uint32_t kArrow = 1;
@@ -35,16 +37,18 @@ class HitKeyTest : public SkillListWorld {
 protected:
     HitKeyTest() {
         const char* path = "settings/skill/skilltemplate.txt";
-        for (unsigned id : {kKeyed, kRing, kSummon, kSpread}) {
+        for (unsigned id : {kKeyed, kRing, kSummon, kSpread, kPoint}) {
             SetCell(path, int(id), "skill_attr_style", "2");
             SetCell(path, int(id), "skill_attr_attack_radius", "1000");
             SetCell(path, int(id), "skill_attr_mostattack", "-1");
             SetCell(path, int(id), "skill_attr_hurtland", "1");
             SetCell(path, int(id), "skill_special_flag", "2");
         }
-        for (unsigned id : {kKeyed, kSummon})
+        for (unsigned id : {kKeyed, kSummon, kPoint})
             SetCell(path, int(id), "skill_attr_castacion", std::to_string(kAttack));
         SetCell(path, int(kKeyed), "skill_attr_pitch_af", "1");
+        SetCell(path, int(kPoint), "skill_attr_style", "3");
+        SetCell(path, int(kPoint), "skill_attr_cast_radius", "5000");
         for (unsigned id : {kRing, kHeal, kSpread}) SetCell(path, int(id), "skill_attr_castacion", "-1");
         SetCell(path, int(kRing), "skill_attr_filter_type", "3");
         SetCell(path, int(kRing), "skill_attr_filter_param1", "65534");
@@ -65,7 +69,7 @@ protected:
         SkillListWorld::SetUp();
         if (HasFatalFailure()) return;
         SNpcAtkToolInit();
-        for (unsigned id : {kKeyed, kRing, kSummon, kHeal, kSpread}) {
+        for (unsigned id : {kKeyed, kRing, kSummon, kHeal, kSpread, kPoint}) {
             ASSERT_EQ(List().AddSkill(id, 2), 1) << id;
             List().FindSkill(id)->EnableTrigger(0, true);
         }
@@ -253,6 +257,34 @@ TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
         EXPECT_EQ(r->hurtParam[2], from.z) << c.why;
         near->GetAction().ForceStand();
     }
+}
+
+TEST_F(HitKeyTest, AKnockAwayLandingAtTheCastPointRisesToComeDownThere) {
+    Key()->SetI32(kShapeKind, 3);
+    Key()->SetI32(kShapeA, 1000);
+    Key()->SetI32(kHurtSwitch, 1);
+    Key()->SetI32(kReactKind, damage_hurt_away);
+    Key()->SetI32(kReactValue0, 100);  // fly distance
+    Key()->SetI32(kReactValue1, 50);   // fly height
+    Key()->SetI32(kReactValue2, 10);   // gravity
+    Key()->SetI32(kHurtAwayProb, 100);
+    Key()->SetI32(kHurtAwayFlags, 4);  // land at the cast point
+    Key()->SetI32(kFlyStyle, 2);
+    Key()->SetI32(kOffsetX, 200);  // the hit's centre lies 200 past the point cast at
+    Key()->bytes[kHitFlags] = kFlagForceCtrl;
+    const SLogicVectorBase body = Body().GetPos();
+    const SLogicVectorBase point{body.x + 200, body.y, body.z};
+    ASSERT_EQ(Body().GetAction().ForceCastSkill(kPoint, point.x, point.y, point.z, 0), 0);
+    SDamageHelper helper;
+    helper.BeginDamageGroup(0);
+    List().FindSkill(kPoint)->Calc(&helper, Body().GetIndex(), point.x, point.y, point.z, 0, -1, 0, 0);
+    helper.EndDamageGroup();
+    ASSERT_GE(helper.GetGroupRecordNum(0), 1);
+    const SDamageRecord* r = helper.GetRecord(0, 0);
+    EXPECT_EQ(r->hurtType, damage_hurt_away);
+    // Horizontal speed 100 x 20 over 200 with gravity 10 x 400, level: a rise of 200 / 20.
+    EXPECT_GE(r->hurtParam[6], 10);
+    EXPECT_LE(r->hurtParam[6], 17);
 }
 
 TEST_F(HitKeyTest, TheKeysSummonReplacesTheSkillsUnless228) {
