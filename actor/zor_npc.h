@@ -493,6 +493,8 @@ public:
     void SyncRPosTo(SPlayer* player);
     // False when the position, the first of the messages, could not be queued for the player.
     bool SyncTotal(SPlayer* player);
+    // The full state at once to every player around but the actor's own (a fresh summon).
+    void ForceSyncAround();
     bool SyncPos(SPlayer* player);
     void SyncFigure(SPlayer* player);
     void SyncDetail(SPlayer* player);
@@ -747,6 +749,8 @@ public:
     uint32_t GetDeadTime() const { return m_Action.GetDeadTime(); }
     int32_t CanActDodge(int32_t distType) const { return m_Action.CanActDodge(distType) ? 1 : 0; }
     uint32_t GetCurCastSkillID() const { return m_Action.GetCurCastingSkill(); }
+    // The three parameters of the skill being cast; false (nothing written) when not casting.
+    bool GetCurCastParam(int32_t& p1, int32_t& p2, int32_t& p3) const;
     // Script casts (zor_npccastskill.cpp). CanCast: 1 when the skill could be cast at the target
     // now. CastSkillTo: casts through the action machine, learning a skill that is not saved at
     // level 2 when it is missing; 1 when the cast started. ContiCastSkill continues the running

@@ -697,3 +697,15 @@ bool SNpc::SyncTotal(SPlayer* player) {
     SyncBodyTitleTo(player);
     return true;
 }
+
+void SNpc::ForceSyncAround() {
+    SZone* zones[1 + kZoneDirNum];
+    const int32_t count = GetAroundZones(zones);
+    for (int32_t z = 0; z < count; ++z) {
+        for (int32_t index : zones[z]->GetPlayers()) {
+            SPlayer* viewer = SLivePlayer(index);
+            if (viewer != nullptr && viewer->GetNpc() != this)
+                viewer->GetSyncMgr().AddNpcInClient(m_Index, 1);
+        }
+    }
+}
