@@ -1,5 +1,6 @@
 #include "actor/zor_npc.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "actor/zor_npccfg.h"
@@ -55,6 +56,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     *this = SNpc();
     m_Index = index;
     m_Id = id;
+    m_RandSeed = id;
     g_NpcStore.NoteId(index, this, id);
     m_Unary[npc_unary_1] = -1;
     m_Unary[npc_unary_stateflag] = kNpcStateInit;
@@ -65,6 +67,7 @@ bool SNpc::Init(int32_t index, uint32_t id) {
     m_StatusList.Init(index);
     m_Action.Init(index);
     m_Action.ForceStand();  // a new actor stands
+    m_AI.Init(index);
     m_DeathPunisher.Init(index);
     m_SkillList.Init(index);
     const SNpcCfg* cfg = SGetNpcCfg();
@@ -109,7 +112,10 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
     m_Compound[2].Set(compound_append_idx, t.GetInt(kNpcTaRunSpeed));
     m_Compound[4].Set(compound_base_idx, t.GetInt(kNpcTaAttackSpeed));
     if (m_Type != npc_type_player) {
-        if (level != 0) LoadLevelAttr(difficulty);
+        if (level != 0) {
+            LoadLevelAttr(difficulty);
+            LoadSkillTemplate();
+        }
         LoadBaseCompAttr(difficulty);
         m_Life = m_Compound[0].Get(compound_base_idx);
         m_Mana = m_Compound[1].Get(compound_base_idx);
@@ -124,8 +130,10 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
     m_Strength = m_Compound[11].Get(compound_base_idx);
     m_StrengthRecov = t.GetInt(kNpcTaStrengthRecov + slot);
     m_Unary[npc_unary_figureres] = t.GetInt(kNpcTaRes);
-    m_AI.Init(m_Index);
-    m_AI.SetAIType(uint32_t(t.GetInt(kNpcTaAIType)));
+    if (m_Type != npc_type_player) {
+        m_AI.SetAIType(uint32_t(std::max(t.GetInt(kNpcTaAIType), 0)));
+        m_AI.LoadFromTemplate(templateId, uint32_t(level), uint32_t(difficulty));
+    }
     if (m_Type == npc_type_player) {
         for (uint32_t& f : m_Figures) f = 1;
     }
@@ -134,6 +142,8 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
 }
 
 void SNpc::Unit() {
+    RmvBarrier();
+    m_Barrier = SLogicBarrier{};
     UnbindMapFlag();
     DissmissAllFollower();
     DismissCreature();
@@ -142,6 +152,7 @@ void SNpc::Unit() {
     m_SkillList.Unit();
     m_Numeric.Unit();
     m_Action.Unit();
+    m_AI.Unit();
     g_NpcStore.NoteId(m_Index, this, 0);
     m_Id = 0;
     m_Index = -1;

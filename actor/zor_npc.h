@@ -20,6 +20,7 @@
 #include "actor/zor_npcnumeric.h"
 #include "actor/zor_npcstatuslist.h"
 #include "actor/zor_npcvalidater.h"
+#include "map/zor_logicbarrier.h"
 #include "map/zor_worldpos.h"
 #include "npc/zor_npcaction.h"
 #include "npc/zor_npcai.h"
@@ -151,7 +152,7 @@ public:
     void ChgToNormal() { SetType(npc_type_normal); }
     void ChgToDialoger() { SetType(npc_type_dialoger); }
     // A player's pending dialogue with this actor was cancelled.
-    void OnDialogCancel(SNpc* /*playerBody*/) {}
+    void OnDialogCancel(SNpc* playerBody);
     bool IsDestroyPending() const { return m_DestroyFlag != 0; }
     void SetDestroyPending() { m_DestroyFlag = 1; }
     int32_t GetOwnPlayerIdx() const { return m_OwnPlayerIdx; }
@@ -492,6 +493,8 @@ public:
     void SyncRPosTo(SPlayer* player);
     // False when the position, the first of the messages, could not be queued for the player.
     bool SyncTotal(SPlayer* player);
+    // The full state at once to every player around but the actor's own (a fresh summon).
+    void ForceSyncAround();
     bool SyncPos(SPlayer* player);
     void SyncFigure(SPlayer* player);
     void SyncDetail(SPlayer* player);
@@ -514,6 +517,10 @@ public:
     void SetSpawnPos(const SLogicVectorBase& pos) { m_SpawnPos = pos; }
     // The actor's server AI (its type from the template's npcta_aitype).
     SNpcAI& GetAICtrl() { return m_AI; }
+    // The same AI for callers that take an object pointer (the script bindings).
+    SNpcAI* GetAICtrlObj() { return &m_AI; }
+    // The actor's own random seed: its id when it was made.
+    uint32_t GetRandSeed() const { return m_RandSeed; }
     uint32_t GetSvrComFlag() const { return m_ServerFlags; }
     void SetSvrComFlag(uint32_t bits, bool on) {
         m_ServerFlags = on ? m_ServerFlags | bits : m_ServerFlags & ~bits;
@@ -709,6 +716,8 @@ public:
     bool CanSkill() const { return (m_Unary[npc_unary_stateflag] & 0x2) == 0; }
     bool IsDoSpecial(int32_t id) const;
     int32_t GetPassiveSkill() const;
+    // Learns the template's skills (ids 1..4000 of its skill columns) as usable.
+    void LoadSkillTemplate();
     int32_t GetAIAtkAttr() const;
     int32_t GetAIParam(int32_t i) const;
     int32_t GetDialogActStyle() const;
@@ -740,6 +749,8 @@ public:
     uint32_t GetDeadTime() const { return m_Action.GetDeadTime(); }
     int32_t CanActDodge(int32_t distType) const { return m_Action.CanActDodge(distType) ? 1 : 0; }
     uint32_t GetCurCastSkillID() const { return m_Action.GetCurCastingSkill(); }
+    // The three parameters of the skill being cast; false (nothing written) when not casting.
+    bool GetCurCastParam(int32_t& p1, int32_t& p2, int32_t& p3) const;
     // Script casts (zor_npccastskill.cpp). CanCast: 1 when the skill could be cast at the target
     // now. CastSkillTo: casts through the action machine, learning a skill that is not saved at
     // level 2 when it is missing; 1 when the cast started. ContiCastSkill continues the running
@@ -871,6 +882,15 @@ public:
     // 7 for NPCs; 5 for a knight or archer body, else 6.
     int32_t GetAttackDmgType() const;
 
+    // ---- calls into the AIs (zor_npcaihooks.cpp)
+    // The owner of this summoned actor was damaged: its AI hears it.
+    void OnOwnerRecvDamage(int32_t attacker, int mana, int life, SSkill* skill);
+    // to's AI, when it has one, queues the interaction event from this actor.
+    void SendInterActEvent(SNpc* to, int a, int b, int c, int d, int e);
+    // This AI's threat on target, passed to the friendly AIs of the nine zones around within
+    // range on x and y (every one for range 0); the actor itself too unless skipSelf.
+    void BroadcastThreat(SNpc* target, int range, unsigned skipSelf);
+
     // ---- death and revive (zor_npcdeath.cpp)
     bool IsActDead() const { return m_Action.GetDoing() == npc_doing_death; }
     void ForceDead(int32_t killer, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
@@ -937,6 +957,23 @@ public:
     // For a body, bit 1 << that element (0 for none); 0 for NPCs.
     int32_t GetAttackElemDmgType() const;
 
+    // ---- own barrier (zor_npcbarrier.cpp)
+    // The space the actor's body takes up on its map. AddBarrier builds it from the actor and
+    // enters it into the map's obstacle table when the actor causes a barrier; RmvBarrier
+    // takes it out. Both do nothing off a map or on a map without dynamic obstacles.
+    void AddBarrier();
+    void RmvBarrier();
+    // Barrier type not 0 and state flag 0x8 set.
+    bool CauseBarrier() const;
+    // Sets or clears state flag 0x8 and builds the barrier again for the new state.
+    void SetCauseBarrier(uint32_t on);
+    // Template special flag 0x20: the barrier comes off while the actor is knocked into the air.
+    bool NeedSkyRmvBarrier() const;
+    // The barrier that the actor's own collision checks pass through (null: none).
+    void ResetColExcepter(SLogicBarrier* barrier) { m_Barrier.m_ColExcepter = barrier; }
+    SLogicBarrier& GetBarrier() { return m_Barrier; }
+    bool IsBarrierAttached() const { return m_Barrier.m_Attached != 0; }
+
 private:
     // The three lines share their arithmetic: line i of 0..2, its maximum compound 8 + i.
     int32_t MinistunMax(int i) const { return m_Compound[8 + i].Get(compound_current_idx); }
@@ -969,6 +1006,8 @@ private:
     int32_t LvFix(int32_t value, int fixCol, int fixParam) const;
     int32_t LvFixMember(int32_t value, uint32_t member, int fixCol, int fixParam) const;
     void SendToOwnClient(const void* msg, uint32_t len) const;
+    // The barrier's position and facing follow the actor's.
+    void MoveBarrier();
 
     // What the 20 Hz pass reads of every actor comes first, in few cache lines. The store
     // starts every record 16 bytes into a line, so lines begin at offsets 48, 112, 176 ...:
@@ -1096,4 +1135,7 @@ private:
     uint32_t m_LastSaveTime = 0;  // process clock seconds
     // movement
     char m_SpawnGroup[kNpcNameSize] = {};
+    uint32_t m_RandSeed = 0;  // mixed into the AI's random numbers (SNpcAI::Rand)
+    // The own barrier; follows the position and facing while attached (zor_npcbarrier.cpp).
+    SLogicBarrier m_Barrier;
 };

@@ -45,6 +45,12 @@ bool SNpc::IsDoSpecial(int32_t id) const {
 int32_t SNpc::GetPassiveSkill() const {
     return TemplateInt(m_TemplateId, kNpcTaSkillPassive);
 }
+void SNpc::LoadSkillTemplate() {
+    for (int col = 0; col < kNpcSkillCols; ++col) {
+        const uint32_t id = uint32_t(TemplateInt(m_TemplateId, kNpcTaSkill0 + col));
+        if (id >= 1 && id <= uint32_t(kNpcMaxTemplateSkill)) m_SkillList.AddSkill(id, skill_status_usable);
+    }
+}
 int32_t SNpc::GetAIAtkAttr() const {
     return TemplateInt(m_TemplateId, kNpcTaAIAtkAttr);
 }

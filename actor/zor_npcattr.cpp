@@ -368,6 +368,9 @@ void SNpc::SetStrength(int32_t value) {
     const int32_t s = value < 0 ? 0 : (value > max ? max : value);
     if (s == m_Strength) return;
     m_Strength = s;
+    if (m_AI.GetAIType() == 0) return;
+    if (s == 0) m_AI.OnStrengthEmpty();
+    if (s == max) m_AI.OnStrengthFull();
 }
 
 int32_t SNpc::GetStrengthPercent() const {

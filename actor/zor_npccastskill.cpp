@@ -60,10 +60,18 @@ void SNpc::ImeCastSkillTo(uint32_t skillId, SNpc* target) {
     skill->DetectSkillParam(this, target, target != nullptr ? &target->GetPos() : &m_Pos, p1, p2, p3);
     ResetSkillTarget(target != nullptr ? target->GetIndex() : -1);
     skill->Cast(m_Index, p1, p2, p3, -1, -1, 0, -1);
+    if (m_AI.GetAIType() != 0) m_AI.OnUseSkill(skill);
     SSkillMgr::DestorySkill(skill);
 }
 
 int32_t SNpc::GetCurCastSkillGrp() const {
     const SSkillAttrQueryer row(GetCurCastSkillID());
     return row.IsValid() ? row.GetInt(skill_attr_group) : 0;
+}
+
+bool SNpc::GetCurCastParam(int32_t& p1, int32_t& p2, int32_t& p3) const {
+    int32_t p[4] = {};
+    if (m_Action.GetCurDoing(p[0], p[1], p[2], p[3]) != npc_doing_cast) return false;
+    p1 = p[1], p2 = p[2], p3 = p[3];
+    return true;
 }

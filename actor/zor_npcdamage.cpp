@@ -144,7 +144,9 @@ void SNpc::RecvDamage(int32_t attacker, int life, int mana, int d1, int d2, int 
     if (life != 0 && m_Life == 0 && m_NoDamageApply == 0) ForceDead(attacker, d1, d2, d3, d4, d5);
 }
 
-void SNpc::OnRecvDamage(int32_t attacker, int, int, SSkill*) {
+void SNpc::OnRecvDamage(int32_t attacker, int mana, int life, SSkill* skill) {
+    if (m_AI.GetAIType() != 0) m_AI.OnReciveDamage(attacker, mana, life, skill);
+    if (SNpc* creature = GetCreature()) creature->OnOwnerRecvDamage(attacker, mana, life, skill);
     m_DeathPunisher.RefreshBelong(attacker);
 }
 

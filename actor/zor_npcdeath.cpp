@@ -97,6 +97,7 @@ void SNpc::OnDeathAction() {
     m_StatusList.OnDeathIn(m_KillerIdx);
     m_DeathPunisher.DoPulish();
     if (!IsGamerType()) CallNpcEnv("DefDeathFunc", this, killer, true);
+    if (m_AI.GetAIType() != 0) m_AI.OnDeath(GetKillerNpc());
 }
 
 bool SNpc::NeedDeathGhost() const {
@@ -168,6 +169,7 @@ void SNpc::OnReviveAction() {
     if (t.IsValid() && difficulty >= 0 && difficulty <= 2)
         m_DropId = uint32_t(t.GetInt(kNpcTaInstanceDrop0 + difficulty));
     CallNpcEnv("DefReviveFunc", this, nullptr, false);
+    if (m_AI.GetAIType() != 0) m_AI.OnRevive();
     AddReviveStatus();
 }
 

@@ -287,6 +287,7 @@ void SNpc::Dialog(int32_t playerIndex) {
     if (player == nullptr || IsDead() || !ChkDialogDistance(playerIndex)) return;
     SNpc* body = player->GetNpc();
     if (body->IsFightState() && (GetDialogActStyle() & kDlgStyleLeaveFight) != 0) body->SetFightState(0, 0);
+    m_AI.OnDialgued(playerIndex);
     int32_t ignored = 0;
     CallDialogHook("DefDialgFunc", this, player, ignored);
     SWPlayerSpyer& spy = player->GetSpyer();

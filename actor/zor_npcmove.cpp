@@ -27,6 +27,7 @@ void SNpc::SetPos(const SLogicVectorBase& pos, int, int trapArg, int notify) {
     const SLogicVectorBase old = m_Pos;
     const bool changed = old.x != pos.x || old.y != pos.y || old.z != pos.z;
     m_Pos = pos;
+    MoveBarrier();
     if (!changed) return;
     m_PosChanged = 1;
     m_Action.SetPosCorrect();
@@ -343,6 +344,7 @@ void SNpc::OnChgMap() {
     LeaveTrap();
     UnbindMapFlag();
     Save();
+    if (m_AI.GetAIType() != 0) m_AI.OnTrans(1);
     DissmissAllFollower();
     DismissCreature();
     RmvBinder();

@@ -144,7 +144,7 @@ bool SNpcSet::ReloadScripts() {
     char path[64];
     for (int id = 1; id <= rows; ++id) {
         const int32_t ai = SNpcTemplateQueryer(uint32_t(id)).GetInt(kNpcTaAIType);
-        if (ai == 0 || loaded[ai]) continue;
+        if (ai <= 0 || loaded[ai]) continue;
         loaded[ai] = true;
         snprintf(path, sizeof(path), "./scripts/npc/ai/%d.lua", ai);
         env->DoFile(path);
@@ -272,6 +272,7 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
     }
     npc->SetMapZone(mapIndex, zone);
     npc->SetPos(at, 1, 0, 0);
+    npc->AddBarrier();
     m_Registry[npc->GetId()] = index;
     map->DistranparentNpcInMap(index);
     if (player != nullptr) {
@@ -313,6 +314,7 @@ void SNpcSet::Remove(int32_t index) {
             map->OnPlayerRemoved();
         }
         map->RemoveNpc(index, npc->GetZoneIdx());
+        npc->RmvBarrier();
         npc->SetMapZone(-1, -1);
         if (player != nullptr) map->PlayerLeaveSync(player->GetIndex());
     }

@@ -45,6 +45,7 @@ void SNpc::OnSkillEndOut(uint32_t skillId) {
     if (!row.IsValid()) return;
     const int32_t use = row.GetInt(skill_attr_def_use_type);
     if (IsFightStateAutoChg() && use != kUseNoFight1 && use != kUseNoFight2) SetFightState(1, 1);
+    if (m_AI.GetAIType() != 0) m_AI.OnUseSkill(m_SkillList.FindSkill(skillId));
     const int32_t cd = row.GetInt(skill_attr_usercd);
     if (cd == kCdPetSkill) {
         if (SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr)

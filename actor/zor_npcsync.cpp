@@ -139,6 +139,7 @@ void SNpc::SetDir(uint32_t dir) {
     if (dir == m_Dir) return;
     m_Dir = dir;
     m_DirChanged = 1;
+    MoveBarrier();
 }
 
 void SNpc::SetWantedDir(uint32_t dir) {
@@ -695,4 +696,16 @@ bool SNpc::SyncTotal(SPlayer* player) {
     SyncDetail(player);
     SyncBodyTitleTo(player);
     return true;
+}
+
+void SNpc::ForceSyncAround() {
+    SZone* zones[1 + kZoneDirNum];
+    const int32_t count = GetAroundZones(zones);
+    for (int32_t z = 0; z < count; ++z) {
+        for (int32_t index : zones[z]->GetPlayers()) {
+            SPlayer* viewer = SLivePlayer(index);
+            if (viewer != nullptr && viewer->GetNpc() != this)
+                viewer->GetSyncMgr().AddNpcInClient(m_Index, 1);
+        }
+    }
 }

@@ -19,6 +19,7 @@ constexpr uint32_t kNoCountdown = 0xFFFFFFFFu;
 void SNpc::TimeTrigger20FPS() {
     Step();
     SyncStrategy();
+    m_AI.Active20FPS();
     if (m_StepCount % k3FpsPhase == m_Id % k3FpsPhase) TimeTrigger3FPS();
     RefreshDir();
     if (m_StepCount % k1FpsPhase == m_Id % k1FpsPhase) TimeTrigger1FPS();
@@ -44,6 +45,7 @@ void SNpc::TimeTrigger1FPS() {
     ChkLifeManaRecovery();
     ChkDecAITriggerVal();
     TimeTrigger1FPSAttr();
+    m_AI.TimeTrigger1FPS();
     m_StatusList.Active1FPS();
     m_SkillList.Active();
     m_DeathPunisher.Active();

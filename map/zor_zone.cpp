@@ -49,7 +49,7 @@ void SZone::SList::ToEnd() {
     for (uint32_t& cursor : cursors) cursor = uint32_t(items.size());
 }
 
-int SZone::SList::Erase(int32_t value) {
+int32_t SZone::SList::Erase(int32_t value) {
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i] != value) continue;
         items.erase(items.begin() + std::ptrdiff_t(i));
@@ -57,9 +57,27 @@ int SZone::SList::Erase(int32_t value) {
         // stands on the next member.
         for (uint32_t& cursor : cursors)
             if (cursor > i) --cursor;
-        return 1;
+        return int32_t(i);
     }
-    return 0;
+    return -1;
+}
+
+void SZone::SNpcList::Add(int32_t index, SNpc* npc) {
+    items.push_back(index);
+    npcs.push_back(npc);
+}
+
+int SZone::SNpcList::Erase(int32_t index) {
+    const int32_t at = SList::Erase(index);
+    if (at < 0) return 0;
+    npcs.erase(npcs.begin() + at);
+    return 1;
+}
+
+void SZone::SNpcList::Clear() {
+    items.clear();
+    npcs.clear();
+    ToEnd();
 }
 
 int32_t SZone::SList::Next(int cursor) {
@@ -85,7 +103,7 @@ void SZone::Init(int32_t mapIndex, const SZonePos& pos, int32_t zoneIndex) {
 
 void SZone::Unit() {
     const SMap* map = g_Maps.Get(m_MapIndex);
-    SList& npcs = m_Npcs;
+    SNpcList& npcs = m_Npcs;
     npcs.cursors[kRemoveCursor] = 0;
     for (int32_t index = npcs.Next(kRemoveCursor); index >= 0; index = npcs.Next(kRemoveCursor)) {
         SNpc* npc = SLiveNpc(index);
@@ -107,9 +125,8 @@ void SZone::Unit() {
         m_Objs.Erase(index);
     }
     m_Pos = SZonePos{};
-    m_Npcs.items.clear();
+    m_Npcs.Clear();
     m_Objs.items.clear();
-    m_Npcs.ToEnd();
     m_Objs.ToEnd();
     m_SensitiveCount = 0;
 }
@@ -134,13 +151,13 @@ int SZone::AddPlayer(int32_t player) {
 }
 
 int SZone::RemovePlayer(int32_t player) {
-    return m_Players.Erase(player);
+    return m_Players.Erase(player) >= 0 ? 1 : 0;
 }
 
 int SZone::AddNpc(int32_t npc) {
-    const SNpc* actor = SLiveNpc(npc);
+    SNpc* actor = SLiveNpc(npc);
     if (actor == nullptr) return 0;
-    m_Npcs.items.push_back(npc);
+    m_Npcs.Add(npc, actor);
     if (IsSensitive(*actor)) ++m_SensitiveCount;
     return 1;
 }
@@ -159,7 +176,7 @@ int SZone::AddObj(int32_t obj) {
 }
 
 int SZone::RemoveObj(int32_t obj) {
-    return m_Objs.Erase(obj);
+    return m_Objs.Erase(obj) >= 0 ? 1 : 0;
 }
 
 SPlayer* SZone::NextPlayer(int cursor) {
@@ -168,9 +185,10 @@ SPlayer* SZone::NextPlayer(int cursor) {
 }
 
 SNpc* SZone::NextNpc(int cursor, const char* group) {
-    for (int32_t index = m_Npcs.Next(cursor); index >= 0; index = m_Npcs.Next(cursor)) {
-        SNpc* npc = SLiveNpc(index);
-        if (npc != nullptr && InGroup(*npc, group)) return npc;
+    uint32_t& at = m_Npcs.cursors[cursor];
+    while (at < m_Npcs.npcs.size()) {
+        SNpc* npc = m_Npcs.npcs[at++];
+        if (npc->IsValid() && InGroup(*npc, group)) return npc;
     }
     return nullptr;
 }

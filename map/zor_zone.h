@@ -81,7 +81,13 @@ public:
     void SkillRestartIterNpc() { m_Npcs.cursors[kSkillCursor] = 0; }
     SNpc* SkillIterNpc() { return NextNpc(kSkillCursor, nullptr); }
     void MissleRestartIterNpc() { m_Npcs.cursors[kMissleCursor] = 0; }
-    SNpc* MissleIterNpc() { return NextNpc(kMissleCursor, nullptr); }
+    // The missile check's walk, inline for its cost per actor: the pool record of the next
+    // listed actor, null at the end. The record of a freed slot is given too; the caller
+    // tests SNpc::IsValid.
+    SNpc* MissleIterNpc() {
+        uint32_t& at = m_Npcs.cursors[kMissleCursor];
+        return at < m_Npcs.npcs.size() ? m_Npcs.npcs[at++] : nullptr;
+    }
     void RestartIterObj() { m_Objs.cursors[kIterCursor] = 0; }
     SObj* IterObj();
 
@@ -127,9 +133,21 @@ private:
         uint32_t cursors[kCursorNum] = {};
 
         void ToEnd();
-        int Erase(int32_t value);
+        // The place the member had, -1 when it was not listed.
+        int32_t Erase(int32_t value);
         // The member under a cursor, moving it on; -1 at the end.
         int32_t Next(int cursor);
+    };
+    // The actor list also keeps each member's pool record, place for place, so that walks
+    // (every missile's check runs one per zone around it) skip the pool lookup. A pool slot
+    // keeps its address while the pool lives and its id tells a live actor from a freed slot,
+    // so a record answers as the lookup of its index would.
+    struct SNpcList : SList {
+        std::vector<SNpc*> npcs;
+
+        void Add(int32_t index, SNpc* npc);
+        int Erase(int32_t index);
+        void Clear();
     };
 
     SPlayer* NextPlayer(int cursor);
@@ -142,7 +160,7 @@ private:
     SZonePos m_Pos;
     int32_t m_ZoneIndex = -1;
     int32_t m_Connect[kZoneDirNum];
-    SList m_Npcs;
+    SNpcList m_Npcs;
     uint32_t m_SensitiveCount = 0;
     SList m_Objs;
 };
@@ -151,7 +169,7 @@ private:
 // most zones a map may have for each of the map pool's maxPlayers + 1000 maps.
 class SZoneStore {
 public:
-    static constexpr int32_t kElementSize = 192;
+    static constexpr int32_t kElementSize = 224;
     static constexpr int32_t kMaxMapZones = 1296;
     static constexpr int32_t kExtraMaps = 1000;
 

@@ -213,8 +213,12 @@ void SNpcAction::OnDoingChg(int32_t doing) {
         case npc_doing_hurt:
             if (doing != npc_doing_hurt && npc->GetMinistunLock() < 1 && npc->GetMinistunLRecType() == 2)
                 npc->SetMinistunLinePercent(100);
+            // A knock-away may have taken the barrier off in the air; whatever follows it on the
+            // ground stands in the barrier again.
+            if (doing != npc_doing_hurt && GetHurtType() == kHurtAway) npc->AddBarrier();
             break;
         case npc_doing_death:
+            npc->AddBarrier();
             if (doing != npc_doing_death) m_DeathProcessing = 0;
             break;
         case npc_doing_special:
@@ -222,6 +226,7 @@ void SNpcAction::OnDoingChg(int32_t doing) {
                 player->GetPrayer().OnInterrupt();
             break;
         case npc_doing_caught:
+            npc->AddBarrier();
             if (m_Cur.p[2] == 1) {
                 SNpc* catcher = g_NpcStore.GetNpc(m_Cur.p[0]);
                 SPlayer* owner = catcher != nullptr && catcher->IsValid() ? catcher->GetPlayer() : nullptr;
@@ -373,6 +378,7 @@ void SNpcAction::OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase& 
         case npc_doing_run:
             m_State.land.blocked = 1;
             npc->OnRunFailed();
+            if (npc->GetAICtrl().IsEnabled() != 0) npc->GetAICtrl().OnRunBarried();
             break;
         case npc_doing_cast:
             if (m_State.skill.merged == 2 && landed != 0) m_State.sky.landed = 1;
@@ -387,13 +393,17 @@ void SNpcAction::OnActBarrier(int32_t, uint32_t landed, const SLogicVectorBase& 
                 h.contactNormal = normal;
                 if (landed != 0 && h.landed == 0) {
                     h.landed = 1;
+                    if (npc->GetAICtrl().GetAIType() != 0) npc->GetAICtrl().OnLanded(h.framesLeft);
                     npc->GetStatusList().OnHurtland();
                     if ((npc->GetSpecialFlags() & kDieOnLandFlag) != 0) npc->KillSelf(nullptr);
                 }
             }
             break;
         case npc_doing_death:
-            if (landed != 0) m_State.death.lying = 1;
+            if (landed != 0 && m_State.death.lying == 0) {
+                m_State.death.lying = 1;
+                if (npc->GetAICtrl().GetAIType() != 0) npc->GetAICtrl().OnLanded(m_State.death.waitSteps);
+            }
             break;
         case npc_doing_jump:
             if (landed != 0) m_State.sky.landed = 1;

@@ -166,6 +166,7 @@ int32_t SNpcAction::DoHurt() {
         m_Motion.ForceMoveType(motion_method_sky);
         m_Motion.ChgSkyEnv({p[0], p[1], vz}, {0, 0, -g}, 0);
         if (skyHurt || kind == 1) m_Motion.SeekToLoop(3, 0);
+        if (npc->NeedSkyRmvBarrier()) npc->RmvBarrier();
     } else if (type == kHurtBack) {
         const SLogicVectorBase pos = npc->GetPos();
         SLogicVector target(pos);
@@ -519,6 +520,7 @@ int32_t SNpcAction::DoCatched() {
         .U8(uint32_t(m_Cur.p[2]));
     npc->Broadcast(buf, p.Size(), 0, 2, 0, kAll, 0);
     if (m_Cur.p[2] == 1) npc->GetStatusList().OnCommonEvent(kStatusEvPassenger, 0, 0);
+    npc->RmvBarrier();
     return 1;
 }
 

@@ -753,8 +753,12 @@ void SNpcAction::OnActHitTrigger(int32_t frame) {
         EndSkill();
         return;
     }
+    // The skill's notify flags name the hits its caster's AI hears of.
+    const bool notify = (skill->GetTriggerFlags() >> (uint32_t(frame) % 32) & 1) != 0;
+    const unsigned skillId = skill->GetSkillId();
     skill->Apply(Damage(), m_Owner, m_Cur.p[1], m_Cur.p[2], m_Cur.p[3], -1, frame, int(m_State.skill.steps),
                  m_PursuitDir);
+    if (SNpc* npc = Owner(); npc != nullptr && notify) npc->GetAICtrl().OnSkillDmgTrigger(skillId, frame);
 }
 
 void SNpcAction::OnSkillDoneTrigger() {

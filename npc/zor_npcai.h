@@ -249,6 +249,11 @@ public:
     int IsAngerAutoContr() const;
     void SetAngerAutoDecay(int v);
     int IsAngerAutoDecay() const;
+    // The AI of the owner whose threat list a summoned creature's queries ask first, or null.
+    SNpcAI* GetThreatOwnerAI() const;
+    // The damage hooks' common steps: threat on the attacker, anger when asked, the callback.
+    void OnDamageHook(const char* callback, bool anger, int attackerIndex, int manaDamage, int lifeDamage,
+                      SSkill* skill);
 
     // ---- movement and geometric queries (zor_npcaimove.cpp)
     void MoveTo(const SLogicVector& dest, int flags, SNpcAIMoveType kind, SNpcActRunType runType, int param,
@@ -284,6 +289,11 @@ public:
     int GetDistToNpc(SNpc* npc) const;
     int GetDistToRevPos(int index) const;
     SLogicVector GetLocalRevivePos(int index) const;
+    // The planned move and the action delay, as tests and diagnostics read them.
+    uint32_t GetMoveKind() const { return m_Move.kind; }
+    const SLogicVectorBase& GetMoveDest() const { return m_Move.dest; }
+    int32_t GetMoveCircleAngle() const { return m_Move.circleAngle; }
+    int32_t GetActDelay() const { return m_ActDelay; }
 
     // ---- actions (zor_npcaiaction.cpp) and target searches (zor_npcaifind.cpp)
     uint32_t GetCurAction() const { return m_Action; }
@@ -324,6 +334,12 @@ public:
     void ProcessActionRunAroundSpawn();
     SNpc* FindAtkable(int range, unsigned skipSceneObjects, unsigned nearest);
     SNpc* FindHelper(int range, int threat);
+    // Helpers of the actions: the common start (null when the actor may not act now), a move to
+    // a random walkable point around centre, the operations and advance at a reached patrol point.
+    SNpc* BeginAction(SNpcAIActionType kind, bool needMap);
+    void Wander(const SLogicVectorBase& centre, int range, SNpcActRunType runType);
+    void ReachPatrolPoint(int32_t idx);
+    uint32_t GetPatrolPointIdx() const { return m_Patrol.pointIdx; }
 
     // ---- the follow-attack action (zor_npcaifollowatk.cpp)
     void ActionFollowAtk(SNpc* target, int exactPercent, int mode, unsigned intervalMs, unsigned skill1,
@@ -340,6 +356,10 @@ public:
     void ActiveFollowAtkEvent();
     void AtkImmCastSkllByIdx(int index, unsigned exact);
     int OnAtkStateAttackEnd();
+    // The FollowAtk action's attack state (0 normal, 1 attack) and the skill id it has chosen
+    // (0 none); both 0 outside the action.
+    uint32_t GetAtkState() const;
+    uint32_t GetAtkChosenSkill() const;
 
     // ---- atom operations (zor_npcaiatom.cpp)
     void AtomTurnToNpc(unsigned op, SNpc* npc, int mode, int degrees);
@@ -411,6 +431,10 @@ public:
     int JudgeStscType(int a, int b) const { return a == b ? 1 : 0; }
     void ActiveStsc();
     void OnStscInfoNoti(SAIStscType type);
+    // Chain flags.
+    static constexpr uint32_t kChainForced = 1;
+    static constexpr uint32_t kChainInterruptible = 2;
+    static constexpr uint32_t kChainNotifyAtom = 4;
 
     // ---- attack-skill rules and choice (zor_npcaiatkskill.cpp)
     void SetSklSelProb(unsigned skillId, int probability);
@@ -429,6 +453,16 @@ public:
     int CanUseSkillRealtime(int index) const;
     int TrigNextAtkSkill(int index, unsigned& immediate);
     void OnCastedSkill(int index);
+    // The range rule of an attack at target with a skill (its describe instance), exact in
+    // place of the exact roll: kAtkRangeCast, kAtkRangeWait, or the distance to close in to.
+    static constexpr int kAtkRangeCast = -1;
+    static constexpr int kAtkRangeWait = -2;
+    int GetAtkRangeRule(const SSkill* skill, const SNpc* target, unsigned exact) const;
+    // The FollowAtk action's state while that action runs, else null.
+    auto* GetFollowAtkParam() { return m_Action == npc_ai_act_followatk ? &m_ActParam.followAtk : nullptr; }
+    const auto* GetFollowAtkParam() const {
+        return m_Action == npc_ai_act_followatk ? &m_ActParam.followAtk : nullptr;
+    }
 
 private:
     struct STimer {
@@ -517,6 +551,8 @@ private:
         uint32_t timeLimit = 0xFFFFFFFFu;
         uint32_t limitFlags = 0;
         uint32_t p[6] = {};
+        // A result held back by limit flag 2 until the time limit: result + 1; 0 none.
+        uint32_t held = 0;
     };
     struct SMove {
         uint32_t kind = npc_ai_move_none;

@@ -1,6 +1,7 @@
 #include "npc/zor_npcai.h"
 #include "npc/zor_npcaicall.h"
 #include "player/zor_player.h"
+#include "skill/zor_skill.h"
 
 void SNpcAI::OnMapOpen() {
     SNpcAICall("OnMapOpen", m_Type, m_NpcIndex).Run();
@@ -59,7 +60,12 @@ void SNpcAI::OnPlayerMonitorDataChged(SPlayer* player, int32_t value) {
 }
 
 void SNpcAI::OnHurtEnd(int32_t hurtType, int32_t p3High, int32_t nextDoing) {
-    SNpcAICall("OnHurtEnd", m_Type, m_NpcIndex).Val(int(hurtType)).Val(int(p3High)).Val(int(nextDoing)).Run();
+    if (m_Type != 0)
+        SNpcAICall("OnHurtEnd", m_Type, m_NpcIndex)
+            .Val(int(hurtType))
+            .Val(int(p3High))
+            .Val(int(nextDoing))
+            .Run();
 }
 
 void SNpcAI::OnTimeTrigger(unsigned timerId) {
@@ -120,7 +126,12 @@ void SNpcAI::OnLanded(int value) {
     SNpcAICall("OnLanded", m_Type, m_NpcIndex).Val(value * 333).Run();
 }
 
-void SNpcAI::OnDeath(SNpc*) {}
+void SNpcAI::OnDeath(SNpc* killer) {
+    if (m_Type == 0) return;
+    SNpcAICall("OnDeath", m_Type, m_NpcIndex).Obj(killer, "SNpc").Run();
+    StopCurAction();
+}
+
 void SNpcAI::OnAngerFull() {
     SNpcAICall("OnAngerFull", m_Type, m_NpcIndex).Run();
 }
@@ -129,7 +140,15 @@ void SNpcAI::OnAngerEmpty() {
     SNpcAICall("OnAngerEmpty", m_Type, m_NpcIndex).Run();
 }
 
-void SNpcAI::OnUseSkill(SSkill*) {}
-void SNpcAI::OnSkillAttack(SSkill*) {}
+// A new skill of the actor starts: it has hit nothing yet.
+void SNpcAI::OnUseSkill(SSkill*) {
+    m_LastAtkSkill = 0;
+}
+
+// The damage code reports a hit of the actor's skill.
+void SNpcAI::OnSkillAttack(SSkill* skill) {
+    if (skill != nullptr) m_LastAtkSkill = skill->GetSkillId();
+}
+
 // Teleports and map changes leave the AI as it is.
 void SNpcAI::OnTrans(unsigned) {}

@@ -29,9 +29,13 @@ public:
     void CancelTrade() {}
     // The one cooldown of all pet skills the player casts: over once the clock reaches its
     // end. Begin starts it for seconds (at least 1) when none runs; the end of a pet skill's
-    // cast starts it.
+    // cast starts it. Clean ends it at once. Each change tells the owner's client "SSkillCD"
+    // with the seconds (0 when ended); Notify tells it the seconds left after loading (only
+    // for 0 or more).
     bool CanBeCoolDownSkill() const;
     void BeginCoolDownSkill(int32_t seconds);
+    void CleanSkillCD();
+    void NotifyCoolDownSkill(int32_t seconds) const;
     // The pet guard-type and upgrade-mix windows: the list holds no pet to show in them.
     void OpenChgGuardType() {}
     void OpenUpMix() {}

@@ -196,6 +196,7 @@ SZone* SMissle::GetZone() const {
 }
 
 int32_t SMissle::Tpl(int col) const {
+    if (m_TickRow != nullptr) return m_TickRow->IsValid() ? m_TickRow->GetInt(col) : 0;
     const SMissleAttrQueryer row(m_TemplateId);
     return row.IsValid() ? row.GetInt(col) : 0;
 }
@@ -214,6 +215,14 @@ SNpc* SMissle::TargetNpc() const {
 
 void SMissle::Activate() {
     if (m_Vanished != 0 || SLiveMissle(m_PoolIdx) != this || m_ZoneIdx < 0) return;
+    // One row lookup for the tick's many template reads; tables change between passes only.
+    const SMissleAttrQueryer row(m_TemplateId);
+    m_TickRow = &row;
+    Tick();
+    m_TickRow = nullptr;
+}
+
+void SMissle::Tick() {
     if (m_Target >= 0 && TargetNpc() == nullptr) SetTarget(-1);
     if (IsOverdue()) {
         DoVanish(1);

@@ -12,6 +12,7 @@
 #include "runtime/zor_logicvector.h"
 
 class SMap;
+class SMissleAttrQueryer;
 class SNpc;
 struct SMotionCtrlKeyFrame;
 struct SMotionData;
@@ -201,6 +202,7 @@ private:
     SNpc* Launcher() const;
     SNpc* TargetNpc() const;
     int32_t Tpl(int col) const;
+    void Tick();
 
     uint32_t m_TemplateId = 0;
     uint32_t m_MissleId = 0;
@@ -260,6 +262,7 @@ private:
     bool m_IntervalCheck = false;  // this step ran a due interval check (cast-time-2 sub-skills)
     int32_t m_StepCount = 0;       // sub-steps of the last tick, read by the flight checks
     int32_t m_Steps[8] = {};
+    const SMissleAttrQueryer* m_TickRow = nullptr;  // the template row while Activate runs
 };
 
 // The process-wide pool of missiles, 4 x MaxCon entries, made at start-up.

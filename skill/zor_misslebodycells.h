@@ -24,8 +24,12 @@ public:
         }
         return m_Barrier;
     }
+    // An actor of barrier type 2 is hit by the shape of its barrier, not by its radius.
+    bool IsShaped(const SNpc& npc) { return GetBarrierType(npc) == kBarrierShape; }
 
 private:
+    static constexpr int32_t kBarrierShape = 2;
+
     struct SFigure {
         int32_t id = 0;
         int32_t r = 0;

@@ -24,7 +24,6 @@ constexpr int32_t kCollideMissles = 1;
 constexpr int32_t kCanBeHit = 2;
 constexpr int32_t kHitsActors = 4;
 constexpr int32_t kNoHitWhileWaiting = 64;
-constexpr int32_t kBarrierShape = 2;
 constexpr int kSubSkillStatus = 2;
 
 bool ValidSubSkillId(int32_t id) {
@@ -184,21 +183,23 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
         int32_t best = -1;
         int64_t bestD = 0;
         zone->MissleRestartIterNpc();
+        // The skips are plain tests of the actor; the place tests, which most actors of a zone
+        // fail, come first.
         while (SNpc* npc = zone->MissleIterNpc()) {
-            const int32_t idx = npc->GetIndex();
-            if (npc->IsDestroyPending()) continue;
-            if (idx == m_Target && row.GetInt(missle_atkfollower) == 0) continue;
-            if (npc->GetType() != npc_type_sceneobj && (flags & kHitsActors) == 0) continue;
+            if (!npc->IsValid()) continue;
             const SLogicVectorBase& p = npc->GetPos();
-            const int64_t nh = cells.GetH(*npc);
-            if (std::abs(2 * int64_t(p.z) + nh - windowMid2) >= nh + windowHalf2) continue;
-            const bool shaped = cells.GetBarrierType(*npc) == kBarrierShape;
-            if (!shaped) {
+            if (!cells.IsShaped(*npc)) {
                 const int64_t reach = int64_t(cells.GetR(*npc)) + r;
                 if (sweeping ? !ChkInCollisionXY(m_Pos, heading, moveSq, p, reach * reach)
                              : Sq(int64_t(p.x) - m_Pos.x) + Sq(int64_t(p.y) - m_Pos.y) > reach * reach)
                     continue;
             }
+            const int64_t nh = cells.GetH(*npc);
+            if (std::abs(2 * int64_t(p.z) + nh - windowMid2) >= nh + windowHalf2) continue;
+            const int32_t idx = npc->GetIndex();
+            if (npc->IsDestroyPending()) continue;
+            if (idx == m_Target && row.GetInt(missle_atkfollower) == 0) continue;
+            if (npc->GetType() != npc_type_sceneobj && (flags & kHitsActors) == 0) continue;
             if (!CheckCanDamage(idx)) continue;
             if (launcher != nullptr ? !launcher->IsAttackTarget(idx, filter) : !CanNoLancherAtk(idx, filter))
                 continue;

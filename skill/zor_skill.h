@@ -630,11 +630,7 @@ private:
     // The knock-away of a stunned target into its record; false when the hit does not knock
     // it away.
     bool CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& target, const SLogicVectorBase& centre,
-                      int direction, int hitIndex, const SLogicVectorBase& point);
-    // The flight direction of a knock-away from the hit direction, by pursue mode (0 toward
-    // the target, 1 toward it within a quarter turn of the hit, 2 the hit's own).
-    static int32_t HurtawayDir(int32_t dir, const SLogicVectorBase& from, const SLogicVectorBase& to, int mode,
-                               bool near);
+                      int direction, int hitIndex, SLogicVectorBase point);
     void ApplyReaction(SDamageRecord& record, SNpc& caster, SNpc& target, int hitIndex, int framesAhead,
                        SDamageHelper* helper);
     // The hit key's status (or the skill's own) from caster to target; mode 1 self, 2 target.

@@ -38,7 +38,12 @@ constexpr int32_t kMissleForceCtrl = 32;
 // The fly style of a knock-away that ignores the target's no-knock-away flag.
 constexpr int kFlyStyleAlways = 2;
 // Hurt-away flags of a hit key and the pursue modes of the flight direction.
-constexpr int32_t kHurtAwayPursue = 1;
+constexpr int32_t kHurtAwayPursue = 1, kHurtAwayPitch = 2, kHurtAwayLandAtCast = 4;
+// The catch effect of a hit that throws the actor the caster holds.
+constexpr int32_t kCatchThrow = 2;
+// Fly distances and gravities of the tables are kept divided by these (skill_attr_flydist,
+// skill_attr_flyg); the landing rise is worked out in the tables' own units.
+constexpr int32_t kFlyUnitScale = 20, kFlyGravityScale = 400;
 constexpr int kPursueToward = 0, kPursueLimited = 1, kPursueKeep = 2;
 // A caster nearer than 200 to the target keeps the hit's direction for the flight.
 constexpr int64_t kHurtAwayNear2 = 40000;
@@ -206,14 +211,17 @@ bool SSkill::HasReaction(const SMotionSkillDmgKeyFrame* key) const {
     return GetHurtawayProb() != 0 || GetHurtbackProb() != 0 || Int(skill_attr_hurtpercent) != 0;
 }
 
-// Lowers one of the physical or magic lines by the slot's value; true when it reached 0.
-static bool DropLine(SNpc& target, int line, int value) {
+// Lowers one of the physical or magic lines by the slot's value; true when it reached 0, which
+// the target's AI hears with the caster and the line.
+static bool DropLine(SNpc& caster, SNpc& target, int line, int value) {
     if (value <= 0 || target.GetMinistunLine(line) <= 0) return false;
     if (line == npc_ministun_physical)
         target.ModPhyMinistunLV(-value);
     else
         target.ModMagMinistunLV(-value);
-    return target.GetMinistunLine(line) == 0;
+    if (target.GetMinistunLine(line) != 0) return false;
+    target.GetAICtrl().OnMinistunHurt(&caster, line);
+    return true;
 }
 
 void SSkill::CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, const SLogicVectorBase& centre,
@@ -225,12 +233,12 @@ void SSkill::CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, con
     bool stunned = false;
     int type = npc_ministun_normal;
     if (target.IsMinistunTypeEnabled(npc_ministun_physical)) {
-        stunned = DropLine(target, npc_ministun_physical, lineHits[0]) || stunned;
+        stunned = DropLine(caster, target, npc_ministun_physical, lineHits[0]) || stunned;
         type =
             target.GetMinistunLine(npc_ministun_physical) == 0 ? npc_ministun_physical : npc_ministun_normal;
     }
     if (target.IsMinistunTypeEnabled(npc_ministun_magic)) {
-        stunned = DropLine(target, npc_ministun_magic, lineHits[1]) || stunned;
+        stunned = DropLine(caster, target, npc_ministun_magic, lineHits[1]) || stunned;
         if (target.GetMinistunLine(npc_ministun_magic) == 0) type = npc_ministun_magic;
     }
     if (target.IsMinistunTypeEnabled(npc_ministun_normal)) {
@@ -238,7 +246,10 @@ void SSkill::CalcReaction(SDamageRecord& record, SNpc& caster, SNpc& target, con
         const int64_t a = int64_t(GetMinistun() + m_ExtraMinistun) * Rate(key, kMinistunRate) / 100;
         const int64_t amount = std::clamp<int64_t>((100 + a) * m / 100, 0, 2147483647);
         target.RecvMinistun(caster.GetIndex(), int32_t(amount));
-        if (target.GetMinistunLine(npc_ministun_normal) == 0) stunned = true;
+        if (target.GetMinistunLine(npc_ministun_normal) == 0) {
+            stunned = true;
+            target.GetAICtrl().OnMinistunHurt(&caster, npc_ministun_normal);
+        }
     }
     const SMissle* missile = SSkillLiveMissle(missileIndex);
     const bool forced =
@@ -352,7 +363,7 @@ void SSkill::CalcMiniStun(SDamageRecord& record, int time, SNpc& caster, SNpc& t
 
 bool SSkill::CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& target,
                           const SLogicVectorBase& centre, int direction, int hitIndex,
-                          const SLogicVectorBase& point) {
+                          SLogicVectorBase point) {
     const SMotionSkillDmgKeyFrame* key = GetDmgData(caster, hitIndex);
     int chance = key != nullptr ? key->GetI32(kHurtAwayProb) : (hitIndex >= 1 ? 100 : GetHurtawayProb());
     if (HasFlag(skill_extra_ministun)) chance = 100;
@@ -380,13 +391,32 @@ bool SSkill::CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& t
         mode = GetHurtawayDirPersuit();
     }
     if (distance < 0) distance = 1;
+    // A throw from the caster's hand starts the flight there.
+    if (key != nullptr && key->GetI32(kCatchEffect) == kCatchThrow && target.GetCatcher() == &caster)
+        point = OffsetByCaster(*key, caster, centre);
+    const bool pitchAffects =
+        key != nullptr ? (key->GetI32(kHurtAwayFlags) & kHurtAwayPitch) != 0 : IsHurtawayPitchAffect() != 0;
+    if (pitchAffects) {
+        const int32_t pitch = caster.GetAction().GetSkillActPitch();
+        height += int(int64_t(g_MathUtility.AngleSin(pitch)) * distance >> 16);
+        distance = int(int64_t(g_MathUtility.AngleCos(pitch)) * distance >> 16);
+    }
+    // Landing at the cast point: the rise that brings the flight down on the point cast at.
+    int32_t cast[3] = {};
+    if (key != nullptr && (key->GetI32(kHurtAwayFlags) & kHurtAwayLandAtCast) != 0 &&
+        caster.GetCurCastParam(cast[0], cast[1], cast[2]) && cast[0] > 0)
+        height = g_MathUtility.CaluLastSpeed(centre, {cast[0], cast[1], cast[2]}, distance * kFlyUnitScale,
+                                             gravity * -kFlyGravityScale) /
+                 kFlyUnitScale;
     airRate = std::clamp(airRate + m_ExtraHurtaway[3], 0, 255);
     if (airRate == 0) airRate = 1;
     const int32_t id = int32_t(target.GetId());
     const int r1 = SLogicRand(8, id), r2 = SLogicRand(8, id);
     const int fly = std::max(distance + m_ExtraHurtaway[0] + r1, 0);
     const int64_t nx = int64_t(point.x) - caster.GetPosX(), ny = int64_t(point.y) - caster.GetPosY();
-    const int32_t flight = HurtawayDir(direction, centre, point, mode, nx * nx + ny * ny < kHurtAwayNear2);
+    int32_t flight = direction;
+    SNpcAction::CalcHurtawayDir(direction, centre, point, flight, mode,
+                                nx * nx + ny * ny < kHurtAwayNear2 ? 1 : 0);
     SLogicVectorBase fitted = point;
     SMap* map = target.GetMap();
     if (map != nullptr && map->GetGeometry().HasNavigation())
@@ -403,19 +433,6 @@ bool SSkill::CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& t
     p[8] = GetMinistunTime() == 0 ? CfgInt(kNpcHurtAwayLandKeepFrame) : time;
     record.hitDir = uint16_t(flight);
     return true;
-}
-
-int32_t SSkill::HurtawayDir(int32_t dir, const SLogicVectorBase& from, const SLogicVectorBase& to, int mode,
-                            bool near) {
-    const int32_t dx = to.x - from.x, dy = to.y - from.y;
-    if ((dx == 0 && dy == 0) || mode == kPursueKeep || near) return dir;
-    const int32_t a = g_MathUtility.RotByZAxis(dx, dy);
-    if (mode == kPursueToward) return a;
-    int32_t diff = std::abs(a - dir);
-    if (diff > 32768) diff = 65536 - diff;
-    if (diff <= 16384) return a;
-    const bool left = (a - dir + 65536) % 65536 <= 32768;
-    return (dir + (left ? 16384 : -16384) + 65536) % 65536;
 }
 
 int SSkill::CalcHurtBackDist(int d, int r, int push, const SLogicVectorBase& centre,
@@ -505,6 +522,7 @@ void SSkill::ApplyDamage(const SDamageRecord& record, int casterIndex, int targe
     if (record.attackerLifeDamage != 0 || record.attackerManaDamage != 0)
         caster->RecvDamage(targetIndex, record.attackerLifeDamage, record.attackerManaDamage, 0, 0, 0, 0, 0,
                            nullptr);
+    caster->GetAICtrl().OnSkillAttack(this);
 }
 
 int SSkill::Damage(int casterIndex, int targetIndex, const SLogicVectorBase& centre, int direction,

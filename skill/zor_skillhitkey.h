@@ -6,6 +6,9 @@
 #include <cstdint>
 
 #include "npc/zor_npcmotionset.h"
+#include "runtime/zor_logicvector.h"
+
+class SNpc;
 
 namespace skillhit {
 
@@ -67,5 +70,11 @@ inline bool HasFlag(const SMotionSkillDmgKeyFrame& key, uint8_t flag) {
 inline int32_t Rate(const SMotionSkillDmgKeyFrame* key, uint32_t off) {
     return key != nullptr ? key->GetU8(off) : 100;
 }
+
+// from moved by the key's centre offset (x, y, z in the caster's frame; also the hand of a
+// throw and the place of a summon), scaled by the caster's body scale in percent and turned
+// by its facing.
+SLogicVectorBase OffsetByCaster(const SMotionSkillDmgKeyFrame& key, const SNpc& caster,
+                                const SLogicVectorBase& from);
 
 }  // namespace skillhit

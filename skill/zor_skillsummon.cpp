@@ -6,7 +6,6 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
-#include "runtime/zor_logicmath.h"
 #include "skill/zor_npcskilllist.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillhitkey.h"
@@ -15,16 +14,11 @@ namespace {
 
 using namespace skillhit;
 
-constexpr int kBodyScaleAttr = 59;
 // Mode 14 of a flight: take the reached x, y and z.
 constexpr uint32_t kFitPos = 14;
 // The actor template's special flag that makes a summon free of its summoner.
 constexpr int32_t kSpecialUnmanaged = 1 << 13;
 constexpr uint32_t kSummonCreatureFlags = 2;
-
-int32_t Scaled(int32_t v, int scale) {
-    return int32_t(int64_t(v) * scale / 100);
-}
 
 }  // namespace
 
@@ -36,14 +30,7 @@ int SSkill::CastSummonSkill(int casterIndex, const SLogicVectorBase& position, i
     SLogicVector at(position);
     const SMotionSkillDmgKeyFrame* key = GetDmgData(*caster, hitIndex);
     if (key != nullptr) {
-        const int scale = caster->GetCompoundAttr(kBodyScaleAttr, compound_current_idx);
-        int32_t wx = 0, wy = 0;
-        g_MathUtility.TransDeltaLocalToWorld(Scaled(key->GetI32(kOffsetX), scale),
-                                             Scaled(key->GetI32(kOffsetY), scale), int32_t(caster->GetDir()),
-                                             wx, wy);
-        at.x += wx;
-        at.y += wy;
-        at.z += Scaled(key->GetI32(kOffsetZ), scale);
+        at = SLogicVector(OffsetByCaster(*key, *caster, position));
         if (key->GetI32(kSummonId) != kOwnSummon) {
             tmpl = uint32_t(key->GetI32(kSummonId));
             level = key->GetI32(kSummonLevel);
@@ -67,6 +54,8 @@ int SSkill::CastSummonSkill(int casterIndex, const SLogicVectorBase& position, i
     if (summoned == nullptr) return index;
     summoned->SetDir(uint32_t(direction));
     summoned->GetSkillList().ChgAllEnance(int(GetSummonEnhance()));
+    summoned->GetAction().SetReviveWaitTime(0);
+    summoned->ForceSyncAround();
     if (key != nullptr && skillhit::HasFlag(*key, kFlagCatchSummon)) {
         const int caughtAct = int(key->GetI32(kCatchedAct));
         summoned->ForceCatched(caster, caughtAct, 0);

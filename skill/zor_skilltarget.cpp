@@ -25,7 +25,6 @@ constexpr int kZoneVisitMax = 1001;
 constexpr int kZoneMargin = 160;
 // A nearest-target search skips actors whose height differs more.
 constexpr int kDirAtkHeightMax = 500;
-constexpr int kBodyScaleAttr = 59;
 
 SLogicVectorBase HuntingPos(const SNpc& actor, int framesAhead) {
     SLogicVectorBase out = actor.GetPos();
@@ -260,14 +259,7 @@ int SSkill::FetchFilterParams(int casterIndex, int hitIndex, int direction, SDir
             default:
                 break;
         }
-        const int scale = caster->GetCompoundAttr(kBodyScaleAttr, compound_current_idx);
-        int32_t wx = 0, wy = 0;
-        g_MathUtility.TransDeltaLocalToWorld(int32_t(int64_t(key->GetI32(kOffsetX)) * scale / 100),
-                                             int32_t(int64_t(key->GetI32(kOffsetY)) * scale / 100),
-                                             int32_t(caster->GetDir()), wx, wy);
-        centre.x += wx;
-        centre.y += wy;
-        centre.z += int32_t(int64_t(key->GetI32(kOffsetZ)) * scale / 100);
+        centre = OffsetByCaster(*key, *caster, centre);
         out->dirOffset = key->GetI32(kRotOffset);
     }
     if (kind == 2) out->param1 += m_Sync[skill_sync_extra_atk_angle];
@@ -284,6 +276,8 @@ void SSkill::CalcTarget(SDamageHelper* helper, int casterIndex, int targetIndex,
     SDamageRecord record;
     record.victim = SNpcValidater(target->GetId(), target->GetIndex());
     record.hitDir = uint16_t(direction);
+    if (target != caster && target->GetAICtrl().GetAIType() != 0)
+        target->GetAICtrl().OnBeUsedSkill(casterIndex, this);
     if (target->GetStatusList().OnSkillIn(casterIndex, this) != 0) {
         CalcDamage(record, casterIndex, centre, direction, targetIndex, hitIndex, framesAhead, pause,
                    pauseRecord, env, missileIndex, scaledCastTime, noStatus, helper);

@@ -21,6 +21,7 @@
 #include "skill/zor_skillcfgs.h"
 #include "skill/zor_skillmgr.h"
 #include "skill/zor_skillseries.h"
+#include "task/zor_playersigngup.h"
 
 using Skilldef::ZOR_TALENT_MAX_COND_TALENT_CNT;
 using Skilldef::ZOR_TALENT_SPECIAL_SKILL_CNT;
@@ -52,6 +53,9 @@ constexpr int kCfgMainTalentP = 141;
 constexpr int kCfgSecondStyleLv = 142;
 constexpr int kCfgSecondStyleMoney = 143;
 constexpr int kCfgSwitchCD = 275;
+// PlayerCfg2 "switchtalent_cdtime_vcard_%d": the switch cooldown of member levels 0..2.
+constexpr int kCfg2SwitchCDMember0 = 51;
+constexpr int32_t kMemberLevelTop = 2;
 constexpr int kPayReasonSecondStyle = 135;
 
 // The switch cooldown's end, Unix seconds.
@@ -85,6 +89,15 @@ template <class T>
 uint8_t* Put(uint8_t* p, T v) {
     std::memcpy(p, &v, sizeof v);
     return p + sizeof v;
+}
+
+// Seconds of the switch cooldown: a member card's own on the member card branch, else the
+// common one.
+int32_t SwitchCDSeconds(SPlayer& player) {
+    const int32_t member = GetGameBranch() == kGameBranchCD ? player.GetDailySignup().GetMemberLevel() : -1;
+    const SPlayerCfg2* cfg = SGetPlayerCfg2();
+    if (member < 0 || member > kMemberLevelTop || cfg == nullptr) return SPlayerCommonVar(kCfgSwitchCD);
+    return cfg->GetInt(kPlayerCfg2CommonVar, kCfg2SwitchCDMember0 + member);
 }
 
 }  // namespace
@@ -487,8 +500,7 @@ void STalentList::ReqSwitchTalentStyle(int32_t style) {
             SSendClientCall(m_PlayerIndex, "TalentOpResult", 0, m_CurStyle, left);
             return;
         }
-        player->GetTask().ChgTaskVal(kTaskSwitchCD,
-                                     int32_t(SUnixTimeStamp()) + SPlayerCommonVar(kCfgSwitchCD));
+        player->GetTask().ChgTaskVal(kTaskSwitchCD, int32_t(SUnixTimeStamp()) + SwitchCDSeconds(*player));
     }
     SwitchStyle(style, 0);
 }

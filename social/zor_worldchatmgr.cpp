@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "map/zor_map.h"
+#include "player/zor_player.h"
 #include "server/zor_scriptrpc.h"
 
 namespace {
@@ -90,6 +91,17 @@ void SWorldChatMgr::SysMsgToMap(int32_t mapIndex, const char* text, uint32_t cod
         kChatFamily, kChatSysText, uint8_t(type), uint8_t(code), 0, 1};
     std::memcpy(msg + kSysTextHead, text, len + 1);
     map->MsgBroadCastMap(msg, unsigned(kSysTextHead + len + 1));
+}
+
+void SWorldChatMgr::SysMsgIdTo(int32_t playerIndex, uint32_t stringId, int32_t code, int32_t type,
+                               int32_t option) {
+    SPlayer* player = g_Players.Get(playerIndex);
+    if (player == nullptr || !player->IsValid()) return;
+    uint8_t msg[kChatPacketMax];
+    const char* const args[4] = {"", "", "", ""};
+    const size_t len = PackSysMsgID(msg, stringId, uint32_t(code), uint32_t(type), args, 0, kSysMsgIdShowMs,
+                                    kSysMsgIdDisplay, option);
+    if (len != 0) player->SendMsgToClient(msg, unsigned(len), 0);
 }
 
 void SWorldChatMgr::SysMsgIdToMap(int32_t mapIndex, uint32_t id, uint32_t code, uint32_t type) {

@@ -10,9 +10,10 @@ class SWorldChatMgr : public IWorldLogicModule {
 public:
     ~SWorldChatMgr() override;
 
-    // Shows a player of this world the system message of a string id on a chat channel.
-    void SysMsgIdTo(int32_t /*playerIndex*/, uint32_t /*stringId*/, int32_t /*index*/, int32_t /*channel*/,
-                    int32_t /*value*/) {}
+    // Shows a valid player of this world the system message of a string id (chat packet 126/0,
+    // four empty arguments, shown 2000 ms, display type 1) with its code, message type and
+    // option; nothing for another slot.
+    void SysMsgIdTo(int32_t playerIndex, uint32_t stringId, int32_t code, int32_t type, int32_t option);
     // The literal system message (chat packet 126/1, option 0) to the players of the map in pool
     // slot mapIndex; nothing for another slot or a text that is not 1 to 255 characters.
     void SysMsgToMap(int32_t mapIndex, const char* text, uint32_t code, uint32_t type);

@@ -8,6 +8,7 @@
 
 class SPlayerSigngup : public SPlayerFacet {
 public:
-    // The player's member level 0..2 of the sign-in membership; -1 for no member.
-    int32_t GetMemberLevel() const { return -1; }
+    // The player's member level 0..2: the highest level whose member card (item category
+    // 12 + level) lies in any of the player's storage rooms; -1 for no member or no player.
+    int32_t GetMemberLevel() const;
 };

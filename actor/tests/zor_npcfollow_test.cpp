@@ -9,8 +9,8 @@ namespace {
 using namespace npcsettest;
 
 enum : uint32_t {
-    kSummoner = 15,  // a monster that keeps at most two managed followers
-    kTalker = 16,    // a dialog character whose dialog ends the player's fight state
+    kSummoner = 16,  // a monster that keeps at most two managed followers
+    kTalker = 17,    // a dialog character whose dialog ends the player's fight state
 };
 
 // The actor-set world with two more template rows, copied from the wolf and the smith.

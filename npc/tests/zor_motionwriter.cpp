@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "skill/zor_skillhitkey.h"
+
 namespace motiontest {
 
 namespace {
@@ -158,6 +160,16 @@ SMotionFileDesc SampleWolf() {
     bite.hits = {Hit(3, 5, 3, 150, 100)};
     bite.tail = {8 | 6u << 16};
     acts.push_back(bite);
+    // Slash (act 69), which the sample's stalker strikes with: one hit that makes the target
+    // flinch.
+    SActDesc slash = MakeAct("slash", 16);
+    slash.hits = {Hit(6, 8, 1, 10, 0, 0)};
+    slash.tail = {12 | 10u << 16};
+    acts.push_back(slash);
+    // Knocked away (act 18): airborne until it lands.
+    SActDesc away = MakeAct("act18", 20);
+    away.tail = {0};
+    acts.push_back(away);
     SActDesc howl = MakeAct("cast", 12);
     SMotionFileDesc file;
     file.version = 1;
@@ -194,6 +206,16 @@ SMotionFileDesc SampleMount() {
         dodge.tail = {8 | 6u << 16};
         acts.push_back(dodge);
     }
+    // Slash (attack id 3, act 69): its hit on frame 7 knocks the target up and a little away, for
+    // certain.
+    SActDesc slash = MakeAct("slash", 16);
+    SMotionSkillDmgKeyFrame away = Hit(6, 8, 2, 20, 60, 20);
+    away.SetI32(skillhit::kHurtAwayProb, 100);
+    away.SetI32(skillhit::kAirRate, 255);
+    away.bytes[skillhit::kHitFlags] = skillhit::kFlagForceCtrl;
+    slash.hits = {away};
+    slash.tail = {12 | 10u << 16};
+    acts.push_back(slash);
     SMotionFileDesc file;
     file.version = 2;
     file.groups = {{"default", acts, {}}};

@@ -61,7 +61,7 @@ SMotionFileDesc SampleHuman();
 SMotionFileDesc SampleWolf();
 SMotionFileDesc SampleMoveLine();
 // The acts of the player bodies' figure: three jump levels that rise and fall by their own
-// motion (320 units, above the floor brick), and the four normal dodges.
+// motion (320 units, above the floor brick), the four normal dodges and Slash's act.
 SMotionFileDesc SampleMount();
 
 }  // namespace motiontest

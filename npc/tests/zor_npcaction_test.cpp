@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -439,6 +440,97 @@ TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
         EXPECT_EQ(Act(c.npc).GetDoing(), c.doing);
         EXPECT_EQ(c.npc->GetPosZ() < 100, c.onFloor) << c.npc->GetPosZ();
     }
+}
+
+// The wolf's own barrier on the sample floor, for a wolf template that causes a barrier and
+// takes it off in the air (special flag 32, which also kills it when it lands): entered once
+// and following its moves, off while caught and back when released, off during a knock-away
+// and back with the death on landing.
+class NpcBarrierTest : public NpcActionGroundTest {
+protected:
+    void SetUp() override {
+        const std::string path = "./settings/npc/npctemplate.txt";
+        zortest::STabRows rows = zortest::ReadTab(path);
+        for (auto& row : rows) {
+            if (row[0] != std::to_string(kWolf)) continue;
+            row[Col(rows[0], "npcta_barrier")] = "1";
+            row[Col(rows[0], "npcta_special_flag")] = "32";
+        }
+        zortest::WriteTab(path, rows);
+        NpcActionGroundTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (SNpc* npc : {m_Wolf, m_Me->body}) {
+            npc->GetMap()->RemoveNpc(npc->GetIndex(), npc->GetZoneIdx());
+            Place(npc, &m_Floor.Map(), {6000, npc == m_Wolf ? 6000 : 6100, 700});
+            Act(npc).ForceStand();
+        }
+    }
+    void TearDown() override {
+        for (SNpc* npc : {m_Wolf, m_Me->body}) npc->RmvBarrier();
+        NpcActionGroundTest::TearDown();
+    }
+    static size_t Col(const std::vector<std::string>& head, const char* name) {
+        return size_t(std::find(head.begin(), head.end(), name) - head.begin());
+    }
+    // Steps the wolf until its doing is the one given; false when it is not within 20 seconds.
+    bool Until(int32_t doing) {
+        for (int i = 0; i < 400; ++i) {
+            if (Act(m_Wolf).GetDoing() == doing) return true;
+            Steps(m_Wolf, 1);
+        }
+        return false;
+    }
+};
+
+TEST_F(NpcBarrierTest, TheBarrierComesOffAndBackWithTheDoings) {
+    const int32_t before = g_GeoRegistry;
+    m_Wolf->AddBarrier();
+    ASSERT_TRUE(m_Wolf->IsBarrierAttached());
+    m_Wolf->AddBarrier();
+    EXPECT_EQ(g_GeoRegistry, before + 1) << "entered once";
+    const SLogicBarrier& b = m_Wolf->GetBarrier();
+    EXPECT_EQ(b.kind, uint32_t(NAV_SHAPE_CAPSULE));
+    EXPECT_EQ(b.a, m_Wolf->GetH());
+    EXPECT_EQ(b.b, m_Wolf->GetR());
+    EXPECT_EQ(b.m_OwnerId, m_Wolf->GetId());
+    EXPECT_EQ(b.m_OwnerKind, 1u) << "a monster of a barrier type";
+    m_Wolf->MoveTo({6050, 6000, m_Wolf->GetPosZ()}, 1, 1);
+    m_Wolf->Turn(16384, 0, 1, 1, 0);
+    EXPECT_EQ(b.pos.x, 6050);
+    EXPECT_EQ(b.angleZ, 16384);
+
+    ASSERT_EQ(Act(m_Wolf).ForceCatched(m_Me->body->GetIndex(), 0, 0), 1);
+    EXPECT_FALSE(m_Wolf->IsBarrierAttached()) << "off while caught";
+    EXPECT_EQ(g_GeoRegistry, before);
+    Act(m_Wolf).CancelCatched(0);
+    ASSERT_TRUE(Until(npc_doing_stand));
+    EXPECT_TRUE(m_Wolf->IsBarrierAttached()) << "back when released";
+
+    // A knock-away straight up with gravity 20, from high above the floor.
+    ASSERT_EQ(Act(m_Wolf).ForceHurt(0, 2, 0, 0, 300, 20, 1, 255, 0, 0, -1, 0), 1);
+    EXPECT_FALSE(m_Wolf->IsBarrierAttached()) << "off in the air";
+    EXPECT_EQ(g_GeoRegistry, before);
+    ASSERT_TRUE(Until(npc_doing_death)) << "flag 32 kills it on landing";
+    EXPECT_TRUE(m_Wolf->IsBarrierAttached()) << "back with the death";
+
+    m_Wolf->RmvBarrier();
+    EXPECT_FALSE(m_Wolf->IsBarrierAttached());
+    EXPECT_EQ(g_GeoRegistry, before);
+}
+
+// Without a barrier type the template's actor enters nothing; switching the cause flag off
+// and on again takes its barrier out and puts it back.
+TEST_F(NpcBarrierTest, OnlyActorsThatCauseABarrierEnterOne) {
+    SNpc* body = m_Me->body;
+    body->AddBarrier();
+    ASSERT_TRUE(body->IsBarrierAttached()) << "player bodies cause barriers";
+    EXPECT_EQ(body->GetBarrier().m_OwnerKind, 2u);
+    body->SetCauseBarrier(0);
+    EXPECT_FALSE(body->IsBarrierAttached());
+    body->SetCauseBarrier(1);
+    EXPECT_TRUE(body->IsBarrierAttached());
+    EXPECT_FALSE(body->NeedSkyRmvBarrier());
+    EXPECT_TRUE(m_Wolf->NeedSkyRmvBarrier());
 }
 
 }  // namespace

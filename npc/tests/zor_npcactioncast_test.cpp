@@ -3,6 +3,7 @@
 // stepped; hurts, knock-aways, deaths, revives and catches play their acts and end as they should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -606,7 +607,8 @@ TEST_F(NpcCastTest, TheDeathMessageMarksAKillerThatGained) {
 }
 
 // A pet skill starts the player's one pet cooldown of its cooldown in seconds, which blocks
-// every pet skill until it runs out, and not the skill's own cooldown.
+// every pet skill until it runs out or is cleaned, and not the skill's own cooldown; the
+// client hears "SSkillCD" with the seconds, and 0 when cleaned.
 class NpcPetCastTest : public NpcCastTest {
 protected:
     void SetUp() override {
@@ -619,10 +621,23 @@ protected:
 
 TEST_F(NpcPetCastTest, APetSkillStartsThePetCooldown) {
     SNpcAction& a = Act(&Body());
-    EXPECT_TRUE(Player().GetCreatureList().CanBeCoolDownSkill());
+    SCreatureList& pets = Player().GetCreatureList();
+    EXPECT_TRUE(pets.CanBeCoolDownSkill());
+    Sent().clear();
     ASSERT_EQ(a.ForceCastSkill(kInstant, -1, m_Wolf->GetIndex(), 0, 1), 0);
-    EXPECT_FALSE(Player().GetCreatureList().CanBeCoolDownSkill());
+    EXPECT_FALSE(pets.CanBeCoolDownSkill());
+    const auto told = [this](int32_t seconds) {
+        return std::count(Sent().begin(), Sent().end(), playertest::ClientCall("SSkillCD", seconds));
+    };
+    EXPECT_EQ(told(5), 1);
     EXPECT_EQ(a.ForceCastSkill(kInstant, -1, m_Wolf->GetIndex(), 0, 1), skill_string_cooldowning);
+    EXPECT_EQ(told(5), 1) << "a running cooldown is not started again";
     EXPECT_EQ(a.ForceCastSkill(kStrike, -1, m_Wolf->GetIndex(), 0, 1), 0) << "other skills cast";
+
+    pets.CleanSkillCD();
+    EXPECT_TRUE(pets.CanBeCoolDownSkill());
+    EXPECT_EQ(told(0), 1);
+    pets.NotifyCoolDownSkill(-1);
+    EXPECT_EQ(told(-1), 0) << "nothing is told of a negative time left";
 }
 }  // namespace

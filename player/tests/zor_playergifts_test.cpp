@@ -3,6 +3,7 @@
 // on its answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,7 +59,8 @@ TEST_F(PlayerGiftsTest, AnAchievementGivesItsItemsOnceWhenTheBagTakesThemAll) {
     m_P->connection.sent.clear();
     ach.RwdAchievement(3);
     EXPECT_EQ(ach.GetState(3), 1) << "two items, one free cell";
-    EXPECT_EQ(m_P->connection.sent, std::vector<std::string>{}) << "no reward call";
+    const std::vector<std::string>& sent = m_P->connection.sent;
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), ClientCall("RwdAch", 3u)), 0) << "no reward call";
     Items().RmvInItemBox(0, 12, 1, 1, 1, -1, 6, 190, 0);
     m_P->connection.sent.clear();
     ach.RwdAchievement(3);

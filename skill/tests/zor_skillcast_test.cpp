@@ -184,11 +184,17 @@ namespace {
 
 using namespace skilltest;
 
-class SkillReachTest : public SkillListWorld {};
+// Slash of an attack (4, act 70) that the bodies' figure has no motion record of.
+class SkillReachTest : public SkillListWorld {
+protected:
+    SkillReachTest() {
+        SetCell("settings/skill/skilltemplate.txt", int(kSlash), "skill_attr_castacion", "4");
+    }
+};
 
 TEST_F(SkillReachTest, WithoutHitKeysTheTemplateGivesTheReach) {
-    // Quake: a sector of 120 degrees, cast radius 1200, attack radius 400, height 200. The
-    // sample's cast acts have no motion record on the human figure.
+    // Quake: a sector of 120 degrees, cast radius 1200, attack radius 400, height 200. Quake's
+    // cast act has no motion record on the bodies' figure either.
     ASSERT_EQ(List().AddSkill(kSlash, 2), 1);
     ASSERT_EQ(List().AddSkill(kQuake, 2), 1);
     ASSERT_EQ(List().AddSkill(kToughness, 2), 1);

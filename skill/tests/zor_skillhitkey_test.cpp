@@ -1,6 +1,7 @@
 // A hit driven by the caster's act: a test act record with one hit key stands in the motion set
 // for the act of the fixture's skills. The key's cast-time window, its ring sector against the
-// template's ring filter, the knock-away distance, the key's summon against the skill's own;
+// template's ring filter, the knock-away's distance, pitch, throw from the hand and landing at
+// the cast point, the key's summon against the skill's own;
 // without an act, a heal against the target's life limit, a spread salvo that loses the
 // missile starting at a negative x, and a missile's hit scaled by its damage percent.
 #include "skill/zor_skillhitkey.h"
@@ -27,6 +28,7 @@ constexpr unsigned kRing = 61;    // the same without an act, the template's rin
 constexpr unsigned kSummon = 62;  // summons a wolf, with the act
 constexpr unsigned kHeal = 63;    // a target heal without an act
 constexpr unsigned kSpread = 64;  // three arrows fanned a quarter turn apart, without an act
+constexpr unsigned kPoint = 65;   // a position skill of act kAttack
 constexpr int kAttack = 40;       // the attack id whose act the test record stands in for
 constexpr uint32_t kWolf = 11;
 constexpr uint32_t kArrow = 1;
@@ -35,15 +37,18 @@ class HitKeyTest : public SkillListWorld {
 protected:
     HitKeyTest() {
         const char* path = "settings/skill/skilltemplate.txt";
-        for (unsigned id : {kKeyed, kRing, kSummon, kSpread}) {
+        for (unsigned id : {kKeyed, kRing, kSummon, kSpread, kPoint}) {
             SetCell(path, int(id), "skill_attr_style", "2");
             SetCell(path, int(id), "skill_attr_attack_radius", "1000");
             SetCell(path, int(id), "skill_attr_mostattack", "-1");
             SetCell(path, int(id), "skill_attr_hurtland", "1");
             SetCell(path, int(id), "skill_special_flag", "2");
         }
-        for (unsigned id : {kKeyed, kSummon})
+        for (unsigned id : {kKeyed, kSummon, kPoint})
             SetCell(path, int(id), "skill_attr_castacion", std::to_string(kAttack));
+        SetCell(path, int(kKeyed), "skill_attr_pitch_af", "1");
+        SetCell(path, int(kPoint), "skill_attr_style", "3");
+        SetCell(path, int(kPoint), "skill_attr_cast_radius", "5000");
         for (unsigned id : {kRing, kHeal, kSpread}) SetCell(path, int(id), "skill_attr_castacion", "-1");
         SetCell(path, int(kRing), "skill_attr_filter_type", "3");
         SetCell(path, int(kRing), "skill_attr_filter_param1", "65534");
@@ -64,7 +69,7 @@ protected:
         SkillListWorld::SetUp();
         if (HasFatalFailure()) return;
         SNpcAtkToolInit();
-        for (unsigned id : {kKeyed, kRing, kSummon, kHeal, kSpread}) {
+        for (unsigned id : {kKeyed, kRing, kSummon, kHeal, kSpread, kPoint}) {
             ASSERT_EQ(List().AddSkill(id, 2), 1) << id;
             List().FindSkill(id)->EnableTrigger(0, true);
         }
@@ -185,6 +190,101 @@ TEST_F(HitKeyTest, AKnockAwayFliesAtLeastOnePlusItsRandomPart) {
         EXPECT_EQ(r->hurtParam[3], 10) << "gravity";
         EXPECT_GE(r->hurtParam[6], 100) << "height plus its random part";
     }
+}
+
+TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
+    Key()->SetI32(kShapeKind, 3);
+    Key()->SetI32(kShapeA, 1000);
+    Key()->SetI32(kHurtSwitch, 1);
+    Key()->SetI32(kReactKind, damage_hurt_away);
+    Key()->SetI32(kReactValue0, 100);  // fly distance
+    Key()->SetI32(kReactValue1, 50);   // fly height
+    Key()->SetI32(kReactValue2, 10);   // gravity
+    Key()->SetI32(kHurtAwayProb, 100);
+    Key()->SetI32(kFlyStyle, 2);
+    Key()->bytes[kHitFlags] = kFlagForceCtrl;
+    constexpr uint32_t kPitchFlag = 2, kLandFlag = 4;
+    constexpr int32_t kThrow = 2;
+    SNpc* near = m_Wolves[0];
+    const SLogicVectorBase body = Body().GetPos();
+    struct Case {
+        const char* why;
+        uint32_t flags;
+        int32_t pitch;  // of the caster's running cast; -1 not casting
+        bool held;      // the caster holds the near wolf and throws it
+        int distance, height;
+    };
+    const Case cases[] = {
+        {"level, no flags", 0, -1, false, 100, 50},
+        {"a pitch that does not affect the flight", 0, 8192, false, 100, 50},
+        {"45 degrees up: cos and sin of the distance", kPitchFlag, 8192, false, 70, 120},
+        {"a quarter turn up: all height", kPitchFlag, 16384, false, 0, 150},
+        {"the cast point without a point cast keeps the height", kLandFlag, 0, false, 100, 50},
+        {"thrown from the hand", 0, -1, true, 100, 50},
+    };
+    for (const Case& c : cases) {
+        Key()->SetI32(kHurtAwayFlags, int32_t(c.flags));
+        Key()->SetI32(kCatchEffect, c.held ? kThrow : 0);
+        Key()->SetI32(kOffsetX, c.held ? 40 : 0);
+        Key()->SetI32(kOffsetZ, c.held ? 120 : 0);
+        Body().GetAction().ForceStand();
+        if (c.pitch >= 0) {
+            List().ClearCoolDown(kKeyed);
+            ASSERT_EQ(Body().GetAction().ForceCastSkill(kKeyed, -2, 0, c.pitch, 0), 0) << c.why;
+        }
+        if (c.held) {
+            near->ForceCatched(&Body(), 0);
+            ASSERT_EQ(near->GetCatcher(), &Body()) << c.why;
+        }
+        SDamageHelper helper;
+        Hit(helper, kKeyed, 0);
+        const SDamageRecord* r = nullptr;
+        for (int i = 0; i < helper.GetGroupRecordNum(0); ++i)
+            if (helper.GetRecord(0, i)->victim.GetIndex() == near->GetIndex()) r = helper.GetRecord(0, i);
+        ASSERT_NE(r, nullptr) << c.why;
+        EXPECT_EQ(r->hurtType, damage_hurt_away) << c.why;
+        // Each of distance and height gets a random part of 0..7.
+        EXPECT_GE(r->hurtParam[5], c.distance) << c.why;
+        EXPECT_LE(r->hurtParam[5], c.distance + 7) << c.why;
+        EXPECT_GE(r->hurtParam[6], c.height) << c.why;
+        EXPECT_LE(r->hurtParam[6], c.height + 7) << c.why;
+        // A throw starts at the hand: the key's offset (40 ahead, 120 up) from the hit's centre,
+        // which the same offset moved from the body. Else where the wolf stands.
+        const SLogicVectorBase from =
+            c.held ? SLogicVectorBase{body.x + 80, body.y, body.z + 240} : near->GetPos();
+        EXPECT_EQ(r->hurtParam[0], from.x) << c.why;
+        EXPECT_EQ(r->hurtParam[1], from.y) << c.why;
+        EXPECT_EQ(r->hurtParam[2], from.z) << c.why;
+        near->GetAction().ForceStand();
+    }
+}
+
+TEST_F(HitKeyTest, AKnockAwayLandingAtTheCastPointRisesToComeDownThere) {
+    Key()->SetI32(kShapeKind, 3);
+    Key()->SetI32(kShapeA, 1000);
+    Key()->SetI32(kHurtSwitch, 1);
+    Key()->SetI32(kReactKind, damage_hurt_away);
+    Key()->SetI32(kReactValue0, 100);  // fly distance
+    Key()->SetI32(kReactValue1, 50);   // fly height
+    Key()->SetI32(kReactValue2, 10);   // gravity
+    Key()->SetI32(kHurtAwayProb, 100);
+    Key()->SetI32(kHurtAwayFlags, 4);  // land at the cast point
+    Key()->SetI32(kFlyStyle, 2);
+    Key()->SetI32(kOffsetX, 200);  // the hit's centre lies 200 past the point cast at
+    Key()->bytes[kHitFlags] = kFlagForceCtrl;
+    const SLogicVectorBase body = Body().GetPos();
+    const SLogicVectorBase point{body.x + 200, body.y, body.z};
+    ASSERT_EQ(Body().GetAction().ForceCastSkill(kPoint, point.x, point.y, point.z, 0), 0);
+    SDamageHelper helper;
+    helper.BeginDamageGroup(0);
+    List().FindSkill(kPoint)->Calc(&helper, Body().GetIndex(), point.x, point.y, point.z, 0, -1, 0, 0);
+    helper.EndDamageGroup();
+    ASSERT_GE(helper.GetGroupRecordNum(0), 1);
+    const SDamageRecord* r = helper.GetRecord(0, 0);
+    EXPECT_EQ(r->hurtType, damage_hurt_away);
+    // Horizontal speed 100 x 20 over 200 with gravity 10 x 400, level: a rise of 200 / 20.
+    EXPECT_GE(r->hurtParam[6], 10);
+    EXPECT_LE(r->hurtParam[6], 17);
 }
 
 TEST_F(HitKeyTest, TheKeysSummonReplacesTheSkillsUnless228) {

@@ -24,6 +24,8 @@ namespace {
 // (action style 5, learned through the pray settings) in that series.
 constexpr unsigned kLearnable = skilltest::kToughness;
 constexpr unsigned kMake = 40, kMakeTwo = 41, kPray = 42;
+// The price of making a skill prayable in the pray settings.
+constexpr int32_t kPraySettingCost = 50;
 
 class SkillLearnTest : public skilltest::SkillListWorld {
 protected:
@@ -40,6 +42,11 @@ protected:
         const size_t at = series.find("\t1\t4\t0\t0\t0");
         series.replace(at, 10, "\t1\t4\t40\t41\t42");
         zortest::WriteFile("settings/skill/mainskill.txt", series);
+        const std::string cfg = "settings/player/playercfg.ini";
+        std::string ini = zortest::ReadFile(cfg);
+        ini.insert(ini.find("\r\n") + 2,
+                   "player_pray_setting_chg_cost=" + std::to_string(kPraySettingCost) + "\r\n");
+        zortest::WriteFile(cfg, ini);
     }
     void SetUp() override {
         SkillListWorld::SetUp();
@@ -51,6 +58,13 @@ protected:
         Sent().clear();
     }
     int32_t Money() { return Player().GetItemList().GetItemboxMoney(); }
+    // The skill system messages 1 (skill_string_commonfailed) the player got: message 126 of a
+    // string id, its type 6 and code 1.
+    int FailedMsgs() {
+        return int(std::count_if(Sent().begin(), Sent().end(), [](const std::string& m) {
+            return m.size() > 3 && uint8_t(m[0]) == 126 && m[1] == 0 && m[2] == 6 && m[3] == 1;
+        }));
+    }
     std::vector<std::string> LvUpCalls(unsigned id) {
         std::vector<std::string> out;
         const std::string want = playertest::ClientCall("SkillLvUp", uint32_t(id));
@@ -89,21 +103,23 @@ TEST_F(SkillLearnTest, RefusalsTakeNothing) {
         std::function<void()> setup;
         unsigned id;
         int kind;
+        int failedMsgs;  // skill messages 1: a refused levelling says so, a refused learning not
     } cases[] = {
-        {"outside the trainer", [this] { Player().GetSvrUIState().Close(); }, kLearnable, skill_lvup_exp},
-        {"learning with proficiency", nullptr, kLearnable, skill_lvup_profacient},
+        {"outside the trainer", [this] { Player().GetSvrUIState().Close(); }, kLearnable, skill_lvup_exp, 0},
+        {"learning with proficiency", nullptr, kLearnable, skill_lvup_profacient, 0},
         {"too little experience for the learning", [this] { Player().GetExp().SetExp(199); }, kLearnable,
-         skill_lvup_exp},
+         skill_lvup_exp, 0},
         {"too little money", [this] { Player().GetItemList().SetRoomMoney(0, 99); }, kLearnable,
-         skill_lvup_exp},
+         skill_lvup_exp, 0},
         {"for a league without one", [this] { Player().GetSvrUIState().OpenSkillLearn(0, 0, 1, 0); },
-         kLearnable, skill_lvup_exp},
+         kLearnable, skill_lvup_exp, 0},
         {"levelling for a league without one",
-         [this] { Player().GetSvrUIState().OpenSkillLearn(0, 0, 1, 0); }, skilltest::kSlash, skill_lvup_exp},
-        {"a skill at base level 100", nullptr, skilltest::kMend, skill_lvup_exp},
+         [this] { Player().GetSvrUIState().OpenSkillLearn(0, 0, 1, 0); }, skilltest::kSlash, skill_lvup_exp,
+         1},
+        {"a skill at base level 100", nullptr, skilltest::kMend, skill_lvup_exp, 1},
         {"levelling with too little experience", [this] { Player().GetExp().SetExp(399); }, skilltest::kSlash,
-         skill_lvup_exp},
-        {"a skill of no main series", nullptr, skilltest::kGroupA, skill_lvup_exp},
+         skill_lvup_exp, 1},
+        {"a skill of no main series", nullptr, skilltest::kGroupA, skill_lvup_exp, 0},
     };
     for (const auto& c : cases) {
         Player().GetItemList().SetRoomMoney(0, 1000);
@@ -120,6 +136,7 @@ TEST_F(SkillLearnTest, RefusalsTakeNothing) {
         EXPECT_EQ(List().FindSkill(kLearnable), nullptr) << c.what;
         EXPECT_EQ(List().FindSkill(skilltest::kSlash)->GetBaseLevel(), level) << c.what;
         EXPECT_TRUE(LvUpCalls(c.id).empty()) << c.what;
+        EXPECT_EQ(FailedMsgs(), c.failedMsgs) << c.what;
     }
 }
 
@@ -145,8 +162,10 @@ TEST_F(SkillLearnTest, NothingIsLearnedOrLevelledWhileCasting) {
     ASSERT_EQ(List().AddSkill(skilltest::kSlash, 2), 1);
     ASSERT_EQ(Body().GetAction().ForceCastSkill(skilltest::kSlash, -2, 0, 0, 0), 0);
     ASSERT_TRUE(Body().IsCasting());
+    Sent().clear();
     EXPECT_EQ(List().LevelUpSkill(kLearnable, skill_lvup_exp, 1), 0);
     EXPECT_EQ(List().LevelUpSkill(skilltest::kSlash, skill_lvup_exp, 1), 0);
+    EXPECT_EQ(FailedMsgs(), 2) << "each refusal while casting says so";
     EXPECT_EQ(List().FindSkill(kLearnable), nullptr);
     EXPECT_EQ(List().FindSkill(skilltest::kSlash)->GetBaseLevel(), 1);
     EXPECT_EQ(Money(), 1000);
@@ -180,6 +199,19 @@ TEST_F(SkillLearnTest, APraySkillWaitsForThePraySettings) {
     Player().GetSvrUIState().OpenPraySetting(1);
     List().ReqChgPray(kPray, 1);
     EXPECT_FALSE(Player().GetPrayer().IsSkillCanPray(kPray));
+
+    // From the player's own pray-setting window the skill becomes prayable for the setting's
+    // price, the client hears it, and the skill can then be learned.
+    Player().GetSvrUIState().OpenPraySetting(0);
+    Sent().clear();
+    List().ReqChgPray(kPray, 1);
+    EXPECT_TRUE(Player().GetPrayer().IsSkillCanPray(kPray));
+    EXPECT_EQ(Money(), 1000 - kPraySettingCost);
+    EXPECT_EQ(std::count(Sent().begin(), Sent().end(),
+                         playertest::ClientCall("OnPrayChg", uint32_t(kPray), uint32_t(1))),
+              1);
+    Player().GetSvrUIState().OpenSkillLearn(0, 0, 0, 0);
+    EXPECT_EQ(List().CanLevelUpSkill(kPray, skill_lvup_exp), 1);
 }
 
 }  // namespace

@@ -152,29 +152,10 @@ private:
         return 0;
     }
     static std::vector<std::vector<std::string>> Read(const std::string& path) {
-        std::vector<std::vector<std::string>> rows;
-        const std::string text = zortest::ReadFile(path);
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find("\r\n", at);
-            if (end == std::string::npos) end = text.size();
-            rows.emplace_back(1);
-            for (size_t i = at; i < end; ++i) {
-                if (text[i] == '\t')
-                    rows.back().emplace_back();
-                else
-                    rows.back().back().push_back(text[i]);
-            }
-            at = end + 2;
-        }
-        return rows;
+        return zortest::ReadTab(path);
     }
     static void Write(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
-        std::string text;
-        for (const auto& r : rows) {
-            for (size_t i = 0; i < r.size(); ++i) text += (i == 0 ? "" : "\t") + r[i];
-            text += "\r\n";
-        }
-        zortest::WriteFile(path, text);
+        zortest::WriteTab(path, rows);
     }
 
 protected:

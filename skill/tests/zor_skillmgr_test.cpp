@@ -18,6 +18,9 @@ using namespace skilltest;
 
 class SkillMgrTest : public SkillListWorld {
 protected:
+    // The continuous cast's attack (4, act 70) has no motion record on the bodies' figure: a
+    // cancelled cast has nothing left to play.
+    SkillMgrTest() { SetCell("settings/skill/skilltemplate.txt", int(kConti), "skill_attr_castacion", "4"); }
     void SetUp() override {
         SkillListWorld::SetUp();
         if (HasFatalFailure()) return;

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "item/zor_item.h"
+#include "item/zor_itemmgr.h"
+#include "itemlist/zor_playeritemlist.h"
+#include "player/tests/zor_fakeresult.h"
 #include "player/zor_wplayerdbmgr.h"
+#include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
+#include "task/zor_playersigngup.h"
 #include "zor_skilllistworld.h"
 
 namespace {
@@ -95,6 +102,12 @@ protected:
         SkillListWorld::TearDown();
     }
     STalentList& Talents() { return Player().GetTalent(); }
+    // Makes the fixture's core send through a runner manager that keeps the messages.
+    zortest::STestRunnerMgr& CatchCenterMsgs() {
+        m_On.reset();
+        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Center);
+        return m_Center;
+    }
     Bytes Saved() {
         Bytes out(STalentList::kRecordMax);
         const int32_t n = Talents().PackSaveRecord(out.data(), int32_t(out.size()));
@@ -108,6 +121,8 @@ protected:
     }
     bool Dirty() { return Player().GetDBMgr().IsDirty(kDBTalent); }
     void Clean() { Player().GetDBMgr().SetDirtyFlag(kDBTalent, 0); }
+
+    zortest::STestRunnerMgr m_Center;  // outlives the base's TearDown, which ends its use
 };
 
 TEST_F(TalentListTest, TheSecondStyleCostsMoneyAndTakesTheOtherGroup) {
@@ -257,14 +272,27 @@ TEST_F(TalentListTest, ARecordOverTheLimitIsNotSaved) {
 }
 
 TEST_F(TalentListTest, ALevelNineRecordOfTwoPointsIsClearedToOne) {
+    // The world's debug lines go to the center: this runner manager keeps what is sent.
+    zortest::STestRunnerMgr& center = CatchCenterMsgs();
+    const auto logged = [&] {
+        const std::string line =
+            std::string("Role:") + Player().GetName() + " Talent data load failed, TalentType:0, LeftPoint:0";
+        EXPECT_TRUE(m_Core.GetCommunication().FlushMsgToCenter());
+        int n = 0;
+        for (const auto& [to, bytes] : center.sent) n += bytes.find(line) != std::string::npos;
+        center.sent.clear();
+        return n;
+    };
     Body().SetLevel(9, 0);
     const Bytes b = Record(2, 0, {{0, 1, -1, {{kMight, 2}}}});
     ASSERT_TRUE(Load(b));
     EXPECT_EQ(Talents().GetTalentP(0, kMight), 2u) << "the check is off";
+    EXPECT_EQ(logged(), 0);
     SChgCenterComShrData(kShrTalentCheck, 1);
     ASSERT_TRUE(Load(b));
     EXPECT_EQ(Talents().GetTalentP(0, kMight), 0u);
     EXPECT_EQ(Talents().GetTalentLeftPoint(0), 1) << "(9 - 10) / 2 + 1 points allowed";
+    EXPECT_EQ(logged(), 1) << "the clearing is logged with the role, style and left points found";
     Body().SetLevel(20, 0);
     ASSERT_TRUE(Load(b));
     EXPECT_EQ(Talents().GetTalentP(0, kMight), 2u) << "level 20 allows 6";
@@ -295,6 +323,64 @@ TEST_F(TalentListTest, TheAllTalentsMessageListsStylesGroupsAndTalents) {
     EXPECT_EQ(msg[13 + 99] | msg[14 + 99] << 8, 2);
     EXPECT_EQ(msg[15 + 99], 0);
     for (uint32_t i = 3 + 307; i < STalentList::kAllMsgSize; ++i) ASSERT_EQ(msg[i], 0) << i;
+}
+
+// On the member card branch (3) a member's card sets the switch cooldown: the level-1 card
+// (item category 13) in the bag gives its own 7 seconds instead of the common 30.
+class TalentMemberTest : public TalentListTest {
+protected:
+    TalentMemberTest() {
+        zortest::WriteFile("settings/player/playercfg2.ini",
+                           "[PlayerCommonVar]\r\ngame_branch=3\r\nswitchtalent_cdtime_vcard_1=7\r\n");
+        // The sample's Red Potion (its first row) becomes the card.
+        const std::string path = "settings/item/medicine.txt";
+        std::string text = zortest::ReadFile(path);
+        const size_t head = text.find("\r\n"), row = text.find("\r\n", head + 2) + 2;
+        const size_t column =
+            size_t(std::count(text.begin(), text.begin() + long(text.find("item_attr_cate_0")), '\t'));
+        size_t at = row;
+        for (size_t c = 0; c < column; ++c) at = text.find('\t', at) + 1;
+        text.replace(at, text.find('\t', at) - at, "13");
+        zortest::WriteFile(path, text);
+        const std::string cfg = "settings/player/playercfg.ini";
+        std::string ini = zortest::ReadFile(cfg);
+        ini.insert(ini.find("\r\n") + 2, "player_box_initsize=10\r\n");
+        zortest::WriteFile(cfg, ini);
+    }
+    void SetUp() override {
+        TalentListTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 8));
+        SItemMgr::SetIDGen(1);
+        // An empty saved item list opens the bag.
+        SPlayerItemList& items = Player().GetItemList();
+        items.Init(Player().GetIndex());
+        playertest::SFakeResult empty;
+        ASSERT_TRUE(items.OnLoadRet(&empty));
+        items.SetRoomMoney(0, 1000);
+    }
+    void TearDown() override {
+        SReleaseItemPool();
+        TalentListTest::TearDown();
+    }
+    // Switches to the other style, past any cooldown, and answers the cooldown it started.
+    int32_t SwitchCooldown() {
+        Talents().ClearSwitchCD();
+        Talents().ReqSwitchTalentStyle(1 - Talents().GetCurTalentStyle());
+        return Talents().GetSwitchCDTime();
+    }
+};
+
+TEST_F(TalentMemberTest, AMemberCardSetsItsOwnSwitchCooldown) {
+    ASSERT_TRUE(Talents().AddTalentStyle(1));
+    ASSERT_TRUE(Talents().AddTalentStyle(1));
+    EXPECT_EQ(Player().GetDailySignup().GetMemberLevel(), -1);
+    EXPECT_EQ(SwitchCooldown(), 30) << "no member card: the common cooldown";
+    SItem* card = SGetLiveItem(SItemMgr::CreateItem(SItemTemplateId{1, 1, 1, 1}, 1, 0, ""));
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(Player().GetItemList().Add(card->GetPoolIndex(), item_gain_type_gain, nullptr));
+    EXPECT_EQ(Player().GetDailySignup().GetMemberLevel(), 1);
+    EXPECT_EQ(SwitchCooldown(), 7);
 }
 
 }  // namespace

@@ -28,4 +28,31 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
     return static_cast<bool>(out);
 }
 
+STabRows ReadTab(const std::string& path) {
+    STabRows rows;
+    const std::string text = ReadFile(path);
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        rows.emplace_back(1);
+        for (size_t i = at; i < end; ++i) {
+            if (text[i] == '\t')
+                rows.back().emplace_back();
+            else
+                rows.back().back().push_back(text[i]);
+        }
+        at = end + 2;
+    }
+    return rows;
+}
+
+bool WriteTab(const std::string& path, const STabRows& rows) {
+    std::string text;
+    for (const auto& r : rows) {
+        for (size_t i = 0; i < r.size(); ++i) text += (i == 0 ? "" : "\t") + r[i];
+        text += "\r\n";
+    }
+    return WriteFile(path, text);
+}
+
 }  // namespace zortest

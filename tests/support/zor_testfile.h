@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zortest {
 
@@ -15,5 +16,10 @@ std::string ReadFile(const std::string& path);
 
 // Replaces a file with bytes, making its folders; false (and a test failure) when it cannot.
 bool WriteFile(const std::string& path, const std::string& bytes);
+
+// A tab table file as rows of cells (rows end with CR LF), and the rows written back.
+using STabRows = std::vector<std::vector<std::string>>;
+STabRows ReadTab(const std::string& path);
+bool WriteTab(const std::string& path, const STabRows& rows);
 
 }  // namespace zortest

@@ -111,6 +111,7 @@ public:
     // Whether the client shows the actor: it came into view and has not been removed since.
     bool Sees(uint32_t actorId) const { return m_Seen.count(actorId) != 0; }
     size_t SeenCount() const { return m_Seen.size(); }
+    const std::set<uint32_t>& Seen() const { return m_Seen; }
     // The ground objects in view and the items held, by id.
     const std::map<uint32_t, SGroundObj>& Objects() const { return m_Objects; }
     const std::map<uint32_t, SHeldItem>& Items() const { return m_Items; }

@@ -1,0 +1,105 @@
+// The actor's own barrier: the record of the space its body takes up, kept inside the actor
+// and entered into its map's obstacle table while the actor causes a barrier. The action
+// machine takes it out while the actor is caught or knocked into the air (for templates that
+// ask for it) and puts it back afterwards; the actor set puts it in and takes it out with the
+// actor's place on a map. Called on the owning world core's thread only.
+#include "actor/zor_npc.h"
+#include "map/zor_map.h"
+#include "map/zor_mapgeometry.h"
+#include "npc/zor_npcmotionset.h"
+
+namespace {
+
+// Template special flag: the barrier comes off in the air.
+constexpr int32_t kSpecialSkyRmvBarrier = 0x20;
+// Template function type bit that the barrier records.
+constexpr int32_t kFuncBarrierMark = 0x100;
+// Barrier type of dialog characters and scene objects whose barrier is their act's shape.
+constexpr int32_t kBarrierOfAct = 2;
+
+// The barrier's classification, which the move filter of the actor reads.
+uint32_t Classify(SNpcType type, int32_t barrierType) {
+    switch (type) {
+        case npc_type_player:
+            return 2;
+        case npc_type_dialoger:
+            return 0;
+        case npc_type_sceneobj:
+            return 4;
+        default:
+            return barrierType == 0 ? 0 : 1;
+    }
+}
+
+// The collision shape of the actor's current act, -1 for none.
+int32_t ActBarrier(const SNpc& npc) {
+    const SNpcMotionSet* set = GetNpcMotionSet();
+    const int act = npc.GetAction().GetMotionCtrl().GetAct();
+    if (set == nullptr || act < 0) return -1;
+    return set->GetNpcActBarrier(unsigned(npc.GetCurActRes()), unsigned(act), npc.GetCurActGroup());
+}
+
+}  // namespace
+
+bool SNpc::CauseBarrier() const {
+    return GetBarrierType() != 0 && (m_Unary[npc_unary_stateflag] & kNpcStateCauseBarrier) != 0;
+}
+
+bool SNpc::NeedSkyRmvBarrier() const {
+    return (GetSpecialFlags() & kSpecialSkyRmvBarrier) != 0;
+}
+
+void SNpc::AddBarrier() {
+    SMap* map = GetMap();
+    if (map == nullptr || !map->GetGeometry().DynamicAve()) return;
+    SLogicBarrier& b = m_Barrier;
+    const int32_t type = GetBarrierType();
+    const int32_t shape =
+        (m_Type == npc_type_dialoger || m_Type == npc_type_sceneobj) && type == kBarrierOfAct
+            ? ActBarrier(*this)
+            : -1;
+    if (shape >= 0) {
+        b.kind = NAV_SHAPE_DCOLLISION;
+        b.a = shape;
+        b.b = 0;
+    } else {
+        b.kind = NAV_SHAPE_CAPSULE;
+        b.a = GetH();
+        b.b = GetR();
+    }
+    b.c = 0;
+    b.d = ChkFunctionType(kFuncBarrierMark) ? 1 : 0;
+    b.m_OwnerKind = Classify(m_Type, type);
+    b.m_OwnerId = m_Id;
+    b.m_OwnerRadius = GetR();
+    b.m_OwnerHeight = GetH();
+    b.reserved = m_Index;
+    b.pos = m_Pos;
+    b.angleZ = int32_t(m_Dir);
+    if (b.m_Attached != 0) {
+        map->GetGeometry().UpdateBarrier(&b);
+    } else if (CauseBarrier()) {
+        map->GetGeometry().AttachBarrier(&b);
+    }
+}
+
+void SNpc::RmvBarrier() {
+    SMap* map = GetMap();
+    if (map == nullptr || m_Barrier.m_Attached == 0) return;
+    map->GetGeometry().DettachBarrier(&m_Barrier);
+}
+
+void SNpc::SetCauseBarrier(uint32_t on) {
+    const bool now = (m_Unary[npc_unary_stateflag] & kNpcStateCauseBarrier) != 0;
+    if (now == (on != 0)) return;
+    m_Unary[npc_unary_stateflag] ^= kNpcStateCauseBarrier;
+    RmvBarrier();
+    AddBarrier();
+}
+
+void SNpc::MoveBarrier() {
+    m_Barrier.pos = m_Pos;
+    m_Barrier.angleZ = int32_t(m_Dir);
+    if (m_Barrier.m_Attached == 0) return;
+    if (SMap* map = GetMap()) map->GetGeometry().UpdateBarrier(&m_Barrier);
+}
