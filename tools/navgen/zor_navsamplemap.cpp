@@ -2,16 +2,8 @@
 
 namespace {
 
-constexpr int32_t kCubeBrickShift = 4;
-constexpr uint8_t kCubeBricks = 1 << kCubeBrickShift;
-
 int32_t Tiles(int32_t units) {
     return (units + kNavSampleTile - 1) / kNavSampleTile;
-}
-
-int32_t Cubes(int32_t units) {
-    const int32_t cube = kNavSampleBrick << kCubeBrickShift;
-    return (units + cube - 1) / cube;
 }
 
 }  // namespace
@@ -37,27 +29,22 @@ SNavMeshDesc SNavSampleMap(int32_t width, int32_t height) {
     p.maxTiles = cols * rows;
     p.maxPolys = 2;
     p.maxNodes = 4096;
+    p.maxCubes = cols * rows;
     p.brickShift = kNavSampleBrickShift;
     p.brickSize = kNavSampleBrick;
-    p.cubeBrickShift = kCubeBrickShift;
+    p.cubeBrickShift = 4;
     p.cubeSize = kNavSampleBrick << p.cubeBrickShift;
-    // The floor at brick level 0, cube by cube; one floor tile of two polygons per tile.
-    const int32_t cubeCols = Cubes(cols * kNavSampleTile), cubeRows = Cubes(rows * kNavSampleTile);
-    p.maxCubes = cubeCols * cubeRows;
-    for (int32_t cz = 0; cz < cubeRows; ++cz) {
-        for (int32_t cx = 0; cx < cubeCols; ++cx) {
+    // One cube per tile: the floor at brick level 0.
+    for (int32_t cz = 0; cz < rows; ++cz) {
+        for (int32_t cx = 0; cx < cols; ++cx) {
             SNavCubeDesc cube;
             cube.x = uint16_t(cx);
             cube.z = uint16_t(cz);
-            for (uint8_t bx = 0; bx < kCubeBricks; ++bx)
-                for (uint8_t bz = 0; bz < kCubeBricks; ++bz) cube.bricks[{bx, 0, bz}] = 1;
+            for (uint8_t bx = 0; bx < 16; ++bx)
+                for (uint8_t bz = 0; bz < 16; ++bz) cube.bricks[{bx, 0, bz}] = 1;
             m.cubes.push_back(cube);
-        }
-    }
-    for (int32_t tz = 0; tz < rows; ++tz) {
-        for (int32_t tx = 0; tx < cols; ++tx) {
             // Polygon filters exclude the flags they name: flag 2 passes filter 1.
-            m.tiles.push_back(SNavSquareTile(p, tx, tz, kNavSampleBrick / 2));
+            m.tiles.push_back(SNavSquareTile(p, cx, cz, kNavSampleBrick / 2));
             for (SNavPolyDesc& poly : m.tiles.back().polys) poly.flags = 2;
         }
     }
@@ -66,10 +53,9 @@ SNavMeshDesc SNavSampleMap(int32_t width, int32_t height) {
     const int32_t bx = wall.x >> kNavSampleBrickShift;
     for (int32_t y = wall.y0; y < wall.y1; y += kNavSampleBrick) {
         const int32_t bz = (p.bmax[2] - 1 - y) >> kNavSampleBrickShift;
-        SNavCubeDesc& cube = m.cubes[size_t((bz >> kCubeBrickShift) * cubeCols + (bx >> kCubeBrickShift))];
-        const uint8_t inX = uint8_t(bx & (kCubeBricks - 1)), inZ = uint8_t(bz & (kCubeBricks - 1));
+        SNavCubeDesc& cube = m.cubes[size_t((bz >> 4) * cols + (bx >> 4))];
         for (int32_t level = 1; level <= kNavSampleWallLevels; ++level)
-            cube.bricks[{inX, uint8_t(level), inZ}] = 1;
+            cube.bricks[{uint8_t(bx & 15), uint8_t(level), uint8_t(bz & 15)}] = 1;
     }
     return m;
 }

@@ -1,9 +1,7 @@
-// The navigation scene of a sample map: a flat floor of flag 1 bricks (128 units, 16 to a
+// The navigation scene of a sample map: a flat floor of flag 1 bricks (256 units, 16 to a
 // cube) under the whole map, one floor tile of two polygons per 4096 units, and a wall of
 // flag 1 bricks one brick thick standing on the floor at x = width / 4, from y = width / 16
-// to y = height / 2, seven bricks high. Logic points on the floor stand at height 0, inside
-// their ground brick; a brick no higher than the 128 units by which skill lines are raised
-// lets a line from a standing body clear its ground.
+// to y = height / 2, seven bricks high. Logic points on the floor stand at height 0.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +9,7 @@
 #include "runtime/zor_logicvector.h"
 #include "zor_navfilewriter.h"
 
-constexpr int32_t kNavSampleBrickShift = 7;
+constexpr int32_t kNavSampleBrickShift = 8;
 constexpr int32_t kNavSampleBrick = 1 << kNavSampleBrickShift;
 constexpr int32_t kNavSampleTile = 4096;
 constexpr int32_t kNavSampleWallLevels = 7;
