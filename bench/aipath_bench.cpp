@@ -6,26 +6,17 @@
 // run in a private copy of the sample settings with the navigation files the build wrote.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <string>
 #include <vector>
 
-#include "actor/zor_npc.h"
-#include "actor/zor_npcstore.h"
+#include "bench_mapworld.h"
 #include "bench_ratio.h"
-#include "bench_sampleworld.h"
-#include "map/zor_map.h"
-#include "map/zor_navgeometryset.h"
-#include "nav/zor_navinit.h"
 #include "npc/zor_pathfinder.h"
-#include "runtime/zor_logicmath.h"
 #include "tools/navgen/zor_navsamplemap.h"
 
 namespace {
 
 constexpr int kMoves = 256;
 constexpr uint32_t kWolf = 11;
-constexpr uint32_t kGreenvale = 1;
 constexpr int32_t kEdge = 65536;
 
 struct SMove {
@@ -37,58 +28,22 @@ uint32_t Next(uint32_t& seed) {
     return seed >> 8;
 }
 
-// The sample settings and navigation in a private directory, the tables built, a world core
-// on this thread (world 1, for its geometry set), the actor pool and Greenvale with one wolf.
+// The bench map world with one wolf on Greenvale, whose path finder the moves use.
 class SBenchWorld {
 public:
-    SBenchWorld()
-        : m_Base("aipath", [] {
-              std::filesystem::copy(std::string(ZOR_SAMPLE_NAV_DIR) + "/map", "./map",
-                                    std::filesystem::copy_options::recursive);
-          }) {
-        g_MathUtility.Init(65535, 65536, 65536);
-        m_Base.Core().SetWorldId(1);
-        m_Ready = m_Base.Ready() && SNavInit(64) == 1 && SInitGeometrySets(1) && g_NpcStore.Init(1) &&
-                  g_ZoneStore.Init(1);
-        g_Maps.slots.assign(1, nullptr);
-        m_Ready = m_Ready && m_Map.Init(0, kGreenvale, -1, 0) == 1;
-        g_Maps.slots[0] = &m_Map;
-        m_Ready = m_Ready && Spawn();
+    SBenchWorld() : m_World("aipath_bench", false) {
+        SNpc* wolf = m_World.Spawn(kWolf, 10, {20000, 40000, 0});
+        m_Wolf = wolf != nullptr ? wolf->GetIndex() : -1;
         MakeMoves();
     }
-    ~SBenchWorld() {
-        if (SNpc* npc = g_NpcStore.GetNpc(m_Wolf); npc != nullptr && npc->IsValid()) {
-            m_Map.RemoveNpc(m_Wolf, npc->GetZoneIdx());
-            npc->Unit();
-            g_NpcStore.Abandon(false, m_Wolf);
-        }
-        g_Maps.slots.clear();
-        m_Map.Unit();
-        g_ZoneStore.Unit();
-        g_NpcStore.Unit();
-        SUnitGeometrySets();
-        SNavUnInit();
-    }
-    bool Ready() const { return m_Ready; }
+    bool Ready() const { return m_World.Ready(); }
     int32_t Wolf() const { return m_Wolf; }
     const std::vector<SMove>& Moves() const { return m_Moves; }
-    SMapGeometry& Geometry() { return m_Map.GetGeometry(); }
+    SMapGeometry& Geometry() { return m_World.Geometry(); }
     // The filter the path finder passes for a walker on this map.
-    int32_t Filter() const { return 1 & m_Map.GetBarrierChkFlag(); }
+    int32_t Filter() const { return 1 & m_World.Mask(); }
 
 private:
-    bool Spawn() {
-        uint32_t id = 0;
-        m_Wolf = g_NpcStore.Require(false, id);
-        SNpc* npc = g_NpcStore.GetNpc(m_Wolf);
-        if (m_Wolf < 0 || !npc->Init(m_Wolf, id, kWolf, 10, -1, 0, 0)) return false;
-        const SLogicVectorBase pos{20000, 40000, 0};
-        int32_t zone = -1;
-        npc->SetPos(pos);
-        if (!m_Map.MapCoordToZoneIdx(pos, zone) || m_Map.AddNpc(m_Wolf, zone) != 1) return false;
-        npc->SetMapZone(m_Map.GetIndex(), zone);
-        return true;
-    }
     // Moves across the wall near its end (the way points go round it) and moves over open
     // floor east of the wall.
     void MakeMoves() {
@@ -110,9 +65,7 @@ private:
         }
     }
 
-    SBenchSampleWorld m_Base;
-    bool m_Ready = false;
-    SMap m_Map;
+    SBenchMapWorld m_World;
     int32_t m_Wolf = -1;
     std::vector<SMove> m_Moves;
 };

@@ -3,33 +3,17 @@
 // point, and the geometric queries of scripts.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "npc/tests/zor_npcaiworld.h"
 #include "runtime/zor_logicmath.h"
 
 namespace {
 
 using npctest::NpcAIWorld;
-using MoveType = SNpcAI::SNpcAIMoveType;
 
-class NpcAIMoveTest : public NpcAIWorld {
-protected:
-    // Whether the path finder plans a path across the open floor (the moves through it need it).
-    bool PathFinderPlans() {
-        SPathFinder finder;
-        finder.Init(m_Wolf->GetIndex());
-        const bool built = finder.Build(SLogicVector(kWolfPos), SLogicVector(9000, 6000, 0), 1) != 0;
-        finder.Unit();
-        return built;
-    }
-    // Steps the wolf until its run was blocked (it stands again); false when it never was.
-    bool RunUntilStopped(int limit) {
-        for (int i = 0; i < limit; ++i) {
-            Steps(m_Wolf, 1);
-            if (!m_Wolf->GetAction().IsRunning()) return true;
-        }
-        return false;
-    }
-};
+class NpcAIMoveTest : public NpcAIWorld {};
 
 // A goal that moved by 100 keeps the current run while the actor runs (within 160), but is
 // planned again while it stands (beyond 32).
@@ -52,24 +36,26 @@ TEST_F(NpcAIMoveTest, AGoalMovedBy100IsKeptWhileRunningAndReplannedStanding) {
 }
 
 // A strict path run is executed as a direct run; the sample wall blocks it, and the block plans
-// it again as a path run (once the path finder plans).
+// it again as a path run (round the wall's near end).
 TEST_F(NpcAIMoveTest, AStrictPathRunRunsDirectAndIsReplannedWhenBlocked) {
-    m_Wolf->TransTo({15800, 8000, 0}, 0, 1);
-    const SLogicVector across(17500, 8000, 0);
+    m_Wolf->TransTo({15800, 5000, 0}, 0, 1);
+    const SLogicVector across(17000, 5000, 0);
     AI().MoveTo(across, 0, SNpcAI::npc_ai_move_path, npc_run_run, 0, 1);
     EXPECT_EQ(AI().GetMoveKind(), SNpcAI::npc_ai_move_direct);
     ASSERT_TRUE(m_Wolf->GetAction().IsRunning());
-    ASSERT_TRUE(RunUntilStopped(200)) << "the wall stops the run";
+    bool replanned = false;
+    for (int i = 0; i < 200 && !replanned; ++i) {
+        Steps(m_Wolf, 1);
+        replanned = AI().GetMoveKind() == SNpcAI::npc_ai_move_path;
+    }
+    ASSERT_TRUE(replanned) << "the wall stops the run and the block plans it again as a path run";
     EXPECT_LT(m_Wolf->GetPosX(), 16384);
     EXPECT_EQ(AI().GetActDelay(), 2);
-    if (!PathFinderPlans()) GTEST_SKIP() << "the path finder plans no path here";
-    EXPECT_EQ(AI().GetMoveKind(), SNpcAI::npc_ai_move_path);
 }
 
 // Each block of a path run sidesteps 30 degrees further from the facing; the angle starts from 0
 // again once the run heads for its path point again.
 TEST_F(NpcAIMoveTest, ABlockedPathRunTurnsFurtherEachTimeAndResetsAtAPathPoint) {
-    if (!PathFinderPlans()) GTEST_SKIP() << "the path finder plans no path here";
     AI().MoveTo(SLogicVector(9000, 6000, 0), 0, SNpcAI::npc_ai_move_path, npc_run_run, 0, 0);
     ASSERT_EQ(AI().GetMoveKind(), SNpcAI::npc_ai_move_path);
     for (const int32_t angle : {5461, 10922, 16383}) {
@@ -87,16 +73,20 @@ TEST_F(NpcAIMoveTest, ABlockedPathRunTurnsFurtherEachTimeAndResetsAtAPathPoint) 
     EXPECT_EQ(AI().GetMoveCircleAngle(), 0);
 }
 
-// A jump move within 2 s of the last AI jump is stored without jumping (and ends at its first
-// step, as every jump move does).
+// A jump move within 2 s of the last AI jump (or of the AI's start) is stored without jumping
+// (and ends at its first step, as every jump move does).
 TEST_F(NpcAIMoveTest, AJumpWithinTwoSecondsIsStoredWithoutJumping) {
     SNpcAI& ai = Body().GetAICtrl();
     struct Case {
         const char* what;
         int32_t x;
+        int waitMs;
         bool jumps;
-    } cases[] = {{"the first jump", 6800, true}, {"a jump right after it", 5000, false}};
+    } cases[] = {{"a jump right after the start", 6800, 0, false},
+                 {"the first jump 2 s later", 6800, 2100, true},
+                 {"a jump right after it", 5000, 0, false}};
     for (const Case& c : cases) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.waitMs));
         for (int i = 0; i < 200 && Body().GetAction().IsActJumping(); ++i) Steps(&Body(), 1);
         ASSERT_FALSE(Body().GetAction().IsActJumping()) << c.what;
         ai.MoveTo(SLogicVector(c.x, 6400, 0), 0, SNpcAI::npc_ai_move_jump, npc_run_run, 0, 0);
