@@ -1,8 +1,9 @@
 // SBenchMapWorld: a private copy of the sample settings with the navigation files the build
-// wrote (and, when asked, the sample scripts in a script environment of the core's own), the
-// tables built, a world core current on this thread, the actor pool, the zones and Greenvale
-// open in map slot 0. Actors placed with Spawn are released with the world, which undoes its
-// work in reverse on destruction. Used on the benchmark program's main thread.
+// wrote (and, when asked, the sample scripts in a script environment of the core's own with the
+// world's script package), the tables built, a world core current on this thread, the actor
+// pool, the zones and Greenvale open in map slot 0. Actors placed with Spawn are released with
+// the world, which undoes its work in reverse on destruction. Used on the benchmark program's
+// main thread.
 #pragma once
 
 #include <unistd.h>
@@ -23,6 +24,7 @@
 #include "runtime/zor_logicmath.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_corecfglist.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_servertables.h"
 
@@ -48,6 +50,7 @@ public:
         m_Ready = m_Ready && SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1;
         if (scripts) m_Ready = m_Ready && m_Core.UseCompressorAndScript(name.c_str());
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
+        if (scripts) m_Ready = m_Ready && tolua_zor_world_all_open(SGetScriptEnv()->GetState()) == 1;
         m_Core.SetWorldId(1);
         m_Ready = m_Ready && SInitGeometrySets(1) && g_NpcStore.Init(1) && g_ZoneStore.Init(1);
         g_Maps.slots.assign(1, nullptr);

@@ -196,9 +196,11 @@ TEST_F(NpcAIChainTest, SelectionCountsEntriesInOrder) {
 // threshold is told at every think step until the next sample, which sees no increase.
 TEST_F(NpcAIChainTest, StatisticsTriggersTellIncreasesUntilTheNextSample) {
     AI().ContriThreat(&Body(), 50);
+    AI().SetAngerUpLimit(0, 100);
     AI().SetAnger(50);
     const int values[] = {int(AI().GetThreatInUse().GetThreatTotal(0)), AI().GetAnger()};
-    if (values[0] < 1 || values[1] < 1) GTEST_SKIP() << "ContriThreat or SetAnger changed nothing";
+    ASSERT_EQ(values[0], 50);
+    ASSERT_EQ(values[1], 50);
     for (int i : {0, 1}) {
         AI().SetStscInfo(i, 500, values[i]);
         AI().SetStscSwitch(i, 1);
