@@ -11,6 +11,7 @@
 #include "map/zor_maprevivecfg.h"
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
+#include "map/zor_maptplcols.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
 #include "runtime/zor_uuid.h"
@@ -93,6 +94,7 @@ int SMap::InitArea(int32_t index, uint32_t templateId, int32_t width, int32_t he
     m_Index = index;
     m_TemplateId = templateId;
     m_BarrierChkFlag = SMapTemplateQueryer(templateId).GetInt(kMapTplBarrierStyle);
+    m_AILimit = SMapTemplateQueryer(templateId).GetInt(SMapTplCol("map_ef_npcfindlimit"));
     m_LiveSeconds = 0;
     m_Width = std::max(width, 0);
     m_Height = std::max(height, 0);

@@ -408,7 +408,9 @@ public:
     // map_parent_id, or the map's own template when that is 0; map statistics are kept under it.
     uint32_t GetParentTemplateId() const;
     uint32_t GetLogTemplateId() const { return GetParentTemplateId(); }
-    int32_t AILimit() const;
+    // The template's map_ef_npcfindlimit, read when the map opens (every AI search asks for
+    // it); 0 once the map is closed.
+    int32_t AILimit() const { return m_TemplateId != 0 ? m_AILimit : 0; }
     int32_t NeedPvpBalance() const;
     int32_t GetMapActivityId() const;
     int32_t GetRandomTaskGroup() const;
@@ -629,6 +631,7 @@ private:
     std::string m_BossName;
     int64_t m_StatCounters[kMapStatNum] = {};
     int32_t m_BarrierChkFlag = 0;  // the template's barrier style, read when the map opens
+    int32_t m_AILimit = 0;         // the template's AI search limit, read when the map opens
 };
 
 // The map slots; slot n holds map n or null. The slot array is sized once at start-up, so

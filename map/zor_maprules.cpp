@@ -91,10 +91,6 @@ uint32_t SMap::GetParentTemplateId() const {
     return parent != 0 ? uint32_t(parent) : m_TemplateId;
 }
 
-int32_t SMap::AILimit() const {
-    return RowInt(m_TemplateId, "map_ef_npcfindlimit");
-}
-
 int32_t SMap::NeedPvpBalance() const {
     return RowInt(m_TemplateId, "map_pvprule_use") == 1 ? 1 : 0;
 }

@@ -16,9 +16,16 @@ namespace {
 
 using e2e::CallsOf;
 
-// A test-only gate function in the server's copy of the sample: what the caller's map holds of
-// the stalker (found 1 or 0, its id, position, its threat on the caller's body, its action).
+// Test-only gate functions in the server's copy of the sample: a body that outlives the
+// stalker's strikes, and what the caller's map holds of the stalker (found 1 or 0, its id,
+// position, its threat on the caller's body, its action).
 constexpr const char* kTestGate = R"(
+function C2SGate.E2EHardy(player)
+    local body = player:GetNpc()
+    body:SetLifeUpLimit(0, 100000)
+    body:SetLife(100000)
+end
+
 function C2SGate.E2EStalker(player)
     local body = player:GetNpc()
     local stalker = player:GetMap():FindNpcByTemplateId(13)
@@ -81,6 +88,7 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
     bot::SBot& a = players.New(e2e::Unique("sa"));
     ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("sr") + " 0 1")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Run(a, "call E2EHardy")) << a.Error();
 
     SStalker s;
     ASSERT_TRUE(Look(players, a, s)) << a.Error();
