@@ -7,6 +7,7 @@
 #include "actor/zor_npc.h"
 #include "npc/zor_npcai.h"
 #include "npc/zor_npcaicall.h"
+#include "npc/zor_npcaiground.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "skill/zor_skill.h"
@@ -62,26 +63,9 @@ int32_t AngleBetween(uint32_t a, int32_t b) {
     return d > kHalfTurn ? 65536 - d : d;
 }
 
-int64_t DistSqXY(const SLogicVectorBase& a, const SLogicVectorBase& b) {
-    const int64_t dx = int64_t(a.x) - b.x;
-    const int64_t dy = int64_t(a.y) - b.y;
-    return dx * dx + dy * dy;
-}
-
-int32_t DistXY(const SLogicVectorBase& a, const SLogicVectorBase& b) {
-    return g_MathUtility.Sqrt(DistSqXY(a, b));
-}
-
-// The point dist from from along dir (16-bit turns), at from's height.
-SLogicVectorBase AlongDir(const SLogicVectorBase& from, int32_t dir, int32_t dist) {
-    SLogicVector v(from);
-    v.ExtendByAngle(dir, dist);
-    return v;
-}
-
 // The point dist from from toward to, at from's height; from itself when both meet.
 SLogicVectorBase PointToward(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t dist) {
-    const int32_t len = DistXY(from, to);
+    const int32_t len = SNpcAIPlaneDist(from, to);
     if (len == 0) return from;
     return {from.x + int32_t((int64_t(to.x) - from.x) * dist / len),
             from.y + int32_t((int64_t(to.y) - from.y) * dist / len), from.z};
@@ -104,7 +88,8 @@ bool IsGone(const SNpc* npc) {
 // Runs toward to until within reach: the step is what is missing plus a pad, at least the
 // least approach step.
 void RunCloser(SNpcAI& ai, const SNpc& npc, const SLogicVectorBase& to, int32_t reach, unsigned strict) {
-    const int32_t step = std::max(DistXY(npc.GetPos(), to) - reach + kApproachPad, ApproachStep(npc));
+    const int32_t step =
+        std::max(SNpcAIPlaneDist(npc.GetPos(), to) - reach + kApproachPad, ApproachStep(npc));
     ai.MoveTo(SLogicVector(PointToward(npc.GetPos(), to, step)), 0, SNpcAI::npc_ai_move_direct, npc_run_run,
               0, strict);
 }
@@ -294,7 +279,7 @@ void SNpcAI::AtomTurnByAngle(unsigned op, int degrees) {
         return;
     }
     const int32_t dir = WrapDir(int64_t(npc->GetDir()) + DegToDir(degrees));
-    ImpAtomTurn(AlongDir(npc->GetPos(), dir, kTurnAheadDist), 1, 0, op);
+    ImpAtomTurn(SNpcAIAlong(npc->GetPos(), dir, kTurnAheadDist), 1, 0, op);
 }
 
 void SNpcAI::ProcessAtomOpTurn() {
@@ -329,7 +314,7 @@ void SNpcAI::ProcessAtomOpRun() {
     if (EndedOnLoss(*this, nullptr) || EndedOnTimeout(*this)) return;
     const SNpc* npc = GetNpc();
     const SLogicVectorBase goal{int32_t(m_Atom.p[0]), int32_t(m_Atom.p[1]), npc->GetPosZ()};
-    if (DistSqXY(npc->GetPos(), goal) < kRunArrivedSq) {
+    if (SNpcAIPlaneDist2(npc->GetPos(), goal) < kRunArrivedSq) {
         ProcCurAtomopResult(ai_atomop_succeeded);
         return;
     }
@@ -348,7 +333,7 @@ void SNpcAI::AtomRunDist(unsigned op, int degrees, int distance) {
         return;
     }
     const int32_t dir = WrapDir(int64_t(npc->GetDir()) + DegToDir(degrees));
-    ImpAtomRun(AlongDir(npc->GetPos(), dir, distance), op);
+    ImpAtomRun(SNpcAIAlong(npc->GetPos(), dir, distance), op);
 }
 
 void SNpcAI::AtomRandRun(unsigned op, int range) {
@@ -456,7 +441,7 @@ void SNpcAI::ProcessAtomOpFormFollow() {
     if (ownStep <= 0) return;
     const int32_t pace = leader->GetWalkDist(1, 0) * 100 / ownStep;
     const int32_t formDist = int32_t(m_Atom.p[1]);
-    const int32_t dist = DistXY(leader->GetPos(), npc->GetPos());
+    const int32_t dist = SNpcAIPlaneDist(leader->GetPos(), npc->GetPos());
     const int32_t side = AngleBetween(
         leader->GetDir(),
         g_MathUtility.RotByZAxis(npc->GetPosX() - leader->GetPosX(), npc->GetPosY() - leader->GetPosY()));
@@ -475,7 +460,7 @@ void SNpcAI::ProcessAtomOpFormFollow() {
     SLogicVectorBase hunt = leader->GetPos();
     leader->GetAction().GetHuntingPos(kFormHuntSteps, hunt);
     const int32_t dir = WrapDir(int64_t(leader->GetDir()) + m_Atom.p[0]);
-    MoveTo(SLogicVector(AlongDir(hunt, dir, formDist)), 2, npc_ai_move_direct, npc_run_walk, 0, 1);
+    MoveTo(SLogicVector(SNpcAIAlong(hunt, dir, formDist)), 2, npc_ai_move_direct, npc_run_walk, 0, 1);
 }
 
 // ---- casting

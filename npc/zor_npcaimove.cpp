@@ -38,16 +38,6 @@ int32_t DirTo(const SLogicVectorBase& from, const SLogicVectorBase& to) {
     return g_MathUtility.RotByZAxis(to.x - from.x, to.y - from.y);
 }
 
-SLogicVector Along(const SLogicVectorBase& from, int32_t dir, int32_t dist) {
-    SLogicVector p(from);
-    p.ExtendByAngle(dir, dist);
-    return p;
-}
-
-int32_t PlaneDist(const SLogicVectorBase& a, const SLogicVectorBase& b) {
-    return g_MathUtility.Sqrt(SNpcAIPlaneDist2(a, b));
-}
-
 }  // namespace
 
 void SNpcAI::MoveTo(const SLogicVector& dest, int flags, SNpcAIMoveType kind, SNpcActRunType runType,
@@ -211,7 +201,7 @@ void SNpcAI::OnRunBarried() {
     } else if (m_Move.kind == npc_ai_move_path) {
         m_Move.circleAngle += kSidestepTurn;
         const SLogicVector side =
-            Along(npc->GetPos(), WrapDir(int64_t(m_Move.circleAngle) + npc->GetDir()), kSidestepDist);
+            SNpcAIAlong(npc->GetPos(), WrapDir(int64_t(m_Move.circleAngle) + npc->GetDir()), kSidestepDist);
         NpcRunTo(side, SNpcActRunType(m_Move.runType), m_Move.flags & 2);
         const int32_t step = npc->GetRunDist(1, 0);
         if (step > 0) {
@@ -229,11 +219,11 @@ void SNpcAI::RunToDest(const SLogicVector& dest, int walkMode, unsigned setDelay
     SLogicVector p = dest;
     if (offset != 0) p.ExtendByAngle(DirTo(dest, own), offset);
     const int32_t least = 2 * npc->GetRunDist(1, 0);
-    int32_t dist = PlaneDist(p, own);
+    int32_t dist = SNpcAIPlaneDist(p, own);
     if (dist < least) {
         const int32_t dir = dist > 0 ? DirTo(own, p) : int32_t(npc->GetDir());
         const int32_t z = p.z;
-        p = Along(own, dir, least);
+        p = SNpcAIAlong(own, dir, least);
         p.z = z;
         dist = least;
     }
@@ -275,7 +265,7 @@ void SNpcAI::RunFace(SNpc* target, int distance, int, unsigned strict) {
 void SNpcAI::RunBehind(SNpc* target, unsigned side, int nearDist, int farDist, int) {
     SNpc* npc = GetNpc();
     if (npc == nullptr || target == nullptr || !npc->GetAction().CanActRun()) return;
-    const int32_t d = PlaneDist(npc->GetPos(), target->GetPos());
+    const int32_t d = SNpcAIPlaneDist(npc->GetPos(), target->GetPos());
     const int32_t cap = std::min(farDist, 900);
     int32_t turn = 0;
     if (d >= cap)
@@ -286,7 +276,7 @@ void SNpcAI::RunBehind(SNpc* target, unsigned side, int nearDist, int farDist, i
         turn = int32_t(double(d - cap) * kQuarterTurn / double(nearDist - cap));
     const int32_t toward = DirTo(npc->GetPos(), target->GetPos());
     const int32_t dir = WrapDir(int64_t(toward) + (side != 0 ? turn : -turn) + kDirWrap);
-    RunToDest(Along(npc->GetPos(), dir, GetRunDist()), -1, 1, 1, 0, 0);
+    RunToDest(SNpcAIAlong(npc->GetPos(), dir, GetRunDist()), -1, 1, 1, 0, 0);
 }
 
 void SNpcAI::RunAround(SNpc* target, SNpcActDirection& dir, unsigned keep, int nearDist, int farDist,
@@ -334,7 +324,7 @@ void SNpcAI::RunAround(SNpc* target, SNpcActDirection& dir, unsigned keep, int n
     }
     dir = SNpcActDirection(way);
     if (runDir < 0) return;
-    RunToDest(Along(npc->GetPos(), runDir, s), -1, 0, 1, 0, 0);
+    RunToDest(SNpcAIAlong(npc->GetPos(), runDir, s), -1, 0, 1, 0, 0);
     m_ActDelay = delay;
 }
 
@@ -347,7 +337,7 @@ int SNpcAI::RunAway(SNpc* target, int range) {
     SMap& map = *npc->GetMap();
     const int32_t toward = DirTo(npc->GetPos(), target->GetPos());
     const auto tryDir = [&](int64_t dir, SLogicVector& out) {
-        out = Along(npc->GetPos(), WrapDir(dir), kFleeDist);
+        out = SNpcAIAlong(npc->GetPos(), WrapDir(dir), kFleeDist);
         out.z += kGroundRaise;
         return SNpcAIFindGround(map, out);
     };
@@ -455,12 +445,12 @@ int SNpcAI::GetAngleToRevPos(int index) const {
 int SNpcAI::GetDistToNpc(SNpc* npc) const {
     const SNpc* own = GetNpc();
     if (npc == nullptr || own == nullptr || npc == own) return 0;
-    return PlaneDist(own->GetPos(), npc->GetPos());
+    return SNpcAIPlaneDist(own->GetPos(), npc->GetPos());
 }
 
 int SNpcAI::GetDistToRevPos(int index) const {
     const SNpc* own = GetNpc();
-    return own != nullptr ? PlaneDist(own->GetPos(), GetLocalRevivePos(index)) : 0;
+    return own != nullptr ? SNpcAIPlaneDist(own->GetPos(), GetLocalRevivePos(index)) : 0;
 }
 
 SLogicVector SNpcAI::GetLocalRevivePos(int index) const {
