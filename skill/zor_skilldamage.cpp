@@ -480,6 +480,8 @@ void SSkill::ApplyReaction(SDamageRecord& record, SNpc& caster, SNpc& target, in
         CalcHurtawayParam(record.hitDir, p[5], p[6], x, y, z);
         target.ForceHurt(type, damage_hurt_away, x, y, z, p[3], p[4], p[7], framesAhead + p[8],
                          caster.GetId(), hitIndex, m_Id);
+        // The flight meets the caster's barrier like any other.
+        target.ResetColExcepter(nullptr);
     }
     if (record.hurtType == damage_hurt_normal || record.hurtType == damage_hurt_back) {
         target.MoveTo(SLogicVectorBase{p[2], p[3], p[4]}, 1, 1);

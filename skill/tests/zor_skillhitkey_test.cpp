@@ -236,6 +236,8 @@ TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
             near->ForceCatched(&Body(), 0);
             ASSERT_EQ(near->GetCatcher(), &Body()) << c.why;
         }
+        // The wolf passes through the body's barrier until the knock-away sends it flying.
+        near->ResetColExcepter(&Body().GetBarrier());
         SDamageHelper helper;
         Hit(helper, kKeyed, 0);
         const SDamageRecord* r = nullptr;
@@ -243,6 +245,7 @@ TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
             if (helper.GetRecord(0, i)->victim.GetIndex() == near->GetIndex()) r = helper.GetRecord(0, i);
         ASSERT_NE(r, nullptr) << c.why;
         EXPECT_EQ(r->hurtType, damage_hurt_away) << c.why;
+        EXPECT_EQ(near->GetBarrier().m_ColExcepter, nullptr) << c.why;
         // Each of distance and height gets a random part of 0..7.
         EXPECT_GE(r->hurtParam[5], c.distance) << c.why;
         EXPECT_LE(r->hurtParam[5], c.distance + 7) << c.why;
