@@ -391,9 +391,10 @@ bool SSkill::CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& t
         mode = GetHurtawayDirPersuit();
     }
     if (distance < 0) distance = 1;
-    // A throw from the caster's hand starts the flight there.
+    // A throw starts the flight at the caster's hand: the key's offset from the caster (the
+    // hit's centre already lies that offset away).
     if (key != nullptr && key->GetI32(kCatchEffect) == kCatchThrow && target.GetCatcher() == &caster)
-        point = OffsetByCaster(*key, caster, centre);
+        point = OffsetByCaster(*key, caster, caster.GetPos());
     const bool pitchAffects =
         key != nullptr ? (key->GetI32(kHurtAwayFlags) & kHurtAwayPitch) != 0 : IsHurtawayPitchAffect() != 0;
     if (pitchAffects) {

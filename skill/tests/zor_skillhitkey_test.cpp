@@ -251,10 +251,10 @@ TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
         EXPECT_LE(r->hurtParam[5], c.distance + 7) << c.why;
         EXPECT_GE(r->hurtParam[6], c.height) << c.why;
         EXPECT_LE(r->hurtParam[6], c.height + 7) << c.why;
-        // A throw starts at the hand: the key's offset (40 ahead, 120 up) from the hit's centre,
-        // which the same offset moved from the body. Else where the wolf stands.
+        // A throw starts at the hand: the key's offset (40 ahead, 120 up) from the body, not
+        // from the hit's centre, which that offset already moved. Else where the wolf stands.
         const SLogicVectorBase from =
-            c.held ? SLogicVectorBase{body.x + 80, body.y, body.z + 240} : near->GetPos();
+            c.held ? SLogicVectorBase{body.x + 40, body.y, body.z + 120} : near->GetPos();
         EXPECT_EQ(r->hurtParam[0], from.x) << c.why;
         EXPECT_EQ(r->hurtParam[1], from.y) << c.why;
         EXPECT_EQ(r->hurtParam[2], from.z) << c.why;
