@@ -347,11 +347,14 @@ BEGIN
   IF p_role IS NULL OR p_role = '' THEN
     SET @result = 1;
   ELSE
+    -- One transaction, so no reader sees the row before it carries the role's name and level.
+    START TRANSACTION;
     INSERT INTO battle_race (role_uuid, kind, win_times) VALUES (p_role, p_kind, p_value)
       ON DUPLICATE KEY UPDATE win_times = p_value;
     UPDATE battle_race r JOIN role_base b ON b.role_uuid = r.role_uuid
       SET r.role_name = b.role_name, r.profession = b.profession, r.sex = b.sex, r.level = b.level
       WHERE r.role_uuid = p_role AND r.kind = p_kind;
+    COMMIT;
     SET @result = 0;
   END IF;
 END//
