@@ -1,13 +1,11 @@
 #include "map/zor_playerinstancechoicer.h"
 
-#include <immintrin.h>
-
 #include <algorithm>
-#include <bit>
 #include <cstdio>
 #include <vector>
 
 #include "map/zor_instancechoice.h"
+#include "map/zor_instlimitcodec.h"
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
@@ -53,147 +51,6 @@ void PutU16(uint8_t* at, uint32_t value) {
     at[1] = uint8_t(value >> 8);
 }
 
-uint32_t GetU16(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8;
-}
-
-// The low bytes of value at at, least significant first.
-template <int32_t bytes>
-void PutLE(uint8_t* at, uint64_t value) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(at, &value, size_t(bytes));
-    } else {
-        for (int32_t i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
-    }
-}
-
-// A saved version 2 record as one little-endian number: u16 template, u8 level, u16 entry and
-// completion counts; the eighth byte is 0.
-uint64_t RecordBytes(const SPlayerInstanceChoicer::SRecord& record) {
-    return uint64_t(uint16_t(record.key.templateId)) | uint64_t(uint8_t(record.key.level)) << 16 |
-           uint64_t(uint16_t(record.rec.enterCnt)) << 24 | uint64_t(uint16_t(record.rec.cmpCnt)) << 40;
-}
-
-// The order of a saved record's key: its first three bytes (template low, template high, level)
-// read big-endian. Keys read from a saved record order so exactly as SKeyLess orders them, since
-// their other stored bytes are 0.
-uint32_t SavedOrder(const uint8_t* at) {
-    return uint32_t(at[0]) << 16 | uint32_t(at[1]) << 8 | at[2];
-}
-
-// Widens n saved records of size bytes into out, dropping records without counts (a new key with
-// no counts changes nothing); each kept key's order must be least or more and above the one
-// before. The number of records kept, or -1 when a key breaks the order.
-template <int32_t size>
-int32_t DecodeRecords(const uint8_t* at, int32_t n, SPlayerInstanceChoicer::SRecord* out, uint32_t least) {
-    SPlayerInstanceChoicer::SRecord* kept = out;
-    for (const uint8_t* end = at + size * n; at < end; at += size) {
-        const SPlayerInstanceChoicer::SInsRec rec{
-            int32_t(GetU16(at + 3)),
-            size == SPlayerInstanceChoicer::kRecordSize ? int32_t(GetU16(at + 5)) : 0};
-        if ((rec.enterCnt | rec.cmpCnt) == 0) continue;
-        const uint32_t order = SavedOrder(at);
-        if (order < least) return -1;
-        least = order + 1;
-        *kept++ = {{GetU16(at), int32_t(at[2])}, rec};
-    }
-    return int32_t(kept - out);
-}
-
-// AVX2 widens and narrows records several at a time where the processor has it; the loops above
-// and RecordBytes do the same work one field at a time elsewhere.
-bool HasWideShuffle() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
-}
-
-constexpr char kZ = char(0x80);  // a shuffle index that yields a 0 byte
-
-// The shuffle that widens the 7-byte record at byte o of a vector into an SRecord.
-__attribute__((target("avx2"))) __m128i WidenMask(char o) {
-    return _mm_setr_epi8(o, char(o + 1), kZ, kZ, char(o + 2), kZ, kZ, kZ, char(o + 3), char(o + 4), kZ, kZ,
-                         char(o + 5), char(o + 6), kZ, kZ);
-}
-
-// The shuffle that gathers the key orders (SavedOrder) of the records at bytes o and o + 7 of a
-// vector into lanes 0 and 1, and their four count bytes into lanes 2 and 3.
-__attribute__((target("avx2"))) __m128i KeyCountMask(char o) {
-    return _mm_setr_epi8(char(o + 2), char(o + 1), o, kZ, char(o + 9), char(o + 8), char(o + 7), kZ,
-                         char(o + 3), char(o + 4), char(o + 5), char(o + 6), char(o + 10), char(o + 11),
-                         char(o + 12), char(o + 13));
-}
-
-// The 16 bytes at at in both halves of a vector.
-__attribute__((target("avx2"))) __m256i Both(const uint8_t* at) {
-    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
-}
-
-// Widens the version 2 records at at into out eight at a time while every record of a block has
-// a count and its key order is least or more and above the one before: the number of records
-// widened (a multiple of eight, at most n), with least moved past the last of them. The block
-// that fails, and what follows, is left to DecodeRecords. Reads only the 7 * n bytes at at.
-__attribute__((target("avx2"))) int32_t WidenBlocks(const uint8_t* at, int32_t n,
-                                                    SPlayerInstanceChoicer::SRecord* out, uint32_t& least) {
-    static_assert(sizeof(SPlayerInstanceChoicer::SRecord) == sizeof(__m128i));
-    constexpr int32_t kBlock = 8;
-    // A half holds records at bytes 0 and 7 (a vector loaded at a record) or 2 and 9 (loaded
-    // 12 bytes on, two records later).
-    const __m256i widen0 = _mm256_setr_m128i(WidenMask(0), WidenMask(7));
-    const __m256i widen2 = _mm256_setr_m128i(WidenMask(2), WidenMask(9));
-    const __m256i keys0 = _mm256_broadcastsi128_si256(KeyCountMask(0));
-    const __m256i keys2 = _mm256_broadcastsi128_si256(KeyCountMask(2));
-    const __m256i rotate = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
-    // Orders are at most 24 bits, so the signed lane compare orders them; lane 0 of last holds
-    // the order the next key must be above.
-    __m256i last = _mm256_set1_epi32(int32_t(least) - 1);
-    int32_t done = 0;
-    for (; done + kBlock <= n;
-         done += kBlock, at += kBlock * SPlayerInstanceChoicer::kRecordSize, out += kBlock) {
-        const __m256i a = Both(at), b = Both(at + 12), c = Both(at + 28),
-                      d = Both(at + 40);  // records 0-1, 2-3, 4-5, 6-7
-        const __m256i ka = _mm256_shuffle_epi8(_mm256_blend_epi32(a, c, 0xf0), keys0);
-        const __m256i kb = _mm256_shuffle_epi8(_mm256_blend_epi32(b, d, 0xf0), keys2);
-        const __m256i keys = _mm256_unpacklo_epi64(ka, kb);  // the orders of records 0..7
-        const __m256i counts = _mm256_unpackhi_epi64(ka, kb);
-        const __m256i rotated = _mm256_permutevar8x32_epi32(keys, rotate);  // record 7, then 0..6
-        const __m256i prev = _mm256_blend_epi32(rotated, last, 0x01);
-        const __m256i ok = _mm256_andnot_si256(_mm256_cmpeq_epi32(counts, _mm256_setzero_si256()),
-                                               _mm256_cmpgt_epi32(keys, prev));
-        if (_mm256_movemask_epi8(ok) != -1) break;
-        last = rotated;
-        __m256i* to = reinterpret_cast<__m256i*>(out);
-        _mm256_storeu_si256(to, _mm256_shuffle_epi8(a, widen0));
-        _mm256_storeu_si256(to + 1, _mm256_shuffle_epi8(b, widen2));
-        _mm256_storeu_si256(to + 2, _mm256_shuffle_epi8(c, widen0));
-        _mm256_storeu_si256(to + 3, _mm256_shuffle_epi8(d, widen2));
-    }
-    least = uint32_t(_mm256_cvtsi256_si32(last) + 1);
-    return done;
-}
-
-// Narrows two records into the 14 bytes at at, written as 16 whose last two are 0.
-__attribute__((target("avx2"))) void NarrowPair(const SPlayerInstanceChoicer::SRecord* records, uint8_t* at) {
-    const __m128i first = _mm_setr_epi8(0, 1, 4, 8, 9, 12, 13, kZ, kZ, kZ, kZ, kZ, kZ, kZ, kZ, kZ);
-    const __m128i second = _mm_setr_epi8(kZ, kZ, kZ, kZ, kZ, kZ, kZ, 0, 1, 4, 8, 9, 12, 13, kZ, kZ);
-    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records));
-    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + 1));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
-                     _mm_or_si128(_mm_shuffle_epi8(r0, first), _mm_shuffle_epi8(r1, second)));
-}
-
-// Narrows records into version 2 records at at, four at a time while at least one record
-// follows (it overwrites the two bytes a pair writes past its end): the number narrowed, the
-// rest left to the caller.
-__attribute__((target("avx2"))) int32_t NarrowRecords(const SPlayerInstanceChoicer::SRecord* records,
-                                                      int32_t count, uint8_t* at) {
-    int32_t done = 0;
-    for (; done + 4 < count; done += 4, at += 4 * SPlayerInstanceChoicer::kRecordSize) {
-        NarrowPair(records + done, at);
-        NarrowPair(records + done + 2, at + 2 * SPlayerInstanceChoicer::kRecordSize);
-    }
-    return done;
-}
-
 // The first record whose key is not below key.
 template <typename Records>
 auto LowerBound(Records& records, const SInstanceTemplateKey& key) {
@@ -236,10 +93,9 @@ bool SPlayerInstanceChoicer::LoadFromBuff(const uint8_t* blob, int32_t length) {
     const int32_t n = std::min(count, (length - kHeadSize) / size);
     if (!m_Records.empty() || !DecodeSorted(blob + kHeadSize, n, size)) {
         for (int32_t i = 0; i < n; ++i) {
-            const uint8_t* at = blob + kHeadSize + size * i;
-            const SInstanceTemplateKey key{GetU16(at), int32_t(at[2])};
-            ChgEnterTimes(key, int32_t(GetU16(at + 3)));
-            ChgCmpTimes(key, size == kRecordSize ? int32_t(GetU16(at + 5)) : 0);
+            const SRecord r = SInstLimitCodec::Read(blob + kHeadSize + size * i, size);
+            ChgEnterTimes(r.key, r.rec.enterCnt);
+            ChgCmpTimes(r.key, r.rec.cmpCnt);
         }
     }
     return true;
@@ -247,16 +103,7 @@ bool SPlayerInstanceChoicer::LoadFromBuff(const uint8_t* blob, int32_t length) {
 
 bool SPlayerInstanceChoicer::DecodeSorted(const uint8_t* at, int32_t n, int32_t size) {
     m_Records.resize(size_t(n));
-    SRecord* const out = m_Records.data();
-    uint32_t least = 0;
-    int32_t kept = 0;
-    if (size == kRecordSize) {
-        const int32_t widened = HasWideShuffle() ? WidenBlocks(at, n, out, least) : 0;
-        kept = DecodeRecords<kRecordSize>(at + kRecordSize * widened, n - widened, out + widened, least);
-        if (kept >= 0) kept += widened;
-    } else {
-        kept = DecodeRecords<kRecordSizeV1>(at, n, out, least);
-    }
+    const int32_t kept = SInstLimitCodec::DecodeSorted(at, n, size, m_Records.data());
     if (kept < 0) {
         m_Records.clear();
         return false;
@@ -277,14 +124,7 @@ int32_t SPlayerInstanceChoicer::WriteBuff(uint8_t* buffer, int32_t capacity) con
     if (buffer == nullptr || capacity < bytes) return -1;
     buffer[0] = kSaveVersion;
     std::memcpy(buffer + 1, &count, 4);
-    if (count == 0) return bytes;
-    // Eight bytes a record, whose last one the next record overwrites; the last record its seven.
-    const SRecord* const records = m_Records.data();
-    uint8_t* const at = buffer + kHeadSize;
-    const int32_t last = int32_t(count) - 1;
-    int32_t i = HasWideShuffle() ? NarrowRecords(records, last + 1, at) : 0;
-    for (; i < last; ++i) PutLE<kRecordSize + 1>(at + kRecordSize * i, RecordBytes(records[i]));
-    PutLE<kRecordSize>(at + kRecordSize * last, RecordBytes(records[last]));
+    SInstLimitCodec::Encode(m_Records.data(), int32_t(count), buffer + kHeadSize);
     return bytes;
 }
 
