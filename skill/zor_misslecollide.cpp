@@ -1,6 +1,7 @@
 // SMissle's collisions: the victims of one check in the zones around the step, the hit limits,
 // the damage stack, hits on other missiles, and the sub-skills a missile casts.
 #include <algorithm>
+#include <optional>
 
 #include "actor/zor_npc.h"
 #include "db/log/zor_worldstatisticmgr.h"
@@ -182,7 +183,9 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
     if (m_CollideEnabled == 0) return 0;
     SMap* map = GetMap();
     if (map == nullptr) return 0;
-    const SMissleAttrQueryer row(m_TemplateId);
+    // The tick's row when a tick runs the check.
+    std::optional<SMissleAttrQueryer> own;
+    const SMissleAttrQueryer& row = m_TickRow != nullptr ? *m_TickRow : own.emplace(m_TemplateId);
     if (!row.IsValid()) return 0;
     const bool sweeping = dx != 0 || dy != 0;
     const int32_t heading = sweeping ? g_MathUtility.RotByZAxis(dx, dy) : m_Heading;
