@@ -36,8 +36,8 @@ constexpr int32_t kHitsActors = 4;
 void HoveringArrow() {
     const std::string path = "settings/skill/missletemplate.txt";
     std::string text = zortest::ReadFile(path);
-    const std::string arrow = "1\tarrow\t1\t1\t800\t0\t0\t0\t0\t2000\t120\t0\t0\t0\t0\t100\t0\t40\t1\t1\t1";
-    const std::string hover = "1\tarrow\t0\t1\t0\t0\t0\t0\t0\t-1\t120\t0\t0\t0\t1\t100\t0\t40\t0\t0\t0";
+    const std::string arrow = "1\tarrow\t1\t1\t800\t0\t0\t0\t0\t2000\t128\t0\t0\t0\t0\t100\t0\t40\t1\t1\t1";
+    const std::string hover = "1\tarrow\t0\t1\t0\t0\t0\t0\t0\t-1\t128\t0\t0\t0\t1\t100\t0\t40\t0\t0\t0";
     const size_t at = text.find(arrow);
     if (at == std::string::npos) std::abort();
     text.replace(at, arrow.size(), hover);

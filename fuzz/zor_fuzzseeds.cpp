@@ -18,6 +18,7 @@
 #include "config/zor_pakwriter.h"
 #include "tools/navgen/zor_navfilewriter.h"
 #include "tools/navgen/zor_navpartwriter.h"
+#include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "runtime/zor_compressor.h"
@@ -311,8 +312,9 @@ void ScriptAndChannelSeeds() {
             frame(std::string("\x07xyz", 4)) + frame(std::string("\x16\x01", 2)));
 }
 
-// Role records as a world reads them: a base row of 75 cells with its reserve block, and
-// a task record of values as the task facet writes them.
+// Role records as a world reads them: a base row of 75 cells with its reserve block, a task
+// record of values as the task facet writes them, and instance limits as the choicer saves
+// them (enough records for its blocks of eight and a tail).
 void RoleRecordSeeds() {
     std::string row = std::string(1, '\0') + "acc";
     for (int c = 1; c < 75; ++c) {
@@ -332,6 +334,15 @@ void RoleRecordSeeds() {
     Put("rolerecord", "task-values", tasks);
     Put("rolerecord", "two-rows", row + '\xFE' + row);
     Put("rolerecord", "not-run", std::string(1, '\3') + "x");
+    SPlayerInstanceChoicer limits;
+    for (uint32_t i = 0; i < 21; ++i) {
+        limits.ChgEnterTimes({1 + i / 3, int32_t(i % 3)}, int32_t(i % 7) + 1);
+        limits.ChgCmpTimes({1 + i / 3, int32_t(i % 3)}, int32_t(i % 5));
+    }
+    uint8_t saved[SPlayerInstanceChoicer::kMaxSaveSize];
+    const int32_t bytes = limits.WriteBuff(saved, int32_t(sizeof saved));
+    Put("rolerecord", "inst-limits",
+        std::string(1, '\0') + std::string(reinterpret_cast<const char*>(saved), size_t(bytes)));
 }
 
 void CompressSeeds() {

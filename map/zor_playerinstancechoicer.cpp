@@ -1,5 +1,7 @@
 #include "map/zor_playerinstancechoicer.h"
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -67,36 +69,136 @@ void PutLE(uint8_t* at, uint64_t value) {
 
 // A saved version 2 record as one little-endian number: u16 template, u8 level, u16 entry and
 // completion counts; the eighth byte is 0.
-uint64_t RecordBytes(const SPlayerInstanceChoicer::SRecords::value_type& record) {
-    return uint64_t(uint16_t(record.first.templateId)) | uint64_t(uint8_t(record.first.level)) << 16 |
-           uint64_t(uint16_t(record.second.enterCnt)) << 24 | uint64_t(uint16_t(record.second.cmpCnt)) << 40;
+uint64_t RecordBytes(const SPlayerInstanceChoicer::SRecord& record) {
+    return uint64_t(uint16_t(record.key.templateId)) | uint64_t(uint8_t(record.key.level)) << 16 |
+           uint64_t(uint16_t(record.rec.enterCnt)) << 24 | uint64_t(uint16_t(record.rec.cmpCnt)) << 40;
 }
 
-// Decodes n saved records of size bytes into the empty list, skipping records of zeros (a new
-// key with no counts changes nothing); false when the kept keys do not ascend.
+// The order of a saved record's key: its first three bytes (template low, template high, level)
+// read big-endian. Keys read from a saved record order so exactly as SKeyLess orders them, since
+// their other stored bytes are 0.
+uint32_t SavedOrder(const uint8_t* at) {
+    return uint32_t(at[0]) << 16 | uint32_t(at[1]) << 8 | at[2];
+}
+
+// Widens n saved records of size bytes into out, dropping records without counts (a new key with
+// no counts changes nothing); each kept key's order must be least or more and above the one
+// before. The number of records kept, or -1 when a key breaks the order.
 template <int32_t size>
-bool DecodeRecords(const uint8_t* at, int32_t n, SPlayerInstanceChoicer::SRecords& records) {
-    records.reserve(size_t(n));
-    uint64_t least = 0;  // the least order the next kept key may have
+int32_t DecodeRecords(const uint8_t* at, int32_t n, SPlayerInstanceChoicer::SRecord* out, uint32_t least) {
+    SPlayerInstanceChoicer::SRecord* kept = out;
     for (const uint8_t* end = at + size * n; at < end; at += size) {
         const SPlayerInstanceChoicer::SInsRec rec{
             int32_t(GetU16(at + 3)),
             size == SPlayerInstanceChoicer::kRecordSize ? int32_t(GetU16(at + 5)) : 0};
         if ((rec.enterCnt | rec.cmpCnt) == 0) continue;
-        const SInstanceTemplateKey key{GetU16(at), int32_t(at[2])};
-        const uint64_t order = SPlayerInstanceChoicer::SKeyLess::Order(key);
-        if (order < least) return false;
+        const uint32_t order = SavedOrder(at);
+        if (order < least) return -1;
         least = order + 1;
-        records.emplace_back(key, rec);
+        *kept++ = {{GetU16(at), int32_t(at[2])}, rec};
     }
-    return true;
+    return int32_t(kept - out);
+}
+
+// AVX2 widens and narrows records several at a time where the processor has it; the loops above
+// and RecordBytes do the same work one field at a time elsewhere.
+bool HasWideShuffle() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+constexpr char kZ = char(0x80);  // a shuffle index that yields a 0 byte
+
+// The shuffle that widens the 7-byte record at byte o of a vector into an SRecord.
+__attribute__((target("avx2"))) __m128i WidenMask(char o) {
+    return _mm_setr_epi8(o, char(o + 1), kZ, kZ, char(o + 2), kZ, kZ, kZ, char(o + 3), char(o + 4), kZ, kZ,
+                         char(o + 5), char(o + 6), kZ, kZ);
+}
+
+// The shuffle that gathers the key orders (SavedOrder) of the records at bytes o and o + 7 of a
+// vector into lanes 0 and 1, and their four count bytes into lanes 2 and 3.
+__attribute__((target("avx2"))) __m128i KeyCountMask(char o) {
+    return _mm_setr_epi8(char(o + 2), char(o + 1), o, kZ, char(o + 9), char(o + 8), char(o + 7), kZ,
+                         char(o + 3), char(o + 4), char(o + 5), char(o + 6), char(o + 10), char(o + 11),
+                         char(o + 12), char(o + 13));
+}
+
+// The 16 bytes at at in both halves of a vector.
+__attribute__((target("avx2"))) __m256i Both(const uint8_t* at) {
+    return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+}
+
+// Widens the version 2 records at at into out eight at a time while every record of a block has
+// a count and its key order is least or more and above the one before: the number of records
+// widened (a multiple of eight, at most n), with least moved past the last of them. The block
+// that fails, and what follows, is left to DecodeRecords. Reads only the 7 * n bytes at at.
+__attribute__((target("avx2"))) int32_t WidenBlocks(const uint8_t* at, int32_t n,
+                                                    SPlayerInstanceChoicer::SRecord* out, uint32_t& least) {
+    static_assert(sizeof(SPlayerInstanceChoicer::SRecord) == sizeof(__m128i));
+    constexpr int32_t kBlock = 8;
+    // A half holds records at bytes 0 and 7 (a vector loaded at a record) or 2 and 9 (loaded
+    // 12 bytes on, two records later).
+    const __m256i widen0 = _mm256_setr_m128i(WidenMask(0), WidenMask(7));
+    const __m256i widen2 = _mm256_setr_m128i(WidenMask(2), WidenMask(9));
+    const __m256i keys0 = _mm256_broadcastsi128_si256(KeyCountMask(0));
+    const __m256i keys2 = _mm256_broadcastsi128_si256(KeyCountMask(2));
+    const __m256i rotate = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+    // Orders are at most 24 bits, so the signed lane compare orders them; lane 0 of last holds
+    // the order the next key must be above.
+    __m256i last = _mm256_set1_epi32(int32_t(least) - 1);
+    int32_t done = 0;
+    for (; done + kBlock <= n;
+         done += kBlock, at += kBlock * SPlayerInstanceChoicer::kRecordSize, out += kBlock) {
+        const __m256i a = Both(at), b = Both(at + 12), c = Both(at + 28),
+                      d = Both(at + 40);  // records 0-1, 2-3, 4-5, 6-7
+        const __m256i ka = _mm256_shuffle_epi8(_mm256_blend_epi32(a, c, 0xf0), keys0);
+        const __m256i kb = _mm256_shuffle_epi8(_mm256_blend_epi32(b, d, 0xf0), keys2);
+        const __m256i keys = _mm256_unpacklo_epi64(ka, kb);  // the orders of records 0..7
+        const __m256i counts = _mm256_unpackhi_epi64(ka, kb);
+        const __m256i rotated = _mm256_permutevar8x32_epi32(keys, rotate);  // record 7, then 0..6
+        const __m256i prev = _mm256_blend_epi32(rotated, last, 0x01);
+        const __m256i ok = _mm256_andnot_si256(_mm256_cmpeq_epi32(counts, _mm256_setzero_si256()),
+                                               _mm256_cmpgt_epi32(keys, prev));
+        if (_mm256_movemask_epi8(ok) != -1) break;
+        last = rotated;
+        __m256i* to = reinterpret_cast<__m256i*>(out);
+        _mm256_storeu_si256(to, _mm256_shuffle_epi8(a, widen0));
+        _mm256_storeu_si256(to + 1, _mm256_shuffle_epi8(b, widen2));
+        _mm256_storeu_si256(to + 2, _mm256_shuffle_epi8(c, widen0));
+        _mm256_storeu_si256(to + 3, _mm256_shuffle_epi8(d, widen2));
+    }
+    least = uint32_t(_mm256_cvtsi256_si32(last) + 1);
+    return done;
+}
+
+// Narrows two records into the 14 bytes at at, written as 16 whose last two are 0.
+__attribute__((target("avx2"))) void NarrowPair(const SPlayerInstanceChoicer::SRecord* records, uint8_t* at) {
+    const __m128i first = _mm_setr_epi8(0, 1, 4, 8, 9, 12, 13, kZ, kZ, kZ, kZ, kZ, kZ, kZ, kZ, kZ);
+    const __m128i second = _mm_setr_epi8(kZ, kZ, kZ, kZ, kZ, kZ, kZ, 0, 1, 4, 8, 9, 12, 13, kZ, kZ);
+    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records));
+    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(records + 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                     _mm_or_si128(_mm_shuffle_epi8(r0, first), _mm_shuffle_epi8(r1, second)));
+}
+
+// Narrows records into version 2 records at at, four at a time while at least one record
+// follows (it overwrites the two bytes a pair writes past its end): the number narrowed, the
+// rest left to the caller.
+__attribute__((target("avx2"))) int32_t NarrowRecords(const SPlayerInstanceChoicer::SRecord* records,
+                                                      int32_t count, uint8_t* at) {
+    int32_t done = 0;
+    for (; done + 4 < count; done += 4, at += 4 * SPlayerInstanceChoicer::kRecordSize) {
+        NarrowPair(records + done, at);
+        NarrowPair(records + done + 2, at + 2 * SPlayerInstanceChoicer::kRecordSize);
+    }
+    return done;
 }
 
 // The first record whose key is not below key.
 template <typename Records>
 auto LowerBound(Records& records, const SInstanceTemplateKey& key) {
     return std::lower_bound(records.begin(), records.end(), key, [](const auto& rec, const auto& k) {
-        return SPlayerInstanceChoicer::SKeyLess()(rec.first, k);
+        return SPlayerInstanceChoicer::SKeyLess()(rec.key, k);
     });
 }
 
@@ -144,16 +246,26 @@ bool SPlayerInstanceChoicer::LoadFromBuff(const uint8_t* blob, int32_t length) {
 }
 
 bool SPlayerInstanceChoicer::DecodeSorted(const uint8_t* at, int32_t n, int32_t size) {
-    const bool decoded = size == kRecordSize ? DecodeRecords<kRecordSize>(at, n, m_Records)
-                                             : DecodeRecords<kRecordSizeV1>(at, n, m_Records);
-    if (!decoded) {
+    m_Records.resize(size_t(n));
+    SRecord* const out = m_Records.data();
+    uint32_t least = 0;
+    int32_t kept = 0;
+    if (size == kRecordSize) {
+        const int32_t widened = HasWideShuffle() ? WidenBlocks(at, n, out, least) : 0;
+        kept = DecodeRecords<kRecordSize>(at + kRecordSize * widened, n - widened, out + widened, least);
+        if (kept >= 0) kept += widened;
+    } else {
+        kept = DecodeRecords<kRecordSizeV1>(at, n, out, least);
+    }
+    if (kept < 0) {
         m_Records.clear();
         return false;
     }
+    m_Records.resize(size_t(kept));
     if (m_Records.empty() || LivePlayer(m_PlayerIndex) == nullptr) return true;
-    for (const auto& [key, rec] : m_Records) {
-        if (rec.enterCnt != 0) SendRecord(key, {rec.enterCnt, 0});
-        if (rec.cmpCnt != 0) SendRecord(key, rec);
+    for (const SRecord& r : m_Records) {
+        if (r.rec.enterCnt != 0) SendRecord(r.key, {r.rec.enterCnt, 0});
+        if (r.rec.cmpCnt != 0) SendRecord(r.key, r.rec);
     }
     SetDirty();
     return true;
@@ -167,11 +279,12 @@ int32_t SPlayerInstanceChoicer::WriteBuff(uint8_t* buffer, int32_t capacity) con
     std::memcpy(buffer + 1, &count, 4);
     if (count == 0) return bytes;
     // Eight bytes a record, whose last one the next record overwrites; the last record its seven.
-    uint8_t* at = buffer + kHeadSize;
-    uint8_t* const last = buffer + bytes - kRecordSize;
-    auto it = m_Records.begin();
-    for (; at < last; ++it, at += kRecordSize) PutLE<kRecordSize + 1>(at, RecordBytes(*it));
-    PutLE<kRecordSize>(at, RecordBytes(*it));
+    const SRecord* const records = m_Records.data();
+    uint8_t* const at = buffer + kHeadSize;
+    const int32_t last = int32_t(count) - 1;
+    int32_t i = HasWideShuffle() ? NarrowRecords(records, last + 1, at) : 0;
+    for (; i < last; ++i) PutLE<kRecordSize + 1>(at + kRecordSize * i, RecordBytes(records[i]));
+    PutLE<kRecordSize>(at + kRecordSize * last, RecordBytes(records[last]));
     return bytes;
 }
 
@@ -182,11 +295,12 @@ bool SPlayerInstanceChoicer::Save(unsigned char* context, uint32_t contextLength
 }
 
 void SPlayerInstanceChoicer::ResetPeriod(int32_t limitType) {
-    for (auto& [key, rec] : m_Records) {
-        const SMapTemplateQueryer row(key.templateId);
-        if (!row.IsValid() || rec.enterCnt == 0) continue;
-        if (TplLvInt(key.templateId, "map_instance_timeslimittype_lv_%d", key.level) != limitType) continue;
-        ChgEnterTimes(key, 0);
+    for (const SRecord& r : m_Records) {
+        const SMapTemplateQueryer row(r.key.templateId);
+        if (!row.IsValid() || r.rec.enterCnt == 0) continue;
+        if (TplLvInt(r.key.templateId, "map_instance_timeslimittype_lv_%d", r.key.level) != limitType)
+            continue;
+        ChgEnterTimes(r.key, 0);
     }
 }
 
@@ -203,17 +317,17 @@ void SPlayerInstanceChoicer::WeekClean() {
 SPlayerInstanceChoicer::SRecords::const_iterator SPlayerInstanceChoicer::Find(
     const SInstanceTemplateKey& key) const {
     const auto it = LowerBound(m_Records, key);
-    return it != m_Records.end() && !SKeyLess()(key, it->first) ? it : m_Records.end();
+    return it != m_Records.end() && !SKeyLess()(key, it->key) ? it : m_Records.end();
 }
 
 int32_t SPlayerInstanceChoicer::GetEnterTimes(uint32_t templateId, int32_t lv) const {
     const auto it = Find({templateId, lv});
-    return it != m_Records.end() ? it->second.enterCnt : 0;
+    return it != m_Records.end() ? it->rec.enterCnt : 0;
 }
 
 int32_t SPlayerInstanceChoicer::GetCmpTimes(uint32_t templateId, int32_t lv) const {
     const auto it = Find({templateId, lv});
-    return it != m_Records.end() ? it->second.cmpCnt : 0;
+    return it != m_Records.end() ? it->rec.cmpCnt : 0;
 }
 
 int32_t SPlayerInstanceChoicer::GetEnterTimesLimit(uint32_t templateId, int32_t lv) const {
@@ -227,19 +341,19 @@ int32_t SPlayerInstanceChoicer::GetAvalbleTimes(uint32_t templateId, int32_t lv)
 
 bool SPlayerInstanceChoicer::HasEntered(uint32_t templateId, int32_t lv) const {
     if (lv != -1) return GetCmpTimes(templateId, lv) != 0;
-    for (const auto& [key, rec] : m_Records) {
-        if (key.templateId == templateId && rec.cmpCnt != 0) return true;
+    for (const SRecord& r : m_Records) {
+        if (r.key.templateId == templateId && r.rec.cmpCnt != 0) return true;
     }
     return false;
 }
 
 void SPlayerInstanceChoicer::ChgCount(const SInstanceTemplateKey& key, int32_t n, bool completion) {
     auto it = LowerBound(m_Records, key);
-    const bool found = it != m_Records.end() && !SKeyLess()(key, it->first);
-    const SInsRec old = found ? it->second : SInsRec{};
+    const bool found = it != m_Records.end() && !SKeyLess()(key, it->key);
+    const SInsRec old = found ? it->rec : SInsRec{};
     if ((completion ? old.cmpCnt : old.enterCnt) == n) return;
-    if (!found) it = m_Records.emplace(it, key, SInsRec{});
-    SInsRec& rec = it->second;
+    if (!found) it = m_Records.insert(it, SRecord{key, {}});
+    SInsRec& rec = it->rec;
     (completion ? rec.cmpCnt : rec.enterCnt) = n;
     SendRecord(key, rec);
     SetDirty();

@@ -11,22 +11,31 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
 #include "player/zor_playerfacet.h"
 
-// A record key: a choice key template and a difficulty level.
+// A record key: a choice key template and a difficulty level. Trivial (no member initialisers), so
+// a list of records grows without zeroing what a load overwrites at once.
 struct SInstanceTemplateKey {
-    uint32_t templateId = 0;
-    int32_t level = 0;
+    uint32_t templateId;
+    int32_t level;
 };
 
 class SPlayerInstanceChoicer : public SPlayerFacet {
 public:
     struct SInsRec {
-        int32_t enterCnt = 0;
-        int32_t cmpCnt = 0;
+        int32_t enterCnt;
+        int32_t cmpCnt;
+    };
+    // A kept record, 16 bytes: the load widens each saved 7-byte record into this layout with
+    // byte shuffles and the save narrows it back.
+    struct SRecord {
+        SInstanceTemplateKey key;
+        SInsRec rec;
     };
     // Keys are ordered by their bytes as stored, as the saved record lists them: the eight bytes
     // read as one big-endian number compare as the bytes do, without a call to memcmp.
@@ -42,9 +51,28 @@ public:
             return v;
         }
     };
+    // Allocates like std::allocator but leaves a new trivial element uninitialised, so the load
+    // sizes the list once and writes each record once.
+    template <typename T>
+    struct SNoInitAlloc : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = SNoInitAlloc<U>;
+        };
+        SNoInitAlloc() = default;
+        template <typename U>
+        SNoInitAlloc(const SNoInitAlloc<U>&) noexcept {}
+        template <typename U, typename... Args>
+        void construct(U* at, Args&&... args) {
+            if constexpr (sizeof...(Args) == 0)
+                ::new (static_cast<void*>(at)) U;
+            else
+                ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
     // The records sorted by key, one per key: a flat list decodes and encodes the saved record in
     // one pass.
-    using SRecords = std::vector<std::pair<SInstanceTemplateKey, SInsRec>>;
+    using SRecords = std::vector<SRecord, SNoInitAlloc<SRecord>>;
 
     // The saved record: a version byte and a u32 count, then records of 7 bytes (version 2) or
     // 5 bytes (version 1, no completion count); at most kMaxSavedRecords are written.

@@ -175,12 +175,12 @@ void SNpcAction::ProcStatus() {
 
 void SNpcAction::ChgDoing(int32_t doing, uint32_t free, int32_t p1, int32_t p2, int32_t p3, int32_t p4) {
     m_Prev = m_Cur;
-    OnDoingChg(doing);
+    OnDoingChg(doing, p4);
     m_Cur = SDoing{doing, {p1, p2, p3, p4}};
     m_Free = free;
 }
 
-void SNpcAction::OnDoingChg(int32_t doing) {
+void SNpcAction::OnDoingChg(int32_t doing, int32_t p4) {
     m_Motion.ChgEnv(0, {}, {}, 0, 0, 1);
     m_Motion.ResetBaseMove({-1, -1, -1});
     m_Motion.StopAct();
@@ -216,6 +216,16 @@ void SNpcAction::OnDoingChg(int32_t doing) {
             // A knock-away may have taken the barrier off in the air; whatever follows it on the
             // ground stands in the barrier again.
             if (doing != npc_doing_hurt && GetHurtType() == kHurtAway) npc->AddBarrier();
+            // An old knock-away drops the barrier its flight passed through; one that is
+            // followed by another knock-away only does that.
+            if (GetHurtType() == kHurtAway) {
+                const bool awayAgain = doing == npc_doing_hurt && (p4 >> 24 & 15) == kHurtAway;
+                if (!awayAgain && (npc->GetSpecialFlags() & kBroadcastMotionFlag) != 0) {
+                    uint8_t buf[32];
+                    Broadcast(buf, PackMotion(buf), 1);
+                }
+                npc->ResetColExcepter(nullptr);
+            }
             break;
         case npc_doing_death:
             npc->AddBarrier();

@@ -433,7 +433,8 @@ private:
         return r;
     }
     void ChgDoing(int32_t doing, uint32_t free, int32_t p1, int32_t p2, int32_t p3, int32_t p4);
-    void OnDoingChg(int32_t doing);
+    // Leaves the current doing for doing; p4 is the new doing's fourth value (a hurt's type).
+    void OnDoingChg(int32_t doing, int32_t p4);
     void ChkDoingChg();
     void ProcAction();
     void ProcStatus();

@@ -391,9 +391,10 @@ bool SSkill::CalcHurtaway(SDamageRecord& record, int time, SNpc& caster, SNpc& t
         mode = GetHurtawayDirPersuit();
     }
     if (distance < 0) distance = 1;
-    // A throw from the caster's hand starts the flight there.
+    // A throw starts the flight at the caster's hand: the key's offset from the caster (the
+    // hit's centre already lies that offset away).
     if (key != nullptr && key->GetI32(kCatchEffect) == kCatchThrow && target.GetCatcher() == &caster)
-        point = OffsetByCaster(*key, caster, centre);
+        point = OffsetByCaster(*key, caster, caster.GetPos());
     const bool pitchAffects =
         key != nullptr ? (key->GetI32(kHurtAwayFlags) & kHurtAwayPitch) != 0 : IsHurtawayPitchAffect() != 0;
     if (pitchAffects) {
@@ -480,6 +481,8 @@ void SSkill::ApplyReaction(SDamageRecord& record, SNpc& caster, SNpc& target, in
         CalcHurtawayParam(record.hitDir, p[5], p[6], x, y, z);
         target.ForceHurt(type, damage_hurt_away, x, y, z, p[3], p[4], p[7], framesAhead + p[8],
                          caster.GetId(), hitIndex, m_Id);
+        // The flight meets the caster's barrier like any other.
+        target.ResetColExcepter(nullptr);
     }
     if (record.hurtType == damage_hurt_normal || record.hurtType == damage_hurt_back) {
         target.MoveTo(SLogicVectorBase{p[2], p[3], p[4]}, 1, 1);

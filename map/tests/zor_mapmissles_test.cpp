@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr uint32_t kArrow = 1;   // flies (style 1) 120 above its point
+constexpr uint32_t kArrow = 1;   // flies (style 1) 128 above its point
 constexpr uint32_t kRipple = 2;  // on the ground, height 0
 
 class MapMisslesTest : public actortest::ActorWorld {
@@ -49,7 +49,7 @@ TEST_F(MapMisslesTest, ASpreadCarriesItsIndexesAndWaitsLaunched) {
         spreads.insert(m->GetMissleId() >> 5 & 63);
         EXPECT_EQ(m->GetMissleId() >> 11 & 31, kArrow);
         EXPECT_EQ(m->GetPos().x, 5000);
-        EXPECT_EQ(m->GetPos().z, 130) << "z added, then the template's height";
+        EXPECT_EQ(m->GetPos().z, 138) << "z added, then the template's height";
         EXPECT_EQ(m->GetModeVal(), 10);
         EXPECT_TRUE(m->IsWaiting());
         EXPECT_EQ(m->GetLauncher(), m_Wolf->GetIndex());
@@ -81,12 +81,12 @@ TEST_F(MapMisslesTest, BadCountsRadiiTemplatesAndRowsSpreadNothing) {
 }
 
 TEST_F(MapMisslesTest, FadingFiltersByRangeTemplateAndLauncher) {
-    m_Map->CreateMissleAround({5000, 5000, 0}, kArrow, 2, 0, nullptr, m_Wolf, 0);    // 120 above the point
+    m_Map->CreateMissleAround({5000, 5000, 0}, kArrow, 2, 0, nullptr, m_Wolf, 0);    // 128 above the point
     m_Map->CreateMissleAround({5000, 5000, 0}, kRipple, 2, 0, nullptr, nullptr, 0);  // on the point
     m_Map->CreateMissleAround({9000, 5000, 0}, kRipple, 1, 0, nullptr, nullptr, 0);
     m_Map->FadeMissleAround({5000, 5000, 0}, 0, 100, 1, m_Wolf);
-    EXPECT_EQ(Missles().size(), 5u) << "the wolf's are 120 away";
-    m_Map->FadeMissleAround({5000, 5000, 0}, 0, 120, 1, m_Wolf);
+    EXPECT_EQ(Missles().size(), 5u) << "the wolf's are 128 away";
+    m_Map->FadeMissleAround({5000, 5000, 0}, 0, 128, 1, m_Wolf);
     EXPECT_EQ(Missles().size(), 3u) << "mode 1: only the wolf's";
     m_Map->FadeMissleAround({5000, 5000, 0}, kArrow, 5000, 0, nullptr);
     EXPECT_EQ(Missles().size(), 3u) << "no arrows left";

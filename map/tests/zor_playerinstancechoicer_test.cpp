@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <string>
@@ -263,6 +264,80 @@ TEST_F(ChoicerTest, RecordsLoadInBothVersionsAndBadBlobsChangeNothing) {
     }
 }
 
+// Loading applies the records one by one: every blob, whatever path its records take (blocks of
+// eight ascending records with counts, the rest record by record, disorder record by record from
+// the start), gives the records and the client updates that ChgEnterTimes and ChgCmpTimes give.
+TEST_F(ChoicerTest, LoadingABlobGivesWhatApplyingItsRecordsGives) {
+    using Records = std::vector<std::vector<int>>;
+    const auto ascending = [](int n) {
+        Records r;
+        for (int i = 0; i < n; ++i) r.push_back({1 + i / 3, i % 3, i % 7 + 1, i % 5});
+        return r;
+    };
+    const auto with = [&](int n, int at, std::vector<int> record) {
+        Records r = ascending(n);
+        r[size_t(at)] = std::move(record);
+        return r;
+    };
+    struct Case {
+        const char* why;
+        int version;
+        int32_t count;
+        Records records;
+    } cases[] = {
+        {"two blocks and a tail", 2, 20, ascending(20)},
+        {"a record without counts inside a block", 2, 16, with(16, 5, {2, 2, 0, 0})},
+        {"a record with only a completion count", 2, 16, with(16, 5, {2, 2, 0, 4})},
+        {"a key below the one before in the second block", 2, 16, with(16, 11, {1, 0, 9, 9})},
+        {"a key repeated across the blocks", 2, 16, with(16, 8, {3, 1, 6, 6})},
+        {"the low template byte orders first",
+         2,
+         8,
+         {{0x100, 0, 1, 0},
+          {0x200, 0, 2, 0},
+          {0x300, 1, 3, 0},
+          {2, 0, 4, 0},
+          {0x102, 0, 5, 0},
+          {3, 2, 6, 0},
+          {0xff03, 0, 7, 0},
+          {4, 0, 8, 0}}},
+        {"the high template byte out of order",
+         2,
+         8,
+         {{1, 0, 1, 0},
+          {0x201, 0, 2, 0},
+          {0x101, 0, 3, 0},
+          {2, 0, 4, 0},
+          {3, 0, 5, 0},
+          {4, 0, 6, 0},
+          {5, 0, 7, 0},
+          {6, 0, 8, 0}}},
+        {"full counts", 2, 9, with(9, 3, {2, 0, 0xffff, 0xffff})},
+        {"a count below the records present", 2, 9, ascending(16)},
+        {"a count past the records present", 2, 30, ascending(17)},
+        {"version 1", 1, 10, ascending(10)},
+    };
+    for (const Case& c : cases) {
+        Choicer().Unit();
+        Choicer().Init(Player().GetIndex());
+        Clear();
+        Records applied = c.records;
+        applied.resize(std::min(applied.size(), size_t(c.count)));
+        for (const auto& r : applied) {
+            Choicer().ChgEnterTimes({uint32_t(r[0]), r[1]}, r[2]);
+            Choicer().ChgCmpTimes({uint32_t(r[0]), r[1]}, c.version == 2 ? r[3] : 0);
+        }
+        const std::string expected = Saved();
+        const std::vector<std::string> updates = m_P->connection.sent;
+        Choicer().Unit();
+        Choicer().Init(Player().GetIndex());
+        Clear();
+        EXPECT_TRUE(Load(Blob(c.version, c.count, c.records))) << c.why;
+        EXPECT_EQ(Saved(), expected) << c.why;
+        EXPECT_EQ(m_P->connection.sent, updates) << c.why;
+    }
+}
+
 TEST_F(ChoicerTest, SavedRecordsAreVersion2InKeyOrderAndAtMost512) {
     Choicer().ChgEnterTimes({kKeep, 1}, 70000);
     Choicer().ChgCmpTimes({kKeep, 0}, 2);
@@ -276,7 +351,7 @@ TEST_F(ChoicerTest, SavedRecordsAreVersion2InKeyOrderAndAtMost512) {
     std::memcpy(&count, saved.data() + 1, 4);
     EXPECT_EQ(count, 512);
     const auto first = Choicer().GetRecords().begin();
-    EXPECT_EQ(uint8_t(saved[5]) | uint8_t(saved[6]) << 8, int(first->first.templateId)) << "key order";
+    EXPECT_EQ(uint8_t(saved[5]) | uint8_t(saved[6]) << 8, int(first->key.templateId)) << "key order";
     ASSERT_TRUE(Player().GetDBMgr().SaveSubTask(kDBInstLimit));
     ASSERT_FALSE(m_Proc.calls.empty());
     EXPECT_EQ(m_Proc.calls.back().rfind("SetRoleData('p','InstLimit',", 0), 0u) << m_Proc.calls.back();

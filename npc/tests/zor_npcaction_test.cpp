@@ -1,12 +1,14 @@
 // The action machine on actors of a small world whose figures carry numbered test acts: the
 // human figure (player bodies) has the walk, the second jump level and every dodge act, the
-// wolf figure lacks them. Time, pauses, big turns, flies, cast ends, runs, jumps and dodges.
+// wolf figure lacks them. Time, pauses, big turns, flies, cast ends, runs, jumps, dodges and the
+// end of a knock-away.
 #include "npc/zor_npcaction.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -440,6 +442,54 @@ TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
         EXPECT_EQ(Act(c.npc).GetDoing(), c.doing);
         EXPECT_EQ(c.npc->GetPosZ() < 100, c.onFloor) << c.npc->GetPosZ();
     }
+}
+
+// A knock-away's end drops the barrier the actor's checks passed through, whatever follows it,
+// and shows the motion around for a wolf of special flag bit 20 unless another knock-away
+// follows; the end of another hurt does neither.
+class NpcKnockAwayEndTest : public NpcActionTest {
+protected:
+    void SetUp() override {
+        const std::string path = "./settings/npc/npctemplate.txt";
+        zortest::STabRows rows = zortest::ReadTab(path);
+        const size_t flags =
+            size_t(std::find(rows[0].begin(), rows[0].end(), "npcta_special_flag") - rows[0].begin());
+        for (auto& row : rows)
+            if (row[0] == std::to_string(kWolf)) row[flags] = std::to_string(1 << 20);
+        zortest::WriteTab(path, rows);
+        NpcActionTest::SetUp();
+    }
+};
+
+TEST_F(NpcKnockAwayEndTest, DropsTheCollisionExceptionAndShowsTheMotion) {
+    const auto away = [this] { return Act(m_Wolf).ForceHurt(0, 2, 0, 0, 300, 20, 1, 255, 0, 0, -1, 0); };
+    const auto normal = [this] { return Act(m_Wolf).ForceHurt(0, 1, 10, 0, 0, 0, 0, 102, 0, 0, -1, 0); };
+    const auto stand = [this] {
+        Act(m_Wolf).ForceStand();
+        return int32_t(Act(m_Wolf).GetDoing() == npc_doing_stand);
+    };
+    struct Case {
+        const char* what;
+        std::function<int32_t()> first, next;
+        bool kept;
+        size_t motions;  // 'O' messages the change sends
+    } cases[] = {
+        {"a knock-away, then a stand", away, stand, false, 1},
+        {"a knock-away, then another", away, away, false, 0},
+        {"a knock-away, then a normal hurt in the air, which knocks it on", away, normal, false, 0},
+        {"a normal hurt, then a stand", normal, stand, true, 0},
+    };
+    SLogicBarrier passed;
+    for (const Case& c : cases) {
+        Act(m_Wolf).ForceStand();
+        ASSERT_EQ(c.first(), 1) << c.what;
+        m_Wolf->ResetColExcepter(&passed);
+        Got('O');
+        ASSERT_EQ(c.next(), 1) << c.what;
+        EXPECT_EQ(Got('O').size(), c.motions) << c.what;
+        EXPECT_EQ(m_Wolf->GetBarrier().m_ColExcepter == &passed, c.kept) << c.what;
+    }
+    m_Wolf->ResetColExcepter(nullptr);
 }
 
 // The wolf's own barrier on the sample floor, for a wolf template that causes a barrier and

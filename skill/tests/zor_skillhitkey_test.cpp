@@ -236,6 +236,8 @@ TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
             near->ForceCatched(&Body(), 0);
             ASSERT_EQ(near->GetCatcher(), &Body()) << c.why;
         }
+        // The wolf passes through the body's barrier until the knock-away sends it flying.
+        near->ResetColExcepter(&Body().GetBarrier());
         SDamageHelper helper;
         Hit(helper, kKeyed, 0);
         const SDamageRecord* r = nullptr;
@@ -243,15 +245,16 @@ TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
             if (helper.GetRecord(0, i)->victim.GetIndex() == near->GetIndex()) r = helper.GetRecord(0, i);
         ASSERT_NE(r, nullptr) << c.why;
         EXPECT_EQ(r->hurtType, damage_hurt_away) << c.why;
+        EXPECT_EQ(near->GetBarrier().m_ColExcepter, nullptr) << c.why;
         // Each of distance and height gets a random part of 0..7.
         EXPECT_GE(r->hurtParam[5], c.distance) << c.why;
         EXPECT_LE(r->hurtParam[5], c.distance + 7) << c.why;
         EXPECT_GE(r->hurtParam[6], c.height) << c.why;
         EXPECT_LE(r->hurtParam[6], c.height + 7) << c.why;
-        // A throw starts at the hand: the key's offset (40 ahead, 120 up) from the hit's centre,
-        // which the same offset moved from the body. Else where the wolf stands.
+        // A throw starts at the hand: the key's offset (40 ahead, 120 up) from the body, not
+        // from the hit's centre, which that offset already moved. Else where the wolf stands.
         const SLogicVectorBase from =
-            c.held ? SLogicVectorBase{body.x + 80, body.y, body.z + 240} : near->GetPos();
+            c.held ? SLogicVectorBase{body.x + 40, body.y, body.z + 120} : near->GetPos();
         EXPECT_EQ(r->hurtParam[0], from.x) << c.why;
         EXPECT_EQ(r->hurtParam[1], from.y) << c.why;
         EXPECT_EQ(r->hurtParam[2], from.z) << c.why;

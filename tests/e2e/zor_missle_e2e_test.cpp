@@ -36,9 +36,9 @@ function C2SGate.E2EVolley(player, dist)
 end
 )";
 
-// The sample's arrow in the server's copy made slow, long-lived and free of the map's barriers,
-// so that a second bot can log in while it flies: 30 units a second for 20 seconds.
-const std::pair<size_t, const char*> kSlowArrow[] = {{4, "30"}, {9, "20000"}, {30, "1"}};
+// The sample's arrow in the server's copy made slow and long-lived, so that a second bot can
+// log in while it flies: 200 units a second for 20 seconds.
+const std::pair<size_t, const char*> kSlowArrow[] = {{4, "200"}, {9, "20000"}};
 
 std::string SlowArrow(const std::string& table) {
     const size_t at = table.find("\r\n1\tarrow\t") + 2;
@@ -74,7 +74,9 @@ TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
     ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("mr") + " 0 1")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
 
-    ASSERT_TRUE(players.Run(a, "call E2EVolley 400")) << a.Error();
+    // The wolf stands beyond the volley's own attack radius (1600), so only its arrows reach
+    // the bot.
+    ASSERT_TRUE(players.Run(a, "call E2EVolley 2000")) << a.Error();
     const auto launched = [&] {
         return e2e::Got<bot::SMissleLaunchMsg>(a, bot::ReadMissleLaunch, [](const bot::SMissleLaunchMsg& m) {
             return m.kind == bot::kMsgMissleLaunch && m.skillId == kVolley && m.p[0] == -2 &&

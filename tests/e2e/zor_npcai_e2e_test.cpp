@@ -10,6 +10,7 @@
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botskill.h"
+#include "tools/navgen/zor_navsamplemap.h"
 #include "zor_botplayers.h"
 
 namespace {
@@ -40,10 +41,10 @@ end
 )";
 
 // The start of new roles, the stalker's spawn point and the sample's wall on Greenvale
-// (x 16384 to 16640 from y 4096 up).
+// (x 16384, one floor brick thick, from y 4096 up).
 constexpr int32_t kStartX = 6000, kStartY = 6000;
 constexpr int32_t kSpawnX = 17400, kSpawnY = 5200;
-constexpr int32_t kWallX0 = 16384, kWallX1 = 16640, kWallY0 = 4096;
+constexpr int32_t kWallX0 = 16384, kWallX1 = kWallX0 + kNavSampleBrick, kWallY0 = 4096;
 // Where the bot waits for the stalker: west of the wall, within its notice range.
 constexpr int32_t kLureX = 15600, kLureY = 6000;
 constexpr int kFollowAtk = 3;
