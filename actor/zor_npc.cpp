@@ -15,6 +15,8 @@
 #include "runtime/zor_uuid.h"
 #include "server/zor_servercore.h"
 
+constinit thread_local uint64_t g_NpcPlaceEpoch = 0;
+
 namespace {
 
 constexpr int32_t kDefaultRPFlag = 15;
@@ -54,6 +56,7 @@ bool SNpcValidater::IsValidToNpc(int32_t npcIndex) const {
 
 bool SNpc::Init(int32_t index, uint32_t id) {
     *this = SNpc();
+    ++g_NpcPlaceEpoch;
     m_Index = index;
     m_Id = id;
     m_RandSeed = id;
@@ -130,6 +133,7 @@ bool SNpc::LoadFromTemplate(uint32_t templateId, int32_t level, int32_t difficul
     m_Strength = m_Compound[11].Get(compound_base_idx);
     m_StrengthRecov = t.GetInt(kNpcTaStrengthRecov + slot);
     m_Unary[npc_unary_figureres] = t.GetInt(kNpcTaRes);
+    ++g_NpcPlaceEpoch;
     if (m_Type != npc_type_player) {
         m_AI.SetAIType(uint32_t(std::max(t.GetInt(kNpcTaAIType), 0)));
         m_AI.LoadFromTemplate(templateId, uint32_t(level), uint32_t(difficulty));
@@ -169,6 +173,7 @@ void SNpc::SetId(uint32_t id) {
 void SNpc::SetType(SNpcType type) {
     if (type == m_Type) return;
     m_Type = type;
+    ++g_NpcPlaceEpoch;
     SyncType();
 }
 
@@ -264,7 +269,11 @@ int64_t SNpc::GetExp() const {
 }
 
 int32_t SNpc::GetBarrierType() const {
-    return m_Type == npc_type_player ? 1 : TemplateInt(m_TemplateId, kNpcTaBarrier);
+    return BarrierTypeOf(m_Type, m_TemplateId);
+}
+
+int32_t SNpc::BarrierTypeOf(SNpcType type, uint32_t templateId) {
+    return type == npc_type_player ? 1 : TemplateInt(templateId, kNpcTaBarrier);
 }
 
 bool SNpc::IsCate(int32_t c) const {
@@ -298,12 +307,20 @@ int32_t SNpc::GetSelType() const {
 }
 
 int32_t SNpc::GetR() const {
-    const SNpcFigureQueryer f{uint32_t(m_Unary[npc_unary_figureres])};
-    return f.IsValid() ? f.GetInt(kNpcFigureR) : 0;
+    return FigureR(m_Unary[npc_unary_figureres]);
 }
 
 int32_t SNpc::GetH() const {
-    const SNpcFigureQueryer f{uint32_t(m_Unary[npc_unary_figureres])};
+    return FigureH(m_Unary[npc_unary_figureres]);
+}
+
+int32_t SNpc::FigureR(int32_t figure) {
+    const SNpcFigureQueryer f{uint32_t(figure)};
+    return f.IsValid() ? f.GetInt(kNpcFigureR) : 0;
+}
+
+int32_t SNpc::FigureH(int32_t figure) {
+    const SNpcFigureQueryer f{uint32_t(figure)};
     return f.IsValid() ? f.GetInt(kNpcFigureH) : 0;
 }
 

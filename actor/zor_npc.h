@@ -18,6 +18,7 @@
 #include "actor/zor_damagewrapper.h"
 #include "actor/zor_deathpunisher.h"
 #include "actor/zor_npcnumeric.h"
+#include "actor/zor_npcplaceepoch.h"
 #include "actor/zor_npcstatuslist.h"
 #include "actor/zor_npcvalidater.h"
 #include "map/zor_logicbarrier.h"
@@ -170,7 +171,10 @@ public:
     // The experience of the player whose body this is, 0 for other actors.
     int64_t GetExp() const;
     const SLogicVectorBase& GetPos() const { return m_Pos; }
-    void SetPos(const SLogicVectorBase& pos) { m_Pos = pos; }
+    void SetPos(const SLogicVectorBase& pos) {
+        m_Pos = pos;
+        ++g_NpcPlaceEpoch;
+    }
     int32_t GetPosX() const { return m_Pos.x; }
     int32_t GetPosY() const { return m_Pos.y; }
     int32_t GetPosZ() const { return m_Pos.z; }
@@ -246,6 +250,10 @@ public:
     int32_t GetSelType() const;
     int32_t GetR() const;
     int32_t GetH() const;
+    // What GetBarrierType, GetR and GetH answer for an actor of that kind, template or figure.
+    static int32_t BarrierTypeOf(SNpcType type, uint32_t templateId);
+    static int32_t FigureR(int32_t figure);
+    static int32_t FigureH(int32_t figure);
     int32_t GetSpecialFlags() const;
     int32_t GetSpawnFlag() const;
     // Column 7 of the actor's row in its map's spawn configuration; 0 without one.

@@ -64,12 +64,14 @@ void SNpc::SetUnaryAttr(SNpcUnaryAttr id, int32_t value) {
     if (id >= npc_unary_num || m_Unary[id] == value) return;
     m_Unary[id] = value;
     m_UnaryMark[id] = 1;
+    if (id == npc_unary_figureres) ++g_NpcPlaceEpoch;
 }
 
 void SNpc::ModUnaryAttr(SNpcUnaryAttr id, int32_t delta) {
     if (id >= npc_unary_num || delta == 0) return;
     m_Unary[id] = int32_t(uint32_t(m_Unary[id]) + uint32_t(delta));
     m_UnaryMark[id] = 1;
+    if (id == npc_unary_figureres) ++g_NpcPlaceEpoch;
 }
 
 int32_t SNpc::GetCalcActAccPercent() const {

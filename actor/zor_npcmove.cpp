@@ -27,6 +27,7 @@ void SNpc::SetPos(const SLogicVectorBase& pos, int, int trapArg, int notify) {
     const SLogicVectorBase old = m_Pos;
     const bool changed = old.x != pos.x || old.y != pos.y || old.z != pos.z;
     m_Pos = pos;
+    ++g_NpcPlaceEpoch;
     MoveBarrier();
     if (!changed) return;
     m_PosChanged = 1;

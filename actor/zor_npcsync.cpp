@@ -315,6 +315,7 @@ void SNpc::ChgSex(int32_t sex) {
         SNpcTemplateQueryer t(templateId);
         if (!t.IsValid()) return;
         m_TemplateId = templateId;
+        ++g_NpcPlaceEpoch;
         SetUnaryAttr(npc_unary_sex, sex);
         ChgRes(t.GetInt(kNpcTaRes));
         return;

@@ -43,6 +43,10 @@ bool HasGroup(const char* group) {
     return group != nullptr && group[0] != '\0';
 }
 
+SZoneNpc PlaceOf(SNpc* npc) {
+    return {npc->GetPos(), npc->GetCurResId(), npc->GetTemplateId(), npc->GetType(), npc};
+}
+
 }  // namespace
 
 void SZone::SList::ToEnd() {
@@ -64,7 +68,7 @@ int32_t SZone::SList::Erase(int32_t value) {
 
 void SZone::SNpcList::Add(int32_t index, SNpc* npc) {
     items.push_back(index);
-    npcs.push_back(npc);
+    npcs.push_back(PlaceOf(npc));
 }
 
 int SZone::SNpcList::Erase(int32_t index) {
@@ -78,6 +82,11 @@ void SZone::SNpcList::Clear() {
     items.clear();
     npcs.clear();
     ToEnd();
+}
+
+void SZone::SNpcList::TakePlaces() {
+    for (SZoneNpc& member : npcs) member = PlaceOf(member.npc);
+    placeEpoch = g_NpcPlaceEpoch;
 }
 
 int32_t SZone::SList::Next(int cursor) {
@@ -187,7 +196,7 @@ SPlayer* SZone::NextPlayer(int cursor) {
 SNpc* SZone::NextNpc(int cursor, const char* group) {
     uint32_t& at = m_Npcs.cursors[cursor];
     while (at < m_Npcs.npcs.size()) {
-        SNpc* npc = m_Npcs.npcs[at++];
+        SNpc* npc = m_Npcs.npcs[at++].npc;
         if (npc->IsValid() && InGroup(*npc, group)) return npc;
     }
     return nullptr;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "actor/zor_npcplaceepoch.h"
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_logicvector.h"
 
@@ -33,6 +34,17 @@ struct SZoneOffset {
     int32_t dy;
 };
 extern const SZoneOffset gZonePosDirOffset[kZoneDirNum];
+
+// A listed actor as the missile check's first tests read it: a copy of what places it (position,
+// figure, kind, template; g_NpcPlaceEpoch tells when it is current) beside its pool record, half
+// a cache line each, so that the many actors a check rejects cost no read of their records.
+struct SZoneNpc {
+    SLogicVectorBase pos;
+    int32_t figure = 0;
+    uint32_t templateId = 0;
+    uint32_t type = 0;
+    SNpc* npc = nullptr;
+};
 
 // The valid actor / live player of a pool index, null for any other index: the check every
 // member index of a zone passes.
@@ -81,12 +93,22 @@ public:
     void SkillRestartIterNpc() { m_Npcs.cursors[kSkillCursor] = 0; }
     SNpc* SkillIterNpc() { return NextNpc(kSkillCursor, nullptr); }
     void MissleRestartIterNpc() { m_Npcs.cursors[kMissleCursor] = 0; }
-    // The missile check's walk, inline for its cost per actor: the pool record of the next
-    // listed actor, null at the end. The record of a freed slot is given too; the caller
-    // tests SNpc::IsValid.
-    SNpc* MissleIterNpc() {
+    // The missile check's walk, inline for its cost per actor: the next listed actor that
+    // skip (a test of the place alone, changing nothing) does not pass over, with its place
+    // copied as it stands now; null at the end. A freed slot is given too; the caller tests
+    // SNpc::IsValid. A change to any actor since the copies were taken (a hit may move or
+    // remake one) has them taken again first.
+    template <class Skip>
+    const SZoneNpc* MissleIterNpc(Skip skip) {
         uint32_t& at = m_Npcs.cursors[kMissleCursor];
-        return at < m_Npcs.npcs.size() ? m_Npcs.npcs[at++] : nullptr;
+        const uint32_t n = uint32_t(m_Npcs.npcs.size());
+        if (at >= n) return nullptr;
+        if (m_Npcs.placeEpoch != g_NpcPlaceEpoch) m_Npcs.TakePlaces();
+        const SZoneNpc* list = m_Npcs.npcs.data();
+        uint32_t i = at;
+        while (i < n && skip(list[i])) ++i;
+        at = i < n ? i + 1 : n;
+        return i < n ? &list[i] : nullptr;
     }
     void RestartIterObj() { m_Objs.cursors[kIterCursor] = 0; }
     SObj* IterObj();
@@ -141,13 +163,17 @@ private:
     // The actor list also keeps each member's pool record, place for place, so that walks
     // (every missile's check runs one per zone around it) skip the pool lookup. A pool slot
     // keeps its address while the pool lives and its id tells a live actor from a freed slot,
-    // so a record answers as the lookup of its index would.
+    // so a record answers as the lookup of its index would. Beside the record stands the copy
+    // of the member's place, current while g_NpcPlaceEpoch equals placeEpoch.
     struct SNpcList : SList {
-        std::vector<SNpc*> npcs;
+        std::vector<SZoneNpc> npcs;
+        uint64_t placeEpoch = ~uint64_t(0);
 
         void Add(int32_t index, SNpc* npc);
         int Erase(int32_t index);
         void Clear();
+        // Copies every member's place from its record and notes the epoch.
+        void TakePlaces();
     };
 
     SPlayer* NextPlayer(int cursor);

@@ -1,6 +1,7 @@
 // SMissle's collisions: the victims of one check in the zones around the step, the hit limits,
 // the damage stack, hits on other missiles, and the sub-skills a missile casts.
 #include <algorithm>
+#include <optional>
 
 #include "actor/zor_npc.h"
 #include "db/log/zor_worldstatisticmgr.h"
@@ -40,6 +41,76 @@ SSkill* FindSkill(SNpc* owner, uint32_t id) {
 
 int64_t Sq(int64_t v) {
     return v * v;
+}
+
+// What a check's first tests compare the place of an actor with: the missile's position, its
+// step, reach and height window (both doubled: centre and half height).
+struct SReach {
+    SLogicVectorBase at;
+    int32_t heading = 0;
+    int64_t moveSq = 0;
+    bool sweeping = false;
+    int32_t r = 0;
+    int64_t windowMid2 = 0;
+    int64_t windowHalf2 = 0;
+};
+
+// The reach tests of one body: whether a place of it is out of reach or out of the height
+// window (|z + h / 2 - window centre| >= h / 2 + window half height, doubled).
+class SBodyReach {
+public:
+    SBodyReach(const SReach& k, const SMissleBodyCells::SBody& body)
+        : m_K(k),
+          m_Shaped(body.shaped),
+          m_ReachSq(Sq(int64_t(body.r) + k.r)),
+          m_ZOffset(int64_t(body.h) - k.windowMid2),
+          m_ZLimit(int64_t(body.h) + k.windowHalf2) {}
+
+    bool Away(const SZoneNpc& place) const {
+        return (!m_Shaped && !(m_K.sweeping ? SweepReaches(place) : Reaches(place))) || OutOfWindow(place);
+    }
+    // The next place of the zone's walk that is of the key's body and not away, or of another
+    // body; the tests chosen once for the scan.
+    const SZoneNpc* Next(SZone& zone, const SMissleBodyCells::SBodyKey& key) const {
+        if (m_Shaped)
+            return zone.MissleIterNpc([&](const SZoneNpc& p) { return key.Holds(p) && OutOfWindow(p); });
+        if (m_K.sweeping)
+            return zone.MissleIterNpc(
+                [&](const SZoneNpc& p) { return key.Holds(p) && (!SweepReaches(p) || OutOfWindow(p)); });
+        return zone.MissleIterNpc(
+            [&](const SZoneNpc& p) { return key.Holds(p) && (!Reaches(p) || OutOfWindow(p)); });
+    }
+
+private:
+    bool Reaches(const SZoneNpc& place) const {
+        return Sq(int64_t(place.pos.x) - m_K.at.x) + Sq(int64_t(place.pos.y) - m_K.at.y) <= m_ReachSq;
+    }
+    bool SweepReaches(const SZoneNpc& place) const {
+        return SMissle::ChkInCollisionXY(m_K.at, m_K.heading, m_K.moveSq, place.pos, m_ReachSq);
+    }
+    bool OutOfWindow(const SZoneNpc& place) const {
+        return std::abs(2 * int64_t(place.pos.z) + m_ZOffset) >= m_ZLimit;
+    }
+
+    const SReach& m_K;
+    bool m_Shaped;
+    int64_t m_ReachSq;
+    int64_t m_ZOffset;
+    int64_t m_ZLimit;
+};
+
+// The next actor of the zone's missile walk whose place is within reach, its cells taken;
+// null at the end. Apart from the check and not inlined into it, so that the scan over the
+// places, which rejects most, keeps its few values in registers.
+[[gnu::noinline]] const SZoneNpc* NextInReach(SZone& zone, const SReach& reach, SMissleBodyCells& cells) {
+    const SReach k = reach;
+    for (;;) {
+        const SMissleBodyCells::SBodyKey key = cells.Key();
+        const SZoneNpc* place = SBodyReach(k, cells.Body()).Next(zone, key);
+        if (place == nullptr || cells.Holds(*place)) return place;
+        cells.Take(*place);
+        if (!SBodyReach(k, cells.Body()).Away(*place)) return place;
+    }
 }
 
 }  // namespace
@@ -112,7 +183,9 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
     if (m_CollideEnabled == 0) return 0;
     SMap* map = GetMap();
     if (map == nullptr) return 0;
-    const SMissleAttrQueryer row(m_TemplateId);
+    // The tick's row when a tick runs the check.
+    std::optional<SMissleAttrQueryer> own;
+    const SMissleAttrQueryer& row = m_TickRow != nullptr ? *m_TickRow : own.emplace(m_TemplateId);
     if (!row.IsValid()) return 0;
     const bool sweeping = dx != 0 || dy != 0;
     const int32_t heading = sweeping ? g_MathUtility.RotByZAxis(dx, dy) : m_Heading;
@@ -152,9 +225,12 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
 
     SZone* zones[kMaxCheckZones];
     int count = map->SearchAroundZone(m_Pos, zones, kMaxCheckZones, r + kZoneReachAdd);
+    // A step's end may reach further zones; a check that does not move has them all.
     SZone* more[kMaxCheckZones];
     const int extra =
-        map->SearchAroundZone({m_Pos.x + dx, m_Pos.y + dy, m_Pos.z + dz}, more, 9, r + kZoneReachAdd);
+        dx == 0 && dy == 0 && dz == 0
+            ? 0
+            : map->SearchAroundZone({m_Pos.x + dx, m_Pos.y + dy, m_Pos.z + dz}, more, 9, r + kZoneReachAdd);
     for (int i = 0; i < extra && count < kMaxCheckZones; ++i)
         if (std::find(zones, zones + count, more[i]) == zones + count) zones[count++] = more[i];
 
@@ -178,24 +254,22 @@ int32_t SMissle::ProcessCollision(int32_t dx, int32_t dy, int32_t dz) {
         return r > 0;
     };
 
+    SReach reach{m_Pos, heading, moveSq, sweeping, r, windowMid2, windowHalf2};
+
     for (int z = 0; z < count && !done && m_Vanished == 0; ++z) {
         SZone* zone = zones[z];
         int32_t best = -1;
         int64_t bestD = 0;
         zone->MissleRestartIterNpc();
         // The skips are plain tests of the actor; the place tests, which most actors of a zone
-        // fail, come first.
-        while (SNpc* npc = zone->MissleIterNpc()) {
+        // fail, come first and read only the zone's copy of the place.
+        for (;;) {
+            reach.at = m_Pos;
+            const SZoneNpc* place = NextInReach(*zone, reach, cells);
+            if (place == nullptr) break;
+            const SLogicVectorBase& p = place->pos;
+            SNpc* npc = place->npc;
             if (!npc->IsValid()) continue;
-            const SLogicVectorBase& p = npc->GetPos();
-            if (!cells.IsShaped(*npc)) {
-                const int64_t reach = int64_t(cells.GetR(*npc)) + r;
-                if (sweeping ? !ChkInCollisionXY(m_Pos, heading, moveSq, p, reach * reach)
-                             : Sq(int64_t(p.x) - m_Pos.x) + Sq(int64_t(p.y) - m_Pos.y) > reach * reach)
-                    continue;
-            }
-            const int64_t nh = cells.GetH(*npc);
-            if (std::abs(2 * int64_t(p.z) + nh - windowMid2) >= nh + windowHalf2) continue;
             const int32_t idx = npc->GetIndex();
             if (npc->IsDestroyPending()) continue;
             if (idx == m_Target && row.GetInt(missle_atkfollower) == 0) continue;

@@ -249,6 +249,38 @@ TEST_F(MissleTest, HitLimitsPickTheNearestOrStopPerCheck) {
     }
 }
 
+// A zone keeps a copy of its actors' places for the checks; whatever moves or reshapes an actor
+// after a check reaches the next one.
+TEST_F(MissleTest, AChecksSeesActorsAsTheyStandNow) {
+    struct Case {
+        const char* change;
+        int32_t away;  // from the missile, outside its reach of 1000 + the body's 40
+        void (*apply)(SNpc&);
+    };
+    const Case cases[] = {
+        {"placed", 1100,
+         [](SNpc& n) {
+             n.SetPos({7000, 6000, 0});
+         }},
+        {"moved", 1100,
+         [](SNpc& n) {
+             n.SetPos({7000, 6000, 0}, 0, 0, 0);
+         }},
+        {"figure of radius 80", 1060, [](SNpc& n) { n.ChgRes(3); }},
+    };
+    for (const Case& c : cases) {
+        SNpc* body = AddPlayer(m_Map, {6000 + c.away, 6000, 0}).body;
+        SMissle* m = Make(kThreeACheck, {6000, 6000, 0});
+        ASSERT_NE(m, nullptr);
+        Passes(1);
+        EXPECT_FALSE(m->CheckRepeatDamage(body->GetIndex())) << c.change << ": out of reach";
+        c.apply(*body);
+        Passes(1);
+        EXPECT_TRUE(m->CheckRepeatDamage(body->GetIndex())) << c.change;
+        m->DoVanish(0);
+    }
+}
+
 TEST_F(MissleTest, TheDamageStackStartsEmptyAndRingsAt25) {
     SMissle* m = Make(kStraight, {100, 100, 0});
     ASSERT_NE(m, nullptr);
