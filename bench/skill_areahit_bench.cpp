@@ -47,15 +47,22 @@ void WidenVolley() {
         end = std::min(text.find('\t', at), rowEnd);
         cells.push_back(text.substr(at, end - at));
     }
-    for (size_t i = 0; i < names.size() && i < cells.size(); ++i) {
-        if (names[i] == "skill_attr_mostattack") cells[i] = "-1";
-        if (names[i] == "skill_attr_attack_radius" || names[i] == "skill_attr_cast_radius")
-            cells[i] = std::to_string(kRadius);
-        if (names[i] == "skill_special_flag") cells[i] = "2";  // no line-of-sight check
-        if (names[i] == "skill_attr_missle_id") cells[i] = "0";
-    }
+    // The widened cell of column i, appended to the row (GCC 12 warns falsely on a string
+    // replaced in place or prefixed with a literal).
+    auto cell = [&](size_t i) -> std::string {
+        const std::string name = i < names.size() ? names[i] : std::string();
+        if (name == "skill_attr_mostattack") return "-1";
+        if (name == "skill_attr_attack_radius" || name == "skill_attr_cast_radius")
+            return std::to_string(kRadius);
+        if (name == "skill_special_flag") return "2";  // no line-of-sight check
+        if (name == "skill_attr_missle_id") return "0";
+        return cells[i];
+    };
     std::string row;
-    for (size_t i = 0; i < cells.size(); ++i) row += (i == 0 ? "" : "\t") + cells[i];
+    for (size_t i = 0; i < cells.size(); ++i) {
+        if (i != 0) row += '\t';
+        row += cell(i);
+    }
     text.replace(rowAt, rowEnd - rowAt, row);
     zortest::WriteFile(path, text);
 }
