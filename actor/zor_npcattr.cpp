@@ -72,11 +72,6 @@ void SNpc::ModUnaryAttr(SNpcUnaryAttr id, int32_t delta) {
     m_UnaryMark[id] = 1;
 }
 
-int32_t SNpc::GetCalcActAccPercent() const {
-    const int32_t v = m_Unary[npc_unary_actacc];
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
-
 void SNpc::ModActAccPercent(int32_t delta) {
     ModUnaryAttr(npc_unary_actacc, delta);
 }

@@ -64,17 +64,12 @@ INpcMotionOwner* SNpcMotionCtrl::Owner() const {
 }
 
 const SMotionData* SNpcMotionCtrl::Data() const {
-    if (m_Step.on) return m_Step.data;
+    if (m_Step.on) return m_Step.info.data;
     return m_Act >= 0 && OwnerValid() ? Owner()->GetActData(m_Act) : nullptr;
 }
 
 void SNpcMotionCtrl::BeginStep() const {
-    m_Step.on = false;
-    const bool valid = OwnerValid();
-    m_Step.valid = valid;
-    m_Step.data = Data();
-    m_Step.scale = valid ? Owner()->GetBodyScale() : 100;
-    m_Step.dir = valid ? Owner()->GetDir() : 0;
+    Owner()->GetStepInfo(m_Act, m_Step.info);
     m_Step.on = true;
 }
 
@@ -116,20 +111,27 @@ void SNpcMotionCtrl::ChkActGroupChg() {
 }
 
 bool SNpcMotionCtrl::EfJump() const {
-    if (!OwnerValid() || Owner()->GetDoing() != 1) return false;
+    if (!OwnerValid() || (m_Step.on ? m_Step.info.doing : Owner()->GetDoing()) != 1) return false;
     int32_t type = 0;
     IMotionGeometry* geometry = nullptr;
     return !Owner()->GetMap(type, geometry) || type == 0 || type == 4 || IsNoAppend();
 }
 
 void SNpcMotionCtrl::Active(int ms) {
-    if (ms == 0 || EfJump()) return;
+    if (ms == 0) return;
+    // The first frame's look at the owner also answers the jump check; stopping the act on a
+    // change of act group drops it.
+    BeginStep();
+    if (EfJump()) {
+        EndStep();
+        return;
+    }
     ChkActGroupChg();
     const int total = int(float(ms) * m_Speed) + m_Carried;
     const int steps = total / kFrameMs;
     m_Carried = total % kFrameMs;
     for (int s = 0; s < steps; ++s) {
-        BeginStep();
+        if (s > 0 || !m_Step.on) BeginStep();
         SLogicVectorBase own;
         const bool done = IsActDone() != 0;
         if (!done) {
@@ -156,12 +158,12 @@ void SNpcMotionCtrl::Active(int ms) {
 }
 
 int32_t SNpcMotionCtrl::Scaled(int32_t v) const {
-    const int32_t scale = m_Step.on ? m_Step.scale : OwnerValid() ? Owner()->GetBodyScale() : 100;
+    const int32_t scale = m_Step.on ? m_Step.info.scale : OwnerValid() ? Owner()->GetBodyScale() : 100;
     return scale == 100 ? v : int32_t(uint32_t(v) * uint32_t(scale)) / 100;
 }
 
 void SNpcMotionCtrl::LocalToWorld(SLogicVectorBase& v) const {
-    const uint32_t dir = m_Step.on ? m_Step.dir : OwnerValid() ? Owner()->GetDir() : 0;
+    const uint32_t dir = m_Step.on ? m_Step.info.dir : OwnerValid() ? Owner()->GetDir() : 0;
     int32_t x = 0, y = 0;
     g_MathUtility.TransDeltaLocalToWorld(Scaled(v.x), Scaled(v.y), int32_t(dir), x, y);
     v.x = x;
@@ -433,10 +435,6 @@ int SNpcMotionCtrl::IsEnvStoped(int slot) const {
     return IsZero(m_Env[slot].vel) ? 1 : 0;
 }
 
-bool SNpcMotionCtrl::IsNoAppend() const {
-    return IsZero(m_Env[2].vel) && IsZero(m_Env[3].vel);
-}
-
 void SNpcMotionCtrl::PackAppend(uint8_t* buf, uint32_t actorId, int slot, const SLogicVectorBase& vel,
                                 const SLogicVectorBase& acc, int remaining) {
     const uint16_t rest = uint16_t(remaining);
@@ -463,13 +461,19 @@ void SNpcMotionCtrl::Append(const SLogicVectorBase& vel, const SLogicVectorBase&
 
 void SNpcMotionCtrl::EnvStep(const SMotionEnv& env, int ms, bool minFall, SLogicVectorBase& dv,
                              SLogicVectorBase& disp, int32_t& remaining) {
-    dv = {env.acc.x * ms / kFrameMs, env.acc.y * ms / kFrameMs, env.acc.z * ms / kFrameMs};
+    // A whole frame, the step of every pass, scales by one: no division.
+    const bool frame = ms == kFrameMs;
+    dv = frame ? env.acc
+               : SLogicVectorBase{env.acc.x * ms / kFrameMs, env.acc.y * ms / kFrameMs,
+                                  env.acc.z * ms / kFrameMs};
     // A fall never stalls: a falling slot gains at least one unit a step.
     if (minFall && ms != 0 && env.acc.z < 0 && dv.z == 0) dv.z = -1;
     const SLogicVectorBase avg{(dv.x + 2 * env.vel.x) / 2, (dv.y + 2 * env.vel.y) / 2,
                                (dv.z + 2 * env.vel.z) / 2};
-    disp = {int32_t(int64_t(avg.x) * ms / kFrameMs), int32_t(int64_t(avg.y) * ms / kFrameMs),
-            int32_t(int64_t(avg.z) * ms / kFrameMs)};
+    disp = frame ? avg
+                 : SLogicVectorBase{int32_t(int64_t(avg.x) * ms / kFrameMs),
+                                    int32_t(int64_t(avg.y) * ms / kFrameMs),
+                                    int32_t(int64_t(avg.z) * ms / kFrameMs)};
     remaining = env.remaining;
     if (env.limited == 0) return;
     const int32_t len =
@@ -532,10 +536,9 @@ void SNpcMotionCtrl::CalcEnv(int ms, SLogicVectorBase& out) const {
 uint32_t SNpcMotionCtrl::ApplyMove(SLogicVectorBase& move) {
     if (!OwnerValid() || IsZero(move)) return 0;
     INpcMotionOwner* owner = Owner();
-    int32_t mapType = 0;
     IMotionGeometry* geometry = nullptr;
-    if (!owner->GetMap(mapType, geometry) || geometry == nullptr) return 0;
-    const SLogicVectorBase pos = owner->GetPos();
+    SLogicVectorBase pos;
+    if (!owner->GetMapPos(geometry, pos) || geometry == nullptr) return 0;
     if (pos.x < 0 || pos.y < 0 || pos.z < 0) return kBarrierAll;
     SLogicVectorBase normal;
     SLogicVectorBase* wantNormal = owner->MotionMoveNeedNormal() ? &normal : nullptr;
