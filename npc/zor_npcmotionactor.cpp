@@ -123,6 +123,10 @@ void SNpcMotionActor::OnActRunIntoBarrier() {
     if (SNpc* npc = Npc(m_Index)) npc->GetStatusList().OnCommonEvent(25, 0, 0);
 }
 
+void SNpcMotionActor::OnPushesChged() {
+    if (SNpc* npc = Npc(m_Index)) npc->GetAction().ForgetPushesIdle();
+}
+
 void SNpcMotionActor::SetEnvCheck() {
     if (SNpc* npc = Npc(m_Index)) npc->GetAction().SetEnvCheck();
 }

@@ -64,13 +64,13 @@ INpcMotionOwner* SNpcMotionCtrl::Owner() const {
 }
 
 const SMotionData* SNpcMotionCtrl::Data() const {
-    if (m_Step.on) return m_Step.info.data;
+    if (m_StepOn) return m_StepInfo.data;
     return m_Act >= 0 && OwnerValid() ? Owner()->GetActData(m_Act) : nullptr;
 }
 
 void SNpcMotionCtrl::BeginStep() const {
-    Owner()->GetStepInfo(m_Act, m_Step.info);
-    m_Step.on = true;
+    Owner()->GetStepInfo(m_Act, m_StepInfo);
+    m_StepOn = true;
 }
 
 void SNpcMotionCtrl::PlayAct(int act, float speed, unsigned int, unsigned int, unsigned int motionOff) {
@@ -111,7 +111,7 @@ void SNpcMotionCtrl::ChkActGroupChg() {
 }
 
 bool SNpcMotionCtrl::EfJump() const {
-    if (!OwnerValid() || (m_Step.on ? m_Step.info.doing : Owner()->GetDoing()) != 1) return false;
+    if (!OwnerValid() || (m_StepOn ? m_StepInfo.doing : Owner()->GetDoing()) != 1) return false;
     int32_t type = 0;
     IMotionGeometry* geometry = nullptr;
     return !Owner()->GetMap(type, geometry) || type == 0 || type == 4 || IsNoAppend();
@@ -131,7 +131,7 @@ void SNpcMotionCtrl::Active(int ms) {
     const int steps = total / kFrameMs;
     m_Carried = total % kFrameMs;
     for (int s = 0; s < steps; ++s) {
-        if (s > 0 || !m_Step.on) BeginStep();
+        if (s > 0 || !m_StepOn) BeginStep();
         SLogicVectorBase own;
         const bool done = IsActDone() != 0;
         if (!done) {
@@ -158,12 +158,12 @@ void SNpcMotionCtrl::Active(int ms) {
 }
 
 int32_t SNpcMotionCtrl::Scaled(int32_t v) const {
-    const int32_t scale = m_Step.on ? m_Step.info.scale : OwnerValid() ? Owner()->GetBodyScale() : 100;
+    const int32_t scale = m_StepOn ? m_StepInfo.scale : OwnerValid() ? Owner()->GetBodyScale() : 100;
     return scale == 100 ? v : int32_t(uint32_t(v) * uint32_t(scale)) / 100;
 }
 
 void SNpcMotionCtrl::LocalToWorld(SLogicVectorBase& v) const {
-    const uint32_t dir = m_Step.on ? m_Step.info.dir : OwnerValid() ? Owner()->GetDir() : 0;
+    const uint32_t dir = m_StepOn ? m_StepInfo.dir : OwnerValid() ? Owner()->GetDir() : 0;
     int32_t x = 0, y = 0;
     g_MathUtility.TransDeltaLocalToWorld(Scaled(v.x), Scaled(v.y), int32_t(dir), x, y);
     v.x = x;
@@ -406,6 +406,8 @@ void SNpcMotionCtrl::ChgEnv(int slot, const SLogicVectorBase& vel, const SLogicV
                             int remaining, unsigned int raw) {
     if (slot < 0 || slot >= kMotionEnvSlots || !OwnerValid()) return;
     m_Env[slot] = SMotionEnv{Raw(vel, raw), Raw(acc, raw), limited, remaining};
+    NoteEnv(slot);
+    if (slot >= 2) Owner()->OnPushesChged();
 }
 
 void SNpcMotionCtrl::ModEnv(int slot, const SLogicVectorBase& vel, const SLogicVectorBase& acc,
@@ -413,6 +415,8 @@ void SNpcMotionCtrl::ModEnv(int slot, const SLogicVectorBase& vel, const SLogicV
     if (slot < 0 || slot >= kMotionEnvSlots || !OwnerValid()) return;
     m_Env[slot].vel = Raw(vel, raw);
     m_Env[slot].acc = Raw(acc, raw);
+    NoteEnv(slot);
+    if (slot >= 2) Owner()->OnPushesChged();
 }
 
 void SNpcMotionCtrl::ChgLandEnv(const SLogicVectorBase& vel, const SLogicVectorBase& acc, int remaining,
@@ -494,16 +498,18 @@ void SNpcMotionCtrl::ActiveEnv(int ms, SLogicVectorBase& out) {
     if (!OwnerValid()) return;
     SLogicVectorBase sum;
     for (int s = 0; s < kMotionEnvSlots; ++s) {
+        if ((m_EnvLive >> s & 1) == 0) continue;
         SMotionEnv& env = m_Env[s];
-        if (env.Idle()) continue;
         if (env.limited != 0 && env.remaining == 0) {
             env.vel = {};
+            NoteEnv(s);
             continue;
         }
         SLogicVectorBase dv, disp;
         EnvStep(env, ms, true, dv, disp, env.remaining);
         Add(sum, disp);
         Add(env.vel, dv);
+        NoteEnv(s);
         if (s == 0 && env.acc.z < 0) {
             if ((m_Apex & 1) == 0 && env.vel.z <= -2 * env.acc.z) {
                 Owner()->OnEnvSpeedZChgDir(1);
@@ -594,6 +600,7 @@ void SNpcMotionCtrl::BarrierMove(int type, SLogicVectorBase& move) {
                 }
             }
         }
+        for (int s = 0; s < kMotionEnvSlots; ++s) NoteEnv(s);
     }
     if (type == 1 && stop) move.x = 0;
     if (type == 2 && stop) move.y = 0;

@@ -100,6 +100,8 @@ public:
         int doing = 0;
         bool valid = false;
     };
+    // A push (environment slot 2 or 3) was written.
+    virtual void OnPushesChged() {}
     // GetMap's geometry and the position, in one ask for a move; false without a map.
     virtual bool GetMapPos(IMotionGeometry*& geometry, SLogicVectorBase& pos) const {
         int32_t type = 0;
@@ -150,6 +152,7 @@ public:
     void SetEnvCheck() override;
     void Broadcast(const void* msg, uint32_t len) override;
     bool GetMapPos(IMotionGeometry*& geometry, SLogicVectorBase& pos) const override;
+    void OnPushesChged() override;
     void GetStepInfo(int act, SStepInfo& out) const override;
 
 private:
@@ -232,11 +235,7 @@ public:
     }
     // A push in slot 2 or 3, whichever is idle (none: nothing), told to the clients around.
     void Append(const SLogicVectorBase& vel, const SLogicVectorBase& acc, int remaining, unsigned int raw);
-    bool IsNoAppend() const {
-        const SLogicVectorBase& a = m_Env[2].vel;
-        const SLogicVectorBase& b = m_Env[3].vel;
-        return (a.x | a.y | a.z | b.x | b.y | b.z) == 0;
-    }
+    bool IsNoAppend() const { return (m_EnvMoving & 0xC) == 0; }
     // The 'L' message of a push.
     static void PackAppend(uint8_t* buf, uint32_t actorId, int slot, const SLogicVectorBase& vel,
                            const SLogicVectorBase& acc, int remaining);
@@ -274,7 +273,7 @@ public:
 private:
     INpcMotionOwner* Owner() const;
     bool OwnerValid() const {
-        if (m_Step.on) return m_Step.info.valid;
+        if (m_StepOn) return m_StepInfo.valid;
         const INpcMotionOwner* o = Owner();
         return o != nullptr && o->IsValid();
     }
@@ -286,14 +285,15 @@ private:
                    : nullptr;
     }
     int32_t Scaled(int32_t v) const;
-    // What one step of Active reads of its owner many times, taken once at the step's start;
-    // playing or stopping an act (also from an event the step raises) drops it.
-    struct SStepCache {
-        bool on = false;
-        INpcMotionOwner::SStepInfo info;
-    };
     void BeginStep() const;
-    void EndStep() const { m_Step.on = false; }
+    void EndStep() const { m_StepOn = false; }
+    // Refreshes the bits of slot s in m_EnvLive and m_EnvMoving after a write.
+    void NoteEnv(int s) {
+        const uint8_t bit = uint8_t(1u << s);
+        const SMotionEnv& e = m_Env[s];
+        m_EnvLive = uint8_t(e.Idle() ? m_EnvLive & ~bit : m_EnvLive | bit);
+        m_EnvMoving = uint8_t((e.vel.x | e.vel.y | e.vel.z) == 0 ? m_EnvMoving & ~bit : m_EnvMoving | bit);
+    }
     // The act's own motion of one frame (the translation steps of TriggerAct) on the given state.
     void OwnMotion(const SMotionData* d, int frame, int& loopIndex, int& transIndex, SLogicVectorBase& speed,
                    SLogicVectorBase& out) const;
@@ -303,10 +303,10 @@ private:
                         SLogicVectorBase& disp, int32_t& remaining);
 
     // What a moving step reads comes first and fills two cache lines: the act and its clock,
-    // the move type, the base target, the residue of the environment's move, the owner and
-    // the step's look at it. The environment motions follow on two lines of their own (slots
-    // 2 and 3, the pushes a standing body's check reads, share the second); the act's own
-    // state, read only while an act plays, comes last.
+    // the move type, the base target, the residue of the environment's move, the owner, the
+    // step's look at it and the masks of the environment slots. The slots follow on two lines
+    // of their own, of which a step reads only the live ones (a run: slot 0 on the first);
+    // the act's own state, read only while an act plays, comes last.
     int32_t m_Act = -1;
     float m_Speed = 1.0f;
     int32_t m_Frame = 0;
@@ -316,7 +316,14 @@ private:
     SLogicVectorBase m_BaseTarget{-1, -1, -1};
     SLogicVectorBase m_Residual;
     INpcMotionOwner* m_Other = nullptr;  // an owner of the caller's, else null
-    mutable SStepCache m_Step;
+    // What one step of Active reads of its owner many times, taken once at the step's start;
+    // playing or stopping an act (also from an event the step raises) drops it.
+    mutable INpcMotionOwner::SStepInfo m_StepInfo;
+    mutable bool m_StepOn = false;
+    // Bit s set while environment slot s is not idle (m_EnvLive) and while it has a velocity
+    // (m_EnvMoving): a step passes idle slots by, and the push check reads no slot.
+    uint8_t m_EnvLive = 0;
+    uint8_t m_EnvMoving = 0;
     SNpcMotionActor m_Actor;  // the pool's actor, when bound by index
     SMotionEnv m_Env[kMotionEnvSlots];
     int32_t m_PreFrame = 0;
