@@ -261,7 +261,8 @@ bool SNpc::IsSavable() const {
 }
 
 int32_t SNpc::GetSpecialFlags() const {
-    return TemplateInt(m_TemplateId, kNpcTaSpecialFlag);
+    const SNpcTemplateSet* set = SGetNpcTemplateSet();
+    return set != nullptr ? set->GetSpecialFlags(m_TemplateId) : 0;
 }
 int64_t SNpc::GetExp() const {
     const SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr;

@@ -263,7 +263,11 @@ public:
     int32_t GetUnaryAttr(SNpcUnaryAttr id) const { return id < npc_unary_num ? m_Unary[id] : 0; }
     void SetUnaryAttr(SNpcUnaryAttr id, int32_t value);
     void ModUnaryAttr(SNpcUnaryAttr id, int32_t delta);
-    int32_t GetCalcActAccPercent() const;
+    // The action speed percent clamped to 0..255; inline, the action machine reads it each step.
+    int32_t GetCalcActAccPercent() const {
+        const int32_t v = m_Unary[npc_unary_actacc];
+        return v < 0 ? 0 : (v > 255 ? 255 : v);
+    }
     void ModActAccPercent(int32_t delta);
     int32_t GetMainTalentGroup() const { return m_Unary[npc_unary_maintalent]; }
     void ChgMainTalentGroup(int32_t group) { SetUnaryAttr(npc_unary_maintalent, group); }

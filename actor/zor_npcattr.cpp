@@ -74,11 +74,6 @@ void SNpc::ModUnaryAttr(SNpcUnaryAttr id, int32_t delta) {
     if (id == npc_unary_figureres) ++g_NpcPlaceEpoch;
 }
 
-int32_t SNpc::GetCalcActAccPercent() const {
-    const int32_t v = m_Unary[npc_unary_actacc];
-    return v < 0 ? 0 : (v > 255 ? 255 : v);
-}
-
 void SNpc::ModActAccPercent(int32_t delta) {
     ModUnaryAttr(npc_unary_actacc, delta);
 }

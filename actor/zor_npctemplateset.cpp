@@ -127,9 +127,11 @@ bool SNpcTemplateSet::Reload(const ILogicCfg* old) {
 }
 
 bool SNpcTemplateSet::Varify() {
+    m_SpecialFlags.assign(size_t(GetRowNum()), 0);
     for (int r = 0; r < GetRowNum(); ++r) {
         const int frame = GetInt(r, kNpcTaReviveFrame);
         if (frame > 0) SetInt(r, kNpcTaReviveFrame, frame / kReviveFrameDiv);
+        m_SpecialFlags[size_t(r)] = GetInt(r, kNpcTaSpecialFlag);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "config/zor_tabconfig.h"
 
@@ -123,8 +124,19 @@ public:
 
     // The tab load, then Varify; false only when the tab load fails.
     bool Reload(const ILogicCfg* old) override;
-    // Revive frames above 0 become value / 50. Always true.
+    // Revive frames above 0 become value / 50, and the special flags are kept apart. Always
+    // true.
     bool Varify();
+    // Column "npcta_special_flag" of template templateId (row templateId - 1), 0 without that
+    // row: every move of an actor asks it, so Varify keeps the column in an array of its own.
+    int32_t GetSpecialFlags(uint32_t templateId) const {
+        const uint32_t row = templateId - 1;
+        if (templateId == 0 || row >= uint32_t(GetRowNum())) return 0;
+        return row < m_SpecialFlags.size() ? m_SpecialFlags[row] : GetInt(int(row), kNpcTaSpecialFlag);
+    }
+
+private:
+    std::vector<int32_t> m_SpecialFlags;  // by row, filled by Varify
 };
 
 // Binds row templateId - 1 of a table (the calling world core's by default); unbound when

@@ -16,8 +16,9 @@ bool SNpc::CanTrap() const {
 }
 
 void SNpc::ChkTrap(const SLogicVectorBase& from, const SLogicVectorBase& to, uint32_t sweep) {
+    if (!CanTrap()) return;
     SMap* map = GetMap();
-    if (map == nullptr || !CanTrap()) return;
+    if (map == nullptr) return;
     const uint32_t trap = map->GetTraper().ChkTrap(from, to, sweep);
     if (trap == m_CurTrap) return;
     const uint32_t old = m_CurTrap;

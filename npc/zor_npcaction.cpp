@@ -67,6 +67,7 @@ void SNpcAction::Init(int32_t ownerIndex) {
     m_EnvCheckFlag = 0;
     m_DeathPos = m_LandPos = {-1, -1, -1};
     m_PosCorrect = 0;
+    m_PushesIdle = 0;
     m_Caught = -1;
     m_CaughtId = m_CatchState = 0;
     m_PursuitDir = -1;
@@ -96,7 +97,10 @@ void SNpcAction::Active(int32_t ms) {
         ++m_Ticks;
         ProcAction();
         // A standing body without pushes does not move: the controller would return at once.
-        if (m_Cur.kind != npc_doing_stand || !m_Motion.IsNoAppend()) m_Motion.Active(kStepMs);
+        if (m_Cur.kind != npc_doing_stand || !PushesIdle()) {
+            m_Motion.Active(kStepMs);
+            m_PushesIdle = 0;
+        }
         ProcStatus();
         m_PauseSteps += m_Stride - 1;
     }

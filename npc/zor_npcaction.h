@@ -218,6 +218,8 @@ public:
     // Asks for a correction of the client's position (the actor's own moves set it too).
     void SetPosCorrect() { m_PosCorrect = 1; }
     bool IsPosCorrect() const { return m_PosCorrect != 0; }
+    // The motion controller wrote a push.
+    void ForgetPushesIdle() { m_PushesIdle = 0; }
 
     // ---- runs and walks (zor_npcactionmove.cpp)
     int32_t ForceRun(int32_t x, int32_t y, int32_t runType, uint32_t flags);
@@ -424,6 +426,10 @@ public:
 private:
     SNpc* Owner() const;
     bool HasAct(int32_t act) const;
+    bool PushesIdle() {
+        if (m_PushesIdle == 0) m_PushesIdle = m_Motion.IsNoAppend() ? 1 : 0;
+        return m_PushesIdle != 0;
+    }
     // Stores the request, runs do and clears the request: the form of every Force operation.
     template <class Do>
     int32_t Force(int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d, Do doIt) {
@@ -509,7 +515,8 @@ private:
     // offset 144 of the actor record, 32 bytes before a line starts: the step counters and
     // flags finish that line; the doings and the stand counter (the doing state's first
     // field) fill the next, the land and sky moves the one after; the motion controller then
-    // starts on a line of its own, with the pushes a standing body's step reads on one line.
+    // starts on a line of its own, which a standing body's step does not read while its
+    // pushes are known to be idle (m_PushesIdle).
     int32_t m_Owner = -1;
     int32_t m_PauseSteps = 0;
     int32_t m_PosLockSteps = 0;
@@ -517,7 +524,11 @@ private:
     int32_t m_Stride = 1;
     uint32_t m_EnvCheckFlag = 0;
     uint32_t m_Ticks = 0;  // steps taken, for the timing of casts' repeated costs
-    uint32_t m_PosCorrect = 0;
+    uint16_t m_PosCorrect = 0;
+    // 1 while the controller's pushes are known to be idle, so that a standing body's step
+    // passes the controller by without reading it; every step of the controller and every
+    // write of a push forgets it.
+    uint16_t m_PushesIdle = 0;
     SDoing m_Cur;
     SDoing m_Prev;
     SDoing m_Req;

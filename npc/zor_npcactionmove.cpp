@@ -192,7 +192,7 @@ int32_t SNpcAction::DoLandMove(int32_t x, int32_t y, int32_t stepDist, int32_t a
     const unsigned fast = s.stepDist * m_Stride > kFastStep ? 1 : 0;
     s.pending = actFlag != 0 ? pending : 0;
     s.backwards = 0xFF;
-    s.lastSyncMs = SGetMilliSecondes();
+    s.lastSyncMs = SGetCoarseMilliSecondes();
     if (actFlag == 3 && side != 1) npc->Turn(dir, 0, 1, 1, 0);
     m_Motion.ChgLandEnv(DirVelocity(dir, int64_t(s.stepDist) * m_Stride), {}, remaining, fast);
     s.destX = x;
@@ -213,9 +213,10 @@ int32_t SNpcAction::OnLandMove(bool broadcast, SLandMoveState& s, bool syncDir) 
         s.backwards = backwards;
     }
     if (syncDir) {
-        const uint32_t now = SGetMilliSecondes();
+        // The throttle reads the cheap clock on every step; a message sent takes the exact time.
+        const uint32_t now = SGetCoarseMilliSecondes();
         if (backwards != s.backwards || now - s.lastSyncMs > kDirSyncMs) {
-            npc->SyncDir(1, 0, now);
+            npc->SyncDir(1, 0, SGetMilliSecondes());
             s.lastSyncMs = now;
         }
     }

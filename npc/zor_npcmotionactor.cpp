@@ -14,6 +14,14 @@ SNpc* Npc(int32_t index) {
     return npc != nullptr && npc->IsValid() ? npc : nullptr;
 }
 
+// The record of an act for the actor's figure and act group; null for none.
+const SMotionData* ActData(const SNpc* npc, int act) {
+    if (npc == nullptr || act < 0) return nullptr;
+    const SNpcMotionSet* set = GetNpcMotionSet();
+    if (set == nullptr) return nullptr;
+    return set->GetNpcActData(unsigned(npc->GetCurActRes()), unsigned(act), npc->GetCurActGroup());
+}
+
 }  // namespace
 
 bool SNpcMotionActor::IsValid() const {
@@ -21,10 +29,7 @@ bool SNpcMotionActor::IsValid() const {
 }
 
 const SMotionData* SNpcMotionActor::GetActData(int act) const {
-    const SNpc* npc = Npc(m_Index);
-    const SNpcMotionSet* set = GetNpcMotionSet();
-    if (npc == nullptr || set == nullptr || act < 0) return nullptr;
-    return set->GetNpcActData(unsigned(npc->GetCurActRes()), unsigned(act), npc->GetCurActGroup());
+    return ActData(Npc(m_Index), act);
 }
 
 int SNpcMotionActor::GetCurActGroup() const {
@@ -68,14 +73,25 @@ uint32_t SNpcMotionActor::GetId() const {
 
 // The map's type and its geometry.
 bool SNpcMotionActor::GetMap(int32_t& type, IMotionGeometry*& geometry) const {
+    SMap* map = AimAtMap(Npc(m_Index), geometry);
+    if (map != nullptr) type = map->GetMapType();
+    return map != nullptr;
+}
+
+bool SNpcMotionActor::GetMapPos(IMotionGeometry*& geometry, SLogicVectorBase& pos) const {
     const SNpc* npc = Npc(m_Index);
+    if (AimAtMap(npc, geometry) == nullptr) return false;
+    pos = npc->GetPos();
+    return true;
+}
+
+SMap* SNpcMotionActor::AimAtMap(const SNpc* npc, IMotionGeometry*& geometry) const {
     SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
     geometry = nullptr;
-    if (map == nullptr) return false;
-    type = map->GetMapType();
+    if (map == nullptr) return nullptr;
     m_Geometry.Aim(&map->GetGeometry(), map->GetBarrierChkFlag());
     geometry = &m_Geometry;
-    return true;
+    return map;
 }
 
 void SNpcMotionActor::MoveTo(const SLogicVectorBase& pos) {
@@ -107,8 +123,23 @@ void SNpcMotionActor::OnActRunIntoBarrier() {
     if (SNpc* npc = Npc(m_Index)) npc->GetStatusList().OnCommonEvent(25, 0, 0);
 }
 
+void SNpcMotionActor::OnPushesChged() {
+    if (SNpc* npc = Npc(m_Index)) npc->GetAction().ForgetPushesIdle();
+}
+
 void SNpcMotionActor::SetEnvCheck() {
     if (SNpc* npc = Npc(m_Index)) npc->GetAction().SetEnvCheck();
+}
+
+void SNpcMotionActor::GetStepInfo(int act, SStepInfo& out) const {
+    out = SStepInfo{};
+    const SNpc* npc = Npc(m_Index);
+    if (npc == nullptr) return;
+    out.valid = true;
+    out.data = ActData(npc, act);
+    out.scale = npc->GetCompoundAttr(kBodyScaleAttr, compound_current_idx);
+    out.dir = npc->GetDir();
+    out.doing = npc->GetAction().GetDoing();
 }
 
 void SNpcMotionActor::Broadcast(const void* msg, uint32_t len) {

@@ -64,18 +64,13 @@ INpcMotionOwner* SNpcMotionCtrl::Owner() const {
 }
 
 const SMotionData* SNpcMotionCtrl::Data() const {
-    if (m_Step.on) return m_Step.data;
+    if (m_StepOn) return m_StepInfo.data;
     return m_Act >= 0 && OwnerValid() ? Owner()->GetActData(m_Act) : nullptr;
 }
 
 void SNpcMotionCtrl::BeginStep() const {
-    m_Step.on = false;
-    const bool valid = OwnerValid();
-    m_Step.valid = valid;
-    m_Step.data = Data();
-    m_Step.scale = valid ? Owner()->GetBodyScale() : 100;
-    m_Step.dir = valid ? Owner()->GetDir() : 0;
-    m_Step.on = true;
+    Owner()->GetStepInfo(m_Act, m_StepInfo);
+    m_StepOn = true;
 }
 
 void SNpcMotionCtrl::PlayAct(int act, float speed, unsigned int, unsigned int, unsigned int motionOff) {
@@ -116,20 +111,27 @@ void SNpcMotionCtrl::ChkActGroupChg() {
 }
 
 bool SNpcMotionCtrl::EfJump() const {
-    if (!OwnerValid() || Owner()->GetDoing() != 1) return false;
+    if (!OwnerValid() || (m_StepOn ? m_StepInfo.doing : Owner()->GetDoing()) != 1) return false;
     int32_t type = 0;
     IMotionGeometry* geometry = nullptr;
     return !Owner()->GetMap(type, geometry) || type == 0 || type == 4 || IsNoAppend();
 }
 
 void SNpcMotionCtrl::Active(int ms) {
-    if (ms == 0 || EfJump()) return;
+    if (ms == 0) return;
+    // The first frame's look at the owner also answers the jump check; stopping the act on a
+    // change of act group drops it.
+    BeginStep();
+    if (EfJump()) {
+        EndStep();
+        return;
+    }
     ChkActGroupChg();
     const int total = int(float(ms) * m_Speed) + m_Carried;
     const int steps = total / kFrameMs;
     m_Carried = total % kFrameMs;
     for (int s = 0; s < steps; ++s) {
-        BeginStep();
+        if (s > 0 || !m_StepOn) BeginStep();
         SLogicVectorBase own;
         const bool done = IsActDone() != 0;
         if (!done) {
@@ -156,12 +158,12 @@ void SNpcMotionCtrl::Active(int ms) {
 }
 
 int32_t SNpcMotionCtrl::Scaled(int32_t v) const {
-    const int32_t scale = m_Step.on ? m_Step.scale : OwnerValid() ? Owner()->GetBodyScale() : 100;
+    const int32_t scale = m_StepOn ? m_StepInfo.scale : OwnerValid() ? Owner()->GetBodyScale() : 100;
     return scale == 100 ? v : int32_t(uint32_t(v) * uint32_t(scale)) / 100;
 }
 
 void SNpcMotionCtrl::LocalToWorld(SLogicVectorBase& v) const {
-    const uint32_t dir = m_Step.on ? m_Step.dir : OwnerValid() ? Owner()->GetDir() : 0;
+    const uint32_t dir = m_StepOn ? m_StepInfo.dir : OwnerValid() ? Owner()->GetDir() : 0;
     int32_t x = 0, y = 0;
     g_MathUtility.TransDeltaLocalToWorld(Scaled(v.x), Scaled(v.y), int32_t(dir), x, y);
     v.x = x;
@@ -404,6 +406,8 @@ void SNpcMotionCtrl::ChgEnv(int slot, const SLogicVectorBase& vel, const SLogicV
                             int remaining, unsigned int raw) {
     if (slot < 0 || slot >= kMotionEnvSlots || !OwnerValid()) return;
     m_Env[slot] = SMotionEnv{Raw(vel, raw), Raw(acc, raw), limited, remaining};
+    NoteEnv(slot);
+    if (slot >= 2) Owner()->OnPushesChged();
 }
 
 void SNpcMotionCtrl::ModEnv(int slot, const SLogicVectorBase& vel, const SLogicVectorBase& acc,
@@ -411,6 +415,8 @@ void SNpcMotionCtrl::ModEnv(int slot, const SLogicVectorBase& vel, const SLogicV
     if (slot < 0 || slot >= kMotionEnvSlots || !OwnerValid()) return;
     m_Env[slot].vel = Raw(vel, raw);
     m_Env[slot].acc = Raw(acc, raw);
+    NoteEnv(slot);
+    if (slot >= 2) Owner()->OnPushesChged();
 }
 
 void SNpcMotionCtrl::ChgLandEnv(const SLogicVectorBase& vel, const SLogicVectorBase& acc, int remaining,
@@ -431,10 +437,6 @@ void SNpcMotionCtrl::GetEnv(int slot, SLogicVectorBase& vel, SLogicVectorBase& a
 int SNpcMotionCtrl::IsEnvStoped(int slot) const {
     if (slot < 0 || slot >= kMotionEnvSlots || !OwnerValid()) return 1;
     return IsZero(m_Env[slot].vel) ? 1 : 0;
-}
-
-bool SNpcMotionCtrl::IsNoAppend() const {
-    return IsZero(m_Env[2].vel) && IsZero(m_Env[3].vel);
 }
 
 void SNpcMotionCtrl::PackAppend(uint8_t* buf, uint32_t actorId, int slot, const SLogicVectorBase& vel,
@@ -463,13 +465,19 @@ void SNpcMotionCtrl::Append(const SLogicVectorBase& vel, const SLogicVectorBase&
 
 void SNpcMotionCtrl::EnvStep(const SMotionEnv& env, int ms, bool minFall, SLogicVectorBase& dv,
                              SLogicVectorBase& disp, int32_t& remaining) {
-    dv = {env.acc.x * ms / kFrameMs, env.acc.y * ms / kFrameMs, env.acc.z * ms / kFrameMs};
+    // A whole frame, the step of every pass, scales by one: no division.
+    const bool frame = ms == kFrameMs;
+    dv = frame ? env.acc
+               : SLogicVectorBase{env.acc.x * ms / kFrameMs, env.acc.y * ms / kFrameMs,
+                                  env.acc.z * ms / kFrameMs};
     // A fall never stalls: a falling slot gains at least one unit a step.
     if (minFall && ms != 0 && env.acc.z < 0 && dv.z == 0) dv.z = -1;
     const SLogicVectorBase avg{(dv.x + 2 * env.vel.x) / 2, (dv.y + 2 * env.vel.y) / 2,
                                (dv.z + 2 * env.vel.z) / 2};
-    disp = {int32_t(int64_t(avg.x) * ms / kFrameMs), int32_t(int64_t(avg.y) * ms / kFrameMs),
-            int32_t(int64_t(avg.z) * ms / kFrameMs)};
+    disp = frame ? avg
+                 : SLogicVectorBase{int32_t(int64_t(avg.x) * ms / kFrameMs),
+                                    int32_t(int64_t(avg.y) * ms / kFrameMs),
+                                    int32_t(int64_t(avg.z) * ms / kFrameMs)};
     remaining = env.remaining;
     if (env.limited == 0) return;
     const int32_t len =
@@ -490,16 +498,18 @@ void SNpcMotionCtrl::ActiveEnv(int ms, SLogicVectorBase& out) {
     if (!OwnerValid()) return;
     SLogicVectorBase sum;
     for (int s = 0; s < kMotionEnvSlots; ++s) {
+        if ((m_EnvLive >> s & 1) == 0) continue;
         SMotionEnv& env = m_Env[s];
-        if (env.Idle()) continue;
         if (env.limited != 0 && env.remaining == 0) {
             env.vel = {};
+            NoteEnv(s);
             continue;
         }
         SLogicVectorBase dv, disp;
         EnvStep(env, ms, true, dv, disp, env.remaining);
         Add(sum, disp);
         Add(env.vel, dv);
+        NoteEnv(s);
         if (s == 0 && env.acc.z < 0) {
             if ((m_Apex & 1) == 0 && env.vel.z <= -2 * env.acc.z) {
                 Owner()->OnEnvSpeedZChgDir(1);
@@ -532,10 +542,9 @@ void SNpcMotionCtrl::CalcEnv(int ms, SLogicVectorBase& out) const {
 uint32_t SNpcMotionCtrl::ApplyMove(SLogicVectorBase& move) {
     if (!OwnerValid() || IsZero(move)) return 0;
     INpcMotionOwner* owner = Owner();
-    int32_t mapType = 0;
     IMotionGeometry* geometry = nullptr;
-    if (!owner->GetMap(mapType, geometry) || geometry == nullptr) return 0;
-    const SLogicVectorBase pos = owner->GetPos();
+    SLogicVectorBase pos;
+    if (!owner->GetMapPos(geometry, pos) || geometry == nullptr) return 0;
     if (pos.x < 0 || pos.y < 0 || pos.z < 0) return kBarrierAll;
     SLogicVectorBase normal;
     SLogicVectorBase* wantNormal = owner->MotionMoveNeedNormal() ? &normal : nullptr;
@@ -591,6 +600,7 @@ void SNpcMotionCtrl::BarrierMove(int type, SLogicVectorBase& move) {
                 }
             }
         }
+        for (int s = 0; s < kMotionEnvSlots; ++s) NoteEnv(s);
     }
     if (type == 1 && stop) move.x = 0;
     if (type == 2 && stop) move.y = 0;

@@ -15,7 +15,9 @@
 #include "npc/zor_npcmotionset.h"
 #include "runtime/zor_logicvector.h"
 
+class SMap;
 class SMapGeometry;
+class SNpc;
 
 enum SMotionMethordType : int32_t { motion_method_none = 0, motion_method_land = 1, motion_method_sky = 2 };
 
@@ -88,6 +90,36 @@ public:
     // To the clients around the actor, its own included.
     virtual void Broadcast(const void* msg, uint32_t len) = 0;
 
+    // What a step of play reads of the owner, asked once at the step's start: whether it is
+    // valid and, when it is, the record of act (null for none or an act below 0), the body
+    // scale, the facing and the doing.
+    struct SStepInfo {
+        const SMotionData* data = nullptr;
+        int32_t scale = 100;
+        uint32_t dir = 0;
+        int doing = 0;
+        bool valid = false;
+    };
+    // A push (environment slot 2 or 3) was written.
+    virtual void OnPushesChged() {}
+    // GetMap's geometry and the position, in one ask for a move; false without a map.
+    virtual bool GetMapPos(IMotionGeometry*& geometry, SLogicVectorBase& pos) const {
+        int32_t type = 0;
+        if (!GetMap(type, geometry)) return false;
+        pos = GetPos();
+        return true;
+    }
+    // By the single questions above; an owner that has to find itself first answers all at once.
+    virtual void GetStepInfo(int act, SStepInfo& out) const {
+        out = SStepInfo{};
+        out.valid = IsValid();
+        if (!out.valid) return;
+        out.data = act >= 0 ? GetActData(act) : nullptr;
+        out.scale = GetBodyScale();
+        out.dir = GetDir();
+        out.doing = GetDoing();
+    }
+
 protected:
     ~INpcMotionOwner() = default;
 };
@@ -119,8 +151,14 @@ public:
     void OnActRunIntoBarrier() override;
     void SetEnvCheck() override;
     void Broadcast(const void* msg, uint32_t len) override;
+    bool GetMapPos(IMotionGeometry*& geometry, SLogicVectorBase& pos) const override;
+    void OnPushesChged() override;
+    void GetStepInfo(int act, SStepInfo& out) const override;
 
 private:
+    // The actor's map with the geometry aimed at it; null (and no geometry) without one.
+    SMap* AimAtMap(const SNpc* npc, IMotionGeometry*& geometry) const;
+
     int32_t m_Index;
     mutable SMapMotionGeometry m_Geometry;  // aimed at the actor's map by GetMap
 };
@@ -132,9 +170,7 @@ struct SMotionEnv {
     SLogicVectorBase acc;
     int32_t limited = 0;
     int32_t remaining = 0;
-    bool Idle() const {
-        return vel.x == 0 && vel.y == 0 && vel.z == 0 && acc.x == 0 && acc.y == 0 && acc.z == 0;
-    }
+    bool Idle() const { return (vel.x | vel.y | vel.z | acc.x | acc.y | acc.z) == 0; }
 };
 
 constexpr int kMotionEnvSlots = 4;
@@ -199,7 +235,7 @@ public:
     }
     // A push in slot 2 or 3, whichever is idle (none: nothing), told to the clients around.
     void Append(const SLogicVectorBase& vel, const SLogicVectorBase& acc, int remaining, unsigned int raw);
-    bool IsNoAppend() const;
+    bool IsNoAppend() const { return (m_EnvMoving & 0xC) == 0; }
     // The 'L' message of a push.
     static void PackAppend(uint8_t* buf, uint32_t actorId, int slot, const SLogicVectorBase& vel,
                            const SLogicVectorBase& acc, int remaining);
@@ -237,7 +273,7 @@ public:
 private:
     INpcMotionOwner* Owner() const;
     bool OwnerValid() const {
-        if (m_Step.on) return m_Step.valid;
+        if (m_StepOn) return m_StepInfo.valid;
         const INpcMotionOwner* o = Owner();
         return o != nullptr && o->IsValid();
     }
@@ -249,17 +285,15 @@ private:
                    : nullptr;
     }
     int32_t Scaled(int32_t v) const;
-    // What one step of Active reads of its owner many times, taken once at the step's start;
-    // playing or stopping an act (also from an event the step raises) drops it.
-    struct SStepCache {
-        bool on = false;
-        bool valid = false;
-        const SMotionData* data = nullptr;
-        int32_t scale = 100;
-        uint32_t dir = 0;
-    };
     void BeginStep() const;
-    void EndStep() const { m_Step.on = false; }
+    void EndStep() const { m_StepOn = false; }
+    // Refreshes the bits of slot s in m_EnvLive and m_EnvMoving after a write.
+    void NoteEnv(int s) {
+        const uint8_t bit = uint8_t(1u << s);
+        const SMotionEnv& e = m_Env[s];
+        m_EnvLive = uint8_t(e.Idle() ? m_EnvLive & ~bit : m_EnvLive | bit);
+        m_EnvMoving = uint8_t((e.vel.x | e.vel.y | e.vel.z) == 0 ? m_EnvMoving & ~bit : m_EnvMoving | bit);
+    }
     // The act's own motion of one frame (the translation steps of TriggerAct) on the given state.
     void OwnMotion(const SMotionData* d, int frame, int& loopIndex, int& transIndex, SLogicVectorBase& speed,
                    SLogicVectorBase& out) const;
@@ -268,25 +302,35 @@ private:
     static void EnvStep(const SMotionEnv& env, int ms, bool minFall, SLogicVectorBase& dv,
                         SLogicVectorBase& disp, int32_t& remaining);
 
+    // What a moving step reads comes first and fills two cache lines: the act and its clock,
+    // the move type, the base target, the residue of the environment's move, the owner, the
+    // step's look at it and the masks of the environment slots. The slots follow on two lines
+    // of their own, of which a step reads only the live ones (a run: slot 0 on the first);
+    // the act's own state, read only while an act plays, comes last.
     int32_t m_Act = -1;
     float m_Speed = 1.0f;
-    int32_t m_PreFrame = 0;
     int32_t m_Frame = 0;
     int32_t m_Carried = 0;  // ms not yet turned into a frame
+    int32_t m_MoveType = motion_method_land;
+    uint32_t m_EnvCtrl = 1;  // environment motions apply until an act or a call says otherwise
+    SLogicVectorBase m_BaseTarget{-1, -1, -1};
+    SLogicVectorBase m_Residual;
+    INpcMotionOwner* m_Other = nullptr;  // an owner of the caller's, else null
+    // What one step of Active reads of its owner many times, taken once at the step's start;
+    // playing or stopping an act (also from an event the step raises) drops it.
+    mutable INpcMotionOwner::SStepInfo m_StepInfo;
+    mutable bool m_StepOn = false;
+    // Bit s set while environment slot s is not idle (m_EnvLive) and while it has a velocity
+    // (m_EnvMoving): a step passes idle slots by, and the push check reads no slot.
+    uint8_t m_EnvLive = 0;
+    uint8_t m_EnvMoving = 0;
+    SNpcMotionActor m_Actor;  // the pool's actor, when bound by index
+    SMotionEnv m_Env[kMotionEnvSlots];
+    int32_t m_PreFrame = 0;
     int32_t m_TransIdx = -1;
     SLogicVectorBase m_ActSpeed;  // local, per frame
     int32_t m_LoopIdx = -1;
-    int32_t m_MoveType = motion_method_land;
-    uint32_t m_EnvCtrl = 1;  // environment motions apply until an act or a call says otherwise
     int32_t m_ActGroup = -1;
     uint32_t m_Apex = 0;  // bit 0 the rising apex was told, bit 1 the fall
     uint32_t m_MotionOff = 1;
-    SLogicVectorBase m_BaseTarget{-1, -1, -1};
-    SLogicVectorBase m_Residual;
-    SNpcMotionActor m_Actor;             // the pool's actor, when bound by index
-    INpcMotionOwner* m_Other = nullptr;  // an owner of the caller's, else null
-    // At offset 136, so that in an actor's record the velocities of the pushes (slots 2 and
-    // 3), which a standing body's step reads, share one cache line.
-    SMotionEnv m_Env[kMotionEnvSlots];
-    mutable SStepCache m_Step;
 };

@@ -8,16 +8,15 @@ namespace {
 // Monotonic start instant in microseconds; 0 until the first call.
 std::atomic<uint64_t> g_StartMicro{0};
 
-uint64_t MonotonicMicro() {
+uint64_t MonotonicMicro(clockid_t clock = CLOCK_MONOTONIC) {
     timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
+    clock_gettime(clock, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
 
-}  // namespace
-
-uint32_t SGetMilliSecondes() {
-    uint64_t now = MonotonicMicro();
+// Milliseconds of a monotonic clock reading since the start instant, fixing the start on
+// the first call.
+uint32_t SinceStart(uint64_t now) {
     uint64_t start = g_StartMicro.load(std::memory_order_acquire);
     if (start == 0) {
         uint64_t expected = 0;
@@ -26,7 +25,18 @@ uint32_t SGetMilliSecondes() {
         else
             start = now;
     }
-    return static_cast<uint32_t>((now - start) / 1000u);
+    // A coarse reading may lie a tick before a start taken from the fine clock.
+    return now > start ? static_cast<uint32_t>((now - start) / 1000u) : 0;
+}
+
+}  // namespace
+
+uint32_t SGetMilliSecondes() {
+    return SinceStart(MonotonicMicro());
+}
+
+uint32_t SGetCoarseMilliSecondes() {
+    return SinceStart(MonotonicMicro(CLOCK_MONOTONIC_COARSE));
 }
 
 uint64_t SGetMicroSecondes() {

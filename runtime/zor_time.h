@@ -31,6 +31,9 @@ struct STimeValue {
 // Milliseconds since the first call, wrapping at 2^32; compare only by unsigned difference.
 // Taken from the monotonic clock so that a wall clock set back never makes intervals negative.
 uint32_t SGetMilliSecondes();
+// The same clock read at the kernel tick's resolution (a few ms behind at most), for a
+// fraction of the cost: for throttles of hundreds of ms read on every step of many actors.
+uint32_t SGetCoarseMilliSecondes();
 // Monotonic clock: seconds * 1000000 + nanoseconds / 1000.
 uint64_t SGetMicroSecondes();
 // Fixes the start instant; called once by platform start-up before other threads exist.

@@ -158,6 +158,23 @@ TEST_F(NpcActionTest, StepsCarryPausesAndLocks) {
     EXPECT_EQ(a.GetDoing(), npc_doing_run);
 }
 
+// A standing body passes its motion controller by while nothing pushes it; a push that comes
+// after it has stood still for some steps moves it all the same, until the push is spent.
+TEST_F(NpcActionTest, APushMovesABodyThatStoodStill) {
+    m_Map->SetMapType(3);  // maps of types 0 and 4 keep standing bodies still whatever pushes
+    SNpcAction& a = Act(m_Wolf);
+    a.ForceStand();
+    const SLogicVectorBase start = m_Wolf->GetPos();
+    Steps(m_Wolf, 3);
+    ASSERT_EQ(m_Wolf->GetPos().x, start.x) << "nothing moves a standing body";
+    a.GetMotionCtrl().Append({-10, 0, 0}, {}, 40, 0);
+    Steps(m_Wolf, 8);
+    EXPECT_EQ(m_Wolf->GetPos().x, start.x - 40) << "the push of 40 units moved it whole";
+    EXPECT_EQ(a.GetDoing(), npc_doing_stand);
+    Steps(m_Wolf, 2);
+    EXPECT_EQ(m_Wolf->GetPos().x, start.x - 40) << "a spent push moves nothing";
+}
+
 // A big turn turns a quarter from the given (or current) facing, wrapping by 65535.
 TEST_F(NpcActionTest, BigTurnsWrapAndTellTheirSpeed) {
     struct Case {

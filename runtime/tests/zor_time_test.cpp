@@ -14,6 +14,18 @@ TEST(Time, MilliClockStartsNearZeroAndAdvances) {
     EXPECT_GE(static_cast<uint32_t>(later - first), 29u);
 }
 
+// The coarse clock counts from the same start: it never runs ahead of the exact one and
+// trails it by a kernel tick at most (generously bounded; no speed is measured).
+TEST(Time, CoarseMilliClockFollowsTheExactOne) {
+    STimeInit();
+    for (int i = 0; i < 100; ++i) {
+        const uint32_t coarse = SGetCoarseMilliSecondes();
+        const uint32_t exact = SGetMilliSecondes();
+        EXPECT_LE(static_cast<int32_t>(exact - coarse), 50);
+        EXPECT_GE(static_cast<int32_t>(exact - coarse), 0);
+    }
+}
+
 class TimeZoneUtc : public ::testing::Test {
 protected:
     void SetUp() override {
