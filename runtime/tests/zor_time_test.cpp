@@ -15,14 +15,17 @@ TEST(Time, MilliClockStartsNearZeroAndAdvances) {
 }
 
 // The coarse clock counts from the same start: it never runs ahead of the exact one and
-// trails it by a kernel tick at most (generously bounded; no speed is measured).
+// trails it by a kernel tick at most (generously bounded; no speed is measured). Readings
+// taken before and after an exact one bound it from both sides however long the thread
+// waits between them.
 TEST(Time, CoarseMilliClockFollowsTheExactOne) {
     STimeInit();
     for (int i = 0; i < 100; ++i) {
-        const uint32_t coarse = SGetCoarseMilliSecondes();
+        const uint32_t before = SGetCoarseMilliSecondes();
         const uint32_t exact = SGetMilliSecondes();
-        EXPECT_LE(static_cast<int32_t>(exact - coarse), 50);
-        EXPECT_GE(static_cast<int32_t>(exact - coarse), 0);
+        const uint32_t after = SGetCoarseMilliSecondes();
+        EXPECT_GE(static_cast<int32_t>(exact - before), 0);
+        EXPECT_LE(static_cast<int32_t>(exact - after), 50);
     }
 }
 

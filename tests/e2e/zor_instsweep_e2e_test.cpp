@@ -132,9 +132,13 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     const uint32_t accId = sim.With([&](SPaySim& s) { return s.FindAccount(account)->id; });
     const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 11);
     ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 100, 1, detail); }));
+    // A generous wait: the suite runs many servers at once on a shared machine.
     SSwpState state = StateUntil(
-        players, b, [](const SSwpState& s) { return s.ib == 100; }, 20000);
-    ASSERT_EQ(state.ib, 100) << "the recharge reached the player";
+        players, b, [](const SSwpState& s) { return s.ib == 100; }, 60000);
+    const SPaySim::SChargeAnswer charged = sim.With([](SPaySim& s) { return s.LastCharge(); });
+    ASSERT_EQ(state.ib, 100) << "the recharge reached the player; the center answered " << charged.answers
+                             << " charge(s), the last with code " << charged.code << " and balance "
+                             << charged.balance;
     ASSERT_EQ(state.potions, 2);
 
     ASSERT_TRUE(players.Run(b, "call E2ESwp 1 1")) << b.Error();
