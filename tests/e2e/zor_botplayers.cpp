@@ -101,10 +101,15 @@ bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
 }
 
 bool SBotTest::Start() {
-    if (!run.Start()) return false;
-    const bool ready = run.WaitForText("stdout.txt", kReady, kStartMs);
-    EXPECT_TRUE(ready) << run.StartReport() << zortest::ReadFile(run.Path("svrrunnig.log"));
-    return ready;
+    // Another test's process may take the gate's port between its pick and the server's
+    // listen; the server then ends at once and starts again on another port.
+    for (int attempt = 0;; ++attempt) {
+        if (!run.Start()) return false;
+        const bool ready = run.WaitForOutput(kReady, kStartMs);
+        if (!ready && attempt < 2 && run.RetakeGatePort()) continue;
+        EXPECT_TRUE(ready) << run.StartReport() << zortest::ReadFile(run.Path("svrrunnig.log"));
+        return ready;
+    }
 }
 
 int SPlayers::Refused(bot::SBot& b, const std::string& step) {

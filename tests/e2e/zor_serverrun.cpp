@@ -154,6 +154,16 @@ bool SServerRun::WaitForText(const std::string& file, const std::string& text, u
     return false;
 }
 
+bool SServerRun::WaitForOutput(const std::string& text, uint32_t ms) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        if (zortest::ReadFile(Path("stdout.txt")).find(text) != std::string::npos) return true;
+        if (WaitExit(0) != -1) return zortest::ReadFile(Path("stdout.txt")).find(text) != std::string::npos;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
+}
+
 int SServerRun::WaitExit(uint32_t ms) {
     if (m_Pid <= 0) return -1;
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -166,6 +176,18 @@ int SServerRun::WaitExit(uint32_t ms) {
         if (std::chrono::steady_clock::now() >= end) return -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+}
+
+bool SServerRun::RetakeGatePort() {
+    const std::string taken =
+        "cannot listen on 127.0.0.1:" + std::to_string(m_Port) + ": Address already in use";
+    if (StartReport().find(taken) == std::string::npos) return false;
+    CloseInput();
+    if (m_Pid > 0 && WaitExit(30000) == -1) return false;
+    m_Port = FreePort();
+    Set("Net", "Port", std::to_string(m_Port));
+    WriteIni();
+    return true;
 }
 
 pid_t SServerRun::FindByDir() const {

@@ -45,12 +45,19 @@ public:
     void CloseInput();
     // Waits until file holds text; false on timeout.
     bool WaitForText(const std::string& file, const std::string& text, uint32_t ms) const;
+    // Waits until the standard output holds text; false on timeout or once the server ended
+    // without it.
+    bool WaitForOutput(const std::string& text, uint32_t ms);
     // What the server wrote of its start: the start-up log, then its standard error and output.
     std::string StartReport() const;
     // Waits for the started process to end; its exit status, or -1 on timeout.
     int WaitExit(uint32_t ms);
     pid_t Pid() const { return m_Pid; }
     SPaySimThread& PaySim() { return m_PaySim; }
+    // After a start that failed because another process listened on the client gate's port
+    // between its pick and the server's start: waits for the server to end, picks another port
+    // and writes the start-up file again. False for any other outcome.
+    bool RetakeGatePort();
     // The process whose working directory is this directory (a daemon), 0 when none.
     pid_t FindByDir() const;
     // Waits until no process works in this directory; false on timeout.
