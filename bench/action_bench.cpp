@@ -100,10 +100,6 @@ BENCHMARK(BM_GeometrySteps)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatio("BM_ActionPass", "BM_GeometrySteps");  // goal: at most 2x
-    return 0;
+    // goal: at most 2x
+    return SRunWithRatios(argc, argv, {{"BM_ActionPass", "BM_GeometrySteps"}});
 }

@@ -124,10 +124,6 @@ BENCHMARK(BM_GeometryQueries)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatio("BM_AIPathMoves", "BM_GeometryQueries");  // goal: at most 1.2x
-    return 0;
+    // goal: at most 1.2x
+    return SRunWithRatios(argc, argv, {{"BM_AIPathMoves", "BM_GeometryQueries"}});
 }

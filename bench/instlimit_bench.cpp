@@ -57,10 +57,5 @@ BENCHMARK(BM_MemcpyInOut);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatio("BM_InstLimitLoadSave", "BM_MemcpyInOut");
-    return 0;
+    return SRunWithRatios(argc, argv, {{"BM_InstLimitLoadSave", "BM_MemcpyInOut"}});
 }

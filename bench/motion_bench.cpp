@@ -223,11 +223,7 @@ BENCHMARK(BM_GeometryCalls)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatio("BM_MotionParse", "BM_RawRead");       // goal: at most 3x
-    reporter.PrintRatio("BM_StepActors", "BM_GeometryCalls");  // goal: at most 1.5x
-    return 0;
+    // goals: parsing at most 3x the raw read, stepping at most 1.5x the geometry calls
+    return SRunWithRatios(argc, argv,
+                          {{"BM_MotionParse", "BM_RawRead"}, {"BM_StepActors", "BM_GeometryCalls"}});
 }

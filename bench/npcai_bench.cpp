@@ -68,10 +68,6 @@ BENCHMARK(BM_NoAIPass)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatio("BM_AIPass", "BM_NoAIPass");  // goal: at most 2x
-    return 0;
+    // goal: at most 2x
+    return SRunWithRatios(argc, argv, {{"BM_AIPass", "BM_NoAIPass"}});
 }

@@ -162,11 +162,6 @@ BENCHMARK(BM_PakScrambled)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_PakPlain", "BM_OneFileRead");
-    reporter.PrintRatio("BM_PakScrambled", "BM_OneFileRead");
-    benchmark::Shutdown();
-    return 0;
+    return SRunWithRatios(argc, argv,
+                          {{"BM_PakPlain", "BM_OneFileRead"}, {"BM_PakScrambled", "BM_OneFileRead"}});
 }
