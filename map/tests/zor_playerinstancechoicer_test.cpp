@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "map/zor_playerinstanceclean.h"
 #include "player/zor_wplayersvruistate.h"
 #include "task/zor_playertask.h"
+#include "tests/support/zor_testtime.h"
 
 namespace {
 
@@ -190,15 +190,7 @@ TEST_F(ChoicerTest, AFirstCompletionAtLevel2OpensLowerLevelsAndTriggeredMaps) {
 
 // Local time on a day of December 2026 (27 is a Sunday; later days roll into January).
 uint32_t LocalAt(int day, int hour, int min, int sec) {
-    struct tm t {};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = min;
-    t.tm_sec = sec;
-    t.tm_isdst = -1;
-    return uint32_t(mktime(&t));
+    return zortest::LocalTime(2026, 12, day, hour, min, sec);
 }
 
 // Without player_daytask_hour and player_weaktask_wday days turn at hour 0 and weeks on Sunday.

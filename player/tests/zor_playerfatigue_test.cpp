@@ -1,7 +1,6 @@
 // The fatigue of a player: the daily refill across days up to the level's limit, costs, rewards
 // and the drop value, with message 7 after each change.
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <cstring>
 
@@ -9,19 +8,13 @@
 #include "player/tests/zor_oneplayer.h"
 #include "player/zor_fatigueset.h"
 #include "player/zor_playercfg.h"
+#include "tests/support/zor_testtime.h"
 
 namespace {
 
 // A local time of a day of March 2026.
 uint32_t At(int day, int hour, int minute) {
-    struct tm t {};
-    t.tm_year = 126;
-    t.tm_mon = 2;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = minute;
-    t.tm_isdst = -1;
-    return uint32_t(mktime(&t));
+    return zortest::LocalTime(2026, 3, day, hour, minute, 0);
 }
 
 class PlayerFatigueTest : public playertest::OnePlayer {

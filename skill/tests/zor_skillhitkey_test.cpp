@@ -99,6 +99,17 @@ protected:
         SkillListWorld::TearDown();
     }
     SMotionSkillDmgKeyFrame* Key() { return &m_Act.hits[0]; }
+    // A hit on a 1000 circle that always knocks away: distance 100, height 50, gravity 10.
+    void KnockAwayKey() {
+        Key()->SetI32(kShapeKind, 3);
+        Key()->SetI32(kShapeA, 1000);
+        Key()->SetI32(kHurtSwitch, 1);
+        Key()->SetI32(kReactKind, damage_hurt_away);
+        Key()->SetI32(kReactValue0, 100);  // fly distance
+        Key()->SetI32(kReactValue1, 50);   // fly height
+        Key()->SetI32(kReactValue2, 10);   // gravity
+        Key()->SetI32(kHurtAwayProb, 100);
+    }
     // One hit of the skill at hit index 0 (or -1) into a fresh helper.
     void Hit(SDamageHelper& helper, unsigned id, int castTime, int hitIndex = 0) {
         helper.BeginDamageGroup(hitIndex);
@@ -193,14 +204,7 @@ TEST_F(HitKeyTest, AKnockAwayFliesAtLeastOnePlusItsRandomPart) {
 }
 
 TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
-    Key()->SetI32(kShapeKind, 3);
-    Key()->SetI32(kShapeA, 1000);
-    Key()->SetI32(kHurtSwitch, 1);
-    Key()->SetI32(kReactKind, damage_hurt_away);
-    Key()->SetI32(kReactValue0, 100);  // fly distance
-    Key()->SetI32(kReactValue1, 50);   // fly height
-    Key()->SetI32(kReactValue2, 10);   // gravity
-    Key()->SetI32(kHurtAwayProb, 100);
+    KnockAwayKey();
     Key()->SetI32(kFlyStyle, 2);
     Key()->bytes[kHitFlags] = kFlagForceCtrl;
     constexpr uint32_t kPitchFlag = 2, kLandFlag = 4;
@@ -263,14 +267,7 @@ TEST_F(HitKeyTest, AKnockAwaysFlightTakesThePitchTheHandAndTheCastPoint) {
 }
 
 TEST_F(HitKeyTest, AKnockAwayLandingAtTheCastPointRisesToComeDownThere) {
-    Key()->SetI32(kShapeKind, 3);
-    Key()->SetI32(kShapeA, 1000);
-    Key()->SetI32(kHurtSwitch, 1);
-    Key()->SetI32(kReactKind, damage_hurt_away);
-    Key()->SetI32(kReactValue0, 100);  // fly distance
-    Key()->SetI32(kReactValue1, 50);   // fly height
-    Key()->SetI32(kReactValue2, 10);   // gravity
-    Key()->SetI32(kHurtAwayProb, 100);
+    KnockAwayKey();
     Key()->SetI32(kHurtAwayFlags, 4);  // land at the cast point
     Key()->SetI32(kFlyStyle, 2);
     Key()->SetI32(kOffsetX, 200);  // the hit's centre lies 200 past the point cast at

@@ -3,7 +3,6 @@
 // it owns and puts on the configured statuses.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <string>
 
 #include "actor/zor_statusstore.h"
@@ -12,6 +11,7 @@
 #include "server/zor_scriptapi.h"
 #include "task/zor_playertask.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtime.h"
 
 namespace {
 
@@ -24,15 +24,7 @@ constexpr int32_t kKeptFlag = 1 << 1;
 
 // Local time on a day of December 2026 (27 is a Sunday; later days roll into January).
 uint32_t LocalAt(int day, int hour, int min, int sec) {
-    struct tm t {};
-    t.tm_year = 126;
-    t.tm_mon = 11;
-    t.tm_mday = day;
-    t.tm_hour = hour;
-    t.tm_min = min;
-    t.tm_sec = sec;
-    t.tm_isdst = -1;
-    return uint32_t(mktime(&t));
+    return zortest::LocalTime(2026, 12, day, hour, min, sec);
 }
 
 class TaskResetTest : public playertest::OnePlayer {
