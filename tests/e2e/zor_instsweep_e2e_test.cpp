@@ -138,7 +138,8 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     const SPaySim::SChargeAnswer charged = sim.With([](SPaySim& s) { return s.LastCharge(); });
     ASSERT_EQ(state.ib, 100) << "the recharge reached the player; the center answered " << charged.answers
                              << " charge(s), the last with code " << charged.code << " and balance "
-                             << charged.balance;
+                             << charged.balance << "; the server's log:\n"
+                             << zortest::ReadFile(run.Path("svrrunnig.log"));
     ASSERT_EQ(state.potions, 2);
 
     ASSERT_TRUE(players.Run(b, "call E2ESwp 1 1")) << b.Error();
