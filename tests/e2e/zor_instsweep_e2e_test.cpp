@@ -152,8 +152,9 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "FshIC").empty(); }, 10000)) << "the run completed";
     // One run and one experience item, each a run's experience.
     EXPECT_EQ(CallsOf(b, "FshIC")[0].values, std::vector<double>{2 * kRunExp});
+    // The balance comes back from its own database query, after the award.
     state = StateUntil(
-        players, b, [](const SSwpState& s) { return s.swords == 1; }, 3000);
+        players, b, [](const SSwpState& s) { return s.swords == 1 && s.ib == 100 - kRunPrice; }, 10000);
     EXPECT_EQ(state.ib, 100 - kRunPrice);
     EXPECT_EQ(state.potions, 1);
     EXPECT_EQ(state.swords, 1) << "the award";
