@@ -126,11 +126,13 @@ void SPlayer::AttachWorld() {
 }
 
 void SPlayer::ExchangeDone() {
+    // The center hears that this transfer ended before the entry may ask for another (a remote
+    // revive does): it holds its messages to the player from a transfer's start to its end.
+    if (SWorldPlayerTransport* trans = SGetWorldPlayerTransport()) trans->NotiTransDone(m_ID);
     if (m_State == kPlayerStateLoading) {
         m_State = kPlayerStateInGame;
         OnEnterGame();
     }
-    if (SWorldPlayerTransport* trans = SGetWorldPlayerTransport()) trans->NotiTransDone(m_ID);
     if (SNpc* body = GetNpc()) body->RefreshTrap();
 }
 

@@ -12,7 +12,10 @@
 #include "map/zor_map.h"
 #include "player/zor_worldplayertransport.h"
 #include "server/tests/zor_recordingproc.h"
+#include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
+#include "server/zor_worldcenter.h"
+#include "server/zor_worldcomm.h"
 #include "zor_fakeresult.h"
 #include "zor_playerworld.h"
 
@@ -114,6 +117,7 @@ protected:
     }
 
     SRefusingProc m_Proc;
+    zortest::STestRunnerMgr m_Runner;  // what the world sends, for the tests that read it
     SCWPlayerShrData m_Shr;
     coretest::SConnectionDouble m_Link;
 };
@@ -135,6 +139,31 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     m_Proc.calls.clear();
     EXPECT_FALSE(player->Online());
     EXPECT_TRUE(m_Proc.calls.empty());
+}
+
+// The center holds its messages to a player's world from a transfer's start to its end. A login
+// whose entry starts a transfer at once (a body without life revived at a point on another
+// world) must tell the center that the login transfer ended before it asks for the next, or the
+// center would take that end for the new transfer's and send into a world the player has left.
+TEST_F(PlayerLifecycleTest, TheLoginTransferEndsBeforeTheEntryCanStartAnother) {
+    m_On.reset();
+    m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runner);
+    std::vector<std::string> row = BaseRow();
+    row[15] = "3";  // revive map: not open on this world
+    row[16] = "1";
+    row[10] = "0";  // a new role, whose body enters without life
+    row[34] = row[35] = "0";
+    ASSERT_NE(Loaded(row), nullptr);
+    m_Core.GetCommunication().FlushMsgToCenter();
+    std::string sent;
+    for (const auto& [to, batch] : m_Runner.sent)
+        SUnpackBatch<kCenterUnpackRoom>(
+            nullptr, reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
+            [&](const uint8_t* m, uint32_t n) { sent.append(reinterpret_cast<const char*>(m), n); });
+    const size_t end = sent.find("Trans:EndTrans"), begin = sent.find("Trans:BeginTrans");
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_NE(begin, std::string::npos) << "the revive asks for a transfer";
+    EXPECT_LT(end, begin);
 }
 
 TEST_F(PlayerLifecycleTest, EachRateWritesItsDirtyPartsInItsOrder) {
