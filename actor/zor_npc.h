@@ -607,10 +607,14 @@ public:
     int32_t GetG(int32_t kind) const;
     // A body falling at least "npc_felldown_line" loses a share of its maximum life.
     void OnFelldown(int32_t height);
-    // Teleports within the map: a position outside every zone is refused. The forced position
-    // message goes to the players around (movieId, flag 1).
+    // Teleports within the map: a position the map would not place the actor at is refused, one
+    // it adjusts is taken adjusted. A body's player sees the movie (unless its flags forbid it on
+    // a transfer) and the body's run ends; the forced position message goes to the players
+    // around (movieId, flag 1).
     bool TransTo(const SLogicVectorBase& pos, uint32_t movieId, int32_t silent);
     bool TransToNpc(SNpc* other);
+    // The teleport hook: the action machine's death position and the AI hear the move.
+    void OnTrans();
     void SwitchPos(SNpc* other);
     // Searches of the actors in the actor's zone and the eight around it (ties keep the first).
     SNpc* SearchNearestNpc(int32_t relationMask, int32_t range, uint32_t ownerFlag, uint32_t templateId);

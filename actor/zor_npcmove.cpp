@@ -11,6 +11,7 @@
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "nav/zor_navflight.h"
+#include "player/zor_moviecfg.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 
@@ -20,6 +21,9 @@ constexpr int32_t kTurnToMinDelta = 8;
 constexpr int32_t kRunFailsBeforeReset = 4;
 constexpr int32_t kRawDistanceScale = 1024;
 constexpr int32_t kBackwardOffset = 20480;
+// Steps for which running stays locked after a teleport or leaving a map, and after arriving.
+constexpr int32_t kPosLockOnLeave = 20;
+constexpr int32_t kPosLockOnArrive = 10;
 
 }  // namespace
 
@@ -207,13 +211,26 @@ void SNpc::OnFelldown(int32_t height) {
 
 bool SNpc::TransTo(const SLogicVectorBase& pos, uint32_t movieId, int32_t) {
     SMap* map = GetMap();
-    int32_t zone = -1;
-    if (map == nullptr || pos.x < 0 || pos.y < 0 || pos.z < 0 || !map->MapCoordToZoneIdx(pos, zone))
-        return false;
-    MoveTo(pos, 1, 0);
+    SLogicVectorBase at;
+    if (map == nullptr || !map->IsValidPos(pos) || !map->CanAddNpc(m_Index, pos, at)) return false;
+    SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr;
+    if (movieId != 0 && player != nullptr) {
+        const SMovieCfg* movies = SGetMovieCfg();
+        if (movies != nullptr && (movies->GetFlag(movieId) & kMovieFlagNoTransfer) == 0)
+            player->PlayMovie(movieId);
+    }
+    MoveTo(at, 1, 0);
     m_Action.SetPosCorrect();
+    // A run or a dash aimed from the old place must not go on from the new one.
+    if (player != nullptr) m_Action.StopPosRelativeAct(kPosLockOnLeave);
     BroadcastForcePosChg(movieId, 1);
+    OnTrans();
     return true;
+}
+
+void SNpc::OnTrans() {
+    m_Action.RefreshDeathPos();
+    if (m_AI.GetAIType() != 0) m_AI.OnTrans(0);
 }
 
 bool SNpc::TransToNpc(SNpc* other) {
@@ -342,6 +359,7 @@ void SNpc::AddExpAround(int32_t range, int64_t exp, int32_t reason) {
 }
 
 void SNpc::OnChgMap() {
+    m_Action.StopPosRelativeAct(kPosLockOnLeave);
     LeaveTrap();
     UnbindMapFlag();
     Save();
@@ -353,5 +371,8 @@ void SNpc::OnChgMap() {
 }
 
 void SNpc::OnChgMapDone() {
+    if (IsAlive()) m_Action.StopPosRelativeAct(kPosLockOnArrive);
+    m_Action.RefreshLandPos();
+    m_Action.RefreshDeathPos();
     m_StatusList.OnChgMapDone();
 }

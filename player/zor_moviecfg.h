@@ -27,6 +27,9 @@ enum SMovieCol : int {
     kMovieWebNoUse = 22
 };
 
+// Movie flag: the movie is not played when an actor is moved to a place.
+constexpr int kMovieFlagNoTransfer = 2;
+
 class SMovieCreator : public STabConfigCreator {
 public:
     SMovieCreator();

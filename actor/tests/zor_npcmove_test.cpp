@@ -60,6 +60,29 @@ TEST_F(NpcMoveTest, MovesChangeZonesAndFlagsOnlyWhenThePositionChanges) {
     EXPECT_EQ(p.connection.sent.back()[0], 'A');  // the forced position reached the player
 }
 
+// A run aimed from the old place ends when a body is moved away or leaves its map, and running
+// stays locked for 20 action steps of 50 ms after that, 10 after coming onto a map.
+TEST_F(NpcMoveTest, AMovedBodyStopsItsRunAndWaitsBeforeRunningAgain) {
+    TestPlayer& p = AddPlayer(m_Map, {1000, 1000, 0});
+    SNpcAction& action = p.body->GetAction();
+    action.Active(500);
+    ASSERT_EQ(action.ForceRun(3000, 1000, 0, 0), 1);
+    ASSERT_EQ(action.GetDoing(), npc_doing_run);
+    ASSERT_TRUE(p.body->TransTo({2000, 2000, 0}, 0, 0));
+    EXPECT_EQ(action.GetDoing(), npc_doing_stand);
+    action.Active(950);
+    EXPECT_EQ(action.ForceRun(3000, 2000, 0, 0), 0) << "locked for 20 steps";
+    action.Active(50);
+    ASSERT_EQ(action.ForceRun(3000, 2000, 0, 0), 1);
+    p.body->OnChgMap();
+    EXPECT_EQ(action.GetDoing(), npc_doing_stand);
+    p.body->OnChgMapDone();
+    action.Active(450);
+    EXPECT_EQ(action.ForceRun(3000, 2000, 0, 0), 0) << "locked for 10 steps";
+    action.Active(50);
+    EXPECT_EQ(action.ForceRun(3000, 2000, 0, 0), 1);
+}
+
 TEST_F(NpcMoveTest, TheFourthFailedRunInARowResetsTheClient) {
     TestPlayer& p = AddPlayer(m_Map, {1000, 1000, 0});
     auto resets = [&] {

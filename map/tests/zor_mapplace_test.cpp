@@ -22,6 +22,8 @@ constexpr uint32_t kGreenvale = 1;
 constexpr uint32_t kHollowKeep = 2;  // an instance of at most 5 players
 constexpr int32_t kEdge = 65536;
 constexpr int32_t kSlot = 7;
+// A body that comes onto a map may not run for its first 10 action steps of 50 ms.
+constexpr int32_t kArrivalLockMs = 500;
 
 class MapPlaceTest : public playertest::PlayerWorld {
 protected:
@@ -135,6 +137,7 @@ TEST_F(MapPlaceTest, ARunIntoTheWallStopsAtItAndOnePastItsEndGoesOn) {
     ASSERT_GE(body->GetRunDist(1, 0) * 3, 1200);  // the run is not cut short
     const int32_t start = m_Wall.x - 900, through = m_Wall.x + 300;
     ASSERT_TRUE(SGetNpcSet()->Add(body->GetIndex(), kSlot, {start, 10000, 0}));
+    body->GetAction().Active(kArrivalLockMs);
     ASSERT_EQ(body->GetAction().ForceRun(through, 10000, 0, 0), 1);  // only a running body is pulled
     body->ChkAgreeClientPos({through, 10000, 0});
     EXPECT_GT(body->GetPos().x, start);
@@ -144,6 +147,7 @@ TEST_F(MapPlaceTest, ARunIntoTheWallStopsAtItAndOnePastItsEndGoesOn) {
 
     const int32_t past = m_Wall.y1 + 500;
     ASSERT_TRUE(SGetNpcSet()->Add(body->GetIndex(), kSlot, {start, past, 0}));
+    body->GetAction().Active(kArrivalLockMs);
     ASSERT_EQ(body->GetAction().ForceRun(through, past, 0, 0), 1);
     body->ChkAgreeClientPos({through, past, 0});
     EXPECT_EQ(body->GetPos().x, through);

@@ -30,7 +30,8 @@ std::string RunSteps(int32_t x, int32_t y, int32_t toX, int32_t toY) {
     const auto step = [](int32_t at, int32_t to) {
         return at < to ? std::min(at + 200, to) : std::max(at - 200, to);
     };
-    std::string steps;
+    // A body that has just come onto a map may not run for half a second.
+    std::string steps = "wait 600;";
     while (x != toX || y != toY) {
         x = step(x, toX);
         y = step(y, toY);
@@ -49,13 +50,21 @@ TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
     ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("gm") + " 0 1") &&
                 players.Until([&] { return a.SelfId() != 0; }, 5000))
         << a.Error();
-    ASSERT_TRUE(players.Run(a, RunSteps(kStartX, kStartY, kDoorX, kDoorY))) << a.Error();
+    // A new role enters twice (revived at its start point on its first entry), and runs sent
+    // in the half second after an entry are refused: the run starts again from where he stands.
     bool arrived = false;
-    for (int tries = 0; tries < 30 && !arrived; ++tries) {
-        ASSERT_TRUE(players.Run(a, "wait 500;where")) << a.Error();
-        arrived = a.PosX() == kHallX && a.PosY() == kHallY;
+    int32_t x = kStartX, y = kStartY;
+    for (int runs = 0; runs < 3 && !arrived; ++runs) {
+        ASSERT_TRUE(players.Run(a, RunSteps(x, y, kDoorX, kDoorY))) << a.Error();
+        for (int tries = 0; tries < 20 && !arrived; ++tries) {
+            ASSERT_TRUE(players.Run(a, "wait 500;where")) << a.Error();
+            arrived = a.PosX() == kHallX && a.PosY() == kHallY;
+        }
+        x = a.PosX();
+        y = a.PosY();
     }
-    ASSERT_TRUE(arrived) << "at " << a.PosX() << "," << a.PosY();
+    ASSERT_TRUE(arrived) << "at " << a.PosX() << "," << a.PosY() << "\n"
+                         << zortest::ReadFile(run.Path("svrrunnig.log"));
     EXPECT_TRUE(players.Until([&] { return bot::ReadGame(a.Received()).rank == 1; }, 5000));
     EXPECT_EQ(bot::ReadGame(a.Received()).percent, 50);
 

@@ -46,7 +46,9 @@ TEST_F(MoveE2E, ARunnersJumpsAndDodgesReachThePlayerAround) {
     ASSERT_TRUE(Enter(players, b, e2e::Unique("wb"))) << b.Error();
     ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 5000));
 
-    ASSERT_TRUE(players.Run(a, "run " + std::to_string(kRunToX) + " 6000;wait 600;where")) << a.Error();
+    // A body that has just come onto a map may not run for half a second.
+    ASSERT_TRUE(players.Run(a, "wait 1000;run " + std::to_string(kRunToX) + " 6000;wait 600;where"))
+        << a.Error();
     EXPECT_NEAR(a.PosX(), kRunToX, kRunEndSlack);
     EXPECT_EQ(a.PosY(), kStartY);
     const int32_t endX = a.PosX();
