@@ -101,15 +101,11 @@ bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
 }
 
 bool SBotTest::Start() {
-    // Another test's process may take the gate's port between its pick and the server's
+    // Another test's process may take a port of the server between its pick and the server's
     // listen; the server then ends at once and starts again on another port.
-    for (int attempt = 0;; ++attempt) {
-        if (!run.Start()) return false;
-        const bool ready = run.WaitForOutput(kReady, kStartMs);
-        if (!ready && attempt < 2 && run.RetakeGatePort()) continue;
-        EXPECT_TRUE(ready) << run.StartReport() << zortest::ReadFile(run.Path("svrrunnig.log"));
-        return ready;
-    }
+    const bool ready = run.StartReady(kReady, kStartMs);
+    EXPECT_TRUE(ready) << run.StartReport() << zortest::ReadFile(run.Path("svrrunnig.log"));
+    return ready;
 }
 
 int SPlayers::Refused(bot::SBot& b, const std::string& step) {

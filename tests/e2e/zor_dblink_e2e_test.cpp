@@ -139,9 +139,7 @@ TEST(DbLinkE2E, LossAndReturnAreLoggedOnceEachAndTheServerGoesOn) {
     ASSERT_TRUE(relay.Open());
     for (const char* db : {"Db", "LogDb"}) run.Set(db, "Port", std::to_string(port));
     run.WriteIni();
-    ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(run.WaitForText("stdout.txt", "Server Start ready ...", kStartMs))
-        << zortest::ReadFile(run.Path("stderr.txt"));
+    ASSERT_TRUE(run.StartReady("Server Start ready ...", kStartMs)) << run.StartReport();
 
     relay.Close();
     ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link lost: channel", kLinkMs));

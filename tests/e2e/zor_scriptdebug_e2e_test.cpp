@@ -48,9 +48,7 @@ TEST(ScriptDebugE2E, ConfiguredDebuggerListsEveryCoreAndKeepsThePasswordOutOfThe
     run.Set("ScriptDebug", "Account", "dev");
     run.Set("ScriptDebug", "Pwd", kPassword);
     run.WriteIni();
-    ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs))
-        << run.StartReport();
+    ASSERT_TRUE(run.StartReady(kReady, kStartMs)) << run.StartReport();
     std::set<std::string> names;
     EXPECT_EQ(LoginAndList(port, "wrong", names), 2);
     // The refusal holds the next login back for a moment; it is answered afterwards.
@@ -68,9 +66,7 @@ TEST(ScriptDebugE2E, DebuggerIsOffUnlessConfigured) {
     int port = e2e::FreePort();
     run.Set("ScriptDebug", "Port", std::to_string(port));
     run.WriteIni();
-    ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs))
-        << run.StartReport();
+    ASSERT_TRUE(run.StartReady(kReady, kStartMs)) << run.StartReport();
     std::set<std::string> names;
     EXPECT_EQ(LoginAndList(port, kPassword, names), 1);  // nothing listens
     ASSERT_TRUE(run.SendLine("q"));

@@ -178,16 +178,36 @@ int SServerRun::WaitExit(uint32_t ms) {
     }
 }
 
-bool SServerRun::RetakeGatePort() {
-    const std::string taken =
+bool SServerRun::RetakePorts() {
+    const std::string gateTaken =
         "cannot listen on 127.0.0.1:" + std::to_string(m_Port) + ": Address already in use";
-    if (StartReport().find(taken) == std::string::npos) return false;
+    const bool gate = StartReport().find(gateTaken) != std::string::npos;
+    const bool recharge =
+        zortest::ReadFile(Path("svrrunnig.log")).find("Payment start failed") != std::string::npos;
+    if (!gate && !recharge) return false;
     CloseInput();
     if (m_Pid > 0 && WaitExit(30000) == -1) return false;
-    m_Port = FreePort();
-    Set("Net", "Port", std::to_string(m_Port));
+    if (gate) {
+        m_Port = FreePort();
+        Set("Net", "Port", std::to_string(m_Port));
+    }
+    if (recharge) {
+        const uint16_t port = static_cast<uint16_t>(FreePort());
+        m_PaySim.With([port](SPaySim& s) { s.SetCenterPort(port); });
+        Set("Payment", "RechargePort", std::to_string(port));
+    }
+    std::error_code ignored;
+    std::filesystem::remove(Path("svrrunnig.log"), ignored);
     WriteIni();
     return true;
+}
+
+bool SServerRun::StartReady(const std::string& ready, uint32_t ms, const char* arg, bool withInput) {
+    for (int attempt = 0;; ++attempt) {
+        if (!Start(arg, withInput)) return false;
+        if (WaitForOutput(ready, ms)) return true;
+        if (attempt >= 2 || !RetakePorts()) return false;
+    }
 }
 
 pid_t SServerRun::FindByDir() const {

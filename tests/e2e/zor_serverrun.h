@@ -54,10 +54,13 @@ public:
     int WaitExit(uint32_t ms);
     pid_t Pid() const { return m_Pid; }
     SPaySimThread& PaySim() { return m_PaySim; }
-    // After a start that failed because another process listened on the client gate's port
-    // between its pick and the server's start: waits for the server to end, picks another port
-    // and writes the start-up file again. False for any other outcome.
-    bool RetakeGatePort();
+    // After a start that failed because another process listened on the client gate's port or
+    // the recharge port between their pick and the server's start: waits for the server to
+    // end, picks another port and writes the start-up file again. False for any other outcome.
+    bool RetakePorts();
+    // Starts the server until its standard output holds ready, taking other ports up to twice
+    // when another process took one; false when it never does within ms a start.
+    bool StartReady(const std::string& ready, uint32_t ms, const char* arg = "", bool withInput = true);
     // The process whose working directory is this directory (a daemon), 0 when none.
     pid_t FindByDir() const;
     // Waits until no process works in this directory; false on timeout.

@@ -71,9 +71,7 @@ std::string LogTexts(const std::string& path) {
 TEST(StartupE2E, ConsoleRunOpensTheGateAndQStopsItInOrder) {
     if (!NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
-    ASSERT_TRUE(run.Start());
-    ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs))
-        << run.StartReport();
+    ASSERT_TRUE(run.StartReady(kReady, kStartMs)) << run.StartReport();
     EXPECT_TRUE(Connects(run.Port()));
     EXPECT_TRUE(run.WaitForText("svrrunnig.log", "Center OpenGate Suc", 1000));
     EXPECT_TRUE(run.WaitForText("svrrunnig.log",
@@ -94,8 +92,8 @@ TEST(StartupE2E, SignalsStopInOrderAndTheEndOfInputDoesNot) {
     if (!NeedDb()) GTEST_SKIP();
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         e2e::SServerRun run;
-        ASSERT_TRUE(run.Start("", false));  // standard input at its end from the start
-        ASSERT_TRUE(run.WaitForText("stdout.txt", kReady, kStartMs));
+        // Standard input at its end from the start.
+        ASSERT_TRUE(run.StartReady(kReady, kStartMs, "", false)) << run.StartReport();
         EXPECT_EQ(run.WaitExit(300), -1) << "the end of input stopped the server";
         kill(run.Pid(), sig);
         EXPECT_EQ(run.WaitExit(kStopMs), 0) << sig;

@@ -304,6 +304,14 @@ void SPaySim::HandleJoinAuth(const uint8_t* pak, uint32_t len) {
     Send(m_Request, answer);
 }
 
+void SPaySim::SetCenterPort(uint16_t port) {
+    m_Config.centerPort = port;
+    if (m_Recharge != nullptr) m_Recharge->Shutdown();
+    m_Recharge = nullptr;
+    m_RechargeBound = m_RechargeBindSent = 0;
+    m_LastConnect = 0;
+}
+
 void SPaySim::PollRecharge() {
     if (m_Client == nullptr) return;
     const uint32_t now = SGetMilliSecondes();

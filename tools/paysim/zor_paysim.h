@@ -82,6 +82,8 @@ public:
     bool SendAudit(uint32_t first, uint64_t from, uint64_t to);
     bool SendAccountNotice(const std::string& account);
     bool RechargeBound() const { return m_RechargeBound != 0; }
+    // Points the recharge link at another port of the center; a link made goes down first.
+    void SetCenterPort(uint16_t port);
     bool RequestBound() const { return m_RequestBound != 0; }
     const SChargeAnswer& LastCharge() const { return m_LastCharge; }
     // The text of the last join authentication received (it carries a password: tests only).
