@@ -10,4 +10,4 @@ if [ -x "$ROOT/tools/db.sh" ]; then
   trap '"$ROOT/tools/db.sh" stop' EXIT
 fi
 cd "$BUILD"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+ctest --output-on-failure -j "${JOBS:-$(nproc)}" --timeout 600
