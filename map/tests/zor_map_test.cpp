@@ -16,13 +16,15 @@ using actortest::ActorWorld;
 
 class MapTest : public ActorWorld {
 protected:
+    // The sample's channel map: a template with a row, which players enter freely.
+    static constexpr uint32_t kOpenTemplate = 1;
     // A map of the extent in logic units in a fresh slot.
     SMap* Open(int32_t width, int32_t height) {
         m_Own.push_back(std::make_unique<SMap>());
         SMap* map = m_Own.back().get();
         const int32_t index = int32_t(g_Maps.slots.size());
         g_Maps.slots.push_back(map);
-        m_Opened = map->InitArea(index, 9, width, height, -1, 0);
+        m_Opened = map->InitArea(index, kOpenTemplate, width, height, -1, 0);
         return map;
     }
     void TearDown() override {

@@ -192,12 +192,15 @@ SMotionFileDesc SampleMoveLine() {
 
 SMotionFileDesc SampleMount() {
     std::vector<SActDesc> acts;
+    // Jumps rise 320 in five frames, then fall 64 a frame in a loop while in the air, so that a
+    // jump ends on the ground wherever that lies (a body placed high falls as a jump).
+    const SMotionCtrlKeyFrame fall{8, motion_cond_air, 0, motion_ctrl_loop, 5, 0, {0, 0, -64}, {0, 0, 0}};
     for (const char* name : {"jump1", "jump2", "fjump2"}) {
         SActDesc jump = MakeAct(name, 12);
         jump.moveType = 2;
         jump.barrier = 3;
         for (int32_t f = 0; f < 5; ++f) jump.trans.push_back(Trans(f, 0, 0, 64));
-        for (int32_t f = 6; f < 11; ++f) jump.trans.push_back(Trans(f, 0, 0, -64));
+        jump.ctrl = {fall};
         jump.tail = {11 | 11u << 16};
         acts.push_back(jump);
     }

@@ -158,7 +158,7 @@ TEST_F(PlayerLifecycleTest, TheLoginTransferEndsBeforeTheEntryCanStartAnother) {
     std::string sent;
     for (const auto& [to, batch] : m_Runner.sent)
         SUnpackBatch<kCenterUnpackRoom>(
-            nullptr, reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
+            m_Core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
             [&](const uint8_t* m, uint32_t n) { sent.append(reinterpret_cast<const char*>(m), n); });
     const size_t end = sent.find("Trans:EndTrans"), begin = sent.find("Trans:BeginTrans");
     ASSERT_NE(end, std::string::npos);

@@ -7,6 +7,11 @@ function C2SGate.Echo(player, ...)
     SCallClient(player, "S2CEcho", ...)
 end
 
+-- The client has loaded the map it was told of: its body shows and moves again.
+function C2SGate.CMapReady(player)
+    player:CMapReady()
+end
+
 -- Picks up the ground object of that id when the player stands by it.
 function C2SGate.Pickup(player, objectId)
     player:Pickup(objectId)
