@@ -264,6 +264,8 @@ class Parser:
                 if not depth or len(fields) != 1:
                     fail(where, "end without repeat")
                 return
+            if fields[0] == "repeat" and depth == 0 and in_ini and self.repeats_sections():
+                return
             self.pos += 1
             if fields[0] == "repeat":
                 self.repeat(where, fields, note, group,
@@ -271,6 +273,13 @@ class Parser:
                             lambda: len(out))
                 continue
             self.column(where, fields, note, group, out, numbers, in_ini)
+
+    def repeats_sections(self):
+        """Whether the repeat at the current line holds sections rather than keys."""
+        for _, fields, _ in self.lines[self.pos + 1:]:
+            if fields is not None and fields[0] != "repeat":
+                return fields[0] == "section"
+        return False
 
     def column(self, where, fields, note, group, out, numbers, in_ini):
         pattern = fields[0]
