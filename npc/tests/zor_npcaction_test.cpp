@@ -264,6 +264,20 @@ TEST_F(NpcActionTest, ClientStepsPlayTheirActsAndAFarOneTurnsTheBigTurn) {
     EXPECT_EQ(a.GetSpecialId(), 175);
 }
 
+// A figure resource changed from outside (ChgRes) plays the new figure's acts: a running body
+// stands, a dying wolf keeps its death.
+TEST_F(NpcActionTest, ANewFigureStandsARunnerAndKeepsADeath) {
+    SNpc* body = m_Me->body;
+    ASSERT_EQ(Act(body).ForceRun(9000, 3000, 0, 0), 1);
+    ASSERT_EQ(Act(body).GetDoing(), npc_doing_run);
+    body->ChgRes(2);
+    EXPECT_EQ(Act(body).GetDoing(), npc_doing_stand);
+    m_Wolf->ForceDead(-1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(Act(m_Wolf).GetDoing(), npc_doing_death);
+    m_Wolf->ChgRes(1);
+    EXPECT_EQ(Act(m_Wolf).GetDoing(), npc_doing_death);
+}
+
 // A fly farther than 400 units tells its progress every sixth step; a near one only its start
 // and end.
 TEST_F(NpcActionTest, FliesTellProgressOnlyWhenFar) {
