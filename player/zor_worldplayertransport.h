@@ -30,6 +30,9 @@ constexpr uint32_t kLoginMsgLength = 141;
 
 class SWorldPlayerTransport : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SWorldPlayerTransport() override;
     // Publishes the module as the script global "Trans" and registers the task (every
     // 10 ms; it works every 30 ms, every call while the world prepares to shut down).
