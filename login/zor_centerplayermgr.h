@@ -25,6 +25,9 @@ constexpr uint32_t kSaveStepsPerPass = 20;
 
 class SCenterPlayerMgr : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SCenterPlayerMgr() override;
 
     // False without worlds or when the pool, the script global "CPlayerMgr" or the
