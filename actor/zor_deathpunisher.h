@@ -35,10 +35,12 @@ public:
                       uint32_t money2Rule, int32_t moneyMin, int32_t moneyMax, int32_t rateMin,
                       int32_t rateMax);
 
-    // The death: a player body outside a gaming instance loses nothing; any other actor
-    // gives its kill experience and its drops.
+    // The death: a player body in a gaming instance wears its equipment, one elsewhere loses
+    // nothing; any other actor gives its kill experience and its drops.
     void DoPulish();
     void DoNpcInstPulish();
+    // A dying body's equipment wear (slots 17..27 lose player_common_death_abrade thousandths).
+    void DoPlayerPulish();
     // The money and item rolls of one player; the counts are rolls of each rule.
     void DoNpcInstPulishTo(SPlayer* player, SNpc* anchor, int32_t moneyCount, int32_t itemCount,
                            int32_t money2Count, uint32_t moneyRule, uint32_t itemRule, uint32_t money2Rule);

@@ -242,6 +242,8 @@ public:
     int32_t GetDialgTime() const;
     int32_t GetDiaRadius() const;
     int32_t GetSummonMaxCount() const;
+    // "npcta_barrier_autoflag": bit 1 a barrier raised by itself, bit 2 one that others may bind to.
+    int32_t GetCollideAuto() const;
     int32_t GetBarrierType() const;
     bool IsCate(int32_t c) const;
     bool IsResChging() const;
@@ -1011,7 +1013,7 @@ private:
     // The actor's flag tracker follows a new position.
     void MoveMapFlag();
     // The shared path of CombatModLifeV and CombatModManaV: kind 0 life, 1 mana.
-    void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a);
+    void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a, int b);
     friend class SNpcNumeric;
 
     void OnResChged(int created, int notify);
@@ -1019,7 +1021,9 @@ private:
     void MarkRange(uint32_t kind, uint32_t end, uint32_t member, int32_t oldCurrent);
     void ClampLifeToMax();
     void ClampManaToMax();
-    int32_t LvFix(int32_t value, int fixCol, int fixParam) const;
+    // The level fix of a value by its column of the player level table (method 1, element for
+    // the element columns) and its map parameter (method 2).
+    int32_t LvFix(int32_t value, int fixCol, int fixParam, int element) const;
     int32_t LvFixMember(int32_t value, uint32_t member, int fixCol, int fixParam) const;
     void SendToOwnClient(const void* msg, uint32_t len) const;
     // The barrier's position and facing follow the actor's.

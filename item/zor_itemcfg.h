@@ -46,6 +46,7 @@ enum SItemCommonVarKey : int {
     kItemTeamShareColor = 2,
     kItemRandomQualityGenParam0 = 45,  // + colour 0..5
     kItemRandomBasePDef = 51,
+    kItemComInstanceObjLifetime = 53,
     kItemUnbindCntLmt = 58,
     kItemCommonVarKeyNum = 66
 };

@@ -4,14 +4,18 @@
 #include <cstring>
 #include <new>
 
+#include "db/zor_dbprocs.h"
+#include "db/zor_dbservice.h"
+#include "item/zor_playertrade.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayertransport.h"
-#include "script/zor_scriptenv.h"
-#include "item/zor_playertrade.h"
+#include "login/zor_payment.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_time.h"
+#include "script/zor_scriptenv.h"
 #include "server/zor_centercomm.h"
-#include "server/zor_centershrdata.h"
 #include "server/zor_centercore.h"
+#include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
@@ -20,6 +24,14 @@
 namespace {
 
 constexpr uint32_t kTaskLevel1s = 8;
+// The online count goes to the database and the platform every 30 s; the cash-sale check
+// runs every 2 minutes, its result routed back here by context byte 1.
+constexpr uint32_t kOnlineReportMs = 29999;
+constexpr uint32_t kCashCheckMs = 119999;
+constexpr int8_t kOnlineKindServer = 1;
+constexpr int32_t kCashCheckRows = 100;
+constexpr uint8_t kDbRetCashCheck = 2;
+constexpr uint32_t kRoleNameRead = 256;
 constexpr uint32_t kRelayBuffer = 8192;
 constexpr int kPlayerTradeDefFix = 89;
 constexpr int kPlayerTradeDefP = 90;
@@ -61,6 +73,7 @@ SCenterPlayerMgr::~SCenterPlayerMgr() {
 
 bool SCenterPlayerMgr::Init() {
     m_SaveStagger = 0;
+    m_PayReportTime = SGetMilliSecondes();
     m_GameRegistry.clear();
     const int32_t worlds = SGetWorldNum();
     if (worlds < 1) return false;
@@ -285,8 +298,22 @@ void SCenterPlayerMgr::ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32
 void SCenterPlayerMgr::ProcessDbRet(IProcResult* result) {
     uint32_t len = 0;
     const uint8_t* ctx = result->GetParam(len);
-    if (ctx == nullptr || len < 7 || ctx[1] == 2) return;
+    if (ctx == nullptr || len < 2) return;
+    if (ctx[1] == kDbRetCashCheck) {
+        OnCashCheckRet(result);
+        return;
+    }
+    if (len < 7) return;
     if (SCPlayer* player = FindPlayer(ReadU32(ctx + 3))) player->ProcessDBRet(result);
+}
+
+void SCenterPlayerMgr::OnCashCheckRet(IProcResult* result) {
+    if (result->GetRetCode() == 0 || result->GetExeCode() != 0) return;
+    for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
+        char name[kRoleNameRead + 1] = {};
+        result->GetData(row, 0, name, kRoleNameRead);
+        if (SCPlayer* player = FindPlayerByName(name)) player->ReqUpateIB();
+    }
 }
 
 void SCenterPlayerMgr::TimeTrigger1FPSInvoker(void* self) {
@@ -299,7 +326,24 @@ void SCenterPlayerMgr::TimeTrigger1FPS() {
         player->TimeTrigger1FPS();
         if (player->CanQuit()) Remove(player->GetID());
     }
+    const uint32_t now = SGetMilliSecondes();
+    if (now - m_PayReportTime > kOnlineReportMs) ReportOnline(now);
+    if (!SIsCurSvrDataLimit() && now - m_CashCheckTime > kCashCheckMs) {
+        uint8_t ctx[2] = {kCPlayerDbId, kDbRetCashCheck};
+        SDBCheckDiamondSale(kCashCheckRows, ctx, sizeof ctx, -1);
+        m_CashCheckTime = now;
+    }
     SaveSchedule();
+}
+
+void SCenterPlayerMgr::ReportOnline(uint32_t now) {
+    SDBUpdateUMSOnline(kOnlineKindServer, int32_t(GetCount()), uint32_t(SGetTime()), nullptr, 0, -1);
+    SCenterLoginMgr* login = SGetCenterLoginMgr();
+    IPayment* payment = login != nullptr ? login->GetPayment() : nullptr;
+    if (payment == nullptr) return;
+    if (!m_GameRegistry.empty())
+        payment->SendOnlineCount(login->GetTotalOnlineCount(), m_GameRegistry.begin()->first);
+    m_PayReportTime = now;
 }
 
 void SCenterPlayerMgr::SaveSchedule() {

@@ -71,6 +71,11 @@ public:
     static void TimeTrigger1FPSInvoker(void* self);
     // The save schedule of one pass: at most 20 cursor steps.
     void SaveSchedule();
+    // The online count to the database and, with a payment client, the platform; the time of
+    // the report is taken only when the platform was there.
+    void ReportOnline(uint32_t now);
+    // The cash-sale check's answer: each listed role that is online refreshes its premium currency.
+    void OnCashCheckRet(IProcResult* result);
 
 private:
     using Index = std::map<uint32_t, SCPlayer*>;
@@ -87,6 +92,8 @@ private:
     uint32_t m_SaveStagger = 0;
     std::map<uint32_t, uint32_t> m_GameRegistry;  // game id -> online players
     std::vector<uint32_t> m_WorldCounts;
+    uint32_t m_PayReportTime = 0;  // milliseconds of the last online-count report
+    uint32_t m_CashCheckTime = 0;  // milliseconds of the last cash-sale check
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -61,6 +61,7 @@ enum SPlayerCommonVarKey : int {
     kPlayerCommonMoneyEvent = 244,
     kPlayerCommonDayGiveStatus = 249,
     kPlayerCommonWeekGiveStatus = 250,
+    kPlayerCommonDeathAbrade = 251,
     kPlayerSaveMaxIntervalNormal = 263,
     kPlayerSaveMaxIntervalLow = 264,
     kPlayerCommonContiOnlineBuff = 266,
