@@ -317,16 +317,15 @@ void SCenterPlayerMgr::OnCashCheckRet(IProcResult* result) {
 }
 
 void SCenterPlayerMgr::TimeTrigger1FPSInvoker(void* self) {
-    static_cast<SCenterPlayerMgr*>(self)->TimeTrigger1FPS();
+    static_cast<SCenterPlayerMgr*>(self)->TimeTrigger1FPS(SGetMilliSecondes());
 }
 
-void SCenterPlayerMgr::TimeTrigger1FPS() {
+void SCenterPlayerMgr::TimeTrigger1FPS(uint32_t now) {
     for (auto it = m_Players.begin(); it != m_Players.end();) {
         SCPlayer* player = (it++)->second;
         player->TimeTrigger1FPS();
         if (player->CanQuit()) Remove(player->GetID());
     }
-    const uint32_t now = SGetMilliSecondes();
     if (now - m_PayReportTime > kOnlineReportMs) ReportOnline(now);
     if (!SIsCurSvrDataLimit() && now - m_CashCheckTime > kCashCheckMs) {
         uint8_t ctx[2] = {kCPlayerDbId, kDbRetCashCheck};

@@ -67,7 +67,9 @@ public:
     void OnPlayerEnterWorld(SCPlayer* player, uint32_t world);
     void OnPlayerLeaveWorld(SCPlayer* player, uint32_t world);
 
-    void TimeTrigger1FPS();
+    // The one-second pass at the millisecond clock's now: the records, the online-count report,
+    // the cash-sale check and the save schedule.
+    void TimeTrigger1FPS(uint32_t now);
     static void TimeTrigger1FPSInvoker(void* self);
     // The save schedule of one pass: at most 20 cursor steps.
     void SaveSchedule();

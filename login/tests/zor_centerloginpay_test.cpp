@@ -6,7 +6,9 @@
 #include "center/zor_centerrankingmgr.h"
 #include "login/tests/zor_logintestkit.h"
 #include "login/tests/zor_payrecorder.h"
+#include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
+#include "runtime/zor_time.h"
 
 namespace {
 
@@ -190,6 +192,38 @@ TEST_F(LoginPayTest, LeaveNoticesLeaveInBatchesOfFiftyOne) {
     login->ProcessLogutCache();
     EXPECT_EQ(pay.Of("LeaveGame").size(), 60u);
     EXPECT_EQ(login->GetLogoutCacheSize(), 0u);
+}
+
+// The center's one-second pass: the online count every 30 s to the database and the platform
+// (the total of the sessions, under the smallest game id online), and every 2 minutes the
+// cash-sale check, whose listed roles that are online refresh their premium currency.
+TEST_F(LoginPayTest, TheOneSecondPassReportsTheOnlineCountAndChecksCashSales) {
+    logintest::SOnlinePlayers online(core);
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    const uint32_t start = SGetMilliSecondes();
+    SCPlayer* alice = online.Add(501, "alice", 9, 77, &Conn());
+    ASSERT_NE(alice, nullptr);
+    ASSERT_NE(online.Add(502, "bob", 4, 78, &Conn(), 0, "bow"), nullptr);
+    db.calls.clear();
+    const auto reports = [&] { return pay.Of("SendOnlineCount").size(); };
+    players->TimeTrigger1FPS(start + 30000);
+    ASSERT_EQ(reports(), 1u);
+    EXPECT_EQ(pay.Of("SendOnlineCount")[0].values, (std::vector<uint64_t>{login->GetTotalOnlineCount(), 4}));
+    const int stored = db.Last("UpdateUMSOnline");
+    ASSERT_GE(stored, 0);
+    EXPECT_EQ(db.calls[size_t(stored)].rfind("UpdateUMSOnline(1,2,", 0), 0u) << db.calls[size_t(stored)];
+    players->TimeTrigger1FPS(start + 59999);
+    EXPECT_EQ(reports(), 1u) << "not before 30 s have passed";
+    players->TimeTrigger1FPS(start + 150000);
+    EXPECT_EQ(reports(), 2u);
+
+    ASSERT_GE(db.Last("CheckDiamondSale"), 0);
+    const uint32_t cached = alice->GetCacheLength();
+    SFakeResult r = Result("CheckDiamondSale", 1, {{"nobody"}, {"hero"}});
+    players->ProcessDbRet(&r);
+    EXPECT_GT(alice->GetCacheLength(), cached) << "the online role refreshes its premium currency";
+    SGetCenterPlayerMgr()->Remove(501);
+    SGetCenterPlayerMgr()->Remove(502);
 }
 
 }  // namespace

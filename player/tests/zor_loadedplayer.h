@@ -10,8 +10,13 @@
 #include <vector>
 
 #include "actor/zor_statusstore.h"
+#include "player/zor_wplayermessager.h"
+#include "runtime/zor_compressor.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_servercore.h"
+#include "server/zor_worldcenter.h"
+#include "server/zor_worldcomm.h"
 #include "zor_fakeresult.h"
 #include "zor_playerworld.h"
 
@@ -31,6 +36,12 @@ struct SRefusingProc : zortest::SRecordingProc {
 };
 
 // The names of the calls, with the record name for SetRoleData and GetRoleData.
+inline bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    for (const std::string& n : names)
+        if (n == name) return true;
+    return false;
+}
+
 inline std::vector<std::string> Names(const std::vector<std::string>& calls) {
     std::vector<std::string> names;
     for (const std::string& call : calls) {
@@ -79,7 +90,7 @@ protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         if (HasFatalFailure()) return;
-        m_Core.SetDBProcs(&m_Proc, nullptr);
+        m_Core.SetDBProcs(&m_Proc, &m_Log);
         ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
         ASSERT_TRUE(g_StatusStore.InitCapacity(64));
         m_Shr.Init();
@@ -110,7 +121,48 @@ protected:
         return player;
     }
 
+    // What the world sent the center since the last call: the messages of its batches.
+    std::vector<std::string> ToCenter() {
+        m_Core.GetCommunication().FlushMsgToCenter();
+        std::vector<std::string> out;
+        for (const auto& [to, batch] : m_Runner.sent)
+            SUnpackBatch<kCenterUnpackRoom>(
+                nullptr, reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
+                [&](const uint8_t* m, uint32_t n) { out.emplace_back(reinterpret_cast<const char*>(m), n); });
+        m_Runner.sent.clear();
+        return out;
+    }
+
+    // What the player's client got since the last call: the messages of its batches.
+    std::vector<std::string> ToClient(SPlayer* player) {
+        player->GetMessager().FlushNagleBuff();
+        std::vector<std::string> out;
+        for (const std::string& pak : m_Link.sent) {
+            if (pak.size() < 2 || uint8_t(pak[0]) != kS2CBatch) {
+                out.push_back(pak);
+                continue;
+            }
+            std::string records = pak.substr(2);
+            if (uint8_t(pak[1]) == kS2CBatchCompressed) {
+                std::string plain(65536, '\0');
+                uint32_t length = uint32_t(plain.size());
+                if (!SGetCompressor()->DeCompress(plain.data(), length, records.data(),
+                                                  uint32_t(records.size())))
+                    continue;
+                records = plain.substr(0, length);
+            }
+            for (size_t at = 0; at + 2 <= records.size();) {
+                const size_t length = uint8_t(records[at]) | size_t(uint8_t(records[at + 1])) << 8;
+                out.push_back(records.substr(at + 2, length));
+                at += 2 + length;
+            }
+        }
+        m_Link.sent.clear();
+        return out;
+    }
+
     SRefusingProc m_Proc;
+    zortest::SRecordingProc m_Log;     // the log channel: game events
     zortest::STestRunnerMgr m_Runner;  // what the world sends, for the tests that read it
     SCWPlayerShrData m_Shr;
     coretest::SConnectionDouble m_Link;

@@ -58,12 +58,8 @@ TEST_F(PlayerLifecycleTest, TheLoginTransferEndsBeforeTheEntryCanStartAnother) {
     row[10] = "0";  // a new role, whose body enters without life
     row[34] = row[35] = "0";
     ASSERT_NE(Loaded(row), nullptr);
-    m_Core.GetCommunication().FlushMsgToCenter();
     std::string sent;
-    for (const auto& [to, batch] : m_Runner.sent)
-        SUnpackBatch<kCenterUnpackRoom>(
-            nullptr, reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
-            [&](const uint8_t* m, uint32_t n) { sent.append(reinterpret_cast<const char*>(m), n); });
+    for (const std::string& m : ToCenter()) sent += m;
     const size_t end = sent.find("Trans:EndTrans"), begin = sent.find("Trans:BeginTrans");
     ASSERT_NE(end, std::string::npos);
     ASSERT_NE(begin, std::string::npos) << "the revive asks for a transfer";
