@@ -52,6 +52,19 @@ public:
     // The scripts' exchange requests of an online player (the record's own requests).
     void ReqExchgSvr(uint32_t playerId, uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance);
     void ReqExchgBackSvr(uint32_t playerId, uint32_t back);
+    // The center scripts' operations on online players (zor_centerplayerscript.cpp): a command
+    // run by every player's world, by the world of a player of a role name or UUID text, the
+    // premium currency refreshed, a rename allowed ("SetRenameRole"), a twin-task notice to the
+    // world, and the platform's activities and item use for the player.
+    void GlobalExc(const char* command);
+    void PlayerExc(const char* name, const char* command);
+    void PlayerExcByUUID(const char* uuid, const char* command);
+    void UpdateIB(const char* name);
+    void ChgRename(const char* name);
+    void NotiTwinTask(uint32_t playerId, uint32_t a, uint32_t b, int32_t c);
+    void AcptActivity(uint32_t playerId, uint32_t activity, const char* text, int32_t n);
+    void ReqActivityLs(uint32_t playerId, uint32_t kind);
+    void PaymentUseItem(uint32_t playerId, const char* item, int32_t n);
     // View requests of a world's player for a player of any world (zor_centerplayerview.cpp):
     // handed to the world holding the viewed player; nothing when it is not online here.
     void ViewItem(uint32_t viewerId, uint32_t ownerId, uint32_t itemId);

@@ -9,6 +9,7 @@
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_time.h"
+#include "script/zor_scriptenv.h"
 
 namespace {
 
@@ -224,6 +225,45 @@ TEST_F(LoginPayTest, TheOneSecondPassReportsTheOnlineCountAndChecksCashSales) {
     EXPECT_GT(alice->GetCacheLength(), cached) << "the online role refreshes its premium currency";
     SGetCenterPlayerMgr()->Remove(501);
     SGetCenterPlayerMgr()->Remove(502);
+}
+
+// The center scripts reach online players through "CPlayerMgr": commands and notices go to the
+// player's world, the activities and item use to the platform; an unknown player gets nothing.
+TEST_F(LoginPayTest, CenterScriptsReachOnlinePlayersThroughTheManager) {
+    logintest::SOnlinePlayers online(core);
+    SCPlayer* alice = online.Add(501, "alice", 9, 77, &Conn());
+    ASSERT_NE(alice, nullptr);
+    IScriptEnv* env = core.GetScriptEnv();
+    struct Case {
+        const char* script;
+        bool toWorld;
+        const char* platform;  // the platform call it makes, "" none
+    };
+    const Case cases[] = {
+        {"CPlayerMgr:GlobalExc('Me:UpdIB()')", true, ""},
+        {"CPlayerMgr:GlobalExc('')", false, ""},
+        {"CPlayerMgr:PlayerExc('hero', 'Me:UpdIB()')", true, ""},
+        {"CPlayerMgr:PlayerExc('nobody', 'Me:UpdIB()')", false, ""},
+        {"CPlayerMgr:PlayerExcByUUID('uuid', 'Me:UpdIB()')", true, ""},
+        {"CPlayerMgr:UpdateIB('hero')", true, ""},
+        {"CPlayerMgr:NotiTwinTask(501, 1, 2, 3)", true, ""},
+        {"CPlayerMgr:NotiTwinTask(999, 1, 2, 3)", false, ""},
+        {"CPlayerMgr:AcptActivity(501, 4, 'gift', 2)", false, "DrawActivity"},
+        {"CPlayerMgr:ReqActivityLs(501, 1)", false, "GetActivityList"},
+        {"CPlayerMgr:PaymentUseItem(501, 'card', 1)", false, "UserUseItem"},
+        {"CPlayerMgr:PaymentUseItem(999, 'card', 1)", false, ""},
+    };
+    for (const Case& c : cases) {
+        const uint32_t cached = alice->GetCacheLength();
+        pay.calls.clear();
+        ASSERT_TRUE(env->DoString(c.script)) << c.script;
+        EXPECT_EQ(alice->GetCacheLength() > cached, c.toWorld) << c.script;
+        EXPECT_EQ(pay.calls.empty() ? std::string() : pay.calls[0].name, c.platform) << c.script;
+    }
+    db.calls.clear();
+    ASSERT_TRUE(env->DoString("CPlayerMgr:ChgRename('hero')"));
+    EXPECT_EQ(db.Last("SetRenameRole"), 0) << "the role may rename itself";
+    SGetCenterPlayerMgr()->Remove(501);
 }
 
 }  // namespace
