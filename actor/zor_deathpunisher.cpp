@@ -259,12 +259,24 @@ void SDeathPunisher::DropItems(uint32_t rule, int32_t count, bool halved) {
     }
 }
 
+SNpc* SDeathPunisher::Anchor(SPlayer* owner) const {
+    SNpc* own = Own();
+    SNpc* anchor = own != nullptr ? own->GetKillerNpc() : nullptr;
+    return anchor == nullptr && owner != nullptr ? owner->GetNpc() : anchor;
+}
+
+void SDeathPunisher::GiveTo(int32_t obj, SPlayer* owner) {
+    SObj* placed = owner != nullptr ? SGetObj(obj) : nullptr;
+    if (placed == nullptr) return;
+    placed->SetBelong(owner->GetIndex());
+    placed->m_Protection = DropPersistTime();
+}
+
 void SDeathPunisher::NpcDrop(const SItemTemplateId& id, int32_t count, SPlayer* owner, int32_t extra) {
     SNpc* own = Own();
     SObjSet* objs = SGetObjSet();
     if (own == nullptr || objs == nullptr) return;
-    SNpc* anchor = own->GetKillerNpc();
-    if (anchor == nullptr && owner != nullptr) anchor = owner->GetNpc();
+    SNpc* anchor = Anchor(owner);
     for (int32_t n = 0; n < count; ++n) {
         SLogicVectorBase spot;
         if (!FindPlaceToPlaceObj(spot, anchor, 0)) return;
@@ -280,12 +292,54 @@ void SDeathPunisher::NpcDrop(const SItemTemplateId& id, int32_t count, SPlayer* 
             SItemMgr::DestoryItem(index);
             return;
         }
-        if (owner != nullptr) {
-            SObj* placed = SGetObj(obj);
-            placed->SetBelong(owner->GetIndex());
-            placed->m_Protection = DropPersistTime();
-        }
+        GiveTo(obj, owner);
     }
+}
+
+void SDeathPunisher::NpcDropStatus(uint32_t status, uint32_t objTemplate, int32_t, SPlayer* owner, int32_t) {
+    SNpc* own = Own();
+    SObjSet* objs = SGetObjSet();
+    SLogicVectorBase spot;
+    if (own == nullptr || objs == nullptr || !FindPlaceToPlaceObj(spot, Anchor(owner), 0)) return;
+    GiveTo(objs->CreateStatusObj(status, objTemplate, own->GetMapIdx(), spot, own->GetId(), 0, own->IsDead()),
+           owner);
+}
+
+void SDeathPunisher::TaskPulish(uint32_t taskId, int32_t genre, int32_t detail, int32_t particular,
+                                int32_t level, int32_t countMin, int32_t countMax, int32_t percent,
+                                SPlayer* player, uint32_t direct, uint32_t taskBound) {
+    SNpc* own = Own();
+    SNpc* anchor = Anchor(player);
+    if (own == nullptr || anchor == nullptr || !SLogicRandPercent(percent)) return;
+    const SItemTemplateId id{genre, detail, particular, level};
+    const SItemTemplate form = SGetItemTemplate(id);
+    if (!form.IsValid() || countMax - countMin < 0) return;
+    int32_t count = countMin + SLogicRand(countMax - countMin);
+    // A holding limit below 1 is none, as for every other gain of the template.
+    const int32_t limit = form.GetInt(kItemAttrRestrictCount);
+    if (player != nullptr && limit >= 1) {
+        const int32_t held = player->GetItemList().CountItemInAllBox(genre, detail, particular, level, 1);
+        if (int64_t{held} + count > limit) count = limit - held;
+    }
+    if (count < 1) return;
+    if (form.GetInt(kItemAttrLogLv) >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
+        LogDrop(own->GetTemplateId(), kLogItemDrop, 0, &id);
+    if (direct != 0) {
+        if (player != nullptr) player->TaskAddItem(genre, detail, particular, level, count, taskId, 1, 0, -1);
+        return;
+    }
+    SObjSet* objs = SGetObjSet();
+    SLogicVectorBase spot;
+    if (objs == nullptr || !FindPlaceToPlaceObj(spot, anchor, 0)) return;
+    const int32_t index = SItemMgr::CreateItem(id, count, 0, "");
+    if (SGetLiveItem(index) == nullptr) return;
+    const int32_t obj = objs->CreateItemObj(index, own->GetMapIdx(), spot, own->GetId(),
+                                            taskBound != 0 ? taskId : 0, own->IsDead(), -1);
+    if (obj < 0) {
+        SItemMgr::DestoryItem(index);
+        return;
+    }
+    GiveTo(obj, player);
 }
 
 void SDeathPunisher::DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* anchor, int32_t kind) {

@@ -722,6 +722,15 @@ public:
     // A free ground spot for one object dropped around the body, r the largest random
     // distance (below 1: the default); false off a map.
     bool FindDropablePos(SLogicVectorBase& out, int32_t r);
+    // The scripts' drops through the death punisher: count items of a template (or of its text
+    // form, nothing when it does not read) owned by player, a status object, and a task item.
+    void ThrowItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                   SPlayer* player, int32_t extra);
+    void ThrowItemStr(const char* text, int32_t count, SPlayer* player, int32_t extra);
+    void ThrowStatus(uint32_t status, uint32_t objTemplate, int32_t a, SPlayer* player, int32_t b);
+    void TaskDropItem(uint32_t taskId, int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                      int32_t countMin, int32_t countMax, int32_t percent, SPlayer* player, uint32_t direct,
+                      uint32_t taskBound);
 
     // ---- actions (zor_npcact.cpp)
     bool IsReviving() const { return m_Action.GetDoing() == npc_doing_revive; }

@@ -9,7 +9,11 @@
 #include <vector>
 
 #include "actor/zor_npcset.h"
+#include "item/zor_item.h"
 #include "map/zor_map.h"
+#include "map/zor_obj.h"
+#include "map/zor_objset.h"
+#include "player/zor_wplayerantienthral.h"
 #include "server/zor_scriptapi.h"
 #include "skill/zor_skillmgr.h"
 #include "zor_loadedplayer.h"
@@ -166,6 +170,35 @@ TEST_F(PlayerRoadsTest, EnteringAndLeavingTheGameAreLoggedWithTheBoxMoneyAndLeve
     for (const std::string& call : m_Log.calls)
         level = level || (call.rfind("WriteLog(56,", 0) == 0 && call.find("'10,0,0'") != std::string::npos);
     EXPECT_TRUE(level) << "level 10, no vouchers, no energy";
+}
+
+// The scripts' drops go through the body's death punisher: items of a template or of its text,
+// a status object and a task item given at once, each the player's.
+TEST_F(PlayerRoadsTest, ScriptsDropThroughTheDeathPunisher) {
+    ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 64));
+    ASSERT_TRUE(SCreateObjPool(16));
+    SMap* map = m_Body->GetMap();
+    const auto owned = [&] {
+        int n = 0;
+        for (int32_t z = 0; z < map->GetTotalZone(); ++z)
+            for (int32_t obj : map->GetZone(z)->GetObjs())
+                n += SGetObj(obj)->m_OwnerPlayer == m_Player->GetID();
+        return n;
+    };
+    m_Player->GetAntienthral().ChgState(kAntienthralHealthy);  // task items are given to him
+    m_Player->ExcScript(
+        "local b = Me:GetNpc() b:ThrowItem(1, 1, 1, 1, 2, Me) b:ThrowItemStr('1,2,1,1', 1, Me) "
+        "b:ThrowItemStr('no item', 1, Me) b:ThrowStatus(1, 2, 1, Me, 0) b:TaskDropItem(5, 1, 1, 1, 1, 1, 1, "
+        "100, Me, 1, 1)");
+    EXPECT_EQ(owned(), 4) << "two potions, one blue potion and the status";
+    EXPECT_EQ(m_Player->GetItemList().CountItemInAllBox(1, 1, 1, 1, 1), 1) << "the task item in the bag";
+    for (int32_t z = 0; z < map->GetTotalZone(); ++z) {
+        const std::vector<int32_t> objs = map->GetZone(z)->GetObjs();
+        for (int32_t obj : objs) SGetObjSet()->Destroy(obj);
+    }
+    m_Player->GetItemList().Clear();
+    SReleaseObjPool();
+    SReleaseItemPool();
 }
 
 }  // namespace
