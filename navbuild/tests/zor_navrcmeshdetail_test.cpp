@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "navbuild/zor_navrclog.h"
 #include "zor_navbuildtestgrid.h"
+#include "zor_navbuildtestlog.h"
 
 namespace {
 
@@ -39,17 +39,7 @@ void MakeMesh(SRCPolyMesh& mesh, const std::vector<std::vector<int>>& rings, int
     }
 }
 
-class RCDetail : public ::testing::Test {
-protected:
-    void SetUp() override { SRCSetLog(&m_Log); }
-    void TearDown() override { SRCSetLog(nullptr); }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (int i = 0; i < m_Log.GetMessageCount(); ++i) n += text == m_Log.GetMessageText(i);
-        return n;
-    }
-    SRCLog m_Log;
-};
+using RCDetail = SLoggedTest;
 
 TEST_F(RCDetail, AnEmptyMeshBuildsNothing) {
     SRCPolyMesh mesh;
@@ -153,6 +143,18 @@ TEST_F(RCDetail, APolygonWhoseSeedsCannotReachItsCentreReadsNoHeight) {
     MakeMesh(mesh, {{1, 1, 1, 9, 9, 9, 9, 1}});
     SRCPolyMeshDetail dmesh;
     ASSERT_TRUE(SRCBuildPolyMeshDetail(mesh, chf, 2, 1, dmesh));
+    ASSERT_GT(dmesh.meshes[1], 4);
+    for (int i = 4; i < dmesh.meshes[1]; ++i) EXPECT_EQ(dmesh.verts[i * 3 + 1], 65535.0f + 1) << i;
+}
+
+TEST_F(RCDetail, APolygonBesideTheHeightfieldReadsNoHeight) {
+    // Its patch would start past the grid's end: it is empty, and every height unset.
+    SRCCompactHeightfield chf;
+    MakeFloor(chf, 8, 8, [](int, int) { return true; });
+    SRCPolyMesh mesh;
+    MakeMesh(mesh, {{20, 1, 20, 5, 24, 5, 24, 1}});
+    SRCPolyMeshDetail dmesh;
+    ASSERT_TRUE(SRCBuildPolyMeshDetail(mesh, chf, 1, 0.5f, dmesh));
     ASSERT_GT(dmesh.meshes[1], 4);
     for (int i = 4; i < dmesh.meshes[1]; ++i) EXPECT_EQ(dmesh.verts[i * 3 + 1], 65535.0f + 1) << i;
 }

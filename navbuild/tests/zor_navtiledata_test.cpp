@@ -256,6 +256,8 @@ TEST(DTTileData, BadParametersAreRefusedWithoutABlock) {
         {"detail vertices missing", [](SDTNavMeshCreateParams& p) { p.detailVerts = nullptr; }},
         {"detail triangles missing", [](SDTNavMeshCreateParams& p) { p.detailTris = nullptr; }},
         {"off-mesh arrays missing", [](SDTNavMeshCreateParams& p) { p.offMeshConCount = 1; }},
+        {"a detail mesh without the polygon's corners",
+         [](SDTNavMeshCreateParams& p) { const_cast<uint16_t*>(p.detailMeshes)[1] = 3; }},
     };
     for (const Case& c : cases) {
         STileInput in;
