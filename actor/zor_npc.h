@@ -246,8 +246,6 @@ public:
     // "npcta_barrier_autoflag": bit 1 a barrier raised by itself, bit 2 one that others may bind to.
     int32_t GetCollideAuto() const;
     int32_t GetBarrierType() const;
-    // npcta_barrier_autoflag: bit 2 lets actors that stand on this actor's barrier bind to it.
-    int32_t GetCollideAuto() const;
     bool IsCate(int32_t c) const;
     bool IsResChging() const;
     int32_t GetRPFlag() const;

@@ -5,7 +5,6 @@
 // the actor's place on the map. The actor's own moves meet the barriers its move filter names.
 // Called on the owning world core's thread only.
 #include "actor/zor_npc.h"
-#include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
 #include "map/zor_mapgeometry.h"
 #include "npc/zor_npcmotionset.h"
@@ -128,11 +127,6 @@ int32_t SNpc::UpdatePosType(SLogicBarrier** hit) {
     if (map == nullptr) return 2;
     return map->GetGeometry().GetLogicPosType(m_Pos, &m_Barrier, GetMoveCollideFilter(), hit,
                                               GetCollideChkFlag());
-}
-
-int32_t SNpc::GetCollideAuto() const {
-    SNpcTemplateQueryer t(m_TemplateId);
-    return t.IsValid() ? t.GetInt(kNpcTaBarrierAutoFlag) : 0;
 }
 
 void SNpc::UpdateActBarrier() {
