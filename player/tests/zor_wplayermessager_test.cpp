@@ -59,9 +59,11 @@ protected:
         ASSERT_GE(m_Client, 0);
         IConnection* connection = zortest::TakeConnection(m_Server.get());
         ASSERT_NE(connection, nullptr);
-        m_Player = std::make_unique<SPlayer>(0, connection, "p", 1);
+        // The slot holds the new player before its Init reads the player through it.
+        auto player = std::make_unique<SPlayer>(0, connection, "p", 1);
+        g_Players.slots = {player.get()};
+        m_Player = std::move(player);
         m_Player->Init(1, "uuid", nullptr);
-        g_Players.slots = {m_Player.get()};
         m_Player->GetMessager().SetClock(TestClock);
         m_Player->GetMessager().AttachWorld();
     }
