@@ -327,7 +327,7 @@ void SZone::NpcLeaveZoneSync(int32_t npc) {
 }
 
 void SZone::NotiNpcRmv(int32_t npc) {
-    ForViewers(npc, [npc](SPlayer& viewer) { viewer.GetSyncMgr().RmvNpcInClient(npc, 0); });
+    ForViewers(npc, [npc](SPlayer& viewer) { viewer.OnNpcLeaveMap(npc); });
 }
 
 void SZone::KickAllPlayer() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -269,6 +270,39 @@ TEST_F(MapPlaceTest, TheClientLearnsItsMapFirstAndForgetsItLast) {
     EXPECT_EQ(p.body->GetPos().x, -1) << "off the map the body has no place";
     other.Unit();
     g_Maps.slots[kSlot + 1] = nullptr;
+}
+
+// The removal messages (31: u32 actor id, u8 reason) a client got since the last call.
+std::vector<std::pair<uint32_t, uint8_t>> Removals(coretest::SConnectionDouble& connection) {
+    constexpr uint8_t kRemoveMsg = 31;
+    std::vector<std::pair<uint32_t, uint8_t>> removals;
+    for (const std::string& m : connection.sent) {
+        if (m.size() != 6 || uint8_t(m[0]) != kRemoveMsg) continue;
+        uint32_t id = 0;
+        std::memcpy(&id, m.data() + 1, 4);
+        removals.emplace_back(id, uint8_t(m[5]));
+    }
+    connection.sent.clear();
+    return removals;
+}
+
+TEST_F(MapPlaceTest, AnActorTakenOffTheMapIsRemovedFromItsViewersAsGone) {
+    Open();
+    TestPlayer& p = NewPlayer();
+    ASSERT_TRUE(p.player->AttachNpcToMap(kSlot, {6000, 6000, 0}));
+    p.player->CMapReady();
+    SNpc* wolf = Make(11, 10);
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_TRUE(SGetNpcSet()->Add(wolf->GetIndex(), kSlot, {6300, 6000, 0}));
+    p.player->GetSyncMgr().Active();  // the wolf's appearance reaches the client
+    ASSERT_TRUE(p.player->GetSyncMgr().IsNpcInClient(wolf->GetIndex()));
+    p.connection.sent.clear();
+
+    SGetNpcSet()->Remove(wolf->GetIndex());
+    const std::vector<std::pair<uint32_t, uint8_t>> gone{{wolf->GetId(), 1}};
+    EXPECT_EQ(Removals(p.connection), gone) << "reason 1: off the map, not out of sight";
+    EXPECT_FALSE(p.player->GetSyncMgr().IsNpcInClient(wolf->GetIndex()));
+    p.player->DettachMap();
 }
 
 TEST_F(MapPlaceTest, EntryRoadsRefuseAFullAScriptRefusedAndAClosingMap) {
