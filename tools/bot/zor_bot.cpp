@@ -349,12 +349,13 @@ void SBot::Track(const SServerMsg& msg) {
             if (msg.body.size() < 7) return;
             m_MapTemplate = uint32_t(msg.body[1]) | uint32_t(msg.body[2]) << 8;
             std::memcpy(&m_MapInstance, msg.body.data() + 3, 4);
-            ++m_MapsEntered;
+            m_MapTrail.push_back(m_MapTemplate);
             if (!Send(ScriptCallPacket("CMapReady", {}))) Fail("send failed");
             return;
         case kMsgLeaveMap:
             // The client forgets what it showed of the map.
             m_MapTemplate = m_MapInstance = 0;
+            m_MapTrail.push_back(0);
             m_Seen.clear();
             m_Objects.clear();
             return;

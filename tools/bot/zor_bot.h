@@ -6,6 +6,7 @@
 // load runs and the terminal use. Owner thread only (the connection is the pool's).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -108,10 +109,15 @@ public:
     bool HasPos() const { return m_HasPos; }
     int32_t PosX() const { return m_Pos[0]; }
     int32_t PosY() const { return m_Pos[1]; }
-    // The map the world last announced (template 0 after leaving one) and the announcements so far.
+    // The map the world last announced (template 0 after leaving one), the announcements so far,
+    // and the trail of map messages in their order: the template of each map told (11), 0 for
+    // each leave (13).
     uint32_t MapTemplate() const { return m_MapTemplate; }
     uint32_t MapInstance() const { return m_MapInstance; }
-    uint32_t MapsEntered() const { return m_MapsEntered; }
+    uint32_t MapsEntered() const {
+        return uint32_t(m_MapTrail.size() - size_t(std::count(m_MapTrail.begin(), m_MapTrail.end(), 0u)));
+    }
+    const std::vector<uint32_t>& MapTrail() const { return m_MapTrail; }
     // Whether the client shows the actor: it came into view and has not been removed since.
     bool Sees(uint32_t actorId) const { return m_Seen.count(actorId) != 0; }
     size_t SeenCount() const { return m_Seen.size(); }
@@ -159,7 +165,8 @@ private:
     uint32_t m_SelfId = 0;
     bool m_HasPos = false;
     int32_t m_Pos[3] = {};
-    uint32_t m_MapTemplate = 0, m_MapInstance = 0, m_MapsEntered = 0;
+    uint32_t m_MapTemplate = 0, m_MapInstance = 0;
+    std::vector<uint32_t> m_MapTrail;
     std::set<uint32_t> m_Seen;  // actors in the client's view, the own body excluded
     std::map<uint32_t, SGroundObj> m_Objects;
     std::map<uint32_t, SHeldItem> m_Items;
