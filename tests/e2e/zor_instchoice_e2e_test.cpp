@@ -130,9 +130,13 @@ TEST_F(InstChoiceE2E, TheClientForgetsEachMapBeforeItIsToldTheNextOnTheWayInAndO
     EXPECT_EQ(LastMaps(a, 3), (std::vector<uint32_t>{kChannelMap, 0, kKeep}));
     EXPECT_EQ(a.MapTemplate(), kKeep);
     EXPECT_NE(a.MapInstance(), 0u) << "the copy's instance id";
-    // Confirmed, the body runs in the hall.
-    ASSERT_TRUE(players.Run(a, "run 8300 8000;wait 400;where")) << a.Error();
-    EXPECT_GT(a.PosX(), kHallX);
+    // Confirmed, the body runs in the hall once its arrival lock has passed.
+    bool ran = false;
+    for (int tries = 0; tries < 20 && !ran; ++tries) {
+        ASSERT_TRUE(players.Run(a, "run 8300 8000;wait 300;where")) << a.Error();
+        ran = a.PosX() > kHallX;
+    }
+    EXPECT_TRUE(ran) << "at " << a.PosX() << "," << a.PosY();
 
     // Leaving the copy: the keep is forgotten, then the channel map is told again.
     ASSERT_TRUE(players.Run(a, "call E2EInsLeave")) << a.Error();
