@@ -775,7 +775,11 @@ void SNpcSet::OnCmdRun(int32_t playerIndex, SByteReader& in) {
     const uint8_t flag = in.U8();
     if (x < 0 || y < 0) return;
     body->Turn(dir, 0, 0, 1, 0);
-    body->GetAction().ForceRun(x, y, npc_run_run, flag);
+    // The goal is bound to the map: the run's distances are taken from it, and overflowed for
+    // goals far off it.
+    const SMap* map = body->GetMap();
+    const SLogicVectorBase goal = map != nullptr ? map->BoundToMap({x, y, 0}) : SLogicVectorBase{x, y, 0};
+    body->GetAction().ForceRun(goal.x, goal.y, npc_run_run, flag);
 }
 
 void SNpcSet::OnCmdStep(int32_t playerIndex, SByteReader& in) {

@@ -29,7 +29,6 @@ constexpr uint32_t kObjRmvExpired = 5;
 // Life times in seconds: a template without a positive one gives the default.
 constexpr int32_t kObjDefaultLife = 60;
 constexpr int32_t kObjMaxLife = 3600;
-constexpr int kObjAttrLifetime = 2;  // column obj_attr_lifetime of the "obj" table
 
 class SObj {
 public:

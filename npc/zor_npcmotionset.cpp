@@ -1,6 +1,7 @@
 #include "npc/zor_npcmotionset.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 
@@ -52,6 +53,11 @@ int64_t ReadMotionDetail(SMotionData& d, uint32_t version, const uint8_t* p, uin
     d.barrierFlags = in.U8();
     d.envCtrl = in.U8();
     d.frameCount = in.I32();
+    // The last frame is the count less one: a count with none below it is refused, the act absent.
+    if (d.frameCount == INT32_MIN) {
+        d.frameCount = 0;
+        return -1;
+    }
     const uint8_t mix = in.U8();
     d.mixLevel = mix >> 4;
     d.lowNibble = mix & 0xF;

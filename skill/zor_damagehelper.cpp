@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "map/zor_map.h"
+#include "map/zor_wplayerinstance.h"
 #include "npc/zor_npcmotionset.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
@@ -158,6 +160,11 @@ void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int missl
         p.U8(0);
         uint8_t entries = 0;
         int hits = 0;
+        // The combo: each hit that counts raises the player's hit count, which a gaming
+        // instance records as it grows.
+        const int32_t combo = own->GetSyncAttr(kSyncHitCnt);
+        const SMap* map = attacker->GetMap();
+        const bool gaming = map != nullptr && map->IsGamingInstance();
         for (int i = 0; i < group.count; ++i) {
             const SDamageRecord& r = group.records[i];
             const SNpc* victim = r.victim.Get();
@@ -169,8 +176,10 @@ void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int missl
                 ++entries;
             }
             if (victim->IsHitContriable() != 0 && r.hurtType != damage_hurt_none &&
-                r.hurtType != damage_hurt_pause)
+                r.hurtType != damage_hurt_pause) {
                 ++hits;
+                if (gaming) own->GetInstanceAgent().OnAttackedTarget(combo + hits);
+            }
         }
         p.PutAt(countAt, entries);
         if (hits != 0) own->ModHitCnt(hits);
