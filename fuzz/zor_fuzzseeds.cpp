@@ -207,12 +207,12 @@ void NavSeeds() {
     SNavPathRecordDesc home;
     home.pairs = {{0, 1}, {1, 2}, {2, 2}};
     home.points = {{0, 0, 0}, {512, 0, 512}};
-    home.gates[13] = {STilePathGate{1, 0, 0, 1}};
-    home.segs[13] = {STilePathSeg{1, 0, 0, {1024, 0, 512}}};
+    home.nearPairs[13] = {STToTPair{1, 0, 0, 1}};
+    home.nearSteps[13] = {STilePath{1, 0, 0, {1024, 0, 512}}};
     SNavPathRecordDesc east = home;
     east.x = 1;
-    east.gates[13].clear();
-    east.segs[13].clear();
+    east.nearPairs[13].clear();
+    east.nearSteps[13].clear();
     tables.groups = {{home, home}, {east, east}};
     const Bytes path = SWritePathTableFile(tables);
     Put("navpath", "two-tables", path);
