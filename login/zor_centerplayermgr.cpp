@@ -4,11 +4,15 @@
 #include <cstring>
 #include <new>
 
+#include "db/zor_dbprocs.h"
+#include "db/zor_dbservice.h"
 #include "item/zor_playertrade.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayertransport.h"
+#include "login/zor_payment.h"
 #include "player/zor_playercfg.h"
 #include "runtime/zor_bytecodec.h"
+#include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centercore.h"
@@ -21,6 +25,14 @@
 namespace {
 
 constexpr uint32_t kTaskLevel1s = 8;
+// The online count goes to the database and the platform every 30 s; the cash-sale check
+// runs every 2 minutes, its result routed back here by context byte 1.
+constexpr uint32_t kOnlineReportMs = 29999;
+constexpr uint32_t kCashCheckMs = 119999;
+constexpr int8_t kOnlineKindServer = 1;
+constexpr int32_t kCashCheckRows = 100;
+constexpr uint8_t kDbRetCashCheck = 2;
+constexpr uint32_t kRoleNameRead = 256;
 constexpr uint32_t kRelayBuffer = 8192;
 constexpr int kPlayerTradeDefFix = 89;
 constexpr int kPlayerTradeDefP = 90;
@@ -49,6 +61,7 @@ SCenterPlayerMgr::~SCenterPlayerMgr() {
 
 bool SCenterPlayerMgr::Init() {
     m_SaveStagger = 0;
+    m_PayReportTime = SGetMilliSecondes();
     m_GameRegistry.clear();
     const int32_t worlds = SGetWorldNum();
     if (worlds < 1) return false;
@@ -274,21 +287,51 @@ void SCenterPlayerMgr::ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32
 void SCenterPlayerMgr::ProcessDbRet(IProcResult* result) {
     uint32_t len = 0;
     const uint8_t* ctx = result->GetParam(len);
-    if (ctx == nullptr || len < 7 || ctx[1] == 2) return;
+    if (ctx == nullptr || len < 2) return;
+    if (ctx[1] == kDbRetCashCheck) {
+        OnCashCheckRet(result);
+        return;
+    }
+    if (len < 7) return;
     if (SCPlayer* player = FindPlayer(SByteReader(ctx, len).At<uint32_t>(3))) player->ProcessDBRet(result);
 }
 
-void SCenterPlayerMgr::TimeTrigger1FPSInvoker(void* self) {
-    static_cast<SCenterPlayerMgr*>(self)->TimeTrigger1FPS();
+void SCenterPlayerMgr::OnCashCheckRet(IProcResult* result) {
+    if (result->GetRetCode() == 0 || result->GetExeCode() != 0) return;
+    for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
+        char name[kRoleNameRead + 1] = {};
+        result->GetData(row, 0, name, kRoleNameRead);
+        if (SCPlayer* player = FindPlayerByName(name)) player->ReqUpateIB();
+    }
 }
 
-void SCenterPlayerMgr::TimeTrigger1FPS() {
+void SCenterPlayerMgr::TimeTrigger1FPSInvoker(void* self) {
+    static_cast<SCenterPlayerMgr*>(self)->TimeTrigger1FPS(SGetMilliSecondes());
+}
+
+void SCenterPlayerMgr::TimeTrigger1FPS(uint32_t now) {
     for (auto it = m_Players.begin(); it != m_Players.end();) {
         SCPlayer* player = (it++)->second;
         player->TimeTrigger1FPS();
         if (player->CanQuit()) Remove(player->GetID());
     }
+    if (now - m_PayReportTime > kOnlineReportMs) ReportOnline(now);
+    if (!SIsCurSvrDataLimit() && now - m_CashCheckTime > kCashCheckMs) {
+        uint8_t ctx[2] = {kCPlayerDbId, kDbRetCashCheck};
+        SDBCheckDiamondSale(kCashCheckRows, ctx, sizeof ctx, -1);
+        m_CashCheckTime = now;
+    }
     SaveSchedule();
+}
+
+void SCenterPlayerMgr::ReportOnline(uint32_t now) {
+    SDBUpdateUMSOnline(kOnlineKindServer, int32_t(GetCount()), uint32_t(SGetTime()), nullptr, 0, -1);
+    SCenterLoginMgr* login = SGetCenterLoginMgr();
+    IPayment* payment = login != nullptr ? login->GetPayment() : nullptr;
+    if (payment == nullptr) return;
+    if (!m_GameRegistry.empty())
+        payment->SendOnlineCount(login->GetTotalOnlineCount(), m_GameRegistry.begin()->first);
+    m_PayReportTime = now;
 }
 
 void SCenterPlayerMgr::SaveSchedule() {

@@ -18,7 +18,6 @@ namespace {
 
 constexpr uint32_t kQuitGrace = 10;
 constexpr uint32_t kBaseSaveInterval = 479;
-constexpr int32_t kRpcBuffer = 8192;
 
 void LogName(const SCPlayer* player, const char* text) {
     char line[128];
@@ -205,12 +204,7 @@ void SCPlayer::FlushTransCache() {
 }
 
 void SCPlayer::WorldExcScript(const char* command) {
-    uint8_t buf[kRpcBuffer];
-    const int32_t header = SC2WRPCPackHeader("PlayerSet:PlayerExc", buf, kRpcBuffer);
-    if (header < 0) return;
-    SScriptValPacker packer(buf + header, kRpcBuffer - header);
-    if (!packer.PushVal(m_PlayerId) || !packer.PushVal(command)) return;
-    SendMsgToPlayerWorld(buf, static_cast<uint32_t>(header + packer.GetPackedSize()));
+    CallPlayerWorld("PlayerSet:PlayerExc", m_PlayerId, command);
 }
 
 void SCPlayer::ExcChgSvr(uint32_t server, const char* key) {

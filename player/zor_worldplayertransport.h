@@ -29,6 +29,9 @@ struct SWPlayerLogoutRoutine {
 
 class SWorldPlayerTransport : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SWorldPlayerTransport() override;
     // Publishes the module as the script global "Trans" and registers the task (every
     // 10 ms; it works every 30 ms, every call while the world prepares to shut down).

@@ -145,8 +145,9 @@ void SGlobalServices::TakeStartupCfg(const uint8_t* packet, uint32_t len) {
 }
 
 int32_t SGlobalServices::OnlineCount() const {
-    // The center player list keeps no players: none is ever online.
-    return 0;
+    // The players of the center player list, who are in the worlds.
+    SCenterModuleMgr* modules = SGetCenterModuleMgr();
+    return modules != nullptr ? int32_t(modules->GetLoginGate().GetPlayersInWorlds()) : 0;
 }
 
 void SGlobalServices::Reports() {
