@@ -205,12 +205,12 @@ void NavSeeds() {
     SNavPathRecordDesc home;
     home.pairs = {{0, 1}, {1, 2}, {2, 2}};
     home.points = {{0, 0, 0}, {512, 0, 512}};
-    home.gates[13] = {STilePathGate{1, 0, 0, 1}};
-    home.segs[13] = {STilePathSeg{1, 0, 0, {1024, 0, 512}}};
+    home.nearPairs[13] = {STToTPair{1, 0, 0, 1}};
+    home.nearSteps[13] = {STilePath{1, 0, 0, {1024, 0, 512}}};
     SNavPathRecordDesc east = home;
     east.x = 1;
-    east.gates[13].clear();
-    east.segs[13].clear();
+    east.nearPairs[13].clear();
+    east.nearSteps[13].clear();
     tables.groups = {{home, home}, {east, east}};
     const Bytes path = SWritePathTableFile(tables);
     Put("navpath", "two-tables", path);
@@ -451,6 +451,23 @@ void NavVoxelSeeds() {
     Put("navvoxel", "seven-per-polygon", zorfuzz::SVoxelFuzzInput::Encode(seven, floor));
 }
 
+// Text meshes: the voxel target's floor with a ramp and a box as the scene writer's OBJ
+// text, and rows of every kind the loader reads or drops (fans, negative and slashed
+// indices, forward references, normal and texture rows, comments, CR LF, a long row).
+void NavObjSeeds() {
+    navbuildtest::SScene scene;
+    scene.AddFloor(0, 12, 0, 12, 0);
+    scene.AddSlope(12, 16, 0, 12, 0, 2.25f);
+    scene.AddBox(4, 6, 4, 6, 0, 1);
+    const std::string obj = scene.ObjText();
+    Put("navobj", "ramp-box", obj.data(), obj.size());
+    const std::string rows =
+        "# rows\r\ng group\r\nv 0 0 0\r\n  v1 0 0\r\nvn 0 1 0\r\nvt 0 1\r\nv 1 0 1\r\n"
+        "v 0 0 1\r\nf 1/1/1 2//2 3/3 4 #\r\nf -4 -3 -2\r\nf 1 2 5\r\nv 2 0 2\r\nf 0 1\r\n" +
+        std::string(600, 'f') + "\nv 3 \\\n1 2";
+    Put("navobj", "rows", rows.data(), rows.size());
+}
+
 // The records of the game targets, from the test client's packet writers (the families it
 // has no writer for, 3, 4, 8, 11, 14, 15, 16 and 22, as their layouts give them).
 using zorfuzz::SBytes;
@@ -615,6 +632,7 @@ int main(int argc, char** argv) {
     CrossSeeds();
     MotionSeeds();
     NavVoxelSeeds();
+    NavObjSeeds();
     BodySeeds();
     ItemSeeds();
     ScriptSeeds(sample);
