@@ -22,6 +22,7 @@
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_inifile.h"
@@ -68,12 +69,10 @@ Bytes ReadAll(const fs::path& p) {
 }
 
 void PutI32(Bytes& b, size_t at, int32_t v) {
-    std::memcpy(&b[at], &v, 4);
+    SByteWriter(b.data(), b.size()).PutAt(at, v);
 }
 int32_t I32(const Bytes& b, size_t at) {
-    int32_t v = 0;
-    std::memcpy(&v, &b[at], 4);
-    return v;
+    return SByteReader(b.data(), b.size()).At<int32_t>(at);
 }
 
 // Offset of bounding-volume node `node` in the tile block that starts at `block`.
@@ -400,8 +399,7 @@ void BridgeSeeds() {
     Bytes huge(reinterpret_cast<uint8_t*>(store.data()),
                reinterpret_cast<uint8_t*>(store.data()) + store.size() * 8);
     const uint32_t size = 0x7FFFFFF0, tail = 32 + size + 4;
-    std::memcpy(&huge[20], &size, 4);
-    std::memcpy(&huge[12], &tail, 4);
+    SByteWriter(huge.data(), huge.size()).PutAt(20, size).PutAt(12, tail);
     Put("bridge", "crafted-huge-ring", huge);
 }
 
