@@ -6,13 +6,13 @@
 #include <new>
 
 #include "nav/zor_navmesh.h"
+#include "navbuild/zor_navrccells.h"
 #include "navbuild/zor_navrcheightfield.h"
 #include "navbuild/zor_navrclog.h"
 #include "runtime/zor_bytecodec.h"
 
 namespace {
 
-constexpr int kClipRoom = 12;          // vertices a clipped triangle can reach, with room
 constexpr int kCubeBricks = 16;        // bricks along a cube edge in the build-form bitmap
 constexpr uint32_t kLayerWords = 128;  // 4096 bricks, one bit each
 constexpr uint32_t kHalfCubes = 8;
@@ -64,30 +64,17 @@ void WalkTriangle(const float* p0, const float* p1, const float* p2, const SWalk
     const int z0 = CellIndex((minz - o[2]) * g.inverse, g.zBound);
     const int z1 = CellIndex((maxz - o[2]) * g.inverse, g.zBound);
     if (z0 > z1) return;
-    float half[kClipRoom * 3], row[kClipRoom * 3], cut[kClipRoom * 3], cell[kClipRoom * 3];
-    for (int z = z0; z <= z1; ++z) {
-        const float cz = o[2] + static_cast<float>(z) * g.size;
-        int nr = clipPoly(tri, 3, half, 0, 1, -cz);
-        if (nr < 3) continue;
-        nr = clipPoly(half, nr, row, 0, -1, cz + g.size);
-        if (nr < 3) continue;
-        for (int x = x0; x <= x1; ++x) {
-            const float cx = o[0] + static_cast<float>(x) * g.size;
-            int nc = clipPoly(row, nr, cut, 1, 0, -cx);
-            if (nc < 3) continue;
-            nc = clipPoly(cut, nc, cell, -1, 0, cx + g.size);
-            if (nc < 3) continue;
-            float smin = cell[1], smax = cell[1];
-            for (int k = 1; k < nc; ++k) {
-                smin = std::min(smin, cell[k * 3 + 1]);
-                smax = std::max(smax, cell[k * 3 + 1]);
-            }
-            smin -= o[1];
-            smax -= o[1];
-            if (smax < 0 || smin > g.height) continue;
-            column(x, z, smin, smax);
-        }
-    }
+    SRCClipCells(tri, x0, x1, z0, z1, o, g.size, g.height, column);
+}
+
+// The grid of cells of edge cs over the box, a last partial cell counted on each axis.
+SWalkGrid BoxGrid(const float* bmin, const float* bmax, float cs) {
+    return SWalkGrid{bmin,
+                     cs,
+                     1.0f / cs,
+                     CellCount(bmax[0] - bmin[0], cs, true) - 1,
+                     CellCount(bmax[2] - bmin[2], cs, true) - 1,
+                     bmax[1] - bmin[1]};
 }
 
 // The cells y0..y1 of a column by truncation, each clamped to 0..bound.
@@ -183,12 +170,7 @@ void SCauleTotalCubes(const float* p0, const float* p1, const float* p2, const f
                       float cs, std::set<unsigned long long>& cubes) {
     if (!(cs > 0)) return;
     const int high = CellCount(bmax[1] - bmin[1], cs, true);
-    const SWalkGrid g{bmin,
-                      cs,
-                      1.0f / cs,
-                      CellCount(bmax[0] - bmin[0], cs, true) - 1,
-                      CellCount(bmax[2] - bmin[2], cs, true) - 1,
-                      bmax[1] - bmin[1]};
+    const SWalkGrid g = BoxGrid(bmin, bmax, cs);
     if (high == 0) return;
     WalkTriangle(p0, p1, p2, g, [&](int x, int z, float smin, float smax) {
         // Cells whose inside the range meets; a range on one face is the cell above it,
@@ -217,12 +199,7 @@ void SCauleInsetctBrick(const float* p0, const float* p1, const float* p2, const
                         const float* bmax, float cs, std::vector<SLogicVectorBase>& bricks) {
     if (!(cs > 0) || !TriangleMeetsBox(p0, p1, p2, bmin, bmax)) return;
     const int high = CellCount(bmax[1] - bmin[1], cs, true);
-    const SWalkGrid g{bmin,
-                      cs,
-                      1.0f / cs,
-                      CellCount(bmax[0] - bmin[0], cs, true) - 1,
-                      CellCount(bmax[2] - bmin[2], cs, true) - 1,
-                      bmax[1] - bmin[1]};
+    const SWalkGrid g = BoxGrid(bmin, bmax, cs);
     if (high == 0) return;
     WalkTriangle(p0, p1, p2, g, [&](int x, int z, float smin, float smax) {
         int y0 = 0, y1 = 0;

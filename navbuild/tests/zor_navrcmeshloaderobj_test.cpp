@@ -113,12 +113,18 @@ TEST(MeshLoaderObj, TrianglesGetUnitNormalsAndDegenerateOnesZero) {
     SRCMeshLoaderObj m;
     ASSERT_TRUE(m.LoadText(text.data(), text.size()));
     ASSERT_EQ(m.getTriCount(), 3);
-    const float* n = m.getNormals();
+    const float* n = m.getNormals();  // moves when the arrays grow
     EXPECT_EQ(std::vector<float>(n, n + 9), (std::vector<float>{0, 1, 0, 0, 0, 0, 0, -1, 0}));
     // A load enables every vertex triple.
     ASSERT_NE(m.getFlags(), nullptr);
     EXPECT_EQ(m.getFlags()[0], 1u);
     EXPECT_EQ(m.getFlags()[1], 1u);
+    // Triangles added after a load get their normals too, up to and past the capacity.
+    for (int i = 0; i < 6; ++i) m.AddIndex(0, 1, 2);
+    ASSERT_EQ(m.getTriCount(), 9);
+    EXPECT_GT(m.getTriCap(), 8);
+    n = m.getNormals();
+    EXPECT_EQ(std::vector<float>(n + 8 * 3, n + 9 * 3), (std::vector<float>{0, 1, 0}));
 }
 
 TEST(MeshLoaderObj, AFileIsReadWithItsNameAndAMissingOneFails) {
