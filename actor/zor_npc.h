@@ -181,7 +181,7 @@ public:
     int32_t GetPosZ() const { return m_Pos.z; }
     uint32_t GetDir() const { return m_Dir; }
     uint32_t GetStepCount() const { return m_StepCount; }
-    void Step() { ++m_StepCount; }
+    void CountStep() { ++m_StepCount; }
     // Seconds since the last position change.
     uint32_t GetNoneMoveTime() const { return (m_StepCount - m_LastMoveStep) / 20; }
     void MarkMoved() { m_LastMoveStep = m_StepCount; }
@@ -216,8 +216,9 @@ public:
     // savable position is where a logout puts the body back.
     SWorldPos GetWorldPos() const;
     SWorldPos GetSaveableWorldPos() const { return GetWorldPos(); }
-    // Reactions to a new position and to the traps under it.
-    void PosReact() {}
+    // The action machine's reaction to a position set from outside: high above the ground the
+    // actor falls, else it stands on the ground below.
+    void PosReact() { m_Action.PosReact(); }
     // Traps (zor_npctrap.cpp): gamers and actors of template special flag 0x80000 run into the
     // traps of their map; a move leaves the current trap and does the one it ends in.
     bool CanTrap() const;
@@ -568,8 +569,18 @@ public:
     // dir wrapped into 0..65535 (modulo a turn); setWanted makes it the wanted direction,
     // applyNow takes it at once; then RefreshDir.
     void Turn(int32_t dir, int32_t spare, int32_t applyNow, int32_t setWanted, int32_t representType = 0);
-    // Turns towards the wanted direction (the 20 Hz step).
+    // Turns towards the wanted direction (the 20 Hz step): a standing actor more than a fifth of
+    // a turn off plays its figure's big turn (motion 158) when it has one, a casting one steers
+    // its cast; any other takes the wanted direction at once.
     void RefreshDir();
+    // A client's step in an action direction (0 forward, 1 back, 2 and 3 the sides): the
+    // figure's step motion of that direction, in or out of fight, played as a special action;
+    // false when the figure has none.
+    bool Step(int32_t direction);
+    // The record of an act for the actor's current figure and act group; null for none.
+    const SMotionData* GetActData(int32_t act) const;
+    // Moves of a figure with motion 19 follow the surface normal of the ground.
+    bool MotionMoveNeedNormal() const;
     // Turn towards a point farther than 8 units on either axis.
     void TurnTo(const SLogicVectorBase& point, int32_t spare, int32_t applyNow);
     bool IsActionBusy() const { return m_Action.IsActionBusy(); }
@@ -845,9 +856,10 @@ public:
     bool CanbeCatchedBy(const SNpc* catcher) const;
     int32_t GetCatchedTime() const;
     // Lying on the ground after a knock-up; skill hits tell landing actors apart by it.
-    bool IsLanding() const { return false; }
-    // Holding a guard that turns harm into the keep honor of its player.
-    bool IsKeepProtecting() const { return false; }
+    bool IsLanding() const { return m_Action.IsLanding(); }
+    // Casting a guard (a skill of defence use 19) whose act is not done: harm taken turns into
+    // the keep honor of its caster.
+    bool IsKeepProtecting() const;
 
     // ---- targets, fight state, PK mode, trigger values and shared statuses (zor_npctarget.cpp)
     // -1 clears; an index that is not a live actor changes nothing.
@@ -1002,6 +1014,18 @@ public:
     bool NeedSkyRmvBarrier() const;
     // The barrier that the actor's own collision checks pass through (null: none).
     void ResetColExcepter(SLogicBarrier* barrier) { m_Barrier.m_ColExcepter = barrier; }
+    // Which barriers stop the actor's moves (the obstacles whose mask shares a bit): 0 none
+    // without state flag 0x100 or off a map with barriers; 6 with special flag bit 20; else by
+    // the own barrier: 4 (scene objects only) while it is not in the map or of kind 0, 5 for a
+    // body, 6 for another actor with a barrier, 7 for a scene object.
+    int32_t GetMoveCollideFilter() const;
+    // The collision check flags of the actor's moves: the map's barrier style, -1 off a map.
+    int32_t GetCollideChkFlag() const;
+    // What the actor stands on, asked of the map geometry with its barrier and filter: 0 in the
+    // air, 1 on the ground or a barrier, 2 inside a barrier (2 off a map); hit the barrier met.
+    int32_t UpdatePosType(SLogicBarrier** hit);
+    // A dialog character's or scene object's barrier that is its act's shape follows the act.
+    void UpdateActBarrier();
     SLogicBarrier& GetBarrier() { return m_Barrier; }
     bool IsBarrierAttached() const { return m_Barrier.m_Attached != 0; }
 

@@ -43,6 +43,8 @@ constexpr uint32_t kValueLength = 34;
 constexpr uint16_t kBlobVersion = 1;
 constexpr int32_t kStepDirNum = 4;
 constexpr uint32_t kRemoveMsgLength = 6;
+// Tries of Remove to take an actor off the maps its exit scripts may move it to.
+constexpr int kRemoveAttempts = 3;
 // Saved-actor row columns of "QueryNpcMapRelation".
 enum : uint32_t {
     kRowUUID = 0,
@@ -235,37 +237,16 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
                 " already exist, MapTmpId:" + std::to_string(map->GetTemplateId()));
         return false;
     }
-    // The map checks the place and puts the actor on its ground.
-    SLogicVectorBase at = pos;
-    int32_t zone = -1;
-    bool added =
-        map->CanAddNpc(index, pos, at) && map->MapCoordToZoneIdx(at, zone) && map->AddNpc(index, zone) != 0;
-    SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
-    if (added && player != nullptr) {
-        added = map->AddPlayer(player->GetIndex(), zone) != 0;
-        if (!added) map->RemoveNpc(index, zone);
-    }
-    if (!added) {
+    // A body enters with its player; the map checks the place and puts the actor on its ground.
+    const int placed =
+        npc->IsPlayerBody() ? map->AddPlayer(npc->GetOwnPlayerIdx(), pos) : map->AddNpc(index, pos);
+    if (placed == 0) {
         if (log)
             Log(std::string("Add npc failed, ") + npc->GetName() + " DoAdd failed!MapTmpId" +
                 std::to_string(map->GetTemplateId()));
         return false;
     }
-    npc->SetMapZone(mapIndex, zone);
-    npc->SetPos(at, 1, 0, 0);
-    npc->AddBarrier();
     m_Registry[npc->GetId()] = index;
-    map->DistranparentNpcInMap(index);
-    if (player != nullptr) {
-        map->OnPlayerPlaced();
-        map->PlayerEnterSync(player->GetIndex());
-    }
-    // The map's entry steps come last: its scripts may move the player on at once.
-    if (player != nullptr) map->OnPlayerEnter(player);
-    // A persistent actor's place is kept with it, so that its map's load finds it there.
-    if (npc->IsSavable())
-        SDBAddNpcMapRelation(npc->GetUUIDStr(), int(map->GetTemplateId()), int(map->GetInstanceId()), at.x,
-                             at.y, at.z, nullptr, 0, -1);
     return true;
 }
 
@@ -276,28 +257,22 @@ void SNpcSet::StepOff(SRegistry::iterator& cursor, uint32_t id) {
 void SNpcSet::Remove(int32_t index) {
     SNpc* npc = Live(index);
     if (npc == nullptr) return;
-    if (SMap* map = npc->GetMap()) {
-        SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
-        // The map's exit steps run first; when its scripts moved the player away, that move
-        // took the body off already.
-        if (player != nullptr) {
-            map->OnPlayerLeave(player);
-            if (npc->GetMap() != map) {
-                const SMap* now = npc->GetMap();
-                Log(std::to_string(map->GetTemplateId()) + " Map RmvTrans CurMap:" +
-                    std::to_string(now != nullptr ? now->GetTemplateId() : 0) + "\n");
-                return;
-            }
-        }
-        map->OnNpcRmved(index);
-        if (player != nullptr) {
-            map->RemovePlayer(player->GetIndex(), npc->GetZoneIdx());
-            map->OnPlayerRemoved();
-        }
-        map->RemoveNpc(index, npc->GetZoneIdx());
-        npc->RmvBarrier();
-        npc->SetMapZone(-1, -1);
-        if (player != nullptr) map->PlayerLeaveSync(player->GetIndex());
+    // The map's exit scripts may move a player to another map, which the next attempt leaves.
+    for (int attempt = 0; attempt < kRemoveAttempts && npc->IsValid() && npc->GetMap() != nullptr;
+         ++attempt) {
+        SMap* map = npc->GetMap();
+        const SPlayer* player = npc->IsPlayerBody() ? SLivePlayer(npc->GetOwnPlayerIdx()) : nullptr;
+        if (player != nullptr)
+            map->RemovePlayer(player->GetIndex());
+        else
+            map->RemoveNpc(index);
+    }
+    if (!npc->IsValid()) return;
+    if (npc->IsPlayerBody() && npc->GetMap() != nullptr) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s RemoveFailed from %d Map.\n", npc->GetName(),
+                      int32_t(npc->GetMap()->GetTemplateId()));
+        Log(line);
     }
     const uint32_t id = npc->GetId();
     auto it = m_Registry.find(id);
@@ -786,6 +761,8 @@ void SNpcSet::OnCmdRun(int32_t playerIndex, SByteReader& in) {
 void SNpcSet::OnCmdStep(int32_t playerIndex, SByteReader& in) {
     SNpc* body = Body(playerIndex);
     const uint16_t dir = in.U16();
-    if (!body->CanMove() || in.U8() >= kStepDirNum) return;
+    const uint8_t step = in.U8();
+    if (!body->CanMove() || step >= kStepDirNum) return;
     body->Turn(dir, 0, 0, 1, 0);
+    body->Step(step);
 }

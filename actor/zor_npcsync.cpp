@@ -176,10 +176,17 @@ void SNpc::SyncDir(int sendDir, int sendWanted, uint32_t nowMs) {
 
 void SNpc::ChgFigure(uint32_t slot, uint32_t value, int notify) {
     if (slot >= kNpcFigureSlots || m_Figures[slot] == value) return;
+    const int32_t group = notify != 0 ? GetCurActGroup() : 0;
     m_Figures[slot] = value;
     m_FigureMark[slot] |= 1;
     m_FiguresChanged = 1;
-    if (notify != 0 && slot == kNpcFigureWholeSlot) SyncBodyFigure();
+    if (notify == 0) return;
+    if (slot == kNpcFigureWholeSlot) SyncBodyFigure();
+    // Another act group (the figure's stance): a run goes on in the new acts, a free actor stands.
+    if (GetCurActGroup() != group) {
+        m_Action.SetPosCorrect();
+        m_Action.OnActGroupChged();
+    }
 }
 
 bool SNpc::ChkHideFigure(uint32_t slot) const {
@@ -295,8 +302,11 @@ void SNpc::SyncType() {
 }
 
 void SNpc::OnResChged(int /*created*/, int /*notify*/) {
+    if (SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr) player->GetRideList().OnRideStateChg();
     m_UnaryMark[npc_unary_figureres] = 1;
     SyncUnaryAttr();
+    // The acts of the new figure: a dead actor plays its death again, a living one stands.
+    m_Action.OnChgRes();
 }
 
 void SNpc::ChgRes(int32_t res) {

@@ -6,7 +6,6 @@
 // writes the crafted inputs of faults found by fuzzing ("crafted-*"), so every run replays them.
 //   zor_fuzzseeds <out-dir> <sample-dir>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -480,13 +479,13 @@ SBytes Cat(std::initializer_list<SBytes> parts) {
 }
 
 SBytes Raw(uint8_t family, std::initializer_list<int32_t> fields, std::initializer_list<int> widths) {
-    SBytes p{family};
+    size_t length = 1;
+    for (int w : widths) length += size_t(w);
+    SBytes p(length, 0);
+    SByteWriter out(p.data(), p.size());
+    out.U8(family);
     auto w = widths.begin();
-    for (int32_t v : fields) {
-        const size_t at = p.size();
-        p.resize(at + size_t(*w));
-        std::memcpy(&p[at], &v, size_t(*w++));
-    }
+    for (int32_t v : fields) out.PutUintN(uint32_t(v), size_t(*w++));
     return p;
 }
 
@@ -539,9 +538,8 @@ void ItemSeeds() {
     // Five of the fifteen red potions in bag cell 1 into cell 20.
     SBytes split14 = bot::MoveItemPacket(1, 1, 0, 1, 20, 0);
     split14[0] = 14;
-    const int32_t five = 5;
     split14.resize(15);
-    std::memcpy(&split14[11], &five, 4);
+    SByteWriter(split14.data(), split14.size()).PutAt(11, int32_t{5});
     Put("gameitem", "move-split-use",
         Cat({ItemRecord(0, bot::MoveItemPacket(1, 0, 0, 0, -1, 0)),
              ItemRecord(0, bot::MoveItemPacket(2, 0, 0, 1, 12, 0)),

@@ -88,13 +88,13 @@ void SItemMgr::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_
 
 void SItemMgr::ProcessCenterMsg(const uint8_t* data, int32_t length) {
     if (data == nullptr || length < 2) return;
-    if (data[1] == 0) ProcessTreasureMsg(data, length);
-    if (data[1] == 1) ProcessSecretShopMsg(data, length);
+    if (data[1] == kCenterItemTreasure) ProcessTreasureMsg(data, length);
+    if (data[1] == kCenterItemSecretShop) ProcessSecretShopMsg(data, length);
 }
 
 bool SItemMgr::ProcessTreasureMsg(const uint8_t* data, int32_t length) {
     if (length < kTreasureHeadSize) return false;
-    const int n = data[20];
+    const int n = SByteReader(data, size_t(length)).At<uint8_t>(kTreasureCountAt);
     if (n > kTreasureMaxEntries || length != kTreasureHeadSize + kTreasureEntrySize * n) return false;
     ToEveryPlayer(&SPlayerItemList::ProcessTreasureMsg, data, length);
     return true;
@@ -102,7 +102,7 @@ bool SItemMgr::ProcessTreasureMsg(const uint8_t* data, int32_t length) {
 
 bool SItemMgr::ProcessSecretShopMsg(const uint8_t* data, int32_t length) {
     if (length < kSecretShopMinLength) return false;
-    const int n = data[2];
+    const int n = SByteReader(data, size_t(length)).At<uint8_t>(kSecretShopCountAt);
     if (n > kSecretShopMaxOffers || length != kSecretShopHeadSize + kSecretShopOfferSize * n) return false;
     ToEveryPlayer(&SPlayerItemList::ProcessSecretShop, data, length);
     return true;

@@ -124,7 +124,7 @@ void SObj::BroadcastAdd(int32_t exceptPlayer) {
     if (zone == nullptr) return;
     uint8_t buf[kObjAddMsgMax];
     const size_t len = PackAdd(m_DeathDrop != 0 ? 3 : 2, buf);
-    zone->BroadCast(buf, unsigned(len), exceptPlayer, m_TaskId != 0 ? 2 : 0, m_TaskId);
+    zone->BroadCast(buf, unsigned(len), exceptPlayer, m_TaskId != 0 ? SZone::kSendTaskHolders : 0, m_TaskId);
 }
 
 void SObj::BroadcastRemove(int32_t exceptPlayer) {

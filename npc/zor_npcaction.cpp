@@ -30,6 +30,8 @@ constexpr int32_t kHurtAway = 2;
 constexpr int32_t kNoAct = int32_t(kNpcNoAct);
 constexpr int32_t kActStandup = 23;
 constexpr int32_t kActJump1 = 30;
+// Collide-auto bit of an actor whose barrier carries the actors standing on it.
+constexpr int32_t kCollideAutoCarry = 1 << 2;
 
 int64_t Dist2(const SLogicVectorBase& a, const SLogicVectorBase& b) {
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y, dz = int64_t(b.z) - a.z;
@@ -319,11 +321,29 @@ void SNpcAction::ChkEnv() {
     if (now - m_EnvCheckMs <= kEnvCheckMs) return;
     m_EnvCheckMs = now;
     m_EnvCheckFlag = 0;
-    const int32_t type =
-        map->GetGeometry().GetLogicPosType(npc->GetPos(), nullptr, 0, nullptr, map->GetBarrierChkFlag());
-    if (type == 2) return;
+    SLogicBarrier* barrier = nullptr;
+    const int32_t type = npc->UpdatePosType(&barrier);
+    // The actor whose barrier the body stands on or in, when it is still that barrier's owner.
+    SNpc* owner = barrier != nullptr ? g_NpcStore.GetNpc(barrier->reserved, barrier->m_OwnerId) : nullptr;
+    if (owner != nullptr && (!owner->IsValid() || &owner->GetBarrier() != barrier)) owner = nullptr;
+    const bool carries = owner != nullptr && (owner->GetCollideAuto() & kCollideAutoCarry) != 0;
+    if (type == 1) {
+        // Standing on a barrier: checked again, and carried along by its owner when it lets.
+        if (owner == nullptr) {
+            npc->RefreshBinder(-1);
+            return;
+        }
+        m_EnvCheckFlag = 1;
+        if (carries) npc->RefreshBinder(owner->GetIndex());
+        return;
+    }
+    if (type == 2) {
+        SLogicVectorBase top;
+        if (carries && map->GetGeometry().FindValidStandPosOn(npc->GetPos(), top, barrier))
+            npc->MoveTo(top, 1, 1);
+        return;
+    }
     npc->RefreshBinder(-1);
-    if (type != 0) return;
     switch (m_Cur.kind) {
         case npc_doing_stand:
         case npc_doing_run:
@@ -572,9 +592,9 @@ bool SNpcAction::MoveChkCollide(const SLogicVectorBase& target, int32_t speed, S
     bool through = true;
     if (map != nullptr && map->GetGeometry().HasNavigation()) {
         SLogicVectorBase end = reached;
-        through =
-            map->GetGeometry().FlyTo(pos, reached, kNavSetPosX | kNavSetPosY | kNavSetPosZ, &end, nullptr,
-                                     nullptr, 0, map->GetBarrierChkFlag(), nullptr, nullptr) != 0;
+        through = map->GetGeometry().FlyTo(pos, reached, kNavSetPosX | kNavSetPosY | kNavSetPosZ, &end,
+                                           nullptr, &npc->GetBarrier(), npc->GetMoveCollideFilter(),
+                                           npc->GetCollideChkFlag(), nullptr, nullptr) != 0;
         reached = end;
     }
     if (!through) return false;

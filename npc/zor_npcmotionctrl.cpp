@@ -92,6 +92,7 @@ void SNpcMotionCtrl::PlayAct(int act, float speed, unsigned int, unsigned int, u
     m_Apex = 0;
     m_MotionOff = motionOff;
     m_BaseTarget = {-1, -1, -1};
+    Owner()->OnActChged();
 }
 
 void SNpcMotionCtrl::StopAct() {
@@ -105,6 +106,7 @@ void SNpcMotionCtrl::StopAct() {
     m_MoveType = motion_method_land;
     m_EnvCtrl = 1;
     m_Apex = 0;
+    if (OwnerValid()) Owner()->OnActChged();
 }
 
 void SNpcMotionCtrl::ChkActGroupChg() {

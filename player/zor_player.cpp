@@ -288,10 +288,8 @@ void SPlayer::ChgSyncAttr(uint32_t a, int32_t value, int32_t sync) {
 bool SPlayer::SyncAttr(uint32_t a, int32_t sync) {
     if (a >= kSyncAttrNum) return false;
     const uint32_t value = uint32_t(m_SyncAttr[a]);
-    const uint8_t msg[kS2CSyncAttrLength] = {
-        kS2CSyncAttr,         uint8_t((a & 127) | uint32_t(sync & 1) << 7),
-        uint8_t(value),       uint8_t(value >> 8),
-        uint8_t(value >> 16), uint8_t(value >> 24)};
+    uint8_t msg[kS2CSyncAttrLength];
+    SByteWriter(msg, sizeof msg).U8(kS2CSyncAttr).U8(uint8_t((a & 127) | uint32_t(sync & 1) << 7)).U32(value);
     return SendMsgToClient(msg, sizeof msg, 0);
 }
 
@@ -392,9 +390,7 @@ void SPlayer::ShrDataNotify() {
         m_FriendAgent.OnFriendCntChg(m_ShrData->GetCenterShrIData(player_shrc_friend_cnt));
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 SMap* SPlayer::GetMap() const {
     const SNpc* body = GetNpc();
@@ -597,8 +593,8 @@ void SPlayer::DialogTo(uint32_t actorId) {
     if (map == nullptr || body->IsActionBusy() || body->IsDead()) return;
     SNpc* npc = g_NpcStore.GetNpc(map->FindNpcIdx(actorId));
     if (npc == nullptr || npc->IsDead() || !npc->ChkDialog(m_Index)) return;
-    const uint8_t msg[kS2CDialogLength] = {kS2CDialog, uint8_t(actorId), uint8_t(actorId >> 8),
-                                           uint8_t(actorId >> 16), uint8_t(actorId >> 24)};
+    uint8_t msg[kS2CDialogLength];
+    SByteWriter(msg, sizeof msg).U8(kS2CDialog).U32(actorId);
     SendMsgToClient(msg, sizeof msg, 0);
     const int32_t delay = npc->GetDialgTime();
     if (delay <= 0) {

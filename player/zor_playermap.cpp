@@ -390,8 +390,11 @@ void SPlayer::OnEnterMap(SMap* map) {
     m_EnterMapTime = SGetMilliSecondes();
     m_LeavePos.Unset(true);
     m_TransTryTimes = 0;
-    if (SMapSet* maps = SGetMapSet(); maps != nullptr && !map->IsInstance())
+    // Outside instances the center keeps the line as the player's ticket of the template.
+    if (SMapSet* maps = SGetMapSet(); maps != nullptr && !map->IsInstance()) {
         maps->SyncChnl(map->GetTemplateId(), m_Index);
+        m_Instance.ReqRecordInstance(map->GetTemplateId(), map->GetInstanceId());
+    }
     m_TalentList.OnEnterMap(map);
 }
 

@@ -64,10 +64,7 @@ bool SWPlayerDBMgr::IsDataLoadReady(int32_t part) const {
 void SWPlayerDBMgr::MakeContext(uint8_t kind, uint8_t part, uint8_t* context) const {
     const SPlayer* player = Player();
     const uint32_t id = player != nullptr ? player->GetID() : 0;
-    context[0] = kPlayerDBRetId;
-    context[1] = kind;
-    for (int i = 0; i < 4; ++i) context[2 + i] = uint8_t(id >> (8 * i));
-    context[6] = part;
+    SByteWriter(context, kDBPartContextLength).U8(kPlayerDBRetId).U8(kind).U32(id).U8(part);
 }
 
 bool SWPlayerDBMgr::LoadAll() {

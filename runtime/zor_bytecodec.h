@@ -73,6 +73,34 @@ inline void Store(uint8_t* p, T v) {
     std::memcpy(p, &u, sizeof u);
 }
 
+// Copies a text field of n bytes: its bytes up to the first NUL, zeros from there on, and a
+// NUL in the last byte. Eight bytes at a time, finding the NUL within a word by the bit
+// trick that flags its zero bytes (the lowest flag is the first zero byte).
+inline void CopyText(char* out, const uint8_t* p, size_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    bool ended = false;
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w = 0;
+            if (!ended) {
+                std::memcpy(&w, p + i, 8);
+                if (const uint64_t zeros = (w - kOnes) & ~w & kHighs) {
+                    const int bits = std::countr_zero(zeros) & ~7;
+                    w = bits == 0 ? 0 : w & (~uint64_t{0} >> (64 - bits));
+                    ended = true;
+                }
+            }
+            std::memcpy(out + i, &w, 8);
+        }
+    }
+    for (; i < n; ++i) {
+        ended = ended || p[i] == 0;
+        out[i] = ended ? '\0' : char(p[i]);
+    }
+    out[n - 1] = '\0';
+}
+
 }  // namespace zor_codec
 
 template <std::endian Order>
@@ -187,10 +215,12 @@ public:
     // to field - 1 bytes so a NUL always ends it, the rest zero-filled; empty when short.
     SByteReaderOf& Text(char* out, size_t field) {
         if (field == 0) return *this;
-        const char* p = reinterpret_cast<const char*>(Take(field));
-        const size_t n = p == nullptr ? 0 : strnlen(p, field - 1);
-        if (n != 0) std::memcpy(out, p, n);
-        std::memset(out + n, 0, field - n);
+        const uint8_t* p = Take(field);
+        if (p == nullptr) {
+            std::memset(out, 0, field);
+            return *this;
+        }
+        zor_codec::CopyText(out, p, field);
         return *this;
     }
     // A text of L-typed length and that many bytes.

@@ -55,7 +55,6 @@ constexpr uint32_t kTaskSwitchCD = 54;
 constexpr int32_t kShrTalentCheck = 6761;
 constexpr int kGameBranchCD = 3;
 constexpr int32_t kStatusEventMainTalent = 10;
-constexpr int kStylePassive = 1;
 
 // 'a': the message of every style.
 
@@ -433,9 +432,7 @@ void STalentList::DoSwitchStyle(int32_t style) {
     const uint32_t main = m_Styles[size_t(style)].mainTalent;
     if (SNpc* body = Body()) {
         body->ChgMainTalentGroup(int32_t(main));
-        SNpcSkillList& skills = body->GetSkillList();
-        for (SSkill* s = skills.BeginInterator(); s != nullptr; s = skills.NextInterator())
-            if (s->GetStyle() == kStylePassive) skills.RefreshSkillPassive(s);
+        body->GetSkillList().OnSkillCondChg();
     }
     if (SPlayer* player = Player(); player != nullptr && player->GetShrData() != nullptr)
         player->GetShrData()->ChgWorldShrIData(player_shrw_talent_style, int32_t(main));

@@ -11,6 +11,8 @@ public:
     // Unix time until which the player may not chat; 0xFFFFFFFF for ever, 0 or past for none.
     uint32_t GetChatBanEnd() const { return m_ChatBanEnd; }
     void SetChatBanEnd(uint32_t end) { m_ChatBanEnd = end; }
+    // Whether the player receives chat messages: the facet keeps no switch that turns them off.
+    bool CanRecv() const { return true; }
     // Shows the player a system message of string id for kinds 0, 1, 2, 4, 5 and 6, a banner
     // for time / 1000 seconds for kind 3, and nothing for any other kind.
     void SysMsgToPlayer(uint32_t /*id*/, uint32_t /*time*/, int32_t /*value*/, int32_t /*a*/,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,25 @@ TEST(ByteCodec, TextsInFieldsWithNulAndPrefix) {
     EXPECT_TRUE(r.Ok());
     EXPECT_EQ(r.TextAt(23, 1), "");
     EXPECT_FALSE(r.Ok());
+}
+
+// A copied field of any width keeps the bytes before its first NUL (high bytes among them)
+// and reads zero from the NUL on, whichever word of the field the NUL falls in; a field
+// without one loses its last byte to the NUL. Nothing past the field is written.
+TEST(ByteCodec, CopiedTextFieldsEndAtTheirFirstNul) {
+    for (size_t width = 1; width <= 20; ++width) {
+        for (size_t nul = 0; nul <= width; ++nul) {
+            Bytes field(width);
+            for (size_t i = 0; i < width; ++i) field[i] = uint8_t(i == nul ? 0 : 0x80 + i);
+            char out[24];
+            std::memset(out, 'x', sizeof out);
+            SByteReader(field.data(), field.size()).Text(out, width);
+            const size_t kept = std::min(nul, width - 1);
+            for (size_t i = 0; i < width; ++i)
+                EXPECT_EQ(uint8_t(out[i]), i < kept ? field[i] : 0) << width << " " << nul << " " << i;
+            EXPECT_EQ(out[width], 'x') << width;
+        }
+    }
 }
 
 // Positioned writes patch what the sequence left (a count known last) and packed structs

@@ -31,10 +31,9 @@ constexpr SStepName kSteps[] = {
     {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
     {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
-    {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},
-    {"use", SStepOp::kUse, 2},
-    {"skill", SStepOp::kSkill, 2},
-    {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},   {"dodge", SStepOp::kDodge, 2},
+    {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},   {"use", SStepOp::kUse, 2},
+    {"skill", SStepOp::kSkill, 2},   {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},
+    {"dodge", SStepOp::kDodge, 2},
 };
 
 // "%d" in text becomes the number.
@@ -96,7 +95,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             for (std::string arg; words >> arg;) args.push_back(arg);
             SStep step;
             const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
-                                                     : ParseTradeStep(word, args, step, error);
+                                                   : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);
             continue;
@@ -342,9 +341,28 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
 void SBot::Track(const SServerMsg& msg) {
     // Message 104 carries a flag before the item id.
     SHeldItem item;
-    if (msg.code == kMsgItem) {
-        if (ReadHeldItem(msg, item)) m_Items[item.id] = item;
-        return;
+    switch (msg.code) {
+        case kMsgItem:
+            if (ReadHeldItem(msg, item)) m_Items[item.id] = item;
+            return;
+        case kMsgCurMap: {
+            if (msg.body.size() < 7) return;
+            SByteReader in(msg.body.data(), msg.body.size());
+            m_MapTemplate = in.At<uint16_t>(1);
+            m_MapInstance = in.At<uint32_t>(3);
+            m_MapTrail.push_back(m_MapTemplate);
+            if (!Send(ScriptCallPacket("CMapReady", {}))) Fail("send failed");
+            return;
+        }
+        case kMsgLeaveMap:
+            // The client forgets what it showed of the map.
+            m_MapTemplate = m_MapInstance = 0;
+            m_MapTrail.push_back(0);
+            m_Seen.clear();
+            m_Objects.clear();
+            return;
+        default:
+            break;
     }
     const uint32_t id = ActorIdOf(msg);
     if (id == 0) return;

@@ -94,6 +94,11 @@ constexpr uint8_t kMsgPosAnswer = kNpcMsgPosAnswer;
 // The actor id at bytes 1..4 of such a message; 0 for a shorter one.
 uint32_t ActorIdOf(const SServerMsg& msg);
 
+// World messages about the map: the map the client is on (11: u16 template, u32 instance), which
+// the client confirms with the script call "CMapReady", and leaving it (13).
+constexpr uint8_t kMsgCurMap = 11;
+constexpr uint8_t kMsgLeaveMap = 13;
+
 // World messages about ground objects (124 in view, 125 gone) and the player's items (104 an
 // item where it lies, 105 one attribute, 0x6A removed).
 constexpr uint8_t kMsgObjAdd = ::kMsgObjAdd;
