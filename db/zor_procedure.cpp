@@ -85,6 +85,7 @@ void SProcedure::Close() {
     m_block.Release();
     m_connection.Close();
     m_text = nullptr;
+    m_keep = nullptr;
     m_recordSize = m_recordCount = m_textLength = m_argFlag = 0;
     m_calls.store(0);
     m_delivered.store(0);
@@ -103,7 +104,27 @@ bool SProcedure::CallProcedure() {
     const unsigned char* record = reinterpret_cast<const unsigned char*>(m_text);
     // Only a call closed by End carries its text length in the header.
     if (ReadU32(record + 4) != m_textLength - kCallHeader) return false;
-    return m_requests.SendPak(record, m_textLength);
+    if (!m_requests.SendPak(record, m_textLength)) return false;
+    if (m_keep != nullptr) {
+        // Each kept record is its length, then the record.
+        unsigned char head[4];
+        WriteU32(head, m_textLength);
+        m_keep->insert(m_keep->end(), head, head + 4);
+        m_keep->insert(m_keep->end(), record, record + m_textLength);
+    }
+    return true;
+}
+
+bool SProcedure::CallKept(const std::vector<unsigned char>& keep) {
+    if (m_block.Get() == nullptr) return false;
+    for (size_t at = 0; at + 4 <= keep.size();) {
+        const uint32_t length = ReadU32(keep.data() + at);
+        if (length < kCallHeader || length > keep.size() - at - 4) return false;
+        m_calls.fetch_add(1, std::memory_order_relaxed);
+        if (!m_requests.SendPak(keep.data() + at + 4, length)) return false;
+        at += 4 + size_t{length};
+    }
+    return true;
 }
 
 IProcResult* SProcedure::GetResult() {
