@@ -145,12 +145,14 @@ void SPlayer::OnEnterGame() {
         SSendClientCall(m_Index, "ChkSys");
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntered, 1);
     }
+    // The stored life goes back on the new body before its life is looked at: only a role
+    // that left the game dead is revived at its revive position, not every role that logs in.
+    m_DBMgr.OnEnterGame();
     SNpc* body = GetNpc();
     if (body != nullptr && body->GetLife() < 1) ExcRevive(kReviveRemote, 1);
     SendCenterData();
     m_IP = m_Messager.GetIp();
     m_DBMgr.Online();
-    m_DBMgr.OnEnterGame();
     m_ItemList.Online();
     m_BattleMan.OnEnterGame();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -110,6 +111,9 @@ bool SServerRun::Start(const char* arg, bool withInput) {
     int pipeIn[2] = {-1, -1};
     if (withInput && pipe(pipeIn) != 0) return false;
     std::string out = Path("stdout.txt"), err = Path("stderr.txt");
+    // A start again in the same directory must not find the last run's lines.
+    std::remove(out.c_str());
+    std::remove(err.c_str());
     m_Pid = fork();
     if (m_Pid < 0) return false;
     if (m_Pid == 0) {

@@ -11,9 +11,9 @@
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
 #include "tools/bot/zor_botcompound.h"
-#include "tools/bot/zor_bottrade.h"
-#include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botmove.h"
+#include "tools/bot/zor_botskill.h"
+#include "tools/bot/zor_bottrade.h"
 
 namespace bot {
 
@@ -30,10 +30,9 @@ constexpr SStepName kSteps[] = {
     {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
     {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
-    {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},
-    {"use", SStepOp::kUse, 2},
-    {"skill", SStepOp::kSkill, 2},
-    {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},   {"dodge", SStepOp::kDodge, 2},
+    {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},   {"use", SStepOp::kUse, 2},
+    {"skill", SStepOp::kSkill, 2},   {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},
+    {"dodge", SStepOp::kDodge, 2},
 };
 
 // "%d" in text becomes the number.
@@ -95,7 +94,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             for (std::string arg; words >> arg;) args.push_back(arg);
             SStep step;
             const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
-                                                     : ParseTradeStep(word, args, step, error);
+                                                   : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);
             continue;
@@ -303,6 +302,7 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
         case SMsgKind::kRoleList:
             m_LastRoles = msg;
             m_InWorld = false;
+            m_SelfId = 0;
             if (!stepOn || op == SStepOp::kSelect || op == SStepOp::kPing) return;
             if (op == SStepOp::kLogin) {
                 ++m_Stats.logins;
@@ -317,12 +317,12 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             if (!m_InWorld) {
                 m_InWorld = true;
                 ++m_Stats.entered;
-                if (stepOn && (op == SStepOp::kSelect || op == SStepOp::kCreate)) {
+                if (stepOn && (op == SStepOp::kSelect || op == SStepOp::kCreate))
                     m_Stats.enterMs.push_back(uint32_t((nowUs - m_StepStartUs) / 1000));
-                    Finish(nowUs);
-                    return;
-                }
             }
+            // Entering ends once the body is known, so that a step on it may follow.
+            if (stepOn && (op == SStepOp::kSelect || op == SStepOp::kCreate) && m_SelfId != 0)
+                return Finish(nowUs);
             if (stepOn && op == SStepOp::kPing && msg.code == 1 && msg.body.size() == 5) {
                 uint32_t stamp;
                 std::memcpy(&stamp, msg.body.data() + 1, 4);
