@@ -2,6 +2,7 @@
 // the ways out, the final save and the end of the record.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
@@ -196,6 +197,21 @@ bool SPlayer::IsSvrExchging() const {
 }
 
 void SPlayer::Kick(uint8_t reason) {
+    // Every kick is in the core's log with the role and the reason, for the operator.
+    static const char* const kWhy[] = {"a client message failed the protocol check",
+                                       "idle: silent too long",
+                                       "the world prepares to shut down",
+                                       "the connection is closed",
+                                       "a part of the role's data failed to load",
+                                       "the center refused the transfer",
+                                       "no map could take the player",
+                                       "",
+                                       "",
+                                       "the player asked to log out"};
+    char text[160];
+    std::snprintf(text, sizeof text, "%s Kick reason:%u %s", GetName(), unsigned(reason),
+                  reason < std::size(kWhy) ? kWhy[reason] : "");
+    Log(2, text);
     m_Messager.Kick(reason);
     ToLogout();
 }

@@ -54,7 +54,9 @@ SServerStartupCfgCreator::SServerStartupCfgCreator(const char* path) : SIniConfi
              {"SendBuff", 0},
              {"RecvBuff", 0},
              {"MaxQueue", 0},
-             {"BindIp", kText}});
+             {"BindIp", kText},
+             {"IdleOnline", 0},
+             {"IdleSilent", 0}});
     DeclareDb(*this, "Db");
     Declare(*this, "Payment",
             {{"On", 0},

@@ -36,7 +36,9 @@ enum SStartupBaseKey : int {
     kBaseCrashStartup,
     kBaseName
 };
-// BindIp: the listener's local address; empty for every local address.
+// BindIp: the listener's local address; empty for every local address. IdleOnline and
+// IdleSilent: the seconds online and silent after which an idle player is kicked (0 or
+// missing: 150 and 30, the client protocol's); a test setting that scales the idle kick.
 enum SStartupNetKey : int {
     kNetMaxCon,
     kNetPort,
@@ -44,7 +46,9 @@ enum SStartupNetKey : int {
     kNetSendBuff,
     kNetRecvBuff,
     kNetMaxQueue,
-    kNetBindIp
+    kNetBindIp,
+    kNetIdleOnline,
+    kNetIdleSilent
 };
 // Db and LogDb.
 enum SStartupDbKey : int { kDbHostName, kDbUser, kDbPwd, kDbDBName, kDbPort, kDbConNum };

@@ -208,6 +208,39 @@ TEST_F(LoginE2E, ThePlatformChecksThePassword) {
     EXPECT_EQ(run.PaySim().With([](SPaySim& s) { return s.Received(0x10003802u); }), 2u);
 }
 
+// Each kind of bad frame from the platform leaves its line in the server's log: a wrong CRC
+// (the answer is dropped), and a frame announcing too many or too few bytes (the link closes
+// and binds again).
+TEST_F(LoginE2E, PaymentLinkFaultsAreLogged) {
+    if (!NeedDb()) GTEST_SKIP();
+    constexpr uint32_t kBind = 0x10000001u, kFaultMs = 30000;
+    ASSERT_TRUE(Start());
+    SPlayers players(run.Port());
+    const struct {
+        SPaySim::SFault fault;
+        const char* line;
+    } faults[] = {
+        {SPaySim::kBadCrc, "Payment request link: a frame with a wrong CRC was dropped"},
+        {SPaySim::kOversize, "Payment request link: a frame announced more than the largest packet"},
+        {SPaySim::kShortHeader, "Payment request link: a frame announced fewer bytes than its header"},
+    };
+    uint32_t binds = run.PaySim().With([&](SPaySim& s) { return s.Received(kBind); });
+    for (const auto& f : faults) {
+        // The link is bound again after a fault that closed it.
+        ASSERT_TRUE(players.Until(
+            [&] { return run.PaySim().With([&](SPaySim& s) { return s.Received(kBind); }) >= binds; },
+            kFaultMs))
+            << f.line;
+        run.PaySim().With([&](SPaySim& s) { return s.SetFault(f.fault), 0; });
+        bot::SBot& b = players.New(Unique("flt"));
+        players.Run(b, "login", 100);  // its answer is the bad frame
+        EXPECT_TRUE(run.WaitForText("svrrunnig.log", f.line, kFaultMs)) << f.line;
+        run.PaySim().With([](SPaySim& s) { return s.SetFault(SPaySim::kNoFault), 0; });
+        b.Close();
+        binds += f.fault == SPaySim::kBadCrc ? 0 : 1;
+    }
+}
+
 TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {
     if (!NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());

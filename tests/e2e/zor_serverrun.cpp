@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "runtime/tests/zor_nettest.h"
 #include "tests/support/zor_testfile.h"
@@ -125,11 +126,13 @@ bool SServerRun::Start(const char* arg, bool withInput) {
         dup2(o, 1);
         dup2(e, 2);
         for (int fd = 3; fd < 64; ++fd) close(fd);
-        if (*arg != '\0') {
-            execl(ZOR_SERVER_BIN, "zorsvr", arg, static_cast<char*>(nullptr));
-        } else {
-            execl(ZOR_SERVER_BIN, "zorsvr", static_cast<char*>(nullptr));
-        }
+        std::vector<std::string> words;
+        std::istringstream split(arg);
+        for (std::string word; split >> word;) words.push_back(word);
+        std::vector<char*> argv = {const_cast<char*>("zorsvr")};
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(ZOR_SERVER_BIN, argv.data());
         _exit(127);
     }
     if (withInput) {
