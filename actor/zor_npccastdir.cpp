@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "actor/zor_npc.h"
+#include "map/zor_map.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_logicvector.h"
 
@@ -36,10 +37,13 @@ void SNpc::ChkUpdateCastDir(int32_t dir, int32_t pitch, int32_t pursuit) {
 }
 
 void SNpc::ChkUpdatePosCastDir(const SLogicVectorBase& point, int32_t dir, int32_t pitch, int32_t pursuit) {
-    const int64_t dx = int64_t(point.x) - m_Pos.x;
-    const int64_t dy = int64_t(point.y) - m_Pos.y;
+    // The client's point is bound to the map first: off it, the distances overflowed.
+    const SMap* map = GetMap();
+    const SLogicVectorBase at = map != nullptr ? map->BoundToMap(point) : m_Pos;
+    const int64_t dx = int64_t(at.x) - m_Pos.x;
+    const int64_t dy = int64_t(at.y) - m_Pos.y;
     if (dx * dx + dy * dy > kPosCastDirDist2) {
-        SLogicVector far(point);
+        SLogicVector far(at);
         far.ExtendByAngle(dir, kPosCastDirExtend);
         dir = g_MathUtility.RotByZAxis(far.x - m_Pos.x, far.y - m_Pos.y);
     }

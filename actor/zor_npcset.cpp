@@ -789,7 +789,11 @@ void SNpcSet::OnCmdRun(int32_t playerIndex, const uint8_t* data) {
     const int32_t x = I32(data + 3), y = I32(data + 7);
     if (x < 0 || y < 0) return;
     body->Turn(U16(data + 1), 0, 0, 1, 0);
-    body->GetAction().ForceRun(x, y, npc_run_run, data[11]);
+    // The goal is bound to the map: the run's distances are taken from it, and overflowed for
+    // goals far off it.
+    const SMap* map = body->GetMap();
+    const SLogicVectorBase goal = map != nullptr ? map->BoundToMap({x, y, 0}) : SLogicVectorBase{x, y, 0};
+    body->GetAction().ForceRun(goal.x, goal.y, npc_run_run, data[11]);
 }
 
 void SNpcSet::OnCmdStep(int32_t playerIndex, const uint8_t* data) {

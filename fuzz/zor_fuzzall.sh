@@ -9,7 +9,9 @@ build=$1
 seconds=$2
 shift 2
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=$build/fuzz
+# Absolute: the targets on a core work in their copy of the sample while an input runs, and a
+# crash input is written from inside it.
+out=$(cd "$build" && pwd)/fuzz
 rm -rf "$out/seeds"
 "$out/zor_fuzzseeds" "$out/seeds" "$root/sample" || exit 1
 targets=("$@")

@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <lua.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "config/zor_minifile.h"
 #include "config/zor_pakwriter.h"
-#include "tools/navgen/zor_navfilewriter.h"
-#include "tools/navgen/zor_navpartwriter.h"
+#include "fuzz/zor_fuzzgameinput.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
@@ -31,6 +31,12 @@
 #include "server/zor_crosssvrmsg.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
+#include "tools/bot/zor_botmove.h"
+#include "tools/bot/zor_botproto.h"
+#include "tools/bot/zor_botskill.h"
+#include "tools/bot/zor_bottrade.h"
+#include "tools/navgen/zor_navfilewriter.h"
+#include "tools/navgen/zor_navpartwriter.h"
 
 namespace fs = std::filesystem;
 
@@ -423,6 +429,147 @@ void CrossSeeds() {
     Put("crosssvr", "offline", offline, SPackCrossExchgOffline("account", 3, offline));
 }
 
+// The records of the game targets, from the test client's packet writers (the families it
+// has no writer for, 3, 4, 8, 11, 14, 15, 16 and 22, as their layouts give them).
+using zorfuzz::SBytes;
+
+SBytes Cat(std::initializer_list<SBytes> parts) {
+    SBytes out;
+    for (const SBytes& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+}
+
+SBytes Raw(uint8_t family, std::initializer_list<int32_t> fields, std::initializer_list<int> widths) {
+    SBytes p{family};
+    auto w = widths.begin();
+    for (int32_t v : fields) {
+        const size_t at = p.size();
+        p.resize(at + size_t(*w));
+        std::memcpy(&p[at], &v, size_t(*w++));
+    }
+    return p;
+}
+
+void BodySeeds() {
+    using zorfuzz::BodyRecord;
+    const int32_t x = zorfuzz::kGameStandX, y = zorfuzz::kGameStandY;
+    bot::SSkillReq cast;
+    cast.op = uint8_t(bot::SSkillOp::kCast);
+    cast.skill = 1;
+    cast.p1 = -1;
+    cast.p2 = 2;  // the wolf
+    bot::SSkillReq volley = cast;
+    volley.skill = 2;
+    bot::SSkillReq turn;
+    turn.op = uint8_t(bot::SSkillOp::kTurn);
+    turn.skill = 1;
+    turn.p1 = 16000;
+    bot::SSkillReq turnPos = turn;
+    turnPos.op = uint8_t(bot::SSkillOp::kTurnPos);
+    turnPos.pos[0] = x + 400;
+    turnPos.pos[1] = y + 400;
+    bot::SSkillReq cancel;
+    cancel.op = uint8_t(bot::SSkillOp::kCancel);
+    bot::SSkillReq env;
+    env.op = uint8_t(bot::SSkillOp::kEnv);
+    env.pos[0] = x;
+    env.pos[1] = y;
+    Put("gamebody", "run-jump-dodge",
+        Cat({BodyRecord(0, 1, bot::RunPacket(16384, x + 800, y)),
+             BodyRecord(0, 2, Raw(4, {16384, 100}, {2, 2})),
+             BodyRecord(0, 1, bot::JumpPacket(16384, 16384, x + 50, y, 0, 1, 0)),
+             BodyRecord(0, 1, bot::JumpDirPacket(8000, 0)), BodyRecord(1, 1, bot::DodgePacket(0, 1, 0)),
+             BodyRecord(1, 2, Raw(11, {3000, 2}, {2, 1})), BodyRecord(1, 0, bot::PosReqPacket(2)),
+             BodyRecord(1, 0, Raw(3, {x, y, 0}, {4, 4, 4})), BodyRecord(0, 0, Raw(8, {}, {}))}));
+    Put("gamebody", "casts",
+        Cat({BodyRecord(0, 3, bot::SkillPacket(cast)), BodyRecord(0, 3, bot::SkillPacket(turn)),
+             BodyRecord(1, 3, bot::SkillPacket(volley)), BodyRecord(1, 1, bot::SkillPacket(turnPos)),
+             BodyRecord(1, 1, bot::SkillPacket(cancel)), BodyRecord(0, 1, bot::SkillPacket(env)),
+             BodyRecord(0, 3, bot::SkillPacket(cast)), BodyRecord(0, 3, bot::SkillPacket(cast))}));
+    SBytes report(677, 0);
+    report[0] = 22;
+    Put("gamebody", "report", BodyRecord(1, 0, report));
+}
+
+void ItemSeeds() {
+    using zorfuzz::ItemRecord;
+    using zorfuzz::TradeRecord;
+    const int32_t bob = int32_t(zorfuzz::kGamePlayerIds[1]), alice = int32_t(zorfuzz::kGamePlayerIds[0]);
+    enum { kReq, kRsp, kMoney, kLock, kUnlock, kDecide, kCancel };
+    // Five of the fifteen red potions in bag cell 1 into cell 20.
+    SBytes split14 = bot::MoveItemPacket(1, 1, 0, 1, 20, 0);
+    split14[0] = 14;
+    const int32_t five = 5;
+    split14.resize(15);
+    std::memcpy(&split14[11], &five, 4);
+    Put("gameitem", "move-split-use",
+        Cat({ItemRecord(0, bot::MoveItemPacket(1, 0, 0, 0, -1, 0)),
+             ItemRecord(0, bot::MoveItemPacket(2, 0, 0, 1, 12, 0)),
+             ItemRecord(1, bot::MoveItemPacket(1, 1, 0, 1, 2, 0)), ItemRecord(1, split14),
+             ItemRecord(0, bot::UseItemPacket(3, 0, 0)), ItemRecord(0, bot::UseItemPacket(6, 0, 0)),
+             ItemRecord(1, Raw(16, {14}, {4})), ItemRecord(0, Raw(15, {1, 2}, {4, 4}))}));
+    Put("gameitem", "trade",
+        Cat({TradeRecord(0, kReq, {bob}), TradeRecord(1, kRsp, {alice, 1, 0}),
+             ItemRecord(0, bot::MovePlacePacket(1, 1, 3, 0)), ItemRecord(1, bot::MovePlacePacket(1, 5, 3, 0)),
+             TradeRecord(0, kMoney, {300}), TradeRecord(0, kLock, {}), TradeRecord(1, kLock, {}),
+             TradeRecord(0, kDecide, {}), TradeRecord(1, kDecide, {})}));
+    // The offer changed after the locks, and a stack split while it is on offer.
+    Put("gameitem", "trade-changed",
+        Cat({TradeRecord(1, kReq, {alice}), TradeRecord(0, kRsp, {bob, 1, 0}),
+             ItemRecord(0, bot::MovePlacePacket(1, 2, 3, 0)), TradeRecord(0, kLock, {}),
+             TradeRecord(1, kLock, {}), ItemRecord(0, bot::MovePlacePacket(3, 0, 1, 2)),
+             TradeRecord(0, kUnlock, {}), ItemRecord(0, split14), TradeRecord(1, kMoney, {-5}),
+             TradeRecord(1, kCancel, {})}));
+}
+
+// The names of the sample's gate table, read by running its script in a bare state.
+std::vector<std::string> GateNames(const fs::path& sample) {
+    std::vector<std::string> names;
+    lua_State* L = luaL_newstate();
+    if (luaL_dofile(L, (sample / "scripts" / "c2srpc.lua").c_str()) == 0) {
+        lua_getglobal(L, "C2SGate");
+        for (lua_pushnil(L); lua_istable(L, -2) && lua_next(L, -2) != 0; lua_pop(L, 1)) {
+            if (lua_type(L, -2) == LUA_TSTRING) names.emplace_back(lua_tostring(L, -2));
+        }
+    } else {
+        g_Ok = false;
+    }
+    lua_close(L);
+    return names;
+}
+
+void ScriptSeeds(const fs::path& sample) {
+    const std::string every = Packed([](SScriptValPacker& p) {
+        p.PushVal(12);
+        p.PushVal(-7);
+        p.PushVal(uint32_t{3000000000u});
+        p.PushVal(0.5f);
+        p.PushVal("text");
+        p.PushVal();
+        p.BeginPushTable();
+        p.PushVal("key");
+        p.BeginPushTable();
+        p.PushVal(1);
+        p.PushVal(2);
+        p.EndPushTable();
+        p.EndPushTable();
+    });
+    const SBytes values(every.begin(), every.end());
+    SBytes numbers;
+    bot::PackNumbers({"12", "1", "0", "3"}, numbers);
+    SBytes all;
+    for (const std::string& name : GateNames(sample)) {
+        const SBytes one =
+            Cat({zorfuzz::ScriptRecord(0, name, numbers), zorfuzz::ScriptRecord(1, name, values)});
+        Put("gamescript", "call-" + name, one);
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    Put("gamescript", "every-call", all);
+    Put("gamescript", "refused",
+        Cat({zorfuzz::ScriptRecord(0, "print", values), zorfuzz::ScriptRecord(0, "C2SGate.Echo", values),
+             zorfuzz::ScriptRecord(1, "dofile", values), zorfuzz::ScriptRecord(1, "", values)}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -446,6 +593,9 @@ int main(int argc, char** argv) {
     BridgeSeeds();
     CrossSeeds();
     MotionSeeds();
+    BodySeeds();
+    ItemSeeds();
+    ScriptSeeds(sample);
     fs::remove_all(scratch);
     if (!g_Ok) std::fprintf(stderr, "zor_fuzzseeds: a seed could not be written\n");
     return g_Ok ? 0 : 1;

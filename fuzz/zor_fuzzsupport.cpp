@@ -15,7 +15,11 @@ void RemoveScratch() {
     std::filesystem::remove_all(g_Scratch, ec);
 }
 
-const std::string& Scratch() {
+}  // namespace
+
+namespace zorfuzz {
+
+const std::string& ScratchDir() {
     if (g_Scratch.empty()) {
         char pattern[] = "/tmp/zorfuzz.XXXXXX";
         if (mkdtemp(pattern) == nullptr) std::abort();
@@ -25,12 +29,8 @@ const std::string& Scratch() {
     return g_Scratch;
 }
 
-}  // namespace
-
-namespace zorfuzz {
-
 std::string PutFile(const char* name, const uint8_t* data, size_t size) {
-    std::string path = Scratch() + "/" + name;
+    std::string path = ScratchDir() + "/" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) std::abort();
     if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();

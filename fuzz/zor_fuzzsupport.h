@@ -12,6 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace zorfuzz {
 
+// This process's scratch directory, made on first use and removed at exit.
+const std::string& ScratchDir();
+
 // Writes the bytes to the file `name` in this process's scratch directory (made on first use,
 // removed at exit) and returns its path: for the loaders that read through the pak layer.
 std::string PutFile(const char* name, const uint8_t* data, size_t size);

@@ -239,6 +239,12 @@ bool SMap::IsValidPos(const SLogicVectorBase& pos) const {
            MapCoordToZoneIdx(pos, zone);
 }
 
+SLogicVectorBase SMap::BoundToMap(const SLogicVectorBase& pos) const {
+    const int32_t reach = std::max(m_Width, m_Height);
+    return {std::clamp(pos.x, 0, std::max(m_Width - 1, 0)), std::clamp(pos.y, 0, std::max(m_Height - 1, 0)),
+            std::clamp(pos.z, -reach, reach)};
+}
+
 SZone* SMap::GetZone(int32_t zoneIndex) const {
     return zoneIndex >= 0 && zoneIndex < m_CurTotalZone ? m_Zones[zoneIndex] : nullptr;
 }

@@ -119,6 +119,10 @@ public:
     bool MapCoordToZoneIdx(const SLogicVectorBase& pos, int32_t& zone) const;
     int32_t FindZone(const SZonePos& zonePos) const;
     bool IsValidPos(const SLogicVectorBase& pos) const;
+    // A point of outside origin (a client's) brought to the map: x and y into its area, z no
+    // further from 0 than its longer side. Differences of two such points, and their squares
+    // summed, then fit the 64-bit arithmetic of distances.
+    SLogicVectorBase BoundToMap(const SLogicVectorBase& pos) const;
     SZone* GetZone(int32_t zoneIndex) const;
     // The neighbour in one of the eight directions; null at the edge or for a bad argument.
     SZone* GetConnectedZone(int32_t zoneIndex, SZoneDir dir) const;

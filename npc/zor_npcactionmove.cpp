@@ -280,9 +280,12 @@ void SNpcAction::ChkClientRunPos(const SLogicVectorBase& clientPos) {
     if (npc == nullptr || !IsRunning()) return;
     const int32_t limit = kClientRunSteps * npc->GetRunDist(1, 0);
     const SLogicVectorBase pos = npc->GetPos();
-    SLogicVectorBase target = clientPos;
-    const int64_t dx = int64_t(clientPos.x) - pos.x, dy = int64_t(clientPos.y) - pos.y,
-                  dz = int64_t(clientPos.z) - pos.z;
+    // Bound to the map before the distance, which overflowed for points far off it and so
+    // let the body follow the client past the few run steps.
+    const SMap* map = npc->GetMap();
+    SLogicVectorBase target = map != nullptr ? map->BoundToMap(clientPos) : pos;
+    const int64_t dx = int64_t(target.x) - pos.x, dy = int64_t(target.y) - pos.y,
+                  dz = int64_t(target.z) - pos.z;
     if (dx * dx + dy * dy + dz * dz > int64_t(limit) * limit) {
         SLogicVector dir{int32_t(dx), int32_t(dy), int32_t(dz)};
         dir.Normalize();
@@ -301,16 +304,18 @@ int32_t SNpcAction::PathTo(const SLogicVectorBase& from, const SLogicVectorBase&
     SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
     out = from;
     if (map == nullptr || dist <= 0) return 0;
+    // A client's run goal may lie anywhere: bound to the map, its way from here fits 32 bits.
+    const SLogicVectorBase goal = map->BoundToMap(to);
     if (map->GetGeometry().HasNavigation()) {
         const int32_t player = npc->IsPlayerBody() ? 1 : 0;
-        map->GetGeometry().StepPos(from, to, dist, out, nullptr, 0, map->GetBarrierChkFlag(), nullptr,
+        map->GetGeometry().StepPos(from, goal, dist, out, nullptr, 0, map->GetBarrierChkFlag(), nullptr,
                                    nullptr, uint32_t(player), uint32_t(1 - player));
     } else {
         // Nothing stands in the way on a map without geometry: a straight step of at most dist.
-        SLogicVector way(to.x - from.x, to.y - from.y, to.z - from.z);
+        SLogicVector way(goal.x - from.x, goal.y - from.y, goal.z - from.z);
         const int64_t d2 = int64_t(way.x) * way.x + int64_t(way.y) * way.y + int64_t(way.z) * way.z;
         if (d2 <= int64_t(dist) * dist) {
-            out = to;
+            out = goal;
         } else {
             way.Normalize();
             SLogicVector step(from);

@@ -1,6 +1,7 @@
 #include "npc/zor_npcmotionset.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <mutex>
 
@@ -61,6 +62,11 @@ int64_t ReadMotionDetail(SMotionData& d, uint32_t version, const uint8_t* p, uin
     d.barrierFlags = p[1];
     d.envCtrl = p[2];
     d.frameCount = int32_t(U32(p + 3));
+    // The last frame is the count less one: a count with none below it is refused, the act absent.
+    if (d.frameCount == INT32_MIN) {
+        d.frameCount = 0;
+        return -1;
+    }
     d.mixLevel = p[7] >> 4;
     d.lowNibble = p[7] & 0xF;
     ef = 0;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "actor/zor_npcpkrelation.h"
 #include "assembly/zor_worldmodules.h"
 #include "server/zor_servercore.h"
@@ -278,6 +280,36 @@ TEST_F(NpcClientMsgTest, RunsAreCutBackToThreeRunDistances) {
     m_Body->ChkAgreeClientPos({1000 + reach / 2 + 10 * reach, 1000, 0});
     EXPECT_EQ(m_Body->GetPosX(), 1000 + reach / 2 + reach);  // far: one reach towards it
     EXPECT_EQ(m_Body->GetPosY(), 1000);
+}
+
+// Client points at the 32-bit end, on a map without geometry: a run towards one and a jump
+// reported from one while running stay on the map and within the run steps (the distances
+// overflowed and let the body follow the client).
+TEST_F(NpcClientMsgTest, ClientPointsFarOffTheMapStayWithinTheRunSteps) {
+    const int32_t reach = 3 * m_Body->GetRunDist(1, 0);
+    ASSERT_GT(reach, 0);
+    const auto from = [this](int32_t x, int32_t y) {
+        const int64_t dx = m_Body->GetPosX() - x, dy = m_Body->GetPosY() - y;
+        return dx * dx + dy * dy;
+    };
+    const auto onMap = [this] {
+        return m_Body->GetPosX() >= 0 && m_Body->GetPosX() < m_Map->GetWidth() && m_Body->GetPosY() >= 0 &&
+               m_Body->GetPosY() < m_Map->GetHeight();
+    };
+    Send(Run(0, INT32_MAX, INT32_MAX));
+    ASSERT_EQ(m_Body->GetAction().GetDoing(), npc_doing_run);
+    for (int step = 0; step < 4; ++step) {
+        const int32_t x = m_Body->GetPosX(), y = m_Body->GetPosY();
+        m_Body->GetAction().Active(50);
+        EXPECT_TRUE(onMap()) << "step " << step;
+        EXPECT_LE(from(x, y), int64_t(reach) * reach) << "step " << step;
+    }
+    ASSERT_EQ(m_Body->GetAction().GetDoing(), npc_doing_run);
+    const int32_t x = m_Body->GetPosX(), y = m_Body->GetPosY();
+    Send(std::string(1, '\x06') + U16(0) + U16(0) + I32(INT32_MAX) + I32(INT32_MAX) + I32(INT32_MAX) +
+         std::string(2, '\0'));
+    EXPECT_TRUE(onMap());
+    EXPECT_LE(from(x, y), int64_t(reach) * reach);
 }
 
 TEST_F(NpcClientMsgTest, MalformedMovementIsRefused) {
