@@ -1,0 +1,106 @@
+#include "zor_prompt.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace e2e {
+
+SPrompt::SPrompt(const std::vector<std::string>& args, int port) {
+    int in[2], out[2];
+    if (pipe(in) != 0) return;
+    if (pipe(out) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return;
+    }
+    m_Pid = fork();
+    if (m_Pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(out[1], 2);
+        for (int fd = 3; fd < 64; ++fd) close(fd);
+        std::vector<std::string> words = args;
+        words.push_back("127.0.0.1");
+        words.push_back(std::to_string(port));
+        std::vector<char*> argv = {const_cast<char*>("zorbot")};
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        execv(ZOR_BOT_BIN, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    m_In = in[1];
+    m_Out = out[0];
+    fcntl(m_Out, F_SETFL, fcntl(m_Out, F_GETFL) | O_NONBLOCK);
+}
+
+SPrompt::~SPrompt() {
+    if (Close(5000) == -1 && m_Pid > 0) {
+        kill(m_Pid, SIGKILL);
+        waitpid(m_Pid, nullptr, 0);
+    }
+    if (m_Out >= 0) close(m_Out);
+}
+
+bool SPrompt::Send(const std::string& line) {
+    if (m_In < 0) return false;
+    const std::string text = line + "\n";
+    return write(m_In, text.data(), text.size()) == ssize_t(text.size());
+}
+
+void SPrompt::Read() {
+    char buffer[4096];
+    for (ssize_t n; m_Out >= 0 && (n = read(m_Out, buffer, sizeof buffer)) > 0;)
+        m_Output.append(buffer, size_t(n));
+}
+
+const std::string& SPrompt::Output() {
+    Read();
+    return m_Output;
+}
+
+bool SPrompt::WaitFor(const std::string& text, uint32_t ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        Read();
+        const size_t at = m_Output.find(text, m_Mark);
+        if (at != std::string::npos) {
+            m_Mark = at + text.size();
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= end || m_Pid <= 0 ||
+            waitpid(m_Pid, nullptr, WNOHANG) == m_Pid) {
+            Read();
+            return m_Output.find(text, m_Mark) != std::string::npos;
+        }
+        pollfd p{m_Out, POLLIN, 0};
+        poll(&p, 1, 20);
+    }
+}
+
+int SPrompt::Close(uint32_t ms) {
+    if (m_In >= 0) close(m_In);
+    m_In = -1;
+    if (m_Pid <= 0) return -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        Read();
+        int status = 0;
+        if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+            m_Pid = -1;
+            Read();
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        }
+        pollfd p{m_Out, POLLIN, 0};
+        poll(&p, 1, 20);
+    } while (std::chrono::steady_clock::now() < end);
+    return -1;
+}
+
+}  // namespace e2e
