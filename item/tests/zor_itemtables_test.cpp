@@ -335,7 +335,7 @@ TEST_F(ItemTablesTest, DropRulesPickTheRowWhoseRangeHoldsTheRoll) {
     ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->GetDropItemRule(0), nullptr);
     EXPECT_EQ(mgr->GetDropItemRule(501), nullptr);
-    EXPECT_EQ(mgr->GetDropItemRule(3), nullptr);
+    EXPECT_EQ(mgr->GetDropItemRule(5), nullptr);
     const SDropItemRule* rule = mgr->GetDropItemRule(1);
     ASSERT_NE(rule, nullptr);
     const struct {

@@ -100,7 +100,7 @@ TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
             again = &b;
             break;
         }
-        ASSERT_EQ(b.Error(), "result 5");
+        ASSERT_EQ(b.Error().rfind("result 5: ", 0), 0u) << b.Error();
         b.DropSteps();
         b.Close();
         sleep(2);

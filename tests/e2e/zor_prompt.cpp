@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 
 namespace e2e {
 
@@ -66,41 +67,56 @@ const std::string& SPrompt::Output() {
 }
 
 bool SPrompt::WaitFor(const std::string& text, uint32_t ms) {
+    std::smatch match;
+    std::string quoted;
+    for (char c : text) {
+        if (std::strchr("^$\\.*+?()[]{}|", c) != nullptr) quoted.push_back('\\');
+        quoted.push_back(c);
+    }
+    return WaitFor(std::regex(quoted), ms, match);
+}
+
+bool SPrompt::WaitFor(const std::regex& pattern, uint32_t ms, std::smatch& match) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
         Read();
-        const size_t at = m_Output.find(text, m_Mark);
-        if (at != std::string::npos) {
-            m_Mark = at + text.size();
+        m_Searched = m_Output.substr(m_Mark);
+        if (std::regex_search(m_Searched, match, pattern)) {
+            m_Mark += size_t(match.position(0) + match.length(0));
             return true;
         }
-        if (std::chrono::steady_clock::now() >= end || m_Pid <= 0 ||
-            waitpid(m_Pid, nullptr, WNOHANG) == m_Pid) {
-            Read();
-            return m_Output.find(text, m_Mark) != std::string::npos;
-        }
+        if (std::chrono::steady_clock::now() >= end || Ended()) return false;
         pollfd p{m_Out, POLLIN, 0};
         poll(&p, 1, 20);
     }
 }
 
+std::string SPrompt::Unread() {
+    Read();
+    return m_Output.substr(m_Mark);
+}
+
+bool SPrompt::Ended() {
+    int status = 0;
+    if (m_Pid > 0 && waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+        m_Pid = -1;
+        m_Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    }
+    return m_Pid <= 0;
+}
+
 int SPrompt::Close(uint32_t ms) {
     if (m_In >= 0) close(m_In);
     m_In = -1;
-    if (m_Pid <= 0) return -1;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
+    while (!Ended()) {
+        if (std::chrono::steady_clock::now() >= end) return -1;
         Read();
-        int status = 0;
-        if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
-            m_Pid = -1;
-            Read();
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
-        }
         pollfd p{m_Out, POLLIN, 0};
         poll(&p, 1, 20);
-    } while (std::chrono::steady_clock::now() < end);
-    return -1;
+    }
+    Read();
+    return m_Status;
 }
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,10 @@ public:
     // Waits until the output from the mark on holds text; the mark moves past it. False on
     // timeout or once zorbot ended without it.
     bool WaitFor(const std::string& text, uint32_t ms);
+    // The same for the first match of a pattern, whose groups go to match.
+    bool WaitFor(const std::regex& pattern, uint32_t ms, std::smatch& match);
+    // The output from the mark on (what the next wait searches).
+    std::string Unread();
     // Everything printed so far.
     const std::string& Output();
     // Ends the input and waits for zorbot to end; its exit status, -1 on timeout.
@@ -33,11 +38,15 @@ public:
 
 private:
     void Read();
+    // Whether zorbot has ended (its status then kept).
+    bool Ended();
 
     pid_t m_Pid = -1;
+    int m_Status = -1;
     int m_In = -1, m_Out = -1;
     std::string m_Output;
     size_t m_Mark = 0;
+    std::string m_Searched;  // what the last pattern was matched in; its match points into it
 };
 
 }  // namespace e2e

@@ -69,7 +69,7 @@ const char* StepHelp() {
            "  ping [N]                  N world pings (1), each waiting for its echo\n"
            "  call NAME [N...]          a client script call of the world's gate table with numbers\n"
            "  run X Y                   run the body towards (X, Y)\n"
-           "  where                     ask for the body's position and wait for it\n"
+           "  where [ID]                ask where the body (or the actor ID) stands and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
            "  quit                      close the connection\n"
            "  move P X Y P X Y          move an item between places (0 equipment, 1 item box)\n"
@@ -220,7 +220,7 @@ void SBot::StartStep(uint64_t nowUs) {
             return Finish(nowUs);
         case SStepOp::kWhere:
             if (m_SelfId == 0) return Fail("where before the body is known");
-            sent = Send(PosReqPacket(m_SelfId));
+            sent = Send(PosReqPacket(WhereId(step)));
             break;
         case SStepOp::kWait:
             return;
@@ -268,6 +268,10 @@ void SBot::StartStep(uint64_t nowUs) {
             return Finish(nowUs);
     }
     if (!sent) Fail("send failed");
+}
+
+uint32_t SBot::WhereId(const SStep& step) const {
+    return step.args.empty() ? m_SelfId : uint32_t(std::strtoul(Arg(step, 0).c_str(), nullptr, 10));
 }
 
 uint32_t SBot::HeldAt(long room, long cell) const {
@@ -330,7 +334,8 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             return;
         case SMsgKind::kWorld:
             Track(msg);
-            if (stepOn && op == SStepOp::kWhere && msg.code == kMsgPosAnswer && ActorIdOf(msg) == m_SelfId)
+            if (stepOn && op == SStepOp::kWhere && msg.code == kMsgPosAnswer &&
+                ActorIdOf(msg) == WhereId(m_Steps[m_Step]))
                 return Finish(nowUs);
             if (!m_InWorld) {
                 m_InWorld = true;
@@ -392,7 +397,10 @@ void SBot::Track(const SServerMsg& msg) {
                 m_Seen.insert(id);
                 int32_t x = 0, y = 0, tpl = 0;
                 SMap::UnPackCoordEx(msg.body.data() + 5, x, y, tpl);
-                m_Actors[id].templateId = msg.code == kMsgNpcPos ? tpl : 0;
+                SActor& a = m_Actors[id];
+                a.templateId = msg.code == kMsgNpcPos ? tpl : 0;
+                a.x = x;
+                a.y = y;
             }
             break;
         case kMsgFigure:
@@ -410,7 +418,14 @@ void SBot::Track(const SServerMsg& msg) {
             m_Actors.erase(id);
             break;
         case kMsgPosAnswer:
-            if (id != m_SelfId || msg.body.size() < 17) break;
+            if (msg.body.size() < 17) break;
+            if (id != m_SelfId) {
+                if (auto a = m_Actors.find(id); a != m_Actors.end()) {
+                    std::memcpy(&a->second.x, msg.body.data() + 5, 4);
+                    std::memcpy(&a->second.y, msg.body.data() + 9, 4);
+                }
+                break;
+            }
             std::memcpy(m_Pos, msg.body.data() + 5, sizeof m_Pos);
             m_HasPos = true;
             break;
@@ -426,7 +441,8 @@ void SBot::ListSight() const {
     for (const auto& [id, a] : m_Actors) {
         m_OnText("  " + std::string(a.player ? "player " : "actor ") + std::to_string(id) +
                  (a.name.empty() ? "" : " \"" + a.name + "\"") +
-                 (a.templateId != 0 ? " template " + std::to_string(a.templateId) : ""));
+                 (a.templateId != 0 ? " template " + std::to_string(a.templateId) : "") + " at " +
+                 std::to_string(a.x) + ", " + std::to_string(a.y));
     }
     static const char* const kKinds[] = {"?", "item", "money", "status"};
     for (const auto& [id, o] : m_Objects) {

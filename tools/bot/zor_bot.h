@@ -51,7 +51,7 @@ struct SStep {
 };
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
-// delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
+// delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where [ID] | wait MS |
 // quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3] |
 // jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR] | sight | items, and the trade, view and
 // compound steps. "%d" in a name is the bot's number. False, with the reason in error, for an
@@ -129,12 +129,15 @@ public:
         int32_t templateId = 0;
         std::string name;
         bool player = false;
+        int32_t x = 0, y = 0;  // where it came into view or was last answered to stand
     };
     const std::map<uint32_t, SActor>& Actors() const { return m_Actors; }
 
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
     void StartStep(uint64_t nowUs);
+    // The actor a where step asks about: its argument, else the own body.
+    uint32_t WhereId(const SStep& step) const;
     // The id of the held item at a place type and cell, 0 when none lies there.
     uint32_t HeldAt(long room, long cell) const;
     // The jump, jump-direction and dodge steps.

@@ -7,6 +7,7 @@
 
 #include "map/zor_map.h"
 #include "tools/bot/zor_botcast.h"
+#include "tools/bot/zor_botskill.h"
 
 namespace bot {
 
@@ -22,7 +23,7 @@ constexpr uint8_t kMsgSyncAttr = 19;
 constexpr uint8_t kMsgSyncEnd = 24;
 constexpr uint8_t kMsgFigure = 28;
 constexpr uint8_t kMsgDetail = 29;
-constexpr uint8_t kMsgDamage = 'H';
+constexpr uint8_t kMsgCastResult = 87;
 constexpr uint8_t kMsgMoney = 0x70;
 constexpr uint8_t kMsgBindMoney = 0x71;
 // Kinds of the damage message and the player bit of an actor's detail.
@@ -63,6 +64,25 @@ constexpr SMeaning kKicks[] = {
     {5, "the center refused a transfer"},
     {6, "no map could take the player"},
     {9, "logged out on the player's request"},
+};
+
+// Why a cast was refused (the codes of the cast checks, and 15 outside the fight state).
+constexpr SMeaning kCastResults[] = {
+    {1, "it failed"},
+    {2, "the skill is cooling down"},
+    {3, "the skill is not usable"},
+    {4, "not enough mana"},
+    {5, "not enough life"},
+    {6, "it needs a target"},
+    {7, "the target may not be attacked"},
+    {8, "the weapon does not allow it"},
+    {9, "the way to the target is blocked"},
+    {10, "the target is out of reach"},
+    {11, "the map forbids it"},
+    {12, "its cost cannot be paid"},
+    {13, "not enough strength"},
+    {14, "the main talent does not allow it"},
+    {15, "not in the fight state"},
 };
 
 // Names of the item list's position types (the room byte of an item message).
@@ -107,40 +127,17 @@ std::string Format(const char* format, ...) {
     return line;
 }
 
-// One victim entry of a damage message at at; its length through next.
-std::string DamageEntry(const SReader& r, size_t at, uint32_t self, size_t& next) {
-    const uint32_t victim = r.U32(at);
-    const uint32_t flags = r.U16(at + 4);
-    size_t p = at + 6;
-    if (flags & 0x01) ++p;
-    if (flags & 0x02) ++p;
-    int32_t life = 0;
-    if (flags & 0x04) life = r.I32(p), p += 4;
-    if (flags & 0x08) p += 2;
-    if (flags & 0x20) p += 2;
-    if (flags & 0x40) p += 2;
-    next = p;
-    if (flags & 0x10) return Who(victim, self) + " missed";
-    return Who(victim, self) + " life " + std::to_string(life);
-}
-
-std::string DescribeDamage(const SReader& r, uint32_t self) {
-    const uint32_t kind = r.U8(1);
-    if (kind == kDamageSummary) {
-        std::string text = "damage by " + Who(r.U32(9), self) + " (skill " + std::to_string(r.U32(5)) + "):";
-        size_t at = 16;
-        for (uint32_t i = 0, n = r.U8(15); i < n && at < r.b.size(); ++i)
-            text += " " + DamageEntry(r, at, self, at);
-        return text;
-    }
-    if (kind == kDamageDetail) {
-        size_t next = 0;
-        return "damage by " + Who(r.U32(7), self) + " (skill " + std::to_string(r.U16(5)) +
-               "): " + DamageEntry(r, 11, self, next);
-    }
-    if (kind == kDamageHurt)
-        return "hurt: " + Who(r.U32(8), self) + " reels from a hit of " + Who(r.U32(4), self);
-    return Format("damage message kind %u (%zu bytes)", kind, r.b.size());
+std::string DescribeDamage(const SServerMsg& m, uint32_t self) {
+    SDamageMsg d;
+    if (!ReadDamage(m, d)) return Format("damage message (%zu bytes)", m.body.size());
+    if (d.kind == kDamageHurt)
+        return "hurt: " + Who(d.victimId, self) + " reels from a hit of " + Who(d.attackerId, self);
+    if (d.kind != kDamageSummary && d.kind != kDamageDetail) return Format("damage message kind %u", d.kind);
+    std::string text =
+        "damage by " + Who(d.attackerId, self) + " (skill " + std::to_string(d.sourceId) + "):";
+    for (const SDamageEntry& e : d.entries)
+        text += " " + Who(e.victimId, self) + (e.miss ? " missed" : " life " + std::to_string(e.life));
+    return text;
 }
 
 std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
@@ -198,7 +195,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             return Format("%s died, killed by %s, at %d, %d", Who(id, self).c_str(),
                           Who(r.U32(5), self).c_str(), r.I32(9), r.I32(13));
         case kMsgDamage:
-            return DescribeDamage(r, self);
+            return DescribeDamage(m, self);
         case kMsgObjAdd: {
             SGroundObj obj;
             if (!ReadGroundObj(m, obj)) break;
@@ -223,6 +220,9 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             return Format("item %u gone", id);
         case kMsgMoveItem:
             return "item moved";
+        case kMsgCastResult:
+            return Format("cast of %s refused: %s (%u)", Who(id, self).c_str(),
+                          Find(kCastResults, std::size(kCastResults), uint8_t(r.U8(6))), r.U8(6));
         case kMsgMoney:
             return Format("money: bag %d, store %d, trade offer %d", r.I32(1), r.I32(5), r.I32(9));
         case kMsgBindMoney:

@@ -3,14 +3,25 @@
 PlayerEvent = PlayerEvent or {}
 
 -- A new role's body begins with the sample's first-level attributes: life and mana (filled on
--- entering the game), and an attack and a defence of each kind. They are saved with the role.
+-- entering the game), and an attack and a defence of each kind, and it knows Slash (skill 1).
+-- They are saved with the role.
+local kFirstSkill = 1
+
 function PlayerEvent.OnNewRole(player)
     local body = player:GetNpc()
-    body:SetLifeUpLimit(0, 300)
-    body:ModManaUpLimit(0, 100)
+    SkillEnv.Teach(body, kFirstSkill)
+    body:SetLifeUpLimit(0, 1000)
+    body:ModManaUpLimit(0, 400)
     for kind = 0, 1 do
         body:ModDotDamage(kind, 0, 0, 20)
         body:ModDotDamage(kind, 1, 0, 30)
         body:ModDotDefense(kind, 0, 5)
     end
+    body:SetLifePercent(100)
+    body:SetManaPercent(100)
+end
+
+-- Every body enters the game ready to fight, so that its skills may be cast at once.
+function PlayerEvent.OnEnterGame(player)
+    player:GetNpc():SetFightState(1)
 end
