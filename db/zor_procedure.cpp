@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 
 namespace {
@@ -15,16 +16,6 @@ namespace {
 constexpr uint32_t kTextReserve = 128;  // bytes behind the text limit, never written
 constexpr uint32_t kPingIntervalMs = 20000;
 constexpr uint32_t kBlockSlack = 32;
-
-uint32_t ReadU32(const unsigned char* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void WriteU32(unsigned char* p, uint32_t v) {
-    std::memcpy(p, &v, sizeof v);
-}
 
 std::atomic<SDBLinkLog> g_LinkLog{nullptr};
 
@@ -103,12 +94,12 @@ bool SProcedure::CallProcedure() {
     if (!IsBegun()) return false;
     const unsigned char* record = reinterpret_cast<const unsigned char*>(m_text);
     // Only a call closed by End carries its text length in the header.
-    if (ReadU32(record + 4) != m_textLength - kCallHeader) return false;
+    if (SByteReader(record, kCallHeader).At<uint32_t>(4) != m_textLength - kCallHeader) return false;
     if (!m_requests.SendPak(record, m_textLength)) return false;
     if (m_keep != nullptr) {
         // Each kept record is its length, then the record.
         unsigned char head[4];
-        WriteU32(head, m_textLength);
+        SByteWriter(head, sizeof head).U32(m_textLength);
         m_keep->insert(m_keep->end(), head, head + 4);
         m_keep->insert(m_keep->end(), record, record + m_textLength);
     }
@@ -117,12 +108,13 @@ bool SProcedure::CallProcedure() {
 
 bool SProcedure::CallKept(const std::vector<unsigned char>& keep) {
     if (m_block.Get() == nullptr) return false;
-    for (size_t at = 0; at + 4 <= keep.size();) {
-        const uint32_t length = ReadU32(keep.data() + at);
-        if (length < kCallHeader || length > keep.size() - at - 4) return false;
+    SByteReader records(keep.data(), keep.size());
+    while (!records.AtEnd()) {
+        const uint32_t length = records.U32();
+        const uint8_t* record = records.Take(length);
+        if (length < kCallHeader || record == nullptr) return false;
         m_calls.fetch_add(1, std::memory_order_relaxed);
-        if (!m_requests.SendPak(keep.data() + at + 4, length)) return false;
-        at += 4 + size_t{length};
+        if (!m_requests.SendPak(record, length)) return false;
     }
     return true;
 }
@@ -176,10 +168,7 @@ void SProcedure::End(unsigned char* context, uint32_t length) {
     if (!IsBegun() || !Write(");SELECT @result")) return;
     if (context == nullptr) length = 0;
     if (length > kDBContextMax) length = kDBContextMax;
-    unsigned char* record = reinterpret_cast<unsigned char*>(m_text);
-    if (length != 0) std::memcpy(record + 8, context, length);
-    WriteU32(record, length);
-    WriteU32(record + 4, m_textLength - kCallHeader);
+    SByteWriter(m_text, kCallHeader).U32(length).U32(m_textLength - kCallHeader).Bytes(context, length);
 }
 
 bool SProcedure::PushFormatted(const char* format, ...) {
@@ -278,9 +267,10 @@ void SProcedure::ProcessQuery() {
         }
         if (length < kCallHeader) continue;
         table.Init(buffer.get(), m_recordSize);
-        uint32_t contextLength = ReadU32(call);
-        table.SetArg(call + 8, contextLength < kDBContextMax ? contextLength : kDBContextMax);
-        uint32_t textLength = ReadU32(call + 4);
+        SByteReader head(call, kCallHeader);
+        const uint32_t contextLength = head.U32();
+        uint32_t textLength = head.U32();
+        table.SetArg(head.Cur(), contextLength < kDBContextMax ? contextLength : kDBContextMax);
         if (textLength > length - kCallHeader) textLength = length - kCallHeader;
         if (m_connection.IsConnected()) {
             m_connection.ExeSQL(reinterpret_cast<const char*>(call + kCallHeader), textLength, table);

@@ -8,8 +8,8 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -231,6 +231,10 @@ public:
     void ClearRoom(int32_t room);
     void ClearRoomItemOnly(int32_t room);
     void SendRemoveItem(uint32_t id, int32_t costReason);
+    // The world statistics of an item gained (by gain type) and of count items spent (by cost
+    // reason).
+    void StatisticGain(const SItem* item, int32_t gainType) const;
+    void StatisticCost(const SItem* item, int32_t costReason, int32_t count) const;
 
     // ---- money
     int32_t GetMoney(int32_t room) const;
@@ -467,6 +471,10 @@ public:
     void ReqSwitchSuit(int32_t /*suit*/) {}
 
 private:
+    // Whether a place is the trade offer while the owner's trade runs, and the owner's trade
+    // ended (reason 1) when such an item left.
+    bool IsOfferedInTrade(const SItemPos& place) const;
+    void EndOwnerTrade();
     using SRoomFinder = bool (SInventory::*)(int32_t, int32_t, int32_t, int32_t, int32_t*,
                                              SInventoryPos*) const;
     using SRoomCounter = int32_t (SInventory::*)(int32_t, int32_t, int32_t, int32_t) const;
@@ -484,11 +492,14 @@ private:
     template <class Find>
     bool RemoveStacks(int32_t count, Find find, int32_t costReason, int32_t destroyReason,
                       int32_t destroyValue);
-    // The first item the room finder gives over the rooms, in order.
-    SItem* FindInRooms(std::initializer_list<int32_t> rooms, SRoomFinder finder, int32_t genre,
-                       int32_t detail, int32_t particular, int32_t level) const;
-    int32_t CountInRooms(std::initializer_list<int32_t> rooms, SRoomCounter counter, int32_t genre,
-                         int32_t detail, int32_t particular, int32_t level) const;
+    // The first item the room finder gives over the rooms, in order; the counter's sum over
+    // them, at most INT32_MAX.
+    template <size_t N>
+    SItem* FindInRooms(const int32_t (&rooms)[N], SRoomFinder finder, int32_t genre, int32_t detail,
+                       int32_t particular, int32_t level) const;
+    template <size_t N>
+    int32_t CountInRooms(const int32_t (&rooms)[N], SRoomCounter counter, int32_t genre, int32_t detail,
+                         int32_t particular, int32_t level) const;
     // The money of rooms 0..12 changed: marked and sent.
     bool ChangeMoney(bool bound, int32_t room, int32_t delta, int32_t flag);
     bool Exchange(bool bound, int32_t from, int32_t to, int32_t amount);
