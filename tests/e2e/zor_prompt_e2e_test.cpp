@@ -111,6 +111,7 @@ private:
 constexpr const char* kRedPotion = "1/1/1";
 constexpr const char* kBluePotion = "1/2/1";
 constexpr const char* kIronSword = "0/12/1";
+constexpr const char* kRuby = "2/1/1";
 
 TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
     if (!e2e::NeedDb()) GTEST_SKIP();
@@ -147,11 +148,11 @@ TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
     // The sword is worn, the compound makes a Ruby, a potion is drunk.
     p.Send("equip " + std::to_string(Find(held, kIronSword)->cell));
     EXPECT_TRUE(p.WaitFor("item moved", kStepMs)) << p.Output();
-    p.Send("compound open 1");
-    EXPECT_TRUE(p.WaitFor("call OpenCompound(1)", kStepMs)) << p.Output();
-    p.Send("compound rule 0 0 " + Find(held, kRedPotion)->id + " " + Find(held, kBluePotion)->id);
-    EXPECT_TRUE(p.WaitFor(std::regex(R"(item \d+: 2/1/1 level 1 in the bag)"), kStepMs, m)) << p.Output();
+    p.Send("compound open 1;compound rule 0 0 " + Find(held, kRedPotion)->id + " " +
+           Find(held, kBluePotion)->id);
+    EXPECT_TRUE(p.WaitFor("call CompoundResult(0)", kStepMs)) << p.Output();
     held = walk.Items();
+    EXPECT_NE(Find(held, kRuby), nullptr) << p.Output();
     ASSERT_NE(Find(held, kRedPotion), nullptr) << p.Output();
     const SHeld red = *Find(held, kRedPotion);
     p.Send("use 1 " + std::to_string(red.cell));

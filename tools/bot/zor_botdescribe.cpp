@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "map/zor_map.h"
+#include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botskill.h"
 
@@ -98,18 +99,15 @@ const char* Find(const SMeaning* table, size_t n, uint8_t code) {
     return "";
 }
 
-// Little-endian reads inside the body; 0 past its end.
+// Fields at byte offsets of the body, read through the byte codec; 0 (an empty text) past
+// its end.
 struct SReader {
-    const Bytes& b;
-    uint32_t U8(size_t at) const { return at < b.size() ? b[at] : 0; }
-    uint32_t U16(size_t at) const { return U8(at) | U8(at + 1) << 8; }
-    uint32_t U32(size_t at) const { return U16(at) | U16(at + 2) << 16; }
-    int32_t I32(size_t at) const { return int32_t(U32(at)); }
-    std::string Text(size_t at) const {
-        std::string t;
-        while (at < b.size() && b[at] != 0) t.push_back(char(b[at++]));
-        return t;
-    }
+    SByteReader b;
+    uint32_t U8(size_t at) { return b.At<uint8_t>(at); }
+    uint32_t U16(size_t at) { return b.At<uint16_t>(at); }
+    uint32_t U32(size_t at) { return b.At<uint32_t>(at); }
+    int32_t I32(size_t at) { return b.At<int32_t>(at); }
+    std::string Text(size_t at) { return std::string(b.TextAt(at, b.Size())); }
 };
 
 std::string Who(uint32_t id, uint32_t self) {
@@ -141,7 +139,7 @@ std::string DescribeDamage(const SServerMsg& m, uint32_t self) {
 }
 
 std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
-    const SReader r{m.body};
+    SReader r{SByteReader(m.body.data(), m.body.size())};
     const uint32_t id = ActorIdOf(m);
     int32_t x = 0, y = 0, z = 0;
     switch (m.code) {

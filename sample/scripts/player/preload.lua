@@ -4,8 +4,10 @@ PlayerEvent = PlayerEvent or {}
 
 -- A new role's body begins with the sample's first-level attributes: life and mana (filled on
 -- entering the game), and an attack and a defence of each kind, and it knows Slash (skill 1).
--- They are saved with the role.
+-- They are saved with the role. It also gets a first day's fatigue, which compounding spends
+-- (the daily refill comes at the level row's hour).
 local kFirstSkill = 1
+local kFirstFatigue = 60
 
 function PlayerEvent.OnNewRole(player)
     local body = player:GetNpc()
@@ -19,6 +21,7 @@ function PlayerEvent.OnNewRole(player)
     end
     body:SetLifePercent(100)
     body:SetManaPercent(100)
+    player:TaskAddFatigue(kFirstFatigue)
 end
 
 -- Every body enters the game ready to fight, so that its skills may be cast at once.
