@@ -1,7 +1,7 @@
 // The real server for the load runs: zorsvr started on a temporary copy of the sample (with the
 // navigation files the build wrote) against the private database, on a gate port of its own,
-// with a given number of places and the development login (the platform off), so that bots of
-// their own accounts log in. Started once by its owner and stopped, its copy removed, at the
+// with a given number of places (0: the sample's) and the development login (the platform off),
+// so that bots of their own accounts log in. Started once by its owner and stopped, its copy removed, at the
 // end. Used on the benchmark program's main thread.
 #pragma once
 
@@ -23,7 +23,10 @@ public:
     SBenchSampleServer(const std::string& tag, uint32_t places) {
         namespace fs = std::filesystem;
         const std::string db = std::string(ZOR_SOURCE_DIR) + "/tools/db.sh";
-        if (system((db + " start >/dev/null").c_str()) != 0) return;
+        if (system((db + " start >/dev/null").c_str()) != 0) {
+            m_Why = "the private database did not start";
+            return;
+        }
         const char* dbDir = std::getenv("ZOR_DB_DIR");
         const fs::path home =
             dbDir != nullptr && *dbDir != '\0' ? fs::path(dbDir) : fs::path(ZOR_SOURCE_DIR) / "build/mariadb";
@@ -36,8 +39,10 @@ public:
         // The sample's gate and database ports, each replaced where it stands.
         ReplaceAll(ini, "\nPort=17000", "\nPort=" + std::to_string(m_Port));
         ReplaceAll(ini, "\nPort=13306", "\nPort=" + dbPort.substr(0, dbPort.find_first_of("\r\n")));
-        SetValue(ini, "MaxCon", std::to_string(places));
-        SetValue(ini, "MaxQueue", "100");
+        if (places != 0) {
+            SetValue(ini, "MaxCon", std::to_string(places));
+            SetValue(ini, "MaxQueue", "100");
+        }
         // Bots of their own accounts: the development login, not the platform stand-in.
         ReplaceAll(ini, "[Payment]\r\nOn=1", "[Payment]\r\nOn=0");
         std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
@@ -49,10 +54,11 @@ public:
             execl(ZOR_SERVER_BIN, ZOR_SERVER_BIN, static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 1200 && !m_Up; ++i) {
+        for (int i = 0; i < 2400 && !m_Up && waitpid(m_Pid, nullptr, WNOHANG) != m_Pid; ++i) {
             m_Up = Read(m_Dir / "out.txt").find("Server Start ready ...") != std::string::npos;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
+        if (!m_Up) m_Why = "the server did not open its gate: " + Read(m_Dir / "svrstartup.log");
     }
     ~SBenchSampleServer() {
         if (m_Pid > 0) {
@@ -65,6 +71,9 @@ public:
     SBenchSampleServer& operator=(const SBenchSampleServer&) = delete;
 
     bool Up() const { return m_Up; }
+    // Why the server is not up.
+    const std::string& Why() const { return m_Why; }
+    pid_t Pid() const { return m_Pid; }
     uint32_t Port() const { return m_Port; }
     // A file of the server's directory (its logs).
     std::string File(const std::string& name) const { return Read(m_Dir / name); }
@@ -99,4 +108,5 @@ private:
     uint32_t m_Port = 17000 + uint32_t(getpid() % 20000);
     pid_t m_Pid = 0;
     bool m_Up = false;
+    std::string m_Why;
 };

@@ -110,7 +110,7 @@ private:
 
 constexpr const char* kRedPotion = "1/1/1";
 constexpr const char* kBluePotion = "1/2/1";
-constexpr const char* kIronSword = "0/12/1";
+constexpr const char* kShortSword = "0/12/3";
 constexpr const char* kRuby = "2/1/1";
 
 TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
@@ -132,7 +132,7 @@ TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
     std::smatch m;
     for (int kills = 0; kills < 10; ++kills) {
         held = walk.Items();
-        if (CountOf(held, kIronSword) >= 1 && CountOf(held, kRedPotion) >= 3 &&
+        if (CountOf(held, kShortSword) >= 1 && CountOf(held, kRedPotion) >= 3 &&
             CountOf(held, kBluePotion) >= 1)
             break;
         const std::string wolf = walk.Wolf();
@@ -146,7 +146,7 @@ TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
     EXPECT_GE(std::stoi(money.substr(11)), 100) << "the wolves' money pays the compound";
 
     // The sword is worn, the compound makes a Ruby, a potion is drunk.
-    p.Send("equip " + std::to_string(Find(held, kIronSword)->cell));
+    p.Send("equip " + std::to_string(Find(held, kShortSword)->cell));
     EXPECT_TRUE(p.WaitFor("item moved", kStepMs)) << p.Output();
     p.Send("compound open 1;compound rule 0 0 " + Find(held, kRedPotion)->id + " " +
            Find(held, kBluePotion)->id);
