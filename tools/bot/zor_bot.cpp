@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "map/zor_map.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
 #include "tools/bot/zor_botcompound.h"
@@ -277,7 +278,8 @@ uint32_t SBot::WhereId(const SStep& step) const {
 uint32_t SBot::HeldAt(long room, long cell) const {
     for (const auto& [id, item] : m_Items) {
         const Bytes& m = item.body;
-        if (m.size() > 15 && m[13] == room && (m[14] | m[15] << 8) == cell) return id;
+        if (m.size() > 15 && m[13] == room && SByteReader(m.data(), m.size()).At<uint16_t>(14) == cell)
+            return id;
     }
     return 0;
 }
@@ -347,9 +349,7 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             if (stepOn && (op == SStepOp::kSelect || op == SStepOp::kCreate) && m_SelfId != 0)
                 return Finish(nowUs);
             if (stepOn && op == SStepOp::kPing && msg.code == 1 && msg.body.size() == 5) {
-                uint32_t stamp;
-                std::memcpy(&stamp, msg.body.data() + 1, 4);
-                if (stamp != m_PingStamp) return;
+                if (SByteReader(msg.body.data(), msg.body.size()).At<uint32_t>(1) != m_PingStamp) return;
                 m_Stats.rttUs.push_back(uint32_t(nowUs - m_PingSentUs));
                 if (--m_PingsLeft == 0) return Finish(nowUs);
                 m_PingStamp = uint32_t(nowUs);
@@ -382,7 +382,7 @@ void SBot::Track(const SServerMsg& msg) {
         case kMsgItemAttr: {
             const auto held = m_Items.find(id);
             if (held != m_Items.end() && msg.body.size() >= 10 && msg.body[5] == kItemAttrCount)
-                std::memcpy(&held->second.count, msg.body.data() + 6, 4);
+                held->second.count = SByteReader(msg.body.data(), msg.body.size()).At<int32_t>(6);
             break;
         }
         case kMsgItemRemove:
@@ -420,13 +420,11 @@ void SBot::Track(const SServerMsg& msg) {
         case kMsgPosAnswer:
             if (msg.body.size() < 17) break;
             if (id != m_SelfId) {
-                if (auto a = m_Actors.find(id); a != m_Actors.end()) {
-                    std::memcpy(&a->second.x, msg.body.data() + 5, 4);
-                    std::memcpy(&a->second.y, msg.body.data() + 9, 4);
-                }
+                if (auto a = m_Actors.find(id); a != m_Actors.end())
+                    SByteReader(msg.body.data(), msg.body.size()).Seek(5).Read(a->second.x).Read(a->second.y);
                 break;
             }
-            std::memcpy(m_Pos, msg.body.data() + 5, sizeof m_Pos);
+            SByteReader(msg.body.data(), msg.body.size()).Seek(5).Read(m_Pos);
             m_HasPos = true;
             break;
         default:
