@@ -233,8 +233,13 @@ TEST_F(LoginE2E, PaymentLinkFaultsAreLogged) {
             << f.line;
         run.PaySim().With([&](SPaySim& s) { return s.SetFault(f.fault), 0; });
         bot::SBot& b = players.New(Unique("flt"));
-        players.Run(b, "login", 100);  // its answer is the bad frame
-        EXPECT_TRUE(run.WaitForText("svrrunnig.log", f.line, kFaultMs)) << f.line;
+        // Its answer is the bad frame; the bot is polled until its login has reached the platform
+        // and the server has logged the fault.
+        players.Run(b, "login", 100);
+        EXPECT_TRUE(players.Until(
+            [&] { return zortest::ReadFile(run.Path("svrrunnig.log")).find(f.line) != std::string::npos; },
+            kFaultMs))
+            << f.line;
         run.PaySim().With([](SPaySim& s) { return s.SetFault(SPaySim::kNoFault), 0; });
         b.Close();
         binds += f.fault == SPaySim::kBadCrc ? 0 : 1;
