@@ -167,6 +167,15 @@ TEST(RingBuffer, ALargeZeroedRingGivesBackTheFreeSpaceItsTrafficLeft) {
             std::this_thread::yield();
     }
     consumer.join();
+    // Then quiet traffic, one packet in flight at a time, until the producer has released
+    // again with the consumer just behind it (how far the consumer lagged at the releases of
+    // the race above depends on the scheduler).
+    for (uint32_t i = 0; i < 2 * SRingBuffer::kReleaseStep / kBytes + 2; ++i) {
+        ASSERT_TRUE(ring.SendPak(packet.data(), kBytes));
+        uint32_t len = 0;
+        ASSERT_NE(ring.RecvPak(&len), nullptr);
+        ASSERT_EQ(len, kBytes);
+    }
     // 54 MB went round an 8 MB ring; what stays is the step ahead, the page of the last
     // packets and the consumer's tail area.
     const size_t stepPages = SRingBuffer::kReleaseStep / 4096;
