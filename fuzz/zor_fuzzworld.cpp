@@ -168,8 +168,9 @@ SStock::SStock() {
         if (length == 0) SetupFailed("the stock's item record");
         items[p].assign(reinterpret_cast<const char*>(blob.data()), length);
         SNpcSkillList& skills = player->GetNpc()->GetSkillList();
+        // A new role of the sample already knows some of them.
         for (unsigned int id : kSkills)
-            if (skills.AddSkill(id) == 0) SetupFailed("a stock skill");
+            if (skills.FindSkill(id) == nullptr && skills.AddSkill(id) == 0) SetupFailed("a stock skill");
         const int32_t skillBytes = skills.PackSaveRecord(blob.data(), int32_t(blob.size()));
         if (skillBytes <= 0) SetupFailed("the stock's skill record");
         rows[p] = BaseRow(p, std::string(reinterpret_cast<const char*>(blob.data()), size_t(skillBytes)));
