@@ -407,7 +407,7 @@ void SPlayerInstanceClean::DoInstCleanAward(int32_t& exp, uint32_t partial) {
         if (rule != nullptr) {
             const int32_t roll = SLogicRand(10000);
             for (int32_t r = 0; r < rule->GetRowNum(); ++r) {
-                if (!(rule->GetInt(r, 1) < roll && roll <= rule->GetInt(r, 2))) continue;
+                if (!(rule->GetInt(r, kDropItemWeightLow) < roll && roll <= rule->GetInt(r, kDropItemWeightHigh))) continue;
                 if (halved && !SLogicRandPercent(50)) continue;
                 if (const SItemTemplateId* id = rule->GetTemplateId(r)) GiveAwardItem(*id);
                 break;

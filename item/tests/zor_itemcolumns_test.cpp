@@ -152,6 +152,11 @@ TEST(ItemColumnsTest, ItemCfg) {
                          {kItemFosterModelCost0, "fostermodel0_goldcost"},
                          {kItemFosterStoneId, "decomequip_gainid"},
                          {kItemFosterMaxLvLimit, "equip_maxlvlimit"}});
+    cfgtest::ExpectKeys(creator, kItemDurabilityVar, -1,
+                        {{kItemReduceMinPro, "item_reduce_min_pro"},
+                         {kItemReduceMaxPro, "item_reduce_max_pro"},
+                         {kItemMaxBreakCnt, "item_max_break_cnt"},
+                         {kItemRepairMaxDurPro, "item_repair_max_dur_pro"}});
 }
 
 TEST(ItemColumnsTest, ItemExCfg) {

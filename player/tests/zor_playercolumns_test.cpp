@@ -67,6 +67,18 @@ TEST(PlayerColumnsTest, PlayerCfg) {
                          {kPlayerCommonContiOnlineBuff, "player_common_contionline_buff"},
                          {kPlayerOpenMaxLevel, "player_open_max_level"},
                          {kPlayerEvolutionLevel, "player_evolution_level"}});
+    // The keys other folders read.
+    cfgtest::ExpectKeys(creator, kPlayerCommonVar, -1,
+                        {{kPlayerTeamFatiguePercent1, "player_team_fatigue_percent_1"},
+                         {kPlayerDeathItem0, "player_death_item_general"},
+                         {kPlayerBattleScoreMax, "player_battle_score_max"},
+                         {kPlayerBattleUnaffectScore, "player_battle_unaffect_score"},
+                         {kPlayerTalentFirstStyleLv, "player_talent_gainfirtgroup_lv"},
+                         {kPlayerTalentMainP, "player_talent_maintalent_p"},
+                         {kPlayerTalentSecondStyleLv, "player_talent_gainscdgroup_lv"},
+                         {kPlayerTalentSecondStyleMoney, "player_talent_gainextratalent_money"},
+                         {kPlayerElemBuff0, "player_elem_buffid_0"},
+                         {kPlayerTalentCdTime, "player_common_talent_cd_time"}});
 }
 
 TEST(PlayerColumnsTest, PlayerCfg2) {
@@ -75,6 +87,8 @@ TEST(PlayerColumnsTest, PlayerCfg2) {
         creator, kPlayerCfg2SectionNum,
         {{kPlayerCfg2CommonVar, "PlayerCommonVar"}, {kPlayerCfg2PositiveActivity, "PlayerPositiveActivity"}});
     cfgtest::ExpectKeys(creator, kPlayerCfg2CommonVar, -1, {{kPlayerCfg2GameBranch, "game_branch"}});
+    cfgtest::ExpectKeys(creator, kPlayerCfg2CommonVar, -1,
+                        {{kPlayerCfg2SwitchTalentCd0, "switchtalent_cdtime_vcard_0"}});
 }
 
 TEST(PlayerColumnsTest, Level) {
