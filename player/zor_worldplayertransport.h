@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+#include "player/zor_transportproto.h"
 #include "server/zor_logicmodule.h"
 
 // A transfer out of this world: 0 requested, 1 confirmed by the center.
@@ -25,8 +26,6 @@ struct SWPlayerLogoutRoutine {
     uint32_t state = 0;
     uint32_t deadline = 0;
 };
-
-constexpr uint32_t kLoginMsgLength = 141;
 
 class SWorldPlayerTransport : public IWorldLogicModule {
 public:
