@@ -255,12 +255,12 @@ const char* SItemMgr::GetFosterStoneTempID() const {
 int SItemMgr::GetAttrMappintAttr(int group, int k) const {
     const STabConfigHelper* table = SGetAttrGroupCfg();
     if (table == nullptr || group < 0 || group >= table->GetRowNum()) return -1;
-    return table->GetInt(group, k + 3);
+    return table->GetInt(group, kAttrGroupAttr0 + k);
 }
 
 const char* SItemMgr::GetAttrMappingStr(int group) const {
     const STabConfigHelper* table = SGetAttrGroupCfg();
-    return table != nullptr ? table->GetStr(group, 1) : "";
+    return table != nullptr ? table->GetStr(group, kAttrGroupUserStr) : "";
 }
 
 int SItemMgr::GetAppendAttrSubType(int attr) {

@@ -93,6 +93,12 @@ TEST(ActorColumnsTest, NpcTemplate) {
     cfgtest::ExpectColumns(
         SNpcTemplateSet::m_Creator, -1,
         {{kNpcTaSkill0 + kNpcSkillCols - 1, "npcta_skill_29"},
+         {kNpcTaDropStrategy + kDropRollLow, "npcta_drop_strategy_0_0_0"},
+         {kNpcTaDropStrategy + kDropMoneyRule, "npcta_drop_strategy_0_0_2"},
+         {kNpcTaDropStrategy + kDropItemRule, "npcta_drop_strategy_0_0_3"},
+         {kNpcTaDropStrategy + kDropMoneyMin, "npcta_drop_strategy_0_0_4"},
+         {kNpcTaDropStrategy + kDropMoneyMax, "npcta_drop_strategy_0_0_5"},
+         {kNpcTaDropStrategy + kDropItemMin, "npcta_drop_strategy_0_0_6"},
          {kNpcTaAppendAttr + kNpcAppendAttrGroupCols * (kNpcAppendAttrGroups - 1), "npcta_appendattr_type_3"},
          {kNpcTaDropStrategy + kNpcTaDropSlotCols + kDropRollHigh, "npcta_drop_strategy_1_0_1"},
          {kNpcTaDropStrategy + kDropAttrNum + kDropItemMax, "npcta_drop_strategy_0_1_7"},

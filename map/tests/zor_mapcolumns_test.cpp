@@ -17,7 +17,7 @@
 namespace {
 
 TEST(MapColumnsTest, Template) {
-    cfgtest::ExpectColumns(SMapTemplateSet::m_Creator, -1,
+    cfgtest::ExpectColumns(SMapTemplateSet::m_Creator, kMapTemplateCols,
                            {{kMapTplName, "map_name"},
                             {kMapTplResName, "map_res_name"},
                             {kMapTplWidth, "map_width"},
@@ -127,15 +127,21 @@ TEST(MapColumnsTest, InstanceRank) {
 }
 
 TEST(MapColumnsTest, PathSet) {
-    cfgtest::ExpectColumns(SMapPathSet::m_Creator, -1,
-                           {{path_id, "path_id"},
-                            {path_map_id, "path_map_id"},
-                            {path_end_type, "path_end_type"},
-                            {path_pointop_type, "path_pointop_type"},
-                            {path_pointop_param0, "path_pointop_param0"},
-                            {path_pointop_param1, "path_pointop_param1"},
-                            {path_point_num, "path_point_num"},
-                            {path_pointid_0, "path_pointid_0"}});
+    cfgtest::ExpectColumns(
+        SMapPathSet::m_Creator, -1,
+        {{path_id, "path_id"},
+         {path_map_id, "path_map_id"},
+         {path_end_type, "path_end_type"},
+         {path_pointop_type, "path_pointop_type"},
+         {path_pointop_param0, "path_pointop_param0"},
+         {path_pointop_param1, "path_pointop_param1"},
+         {path_point_num, "path_point_num"},
+         {path_pointid_0, "path_pointid_0"},
+         {path_pointid_0 + kMapPathPointCols * (kMapPathMaxPoints - 1) + 2, "path_point19_param0"}});
+}
+
+TEST(MapColumnsTest, Arrange) {
+    cfgtest::ExpectColumns(SMapArrange::m_Creator, kMapArrangeColNum, {{kMapArrangeColNum - 1, "ID128"}});
 }
 
 TEST(MapColumnsTest, ObjTemplate) {

@@ -26,6 +26,12 @@ TEST(PlayerColumnsTest, PlayerCfg) {
                              {kPlayerInstClean, "PlayerInstClean"},
                              {kPlayerOfflineBack, "PlayerOfflineBack"},
                              {kPlayerAntienthral, "PlayerAntienthral"}});
+    cfgtest::ExpectKeys(creator, kPlayerInstClean, -1,
+                        {{kPlayerInstCleanMemberAddExp0 + 2, "instclean_member_addexp2"},
+                         {kPlayerInstCleanAddExpItem, "instclean_addexp_item"},
+                         {kPlayerInstCleanFshItem, "instclean_fshclean_item"},
+                         {kPlayerInstCleanFshMinuteCost, "instclean_fsh_minute_cost"},
+                         {kPlayerInstCleanBuff, "instclean_buff"}});
     cfgtest::ExpectKeys(creator, kPlayerCommonVar, kPlayerCommonVarKeyNum,
                         {{kPlayerSaveMaxInterval, "playersave_max_interval"},
                          {kPlayerLogExpAddAmount, "playerlog_exp_add_amount"},
@@ -62,6 +68,7 @@ TEST(PlayerColumnsTest, PlayerCfg) {
                          {kPlayerCommonMoneyEvent, "player_common_money_event"},
                          {kPlayerCommonDayGiveStatus, "player_common_day_give_status"},
                          {kPlayerCommonWeekGiveStatus, "player_common_week_give_status"},
+                         {kPlayerCommonDeathAbrade, "player_common_death_abrade"},
                          {kPlayerSaveMaxIntervalNormal, "playersave_max_interval_normal"},
                          {kPlayerSaveMaxIntervalLow, "playersave_max_interval_low"},
                          {kPlayerCommonContiOnlineBuff, "player_common_contionline_buff"},
@@ -107,6 +114,7 @@ TEST(PlayerColumnsTest, Level) {
                             {kLvColMagAttack, "lv_magattack"},
                             {kLvColMagDefense, "lv_magdefense"},
                             {kLvColSkill, "lv_skill0"},
+                            {kLvColSkill + kPlayerLvSkills - 1, "lv_skill2"},
                             {kLvColTheoryMaxLifeUpLimit, "lv_theory_maxlifeuplimit"},
                             {kLvColTheoryMaxManaUpLimit, "lv_theory_maxmanauplimit"},
                             {kLvColTheoryMaxExplodeResist, "lv_theory_maxexploderesist"},
@@ -116,6 +124,7 @@ TEST(PlayerColumnsTest, Level) {
                             {kLvColTheoryMaxMagAttack, "lv_theory_maxmagattack"},
                             {kLvColTheoryMaxMagDefense, "lv_theory_maxmagdefense"},
                             {kLvColElemAttack, "lv_theroy_elem_attack_0"},
+                            {kLvColElemAttack + kPlayerLvElements - 1, "lv_theroy_elem_attack_4"},
                             {kLvColElemAttackProb, "lv_theroy_elem_attackprob_begin_0"},
                             {kLvColElemResist, "lv_theroy_elem_resist_begin_0"},
                             {kLvColIgnoreResist, "lv_theroy_ignore_resist"},
@@ -123,6 +132,7 @@ TEST(PlayerColumnsTest, Level) {
                             {kLvColLifeRecovery, "lv_theroy_liferecovery"},
                             {kLvColManaRecovery, "lv_theroy_manacovery"},
                             {kLvColStoneStatus, "lv_stone_status_id_0"},
+                            {kLvColStoneStatus + kPlayerLvStoneStatuses - 1, "lv_stone_status_id_4"},
                             {kLvColWeaponEnergyRec, "lv_weapn_energy_rec"},
                             {kLvColTheoryWeaponEnergyRec, "lv_theory_weapon_energy_rec"},
                             {kLvColTip, "lv_tip"},
@@ -133,6 +143,7 @@ TEST(PlayerColumnsTest, Level) {
                             {kLvColExpPrayRate, "lv_exp_pray_rate"},
                             {kLvColEnergyPrayRate, "lv_energy_pray_rate"},
                             {kLvColLearnSkill, "lv_skill_learn_id_0"},
+                            {kLvColLearnSkill + kPlayerLvLearnSkills - 1, "lv_skill_learn_id_4"},
                             {kLvColGuideEnable, "lv_guide_enable"},
                             {kLvColStatus, "lv_status"}});
 }
@@ -177,6 +188,7 @@ TEST(PlayerColumnsTest, Achievement) {
                             {kAchieveMoney, "achieve_money"},
                             {kAchieveBindMoney, "achieve_bind_money"},
                             {kAchieveItemFirst, "achieve_item_0"},
+                            {kAchieveItemFirst + kAchieveItemNum - 1, "achieve_item_3"},
                             {kAchieveEf, "achieve_ef"},
                             {kAchieveSimpDesc, "achieve_simpdesc"},
                             {kAchieveValid, "achieve_valid"},
@@ -187,7 +199,9 @@ TEST(PlayerColumnsTest, BattleAward) {
     cfgtest::ExpectColumns(SPlayerBattleAwardCfg::m_Creator, -1,
                            {{kBattleAwardRankLower, "battleaward_ranklower"},
                             {kBattleAwardRankUpper, "battleaward_rankupper"},
-                            {kBattleAwardItemFirst, "battleaward_awarditem0"}});
+                            {kBattleAwardItemFirst, "battleaward_awarditem0"},
+                            {kBattleAwardItemFirst + kBattleAwardItemCols * (kBattleAwardItemNum - 1) + 2,
+                             "battleaward_awarditem_cnt1"}});
 }
 
 TEST(PlayerColumnsTest, BattlePredefScore) {
@@ -204,6 +218,7 @@ TEST(PlayerColumnsTest, Title) {
                             {kTitleDesc, "title_attr_desc"},
                             {kTitleColor, "title_attr_color"},
                             {kTitleAppendFirst, "title_attr_append_0"},
+                            {kTitleAppendFirst + kTitleAppendNum - 1, "title_attr_append_117"},
                             {kTitlePersist, "title_attr_persist"},
                             {kTitlePriority, "title_attr_priority"},
                             {kTitleDisplayEf, "title_attr_displayef"},
