@@ -32,6 +32,10 @@ TEST(PlayerColumnsTest, PlayerCfg) {
                          {kPlayerInstCleanFshItem, "instclean_fshclean_item"},
                          {kPlayerInstCleanFshMinuteCost, "instclean_fsh_minute_cost"},
                          {kPlayerInstCleanBuff, "instclean_buff"}});
+    cfgtest::ExpectKeys(
+        creator, kPlayerCommonVar, -1,
+        {{kPlayerNewRole0 + kPlayerNewRoleMapId, "player_newrole_mapid_0"},
+         {kPlayerNewRole0 + kPlayerNewRoleKeys * 3 + kPlayerNewRoleRevive, "player_newrole_map_revive_3"}});
     cfgtest::ExpectKeys(creator, kPlayerCommonVar, kPlayerCommonVarKeyNum,
                         {{kPlayerSaveMaxInterval, "playersave_max_interval"},
                          {kPlayerLogExpAddAmount, "playerlog_exp_add_amount"},
