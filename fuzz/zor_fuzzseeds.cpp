@@ -18,6 +18,7 @@
 #include "config/zor_minifile.h"
 #include "config/zor_pakwriter.h"
 #include "fuzz/zor_fuzzgameinput.h"
+#include "fuzz/zor_fuzznavvoxel.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
@@ -429,6 +430,30 @@ void CrossSeeds() {
     Put("crosssvr", "offline", offline, SPackCrossExchgOffline("account", 3, offline));
 }
 
+// Scenes for the voxel stages with the default build parameters in the target's byte form
+// (cell size 0.2, cell height 0.1, agent 1.8 high, 0.5 wide, climbing 0.3, slope 45
+// degrees, tiles of 32 cells): a floor, a floor with a ramp and a box, two floors, and
+// the same floor with 7 vertices per polygon, which makes no tile.
+void NavVoxelSeeds() {
+    const Bytes defaults = {2, 1, 51, 32, 19, 127, 3, 24, 8, 4, 12, 42, 192, 64, 0};
+    navbuildtest::SScene floor;
+    floor.AddFloor(0, 12, 0, 12, 0);
+    Put("navvoxel", "floor", zorfuzz::SVoxelFuzzInput::Encode(defaults, floor));
+    navbuildtest::SScene ramp = floor;
+    ramp.AddSlope(12, 16, 0, 12, 0, 2.25f);
+    ramp.AddFloor(16, 24, 0, 12, 2.25f);
+    ramp.AddBox(4, 6, 4, 6, 0, 1);
+    Put("navvoxel", "ramp-box", zorfuzz::SVoxelFuzzInput::Encode(defaults, ramp));
+    navbuildtest::SScene floors = floor;
+    floors.AddFloor(3, 9, 3, 9, 3);
+    Bytes monotone = defaults;
+    monotone[14] = 1;
+    Put("navvoxel", "two-floors-monotone", zorfuzz::SVoxelFuzzInput::Encode(monotone, floors));
+    Bytes seven = defaults;
+    seven[6] = 4;
+    Put("navvoxel", "seven-per-polygon", zorfuzz::SVoxelFuzzInput::Encode(seven, floor));
+}
+
 // The records of the game targets, from the test client's packet writers (the families it
 // has no writer for, 3, 4, 8, 11, 14, 15, 16 and 22, as their layouts give them).
 using zorfuzz::SBytes;
@@ -593,6 +618,7 @@ int main(int argc, char** argv) {
     BridgeSeeds();
     CrossSeeds();
     MotionSeeds();
+    NavVoxelSeeds();
     BodySeeds();
     ItemSeeds();
     ScriptSeeds(sample);
