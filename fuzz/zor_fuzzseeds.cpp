@@ -15,12 +15,20 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
+#include "actor/zor_npcstatuslist.h"
 #include "config/zor_minifile.h"
 #include "config/zor_pakwriter.h"
 #include "fuzz/zor_fuzzgameinput.h"
+#include "fuzz/zor_fuzzlogininput.h"
+#include "fuzz/zor_fuzzserver.h"
+#include "fuzz/zor_fuzzworld.h"
+#include "item/zor_itemmgr.h"
+#include "item/zor_itemtranshelper.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "player/zor_player.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_inifile.h"
@@ -31,6 +39,8 @@
 #include "server/zor_crosssvrmsg.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
+#include "skill/zor_npcskilllist.h"
+#include "skill/zor_talentlist.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botproto.h"
 #include "tools/bot/zor_botskill.h"
@@ -237,10 +247,10 @@ void NavSeeds() {
 }
 
 std::string Packed(const std::function<void(SScriptValPacker&)>& fill) {
-    char buf[1024];
-    SScriptValPacker p(buf, sizeof buf);
+    std::vector<char> buf(16384);
+    SScriptValPacker p(buf.data(), int(buf.size()));
     fill(p);
-    return std::string(buf, static_cast<size_t>(p.GetPackedSize()));
+    return std::string(buf.data(), static_cast<size_t>(p.GetPackedSize()));
 }
 
 std::string Records(const std::vector<std::string>& msgs) {
@@ -316,6 +326,13 @@ void ScriptAndChannelSeeds() {
     Put("clientintake", "ping-and-script",
         frame(std::string("\x01\xDE\xAD\xBE\xEF", 5)) + frame(script + values) +
             frame(std::string("\x07xyz", 4)) + frame(std::string("\x16\x01", 2)));
+    // The largest packet the gate takes (a script call of one long text), then one byte more.
+    std::string echo(1 + 32, '\0');
+    echo.replace(1, 4, "Echo");
+    const std::string longText =
+        Packed([](SScriptValPacker& p) { p.PushVal(std::string(8150, 'z').c_str()); });
+    const std::string largest = echo + longText + std::string(8192 - echo.size() - longText.size(), '\0');
+    Put("clientintake", "largest-packet", frame(largest) + frame(largest + "x"));
 }
 
 // Role records as a world reads them: a base row of 75 cells with its reserve block, a task
@@ -570,6 +587,126 @@ void ScriptSeeds(const fs::path& sample) {
              zorfuzz::ScriptRecord(1, "dofile", values), zorfuzz::ScriptRecord(1, "", values)}));
 }
 
+// What the stocked world writes: its role blobs ("ItemList", "SkillList", "Talent",
+// "StatusList", each behind its selector byte) and the messages it sends its center.
+void WorldSeeds() {
+    zorfuzz::SGameRound round;
+    SPlayer& alice = *round.Player(0);
+    std::vector<uint8_t> buffer(kItemBlobSize);
+    const auto blob = [&](uint8_t selector, const char* name, int64_t length) {
+        if (length < 0) {
+            g_Ok = false;
+            return;
+        }
+        SBytes seed{selector};
+        seed.insert(seed.end(), buffer.begin(), buffer.begin() + length);
+        Put("roleblob", name, seed);
+        Put("roleblob", std::string(name) + "-empty", SBytes{selector});
+    };
+    blob(0, "items",
+         SItemTransHelper().SaveAllItemData(alice.GetItemList(), buffer.data(), uint32_t(buffer.size())));
+    blob(1, "skills", alice.GetNpc()->GetSkillList().PackSaveRecord(buffer.data(), int32_t(buffer.size())));
+    STalentList& talent = alice.GetTalent();
+    talent.AddTalentStyle(1);
+    talent.AddPoint(0, 1, 1);
+    blob(2, "talent", talent.PackSaveRecord(buffer.data(), int32_t(buffer.size())));
+    SNpc* wolf = round.Wolf();
+    for (unsigned int status : {1u, 2u, 7u})  // offline-running, offline-running, endless: all saved
+        wolf->GetStatusList().AddStatus(wolf->GetIndex(), status, 0, 0, 0, 0, nullptr, 0, 0,
+                                        kStatusPersistKeep);
+    int statusBytes = int(buffer.size());
+    wolf->GetStatusList().SaveToBuff(buffer.data(), statusBytes);
+    blob(3, "statuses", statusBytes);
+
+    // The center's side of the channel: what the world queued for its center while the round
+    // ran (the players' entries, a view of bob's equipment relayed through the center), batched.
+    SBytes view;
+    bot::PackNumbers({std::to_string(zorfuzz::kGamePlayerIds[1]), "255"}, view);
+    round.Call(0, "ViewEquip", view.data(), int32_t(view.size()));
+    SGetWorldCore()->GetCommunication().FlushMsgToCenter();
+    int n = 0;
+    for (const auto& [to, msg] : zorfuzz::SFuzzServer::Get().Runners().sent) {
+        if (to == 0) Put("centerchannel", "world-" + std::to_string(n++), std::string(1, '\0') + msg);
+    }
+    if (n == 0) g_Ok = false;
+}
+
+// The login sessions' inputs, from the test client's login and role packets.
+void LoginSeeds() {
+    using zorfuzz::LoginRecord;
+    using zorfuzz::RoleListRecord;
+    bot::SLoginArgs plain;
+    plain.account = "fuzzer1";
+    plain.password = "secret";
+    plain.major = 1;
+    bot::SLoginArgs second = plain;
+    second.account = "fuzzer2";
+    bot::SLoginArgs sign = plain;
+    sign.account = "signer";
+    sign.password.clear();
+    sign.sign = true;
+    sign.uid = "uid-1";
+    sign.server = "s1";
+    sign.key = zorfuzz::kFuzzJoinKey;
+    sign.signTime = zorfuzz::kFuzzLoginClock;
+    sign.exemption = 1;
+    bot::SLoginArgs late = sign;
+    late.signTime -= 3600;
+    bot::SLoginArgs token = plain;
+    token.account = "traveller";
+    token.token = "token-unknown";
+    bot::SLoginArgs oldVersion = plain;
+    oldVersion.minor = 9;
+    const auto row = [](const std::string& name, const std::string& deleted, const std::string& lock) {
+        return std::vector<std::string>{name,
+                                        "1",
+                                        "2",
+                                        "5",
+                                        "0",
+                                        "0",
+                                        "0",
+                                        "4294967295",
+                                        "12",
+                                        "3",
+                                        "uuid-" + name,
+                                        std::string(30, '\x07'),
+                                        "77",
+                                        "99",
+                                        "0",
+                                        "123",
+                                        "0",
+                                        deleted,
+                                        "0",
+                                        lock};
+    };
+    const SBytes list =
+        RoleListRecord(0, 3, {row("hero", "0", "0"), row("gone", "1", "0"), row("lock", "0", "1")});
+    const SBytes done = LoginRecord(0, zorfuzz::kLoginRecAnswer, {1});
+    Put("loginsession", "roles",
+        Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain)), list,
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::CreateRolePacket(1, 0, 1, 2, 3, "newrole")), done,
+             list, LoginRecord(0, zorfuzz::kLoginRecPacket, bot::RenamePacket("hero", "hero2")), done, list,
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::DeleteRolePacket("hero")), done, list,
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::PagePacket(1)), list,
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::SelectRolePacket("lock")),
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::SelectRolePacket("hero"))}));
+    Put("loginsession", "queue",
+        Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain)),
+             LoginRecord(1, zorfuzz::kLoginRecLogin, bot::LoginPacket(second)),
+             LoginRecord(1, zorfuzz::kLoginRecPacket, bot::PingPacket(7)),
+             LoginRecord(1, zorfuzz::kLoginRecClock, {20}), LoginRecord(0, zorfuzz::kLoginRecGone),
+             LoginRecord(1, zorfuzz::kLoginRecClock, {1}), RoleListRecord(1, 0, {})}));
+    Put("loginsession", "signed",
+        Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(sign)),
+             LoginRecord(1, zorfuzz::kLoginRecLogin, bot::LoginPacket(late)),
+             LoginRecord(2, zorfuzz::kLoginRecLogin, bot::LoginPacket(token))}));
+    Put("loginsession", "refused",
+        Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(oldVersion)),
+             LoginRecord(1, zorfuzz::kLoginRecPacket, SBytes(481, 2)),
+             LoginRecord(2, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain)),
+             LoginRecord(2, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain))}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -596,6 +733,8 @@ int main(int argc, char** argv) {
     BodySeeds();
     ItemSeeds();
     ScriptSeeds(sample);
+    WorldSeeds();
+    LoginSeeds();
     fs::remove_all(scratch);
     if (!g_Ok) std::fprintf(stderr, "zor_fuzzseeds: a seed could not be written\n");
     return g_Ok ? 0 : 1;
