@@ -22,9 +22,6 @@ constexpr uint32_t kRechargeThreads = 2;
 constexpr uint32_t kAnswerKeepAlive = 0x20001001u;
 constexpr uint32_t kAnswerBind = 0x20000001u;
 constexpr uint32_t kAnswerUnbind = 0x20000002u;
-constexpr uint32_t kNoticeRecharge = 0x10003401u;
-constexpr uint32_t kNoticeAudit = 0x10003404u;
-constexpr uint32_t kNoticeAccount = 0x10003001u;
 constexpr uint32_t kNewSequence = 0xFFFFFFFFu;
 // An audit answer holds as many records as one packet can.
 constexpr uint32_t kMaxAuditRecords = (kPayMaxPacket - 40) / 12;
@@ -154,6 +151,19 @@ int32_t SPlatformPayment::Start(const char* host, uint16_t port, const char* rec
     Notify();
     Close();
     return code;
+}
+
+void SPlatformPayment::UseLinks(IConnection* request, IConnection* recharge, uint32_t gateId, uint32_t gameId,
+                                IPaymentCallBack* callback) {
+    m_Request = request;
+    m_Recharge = recharge;
+    m_GateId = gateId;
+    m_GameId = gameId;
+    m_Callback = callback;
+    m_Unbound = 0;
+    m_KeepAliveTime = m_RequestRecvTime = m_RechargeRecvTime = Now();
+    m_Info.requestBound = 1;
+    m_Info.rechargeUp = 1;
 }
 
 int32_t SPlatformPayment::AwaitAnswer(uint32_t command) {
@@ -308,9 +318,9 @@ bool SPlatformPayment::ProcessRequest() {
 }
 
 bool SPlatformPayment::ProcessRecharge() {
-    if (m_RechargeServer == nullptr) return false;
     const uint32_t now = Now();
     if (m_Recharge == nullptr) {
+        if (m_RechargeServer == nullptr) return false;
         IConnection* conn = m_RechargeServer->GetNewConnection();
         if (conn == nullptr) return false;
         const char* ip = nullptr;
@@ -327,7 +337,8 @@ bool SPlatformPayment::ProcessRecharge() {
         Notify();
         return true;
     }
-    while (IConnection* extra = m_RechargeServer->GetNewConnection()) extra->Shutdown();
+    while (IConnection* extra = m_RechargeServer != nullptr ? m_RechargeServer->GetNewConnection() : nullptr)
+        extra->Shutdown();
     int32_t code = 0;
     if (now - m_RechargeRecvTime > kSilence) {
         code = kPayTimeout;

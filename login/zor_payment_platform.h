@@ -27,6 +27,10 @@ public:
     static constexpr uint32_t kCmdUnbind = 0x10000002u;
     static constexpr uint32_t kCmdKeepAlive = 0x10001001u;
     static constexpr uint32_t kAnswer = 0x10000000u;  // added to a request's command
+    // The platform's notices on the recharge link.
+    static constexpr uint32_t kNoticeRecharge = 0x10003401u;
+    static constexpr uint32_t kNoticeAudit = 0x10003404u;
+    static constexpr uint32_t kNoticeAccount = 0x10003001u;
 
     using SClock = uint32_t (*)();
 
@@ -41,6 +45,11 @@ public:
     void SetRechargeBindIp(const char* ip) { m_RechargeBindIp = ip != nullptr ? ip : ""; }
     // The seconds clock; the tests step their own.
     void SetClock(SClock clock) { m_Clock = clock; }
+    // Runs on links the caller made, as after a Start whose bind was answered: the request
+    // link bound, the recharge link taken from the recharge host. For the tests and fuzz
+    // targets that feed the links themselves; not with Start.
+    void UseLinks(IConnection* request, IConnection* recharge, uint32_t gateId, uint32_t gameId,
+                  IPaymentCallBack* callback);
     const char* GetMac() const { return m_Mac; }
     size_t GetCacheSize() const { return m_Cache.size(); }
 
