@@ -12,17 +12,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Absolute: the targets on a core work in their copy of the sample while an input runs, and a
 # crash input is written from inside it.
 out=$(cd "$build" && pwd)/fuzz
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# The script pool hands out blocks one tag byte past their start, so the pointers inside
+# Lua's objects sit at odd addresses: the leak checker must look at unaligned words too.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-use_unaligned=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# The seed writer runs the fuzz server's cores too, under the same options.
 rm -rf "$out/seeds"
 "$out/zor_fuzzseeds" "$out/seeds" "$root/sample" || exit 1
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for b in "$out"/fuzz_*; do targets+=("$(basename "$b" | sed 's/^fuzz_//')"); done
 fi
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-# The script pool hands out blocks one tag byte past their start, so the pointers inside
-# Lua's objects sit at odd addresses: the leak checker must look at unaligned words too.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-use_unaligned=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 failed=0
 printf '%-14s %12s %8s %8s  %s\n' target executions edges features result
 for t in "${targets[@]}"; do

@@ -19,12 +19,15 @@
 #include "actor/zor_npcstatuslist.h"
 #include "config/zor_minifile.h"
 #include "config/zor_pakwriter.h"
+#include "fuzz/zor_fuzzdbginput.h"
 #include "fuzz/zor_fuzzgameinput.h"
 #include "fuzz/zor_fuzzlogininput.h"
+#include "fuzz/zor_fuzzpayment.h"
 #include "fuzz/zor_fuzzserver.h"
 #include "fuzz/zor_fuzzworld.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
+#include "login/zor_payframe.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
@@ -35,6 +38,8 @@
 #include "runtime/zor_ipcbuffer.h"
 #include "runtime/zor_lzma.h"
 #include "runtime/zor_tabfile.h"
+#include "script/zor_scriptdbgnet.h"
+#include "script/zor_scriptdbgrpc.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_crosssvrmsg.h"
 #include "server/zor_scriptrpc.h"
@@ -707,6 +712,124 @@ void LoginSeeds() {
              LoginRecord(2, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain))}));
 }
 
+// The payment links' inputs: the platform's answer to every request the client of the target
+// sent (its command plus kAnswer, its sequence), and notices, in the platform's frame writer.
+void PaySeeds() {
+    zorfuzz::SFuzzCenterCore::Get();
+    zorfuzz::SInSample in;
+    auto on = zorfuzz::SFuzzCenterCore::Get().On();
+    zorfuzz::SPayLinks links;
+    std::string answers;
+    {
+        SPlatformPayment payment;
+        zorfuzz::StartOnLinks(payment, links, nullptr);
+        links.request.connected = links.recharge.connected = false;
+    }
+    const auto frame = [](SPayPacket& pak) {
+        const uint8_t* p = pak.Seal();
+        return std::string(reinterpret_cast<const char*>(p), pak.Size());
+    };
+    for (const auto& [command, seq] : zorfuzz::SentFrames(links.request)) {
+        SPayPacket pak(kPayMaxPacket / 4, command + SPlatformPayment::kAnswer, seq, zorfuzz::kPayGameId,
+                       zorfuzz::kPayGateId);
+        pak.Put32(20, 1);  // accepted
+        pak.Put32(24, 2);  // an account id; two activities
+        pak.PutText(32, "entry", 32);
+        pak.Put32(60, 2);  // two ranking records
+        pak.PutText(68, "first", 32);
+        pak.PutText(112, "second", 32);
+        answers += frame(pak);
+    }
+    if (answers.empty()) g_Ok = false;
+    const auto put = [](const char* name, const std::string& request, const std::string& recharge) {
+        const uint16_t split = uint16_t(request.size());
+        Put("payframe", name, std::string(reinterpret_cast<const char*>(&split), 2) + request + recharge);
+    };
+    put("answers", answers, "");
+    SPayPacket keep(24, SPlatformPayment::kCmdKeepAlive, 0xFFFFFFFFu, zorfuzz::kPayGameId,
+                    zorfuzz::kPayGateId);
+    SPayPacket bind(32, SPlatformPayment::kCmdBind, 5, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    SPayPacket charge(48, SPlatformPayment::kNoticeRecharge, 6, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    charge.Put64(20, 900001);
+    charge.Put32(28, 77);
+    charge.Put16(36, 5);
+    charge.Put16(38, 3);
+    charge.Put32(40, 100);
+    SPayPacket audit(52, SPlatformPayment::kNoticeAudit, 7, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    audit.Put32(20, 1);
+    audit.Put64(32, 0);
+    audit.Put64(40, 18446744073709551615ull);
+    SPayPacket account(120, SPlatformPayment::kNoticeAccount, 8, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    account.Put32(20, 77);
+    account.PutText(24, "fuzzer", 32);
+    account.PutText(56, "notice text", 60);
+    put("notices", frame(keep), frame(keep) + frame(bind) + frame(charge) + frame(audit) + frame(account));
+    // A frame whose CRC is wrong, then one announcing more than the largest packet.
+    std::string bad = answers.substr(0, SPayGet16(reinterpret_cast<const uint8_t*>(answers.data())));
+    bad[bad.size() - 1] ^= 1;
+    std::string huge = bad;
+    SPayPut16(reinterpret_cast<uint8_t*>(huge.data()), uint16_t(kPayMaxPacket + 1));
+    put("faults", bad + huge, bad);
+}
+
+// The debugger tool's frames: login, list and selection as their layouts give them, requests
+// from the debugger's own RPC builder.
+class SCapture : public IScriptDbgNetConnection {
+public:
+    uint32_t IsConnecting() override { return 1; }
+    bool Send(const void* data, int length) override {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        sent.emplace_back(p, p + length);
+        return true;
+    }
+    int Recv(void*, int) override { return 0; }
+    void Release() override {}
+    std::vector<SBytes> sent;
+};
+
+void DbgSeeds() {
+    using zorfuzz::DbgFrame;
+    SBytes login(kDbgLoginLength, 0);
+    login[0] = kDbgMsgLogin;
+    std::memcpy(&login[1], zorfuzz::kDbgAccount, std::strlen(zorfuzz::kDbgAccount));
+    std::memcpy(&login[1 + kDbgAccountField], zorfuzz::kDbgPassword, std::strlen(zorfuzz::kDbgPassword));
+    SBytes wrong = login;
+    wrong[1 + kDbgAccountField] ^= 1;
+    const SBytes list{kDbgMsgList};
+    const SBytes select{kDbgMsgSelect, 0, 0, 0, 0};  // the first target registered
+    // Where the target's script is, as its state names it.
+    lua_State* L = luaL_newstate();
+    lua_Debug ar{};
+    std::string source;
+    if (luaL_loadstring(L, zorfuzz::kDbgScript) == 0 && lua_getinfo(L, ">S", &ar) != 0) source = ar.short_src;
+    lua_close(L);
+    if (source.empty()) g_Ok = false;
+    SCapture tool;
+    const auto rpc = [&tool](const char* name, const std::function<void(SScriptValPacker&)>& args) {
+        SScriptDBGRPCCaller call(&tool, name);
+        if (args) args(call);
+        call.DoCall();
+        return DbgFrame(tool.sent.back());
+    };
+    const auto at = [&source](int line) {
+        return [&source, line](SScriptValPacker& p) {
+            p.PushVal(source.c_str());
+            p.PushVal(line);
+        };
+    };
+    const SBytes session = Cat({DbgFrame(login), DbgFrame(list), DbgFrame(select)});
+    const SBytes gap = DbgFrame({});  // the tool sends nothing for a moment
+    Put("scriptdbg", "break-and-step",
+        Cat({session, rpc("AddBreakPoint", at(7)), gap,
+             rpc("ChangeCurStackLayer", [](SScriptValPacker& p) { p.PushVal(1); }), gap, rpc("StepOver", {}),
+             gap, rpc("StepInto", {}), gap, rpc("StepOut", {}), gap, rpc("RemoveBreakPoint", at(7)),
+             rpc("Go", {}), gap, rpc("Pause", {}), gap, rpc("Go", {})}));
+    Put("scriptdbg", "refused",
+        Cat({DbgFrame(wrong), DbgFrame(login), DbgFrame({kDbgMsgSelect, 9, 0, 0, 0}), DbgFrame(list),
+             DbgFrame({kDbgMsgList, 0})}));
+    Put("scriptdbg", "rpc-before-login", Cat({rpc("Go", {}), DbgFrame(login)}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -714,7 +837,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
         return 2;
     }
-    g_Out = argv[1];
+    g_Out = fs::absolute(argv[1]);  // the seeds of the world targets are written from its sample copy
     const fs::path sample = argv[2];
     const fs::path scratch = g_Out / ".scratch";
     fs::create_directories(scratch);
@@ -735,6 +858,8 @@ int main(int argc, char** argv) {
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();
+    PaySeeds();
+    DbgSeeds();
     fs::remove_all(scratch);
     if (!g_Ok) std::fprintf(stderr, "zor_fuzzseeds: a seed could not be written\n");
     return g_Ok ? 0 : 1;
