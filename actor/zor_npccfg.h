@@ -5,61 +5,12 @@
 // loading thread, then read-only for every world core.
 #pragma once
 
+#include "actor/zor_npccfgcols.h"
+#include "config/zor_cfgcreator.h"
 #include "config/zor_iniconfig.h"
 
-enum SNpcCfgSection : int { kNpcCommonVar = 0, kNpcValueSettings = 1 };
-
-// Keys of "NpcCommonVar" read by the server.
-enum SNpcCommonVarKey : int {
-    kNpcDropPersistTime = 0,
-    kNpcDropMoneyLogAmount = 1,
-    kNpcDefGNormal = 3,
-    kNpcJumpG = 4,  // + 3 * profession + level - 1
-    kNpcRelaxInterval = 19,
-    kNpcHurtAwayLandKeepFrame = 20,
-    kNpcDamageFuncA = 21,
-    kNpcDamageFuncB = 22,
-    kNpcDamageFuncC = 23,
-    kNpcMinistunResistProf = 26,  // + profession
-    kNpcMinistunResistCommon = 31,
-    kNpcDefCatchedTime = 32,
-    kNpcJumpZSpeed = 33,  // + 3 * profession + level - 1
-    kNpcAttrInitLvAppend = 57,
-    kNpcLvDataFuncA = 58,
-    kNpcLvDataFuncB = 59,
-    kNpcFellDownLine = 60,
-    kNpcFellDownCalcA = 61,
-    kNpcFellDownCalcB = 62,
-    kNpcWeaponEnergyA = 63,
-    kNpcDmgCalParamMin = 64,
-    kNpcDmgCalParamA = 65,
-    kNpcDmgCalParamB = 66,
-    kNpcExplodeParamA = 67,
-    kNpcElemCalcParamA = 70,
-    kNpcElemCalcParamB = 71,
-    kNpcElemCalcParamC = 72,
-    kNpcDebuffCalcParamA = 73,
-    kNpcLifeManaRecoveryInterval = 74,
-    kNpcRuntimeLA = 75,
-    kNpcRuntimeLB = 76,
-    kNpcRuntimeLC = 77,
-    kNpcRuntimeMDefD = 78,
-    kNpcRuntimeMDefE = 79,
-    kNpcRuntimeMDefF = 80,
-    kNpcValueParam = 82,
-    kNpcElemSlopParam = 83,
-    kNpcElemDmgParamA = 84,
-    kNpcElemDmgParamB = 85,
-    kNpcCommonVarKeyNum = 86
-};
-
-constexpr int kNpcValueCalcNum = 15;  // "NpcValueSettings": key 2k type, 2k + 1 value
-
-class SNpcCfgCreator : public SIniConfigCreator {
-public:
-    SNpcCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SNpcCfg;
+using SNpcCfgCreator = SIniTableCreator<SNpcCfg, &kNpcCfgSections>;
 
 class SNpcCfg : public SIniConfigHelper {
 public:

@@ -3,29 +3,13 @@
 // offered for lookup; built on the loading thread, then read-only for every world core.
 #pragma once
 
+#include "actor/zor_npcdropsetcols.h"
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
 #include "item/zor_itemtemplateid.h"
 
-enum SNpcDropCol : int {
-    kNpcDropId = 0,
-    kNpcDropMaxRandRate = 1,
-    kNpcDropMoneyRandRate = 2,
-    kNpcDropMoneyMin = 3,
-    kNpcDropMoneyMax = 7,
-    kNpcDropItem0 = 11,   // item i at 11 + 4i: id text, count min, count max, rate
-    kNpcDropGroup0 = 35,  // item j of group g at 35 + 16g + 4j
-    kNpcDropColNum = 83
-};
-
-constexpr int kNpcDropItems = 6;
-constexpr int kNpcDropGroups = 3;
-constexpr int kNpcDropGroupItems = 4;
-
-class SNpcDropSetCreator : public STabConfigCreator {
-public:
-    SNpcDropSetCreator();
-    ILogicCfg* Create() override;
-};
+class SNpcDropSet;
+using SNpcDropSetCreator = STabTableCreator<SNpcDropSet, &kNpcDropCols>;
 
 class SNpcDropSet : public STabConfigHelper {
 public:

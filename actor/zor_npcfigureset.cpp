@@ -2,35 +2,11 @@
 
 #include <cstring>
 
-#include "actor/zor_npccoldec.h"
-
-SNpcFigureSetCreator SNpcFigureSet::m_Creator;
+SNpcFigureSetCreator SNpcFigureSet::m_Creator("./settings/npc/npcfigures.txt");
 
 namespace {
 constexpr int kPopupSpeedDiv = 20;
 }  // namespace
-
-SNpcFigureSetCreator::SNpcFigureSetCreator() : STabConfigCreator("./settings/npc/npcfigures.txt") {
-    DecColInt("npc_figure_id");
-    DecColStr("npc_figure_res", 128);
-    DecColInt("npc_figure_flag");
-    DecColInt("npc_figure_r");
-    DecColInt("npc_figure_h");
-    for (const char* name : {"npc_figure_hurt_ef", "npc_figure_death_res", "npc_figure_pick_ef",
-                             "npc_figure_death_ef", "npc_figure_revive_ef"}) {
-        DecColStr(name, 64);
-    }
-    for (const char* name :
-         {"npc_figure_run_distance", "npc_figure_walk_distance", "npc_figure_runback_distance",
-          "npc_figure_walkback_distance", "npc_figure_popup_p", "npc_figure_popup_speed_limit",
-          "npc_figure_popup_times_limit"}) {
-        DecColInt(name);
-    }
-}
-
-ILogicCfg* SNpcFigureSetCreator::Create() {
-    return new SNpcFigureSet(GetPath().c_str(), &GetDecleration());
-}
 
 bool SNpcFigureSet::Reload(const ILogicCfg* old) {
     if (!STabConfigHelper::Reload(old)) return false;

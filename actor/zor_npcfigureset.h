@@ -4,29 +4,12 @@
 // then read-only for every world core.
 #pragma once
 
+#include "actor/zor_npcfiguresetcols.h"
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
 
-enum SNpcFigureCol : int {
-    kNpcFigureId = 0,
-    kNpcFigureRes = 1,
-    kNpcFigureFlag = 2,
-    kNpcFigureR = 3,
-    kNpcFigureH = 4,
-    kNpcFigureRunDistance = 10,
-    kNpcFigureWalkDistance = 11,
-    kNpcFigureRunBackDistance = 12,
-    kNpcFigureWalkBackDistance = 13,
-    kNpcFigurePopupP = 14,
-    kNpcFigurePopupSpeedLimit = 15,
-    kNpcFigurePopupTimesLimit = 16,
-    kNpcFigureColNum = 17
-};
-
-class SNpcFigureSetCreator : public STabConfigCreator {
-public:
-    SNpcFigureSetCreator();
-    ILogicCfg* Create() override;
-};
+class SNpcFigureSet;
+using SNpcFigureSetCreator = STabTableCreator<SNpcFigureSet, &kNpcFigureCols>;
 
 class SNpcFigureSet : public STabConfigHelper {
 public:

@@ -1,22 +1,12 @@
 #include "actor/zor_npcpkrelation.h"
 
-SNpcPKRelationCreator SNpcPKRelationSet::m_Creator;
+SNpcPKRelationCreator SNpcPKRelationSet::m_Creator("./settings/npc/pkrelation.txt");
 
 namespace {
 constexpr uint32_t kMaxResult = 16;
 constexpr int kMaxSwitch = 2;
 constexpr int kNoRelation = 1;
 }  // namespace
-
-SNpcPKRelationCreator::SNpcPKRelationCreator() : STabConfigCreator("./settings/npc/pkrelation.txt") {
-    for (const char* name : {"npcpk_mode", "npcpk_cond", "npcpk_match", "npcpk_result", "npcpk_switch"}) {
-        DecColInt(name);
-    }
-}
-
-ILogicCfg* SNpcPKRelationCreator::Create() {
-    return new SNpcPKRelationSet(GetPath().c_str(), &GetDecleration());
-}
 
 bool SNpcPKRelationSet::Reload(const ILogicCfg* old) {
     if (!STabConfigHelper::Reload(old)) return false;

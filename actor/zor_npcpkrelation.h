@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "actor/zor_npcpkrelationcols.h"
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
 
 // npc_pk_peace 0, npc_pk_team 1, npc_pk_friendevil 2, npc_pk_whole 3, npc_pk_guard 4, npc_pk_monster 5.
@@ -13,19 +15,8 @@ using SNpcPKMode = int;
 constexpr int kNpcPKModeNum = 6;
 constexpr int kNpcPKMaxRules = 32;
 
-enum SNpcPKRelationCol : int {
-    kNpcPKMode = 0,
-    kNpcPKCond = 1,
-    kNpcPKMatch = 2,
-    kNpcPKResult = 3,
-    kNpcPKSwitch = 4
-};
-
-class SNpcPKRelationCreator : public STabConfigCreator {
-public:
-    SNpcPKRelationCreator();
-    ILogicCfg* Create() override;
-};
+class SNpcPKRelationSet;
+using SNpcPKRelationCreator = STabTableCreator<SNpcPKRelationSet, &kNpcPKRelationCols>;
 
 class SNpcPKRelationSet : public STabConfigHelper {
 public:

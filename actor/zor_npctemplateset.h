@@ -8,92 +8,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "actor/zor_npctemplatesetcols.h"
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
 
-// Declared column numbers of the template table that the server reads.
-enum SNpcTemplateCol : int {
-    kNpcTaId = 0,
-    kNpcTaMapId = 1,
-    kNpcTaName = 2,
-    kNpcTaType = 3,
-    kNpcTaCate0 = 4,
-    kNpcTaPKMode = 7,
-    kNpcTaHeadImage = 8,
-    kNpcTaRes = 9,
-    kNpcTaRadius = 10,
-    kNpcTaBuffOnRevive = 11,
-    kNpcTaBuffOnDeath = 12,
-    kNpcTaDrop = 13,
-    kNpcTaInstanceDrop0 = 14,
-    kNpcTaDlgTime = 17,
-    kNpcTaDlgStyle = 18,
-    kNpcTaDlgId = 19,
-    kNpcTaRelaxDlgIntv = 20,
-    kNpcTaFunction = 29,
-    kNpcTaRunSpeed = 30,
-    kNpcTaAttackSpeed = 31,
-    kNpcTaSpecialFlag = 32,
-    kNpcTaMinistunDmgP = 33,
-    kNpcTaMinistunRecType = 34,
-    kNpcTaMinistunRecParam = 35,
-    kNpcTaSummonCount = 36,
-    kNpcTaReviveFrame = 37,
-    kNpcTaDeathLieFrame = 38,
-    kNpcTaDeathMovieId = 39,
-    kNpcTaAIType = 40,
-    kNpcTaServerAIFlags = 41,
-    kNpcTaAIAtkAttr = 42,
-    kNpcTaAIParam0 = 43,
-    kNpcTaKillExp = 95,
-    kNpcTaLife = 111,
-    kNpcTaMana = 127,
-    kNpcTaMinistun = 143,
-    kNpcTaMinistunResist = 159,
-    kNpcTaExplode = 175,
-    kNpcTaExplodeResist = 191,
-    kNpcTaDotDamageLow = 207,   // dot k at 207 + 16k
-    kNpcTaDotDamageHigh = 239,  // dot k at 239 + 16k
-    kNpcTaDotDefense = 271,     // dot k at 271 + 8k
-    kNpcTaSaveUUID = 287,
-    kNpcTaCanSave = 288,
-    kNpcTaAutoPath = 289,
-    kNpcTaSkill0 = 290,
-    kNpcTaSkillPassive = 320,
-    kNpcTaBarrier = 321,
-    kNpcTaBarrierAutoFlag = 322,
-    kNpcTaStrengthLmt = 323,
-    kNpcTaStrengthRecov = 327,
-    kNpcTaAngerLmt = 331,
-    kNpcTaAngerDecay = 347,
-    kNpcTaThreatDecay = 363,
-    kNpcTaPhyMinistunResist = 379,
-    kNpcTaMagMinistunResist = 395,
-    kNpcTaIgnoreResist = 435,
-    kNpcTaDecDmg = 447,
-    kNpcTaPhyVal = 459,
-    kNpcTaMagVal = 471,
-    kNpcTaElemVal = 483,
-    kNpcTaAppendAttr = 495,  // group k at 495 + 14k: type, subtype, 12 values
-    kNpcTaPhyMinistunRecovery = 556,
-    kNpcTaMagMinistunRecovery = 557,
-    kNpcTaPhyFixMinistunTime = 558,
-    kNpcTaMagFixMinistunTime = 559,
-    kNpcTaForceUseFigureFlag = 560,
-    kNpcTaFigureFlag = 561,
-    kNpcTaDeltaHeatedPause = 563,
-    kNpcTaForceMinistunType = 564,
-    kNpcTaForceMinistunParam = 565,
-    kNpcTaHurtStateBloodPerc = 570,
-    kNpcTaDlgMovieStyle = 571,
-    kNpcTaDropStrategy = 578,
-    kNpcTaSpawnFlag = 658,
-    kNpcTaAutoPathFix = 662,
-    kNpcTaColNum = 668
-};
-
-constexpr int kNpcAppendAttrGroups = 4;
-constexpr int kNpcAppendAttrGroupCols = 14;
-constexpr int kNpcSkillCols = 30;
 constexpr int kNpcMaxTemplateSkill = 4000;
 
 // Attributes of one drop strategy.
@@ -110,11 +28,8 @@ enum SNpcTemplateDropAttr : int {
     kDropAttrNum = 9
 };
 
-class SNpcTemplateSetCreator : public STabConfigCreator {
-public:
-    SNpcTemplateSetCreator();
-    ILogicCfg* Create() override;
-};
+class SNpcTemplateSet;
+using SNpcTemplateSetCreator = STabTableCreator<SNpcTemplateSet, &kNpcTemplateCols>;
 
 class SNpcTemplateSet : public STabConfigHelper {
 public:

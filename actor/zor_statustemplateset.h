@@ -4,47 +4,12 @@
 // one template's row of the calling world core's table.
 #pragma once
 
+#include "actor/zor_statustemplatesetcols.h"
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
 
-enum SStatusTemplateCol : int {
-    kStatusId = 0,
-    kStatusName = 1,
-    kStatusPersist = 2,
-    kStatusEventMask = 3,
-    kStatusPrecond = 4,
-    kStatusTimeTriggerTime = 5,
-    kStatusTimeTriggerParam = 6,
-    kStatusGroup = 7,
-    kStatusLevel = 8,
-    kStatusCategory = 9,  // 9..11
-    kStatusPileCount = 12,
-    kStatusReplace = 13,
-    kStatusShare = 14,
-    kStatusManual = 15,
-    kStatusOffline = 16,
-    kStatusDead = 17,
-    kStatusSync = 18,
-    kStatusSave = 19,
-    kStatusExtraParam = 20,  // 20..22
-    kStatusIcon = 23,
-    kStatusDesc = 24,
-    kStatusCustomDesc = 25,
-    kStatusDescParamAffect = 26,
-    kStatusBodyEfId = 27,  // 27..31
-    kStatusProcessBar = 32,
-    kStatusValue = 33,
-    kStatusAttrType = 34,
-    kStatusColNum = 35
-};
-
-constexpr int kStatusCategoryNum = 3;
-constexpr int kStatusExtraParamNum = 3;
-
-class SStatusTemplateSetCreator : public STabConfigCreator {
-public:
-    SStatusTemplateSetCreator();
-    ILogicCfg* Create() override;
-};
+class SStatusTemplateSet;
+using SStatusTemplateSetCreator = STabTableCreator<SStatusTemplateSet, &kStatusTemplateCols>;
 
 class SStatusTemplateSet : public STabConfigHelper {
 public:

@@ -24,6 +24,9 @@ endif()
 # A PART_OF library is a sub-folder on a higher layer than its folder (db/log holds the
 # game logs, which are world modules): its headers are reached through the folder's root.
 # Headers generated at build time for a folder go to ${CMAKE_BINARY_DIR}/generated/<folder>/<folder>/.
+# Each zor_<name>.cols beside a folder's sources declares the columns or keys of its tables
+# once: config/gen/zor_colgen.py makes "<folder>/zor_<name>cols.h" (the index constants) and
+# its source (the declaration lists) at build time.
 set(ZOR_GAME_FOLDERS actor player login map skill npc item itemlist task social league pet center)
 set(ZOR_GAME_LAYER ${ZOR_GAME_FOLDERS} dblog)
 
@@ -46,6 +49,27 @@ function(zor_subsystem name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/zor_*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/zor_*.c)
   add_library(zor_${name} OBJECT ${srcs})
   target_compile_options(zor_${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wall -Wextra>)
+  file(GLOB colfiles CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/zor_*.cols)
+  if(colfiles)
+    set(gendir ${CMAKE_BINARY_DIR}/generated/${name}/${name})
+    set(colgen ${CMAKE_SOURCE_DIR}/config/gen/zor_colgen.py)
+    set(colheaders)
+    foreach(colfile IN LISTS colfiles)
+      get_filename_component(base ${colfile} NAME_WE)
+      add_custom_command(
+        OUTPUT ${gendir}/${base}cols.h ${gendir}/${base}cols.cpp
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${gendir}
+        COMMAND python3 ${colgen} ${colfile} ${gendir}/${base}cols.h ${gendir}/${base}cols.cpp
+                ${name}/${base}cols.h
+        DEPENDS ${colgen} ${colfile}
+        COMMENT "Generating the columns of ${name}/${base}.cols")
+      target_sources(zor_${name} PRIVATE ${gendir}/${base}cols.cpp ${gendir}/${base}cols.h)
+      list(APPEND colheaders ${gendir}/${base}cols.h)
+    endforeach()
+    # Every folder that includes a column header waits for it on a clean build.
+    add_custom_target(zor_${name}_cols DEPENDS ${colheaders})
+    add_dependencies(zor_${name}_api zor_${name}_cols)
+  endif()
   target_link_libraries(zor_${name} PUBLIC zor_${name}_api)
   if(Z_GAME)
     foreach(game IN LISTS ZOR_GAME_LAYER)

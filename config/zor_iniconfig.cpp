@@ -24,6 +24,22 @@ void SIniConfigCreator::DecKeyStr(const char* name, int len) {
     DecKey(name, kCfgStr, uint32_t(len > 0 ? len : 0) + 1);
 }
 
+void SIniConfigCreator::DecSections(const SCfgSectionList& sections) {
+    for (uint32_t s = 0; s < sections.count; ++s) {
+        const SCfgSectionDec& sec = sections.sections[s];
+        BeginDecSection(sec.name);
+        for (uint32_t k = 0; k < sec.keys.count; ++k) {
+            const SCfgColumnDec& key = sec.keys.cols[k];
+            if (key.type == kCfgStr) {
+                DecKeyStr(key.name, int(key.len));
+            } else {
+                DecKey(key.name, key.type, 4);
+            }
+        }
+        EndDecSection();
+    }
+}
+
 void SIniConfigCreator::DecKey(const char* name, uint32_t type, uint32_t size) {
     if (m_Declaring < 0 || name == nullptr || *name == '\0') return;
     SIniConfigSectionDec& sec = m_Sections[size_t(m_Declaring)];

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "config/zor_cfgcolumns.h"
 #include "config/zor_logiccfg.h"
 
 class SIniCtrl;
@@ -75,6 +76,8 @@ public:
     // A text of at most len characters.
     void DecKeyStr(const char* name, int len);
     void EndDecSection() { m_Declaring = -1; }
+    // Every section of a generated list with its keys, in its order.
+    void DecSections(const SCfgSectionList& sections);
 
     ILogicCfg* Create() override { return new SIniConfigHelper(m_Path.c_str(), &m_Sections); }
     // Writes a template file: every key and its companion, empty. The save's result.

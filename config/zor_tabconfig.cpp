@@ -52,6 +52,13 @@ void STabConfigCreator::DecCol(const char* name, uint32_t type, uint32_t size) {
     m_Dec.rowSize += size;
 }
 
+void STabConfigCreator::DecCols(const SCfgColumnList& cols) {
+    for (uint32_t i = 0; i < cols.count; ++i) {
+        const SCfgColumnDec& c = cols.cols[i];
+        DecCol(c.name, c.type, c.type == kCfgStr ? 9 : 5);
+    }
+}
+
 int STabConfigCreator::GenCfg() {
     STabFile tab;
     for (const STabConfigCol& c : m_Dec.cols) {

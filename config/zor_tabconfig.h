@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "config/zor_cfgcolumns.h"
 #include "config/zor_iniconfig.h"
 #include "config/zor_logiccfg.h"
 #include "runtime/zor_framealloc.h"
@@ -112,6 +113,8 @@ public:
     void DecColFloat(const char* name) { DecCol(name, kCfgFloat, 5); }
     // Strings take whatever length the file gives; len is not used.
     void DecColStr(const char* name, int /*len*/) { DecCol(name, kCfgStr, 9); }
+    // Every column of a generated list, in its order.
+    void DecCols(const SCfgColumnList& cols);
 
     ILogicCfg* Create() override { return new STabConfigHelper(m_Path.c_str(), &m_Dec); }
     // Writes a template file: the declared names, then 1 under every column. 1 when saved.

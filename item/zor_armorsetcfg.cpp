@@ -2,42 +2,8 @@
 
 #include <cstdio>
 
-SArmorMappingCfgCreator SArmorMappingCfg::m_Creator;
-SArmorsetCfgsCreator SArmorsetCfgs::m_Creator;
-
-SArmorMappingCfgCreator::SArmorMappingCfgCreator() : STabConfigCreator("./settings/item/armormapping.txt") {
-    DecColInt("armorcate_id");
-    DecColStr("armorcate_name", 64);
-    DecColStr("armorcate_desc", 64);
-    DecColInt("armorset_mapping_id");
-}
-
-ILogicCfg* SArmorMappingCfgCreator::Create() {
-    return new SArmorMappingCfg(GetPath().c_str(), &GetDecleration());
-}
-
-SArmorsetCfgsCreator::SArmorsetCfgsCreator() : STabConfigCreator("./settings/item/armorset.txt") {
-    DecColInt("armorset_id");
-    DecColStr("armorset_name", 64);
-    DecColStr("armorset_desc", 64);
-    char name[40];
-    for (int i = 0; i < kArmorsetParts; ++i) {
-        snprintf(name, sizeof name, "armorset_part%d_cateid", i);
-        DecColInt(name);
-    }
-    for (int n = 1; n <= kArmorsetParts; ++n) {
-        snprintf(name, sizeof name, "armorset_efid_count%d", n);
-        DecColInt(name);
-    }
-    for (int n = 1; n <= kArmorsetParts; ++n) {
-        snprintf(name, sizeof name, "armorset_efid_desc%d", n);
-        DecColStr(name, 64);
-    }
-}
-
-ILogicCfg* SArmorsetCfgsCreator::Create() {
-    return new SArmorsetCfgs(GetPath().c_str(), &GetDecleration());
-}
+SArmorMappingCfgCreator SArmorMappingCfg::m_Creator("./settings/item/armormapping.txt");
+SArmorsetCfgsCreator SArmorsetCfgs::m_Creator("./settings/item/armorset.txt");
 
 bool SArmorsetCfgs::Reload(const ILogicCfg* previous) {
     return STabConfigHelper::Reload(previous) && Build();

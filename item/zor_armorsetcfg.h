@@ -9,24 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "item/zor_armorsetcfgcols.h"
 
-constexpr int kArmorsetParts = 11;
-
-enum SArmorMappingCol : int { kArmorMappingSetId = 3 };
-
-enum SArmorsetCol : int {
-    kArmorsetPartCate0 = 3,    // 3..13: the category of part 0..10
-    kArmorsetCountEfId1 = 14,  // 14..24: the status for 1..11 parts
-    kArmorsetEfDesc1 = 25,     // 25..35: the text for 1..11 parts
-    kArmorsetColNum = 36
-};
-
-class SArmorMappingCfgCreator : public STabConfigCreator {
-public:
-    SArmorMappingCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SArmorMappingCfg;
+using SArmorMappingCfgCreator = STabTableCreator<SArmorMappingCfg, &kArmorMappingCols>;
 
 class SArmorMappingCfg : public STabConfigHelper {
 public:
@@ -42,11 +30,8 @@ struct SArmorsetEntry {
     int32_t cates[kArmorsetParts] = {};
 };
 
-class SArmorsetCfgsCreator : public STabConfigCreator {
-public:
-    SArmorsetCfgsCreator();
-    ILogicCfg* Create() override;
-};
+class SArmorsetCfgs;
+using SArmorsetCfgsCreator = STabTableCreator<SArmorsetCfgs, &kArmorsetCols>;
 
 class SArmorsetCfgs : public STabConfigHelper {
 public:

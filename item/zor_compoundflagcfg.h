@@ -3,15 +3,12 @@
 // data row n. Built on the loading thread, then read-only for every world core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "item/zor_compoundflagcfgcols.h"
 
-enum SItemCompoundFlagCol : int { kCompoundFlagId = 0, kCompoundFlagName = 1 };
-
-class SItemCompoundFlagCfgCreator : public STabConfigCreator {
-public:
-    SItemCompoundFlagCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SItemCompoundFlagCfg;
+using SItemCompoundFlagCfgCreator = STabTableCreator<SItemCompoundFlagCfg, &kItemCompoundFlagCols>;
 
 class SItemCompoundFlagCfg : public STabConfigHelper {
 public:

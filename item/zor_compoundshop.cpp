@@ -4,29 +4,6 @@
 
 #include "item/zor_itemcompoundcfg.h"
 
-SCompoundShopInfoCreator::SCompoundShopInfoCreator(const char* path) : STabConfigCreator(path) {
-    DecColInt("compound_shopid");
-    DecColStr("compound_shopname", 64);
-    DecColInt("compound_shop_type");
-    DecColStr("compound_shop_desc", 256);
-}
-
-SCompoundShopCfgCreator::SCompoundShopCfgCreator() : STabConfigCreator("") {
-    DecColInt("compound_shop_attr_rule_id");
-    DecColInt("compound_shop_attr_cost");
-    DecColInt("compound_shop_attr_fatigue");
-    DecColStr("compound_shop_attr_tag", 64);
-    DecColInt("compound_shop_attr_rule_cost_rule");
-}
-
-SCompoundItemRandomCreator::SCompoundItemRandomCreator() : STabConfigCreator("") {
-    DecColInt("compound_random_id");
-    DecColStr("compound_random_item", 64);
-    DecColInt("compound_random_item_count");
-    DecColInt("compound_random_item_area");
-    DecColStr("compound_random_item_desc", 256);
-}
-
 bool SRulePrioritySort(const SItemCompoundRule* rules, const SRulePriorityInfo& a,
                        const SRulePriorityInfo& b) {
     const SItemCompoundRuleQueryer qa(rules, a.ruleId);

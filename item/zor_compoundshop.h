@@ -10,36 +10,22 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_cfgfamily.h"
 #include "config/zor_tabconfig.h"
+#include "item/zor_compoundshopcols.h"
 
 constexpr int kCompoundShops = 100;
 constexpr int kCompoundRandoms = 4;
 
-enum SCompoundShopInfoCol : int { kShopInfoName = 1, kShopInfoType = 2 };
-enum SCompoundShopCol : int {
-    kShopRuleId = 0,
-    kShopRuleCost = 1,
-    kShopRuleFatigue = 2,
-    kShopRuleTag = 3,
-    kShopRuleCostRule = 4
-};
-enum SCompoundRandomCol : int { kRandomItem = 1, kRandomItemCount = 2, kRandomItemArea = 3 };
+class STabConfigHelper;
+using SCompoundShopInfoCreator = STabTableCreator<STabConfigHelper, &kCompoundShopInfoCols>;
 
-class SCompoundShopInfoCreator : public STabConfigCreator {
-public:
-    explicit SCompoundShopInfoCreator(const char* path = "");
-};
+class STabConfigHelper;
+using SCompoundShopCfgCreator = STabTableCreator<STabConfigHelper, &kCompoundShopCols>;
 
-class SCompoundShopCfgCreator : public STabConfigCreator {
-public:
-    SCompoundShopCfgCreator();
-};
-
-class SCompoundItemRandomCreator : public STabConfigCreator {
-public:
-    SCompoundItemRandomCreator();
-};
+class STabConfigHelper;
+using SCompoundItemRandomCreator = STabTableCreator<STabConfigHelper, &kCompoundRandomCols>;
 
 class SItemCompoundRule;
 

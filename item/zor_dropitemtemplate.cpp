@@ -41,16 +41,6 @@ T* RuleOf(ILogicCfgReader* const (&slots)[kDropRules], unsigned int id) {
 
 }  // namespace
 
-SDropItemRuleCreator::SDropItemRuleCreator() : STabConfigCreator("") {
-    DecColStr("map_drop_itemid", 64);
-    DecColInt("map_drop_item_weight_low");
-    DecColInt("map_drop_item_weight_high");
-}
-
-ILogicCfg* SDropItemRuleCreator::Create() {
-    return new SDropItemRule(GetPath().c_str(), &GetDecleration());
-}
-
 bool SDropItemRule::Reload(const ILogicCfg* previous) {
     return STabConfigHelper::Reload(previous) && Build();
 }
@@ -70,22 +60,6 @@ bool SDropItemRule::Build() {
 
 int SDropItemRule::FindRow(int roll) const {
     return FindRangeRow(*this, kDropItemWeightLow, kDropItemWeightHigh, roll);
-}
-
-SDropMoneyRuleCreator::SDropMoneyRuleCreator() : STabConfigCreator("") {
-    DecColInt("map_drop_money_low");
-    DecColInt("map_drop_money_high");
-    char name[64];
-    for (const char* fmt : {"map_drop_money_weight_low_param_%d", "map_drop_money_weight_high_param_%d"}) {
-        for (int i = 0; i < 3; ++i) {
-            snprintf(name, sizeof(name), fmt, i);
-            DecColInt(name);
-        }
-    }
-}
-
-ILogicCfg* SDropMoneyRuleCreator::Create() {
-    return new SDropMoneyRule(GetPath().c_str(), &GetDecleration());
 }
 
 int SDropMoneyRule::FindRow(int roll) const {

@@ -9,25 +9,16 @@
 
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_cfgreadermap.h"
 #include "config/zor_tabconfig.h"
+#include "item/zor_dropitemtemplatecols.h"
 #include "item/zor_itemtemplateid.h"
 
 constexpr int kDropRules = 500;
 
-enum SDropItemCol : int { kDropItemId = 0, kDropItemWeightLow = 1, kDropItemWeightHigh = 2 };
-enum SDropMoneyCol : int {
-    kDropMoneyLow = 0,
-    kDropMoneyHigh = 1,
-    kDropMoneyLowParam0 = 2,   // 2..4: (level x param_1 + param_2) x param_0 / 100
-    kDropMoneyHighParam0 = 5,  // 5..7
-};
-
-class SDropItemRuleCreator : public STabConfigCreator {
-public:
-    SDropItemRuleCreator();
-    ILogicCfg* Create() override;
-};
+class SDropItemRule;
+using SDropItemRuleCreator = STabTableCreator<SDropItemRule, &kDropItemCols>;
 
 // One item drop table and the template id of each row, parsed at every load.
 class SDropItemRule : public STabConfigHelper {
@@ -49,11 +40,8 @@ private:
     std::vector<SItemTemplateId> m_Ids;
 };
 
-class SDropMoneyRuleCreator : public STabConfigCreator {
-public:
-    SDropMoneyRuleCreator();
-    ILogicCfg* Create() override;
-};
+class SDropMoneyRule;
+using SDropMoneyRuleCreator = STabTableCreator<SDropMoneyRule, &kDropMoneyCols>;
 
 class SDropMoneyRule : public STabConfigHelper {
 public:

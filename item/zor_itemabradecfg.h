@@ -8,20 +8,13 @@
 
 #include <cstdint>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_iniconfig.h"
 #include "config/zor_tabconfig.h"
+#include "item/zor_itemabradecfgcols.h"
 
-constexpr int kAbradeModes = 4;
-constexpr int kCostRewardSteps = 5;
-constexpr int kCostRewardGifts = 3;
-
-enum SItemAbradeKey : int { kAbradeRepairFactor = 0, kAbradeRepairMaxDurDropFactor = 1 };
-
-class SItemAbradeCfgCreator : public SIniConfigCreator {
-public:
-    SItemAbradeCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SItemAbradeCfg;
+using SItemAbradeCfgCreator = SIniTableCreator<SItemAbradeCfg, &kItemAbradeSections>;
 
 class SItemAbradeCfg : public SIniConfigHelper {
 public:
@@ -31,8 +24,8 @@ public:
 
     // The repair price of missing durability points at a colour, truncated toward zero.
     int32_t RepairPrice(int32_t colour, int32_t missing) const {
-        const int64_t perPoint = int64_t(colour + 1) * GetInt(0, kAbradeRepairMaxDurDropFactor) +
-                                 int64_t(colour) * GetInt(0, kAbradeRepairFactor);
+        const int64_t perPoint = int64_t(colour + 1) * GetInt(kAbradeRepair, kAbradeRepairMaxDurDropFactor) +
+                                 int64_t(colour) * GetInt(kAbradeRepair, kAbradeRepairFactor);
         return int32_t(perPoint * missing / 10000);
     }
 };
@@ -40,21 +33,8 @@ public:
 // The calling world core's current table; null off the world threads.
 SItemAbradeCfg* SGetItemAbradeCfg();
 
-enum SItemCostRewardCol : int {
-    kCostRewardItemId = 2,
-    kCostRewardSaveTask = 3,
-    kCostRewardCount0 = 4,  // 4..8: the count of step 0..4
-    kCostRewardGift0 = 9,   // 9..23: 9 + 3 x step + gift
-    kCostRewardCnt0 = 24,   // 24..38
-    kCostRewardBind0 = 39,  // 39..53
-    kCostRewardColNum = 54
-};
-
-class SItemCostRewardCfgCreator : public STabConfigCreator {
-public:
-    SItemCostRewardCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SItemCostRewardCfg;
+using SItemCostRewardCfgCreator = STabTableCreator<SItemCostRewardCfg, &kItemCostRewardCols>;
 
 class SItemCostRewardCfg : public STabConfigHelper {
 public:

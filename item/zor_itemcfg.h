@@ -12,55 +12,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_iniconfig.h"
 #include "config/zor_tabconfig.h"
+#include "item/zor_itemcfgcols.h"
 
-enum SItemCfgSection : int {
-    kItemCommonVar = 0,
-    kItemStrVar = 1,
-    kItemRandBatch = 2,
-    kItemResetRandBatch = 3,
-    kItemValueSettings = 4,
-    kItemRandCreateSlot = 5,
-    kItemAffectRandomCfg = 6,
-    kItemDurabilityVar = 7,
-    kItemPrayItems = 8,
-    kItemVipItems = 9,
-    kItemEquipLight = 10,
-    kItemOperate = 11,
-    kItemOpCost = 12,
-    kItemCreateSlot = 13,
-    kItemMemberGains = 14,
-    kItemMoneyAuction = 15,
-    kItemLogLevel = 16,
-    kItemValidAttrId = 17,
-    kItemTreasure = 18,
-    kItemBatchInherit = 19,
-    kItemFosterEquip = 20,
-    kItemCfgSectionNum = 21
-};
-
-// Keys of "ItemCommonVar" read by the item code; a family is its first key plus the member.
-enum SItemCommonVarKey : int {
-    kItemLogLvMinKey = 0,
-    kItemTeamShareColor = 2,
-    kItemRandomQualityGenParam0 = 45,  // + colour 0..5
-    kItemRandomBasePDef = 51,
-    kItemUnbindCntLmt = 58,
-    kItemCommonVarKeyNum = 66
-};
-
-// Keys of the other sections read by the item code.
-constexpr int kItemResetUpgradeLvLimit0 = 0;  // "ItemResetRandBatch", 0..1
-constexpr int kItemResetColorBatch0 = 2;      // + 10 x colour + batch
-constexpr int kItemFosterModelCost0 = 16;     // "FosterEquip", + 2 x model + kind
-constexpr int kItemFosterStoneId = 22;
-
-class SItemCfgCreator : public SIniConfigCreator {
-public:
-    SItemCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SItemCfg;
+using SItemCfgCreator = SIniTableCreator<SItemCfg, &kItemCfgSections>;
 
 class SItemCfg : public SIniConfigHelper {
 public:
@@ -69,25 +27,26 @@ public:
     SItemCfg(const char* path, const SIniConfigDecleration* dec) : SIniConfigHelper(path, dec) {}
 
     // Offer kinds of the currency markets: i 0..3 and 0..5, else 0.
-    int GetBuyMoneyType(int i) const { return i >= 0 && i <= 3 ? GetInt(kItemMoneyAuction, i) : 0; }
-    int GetBuyIBType(int i) const { return i >= 0 && i <= 5 ? GetInt(kItemMoneyAuction, 4 + i) : 0; }
+    int GetBuyMoneyType(int i) const {
+        return i >= 0 && i <= 3 ? GetInt(kItemMoneyAuction, kItemBuyMoneyType0 + i) : 0;
+    }
+    int GetBuyIBType(int i) const {
+        return i >= 0 && i <= 5 ? GetInt(kItemMoneyAuction, kItemBuyIBType0 + i) : 0;
+    }
     // Member gains i 0..2: the template id texts and the count; empty or 0 otherwise.
     const char* GetMemberGainsItem(int i) const {
-        return i >= 0 && i <= 2 ? GetStr(kItemMemberGains, i) : "";
+        return i >= 0 && i <= 2 ? GetStr(kItemMemberGains, kItemMemberGainsItem0 + i) : "";
     }
-    int GetMemberGainsItemCnt(int i) const { return i >= 0 && i <= 2 ? GetInt(kItemMemberGains, 3 + i) : 0; }
+    int GetMemberGainsItemCnt(int i) const {
+        return i >= 0 && i <= 2 ? GetInt(kItemMemberGains, kItemMemberGainsItemCnt0 + i) : 0;
+    }
     const char* GetMemberChkItem(int i) const {
-        return i >= 0 && i <= 2 ? GetStr(kItemMemberGains, 6 + i) : "";
+        return i >= 0 && i <= 2 ? GetStr(kItemMemberGains, kItemMemberCheckItem0 + i) : "";
     }
 };
 
-enum SItemExCfgSection : int { kItemPriceParam = 0, kItemExCommon = 1, kItemExCfgSectionNum = 2 };
-
-class SItemExCfgCreator : public SIniConfigCreator {
-public:
-    SItemExCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SItemExCfg;
+using SItemExCfgCreator = SIniTableCreator<SItemExCfg, &kItemExCfgSections>;
 
 class SItemExCfg : public SIniConfigHelper {
 public:
@@ -96,21 +55,10 @@ public:
     SItemExCfg(const char* path, const SIniConfigDecleration* dec) : SIniConfigHelper(path, dec) {}
 };
 
-enum SRandomItemCol : int {
-    kRandomItemId = 0,
-    kRandomItemGroupId = 1,
-    kRandomItemGroupDesc = 2,
-    kRandomItemItemId = 3,  // the template id text of the item
-    kRandomItemWeight = 4
-};
-
 constexpr int kRandomItemGroups = 100;
 
-class SRandomItemCreator : public STabConfigCreator {
-public:
-    SRandomItemCreator();
-    ILogicCfg* Create() override;
-};
+class SRandomItemCfg;
+using SRandomItemCreator = STabTableCreator<SRandomItemCfg, &kRandomItemCols>;
 
 // The random item rows (id n is row n - 1) and the 100 groups they form, rebuilt with
 // every load.

@@ -5,9 +5,11 @@
 // manager is used on its core's thread.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_cfgfamily.h"
 #include "config/zor_tabconfig.h"
 #include "item/zor_compoundshop.h"
+#include "item/zor_itemcfgfamiliescols.h"
 
 constexpr int kUpgradeProfessions = 5;
 constexpr int kInlayEffects = 13;
@@ -31,11 +33,7 @@ public:
     using STabConfigHelper::STabConfigHelper;
 };
 
-class SItemInlayEffectCfgCreator : public STabConfigCreator {
-public:
-    SItemInlayEffectCfgCreator() : STabConfigCreator("") { DecColInt("inlay_effect_cfg_id"); }
-    ILogicCfg* Create() override { return new SItemInlayEffectCfg(GetPath().c_str(), &GetDecleration()); }
-};
+using SItemInlayEffectCfgCreator = STabTableCreator<SItemInlayEffectCfg, &kItemInlayEffectCfgCols>;
 
 class SItemInlayEffectTabMgr : public SCfgFamilyReaders {
 public:

@@ -3,42 +3,7 @@
 #include <cstdio>
 #include <string>
 
-SItemCompoundRuleCreator SItemCompoundRule::m_Creator;
-
-SItemCompoundRuleCreator::SItemCompoundRuleCreator() : STabConfigCreator("./settings/item/compound.txt") {
-    DecColInt("item_compound_rule_id");
-    DecColInt("item_compound_rule_type");
-    DecColInt("item_compound_rule_sub_type");
-    DecColInt("item_compound_rule_priority");
-    DecColInt("item_compound_rule_operation_buff");
-    DecColStr("item_compound_rule_src_item", 64);
-    for (int i = 0; i < kCompoundMaterials; ++i)
-        DecColStr(("item_compound_rule_material_item_" + std::to_string(i)).c_str(), 64);
-    for (int i = 0; i < kCompoundMaterials; ++i)
-        DecColInt(("item_compound_rule_config_value_" + std::to_string(i)).c_str());
-    for (int i = 0; i < kCompoundMaterials; ++i)
-        DecColInt(("item_compound_rule_condition_type_" + std::to_string(i)).c_str());
-    DecColInt("item_compound_rule_is_perfect_match");
-    DecColInt("item_compound_rule_bind");
-    DecColStr("item_compound_rule_result_item", 64);
-    DecColInt("item_compound_rule_result_item_count");
-    DecColInt("item_compound_rule_result_item_upper_value");
-    DecColInt("item_compound_rule_result_item_lower_value");
-    DecColInt("item_compound_rule_result_random_table");
-    DecColStr("item_compound_rule_desc", 256);
-    DecColStr("item_compound_rule_tips_desc", 256);
-    DecColInt("item_compound_rule_is_important");
-    DecColStr("item_compound_rule_tips_brief_desc", 256);
-    DecColStr("item_compound_rule_tips_detail_desc", 256);
-    DecColStr("item_compound_rule_tips_other_desc", 256);
-    DecColInt("item_compound_bindlifeskill_id");
-    DecColInt("item_compound_bindlifeskill_lv");
-    DecColInt("item_compound_bindlifefecency");
-}
-
-ILogicCfg* SItemCompoundRuleCreator::Create() {
-    return new SItemCompoundRule(GetPath().c_str(), &GetDecleration());
-}
+SItemCompoundRuleCreator SItemCompoundRule::m_Creator("./settings/item/compound.txt");
 
 bool SItemCompoundRule::Reload(const ILogicCfg* previous) {
     return STabConfigHelper::Reload(previous) && Build();

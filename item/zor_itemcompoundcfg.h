@@ -10,32 +10,10 @@
 #include <map>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "item/zor_itemcompoundcfgcols.h"
 #include "item/zor_itemcompoundrule.h"
-
-constexpr int kCompoundMaterials = 7;
-
-enum SItemCompoundRuleCol : int {
-    kRuleType = 1,
-    kRuleSubType = 2,
-    kRulePriority = 3,
-    kRuleOperationBuff = 4,
-    kRuleSrcItem = 5,
-    kRuleMaterial0 = 6,   // 6..12
-    kRuleCfgValue0 = 13,  // 13..19
-    kRuleCondType0 = 20,  // 20..26
-    kRulePerfectMatch = 27,
-    kRuleBind = 28,
-    kRuleResultItem = 29,
-    kRuleResultCount = 30,
-    kRuleUpperValue = 31,
-    kRuleLowerValue = 32,
-    kRuleRandomTable = 33,
-    kRuleLifeSkillId = 40,
-    kRuleLifeSkillLv = 41,
-    kRuleLifeSkillGain = 42,
-    kRuleColNum = 43
-};
 
 // One rule's parsed descriptions; places past the material count hold nine zeros.
 struct SItemCompoundRuleBuildData {
@@ -50,11 +28,8 @@ struct SItemCompoundRuleBuildData {
     int32_t result[4] = {};  // genre, detail type, particular, level
 };
 
-class SItemCompoundRuleCreator : public STabConfigCreator {
-public:
-    SItemCompoundRuleCreator();
-    ILogicCfg* Create() override;
-};
+class SItemCompoundRule;
+using SItemCompoundRuleCreator = STabTableCreator<SItemCompoundRule, &kItemCompoundRuleCols>;
 
 class SItemCompoundRule : public STabConfigHelper {
 public:

@@ -1,64 +1,20 @@
 #include "item/zor_itemenhancecfg.h"
 
-SStoneRuleSetCreator SStoneRuleSet::m_Creator{"./settings/item/stonerule.txt",
-                                              {{"stone_rule_id"},
-                                               {"stone_rule_desc", true},
-                                               {"stone_rule_l"},
-                                               {"stone_rule_r"},
-                                               {"stone_rule_bindmoney_cost"},
-                                               {"stone_rule_ib_cost"},
-                                               {"stone_rule_ib_scale"},
-                                               {"stone_rule_max"}}};
+SStoneRuleSetCreator SStoneRuleSet::m_Creator("./settings/item/stonerule.txt");
 
-SStoneMoneyCostSetCreator SStoneMoneyCostSet::m_Creator{"./settings/item/stonelvpay.txt",
-                                                        {{"stone_player_lv"}, {"stone_player_pay_money"}}};
+SStoneMoneyCostSetCreator SStoneMoneyCostSet::m_Creator("./settings/item/stonelvpay.txt");
 
-SPriceFixCfgCreator SPriceFixCfg::m_Creator{"./settings/item/pricefix.txt",
-                                            {{"pricefix_goods_id"},
-                                             {"pricefix_item_name", true},
-                                             {"pricefix_item_desc", true},
-                                             {"pricefix_item_template", true},
-                                             {"pricefix_item_ib_price"},
-                                             {"pricefix_item_canuse_bindib"}}};
+SPriceFixCfgCreator SPriceFixCfg::m_Creator("./settings/item/pricefix.txt");
 
-SAttrGroupCfgCreator SAttrGroupCfg::m_Creator{"./settings/item/attrgroupcfg.txt",
-                                              {{"attrgroup_id"},
-                                               {"attrgroup_userstr", true},
-                                               {"attrgroup_usericon", true},
-                                               {"attrgroup_attr0"},
-                                               {"attrgroup_attr1"},
-                                               {"attrgroup_attr2"},
-                                               {"attrgroup_attr3"},
-                                               {"attrgroup_attr4"}}};
+SAttrGroupCfgCreator SAttrGroupCfg::m_Creator("./settings/item/attrgroupcfg.txt");
 
-SSuitUpgradeCfgCreator SSuitUpgradeCfg::m_Creator{
-    "./settings/item/suitupgradecfg.txt",
-    {{"suitupgrade_partid"},        {"suitupgrade_maxlv"},         {"suitupgrade_canupgrade"},
-     {"suitupgrade_attrid0"},       {"suitupgrade_attr0_param0"},  {"suitupgrade_attr0_param1"},
-     {"suitupgrade_attr0_limitlv"}, {"suitupgrade_attrid1"},       {"suitupgrade_attr1_param0"},
-     {"suitupgrade_attr1_param1"},  {"suitupgrade_attr1_limitlv"}, {"suitupgrade_attrid2"},
-     {"suitupgrade_attr2_param0"},  {"suitupgrade_attr2_param1"},  {"suitupgrade_attr2_limitlv"},
-     {"suitupgrade_attrid3"},       {"suitupgrade_attr3_param0"},  {"suitupgrade_attr3_param1"},
-     {"suitupgrade_attr3_limitlv"}, {"suitupgrade_attrid4"},       {"suitupgrade_attr4_param0"},
-     {"suitupgrade_attr4_param1"},  {"suitupgrade_attr4_limitlv"}}};
+SSuitUpgradeCfgCreator SSuitUpgradeCfg::m_Creator("./settings/item/suitupgradecfg.txt");
 
-SFosterEquipCfgCreator SFosterEquipCfg::m_Creator{
-    "./settings/item/fosterequipcfg.txt",
-    {{"fosterequip_requirelv"},     {"fosterequip_lowrand0"},        {"fosterequip_highrand0"},
-     {"fosterequip_successrand0"},  {"fosterequip_lowrand1"},        {"fosterequip_highrand1"},
-     {"fosterequip_successrand1"},  {"fosterequip_lowrand2"},        {"fosterequip_highrand2"},
-     {"fosterequip_successrand2"},  {"fosterequip_paramlimit"},      {"fosterequip_atkercost"},
-     {"fosterequip_lifercost"},     {"fosterequip_defendercost"},    {"fosterequip_magicercost"},
-     {"fosterequip_explodercost"},  {"fosterequip_exploddfdercost"}, {"fosterequip_recovercost"},
-     {"fosterequip_protectorcost"}, {"fosterequip_speedercost"}}};
+SFosterEquipCfgCreator SFosterEquipCfg::m_Creator("./settings/item/fosterequipcfg.txt");
 
-SPurchaseFosterCntCfgCreator SPurchaseFosterCntCfg::m_Creator{
-    "./settings/item/purchasefostercntcfg.txt",
-    {{"purchasefostercnt_curaddcnt"}, {"purchasefostercnt_ibcost"}, {"purchasefostercnt_cntlimit"}}};
+SPurchaseFosterCntCfgCreator SPurchaseFosterCntCfg::m_Creator("./settings/item/purchasefostercntcfg.txt");
 
-SDecomposeEquipCfgCreator SDecomposeEquipCfg::m_Creator{
-    "./settings/item/decomposeequipcfg.txt",
-    {{"decomposeequip_limitlv"}, {"decomposeequip_limitcolor"}, {"decomposeequip_producecnt"}}};
+SDecomposeEquipCfgCreator SDecomposeEquipCfg::m_Creator("./settings/item/decomposeequipcfg.txt");
 
 bool SSuitUpgradeCfg::Reload(const ILogicCfg* previous) {
     if (!STabConfigHelper::Reload(previous)) return false;

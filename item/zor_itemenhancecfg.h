@@ -2,76 +2,20 @@
 // rules ("stonerule"), stone cost by level ("stonelvpay"), prices of goods ("PriceFix"),
 // attribute groups ("AttrGroupCfg"), suit upgrade ("SuitUpgradeCfg", indexed by part),
 // fostering ("FosterEquiptCfg"), foster count purchases ("PurchaseFosterCntCfg") and
-// decomposition ("DecomposeEquiptCfg"), each with its creator declaring the columns in file
-// order, and the row views by id or by row index. Built on the loading thread, then read-only
+// decomposition ("DecomposeEquiptCfg"), their columns declared in zor_itemenhancecfg.cols, and
+// the row views by id or by row index. Built on the loading thread, then read-only
 // for every world core.
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
-
-enum SPriceFixCol : int {
-    kPriceFixGoodsId = 0,
-    kPriceFixItemTemplate = 3,  // "%d,%d,%d,%d"
-    kPriceFixIBPrice = 4,
-    kPriceFixCanUseBindIB = 5
-};
-
-enum SAttrGroupCol : int { kAttrGroupAttr0 = 3 };  // 3..7
-constexpr int kAttrGroupAttrs = 5;
-
-enum SSuitUpgradeCol : int {
-    kSuitUpgradePartId = 0,
-    kSuitUpgradeMaxLv = 1,
-    kSuitUpgradeCanUpgrade = 2,
-    kSuitUpgradeAttrId0 = 3,  // group k: id 3 + 4k, param0 4 + 4k, param1 5 + 4k, limitlv 6 + 4k
-    kSuitUpgradeParam0 = 4,
-    kSuitUpgradeParam1 = 5,
-    kSuitUpgradeLimitLv = 6
-};
-constexpr int kSuitUpgradeGroups = 5;
-
-enum SFosterEquipCol : int {
-    kFosterRequireLv = 0,
-    kFosterLowRand0 = 1,  // mode m: low 1 + 3m, high 2 + 3m, success 3 + 3m
-    kFosterParamLimit = 10,
-    kFosterAtkerCost = 11  // 11..19: details 16..24
-};
-
-enum SDecomposeEquipCol : int { kDecomposeLimitLv = 0, kDecomposeLimitColor = 1, kDecomposeProduceCnt = 2 };
-
-enum SPurchaseFosterCntCol : int {
-    kPurchaseFosterAddCnt = 0,
-    kPurchaseFosterIBCost = 1,
-    kPurchaseFosterCntLimit = 2
-};
-
-// The creator of one of these tables: its file and its columns in order, ints unless marked
-// as text.
-struct SItemTabCol {
-    const char* name;
-    bool text = false;
-};
-
-template <class T>
-class SItemTabCreator : public STabConfigCreator {
-public:
-    SItemTabCreator(const char* path, std::initializer_list<SItemTabCol> cols) : STabConfigCreator(path) {
-        for (const SItemTabCol& col : cols) {
-            if (col.text)
-                DecColStr(col.name, 64);
-            else
-                DecColInt(col.name);
-        }
-    }
-    ILogicCfg* Create() override { return new T(GetPath().c_str(), &GetDecleration()); }
-};
+#include "item/zor_itemenhancecfgcols.h"
 
 class SStoneRuleSet;
-using SStoneRuleSetCreator = SItemTabCreator<SStoneRuleSet>;
+using SStoneRuleSetCreator = STabTableCreator<SStoneRuleSet, &kStoneRuleCols>;
 
 class SStoneRuleSet : public STabConfigHelper {
 public:
@@ -80,18 +24,18 @@ public:
 };
 
 class SStoneMoneyCostSet;
-using SStoneMoneyCostSetCreator = SItemTabCreator<SStoneMoneyCostSet>;
+using SStoneMoneyCostSetCreator = STabTableCreator<SStoneMoneyCostSet, &kStoneMoneyCostCols>;
 
 class SStoneMoneyCostSet : public STabConfigHelper {
 public:
     static SStoneMoneyCostSetCreator m_Creator;
     using STabConfigHelper::STabConfigHelper;
-    // Column 1 of row level - 1; -1 outside the table.
-    int GetLvPay(int level) const { return GetInt(level - 1, 1); }
+    // The pay of row level - 1; -1 outside the table.
+    int GetLvPay(int level) const { return GetInt(level - 1, kStoneLvPayMoney); }
 };
 
 class SPriceFixCfg;
-using SPriceFixCfgCreator = SItemTabCreator<SPriceFixCfg>;
+using SPriceFixCfgCreator = STabTableCreator<SPriceFixCfg, &kPriceFixCols>;
 
 class SPriceFixCfg : public STabConfigHelper {
 public:
@@ -100,7 +44,7 @@ public:
 };
 
 class SAttrGroupCfg;
-using SAttrGroupCfgCreator = SItemTabCreator<SAttrGroupCfg>;
+using SAttrGroupCfgCreator = STabTableCreator<SAttrGroupCfg, &kAttrGroupCols>;
 
 class SAttrGroupCfg : public STabConfigHelper {
 public:
@@ -109,7 +53,7 @@ public:
 };
 
 class SSuitUpgradeCfg;
-using SSuitUpgradeCfgCreator = SItemTabCreator<SSuitUpgradeCfg>;
+using SSuitUpgradeCfgCreator = STabTableCreator<SSuitUpgradeCfg, &kSuitUpgradeCols>;
 
 class SSuitUpgradeCfg : public STabConfigHelper {
 public:
@@ -128,7 +72,7 @@ private:
 };
 
 class SFosterEquipCfg;
-using SFosterEquipCfgCreator = SItemTabCreator<SFosterEquipCfg>;
+using SFosterEquipCfgCreator = STabTableCreator<SFosterEquipCfg, &kFosterEquipCols>;
 
 class SFosterEquipCfg : public STabConfigHelper {
 public:
@@ -141,7 +85,7 @@ public:
 };
 
 class SPurchaseFosterCntCfg;
-using SPurchaseFosterCntCfgCreator = SItemTabCreator<SPurchaseFosterCntCfg>;
+using SPurchaseFosterCntCfgCreator = STabTableCreator<SPurchaseFosterCntCfg, &kPurchaseFosterCntCols>;
 
 class SPurchaseFosterCntCfg : public STabConfigHelper {
 public:
@@ -150,7 +94,7 @@ public:
 };
 
 class SDecomposeEquipCfg;
-using SDecomposeEquipCfgCreator = SItemTabCreator<SDecomposeEquipCfg>;
+using SDecomposeEquipCfgCreator = STabTableCreator<SDecomposeEquipCfg, &kDecomposeEquipCols>;
 
 class SDecomposeEquipCfg : public STabConfigHelper {
 public:

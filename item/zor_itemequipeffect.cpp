@@ -88,11 +88,11 @@ void SItem::VisitOwnAttrs(Add&& add) const {
     if (row < 0) return;
     const int32_t level = m_Attrs[itemattr_suitupgrade];
     for (int g = 0; g < kSuitUpgradeGroups; ++g) {
-        if (suit->GetInt(row, kSuitUpgradeLimitLv + 4 * g) > level) continue;
-        const int32_t v = suit->GetInt(row, kSuitUpgradeParam0 + 4 * g) * level +
-                          suit->GetInt(row, kSuitUpgradeParam1 + 4 * g);
+        if (suit->GetInt(row, kSuitUpgradeLimitLv + kSuitUpgradeGroupCols * g) > level) continue;
+        const int32_t v = suit->GetInt(row, kSuitUpgradeParam0 + kSuitUpgradeGroupCols * g) * level +
+                          suit->GetInt(row, kSuitUpgradeParam1 + kSuitUpgradeGroupCols * g);
         const STabRowQueryer group =
-            SAttrGroupQueryer(unsigned(suit->GetInt(row, kSuitUpgradeAttrId0 + 4 * g)));
+            SAttrGroupQueryer(unsigned(suit->GetInt(row, kSuitUpgradeAttrId0 + kSuitUpgradeGroupCols * g)));
         if (v == 0 || !group.IsValid()) continue;
         for (int a = 0; a < kAttrGroupAttrs; ++a) add(group.GetInt(kAttrGroupAttr0 + a), v);
     }

@@ -14,37 +14,9 @@ SCompoundItemDesc ParseOrZero(const char* text) {
 
 }  // namespace
 
-SItemInlayEffectArrangeCreator SItemInlayEffectArrange::m_Creator{"./settings/item/inlayeffect.txt",
-                                                                  {{"item_inlayeffect_rule_id"},
-                                                                   {"item_inlayeffect_rule_stone0", true},
-                                                                   {"item_inlayeffect_rule_stone1", true},
-                                                                   {"item_inlayeffect_rule_stone2", true},
-                                                                   {"item_inlayeffect_rule_stone3", true},
-                                                                   {"item_inlayeffect_rule_stone4", true},
-                                                                   {"item_inlayeffect_rule_stone5", true},
-                                                                   {"item_inlayeffect_rule_status_id_0"},
-                                                                   {"item_inlayeffect_rule_status_id_1"},
-                                                                   {"item_inlayeffect_rule_status_id_2"},
-                                                                   {"item_inlayeffect_rule_status_id_3"},
-                                                                   {"item_inlayeffect_rule_status_id_4"}}};
+SItemInlayEffectArrangeCreator SItemInlayEffectArrange::m_Creator("./settings/item/inlayeffect.txt");
 
-SItemInlayArrangeCreator SItemInlayArrange::m_Creator{"./settings/item/inlay.txt",
-                                                      {{"item_inlay_ar_id"},
-                                                       {"item_inlay_ar_group_id_0"},
-                                                       {"item_inlay_ar_group_id_1"},
-                                                       {"item_inlay_ar_group_id_2"},
-                                                       {"item_inlay_ar_group_id_3"},
-                                                       {"item_inlay_ar_group_id_4"},
-                                                       {"item_inlay_ar_group_id_5"},
-                                                       {"item_inlay_ar_status_id_0"},
-                                                       {"item_inlay_ar_status_id_1"},
-                                                       {"item_inlay_ar_status_id_2"},
-                                                       {"item_inlay_ar_status_id_3"},
-                                                       {"item_inlay_ar_status_id_4"},
-                                                       {"item_inlay_ar_filter_id_0", true},
-                                                       {"item_inlay_ar_filter_id_1", true},
-                                                       {"item_inlay_ar_filter_id_2", true},
-                                                       {"item_inlay_ar_desc", true}}};
+SItemInlayArrangeCreator SItemInlayArrange::m_Creator("./settings/item/inlay.txt");
 
 bool SItemInlayEffectArrange::Reload(const ILogicCfg* previous) {
     if (!STabConfigHelper::Reload(previous)) return false;

@@ -11,20 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "item/zor_itemcompoundrule.h"
 #include "item/zor_itemenhancecfg.h"
-
-constexpr int kInlayStoneFilters = 6;
-constexpr int kInlayGradeStatuses = 5;
-constexpr int kInlayArrangeGroups = 6;
-constexpr int kInlayArrangeFilters = 3;
-
-enum SItemInlayEffectCol : int { kInlayEffectStone0 = 1, kInlayEffectStatus0 = 7 };
-enum SItemInlayArrangeCol : int {
-    kInlayArrangeGroup0 = 1,
-    kInlayArrangeStatus0 = 7,
-    kInlayArrangeFilter0 = 12
-};
+#include "item/zor_iteminlaycfgcols.h"
 
 // One effect rule: its parsed stone descriptions compacted from place 0 (the rest nine zeros)
 // and its status ids by grade place (0 for none, not compacted).
@@ -36,7 +26,7 @@ struct SItemInlayStoneBuildData {
 };
 
 class SItemInlayEffectArrange;
-using SItemInlayEffectArrangeCreator = SItemTabCreator<SItemInlayEffectArrange>;
+using SItemInlayEffectArrangeCreator = STabTableCreator<SItemInlayEffectArrange, &kItemInlayEffectCols>;
 
 class SItemInlayEffectArrange : public STabConfigHelper {
 public:
@@ -73,7 +63,7 @@ private:
 };
 
 class SItemInlayArrange;
-using SItemInlayArrangeCreator = SItemTabCreator<SItemInlayArrange>;
+using SItemInlayArrangeCreator = STabTableCreator<SItemInlayArrange, &kItemInlayArrangeCols>;
 
 class SItemInlayArrange : public STabConfigHelper {
 public:

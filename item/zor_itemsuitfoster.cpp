@@ -18,10 +18,6 @@ namespace {
 
 constexpr int32_t kFosterFirstDetail = 16;  // atker .. speeder: details 16..24
 constexpr int32_t kFosterParts = 9;
-constexpr int kFosterModels = 3;
-constexpr int kFosterStepsPerModel = 3;  // low, high, success
-constexpr int kFosterCostModules = 11;   // "FosterEquip" keys
-constexpr int kFosterEquipMaxLvLimit = 23;
 constexpr int32_t kFosterLevelStep = 5;
 constexpr int32_t kFosterMinColour = 2;
 constexpr int32_t kRandomMethodRolled = 1;
@@ -43,7 +39,7 @@ STabRowQueryer SuitRow(const SItem& item, bool dress) {
 // Whether a potency reaches the limit of an attribute group 0..4 of a valid row.
 bool GroupReached(const STabRowQueryer& row, int group, int32_t potency) {
     return row.IsValid() && group >= 0 && group < kSuitUpgradeGroups &&
-           potency >= row.GetInt(kSuitUpgradeLimitLv + 4 * group);
+           potency >= row.GetInt(kSuitUpgradeLimitLv + kSuitUpgradeGroupCols * group);
 }
 
 // A base value scaled by a model's low (step 0) or high (step 1) roll over the foster
@@ -76,13 +72,14 @@ int32_t SItem::GetPotencyAttrVal(int group) const {
     const STabRowQueryer row = SuitRow(*this, IsDress() && m_Attrs[itemattr_overdate] == 0);
     const int32_t potency = m_Attrs[itemattr_suitupgrade];
     if (!GroupReached(row, group, potency)) return -1;
-    return row.GetInt(kSuitUpgradeParam0 + 4 * group) * potency + row.GetInt(kSuitUpgradeParam1 + 4 * group);
+    return row.GetInt(kSuitUpgradeParam0 + kSuitUpgradeGroupCols * group) * potency +
+           row.GetInt(kSuitUpgradeParam1 + kSuitUpgradeGroupCols * group);
 }
 
 int32_t SItem::GetPotencyAttrMappingID(int group) const {
     const STabRowQueryer row = SuitRow(*this, IsDress() && m_Attrs[itemattr_overdate] == 0);
     return GroupReached(row, group, m_Attrs[itemattr_suitupgrade])
-               ? row.GetInt(kSuitUpgradeAttrId0 + 4 * group)
+               ? row.GetInt(kSuitUpgradeAttrId0 + kSuitUpgradeGroupCols * group)
                : -1;
 }
 
@@ -92,7 +89,7 @@ bool SItem::CanBeFoster() const {
     return GetGenre() == item_equip && GetEquipSubType() == equip_sub_type_val && table != nullptr &&
            table->GetRowNum() > 0 && requirement >= table->GetMinLvLimit() &&
            Col(kItemAttrRandomMethod) == kRandomMethodRolled && m_Colour >= kFosterMinColour &&
-           requirement + m_Attrs[itemattr_fosterlv] < SItemCfgInt(kItemFosterEquip, kFosterEquipMaxLvLimit);
+           requirement + m_Attrs[itemattr_fosterlv] < SItemCfgInt(kItemFosterEquip, kItemFosterMaxLvLimit);
 }
 
 int32_t SItem::GetFosterAttrParamLimit() const {
@@ -103,7 +100,7 @@ const char* SItem::GetFosterPartItemTempID() const {
     const int32_t part = GetDetailType() - kFosterFirstDetail;
     if (GetGenre() != item_equip || part < 0 || part >= kFosterParts) return "";
     const SItemCfg* cfg = SGetItemCfg();
-    return cfg != nullptr ? cfg->GetStr(kItemFosterEquip, part) : "";
+    return cfg != nullptr ? cfg->GetStr(kItemFosterEquip, kItemFosterCostItem0 + part) : "";
 }
 
 int32_t SItem::GetFosterPartItemCostCnt() const {
@@ -113,7 +110,7 @@ int32_t SItem::GetFosterPartItemCostCnt() const {
 }
 
 int32_t SItem::GetFosterComItemCostCnt() const {
-    return SItemCfgInt(kItemFosterEquip, kFosterCostModules) * GetFosterPartItemCostCnt();
+    return SItemCfgInt(kItemFosterEquip, kItemFosterCostModules) * GetFosterPartItemCostCnt();
 }
 
 int32_t SItem::GetNextFosterBaseAppendMinAttr(int type, int model) const {

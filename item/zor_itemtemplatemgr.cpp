@@ -1,8 +1,8 @@
 #include "item/zor_itemtemplatemgr.h"
 
-#include <cstdio>
 #include <memory>
 
+#include "item/zor_itemcfg.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -18,8 +18,6 @@ constexpr int kGenreSlots[] = {32, 34, 33, 35, 0, 36};
 constexpr int kEquipDetails = 31;
 constexpr int kStoneGenre = 6;
 constexpr int kLoggedGenres = 4;
-constexpr int kItemCfgCommonVar = 0;
-constexpr int kItemLogLvMin = 0;
 // The tables whose rows get log indexes, genres 1..4.
 constexpr const char* kLoggedTables[kLoggedGenres] = {"itemmedicine", "itemmaterial", "itemquest",
                                                       "itemtarget"};
@@ -95,29 +93,6 @@ std::unique_ptr<SItemTemplateId[]> g_LogList;
 int g_LogCount = 0;
 std::vector<int> g_LogIdx[kLoggedGenres];
 
-void DecNumbered(STabConfigCreator& c, const char* fmt, int count) {
-    char name[64];
-    for (int i = 0; i < count; ++i) {
-        snprintf(name, sizeof(name), fmt, i);
-        c.DecColInt(name);
-    }
-}
-
-// count pairs of integer columns, a then b for each number.
-void DecPairs(STabConfigCreator& c, const char* fmtA, const char* fmtB, int count) {
-    char name[64];
-    for (int i = 0; i < count; ++i) {
-        snprintf(name, sizeof(name), fmtA, i);
-        c.DecColInt(name);
-        snprintf(name, sizeof(name), fmtB, i);
-        c.DecColInt(name);
-    }
-}
-
-void DecInts(STabConfigCreator& c, std::initializer_list<const char*> names) {
-    for (const char* name : names) c.DecColInt(name);
-}
-
 template <class C, int N>
 int RegTables(const STableFile (&tables)[N], C (&creators)[N]) {
     for (int i = 0; i < N; ++i) {
@@ -149,72 +124,6 @@ const STableFile* FindBySlot(const STableFile* tables, int count, int slot) {
 }
 
 }  // namespace
-
-SItemTemplateCreator::SItemTemplateCreator() : STabConfigCreator("") {
-    DecColStr("item_attr_name", 32);
-    DecColStr("item_attr_design_desc", 256);
-    DecInts(*this, {"item_attr_general", "item_attr_detail", "item_attr_particualr", "item_attr_level",
-                    "item_attr_objtype"});
-    DecColStr("item_attr_intro", 1024);
-    DecColStr("item_attr_image", 64);
-    DecColStr("item_attr_miniimage", 64);
-    DecInts(*this, {"item_attr_color", "item_attr_quality", "item_attr_repairprice", "item_attr_sellprice",
-                    "item_attr_price_computing_method"});
-    DecColStr("item_attr_sellitem", 64);
-    DecInts(*this, {"item_attr_sellitemcnt", "item_attr_statck", "item_attr_durability"});
-    DecColStr("item_attr_target", 64);
-    DecInts(*this, {"item_attr_status_0", "item_attr_bs_nobroken_status", "item_attr_group",
-                    "item_attr_cdtime", "item_attr_actiontime", "item_attr_log_lv", "item_attr_figure_part"});
-    DecPairs(*this, "item_attr_res_prof%d_man", "item_attr_res_prof%d_woman", 5);
-    DecColInt("item_attr_lvreq");
-    DecColStr("item_attr_reqpro", 64);
-    DecInts(*this,
-            {"item_attr_candiscard", "item_attr_canexchange", "item_attr_cansell", "item_attr_dropmode",
-             "item_attr_restrictcount", "item_attr_equipbind", "item_attr_pickupbind", "item_attr_usetype",
-             "item_attr_armorset_id", "item_attr_dlg_id"});
-    DecColStr("item_attr_inlay_desc", 40);
-    DecInts(*this, {"item_attr_flags", "item_attr_useaction"});
-    DecNumbered(*this, "item_attr_cate_%d", 3);
-    DecPairs(*this, "item_random_skill_id_%d", "item_random_skill_prob_%d", 3);
-    DecInts(*this, {"item_attr_active_type", "item_attr_active_cnt"});
-    DecNumbered(*this, "item_attr_active_type_%d", 5);
-    DecNumbered(*this, "item_attr_active_val_%d", 5);
-    DecColInt("item_attr_active_elem");
-    DecPairs(*this, "item_attr_select_type_%d", "item_attr_select_val_%d", 3);
-    DecNumbered(*this, "item_attr_upgrade_main_%d", 5);
-    DecInts(*this, {"item_attr_fatigue", "item_attr_relsound", "item_random_attr_type_methord"});
-    DecPairs(*this, "item_random_attr_type_%d", "item_random_attr_val_%d", 5);
-    DecPairs(*this, "item_attr_batch_rand_id_%d", "item_attr_batch_rand_p_%d", 10);
-    DecNumbered(*this, "item_attr_random_color_%d", 6);
-    DecInts(*this, {"item_attr_value", "item_attr_inlay_effect_table", "item_attr_droppickstatus",
-                    "item_attr_random_potency_max", "item_attr_random_potency_min",
-                    "item_attr_tips_param_type", "item_attr_use_times", "item_attr_overdate_time",
-                    "item_attr_reqtalent", "item_attr_user_defined_val", "item_attr_requspos"});
-    DecColStr("item_attr_reqtalent_series", 64);
-    DecInts(*this,
-            {"item_attr_keep_status", "item_attr_durability_display_style", "item_attr_overdata_candiscard"});
-    DecColStr("item_attr_rp_represent", 64);
-    DecColInt("item_attr_usebind");
-    DecColStr("item_attr_user_defined_pack_item", 64);
-    DecInts(*this, {"item_attr_packitem_useib", "item_attr_doublerandtype", "item_attr_sexfix"});
-}
-
-ILogicCfg* SItemTemplateCreator::Create() {
-    return new SItemTemplateCfg(GetPath().c_str(), &GetDecleration());
-}
-
-SItemRandomBatchSetCreator::SItemRandomBatchSetCreator() : STabConfigCreator("") {
-    DecInts(*this,
-            {"item_random_batch_id", "item_random_batch_itemlvreq", "item_random_batch_vachoice_type",
-             "item_random_batch_vachoice_param", "item_random_batch_prob_min", "item_random_batch_prob_max"});
-    DecPairs(*this, "item_random_batch_%d_attr_type", "item_random_batch_%d_attr_val", 5);
-    DecColInt("item_random_batch_status_0");
-    DecColStr("item_random_batch_userdesc", 64);
-}
-
-ILogicCfg* SItemRandomBatchSetCreator::Create() {
-    return new SItemRandomBatchSet(GetPath().c_str(), &GetDecleration());
-}
 
 int SGlobalReqItemTemplates() {
     if (g_CfgMgr == nullptr) return 0;
@@ -305,7 +214,7 @@ int SGlobalBuildLogItem() {
     if (g_CfgMgr == nullptr) return 0;
     SSmtPtr<ILogicCfgReader> itemCfg(g_CfgMgr->AquireCfgReader("ItemCfg"));
     const auto* ini = itemCfg ? static_cast<const SIniConfigHelper*>(itemCfg->GetCfg()) : nullptr;
-    const int threshold = ini != nullptr ? ini->GetInt(kItemCfgCommonVar, kItemLogLvMin) : -1;
+    const int threshold = ini != nullptr ? ini->GetInt(kItemCommonVar, kItemLogLvMinKey) : -1;
     for (int genre : kLogBuildOrder) {
         SSmtPtr<ILogicCfgReader> reader(g_CfgMgr->AquireCfgReader(kLoggedTables[genre]));
         if (!reader) return 0;

@@ -9,100 +9,11 @@
 
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_cfgreadermap.h"
 #include "config/zor_tabconfig.h"
 #include "item/zor_itemtemplateid.h"
-
-// The columns of a template row that the item code reads by name.
-enum SItemTemplateCol : int {
-    kItemAttrName = 0,
-    kItemAttrDesignDesc = 1,
-    kItemAttrGeneral = 2,  // 2..5: the row's template id
-    kItemAttrParticular = 4,
-    kItemAttrLevel = 5,
-    kItemAttrObjType = 6,
-    kItemAttrIntro = 7,
-    kItemAttrColor = 10,
-    kItemAttrQuality = 11,
-    kItemAttrRepairPrice = 12,
-    kItemAttrSellPrice = 13,
-    kItemAttrPriceMethod = 14,
-    kItemAttrSellItem = 15,
-    kItemAttrSellItemCnt = 16,
-    kItemAttrStack = 17,
-    kItemAttrDurability = 18,
-    kItemAttrStatus0 = 20,
-    kItemAttrNoBrokenStatus = 21,
-    kItemAttrGroup = 22,
-    kItemAttrCdTime = 23,
-    kItemAttrActionTime = 24,
-    kItemAttrLogLv = 25,
-    kItemAttrFigurePart = 26,
-    kItemAttrRes0 = 27,  // + 2 x profession + sex
-    kItemAttrLvReq = 37,
-    kItemAttrReqPro = 38,
-    kItemAttrCanDiscard = 39,
-    kItemAttrCanExchange = 40,
-    kItemAttrCanSell = 41,
-    kItemAttrDropMode = 42,
-    kItemAttrRestrictCount = 43,
-    kItemAttrEquipBind = 44,
-    kItemAttrPickupBind = 45,
-    kItemAttrUseType = 46,
-    kItemAttrArmorSetId = 47,
-    kItemAttrDlgId = 48,
-    kItemAttrFlags = 50,
-    kItemAttrUseAction = 51,
-    kItemAttrCate0 = 52,     // 52..54
-    kItemRandomSkill0 = 55,  // id of skill k at 55 + 2k, its chance at 56 + 2k
-    kItemAttrActiveTypeAll = 61,
-    kItemAttrActiveCnt = 62,
-    kItemAttrActiveType0 = 63,  // 63..67
-    kItemAttrActiveVal0 = 68,   // 68..72
-    kItemAttrActiveElem = 73,
-    kItemAttrSelect0 = 74,       // type of k at 74 + 2k, value at 75 + 2k
-    kItemAttrUpgradeMain0 = 80,  // 80..84
-    kItemAttrFatigue = 85,
-    kItemAttrRandomMethod = 87,  // how random attributes are valued: 0 template, 1 rolled
-    kItemRandomAttr0 = 88,        // type of k at 88 + 2k, value at 89 + 2k
-    kItemAttrBatchRand0 = 98,     // id of batch b at 98 + 2b, chance at 99 + 2b
-    kItemAttrRandomColor0 = 118,  // 118..123
-    kItemAttrValue = 124,
-    kItemAttrInlayEffectTable = 125,
-    kItemAttrDropPickStatus = 126,
-    kItemAttrPotencyMax = 127,
-    kItemAttrUseTimes = 130,
-    kItemAttrOverdateTime = 131,
-    kItemAttrReqTalent = 132,
-    kItemAttrUserDefinedVal = 133,
-    kItemAttrReqUsPos = 134,
-    kItemAttrKeepStatus = 136,
-    kItemAttrDurStyle = 137,
-    kItemAttrOverdateCanDiscard = 138,
-    kItemAttrUseBind = 140,
-    kItemAttrPackItem = 141,
-    kItemAttrPackItemUseIB = 142,
-    kItemAttrDoubleRandType = 143,
-    kItemAttrSexFix = 144,
-    kItemAttrTarget = 19,
-    kItemAttrInlayDesc = 49,
-    kItemAttrReqTalentSeries = 135,
-    kItemTemplateColNum = 145
-};
-
-// The columns of a random-batch row.
-enum SItemRandomBatchCol : int {
-    kBatchId = 0,
-    kBatchItemLvReq = 1,
-    kBatchValChoiceType = 2,
-    kBatchValChoiceParam = 3,
-    kBatchProbMin = 4,
-    kBatchProbMax = 5,
-    kBatchAttr0 = 6,  // type of entry k at 6 + 2k, value at 7 + 2k
-    kBatchStatus0 = 16,
-    kBatchUserDesc = 17,
-    kBatchColNum = 18
-};
+#include "item/zor_itemtemplatemgrcols.h"
 
 // One template table; the tab table's loading as it stands.
 class SItemTemplateCfg : public STabConfigHelper {
@@ -110,11 +21,8 @@ public:
     using STabConfigHelper::STabConfigHelper;
 };
 
-class SItemTemplateCreator : public STabConfigCreator {
-public:
-    SItemTemplateCreator();
-    ILogicCfg* Create() override;
-};
+class SItemTemplateCfg;
+using SItemTemplateCreator = STabTableCreator<SItemTemplateCfg, &kItemTemplateCols>;
 
 // One random-batch table: the rolled attribute sets of one kind of equipment or of stones.
 class SItemRandomBatchSet : public STabConfigHelper {
@@ -122,11 +30,8 @@ public:
     using STabConfigHelper::STabConfigHelper;
 };
 
-class SItemRandomBatchSetCreator : public STabConfigCreator {
-public:
-    SItemRandomBatchSetCreator();
-    ILogicCfg* Create() override;
-};
+class SItemRandomBatchSet;
+using SItemRandomBatchSetCreator = STabTableCreator<SItemRandomBatchSet, &kItemRandomBatchCols>;
 
 constexpr int kItemLogListSize = 4096;
 // Template slots: horses, equipment details 0..30 (slot detail + 1; detail 0 has no

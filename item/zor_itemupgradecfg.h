@@ -7,27 +7,15 @@
 
 #include <cstdint>
 
+#include "config/zor_cfgcreator.h"
 #include "item/zor_itemenhancecfg.h"
-
-enum SItemUpgradeRuleCol : int {
-    kUpgradeRuleId = 0,
-    kUpgradeRuleNeedLv = 1,
-    kUpgradeRuleMinStone = 2,
-    kUpgradeRuleMinVal = 3,
-    kUpgradeRuleMaxVal = 4,
-    kUpgradeRuleInheritLoss = 5,
-    kUpgradeRuleActive = 6,
-    kUpgradeRuleSvrMin = 7,
-    kUpgradeRuleSvrMax = 8,
-    kUpgradeRuleGoodsId = 9
-};
+#include "item/zor_itemupgradecfgcols.h"
 
 constexpr int kUpgradeValueTypes = 31;  // value types 0..30
-constexpr int kUpgradeColours = 6;
 constexpr int32_t kUpgradeNoWeight = 2147483647;
 
 class SItemUpgradeRuleCfg;
-using SItemUpgradeRuleCfgCreator = SItemTabCreator<SItemUpgradeRuleCfg>;
+using SItemUpgradeRuleCfgCreator = STabTableCreator<SItemUpgradeRuleCfg, &kItemUpgradeRuleCols>;
 
 class SItemUpgradeRuleCfg : public STabConfigHelper {
 public:
@@ -50,7 +38,7 @@ private:
 };
 
 class SItemUpgradeLvWeightCfg;
-using SItemUpgradeLvWeightCfgCreator = SItemTabCreator<SItemUpgradeLvWeightCfg>;
+using SItemUpgradeLvWeightCfgCreator = STabTableCreator<SItemUpgradeLvWeightCfg, &kItemUpgradeLvWeightCols>;
 
 class SItemUpgradeLvWeightCfg : public STabConfigHelper {
 public:
@@ -59,12 +47,12 @@ public:
 
     bool IsValidLv(int level) const { return level >= 1 && level <= GetRowNum(); }
     int32_t GetLvWeight(int level) const {
-        return IsValidLv(level) ? GetInt(level - 1, 1) : kUpgradeNoWeight;
+        return IsValidLv(level) ? GetInt(level - 1, kUpgradeLvWeight) : kUpgradeNoWeight;
     }
 };
 
 class SItemUpgradeCostBaseCfg;
-using SItemUpgradeCostBaseCfgCreator = SItemTabCreator<SItemUpgradeCostBaseCfg>;
+using SItemUpgradeCostBaseCfgCreator = STabTableCreator<SItemUpgradeCostBaseCfg, &kItemUpgradeCostBaseCols>;
 
 class SItemUpgradeCostBaseCfg : public STabConfigHelper {
 public:

@@ -5,10 +5,10 @@
 #include "config/zor_logiccfg.h"
 #include "server/zor_logicrand.h"
 
-STreasureAreaCfgCreator STreasureAreaCfg::m_Creator;
-STreasureCfgCreator STreasureCfg::m_Creator;
-SLotteryAreaCfgCreator SLotteryAreaCfg::m_Creator;
-SLotteryCfgCreator SLotteryCfg::m_Creator;
+STreasureAreaCfgCreator STreasureAreaCfg::m_Creator("./settings/item/treasureareacfg.txt");
+STreasureCfgCreator STreasureCfg::m_Creator("./settings/item/treasurecfg.txt");
+SLotteryAreaCfgCreator SLotteryAreaCfg::m_Creator("./settings/item/lotteryareacfg.txt");
+SLotteryCfgCreator SLotteryCfg::m_Creator("./settings/item/lotterycfg.txt");
 
 namespace {
 
@@ -39,39 +39,6 @@ int32_t SUniformRand(int32_t n) {
     return int32_t(r % n);
 }
 
-STreasureAreaCfgCreator::STreasureAreaCfgCreator()
-    : STabConfigCreator("./settings/item/treasureareacfg.txt") {
-    DecColInt("treasureareacfg_id");
-    DecColStr("treasureareacfg_name", 64);
-    for (int i = 0; i < 3; ++i) DecColInt(("treasureareacfg_type" + std::to_string(i) + "_cnt").c_str());
-    for (int i = 0; i < 3; ++i) DecColInt(("treasureareacfg_type" + std::to_string(i) + "_cost").c_str());
-    DecColInt("treasureareacfg_minlv");
-    DecColInt("treasureareacfg_maxlv");
-    DecColInt("treasureareacfg_issort");
-}
-
-ILogicCfg* STreasureAreaCfgCreator::Create() {
-    return new STreasureAreaCfg(GetPath().c_str(), &GetDecleration());
-}
-
-STreasureCfgCreator::STreasureCfgCreator() : STabConfigCreator("./settings/item/treasurecfg.txt") {
-    DecColInt("treasurecfg_id");
-    DecColStr("treasurecfg_desc", 64);
-    DecColStr("treasurecfg_item_id", 64);
-    DecColInt("treasurecfg_rand_weight");
-    DecColInt("treasurecfg_area_limit");
-    DecColInt("treasurecfg_prof_limit");
-    DecColInt("treasurecfg_lvrange_limit");
-    DecColInt("treasurecfg_announcement_type");
-    DecColInt("treasurecfg_is_middle_show");
-    DecColInt("treasurecfg_is_gain_bind");
-    DecColInt("treasurecfg_is_ui_show");
-}
-
-ILogicCfg* STreasureCfgCreator::Create() {
-    return new STreasureCfg(GetPath().c_str(), &GetDecleration());
-}
-
 bool STreasureCfg::Reload(const ILogicCfg* previous) {
     return STabConfigHelper::Reload(previous) && Build();
 }
@@ -81,13 +48,13 @@ bool STreasureCfg::Build() {
         for (auto& prof : area)
             for (SPool& pool : prof) pool = {};
     for (int row = 0; row < GetRowNum(); ++row) {
-        const int32_t area = GetInt(row, 4);
-        const int32_t weight = GetInt(row, 3);
+        const int32_t area = GetInt(row, kTreasureAreaLimit);
+        const int32_t weight = GetInt(row, kTreasureWeight);
         if (area < 1 || area > kTreasureAreas || weight <= 0) continue;
-        STreasureInfo info{GetInt(row, 0), {}, weight};
-        SItemTemplateStr2Id(GetStr(row, 2), info.item);
-        const int32_t profs = GetInt(row, 5);
-        const int32_t bands = GetInt(row, 6);
+        STreasureInfo info{GetInt(row, kTreasureId), {}, weight};
+        SItemTemplateStr2Id(GetStr(row, kTreasureItem), info.item);
+        const int32_t profs = GetInt(row, kTreasureProfLimit);
+        const int32_t bands = GetInt(row, kTreasureLvRangeLimit);
         for (int p = 0; p < kTreasureProfessions; ++p) {
             for (int b = 0; b < kTreasureLevelBands; ++b) {
                 if ((profs >> p & 1) == 0 || (bands >> b & 1) == 0) continue;
@@ -117,34 +84,6 @@ int STreasureCfg::RandomTreasure(int area, int profession, int levelBand, STreas
     return SDrawByWeight(pool.entries, pool.sum, n, out, [](const STreasureInfo& e) { return e.weight > 0; });
 }
 
-SLotteryAreaCfgCreator::SLotteryAreaCfgCreator() : STabConfigCreator("./settings/item/lotteryareacfg.txt") {
-    DecColInt("lottery_area_id");
-    DecColStr("lottery_area_name", 64);
-    DecColInt("lottery_area_belong");
-    DecColInt("lottery_area_itemcost_cnt");
-    DecColInt("lottery_area_goods_id");
-    DecColInt("lottery_area_reward_cfgid");
-}
-
-ILogicCfg* SLotteryAreaCfgCreator::Create() {
-    return new SLotteryAreaCfg(GetPath().c_str(), &GetDecleration());
-}
-
-SLotteryCfgCreator::SLotteryCfgCreator() : STabConfigCreator("./settings/item/lotterycfg.txt") {
-    DecColInt("lotterycfg_id");
-    DecColStr("lotterycfg_desc", 64);
-    DecColStr("lotterycfg_item_id", 64);
-    DecColInt("lotterycfg_rand_weight");
-    DecColInt("lotterycfg_announcement_type");
-    DecColInt("lotterycfg_is_bind");
-    DecColInt("lotterycfg_area_type");
-    DecColInt("lotterycfg_gainbycostitem");
-}
-
-ILogicCfg* SLotteryCfgCreator::Create() {
-    return new SLotteryCfg(GetPath().c_str(), &GetDecleration());
-}
-
 bool SLotteryCfg::Reload(const ILogicCfg* previous) {
     if (!STabConfigHelper::Reload(previous)) return false;
     if (GetRowNum() == 0) return true;
@@ -157,7 +96,7 @@ bool SLotteryCfg::Build(const STabConfigHelper* areas) {
     if (areas == nullptr) return false;
     for (SPanel& panel : m_Panels) panel = {};
     for (int row = 0; row < areas->GetRowNum(); ++row) {
-        const int32_t p = areas->GetInt(row, 2);
+        const int32_t p = areas->GetInt(row, kLotteryAreaBelong);
         if (p < 0 || p >= kLotteryPanels) continue;
         SPanel& panel = m_Panels[p];
         for (int32_t& slot : panel.areas) {
@@ -168,18 +107,18 @@ bool SLotteryCfg::Build(const STabConfigHelper* areas) {
         }
     }
     for (int row = 0; row < GetRowNum(); ++row) {
-        const int32_t weight = GetInt(row, 3);
-        const int32_t area = GetInt(row, 6);
+        const int32_t weight = GetInt(row, kLotteryWeight);
+        const int32_t area = GetInt(row, kLotteryArea);
         if (weight <= 0 || area <= 0) continue;
-        const int32_t p = areas->GetInt(area - 1, 2);
+        const int32_t p = areas->GetInt(area - 1, kLotteryAreaBelong);
         if (p < 0 || p >= kLotteryPanels) continue;
         SPage& page = m_Panels[p].pages[area];
-        const bool byCost = GetInt(row, 7) != 0;
+        const bool byCost = GetInt(row, kLotteryByCost) != 0;
         if (int64_t(page.total) + weight > INT32_MAX) continue;
         page.total += weight;
         if (byCost) page.costTotal += weight;
-        SRandItemInfo prize{GetInt(row, 0), {}, weight, byCost ? 1 : 0};
-        SItemTemplateStr2Id(GetStr(row, 2), prize.item);
+        SRandItemInfo prize{GetInt(row, kLotteryId), {}, weight, byCost ? 1 : 0};
+        SItemTemplateStr2Id(GetStr(row, kLotteryItem), prize.item);
         auto at = std::upper_bound(
             page.prizes.begin(), page.prizes.end(), prize,
             [](const SRandItemInfo& a, const SRandItemInfo& b) { return ByWeight(a.weight, b.weight); });

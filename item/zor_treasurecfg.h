@@ -13,8 +13,10 @@
 #include <map>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
 #include "item/zor_itemtemplateid.h"
+#include "item/zor_treasurecfgcols.h"
 
 constexpr int kTreasureAreas = 6;
 constexpr int kTreasureProfessions = 5;
@@ -40,11 +42,8 @@ struct SRandItemInfo {
     int32_t byCostItem = 0;
 };
 
-class STreasureAreaCfgCreator : public STabConfigCreator {
-public:
-    STreasureAreaCfgCreator();
-    ILogicCfg* Create() override;
-};
+class STreasureAreaCfg;
+using STreasureAreaCfgCreator = STabTableCreator<STreasureAreaCfg, &kTreasureAreaCols>;
 
 class STreasureAreaCfg : public STabConfigHelper {
 public:
@@ -55,11 +54,8 @@ public:
     }
 };
 
-class STreasureCfgCreator : public STabConfigCreator {
-public:
-    STreasureCfgCreator();
-    ILogicCfg* Create() override;
-};
+class STreasureCfg;
+using STreasureCfgCreator = STabTableCreator<STreasureCfg, &kTreasureCols>;
 
 class STreasureCfg : public STabConfigHelper {
 public:
@@ -81,11 +77,8 @@ private:
     SPool m_Pools[kTreasureAreas][kTreasureProfessions][kTreasureLevelBands];
 };
 
-class SLotteryAreaCfgCreator : public STabConfigCreator {
-public:
-    SLotteryAreaCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SLotteryAreaCfg;
+using SLotteryAreaCfgCreator = STabTableCreator<SLotteryAreaCfg, &kLotteryAreaCols>;
 
 class SLotteryAreaCfg : public STabConfigHelper {
 public:
@@ -94,14 +87,11 @@ public:
     bool Reload(const ILogicCfg* previous) override {
         return STabConfigHelper::Reload(previous) && GetRowNum() > 0;
     }
-    int GetLotteryAreaBelong(int row) const { return GetInt(row, 2); }
+    int GetLotteryAreaBelong(int row) const { return GetInt(row, kLotteryAreaBelong); }
 };
 
-class SLotteryCfgCreator : public STabConfigCreator {
-public:
-    SLotteryCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SLotteryCfg;
+using SLotteryCfgCreator = STabTableCreator<SLotteryCfg, &kLotteryCols>;
 
 class SLotteryCfg : public STabConfigHelper {
 public:
