@@ -41,12 +41,7 @@ void StandIn(const zorfuzz::SGameRound& round, std::vector<uint8_t>& packet) {
     const uint8_t family = packet[0];
     const size_t first = family == kDecompose ? 5 : 1;
     const size_t end = family == kUse || family == kThrow ? 5 : family == kDecompose ? packet.size() : 0;
-    for (size_t at = first; at + 4 <= end; at += 4) {
-        uint32_t id = 0;
-        std::memcpy(&id, &packet[at], 4);
-        id = round.ItemStandIn(id);
-        std::memcpy(&packet[at], &id, 4);
-    }
+    for (size_t at = first; at + 4 <= end; at += 4) round.PutItemStandIn(packet, at);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "fuzz/zor_fuzzworld.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
+#include "login/tests/zor_rolerow.h"
 #include "login/zor_payframe.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
@@ -274,8 +275,10 @@ std::string Call(int32_t (*header)(const char*, void*, int32_t), const char* nam
     return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n)) + args;
 }
 
-void ScriptAndChannelSeeds() {
-    const std::string values = Packed([](SScriptValPacker& p) {
+// Values of every packed type: whole numbers signed and unsigned, a float, a text, nil and
+// nested tables.
+std::string EveryType() {
+    return Packed([](SScriptValPacker& p) {
         p.PushVal(7);
         p.PushVal(-3);
         p.PushVal(uint32_t{4000000000u});
@@ -290,6 +293,10 @@ void ScriptAndChannelSeeds() {
         p.EndPushTable();
         p.EndPushTable();
     });
+}
+
+void ScriptAndChannelSeeds() {
+    const std::string values = EveryType();
     Put("scriptval", "mixed", values);
 
     ICompressor* lzo = SCreateMiniLzoCompressor();
@@ -561,21 +568,7 @@ std::vector<std::string> GateNames(const fs::path& sample) {
 }
 
 void ScriptSeeds(const fs::path& sample) {
-    const std::string every = Packed([](SScriptValPacker& p) {
-        p.PushVal(12);
-        p.PushVal(-7);
-        p.PushVal(uint32_t{3000000000u});
-        p.PushVal(0.5f);
-        p.PushVal("text");
-        p.PushVal();
-        p.BeginPushTable();
-        p.PushVal("key");
-        p.BeginPushTable();
-        p.PushVal(1);
-        p.PushVal(2);
-        p.EndPushTable();
-        p.EndPushTable();
-    });
+    const std::string every = EveryType();
     const SBytes values(every.begin(), every.end());
     SBytes numbers;
     bot::PackNumbers({"12", "1", "0", "3"}, numbers);
@@ -662,30 +655,9 @@ void LoginSeeds() {
     token.token = "token-unknown";
     bot::SLoginArgs oldVersion = plain;
     oldVersion.minor = 9;
-    const auto row = [](const std::string& name, const std::string& deleted, const std::string& lock) {
-        return std::vector<std::string>{name,
-                                        "1",
-                                        "2",
-                                        "5",
-                                        "0",
-                                        "0",
-                                        "0",
-                                        "4294967295",
-                                        "12",
-                                        "3",
-                                        "uuid-" + name,
-                                        std::string(30, '\x07'),
-                                        "77",
-                                        "99",
-                                        "0",
-                                        "123",
-                                        "0",
-                                        deleted,
-                                        "0",
-                                        lock};
-    };
+    using logintest::RoleRow;
     const SBytes list =
-        RoleListRecord(0, 3, {row("hero", "0", "0"), row("gone", "1", "0"), row("lock", "0", "1")});
+        RoleListRecord(0, 3, {RoleRow("hero"), RoleRow("gone", "5", "1"), RoleRow("lock", "5", "0", "1")});
     const SBytes done = LoginRecord(0, zorfuzz::kLoginRecAnswer, {1});
     Put("loginsession", "roles",
         Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain)), list,

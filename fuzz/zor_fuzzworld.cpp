@@ -270,6 +270,15 @@ uint32_t SGameRound::ActorStandIn(uint32_t value) const {
     return actor != nullptr ? actor->GetId() : 0;
 }
 
+void SGameRound::PutStandIn(std::vector<uint8_t>& packet, size_t at,
+                            uint32_t (SGameRound::*named)(uint32_t) const) const {
+    if (at + 4 > packet.size()) return;
+    uint32_t id = 0;
+    std::memcpy(&id, &packet[at], 4);
+    id = (this->*named)(id);
+    std::memcpy(&packet[at], &id, 4);
+}
+
 void SGameRound::CheckWorld() const {
     const std::vector<SPlayer*> players = Players();
     Require(CheckListed(players));
