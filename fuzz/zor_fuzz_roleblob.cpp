@@ -3,11 +3,13 @@
 // fresh lists of alice's body and record, "StatusList" into a fresh wolf. Whatever a blob
 // restores is saved, the saved bytes are restored into a second fresh owner and saved again:
 // the two saves must hold the same contents (but what a save stamps with its own clock: a
-// skill's cooldown left and a status's life and saving time). Input: a selector byte
+// skill's cooldown left and a status's life and saving time). An item list whose record does
+// not load stays unloaded and is not saved. Input: a selector byte
 // (0 ItemList, 1 SkillList, 2 Talent, 3 StatusList, modulo 4), then the blob.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,15 +45,16 @@ void Same(const SBytes& first, const SBytes& second, const char* what) {
     if (first != second) zorfuzz::Require(std::string(what) + ": saved, loaded and saved again, it changed");
 }
 
-// ItemList, through the load answer of the spare record's item list.
-SBytes SaveItems(SPlayer& owner, const uint8_t* data, size_t size) {
+// ItemList, through the load answer of the spare record's item list; nothing when the record
+// does not load (the list then stays unloaded, and its save is refused).
+std::optional<SBytes> SaveItems(SPlayer& owner, const uint8_t* data, size_t size) {
     SPlayerItemList& list = owner.GetItemList();
     zorfuzz::SFuzzResult result;
-    SBytes saved(kItemBlobSize);
-    uint32_t length = 0;
-    if (list.OnLoadRet(result.Build({}, 1, 0, {{std::string(reinterpret_cast<const char*>(data), size)}})))
-        length = SItemTransHelper().SaveAllItemData(list, saved.data(), uint32_t(saved.size()));
-    saved.resize(length);
+    std::optional<SBytes> saved;
+    if (list.OnLoadRet(result.Build({}, 1, 0, {{std::string(reinterpret_cast<const char*>(data), size)}}))) {
+        saved.emplace(kItemBlobSize);
+        saved->resize(SItemTransHelper().SaveAllItemData(list, saved->data(), uint32_t(saved->size())));
+    }
     list.Unit();
     list.Init(owner.GetIndex());
     return saved;
@@ -106,8 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t now = SUnixTimeStamp();
     switch (data[0] % 4) {
         case 0: {
-            const SBytes first = SaveItems(round.Scratch(), blob, length);
-            Same(first, SaveItems(round.Scratch(), first.data(), first.size()), "ItemList");
+            const std::optional<SBytes> first = SaveItems(round.Scratch(), blob, length);
+            if (!first) break;
+            const std::optional<SBytes> second = SaveItems(round.Scratch(), first->data(), first->size());
+            if (!second) zorfuzz::Require("ItemList: saved, it did not load again");
+            Same(*first, *second, "ItemList");
             break;
         }
         case 1: {
