@@ -11,26 +11,34 @@
 #include "config/zor_iniconfig.h"
 #include "config/zor_tabconfig.h"
 
+// Whether a creator was given a list is told by specialisation on the null list, not by
+// comparing the list's address: with AddressSanitizer GCC does not take a global's address
+// compared with null for a constant.
 template <class T, const SCfgColumnList* kCols = nullptr>
 class STabTableCreator : public STabConfigCreator {
 public:
-    explicit STabTableCreator(const char* path = "") : STabConfigCreator(path) {
-        if constexpr (kCols != nullptr) {
-            DecCols(*kCols);
-        } else {
-            DecColInt("Id");
-        }
-    }
+    explicit STabTableCreator(const char* path = "") : STabConfigCreator(path) { DecCols(*kCols); }
     ILogicCfg* Create() override { return new T(GetPath().c_str(), &GetDecleration()); }
 };
 
+template <class T>
+class STabTableCreator<T, nullptr> : public STabConfigCreator {
+public:
+    explicit STabTableCreator(const char* path = "") : STabConfigCreator(path) { DecColInt("Id"); }
+    ILogicCfg* Create() override { return new T(GetPath().c_str(), &GetDecleration()); }
+};
+
+// With a list only the path is given; without one (the null list), the section and the one key.
 template <class T, const SCfgSectionList* kSections = nullptr>
 class SIniTableCreator : public SIniConfigCreator {
 public:
-    explicit SIniTableCreator(const char* path = "") : SIniConfigCreator(path) {
-        static_assert(kSections != nullptr, "an ini table without its list declares one key");
-        DecSections(*kSections);
-    }
+    explicit SIniTableCreator(const char* path = "") : SIniConfigCreator(path) { DecSections(*kSections); }
+    ILogicCfg* Create() override { return new T(GetPath().c_str(), &GetDecleration()); }
+};
+
+template <class T>
+class SIniTableCreator<T, nullptr> : public SIniConfigCreator {
+public:
     SIniTableCreator(const char* path, const char* section, const char* key) : SIniConfigCreator(path) {
         BeginDecSection(section);
         DecKeyInt(key);
