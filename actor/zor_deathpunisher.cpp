@@ -1,5 +1,7 @@
 #include "actor/zor_deathpunisher.h"
 
+#include <cstdio>
+
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
 #include "actor/zor_npcset.h"
@@ -8,15 +10,20 @@
 #include "config/zor_tabconfig.h"
 #include "item/zor_dropitemtemplate.h"
 #include "item/zor_item.h"
+#include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "map/zor_map.h"
+#include "map/zor_mapgeometry.h"
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "runtime/zor_logicmath.h"
+#include "runtime/zor_uuid.h"
 #include "server/zor_logicrand.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -26,11 +33,48 @@ constexpr int32_t kMinDropDistance = 200;
 constexpr int32_t kTurn = 65535;  // the placement's unit of a full turn
 constexpr int32_t kMoneyKind = 1;
 constexpr int32_t kMoney2Kind = 2;
-// Columns of a money rule row: roll window, then low (rate, per level, add), high (same).
+// The equipment slots a body's death in a gaming instance wears, first and one past the last.
+constexpr int32_t kWornPartFirst = 17;
+constexpr int32_t kWornPartEnd = 28;
+// Play-time limiter states: rolls halved, and no reward at all.
+constexpr int32_t kEnthralHalved = 1;
+constexpr int32_t kEnthralNothing = 2;
+// Map special flag: kill experience is worked out at the killer's level.
+constexpr uint32_t kMapRecalcExp = 4096;
+// Game events of the drop log and the placement's queries.
+constexpr int32_t kLogItemDrop = 0;
+constexpr int32_t kLogMoneyDrop = 1;
+constexpr int32_t kLogMoney2Drop = 131;
+constexpr uint32_t kFlySetPos = 14;
+constexpr int32_t kFlyMask = 7;
+constexpr int32_t kBarrierMask = 3;
+constexpr int32_t kBarrierCheckRise = 100;
+
+int32_t EnthralState(SPlayer* player) {
+    return player != nullptr ? player->GetAntienthral().GetState() : 0;
+}
+
+// A drop game event of the dead actor's template: event 0 with the item template, 1 and 131
+// with the money amount.
+void LogDrop(uint32_t npcTemplate, int32_t event, int64_t amount, const SItemTemplateId* item) {
+    ILogicLoger* loger = SGetLoger();
+    if (loger == nullptr) return;
+    char id[16], text[64];
+    snprintf(id, sizeof id, "%d", int32_t(npcTemplate));
+    if (item != nullptr)
+        snprintf(text, sizeof text, "%d,%d,%d,%d", item->genre, item->detailType, item->particular,
+                 item->level);
+    const SLUUID npc(id);
+    loger->CommonLog(event, &npc, nullptr, nullptr, amount, 0, item != nullptr ? text : nullptr, 0, -1);
+}
+
+int32_t NpcCfgInt(int key) {
+    const SNpcCfg* cfg = SGetNpcCfg();
+    return cfg != nullptr ? cfg->GetInt(kNpcCommonVar, key) : 0;
+}
 
 int32_t DropPersistTime() {
-    const SNpcCfg* cfg = SGetNpcCfg();
-    const int32_t t = cfg != nullptr ? cfg->GetInt(kNpcCommonVar, kNpcDropPersistTime) : 0;
+    const int32_t t = NpcCfgInt(kNpcDropPersistTime);
     return t < 1 ? 1 : t;
 }
 
@@ -129,9 +173,21 @@ void SDeathPunisher::ResetDropHit(uint32_t itemRule, int32_t itemMin, int32_t it
 void SDeathPunisher::DoPulish() {
     SNpc* own = Own();
     if (own == nullptr || (own->GetDeathMode() & 1) != 0 || own->GetMap() == nullptr) return;
-    // A body loses equipment wear only in a gaming instance, which no map of this world is.
-    if (own->IsPlayerBody()) return;
-    DoNpcInstPulish();
+    if (!own->IsPlayerBody()) {
+        DoNpcInstPulish();
+    } else if (own->GetMap()->IsGamingInstance()) {
+        DoPlayerPulish();
+    }
+}
+
+void SDeathPunisher::DoPlayerPulish() {
+    SNpc* own = Own();
+    SPlayer* player = own != nullptr ? own->GetPlayer() : nullptr;
+    if (player == nullptr) return;
+    const float wear = float(SPlayerCommonVar(kPlayerCommonDeathAbrade)) * 0.001f;
+    for (int32_t part = kWornPartFirst; part < kWornPartEnd; ++part) {
+        if (SItem* item = player->GetItemList().GetEquipment(part)) item->Abrade(wear);
+    }
 }
 
 void SDeathPunisher::DoNpcInstPulish() {
@@ -143,7 +199,13 @@ void SDeathPunisher::DoNpcInstPulish() {
     SPlayer* killer = ownerBody != nullptr ? ownerBody->GetPlayer() : nullptr;
     SNpc* anchor = own->GetKillerNpc();
     if (anchor == nullptr && killer != nullptr) anchor = killer->GetNpc();
-    ContributeExp(killer, own->GetKillExp(), own->GetLevel());
+    if (EnthralState(killer) == kEnthralNothing) return;
+    int32_t killExp = own->GetKillExp(), npcLevel = own->GetLevel();
+    if (killer != nullptr && (map->GetSpecialFlags() & kMapRecalcExp) != 0) {
+        npcLevel = killer->GetLevel();
+        killExp = own->LoadLevelAttrCircle(npcLevel, map->GetInstanceLv(), kNpcTaKillExp, false);
+    }
+    ContributeExp(killer, killExp, npcLevel);
     if (!SNpcTemplateQueryer(own->GetTemplateId()).IsValid()) return;
     uint32_t moneyRule, itemRule, money2Rule;
     int32_t moneyCount, itemCount, money2Count;
@@ -173,8 +235,7 @@ void SDeathPunisher::DoNpcInstPulishTo(SPlayer* player, SNpc* anchor, int32_t mo
                                        uint32_t money2Rule) {
     SNpc* own = Own();
     if (player == nullptr || own == nullptr || own->GetMap() == nullptr) return;
-    // The play-time limiter's halving state is the player's; a player here is never halved.
-    const bool halved = false;
+    const bool halved = EnthralState(player) == kEnthralHalved;
     DropMoney(moneyRule, moneyCount, halved, anchor, kMoneyKind);
     DropItems(itemRule, itemCount, halved);
     DropMoney(money2Rule, money2Count, halved, anchor, kMoney2Kind);
@@ -198,12 +259,24 @@ void SDeathPunisher::DropItems(uint32_t rule, int32_t count, bool halved) {
     }
 }
 
+SNpc* SDeathPunisher::Anchor(SPlayer* owner) const {
+    SNpc* own = Own();
+    SNpc* anchor = own != nullptr ? own->GetKillerNpc() : nullptr;
+    return anchor == nullptr && owner != nullptr ? owner->GetNpc() : anchor;
+}
+
+void SDeathPunisher::GiveTo(int32_t obj, SPlayer* owner) {
+    SObj* placed = owner != nullptr ? SGetObj(obj) : nullptr;
+    if (placed == nullptr) return;
+    placed->SetBelong(owner->GetIndex());
+    placed->m_Protection = DropPersistTime();
+}
+
 void SDeathPunisher::NpcDrop(const SItemTemplateId& id, int32_t count, SPlayer* owner, int32_t extra) {
     SNpc* own = Own();
     SObjSet* objs = SGetObjSet();
     if (own == nullptr || objs == nullptr) return;
-    SNpc* anchor = own->GetKillerNpc();
-    if (anchor == nullptr && owner != nullptr) anchor = owner->GetNpc();
+    SNpc* anchor = Anchor(owner);
     for (int32_t n = 0; n < count; ++n) {
         SLogicVectorBase spot;
         if (!FindPlaceToPlaceObj(spot, anchor, 0)) return;
@@ -211,18 +284,62 @@ void SDeathPunisher::NpcDrop(const SItemTemplateId& id, int32_t count, SPlayer* 
         SItem* item = SGetLiveItem(index);
         if (item == nullptr) return;
         item->DropRandGen();
+        if (item->GetLogLevel() >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
+            LogDrop(own->GetTemplateId(), kLogItemDrop, 0, &id);
         const int32_t obj =
             objs->CreateItemObj(index, own->GetMapIdx(), spot, own->GetId(), 0, own->IsDead(), extra);
         if (obj < 0) {
             SItemMgr::DestoryItem(index);
             return;
         }
-        if (owner != nullptr) {
-            SObj* placed = SGetObj(obj);
-            placed->SetBelong(owner->GetIndex());
-            placed->m_Protection = DropPersistTime();
-        }
+        GiveTo(obj, owner);
     }
+}
+
+void SDeathPunisher::NpcDropStatus(uint32_t status, uint32_t objTemplate, int32_t, SPlayer* owner, int32_t) {
+    SNpc* own = Own();
+    SObjSet* objs = SGetObjSet();
+    SLogicVectorBase spot;
+    if (own == nullptr || objs == nullptr || !FindPlaceToPlaceObj(spot, Anchor(owner), 0)) return;
+    GiveTo(objs->CreateStatusObj(status, objTemplate, own->GetMapIdx(), spot, own->GetId(), 0, own->IsDead()),
+           owner);
+}
+
+void SDeathPunisher::TaskPulish(uint32_t taskId, int32_t genre, int32_t detail, int32_t particular,
+                                int32_t level, int32_t countMin, int32_t countMax, int32_t percent,
+                                SPlayer* player, uint32_t direct, uint32_t taskBound) {
+    SNpc* own = Own();
+    SNpc* anchor = Anchor(player);
+    if (own == nullptr || anchor == nullptr || !SLogicRandPercent(percent)) return;
+    const SItemTemplateId id{genre, detail, particular, level};
+    const SItemTemplate form = SGetItemTemplate(id);
+    if (!form.IsValid() || countMax - countMin < 0) return;
+    int32_t count = countMin + SLogicRand(countMax - countMin);
+    // A holding limit below 1 is none, as for every other gain of the template.
+    const int32_t limit = form.GetInt(kItemAttrRestrictCount);
+    if (player != nullptr && limit >= 1) {
+        const int32_t held = player->GetItemList().CountItemInAllBox(genre, detail, particular, level, 1);
+        if (int64_t{held} + count > limit) count = limit - held;
+    }
+    if (count < 1) return;
+    if (form.GetInt(kItemAttrLogLv) >= SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
+        LogDrop(own->GetTemplateId(), kLogItemDrop, 0, &id);
+    if (direct != 0) {
+        if (player != nullptr) player->TaskAddItem(genre, detail, particular, level, count, taskId, 1, 0, -1);
+        return;
+    }
+    SObjSet* objs = SGetObjSet();
+    SLogicVectorBase spot;
+    if (objs == nullptr || !FindPlaceToPlaceObj(spot, anchor, 0)) return;
+    const int32_t index = SItemMgr::CreateItem(id, count, 0, "");
+    if (SGetLiveItem(index) == nullptr) return;
+    const int32_t obj = objs->CreateItemObj(index, own->GetMapIdx(), spot, own->GetId(),
+                                            taskBound != 0 ? taskId : 0, own->IsDead(), -1);
+    if (obj < 0) {
+        SItemMgr::DestoryItem(index);
+        return;
+    }
+    GiveTo(obj, player);
 }
 
 void SDeathPunisher::DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* anchor, int32_t kind) {
@@ -242,8 +359,15 @@ void SDeathPunisher::DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* 
             const int32_t amount = low + SLogicRand(high > low ? high - low : low - high);
             SLogicVectorBase spot;
             if (amount <= 0 || !FindPlaceToPlaceObj(spot, anchor, 0)) continue;
-            if (objs->CreateMoneyObj(amount, own->GetMapIdx(), spot, own->GetId(), own->IsDead(), kind) >= 0)
-                break;
+            const int32_t obj =
+                objs->CreateMoneyObj(amount, own->GetMapIdx(), spot, own->GetId(), own->IsDead(), kind);
+            if (obj < 0) continue;
+            if (own->GetMap()->IsGamingInstance())
+                SGetObj(obj)->SetLifeTime(SItemCfgInt(kItemCommonVar, kItemComInstanceObjLifetime));
+            if (amount >= NpcCfgInt(kNpcDropMoneyLogAmount))
+                LogDrop(own->GetTemplateId(), kind == kMoneyKind ? kLogMoneyDrop : kLogMoney2Drop, amount,
+                        nullptr);
+            break;
         }
     }
 }
@@ -278,7 +402,16 @@ bool SDeathPunisher::FindPlaceToPlaceObj(SLogicVectorBase& out, SNpc* anchor, in
     m_Counter = (m_Counter + 1) % 4;
     SLogicVector spot(own->GetPosX(), own->GetPosY(), own->GetPosZ());
     spot.ExtendByAngle(angle, distance);
-    // The map of this world has no geometry of its own: the spot stands as reached.
+    SMapGeometry& geo = own->GetMap()->GetGeometry();
     out = spot;
+    if (!geo.HasNavigation()) return true;
+    SLogicVectorBase reached = spot;
+    if (geo.FlyTo(own->GetPos(), spot, kFlySetPos, &reached, nullptr, nullptr, 0, kFlyMask, nullptr,
+                  nullptr) == 0)
+        out = reached;
+    int32_t ground = 0;
+    const SLogicVectorBase raised{out.x, out.y, out.z + kBarrierCheckRise};
+    if (geo.CheckPosBarrier(raised, &ground, nullptr, 0, nullptr, kBarrierMask, nullptr)) return false;
+    out.z = ground;
     return true;
 }

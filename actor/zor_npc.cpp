@@ -256,6 +256,9 @@ int32_t SNpc::GetDiaRadius() const {
 int32_t SNpc::GetSummonMaxCount() const {
     return TemplateInt(m_TemplateId, kNpcTaSummonCount);
 }
+int32_t SNpc::GetCollideAuto() const {
+    return TemplateInt(m_TemplateId, kNpcTaBarrierAutoFlag);
+}
 bool SNpc::IsSavable() const {
     return TemplateInt(m_TemplateId, kNpcTaCanSave) != 0 && m_UUID[0] != '\0';
 }

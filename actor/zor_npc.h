@@ -242,6 +242,8 @@ public:
     int32_t GetDialgTime() const;
     int32_t GetDiaRadius() const;
     int32_t GetSummonMaxCount() const;
+    // "npcta_barrier_autoflag": bit 1 a barrier raised by itself, bit 2 one that others may bind to.
+    int32_t GetCollideAuto() const;
     int32_t GetBarrierType() const;
     bool IsCate(int32_t c) const;
     bool IsResChging() const;
@@ -720,6 +722,15 @@ public:
     // A free ground spot for one object dropped around the body, r the largest random
     // distance (below 1: the default); false off a map.
     bool FindDropablePos(SLogicVectorBase& out, int32_t r);
+    // The scripts' drops through the death punisher: count items of a template (or of its text
+    // form, nothing when it does not read) owned by player, a status object, and a task item.
+    void ThrowItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                   SPlayer* player, int32_t extra);
+    void ThrowItemStr(const char* text, int32_t count, SPlayer* player, int32_t extra);
+    void ThrowStatus(uint32_t status, uint32_t objTemplate, int32_t a, SPlayer* player, int32_t b);
+    void TaskDropItem(uint32_t taskId, int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                      int32_t countMin, int32_t countMax, int32_t percent, SPlayer* player, uint32_t direct,
+                      uint32_t taskBound);
 
     // ---- actions (zor_npcact.cpp)
     bool IsReviving() const { return m_Action.GetDoing() == npc_doing_revive; }
@@ -1011,7 +1022,7 @@ private:
     // The actor's flag tracker follows a new position.
     void MoveMapFlag();
     // The shared path of CombatModLifeV and CombatModManaV: kind 0 life, 1 mana.
-    void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a);
+    void CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a, int b);
     friend class SNpcNumeric;
 
     void OnResChged(int created, int notify);
@@ -1019,7 +1030,9 @@ private:
     void MarkRange(uint32_t kind, uint32_t end, uint32_t member, int32_t oldCurrent);
     void ClampLifeToMax();
     void ClampManaToMax();
-    int32_t LvFix(int32_t value, int fixCol, int fixParam) const;
+    // The level fix of a value by its column of the player level table (method 1, element for
+    // the element columns) and its map parameter (method 2).
+    int32_t LvFix(int32_t value, int fixCol, int fixParam, int element) const;
     int32_t LvFixMember(int32_t value, uint32_t member, int fixCol, int fixParam) const;
     void SendToOwnClient(const void* msg, uint32_t len) const;
     // The barrier's position and facing follow the actor's.

@@ -8,9 +8,71 @@
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_playerlvcfgmgr.h"
 #include "runtime/zor_time.h"
 
 namespace {
+
+// The level fix: its two methods, and the value of the player level table each fixed getter is
+// scaled by in method 1.
+constexpr int32_t kLvFixByLevel = 1;
+constexpr int32_t kLvFixByParam = 2;
+enum SLvFixColumn : int {
+    kLvFixLife,
+    kLvFixMana,
+    kLvFixExplode,
+    kLvFixExplodeResist,
+    kLvFixAttack,  // kind 0; kind 1 the next
+    kLvFixMagAttack,
+    kLvFixDefense,
+    kLvFixWeaponRec,
+    kLvFixDecDmg,
+    kLvFixIgnoreResist,
+    kLvFixLifeRec,
+    kLvFixManaRec,
+    kLvFixElemAttack,
+    kLvFixElemAttackProb,
+    kLvFixElemProbResist
+};
+
+// The player level table's value that method 1 of the level fix scales by, by fix column;
+// the element columns take the element.
+int32_t TheoryValue(const SPlayerLvCfgQueyer& q, int fixCol, int element) {
+    switch (fixCol) {
+        case kLvFixLife:
+            return q.GetTheroyMaxLifeuplimit();
+        case kLvFixMana:
+            return q.GetTheroyMaxManauplimit();
+        case kLvFixExplode:
+            return q.GetTheroyMaxExplode();
+        case kLvFixExplodeResist:
+            return q.GetTheroyMaxExplodeResist();
+        case kLvFixAttack:
+            return q.GetTheroyMaxAttack();
+        case kLvFixMagAttack:
+            return q.GetTheroyMaxMagAttack();
+        case kLvFixDefense:
+            return q.GetTheroyMaxDefense();
+        case kLvFixWeaponRec:
+            return q.GetTheroyMaxWeaponRec();
+        case kLvFixDecDmg:
+            return q.GetDecDmg();
+        case kLvFixIgnoreResist:
+            return q.GetIgnoreResist();
+        case kLvFixLifeRec:
+            return q.GetLifeRecovery();
+        case kLvFixManaRec:
+            return q.GetManaRecovery();
+        case kLvFixElemAttack:
+            return q.GetElemAtk(element);
+        case kLvFixElemAttackProb:
+            return q.GetElemAtkProb(element);
+        case kLvFixElemProbResist:
+            return q.GetElemProbResist(element);
+        default:
+            return 0;
+    }
+}
 
 constexpr uint32_t kMemberMask = 0x7;  // base, append, percent
 
@@ -214,61 +276,72 @@ bool SNpc::IsNeedLvFix() const {
     return m_Type == npc_type_player && map != nullptr && map->NeedLvFix();
 }
 
-// Method 2 replaces the value by the map's parameter; method 1 scales by the player level
-// table's theoretical values, whose columns the level tables do not declare, so it keeps
-// the value.
-int32_t SNpc::LvFix(int32_t value, int /*fixCol*/, int fixParam) const {
+// Method 1 scales the value by the player level table's value at the map's reference level
+// over the one at the body's own level; method 2 replaces it by the map's parameter.
+int32_t SNpc::LvFix(int32_t value, int fixCol, int fixParam, int element) const {
     if (!IsNeedLvFix()) return value;
     const SMap* map = GetMap();
-    return map->GetLvFixMethord() == 2 ? map->GetLvFixMethordParam(fixParam) : value;
+    const int32_t method = map->GetLvFixMethord();
+    if (method == kLvFixByParam) return map->GetLvFixMethordParam(fixParam);
+    const SPlayer* player = GetPlayer();
+    if (method != kLvFixByLevel || player == nullptr) return value;
+    const SPlayerLvCfgQueyer atRef =
+        SGetPlayerLvCfg(m_Profession, player->GetSeries(), map->GetLvFixMethordParam(0));
+    const SPlayerLvCfgQueyer atOwn = SGetPlayerLvCfg(m_Profession, player->GetSeries(), m_Level);
+    if (!atRef.IsValid() || !atOwn.IsValid()) return value;
+    const int32_t own = TheoryValue(atOwn, fixCol, element);
+    if (own == 0) return value;
+    // The product wraps in 32 bits.
+    return int32_t(uint32_t(value) * uint32_t(TheoryValue(atRef, fixCol, element))) / own;
 }
 
 int32_t SNpc::LvFixMember(int32_t value, uint32_t member, int fixCol, int fixParam) const {
-    return member == compound_current_idx ? LvFix(value, fixCol, fixParam) : value;
+    return member == compound_current_idx ? LvFix(value, fixCol, fixParam, 0) : value;
 }
 
 int32_t SNpc::GetLifeUpLimit(uint32_t member) const {
-    return LvFixMember(GetCompoundAttr(0, member), member, 0, 6);
+    return LvFixMember(GetCompoundAttr(0, member), member, kLvFixLife, 6);
 }
 int32_t SNpc::GetManaUpLimit(uint32_t member) const {
-    return LvFixMember(GetCompoundAttr(1, member), member, 1, 7);
+    return LvFixMember(GetCompoundAttr(1, member), member, kLvFixMana, 7);
 }
 int32_t SNpc::GetExplode(uint32_t member) const {
-    return LvFixMember(GetCompoundAttr(6, member), member, 2, 0);
+    return LvFixMember(GetCompoundAttr(6, member), member, kLvFixExplode, 0);
 }
 int32_t SNpc::GetExplodeRist(uint32_t member) const {
-    return LvFixMember(GetCompoundAttr(5, member), member, 3, 1);
+    return LvFixMember(GetCompoundAttr(5, member), member, kLvFixExplodeResist, 1);
 }
 int32_t SNpc::GetDotDamage(uint32_t kind, uint32_t end, uint32_t member) const {
-    return LvFixMember(GetRangeAttr(kind, end, member), member, 4 + int(kind), 2 + int(kind));
+    return LvFixMember(GetRangeAttr(kind, end, member), member, kLvFixAttack + int(kind), 2 + int(kind));
 }
 int32_t SNpc::GetDotDamage(uint32_t kind) const {
-    return kind < kNpcRangeNum ? LvFix(GetRangeAttr(kind), 4 + int(kind), 2 + int(kind)) : 0;
+    return kind < kNpcRangeNum ? LvFix(GetRangeAttr(kind), kLvFixAttack + int(kind), 2 + int(kind), 0) : 0;
 }
 int32_t SNpc::GetDotDefense(uint32_t kind, uint32_t member) const {
-    return kind < 2 ? LvFixMember(GetCompoundAttr(12 + kind, member), member, 6, 4 + int(kind)) : 0;
+    return kind < 2 ? LvFixMember(GetCompoundAttr(12 + kind, member), member, kLvFixDefense, 4 + int(kind))
+                    : 0;
 }
 int32_t SNpc::GetWeaponEnergyRec(uint32_t member) const {
-    return LvFixMember(GetCompoundAttr(14, member), member, 7, 8);
+    return LvFixMember(GetCompoundAttr(14, member), member, kLvFixWeaponRec, 8);
 }
 int32_t SNpc::GetFinalDecDamage(uint32_t member) const {
-    return LvFixMember(GetCompoundAttr(16, member), member, 8, 24);
+    return LvFixMember(GetCompoundAttr(16, member), member, kLvFixDecDmg, 24);
 }
 int32_t SNpc::GetIgnoreDefDamage(uint32_t member) const {
-    return LvFixMember(GetCompoundAttr(15, member), member, 9, 25);
+    return LvFixMember(GetCompoundAttr(15, member), member, kLvFixIgnoreResist, 25);
 }
 int32_t SNpc::GetLifeRec() const {
-    return LvFix(GetCompoundAttr(57, compound_current_idx), 10, 26);
+    return LvFix(GetCompoundAttr(57, compound_current_idx), kLvFixLifeRec, 26, 0);
 }
 int32_t SNpc::GetManaRec() const {
-    return LvFix(GetCompoundAttr(58, compound_current_idx), 11, 27);
+    return LvFix(GetCompoundAttr(58, compound_current_idx), kLvFixManaRec, 27, 0);
 }
 int32_t SNpc::GetElemAttr(uint32_t e, uint32_t v, uint32_t member) const {
     if (e >= 5 || v >= 5) return 0;
     const int32_t raw = GetCompoundAttr(20 + 5 * e + v, member);
-    if (v == 0) return LvFix(raw, 12, 9 + int(e));
-    if (v == 3) return LvFix(raw, 13, 14 + int(e));
-    if (v == 4) return LvFix(raw, 14, 19 + int(e));
+    if (v == 0) return LvFix(raw, kLvFixElemAttack, 9 + int(e), int(e));
+    if (v == 3) return LvFix(raw, kLvFixElemAttackProb, 14 + int(e), int(e));
+    if (v == 4) return LvFix(raw, kLvFixElemProbResist, 19 + int(e), int(e));
     return raw;
 }
 
@@ -291,6 +364,7 @@ void SNpc::SetLife(int32_t value) {
     if (value == m_Life) return;
     m_Life = value;
     m_LifeManaMark = 1;
+    if (SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr) player->OnLifeChged(GetLifePercent());
 }
 
 void SNpc::ModLifeV(int32_t delta) {
@@ -327,6 +401,7 @@ void SNpc::SetMana(int32_t value) {
     if (value == m_Mana) return;
     m_Mana = value;
     m_LifeManaMark = 1;
+    if (SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr) player->OnManaChged(GetManaPercent());
 }
 
 void SNpc::ModManaV(int32_t delta) {

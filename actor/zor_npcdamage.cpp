@@ -5,10 +5,12 @@
 #include "actor/zor_npccfg.h"
 #include "actor/zor_npcstore.h"
 #include "player/zor_player.h"
+#include "skill/zor_damagehelper.h"
 
 namespace {
 
 constexpr int kLifeKind = 0;
+constexpr int kManaKind = 1;
 constexpr int kElemNum = 5;
 constexpr int kDebuffNum = 6;
 
@@ -138,7 +140,12 @@ void SNpc::CalcDamage(int32_t attacker, const SOutputDamageInfo* records, int32_
 void SNpc::RecvDamage(int32_t attacker, int life, int mana, int d1, int d2, int d3, int d4, int d5,
                       SSkill* skill) {
     if (LiveNpc(attacker) == nullptr) return;
-    if (life >= 1 || mana > 0) OnRecvDamage(attacker, mana, life, skill);
+    if (life >= 1 || mana > 0) {
+        OnRecvDamage(attacker, mana, life, skill);
+        // Damage interrupts the player's pending delayed action.
+        if (SPlayer* player = life != 0 && IsPlayerBody() ? GetPlayer() : nullptr)
+            player->GetActionDelayer().OnEvent(kDelayedEventHurt, nullptr);
+    }
     if (life != 0) ModLifeV(-life);
     if (mana != 0) ModManaV(-mana);
     if (life != 0 && m_Life == 0 && m_NoDamageApply == 0) ForceDead(attacker, d1, d2, d3, d4, d5);
@@ -150,7 +157,7 @@ void SNpc::OnRecvDamage(int32_t attacker, int mana, int life, SSkill* skill) {
     m_DeathPunisher.RefreshBelong(attacker);
 }
 
-void SNpc::CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a) {
+void SNpc::CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, int a, int b) {
     if (IsDead()) return;
     const int32_t acting = source != nullptr ? source->GetIndex() : m_Index;
     const int x = kind == kLifeKind ? m_StatusList.OnBloodDmgIn(acting, -delta, a, skillId)
@@ -164,20 +171,23 @@ void SNpc::CombatModV(int kind, int delta, SNpc* source, unsigned int skillId, i
     m_StatusList.OnDotIn(acting, w1, w2, a, skillId);
     const int v = w1.Get(0);
     if (v == 0) return;
-    // The hit message of the change is the skill subsystem's; the life and mana marks carry
-    // the new values to the clients.
+    const int32_t before = kind == kLifeKind ? m_Life : m_Mana;
     if (kind == kLifeKind)
         RecvDamage(acting, v, 0, 0, 0, 0, 0, 0, nullptr);
     else
         RecvDamage(acting, 0, v, 0, 0, 0, 0, 0, nullptr);
+    const int32_t change = (kind == kLifeKind ? m_Life : m_Mana) - before;
+    if (change == 0) return;
+    SDamageHelper::SyncSingle(acting, m_Index, a, skillId, kind == kLifeKind ? change : 0,
+                              kind == kLifeKind ? 0 : change, 0, b, 0, 0, 0);
 }
 
-void SNpc::CombatModLifeV(int delta, SNpc* source, unsigned int skillId, int a, int) {
-    CombatModV(kLifeKind, delta, source, skillId, a);
+void SNpc::CombatModLifeV(int delta, SNpc* source, unsigned int skillId, int a, int b) {
+    CombatModV(kLifeKind, delta, source, skillId, a, b);
 }
 
-void SNpc::CombatModManaV(int delta, SNpc* source, unsigned int skillId, int a, int) {
-    CombatModV(1, delta, source, skillId, a);
+void SNpc::CombatModManaV(int delta, SNpc* source, unsigned int skillId, int a, int b) {
+    CombatModV(kManaKind, delta, source, skillId, a, b);
 }
 
 void SNpc::CombatModLifeP(int percent, SNpc* source, unsigned int skillId, int a, int b) {

@@ -7,6 +7,7 @@
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "map/zor_map.h"
 #include "map/zor_wplayerinstance.h"
 #include "player/zor_player.h"
@@ -14,11 +15,18 @@
 #include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
+#include "social/zor_wplayerteamagent.h"
 
 namespace {
 
 constexpr uint8_t kReviveMsg = 68;
 constexpr uint32_t kReviveMsgLength = 5;
+// Template function bit of a boss, whose death its map records.
+constexpr int32_t kNpcFuncBoss = 256;
+// Barrier auto flag bit of a barrier raised by itself, which the death takes down.
+constexpr int32_t kCollideAutoRaised = 1;
+// The map type on which a dead body with team mates about becomes a ghost.
+constexpr int32_t kGhostMapType = 1;
 
 // Calls "NpcEnv".name(npc, other); other may be null (nil).
 void CallNpcEnv(const char* name, SNpc* npc, SNpc* other, bool withOther) {
@@ -79,29 +87,52 @@ void SNpc::KillSelf(SNpc* killer) {
 }
 
 void SNpc::OnDeathAction() {
-    if (GetMap() == nullptr) return;
+    SMap* map = GetMap();
+    if (map == nullptr) return;
+    SPlayer* dead = IsPlayerBody() ? GetPlayer() : nullptr;
+    if (dead != nullptr) {
+        // The player's death handling may move it: what follows belongs to the old map.
+        dead->OnDeath(m_KillerIdx);
+        if (GetMap() != map) return;
+    }
+    if (!IsPlayerBody() && ChkFunctionType(kNpcFuncBoss)) map->OnBossDead(this);
     SNpc* killer = GetKillerNpc();
     if (killer != nullptr) {
         killer->GetStatusList().OnDeathOut(m_Index);
         SNpc* master = killer->IsCreature() ? killer->GetOwner() : nullptr;
         if (master != nullptr && master->IsPlayerBody()) master->GetStatusList().OnDeathOut(m_Index);
         SNpc* killerBody = killer->IsPlayerBody() ? killer : master;
-        if (killerBody != nullptr && killerBody->IsPlayerBody())
+        SWorldStatisticMgr* stats = SGetWorldStatistic();
+        if (killerBody != nullptr && killerBody->IsPlayerBody()) {
             AddOwnStatus(killerBody, PlayerCfgInt("player_killnpc_buffid"));
-        // The kill counts in the killer's instance state and the death in the dead player's.
-        if (SPlayer* player = killerBody != nullptr ? killerBody->GetPlayer() : nullptr)
-            player->GetInstanceAgent().OnKilling(this);
-        if (SPlayer* dead = IsPlayerBody() ? GetPlayer() : nullptr) dead->GetInstanceAgent().OnKilled(killer);
+            // The kill counts in the killer's instance state and the death in the dead player's.
+            if (SPlayer* player = killerBody->GetPlayer()) player->GetInstanceAgent().OnKilling(this);
+            if (stats != nullptr) stats->CommonNpcDeathChg(m_TemplateId);
+        }
+        if (dead != nullptr) {
+            dead->GetInstanceAgent().OnKilled(killer);
+            if (stats != nullptr && !killer->IsGamerType()) stats->CommonPVEDeath(m_Profession, m_Level);
+            if (stats != nullptr && killer->IsPlayerBody())
+                stats->CommonPVPDeath(m_Profession, killer->GetProfession(), m_Level);
+        }
     }
     AddDeathStatus();
     m_StatusList.OnDeathIn(m_KillerIdx);
     m_DeathPunisher.DoPulish();
     if (!IsGamerType()) CallNpcEnv("DefDeathFunc", this, killer, true);
     if (m_AI.GetAIType() != 0) m_AI.OnDeath(GetKillerNpc());
+    DismissCreature();
+    DissmissAllFollower();
+    if ((GetCollideAuto() & kCollideAutoRaised) != 0) RmvBarrier();
 }
 
 bool SNpc::NeedDeathGhost() const {
-    return m_Type == npc_type_player && (m_ServerFlags & kNpcSvrFlagGhostDeath) != 0;
+    if (m_Type != npc_type_player) return false;
+    if ((m_ServerFlags & kNpcSvrFlagGhostDeath) != 0) return true;
+    const SMap* map = GetMap();
+    SPlayer* player = GetPlayer();
+    return map != nullptr && map->GetMapType() == kGhostMapType && player != nullptr &&
+           player->GetTeamAgent().GetMapTeamMembCnt() > 1;
 }
 
 void SNpc::TriggerGhost() {
@@ -109,7 +140,10 @@ void SNpc::TriggerGhost() {
 }
 
 void SNpc::OnDeathComplete() {
-    if (m_Type == npc_type_player) return;
+    if (m_Type == npc_type_player) {
+        if (SPlayer* player = GetPlayer()) player->OnDeathComplete();
+        return;
+    }
     m_StatusList.DirectRmvAll();
     if (m_Unary[npc_unary_spawnid] != -1) {
         m_Unary[npc_unary_stateflag] &= ~kNpcStateFight;

@@ -6,6 +6,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
+#include "item/zor_itemtemplateid.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
@@ -306,6 +307,28 @@ void SNpc::SetDropObjPosRange(int32_t front, int32_t angle, int32_t r) {
 
 bool SNpc::FindDropablePos(SLogicVectorBase& out, int32_t r) {
     return m_DeathPunisher.FindPlaceToPlaceObj(out, nullptr, r);
+}
+
+void SNpc::ThrowItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t count,
+                     SPlayer* player, int32_t extra) {
+    m_DeathPunisher.NpcDrop(SItemTemplateId{genre, detail, particular, level}, count, player, extra);
+}
+
+void SNpc::ThrowItemStr(const char* text, int32_t count, SPlayer* player, int32_t extra) {
+    SItemTemplateId id;
+    if (text != nullptr && SItemTemplateScanId(text, id) != 0)
+        m_DeathPunisher.NpcDrop(id, count, player, extra);
+}
+
+void SNpc::ThrowStatus(uint32_t status, uint32_t objTemplate, int32_t a, SPlayer* player, int32_t b) {
+    m_DeathPunisher.NpcDropStatus(status, objTemplate, a, player, b);
+}
+
+void SNpc::TaskDropItem(uint32_t taskId, int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                        int32_t countMin, int32_t countMax, int32_t percent, SPlayer* player, uint32_t direct,
+                        uint32_t taskBound) {
+    m_DeathPunisher.TaskPulish(taskId, genre, detail, particular, level, countMin, countMax, percent, player,
+                               direct, taskBound);
 }
 
 bool SNpc::IsTeammate(const SNpc* npc) const {

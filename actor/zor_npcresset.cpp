@@ -8,6 +8,7 @@
 #include "config/zor_cfgfile.h"
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
+#include "npc/zor_npcanicfgset.h"
 #include "runtime/zor_tabfile.h"
 
 SNpcResSetCreator g_NpcRepresetSetCreator;
@@ -62,8 +63,9 @@ bool SFigureResSet::Load(SFigureDescSet& desc) {
     IPakfileMgr* paks = SGetGlobalPakfileMgr();
     SCfgHold ani("Anicfgs");
     SCfgHold figures("NpcFigure");
+    const auto* aniSet = dynamic_cast<const SNpcAniCfgSet*>(ani.Get());
     const auto* figureSet = dynamic_cast<const SNpcFigureSet*>(figures.Get());
-    if (paks == nullptr || ani.Get() == nullptr || figureSet == nullptr) return false;
+    if (paks == nullptr || aniSet == nullptr || figureSet == nullptr) return false;
     STabCtrl table;
     if (!LoadTab(kFigurePath, table)) return false;
     m_Figures.clear();
@@ -83,9 +85,9 @@ bool SFigureResSet::Load(SFigureDescSet& desc) {
             for (int r = kFirstDataRow; r <= part.GetHeight(); ++r) {
                 SFigureResRecord rec{};
                 CopyCell(part, r, "figure_resname", rec.resName, sizeof(rec.resName));
-                // "figure_afact" names an animation group of the motion data's group set,
-                // which resolves no name: every record carries none.
-                rec.aniGroup = -1;
+                char group[128];
+                CopyCell(part, r, "figure_afact", group, sizeof(group));
+                rec.aniGroup = aniSet->GetGroupSet().AniGroup2Id(group);
                 rec.figureId = 0;
                 CopyCell(part, r, "figure_desc", rec.desc, sizeof(rec.desc));
                 parts[size_t(p)].push_back(rec);

@@ -29,6 +29,9 @@ enum SNpcRelation : int32_t {
 
 class SNpcSet : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     static constexpr uint8_t kDbResultId = 2;
     static constexpr uint8_t kDbSave = 0;
     static constexpr uint8_t kDbLoad = 1;

@@ -30,7 +30,6 @@ void SNpcStatusList::Init(int owner) {
     m_Cursor = m_Statuses.end();
     for (uint32_t& c : m_Counters) c = 0;
     m_LastSaveMark = uint32_t(SGetTime());
-    m_SaveDirty = false;
 }
 
 void SNpcStatusList::Unit() {
@@ -487,7 +486,7 @@ void SNpcStatusList::Active1FPS(uint32_t unixNow) {
 }
 
 void SNpcStatusList::SetDirtyFlag() {
-    if (OwnPlayer() != nullptr) m_SaveDirty = true;
+    if (SPlayer* player = OwnPlayer()) player->GetDBMgr().SetDirtyFlag(kDBStatus, 1);
 }
 
 // ---- client messages

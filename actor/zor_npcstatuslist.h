@@ -109,10 +109,8 @@ public:
     // statuses dirty at least every 121 seconds.
     void Active1FPS();
     void Active1FPS(uint32_t unixNow);
-    // Marks a player body's saved statuses for the persistence facet.
+    // Marks a player body's saved statuses (part 5) dirty in its player's persistence facet.
     void SetDirtyFlag();
-    bool IsSaveDirty() const { return m_SaveDirty; }
-    void ClearSaveDirty() { m_SaveDirty = false; }
 
     // ---- client messages
     // Message 99 for the player of pool index viewer about the owner (at most 50 records).
@@ -150,5 +148,4 @@ private:
     Iterator m_Cursor = m_Statuses.end();
     uint32_t m_Counters[kStatusCounterNum] = {};
     uint32_t m_LastSaveMark = 0;
-    bool m_SaveDirty = false;  // read and cleared by the player's persistence
 };

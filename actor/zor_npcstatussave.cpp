@@ -100,7 +100,7 @@ bool SNpcStatusList::Save(unsigned char* context, unsigned int contextLen) {
     int length = sizeof(buf);
     SaveToBuff(buf, length);
     return SDBSetRoleData(player->GetRoleName(), kSaveName, SBinary{buf, uint32_t(length)}, context,
-                          contextLen, -1) != 0;
+                          contextLen, player->GetDataSvr()) != 0;
 }
 
 bool SNpcStatusList::Load(unsigned char* context, unsigned int contextLen) {
@@ -108,7 +108,7 @@ bool SNpcStatusList::Load(unsigned char* context, unsigned int contextLen) {
     if (player == nullptr) return false;
     char name[16];
     snprintf(name, sizeof(name), "%s", kSaveName);
-    return SDBGetRoleData(player->GetRoleName(), name, context, contextLen, -1) != 0;
+    return SDBGetRoleData(player->GetRoleName(), name, context, contextLen, player->GetDataSvr()) != 0;
 }
 
 bool SNpcStatusList::OnLoadRet(IProcResult* result) {

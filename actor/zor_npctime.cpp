@@ -35,7 +35,11 @@ void SNpc::TimeTrigger3FPS() {
 
 void SNpc::ChkDlyEvents() {
     if (m_Moved == 0) return;
-    if (m_Type == npc_type_player && GetPlayer() == nullptr) return;
+    if (m_Type == npc_type_player) {
+        SPlayer* player = GetPlayer();
+        if (player == nullptr) return;
+        player->OnMove();
+    }
     m_StatusList.OnMoved();
     m_Moved = 0;
 }

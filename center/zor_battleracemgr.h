@@ -12,6 +12,9 @@
 
 class SBattleRaceMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     // Center messages: byte 0 the module id, byte 1 the sub id, bytes 2..5 the player id.
     static constexpr int32_t kCenterHead = 6;
     static constexpr uint8_t kSubSrhBattleRank = 0;

@@ -9,6 +9,9 @@
 
 class SCenterGlobalTaskMgr : public ICenterLogicModule, public SGlobalTaskValues {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SCenterGlobalTaskMgr() override;
 
     bool Init() override;

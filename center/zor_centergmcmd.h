@@ -10,6 +10,9 @@
 
 class SCenterGMCmd : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SCenterGMCmd() override;
 
     bool Init() override;

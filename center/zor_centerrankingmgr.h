@@ -12,6 +12,9 @@ struct _ZOR_PaymentRoleRankData;
 
 class SCenterRankingMgr : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     // The answer to the player's world: module 12, kind 4, at most kMaxCostRank entries.
     static constexpr uint32_t kCostRankMsgLen = 156;
     static constexpr uint32_t kMaxCostRank = 5;

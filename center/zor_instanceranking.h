@@ -6,6 +6,9 @@
 
 class SInstanceRanking : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SInstanceRanking() override;
 };
 

@@ -8,6 +8,7 @@
 #include "config/zor_minifile.h"
 #include "config/zor_pakfilemgr.h"
 #include "config/zor_pakpath.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_dir.h"
 #include "runtime/zor_file.h"
 #include "runtime/zor_lzma.h"
@@ -82,7 +83,7 @@ const SPakDownloadEvent* SPakDownloader::PopEvent() {
     uint32_t len = 0;
     const uint8_t* body = m_Events.RecvPak(&len);
     if (!body || len != sizeof(SPakDownloadEvent)) return nullptr;
-    std::memcpy(&m_Popped, body, sizeof(m_Popped));  // the ring gives no alignment
+    SByteReader(body, len).Raw(m_Popped);  // the ring gives no alignment
     return &m_Popped;
 }
 

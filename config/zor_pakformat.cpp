@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
+
 namespace {
 
 constexpr uint32_t kTableWords = 1280;
@@ -166,10 +168,8 @@ void SPakUnscrambleSectors(void* data, size_t bytes, uint32_t sectorSize, uint32
 void SPakScrambleSymmetric(void* data, size_t bytes) {
     size_t words = bytes / 4;
     if (words & 1) {
-        uint32_t w;
-        std::memcpy(&w, data, 4);
-        w ^= kSymmetricConstant;
-        std::memcpy(data, &w, 4);
+        const uint32_t w = SByteReader(data, bytes).At<uint32_t>(0);
+        SByteWriter(data, bytes).PutAt<uint32_t>(0, w ^ kSymmetricConstant);
     }
 }
 

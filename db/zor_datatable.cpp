@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
+
 namespace {
 
 constexpr uint32_t kRowsAt = 0;
@@ -58,15 +60,11 @@ bool SDataTable::FromBytes(unsigned char* bytes, uint32_t length) {
 
 uint32_t SDataTable::Field(uint32_t offset) const {
     if (m_record == nullptr || m_capacity < kDataTableHeader) return 0;
-    uint32_t v;
-    std::memcpy(&v, m_record + offset, sizeof v);
-    return v;
+    return SByteReader(m_record, m_capacity).At<uint32_t>(offset);
 }
 
 bool SDataTable::SetField(uint32_t offset, uint32_t value) {
-    if (m_record == nullptr) return false;
-    std::memcpy(m_record + offset, &value, sizeof value);
-    return true;
+    return m_record != nullptr && SByteWriter(m_record, m_capacity).PutAt(offset, value).Ok();
 }
 
 const unsigned char* SDataTable::GetParam(uint32_t& length) {
@@ -83,10 +81,10 @@ unsigned char* SDataTable::GetRawData(uint32_t row, uint32_t col, uint32_t& leng
     if (row >= rows || col >= cols) return nullptr;
     uint64_t entry = kDataTableHeader + (uint64_t{row} * cols + col) * 8;
     if (entry + 8 > m_capacity) return nullptr;
-    uint32_t offset, size;
-    std::memcpy(&offset, m_record + entry, 4);
-    std::memcpy(&size, m_record + entry + 4, 4);
-    if (size == 0 || uint64_t{offset} + size > m_capacity) return nullptr;
+    SByteReader in(m_record, m_capacity);
+    in.Seek(size_t(entry));
+    const uint32_t offset = in.U32(), size = in.U32();
+    if (!in.Ok() || size == 0 || uint64_t{offset} + size > m_capacity) return nullptr;
     length = size;
     return m_record + offset;
 }
@@ -218,9 +216,8 @@ bool SDataTable::AppendData(uint32_t row, uint32_t col, const void* bytes, uint3
         return false;
     }
     uint64_t entry = kDataTableHeader + (uint64_t{row} * cols + col) * 8;
-    std::memcpy(m_record + entry, &m_used, 4);
-    std::memcpy(m_record + entry + 4, &length, 4);
-    if (length != 0) std::memcpy(m_record + m_used, bytes, length);
+    SByteWriter out(m_record, m_capacity);
+    out.Seek(size_t(entry)).U32(m_used).U32(length).Seek(m_used).Bytes(bytes, length);
     m_used += length;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 
 namespace {
@@ -15,16 +16,6 @@ namespace {
 constexpr uint32_t kTextReserve = 128;  // bytes behind the text limit, never written
 constexpr uint32_t kPingIntervalMs = 20000;
 constexpr uint32_t kBlockSlack = 32;
-
-uint32_t ReadU32(const unsigned char* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-void WriteU32(unsigned char* p, uint32_t v) {
-    std::memcpy(p, &v, sizeof v);
-}
 
 std::atomic<SDBLinkLog> g_LinkLog{nullptr};
 
@@ -102,7 +93,7 @@ bool SProcedure::CallProcedure() {
     if (!IsBegun()) return false;
     const unsigned char* record = reinterpret_cast<const unsigned char*>(m_text);
     // Only a call closed by End carries its text length in the header.
-    if (ReadU32(record + 4) != m_textLength - kCallHeader) return false;
+    if (SByteReader(record, kCallHeader).At<uint32_t>(4) != m_textLength - kCallHeader) return false;
     return m_requests.SendPak(record, m_textLength);
 }
 
@@ -155,10 +146,7 @@ void SProcedure::End(unsigned char* context, uint32_t length) {
     if (!IsBegun() || !Write(");SELECT @result")) return;
     if (context == nullptr) length = 0;
     if (length > kDBContextMax) length = kDBContextMax;
-    unsigned char* record = reinterpret_cast<unsigned char*>(m_text);
-    if (length != 0) std::memcpy(record + 8, context, length);
-    WriteU32(record, length);
-    WriteU32(record + 4, m_textLength - kCallHeader);
+    SByteWriter(m_text, kCallHeader).U32(length).U32(m_textLength - kCallHeader).Bytes(context, length);
 }
 
 bool SProcedure::PushFormatted(const char* format, ...) {
@@ -257,9 +245,10 @@ void SProcedure::ProcessQuery() {
         }
         if (length < kCallHeader) continue;
         table.Init(buffer.get(), m_recordSize);
-        uint32_t contextLength = ReadU32(call);
-        table.SetArg(call + 8, contextLength < kDBContextMax ? contextLength : kDBContextMax);
-        uint32_t textLength = ReadU32(call + 4);
+        SByteReader head(call, kCallHeader);
+        const uint32_t contextLength = head.U32();
+        uint32_t textLength = head.U32();
+        table.SetArg(head.Cur(), contextLength < kDBContextMax ? contextLength : kDBContextMax);
         if (textLength > length - kCallHeader) textLength = length - kCallHeader;
         if (m_connection.IsConnected()) {
             m_connection.ExeSQL(reinterpret_cast<const char*>(call + kCallHeader), textLength, table);

@@ -22,6 +22,7 @@
 #include "fuzz/zor_fuzzdbginput.h"
 #include "fuzz/zor_fuzzgameinput.h"
 #include "fuzz/zor_fuzzlogininput.h"
+#include "fuzz/zor_fuzznavvoxel.h"
 #include "fuzz/zor_fuzzpayment.h"
 #include "fuzz/zor_fuzzserver.h"
 #include "fuzz/zor_fuzzworld.h"
@@ -29,6 +30,7 @@
 #include "item/zor_itemtranshelper.h"
 #include "login/tests/zor_rolerow.h"
 #include "login/zor_payframe.h"
+#include "login/zor_payproto.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
@@ -458,6 +460,30 @@ void CrossSeeds() {
     Put("crosssvr", "offline", offline, SPackCrossExchgOffline("account", 3, offline));
 }
 
+// Scenes for the voxel stages with the default build parameters in the target's byte form
+// (cell size 0.2, cell height 0.1, agent 1.8 high, 0.5 wide, climbing 0.3, slope 45
+// degrees, tiles of 32 cells): a floor, a floor with a ramp and a box, two floors, and
+// the same floor with 7 vertices per polygon, which makes no tile.
+void NavVoxelSeeds() {
+    const Bytes defaults = {2, 1, 51, 32, 19, 127, 3, 24, 8, 4, 12, 42, 192, 64, 0};
+    navbuildtest::SScene floor;
+    floor.AddFloor(0, 12, 0, 12, 0);
+    Put("navvoxel", "floor", zorfuzz::SVoxelFuzzInput::Encode(defaults, floor));
+    navbuildtest::SScene ramp = floor;
+    ramp.AddSlope(12, 16, 0, 12, 0, 2.25f);
+    ramp.AddFloor(16, 24, 0, 12, 2.25f);
+    ramp.AddBox(4, 6, 4, 6, 0, 1);
+    Put("navvoxel", "ramp-box", zorfuzz::SVoxelFuzzInput::Encode(defaults, ramp));
+    navbuildtest::SScene floors = floor;
+    floors.AddFloor(3, 9, 3, 9, 3);
+    Bytes monotone = defaults;
+    monotone[14] = 1;
+    Put("navvoxel", "two-floors-monotone", zorfuzz::SVoxelFuzzInput::Encode(monotone, floors));
+    Bytes seven = defaults;
+    seven[6] = 4;
+    Put("navvoxel", "seven-per-polygon", zorfuzz::SVoxelFuzzInput::Encode(seven, floor));
+}
+
 // The records of the game targets, from the test client's packet writers (the families it
 // has no writer for, 3, 4, 8, 11, 14, 15, 16 and 22, as their layouts give them).
 using zorfuzz::SBytes;
@@ -702,7 +728,7 @@ void PaySeeds() {
         return std::string(reinterpret_cast<const char*>(p), pak.Size());
     };
     for (const auto& [command, seq] : zorfuzz::SentFrames(links.request)) {
-        SPayPacket pak(kPayMaxPacket / 4, command + SPlatformPayment::kAnswer, seq, zorfuzz::kPayGameId,
+        SPayPacket pak(kPayMaxPacket / 4, PayAnswerOf(command), seq, zorfuzz::kPayGameId,
                        zorfuzz::kPayGateId);
         pak.Put32(20, 1);  // accepted
         pak.Put32(24, 2);  // an account id; two activities
@@ -718,20 +744,20 @@ void PaySeeds() {
         Put("payframe", name, std::string(reinterpret_cast<const char*>(&split), 2) + request + recharge);
     };
     put("answers", answers, "");
-    SPayPacket keep(24, SPlatformPayment::kCmdKeepAlive, 0xFFFFFFFFu, zorfuzz::kPayGameId,
+    SPayPacket keep(24, kPayCmdKeepAlive, 0xFFFFFFFFu, zorfuzz::kPayGameId,
                     zorfuzz::kPayGateId);
-    SPayPacket bind(32, SPlatformPayment::kCmdBind, 5, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
-    SPayPacket charge(48, SPlatformPayment::kNoticeRecharge, 6, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    SPayPacket bind(32, kPayCmdBind, 5, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    SPayPacket charge(48, kPayNoticeRecharge, 6, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
     charge.Put64(20, 900001);
     charge.Put32(28, 77);
     charge.Put16(36, 5);
     charge.Put16(38, 3);
     charge.Put32(40, 100);
-    SPayPacket audit(52, SPlatformPayment::kNoticeAudit, 7, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    SPayPacket audit(52, kPayNoticeAudit, 7, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
     audit.Put32(20, 1);
     audit.Put64(32, 0);
     audit.Put64(40, 18446744073709551615ull);
-    SPayPacket account(120, SPlatformPayment::kNoticeAccount, 8, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    SPayPacket account(120, kPayNoticeAccount, 8, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
     account.Put32(20, 77);
     account.PutText(24, "fuzzer", 32);
     account.PutText(56, "notice text", 60);
@@ -825,6 +851,7 @@ int main(int argc, char** argv) {
     BridgeSeeds();
     CrossSeeds();
     MotionSeeds();
+    NavVoxelSeeds();
     BodySeeds();
     ItemSeeds();
     ScriptSeeds(sample);

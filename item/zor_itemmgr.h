@@ -33,6 +33,9 @@ constexpr uint8_t kItemDbRetId = 11;
 
 class SItemMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     SItemMgr();
     ~SItemMgr() override;
 

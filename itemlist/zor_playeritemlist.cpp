@@ -8,8 +8,10 @@
 #include "db/log/zor_worldstatisticmgr.h"
 #include "db/zor_dbprocs.h"
 #include "item/zor_item.h"
+#include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
+#include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_rolerecord.h"
@@ -31,6 +33,13 @@ constexpr int32_t kPlayerBoxInitSize = 17;
 constexpr int32_t kPlayerStoreInitSize = 18;
 constexpr int32_t kPlayerItemBankOn = 51;
 constexpr int32_t kBodyItemRemovedEvent = 14;
+// Kinds of the world's item statistics: every gain, gains on a map, and the equipment of the
+// unnamed gain type 8; and the cost reasons that count as no cost.
+constexpr int kStatGainSource = 0;
+constexpr int kStatMapGainSource = 1;
+constexpr int kStatGain8Source = 2;
+constexpr int32_t kGainType8 = 8;
+constexpr int32_t kUncountedCosts[] = {5, 7, 8, 12};
 constexpr uint32_t kSolveTaskVal = 1;
 constexpr uint32_t kSolveTaskBit = 21;
 constexpr uint32_t kSolveLife = 604800;
@@ -521,6 +530,7 @@ bool SPlayerItemList::DoAdd(int32_t index, const SItemPos& place, int32_t gainTy
                 item->GetItemCount() >
             item->GetRestrictCount())
         return false;
+    StatisticGain(item, gainType);
     int32_t held = index;
     bool merged = false;
     switch (place.pos) {
@@ -706,6 +716,12 @@ bool SPlayerItemList::DoRemove(SItemIndex::iterator entry, int32_t count) {
         if (SNpc* body = player->GetNpc())
             body->GetStatusList().OnCommonEvent(kBodyItemRemovedEvent, int32_t(item->GetID()), 0);
     }
+    // An equip-restore item taken off puts back the equipment it displaced.
+    if (place.pos == pos_equip && item->NeedEquipRestore() && m_DisplacedEquip != 0) {
+        const auto displaced = m_Items.find(m_DisplacedEquip);
+        m_DisplacedEquip = 0;
+        if (displaced != m_Items.end()) Equip(displaced->second.pos, place.x);
+    }
     KeepStatus(*item, false);
     return true;
 }
@@ -718,20 +734,72 @@ bool SPlayerItemList::RemoveCount(uint32_t id, int32_t count, int32_t costReason
     SItem* item = SGetLiveItem(entry->second.index);
     if (item == nullptr || !MarkRmvItem(item)) return false;
     const bool partial = count < item->GetItemCount();
+    const bool offered = IsOfferedInTrade(entry->second.pos);
     if (!DoRemove(entry, count)) return false;
+    StatisticCost(item, costReason, count);
     if (partial) return true;
     item->OnDestroy(m_PlayerIndex, destroyReason, destroyValue, nullptr);
     SItemMgr::DestoryItem(item->GetPoolIndex());
     SendRemoveItem(id, costReason);
+    if (offered) EndOwnerTrade();
     return true;
 }
 
 bool SPlayerItemList::Remove(uint32_t id, int32_t costReason) {
     const auto entry = m_Items.find(id);
-    if (entry == m_Items.end() || !MarkRmvItem(SGetLiveItem(entry->second.index))) return false;
+    SItem* item = entry != m_Items.end() ? SGetLiveItem(entry->second.index) : nullptr;
+    if (item == nullptr || !MarkRmvItem(item)) return false;
+    const bool offered = IsOfferedInTrade(entry->second.pos);
     if (!DoRemove(entry, 0)) return false;
+    StatisticCost(item, costReason, item->GetItemCount());
     SendRemoveItem(id, costReason);
+    if (offered) EndOwnerTrade();
     return true;
+}
+
+bool SPlayerItemList::IsOfferedInTrade(const SItemPos& place) const {
+    SPlayer* player = GetBelongPlayer();
+    return place.pos == pos_room_trade && player != nullptr && player->GetTrade().GetState() != 0;
+}
+
+void SPlayerItemList::EndOwnerTrade() {
+    if (SPlayer* player = GetBelongPlayer()) player->GetTrade().Cancel(1);
+}
+
+void SPlayerItemList::StatisticGain(const SItem* item, int32_t gainType) const {
+    const SPlayer* player = GetBelongPlayer();
+    const SMap* map = player != nullptr ? player->GetMap() : nullptr;
+    SWorldStatisticMgr* stats = SGetWorldStatistic();
+    if (item == nullptr || map == nullptr || stats == nullptr || gainType == item_gain_type_init ||
+        gainType == item_gain_type_trade || gainType == item_gain_type_mail ||
+        gainType == item_gain_type_usersale)
+        return;
+    const bool onMap = gainType == item_gain_type_inst || gainType == item_gain_type_pickup;
+    const int32_t count = item->GetItemCount();
+    if (item->GetGenre() == item_equip) {
+        stats->CommonItemColorChg(item->GetColor(), count, kStatGainSource);
+        if (onMap)
+            stats->CommonMapColorChg(map->GetLogTemplateId(), map->GetInstanceLv(), item->GetColor(), count,
+                                     gainType == item_gain_type_inst ? 1 : 0);
+        if (gainType == kGainType8) stats->CommonItemColorChg(item->GetColor(), count, kStatGain8Source);
+        return;
+    }
+    if (item->GetGenre() == item_task || item->GetLogLevel() < SItemCfgInt(kItemCommonVar, kItemLogLvMinKey))
+        return;
+    stats->CommonItemChg(item->GetTemplateId(), count, kStatGainSource);
+    if (onMap) {
+        stats->CommonItemChg(item->GetTemplateId(), count, kStatMapGainSource);
+        stats->CommonMapItemChg(map->GetLogTemplateId(), map->GetInstanceLv(), item->GetTemplateId(), count);
+    }
+}
+
+void SPlayerItemList::StatisticCost(const SItem* item, int32_t costReason, int32_t count) const {
+    SWorldStatisticMgr* stats = SGetWorldStatistic();
+    if (item == nullptr || stats == nullptr) return;
+    for (int32_t free : kUncountedCosts)
+        if (costReason == free) return;
+    if (item->GetLogLevel() < SItemCfgInt(kItemCommonVar, kItemLogLvMinKey)) return;
+    stats->CommonItemCost(item->GetTemplateId(), count);
 }
 
 template <class Find>

@@ -231,6 +231,10 @@ public:
     void ClearRoom(int32_t room);
     void ClearRoomItemOnly(int32_t room);
     void SendRemoveItem(uint32_t id, int32_t costReason);
+    // The world statistics of an item gained (by gain type) and of count items spent (by cost
+    // reason).
+    void StatisticGain(const SItem* item, int32_t gainType) const;
+    void StatisticCost(const SItem* item, int32_t costReason, int32_t count) const;
 
     // ---- money
     int32_t GetMoney(int32_t room) const;
@@ -467,6 +471,10 @@ public:
     void ReqSwitchSuit(int32_t /*suit*/) {}
 
 private:
+    // Whether a place is the trade offer while the owner's trade runs, and the owner's trade
+    // ended (reason 1) when such an item left.
+    bool IsOfferedInTrade(const SItemPos& place) const;
+    void EndOwnerTrade();
     using SRoomFinder = bool (SInventory::*)(int32_t, int32_t, int32_t, int32_t, int32_t*,
                                              SInventoryPos*) const;
     using SRoomCounter = int32_t (SInventory::*)(int32_t, int32_t, int32_t, int32_t) const;

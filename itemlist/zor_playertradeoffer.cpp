@@ -96,10 +96,9 @@ bool SPlayerItemList::ExchangeRmv(uint32_t id) {
     const auto entry = m_Items.find(id);
     if (entry == m_Items.end()) return false;
     SItem* item = SGetLiveItem(entry->second.index);
-    const bool offered = entry->second.pos.pos == pos_room_trade;
+    const bool offered = IsOfferedInTrade(entry->second.pos);
     if (item == nullptr || !DoRemove(entry, 0)) return false;
-    if (SPlayer* owner = GetBelongPlayer(); owner != nullptr && offered && owner->GetTrade().GetState() != 0)
-        owner->GetTrade().Cancel(1);
+    if (offered) EndOwnerTrade();
     item->OnDestroy(m_PlayerIndex, kDestroyMerged, 0, nullptr);
     return true;
 }

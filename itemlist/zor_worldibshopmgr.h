@@ -6,5 +6,8 @@
 
 class SWorldIBShopMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SWorldIBShopMgr() override;
 };

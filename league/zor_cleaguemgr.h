@@ -7,6 +7,9 @@
 
 class SCLeagueMgr : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SCLeagueMgr() override;
 
     // The live league of that UUID text, or null.

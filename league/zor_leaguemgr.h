@@ -8,6 +8,9 @@
 
 class SLeagueMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SLeagueMgr() override;
     SLeagueMapArranger& GetMapArranger() { return m_MapArranger; }
 

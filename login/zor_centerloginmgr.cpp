@@ -16,6 +16,7 @@
 #include "login/zor_cplayersession.h"
 #include "login/zor_loginsettings.h"
 #include "login/zor_payment_platform.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_charset.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_time.h"
@@ -53,16 +54,6 @@ void Active1FPSInvoker(void* self) {
 
 std::string SignedKey(const char* account, uint32_t signTime) {
     return std::to_string(signTime) + ":" + account;
-}
-
-void PutU32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-
-uint32_t GetU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
 }
 
 void LogLine(int32_t event, int32_t level, uint32_t flags, const char* format, ...)
@@ -403,12 +394,15 @@ int32_t SCenterLoginMgr::UserChargeNotify(uint32_t accountId, uint64_t detailId,
                 static_cast<int32_t>(accountId), static_cast<uint32_t>(detailId),
                 static_cast<int32_t>(amount), static_cast<int32_t>(gameId));
     }
-    uint8_t ctx[24] = {1, kSubCharge};
-    PutU32(ctx + 2, accountId);
-    std::memcpy(ctx + 6, &detailId, 8);
-    PutU32(ctx + 14, gameId);
-    std::memcpy(ctx + 18, &value16, 2);
-    PutU32(ctx + 20, seq);
+    uint8_t ctx[24];
+    SByteWriter(ctx, sizeof ctx)
+        .U8(1)
+        .U8(kSubCharge)
+        .U32(accountId)
+        .U64(detailId)
+        .U32(gameId)
+        .U16(value16)
+        .U32(seq);
     return SDBCharge(detailId, accountId, static_cast<int32_t>(amount), static_cast<int32_t>(gameId), ctx,
                      sizeof ctx, -1);
 }
@@ -421,13 +415,13 @@ void SCenterLoginMgr::ProcessDBCharge(IProcResult* result) {
         LogLine(16, 3, 1, "Payment ProcessDBCharge failed, ExcCode:%d\n", result->GetExeCode());
         return;
     }
-    const uint32_t accountId = GetU32(ctx + 2);
-    uint64_t detailId;
-    std::memcpy(&detailId, ctx + 6, 8);
-    const uint32_t gameId = GetU32(ctx + 14);
-    uint16_t kind;
-    std::memcpy(&kind, ctx + 18, 2);
-    const uint32_t seq = GetU32(ctx + 20);
+    SByteReader in(ctx, len);
+    in.Skip(2);
+    const uint32_t accountId = in.U32();
+    const uint64_t detailId = in.U64();
+    const uint32_t gameId = in.U32();
+    const uint16_t kind = in.U16();
+    const uint32_t seq = in.U32();
     int32_t code = 0;
     uint32_t balance = 0;
     switch (result->GetRetCode()) {
@@ -465,10 +459,8 @@ void SCenterLoginMgr::ProcessDBCharge(IProcResult* result) {
 int32_t SCenterLoginMgr::UserChargeAuditNotify(uint32_t first, uint32_t a2, uint64_t from, uint64_t to,
                                                uint32_t gameId, uint32_t seq) {
     (void)a2;
-    uint8_t ctx[14] = {1, kSubAudit};
-    PutU32(ctx + 2, first);
-    PutU32(ctx + 6, gameId);
-    PutU32(ctx + 10, seq);
+    uint8_t ctx[14];
+    SByteWriter(ctx, sizeof ctx).U8(1).U8(kSubAudit).U32(first).U32(gameId).U32(seq);
     return SDBQueryChargeRecord(first, from, to, ctx, sizeof ctx, -1);
 }
 
@@ -485,16 +477,17 @@ void SCenterLoginMgr::ProcessDBAudiQuery(IProcResult* result) {
         result->GetData(r, 1, value);
         records[count] = {detail, static_cast<uint32_t>(value)};
     }
-    m_Payment->UserChargeAuditResult(1, GetU32(ctx + 2), GetU32(ctx + 6), count, records, GetU32(ctx + 10));
+    SByteReader in(ctx, len);
+    in.Skip(2);
+    const uint32_t first = in.U32(), gameId = in.U32(), seq = in.U32();
+    m_Payment->UserChargeAuditResult(1, first, gameId, count, records, seq);
 }
 
 int32_t SCenterLoginMgr::CreateOrUpdateUserNotify(uint32_t accountId, uint32_t gameId, const char* account,
                                                   const char* text, uint32_t seq) {
     (void)text;
-    uint8_t ctx[14] = {1, kSubAccountNotice};
-    PutU32(ctx + 2, accountId);
-    PutU32(ctx + 6, gameId);
-    PutU32(ctx + 10, seq);
+    uint8_t ctx[14];
+    SByteWriter(ctx, sizeof ctx).U8(1).U8(kSubAccountNotice).U32(accountId).U32(gameId).U32(seq);
     return SDBCreateOrUpdateAccount(accountId, account, gameId, "", ctx, sizeof ctx, -1);
 }
 
@@ -502,8 +495,10 @@ void SCenterLoginMgr::ProcessDBCreateUpdateRes(IProcResult* result) {
     uint32_t len = 0;
     const uint8_t* ctx = result->GetParam(len);
     if (m_Payment == nullptr || len != 14 || result->GetExeCode() != 0) return;
-    m_Payment->CreateOrUpdateUserResult(result->GetRetCode() == 1 ? 1 : 0, GetU32(ctx + 2), GetU32(ctx + 6),
-                                        GetU32(ctx + 10));
+    SByteReader in(ctx, len);
+    in.Skip(2);
+    const uint32_t accountId = in.U32(), gameId = in.U32(), seq = in.U32();
+    m_Payment->CreateOrUpdateUserResult(result->GetRetCode() == 1 ? 1 : 0, accountId, gameId, seq);
 }
 
 void SCenterLoginMgr::ProcessDBUncAckIBPay(IProcResult* result) {
@@ -664,16 +659,14 @@ int32_t SCenterLoginMgr::GetActivityListResult(uint32_t seq, const char* account
     constexpr uint32_t kMaxItems = 64;
     constexpr uint32_t kItemSize = 48;
     const uint32_t n = items == nullptr ? 0 : count < kMaxItems ? count : kMaxItems;
-    uint8_t msg[7 + kItemSize * kMaxItems] = {3, 1};
-    PutU32(msg + 2, seq);
-    msg[6] = static_cast<uint8_t>(n);
+    uint8_t msg[7 + kItemSize * kMaxItems];
+    SByteWriter out(msg, sizeof msg);
+    out.U8(3).U8(1).U32(seq).U8(static_cast<uint8_t>(n));
     for (uint32_t i = 0; i < n; ++i) {
-        uint8_t* o = msg + 7 + kItemSize * i;
-        PutU32(o, items[i].id);
-        std::memcpy(o + 4, items[i].name, 32);
-        for (uint32_t v = 0; v < 3; ++v) PutU32(o + 36 + 4 * v, items[i].values[v]);
+        out.U32(items[i].id).Bytes(items[i].name, sizeof items[i].name);
+        for (uint32_t v = 0; v < 3; ++v) out.U32(items[i].values[v]);
     }
-    player->SendMsgToPlayerWorld(msg, 7 + kItemSize * n);
+    player->SendMsgToPlayerWorld(msg, static_cast<uint32_t>(out.Pos()));
     return 1;
 }
 
@@ -735,9 +728,9 @@ void SCenterLoginMgr::ProcessDbRet(IProcResult* result) {
         default:
             break;
     }
-    uint32_t id = 0;
-    if (len >= 6) std::memcpy(&id, ctx + 2, 4);
-    SCPlayerSession* session = len >= 6 ? FindSession(id) : nullptr;
+    SByteReader in(ctx, len);
+    const uint32_t id = in.At<uint32_t>(2);
+    SCPlayerSession* session = in.Ok() ? FindSession(id) : nullptr;
     if (ctx[1] <= kSubRenameRole) {
         if (session != nullptr) session->ProcessDBRet(result);
         return;
@@ -758,11 +751,8 @@ bool SCenterLoginMgr::MakeExchgToken(char* out, uint32_t size) {
         return false;
     // The unique id's text form carries the 128 bits: time, sequence and four node bytes.
     SUUID id;
-    std::memcpy(&id.timeLow, random, 4);
-    std::memcpy(&id.timeMid, random + 4, 2);
-    std::memcpy(&id.timeHigh, random + 6, 2);
-    std::memcpy(&id.clockSeq, random + 8, 4);
-    std::memcpy(id.node, random + 12, 4);
+    SByteReader in(random, sizeof random);
+    in.Read(id.timeLow).Read(id.timeMid).Read(id.timeHigh).Read(id.clockSeq).Bytes(id.node, 4);
     id.ToString(out, size);
     return true;
 }

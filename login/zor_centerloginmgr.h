@@ -65,6 +65,9 @@ struct SExchgeKeyData {
 
 class SCenterLoginMgr : public ICenterLogicModule, public ILoginGate, public IPaymentCallBack {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     static constexpr uint32_t kMaxClientPacket = 8192;
     static constexpr uint32_t kFirstSessionId = 4294966297u;
     static constexpr uint32_t kReQueryMs = 15000;  // unacknowledged work is sent again this often

@@ -4,14 +4,19 @@
 #include <cstring>
 #include <new>
 
+#include "db/zor_dbprocs.h"
+#include "db/zor_dbservice.h"
+#include "item/zor_playertrade.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayertransport.h"
-#include "script/zor_scriptenv.h"
-#include "item/zor_playertrade.h"
+#include "login/zor_payment.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_time.h"
+#include "script/zor_scriptenv.h"
 #include "server/zor_centercomm.h"
-#include "server/zor_centershrdata.h"
 #include "server/zor_centercore.h"
+#include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
@@ -20,6 +25,14 @@
 namespace {
 
 constexpr uint32_t kTaskLevel1s = 8;
+// The online count goes to the database and the platform every 30 s; the cash-sale check
+// runs every 2 minutes, its result routed back here by context byte 1.
+constexpr uint32_t kOnlineReportMs = 29999;
+constexpr uint32_t kCashCheckMs = 119999;
+constexpr int8_t kOnlineKindServer = 1;
+constexpr int32_t kCashCheckRows = 100;
+constexpr uint8_t kDbRetCashCheck = 2;
+constexpr uint32_t kRoleNameRead = 256;
 constexpr uint32_t kRelayBuffer = 8192;
 constexpr int kPlayerTradeDefFix = 89;
 constexpr int kPlayerTradeDefP = 90;
@@ -28,28 +41,15 @@ void Log(const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
 }
 
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-int32_t ReadI32(const uint8_t* p) {
-    int32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-// The position of a SyncData or SyncPos message; the map is a signed 16-bit value.
-SWorldPos ReadPos(const uint8_t* msg, uint32_t instance) {
-    int16_t map;
-    std::memcpy(&map, msg + 6, 2);
+// The position of a SyncData or SyncPos message after the player id: the map as a signed
+// 16-bit value, x, y, z, and the instance in SyncPos only.
+SWorldPos ReadPos(SByteReader& in, bool withInstance) {
     SWorldPos pos;
-    pos.mapTemplateId = static_cast<uint32_t>(static_cast<int32_t>(map));
-    pos.instanceId = instance;
-    pos.x = ReadI32(msg + 8);
-    pos.y = ReadI32(msg + 12);
-    pos.z = ReadI32(msg + 16);
+    pos.mapTemplateId = static_cast<uint32_t>(static_cast<int32_t>(in.I16()));
+    pos.x = in.I32();
+    pos.y = in.I32();
+    pos.z = in.I32();
+    pos.instanceId = withInstance ? in.U32() : 0;
     return pos;
 }
 
@@ -61,6 +61,7 @@ SCenterPlayerMgr::~SCenterPlayerMgr() {
 
 bool SCenterPlayerMgr::Init() {
     m_SaveStagger = 0;
+    m_PayReportTime = SGetMilliSecondes();
     m_GameRegistry.clear();
     const int32_t worlds = SGetWorldNum();
     if (worlds < 1) return false;
@@ -250,27 +251,28 @@ void SCenterPlayerMgr::OnPlayerLeaveWorld(SCPlayer* player, uint32_t world) {
 void SCenterPlayerMgr::ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32_t len) {
     (void)world;
     if (msg == nullptr || len < 6) return;
-    SCPlayer* player = FindPlayer(ReadU32(msg + 2));
+    SByteReader in(msg, static_cast<size_t>(len));
+    in.Skip(2);
+    const uint32_t playerId = in.U32();
+    SCPlayer* player = FindPlayer(playerId);
     switch (msg[1]) {
         case kWMsgSyncData:
             if (player != nullptr && len >= static_cast<int32_t>(kSyncDataLen))
-                player->SetAllWorldData(ReadPos(msg, 0));
+                player->SetAllWorldData(ReadPos(in, false));
             break;
         case kWMsgSyncPos:
             if (player != nullptr && len >= static_cast<int32_t>(kSyncPosLen)) {
-                player->SetWorldPos(ReadPos(msg, ReadU32(msg + 20)));
+                player->SetWorldPos(ReadPos(in, true));
             }
             break;
         case kWMsgTransPack: {
             if (player == nullptr || len < 7) break;
             const uint32_t relayLen = static_cast<uint32_t>(len) - 1;
             if (relayLen > kMaxRelayLen) break;
+            const uint8_t toWorld = in.U8();
             uint8_t relay[kRelayBuffer];
-            relay[0] = 3;
-            relay[1] = 0;
-            std::memcpy(relay + 2, msg + 2, 4);
-            std::memcpy(relay + 6, msg + 7, static_cast<size_t>(len) - 7);
-            if (msg[6] != 0) {
+            SByteWriter(relay, sizeof relay).U8(3).U8(0).U32(playerId).Bytes(in.Cur(), in.Left());
+            if (toWorld != 0) {
                 player->SendMsgToPlayerWorld(relay, relayLen);
             } else {
                 player->DoSendPack(relay, relayLen);
@@ -285,21 +287,51 @@ void SCenterPlayerMgr::ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32
 void SCenterPlayerMgr::ProcessDbRet(IProcResult* result) {
     uint32_t len = 0;
     const uint8_t* ctx = result->GetParam(len);
-    if (ctx == nullptr || len < 7 || ctx[1] == 2) return;
-    if (SCPlayer* player = FindPlayer(ReadU32(ctx + 3))) player->ProcessDBRet(result);
+    if (ctx == nullptr || len < 2) return;
+    if (ctx[1] == kDbRetCashCheck) {
+        OnCashCheckRet(result);
+        return;
+    }
+    if (len < 7) return;
+    if (SCPlayer* player = FindPlayer(SByteReader(ctx, len).At<uint32_t>(3))) player->ProcessDBRet(result);
+}
+
+void SCenterPlayerMgr::OnCashCheckRet(IProcResult* result) {
+    if (result->GetRetCode() == 0 || result->GetExeCode() != 0) return;
+    for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
+        char name[kRoleNameRead + 1] = {};
+        result->GetData(row, 0, name, kRoleNameRead);
+        if (SCPlayer* player = FindPlayerByName(name)) player->ReqUpateIB();
+    }
 }
 
 void SCenterPlayerMgr::TimeTrigger1FPSInvoker(void* self) {
-    static_cast<SCenterPlayerMgr*>(self)->TimeTrigger1FPS();
+    static_cast<SCenterPlayerMgr*>(self)->TimeTrigger1FPS(SGetMilliSecondes());
 }
 
-void SCenterPlayerMgr::TimeTrigger1FPS() {
+void SCenterPlayerMgr::TimeTrigger1FPS(uint32_t now) {
     for (auto it = m_Players.begin(); it != m_Players.end();) {
         SCPlayer* player = (it++)->second;
         player->TimeTrigger1FPS();
         if (player->CanQuit()) Remove(player->GetID());
     }
+    if (now - m_PayReportTime > kOnlineReportMs) ReportOnline(now);
+    if (!SIsCurSvrDataLimit() && now - m_CashCheckTime > kCashCheckMs) {
+        uint8_t ctx[2] = {kCPlayerDbId, kDbRetCashCheck};
+        SDBCheckDiamondSale(kCashCheckRows, ctx, sizeof ctx, -1);
+        m_CashCheckTime = now;
+    }
     SaveSchedule();
+}
+
+void SCenterPlayerMgr::ReportOnline(uint32_t now) {
+    SDBUpdateUMSOnline(kOnlineKindServer, int32_t(GetCount()), uint32_t(SGetTime()), nullptr, 0, -1);
+    SCenterLoginMgr* login = SGetCenterLoginMgr();
+    IPayment* payment = login != nullptr ? login->GetPayment() : nullptr;
+    if (payment == nullptr) return;
+    if (!m_GameRegistry.empty())
+        payment->SendOnlineCount(login->GetTotalOnlineCount(), m_GameRegistry.begin()->first);
+    m_PayReportTime = now;
 }
 
 void SCenterPlayerMgr::SaveSchedule() {

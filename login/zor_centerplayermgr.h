@@ -25,6 +25,9 @@ constexpr uint32_t kSaveStepsPerPass = 20;
 
 class SCenterPlayerMgr : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SCenterPlayerMgr() override;
 
     // False without worlds or when the pool, the script global "CPlayerMgr" or the
@@ -52,6 +55,19 @@ public:
     // The scripts' exchange requests of an online player (the record's own requests).
     void ReqExchgSvr(uint32_t playerId, uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance);
     void ReqExchgBackSvr(uint32_t playerId, uint32_t back);
+    // The center scripts' operations on online players (zor_centerplayerscript.cpp): a command
+    // run by every player's world, by the world of a player of a role name or UUID text, the
+    // premium currency refreshed, a rename allowed ("SetRenameRole"), a twin-task notice to the
+    // world, and the platform's activities and item use for the player.
+    void GlobalExc(const char* command);
+    void PlayerExc(const char* name, const char* command);
+    void PlayerExcByUUID(const char* uuid, const char* command);
+    void UpdateIB(const char* name);
+    void ChgRename(const char* name);
+    void NotiTwinTask(uint32_t playerId, uint32_t a, uint32_t b, int32_t c);
+    void AcptActivity(uint32_t playerId, uint32_t activity, const char* text, int32_t n);
+    void ReqActivityLs(uint32_t playerId, uint32_t kind);
+    void PaymentUseItem(uint32_t playerId, const char* item, int32_t n);
     // View requests of a world's player for a player of any world (zor_centerplayerview.cpp):
     // handed to the world holding the viewed player; nothing when it is not online here.
     void ViewItem(uint32_t viewerId, uint32_t ownerId, uint32_t itemId);
@@ -67,10 +83,17 @@ public:
     void OnPlayerEnterWorld(SCPlayer* player, uint32_t world);
     void OnPlayerLeaveWorld(SCPlayer* player, uint32_t world);
 
-    void TimeTrigger1FPS();
+    // The one-second pass at the millisecond clock's now: the records, the online-count report,
+    // the cash-sale check and the save schedule.
+    void TimeTrigger1FPS(uint32_t now);
     static void TimeTrigger1FPSInvoker(void* self);
     // The save schedule of one pass: at most 20 cursor steps.
     void SaveSchedule();
+    // The online count to the database and, with a payment client, the platform; the time of
+    // the report is taken only when the platform was there.
+    void ReportOnline(uint32_t now);
+    // The cash-sale check's answer: each listed role that is online refreshes its premium currency.
+    void OnCashCheckRet(IProcResult* result);
 
 private:
     using Index = std::map<uint32_t, SCPlayer*>;
@@ -87,6 +110,8 @@ private:
     uint32_t m_SaveStagger = 0;
     std::map<uint32_t, uint32_t> m_GameRegistry;  // game id -> online players
     std::vector<uint32_t> m_WorldCounts;
+    uint32_t m_PayReportTime = 0;  // milliseconds of the last online-count report
+    uint32_t m_CashCheckTime = 0;  // milliseconds of the last cash-sale check
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -58,19 +58,15 @@ bool SCenterPlayerTransport::Init() {
 }
 
 void SCenterPlayerTransport::BuildLoginMsg(SCPlayer* player, const SWorldPos& pos, uint8_t* out) {
-    std::memset(out, 0, kLoginToWorldLen);
-    out[0] = kWorldTransportModule;
-    out[1] = 0;
-    const uint32_t id = player->GetID();
-    std::memcpy(out + 2, &id, 4);
-    std::snprintf(reinterpret_cast<char*>(out + 6), 50, "%s", player->GetUUID());
-    IConnection* conn = player->GetConnection();
-    SCWPlayerShrData* shr = player->GetShrData();
-    std::memcpy(out + 56, &conn, 8);
-    std::memcpy(out + 64, &shr, 8);
-    std::snprintf(reinterpret_cast<char*>(out + 72), 17, "%s", player->GetRoleName());
-    std::snprintf(reinterpret_cast<char*>(out + 89), 32, "%s", player->GetAccount().account);
-    std::memcpy(out + 121, &pos, sizeof pos);
+    SLoginTransMsg msg;
+    msg.playerId = player->GetID();
+    std::snprintf(msg.uuid, sizeof msg.uuid, "%s", player->GetUUID());
+    msg.connection = player->GetConnection();
+    msg.shr = player->GetShrData();
+    std::snprintf(msg.name, sizeof msg.name, "%s", player->GetRoleName());
+    std::snprintf(msg.account, sizeof msg.account, "%s", player->GetAccount().account);
+    msg.pos = pos;
+    msg.Write(out);
 }
 
 bool SCenterPlayerTransport::LoginToWorld(uint32_t playerId, const SWorldPos& pos) {

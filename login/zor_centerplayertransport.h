@@ -8,13 +8,13 @@
 #include <cstdint>
 
 #include "map/zor_worldpos.h"
+#include "player/zor_transportproto.h"
 #include "server/zor_logicmodule.h"
 
 class SCPlayer;
 
 // The login message, center to world.
-constexpr uint32_t kLoginToWorldLen = 141;
-constexpr uint8_t kWorldTransportModule = 4;
+constexpr uint32_t kLoginToWorldLen = kLoginMsgLength;
 
 class SCenterPlayerTransport : public ICenterLogicModule {
 public:

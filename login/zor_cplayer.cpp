@@ -6,6 +6,7 @@
 #include "db/zor_dbprocs.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayermgr.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_runnerloger.h"
@@ -17,7 +18,6 @@ namespace {
 
 constexpr uint32_t kQuitGrace = 10;
 constexpr uint32_t kBaseSaveInterval = 479;
-constexpr int32_t kRpcBuffer = 8192;
 
 void LogName(const SCPlayer* player, const char* text) {
     char line[128];
@@ -95,10 +95,7 @@ bool SCPlayer::CanQuit() const {
 }
 
 void SCPlayer::CtxOf(uint8_t* ctx, uint8_t kind, uint8_t part) const {
-    ctx[0] = kCPlayerDbId;
-    ctx[1] = kind;
-    ctx[2] = part;
-    std::memcpy(ctx + 3, &m_PlayerId, 4);
+    SByteWriter(ctx, 7).U8(kCPlayerDbId).U8(kind).U8(part).U32(m_PlayerId);
 }
 
 void SCPlayer::Load() {
@@ -129,7 +126,8 @@ void SCPlayer::OnLoadBaseRet(IProcResult* result) {
     if (result->GetRetCode() == 0 || result->GetExeCode() != 0) return;
     uint8_t record[kBaseRecordLen] = {};
     const uint32_t n = result->GetRowCount() > 0 ? result->GetData(0, 0, record, sizeof record) : 0;
-    if (n == kBaseRecordLen && record[0] > 1) std::memcpy(m_TeamUUID, record + 5, sizeof m_TeamUUID);
+    SByteReader in(record, n);
+    if (n == kBaseRecordLen && in.U8() > 1) in.Skip(4).Bytes(m_TeamUUID, sizeof m_TeamUUID);
     ModDataReady(kCPlayerReadyBase);
 }
 
@@ -149,13 +147,14 @@ bool SCPlayer::Save(uint32_t forced) {
 bool SCPlayer::SaveBase(uint32_t forced) {
     if (SIsCurSvrDataLimit()) return true;
     if ((m_DataReady & kCPlayerReadyBase) == 0) return false;
-    uint8_t record[kBaseRecordLen] = {kBaseRecordVersion};
-    const uint32_t now = SUnixTimeStamp();
-    std::memcpy(record + 1, &now, 4);
-    std::memcpy(record + 5, m_TeamUUID, sizeof m_TeamUUID);
+    uint8_t record[kBaseRecordLen] = {};
+    SByteWriter(record, sizeof record)
+        .U8(kBaseRecordVersion)
+        .U32(SUnixTimeStamp())
+        .Bytes(m_TeamUUID, sizeof m_TeamUUID);
     uint8_t ctx[8];
     CtxOf(ctx, kCPlayerDbSave, kCPlayerPartBase);
-    ctx[7] = static_cast<uint8_t>(forced != 0 ? 1 : 0);
+    SByteWriter(ctx, sizeof ctx).PutAt<uint8_t>(7, forced != 0 ? 1 : 0);
     return SDBSetRoleData(m_Name, kBaseRecordName, SBinary{record, sizeof record}, ctx, sizeof ctx,
                           m_Account.dbSelector) != 0;
 }
@@ -185,33 +184,27 @@ bool SCPlayer::CachePack(const uint8_t* msg, uint32_t len) {
         LogName(this, "TransCache overflow");
         return false;
     }
-    const uint16_t len16 = static_cast<uint16_t>(len);
-    std::memcpy(m_Cache + m_CacheLen, &len16, 2);
-    std::memcpy(m_Cache + m_CacheLen + 2, msg, len);
-    m_CacheLen += len + 2;
+    SByteWriter out(m_Cache, kTransCacheSize);
+    out.Seek(m_CacheLen).U16(static_cast<uint16_t>(len)).Bytes(msg, len);
+    m_CacheLen = static_cast<uint32_t>(out.Pos());
     return true;
 }
 
 void SCPlayer::FlushTransCache() {
-    for (uint32_t at = 0; at + 2 <= m_CacheLen;) {
-        uint16_t len;
-        std::memcpy(&len, m_Cache + at, 2);
-        if (!DoSendPack(m_Cache + at + 2, len)) {
+    SByteReader in(m_Cache, m_CacheLen);
+    while (in.Left() >= 2) {
+        const uint16_t len = in.U16();
+        const uint8_t* msg = in.Take(len);
+        if (msg == nullptr || !DoSendPack(msg, len)) {
             LogName(this, "TransCache failed Sendbuff overflow");
             break;
         }
-        at += 2u + len;
     }
     m_CacheLen = 0;
 }
 
 void SCPlayer::WorldExcScript(const char* command) {
-    uint8_t buf[kRpcBuffer];
-    const int32_t header = SC2WRPCPackHeader("PlayerSet:PlayerExc", buf, kRpcBuffer);
-    if (header < 0) return;
-    SScriptValPacker packer(buf + header, kRpcBuffer - header);
-    if (!packer.PushVal(m_PlayerId) || !packer.PushVal(command)) return;
-    SendMsgToPlayerWorld(buf, static_cast<uint32_t>(header + packer.GetPackedSize()));
+    CallPlayerWorld("PlayerSet:PlayerExc", m_PlayerId, command);
 }
 
 void SCPlayer::ExcChgSvr(uint32_t server, const char* key) {

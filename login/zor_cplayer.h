@@ -14,6 +14,8 @@
 #include "map/zor_cplayerinstance.h"
 #include "map/zor_worldpos.h"
 #include "player/zor_cwplayershrdata.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_scriptrpc.h"
 #include "social/zor_cplayerchater.h"
 
 class IConnection;
@@ -44,6 +46,9 @@ constexpr uint8_t kCPlayerDbLoad = 0;
 constexpr uint8_t kCPlayerDbSave = 1;
 constexpr uint8_t kCPlayerPartBase = 1;
 
+// Room of a script call to a player's world.
+constexpr int32_t kPlayerWorldCallRoom = 8192;
+
 class SCPlayer {
 public:
     bool Init(uint32_t playerId, IConnection* conn, const SAccountData& account, const char* uuid,
@@ -71,6 +76,17 @@ public:
     bool SendMsgToPlayerWorld(const uint8_t* msg, uint32_t len);
     bool CachePack(const uint8_t* msg, uint32_t len);
     void FlushTransCache();
+    // A script call of the player's world (held while the player is between worlds); false when
+    // it cannot be built or sent.
+    template <class... Values>
+    bool CallPlayerWorld(const char* name, Values... values) {
+        uint8_t buf[kPlayerWorldCallRoom];
+        const int32_t header = SC2WRPCPackHeader(name, buf, kPlayerWorldCallRoom);
+        if (header < 0) return false;
+        SScriptValPacker packer(buf + header, kPlayerWorldCallRoom - header);
+        if (!(packer.PushVal(values) && ...)) return false;
+        return SendMsgToPlayerWorld(buf, static_cast<uint32_t>(header + packer.GetPackedSize()));
+    }
     // "PlayerSet:PlayerExc"(player id, command) to the player's world.
     void WorldExcScript(const char* command);
     void ReqUpateIB() { WorldExcScript("Me:UpdIB()"); }

@@ -13,6 +13,7 @@
 #include "login/zor_loginsettings.h"
 #include "login/zor_payment.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_charset.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_md5.h"
@@ -55,23 +56,6 @@ uint32_t Now() {
 
 void Log(const char* text, int32_t event, int32_t level, uint32_t flags) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, level, flags);
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-void WriteU32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-
-// Copies a text of at most n - 1 characters into a field of n bytes, zero-filled.
-void PutText(uint8_t* field, uint32_t n, const char* text) {
-    std::memset(field, 0, n);
-    const size_t len = std::strlen(text);
-    std::memcpy(field, text, len < n - 1 ? len : n - 1);
 }
 
 // At most n - 1 characters of src, terminated.
@@ -210,8 +194,8 @@ void SCPlayerSession::ToShut(int32_t code) {
 }
 
 void SCPlayerSession::OnQueueChged(int32_t position) {
-    uint8_t msg[6] = {3, 2};
-    WriteU32(msg + 2, static_cast<uint32_t>(position));
+    uint8_t msg[kQueueAnsLen];
+    SByteWriter(msg, sizeof msg).U8(kLoginAnsFamily).U8(kLoginAnsQueue).I32(position);
     SendPackToClient(msg, sizeof msg);
 }
 
@@ -233,8 +217,12 @@ int32_t SCPlayerSession::SendPackToClient(const uint8_t* data, int32_t length) {
 }
 
 void SCPlayerSession::SendResultToClient(int32_t code, int32_t value) {
-    uint8_t msg[7] = {3, 1, static_cast<uint8_t>(code)};
-    WriteU32(msg + 3, static_cast<uint32_t>(value));
+    uint8_t msg[kResultAnsLen];
+    SByteWriter(msg, sizeof msg)
+        .U8(kLoginAnsFamily)
+        .U8(kLoginAnsResult)
+        .U8(static_cast<uint8_t>(code))
+        .I32(value);
     SendPackToClient(msg, sizeof msg);
 }
 
@@ -254,7 +242,7 @@ void SCPlayerSession::ChkAccValid(const char* where) {
 
 int32_t SCPlayerSession::CheckSignedLogin(const uint8_t* pak, int32_t& signedLogin) {
     const SLoginSettings& cfg = SGetLoginSettings();
-    const uint32_t t = ReadU32(pak + 390);
+    const uint32_t t = SByteReader(pak, kLoginPacketLen).At<uint32_t>(kLoginSignTimeAt);
     const int32_t diff = static_cast<int32_t>(Now() - t);
     char line[256];
     if (std::abs(static_cast<int64_t>(diff)) > cfg.joinOver) {
@@ -265,14 +253,14 @@ int32_t SCPlayerSession::CheckSignedLogin(const uint8_t* pak, int32_t& signedLog
     }
     char text[512];
     std::snprintf(text, sizeof text, "uname=%s&uid=%s&ServerId=%s&key=%s&time=%u", m_Account,
-                  reinterpret_cast<const char*>(pak + 351), reinterpret_cast<const char*>(pak + 384),
-                  cfg.joinKey.c_str(), t);
+                  reinterpret_cast<const char*>(pak + kLoginUidAt),
+                  reinterpret_cast<const char*>(pak + kLoginServerAt), cfg.joinKey.c_str(), t);
     char digest[33];
     SToMD5String(reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)), digest,
                  sizeof digest);
     SStrToLower(digest);
     // The digest is a secret of the login: compared in constant time and never logged.
-    if (!SameSecret(digest, reinterpret_cast<const char*>(pak + 394), sizeof digest)) {
+    if (!SameSecret(digest, reinterpret_cast<const char*>(pak + kLoginDigestAt), sizeof digest)) {
         std::snprintf(line, sizeof line, "UserAuthentication SynMod Failed Auth Name:%s GameId:%d", m_Account,
                       cfg.gameId);
         Log(line, 16, 3, 1);
@@ -295,26 +283,33 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
     ChkAccValid("SCPlayerSession::StateWaitClientAcceptPwd");
     uint32_t len = 0;
     const uint8_t* in = m_Connection->RecvPak(len);
-    if (in == nullptr || len != kLoginPacketLen || in[0] != 2 || in[1] != 0) return -1;
+    if (in == nullptr || len != kLoginPacketLen || in[0] != kLoginReqFamily || in[1] != kLoginReqLogin)
+        return -1;
+    // A copy whose text fields each end with a NUL in their last byte.
     uint8_t pak[kLoginPacketLen];
-    std::memcpy(pak, in, sizeof pak);
-    for (uint32_t at : {33u, 293u, 342u, 383u, 389u, 426u, 481u}) pak[at] = 0;
-    const bool token = pak[432] != 0;
+    SByteReader(in, len).Bytes(pak, sizeof pak);
+    for (uint32_t end : {kLoginAccountAt + kLoginAccountField, kLoginPasswordAt + kLoginPasswordField,
+                         kLoginClientTextAt + kLoginClientTextField, kLoginUidAt + kLoginUidField,
+                         kLoginServerAt + kLoginServerField, kLoginDigestAt + kLoginDigestField,
+                         kLoginTokenAt + kLoginTokenField})
+        pak[end - 1] = 0;
+    SByteReader fields(pak, sizeof pak);
+    const bool token = pak[kLoginTokenAt] != 0;
     if (!token && SGetSvrType() == 1) return kSessShutWait;
-    m_ClientType = pak[349] + 1u;
+    m_ClientType = pak[kLoginClientTypeAt] + 1u;
     m_CrossLogin = token ? 1 : 0;
     const int32_t forced = SGetCenterComShrData(kShrClientType);
     if (forced >= 1 && forced <= 3) m_ClientType = static_cast<uint32_t>(forced);
     SVERSION version;
     SGetCurVersion(version);
-    if (ReadU32(pak + 294) != static_cast<uint32_t>(version.major) ||
-        ReadU32(pak + 298) != static_cast<uint32_t>(version.minor)) {
+    if (fields.At<uint32_t>(kLoginMajorAt) != static_cast<uint32_t>(version.major) ||
+        fields.At<uint32_t>(kLoginMinorAt) != static_cast<uint32_t>(version.minor)) {
         DlyShut(4);
         return kSessShutWait;
     }
-    m_SignMode = pak[350];
+    m_SignMode = pak[kLoginSignModeAt];
     const SLoginSettings& cfg = SGetLoginSettings();
-    const char* account = reinterpret_cast<const char*>(pak + 2);
+    const char* account = reinterpret_cast<const char*>(pak + kLoginAccountAt);
     SCenterLoginMgr* mgr = LoginMgr();
     if (mgr == nullptr) return kSessShutWait;
     // The account is checked as the session will keep it: 31 characters at most.
@@ -334,8 +329,8 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
         char role[17] = {};
         SWorldPos position;
         const bool known = mgr->ChkTocken(m_Account, static_cast<uint32_t>(cfg.gameId),
-                                          reinterpret_cast<const char*>(pak + 432), exemption, allowance,
-                                          accountId, position, role, serverId) != 0;
+                                          reinterpret_cast<const char*>(pak + kLoginTokenAt), exemption,
+                                          allowance, accountId, position, role, serverId) != 0;
         const SGCrossSvr* cross = SGetCrossSvr();
         const int32_t selector = SGetSvrType() == 1 && cross != nullptr
                                      ? cross->FindValidChildSvr(static_cast<int32_t>(serverId))
@@ -370,23 +365,25 @@ int32_t SCPlayerSession::StateWaitClientAcceptPwd() {
             DlyShut(code);
             return kSessShutWait;
         }
-    } else if (pak[38] == 0) {
+    } else if (pak[kLoginPasswordAt] == 0) {
         m_Account[0] = '\0';
         DlyShut(6);
         return kSessShutWait;
     }
-    std::snprintf(m_Mac, sizeof m_Mac, "%02X%02X%02X%02X%02X%02X", pak[343], pak[344], pak[345], pak[346],
-                  pak[347], pak[348]);
-    CopyText(m_ClientText, sizeof m_ClientText, reinterpret_cast<const char*>(pak + 310));
+    const uint8_t* mac = pak + kLoginMacAt;
+    std::snprintf(m_Mac, sizeof m_Mac, "%02X%02X%02X%02X%02X%02X", mac[0], mac[1], mac[2], mac[3], mac[4],
+                  mac[5]);
+    CopyText(m_ClientText, sizeof m_ClientText, reinterpret_cast<const char*>(pak + kLoginClientTextAt));
     IPayment* payment = mgr->GetPayment();
     if (payment != nullptr) {
         const char* ip = "";
         uint16_t port = 0;
         m_Connection->GetPeerInfo(ip, port);
-        const bool sent =
-            payment->JoinUserAuthentication(m_Account, ip, port, m_Mac, static_cast<uint32_t>(cfg.gameId), 1,
-                                            reinterpret_cast<const char*>(pak + 38), signedLogin, m_Id);
-        std::memset(pak + 38, 0, 256);  // the password leaves with the request only
+        const bool sent = payment->JoinUserAuthentication(
+            m_Account, ip, port, m_Mac, static_cast<uint32_t>(cfg.gameId), 1,
+            reinterpret_cast<const char*>(pak + kLoginPasswordAt), signedLogin, m_Id);
+        std::memset(pak + kLoginPasswordAt, 0,
+                    kLoginPasswordField);  // the password leaves with the request only
         if (!sent) {
             _ZOR_PaymentInfo info{};
             payment->GetPaymentInfo(info);
@@ -504,20 +501,21 @@ void SCPlayerSession::ExcExchgeSvr(SCPlayer* player) {
         mgr->RegExchgeSvr(m_Account, static_cast<uint32_t>(m_GameId), player->GetAccount().accountId,
                           m_Roles[m_SelectedRole]);
     }
-    uint8_t msg[74] = {10};
+    uint8_t msg[kRedirectLen];
+    SByteWriter out(msg, sizeof msg);
+    out.U8(kLoginRedirectFamily);
     if (player != nullptr) {
         int32_t port = 0;
         const SGCrossSvr* cross = SGetCrossSvr();
         const char* gate = cross != nullptr ? cross->CrossFindClientGate(
                                                   static_cast<int32_t>(player->GetExchangeTarget()), port)
                                             : "";
-        PutText(msg + 1, 16, gate);
-        const uint16_t port16 = static_cast<uint16_t>(port);
-        std::memcpy(msg + 17, &port16, 2);
-        PutText(msg + 19, 50, player->GetExchangeKey());
-        msg[73] = static_cast<uint8_t>(player->GetExchangeBack());
+        out.Text(gate, kRedirectGateField).U16(static_cast<uint16_t>(port));
+        out.Text(player->GetExchangeKey(), kRedirectKeyField).U32(SGetSvrId());
+        out.U8(static_cast<uint8_t>(player->GetExchangeBack()));
+    } else {
+        out.Zero(kRedirectGateField + 2 + kRedirectKeyField).U32(SGetSvrId()).U8(0);
     }
-    WriteU32(msg + 69, SGetSvrId());
     SendPackToClient(msg, sizeof msg);
     m_ShutTime = Now();
     Enter(kSessShutWait);
@@ -538,16 +536,13 @@ int32_t SCPlayerSession::StateLeaving() {
 
 void SCPlayerSession::CtxHead(uint8_t* ctx, uint32_t len, uint8_t sub) const {
     std::memset(ctx, 0, len);
-    ctx[0] = 1;
-    ctx[1] = sub;
-    WriteU32(ctx + 2, m_Id);
+    SByteWriter(ctx, len).U8(1).U8(sub).U32(m_Id);
 }
 
 void SCPlayerSession::FetchRoleList(int32_t page) {
     uint8_t ctx[kCtxRoleListLen];
     CtxHead(ctx, sizeof ctx, kSubRoleList);
-    PutText(ctx + 6, 32, m_Account);
-    WriteU32(ctx + 38, static_cast<uint32_t>(page));
+    SByteWriter(ctx, sizeof ctx).Seek(kCtxAccountLen).Text(m_Account, kCtxAccountField).I32(page);
     if (m_ExchangeRole[0] == '\0') {
         SDBGetRoleList(m_Account, m_GameId, page * kRolesPerPage, m_PeerAddress, ctx, sizeof ctx,
                        m_DbSelector);
@@ -573,8 +568,7 @@ int32_t SCPlayerSession::StateWaitListRoleResultEventHandler(int32_t event, void
     m_ListedCount = 0;
     if (ctx != nullptr && ctxLen == kCtxRoleListLen && exe == 0 && ret != -1 && ctx[1] == kSubRoleList) {
         char ctxAccount[32];
-        std::memcpy(ctxAccount, ctx + 6, 31);
-        ctxAccount[31] = '\0';
+        SByteReader(ctx, ctxLen).Seek(kCtxAccountLen).Text(ctxAccount, sizeof ctxAccount);
         if (std::strcmp(ctxAccount, m_Account) != 0) {
             std::snprintf(line, sizeof line, "Acc:%s Wroing with:%s", m_Account, ctxAccount);
             Log(line, 4, 1, 1);
@@ -609,26 +603,25 @@ int32_t SCPlayerSession::StateWaitListRoleResultEventHandler(int32_t event, void
             if (col[18] != 0) role.flags |= kRoleSelectable;
             if (col[19] != 0) m_Locked = 1;
 
-            uint8_t* e = entries + m_ListedCount * kRoleEntryLen;
-            std::memcpy(e, role.name, 17);
-            e[17] = static_cast<uint8_t>((col[18] << 3) | (col[1] << 2) | (col[6] << 1) | col[5]);
-            e[18] = static_cast<uint8_t>(col[2]);
-            e[19] = static_cast<uint8_t>(col[3]);
-            e[20] = static_cast<uint8_t>(col[4]);
-            const uint16_t map = static_cast<uint16_t>(role.lastMap);
-            std::memcpy(e + 25, &map, 2);
-            WriteU32(e + 27, col[7]);
             uint8_t figure[kFigureLen] = {};
             result->GetData(r, 11, figure, sizeof figure);
-            std::memcpy(e + 31, figure + 1, 28);
-            e[59] = figure[29];
-            WriteU32(e + 60, col[12]);
-            e[64] = static_cast<uint8_t>(col[19]);
+            SByteWriter e(entries + m_ListedCount * kRoleEntryLen, kRoleEntryLen);
+            e.Bytes(role.name, kRoleNameField);
+            e.U8(static_cast<uint8_t>((col[18] << 3) | (col[1] << 2) | (col[6] << 1) | col[5]));
+            e.U8(static_cast<uint8_t>(col[2]))
+                .U8(static_cast<uint8_t>(col[3]))
+                .U8(static_cast<uint8_t>(col[4]));
+            e.Seek(kRoleEntryMapAt).U16(static_cast<uint16_t>(role.lastMap)).U32(col[7]);
+            e.Bytes(figure + 1, kRoleEntryFigureLen)
+                .U8(figure[29])
+                .U32(col[12])
+                .U8(static_cast<uint8_t>(col[19]));
             ++m_ListedCount;
         }
     }
     m_TotalCount = ret > m_ListedCount ? ret : m_ListedCount;
-    if (ctx != nullptr && ctxLen >= kCtxRoleListLen) m_CurPage = ReadU32(ctx + 38);
+    if (ctx != nullptr && ctxLen >= kCtxRoleListLen)
+        m_CurPage = SByteReader(ctx, ctxLen).At<int32_t>(kCtxBodyAt);
     if (m_ExchangeRole[0] == '\0') {
         SendRoleList(entries, m_ListedCount);
         return kSessWaitReq;
@@ -643,18 +636,14 @@ void SCPlayerSession::SendRoleList(const uint8_t* entries, int32_t count) {
     uint8_t plain[2 + kRoleListHeadLen + kRolesPerPage * kRoleEntryLen];
     uint8_t* msg = plain + 2;
     const uint32_t len = kRoleListHeadLen + static_cast<uint32_t>(count) * kRoleEntryLen;
-    msg[0] = 3;
-    msg[1] = 0;
-    msg[2] = 1;
-    msg[3] = static_cast<uint8_t>(m_TotalCount);
-    msg[4] = static_cast<uint8_t>(m_CurPage);
-    msg[5] = static_cast<uint8_t>(count);
-    WriteU32(msg + 6, static_cast<uint32_t>(SGetLoginSettings().gateId));
-    std::memcpy(msg + kRoleListHeadLen, entries, static_cast<size_t>(count) * kRoleEntryLen);
+    SByteWriter out(plain, sizeof plain);
+    out.U16(static_cast<uint16_t>(len)).U8(kLoginAnsFamily).U8(kLoginAnsRoleList).U8(1);
+    out.U8(static_cast<uint8_t>(m_TotalCount))
+        .U8(static_cast<uint8_t>(m_CurPage))
+        .U8(static_cast<uint8_t>(count));
+    out.I32(SGetLoginSettings().gateId).Bytes(entries, static_cast<size_t>(count) * kRoleEntryLen);
     ICompressor* lzo = SGetCompressor();
     if (count > 0 && lzo != nullptr) {
-        const uint16_t len16 = static_cast<uint16_t>(len);
-        std::memcpy(plain, &len16, 2);
         uint8_t packed[2 + kCompressRoom] = {0, 1};
         uint32_t packedLen = kCompressRoom;
         if (lzo->Compress(packed + 2, packedLen, plain, len + 2, 0) && packedLen + 2 <= len) {
@@ -673,46 +662,47 @@ int32_t SCPlayerSession::StateWaitReq() {
     if (m_Connection == nullptr || !m_Connection->IsConnected()) return kSessShutWait;
     uint32_t len = 0;
     const uint8_t* in = m_Connection->RecvPak(len);
-    if (in == nullptr || len < 2 || in[0] != 2 || in[1] > 5) return -1;
-    uint8_t pak[275];
-    std::memcpy(pak, in, len < sizeof pak ? len : sizeof pak);
-    switch (pak[1]) {
-        case 1:
-            if (len != 24) return -1;
-            pak[23] = 0;
-            return CreateRole(pak[2], pak[3], pak[4], pak[5], pak[6],
-                              reinterpret_cast<const char*>(pak + 7)) != 0
-                       ? kSessWaitPayCreate
-                       : -1;
-        case 2:
-            if (len != 275) return -1;
-            pak[18] = 0;
-            pak[274] = 0;
-            return DelRole(reinterpret_cast<const char*>(pak + 2), pak + 19) != 0 ? kSessWaitDelete
-                                                                                  : kSessShutWait;
-        case 3: {
-            if (len != 19) return -1;
-            pak[18] = 0;
+    if (in == nullptr || len < 2 || in[0] != kLoginReqFamily || in[1] > kLoginReqRename) return -1;
+    // Names are copied out of their fields, each ended by a NUL in its last byte.
+    SByteReader req(in, len);
+    req.Skip(2);
+    char name[kRoleNameField];
+    switch (in[1]) {
+        case kLoginReqCreate: {
+            if (len != kCreateReqLen) return -1;
+            const uint8_t profession = req.U8(), sex = req.U8(), a = req.U8(), b = req.U8(), c = req.U8();
+            req.Text(name, kRoleNameField);
+            return CreateRole(profession, sex, a, b, c, name) != 0 ? kSessWaitPayCreate : -1;
+        }
+        case kLoginReqDelete: {
+            if (len != kDeleteReqLen) return -1;
+            req.Text(name, kRoleNameField);
+            return DelRole(name, req.Take(kDeleteReqLen - kDeleteExtraAt)) != 0 ? kSessWaitDelete
+                                                                                : kSessShutWait;
+        }
+        case kLoginReqSelect: {
+            if (len != kSelectReqLen) return -1;
+            req.Text(name, kRoleNameField);
             uint32_t done = 0;
-            if (SelectRole(reinterpret_cast<const char*>(pak + 2), done) == 0) {
+            if (SelectRole(name, done) == 0) {
                 DlyShut(14);
                 return kSessShutWait;
             }
             return done == 0 ? kSessWaitPayEnter : -1;
         }
-        case 4:
-            if (len != 3 || pak[2] > m_TotalCount / kRolesPerPage) return -1;
+        case kLoginReqPage: {
+            const uint8_t page = req.U8();
+            if (len != kPageReqLen || page > m_TotalCount / kRolesPerPage) return -1;
             Enter(kSessWaitList);
-            FetchRoleList(pak[2]);
+            FetchRoleList(page);
             return -1;
-        case 5:
-            if (len != 36) return -1;
-            pak[18] = 0;
-            pak[35] = 0;
-            return RenameRole(reinterpret_cast<const char*>(pak + 2),
-                              reinterpret_cast<const char*>(pak + 19)) != 0
-                       ? kSessWaitPayRename
-                       : -1;
+        }
+        case kLoginReqRename: {
+            if (len != kRenameReqLen) return -1;
+            char newName[kRoleNameField];
+            req.Text(name, kRoleNameField).Text(newName, kRoleNameField);
+            return RenameRole(name, newName) != 0 ? kSessWaitPayRename : -1;
+        }
         default:
             return -1;
     }
@@ -865,11 +855,13 @@ void SCPlayerSession::OnPayCreateResult(int32_t result, uint32_t roleId) {
     const int32_t appearance = (m_Create.a & 15) << 12 | (m_Create.b & 15) << 8 | (m_Create.c & 15) << 4 | 1;
     uint8_t ctx[kCtxCreateLen];
     CtxHead(ctx, sizeof ctx, kSubCreateRole);
-    PutText(ctx + 38, 17, m_Create.name);
-    WriteU32(ctx + 55, static_cast<uint32_t>(startMap));
-    PutText(ctx + 59, 50, uuid.c_str());
-    WriteU32(ctx + 109, roleId);
-    WriteU32(ctx + 113, static_cast<uint32_t>(p));
+    SByteWriter(ctx, sizeof ctx)
+        .Seek(kCtxBodyAt)
+        .Text(m_Create.name, kRoleNameField)
+        .I32(startMap)
+        .Text(uuid.c_str(), 50)
+        .U32(roleId)
+        .I32(p);
     const SBinary none{};
     const SBinary fig{figure, sizeof figure};
     const int queued = SDBCreateRole(
@@ -892,11 +884,9 @@ int32_t SCPlayerSession::SStateWaitCretroleEventHandler(int32_t event, void* dat
     const int32_t k = m_ListedCount++;
     SRoleInfo& role = m_Roles[k];
     std::memset(&role, 0, sizeof role);
-    std::memcpy(role.name, ctx + 38, 16);
-    role.lastMap = static_cast<int32_t>(ReadU32(ctx + 55));
-    std::memcpy(role.uuid, ctx + 59, 49);
-    role.roleId = ReadU32(ctx + 109);
-    role.profession = static_cast<int32_t>(ReadU32(ctx + 113));
+    SByteReader in(ctx, ctxLen);
+    in.Seek(kCtxBodyAt).Text(role.name, kRoleNameField).Read(role.lastMap).Text(role.uuid, 50);
+    in.Read(role.roleId).Read(role.profession);
     role.flags = kRoleSelectable;
     role.level = 1;
     role.locked = m_Locked;
@@ -921,7 +911,7 @@ uint32_t SCPlayerSession::DelRole(const char* name, const uint8_t* extra) {
     }
     uint8_t ctx[kCtxDeleteLen];
     CtxHead(ctx, sizeof ctx, kSubDeleteRole);
-    WriteU32(ctx + 38, static_cast<uint32_t>(index));
+    SByteWriter(ctx, sizeof ctx).PutAt<int32_t>(kCtxBodyAt, index);
     return static_cast<uint32_t>(SDBDeleteRole(role.name, role.level <= 9 ? 1 : 0, ctx, sizeof ctx, -1));
 }
 
@@ -938,7 +928,7 @@ int32_t SCPlayerSession::StateWaitDelroleResEventHandler(int32_t event, void* da
                       result->GetRetCode(), result->GetExeCode());
         Log(line, 4, 1, 1);
     }
-    if (ok && static_cast<int32_t>(ReadU32(ctx + 38)) < m_ListedCount) {
+    if (ok && SByteReader(ctx, ctxLen).At<int32_t>(kCtxBodyAt) < m_ListedCount) {
         SendResultToClient(1, 0);
         FetchRoleList(0);
         return kSessWaitList;
@@ -988,7 +978,7 @@ void SCPlayerSession::OnPayRenmaeResult(int32_t result) {
     if (!TakePlatformAnswer(kSessWaitPayRename, result)) return;
     uint8_t ctx[kCtxRenameLen];
     CtxHead(ctx, sizeof ctx, kSubRenameRole);
-    PutText(ctx + 6, 32, m_Account);
+    SByteWriter(ctx, sizeof ctx).Seek(kCtxAccountLen).Text(m_Account, kCtxAccountField);
     const int queued = SDBRenameRole(m_Rename.roleId, m_Rename.uuid, m_Rename.oldName, m_Rename.newName, ctx,
                                      sizeof ctx, -1);
     Enter(queued != 0 ? kSessWaitRename : kSessShutWait);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "login/zor_loginproto.h"
 #include "map/zor_worldpos.h"
 
 class IConnection;
@@ -78,17 +79,17 @@ enum SSessionDbSub : uint8_t {
     kSubAccountRes = 9  // the account record written after the login was accepted
 };
 constexpr uint32_t kCtxAccountLen = 6;
+// Most contexts go on with the account (a 32-byte field), then their own body.
+constexpr uint32_t kCtxAccountField = 32;
+constexpr uint32_t kCtxBodyAt = kCtxAccountLen + kCtxAccountField;
 constexpr uint32_t kCtxRoleListLen = 42;
 constexpr uint32_t kCtxCreateLen = 117;
 constexpr uint32_t kCtxDeleteLen = 42;
 constexpr uint32_t kCtxRenameLen = 38;
 
-constexpr uint32_t kLoginPacketLen = 482;
 // Professions 0..3 have a start map in the player configuration; others are refused.
 constexpr int32_t kCreatableProfessions = 4;
 constexpr int32_t kRolesPerPage = 5;
-constexpr uint32_t kRoleEntryLen = 65;
-constexpr uint32_t kRoleListHeadLen = 10;
 
 class SCPlayerSession {
 public:

@@ -3,32 +3,12 @@
 // newly created role by profession and sex. Built on the loading thread, then read-only.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_iniconfig.h"
+#include "login/zor_loginscencecfgcols.h"
 
-// Sections.
-constexpr int kLoginScenceMap = 0;
-constexpr int kLoginScenceRole = 1;
-constexpr int kLoginScenceNewRole0 = 2;     // + 2 x profession + sex, 10 sections
-constexpr int kLoginScenceProfIntro0 = 12;  // + 2 x profession + sex, 10 sections
-constexpr int kLoginScenceFigures = 24;
-
-// Keys of a profession's introduction section.
-enum SLoginScenceProfIntroVar : int {
-    kIntroGameMethod = 0,
-    kIntroHistory,
-    kIntroProfName,
-    kIntroFocusFrame,
-    kIntroBasic,
-    kIntroSkillDesc,
-    kIntroDifficult,
-    kIntroPos
-};
-
-class SLoginScenceCfgCreator : public SIniConfigCreator {
-public:
-    SLoginScenceCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SLoginScenceCfg;
+using SLoginScenceCfgCreator = SIniTableCreator<SLoginScenceCfg, &kLoginScenceSections>;
 
 class SLoginScenceCfg : public SIniConfigHelper {
 public:

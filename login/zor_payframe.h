@@ -1,11 +1,15 @@
 // The packet form of the payment platform's two links: a 20-byte big-endian header (total
 // length, version, command, sequence, game id, gate id), a body, a reserved u16 and a CRC-16
 // of every byte before it. SPayPacket builds one packet in place; SPayReader takes whole
-// packets out of a connection's receive ring; the Get/Put helpers read and write big-endian
-// fields. Plain data and functions: each reader belongs to the thread that owns its link.
+// packets out of a connection's receive ring; received fields are read with SNetByteReader.
+// The commands and the header's offsets are in zor_payproto.h. Plain data and functions:
+// each reader belongs to the thread that owns its link.
 #pragma once
 
 #include <cstdint>
+
+#include "login/zor_payproto.h"
+#include "runtime/zor_bytecodec.h"
 
 class IConnection;
 
@@ -15,12 +19,7 @@ constexpr uint32_t kPayMaxPacket = 1500;
 constexpr uint8_t kPayVersion = 0x20;
 constexpr uint16_t kPayCrcStart = 0xFFFF;
 
-uint16_t SPayGet16(const uint8_t* p);
-uint32_t SPayGet32(const uint8_t* p);
-uint64_t SPayGet64(const uint8_t* p);
-void SPayPut16(uint8_t* p, uint16_t v);
-void SPayPut32(uint8_t* p, uint32_t v);
-void SPayPut64(uint8_t* p, uint64_t v);
+// Reverse the byte order of a 64-bit value.
 uint64_t SHtonll(uint64_t v);
 uint64_t SNtohll(uint64_t v);
 
@@ -34,18 +33,22 @@ class SPayPacket {
 public:
     SPayPacket(uint32_t size, uint32_t command, uint32_t sequence, uint32_t gameId, uint32_t gateId);
 
-    uint8_t* At(uint32_t offset) { return m_Buf + offset; }
-    void Put8(uint32_t offset, uint8_t v) { m_Buf[offset] = v; }
-    void Put16(uint32_t offset, uint16_t v) { SPayPut16(m_Buf + offset, v); }
-    void Put32(uint32_t offset, uint32_t v) { SPayPut32(m_Buf + offset, v); }
-    void Put64(uint32_t offset, uint64_t v) { SPayPut64(m_Buf + offset, v); }
-    // At most size bytes of text (null: none), the rest of the field stays zero.
-    void PutText(uint32_t offset, const char* text, uint32_t size);
+    // Fields at their offsets in the body; one past the packet's end is not written.
+    void Put8(uint32_t offset, uint8_t v) { Out().PutAt(offset, v); }
+    void Put16(uint32_t offset, uint16_t v) { Out().PutAt(offset, v); }
+    void Put32(uint32_t offset, uint32_t v) { Out().PutAt(offset, v); }
+    void Put64(uint32_t offset, uint64_t v) { Out().PutAt(offset, v); }
+    // n raw bytes at offset.
+    void PutBytes(uint32_t offset, const void* data, uint32_t n) { Out().Seek(offset).Bytes(data, n); }
+    // At most size bytes of text (null: none), the rest of the field zero.
+    void PutText(uint32_t offset, const char* text, uint32_t size) { Out().Seek(offset).Field(text, size); }
     // Writes the CRC over the bytes before it; the packet is then ready to send.
     const uint8_t* Seal();
     uint32_t Size() const { return m_Size; }
 
 private:
+    SNetByteWriter Out() { return SNetByteWriter(m_Buf, m_Size); }
+
     uint32_t m_Size;
     uint8_t m_Buf[kPayMaxPacket];
 };

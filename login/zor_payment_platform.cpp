@@ -19,9 +19,6 @@ constexpr uint32_t kRingSize = 32768;
 constexpr uint32_t kMaxPak = 2048;
 constexpr uint32_t kLinkSlots = 10;
 constexpr uint32_t kRechargeThreads = 2;
-constexpr uint32_t kAnswerKeepAlive = 0x20001001u;
-constexpr uint32_t kAnswerBind = 0x20000001u;
-constexpr uint32_t kAnswerUnbind = 0x20000002u;
 constexpr uint32_t kNewSequence = 0xFFFFFFFFu;
 // An audit answer holds as many records as one packet can.
 constexpr uint32_t kMaxAuditRecords = (kPayMaxPacket - 40) / 12;
@@ -37,7 +34,7 @@ bool Given(const char* text) {
 // The four address bytes of dotted text in their written order; zeros for anything else.
 void PutAddress(SPayPacket& pak, uint32_t offset, const char* ip) {
     in_addr addr{};
-    if (ip != nullptr && inet_pton(AF_INET, ip, &addr) == 1) std::memcpy(pak.At(offset), &addr, 4);
+    if (ip != nullptr && inet_pton(AF_INET, ip, &addr) == 1) pak.PutBytes(offset, &addr, 4);
 }
 
 void PutProfession(SPayPacket& pak, uint32_t offset, uint32_t profession) {
@@ -45,38 +42,16 @@ void PutProfession(SPayPacket& pak, uint32_t offset, uint32_t profession) {
     pak.Put8(offset + 1, static_cast<uint8_t>(profession));
 }
 
-void CopyName(char* out, const uint8_t* field) {
-    std::memcpy(out, field, 31);
-    out[31] = '\0';
-}
-
-// The fields of a received packet before its reserved field and CRC; reads outside give 0.
-struct SFields {
-    const uint8_t* p;
-    uint32_t len;
-
-    bool Has(uint32_t offset, uint32_t n) const { return offset <= len && n <= len - offset; }
-    uint8_t U8(uint32_t o) const { return Has(o, 1) ? p[o] : 0; }
-    uint16_t U16(uint32_t o) const { return Has(o, 2) ? SPayGet16(p + o) : 0; }
-    uint32_t U32(uint32_t o) const { return Has(o, 4) ? SPayGet32(p + o) : 0; }
-    uint64_t U64(uint32_t o) const { return Has(o, 8) ? SPayGet64(p + o) : 0; }
-    // The text of a field of at most size bytes, ending at its first NUL.
-    std::string Text(uint32_t o, uint32_t size) const {
-        if (o >= len) return {};
-        const uint32_t n = size < len - o ? size : len - o;
-        const char* s = reinterpret_cast<const char*>(p + o);
-        return std::string(s, strnlen(s, n));
-    }
-};
-
-// Attribute 5 and attribute 100 of an enter or leave answer; the last occurrence wins.
-void ReadAttributes(const SFields& f, uint32_t& a5, uint32_t& a100) {
+// Attribute 5 and attribute 100 of an enter or leave answer (a count, then id and value
+// pairs); the last occurrence wins.
+void ReadAttributes(SNetByteReader f, uint32_t& a5, uint32_t& a100) {
     a5 = a100 = 0;
-    const uint32_t count = f.U32(24);
-    for (uint32_t i = 0; i < count && f.Has(28 + 8 * i, 8); ++i) {
-        const uint32_t id = f.U32(28 + 8 * i);
-        if (id == 5) a5 = f.U32(32 + 8 * i);
-        if (id == 100) a100 = f.U32(32 + 8 * i);
+    f.Seek(24);
+    const uint32_t count = f.U32();
+    for (uint32_t i = 0; i < count && f.Left() >= 8; ++i) {
+        const uint32_t id = f.U32(), value = f.U32();
+        if (id == 5) a5 = value;
+        if (id == 100) a100 = value;
     }
 }
 
@@ -136,7 +111,7 @@ int32_t SPlatformPayment::Start(const char* host, uint16_t port, const char* rec
     } else if ((m_Request = m_Client->AllocateClient(m_Host, m_Port, false)) == nullptr) {
         code = kPayConnect;
     } else if (SendBind(first != 0 ? 0 : 1)) {
-        code = AwaitAnswer(kAnswerBind);
+        code = AwaitAnswer(PayAnswerOf(kPayCmdBind));
     }
     if (code == kPayBound) {
         const uint32_t now = Now();
@@ -176,8 +151,9 @@ int32_t SPlatformPayment::AwaitAnswer(uint32_t command) {
             const uint8_t* pak = m_RequestReader.Data();
             const uint32_t len = m_RequestReader.Length();
             ++m_Info.requestRecv;
-            if (!SPayCrcOk(pak, len) || SPayGet32(pak + 4) != command || len < 28) return 0;
-            return static_cast<int32_t>(SPayGet32(pak + 20));
+            SNetByteReader f(pak, len);
+            if (!SPayCrcOk(pak, len) || f.At<uint32_t>(kPayCommandAt) != command || len < 28) return 0;
+            return f.At<int32_t>(kPayResultAt);
         }
         std::this_thread::yield();
     }
@@ -185,7 +161,7 @@ int32_t SPlatformPayment::AwaitAnswer(uint32_t command) {
 }
 
 bool SPlatformPayment::SendBind(uint8_t reconnect) {
-    SPayPacket pak(108, kCmdBind, NextSeq(), m_GameId, m_GateId);
+    SPayPacket pak(108, kPayCmdBind, NextSeq(), m_GameId, m_GateId);
     pak.PutText(20, m_GatewayAcc, 32);
     pak.PutText(52, m_GatewayPwd, 32);
     pak.PutText(84, m_Mac, 12);
@@ -197,11 +173,11 @@ bool SPlatformPayment::SendBind(uint8_t reconnect) {
 
 int32_t SPlatformPayment::Close() {
     if (m_Request != nullptr && m_Unbound == 0 && m_Request->IsConnected()) {
-        SPayPacket pak(28, kCmdUnbind, NextSeq(), m_GameId, m_GateId);
+        SPayPacket pak(28, kPayCmdUnbind, NextSeq(), m_GameId, m_GateId);
         pak.Put32(20, m_GateId);
         const uint8_t* p = pak.Seal();
         if (m_Request->Send(p, pak.Size())) {
-            const int32_t result = AwaitAnswer(kAnswerUnbind);
+            const int32_t result = AwaitAnswer(PayAnswerOf(kPayCmdUnbind));
             if (result != 1) m_Info.requestCode = result;
         }
     }
@@ -267,7 +243,7 @@ bool SPlatformPayment::ProcessRequest() {
     const uint32_t now = Now();
     if (m_Unbound == 0) {
         if (now - m_KeepAliveTime > kKeepAlive) {
-            SPayPacket pak(24, kCmdKeepAlive, NextSeq(), m_GameId, m_GateId);
+            SPayPacket pak(24, kPayCmdKeepAlive, NextSeq(), m_GameId, m_GateId);
             const uint8_t* p = pak.Seal();
             if (m_Request != nullptr && m_Request->Send(p, pak.Size())) m_KeepAliveTime = now;
             DropExpired();
@@ -303,8 +279,10 @@ bool SPlatformPayment::ProcessRequest() {
     ++m_Info.requestRecv;
     const uint8_t* pak = m_RequestReader.Data();
     const uint32_t len = m_RequestReader.Length();
-    if (!SPayCrcOk(pak, len) || SPayGet32(pak + 4) != kAnswerBind || len < 28) return false;
-    const int32_t result = static_cast<int32_t>(SPayGet32(pak + 20));
+    SNetByteReader f(pak, len);
+    if (!SPayCrcOk(pak, len) || f.At<uint32_t>(kPayCommandAt) != PayAnswerOf(kPayCmdBind) || len < 28)
+        return false;
+    const int32_t result = f.At<int32_t>(kPayResultAt);
     if (result != kPayBound) {
         CloseRequest(result);
         return false;
@@ -404,98 +382,98 @@ void SPlatformPayment::Reconnection() {
 void SPlatformPayment::HandleAnswer(const uint8_t* pak, uint32_t len) {
     if (!SPayCrcOk(pak, len)) return;
     m_RequestRecvTime = Now();
-    const uint32_t command = SPayGet32(pak + 4);
-    if (command == kAnswerKeepAlive) return;
-    auto it = m_Cache.find(SPayGet32(pak + 8));
+    const uint32_t command = SNetByteReader(pak, len).At<uint32_t>(kPayCommandAt);
+    if (command == PayAnswerOf(kPayCmdKeepAlive)) return;
+    auto it = m_Cache.find(SNetByteReader(pak, len).At<uint32_t>(kPaySequenceAt));
     if (it == m_Cache.end()) return;
     const _ZOR_AccountInfo entry = it->second;
     m_Cache.erase(it);
     if (m_Callback == nullptr) return;
-    const SFields f{pak, len - kPayTrailerLen};
+    // The fields before the reserved field and the CRC; a field outside reads 0.
+    SNetByteReader f(pak, len - kPayTrailerLen);
     const uint32_t s = entry.session;
     const char* acc = entry.account;
-    const int32_t result = static_cast<int32_t>(f.U32(20));
+    const int32_t result = f.At<int32_t>(kPayResultAt);
     IPaymentCallBack& cb = *m_Callback;
     uint32_t a5 = 0, a100 = 0;
     switch (command) {
-        case 0x20003306u:
-            cb.UserAuthenticationResult(s, acc, result, f.U32(24), static_cast<int32_t>(f.U32(32)),
-                                        f.U8(29) == 1, static_cast<uint32_t>(static_cast<int8_t>(f.U8(30))),
-                                        f.U32(40) & 0x800);
+        case PayAnswerOf(kPayCmdUserAuthentication):
+            cb.UserAuthenticationResult(s, acc, result, f.At<uint32_t>(24),
+                                        static_cast<int32_t>(f.At<uint32_t>(32)), f.At<uint8_t>(29) == 1,
+                                        static_cast<uint32_t>(static_cast<int8_t>(f.At<uint8_t>(30))),
+                                        f.At<uint32_t>(40) & 0x800);
             break;
-        case 0x20003802u:
-            cb.JoinUserAuthenticationResult(s, acc, result, f.U32(24), f.U8(29) == 1);
+        case PayAnswerOf(kPayCmdJoinUserAuthentication):
+            cb.JoinUserAuthenticationResult(s, acc, result, f.At<uint32_t>(24), f.At<uint8_t>(29) == 1);
             break;
-        case 0x20003102u:
-            cb.NSRoleCreateResult(s, acc, result, f.U32(24));
+        case PayAnswerOf(kPayCmdNSRoleCreate):
+            cb.NSRoleCreateResult(s, acc, result, f.At<uint32_t>(24));
             break;
-        case 0x20003107u:
+        case PayAnswerOf(kPayCmdNSRoleRename):
             cb.NSRoleRenameResult(s, acc, result);
             break;
-        case 0x20003103u:
+        case PayAnswerOf(kPayCmdNSRoleDelete):
             cb.NSRoleDeleteResult(s, acc, result);
             break;
-        case 0x20003901u:
-            cb.NSGroupCreateResult(s, acc, result, f.U32(24));
+        case PayAnswerOf(kPayCmdNSGroupCreate):
+            cb.NSGroupCreateResult(s, acc, result, f.At<uint32_t>(24));
             break;
-        case 0x20003902u:
+        case PayAnswerOf(kPayCmdNSGroupDelete):
             cb.NSGroupDeleteResult(s, acc, result);
             break;
-        case 0x20003903u:
+        case PayAnswerOf(kPayCmdNSGroupTransfer):
             cb.NSGroupTransferResult(s, acc, result);
             break;
-        case 0x20003109u:
+        case PayAnswerOf(kPayCmdEnterGame):
             ReadAttributes(f, a5, a100);
             cb.RoleEnterGameResult(s, acc, result, a5, a100);
             break;
-        case 0x20003303u:
+        case PayAnswerOf(kPayCmdLeaveGame):
             ReadAttributes(f, a5, a100);
             cb.RoleLeaveGameResult(s, acc, result, a5, a100);
             break;
-        case 0x20003509u: {
+        case PayAnswerOf(kPayCmdGetActivityList): {
             std::vector<_ZOR_PaymentActivityItem> items;
-            const uint32_t count = f.U32(24);
-            for (uint32_t i = 0; i < count && f.Has(28 + 48 * i, 48); ++i) {
-                const uint32_t o = 28 + 48 * i;
+            SNetByteReader list(f.Data(), f.Size());
+            const uint32_t count = list.Seek(24).U32();
+            for (uint32_t i = 0; i < count && list.Left() >= 48; ++i) {
                 _ZOR_PaymentActivityItem item{};
-                item.id = f.U32(o);
-                CopyName(item.name, pak + o + 4);
-                for (uint32_t v = 0; v < 3; ++v) item.values[v] = f.U32(o + 36 + 4 * v);
+                list.Read(item.id).Text(item.name, sizeof item.name);
+                for (uint32_t& v : item.values) list.Read(v);
                 items.push_back(item);
             }
             cb.GetActivityListResult(s, acc, result, items.empty() ? nullptr : items.data(),
                                      static_cast<uint32_t>(items.size()));
             break;
         }
-        case 0x20003505u:
+        case PayAnswerOf(kPayCmdDrawActivity):
             cb.DrawActivityResult(s, acc, result);
             break;
-        case 0x20003709u:
-            cb.CashExchangeResult(s, acc, result, f.U64(24), static_cast<int32_t>(f.U32(36)));
+        case PayAnswerOf(kPayCmdCashExchange):
+            cb.CashExchangeResult(s, acc, result, f.At<uint64_t>(24),
+                                  static_cast<int32_t>(f.At<uint32_t>(36)));
             break;
-        case 0x20003701u:
-            cb.UserIBPayResult(s, acc, result, f.U64(24), f.U32(44), f.U16(40) != 5);
+        case PayAnswerOf(kPayCmdUserIBPay):
+            cb.UserIBPayResult(s, acc, result, f.At<uint64_t>(24), f.At<uint32_t>(44),
+                               f.At<uint16_t>(40) != 5);
             break;
-        case 0x20003703u:
-            cb.UserIBUseResult(s, acc, result, f.U64(24));
+        case PayAnswerOf(kPayCmdUserIBUse):
+            cb.UserIBUseResult(s, acc, result, f.At<uint64_t>(24));
             break;
-        case 0x20003511u:
+        case PayAnswerOf(kPayCmdUserUseItem):
             cb.RoleUseItemResult(s, acc, result);
             break;
-        case 0x20003713u: {
+        case PayAnswerOf(kPayCmdRolePurchaseRank): {
             std::vector<_ZOR_PaymentRoleRankData> records;
-            const uint32_t count = f.U32(60);
-            for (uint32_t i = 0; i < count && f.Has(64 + 44 * i, 44); ++i) {
-                const uint32_t o = 64 + 44 * i;
+            SNetByteReader list(f.Data(), f.Size());
+            const uint32_t count = list.Seek(60).U32();
+            for (uint32_t i = 0; i < count && list.Left() >= 44; ++i) {
                 _ZOR_PaymentRoleRankData r{};
-                r.value = f.U32(o);
-                CopyName(r.name, pak + o + 4);
-                r.values[0] = f.U32(o + 36);
-                r.values[1] = f.U32(o + 40);
+                list.Read(r.value).Text(r.name, sizeof r.name).Read(r.values[0]).Read(r.values[1]);
                 records.push_back(r);
             }
-            const std::string role = f.Text(24, 32);
-            cb.RolePurchaseRankResult(s, acc, result, role.c_str(), f.U32(56),
+            const std::string role(f.TextAt(24, 32));
+            cb.RolePurchaseRankResult(s, acc, result, role.c_str(), f.At<uint32_t>(56),
                                       records.empty() ? nullptr : records.data(),
                                       static_cast<uint32_t>(records.size()));
             break;
@@ -508,38 +486,43 @@ void SPlatformPayment::HandleAnswer(const uint8_t* pak, uint32_t len) {
 void SPlatformPayment::HandleNotice(const uint8_t* pak, uint32_t len) {
     if (!SPayCrcOk(pak, len)) return;
     m_RechargeRecvTime = Now();
-    const SFields f{pak, len - kPayTrailerLen};
-    const uint32_t command = f.U32(4);
-    const uint32_t seq = f.U32(8);
-    const uint32_t gameId = f.U32(12);
-    if (command == kCmdKeepAlive) {
-        SPayPacket answer(24, kAnswerKeepAlive, seq == kNewSequence ? NextSeq() : seq, m_GameId, m_GateId);
+    // The fields before the reserved field and the CRC; a field outside reads 0.
+    SNetByteReader f(pak, len - kPayTrailerLen);
+    const uint32_t command = f.At<uint32_t>(kPayCommandAt);
+    const uint32_t seq = f.At<uint32_t>(kPaySequenceAt);
+    const uint32_t gameId = f.At<uint32_t>(kPayGameIdAt);
+    if (command == kPayCmdKeepAlive) {
+        SPayPacket answer(24, PayAnswerOf(kPayCmdKeepAlive), seq == kNewSequence ? NextSeq() : seq, m_GameId,
+                          m_GateId);
         SendAnswer(answer);
-    } else if (command == kCmdBind) {
-        SPayPacket answer(32, kAnswerBind, seq == kNewSequence ? NextSeq() : seq, m_GameId, m_GateId);
-        answer.Put32(20, f.U32(16) == m_GateId ? 1u : static_cast<uint32_t>(kPayBadGate));
+    } else if (command == kPayCmdBind) {
+        SPayPacket answer(32, PayAnswerOf(kPayCmdBind), seq == kNewSequence ? NextSeq() : seq, m_GameId,
+                          m_GateId);
+        answer.Put32(20, f.At<uint32_t>(16) == m_GateId ? 1u : static_cast<uint32_t>(kPayBadGate));
         answer.Put32(24, m_GateId);
         SendAnswer(answer);
-    } else if (command == kNoticeRecharge) {
-        const uint64_t detail = f.U64(20);
-        const uint32_t accountId = f.U32(28);
-        const uint16_t kind = f.U16(38);
-        const uint32_t amount = f.U32(40);
-        if (f.U16(36) == 5 && f.U32(16) == m_GateId) {
+    } else if (command == kPayNoticeRecharge) {
+        const uint64_t detail = f.At<uint64_t>(20);
+        const uint32_t accountId = f.At<uint32_t>(28);
+        const uint16_t kind = f.At<uint16_t>(38);
+        const uint32_t amount = f.At<uint32_t>(40);
+        if (f.At<uint16_t>(36) == 5 && f.At<uint32_t>(16) == m_GateId) {
             if (m_Callback != nullptr)
                 m_Callback->UserChargeNotify(accountId, detail, amount, kind == 3, kind == 4, gameId, kind,
                                              seq);
         } else {
             UserChargeResult(-100, accountId, detail, gameId, amount, kind, seq);
         }
-    } else if (command == kNoticeAudit) {
+    } else if (command == kPayNoticeAudit) {
         if (m_Callback != nullptr)
-            m_Callback->UserChargeAuditNotify(f.U32(20), f.U16(30), f.U64(32), f.U64(40), gameId, seq);
-    } else if (command == kNoticeAccount) {
-        const std::string account = f.Text(24, 32);
-        const std::string text = f.Text(56, kPayMaxPacket);
+            m_Callback->UserChargeAuditNotify(f.At<uint32_t>(20), f.At<uint16_t>(30), f.At<uint64_t>(32),
+                                              f.At<uint64_t>(40), gameId, seq);
+    } else if (command == kPayNoticeAccount) {
+        const std::string account(f.TextAt(24, 32));
+        const std::string text(f.TextAt(56, kPayMaxPacket));
         if (m_Callback != nullptr)
-            m_Callback->CreateOrUpdateUserNotify(f.U32(20), gameId, account.c_str(), text.c_str(), seq);
+            m_Callback->CreateOrUpdateUserNotify(f.At<uint32_t>(20), gameId, account.c_str(), text.c_str(),
+                                                 seq);
     }
 }
 
@@ -550,7 +533,7 @@ bool SPlatformPayment::RequestUp() const {
 bool SPlatformPayment::SendRequest(SPayPacket& pak, const char* account, uint32_t session) {
     const uint8_t* p = pak.Seal();
     if (!m_Request->Send(p, pak.Size())) return false;
-    Cache(SPayGet32(p + 8), account, session);
+    Cache(SNetByteReader(p, pak.Size()).At<uint32_t>(kPaySequenceAt), account, session);
     return true;
 }
 
@@ -572,7 +555,7 @@ bool SPlatformPayment::SendAnswer(SPayPacket& pak) {
 
 bool SPlatformPayment::SendOnlineCount(uint32_t count, uint32_t gameId) {
     if (!RequestUp()) return false;
-    SPayPacket pak(40, 0x10002003u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(40, kPayCmdOnlineCount, NextSeq(), gameId, m_GateId);
     pak.Put32(20, m_GateId);
     pak.Put32(24, 1);
     pak.Put32(28, 1);
@@ -588,7 +571,7 @@ bool SPlatformPayment::UserAuthentication(const char* account, const char* text2
                                           uint32_t session, const char* text9, const char* text10,
                                           const char* text11, const char* text12) {
     if (!RequestUp() || !Given(account) || !Given(ip) || !Given(mac)) return false;
-    SPayPacket pak(252, 0x10003306u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(252, kPayCmdUserAuthentication, NextSeq(), gameId, m_GateId);
     pak.PutText(20, account, 32);
     pak.PutText(52, Given(text10) ? text10 : text2, 32);
     const bool t11 = Given(text11), t12 = Given(text12);
@@ -630,13 +613,9 @@ bool SPlatformPayment::JoinUserAuthentication(const char* account, const char* i
     if (n < 0 || size_t(n) > room) return false;
     std::memcpy(text, formatted, size_t(n));
     const uint32_t total = kPayHeaderLen + uint32_t(n);
-    SPayPut16(buf, static_cast<uint16_t>(total));
-    buf[2] = kPayVersion;
-    buf[3] = 0;
-    SPayPut32(buf + 4, 0x10003802u);
-    SPayPut32(buf + 8, seq);
-    SPayPut32(buf + 12, gameId);
-    SPayPut32(buf + 16, m_GateId);
+    SNetByteWriter head(buf, kPayHeaderLen);
+    head.U16(static_cast<uint16_t>(total)).U8(kPayVersion).U8(0).U32(kPayCmdJoinUserAuthentication).U32(seq);
+    head.U32(gameId).U32(m_GateId);
     const bool sent = m_Request->Send(buf, total);
     std::memset(formatted, 0, sizeof formatted);  // the password does not outlive the send
     std::memset(buf, 0, total);
@@ -649,7 +628,7 @@ bool SPlatformPayment::NSRoleCreate(const char* account, uint32_t platformAccoun
                                     uint32_t profession, const char* ip, uint16_t port, uint32_t gameId,
                                     uint32_t session) {
     if (!RequestUp() || !Given(account) || !Given(roleName)) return false;
-    SPayPacket pak(72, 0x10003102u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(72, kPayCmdNSRoleCreate, NextSeq(), gameId, m_GateId);
     pak.Put32(20, platformAccountId);
     pak.PutText(24, roleName, 32);
     PutProfession(pak, 56, profession);
@@ -662,7 +641,7 @@ bool SPlatformPayment::NSRoleCreate(const char* account, uint32_t platformAccoun
 bool SPlatformPayment::NSRoleRename(const char* account, uint32_t platformAccountId, uint32_t roleId,
                                     const char* newName, uint32_t gameId, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(64, 0x10003107u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(64, kPayCmdNSRoleRename, NextSeq(), gameId, m_GateId);
     pak.Put32(20, platformAccountId);
     pak.Put32(24, roleId);
     pak.PutText(28, newName, 32);
@@ -672,7 +651,7 @@ bool SPlatformPayment::NSRoleRename(const char* account, uint32_t platformAccoun
 bool SPlatformPayment::NSRoleDelete(const char* account, uint32_t platformAccountId, uint32_t roleId,
                                     uint32_t gameId, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(32, 0x10003103u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(32, kPayCmdNSRoleDelete, NextSeq(), gameId, m_GateId);
     pak.Put32(20, platformAccountId);
     pak.Put32(24, roleId);
     return SendRequest(pak, account, session);
@@ -681,7 +660,7 @@ bool SPlatformPayment::NSRoleDelete(const char* account, uint32_t platformAccoun
 bool SPlatformPayment::NSGroupCreate(const char* account, uint32_t roleId, const char* groupName,
                                      uint32_t gameId, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(64, 0x10003901u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(64, kPayCmdNSGroupCreate, NextSeq(), gameId, m_GateId);
     pak.Put32(20, roleId);
     pak.PutText(24, groupName, 32);
     return SendRequest(pak, account, session);
@@ -690,7 +669,7 @@ bool SPlatformPayment::NSGroupCreate(const char* account, uint32_t roleId, const
 bool SPlatformPayment::NSGroupDelete(const char* account, uint32_t first, uint32_t second, uint32_t gameId,
                                      uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(32, 0x10003902u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(32, kPayCmdNSGroupDelete, NextSeq(), gameId, m_GateId);
     pak.Put32(20, second);
     pak.Put32(24, first);
     return SendRequest(pak, account, session);
@@ -699,7 +678,7 @@ bool SPlatformPayment::NSGroupDelete(const char* account, uint32_t first, uint32
 bool SPlatformPayment::NSGroupTransfer(const char* account, uint32_t roleId, uint32_t third, uint32_t fourth,
                                        uint32_t gameId, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(36, 0x10003903u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(36, kPayCmdNSGroupTransfer, NextSeq(), gameId, m_GateId);
     pak.Put32(20, fourth);
     pak.Put32(24, roleId);
     pak.Put32(28, third);
@@ -711,7 +690,7 @@ bool SPlatformPayment::EnterGame(const char* account, uint32_t platformAccountId
                                  uint16_t port, const char* mac, const char* clientText, uint32_t clientKind,
                                  uint32_t gameId, uint32_t session) {
     if (!RequestUp() || !Given(account) || !Given(ip) || !Given(mac)) return false;
-    SPayPacket pak(132, 0x10003109u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(132, kPayCmdEnterGame, NextSeq(), gameId, m_GateId);
     pak.Put32(20, m_GateId);
     pak.Put32(24, platformAccountId);
     pak.Put32(28, roleId);
@@ -730,7 +709,7 @@ bool SPlatformPayment::LeaveGame(const char* account, uint32_t platformAccountId
                                  uint32_t level, uint32_t profession, uint32_t money, uint32_t boundMoney,
                                  uint64_t experience, uint32_t gameId, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(56, 0x10003303u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(56, kPayCmdLeaveGame, NextSeq(), gameId, m_GateId);
     pak.Put32(20, platformAccountId);
     pak.Put32(24, roleId);
     pak.Put8(28, 1);
@@ -746,7 +725,7 @@ bool SPlatformPayment::LeaveGame(const char* account, uint32_t platformAccountId
 bool SPlatformPayment::GetActivityList(const char* account, uint32_t platformAccountId, uint32_t roleId,
                                        uint32_t kind, uint32_t level, uint32_t gameId, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(44, 0x10003509u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(44, kPayCmdGetActivityList, NextSeq(), gameId, m_GateId);
     pak.Put32(20, platformAccountId);
     pak.Put32(24, roleId);
     pak.Put32(28, kind);
@@ -758,7 +737,7 @@ bool SPlatformPayment::DrawActivity(const char* account, uint32_t platformAccoun
                                     uint32_t activityId, const char* text, int32_t count, uint32_t gameId,
                                     uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(76, 0x10003505u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(76, kPayCmdDrawActivity, NextSeq(), gameId, m_GateId);
     pak.Put32(20, m_GateId);
     pak.Put32(24, platformAccountId);
     pak.Put32(28, roleId);
@@ -772,7 +751,7 @@ bool SPlatformPayment::CashExchange(const char* account, uint32_t value2, uint32
                                     uint32_t value5, uint32_t gameId, uint32_t value7, uint64_t value8,
                                     int32_t value9, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(72, 0x10003709u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(72, kPayCmdCashExchange, NextSeq(), gameId, m_GateId);
     pak.Put64(20, value8);
     pak.Put32(28, value2);
     pak.Put32(32, value3);
@@ -793,7 +772,7 @@ bool SPlatformPayment::UserIBPay(const char* account, uint32_t value2, uint32_t 
                                  uint32_t port, uint32_t value10, uint32_t value11, uint32_t gameId,
                                  uint32_t value13, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(104, 0x10003701u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(104, kPayCmdUserIBPay, NextSeq(), gameId, m_GateId);
     pak.Put64(20, value4);
     pak.Put32(28, value2);
     pak.Put32(32, value3);
@@ -815,7 +794,7 @@ bool SPlatformPayment::UserIBPay(const char* account, uint32_t value2, uint32_t 
 bool SPlatformPayment::UserIBUse(const char* account, uint32_t value2, uint32_t value3, uint64_t value4,
                                  uint32_t level, uint32_t profession, uint32_t gameId, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(48, 0x10003703u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(48, kPayCmdUserIBUse, NextSeq(), gameId, m_GateId);
     pak.Put32(20, value2);
     pak.Put32(24, value3);
     pak.Put64(28, value4);
@@ -828,7 +807,7 @@ bool SPlatformPayment::UserIBUse(const char* account, uint32_t value2, uint32_t 
 bool SPlatformPayment::RolePurchaseRank(const char* account, uint32_t headerGameId, const char* text,
                                         uint32_t value4, uint32_t value5, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(64, 0x10003713u, NextSeq(), headerGameId, m_GateId);
+    SPayPacket pak(64, kPayCmdRolePurchaseRank, NextSeq(), headerGameId, m_GateId);
     pak.PutText(20, text, 32);
     pak.Put32(52, value4);
     pak.Put32(56, value5);
@@ -839,7 +818,7 @@ bool SPlatformPayment::UserUseItem(const char* account, uint32_t platformAccount
                                    uint32_t gameId, const char* itemText, uint32_t count, int32_t profession,
                                    uint32_t level, uint32_t session) {
     if (!RequestUp() || !Given(account)) return false;
-    SPayPacket pak(76, 0x10003511u, NextSeq(), gameId, m_GateId);
+    SPayPacket pak(76, kPayCmdUserUseItem, NextSeq(), gameId, m_GateId);
     pak.Put32(20, platformAccountId);
     pak.Put32(24, roleId);
     pak.PutText(28, itemText, 31);
@@ -852,7 +831,8 @@ bool SPlatformPayment::UserUseItem(const char* account, uint32_t platformAccount
 
 bool SPlatformPayment::UserChargeResult(int32_t result, uint32_t accountId, uint64_t detailId,
                                         uint32_t gameId, uint32_t balance, uint16_t kind, uint32_t sequence) {
-    SPayPacket pak(52, 0x20003401u, sequence == kNewSequence ? NextSeq() : sequence, gameId, m_GateId);
+    SPayPacket pak(52, PayAnswerOf(kPayNoticeRecharge), sequence == kNewSequence ? NextSeq() : sequence,
+                   gameId, m_GateId);
     pak.Put32(20, static_cast<uint32_t>(result));
     pak.Put64(24, detailId);
     pak.Put32(32, accountId);
@@ -867,8 +847,8 @@ bool SPlatformPayment::UserChargeAuditResult(int32_t result, uint32_t first, uin
                                              const _ZOR_CHARGE_INFO* entries, uint32_t sequence) {
     if (entries == nullptr) count = 0;
     if (count > kMaxAuditRecords) count = kMaxAuditRecords;
-    SPayPacket pak(40 + 12 * count, 0x20003404u, sequence == kNewSequence ? NextSeq() : sequence, gameId,
-                   m_GateId);
+    SPayPacket pak(40 + 12 * count, PayAnswerOf(kPayNoticeAudit),
+                   sequence == kNewSequence ? NextSeq() : sequence, gameId, m_GateId);
     pak.Put32(20, static_cast<uint32_t>(result));
     pak.Put32(24, first);
     pak.Put32(28, m_GateId);
@@ -884,7 +864,8 @@ bool SPlatformPayment::UserChargeAuditResult(int32_t result, uint32_t first, uin
 bool SPlatformPayment::CreateOrUpdateUserResult(int32_t result, uint32_t accountId, uint32_t gameId,
                                                 uint32_t sequence) {
     (void)accountId;  // the platform knows the account by the notice's sequence number
-    SPayPacket pak(28, 0x20003001u, sequence == kNewSequence ? NextSeq() : sequence, gameId, m_GateId);
+    SPayPacket pak(28, PayAnswerOf(kPayNoticeAccount), sequence == kNewSequence ? NextSeq() : sequence,
+                   gameId, m_GateId);
     pak.Put32(20, static_cast<uint32_t>(result));
     return SendAnswer(pak);
 }

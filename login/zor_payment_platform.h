@@ -23,14 +23,6 @@ public:
     static constexpr uint32_t kSilence = 40;      // seconds without a valid packet: link closed
     static constexpr uint32_t kBindWait = 20;     // seconds for a bind answer
     static constexpr uint32_t kCacheExpiry = 21;  // seconds an unanswered request is kept
-    static constexpr uint32_t kCmdBind = 0x10000001u;
-    static constexpr uint32_t kCmdUnbind = 0x10000002u;
-    static constexpr uint32_t kCmdKeepAlive = 0x10001001u;
-    static constexpr uint32_t kAnswer = 0x10000000u;  // added to a request's command
-    // The platform's notices on the recharge link.
-    static constexpr uint32_t kNoticeRecharge = 0x10003401u;
-    static constexpr uint32_t kNoticeAudit = 0x10003404u;
-    static constexpr uint32_t kNoticeAccount = 0x10003001u;
 
     using SClock = uint32_t (*)();
 

@@ -42,6 +42,9 @@ constexpr int32_t kChnlRecycleShrSlot = 6664;
 
 class SCenterMapMgr : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     struct SInstanceReg {
         uint32_t templateId = 0;
         SCenterInstanceShrData shrData;

@@ -1,21 +1,12 @@
 #include "map/zor_instancechoice.h"
 
-#include <cstdio>
-#include <string>
-
 #include "config/zor_cfgfile.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
 
-SInstanceChoiceCreator SInstanceChoice::m_Creator;
+SInstanceChoiceCreator SInstanceChoice::m_Creator("./settings/map/instancechoice.txt");
 
 namespace {
-
-std::string Name(const char* pattern, int32_t slot) {
-    char text[64];
-    std::snprintf(text, sizeof text, pattern, slot, 0);
-    return text;
-}
 
 // The lowest of levels 0..2 in a mask; 0 when none of them is offered.
 int32_t LowestLv(int32_t mask) {
@@ -26,34 +17,6 @@ int32_t LowestLv(int32_t mask) {
 }
 
 }  // namespace
-
-SInstanceChoiceCreator::SInstanceChoiceCreator() : STabConfigCreator("./settings/map/instancechoice.txt") {
-    DecColInt("instance_choice_group_id");
-    DecColStr("instance_choice_group_name", 64);
-    DecColStr("instance_choice_group_desc", 512);
-    DecColStr("instance_choice_group_image", 64);
-    DecColInt("instance_choice_group_mapcount");
-    for (int32_t s = 0; s < kInstChoiceSlots; ++s) {
-        DecColInt(Name("instance_choice_map_id%d_lv%d", s).c_str());
-        DecColInt(Name("instance_choice_map_pos_x%d", s).c_str());
-        DecColInt(Name("instance_choice_map_pos_y%d", s).c_str());
-        DecColInt(Name("instance_choice_map_flag%d", s).c_str());
-        DecColInt(Name("instance_choice_map_enterpos%d", s).c_str());
-        DecColStr(Name("instance_choice_map_desc%d", s).c_str(), 512);
-        for (const char* text :
-             {"instance_choice_map_boss_image%d", "instance_choice_map_boss_mini_disable%d",
-              "instance_choice_map_boss_mini_enable%d", "instance_choice_map_page%d"})
-            DecColStr(Name(text, s).c_str(), 64);
-        DecColInt(Name("instance_choice_map_lvmask%d", s).c_str());
-        DecColInt(Name("instance_choice_map_cond_mapid%d", s).c_str());
-        DecColInt(Name("instance_choice_map_cond_lv%d", s).c_str());
-        DecColInt(Name("instance_choice_cond_priority%d", s).c_str());
-    }
-}
-
-ILogicCfg* SInstanceChoiceCreator::Create() {
-    return new SInstanceChoice(GetPath().c_str(), &GetDecleration());
-}
 
 bool SInstanceChoice::Reload(const ILogicCfg* previous) {
     return STabConfigHelper::Reload(previous) && Varify();

@@ -10,30 +10,19 @@
 #include <set>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "map/zor_instancechoicecols.h"
 
-constexpr int32_t kInstChoiceSlots = 15;
-constexpr int32_t kInstChoiceCols = 215;
 constexpr int32_t kInstChoiceMapCount = 4;
 constexpr uint32_t kInstChoiceMaxMap = 512;
 
-// The column of a slot's field: slot s's field f is column 5 + 14 * s + f.
-enum SInstChoiceSlotCol : int32_t {
-    kInstChoiceMapId = 0,
-    kInstChoiceEnterPos = 4,
-    kInstChoiceLvMask = 10,
-    kInstChoiceCondMap = 11,
-    kInstChoiceCondLv = 12,
-};
 constexpr int32_t SInstChoiceCol(int32_t slot, int32_t field) {
-    return 5 + 14 * slot + field;
+    return kInstChoiceSlot0 + kInstChoiceSlotCols * slot + field;
 }
 
-class SInstanceChoiceCreator : public STabConfigCreator {
-public:
-    SInstanceChoiceCreator();
-    ILogicCfg* Create() override;
-};
+class SInstanceChoice;
+using SInstanceChoiceCreator = STabTableCreator<SInstanceChoice, &kInstChoiceColList>;
 
 class SInstanceChoice : public STabConfigHelper {
 public:

@@ -9,36 +9,20 @@
 
 #include <cstdint>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "map/zor_instancecleancfgcols.h"
 
-constexpr int32_t kInstCleanCols = 80;
-constexpr int32_t kInstCleanLvBlock = 26;
-constexpr int32_t kInstCleanAwardNum = 4;
-
-// Offsets inside a level's block; the type fields are the money type's, the IB type's lie
-// kInstCleanIBShift columns further.
-enum SInstCleanCol : int32_t {
-    kInstCleanEnable = 0,
-    kInstCleanFshStatus = 1,
-    kInstCleanCost = 2,
-    kInstCleanFightVal = 3,
-    kInstCleanTime = 4,
-    kInstCleanExpCfg = 5,
-    kInstCleanAwardItem = 6,
-    kInstCleanAwardPro = 10,
-};
-constexpr int32_t kInstCleanIBShift = 12;
+constexpr int32_t kInstCleanIBShift = kInstCleanIBCost - kInstCleanCost;
 
 // The column of a field of level lv; type 1 shifts the per-type fields to the IB block.
 constexpr int32_t SInstCleanCol(int32_t lv, int32_t type, int32_t field) {
-    return 2 + kInstCleanLvBlock * lv + field + (field >= kInstCleanCost ? kInstCleanIBShift * type : 0);
+    return kInstCleanLv0 + kInstCleanLvBlock * lv + field +
+           (field >= kInstCleanCost ? kInstCleanIBShift * type : 0);
 }
 
-class SInstanceCleanCreator : public STabConfigCreator {
-public:
-    SInstanceCleanCreator();
-    ILogicCfg* Create() override;
-};
+class SInstanceCleanCfg;
+using SInstanceCleanCreator = STabTableCreator<SInstanceCleanCfg, &kInstCleanColList>;
 
 class SInstanceCleanCfg : public STabConfigHelper {
 public:

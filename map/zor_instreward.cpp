@@ -4,7 +4,7 @@
 
 #include "server/zor_logicrand.h"
 
-SInsRankCfgCreator SInsRankCfg::m_Creator;
+SInsRankCfgCreator SInsRankCfg::m_Creator("./settings/map/instrwd/rank.txt");
 
 int32_t SInstRwdCfg::GetWeight(int32_t row) const {
     const int32_t weight = GetInt(row, inst_rwd_attr_item_weight);
@@ -36,14 +36,4 @@ bool SInstRwdCfg::Draw(int32_t start, SInstRwdDraw& out) const {
     out.row = (from + slot) % n;
     out.slot = slot;
     return true;
-}
-
-SInsRankCfgCreator::SInsRankCfgCreator() : STabConfigCreator("./settings/map/instrwd/rank.txt") {
-    DecColInt("inst_rwd_rank_score");
-    DecColInt("inst_rwd_rank_param_0");
-    DecColInt("inst_rwd_rank_param_1");
-}
-
-ILogicCfg* SInsRankCfgCreator::Create() {
-    return new SInsRankCfg(GetPath().c_str(), &GetDecleration());
 }

@@ -10,18 +10,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
+#include "map/zor_instrewardcols.h"
 #include "map/zor_maprowtable.h"
-
-enum SInstRwdAttr : int {
-    inst_rwd_attr_range = 0,
-    inst_rwd_attr_item,
-    inst_rwd_attr_item_color,
-    inst_rwd_attr_bind_money,
-    inst_rwd_attr_bind_ib,
-    inst_rwd_attr_exp,
-    inst_rwd_attr_item_weight,
-    inst_rwd_attr_itembind,
-};
 
 // One drawn gift: the table row and the slot (0..11) it was drawn in.
 struct SInstRwdDraw {
@@ -31,12 +22,6 @@ struct SInstRwdDraw {
 
 class SInstRwdCfg : public STabConfigHelper {
 public:
-    static constexpr SMapCfgCol kColumns[] = {
-        {"inst_rwd_attr_range", false},       {"inst_rwd_attr_item", true},
-        {"inst_rwd_attr_item_color", false},  {"inst_rwd_attr_bind_money", false},
-        {"inst_rwd_attr_bind_ib", false},     {"inst_rwd_attr_exp", false},
-        {"inst_rwd_attr_item_weight", false}, {"inst_rwd_attr_itembind", false},
-    };
     static constexpr int32_t kDrawSlots = 12;
 
     SInstRwdCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
@@ -56,20 +41,17 @@ private:
     std::vector<int32_t> m_SlotSums;
 };
 
-using SInstRwdCreator = SMapCfgCreator<SInstRwdCfg>;
+using SInstRwdCreator = STabTableCreator<SInstRwdCfg, &kInstRwdCols>;
 
-class SInsRankCfgCreator : public STabConfigCreator {
-public:
-    SInsRankCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SInsRankCfg;
+using SInsRankCfgCreator = STabTableCreator<SInsRankCfg, &kInsRankCols>;
 
 class SInsRankCfg : public STabConfigHelper {
 public:
     static SInsRankCfgCreator m_Creator;
     // Rows 0..4 begin score ranks 1..5.
     static constexpr int32_t kRankRows = 5;
-    static constexpr int kScoreCol = 0;
+    static constexpr int kScoreCol = kInsRankScore;
 
     SInsRankCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
 };

@@ -3,24 +3,13 @@
 // Built on the loading thread, then read-only for every world core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
+#include "map/zor_mapareacfgcols.h"
 #include "map/zor_maprowtable.h"
 #include "runtime/zor_logicvector.h"
 
-enum SMapAreaInfoAttr : int {
-    map_area_type = 0,
-    map_area_left = 1,
-    map_area_top = 2,
-    map_area_width = 3,
-    map_area_hight = 4,
-};
-
 class SMapAreaCfg : public SMapRowTable {
 public:
-    static constexpr SMapCfgCol kColumns[] = {
-        {"map_area_type", false},  {"map_area_left", false},  {"map_area_top", false},
-        {"map_area_width", false}, {"map_area_hight", false},
-    };
-
     SMapAreaCfg(const char* path, const STabConfigDecleration* dec) : SMapRowTable(path, dec) {}
 
     // The type of the first rectangle holding pos (edges included, z not looked at); 0 when
@@ -28,7 +17,7 @@ public:
     int GetAreaType(const SLogicVectorBase& pos) const;
 };
 
-using SMapAreaCfgCreator = SMapCfgCreator<SMapAreaCfg>;
+using SMapAreaCfgCreator = STabTableCreator<SMapAreaCfg, &kMapAreaCols>;
 
 // The calling world core's area table of a map template; null outside 1..512, without a table
 // or off the world threads.

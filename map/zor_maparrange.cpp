@@ -1,21 +1,8 @@
 #include "map/zor_maparrange.h"
 
-#include <cstdio>
 #include <unordered_set>
 
-SMapArrangeCreator SMapArrange::m_Creator;
-
-SMapArrangeCreator::SMapArrangeCreator() : STabConfigCreator("./settings/map/maparrange.txt") {
-    for (int i = 1; i <= SMapArrange::kColumns; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "%s%d", "ID", i);
-        DecColInt(name);
-    }
-}
-
-ILogicCfg* SMapArrangeCreator::Create() {
-    return new SMapArrange(GetPath().c_str(), &GetDecleration());
-}
+SMapArrangeCreator SMapArrange::m_Creator("./settings/map/maparrange.txt");
 
 bool SMapArrange::CheckValid() const {
     std::unordered_set<int> seen;

@@ -4,17 +4,16 @@
 // Built on the loading thread, then read-only for every core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "map/zor_maparrangecols.h"
 
-class SMapArrangeCreator : public STabConfigCreator {
-public:
-    SMapArrangeCreator();
-    ILogicCfg* Create() override;
-};
+class SMapArrange;
+using SMapArrangeCreator = STabTableCreator<SMapArrange, &kMapArrangeCols>;
 
 class SMapArrange : public STabConfigHelper {
 public:
-    static constexpr int kColumns = 128;
+    static constexpr int kColumns = kMapArrangeColNum;
     static SMapArrangeCreator m_Creator;
 
     SMapArrange(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}

@@ -1,30 +1,10 @@
 #include "map/zor_mappathset.h"
 
 #include <climits>
-#include <cstdio>
 
 #include "map/zor_maprevivecfg.h"
 
-SMapPathSetCreator SMapPathSet::m_Creator;
-
-SMapPathSetCreator::SMapPathSetCreator() : STabConfigCreator("./settings/map/pathset.txt") {
-    for (const char* name : {"path_id", "path_map_id", "path_end_type", "path_pointop_type",
-                             "path_pointop_param0", "path_pointop_param1", "path_point_num"})
-        DecColInt(name);
-    char name[48];
-    for (int32_t k = 0; k < SMapPathSet::kMaxPoints; ++k) {
-        std::snprintf(name, sizeof name, "path_pointid_%d", k);
-        DecColInt(name);
-        std::snprintf(name, sizeof name, "path_pointop_%d", k);
-        DecColInt(name);
-        std::snprintf(name, sizeof name, "path_point%d_param%d", k, 0);
-        DecColInt(name);
-    }
-}
-
-ILogicCfg* SMapPathSetCreator::Create() {
-    return new SMapPathSet(GetPath().c_str(), &GetDecleration());
-}
+SMapPathSetCreator SMapPathSet::m_Creator("./settings/map/pathset.txt");
 
 SMapPathSetQueryer::SMapPathSetQueryer(uint32_t pathId) : SMapPathSetQueryer(SGetMapPathSet(), pathId) {}
 

@@ -7,31 +7,19 @@
 
 #include <cstdint>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "map/zor_mappathsetcols.h"
 #include "runtime/zor_logicvector.h"
 
-enum SMapPathSetAttr : int {
-    path_id = 0,
-    path_map_id,
-    path_end_type,
-    path_pointop_type,
-    path_pointop_param0,
-    path_pointop_param1,
-    path_point_num,
-    path_pointid_0,  // point k: revive row 7 + 3k, operation 8 + 3k, parameter 9 + 3k
-};
-
-class SMapPathSetCreator : public STabConfigCreator {
-public:
-    SMapPathSetCreator();
-    ILogicCfg* Create() override;
-};
+class SMapPathSet;
+using SMapPathSetCreator = STabTableCreator<SMapPathSet, &kMapPathSetCols>;
 
 class SMapPathSet : public STabConfigHelper {
 public:
     static SMapPathSetCreator m_Creator;
-    static constexpr int32_t kMaxPoints = 20;
-    static constexpr int32_t kPointCols = 3;
+    static constexpr int32_t kMaxPoints = kMapPathMaxPoints;
+    static constexpr int32_t kPointCols = kMapPathPointCols;
 
     SMapPathSet(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
 };

@@ -4,29 +4,13 @@
 // thread, then read-only for every world core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
+#include "map/zor_maprevivecfgcols.h"
 #include "map/zor_maprowtable.h"
 #include "runtime/zor_logicvector.h"
 
-// Column indexes, in declaration order; revive_id, rol and pitch are not read by the server.
-enum SMapRevivePosInfoAttr : int {
-    revive_id = 0,
-    revive_pos_info_x = 1,
-    revive_pos_info_y = 2,
-    revive_pos_info_z = 3,
-    revive_pos_info_rol = 4,
-    revive_pos_info_pitch = 5,
-    revive_pos_info_yaw = 6,
-    revive_name = 7,
-};
-
 class SMapReviveCfg : public SMapRowTable {
 public:
-    static constexpr SMapCfgCol kColumns[] = {
-        {"revive_id", false},           {"revive_pos_info_x", false},   {"revive_pos_info_y", false},
-        {"revive_pos_info_z", false},   {"revive_pos_info_rol", false}, {"revive_pos_info_pitch", false},
-        {"revive_pos_info_yaw", false}, {"revive_name", true},
-    };
-
     SMapReviveCfg(const char* path, const STabConfigDecleration* dec) : SMapRowTable(path, dec) {}
 
     // The position of point n; false and out unchanged for n outside 1..row count.
@@ -40,7 +24,7 @@ public:
     unsigned int FindRevivePos(const char* name) const { return FindRowByText(revive_name, name); }
 };
 
-using SMapReviveCfgCreator = SMapCfgCreator<SMapReviveCfg>;
+using SMapReviveCfgCreator = STabTableCreator<SMapReviveCfg, &kMapReviveCols>;
 
 // The calling world core's revive table of a map template; null outside 1..512, without a
 // table or off the world threads.

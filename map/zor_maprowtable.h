@@ -1,28 +1,12 @@
-// The shared shape of the per-map tab tables (areas, revive points, spawns, traps): a list of
-// declared columns, the creator that declares them for a table class, and the base whose rows
-// are addressed by their 1-based position (row n is the n-th data row; the id columns are
-// declared but never read). Creators are static objects written during start-up on the main
-// thread; a table is built on the loading thread, then read-only for every core.
+// The shared shape of the per-map tab tables (areas, revive points, spawns, traps): the base
+// whose rows are addressed by their 1-based position (row n is the n-th data row; the id
+// columns are declared but never read). A table is built on the loading thread, then read-only
+// for every core.
 #pragma once
 
 #include <cstdint>
 
 #include "config/zor_tabconfig.h"
-
-struct SMapCfgCol {
-    const char* name;
-    bool text;  // a string column (declared width 64), else int
-};
-
-// Declares T::kColumns in order; the path is given by the family's registration.
-template <class T>
-class SMapCfgCreator : public STabConfigCreator {
-public:
-    SMapCfgCreator() : STabConfigCreator("") {
-        for (const SMapCfgCol& col : T::kColumns) col.text ? DecColStr(col.name, 64) : DecColInt(col.name);
-    }
-    ILogicCfg* Create() override { return new T(GetPath().c_str(), &GetDecleration()); }
-};
 
 class SMapRowTable : public STabConfigHelper {
 public:

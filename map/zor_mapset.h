@@ -41,6 +41,9 @@ public:
 
 class SMapSet : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     using SInstRegList = std::map<uint32_t, SGloablInstanceReg>;
 
     ~SMapSet() override;

@@ -8,33 +8,16 @@
 
 #include <cstdint>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "map/zor_maptemplatecols.h"
 #include "runtime/zor_logicvector.h"
-
-// Declaration indexes of the columns the server reads most.
-enum SMapTemplateCol : int {
-    kMapTplName = 1,
-    kMapTplResName = 2,
-    kMapTplWidth = 5,
-    kMapTplHight = 6,
-    kMapTplCate = 7,
-    kMapTplType = 8,
-    kMapTplIsInstance = 10,
-    kMapTplMaxPlayerCount = 12,
-    kMapTplFlags = 75,
-    kMapTplBarrierStyle = 88,
-    kMapTplParentId = 118,
-};
 
 // Template ids run from 1 to 512; id n is the n-th data row.
 constexpr uint32_t kMapTemplateMax = 512;
-constexpr int kMapTemplateCols = 200;
 
-class SMapTemplateSetCreator : public STabConfigCreator {
-public:
-    SMapTemplateSetCreator();
-    ILogicCfg* Create() override;
-};
+class SMapTemplateSet;
+using SMapTemplateSetCreator = STabTableCreator<SMapTemplateSet, &kMapTemplateColList>;
 
 class SMapTemplateSet : public STabConfigHelper {
 public:

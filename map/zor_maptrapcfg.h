@@ -10,59 +10,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "map/zor_maprowtable.h"
+#include "map/zor_maptrapcfgcols.h"
 #include "runtime/zor_navbaseshape.h"
-
-// Column indexes, in declaration order; the attribute argument of the accessors.
-enum SMapTrapInfoAttr : int {
-    map_trap_id = 0,
-    map_trap_shape,
-    map_trap_x,
-    map_trap_y,
-    map_trap_z,
-    map_trap_dir,
-    map_trap_pitch,
-    map_trap_rol,
-    map_trap_traprange,
-    map_trap_name,
-    map_trap_map_id,
-    map_trap_torevive_id,
-    map_trap_enter_status_id,
-    map_trap_leave_status_id,
-    map_trap_inschoice_id,
-    map_trap_movie_id,
-    map_trap_teamwait,
-    map_trap_cube_half_x,
-    map_trap_cube_half_y,
-    map_trap_cube_half_z,
-    map_trap_style,
-};
 
 class SMapTrapCfg : public SMapRowTable {
 public:
-    static constexpr SMapCfgCol kColumns[] = {
-        {"map_trap_id", false},
-        {"map_trap_shape", false},
-        {"map_trap_x", false},
-        {"map_trap_y", false},
-        {"map_trap_z", false},
-        {"map_trap_dir", false},
-        {"map_trap_pitch", false},
-        {"map_trap_rol", false},
-        {"map_trap_traprange", false},
-        {"map_trap_name", true},
-        {"map_trap_map_id", false},
-        {"map_trap_torevive_id", false},
-        {"map_trap_enter_status_id", false},
-        {"map_trap_leave_status_id", false},
-        {"map_trap_inschoice_id", false},
-        {"map_trap_movie_id", false},
-        {"map_trap_teamwait", false},
-        {"map_trap_cube_half_x", false},
-        {"map_trap_cube_half_y", false},
-        {"map_trap_cube_half_z", false},
-        {"map_trap_style", false},
-    };
     static constexpr int kShapeSphere = 0;
     static constexpr int kShapeBox = 1;
     static constexpr int kGridCells = 64;
@@ -103,7 +57,7 @@ private:
     std::vector<uint32_t> m_CellRows;
 };
 
-using SMapTrapCfgCreator = SMapCfgCreator<SMapTrapCfg>;
+using SMapTrapCfgCreator = STabTableCreator<SMapTrapCfg, &kMapTrapCols>;
 
 // The calling world core's trap table of a map template; null outside 1..512, without a table
 // or off the world threads.

@@ -35,7 +35,6 @@ constexpr size_t kObjAddMsgMax = kObjAddMsgFixed + kObjNameSize;
 // Life times in seconds: a template without a positive one gives the default.
 constexpr int32_t kObjDefaultLife = 60;
 constexpr int32_t kObjMaxLife = 3600;
-constexpr int kObjAttrLifetime = 2;  // column obj_attr_lifetime of the "obj" table
 
 class SObj {
 public:

@@ -5,8 +5,10 @@
 // index, a plain value valid on the core that made it while that core's reader is unchanged.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_logiccfg.h"
 #include "config/zor_tabconfig.h"
+#include "map/zor_objtemplatecfgcols.h"
 
 struct SObjTemplate {
     SObjTemplate() = default;
@@ -20,11 +22,8 @@ struct SObjTemplate {
 // or off the world threads.
 SObjTemplate SGetObjTemplate(unsigned int id);
 
-class SObjTemplateCreator : public STabConfigCreator {
-public:
-    SObjTemplateCreator();
-    ILogicCfg* Create() override;
-};
+class SObjTemplateCfg;
+using SObjTemplateCreator = STabTableCreator<SObjTemplateCfg, &kObjTemplateCols>;
 
 class SObjTemplateCfg : public STabConfigHelper {
 public:

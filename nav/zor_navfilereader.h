@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "runtime/zor_bytecodec.h"
+
 class IPakfile;
 
 class SNavFileReader {
@@ -21,8 +23,16 @@ public:
     bool Open(const char* path, uint8_t* buffer, uint32_t bufferSize);
     // Copies the next n bytes; false (out zero-filled) when fewer than n are left.
     bool Read(void* out, uint32_t n);
-    bool ReadU32(uint32_t& v) { return Read(&v, sizeof(v)); }
-    bool ReadI32(int32_t& v) { return Read(&v, sizeof(v)); }
+    // The next little-endian field; false (v zero) when fewer bytes are left.
+    template <class T>
+    bool ReadField(T& v) {
+        uint8_t bytes[sizeof(T)];
+        const bool ok = Read(bytes, sizeof bytes);
+        v = SByteReader(bytes, sizeof bytes).Get<T>();
+        return ok;
+    }
+    bool ReadU32(uint32_t& v) { return ReadField(v); }
+    bool ReadI32(int32_t& v) { return ReadField(v); }
     bool Skip(uint32_t n);
     uint32_t Left() const { return m_Size - m_Pos; }
     // Whether count records of size bytes fit in what is left.

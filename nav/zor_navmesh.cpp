@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/zor_bytecodec.h"
+
 namespace {
 
 uint32_t NextPow2(uint32_t v) {
@@ -136,7 +138,7 @@ bool SDTNavMesh::Init(const SDTNavMeshParams* params) {
 bool SDTNavMesh::Init(uint8_t* data, int32_t dataSize, int32_t flags, int32_t maxNodes) {
     if (!data || dataSize < static_cast<int32_t>(sizeof(SDTMeshHeader))) return false;
     SDTMeshHeader h;
-    std::memcpy(&h, data, sizeof(h));
+    SByteReader(data, size_t(dataSize)).Raw(h);
     if (h.magic != kNavTileMagic || h.version > kNavTileVersion) return false;
     SDTNavMeshParams p{};
     std::memcpy(p.bmin, h.bmin, sizeof(p.bmin));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "nav/zor_navmesh.h"
+#include "runtime/zor_bytecodec.h"
 
 static_assert(offsetof(SDTNavMeshCube, index) == 32 && offsetof(SDTNavMeshCube, layerMask) == 36 &&
                   offsetof(SDTNavMeshCube, brickData) == kNavCubeRecordSize,
@@ -16,13 +17,6 @@ constexpr uint32_t kFirstEscape = 192;
 constexpr uint32_t kLargestDirectEscape = 0xFE7F;  // larger escape values are offsets
 constexpr uint32_t kWideOffsetBase = 0xFE40;
 
-uint32_t Le16(const uint8_t* p) {
-    return p[0] | (uint32_t{p[1]} << 8);
-}
-uint32_t Le32(const uint8_t* p) {
-    return p[0] | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
 // Pattern id of block code `code` in the layer table at `table` (size bytes of brick data
 // from `table` on); false when an escape leads outside the data.
 bool ResolvePattern(const uint8_t* table, uint32_t left, uint32_t code, uint32_t& id) {
@@ -30,17 +24,14 @@ bool ResolvePattern(const uint8_t* table, uint32_t left, uint32_t code, uint32_t
         id = code;
         return true;
     }
-    const uint32_t at = kBlockCodes + 2 * (code - kFirstEscape);
-    if (at + 2 > left) return false;
-    const uint32_t v = Le16(table + at);
+    SByteReader in(table, left);
+    const uint32_t v = in.At<uint16_t>(kBlockCodes + 2 * (code - kFirstEscape));
     if (v <= kLargestDirectEscape) {
         id = v;
-        return true;
+        return in.Ok();
     }
-    const uint32_t wide = v - kWideOffsetBase;
-    if (wide + 4 > left) return false;
-    id = Le32(table + wide);
-    return true;
+    id = in.At<uint32_t>(v - kWideOffsetBase);
+    return in.Ok();
 }
 
 }  // namespace
@@ -53,9 +44,10 @@ uint32_t SDTNavMeshCube::GetBrickFlag(uint32_t bx, uint32_t by, uint32_t bz, con
     const uint32_t bit = (bx & 3) * 16 + (by & 3) * 4 + (bz & 3);
     const uint64_t* patterns = mesh->GetPatterns();
     const uint32_t patternCount = mesh->GetPatternCount();
+    SByteReader bricks(brickData, brickDataSize);
     uint32_t flags = 0;
     for (uint32_t i = 0; i < layers; ++i) {
-        const uint32_t off = Le16(brickData + layers + 2 * i);
+        const uint32_t off = bricks.At<uint16_t>(layers + 2 * i);
         if (off + kBlockCodes > brickDataSize) continue;
         const uint8_t* table = brickData + off;
         const uint32_t code = table[group];
@@ -80,8 +72,7 @@ uint32_t SDTNavMeshCube::GetBrickFlagBefore(uint32_t bx, uint32_t by, uint32_t b
             }
         }
         const uint32_t n = index + 4096 * i;
-        uint32_t word;
-        std::memcpy(&word, brickData + 4 * (n >> 5), sizeof(word));
+        const uint32_t word = SByteReader(brickData, brickDataSize).At<uint32_t>(4 * (n >> 5));
         if (((word >> (n & 31)) & 1) && cursor < 32) flags |= 1u << cursor;
         ++cursor;
     }

@@ -6,6 +6,7 @@
 
 #include "nav/zor_navfilereader.h"
 #include "nav/zor_navmesh.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
@@ -136,8 +137,7 @@ int32_t SDTNavMesh::LoadFrom(SNavFileReader& in) {
     }
 
     if (!in.Read(m_BuildParams, kNavBuildParamSize)) return 0;
-    float length = 0.0f;
-    std::memcpy(&length, m_BuildParams + 4 * kWalkLimitField, sizeof(length));
+    const float length = SByteReader(m_BuildParams, kNavBuildParamSize).At<float>(4 * kWalkLimitField);
     const float limit = length * 100.0f / static_cast<float>(m_Params.brickSize);
     // A limit that is not a number of bricks (no brick edge, a huge length) keeps the default.
     if (std::isfinite(limit) && std::fabs(limit) < 2147483520.0f) m_WalkLimit = static_cast<int32_t>(limit);

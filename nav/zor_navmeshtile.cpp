@@ -6,6 +6,7 @@
 
 #include "nav/zor_navgeom.h"
 #include "nav/zor_navmesh.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicint.h"
 
 using namespace zor_logicint;
@@ -405,15 +406,11 @@ int32_t SDTNavMesh::GetTileStateSize(const SDTMeshTile* tile) const {
 int32_t SDTNavMesh::StoreTileState(const SDTMeshTile* tile, uint8_t* buffer, int32_t size) const {
     const int32_t need = GetTileStateSize(tile);
     if (need == 0 || size < need || !buffer) return 0;
-    const uint32_t magic = kNavTileStateMagic, ref = GetTileRef(tile);
-    const int32_t version = kNavTileStateVersion;
-    std::memcpy(buffer, &magic, 4);
-    std::memcpy(buffer + 4, &version, 4);
-    std::memcpy(buffer + 8, &ref, 4);
+    SByteWriter out(buffer, size_t(need));
+    out.U32(kNavTileStateMagic).I32(kNavTileStateVersion).U32(GetTileRef(tile));
     for (int32_t i = 0; i < tile->header->polyCount; ++i) {
-        uint8_t* rec = buffer + 12 + 4 * i;
-        std::memcpy(rec, &tile->polys[i].flags, 2);
-        rec[2] = tile->polys[i].GetArea();
+        // The fourth byte of a record is left as the buffer had it.
+        out.U16(tile->polys[i].flags).U8(tile->polys[i].GetArea()).Skip(1);
     }
     return 1;
 }
@@ -421,16 +418,15 @@ int32_t SDTNavMesh::StoreTileState(const SDTMeshTile* tile, uint8_t* buffer, int
 int32_t SDTNavMesh::RestoreTileState(SDTMeshTile* tile, const uint8_t* buffer, int32_t size) {
     const int32_t need = GetTileStateSize(tile);
     if (need == 0 || size < need || !buffer) return 0;
-    uint32_t magic, ref;
-    int32_t version;
-    std::memcpy(&magic, buffer, 4);
-    std::memcpy(&version, buffer + 4, 4);
-    std::memcpy(&ref, buffer + 8, 4);
+    SByteReader in(buffer, size_t(need));
+    const uint32_t magic = in.U32();
+    const int32_t version = in.I32();
+    const uint32_t ref = in.U32();
     if (magic != kNavTileStateMagic || version != kNavTileStateVersion || ref != GetTileRef(tile)) return 0;
     for (int32_t i = 0; i < tile->header->polyCount; ++i) {
-        const uint8_t* rec = buffer + 12 + 4 * i;
-        std::memcpy(&tile->polys[i].flags, rec, 2);
-        tile->polys[i].SetArea(rec[2]);
+        in.Read(tile->polys[i].flags);
+        tile->polys[i].SetArea(in.U8());
+        in.Skip(1);
     }
     return 1;
 }

@@ -27,17 +27,13 @@ bool PointInPoly(int nverts, const float* verts, float px, float pz) {
 }
 
 void FreeArrays(SRCCompactHeightfield& chf) {
-    delete[] chf.cells;
-    delete[] chf.spans;
-    delete[] chf.dist;
-    delete[] chf.areas;
-    chf.cells = nullptr;
-    chf.spans = nullptr;
-    chf.dist = nullptr;
-    chf.areas = nullptr;
+    SRCDeleteArray(chf.cells);
+    SRCDeleteArray(chf.spans);
+    SRCDeleteArray(chf.dist);
+    SRCDeleteArray(chf.areas);
 }
 
-// Candidate distance through a neighbour: taken when at most 254 and below the current.
+// An erosion distance through a neighbour: taken when at most 254 and below the current.
 void Relax(uint8_t& d, int candidate) {
     if (candidate <= kLargestDistance && candidate < d) d = static_cast<uint8_t>(candidate);
 }
@@ -176,54 +172,20 @@ bool SRCBuildCompactHeightfield(int walkableHeight, int walkableClimb, unsigned 
 
 bool SRCErodeArea(unsigned short areaId, int radius, SRCCompactHeightfield& chf) {
     SRCStageTimer timer(SRC_TIME_ERODE);
-    const int w = chf.width, h = chf.height;
     uint8_t* dist = new (std::nothrow) uint8_t[chf.spanCount];
     if (!dist) return false;
     std::fill(dist, dist + chf.spanCount, kFarAway);
 
-    for (int z = 0; z < h; ++z) {
-        for (int x = 0; x < w; ++x) {
-            const SRCCompactCell& c = chf.cells[x + z * w];
-            for (int i = c.index, ni = c.index + c.count; i < ni; ++i) {
-                if (chf.areas[i] == kSRCNullArea) continue;
-                int linked = 0;
-                for (int dir = 0; dir < 4; ++dir) {
-                    if (SRCGetCon(chf.spans[i], dir) == kSRCNotConnected) continue;
-                    if (chf.areas[SRCNeighbourIndex(chf, x, z, i, dir)] == areaId) ++linked;
-                }
-                if (linked != 4) dist[i] = 0;
-            }
+    SRCForEachSpan(chf, [&](int x, int z, int i) {
+        if (chf.areas[i] == kSRCNullArea) return;
+        int linked = 0;
+        for (int dir = 0; dir < 4; ++dir) {
+            if (SRCIsLinked(chf.spans[i], dir) && chf.areas[SRCNeighbourIndex(chf, x, z, i, dir)] == areaId)
+                ++linked;
         }
-    }
-
-    // Two chamfer passes: orthogonal steps cost 2, diagonal ones 3.
-    auto pass = [&](int x, int z, int i, int dirA, int dirB) {
-        const SRCCompactSpan& s = chf.spans[i];
-        if (SRCGetCon(s, dirA) == kSRCNotConnected) return;
-        const int ax = x + SRCGetDirOffsetX(dirA), az = z + SRCGetDirOffsetY(dirA);
-        const int ai = SRCNeighbourIndex(chf, x, z, i, dirA);
-        Relax(dist[i], dist[ai] + 2);
-        if (SRCGetCon(chf.spans[ai], dirB) == kSRCNotConnected) return;
-        Relax(dist[i], dist[SRCNeighbourIndex(chf, ax, az, ai, dirB)] + 3);
-    };
-    for (int z = 0; z < h; ++z) {
-        for (int x = 0; x < w; ++x) {
-            const SRCCompactCell& c = chf.cells[x + z * w];
-            for (int i = c.index, ni = c.index + c.count; i < ni; ++i) {
-                pass(x, z, i, 0, 3);
-                pass(x, z, i, 3, 2);
-            }
-        }
-    }
-    for (int z = h - 1; z >= 0; --z) {
-        for (int x = w - 1; x >= 0; --x) {
-            const SRCCompactCell& c = chf.cells[x + z * w];
-            for (int i = c.index, ni = c.index + c.count; i < ni; ++i) {
-                pass(x, z, i, 2, 1);
-                pass(x, z, i, 1, 0);
-            }
-        }
-    }
+        if (linked != 4) dist[i] = 0;
+    });
+    SRCChamferPasses(chf, dist, Relax);
 
     const uint8_t threshold = static_cast<uint8_t>(radius * 2);
     for (int i = 0; i < chf.spanCount; ++i) {

@@ -62,10 +62,63 @@ inline bool SRCCompactCellFits(int64_t index, int64_t count) {
     return count <= kSRCMaxCellSpans && (count == 0 || index <= kSRCMaxSpanIndex);
 }
 
-// The span across direction dir of span i in column (x, z), linked or not: its index.
+// The index of the span linked across direction dir of span i in column (x, z).
 inline int SRCNeighbourIndex(const SRCCompactHeightfield& chf, int x, int z, int i, int dir) {
     const int ax = x + SRCGetDirOffsetX(dir), az = z + SRCGetDirOffsetY(dir);
     return static_cast<int>(chf.cells[ax + az * chf.width].index) + SRCGetCon(chf.spans[i], dir);
+}
+
+inline bool SRCIsLinked(const SRCCompactSpan& s, int dir) {
+    return SRCGetCon(s, dir) != kSRCNotConnected;
+}
+
+// Moves (x, z, i) to the span linked across direction dir; false, unmoved, when none is.
+inline bool SRCStepAcross(const SRCCompactHeightfield& chf, int& x, int& z, int& i, int dir) {
+    if (!SRCIsLinked(chf.spans[i], dir)) return false;
+    i = SRCNeighbourIndex(chf, x, z, i, dir);
+    x += SRCGetDirOffsetX(dir);
+    z += SRCGetDirOffsetY(dir);
+    return true;
+}
+
+// Calls visit(x, z, span index) for every span, rows z outer, columns x inner.
+template <typename Visit>
+void SRCForEachSpan(const SRCCompactHeightfield& chf, Visit&& visit) {
+    for (int z = 0; z < chf.height; ++z) {
+        for (int x = 0; x < chf.width; ++x) {
+            const SRCCompactCell& c = chf.cells[x + z * chf.width];
+            for (int i = c.index, ni = c.index + c.count; i < ni; ++i) visit(x, z, i);
+        }
+    }
+}
+
+// The two chamfer passes of a distance over the linked spans: forward through x - 1 (+2)
+// and its z - 1 diagonal (+3), then z - 1 (+2) and its x + 1 diagonal (+3); backward
+// through x + 1 and its z + 1 diagonal, then z + 1 and its x - 1 diagonal. relax(d,
+// candidate) decides whether the candidate replaces distance d.
+template <typename D, typename Relax>
+void SRCChamferPasses(const SRCCompactHeightfield& chf, D* dist, Relax&& relax) {
+    auto step = [&](int x, int z, int i, int dirA, int dirB) {
+        if (!SRCIsLinked(chf.spans[i], dirA)) return;
+        const int ax = x + SRCGetDirOffsetX(dirA), az = z + SRCGetDirOffsetY(dirA);
+        const int ai = SRCNeighbourIndex(chf, x, z, i, dirA);
+        relax(dist[i], dist[ai] + 2);
+        if (!SRCIsLinked(chf.spans[ai], dirB)) return;
+        relax(dist[i], dist[SRCNeighbourIndex(chf, ax, az, ai, dirB)] + 3);
+    };
+    SRCForEachSpan(chf, [&](int x, int z, int i) {
+        step(x, z, i, 0, 3);
+        step(x, z, i, 3, 2);
+    });
+    for (int z = chf.height - 1; z >= 0; --z) {
+        for (int x = chf.width - 1; x >= 0; --x) {
+            const SRCCompactCell& c = chf.cells[x + z * chf.width];
+            for (int i = c.index, ni = c.index + c.count; i < ni; ++i) {
+                step(x, z, i, 2, 1);
+                step(x, z, i, 1, 0);
+            }
+        }
+    }
 }
 
 // Clears the walkable bit of the spans between hmin and hmax whose column centre lies in

@@ -17,10 +17,6 @@ constexpr int kKeptRingRoom = 16;
 constexpr int kFarPair = 0xFFFFFFF;
 constexpr uint8_t kAllEdges = 0xF;
 
-bool Linked(const SRCCompactSpan& s, int dir) {
-    return SRCGetCon(s, dir) != kSRCNotConnected;
-}
-
 bool IsBorder(int reg) {
     return (reg & kSRCBorderReg) != 0;
 }
@@ -37,23 +33,23 @@ int getCornerHeight(int x, int z, int i, int dir, const SRCCompactHeightfield& c
     int ch = s.y;
     const int dirp = (dir + 1) & 3;
     uint32_t regs[4] = {CornerKey(chf, i), 0, 0, 0};
-    if (Linked(s, dir)) {
+    if (SRCIsLinked(s, dir)) {
         const int ax = x + SRCGetDirOffsetX(dir), az = z + SRCGetDirOffsetY(dir);
         const int ai = SRCNeighbourIndex(chf, x, z, i, dir);
         ch = std::max<int>(ch, chf.spans[ai].y);
         regs[1] = CornerKey(chf, ai);
-        if (Linked(chf.spans[ai], dirp)) {
+        if (SRCIsLinked(chf.spans[ai], dirp)) {
             const int ai2 = SRCNeighbourIndex(chf, ax, az, ai, dirp);
             ch = std::max<int>(ch, chf.spans[ai2].y);
             regs[2] = CornerKey(chf, ai2);
         }
     }
-    if (Linked(s, dirp)) {
+    if (SRCIsLinked(s, dirp)) {
         const int ax = x + SRCGetDirOffsetX(dirp), az = z + SRCGetDirOffsetY(dirp);
         const int ai = SRCNeighbourIndex(chf, x, z, i, dirp);
         ch = std::max<int>(ch, chf.spans[ai].y);
         regs[3] = CornerKey(chf, ai);
-        if (Linked(chf.spans[ai], dir)) {
+        if (SRCIsLinked(chf.spans[ai], dir)) {
             const int ai2 = SRCNeighbourIndex(chf, ax, az, ai, dir);
             ch = std::max<int>(ch, chf.spans[ai2].y);
             regs[2] = CornerKey(chf, ai2);
@@ -103,7 +99,7 @@ void walkContour(int x, int z, int i, const SRCCompactHeightfield& chf, uint8_t*
                 ++px;
             }
             int r = 0;
-            if (Linked(s, dir)) {
+            if (SRCIsLinked(s, dir)) {
                 const int ai = SRCNeighbourIndex(chf, x, z, i, dir);
                 r = chf.spans[ai].reg;
                 isAreaBorder = area != chf.areas[ai];
@@ -114,11 +110,7 @@ void walkContour(int x, int z, int i, const SRCCompactHeightfield& chf, uint8_t*
             flags[i] = static_cast<uint8_t>(flags[i] & ~(1 << dir));
             dir = (dir + 1) & 3;
         } else {
-            if (!Linked(s, dir)) return;
-            const int ni = SRCNeighbourIndex(chf, x, z, i, dir);
-            x += SRCGetDirOffsetX(dir);
-            z += SRCGetDirOffsetY(dir);
-            i = ni;
+            if (!SRCStepAcross(chf, x, z, i, dir)) return;
             dir = (dir + 3) & 3;
         }
         if (i == startI && dir == startDir) break;
@@ -373,8 +365,9 @@ bool SRCBuildContours(SRCCompactHeightfield& chf, float maxError, int maxEdgeLen
                     if (s.reg && !IsBorder(s.reg)) {
                         for (int dir = 0; dir < 4; ++dir) {
                             const int r =
-                                Linked(s, dir) ? chf.spans[SRCNeighbourIndex(chf, x, z, i, dir)].reg : 0;
-                            if (!Linked(s, dir) || r != s.reg) res = static_cast<uint8_t>(res | (1 << dir));
+                                SRCIsLinked(s, dir) ? chf.spans[SRCNeighbourIndex(chf, x, z, i, dir)].reg : 0;
+                            if (!SRCIsLinked(s, dir) || r != s.reg)
+                                res = static_cast<uint8_t>(res | (1 << dir));
                         }
                     }
                     flags[i] = res;

@@ -5,8 +5,11 @@
 // one thread of its host.
 #pragma once
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 // Category byte of a log message.
 enum SRCLogCategory : uint8_t {
@@ -94,6 +97,27 @@ int SRCGetDeltaTimeUsec(long long start, long long end);
 
 // Logs one message to the installed log, if any.
 void SRCLogf(SRCLogCategory category, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// A new array of n elements, each fill; null, with "<stage>: Out of memory '<name>'
+// (<shown>)." logged, when it cannot be allocated.
+template <typename T>
+T* SRCNewArray(size_t n, T fill, const char* stage, const char* name, int shown,
+               SRCLogCategory category = SRC_LOG_ERROR) {
+    T* p = new (std::nothrow) T[n];
+    if (!p) {
+        SRCLogf(category, "%s: Out of memory '%s' (%d).", stage, name, shown);
+        return nullptr;
+    }
+    std::fill(p, p + n, fill);
+    return p;
+}
+
+// Frees an array of a stage's record and clears its pointer.
+template <typename T>
+void SRCDeleteArray(T*& p) {
+    delete[] p;
+    p = nullptr;
+}
 
 // Times one stage from construction to destruction into counter of the installed record.
 class SRCStageTimer {

@@ -18,6 +18,9 @@ constexpr int kWeldHeight = 2;  // welded corners differ by at most this many ce
 constexpr uint32_t kEarMark = 0x80000000u;
 constexpr int kIndexMask = 0x0FFFFFFF;
 constexpr int kMinPolyVerts = 3;
+constexpr const char* kBuildStage = "rcBuildPolyMesh";
+constexpr const char* kMergeStage = "rcMergePolyMeshes";
+constexpr const char* kRemoveStage = "removeVertex";
 
 // A scratch array freed on every road out; null when it cannot be allocated.
 template <typename T>
@@ -250,6 +253,21 @@ void MergeAll(uint16_t* polys, int& npolys, const uint16_t* verts, int nvp, uint
     }
 }
 
+// A polygon of the vertices vertexOf[ring position] of every triangle whose three ring
+// positions differ, in polys (nvp slots each, empty ones already null); each(polygon,
+// first ring position) is told of every polygon made. Returns the polygon count.
+template <typename Each>
+int PolysOfTriangles(const int* tris, int ntris, const int* vertexOf, uint16_t* polys, int nvp, Each&& each) {
+    int npolys = 0;
+    for (int j = 0; j < ntris; ++j) {
+        const int* t = &tris[j * 3];
+        if (t[0] == t[1] || t[0] == t[2] || t[1] == t[2]) continue;
+        for (int k = 0; k < 3; ++k) polys[npolys * nvp + k] = static_cast<uint16_t>(vertexOf[t[k]]);
+        each(npolys++, t[0]);
+    }
+    return npolys;
+}
+
 template <typename T>
 void pushFront(T v, T* arr, int& an) {
     ++an;
@@ -289,24 +307,15 @@ bool removeVertex(SRCPolyMesh& mesh, uint16_t rem, int maxTris) {
         for (int j = 0; j < nv; ++j) uses += p[j] == rem;
     }
     const int room = uses * nvp;
-    std::unique_ptr<int[]> edges = Scratch<int>(static_cast<size_t>(room) * 4);
-    std::unique_ptr<int[]> hole = Scratch<int>(room), hreg = Scratch<int>(room), harea = Scratch<int>(room);
-    if (!edges) {
-        SRCLogf(SRC_LOG_WARNING, "removeVertex: Out of memory 'edges' (%d).", room * 4);
-        return false;
-    }
-    if (!hole) {
-        SRCLogf(SRC_LOG_WARNING, "removeVertex: Out of memory 'hole' (%d).", room);
-        return false;
-    }
-    if (!hreg) {
-        SRCLogf(SRC_LOG_WARNING, "removeVertex: Out of memory 'hreg' (%d).", room);
-        return false;
-    }
-    if (!harea) {
-        SRCLogf(SRC_LOG_WARNING, "removeVertex: Out of memory 'harea' (%d).", room);
-        return false;
-    }
+    const size_t n = static_cast<size_t>(room);
+    std::unique_ptr<int[]> edges(SRCNewArray(n * 4, 0, kRemoveStage, "edges", room * 4, SRC_LOG_WARNING));
+    if (!edges) return false;
+    std::unique_ptr<int[]> hole(SRCNewArray(n, 0, kRemoveStage, "hole", room, SRC_LOG_WARNING));
+    if (!hole) return false;
+    std::unique_ptr<int[]> hreg(SRCNewArray(n, 0, kRemoveStage, "hreg", room, SRC_LOG_WARNING));
+    if (!hreg) return false;
+    std::unique_ptr<int[]> harea(SRCNewArray(n, 0, kRemoveStage, "harea", room, SRC_LOG_WARNING));
+    if (!harea) return false;
 
     int nedges = 0;
     for (int i = 0; i < mesh.npolys; ++i) {
@@ -378,16 +387,13 @@ bool removeVertex(SRCPolyMesh& mesh, uint16_t rem, int maxTris) {
         if (!match) break;
     }
 
-    std::unique_ptr<int[]> tris = Scratch<int>(static_cast<size_t>(nhole) * 3);
-    std::unique_ptr<int[]> tverts = Scratch<int>(static_cast<size_t>(nhole) * 4), thole = Scratch<int>(nhole);
-    if (!tris) {
-        SRCLogf(SRC_LOG_WARNING, "removeVertex: Out of memory 'tris' (%d).", nhole * 3);
-        return false;
-    }
-    if (!tverts || !thole) {
-        SRCLogf(SRC_LOG_WARNING, "removeVertex: Out of memory 'tverts' (%d).", nhole * 4);
-        return false;
-    }
+    const size_t nh = static_cast<size_t>(nhole);
+    std::unique_ptr<int[]> tris(SRCNewArray(nh * 3, 0, kRemoveStage, "tris", nhole * 3, SRC_LOG_WARNING));
+    if (!tris) return false;
+    std::unique_ptr<int[]> tverts(SRCNewArray(nh * 4, 0, kRemoveStage, "tverts", nhole * 4, SRC_LOG_WARNING));
+    if (!tverts) return false;
+    std::unique_ptr<int[]> thole(SRCNewArray(nh, 0, kRemoveStage, "tverts", nhole * 4, SRC_LOG_WARNING));
+    if (!thole) return false;
     for (int i = 0; i < nhole; ++i) {
         const int pi = hole[i];
         tverts[i * 4] = mesh.verts[pi * 3];
@@ -402,29 +408,19 @@ bool removeVertex(SRCPolyMesh& mesh, uint16_t rem, int maxTris) {
         SRCLogf(SRC_LOG_WARNING, "removeVertex: triangulate() returned bad results.");
     }
 
-    std::unique_ptr<uint16_t[]> polys = Scratch<uint16_t>(static_cast<size_t>(ntris + 1) * nvp);
-    std::unique_ptr<uint16_t[]> pregs = Scratch<uint16_t>(ntris), pareas = Scratch<uint16_t>(ntris);
-    if (!polys) {
-        SRCLogf(SRC_LOG_ERROR, "removeVertex: Out of memory 'polys' (%d).", (ntris + 1) * nvp);
-        return false;
-    }
-    if (!pregs || !pareas) {
-        SRCLogf(SRC_LOG_ERROR, "removeVertex: Out of memory 'pregs' (%d).", ntris);
-        return false;
-    }
-    uint16_t* tmpPoly = &polys[static_cast<size_t>(ntris) * nvp];
-    std::fill(polys.get(), polys.get() + static_cast<size_t>(ntris) * nvp, kSRCMeshNullIdx);
-    int npolys = 0;
-    for (int j = 0; j < ntris; ++j) {
-        const int* t = &tris[j * 3];
-        if (t[0] == t[1] || t[0] == t[2] || t[1] == t[2]) continue;
-        polys[npolys * nvp] = static_cast<uint16_t>(hole[t[0]]);
-        polys[npolys * nvp + 1] = static_cast<uint16_t>(hole[t[1]]);
-        polys[npolys * nvp + 2] = static_cast<uint16_t>(hole[t[2]]);
-        pregs[npolys] = static_cast<uint16_t>(hreg[t[0]]);
-        pareas[npolys] = static_cast<uint16_t>(harea[t[0]]);
-        ++npolys;
-    }
+    const size_t nt = static_cast<size_t>(ntris);
+    std::unique_ptr<uint16_t[]> polys(
+        SRCNewArray((nt + 1) * nvp, kSRCMeshNullIdx, kRemoveStage, "polys", (ntris + 1) * nvp));
+    if (!polys) return false;
+    std::unique_ptr<uint16_t[]> pregs(SRCNewArray<uint16_t>(nt, 0, kRemoveStage, "pregs", ntris));
+    if (!pregs) return false;
+    std::unique_ptr<uint16_t[]> pareas(SRCNewArray<uint16_t>(nt, 0, kRemoveStage, "pregs", ntris));
+    if (!pareas) return false;
+    uint16_t* tmpPoly = &polys[nt * nvp];
+    int npolys = PolysOfTriangles(tris.get(), ntris, hole.get(), polys.get(), nvp, [&](int poly, int first) {
+        pregs[poly] = static_cast<uint16_t>(hreg[first]);
+        pareas[poly] = static_cast<uint16_t>(harea[first]);
+    });
     if (npolys == 0) return true;
     if (nvp > 3) MergeAll(polys.get(), npolys, mesh.verts, nvp, tmpPoly, pregs.get(), pareas.get());
 
@@ -494,19 +490,11 @@ bool buildMeshAdjacency(uint16_t* polys, int npolys, int nverts, int vertsPerPol
 }
 
 void FreeMesh(SRCPolyMesh& mesh) {
-    delete[] mesh.verts;
-    delete[] mesh.polys;
-    delete[] mesh.regs;
-    delete[] mesh.flags;
-    delete[] mesh.areas;
-    mesh.verts = mesh.polys = mesh.regs = mesh.flags = mesh.areas = nullptr;
-}
-
-template <typename T>
-T* NewArray(size_t n, T fill) {
-    T* p = new (std::nothrow) T[n];
-    if (p) std::fill(p, p + n, fill);
-    return p;
+    SRCDeleteArray(mesh.verts);
+    SRCDeleteArray(mesh.polys);
+    SRCDeleteArray(mesh.regs);
+    SRCDeleteArray(mesh.flags);
+    SRCDeleteArray(mesh.areas);
 }
 
 }  // namespace
@@ -539,62 +527,34 @@ bool SRCBuildPolyMesh(SRCContourSet& cset, int nvp, SRCPolyMesh& mesh) {
     }
 
     FreeMesh(mesh);
-    std::unique_ptr<uint8_t[]> vflags = Scratch<uint8_t>(maxVertices);
-    if (!vflags) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'mesh.verts' (%d).", maxVertices);
-        return false;
-    }
-    std::fill(vflags.get(), vflags.get() + maxVertices, 0);
-    mesh.verts = NewArray<uint16_t>(static_cast<size_t>(maxVertices) * 3, 0);
-    if (!mesh.verts) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'mesh.verts' (%d).", maxVertices);
-        return false;
-    }
-    mesh.polys = NewArray<uint16_t>(static_cast<size_t>(maxTris) * nvp * 2, kSRCMeshNullIdx);
-    if (!mesh.polys) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'mesh.polys' (%d).", maxTris * nvp * 2);
-        return false;
-    }
-    mesh.regs = NewArray<uint16_t>(maxTris, 0);
-    if (!mesh.regs) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'mesh.regs' (%d).", maxTris);
-        return false;
-    }
-    mesh.areas = NewArray<uint16_t>(maxTris, 0);
-    if (!mesh.areas) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'mesh.areas' (%d).", maxTris);
-        return false;
-    }
+    const size_t nv = static_cast<size_t>(maxVertices), nt = static_cast<size_t>(maxTris);
+    const size_t nc = static_cast<size_t>(maxVertsPerCont);
+    std::unique_ptr<uint8_t[]> vflags(SRCNewArray<uint8_t>(nv, 0, kBuildStage, "mesh.verts", maxVertices));
+    if (!vflags) return false;
+    mesh.verts = SRCNewArray<uint16_t>(nv * 3, 0, kBuildStage, "mesh.verts", maxVertices);
+    if (!mesh.verts) return false;
+    mesh.polys = SRCNewArray(nt * nvp * 2, kSRCMeshNullIdx, kBuildStage, "mesh.polys", maxTris * nvp * 2);
+    if (!mesh.polys) return false;
+    mesh.regs = SRCNewArray<uint16_t>(nt, 0, kBuildStage, "mesh.regs", maxTris);
+    if (!mesh.regs) return false;
+    mesh.areas = SRCNewArray<uint16_t>(nt, 0, kBuildStage, "mesh.areas", maxTris);
+    if (!mesh.areas) return false;
     mesh.nverts = 0;
     mesh.npolys = 0;
     mesh.nvp = nvp;
 
-    std::unique_ptr<int[]> nextVert = Scratch<int>(maxVertices), firstVert = Scratch<int>(kVertexBuckets);
-    std::unique_ptr<int[]> indices = Scratch<int>(maxVertsPerCont);
-    std::unique_ptr<int[]> tris = Scratch<int>(static_cast<size_t>(maxVertsPerCont) * 3);
-    std::unique_ptr<uint16_t[]> polys = Scratch<uint16_t>(static_cast<size_t>(maxVertsPerCont + 1) * nvp);
-    if (!nextVert) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'nextVert' (%d).", maxVertices);
-        return false;
-    }
-    std::fill(nextVert.get(), nextVert.get() + maxVertices, 0);
-    if (!firstVert) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'firstVert' (%d).", kVertexBuckets);
-        return false;
-    }
-    std::fill(firstVert.get(), firstVert.get() + kVertexBuckets, -1);
-    if (!indices) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'indices' (%d).", maxVertsPerCont);
-        return false;
-    }
-    if (!tris) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'tris' (%d).", maxVertsPerCont * 3);
-        return false;
-    }
-    if (!polys) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'polys' (%d).", maxVertsPerCont * nvp);
-        return false;
-    }
+    std::unique_ptr<int[]> nextVert(SRCNewArray(nv, 0, kBuildStage, "nextVert", maxVertices));
+    if (!nextVert) return false;
+    std::unique_ptr<int[]> firstVert(
+        SRCNewArray(kVertexBuckets, -1, kBuildStage, "firstVert", kVertexBuckets));
+    if (!firstVert) return false;
+    std::unique_ptr<int[]> indices(SRCNewArray(nc, 0, kBuildStage, "indices", maxVertsPerCont));
+    if (!indices) return false;
+    std::unique_ptr<int[]> tris(SRCNewArray(nc * 3, 0, kBuildStage, "tris", maxVertsPerCont * 3));
+    if (!tris) return false;
+    std::unique_ptr<uint16_t[]> polys(
+        SRCNewArray((nc + 1) * nvp, kSRCMeshNullIdx, kBuildStage, "polys", maxVertsPerCont * nvp));
+    if (!polys) return false;
     uint16_t* tmpPoly = &polys[static_cast<size_t>(maxVertsPerCont) * nvp];
 
     for (int i = 0; i < cset.nconts; ++i) {
@@ -609,16 +569,8 @@ bool SRCBuildPolyMesh(SRCContourSet& cset, int nvp, SRCPolyMesh& mesh) {
                                    mesh.nverts);
             if (v[3] & kSRCBorderVertex) vflags[indices[j]] = 1;
         }
-        int npolys = 0;
-        std::fill(polys.get(), polys.get() + static_cast<size_t>(maxVertsPerCont) * nvp, kSRCMeshNullIdx);
-        for (int j = 0; j < ntris; ++j) {
-            const int* t = &tris[j * 3];
-            if (t[0] == t[1] || t[0] == t[2] || t[1] == t[2]) continue;
-            polys[npolys * nvp] = static_cast<uint16_t>(indices[t[0]]);
-            polys[npolys * nvp + 1] = static_cast<uint16_t>(indices[t[1]]);
-            polys[npolys * nvp + 2] = static_cast<uint16_t>(indices[t[2]]);
-            ++npolys;
-        }
+        std::fill(polys.get(), polys.get() + nc * nvp, kSRCMeshNullIdx);
+        int npolys = PolysOfTriangles(tris.get(), ntris, indices.get(), polys.get(), nvp, [](int, int) {});
         if (!npolys) continue;
         if (nvp > 3) MergeAll(polys.get(), npolys, mesh.verts, nvp, tmpPoly, nullptr, nullptr);
         for (int j = 0; j < npolys; ++j) {
@@ -649,12 +601,9 @@ bool SRCBuildPolyMesh(SRCContourSet& cset, int nvp, SRCPolyMesh& mesh) {
         SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Adjacency failed.");
         return false;
     }
-    mesh.flags = NewArray<uint16_t>(mesh.npolys, 0);
-    if (!mesh.flags) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMesh: Out of memory 'mesh.flags' (%d).", mesh.npolys);
-        return false;
-    }
-    return true;
+    mesh.flags =
+        SRCNewArray<uint16_t>(static_cast<size_t>(mesh.npolys), 0, kBuildStage, "mesh.flags", mesh.npolys);
+    return mesh.flags != nullptr;
 }
 
 bool SRCMergePolyMeshes(SRCPolyMesh** meshes, int nmeshes, SRCPolyMesh& mesh) {
@@ -687,47 +636,25 @@ bool SRCMergePolyMeshes(SRCPolyMesh** meshes, int nmeshes, SRCPolyMesh& mesh) {
     FreeMesh(mesh);
     mesh.nverts = 0;
     mesh.npolys = 0;
-    mesh.verts = NewArray<uint16_t>(static_cast<size_t>(maxVerts) * 3, 0);
-    if (!mesh.verts) {
-        SRCLogf(SRC_LOG_ERROR, "rcMergePolyMeshes: Out of memory 'mesh.verts' (%d).", maxVerts * 3);
-        return false;
-    }
-    mesh.polys = NewArray<uint16_t>(static_cast<size_t>(maxPolys) * 2 * nvp, kSRCMeshNullIdx);
-    if (!mesh.polys) {
-        SRCLogf(SRC_LOG_ERROR, "rcMergePolyMeshes: Out of memory 'mesh.polys' (%d).", maxPolys * 2 * nvp);
-        return false;
-    }
-    mesh.regs = NewArray<uint16_t>(maxPolys, 0);
-    if (!mesh.regs) {
-        SRCLogf(SRC_LOG_ERROR, "rcMergePolyMeshes: Out of memory 'mesh.regs' (%d).", maxPolys);
-        return false;
-    }
-    mesh.areas = NewArray<uint16_t>(maxPolys, 0);
-    if (!mesh.areas) {
-        SRCLogf(SRC_LOG_ERROR, "rcMergePolyMeshes: Out of memory 'mesh.areas' (%d).", maxPolys);
-        return false;
-    }
-    mesh.flags = NewArray<uint16_t>(maxPolys, 0);
-    if (!mesh.flags) {
-        SRCLogf(SRC_LOG_ERROR, "rcMergePolyMeshes: Out of memory 'mesh.flags' (%d).", maxPolys);
-        return false;
-    }
-    std::unique_ptr<int[]> nextVert = Scratch<int>(maxVerts), firstVert = Scratch<int>(kVertexBuckets);
-    std::unique_ptr<uint16_t[]> vremap = Scratch<uint16_t>(maxVertsPerMesh);
-    if (!nextVert) {
-        SRCLogf(SRC_LOG_ERROR, "rcMergePolyMeshes: Out of memory 'nextVert' (%d).", maxVerts);
-        return false;
-    }
-    std::fill(nextVert.get(), nextVert.get() + maxVerts, 0);
-    if (!firstVert) {
-        SRCLogf(SRC_LOG_ERROR, "rcMergePolyMeshes: Out of memory 'firstVert' (%d).", kVertexBuckets);
-        return false;
-    }
-    std::fill(firstVert.get(), firstVert.get() + kVertexBuckets, -1);
-    if (!vremap) {
-        SRCLogf(SRC_LOG_ERROR, "rcMergePolyMeshes: Out of memory 'vremap' (%d).", maxVertsPerMesh);
-        return false;
-    }
+    const size_t nv = static_cast<size_t>(maxVerts), np = static_cast<size_t>(maxPolys);
+    mesh.verts = SRCNewArray<uint16_t>(nv * 3, 0, kMergeStage, "mesh.verts", maxVerts * 3);
+    if (!mesh.verts) return false;
+    mesh.polys = SRCNewArray(np * 2 * nvp, kSRCMeshNullIdx, kMergeStage, "mesh.polys", maxPolys * 2 * nvp);
+    if (!mesh.polys) return false;
+    mesh.regs = SRCNewArray<uint16_t>(np, 0, kMergeStage, "mesh.regs", maxPolys);
+    if (!mesh.regs) return false;
+    mesh.areas = SRCNewArray<uint16_t>(np, 0, kMergeStage, "mesh.areas", maxPolys);
+    if (!mesh.areas) return false;
+    mesh.flags = SRCNewArray<uint16_t>(np, 0, kMergeStage, "mesh.flags", maxPolys);
+    if (!mesh.flags) return false;
+    std::unique_ptr<int[]> nextVert(SRCNewArray(nv, 0, kMergeStage, "nextVert", maxVerts));
+    if (!nextVert) return false;
+    std::unique_ptr<int[]> firstVert(
+        SRCNewArray(kVertexBuckets, -1, kMergeStage, "firstVert", kVertexBuckets));
+    if (!firstVert) return false;
+    std::unique_ptr<uint16_t[]> vremap(SRCNewArray<uint16_t>(static_cast<size_t>(maxVertsPerMesh), 0,
+                                                             kMergeStage, "vremap", maxVertsPerMesh));
+    if (!vremap) return false;
 
     for (int i = 0; i < nmeshes; ++i) {
         const SRCPolyMesh* pm = meshes[i];

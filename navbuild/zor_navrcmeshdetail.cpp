@@ -22,6 +22,7 @@ constexpr int kEdgesPerPoint = 10;
 constexpr int kUndef = -1;
 constexpr int kHull = -2;
 constexpr float kEdgeOnOutline = 0.001f;
+constexpr const char* kStage = "rcBuildPolyMeshDetail";
 
 float vdot2(const float* a, const float* b) {
     return a[0] * b[0] + a[2] * b[2];
@@ -501,7 +502,7 @@ void getHeightData(const SRCCompactHeightfield& chf, const uint16_t* poly, int n
         }
         const SRCCompactSpan& cs = chf.spans[ci];
         for (int dir = 0; dir < 4; ++dir) {
-            if (SRCGetCon(cs, dir) == kSRCNotConnected) continue;
+            if (!SRCIsLinked(cs, dir)) continue;
             const int ax = cx + SRCGetDirOffsetX(dir), az = cz + SRCGetDirOffsetY(dir);
             if (!inPatch(ax, az) || at(ax, az) != 0) continue;
             at(ax, az) = 1;
@@ -517,7 +518,7 @@ void getHeightData(const SRCCompactHeightfield& chf, const uint16_t* poly, int n
         const int ci = stack.Pop(), cz = stack.Pop(), cx = stack.Pop();
         const SRCCompactSpan& cs = chf.spans[ci];
         for (int dir = 0; dir < 4; ++dir) {
-            if (SRCGetCon(cs, dir) == kSRCNotConnected) continue;
+            if (!SRCIsLinked(cs, dir)) continue;
             const int ax = cx + SRCGetDirOffsetX(dir), az = cz + SRCGetDirOffsetY(dir);
             if (!inPatch(ax, az) || at(ax, az) != kUnsetHeight) continue;
             const int ai = SRCNeighbourIndex(chf, cx, cz, ci, dir);
@@ -556,12 +557,9 @@ bool Grow(T*& array, size_t count, size_t capacity) {
 }
 
 void FreeDetail(SRCPolyMeshDetail& dmesh) {
-    delete[] dmesh.meshes;
-    delete[] dmesh.verts;
-    delete[] dmesh.tris;
-    dmesh.meshes = nullptr;
-    dmesh.verts = nullptr;
-    dmesh.tris = nullptr;
+    SRCDeleteArray(dmesh.meshes);
+    SRCDeleteArray(dmesh.verts);
+    SRCDeleteArray(dmesh.tris);
 }
 
 }  // namespace
@@ -580,16 +578,11 @@ bool SRCBuildPolyMeshDetail(const SRCPolyMesh& mesh, const SRCCompactHeightfield
 
     SPolyWork work;
     SRCHeightPatch hp;
-    std::unique_ptr<int[]> bounds(new (std::nothrow) int[static_cast<size_t>(mesh.npolys) * 4]);
-    if (!bounds) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'bounds' (%d).", mesh.npolys * 4);
-        return false;
-    }
-    std::unique_ptr<float[]> poly(new (std::nothrow) float[static_cast<size_t>(nvp) * 3]);
-    if (!poly) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'poly' (%d).", nvp * 3);
-        return false;
-    }
+    const size_t np = static_cast<size_t>(mesh.npolys);
+    std::unique_ptr<int[]> bounds(SRCNewArray(np * 4, 0, kStage, "bounds", mesh.npolys * 4));
+    if (!bounds) return false;
+    std::unique_ptr<float[]> poly(SRCNewArray(static_cast<size_t>(nvp) * 3, 0.0f, kStage, "poly", nvp * 3));
+    if (!poly) return false;
     work.verts.resize(static_cast<size_t>(std::max(kMaxVerts, nvp)) * 3);
     work.hull.resize(static_cast<size_t>(std::max(kMaxVerts, nvp)));
 
@@ -620,35 +613,23 @@ bool SRCBuildPolyMeshDetail(const SRCPolyMesh& mesh, const SRCCompactHeightfield
         maxhw = std::max(maxhw, xmax - xmin);
         maxhh = std::max(maxhh, ymax - ymin);
     }
-    std::unique_ptr<uint16_t[]> patch(new (std::nothrow) uint16_t[static_cast<size_t>(maxhw) * maxhh]);
+    std::unique_ptr<uint16_t[]> patch(
+        SRCNewArray<uint16_t>(static_cast<size_t>(maxhw) * maxhh, 0, kStage, "hp.data", maxhw * maxhh));
+    if (!patch) return false;
     hp.data = patch.get();
-    if (!hp.data) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'hp.data' (%d).", maxhw * maxhh);
-        return false;
-    }
 
     FreeDetail(dmesh);
     dmesh.nmeshes = mesh.npolys;
-    dmesh.meshes = new (std::nothrow) uint16_t[static_cast<size_t>(dmesh.nmeshes) * 4];
-    if (!dmesh.meshes) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'dmesh.meshes' (%d).",
-                dmesh.nmeshes * 4);
-        return false;
-    }
+    dmesh.meshes = SRCNewArray<uint16_t>(np * 4, 0, kStage, "dmesh.meshes", dmesh.nmeshes * 4);
+    if (!dmesh.meshes) return false;
     int vcap = nPolyVerts + nPolyVerts / 2;
     int tcap = vcap * 2;
     dmesh.nverts = 0;
-    dmesh.verts = new (std::nothrow) float[static_cast<size_t>(vcap) * 3];
-    if (!dmesh.verts) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'dmesh.verts' (%d).", vcap * 3);
-        return false;
-    }
+    dmesh.verts = SRCNewArray(static_cast<size_t>(vcap) * 3, 0.0f, kStage, "dmesh.verts", vcap * 3);
+    if (!dmesh.verts) return false;
     dmesh.ntris = 0;
-    dmesh.tris = new (std::nothrow) uint8_t[static_cast<size_t>(tcap) * 4];
-    if (!dmesh.tris) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'dmesh.tris' (%d).", tcap * 4);
-        return false;
-    }
+    dmesh.tris = SRCNewArray<uint8_t>(static_cast<size_t>(tcap) * 4, 0, kStage, "dmesh.tris", tcap * 4);
+    if (!dmesh.tris) return false;
 
     for (int i = 0; i < mesh.npolys; ++i) {
         const uint16_t* p = &mesh.polys[i * nvp * 2];
@@ -690,7 +671,7 @@ bool SRCBuildPolyMeshDetail(const SRCPolyMesh& mesh, const SRCCompactHeightfield
         if (dmesh.nverts + nverts > vcap) {
             while (dmesh.nverts + nverts > vcap) vcap += kVertexGrowth;
             if (!Grow(dmesh.verts, static_cast<size_t>(dmesh.nverts) * 3, static_cast<size_t>(vcap) * 3)) {
-                SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'newv' (%d).", vcap * 3);
+                SRCLogf(SRC_LOG_ERROR, "%s: Out of memory 'newv' (%d).", kStage, vcap * 3);
                 return false;
             }
         }
@@ -699,7 +680,7 @@ bool SRCBuildPolyMeshDetail(const SRCPolyMesh& mesh, const SRCCompactHeightfield
         if (dmesh.ntris + ntris > tcap) {
             while (dmesh.ntris + ntris > tcap) tcap += kVertexGrowth;
             if (!Grow(dmesh.tris, static_cast<size_t>(dmesh.ntris) * 4, static_cast<size_t>(tcap) * 4)) {
-                SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'newt' (%d).", tcap * 4);
+                SRCLogf(SRC_LOG_ERROR, "%s: Out of memory 'newt' (%d).", kStage, tcap * 4);
                 return false;
             }
         }
@@ -727,23 +708,15 @@ bool SRCMergePolyMeshDetails(SRCPolyMeshDetail** meshes, int nmeshes, SRCPolyMes
     }
     FreeDetail(mesh);
     mesh.nmeshes = 0;
-    mesh.meshes = new (std::nothrow) uint16_t[static_cast<size_t>(maxMeshes) * 4];
-    if (!mesh.meshes) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'pmdtl.meshes' (%d).", maxMeshes * 4);
-        return false;
-    }
+    mesh.meshes =
+        SRCNewArray<uint16_t>(static_cast<size_t>(maxMeshes) * 4, 0, kStage, "pmdtl.meshes", maxMeshes * 4);
+    if (!mesh.meshes) return false;
     mesh.ntris = 0;
-    mesh.tris = new (std::nothrow) uint8_t[static_cast<size_t>(maxTris) * 4];
-    if (!mesh.tris) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'dmesh.tris' (%d).", maxTris * 4);
-        return false;
-    }
+    mesh.tris = SRCNewArray<uint8_t>(static_cast<size_t>(maxTris) * 4, 0, kStage, "dmesh.tris", maxTris * 4);
+    if (!mesh.tris) return false;
     mesh.nverts = 0;
-    mesh.verts = new (std::nothrow) float[static_cast<size_t>(maxVerts) * 3];
-    if (!mesh.verts) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildPolyMeshDetail: Out of memory 'dmesh.verts' (%d).", maxVerts * 3);
-        return false;
-    }
+    mesh.verts = SRCNewArray(static_cast<size_t>(maxVerts) * 3, 0.0f, kStage, "dmesh.verts", maxVerts * 3);
+    if (!mesh.verts) return false;
     for (int i = 0; i < nmeshes; ++i) {
         const SRCPolyMeshDetail* dm = meshes[i];
         if (!dm) continue;

@@ -2,71 +2,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "navbuild/zor_navrccells.h"
 #include "navbuild/zor_navrcheightfield.h"
 #include "navbuild/zor_navrclog.h"
 
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr int kClipVerts = 7;  // a triangle cut by four half-planes
-
-bool Overlap(const float* amin, const float* amax, const float* bmin, const float* bmax) {
-    for (int a = 0; a < 3; ++a) {
-        if (amin[a] > bmax[a] || amax[a] < bmin[a]) return false;
-    }
-    return true;
-}
-
-int ClampCell(int v, int limit) {
-    return std::min(std::max(v, 0), limit);
-}
 
 void rasterizeTri(const float* p0, const float* p1, const float* p2, unsigned char area, SRCHeightfield& hf,
                   const float* bmin, const float* bmax, float cs, float ics, float ich, int flagMergeThr) {
-    const int w = hf.width, h = hf.height;
-    const float by = bmax[1] - bmin[1];
-    float tmin[3], tmax[3];
-    float tri[9];
-    std::copy(p0, p0 + 3, tri);
-    std::copy(p1, p1 + 3, tri + 3);
-    std::copy(p2, p2 + 3, tri + 6);
-    SRCCalcBounds(tri, 3, tmin, tmax);
-    if (!Overlap(bmin, bmax, tmin, tmax)) return;
-
-    const int x0 = ClampCell(static_cast<int>((tmin[0] - bmin[0]) * ics), w - 1);
-    const int x1 = ClampCell(static_cast<int>((tmax[0] - bmin[0]) * ics), w - 1);
-    const int z0 = ClampCell(static_cast<int>((tmin[2] - bmin[2]) * ics), h - 1);
-    const int z1 = ClampCell(static_cast<int>((tmax[2] - bmin[2]) * ics), h - 1);
-
-    float in[kClipVerts * 3], out[kClipVerts * 3], inrow[kClipVerts * 3];
-    for (int z = z0; z <= z1; ++z) {
-        const float cz = bmin[2] + z * cs;
-        int nvrow = clipPoly(tri, 3, out, 0, 1, -cz);
-        if (nvrow < 3) continue;
-        nvrow = clipPoly(out, nvrow, inrow, 0, -1, cz + cs);
-        if (nvrow < 3) continue;
-        for (int x = x0; x <= x1; ++x) {
-            const float cx = bmin[0] + x * cs;
-            int nv = clipPoly(inrow, nvrow, out, 1, 0, -cx);
-            if (nv < 3) continue;
-            nv = clipPoly(out, nv, in, -1, 0, cx + cs);
-            if (nv < 3) continue;
-            float smin = in[1], smax = in[1];
-            for (int i = 1; i < nv; ++i) {
-                smin = std::min(smin, in[i * 3 + 1]);
-                smax = std::max(smax, in[i * 3 + 1]);
-            }
-            smin -= bmin[1];
-            smax -= bmin[1];
-            if (smax < 0.0f || smin > by) continue;
-            smin = std::max(smin, 0.0f);
-            smax = std::min(smax, by);
-            const int bottom = std::clamp(static_cast<int>(std::floor(smin * ich)), 0, kSRCSpanMaxHeight);
-            const int top = std::clamp(static_cast<int>(std::ceil(smax * ich)), 0, kSRCSpanMaxHeight);
-            SRCAddSpan(hf, x, z, static_cast<unsigned short>(bottom), static_cast<unsigned short>(top), area,
-                       flagMergeThr);
-        }
-    }
+    SRCTriangleSpans(p0, p1, p2, hf.width, hf.height, bmin, bmax, cs, ics, ich,
+                     [&](int x, int z, int bottom, int top) {
+                         SRCAddSpan(hf, x, z, static_cast<unsigned short>(bottom),
+                                    static_cast<unsigned short>(top), area, flagMergeThr);
+                     });
 }
 
 // Rasterizes triangle i of nt with corners(i, p0, p1, p2) filling the corners and

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -19,6 +20,7 @@ constexpr uint16_t kMixedNeighbours = 0xFFFF;  // a sweep segment below two regi
 constexpr uint16_t kBorderLeft = kSRCBorderReg | 1, kBorderRight = kSRCBorderReg | 2;
 constexpr uint16_t kBorderBottom = kSRCBorderReg | 3, kBorderTop = kSRCBorderReg | 4;
 constexpr uint16_t kFirstFreeId = 5;
+constexpr const char* kMonotoneStage = "rcBuildRegionsMonotone";
 
 // Working record of one region id during the small-region filtering.
 struct SRCRegion {
@@ -40,50 +42,8 @@ bool IsLive(uint16_t id) {
     return id != 0 && !IsBorder(id);
 }
 
-bool Linked(const SRCCompactSpan& s, int dir) {
-    return SRCGetCon(s, dir) != kSRCNotConnected;
-}
-
-template <typename Visit>
-void ForEachSpan(const SRCCompactHeightfield& chf, Visit visit) {
-    for (int z = 0; z < chf.height; ++z) {
-        for (int x = 0; x < chf.width; ++x) {
-            const SRCCompactCell& c = chf.cells[x + z * chf.width];
-            for (int i = c.index, ni = c.index + c.count; i < ni; ++i) visit(x, z, i);
-        }
-    }
-}
-
-// The two chamfer passes over the spans: through link dirA (+2), then that neighbour's
-// dirB (+3), for the pairs (0, 3), (3, 2) forward and (2, 1), (1, 0) backward.
-void ChamferPasses(const SRCCompactHeightfield& chf, uint16_t* dist) {
-    auto pass = [&](int x, int z, int i, int dirA, int dirB) {
-        const SRCCompactSpan& s = chf.spans[i];
-        if (!Linked(s, dirA)) return;
-        const int ax = x + SRCGetDirOffsetX(dirA), az = z + SRCGetDirOffsetY(dirA);
-        const int ai = SRCNeighbourIndex(chf, x, z, i, dirA);
-        if (dist[ai] + 2 < dist[i]) dist[i] = static_cast<uint16_t>(dist[ai] + 2);
-        if (!Linked(chf.spans[ai], dirB)) return;
-        const int aai = SRCNeighbourIndex(chf, ax, az, ai, dirB);
-        if (dist[aai] + 3 < dist[i]) dist[i] = static_cast<uint16_t>(dist[aai] + 3);
-    };
-    ForEachSpan(chf, [&](int x, int z, int i) {
-        pass(x, z, i, 0, 3);
-        pass(x, z, i, 3, 2);
-    });
-    for (int z = chf.height - 1; z >= 0; --z) {
-        for (int x = chf.width - 1; x >= 0; --x) {
-            const SRCCompactCell& c = chf.cells[x + z * chf.width];
-            for (int i = c.index, ni = c.index + c.count; i < ni; ++i) {
-                pass(x, z, i, 2, 1);
-                pass(x, z, i, 1, 0);
-            }
-        }
-    }
-}
-
 void BlurDistances(const SRCCompactHeightfield& chf, const uint16_t* src, uint16_t* dst) {
-    ForEachSpan(chf, [&](int x, int z, int i) {
+    SRCForEachSpan(chf, [&](int x, int z, int i) {
         const SRCCompactSpan& s = chf.spans[i];
         const int cd = src[i];
         if (cd <= 2) {
@@ -92,7 +52,7 @@ void BlurDistances(const SRCCompactHeightfield& chf, const uint16_t* src, uint16
         }
         int d = cd;
         for (int dir = 0; dir < 4; ++dir) {
-            if (!Linked(s, dir)) {
+            if (!SRCIsLinked(s, dir)) {
                 d += cd * 2;
                 continue;
             }
@@ -100,7 +60,7 @@ void BlurDistances(const SRCCompactHeightfield& chf, const uint16_t* src, uint16
             const int ai = SRCNeighbourIndex(chf, x, z, i, dir);
             d += src[ai];
             const int dir2 = (dir + 1) & 3;
-            d += Linked(chf.spans[ai], dir2) ? src[SRCNeighbourIndex(chf, ax, az, ai, dir2)] : cd;
+            d += SRCIsLinked(chf.spans[ai], dir2) ? src[SRCNeighbourIndex(chf, ax, az, ai, dir2)] : cd;
         }
         dst[i] = static_cast<uint16_t>((d + 5) / 9);
     });
@@ -130,7 +90,7 @@ void PaintBorders(int borderSize, const SRCCompactHeightfield& chf, uint16_t* sr
 
 bool isSolidEdge(const SRCCompactHeightfield& chf, const uint16_t* srcReg, int x, int z, int i, int dir) {
     const SRCCompactSpan& s = chf.spans[i];
-    const uint16_t r = Linked(s, dir) ? srcReg[SRCNeighbourIndex(chf, x, z, i, dir)] : 0;
+    const uint16_t r = SRCIsLinked(s, dir) ? srcReg[SRCNeighbourIndex(chf, x, z, i, dir)] : 0;
     return r != srcReg[i];
 }
 
@@ -212,23 +172,19 @@ void WalkOutline(int x, int z, int i, int dir, const SRCCompactHeightfield& chf,
                  SRCrcIntArray& cont) {
     const int startDir = dir, startI = i;
     const SRCCompactSpan& ss = chf.spans[i];
-    int curReg = Linked(ss, dir) ? srcReg[SRCNeighbourIndex(chf, x, z, i, dir)] : 0;
+    int curReg = SRCIsLinked(ss, dir) ? srcReg[SRCNeighbourIndex(chf, x, z, i, dir)] : 0;
     cont.Push(curReg);
     for (int iter = 1; iter < kMaxOutlineSteps; ++iter) {
         const SRCCompactSpan& s = chf.spans[i];
         if (isSolidEdge(chf, srcReg, x, z, i, dir)) {
-            const int r = Linked(s, dir) ? srcReg[SRCNeighbourIndex(chf, x, z, i, dir)] : 0;
+            const int r = SRCIsLinked(s, dir) ? srcReg[SRCNeighbourIndex(chf, x, z, i, dir)] : 0;
             if (r != curReg) {
                 curReg = r;
                 cont.Push(curReg);
             }
             dir = (dir + 1) & 3;
         } else {
-            if (!Linked(s, dir)) return;
-            const int ni = SRCNeighbourIndex(chf, x, z, i, dir);
-            x += SRCGetDirOffsetX(dir);
-            z += SRCGetDirOffsetY(dir);
-            i = ni;
+            if (!SRCStepAcross(chf, x, z, i, dir)) return;
             dir = (dir + 3) & 3;
         }
         if (i == startI && dir == startDir) break;
@@ -246,7 +202,7 @@ bool filterSmallRegions(int minRegionSize, int mergeRegionSize, uint16_t& maxReg
     }
     for (int i = 0; i < nreg; ++i) regions[i].id = static_cast<uint16_t>(i);
 
-    ForEachSpan(chf, [&](int x, int z, int i) {
+    SRCForEachSpan(chf, [&](int x, int z, int i) {
         const int r = srcReg[i];
         if (r <= 0 || r >= nreg) return;
         SRCRegion& reg = regions[r];
@@ -333,7 +289,7 @@ uint16_t* expandRegions(int maxIter, uint16_t level, SRCCompactHeightfield& chf,
                         uint16_t* srcDist, uint16_t* dstReg, uint16_t* dstDist, SRCrcIntArray& stack) {
     SRCStageTimer timer(SRC_TIME_REGIONS_EXPAND);
     stack.Clear();
-    ForEachSpan(chf, [&](int x, int z, int i) {
+    SRCForEachSpan(chf, [&](int x, int z, int i) {
         if (chf.dist[i] >= level && srcReg[i] == 0 && chf.areas[i] != kSRCNullArea) {
             stack.Push(x);
             stack.Push(z);
@@ -356,7 +312,7 @@ uint16_t* expandRegions(int maxIter, uint16_t level, SRCCompactHeightfield& chf,
             const uint16_t area = chf.areas[i];
             const SRCCompactSpan& s = chf.spans[i];
             for (int dir = 0; dir < 4; ++dir) {
-                if (!Linked(s, dir)) continue;
+                if (!SRCIsLinked(s, dir)) continue;
                 const int ai = SRCNeighbourIndex(chf, x, z, i, dir);
                 if (chf.areas[ai] != area) continue;
                 if (srcReg[ai] > 0 && !IsBorder(srcReg[ai]) && srcDist[ai] + 2 < d2) {
@@ -399,7 +355,7 @@ bool FloodRegion(int x, int z, int i, uint16_t level, uint16_t r, SRCCompactHeig
         const SRCCompactSpan& cs = chf.spans[ci];
         bool taken = false;
         for (int dir = 0; dir < 4 && !taken; ++dir) {
-            if (!Linked(cs, dir)) continue;
+            if (!SRCIsLinked(cs, dir)) continue;
             const int ax = cx + SRCGetDirOffsetX(dir), az = cz + SRCGetDirOffsetY(dir);
             const int ai = SRCNeighbourIndex(chf, cx, cz, ci, dir);
             if (chf.areas[ai] != area) continue;
@@ -408,7 +364,7 @@ bool FloodRegion(int x, int z, int i, uint16_t level, uint16_t r, SRCCompactHeig
                 break;
             }
             const int dir2 = (dir + 1) & 3;
-            if (!Linked(chf.spans[ai], dir2)) continue;
+            if (!SRCIsLinked(chf.spans[ai], dir2)) continue;
             const int ai2 = SRCNeighbourIndex(chf, ax, az, ai, dir2);
             if (chf.areas[ai2] != area) continue;
             if (srcReg[ai2] != 0 && srcReg[ai2] != r) taken = true;
@@ -419,7 +375,7 @@ bool FloodRegion(int x, int z, int i, uint16_t level, uint16_t r, SRCCompactHeig
         }
         ++count;
         for (int dir = 0; dir < 4; ++dir) {
-            if (!Linked(cs, dir)) continue;
+            if (!SRCIsLinked(cs, dir)) continue;
             const int ax = cx + SRCGetDirOffsetX(dir), az = cz + SRCGetDirOffsetY(dir);
             const int ai = SRCNeighbourIndex(chf, cx, cz, ci, dir);
             if (chf.areas[ai] != area || chf.dist[ai] < lev || srcReg[ai] != 0) continue;
@@ -437,57 +393,48 @@ bool FloodRegion(int x, int z, int i, uint16_t level, uint16_t r, SRCCompactHeig
 
 bool SRCBuildDistanceField(SRCCompactHeightfield& chf) {
     SRCStageTimer whole(SRC_TIME_DISTANCE_FIELD);
-    delete[] chf.dist;
-    chf.dist = nullptr;
-    uint16_t* src = new (std::nothrow) uint16_t[chf.spanCount];
-    if (!src) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildDistanceField: Out of memory 'dist0' (%d).", chf.spanCount);
-        return false;
-    }
-    uint16_t* dst = new (std::nothrow) uint16_t[chf.spanCount];
-    if (!dst) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildDistanceField: Out of memory 'dist1' (%d).", chf.spanCount);
-        delete[] src;
-        return false;
-    }
+    SRCDeleteArray(chf.dist);
+    const size_t n = static_cast<size_t>(chf.spanCount);
+    std::unique_ptr<uint16_t[]> src(SRCNewArray(n, kFarAway, "rcBuildDistanceField", "dist0", chf.spanCount));
+    if (!src) return false;
+    uint16_t* dst = SRCNewArray<uint16_t>(n, 0, "rcBuildDistanceField", "dist1", chf.spanCount);
+    if (!dst) return false;
     {
         SRCStageTimer timer(SRC_TIME_DISTANCE);
-        std::fill(src, src + chf.spanCount, kFarAway);
-        ForEachSpan(chf, [&](int x, int z, int i) {
+        SRCForEachSpan(chf, [&](int x, int z, int i) {
             const SRCCompactSpan& s = chf.spans[i];
             int linked = 0;
             for (int dir = 0; dir < 4; ++dir) {
-                if (Linked(s, dir) && chf.areas[SRCNeighbourIndex(chf, x, z, i, dir)] == chf.areas[i])
+                if (SRCIsLinked(s, dir) && chf.areas[SRCNeighbourIndex(chf, x, z, i, dir)] == chf.areas[i])
                     ++linked;
             }
             if (linked != 4) src[i] = 0;
         });
-        ChamferPasses(chf, src);
+        SRCChamferPasses(chf, src.get(), [](uint16_t& d, int candidate) {
+            if (candidate < d) d = static_cast<uint16_t>(candidate);
+        });
         chf.maxDistance = 0;
         for (int i = 0; i < chf.spanCount; ++i) chf.maxDistance = std::max(chf.maxDistance, src[i]);
     }
     {
         SRCStageTimer timer(SRC_TIME_DISTANCE_BLUR);
-        BlurDistances(chf, src, dst);
+        BlurDistances(chf, src.get(), dst);
     }
     chf.dist = dst;
-    delete[] src;
     return true;
 }
 
 bool SRCBuildRegions(SRCCompactHeightfield& chf, int borderSize, int minRegionSize, int mergeRegionSize) {
     SRCStageTimer whole(SRC_TIME_REGIONS);
     const int n = chf.spanCount;
-    uint16_t* block = new (std::nothrow) uint16_t[static_cast<size_t>(n) * 4]();
-    if (!block) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildRegions: Out of memory 'tmp' (%d).", n);
-        return false;
-    }
+    std::unique_ptr<uint16_t[]> block(
+        SRCNewArray<uint16_t>(static_cast<size_t>(n) * 4, 0, "rcBuildRegions", "tmp", n));
+    if (!block) return false;
     SRCrcIntArray stack(kStackCapacity);
-    uint16_t* srcReg = block;
-    uint16_t* dstReg = block + n;
-    uint16_t* srcDist = block + 2 * n;
-    uint16_t* dstDist = block + 3 * n;
+    uint16_t* srcReg = block.get();
+    uint16_t* dstReg = srcReg + n;
+    uint16_t* srcDist = srcReg + 2 * n;
+    uint16_t* dstDist = srcReg + 3 * n;
 
     uint16_t regionId = kFirstFreeId;
     {
@@ -501,7 +448,7 @@ bool SRCBuildRegions(SRCCompactHeightfield& chf, int borderSize, int minRegionSi
                 std::swap(srcReg, dstReg);
                 std::swap(srcDist, dstDist);
             }
-            ForEachSpan(chf, [&](int x, int z, int i) {
+            SRCForEachSpan(chf, [&](int x, int z, int i) {
                 if (chf.dist[i] < level || srcReg[i] != 0 || chf.areas[i] == kSRCNullArea) return;
                 if (FloodRegion(x, z, i, level, regionId, chf, srcReg, srcDist, stack)) ++regionId;
             });
@@ -513,12 +460,8 @@ bool SRCBuildRegions(SRCCompactHeightfield& chf, int borderSize, int minRegionSi
         }
     }
     chf.maxRegions = regionId;
-    if (!filterSmallRegions(minRegionSize, mergeRegionSize, chf.maxRegions, chf, srcReg)) {
-        delete[] block;
-        return false;
-    }
+    if (!filterSmallRegions(minRegionSize, mergeRegionSize, chf.maxRegions, chf, srcReg)) return false;
     for (int i = 0; i < n; ++i) chf.spans[i].reg = srcReg[i];
-    delete[] block;
     return true;
 }
 
@@ -526,11 +469,10 @@ bool SRCBuildRegionsMonotone(SRCCompactHeightfield& chf, int borderSize, int min
                              int mergeRegionSize) {
     SRCStageTimer whole(SRC_TIME_REGIONS);
     const int w = chf.width, h = chf.height;
-    uint16_t* srcReg = new (std::nothrow) uint16_t[chf.spanCount]();
-    if (!srcReg) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildRegionsMonotone: Out of memory 'src' (%d).", chf.spanCount);
-        return false;
-    }
+    std::unique_ptr<uint16_t[]> src(
+        SRCNewArray<uint16_t>(static_cast<size_t>(chf.spanCount), 0, kMonotoneStage, "src", chf.spanCount));
+    if (!src) return false;
+    uint16_t* srcReg = src.get();
     // A row has at most one sweep segment per span of it.
     int rowSpans = 0;
     for (int z = 0; z < h; ++z) {
@@ -541,12 +483,9 @@ bool SRCBuildRegionsMonotone(SRCCompactHeightfield& chf, int borderSize, int min
     struct SSweep {
         uint16_t rid, id, ns, nei;
     };
-    SSweep* sweeps = new (std::nothrow) SSweep[rowSpans + 1]();
-    if (!sweeps) {
-        SRCLogf(SRC_LOG_ERROR, "rcBuildRegionsMonotone: Out of memory 'sweeps' (%d).", rowSpans + 1);
-        delete[] srcReg;
-        return false;
-    }
+    std::unique_ptr<SSweep[]> sweeps(
+        SRCNewArray(static_cast<size_t>(rowSpans) + 1, SSweep{}, kMonotoneStage, "sweeps", rowSpans + 1));
+    if (!sweeps) return false;
 
     uint16_t id = 1;
     if (borderSize > 0) {
@@ -563,7 +502,7 @@ bool SRCBuildRegionsMonotone(SRCCompactHeightfield& chf, int borderSize, int min
                 const SRCCompactSpan& s = chf.spans[i];
                 if (chf.areas[i] == kSRCNullArea) continue;
                 uint16_t previd = 0;
-                if (Linked(s, 0)) {
+                if (SRCIsLinked(s, 0)) {
                     const int ai = SRCNeighbourIndex(chf, x, z, i, 0);
                     if (!IsBorder(srcReg[ai]) && chf.areas[ai] == chf.areas[i]) previd = srcReg[ai];
                 }
@@ -573,7 +512,7 @@ bool SRCBuildRegionsMonotone(SRCCompactHeightfield& chf, int borderSize, int min
                     sweeps[previd].ns = 0;
                     sweeps[previd].nei = 0;
                 }
-                if (Linked(s, 3)) {
+                if (SRCIsLinked(s, 3)) {
                     const int ai = SRCNeighbourIndex(chf, x, z, i, 3);
                     const uint16_t nr = srcReg[ai];
                     if (nr && !IsBorder(nr) && chf.areas[ai] == chf.areas[i]) {
@@ -605,14 +544,10 @@ bool SRCBuildRegionsMonotone(SRCCompactHeightfield& chf, int borderSize, int min
             }
         }
     }
-    delete[] sweeps;
+    sweeps.reset();
 
     chf.maxRegions = id;
-    if (!filterSmallRegions(minRegionSize, mergeRegionSize, chf.maxRegions, chf, srcReg)) {
-        delete[] srcReg;
-        return false;
-    }
+    if (!filterSmallRegions(minRegionSize, mergeRegionSize, chf.maxRegions, chf, srcReg)) return false;
     for (int i = 0; i < chf.spanCount; ++i) chf.spans[i].reg = srcReg[i];
-    delete[] srcReg;
     return true;
 }

@@ -6,6 +6,9 @@
 
 class SCreatureMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SCreatureMgr() override;
 };
 

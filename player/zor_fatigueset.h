@@ -3,15 +3,12 @@
 // day of the daily refill. Built on the loading thread, then read-only for every world core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "player/zor_fatiguesetcols.h"
 
-enum SFatigueCol : int { kFatigueRefreshVal = 0, kFatigueRefreshLimit = 1, kFatigueRefreshTime = 2 };
-
-class SFatigueSetCreator : public STabConfigCreator {
-public:
-    SFatigueSetCreator();
-    ILogicCfg* Create() override;
-};
+class SFatigueSet;
+using SFatigueSetCreator = STabTableCreator<SFatigueSet, &kFatigueCols>;
 
 class SFatigueSet : public STabConfigHelper {
 public:

@@ -8,33 +8,15 @@
 
 #include <cstdint>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
-
-enum SMovieCol : int {
-    kMovieId = 0,
-    kMovieProfChgFirst = 1,
-    kMovieFlag = 11,
-    kMovieFadType = 12,
-    kMovieDesc = 13,
-    kMoviePlayChgPos = 14,
-    kMovieEndMainRoleX = 15,
-    kMovieEndMainRoleY = 16,
-    kMovieEndMainRoleZ = 17,
-    kMovieEndMainRol = 18,
-    kMovieEndMainPitch = 19,
-    kMovieEndMainYaw = 20,
-    kMovieSpawnExchageId = 21,
-    kMovieWebNoUse = 22
-};
+#include "player/zor_moviecfgcols.h"
 
 // Movie flag: the movie is not played when an actor is moved to a place.
 constexpr int kMovieFlagNoTransfer = 2;
 
-class SMovieCreator : public STabConfigCreator {
-public:
-    SMovieCreator();
-    ILogicCfg* Create() override;
-};
+class SMovieCfg;
+using SMovieCreator = STabTableCreator<SMovieCfg, &kMovieCols>;
 
 class SMovieCfg : public STabConfigHelper {
 public:
@@ -51,11 +33,8 @@ public:
     int GetIntAttr(uint32_t movieId, int column) const;
 };
 
-class SAudioCreator : public STabConfigCreator {
-public:
-    SAudioCreator();
-    ILogicCfg* Create() override;
-};
+class SAudioCfg;
+using SAudioCreator = STabTableCreator<SAudioCfg, &kAudioCols>;
 
 class SAudioCfg : public STabConfigHelper {
 public:

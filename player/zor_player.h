@@ -732,6 +732,10 @@ public:
     void Unit();
     bool IsSvrExchging() const;
     void ReqOnlineStatus();
+    // The common game event of entering (55) or leaving (56) the game: the box money, the
+    // experience history and experience, and the level, vouchers, energy points and, entering,
+    // center slot 0 as text.
+    void LogStayEvent(int32_t event, bool entering);
     // The body casts the status on itself; false without a body or when none was added.
     bool AddStatus(uint32_t templateId);
     bool IsHaveStatus(uint32_t templateId);

@@ -5,34 +5,12 @@
 // the loading thread, then read-only for every world core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "player/zor_playerachievecfgcols.h"
 
-enum SPlayerAchieveCol : int {
-    kAchieveId = 0,
-    kAchieveName = 1,
-    kAchieveGroup = 2,
-    kAchieveColor = 3,
-    kAchieveCond = 4,
-    kAchieveVal = 5,
-    kAchieveDesc = 6,
-    kAchieveExtralDesc = 7,
-    kAchieveBuffId = 8,
-    kAchieveExp = 9,
-    kAchieveMoney = 10,
-    kAchieveBindMoney = 11,
-    kAchieveItemFirst = 12,
-    kAchieveItemNum = 4,
-    kAchieveEf = 16,
-    kAchieveSimpDesc = 17,
-    kAchieveValid = 18,
-    kAchieveParent = 19
-};
-
-class SPlayerAchieveCreator : public STabConfigCreator {
-public:
-    SPlayerAchieveCreator();
-    ILogicCfg* Create() override;
-};
+class SPlayerAchieveCfg;
+using SPlayerAchieveCreator = STabTableCreator<SPlayerAchieveCfg, &kPlayerAchieveCols>;
 
 class SPlayerAchieveCfg : public STabConfigHelper {
 public:

@@ -4,21 +4,12 @@
 // when it mails the awards. Built on the loading thread, then read-only for every core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "player/zor_playerbattleawardcfgcols.h"
 
-enum SPlayerBattleAwardCol : int {
-    kBattleAwardRankLower = 0,
-    kBattleAwardRankUpper = 1,
-    kBattleAwardItemFirst = 2,  // then bound flag and count; the next item 3 columns on
-    kBattleAwardItemCols = 3,
-    kBattleAwardItemNum = 2
-};
-
-class SPlayerBattleAwardCreator : public STabConfigCreator {
-public:
-    SPlayerBattleAwardCreator();
-    ILogicCfg* Create() override;
-};
+class SPlayerBattleAwardCfg;
+using SPlayerBattleAwardCreator = STabTableCreator<SPlayerBattleAwardCfg, &kPlayerBattleAwardCols>;
 
 class SPlayerBattleAwardCfg : public STabConfigHelper {
 public:

@@ -1,17 +1,6 @@
 #include "player/zor_playerbattlepredefscore.h"
 
-SPlayerBattlePredefScoreCreator SPlayerBattlePredefScore::m_Creator;
-
-SPlayerBattlePredefScoreCreator::SPlayerBattlePredefScoreCreator()
-    : STabConfigCreator("./settings/player/battlepredef.txt") {
-    for (const char* name :
-         {"battle_predefscore_line", "battle_predefscore_rate_high", "battle_predefscore_rate_low"})
-        DecColInt(name);
-}
-
-ILogicCfg* SPlayerBattlePredefScoreCreator::Create() {
-    return new SPlayerBattlePredefScore(GetPath().c_str(), &GetDecleration());
-}
+SPlayerBattlePredefScoreCreator SPlayerBattlePredefScore::m_Creator("./settings/player/battlepredef.txt");
 
 bool SPlayerBattlePredefScore::Reload(const ILogicCfg* old) {
     return STabConfigHelper::Reload(old) && Build();

@@ -3,19 +3,13 @@
 // a high and a low rate. Built on the loading thread, then read-only for every world core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "player/zor_playerbattlepredefscorecols.h"
 
-enum SPlayerBattlePredefScoreCol : int {
-    kBattlePredefLine = 0,
-    kBattlePredefRateHigh = 1,
-    kBattlePredefRateLow = 2
-};
-
-class SPlayerBattlePredefScoreCreator : public STabConfigCreator {
-public:
-    SPlayerBattlePredefScoreCreator();
-    ILogicCfg* Create() override;
-};
+class SPlayerBattlePredefScore;
+using SPlayerBattlePredefScoreCreator =
+    STabTableCreator<SPlayerBattlePredefScore, &kPlayerBattlePredefScoreCols>;
 
 class SPlayerBattlePredefScore : public STabConfigHelper {
 public:

@@ -7,73 +7,12 @@
 // SGetPlayerCfg2 work on the center and the worlds.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_iniconfig.h"
+#include "player/zor_playercfgcols.h"
 
-enum SPlayerCfgSection : int {
-    kPlayerCommonVar = 0,
-    kPlayerPray = 1,
-    kPlayerRandTask = 2,
-    kPlayerTreasureBowl = 3,
-    kPlayerGBoss = 4,
-    kPlayerBillboardFigure = 5,
-    kPlayerBattleAttr = 6,
-    kPlayerInstClean = 7,
-    kPlayerOfflineBack = 8,
-    kPlayerAntienthral = 9,
-    kPlayerCfgSectionNum = 10
-};
-
-// Keys of "PlayerCommonVar" read by the player and actor code; a family is its first key
-// plus the member.
-enum SPlayerCommonVarKey : int {
-    kPlayerSaveMaxInterval = 8,
-    kPlayerLogExpAddAmount = 10,
-    kPlayerComCdSeries = 12,  // + profession 0..4
-    kPlayerHurtDly = 19,
-    kPlayerOverweightStatus = 20,
-    kPlayerTeamShareRange = 36,
-    kPlayerMoneyChgLogline = 40,
-    kPlayerBindMoneyChgLogline = 41,
-    kPlayerStatisticInterval = 50,
-    kPlayerDeathItemPrice = 95,
-    kPlayerBattleScoreCalcK = 102,  // + battle type 0..3
-    kPlayerHitClearTime = 106,
-    kPlayerExpUserLvLevel = 163,
-    kPlayerDayTaskHour = 177,
-    kPlayerHistroyParamA = 178,
-    kPlayerHistroyParamB = 179,
-    kPlayerExpGainParam1 = 180,
-    kPlayerExpGainParam2 = 181,
-    kPlayerExpGainParam3 = 182,
-    kPlayerFadeDeathBuffId = 184,
-    kPlayerWeakTaskWday = 190,
-    kPlayerDoubleExpTime = 191,
-    kPlayerTribbleExpTime = 192,
-    kPlayerComLvUpEvent = 198,
-    kPlayerHistroyChgEvent = 199,
-    kPlayerOnlineBuffId = 202,
-    kPlayerIBPayBuffId = 205,
-    kPlayerPrayEnergyMaxLimitC = 213,
-    kPlayerPrayEnergyMaxLimitBase = 214,
-    kPlayerCommonReviveBuffId = 240,
-    kPlayerCommonRandTaskTimes = 241,
-    kPlayerCommonLvUpCondStatus = 243,
-    kPlayerCommonMoneyEvent = 244,
-    kPlayerCommonDayGiveStatus = 249,
-    kPlayerCommonWeekGiveStatus = 250,
-    kPlayerSaveMaxIntervalNormal = 263,
-    kPlayerSaveMaxIntervalLow = 264,
-    kPlayerCommonContiOnlineBuff = 266,
-    kPlayerOpenMaxLevel = 279,
-    kPlayerEvolutionLevel = 280,
-    kPlayerCommonVarKeyNum = 287
-};
-
-class SPlayerCfgCreator : public SIniConfigCreator {
-public:
-    SPlayerCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SPlayerCfg;
+using SPlayerCfgCreator = SIniTableCreator<SPlayerCfg, &kPlayerCfgSections>;
 
 class SPlayerCfg : public SIniConfigHelper {
 public:
@@ -83,19 +22,8 @@ public:
     ~SPlayerCfg() override;
 };
 
-// Sections of "PlayerCfg2" and the key of its game branch.
-enum SPlayerCfg2Section : int {
-    kPlayerCfg2CommonVar = 0,
-    kPlayerCfg2PositiveActivity = 1,
-    kPlayerCfg2SectionNum = 2
-};
-constexpr int kPlayerCfg2GameBranch = 0;
-
-class SPlayerCfg2Creator : public SIniConfigCreator {
-public:
-    SPlayerCfg2Creator();
-    ILogicCfg* Create() override;
-};
+class SPlayerCfg2;
+using SPlayerCfg2Creator = SIniTableCreator<SPlayerCfg2, &kPlayerCfg2Sections>;
 
 class SPlayerCfg2 : public SIniConfigHelper {
 public:

@@ -58,9 +58,10 @@ void SPlayer::OnCombatValChged(int32_t value) {
 void SPlayer::OnMove() {
     m_ActionDelayer.OnEvent(kDelayedEventMove, nullptr);
     m_SvrUIState.OnMove();
+    m_Trade.OnMove();
+    m_Dialogue.OnMove();
     m_Prayer.OnMove();
     m_PosDirty = 1;
-    m_Trade.OnMove();
 }
 
 void SPlayer::OnHurt() {

@@ -5,6 +5,8 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
+#include "db/log/zor_logicloghelper.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
@@ -30,6 +32,9 @@ constexpr uint32_t kTaskBitEntryFix = 22;
 constexpr int32_t kShrTransTrace = 6750;
 constexpr int32_t kPKModeOnEnter = 1;
 constexpr int32_t kStatusEventLogout = 19;
+// Common game events of entering and leaving the game.
+constexpr int32_t kEnterGameEvent = 55;
+constexpr int32_t kLeaveGameEvent = 56;
 
 void Log(int level, const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, level, 3, 0);
@@ -151,6 +156,7 @@ void SPlayer::OnEnterGame() {
     m_IP = m_Messager.GetIp();
     m_DBMgr.Online();
     m_DBMgr.OnEnterGame();
+    LogStayEvent(kEnterGameEvent, true);
     m_ItemList.Online();
     m_BattleMan.OnEnterGame();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);
@@ -262,7 +268,24 @@ void SPlayer::OnLeaveGame() {
     m_Trade.Cancel(1);
     CallEvent("OnLeaveGame");
     m_ItemList.Offline();
+    LogStayEvent(kLeaveGameEvent, false);
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
+    SWorldStatisticMgr* stats = SGetWorldStatistic();
+    if (SNpc* body = GetNpc(); body != nullptr && stats != nullptr) stats->CommonAttrChg(body);
+}
+
+void SPlayer::LogStayEvent(int32_t event, bool entering) {
+    char text[64];
+    const int32_t level = GetLevel(), vouchers = m_SyncAttr[kSyncVoucher], energy = GetEnergyPoint();
+    if (entering) {
+        const int32_t exempt =
+            m_ShrData != nullptr ? m_ShrData->GetCenterShrIData(player_shrc_enthral_exempt) : 0;
+        snprintf(text, sizeof text, "%d,%d,%d,%d", level, vouchers, energy, exempt);
+    } else {
+        snprintf(text, sizeof text, "%d,%d,%d", level, vouchers, energy);
+    }
+    SLogicLogHelper::LogPlayerComEvent(m_Index, event, m_ItemList.GetItemboxMoney(),
+                                       uint32_t(m_Exp.GetHistroy()), m_Exp.GetExp(), text);
 }
 
 void SPlayer::OnDBFinalSaveReady() {

@@ -10,61 +10,12 @@
 
 #include <cstdint>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_cfgfamily.h"
 #include "config/zor_tabconfig.h"
+#include "player/zor_playerlvcfgmgrcols.h"
 
 constexpr int kProfessionNum = 5;
-constexpr int kPlayerLvSkills = 3;
-constexpr int kPlayerLvElements = 5;
-constexpr int kPlayerLvStoneStatuses = 5;
-constexpr int kPlayerLvLearnSkills = 5;
-
-// Column indexes of a level file, in declaration order.
-enum SPlayerLvCol : int {
-    kLvColLv = 0,
-    kLvColExpLow = 1,
-    kLvColExpHigh = 2,
-    kLvColLifeUpLimit = 3,
-    kLvColManaUpLimit = 4,
-    kLvColExplodeResist = 5,
-    kLvColExplode = 6,
-    kLvColMinistun = 7,
-    kLvColMinistunResist = 8,
-    kLvColAttack = 9,
-    kLvColDefense = 10,
-    kLvColMagAttack = 11,
-    kLvColMagDefense = 12,
-    kLvColSkill = 13,  // + 0..2
-    kLvColTheoryMaxLifeUpLimit = 16,
-    kLvColTheoryMaxManaUpLimit = 17,
-    kLvColTheoryMaxExplodeResist = 18,
-    kLvColTheoryMaxExplode = 19,
-    kLvColTheoryMaxAttack = 20,
-    kLvColTheoryMaxDefense = 21,
-    kLvColTheoryMaxMagAttack = 22,
-    kLvColTheoryMaxMagDefense = 23,
-    kLvColElemAttack = 24,      // + element 0..4
-    kLvColElemAttackProb = 29,  // + element 0..4
-    kLvColElemResist = 34,      // + element 0..4
-    kLvColIgnoreResist = 39,
-    kLvColDecDmg = 40,
-    kLvColLifeRecovery = 41,
-    kLvColManaRecovery = 42,
-    kLvColStoneStatus = 43,  // + 0..4
-    kLvColWeaponEnergyRec = 48,
-    kLvColTheoryWeaponEnergyRec = 49,
-    kLvColTip = 50,
-    kLvColTalent = 51,
-    kLvColCreatureLimit = 52,
-    kLvColHorseExp = 53,
-    kLvColHorseSpeed = 54,
-    kLvColExpPrayRate = 55,
-    kLvColEnergyPrayRate = 56,
-    kLvColLearnSkill = 57,  // + 0..4
-    kLvColGuideEnable = 62,
-    kLvColStatus = 63,
-    kLvColNum = 64
-};
 
 // One profession's level table. Reload fails when a row's experience is negative: a negative
 // high word, or a zero high word with a negative low word.
@@ -75,12 +26,10 @@ public:
 };
 
 // The creator of one profession's table: the columns above, the path set by Init.
-class SPlayerLvCreator : public STabConfigCreator {
+class SPlayerLvCreator : public STabTableCreator<SPlayerLvCfg, &kPlayerLvCols> {
 public:
-    SPlayerLvCreator();
     // The path "./settings/player/playerlv/levelup_<profession>_<series>.txt".
     void Init(int profession, int series);
-    ILogicCfg* Create() override { return new SPlayerLvCfg(GetPath().c_str(), &GetDecleration()); }
 };
 
 // Registers the five tables in profession order without testing the files (a missing one fails

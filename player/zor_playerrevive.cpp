@@ -19,9 +19,12 @@ constexpr int32_t kStatusEventCostRevive = 24;
 void SPlayer::OnDeath(int32_t) {
     SNpc* body = GetNpc();
     if (body == nullptr) return;
+    m_RideList.OnRideStateChg();
     body->SetFightState(0, 0);
     m_AutoAction.StopCurAction();
+    m_ActionDelayer.OnEvent(kDelayedEventCancel, nullptr);
     m_Trade.Cancel(1);
+    m_SvrUIState.Close(0);
     CallEvent("OnDeath");
     m_IsDead = 1;
     if (m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_alive, 0);

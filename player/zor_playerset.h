@@ -18,6 +18,9 @@ class SPlayer;
 
 class SPlayerSet : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     SPlayerSet();
     ~SPlayerSet() override;
 

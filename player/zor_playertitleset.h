@@ -5,30 +5,12 @@
 // core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "player/zor_playertitlesetcols.h"
 
-enum SPlayerTitleCol : int {
-    kTitleId = 0,
-    kTitleName = 1,
-    kTitleDesc = 2,
-    kTitleColor = 3,
-    kTitleAppendFirst = 4,
-    kTitleAppendNum = 118,
-    kTitlePersist = 122,
-    kTitlePriority = 123,
-    kTitleDisplayEf = 124,
-    kTitleValid = 125,
-    kTitleParent = 126,
-    kTitleNameType = 127,
-    kTitleIsHide = 128,
-    kTitleColNum = 129
-};
-
-class SPlayerTitleSetCreator : public STabConfigCreator {
-public:
-    SPlayerTitleSetCreator();
-    ILogicCfg* Create() override;
-};
+class SPlayerTitleSet;
+using SPlayerTitleSetCreator = STabTableCreator<SPlayerTitleSet, &kPlayerTitleCols>;
 
 class SPlayerTitleSet : public STabConfigHelper {
 public:

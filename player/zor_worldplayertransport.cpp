@@ -32,12 +32,6 @@ void LogName(int level, const SPlayer* player, const char* text) {
     Log(level, line);
 }
 
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
 void Task(void* self) {
     static_cast<SWorldPlayerTransport*>(self)->PrcocessTask(false);
 }
@@ -86,24 +80,16 @@ void SWorldPlayerTransport::ProcessCenterMsg(const uint8_t* data, int32_t length
 
 int32_t SWorldPlayerTransport::ProcessLoginTrans(const uint8_t* data, int32_t length) {
     // The message carries pointers, so a short one is refused before anything is read.
-    if (data == nullptr || length < int32_t(kLoginMsgLength)) return 0;
-    const uint32_t playerId = ReadU32(data + 2);
-    char uuid[51] = {}, name[17] = {}, account[32] = {};
-    std::memcpy(uuid, data + 6, 50);
-    IConnection* connection = nullptr;
-    SCWPlayerShrData* shr = nullptr;
-    std::memcpy(&connection, data + 56, sizeof connection);
-    std::memcpy(&shr, data + 64, sizeof shr);
-    std::memcpy(name, data + 72, 16);
-    std::memcpy(account, data + 89, 31);
-    SWorldPos pos;
-    std::memcpy(&pos, data + 121, sizeof pos);
+    SLoginTransMsg msg;
+    if (!SLoginTransMsg::Read(data, length, msg)) return 0;
+    const uint32_t playerId = msg.playerId;
+    const char* name = msg.name;
     SPlayerSet* set = SGetPlayerSet();
-    if (set != nullptr && set->Create(playerId, name, connection, uuid, shr) != 0) {
+    if (set != nullptr && set->Create(playerId, name, msg.connection, msg.uuid, msg.shr) != 0) {
         const int32_t index = set->FindPlayerIdx(playerId);
         SPlayer* player = Valid(index);
-        player->SetAccount(account);
-        if (pos.IsUsable()) player->ResetEnterPos(pos);
+        player->SetAccount(msg.account);
+        if (msg.pos.IsUsable()) player->ResetEnterPos(msg.pos);
         if (player->Online()) return 1;
         set->Destroy(index);
     }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 
+#include "player/zor_transportproto.h"
 #include "server/zor_logicmodule.h"
 
 // A transfer out of this world: 0 requested, 1 confirmed by the center.
@@ -26,10 +27,11 @@ struct SWPlayerLogoutRoutine {
     uint32_t deadline = 0;
 };
 
-constexpr uint32_t kLoginMsgLength = 141;
-
 class SWorldPlayerTransport : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SWorldPlayerTransport() override;
     // Publishes the module as the script global "Trans" and registers the task (every
     // 10 ms; it works every 30 ms, every call while the world prepares to shut down).

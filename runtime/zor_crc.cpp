@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_file.h"
 
 namespace {
@@ -35,11 +36,6 @@ constexpr const std::array<uint32_t, 256>& crc32_table = crc32_tables[0];
 static_assert(crc16_table[1] == 0x1189);
 static_assert(crc32_table[1] == 0x77073096u && crc32_table[255] == 0x2D02EF8Du);
 
-// Four bytes as a little-endian word, whatever the host order.
-inline uint32_t Le32(const unsigned char* p) {
-    return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
 constexpr int kFileChunk = 1023;
 
 }  // namespace
@@ -64,8 +60,10 @@ void SCRC32_Update(SCRC32_CONTEX* c, const unsigned char* data, int len) {
     if (len <= 0 || data == nullptr) return;
     uint32_t reg = c->crc;
     const auto& t = crc32_tables;
-    for (; len >= 8; len -= 8, data += 8) {
-        uint32_t lo = Le32(data) ^ reg, hi = Le32(data + 4);
+    // Eight bytes at a time as two little-endian words, whatever the host order.
+    SByteReader in(data, size_t(len));
+    for (; in.Left() >= 8; len -= 8, data += 8) {
+        uint32_t lo = in.U32() ^ reg, hi = in.U32();
         reg = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^
               t[3][hi & 0xFF] ^ t[2][(hi >> 8) & 0xFF] ^ t[1][(hi >> 16) & 0xFF] ^ t[0][hi >> 24];
     }

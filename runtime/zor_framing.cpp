@@ -1,6 +1,6 @@
 #include "runtime/zor_framing.h"
 
-#include <cstring>
+#include "runtime/zor_bytecodec.h"
 
 const uint8_t* SRecvFrame(SRingBuffer& ring, SFrameState& state, uint32_t& len) {
     len = 0;
@@ -8,7 +8,7 @@ const uint8_t* SRecvFrame(SRingBuffer& ring, SFrameState& state, uint32_t& len) 
     if (state.pending == 0) {
         const uint8_t* header = ring.Recv(4);
         if (header == nullptr) return nullptr;
-        std::memcpy(&state.pending, header, 4);
+        state.pending = SByteReader(header, 4).U32();
         if (state.pending > ring.GetMaxPacket()) {
             state.tooLong = true;
             return nullptr;

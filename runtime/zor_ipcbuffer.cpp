@@ -1,7 +1,8 @@
 #include "runtime/zor_ipcbuffer.h"
 
-#include <cstring>
 #include <type_traits>
+
+#include "runtime/zor_bytecodec.h"
 
 static_assert(sizeof(SIPCHeader) == SIPCBuffer::kHeaderSize && std::is_standard_layout_v<SIPCHeader>,
               "the shared header is eight 32-bit words");
@@ -18,13 +19,13 @@ bool SInitIPCBuffer(SIPCBuffer& ring, void* block, uint32_t total, uint32_t maxP
     ring = SIPCBuffer{};
     if (block == nullptr || total < SIPCBuffer::kHeaderSize) return false;
     SIPCHeader h{};
-    std::memcpy(block, &h, sizeof(h));
+    SByteWriter(block, SIPCBuffer::kHeaderSize).Raw(h);
     if (uint64_t{total} <= 2 * uint64_t{maxPacket} + SIPCBuffer::kHeaderSize + 4) return false;
     h.size = total - maxPacket - SIPCBuffer::kHeaderSize - 4;
     h.max = maxPacket;
     h.baseOff = SIPCBuffer::kHeaderSize;
     h.tailOff = SIPCBuffer::kHeaderSize + h.size + 4;
-    std::memcpy(block, &h, sizeof(h));
+    SByteWriter(block, SIPCBuffer::kHeaderSize).Raw(h);
     return SGetIPCBuffer(ring, block, total) && ring.Reinit();
 }
 
@@ -32,7 +33,7 @@ bool SGetIPCBuffer(SIPCBuffer& ring, void* block, uint64_t blockSize) {
     ring = SIPCBuffer{};
     if (block == nullptr || blockSize < SIPCBuffer::kHeaderSize) return false;
     SIPCHeader h;
-    std::memcpy(&h, block, sizeof(h));
+    SByteReader(block, SIPCBuffer::kHeaderSize).Raw(h);
     // Only the layout a creator writes is taken: the ring right behind the header, the tail
     // area behind the ring with room for a largest packet, all inside the block.
     const uint64_t size = h.size, max = h.max;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "runtime/zor_bytecodec.h"
+
 namespace {
 
 void* SzAlloc(void*, size_t size) {
@@ -62,8 +64,7 @@ bool EncodeFile(FILE* in, FILE* out) {
     unsigned char header[kLzmaFileHeaderSize];
     size_t propsSize = kLzmaPropsSize;
     ok = ok && LzmaEnc_WriteProperties(enc, header, &propsSize) == SZ_OK && propsSize == kLzmaPropsSize;
-    for (size_t i = 0; i < 8; ++i)
-        header[kLzmaPropsSize + i] = static_cast<unsigned char>(uint64_t(length) >> (8 * i));
+    SByteWriter(header, sizeof header).Skip(kLzmaPropsSize).U64(uint64_t(length));
     ok = ok && fwrite(header, 1, sizeof(header), out) == sizeof(header);
 
     if (ok) {
@@ -108,8 +109,7 @@ bool DecodeStream(CLzmaDec& dec, FILE* in, FILE* out, uint64_t remaining) {
 bool DecodeFile(FILE* in, FILE* out) {
     unsigned char header[kLzmaFileHeaderSize];
     if (fread(header, 1, sizeof(header), in) != sizeof(header)) return false;
-    uint64_t size = 0;
-    for (size_t i = 0; i < 8; ++i) size |= uint64_t(header[kLzmaPropsSize + i]) << (8 * i);
+    const uint64_t size = SByteReader(header, sizeof header).At<uint64_t>(kLzmaPropsSize);
 
     CLzmaDec dec;
     LzmaDec_Construct(&dec);

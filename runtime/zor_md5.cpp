@@ -2,18 +2,10 @@
 
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_strutil.h"
 
 namespace {
-
-uint32_t LoadLE(const unsigned char* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-
-void StoreLE(uint32_t v, unsigned char* p) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
-}
 
 uint32_t Rotl(uint32_t v, int s) {
     return (v << s) | (v >> (32 - s));
@@ -37,7 +29,8 @@ constexpr int kShift[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, 
 // The block transform over one 64-byte block.
 void md5_process(uint32_t state[4], const unsigned char block[64]) {
     uint32_t x[16];
-    for (int i = 0; i < 16; ++i) x[i] = LoadLE(block + 4 * i);
+    SByteReader words(block, 64);
+    for (int i = 0; i < 16; ++i) x[i] = words.U32();
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     for (int i = 0; i < 64; ++i) {
         int round = i / 16;
@@ -109,15 +102,15 @@ void SMD5_Finish(SMD5_CONTEX* ctx, unsigned char digest[16]) {
     unsigned char lengthBits[8];
     uint32_t low = ctx->total[0] << 3;
     uint32_t high = (ctx->total[1] << 3) | (ctx->total[0] >> 29);
-    StoreLE(low, lengthBits);
-    StoreLE(high, lengthBits + 4);
+    SByteWriter(lengthBits, sizeof lengthBits).U32(low).U32(high);
 
     static const unsigned char kPadding[64] = {0x80};
     uint32_t fill = ctx->total[0] & 63;
     uint32_t pad = fill < 56 ? 56 - fill : 120 - fill;
     SMD5_Update(ctx, kPadding, static_cast<int>(pad));
     SMD5_Update(ctx, lengthBits, 8);
-    for (int i = 0; i < 4; ++i) StoreLE(ctx->state[i], digest + 4 * i);
+    SByteWriter out(digest, 16);
+    for (int i = 0; i < 4; ++i) out.U32(ctx->state[i]);
 }
 
 void SToMD5String(const unsigned char* data, int len, char* out, int outSize) {

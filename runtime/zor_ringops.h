@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
+
 template <class R>
 class SRingOps {
 public:
@@ -73,7 +75,9 @@ public:
         R& r = Self();
         uint32_t write;
         if ((data == nullptr && n != 0) || !Fits(r, uint64_t{n} + 4, &write)) return false;
-        write = CopyIn(r, write, &n, 4);
+        uint8_t header[4];
+        SByteWriter(header, sizeof header).U32(n);
+        write = CopyIn(r, write, header, sizeof header);
         if (n != 0) write = CopyIn(r, write, data, n);
         r.StoreWrite(write);
         return true;
@@ -114,9 +118,7 @@ public:
         if (r.Pending() == 0) {
             uint8_t* header = Recv(4);
             if (header == nullptr) return nullptr;
-            uint32_t pending;
-            std::memcpy(&pending, header, 4);
-            r.SetPending(pending);
+            r.SetPending(SByteReader(header, 4).U32());
             if (R::kHeaderAlone) return nullptr;
         }
         uint32_t pending = r.Pending();

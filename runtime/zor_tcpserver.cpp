@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_socket.h"
 
 namespace {
@@ -92,8 +93,7 @@ IConnection* SServer::GetNewConnection() {
     uint32_t len = 0;
     const uint8_t* entry = m_acceptQueue.RecvPak(&len);
     if (entry == nullptr || len != 4) return nullptr;
-    uint32_t index;
-    std::memcpy(&index, entry, 4);
+    const uint32_t index = SByteReader(entry, len).U32();
     return index < m_connectionCount ? &m_connections[index] : nullptr;
 }
 
@@ -124,7 +124,9 @@ void SServer::Acceptor() {
         }
         uint32_t index = static_cast<uint32_t>(slot);
         m_connections[index].SetAddress(address);
-        if (!m_acceptQueue.SendPak(&index, 4)) m_model.Shutdown(slot);
+        uint8_t entry[4];
+        SByteWriter(entry, sizeof entry).U32(index);
+        if (!m_acceptQueue.SendPak(entry, sizeof entry)) m_model.Shutdown(slot);
     }
 }
 

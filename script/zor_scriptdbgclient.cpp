@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptdbgnet.h"
 #include "script/zor_scriptdbgrpc.h"
@@ -56,10 +57,11 @@ void SScriptRemoteDbgClient::Start(const char* host, int port, const char* accou
         if (m_Shell != nullptr) m_Shell->OnLogginResult(kDbgConnectFailed);
         return;
     }
-    uint8_t login[kDbgLoginLength] = {kDbgMsgLogin};
-    if (account != nullptr) strncpy(reinterpret_cast<char*>(login + 1), account, kDbgAccountField - 1);
-    if (password != nullptr)
-        strncpy(reinterpret_cast<char*>(login + 1 + kDbgAccountField), password, kDbgAccountField - 1);
+    uint8_t login[kDbgLoginLength];
+    SByteWriter(login, sizeof login)
+        .U8(kDbgMsgLogin)
+        .Text(account, kDbgAccountField)
+        .Text(password, kDbgAccountField);
     m_Connection->Send(login, sizeof login);
     memset(login, 0, sizeof login);
     m_State = kLoginSent;
@@ -125,8 +127,8 @@ void SScriptRemoteDbgClient::ProcessSelectResult(const uint8_t* body, int length
 
 void SScriptRemoteDbgClient::SelectDbgTarget(uint32_t id) {
     if (m_State != kLoggedIn) return;
-    uint8_t select[kDbgSelectLength] = {kDbgMsgSelect};
-    memcpy(select + 1, &id, sizeof id);
+    uint8_t select[kDbgSelectLength];
+    SByteWriter(select, sizeof select).U8(kDbgMsgSelect).U32(id);
     m_Connection->Send(select, sizeof select);
 }
 

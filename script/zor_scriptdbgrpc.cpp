@@ -1,17 +1,18 @@
 #include "script/zor_scriptdbgrpc.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptdbgnet.h"
 
 SScriptDBGRPCCaller::SScriptDBGRPCCaller(IScriptDbgNetConnection* connection, const char* name)
     : m_Connection(connection) {
-    size_t len = name != nullptr ? strlen(name) : 0;
-    if (name == nullptr || len + 2 > sizeof m_Buffer) return;
-    m_Buffer[0] = kDbgMsgRPC;
-    memcpy(m_Buffer + 1, name, len + 1);
-    m_HeaderLen = static_cast<int32_t>(len + 2);
+    if (name == nullptr) return;
+    SByteWriter out(m_Buffer, sizeof m_Buffer);
+    if (!out.U8(kDbgMsgRPC).CText(name).Ok()) return;
+    m_HeaderLen = static_cast<int32_t>(out.Pos());
     Create(m_Buffer + m_HeaderLen, static_cast<int>(sizeof m_Buffer) - m_HeaderLen);
 }
 
@@ -22,14 +23,15 @@ bool SScriptDBGRPCCaller::DoCall() {
 }
 
 int SDbgRPCName(const uint8_t* body, int length, char (&name)[kDbgRPCNameMax + 1]) {
-    if (body == nullptr || length < 2 || body[0] != kDbgMsgRPC) return 0;
-    int limit = length - 1 < kDbgRPCNameMax + 1 ? length - 1 : kDbgRPCNameMax + 1;
-    const void* end = memchr(body + 1, 0, static_cast<size_t>(limit));
-    if (end == nullptr) return 0;
-    int len = static_cast<int>(static_cast<const uint8_t*>(end) - (body + 1));
-    if (len == 0) return 0;
-    for (int i = 1; i <= len; ++i)
-        if (!isalnum(body[i]) && body[i] != '_') return 0;
-    memcpy(name, body + 1, static_cast<size_t>(len) + 1);
-    return len + 2;
+    if (length < 2) return 0;
+    // The name and its terminator lie within the first kDbgRPCNameMax + 1 bytes after the type.
+    SByteReader in(body, size_t(std::min(length, kDbgRPCNameMax + 2)));
+    if (in.U8() != kDbgMsgRPC) return 0;
+    const std::string_view text = in.CText();
+    if (!in.Ok() || text.empty()) return 0;
+    for (char c : text)
+        if (!isalnum(static_cast<unsigned char>(c)) && c != '_') return 0;
+    std::memcpy(name, text.data(), text.size());
+    name[text.size()] = '\0';
+    return static_cast<int>(in.Pos());
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_lock.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptdbghooker.h"
@@ -183,10 +184,12 @@ bool SScriptRemoteDbgSvr::ProcessMsg(DbgLogginSession& session, uint8_t* body, i
 
 void SScriptRemoteDbgSvr::ProcessLogin(DbgLogginSession& session, uint8_t* body) {
     if (session.state != kConnected || !session.account.empty()) return;
+    // Each field ends within itself: its last byte becomes the NUL (the body is ours to change).
     body[kDbgAccountField] = 0;
     body[2 * kDbgAccountField] = 0;
-    const char* account = reinterpret_cast<const char*>(body + 1);
-    const char* password = reinterpret_cast<const char*>(body + 1 + kDbgAccountField);
+    SByteReader in(body, kDbgLoginLength);
+    const char* account = in.Skip(1).TextView(kDbgAccountField).data();
+    const char* password = in.TextView(kDbgAccountField).data();
     IScriptRemoteDbgAccountValidator* validator = m_Validator.load();
     if (account[0] == 0 || validator == nullptr || !validator->IsAccountValid(account, password)) {
         ++m_LoginFailures;
@@ -203,27 +206,24 @@ void SScriptRemoteDbgSvr::ProcessLogin(DbgLogginSession& session, uint8_t* body)
 }
 
 void SScriptRemoteDbgSvr::SendTargetList(DbgLogginSession& session) {
-    uint8_t list[2 + kDbgTargetListMax * kDbgTargetRecord] = {kDbgMsgList, 0};
+    uint8_t list[2 + kDbgTargetListMax * kDbgTargetRecord];
+    SByteWriter out(list, sizeof list);
+    out.U8(kDbgMsgList).U8(0);
     int count = 0;
     {
         SLockGuard guard(m_Lock);
         for (const auto& [id, entry] : m_Debugables) {
             if (count == kDbgTargetListMax) break;
-            uint8_t* record = list + 2 + count * kDbgTargetRecord;
-            memcpy(record, &id, sizeof id);
-            strncpy(reinterpret_cast<char*>(record + 4), entry.name.c_str(), kDbgTargetName - 1);
-            strncpy(reinterpret_cast<char*>(record + 4 + kDbgTargetName), entry.user.c_str(),
-                    kDbgAccountField - 1);
+            out.U32(id).Text(entry.name, kDbgTargetName).Text(entry.user, kDbgAccountField);
             ++count;
         }
     }
-    list[1] = static_cast<uint8_t>(count);
-    session.connection->Send(list, 2 + count * kDbgTargetRecord);
+    out.PutAt<uint8_t>(1, uint8_t(count));
+    session.connection->Send(list, static_cast<int>(out.Pos()));
 }
 
 bool SScriptRemoteDbgSvr::ProcessSelect(DbgLogginSession& session, const uint8_t* body) {
-    uint32_t id;
-    memcpy(&id, body + 1, sizeof id);
+    const uint32_t id = SByteReader(body, kDbgSelectLength).At<uint32_t>(1);
     SLockGuard guard(m_Lock);
     auto it = m_Debugables.find(id);
     if (it == m_Debugables.end()) {

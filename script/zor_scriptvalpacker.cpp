@@ -6,8 +6,8 @@ extern "C" {
 }
 
 #include <cmath>
-#include <cstring>
 
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 
 namespace {
@@ -24,47 +24,46 @@ bool SScriptValPacker::Create(void* buffer, int capacity) {
     return true;
 }
 
-bool SScriptValPacker::Put(uint8_t tag, const void* bytes, int n) {
-    if (m_Buffer == nullptr || m_Capacity - m_Size < 1 + n) return false;
-    m_Buffer[m_Size] = tag;
-    if (n > 0) memcpy(m_Buffer + m_Size + 1, bytes, static_cast<size_t>(n));
-    m_Size += 1 + n;
+template <class T>
+bool SScriptValPacker::Put(uint8_t tag, T value) {
+    SByteWriter out(m_Buffer + m_Size, size_t(m_Capacity - m_Size));
+    out.U8(tag).Put(value);
+    return Commit(out);
+}
+
+bool SScriptValPacker::Commit(const SByteWriter& out) {
+    if (m_Buffer == nullptr || !out.Ok()) return false;
+    m_Size += static_cast<int32_t>(out.Pos());
     return true;
 }
 
 bool SScriptValPacker::PushVal(int v) {
-    return Put(kPackInt, &v, 4);
+    return Put(kPackInt, int32_t(v));
 }
 
 bool SScriptValPacker::PushVal(uint32_t v) {
-    return Put(kPackUint, &v, 4);
+    return Put(kPackUint, v);
 }
 
 bool SScriptValPacker::PushVal(float v) {
-    return Put(kPackFloat, &v, 4);
+    return Put(kPackFloat, v);
 }
 
 bool SScriptValPacker::PushVal(const char* text) {
     if (text == nullptr) return false;
-    size_t len = strlen(text);
-    if (len > 0xFFFF || m_Buffer == nullptr || static_cast<size_t>(m_Capacity - m_Size) < len + 4)
-        return false;
-    uint16_t n = static_cast<uint16_t>(len);
-    uint8_t* p = m_Buffer + m_Size;
-    p[0] = kPackString;
-    memcpy(p + 1, &n, 2);
-    memcpy(p + 3, text, len);
-    p[3 + len] = 0;
-    m_Size += static_cast<int32_t>(len + 4);
-    return true;
+    SByteWriter out(m_Buffer + m_Size, size_t(m_Capacity - m_Size));
+    out.U8(kPackString).Prefixed<uint16_t>(text).Zero(1);
+    return Commit(out);
 }
 
 bool SScriptValPacker::PushVal() {
-    return Put(kPackNil, nullptr, 0);
+    SByteWriter out(m_Buffer + m_Size, size_t(m_Capacity - m_Size));
+    return Commit(out.U8(kPackNil));
 }
 
 bool SScriptValPacker::BeginPushTable() {
-    return Put(kPackTable, nullptr, 0);
+    SByteWriter out(m_Buffer + m_Size, size_t(m_Capacity - m_Size));
+    return Commit(out.U8(kPackTable));
 }
 
 bool SScriptValPacker::PushStackVal(IScriptEnv* env, int start, int count) {
@@ -122,62 +121,46 @@ bool SScriptValPacker::PushStackOne(IScriptEnv* env, int idx, int depth) {
 
 namespace {
 
-template <typename T>
-T Read(const uint8_t* p) {
-    T v;
-    memcpy(&v, p, sizeof(T));
-    return v;
-}
-
-// Pushes the value at p, reading at most remaining bytes; on failure the stack is as
-// it was.
-bool PushPacked(lua_State* L, const uint8_t* p, int remaining, int& consumed, int* tag, int depth) {
-    if (remaining < 1 || !lua_checkstack(L, 1)) return false;
-    uint8_t t = p[0];
+// Pushes the next value of in; on failure the stack is as it was.
+bool PushPacked(lua_State* L, SByteReader& in, int* tag, int depth) {
+    if (in.Left() < 1 || !lua_checkstack(L, 1)) return false;
+    const uint8_t t = in.U8();
     if (tag != nullptr) *tag = t;
     switch (t) {
         case kPackInt:
         case kPackUint:
-        case kPackFloat:
-            if (remaining < 5) return false;
-            if (t == kPackInt)
-                lua_pushnumber(L, Read<int32_t>(p + 1));
-            else if (t == kPackUint)
-                lua_pushnumber(L, Read<uint32_t>(p + 1));
-            else
-                lua_pushnumber(L, Read<float>(p + 1));
-            consumed = 5;
+        case kPackFloat: {
+            const double v = t == kPackInt    ? double(in.I32())
+                             : t == kPackUint ? double(in.U32())
+                                              : double(in.F32());
+            if (!in.Ok()) return false;
+            lua_pushnumber(L, v);
             return true;
+        }
         case kPackNil:
             lua_pushnil(L);
-            consumed = 1;
             return true;
         case kPackString: {
-            if (remaining < 3) return false;
-            int len = Read<uint16_t>(p + 1);
-            if (remaining - 3 < len + 1) return false;
-            lua_pushlstring(L, reinterpret_cast<const char*>(p + 3), static_cast<size_t>(len));
-            consumed = len + 4;
+            const std::string_view text = in.Prefixed<uint16_t>();
+            in.Skip(1);  // the terminator
+            if (!in.Ok()) return false;
+            lua_pushlstring(L, text.data(), text.size());
             return true;
         }
         case kPackTable: {
             if (depth >= kPackMaxDepth) return false;
             int top = lua_gettop(L);
             lua_newtable(L);
-            int off = 1;
             for (;;) {
-                int keyTag = 0, used = 0;
-                if (!PushPacked(L, p + off, remaining - off, used, &keyTag, depth + 1)) break;
-                off += used;
+                int keyTag = 0;
+                if (!PushPacked(L, in, &keyTag, depth + 1)) break;
                 if (keyTag == kPackNil) {
                     lua_pop(L, 1);
-                    consumed = off;
                     return true;
                 }
                 // A NaN key cannot index a table.
                 bool badKey = lua_type(L, -1) == LUA_TNUMBER && std::isnan(lua_tonumber(L, -1));
-                if (badKey || !PushPacked(L, p + off, remaining - off, used, nullptr, depth + 1)) break;
-                off += used;
+                if (badKey || !PushPacked(L, in, nullptr, depth + 1)) break;
                 lua_rawset(L, -3);
             }
             lua_settop(L, top);
@@ -192,7 +175,10 @@ bool PushPacked(lua_State* L, const uint8_t* p, int remaining, int& consumed, in
 
 bool SScriptEnv::PushOneElementFromBuff(const void* data, int remaining, int& consumed, int* tag) {
     if (!m_Valid || data == nullptr) return false;
-    return PushPacked(m_State, static_cast<const uint8_t*>(data), remaining, consumed, tag, 0);
+    SByteReader in(data, size_t(remaining > 0 ? remaining : 0));
+    if (!PushPacked(m_State, in, tag, 0)) return false;
+    consumed = static_cast<int>(in.Pos());
+    return true;
 }
 
 bool SScriptEnv::PushVal(const SSCRIPTPAKARG& arg) {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runtime/zor_bytecodec.h"
+
 class IScriptEnv;
 
 // Tags of the packed value format.
@@ -42,7 +44,10 @@ public:
     bool PushStackVal(IScriptEnv* env, int start, int count);
 
 private:
-    bool Put(uint8_t tag, const void* bytes, int n);
+    template <class T>
+    bool Put(uint8_t tag, T value);
+    // Takes what out wrote at the end of the packed values, when it all fit.
+    bool Commit(const SByteWriter& out);
     bool PushStackOne(IScriptEnv* env, int idx, int depth);
 
     uint8_t* m_Buffer = nullptr;

@@ -26,6 +26,9 @@ public:
     // Appends module to the list and points the entries of the ids below 256 at it; a later
     // registration of an id replaces the earlier one. A null module is ignored.
     void RegModule(ICenterLogicModule* module, uint32_t worldMsgId, uint32_t dbId);
+    void RegModule(ICenterLogicModule* module, const SCenterModuleIds& ids) {
+        RegModule(module, ids.worldId, ids.dbId);
+    }
 
     // Each calls every module in registration order and is true only when all were.
     bool Init();

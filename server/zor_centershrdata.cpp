@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/zor_atomic.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
 
@@ -45,22 +46,18 @@ int32_t SCenterShrData::AddComData(int32_t slot, int32_t delta) {
 
 bool SCenterShrData::TakeChangedGlobalTaskBlock(uint8_t (&out)[kCShrGlobalTaskBlockSize]) {
     if (__atomic_exchange_n(&m_Data[kCShrGlobalTaskChanged], 0, __ATOMIC_SEQ_CST) == 0) return false;
-    for (uint32_t i = 0; i < kCShrGlobalTaskCount; ++i) {
-        int32_t value = GetComData(static_cast<int32_t>(kCShrGlobalTaskFirst + i));
-        std::memcpy(out + 4 * i, &value, 4);
-    }
+    SByteWriter block(out, sizeof out);
+    for (uint32_t i = 0; i < kCShrGlobalTaskCount; ++i)
+        block.I32(GetComData(static_cast<int32_t>(kCShrGlobalTaskFirst + i)));
     return true;
 }
 
 void SCenterShrData::LoadGlobalTaskBlock(const uint8_t* data, uint32_t length) {
     __atomic_store_n(&m_Data[kCShrGlobalTaskChanged], 0, __ATOMIC_SEQ_CST);
     if (data == nullptr) return;
-    uint32_t count = (length < kCShrGlobalTaskBlockSize ? length : kCShrGlobalTaskBlockSize) / 4;
-    for (uint32_t i = 0; i < count; ++i) {
-        int32_t value;
-        std::memcpy(&value, data + 4 * i, 4);
-        ChgComData(static_cast<int32_t>(kCShrGlobalTaskFirst + i), value);
-    }
+    SByteReader block(data, length < kCShrGlobalTaskBlockSize ? length : kCShrGlobalTaskBlockSize);
+    for (uint32_t i = 0; block.Left() >= 4; ++i)
+        ChgComData(static_cast<int32_t>(kCShrGlobalTaskFirst + i), block.I32());
 }
 
 int32_t SGetCenterComShrData(int32_t slot) {

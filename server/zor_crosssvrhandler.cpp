@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include "script/zor_scriptcallhelper.h"
+#include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -13,9 +14,9 @@ int32_t g_CrossCallChild = -1;  // center thread only
 }  // namespace
 
 bool SCrossGateCall(IScriptEnv* env, const uint8_t* msg, uint32_t len) {
-    if (msg == nullptr || len <= kNameLenAt) return false;
-    uint32_t end = kNameLenAt + 1 + msg[kNameLenAt];  // position of the name's terminator
-    if (end >= len || msg[end] != 0) return false;
+    const char* name = nullptr;
+    SSCRIPTPAKARG args{};
+    if (!SReadRPCHeader(msg, len, kNameLenAt, name, args)) return false;
     lua_State* L = env != nullptr ? env->GetState() : nullptr;
     if (L == nullptr) return false;
     int top = lua_gettop(L);
@@ -24,14 +25,13 @@ bool SCrossGateCall(IScriptEnv* env, const uint8_t* msg, uint32_t len) {
     lua_rawget(L, LUA_GLOBALSINDEX);
     bool found = false;
     if (lua_istable(L, -1)) {
-        lua_pushstring(L, reinterpret_cast<const char*>(msg + kNameLenAt + 1));
+        lua_pushstring(L, name);
         lua_rawget(L, -2);
         found = lua_isfunction(L, -1);
     }
     bool called = false;
     if (found) {
         SScriptCallHelper call(env, -1, 0);
-        SSCRIPTPAKARG args{msg + end + 1, static_cast<int32_t>(len - end - 1)};
         called = (args.length == 0 || env->PushVal(args)) && call.DoCall();
     }
     lua_settop(L, top);

@@ -1,59 +1,18 @@
 #include "server/zor_crosssvrmsg.h"
 
-#include <cstring>
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
-// Offsets of the exchange request.
-constexpr uint32_t kReqAccount = 2;
-constexpr uint32_t kReqRole = 34;
-constexpr uint32_t kReqGameId = 51;
-constexpr uint32_t kReqWord55 = 55;
-constexpr uint32_t kReqMap = 59;
-constexpr uint32_t kReqX = 61;
-constexpr uint32_t kReqY = 65;
-constexpr uint32_t kReqZ = 69;
-constexpr uint32_t kReqInstance = 73;
-constexpr uint32_t kReqWord77 = 77;
-constexpr uint32_t kReqAntiAddiction = 81;
-// Offsets shared by the response, the offline message and the state query.
-constexpr uint32_t kAnsAccount = 2;
-constexpr uint32_t kAnsGameId = 34;
-constexpr uint32_t kAnsText = 38;
-
-template <class T>
-void Put(uint8_t* out, uint32_t at, T value) {
-    std::memcpy(out + at, &value, sizeof value);
-}
-
-template <class T>
-T Get(const uint8_t* msg, uint32_t at) {
-    T value;
-    std::memcpy(&value, msg + at, sizeof value);
-    return value;
-}
-
-// Copies text into a zeroed field of size bytes, keeping the last byte as terminator.
-void PutText(uint8_t* out, uint32_t at, uint32_t size, const char* text) {
-    std::memset(out + at, 0, size);
-    if (text == nullptr) return;
-    size_t n = strnlen(text, size - 1);
-    std::memcpy(out + at, text, n);
-}
-
-// Reads a field of size bytes into dst (size bytes too), always terminated.
-void GetText(const uint8_t* msg, uint32_t at, uint32_t size, char* dst) {
-    size_t n = strnlen(reinterpret_cast<const char*>(msg + at), size - 1);
-    std::memcpy(dst, msg + at, n);
-    std::memset(dst + n, 0, size - n);
-}
-
+// An exchange response, offline message or state query: the kind, the account, then the game
+// id and the answer text where the message of size bytes has them.
 bool ReadAnswer(const uint8_t* msg, uint32_t len, uint32_t size, SCrossExchgAnswer& ans) {
     if (msg == nullptr || len < size) return false;
     ans = SCrossExchgAnswer{};
-    GetText(msg, kAnsAccount, kCrossAccountField, ans.account);
-    if (size >= kAnsGameId + 4) ans.gameId = Get<uint32_t>(msg, kAnsGameId);
-    if (size >= kAnsText + kCrossTextField) GetText(msg, kAnsText, kCrossTextField, ans.text);
+    SByteReader in(msg, size);
+    in.Skip(kCrossKindSize).Text(ans.account, kCrossAccountField);
+    if (in.Left() >= 4) in.Read(ans.gameId);
+    if (in.Left() >= kCrossTextField) in.Text(ans.text, kCrossTextField);
     return true;
 }
 
@@ -61,79 +20,61 @@ bool ReadAnswer(const uint8_t* msg, uint32_t len, uint32_t size, SCrossExchgAnsw
 
 bool SCrossMsgKind(const uint8_t* msg, uint32_t len, uint16_t& kind) {
     if (msg == nullptr || len < kCrossKindSize) return false;
-    kind = Get<uint16_t>(msg, 0);
+    kind = SByteReader(msg, len).U16();
     return true;
 }
 
 uint32_t SPackCrossReg(uint32_t svrId, uint8_t (&out)[kCrossRegSize]) {
-    Put(out, 0, svrId);
+    SByteWriter(out, sizeof out).U32(svrId);
     return kCrossRegSize;
 }
 
 uint32_t SPackCrossPing(uint8_t (&out)[kCrossPingSize]) {
-    Put<uint16_t>(out, 0, kG2WSPing);
+    SByteWriter(out, sizeof out).U16(kG2WSPing);
     return kCrossPingSize;
 }
 
 uint32_t SPackCrossExchgReq(uint16_t kind, const SCrossExchgReq& req, uint8_t (&out)[kCrossExchgReqSize]) {
-    Put(out, 0, kind);
-    PutText(out, kReqAccount, kCrossAccountField, req.account);
-    PutText(out, kReqRole, kCrossRoleField, req.roleName);
-    Put(out, kReqGameId, req.gameId);
-    Put(out, kReqWord55, req.word55);
-    Put(out, kReqMap, req.mapTemplateId);
-    Put(out, kReqX, req.x);
-    Put(out, kReqY, req.y);
-    Put(out, kReqZ, req.z);
-    Put(out, kReqInstance, req.instanceId);
-    Put(out, kReqWord77, req.word77);
-    Put(out, kReqAntiAddiction, req.antiAddictionTime);
-    return kCrossExchgReqSize;
+    SByteWriter w(out, sizeof out);
+    w.U16(kind).Text(req.account, kCrossAccountField).Text(req.roleName, kCrossRoleField);
+    w.U32(req.gameId).U32(req.word55).I16(req.mapTemplateId).I32(req.x).I32(req.y).I32(req.z);
+    w.U32(req.instanceId).U32(req.word77).U32(req.antiAddictionTime);
+    return uint32_t(w.Pos());
 }
 
 uint32_t SPackCrossExchgRsp(const char* account, uint32_t gameId, const char* text,
                             uint8_t (&out)[kCrossExchgRspSize]) {
-    Put<uint16_t>(out, 0, kG2WSExchgRsp);
-    PutText(out, kAnsAccount, kCrossAccountField, account);
-    Put(out, kAnsGameId, gameId);
-    PutText(out, kAnsText, kCrossTextField, text);
-    return kCrossExchgRspSize;
+    SByteWriter w(out, sizeof out);
+    w.U16(kG2WSExchgRsp).Text(account, kCrossAccountField).U32(gameId).Text(text, kCrossTextField);
+    return uint32_t(w.Pos());
 }
 
 uint32_t SPackCrossExchgOffline(const char* account, uint32_t gameId,
                                 uint8_t (&out)[kCrossExchgOfflineSize]) {
-    Put<uint16_t>(out, 0, kWS2GExchgOffline);
-    PutText(out, kAnsAccount, kCrossAccountField, account);
-    Put(out, kAnsGameId, gameId);
-    return kCrossExchgOfflineSize;
+    SByteWriter w(out, sizeof out);
+    w.U16(kWS2GExchgOffline).Text(account, kCrossAccountField).U32(gameId);
+    return uint32_t(w.Pos());
 }
 
 uint32_t SPackCrossExchgState(const char* account, uint8_t (&out)[kCrossExchgStateSize]) {
-    Put<uint16_t>(out, 0, kG2WSExchgState);
-    PutText(out, kAnsAccount, kCrossAccountField, account);
-    return kCrossExchgStateSize;
+    SByteWriter w(out, sizeof out);
+    w.U16(kG2WSExchgState).Text(account, kCrossAccountField);
+    return uint32_t(w.Pos());
 }
 
 bool SReadCrossReg(const uint8_t* msg, uint32_t len, uint32_t& svrId) {
     if (msg == nullptr || len != kCrossRegSize) return false;
-    svrId = Get<uint32_t>(msg, 0);
+    svrId = SByteReader(msg, len).U32();
     return true;
 }
 
 bool SReadCrossExchgReq(const uint8_t* msg, uint32_t len, SCrossExchgReq& req) {
     if (msg == nullptr || len < kCrossExchgReqSize) return false;
-    GetText(msg, kReqAccount, kCrossAccountField, req.account);
-    GetText(msg, kReqRole, kCrossRoleField, req.roleName);
-    req.gameId = Get<uint32_t>(msg, kReqGameId);
-    req.word55 = Get<uint32_t>(msg, kReqWord55);
-    req.mapTemplateId = Get<int16_t>(msg, kReqMap);
-    req.x = Get<int32_t>(msg, kReqX);
-    req.y = Get<int32_t>(msg, kReqY);
-    req.z = Get<int32_t>(msg, kReqZ);
-    req.instanceId = Get<uint32_t>(msg, kReqInstance);
-    req.word77 = Get<uint32_t>(msg, kReqWord77);
-    req.antiAddictionTime = Get<uint32_t>(msg, kReqAntiAddiction);
-    return true;
+    SByteReader in(msg, len);
+    in.Skip(kCrossKindSize).Text(req.account, kCrossAccountField).Text(req.roleName, kCrossRoleField);
+    in.Read(req.gameId).Read(req.word55).Read(req.mapTemplateId).Read(req.x).Read(req.y).Read(req.z);
+    in.Read(req.instanceId).Read(req.word77).Read(req.antiAddictionTime);
+    return in.Ok();
 }
 
 bool SReadCrossExchgRsp(const uint8_t* msg, uint32_t len, SCrossExchgAnswer& rsp) {

@@ -9,6 +9,7 @@
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
 #include "db/zor_procstat.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_tcpserver.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centercore.h"
@@ -24,19 +25,6 @@ namespace {
 constexpr uint32_t kGlobalGMSlot = 5126;
 constexpr uint32_t kPeriods[SGlobalServices::kTimers] = {15000, 60000, 60000, 20000, 1000, 5000, 30000};
 constexpr uint32_t kTextLimit = 4095;  // the war server's node list stays below this
-
-uint16_t ReadU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t ReadU32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
-void WriteU32(uint8_t* p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
 
 // The listener the login gate runs, once the center has made it.
 IServer* ClientListener() {
@@ -114,8 +102,8 @@ void SGlobalServices::Receive() {
 }
 
 void SGlobalServices::Dispatch(const uint8_t* packet, uint32_t len) {
-    if (len < 8) return;
-    switch (ReadU16(packet + 6)) {
+    if (len < kBridgeBody) return;
+    switch (SByteReader(packet, len).At<uint16_t>(kBridgeHead)) {
         case kBridgeRunChunk:
             RunChunk(packet, len);
             break;
@@ -132,19 +120,19 @@ void SGlobalServices::RunChunk(const uint8_t* packet, uint32_t len) {
     IScriptEnv* env = g_CenterCore != nullptr ? g_CenterCore->GetScriptEnv() : nullptr;
     if (env == nullptr) return;
     char text[kBridgeInText];
-    memcpy(text, packet + 8, kBridgeInText);
-    text[kBridgeInText - 1] = '\0';
-    m_CurRequest = static_cast<int32_t>(ReadU32(packet + 8 + kBridgeInText));
+    SByteReader in(packet, len);
+    in.Skip(kBridgeBody).Text(text, kBridgeInText);
+    m_CurRequest = in.I32();
     if (!env->DoString(text)) Reply(1);
     m_CurRequest = -1;
 }
 
 void SGlobalServices::TakeStartupCfg(const uint8_t* packet, uint32_t len) {
     if (g_SvrStartupCfg != nullptr) return;
-    const char* text = reinterpret_cast<const char*>(packet + 8);
-    uint32_t room = std::min(len - 8, kBridgeInText);
-    m_CfgText.append(text, strnlen(text, room));
-    bool more = len >= kBridgeInPacket && ReadU32(packet + 8 + kBridgeInText) != 0;
+    SByteReader in(packet, len);
+    in.Skip(kBridgeBody);
+    m_CfgText.append(in.TextView(std::min<size_t>(in.Left(), kBridgeInText)));
+    bool more = len >= kBridgeInPacket && in.U32() != 0;
     if (more) return;
     auto* cfg = static_cast<SSvrStartupCfg*>(g_SvrStartupCfgCreator.Create());
     if (cfg != nullptr && cfg->ReloadMem(m_CfgText.c_str(), nullptr)) {
@@ -157,8 +145,9 @@ void SGlobalServices::TakeStartupCfg(const uint8_t* packet, uint32_t len) {
 }
 
 int32_t SGlobalServices::OnlineCount() const {
-    // The center player list keeps no players: none is ever online.
-    return 0;
+    // The players of the center player list, who are in the worlds.
+    SCenterModuleMgr* modules = SGetCenterModuleMgr();
+    return modules != nullptr ? int32_t(modules->GetLoginGate().GetPlayersInWorlds()) : 0;
 }
 
 void SGlobalServices::Reports() {
@@ -266,13 +255,13 @@ void SGlobalServices::SendPieces(const char* data, uint32_t used, int32_t id) {
     for (uint32_t done = 0; done < used;) {
         uint32_t piece = std::min(used - done, kBridgeOutPayload);
         bool last = done + piece == used;
-        memset(packet, 0, sizeof packet);
-        packet[6] = static_cast<uint8_t>(kBridgeResult & 0xFF);
-        packet[7] = static_cast<uint8_t>(kBridgeResult >> 8);
-        WriteU32(packet + 8, piece);
-        memcpy(packet + 12, data + done, piece);
-        WriteU32(packet + 12 + kBridgeOutPayload, last ? 0 : kBridgeMoreFollows);
-        WriteU32(packet + 16 + kBridgeOutPayload, static_cast<uint32_t>(id));
+        SByteWriter out(packet, sizeof packet);
+        out.Zero(kBridgeHead)
+            .U16(kBridgeResult)
+            .U32(piece)
+            .Bytes(data + done, piece)
+            .Zero(kBridgeOutPayload - piece);
+        out.U32(last ? 0 : kBridgeMoreFollows).I32(id);
         if (!m_Stream.SendPak(packet, sizeof packet)) return;  // the rest of the message is lost
         done += piece;
     }

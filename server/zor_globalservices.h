@@ -15,19 +15,10 @@
 #include "runtime/zor_ipcstream.h"
 #include "runtime/zor_stream.h"
 #include "script/zor_scriptremotedbg.h"
+#include "server/zor_bridgeproto.h"
 #include "server/zor_svrmsgserializer.h"
 
 class SGCrossSvr;
-
-// Bridge packets.
-constexpr uint32_t kBridgeInPacket = 4108;   // from the supervisor
-constexpr uint32_t kBridgeInText = 4096;     // its text field, at offset 8
-constexpr uint32_t kBridgeOutPacket = 2068;  // to the supervisor
-constexpr uint32_t kBridgeOutPayload = 2048;
-constexpr uint16_t kBridgeRunChunk = 240;
-constexpr uint16_t kBridgeResult = 241;
-constexpr uint16_t kBridgeStartupCfg = 243;
-constexpr uint32_t kBridgeMoreFollows = 5;  // flag of a result piece that is not the last
 
 // Notification event ids.
 enum : int32_t {

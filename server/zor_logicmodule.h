@@ -1,7 +1,8 @@
 // The logic-module interfaces: ILogicModule (Init, Unit), ISvrLogicModule (readiness,
 // shut-down and database results), IWorldLogicModule (client and center messages) and
-// ICenterLogicModule (world messages and world events). Every operation has a default that
-// does nothing or reports success. A module is called on its core's thread only.
+// ICenterLogicModule (world messages and world events), and the routing ids of the modules.
+// Every operation has a default that does nothing or reports success. A module is called on
+// its core's thread only.
 #pragma once
 
 #include <cstdint>
@@ -38,3 +39,21 @@ public:
 
 constexpr uint32_t kModuleIdNone = 0xFFFFFFFF;
 constexpr uint32_t kModuleTableSize = 256;
+
+// A world module's routing ids, kModuleIdNone where it takes none: the first bytes of the
+// client packets it takes (firstFamily..lastFamily), of the center's messages to it and of the
+// context of its database results. A module that takes any declares its own as a static
+// const kIds, which the module list defines.
+struct SWorldModuleIds {
+    uint32_t firstFamily;
+    uint32_t lastFamily;
+    uint32_t centerId;
+    uint32_t dbId;
+};
+
+// A center module's routing ids: the first bytes of the worlds' messages to it and of the
+// context of its database results.
+struct SCenterModuleIds {
+    uint32_t worldId;
+    uint32_t dbId;
+};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_worldcenter.h"
@@ -16,14 +17,12 @@ int32_t PackHeader(const char* name, void* buf, int32_t cap, uint16_t kind, uint
     if (n > kRPCMaxName) return -1;
     int32_t length = static_cast<int32_t>(n + kindBytes + 2);
     if (length > cap) return -1;
-    auto* out = static_cast<uint8_t*>(buf);
-    if (kindBytes == 1) {
-        out[0] = static_cast<uint8_t>(kind);
-    } else {
-        std::memcpy(out, &kind, 2);
-    }
-    out[kindBytes] = static_cast<uint8_t>(n);
-    std::memcpy(out + kindBytes + 1, name, n + 1);
+    SByteWriter out(buf, size_t(length));
+    if (kindBytes == 1)
+        out.U8(static_cast<uint8_t>(kind));
+    else
+        out.U16(kind);
+    out.U8(static_cast<uint8_t>(n)).CText(std::string_view(name, n));
     return length;
 }
 
@@ -49,18 +48,28 @@ int32_t SG2WSRPCPackHeader(const char* name, void* buf, int32_t cap) {
     return PackHeader(name, buf, cap, 1, 2);
 }
 
+bool SReadRPCHeader(const uint8_t* msg, uint32_t len, uint32_t nameLenAt, const char*& name,
+                    SSCRIPTPAKARG& args) {
+    SByteReader in(msg, len);
+    in.Skip(nameLenAt);
+    const char* text = reinterpret_cast<const char*>(in.Take(in.U8()));
+    if (text == nullptr || in.U8() != 0 || !in.Ok()) return false;
+    name = text;
+    args = SSCRIPTPAKARG{in.Cur(), static_cast<int32_t>(in.Left())};
+    return true;
+}
+
 bool SProcessScriptRPC(IScriptEnv* env, const uint8_t* msg, uint32_t len, uint32_t nameLenAt) {
     if (msg == nullptr || len <= nameLenAt) return false;
-    uint32_t n = msg[nameLenAt];
-    uint32_t end = nameLenAt + 1 + n;  // position of the terminator
-    if (end >= len || msg[end] != 0) {
+    const char* name = nullptr;
+    SSCRIPTPAKARG args{};
+    if (!SReadRPCHeader(msg, len, nameLenAt, name, args)) {
         SLogChannelFailure(kRPCNameUnterminated);
         return false;
     }
     if (env == nullptr) return false;
-    SScriptCallHelper call(env, reinterpret_cast<const char*>(msg + nameLenAt + 1), 1);
+    SScriptCallHelper call(env, name, 1);
     if (!call.IsValid()) return false;
-    SSCRIPTPAKARG args{msg + end + 1, static_cast<int32_t>(len - end - 1)};
     if (args.length > 0 && !env->PushVal(args)) return false;
     return call.DoCall();
 }

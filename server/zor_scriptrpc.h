@@ -18,6 +18,12 @@ int32_t SS2CRPCPackHeader(const char* name, void* buf, int32_t cap);   // world 
 int32_t SWS2GRPCPackHeader(const char* name, void* buf, int32_t cap);  // war server to game server
 int32_t SG2WSRPCPackHeader(const char* name, void* buf, int32_t cap);  // game server to war server
 
+// Reads the header of an incoming call whose name-length byte is at nameLenAt: the name, and
+// the packed arguments after its terminator. False for a message too short for its name or
+// without the terminator where the length byte puts it.
+bool SReadRPCHeader(const uint8_t* msg, uint32_t len, uint32_t nameLenAt, const char*& name,
+                    SSCRIPTPAKARG& args);
+
 // Runs one incoming call whose name-length byte is at nameLenAt (1 on the world-center
 // channel, 2 on the cross-server link). Unknown functions, bad arguments and script errors
 // drop the call; a message too short for its name or without the name's terminator is

@@ -3,11 +3,9 @@
 #include <array>
 #include <cstring>
 
-SStringResCreator SStringRes::m_Creator;
+SStringResCreator SStringRes::m_Creator("./settings/stringres.txt");
 
 namespace {
-
-constexpr int kTextCol = 0;
 
 // N string ids counting up from first.
 template <size_t N>
@@ -82,17 +80,8 @@ int DebuffEntry(int kind, int grade) {
 
 }  // namespace
 
-SStringResCreator::SStringResCreator() : STabConfigCreator("./settings/stringres.txt") {
-    DecColStr("STRING", 256);
-    DecColInt("AudioId");
-}
-
-ILogicCfg* SStringResCreator::Create() {
-    return new SStringRes(GetPath().c_str(), &GetDecleration());
-}
-
 const char* SStringRes::Id2String(uint32_t id) const {
-    return id != 0 && id <= uint32_t(GetRowNum()) ? GetStr(int(id - 1), kTextCol) : "";
+    return id != 0 && id <= uint32_t(GetRowNum()) ? GetStr(int(id - 1), kStringResText) : "";
 }
 
 uint32_t SStringRes::ItemResStringID(int i) const {

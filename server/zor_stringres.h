@@ -10,13 +10,12 @@
 #include <initializer_list>
 #include <string>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "server/zor_stringrescols.h"
 
-class SStringResCreator : public STabConfigCreator {
-public:
-    SStringResCreator();
-    ILogicCfg* Create() override;
-};
+class SStringRes;
+using SStringResCreator = STabTableCreator<SStringRes, &kStringResCols>;
 
 class SStringRes : public STabConfigHelper {
 public:

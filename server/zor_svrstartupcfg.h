@@ -1,5 +1,5 @@
 // The start-up configuration "./svrstartup.ini": SServerStartupCfgCreator declares every
-// section and key in a fixed order (consumers read them by the indices below), and
+// section and key of zor_svrstartupcfg.cols in order (consumers read them by its indices), and
 // SSvrStartupCfg adds the server-name and gate-name maps. Loaded once at start-up from the
 // file or from the supervisor's text, then read-only for every thread.
 #pragma once
@@ -8,85 +8,9 @@
 #include <map>
 #include <string>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_iniconfig.h"
-
-// Section indices.
-enum SStartupSec : int {
-    kSecBasesetting = 0,
-    kSecNet = 1,
-    kSecDb = 2,
-    kSecPayment = 3,
-    kSecLaunguage = 4,
-    kSecLogDb = 5,
-    kSecCross = 6,
-    kSecGNode0 = 7,      // GNode n is section 7 + n
-    kSecSvrInfo0 = 135,  // SvrInfo n is section 135 + n
-    kSecScriptDebug = 1135,
-    kStartupSecNum = 1136,
-};
-constexpr int kStartupGNodeNum = 128;
-constexpr int kStartupSvrInfoNum = 1000;
-
-// Key indices, per section.
-enum SStartupBaseKey : int {
-    kBaseSvrType,
-    kBaseSvrId,
-    kBaseWorldNum,
-    kBaseNoEnter,
-    kBaseCrashStartup,
-    kBaseName
-};
-// BindIp: the listener's local address; empty for every local address.
-enum SStartupNetKey : int {
-    kNetMaxCon,
-    kNetPort,
-    kNetThreadNum,
-    kNetSendBuff,
-    kNetRecvBuff,
-    kNetMaxQueue,
-    kNetBindIp
-};
-// Db and LogDb.
-enum SStartupDbKey : int { kDbHostName, kDbUser, kDbPwd, kDbDBName, kDbPort, kDbConNum };
-enum SStartupPaymentKey : int {
-    kPayOn,
-    kPayHostName,
-    kPayPort,
-    kPayRechargeHost,
-    kPayRechargePort,
-    kPayGatewayAcc,
-    kPayGatewayPwd,
-    kPayGateId,
-    kPayGameId,
-    kPayJoinKey,
-    kPayJoinOver,
-};
-enum SStartupLaunguageKey : int { kLangCharacterSet };
-enum SStartupCrossKey : int {
-    kCrossWarSvrId,
-    kCrossWarSvrIp,
-    kCrossWarGatePort,
-    kCrossWarClientPort,
-    kCrossWarHostGameSvrCnt
-};
-enum SStartupGNodeKey : int {
-    kNodeSvrId,
-    kNodeSvrIp,
-    kNodeClientPort,
-    kNodeName,
-    kNodeDBHost,
-    kNodeDBUser,
-    kNodeDBPwd,
-    kNodeDBName,
-    kNodeLOGDBHost,
-    kNodeLOGDBUser,
-    kNodeLOGDBPwd,
-    kNodeLOGDBName,
-};
-enum SStartupSvrInfoKey : int { kInfoGateId, kInfoName };
-// The remote script debugger: On 1 starts it and registers every core's script environment;
-// BindIp empty listens on 127.0.0.1; Account and Pwd are the one login it accepts.
-enum SStartupScriptDebugKey : int { kDbgOn, kDbgBindIp, kDbgPort, kDbgAccount, kDbgPwd };
+#include "server/zor_svrstartupcfgcols.h"
 
 class SSvrStartupCfg : public SIniConfigHelper {
 public:
@@ -108,12 +32,7 @@ private:
     std::map<uint32_t, std::string> m_GateNames;
 };
 
-class SServerStartupCfgCreator : public SIniConfigCreator {
-public:
-    explicit SServerStartupCfgCreator(const char* path = "./svrstartup.ini");
-
-    ILogicCfg* Create() override { return new SSvrStartupCfg(GetPath().c_str(), &GetDecleration()); }
-};
+using SServerStartupCfgCreator = SIniTableCreator<SSvrStartupCfg, &kSvrStartupSections>;
 
 // The process-wide creator of the start-up configuration.
 extern SServerStartupCfgCreator g_SvrStartupCfgCreator;

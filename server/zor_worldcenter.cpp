@@ -33,10 +33,9 @@ bool SChannelCache::CacheOneMsg(const void* msg, uint32_t len) {
     uint64_t need = uint64_t{len} + (m_Cache.used == 0 ? 4 : 2);
     if (need > kChannelCacheSize - m_Cache.used) return false;
     if (m_Cache.used == 0) m_Cache.used = kChannelBatchHeader;
-    uint16_t length = static_cast<uint16_t>(len);
-    std::memcpy(m_Cache.buffer + m_Cache.used, &length, 2);
-    if (len != 0) std::memcpy(m_Cache.buffer + m_Cache.used + 2, msg, len);
-    m_Cache.used += len + 2;
+    SByteWriter out(m_Cache.buffer, kChannelCacheSize);
+    out.Seek(m_Cache.used).U16(static_cast<uint16_t>(len)).Bytes(msg, len);
+    m_Cache.used = static_cast<uint32_t>(out.Pos());
     return true;
 }
 
@@ -66,8 +65,7 @@ bool SChannelCache::ChkCache() {
 
 bool SChannelCache::CachePack() {
     if (m_Cache.used != 0) {
-        m_Cache.buffer[0] = static_cast<char>(kChannelMsgBatch);
-        m_Cache.buffer[1] = 0;
+        SByteWriter(m_Cache.buffer, kChannelBatchHeader).U8(kChannelMsgBatch).U8(0);
     }
     return DoSend(m_Cache.buffer, m_Cache.used);
 }
@@ -87,8 +85,7 @@ bool SChannelCache::CacheCompress() {
                   outLen < plain;
     }
     if (!smaller) return CachePack();
-    out[0] = kChannelMsgBatch;
-    out[1] = 1;
+    SByteWriter(out, kChannelBatchHeader).U8(kChannelMsgBatch).U8(1);
     return DoSend(out, outLen + kChannelBatchHeader);
 }
 

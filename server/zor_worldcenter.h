@@ -6,10 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <new>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_stream.h"
 
@@ -112,16 +112,15 @@ void SUnpackBatch(ICompressor* compressor, const uint8_t* msg, uint32_t len, F&&
         size = out;
     }
     ++depth;
-    uint32_t pos = 0;
-    while (pos < size) {
-        uint16_t length = 0;
-        if (size - pos >= 2) std::memcpy(&length, records + pos, 2);
-        if (size - pos < 2 || length > size - pos - 2) {
+    SByteReader in(records, size);
+    while (!in.AtEnd()) {
+        const uint16_t length = in.U16();
+        const uint8_t* record = in.Take(length);
+        if (record == nullptr) {
             SLogChannelFailure(kBatchRecordOverrun);
             break;
         }
-        dispatch(records + pos + 2, static_cast<uint32_t>(length));
-        pos += 2u + length;
+        dispatch(record, static_cast<uint32_t>(length));
     }
     --depth;
 }

@@ -27,6 +27,9 @@ public:
     // the earlier one. A null module is ignored.
     void RegModule(IWorldLogicModule* module, uint32_t firstFamily, uint32_t lastFamily, uint32_t centerId,
                    uint32_t dbId);
+    void RegModule(IWorldLogicModule* module, const SWorldModuleIds& ids) {
+        RegModule(module, ids.firstFamily, ids.lastFamily, ids.centerId, ids.dbId);
+    }
 
     // Each calls every module in registration order and is true only when all were.
     bool Init();

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "map/zor_map.h"
+#include "map/zor_wplayerinstance.h"
 #include "npc/zor_npcmotionset.h"
 #include "player/zor_player.h"
 #include "server/zor_worldcore.h"
@@ -168,6 +170,11 @@ void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int missl
         const uint8_t* const end = buf + kMsgRoom;
         uint8_t entries = 0;
         int hits = 0;
+        // The combo: each hit that counts raises the player's hit count, which a gaming
+        // instance records as it grows.
+        const int32_t combo = own->GetSyncAttr(kSyncHitCnt);
+        const SMap* map = attacker->GetMap();
+        const bool gaming = map != nullptr && map->IsGamingInstance();
         for (int i = 0; i < group.count; ++i) {
             const SDamageRecord& r = group.records[i];
             const SNpc* victim = r.victim.Get();
@@ -178,8 +185,10 @@ void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int missl
                 ++entries;
             }
             if (victim->IsHitContriable() != 0 && r.hurtType != damage_hurt_none &&
-                r.hurtType != damage_hurt_pause)
+                r.hurtType != damage_hurt_pause) {
                 ++hits;
+                if (gaming) own->GetInstanceAgent().OnAttackedTarget(combo + hits);
+            }
         }
         *countAt = entries;
         if (hits != 0) own->ModHitCnt(hits);

@@ -5,37 +5,7 @@
 #include "config/zor_cfgfile.h"
 #include "npc/zor_npcmotionset.h"
 
-SMissleTemplateSetCreator SMissleTemplateSet::m_Creator(
-    "./settings/skill/missletemplate.txt", [](STabConfigCreator& c) {
-        c.DecColInt("missle_id");
-        c.DecColStr("missle_desc", 64);
-        SDecColInts(c,
-                    {"missle_move_kind", "missle_move_style", "missle_speed", "missle_accelerate",
-                     "missle_accelerateex", "missle_speedmax", "missle_speedmin", "missle_lifetime",
-                     "missle_hight", "missle_zspeed", "missle_autoexplode", "missle_damageinterval",
-                     "missle_canrepeatdamage", "missle_atkp", "missle_zacceleration", "missle_colide_range",
-                     "missle_colide_vanlish", "missle_max_hitcount", "missle_max_hitcount_pertime"});
-        c.DecColStr("missle_colide_chgangle", 64);
-        SDecColInts(c, {"missle_colide_stop", "missle_startwaittime", "missle_mcolide_flag",
-                        "missle_represent_flag", "missle_mcolide_z", "missle_atkfollower",
-                        "missle_collide_followerskill", "missle_mcolideflloweref", "missle_ignore_barrier",
-                        "missle_followhurtaway", "missle_followskillstate", "missle_follow_style",
-                        "missle_follow_selecttype", "missle_max_flyed_dist", "missle_max_flyed_g"});
-        c.DecColStr("missle_com_moveline", 64);
-        SDecColInts(
-            c, {"missle_com_moveline_scale_x", "missle_com_moveline_scale_y", "missle_com_moveline_scale_z",
-                "missle_com_moveline_rol", "missle_com_moveline_pitch", "missle_com_moveline_yaw",
-                "missle_com_moveline_autochgdir", "missle_com_moveline_loop"});
-        SDecColGroup(c, {{"missle_ef_%d", 64}}, 6);
-        SDecColInts(
-            c, {"missle_subskill_id", "missle_subskill_casttime", "missle_subskill_id_ex",
-                "missle_subskill_casttime_ex", "missle_collideef_flag", "missle_colliderange_scale_speed",
-                "missle_colliderange_scale_max", "missle_revivetime", "missle_skilldamage_enable",
-                "missle_damage_land", "missle_damage_filter_self", "missle_damage_filter_type"});
-        SDecColGroup(c, {{"missle_exchg_id_%d"}, {"missle_exchg_prob_%d"}}, 5);
-        SDecColInts(c,
-                    {"missle_exchg_enable", "missle_follow_rechginterval", "missle_follow_chgangle_limit"});
-    });
+SMissleTemplateSetCreator SMissleTemplateSet::m_Creator("./settings/skill/missletemplate.txt");
 
 namespace {
 

@@ -9,79 +9,13 @@
 
 #include <vector>
 
-#include "skill/zor_skillcoldec.h"
-
-enum SMissleAttrCol : int {
-    missle_id = 0,
-    missle_desc = 1,
-    missle_move_kind = 2,
-    missle_move_style = 3,
-    missle_speed = 4,
-    missle_accelerate = 5,
-    missle_accelerateex = 6,
-    missle_speedmax = 7,
-    missle_speedmin = 8,
-    missle_lifetime = 9,
-    missle_hight = 10,
-    missle_zspeed = 11,
-    missle_autoexplode = 12,
-    missle_damageinterval = 13,
-    missle_canrepeatdamage = 14,
-    missle_atkp = 15,
-    missle_zacceleration = 16,
-    missle_colide_range = 17,
-    missle_colide_vanlish = 18,
-    missle_max_hitcount = 19,
-    missle_max_hitcount_pertime = 20,
-    missle_colide_chgangle = 21,
-    missle_colide_stop = 22,
-    missle_startwaittime = 23,
-    missle_mcolide_flag = 24,
-    missle_represent_flag = 25,
-    missle_mcolide_z = 26,
-    missle_atkfollower = 27,
-    missle_collide_followerskill = 28,
-    missle_mcolideflloweref = 29,
-    missle_ignore_barrier = 30,
-    missle_followhurtaway = 31,
-    missle_followskillstate = 32,
-    missle_follow_style = 33,
-    missle_follow_selecttype = 34,
-    missle_max_flyed_dist = 35,
-    missle_max_flyed_g = 36,
-    missle_com_moveline = 37,
-    missle_com_moveline_scale_x = 38,
-    missle_com_moveline_scale_y = 39,
-    missle_com_moveline_scale_z = 40,
-    missle_com_moveline_rol = 41,
-    missle_com_moveline_pitch = 42,
-    missle_com_moveline_yaw = 43,
-    missle_com_moveline_autochgdir = 44,
-    missle_com_moveline_loop = 45,
-    missle_ef_0 = 46,  // 6 members
-    missle_subskill_id = 52,
-    missle_subskill_casttime = 53,
-    missle_subskill_id_ex = 54,
-    missle_subskill_casttime_ex = 55,
-    missle_collideef_flag = 56,
-    missle_colliderange_scale_speed = 57,
-    missle_colliderange_scale_max = 58,
-    missle_revivetime = 59,
-    missle_skilldamage_enable = 60,
-    missle_damage_land = 61,
-    missle_damage_filter_self = 62,
-    missle_damage_filter_type = 63,
-    missle_exchg_id_0 = 64,  // 5 pairs (id, prob)
-    missle_exchg_enable = 74,
-    missle_follow_rechginterval = 75,
-    missle_follow_chgangle_limit = 76,
-    missle_col_num = 77
-};
+#include "config/zor_cfgcreator.h"
+#include "skill/zor_missletemplatecols.h"
 
 constexpr int kMissleAngleChanges = 4;
 
 class SMissleTemplateSet;
-using SMissleTemplateSetCreator = SDeclaredTabCreator<SMissleTemplateSet>;
+using SMissleTemplateSetCreator = STabTableCreator<SMissleTemplateSet, &kMissleTemplateCols>;
 
 class SMissleTemplateSet : public STabConfigHelper {
 public:

@@ -6,61 +6,19 @@
 // read-only for every core.
 #pragma once
 
-#include "skill/zor_skillcoldec.h"
-
-// SkillRtCfg columns.
-enum SSkillLvRtCol : int {
-    skill_lv_player_lv = 0,
-    skill_lv_dmg = 1,
-    skill_lv_threat = 2,
-    skill_lv_manacost = 3,
-    skill_lv_costexp = 4,
-    skill_lv_costmoney = 5,
-    skill_lv_profeciency = 6,
-    skill_lv_ride = 7,
-    skill_lv_ride_costexp = 8,
-    skill_lv_ride_costmoney = 9,
-    skill_lv_costexp_life = 10,
-    skill_lv_costmoney_life = 11,
-    skill_lv_costenergyp = 12,
-    skill_lv_costcontribute = 13,
-    skill_lv_maxenhance = 14,
-    skill_lv_leagueres = 15,
-    skill_lv_col_num = 16
-};
-
-// SkillEnhance columns; effect j (0, 1) of a row starts at skill_enhance_effect_0 + 5 j.
-enum SSkillEnhanceCol : int {
-    skill_enhance_cfg_attr_id = 0,
-    skill_enhance_cfg_attr_name = 1,
-    skill_enhance_cfg_attr_desc = 2,
-    skill_enhance_cfg_attr_image = 3,
-    skill_enhance_cfg_attr_status_id = 4,
-    skill_enhance_cfg_attr_dehance_status_id = 5,
-    skill_enhance_effect_0 = 6,  // type, param0, param1, strparam0, strparam1
-    skill_enhance_col_num = 16
-};
-constexpr int kSkillEnhanceEffects = 2;
-constexpr int kSkillEnhanceEffectStride = 5;
-
-// SkillEffectGroup columns.
-enum SSkillEfGrpCol : int {
-    skilleffectgrp_id = 0,
-    skilleffectgrp_desc = 1,
-    skilleffectgrp_statusattach = 2,
-    skilleffectgrp_statusdetach = 3
-};
+#include "config/zor_cfgcreator.h"
+#include "skill/zor_skillcfgscols.h"
 
 class STalentCfg;
 class STalentGroupSet;
 class SSkillLvRtCfg;
 class SSkillEfGrpCfg;
 class SSkillEnhanceSet;
-using TalentCfgCreator = SDeclaredTabCreator<STalentCfg>;
-using STalentGroupSetCreator = SDeclaredTabCreator<STalentGroupSet>;
-using SSkillLvRtCfgCreator = SDeclaredTabCreator<SSkillLvRtCfg>;
-using SSkillEfGrpCfgCreator = SDeclaredTabCreator<SSkillEfGrpCfg>;
-using SSkillEnhanceSetCreator = SDeclaredTabCreator<SSkillEnhanceSet>;
+using TalentCfgCreator = STabTableCreator<STalentCfg, &kTalentCols>;
+using STalentGroupSetCreator = STabTableCreator<STalentGroupSet, &kTalentGroupCols>;
+using SSkillLvRtCfgCreator = STabTableCreator<SSkillLvRtCfg, &kSkillLvRtCols>;
+using SSkillEfGrpCfgCreator = STabTableCreator<SSkillEfGrpCfg, &kSkillEfGrpCols>;
+using SSkillEnhanceSetCreator = STabTableCreator<SSkillEnhanceSet, &kSkillEnhanceCols>;
 
 class STalentCfg : public STabConfigHelper {
 public:

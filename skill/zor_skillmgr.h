@@ -45,6 +45,9 @@ struct SAttckedHelper {
 
 class SSkillMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     static constexpr int kDescSkillNum = 32;
     static constexpr const char* kPreloadScript = "./scripts/skill/preload.lua";
 

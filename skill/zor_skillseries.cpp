@@ -1,7 +1,6 @@
 #include "skill/zor_skillseries.h"
 
 #include "config/zor_cfgfile.h"
-#include "skill/zor_skillcoldec.h"
 
 namespace {
 
@@ -13,10 +12,7 @@ bool IsSkillId(int id) {
 
 // ---- SkillLevel
 
-SSkillLvInfoSetCreator SSkillLvInfoSet::m_Creator("./settings/skill/skilllevel.txt", [](STabConfigCreator&
-                                                                                            c) {
-    SDecColGroup(c, {{"skill_lv%d_id"}, {"skill_lv%d_req_lv"}, {"skill_lv%d_cost_money"}}, kSkillLevelMax, 1);
-});
+SSkillLvInfoSetCreator SSkillLvInfoSet::m_Creator("./settings/skill/skilllevel.txt");
 
 SSkillLvInfoSet::SSkillLvInfoSet(const char* path, const STabConfigDecleration* dec)
     : STabConfigHelper(path, dec), m_RowOfSkill(kSkillIdMax, -1) {}
@@ -51,26 +47,13 @@ unsigned int SSkillLvInfoSet::GetBaseLvId(unsigned int skillId) const {
 
 // ---- MainSkill
 
-SMainSeriesRelationSetCreator SMainSeriesRelationSet::m_Creator("./settings/skill/mainskill.txt",
-                                                                [](STabConfigCreator& c) {
-                                                                    c.DecColInt("mainseries_id");
-                                                                    c.DecColStr("mainseries_name", 64);
-                                                                    c.DecColStr("mainseries_icon", 64);
-                                                                    c.DecColInt("mainseries_learntype");
-                                                                    SDecColGroup(c,
-                                                                                 {{"mainseries_subskill_%d"}},
-                                                                                 kMainSeriesSubSkills);
-                                                                });
+SMainSeriesRelationSetCreator SMainSeriesRelationSet::m_Creator("./settings/skill/mainskill.txt");
 
 SMainSeriesRelationSet::SMainSeriesRelationSet(const char* path, const STabConfigDecleration* dec)
     : STabConfigHelper(path, dec), m_SeriesOfSkill(kSkillIdMax, 0), m_PosOfSkill(kSkillIdMax, 0xFFFF) {}
 
 bool SMainSeriesRelationSet::Reload(const ILogicCfg* previous) {
     return STabConfigHelper::Reload(previous) && Build();
-}
-
-namespace {
-constexpr int kMainSeriesFirstSub = 4;
 }
 
 bool SMainSeriesRelationSet::Build() {
@@ -109,19 +92,8 @@ unsigned int SMainSeriesRelationSet::GetMainSubSkillCnt(unsigned int seriesId) c
 
 // ---- ProfSeriesSkill
 
-namespace {
-constexpr int kProfColProf = 0;
-constexpr int kProfColSeries = 1;
-constexpr int kProfColMainSeries = 2;
-constexpr int kProfColTalent = 12;
-}  // namespace
-
 SProfMainSeriesRelationSetCreator SProfSkillMainSeriesRelationSet::m_Creator(
-    "./settings/skill/profseriesskill.txt", [](STabConfigCreator& c) {
-        SDecColInts(c, {"prof_main_prof", "prof_main_series"});
-        SDecColGroup(c, {{"prof_main_mainseries_%d"}}, kProfMainSeries);
-        SDecColGroup(c, {{"prof_main_talent_%d"}}, kProfTalents);
-    });
+    "./settings/skill/profseriesskill.txt");
 
 SProfSkillMainSeriesRelationSet::SProfSkillMainSeriesRelationSet(const char* path,
                                                                  const STabConfigDecleration* dec)

@@ -10,22 +10,19 @@
 #include <cstdint>
 #include <vector>
 
-#include "skill/zor_skillcoldec.h"
+#include "config/zor_cfgcreator.h"
+#include "skill/zor_skillseriescols.h"
 
 constexpr unsigned int kSkillIdMax = 4000;  // skill ids the derived arrays cover, 1..4000
-constexpr int kSkillLevelMax = 100;
-constexpr int kMainSeriesSubSkills = 36;
 constexpr int kProfNum = 5;
-constexpr int kProfMainSeries = 10;
-constexpr int kProfTalents = 2;
 
 // Column of SkillLevel for level L (1..100) and item (0 id, 1 required level, 2 money cost).
 constexpr int SkillLvCol(int level, int item) {
-    return 3 * (level - 1) + item;
+    return kSkillLvId1 + kSkillLvItems * (level - 1) + item;
 }
 
 class SSkillLvInfoSet;
-using SSkillLvInfoSetCreator = SDeclaredTabCreator<SSkillLvInfoSet>;
+using SSkillLvInfoSetCreator = STabTableCreator<SSkillLvInfoSet, &kSkillLvInfoCols>;
 
 class SSkillLvInfoSet : public STabConfigHelper {
 public:
@@ -54,7 +51,7 @@ private:
 };
 
 class SMainSeriesRelationSet;
-using SMainSeriesRelationSetCreator = SDeclaredTabCreator<SMainSeriesRelationSet>;
+using SMainSeriesRelationSetCreator = STabTableCreator<SMainSeriesRelationSet, &kMainSeriesRelationCols>;
 
 class SMainSeriesRelationSet : public STabConfigHelper {
 public:
@@ -88,7 +85,8 @@ private:
 };
 
 class SProfSkillMainSeriesRelationSet;
-using SProfMainSeriesRelationSetCreator = SDeclaredTabCreator<SProfSkillMainSeriesRelationSet>;
+using SProfMainSeriesRelationSetCreator =
+    STabTableCreator<SProfSkillMainSeriesRelationSet, &kProfMainSeriesRelationCols>;
 
 class SProfSkillMainSeriesRelationSet : public STabConfigHelper {
 public:

@@ -36,17 +36,6 @@ constexpr int32_t kStyleRecordV1 = 8;
 constexpr int32_t kEntrySize = 3;
 constexpr uint8_t kNoStyle = 255;
 
-// "Talent" columns.
-constexpr int kColGroup = 2;
-constexpr int kColLvMax = 6;
-constexpr int kColCondSkill = 7;
-constexpr int kColGroupCond = 8;
-constexpr int kColCondId0 = 9;      // then the level, pairs for conditions 0..4
-constexpr int kColAddStatus0 = 20;  // then the removing status, every 3 columns for points 0..4
-constexpr int kColStride = 3;
-// "TalentGroup": the skills of a main group.
-constexpr int kColGroupSkill0 = 6;
-
 // PlayerCfg keys.
 constexpr int kCfgFirstStyleLv = 140;
 constexpr int kCfgMainTalentP = 141;
@@ -257,7 +246,7 @@ const char* STalentList::GetCurTalentStyleName() const {
 uint32_t STalentList::GetTalentP(int32_t style, uint32_t talent) const {
     if (!ValidStyle(style)) return 0;
     const auto& groups = m_Styles[size_t(style)].groups;
-    const auto group = groups.find(uint32_t(TalentInt(talent, kColGroup)));
+    const auto group = groups.find(uint32_t(TalentInt(talent, kTalentColGroup)));
     if (group == groups.end()) return 0;
     const auto it = group->second.talents.find(talent);
     return it != group->second.talents.end() ? it->second.points : 0;
@@ -330,7 +319,7 @@ bool STalentList::AddTalentStyle(uint32_t group) {
     SNpc* body = Body();
     const STalentGroupSet* groups = SGetTalentGroupSet();
     for (int k = 0; groups != nullptr && main >= 1 && k < ZOR_TALENT_SPECIAL_SKILL_CNT; ++k) {
-        const int skill = groups->GetInt(int(main) - 1, kColGroupSkill0 + k);
+        const int skill = groups->GetInt(int(main) - 1, kTalentColGroupSkill0 + k);
         if (skill <= 0) break;
         if (body->GetSkillList().FindSkill(unsigned(skill)) == nullptr)
             body->GetSkillList().AddSkill(unsigned(skill), SSkillMgr::GetSkillInitStatus(unsigned(skill)));
@@ -358,7 +347,7 @@ bool STalentList::CanAddPoint(int32_t style, uint32_t talent, int32_t points) co
     if (!ValidStyle(style) || points < 0) return false;
     const STalentSheetSet& sheet = m_Styles[size_t(style)];
     if (sheet.leftPoints < points) return false;
-    const uint32_t gid = uint32_t(TalentInt(talent, kColGroup));
+    const uint32_t gid = uint32_t(TalentInt(talent, kTalentColGroup));
     const auto group = sheet.groups.find(gid);
     if (gid == 0 || group == sheet.groups.end()) return false;
     if (gid != sheet.mainTalent &&
@@ -367,17 +356,18 @@ bool STalentList::CanAddPoint(int32_t style, uint32_t talent, int32_t points) co
     const auto& talents = group->second.talents;
     const auto have = talents.find(talent);
     const int64_t now = have != talents.end() ? have->second.points : 0;
-    if (now + points > TalentInt(talent, kColLvMax)) return false;
-    const int groupCond = TalentInt(talent, kColGroupCond);
+    if (now + points > TalentInt(talent, kTalentColLvMax)) return false;
+    const int groupCond = TalentInt(talent, kTalentColGroupCond);
     if (groupCond > 0 && groupCond > group->second.points) return false;
     for (int n = 0; n < ZOR_TALENT_MAX_COND_TALENT_CNT; ++n) {
-        const int cond = TalentInt(talent, kColCondId0 + 2 * n);
+        const int cond = TalentInt(talent, kTalentColCondId0 + 2 * n);
         if (cond < 1) break;
         const auto it = talents.find(uint32_t(cond));
-        if (it == talents.end() || int64_t(it->second.points) < TalentInt(talent, kColCondId0 + 2 * n + 1))
+        if (it == talents.end() ||
+            int64_t(it->second.points) < TalentInt(talent, kTalentColCondId0 + 2 * n + 1))
             return false;
     }
-    const int condSkill = TalentInt(talent, kColCondSkill);
+    const int condSkill = TalentInt(talent, kTalentColCondSkill);
     if (condSkill > 0) {
         SNpc* body = Body();
         if (body == nullptr || body->GetSkillList().FindSameSubSkill(unsigned(condSkill)) == nullptr)
@@ -395,7 +385,7 @@ bool STalentList::AddPoint(int32_t style, uint32_t talent, int32_t points) {
 void STalentList::DoAddPoint(int32_t style, uint32_t talent, uint32_t points) {
     if (!ValidStyle(style)) return;
     STalentSheetSet& sheet = m_Styles[size_t(style)];
-    const auto group = sheet.groups.find(uint32_t(TalentInt(talent, kColGroup)));
+    const auto group = sheet.groups.find(uint32_t(TalentInt(talent, kTalentColGroup)));
     if (group == sheet.groups.end()) return;
     STalentData& data = group->second.talents[talent];
     const uint32_t old = data.points;
@@ -420,7 +410,7 @@ void STalentList::ApplyTalent(uint32_t talent, uint32_t oldPoints, uint32_t adde
     if (player == nullptr) return;
     const uint32_t end = std::min(oldPoints + added, kStatusPoints);
     for (uint32_t n = oldPoints; n < end; ++n) {
-        const int status = TalentInt(talent, kColAddStatus0 + kColStride * int(n));
+        const int status = TalentInt(talent, kTalentColAddStatus0 + kTalentColStride * int(n));
         if (status > 0) player->AddStatus(uint32_t(status));
     }
 }
@@ -431,7 +421,7 @@ void STalentList::DeApplayTalent(uint32_t talent, uint32_t points, uint32_t coun
     const int64_t last = std::max<int64_t>(int64_t(points) - count, 0);
     for (int64_t n = int64_t(points) - 1; n >= last; --n) {
         if (n >= int64_t(kStatusPoints)) continue;
-        const int status = TalentInt(talent, kColAddStatus0 + 1 + kColStride * int(n));
+        const int status = TalentInt(talent, kTalentColAddStatus0 + 1 + kTalentColStride * int(n));
         if (status > 0) player->AddStatus(uint32_t(status));
     }
 }

@@ -10,6 +10,9 @@ class SCTeam;
 
 class SCenterChatMgr : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SCenterChatMgr() override;
     // The literal system message to each member of the team, sent straight to his world.
     void SysMsgToTeam(SCTeam* team, const char* text, uint32_t code, uint32_t type);

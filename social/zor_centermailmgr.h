@@ -6,6 +6,9 @@
 
 class SCenterMailMgr : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SCenterMailMgr() override;
 };
 

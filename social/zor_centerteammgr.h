@@ -14,6 +14,9 @@ class SCPlayer;
 
 class SCenterTeamMgr : public ICenterLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SCenterModuleIds kIds;
+
     ~SCenterTeamMgr() override;
     bool Init() override;
     void Unit() override;

@@ -8,6 +8,9 @@
 
 class SWorldChatMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SWorldChatMgr() override;
 
     // Shows a valid player of this world the system message of a string id (chat packet 126/0,

@@ -10,6 +10,9 @@ class SPlayer;
 
 class SWorldRankingMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SWorldRankingMgr() override;
     // A finished game of an instance choice key and level enters the instance ranking with the
     // player's time and the game's end.

@@ -33,6 +33,9 @@ private:
 
 class SWorldTeamAgentMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SWorldTeamAgentMgr() override;
 
     // The registry of a team known here; null for one that is not.

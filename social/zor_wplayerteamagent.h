@@ -19,6 +19,8 @@ public:
     bool IsCaptain() const { return false; }
     // The member count of the player's team; 0 without a team.
     int32_t GetMembNum() const { return 0; }
+    // The members of the player's team on the player's map, the player among them; 0 without a team.
+    int32_t GetMapTeamMembCnt() const { return 0; }
     // Shares picked-up money (bound when bound is non-zero) among the members within reach, as
     // drop gains; false when the picker's share could not be held.
     bool SharePickupMoney(int32_t amount, int32_t bound);

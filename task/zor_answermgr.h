@@ -6,6 +6,9 @@
 
 class SAnswerMgr : public IWorldLogicModule {
 public:
+    // Its routing ids, defined by the module list.
+    static const SWorldModuleIds kIds;
+
     ~SAnswerMgr() override;
 };
 

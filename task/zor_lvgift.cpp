@@ -1,20 +1,6 @@
 #include "task/zor_lvgift.h"
 
-#include <string>
-
-SLGiftCreator SLGift::m_Creator;
-
-SLGiftCreator::SLGiftCreator() : STabConfigCreator("./settings/task/lvgift.txt") {
-    DecColInt("lv_gift_attr_lv");
-    for (int k = 0; k < kLGiftItemNum; ++k) {
-        DecColStr(("lv_gift_attr_item_" + std::to_string(k)).c_str(), 64);
-        DecColInt(("lv_gift_attr_item_cnt_" + std::to_string(k)).c_str());
-    }
-}
-
-ILogicCfg* SLGiftCreator::Create() {
-    return new SLGift(GetPath().c_str(), &GetDecleration());
-}
+SLGiftCreator SLGift::m_Creator("./settings/task/lvgift.txt");
 
 bool SLGift::Reload(const ILogicCfg* previous) {
     if (!STabConfigHelper::Reload(previous)) return false;

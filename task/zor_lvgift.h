@@ -7,15 +7,12 @@
 #include <cstdint>
 #include <map>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "task/zor_lvgiftcols.h"
 
-enum SLGiftCol : int { kLGiftLevel = 0, kLGiftItemFirst = 1, kLGiftItemNum = 8 };
-
-class SLGiftCreator : public STabConfigCreator {
-public:
-    SLGiftCreator();
-    ILogicCfg* Create() override;
-};
+class SLGift;
+using SLGiftCreator = STabTableCreator<SLGift, &kLGiftCols>;
 
 class SLGift : public STabConfigHelper {
 public:
@@ -27,8 +24,12 @@ public:
     // The gift row of a level; -1 for a level without one.
     int32_t GetLvGifts(int32_t level) const;
     // Gift k (0..7) of a row: its template text ("" when missing) and its count.
-    const char* GetItem(int32_t row, int32_t k) const { return GetStr(row, kLGiftItemFirst + 2 * k); }
-    int32_t GetItemCnt(int32_t row, int32_t k) const { return GetInt(row, kLGiftItemFirst + 2 * k + 1); }
+    const char* GetItem(int32_t row, int32_t k) const {
+        return GetStr(row, kLGiftItemFirst + kLGiftItemCols * k);
+    }
+    int32_t GetItemCnt(int32_t row, int32_t k) const {
+        return GetInt(row, kLGiftItemFirst + kLGiftItemCols * k + 1);
+    }
 
 private:
     void Build();

@@ -1,33 +1,6 @@
 #include "task/zor_taskcfgset.h"
 
-STaskCfgSetCreator STaskCfgSet::m_Creator;
-
-STaskCfgSetCreator::STaskCfgSetCreator() : STabConfigCreator("./settings/task/task.txt") {
-    DecColInt("id");
-    DecColStr("name", 64);
-    for (const char* col :
-         {"flags",      "scoreid",       "actjoinBuff",  "signupBuff",     "desccircle",    "descparam",
-          "descminval", "expecttime",    "failpar_exp",  "failpar_silver", "failpar_money", "failpar_taskval",
-          "incpar_exp", "incpar_silver", "incpar_money", "incpar_taskval", "group",         "enabled",
-          "category",   "activitytype",  "datetype"})
-        DecColInt(col);
-    DecColStr("dateparam", 64);
-    DecColStr("timeparam", 64);
-    DecColStr("singupimage", 64);
-    for (const char* col :
-         {"gainef", "direactive", "recommandlv", "autorunmask", "taskdonelimit", "publish", "scheduleval"})
-        DecColInt(col);
-    DecColStr("clickscripts", 256);
-    for (const char* col : {"apptype", "isshowflyshoes", "task_color"}) DecColInt(col);
-    DecColStr("task_simp_desc", 128);
-    for (const char* col : {"taskback_offlineexp_cfg0", "taskback_offlineexp_cfg1",
-                            "taskback_offlinegold_cfg0", "taskback_offlinegold_cfg1", "verifylv"})
-        DecColInt(col);
-}
-
-ILogicCfg* STaskCfgSetCreator::Create() {
-    return new STaskCfgSet(GetPath().c_str(), &GetDecleration());
-}
+STaskCfgSetCreator STaskCfgSet::m_Creator("./settings/task/task.txt");
 
 bool STaskCfgSet::Reload(const ILogicCfg* previous) {
     if (!STabConfigHelper::Reload(previous)) return false;

@@ -8,56 +8,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
-
-enum STaskCol : int {
-    kTaskId = 0,
-    kTaskName = 1,
-    kTaskFlags = 2,
-    kTaskScoreId = 3,
-    kTaskActJoinBuff = 4,
-    kTaskSignupBuff = 5,
-    kTaskDescCircle = 6,
-    kTaskDescParam = 7,
-    kTaskDescMinVal = 8,
-    kTaskExpectTime = 9,
-    kTaskFailParFirst = 10,  // experience, bound money, money, score
-    kTaskIncParFirst = 14,   // experience, bound money, money, score
-    kTaskGroup = 18,
-    kTaskEnabled = 19,
-    kTaskCategory = 20,
-    kTaskActivityType = 21,
-    kTaskDateType = 22,
-    kTaskDateParam = 23,
-    kTaskTimeParam = 24,
-    kTaskSignupImage = 25,
-    kTaskGainEf = 26,
-    kTaskDireActive = 27,
-    kTaskRecommandLv = 28,
-    kTaskAutoRunMask = 29,
-    kTaskDoneLimit = 30,
-    kTaskPublish = 31,
-    kTaskScheduleVal = 32,
-    kTaskClickScripts = 33,
-    kTaskAppType = 34,
-    kTaskShowFlyShoes = 35,
-    kTaskColor = 36,
-    kTaskSimpDesc = 37,
-    kTaskOfflineExpFirst = 38,   // per player level, fixed part
-    kTaskOfflineGoldFirst = 40,  // per player level, fixed part
-    kTaskVerifyLv = 42,
-};
+#include "task/zor_taskcfgsetcols.h"
 
 // Task categories of column 20.
 enum STaskCategory : int { tt_none = 0, tt_main = 1, tt_branch = 2, tt_activity = 3 };
 
 constexpr int kTaskSeriesNum = 512;
 
-class STaskCfgSetCreator : public STabConfigCreator {
-public:
-    STaskCfgSetCreator();
-    ILogicCfg* Create() override;
-};
+class STaskCfgSet;
+using STaskCfgSetCreator = STabTableCreator<STaskCfgSet, &kTaskCols>;
 
 class STaskCfgSet : public STabConfigHelper {
 public:

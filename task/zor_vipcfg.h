@@ -5,25 +5,12 @@
 // on the loading thread, then read-only for every world core.
 #pragma once
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
+#include "task/zor_vipcfgcols.h"
 
-enum SVipCol : int {
-    kVipLevel = 0,
-    kVipEnable = 1,
-    kVipScore = 2,
-    kVipAwardItem = 3,
-    kVipDescFirst = 4,
-    kVipDescNum = 8,
-    kVipAppendBuff = 12,
-    kVipDeppendBuff = 13
-};
-enum SVCardCol : int { kVCardFuncId = 0, kVCardDesc = 1, kVCardBuffId = 2 };
-
-class SVipCfgCreator : public STabConfigCreator {
-public:
-    SVipCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SVipCfg;
+using SVipCfgCreator = STabTableCreator<SVipCfg, &kVipCols>;
 
 class SVipCfg : public STabConfigHelper {
 public:
@@ -31,11 +18,8 @@ public:
     SVipCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
 };
 
-class SVCardCfgCreator : public STabConfigCreator {
-public:
-    SVCardCfgCreator();
-    ILogicCfg* Create() override;
-};
+class SVCardCfg;
+using SVCardCfgCreator = STabTableCreator<SVCardCfg, &kVCardCols>;
 
 class SVCardCfg : public STabConfigHelper {
 public:

@@ -12,6 +12,8 @@ public:
     // Records the actor the player talks to (its actor pool index).
     void RegDialogueNpc(int32_t actorIndex) { m_DialogueNpc = actorIndex; }
     int32_t GetDialogueNpc() const { return m_DialogueNpc; }
+    // The player moved: an open dialogue stays open.
+    void OnMove() {}
     // An NPC dialogue opens: a scripted one, a plain text, or a string-table text with four
     // fill-ins. The facet remembers that one is open.
     void Open(uint32_t /*dialogueId*/, const char* /*text*/) { m_Open = 1; }

@@ -7,6 +7,7 @@
 
 #include "actor/tests/zor_actorworld.h"
 #include "actor/zor_npcnumeric.h"
+#include "actor/zor_npcresset.h"
 #include "actor/zor_npctemplateset.h"
 
 namespace {
@@ -93,6 +94,58 @@ TEST_F(NpcAttrTest, LevelFixReplacesValuesOfBodiesOnFixedMaps) {
     EXPECT_EQ(body->GetStoredLife(), 5000);
     body->EndCombatLvFix();
     EXPECT_EQ(body->GetStoredLife(), 100);
+}
+
+// Method 1 scales a body's values by the player level table: the theoretical value of the
+// map's reference level (parameter 0) over the one of the body's own level.
+class NpcLvFixByLevelTest : public ActorWorld {
+protected:
+    static constexpr uint32_t kScaledMap = 4;
+    void SetUp() override {
+        AddTemplateCells(kScaledMap, {{"map_lvbalance_methord", "1"}, {"map_lvbalance_param0", "2"}});
+        ActorWorld::SetUp();
+    }
+};
+
+TEST_F(NpcLvFixByLevelTest, ABodysValuesAreScaledToTheReferenceLevel) {
+    SMap* map = AddMap(kScaledMap);
+    ASSERT_EQ(map->GetLvFixMethord(), 1);
+    SNpc* body = NewPlayer().body;
+    body->SetLevel(6, 0);
+    body->SetLifeUpLimit(compound_base_idx, 900);
+    body->SetCompoundAttr(12, compound_base_idx, 60);
+    Place(body, map, {10, 10, 0});
+    // The sample's table of profession 0: theoretical maxima 100 x level.
+    EXPECT_EQ(body->GetLifeUpLimit(compound_current_idx), 900 * 200 / 600);
+    EXPECT_EQ(body->GetLifeUpLimit(compound_base_idx), 900) << "members other than current stay raw";
+    EXPECT_EQ(body->GetDotDefense(0, compound_current_idx), 60 * 200 / 600);
+    body->SetLevel(20, 0);  // beyond the table: no row, no fix
+    EXPECT_EQ(body->GetLifeUpLimit(compound_current_idx), body->GetCompoundAttr(0, compound_current_idx));
+}
+
+// The human figure with a weapon part whose records name act groups of the sample's group
+// table: a body wearing the second record plays its acts in group 1 ("weapon").
+class NpcActGroupTest : public ActorWorld {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(zortest::WriteFile(
+            "./settings/npc/res/human/weapon.txt",
+            "figure_resname\tfigure_afact\tfigure_desc\r\n1\t1\t1\r\n"
+            "fist\t\tno group\r\nsword\tweapon\ta blade\r\nstaff\tswim\tno such group\r\n"));
+        ActorWorld::SetUp();
+    }
+};
+
+TEST_F(NpcActGroupTest, AWornRecordGivesTheBodyItsActGroup) {
+    SNpc* body = Make(1, 1);
+    const struct {
+        uint32_t worn;
+        int32_t group;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 0}};
+    for (const auto& c : cases) {
+        body->ChgFigure(SFigureResSet::kAniGroupPart, c.worn, 0);
+        EXPECT_EQ(body->GetCurActGroup(), c.group) << c.worn;
+    }
 }
 
 TEST_F(NpcAttrTest, CompoundChangesMarkMembersAndNeverLeaveANegativeCurrent) {

@@ -6,12 +6,15 @@
 #include "actor/zor_damagewrapper.h"
 #include "actor/zor_deathpunisher.h"
 #include "actor/zor_npccfg.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "runtime/zor_time.h"
 #include "zor_npcsetworld.h"
 
 namespace {
 
 using namespace npcsettest;
+
+constexpr uint32_t kPvpCounters = 762594;  // the statistics' first counter of player deaths
 
 TEST(DamageWrapperTest, ValuesSaturateAndIgnoreIndicesOutside) {
     SOutputDamageInfo r[3] = {{0, 40}, {0, 2147483000}, {1, -2147483000}};
@@ -154,6 +157,37 @@ TEST_F(CombatTest, ABodyStaysDeadUntilItsPlayerRevivesIt) {
     EXPECT_EQ(m_Wolf->GetLife(), 1000);
     ASSERT_EQ(p.connection.sent.size(), before + 1);
     EXPECT_EQ(p.connection.sent.back()[0], 68);
+}
+
+// The death processing beyond the dead actor: a boss's map records it, a player killed by a
+// player counts in the statistics, followers die with their summoner.
+TEST_F(CombatTest, ADeathReachesItsMapItsStatisticsAndItsFollowers) {
+    TestPlayer& a = AddPlayer(m_Map, {1000, 1100, 0});
+    TestPlayer& b = AddPlayer(m_Map, {1000, 1200, 0});
+    // The sentry's template made a boss's (function bit 256).
+    SGetNpcTemplateSet()->SetInt(int(kSentry) - 1, kNpcTaFunction, 256);
+    SNpc* boss = Spawn(kSentry, m_Map, {1200, 1000, 0});
+    ASSERT_NE(boss, nullptr);
+    Hit(m_Wolf, a.body, {{0, 100000}});
+    EXPECT_EQ(std::string(m_Map->GetBossName()), "") << "a plain monster is no boss";
+    Hit(boss, a.body, {{0, 100000}});
+    ASSERT_TRUE(boss->IsDead());
+    EXPECT_EQ(std::string(m_Map->GetBossName()), "Sentry");
+
+    SWorldStatisticMgr* stats = SGetWorldStatistic();
+    ASSERT_NE(stats, nullptr);
+    // The count of the victim's and the killer's professions' pair (the fourth counter of it).
+    const uint32_t pair = kPvpCounters + 4 * (5 * b.body->GetProfession() + a.body->GetProfession()) + 3;
+    const int64_t before = stats->GetCounter(pair);
+    Hit(b.body, a.body, {{0, 100000}});
+    ASSERT_TRUE(b.body->IsDead());
+    EXPECT_EQ(stats->GetCounter(pair), before + 1);
+
+    SNpc* summoner = Spawn(kWolf, m_Map, {1400, 1000, 0});
+    SNpc* follower = summoner->SummonFollower(kWolf, 10, 100, 0, 0, 0, 1, 60, 0, 0, 0, 0, 0, 0);
+    ASSERT_NE(follower, nullptr);
+    summoner->KillSelf(a.body);
+    EXPECT_TRUE(follower->IsDead()) << "dismissed with its summoner";
 }
 
 TEST_F(CombatTest, KillOwnershipFollowsTheFirstPlayerAndHisTeam) {

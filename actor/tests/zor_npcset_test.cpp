@@ -8,6 +8,7 @@
 
 #include "actor/zor_npcpkrelation.h"
 #include "assembly/zor_worldmodules.h"
+#include "runtime/zor_time.h"
 #include "server/zor_servercore.h"
 #include "zor_npcsetworld.h"
 
@@ -340,10 +341,13 @@ TEST_F(NpcClientMsgTest, PositionAnswersAtMostOnceEvery300Ms) {
     SNpc* wolf = Spawn(kWolf, m_Map, {1500, 1500, 0});
     ASSERT_NE(wolf, nullptr);
     SWPlayerSyncMgr& sync = m_Me->player->GetSyncMgr();
-    EXPECT_TRUE(sync.ReqSyncNpcPos(wolf->GetId(), 10000));
-    EXPECT_FALSE(sync.ReqSyncNpcPos(wolf->GetId(), 10299));
-    EXPECT_TRUE(sync.ReqSyncNpcPos(wolf->GetId(), 10300));
-    EXPECT_FALSE(sync.ReqSyncNpcPos(12345, 20000));  // not in this world
+    // Injected times a long way before the process clock, which the client message reads, so
+    // the last of them leaves the next request free.
+    const uint32_t at = SGetMilliSecondes() - 100000;
+    EXPECT_TRUE(sync.ReqSyncNpcPos(wolf->GetId(), at));
+    EXPECT_FALSE(sync.ReqSyncNpcPos(wolf->GetId(), at + 299));
+    EXPECT_TRUE(sync.ReqSyncNpcPos(wolf->GetId(), at + 300));
+    EXPECT_FALSE(sync.ReqSyncNpcPos(12345, at + 10000));  // not in this world
     EXPECT_EQ(Received('M'), 2);
     const std::string req = std::string(1, '\x05') + I32(int32_t(wolf->GetId()));
     Send(req);

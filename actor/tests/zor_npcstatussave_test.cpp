@@ -102,7 +102,7 @@ TEST_F(StatusSaveTest, SaveWritesLiveSavedStatusesAndRestoringRunsOnAdd) {
     const unsigned endless = Add(me.body, me.body, kEndless);
     Add(me.body, me.body, kAura);
     list.RmvStatusByID(endless);  // killed: not saved
-    EXPECT_TRUE(list.IsSaveDirty());
+    EXPECT_TRUE(me.player->GetDBMgr().IsDirty(kDBStatus)) << "the player's status part waits for its save";
     unsigned char buf[kStatusSaveBuffer];
     int length = sizeof(buf);
     ASSERT_TRUE(list.SaveToBuff(buf, length));
@@ -138,7 +138,7 @@ TEST_F(StatusSaveTest, SaveWritesLiveSavedStatusesAndRestoringRunsOnAdd) {
     other.body->GetStatusList().LoadFromBuff(reinterpret_cast<const unsigned char*>(blob.data()),
                                              int(blob.size()));
     EXPECT_EQ(Eval("Added[1]"), "15,0,0,0");
-    EXPECT_FALSE(other.body->GetStatusList().IsSaveDirty());
+    EXPECT_FALSE(other.player->GetDBMgr().IsDirty(kDBStatus));
     ASSERT_EQ(other.connection.sent.size(), 0u);  // Echo is not shown (sync 0)
     const std::string shown = Blob({{kHaste, 1, 5000, uint32_t(SGetTime()), {}}}, 1);
     other.body->GetStatusList().LoadFromBuff(reinterpret_cast<const unsigned char*>(shown.data()),

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,34 @@ namespace {
 using cfgtest::IsRegistered;
 using cfgtest::SampleTree;
 
-// The non-comment lines of a file of assembly/tests/data.
-std::vector<std::string> DataLines(const char* file) {
-    std::ifstream in(std::string(ZOR_SOURCE_DIR) + "/assembly/tests/data/" + file);
-    EXPECT_TRUE(in.good()) << file;
-    std::vector<std::string> lines;
+// The steps of assembly/tables.txt in order: a fixed table as "name flag" (the load flag of its
+// pass), a numbered family as "" (its members registered where it stands); the groups only
+// gather steps. cores: each table's cores field by name.
+struct STableList {
+    std::vector<std::string> steps;
+    std::vector<std::pair<std::string, std::string>> cores;
+};
+
+STableList ReadTableList() {
+    std::ifstream in(std::string(ZOR_SOURCE_DIR) + "/assembly/tables.txt");
+    EXPECT_TRUE(in.good());
+    STableList list;
     for (std::string line; std::getline(in, line);) {
-        if (!line.empty() && line[0] != '#') lines.push_back(line);
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::vector<std::string> f;
+        for (std::string field; fields >> field;) f.push_back(field);
+        if (f.empty() || f[0] == "group" || f[0] == "end") continue;
+        if (f[0] == "family") {
+            list.steps.push_back("");
+            continue;
+        }
+        EXPECT_EQ(f.size(), 8u) << line;
+        if (f.size() < 3) continue;
+        const uint32_t flag = f[2] == "1" ? kCfgLoadFirstPass : kCfgLoadSecondPass;
+        list.steps.push_back(f[0] + " " + std::to_string(flag));
+        list.cores.emplace_back(f[0], f[1]);
     }
-    return lines;
+    return list;
 }
 
 // A manager that only records what is registered, "name flag" in order, refusing a name
@@ -76,24 +96,43 @@ TEST(CfgCatalogueTest, RegistersEveryTableOnceInTheCatalogueOrder) {
     SSetGlobalPakfileMgr(nullptr);
     paks->Uninit();
     paks->Release();
-    EXPECT_EQ(recorder.regs, DataLines("catalogue_order.txt"));
 
-    // Each list holds its tables once, every one registered by the catalogue.
+    // The fixed tables in the list's order with their passes; between them, a family's members
+    // exactly where family lines stand, each family registering at least one.
+    const STableList list = ReadTableList();
+    size_t at = 0;
+    for (size_t i = 0; i < list.steps.size();) {
+        if (!list.steps[i].empty()) {
+            ASSERT_LT(at, recorder.regs.size()) << list.steps[i];
+            EXPECT_EQ(recorder.regs[at++], list.steps[i]);
+            ++i;
+            continue;
+        }
+        size_t families = 0, members = 0;
+        for (; i < list.steps.size() && list.steps[i].empty(); ++i) ++families;
+        const std::string next = i < list.steps.size() ? list.steps[i] : "";
+        for (; at < recorder.regs.size() && recorder.regs[at] != next; ++at) ++members;
+        EXPECT_GE(members, families) << "families before " << next;
+    }
+    EXPECT_EQ(at, recorder.regs.size());
+
+    // Each core's list holds exactly the tables the list gives it, each registered.
     struct ListCase {
-        const char* file;
+        const char* core;
         std::vector<std::string> names;
     };
-    ListCase lists[] = {{"world_slots.txt", {}}, {"center_slots.txt", {}}};
+    ListCase lists[] = {{"w", {}}, {"c", {}}};
     for (int s = 0; s < SWorldCfgList::kSlotNum; ++s)
         lists[0].names.push_back(SWorldCfgList::SlotName(SWorldCfgList::SSlot(s)));
     for (int s = 0; s < SCenterCfgList::kSlotNum; ++s)
         lists[1].names.push_back(SCenterCfgList::SlotName(SCenterCfgList::SSlot(s)));
     for (const ListCase& c : lists) {
-        const std::set<std::string> names(c.names.begin(), c.names.end());
-        EXPECT_EQ(names.size(), c.names.size()) << c.file << ": a table twice";
-        const std::vector<std::string> expected = DataLines(c.file);
-        EXPECT_EQ(names, std::set<std::string>(expected.begin(), expected.end())) << c.file;
-        for (const std::string& name : names) EXPECT_TRUE(recorder.Has(name)) << c.file << ": " << name;
+        std::vector<std::string> expected;
+        for (const auto& [name, cores] : list.cores) {
+            if (cores.find(c.core) != std::string::npos) expected.push_back(name);
+        }
+        EXPECT_EQ(c.names, expected) << "the slots of core " << c.core;
+        for (const std::string& name : c.names) EXPECT_TRUE(recorder.Has(name)) << c.core << ": " << name;
     }
 }
 

@@ -1,15 +1,68 @@
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "assembly/zor_centermodules.h"
 #include "assembly/zor_worldmodules.h"
 #include "db/zor_datatable.h"
+#include "login/zor_centerplayertransport.h"
+#include "login/zor_cplayer.h"
+#include "map/zor_instanceproto.h"
+#include "player/zor_player.h"
+#include "player/zor_wplayerdbmgr.h"
 #include "server/zor_centermodulemgr.h"
 #include "server/zor_worldmodulemgr.h"
 
 namespace {
+
+// One line of assembly/modules.txt: its class and its ids in list order (first..last, -1 for
+// none; a single id has first == last).
+struct SIdRange {
+    int first = -1, last = -1;
+};
+struct SListedModule {
+    std::string cls;
+    std::vector<SIdRange> ids;
+};
+
+std::vector<SListedModule> ListedModules(const char* core) {
+    std::ifstream in(std::string(ZOR_SOURCE_DIR) + "/assembly/modules.txt");
+    EXPECT_TRUE(in.good());
+    std::vector<SListedModule> modules;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line.substr(0, line.find('#')));
+        std::string c, cls, header, accessor, id;
+        if (!(fields >> c >> cls >> header >> accessor) || c != core) continue;
+        SListedModule m{cls, {}};
+        while (fields >> id) {
+            SIdRange r;
+            if (id != "-") {
+                const size_t dots = id.find("..");
+                r.first = std::stoi(id.substr(0, dots));
+                r.last = dots == std::string::npos ? r.first : std::stoi(id.substr(dots + 2));
+            }
+            m.ids.push_back(r);
+        }
+        modules.push_back(m);
+    }
+    return modules;
+}
+
+// The class of a module, "" for none.
+std::string ClassOf(const ISvrLogicModule* module) {
+    if (module == nullptr) return "";
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(*module).name(), nullptr, nullptr, &status);
+    std::string cls = status == 0 ? name : "";
+    std::free(name);
+    return cls;
+}
 
 // A result whose context is the given bytes.
 class SContextResult {
@@ -65,64 +118,43 @@ struct SCenterRecorder : SRecorder<ICenterLogicModule> {
     void OnWorldDisconnect(uint32_t world) override { Note(("Disconnect " + std::to_string(world)).c_str()); }
 };
 
+// Each core's modules registered in the module list's order at the list's ids, and only
+// there: the expectation is read from assembly/modules.txt, a module known by its class.
 TEST(WorldModuleMgrTest, EveryModuleIsRegisteredInOrderWithItsIds) {
     auto mgr = std::make_unique<SWorldModuleMgr>();
-    SWorldModuleMgr& m = *mgr;
-    struct Row {
-        IWorldLogicModule* module;
-        int firstFamily, lastFamily, centerId, dbId;  // -1: none
-    } rows[] = {
-        {&m.GetModuleSet().m_WorldGlobalTaskAgentMgr, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_WorldUpdateMgr, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_SkillMgr, 17, 17, -1, -1},
-        {&m.GetModuleSet().m_StatusMgr, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_WorldDialogueMgr, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_ItemMgr, 12, 16, 16, 11},
-        {&m.GetModuleSet().m_ObjSet, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_NpcSet, 3, 11, -1, 2},
-        {&m.GetModuleSet().m_MapSet, -1, -1, 2, -1},
-        {&m.GetModuleSet().m_MissleSet, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_PlayerSet, 22, 22, 3, 1},
-        {&m.GetModuleSet().m_WorldPlayerTransport, -1, -1, 4, -1},
-        {&m.GetModuleSet().m_WorldChatMgr, 18, 18, 5, -1},
-        {&m.GetModuleSet().m_WorldGMCmd, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_WorldTeamAgentMgr, -1, -1, 6, -1},
-        {&m.GetModuleSet().m_WorldFriendAgentMgr, -1, -1, 7, 10},
-        {&m.GetModuleSet().m_WorldMailAgentMgr, 20, 20, 8, -1},
-        {&m.GetModuleSet().m_WorldAucAgentMgr, 21, 21, 9, -1},
-        {&m.GetModuleSet().m_WorldStatisticMgr, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_TaskMgr, 19, 19, -1, -1},
-        {&m.GetModuleSet().m_WorldSignupMgr, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_WorldRankingMgr, -1, -1, 12, 3},
-        {&m.GetModuleSet().m_WorldIBShopMgr, -1, -1, 10, 4},
-        {&m.GetModuleSet().m_LeagueMgr, -1, -1, 11, 5},
-        {&m.GetModuleSet().m_WorldGameMasterMgr, -1, -1, -1, 6},
-        {&m.GetModuleSet().m_CreatureMgr, -1, -1, -1, 7},
-        {&m.GetModuleSet().m_SignupMgr, -1, -1, -1, 8},
-        {&m.GetModuleSet().m_ConstellationMgr, -1, -1, 13, 9},
-        {&m.GetModuleSet().m_AnswerMgr, -1, -1, 14, -1},
-        {&m.GetModuleSet().m_FightMgr, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_FirstGiftMgr, -1, -1, -1, -1},
-        {&m.GetModuleSet().m_WorldVerifyMgr, -1, -1, 15, -1},
-        {&m.GetModuleSet().m_PowerMgr, 23, 23, -1, -1},
-        {&m.GetModuleSet().m_BattleRaceMgr, -1, -1, 17, 12},
-    };
-    std::vector<IWorldLogicModule*> order;
-    IWorldLogicModule* family[256] = {};
-    IWorldLogicModule* center[256] = {};
-    IWorldLogicModule* db[256] = {};
-    for (const Row& r : rows) {
-        order.push_back(r.module);
-        for (int f = r.firstFamily; f >= 0 && f <= r.lastFamily; ++f) family[f] = r.module;
-        if (r.centerId >= 0) center[r.centerId] = r.module;
-        if (r.dbId >= 0) db[r.dbId] = r.module;
+    const std::vector<SListedModule> listed = ListedModules("world");
+    ASSERT_EQ(mgr->GetModules().size(), listed.size());
+    std::string family[256], center[256], db[256];
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const SListedModule& l = listed[i];
+        EXPECT_EQ(ClassOf(mgr->GetModules()[i]), l.cls) << "module " << i;
+        for (int f = l.ids[0].first; f >= 0 && f <= l.ids[0].last; ++f) family[f] = l.cls;
+        if (l.ids[1].first >= 0) center[l.ids[1].first] = l.cls;
+        if (l.ids[2].first >= 0) db[l.ids[2].first] = l.cls;
     }
-    EXPECT_EQ(m.GetModules(), order);
     for (int id = 0; id < 256; ++id) {
-        EXPECT_EQ(m.GetFamilyModule(static_cast<uint8_t>(id)), family[id]) << "family " << id;
-        EXPECT_EQ(m.GetCenterModule(static_cast<uint8_t>(id)), center[id]) << "center id " << id;
-        EXPECT_EQ(m.GetDbModule(static_cast<uint8_t>(id)), db[id]) << "database id " << id;
+        EXPECT_EQ(ClassOf(mgr->GetFamilyModule(uint8_t(id))), family[id]) << "family " << id;
+        EXPECT_EQ(ClassOf(mgr->GetCenterModule(uint8_t(id))), center[id]) << "center id " << id;
+        EXPECT_EQ(ClassOf(mgr->GetDbModule(uint8_t(id))), db[id]) << "database id " << id;
     }
+}
+
+// The ids the other core and the modules' own database calls write are the ids the receiving
+// modules are registered at.
+TEST(WorldModuleMgrTest, TheIdsPeersWriteAreTheModulesIds) {
+    struct Case {
+        uint32_t written, registered;
+        const char* what;
+    } cases[] = {
+        {kInstanceModuleId, SMapSet::kIds.centerId, "center to the map set"},
+        {kInstanceModuleId, SCenterMapMgr::kIds.worldId, "worlds to the center map manager"},
+        {kWorldTransportModule, SWorldPlayerTransport::kIds.centerId, "center to the player transport"},
+        {kCenterPlayerMgrModule, SCenterPlayerMgr::kIds.worldId, "worlds to the center player manager"},
+        {SCenterRankingMgr::kWorldRankModule, SWorldRankingMgr::kIds.centerId, "center to the world ranking"},
+        {kPlayerDBRetId, SPlayerSet::kIds.dbId, "the player set's database calls"},
+        {kCPlayerDbId, SCenterPlayerMgr::kIds.dbId, "the center player records' database calls"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.written, c.registered) << c.what;
 }
 
 TEST(WorldModuleMgrTest, EveryModuleIsCalledAndTheDispatchesDropUnknownIds) {
@@ -171,52 +203,18 @@ TEST(WorldModuleMgrTest, WithoutItsRegistrationsFamily2AndContext13ReachNoModule
 
 TEST(CenterModuleMgrTest, EveryModuleIsRegisteredInOrderWithItsIds) {
     auto mgr = std::make_unique<SCenterModuleMgr>();
-    SCenterModuleMgr& m = *mgr;
-    struct Row {
-        ICenterLogicModule* module;
-        int worldId, dbId;
-    } rows[] = {
-        {&m.GetModuleSet().m_GCrossSvr, -1, -1},
-        {&m.GetModuleSet().m_RemoteCenterSignupMgr, -1, -1},
-        {&m.GetModuleSet().m_CenterLoginMgr, -1, 1},
-        {&m.GetModuleSet().m_CenterUpdateMgr, -1, -1},
-        {&m.GetModuleSet().m_CenterSignupMgr, -1, -1},
-        {&m.GetModuleSet().m_CenterGlobalTaskMgr, -1, 8},
-        {&m.GetModuleSet().m_CenterPlayerMgr, 3, 2},
-        {&m.GetModuleSet().m_CenterPlayerTransport, -1, -1},
-        {&m.GetModuleSet().m_CenterMapMgr, 2, 7},
-        {&m.GetModuleSet().m_CenterChatMgr, 4, -1},
-        {&m.GetModuleSet().m_CenterTeamMgr, 5, -1},
-        {&m.GetModuleSet().m_CenterFriendMgr, 6, 3},
-        {&m.GetModuleSet().m_CenterMailMgr, 7, 6},
-        {&m.GetModuleSet().m_CenterAucMgr, 8, 5},
-        {&m.GetModuleSet().m_CenterRankingMgr, -1, 12},
-        {&m.GetModuleSet().m_CenterItemMgr, 9, -1},
-        {&m.GetModuleSet().m_CenterIBShop, -1, -1},
-        {&m.GetModuleSet().m_CLeagueMgr, -1, 10},
-        {&m.GetModuleSet().m_CenterGMCmd, -1, 15},
-        {&m.GetModuleSet().m_InstanceRanking, -1, 11},
-        {&m.GetModuleSet().m_CenterConstellMgr, -1, -1},
-        {&m.GetModuleSet().m_CenterAnswerMgr, -1, -1},
-        {&m.GetModuleSet().m_CenterFightMgr, -1, -1},
-        {&m.GetModuleSet().m_CenterFirstGiftMGr, -1, -1},
-        {&m.GetModuleSet().m_CenterVerifyMgr, -1, -1},
-        {&m.GetModuleSet().m_CenterCrtAtyMgr, -1, 13},
-        {&m.GetModuleSet().m_CenterBattleRaceMgr, -1, 14},
-        {&m.GetModuleSet().m_ActRanking, -1, 16},
-    };
-    std::vector<ICenterLogicModule*> order;
-    ICenterLogicModule* world[256] = {};
-    ICenterLogicModule* db[256] = {};
-    for (const Row& r : rows) {
-        order.push_back(r.module);
-        if (r.worldId >= 0) world[r.worldId] = r.module;
-        if (r.dbId >= 0) db[r.dbId] = r.module;
+    const std::vector<SListedModule> listed = ListedModules("center");
+    ASSERT_EQ(mgr->GetModules().size(), listed.size());
+    std::string world[256], db[256];
+    for (size_t i = 0; i < listed.size(); ++i) {
+        const SListedModule& l = listed[i];
+        EXPECT_EQ(ClassOf(mgr->GetModules()[i]), l.cls) << "module " << i;
+        if (l.ids[0].first >= 0) world[l.ids[0].first] = l.cls;
+        if (l.ids[1].first >= 0) db[l.ids[1].first] = l.cls;
     }
-    EXPECT_EQ(m.GetModules(), order);
     for (int id = 0; id < 256; ++id) {
-        EXPECT_EQ(m.GetWorldMsgModule(static_cast<uint8_t>(id)), world[id]) << "world message id " << id;
-        EXPECT_EQ(m.GetDbModule(static_cast<uint8_t>(id)), db[id]) << "database id " << id;
+        EXPECT_EQ(ClassOf(mgr->GetWorldMsgModule(uint8_t(id))), world[id]) << "world message id " << id;
+        EXPECT_EQ(ClassOf(mgr->GetDbModule(uint8_t(id))), db[id]) << "database id " << id;
     }
 }
 

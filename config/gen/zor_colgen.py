@@ -14,7 +14,7 @@ ini or section line is copied above the enum it makes; a comment after a constan
   ini kList [enum=SName] [count=kNum]     an ini table's sections: kList is an SCfgSectionList
   section Name [kConst] [enum=SName] [count=kNum]
                                           an ini section, then its keys; kConst its index
-  repeat N [first=F] [count=kNum] [stride=kStride]
+  repeat N [first=F] [count=kNum] [stride=kStride] [at=kAt] [fields=SName]
   end                                     the lines between, for k = F .. F + N - 1 (default 0)
   name [type] [N | F..L]... [kConst]      a column or key, or a family of them
 
@@ -23,9 +23,12 @@ characters). Each number or range after it makes a family: the name's %d take th
 numbers, the last fastest; a name's %d take, from the end, the numbers of its own families
 and then of the repeats around it, and %N$d takes the N-th of the repeats' numbers (outermost
 first) followed by its families'. kConst is the index of the first member (in the first
-repeat); enum=SName gathers a list's or section's constants into enum SName, count=kNum adds
-the number of columns, keys or sections to it; without an enum the constants are constexpr
-ints. A repeat's count=kNum is its N, stride=kStride its columns or sections per repetition.
+repeat), and = names it as that member's column. enum=SName gathers a list's or section's
+constants into enum SName; count=kNum names the number of columns, keys or sections; without
+an enum the constants are constexpr ints. A repeat's count=kNum is its N,
+stride=kStride its columns or sections per repetition, at=kAt the index of its first column;
+fields=SName gathers the constants of its body into enum SName as offsets from the start of a
+repetition.
 """
 import re
 import sys
@@ -57,6 +60,7 @@ class Group:
     def __init__(self, enum, doc):
         self.enum, self.doc, self.consts = enum, doc, []
         self.section = None  # the section whose keys these are, in an ini list
+        self.base = 0  # a repeat's fields count from its first column
 
 
 class TabList:
@@ -164,8 +168,6 @@ class Parser:
             opts, rest = options(where, fields[1:], ("enum", "count"))
             if len(rest) != 1 or not IDENT.match(rest[0]):
                 fail(where, "expected: %s kList [enum=SName] [count=kNum]" % fields[0])
-            if "count" in opts and "enum" not in opts:
-                fail(where, "count= needs enum=")
             if fields[0] == "tab":
                 lst = TabList(rest[0], self.group(opts.get("enum")))
                 self.columns(lst.group, lst.cols, [], 0, False)
@@ -184,21 +186,29 @@ class Parser:
 
     def repeat(self, where, fields, note, group, run, numbers, size):
         """Runs the repeat's body once per member number; its constants only from the first."""
-        opts, rest = options(where, fields[1:], ("first", "count", "stride"))
+        opts, rest = options(where, fields[1:], ("first", "count", "stride", "at", "fields"))
         if len(rest) != 1 or not rest[0].isdigit() or int(rest[0]) == 0:
-            fail(where, "expected: repeat N [first=F] [count=kNum] [stride=kStride]")
+            fail(where, "expected: repeat N [first=F] [count=kNum] [stride=kStride] [at=kAt] "
+                        "[fields=SName]")
         count, first = int(rest[0]), int(opts.get("first", 0))
-        start, per = self.pos, None
+        start, per, at = self.pos, None, size()
+        inner = group
+        if group is not None and "fields" in opts:
+            inner = self.group(opts["fields"])
+            inner.base = at
+        self.doc = []
         for k in range(first, first + count):
             self.pos = start
             before = size()
-            run(numbers + [k], group if k == first else None)
+            run(numbers + [k], inner if k == first else None)
             per = size() - before if per is None else per
         if group is not None:
             if "count" in opts:
                 self.add_const(where, group, opts["count"], count, note, plain=True)
             if "stride" in opts:
                 self.add_const(where, group, opts["stride"], per, note, plain=True)
+            if "at" in opts:
+                self.add_const(where, group, opts["at"], at, note, plain=True)
 
     def sections(self, ini, numbers, depth, group=True):
         """Sections and repeats of sections until their end or the next list. group is None
@@ -227,8 +237,6 @@ class Parser:
             opts, rest = options(where, fields[1:], ("enum", "count"))
             if not 1 <= len(rest) <= 2 or not NAME.match(rest[0]):
                 fail(where, "expected: section Name [kConst] [enum=SName] [count=kNum]")
-            if "count" in opts and "enum" not in opts:
-                fail(where, "count= needs enum=")
             index, keys = len(ini.sections), []
             keygroup = None
             if group:
@@ -256,7 +264,8 @@ class Parser:
                 return
             number, fields, note = line
             where = self.where(number)
-            self.doc = []  # a comment among columns documents no enum
+            if fields[0] != "repeat":
+                self.doc = []  # a comment among columns documents no enum but a repeat's fields
             if fields[0] == "end":
                 if depth == 0 and in_ini:
                     return  # the end of a repeat of sections
@@ -298,7 +307,7 @@ class Parser:
                 if len(span) == 0:
                     fail(where, "an empty family")
                 families.append(span)
-            elif IDENT.match(t) and const is None:
+            elif (IDENT.match(t) or t == "=") and const is None:
                 const = t
             else:
                 fail(where, "unexpected %s" % t)
@@ -311,8 +320,10 @@ class Parser:
             members = [m + [k] for m in members for k in span]
         for m in members:
             out.append((fill(where, pattern, numbers + m), kind, length))
+        if const == "=":
+            const = out[index][0]
         if const is not None and group is not None:
-            self.add_const(where, group, const, index, note)
+            self.add_const(where, group, const, index - group.base, note)
 
 
 def write_header(out, source, parser):

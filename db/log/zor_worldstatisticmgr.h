@@ -63,6 +63,10 @@ public:
     void CommonAttrChg(SNpc* actor);
     // A skill levelled up at a player level: level-ups keep no counter.
     void CommonSkillLvupChg(unsigned int /*skill*/, int /*level*/) {}
+    // A monster of a template killed by a player, and a player killed by a monster (profession,
+    // level): deaths other than a player's by a player keep no counter.
+    void CommonNpcDeathChg(unsigned int /*npcTemplate*/) {}
+    void CommonPVEDeath(int /*profession*/, int /*level*/) {}
 
     // Script methods of "StatMgr". Life plants have no counters: the two plant calls are
     // accepted and change nothing.
@@ -71,6 +75,8 @@ public:
     // Item statistics by template and by task reward: the callers report them, these counters
     // are not kept, so the calls change nothing.
     void CommonItemChg(const SItemTemplateId&, int, int) {}
+    void CommonItemCost(const SItemTemplateId&, int) {}
+    void CommonMapItemChg(unsigned int, int, const SItemTemplateId&, int) {}
     void CommonTaskItemChg(unsigned int, const SItemTemplateId&, int) {}
     void ActivitySignup(int activity, int amount) { CommonActivityChg(unsigned(activity), 0, amount); }
     void ActiveScoreChg(int activity, int score) { CommonActivityChg(unsigned(activity), 2, score); }

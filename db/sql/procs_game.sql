@@ -753,4 +753,30 @@ BEGIN
   SET @result = 1;
 END//
 
+-- Records the online count of a kind at a Unix time, replacing the last one.
+DROP PROCEDURE IF EXISTS `UpdateUMSOnline`//
+CREATE PROCEDURE `UpdateUMSOnline`(IN p_kind TINYINT, IN p_online INT, IN p_time INT UNSIGNED)
+BEGIN
+  SET @result = -1;
+  INSERT INTO ums_online (kind, online, reported_at) VALUES (p_kind, p_online, p_time)
+    ON DUPLICATE KEY UPDATE online = p_online, reported_at = p_time;
+  SET @result = 0;
+END//
+
+-- The cash-sale check: one result set of at most p_max role names (column 0), the oldest changes
+-- first, which are taken off the list. @result 1 once read.
+DROP PROCEDURE IF EXISTS `CheckDiamondSale`//
+CREATE PROCEDURE `CheckDiamondSale`(IN p_max INT)
+BEGIN
+  DECLARE v_last BIGINT UNSIGNED DEFAULT 0;
+  SET @result = 0;
+  START TRANSACTION;
+  SELECT IFNULL(MAX(id), 0) INTO v_last
+    FROM (SELECT id FROM diamond_sale_change ORDER BY id LIMIT p_max) AS first_rows;
+  SELECT role_name FROM diamond_sale_change WHERE id <= v_last ORDER BY id;
+  DELETE FROM diamond_sale_change WHERE id <= v_last;
+  COMMIT;
+  SET @result = 1;
+END//
+
 DELIMITER ;

@@ -301,3 +301,17 @@ CREATE TABLE IF NOT EXISTS global_data (
   id INT NOT NULL PRIMARY KEY,
   data BLOB NOT NULL
 ) ENGINE=InnoDB;
+
+-- The last online count the center reported, by kind (1: the whole server), with its Unix time.
+CREATE TABLE IF NOT EXISTS ums_online (
+  kind TINYINT NOT NULL PRIMARY KEY,
+  online INT NOT NULL,
+  reported_at INT UNSIGNED NOT NULL
+) ENGINE=InnoDB;
+
+-- Roles whose premium-currency sales changed, oldest first, until the center's cash-sale check
+-- has read them.
+CREATE TABLE IF NOT EXISTS diamond_sale_change (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  role_name VARBINARY(64) NOT NULL
+) ENGINE=InnoDB;

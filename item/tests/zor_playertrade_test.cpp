@@ -375,6 +375,37 @@ TEST_F(TradeTest, AnOfferedStackMergedAwayCancelsTheTrade) {
     SItemMgr::DestoryItem(item->GetPoolIndex());  // the merging caller's part
 }
 
+// Items that leave the list while a trade runs: an offered item gone whole ends the trade, part
+// of an offered stack or an item of the bag leaves it running.
+TEST_F(TradeTest, AnOfferedItemTakenAwayCancelsTheTrade) {
+    struct Case {
+        const char* what;
+        SItemPos at;
+        int32_t used;  // the count used up; 0: the whole item taken out of the list
+        bool cancels;
+    };
+    const Case cases[] = {
+        {"an offered stack used up", {pos_room_trade, 1, 0}, 5, true},
+        {"part of an offered stack", {pos_room_trade, 1, 0}, 2, false},
+        {"an offered stack taken out whole", {pos_room_trade, 1, 0}, 0, true},
+        {"a stack of the bag used up", {pos_room_itembox, 0, 0}, 5, false},
+    };
+    for (const Case& c : cases) {
+        Open();
+        SPlayerItemList& list = m_A->GetItemList();
+        const uint32_t potion = Put(*m_A, kRedPotion, c.at, 5);
+        ASSERT_NE(potion, 0u) << c.what;
+        SItem* item = list.SearchID(potion);
+        ASSERT_TRUE(c.used != 0 ? list.RemoveCount(potion, c.used, 1, -1, 0) : list.Remove(potion, 1))
+            << c.what;
+        EXPECT_EQ(State(*m_A) == 0, c.cancels) << c.what;
+        EXPECT_EQ(State(*m_B) == 0, c.cancels) << c.what;
+        m_A->GetTrade().Cancel(1);
+        if (c.used == 0) SItemMgr::DestoryItem(item->GetPoolIndex());  // the caller keeps what it took out
+        if (SItem* left = list.SearchID(potion)) list.RemoveCount(potion, left->GetItemCount(), 1, -1, 0);
+    }
+}
+
 TEST_F(TradeTest, MovesIntoTheOfferNeedAnOpenTradeAndAWellFormedRequest) {
     const uint32_t sword = Put(*m_A, kIronSword, {pos_room_itembox, 0, 0});
     ASSERT_NE(sword, 0u);

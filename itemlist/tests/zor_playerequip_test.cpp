@@ -302,4 +302,35 @@ TEST_F(EquipTest, DressAddsItsSuitUpgradeGroupsFromTheirLevelUnlessItExpires) {
     }
 }
 
+// A body that dies in a gaming instance wears the equipment of slots 17..27 by
+// player_common_death_abrade thousandths of its durability; elsewhere it keeps it whole.
+TEST_F(EquipTest, ADeathInAGamingInstanceWearsTheWornEquipment) {
+    SGetPlayerCfg()->SetInt(kPlayerCommonVar, kPlayerCommonDeathAbrade, 100);
+    SItem* vest = Put(kWolfVest, 0);
+    ASSERT_NE(vest, nullptr);
+    ASSERT_TRUE(List().Equip({pos_room_itembox, 0, 0}, -1));
+    ASSERT_EQ(List().GetEquipment(18), vest);
+    const int32_t whole = vest->GetDurability();
+    ASSERT_GT(whole, 0);
+    struct Case {
+        const char* what;
+        uint32_t mapTemplate;
+        bool worn;
+    };
+    const Case cases[] = {{"a field map", 1, false}, {"a gaming instance", 2, true}};
+    for (const Case& c : cases) {
+        SMap* map = AddMap(c.mapTemplate);
+        Place(&Body(), map, {100, 100, 0});
+        const int32_t before = vest->GetDurability();
+        Body().SetLife(1);
+        Body().KillSelf(nullptr);
+        ASSERT_TRUE(Body().IsDead()) << c.what;
+        EXPECT_EQ(vest->GetDurability() < before, c.worn) << c.what;
+        map->RemoveNpc(Body().GetIndex(), Body().GetZoneIdx());
+        Body().GetAction().ForceRevive();
+        Body().SetLife(100);
+    }
+    EXPECT_LT(vest->GetDurability(), whole);
+}
+
 }  // namespace

@@ -6,7 +6,10 @@
 #include "center/zor_centerrankingmgr.h"
 #include "login/tests/zor_logintestkit.h"
 #include "login/tests/zor_payrecorder.h"
+#include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
+#include "runtime/zor_time.h"
+#include "script/zor_scriptenv.h"
 
 namespace {
 
@@ -190,6 +193,77 @@ TEST_F(LoginPayTest, LeaveNoticesLeaveInBatchesOfFiftyOne) {
     login->ProcessLogutCache();
     EXPECT_EQ(pay.Of("LeaveGame").size(), 60u);
     EXPECT_EQ(login->GetLogoutCacheSize(), 0u);
+}
+
+// The center's one-second pass: the online count every 30 s to the database and the platform
+// (the total of the sessions, under the smallest game id online), and every 2 minutes the
+// cash-sale check, whose listed roles that are online refresh their premium currency.
+TEST_F(LoginPayTest, TheOneSecondPassReportsTheOnlineCountAndChecksCashSales) {
+    logintest::SOnlinePlayers online(core);
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    const uint32_t start = SGetMilliSecondes();
+    SCPlayer* alice = online.Add(501, "alice", 9, 77, &Conn());
+    ASSERT_NE(alice, nullptr);
+    ASSERT_NE(online.Add(502, "bob", 4, 78, &Conn(), 0, "bow"), nullptr);
+    db.calls.clear();
+    const auto reports = [&] { return pay.Of("SendOnlineCount").size(); };
+    players->TimeTrigger1FPS(start + 30000);
+    ASSERT_EQ(reports(), 1u);
+    EXPECT_EQ(pay.Of("SendOnlineCount")[0].values, (std::vector<uint64_t>{login->GetTotalOnlineCount(), 4}));
+    const int stored = db.Last("UpdateUMSOnline");
+    ASSERT_GE(stored, 0);
+    EXPECT_EQ(db.calls[size_t(stored)].rfind("UpdateUMSOnline(1,2,", 0), 0u) << db.calls[size_t(stored)];
+    players->TimeTrigger1FPS(start + 59999);
+    EXPECT_EQ(reports(), 1u) << "not before 30 s have passed";
+    players->TimeTrigger1FPS(start + 150000);
+    EXPECT_EQ(reports(), 2u);
+
+    ASSERT_GE(db.Last("CheckDiamondSale"), 0);
+    const uint32_t cached = alice->GetCacheLength();
+    SFakeResult r = Result("CheckDiamondSale", 1, {{"nobody"}, {"hero"}});
+    players->ProcessDbRet(&r);
+    EXPECT_GT(alice->GetCacheLength(), cached) << "the online role refreshes its premium currency";
+    SGetCenterPlayerMgr()->Remove(501);
+    SGetCenterPlayerMgr()->Remove(502);
+}
+
+// The center scripts reach online players through "CPlayerMgr": commands and notices go to the
+// player's world, the activities and item use to the platform; an unknown player gets nothing.
+TEST_F(LoginPayTest, CenterScriptsReachOnlinePlayersThroughTheManager) {
+    logintest::SOnlinePlayers online(core);
+    SCPlayer* alice = online.Add(501, "alice", 9, 77, &Conn());
+    ASSERT_NE(alice, nullptr);
+    IScriptEnv* env = core.GetScriptEnv();
+    struct Case {
+        const char* script;
+        bool toWorld;
+        const char* platform;  // the platform call it makes, "" none
+    };
+    const Case cases[] = {
+        {"CPlayerMgr:GlobalExc('Me:UpdIB()')", true, ""},
+        {"CPlayerMgr:GlobalExc('')", false, ""},
+        {"CPlayerMgr:PlayerExc('hero', 'Me:UpdIB()')", true, ""},
+        {"CPlayerMgr:PlayerExc('nobody', 'Me:UpdIB()')", false, ""},
+        {"CPlayerMgr:PlayerExcByUUID('uuid', 'Me:UpdIB()')", true, ""},
+        {"CPlayerMgr:UpdateIB('hero')", true, ""},
+        {"CPlayerMgr:NotiTwinTask(501, 1, 2, 3)", true, ""},
+        {"CPlayerMgr:NotiTwinTask(999, 1, 2, 3)", false, ""},
+        {"CPlayerMgr:AcptActivity(501, 4, 'gift', 2)", false, "DrawActivity"},
+        {"CPlayerMgr:ReqActivityLs(501, 1)", false, "GetActivityList"},
+        {"CPlayerMgr:PaymentUseItem(501, 'card', 1)", false, "UserUseItem"},
+        {"CPlayerMgr:PaymentUseItem(999, 'card', 1)", false, ""},
+    };
+    for (const Case& c : cases) {
+        const uint32_t cached = alice->GetCacheLength();
+        pay.calls.clear();
+        ASSERT_TRUE(env->DoString(c.script)) << c.script;
+        EXPECT_EQ(alice->GetCacheLength() > cached, c.toWorld) << c.script;
+        EXPECT_EQ(pay.calls.empty() ? std::string() : pay.calls[0].name, c.platform) << c.script;
+    }
+    db.calls.clear();
+    ASSERT_TRUE(env->DoString("CPlayerMgr:ChgRename('hero')"));
+    EXPECT_EQ(db.Last("SetRenameRole"), 0) << "the role may rename itself";
+    SGetCenterPlayerMgr()->Remove(501);
 }
 
 }  // namespace

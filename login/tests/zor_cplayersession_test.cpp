@@ -12,6 +12,7 @@
 #include "login/zor_centerplayertransport.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_md5.h"
+#include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_gcrosssvr.h"
@@ -354,11 +355,11 @@ TEST_F(SessionTest, ALoginWhileTheRoleLeavesItsWorldGetsCodeFiveUntilTheOldSessi
     };
     Tick(300);
     login->ProcessSessions();
-    SGetCenterPlayerMgr()->TimeTrigger1FPS();
+    SGetCenterPlayerMgr()->TimeTrigger1FPS(SGetMilliSecondes());
     EXPECT_EQ(first->GetState(), kSessPlaying);
     EXPECT_TRUE(refused());
     SGetCenterPlayerTransport()->ReqLogout(first->GetId(), 0);  // the world's answer
-    SGetCenterPlayerMgr()->TimeTrigger1FPS();
+    SGetCenterPlayerMgr()->TimeTrigger1FPS(SGetMilliSecondes());
     EXPECT_EQ(first->GetState(), kSessShutWait);
     EXPECT_TRUE(refused());
     EXPECT_FALSE(a.shut);
@@ -409,15 +410,15 @@ TEST_F(SessionTest, SelectedRoleGoesToTheLeastLoadedWorldAndBackToTheRoleList) {
     EXPECT_FALSE(sentTo(1, second->GetId()));
 
     trans->ReqLogout(first->GetId(), kOfflineToRoleList);
-    trans->ReqLogout(first->GetId(), 0);  // the first reason stays
-    players->TimeTrigger1FPS();           // the base record never loaded: it may go at once
+    trans->ReqLogout(first->GetId(), 0);            // the first reason stays
+    players->TimeTrigger1FPS(SGetMilliSecondes());  // the base record never loaded: it may go at once
     EXPECT_EQ(players->FindPlayer(first->GetId()), nullptr);
     EXPECT_EQ(players->GetWorldCount(1), 0u);
     EXPECT_EQ(first->GetState(), kSessWaitList);
     EXPECT_GE(db.Last("GetRoleList"), 0);
 
     trans->ReqLogout(second->GetId(), 0);
-    players->TimeTrigger1FPS();
+    players->TimeTrigger1FPS(SGetMilliSecondes());
     EXPECT_EQ(second->GetState(), kSessShutWait);
     EXPECT_EQ(b.Results().back(), 14);
     players->Unit();
@@ -439,7 +440,7 @@ TEST_F(SessionTest, ExchangeLogoutRedirectsToTheWarServerAndKeepsTheAccountAway)
     hero->GetShrData()->ChgWorldShrIData(player_shrw_level, 31);
     hero->ExcChgSvr(900, "tok-9");  // the war server's token arrived
     SGetCenterPlayerTransport()->ReqLogout(s->GetId(), kOfflineExchange);
-    SGetCenterPlayerMgr()->TimeTrigger1FPS();
+    SGetCenterPlayerMgr()->TimeTrigger1FPS(SGetMilliSecondes());
     EXPECT_EQ(s->GetState(), kSessShutWait);
     // The redirect names the war server's client gate, the token and the server left.
     ASSERT_FALSE(conn.sent.empty());

@@ -194,10 +194,10 @@ public:
         SGetCenterPlayerMgr()->Unit();
         m_Core.GetCommunication().Unit();
     }
-    // An online player of the account (from the server serverId) in transfer, so that what goes to
-    // his world is measured by his transfer cache.
+    // An online player of the account (from the server serverId, of a role name) in transfer, so that what
+    // goes to his world is measured by his transfer cache.
     SCPlayer* Add(uint32_t playerId, const char* account, int32_t gameId, uint32_t accountId,
-                  IConnection* conn, uint32_t serverId = 0) {
+                  IConnection* conn, uint32_t serverId = 0, const char* name = "hero") {
         SAccountData a = {};
         a.gameId = gameId;
         std::snprintf(a.account, sizeof a.account, "%s", account);
@@ -206,7 +206,7 @@ public:
         a.allowance = 3000;
         a.serverId = serverId;
         a.dbSelector = -1;
-        SCPlayer* player = SGetCenterPlayerMgr()->Add(playerId, a, conn, "uuid", "hero", 11, SWorldPos{});
+        SCPlayer* player = SGetCenterPlayerMgr()->Add(playerId, a, conn, "uuid", name, 11, SWorldPos{});
         EXPECT_NE(player, nullptr);
         if (player != nullptr) player->SetInTrans(1);
         return player;

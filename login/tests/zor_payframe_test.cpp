@@ -14,7 +14,7 @@ using logintest::SStreamConn;
 
 std::vector<uint8_t> Header(uint16_t total) {
     std::vector<uint8_t> h(kPayHeaderLen, 0);
-    SPayPut16(h.data(), total);
+    SNetByteWriter(h.data(), h.size()).U16(total);
     h[2] = kPayVersion;
     return h;
 }
@@ -28,14 +28,15 @@ TEST(PayFrame, CrcCheckValueAndSealedPacket) {
     // A keep-alive: 24 bytes, CRC over its first 22 stored big-endian.
     SPayPacket keep(24, 0x10001001u, 7, 519, 3);
     const uint8_t* p = keep.Seal();
-    EXPECT_EQ(SPayGet16(p), 24);
+    SNetByteReader f(p, 24);
+    EXPECT_EQ(f.At<uint16_t>(0), 24);
     EXPECT_EQ(p[2], kPayVersion);
-    EXPECT_EQ(SPayGet32(p + 4), 0x10001001u);
-    EXPECT_EQ(SPayGet32(p + 8), 7u);
-    EXPECT_EQ(SPayGet32(p + 12), 519u);
-    EXPECT_EQ(SPayGet32(p + 16), 3u);
-    EXPECT_EQ(SPayGet16(p + 20), 0);
-    EXPECT_EQ(SPayGet16(p + 22), SPayCrc(p, 22));
+    EXPECT_EQ(f.At<uint32_t>(4), 0x10001001u);
+    EXPECT_EQ(f.At<uint32_t>(8), 7u);
+    EXPECT_EQ(f.At<uint32_t>(12), 519u);
+    EXPECT_EQ(f.At<uint32_t>(16), 3u);
+    EXPECT_EQ(f.At<uint16_t>(20), 0);
+    EXPECT_EQ(f.At<uint16_t>(22), SPayCrc(p, 22));
     EXPECT_TRUE(SPayCrcOk(p, 24));
     std::vector<uint8_t> bad(p, p + 24);
     bad[9] ^= 1;
@@ -49,7 +50,7 @@ TEST(PayFrame, FieldsAreBigEndianAndTextsBounded) {
     const uint8_t* p = pak.Seal();
     const uint8_t want[] = {1, 2, 3, 4, 5, 6, 7, 8, 'a', 'b', 'c', 'd', 0};
     EXPECT_EQ(std::memcmp(p + 20, want, sizeof want), 0);
-    EXPECT_EQ(SPayGet64(p + 20), 0x0102030405060708ull);
+    EXPECT_EQ(SNetByteReader(p, 64).At<uint64_t>(20), 0x0102030405060708ull);
     EXPECT_EQ(SHtonll(0x0102030405060708ull), 0x0807060504030201ull);
     EXPECT_EQ(SNtohll(SHtonll(42)), 42u);
 }

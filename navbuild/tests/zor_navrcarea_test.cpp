@@ -5,24 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "navbuild/zor_navrclog.h"
 #include "zor_navbuildtestgrid.h"
+#include "zor_navbuildtestlog.h"
 
 namespace {
 
 using namespace navbuildtest;
 
-class RCArea : public ::testing::Test {
-protected:
-    void SetUp() override { SRCSetLog(&m_Log); }
-    void TearDown() override { SRCSetLog(nullptr); }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < m_Log.GetMessageCount(); ++i) out.push_back(m_Log.GetMessageText(i));
-        return out;
-    }
-    SRCLog m_Log;
-};
+using RCArea = SLoggedTest;
 
 int Walkable(const SRCCompactHeightfield& chf) {
     int n = 0;

@@ -8,9 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "navbuild/zor_navrclog.h"
+#include "zor_navbuildtestlog.h"
 
 namespace {
+
+using namespace navbuildtest;
 
 // One contour: x, y, z, flags per vertex.
 struct SRing {
@@ -82,17 +84,7 @@ void ExpectConvex(const SRCPolyMesh& m) {
     }
 }
 
-class RCMesh : public ::testing::Test {
-protected:
-    void SetUp() override { SRCSetLog(&m_Log); }
-    void TearDown() override { SRCSetLog(nullptr); }
-    std::vector<std::string> Messages() const {
-        std::vector<std::string> out;
-        for (int i = 0; i < m_Log.GetMessageCount(); ++i) out.push_back(m_Log.GetMessageText(i));
-        return out;
-    }
-    SRCLog m_Log;
-};
+using RCMesh = SLoggedTest;
 
 TEST_F(RCMesh, TrianglesMergeIntoConvexPolygonsUpToTheVertexLimit) {
     struct Case {
@@ -254,6 +246,14 @@ TEST_F(RCMesh, MergingMeshesWeldsTheirCommonCorners) {
     int linked = 0;
     for (int j = 0; j < merged.nvp; ++j) linked += merged.polys[merged.nvp + j] == 1;
     EXPECT_EQ(linked, 1);
+
+    // A mesh of another polygon size cannot be read with the first one's.
+    SRCPolyMesh mc;
+    ASSERT_TRUE(SRCBuildPolyMesh(b, 4, mc));
+    SRCPolyMesh* mixed[] = {&ma, &mc};
+    SRCPolyMesh refused;
+    EXPECT_FALSE(SRCMergePolyMeshes(mixed, 2, refused));
+    EXPECT_EQ(Messages().back(), "rcMergePolyMeshes: Mesh 1 has 4 vertices per polygon (expected: 6).");
 }
 
 TEST_F(RCMesh, AdjacencyHoldsPastSixtyFiveThousandEdges) {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "navbuild/zor_navrclog.h"
 #include "zor_navbuildtestgrid.h"
+#include "zor_navbuildtestlog.h"
 
 namespace {
 
@@ -39,17 +39,7 @@ void MakeMesh(SRCPolyMesh& mesh, const std::vector<std::vector<int>>& rings, int
     }
 }
 
-class RCDetail : public ::testing::Test {
-protected:
-    void SetUp() override { SRCSetLog(&m_Log); }
-    void TearDown() override { SRCSetLog(nullptr); }
-    int Count(const std::string& text) const {
-        int n = 0;
-        for (int i = 0; i < m_Log.GetMessageCount(); ++i) n += text == m_Log.GetMessageText(i);
-        return n;
-    }
-    SRCLog m_Log;
-};
+using RCDetail = SLoggedTest;
 
 TEST_F(RCDetail, AnEmptyMeshBuildsNothing) {
     SRCPolyMesh mesh;
@@ -144,17 +134,30 @@ TEST_F(RCDetail, ALongEdgeIsSampledInAtMost64Intervals) {
     EXPECT_LE(onEdge, 63);
 }
 
-TEST_F(RCDetail, APolygonWhoseSeedsCannotReachItsCentreReadsNoHeight) {
-    // Floor columns only at the polygon's corners: the search dies out before the centre,
-    // so every height is unset and the edge samples rise to 65535 cells.
-    SRCCompactHeightfield chf;
-    MakeFloor(chf, 10, 10, [](int x, int z) { return (x == 1 || x == 8) && (z == 1 || z == 8); });
-    SRCPolyMesh mesh;
-    MakeMesh(mesh, {{1, 1, 1, 9, 9, 9, 9, 1}});
-    SRCPolyMeshDetail dmesh;
-    ASSERT_TRUE(SRCBuildPolyMeshDetail(mesh, chf, 2, 1, dmesh));
-    ASSERT_GT(dmesh.meshes[1], 4);
-    for (int i = 4; i < dmesh.meshes[1]; ++i) EXPECT_EQ(dmesh.verts[i * 3 + 1], 65535.0f + 1) << i;
+TEST_F(RCDetail, APolygonWithoutReachableFloorReadsNoHeight) {
+    // Every height unset, so the edge samples rise to 65535 cells.
+    struct Case {
+        const char* name;
+        bool (*floor)(int, int);  // of a 10 x 10 grid
+        std::vector<int> ring;
+    } cases[] = {
+        {"floor only at the corners: the search dies out before the centre",
+         [](int x, int z) { return (x == 1 || x == 8) && (z == 1 || z == 8); },
+         {1, 1, 1, 9, 9, 9, 9, 1}},
+        {"beside the grid: the patch would start past its end, so it is empty",
+         [](int, int) { return true; },
+         {20, 1, 20, 5, 24, 5, 24, 1}},
+    };
+    for (const Case& c : cases) {
+        SRCCompactHeightfield chf;
+        MakeFloor(chf, 10, 10, c.floor);
+        SRCPolyMesh mesh;
+        MakeMesh(mesh, {c.ring});
+        SRCPolyMeshDetail dmesh;
+        ASSERT_TRUE(SRCBuildPolyMeshDetail(mesh, chf, 2, 1, dmesh)) << c.name;
+        ASSERT_GT(dmesh.meshes[1], 4) << c.name;
+        for (int i = 4; i < dmesh.meshes[1]; ++i) EXPECT_EQ(dmesh.verts[i * 3 + 1], 65535.0f + 1) << c.name;
+    }
 }
 
 TEST_F(RCDetail, MergingConcatenatesAndShiftsTheBases) {

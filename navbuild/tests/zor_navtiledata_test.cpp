@@ -246,16 +246,22 @@ TEST(DTTileData, BadParametersAreRefusedWithoutABlock) {
         void (*spoil)(SDTNavMeshCreateParams&);
     } cases[] = {
         {"nvp 7", [](SDTNavMeshCreateParams& p) { p.nvp = 7; }},
+        {"nvp 0", [](SDTNavMeshCreateParams& p) { p.nvp = 0; }},
         {"no vertices", [](SDTNavMeshCreateParams& p) { p.vertCount = 0; }},
         {"65535 vertices", [](SDTNavMeshCreateParams& p) { p.vertCount = 65535; }},
         {"vertices missing", [](SDTNavMeshCreateParams& p) { p.verts = nullptr; }},
         {"no polygons", [](SDTNavMeshCreateParams& p) { p.polyCount = 0; }},
         {"polygons missing", [](SDTNavMeshCreateParams& p) { p.polys = nullptr; }},
         {"flags missing", [](SDTNavMeshCreateParams& p) { p.polyFlags = nullptr; }},
+        {"areas missing", [](SDTNavMeshCreateParams& p) { p.polyAreas = nullptr; }},
+        {"a negative triangle count", [](SDTNavMeshCreateParams& p) { p.detailTriCount = -1; }},
+        {"a negative off-mesh count", [](SDTNavMeshCreateParams& p) { p.offMeshConCount = -1; }},
         {"detail meshes missing", [](SDTNavMeshCreateParams& p) { p.detailMeshes = nullptr; }},
         {"detail vertices missing", [](SDTNavMeshCreateParams& p) { p.detailVerts = nullptr; }},
         {"detail triangles missing", [](SDTNavMeshCreateParams& p) { p.detailTris = nullptr; }},
         {"off-mesh arrays missing", [](SDTNavMeshCreateParams& p) { p.offMeshConCount = 1; }},
+        {"a detail mesh without the polygon's corners",
+         [](SDTNavMeshCreateParams& p) { const_cast<uint16_t*>(p.detailMeshes)[1] = 3; }},
     };
     for (const Case& c : cases) {
         STileInput in;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "actor/zor_npccfg.h"
+#include "actor/zor_npctemplateset.h"
 #include "item/tests/zor_itemworld.h"
+#include "item/zor_itemcfg.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "map/zor_map.h"
@@ -16,6 +18,8 @@
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_wplayerantienthral.h"
+#include "server/tests/zor_recordingproc.h"
 
 namespace {
 
@@ -245,6 +249,64 @@ TEST_F(PlayerItemsTest, TheMapTalliesPickedMoneyAndLoggedItems) {
         EXPECT_EQ(m_Map->GetStatCounter(SMap::kStatMoneyB), c.bindMoney);
         EXPECT_EQ(m_Map->GetStatCounter(SMap::kStatPickItems), c.items);
     }
+}
+
+// A monster the player killed drops what its script asked for and gives its experience, both
+// logged, unless the killer's play time is used up; on a map that works experience out at the
+// killer's level the monster's own level does not count.
+TEST_F(PlayerItemsTest, AKillRewardsFollowTheKillersPlayTimeAndAreLogged) {
+    zortest::SRecordingProc log;
+    m_Core.SetDBProcs(nullptr, &log);
+    SGetNpcCfg()->SetInt(kNpcCommonVar, kNpcDropMoneyLogAmount, 1);
+    SGetItemCfg()->SetInt(kItemCommonVar, kItemLogLvMinKey, -1000);
+    const auto objects = [&] {
+        size_t n = 0;
+        for (int32_t z = 0; z < m_Map->GetTotalZone(); ++z) n += m_Map->GetZone(z)->GetObjs().size();
+        return n;
+    };
+    const auto logged = [&](const char* event) {
+        int n = 0;
+        for (const std::string& call : log.calls)
+            n += call.rfind(std::string("WriteLog(") + event + ",", 0) == 0;
+        return n;
+    };
+    struct Case {
+        const char* what;
+        int32_t playTime;
+        uint32_t mapFlags;
+        bool rewarded;
+    };
+    const Case cases[] = {
+        {"a healthy killer", kAntienthralHealthy, 0, true},
+        {"a killer out of play time", kAntienthralRefuse, 0, false},
+        {"experience at the killer's level", kAntienthralHealthy, 4096, true},
+    };
+    SNpc* body = m_P->body;
+    for (const Case& c : cases) {
+        Player().GetAntienthral().ChgState(c.playTime);
+        m_Map->SetSpecialFlags(int32_t(c.mapFlags));
+        SNpc* monster = ActorWorld::Make(11, 30);
+        ASSERT_NE(monster, nullptr) << c.what;
+        Place(monster, m_Map, {300, 100, 0});
+        // Money of rule 2 (always some) and one roll of item rule 1 (a potion or a sword).
+        monster->GetDeathPunisher().ResetDropHit(1, 1, 1, 2, 0, 1, 1, 0, 9999);
+        const int32_t level = c.mapFlags != 0 ? body->GetLevel() : monster->GetLevel();
+        const int32_t killExp = c.mapFlags != 0
+                                    ? monster->LoadLevelAttrCircle(level, -1, kNpcTaKillExp, false)
+                                    : monster->GetKillExp();
+        const int64_t exp = Player().GetExp().GetExp();
+        const size_t lying = objects();
+        log.calls.clear();
+        monster->RecvDamage(body->GetIndex(), 1000000, 0, 0, 0, 0, 0, 0, nullptr);
+        ASSERT_TRUE(monster->IsDead()) << c.what;
+        EXPECT_EQ(objects(), lying + (c.rewarded ? 2 : 0)) << c.what;
+        EXPECT_EQ(logged("1"), c.rewarded ? 1 : 0) << c.what << ": the money";
+        EXPECT_EQ(logged("0"), c.rewarded ? 1 : 0) << c.what << ": the item";
+        EXPECT_EQ(Player().GetExp().GetExp() - exp,
+                  c.rewarded ? SNpcNumeric::KillExpCalc(level, body->GetLevel(), killExp) : 0)
+            << c.what;
+    }
+    m_Core.SetDBProcs(nullptr, nullptr);
 }
 
 TEST_F(PlayerItemsTest, ItemsAreEnhancedOnCreationAndDropsAreProtectedByDefault) {

@@ -8,119 +8,23 @@
 #include <vector>
 
 #include "actor/zor_statusmgr.h"
-#include "actor/zor_statusstore.h"
 #include "map/zor_map.h"
 #include "player/zor_worldplayertransport.h"
-#include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
-#include "zor_fakeresult.h"
-#include "zor_playerworld.h"
+#include "zor_loadedplayer.h"
 
 namespace {
 
 using namespace std::string_literals;
 using playertest::SFakeResult;
 
-// Refuses the queued calls from a given one on (counted from 1), 0 for none.
-struct SRefusingProc : zortest::SRecordingProc {
-    size_t refuseFrom = 0;
-    bool CallProcedure() override {
-        if (refuseFrom != 0 && calls.size() + 1 >= refuseFrom) {
-            SRecordingProc::CallProcedure();
-            calls.pop_back();
-            return false;
-        }
-        return SRecordingProc::CallProcedure();
-    }
-};
+class PlayerLifecycleTest : public playertest::LoadedPlayerWorld {};
 
-// The names of the calls, with the record name for SetRoleData and GetRoleData.
-std::vector<std::string> Names(const std::vector<std::string>& calls) {
-    std::vector<std::string> names;
-    for (const std::string& call : calls) {
-        std::string name = call.substr(0, call.find('('));
-        if (name == "SetRoleData" || name == "GetRoleData") {
-            const size_t a = call.find(",'") + 2;
-            name += " " + call.substr(a, call.find('\'', a) - a);
-        }
-        names.push_back(name);
-    }
-    return names;
-}
-
-// A base row of 75 cells: level 10, saved on the channel map at 100, 100, 0.
-std::vector<std::string> BaseRow() {
-    std::vector<std::string> row(kBaseRecordColumns, "0");
-    row[0] = "acc";
-    row[2] = "role";
-    row[5] = "10";
-    row[10] = "60";  // played before: not a first login
-    row[16] = "-1";
-    row[17] = "1";
-    row[18] = row[19] = "100";
-    row[35] = row[37] = "100";
-    row[34] = row[36] = "40";
-    row[40] = "uuid";
-    row[46] = std::string(18, '\0');
-    row[50] = "";
-    for (uint32_t c = kBaseRecordFirstBlob; c < kBaseRecordColumns; ++c) row[c] = "";
-    return row;
-}
-
-std::string Context(uint8_t kind, uint32_t id, uint8_t part) {
-    std::string c = {char(kPlayerDBRetId), char(kind)};
-    for (int i = 0; i < 4; ++i) c.push_back(char(uint8_t(id >> (8 * i))));
-    c.push_back(char(part));
-    return c;
-}
-
-class PlayerLifecycleTest : public playertest::PlayerWorld {
-protected:
-    static constexpr uint32_t kId = 77;
-    static constexpr uint32_t kInstanceMap = 2;
-
-    void SetUp() override {
-        PlayerWorld::SetUp();
-        if (HasFatalFailure()) return;
-        m_Core.SetDBProcs(&m_Proc, nullptr);
-        ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
-        ASSERT_TRUE(g_StatusStore.InitCapacity(64));
-        m_Shr.Init();
-        m_Shr.ChgCenterShrIData(player_shrc_data_svr, -1);
-        m_Shr.ChgCenterShrIData(player_shrc_svr_id, int32_t(SGetSvrId()));
-    }
-    void TearDown() override {
-        m_Core.SetDBProcs(nullptr, nullptr);
-        PlayerWorld::TearDown();
-        g_StatusStore.Unit();
-    }
-    // Answers a part's load with the row (or no row).
-    void Answer(SPlayer* player, uint8_t part, std::vector<std::vector<std::string>> rows = {}) {
-        SFakeResult result;
-        result.rows = std::move(rows);
-        result.context = Context(kDBRetLoad, kId, part);
-        player->ProcessDBRet(&result);
-    }
-    // A record of the world set, online and loaded through the doubles: in the game.
-    SPlayer* Loaded(std::vector<std::string> row = BaseRow()) {
-        if (SGetPlayerSet()->Create(kId, "role", &m_Link, "uuid", &m_Shr) != 1) return nullptr;
-        SPlayer* player = SGetPlayerSet()->FindPlayer(kId);
-        player->SetAccount("acc");
-        if (!player->Online()) return nullptr;
-        Answer(player, kDBBaseData, {row});
-        for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl})
-            Answer(player, part);
-        return player;
-    }
-
-    SRefusingProc m_Proc;
-    zortest::STestRunnerMgr m_Runner;  // what the world sends, for the tests that read it
-    SCWPlayerShrData m_Shr;
-    coretest::SConnectionDouble m_Link;
-};
+using playertest::BaseRow;
+using playertest::Context;
+using playertest::Names;
 
 TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     SPlayer* player = Loaded();
@@ -154,12 +58,8 @@ TEST_F(PlayerLifecycleTest, TheLoginTransferEndsBeforeTheEntryCanStartAnother) {
     row[10] = "0";  // a new role, whose body enters without life
     row[34] = row[35] = "0";
     ASSERT_NE(Loaded(row), nullptr);
-    m_Core.GetCommunication().FlushMsgToCenter();
     std::string sent;
-    for (const auto& [to, batch] : m_Runner.sent)
-        SUnpackBatch<kCenterUnpackRoom>(
-            nullptr, reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
-            [&](const uint8_t* m, uint32_t n) { sent.append(reinterpret_cast<const char*>(m), n); });
+    for (const std::string& m : ToCenter()) sent += m;
     const size_t end = sent.find("Trans:EndTrans"), begin = sent.find("Trans:BeginTrans");
     ASSERT_NE(end, std::string::npos);
     ASSERT_NE(begin, std::string::npos) << "the revive asks for a transfer";

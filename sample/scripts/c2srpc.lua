@@ -7,6 +7,11 @@ function C2SGate.Echo(player, ...)
     SCallClient(player, "S2CEcho", ...)
 end
 
+-- The player's choice of revive after its death: kind 0 in place, 1 at the map's revive point.
+function C2SGate.ReqRevive(player, kind)
+    player:ReqRevive(kind)
+end
+
 -- Picks up the ground object of that id when the player stands by it.
 function C2SGate.Pickup(player, objectId)
     player:Pickup(objectId)

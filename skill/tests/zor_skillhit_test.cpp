@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "map/zor_wplayerinstance.h"
 #include "skill/zor_damagehelper.h"
 #include "skill/zor_skill.h"
 #include "zor_skilllistworld.h"
@@ -131,6 +132,26 @@ TEST_F(SkillHitTest, SixKillsInOneHitEarnTheMultiKillOnly) {
     ASSERT_EQ(honors.size(), 1u);
     EXPECT_EQ(honors[0] & (kSkillHonorMultikill | kSkillHonorFinalKill), kSkillHonorMultikill);
     EXPECT_EQ(honors[0] & kSkillHonorImekill, kSkillHonorImekill);
+}
+
+// Each hit that counts raises the caster's combo; in a gaming instance its player's instance
+// record keeps the highest combo reached.
+TEST_F(SkillHitTest, HitsRaiseTheComboAndAGamingInstanceKeepsItsHighest) {
+    SWPlayerInstance& instance = Player().GetInstanceAgent();
+    ASSERT_EQ(List().FindSkill(kArea)->Cast(Caster(), -2, 0, 0, -1, -1, 0, -1), 1);
+    const int32_t hits = Player().GetSyncAttr(kSyncHitCnt);
+    ASSERT_GT(hits, 0);
+    EXPECT_EQ(instance.GetHighedHitCount(), 0) << "a field instance keeps no record";
+    SMap* game = AddMap(2);  // "Hollow Keep": an instance of type 1
+    ASSERT_TRUE(game->IsGamingInstance());
+    for (SNpc* npc : std::vector<SNpc*>{&Body(), m_Wolves[0], m_Wolves[1]}) {
+        const SLogicVectorBase at = npc->GetPos();
+        m_Map->RemoveNpc(npc->GetIndex(), npc->GetZoneIdx());
+        Place(npc, game, at);
+    }
+    ASSERT_EQ(List().FindSkill(kArea)->Cast(Caster(), -2, 0, 0, -1, -1, 0, -1), 1);
+    EXPECT_EQ(Player().GetSyncAttr(kSyncHitCnt), hits + 2);
+    EXPECT_EQ(instance.GetHighedHitCount(), hits + 2);
 }
 
 TEST_F(SkillHitTest, AKillOfTheWholeRemainingLifeIsFinalAndInstant) {

@@ -1,6 +1,7 @@
 // The server binary under a supervisor: the start-up configuration delivered in parts, state
 // notices with the process id, chunks and their replies, long messages in pieces, and the
-// stop command; once through the supervisor's library and once through the supsim program.
+// stop command with the count of players online; once through the supervisor's library and
+// once through the supsim program.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
+#include "zor_botplayers.h"
 #include "zor_serverrun.h"
 
 namespace {
@@ -99,6 +101,21 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     // While linked, start-up lines go to the supervisor, not the file; secrets go nowhere.
     EXPECT_EQ(zortest::ReadFile(run.Path("svrstartup.log")), "");
     EXPECT_EQ(Seen().find("Pwd"), std::string::npos);
+}
+
+// The supervisor's online count is the center's list of players: one bot in the game is counted
+// when the stop is asked for.
+TEST_F(SupervisedE2E, TheStopCountsThePlayersOnline) {
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("sa"));
+    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("sr") + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    EXPECT_EQ(Reply("SGetGlobalService():StopGame()", 30).xml, "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
+    SSupMessage stopping;
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));
+    EXPECT_EQ(SSupervisor::Elem(stopping.xml, "Msg1"), "1");
+    EXPECT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs)) << Seen();
+    EXPECT_TRUE(run.WaitGone(kStopMs));
 }
 
 // The skill template and the motion set reload while the server runs: each is rebuilt from

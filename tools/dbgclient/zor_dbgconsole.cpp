@@ -4,6 +4,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptdbgrpc.h"
+
 namespace {
 
 // The rest of the line after the command word, without its leading spaces.
@@ -12,10 +15,6 @@ std::string Rest(std::istringstream& in) {
     std::getline(in, rest);
     size_t start = rest.find_first_not_of(' ');
     return start == std::string::npos ? std::string() : rest.substr(start);
-}
-
-std::string Field(const uint8_t* p, size_t size) {
-    return std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), size));
 }
 
 }  // namespace
@@ -95,12 +94,12 @@ void SDbgConsole::OnLogginResult(int code) {
 }
 
 void SDbgConsole::OnDbgableList(int count, const uint8_t* records) {
+    SByteReader in(records, size_t(count) * kDbgTargetRecord);
     for (int i = 0; i < count; ++i) {
-        const uint8_t* r = records + i * 196;
-        uint32_t id;
-        memcpy(&id, r, sizeof id);
-        std::string user = Field(r + 132, 64);
-        m_Out << "target " << id << " " << Field(r + 4, 128) << " " << (user.empty() ? "-" : user) << "\n";
+        const uint32_t id = in.U32();
+        const std::string_view name = in.TextView(kDbgTargetName);
+        const std::string_view user = in.TextView(kDbgAccountField);
+        m_Out << "target " << id << " " << name << " " << (user.empty() ? "-" : user) << "\n";
     }
     m_Out.flush();
 }

@@ -16,7 +16,6 @@ constexpr uint32_t kRing = 65536;
 constexpr uint32_t kMaxPak = 2048;
 constexpr uint32_t kKeepAliveMs = 10000;
 constexpr uint32_t kConnectRetryMs = 2000;
-constexpr uint32_t kAnswer = 0x10000000u;
 constexpr uint32_t kAllowance = 18000;  // play time the enter-game answer grants, seconds
 
 // A tag's value in the join authentication text: from after the tag to the next '<'.
@@ -27,29 +26,35 @@ std::string Tag(const std::string& text, const char* tag) {
     return text.substr(from, text.find('<', from) - from);
 }
 
-void EchoGroupId(SPayPacket& pak, const uint8_t* req) {
-    pak.Put32(24, SToCrc32(req + 24, static_cast<int>(strnlen(reinterpret_cast<const char*>(req + 24), 32))));
+// The CRC-32 of the name in the 32-byte field at offset 24.
+uint32_t NameCrc(SNetByteReader& req) {
+    const std::string_view name = req.TextAt(24, 32);
+    return SToCrc32(reinterpret_cast<const unsigned char*>(name.data()), static_cast<int>(name.size()));
 }
 
-void EchoDetail(SPayPacket& pak, const uint8_t* req) {
-    pak.Put64(24, SPayGet64(req + 20));
+void EchoGroupId(SPayPacket& pak, SNetByteReader& req) {
+    pak.Put32(24, NameCrc(req));
 }
 
-void EchoIBPay(SPayPacket& pak, const uint8_t* req) {
-    pak.Put64(24, SPayGet64(req + 20));
-    pak.Put16(40, SPayGet16(req + 88));  // 5 plain, 6 bound
+void EchoDetail(SPayPacket& pak, SNetByteReader& req) {
+    pak.Put64(24, req.At<uint64_t>(20));
 }
 
-void EchoIBUse(SPayPacket& pak, const uint8_t* req) {
-    pak.Put64(24, SPayGet64(req + 28));
+void EchoIBPay(SPayPacket& pak, SNetByteReader& req) {
+    pak.Put64(24, req.At<uint64_t>(20));
+    pak.Put16(40, req.At<uint16_t>(88));  // 5 plain, 6 bound
 }
 
-void NewRoleId(SPayPacket& pak, const uint8_t* req) {
+void EchoIBUse(SPayPacket& pak, SNetByteReader& req) {
+    pak.Put64(24, req.At<uint64_t>(28));
+}
+
+void NewRoleId(SPayPacket& pak, SNetByteReader& req) {
     // Role ids derived from the name: the same role always gets the same id.
-    pak.Put32(24, SToCrc32(req + 24, static_cast<int>(strnlen(reinterpret_cast<const char*>(req + 24), 32))));
+    pak.Put32(24, NameCrc(req));
 }
 
-void Allowance(SPayPacket& pak, const uint8_t*) {
+void Allowance(SPayPacket& pak, SNetByteReader&) {
     pak.Put32(24, 1);
     pak.Put32(28, 100);
     pak.Put32(32, kAllowance);
@@ -160,7 +165,8 @@ bool SPaySim::Send(IConnection* conn, SPayPacket& pak) {
     uint8_t* p = const_cast<uint8_t*>(pak.Seal());
     if (m_Fault == kBadCrc) p[pak.Size() - 1] ^= 0x5A;
     if (m_Fault == kOversize || m_Fault == kShortHeader) {
-        SPayPut16(p, m_Fault == kOversize ? static_cast<uint16_t>(kPayMaxPacket + 1) : 19);
+        SNetByteWriter(p, pak.Size())
+            .PutAt<uint16_t>(kPayLengthAt, m_Fault == kOversize ? kPayMaxPacket + 1 : 19);
         m_Fault = kNoFault;
     }
     return conn->Send(p, pak.Size());
@@ -189,87 +195,83 @@ void SPaySim::Poll() {
     PollRecharge();
 }
 
-void SPaySim::Answer(const uint8_t* req, uint32_t size, int32_t result,
-                     void (*fill)(SPayPacket&, const uint8_t*)) {
-    SPayPacket pak(size, SPayGet32(req + 4) + kAnswer, SPayGet32(req + 8), SPayGet32(req + 12),
-                   m_Config.gateId);
+void SPaySim::Answer(SNetByteReader req, uint32_t size, int32_t result,
+                     void (*fill)(SPayPacket&, SNetByteReader&)) {
+    SPayPacket pak(size, PayAnswerOf(req.At<uint32_t>(kPayCommandAt)), req.At<uint32_t>(kPaySequenceAt),
+                   req.At<uint32_t>(kPayGameIdAt), m_Config.gateId);
     pak.Put32(20, static_cast<uint32_t>(result));
     if (fill != nullptr) fill(pak, req);
     Send(m_Request, pak);
 }
 
 void SPaySim::HandleRequest(const uint8_t* pak, uint32_t len) {
-    const uint32_t command = SPayGet32(pak + 4);
+    SNetByteReader req(pak, len);
+    const uint32_t command = req.At<uint32_t>(kPayCommandAt);
     ++m_Received[command];
     // The join authentication has a text body and no CRC; every other packet is checked.
-    if (command == 0x10003802u) return HandleJoinAuth(pak, len);
+    if (command == kPayCmdJoinUserAuthentication) return HandleJoinAuth(pak, len);
     if (!SPayCrcOk(pak, len)) {
         Event("request dropped: bad CRC");
         return;
     }
     switch (command) {
-        case 0x10000001u: {
-            const bool ok =
-                len >= 108 &&
-                std::string(reinterpret_cast<const char*>(pak + 20),
-                            strnlen(reinterpret_cast<const char*>(pak + 20), 32)) == m_Config.gatewayAcc &&
-                std::string(reinterpret_cast<const char*>(pak + 52),
-                            strnlen(reinterpret_cast<const char*>(pak + 52), 32)) == m_Config.gatewayPwd;
+        case kPayCmdBind: {
+            const bool ok = len >= 108 && req.TextAt(20, 32) == m_Config.gatewayAcc &&
+                            req.TextAt(52, 32) == m_Config.gatewayPwd;
             m_RequestBound = ok ? 1 : 0;
             Event(ok ? "request link bound" : "request link bind refused");
-            return Answer(pak, 28, ok ? 1 : -1, nullptr);
+            return Answer(req, 28, ok ? 1 : -1, nullptr);
         }
-        case 0x10000002u:
+        case kPayCmdUnbind:
             m_RequestBound = 0;
-            return Answer(pak, 28, 1, nullptr);
-        case 0x10001001u:
-            return Answer(pak, 24, 0, nullptr);
-        case 0x10002003u:
+            return Answer(req, 28, 1, nullptr);
+        case kPayCmdKeepAlive:
+            return Answer(req, 24, 0, nullptr);
+        case kPayCmdOnlineCount:
             return;  // the online count has no answer
         default:
             break;
     }
     if (m_RequestBound == 0) return;
     switch (command) {
-        case 0x10003306u: {
-            const SPaySimAccount* a =
-                FindAccount(std::string(reinterpret_cast<const char*>(pak + 20),
-                                        strnlen(reinterpret_cast<const char*>(pak + 20), 32)));
-            SPayPacket answer(48, command + kAnswer, SPayGet32(pak + 8), SPayGet32(pak + 12),
-                              m_Config.gateId);
+        case kPayCmdUserAuthentication: {
+            const SPaySimAccount* a = FindAccount(std::string(req.TextAt(20, 32)));
+            SPayPacket answer(48, PayAnswerOf(command), req.At<uint32_t>(kPaySequenceAt),
+                              req.At<uint32_t>(kPayGameIdAt), m_Config.gateId);
             answer.Put32(20, a != nullptr ? 1u : static_cast<uint32_t>(-1406));
             answer.Put32(24, a != nullptr ? a->id : 0);
             answer.Put8(29, 1);
             Send(m_Request, answer);
             return;
         }
-        case 0x10003102u:
-            return Answer(pak, 32, 1, NewRoleId);
-        case 0x10003107u:
-        case 0x10003103u:
-        case 0x10003902u:
-        case 0x10003903u:
-        case 0x10003505u:
-        case 0x10003511u:
-            return Answer(pak, 28, 1, nullptr);
-        case 0x10003901u:
-            return Answer(pak, 32, 1, EchoGroupId);
-        case 0x10003109u:
-        case 0x10003303u:
-            return Answer(pak, 40, 1, Allowance);
-        case 0x10003509u:
-            return Answer(pak, 32, 1, nullptr);  // no activities
-        case 0x10003709u:
-            return Answer(pak, 44, 1, EchoDetail);
-        case 0x10003701u:
-            return Answer(pak, 52, m_IBPayResult, EchoIBPay);
-        case 0x10003703u:
-            return Answer(pak, 36, 1, EchoIBUse);
-        case 0x10003713u: {
-            SPayPacket answer(68, command + kAnswer, SPayGet32(pak + 8), SPayGet32(pak + 12),
-                              m_Config.gateId);
+        case kPayCmdNSRoleCreate:
+            return Answer(req, 32, 1, NewRoleId);
+        case kPayCmdNSRoleRename:
+        case kPayCmdNSRoleDelete:
+        case kPayCmdNSGroupDelete:
+        case kPayCmdNSGroupTransfer:
+        case kPayCmdDrawActivity:
+        case kPayCmdUserUseItem:
+            return Answer(req, 28, 1, nullptr);
+        case kPayCmdNSGroupCreate:
+            return Answer(req, 32, 1, EchoGroupId);
+        case kPayCmdEnterGame:
+        case kPayCmdLeaveGame:
+            return Answer(req, 40, 1, Allowance);
+        case kPayCmdGetActivityList:
+            return Answer(req, 32, 1, nullptr);  // no activities
+        case kPayCmdCashExchange:
+            return Answer(req, 44, 1, EchoDetail);
+        case kPayCmdUserIBPay:
+            return Answer(req, 52, m_IBPayResult, EchoIBPay);
+        case kPayCmdUserIBUse:
+            return Answer(req, 36, 1, EchoIBUse);
+        case kPayCmdRolePurchaseRank: {
+            SPayPacket answer(68, PayAnswerOf(command), req.At<uint32_t>(kPaySequenceAt),
+                              req.At<uint32_t>(kPayGameIdAt), m_Config.gateId);
             answer.Put32(20, 1);
-            std::memcpy(answer.At(24), pak + 20, 32);  // the role name back, no entries
+            const uint8_t* role = req.Seek(20).Take(32);  // the role name back, no entries
+            if (role != nullptr) answer.PutBytes(24, role, 32);
             Send(m_Request, answer);
             return;
         }
@@ -297,7 +299,9 @@ void SPaySim::HandleJoinAuth(const uint8_t* pak, uint32_t len) {
         result = -1402;  // a wrong password; this platform has no signed logins, so none is wrong too
     }
     Event("authentication " + name + (result == 1 ? " accepted" : " refused"));
-    SPayPacket answer(48, 0x20003802u, SPayGet32(pak + 8), SPayGet32(pak + 12), m_Config.gateId);
+    SNetByteReader req(pak, len);
+    SPayPacket answer(48, PayAnswerOf(kPayCmdJoinUserAuthentication), req.At<uint32_t>(kPaySequenceAt),
+                      req.At<uint32_t>(kPayGameIdAt), m_Config.gateId);
     answer.Put32(20, static_cast<uint32_t>(result));
     answer.Put32(24, result == 1 ? a->id : 0);
     answer.Put8(29, 1);
@@ -336,12 +340,12 @@ void SPaySim::PollRecharge() {
         return;
     }
     if (m_RechargeBindSent == 0) {
-        SPayPacket bind(24, 0x10000001u, ++m_Seq, m_Config.gameId, m_Config.gateId);
+        SPayPacket bind(24, kPayCmdBind, ++m_Seq, m_Config.gameId, m_Config.gateId);
         m_RechargeBindSent = Send(m_Recharge, bind) ? 1 : 0;
         m_LastKeepAlive = now;
     }
     if (m_RechargeBound != 0 && now - m_LastKeepAlive > kKeepAliveMs) {
-        SPayPacket keep(24, 0x10001001u, ++m_Seq, m_Config.gameId, m_Config.gateId);
+        SPayPacket keep(24, kPayCmdKeepAlive, ++m_Seq, m_Config.gameId, m_Config.gateId);
         Send(m_Recharge, keep);
         m_LastKeepAlive = now;
     }
@@ -356,18 +360,19 @@ void SPaySim::HandleRechargeAnswer(const uint8_t* pak, uint32_t len) {
         Event("recharge answer dropped: bad CRC");
         return;
     }
-    const uint32_t command = SPayGet32(pak + 4);
+    SNetByteReader f(pak, len);
+    const uint32_t command = f.At<uint32_t>(kPayCommandAt);
     ++m_Received[command];
     char line[160];
-    if (command == 0x20000001u && len >= 28) {
-        const int32_t result = static_cast<int32_t>(SPayGet32(pak + 20));
+    if (command == PayAnswerOf(kPayCmdBind) && len >= 28) {
+        const int32_t result = f.At<int32_t>(kPayResultAt);
         m_RechargeBound = result == 1 ? 1 : 0;
         std::snprintf(line, sizeof line, "recharge link bind answered %d", result);
         Event(line);
-    } else if (command == 0x20003401u && len >= 52) {
-        m_LastCharge.code = static_cast<int32_t>(SPayGet32(pak + 20));
-        m_LastCharge.detailId = SPayGet64(pak + 24);
-        m_LastCharge.balance = SPayGet32(pak + 44);
+    } else if (command == PayAnswerOf(kPayNoticeRecharge) && len >= 52) {
+        m_LastCharge.code = f.At<int32_t>(kPayResultAt);
+        m_LastCharge.detailId = f.At<uint64_t>(24);
+        m_LastCharge.balance = f.At<uint32_t>(44);
         ++m_LastCharge.answers;
         auto it = m_ChargesSent.find(static_cast<uint32_t>(m_LastCharge.detailId));
         if (it != m_ChargesSent.end()) {
@@ -378,13 +383,12 @@ void SPaySim::HandleRechargeAnswer(const uint8_t* pak, uint32_t len) {
                       static_cast<unsigned long long>(m_LastCharge.detailId), m_LastCharge.code,
                       m_LastCharge.balance);
         Event(line);
-    } else if (command == 0x20003404u && len >= 40) {
-        std::snprintf(line, sizeof line, "audit answered %d with %u records",
-                      static_cast<int32_t>(SPayGet32(pak + 20)), unsigned(SPayGet16(pak + 34)));
+    } else if (command == PayAnswerOf(kPayNoticeAudit) && len >= 40) {
+        std::snprintf(line, sizeof line, "audit answered %d with %u records", f.At<int32_t>(kPayResultAt),
+                      unsigned(f.At<uint16_t>(34)));
         Event(line);
-    } else if (command == 0x20003001u && len >= 28) {
-        std::snprintf(line, sizeof line, "account notice answered %d",
-                      static_cast<int32_t>(SPayGet32(pak + 20)));
+    } else if (command == PayAnswerOf(kPayNoticeAccount) && len >= 28) {
+        std::snprintf(line, sizeof line, "account notice answered %d", f.At<int32_t>(kPayResultAt));
         Event(line);
     }
 }
@@ -392,7 +396,7 @@ void SPaySim::HandleRechargeAnswer(const uint8_t* pak, uint32_t len) {
 bool SPaySim::SendCharge(const std::string& account, uint32_t amount, uint16_t kind, uint64_t detailId) {
     auto it = m_Accounts.find(account);
     if (m_RechargeBound == 0 || it == m_Accounts.end()) return false;
-    SPayPacket pak(48, 0x10003401u, ++m_Seq, m_Config.gameId, m_Config.gateId);
+    SPayPacket pak(48, kPayNoticeRecharge, ++m_Seq, m_Config.gameId, m_Config.gateId);
     pak.Put64(20, detailId);
     pak.Put32(28, it->second.id);
     pak.Put16(36, 5);
@@ -406,7 +410,7 @@ bool SPaySim::SendCharge(const std::string& account, uint32_t amount, uint16_t k
 
 bool SPaySim::SendAudit(uint32_t first, uint64_t from, uint64_t to) {
     if (m_RechargeBound == 0) return false;
-    SPayPacket pak(52, 0x10003404u, ++m_Seq, m_Config.gameId, m_Config.gateId);
+    SPayPacket pak(52, kPayNoticeAudit, ++m_Seq, m_Config.gameId, m_Config.gateId);
     pak.Put32(20, first);
     pak.Put16(30, 5);
     pak.Put64(32, from);
@@ -417,7 +421,7 @@ bool SPaySim::SendAudit(uint32_t first, uint64_t from, uint64_t to) {
 bool SPaySim::SendAccountNotice(const std::string& account) {
     const SPaySimAccount* a = FindAccount(account);
     if (m_RechargeBound == 0 || a == nullptr) return false;
-    SPayPacket pak(60, 0x10003001u, ++m_Seq, m_Config.gameId, m_Config.gateId);
+    SPayPacket pak(60, kPayNoticeAccount, ++m_Seq, m_Config.gameId, m_Config.gateId);
     pak.Put32(20, a->id);
     pak.PutText(24, account.c_str(), 32);
     return Send(m_Recharge, pak);

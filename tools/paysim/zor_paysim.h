@@ -98,7 +98,9 @@ private:
     bool SaveAccounts() const;
     bool Send(IConnection* conn, SPayPacket& pak);
     void HandleRequest(const uint8_t* pak, uint32_t len);
-    void Answer(const uint8_t* req, uint32_t size, int32_t result, void (*fill)(SPayPacket&, const uint8_t*));
+    // The answer of size bytes to the request req with its result, and what fill adds from it.
+    void Answer(SNetByteReader req, uint32_t size, int32_t result,
+                void (*fill)(SPayPacket&, SNetByteReader&));
     void HandleJoinAuth(const uint8_t* pak, uint32_t len);
     void PollRecharge();
     void HandleRechargeAnswer(const uint8_t* pak, uint32_t len);

@@ -7,17 +7,11 @@
 #include <cstring>
 #include <thread>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_shm.h"
+#include "server/zor_bridgeproto.h"
 
 namespace {
-
-constexpr uint32_t kInPacket = 4108, kText = 4096, kOutPacket = 2068, kPayload = 2048;
-
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
 
 bool InUse(const std::string& name) {
     for (const char* suffix : {"_WR", "_RD"}) {
@@ -42,27 +36,25 @@ std::string SSupervisor::ClaimDir(const char* parent, const char* prefix) {
 }
 
 bool SSupervisor::SendPacket(uint16_t type, const std::string& text, uint32_t last4, uint32_t len) {
-    uint8_t packet[kInPacket] = {};
-    packet[6] = static_cast<uint8_t>(type);
-    packet[7] = static_cast<uint8_t>(type >> 8);
-    memcpy(packet + 8, text.data(), std::min<size_t>(text.size(), kText - 1));
-    memcpy(packet + 8 + kText, &last4, 4);
-    return m_Stream.SendPak(packet, std::min(len, kInPacket));
+    uint8_t packet[kBridgeInPacket];
+    SByteWriter out(packet, sizeof packet);
+    out.Zero(kBridgeHead).U16(type).Text(text, kBridgeInText).U32(last4);
+    return m_Stream.SendPak(packet, std::min(len, kBridgeInPacket));
 }
 
 bool SSupervisor::SendConfig(const std::string& text, uint32_t partSize) {
-    partSize = std::max(1u, std::min(partSize, kText - 1));
+    partSize = std::max(1u, std::min(partSize, kBridgeInText - 1));
     size_t done = 0;
     do {
         std::string part = text.substr(done, partSize);
         done += part.size();
-        if (!SendPacket(243, part, done < text.size() ? 1 : 0, kInPacket)) return false;
+        if (!SendPacket(kBridgeStartupCfg, part, done < text.size() ? 1 : 0, kBridgeInPacket)) return false;
     } while (done < text.size());
     return true;
 }
 
 bool SSupervisor::RunChunk(const std::string& text, int32_t request) {
-    return SendPacket(240, text, static_cast<uint32_t>(request), kInPacket);
+    return SendPacket(kBridgeRunChunk, text, static_cast<uint32_t>(request), kBridgeInPacket);
 }
 
 void SSupervisor::Poll() {
@@ -74,13 +66,15 @@ void SSupervisor::Poll() {
             p = m_Stream.RecvPak(len);
             if (p == nullptr) return;
         }
-        if (len < kOutPacket || p[6] != 241 || p[7] != 0) continue;
-        uint32_t piece = std::min(ReadU32(p + 8), kPayload);
-        m_Open.xml.append(reinterpret_cast<const char*>(p + 12), piece);
-        m_Open.request = static_cast<int32_t>(ReadU32(p + 16 + kPayload));
+        SByteReader in(p, len);
+        if (len < kBridgeOutPacket || in.Skip(kBridgeHead).U16() != kBridgeResult) continue;
+        const uint32_t piece = std::min(in.U32(), kBridgeOutPayload);
+        m_Open.xml.append(reinterpret_cast<const char*>(in.Take(kBridgeOutPayload)), piece);
+        const uint32_t more = in.U32();
+        m_Open.request = in.I32();
         m_Open.lastLen = piece;
         ++m_Open.pieces;
-        if (ReadU32(p + 12 + kPayload) == 0) {
+        if (more == 0) {
             m_Done.push_back(m_Open);
             m_Open = SSupMessage();
         }

@@ -1,0 +1,72 @@
+// Every column constant of the task tables against the column it indexes.
+#include <gtest/gtest.h>
+
+#include "config/tests/zor_colcheck.h"
+#include "task/zor_lvgift.h"
+#include "task/zor_taskcfgset.h"
+#include "task/zor_vipcfg.h"
+
+namespace {
+
+TEST(TaskColumnsTest, Task) {
+    cfgtest::ExpectColumns(STaskCfgSet::m_Creator, -1,
+                           {{kTaskId, "id"},
+                            {kTaskName, "name"},
+                            {kTaskFlags, "flags"},
+                            {kTaskScoreId, "scoreid"},
+                            {kTaskActJoinBuff, "actjoinBuff"},
+                            {kTaskSignupBuff, "signupBuff"},
+                            {kTaskDescCircle, "desccircle"},
+                            {kTaskDescParam, "descparam"},
+                            {kTaskDescMinVal, "descminval"},
+                            {kTaskExpectTime, "expecttime"},
+                            {kTaskFailParFirst, "failpar_exp"},
+                            {kTaskIncParFirst, "incpar_exp"},
+                            {kTaskGroup, "group"},
+                            {kTaskEnabled, "enabled"},
+                            {kTaskCategory, "category"},
+                            {kTaskActivityType, "activitytype"},
+                            {kTaskDateType, "datetype"},
+                            {kTaskDateParam, "dateparam"},
+                            {kTaskTimeParam, "timeparam"},
+                            {kTaskSignupImage, "singupimage"},
+                            {kTaskGainEf, "gainef"},
+                            {kTaskDireActive, "direactive"},
+                            {kTaskRecommandLv, "recommandlv"},
+                            {kTaskAutoRunMask, "autorunmask"},
+                            {kTaskDoneLimit, "taskdonelimit"},
+                            {kTaskPublish, "publish"},
+                            {kTaskScheduleVal, "scheduleval"},
+                            {kTaskClickScripts, "clickscripts"},
+                            {kTaskAppType, "apptype"},
+                            {kTaskShowFlyShoes, "isshowflyshoes"},
+                            {kTaskColor, "task_color"},
+                            {kTaskSimpDesc, "task_simp_desc"},
+                            {kTaskOfflineExpFirst, "taskback_offlineexp_cfg0"},
+                            {kTaskOfflineGoldFirst, "taskback_offlinegold_cfg0"},
+                            {kTaskVerifyLv, "verifylv"}});
+}
+
+TEST(TaskColumnsTest, LevelGift) {
+    cfgtest::ExpectColumns(SLGift::m_Creator, -1,
+                           {{kLGiftLevel, "lv_gift_attr_lv"}, {kLGiftItemFirst, "lv_gift_attr_item_0"}});
+}
+
+TEST(TaskColumnsTest, Vip) {
+    cfgtest::ExpectColumns(SVipCfg::m_Creator, -1,
+                           {{kVipLevel, "vip_level"},
+                            {kVipEnable, "vip_enable"},
+                            {kVipScore, "vip_score"},
+                            {kVipAwardItem, "vip_award_item"},
+                            {kVipDescFirst, "vip_desc_0"},
+                            {kVipAppendBuff, "vip_append_buff"},
+                            {kVipDeppendBuff, "vip_deppend_buff"}});
+}
+
+TEST(TaskColumnsTest, VCard) {
+    cfgtest::ExpectColumns(
+        SVCardCfg::m_Creator, -1,
+        {{kVCardFuncId, "vcard_func_id"}, {kVCardDesc, "vcard_desc"}, {kVCardBuffId, "vcard_buff_id"}});
+}
+
+}  // namespace
