@@ -507,8 +507,10 @@ public:
     void SyncRPosTo(SPlayer* player);
     // False when the position, the first of the messages, could not be queued for the player.
     bool SyncTotal(SPlayer* player);
-    // The full state at once to every player around but the actor's own (a fresh summon).
+    // The full state at once to every player around but the actor's own (a fresh summon), or to
+    // those of one zone.
     void ForceSyncAround();
+    void ForceSyncZone(SZone* zone);
     bool SyncPos(SPlayer* player);
     void SyncFigure(SPlayer* player);
     void SyncDetail(SPlayer* player);

@@ -702,11 +702,13 @@ bool SNpc::SyncTotal(SPlayer* player) {
 void SNpc::ForceSyncAround() {
     SZone* zones[1 + kZoneDirNum];
     const int32_t count = GetAroundZones(zones);
-    for (int32_t z = 0; z < count; ++z) {
-        for (int32_t index : zones[z]->GetPlayers()) {
-            SPlayer* viewer = SLivePlayer(index);
-            if (viewer != nullptr && viewer->GetNpc() != this)
-                viewer->GetSyncMgr().AddNpcInClient(m_Index, 1);
-        }
+    for (int32_t z = 0; z < count; ++z) ForceSyncZone(zones[z]);
+}
+
+void SNpc::ForceSyncZone(SZone* zone) {
+    if (zone == nullptr) return;
+    for (int32_t index : zone->GetPlayers()) {
+        SPlayer* viewer = SLivePlayer(index);
+        if (viewer != nullptr && viewer->GetNpc() != this) viewer->NpcForceSync(m_Index, 1);
     }
 }

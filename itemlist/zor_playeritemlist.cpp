@@ -1162,22 +1162,29 @@ int32_t SPlayerItemList::GetWeaponType() const {
     return weapon != nullptr ? weapon->GetLevel() : -1;
 }
 
-SItem* SPlayerItemList::FindInRooms(std::initializer_list<int32_t> rooms, SRoomFinder finder, int32_t genre,
+// Each walk binds its room before the member-pointer call: g++ 12 under -fsanitize=bounds
+// miscompiles such a call on an array element, keeping the checked index only on the
+// virtual-call branch, so the plain call indexes m_Rooms with an unset value.
+template <size_t N>
+SItem* SPlayerItemList::FindInRooms(const int32_t (&rooms)[N], SRoomFinder finder, int32_t genre,
                                     int32_t detail, int32_t particular, int32_t level) const {
-    for (int32_t room : rooms) {
+    for (size_t k = 0; k < N; ++k) {
+        const SInventory& room = m_Rooms[rooms[k]];
         int32_t index = -1;
         SInventoryPos pos;
-        if ((m_Rooms[room].*finder)(genre, detail, particular, level, &index, &pos))
-            return SGetLiveItem(index);
+        if ((room.*finder)(genre, detail, particular, level, &index, &pos)) return SGetLiveItem(index);
     }
     return nullptr;
 }
 
-int32_t SPlayerItemList::CountInRooms(std::initializer_list<int32_t> rooms, SRoomCounter counter,
-                                      int32_t genre, int32_t detail, int32_t particular,
-                                      int32_t level) const {
+template <size_t N>
+int32_t SPlayerItemList::CountInRooms(const int32_t (&rooms)[N], SRoomCounter counter, int32_t genre,
+                                      int32_t detail, int32_t particular, int32_t level) const {
     int64_t sum = 0;
-    for (int32_t room : rooms) sum += (m_Rooms[room].*counter)(genre, detail, particular, level);
+    for (size_t k = 0; k < N; ++k) {
+        const SInventory& room = m_Rooms[rooms[k]];
+        sum += (room.*counter)(genre, detail, particular, level);
+    }
     return sum > INT32_MAX ? INT32_MAX : int32_t(sum);
 }
 

@@ -8,8 +8,8 @@
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -492,11 +492,14 @@ private:
     template <class Find>
     bool RemoveStacks(int32_t count, Find find, int32_t costReason, int32_t destroyReason,
                       int32_t destroyValue);
-    // The first item the room finder gives over the rooms, in order.
-    SItem* FindInRooms(std::initializer_list<int32_t> rooms, SRoomFinder finder, int32_t genre,
-                       int32_t detail, int32_t particular, int32_t level) const;
-    int32_t CountInRooms(std::initializer_list<int32_t> rooms, SRoomCounter counter, int32_t genre,
-                         int32_t detail, int32_t particular, int32_t level) const;
+    // The first item the room finder gives over the rooms, in order; the counter's sum over
+    // them, at most INT32_MAX.
+    template <size_t N>
+    SItem* FindInRooms(const int32_t (&rooms)[N], SRoomFinder finder, int32_t genre, int32_t detail,
+                       int32_t particular, int32_t level) const;
+    template <size_t N>
+    int32_t CountInRooms(const int32_t (&rooms)[N], SRoomCounter counter, int32_t genre, int32_t detail,
+                         int32_t particular, int32_t level) const;
     // The money of rooms 0..12 changed: marked and sent.
     bool ChangeMoney(bool bound, int32_t room, int32_t delta, int32_t flag);
     bool Exchange(bool bound, int32_t from, int32_t to, int32_t amount);

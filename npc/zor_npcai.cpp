@@ -218,8 +218,11 @@ void SNpcAI::ProcessAction() {
         --m_ActDelay;
         return;
     }
-    if (m_Action < npc_ai_act_num && m_ActionProcess[m_Action] != nullptr)
-        (this->*m_ActionProcess[m_Action])();
+    if (m_Action >= npc_ai_act_num) return;
+    // Called through a copy: g++ 12 under -fsanitize=bounds miscompiles a member-pointer call
+    // through an array element, keeping the checked index only on the virtual-call branch.
+    void (SNpcAI::*const process)() = m_ActionProcess[m_Action];
+    if (process != nullptr) (this->*process)();
 }
 
 void SNpcAI::ProcessNormalNpcAct() {

@@ -216,8 +216,10 @@ void SNpcAI::OnAtomOpEnd(int op, SAIAtomOpResult result) {
 
 void SNpcAI::ProcessAtomOp() {
     ProcAtomSetupFinish();
-    if (m_Atom.kind > npc_ai_atom_none && m_Atom.kind < npc_ai_atom_num)
-        (this->*m_AtomOpProcess[m_Atom.kind])();
+    if (m_Atom.kind <= npc_ai_atom_none || m_Atom.kind >= npc_ai_atom_num) return;
+    // Called through a copy, as in ProcessAction.
+    void (SNpcAI::*const process)() = m_AtomOpProcess[m_Atom.kind];
+    (this->*process)();
 }
 
 void SNpcAI::SetAtomOpLmtTime(int ms, unsigned successOnTimeout, unsigned waitForLimit) {

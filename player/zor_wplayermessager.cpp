@@ -1,5 +1,7 @@
 #include "player/zor_wplayermessager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -119,8 +121,10 @@ int32_t SWPlayerMessager::SendCompressNagle() {
         packet[0] = kS2CBatch;
         packet[1] = kS2CBatchCompressed;
         if (DoSendPack(packet, packed + kHead) == 0) return 0;
-        m_WindowCompressed += int32_t(packed);
-        m_WindowUncompressed += int32_t(records);
+        if (m_StatOption != 0) {
+            m_WindowCompressed += packed;
+            m_WindowUncompressed += records;
+        }
         return 1;
     }
     return SendPackNagle();
@@ -136,7 +140,7 @@ int32_t SWPlayerMessager::DoSendPack(const void* data, uint32_t length) {
     if (m_Connected == 0 || m_Connection == nullptr) return 0;
     if (!m_Connection->SendPak(data, length)) return 0;
     g_CShrData.AddComData(kShrSentBytes, int32_t(length));
-    m_WindowBytes += int32_t(length);
+    if (m_StatOption != 0) m_WindowBytes += length;
     return 1;
 }
 
@@ -176,7 +180,7 @@ void SWPlayerMessager::Statistic() {
     m_PacketsThisSecond = 0;
     ++m_StatSeconds;
     if (m_StatOption != 0 && m_StatSeconds % kStatWindowSeconds == 0) {
-        m_BytesPerSecond = m_WindowBytes / int32_t(kStatWindowSeconds);
+        m_BytesPerSecond = int32_t(std::min<uint64_t>(m_WindowBytes / kStatWindowSeconds, INT32_MAX));
         if (m_WindowUncompressed != 0)
             m_CompressRatio = float(m_WindowCompressed) / float(m_WindowUncompressed);
         m_WindowBytes = m_WindowCompressed = m_WindowUncompressed = 0;

@@ -59,7 +59,7 @@ public:
 
     // Mode 0: 1 ms flush delay, mode 1: 16 ms; others ignored.
     void SetNegleMode(int32_t mode);
-    // 0 off (clears the window), 1 on, 2 on and printed.
+    // 0 off (clears the window), 1 on, 2 on and printed; the window counts what is sent while on.
     void SetStatOption(int32_t option);
     // Sends [9][reason] at once when connected and ends sending for good.
     void Kick(uint8_t reason);
@@ -100,13 +100,15 @@ private:
     uint32_t m_PacketsThisSecond = 0;
     uint32_t m_LastRecvTime = 0;  // Unix seconds
     uint32_t m_StatSeconds = 0;
-    int32_t m_WindowBytes = 0;
+    // The statistics window: bytes sent, and the compressed batches' sizes before and after,
+    // counted only while statistics are on and cleared at each window's end.
+    uint64_t m_WindowBytes = 0;
     int32_t m_BytesPerSecond = 0;
     uint32_t m_FlushDelay = 16;
     uint32_t m_LastFlush = 0;  // millisecond clock
     uint32_t m_LastStat = 0;   // millisecond clock
-    int32_t m_WindowCompressed = 0;
-    int32_t m_WindowUncompressed = 0;
+    uint64_t m_WindowCompressed = 0;
+    uint64_t m_WindowUncompressed = 0;
     float m_CompressRatio = 0;
     Clock m_Clock = nullptr;
 };

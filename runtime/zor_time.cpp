@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <mutex>
 
 namespace {
 
@@ -13,6 +14,9 @@ uint64_t MonotonicMicro(clockid_t clock = CLOCK_MONOTONIC) {
     clock_gettime(clock, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000000u + static_cast<uint64_t>(ts.tv_nsec) / 1000u;
 }
+
+// Held around every local calendar conversion (SLocalTime, SMakeLocalTime).
+std::mutex g_ZoneLock;
 
 // Milliseconds of a monotonic clock reading since the start instant, fixing the start on
 // the first call.
@@ -53,11 +57,21 @@ time_t SGetTime() {
     return time(nullptr);
 }
 
+void SLocalTime(time_t t, struct tm& out) {
+    std::lock_guard<std::mutex> hold(g_ZoneLock);
+    localtime_r(&t, &out);
+}
+
+time_t SMakeLocalTime(struct tm& tmv) {
+    std::lock_guard<std::mutex> hold(g_ZoneLock);
+    return mktime(&tmv);
+}
+
 namespace {
 
 struct tm SplitLocal(time_t t, _ZOR_DATETIME& dt) {
     struct tm tmv {};
-    localtime_r(&t, &tmv);
+    SLocalTime(t, tmv);
     dt.year = tmv.tm_year + 1900;
     dt.month = tmv.tm_mon + 1;
     dt.day = tmv.tm_mday;
@@ -90,7 +104,7 @@ time_t SFromDataTime(const _ZOR_DATETIME& dt) {
     tmv.tm_min = dt.minute;
     tmv.tm_sec = dt.second;
     tmv.tm_isdst = 0;
-    return mktime(&tmv);
+    return SMakeLocalTime(tmv);
 }
 
 time_t SDateToFileTime(const _ZOR_DATETIME& dt, time_t& t) {

@@ -46,6 +46,13 @@ void SFileTimeToDate(time_t t, _ZOR_DATETIME& dt);
 time_t SFromDataTime(const _ZOR_DATETIME& dt);
 time_t SDateToFileTime(const _ZOR_DATETIME& dt, time_t& t);
 
+// localtime_r and mktime of the local time zone, one call at a time process-wide: glibc's
+// mktime reloads the zone on every call (with TZ unset it frees and copies the zone's name
+// again), which two threads must not do at once. Every local calendar conversion goes
+// through these.
+void SLocalTime(time_t t, struct tm& out);
+time_t SMakeLocalTime(struct tm& tmv);
+
 // "YYYY-MM-DD hh:mm:ss" in local time, at most size bytes with the terminator; returns buf.
 char* SFormatNow(char* buf, size_t size);
 char* SFormatTime(time_t t, char* buf, size_t size);

@@ -35,12 +35,12 @@ public:
     explicit SLUUID(const SUUID& id) { id.ToString(m_Text, kUUIDTextSize); }
     // A text form kept elsewhere (an item's unique id), cut to 49 characters.
     explicit SLUUID(const char* text) {
-        std::strncpy(m_Text, text != nullptr ? text : "", kUUIDTextSize - 1);
-        m_Text[kUUIDTextSize - 1] = 0;
+        const char* from = text != nullptr ? text : "";
+        std::memcpy(m_Text, from, strnlen(from, kUUIDTextSize - 1));
     }
 
     const char* c_str() const { return m_Text; }
 
 private:
-    char m_Text[kUUIDTextSize];
+    char m_Text[kUUIDTextSize] = {};
 };

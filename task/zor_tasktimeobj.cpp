@@ -1,18 +1,20 @@
 #include "task/zor_tasktimeobj.h"
 
+#include "runtime/zor_time.h"
+
 uint32_t STaskTimeObj::FixPointDayTime(uint32_t time, int32_t hour, struct tm& dateTime) {
     const time_t at = time_t(time);
-    localtime_r(&at, &dateTime);
+    SLocalTime(at, dateTime);
     dateTime.tm_hour = hour;
     dateTime.tm_min = dateTime.tm_sec = 0;
     dateTime.tm_isdst = -1;
-    time_t point = mktime(&dateTime);
+    time_t point = SMakeLocalTime(dateTime);
     if (point > at) {
         // The hour has not come yet today: the same hour of the day before.
         dateTime.tm_mday -= 1;
         dateTime.tm_hour = hour;
         dateTime.tm_isdst = -1;
-        point = mktime(&dateTime);
+        point = SMakeLocalTime(dateTime);
     }
     return uint32_t(point);
 }
@@ -25,5 +27,5 @@ uint32_t STaskTimeObj::FixPointWeakTime(uint32_t time, int32_t wday, int32_t hou
     dateTime.tm_hour = hour;
     dateTime.tm_min = dateTime.tm_sec = 0;
     dateTime.tm_isdst = -1;
-    return uint32_t(mktime(&dateTime));
+    return uint32_t(SMakeLocalTime(dateTime));
 }

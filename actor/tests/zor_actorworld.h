@@ -144,8 +144,8 @@ protected:
         m_Players.push_back(std::make_unique<TestPlayer>());
         TestPlayer& p = *m_Players.back();
         p.player = std::make_unique<SPlayer>(index, &p.connection, "p");
+        g_Players.slots[size_t(index)] = p.player.get();  // Init reads the player through its slot
         p.player->Init(uint32_t(index) + 1, "uuid", nullptr);
-        g_Players.slots[size_t(index)] = p.player.get();
         p.body = Make(1);
         p.body->SetOwnPlayerIdx(index);
         p.player->SetNpcIndex(p.body->GetIndex());

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "actor/tests/zor_actorworld.h"
 
@@ -143,8 +144,14 @@ TEST_F(NpcStoreTest, BodiesComeFromTheReserveAndGoBack) {
     Release(body->GetIndex());
     EXPECT_EQ(g_NpcStore.GetReserveFree(), before);
     uint32_t id = 0;
-    for (int32_t i = 0; i < kPlayers; ++i) ASSERT_GE(g_NpcStore.Require(true, id), 0);
+    std::vector<int32_t> taken;
+    for (int32_t i = 0; i < kPlayers; ++i) {
+        taken.push_back(g_NpcStore.Require(true, id));
+        ASSERT_GE(taken.back(), 0);
+    }
     EXPECT_EQ(g_NpcStore.Require(true, id), -1);  // the reserve is exhausted
+    // Given back, so that the store's end destructs them.
+    for (int32_t index : taken) g_NpcStore.Abandon(true, index);
 }
 
 TEST_F(NpcStoreTest, CreationFromATemplate) {

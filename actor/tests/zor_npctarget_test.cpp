@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "actor/zor_npc.h"
 #include "runtime/zor_logicmath.h"
@@ -59,9 +61,10 @@ TEST_F(NpcTargetTest, AttackTargetCases) {
         uint32_t flags;
         bool attackable;
     };
+    // The arrangement keeps its own copy: a list's backing array ends with the case's initializer.
     auto camps = [](std::initializer_list<std::pair<SNpc*, int>> list) {
-        return [list] {
-            for (auto [npc, camp] : list) npc->SetCamp(camp);
+        return [copy = std::vector<std::pair<SNpc*, int>>(list)] {
+            for (auto [npc, camp] : copy) npc->SetCamp(camp);
         };
     };
     auto none = [] {};

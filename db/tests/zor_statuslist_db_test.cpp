@@ -37,10 +37,12 @@ protected:
     TestPlayer& Player(SMap* map, const std::string& role) {
         TestPlayer& p = AddPlayer(map, {100, 100, 0});
         const int32_t index = p.player->GetIndex();
-        p.player = std::make_unique<SPlayer>(index, &p.connection, role.c_str());
+        // The slot holds the new player before its Init reads the player through it.
+        auto player = std::make_unique<SPlayer>(index, &p.connection, role.c_str());
+        g_Players.slots[size_t(index)] = player.get();
+        p.player = std::move(player);
         p.player->Init(uint32_t(index) + 1, "uuid", nullptr);
         p.player->SetNpcIndex(p.body->GetIndex());
-        g_Players.slots[size_t(index)] = p.player.get();
         return p;
     }
 

@@ -62,12 +62,13 @@ TEST(ItemTransHelperTest, HeadersOfVersionZeroAndOne) {
     ASSERT_EQ(helper.SaveItemHeader(&header, buffer, sizeof buffer), 26u);
     SItemDBDataHeaderV1 back{};
     EXPECT_EQ(helper.LoadItemHeaderV1(buffer, 26, back), 26u);
-    EXPECT_EQ(back.figureMask, 0x55u);
+    // The packed field as a copy: an assertion binds a reference, which its address may not suit.
+    EXPECT_EQ(uint32_t{back.figureMask}, 0x55u);
     EXPECT_EQ(helper.LoadItemHeaderV1(buffer, 25, back), 0u);
     memset(buffer, 0, 4);  // a 0 header: 22 bytes, no mask
     back.figureMask = 9;
     EXPECT_EQ(helper.LoadItemHeaderV1(buffer, 22, back), 22u);
-    EXPECT_EQ(back.figureMask, 0u);
+    EXPECT_EQ(uint32_t{back.figureMask}, 0u);
     EXPECT_EQ(helper.LoadItemHeaderV1(buffer, 21, back), 0u);
 }
 

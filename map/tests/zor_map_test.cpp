@@ -16,25 +16,21 @@ using actortest::ActorWorld;
 
 class MapTest : public ActorWorld {
 protected:
-    // A map of the extent in logic units in a fresh slot.
+    // A map of the extent in logic units in a fresh slot; the fixture's, so it outlives the
+    // actors standing on it.
     SMap* Open(int32_t width, int32_t height) {
-        m_Own.push_back(std::make_unique<SMap>());
-        SMap* map = m_Own.back().get();
+        m_Maps.push_back(std::make_unique<SMap>());
+        SMap* map = m_Maps.back().get();
         const int32_t index = int32_t(g_Maps.slots.size());
         g_Maps.slots.push_back(map);
         m_Opened = map->InitArea(index, 9, width, height, -1, 0);
         return map;
-    }
-    void TearDown() override {
-        m_Own.clear();
-        ActorWorld::TearDown();
     }
     static SLogicVectorBase InZone(int32_t zx, int32_t zy, int32_t dx = 100, int32_t dy = 100) {
         return {zx * kZoneEdge + dx, zy * kZoneEdge + dy, 0};
     }
 
     int m_Opened = 0;
-    std::vector<std::unique_ptr<SMap>> m_Own;
 };
 
 TEST_F(MapTest, ZoneGridFollowsTheExtentUpToTheLimit) {

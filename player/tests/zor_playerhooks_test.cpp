@@ -227,6 +227,39 @@ TEST_F(PlayerScriptItemsTest, TheScriptsGiveCountAndTakeItems) {
         << "a game master's items are bound";
 }
 
+// Potions of one kind in each storage room, 1, 2, 4, 8 and 16 of them, so each sum names the
+// rooms its walk visited; the removal takes the task box first, then the item box.
+TEST_F(PlayerScriptItemsTest, TheCountsWalkExactlyTheirRooms) {
+    const struct {
+        int32_t pos;
+        int32_t count;
+    } rooms[] = {{pos_room_itembox, 1},
+                 {pos_room_taskbox, 2},
+                 {pos_room_store, 4},
+                 {pos_room_ride_bag, 8},
+                 {pos_room_treasure_bag, 16}};
+    SPlayerItemList& list = Player().GetItemList();
+    for (const auto& r : rooms) {
+        const int32_t room = SPlayerItemList::CorePos2coreRoom(r.pos);
+        if (list.GetRoomSize(room, item_roomsize_validsize) == 0) {
+            ASSERT_TRUE(list.ModRoomSize(room, 1)) << r.pos;
+        }
+        const int32_t item = SItemMgr::CreateItem(itemtest::kRedPotion, r.count, 0, "");
+        ASSERT_GE(item, 0);
+        ASSERT_TRUE(list.DoAdd(item, {r.pos, 0, 0}, item_gain_type_init, nullptr, 1)) << r.pos;
+    }
+    Player().ExcScript(
+        "Box = Me:CountItemInBox(1, 1, 1, 1) Task = Me:CountItemInTaskBox(1, 1, 1, 1)"
+        " Both = Me:CountItemInAllBox(1, 1, 1, 1) All = Me:CountItemInAllBox(1, 1, 1, 1, 1)"
+        " Taken = Me:TaskRmvItem(1, 1, 1, 1, 3, 9) Left = Me:CountItemInAllBox(1, 1, 1, 1, 1)");
+    EXPECT_EQ(Global("Box"), 1);
+    EXPECT_EQ(Global("Task"), 2);
+    EXPECT_EQ(Global("Both"), 3) << "the item box and the task box";
+    EXPECT_EQ(Global("All"), 31) << "and the store, the ride bag and the treasure bag";
+    EXPECT_EQ(Global("Taken"), 1);
+    EXPECT_EQ(Global("Left"), 28);
+}
+
 }  // namespace
 
 namespace {

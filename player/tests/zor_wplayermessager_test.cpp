@@ -59,9 +59,11 @@ protected:
         ASSERT_GE(m_Client, 0);
         IConnection* connection = zortest::TakeConnection(m_Server.get());
         ASSERT_NE(connection, nullptr);
-        m_Player = std::make_unique<SPlayer>(0, connection, "p", 1);
+        // The slot holds the new player before its Init reads the player through it.
+        auto player = std::make_unique<SPlayer>(0, connection, "p", 1);
+        g_Players.slots = {player.get()};
+        m_Player = std::move(player);
         m_Player->Init(1, "uuid", nullptr);
-        g_Players.slots = {m_Player.get()};
         m_Player->GetMessager().SetClock(TestClock);
         m_Player->GetMessager().AttachWorld();
     }
@@ -216,6 +218,44 @@ TEST(MessagerIdleTest, TheIdleKickNeedsItsSwitch) {
     }
     g_CShrData.ChgComData(6734, 0);
     g_SysTime.store(saved);
+}
+
+// A connection that only counts the bytes sent to it.
+class SCountingConnection : public coretest::SConnectionDouble {
+public:
+    bool SendPak(const void*, uint32_t n) override {
+        bytes += n;
+        return true;
+    }
+
+    uint64_t bytes = 0;
+};
+
+// The rate over the 3-second statistics window counts what was sent while statistics were on:
+// 3 GiB sent before (past any 32-bit count) leave the rate of the window exact.
+TEST(MessagerStatTest, TheSendRateCountsOnlyTheWindowAfterGigabytesSent) {
+    g_Now = 5;
+    SCountingConnection connection;
+    SPlayer player(0, &connection, "stat", 1);
+    const std::vector<SPlayer*> slots = g_Players.slots;
+    g_Players.slots = {&player};
+    player.Init(1, "uuid", nullptr);
+    SWPlayerMessager& messager = player.GetMessager();
+    messager.SetClock(TestClock);
+    messager.AttachWorld();
+    const Bytes block(1 << 20, 7);  // too large for a batch: each goes alone
+    for (int i = 0; i < 3 * 1024; ++i)
+        ASSERT_EQ(messager.SendMsg(block.data(), uint32_t(block.size()), 0), 1);
+    ASSERT_EQ(connection.bytes, uint64_t(3) << 30);
+
+    player.SetNetStatOption(1);
+    for (int i = 0; i < 6; ++i) ASSERT_EQ(messager.SendMsg(block.data(), uint32_t(block.size()), 0), 1);
+    for (int second = 1; second <= 3; ++second) {
+        g_Now += 1000;
+        player.MsgRoutine();
+        EXPECT_EQ(messager.GetBytesPerSecond(), second < 3 ? 0 : 2 << 20) << second;
+    }
+    g_Players.slots = slots;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "assembly/zor_worldcfglist.h"
 #include "config/tests/zor_cfgtestutil.h"
-#include "config/zor_iniconfig.h"
+#include "player/zor_playercfg.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_textfilter.h"
@@ -21,16 +21,6 @@
 #include "tests/support/zor_testfile.h"
 
 namespace servertest {
-
-// "PlayerCfg2" as far as the game branch goes: section 0, key 0.
-class SBranchCfgCreator : public SIniConfigCreator {
-public:
-    SBranchCfgCreator() : SIniConfigCreator("./settings/player/playercfg2.ini") {
-        BeginDecSection("Game");
-        DecKeyInt("Branch");
-        EndDecSection();
-    }
-};
 
 class CoreTables {
 public:
@@ -46,7 +36,7 @@ public:
 
     void SetBranch(int branch) {
         zortest::WriteFile("./settings/player/playercfg2.ini",
-                           "[Game]\r\nBranch=" + std::to_string(branch) + "\r\n");
+                           "[PlayerCommonVar]\r\ngame_branch=" + std::to_string(branch) + "\r\n");
     }
 
     // Builds every table (and the caller's own, first) and puts this thread on a core that
@@ -57,7 +47,7 @@ public:
         for (const auto& [name, creator] : own) g_CfgMgr->RegCfg(name, creator, 1);
         g_CfgMgr->RegCfg("StringRes", &SStringRes::m_Creator, 1);
         g_CfgMgr->RegCfg("scriptres", &SToolTxt::m_Creator, 1);
-        g_CfgMgr->RegCfg("PlayerCfg2", &m_Branch, 1);
+        g_CfgMgr->RegCfg("PlayerCfg2", &SPlayerCfg2::m_Creator, 1);
         g_CfgMgr->RegCfg("TextFilter", &STextFilter::m_Creator, 1);
         // The list's other slots read tables that are never built.
         for (int s = 0; s < SWorldCfgList::kSlotNum; ++s)
@@ -76,7 +66,6 @@ public:
 
 private:
     zortest::STempDir m_Dir{zortest::STempDir::kEnter};
-    SBranchCfgCreator m_Branch;
     cfgtest::SCountedCreator m_Unbuilt{"unbuilt"};
     zortest::STestWorldCore m_Core;
     std::unique_ptr<zortest::SOnCore> m_On;

@@ -81,6 +81,7 @@ protected:
         ASSERT_GE(maps.OpenMap(1, 0, 2, 2), 0);
         uint32_t id = 0;
         const int32_t body = g_NpcStore.Require(true, id);
+        m_body = body;
         ASSERT_TRUE(g_NpcStore.GetNpc(body)->Init(body, id));
         g_NpcStore.GetNpc(body)->SetType(npc_type_player);
         g_NpcStore.GetNpc(body)->SetOwnPlayerIdx(0);
@@ -94,6 +95,9 @@ protected:
     void LeavePlayer(SPlayerSet& players) {
         players.Remove(0);
         m_core.GetModuleMgr().GetModuleSet().m_MapSet.Unit();
+        // The body goes back to the store's reserve, whose end destructs it.
+        g_NpcStore.GetNpc(m_body)->Unit();
+        g_NpcStore.Abandon(true, m_body);
         g_Maps.slots.clear();
         g_ZoneStore.Unit();
         g_NpcStore.Unit();
@@ -107,6 +111,7 @@ protected:
     SPlayer m_gone{2, nullptr, "Gone"};
     SClientRecorder m_modules;
     std::vector<SPlayer*> m_saved;
+    int32_t m_body = -1;  // the store slot of Alice's body
 };
 
 TEST_F(PlayerMsgTest, PingOfTheExactSizeIsEchoedAndOtherSizesRefused) {

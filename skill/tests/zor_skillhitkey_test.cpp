@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actor/zor_npcatktool.h"
+#include "actor/zor_npcset.h"
 #include "npc/zor_npcmotionset.h"
 #include "skill/zor_damagehelper.h"
 #include "skill/zor_missleset.h"
@@ -96,6 +97,7 @@ protected:
     void TearDown() override {
         if (m_Slot != nullptr) *m_Slot = m_Saved;
         if (SMissleSet* set = SGetMissleSet()) set->Unit();
+        if (SNpcSet* set = SGetNpcSet()) set->Unit();  // the summoned wolves
         SkillListWorld::TearDown();
     }
     SMotionSkillDmgKeyFrame* Key() { return &m_Act.hits[0]; }

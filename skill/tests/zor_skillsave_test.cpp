@@ -164,11 +164,13 @@ TEST_F(SkillSaveTest, WritesVersionTwoOfTheSavableSkillsAndReadsItBack) {
     EXPECT_EQ(points, 12);
     SSkillDBData mend;
     ASSERT_TRUE(SParseSkillData(saved.data() + 7 + 12, mend, 2));
-    EXPECT_EQ(mend.id, int16_t(skilltest::kMend));
+    // The packed fields are compared as copies: an assertion binds a reference, which a packed
+    // field's address may not suit.
+    EXPECT_EQ(int16_t{mend.id}, int16_t(skilltest::kMend));
     EXPECT_EQ(mend.level, 2);
-    EXPECT_EQ(mend.proficiency, 9);
-    EXPECT_GT(mend.coolDown, 50000u);
-    EXPECT_LE(mend.coolDown, 60000u);
+    EXPECT_EQ(int32_t{mend.proficiency}, 9);
+    EXPECT_GT(uint32_t{mend.coolDown}, 50000u);
+    EXPECT_LE(uint32_t{mend.coolDown}, 60000u);
 
     // Read back after 10 s: the same skills and values, the cooldown 10 s shorter.
     List().Unit();
@@ -199,15 +201,15 @@ TEST(SkillDBData, ParsersTakeVersionsOneAndTwoOnly) {
     SSkillDBData out;
     ASSERT_TRUE(SParseSkillData(bytes, out, 2));
     EXPECT_EQ(out.enhance, 5);
-    EXPECT_EQ(out.id, 7);
-    EXPECT_EQ(out.coolDown, 5000u);
+    EXPECT_EQ(int16_t{out.id}, 7);  // packed fields as copies, as above
+    EXPECT_EQ(uint32_t{out.coolDown}, 5000u);
     EXPECT_EQ(out.level, 4);
-    EXPECT_EQ(out.proficiency, 9);
+    EXPECT_EQ(int32_t{out.proficiency}, 9);
     ASSERT_TRUE(SParseSkillData(bytes, out, 1));
-    EXPECT_EQ(out.proficiency, 0);
+    EXPECT_EQ(int32_t{out.proficiency}, 0);
     out.id = 99;
     EXPECT_FALSE(SParseSkillData(bytes, out, 3));
-    EXPECT_EQ(out.id, 99) << "left unchanged";
+    EXPECT_EQ(int16_t{out.id}, 99) << "left unchanged";
     EXPECT_EQ(SSkillVersionSize(1), 8);
     EXPECT_EQ(SSkillVersionSize(2), 12);
     EXPECT_EQ(SSkillVersionSize(0), 12);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "runtime/zor_time.h"
+
 namespace zortest {
 
 inline uint32_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
@@ -16,7 +18,7 @@ inline uint32_t LocalTime(int year, int month, int day, int hour, int minute, in
     t.tm_min = minute;
     t.tm_sec = second;
     t.tm_isdst = -1;
-    return uint32_t(mktime(&t));
+    return uint32_t(SMakeLocalTime(t));
 }
 
 }  // namespace zortest
