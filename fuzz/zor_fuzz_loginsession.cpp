@@ -29,6 +29,7 @@
 #include "login/zor_centerplayertransport.h"
 #include "login/zor_cplayer.h"
 #include "login/zor_cplayersession.h"
+#include "runtime/zor_time.h"
 #include "server/zor_centercore.h"
 #include "server/zor_centermodulemgr.h"
 #include "server/zor_servercore.h"
@@ -153,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto left = [&] { return login->GetSessionCount() + login->GetQueueCnt() + players->GetCount(); };
     for (int pass = 0; pass < kEndPasses && left() != 0; ++pass) {
         g_SysTime += kEndPassSeconds;
-        players->TimeTrigger1FPS();
+        players->TimeTrigger1FPS(SGetMilliSecondes());
         login->ProcessSessions();
     }
     if (left() != 0)

@@ -40,9 +40,10 @@ void StartOnLinks(SPlatformPayment& payment, SPayLinks& links, IPaymentCallBack*
 std::vector<std::pair<uint32_t, uint32_t>> SentFrames(const logintest::SStreamConn& link) {
     std::vector<std::pair<uint32_t, uint32_t>> frames;
     for (size_t at = 0; at + kPayHeaderLen <= link.out.size();) {
-        const uint32_t length = SPayGet16(&link.out[at]);
+        SNetByteReader head(&link.out[at], kPayHeaderLen);
+        const uint32_t length = head.At<uint16_t>(kPayLengthAt);
         if (length < kPayHeaderLen || at + length > link.out.size()) break;
-        frames.emplace_back(SPayGet32(&link.out[at + 4]), SPayGet32(&link.out[at + 8]));
+        frames.emplace_back(head.At<uint32_t>(kPayCommandAt), head.At<uint32_t>(kPaySequenceAt));
         at += length;
     }
     return frames;

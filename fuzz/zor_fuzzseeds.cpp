@@ -744,8 +744,7 @@ void PaySeeds() {
         Put("payframe", name, std::string(reinterpret_cast<const char*>(&split), 2) + request + recharge);
     };
     put("answers", answers, "");
-    SPayPacket keep(24, kPayCmdKeepAlive, 0xFFFFFFFFu, zorfuzz::kPayGameId,
-                    zorfuzz::kPayGateId);
+    SPayPacket keep(24, kPayCmdKeepAlive, 0xFFFFFFFFu, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
     SPayPacket bind(32, kPayCmdBind, 5, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
     SPayPacket charge(48, kPayNoticeRecharge, 6, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
     charge.Put64(20, 900001);
@@ -763,10 +762,11 @@ void PaySeeds() {
     account.PutText(56, "notice text", 60);
     put("notices", frame(keep), frame(keep) + frame(bind) + frame(charge) + frame(audit) + frame(account));
     // A frame whose CRC is wrong, then one announcing more than the largest packet.
-    std::string bad = answers.substr(0, SPayGet16(reinterpret_cast<const uint8_t*>(answers.data())));
+    std::string bad =
+        answers.substr(0, SNetByteReader(answers.data(), answers.size()).At<uint16_t>(kPayLengthAt));
     bad[bad.size() - 1] ^= 1;
     std::string huge = bad;
-    SPayPut16(reinterpret_cast<uint8_t*>(huge.data()), uint16_t(kPayMaxPacket + 1));
+    SNetByteWriter(huge.data(), huge.size()).PutAt<uint16_t>(kPayLengthAt, uint16_t(kPayMaxPacket + 1));
     put("faults", bad + huge, bad);
 }
 
