@@ -10,7 +10,6 @@ namespace bot {
 namespace {
 
 constexpr uint8_t kFamilySkill = 17;
-constexpr uint8_t kPackInt = 'i', kPackUint = 'u', kPackFloat = 'f';
 
 template <class T>
 void Put(Bytes& b, T v) {
