@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "actor/zor_compoundvar.h"
@@ -415,12 +416,12 @@ public:
 
     // Attribute messages: the packers fill buf (at least 512 bytes) and return its length,
     // 0 when no record was emitted; the sync functions send what changed.
-    uint32_t PackUnary(uint8_t* buf, int method);
-    uint32_t PackCompound(uint8_t* buf, int method);
-    uint32_t PackRange(uint8_t* buf);
-    uint32_t PackManaLife(uint8_t* buf) const;      // message 32
-    uint32_t PackPercents(uint8_t* buf) const;      // message 33
-    uint32_t PackSpecialLines(uint8_t* buf) const;  // message 37
+    uint32_t PackUnary(std::span<uint8_t> buf, int method);
+    uint32_t PackCompound(std::span<uint8_t> buf, int method);
+    uint32_t PackRange(std::span<uint8_t> buf);
+    uint32_t PackManaLife(std::span<uint8_t> buf) const;      // message 32
+    uint32_t PackPercents(std::span<uint8_t> buf) const;      // message 33
+    uint32_t PackSpecialLines(std::span<uint8_t> buf) const;  // message 37
     void SyncUnaryAttr();
     void SyncCompoundAttr();
     void SyncRangeAttr();
@@ -480,7 +481,7 @@ public:
     void SyncValueBuffVal(uint32_t i, int32_t value, int32_t broadcast);
     uint32_t PackValueBuffMsg(uint8_t* buf, uint32_t cap, uint32_t i, int32_t value) const;
     // Message 30: player id, and the hair colour and titles when they apply.
-    uint32_t PackPlayerDetail(uint8_t* buf) const;
+    uint32_t PackPlayerDetail(std::span<uint8_t> buf) const;
     void SyncPlayerDetail(SPlayer* player);
     // Switches the PK mode when the mode's first rule lets this kind of actor switch.
     bool ChgPKMode(int32_t mode);
@@ -515,14 +516,14 @@ public:
     void SyncFigure(SPlayer* player);
     void SyncDetail(SPlayer* player);
     void SyncBase(SPlayer* player);
-    uint32_t PackPos(uint8_t* buf) const;                        // 26
-    uint32_t PackSpawnedPos(uint8_t* buf) const;                 // 27
-    uint32_t PackFigure(uint8_t* buf) const;                     // 28
+    uint32_t PackPos(std::span<uint8_t> buf) const;              // 26
+    uint32_t PackSpawnedPos(std::span<uint8_t> buf) const;       // 27
+    uint32_t PackFigure(std::span<uint8_t> buf) const;           // 28
     uint32_t PackDetail(uint8_t* buf, uint32_t capacity) const;  // 29
-    uint32_t PackBase(uint8_t* buf) const;                       // 25
-    uint32_t PackBodyFigure(uint8_t* buf);                       // entries of 'F'
-    uint32_t PackBodyTitle(uint8_t* buf, bool changedOnly);      // entries of 'G'
-    uint32_t PackRun(uint8_t* buf, const SLogicVectorBase& dest, int runType, int flag);
+    uint32_t PackBase(std::span<uint8_t> buf) const;             // 25
+    uint32_t PackBodyFigure(std::span<uint8_t> buf);             // entries of 'F'
+    uint32_t PackBodyTitle(std::span<uint8_t> buf, bool changedOnly);  // entries of 'G'
+    uint32_t PackRun(std::span<uint8_t> buf, const SLogicVectorBase& dest, int runType, int flag);
 
     // ---- components
     SNpcAction& GetAction() { return m_Action; }
@@ -765,13 +766,14 @@ public:
     void ForceChgJumpDir(int32_t dir, int32_t x);
     // Message 63 to everyone around; PackJump fills 26 bytes.
     void BroadcastJump(const SLogicVectorBase& v, uint32_t level, uint32_t flags);
-    uint32_t PackJump(uint8_t* buf, const SLogicVectorBase& v, uint32_t level, uint32_t flags) const;
+    uint32_t PackJump(std::span<uint8_t> buf, const SLogicVectorBase& v, uint32_t level,
+                      uint32_t flags) const;
     void ForceDodge(int32_t dir, int32_t actDir, int32_t distType);
     // Message 66 (11 bytes) and message 87 (7 bytes).
     void CastEF(uint32_t effect, int32_t broadcast, const SNpc* target);
-    uint32_t PackCastEF(uint8_t* buf, uint32_t effect, const SNpc* target) const;
+    uint32_t PackCastEF(std::span<uint8_t> buf, uint32_t effect, const SNpc* target) const;
     void SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast);
-    uint32_t PackCastResult(uint8_t* buf, uint32_t a, uint32_t b) const;
+    uint32_t PackCastResult(std::span<uint8_t> buf, uint32_t a, uint32_t b) const;
     void EnableWeakness(int32_t i, int32_t on);
     // The script's views of the action machine.
     void ChkCancelSkill() { m_Action.ChkCancelCurSkill(); }
@@ -812,7 +814,7 @@ public:
     void SyncHurtaway(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32_t a4, int32_t a5,
                       int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11,
                       uint32_t a12);
-    uint32_t PackHurtaway(uint8_t* buf, SNpcMinistunType type, int32_t dir, int32_t a4, int32_t a5,
+    uint32_t PackHurtaway(std::span<uint8_t> buf, SNpcMinistunType type, int32_t dir, int32_t a4, int32_t a5,
                           int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11,
                           uint32_t a12) const;
     void ForceHurtawayWithSync(int32_t dir, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);

@@ -8,37 +8,38 @@
 // only during start-up on the main thread.
 #pragma once
 
+#include <type_traits>
+
 #include "config/zor_iniconfig.h"
 #include "config/zor_tabconfig.h"
 
-// Whether a creator was given a list is told by specialisation on the null list, not by
-// comparing the list's address: with AddressSanitizer GCC does not take a global's address
-// compared with null for a constant.
+// True when a list argument is absent. Compared as template arguments, not as addresses:
+// the undefined-behaviour sanitizer makes an address comparison of an extern list a
+// run-time check, which `if constexpr` and `static_assert` refuse.
+template <auto kList>
+inline constexpr bool kNoList =
+    std::is_same_v<std::integral_constant<decltype(kList), kList>, std::integral_constant<decltype(kList), nullptr>>;
+
 template <class T, const SCfgColumnList* kCols = nullptr>
 class STabTableCreator : public STabConfigCreator {
 public:
-    explicit STabTableCreator(const char* path = "") : STabConfigCreator(path) { DecCols(*kCols); }
+    explicit STabTableCreator(const char* path = "") : STabConfigCreator(path) {
+        if constexpr (!kNoList<kCols>) {
+            DecCols(*kCols);
+        } else {
+            DecColInt("Id");
+        }
+    }
     ILogicCfg* Create() override { return new T(GetPath().c_str(), &GetDecleration()); }
 };
 
-template <class T>
-class STabTableCreator<T, nullptr> : public STabConfigCreator {
-public:
-    explicit STabTableCreator(const char* path = "") : STabConfigCreator(path) { DecColInt("Id"); }
-    ILogicCfg* Create() override { return new T(GetPath().c_str(), &GetDecleration()); }
-};
-
-// With a list only the path is given; without one (the null list), the section and the one key.
 template <class T, const SCfgSectionList* kSections = nullptr>
 class SIniTableCreator : public SIniConfigCreator {
 public:
-    explicit SIniTableCreator(const char* path = "") : SIniConfigCreator(path) { DecSections(*kSections); }
-    ILogicCfg* Create() override { return new T(GetPath().c_str(), &GetDecleration()); }
-};
-
-template <class T>
-class SIniTableCreator<T, nullptr> : public SIniConfigCreator {
-public:
+    explicit SIniTableCreator(const char* path = "") : SIniConfigCreator(path) {
+        static_assert(!kNoList<kSections>, "an ini table without its list declares one key");
+        DecSections(*kSections);
+    }
     SIniTableCreator(const char* path, const char* section, const char* key) : SIniConfigCreator(path) {
         BeginDecSection(section);
         DecKeyInt(key);

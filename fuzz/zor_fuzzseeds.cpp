@@ -35,6 +35,7 @@
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_inifile.h"
@@ -85,12 +86,10 @@ Bytes ReadAll(const fs::path& p) {
 }
 
 void PutI32(Bytes& b, size_t at, int32_t v) {
-    std::memcpy(&b[at], &v, 4);
+    SByteWriter(b.data(), b.size()).PutAt(at, v);
 }
 int32_t I32(const Bytes& b, size_t at) {
-    int32_t v = 0;
-    std::memcpy(&v, &b[at], 4);
-    return v;
+    return SByteReader(b.data(), b.size()).At<int32_t>(at);
 }
 
 // Offset of bounding-volume node `node` in the tile block that starts at `block`.
@@ -224,12 +223,12 @@ void NavSeeds() {
     SNavPathRecordDesc home;
     home.pairs = {{0, 1}, {1, 2}, {2, 2}};
     home.points = {{0, 0, 0}, {512, 0, 512}};
-    home.gates[13] = {STilePathGate{1, 0, 0, 1}};
-    home.segs[13] = {STilePathSeg{1, 0, 0, {1024, 0, 512}}};
+    home.nearPairs[13] = {STToTPair{1, 0, 0, 1}};
+    home.nearSteps[13] = {STilePath{1, 0, 0, {1024, 0, 512}}};
     SNavPathRecordDesc east = home;
     east.x = 1;
-    east.gates[13].clear();
-    east.segs[13].clear();
+    east.nearPairs[13].clear();
+    east.nearSteps[13].clear();
     tables.groups = {{home, home}, {east, east}};
     const Bytes path = SWritePathTableFile(tables);
     Put("navpath", "two-tables", path);
@@ -430,8 +429,7 @@ void BridgeSeeds() {
     Bytes huge(reinterpret_cast<uint8_t*>(store.data()),
                reinterpret_cast<uint8_t*>(store.data()) + store.size() * 8);
     const uint32_t size = 0x7FFFFFF0, tail = 32 + size + 4;
-    std::memcpy(&huge[20], &size, 4);
-    std::memcpy(&huge[12], &tail, 4);
+    SByteWriter(huge.data(), huge.size()).PutAt(20, size).PutAt(12, tail);
     Put("bridge", "crafted-huge-ring", huge);
 }
 
@@ -482,6 +480,23 @@ void NavVoxelSeeds() {
     Bytes seven = defaults;
     seven[6] = 4;
     Put("navvoxel", "seven-per-polygon", zorfuzz::SVoxelFuzzInput::Encode(seven, floor));
+}
+
+// Text meshes: the voxel target's floor with a ramp and a box as the scene writer's OBJ
+// text, and rows of every kind the loader reads or drops (fans, negative and slashed
+// indices, forward references, normal and texture rows, comments, CR LF, a long row).
+void NavObjSeeds() {
+    navbuildtest::SScene scene;
+    scene.AddFloor(0, 12, 0, 12, 0);
+    scene.AddSlope(12, 16, 0, 12, 0, 2.25f);
+    scene.AddBox(4, 6, 4, 6, 0, 1);
+    const std::string obj = scene.ObjText();
+    Put("navobj", "ramp-box", obj.data(), obj.size());
+    const std::string rows =
+        "# rows\r\ng group\r\nv 0 0 0\r\n  v1 0 0\r\nvn 0 1 0\r\nvt 0 1\r\nv 1 0 1\r\n"
+        "v 0 0 1\r\nf 1/1/1 2//2 3/3 4 #\r\nf -4 -3 -2\r\nf 1 2 5\r\nv 2 0 2\r\nf 0 1\r\n" +
+        std::string(600, 'f') + "\nv 3 \\\n1 2";
+    Put("navobj", "rows", rows.data(), rows.size());
 }
 
 // The records of the game targets, from the test client's packet writers (the families it
@@ -852,6 +867,7 @@ int main(int argc, char** argv) {
     CrossSeeds();
     MotionSeeds();
     NavVoxelSeeds();
+    NavObjSeeds();
     BodySeeds();
     ItemSeeds();
     ScriptSeeds(sample);

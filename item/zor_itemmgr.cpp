@@ -10,6 +10,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
@@ -111,8 +112,7 @@ void SItemMgr::ProcessDbRet(IProcResult* result) {
     uint32_t size = 0;
     const unsigned char* context = result != nullptr ? result->GetParam(size) : nullptr;
     if (context == nullptr || size < 6 || context[0] != kItemDbRetId) return;
-    uint32_t playerId = 0;
-    memcpy(&playerId, context + 2, sizeof(playerId));
+    const uint32_t playerId = SByteReader(context, size).At<uint32_t>(2);
     SPlayerSet* set = SGetPlayerSet();
     SPlayer* player = set != nullptr ? set->FindPlayer(playerId) : nullptr;
     if (player != nullptr) player->GetItemList().ProcessDBRet(result);

@@ -14,6 +14,7 @@
 #include "map/zor_maptplcols.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_centershrdata.h"
@@ -41,16 +42,6 @@ constexpr int32_t kBarrierTestRaise = 100;
 
 bool WarLogOn() {
     return SGetCenterComShrData(kShrWarLogSwitch) != 0;
-}
-
-void PackBits(uint64_t bits, uint8_t* out, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[i] = uint8_t(bits >> (8 * i));
-}
-
-uint64_t UnpackBits(const uint8_t* in, int bytes) {
-    uint64_t bits = 0;
-    for (int i = 0; i < bytes; ++i) bits |= uint64_t(in[i]) << (8 * i);
-    return bits;
 }
 
 uint64_t PackXY(int32_t x, int32_t y) {
@@ -611,22 +602,22 @@ bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {
 }
 
 void SMap::PakCoord(int32_t x, int32_t y, int32_t v, uint8_t out[5]) {
-    PackBits(PackXY(x, y) | uint64_t(uint32_t(v) & 0x3F) << 34, out, 5);
+    SByteWriter(out, 5).PutUintN(PackXY(x, y) | uint64_t(uint32_t(v) & 0x3F) << 34, 5);
 }
 
 void SMap::PakCoordEx(int32_t x, int32_t y, int32_t z, uint8_t out[6]) {
-    PackBits(PackXY(x, y) | uint64_t(uint32_t(z) & 0x3FFF) << 34, out, 6);
+    SByteWriter(out, 6).PutUintN(PackXY(x, y) | uint64_t(uint32_t(z) & 0x3FFF) << 34, 6);
 }
 
 void SMap::UnPackCoord(const uint8_t in[5], int32_t& x, int32_t& y, int32_t& v) {
-    const uint64_t bits = UnpackBits(in, 5);
+    const uint64_t bits = SByteReader(in, 5).UintN(5);
     x = int32_t(bits & 0x1FFFF);
     y = int32_t(bits >> 17 & 0x1FFFF);
     v = int32_t(bits >> 34 & 0x3F);
 }
 
 void SMap::UnPackCoordEx(const uint8_t in[6], int32_t& x, int32_t& y, int32_t& z) {
-    const uint64_t bits = UnpackBits(in, 6);
+    const uint64_t bits = SByteReader(in, 6).UintN(6);
     x = int32_t(bits & 0x1FFFF);
     y = int32_t(bits >> 17 & 0x1FFFF);
     z = int32_t(bits >> 34 & 0x3FFF);

@@ -14,6 +14,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
@@ -393,24 +394,6 @@ void SPlayer::ShrDataNotify() {
 
 namespace {
 
-// Little-endian writer over a fixed message buffer.
-struct SPacker {
-    uint8_t* p;
-    void U8(uint32_t v) { *p++ = uint8_t(v); }
-    void U16(uint32_t v) {
-        U8(v);
-        U8(v >> 8);
-    }
-    void U32(uint32_t v) {
-        U16(v);
-        U16(v >> 16);
-    }
-    void U64(uint64_t v) {
-        U32(uint32_t(v));
-        U32(uint32_t(v >> 32));
-    }
-};
-
 }  // namespace
 
 SMap* SPlayer::GetMap() const {
@@ -442,7 +425,7 @@ int32_t SPlayer::GetTransLevel() const {
 
 bool SPlayer::SyncBaseInfo() {
     uint8_t msg[kS2CBaseInfoLength] = {};
-    SPacker out{msg};
+    SByteWriter out(msg, sizeof msg);
     out.U8(kS2CBaseInfo);
     out.U32(uint32_t(m_BaseVal));
     out.U64(uint64_t(m_Exp.GetExp()));
@@ -475,7 +458,7 @@ bool SPlayer::SyncCurMap() {
     IncCounter(kCounterMapReady, 1);
     m_MapReadyWaitTime = SGetMilliSecondes();
     uint8_t msg[kS2CCurMapLength] = {};
-    SPacker out{msg};
+    SByteWriter out(msg, sizeof msg);
     out.U8(kS2CCurMap);
     out.U16(map->GetTemplateId());
     out.U32(map->GetInstanceId());
@@ -488,13 +471,14 @@ bool SPlayer::SyncCurMap() {
     out.U8(uint32_t(map->GetCreateVal(1)));
     // Bytes 22..277: the name of the league owning the map, NUL-padded, the last byte always 0.
     if (const SLeagueObj* league = map->GetOwnLeague())
-        std::memcpy(out.p, league->GetName(), strnlen(league->GetName(), SLeagueObj::kNameMax));
+        out.Field(std::string_view(league->GetName(), strnlen(league->GetName(), SLeagueObj::kNameMax)),
+                  out.Left());
     return SendMsgToClient(msg, sizeof msg, 0);
 }
 
 bool SPlayer::SyncExp() {
     uint8_t msg[kS2CSyncExpLength] = {};
-    SPacker out{msg};
+    SByteWriter out(msg, sizeof msg);
     out.U8(kS2CSyncExp);
     out.U64(uint64_t(m_Exp.GetExp()));
     return SendMsgToClient(msg, sizeof msg, 0);
@@ -547,7 +531,7 @@ bool SPlayer::SendCenterPosition(uint8_t kind, uint32_t length) {
     const SMap* map = body != nullptr ? body->GetMap() : nullptr;
     if (map == nullptr) return false;
     uint8_t msg[kW2CPlayerPosLength] = {};
-    SPacker out{msg};
+    SByteWriter out(msg, sizeof msg);
     out.U8(kCenterPlayerMgrModule);
     out.U8(kind);
     out.U32(m_ID);

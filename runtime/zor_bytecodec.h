@@ -101,11 +101,31 @@ public:
     int64_t I64() { return Get<int64_t>(); }
     float F32() { return Get<float>(); }
     double F64() { return Get<double>(); }
-    // Reads the next field into out, for a chain of fields.
+    // Reads the next field into out, for a chain of fields; an array takes one field per element.
     template <class T>
     SByteReaderOf& Read(T& out) {
         out = Get<T>();
         return *this;
+    }
+    template <class T, size_t N>
+    SByteReaderOf& Read(T (&out)[N]) {
+        for (T& e : out) e = Get<T>();
+        return *this;
+    }
+
+    // An unsigned integer of the next n bytes (1 to 8), for fields of an odd width; 0 when short.
+    uint64_t UintN(size_t n) {
+        const uint8_t* p = n >= 1 && n <= 8 ? Take(n) : nullptr;
+        if (p == nullptr) {
+            Fail();
+            return 0;
+        }
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t shift = Order == std::endian::little ? 8 * i : 8 * (n - 1 - i);
+            v |= uint64_t(p[i]) << shift;
+        }
+        return v;
     }
 
     // The field at byte offset at, wherever the position is and whatever was read before;
@@ -252,6 +272,20 @@ public:
     SByteWriterOf& I64(int64_t v) { return Put(v); }
     SByteWriterOf& F32(float v) { return Put(v); }
     SByteWriterOf& F64(double v) { return Put(v); }
+
+    // The low n bytes (1 to 8) of v, for fields of an odd width.
+    SByteWriterOf& PutUintN(uint64_t v, size_t n) {
+        uint8_t* p = n >= 1 && n <= 8 ? Take(n) : nullptr;
+        if (p == nullptr) {
+            Fail();
+            return *this;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const size_t shift = Order == std::endian::little ? 8 * i : 8 * (n - 1 - i);
+            p[i] = uint8_t(v >> shift);
+        }
+        return *this;
+    }
 
     // Writes a field at byte offset at (a length or count known last), wherever the position
     // is; one that does not fit is not written (the writer then fails).

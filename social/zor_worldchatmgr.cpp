@@ -4,6 +4,7 @@
 
 #include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_scriptrpc.h"
 
 namespace {
@@ -14,64 +15,39 @@ constexpr uint8_t kChatSysText = 1;
 constexpr uint8_t kChatBannerId = 7;
 constexpr size_t kSysTextMax = 255;
 constexpr size_t kSysTextHead = 6;
-constexpr size_t kSysMsgIdHead = 16;
-constexpr size_t kBannerHead = 14;
 constexpr size_t kChatPacketMax = 1024;
 constexpr int32_t kDisplayBanner = 3;
 constexpr uint32_t kSysMsgIdShowMs = 2000;
 constexpr int32_t kSysMsgIdDisplay = 1;
 
-void PutU16(uint8_t* at, uint32_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-}
-
-void PutU32(uint8_t* at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) at[i] = uint8_t(v >> (8 * i));
-}
-
-// Appends the four argument strings with their NULs after head bytes; the packet length, or 0
+// Appends the four argument strings with their NULs after the head; the packet length, or 0
 // when a string is missing or the packet would pass 1024 bytes.
-size_t PutArgs(uint8_t (&msg)[kChatPacketMax], size_t head, const char* const (&args)[4]) {
-    size_t at = head;
+size_t PutArgs(SByteWriter& out, const char* const (&args)[4]) {
     for (const char* arg : args) {
         if (arg == nullptr) return 0;
-        const size_t len = std::strlen(arg) + 1;
-        if (at + len > kChatPacketMax) return 0;
-        std::memcpy(msg + at, arg, len);
-        at += len;
+        out.CText(arg);
     }
-    return at;
+    return out.Ok() ? out.Pos() : 0;
 }
 
 // The system message of a string id (chat packet 126/0).
 size_t PackSysMsgID(uint8_t (&msg)[kChatPacketMax], uint32_t id, uint32_t code, uint32_t type,
                     const char* const (&args)[4], uint32_t param, uint32_t showMs, int32_t display,
                     int32_t option) {
-    msg[0] = kChatFamily;
-    msg[1] = kChatSysMsgId;
-    msg[2] = uint8_t(type);
-    msg[3] = uint8_t(code);
-    PutU32(msg + 4, id);
-    PutU32(msg + 8, param);
-    PutU16(msg + 12, showMs);
-    msg[14] = uint8_t(display);
-    msg[15] = uint8_t(option);
-    return PutArgs(msg, kSysMsgIdHead, args);
+    SByteWriter out(msg, sizeof msg);
+    out.U8(kChatFamily).U8(kChatSysMsgId).U8(uint8_t(type)).U8(uint8_t(code)).U32(id).U32(param);
+    out.U16(uint16_t(showMs)).U8(uint8_t(display)).U8(uint8_t(option));
+    return PutArgs(out, args);
 }
 
 // The banner of a string id (chat packet 126/7), shown for whole seconds.
 size_t PackShowBannerMsgID(uint8_t (&msg)[kChatPacketMax], uint32_t id, uint32_t seconds,
                            uint32_t bannerParam, const char* const (&args)[4], int32_t firstFlag,
                            int32_t secondFlag) {
-    msg[0] = kChatFamily;
-    msg[1] = kChatBannerId;
-    PutU32(msg + 2, id);
-    PutU16(msg + 6, seconds);
-    PutU32(msg + 8, bannerParam);
-    msg[12] = uint8_t(firstFlag);
-    msg[13] = uint8_t(secondFlag);
-    return PutArgs(msg, kBannerHead, args);
+    SByteWriter out(msg, sizeof msg);
+    out.U8(kChatFamily).U8(kChatBannerId).U32(id).U16(uint16_t(seconds)).U32(bannerParam);
+    out.U8(uint8_t(firstFlag)).U8(uint8_t(secondFlag));
+    return PutArgs(out, args);
 }
 
 void ToMap(int32_t mapIndex, const uint8_t* msg, size_t len) {
@@ -87,10 +63,10 @@ void SWorldChatMgr::SysMsgToMap(int32_t mapIndex, const char* text, uint32_t cod
     SMap* map = g_Maps.Get(mapIndex);
     const size_t len = text != nullptr ? std::strlen(text) : 0;
     if (map == nullptr || len == 0 || len > kSysTextMax) return;
-    uint8_t msg[kSysTextHead + kSysTextMax + 1] = {
-        kChatFamily, kChatSysText, uint8_t(type), uint8_t(code), 0, 1};
-    std::memcpy(msg + kSysTextHead, text, len + 1);
-    map->MsgBroadCastMap(msg, unsigned(kSysTextHead + len + 1));
+    uint8_t msg[kSysTextHead + kSysTextMax + 1];
+    SByteWriter out(msg, sizeof msg);
+    out.U8(kChatFamily).U8(kChatSysText).U8(uint8_t(type)).U8(uint8_t(code)).U8(0).U8(1);
+    map->MsgBroadCastMap(msg, unsigned(out.CText(std::string_view(text, len)).Pos()));
 }
 
 void SWorldChatMgr::SysMsgIdTo(int32_t playerIndex, uint32_t stringId, int32_t code, int32_t type,

@@ -779,4 +779,174 @@ BEGIN
   SET @result = 1;
 END//
 
+-- Mail. A mail lives until its expiry; the calls see only mails not yet expired. Every mail
+-- call but GetMailList sets @result non-zero on success and 0 when nothing was done.
+
+-- The count of a role's closed mails in column 0 of one row.
+DROP PROCEDURE IF EXISTS `CountNewMail`//
+CREATE PROCEDURE `CountNewMail`(IN p_role BLOB, IN p_level INT)
+BEGIN
+  SET @result = 0;
+  SELECT COUNT(*) FROM mail WHERE receiver = p_role AND state = 0 AND expires_at > UNIX_TIMESTAMP();
+  SET @result = 1;
+END//
+
+-- A page of a role's mailbox, newest first: p_count mails from p_offset, of the given sender
+-- and with the given text in the title when those are not empty, and with at most p_left days
+-- left when p_left is not negative. Columns: id, sender, title, state, sender type, mail type,
+-- money, price, has attachments, seconds left. @result the last page's index (0 for an empty
+-- box), -1 for a bad count.
+DROP PROCEDURE IF EXISTS `GetMailList`//
+CREATE PROCEDURE `GetMailList`(IN p_role BLOB, IN p_sender BLOB, IN p_title BLOB, IN p_left INT,
+                               IN p_count INT, IN p_level INT, IN p_offset INT)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_total INT DEFAULT 0;
+  DECLARE v_offset INT DEFAULT GREATEST(COALESCE(p_offset, 0), 0);
+  SET @result = -1;
+  IF p_count IS NOT NULL AND p_count > 0 THEN
+    CREATE TEMPORARY TABLE IF NOT EXISTS mail_page (id INT UNSIGNED NOT NULL PRIMARY KEY);
+    DELETE FROM mail_page;
+    INSERT INTO mail_page
+      SELECT id FROM mail WHERE receiver = p_role AND expires_at > v_now
+        AND (p_sender IS NULL OR p_sender = '' OR sender = p_sender)
+        AND (p_title IS NULL OR p_title = '' OR LOCATE(p_title, title) > 0)
+        AND (p_left IS NULL OR p_left < 0 OR expires_at - v_now <= p_left * 86400);
+    SELECT COUNT(*) INTO v_total FROM mail_page;
+    SELECT m.id, m.sender, m.title, m.state, m.sender_type, m.mail_type, m.money, m.price,
+           IF(LENGTH(m.attach) > 0, 1, 0), CAST(m.expires_at AS SIGNED) - v_now
+      FROM mail m JOIN mail_page p ON p.id = m.id
+      ORDER BY m.id DESC LIMIT p_count OFFSET v_offset;
+    DROP TEMPORARY TABLE mail_page;
+    SET @result = GREATEST(CEIL(v_total / p_count) - 1, 0);
+  END IF;
+END//
+
+-- One mail (id, content, attachments), which becomes opened. @result 1, 0 when there is none.
+DROP PROCEDURE IF EXISTS `GetMail`//
+CREATE PROCEDURE `GetMail`(IN p_id INT UNSIGNED)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  SET @result = 0;
+  SELECT id, content, attach FROM mail WHERE id = p_id AND expires_at > v_now;
+  UPDATE mail SET state = 1 WHERE id = p_id AND expires_at > v_now;
+  SELECT COUNT(*) INTO @result FROM mail WHERE id = p_id AND expires_at > v_now;
+END//
+
+-- Stores a mail for an existing role, kept p_keep days. A player's mail (p_day_limit and
+-- p_capacity above 0) is refused when the sender sent p_day_limit mails in the last day or the
+-- receiver's box holds p_capacity mails. Negative money or price is refused.
+DROP PROCEDURE IF EXISTS `SendMail`//
+CREATE PROCEDURE `SendMail`(IN p_sender BLOB, IN p_receiver BLOB, IN p_title BLOB, IN p_reserved INT,
+                            IN p_sender_type INT, IN p_mail_type INT, IN p_content BLOB,
+                            IN p_attach BLOB, IN p_money INT, IN p_price INT, IN p_keep INT,
+                            IN p_day_limit INT, IN p_capacity INT)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  SET @result = 0;
+  IF p_receiver IS NOT NULL AND p_receiver <> '' AND COALESCE(p_money, 0) >= 0
+     AND COALESCE(p_price, 0) >= 0
+     AND EXISTS (SELECT 1 FROM role_list WHERE role_name = p_receiver)
+     AND (COALESCE(p_capacity, 0) <= 0 OR (SELECT COUNT(*) FROM mail
+           WHERE receiver = p_receiver AND expires_at > v_now) < p_capacity)
+     AND (COALESCE(p_day_limit, 0) <= 0 OR (SELECT COUNT(*) FROM mail
+           WHERE sender = p_sender AND sender_type = 0 AND sent_at > v_now - 86400) < p_day_limit) THEN
+    INSERT INTO mail (receiver, sender, title, sender_type, mail_type, content, attach, money, price,
+                      sent_at, expires_at)
+      VALUES (p_receiver, IFNULL(p_sender, ''), LEFT(IFNULL(p_title, ''), 255), COALESCE(p_sender_type, 0),
+              COALESCE(p_mail_type, 0), IFNULL(p_content, ''), IFNULL(p_attach, ''),
+              COALESCE(p_money, 0), COALESCE(p_price, 0), v_now,
+              v_now + GREATEST(COALESCE(p_keep, 30), 1) * 86400);
+    SET @result = 1;
+  END IF;
+END//
+
+-- One mail to every role of at least level p_min_level (0 for all), kept p_keep days.
+DROP PROCEDURE IF EXISTS `SendMailToAll`//
+CREATE PROCEDURE `SendMailToAll`(IN p_sender BLOB, IN p_title BLOB, IN p_reserved INT, IN p_sender_type INT,
+                                 IN p_mail_type INT, IN p_content BLOB, IN p_attach BLOB, IN p_money INT,
+                                 IN p_price INT, IN p_keep INT, IN p_a INT, IN p_b INT, IN p_min_level INT)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  SET @result = 0;
+  IF COALESCE(p_money, 0) >= 0 AND COALESCE(p_price, 0) >= 0 THEN
+    INSERT INTO mail (receiver, sender, title, sender_type, mail_type, content, attach, money, price,
+                      sent_at, expires_at)
+      SELECT l.role_name, IFNULL(p_sender, ''), LEFT(IFNULL(p_title, ''), 255), COALESCE(p_sender_type, 1),
+             COALESCE(p_mail_type, 0), IFNULL(p_content, ''), IFNULL(p_attach, ''), COALESCE(p_money, 0),
+             COALESCE(p_price, 0), v_now, v_now + GREATEST(COALESCE(p_keep, 30), 1) * 86400
+        FROM role_list l LEFT JOIN role_base b ON b.role_name = l.role_name
+        WHERE COALESCE(b.level, 1) >= COALESCE(p_min_level, 0);
+    SET @result = 1;
+  END IF;
+END//
+
+-- Takes the money of a mail that has some; its price is then paid.
+DROP PROCEDURE IF EXISTS `FetchMailMoney`//
+CREATE PROCEDURE `FetchMailMoney`(IN p_id INT UNSIGNED)
+BEGIN
+  SET @result = 0;
+  UPDATE mail SET money = 0, price = 0 WHERE id = p_id AND money > 0 AND expires_at > UNIX_TIMESTAMP();
+  SET @result = IF(ROW_COUNT() > 0, 1, 0);
+END//
+
+-- Takes one attachment: p_rest are the attachments that stay, fewer bytes than the mail holds;
+-- its price is then paid.
+DROP PROCEDURE IF EXISTS `FetchMailPlus`//
+CREATE PROCEDURE `FetchMailPlus`(IN p_id INT UNSIGNED, IN p_rest BLOB)
+BEGIN
+  SET @result = 0;
+  UPDATE mail SET attach = IFNULL(p_rest, ''), price = 0
+    WHERE id = p_id AND LENGTH(attach) > LENGTH(IFNULL(p_rest, '')) AND expires_at > UNIX_TIMESTAMP();
+  SET @result = IF(ROW_COUNT() > 0, 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `DeleteMail`//
+CREATE PROCEDURE `DeleteMail`(IN p_id INT UNSIGNED)
+BEGIN
+  SET @result = 0;
+  DELETE FROM mail WHERE id = p_id;
+  SET @result = IF(ROW_COUNT() > 0, 1, 0);
+END//
+
+-- Sends a player's mail back to its sender, closed and without price, its title behind
+-- p_prefix, kept p_keep days; a returned mail is not returned again.
+DROP PROCEDURE IF EXISTS `ReturnMail`//
+CREATE PROCEDURE `ReturnMail`(IN p_id INT, IN p_prefix BLOB, IN p_keep INT)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_sender VARBINARY(64) DEFAULT NULL;
+  DECLARE v_receiver VARBINARY(64) DEFAULT NULL;
+  SET @result = 0;
+  SELECT sender, receiver INTO v_sender, v_receiver FROM mail WHERE id = p_id;
+  UPDATE mail SET receiver = v_sender, sender = v_receiver, title = LEFT(CONCAT(IFNULL(p_prefix, ''), title), 255),
+                  state = 0, returned = 1, price = 0, sent_at = v_now,
+                  expires_at = v_now + GREATEST(COALESCE(p_keep, 30), 1) * 86400
+    WHERE id = p_id AND sender_type = 0 AND returned = 0 AND sender <> '' AND expires_at > v_now;
+  SET @result = IF(ROW_COUNT() > 0, 1, 0);
+END//
+
+-- Stores work for a role: @result 1 stored, 2 no such role, 3 the role already waits for
+-- p_max_receiver operations of that kind, 4 the sender stored p_max_sender that wait.
+DROP PROCEDURE IF EXISTS `AddOfflineOp`//
+CREATE PROCEDURE `AddOfflineOp`(IN p_sender BLOB, IN p_receiver BLOB, IN p_kind INT, IN p_keep INT,
+                                IN p_data BLOB, IN p_max_receiver INT, IN p_max_sender INT)
+BEGIN
+  SET @result = 0;
+  IF NOT EXISTS (SELECT 1 FROM role_list WHERE role_name = p_receiver) THEN
+    SET @result = 2;
+  ELSEIF COALESCE(p_max_receiver, 0) > 0 AND (SELECT COUNT(*) FROM offline_op
+           WHERE receiver = p_receiver AND kind = p_kind) >= p_max_receiver THEN
+    SET @result = 3;
+  ELSEIF COALESCE(p_max_sender, 0) > 0 AND (SELECT COUNT(*) FROM offline_op
+           WHERE sender = p_sender AND kind = p_kind) >= p_max_sender THEN
+    SET @result = 4;
+  ELSE
+    INSERT INTO offline_op (sender, receiver, kind, keep_days, data, sent_at)
+      VALUES (IFNULL(p_sender, ''), p_receiver, p_kind, COALESCE(p_keep, 0), IFNULL(p_data, ''),
+              UNIX_TIMESTAMP());
+    SET @result = 1;
+  END IF;
+END//
+
 DELIMITER ;

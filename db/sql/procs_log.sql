@@ -40,4 +40,14 @@ BEGIN
   SET @result = 0;
 END//
 
+-- A room chat line: room, the sender's role and account, a note and the text.
+DROP PROCEDURE IF EXISTS `LogChat`//
+CREATE PROCEDURE `LogChat`(IN p_room INT, IN p_role BLOB, IN p_account BLOB, IN p_note BLOB, IN p_text BLOB)
+BEGIN
+  SET @result = -1;
+  INSERT INTO chat_log (room, role_name, account, note, text)
+    VALUES (p_room, IFNULL(p_role, ''), IFNULL(p_account, ''), IFNULL(p_note, ''), IFNULL(p_text, ''));
+  SET @result = 0;
+END//
+
 DELIMITER ;

@@ -315,3 +315,36 @@ CREATE TABLE IF NOT EXISTS diamond_sale_change (
   id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
   role_name VARBINARY(64) NOT NULL
 ) ENGINE=InnoDB;
+
+-- Mails: the receiver's mailbox. A mail keeps until its expiry (keep days from its sending or
+-- return); state 0 closed, 1 opened; sender type 0 player, 1 game master, 2 system.
+CREATE TABLE IF NOT EXISTS mail (
+  id INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  receiver VARBINARY(64) NOT NULL,
+  sender VARBINARY(64) NOT NULL,
+  title VARBINARY(255) NOT NULL,
+  sender_type INT NOT NULL DEFAULT 0,
+  mail_type INT NOT NULL DEFAULT 0,
+  content BLOB NOT NULL,
+  attach BLOB NOT NULL,
+  money INT NOT NULL DEFAULT 0,
+  price INT NOT NULL DEFAULT 0,
+  state INT NOT NULL DEFAULT 0,
+  returned INT NOT NULL DEFAULT 0,
+  sent_at INT UNSIGNED NOT NULL,
+  expires_at INT UNSIGNED NOT NULL,
+  KEY (receiver, expires_at),
+  KEY (sender, sent_at)
+) ENGINE=InnoDB;
+
+-- Work waiting for an offline role: kind 4 a private chat message (its record in data).
+CREATE TABLE IF NOT EXISTS offline_op (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  sender VARBINARY(64) NOT NULL,
+  receiver VARBINARY(64) NOT NULL,
+  kind INT NOT NULL,
+  keep_days INT NOT NULL,
+  data BLOB NOT NULL,
+  sent_at INT UNSIGNED NOT NULL,
+  KEY (receiver, kind, id)
+) ENGINE=InnoDB;

@@ -43,3 +43,14 @@ CREATE TABLE IF NOT EXISTS battle_quit_log (
   role_uuid VARCHAR(50) NOT NULL,
   KEY (role_uuid)
 ) ENGINE=InnoDB;
+
+-- Room chat the center's spy level logs: room, sender's role and account, a note and the text.
+CREATE TABLE IF NOT EXISTS chat_log (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  room INT NOT NULL,
+  role_name VARBINARY(64) NOT NULL,
+  account VARBINARY(64) NOT NULL,
+  note BLOB NOT NULL,
+  text BLOB NOT NULL,
+  logged_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP
+) ENGINE=InnoDB;

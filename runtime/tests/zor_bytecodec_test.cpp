@@ -47,6 +47,18 @@ TEST(ByteCodec, FieldsInBothOrdersWithTheirBytes) {
     EXPECT_TRUE(r.Ok());
     EXPECT_TRUE(r.AtEnd());
 
+    // Fields of an odd width, as packed coordinates use.
+    uint8_t odd[8];
+    SByteWriter(odd, 5).PutUintN(0x0102030405ull, 5);
+    EXPECT_EQ(Bytes(odd, odd + 5), (Bytes{5, 4, 3, 2, 1}));
+    EXPECT_EQ(SByteReader(odd, 5).UintN(5), 0x0102030405ull);
+    SNetByteWriter(odd, 3).PutUintN(0x0A0B0C, 3);
+    EXPECT_EQ(Bytes(odd, odd + 3), (Bytes{0x0A, 0x0B, 0x0C}));
+    EXPECT_EQ(SNetByteReader(odd, 3).UintN(3), 0x0A0B0Cu);
+    SByteReader short5(odd, 4);
+    EXPECT_EQ(short5.UintN(5), 0u);
+    EXPECT_FALSE(short5.Ok());
+
     uint8_t net[15];
     SNetByteWriter n(net, sizeof net);
     n.U8(0x01).U16(0x0203).U32(0x04050607).U64(0x08090A0B0C0D0E0Full);
