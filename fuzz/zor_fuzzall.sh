@@ -4,6 +4,9 @@
 #   fuzz/zor_fuzzall.sh <build-dir> <seconds> [target...]
 # Corpora grow under <build-dir>/fuzz/corpus/<target>; crash inputs land in
 # <build-dir>/fuzz/crashes/<target>/. Copy one into fuzz/regressions/<target>/ once fixed.
+# FUZZ_FLAGS adds libFuzzer flags to every target: -detect_leaks=0 skips the leak check after
+# each input that kept memory, which on the targets that keep a server between inputs scans
+# that whole server each time; the sanitizer's leak check at exit still runs.
 set -u
 build=$1
 seconds=$2
@@ -31,7 +34,8 @@ for t in "${targets[@]}"; do
     log=$out/logs/$t.log
     dirs=("$out/corpus/$t" "$out/seeds/$t")
     [ -d "$root/fuzz/regressions/$t" ] && dirs+=("$root/fuzz/regressions/$t")
-    "$out/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+    # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
+    "$out/fuzz_$t" ${FUZZ_FLAGS:-} -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$out/crashes/$t/" "${dirs[@]}" >"$log" 2>&1
     rc=$?
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
