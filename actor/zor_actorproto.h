@@ -1,6 +1,6 @@
 // The actors' client messages: the ids of what the server sends about an actor (the id byte,
 // then the actor id and the message's fields, little-endian) and the client's actor commands
-// (families 3 to 11, each of one exact length). The status messages are in zor_status.h.
+// (families 3 to 11). The status messages are in zor_status.h.
 // Constants only.
 #pragma once
 
@@ -44,7 +44,8 @@ constexpr uint8_t kNpcMsgRunShort = '+';
 constexpr uint8_t kNpcMsgRunFlagFull = '0';
 constexpr uint8_t kNpcMsgRunFlagShort = '/';
 
-// Client to server: the actor command families and their lengths.
+// Client to server: the actor command families; their lengths are in the client family table
+// (g_C2SProtoSize, server/zor_playermsg.h).
 enum SNpcClientFamily : uint8_t {
     kNpcCmdPosSync = 3,
     kNpcCmdDirSync = 4,  // u16 direction, u16 view direction
@@ -58,4 +59,3 @@ enum SNpcClientFamily : uint8_t {
 };
 constexpr uint8_t kNpcCmdFirst = kNpcCmdPosSync;
 constexpr uint8_t kNpcCmdLast = kNpcCmdStep;
-constexpr int32_t kNpcCmdLength[kNpcCmdLast - kNpcCmdFirst + 1] = {13, 5, 5, 19, 5, 1, 5, 12, 4};

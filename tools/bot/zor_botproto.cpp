@@ -13,6 +13,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_md5.h"
+#include "server/zor_playermsg.h"
 
 namespace bot {
 
@@ -170,13 +171,13 @@ Bytes PingPacket(uint32_t stamp) {
 }
 
 Bytes RunPacket(uint16_t dir, int32_t x, int32_t y) {
-    Bytes p(kNpcCmdLength[kNpcCmdRun - kNpcCmdFirst], 0);
+    Bytes p(size_t(g_C2SProtoSize[kNpcCmdRun]), 0);
     Over(p).U8(kNpcCmdRun).U16(dir).I32(x).I32(y);
     return p;
 }
 
 Bytes PosReqPacket(uint32_t actorId) {
-    Bytes p(kNpcCmdLength[kNpcCmdPosReq - kNpcCmdFirst], 0);
+    Bytes p(size_t(g_C2SProtoSize[kNpcCmdPosReq]), 0);
     Over(p).U8(kNpcCmdPosReq).U32(actorId);
     return p;
 }
