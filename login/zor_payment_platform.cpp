@@ -150,6 +150,19 @@ int32_t SPlatformPayment::Start(const char* host, uint16_t port, const char* rec
     return code;
 }
 
+void SPlatformPayment::UseLinks(IConnection* request, IConnection* recharge, uint32_t gateId, uint32_t gameId,
+                                IPaymentCallBack* callback) {
+    m_Request = request;
+    m_Recharge = recharge;
+    m_GateId = gateId;
+    m_GameId = gameId;
+    m_Callback = callback;
+    m_Unbound = 0;
+    m_KeepAliveTime = m_RequestRecvTime = m_RechargeRecvTime = Now();
+    m_Info.requestBound = 1;
+    m_Info.rechargeUp = 1;
+}
+
 int32_t SPlatformPayment::AwaitAnswer(uint32_t command) {
     const uint32_t start = SGetMilliSecondes();
     while (SGetMilliSecondes() - start <= kBindWait * 1000) {
@@ -307,9 +320,9 @@ bool SPlatformPayment::ProcessRequest() {
 }
 
 bool SPlatformPayment::ProcessRecharge() {
-    if (m_RechargeServer == nullptr) return false;
     const uint32_t now = Now();
     if (m_Recharge == nullptr) {
+        if (m_RechargeServer == nullptr) return false;
         IConnection* conn = m_RechargeServer->GetNewConnection();
         if (conn == nullptr) return false;
         const char* ip = nullptr;
@@ -326,7 +339,8 @@ bool SPlatformPayment::ProcessRecharge() {
         Notify();
         return true;
     }
-    while (IConnection* extra = m_RechargeServer->GetNewConnection()) extra->Shutdown();
+    while (IConnection* extra = m_RechargeServer != nullptr ? m_RechargeServer->GetNewConnection() : nullptr)
+        extra->Shutdown();
     int32_t code = 0;
     if (now - m_RechargeRecvTime > kSilence) {
         code = kPayTimeout;

@@ -37,6 +37,11 @@ public:
     void SetRechargeBindIp(const char* ip) { m_RechargeBindIp = ip != nullptr ? ip : ""; }
     // The seconds clock; the tests step their own.
     void SetClock(SClock clock) { m_Clock = clock; }
+    // Runs on links the caller made, as after a Start whose bind was answered: the request
+    // link bound, the recharge link taken from the recharge host. For the tests and fuzz
+    // targets that feed the links themselves; not with Start.
+    void UseLinks(IConnection* request, IConnection* recharge, uint32_t gateId, uint32_t gameId,
+                  IPaymentCallBack* callback);
     const char* GetMac() const { return m_Mac; }
     size_t GetCacheSize() const { return m_Cache.size(); }
     // The system error (errno) of the listen or connect that made the last Start fail; 0 when

@@ -1,7 +1,8 @@
 // A procedure channel double that records every queued call as text: the procedure name
 // and its arguments ("WriteSystemLog(17,'text\0')", NULL for SQL NULL, bytes of binaries
-// as they are). A keep of its calls holds those texts, each after its 4-byte length, and
-// queuing a keep records them again. Used on one thread.
+// as they are), and the context of every call built, so that a test can answer it. A keep
+// of its calls holds those texts, each after its 4-byte length, and queuing a keep records
+// them again. Used on one thread.
 #pragma once
 
 #include <cstring>
@@ -15,6 +16,7 @@ namespace zortest {
 class SRecordingProc : public IProcedure, public IProcArgs {
 public:
     std::vector<std::string> calls;
+    std::vector<std::string> contexts;  // of every call ended, queued or not
 
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 1; }
@@ -44,7 +46,9 @@ public:
         m_Call = std::string(name != nullptr ? name : "") + "(";
         m_First = true;
     }
-    void End(unsigned char*, uint32_t) override {}
+    void End(unsigned char* context, uint32_t length) override {
+        contexts.emplace_back(reinterpret_cast<const char*>(context), context != nullptr ? length : 0);
+    }
     bool Push(SNull) override { return Arg("NULL"); }
     bool Push(SBinary v) override { return Quoted(static_cast<const char*>(v.data), v.length); }
     bool Push(char v) override { return Arg(std::to_string(v)); }
