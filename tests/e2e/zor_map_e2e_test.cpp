@@ -71,13 +71,7 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
         const int32_t stepX = x > a.PosX() ? 200 : -200;
         for (int32_t at = a.PosX() + stepX; (stepX > 0 ? at < x : at > x); at += stepX)
             if (!players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) return false;
-        if (!players.Run(a, "run " + std::to_string(x) + " 6000")) return false;
-        // The body arrives in its own time: ask for the position until it is there.
-        for (int asks = 0; asks < 50; ++asks) {
-            if (!players.Run(a, "wait 100;where")) return false;
-            if (a.PosX() == x) break;
-        }
-        return true;
+        return players.Run(a, "run " + std::to_string(x) + " 6000;wait 400;where");
     };
     ASSERT_TRUE(runTo(13000)) << a.Error();
     EXPECT_EQ(a.PosX(), 13000);
