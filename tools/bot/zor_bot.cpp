@@ -11,9 +11,10 @@
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
 #include "tools/bot/zor_botcompound.h"
-#include "tools/bot/zor_bottrade.h"
-#include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botmove.h"
+#include "tools/bot/zor_botskill.h"
+#include "tools/bot/zor_botsocial.h"
+#include "tools/bot/zor_bottrade.h"
 
 namespace bot {
 
@@ -30,10 +31,9 @@ constexpr SStepName kSteps[] = {
     {"delete", SStepOp::kDelete, 1}, {"rename", SStepOp::kRename, 2}, {"page", SStepOp::kPage, 1},
     {"ping", SStepOp::kPing, 0},     {"call", SStepOp::kCall, 1},     {"run", SStepOp::kRun, 2},
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
-    {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},
-    {"use", SStepOp::kUse, 2},
-    {"skill", SStepOp::kSkill, 2},
-    {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},   {"dodge", SStepOp::kDodge, 2},
+    {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},   {"use", SStepOp::kUse, 2},
+    {"skill", SStepOp::kSkill, 2},   {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},
+    {"dodge", SStepOp::kDodge, 2},
 };
 
 // "%d" in text becomes the number.
@@ -94,8 +94,10 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             std::vector<std::string> args;
             for (std::string arg; words >> arg;) args.push_back(arg);
             SStep step;
+            const bool social = word == "say" || word == "tell" || word == "mail";
             const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
-                                                     : ParseTradeStep(word, args, step, error);
+                                : social           ? ParseSocialStep(word, args, step, error)
+                                                   : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);
             continue;
@@ -249,6 +251,10 @@ void SBot::StartStep(uint64_t nowUs) {
         case SStepOp::kSteer:
         case SStepOp::kDodge:
             return StartMove(step, nowUs);
+        case SStepOp::kSend:
+            if (!m_InWorld) return Fail("chat or mail outside the world");
+            if (!Send(Bytes(step.args[0].begin(), step.args[0].end()))) return Fail("send failed");
+            return Finish(nowUs);
     }
     if (!sent) Fail("send failed");
 }

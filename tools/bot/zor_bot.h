@@ -40,7 +40,8 @@ enum class SStepOp {
     kSkill,
     kJump,
     kSteer,
-    kDodge
+    kDodge,
+    kSend
 };
 
 struct SStep {

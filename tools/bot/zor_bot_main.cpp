@@ -14,8 +14,9 @@
 
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_tcpclient.h"
-#include "tools/bot/zor_botfleet.h"
 #include "tools/bot/zor_botcompound.h"
+#include "tools/bot/zor_botfleet.h"
+#include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_bottrade.h"
 
 namespace {
@@ -24,8 +25,8 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: zorbot [--account A] [--password P] [--version MAJOR.MINOR] [--count N] [--first N]\n"
-        "              [--steps STEPS] [--deadline MS] [--verbose] HOST PORT\n%s%s%s",
-        bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp());
+        "              [--steps STEPS] [--deadline MS] [--verbose] HOST PORT\n%s%s%s%s",
+        bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
 }
 
 void Print(const bot::SServerMsg& msg) {
@@ -65,8 +66,8 @@ int Interactive(const bot::SFleetArgs& args) {
         std::string line;
         if (!std::getline(std::cin, line) || line == "exit") break;
         if (line == "help" || line.empty()) {
-            std::printf("%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
-                        bot::TradeStepHelp(), bot::CompoundStepHelp());
+            std::printf("%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
+                        bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
             std::fflush(stdout);
             continue;
         }
