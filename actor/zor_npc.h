@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 #include "actor/zor_compoundvar.h"
@@ -180,7 +181,7 @@ public:
     int32_t GetPosZ() const { return m_Pos.z; }
     uint32_t GetDir() const { return m_Dir; }
     uint32_t GetStepCount() const { return m_StepCount; }
-    void Step() { ++m_StepCount; }
+    void CountStep() { ++m_StepCount; }
     // Seconds since the last position change.
     uint32_t GetNoneMoveTime() const { return (m_StepCount - m_LastMoveStep) / 20; }
     void MarkMoved() { m_LastMoveStep = m_StepCount; }
@@ -215,8 +216,9 @@ public:
     // savable position is where a logout puts the body back.
     SWorldPos GetWorldPos() const;
     SWorldPos GetSaveableWorldPos() const { return GetWorldPos(); }
-    // Reactions to a new position and to the traps under it.
-    void PosReact() {}
+    // The action machine's reaction to a position set from outside: high above the ground the
+    // actor falls, else it stands on the ground below.
+    void PosReact() { m_Action.PosReact(); }
     // Traps (zor_npctrap.cpp): gamers and actors of template special flag 0x80000 run into the
     // traps of their map; a move leaves the current trap and does the one it ends in.
     bool CanTrap() const;
@@ -415,12 +417,12 @@ public:
 
     // Attribute messages: the packers fill buf (at least 512 bytes) and return its length,
     // 0 when no record was emitted; the sync functions send what changed.
-    uint32_t PackUnary(uint8_t* buf, int method);
-    uint32_t PackCompound(uint8_t* buf, int method);
-    uint32_t PackRange(uint8_t* buf);
-    uint32_t PackManaLife(uint8_t* buf) const;      // message 32
-    uint32_t PackPercents(uint8_t* buf) const;      // message 33
-    uint32_t PackSpecialLines(uint8_t* buf) const;  // message 37
+    uint32_t PackUnary(std::span<uint8_t> buf, int method);
+    uint32_t PackCompound(std::span<uint8_t> buf, int method);
+    uint32_t PackRange(std::span<uint8_t> buf);
+    uint32_t PackManaLife(std::span<uint8_t> buf) const;      // message 32
+    uint32_t PackPercents(std::span<uint8_t> buf) const;      // message 33
+    uint32_t PackSpecialLines(std::span<uint8_t> buf) const;  // message 37
     void SyncUnaryAttr();
     void SyncCompoundAttr();
     void SyncRangeAttr();
@@ -480,7 +482,7 @@ public:
     void SyncValueBuffVal(uint32_t i, int32_t value, int32_t broadcast);
     uint32_t PackValueBuffMsg(uint8_t* buf, uint32_t cap, uint32_t i, int32_t value) const;
     // Message 30: player id, and the hair colour and titles when they apply.
-    uint32_t PackPlayerDetail(uint8_t* buf) const;
+    uint32_t PackPlayerDetail(std::span<uint8_t> buf) const;
     void SyncPlayerDetail(SPlayer* player);
     // Switches the PK mode when the mode's first rule lets this kind of actor switch.
     bool ChgPKMode(int32_t mode);
@@ -515,14 +517,14 @@ public:
     void SyncFigure(SPlayer* player);
     void SyncDetail(SPlayer* player);
     void SyncBase(SPlayer* player);
-    uint32_t PackPos(uint8_t* buf) const;                        // 26
-    uint32_t PackSpawnedPos(uint8_t* buf) const;                 // 27
-    uint32_t PackFigure(uint8_t* buf) const;                     // 28
+    uint32_t PackPos(std::span<uint8_t> buf) const;              // 26
+    uint32_t PackSpawnedPos(std::span<uint8_t> buf) const;       // 27
+    uint32_t PackFigure(std::span<uint8_t> buf) const;           // 28
     uint32_t PackDetail(uint8_t* buf, uint32_t capacity) const;  // 29
-    uint32_t PackBase(uint8_t* buf) const;                       // 25
-    uint32_t PackBodyFigure(uint8_t* buf);                       // entries of 'F'
-    uint32_t PackBodyTitle(uint8_t* buf, bool changedOnly);      // entries of 'G'
-    uint32_t PackRun(uint8_t* buf, const SLogicVectorBase& dest, int runType, int flag);
+    uint32_t PackBase(std::span<uint8_t> buf) const;             // 25
+    uint32_t PackBodyFigure(std::span<uint8_t> buf);             // entries of 'F'
+    uint32_t PackBodyTitle(std::span<uint8_t> buf, bool changedOnly);  // entries of 'G'
+    uint32_t PackRun(std::span<uint8_t> buf, const SLogicVectorBase& dest, int runType, int flag);
 
     // ---- components
     SNpcAction& GetAction() { return m_Action; }
@@ -567,8 +569,18 @@ public:
     // dir wrapped into 0..65535 (modulo a turn); setWanted makes it the wanted direction,
     // applyNow takes it at once; then RefreshDir.
     void Turn(int32_t dir, int32_t spare, int32_t applyNow, int32_t setWanted, int32_t representType = 0);
-    // Turns towards the wanted direction (the 20 Hz step).
+    // Turns towards the wanted direction (the 20 Hz step): a standing actor more than a fifth of
+    // a turn off plays its figure's big turn (motion 158) when it has one, a casting one steers
+    // its cast; any other takes the wanted direction at once.
     void RefreshDir();
+    // A client's step in an action direction (0 forward, 1 back, 2 and 3 the sides): the
+    // figure's step motion of that direction, in or out of fight, played as a special action;
+    // false when the figure has none.
+    bool Step(int32_t direction);
+    // The record of an act for the actor's current figure and act group; null for none.
+    const SMotionData* GetActData(int32_t act) const;
+    // Moves of a figure with motion 19 follow the surface normal of the ground.
+    bool MotionMoveNeedNormal() const;
     // Turn towards a point farther than 8 units on either axis.
     void TurnTo(const SLogicVectorBase& point, int32_t spare, int32_t applyNow);
     bool IsActionBusy() const { return m_Action.IsActionBusy(); }
@@ -765,13 +777,14 @@ public:
     void ForceChgJumpDir(int32_t dir, int32_t x);
     // Message 63 to everyone around; PackJump fills 26 bytes.
     void BroadcastJump(const SLogicVectorBase& v, uint32_t level, uint32_t flags);
-    uint32_t PackJump(uint8_t* buf, const SLogicVectorBase& v, uint32_t level, uint32_t flags) const;
+    uint32_t PackJump(std::span<uint8_t> buf, const SLogicVectorBase& v, uint32_t level,
+                      uint32_t flags) const;
     void ForceDodge(int32_t dir, int32_t actDir, int32_t distType);
     // Message 66 (11 bytes) and message 87 (7 bytes).
     void CastEF(uint32_t effect, int32_t broadcast, const SNpc* target);
-    uint32_t PackCastEF(uint8_t* buf, uint32_t effect, const SNpc* target) const;
+    uint32_t PackCastEF(std::span<uint8_t> buf, uint32_t effect, const SNpc* target) const;
     void SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast);
-    uint32_t PackCastResult(uint8_t* buf, uint32_t a, uint32_t b) const;
+    uint32_t PackCastResult(std::span<uint8_t> buf, uint32_t a, uint32_t b) const;
     void EnableWeakness(int32_t i, int32_t on);
     // The script's views of the action machine.
     void ChkCancelSkill() { m_Action.ChkCancelCurSkill(); }
@@ -812,7 +825,7 @@ public:
     void SyncHurtaway(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32_t a4, int32_t a5,
                       int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11,
                       uint32_t a12);
-    uint32_t PackHurtaway(uint8_t* buf, SNpcMinistunType type, int32_t dir, int32_t a4, int32_t a5,
+    uint32_t PackHurtaway(std::span<uint8_t> buf, SNpcMinistunType type, int32_t dir, int32_t a4, int32_t a5,
                           int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11,
                           uint32_t a12) const;
     void ForceHurtawayWithSync(int32_t dir, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
@@ -843,9 +856,10 @@ public:
     bool CanbeCatchedBy(const SNpc* catcher) const;
     int32_t GetCatchedTime() const;
     // Lying on the ground after a knock-up; skill hits tell landing actors apart by it.
-    bool IsLanding() const { return false; }
-    // Holding a guard that turns harm into the keep honor of its player.
-    bool IsKeepProtecting() const { return false; }
+    bool IsLanding() const { return m_Action.IsLanding(); }
+    // Casting a guard (a skill of defence use 19) whose act is not done: harm taken turns into
+    // the keep honor of its caster.
+    bool IsKeepProtecting() const;
 
     // ---- targets, fight state, PK mode, trigger values and shared statuses (zor_npctarget.cpp)
     // -1 clears; an index that is not a live actor changes nothing.
@@ -1000,6 +1014,18 @@ public:
     bool NeedSkyRmvBarrier() const;
     // The barrier that the actor's own collision checks pass through (null: none).
     void ResetColExcepter(SLogicBarrier* barrier) { m_Barrier.m_ColExcepter = barrier; }
+    // Which barriers stop the actor's moves (the obstacles whose mask shares a bit): 0 none
+    // without state flag 0x100 or off a map with barriers; 6 with special flag bit 20; else by
+    // the own barrier: 4 (scene objects only) while it is not in the map or of kind 0, 5 for a
+    // body, 6 for another actor with a barrier, 7 for a scene object.
+    int32_t GetMoveCollideFilter() const;
+    // The collision check flags of the actor's moves: the map's barrier style, -1 off a map.
+    int32_t GetCollideChkFlag() const;
+    // What the actor stands on, asked of the map geometry with its barrier and filter: 0 in the
+    // air, 1 on the ground or a barrier, 2 inside a barrier (2 off a map); hit the barrier met.
+    int32_t UpdatePosType(SLogicBarrier** hit);
+    // A dialog character's or scene object's barrier that is its act's shape follows the act.
+    void UpdateActBarrier();
     SLogicBarrier& GetBarrier() { return m_Barrier; }
     bool IsBarrierAttached() const { return m_Barrier.m_Attached != 0; }
 

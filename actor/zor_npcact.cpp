@@ -1,18 +1,16 @@
 // The actor's entry points around its action machine: specials, jumps, dodges, the cast
 // effect and cast result messages, the manual cast request and the template values of its
 // actions and AI.
+#include "actor/zor_actorproto.h"
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npctemplateset.h"
 #include "player/zor_clientcall.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 
 namespace {
 
-constexpr uint8_t kMsgJump = 63;
-constexpr uint8_t kMsgCastEF = 66;
-constexpr uint8_t kMsgCastResult = 87;
 constexpr int kAIParamNum = 40;
 constexpr int32_t kDrugActFight = 108;
 constexpr int32_t kDrugActPeace = 250;
@@ -130,11 +128,12 @@ void SNpc::ForceChgJumpDir(int32_t dir, int32_t) {
                      int32_t((int64_t(g_MathUtility.AngleSin(dir)) * dist) >> 16));
 }
 
-uint32_t SNpc::PackJump(uint8_t* buf, const SLogicVectorBase& v, uint32_t level, uint32_t flags) const {
-    SPacker p(buf);
-    p.U8(kMsgJump).U32(m_Id).U16(m_Dir).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z);
+uint32_t SNpc::PackJump(std::span<uint8_t> buf, const SLogicVectorBase& v, uint32_t level,
+                        uint32_t flags) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgJump).U32(m_Id).U16(m_Dir).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z);
     p.U16(uint32_t(v.x)).U16(uint32_t(v.y)).U16(uint32_t(v.z)).U8(level << 4 | flags);
-    return p.Size();
+    return p.Pos();
 }
 
 void SNpc::BroadcastJump(const SLogicVectorBase& v, uint32_t level, uint32_t flags) {
@@ -150,10 +149,10 @@ void SNpc::ForceDodge(int32_t dir, int32_t actDir, int32_t distType) {
 
 // ---- cast messages
 
-uint32_t SNpc::PackCastEF(uint8_t* buf, uint32_t effect, const SNpc* target) const {
-    SPacker p(buf);
-    p.U8(kMsgCastEF).U32(m_Id).U16(effect).U32(target != nullptr ? target->GetId() : 0);
-    return p.Size();
+uint32_t SNpc::PackCastEF(std::span<uint8_t> buf, uint32_t effect, const SNpc* target) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgCastEF).U32(m_Id).U16(effect).U32(target != nullptr ? target->GetId() : 0);
+    return p.Pos();
 }
 
 void SNpc::CastEF(uint32_t effect, int32_t broadcast, const SNpc* target) {
@@ -165,10 +164,10 @@ void SNpc::CastEF(uint32_t effect, int32_t broadcast, const SNpc* target) {
         SendToOwnClient(buf, n);
 }
 
-uint32_t SNpc::PackCastResult(uint8_t* buf, uint32_t a, uint32_t b) const {
-    SPacker p(buf);
-    p.U8(kMsgCastResult).U32(m_Id).U8(b).U8(a);
-    return p.Size();
+uint32_t SNpc::PackCastResult(std::span<uint8_t> buf, uint32_t a, uint32_t b) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgCastResult).U32(m_Id).U8(b).U8(a);
+    return p.Pos();
 }
 
 void SNpc::SyncCastResult(uint32_t a, uint32_t b, int32_t broadcast) {

@@ -3,12 +3,14 @@
 // periodic recoveries and the attribute synchronisation messages 32..37.
 #include <cstring>
 
+#include "actor/zor_actorproto.h"
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerlvcfgmgr.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 
 namespace {
@@ -96,15 +98,6 @@ int CompoundMethod(uint32_t id) {
         default:
             return id >= 17 && id <= 56 ? 1 : 0;
     }
-}
-
-uint8_t* PutU8(uint8_t* p, uint32_t v) {
-    *p = uint8_t(v);
-    return p + 1;
-}
-uint8_t* PutI32(uint8_t* p, int32_t v) {
-    memcpy(p, &v, 4);
-    return p + 4;
 }
 
 int32_t Percent(int64_t value, int64_t max) {
@@ -539,67 +532,70 @@ uint32_t SNpc::FormatMasterName2Buffer(char*& p) const {
 
 // ---- synchronisation messages
 
-uint32_t SNpc::PackUnary(uint8_t* buf, int method) {
-    uint8_t* p = PutI32(PutU8(buf, 34), int32_t(m_Id));
+uint32_t SNpc::PackUnary(std::span<uint8_t> buf, int method) {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgUnary).U32(m_Id);
     if (method != 2) return 0;  // every unary attribute is broadcast
     for (uint32_t id = 0; id < npc_unary_num; ++id) {
         if (m_UnaryMark[id] == 0) continue;
         m_UnaryMark[id] = 0;
-        p = PutI32(PutU8(p, id), m_Unary[id]);
+        p.U8(uint8_t(id)).I32(m_Unary[id]);
     }
-    return p - buf > 5 ? uint32_t(p - buf) : 0;
+    return p.Ok() && p.Pos() > 5 ? uint32_t(p.Pos()) : 0;
 }
 
-uint32_t SNpc::PackCompound(uint8_t* buf, int method) {
-    uint8_t* p = PutI32(PutU8(buf, 35), int32_t(m_Id));
+uint32_t SNpc::PackCompound(std::span<uint8_t> buf, int method) {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgCompound).U32(m_Id);
     const uint32_t allowed = method == 2 ? 1u << compound_current_idx : kMemberMask;
     for (uint32_t id = 0; id < kNpcCompoundNum; ++id) {
         if (CompoundMethod(id) != method || m_CompoundMark[id] == 0) continue;
         const uint32_t mask = m_CompoundMark[id] & allowed;
         m_CompoundMark[id] = 0;
         if (mask == 0) continue;
-        p = PutU8(PutU8(p, id), mask);
+        p.U8(uint8_t(id)).U8(uint8_t(mask));
         for (uint32_t m = 0; m < compound_memnum; ++m) {
-            if ((mask & (1u << m)) != 0) p = PutI32(p, m_Compound[id].m[m]);
+            if ((mask & (1u << m)) != 0) p.I32(m_Compound[id].m[m]);
         }
     }
-    return p - buf > 5 ? uint32_t(p - buf) : 0;
+    return p.Ok() && p.Pos() > 5 ? uint32_t(p.Pos()) : 0;
 }
 
-uint32_t SNpc::PackRange(uint8_t* buf) {
-    uint8_t* p = PutI32(PutU8(buf, 36), int32_t(m_Id));
+uint32_t SNpc::PackRange(std::span<uint8_t> buf) {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgRange).U32(m_Id);
     for (uint32_t kind = 0; kind < kNpcRangeNum; ++kind) {
         const uint32_t mask = m_RangeMark[kind] & (kMemberMask | kMemberMask << 4);
         m_RangeMark[kind] = 0;
         if (mask == 0) continue;
-        p = PutU8(PutU8(p, kind), mask);
+        p.U8(uint8_t(kind)).U8(uint8_t(mask));
         for (uint32_t end = 0; end < range_mem_num; ++end) {
             for (uint32_t m = 0; m < 3; ++m) {
-                if ((mask & (1u << (m + 4 * end))) != 0) p = PutI32(p, m_Range[kind].end[end].m[m]);
+                if ((mask & (1u << (m + 4 * end))) != 0) p.I32(m_Range[kind].end[end].m[m]);
             }
         }
     }
-    return p - buf > 5 ? uint32_t(p - buf) : 0;
+    return p.Ok() && p.Pos() > 5 ? uint32_t(p.Pos()) : 0;
 }
 
-uint32_t SNpc::PackManaLife(uint8_t* buf) const {
-    uint8_t* p = PutI32(PutU8(buf, 32), int32_t(m_Id));
-    p = PutI32(PutI32(PutI32(PutI32(p, m_Life), m_Mana), m_Ministun[0]), m_WeaponEnergy);
-    return uint32_t(p - buf);
+uint32_t SNpc::PackManaLife(std::span<uint8_t> buf) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgManaLife).U32(m_Id).I32(m_Life).I32(m_Mana).I32(int32_t(m_Ministun[0])).I32(m_WeaponEnergy);
+    return uint32_t(p.Pos());
 }
 
-uint32_t SNpc::PackPercents(uint8_t* buf) const {
-    uint8_t* p = PutI32(PutU8(buf, 33), int32_t(m_Id));
-    p = PutU8(PutU8(p, uint32_t(GetLifePercent())), uint32_t(GetManaPercent()));
-    p = PutU8(p, uint32_t(Percent(m_Ministun[0], m_Compound[8].Current())));
-    return uint32_t(p - buf);
+uint32_t SNpc::PackPercents(std::span<uint8_t> buf) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgPercents).U32(m_Id).U8(uint8_t(GetLifePercent())).U8(uint8_t(GetManaPercent()));
+    p.U8(uint8_t(Percent(m_Ministun[0], m_Compound[8].Current())));
+    return uint32_t(p.Pos());
 }
 
-uint32_t SNpc::PackSpecialLines(uint8_t* buf) const {
-    uint8_t* p = PutI32(PutU8(buf, 37), int32_t(m_Id));
-    p = PutI32(p, Percent(m_Ministun[1], m_Compound[9].Current()));
-    p = PutI32(p, Percent(m_Ministun[2], m_Compound[10].Current()));
-    return uint32_t(p - buf);
+uint32_t SNpc::PackSpecialLines(std::span<uint8_t> buf) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgSpecialLines).U32(m_Id).I32(Percent(m_Ministun[1], m_Compound[9].Current()));
+    p.I32(Percent(m_Ministun[2], m_Compound[10].Current()));
+    return uint32_t(p.Pos());
 }
 
 void SNpc::SendToOwnClient(const void* msg, uint32_t len) const {

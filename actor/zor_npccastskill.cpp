@@ -1,5 +1,6 @@
 // The casts scripts start on an actor: through the action machine (CastSkillTo, ContiCastSkill),
-// at once without a doing (ImeCastSkillTo), and the check whether a cast could start (CanCast).
+// at once without a doing (ImeCastSkillTo), the check whether a cast could start (CanCast), and
+// whether the running cast is a guard (IsKeepProtecting).
 #include "actor/zor_npc.h"
 #include "skill/zor_skill.h"
 #include "skill/zor_skillmgr.h"
@@ -9,12 +10,20 @@ namespace {
 
 constexpr uint32_t kMaxCastSkillId = 4000;
 constexpr int kLearnedLevel = 2;
+// The defence use of a guard skill.
+constexpr int32_t kDefUseKeepProtect = 19;
 
 const SLogicVectorBase* PosOf(const SNpc* npc) {
     return npc != nullptr ? &npc->GetPos() : nullptr;
 }
 
 }  // namespace
+
+bool SNpc::IsKeepProtecting() const {
+    const uint32_t skill = m_Action.GetCurCastingSkill();
+    return skill != 0 && !m_Action.IsCurSkillDone() &&
+           SSkillAttrQueryer(skill).GetInt(skill_attr_def_use_type) == kDefUseKeepProtect;
+}
 
 int32_t SNpc::CanCast(uint32_t skillId, SNpc* target) {
     SSkillMgr* mgr = SGetSkillMgr();

@@ -2,8 +2,8 @@
 // death action calls back, the removal of a dead NPC and the revive.
 #include <cstring>
 
+#include "actor/zor_actorproto.h"
 #include "actor/zor_npc.h"
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
@@ -12,6 +12,7 @@
 #include "map/zor_wplayerinstance.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptcallhelper.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr uint8_t kReviveMsg = 68;
 constexpr uint32_t kReviveMsgLength = 5;
 // Template function bit of a boss, whose death its map records.
 constexpr int32_t kNpcFuncBoss = 256;
@@ -209,7 +209,7 @@ void SNpc::OnReviveAction() {
 
 void SNpc::BroadcastRevive() {
     uint8_t buf[kReviveMsgLength];
-    SPacker p(buf);
-    p.U8(kReviveMsg).U32(m_Id);
-    Broadcast(buf, p.Size(), 0, 2, 0, 0xFFFFFFFFu, 0);
+    SByteWriter p(buf, sizeof buf);
+    p.U8(kNpcMsgRevive).U32(m_Id);
+    Broadcast(buf, p.Pos(), 0, 2, 0, 0xFFFFFFFFu, 0);
 }

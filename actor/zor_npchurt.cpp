@@ -1,20 +1,19 @@
 // The victim's side of hits that stagger, knock away or grab an actor: the hurt and its
 // messages to the players around, the dizzy cancel, the hurt-state and popup values of the
 // tables, and the catch between a catcher and its victim.
+#include "actor/zor_actorproto.h"
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
 #include "actor/zor_npcfigureset.h"
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 
 namespace {
 
-constexpr uint8_t kMsgHurtaway = 38;
-constexpr uint8_t kMsgDizzCancel = 39;
 constexpr int32_t kHurtTypeAway = 2;
 constexpr int32_t kSpecialDieInAir = 0x8000;
 constexpr int32_t kSpecialNoCatch = 0x10;
@@ -35,14 +34,14 @@ void SNpc::ForceHurt(SNpcMinistunType type, int32_t hurtType, int32_t dir, int32
     m_Action.ForceHurt(type, hurtType, dir, a4, a5, a6, a7, a8, a9, a10, a11, a12);
 }
 
-uint32_t SNpc::PackHurtaway(uint8_t* buf, SNpcMinistunType type, int32_t dir, int32_t a4, int32_t a5,
-                            int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t a10, int32_t a11,
-                            uint32_t a12) const {
-    SPacker p(buf);
-    p.U8(kMsgHurtaway).U32(m_Id).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z);
+uint32_t SNpc::PackHurtaway(std::span<uint8_t> buf, SNpcMinistunType type, int32_t dir, int32_t a4,
+                            int32_t a5, int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t a10,
+                            int32_t a11, uint32_t a12) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgHurtaway).U32(m_Id).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z);
     p.U16(uint32_t(dir)).U16(uint32_t(a4)).U16(uint32_t(a5)).U16(uint32_t(a6)).U8(uint32_t(a7));
     p.U8(uint32_t(type)).U8(uint32_t(a8)).U8(uint32_t(a9)).U32(a10).U16(a12).U8(uint32_t(a11));
-    return p.Size();
+    return p.Pos();
 }
 
 void SNpc::SyncHurtaway(SNpcMinistunType type, int32_t, int32_t dir, int32_t a4, int32_t a5, int32_t a6,
@@ -64,12 +63,12 @@ void SNpc::CancelHurtDizz() {
 
 void SNpc::SyncHurtDizzCancel(int32_t broadcast) {
     uint8_t buf[8];
-    SPacker p(buf);
-    p.U8(kMsgDizzCancel).U32(m_Id);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgDizzCancel).U32(m_Id);
     if (broadcast == 0 && m_Type == npc_type_player)
-        SendToOwnClient(buf, p.Size());
+        SendToOwnClient(buf, p.Pos());
     else
-        Broadcast(buf, p.Size(), 0, 1, 1, kNoCountLimit, 0);
+        Broadcast(buf, p.Pos(), 0, 1, 1, kNoCountLimit, 0);
 }
 
 bool SNpc::IsHurtState() const {

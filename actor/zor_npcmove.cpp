@@ -11,6 +11,7 @@
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "nav/zor_navflight.h"
+#include "npc/zor_npcmotionset.h"
 #include "player/zor_moviecfg.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
@@ -24,6 +25,16 @@ constexpr int32_t kBackwardOffset = 20480;
 // Steps for which running stays locked after a teleport or leaving a map, and after arriving.
 constexpr int32_t kPosLockOnLeave = 20;
 constexpr int32_t kPosLockOnArrive = 10;
+constexpr int32_t kHalfTurn = 32768;
+// A standing actor further off its wanted direction than this plays the big turn.
+constexpr int32_t kBigTurnMinDiff = 13652;
+constexpr int32_t kActBigTurn = 158;
+// The figure's motion of moves that follow the ground's surface normal.
+constexpr int32_t kActNormalMove = 19;
+// The step motions of the four action directions, out of fight and in fight.
+constexpr int32_t kStepDirs = 4;
+constexpr int32_t kStepActs[kStepDirs] = {175, 176, 173, 174};
+constexpr int32_t kFightStepActs[kStepDirs] = {179, 180, 177, 178};
 
 }  // namespace
 
@@ -74,9 +85,38 @@ void SNpc::Turn(int32_t dir, int32_t, int32_t applyNow, int32_t setWanted, int32
 
 void SNpc::RefreshDir() {
     if (m_Dir == m_WantedDir || !m_Action.IsActionCanTurn()) return;
-    // A standing actor far off its wanted direction plays the big-turn motion when its figure
-    // has one; no figure of the motion table carries it, so every actor turns at once.
-    if (m_Action.GetDoing() != npc_doing_cast) SetDir(m_WantedDir);
+    const int32_t dir = int32_t(m_Dir), wanted = int32_t(m_WantedDir);
+    int32_t diff = std::abs(dir - wanted);
+    if (diff > kHalfTurn) diff = kNpcDirUnit - diff;
+    // Side 1 turns toward rising angles (the opposite direction counts as side 1), side 2 back.
+    const int32_t opposite = dir <= kHalfTurn ? dir + kHalfTurn : dir - kHalfTurn;
+    const bool rising = wanted == opposite || (dir < kHalfTurn ? wanted >= dir && opposite >= wanted
+                                                               : wanted >= dir || opposite >= wanted);
+    const SNpcActionType doing = m_Action.GetDoing();
+    if (doing == npc_doing_stand && diff > kBigTurnMinDiff && GetActData(kActBigTurn) != nullptr) {
+        m_Action.ForceBigTurn(-1, rising ? 1 : 2, (diff * 30 - 409590) / 19115 + 120);
+        return;
+    }
+    // A casting actor's facing belongs to its cast.
+    if (doing != npc_doing_cast) SetDir(m_WantedDir);
+}
+
+bool SNpc::Step(int32_t direction) {
+    if (direction < 0 || direction >= kStepDirs) return false;
+    const int32_t act = (IsFightState() ? kFightStepActs : kStepActs)[direction];
+    if (GetActData(act) == nullptr) return false;
+    StartSpecial(act, 0, 1, 1, 1, 0, -1, 1, 0, 0);
+    return true;
+}
+
+const SMotionData* SNpc::GetActData(int32_t act) const {
+    const SNpcMotionSet* set = GetNpcMotionSet();
+    if (set == nullptr || act < 0) return nullptr;
+    return set->GetNpcActData(unsigned(GetCurActRes()), unsigned(act), GetCurActGroup());
+}
+
+bool SNpc::MotionMoveNeedNormal() const {
+    return GetActData(kActNormalMove) != nullptr;
 }
 
 void SNpc::TurnTo(const SLogicVectorBase& point, int32_t spare, int32_t applyNow) {
@@ -101,7 +141,7 @@ void SNpc::ForceSkyTo(const SLogicVectorBase& target, int32_t representType) {
     SMap* map = GetMap();
     if (map != nullptr && map->GetGeometry().HasNavigation())
         map->GetGeometry().FlyTo(m_Pos, target, kNavSetPosX | kNavSetPosY | kNavSetPosZ, &end, nullptr,
-                                 nullptr, 0, map->GetBarrierChkFlag(), nullptr, nullptr);
+                                 &m_Barrier, GetMoveCollideFilter(), GetCollideChkFlag(), nullptr, nullptr);
     MoveTo(end, representType, 1);
 }
 
@@ -365,7 +405,6 @@ void SNpc::OnChgMap() {
     Save();
     if (m_AI.GetAIType() != 0) m_AI.OnTrans(1);
     DissmissAllFollower();
-    DismissCreature();
     RmvBinder();
     m_StatusList.OnChgMap();
 }

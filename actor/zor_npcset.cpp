@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "actor/zor_actorproto.h"
 #include "actor/zor_npc.h"
 #include "actor/zor_npcpkrelation.h"
 #include "actor/zor_npcstore.h"
@@ -12,12 +13,14 @@
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_efstat.h"
 #include "server/zor_logicrand.h"
+#include "server/zor_playermsg.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 #include "server/zor_timetask.h"
@@ -38,13 +41,10 @@ constexpr int kStatusBlobMax = 8192;
 constexpr uint32_t kExtraLength = 4;
 constexpr uint32_t kValueLength = 34;
 constexpr uint16_t kBlobVersion = 1;
-// Client messages: family and length.
-constexpr uint8_t kFamilyFirst = 3;
-constexpr uint8_t kFamilyLast = 11;
-constexpr int32_t kMsgLength[kFamilyLast - kFamilyFirst + 1] = {13, 5, 5, 19, 5, 1, 5, 12, 4};
 constexpr int32_t kStepDirNum = 4;
-constexpr uint8_t kRemoveMsg = 31;
 constexpr uint32_t kRemoveMsgLength = 6;
+// Tries of Remove to take an actor off the maps its exit scripts may move it to.
+constexpr int kRemoveAttempts = 3;
 // Saved-actor row columns of "QueryNpcMapRelation".
 enum : uint32_t {
     kRowUUID = 0,
@@ -77,23 +77,6 @@ void Tick5(void* set) {
 }
 void Tick1(void* set) {
     static_cast<SNpcSet*>(set)->TimeTrigger1FPS();
-}
-
-uint16_t U16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-uint32_t U32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-int32_t I32(const uint8_t* p) {
-    return int32_t(U32(p));
-}
-void PutU16(uint8_t*& p, uint32_t v) {
-    *p++ = uint8_t(v);
-    *p++ = uint8_t(v >> 8);
-}
-void PutU32(uint8_t*& p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) *p++ = uint8_t(v >> (8 * i));
 }
 
 int32_t FindMapIdx(uint32_t templateId, uint32_t instanceId) {
@@ -254,37 +237,16 @@ bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) 
                 " already exist, MapTmpId:" + std::to_string(map->GetTemplateId()));
         return false;
     }
-    // The map checks the place and puts the actor on its ground.
-    SLogicVectorBase at = pos;
-    int32_t zone = -1;
-    bool added =
-        map->CanAddNpc(index, pos, at) && map->MapCoordToZoneIdx(at, zone) && map->AddNpc(index, zone) != 0;
-    SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
-    if (added && player != nullptr) {
-        added = map->AddPlayer(player->GetIndex(), zone) != 0;
-        if (!added) map->RemoveNpc(index, zone);
-    }
-    if (!added) {
+    // A body enters with its player; the map checks the place and puts the actor on its ground.
+    const int placed =
+        npc->IsPlayerBody() ? map->AddPlayer(npc->GetOwnPlayerIdx(), pos) : map->AddNpc(index, pos);
+    if (placed == 0) {
         if (log)
             Log(std::string("Add npc failed, ") + npc->GetName() + " DoAdd failed!MapTmpId" +
                 std::to_string(map->GetTemplateId()));
         return false;
     }
-    npc->SetMapZone(mapIndex, zone);
-    npc->SetPos(at, 1, 0, 0);
-    npc->AddBarrier();
     m_Registry[npc->GetId()] = index;
-    map->DistranparentNpcInMap(index);
-    if (player != nullptr) {
-        map->OnPlayerPlaced();
-        map->PlayerEnterSync(player->GetIndex());
-    }
-    // The map's entry steps come last: its scripts may move the player on at once.
-    if (player != nullptr) map->OnPlayerEnter(player);
-    // A persistent actor's place is kept with it, so that its map's load finds it there.
-    if (npc->IsSavable())
-        SDBAddNpcMapRelation(npc->GetUUIDStr(), int(map->GetTemplateId()), int(map->GetInstanceId()), at.x,
-                             at.y, at.z, nullptr, 0, -1);
     return true;
 }
 
@@ -295,28 +257,22 @@ void SNpcSet::StepOff(SRegistry::iterator& cursor, uint32_t id) {
 void SNpcSet::Remove(int32_t index) {
     SNpc* npc = Live(index);
     if (npc == nullptr) return;
-    if (SMap* map = npc->GetMap()) {
-        SPlayer* player = npc->IsPlayerBody() ? g_Players.Get(npc->GetOwnPlayerIdx()) : nullptr;
-        // The map's exit steps run first; when its scripts moved the player away, that move
-        // took the body off already.
-        if (player != nullptr) {
-            map->OnPlayerLeave(player);
-            if (npc->GetMap() != map) {
-                const SMap* now = npc->GetMap();
-                Log(std::to_string(map->GetTemplateId()) + " Map RmvTrans CurMap:" +
-                    std::to_string(now != nullptr ? now->GetTemplateId() : 0) + "\n");
-                return;
-            }
-        }
-        map->OnNpcRmved(index);
-        if (player != nullptr) {
-            map->RemovePlayer(player->GetIndex(), npc->GetZoneIdx());
-            map->OnPlayerRemoved();
-        }
-        map->RemoveNpc(index, npc->GetZoneIdx());
-        npc->RmvBarrier();
-        npc->SetMapZone(-1, -1);
-        if (player != nullptr) map->PlayerLeaveSync(player->GetIndex());
+    // The map's exit scripts may move a player to another map, which the next attempt leaves.
+    for (int attempt = 0; attempt < kRemoveAttempts && npc->IsValid() && npc->GetMap() != nullptr;
+         ++attempt) {
+        SMap* map = npc->GetMap();
+        const SPlayer* player = npc->IsPlayerBody() ? SLivePlayer(npc->GetOwnPlayerIdx()) : nullptr;
+        if (player != nullptr)
+            map->RemovePlayer(player->GetIndex());
+        else
+            map->RemoveNpc(index);
+    }
+    if (!npc->IsValid()) return;
+    if (npc->IsPlayerBody() && npc->GetMap() != nullptr) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%s RemoveFailed from %d Map.\n", npc->GetName(),
+                      int32_t(npc->GetMap()->GetTemplateId()));
+        Log(line);
     }
     const uint32_t id = npc->GetId();
     auto it = m_Registry.find(id);
@@ -354,11 +310,9 @@ SNpc* SNpcSet::CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int
 }
 
 uint32_t SNpcSet::PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason) {
-    uint8_t* p = buf;
-    *p++ = kRemoveMsg;
-    PutU32(p, actorId);
-    *p++ = reason;
-    return uint32_t(p - buf);
+    SByteWriter p(buf, kRemoveMsgLength);
+    p.U8(kNpcMsgRemove).U32(actorId).U8(reason);
+    return uint32_t(p.Pos());
 }
 
 bool SNpcSet::SendRemoveNpc(uint32_t actorId, int32_t playerIndex, uint8_t reason) {
@@ -408,18 +362,16 @@ void SNpcSet::LoadNpcByMap(uint32_t mapTemplateId, int32_t queryArg, uint32_t in
     if (mapTemplateId == 0) return;
     if (maps != nullptr && row < maps->GetRowNum() && maps->GetInt(row, kMapTemplateNoSavedCol) > 0) return;
     uint8_t ctx[kLoadCtxLength];
-    uint8_t* p = ctx;
-    *p++ = kDbResultId;
-    *p++ = kDbLoad;
-    PutU32(p, mapTemplateId);
-    PutU32(p, instanceId);
+    SByteWriter(ctx, sizeof ctx).U8(kDbResultId).U8(kDbLoad).U32(mapTemplateId).U32(instanceId);
     SDBQueryNpcMapRelation(nullptr, int(mapTemplateId), queryArg, ctx, kLoadCtxLength, -1);
 }
 
 void SNpcSet::OnLoaded(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
-    const int32_t mapIndex = length >= kLoadCtxLength ? FindMapIdx(U32(ctx + 2), U32(ctx + 6)) : -1;
+    SByteReader in(ctx, length);
+    const uint32_t mapTemplateId = in.At<uint32_t>(2), instanceId = in.At<uint32_t>(6);
+    const int32_t mapIndex = length >= kLoadCtxLength ? FindMapIdx(mapTemplateId, instanceId) : -1;
     if (result->GetExeCode() != 0 || result->GetRetCode() == -1 || mapIndex < 0) {
         Log("Npc load failed");
         return;
@@ -469,14 +421,16 @@ SNpc* SNpcSet::OnLoadedSingle(IProcResult* result, uint32_t row, int32_t mapInde
     npc->SetMana(int32_t(mana));
     npc->SetBirthTime(birth);
     unsigned char* blob = nullptr;
-    if (result->GetData(row, kRowExtra, blob) >= kExtraLength && blob != nullptr)
-        npc->SetUserId(U16(blob + 2));
+    if (const uint32_t n = result->GetData(row, kRowExtra, blob); n >= kExtraLength && blob != nullptr)
+        npc->SetUserId(SByteReader(blob, n).At<uint16_t>(2));
     char desc[kNpcDescSize] = {};
     result->GetData(row, kRowDesc, desc, sizeof(desc));
     npc->SetDescribe(desc);
-    if (result->GetData(row, kRowValue, blob) >= kValueLength && blob != nullptr) {
-        for (uint32_t i = 0; i < 6; ++i) npc->SetValueBuffVal(i, I32(blob + 2 + 4 * i), 0);
-        for (uint32_t i = 0; i < 2; ++i) npc->SetUnValueBuffVal(i, I32(blob + 26 + 4 * i));
+    if (const uint32_t n = result->GetData(row, kRowValue, blob); n >= kValueLength && blob != nullptr) {
+        SByteReader values(blob, n);
+        values.Skip(2);  // the version
+        for (uint32_t i = 0; i < 6; ++i) npc->SetValueBuffVal(i, values.I32(), 0);
+        for (uint32_t i = 0; i < 2; ++i) npc->SetUnValueBuffVal(i, values.I32());
     }
     if (withStatus != 0) {
         const uint32_t n = result->GetData(row, kRowStatus, blob);
@@ -495,19 +449,14 @@ void SNpcSet::SaveNpc(int32_t index) {
     int statusLength = kStatusBlobMax;
     if (!npc->GetStatusList().SaveToBuff(status, statusLength)) return;
     uint8_t extra[kExtraLength], value[kValueLength];
-    uint8_t* p = extra;
-    PutU16(p, kBlobVersion);
-    PutU16(p, npc->GetUserId());
-    p = value;
-    PutU16(p, kBlobVersion);
-    for (uint32_t i = 0; i < 6; ++i) PutU32(p, uint32_t(npc->GetValueBuffVal(i)));
-    for (uint32_t i = 0; i < 2; ++i) PutU32(p, uint32_t(npc->GetUnValueBuffVal(i)));
+    SByteWriter(extra, sizeof extra).U16(kBlobVersion).U16(uint16_t(npc->GetUserId()));
+    SByteWriter values(value, sizeof value);
+    values.U16(kBlobVersion);
+    for (uint32_t i = 0; i < 6; ++i) values.I32(npc->GetValueBuffVal(i));
+    for (uint32_t i = 0; i < 2; ++i) values.I32(npc->GetUnValueBuffVal(i));
     const char* desc = npc->GetDescribe();
     uint8_t ctx[kSaveCtxLength];
-    p = ctx;
-    *p++ = kDbResultId;
-    *p++ = kDbSave;
-    PutU32(p, m_SaveSeq + 1);
+    SByteWriter(ctx, sizeof ctx).U8(kDbResultId).U8(kDbSave).U32(m_SaveSeq + 1);
     const int queued = SDBSaveNpc(
         npc->GetUUIDStr(), npc->GetMasterUUIDStr(), npc->GetMasterName(), npc->GetTemplateId(),
         uint32_t(npc->GetLife()), uint32_t(npc->GetMana()), uint32_t(npc->GetLevel()),
@@ -524,10 +473,7 @@ void SNpcSet::DelSavedNpc(int32_t index) {
     SNpc* npc = Live(index);
     if (npc == nullptr || npc->GetMap() == nullptr) return;
     uint8_t ctx[kSaveCtxLength];
-    uint8_t* p = ctx;
-    *p++ = kDbResultId;
-    *p++ = kDbDelete;
-    PutU32(p, m_DelSeq + 1);
+    SByteWriter(ctx, sizeof ctx).U8(kDbResultId).U8(kDbDelete).U32(m_DelSeq + 1);
     if (SDBDeleteNpc(npc->GetUUIDStr(), ctx, kSaveCtxLength, -1) != 0)
         ++m_DelSeq;
     else
@@ -537,13 +483,15 @@ void SNpcSet::DelSavedNpc(int32_t index) {
 void SNpcSet::OnSaved(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
-    if (m_SaveAllState == 1 && length == kSaveCtxLength && U32(ctx + 2) == m_SaveSeq) StepSaveNpc();
+    if (m_SaveAllState == 1 && length == kSaveCtxLength &&
+        SByteReader(ctx, length).At<uint32_t>(2) == m_SaveSeq)
+        StepSaveNpc();
 }
 
 void SNpcSet::OnDeled(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
-    if (length == kSaveCtxLength && U32(ctx + 2) == m_DelSeq) m_DelSeq = 0;
+    if (length == kSaveCtxLength && SByteReader(ctx, length).At<uint32_t>(2) == m_DelSeq) m_DelSeq = 0;
 }
 
 void SNpcSet::SaveAllNpc() {
@@ -721,83 +669,100 @@ SNpc* SNpcSet::Body(int32_t playerIndex) const {
 }
 
 void SNpcSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
-    if (data == nullptr || length < 1 || data[0] < kFamilyFirst || data[0] > kFamilyLast) return;
+    if (data == nullptr || length < 1 || data[0] < kNpcCmdFirst || data[0] > kNpcCmdLast) return;
     const uint8_t family = data[0];
-    if (length != kMsgLength[family - kFamilyFirst]) return;
+    if (length != g_C2SProtoSize[family]) return;
+    SByteReader in(data, size_t(length));
+    in.Skip(1);
     SNpc* body = Body(playerIndex);
     if (body == nullptr) return;
     if (family > 5 && body->IsSvrCtrling()) return;
     switch (family) {
-        case 3:
-            OnPosSync(playerIndex, data);
+        case kNpcCmdPosSync:
+            OnPosSync(playerIndex, in);
             break;
-        case 4:
-            OnDirSync(playerIndex, data);
+        case kNpcCmdDirSync:
+            OnDirSync(playerIndex, in);
             break;
-        case 5:
-            OnPosReq(playerIndex, data);
+        case kNpcCmdPosReq:
+            OnPosReq(playerIndex, in);
             break;
-        case 6:
-            OnCmdJump(playerIndex, data);
+        case kNpcCmdJump:
+            OnCmdJump(playerIndex, in);
             break;
-        case 7:
-            if (body->CanMove()) body->ForceChgJumpDir(U16(data + 1), U16(data + 3));
+        case kNpcCmdJumpDir: {
+            const uint16_t x = in.U16(), y = in.U16();
+            if (body->CanMove()) body->ForceChgJumpDir(x, y);
             break;
-        case 8:
+        }
+        case kNpcCmdCancelCatched:
             body->ReqCancelCatched();
             break;
-        case 9:
-            body->ForceDodge(U16(data + 1), data[3], data[4]);
+        case kNpcCmdDodge: {
+            const uint16_t dir = in.U16();
+            const uint8_t actDir = in.U8(), distType = in.U8();
+            body->ForceDodge(dir, actDir, distType);
             break;
-        case 10:
-            OnCmdRun(playerIndex, data);
+        }
+        case kNpcCmdRun:
+            OnCmdRun(playerIndex, in);
             break;
-        case 11:
-            OnCmdStep(playerIndex, data);
+        case kNpcCmdStep:
+            OnCmdStep(playerIndex, in);
             break;
         default:
             break;
     }
 }
 
-void SNpcSet::OnPosSync(int32_t, const uint8_t*) {}
+void SNpcSet::OnPosSync(int32_t, SByteReader&) {}
 
-void SNpcSet::OnDirSync(int32_t playerIndex, const uint8_t* data) {
+void SNpcSet::OnDirSync(int32_t playerIndex, SByteReader& in) {
     SPlayer* player = g_Players.Get(playerIndex);
     SNpc* body = Body(playerIndex);
-    player->SetViewDir(U16(data + 3));
-    if (body->IsAlive() && body->GetAction().GetDoing() != npc_doing_cast)
-        body->Turn(U16(data + 1), 0, 1, 1, 0);
+    const uint16_t dir = in.U16(), viewDir = in.U16();
+    player->SetViewDir(viewDir);
+    if (body->IsAlive() && body->GetAction().GetDoing() != npc_doing_cast) body->Turn(dir, 0, 1, 1, 0);
 }
 
-void SNpcSet::OnPosReq(int32_t playerIndex, const uint8_t* data) {
-    g_Players.Get(playerIndex)->GetSyncMgr().ReqSyncNpcPos(U32(data + 1));
+void SNpcSet::OnPosReq(int32_t playerIndex, SByteReader& in) {
+    g_Players.Get(playerIndex)->GetSyncMgr().ReqSyncNpcPos(in.U32());
 }
 
-void SNpcSet::OnCmdJump(int32_t playerIndex, const uint8_t* data) {
+void SNpcSet::OnCmdJump(int32_t playerIndex, SByteReader& in) {
     SNpc* body = Body(playerIndex);
-    const SLogicVectorBase pos{I32(data + 5), I32(data + 9), I32(data + 13)};
+    const uint16_t dir = in.U16(), speed = in.U16();
+    SLogicVectorBase pos;
+    pos.x = in.I32();
+    pos.y = in.I32();
+    pos.z = in.I32();
+    const uint8_t level = in.U8(), flags = in.U8();
     if (!body->CanMove() || pos.x < 0 || pos.y < 0 || pos.z < 0) return;
     body->ChkAgreeClientPos(pos);
     SNpcAction& action = body->GetAction();
     if (action.IsActJumping()) return;
-    body->ForceJump(U16(data + 1), U16(data + 3), data[17], 1, 0, data[18]);
+    body->ForceJump(dir, speed, level, 1, 0, flags);
 }
 
-void SNpcSet::OnCmdRun(int32_t playerIndex, const uint8_t* data) {
+void SNpcSet::OnCmdRun(int32_t playerIndex, SByteReader& in) {
     SNpc* body = Body(playerIndex);
-    const int32_t x = I32(data + 3), y = I32(data + 7);
+    const uint16_t dir = in.U16();
+    const int32_t x = in.I32(), y = in.I32();
+    const uint8_t flag = in.U8();
     if (x < 0 || y < 0) return;
-    body->Turn(U16(data + 1), 0, 0, 1, 0);
+    body->Turn(dir, 0, 0, 1, 0);
     // The goal is bound to the map: the run's distances are taken from it, and overflowed for
     // goals far off it.
     const SMap* map = body->GetMap();
     const SLogicVectorBase goal = map != nullptr ? map->BoundToMap({x, y, 0}) : SLogicVectorBase{x, y, 0};
-    body->GetAction().ForceRun(goal.x, goal.y, npc_run_run, data[11]);
+    body->GetAction().ForceRun(goal.x, goal.y, npc_run_run, flag);
 }
 
-void SNpcSet::OnCmdStep(int32_t playerIndex, const uint8_t* data) {
+void SNpcSet::OnCmdStep(int32_t playerIndex, SByteReader& in) {
     SNpc* body = Body(playerIndex);
-    if (!body->CanMove() || data[3] >= kStepDirNum) return;
-    body->Turn(U16(data + 1), 0, 0, 1, 0);
+    const uint16_t dir = in.U16();
+    const uint8_t step = in.U8();
+    if (!body->CanMove() || step >= kStepDirNum) return;
+    body->Turn(dir, 0, 0, 1, 0);
+    body->Step(step);
 }

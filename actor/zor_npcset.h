@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicvector.h"
 #include "server/zor_logicmodule.h"
 
@@ -147,12 +148,12 @@ private:
     SNpc* Body(int32_t playerIndex) const;
     // Moves a cursor off the entry of id.
     void StepOff(SRegistry::iterator& cursor, uint32_t id);
-    void OnPosSync(int32_t playerIndex, const uint8_t* data);
-    void OnDirSync(int32_t playerIndex, const uint8_t* data);
-    void OnPosReq(int32_t playerIndex, const uint8_t* data);
-    void OnCmdJump(int32_t playerIndex, const uint8_t* data);
-    void OnCmdRun(int32_t playerIndex, const uint8_t* data);
-    void OnCmdStep(int32_t playerIndex, const uint8_t* data);
+    void OnPosSync(int32_t playerIndex, SByteReader& in);
+    void OnDirSync(int32_t playerIndex, SByteReader& in);
+    void OnPosReq(int32_t playerIndex, SByteReader& in);
+    void OnCmdJump(int32_t playerIndex, SByteReader& in);
+    void OnCmdRun(int32_t playerIndex, SByteReader& in);
+    void OnCmdStep(int32_t playerIndex, SByteReader& in);
 
     SRegistry m_Registry;
     SRegistry::iterator m_StepCursor;

@@ -1,12 +1,12 @@
 #include "actor/zor_npcstatuslist.h"
 
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_status.h"
 #include "actor/zor_statusmgr.h"
 #include "actor/zor_statusstore.h"
 #include "actor/zor_statustemplateset.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 
 namespace {
@@ -498,7 +498,7 @@ void SNpcStatusList::SyncAllMin(int viewer) {
     if (body == nullptr || owner == nullptr) return;
     const int32_t camp = owner->GetUnaryAttr(npc_unary_camp);
     uint8_t buf[5 + 6 * kStatusSnapshotMax];
-    SPacker p(buf);
+    SByteWriter p(buf, sizeof buf);
     p.U8(kStatusMsgSnapshot).U32(owner->GetId());
     int n = 0;
     for (auto it = m_Statuses.begin(); it != m_Statuses.end(); ++it) {
@@ -515,5 +515,5 @@ void SNpcStatusList::SyncAllMin(int viewer) {
         p.U32(s.GetID()).U16(uint16_t(s.GetTempID()));
         ++n;
     }
-    if (n > 0) player->SendMsgToClient(buf, p.Size(), 0);
+    if (n > 0) player->SendMsgToClient(buf, p.Pos(), 0);
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcstatuslist.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_status.h"
@@ -11,6 +10,7 @@
 #include "actor/zor_statustemplateset.h"
 #include "db/zor_dbprocs.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
@@ -19,13 +19,6 @@ namespace {
 
 constexpr uint16_t kSaveVersion = 1;
 const char* const kSaveName = "StatusList";
-
-template <class T>
-T ReadAt(const unsigned char* p) {
-    T v;
-    memcpy(&v, p, sizeof(T));
-    return v;
-}
 
 void LogUnsaved(int count) {
     char text[96];
@@ -37,7 +30,7 @@ void LogUnsaved(int count) {
 
 bool SNpcStatusList::SaveToBuff(unsigned char* data, int& length) {
     const int capacity = length;
-    SPacker p(data);
+    SByteWriter p(data, size_t(capacity > 0 ? capacity : 0));
     p.U16(kSaveVersion).I32(0);
     const uint32_t now = uint32_t(SGetTime());
     int n = 0, unsaved = 0;
@@ -52,9 +45,8 @@ bool SNpcStatusList::SaveToBuff(unsigned char* data, int& length) {
         for (int i = 0; i < kStatusParamNum; ++i) p.I32(s->GetIntVal(i));
         ++n;
     }
-    const int32_t count = n;
-    memcpy(data + 2, &count, 4);
-    length = int(p.Size());
+    p.PutAt<int32_t>(2, n);
+    length = int(p.Pos());
     // Statuses past the record's capacity are lost with the next save: say so.
     if (unsaved != 0) LogUnsaved(unsaved);
     return true;
@@ -66,24 +58,29 @@ bool SNpcStatusList::LoadFromBuff(const unsigned char* data, int length) {
 
 bool SNpcStatusList::LoadFromBuff(const unsigned char* data, int length, uint32_t unixNow) {
     if (data == nullptr || length < kStatusSaveHeader + kStatusSaveRecord) return true;
-    const int32_t count = ReadAt<int32_t>(data + 2);
+    SByteReader in(data, size_t(length));
+    const int32_t count = in.At<int32_t>(2);
     SStatusMgr* mgr = SGetStatusMgr();
     if (count < 1 || mgr == nullptr) return true;
     for (int k = 0; k < count && kStatusSaveHeader + (k + 1) * kStatusSaveRecord <= length; ++k) {
-        const unsigned char* r = data + kStatusSaveHeader + k * kStatusSaveRecord;
-        uint32_t savedAt = ReadAt<uint32_t>(r + 24);
+        // A record: template, pile, persist (u64), life (u64), the save time (u64), the values.
+        SByteReader r(data + kStatusSaveHeader + k * kStatusSaveRecord, kStatusSaveRecord);
+        const uint32_t templateId = r.U32();
+        const int32_t pile = r.I32();
+        int32_t persist = int32_t(uint32_t(r.U64()));
+        r.Skip(8);
+        uint32_t savedAt = uint32_t(r.U64());
         if (savedAt > unixNow) savedAt = unixNow;
-        SStatus* s = mgr->CreateStatus(ReadAt<uint32_t>(r), 0);
+        SStatus* s = mgr->CreateStatus(templateId, 0);
         if (s == nullptr) continue;
-        int32_t persist = int32_t(ReadAt<uint32_t>(r + 8));
         if (s->IsOffline() != 0 && persist > 0) {
             const uint32_t elapsed = (unixNow - savedAt) * 1000u;
             persist = elapsed < uint32_t(persist) ? int32_t(uint32_t(persist) - elapsed) : 1;
         }
         // Set without the change message: the add message below carries the time.
         s->ChgPersistSilent(persist);
-        s->SetPile(ReadAt<int32_t>(r + 4));
-        for (int i = 0; i < kStatusParamNum; ++i) s->SetIntVal(i, ReadAt<int32_t>(r + 32 + 4 * i));
+        s->SetPile(pile);
+        for (int i = 0; i < kStatusParamNum; ++i) s->SetIntVal(i, r.I32());
         s->SetOwner(m_Owner);
         m_Statuses.push_back(s);
         AddMask(s->GetEventMask());

@@ -7,13 +7,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "actor/zor_actorproto.h"
 #include "actor/zor_npc.h"
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcpkrelation.h"
 #include "actor/zor_npcresset.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
@@ -158,15 +159,15 @@ void SNpc::SyncDirStrategy(uint32_t nowMs) {
 void SNpc::SyncDir(int sendDir, int sendWanted, uint32_t nowMs) {
     if (m_DirChanged == 0) return;
     uint8_t buf[16];
-    SPacker p(buf);
+    SByteWriter p(buf);
     if (sendDir != 0 && sendWanted != 0) {
-        p.U8('K').U32(m_Id).U16(m_Dir).U16(m_WantedDir);
+        p.U8(kNpcMsgDirAndWanted).U32(m_Id).U16(m_Dir).U16(m_WantedDir);
     } else if (sendDir != 0) {
-        p.U8('I').U32(m_Id).U16(m_Dir);
+        p.U8(kNpcMsgDir).U32(m_Id).U16(m_Dir);
     } else {
-        p.U8('J').U32(m_Id).U16(m_WantedDir);
+        p.U8(kNpcMsgWantedDir).U32(m_Id).U16(m_WantedDir);
     }
-    Broadcast(buf, p.Size(), 1, 0, 1, ChkFunctionType(0x100) ? 0xFFFFFFFFu : kDirQuota, 0);
+    Broadcast(buf, p.Pos(), 1, 0, 1, ChkFunctionType(0x100) ? 0xFFFFFFFFu : kDirQuota, 0);
     m_DirChanged = 0;
     m_LastDirMsgMs = nowMs;
 }
@@ -175,10 +176,17 @@ void SNpc::SyncDir(int sendDir, int sendWanted, uint32_t nowMs) {
 
 void SNpc::ChgFigure(uint32_t slot, uint32_t value, int notify) {
     if (slot >= kNpcFigureSlots || m_Figures[slot] == value) return;
+    const int32_t group = notify != 0 ? GetCurActGroup() : 0;
     m_Figures[slot] = value;
     m_FigureMark[slot] |= 1;
     m_FiguresChanged = 1;
-    if (notify != 0 && slot == kNpcFigureWholeSlot) SyncBodyFigure();
+    if (notify == 0) return;
+    if (slot == kNpcFigureWholeSlot) SyncBodyFigure();
+    // Another act group (the figure's stance): a run goes on in the new acts, a free actor stands.
+    if (GetCurActGroup() != group) {
+        m_Action.SetPosCorrect();
+        m_Action.OnActGroupChged();
+    }
 }
 
 bool SNpc::ChkHideFigure(uint32_t slot) const {
@@ -222,14 +230,14 @@ void SNpc::ChgTitle(uint32_t slot, uint32_t value) {
 namespace {
 
 // byte 0: bit 0 changed, bit 1 hidden changed, bits 2..6 slot, bit 7 hidden; byte 1 value.
-void FigureEntry(SPacker& p, bool changed, bool hideChanged, uint32_t slot, bool hidden, uint32_t value) {
+void FigureEntry(SByteWriter& p, bool changed, bool hideChanged, uint32_t slot, bool hidden, uint32_t value) {
     p.U8(uint32_t(changed) | uint32_t(hideChanged) << 1 | (slot & 31) << 2 | uint32_t(hidden) << 7).U8(value);
 }
 
 }  // namespace
 
-uint32_t SNpc::PackBodyFigure(uint8_t* buf) {
-    SPacker p(buf);
+uint32_t SNpc::PackBodyFigure(std::span<uint8_t> buf) {
+    SByteWriter p(buf);
     uint32_t n = 0;
     for (uint32_t s = 0; s < kNpcFigureSlots; ++s) {
         if (m_FigureMark[s] == 0) continue;
@@ -244,16 +252,16 @@ uint32_t SNpc::PackBodyFigure(uint8_t* buf) {
 void SNpc::SyncBodyFigure() {
     if (m_FiguresChanged == 0) return;
     uint8_t buf[5 + 2 * kNpcFigureSlots];
-    SPacker p(buf);
-    p.U8('F').U32(m_Id);
-    const uint32_t n = PackBodyFigure(p.At());
+    SByteWriter p(buf);
+    p.U8(kNpcMsgBodyFigure).U32(m_Id);
+    const uint32_t n = PackBodyFigure(std::span(p.Cur(), p.Left()));
     Broadcast(buf, 5 + 2 * n, 0, 0, 0, 0xFFFFFFFFu, 0);
     m_FiguresChanged = 0;
     m_HideChanged = 0;
 }
 
-uint32_t SNpc::PackBodyTitle(uint8_t* buf, bool changedOnly) {
-    SPacker p(buf);
+uint32_t SNpc::PackBodyTitle(std::span<uint8_t> buf, bool changedOnly) {
+    SByteWriter p(buf);
     uint32_t n = 0;
     for (uint32_t s = 0; s < kNpcTitleSlots; ++s) {
         const bool take = changedOnly ? m_TitleMark[s] != 0 : m_Titles[s] != 0;
@@ -268,9 +276,9 @@ uint32_t SNpc::PackBodyTitle(uint8_t* buf, bool changedOnly) {
 void SNpc::SyncBodyTitle() {
     if (m_Type != npc_type_player || m_TitlesChanged == 0) return;
     uint8_t buf[5 + 3 * kNpcTitleSlots];
-    SPacker p(buf);
-    p.U8('G').U32(m_Id);
-    const uint32_t n = PackBodyTitle(p.At(), true);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgBodyTitle).U32(m_Id);
+    const uint32_t n = PackBodyTitle(std::span(p.Cur(), p.Left()), true);
     m_TitlesChanged = 0;
     if (n != 0) Broadcast(buf, 5 + 3 * n, 0, 0, 0, 0xFFFFFFFFu, 0);
 }
@@ -278,9 +286,9 @@ void SNpc::SyncBodyTitle() {
 void SNpc::SyncBodyTitleTo(SPlayer* player) {
     if (m_Type != npc_type_player || player == nullptr) return;
     uint8_t buf[5 + 3 * kNpcTitleSlots];
-    SPacker p(buf);
-    p.U8('G').U32(m_Id);
-    const uint32_t n = PackBodyTitle(p.At(), false);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgBodyTitle).U32(m_Id);
+    const uint32_t n = PackBodyTitle(std::span(p.Cur(), p.Left()), false);
     if (n != 0) player->SendNpcPackToClient(m_Index, buf, 5 + 3 * n, 0);
 }
 
@@ -288,14 +296,17 @@ void SNpc::SyncBodyTitleTo(SPlayer* player) {
 
 void SNpc::SyncType() {
     uint8_t buf[9];
-    SPacker p(buf);
-    p.U8('N').U32(m_Id).U32(m_Type);
-    Broadcast(buf, p.Size(), 1, 0, 1, 0xFFFFFFFFu, 0);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgType).U32(m_Id).U32(m_Type);
+    Broadcast(buf, p.Pos(), 1, 0, 1, 0xFFFFFFFFu, 0);
 }
 
 void SNpc::OnResChged(int /*created*/, int /*notify*/) {
+    if (SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr) player->GetRideList().OnRideStateChg();
     m_UnaryMark[npc_unary_figureres] = 1;
     SyncUnaryAttr();
+    // The acts of the new figure: a dead actor plays its death again, a living one stands.
+    m_Action.OnChgRes();
 }
 
 void SNpc::ChgRes(int32_t res) {
@@ -376,9 +387,11 @@ void SNpc::SyncValueBuffVal(uint32_t i, int32_t value, int32_t broadcast) {
     }
 }
 
-uint32_t SNpc::PackPlayerDetail(uint8_t* buf) const {
-    SPacker p(buf);
-    p.U8(30).U32(m_Id).U32(m_OwnPlayerIdx >= 0 && GetPlayer() != nullptr ? uint32_t(m_OwnPlayerIdx) : 0);
+uint32_t SNpc::PackPlayerDetail(std::span<uint8_t> buf) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgPlayerDetail)
+        .U32(m_Id)
+        .U32(m_OwnPlayerIdx >= 0 && GetPlayer() != nullptr ? uint32_t(m_OwnPlayerIdx) : 0);
     const bool hair = uint32_t(m_Unary[npc_unary_haircolor]) > 0xFFFFFF;
     const bool titles = m_TitleEverChanged != 0;
     p.U8(uint32_t(hair) | uint32_t(titles) << 1);
@@ -386,7 +399,7 @@ uint32_t SNpc::PackPlayerDetail(uint8_t* buf) const {
     if (titles) {
         for (uint32_t t : m_Titles) p.U16(t);
     }
-    return p.Size();
+    return p.Pos();
 }
 
 void SNpc::SyncPlayerDetail(SPlayer* player) {
@@ -444,9 +457,9 @@ void SNpc::SetDescribe(const char* text) {
 
 void SNpc::SyncLevelUp(int32_t arg) {
     uint8_t buf[7];
-    SPacker p(buf);
-    p.U8('U').U32(m_Id).U8(uint32_t(m_Level)).U8(uint32_t(arg));
-    Broadcast(buf, p.Size(), 0, 1, 1, 0xFFFFFFFFu, 0);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgLevelUp).U32(m_Id).U8(uint32_t(m_Level)).U8(uint32_t(arg));
+    Broadcast(buf, p.Pos(), 0, 1, 1, 0xFFFFFFFFu, 0);
 }
 
 void SNpc::SetLevel(int32_t level, int32_t arg) {
@@ -459,24 +472,24 @@ void SNpc::SetLevel(int32_t level, int32_t arg) {
 
 void SNpc::BroadcastForcePosChg(uint32_t movieId, uint8_t flag) {
     uint8_t buf[20];
-    SPacker p(buf);
-    p.U8('A').U32(m_Id).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z).U16(movieId).U8(flag);
-    Broadcast(buf, p.Size(), 0, 0, 0, 0xFFFFFFFFu, 0);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgForcePos).U32(m_Id).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z).U16(movieId).U8(flag);
+    Broadcast(buf, p.Pos(), 0, 0, 0, 0xFFFFFFFFu, 0);
 }
 
-uint32_t SNpc::PackRun(uint8_t* buf, const SLogicVectorBase& dest, int runType, int flag) {
+uint32_t SNpc::PackRun(std::span<uint8_t> buf, const SLogicVectorBase& dest, int runType, int flag) {
     ++m_RunMsgCount;
     const bool fight = (m_Unary[npc_unary_stateflag] & kNpcStateFight) != 0;
     const bool isLong = runType == 1 || fight || m_RunMsgCount % 3 == 0;
     uint32_t id;
     if (runType == 1) {
-        id = '.';
+        id = kNpcMsgWalk;
     } else if (flag == 0) {
-        id = isLong ? ',' : '+';
+        id = isLong ? kNpcMsgRunFull : kNpcMsgRunShort;
     } else {
-        id = isLong ? '0' : '/';
+        id = isLong ? kNpcMsgRunFlagFull : kNpcMsgRunFlagShort;
     }
-    SPacker p(buf);
+    SByteWriter p(buf);
     p.U8(id).U32(m_Id).U16(m_Dir);
     if (isLong) {
         const double dx = double(dest.x) - m_Pos.x, dy = double(dest.y) - m_Pos.y;
@@ -488,7 +501,7 @@ uint32_t SNpc::PackRun(uint8_t* buf, const SLogicVectorBase& dest, int runType, 
         SMap::PakCoord(dest.x, dest.y, 0, coord);
         p.Bytes(coord, 5);
     }
-    return p.Size();
+    return p.Pos();
 }
 
 void SNpc::BroadcastRun(const SLogicVectorBase& dest, int runType, int flag) {
@@ -502,71 +515,71 @@ void SNpc::BroadcastRun(const SLogicVectorBase& dest, int runType, int flag) {
 
 void SNpc::BroadcastStopRun() {
     uint8_t buf[5];
-    SPacker p(buf);
-    p.U8('1').U32(m_Id);
-    Broadcast(buf, p.Size(), 1, 0, 0, 0xFFFFFFFFu, 0);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgStopRun).U32(m_Id);
+    Broadcast(buf, p.Pos(), 1, 0, 0, 0xFFFFFFFFu, 0);
 }
 
 void SNpc::SyncBodyEF(SPlayer* player, uint8_t a, uint16_t b, bool broadcast) {
     uint8_t buf[8];
-    SPacker p(buf);
-    p.U8('C').U32(m_Id).U8(a).U16(b);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgBodyEF).U32(m_Id).U8(a).U16(b);
     if (broadcast) {
-        Broadcast(buf, p.Size(), 0, 0, 1, 0xFFFFFFFFu, 0);
+        Broadcast(buf, p.Pos(), 0, 0, 1, 0xFFFFFFFFu, 0);
     } else if (player != nullptr) {
-        player->SendNpcPackToClient(m_Index, buf, p.Size(), 0);
+        player->SendNpcPackToClient(m_Index, buf, p.Pos(), 0);
     }
 }
 
 void SNpc::SyncRPosTo(SPlayer* player) {
     if (player == nullptr) return;
     uint8_t buf[17];
-    SPacker p(buf);
-    p.U8('M').U32(m_Id).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z);
-    player->SendNpcPackToClient(m_Index, buf, p.Size(), 0);
+    SByteWriter p(buf);
+    p.U8(kNpcMsgPosAnswer).U32(m_Id).I32(m_Pos.x).I32(m_Pos.y).I32(m_Pos.z);
+    player->SendNpcPackToClient(m_Index, buf, p.Pos(), 0);
 }
 
 // ---- full descriptions for one player
 
-uint32_t SNpc::PackPos(uint8_t* buf) const {
-    SPacker p(buf);
+uint32_t SNpc::PackPos(std::span<uint8_t> buf) const {
+    SByteWriter p(buf);
     uint8_t coord[6];
     SMap::PakCoordEx(m_Pos.x, m_Pos.y, m_TemplateId, coord);
-    p.U8(26).U32(m_Id).Bytes(coord, 6).U16(uint32_t(m_Pos.z)).U8(uint32_t(m_Compound[2].Current()));
+    p.U8(kNpcMsgPos).U32(m_Id).Bytes(coord, 6).U16(uint32_t(m_Pos.z)).U8(uint32_t(m_Compound[2].Current()));
     int32_t a = 0, b = 0, c = 0, d = 0;
     const SNpcActionType doing = m_Action.GetBroadcastDoing(a, b, c, d);
     p.U8(uint32_t(m_Level)).U16(m_Dir).U8(uint32_t(doing)).I32(a).I32(b).I32(c).I32(d);
     p.U16((uint32_t(m_Unary[npc_unary_spawnid]) & 0x3FF) | uint32_t(doing == npc_doing_revive) << 11);
-    return p.Size();
+    return p.Pos();
 }
 
-uint32_t SNpc::PackSpawnedPos(uint8_t* buf) const {
-    SPacker p(buf);
+uint32_t SNpc::PackSpawnedPos(std::span<uint8_t> buf) const {
+    SByteWriter p(buf);
     uint8_t coord[6];
     SMap::PakCoordEx(m_Pos.x, m_Pos.y, uint32_t(m_Unary[npc_unary_spawnid]), coord);
-    p.U8(27)
+    p.U8(kNpcMsgSpawnedPos)
         .U32(m_Id)
         .Bytes(coord, 6)
         .U16(uint32_t(m_Pos.z))
         .U8(m_Action.GetDoing() == npc_doing_revive ? 1 : 0);
-    return p.Size();
+    return p.Pos();
 }
 
-uint32_t SNpc::PackFigure(uint8_t* buf) const {
-    SPacker p(buf);
-    p.U8(28).U32(m_Id).U16(uint32_t(m_Unary[npc_unary_stateflag])).U8(uint32_t(GetLifePercent()));
+uint32_t SNpc::PackFigure(std::span<uint8_t> buf) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgFigure).U32(m_Id).U16(uint32_t(m_Unary[npc_unary_stateflag])).U8(uint32_t(GetLifePercent()));
     p.U8(uint32_t(GetManaPercent()));
     const int64_t max = m_Compound[8].Current();
     p.U8(max < 1 ? 0 : uint32_t(std::min<int64_t>(100, std::max<int64_t>(0, m_Ministun[0] * 100 / max))));
-    p.U8(uint32_t(m_ValueBuff[0])).Text(m_Name).Text(m_AppendName);
-    return p.Size();
+    p.U8(uint32_t(m_ValueBuff[0])).CText(m_Name).CText(m_AppendName);
+    return p.Pos();
 }
 
 uint32_t SNpc::PackDetail(uint8_t* buf, uint32_t capacity) const {
     if (capacity < 7) return 0;
     uint8_t tmp[4096];
-    SPacker p(tmp);
-    p.U8(29).U32(m_Id).U16(0);
+    SByteWriter p(tmp, sizeof tmp);
+    p.U8(kNpcMsgDetail).U32(m_Id).U16(0);
     uint32_t mask = 0;
     SNpcTemplateQueryer t(m_TemplateId);
     if (const SNpc* owner = m_Owner.Get()) {
@@ -616,7 +629,7 @@ uint32_t SNpc::PackDetail(uint8_t* buf, uint32_t capacity) const {
     if (m_FiguresChanged != 0) {
         mask |= 0x1000;
         p.U16(Looks(m_Figures));
-        uint8_t* count = p.At();
+        const size_t countAt = p.Pos();
         p.U8(0);
         uint32_t n = 0;
         const uint32_t def = m_Type == npc_type_player ? 1 : 0;
@@ -626,7 +639,7 @@ uint32_t SNpc::PackDetail(uint8_t* buf, uint32_t capacity) const {
             FigureEntry(p, m_Figures[s] != def, hidden, s, hidden, m_Figures[s]);
             ++n;
         }
-        *count = uint8_t(n);
+        p.PutAt<uint8_t>(countAt, uint8_t(n));
     }
     if (m_Unary[npc_unary_vip] != 0) {
         mask |= 0x2000;
@@ -634,21 +647,26 @@ uint32_t SNpc::PackDetail(uint8_t* buf, uint32_t capacity) const {
     }
     if (IsCate(9)) {
         mask |= 0x4000;
-        p.Text(m_MasterName);
+        p.CText(m_MasterName);
     }
     if (m_Type == npc_type_player) {
         mask |= 0x8000;
-        p.Text("").Text("");  // the league text and the spouse name come from the world player
+        p.CText("").CText("");  // the league text and the spouse name come from the world player
     }
-    memcpy(tmp + 5, &mask, 2);
-    if (p.Size() > capacity) return 0;
-    memcpy(buf, tmp, p.Size());
-    return p.Size();
+    p.PutAt<uint16_t>(5, uint16_t(mask));
+    if (!p.Ok() || p.Pos() > capacity) return 0;
+    SByteWriter(buf, capacity).Bytes(tmp, p.Pos());
+    return uint32_t(p.Pos());
 }
 
-uint32_t SNpc::PackBase(uint8_t* buf) const {
-    SPacker p(buf);
-    p.U8(25).U32(m_Id).U16(m_TemplateId).U8(uint32_t(m_Level)).U16(uint32_t(m_Life)).U16(uint32_t(m_Mana));
+uint32_t SNpc::PackBase(std::span<uint8_t> buf) const {
+    SByteWriter p(buf);
+    p.U8(kNpcMsgBase)
+        .U32(m_Id)
+        .U16(m_TemplateId)
+        .U8(uint32_t(m_Level))
+        .U16(uint32_t(m_Life))
+        .U16(uint32_t(m_Mana));
     p.U32(uint32_t(m_Compound[0].Current()))
         .U32(uint32_t(m_Compound[1].Current()))
         .U32(uint32_t(m_Ministun[0]));
@@ -659,8 +677,8 @@ uint32_t SNpc::PackBase(uint8_t* buf) const {
     p.I32(m_Compound[6].Current()).I32(m_Compound[5].Current()).I32(m_Compound[7].Current());
     p.I32(m_Compound[8].Current()).I32(m_Compound[12].m[compound_base_idx]);
     p.I32(m_Compound[13].m[compound_base_idx]).I32(m_WeaponEnergy).I32(m_Compound[14].m[compound_base_idx]);
-    p.U16(Looks(m_Figures)).U32(uint32_t(m_Unary[npc_unary_maintalent])).Text(m_Name).Text(m_AppendName);
-    return p.Size();
+    p.U16(Looks(m_Figures)).U32(uint32_t(m_Unary[npc_unary_maintalent])).CText(m_Name).CText(m_AppendName);
+    return p.Pos();
 }
 
 bool SNpc::SyncPos(SPlayer* player) {

@@ -17,7 +17,7 @@ constexpr uint32_t kNoCountdown = 0xFFFFFFFFu;
 }  // namespace
 
 void SNpc::TimeTrigger20FPS() {
-    Step();
+    CountStep();
     SyncStrategy();
     m_AI.Active20FPS();
     if (m_StepCount % k3FpsPhase == m_Id % k3FpsPhase) TimeTrigger3FPS();

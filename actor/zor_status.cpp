@@ -7,10 +7,10 @@ extern "C" {
 #include <lua.h>
 }
 
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_statustemplateset.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_servercore.h"
@@ -416,33 +416,33 @@ unsigned int SStatus::VarifyPrecond(int launcher, unsigned int a, unsigned int b
 
 // ---- client messages
 
-uint32_t SStatus::PackAddAround(uint8_t* buf) const {
+uint32_t SStatus::PackAddAround(std::span<uint8_t> buf) const {
     const SNpc* owner = SStatusValidNpc(m_Owner);
-    SPacker w(buf);
+    SByteWriter w(buf);
     w.U8(kStatusMsgAddAround)
         .U32(owner != nullptr ? owner->GetId() : 0)
         .U32(m_Id)
         .U16(uint16_t(m_TemplateId));
-    return w.Size();
+    return w.Pos();
 }
 
-uint32_t SStatus::PackAddOwn(uint8_t* buf) const {
-    SPacker w(buf);
+uint32_t SStatus::PackAddOwn(std::span<uint8_t> buf) const {
+    SByteWriter w(buf);
     w.U8(kStatusMsgAddOwn).U32(m_Id).U16(uint16_t(m_TemplateId)).I32(m_Persist).U8(uint8_t(m_Pile));
-    return w.Size();
+    return w.Pos();
 }
 
-uint32_t SStatus::PackRmv(uint8_t* buf) const {
+uint32_t SStatus::PackRmv(std::span<uint8_t> buf) const {
     const SNpc* owner = SStatusValidNpc(m_Owner);
-    SPacker w(buf);
+    SByteWriter w(buf);
     w.U8(kStatusMsgRmv).U32(owner != nullptr ? owner->GetId() : 0).U32(m_Id);
-    return w.Size();
+    return w.Pos();
 }
 
-uint32_t SStatus::PackInfo(uint8_t* buf, SStatusSyncOp op) const {
-    SPacker w(buf);
+uint32_t SStatus::PackInfo(std::span<uint8_t> buf, SStatusSyncOp op) const {
+    SByteWriter w(buf);
     w.U8(kStatusMsgChg).U32(m_Id).U8(op).I32(op == kStatusSyncPersist ? m_Persist : m_Pile);
-    return w.Size();
+    return w.Pos();
 }
 
 namespace {

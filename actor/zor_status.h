@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "actor/zor_npc.h"
 
@@ -187,10 +188,10 @@ public:
     void SyncRmv();
     void SyncInfoRefresh(SStatusSyncOp op);
     // Message 100 (around) or 101 (own); the length written.
-    uint32_t PackAddAround(uint8_t* buf) const;
-    uint32_t PackAddOwn(uint8_t* buf) const;
-    uint32_t PackRmv(uint8_t* buf) const;
-    uint32_t PackInfo(uint8_t* buf, SStatusSyncOp op) const;
+    uint32_t PackAddAround(std::span<uint8_t> buf) const;
+    uint32_t PackAddOwn(std::span<uint8_t> buf) const;
+    uint32_t PackRmv(std::span<uint8_t> buf) const;
+    uint32_t PackInfo(std::span<uint8_t> buf, SStatusSyncOp op) const;
 
 private:
     static bool InRange(int i) { return i >= 0 && i < kStatusParamNum; }

@@ -5,6 +5,7 @@
 #include "db/zor_dbservice.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
@@ -15,12 +16,6 @@ namespace {
 constexpr int32_t kListKindAt = 7;
 constexpr uint32_t kDbContextHead = 6;
 constexpr uint32_t kSeasonGlobalTask = 16;
-
-uint32_t ReadU32(const uint8_t* p) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, 4);
-    return v;
-}
 
 SPlayer* FindPlayer(uint32_t playerId) {
     SPlayerSet* set = SGetPlayerSet();
@@ -62,7 +57,7 @@ void SBattleRaceMgr::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* context = result->GetParam(length);
     if (context == nullptr || length < kDbContextHead || context[1] != kDbSubSrhBattleRank) return;
-    if (SPlayer* player = FindPlayer(ReadU32(context + 2)))
+    if (SPlayer* player = FindPlayer(SByteReader(context, length).At<uint32_t>(2)))
         player->GetBattleMan().ProcDbSrhBattleRank(result);
 }
 
@@ -73,6 +68,6 @@ void SBattleRaceMgr::ProcessCenterMsg(const uint8_t* data, int32_t length) {
 
 void SBattleRaceMgr::ProcessCenterSrhBattleRank(const uint8_t* data, int32_t length) {
     if (length <= kListKindAt || data[kListKindAt] != kListBattleRank) return;
-    if (SPlayer* player = FindPlayer(ReadU32(data + 2)))
+    if (SPlayer* player = FindPlayer(SByteReader(data, size_t(length)).At<uint32_t>(2)))
         player->GetBattleMan().ProcessSrhBattleRank(data, length);
 }

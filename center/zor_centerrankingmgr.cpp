@@ -5,6 +5,7 @@
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_payment.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 // The two values of the recharge ranking query, passed to the platform as they are.
 constexpr uint32_t kRankAround = 4;
-
-void PutU32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
 
 }  // namespace
 
@@ -41,17 +38,16 @@ void SCenterRankingMgr::OnSrhCostRankResult(uint32_t playerId, uint32_t value,
     const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
     SCPlayer* player = players != nullptr ? players->FindPlayer(playerId) : nullptr;
     if (player == nullptr) return;
-    uint8_t msg[kCostRankMsgLen] = {kWorldRankModule, kCostRankAnswer};
-    PutU32(msg + 2, playerId);
-    PutU32(msg + 6, value);
+    uint8_t msg[kCostRankMsgLen] = {};
     const uint32_t n = count < kMaxCostRank ? count : kMaxCostRank;
-    msg[10] = static_cast<uint8_t>(n);
+    SByteWriter out(msg, sizeof msg);
+    out.U8(kWorldRankModule).U8(kCostRankAnswer).U32(playerId).U32(value).U8(static_cast<uint8_t>(n));
     for (uint32_t i = 0; i < n; ++i) {
-        uint8_t* e = msg + 11 + kCostRankEntryLen * i;
-        PutU32(e, records[i].value);
-        std::memcpy(e + 4, records[i].name, 16);  // 16 characters and the zero of the field
-        PutU32(e + 21, records[i].values[0]);
-        PutU32(e + 25, records[i].values[1]);
+        // 16 characters and the zero of the field.
+        out.U32(records[i].value)
+            .Text(records[i].name, 17)
+            .U32(records[i].values[0])
+            .U32(records[i].values[1]);
     }
     player->SendMsgToPlayerWorld(msg, sizeof msg);
 }

@@ -8,14 +8,23 @@
 // only during start-up on the main thread.
 #pragma once
 
+#include <type_traits>
+
 #include "config/zor_iniconfig.h"
 #include "config/zor_tabconfig.h"
+
+// True when a list argument is absent. Compared as template arguments, not as addresses:
+// the undefined-behaviour sanitizer makes an address comparison of an extern list a
+// run-time check, which `if constexpr` and `static_assert` refuse.
+template <auto kList>
+inline constexpr bool kNoList =
+    std::is_same_v<std::integral_constant<decltype(kList), kList>, std::integral_constant<decltype(kList), nullptr>>;
 
 template <class T, const SCfgColumnList* kCols = nullptr>
 class STabTableCreator : public STabConfigCreator {
 public:
     explicit STabTableCreator(const char* path = "") : STabConfigCreator(path) {
-        if constexpr (kCols != nullptr) {
+        if constexpr (!kNoList<kCols>) {
             DecCols(*kCols);
         } else {
             DecColInt("Id");
@@ -28,7 +37,7 @@ template <class T, const SCfgSectionList* kSections = nullptr>
 class SIniTableCreator : public SIniConfigCreator {
 public:
     explicit SIniTableCreator(const char* path = "") : SIniConfigCreator(path) {
-        static_assert(kSections != nullptr, "an ini table without its list declares one key");
+        static_assert(!kNoList<kSections>, "an ini table without its list declares one key");
         DecSections(*kSections);
     }
     SIniTableCreator(const char* path, const char* section, const char* key) : SIniConfigCreator(path) {

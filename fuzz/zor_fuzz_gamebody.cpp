@@ -8,13 +8,13 @@
 // round's actors. After every message the bodies are on their map, every listed item is live
 // where it is listed, and neither player gained an item or money.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "fuzz/zor_fuzzgameinput.h"
 #include "fuzz/zor_fuzzoracle.h"
 #include "fuzz/zor_fuzzsupport.h"
 #include "fuzz/zor_fuzzworld.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_playermsg.h"
 
 namespace {
@@ -24,10 +24,8 @@ constexpr uint8_t kPosReq = 5, kAutoCast = 17;
 constexpr int32_t kCastAtActor = -1;
 
 void StandIn(const zorfuzz::SGameRound& round, std::vector<uint8_t>& packet, size_t at) {
-    uint32_t id = 0;
-    std::memcpy(&id, &packet[at], 4);
-    id = round.ActorStandIn(id);
-    std::memcpy(&packet[at], &id, 4);
+    const uint32_t id = SByteReader(packet.data(), packet.size()).At<uint32_t>(at);
+    SByteWriter(packet.data(), packet.size()).PutAt(at, round.ActorStandIn(id));
 }
 
 }  // namespace
@@ -46,8 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::copy(data + at, data + at + take, packet.begin() + 1);
         at += take;
         if (family == kPosReq) StandIn(round, packet, 1);
-        int32_t p1 = 0;
-        if (family == kAutoCast) std::memcpy(&p1, &packet[4], 4);
+        const int32_t p1 = family == kAutoCast ? SByteReader(packet.data(), packet.size()).At<int32_t>(4) : 0;
         if (family == kAutoCast && p1 == kCastAtActor) StandIn(round, packet, 8);
         round.Send(head & 1, packet.data(), int32_t(length));
         for (int s = 0; s < ((head >> 1) & 3); ++s) round.Step();

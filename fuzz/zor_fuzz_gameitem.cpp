@@ -11,7 +11,6 @@
 // players together gained no item and no money; at the end each player's saved item list
 // loads back with the same stacks in the same places.
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "fuzz/zor_fuzzgameinput.h"
@@ -19,6 +18,7 @@
 #include "fuzz/zor_fuzzsupport.h"
 #include "fuzz/zor_fuzzworld.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_playermsg.h"
 
@@ -42,10 +42,8 @@ void StandIn(const zorfuzz::SGameRound& round, std::vector<uint8_t>& packet) {
     const size_t first = family == kDecompose ? 5 : 1;
     const size_t end = family == kUse || family == kThrow ? 5 : family == kDecompose ? packet.size() : 0;
     for (size_t at = first; at + 4 <= end; at += 4) {
-        uint32_t id = 0;
-        std::memcpy(&id, &packet[at], 4);
-        id = round.ItemStandIn(id);
-        std::memcpy(&packet[at], &id, 4);
+        const uint32_t id = SByteReader(packet.data(), packet.size()).At<uint32_t>(at);
+        SByteWriter(packet.data(), packet.size()).PutAt(at, round.ItemStandIn(id));
     }
 }
 
@@ -76,11 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const std::vector<uint8_t> raw = Take(data, size, at, 4 * size_t(step.args));
             uint8_t args[64];
             SScriptValPacker packer(args, sizeof args);
-            for (int a = 0; a < step.args; ++a) {
-                int32_t v = 0;
-                std::memcpy(&v, &raw[4 * size_t(a)], 4);
-                packer.PushVal(v);
-            }
+            SByteReader values(raw.data(), raw.size());
+            for (int a = 0; a < step.args; ++a) packer.PushVal(int(values.I32()));
             round.Call(head & 1, step.name, args, packer.GetPackedSize());
         }
         round.CheckWorld();

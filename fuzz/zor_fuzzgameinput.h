@@ -5,9 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "runtime/zor_bytecodec.h"
 
 namespace zorfuzz {
 
@@ -61,20 +62,17 @@ inline SBytes ItemRecord(int sender, const SBytes& packet) {
 // gameitem: trade step `step` of kTradeSteps with its arguments.
 inline SBytes TradeRecord(int sender, size_t step, const std::vector<int32_t>& args) {
     SBytes r{uint8_t(sender | ((std::size(kItemFamilies) + step) << 1))};
-    for (int32_t v : args) {
-        const size_t at = r.size();
-        r.resize(at + 4);
-        std::memcpy(&r[at], &v, 4);
-    }
+    const size_t head = r.size();
+    r.resize(head + 4 * args.size());
+    SByteWriter out(r.data() + head, 4 * args.size());
+    for (int32_t v : args) out.I32(v);
     return r;
 }
 
 // gamescript: a call of player sender of a gate name with packed values.
 inline SBytes ScriptRecord(int sender, const std::string& name, const SBytes& packed) {
     SBytes r(1 + name.size() + 2, 0);
-    r[0] = uint8_t(sender);
-    std::memcpy(&r[1], name.data(), name.size());
-    r.back() = uint8_t(packed.size());
+    SByteWriter(r.data(), r.size()).U8(uint8_t(sender)).CText(name).U8(uint8_t(packed.size()));
     r.insert(r.end(), packed.begin(), packed.end());
     return r;
 }

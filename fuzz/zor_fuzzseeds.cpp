@@ -6,7 +6,6 @@
 // writes the crafted inputs of faults found by fuzzing ("crafted-*"), so every run replays them.
 //   zor_fuzzseeds <out-dir> <sample-dir>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,6 +21,7 @@
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_inifile.h"
@@ -69,12 +69,10 @@ Bytes ReadAll(const fs::path& p) {
 }
 
 void PutI32(Bytes& b, size_t at, int32_t v) {
-    std::memcpy(&b[at], &v, 4);
+    SByteWriter(b.data(), b.size()).PutAt(at, v);
 }
 int32_t I32(const Bytes& b, size_t at) {
-    int32_t v = 0;
-    std::memcpy(&v, &b[at], 4);
-    return v;
+    return SByteReader(b.data(), b.size()).At<int32_t>(at);
 }
 
 // Offset of bounding-volume node `node` in the tile block that starts at `block`.
@@ -208,12 +206,12 @@ void NavSeeds() {
     SNavPathRecordDesc home;
     home.pairs = {{0, 1}, {1, 2}, {2, 2}};
     home.points = {{0, 0, 0}, {512, 0, 512}};
-    home.gates[13] = {STilePathGate{1, 0, 0, 1}};
-    home.segs[13] = {STilePathSeg{1, 0, 0, {1024, 0, 512}}};
+    home.nearPairs[13] = {STToTPair{1, 0, 0, 1}};
+    home.nearSteps[13] = {STilePath{1, 0, 0, {1024, 0, 512}}};
     SNavPathRecordDesc east = home;
     east.x = 1;
-    east.gates[13].clear();
-    east.segs[13].clear();
+    east.nearPairs[13].clear();
+    east.nearSteps[13].clear();
     tables.groups = {{home, home}, {east, east}};
     const Bytes path = SWritePathTableFile(tables);
     Put("navpath", "two-tables", path);
@@ -401,8 +399,7 @@ void BridgeSeeds() {
     Bytes huge(reinterpret_cast<uint8_t*>(store.data()),
                reinterpret_cast<uint8_t*>(store.data()) + store.size() * 8);
     const uint32_t size = 0x7FFFFFF0, tail = 32 + size + 4;
-    std::memcpy(&huge[20], &size, 4);
-    std::memcpy(&huge[12], &tail, 4);
+    SByteWriter(huge.data(), huge.size()).PutAt(20, size).PutAt(12, tail);
     Put("bridge", "crafted-huge-ring", huge);
 }
 
@@ -455,6 +452,23 @@ void NavVoxelSeeds() {
     Put("navvoxel", "seven-per-polygon", zorfuzz::SVoxelFuzzInput::Encode(seven, floor));
 }
 
+// Text meshes: the voxel target's floor with a ramp and a box as the scene writer's OBJ
+// text, and rows of every kind the loader reads or drops (fans, negative and slashed
+// indices, forward references, normal and texture rows, comments, CR LF, a long row).
+void NavObjSeeds() {
+    navbuildtest::SScene scene;
+    scene.AddFloor(0, 12, 0, 12, 0);
+    scene.AddSlope(12, 16, 0, 12, 0, 2.25f);
+    scene.AddBox(4, 6, 4, 6, 0, 1);
+    const std::string obj = scene.ObjText();
+    Put("navobj", "ramp-box", obj.data(), obj.size());
+    const std::string rows =
+        "# rows\r\ng group\r\nv 0 0 0\r\n  v1 0 0\r\nvn 0 1 0\r\nvt 0 1\r\nv 1 0 1\r\n"
+        "v 0 0 1\r\nf 1/1/1 2//2 3/3 4 #\r\nf -4 -3 -2\r\nf 1 2 5\r\nv 2 0 2\r\nf 0 1\r\n" +
+        std::string(600, 'f') + "\nv 3 \\\n1 2";
+    Put("navobj", "rows", rows.data(), rows.size());
+}
+
 // The records of the game targets, from the test client's packet writers (the families it
 // has no writer for, 3, 4, 8, 11, 14, 15, 16 and 22, as their layouts give them).
 using zorfuzz::SBytes;
@@ -466,13 +480,13 @@ SBytes Cat(std::initializer_list<SBytes> parts) {
 }
 
 SBytes Raw(uint8_t family, std::initializer_list<int32_t> fields, std::initializer_list<int> widths) {
-    SBytes p{family};
+    size_t length = 1;
+    for (int w : widths) length += size_t(w);
+    SBytes p(length, 0);
+    SByteWriter out(p.data(), p.size());
+    out.U8(family);
     auto w = widths.begin();
-    for (int32_t v : fields) {
-        const size_t at = p.size();
-        p.resize(at + size_t(*w));
-        std::memcpy(&p[at], &v, size_t(*w++));
-    }
+    for (int32_t v : fields) out.PutUintN(uint32_t(v), size_t(*w++));
     return p;
 }
 
@@ -525,9 +539,8 @@ void ItemSeeds() {
     // Five of the fifteen red potions in bag cell 1 into cell 20.
     SBytes split14 = bot::MoveItemPacket(1, 1, 0, 1, 20, 0);
     split14[0] = 14;
-    const int32_t five = 5;
     split14.resize(15);
-    std::memcpy(&split14[11], &five, 4);
+    SByteWriter(split14.data(), split14.size()).PutAt(11, int32_t{5});
     Put("gameitem", "move-split-use",
         Cat({ItemRecord(0, bot::MoveItemPacket(1, 0, 0, 0, -1, 0)),
              ItemRecord(0, bot::MoveItemPacket(2, 0, 0, 1, 12, 0)),
@@ -659,6 +672,7 @@ int main(int argc, char** argv) {
     CrossSeeds();
     MotionSeeds();
     NavVoxelSeeds();
+    NavObjSeeds();
     BodySeeds();
     ItemSeeds();
     ChatMailSeeds();

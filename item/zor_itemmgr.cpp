@@ -10,6 +10,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
@@ -87,13 +88,13 @@ void SItemMgr::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_
 
 void SItemMgr::ProcessCenterMsg(const uint8_t* data, int32_t length) {
     if (data == nullptr || length < 2) return;
-    if (data[1] == 0) ProcessTreasureMsg(data, length);
-    if (data[1] == 1) ProcessSecretShopMsg(data, length);
+    if (data[1] == kCenterItemTreasure) ProcessTreasureMsg(data, length);
+    if (data[1] == kCenterItemSecretShop) ProcessSecretShopMsg(data, length);
 }
 
 bool SItemMgr::ProcessTreasureMsg(const uint8_t* data, int32_t length) {
     if (length < kTreasureHeadSize) return false;
-    const int n = data[20];
+    const int n = SByteReader(data, size_t(length)).At<uint8_t>(kTreasureCountAt);
     if (n > kTreasureMaxEntries || length != kTreasureHeadSize + kTreasureEntrySize * n) return false;
     ToEveryPlayer(&SPlayerItemList::ProcessTreasureMsg, data, length);
     return true;
@@ -101,7 +102,7 @@ bool SItemMgr::ProcessTreasureMsg(const uint8_t* data, int32_t length) {
 
 bool SItemMgr::ProcessSecretShopMsg(const uint8_t* data, int32_t length) {
     if (length < kSecretShopMinLength) return false;
-    const int n = data[2];
+    const int n = SByteReader(data, size_t(length)).At<uint8_t>(kSecretShopCountAt);
     if (n > kSecretShopMaxOffers || length != kSecretShopHeadSize + kSecretShopOfferSize * n) return false;
     ToEveryPlayer(&SPlayerItemList::ProcessSecretShop, data, length);
     return true;
@@ -111,8 +112,7 @@ void SItemMgr::ProcessDbRet(IProcResult* result) {
     uint32_t size = 0;
     const unsigned char* context = result != nullptr ? result->GetParam(size) : nullptr;
     if (context == nullptr || size < 6 || context[0] != kItemDbRetId) return;
-    uint32_t playerId = 0;
-    memcpy(&playerId, context + 2, sizeof(playerId));
+    const uint32_t playerId = SByteReader(context, size).At<uint32_t>(2);
     SPlayerSet* set = SGetPlayerSet();
     SPlayer* player = set != nullptr ? set->FindPlayer(playerId) : nullptr;
     if (player != nullptr) player->GetItemList().ProcessDBRet(result);

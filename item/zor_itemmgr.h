@@ -15,20 +15,11 @@
 
 #include "item/zor_item.h"
 #include "item/zor_itemmsg.h"
+#include "item/zor_itemproto.h"
 #include "server/zor_logicmodule.h"
 
 constexpr int kItemStringResNum = 30;
 constexpr uint32_t kItemBlobSize = 1048576;
-constexpr int kTreasureMaxEntries = 50;
-constexpr int kTreasureEntrySize = 256;
-constexpr int kTreasureHeadSize = 22;
-constexpr int kTreasureNameSize = 17;
-constexpr int kSecretShopMaxOffers = 56;
-constexpr int kSecretShopOfferSize = 36;
-constexpr int kSecretShopHeadSize = 3;
-constexpr int kSecretShopMinLength = 39;
-constexpr uint8_t kS2CTreasureResult = 0x78;
-constexpr uint8_t kS2CSecretShop = 0x7A;
 constexpr uint8_t kItemDbRetId = 11;
 
 class SItemMgr : public IWorldLogicModule {

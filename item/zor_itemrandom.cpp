@@ -4,6 +4,7 @@
 
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
@@ -383,18 +384,16 @@ bool SItem::DoBatchInherit(const SRandomBatchData* source, int sourceCount, int 
 }
 
 void SItem::PackBatches(const SRandomBatchData (&batches)[kItemBatches], uint8_t (&out)[kItemBatchPackSize]) {
-    for (int i = 0; i < kItemBatches; ++i) {
-        out[3 * i] = uint8_t(batches[i].p);
-        out[3 * i + 1] = uint8_t(batches[i].id);
-        out[3 * i + 2] = uint8_t(batches[i].id >> 8);
-    }
+    SByteWriter w(out, sizeof out);
+    for (const SRandomBatchData& batch : batches) w.U8(uint8_t(batch.p)).U16(uint16_t(batch.id));
 }
 
 void SItem::UnpackBatches(const uint8_t (&in)[kItemBatchPackSize],
                           SRandomBatchData (&batches)[kItemBatches]) {
-    for (int i = 0; i < kItemBatches; ++i) {
-        batches[i].p = in[3 * i];
-        batches[i].id = uint32_t(in[3 * i + 1]) | uint32_t(in[3 * i + 2]) << 8;
+    SByteReader r(in, sizeof in);
+    for (SRandomBatchData& batch : batches) {
+        batch.p = r.U8();
+        batch.id = r.U16();
     }
 }
 

@@ -3,24 +3,20 @@
 // the packed stone entries of its slots and the two transfer records.
 #include <cstring>
 
-#include "actor/zor_npcpacker.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
+#include "item/zor_itemproto.h"
 #include "item/zor_itemtranshelper.h"
 #include "itemlist/zor_itempos.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcore.h"
 
 namespace {
 
-constexpr uint8_t kS2CItem = 104;
-constexpr uint8_t kS2CItemAttr = 105;
-constexpr uint8_t kS2CItemInlay = 116;
-constexpr uint8_t kS2CItemBatches = 110;
-constexpr uint8_t kS2CItemPendingBatches = 109;
 constexpr uint32_t kItemMsgHead = 138;
 constexpr uint32_t kAttrMsgSize = 10;
 constexpr uint32_t kInlayMsgSize = 295;
@@ -47,24 +43,6 @@ bool ValidPlayer(int32_t index) {
     return player != nullptr && player->IsValid();
 }
 
-// Little-endian reads at a cursor that the caller has checked.
-struct SReader {
-    const uint8_t* p;
-    uint32_t U8() { return *p++; }
-    uint32_t U16() {
-        uint16_t v;
-        memcpy(&v, p, 2);
-        p += 2;
-        return v;
-    }
-    uint32_t U32() {
-        uint32_t v;
-        memcpy(&v, p, 4);
-        p += 4;
-        return v;
-    }
-};
-
 }  // namespace
 
 int SItem::GetMaxCreateSlot() const {
@@ -83,21 +61,19 @@ void SItem::PackInlyData(uint8_t (&out)[kItemInlayPackSize], uint32_t* ids) cons
         if (ids != nullptr) ids[i] = 0;
         const SItem* stone = SGetLiveItem(m_Slots.GetInlay(i));
         if (stone == nullptr) continue;
-        SPacker(out + i * kItemInlayEntrySize)
-            .U8(uint32_t(stone->GetGenre()))
-            .U16(uint32_t(stone->GetDetailType()))
-            .U16(uint32_t(stone->GetParticular()))
-            .U16(uint32_t(stone->GetLevel()))
-            .U8(uint32_t(stone->m_Colour))
+        // An entry: the stone's template, colour, expiry and base value, then its batches'
+        // values and ids.
+        SByteWriter entry(out + i * kItemInlayEntrySize, kItemInlayEntrySize);
+        entry.U8(uint8_t(stone->GetGenre()))
+            .U16(uint16_t(stone->GetDetailType()))
+            .U16(uint16_t(stone->GetParticular()))
+            .U16(uint16_t(stone->GetLevel()))
+            .U8(uint8_t(stone->m_Colour))
             .U32(uint32_t(stone->m_Attrs[itemattr_overdate]))
-            .U8(uint32_t(stone->m_BaseRandP))
+            .U8(uint8_t(stone->m_BaseRandP))
             .U8(0);
-        uint8_t* batches = out + i * kItemInlayEntrySize + 14;
-        for (int b = 0; b < kItemBatches; ++b) {
-            batches[b] = uint8_t(stone->m_Batches[b].p);
-            const uint16_t id = uint16_t(stone->m_Batches[b].id);
-            memcpy(batches + kItemBatches + 2 * b, &id, 2);
-        }
+        for (int b = 0; b < kItemBatches; ++b) entry.U8(uint8_t(stone->m_Batches[b].p));
+        for (int b = 0; b < kItemBatches; ++b) entry.U16(uint16_t(stone->m_Batches[b].id));
         if (ids != nullptr) ids[i] = stone->GetID();
     }
 }
@@ -106,7 +82,7 @@ void SItem::UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_
     const int max = GetMaxCreateSlot() < entryCount ? GetMaxCreateSlot() : entryCount;
     int placed = 0;
     for (int i = 0; i < max; ++i) {
-        SReader in{entries + i * kItemInlayEntrySize};
+        SByteReader in(entries + i * kItemInlayEntrySize, kItemInlayEntrySize);
         SItemTemplateId id;
         id.genre = int32_t(in.U8());
         id.detailType = int32_t(in.U16());
@@ -130,12 +106,10 @@ void SItem::UnpackInlyData(const uint8_t* entries, int entryCount, const uint32_
         }
         stone->m_Attrs[itemattr_bind] = 1;
         stone->SetColor(colour);
-        const uint8_t* batches = entries + i * kItemInlayEntrySize + 14;
-        for (int b = 0; b < kItemBatches; ++b) {
-            uint16_t batchId;
-            memcpy(&batchId, batches + kItemBatches + 2 * b, 2);
-            stone->m_Batches[b] = {batchId, batches[b]};
-        }
+        in.Seek(14);  // the batches: their values, then their ids
+        uint8_t values[kItemBatches];
+        in.Bytes(values, sizeof values);
+        for (int b = 0; b < kItemBatches; ++b) stone->m_Batches[b] = {in.U16(), values[b]};
         stone->ChgBaseRandP(baseP);
         ++placed;
     }
@@ -147,7 +121,7 @@ void SItem::SyncItem(int32_t player, const SItemPos& pos, int32_t flag) {
     if (!ValidPlayer(player)) return;
     const size_t text = strlen(m_PackText);
     uint8_t msg[kItemMsgHead + kItemPackTextSize];
-    SPacker out(msg);
+    SByteWriter out(msg, sizeof msg);
     out.U8(kS2CItem)
         .U8(uint32_t(flag))
         .U32(m_ID)
@@ -186,14 +160,14 @@ void SItem::SyncItem(int32_t player, const SItemPos& pos, int32_t flag) {
         .I32(m_Attrs[itemattr_fosterlv])
         .I32(m_Attrs[itemattr_fosterparam])
         .Bytes(reinterpret_cast<const uint8_t*>(m_PackText), text + 1);
-    SSendMsgToPlayer(player, msg, out.Size(), 0);
+    SSendMsgToPlayer(player, msg, out.Pos(), 0);
     SyncItemInlay(player, 0);
 }
 
 void SItem::SyncAttribute(int attr, int32_t value) {
     if (attr < 0 || attr >= itemattr_num || !ValidPlayer(m_Owner)) return;
     uint8_t msg[kAttrMsgSize];
-    SPacker(msg).U8(kS2CItemAttr).U32(m_ID).U8(uint32_t(attr)).I32(value);
+    SByteWriter(msg, sizeof msg).U8(kS2CItemAttr).U32(m_ID).U8(uint32_t(attr)).I32(value);
     SSendMsgToPlayer(m_Owner, msg, sizeof msg, 0);
 }
 
@@ -203,7 +177,7 @@ void SItem::SyncItemInlay(int32_t player, uint32_t flag) {
     uint8_t entries[kItemInlayPackSize];
     uint32_t ids[kItemInlaySlots] = {};
     PackInlyData(entries, ids);
-    SPacker out(msg);
+    SByteWriter out(msg, sizeof msg);
     out.U8(kS2CItemInlay)
         .U32(m_ID)
         .U8(uint32_t(m_Slots.GetSlotCount()))
@@ -218,7 +192,7 @@ void SItem::SyncReplaceBatchData(int32_t player, int32_t reason) {
     uint8_t msg[kBatchMsgSize];
     uint8_t batches[kItemBatchPackSize];
     PackRandomData(batches);
-    SPacker(msg).U8(kS2CItemBatches).U32(m_ID).Bytes(batches, sizeof batches).I32(reason);
+    SByteWriter(msg, sizeof msg).U8(kS2CItemBatches).U32(m_ID).Bytes(batches, sizeof batches).I32(reason);
     SSendMsgToPlayer(player, msg, sizeof msg, 0);
 }
 
@@ -235,7 +209,12 @@ void SItem::SyncResetBatchData(int32_t player, int32_t reason, int32_t index) {
     uint8_t msg[kPendingMsgSize];
     uint8_t batches[kItemBatchPackSize];
     PackResetData(batches);
-    SPacker(msg).U8(kS2CItemPendingBatches).U32(m_ID).Bytes(batches, sizeof batches).I32(reason).I32(index);
+    SByteWriter(msg, sizeof msg)
+        .U8(kS2CItemPendingBatches)
+        .U32(m_ID)
+        .Bytes(batches, sizeof batches)
+        .I32(reason)
+        .I32(index);
     SSendMsgToPlayer(player, msg, sizeof msg, 0);
 }
 
@@ -250,10 +229,9 @@ bool SItem::ChkBasicInfoChged() const {
 
 int32_t SItem::GetItemViewData(uint8_t* buffer, int32_t capacity, int32_t mask) const {
     if (buffer == nullptr || capacity < 1) return 0;
-    uint8_t& blocks = buffer[0];
-    blocks = 0;
-    SPacker out(buffer + 1);
-    auto left = [&] { return capacity - 1 - int32_t(out.Size()); };
+    uint8_t blocks = 0;
+    SByteWriter out(buffer + 1, size_t(capacity - 1));
+    auto left = [&] { return int32_t(out.Left()); };
     if ((mask & kViewId) != 0 && left() >= kViewIdSize) {
         out.U8(uint32_t(GetGenre())).U16(uint32_t(GetDetailType())).U16(uint32_t(GetParticular()));
         out.U16(uint32_t(GetLevel()));
@@ -296,13 +274,15 @@ int32_t SItem::GetItemViewData(uint8_t* buffer, int32_t capacity, int32_t mask) 
         out.Bytes(batches, sizeof batches);
         blocks |= kViewBatches;
     }
-    return 1 + int32_t(out.Size());
+    buffer[0] = blocks;
+    return 1 + int32_t(out.Pos());
 }
 
 int32_t SItem::SetItemViewData(const uint8_t* buffer, int32_t length) {
     if (buffer == nullptr || length < 1) return 0;
     const uint32_t blocks = buffer[0];
-    SReader in{buffer + 1};
+    SByteReader in(buffer, size_t(length));
+    in.Skip(1);
     int32_t used = 1;
     auto take = [&](int bit, int size) {
         if ((blocks & uint32_t(bit)) == 0) return false;
@@ -313,7 +293,7 @@ int32_t SItem::SetItemViewData(const uint8_t* buffer, int32_t length) {
         used += size;
         return true;
     };
-    if (take(kViewId, kViewIdSize)) in.p += kViewIdSize;
+    if (take(kViewId, kViewIdSize)) in.Skip(kViewIdSize);
     if (used > 0 && take(kViewBasic, kViewBasicSize)) {
         const int32_t durability = int32_t(in.U32());
         SetMaxDurability(int32_t(in.U32()));
@@ -338,12 +318,11 @@ int32_t SItem::SetItemViewData(const uint8_t* buffer, int32_t length) {
     if (used > 0 && take(kViewUpgrade, kViewUpgradeSize)) m_Attrs[itemattr_totalupgradep] = int32_t(in.U32());
     if (used > 0 && take(kViewSlots, kViewSlotsSize)) {
         m_Slots.SetSlotCount(int(in.U8()));
-        UnpackInlyData(in.p, kItemInlaySlots, nullptr);
-        in.p += kItemInlayPackSize;
+        UnpackInlyData(in.Take(kItemInlayPackSize), kItemInlaySlots, nullptr);
     }
     if (used > 0 && take(kViewBatches, kViewBatchesSize)) {
         uint8_t batches[kItemBatchPackSize];
-        memcpy(batches, in.p, sizeof batches);
+        in.Bytes(batches, sizeof batches);
         UnpackRandomData(batches);
     }
     return used > 0 ? used : 0;

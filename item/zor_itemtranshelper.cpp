@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "actor/zor_npcpacker.h"
 #include "item/zor_itemmgr.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -16,10 +16,8 @@ constexpr uint32_t kRecordV2Size = 473;
 constexpr uint32_t kVersionSize = 2;
 constexpr int32_t kHeaderVersion = 1;
 
-uint16_t RecordVersion(const uint8_t* data) {
-    uint16_t version;
-    memcpy(&version, data, sizeof version);
-    return version;
+uint16_t RecordVersion(const uint8_t* data, uint32_t length) {
+    return SByteReader(data, length).At<uint16_t>(0);
 }
 
 // Bytes 473..480 of a record older than version 4 held other data.
@@ -31,7 +29,7 @@ void ClearFosterTail(SItemTransferDataV3* record) {
 // Copies size bytes of a record of its own version; 0 when fewer are there.
 uint32_t CopyRecord(const uint8_t* data, uint32_t length, uint32_t size, SItemTransferDataV3* record) {
     if (length < size) return 0;
-    memcpy(record, data, size);
+    SByteReader(data, length).Bytes(record, size);
     return size;
 }
 
@@ -51,35 +49,34 @@ bool CountFits(int32_t count, int32_t stackLimit) {
 uint32_t SItemTransHelper::SaveItemHeader(const SItemDBDataHeaderV1* header, uint8_t* buffer,
                                           uint32_t capacity) const {
     if (header == nullptr || buffer == nullptr || capacity < kItemHeaderSize) return 0;
-    memcpy(buffer, header, kItemHeaderSize);
+    SByteWriter(buffer, capacity).Bytes(header, kItemHeaderSize);
     return kItemHeaderSize;
 }
 
 uint32_t SItemTransHelper::LoadItemHeaderV0(const uint8_t* data, uint32_t length,
                                             SItemDBDataHeaderV1& header) const {
     if (data == nullptr || length < kItemHeaderV0Size) return 0;
-    memcpy(&header, data, kItemHeaderV0Size);
+    SByteReader(data, length).Bytes(&header, kItemHeaderV0Size);
     return kItemHeaderV0Size;
 }
 
 uint32_t SItemTransHelper::LoadItemHeaderV1(const uint8_t* data, uint32_t length,
                                             SItemDBDataHeaderV1& header) const {
     if (data == nullptr || length < sizeof(int32_t)) return 0;
-    int32_t version;
-    memcpy(&version, data, sizeof version);
-    if (version <= 0) {
+    SByteReader in(data, length);
+    if (in.At<int32_t>(0) <= 0) {
         header.figureMask = 0;
         return LoadItemHeaderV0(data, length, header);
     }
     if (length < kItemHeaderSize) return 0;
-    memcpy(&header, data, kItemHeaderSize);
+    in.Bytes(&header, kItemHeaderSize);
     return kItemHeaderSize;
 }
 
 uint32_t SItemTransHelper::SaveItemTransferData(const SItemTransferDataV3& record, uint8_t* buffer,
                                                 uint32_t capacity) const {
     if (buffer == nullptr || capacity < kItemRecordSize) return 0;
-    memcpy(buffer, &record, kItemRecordSize);
+    SByteWriter(buffer, capacity).Bytes(&record, kItemRecordSize);
     return kItemRecordSize;
 }
 
@@ -92,22 +89,22 @@ uint32_t SItemTransHelper::LoadItemTransferDataV0(const uint8_t* data, uint32_t 
 uint32_t SItemTransHelper::LoadItemTransferDataV1(const uint8_t* data, uint32_t length,
                                                   SItemTransferDataV3* record) const {
     if (record == nullptr || data == nullptr || length < kVersionSize) return 0;
-    if (RecordVersion(data) < 1) return LoadItemTransferDataV0(data, length, record);
+    if (RecordVersion(data, length) < 1) return LoadItemTransferDataV0(data, length, record);
     return CopyRecord(data, length, kRecordV1Size, record);
 }
 
 uint32_t SItemTransHelper::LoadItemTransferDataV2(const uint8_t* data, uint32_t length,
                                                   SItemTransferDataV3* record) const {
     if (record == nullptr || data == nullptr || length < kVersionSize) return 0;
-    if (RecordVersion(data) < 2) return LoadItemTransferDataV1(data, length, record);
+    if (RecordVersion(data, length) < 2) return LoadItemTransferDataV1(data, length, record);
     return CopyRecord(data, length, kRecordV2Size, record);
 }
 
 uint32_t SItemTransHelper::LoadItemTransferDataV3(const uint8_t* data, uint32_t length,
                                                   SItemTransferDataV3* record) const {
     if (record == nullptr || data == nullptr || length < kVersionSize) return 0;
-    const uint32_t read = RecordVersion(data) < 3 ? LoadItemTransferDataV2(data, length, record)
-                                                  : CopyRecord(data, length, kItemRecordSize, record);
+    const uint32_t read = RecordVersion(data, length) < 3 ? LoadItemTransferDataV2(data, length, record)
+                                                          : CopyRecord(data, length, kItemRecordSize, record);
     ClearFosterTail(record);
     return read;
 }
@@ -115,7 +112,8 @@ uint32_t SItemTransHelper::LoadItemTransferDataV3(const uint8_t* data, uint32_t 
 uint32_t SItemTransHelper::LoadItemTransferDataV4(const uint8_t* data, uint32_t length,
                                                   SItemTransferDataV3* record) const {
     if (record == nullptr || data == nullptr || length < kVersionSize) return 0;
-    if (RecordVersion(data) >= kItemRecordVersion) return CopyRecord(data, length, kItemRecordSize, record);
+    if (RecordVersion(data, length) >= kItemRecordVersion)
+        return CopyRecord(data, length, kItemRecordSize, record);
     const uint32_t read = LoadItemTransferDataV3(data, length, record);
     record->head.version = kItemRecordVersion;
     return read;
@@ -133,16 +131,12 @@ uint32_t SItemTransHelper::SaveAllItemData(SPlayerItemList& list, uint8_t* buffe
         if (entry.pos.pos == pos_creature_equip) continue;
         const SItem* item = SGetLiveItem(entry.index);
         if (item == nullptr || capacity - at < kItemRecordSize + kItemPlaceSize) return 0;
-        // The record is zeroed and filled where it is stored.
-        auto* record = reinterpret_cast<SItemTransferDataV3*>(buffer + at);
-        memset(record, 0, kItemRecordSize);
-        item->GetItemtransfersData(*record);
-        at += kItemRecordSize;
-        SPacker(buffer + at)
-            .U8(uint32_t(entry.pos.pos))
-            .U16(uint32_t(entry.pos.x))
-            .U16(uint32_t(entry.pos.y));
-        at += kItemPlaceSize;
+        SItemTransferDataV3 record;
+        memset(&record, 0, sizeof record);
+        item->GetItemtransfersData(record);
+        SByteWriter out(buffer + at, capacity - at);
+        out.Raw(record).U8(uint8_t(entry.pos.pos)).U16(uint16_t(entry.pos.x)).U16(uint16_t(entry.pos.y));
+        at += uint32_t(out.Pos());
     }
     return at;
 }
@@ -171,9 +165,10 @@ uint32_t SItemTransHelper::LoadAllItemData(SPlayerItemList& list, const uint8_t*
         if (read == 0 || length - at - read < kItemPlaceSize) return 0;
         if (entry.record.saleTime > SUnixTimeStamp()) entry.record.saleTime = SUnixTimeStamp();
         at += read;
-        entry.pos.pos = data[at];
-        entry.pos.x = int32_t(data[at + 1] | uint32_t(data[at + 2]) << 8);
-        entry.pos.y = int32_t(data[at + 3] | uint32_t(data[at + 4]) << 8);
+        SByteReader place(data + at, kItemPlaceSize);
+        entry.pos.pos = place.U8();
+        entry.pos.x = place.U16();
+        entry.pos.y = place.U16();
         at += kItemPlaceSize;
     }
     std::vector<int32_t> kept;

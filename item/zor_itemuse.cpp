@@ -14,6 +14,7 @@
 #include "item/zor_itemcompoundrule.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemmsg.h"
+#include "item/zor_itemproto.h"
 #include "map/zor_map.h"
 #include "pet/zor_creaturelist.h"
 #include "player/zor_player.h"
@@ -23,11 +24,7 @@
 
 namespace {
 
-constexpr int kMsgLastUseSpent = 23;
-constexpr int kMsgDiscardAfterExpiry = 21;
-constexpr int kMsgNeverDiscard = 22;
 constexpr int32_t kPriceMax = 2147483647;
-constexpr uint32_t kMsgPackNeedsCells = 157;
 constexpr int32_t kUnpackLogReason = 218;
 constexpr int32_t kSpyActionUseItem = 3;
 constexpr int32_t kPlayerStrUseItem = 10;

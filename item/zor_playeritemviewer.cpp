@@ -7,6 +7,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
@@ -72,9 +73,7 @@ int32_t SPlayerItemViewer::PackItemView(const SItem* item, uint8_t* buffer, int3
     if (item == nullptr || !item->IsValid() || capacity <= kViewHead) return 0;
     const int32_t data = item->GetItemViewData(buffer + kViewHead, capacity - kViewHead, kViewAllParts);
     if (data <= 0) return 0;
-    buffer[0] = kS2CItemView;
-    const uint32_t id = item->GetID();
-    std::memcpy(buffer + 1, &id, 4);
+    SByteWriter(buffer, kViewHead).U8(kS2CItemView).U32(item->GetID());
     return kViewHead + data;
 }
 

@@ -8,10 +8,12 @@
 #include "db/log/zor_worldstatisticmgr.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemmsg.h"
+#include "item/zor_itemproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
@@ -31,10 +33,6 @@ constexpr int32_t kSocietyWarServer = 129;
 constexpr int32_t kLockTrade = 2;  // the protection lock's mask bit of trading
 
 // Player messages of the invitation and its answers.
-constexpr int32_t kMsgTargetBusy = 3;
-constexpr int32_t kMsgTargetRefuse = 4;
-constexpr int32_t kMsgRefuseBySettings = 5;
-constexpr int32_t kMsgRefuseSysError = 30;
 
 // Player resource strings of the recorded trade actions.
 constexpr int32_t kStrTradeAnswer = 16;

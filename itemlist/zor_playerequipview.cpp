@@ -3,24 +3,22 @@
 #include <cstring>
 
 #include "item/zor_item.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_worldcomm.h"
 
 namespace {
 
-constexpr uint8_t kS2CEquipView = 0x73;
 constexpr int32_t kEquipViewBuffer = 11024;
 constexpr int32_t kEquipViewHead = 17;
+constexpr int32_t kEquipViewPresentAt = 13;  // u32 sections present, after a zero byte
 constexpr int32_t kSectionEquip = 1 << 4;
 constexpr int32_t kViewAllParts = 31;
 constexpr int32_t kRelayHead = 14;  // module 3, sub 3, viewer id, viewer's server id, length
-
-void PutU32(uint8_t* at, uint32_t value) {
-    std::memcpy(at, &value, 4);
-}
 
 }  // namespace
 
@@ -30,12 +28,10 @@ void SPlayerItemList::SendEquipViewTo(uint32_t viewerId, uint32_t viewerServerId
     if (owner == nullptr || owner->GetNpc() == nullptr) return;
     uint8_t msg[kRelayHead + kEquipViewBuffer] = {};
     uint8_t* view = msg + kRelayHead;
-    view[0] = kS2CEquipView;
-    PutU32(view + 1, owner->GetID());
-    view[5] = uint8_t(owner->GetProf());
-    view[6] = uint8_t(owner->GetSex());
-    view[7] = uint8_t(tag);
-    PutU32(view + 8, uint32_t(value));
+    SByteWriter head(view, kEquipViewHead);
+    head.U8(kS2CEquipView).U32(owner->GetID()).U8(uint8_t(owner->GetProf())).U8(uint8_t(owner->GetSex()));
+    head.U8(uint8_t(tag)).I32(value);
+    SByteWriter out(view, kEquipViewBuffer);
     int32_t length = kEquipViewHead;
     uint32_t present = 0;
     // The equipment is the one section this view carries: one block per worn slot.
@@ -47,18 +43,14 @@ void SPlayerItemList::SendEquipViewTo(uint32_t viewerId, uint32_t viewerServerId
             const int32_t block =
                 room > 0 ? item->GetItemViewData(view + length + 4, room, kViewAllParts) : 0;
             if (block <= 0) return;
-            PutU32(view + length, uint32_t(part));
+            out.PutAt<int32_t>(size_t(length), part);
             length += 4 + block;
         }
         present |= kSectionEquip;
     }
-    PutU32(view + 13, present);
+    head.PutAt<uint32_t>(kEquipViewPresentAt, present);
     if (viewerServerId != 0 && viewerServerId != SGetSvrId()) {
-        msg[0] = 3;
-        msg[1] = 3;
-        PutU32(msg + 2, viewerId);
-        PutU32(msg + 6, viewerServerId);
-        PutU32(msg + 10, uint32_t(length));
+        SByteWriter(msg, kRelayHead).U8(3).U8(3).U32(viewerId).U32(viewerServerId).I32(length);
         SSendMsgToCenter(msg, uint32_t(kRelayHead + length));
     } else if (SPlayerSet* set = SGetPlayerSet()) {
         set->SendPackToPlayer(viewerId, view, uint32_t(length), 0);

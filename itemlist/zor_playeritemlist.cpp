@@ -4,17 +4,18 @@
 #include <vector>
 
 #include "actor/zor_npc.h"
-#include "actor/zor_npcpacker.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "db/zor_dbprocs.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_rolerecord.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcore.h"
@@ -23,10 +24,6 @@ namespace {
 
 constexpr const char* kRecordName = "ItemList";
 constexpr int kTreasureNameChars = kTreasureNameSize - 1;
-constexpr int kTreasureMsgHead = 21;
-constexpr uint8_t kS2CRemoveItem = 0x6A;
-constexpr uint8_t kS2CMoney = 0x70;
-constexpr uint8_t kS2CBindMoney = 0x71;
 constexpr int32_t kPayReasonItemOp = 153;
 constexpr int kStatItemOpMoney = 20;  // the world statistics' concurrency counter of item costs
 constexpr int32_t kPlayerBoxInitSize = 17;
@@ -330,24 +327,22 @@ void SPlayerItemList::SendToOwner(const void* data, uint32_t length) {
 }
 
 void SPlayerItemList::ProcessTreasureMsg(const uint8_t* data, int32_t length) {
-    const int n = data[20];
+    // From the center: module, sub, the name field, a byte, the count, a byte, the entries.
+    SByteReader in(data, size_t(length));
+    const std::string_view name = in.Skip(2).TextView(kTreasureNameSize);
+    const uint8_t kind = in.U8(), n = in.U8(), extra = in.U8();
     std::vector<uint8_t> msg(size_t(kTreasureMsgHead + kTreasureEntrySize * n), 0);
-    msg[0] = kS2CTreasureResult;
-    const auto* name = reinterpret_cast<const char*>(data + 2);
-    memcpy(&msg[1], name, strnlen(name, kTreasureNameChars));
-    msg[18] = data[19];
-    msg[19] = uint8_t(n);
-    msg[20] = data[21];
-    memcpy(&msg[kTreasureMsgHead], data + kTreasureHeadSize, size_t(length - kTreasureHeadSize));
+    SByteWriter out(msg.data(), msg.size());
+    out.U8(kS2CTreasureResult).Text(name, kTreasureNameSize).U8(kind).U8(n).U8(extra);
+    out.Bytes(in.Cur(), in.Left());
     SendToOwner(msg.data(), uint32_t(msg.size()));
 }
 
 void SPlayerItemList::ProcessSecretShop(const uint8_t* data, int32_t length) {
-    const int n = data[2];
+    SByteReader in(data, size_t(length));
+    const uint8_t n = in.Skip(2).U8();
     std::vector<uint8_t> msg(size_t(kSecretShopHeadSize + kSecretShopOfferSize * n), 0);
-    msg[0] = kS2CSecretShop;
-    msg[1] = uint8_t(n);
-    memcpy(&msg[2], data + kSecretShopHeadSize, size_t(length - kSecretShopHeadSize));
+    SByteWriter(msg.data(), msg.size()).U8(kS2CSecretShop).U8(n).Bytes(in.Cur(), in.Left());
     SendToOwner(msg.data(), uint32_t(msg.size()));
 }
 
@@ -885,7 +880,7 @@ void SPlayerItemList::ClearRoomItemOnly(int32_t room) {
 
 void SPlayerItemList::SendRemoveItem(uint32_t id, int32_t costReason) {
     uint8_t msg[6];
-    SPacker(msg).U8(kS2CRemoveItem).U32(id).U8(uint32_t(costReason));
+    SByteWriter(msg, sizeof msg).U8(kS2CRemoveItem).U32(id).U8(uint32_t(costReason));
     SendToOwner(msg, sizeof msg);
 }
 
@@ -1009,7 +1004,7 @@ bool SPlayerItemList::CostItemOpMoney(int32_t amount) {
 
 void SPlayerItemList::SendMoneySync(int32_t flag) {
     uint8_t msg[14];
-    SPacker(msg)
+    SByteWriter(msg, sizeof msg)
         .U8(kS2CMoney)
         .I32(GetMoney(room_itembox))
         .I32(GetMoney(room_store))
@@ -1020,7 +1015,7 @@ void SPlayerItemList::SendMoneySync(int32_t flag) {
 
 void SPlayerItemList::SendBindMoneySync(int32_t flag) {
     uint8_t msg[10];
-    SPacker(msg)
+    SByteWriter(msg, sizeof msg)
         .U8(kS2CBindMoney)
         .I32(GetBindMoney(room_itembox))
         .I32(GetBindMoney(room_store))

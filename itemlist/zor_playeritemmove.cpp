@@ -3,30 +3,24 @@
 // client requests of families 13 (move) and 14 (split).
 #include <cstring>
 
-#include "actor/zor_npcpacker.h"
 #include "db/log/zor_logicloghelper.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
 #include "item/zor_playertrade.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayersvruistate.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
 constexpr int32_t kMoveMsgLength = 11;
 constexpr int32_t kSplitMsgLength = 15;
-constexpr uint8_t kS2CMoveItem = 0x6C;
 constexpr int32_t kSplitLogReason = 38;
 constexpr int32_t kDetailPairs[][2] = {{20, 26}, {24, 25}, {29, 30}};
-
-int16_t I16(const uint8_t* p) {
-    int16_t v;
-    memcpy(&v, p, sizeof v);
-    return v;
-}
 
 bool IsRoomPos(int32_t pos) {
     return pos != pos_equip && pos != pos_creature_equip;
@@ -40,16 +34,27 @@ bool IsStore(int32_t pos) {
 
 void SPlayerItemList::ProcessMoveItem(const uint8_t* data, int32_t length) {
     if (data == nullptr || length != kMoveMsgLength) return;
-    if (!IsPlaceMaualable(data[1]) || !IsPlaceMaualable(data[6])) return;
-    Exchange(data[1], I16(data + 2), I16(data + 4), data[6], I16(data + 7), I16(data + 9));
+    SByteReader in(data, size_t(length));
+    in.Skip(1);
+    const uint8_t srcPos = in.U8();
+    const int16_t srcX = in.I16(), srcY = in.I16();
+    const uint8_t dstPos = in.U8();
+    const int16_t dstX = in.I16(), dstY = in.I16();
+    if (!IsPlaceMaualable(srcPos) || !IsPlaceMaualable(dstPos)) return;
+    Exchange(srcPos, srcX, srcY, dstPos, dstX, dstY);
 }
 
 void SPlayerItemList::ProcessSplitItem(const uint8_t* data, int32_t length) {
     if (data == nullptr || length != kSplitMsgLength) return;
-    if (!IsPlaceMaualable(data[1]) || !IsPlaceMaualable(data[6])) return;
-    int32_t count;
-    memcpy(&count, data + 11, sizeof count);
-    Split(data[1], I16(data + 2), I16(data + 4), data[6], I16(data + 7), I16(data + 9), count);
+    SByteReader in(data, size_t(length));
+    in.Skip(1);
+    const uint8_t srcPos = in.U8();
+    const int16_t srcX = in.I16(), srcY = in.I16();
+    const uint8_t dstPos = in.U8();
+    const int16_t dstX = in.I16(), dstY = in.I16();
+    const int32_t count = in.I32();
+    if (!IsPlaceMaualable(srcPos) || !IsPlaceMaualable(dstPos)) return;
+    Split(srcPos, srcX, srcY, dstPos, dstX, dstY, count);
 }
 
 void SPlayerItemList::Exchange(int32_t srcPos, int32_t srcX, int32_t srcY, int32_t dstPos, int32_t dstX,
@@ -369,7 +374,7 @@ bool SPlayerItemList::DoSplitItem(int32_t srcRoom, SItemPos src, int32_t dstRoom
 void SPlayerItemList::SendMoveItem(int32_t srcPos, int32_t srcX, int32_t srcY, int32_t dstPos, int32_t dstX,
                                    int32_t dstY) {
     uint8_t msg[9];
-    SPacker(msg)
+    SByteWriter(msg, sizeof msg)
         .U8(kS2CMoveItem)
         .U8(uint32_t(srcPos))
         .U16(uint32_t(srcX))

@@ -9,16 +9,17 @@
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemmsg.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayeractiondelayer.h"
 #include "player/zor_wplayeribagent.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 
 namespace {
 
 constexpr int32_t kUseRequestLength = 13;
-constexpr uint8_t kS2CGroupCoolDown = 0x7B;
 constexpr uint32_t kGroupCoolDownLength = 10;
 constexpr uint8_t kGroupCoolDownStarted = 0;
 constexpr uint8_t kGroupCoolDownRemoved = 1;
@@ -29,19 +30,15 @@ constexpr int32_t kCostReasonUse = 1;
 constexpr int32_t kDestroyReasonUse = 43;
 constexpr int32_t kDelayedUseParam = -1;  // the parameter of a use that waited or a use by condition
 
-uint32_t ReadU32(const uint8_t* at) {
-    uint32_t v = 0;
-    memcpy(&v, at, sizeof v);
-    return v;
-}
-
 }  // namespace
 
 void SPlayerItemList::ProcessUseItem(const uint8_t* data, int32_t length) {
     if (GetBelongPlayer() == nullptr || data == nullptr || length != kUseRequestLength) return;
-    const uint32_t id = ReadU32(data + 1);
-    const int32_t target = int32_t(ReadU32(data + 5));
-    const int32_t param = int32_t(ReadU32(data + 9));
+    SByteReader in(data, size_t(length));
+    in.Skip(1);
+    const uint32_t id = in.U32();
+    const int32_t target = in.I32();
+    const int32_t param = in.I32();
     SItem* item = SearchID(id);
     if (item == nullptr) return;
     const int32_t cost = item->GetUseItemCostIB();
@@ -163,14 +160,13 @@ void SPlayerItemList::LoopGroupCoolDown() {
 }
 
 void SPlayerItemList::SyncGroupCDAdd(int32_t group, uint32_t durationMs) {
-    uint8_t msg[kGroupCoolDownLength] = {kS2CGroupCoolDown, kGroupCoolDownStarted};
-    memcpy(msg + 2, &group, 4);
-    memcpy(msg + 6, &durationMs, 4);
+    uint8_t msg[kGroupCoolDownLength] = {};
+    SByteWriter(msg, sizeof msg).U8(kS2CGroupCoolDown).U8(kGroupCoolDownStarted).I32(group).U32(durationMs);
     SendToOwner(msg, sizeof msg);
 }
 
 void SPlayerItemList::SyncGroupCDDel(int32_t group) {
-    uint8_t msg[kGroupCoolDownLength] = {kS2CGroupCoolDown, kGroupCoolDownRemoved};
-    memcpy(msg + 2, &group, 4);
+    uint8_t msg[kGroupCoolDownLength] = {};
+    SByteWriter(msg, sizeof msg).U8(kS2CGroupCoolDown).U8(kGroupCoolDownRemoved).I32(group);
     SendToOwner(msg, sizeof msg);
 }

@@ -8,6 +8,7 @@
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_playertrade.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
 #include "runtime/zor_uuid.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kS2CRemovePlace = 0x6B;
 constexpr int32_t kDestroyMerged = 42;
 constexpr int32_t kTradeCells = 5;
 

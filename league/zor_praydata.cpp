@@ -1,17 +1,10 @@
 #include "league/zor_praydata.h"
 
+#include "runtime/zor_bytecodec.h"
+
 namespace {
 
 constexpr int kRecordSize = 4;
-
-void PutU16(uint8_t* at, uint32_t v) {
-    at[0] = uint8_t(v);
-    at[1] = uint8_t(v >> 8);
-}
-
-uint32_t GetU16(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8;
-}
 
 }  // namespace
 
@@ -39,26 +32,23 @@ int SPrayData::SaveToBuff(uint8_t* buffer, int size) const {
     for (const auto& group : m_Groups) count += uint32_t(group.second.size());
     if (buffer == nullptr || size < kHeadSize || int64_t{size} < kHeadSize + int64_t{count} * kRecordSize)
         return 0;
-    PutU16(buffer, kVersion);
-    PutU16(buffer + 2, count);
-    PutU16(buffer + 4, count >> 16);
-    uint8_t* at = buffer + kHeadSize;
+    SByteWriter out(buffer, size_t(size));
+    out.U16(uint16_t(kVersion)).U32(count);
     for (const auto& group : m_Groups) {
-        for (uint32_t skill : group.second) {
-            PutU16(at, group.first);
-            PutU16(at + 2, skill);
-            at += kRecordSize;
-        }
+        for (uint32_t skill : group.second) out.U16(uint16_t(group.first)).U16(uint16_t(skill));
     }
-    return int(at - buffer);
+    return int(out.Pos());
 }
 
 int SPrayData::LoadFromBuff(const uint8_t* data, int size) {
     m_Groups.clear();
-    if (data == nullptr || size < kHeadSize || GetU16(data) != kVersion) return 0;
-    const uint32_t count = GetU16(data + 2) | GetU16(data + 4) << 16;
+    SByteReader in(data, size_t(size > 0 ? size : 0));
+    if (data == nullptr || size < kHeadSize || in.U16() != kVersion) return 0;
+    const uint32_t count = in.U32();
     if (int64_t{count} * kRecordSize > int64_t{size} - kHeadSize) return 0;
-    const uint8_t* at = data + kHeadSize;
-    for (uint32_t i = 0; i < count; ++i, at += kRecordSize) AddPrayable(GetU16(at), GetU16(at + 2));
-    return int(at - data);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t group = in.U16(), skill = in.U16();
+        AddPrayable(group, skill);
+    }
+    return int(in.Pos());
 }

@@ -13,6 +13,7 @@
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
@@ -550,8 +551,8 @@ void SCenterMapMgr::Load() {
 }
 
 bool SCenterMapMgr::Save() {
-    uint8_t blob[kCounterBlobLen] = {kCounterVersion};
-    std::memcpy(blob + 1, &m_StartCounter, 4);
+    uint8_t blob[kCounterBlobLen] = {};
+    SByteWriter(blob, sizeof blob).U8(kCounterVersion).U32(m_StartCounter);
     uint8_t ctx[2] = {kCMapDbId, kCtxSave};
     return SDBSetGlobal(kGlobalRecord, SBinary{blob, kCounterBlobLen}, ctx, sizeof ctx, -1) != 0;
 }
@@ -586,9 +587,7 @@ void SCenterMapMgr::OnLoaded(IProcResult* result) {
         Log("Svr map load ready\n", 1, 1, 0);
         return;
     }
-    uint32_t stored;
-    std::memcpy(&stored, blob + 1, 4);
-    m_StartCounter = stored + 1;
+    m_StartCounter = SByteReader(blob, size).At<uint32_t>(1) + 1;
     if (Save()) {
         m_Loaded = 1;
         return;

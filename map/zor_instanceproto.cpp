@@ -1,198 +1,162 @@
 #include "map/zor_instanceproto.h"
 
-#include <cstring>
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
-// Writes fields one after another; the caller's buffer has room for the record.
-class SPut {
-public:
-    explicit SPut(uint8_t* out) : m_Out(out) {}
-    template <class T>
-    SPut& operator()(T value) {
-        std::memcpy(m_Out + m_At, &value, sizeof value);
-        m_At += int32_t(sizeof value);
-        return *this;
-    }
-    SPut& Text(const char* text) {
-        std::memset(m_Out + m_At, 0, kInstUUIDField);
-        const size_t n = strnlen(text, kInstUUIDField - 1);
-        std::memcpy(m_Out + m_At, text, n);
-        m_At += kInstUUIDField;
-        return *this;
-    }
-    int32_t Len() const { return m_At; }
-
-private:
-    uint8_t* m_Out;
-    int32_t m_At = 0;
-};
-
-// Reads fields from byte 2 on; the caller has checked the length.
-class SGet {
-public:
-    explicit SGet(const uint8_t* msg) : m_Msg(msg) {}
-    template <class T>
-    SGet& operator()(T& value) {
-        std::memcpy(&value, m_Msg + m_At, sizeof value);
-        m_At += int32_t(sizeof value);
-        return *this;
-    }
-    SGet& Id16(uint32_t& value) {
-        uint16_t v;
-        (*this)(v);
-        value = v;
-        return *this;
-    }
-    SGet& Level(int32_t& value) {
-        int8_t v;
-        (*this)(v);
-        value = v;
-        return *this;
-    }
-    SGet& Text(char* text) {
-        std::memcpy(text, m_Msg + m_At, kInstUUIDField);
-        text[kInstUUIDField - 1] = 0;
-        m_At += kInstUUIDField;
-        return *this;
-    }
-
-private:
-    const uint8_t* m_Msg;
-    int32_t m_At = 2;
-};
-
-bool Fits(const uint8_t* msg, int32_t len, int32_t need) {
-    return msg != nullptr && len >= need;
+// A record's writer after its module id and sub id; the caller's buffer has room for the
+// longest record.
+SByteWriter Head(uint8_t* out, uint8_t sub) {
+    SByteWriter put(out, kInstMsgMax);
+    put.U8(kInstanceModuleId).U8(sub);
+    return put;
 }
 
-SPut Head(uint8_t* out, uint8_t sub) {
-    SPut put(out);
-    put(kInstanceModuleId)(sub);
-    return put;
+// A record's reader after its module id and sub id; null for a message shorter than need.
+bool Body(const uint8_t* msg, int32_t len, int32_t need, SByteReader& get) {
+    if (msg == nullptr || len < need) return false;
+    get = SByteReader(msg, size_t(len));
+    get.Skip(2);
+    return true;
 }
 
 }  // namespace
 
 int32_t SInstKeyMsg::Write(uint8_t* out) const {
-    return Head(out, sub)(uint16_t(templateId))(instanceId).Len();
+    return int32_t(Head(out, sub).U16(uint16_t(templateId)).U32(instanceId).Pos());
 }
 
 bool SInstKeyMsg::Read(const uint8_t* msg, int32_t len, SInstKeyMsg& out) {
-    if (!Fits(msg, len, kInstKeyMsgLen)) return false;
+    SByteReader get;
+    if (!Body(msg, len, kInstKeyMsgLen, get)) return false;
     out.sub = msg[1];
-    SGet get(msg);
-    get.Id16(out.templateId)(out.instanceId);
+    out.templateId = get.U16();
+    out.instanceId = get.U32();
     return true;
 }
 
 int32_t SInstTicketMsg::Write(uint8_t* out) const {
-    SPut put = Head(out, sub);
-    put(playerId)(uint16_t(templateId));
-    if (sub != kInstW2CReset) put(instanceId);
-    return put.Len();
+    SByteWriter put = Head(out, sub);
+    put.U32(playerId).U16(uint16_t(templateId));
+    if (sub != kInstW2CReset) put.U32(instanceId);
+    return int32_t(put.Pos());
 }
 
 bool SInstTicketMsg::Read(const uint8_t* msg, int32_t len, SInstTicketMsg& out) {
-    if (!Fits(msg, len, kInstResetMsgLen)) return false;
+    SByteReader get;
+    if (!Body(msg, len, kInstResetMsgLen, get)) return false;
     out.sub = msg[1];
     out.instanceId = 0;
-    SGet get(msg);
-    get(out.playerId).Id16(out.templateId);
+    out.playerId = get.U32();
+    out.templateId = get.U16();
     if (out.sub == kInstW2CReset) return true;
     if (len < kInstRecordMsgLen) return false;
-    get(out.instanceId);
+    out.instanceId = get.U32();
     return true;
 }
 
 int32_t SInstReqIDMsg::Write(uint8_t* out) const {
-    SPut put = Head(out, kInstW2CReqInstanceID);
-    put(playerId)(uint16_t(templateId))(int8_t(level))(mode)(create);
-    for (int32_t v : values) put(v);
-    return put(sendTime).Len();
+    SByteWriter put = Head(out, kInstW2CReqInstanceID);
+    put.U32(playerId).U16(uint16_t(templateId)).I8(int8_t(level)).U8(mode).U8(create);
+    for (int32_t v : values) put.I32(v);
+    return int32_t(put.U32(sendTime).Pos());
 }
 
 bool SInstReqIDMsg::Read(const uint8_t* msg, int32_t len, SInstReqIDMsg& out) {
-    if (!Fits(msg, len, kInstReqIDMsgLen)) return false;
-    SGet get(msg);
-    get(out.playerId).Id16(out.templateId).Level(out.level)(out.mode)(out.create);
-    for (int32_t& v : out.values) get(v);
-    get(out.sendTime);
+    SByteReader get;
+    if (!Body(msg, len, kInstReqIDMsgLen, get)) return false;
+    out.playerId = get.U32();
+    out.templateId = get.U16();
+    out.level = get.I8();
+    get.Read(out.mode).Read(out.create);
+    for (int32_t& v : out.values) get.Read(v);
+    get.Read(out.sendTime);
     return true;
 }
 
 int32_t SInstRecycleMsg::Write(uint8_t* out) const {
-    return Head(out, kInstW2CRecycleNotify)(uint16_t(templateId))(instanceId)(value).Len();
+    return int32_t(
+        Head(out, kInstW2CRecycleNotify).U16(uint16_t(templateId)).U32(instanceId).U32(value).Pos());
 }
 
 bool SInstRecycleMsg::Read(const uint8_t* msg, int32_t len, SInstRecycleMsg& out) {
-    if (!Fits(msg, len, kInstRecycleMsgLen)) return false;
-    SGet get(msg);
-    get.Id16(out.templateId)(out.instanceId)(out.value);
+    SByteReader get;
+    if (!Body(msg, len, kInstRecycleMsgLen, get)) return false;
+    out.templateId = get.U16();
+    get.Read(out.instanceId).Read(out.value);
     return true;
 }
 
 int32_t SInstEchoReqMsg::Write(uint8_t* out) const {
-    SPut put = Head(out, kInstW2CEchoCreate);
-    return put(uint16_t(templateId))(int8_t(level))(mode).Text(owner)(teamId).Text("").Len();
+    SByteWriter put = Head(out, kInstW2CEchoCreate);
+    put.U16(uint16_t(templateId)).I8(int8_t(level)).U8(mode).Text(owner, kInstUUIDField).U32(teamId);
+    return int32_t(put.Text("", kInstUUIDField).Pos());
 }
 
 bool SInstEchoReqMsg::Read(const uint8_t* msg, int32_t len, SInstEchoReqMsg& out) {
-    if (!Fits(msg, len, kInstEchoReqMsgLen)) return false;
-    SGet get(msg);
-    get.Id16(out.templateId).Level(out.level)(out.mode).Text(out.owner)(out.teamId);
+    SByteReader get;
+    if (!Body(msg, len, kInstEchoReqMsgLen, get)) return false;
+    out.templateId = get.U16();
+    out.level = get.I8();
+    get.Read(out.mode).Text(out.owner, kInstUUIDField).Read(out.teamId);
     return true;
 }
 
 int32_t SInstCreateMsg::Write(uint8_t* out) const {
-    SPut put = Head(out, kInstC2WCreate);
-    put(instanceId)(uint16_t(templateId))(int8_t(level))(mode)(ownerType)(poolIndex)(teamId).Text(owner)(
-        shrData);
-    for (int32_t v : values) put(v);
-    return put.Len();
+    SByteWriter put = Head(out, kInstC2WCreate);
+    put.U32(instanceId).U16(uint16_t(templateId)).I8(int8_t(level)).U8(mode).U8(ownerType).I32(poolIndex);
+    put.U32(teamId).Text(owner, kInstUUIDField).U64(shrData);
+    for (int32_t v : values) put.I32(v);
+    return int32_t(put.Pos());
 }
 
 bool SInstCreateMsg::Read(const uint8_t* msg, int32_t len, SInstCreateMsg& out) {
-    if (!Fits(msg, len, kInstCreateMsgLen)) return false;
-    SGet get(msg);
-    get(out.instanceId)
-        .Id16(out.templateId)
-        .Level(out.level)(out.mode)(out.ownerType)(out.poolIndex)(out.teamId);
-    get.Text(out.owner)(out.shrData);
-    for (int32_t& v : out.values) get(v);
+    SByteReader get;
+    if (!Body(msg, len, kInstCreateMsgLen, get)) return false;
+    out.instanceId = get.U32();
+    out.templateId = get.U16();
+    out.level = get.I8();
+    get.Read(out.mode).Read(out.ownerType).Read(out.poolIndex).Read(out.teamId);
+    get.Text(out.owner, kInstUUIDField).Read(out.shrData);
+    for (int32_t& v : out.values) get.Read(v);
     return true;
 }
 
 int32_t SInstRegMsg::Write(uint8_t* out) const {
-    return Head(out, kInstC2WReg)(instanceId)(uint16_t(templateId))(shrData).Len();
+    return int32_t(Head(out, kInstC2WReg).U32(instanceId).U16(uint16_t(templateId)).U64(shrData).Pos());
 }
 
 bool SInstRegMsg::Read(const uint8_t* msg, int32_t len, SInstRegMsg& out) {
-    if (!Fits(msg, len, kInstRegMsgLen)) return false;
-    SGet get(msg);
-    get(out.instanceId).Id16(out.templateId)(out.shrData);
+    SByteReader get;
+    if (!Body(msg, len, kInstRegMsgLen, get)) return false;
+    out.instanceId = get.U32();
+    out.templateId = get.U16();
+    get.Read(out.shrData);
     return true;
 }
 
 int32_t SInstIDResponseMsg::Write(uint8_t* out) const {
-    return Head(out, kInstC2WIDResponse)(playerId)(uint16_t(templateId))(instanceId).Len();
+    return int32_t(
+        Head(out, kInstC2WIDResponse).U32(playerId).U16(uint16_t(templateId)).U32(instanceId).Pos());
 }
 
 bool SInstIDResponseMsg::Read(const uint8_t* msg, int32_t len, SInstIDResponseMsg& out) {
-    if (!Fits(msg, len, kInstIDResponseMsgLen)) return false;
-    SGet get(msg);
-    get(out.playerId).Id16(out.templateId)(out.instanceId);
+    SByteReader get;
+    if (!Body(msg, len, kInstIDResponseMsgLen, get)) return false;
+    out.playerId = get.U32();
+    out.templateId = get.U16();
+    get.Read(out.instanceId);
     return true;
 }
 
 int32_t SInstEchoAnswerMsg::Write(uint8_t* out) const {
-    return Head(out, kInstC2WEchoCreate)(instanceId).Len();
+    return int32_t(Head(out, kInstC2WEchoCreate).U32(instanceId).Pos());
 }
 
 bool SInstEchoAnswerMsg::Read(const uint8_t* msg, int32_t len, SInstEchoAnswerMsg& out) {
-    if (!Fits(msg, len, kInstEchoAnswerMsgLen)) return false;
-    SGet get(msg);
-    get(out.instanceId);
+    SByteReader get;
+    if (!Body(msg, len, kInstEchoAnswerMsgLen, get)) return false;
+    get.Read(out.instanceId);
     return true;
 }
 

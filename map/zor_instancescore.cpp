@@ -16,6 +16,7 @@
 #include "map/zor_instancechoice.h"
 #include "map/zor_instreward.h"
 #include "map/zor_map.h"
+#include "map/zor_mapproto.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
 #include "map/zor_playerinstancechoicer.h"
@@ -193,14 +194,14 @@ void SWPlayerInstance::ModScore(int32_t slot, int32_t delta) {
 
 void SWPlayerInstance::SyncScoreRank() {
     if (NeedScoreChk() == 0) return;
-    const uint8_t msg[3] = {kMsgScoreRank, uint8_t(m_ScoreRank), uint8_t(m_ScorePercent)};
+    const uint8_t msg[3] = {kMapMsgScoreRank, uint8_t(m_ScoreRank), uint8_t(m_ScorePercent)};
     SSendMsgToPlayer(m_PlayerIndex, msg, sizeof msg, 0);
     m_PercentDirty = 0;
 }
 
 void SWPlayerInstance::SyncScorePercent() {
     if (NeedScoreChk() == 0) return;
-    const uint8_t msg[2] = {kMsgScorePercent, uint8_t(m_ScorePercent)};
+    const uint8_t msg[2] = {kMapMsgScorePercent, uint8_t(m_ScorePercent)};
     SSendMsgToPlayer(m_PlayerIndex, msg, sizeof msg, 0);
     m_PercentDirty = 0;
 }

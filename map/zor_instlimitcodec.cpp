@@ -5,38 +5,39 @@
 #include <bit>
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
+
 namespace {
 
 using SRecord = SInstLimitCodec::SRecord;
 constexpr int32_t kRecordSize = SPlayerInstanceChoicer::kRecordSize;
 constexpr int32_t kRecordSizeV1 = SPlayerInstanceChoicer::kRecordSizeV1;
 
-uint32_t GetU16(const uint8_t* at) {
-    return uint32_t(at[0]) | uint32_t(at[1]) << 8;
+// A saved record of size bytes: u16 template, u8 level, u16 entry count and (version 2)
+// u16 completion count.
+SRecord ReadRecord(const uint8_t* at, int32_t size) {
+    SByteReader in(at, size_t(size));
+    const uint32_t templateId = in.U16();
+    const int32_t level = in.U8();
+    const int32_t enter = in.U16();
+    return {{templateId, level}, {enter, size == kRecordSize ? int32_t(in.U16()) : 0}};
 }
 
-// The low bytes of value at at, least significant first.
-template <int32_t bytes>
-void PutLE(uint8_t* at, uint64_t value) {
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(at, &value, size_t(bytes));
-    } else {
-        for (int32_t i = 0; i < bytes; ++i) at[i] = uint8_t(value >> (8 * i));
-    }
-}
-
-// A saved version 2 record as one little-endian number: u16 template, u8 level, u16 entry and
-// completion counts; the eighth byte is 0.
-uint64_t RecordBytes(const SRecord& record) {
-    return uint64_t(uint16_t(record.key.templateId)) | uint64_t(uint8_t(record.key.level)) << 16 |
-           uint64_t(uint16_t(record.rec.enterCnt)) << 24 | uint64_t(uint16_t(record.rec.cmpCnt)) << 40;
+void WriteRecord(uint8_t* at, const SRecord& record) {
+    SByteWriter(at, size_t(kRecordSize))
+        .U16(uint16_t(record.key.templateId))
+        .U8(uint8_t(record.key.level))
+        .U16(uint16_t(record.rec.enterCnt))
+        .U16(uint16_t(record.rec.cmpCnt));
 }
 
 // The order of a saved record's key: its first three bytes (template low, template high, level)
 // read big-endian. Keys read from a saved record order so exactly as SKeyLess orders them, since
 // their other stored bytes are 0.
 uint32_t SavedOrder(const uint8_t* at) {
-    return uint32_t(at[0]) << 16 | uint32_t(at[1]) << 8 | at[2];
+    SNetByteReader in(at, 3);
+    const uint32_t high = in.U16();
+    return high << 8 | in.U8();
 }
 
 // Widens n saved records of size bytes into out, dropping records without counts (a new key with
@@ -46,19 +47,18 @@ template <int32_t size>
 int32_t DecodeRecords(const uint8_t* at, int32_t n, SRecord* out, uint32_t least) {
     SRecord* kept = out;
     for (const uint8_t* end = at + size * n; at < end; at += size) {
-        const SPlayerInstanceChoicer::SInsRec rec{int32_t(GetU16(at + 3)),
-                                                  size == kRecordSize ? int32_t(GetU16(at + 5)) : 0};
-        if ((rec.enterCnt | rec.cmpCnt) == 0) continue;
+        const SRecord record = ReadRecord(at, size);
+        if ((record.rec.enterCnt | record.rec.cmpCnt) == 0) continue;
         const uint32_t order = SavedOrder(at);
         if (order < least) return -1;
         least = order + 1;
-        *kept++ = {{GetU16(at), int32_t(at[2])}, rec};
+        *kept++ = record;
     }
     return int32_t(kept - out);
 }
 
 // AVX2 widens and narrows records several at a time where the processor has it; the loops above
-// and RecordBytes do the same work one field at a time elsewhere.
+// and WriteRecord do the same work one field at a time elsewhere.
 bool HasWideShuffle() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
@@ -152,8 +152,7 @@ __attribute__((target("avx2"))) int32_t NarrowRecords(const SRecord* records, in
 }  // namespace
 
 SRecord SInstLimitCodec::Read(const uint8_t* at, int32_t size) {
-    return {{GetU16(at), int32_t(at[2])},
-            {int32_t(GetU16(at + 3)), size == kRecordSize ? int32_t(GetU16(at + 5)) : 0}};
+    return ReadRecord(at, size);
 }
 
 int32_t SInstLimitCodec::DecodeSorted(const uint8_t* at, int32_t n, int32_t size, SRecord* out) {
@@ -167,9 +166,6 @@ int32_t SInstLimitCodec::DecodeSorted(const uint8_t* at, int32_t n, int32_t size
 
 void SInstLimitCodec::Encode(const SRecord* records, int32_t count, uint8_t* at) {
     if (count <= 0) return;
-    // Eight bytes a record, whose last one the next record overwrites; the last record its seven.
-    const int32_t last = count - 1;
-    int32_t i = HasWideShuffle() ? NarrowRecords(records, count, at) : 0;
-    for (; i < last; ++i) PutLE<kRecordSize + 1>(at + kRecordSize * i, RecordBytes(records[i]));
-    PutLE<kRecordSize>(at + kRecordSize * last, RecordBytes(records[last]));
+    for (int32_t i = HasWideShuffle() ? NarrowRecords(records, count, at) : 0; i < count; ++i)
+        WriteRecord(at + kRecordSize * i, records[i]);
 }

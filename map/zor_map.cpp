@@ -6,17 +6,13 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
-#include "map/zor_centerinstshrdata.h"
-#include "map/zor_centermapmgr.h"
 #include "map/zor_maprevivecfg.h"
-#include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
 #include "map/zor_obj.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
-#include "script/zor_scriptcallhelper.h"
-#include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
 
 SMapPool g_Maps;
@@ -25,32 +21,6 @@ namespace {
 
 void InitLog(const std::string& text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 1, 1, 0);
-}
-
-// Placement refusals: event 4, level 1, flags 1.
-void PlaceLog(const std::string& text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text.c_str(), 4, 1, 1);
-}
-
-// The center's war log switch: the "failed, because" lines of placements.
-constexpr int32_t kShrWarLogSwitch = 6750;
-// Actor template special flag: the actor stands anywhere, walls included.
-constexpr int32_t kNpcSpecialStandAnywhere = 2;
-// A placement tests the ground from this far above the point.
-constexpr int32_t kBarrierTestRaise = 100;
-
-bool WarLogOn() {
-    return SGetCenterComShrData(kShrWarLogSwitch) != 0;
-}
-
-void PackBits(uint64_t bits, uint8_t* out, int bytes) {
-    for (int i = 0; i < bytes; ++i) out[i] = uint8_t(bits >> (8 * i));
-}
-
-uint64_t UnpackBits(const uint8_t* in, int bytes) {
-    uint64_t bits = 0;
-    for (int i = 0; i < bytes; ++i) bits |= uint64_t(in[i]) << (8 * i);
-    return bits;
 }
 
 uint64_t PackXY(int32_t x, int32_t y) {
@@ -177,21 +147,6 @@ void SMap::Unit() {
     m_LeaveReqCnt = 0;
     m_BattleType = -1;
     m_GameState = 0;
-}
-
-void SMap::OnPlayerPlaced() {
-    ++m_PlayerCount;
-    if (m_ShrData == nullptr) return;
-    m_ShrData->ChgComData(kInstShrPlayerCnt, int32_t(m_PlayerCount));
-    // A channel filled past the center's recycle count is no longer emptied.
-    if (m_ShrData->GetComData(kInstShrRecycleReq) != 0 &&
-        int64_t(m_PlayerCount) > SGetCenterComShrData(kChnlRecycleShrSlot))
-        m_ShrData->ChgComData(kInstShrRecycleReq, 0);
-}
-
-void SMap::OnPlayerRemoved() {
-    if (m_PlayerCount > 0) --m_PlayerCount;
-    if (m_ShrData != nullptr) m_ShrData->ChgComData(kInstShrPlayerCnt, int32_t(m_PlayerCount));
 }
 
 void SMap::ToClose() {
@@ -394,9 +349,10 @@ void SMap::ObjChangeZone(int32_t obj, int32_t from, int32_t to) {
 }
 
 void SMap::PlayerEnterSync(int32_t player) {
-    const SPlayer* owner = SLivePlayer(player);
+    SPlayer* owner = SLivePlayer(player);
     const SNpc* body = owner != nullptr ? owner->GetNpc() : nullptr;
     if (body == nullptr) return;
+    owner->SyncCurMap();
     ForView(body->GetZoneIdx(), [player](SZone& zone) {
         zone.SyncObjsTo(player);
         zone.SyncNpcTo(player);
@@ -413,7 +369,7 @@ void SMap::OnNpcRmved(int32_t npc) {
 }
 
 void SMap::PlayerLeaveSync(int32_t player) {
-    if (SPlayer* owner = g_Players.Get(player)) owner->GetSyncMgr().OnLeaveMap();
+    if (SPlayer* owner = g_Players.Get(player)) owner->SyncLeaveMap();
 }
 
 template <class Fn>
@@ -434,97 +390,6 @@ void SMap::TranparentNpcInMap(int32_t npc) {
 void SMap::DistranparentNpcInMap(int32_t npc) {
     if (const SNpc* actor = SLiveNpc(npc))
         ForView(actor->GetZoneIdx(), [npc](SZone& zone) { zone.NpcEnterZoneSync(npc); });
-}
-
-int SMap::ChkBarrier(const SLogicVectorBase& pos, SLogicVectorBase& out, SLogicBarrier* own,
-                     int32_t moveFilter, SLogicBarrier** hit, int32_t checkFlags) {
-    out = pos;
-    out.z += kBarrierTestRaise;
-    int32_t ground = -1;
-    const bool blocked = m_Geometry.CheckPosBarrier(out, &ground, own, moveFilter, hit, checkFlags, nullptr);
-    out.z = ground;
-    return blocked ? 1 : 0;
-}
-
-bool SMap::CanAddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) {
-    SPlayer* player = SLivePlayer(playerIndex);
-    if (player == nullptr) return false;
-    const SNpc* body = player->GetNpc();
-    if (body == nullptr || !body->IsValid()) {
-        if (WarLogOn())
-            PlaceLog(std::string("--") + player->GetName() +
-                     " CanAddPlayer failed, because nNpcIndex is invalid");
-        return false;
-    }
-    if (const int code = ChkEnterCondition(player, kEnterChkPlace); code != 0) {
-        PlaceLog(std::string(player->GetName()) + " ChgMap failed! To:" + std::to_string(m_TemplateId) +
-                 "Result:" + std::to_string(code));
-        return false;
-    }
-    if (CanAddNpc(body->GetIndex(), pos, adjusted)) return true;
-    PlaceLog(std::string(player->GetName()) + " ChgMap failed! To:" + std::to_string(m_TemplateId) +
-             "Barried");
-    return false;
-}
-
-int SMap::ChkEnterCondition(SPlayer* player, uint32_t mask) {
-    const SMapTemplateQueryer row(m_TemplateId);
-    if (!row.IsValid()) return 1;
-    if (row.GetInt(kMapTplIsInstance) == 0) return 0;
-    const SMapSet* maps = SGetMapSet();
-    const int basic =
-        maps != nullptr ? maps->BasicChkCanEnter(m_TemplateId, player->GetIndex(), m_InstanceLv, 1023) : 0;
-    if (basic != 0) return basic;
-    const int32_t limit = row.GetInt(kMapTplMaxPlayerCount);
-    if ((mask & kEnterChkPlayerLimit) != 0 && limit >= 1 && m_PlayerCount >= uint32_t(limit)) return 128;
-    if ((mask & kEnterChkOwner) != 0 && ((m_OwnerType == 1 && m_Owner != player->GetUUIDStr()) ||
-                                         (m_OwnerType == 2 && uint32_t(player->GetTeamId()) != m_OwnTeam)))
-        return 256;
-    if ((mask & kEnterChkScript) != 0) {
-        IScriptEnv* env = SGetScriptEnv();
-        if (env == nullptr) return 512;
-        SScriptCallHelper call(env, SSDataPath("MapEnv", "ChkEnterCond"), 0);
-        int32_t admitted = 0;
-        if (!call.IsValid() || !env->PushVal(int(m_TemplateId)) ||
-            !env->PushVal(SSCRIPTOBJARG{this, "SMap"}) || !env->PushVal(SSCRIPTOBJARG{player, "SPlayer"}) ||
-            !call.DoCall() || call.GetResultNum() < 1 || !env->ToVal(call.ResultIdx2StackIdx(0), admitted) ||
-            admitted == 0)
-            return 512;
-    }
-    return 0;
-}
-
-bool SMap::CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted) {
-    adjusted = pos;
-    const SNpc* npc = SLiveNpc(npcIndex);
-    if (npc == nullptr) return false;
-    if (pos.x < 0 || pos.y < 0 || pos.z < 0) {
-        if (WarLogOn())
-            PlaceLog(std::string("--") + npc->GetName() + " CanAddNpc failed, because Pos is invalid, X:" +
-                     std::to_string(pos.x) + "Y:" + std::to_string(pos.y) + "Z:" + std::to_string(pos.z));
-        return false;
-    }
-    int32_t zone = -1;
-    if (!MapCoordToZoneIdx(pos, zone)) {
-        if (WarLogOn())
-            PlaceLog(std::string("--") + npc->GetName() + " CanAddNpc failed, because nZoneIndex is invalid");
-        return false;
-    }
-    if ((npc->GetSpecialFlags() & kNpcSpecialStandAnywhere) != 0 || !m_Geometry.HasNavigation()) return true;
-    SLogicVectorBase ground;
-    if (ChkBarrier(pos, ground, nullptr, 0, nullptr, GetBarrierChkFlag()) == 0) {
-        adjusted = ground;
-        return true;
-    }
-    const SPlayer* player = npc->IsPlayerBody() ? npc->GetPlayer() : nullptr;
-    if (player != nullptr && player->IsInWorld()) return false;
-    const std::string who = player != nullptr
-                                ? std::string(npc->GetName()) + "Player Attach failed! To:"
-                                : std::string(npc->GetName()) + "Npc " +
-                                      std::to_string(npc->GetTemplateId()) + " Attach failed! To:";
-    PlaceLog(who + std::to_string(m_TemplateId) + "X:" + std::to_string(pos.x) +
-             " Y:" + std::to_string(pos.y) + " Z:" + std::to_string(pos.z));
-    return false;
 }
 
 void SMap::RestartIterPlayer() {
@@ -611,22 +476,22 @@ bool SMap::GetRevivePos(int32_t point, SLogicVectorBase& pos) const {
 }
 
 void SMap::PakCoord(int32_t x, int32_t y, int32_t v, uint8_t out[5]) {
-    PackBits(PackXY(x, y) | uint64_t(uint32_t(v) & 0x3F) << 34, out, 5);
+    SByteWriter(out, 5).PutUintN(PackXY(x, y) | uint64_t(uint32_t(v) & 0x3F) << 34, 5);
 }
 
 void SMap::PakCoordEx(int32_t x, int32_t y, int32_t z, uint8_t out[6]) {
-    PackBits(PackXY(x, y) | uint64_t(uint32_t(z) & 0x3FFF) << 34, out, 6);
+    SByteWriter(out, 6).PutUintN(PackXY(x, y) | uint64_t(uint32_t(z) & 0x3FFF) << 34, 6);
 }
 
 void SMap::UnPackCoord(const uint8_t in[5], int32_t& x, int32_t& y, int32_t& v) {
-    const uint64_t bits = UnpackBits(in, 5);
+    const uint64_t bits = SByteReader(in, 5).UintN(5);
     x = int32_t(bits & 0x1FFFF);
     y = int32_t(bits >> 17 & 0x1FFFF);
     v = int32_t(bits >> 34 & 0x3F);
 }
 
 void SMap::UnPackCoordEx(const uint8_t in[6], int32_t& x, int32_t& y, int32_t& z) {
-    const uint64_t bits = UnpackBits(in, 6);
+    const uint64_t bits = SByteReader(in, 6).UintN(6);
     x = int32_t(bits & 0x1FFFF);
     y = int32_t(bits >> 17 & 0x1FFFF);
     z = int32_t(bits >> 34 & 0x3FFF);

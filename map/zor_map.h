@@ -151,18 +151,37 @@ public:
     void NpcChangeZone(int32_t npc, int32_t from, int32_t to);
     void PlayerChangeZone(int32_t player, int32_t from, int32_t to);
     void ObjChangeZone(int32_t obj, int32_t from, int32_t to);
-    // A client's first view of the zones around its body, and the clean-up when it leaves.
+    // A client's first view: the map (message 11), then the zones around its body and the map's
+    // flags; when it leaves, the client forgets the map (message 13).
     void PlayerEnterSync(int32_t player);
     void PlayerLeaveSync(int32_t player);
+    // ---- placement and removal (zor_mapplace.cpp)
+    // Places an actor at pos on its ground after the checks of CanAddNpc: linked, shown to the
+    // viewers of its zone, its barrier entered and, for a persistent actor, its place recorded.
+    // 0 when refused.
+    int AddNpc(int32_t npc, const SLogicVectorBase& pos);
+    // Takes an actor off: its own leave steps (OnNpcLeave), then DoRemoveNpc.
+    void RemoveNpc(int32_t npc);
+    // SNpc::OnChgMap of the actor (binders, traps, flags, followers, statuses, its save).
+    void OnNpcLeave(SNpc* npc);
+    // Unlinks an actor of this map, hidden from its viewers, its barrier taken out, its map
+    // and position cleared.
+    void DoRemoveNpc(int32_t npc);
+    // A player and his body enter the map at pos after CanAddPlayer: counted, given the map's
+    // view and taken through the entry steps (OnPlayerEnter). 0 when refused.
+    int AddPlayer(int32_t player, const SLogicVectorBase& pos);
+    // A player and his body leave: the body's leave steps, the exit steps (OnPlayerLeave), and,
+    // when the scripts left him here, the count, the unlinking and the client's clean-up.
+    void RemovePlayer(int32_t player);
     // Whether an actor may stand at pos: out = pos raised by 100, then the ground height
     // found below it; nonzero when the point is blocked. own is the actor's barrier (null: a
     // point), checkFlags the collision mask.
     int ChkBarrier(const SLogicVectorBase& pos, SLogicVectorBase& out, SLogicBarrier* own, int32_t moveFilter,
                    SLogicBarrier** hit, int32_t checkFlags);
     // Whether a player's body (or another actor) may be placed at pos, and where (pos on its
-    // ground): a non-negative position inside a zone that the geometry leaves free; actors
-    // whose template has special flag 2 stand anywhere. A refused player is logged with
-    // " ChgMap failed! To:" and the reason.
+    // ground): a map that is not closing, a non-negative position inside a zone that the
+    // geometry leaves free; actors whose template has special flag 2 stand anywhere. A refused
+    // player is logged with " ChgMap failed! To:" and the reason.
     bool CanAddPlayer(int32_t playerIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted);
     // 0 when the player may enter, else the reason: 1 no template; on an instance the map
     // set's basic check, then as the mask asks: 0x80 the template's player limit reached

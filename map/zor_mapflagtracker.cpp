@@ -5,15 +5,8 @@
 
 #include "map/zor_map.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_worldcore.h"
-
-namespace {
-
-void PutU32(uint8_t* at, uint32_t v) {
-    std::memcpy(at, &v, sizeof v);
-}
-
-}  // namespace
 
 void SMapFlagTracker::Clear() {
     m_MapIndex = -1;
@@ -42,19 +35,12 @@ void SMapFlagTracker::UpdateImage(uint32_t image) {
 }
 
 uint32_t SMapFlagTracker::PackShow(uint8_t* buf) const {
-    buf[0] = kMsgId;
-    buf[1] = kOpShow;
-    PutU32(buf + 2, m_FlagId);
-    PutU32(buf + 6, m_Image);
-    PutU32(buf + 10, uint32_t(m_Pos.x));
-    PutU32(buf + 14, uint32_t(m_Pos.y));
+    SByteWriter(buf, kShowLen).U8(kMsgId).U8(kOpShow).U32(m_FlagId).U32(m_Image).I32(m_Pos.x).I32(m_Pos.y);
     return kShowLen;
 }
 
 uint32_t SMapFlagTracker::PackRemove(uint8_t* buf) const {
-    buf[0] = kMsgId;
-    buf[1] = kOpRemove;
-    PutU32(buf + 2, m_FlagId);
+    SByteWriter(buf, kRemoveLen).U8(kMsgId).U8(kOpRemove).U32(m_FlagId);
     return kRemoveLen;
 }
 

@@ -9,9 +9,11 @@
 #include "league/zor_leagueobj.h"
 #include "league/zor_playerleague.h"
 #include "map/zor_map.h"
+#include "map/zor_mapproto.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_moviecfg.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_textfilter.h"
 #include "social/zor_worldchatmgr.h"
@@ -19,25 +21,12 @@
 
 namespace {
 
-constexpr uint8_t kSearchReply = 128;
-constexpr uint8_t kTeamSearchOp = 7;
-constexpr uint8_t kPlayerSearchOp = 9;
 constexpr int32_t kTeamEntry = 78;
 constexpr int32_t kPlayerEntry = 40;
 constexpr int32_t kNameField = 17;
 // A scene movie's end position is spread over 32 units, starting 64 units below it.
 constexpr int32_t kMovieSpread = 32;
 constexpr int32_t kMovieSpreadBase = 64;
-
-void PutU32(uint8_t* at, uint32_t v) {
-    std::memcpy(at, &v, sizeof v);
-}
-
-// Copies text into a field, the field's last byte forced to 0.
-void PutText(uint8_t* at, const char* text, size_t size) {
-    std::memset(at, 0, size);
-    if (text != nullptr) std::strncpy(reinterpret_cast<char*>(at), text, size - 1);
-}
 
 bool Matches(const char* text, const char* pattern) {
     if (pattern == nullptr || pattern[0] == '\0') return true;
@@ -218,19 +207,20 @@ void SMap::SearchLocalTeamTo(SPlayer* asker, const char* pattern, int32_t page) 
         if (reg == nullptr || !Matches(reg->GetSearchText(), pattern)) continue;
         if (matches++ / kTeamsPerPage != page - 1) continue;
         uint8_t entry[kTeamEntry];
-        entry[0] = reg->GetEditU8(0);
-        PutU32(entry + 1, reg->GetEditU32());
-        entry[5] = reg->GetEditU8(1);
-        PutText(entry + 6, reg->GetDesc(), SWorldTeamRegestry::kDescSize);
-        entry[70] = reg->GetEditU8(2);
-        entry[71] = reg->GetEditU8(3);
-        entry[72] = reg->GetEditU8(4);
-        PutU32(entry + 73, team);
-        entry[77] = uint8_t(reg->GetMemberCount());
+        SByteWriter(entry, sizeof entry)
+            .U8(reg->GetEditU8(0))
+            .U32(reg->GetEditU32())
+            .U8(reg->GetEditU8(1))
+            .Text(reg->GetDesc(), SWorldTeamRegestry::kDescSize)
+            .U8(reg->GetEditU8(2))
+            .U8(reg->GetEditU8(3))
+            .U8(reg->GetEditU8(4))
+            .U32(team)
+            .U8(uint8_t(reg->GetMemberCount()));
         reply.insert(reply.end(), entry, entry + kTeamEntry);
     }
-    reply[0] = kSearchReply;
-    reply[1] = kTeamSearchOp;
+    reply[0] = kMapMsgSearchReply;
+    reply[1] = kMapSearchTeams;
     reply[2] = PageByte((matches + kTeamsPerPage - 1) / kTeamsPerPage, page);
     asker->SendMsgToClient(reply.data(), uint32_t(reply.size()), 1);
 }
@@ -256,16 +246,17 @@ void SMap::SearchLocalPlayerTo(SPlayer* asker, const char* namePattern, int32_t 
     if (sortKey == 1 && descending != 0) std::stable_sort(found.begin(), found.end(), SMapLvGreator());
     if (sortKey == 1 && descending == 0) std::stable_sort(found.begin(), found.end(), SMapLvLess());
     const int32_t n = int32_t(found.size());
-    std::vector<uint8_t> reply{kSearchReply, kPlayerSearchOp,
+    std::vector<uint8_t> reply{kMapMsgSearchReply, kMapSearchPlayers,
                                PageByte((n + kPlayersPerPage - 1) / kPlayersPerPage, page)};
     for (int32_t i = kPlayersPerPage * (page - 1); i < n && i < kPlayersPerPage * page; ++i) {
         const SPlayer& player = *found[size_t(i)];
         uint8_t entry[kPlayerEntry];
-        PutText(entry, player.GetName(), kNameField);
-        entry[17] = uint8_t(player.GetLevel());
-        entry[18] = uint8_t(player.GetProf());
-        PutText(entry + 19, LeagueName(player), kNameField);
-        PutU32(entry + 36, player.GetID());
+        SByteWriter(entry, sizeof entry)
+            .Text(player.GetName(), kNameField)
+            .U8(uint8_t(player.GetLevel()))
+            .U8(uint8_t(player.GetProf()))
+            .Text(LeagueName(player), kNameField)
+            .U32(player.GetID());
         reply.insert(reply.end(), entry, entry + kPlayerEntry);
     }
     SSendMsgToPlayer(asker->GetIndex(), reply.data(), uint32_t(reply.size()), 1);

@@ -9,19 +9,12 @@
 #include "map/zor_map.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 
 SMiniBlockSafeAlloc g_Objs;
 
 namespace {
-
-void PutU16(uint8_t*& p, uint32_t v) {
-    for (int i = 0; i < 2; ++i) *p++ = uint8_t(v >> (8 * i));
-}
-
-void PutU32(uint8_t*& p, uint32_t v) {
-    for (int i = 0; i < 4; ++i) *p++ = uint8_t(v >> (8 * i));
-}
 
 void ObjLog(const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 5, 1, 1);
@@ -93,28 +86,21 @@ void SObj::Activate() {
 }
 
 size_t SObj::PackAdd(uint8_t mode, uint8_t* buf) const {
-    uint8_t* p = buf;
-    *p++ = kMsgObjAdd;
-    PutU32(p, m_Id);
-    PutU16(p, m_TemplateId);
-    PutU32(p, m_SourceNpc);
-    PutU32(p, uint32_t(m_Pos.x));
-    PutU32(p, uint32_t(m_Pos.y));
-    PutU32(p, uint32_t(m_Pos.z));
-    *p++ = uint8_t(m_Colour);
-    *p++ = uint8_t((mode & 0x0F) | (m_Kind & 0x0F) << 4);
-    const size_t nameLen = strnlen(m_Name, kObjNameSize - 1);
-    std::memcpy(p, m_Name, nameLen);
-    p[nameLen] = 0;
-    return kObjAddMsgFixed + nameLen + 1;
+    SByteWriter p(buf, kObjAddMsgMax);
+    p.U8(kMsgObjAdd)
+        .U32(m_Id)
+        .U16(uint16_t(m_TemplateId))
+        .U32(m_SourceNpc)
+        .I32(m_Pos.x)
+        .I32(m_Pos.y)
+        .I32(m_Pos.z);
+    p.U8(uint8_t(m_Colour)).U8(uint8_t((mode & 0x0F) | (m_Kind & 0x0F) << 4));
+    p.CText(std::string_view(m_Name, strnlen(m_Name, kObjNameSize - 1)));
+    return p.Pos();
 }
 
 size_t SObj::PackRemove(uint8_t* buf) const {
-    uint8_t* p = buf;
-    *p++ = kMsgObjRmv;
-    PutU32(p, m_Id);
-    *p++ = uint8_t(m_RmvReason);
-    PutU32(p, m_RmvParam);
+    SByteWriter(buf, kObjRmvMsgSize).U8(kMsgObjRmv).U32(m_Id).U8(uint8_t(m_RmvReason)).U32(m_RmvParam);
     return kObjRmvMsgSize;
 }
 
@@ -138,7 +124,7 @@ void SObj::BroadcastAdd(int32_t exceptPlayer) {
     if (zone == nullptr) return;
     uint8_t buf[kObjAddMsgMax];
     const size_t len = PackAdd(m_DeathDrop != 0 ? 3 : 2, buf);
-    zone->BroadCast(buf, unsigned(len), exceptPlayer, m_TaskId != 0 ? 2 : 0, m_TaskId);
+    zone->BroadCast(buf, unsigned(len), exceptPlayer, m_TaskId != 0 ? SZone::kSendTaskHolders : 0, m_TaskId);
 }
 
 void SObj::BroadcastRemove(int32_t exceptPlayer) {

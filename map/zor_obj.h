@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "map/zor_mapproto.h"
 #include "map/zor_objtemplatecfg.h"
 #include "runtime/zor_blocksafealloc.h"
 #include "runtime/zor_logicvector.h"
@@ -24,13 +25,6 @@ enum SObjType : uint32_t {
 constexpr uint32_t kObjRmvRemoved = 0;
 constexpr uint32_t kObjRmvPicked = 4;
 constexpr uint32_t kObjRmvExpired = 5;
-
-constexpr uint8_t kMsgObjAdd = 124;
-constexpr uint8_t kMsgObjRmv = 125;
-constexpr size_t kObjNameSize = 32;
-constexpr size_t kObjAddMsgFixed = 25;  // message 124 without its name and NUL
-constexpr size_t kObjRmvMsgSize = 10;
-constexpr size_t kObjAddMsgMax = kObjAddMsgFixed + kObjNameSize;
 
 // Life times in seconds: a template without a positive one gives the default.
 constexpr int32_t kObjDefaultLife = 60;

@@ -18,6 +18,7 @@
 #include "player/zor_playerset.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "player/zor_wplayersvruistate.h"
+#include "runtime/zor_bytecodec.h"
 #include "social/zor_wplayerteamagent.h"
 
 namespace {
@@ -44,11 +45,6 @@ uint32_t SlotMap(const SInstanceChoiceQueryer& row, int32_t slot) {
 SPlayer* LivePlayer(int32_t index) {
     SPlayer* player = g_Players.Get(index);
     return player != nullptr && player->IsValid() ? player : nullptr;
-}
-
-void PutU16(uint8_t* at, uint32_t value) {
-    at[0] = uint8_t(value);
-    at[1] = uint8_t(value >> 8);
 }
 
 // The first record whose key is not below key.
@@ -85,8 +81,7 @@ void SPlayerInstanceChoicer::Unit() {
 bool SPlayerInstanceChoicer::LoadFromBuff(const uint8_t* blob, int32_t length) {
     if (length <= 0) return true;
     if (blob == nullptr || length < kHeadSize) return false;
-    int32_t count = 0;
-    std::memcpy(&count, blob + 1, 4);
+    const int32_t count = SByteReader(blob, size_t(length)).At<int32_t>(1);
     if (count <= 0) return true;
     const int32_t size = blob[0] == 2 ? kRecordSize : blob[0] == 1 ? kRecordSizeV1 : 0;
     if (size == 0) return true;
@@ -122,8 +117,7 @@ int32_t SPlayerInstanceChoicer::WriteBuff(uint8_t* buffer, int32_t capacity) con
     const uint32_t count = uint32_t(std::min<size_t>(m_Records.size(), kMaxSavedRecords));
     const int32_t bytes = kHeadSize + kRecordSize * int32_t(count);
     if (buffer == nullptr || capacity < bytes) return -1;
-    buffer[0] = kSaveVersion;
-    std::memcpy(buffer + 1, &count, 4);
+    SByteWriter(buffer, size_t(capacity)).U8(kSaveVersion).U32(count);
     SInstLimitCodec::Encode(m_Records.data(), int32_t(count), buffer + kHeadSize);
     return bytes;
 }
@@ -215,11 +209,12 @@ void SPlayerInstanceChoicer::ModEnterTimes(const SInstanceTemplateKey& key, int3
 void SPlayerInstanceChoicer::SendRecord(const SInstanceTemplateKey& key, const SInsRec& rec) const {
     if (LivePlayer(m_PlayerIndex) == nullptr) return;
     uint8_t msg[kRecordMsgSize];
-    msg[0] = kRecordMsgId;
-    PutU16(msg + 1, key.templateId);
-    msg[3] = uint8_t(key.level);
-    msg[4] = uint8_t(rec.enterCnt);
-    PutU16(msg + 5, uint32_t(rec.cmpCnt));
+    SByteWriter(msg, sizeof msg)
+        .U8(kRecordMsgId)
+        .U16(uint16_t(key.templateId))
+        .U8(uint8_t(key.level))
+        .U8(uint8_t(rec.enterCnt))
+        .U16(uint16_t(rec.cmpCnt));
     SSendMsgToPlayer(m_PlayerIndex, msg, kRecordMsgSize, 0);
 }
 

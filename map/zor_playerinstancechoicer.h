@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "player/zor_playerfacet.h"
+#include "runtime/zor_bytecodec.h"
 
 // A record key: a choice key template and a difficulty level. Trivial (no member initialisers), so
 // a list of records grows without zeroing what a load overwrites at once.
@@ -45,10 +46,7 @@ public:
         }
         static uint64_t Order(const SInstanceTemplateKey& key) {
             static_assert(sizeof key == sizeof(uint64_t));
-            uint64_t v = 0;
-            std::memcpy(&v, &key, sizeof v);
-            if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
-            return v;
+            return SNetByteReader(&key, sizeof key).U64();
         }
     };
     // Allocates like std::allocator but leaves a new trivial element uninitialised, so the load

@@ -26,6 +26,7 @@
 #include "player/zor_wplayerantienthral.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "player/zor_wplayeribagent.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicrand.h"
 #include "server/zor_servercore.h"
@@ -452,13 +453,12 @@ void SPlayerInstanceClean::SendState(const char* name) const {
 int32_t SPlayerInstanceClean::LoadFromBuff(const uint8_t* blob, int32_t length) {
     if (length <= 0) return 1;
     if (blob == nullptr || length < kSaveSize) return 0;
-    uint16_t count = 0, expItems = 0;
-    std::memcpy(&m_CleanMapTmpId, blob + 2, 4);
-    m_CleanLv = int8_t(blob[6]);
-    m_CleanType = int8_t(blob[7]);
-    std::memcpy(&count, blob + 8, 2);
-    std::memcpy(&expItems, blob + 10, 2);
-    std::memcpy(&m_CleanStartTime, blob + 12, 4);
+    SByteReader in(blob, size_t(length));
+    in.Skip(2).Read(m_CleanMapTmpId);
+    m_CleanLv = in.I8();
+    m_CleanType = in.I8();
+    const uint16_t count = in.U16(), expItems = in.U16();
+    in.Read(m_CleanStartTime);
     m_CleanCnt = count;
     m_ExpItemCnt = expItems;
     m_CleanDuration = Clamp32(int64_t{GetInstCleanCostTime(m_CleanMapTmpId, m_CleanLv, m_CleanType)} * count);
@@ -471,13 +471,14 @@ int32_t SPlayerInstanceClean::LoadFromBuff(const uint8_t* blob, int32_t length) 
 
 void SPlayerInstanceClean::WriteBuff(uint8_t* out) const {
     std::memset(out, 0, kSaveSize);
-    const uint16_t count = uint16_t(m_CleanCnt), expItems = uint16_t(m_ExpItemCnt);
-    std::memcpy(out + 2, &m_CleanMapTmpId, 4);
-    out[6] = uint8_t(int8_t(m_CleanLv));
-    out[7] = uint8_t(int8_t(m_CleanType));
-    std::memcpy(out + 8, &count, 2);
-    std::memcpy(out + 10, &expItems, 2);
-    std::memcpy(out + 12, &m_CleanStartTime, 4);
+    SByteWriter(out, kSaveSize)
+        .Skip(2)
+        .Put(m_CleanMapTmpId)
+        .I8(int8_t(m_CleanLv))
+        .I8(int8_t(m_CleanType))
+        .U16(uint16_t(m_CleanCnt))
+        .U16(uint16_t(m_ExpItemCnt))
+        .Put(m_CleanStartTime);
 }
 
 bool SPlayerInstanceClean::Save(unsigned char* context, uint32_t contextLength) const {

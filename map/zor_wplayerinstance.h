@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "item/zor_itemtemplateid.h"
+#include "map/zor_mapproto.h"
 #include "player/zor_playerfacet.h"
 
 class SNpc;
@@ -39,9 +40,6 @@ public:
     static constexpr int32_t kSlotScoreMax = 1200;
     static constexpr int32_t kTotalScoreMax = 2400;
     static constexpr int32_t kScoreRankMax = 4;
-    // The client messages of the live rank and percent.
-    static constexpr uint8_t kMsgScoreRank = 15;
-    static constexpr uint8_t kMsgScorePercent = 16;
     // Task value holding the begin time of the player's last game.
     static constexpr uint32_t kGameBeginTask = 40;
 

@@ -256,10 +256,14 @@ int SZone::FindNpcByTemplateID(unsigned templateId, const char* group) const {
     return -1;
 }
 
-void SZone::SendMsgToZonePlayer(const unsigned char* data, unsigned len, int exceptPlayer, int, unsigned) {
+void SZone::SendMsgToZonePlayer(const unsigned char* data, unsigned len, int exceptPlayer, int flags,
+                                unsigned taskId) {
     for (int32_t index : m_Players.items) {
-        if (index == exceptPlayer) continue;
-        if (SPlayer* player = SLivePlayer(index)) player->SendMsgToClient(data, len, 0);
+        SPlayer* player = index != exceptPlayer ? SLivePlayer(index) : nullptr;
+        if (player == nullptr) continue;
+        if ((flags & kSendChatReceivers) != 0 && !player->GetChater().CanRecv()) continue;
+        if ((flags & kSendTaskHolders) != 0 && taskId != 0 && !player->GetTask().IsTaskProc(taskId)) continue;
+        player->SendMsgToClient(data, len, 0);
     }
 }
 
@@ -288,10 +292,13 @@ void SZone::SyncRmvNpcTo(int32_t player) {
 }
 
 void SZone::SyncObjsTo(int32_t player) {
+    const SPlayer* viewer = g_Players.Get(player);
+    if (viewer == nullptr) return;
     for (int32_t index : m_Objs.items) {
         SObj* obj = SGetObj(index);
-        // Task objects reach only the holders of the task, which the task facet names.
-        if (obj != nullptr && obj->m_TaskId == 0) obj->SyncAdd(player, 0);
+        // Task objects reach only the holders of the task.
+        if (obj != nullptr && (obj->m_TaskId == 0 || viewer->GetTask().IsTaskProc(obj->m_TaskId)))
+            obj->SyncAdd(player, 0);
     }
 }
 
@@ -320,7 +327,7 @@ void SZone::NpcLeaveZoneSync(int32_t npc) {
 }
 
 void SZone::NotiNpcRmv(int32_t npc) {
-    ForViewers(npc, [npc](SPlayer& viewer) { viewer.GetSyncMgr().RmvNpcInClient(npc, 0); });
+    ForViewers(npc, [npc](SPlayer& viewer) { viewer.OnNpcLeaveMap(npc); });
 }
 
 void SZone::KickAllPlayer() {

@@ -121,7 +121,10 @@ public:
     int FindNpcByTemplateID(unsigned templateId, const char* group) const;
 
     // To every listed player but exceptPlayer (-1 = nobody). Flags 1 (chat receivers) and
-    // 2 (task holders) name audiences that the players' chat and task facets decide.
+    // 2 (task holders of taskId, when not 0) name audiences that the players' chat and task
+    // facets decide; both apply when both are set.
+    static constexpr int kSendChatReceivers = 1;
+    static constexpr int kSendTaskHolders = 2;
     void SendMsgToZonePlayer(const unsigned char* data, unsigned len, int exceptPlayer, int flags,
                              unsigned taskId);
     // The same on this zone and each existing neighbour in direction order.

@@ -52,8 +52,8 @@ SDTNavMesh::~SDTNavMesh() {
             t.data = nullptr;
             t.dataSize = 0;
         }
-        for (int32_t i = 0; i < m_MaxCubes; ++i) FreeBlock(m_Cubes[i].brickData);
     }
+    for (int32_t i = 0; m_Cubes && i < m_MaxCubes; ++i) FreeCubeData(m_Cubes[i]);
     m_FrameAlloc.FreeAll();
     delete[] m_PosLookup;
     delete[] m_Tiles;
@@ -84,6 +84,23 @@ uint8_t* SDTNavMesh::AllocFrameBlock(uint32_t size) {
 void SDTNavMesh::FreeBlock(uint8_t* block) {
     // Blocks carved from the frame allocator go with it.
     if (!m_FrameAllocated) delete[] block;
+}
+
+void SDTNavMesh::FreeBrickData(SDTNavMeshCube& cube) {
+    if (cube.builderBricks != SNavBuilderBricks::kNone)
+        delete[] cube.brickData;
+    else
+        FreeBlock(cube.brickData);
+    cube.brickData = nullptr;
+    cube.builderBricks = SNavBuilderBricks::kNone;
+}
+
+void SDTNavMesh::FreeCubeData(SDTNavMeshCube& cube) {
+    FreeBrickData(cube);
+    delete[] cube.triBlock;
+    delete cube.buildTris;
+    cube.triBlock = cube.triList = nullptr;
+    cube.buildTris = nullptr;
 }
 
 bool SDTNavMesh::Init(const SDTNavMeshParams* params) {

@@ -262,7 +262,7 @@ public:
     // the grid position of the first bad tile.
     int32_t CheckNavMeshDate(int32_t& x, int32_t& z) const;
 
-    // Cubes.
+    // Cubes. AddCube moves the cube's blocks and lists into the slot.
     int32_t AddCube(SDTNavMeshCube& cube);
     int32_t RemoveCube(uint32_t x, uint32_t y, uint32_t z);
     SDTNavMeshCube* GetCubeAt(uint32_t x, uint32_t y, uint32_t z) const;
@@ -299,6 +299,22 @@ public:
     // Appends a triangle; an index given as 0xFFFFFFFF is replaced by a new vertex's.
     void AddTriangles(const float* a, const float* b, const float* c, uint32_t attribute, uint32_t& ia,
                       uint32_t& ib, uint32_t& ic);
+
+    // The builder's passes over a mesh it fills (defined in navbuild/; nothing here calls
+    // them). BuildCubeInsectTri gives every cube slot an empty triangle list and records
+    // each accurate triangle in the cubes it touches, making missing cubes while slots
+    // last. BuildBeforeBrickFormAccTri turns the list of one cube slot into its brick
+    // bitmaps (the flag of a triangle is its flag word >> 20) and its packed triangle list
+    // by octant; false, logged, when the list holds more entries than a cube can store,
+    // which leaves the cube its bitmaps and no triangle list. BuildBrickFormBefore packs
+    // every bitmap against one new pattern dictionary whose index 0 is the empty pattern.
+    void BuildCubeInsectTri();
+    bool BuildBeforeBrickFormAccTri(uint32_t cube);
+    void BuildBrickFormBefore();
+    // Builds the path table of flag (the table's key and the polygon filter of every
+    // search) over the polygons reachable from count seed points (three integers each),
+    // into the slot of flag or the first free one. Always 0.
+    int32_t BuildPathTable(const int32_t* points, uint32_t count, uint32_t flag);
     // Exact ground height under p (pf: the same point in floats): 1 when a triangle within
     // range below (out[1]) and a solid brick (out[2], its top) were found.
     int32_t GetBrickAccurateHight(const int32_t* p, const float* pf, float* out, float range) const;
@@ -438,6 +454,11 @@ private:
     int32_t IfindConnectingPolys(const int32_t* va, const int32_t* vb, const SDTMeshTile* tile, int32_t side,
                                  uint32_t* con, int32_t* conarea, int32_t maxcon) const;
     void FreeBlock(uint8_t* block);
+    // Frees a cube's brick data (by who made it), or all its blocks and its build list.
+    void FreeBrickData(SDTNavMeshCube& cube);
+    void FreeCubeData(SDTNavMeshCube& cube);
+    // The builder's: frees a cube's brick data, keeping its triangle list in a block of its own.
+    void DropCubeBricks(SDTNavMeshCube& cube);
     struct SPathRule;
     int32_t SearchPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos, const int32_t* endPos,
                        uint32_t filter, uint32_t* path, int32_t maxPath, SDTNodePool* pool,

@@ -13,6 +13,7 @@ static_assert(offsetof(SDTNavMeshCube, index) == 32 && offsetof(SDTNavMeshCube, 
 namespace {
 
 constexpr uint32_t kBlockCodes = 64;
+constexpr uint32_t kBrickBits = 4096;  // bricks of a cube, one bit each in a build-form layer
 constexpr uint32_t kFirstEscape = 192;
 constexpr uint32_t kLargestDirectEscape = 0xFE7F;  // larger escape values are offsets
 constexpr uint32_t kWideOffsetBase = 0xFE40;
@@ -81,15 +82,19 @@ uint32_t SDTNavMeshCube::GetBrickFlagBefore(uint32_t bx, uint32_t by, uint32_t b
 
 uint64_t SDTNavMeshCube::GetBrickCube(uint32_t blockX, uint32_t blockY, uint32_t blockZ,
                                       uint32_t flag) const {
-    if (flag == 0 || (flag & (flag - 1)) != 0) return 0;
+    if (flag == 0 || (flag & (flag - 1)) != 0 || !(layerMask & flag) || (blockX | blockY | blockZ) > 3)
+        return 0;
+    // The flag's layer follows one layer per lower flag bit; brick (x, y, z) is bit
+    // (x * 16 + y) * 16 + z of it, so the four bricks of a block along z are one nibble.
+    const uint32_t layer = static_cast<uint32_t>(__builtin_popcount(layerMask & (flag - 1)));
+    SByteReader bits(brickData, brickDataSize);
     uint64_t pattern = 0;
-    for (uint32_t x = 0; x < 4; ++x) {
-        for (uint32_t y = 0; y < 4; ++y) {
-            for (uint32_t z = 0; z < 4; ++z) {
-                if (GetBrickFlagBefore(4 * blockX + x, 4 * blockY + y, 4 * blockZ + z) & flag) {
-                    pattern |= uint64_t{1} << (16 * x + 4 * y + z);
-                }
-            }
+    for (uint32_t dx = 0; dx < 4; ++dx) {
+        for (uint32_t dy = 0; dy < 4; ++dy) {
+            const uint32_t k =
+                layer * kBrickBits + ((4 * blockX + dx) * 16 + 4 * blockY + dy) * 16 + 4 * blockZ;
+            const uint32_t word = bits.At<uint32_t>(4 * (k >> 5));
+            pattern |= uint64_t{(word >> (k & 31)) & 0xF} << (16 * dx + 4 * dy);
         }
     }
     return pattern;

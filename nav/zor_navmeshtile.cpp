@@ -536,8 +536,15 @@ int32_t SDTNavMesh::AddCube(SDTNavMeshCube& cube) {
     slot->index = index;
     slot->brickData = cube.brickData;
     slot->triList = cube.triList;
+    delete slot->buildTris;  // a free slot keeps the empty list BuildCubeInsectTri gave it
+    slot->buildTris = cube.buildTris;
+    slot->triBlock = cube.triBlock;
+    slot->builderBricks = cube.builderBricks;
     cube.brickData = nullptr;
     cube.triList = nullptr;
+    cube.buildTris = nullptr;
+    cube.triBlock = nullptr;
+    cube.builderBricks = SNavBuilderBricks::kNone;
     cube.index = index;
     const uint32_t h = SNavCubeHash(slot->x, slot->y, slot->z, m_CubeLutMask);
     slot->next = m_CubeLookup[h];
@@ -552,7 +559,7 @@ int32_t SDTNavMesh::RemoveCube(uint32_t x, uint32_t y, uint32_t z) {
     SDTNavMeshCube** at = &m_CubeLookup[SNavCubeHash(x, y, z, m_CubeLutMask)];
     while (*at && *at != cube) at = &(*at)->next;
     if (*at) *at = cube->next;
-    FreeBlock(cube->brickData);
+    FreeCubeData(*cube);
     const uint32_t index = cube->index;
     *cube = SDTNavMeshCube{};
     cube->index = index;

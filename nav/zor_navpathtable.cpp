@@ -52,7 +52,7 @@ bool STilePathTable::IsConnected(uint32_t a, uint32_t b) const {
 
 uint32_t STilePathTable::GetMemUsed() const {
     uint64_t used = 600 + 4 * pairs.size() + 12 * points.size();
-    for (const STilePathNeighbour& n : neighbours) used += 12 * n.gates.size() + 24 * n.segs.size();
+    for (const STilePathNeighbour& n : neighbours) used += 12 * n.pairs.size() + 24 * n.steps.size();
     return static_cast<uint32_t>(used);
 }
 
@@ -93,12 +93,12 @@ bool SDTNavMesh::ReadPathRecord(SNavFileReader& in, uint32_t table) {
     if (!ReadArray(in, counts, kNavPathNeighbours * 2, 4)) return false;
     for (uint32_t k = 0; k < kNavPathNeighbours; ++k) {
         STilePathNeighbour& n = rec.neighbours[k];
-        const uint32_t segCount = counts[2 * k + 1];
-        if (!ReadVector(in, n.gates, counts[2 * k]) || !ReadVector(in, n.segs, segCount)) return false;
-        for (const STilePathGate& g : n.gates) {
-            if (g.firstSeg > g.endSeg || g.endSeg > segCount) return false;
+        const uint32_t stepCount = counts[2 * k + 1];
+        if (!ReadVector(in, n.pairs, counts[2 * k]) || !ReadVector(in, n.steps, stepCount)) return false;
+        for (const STToTPair& g : n.pairs) {
+            if (g.firstStep > g.endStep || g.endStep > stepCount) return false;
         }
-        for (const STilePathSeg& s : n.segs) {
+        for (const STilePath& s : n.steps) {
             if (s.tile >= static_cast<uint32_t>(m_MaxTiles) || !m_Tiles[s.tile].header) return false;
         }
     }
@@ -170,8 +170,8 @@ uint32_t SDTNavMesh::FindPath(uint32_t startRef, uint32_t endRef, uint32_t mask,
     if (dx < 0 || dx > 2 * kNavPathReach || dy < 0 || dy > 2 * kNavPathReach) return 0;
     const STilePathNeighbour& entry = from.neighbours[dx * (2 * kNavPathReach + 1) + dy];
     const uint32_t polyMask = (1u << m_PolyBits) - 1;
-    const STilePathGate* gate = nullptr;
-    for (const STilePathGate& g : entry.gates) {
+    const STToTPair* gate = nullptr;
+    for (const STToTPair& g : entry.pairs) {
         if (from.IsConnected(a, g.startPoly & polyMask) && to.IsConnected(b, g.endPoly & polyMask)) {
             gate = &g;
             break;
@@ -187,11 +187,11 @@ uint32_t SDTNavMesh::FindPath(uint32_t startRef, uint32_t endRef, uint32_t mask,
             --out;
         }
     }
-    for (uint32_t s = gate->firstSeg; s < gate->endSeg; ++s) {
-        const STilePathSeg& seg = entry.segs[s];
-        m_PathTables[t][seg.tile].GetTilePolyPath(seg.fromPoly & polyMask, seg.toPoly & polyMask, maxPoints,
-                                                  count, out);
-        if (s + 1 < gate->endSeg && count < maxPoints) {
+    for (uint32_t s = gate->firstStep; s < gate->endStep; ++s) {
+        const STilePath& seg = entry.steps[s];
+        m_PathTables[t][seg.tile].GetTilePolyPath(seg.entryPoly & polyMask, seg.exitPoly & polyMask,
+                                                  maxPoints, count, out);
+        if (s + 1 < gate->endStep && count < maxPoints) {
             *out++ = seg.point;
             ++count;
         }

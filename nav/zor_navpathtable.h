@@ -1,8 +1,9 @@
 // STilePathTable: the precomputed paths of one tile for one set of movement abilities:
 // the waypoints between every pair of its polygons and, for each of the 24 tiles around
-// it, the gates through which paths leave towards that tile with the chain of per-tile
-// sub-paths behind each gate. Waypoints are logic points (z up, relative to the map box).
-// Filled by SDTNavMesh::LoadFindPath while the mesh is built, read by any thread after.
+// it, the pairs of border polygons through which paths lead towards that tile, each with
+// the tile-by-tile steps of its path. Waypoints are logic points (z up, relative to the
+// map box). Filled by SDTNavMesh::LoadFindPath or the builder's BuildPathTable while the
+// mesh is made, read by any thread after.
 #pragma once
 
 #include <cstdint>
@@ -20,25 +21,27 @@ struct STilePathPair {
 };
 static_assert(sizeof(STilePathPair) == 4, "stored as 4 bytes");
 
-struct STilePathGate {
+// A pair of border polygons of a tile and a neighbour tile, with its steps.
+struct STToTPair {
     uint32_t startPoly = 0;  // on this tile's side; only the polygon-index bits count
     uint32_t endPoly = 0;    // on the neighbour's side
-    uint16_t firstSeg = 0;
-    uint16_t endSeg = 0;  // exclusive
+    uint16_t firstStep = 0;
+    uint16_t endStep = 0;  // exclusive
 };
-static_assert(sizeof(STilePathGate) == 12, "stored as 12 bytes");
+static_assert(sizeof(STToTPair) == 12, "stored as 12 bytes");
 
-struct STilePathSeg {
+// One tile's part of a pair's path: from the polygon it enters by to the one it leaves by.
+struct STilePath {
     uint32_t tile = 0;  // tile pool index
-    uint32_t fromPoly = 0;
-    uint32_t toPoly = 0;
-    SLogicVectorBase point;  // follows the sub-path, except after a gate's last segment
+    uint32_t entryPoly = 0;
+    uint32_t exitPoly = 0;
+    SLogicVectorBase point;  // follows the part's waypoints, except after a pair's last step
 };
-static_assert(sizeof(STilePathSeg) == 24, "stored as 24 bytes");
+static_assert(sizeof(STilePath) == 24, "stored as 24 bytes");
 
 struct STilePathNeighbour {
-    std::vector<STilePathGate> gates;
-    std::vector<STilePathSeg> segs;
+    std::vector<STToTPair> pairs;
+    std::vector<STilePath> steps;
 };
 
 struct STilePathTable {

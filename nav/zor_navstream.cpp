@@ -7,6 +7,7 @@
 
 #include "nav/zor_navigation.h"
 #include "nav/zor_navmesh.h"
+#include "nav/zor_navtilename.h"
 
 namespace {
 
@@ -69,16 +70,6 @@ void PutName(STileFileName* names, uint32_t count, uint32_t capacity, const std:
 
 }  // namespace
 
-bool SNavDecodeCubeSuffix(const char* suffix, uint32_t* out) {
-    if (!suffix || std::strlen(suffix) != 6) return false;
-    for (int i = 0; i < 6; ++i) {
-        if (suffix[i] < '0' || suffix[i] > '9') return false;
-    }
-    for (int i = 0; i < 3; ++i)
-        out[i] = static_cast<uint32_t>((suffix[2 * i] - '0') * 10 + suffix[2 * i + 1] - '0');
-    return true;
-}
-
 uint32_t* SNavigation::FileStatusOf(const char* path, SNavFileKind& kind) const {
     char prefix[kNavNameBuffer], baseName[kNavNameBuffer], suffix[kNavNameBuffer];
     if (!m_Mesh || !SExtratNavName(path, prefix, baseName, suffix)) return nullptr;
@@ -91,8 +82,8 @@ uint32_t* SNavigation::FileStatusOf(const char* path, SNavFileKind& kind) const 
         kind = SNavFileKind::kTile;
         return m_Mesh->GetTileFileStatus();
     }
-    uint32_t idx[3];
-    if (!SNavDecodeCubeSuffix(suffix, idx)) return nullptr;
+    unsigned int idx[3];
+    if (!DeCodeTileName(suffix, idx[0], idx[1], idx[2])) return nullptr;
     const uint32_t key = SNavCubeFileKey(idx[0], idx[1], idx[2]);
     for (STileFileFlag& f : m_Mesh->GetTileFiles()) {
         if (f.key == key) {
@@ -154,10 +145,7 @@ bool SNavigation::FindNeedLoadFile(const SLogicVectorBase& low, const SLogicVect
             } else if (Needed(f.status)) {
                 uint32_t idx[3];
                 SNavCubeFileIndices(f.key, idx);
-                char text[kNavFileNameSize];
-                std::snprintf(text, sizeof(text), "%s%02u%02u%02u%s", m_Name.c_str(), idx[0], idx[1], idx[2],
-                              kNavExt);
-                PutName(names, count++, capacity, text);
+                PutName(names, count++, capacity, m_Name + ECodeTileName(idx[0], idx[1], idx[2]) + kNavExt);
                 done = false;
             }
         }

@@ -34,5 +34,3 @@ inline void SNavCubeFileIndices(uint32_t key, uint32_t* out) {
     out[1] = (key >> 10) & 0x7F;
     out[2] = (key >> 20) & 0x7F;
 }
-// The three two-digit indices of a six-character cube-file suffix; false for another text.
-bool SNavDecodeCubeSuffix(const char* suffix, uint32_t* out);

@@ -5,11 +5,12 @@
 #include <algorithm>
 
 #include "actor/zor_npc.h"
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "nav/zor_navflight.h"
+#include "npc/zor_npcproto.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 
 namespace {
@@ -29,11 +30,8 @@ constexpr int32_t kHurtAway = 2;
 constexpr int32_t kNoAct = int32_t(kNpcNoAct);
 constexpr int32_t kActStandup = 23;
 constexpr int32_t kActJump1 = 30;
-constexpr uint8_t kMsgBigTurn = '*';
-constexpr uint8_t kMsgFly = ':';
-constexpr uint8_t kMsgMotion = 'O';
-constexpr uint8_t kMsgJumpDir = 0x40;
-constexpr uint8_t kMsgDodge = ')';
+// Collide-auto bit of an actor whose barrier carries the actors standing on it.
+constexpr int32_t kCollideAutoCarry = 1 << 2;
 
 int64_t Dist2(const SLogicVectorBase& a, const SLogicVectorBase& b) {
     const int64_t dx = int64_t(b.x) - a.x, dy = int64_t(b.y) - a.y, dz = int64_t(b.z) - a.z;
@@ -323,11 +321,29 @@ void SNpcAction::ChkEnv() {
     if (now - m_EnvCheckMs <= kEnvCheckMs) return;
     m_EnvCheckMs = now;
     m_EnvCheckFlag = 0;
-    const int32_t type =
-        map->GetGeometry().GetLogicPosType(npc->GetPos(), nullptr, 0, nullptr, map->GetBarrierChkFlag());
-    if (type == 2) return;
+    SLogicBarrier* barrier = nullptr;
+    const int32_t type = npc->UpdatePosType(&barrier);
+    // The actor whose barrier the body stands on or in, when it is still that barrier's owner.
+    SNpc* owner = barrier != nullptr ? g_NpcStore.GetNpc(barrier->reserved, barrier->m_OwnerId) : nullptr;
+    if (owner != nullptr && (!owner->IsValid() || &owner->GetBarrier() != barrier)) owner = nullptr;
+    const bool carries = owner != nullptr && (owner->GetCollideAuto() & kCollideAutoCarry) != 0;
+    if (type == 1) {
+        // Standing on a barrier: checked again, and carried along by its owner when it lets.
+        if (owner == nullptr) {
+            npc->RefreshBinder(-1);
+            return;
+        }
+        m_EnvCheckFlag = 1;
+        if (carries) npc->RefreshBinder(owner->GetIndex());
+        return;
+    }
+    if (type == 2) {
+        SLogicVectorBase top;
+        if (carries && map->GetGeometry().FindValidStandPosOn(npc->GetPos(), top, barrier))
+            npc->MoveTo(top, 1, 1);
+        return;
+    }
     npc->RefreshBinder(-1);
-    if (type != 0) return;
     switch (m_Cur.kind) {
         case npc_doing_stand:
         case npc_doing_run:
@@ -576,9 +592,9 @@ bool SNpcAction::MoveChkCollide(const SLogicVectorBase& target, int32_t speed, S
     bool through = true;
     if (map != nullptr && map->GetGeometry().HasNavigation()) {
         SLogicVectorBase end = reached;
-        through =
-            map->GetGeometry().FlyTo(pos, reached, kNavSetPosX | kNavSetPosY | kNavSetPosZ, &end, nullptr,
-                                     nullptr, 0, map->GetBarrierChkFlag(), nullptr, nullptr) != 0;
+        through = map->GetGeometry().FlyTo(pos, reached, kNavSetPosX | kNavSetPosY | kNavSetPosZ, &end,
+                                           nullptr, &npc->GetBarrier(), npc->GetMoveCollideFilter(),
+                                           npc->GetCollideChkFlag(), nullptr, nullptr) != 0;
         reached = end;
     }
     if (!through) return false;
@@ -675,53 +691,62 @@ void SNpcAction::Broadcast(const uint8_t* msg, uint32_t len, int32_t visibility)
     if (SNpc* npc = Owner()) npc->Broadcast(msg, len, 0, 0, visibility, 0xFFFFFFFFu, 0);
 }
 
-uint32_t SNpcAction::PackBigTurn(uint8_t* buf, uint32_t id, int32_t dir, int32_t side, int32_t speed,
-                                 const SLogicVectorBase& pos) {
-    SPacker p(buf);
-    p.U8(kMsgBigTurn).U32(id).U16(uint32_t(dir)).U8(uint32_t(side)).U8(uint32_t(speed));
+uint32_t SNpcAction::PackBigTurn(std::span<uint8_t> buf, uint32_t id, int32_t dir, int32_t side,
+                                 int32_t speed, const SLogicVectorBase& pos) {
+    SByteWriter p(buf);
+    p.U8(kActMsgBigTurn).U32(id).U16(uint32_t(dir)).U8(uint32_t(side)).U8(uint32_t(speed));
     p.I32(pos.x).I32(pos.y).I32(pos.z);
-    return p.Size();
+    return p.Pos();
 }
 
-uint32_t SNpcAction::PackFlyStart(uint8_t* buf, uint32_t id, const SLogicVectorBase& from,
+uint32_t SNpcAction::PackFlyStart(std::span<uint8_t> buf, uint32_t id, const SLogicVectorBase& from,
                                   const SLogicVectorBase& to, int32_t speed) {
-    SPacker p(buf);
-    p.U8(kMsgFly).U32(id).U8(0).I32(from.x).I32(from.y).I32(from.z).I32(to.x).I32(to.y).I32(to.z).I32(speed);
-    return p.Size();
+    SByteWriter p(buf);
+    p.U8(kActMsgFly)
+        .U32(id)
+        .U8(0)
+        .I32(from.x)
+        .I32(from.y)
+        .I32(from.z)
+        .I32(to.x)
+        .I32(to.y)
+        .I32(to.z)
+        .I32(speed);
+    return p.Pos();
 }
 
-uint32_t SNpcAction::PackFlyStep(uint8_t* buf, uint32_t id, int32_t kind, int32_t steps) {
-    SPacker p(buf);
-    p.U8(kMsgFly).U32(id).U8(uint32_t(kind)).I32(steps);
-    return p.Size();
+uint32_t SNpcAction::PackFlyStep(std::span<uint8_t> buf, uint32_t id, int32_t kind, int32_t steps) {
+    SByteWriter p(buf);
+    p.U8(kActMsgFly).U32(id).U8(uint32_t(kind)).I32(steps);
+    return p.Pos();
 }
 
-uint32_t SNpcAction::PackJumpDir(uint8_t* buf, uint32_t id, uint32_t facing, const SLogicVectorBase& pos,
-                                 const SLogicVectorBase& vel, int32_t frame) {
-    SPacker p(buf);
-    p.U8(kMsgJumpDir).U32(id).U16(facing).I32(pos.x).I32(pos.y).I32(pos.z);
+uint32_t SNpcAction::PackJumpDir(std::span<uint8_t> buf, uint32_t id, uint32_t facing,
+                                 const SLogicVectorBase& pos, const SLogicVectorBase& vel, int32_t frame) {
+    SByteWriter p(buf);
+    p.U8(kActMsgJumpDir).U32(id).U16(facing).I32(pos.x).I32(pos.y).I32(pos.z);
     p.U16(uint32_t(vel.x)).U16(uint32_t(vel.y)).U16(uint32_t(vel.z)).U8(uint32_t(frame));
-    return p.Size();
+    return p.Pos();
 }
 
-uint32_t SNpcAction::PackDodge(uint8_t* buf, uint32_t id, uint32_t facing, int32_t dir, int32_t distType,
-                               const SLogicVectorBase& pos, int32_t chained) {
-    SPacker p(buf);
-    p.U8(kMsgDodge).U32(id).U16(facing).U8(uint32_t(dir)).U8(uint32_t(distType));
+uint32_t SNpcAction::PackDodge(std::span<uint8_t> buf, uint32_t id, uint32_t facing, int32_t dir,
+                               int32_t distType, const SLogicVectorBase& pos, int32_t chained) {
+    SByteWriter p(buf);
+    p.U8(kActMsgDodge).U32(id).U16(facing).U8(uint32_t(dir)).U8(uint32_t(distType));
     p.I32(pos.x).I32(pos.y).I32(pos.z).U8(uint32_t(chained));
-    return p.Size();
+    return p.Pos();
 }
 
-uint32_t SNpcAction::PackMotion(uint8_t* buf) const {
+uint32_t SNpcAction::PackMotion(std::span<uint8_t> buf) const {
     const SNpc* npc = Owner();
     const SLogicVectorBase pos = npc != nullptr ? npc->GetPos() : SLogicVectorBase{-1, -1, -1};
     SLogicVectorBase vel, acc;
     m_Motion.GetEnv(0, vel, acc, 0);
-    SPacker p(buf);
-    p.U8(kMsgMotion)
+    SByteWriter p(buf);
+    p.U8(kActMsgMotion)
         .U32(npc != nullptr ? npc->GetId() : 0)
         .U8(uint32_t(GetCurCAct()))
         .U8(uint32_t(GetCurCActFrame()));
     p.I32(pos.x).I32(pos.y).I32(pos.z).U16(uint32_t(vel.x)).U16(uint32_t(vel.y)).U16(uint32_t(vel.z));
-    return p.Size();
+    return p.Pos();
 }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "npc/zor_npcanicfgset.h"
 #include "npc/zor_npcmotionctrl.h"
@@ -355,7 +356,7 @@ public:
     void OnFightStateChged();
     bool NeedMixAction(int32_t act) const;
     SNpcClientAction GetFunnyAct(SNpcClientAction current) const;
-    static uint32_t PackSpecial(uint8_t* buf, uint32_t id, const SDoing& d, int32_t dir,
+    static uint32_t PackSpecial(std::span<uint8_t> buf, uint32_t id, const SDoing& d, int32_t dir,
                                 const SLogicVectorBase& pos);
 
     // ---- hurts, deaths, revives and catches (zor_npcactionreact.cpp)
@@ -394,8 +395,9 @@ public:
         return m_Cur.kind == npc_doing_death ? int32_t(uint32_t(m_Cur.p[3]) >> 28) : -1;
     }
     bool IsWaitingRevive() const { return GetDeathStage() == 3; }
-    static uint32_t PackDeath(uint8_t* buf, uint32_t id, uint32_t killerId, const SLogicVectorBase& pos,
-                              const SDoing& d, uint32_t facing, uint32_t killerChanged);
+    static uint32_t PackDeath(std::span<uint8_t> buf, uint32_t id, uint32_t killerId,
+                              const SLogicVectorBase& pos, const SDoing& d, uint32_t facing,
+                              uint32_t killerChanged);
     void ForceRevive() { DoRevive(); }
     void DoRevive();
     void SetReviveWaitTime(int32_t steps) {
@@ -412,16 +414,16 @@ public:
     }
 
     // The messages of this machine, packed into buf (at least 40 bytes); their length.
-    static uint32_t PackBigTurn(uint8_t* buf, uint32_t id, int32_t dir, int32_t side, int32_t speed,
+    static uint32_t PackBigTurn(std::span<uint8_t> buf, uint32_t id, int32_t dir, int32_t side, int32_t speed,
                                 const SLogicVectorBase& pos);
-    static uint32_t PackFlyStart(uint8_t* buf, uint32_t id, const SLogicVectorBase& from,
+    static uint32_t PackFlyStart(std::span<uint8_t> buf, uint32_t id, const SLogicVectorBase& from,
                                  const SLogicVectorBase& to, int32_t speed);
-    static uint32_t PackFlyStep(uint8_t* buf, uint32_t id, int32_t kind, int32_t steps);
-    static uint32_t PackJumpDir(uint8_t* buf, uint32_t id, uint32_t facing, const SLogicVectorBase& pos,
-                                const SLogicVectorBase& vel, int32_t frame);
-    static uint32_t PackDodge(uint8_t* buf, uint32_t id, uint32_t facing, int32_t dir, int32_t distType,
-                              const SLogicVectorBase& pos, int32_t chained);
-    uint32_t PackMotion(uint8_t* buf) const;
+    static uint32_t PackFlyStep(std::span<uint8_t> buf, uint32_t id, int32_t kind, int32_t steps);
+    static uint32_t PackJumpDir(std::span<uint8_t> buf, uint32_t id, uint32_t facing,
+                                const SLogicVectorBase& pos, const SLogicVectorBase& vel, int32_t frame);
+    static uint32_t PackDodge(std::span<uint8_t> buf, uint32_t id, uint32_t facing, int32_t dir,
+                              int32_t distType, const SLogicVectorBase& pos, int32_t chained);
+    uint32_t PackMotion(std::span<uint8_t> buf) const;
 
 private:
     SNpc* Owner() const;

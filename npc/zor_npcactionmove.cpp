@@ -300,7 +300,7 @@ void SNpcAction::ChkClientRunPos(const SLogicVectorBase& clientPos) {
 
 int32_t SNpcAction::PathTo(const SLogicVectorBase& from, const SLogicVectorBase& to, int32_t dist,
                            SLogicVectorBase& out, int32_t& dir) const {
-    const SNpc* npc = Owner();
+    SNpc* npc = Owner();
     SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
     out = from;
     if (map == nullptr || dist <= 0) return 0;
@@ -308,8 +308,9 @@ int32_t SNpcAction::PathTo(const SLogicVectorBase& from, const SLogicVectorBase&
     const SLogicVectorBase goal = map->BoundToMap(to);
     if (map->GetGeometry().HasNavigation()) {
         const int32_t player = npc->IsPlayerBody() ? 1 : 0;
-        map->GetGeometry().StepPos(from, goal, dist, out, nullptr, 0, map->GetBarrierChkFlag(), nullptr,
-                                   nullptr, uint32_t(player), uint32_t(1 - player));
+        map->GetGeometry().StepPos(from, goal, dist, out, &npc->GetBarrier(), npc->GetMoveCollideFilter(),
+                                   npc->GetCollideChkFlag(), nullptr, nullptr, uint32_t(player),
+                                   uint32_t(1 - player));
     } else {
         // Nothing stands in the way on a map without geometry: a straight step of at most dist.
         SLogicVector way(goal.x - from.x, goal.y - from.y, goal.z - from.z);
@@ -453,8 +454,8 @@ void SNpcAction::TriggerJump(const SLogicVectorBase& to) {
     const SLogicVectorBase& pos = npc->GetPos();
     if (std::abs(to.x - pos.x) <= kJumpNear && std::abs(to.y - pos.y) <= kJumpNear) return;
     SLogicVectorBase unused;
-    if (map->GetGeometry().PrechkGroundNextPos(pos, to, kJumpProbe, unused, nullptr, 0,
-                                               map->GetBarrierChkFlag()) != 1)
+    if (map->GetGeometry().PrechkGroundNextPos(pos, to, kJumpProbe, unused, &npc->GetBarrier(),
+                                               npc->GetMoveCollideFilter(), npc->GetCollideChkFlag()) != 1)
         return;
     const int32_t angle = g_MathUtility.RotByZAxis(to.x - pos.x, to.y - pos.y);
     const int32_t vx = int32_t((int64_t(g_MathUtility.AngleCos(angle)) << 5) >> 16);

@@ -9,14 +9,15 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
 #include "npc/zor_npcaction.h"
+#include "npc/zor_npcproto.h"
 #include "npc/zor_npcturn.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "server/zor_logicrand.h"
@@ -60,11 +61,6 @@ constexpr int32_t kModeLoop = 1;
 constexpr int32_t kModeEnd = 2;
 constexpr int32_t kActFightStance = 107;
 constexpr int32_t kActPeaceStance = 135;
-constexpr uint8_t kMsgDeath = '(';
-constexpr uint8_t kMsgCaught = '<';
-constexpr uint8_t kMsgReleasedBeside = '>';
-constexpr uint8_t kMsgReleased = '=';
-constexpr uint8_t kMsgSpecial = ';';
 constexpr uint32_t kAll = 0xFFFFFFFFu;
 
 SNpc* Live(int32_t index) {
@@ -448,13 +444,14 @@ uint32_t SNpcAction::GetDeadTime() const {
     return m_Cur.kind == npc_doing_death ? SGetMilliSecondes() - m_State.death.deathMs : 0;
 }
 
-uint32_t SNpcAction::PackDeath(uint8_t* buf, uint32_t id, uint32_t killerId, const SLogicVectorBase& pos,
-                               const SDoing& d, uint32_t facing, uint32_t killerChanged) {
-    SPacker p(buf);
-    p.U8(kMsgDeath).U32(id).U32(killerId).I32(pos.x).I32(pos.y).I32(pos.z);
+uint32_t SNpcAction::PackDeath(std::span<uint8_t> buf, uint32_t id, uint32_t killerId,
+                               const SLogicVectorBase& pos, const SDoing& d, uint32_t facing,
+                               uint32_t killerChanged) {
+    SByteWriter p(buf);
+    p.U8(kActMsgDeath).U32(id).U32(killerId).I32(pos.x).I32(pos.y).I32(pos.z);
     p.U16(uint32_t(d.p[0])).U16(uint32_t(d.p[1])).U16(uint32_t(d.p[2])).U16(uint32_t(d.p[3]) >> 16 & 0xFF);
     p.U16(facing).U8((uint32_t(d.p[3]) >> 24 & 15) | (killerChanged != 0 ? 16u : 0u));
-    return p.Size();
+    return p.Pos();
 }
 
 // ---- revive
@@ -512,13 +509,13 @@ int32_t SNpcAction::DoCatched() {
     c.stepsLeft = npc->GetCatchedTime();
     c.invalidCount = 0;
     uint8_t buf[16];
-    SPacker p(buf);
-    p.U8(kMsgCaught)
+    SByteWriter p(buf);
+    p.U8(kActMsgCaught)
         .U32(npc->GetId())
         .U32(catcher->GetId())
         .U8(uint32_t(m_Cur.p[1]))
         .U8(uint32_t(m_Cur.p[2]));
-    npc->Broadcast(buf, p.Size(), 0, 2, 0, kAll, 0);
+    npc->Broadcast(buf, p.Pos(), 0, 2, 0, kAll, 0);
     if (m_Cur.p[2] == 1) npc->GetStatusList().OnCommonEvent(kStatusEvPassenger, 0, 0);
     npc->RmvBarrier();
     return 1;
@@ -555,7 +552,7 @@ void SNpcAction::CancelCatched(uint32_t moveAway) {
     SNpc* npc = Owner();
     if (npc == nullptr || !IsBeingCatched()) return;
     uint8_t buf[24];
-    SPacker p(buf);
+    SByteWriter p(buf);
     if (moveAway != 0) {
         const SNpcSet* set = SGetNpcSet();
         const SNpc* catcher = set != nullptr ? set->FindNpcByID(m_State.caught.catcherId) : nullptr;
@@ -569,11 +566,11 @@ void SNpcAction::CancelCatched(uint32_t moveAway) {
             if (PathTo(pos, target, dist, to, dir) != 0) npc->MoveTo(to, 2, 1);
         }
         const SLogicVectorBase& pos = npc->GetPos();
-        p.U8(kMsgReleasedBeside).U32(npc->GetId()).I32(pos.x).I32(pos.y).I32(pos.z);
+        p.U8(kActMsgReleasedBeside).U32(npc->GetId()).I32(pos.x).I32(pos.y).I32(pos.z);
     } else {
-        p.U8(kMsgReleased).U32(npc->GetId());
+        p.U8(kActMsgReleased).U32(npc->GetId());
     }
-    npc->Broadcast(buf, p.Size(), 0, 2, 0, kAll, 0);
+    npc->Broadcast(buf, p.Pos(), 0, 2, 0, kAll, 0);
     m_State.caught.releaseCountdown = 1;
 }
 
@@ -712,13 +709,13 @@ SNpcClientAction SNpcAction::GetFunnyAct(SNpcClientAction current) const {
     return SNpcClientAction(SLogicRandPercent(p) ? candidates[0] : candidates[1]);
 }
 
-uint32_t SNpcAction::PackSpecial(uint8_t* buf, uint32_t id, const SDoing& d, int32_t dir,
+uint32_t SNpcAction::PackSpecial(std::span<uint8_t> buf, uint32_t id, const SDoing& d, int32_t dir,
                                  const SLogicVectorBase& pos) {
-    SPacker p(buf);
-    p.U8(kMsgSpecial).U32(id).U8(uint32_t(d.p[0])).U8(uint32_t(d.p[1]) >> 8).U8(uint32_t(d.p[1]));
+    SByteWriter p(buf);
+    p.U8(kActMsgSpecial).U32(id).U8(uint32_t(d.p[0])).U8(uint32_t(d.p[1]) >> 8).U8(uint32_t(d.p[1]));
     p.U8(uint32_t(d.p[2])).U8(uint32_t(d.p[2]) >> 16).U16(uint32_t(dir)).U8(uint32_t(d.p[3]));
     p.I32(pos.x).I32(pos.y).I32(pos.z);
-    return p.Size();
+    return p.Pos();
 }
 
 // ---- shared

@@ -9,14 +9,15 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcatktool.h"
-#include "actor/zor_npcpacker.h"
 #include "actor/zor_npcstore.h"
 #include "map/zor_map.h"
 #include "npc/zor_npcaction.h"
 #include "npc/zor_npcai.h"
+#include "npc/zor_npcproto.h"
 #include "npc/zor_npcskillstat.h"
 #include "npc/zor_npcturn.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "skill/zor_damagehelper.h"
@@ -51,12 +52,6 @@ constexpr int32_t kStyleSpecial = 1;
 constexpr int32_t kStyleProduce = 2;
 constexpr int32_t kStyleMake = 3;
 constexpr int32_t kStyleRide = 4;
-constexpr uint8_t kMsgCastAt = '2';
-constexpr uint8_t kMsgCastDir = '3';
-constexpr uint8_t kMsgCastSky = '4';
-constexpr uint8_t kMsgTurn = '5';
-constexpr uint8_t kMsgTurnPos = '6';
-constexpr uint8_t kMsgEnv = '9';
 constexpr int32_t kPlayerStrCastSkill = 9;  // the player string of a recorded cast
 
 // Moves cur toward want by at most limit units, the short way round one turn.
@@ -154,7 +149,7 @@ int32_t SNpcAction::SvrDoCombatSkill(SSkill* skill, uint32_t id, int32_t p2, int
     if (m_Motion.GetMoveType() == motion_method_land) m_LandPos = npc->GetPos();
     if (!DoOrdinSkill(skill, p2, p3, p4)) return kResultBadTarget;
     uint8_t buf[40];
-    SPacker p(buf);
+    SByteWriter p(buf, sizeof buf);
     const SLogicVectorBase& pos = npc->GetPos();
     uint8_t coords[6];
     SMap::PakCoordEx(pos.x, pos.y, int32_t(id), coords);
@@ -164,7 +159,7 @@ int32_t SNpcAction::SvrDoCombatSkill(SSkill* skill, uint32_t id, int32_t p2, int
     if (m_State.skill.merged == 2) {
         SLogicVectorBase vel, acc;
         m_Motion.GetSkyEnv(vel, acc);
-        p.U8(kMsgCastSky).U32(npc->GetId()).U8(enhance).I32(p2).I32(third).I32(p4).I32(pos.z);
+        p.U8(kActMsgCastSky).U32(npc->GetId()).U8(enhance).I32(p2).I32(third).I32(p4).I32(pos.z);
         p.U16(uint32_t(vel.x)).U16(uint32_t(vel.y)).U16(uint32_t(vel.z)).U8(uint32_t(m_State.sky.level));
     } else {
         const SNpcMotionSet* set = GetNpcMotionSet();
@@ -173,14 +168,14 @@ int32_t SNpcAction::SvrDoCombatSkill(SSkill* skill, uint32_t id, int32_t p2, int
                                1) != 0)
             visible = 0;
         if (p2 == kCastDirParam) {
-            p.U8(kMsgCastDir).U32(npc->GetId()).U16(uint32_t(p3)).U16(uint32_t(p4));
+            p.U8(kActMsgCastDir).U32(npc->GetId()).U16(uint32_t(p3)).U16(uint32_t(p4));
             p.U32(uint32_t(pos.z) << 8 | (enhance & 0xFF));
         } else {
-            p.U8(kMsgCastAt).U32(npc->GetId()).U8(enhance).I32(p2).I32(third).I32(p4).I32(pos.z);
+            p.U8(kActMsgCastAt).U32(npc->GetId()).U8(enhance).I32(p2).I32(third).I32(p4).I32(pos.z);
         }
     }
     p.Bytes(coords, sizeof(coords));
-    npc->Broadcast(buf, p.Size(), showSelf != 0 ? 0 : 1, 2, visible, 0xFFFFFFFFu, 0);
+    npc->Broadcast(buf, p.Pos(), showSelf != 0 ? 0 : 1, 2, visible, 0xFFFFFFFFu, 0);
     m_State.skill.castSkill = id;
     Damage()->Clear();
     return 0;
@@ -650,21 +645,21 @@ void SNpcAction::SkillServeTurn(SSkill* skill) {
     int32_t yaw = int32_t(npc->GetDir()), pitch = 0;
     SSkill::FetchExtraDir(npc->GetPos(), m_Cur.p[1], m_Cur.p[2], m_Cur.p[3], yaw, pitch);
     uint8_t buf[24];
-    SPacker p(buf);
+    SByteWriter p(buf, sizeof buf);
     const SLogicVectorBase& pos = npc->GetPos();
     if (skill->IsPossensitive() != 0 && m_Motion.GetMoveType() == motion_method_land) {
-        p.U8(kMsgTurnPos).U32(npc->GetId()).U16(uint32_t(yaw)).U16(uint32_t(pitch));
+        p.U8(kActMsgTurnPos).U32(npc->GetId()).U16(uint32_t(yaw)).U16(uint32_t(pitch));
         p.I32(pos.x).I32(pos.y).I32(pos.z);
     } else {
-        p.U8(kMsgTurn).U32(npc->GetId()).U16(uint32_t(yaw)).U16(uint32_t(pitch));
+        p.U8(kActMsgTurn).U32(npc->GetId()).U16(uint32_t(yaw)).U16(uint32_t(pitch));
     }
     const SMap* map = npc->GetMap();
     const bool all = s.turnCounter % 3 == 2 || (map != nullptr && map->IsPVP() != 0) ||
                      npc->ChkFunctionType(kFuncTypeTurnAll);
     if (all)
-        npc->Broadcast(buf, p.Size(), 0, 2, 1, 0xFFFFFFFFu, 0);
+        npc->Broadcast(buf, p.Pos(), 0, 2, 1, 0xFFFFFFFFu, 0);
     else if (SPlayer* player = npc->IsPlayerBody() ? npc->GetPlayer() : nullptr)
-        player->SendNpcPackToClient(npc->GetIndex(), buf, p.Size(), 0);
+        player->SendNpcPackToClient(npc->GetIndex(), buf, p.Pos(), 0);
     ++s.turnCounter;
     s.dirChanged = 0;
     s.turnSent = 1;
@@ -706,11 +701,11 @@ void SNpcAction::SkillServeEnv() {
     SNpc* npc = Owner();
     if (npc == nullptr) return;
     uint8_t buf[32];
-    SPacker p(buf);
+    SByteWriter p(buf, sizeof buf);
     const SLogicVectorBase& pos = npc->GetPos();
-    p.U8(kMsgEnv).U32(npc->GetId()).I32(pos.x).I32(pos.y).I32(pos.z);
+    p.U8(kActMsgEnv).U32(npc->GetId()).I32(pos.x).I32(pos.y).I32(pos.z);
     p.I32(m_Env.velocity.x).I32(m_Env.velocity.y).U16(uint32_t(m_Env.limit));
-    npc->Broadcast(buf, p.Size(), 0, 0, 1, 0xFFFFFFFFu, 0);
+    npc->Broadcast(buf, p.Pos(), 0, 0, 1, 0xFFFFFFFFu, 0);
     m_Motion.ChgEnv(1, m_Env.velocity, m_Env.accel, m_Env.limit >= 1 ? 1 : 0, m_Env.limit, 0);
 }
 

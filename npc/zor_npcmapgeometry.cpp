@@ -1,5 +1,5 @@
-// The motion controller's movement checks on a map's geometry. A map without navigation has
-// nothing in the way: every move goes through as asked.
+// The motion controller's movement checks on a map's geometry for the mover's barrier and move
+// filter. A map without navigation has nothing in the way: every move goes through as asked.
 #include "map/zor_mapgeometry.h"
 #include "npc/zor_npcmotionctrl.h"
 #include "runtime/zor_logicmath.h"
@@ -18,14 +18,15 @@ bool SMapMotionGeometry::ChkGroundPos(const SLogicVectorBase& from, int32_t dx, 
     out = {from.x + dx, from.y + dy, from.z};
     if (Free(m_Geo)) return true;
     out = from;
-    return m_Geo->ChkGroundPos(from.x, from.y, from.z, dx, dy, &out.x, &out.y, &out.z, nullptr, 0, m_Mask,
-                               &extra, normal, 0, 0) != 0;
+    return m_Geo->ChkGroundPos(from.x, from.y, from.z, dx, dy, &out.x, &out.y, &out.z, m_Barrier, m_Filter,
+                               m_Mask, &extra, normal, 0, 0) != 0;
 }
 
 bool SMapMotionGeometry::StepPos(const SLogicVectorBase& from, const SLogicVectorBase& target,
                                  int32_t distance, SLogicVectorBase& out) {
     if (!Free(m_Geo))
-        return m_Geo->StepPos(from, target, distance, out, nullptr, 0, m_Mask, nullptr, nullptr, 0, 0) != 0;
+        return m_Geo->StepPos(from, target, distance, out, m_Barrier, m_Filter, m_Mask, nullptr, nullptr, 0,
+                              0) != 0;
     const int64_t dx = int64_t(target.x) - from.x, dy = int64_t(target.y) - from.y;
     const int64_t length = g_MathUtility.Sqrt(dx * dx + dy * dy);
     if (length <= distance || length == 0) {
@@ -44,5 +45,5 @@ bool SMapMotionGeometry::ChkSpacePos(const SLogicVectorBase& from, const SLogicV
     if (Free(m_Geo)) return true;
     out = from;
     return m_Geo->ChkSpacePos(from.x, from.y, from.z, move.x, move.y, move.z, &out.x, &out.y, &out.z, &flags,
-                              nullptr, 0, m_Mask, &extra, normal) != 0;
+                              m_Barrier, m_Filter, m_Mask, &extra, normal) != 0;
 }

@@ -45,10 +45,10 @@ int SNpcMotionActor::GetDoing() const {
 // What the map's geometry finds at the actor's position: 0 in the air, 1 on the ground, 2
 // inside an obstacle; on the ground on a map without navigation.
 int SNpcMotionActor::GetPosType() const {
-    const SNpc* npc = Npc(m_Index);
+    SNpc* npc = Npc(m_Index);
     SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
     if (map == nullptr || !map->GetGeometry().HasNavigation()) return 1;
-    return map->GetGeometry().GetLogicPosType(npc->GetPos(), nullptr, 0, nullptr, map->GetBarrierChkFlag());
+    return npc->UpdatePosType(nullptr);
 }
 
 int32_t SNpcMotionActor::GetBodyScale() const {
@@ -79,19 +79,25 @@ bool SNpcMotionActor::GetMap(int32_t& type, IMotionGeometry*& geometry) const {
 }
 
 bool SNpcMotionActor::GetMapPos(IMotionGeometry*& geometry, SLogicVectorBase& pos) const {
-    const SNpc* npc = Npc(m_Index);
+    SNpc* npc = Npc(m_Index);
     if (AimAtMap(npc, geometry) == nullptr) return false;
     pos = npc->GetPos();
     return true;
 }
 
-SMap* SNpcMotionActor::AimAtMap(const SNpc* npc, IMotionGeometry*& geometry) const {
+SMap* SNpcMotionActor::AimAtMap(SNpc* npc, IMotionGeometry*& geometry) const {
     SMap* map = npc != nullptr ? npc->GetMap() : nullptr;
     geometry = nullptr;
     if (map == nullptr) return nullptr;
-    m_Geometry.Aim(&map->GetGeometry(), map->GetBarrierChkFlag());
+    m_Geometry.Aim(&map->GetGeometry(), map->GetBarrierChkFlag(), &npc->GetBarrier(),
+                   npc->GetMoveCollideFilter());
     geometry = &m_Geometry;
     return map;
+}
+
+bool SNpcMotionActor::MotionMoveNeedNormal() const {
+    const SNpc* npc = Npc(m_Index);
+    return npc != nullptr && npc->MotionMoveNeedNormal();
 }
 
 void SNpcMotionActor::MoveTo(const SLogicVectorBase& pos) {
@@ -125,6 +131,10 @@ void SNpcMotionActor::OnActRunIntoBarrier() {
 
 void SNpcMotionActor::OnPushesChged() {
     if (SNpc* npc = Npc(m_Index)) npc->GetAction().ForgetPushesIdle();
+}
+
+void SNpcMotionActor::OnActChged() {
+    if (SNpc* npc = Npc(m_Index)) npc->UpdateActBarrier();
 }
 
 void SNpcMotionActor::SetEnvCheck() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 
 namespace {
@@ -91,6 +92,7 @@ void SNpcMotionCtrl::PlayAct(int act, float speed, unsigned int, unsigned int, u
     m_Apex = 0;
     m_MotionOff = motionOff;
     m_BaseTarget = {-1, -1, -1};
+    Owner()->OnActChged();
 }
 
 void SNpcMotionCtrl::StopAct() {
@@ -104,6 +106,7 @@ void SNpcMotionCtrl::StopAct() {
     m_MoveType = motion_method_land;
     m_EnvCtrl = 1;
     m_Apex = 0;
+    if (OwnerValid()) Owner()->OnActChged();
 }
 
 void SNpcMotionCtrl::ChkActGroupChg() {
@@ -441,16 +444,17 @@ int SNpcMotionCtrl::IsEnvStoped(int slot) const {
 
 void SNpcMotionCtrl::PackAppend(uint8_t* buf, uint32_t actorId, int slot, const SLogicVectorBase& vel,
                                 const SLogicVectorBase& acc, int remaining) {
-    const uint16_t rest = uint16_t(remaining);
-    const uint16_t v[3] = {uint16_t(vel.x), uint16_t(vel.y), uint16_t(vel.z)};
-    buf[0] = kMotionAppendMsg;
-    memcpy(buf + 1, &actorId, 4);
-    memcpy(buf + 5, &rest, 2);
-    buf[7] = uint8_t(slot);
-    memcpy(buf + 8, v, 6);
-    buf[14] = uint8_t(acc.x);
-    buf[15] = uint8_t(acc.y);
-    memcpy(buf + 16, &acc.z, 4);
+    SByteWriter(buf, kMotionAppendMsgLen)
+        .U8(kMotionAppendMsg)
+        .U32(actorId)
+        .U16(uint16_t(remaining))
+        .U8(uint8_t(slot))
+        .U16(uint16_t(vel.x))
+        .U16(uint16_t(vel.y))
+        .U16(uint16_t(vel.z))
+        .U8(uint8_t(acc.x))
+        .U8(uint8_t(acc.y))
+        .I32(acc.z);
 }
 
 void SNpcMotionCtrl::Append(const SLogicVectorBase& vel, const SLogicVectorBase& acc, int remaining,

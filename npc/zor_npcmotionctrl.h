@@ -18,6 +18,7 @@
 class SMap;
 class SMapGeometry;
 class SNpc;
+struct SLogicBarrier;
 
 enum SMotionMethordType : int32_t { motion_method_none = 0, motion_method_land = 1, motion_method_sky = 2 };
 
@@ -39,12 +40,15 @@ protected:
     ~IMotionGeometry() = default;
 };
 
-// The checks of a map's geometry, re-aimed at an actor's map on each ask.
+// The checks of a map's geometry for one mover, re-aimed at an actor's map, barrier and move
+// filter on each ask.
 class SMapMotionGeometry : public IMotionGeometry {
 public:
-    void Aim(SMapGeometry* geometry, int32_t collideMask) {
+    void Aim(SMapGeometry* geometry, int32_t collideMask, SLogicBarrier* barrier, int32_t moveFilter) {
         m_Geo = geometry;
         m_Mask = collideMask;
+        m_Barrier = barrier;
+        m_Filter = moveFilter;
     }
     bool ChkGroundPos(const SLogicVectorBase& from, int32_t dx, int32_t dy, SLogicVectorBase& out,
                       uint32_t& extra, SLogicVectorBase* normal) override;
@@ -56,6 +60,8 @@ public:
 private:
     SMapGeometry* m_Geo = nullptr;
     int32_t m_Mask = 0;
+    SLogicBarrier* m_Barrier = nullptr;  // the mover's own, which its queries pass through
+    int32_t m_Filter = 0;
 };
 
 // What the controller reads of its actor and tells it.
@@ -102,6 +108,8 @@ public:
     };
     // A push (environment slot 2 or 3) was written.
     virtual void OnPushesChged() {}
+    // Another act plays, or none: a barrier shaped by the act follows it.
+    virtual void OnActChged() {}
     // GetMap's geometry and the position, in one ask for a move; false without a map.
     virtual bool GetMapPos(IMotionGeometry*& geometry, SLogicVectorBase& pos) const {
         int32_t type = 0;
@@ -140,7 +148,7 @@ public:
     uint32_t GetDir() const override;
     uint32_t GetId() const override;
     bool GetMap(int32_t& type, IMotionGeometry*& geometry) const override;
-    bool MotionMoveNeedNormal() const override { return false; }
+    bool MotionMoveNeedNormal() const override;
     void MoveTo(const SLogicVectorBase& pos) override;
     void OnActHitPreTrigger(int hit) override;
     void OnActHitTrigger(int hit) override;
@@ -153,11 +161,13 @@ public:
     void Broadcast(const void* msg, uint32_t len) override;
     bool GetMapPos(IMotionGeometry*& geometry, SLogicVectorBase& pos) const override;
     void OnPushesChged() override;
+    void OnActChged() override;
     void GetStepInfo(int act, SStepInfo& out) const override;
 
 private:
-    // The actor's map with the geometry aimed at it; null (and no geometry) without one.
-    SMap* AimAtMap(const SNpc* npc, IMotionGeometry*& geometry) const;
+    // The actor's map with the geometry aimed at it, its barrier and its move filter; null (and
+    // no geometry) without one.
+    SMap* AimAtMap(SNpc* npc, IMotionGeometry*& geometry) const;
 
     int32_t m_Index;
     mutable SMapMotionGeometry m_Geometry;  // aimed at the actor's map by GetMap

@@ -11,6 +11,7 @@
 #include "config/zor_pakfilemgr.h"
 #include "nav/zor_dcollision.h"
 #include "nav/zor_navinit.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_tabfile.h"
 
 SNpcMotionSetCreator SNpcMotionSet::m_Creator;
@@ -30,23 +31,12 @@ constexpr int64_t kEfMoveSum = 500;
 constexpr const char* kFigurePath = "./settings/npc/npcfigures.txt";
 constexpr const char* kComMovePath = "./settings/npc/motion/moveline.sct";
 
-uint32_t U32(const uint8_t* p) {
-    uint32_t v = 0;
-    memcpy(&v, p, 4);
-    return v;
-}
-
-std::string Name(const uint8_t* p) {
-    return std::string(reinterpret_cast<const char*>(p),
-                       strnlen(reinterpret_cast<const char*>(p), kNameField));
-}
-
-// Appends n records of size bytes each from p to a list of T; the caller checked the bytes.
+// Appends n packed records of T read from in; the caller checked the bytes.
 template <class T>
-void Append(std::vector<T>& list, const uint8_t* p, uint32_t n) {
+void Append(std::vector<T>& list, SByteReader& in, uint32_t n) {
     const size_t at = list.size();
     list.resize(at + n);
-    if (n != 0) memcpy(list.data() + at, p, size_t(n) * sizeof(T));
+    in.Bytes(list.data() + at, size_t(n) * sizeof(T));
 }
 
 // One act record from its detail bytes (ReadMotionDetail): what fits is stored even when a
@@ -55,54 +45,47 @@ void Append(std::vector<T>& list, const uint8_t* p, uint32_t n) {
 int64_t ReadMotionDetail(SMotionData& d, uint32_t version, const uint8_t* p, uint32_t len, uint8_t& ef) {
     if (version != 1 && version != 2) return -1;
     const uint32_t keySize = version == 1 ? kMotionDmgKeyV1Size : kMotionDmgKeySize;
-    uint64_t at = 0;
-    auto fits = [&](uint64_t n) { return at + n <= len; };
-    if (!fits(kDetailHeader)) return -1;
-    d.moveType = p[0];
-    d.barrierFlags = p[1];
-    d.envCtrl = p[2];
-    d.frameCount = int32_t(U32(p + 3));
+    SByteReader in(p, len);
+    // Whether n records of size bytes follow.
+    auto fits = [&](uint64_t n, uint64_t size) { return in.Ok() && n * size <= in.Left(); };
+    if (!fits(1, kDetailHeader)) return -1;
+    d.moveType = in.U8();
+    d.barrierFlags = in.U8();
+    d.envCtrl = in.U8();
+    d.frameCount = in.I32();
     // The last frame is the count less one: a count with none below it is refused, the act absent.
     if (d.frameCount == INT32_MIN) {
         d.frameCount = 0;
         return -1;
     }
-    d.mixLevel = p[7] >> 4;
-    d.lowNibble = p[7] & 0xF;
+    const uint8_t mix = in.U8();
+    d.mixLevel = mix >> 4;
+    d.lowNibble = mix & 0xF;
     ef = 0;
-    at = kDetailHeader;
 
-    if (!fits(4)) return -1;
-    const uint32_t t = U32(p + at);
-    at += 4;
-    if (!fits(uint64_t(t) * sizeof(SMotionTransKeyFrame))) return -1;
+    const uint32_t t = in.U32();
+    if (!fits(t, sizeof(SMotionTransKeyFrame))) return -1;
     const size_t firstTrans = d.trans.size();
-    Append(d.trans, p + at, t);
-    at += uint64_t(t) * sizeof(SMotionTransKeyFrame);
+    Append(d.trans, in, t);
     int64_t moved = 0;
     for (size_t i = firstTrans; i < d.trans.size(); ++i) {
         for (int32_t v : d.trans[i].speed) moved += v < 0 ? -int64_t(v) : int64_t(v);
     }
     if (moved > kEfMoveSum) ef |= kMotionEfMoves;
 
-    if (!fits(4)) return -1;
-    const uint32_t c = U32(p + at);
-    at += 4;
-    if (!fits(uint64_t(c) * sizeof(SMotionCtrlKeyFrame))) return -1;
+    const uint32_t c = in.U32();
+    if (!fits(c, sizeof(SMotionCtrlKeyFrame))) return -1;
     const size_t firstCtrl = d.ctrl.size();
-    Append(d.ctrl, p + at, c);
-    at += uint64_t(c) * sizeof(SMotionCtrlKeyFrame);
+    Append(d.ctrl, in, c);
     for (size_t i = firstCtrl; i < d.ctrl.size(); ++i) {
         if (d.ctrl[i].kind == motion_ctrl_loop) ef |= kMotionEfMoves;
     }
 
-    if (!fits(4)) return -1;
-    const uint32_t h = U32(p + at);
-    at += 4;
-    if (!fits(uint64_t(h) * keySize)) return -1;
-    for (uint32_t i = 0; i < h; ++i, at += keySize) {
+    const uint32_t h = in.U32();
+    if (!fits(h, keySize)) return -1;
+    for (uint32_t i = 0; i < h; ++i) {
         SMotionSkillDmgKeyFrame key{};
-        memcpy(key.bytes, p + at, keySize);
+        in.Bytes(key.bytes, keySize);
         // The file holds the knock-up per second and per second squared; frames are used.
         const uint32_t kind = uint32_t(key.GetI32(SMotionSkillDmgKeyFrame::kReactKind));
         if (kind == 2) {
@@ -118,22 +101,17 @@ int64_t ReadMotionDetail(SMotionData& d, uint32_t version, const uint8_t* p, uin
         d.hits.push_back(key);
     }
 
-    if (!fits(4)) return -1;
-    const uint32_t e = U32(p + at);
-    at += 4;
-    if (!fits(uint64_t(e) * 4)) return -1;
-    d.doneFrame = 0;
-    d.freeFrame = 0;
-    if (e != 0) {
-        memcpy(&d.doneFrame, p + at, 2);
-        memcpy(&d.freeFrame, p + at + 2, 2);
-    }
-    at += uint64_t(e) * 4;
+    const uint32_t e = in.U32();
+    if (!fits(e, 4)) return -1;
+    // e frame pairs, of which the first is kept.
+    SByteReader frames(in.Take(size_t(e) * 4), size_t(e) * 4);
+    d.doneFrame = frames.U16();
+    d.freeFrame = frames.U16();
     if (d.doneFrame == 0) {
         const int16_t last = int16_t(uint16_t(d.frameCount - 1));
         d.doneFrame = last < 0 ? 0 : uint16_t(last);
     }
-    return int64_t(at);
+    return int64_t(in.Pos());
 }
 
 // The bytes a pair takes when it is passed over by its declared size; -1 when that reaches
@@ -174,30 +152,31 @@ void SNpcMotionSet::ResetFigures(unsigned int count) {
 void SNpcMotionSet::ReadMotionSet(SMotionSet& set, const uint8_t* buf, uint32_t len,
                                   const SNpcAniCfgSet& ani) {
     if (len < kFileHeader) return;
-    const uint32_t version = U32(buf);
-    const int32_t groups = int32_t(U32(buf + 4));
+    SByteReader file(buf, len);
+    const uint32_t version = file.At<uint32_t>(0);
+    const int32_t groups = file.At<int32_t>(4);
     if (groups < 1 || len - kFileHeader < kNameHeader) return;
     uint32_t at = kFileHeader;
     for (int32_t g = 0; g < groups && len - at >= kNameHeader; ++g) {
-        const int group = ani.GetGroupSet().AniGroup2Id(Name(buf + at).c_str());
-        const uint32_t pairs = U32(buf + at + kNameField);
+        const int group = ani.GetGroupSet().AniGroup2Id(std::string(file.TextAt(at, kNameField)).c_str());
+        const uint32_t pairs = file.At<uint32_t>(at + kNameField);
         at += kNameHeader;
         for (uint32_t i = 0; i < pairs; ++i) {
             // ReadMotionPair: the pair header, then its detail into the slot of its act.
             const uint32_t left = len - at;
             if (left < kNameHeader) return;
             const uint8_t* p = buf + at;
-            const uint32_t declared = U32(p + kNameField);
+            const uint32_t declared = file.At<uint32_t>(at + kNameField);
             SNpcClientAction act = 0;
             int64_t used = 0;
             if (group < 0 || group >= kMotionGroupNum ||
-                !ani.GetNameSet().AniName2CDoing(Name(p).c_str(), act)) {
+                !ani.GetNameSet().AniName2CDoing(std::string(file.TextAt(at, kNameField)).c_str(), act)) {
                 used = SkipPair(declared, left);
             } else if (left - kNameHeader < kDetailHeader) {
                 used = -1;
             } else {
                 SActSlot& slot = set.slots[size_t(group) * kNpcActNum + act];
-                if (U32(p + kNameHeader + 3) == 0) {
+                if (file.At<uint32_t>(at + kNameHeader + 3) == 0) {
                     slot.absent = 1;
                     used = SkipPair(declared, left);
                 } else {
@@ -220,17 +199,18 @@ void SNpcMotionSet::ReadComMotion(const uint8_t* buf, uint32_t len) {
     m_ComNames.clear();
     m_ComLoaded = 0;
     if (len < kComCountAt + 4) return;
-    const uint32_t version = U32(buf);
+    SByteReader file(buf, len);
+    const uint32_t version = file.At<uint32_t>(0);
     // A record needs a pair header at least: a count beyond that cannot be in the bytes.
-    const uint32_t count = std::min(U32(buf + kComCountAt), (len - kComCountAt - 4) / kNameHeader);
+    const uint32_t count = std::min(file.At<uint32_t>(kComCountAt), (len - kComCountAt - 4) / kNameHeader);
     m_ComMoves.resize(count);
     uint32_t at = kComCountAt + 4;
     for (uint32_t i = 0; i < count; ++i) {
         const uint32_t left = len - at;
         if (left < kNameHeader) return;
         const uint8_t* p = buf + at;
-        const std::string name = Name(p);
-        const uint32_t declared = U32(p + kNameField);
+        const std::string name(file.TextAt(at, kNameField));
+        const uint32_t declared = file.At<uint32_t>(at + kNameField);
         int64_t used = 0;
         if (m_ComNames.count(name) != 0) {
             used = SkipPair(declared, left);

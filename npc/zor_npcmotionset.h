@@ -20,6 +20,7 @@
 #include "config/zor_cfgcreator.h"
 #include "config/zor_logiccfg.h"
 #include "npc/zor_npcanicfgset.h"
+#include "runtime/zor_bytecodec.h"
 
 constexpr int kMotionGroupNum = 6;  // act groups 0..5; group 0 holds the default acts
 constexpr uint32_t kMotionFileMax = 1048576;
@@ -70,19 +71,9 @@ struct SMotionSkillDmgKeyFrame {
     };
     uint8_t bytes[kMotionDmgKeySize];
 
-    int32_t GetI32(uint32_t off) const {
-        int32_t v = 0;
-        if (off + 4 <= sizeof(bytes)) memcpy(&v, bytes + off, 4);
-        return v;
-    }
-    void SetI32(uint32_t off, int32_t v) {
-        if (off + 4 <= sizeof(bytes)) memcpy(bytes + off, &v, 4);
-    }
-    uint16_t GetU16(uint32_t off) const {
-        uint16_t v = 0;
-        if (off + 2 <= sizeof(bytes)) memcpy(&v, bytes + off, 2);
-        return v;
-    }
+    int32_t GetI32(uint32_t off) const { return SByteReader(bytes, sizeof bytes).At<int32_t>(off); }
+    void SetI32(uint32_t off, int32_t v) { SByteWriter(bytes, sizeof bytes).PutAt(off, v); }
+    uint16_t GetU16(uint32_t off) const { return SByteReader(bytes, sizeof bytes).At<uint16_t>(off); }
     uint8_t GetU8(uint32_t off) const { return off < sizeof(bytes) ? bytes[off] : 0; }
     // The frame at which the hit fires.
     int32_t HitFrame() const { return (GetI32(kStartFrame) + GetI32(kEndFrame)) / 2; }

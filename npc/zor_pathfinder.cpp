@@ -17,7 +17,7 @@ constexpr SLogicVectorBase kEndMark{-1, -1, -1};
 constexpr int32_t kWalkerCollide = 0x1;
 
 // The owner's map when the owner is a live actor standing on one.
-SMap* OwnerMap(int32_t owner, const SNpc** npc) {
+SMap* OwnerMap(int32_t owner, SNpc** npc) {
     *npc = SLiveNpc(owner);
     return *npc != nullptr ? (*npc)->GetMap() : nullptr;
 }
@@ -31,7 +31,7 @@ int32_t CollideChkFlag(const SMap& map) {
 // the owner is not a live actor on a map, else out where it ends and through its result.
 bool StepStraight(int32_t owner, const SLogicVectorBase& from, const SLogicVectorBase& to,
                   SLogicVectorBase& out, int32_t& through) {
-    const SNpc* npc = nullptr;
+    SNpc* npc = nullptr;
     SMap* map = OwnerMap(owner, &npc);
     if (map == nullptr) return false;
     out = to;
@@ -39,8 +39,9 @@ bool StepStraight(int32_t owner, const SLogicVectorBase& from, const SLogicVecto
     // The same place, and a map without navigation, leave nothing in the way.
     if ((from.x == to.x && from.y == to.y) || !map->GetGeometry().HasNavigation()) return true;
     const uint32_t player = npc->IsPlayerBody() ? 1 : 0;
-    through = int32_t(map->GetGeometry().StepPos(from, to, 2147483647, out, nullptr, 0, CollideChkFlag(*map),
-                                                 nullptr, nullptr, player, 1 - player));
+    through = int32_t(map->GetGeometry().StepPos(from, to, 2147483647, out, &npc->GetBarrier(),
+                                                 npc->GetMoveCollideFilter(), CollideChkFlag(*map), nullptr,
+                                                 nullptr, player, 1 - player));
     return true;
 }
 
@@ -64,16 +65,17 @@ void SPathFinder::Clear() {
 
 int SPathFinder::Build(const SLogicVector& from, const SLogicVector& to, unsigned int quick) {
     Clear();
-    const SNpc* npc = nullptr;
+    SNpc* npc = nullptr;
     SMap* map = OwnerMap(m_Owner, &npc);
     if (map == nullptr) return 0;
-    // Actors keep no barrier of their own for these queries: no collision exception and move
-    // filter 0. A quick query that finds nothing (a map without path tables) is answered by
-    // the full query.
+    // The full query passes the owner's barrier (with its collision exception) and move filter.
+    // A quick query that finds nothing (a map without path tables) is answered by the full query.
     SMapGeometry& geo = map->GetGeometry();
     const int32_t collide = CollideChkFlag(*map);
     int32_t found = quick != 0 ? geo.QuickQueryWayPoint(from, to, m_Points, kMaxWayPoints, collide) : 0;
-    if (found <= 0) found = geo.QueryWayPoint(from, to, m_Points, kMaxWayPoints, 1, nullptr, 0, collide);
+    if (found <= 0)
+        found = geo.QueryWayPoint(from, to, m_Points, kMaxWayPoints, 1, &npc->GetBarrier(),
+                                  npc->GetMoveCollideFilter(), collide);
     m_Count = std::clamp(found, 0, kMaxWayPoints);
     m_Next = 0;
     return m_Count != 0 ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <lua.hpp>
 
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_playermsg.h"
@@ -38,8 +39,8 @@ bool SWorldCommunication::ProcessPlayerMsg(int32_t playerIndex, const uint8_t* d
 }
 
 bool SWorldCommunication::ProcessPing(int32_t playerIndex, const uint8_t* data, int32_t) {
-    uint8_t answer[kC2SPingLength] = {kC2SFamilyPing};
-    std::memcpy(answer + 1, data + 1, kC2SPingLength - 1);
+    uint8_t answer[kC2SPingLength];
+    SByteWriter(answer, sizeof answer).U8(kC2SFamilyPing).Bytes(data + 1, kC2SPingLength - 1);
     SendMsgToPlayer(playerIndex, answer, sizeof answer, 0);
     return true;
 }
@@ -51,8 +52,7 @@ bool SWorldCommunication::ProcessClientRPC(int32_t playerIndex, const uint8_t* d
     if (L == nullptr) return false;
     // The name is copied: at most 31 characters, whatever the client put in byte 32.
     char name[kC2SScriptNameField];
-    std::memcpy(name, data + 1, kC2SScriptNameField - 1);
-    name[kC2SScriptNameField - 1] = '\0';
+    SByteReader(data, size_t(len)).Skip(1).Text(name, kC2SScriptNameField);
     int top = lua_gettop(L);
     // Only a function stored in the gate table itself: raw reads, no metatable, no path; and
     // never one of the server's functions that run the script text they are given.

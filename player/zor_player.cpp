@@ -14,6 +14,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
@@ -287,10 +288,8 @@ void SPlayer::ChgSyncAttr(uint32_t a, int32_t value, int32_t sync) {
 bool SPlayer::SyncAttr(uint32_t a, int32_t sync) {
     if (a >= kSyncAttrNum) return false;
     const uint32_t value = uint32_t(m_SyncAttr[a]);
-    const uint8_t msg[kS2CSyncAttrLength] = {
-        kS2CSyncAttr,         uint8_t((a & 127) | uint32_t(sync & 1) << 7),
-        uint8_t(value),       uint8_t(value >> 8),
-        uint8_t(value >> 16), uint8_t(value >> 24)};
+    uint8_t msg[kS2CSyncAttrLength];
+    SByteWriter(msg, sizeof msg).U8(kS2CSyncAttr).U8(uint8_t((a & 127) | uint32_t(sync & 1) << 7)).U32(value);
     return SendMsgToClient(msg, sizeof msg, 0);
 }
 
@@ -391,27 +390,7 @@ void SPlayer::ShrDataNotify() {
         m_FriendAgent.OnFriendCntChg(m_ShrData->GetCenterShrIData(player_shrc_friend_cnt));
 }
 
-namespace {
-
-// Little-endian writer over a fixed message buffer.
-struct SPacker {
-    uint8_t* p;
-    void U8(uint32_t v) { *p++ = uint8_t(v); }
-    void U16(uint32_t v) {
-        U8(v);
-        U8(v >> 8);
-    }
-    void U32(uint32_t v) {
-        U16(v);
-        U16(v >> 16);
-    }
-    void U64(uint64_t v) {
-        U32(uint32_t(v));
-        U32(uint32_t(v >> 32));
-    }
-};
-
-}  // namespace
+namespace {}  // namespace
 
 SMap* SPlayer::GetMap() const {
     const SNpc* body = GetNpc();
@@ -442,7 +421,7 @@ int32_t SPlayer::GetTransLevel() const {
 
 bool SPlayer::SyncBaseInfo() {
     uint8_t msg[kS2CBaseInfoLength] = {};
-    SPacker out{msg};
+    SByteWriter out(msg, sizeof msg);
     out.U8(kS2CBaseInfo);
     out.U32(uint32_t(m_BaseVal));
     out.U64(uint64_t(m_Exp.GetExp()));
@@ -475,7 +454,7 @@ bool SPlayer::SyncCurMap() {
     IncCounter(kCounterMapReady, 1);
     m_MapReadyWaitTime = SGetMilliSecondes();
     uint8_t msg[kS2CCurMapLength] = {};
-    SPacker out{msg};
+    SByteWriter out(msg, sizeof msg);
     out.U8(kS2CCurMap);
     out.U16(map->GetTemplateId());
     out.U32(map->GetInstanceId());
@@ -488,13 +467,14 @@ bool SPlayer::SyncCurMap() {
     out.U8(uint32_t(map->GetCreateVal(1)));
     // Bytes 22..277: the name of the league owning the map, NUL-padded, the last byte always 0.
     if (const SLeagueObj* league = map->GetOwnLeague())
-        std::memcpy(out.p, league->GetName(), strnlen(league->GetName(), SLeagueObj::kNameMax));
+        out.Field(std::string_view(league->GetName(), strnlen(league->GetName(), SLeagueObj::kNameMax)),
+                  out.Left());
     return SendMsgToClient(msg, sizeof msg, 0);
 }
 
 bool SPlayer::SyncExp() {
     uint8_t msg[kS2CSyncExpLength] = {};
-    SPacker out{msg};
+    SByteWriter out(msg, sizeof msg);
     out.U8(kS2CSyncExp);
     out.U64(uint64_t(m_Exp.GetExp()));
     return SendMsgToClient(msg, sizeof msg, 0);
@@ -547,7 +527,7 @@ bool SPlayer::SendCenterPosition(uint8_t kind, uint32_t length) {
     const SMap* map = body != nullptr ? body->GetMap() : nullptr;
     if (map == nullptr) return false;
     uint8_t msg[kW2CPlayerPosLength] = {};
-    SPacker out{msg};
+    SByteWriter out(msg, sizeof msg);
     out.U8(kCenterPlayerMgrModule);
     out.U8(kind);
     out.U32(m_ID);
@@ -613,8 +593,8 @@ void SPlayer::DialogTo(uint32_t actorId) {
     if (map == nullptr || body->IsActionBusy() || body->IsDead()) return;
     SNpc* npc = g_NpcStore.GetNpc(map->FindNpcIdx(actorId));
     if (npc == nullptr || npc->IsDead() || !npc->ChkDialog(m_Index)) return;
-    const uint8_t msg[kS2CDialogLength] = {kS2CDialog, uint8_t(actorId), uint8_t(actorId >> 8),
-                                           uint8_t(actorId >> 16), uint8_t(actorId >> 24)};
+    uint8_t msg[kS2CDialogLength];
+    SByteWriter(msg, sizeof msg).U8(kS2CDialog).U32(actorId);
     SendMsgToClient(msg, sizeof msg, 0);
     const int32_t delay = npc->GetDialgTime();
     if (delay <= 0) {

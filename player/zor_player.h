@@ -40,6 +40,7 @@
 #include "player/zor_playergodviewer.h"
 #include "player/zor_playeribprovider.h"
 #include "player/zor_playermovie.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playershortcut.h"
 #include "player/zor_playertitle.h"
 #include "player/zor_prayer.h"
@@ -207,8 +208,6 @@ enum SPlayerActionString : int32_t {
     kStrEnterMap = 26,
     kStrLeaveMap = 27
 };
-constexpr uint8_t kS2CSyncCurPlayer = 4;
-constexpr uint32_t kS2CSyncCurPlayerLength = 109;
 // Seconds a logout may take before the player is forced out.
 constexpr uint32_t kLogoutDeadline = 240;
 
@@ -250,24 +249,14 @@ enum SPlayerActionType : int {
     kActionSysReport = 8,
     kActionNum = 9
 };
-constexpr uint8_t kS2CBaseInfo = 5;
-constexpr uint32_t kS2CBaseInfoLength = 66;
-constexpr uint8_t kS2CCurMap = 11;
-constexpr uint32_t kS2CCurMapLength = 278;
 constexpr uint32_t kNewRoleSeconds = 299;
-constexpr uint8_t kS2CLeaveMap = 13;
-constexpr uint8_t kS2CSyncEnd = 24;
-constexpr uint8_t kS2CDialog = 22;
-constexpr uint32_t kS2CDialogLength = 5;
 // World-to-center messages of the center player manager (module 3).
 constexpr uint8_t kCenterPlayerMgrModule = 3;
 constexpr uint32_t kW2CPlayerDataLength = 20;
 constexpr uint32_t kW2CPlayerPosLength = 24;
-constexpr uint8_t kS2CSyncAttr = 19;
 // Bits of the flags word (attribute 1).
 constexpr int32_t kFlagMuddled = 2;
 constexpr int32_t kFlagCanPray = 8;
-constexpr uint32_t kS2CSyncAttrLength = 6;
 // Task value of the second group of new-role guide bits.
 constexpr uint32_t kTaskNewRoleFlagsEx = 45;
 

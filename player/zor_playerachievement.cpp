@@ -9,6 +9,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playerachievecfg.h"
 #include "player/zor_rolerecord.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
@@ -97,8 +98,7 @@ void SPlayerAchievement::UpdateRankScore() const {
 
 bool SPlayerAchievement::SendAllAchievement() const {
     uint8_t msg[1 + kNum];
-    msg[0] = kS2CAllAchievements;
-    std::memcpy(msg + 1, m_States, kNum);
+    SByteWriter(msg, sizeof msg).U8(kS2CAllAchievements).Bytes(m_States, kNum);
     return SSendMsgToPlayer(m_PlayerIndex, msg, sizeof msg, 1);
 }
 
@@ -108,13 +108,9 @@ int32_t SPlayerAchievement::SaveToBuff(uint8_t* out, int32_t capacity) const {
     const int32_t size = kCountedHeadSize + kRecordSize * n;
     if (out == nullptr || capacity < size) return -1;
     SWriteCountedHead(out, n);
-    uint8_t* p = out + kCountedHeadSize;
+    SByteWriter p(out + kCountedHeadSize, size_t(size - kCountedHeadSize));
     for (uint32_t id = 1; id <= kNum; ++id) {
-        if (m_States[id - 1] == 0) continue;
-        const uint16_t id16 = uint16_t(id);
-        std::memcpy(p, &id16, 2);
-        p[2] = m_States[id - 1];
-        p += kRecordSize;
+        if (m_States[id - 1] != 0) p.U16(uint16_t(id)).U8(m_States[id - 1]);
     }
     return size;
 }
@@ -130,10 +126,10 @@ bool SPlayerAchievement::LoadFromBuff(const uint8_t* data, int32_t length) {
     SCountedHead head;
     if (length < 0 || !SReadCountedHead(data, length, head)) return false;
     for (uint32_t i = 0; i < head.count && head.size + kRecordSize * int32_t(i + 1) <= length; ++i) {
-        const uint8_t* r = data + head.size + kRecordSize * int32_t(i);
-        uint16_t id = 0;
-        std::memcpy(&id, r, 2);
-        if (IsId(id) && (r[2] == 1 || r[2] == 2)) m_States[id - 1] = r[2];
+        SByteReader r(data + head.size + kRecordSize * int32_t(i), kRecordSize);
+        const uint16_t id = r.U16();
+        const uint8_t state = r.U8();
+        if (IsId(id) && (state == 1 || state == 2)) m_States[id - 1] = state;
     }
     UpdateRankScore();
     return SendAllAchievement();

@@ -9,6 +9,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_svrglobal.h"
@@ -171,9 +172,8 @@ void SPlayerBattleMan::ReqSrhBattleRank(int32_t offset) {
             SSendMsgToCenter(buf, uint32_t(header + packer.GetPackedSize()));
         return;
     }
-    uint8_t context[6] = {kBattleRaceDbRet, kSrhRankContextKind};
-    const uint32_t id = player->GetID();
-    std::memcpy(context + 2, &id, 4);
+    uint8_t context[6];
+    SByteWriter(context, sizeof context).U8(kBattleRaceDbRet).U8(kSrhRankContextKind).U32(player->GetID());
     SDBQueryBattleRaceRank(player->GetUUIDStr(), 1, offset, kRankPageRows, context, sizeof context,
                            player->GetDataSvr());
 }
@@ -183,16 +183,14 @@ void SPlayerBattleMan::ProcessSrhBattleRank(const uint8_t* data, int32_t length)
     const uint32_t n = data[9];
     std::vector<SRankRecord> records;
     for (uint32_t i = 0; i < n && kCenterRecordsAt + kCenterRecordSize * int32_t(i + 1) <= length; ++i) {
-        const uint8_t* r = data + kCenterRecordsAt + kCenterRecordSize * int32_t(i);
+        // A record: u16 rank, the name (17), server id, profession, level, 4 bytes, score.
+        SByteReader r(data + kCenterRecordsAt + kCenterRecordSize * int32_t(i), kCenterRecordSize);
         SRankRecord rec;
-        uint16_t rank = 0;
-        std::memcpy(&rank, r, 2);
-        rec.rank = rank;
-        std::memcpy(rec.name, r + 2, 16);  // the 17th byte is the terminator
-        std::memcpy(&rec.svrId, r + 19, 4);
-        rec.prof = r[23];
-        rec.level = r[24];
-        std::memcpy(&rec.score, r + 29, 4);
+        rec.rank = r.U16();
+        r.Text(rec.name, 17).Read(rec.svrId);
+        rec.prof = r.U8();
+        rec.level = r.U8();
+        r.Skip(4).Read(rec.score);
         records.push_back(rec);
     }
     SendRank(data[6], data[8], records.data(), uint32_t(records.size()));

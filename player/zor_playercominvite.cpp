@@ -3,12 +3,12 @@
 #include "actor/zor_npc.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_time.h"
 
 namespace {
 
-constexpr int32_t kMsgTargetRefuse = 4;  // player_string_target_refuse
 constexpr uint32_t kFigureRideSlot = 6;
 constexpr uint32_t kVoteYes = 1;
 constexpr uint32_t kVoteNo = 2;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "player/zor_playerfacet.h"
+#include "player/zor_playerproto.h"
 
 // Reasons of a gain (SPlayerExpAddReason).
 enum SPlayerExpAddReason : int32_t {
@@ -25,8 +26,6 @@ enum SPlayerExpAddReason : int32_t {
 };
 
 constexpr int64_t kExpGainMax = 1000000000;
-constexpr uint8_t kS2CSyncExp = 6;
-constexpr uint32_t kS2CSyncExpLength = 9;
 
 class SPlayerExp : public SPlayerFacet {
 public:

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "actor/zor_npcpacker.h"
 #include "db/log/zor_logicloghelper.h"
 #include "map/zor_map.h"
 #include "player/zor_fatigueset.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 #include "task/zor_tasktimeobj.h"
 
@@ -51,7 +51,7 @@ bool SPlayerFatigue::SyncFatigue() const {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr) return false;
     uint8_t msg[kS2CFatigueLength];
-    SPacker(msg).U8(kS2CFatigue).I32(m_Total);
+    SByteWriter(msg, sizeof msg).U8(kS2CFatigue).I32(m_Total);
     return player->SendMsgToClient(msg, sizeof msg, 0);
 }
 

@@ -8,9 +8,7 @@
 #include <cstdint>
 
 #include "player/zor_playerfacet.h"
-
-constexpr uint8_t kS2CFatigue = 7;
-constexpr uint32_t kS2CFatigueLength = 5;
+#include "player/zor_playerproto.h"
 
 class SPlayerFatigue : public SPlayerFacet {
 public:

@@ -15,14 +15,13 @@
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_statusprobe.h"
 #include "server/zor_servercore.h"
 #include "task/zor_lvgift.h"
 
 namespace {
 
-constexpr int32_t kMsgBagFull = 77;
-constexpr int32_t kMsgLimitedTaskItem = 2101;
 constexpr int32_t kAddReasonTask = 8;
 constexpr int32_t kStatItemTaskReward = 2;  // the item statistics' source of task rewards
 constexpr int32_t kLogReasonTask = 37;
@@ -36,7 +35,6 @@ constexpr int32_t kPlayerStrPickItem = 11;  // the player string of a recorded p
 // The player strings of recorded money pick-ups, bound and unbound.
 constexpr int32_t kPlayerStrPickBindMoney = 22;
 constexpr int32_t kPlayerStrPickMoney = 35;
-constexpr int32_t kMsgLimitedLvGift = 2102;
 constexpr int32_t kAddReasonLvGift = 18;
 constexpr int32_t kLogReasonLvGift = 163;
 constexpr uint32_t kTaskLvGifts = 30;  // one bit per gift row

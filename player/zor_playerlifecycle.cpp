@@ -14,6 +14,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_worldplayertransport.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptcallhelper.h"
 #include "server/zor_centercomm.h"
@@ -77,15 +78,19 @@ void SPlayer::Trace(const char* text) const {
 }
 
 bool SPlayer::SyncCurPlayer() {
+    // Id, the UUID (50), the name (17) and account (32) fields, whether play time is limited,
+    // the time.
     uint8_t msg[kS2CSyncCurPlayerLength] = {};
-    msg[0] = kS2CSyncCurPlayer;
-    std::memcpy(msg + 1, &m_ID, 4);
-    std::memcpy(msg + 5, m_UUID, 49);
-    std::strncpy(reinterpret_cast<char*>(msg + 55), GetName(), 16);
-    std::memcpy(msg + 72, m_Account, 31);
-    msg[104] = m_ShrData == nullptr || m_ShrData->GetCenterShrIData(player_shrc_enthral_exempt) == 0 ? 1 : 0;
-    const uint32_t now = SUnixTimeStamp();
-    std::memcpy(msg + 105, &now, 4);
+    const bool limited =
+        m_ShrData == nullptr || m_ShrData->GetCenterShrIData(player_shrc_enthral_exempt) == 0;
+    SByteWriter(msg, sizeof msg)
+        .U8(kS2CSyncCurPlayer)
+        .U32(m_ID)
+        .Text(m_UUID, 50)
+        .Text(GetName(), 17)
+        .Text(m_Account, 32)
+        .U8(limited ? 1 : 0)
+        .U32(SUnixTimeStamp());
     return SendMsgToClient(msg, sizeof msg, 0);
 }
 
@@ -172,8 +177,8 @@ void SPlayer::OnEnterGame() {
 }
 
 void SPlayer::ReqOnlineStatus() {
-    uint8_t context[kDBPartContextLength] = {kPlayerDBRetId, kDBRetOnlineStatus};
-    std::memcpy(context + 2, &m_ID, 4);
+    uint8_t context[kDBPartContextLength] = {};
+    SByteWriter(context, sizeof context).U8(kPlayerDBRetId).U8(kDBRetOnlineStatus).U32(m_ID);
     SDBGetSpecialStatus(m_Messager.GetIp(), context, kDBContextLength, GetDataSvr());
 }
 
@@ -405,7 +410,9 @@ void SPlayer::ApplyBaseRecord(const SPlayerDBBaseInfo& info) {
         m_ShrData->ChgWorldShrIData(player_shrw_save_inst, int32_t(info.pos.instanceId));
     }
     int32_t reserve[4];
-    std::memcpy(reserve, info.reserve + 2, sizeof reserve);
+    SByteReader values(info.reserve, sizeof info.reserve);
+    values.Skip(2);
+    for (int32_t& v : reserve) v = values.I32();
     m_PKVal = uint32_t(reserve[0]);
     m_ReserveVal = reserve[1];
     m_SyncAttr[kSyncNewRoleFlags] = reserve[2];

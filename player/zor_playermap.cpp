@@ -11,6 +11,7 @@
 #include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 #include "player/zor_worldplayertransport.h"
 #include "runtime/zor_time.h"
@@ -28,8 +29,6 @@ constexpr int32_t kMaxTransTries = 10;
 constexpr int32_t kRpcBuffer = 10240;
 constexpr uint32_t kTransFlagLocalRevive = 64;
 // Line changes: the player strings shown for a line no world has open and for a busy one.
-constexpr int32_t kMsgNoSuchChnl = 52;
-constexpr int32_t kMsgChnlBusy = 57;
 constexpr int32_t kChnlBusyLimit = 10;
 
 void Always(const char* text) {
@@ -391,8 +390,11 @@ void SPlayer::OnEnterMap(SMap* map) {
     m_EnterMapTime = SGetMilliSecondes();
     m_LeavePos.Unset(true);
     m_TransTryTimes = 0;
-    if (SMapSet* maps = SGetMapSet(); maps != nullptr && !map->IsInstance())
+    // Outside instances the center keeps the line as the player's ticket of the template.
+    if (SMapSet* maps = SGetMapSet(); maps != nullptr && !map->IsInstance()) {
         maps->SyncChnl(map->GetTemplateId(), m_Index);
+        m_Instance.ReqRecordInstance(map->GetTemplateId(), map->GetInstanceId());
+    }
     m_TalentList.OnEnterMap(map);
 }
 

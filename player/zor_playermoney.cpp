@@ -7,6 +7,7 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr int kTaskTotalMoney = 2;
 constexpr int kRankMoney = 9;
 constexpr int kRankBindMoney = 10;
 constexpr int32_t kSavePartCommon = 16;
-constexpr int32_t kMsgEnergyFull = 46;
 
 int32_t Clamp32(int64_t v) {
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);

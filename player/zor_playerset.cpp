@@ -10,6 +10,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playerbattlepredefscore.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
@@ -47,10 +48,6 @@ constexpr int32_t kReqInfoBuffer = 10240;
 // Center messages: [3][handler][u32 player id]...
 constexpr int32_t kCenterHead = 6;
 constexpr int32_t kCenterViewHead = 10;
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 void Tick1FPS(void* set) {
     static_cast<SPlayerSet*>(set)->TimeTrigger1FPS();
@@ -129,7 +126,8 @@ void SPlayerSet::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int3
 void SPlayerSet::ProcessCenterMsg(const uint8_t* data, int32_t length) {
     // Every handler reads the player id at byte 2; shorter messages are dropped.
     if (data == nullptr || length < kCenterHead || data[1] > 2) return;
-    SPlayer* player = FindPlayer(ReadU32(data + 2));
+    SByteReader in(data, size_t(length));
+    SPlayer* player = FindPlayer(in.At<uint32_t>(2));
     if (player == nullptr) return;
     if (data[1] == 0 && length > kCenterHead) {
         player->SendMsgToClient(data + kCenterHead, uint32_t(length - kCenterHead), 0);
@@ -137,7 +135,7 @@ void SPlayerSet::ProcessCenterMsg(const uint8_t* data, int32_t length) {
         player->GetGifter().ProcessActivity(data, length);
     } else if (data[1] == 2 && length >= kCenterViewHead) {
         // The payload's length is checked against what arrived.
-        const uint32_t payload = ReadU32(data + kCenterHead);
+        const uint32_t payload = in.At<uint32_t>(kCenterHead);
         if (payload <= uint32_t(length - kCenterViewHead))
             SendPackToPlayer(player->GetID(), data + kCenterViewHead, payload, 0);
     }
@@ -156,7 +154,8 @@ void SPlayerSet::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* context = result->GetParam(length);
     if (context == nullptr || length < kCenterHead) return;
-    if (SPlayer* player = FindPlayer(ReadU32(context + 2))) player->ProcessDBRet(result);
+    if (SPlayer* player = FindPlayer(SByteReader(context, length).At<uint32_t>(2)))
+        player->ProcessDBRet(result);
 }
 
 int32_t SPlayerSet::Create(uint32_t playerId, const char* roleName, IConnection* connection,
@@ -286,15 +285,10 @@ void SPlayerSet::SendPackToPlayer(uint32_t playerId, const void* data, uint32_t 
         return;
     }
     if (length > kRelayToCenterMax) return;
-    uint8_t msg[kRelayToCenterMax + 7] = {kPlayerSetCenterId,
-                                          2,
-                                          uint8_t(playerId),
-                                          uint8_t(playerId >> 8),
-                                          uint8_t(playerId >> 16),
-                                          uint8_t(playerId >> 24),
-                                          uint8_t(flag)};
-    std::memcpy(msg + 7, data, length);
-    SSendMsgToCenter(msg, length + 7);
+    uint8_t msg[kRelayToCenterMax + 7];
+    SByteWriter out(msg, sizeof msg);
+    out.U8(kPlayerSetCenterId).U8(2).U32(playerId).U8(uint8_t(flag)).Bytes(data, length);
+    SSendMsgToCenter(msg, uint32_t(out.Pos()));
 }
 
 void SPlayerSet::MsgRoutine() {

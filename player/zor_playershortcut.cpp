@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "player/zor_clientcall.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
@@ -12,13 +13,10 @@ constexpr int32_t kSlotBytes = 9;
 }  // namespace
 
 void SPlayerShortCut::Pack(uint8_t* out) const {
+    SByteWriter p(out, size_t(kSlotBytes) * kSlotNum);
     for (const SSlot& slot : m_Slots) {
-        out[0] = uint8_t(slot[0]);
-        for (int v = 1; v <= 4; ++v) {
-            const uint16_t low = uint16_t(slot[size_t(v)]);
-            std::memcpy(out + 1 + 2 * (v - 1), &low, 2);
-        }
-        out += kSlotBytes;
+        p.U8(uint8_t(slot[0]));
+        for (int v = 1; v <= 4; ++v) p.U16(uint16_t(slot[size_t(v)]));
     }
 }
 
@@ -36,14 +34,10 @@ bool SPlayerShortCut::Load(const uint8_t* data, int32_t length) {
     const int32_t whole = length < 2 + kSlotBytes ? 0 : (length - 2) / kSlotBytes;
     const int32_t n = std::min(whole, int32_t(kSlotNum));
     for (int32_t s = 0; s < n; ++s) {
-        const uint8_t* r = data + 2 + kSlotBytes * s;
+        SByteReader r(data + 2 + kSlotBytes * s, kSlotBytes);
         SSlot& slot = m_Slots[size_t(s)];
-        slot[0] = r[0];
-        for (int v = 1; v <= 4; ++v) {
-            uint16_t value = 0;
-            std::memcpy(&value, r + 1 + 2 * (v - 1), 2);
-            slot[size_t(v)] = value;
-        }
+        slot[0] = r.U8();
+        for (int v = 1; v <= 4; ++v) slot[size_t(v)] = r.U16();
     }
     SyncShortcut();
     return true;

@@ -8,6 +8,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playertitleset.h"
 #include "player/zor_rolerecord.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -99,17 +100,9 @@ int32_t SPlayerTitle::SaveToBuff(uint8_t* out, int32_t capacity) const {
     const int32_t size = GetSaveSize();
     if (out == nullptr || capacity < size || m_Titles.size() > 0xFFFF) return -1;
     SWriteCountedHead(out, uint16_t(m_Titles.size()));
-    uint8_t* p = out + kCountedHeadSize;
-    for (uint32_t slot = 0; slot < kSlotNum; ++slot, p += 2) {
-        const uint16_t shown = uint16_t(GetTitleByColor(slot));
-        std::memcpy(p, &shown, 2);
-    }
-    for (const auto& [id, expiry] : m_Titles) {
-        const uint16_t id16 = uint16_t(id);
-        std::memcpy(p, &id16, 2);
-        std::memcpy(p + 2, &expiry, 8);
-        p += kRecordSize;
-    }
+    SByteWriter p(out + kCountedHeadSize, size_t(size - kCountedHeadSize));
+    for (uint32_t slot = 0; slot < kSlotNum; ++slot) p.U16(uint16_t(GetTitleByColor(slot)));
+    for (const auto& [id, expiry] : m_Titles) p.U16(uint16_t(id)).I64(expiry);
     return size;
 }
 
@@ -124,18 +117,15 @@ bool SPlayerTitle::LoadFromBuff(const uint8_t* data, int32_t length) {
     if (length == 0) return true;
     SCountedHead head;
     if (length < 0 || !SReadCountedHead(data, length, head)) return false;
-    const int32_t shownAt = head.size;
+    // The shown title of each slot, then the titles with their expiry; what is cut off is left out.
+    SByteReader in(data, size_t(length));
+    in.Seek(size_t(head.size));
     uint16_t shown[kSlotNum] = {};
-    for (uint32_t slot = 0; slot < kSlotNum && shownAt + 2 * int32_t(slot) + 2 <= length; ++slot)
-        std::memcpy(&shown[slot], data + shownAt + 2 * slot, 2);
-    const int32_t first = shownAt + 2 * int32_t(kSlotNum);
-    for (uint32_t i = 0; i < head.count && first + kRecordSize * int32_t(i + 1) <= length; ++i) {
-        const uint8_t* r = data + first + kRecordSize * int32_t(i);
-        uint16_t id = 0;
-        int64_t expiry = 0;
-        std::memcpy(&id, r, 2);
-        std::memcpy(&expiry, r + 2, 8);
-        m_Titles[id] = expiry;
+    for (uint32_t slot = 0; slot < kSlotNum && in.Left() >= 2; ++slot) shown[slot] = in.U16();
+    in.Seek(size_t(head.size) + 2 * kSlotNum);
+    for (uint32_t i = 0; i < head.count && in.Left() >= size_t(kRecordSize); ++i) {
+        const uint16_t id = in.U16();
+        m_Titles[id] = in.I64();
     }
     SendAllTitles();
     for (uint32_t slot = 0; slot < kSlotNum; ++slot) SwitchTitle(slot, shown[slot]);
@@ -144,16 +134,13 @@ bool SPlayerTitle::LoadFromBuff(const uint8_t* data, int32_t length) {
 
 bool SPlayerTitle::SendAllTitles() const {
     uint8_t msg[1 + 6 * kMaxSentTitles];
-    msg[0] = kS2CAllTitles;
+    SByteWriter out(msg, sizeof msg);
+    out.U8(kS2CAllTitles);
     uint32_t n = 0;
     const int64_t now = SUnixTimeStamp();
-    for (auto it = m_Titles.begin(); it != m_Titles.end() && n < kMaxSentTitles; ++it, ++n) {
-        const uint16_t id = uint16_t(it->first);
-        const int32_t left = it->second < 0 ? -1 : int32_t(it->second - now);
-        std::memcpy(msg + 1 + 6 * n, &id, 2);
-        std::memcpy(msg + 3 + 6 * n, &left, 4);
-    }
-    return SSendMsgToPlayer(m_PlayerIndex, msg, 1 + 6 * n, 0);
+    for (auto it = m_Titles.begin(); it != m_Titles.end() && n < kMaxSentTitles; ++it, ++n)
+        out.U16(uint16_t(it->first)).I32(it->second < 0 ? -1 : int32_t(it->second - now));
+    return SSendMsgToPlayer(m_PlayerIndex, msg, uint32_t(out.Pos()), 0);
 }
 
 void SPlayerTitle::SetDirty() const {

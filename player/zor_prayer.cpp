@@ -11,7 +11,9 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerlvcfgmgr.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
@@ -51,12 +53,6 @@ constexpr int32_t kReasonBuyEnergy = 156;
 constexpr int32_t kReasonPraySetting = 155;
 constexpr int kPraySettingCost = 215;
 constexpr int kStatPrayPay = 16;  // money paid for prayer: energy points and prayable skills
-constexpr int32_t kMsgPartnerIdle = 44;
-constexpr int32_t kMsgTwinBegun = 47;
-constexpr int32_t kMsgTwinCancelled = 48;
-constexpr int32_t kMsgPartnerTwinning = 49;
-constexpr int32_t kMsgPartnerGone = 50;
-constexpr int32_t kMsgPartnerStopped = 51;
 
 int32_t Clamp32(int64_t v) {
     return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
@@ -134,8 +130,7 @@ bool SPrayer::SendPrayAll() const {
     if (player == nullptr) return false;
     uint8_t msg[kSaveSize];
     const size_t bytes = std::min<size_t>(m_Data.size(), kSaveSize - 1);
-    msg[0] = kS2CPrayAll;
-    if (bytes != 0) std::memcpy(msg + 1, m_Data.data(), bytes);
+    SByteWriter(msg, sizeof msg).U8(kS2CPrayAll).Bytes(m_Data.data(), bytes);
     return player->SendMsgToClient(msg, uint32_t(bytes + 1), 0);
 }
 

@@ -9,14 +9,13 @@
 
 #include "actor/zor_npc.h"
 #include "league/zor_praydata.h"
+#include "player/zor_playerproto.h"
 #include "player/zor_rolerecord.h"
 
 class SNpc;
 
 // Pray states (synced attribute 9).
 enum SPrayState : int32_t { kPrayNone = 0, kPraySingle = 1, kPrayTwin = 2 };
-
-constexpr uint8_t kS2CPrayAll = 21;
 
 class SPrayer : public SRoleRecordKeeper {
 public:

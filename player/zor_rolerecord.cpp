@@ -5,6 +5,7 @@
 
 #include "db/zor_dbprocs.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 
 bool SProcResultOk(IProcResult* result) {
     return result != nullptr && result->GetRetCode() != 0 && result->GetExeCode() == 0;
@@ -29,28 +30,23 @@ bool SQueueGetRoleData(int32_t playerIndex, const char* name, unsigned char* con
 
 bool SReadCountedHead(const uint8_t* data, int32_t length, SCountedHead& head) {
     if (data == nullptr || length < 3) return false;
-    uint16_t format = 0;
-    std::memcpy(&format, data, 2);
-    if (format != 2) {
-        head = {data[2], 3};
+    SByteReader in(data, size_t(length));
+    if (in.U16() != 2) {
+        head = {in.U8(), 3};
         return true;
     }
     if (length < kCountedHeadSize) return false;
-    uint16_t count = 0;
-    std::memcpy(&count, data + 2, 2);
-    head = {count, kCountedHeadSize};
+    head = {in.U16(), kCountedHeadSize};
     return true;
 }
 
 void SWriteCountedHead(uint8_t* out, uint16_t count) {
-    const uint16_t format = 2;
-    std::memcpy(out, &format, 2);
-    std::memcpy(out + 2, &count, 2);
+    SByteWriter(out, kCountedHeadSize).U16(2).U16(count);
 }
 
 int32_t SRoleRecordKeeper::Save(uint8_t* buffer, int32_t capacity) const {
     if (buffer == nullptr || capacity < 0 || m_Data.size() > size_t(capacity)) return -1;
-    if (!m_Data.empty()) std::memcpy(buffer, m_Data.data(), m_Data.size());
+    SByteWriter(buffer, size_t(capacity)).Bytes(m_Data.data(), m_Data.size());
     return int32_t(m_Data.size());
 }
 

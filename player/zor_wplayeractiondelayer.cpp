@@ -5,6 +5,7 @@
 #include "actor/zor_npcstore.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 
 SPlayerDelayedAction::SPlayerDelayedAction(int32_t playerIndex, int32_t type, int32_t delay,
@@ -23,9 +24,8 @@ void SPlayerDelayedAction::Abandon() {
 bool SPlayerDelayedAction::Send(uint8_t op, uint32_t value, uint8_t kind) const {
     SPlayer* player = g_Players.Get(m_Owner);
     if (player == nullptr) return false;
-    const uint8_t msg[kS2CDelayedActionLength] = {
-        kS2CDelayedAction,    op,  uint8_t(value), uint8_t(value >> 8), uint8_t(value >> 16),
-        uint8_t(value >> 24), kind};
+    uint8_t msg[kS2CDelayedActionLength];
+    SByteWriter(msg, sizeof msg).U8(kS2CDelayedAction).U8(op).U32(value).U8(kind);
     return player->SendMsgToClient(msg, sizeof msg, 0);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "player/zor_playerfacet.h"
+#include "player/zor_playerproto.h"
 
 // Types of delayed actions (SDelayedActionType); -1 marks a free slot.
 enum SDelayedActionType : int32_t {
@@ -34,8 +35,6 @@ constexpr int32_t kDelayedShowDialog = 2;
 constexpr int32_t kDelayedShowUseItem = 3;
 constexpr int kDelayedActionParams = 7;
 // Client message 14 and its operations.
-constexpr uint8_t kS2CDelayedAction = 14;
-constexpr uint32_t kS2CDelayedActionLength = 7;
 constexpr uint8_t kDelayedOpStart = 0;
 constexpr uint8_t kDelayedOpExtend = 1;
 constexpr uint8_t kDelayedOpCancel = 2;

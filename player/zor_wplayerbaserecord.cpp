@@ -13,6 +13,7 @@
 #include "map/zor_maprevivecfg.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 
@@ -27,7 +28,10 @@ constexpr int kTplKeepSecondsCol = 55;
 constexpr int32_t kTplKeepNever = 3;
 // Figure slots packed in the figure value, from bit 12 down to bit 0.
 constexpr uint32_t kFigureSlots[4] = {19, 20, 21, 16};
+// The reserve block: u16 version, then the PK value, the reserve value, the new-role flags and
+// the hair colour.
 constexpr uint16_t kReserveVersion = 1;
+constexpr size_t kReserveHairAt = 14;
 
 // Reads the columns of row 0 in order.
 class SRowReader {
@@ -196,9 +200,7 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
     }
     for (int i = 0; i < 4; ++i)
         body->ChgFigure(kFigureSlots[i], uint32_t(info.figure) >> (12 - 4 * i) & 0xF, 0);
-    int32_t hair = 0;
-    std::memcpy(&hair, info.reserve + 14, 4);
-    body->ChgUserHairColor(hair);
+    body->ChgUserHairColor(SByteReader(info.reserve, sizeof info.reserve).At<int32_t>(kReserveHairAt));
     const int32_t* a = info.attr;  // columns 22..33
     body->SetCompoundAttr(0, 0, info.maxLife);
     body->SetCompoundAttr(1, 0, info.maxMana);
@@ -275,9 +277,9 @@ void SWPlayerDBMgr::PackReserveData(uint8_t* out) const {
     const int32_t values[4] = {int32_t(player->GetPKVal()), player->GetReserveVal(),
                                player->GetSyncAttr(kSyncNewRoleFlags),
                                body != nullptr ? body->GetUnaryAttr(npc_unary_haircolor) : 0};
-    out[0] = uint8_t(kReserveVersion);
-    out[1] = uint8_t(kReserveVersion >> 8);
-    for (int i = 0; i < 4; ++i) std::memcpy(out + 2 + 4 * i, &values[i], 4);
+    SByteWriter block(out, kReserveBlockSize);
+    block.U16(kReserveVersion);
+    for (int32_t v : values) block.I32(v);
 }
 
 bool SWPlayerDBMgr::SaveBaseData(uint8_t* context, uint32_t length) {

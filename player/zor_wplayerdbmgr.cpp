@@ -7,6 +7,7 @@
 #include "db/zor_dbprocs.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
 
@@ -31,10 +32,6 @@ constexpr SRateTable kRateTables[kSaveRateNum] = {
 
 // Largest record a part writes through SetRoleData.
 constexpr int32_t kRecordBuffer = 65536;
-
-uint32_t ReadU32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 }  // namespace
 
@@ -67,10 +64,7 @@ bool SWPlayerDBMgr::IsDataLoadReady(int32_t part) const {
 void SWPlayerDBMgr::MakeContext(uint8_t kind, uint8_t part, uint8_t* context) const {
     const SPlayer* player = Player();
     const uint32_t id = player != nullptr ? player->GetID() : 0;
-    context[0] = kPlayerDBRetId;
-    context[1] = kind;
-    for (int i = 0; i < 4; ++i) context[2 + i] = uint8_t(id >> (8 * i));
-    context[6] = part;
+    SByteWriter(context, kDBPartContextLength).U8(kPlayerDBRetId).U8(kind).U32(id).U8(part);
 }
 
 bool SWPlayerDBMgr::LoadAll() {
@@ -305,7 +299,7 @@ void SWPlayerDBMgr::ProcessDBRet(IProcResult* result) {
     const uint8_t kind = context[1];
     if ((kind == kDBRetLoad || kind == kDBRetSave) && length < kDBPartContextLength) return;
     SPlayer* player = Player();
-    if (player == nullptr || ReadU32(context + 2) != player->GetID()) return;
+    if (player == nullptr || SByteReader(context, length).At<uint32_t>(2) != player->GetID()) return;
     const int32_t part = length > 6 ? context[6] : 0;
     switch (kind) {
         case kDBRetLoad:

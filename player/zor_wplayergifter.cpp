@@ -9,6 +9,7 @@
 #include "item/zor_itemtemplatemgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_worldcomm.h"
@@ -97,14 +98,12 @@ void SWPlayerGifter::ProcessActivity(const uint8_t* data, int32_t length) {
     m_List.clear();
     const uint32_t count = data[6];
     for (uint32_t i = 0; i < count && kRecordsAt + kRecordSize * int32_t(i + 1) <= length; ++i) {
-        const uint8_t* r = data + kRecordsAt + kRecordSize * int32_t(i);
+        // A record: id, the item text (32), count, start and end time.
+        SByteReader r(data + kRecordsAt + kRecordSize * int32_t(i), size_t(kRecordSize));
         SActivityItemData item;
-        std::memcpy(&item.id, r, 4);
-        item.text.assign(reinterpret_cast<const char*>(r + 4),
-                         strnlen(reinterpret_cast<const char*>(r + 4), 32));
-        std::memcpy(&item.count, r + 36, 4);
-        std::memcpy(&item.startTime, r + 40, 4);
-        std::memcpy(&item.endTime, r + 44, 4);
+        r.Read(item.id);
+        item.text = r.TextView(32);
+        r.Read(item.count).Read(item.startTime).Read(item.endTime);
         if (item.count != 0) m_List.push_back(item);
     }
     ShowList();
@@ -113,19 +112,18 @@ void SWPlayerGifter::ProcessActivity(const uint8_t* data, int32_t length) {
 void SWPlayerGifter::ShowList() {
     if (m_ListMode == 1) {
         uint8_t msg[6 + 20 * kMaxRecords];
-        msg[0] = kS2CActivityList;
-        std::memcpy(msg + 1, &m_ActivityId, 4);
+        SByteWriter out(msg, sizeof msg);
+        out.U8(kS2CActivityList).U32(m_ActivityId).U8(0);
         uint32_t n = 0;
         for (const SActivityItemData& item : m_List) {
             if (n == kMaxRecords) break;
             SItemTemplateId id;
             SActiveItemTemplateStr2Id(item.text.c_str(), id);
-            const int32_t values[5] = {id.genre, id.detailType, id.particular, id.level, item.count};
-            std::memcpy(msg + 6 + 20 * n, values, sizeof values);
+            out.I32(id.genre).I32(id.detailType).I32(id.particular).I32(id.level).I32(item.count);
             ++n;
         }
-        msg[5] = uint8_t(n);
-        SSendMsgToPlayer(m_PlayerIndex, msg, 6 + 20 * n, 0);
+        out.PutAt<uint8_t>(5, uint8_t(n));
+        SSendMsgToPlayer(m_PlayerIndex, msg, uint32_t(out.Pos()), 0);
         return;
     }
     SPlayer* player = g_Players.Get(m_PlayerIndex);
@@ -156,18 +154,11 @@ void SWPlayerGifter::GmTestGfit() {
                   {22, "7-3-0-0", 220}, {14, "7-4-0-0", 20},   {61, "1-862-0-0", 1}};
     m_ListMode = 1;
     uint8_t msg[kRecordsAt + kRecordSize * std::size(kGifts)] = {};
-    msg[6] = uint8_t(std::size(kGifts));
+    SByteWriter out(msg, sizeof msg);
+    out.Seek(6).U8(uint8_t(std::size(kGifts))).Seek(kRecordsAt);
     const uint32_t now = SUnixTimeStamp();
-    for (size_t i = 0; i < std::size(kGifts); ++i) {
-        uint8_t* r = msg + kRecordsAt + kRecordSize * i;
-        const uint32_t from = now - 3000;
-        const uint32_t to = now + 1000;
-        std::memcpy(r, &kGifts[i].id, 4);
-        std::memcpy(r + 4, kGifts[i].text, std::strlen(kGifts[i].text));
-        std::memcpy(r + 36, &kGifts[i].count, 4);
-        std::memcpy(r + 40, &from, 4);
-        std::memcpy(r + 44, &to, 4);
-    }
+    for (const auto& gift : kGifts)
+        out.U32(gift.id).Field(gift.text, 32).I32(gift.count).U32(now - 3000).U32(now + 1000);
     ProcessActivity(msg, int32_t(sizeof msg));
 }
 

@@ -12,6 +12,7 @@
 #include "item/zor_itemmsg.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
@@ -77,16 +78,6 @@ constexpr SIBOpRow kRows[kIBOpKindNum] = {
     {0, 277, 0, 0, 0, 0, 11, 0, 0},                   // 27 pet skill lock
     {0, 0, 0, 0, 0, 0, 11, 0, 0},                     // 28 battle race
 };
-
-void PutU32(unsigned char* at, uint32_t v) {
-    std::memcpy(at, &v, 4);
-}
-
-uint32_t GetU32(const unsigned char* at) {
-    uint32_t v = 0;
-    std::memcpy(&v, at, 4);
-    return v;
-}
 
 int32_t ShrC(const SPlayer* player, SPlayerShrCenterWIData slot) {
     const SCWPlayerShrData* shr = player->GetShrData();
@@ -292,9 +283,12 @@ int SWPlayerIBAgent::SendCostIBOp(int amount, int kind, const SItemTemplateId& k
     SUUID id;
     if (player == nullptr || SUUID::Generate(id) == 0) return 0;
     id.ToString(m_OpId, kIBOpIdSize);
-    unsigned char context[kIBPayContextLength] = {kPlayerDBRetId, kDBRetIBPay};
-    PutU32(context + 2, player->GetID());
-    std::memcpy(context + 6, m_OpId, kIBOpIdSize);
+    unsigned char context[kIBPayContextLength] = {};
+    SByteWriter(context, sizeof context)
+        .U8(kPlayerDBRetId)
+        .U8(kDBRetIBPay)
+        .U32(player->GetID())
+        .Bytes(m_OpId, kIBOpIdSize);
     char keyText[64];
     std::snprintf(keyText, sizeof keyText, "0-%d-%d-%d-%d", key.genre, key.detailType, key.particular,
                   key.level);
@@ -315,13 +309,14 @@ int SWPlayerIBAgent::ReqIBShopOp(int amount, uint32_t shopItemId, int count, con
     char keyText[80];
     std::snprintf(keyText, sizeof keyText, "%d-%d-%d-%d-%d", int(shopItemId), item.genre, item.detailType,
                   item.particular, item.level);
-    unsigned char context[kIBPayContextLength] = {kPlayerDBRetId, kDBRetIBShop};
-    PutU32(context + 2, player->GetID());
+    unsigned char context[kIBPayContextLength] = {};
+    SByteWriter head(context, sizeof context);
+    head.U8(kPlayerDBRetId).U8(kDBRetIBShop).U32(player->GetID());
     SUUID id;
     const bool made = SUUID::Generate(id) != 0;
     if (made) {
         id.ToString(m_OpId, kIBOpIdSize);
-        std::memcpy(context + 6, m_OpId, kIBOpIdSize);
+        head.Bytes(m_OpId, kIBOpIdSize);
     }
     if (made &&
         SDBBuyIBItem(shopItemId, uint32_t(count), AccId(player), RoleId(player), player->GetRoleName(),
@@ -562,8 +557,8 @@ void SWPlayerIBAgent::CommonIBFailedRollback(const SUltraPayResult& payment, int
 void SWPlayerIBAgent::UpdateIB() {
     const SPlayer* player = Player();
     if (player == nullptr) return;
-    unsigned char context[kIBUpdateContextLength] = {kPlayerDBRetId, kDBRetIBUpdate};
-    PutU32(context + 2, player->GetID());
+    unsigned char context[kIBUpdateContextLength] = {};
+    SByteWriter(context, sizeof context).U8(kPlayerDBRetId).U8(kDBRetIBUpdate).U32(player->GetID());
     SDBGetAccBalance(AccId(player), context, sizeof context, player->GetDataSvr());
 }
 
@@ -598,9 +593,12 @@ void SWPlayerIBAgent::ProcessIBUpdateResult(IProcResult* result) {
 int SWPlayerIBAgent::ReqCashExchange(const SPlayer* other, uint32_t amount) {
     const SPlayer* player = Player();
     if (other == nullptr || player == nullptr) return 0;
-    unsigned char context[kCashExchangeContextLength] = {kPlayerDBRetId, kDBRetCashExchange};
-    PutU32(context + 2, player->GetID());
-    PutU32(context + 6, other->GetID());
+    unsigned char context[kCashExchangeContextLength] = {};
+    SByteWriter(context, sizeof context)
+        .U8(kPlayerDBRetId)
+        .U8(kDBRetCashExchange)
+        .U32(player->GetID())
+        .U32(other->GetID());
     return SDBCashExchange(AccId(player), player->GetAccount(), RoleId(player), player->GetRoleName(),
                            AccId(other), other->GetAccount(), RoleId(other), other->GetRoleName(),
                            int(amount), context, sizeof context, player->GetDataSvr());
@@ -614,15 +612,20 @@ void SWPlayerIBAgent::ProcessCashExchangeResult(IProcResult* result) {
         return;
     UpdateIB();
     const SPlayerSet* set = SGetPlayerSet();
-    if (SPlayer* other = set != nullptr ? set->FindPlayer(GetU32(context + 6)) : nullptr) other->UpdIB();
+    if (SPlayer* other =
+            set != nullptr ? set->FindPlayer(SByteReader(context, length).At<uint32_t>(6)) : nullptr)
+        other->UpdIB();
 }
 
 int SWPlayerIBAgent::ReqCostVIPScore(int amount, int purpose) {
     const SPlayer* player = Player();
     if (player == nullptr) return 0;
-    unsigned char context[kVIPScoreContextLength] = {kPlayerDBRetId, kDBRetVIPScoreCost};
-    PutU32(context + 2, player->GetID());
-    context[6] = uint8_t(purpose);
+    unsigned char context[kVIPScoreContextLength] = {};
+    SByteWriter(context, sizeof context)
+        .U8(kPlayerDBRetId)
+        .U8(kDBRetVIPScoreCost)
+        .U32(player->GetID())
+        .U8(uint8_t(purpose));
     return SDBVIPPointPay(AccId(player), uint32_t(amount), context, sizeof context, player->GetDataSvr()) != 0
                ? 1
                : 0;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_socket.h"
 #include "runtime/zor_tcpconnection.h"
@@ -72,10 +73,9 @@ int32_t SWPlayerMessager::PushOnePackToNagleBuff(const void* data, uint32_t leng
     const uint32_t room = m_Used == 0 ? length + 4 : length + 2;
     if (room > kNagleBuffSize - m_Used) return 0;
     if (m_Used == 0) m_Used = kHead;
-    m_Buffer[m_Used] = uint8_t(length);
-    m_Buffer[m_Used + 1] = uint8_t(length >> 8);
-    std::memcpy(m_Buffer + m_Used + 2, data, length);
-    m_Used += length + 2;
+    SByteWriter out(m_Buffer, kNagleBuffSize);
+    out.Seek(m_Used).U16(uint16_t(length)).Bytes(data, length);
+    m_Used = uint32_t(out.Pos());
     return 1;
 }
 
@@ -105,8 +105,7 @@ int32_t SWPlayerMessager::FlushNagleBuff() {
 
 int32_t SWPlayerMessager::SendPackNagle() {
     if (m_Used == 0) return 1;
-    m_Buffer[0] = kS2CBatch;
-    m_Buffer[1] = kS2CBatchPlain;
+    SByteWriter(m_Buffer, kHead).U8(kS2CBatch).U8(kS2CBatchPlain);
     return DoSendPack(m_Buffer, m_Used);
 }
 
@@ -118,8 +117,7 @@ int32_t SWPlayerMessager::SendCompressNagle() {
     uint8_t packet[kHead + kNagleCompressArea];
     uint32_t packed = kNagleCompressArea;
     if (compressor->Compress(packet + kHead, packed, m_Buffer + kHead, records, -1) && packed < records) {
-        packet[0] = kS2CBatch;
-        packet[1] = kS2CBatchCompressed;
+        SByteWriter(packet, kHead).U8(kS2CBatch).U8(kS2CBatchCompressed);
         if (DoSendPack(packet, packed + kHead) == 0) return 0;
         if (m_StatOption != 0) {
             m_WindowCompressed += packed;

@@ -9,16 +9,13 @@
 
 #include <cstdint>
 
+#include "player/zor_playerproto.h"
 #include "runtime/zor_time.h"
 
 class IConnection;
 
 // Batch packet head: byte 0 is the batch container id, byte 1 says whether the records
 // follow plain or as one compressed block.
-constexpr uint8_t kS2CBatch = 0;
-constexpr uint8_t kS2CBatchPlain = 0;
-constexpr uint8_t kS2CBatchCompressed = 1;
-constexpr uint8_t kS2CKick = 9;
 constexpr uint32_t kNagleBuffSize = 8192;
 constexpr uint32_t kNagleCompressArea = 16382;
 // A batch of at least this many bytes is compressed at flush.

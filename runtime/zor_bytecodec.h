@@ -73,6 +73,34 @@ inline void Store(uint8_t* p, T v) {
     std::memcpy(p, &u, sizeof u);
 }
 
+// Copies a text field of n bytes: its bytes up to the first NUL, zeros from there on, and a
+// NUL in the last byte. Eight bytes at a time, finding the NUL within a word by the bit
+// trick that flags its zero bytes (the lowest flag is the first zero byte).
+inline void CopyText(char* out, const uint8_t* p, size_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    bool ended = false;
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= n; i += 8) {
+            uint64_t w = 0;
+            if (!ended) {
+                std::memcpy(&w, p + i, 8);
+                if (const uint64_t zeros = (w - kOnes) & ~w & kHighs) {
+                    const int bits = std::countr_zero(zeros) & ~7;
+                    w = bits == 0 ? 0 : w & (~uint64_t{0} >> (64 - bits));
+                    ended = true;
+                }
+            }
+            std::memcpy(out + i, &w, 8);
+        }
+    }
+    for (; i < n; ++i) {
+        ended = ended || p[i] == 0;
+        out[i] = ended ? '\0' : char(p[i]);
+    }
+    out[n - 1] = '\0';
+}
+
 }  // namespace zor_codec
 
 template <std::endian Order>
@@ -101,11 +129,31 @@ public:
     int64_t I64() { return Get<int64_t>(); }
     float F32() { return Get<float>(); }
     double F64() { return Get<double>(); }
-    // Reads the next field into out, for a chain of fields.
+    // Reads the next field into out, for a chain of fields; an array takes one field per element.
     template <class T>
     SByteReaderOf& Read(T& out) {
         out = Get<T>();
         return *this;
+    }
+    template <class T, size_t N>
+    SByteReaderOf& Read(T (&out)[N]) {
+        for (T& e : out) e = Get<T>();
+        return *this;
+    }
+
+    // An unsigned integer of the next n bytes (1 to 8), for fields of an odd width; 0 when short.
+    uint64_t UintN(size_t n) {
+        const uint8_t* p = n >= 1 && n <= 8 ? Take(n) : nullptr;
+        if (p == nullptr) {
+            Fail();
+            return 0;
+        }
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const size_t shift = Order == std::endian::little ? 8 * i : 8 * (n - 1 - i);
+            v |= uint64_t(p[i]) << shift;
+        }
+        return v;
     }
 
     // The field at byte offset at, wherever the position is and whatever was read before;
@@ -167,10 +215,12 @@ public:
     // to field - 1 bytes so a NUL always ends it, the rest zero-filled; empty when short.
     SByteReaderOf& Text(char* out, size_t field) {
         if (field == 0) return *this;
-        const char* p = reinterpret_cast<const char*>(Take(field));
-        const size_t n = p == nullptr ? 0 : strnlen(p, field - 1);
-        if (n != 0) std::memcpy(out, p, n);
-        std::memset(out + n, 0, field - n);
+        const uint8_t* p = Take(field);
+        if (p == nullptr) {
+            std::memset(out, 0, field);
+            return *this;
+        }
+        zor_codec::CopyText(out, p, field);
         return *this;
     }
     // A text of L-typed length and that many bytes.
@@ -252,6 +302,20 @@ public:
     SByteWriterOf& I64(int64_t v) { return Put(v); }
     SByteWriterOf& F32(float v) { return Put(v); }
     SByteWriterOf& F64(double v) { return Put(v); }
+
+    // The low n bytes (1 to 8) of v, for fields of an odd width.
+    SByteWriterOf& PutUintN(uint64_t v, size_t n) {
+        uint8_t* p = n >= 1 && n <= 8 ? Take(n) : nullptr;
+        if (p == nullptr) {
+            Fail();
+            return *this;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const size_t shift = Order == std::endian::little ? 8 * i : 8 * (n - 1 - i);
+            p[i] = uint8_t(v >> shift);
+        }
+        return *this;
+    }
 
     // Writes a field at byte offset at (a length or count known last), wherever the position
     // is; one that does not fit is not written (the writer then fails).

@@ -6,13 +6,14 @@
 #include "map/zor_wplayerinstance.h"
 #include "npc/zor_npcmotionset.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_worldcore.h"
 #include "skill/zor_missle.h"
 #include "skill/zor_skill.h"
+#include "skill/zor_skillproto.h"
 
 namespace {
 
-constexpr uint8_t kMsgDamage = 'H';
 enum SDamageMsgKind : uint8_t {
     dmg_msg_summary = 0,
     dmg_msg_detail = 1,
@@ -23,7 +24,6 @@ enum SDamageMsgKind : uint8_t {
 constexpr int32_t kRPShowDamage = 8;
 constexpr uint32_t kSendDeferrable = 1;
 constexpr int kSummaryHead = 16;
-constexpr int kDetailHead = 11;
 constexpr int kHurtHead = 18;
 constexpr int kHonorLength = 15;
 constexpr uint8_t kSingleHitSeq = 255;
@@ -37,12 +37,6 @@ constexpr int kBroadcastPriority = 1;
 constexpr uint32_t kBroadcastNoLimit = 0xFFFFFFFFu;
 constexpr int kBroadcastAll = 0;
 
-template <class T>
-uint8_t* Put(uint8_t* p, T v) {
-    memcpy(p, &v, sizeof v);
-    return p + sizeof v;
-}
-
 // The player that controls an actor: a body's own, else the owner's.
 SPlayer* ControllingPlayer(const SNpc& npc) {
     return npc.IsPlayerBody() ? npc.GetPlayer() : npc.GetOwnerPlayer();
@@ -53,12 +47,8 @@ bool ShowsDamage(const SNpc& npc) {
 }
 
 // The 'H' head shared by the summary, detail and honor messages up to the source.
-uint8_t* PutHead(uint8_t* p, uint8_t kind, int hitSeq, int split, int sourceKind) {
-    p = Put(p, kMsgDamage);
-    p = Put(p, kind);
-    p = Put(p, uint8_t(hitSeq));
-    p = Put(p, uint8_t(split));
-    return Put(p, uint8_t(sourceKind));
+SByteWriter& PutHead(SByteWriter& p, uint8_t kind, int hitSeq, int split, int sourceKind) {
+    return p.U8(kDamageMsg).U8(kind).U8(uint8_t(hitSeq)).U8(uint8_t(split)).U8(uint8_t(sourceKind));
 }
 
 }  // namespace
@@ -127,16 +117,17 @@ int SDamageHelper::PackDmg(uint8_t* buf, int room, uint32_t victimId, int life, 
                            int hitMarks, int attackerLife, int attackerMana, int extraMark) {
     if (buf == nullptr || room < 6) return 0;
     uint16_t flags = 0;
-    uint8_t* p = Put(buf, victimId) + 2;
-    if (hitMarks != 0) flags |= 0x01, p = Put(p, uint8_t(hitMarks));
-    if (extraMark != 0) flags |= 0x02, p = Put(p, uint8_t(extraMark));
-    if (life != 0) flags |= 0x04, p = Put(p, int32_t(life));
-    if (mana != 0) flags |= 0x08, p = Put(p, uint16_t(mana));
+    SByteWriter p(buf, size_t(room));
+    p.U32(victimId).U16(0);  // the flags, known last
+    if (hitMarks != 0) flags |= 0x01, p.U8(uint8_t(hitMarks));
+    if (extraMark != 0) flags |= 0x02, p.U8(uint8_t(extraMark));
+    if (life != 0) flags |= 0x04, p.I32(life);
+    if (mana != 0) flags |= 0x08, p.U16(uint16_t(mana));
     if (miss != 0) flags |= 0x10;
-    if (attackerLife != 0) flags |= 0x20, p = Put(p, uint16_t(attackerLife));
-    if (attackerMana != 0) flags |= 0x40, p = Put(p, uint16_t(attackerMana));
-    memcpy(buf + 4, &flags, 2);
-    return int(p - buf);
+    if (attackerLife != 0) flags |= 0x20, p.U16(uint16_t(attackerLife));
+    if (attackerMana != 0) flags |= 0x40, p.U16(uint16_t(attackerMana));
+    p.PutAt(4, flags);
+    return p.Ok() ? int(p.Pos()) : 0;
 }
 
 int SDamageHelper::SplitCount(const SNpc& attacker, const SSkill& skill, int hitIdx) {
@@ -162,12 +153,11 @@ void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int missl
     SPlayer* own = attacker->IsGamerType() ? ControllingPlayer(*attacker) : nullptr;
     if (own != nullptr) {
         uint8_t buf[kMsgRoom];
-        uint8_t* p = PutHead(buf, dmg_msg_summary, hitSeq, split, sourceKind);
-        p = Put(p, sourceId);
-        p = Put(p, attacker->GetId());
-        p = Put(p, uint16_t(group.honor));
-        uint8_t* const countAt = p++;
-        const uint8_t* const end = buf + kMsgRoom;
+        SByteWriter p(buf, sizeof buf);
+        PutHead(p, dmg_msg_summary, hitSeq, split, sourceKind).U32(sourceId).U32(attacker->GetId());
+        p.U16(uint16_t(group.honor));
+        const size_t countAt = p.Pos();
+        p.U8(0);
         uint8_t entries = 0;
         int hits = 0;
         // The combo: each hit that counts raises the player's hit count, which a gaming
@@ -179,9 +169,10 @@ void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int missl
             const SDamageRecord& r = group.records[i];
             const SNpc* victim = r.victim.Get();
             if (victim == nullptr) continue;
-            if (ShowsDamage(*victim) && p + 18 <= end) {
-                p += PackDmg(p, int(end - p), victim->GetId(), -r.lifeDamage, -r.manaDamage, r.miss,
-                             r.hitMarks, -r.attackerLifeDamage, -r.attackerManaDamage, r.extraMark);
+            if (ShowsDamage(*victim) && p.Left() >= 18) {
+                p.Skip(size_t(PackDmg(p.Cur(), int(p.Left()), victim->GetId(), -r.lifeDamage, -r.manaDamage,
+                                      r.miss, r.hitMarks, -r.attackerLifeDamage, -r.attackerManaDamage,
+                                      r.extraMark)));
                 ++entries;
             }
             if (victim->IsHitContriable() != 0 && r.hurtType != damage_hurt_none &&
@@ -190,9 +181,9 @@ void SDamageHelper::SyncCurHit(int attackerIndex, const SSkill* skill, int missl
                 if (gaming) own->GetInstanceAgent().OnAttackedTarget(combo + hits);
             }
         }
-        *countAt = entries;
+        p.PutAt(countAt, entries);
         if (hits != 0) own->ModHitCnt(hits);
-        if (entries != 0) SSendMsgToPlayer(own->GetIndex(), buf, uint32_t(p - buf), kSendDeferrable);
+        if (entries != 0) SSendMsgToPlayer(own->GetIndex(), buf, uint32_t(p.Pos()), kSendDeferrable);
     }
     for (int i = 0; i < group.count; ++i) {
         const SDamageRecord& r = group.records[i];
@@ -221,47 +212,39 @@ void SDamageHelper::SyncDetail(int playerIndex, int attackerIndex, int victimInd
     const SNpc* victim = SSkillValidNpc(victimIndex);
     if (victim != nullptr && !ShowsDamage(*victim)) return;
     uint8_t buf[kMsgRoom];
-    uint8_t* p = PutHead(buf, dmg_msg_detail, hitSeq, split, sourceKind);
-    p = Put(p, uint16_t(sourceId));
-    p = Put(p, attacker != nullptr ? attacker->GetId() : 0u);
-    const int n = PackDmg(p, kMsgRoom - kDetailHead, victim != nullptr ? victim->GetId() : 0u, life, mana,
-                          miss, hitMarks, attackerLife, attackerMana, extraMark);
-    SSendMsgToPlayer(playerIndex, buf, uint32_t(kDetailHead + n), kSendDeferrable);
+    SByteWriter p(buf, sizeof buf);
+    PutHead(p, dmg_msg_detail, hitSeq, split, sourceKind).U16(uint16_t(sourceId));
+    p.U32(attacker != nullptr ? attacker->GetId() : 0u);
+    const int n = PackDmg(p.Cur(), int(p.Left()), victim != nullptr ? victim->GetId() : 0u, life, mana, miss,
+                          hitMarks, attackerLife, attackerMana, extraMark);
+    SSendMsgToPlayer(playerIndex, buf, uint32_t(p.Pos()) + uint32_t(n), kSendDeferrable);
 }
 
 int SDamageHelper::PackHurt(uint8_t* buf, uint32_t sourceKind, uint32_t sourceId, uint32_t attackerId,
                             uint32_t victimId, int hitSeq, int ministunType, int hurtType, const int32_t* hp,
                             int hitDir, int split) {
     if (hurtType == damage_hurt_none || hurtType > damage_hurt_nostun) return 0;
-    uint8_t* p = Put(buf, kMsgDamage);
-    p = Put(p, uint8_t(dmg_msg_hurt));
-    p = Put(p, uint8_t(hitSeq));
-    p = Put(p, uint8_t(split));
-    p = Put(p, attackerId);
-    p = Put(p, victimId);
-    p = Put(p, uint8_t(hurtType << 4 | (ministunType & 15)));
-    p = Put(p, uint8_t(sourceKind));
-    p = Put(p, sourceId);
+    SByteWriter p(buf, kMsgRoom);
+    p.U8(kDamageMsg).U8(uint8_t(dmg_msg_hurt)).U8(uint8_t(hitSeq)).U8(uint8_t(split)).U32(attackerId);
+    p.U32(victimId).U8(uint8_t(hurtType << 4 | (ministunType & 15))).U8(uint8_t(sourceKind)).U32(sourceId);
     // hp holds P1..P9.
     switch (hurtType) {
         case damage_hurt_normal:
-            p = Put(Put(Put(p, hp[2]), hp[3]), hp[4]);
-            p = Put(Put(Put(p, uint16_t(hp[0])), uint8_t(hp[5])), uint16_t(hp[1]));
+            p.I32(hp[2]).I32(hp[3]).I32(hp[4]).U16(uint16_t(hp[0])).U8(uint8_t(hp[5])).U16(uint16_t(hp[1]));
             break;
         case damage_hurt_away:
-            p = Put(Put(Put(p, hp[0]), hp[1]), hp[2]);
-            p = Put(Put(Put(Put(p, uint16_t(hp[5])), uint16_t(hp[6])), uint16_t(hitDir)), uint16_t(hp[3]));
-            p = Put(Put(Put(p, uint8_t(hp[4])), uint8_t(hp[7])), uint8_t(hp[8]));
+            p.I32(hp[0]).I32(hp[1]).I32(hp[2]);
+            p.U16(uint16_t(hp[5])).U16(uint16_t(hp[6])).U16(uint16_t(hitDir)).U16(uint16_t(hp[3]));
+            p.U8(uint8_t(hp[4])).U8(uint8_t(hp[7])).U8(uint8_t(hp[8]));
             break;
         case damage_hurt_back:
-            p = Put(Put(p, uint16_t(hp[1])), uint16_t(hp[0]));
-            p = Put(Put(Put(p, hp[2]), hp[3]), hp[4]);
+            p.U16(uint16_t(hp[1])).U16(uint16_t(hp[0])).I32(hp[2]).I32(hp[3]).I32(hp[4]);
             break;
         default:
-            p = Put(Put(p, uint8_t(hp[0])), uint16_t(hp[1]));
+            p.U8(uint8_t(hp[0])).U16(uint16_t(hp[1]));
             break;
     }
-    return int(p - buf);
+    return int(p.Pos());
 }
 
 void SDamageHelper::SyncHurt(uint32_t sourceKind, uint32_t sourceId, int attackerIndex, int victimIndex,
@@ -285,8 +268,9 @@ void SDamageHelper::SyncHonor(int actorIndex, uint32_t sourceKind, uint32_t sour
     SPlayer* player = actor != nullptr && actor->IsGamerType() ? ControllingPlayer(*actor) : nullptr;
     if (player == nullptr || honor == 0) return;
     uint8_t buf[kHonorLength];
-    uint8_t* p = PutHead(buf, dmg_msg_honor, kSingleHitSeq, 0, int(sourceKind));
-    Put(Put(Put(p, sourceId), actor->GetId()), uint16_t(honor));
+    SByteWriter p(buf, sizeof buf);
+    PutHead(p, dmg_msg_honor, kSingleHitSeq, 0, int(sourceKind)).U32(sourceId).U32(actor->GetId());
+    p.U16(uint16_t(honor));
     SSendMsgToPlayer(player->GetIndex(), buf, sizeof buf, kSendDeferrable);
 }
 

@@ -5,9 +5,9 @@
 #include <cstdint>
 
 #include "actor/zor_npc.h"
-#include "actor/zor_npcpacker.h"
 #include "map/zor_map.h"
 #include "map/zor_zone.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 #include "skill/zor_missle.h"
 #include "skill/zor_missleangle.h"
@@ -361,13 +361,13 @@ void SSkill::SyncMissleApply(int casterIndex, int p1, int p2, int p3, int missil
         p2 = target != nullptr ? int(target->GetId()) : 0;
     }
     uint8_t buf[kSkillMissleMsgMax];
-    SPacker msg(buf);
+    SByteWriter msg(buf, sizeof buf);
     const auto vec = [&msg](const SLogicVectorBase& v) { msg.I32(v.x).I32(v.y).I32(v.z); };
     if (const SMissle* carrier = SSkillLiveMissle(missileIndex)) {
         msg.U8(kSkillMsgMissleFromMissle).U32(carrier->GetMissleId());
         vec(carrier->GetPos());
         msg.I32(p1).I32(p2).I32(p3).U16(seed).U8(uint32_t(kind));
-        if (SZone* zone = carrier->GetZone()) zone->BroadCast(buf, msg.Size(), -1, 0, 0);
+        if (SZone* zone = carrier->GetZone()) zone->BroadCast(buf, msg.Pos(), -1, 0, 0);
         return;
     }
     const bool withPos = IsPossensitive() != 0;
@@ -375,5 +375,5 @@ void SSkill::SyncMissleApply(int casterIndex, int p1, int p2, int p3, int missil
     msg.I32(p1).I32(p2).I32(p3);
     if (withPos) vec(caster->GetPos());
     msg.U8(uint32_t(hitIndex)).U16(uint32_t(castTime)).U16(seed).I32(pursuitDir).U8(uint32_t(kind));
-    caster->Broadcast(buf, msg.Size(), 1, 2, 1, ~0u, 0);
+    caster->Broadcast(buf, msg.Pos(), 1, 2, 1, ~0u, 0);
 }

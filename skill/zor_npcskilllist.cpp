@@ -12,18 +12,17 @@
 #include "player/zor_playerset.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "player/zor_wplayersvruistate.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_time.h"
 #include "server/zor_worldcore.h"
 #include "skill/zor_skillcfgs.h"
 #include "skill/zor_skillmgr.h"
+#include "skill/zor_skillproto.h"
 #include "skill/zor_skillseries.h"
 
 namespace {
 
-constexpr uint8_t kMsgSkillOp = 'Y';
-constexpr uint8_t kMsgSkillPoint = 'b';
-constexpr uint8_t kMsgAllSkill = 'V';
 constexpr uint32_t kAllSkillRecord = 9;
 // The pray skills are of this action style; their levels make the pray rank.
 constexpr int kActStylePray = 5;
@@ -33,12 +32,6 @@ constexpr int kStylePassive = 1;
 constexpr int kPassiveMode = 3;
 constexpr int kPlayerCommonPrayLevelP = 274;
 constexpr int kEnhanceSlots = 7;
-
-template <class T>
-uint8_t* Put(uint8_t* p, T v) {
-    memcpy(p, &v, sizeof v);
-    return p + sizeof v;
-}
 
 }  // namespace
 
@@ -346,7 +339,7 @@ int SNpcSkillList::SyncSkillPoint() {
     const int32_t player = OwnerPlayerIndex();
     if (player < 0) return 1;
     uint8_t buf[5];
-    Put(Put(buf, kMsgSkillPoint), m_SkillPoints);
+    SByteWriter(buf, sizeof buf).U8(kSkillMsgPoint).Put(m_SkillPoints);
     return SSendMsgToPlayer(player, buf, sizeof buf, 0) ? 1 : 0;
 }
 
@@ -580,7 +573,7 @@ int SNpcSkillList::SendCDOpe(unsigned int id, int ms) {
     const int32_t player = OwnerPlayerIndex();
     if (player < 0) return 0;
     uint8_t buf[8];
-    Put(Put(Put(Put(buf, kMsgSkillOp), uint16_t(id)), uint8_t(s2c_skill_op_cd)), int32_t(ms));
+    SByteWriter(buf, sizeof buf).U8(kSkillMsgOp).U16(uint16_t(id)).U8(uint8_t(s2c_skill_op_cd)).I32(ms);
     return SSendMsgToPlayer(player, buf, sizeof buf, 0) ? 1 : 0;
 }
 
@@ -588,7 +581,7 @@ int SNpcSkillList::SendCCDOpe(unsigned int id) {
     const int32_t player = OwnerPlayerIndex();
     if (player < 0) return 0;
     uint8_t buf[4];
-    Put(Put(Put(buf, kMsgSkillOp), uint16_t(id)), uint8_t(s2c_skill_op_clear_cd));
+    SByteWriter(buf, sizeof buf).U8(kSkillMsgOp).U16(uint16_t(id)).U8(uint8_t(s2c_skill_op_clear_cd));
     return SSendMsgToPlayer(player, buf, sizeof buf, 0) ? 1 : 0;
 }
 
@@ -597,17 +590,15 @@ int SNpcSkillList::SendAllSkill() {
     const int32_t player = OwnerPlayerIndex();
     if (player < 0) return 0;
     uint8_t buf[5 + kAllSkillRecord * kNpcSkillMax];
-    uint8_t* p = Put(Put(buf, kMsgAllSkill), uint32_t(m_SkillPoints));
+    SByteWriter p(buf, sizeof buf);
+    p.U8(kSkillMsgAll).U32(uint32_t(m_SkillPoints));
     uint32_t n = 0;
     for (auto& [id, s] : m_Skills) {
         if (n++ == kNpcSkillMax) break;
-        p = Put(p, uint16_t(id));
-        p = Put(p, uint8_t(s->GetBaseLevel()));
-        p = Put(p, uint8_t(s->GetStatus()));
-        p = Put(p, uint8_t(s->GetEnhanceState()));
-        p = Put(p, s->GetLeftCDTime());
+        p.U16(uint16_t(id)).U8(uint8_t(s->GetBaseLevel())).U8(uint8_t(s->GetStatus()));
+        p.U8(uint8_t(s->GetEnhanceState())).Put(s->GetLeftCDTime());
     }
-    return SSendMsgToPlayer(player, buf, uint32_t(p - buf), 0) ? 1 : 0;
+    return SSendMsgToPlayer(player, buf, uint32_t(p.Pos()), 0) ? 1 : 0;
 }
 
 int SNpcSkillList::SendAddSkill(unsigned int id, int status) {

@@ -6,6 +6,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "server/zor_stringres.h"
 #include "server/zor_worldcore.h"
@@ -79,20 +80,15 @@ void SSkill::SetSyncAttr(uint32_t a, int32_t v) {
     m_Dirty[a] = 1;
 }
 
-uint32_t SSkill::PackSyncAttr(uint8_t* buf) {
-    uint32_t len = 3;
+uint32_t SSkill::PackSyncAttr(std::span<uint8_t> buf) {
+    SByteWriter p(buf);
+    p.U8(kSkillSyncMsg).U16(uint16_t(m_Id));
     for (uint32_t a = 0; a < skill_sync_num; ++a) {
         if (m_Dirty[a] == 0) continue;
-        buf[len] = uint8_t(a);
-        memcpy(buf + len + 1, &m_Sync[a], 4);
-        len += 5;
+        p.U8(uint8_t(a)).I32(m_Sync[a]);
         m_Dirty[a] = 0;
     }
-    if (len == 3) return 0;
-    buf[0] = kSkillSyncMsg;
-    const uint16_t id = uint16_t(m_Id);
-    memcpy(buf + 1, &id, 2);
-    return len;
+    return p.Pos() == 3 ? 0 : uint32_t(p.Pos());
 }
 
 void SSkill::SyncAttr(int playerIndex) {

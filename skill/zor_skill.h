@@ -9,8 +9,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "runtime/zor_logicvector.h"
+#include "skill/zor_skillproto.h"
 #include "skill/zor_skilltemplate.h"
 
 class SNpc;
@@ -151,9 +153,7 @@ constexpr uint8_t kSkillRecordKeep = 4;
 // The live missile of a slot index, null for none.
 const SMissle* SSkillLiveMissle(int index);
 
-// The message that carries changed attributes to the owning player: 'X', the skill id, then
-// index and value of each changed attribute.
-constexpr uint8_t kSkillSyncMsg = 'X';
+// The largest message of changed attributes (kSkillSyncMsg).
 constexpr uint32_t kSkillSyncMsgMax = 3 + 5 * skill_sync_num;
 
 // Launch kinds of a hit's missiles: one at each target hit, the skill's own salvo, one at a
@@ -161,12 +161,6 @@ constexpr uint32_t kSkillSyncMsgMax = 3 + 5 * skill_sync_num;
 constexpr int kSkillLaunchEach = 1;
 constexpr int kSkillLaunchOwn = 2;
 constexpr int kSkillLaunchRandom = 4;
-// The messages from which clients recreate a hit's missiles with its seed: launched from a
-// missile, by a caster with its position, by a caster.
-constexpr uint8_t kSkillMsgMissleFromMissle = '[';
-constexpr uint8_t kSkillMsgMisslePos = '7';
-constexpr uint8_t kSkillMsgMissle = '8';
-constexpr uint32_t kSkillMissleMsgMax = 41;
 
 class SSkill {
 public:
@@ -187,7 +181,7 @@ public:
     bool IsSyncAttrDirty(uint32_t a) const { return a < skill_sync_num && m_Dirty[a] != 0; }
     // The 'X' message of the marked attributes into buf (at least kSkillSyncMsgMax bytes);
     // clears their marks. Its length, 0 when nothing is marked.
-    uint32_t PackSyncAttr(uint8_t* buf);
+    uint32_t PackSyncAttr(std::span<uint8_t> buf);
     // Sends the marked attributes to the player; nothing when none is marked.
     void SyncAttr(int playerIndex);
     int GetStatus() const { return m_Sync[skill_sync_status]; }

@@ -1,13 +1,14 @@
 #include "skill/zor_skilldbdata.h"
 
-#include <cstring>
+#include "runtime/zor_bytecodec.h"
 
 int SSkillVersionSize(int version) {
     return version == 1 ? 8 : 12;
 }
 
 bool SParseSkillDataV1(const unsigned char* src, SSkillDBData& out) {
-    std::memcpy(static_cast<void*>(&out), src, 8);
+    // The version 1 record is the first 8 bytes of the current one.
+    SByteReader(src, size_t(SSkillVersionSize(1))).Bytes(&out, size_t(SSkillVersionSize(1)));
     out.proficiency = 0;
     return true;
 }
@@ -15,22 +16,18 @@ bool SParseSkillDataV1(const unsigned char* src, SSkillDBData& out) {
 bool SParseSkillData(const unsigned char* src, SSkillDBData& out, int version) {
     if (version == 1) return SParseSkillDataV1(src, out);
     if (version != 2) return false;
-    std::memcpy(&out, src, sizeof out);
+    SByteReader(src, sizeof out).Raw(out);
     return true;
 }
 
 bool SReadSkillRecordHead(const unsigned char* data, int length, SSkillRecordHead& head) {
     if (data == nullptr || length < kSkillRecordHeadSize) return false;
-    std::memcpy(&head.version, data, 2);
-    head.count = data[2];
-    std::memcpy(&head.skillPoints, data + 3, 4);
+    SByteReader in(data, size_t(length));
+    in.Read(head.version).Read(head.count).Read(head.skillPoints);
     if (length != kSkillRecordHeadSize + int(head.count) * SSkillVersionSize(head.version)) return false;
     return head.count == 0 || head.version == 1 || head.version == 2;
 }
 
 void SWriteSkillRecordHead(unsigned char* out, uint8_t count, int32_t skillPoints) {
-    const int16_t version = kSkillRecordVersion;
-    std::memcpy(out, &version, 2);
-    out[2] = count;
-    std::memcpy(out + 3, &skillPoints, 4);
+    SByteWriter(out, kSkillRecordHeadSize).I16(int16_t(kSkillRecordVersion)).U8(count).I32(skillPoints);
 }

@@ -9,11 +9,13 @@
 #include "npc/zor_npcanicfgset.h"
 #include "npc/zor_npcmotionset.h"
 #include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_svrglobal.h"
 #include "skill/zor_skillcfgs.h"
+#include "skill/zor_skillproto.h"
 #include "skill/zor_skillseries.h"
 #include "social/zor_worldchatmgr.h"
 
@@ -26,7 +28,6 @@ constexpr int32_t kSkillSysMsgType = 6;
 
 // The request of family 17.
 constexpr int kAutoCastLength = 33;
-constexpr uint8_t kAutoCastFamily = 17;
 enum SAutoCastOp : uint8_t {
     auto_cast_none = 0,
     auto_cast_cast = 1,
@@ -44,12 +45,6 @@ constexpr int32_t kReactHurtaway = 2;
 // Offset of the hurt-away air rate in a hit key.
 constexpr uint32_t kHitKeyAirRate = 82;
 
-int32_t I32At(const unsigned char* p) {
-    int32_t v;
-    memcpy(&v, p, 4);
-    return v;
-}
-
 // The capacity of the pool and of the attacked flags by the player count.
 int32_t StoreCapacity(int32_t maxPlayers) {
     return (maxPlayers + 2 * maxPlayers) * 128 + 80000;
@@ -66,8 +61,7 @@ int32_t Frames30To20(float f) {
 void ApplyDmgParam(SMotionSkillDmgKeyFrame& key, const int32_t* v) {
     key.SetI32(SMotionSkillDmgKeyFrame::kStartFrame, v[0]);
     key.SetI32(SMotionSkillDmgKeyFrame::kEndFrame, v[1]);
-    const uint16_t pause = uint16_t(v[2]);
-    memcpy(key.bytes + SMotionSkillDmgKeyFrame::kAttackPause, &pause, 2);
+    SByteWriter(key.bytes, sizeof key.bytes).PutAt(SMotionSkillDmgKeyFrame::kAttackPause, uint16_t(v[2]));
 }
 
 void ApplyHurtaway(SMotionSkillDmgKeyFrame& key, const int32_t* v) {
@@ -154,7 +148,7 @@ bool SSkillMgr::ReloadScripts() {
 void SSkillMgr::ProcessClientMsg(int playerIndex, const unsigned char* data, int length) {
     if (data == nullptr || length < 1) return;
     // One handler, for family 17; the router lets no other family reach the module.
-    if (uint8_t(data[0] - kAutoCastFamily) == 0) ProcessAutoCast(playerIndex, data, length);
+    if (uint8_t(data[0] - kSkillAutoCastFamily) == 0) ProcessAutoCast(playerIndex, data, length);
 }
 
 void SSkillMgr::ProcessAutoCast(int playerIndex, const unsigned char* data, int length) {
@@ -165,12 +159,19 @@ void SSkillMgr::ProcessAutoCast(int playerIndex, const unsigned char* data, int 
         return;
     const uint8_t op = data[1];
     if (op > auto_cast_env) return;
-    uint16_t skill;
-    memcpy(&skill, data + 2, 2);
-    const int32_t p1 = I32At(data + 4);
-    const int32_t p2 = I32At(data + 8);
-    const int32_t p3 = I32At(data + 12);
-    const SLogicVectorBase pos{I32At(data + 16), I32At(data + 20), I32At(data + 24)};
+    // Op, u16 skill, three parameters, the position, a value and a flag.
+    SByteReader in(data, size_t(length));
+    in.Skip(2);
+    const uint16_t skill = in.U16();
+    const int32_t p1 = in.I32();
+    const int32_t p2 = in.I32();
+    const int32_t p3 = in.I32();
+    SLogicVectorBase pos;
+    pos.x = in.I32();
+    pos.y = in.I32();
+    pos.z = in.I32();
+    const int32_t value = in.I32();
+    const uint8_t flag = in.U8();
     int32_t target = p2;
     if (p1 == kParamTargetId) {
         const SNpcSet* set = SGetNpcSet();
@@ -179,7 +180,7 @@ void SSkillMgr::ProcessAutoCast(int playerIndex, const unsigned char* data, int 
     SNpc* body = player->GetNpc();
     switch (op) {
         case auto_cast_cast:
-            player->ForceCast(skill, p1, target, p3, pos, data[32], I32At(data + 28));
+            player->ForceCast(skill, p1, target, p3, pos, flag, value);
             break;
         case auto_cast_turn:
             // The raw second parameter is the pitch here, never a target looked up.

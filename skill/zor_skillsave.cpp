@@ -7,6 +7,7 @@
 #include "actor/zor_npc.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
@@ -36,7 +37,7 @@ int32_t SNpcSkillList::PackSaveRecord(uint8_t* buffer, int32_t capacity) const {
         rec.coolDown = s->GetLeftCDTime();
         rec.level = uint8_t(s->GetBaseLevel());
         rec.proficiency = s->GetPrficiency();
-        std::memcpy(buffer + at, &rec, sizeof rec);
+        SByteWriter(buffer + at, sizeof rec).Raw(rec);
         at += int32_t(sizeof rec);
         ++count;
     }

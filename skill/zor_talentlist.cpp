@@ -13,6 +13,7 @@
 #include "player/zor_playercfg.h"
 #include "player/zor_playerlvcfgmgr.h"
 #include "player/zor_rolerecord.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptconsts.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
@@ -20,6 +21,7 @@
 #include "skill/zor_npcskilllist.h"
 #include "skill/zor_skillcfgs.h"
 #include "skill/zor_skillmgr.h"
+#include "skill/zor_skillproto.h"
 #include "skill/zor_skillseries.h"
 #include "task/zor_playersigngup.h"
 
@@ -53,31 +55,13 @@ constexpr uint32_t kTaskSwitchCD = 54;
 constexpr int32_t kShrTalentCheck = 6761;
 constexpr int kGameBranchCD = 3;
 constexpr int32_t kStatusEventMainTalent = 10;
-constexpr int kStylePassive = 1;
 
 // 'a': the message of every style.
-constexpr uint8_t kMsgAll = 'a';
-constexpr uint32_t kMsgStyleBlock = 307;
-constexpr uint32_t kMsgGroupBlock = 99;
-constexpr uint32_t kMsgGroups = 3;
-constexpr uint32_t kMsgTalents = 48;
 
 int TalentInt(uint32_t talent, int col) {
     const STalentCfg* table = SGetTalentCfgSet();
     if (table == nullptr || talent < 1 || int64_t(talent) > table->GetRowNum()) return 0;
     return table->GetInt(int(talent) - 1, col);
-}
-
-template <class T>
-T Read(const uint8_t* p) {
-    T v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-template <class T>
-uint8_t* Put(uint8_t* p, T v) {
-    std::memcpy(p, &v, sizeof v);
-    return p + sizeof v;
 }
 
 // Seconds of the switch cooldown: a member card's own on the member card branch, else the
@@ -145,27 +129,19 @@ bool STalentList::OnLoadRet(IProcResult* result) {
 int32_t STalentList::PackSaveRecord(uint8_t* buffer, int32_t capacity) const {
     const int32_t limit = std::min(capacity, kRecordMax);
     if (buffer == nullptr || limit < kRecordHead) return -1;
-    uint8_t* p = Put(buffer, kRecordVersion);
-    p = Put(p, uint8_t(ValidStyle(m_CurStyle) ? m_CurStyle : kNoStyle));
-    p = Put(p, uint8_t(m_Styles.size()));
+    SByteWriter p(buffer, size_t(limit));
+    p.U16(kRecordVersion).U8(uint8_t(ValidStyle(m_CurStyle) ? m_CurStyle : kNoStyle));
+    p.U8(uint8_t(m_Styles.size()));
     for (const STalentSheetSet& style : m_Styles) {
         uint16_t entries = 0;
         for (const auto& [gid, group] : style.groups) entries = uint16_t(entries + group.talents.size());
-        if (p - buffer + kStyleRecordV2 + int32_t(entries) * kEntrySize > limit) return -1;
-        p = Put(p, entries);
-        p = Put(p, style.leftPoints);
-        p = Put(p, uint16_t(style.mainTalent));
-        p = Put(p, style.suit);
-        std::memset(p, 0, 8);
-        p += 8;
+        if (kStyleRecordV2 + size_t(entries) * kEntrySize > p.Left()) return -1;
+        p.U16(entries).Put(style.leftPoints).U16(uint16_t(style.mainTalent)).Put(style.suit).Zero(8);
         for (const auto& [gid, group] : style.groups) {
-            for (const auto& [tid, data] : group.talents) {
-                p = Put(p, uint16_t(tid));
-                p = Put(p, uint8_t(data.points));
-            }
+            for (const auto& [tid, data] : group.talents) p.U16(uint16_t(tid)).U8(uint8_t(data.points));
         }
     }
-    return int32_t(p - buffer);
+    return int32_t(p.Pos());
 }
 
 bool STalentList::LoadFromBuff(const uint8_t* data, int32_t length) {
@@ -176,29 +152,31 @@ bool STalentList::LoadFromBuff(const uint8_t* data, int32_t length) {
         return true;
     }
     if (data == nullptr || length < kRecordHead) return false;
-    const int16_t version = Read<int16_t>(data);
-    const uint8_t current = data[2];
-    const uint32_t styles = data[3];
+    SByteReader in(data, size_t(length));
+    const int16_t version = in.I16();
+    const uint8_t current = in.U8();
+    const uint32_t styles = in.U8();
     if (styles == 0) return true;
     if (version > 2) return false;
     const int32_t level = player->GetLevel();
     const int32_t allowed = std::max((level - 10) / 2 + 1, 0);
     const int32_t head = version == 2 ? kStyleRecordV2 : kStyleRecordV1;
-    int32_t at = kRecordHead;
     for (uint32_t s = 0; s < styles; ++s) {
-        if (at + head > length) return false;
-        const uint16_t entries = Read<uint16_t>(data + at);
-        const int32_t left = Read<int32_t>(data + at + 2);
-        const uint16_t main = Read<uint16_t>(data + at + 6);
-        const int32_t suit = version == 2 ? Read<int32_t>(data + at + 8) : -1;
-        at += head;
+        // A style: entries, left points, the main talent, (version 2) the suit and 8 spare bytes.
+        if (in.Left() < size_t(head)) return false;
+        SByteReader record(in.Take(size_t(head)), size_t(head));
+        const uint16_t entries = record.U16();
+        const int32_t left = record.I32();
+        const uint16_t main = record.U16();
+        const int32_t suit = version == 2 ? record.I32() : -1;
         const int32_t index = int32_t(m_Styles.size());
         if (!DoAddTalentStyle(main) || int32_t(m_Styles.size()) != index + 1) return false;
-        if (at + int32_t(entries) * kEntrySize > length) return false;
+        if (size_t(entries) * kEntrySize > in.Left()) return false;
         int64_t total = left;
-        for (uint32_t e = 0; e < entries; ++e, at += kEntrySize) {
-            const uint32_t points = data[at + 2];
-            DoAddPoint(index, Read<uint16_t>(data + at), points);
+        for (uint32_t e = 0; e < entries; ++e) {
+            const uint16_t talent = in.U16();
+            const uint32_t points = in.U8();
+            DoAddPoint(index, talent, points);
             total += points;
         }
         STalentSheetSet& style = m_Styles[size_t(index)];
@@ -454,9 +432,7 @@ void STalentList::DoSwitchStyle(int32_t style) {
     const uint32_t main = m_Styles[size_t(style)].mainTalent;
     if (SNpc* body = Body()) {
         body->ChgMainTalentGroup(int32_t(main));
-        SNpcSkillList& skills = body->GetSkillList();
-        for (SSkill* s = skills.BeginInterator(); s != nullptr; s = skills.NextInterator())
-            if (s->GetStyle() == kStylePassive) skills.RefreshSkillPassive(s);
+        body->GetSkillList().OnSkillCondChg();
     }
     if (SPlayer* player = Player(); player != nullptr && player->GetShrData() != nullptr)
         player->GetShrData()->ChgWorldShrIData(player_shrw_talent_style, int32_t(main));
@@ -531,28 +507,28 @@ void STalentList::SaveSuitByTalent(int32_t style, int32_t suit) {
 
 void STalentList::PackAll(uint8_t* out) const {
     std::memset(out, 0, kAllMsgSize);
-    out[0] = kMsgAll;
     const uint32_t styles = std::min<uint32_t>(uint32_t(m_Styles.size()), kMaxStyles);
-    out[1] = uint8_t(styles);
-    out[2] = uint8_t(ValidStyle(m_CurStyle) ? m_CurStyle : kNoStyle);
+    SByteWriter(out, 3)
+        .U8(kTalentMsgAll)
+        .U8(uint8_t(styles))
+        .U8(uint8_t(ValidStyle(m_CurStyle) ? m_CurStyle : kNoStyle));
+    // Each style a block: main talent, left points, suit, group count, then a block per group
+    // (its id, talent count, and each talent with its points); what is not used stays zero.
     for (uint32_t s = 0; s < styles; ++s) {
         const STalentSheetSet& style = m_Styles[s];
-        uint8_t* p = out + 3 + kMsgStyleBlock * s;
-        p = Put(p, uint8_t(style.mainTalent));
-        p = Put(p, uint32_t(style.leftPoints));
-        p = Put(p, uint32_t(style.suit));
-        p = Put(p, uint8_t(std::min<size_t>(style.groups.size(), kMsgGroups)));
+        uint8_t* block = out + 3 + kTalentMsgStyleBlock * s;
+        SByteWriter p(block, 10);
+        p.U8(uint8_t(style.mainTalent)).I32(style.leftPoints).I32(style.suit);
+        p.U8(uint8_t(std::min<size_t>(style.groups.size(), kTalentMsgGroups)));
         uint32_t g = 0;
         for (const auto& [gid, group] : style.groups) {
-            if (g == kMsgGroups) break;
-            uint8_t* q = p + kMsgGroupBlock * g++;
-            q = Put(q, uint16_t(gid));
-            q = Put(q, uint8_t(std::min<size_t>(group.talents.size(), kMsgTalents)));
+            if (g == kTalentMsgGroups) break;
+            SByteWriter q(block + 10 + kTalentMsgGroupBlock * g++, kTalentMsgGroupBlock);
+            q.U16(uint16_t(gid)).U8(uint8_t(std::min<size_t>(group.talents.size(), kTalentMsgTalents)));
             uint32_t t = 0;
             for (const auto& [tid, data] : group.talents) {
-                if (t++ == kMsgTalents) break;
-                q = Put(q, uint8_t(tid));
-                q = Put(q, uint8_t(data.points));
+                if (t++ == kTalentMsgTalents) break;
+                q.U8(uint8_t(tid)).U8(uint8_t(data.points));
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "config/zor_tabconfig.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 #include "task/zor_taskcfgset.h"
 #include "task/zor_tasktables.h"
@@ -28,10 +29,8 @@ bool SPlayerTask::Load(unsigned char* context, uint32_t contextLength) {
 
 bool SPlayerTask::Save(unsigned char* context, uint32_t contextLength) {
     uint8_t buf[kTaskValNum * 4];
-    for (uint32_t i = 0; i < kTaskValNum; ++i) {
-        const uint32_t v = uint32_t(m_Vals[i]);
-        for (int b = 0; b < 4; ++b) buf[i * 4 + uint32_t(b)] = uint8_t(v >> (8 * b));
-    }
+    SByteWriter out(buf, sizeof buf);
+    for (uint32_t i = 0; i < kTaskValNum; ++i) out.I32(m_Vals[i]);
     return m_Record.LoadFromBuff(buf, int32_t(sizeof buf)) && m_Record.Save(context, contextLength);
 }
 
@@ -40,9 +39,8 @@ bool SPlayerTask::OnLoadRet(IProcResult* result) {
     if (!m_Record.OnLoadRet(result)) return false;
     const std::vector<uint8_t>& data = m_Record.GetData();
     if (data.size() % 4 != 0 || data.size() > kTaskValNum * 4) return false;
-    for (size_t i = 0; i < data.size() / 4; ++i)
-        m_Vals[i] = int32_t(uint32_t(data[i * 4]) | uint32_t(data[i * 4 + 1]) << 8 |
-                            uint32_t(data[i * 4 + 2]) << 16 | uint32_t(data[i * 4 + 3]) << 24);
+    SByteReader in(data.data(), data.size());
+    for (size_t i = 0; i < data.size() / 4; ++i) m_Vals[i] = in.I32();
     return true;
 }
 

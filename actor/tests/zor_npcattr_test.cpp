@@ -319,10 +319,10 @@ TEST_F(NpcAttrTest, LimitedBroadcastSkipsIdleAndFarPlayersPastAThirdOfTheQuota) 
     auto& idle = AddPlayer(map, {200, 100, 0});
     auto& mover = AddPlayer(map, {5100, 100, 0});
     auto& far = AddPlayer(map, {100, 7000, 0});
-    for (int s = 0; s < 25 * 20; ++s) idle.body->Step();  // stood still 25 seconds
-    for (int s = 0; s < 3 * 20; ++s) mover.body->Step();
+    for (int s = 0; s < 25 * 20; ++s) idle.body->CountStep();  // stood still 25 seconds
+    for (int s = 0; s < 3 * 20; ++s) mover.body->CountStep();
     mover.body->MarkMoved();
-    for (int s = 0; s < 3 * 20; ++s) mover.body->Step();  // moved 3 seconds ago
+    for (int s = 0; s < 3 * 20; ++s) mover.body->CountStep();  // moved 3 seconds ago
     const uint8_t msg[] = {'J', 0, 0, 0, 0, 0, 0};
     m_Wolf->Broadcast(msg, 7, 0, 0, 1, 24, 0);
     for (auto* p : first) EXPECT_EQ(p->connection.sent.size(), 1u);
@@ -425,10 +425,10 @@ TEST_F(NpcAttrTest, TheStrategySendsPendingChangesOnTheActorsStep) {
     watcher.connection.sent.clear();
     m_Wolf->SetUnaryAttr(npc_unary_camp, 3);
     m_Wolf->SetLife(1);
-    m_Wolf->Step();
+    m_Wolf->CountStep();
     m_Wolf->SyncStrategy();  // step 1: not this actor's turn
     EXPECT_TRUE(watcher.connection.sent.empty());
-    for (int i = 0; i < 4; ++i) m_Wolf->Step();
+    for (int i = 0; i < 4; ++i) m_Wolf->CountStep();
     m_Wolf->SyncStrategy();
     ASSERT_EQ(watcher.connection.sent.size(), 2u);
     EXPECT_EQ(watcher.connection.sent[0][0], 34);

@@ -70,8 +70,8 @@ TEST_F(NpcFollowTest, TheOldestFollowerMakesRoomAndIdsStartAbove3000) {
     EXPECT_EQ(first->GetType(), npc_type_creature);
     EXPECT_EQ(first->GetOwner(), m_Boss);
     // The one with the most steps is the oldest, whatever its id.
-    for (int i = 0; i < 3; ++i) second->Step();
-    first->Step();
+    for (int i = 0; i < 3; ++i) second->CountStep();
+    first->CountStep();
     SNpc* third = g_NpcStore.GetNpc(Summon());
     ASSERT_NE(third, nullptr);
     EXPECT_TRUE(second->IsDestroyPending());

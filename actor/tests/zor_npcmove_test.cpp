@@ -33,6 +33,8 @@ TEST_F(NpcMoveTest, TurnToIgnoresPointsWithinEightUnits) {
 }
 
 TEST_F(NpcMoveTest, MovesChangeZonesAndFlagsOnlyWhenThePositionChanges) {
+    EXPECT_TRUE(m_Wolf->IsMoved()) << "placed: its position hook ran";
+    m_Wolf->TimeTrigger3FPS();  // the delayed events take the moved flag
     m_Wolf->ClearPosChanged();
     const uint32_t moved = m_Wolf->GetNoneMoveTime();
     m_Wolf->SetPos({1000, 1000, 0}, 1, 0, 1);
@@ -60,8 +62,8 @@ TEST_F(NpcMoveTest, MovesChangeZonesAndFlagsOnlyWhenThePositionChanges) {
     EXPECT_EQ(p.connection.sent.back()[0], 'A');  // the forced position reached the player
 }
 
-// A run aimed from the old place ends when a body is moved away or leaves its map, and running
-// stays locked for 20 action steps of 50 ms after that, 10 after coming onto a map.
+// A run aimed from the old place ends when a body is moved away or taken off its map, and
+// running stays locked for 20 action steps of 50 ms after that, 10 after coming onto a map.
 TEST_F(NpcMoveTest, AMovedBodyStopsItsRunAndWaitsBeforeRunningAgain) {
     TestPlayer& p = AddPlayer(m_Map, {1000, 1000, 0});
     SNpcAction& action = p.body->GetAction();
@@ -74,13 +76,49 @@ TEST_F(NpcMoveTest, AMovedBodyStopsItsRunAndWaitsBeforeRunningAgain) {
     EXPECT_EQ(action.ForceRun(3000, 2000, 0, 0), 0) << "locked for 20 steps";
     action.Active(50);
     ASSERT_EQ(action.ForceRun(3000, 2000, 0, 0), 1);
-    p.body->OnChgMap();
+    m_Set->Remove(p.body->GetIndex());
     EXPECT_EQ(action.GetDoing(), npc_doing_stand);
-    p.body->OnChgMapDone();
+    ASSERT_TRUE(m_Set->Add(p.body->GetIndex(), m_Map->GetIndex(), {2000, 2000, 0}));
+    p.player->CMapReady();  // the client confirms the map
     action.Active(450);
     EXPECT_EQ(action.ForceRun(3000, 2000, 0, 0), 0) << "locked for 10 steps";
     action.Active(50);
     EXPECT_EQ(action.ForceRun(3000, 2000, 0, 0), 1);
+}
+
+// An actor taken off its map leaves what it held there: its map flag, its followers (killed) and
+// its binder; its statuses hear of it (event "OnChgMap"). A body's player leaves the map too.
+TEST_F(NpcMoveTest, ATakenOffActorLeavesItsFlagFollowersAndBinderAndTellsItsStatuses) {
+    ASSERT_TRUE(
+        Run("ChgMaps = 0\nStatusEnv.PreCond = function() return 1 end\n"
+            "StatusEnv.OnChgMap = function() ChgMaps = ChgMaps + 1 end"));
+    TestPlayer& p = AddPlayer(m_Map, {1200, 1000, 0});
+    SNpc* carrier = Spawn(kWolf, m_Map, {1300, 1000, 0});
+    ASSERT_NE(carrier, nullptr);
+    for (SNpc* npc : {m_Wolf, p.body}) {
+        ASSERT_NE(npc->GetStatusList().AddStatus(npc->GetIndex(), statustest::kScripted, 1, 0, 0, 0, nullptr,
+                                                 0, 0, -2),
+                  0u);
+        npc->BindMapFlag(3);
+        ASSERT_NE(npc->GetMapFlagId(), 0u);
+        npc->RefreshBinder(carrier->GetIndex());
+        ASSERT_EQ(npc->GetBinder(), carrier->GetIndex());
+    }
+    const int32_t follower = m_Wolf->SummonFollower(kWolf, 5, {1100, 1000, 0}, 1, ~0u, 0, 0, 0, 0);
+    ASSERT_GE(follower, 0);
+    const size_t flags = m_Map->GetFlagCount();
+    m_Set->Remove(m_Wolf->GetIndex());
+    m_Set->Remove(p.body->GetIndex());
+    EXPECT_EQ(Eval("ChgMaps"), "2");
+    for (SNpc* npc : {m_Wolf, p.body}) {
+        EXPECT_EQ(npc->GetMap(), nullptr);
+        EXPECT_EQ(npc->GetMapFlagId(), 0u);
+        EXPECT_EQ(npc->GetBinder(), -1);
+    }
+    EXPECT_EQ(m_Map->GetFlagCount(), flags - 2);
+    EXPECT_TRUE(g_NpcStore.GetNpc(follower)->IsDead()) << "the follower dies";
+    EXPECT_EQ(p.player->GetMap(), nullptr);
+    EXPECT_EQ(p.connection.sent.back(), std::string(1, char(kS2CLeaveMap))) << "the client forgets the map";
 }
 
 TEST_F(NpcMoveTest, TheFourthFailedRunInARowResetsTheClient) {

@@ -105,7 +105,9 @@ TEST_F(NpcTimeTest, TheAutomaticSaveTakesActorsThatNeedSaving) {
     ASSERT_TRUE(guard && wolf);
     EXPECT_TRUE(guard->IsSavable());
     EXPECT_FALSE(wolf->IsSavable());
-    EXPECT_FALSE(guard->IsNeedSave()) << "the last save time starts at creation";
+    EXPECT_TRUE(guard->IsNeedSave()) << "placed: saved where it stands at its next turn";
+    guard->Save();
+    EXPECT_FALSE(guard->IsNeedSave()) << "the last save time starts with the save";
     g_SysTime.store(100300);
     EXPECT_FALSE(guard->IsNeedSave());
     g_SysTime.store(100301);

@@ -94,6 +94,7 @@ TEST_F(NpcSetDbTest, ASavedActorComesBackWithItsRecordWhereItStood) {
     EXPECT_EQ(m_Set->GetSaveSeq(), 1u);
     ASSERT_TRUE(Deliver());
     m_Set->Destroy(guard->GetIndex());
+    ASSERT_TRUE(Deliver()) << "leaving its map, it saved itself once more";
     ASSERT_EQ(m_Set->FindNpcByName("Gate'keeper"), nullptr);
 
     m_Set->LoadNpcByMap(kMapTemplate, -1, 0);

@@ -404,7 +404,7 @@ TEST_F(ItemUsePathTest, AnActorTargetMustStandOnTheUsersMap) {
     SMap* there = AddMap(3);
     Place(m_P->body, here, {100, 100, 0});
     const auto wolfOn = [&](SMap* map) {
-        const int32_t index = SGetNpcSet()->Create(11, 10, -1, 1, 0, 1);
+        const int32_t index = SGetNpcSet()->Create(11, 10, -1, 0, 0, 1);
         EXPECT_GE(index, 0);
         m_Npcs.push_back(index);
         EXPECT_TRUE(SGetNpcSet()->Add(index, map->GetIndex(), {300, 300, 0}));

@@ -16,6 +16,8 @@ using actortest::ActorWorld;
 
 class MapTest : public ActorWorld {
 protected:
+    // The sample's channel map: a template with a row, which players enter freely.
+    static constexpr uint32_t kOpenTemplate = 1;
     // A map of the extent in logic units in a fresh slot; the fixture's, so it outlives the
     // actors standing on it.
     SMap* Open(int32_t width, int32_t height) {
@@ -23,7 +25,7 @@ protected:
         SMap* map = m_Maps.back().get();
         const int32_t index = int32_t(g_Maps.slots.size());
         g_Maps.slots.push_back(map);
-        m_Opened = map->InitArea(index, 9, width, height, -1, 0);
+        m_Opened = map->InitArea(index, kOpenTemplate, width, height, -1, 0);
         return map;
     }
     static SLogicVectorBase InZone(int32_t zx, int32_t zy, int32_t dx = 100, int32_t dy = 100) {

@@ -1,11 +1,16 @@
 // Maps over the sample's navigation files (written by the build): maps open over their
 // template rows only with the template's navigation; bodies stand on the floor and are refused in the wall
 // and off the map, at the check and at the placement; a run into the wall stops at it, one past its end goes
-// on.
+// on. The entry roads of players: the client is told its map first and to forget it last, and a full, a
+// script-refused or a closing map refuses the entry; a body that arrives in the air falls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "actor/zor_npcset.h"
 #include "map/zor_map.h"
@@ -13,6 +18,7 @@
 #include "nav/zor_navinit.h"
 #include "player/tests/zor_playerworld.h"
 #include "server/zor_scriptapi.h"
+#include "tests/support/zor_testfile.h"
 #include "tools/navgen/zor_navsamplemap.h"
 #include "zor_navtestenv.h"
 
@@ -137,6 +143,7 @@ TEST_F(MapPlaceTest, ARunIntoTheWallStopsAtItAndOnePastItsEndGoesOn) {
     ASSERT_GE(body->GetRunDist(1, 0) * 3, 1200);  // the run is not cut short
     const int32_t start = m_Wall.x - 900, through = m_Wall.x + 300;
     ASSERT_TRUE(SGetNpcSet()->Add(body->GetIndex(), kSlot, {start, 10000, 0}));
+    player->CMapReady();  // the client confirms the map
     body->GetAction().Active(kArrivalLockMs);
     ASSERT_EQ(body->GetAction().ForceRun(through, 10000, 0, 0), 1);  // only a running body is pulled
     body->ChkAgreeClientPos({through, 10000, 0});
@@ -147,6 +154,7 @@ TEST_F(MapPlaceTest, ARunIntoTheWallStopsAtItAndOnePastItsEndGoesOn) {
 
     const int32_t past = m_Wall.y1 + 500;
     ASSERT_TRUE(SGetNpcSet()->Add(body->GetIndex(), kSlot, {start, past, 0}));
+    player->CMapReady();
     body->GetAction().Active(kArrivalLockMs);
     ASSERT_EQ(body->GetAction().ForceRun(through, past, 0, 0), 1);
     body->ChkAgreeClientPos({through, past, 0});
@@ -215,6 +223,155 @@ TEST_F(MapPlaceTest, PlacedPlayersAreCounted) {
     EXPECT_EQ(m_Map.GetPlayerCount(), 1u);
     SGetNpcSet()->Remove(b->GetNpc()->GetIndex());
     EXPECT_EQ(m_Map.GetPlayerCount(), 0u);
+}
+
+// The messages a player's client got since the last call, by their first byte.
+std::vector<uint8_t> Kinds(coretest::SConnectionDouble& connection) {
+    std::vector<uint8_t> kinds;
+    for (const std::string& m : connection.sent) kinds.push_back(uint8_t(m[0]));
+    connection.sent.clear();
+    return kinds;
+}
+
+TEST_F(MapPlaceTest, TheClientLearnsItsMapFirstAndForgetsItLast) {
+    Open();
+    SMap other;
+    ASSERT_EQ(other.Init(kSlot + 1, kGreenvale, 0, 0), 1);
+    other.SetInstanceId(2);
+    g_Maps.slots[kSlot + 1] = &other;
+    TestPlayer& p = NewPlayer();
+    p.connection.sent.clear();
+
+    ASSERT_TRUE(p.player->AttachNpcToMap(kSlot, {6000, 6000, 0}));
+    ASSERT_FALSE(p.connection.sent.empty());
+    const std::string map = p.connection.sent.front();
+    ASSERT_EQ(map.size(), kS2CCurMapLength);
+    EXPECT_EQ(uint8_t(map[0]), kS2CCurMap) << "the map before anything on it";
+    EXPECT_EQ(uint8_t(map[1]) | uint8_t(map[2]) << 8, int(kGreenvale));
+    EXPECT_FALSE(p.player->IsActionEnabled(kActionMove)) << "held until the client confirms";
+    p.player->CMapReady();
+    EXPECT_TRUE(p.player->IsActionEnabled(kActionMove));
+    Kinds(p.connection);
+
+    // A change of map within the world: the old map is forgotten before the new one is told.
+    ASSERT_TRUE(p.player->LocalChangeMap(kSlot + 1, {9000, 9000, 0}));
+    std::vector<uint8_t> kinds = Kinds(p.connection);
+    const auto leave = std::find(kinds.begin(), kinds.end(), kS2CLeaveMap);
+    ASSERT_NE(leave, kinds.end());
+    ASSERT_NE(std::find(leave, kinds.end(), kS2CCurMap), kinds.end());
+    EXPECT_EQ(std::find(kinds.begin(), leave, kS2CCurMap), leave) << "no map told before the leave";
+    EXPECT_EQ(p.player->GetMap(), &other);
+
+    p.player->DettachMap();
+    kinds = Kinds(p.connection);
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(kinds.back(), kS2CLeaveMap);
+    EXPECT_EQ(p.body->GetMap(), nullptr);
+    EXPECT_EQ(p.body->GetPos().x, -1) << "off the map the body has no place";
+    other.Unit();
+    g_Maps.slots[kSlot + 1] = nullptr;
+}
+
+// The removal messages (31: u32 actor id, u8 reason) a client got since the last call.
+std::vector<std::pair<uint32_t, uint8_t>> Removals(coretest::SConnectionDouble& connection) {
+    constexpr uint8_t kRemoveMsg = 31;
+    std::vector<std::pair<uint32_t, uint8_t>> removals;
+    for (const std::string& m : connection.sent) {
+        if (m.size() != 6 || uint8_t(m[0]) != kRemoveMsg) continue;
+        uint32_t id = 0;
+        std::memcpy(&id, m.data() + 1, 4);
+        removals.emplace_back(id, uint8_t(m[5]));
+    }
+    connection.sent.clear();
+    return removals;
+}
+
+TEST_F(MapPlaceTest, AnActorTakenOffTheMapIsRemovedFromItsViewersAsGone) {
+    Open();
+    TestPlayer& p = NewPlayer();
+    ASSERT_TRUE(p.player->AttachNpcToMap(kSlot, {6000, 6000, 0}));
+    p.player->CMapReady();
+    SNpc* wolf = Make(11, 10);
+    ASSERT_NE(wolf, nullptr);
+    ASSERT_TRUE(SGetNpcSet()->Add(wolf->GetIndex(), kSlot, {6300, 6000, 0}));
+    p.player->GetSyncMgr().Active();  // the wolf's appearance reaches the client
+    ASSERT_TRUE(p.player->GetSyncMgr().IsNpcInClient(wolf->GetIndex()));
+    p.connection.sent.clear();
+
+    SGetNpcSet()->Remove(wolf->GetIndex());
+    const std::vector<std::pair<uint32_t, uint8_t>> gone{{wolf->GetId(), 1}};
+    EXPECT_EQ(Removals(p.connection), gone) << "reason 1: off the map, not out of sight";
+    EXPECT_FALSE(p.player->GetSyncMgr().IsNpcInClient(wolf->GetIndex()));
+    p.player->DettachMap();
+}
+
+TEST_F(MapPlaceTest, EntryRoadsRefuseAFullAScriptRefusedAndAClosingMap) {
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("maptest"));
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    const auto admit = [](const char* verdict) {
+        const std::string lua =
+            std::string("MapEnv = {ChkEnterCond = function(id, map, player) return ") + verdict + " end}";
+        return SGetScriptEnv()->DoString(lua.c_str());
+    };
+    // Arriving in the world (AttachNpcToMap) and changing map in it (LocalChangeMap).
+    const std::function<bool(SPlayer*)> roads[] = {
+        [this](SPlayer* player) {
+            return player->AttachNpcToMap(kSlot, {6000, 6000, 0});
+        },
+        [this](SPlayer* player) {
+            return player->LocalChangeMap(kSlot, {6000, 6000, 0});
+        },
+    };
+    for (const auto& enter : roads) {
+        Open(kHollowKeep);
+        ASSERT_TRUE(admit("0"));
+        SPlayer* refused = NewPlayer().player.get();
+        EXPECT_FALSE(enter(refused)) << "the map's script refuses";
+        EXPECT_EQ(m_Map.GetPlayerCount(), 0u);
+        ASSERT_TRUE(admit("1"));
+        // The keep holds at most five players: the sixth is refused.
+        std::vector<SPlayer*> in;
+        for (int i = 0; i < 6; ++i) {
+            SPlayer* player = NewPlayer().player.get();
+            EXPECT_EQ(enter(player), i < 5) << i;
+            if (player->GetMap() == &m_Map) in.push_back(player);
+        }
+        EXPECT_EQ(m_Map.GetPlayerCount(), 5u);
+        // A closing map takes nobody.
+        for (SPlayer* player : in) player->DettachMap();
+        m_Map.ToClose();
+        EXPECT_FALSE(enter(NewPlayer().player.get())) << "closing";
+        EXPECT_EQ(m_Map.GetPlayerCount(), 0u);
+        m_Map.Unit();
+    }
+}
+
+// Template 1 (the bodies') stands anywhere here, so that its body arrives where it is put.
+class MapPlaceAirTest : public MapPlaceTest {
+protected:
+    void SetUp() override {
+        const std::string path = "./settings/npc/npctemplate.txt";
+        zortest::STabRows rows = zortest::ReadTab(path);
+        const size_t flags =
+            size_t(std::find(rows[0].begin(), rows[0].end(), "npcta_special_flag") - rows[0].begin());
+        for (auto& row : rows)
+            if (row[0] == "1") row[flags] = "2";
+        zortest::WriteTab(path, rows);
+        MapPlaceTest::SetUp();
+    }
+};
+
+TEST_F(MapPlaceAirTest, ABodyThatArrivesInTheAirFallsToTheFloor) {
+    Open();
+    TestPlayer& p = NewPlayer();
+    ASSERT_TRUE(p.player->AttachNpcToMap(kSlot, {6000, 6000, 1500}));
+    SNpcAction& action = p.body->GetAction();
+    EXPECT_EQ(p.body->GetPosZ(), 1500);
+    EXPECT_EQ(action.GetDoing(), npc_doing_jump) << "high above the floor it falls";
+    for (int i = 0; i < 200 && action.GetDoing() != npc_doing_stand; ++i) action.Active(50);
+    EXPECT_EQ(action.GetDoing(), npc_doing_stand);
+    EXPECT_LT(p.body->GetPosZ(), kNavSampleBrick) << "down on the floor";
+    p.player->DettachMap();
 }
 
 }  // namespace

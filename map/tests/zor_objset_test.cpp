@@ -115,6 +115,26 @@ TEST_F(ObjSetTest, AnObjectComesIntoViewAndLeavesItWithThePlayer) {
     EXPECT_EQ(walker.connection.sent.back(), Bytes({125, 0xE8, 0x03, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// An object of a task reaches only the players that have the task in progress, on appearance and
+// coming into view; no player keeps tasks in progress while the task list is not built.
+TEST_F(ObjSetTest, ATaskObjectShowsOnlyToThePlayersOfItsTask) {
+    TestPlayer& near = AddPlayer(m_Map, InZone(0));
+    TestPlayer& walker = AddPlayer(m_Map, InZone(3));
+    near.connection.sent.clear();
+    const int32_t plain = m_Set->CreateStatusObj(0, 6, m_Map->GetIndex(), InZone(1), 0, 0, 0);
+    const int32_t task = m_Set->CreateStatusObj(0, 6, m_Map->GetIndex(), InZone(1), 0, 7, 0);
+    ASSERT_GE(plain, 0);
+    ASSERT_GE(task, 0);
+    ASSERT_EQ(near.connection.sent.size(), 1u) << "the plain object alone appeared";
+    EXPECT_EQ(near.connection.sent[0].substr(1, 4), Bytes({0xE8, 0x03, 0, 0}))
+        << "the first id, the plain one's";
+    walker.connection.sent.clear();
+    walker.body->MoveTo(InZone(2), 0, 0);
+    size_t shown = 0;
+    for (const std::string& m : walker.connection.sent) shown += m[0] == 124;
+    EXPECT_EQ(shown, 1u) << "coming into view, the plain object alone";
+}
+
 TEST_F(ObjSetTest, OwnershipEndsBeforeTheLife) {
     TestPlayer& owner = AddPlayer(m_Map, InZone(0));
     const int32_t obj = m_Set->CreateMoneyObj(5, m_Map->GetIndex(), InZone(0), 0, 0, 2);

@@ -103,6 +103,23 @@ protected:
         m_Runner.sent.clear();
         return out;
     }
+    // The tickets the world asked the center to keep (ReqRecordInstance) since the last call.
+    std::vector<SInstTicketMsg> Tickets() {
+        m_Core.GetCommunication().FlushMsgToCenter();
+        std::vector<SInstTicketMsg> out;
+        for (const auto& [to, batch] : m_Runner.sent) {
+            SUnpackBatch<kCenterUnpackRoom>(m_Core.GetCompressor(),
+                                            reinterpret_cast<const uint8_t*>(batch.data()),
+                                            uint32_t(batch.size()), [&](const uint8_t* m, uint32_t n) {
+                                                SInstTicketMsg ticket;
+                                                if (m[0] == kInstanceModuleId && m[1] == kInstW2CReqRecord &&
+                                                    SInstTicketMsg::Read(m, int32_t(n), ticket))
+                                                    out.push_back(ticket);
+                                            });
+        }
+        m_Runner.sent.clear();
+        return out;
+    }
     SWPlayerInstance& Inst() { return m_Player->GetInstanceAgent(); }
     SNpc& Body() { return *m_Player->GetNpc(); }
     bool OnKeep() const {
@@ -198,6 +215,21 @@ TEST_F(WPlayerInstanceTest, ArrivalNeedsARegisteredCopyAnEntryRowAndRoom) {
         EXPECT_EQ(Inst().DoEnterIntanceByID(c.tmpl, c.instance, 1, 1023, c.revive, 0), c.moved) << c.what;
         EXPECT_EQ(OnKeep(), c.moved != 0) << c.what;
     }
+}
+
+// A player who comes onto a line of an ordinary map has the center keep it as his ticket of the
+// template; coming into an instance asks nothing of the kind.
+TEST_F(WPlayerInstanceTest, EnteringALineRenewsTheTicketAndAnInstanceDoesNot) {
+    coretest::SConnectionDouble link;
+    ASSERT_NE(Enter(*SGetPlayerSet(), 6, "six", &link), nullptr);
+    const std::vector<SInstTicketMsg> tickets = Tickets();
+    ASSERT_EQ(tickets.size(), 1u);
+    EXPECT_EQ(tickets[0].playerId, 6u);
+    EXPECT_EQ(tickets[0].templateId, kField);
+    EXPECT_EQ(tickets[0].instanceId, 0u);
+    ASSERT_EQ(Inst().DoEnterIntanceByID(kKeep, kCopy, 1, 1023, 1, 0), 1);
+    ASSERT_TRUE(OnKeep());
+    EXPECT_TRUE(Tickets().empty()) << "an instance keeps its tickets by the center's own order";
 }
 
 TEST_F(WPlayerInstanceTest, AnAnswerForAnotherTemplateMovesWithThePendingEntry) {

@@ -25,9 +25,9 @@ SNavPathFileDesc SampleTables(uint32_t tables) {
     SNavPathRecordDesc home;
     home.pairs = {{0, 1}, {1, 3}, {3, 4}};
     home.points = {P0, P1, P2, P3};
-    home.gates[kEastEntry] = {STilePathGate{1, 0, 0, 2}};
-    home.segs[kEastEntry] = {STilePathSeg{0, 1, 1, {W[0], W[1], W[2]}},
-                             STilePathSeg{1, 0, 0, {Z[0], Z[1], Z[2]}}};
+    home.nearPairs[kEastEntry] = {STToTPair{1, 0, 0, 2}};
+    home.nearSteps[kEastEntry] = {STilePath{0, 1, 1, {W[0], W[1], W[2]}},
+                                  STilePath{1, 0, 0, {Z[0], Z[1], Z[2]}}};
     SNavPathRecordDesc east;
     east.x = 1;
     east.pairs = {{0, 1}, {1, 3}, {3, 3}};
@@ -120,11 +120,11 @@ TEST_F(NavPathTable, CorruptFilesAreRefusedWhole) {
              f.groups[0][0].pairs[1] = {3, 1};
          },
          nullptr},
-        {"a gate past its segments", [](auto& f) { f.groups[0][0].gates[kEastEntry][0].endSeg = 3; },
+        {"a pair past its steps", [](auto& f) { f.groups[0][0].nearPairs[kEastEntry][0].endStep = 3; },
          nullptr},
-        {"a segment in a tile slot beyond the pool",
-         [](auto& f) { f.groups[0][0].segs[kEastEntry][1].tile = 64; }, nullptr},
-        {"a segment in an empty tile slot", [](auto& f) { f.groups[0][0].segs[kEastEntry][1].tile = 9; },
+        {"a step in a tile slot beyond the pool",
+         [](auto& f) { f.groups[0][0].nearSteps[kEastEntry][1].tile = 64; }, nullptr},
+        {"a step in an empty tile slot", [](auto& f) { f.groups[0][0].nearSteps[kEastEntry][1].tile = 9; },
          nullptr},
         {"cut short", nullptr, [](auto& b) { b.resize(b.size() - 1); }},
         {"a point count beyond the file", nullptr, [](auto& b) { b[84 + 44 + 16] = 0xFF; }},

@@ -188,7 +188,12 @@ TEST_F(NavStream, StatusRecordsByName) {
         {"town990000.SNav", false},   // not listed
         {"cityxnavmsh.SNav", false},  // another mesh's prefix
         {CubeName("city", m_Desc.fileKeys[1]), false},
-        {"townab0000.SNav", false},
+        // Suffixes decode as the builder names blocks: a pair without digits reads 0, a
+        // leading blank is skipped, a sign makes a number no index.
+        {"townab0100.SNav", true},
+        {"town 00100.SNav", true},
+        {"town-10100.SNav", false},
+        {"townab0000.SNav", false},  // (0, 0, 0) is not listed
         {"town", false},
     };
     for (const Case& c : cases) {

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "nav/zor_navgeom.h"
@@ -81,6 +83,20 @@ struct SScene {
         AddWallZ(z1, x0, x1, y0, y1);
     }
     int TriangleCount() const { return static_cast<int>(tris.size() / 3); }
+    // The scene as OBJ text: a "v" row per vertex, an "f" row per triangle (from 1).
+    std::string ObjText() const {
+        std::string out;
+        char row[96];
+        for (size_t i = 0; i + 2 < verts.size(); i += 3) {
+            std::snprintf(row, sizeof(row), "v %.9g %.9g %.9g\n", verts[i], verts[i + 1], verts[i + 2]);
+            out += row;
+        }
+        for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+            std::snprintf(row, sizeof(row), "f %d %d %d\n", tris[i] + 1, tris[i + 1] + 1, tris[i + 2] + 1);
+            out += row;
+        }
+        return out;
+    }
     void Bounds(float* bmin, float* bmax) const {
         SRCCalcBounds(verts.data(), static_cast<int>(verts.size() / 3), bmin, bmax);
     }

@@ -192,12 +192,15 @@ SMotionFileDesc SampleMoveLine() {
 
 SMotionFileDesc SampleMount() {
     std::vector<SActDesc> acts;
+    // Jumps rise 320 in five frames, then fall 64 a frame in a loop while in the air, so that a
+    // jump ends on the ground wherever that lies (a body placed high falls as a jump).
+    const SMotionCtrlKeyFrame fall{8, motion_cond_air, 0, motion_ctrl_loop, 5, 0, {0, 0, -64}, {0, 0, 0}};
     for (const char* name : {"jump1", "jump2", "fjump2"}) {
         SActDesc jump = MakeAct(name, 12);
         jump.moveType = 2;
         jump.barrier = 3;
         for (int32_t f = 0; f < 5; ++f) jump.trans.push_back(Trans(f, 0, 0, 64));
-        for (int32_t f = 6; f < 11; ++f) jump.trans.push_back(Trans(f, 0, 0, -64));
+        jump.ctrl = {fall};
         jump.tail = {11 | 11u << 16};
         acts.push_back(jump);
     }
@@ -216,6 +219,28 @@ SMotionFileDesc SampleMount() {
     slash.hits = {away};
     slash.tail = {12 | 10u << 16};
     acts.push_back(slash);
+    // The acts of the other sample skills a player casts, named by their cast actions (attack
+    // ids 5, 9 and 10 are acts 71, 75 and 76): the volley launches the skill's own missile on
+    // frame 6, the mend takes hold on frame 6, the tremor knocks away within 400 of the point cast
+    // at on frame 11 and strikes there again on frame 17.
+    SActDesc volley = MakeAct("volley", 14);
+    SMotionSkillDmgKeyFrame arrow = Hit(5, 7);
+    arrow.bytes[111] = 26;  // missile slot 0: the skill's own missile
+    volley.hits = {arrow};
+    volley.tail = {0 | 9u << 16};
+    SActDesc mend = MakeAct("mend", 14);
+    SMotionSkillDmgKeyFrame hold = Hit(5, 7);
+    hold.SetI32(skillhit::kTargetStatus, skillhit::kOwnStatus);  // the skill's own statuses on the target
+    mend.hits = {hold};
+    mend.tail = {10 | 10u << 16};
+    SActDesc tremor = MakeAct("tremor", 24);
+    tremor.hits = {Hit(10, 12, 2, 2000, 1000, 4000), Hit(16, 18, 3, 200, 50)};
+    for (SMotionSkillDmgKeyFrame& h : tremor.hits) {
+        h.SetI32(skillhit::kShapeKind, 3);  // a circle about the point cast at, of the skill's radius
+        h.SetI32(skillhit::kShapeA, 400);
+    }
+    tremor.tail = {20 | 18u << 16};
+    for (const SActDesc& a : {volley, mend, tremor}) acts.push_back(a);
     SMotionFileDesc file;
     file.version = 2;
     file.groups = {{"default", acts, {}}};

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "actor/tests/zor_actorworld.h"
+#include "actor/zor_npcset.h"
 #include "config/tests/zor_cfgtestutil.h"
 #include "nav/zor_navinit.h"
 #include "npc/tests/zor_motionwriter.h"
@@ -79,7 +80,11 @@ protected:
                                                          {140, 4, 0},
                                                          {158, 4, 0},
                                                          {160, 4, 0},
-                                                         {23, 4, 0}}));
+                                                         {23, 4, 0},
+                                                         {173, 4, 0},
+                                                         {175, 4, 0},
+                                                         {176, 4, 0},
+                                                         {179, 4, 0}}));
         write("./settings/npc/motion/wolf.sct", Figure(WolfActs()));
         ActorWorld::SetUp();
         if (HasFatalFailure()) return;
@@ -206,6 +211,71 @@ TEST_F(NpcActionTest, BigTurnsWrapAndTellTheirSpeed) {
     Act(m_Wolf).ForceStand();
     Act(m_Wolf).ForceFly(9000, 3000, 0, 10);
     EXPECT_EQ(Act(m_Wolf).ForceBigTurn(0, 1, 100), 0) << "a flying body is not free";
+}
+
+// A client's step (family 11) sets the wanted direction as a run does and plays the step act of
+// its action direction, out of fight or in fight; a step the figure has no act for plays nothing.
+// A standing body told to face more than 13652 off turns through its big turn instead: the
+// turn's speed follows the difference, the facing moves only with the act, and the step waits.
+TEST_F(NpcActionTest, ClientStepsPlayTheirActsAndAFarOneTurnsTheBigTurn) {
+    SNpc* body = m_Me->body;
+    SNpcAction& a = Act(body);
+    const auto step = [&](uint32_t dir, int side) {
+        const std::string msg = Bytes({11}) + U16(dir) + Bytes({side});
+        SGetNpcSet()->ProcessClientMsg(m_Me->player->GetIndex(), reinterpret_cast<const uint8_t*>(msg.data()),
+                                       int32_t(msg.size()));
+    };
+    struct Case {
+        const char* what;
+        bool fight;
+        int side;
+        int32_t doing, act;
+    } cases[] = {
+        {"forward", false, 0, npc_doing_special, 175},
+        {"back", false, 1, npc_doing_special, 176},
+        {"to the left", false, 2, npc_doing_special, 173},
+        {"to the right: the figure has no act", false, 3, npc_doing_stand, -1},
+        {"forward in fight", true, 0, npc_doing_special, 179},
+    };
+    const int32_t flags = body->GetUnaryAttr(npc_unary_stateflag) & ~kNpcStateFight;
+    for (const Case& c : cases) {
+        body->SetUnaryAttr(npc_unary_stateflag, c.fight ? flags | kNpcStateFight : flags);
+        a.ForceStand();
+        step(body->GetDir(), c.side);
+        EXPECT_EQ(a.GetDoing(), c.doing) << c.what;
+        EXPECT_EQ(a.GetSpecialId(), c.act) << c.what;
+    }
+    body->SetUnaryAttr(npc_unary_stateflag, flags);
+
+    a.ForceStand();
+    body->Turn(0, 0, 1, 1, 0);
+    Got('*');
+    step(20000, 0);
+    EXPECT_EQ(a.GetDoing(), npc_doing_bigturn);
+    const std::vector<std::string> turns = Got('*');
+    ASSERT_EQ(turns.size(), 1u);
+    EXPECT_EQ(uint8_t(turns[0][8]), (20000 * 30 - 409590) / 19115 + 120) << "its speed";
+    EXPECT_EQ(body->GetDir(), 0u) << "the facing waits for the act";
+    Steps(body, 8);
+    EXPECT_EQ(a.GetDoing(), npc_doing_stand);
+    EXPECT_EQ(body->GetDir(), 16384u) << "a quarter turn the way it was told";
+    step(20000, 0);
+    EXPECT_EQ(body->GetDir(), 20000u) << "near enough now: at once";
+    EXPECT_EQ(a.GetSpecialId(), 175);
+}
+
+// A figure resource changed from outside (ChgRes) plays the new figure's acts: a running body
+// stands, a dying wolf keeps its death.
+TEST_F(NpcActionTest, ANewFigureStandsARunnerAndKeepsADeath) {
+    SNpc* body = m_Me->body;
+    ASSERT_EQ(Act(body).ForceRun(9000, 3000, 0, 0), 1);
+    ASSERT_EQ(Act(body).GetDoing(), npc_doing_run);
+    body->ChgRes(2);
+    EXPECT_EQ(Act(body).GetDoing(), npc_doing_stand);
+    m_Wolf->ForceDead(-1, 0, 0, 0, 0, 0);
+    ASSERT_EQ(Act(m_Wolf).GetDoing(), npc_doing_death);
+    m_Wolf->ChgRes(1);
+    EXPECT_EQ(Act(m_Wolf).GetDoing(), npc_doing_death);
 }
 
 // A fly farther than 400 units tells its progress every sixth step; a near one only its start
@@ -598,6 +668,68 @@ TEST_F(NpcBarrierTest, OnlyActorsThatCauseABarrierEnterOne) {
     EXPECT_TRUE(body->IsBarrierAttached());
     EXPECT_FALSE(body->NeedSkyRmvBarrier());
     EXPECT_TRUE(m_Wolf->NeedSkyRmvBarrier());
+}
+
+// A wolf that causes a barrier and stands 400 high (its figure made so), beside a body on the
+// sample floor; both barriers in the map. A lower barrier the walk of a body climbs as a step.
+class NpcBarrierRunTest : public NpcActionGroundTest {
+protected:
+    void SetUp() override {
+        SetCells("./settings/npc/npctemplate.txt", std::to_string(kWolf), {{"npcta_barrier", "1"}});
+        SetCells("./settings/npc/npcfigures.txt", "2", {{"npc_figure_h", "400"}});
+        NpcActionGroundTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (SNpc* npc : {m_Wolf, m_Me->body}) {
+            npc->GetMap()->RemoveNpc(npc->GetIndex(), npc->GetZoneIdx());
+            Place(npc, &m_Floor.Map(), {6000, npc == m_Wolf ? 6000 : 5000, 0});
+            npc->AddBarrier();
+            ASSERT_TRUE(npc->IsBarrierAttached());
+        }
+    }
+    static void SetCells(const std::string& path, const std::string& id,
+                         const std::vector<std::pair<const char*, const char*>>& cells) {
+        zortest::STabRows rows = zortest::ReadTab(path);
+        for (auto& row : rows) {
+            if (row[0] != id) continue;
+            for (const auto& [name, value] : cells)
+                row[size_t(std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin())] = value;
+        }
+        zortest::WriteTab(path, rows);
+    }
+    void TearDown() override {
+        for (SNpc* npc : {m_Wolf, m_Me->body}) npc->RmvBarrier();
+        NpcActionGroundTest::TearDown();
+    }
+    // The actor on the floor at (x, y), standing.
+    void Stand(SNpc* npc, int32_t x, int32_t y) {
+        SLogicVectorBase at;
+        ASSERT_TRUE(m_Floor.Map().CanAddNpc(npc->GetIndex(), {x, y, 0}, at));
+        npc->MoveTo(at, 1, 0);
+        Act(npc).ForceStand();
+    }
+};
+
+// A client's run (family 10) meets the barrier of an actor that causes one: the body stops short
+// of the wolf in its way, and runs through the same place once the wolf's barrier is out of the map.
+TEST_F(NpcBarrierRunTest, ABarrierStopsARunThroughIt) {
+    SNpc* body = m_Me->body;
+    for (const bool barrier : {true, false}) {
+        if (!barrier) m_Wolf->RmvBarrier();
+        Stand(m_Wolf, 6000, 6000);
+        Stand(body, 6000, 5000);
+        body->Turn(16384, 0, 1, 1, 0);
+        const std::string run = Bytes({10}) + U16(16384) + U32(6000) + U32(7000) + Bytes({0});
+        SGetNpcSet()->ProcessClientMsg(m_Me->player->GetIndex(), reinterpret_cast<const uint8_t*>(run.data()),
+                                       int32_t(run.size()));
+        ASSERT_EQ(Act(body).GetDoing(), npc_doing_run);
+        for (int i = 0; i < 400 && Act(body).GetDoing() == npc_doing_run; ++i) Steps(body, 1);
+        if (barrier) {
+            EXPECT_GT(body->GetPosY(), 5000);
+            EXPECT_LT(body->GetPosY(), 6000 - m_Wolf->GetR()) << "stopped at the wolf";
+        } else {
+            EXPECT_EQ(body->GetPosY(), 7000) << "through the wolf without its barrier";
+        }
+    }
 }
 
 }  // namespace

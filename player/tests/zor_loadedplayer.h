@@ -1,7 +1,8 @@
 // Test fixture of the player tests that play a whole record: the player world with recording
 // procedure channels, a script state, the status pool and a shared block, and a record of the
 // world's player set brought online and loaded through result doubles (in the game on the
-// channel map). Helpers name the queued calls and answer loads.
+// channel map, its client having confirmed the map). Helpers name the queued calls and answer
+// loads.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -118,6 +119,8 @@ protected:
         Answer(player, kDBBaseData, {row});
         for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl})
             Answer(player, part);
+        // The client confirms the map it was told of, as a loaded client does.
+        player->CMapReady();
         return player;
     }
 

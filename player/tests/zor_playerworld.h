@@ -1,7 +1,8 @@
 // Test fixture of the player tests: the actor world (tables, a world core on the test
 // thread with its modules, the actor pool) with a player pool, the map pool and the
 // channel map of template 1 opened by the world's map set. Enter gives a new record a body
-// and a saved position on that map and attaches it to the world, as a loaded player.
+// and a saved position on that map and attaches it to the world, as a loaded player whose
+// client confirms the map.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -53,6 +54,8 @@ protected:
         if (GiveBody(player) == nullptr) return nullptr;
         player->SetSavedPos(pos);
         player->AttachWorld();
+        // The client confirms the map it was told of, as a loaded client does.
+        player->CMapReady();
         return player;
     }
 

@@ -147,7 +147,7 @@ TEST_F(PlayerSyncMgrTest, AFailedFullStateStopsThePassAndIsRetried) {
 }
 
 TEST_F(PlayerSyncMgrTest, PositionRequestsAreAnsweredAtMostEvery300Ms) {
-    const int32_t index = SGetNpcSet()->Create(11, 10, -1, 1, 0, 1);  // registered by its id
+    const int32_t index = SGetNpcSet()->Create(11, 10, -1, 0, 0, 1);  // registered by its id
     ASSERT_GE(index, 0);
     m_Npcs.push_back(index);
     SNpc* wolf = g_NpcStore.GetNpc(index);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,18 @@ TEST(ByteCodec, FieldsInBothOrdersWithTheirBytes) {
     EXPECT_EQ(r.Get<SKind>(), SKind::kA);
     EXPECT_TRUE(r.Ok());
     EXPECT_TRUE(r.AtEnd());
+
+    // Fields of an odd width, as packed coordinates use.
+    uint8_t odd[8];
+    SByteWriter(odd, 5).PutUintN(0x0102030405ull, 5);
+    EXPECT_EQ(Bytes(odd, odd + 5), (Bytes{5, 4, 3, 2, 1}));
+    EXPECT_EQ(SByteReader(odd, 5).UintN(5), 0x0102030405ull);
+    SNetByteWriter(odd, 3).PutUintN(0x0A0B0C, 3);
+    EXPECT_EQ(Bytes(odd, odd + 3), (Bytes{0x0A, 0x0B, 0x0C}));
+    EXPECT_EQ(SNetByteReader(odd, 3).UintN(3), 0x0A0B0Cu);
+    SByteReader short5(odd, 4);
+    EXPECT_EQ(short5.UintN(5), 0u);
+    EXPECT_FALSE(short5.Ok());
 
     uint8_t net[15];
     SNetByteWriter n(net, sizeof net);
@@ -160,6 +174,25 @@ TEST(ByteCodec, TextsInFieldsWithNulAndPrefix) {
     EXPECT_TRUE(r.Ok());
     EXPECT_EQ(r.TextAt(23, 1), "");
     EXPECT_FALSE(r.Ok());
+}
+
+// A copied field of any width keeps the bytes before its first NUL (high bytes among them)
+// and reads zero from the NUL on, whichever word of the field the NUL falls in; a field
+// without one loses its last byte to the NUL. Nothing past the field is written.
+TEST(ByteCodec, CopiedTextFieldsEndAtTheirFirstNul) {
+    for (size_t width = 1; width <= 20; ++width) {
+        for (size_t nul = 0; nul <= width; ++nul) {
+            Bytes field(width);
+            for (size_t i = 0; i < width; ++i) field[i] = uint8_t(i == nul ? 0 : 0x80 + i);
+            char out[24];
+            std::memset(out, 'x', sizeof out);
+            SByteReader(field.data(), field.size()).Text(out, width);
+            const size_t kept = std::min(nul, width - 1);
+            for (size_t i = 0; i < width; ++i)
+                EXPECT_EQ(uint8_t(out[i]), i < kept ? field[i] : 0) << width << " " << nul << " " << i;
+            EXPECT_EQ(out[width], 'x') << width;
+        }
+    }
 }
 
 // Positioned writes patch what the sequence left (a count known last) and packed structs

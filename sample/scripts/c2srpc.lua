@@ -7,6 +7,11 @@ function C2SGate.Echo(player, ...)
     SCallClient(player, "S2CEcho", ...)
 end
 
+-- The client has loaded the map it was told of: its body shows and moves again.
+function C2SGate.CMapReady(player)
+    player:CMapReady()
+end
+
 -- The player's choice of revive after its death: kind 0 in place, 1 at the map's revive point.
 function C2SGate.ReqRevive(player, kind)
     player:ReqRevive(kind)

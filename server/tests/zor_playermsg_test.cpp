@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "actor/zor_npcstore.h"
 #include "assembly/zor_worldmodules.h"
+#include "config/tests/zor_cfgtestutil.h"
 #include "map/zor_mapset.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
@@ -15,8 +17,10 @@
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
+#include "server/zor_corecfglist.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_servertables.h"
 #include "tests/support/zor_tempdir.h"
 
 namespace {
@@ -71,9 +75,14 @@ protected:
         return std::string(buf, static_cast<size_t>(header + packer.GetPackedSize()));
     }
     bool Lua(const char* text) { return m_core.GetScriptEnv()->DoString(text); }
-    // Player 0 (id 7) with a bare body on a map of this world, registered in the world's set
-    // and attached to the world; what entering the game sent is dropped.
+    // Player 0 (id 7) with a bare body on the sample's channel map (its template row read from
+    // the sample tables, which admit players), registered in the world's set and attached to
+    // the world; what entering the game sent is dropped.
     void EnterPlayer(SPlayerSet& players) {
+        m_Paks.emplace();
+        ASSERT_TRUE(m_Paks->Ready());
+        ASSERT_EQ(SInitGlobalCfg(), 1);
+        ASSERT_EQ(m_core.GetCfgList()->Init(), 1);
         ASSERT_TRUE(g_NpcStore.Init(4));
         ASSERT_TRUE(g_ZoneStore.Init(4));
         g_Maps.slots.assign(kMapPoolSlots, nullptr);
@@ -101,9 +110,14 @@ protected:
         g_Maps.slots.clear();
         g_ZoneStore.Unit();
         g_NpcStore.Unit();
+        m_core.GetCfgList()->Unit();
+        SUnitGlobalCfg();
+        m_Paks.reset();
     }
 
-    zortest::STempDir m_dir{zortest::STempDir::kEnter, {"scripts"}};  // the core reads "./scripts/..."
+    // The core reads "./scripts/..." and the entry "./settings/...".
+    zortest::STempDir m_dir{zortest::STempDir::kEnter, {"scripts", "settings"}};
+    std::optional<cfgtest::SGlobalPaks> m_Paks;
     zortest::STestWorldCore m_core;
     zortest::SOnCore m_onCore{&m_core};
     coretest::SConnectionDouble m_conn;

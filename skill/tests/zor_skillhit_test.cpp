@@ -18,6 +18,7 @@ using namespace skilltest;
 constexpr unsigned kArea = 40;    // a direction skill around the caster, no cap
 constexpr unsigned kNoCap0 = 41;  // the same with a cap of 0
 constexpr unsigned kCapTwo = 42;  // the same with a cap of 2
+constexpr unsigned kGuard = 43;   // a Slash of defence use 19: a guard
 constexpr int kWolves = 6;
 
 class SkillHitTest : public SkillListWorld {
@@ -34,6 +35,7 @@ protected:
         SetCell(path, int(kArea), "skill_attr_mostattack", "-1");
         SetCell(path, int(kNoCap0), "skill_attr_mostattack", "0");
         SetCell(path, int(kCapTwo), "skill_attr_mostattack", "2");
+        SetCell(path, int(kGuard), "skill_attr_def_use_type", "19");
     }
     void SetUp() override {
         SkillListWorld::SetUp();
@@ -238,6 +240,33 @@ TEST_F(SkillHitTest, AMonsterEarnsNothingAndAProtectedBodyMarksTheRecord) {
     EXPECT_EQ(onBody.hitMarks, kSkillRecordKeep);
     EXPECT_EQ(SSkill::GetHonorPlayer(wolf), nullptr);
     EXPECT_EQ(SSkill::GetHonorPlayer(Caster()), &Player());
+}
+
+// A body casting a guard keeps its honor from a hit that harms it while the guard's act plays:
+// the wolf's area hit marks its record on the body with the keep mark, and no longer once the
+// guard is done.
+TEST_F(SkillHitTest, AHitOnABodyCastingAGuardMarksTheKeep) {
+    ASSERT_EQ(List().AddSkill(kGuard, 2), 1);  // usable
+    SNpc* wolf = m_Wolves[0];
+    ASSERT_EQ(wolf->GetSkillList().AddSkill(kArea, 1), 1);
+    const auto keepMark = [&] {
+        SDamageHelper helper;
+        helper.BeginDamageGroup(-1);
+        wolf->GetSkillList().FindSkill(kArea)->Calc(&helper, wolf->GetIndex(), -2, 0, 0, 0, -1, -1, 0);
+        helper.EndDamageGroup();
+        for (int i = 0; i < helper.GetGroupRecordNum(0); ++i) {
+            const SDamageRecord* r = helper.GetRecord(0, i);
+            if (r != nullptr && r->victim.Get() == &Body()) return (r->hitMarks & kSkillRecordKeep) != 0;
+        }
+        ADD_FAILURE() << "the hit missed the body";
+        return false;
+    };
+    EXPECT_FALSE(keepMark()) << "standing";
+    ASSERT_EQ(Body().GetAction().ForceCastSkill(kGuard, -1, wolf->GetIndex(), 0, 0), 0);
+    ASSERT_TRUE(Body().IsKeepProtecting());
+    EXPECT_TRUE(keepMark()) << "while the guard plays";
+    for (int i = 0; i < 100 && !Body().GetAction().IsCurSkillDone(); ++i) Body().GetAction().Active(50);
+    EXPECT_FALSE(keepMark()) << "the guard is done";
 }
 
 TEST_F(SkillHitTest, HurtBackDistances) {

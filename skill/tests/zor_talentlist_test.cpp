@@ -1,6 +1,7 @@
-// A player's talents: two styles, points spent on the style checked, the changes that mark the
-// saved part, the record "Talent" by its layout (versions 1 and 2, the 8192-byte limit), the
-// loader's points check and the all-talents message 'a'.
+// A player's talents: two styles, points spent on the style checked, passive skills that follow
+// the style switches, the changes that mark the saved part, the record "Talent" by its layout
+// (versions 1 and 2, the 8192-byte limit), the loader's points check and the all-talents message
+// 'a'.
 #include "skill/zor_talentlist.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,8 @@ protected:
         zortest::WriteFile(cfg, ini);
         // The fixture's map is of category 3, where switching styles cools down.
         SetCell("settings/map/maptemplate.txt", 3, "map_cate", "3");
+        // The passive Toughness holds only while the main talent group is 2.
+        SetCell("settings/skill/skilltemplate.txt", int(skilltest::kToughness), "skill_attr_talent_req", "2");
     }
     void SetUp() override {
         SkillListWorld::SetUp();
@@ -222,6 +225,19 @@ TEST_F(TalentListTest, ASwitchInsideTheCooldownIsAnsweredAndKeepsTheStyle) {
     Talents().OnEnterMap(plain);
     EXPECT_EQ(Talents().GetSwitchCDTime(), 0);
     Body().SetMapZone(m_Map->GetIndex(), zone);
+}
+
+TEST_F(TalentListTest, APassiveSkillOfATalentGroupFollowsTheStyleSwitches) {
+    constexpr uint32_t kToughnessStatus = 4;
+    const auto holds = [this] { return Body().GetStatusList().IsHaveStatusByTemplateID(kToughnessStatus); };
+    ASSERT_TRUE(Talents().AddTalentStyle(1));
+    ASSERT_EQ(Body().GetSkillList().AddSkill(skilltest::kToughness, 2), 1);
+    EXPECT_FALSE(holds()) << "main group 1";
+    ASSERT_TRUE(Talents().AddTalentStyle(1));  // the second style, of group 2, becomes current
+    EXPECT_TRUE(holds()) << "main group 2";
+    Talents().ReqSwitchTalentStyle(0);
+    ASSERT_EQ(Talents().GetCurTalentStyle(), 0);
+    EXPECT_FALSE(holds()) << "back to group 1";
 }
 
 TEST_F(TalentListTest, TheRecordRoundTripsAsVersionTwo) {

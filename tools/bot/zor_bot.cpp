@@ -8,6 +8,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
 #include "tools/bot/zor_botcompound.h"
@@ -262,7 +263,8 @@ void SBot::StartStep(uint64_t nowUs) {
 uint32_t SBot::HeldAt(long room, long cell) const {
     for (const auto& [id, item] : m_Items) {
         const Bytes& m = item.body;
-        if (m.size() > 15 && m[13] == room && (m[14] | m[15] << 8) == cell) return id;
+        if (m.size() > 15 && m[13] == room && SByteReader(m.data(), m.size()).At<uint16_t>(14) == cell)
+            return id;
     }
     return 0;
 }
@@ -330,9 +332,7 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
                 }
             }
             if (stepOn && op == SStepOp::kPing && msg.code == 1 && msg.body.size() == 5) {
-                uint32_t stamp;
-                std::memcpy(&stamp, msg.body.data() + 1, 4);
-                if (stamp != m_PingStamp) return;
+                if (SByteReader(msg.body.data(), msg.body.size()).At<uint32_t>(1) != m_PingStamp) return;
                 m_Stats.rttUs.push_back(uint32_t(nowUs - m_PingSentUs));
                 if (--m_PingsLeft == 0) return Finish(nowUs);
                 m_PingStamp = uint32_t(nowUs);
@@ -348,9 +348,28 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
 void SBot::Track(const SServerMsg& msg) {
     // Message 104 carries a flag before the item id.
     SHeldItem item;
-    if (msg.code == kMsgItem) {
-        if (ReadHeldItem(msg, item)) m_Items[item.id] = item;
-        return;
+    switch (msg.code) {
+        case kMsgItem:
+            if (ReadHeldItem(msg, item)) m_Items[item.id] = item;
+            return;
+        case kMsgCurMap: {
+            if (msg.body.size() < 7) return;
+            SByteReader in(msg.body.data(), msg.body.size());
+            m_MapTemplate = in.At<uint16_t>(1);
+            m_MapInstance = in.At<uint32_t>(3);
+            m_MapTrail.push_back(m_MapTemplate);
+            if (!Send(ScriptCallPacket("CMapReady", {}))) Fail("send failed");
+            return;
+        }
+        case kMsgLeaveMap:
+            // The client forgets what it showed of the map.
+            m_MapTemplate = m_MapInstance = 0;
+            m_MapTrail.push_back(0);
+            m_Seen.clear();
+            m_Objects.clear();
+            return;
+        default:
+            break;
     }
     const uint32_t id = ActorIdOf(msg);
     if (id == 0) return;
@@ -365,7 +384,7 @@ void SBot::Track(const SServerMsg& msg) {
         case kMsgItemAttr: {
             const auto held = m_Items.find(id);
             if (held != m_Items.end() && msg.body.size() >= 10 && msg.body[5] == kItemAttrCount)
-                std::memcpy(&held->second.count, msg.body.data() + 6, 4);
+                held->second.count = SByteReader(msg.body.data(), msg.body.size()).At<int32_t>(6);
             break;
         }
         case kMsgItemRemove:
@@ -383,7 +402,7 @@ void SBot::Track(const SServerMsg& msg) {
             break;
         case kMsgPosAnswer:
             if (id != m_SelfId || msg.body.size() < 17) break;
-            std::memcpy(m_Pos, msg.body.data() + 5, sizeof m_Pos);
+            SByteReader(msg.body.data(), msg.body.size()).Seek(5).Read(m_Pos);
             m_HasPos = true;
             break;
         default:

@@ -6,6 +6,7 @@
 // load runs and the terminal use. Owner thread only (the connection is the pool's).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -109,6 +110,15 @@ public:
     bool HasPos() const { return m_HasPos; }
     int32_t PosX() const { return m_Pos[0]; }
     int32_t PosY() const { return m_Pos[1]; }
+    // The map the world last announced (template 0 after leaving one), the announcements so far,
+    // and the trail of map messages in their order: the template of each map told (11), 0 for
+    // each leave (13).
+    uint32_t MapTemplate() const { return m_MapTemplate; }
+    uint32_t MapInstance() const { return m_MapInstance; }
+    uint32_t MapsEntered() const {
+        return uint32_t(m_MapTrail.size() - size_t(std::count(m_MapTrail.begin(), m_MapTrail.end(), 0u)));
+    }
+    const std::vector<uint32_t>& MapTrail() const { return m_MapTrail; }
     // Whether the client shows the actor: it came into view and has not been removed since.
     bool Sees(uint32_t actorId) const { return m_Seen.count(actorId) != 0; }
     size_t SeenCount() const { return m_Seen.size(); }
@@ -125,7 +135,8 @@ private:
     // The jump, jump-direction and dodge steps.
     void StartMove(const SStep& step, uint64_t nowUs);
     void Handle(const SServerMsg& msg, uint64_t nowUs);
-    // Keeps the own id and position and the actors in view from a world message.
+    // Keeps the map, the own id and position and the actors in view from a world message, and
+    // confirms an announced map as a client does.
     void Track(const SServerMsg& msg);
     void Finish(uint64_t nowUs);
     void Fail(const std::string& why);
@@ -155,6 +166,8 @@ private:
     uint32_t m_SelfId = 0;
     bool m_HasPos = false;
     int32_t m_Pos[3] = {};
+    uint32_t m_MapTemplate = 0, m_MapInstance = 0;
+    std::vector<uint32_t> m_MapTrail;
     std::set<uint32_t> m_Seen;  // actors in the client's view, the own body excluded
     std::map<uint32_t, SGroundObj> m_Objects;
     std::map<uint32_t, SHeldItem> m_Items;

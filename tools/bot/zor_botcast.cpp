@@ -1,8 +1,7 @@
 #include "tools/bot/zor_botcast.h"
 
-#include <cstring>
-
 #include "map/zor_map.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace bot {
 
@@ -14,9 +13,10 @@ bool IsWorldOf(const SServerMsg& msg, uint8_t id, size_t size) {
     return msg.kind == SMsgKind::kWorld && msg.body.size() == size && msg.body[0] == id;
 }
 
+// The field at byte at of a body whose length was checked.
 template <class T>
 void At(const Bytes& b, size_t at, T& v) {
-    std::memcpy(&v, b.data() + at, sizeof v);
+    v = SByteReader(b.data(), b.size()).At<T>(at);
 }
 
 }  // namespace

@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "npc/zor_npcproto.h"
 #include "tools/bot/zor_botproto.h"
 
 namespace bot {
 
-constexpr uint8_t kMsgCastAt = '2';
-constexpr uint8_t kMsgDeath = '(';
+constexpr uint8_t kMsgCastAt = kActMsgCastAt;
+constexpr uint8_t kMsgDeath = kActMsgDeath;
 
 // '2' (28 bytes): the caster, the cast parameters (target the target's id when p2 is -1), the
 // caster's height and the packed x, y and skill id.

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "map/zor_mapproto.h"
 #include "tools/bot/zor_botproto.h"
 
 namespace bot {
 
-constexpr uint8_t kMsgScoreRank = 15;
-constexpr uint8_t kMsgScorePercent = 16;
+constexpr uint8_t kMsgScoreRank = kMapMsgScoreRank;
+constexpr uint8_t kMsgScorePercent = kMapMsgScorePercent;
 
 struct SBotGame {
     int32_t rank = -1, percent = -1;  // as last sent; -1 before any

@@ -1,29 +1,10 @@
 #include "tools/bot/zor_botmissle.h"
 
-#include <cstring>
+#include "runtime/zor_bytecodec.h"
 
 namespace bot {
 
 namespace {
-
-// Reads little-endian fields in order from a body whose length was checked.
-class SFieldReader {
-public:
-    explicit SFieldReader(const Bytes& b) : m_B(b) {}
-    template <class T>
-    void operator()(T& v) {
-        std::memcpy(&v, m_B.data() + m_At, sizeof v);
-        m_At += sizeof v;
-    }
-    template <class T, size_t N>
-    void operator()(T (&v)[N]) {
-        for (T& e : v) (*this)(e);
-    }
-
-private:
-    const Bytes& m_B;
-    size_t m_At = 1;
-};
 
 }  // namespace
 
@@ -39,28 +20,44 @@ bool ReadMissle(const SServerMsg& msg, SMissleMsg& out) {
     if (want == 0 || b.size() != want) return false;
     out = SMissleMsg{};
     out.kind = b[0];
-    SFieldReader r(b);
-    r(out.missleId);
+    SByteReader r(b.data(), b.size());
+    r.Skip(1);
+    r.Read(out.missleId);
     switch (out.kind) {
         case kMsgMissleAll: {
             uint16_t age = 0;
-            r(out.templateId), r(out.skillId), r(out.pos), r(out.dir), r(out.speed), r(out.zSpeed);
-            r(out.launcherId), r(out.targetId), r(age);
+            r.Read(out.templateId)
+                .Read(out.skillId)
+                .Read(out.pos)
+                .Read(out.dir)
+                .Read(out.speed)
+                .Read(out.zSpeed);
+            r.Read(out.launcherId).Read(out.targetId).Read(age);
             out.age = age;
             break;
         }
         case kMsgMissleAllLine:
-            r(out.templateId), r(out.skillId), r(out.launcherId), r(out.targetId), r(out.age), r(out.scale);
-            r(out.rotation), r(out.pos), r(out.condVel), r(out.cond), r(out.frame), r(out.speedBoundsValid);
+            r.Read(out.templateId)
+                .Read(out.skillId)
+                .Read(out.launcherId)
+                .Read(out.targetId)
+                .Read(out.age)
+                .Read(out.scale);
+            r.Read(out.rotation)
+                .Read(out.pos)
+                .Read(out.condVel)
+                .Read(out.cond)
+                .Read(out.frame)
+                .Read(out.speedBoundsValid);
             break;
         case kMsgMissleBasicLine:
-            r(out.pos), r(out.condVel), r(out.cond), r(out.frame), r(out.speedBoundsValid);
+            r.Read(out.pos).Read(out.condVel).Read(out.cond).Read(out.frame).Read(out.speedBoundsValid);
             break;
         case kMsgMissleBasic:
-            r(out.pos), r(out.speed), r(out.zSpeed), r(out.speedBoundsValid);
+            r.Read(out.pos).Read(out.speed).Read(out.zSpeed).Read(out.speedBoundsValid);
             break;
         default:
-            r(out.rmvKind);
+            r.Read(out.rmvKind);
             break;
     }
     return true;
@@ -76,14 +73,15 @@ bool ReadMissleLaunch(const SServerMsg& msg, SMissleLaunchMsg& out) {
     if (want == 0 || b.size() != want) return false;
     out = SMissleLaunchMsg{};
     out.kind = b[0];
-    SFieldReader r(b);
+    SByteReader r(b.data(), b.size());
+    r.Skip(1);
     if (out.kind == kMsgMissleFromMissle) {
-        r(out.carrierId), r(out.pos), r(out.p), r(out.seed), r(out.launchKind);
+        r.Read(out.carrierId).Read(out.pos).Read(out.p).Read(out.seed).Read(out.launchKind);
         return true;
     }
-    r(out.casterId), r(out.skillId), r(out.p);
-    if (out.kind == kMsgMissleLaunchPos) r(out.pos);
-    r(out.hitIndex), r(out.castTime), r(out.seed), r(out.pursuitDir), r(out.launchKind);
+    r.Read(out.casterId).Read(out.skillId).Read(out.p);
+    if (out.kind == kMsgMissleLaunchPos) r.Read(out.pos);
+    r.Read(out.hitIndex).Read(out.castTime).Read(out.seed).Read(out.pursuitDir).Read(out.launchKind);
     return true;
 }
 

@@ -7,15 +7,16 @@
 
 #include <cstdint>
 
+#include "skill/zor_skillproto.h"
 #include "tools/bot/zor_botproto.h"
 
 namespace bot {
 
-constexpr uint8_t kMsgMissleAll = '\\';
-constexpr uint8_t kMsgMissleAllLine = ']';
-constexpr uint8_t kMsgMissleBasicLine = '^';
-constexpr uint8_t kMsgMissleRmv = '_';
-constexpr uint8_t kMsgMissleBasic = '`';
+constexpr uint8_t kMsgMissleAll = kMissleMsgSyncAll;
+constexpr uint8_t kMsgMissleAllLine = kMissleMsgSyncAllLine;
+constexpr uint8_t kMsgMissleBasicLine = kMissleMsgBasicLine;
+constexpr uint8_t kMsgMissleRmv = kMissleMsgRmv;
+constexpr uint8_t kMsgMissleBasic = kMissleMsgBasic;
 
 // What any missile message carries; fields a kind does not send stay 0.
 struct SMissleMsg {
@@ -34,9 +35,9 @@ struct SMissleMsg {
 // False for another message or a length that is not the kind's own.
 bool ReadMissle(const SServerMsg& msg, SMissleMsg& out);
 
-constexpr uint8_t kMsgMissleLaunch = '8';
-constexpr uint8_t kMsgMissleLaunchPos = '7';
-constexpr uint8_t kMsgMissleFromMissle = '[';
+constexpr uint8_t kMsgMissleLaunch = kSkillMsgMissle;
+constexpr uint8_t kMsgMissleLaunchPos = kSkillMsgMisslePos;
+constexpr uint8_t kMsgMissleFromMissle = kSkillMsgMissleFromMissle;
 
 // A launch; fields a kind does not send stay 0.
 struct SMissleLaunchMsg {

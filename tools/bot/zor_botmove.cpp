@@ -1,49 +1,21 @@
 #include "tools/bot/zor_botmove.h"
 
-#include <cstring>
+#include "actor/zor_actorproto.h"
+#include "map/zor_map.h"
+#include "runtime/zor_bytecodec.h"
+#include "server/zor_playermsg.h"
 
 namespace bot {
 
 namespace {
 
-void Put16(Bytes& p, size_t at, uint32_t v) {
-    p[at] = uint8_t(v);
-    p[at + 1] = uint8_t(v >> 8);
+// A position of three 32-bit values at byte at, or a velocity of three 16-bit ones.
+void Pos(SByteReader& r, size_t at, int32_t (&out)[3]) {
+    r.Seek(at).Read(out);
 }
-
-void Put32(Bytes& p, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[at + size_t(i)] = uint8_t(v >> (8 * i));
+void Vel(SByteReader& r, size_t at, int16_t (&out)[3]) {
+    r.Seek(at).Read(out);
 }
-
-// Little-endian reads of a message's bytes; the callers check the length first.
-class SReader {
-public:
-    explicit SReader(const Bytes& b) : m_B(b) {}
-    uint8_t U8(size_t at) const { return m_B[at]; }
-    uint16_t U16(size_t at) const { return uint16_t(m_B[at] | m_B[at + 1] << 8); }
-    int32_t I32(size_t at) const {
-        uint32_t v;
-        std::memcpy(&v, m_B.data() + at, 4);
-        return int32_t(v);
-    }
-    void Pos(size_t at, int32_t out[3]) const {
-        for (int i = 0; i < 3; ++i) out[i] = I32(at + size_t(4 * i));
-    }
-    void Vel(size_t at, int16_t out[3]) const {
-        for (int i = 0; i < 3; ++i) out[i] = int16_t(U16(at + size_t(2 * i)));
-    }
-    // A packed coordinate: x in 17 bits, y in 17 bits, then a value, least significant first.
-    void Coord(size_t at, size_t bytes, int32_t out[3]) const {
-        uint64_t bits = 0;
-        for (size_t i = 0; i < bytes; ++i) bits |= uint64_t(m_B[at + i]) << (8 * i);
-        out[0] = int32_t(bits & 0x1FFFF);
-        out[1] = int32_t(bits >> 17 & 0x1FFFF);
-        out[2] = int32_t(bits >> 34);
-    }
-
-private:
-    const Bytes& m_B;
-};
 
 // The length of each kind; fly messages are told apart by their sub-kind.
 size_t LengthOf(uint8_t kind, const Bytes& b) {
@@ -75,32 +47,28 @@ size_t LengthOf(uint8_t kind, const Bytes& b) {
 
 Bytes JumpPacket(uint16_t dir, uint16_t jumpDir, int32_t x, int32_t y, int32_t z, uint8_t kind,
                  uint8_t param) {
-    Bytes p(19, 0);
-    p[0] = 6;
-    Put16(p, 1, dir);
-    Put16(p, 3, jumpDir);
-    Put32(p, 5, uint32_t(x));
-    Put32(p, 9, uint32_t(y));
-    Put32(p, 13, uint32_t(z));
-    p[17] = kind;
-    p[18] = param;
+    Bytes p(size_t(g_C2SProtoSize[kNpcCmdJump]), 0);
+    SByteWriter(p.data(), p.size())
+        .U8(kNpcCmdJump)
+        .U16(dir)
+        .U16(jumpDir)
+        .I32(x)
+        .I32(y)
+        .I32(z)
+        .U8(kind)
+        .U8(param);
     return p;
 }
 
 Bytes JumpDirPacket(uint16_t dir, uint16_t arg) {
-    Bytes p(5, 0);
-    p[0] = 7;
-    Put16(p, 1, dir);
-    Put16(p, 3, arg);
+    Bytes p(size_t(g_C2SProtoSize[kNpcCmdJumpDir]), 0);
+    SByteWriter(p.data(), p.size()).U8(kNpcCmdJumpDir).U16(dir).U16(arg);
     return p;
 }
 
 Bytes DodgePacket(uint16_t dir, uint8_t actDir, uint8_t distType) {
-    Bytes p(5, 0);
-    p[0] = 9;
-    Put16(p, 1, dir);
-    p[3] = actDir;
-    p[4] = distType;
+    Bytes p(size_t(g_C2SProtoSize[kNpcCmdDodge]), 0);
+    SByteWriter(p.data(), p.size()).U8(kNpcCmdDodge).U16(dir).U8(actDir).U8(distType);
     return p;
 }
 
@@ -111,58 +79,58 @@ bool ReadMoveMsg(const SServerMsg& msg, SMoveMsg& out) {
     const uint8_t kind = b[0];
     const size_t length = LengthOf(kind, b);
     if (length == 0 || b.size() < length) return false;
-    const SReader r(b);
+    SByteReader r(b.data(), b.size());
     out.kind = kind;
-    out.actorId = uint32_t(r.I32(1));
+    out.actorId = r.At<uint32_t>(1);
     switch (kind) {
         case kMsgRunFull:
         case kMsgWalk:
         case kMsgRunFlagFull:
-            out.facing = r.U16(5);
-            r.Coord(7, 6, out.dest);
+            out.facing = r.At<uint16_t>(5);
+            SMap::UnPackCoordEx(b.data() + 7, out.dest[0], out.dest[1], out.dest[2]);
             break;
         case kMsgRunShort:
         case kMsgRunFlagShort:
-            out.facing = r.U16(5);
-            r.Coord(7, 5, out.dest);
+            out.facing = r.At<uint16_t>(5);
+            SMap::UnPackCoord(b.data() + 7, out.dest[0], out.dest[1], out.dest[2]);
             out.dest[2] = 0;
             break;
         case kMsgJumpStart:
         case kMsgJumpDir:
-            out.facing = r.U16(5);
-            r.Pos(7, out.pos);
-            r.Vel(19, out.vel);
+            out.facing = r.At<uint16_t>(5);
+            Pos(r, 7, out.pos);
+            Vel(r, 19, out.vel);
             if (kind == kMsgJumpStart) {
-                out.level = uint8_t(r.U8(25) >> 4);
-                out.flags = uint8_t(r.U8(25) & 0xF);
+                out.level = uint8_t(r.At<uint8_t>(25) >> 4);
+                out.flags = uint8_t(r.At<uint8_t>(25) & 0xF);
             } else {
-                out.chained = r.U8(25);
+                out.chained = r.At<uint8_t>(25);
             }
             break;
         case kMsgDodge:
-            out.chained = r.U8(21);
+            out.chained = r.At<uint8_t>(21);
             [[fallthrough]];
         case kMsgBigTurn:
-            out.facing = r.U16(5);
-            out.dir = r.U8(7);
-            out.flags = r.U8(8);
-            r.Pos(9, out.pos);
+            out.facing = r.At<uint16_t>(5);
+            out.dir = r.At<uint8_t>(7);
+            out.flags = r.At<uint8_t>(8);
+            Pos(r, 9, out.pos);
             break;
         case kMsgFly:
-            out.dir = r.U8(5);
+            out.dir = r.At<uint8_t>(5);
             if (out.dir == 0) {
-                r.Pos(6, out.pos);
-                r.Pos(18, out.dest);
-                out.value = r.I32(30);
+                Pos(r, 6, out.pos);
+                Pos(r, 18, out.dest);
+                out.value = r.At<int32_t>(30);
             } else {
-                out.value = r.I32(6);
+                out.value = r.At<int32_t>(6);
             }
             break;
         case kMsgMotion:
-            out.level = r.U8(5);
-            out.flags = r.U8(6);
-            r.Pos(7, out.pos);
-            r.Vel(19, out.vel);
+            out.level = r.At<uint8_t>(5);
+            out.flags = r.At<uint8_t>(6);
+            Pos(r, 7, out.pos);
+            Vel(r, 19, out.vel);
             break;
         default:
             return false;

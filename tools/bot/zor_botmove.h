@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "actor/zor_actorproto.h"
+#include "npc/zor_npcproto.h"
 #include "tools/bot/zor_botproto.h"
 
 namespace bot {
@@ -21,17 +23,17 @@ Bytes JumpDirPacket(uint16_t dir, uint16_t arg);
 Bytes DodgePacket(uint16_t dir, uint8_t actDir, uint8_t distType);
 
 // Kind bytes of the movement messages.
-constexpr uint8_t kMsgRunFull = ',';
-constexpr uint8_t kMsgRunShort = '+';
-constexpr uint8_t kMsgWalk = '.';
-constexpr uint8_t kMsgRunFlagFull = '0';
-constexpr uint8_t kMsgRunFlagShort = '/';
-constexpr uint8_t kMsgJumpStart = '?';
-constexpr uint8_t kMsgJumpDir = 0x40;
-constexpr uint8_t kMsgDodge = ')';
-constexpr uint8_t kMsgBigTurn = '*';
-constexpr uint8_t kMsgFly = ':';
-constexpr uint8_t kMsgMotion = 'O';
+constexpr uint8_t kMsgRunFull = kNpcMsgRunFull;
+constexpr uint8_t kMsgRunShort = kNpcMsgRunShort;
+constexpr uint8_t kMsgWalk = kNpcMsgWalk;
+constexpr uint8_t kMsgRunFlagFull = kNpcMsgRunFlagFull;
+constexpr uint8_t kMsgRunFlagShort = kNpcMsgRunFlagShort;
+constexpr uint8_t kMsgJumpStart = kNpcMsgJump;
+constexpr uint8_t kMsgJumpDir = kActMsgJumpDir;
+constexpr uint8_t kMsgDodge = kActMsgDodge;
+constexpr uint8_t kMsgBigTurn = kActMsgBigTurn;
+constexpr uint8_t kMsgFly = kActMsgFly;
+constexpr uint8_t kMsgMotion = kActMsgMotion;
 
 // One movement message; the fields its kind carries are set, the rest stay 0.
 struct SMoveMsg {

@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_actorproto.h"
+#include "item/zor_itemproto.h"
+#include "itemlist/zor_itemlistproto.h"
+#include "map/zor_mapproto.h"
+
 class ICompressor;
 
 namespace bot {
@@ -81,21 +86,26 @@ struct SServerMsg {
 
 // World messages about actors, by id: the own body's base (25), an actor's position coming
 // into view (26, 27), its removal (31) and a position answer ('M').
-constexpr uint8_t kMsgOwnBase = 25;
-constexpr uint8_t kMsgNpcPos = 26;
-constexpr uint8_t kMsgSpawnedPos = 27;
-constexpr uint8_t kMsgNpcRemove = 31;
-constexpr uint8_t kMsgPosAnswer = 'M';
+constexpr uint8_t kMsgOwnBase = kNpcMsgBase;
+constexpr uint8_t kMsgNpcPos = kNpcMsgPos;
+constexpr uint8_t kMsgSpawnedPos = kNpcMsgSpawnedPos;
+constexpr uint8_t kMsgNpcRemove = kNpcMsgRemove;
+constexpr uint8_t kMsgPosAnswer = kNpcMsgPosAnswer;
 // The actor id at bytes 1..4 of such a message; 0 for a shorter one.
 uint32_t ActorIdOf(const SServerMsg& msg);
 
+// World messages about the map: the map the client is on (11: u16 template, u32 instance), which
+// the client confirms with the script call "CMapReady", and leaving it (13).
+constexpr uint8_t kMsgCurMap = 11;
+constexpr uint8_t kMsgLeaveMap = 13;
+
 // World messages about ground objects (124 in view, 125 gone) and the player's items (104 an
 // item where it lies, 105 one attribute, 0x6A removed).
-constexpr uint8_t kMsgObjAdd = 124;
-constexpr uint8_t kMsgObjRemove = 125;
-constexpr uint8_t kMsgItem = 104;
-constexpr uint8_t kMsgItemAttr = 105;
-constexpr uint8_t kMsgItemRemove = 0x6A;
+constexpr uint8_t kMsgObjAdd = ::kMsgObjAdd;
+constexpr uint8_t kMsgObjRemove = kMsgObjRmv;
+constexpr uint8_t kMsgItem = kS2CItem;
+constexpr uint8_t kMsgItemAttr = kS2CItemAttr;
+constexpr uint8_t kMsgItemRemove = kS2CRemoveItem;
 constexpr uint8_t kItemAttrCount = 4;
 
 // A ground object in view: its kind (1 item, 2 money, 3 status) and where it lies.
@@ -129,7 +139,7 @@ bool ReadClientCall(const SServerMsg& msg, SClientCall& out);
 // equipment (x the part, -1 the item's own), 1 the item box.
 Bytes MoveItemPacket(uint8_t srcPos, int16_t srcX, int16_t srcY, uint8_t dstPos, int16_t dstX, int16_t dstY);
 // The server's message of a completed move.
-constexpr uint8_t kMsgMoveItem = 0x6C;
+constexpr uint8_t kMsgMoveItem = kS2CMoveItem;
 
 // Decodes one packet into its messages (a batch holds several); a packet that cannot be read
 // gives one message of kind kBad. lzo may be null when no compressed packet is expected.

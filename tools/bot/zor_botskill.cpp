@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
+
 namespace bot {
 
 namespace {
@@ -12,17 +14,13 @@ namespace {
 constexpr uint8_t kFamilySkill = 17;
 constexpr uint8_t kPackInt = 'i', kPackUint = 'u', kPackFloat = 'f';
 
-template <class T>
-void Put(Bytes& b, T v) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&v);
-    b.insert(b.end(), p, p + sizeof v);
-}
-
+// The field at byte at; false (v unchanged) when the body is shorter.
 template <class T>
 bool Get(const Bytes& b, uint32_t at, T& v) {
-    if (at > b.size() || b.size() - at < sizeof v) return false;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return true;
+    SByteReader in(b.data(), b.size());
+    const T got = in.At<T>(at);
+    if (in.Ok()) v = got;
+    return in.Ok();
 }
 
 bool IsWorld(const SServerMsg& msg, uint8_t id) {
@@ -32,14 +30,19 @@ bool IsWorld(const SServerMsg& msg, uint8_t id) {
 }  // namespace
 
 Bytes SkillPacket(const SSkillReq& req) {
-    Bytes b{kFamilySkill, req.op};
-    Put(b, req.skill);
-    Put(b, req.p1);
-    Put(b, req.p2);
-    Put(b, req.p3);
-    for (int32_t v : req.pos) Put(b, v);
-    Put(b, req.last);
-    Put(b, req.insert);
+    Bytes b(kSkillReqSize, 0);
+    SByteWriter(b.data(), b.size())
+        .U8(kFamilySkill)
+        .U8(req.op)
+        .U16(req.skill)
+        .I32(req.p1)
+        .U32(req.p2)
+        .I32(req.p3)
+        .I32(req.pos[0])
+        .I32(req.pos[1])
+        .I32(req.pos[2])
+        .I32(req.last)
+        .U8(req.insert);
     return b;
 }
 

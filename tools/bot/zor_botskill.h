@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "skill/zor_skillproto.h"
 #include "tools/bot/zor_botproto.h"
 
 namespace bot {
@@ -34,9 +35,9 @@ Bytes SkillPacket(const SSkillReq& req);
 // whole number in its field's range.
 bool ReadSkillStep(const std::vector<std::string>& args, SSkillReq& out);
 
-constexpr uint8_t kMsgSkillCd = 'Y';
-constexpr uint8_t kMsgSkillAttr = 'X';
-constexpr uint8_t kMsgDamage = 'H';
+constexpr uint8_t kMsgSkillCd = kSkillMsgOp;
+constexpr uint8_t kMsgSkillAttr = kSkillSyncMsg;
+constexpr uint8_t kMsgDamage = kDamageMsg;
 
 // 'Y': a cooldown started (op 0, ms) or was cleared (op 1).
 struct SSkillCd {

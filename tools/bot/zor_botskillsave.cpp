@@ -1,6 +1,6 @@
 #include "tools/bot/zor_botskillsave.h"
 
-#include <cstring>
+#include "runtime/zor_bytecodec.h"
 
 namespace bot {
 
@@ -11,11 +11,10 @@ constexpr uint32_t kStyleBlock = 307;
 constexpr uint32_t kGroupBlock = 99;
 constexpr uint32_t kMaxStyles = 2, kMaxGroups = 3, kMaxTalents = 48;
 
+// The field at byte at of a body whose length was checked.
 template <class T>
 T At(const Bytes& b, uint32_t at) {
-    T v;
-    std::memcpy(&v, b.data() + at, sizeof v);
-    return v;
+    return SByteReader(b.data(), b.size()).At<T>(at);
 }
 
 bool IsWorld(const SServerMsg& msg, uint8_t id) {

@@ -10,12 +10,13 @@
 #include <map>
 #include <vector>
 
+#include "skill/zor_skillproto.h"
 #include "tools/bot/zor_botproto.h"
 
 namespace bot {
 
-constexpr uint8_t kMsgAllSkill = 'V';
-constexpr uint8_t kMsgAllTalent = 'a';
+constexpr uint8_t kMsgAllSkill = kSkillMsgAll;
+constexpr uint8_t kMsgAllTalent = kTalentMsgAll;
 constexpr uint32_t kAllTalentSize = 617;
 
 struct SSkillEntry {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "runtime/zor_bytecodec.h"
+
 namespace bot {
 
 namespace {
@@ -59,11 +61,8 @@ const char* TradeStepHelp() {
 
 Bytes MovePlacePacket(uint8_t srcPlace, int16_t srcX, uint8_t dstPlace, int16_t dstX) {
     Bytes p(11, 0);
-    p[0] = kFamilyMove;
-    p[1] = srcPlace;
-    std::memcpy(p.data() + 2, &srcX, 2);
-    p[6] = dstPlace;
-    std::memcpy(p.data() + 7, &dstX, 2);
+    SByteWriter w(p.data(), p.size());
+    w.U8(kFamilyMove).U8(srcPlace).I16(srcX).Skip(2).U8(dstPlace).I16(dstX);
     return p;
 }
 

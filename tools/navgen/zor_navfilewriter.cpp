@@ -572,12 +572,12 @@ std::vector<uint8_t> SWritePathTableFile(const SNavPathFileDesc& file) {
             w.PutBytes(r.pairs.data(), r.pairs.size() * sizeof(STilePathPair));
             for (const SNavPoint& p : r.points) w.PutBytes(p.data(), 12);
             for (uint32_t k = 0; k < kNavPathNeighbours; ++k) {
-                w.Put(static_cast<uint32_t>(r.gates[k].size()));
-                w.Put(static_cast<uint32_t>(r.segs[k].size()));
+                w.Put(static_cast<uint32_t>(r.nearPairs[k].size()));
+                w.Put(static_cast<uint32_t>(r.nearSteps[k].size()));
             }
             for (uint32_t k = 0; k < kNavPathNeighbours; ++k) {
-                w.PutBytes(r.gates[k].data(), r.gates[k].size() * sizeof(STilePathGate));
-                w.PutBytes(r.segs[k].data(), r.segs[k].size() * sizeof(STilePathSeg));
+                w.PutBytes(r.nearPairs[k].data(), r.nearPairs[k].size() * sizeof(STToTPair));
+                w.PutBytes(r.nearSteps[k].data(), r.nearSteps[k].size() * sizeof(STilePath));
             }
         }
     }

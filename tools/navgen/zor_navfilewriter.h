@@ -119,8 +119,8 @@ struct SNavPathRecordDesc {
     uint32_t carried = 0;
     std::vector<STilePathPair> pairs;
     std::vector<SNavPoint> points;  // logic points
-    std::vector<STilePathGate> gates[kNavPathNeighbours];
-    std::vector<STilePathSeg> segs[kNavPathNeighbours];
+    std::vector<STToTPair> nearPairs[kNavPathNeighbours];
+    std::vector<STilePath> nearSteps[kNavPathNeighbours];
 };
 
 struct SNavPathFileDesc {

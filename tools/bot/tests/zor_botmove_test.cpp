@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "actor/zor_npcpacker.h"
 #include "npc/zor_npcaction.h"
 
 namespace {

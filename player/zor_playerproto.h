@@ -1,0 +1,46 @@
+// The player's client messages: the id byte of each message the server sends about a player
+// (the current player, base information, the map, attributes, experience, fatigue, prayer,
+// delayed actions, dialogs, batches and the kick) with the lengths of the fixed ones,
+// little-endian; and the numbers of the texts the player rules show. Constants only.
+#pragma once
+
+#include <cstdint>
+
+constexpr uint8_t kS2CSyncCurPlayer = 4;
+constexpr uint32_t kS2CSyncCurPlayerLength = 109;
+constexpr uint8_t kS2CBaseInfo = 5;
+constexpr uint32_t kS2CBaseInfoLength = 66;
+constexpr uint8_t kS2CCurMap = 11;
+constexpr uint32_t kS2CCurMapLength = 278;
+constexpr uint8_t kS2CLeaveMap = 13;
+constexpr uint8_t kS2CSyncEnd = 24;
+constexpr uint8_t kS2CDialog = 22;
+constexpr uint32_t kS2CDialogLength = 5;
+constexpr uint8_t kS2CSyncAttr = 19;
+constexpr uint32_t kS2CSyncAttrLength = 6;
+constexpr uint8_t kS2CSyncExp = 6;
+constexpr uint32_t kS2CSyncExpLength = 9;
+constexpr uint8_t kS2CFatigue = 7;
+constexpr uint32_t kS2CFatigueLength = 5;
+constexpr uint8_t kS2CPrayAll = 21;
+constexpr uint8_t kS2CDelayedAction = 14;
+constexpr uint32_t kS2CDelayedActionLength = 7;
+constexpr uint8_t kS2CBatch = 0;
+constexpr uint8_t kS2CBatchPlain = 0;
+constexpr uint8_t kS2CBatchCompressed = 1;
+constexpr uint8_t kS2CKick = 9;
+
+// Texts shown to a player, by their string number.
+constexpr int32_t kMsgTargetRefuse = 4;  // player_string_target_refuse
+constexpr int32_t kMsgBagFull = 77;
+constexpr int32_t kMsgLimitedTaskItem = 2101;
+constexpr int32_t kMsgLimitedLvGift = 2102;
+constexpr int32_t kMsgNoSuchChnl = 52;
+constexpr int32_t kMsgChnlBusy = 57;
+constexpr int32_t kMsgEnergyFull = 46;
+constexpr int32_t kMsgPartnerIdle = 44;
+constexpr int32_t kMsgTwinBegun = 47;
+constexpr int32_t kMsgTwinCancelled = 48;
+constexpr int32_t kMsgPartnerTwinning = 49;
+constexpr int32_t kMsgPartnerGone = 50;
+constexpr int32_t kMsgPartnerStopped = 51;
