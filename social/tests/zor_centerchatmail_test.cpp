@@ -141,7 +141,7 @@ TEST_F(CenterChatMailTest, MailRequestsBecomeTheirProceduresAndShutdownWaitsForE
 
     // The answers: each money-moving one ends its call; the send's tells the receiver.
     playertest::SFakeResult send;
-    send.context = std::string{6, 3} + U32(1) + U32(1) + U32(2) + U32(0) + Field("t", 256);
+    send.context = std::string{6, 3} + U32(1) + U32(1) + U32(2) + U32(0) + Field("t", mailproto::kCtxSendTitle);
     m_Mail->ProcessDbRet(&send);
     EXPECT_FALSE(m_Mail->ShutdownLoop());
     playertest::SFakeResult money;
