@@ -2,7 +2,8 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
-# `make fuzz`: seconds per fuzz target, and the clang that builds them.
+# `make fuzz`: seconds per fuzz target, and the clang that builds them (FUZZ_FLAGS, more
+# libFuzzer flags, reaches fuzz/zor_fuzzall.sh from the environment or the command line).
 FUZZ_SECONDS ?= 60
 FUZZ_CXX   ?= $(shell command -v clang++-14 || command -v clang++)
 FUZZ_CC    ?= $(shell command -v clang-14 || command -v clang)

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_logiccfg.h"
 
 constexpr int kFigurePartNum = 24;
@@ -53,7 +54,8 @@ private:
     std::map<uint32_t, std::vector<std::vector<SFigureResRecord>>> m_Figures;
 };
 
-class SNpcResSetCreator;
+class SNpcResSet;
+using SNpcResSetCreator = SOwnTableCreator<SNpcResSet>;
 
 class SNpcResSet : public ILogicCfg {
 public:
@@ -78,11 +80,6 @@ private:
     std::atomic<int32_t> m_Ref{1};
     SFigureDescSet m_Desc;
     SFigureResSet m_Res;
-};
-
-class SNpcResSetCreator : public ILogicCfgCreator {
-public:
-    ILogicCfg* Create() override { return new SNpcResSet; }
 };
 
 extern SNpcResSetCreator g_NpcRepresetSetCreator;

@@ -7,8 +7,6 @@ SNpcTemplateSetCreator SNpcTemplateSet::m_Creator("./settings/npc/npctemplate.tx
 namespace {
 
 constexpr int kReviveFrameDiv = 50;
-constexpr int kDropSlotCols = 18;
-constexpr int kDropStrategies = 2;
 
 // Columns of the strategies' roll window compared as unsigned 32-bit values.
 bool InWindow(int low, int high, int roll) {
@@ -40,13 +38,14 @@ SNpcTemplateQueryer::SNpcTemplateQueryer(const SNpcTemplateSet* set, unsigned in
 }
 
 int SNpcTemplateQueryer::GetDropAttr(int difficulty, int strategy, SNpcTemplateDropAttr attr) const {
-    if (difficulty < -1 || difficulty > 2 || strategy < 0 || strategy >= kDropStrategies) return -1;
+    if (difficulty < -1 || difficulty > 2 || strategy < 0 || strategy >= kNpcTaDropStrategies) return -1;
     if (attr < 0 || attr >= kDropAttrNum) return -1;
-    return GetInt(kNpcTaDropStrategy + (difficulty + 1) * kDropSlotCols + strategy * kDropAttrNum + attr);
+    return GetInt(kNpcTaDropStrategy + (difficulty + 1) * kNpcTaDropSlotCols + strategy * kDropAttrNum +
+                  attr);
 }
 
 int SNpcTemplateQueryer::ChooseDropStrategy(int difficulty, int roll) const {
-    for (int s = 0; s < kDropStrategies; ++s) {
+    for (int s = 0; s < kNpcTaDropStrategies; ++s) {
         if (InWindow(GetDropAttr(difficulty, s, kDropRollLow), GetDropAttr(difficulty, s, kDropRollHigh),
                      roll)) {
             return s;

@@ -14,20 +14,6 @@
 
 constexpr int kNpcMaxTemplateSkill = 4000;
 
-// Attributes of one drop strategy.
-enum SNpcTemplateDropAttr : int {
-    kDropRollLow = 0,   // lower bound of the roll window (exclusive), in 1/10000
-    kDropRollHigh = 1,  // upper bound (inclusive)
-    kDropMoneyRule = 2,
-    kDropItemRule = 3,
-    kDropMoneyMin = 4,
-    kDropMoneyMax = 5,
-    kDropItemMin = 6,
-    kDropItemMax = 7,
-    kDropMoney2Rule = 8,
-    kDropAttrNum = 9
-};
-
 class SNpcTemplateSet;
 using SNpcTemplateSetCreator = STabTableCreator<SNpcTemplateSet, &kNpcTemplateCols>;
 

@@ -5,21 +5,16 @@
 // second and times to the world's first message (the baseline: the same 1,000 bots only
 // connecting and getting one answer from the gate, the refusal of their version).
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "bench_ratio.h"
+#include "bench_sampleserver.h"
 #include "login/tests/zor_fakeconn.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_cplayersession.h"
@@ -33,7 +28,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 constexpr uint32_t kQueued = 5000;
 constexpr uint32_t kBots = 1000;
 
@@ -101,82 +95,8 @@ void BM_SessionPassAdmitted(benchmark::State& state) {
 
 // ---- The real server ----
 
-std::string Read(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void SetValue(std::string& ini, const std::string& key, const std::string& value) {
-    for (size_t at = ini.find("\n" + key + "="); at != std::string::npos;
-         at = ini.find("\n" + key + "=", at + 1)) {
-        const size_t eq = ini.find('=', at) + 1, end = ini.find_first_of("\r\n", eq);
-        ini.replace(eq, end - eq, value);
-    }
-}
-
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-        text = text.substr(0, at) + to + text.substr(at + from.size());
-    }
-}
-
-// The server on a copy of the sample, started once for the program and stopped at its end.
-class SServer {
-public:
-    SServer() {
-        const std::string db = std::string(ZOR_SOURCE_DIR) + "/tools/db.sh";
-        if (system((db + " start >/dev/null").c_str()) != 0) return;
-        const char* dbDir = std::getenv("ZOR_DB_DIR");
-        const fs::path home =
-            dbDir != nullptr && *dbDir != '\0' ? fs::path(dbDir) : fs::path(ZOR_SOURCE_DIR) / "build/mariadb";
-        const std::string dbPort = Read(home / "port");
-        m_Dir = fs::temp_directory_path() / ("zorloginbench" + std::to_string(getpid()));
-        fs::remove_all(m_Dir);
-        fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive);
-        fs::copy(ZOR_SAMPLE_NAV_DIR "/map", m_Dir / "map", fs::copy_options::recursive);
-        std::string ini = Read(m_Dir / "svrstartup.ini");
-        // The sample's gate and database ports, each replaced where it stands.
-        ReplaceAll(ini, "\nPort=17000", "\nPort=" + std::to_string(m_Port));
-        ReplaceAll(ini, "\nPort=13306", "\nPort=" + dbPort.substr(0, dbPort.find_first_of("\r\n")));
-        SetValue(ini, "MaxCon", std::to_string(kBots + 100));
-        SetValue(ini, "MaxQueue", "100");
-        // A thousand accounts of their own: the development login, not the platform stand-in.
-        ReplaceAll(ini, "[Payment]\r\nOn=1", "[Payment]\r\nOn=0");
-        std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
-        m_Pid = fork();
-        if (m_Pid == 0) {
-            if (chdir(m_Dir.c_str()) != 0) _exit(127);
-            freopen("out.txt", "w", stdout);
-            freopen("/dev/null", "r", stdin);
-            execl(ZOR_SERVER_BIN, ZOR_SERVER_BIN, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 1200 && !m_Up; ++i) {
-            m_Up = Read(m_Dir / "out.txt").find("Server Start ready ...") != std::string::npos;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    ~SServer() {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        fs::remove_all(m_Dir);
-    }
-    bool Up() const { return m_Up; }
-    uint32_t Port() const { return m_Port; }
-
-private:
-    fs::path m_Dir;
-    uint32_t m_Port = 17000 + uint32_t(getpid() % 20000);
-    pid_t m_Pid = 0;
-    bool m_Up = false;
-};
-
-SServer& Server() {
-    static SServer server;
+SBenchSampleServer& Server() {
+    static SBenchSampleServer server("zorloginbench", kBots + 100);
     return server;
 }
 
@@ -210,7 +130,7 @@ void Fleet(benchmark::State& state, const std::string& steps, uint32_t minor, co
         const bot::SFleetReport report = fleet.Run();
         state.SetIterationTime(double(report.elapsedUs) / 1e6);
         for (auto& b : fleet.Bots()) {
-            if (expectedError == nullptr ? b->Done() : b->Error() == expectedError) ++completed;
+            if (expectedError == nullptr ? b->Done() : b->Error().rfind(expectedError, 0) == 0) ++completed;
         }
         enter.insert(enter.end(), report.total.enterMs.begin(), report.total.enterMs.end());
         fleet.Stop();
@@ -225,7 +145,7 @@ void BM_LoginAndEnterWorld(benchmark::State& state) {
     Fleet(state, "login;create l{R}n%d 0 0", 0, nullptr);
 }
 void BM_ConnectAndGateAnswer(benchmark::State& state) {
-    Fleet(state, "login", 1, "result 4");
+    Fleet(state, "login", 1, "result 4:");
 }
 
 BENCHMARK(BM_SessionPassQueued)->Unit(benchmark::kMicrosecond);

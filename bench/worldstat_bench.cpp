@@ -37,6 +37,8 @@ public:
         return true;
     }
     IProcResult* GetResult() override { return nullptr; }
+    void KeepCalls(std::vector<unsigned char>*) override {}
+    bool CallKept(const std::vector<unsigned char>&) override { return true; }
     void Begin(const char* name) override {
         m_Used = size_t(snprintf(m_Text, sizeof m_Text, "CALL %s (", name));
     }

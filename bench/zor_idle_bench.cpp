@@ -9,8 +9,6 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -19,29 +17,21 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench_sampleserver.h"
+
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRounds = 5;
 constexpr auto kWindow = std::chrono::seconds(1);
 const char* const kKinds[] = {"main", "center", "worlds", "db channels", "listener", "other"};
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The kind of a server thread from its name (runners, channel workers and the listener's
 // threads are named).
@@ -56,10 +46,10 @@ std::string KindOf(const std::string& name, bool main) {
 
 // Nanoseconds on the CPU of one thread: schedstat's first field, else utime + stime in ticks.
 double ThreadCpuNs(const std::string& task) {
-    std::istringstream sched(ReadText(task + "/schedstat"));
+    std::istringstream sched(SBenchSampleServer::Read(task + "/schedstat"));
     double ns = 0;
     if (sched >> ns) return ns;
-    std::string stat = ReadText(task + "/stat");
+    std::string stat = SBenchSampleServer::Read(task + "/stat");
     size_t close = stat.rfind(')');
     if (close == std::string::npos) return 0;
     std::istringstream fields(stat.substr(close + 2));
@@ -82,7 +72,7 @@ std::map<std::string, double> CpuByKind(pid_t pid, int& count) {
     while (dirent* e = readdir(tasks)) {
         if (e->d_name[0] == '.') continue;
         std::string task = base + "/" + e->d_name;
-        std::string name = ReadText(task + "/comm");
+        std::string name = SBenchSampleServer::Read(task + "/comm");
         if (!name.empty() && name.back() == '\n') name.pop_back();
         sums[KindOf(name, atoi(e->d_name) == pid)] += ThreadCpuNs(task);
         ++count;
@@ -90,67 +80,6 @@ std::map<std::string, double> CpuByKind(pid_t pid, int& count) {
     closedir(tasks);
     return sums;
 }
-
-// The sample server started in a private copy with a free client port and the private
-// database's port; stopped in order at the end.
-class SIdleServer {
-public:
-    bool Start(std::string& why) {
-        std::string db = std::string(ZOR_SOURCE_DIR) + "/tools/db.sh";
-        if (system((db + " start >/dev/null").c_str()) != 0) {
-            why = "the private database did not start";
-            return false;
-        }
-        std::string dbPort = ReadText(fs::path(ZOR_SOURCE_DIR) / "build/mariadb/port");
-        while (!dbPort.empty() && dbPort.back() == '\n') dbPort.pop_back();
-        m_Dir = fs::temp_directory_path() / ("zoridlebench" + std::to_string(getpid()));
-        fs::remove_all(m_Dir);
-        fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive);
-        fs::copy(ZOR_SAMPLE_NAV_DIR "/map", m_Dir / "map", fs::copy_options::recursive);
-        std::string ini = ReadText(m_Dir / "svrstartup.ini");
-        Replace(ini, "Port=13306", "Port=" + dbPort);
-        Replace(ini, "Port=17000", "Port=" + std::to_string(17000 + getpid() % 20000));
-        // The idle server is measured without the payment platform stand-in.
-        Replace(ini, "[Payment]\r\nOn=1", "[Payment]\r\nOn=0");
-        std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
-        m_Pid = fork();
-        if (m_Pid == 0) {
-            if (chdir(m_Dir.c_str()) != 0) _exit(127);
-            if (freopen("out.txt", "w", stdout) == nullptr || freopen("/dev/null", "r", stdin) == nullptr)
-                _exit(127);
-            execl(ZOR_SERVER_BIN, ZOR_SERVER_BIN, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        auto end = Clock::now() + std::chrono::seconds(120);
-        while (ReadText(m_Dir / "out.txt").find("Server Start ready ...") == std::string::npos) {
-            if (Clock::now() > end || waitpid(m_Pid, nullptr, WNOHANG) == m_Pid) {
-                why = "the server did not open its gate: " + ReadText(m_Dir / "svrstartup.log");
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up work settles
-        return true;
-    }
-    ~SIdleServer() {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-        if (!m_Dir.empty()) fs::remove_all(m_Dir);
-    }
-    pid_t Pid() const { return m_Pid; }
-
-private:
-    static void Replace(std::string& text, const std::string& from, const std::string& to) {
-        for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-            text.replace(at, from.size(), to);
-        }
-    }
-
-    fs::path m_Dir;
-    pid_t m_Pid = 0;
-};
 
 // CPU seconds per second of the server's threads over one window, by kind.
 std::map<std::string, double> ServerWindow(pid_t pid, int& threads) {
@@ -198,12 +127,13 @@ SSpread Spread(std::vector<double> v) {
 }
 
 void BM_IdleServerCpuByThreadKind(benchmark::State& state) {
-    SIdleServer server;
-    std::string why;
-    if (!server.Start(why)) {
-        state.SkipWithError(why.c_str());
+    // The idle server is measured without the payment platform stand-in.
+    SBenchSampleServer server("zoridlebench", 0);
+    if (!server.Up()) {
+        state.SkipWithError(server.Why().c_str());
         return;
     }
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // start-up work settles
     std::map<std::string, std::vector<double>> byKind;
     std::vector<double> totals, baselines;
     int threads = 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/zor_zorath.h"
 
@@ -74,6 +75,13 @@ public:
     virtual bool CallProcedure() = 0;
     // The next result, valid until the next GetResult on this channel; null when none waits.
     virtual IProcResult* GetResult() = 0;
+    // While keep is set, every call this channel queues is also appended to it as a record
+    // (its context and text, exactly as queued); null stops the copying. A caller that must
+    // write the same bytes again after a failed answer keeps them so.
+    virtual void KeepCalls(std::vector<unsigned char>* keep) = 0;
+    // Queues the records of a keep again, in their order; false when the request ring cannot
+    // take them all (those before the refused one are queued).
+    virtual bool CallKept(const std::vector<unsigned char>& keep) = 0;
 };
 
 class IDBService : public IZorath {

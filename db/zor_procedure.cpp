@@ -76,6 +76,7 @@ void SProcedure::Close() {
     m_block.Release();
     m_connection.Close();
     m_text = nullptr;
+    m_keep = nullptr;
     m_recordSize = m_recordCount = m_textLength = m_argFlag = 0;
     m_calls.store(0);
     m_delivered.store(0);
@@ -94,7 +95,28 @@ bool SProcedure::CallProcedure() {
     const unsigned char* record = reinterpret_cast<const unsigned char*>(m_text);
     // Only a call closed by End carries its text length in the header.
     if (SByteReader(record, kCallHeader).At<uint32_t>(4) != m_textLength - kCallHeader) return false;
-    return m_requests.SendPak(record, m_textLength);
+    if (!m_requests.SendPak(record, m_textLength)) return false;
+    if (m_keep != nullptr) {
+        // Each kept record is its length, then the record.
+        unsigned char head[4];
+        SByteWriter(head, sizeof head).U32(m_textLength);
+        m_keep->insert(m_keep->end(), head, head + 4);
+        m_keep->insert(m_keep->end(), record, record + m_textLength);
+    }
+    return true;
+}
+
+bool SProcedure::CallKept(const std::vector<unsigned char>& keep) {
+    if (m_block.Get() == nullptr) return false;
+    SByteReader records(keep.data(), keep.size());
+    while (!records.AtEnd()) {
+        const uint32_t length = records.U32();
+        const uint8_t* record = records.Take(length);
+        if (length < kCallHeader || record == nullptr) return false;
+        m_calls.fetch_add(1, std::memory_order_relaxed);
+        if (!m_requests.SendPak(record, length)) return false;
+    }
+    return true;
 }
 
 IProcResult* SProcedure::GetResult() {

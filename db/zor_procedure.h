@@ -62,6 +62,8 @@ public:
     IProcArgs* GetArgsInterface() override { return this; }
     bool CallProcedure() override;
     IProcResult* GetResult() override;
+    void KeepCalls(std::vector<unsigned char>* keep) override { m_keep = keep; }
+    bool CallKept(const std::vector<unsigned char>& keep) override;
 
     // IProcArgs
     void Begin(const char* name) override;
@@ -103,6 +105,7 @@ private:
     char* m_text = nullptr;  // call-text buffer, record size bytes inside m_block
     uint32_t m_textLength = 0;
     uint32_t m_argFlag = 0;
+    std::vector<unsigned char>* m_keep = nullptr;  // the caller's copy of queued calls, or null
     uint32_t m_recordSize = 0;
     uint32_t m_recordCount = 0;
     SReservedArea m_block;  // both rings and the call text, zero until touched

@@ -1,12 +1,14 @@
 // The client byte stream: the bytes arrive in a connection's receive ring, are cut into
-// frames there, and every frame goes through the world's player message intake (the family
-// and size check, pings, script calls into the gate table, module messages).
+// frames there (packets up to the gate's limit of 8192 bytes), and every frame goes through
+// the world's player message intake (the family and size check, pings, script calls into the
+// gate table, module messages).
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
 #include "fuzz/zor_fuzzsupport.h"
+#include "login/zor_centerloginmgr.h"
 #include "player/zor_player.h"
 #include "runtime/zor_framing.h"
 #include "runtime/zor_ringbuffer.h"
@@ -18,7 +20,8 @@
 
 namespace {
 
-constexpr uint32_t kRing = 65536, kMaxPacket = 16384;
+// The gate's own limit: its listener refuses larger packets before any reach the ring.
+constexpr uint32_t kRing = 65536, kMaxPacket = SCenterLoginMgr::kMaxClientPacket;
 
 struct SIntake {
     zortest::STestWorldCore core;

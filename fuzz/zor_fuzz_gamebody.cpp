@@ -23,11 +23,6 @@ constexpr int kMaxRecords = 64;
 constexpr uint8_t kPosReq = 5, kAutoCast = 17;
 constexpr int32_t kCastAtActor = -1;
 
-void StandIn(const zorfuzz::SGameRound& round, std::vector<uint8_t>& packet, size_t at) {
-    const uint32_t id = SByteReader(packet.data(), packet.size()).At<uint32_t>(at);
-    SByteWriter(packet.data(), packet.size()).PutAt(at, round.ActorStandIn(id));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -43,9 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const size_t take = std::min(length - 1, size - at);
         std::copy(data + at, data + at + take, packet.begin() + 1);
         at += take;
-        if (family == kPosReq) StandIn(round, packet, 1);
+        if (family == kPosReq) round.PutActorStandIn(packet, 1);
         const int32_t p1 = family == kAutoCast ? SByteReader(packet.data(), packet.size()).At<int32_t>(4) : 0;
-        if (family == kAutoCast && p1 == kCastAtActor) StandIn(round, packet, 8);
+        if (family == kAutoCast && p1 == kCastAtActor) round.PutActorStandIn(packet, 8);
         round.Send(head & 1, packet.data(), int32_t(length));
         for (int s = 0; s < ((head >> 1) & 3); ++s) round.Step();
         round.CheckWorld();

@@ -18,7 +18,6 @@
 #include "fuzz/zor_fuzzsupport.h"
 #include "fuzz/zor_fuzzworld.h"
 #include "player/zor_player.h"
-#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_playermsg.h"
 
@@ -41,10 +40,7 @@ void StandIn(const zorfuzz::SGameRound& round, std::vector<uint8_t>& packet) {
     const uint8_t family = packet[0];
     const size_t first = family == kDecompose ? 5 : 1;
     const size_t end = family == kUse || family == kThrow ? 5 : family == kDecompose ? packet.size() : 0;
-    for (size_t at = first; at + 4 <= end; at += 4) {
-        const uint32_t id = SByteReader(packet.data(), packet.size()).At<uint32_t>(at);
-        SByteWriter(packet.data(), packet.size()).PutAt(at, round.ItemStandIn(id));
-    }
+    for (size_t at = first; at + 4 <= end; at += 4) round.PutItemStandIn(packet, at);
 }
 
 }  // namespace

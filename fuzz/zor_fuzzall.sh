@@ -4,6 +4,9 @@
 #   fuzz/zor_fuzzall.sh <build-dir> <seconds> [target...]
 # Corpora grow under <build-dir>/fuzz/corpus/<target>; crash inputs land in
 # <build-dir>/fuzz/crashes/<target>/. Copy one into fuzz/regressions/<target>/ once fixed.
+# FUZZ_FLAGS adds libFuzzer flags to every target: -detect_leaks=0 skips the leak check after
+# each input that kept memory, which on the targets that keep a server between inputs scans
+# that whole server each time; the sanitizer's leak check at exit still runs.
 set -u
 build=$1
 seconds=$2
@@ -12,17 +15,18 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # Absolute: the targets on a core work in their copy of the sample while an input runs, and a
 # crash input is written from inside it.
 out=$(cd "$build" && pwd)/fuzz
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+# The script pool hands out blocks one tag byte past their start, so the pointers inside
+# Lua's objects sit at odd addresses: the leak checker must look at unaligned words too.
+export LSAN_OPTIONS=${LSAN_OPTIONS:-use_unaligned=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+# The seed writer runs the fuzz server's cores too, under the same options.
 rm -rf "$out/seeds"
 "$out/zor_fuzzseeds" "$out/seeds" "$root/sample" || exit 1
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
     for b in "$out"/fuzz_*; do targets+=("$(basename "$b" | sed 's/^fuzz_//')"); done
 fi
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
-# The script pool hands out blocks one tag byte past their start, so the pointers inside
-# Lua's objects sit at odd addresses: the leak checker must look at unaligned words too.
-export LSAN_OPTIONS=${LSAN_OPTIONS:-use_unaligned=1}
-export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 failed=0
 printf '%-14s %12s %8s %8s  %s\n' target executions edges features result
 for t in "${targets[@]}"; do
@@ -30,7 +34,8 @@ for t in "${targets[@]}"; do
     log=$out/logs/$t.log
     dirs=("$out/corpus/$t" "$out/seeds/$t")
     [ -d "$root/fuzz/regressions/$t" ] && dirs+=("$root/fuzz/regressions/$t")
-    "$out/fuzz_$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
+    # shellcheck disable=SC2086 # FUZZ_FLAGS is a list of flags
+    "$out/fuzz_$t" ${FUZZ_FLAGS:-} -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$out/crashes/$t/" "${dirs[@]}" >"$log" 2>&1
     rc=$?
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)

@@ -5,12 +5,12 @@
 #include <set>
 
 #include "actor/zor_npc.h"
+#include "fuzz/zor_fuzzserver.h"
 #include "item/zor_item.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "map/zor_map.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 
 namespace zorfuzz {
@@ -127,10 +127,10 @@ std::string CheckSaveLoad(SPlayerItemList& list, SPlayer& scratchPlayer) {
     std::vector<uint8_t> saved(kItemBlobSize);
     const uint32_t length = SItemTransHelper().SaveAllItemData(list, saved.data(), uint32_t(saved.size()));
     if (length == 0) return "the item list did not save";
-    playertest::SFakeResult result;
-    result.rows = {{std::string(reinterpret_cast<const char*>(saved.data()), length)}};
+    SFuzzResult result;
     std::string finding;
-    if (!scratch.OnLoadRet(&result)) {
+    if (!scratch.OnLoadRet(
+            result.Build({}, 1, 0, {{std::string(reinterpret_cast<const char*>(saved.data()), length)}}))) {
         finding = "the saved item list did not load back";
     } else {
         const auto want = ByUUID(list), got = ByUUID(scratch);

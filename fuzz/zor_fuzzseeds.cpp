@@ -14,13 +14,26 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
+#include "actor/zor_npcstatuslist.h"
 #include "config/zor_minifile.h"
 #include "config/zor_pakwriter.h"
+#include "fuzz/zor_fuzzdbginput.h"
 #include "fuzz/zor_fuzzgameinput.h"
+#include "fuzz/zor_fuzzlogininput.h"
 #include "fuzz/zor_fuzznavvoxel.h"
+#include "fuzz/zor_fuzzpayment.h"
+#include "fuzz/zor_fuzzserver.h"
+#include "fuzz/zor_fuzzworld.h"
+#include "item/zor_itemmgr.h"
+#include "item/zor_itemtranshelper.h"
+#include "login/tests/zor_rolerow.h"
+#include "login/zor_payframe.h"
+#include "login/zor_payproto.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_crc.h"
@@ -28,10 +41,14 @@
 #include "runtime/zor_ipcbuffer.h"
 #include "runtime/zor_lzma.h"
 #include "runtime/zor_tabfile.h"
+#include "script/zor_scriptdbgnet.h"
+#include "script/zor_scriptdbgrpc.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_crosssvrmsg.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
+#include "skill/zor_npcskilllist.h"
+#include "skill/zor_talentlist.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botproto.h"
 #include "tools/bot/zor_botskill.h"
@@ -237,10 +254,10 @@ void NavSeeds() {
 }
 
 std::string Packed(const std::function<void(SScriptValPacker&)>& fill) {
-    char buf[1024];
-    SScriptValPacker p(buf, sizeof buf);
+    std::vector<char> buf(16384);
+    SScriptValPacker p(buf.data(), int(buf.size()));
     fill(p);
-    return std::string(buf, static_cast<size_t>(p.GetPackedSize()));
+    return std::string(buf.data(), static_cast<size_t>(p.GetPackedSize()));
 }
 
 std::string Records(const std::vector<std::string>& msgs) {
@@ -259,8 +276,10 @@ std::string Call(int32_t (*header)(const char*, void*, int32_t), const char* nam
     return n < 0 ? std::string() : std::string(buf, static_cast<size_t>(n)) + args;
 }
 
-void ScriptAndChannelSeeds() {
-    const std::string values = Packed([](SScriptValPacker& p) {
+// Values of every packed type: whole numbers signed and unsigned, a float, a text, nil and
+// nested tables.
+std::string EveryType() {
+    return Packed([](SScriptValPacker& p) {
         p.PushVal(7);
         p.PushVal(-3);
         p.PushVal(uint32_t{4000000000u});
@@ -275,6 +294,10 @@ void ScriptAndChannelSeeds() {
         p.EndPushTable();
         p.EndPushTable();
     });
+}
+
+void ScriptAndChannelSeeds() {
+    const std::string values = EveryType();
     Put("scriptval", "mixed", values);
 
     ICompressor* lzo = SCreateMiniLzoCompressor();
@@ -316,6 +339,13 @@ void ScriptAndChannelSeeds() {
     Put("clientintake", "ping-and-script",
         frame(std::string("\x01\xDE\xAD\xBE\xEF", 5)) + frame(script + values) +
             frame(std::string("\x07xyz", 4)) + frame(std::string("\x16\x01", 2)));
+    // The largest packet the gate takes (a script call of one long text), then one byte more.
+    std::string echo(1 + 32, '\0');
+    echo.replace(1, 4, "Echo");
+    const std::string longText =
+        Packed([](SScriptValPacker& p) { p.PushVal(std::string(8150, 'z').c_str()); });
+    const std::string largest = echo + longText + std::string(8192 - echo.size() - longText.size(), '\0');
+    Put("clientintake", "largest-packet", frame(largest) + frame(largest + "x"));
 }
 
 // Role records as a world reads them: a base row of 75 cells with its reserve block, a task
@@ -578,21 +608,7 @@ std::vector<std::string> GateNames(const fs::path& sample) {
 }
 
 void ScriptSeeds(const fs::path& sample) {
-    const std::string every = Packed([](SScriptValPacker& p) {
-        p.PushVal(12);
-        p.PushVal(-7);
-        p.PushVal(uint32_t{3000000000u});
-        p.PushVal(0.5f);
-        p.PushVal("text");
-        p.PushVal();
-        p.BeginPushTable();
-        p.PushVal("key");
-        p.BeginPushTable();
-        p.PushVal(1);
-        p.PushVal(2);
-        p.EndPushTable();
-        p.EndPushTable();
-    });
+    const std::string every = EveryType();
     const SBytes values(every.begin(), every.end());
     SBytes numbers;
     bot::PackNumbers({"12", "1", "0", "3"}, numbers);
@@ -607,6 +623,223 @@ void ScriptSeeds(const fs::path& sample) {
     Put("gamescript", "refused",
         Cat({zorfuzz::ScriptRecord(0, "print", values), zorfuzz::ScriptRecord(0, "C2SGate.Echo", values),
              zorfuzz::ScriptRecord(1, "dofile", values), zorfuzz::ScriptRecord(1, "", values)}));
+}
+
+// What the stocked world writes: its role blobs ("ItemList", "SkillList", "Talent",
+// "StatusList", each behind its selector byte) and the messages it sends its center.
+void WorldSeeds() {
+    zorfuzz::SGameRound round;
+    SPlayer& alice = *round.Player(0);
+    std::vector<uint8_t> buffer(kItemBlobSize);
+    const auto blob = [&](uint8_t selector, const char* name, int64_t length) {
+        if (length < 0) {
+            g_Ok = false;
+            return;
+        }
+        SBytes seed{selector};
+        seed.insert(seed.end(), buffer.begin(), buffer.begin() + length);
+        Put("roleblob", name, seed);
+        Put("roleblob", std::string(name) + "-empty", SBytes{selector});
+    };
+    blob(0, "items",
+         SItemTransHelper().SaveAllItemData(alice.GetItemList(), buffer.data(), uint32_t(buffer.size())));
+    blob(1, "skills", alice.GetNpc()->GetSkillList().PackSaveRecord(buffer.data(), int32_t(buffer.size())));
+    STalentList& talent = alice.GetTalent();
+    talent.AddTalentStyle(1);
+    talent.AddPoint(0, 1, 1);
+    blob(2, "talent", talent.PackSaveRecord(buffer.data(), int32_t(buffer.size())));
+    SNpc* wolf = round.Wolf();
+    for (unsigned int status : {1u, 2u, 7u})  // offline-running, offline-running, endless: all saved
+        wolf->GetStatusList().AddStatus(wolf->GetIndex(), status, 0, 0, 0, 0, nullptr, 0, 0,
+                                        kStatusPersistKeep);
+    int statusBytes = int(buffer.size());
+    wolf->GetStatusList().SaveToBuff(buffer.data(), statusBytes);
+    blob(3, "statuses", statusBytes);
+
+    // The center's side of the channel: what the world queued for its center while the round
+    // ran (the players' entries, a view of bob's equipment relayed through the center), batched.
+    SBytes view;
+    bot::PackNumbers({std::to_string(zorfuzz::kGamePlayerIds[1]), "255"}, view);
+    round.Call(0, "ViewEquip", view.data(), int32_t(view.size()));
+    SGetWorldCore()->GetCommunication().FlushMsgToCenter();
+    int n = 0;
+    for (const auto& [to, msg] : zorfuzz::SFuzzServer::Get().Runners().sent) {
+        if (to == 0) Put("centerchannel", "world-" + std::to_string(n++), std::string(1, '\0') + msg);
+    }
+    if (n == 0) g_Ok = false;
+}
+
+// The login sessions' inputs, from the test client's login and role packets.
+void LoginSeeds() {
+    using zorfuzz::LoginRecord;
+    using zorfuzz::RoleListRecord;
+    bot::SLoginArgs plain;
+    plain.account = "fuzzer1";
+    plain.password = "secret";
+    plain.major = 1;
+    bot::SLoginArgs second = plain;
+    second.account = "fuzzer2";
+    bot::SLoginArgs sign = plain;
+    sign.account = "signer";
+    sign.password.clear();
+    sign.sign = true;
+    sign.uid = "uid-1";
+    sign.server = "s1";
+    sign.key = zorfuzz::kFuzzJoinKey;
+    sign.signTime = zorfuzz::kFuzzLoginClock;
+    sign.exemption = 1;
+    bot::SLoginArgs late = sign;
+    late.signTime -= 3600;
+    bot::SLoginArgs token = plain;
+    token.account = "traveller";
+    token.token = "token-unknown";
+    bot::SLoginArgs oldVersion = plain;
+    oldVersion.minor = 9;
+    using logintest::RoleRow;
+    const SBytes list =
+        RoleListRecord(0, 3, {RoleRow("hero"), RoleRow("gone", "5", "1"), RoleRow("lock", "5", "0", "1")});
+    const SBytes done = LoginRecord(0, zorfuzz::kLoginRecAnswer, {1});
+    Put("loginsession", "roles",
+        Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain)), list,
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::CreateRolePacket(1, 0, 1, 2, 3, "newrole")), done,
+             list, LoginRecord(0, zorfuzz::kLoginRecPacket, bot::RenamePacket("hero", "hero2")), done, list,
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::DeleteRolePacket("hero")), done, list,
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::PagePacket(1)), list,
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::SelectRolePacket("lock")),
+             LoginRecord(0, zorfuzz::kLoginRecPacket, bot::SelectRolePacket("hero"))}));
+    Put("loginsession", "queue",
+        Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain)),
+             LoginRecord(1, zorfuzz::kLoginRecLogin, bot::LoginPacket(second)),
+             LoginRecord(1, zorfuzz::kLoginRecPacket, bot::PingPacket(7)),
+             LoginRecord(1, zorfuzz::kLoginRecClock, {20}), LoginRecord(0, zorfuzz::kLoginRecGone),
+             LoginRecord(1, zorfuzz::kLoginRecClock, {1}), RoleListRecord(1, 0, {})}));
+    Put("loginsession", "signed",
+        Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(sign)),
+             LoginRecord(1, zorfuzz::kLoginRecLogin, bot::LoginPacket(late)),
+             LoginRecord(2, zorfuzz::kLoginRecLogin, bot::LoginPacket(token))}));
+    Put("loginsession", "refused",
+        Cat({LoginRecord(0, zorfuzz::kLoginRecLogin, bot::LoginPacket(oldVersion)),
+             LoginRecord(1, zorfuzz::kLoginRecPacket, SBytes(481, 2)),
+             LoginRecord(2, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain)),
+             LoginRecord(2, zorfuzz::kLoginRecLogin, bot::LoginPacket(plain))}));
+}
+
+// The payment links' inputs: the platform's answer to every request the client of the target
+// sent (its command plus kAnswer, its sequence), and notices, in the platform's frame writer.
+void PaySeeds() {
+    zorfuzz::SFuzzCenterCore::Get();
+    zorfuzz::SInSample in;
+    auto on = zorfuzz::SFuzzCenterCore::Get().On();
+    zorfuzz::SPayLinks links;
+    std::string answers;
+    {
+        SPlatformPayment payment;
+        zorfuzz::StartOnLinks(payment, links, nullptr);
+        links.request.connected = links.recharge.connected = false;
+    }
+    const auto frame = [](SPayPacket& pak) {
+        const uint8_t* p = pak.Seal();
+        return std::string(reinterpret_cast<const char*>(p), pak.Size());
+    };
+    for (const auto& [command, seq] : zorfuzz::SentFrames(links.request)) {
+        SPayPacket pak(kPayMaxPacket / 4, PayAnswerOf(command), seq, zorfuzz::kPayGameId,
+                       zorfuzz::kPayGateId);
+        pak.Put32(20, 1);  // accepted
+        pak.Put32(24, 2);  // an account id; two activities
+        pak.PutText(32, "entry", 32);
+        pak.Put32(60, 2);  // two ranking records
+        pak.PutText(68, "first", 32);
+        pak.PutText(112, "second", 32);
+        answers += frame(pak);
+    }
+    if (answers.empty()) g_Ok = false;
+    const auto put = [](const char* name, const std::string& request, const std::string& recharge) {
+        const uint16_t split = uint16_t(request.size());
+        Put("payframe", name, std::string(reinterpret_cast<const char*>(&split), 2) + request + recharge);
+    };
+    put("answers", answers, "");
+    SPayPacket keep(24, kPayCmdKeepAlive, 0xFFFFFFFFu, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    SPayPacket bind(32, kPayCmdBind, 5, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    SPayPacket charge(48, kPayNoticeRecharge, 6, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    charge.Put64(20, 900001);
+    charge.Put32(28, 77);
+    charge.Put16(36, 5);
+    charge.Put16(38, 3);
+    charge.Put32(40, 100);
+    SPayPacket audit(52, kPayNoticeAudit, 7, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    audit.Put32(20, 1);
+    audit.Put64(32, 0);
+    audit.Put64(40, 18446744073709551615ull);
+    SPayPacket account(120, kPayNoticeAccount, 8, zorfuzz::kPayGameId, zorfuzz::kPayGateId);
+    account.Put32(20, 77);
+    account.PutText(24, "fuzzer", 32);
+    account.PutText(56, "notice text", 60);
+    put("notices", frame(keep), frame(keep) + frame(bind) + frame(charge) + frame(audit) + frame(account));
+    // A frame whose CRC is wrong, then one announcing more than the largest packet.
+    std::string bad =
+        answers.substr(0, SNetByteReader(answers.data(), answers.size()).At<uint16_t>(kPayLengthAt));
+    bad[bad.size() - 1] ^= 1;
+    std::string huge = bad;
+    SNetByteWriter(huge.data(), huge.size()).PutAt<uint16_t>(kPayLengthAt, uint16_t(kPayMaxPacket + 1));
+    put("faults", bad + huge, bad);
+}
+
+// The debugger tool's frames: login, list and selection as their layouts give them, requests
+// from the debugger's own RPC builder.
+class SCapture : public IScriptDbgNetConnection {
+public:
+    uint32_t IsConnecting() override { return 1; }
+    bool Send(const void* data, int length) override {
+        const uint8_t* p = static_cast<const uint8_t*>(data);
+        sent.emplace_back(p, p + length);
+        return true;
+    }
+    int Recv(void*, int) override { return 0; }
+    void Release() override {}
+    std::vector<SBytes> sent;
+};
+
+void DbgSeeds() {
+    using zorfuzz::DbgFrame;
+    SBytes login(kDbgLoginLength, 0);
+    login[0] = kDbgMsgLogin;
+    std::memcpy(&login[1], zorfuzz::kDbgAccount, std::strlen(zorfuzz::kDbgAccount));
+    std::memcpy(&login[1 + kDbgAccountField], zorfuzz::kDbgPassword, std::strlen(zorfuzz::kDbgPassword));
+    SBytes wrong = login;
+    wrong[1 + kDbgAccountField] ^= 1;
+    const SBytes list{kDbgMsgList};
+    const SBytes select{kDbgMsgSelect, 0, 0, 0, 0};  // the first target registered
+    // Where the target's script is, as its state names it.
+    lua_State* L = luaL_newstate();
+    lua_Debug ar{};
+    std::string source;
+    if (luaL_loadstring(L, zorfuzz::kDbgScript) == 0 && lua_getinfo(L, ">S", &ar) != 0) source = ar.short_src;
+    lua_close(L);
+    if (source.empty()) g_Ok = false;
+    SCapture tool;
+    const auto rpc = [&tool](const char* name, const std::function<void(SScriptValPacker&)>& args) {
+        SScriptDBGRPCCaller call(&tool, name);
+        if (args) args(call);
+        call.DoCall();
+        return DbgFrame(tool.sent.back());
+    };
+    const auto at = [&source](int line) {
+        return [&source, line](SScriptValPacker& p) {
+            p.PushVal(source.c_str());
+            p.PushVal(line);
+        };
+    };
+    const SBytes session = Cat({DbgFrame(login), DbgFrame(list), DbgFrame(select)});
+    const SBytes gap = DbgFrame({});  // the tool sends nothing for a moment
+    Put("scriptdbg", "break-and-step",
+        Cat({session, rpc("AddBreakPoint", at(7)), gap,
+             rpc("ChangeCurStackLayer", [](SScriptValPacker& p) { p.PushVal(1); }), gap, rpc("StepOver", {}),
+             gap, rpc("StepInto", {}), gap, rpc("StepOut", {}), gap, rpc("RemoveBreakPoint", at(7)),
+             rpc("Go", {}), gap, rpc("Pause", {}), gap, rpc("Go", {})}));
+    Put("scriptdbg", "refused",
+        Cat({DbgFrame(wrong), DbgFrame(login), DbgFrame({kDbgMsgSelect, 9, 0, 0, 0}), DbgFrame(list),
+             DbgFrame({kDbgMsgList, 0})}));
+    Put("scriptdbg", "rpc-before-login", Cat({rpc("Go", {}), DbgFrame(login)}));
 }
 
 }  // namespace
@@ -655,7 +888,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
         return 2;
     }
-    g_Out = argv[1];
+    g_Out = fs::absolute(argv[1]);  // the seeds of the world targets are written from its sample copy
     const fs::path sample = argv[2];
     const fs::path scratch = g_Out / ".scratch";
     fs::create_directories(scratch);
@@ -677,6 +910,10 @@ int main(int argc, char** argv) {
     ItemSeeds();
     ChatMailSeeds();
     ScriptSeeds(sample);
+    WorldSeeds();
+    LoginSeeds();
+    PaySeeds();
+    DbgSeeds();
     fs::remove_all(scratch);
     if (!g_Ok) std::fprintf(stderr, "zor_fuzzseeds: a seed could not be written\n");
     return g_Ok ? 0 : 1;

@@ -16,12 +16,20 @@
 #include <string>
 #include <vector>
 
+#include "db/zor_datatable.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_centercore.h"
 #include "server/zor_worldcore.h"
 
 namespace zorfuzz {
+
+// The center's start-up settings of the login: the signed-login key and window, and the
+// clock at which every login input starts (so that a kept signed login stays in its window).
+constexpr const char* kFuzzJoinKey = "fuzz-join-key";
+constexpr int32_t kFuzzJoinOver = 60;
+constexpr uint32_t kFuzzLoginClock = 1700000000;
+constexpr int32_t kFuzzLoginQueue = 4;
 
 // A database service whose every channel is a recording double.
 class SRecordingDBService : public IDBService {
@@ -50,6 +58,18 @@ public:
 
 private:
     std::vector<std::unique_ptr<zortest::SRecordingProc>> m_Procs;
+};
+
+// A result of a call as a channel's worker hands it to its core: the real result table,
+// built over a buffer of its own from rows of cells, the call's context and its codes.
+class SFuzzResult {
+public:
+    using SRows = std::vector<std::vector<std::string>>;
+    IProcResult* Build(const std::string& context, int32_t retCode, int32_t exeCode, const SRows& rows);
+
+private:
+    std::vector<unsigned char> m_Buffer;
+    SDataTable m_Table;
 };
 
 // The process's copy of the sample, its tables and pools; aborts when one cannot be made.
@@ -101,7 +121,9 @@ private:
     SWorldCore m_Core;
 };
 
-// The center of the fuzz server with two worlds, initialised (scripts, tables, every module).
+// The center of the fuzz server with two worlds, initialised (scripts, tables, every module)
+// with the payment platform off (the login manager answers the sessions itself), both worlds
+// ready and the login gate open on a loopback port.
 class SFuzzCenterCore {
 public:
     static SFuzzCenterCore& Get();

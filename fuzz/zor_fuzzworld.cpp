@@ -1,7 +1,6 @@
 #include "fuzz/zor_fuzzworld.h"
 
 #include <cstdlib>
-#include <cstring>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
@@ -17,10 +16,10 @@
 #include "map/zor_obj.h"
 #include "map/zor_objset.h"
 #include "npc/zor_npcaction.h"
-#include "player/tests/zor_fakeresult.h"
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "player/zor_wplayerdbmgr.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_svrglobal.h"
@@ -107,11 +106,9 @@ private:
 };
 
 // Answers one part of a role's load through the world's result dispatch.
-void Answer(uint32_t id, uint8_t part, std::vector<std::vector<std::string>> rows) {
-    playertest::SFakeResult result;
-    result.rows = std::move(rows);
-    result.context = LoadContext(id, part);
-    SGetWorldCore()->GetModuleMgr().ProcessDbRet(&result);
+void Answer(uint32_t id, uint8_t part, const SFuzzResult::SRows& rows) {
+    SFuzzResult result;
+    SGetWorldCore()->GetModuleMgr().ProcessDbRet(result.Build(LoadContext(id, part), 1, 0, rows));
 }
 
 // A role logged in and loaded from its records through the real load road; null when it
@@ -124,8 +121,7 @@ SPlayer* Enter(SStock& stock, int p, const std::vector<std::string>& row, const 
     player->SetAccount(row[0].c_str());
     if (!player->Online()) return nullptr;
     Answer(id, kDBBaseData, {row});
-    using SRows = std::vector<std::vector<std::string>>;
-    Answer(id, kDBItem, items.empty() ? SRows{} : SRows{{items}});
+    Answer(id, kDBItem, items.empty() ? SFuzzResult::SRows{} : SFuzzResult::SRows{{items}});
     for (uint8_t part : {kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl}) Answer(id, part, {});
     return player->GetState() == kPlayerStateInGame ? player : nullptr;
 }
@@ -168,8 +164,9 @@ SStock::SStock() {
         if (length == 0) SetupFailed("the stock's item record");
         items[p].assign(reinterpret_cast<const char*>(blob.data()), length);
         SNpcSkillList& skills = player->GetNpc()->GetSkillList();
+        // A new role of the sample already knows some of them.
         for (unsigned int id : kSkills)
-            if (skills.AddSkill(id) == 0) SetupFailed("a stock skill");
+            if (skills.FindSkill(id) == nullptr && skills.AddSkill(id) == 0) SetupFailed("a stock skill");
         const int32_t skillBytes = skills.PackSaveRecord(blob.data(), int32_t(blob.size()));
         if (skillBytes <= 0) SetupFailed("the stock's skill record");
         rows[p] = BaseRow(p, std::string(reinterpret_cast<const char*>(blob.data()), size_t(skillBytes)));
@@ -272,6 +269,13 @@ uint32_t SGameRound::ActorStandIn(uint32_t value) const {
     const SNpc* actors[] = {m_Players[0]->GetNpc(), m_Players[1]->GetNpc(), Wolf()};
     const SNpc* actor = actors[value % std::size(actors)];
     return actor != nullptr ? actor->GetId() : 0;
+}
+
+void SGameRound::PutStandIn(std::vector<uint8_t>& packet, size_t at,
+                            uint32_t (SGameRound::*named)(uint32_t) const) const {
+    if (at + 4 > packet.size()) return;
+    const uint32_t id = SByteReader(packet.data(), packet.size()).At<uint32_t>(at);
+    SByteWriter(packet.data(), packet.size()).PutAt(at, (this->*named)(id));
 }
 
 void SGameRound::CheckWorld() const {

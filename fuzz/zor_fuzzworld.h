@@ -53,11 +53,21 @@ public:
     // they are.
     uint32_t ItemStandIn(uint32_t value) const;
     uint32_t ActorStandIn(uint32_t value) const;
+    // The same in place, for the u32 id field at byte at of a packet.
+    void PutItemStandIn(std::vector<uint8_t>& packet, size_t at) const {
+        PutStandIn(packet, at, &SGameRound::ItemStandIn);
+    }
+    void PutActorStandIn(std::vector<uint8_t>& packet, size_t at) const {
+        PutStandIn(packet, at, &SGameRound::ActorStandIn);
+    }
     // Runs the oracles of every game target: items listed where they lie, no stray item, the
     // bodies on their map; ends the process on a finding.
     void CheckWorld() const;
 
 private:
+    void PutStandIn(std::vector<uint8_t>& packet, size_t at,
+                    uint32_t (SGameRound::*named)(uint32_t) const) const;
+
     SInSample m_In;
     zortest::SOnCore m_On;
     SPlayer* m_Players[kGamePlayers] = {};

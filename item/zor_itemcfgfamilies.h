@@ -48,7 +48,9 @@ public:
     // The effect id of row index of the group; 0 out of range.
     int GetInlayEffectIDByIdx(int group, int index) const {
         const STabConfigHelper* table = Group(group);
-        return table != nullptr && index >= 0 && index < table->GetRowNum() ? table->GetInt(index, 0) : 0;
+        return table != nullptr && index >= 0 && index < table->GetRowNum()
+                   ? table->GetInt(index, kInlayEffectCfgId)
+                   : 0;
     }
 
 private:

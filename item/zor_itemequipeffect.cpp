@@ -21,7 +21,6 @@ constexpr int32_t kWeaponDetail = 16;
 constexpr int32_t kFigureRing = 10;
 constexpr int32_t kFigureRingOther = 11;
 constexpr int32_t kFigureRingPos = 6;
-constexpr int kPlayerElemBuff0 = 185;  // player_elem_buffid_0..4
 constexpr int kActiveElems = 5;
 constexpr int kValueSettings = 118;
 constexpr int kValueDivisorKey = 52;

@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kPreloadScript = "./scripts/item/preload.lua";
 constexpr int kFirstFamily = 12;
 constexpr int kFamilies = 5;
-constexpr int kReviveKey0 = 91;  // "PlayerCommonVar" 91..94: the revive item's template id
 constexpr int kAppendAttrs = 118;
 constexpr int kItemSysMsgType = 5;
 constexpr const char* kScratchUUID = "scratch";
@@ -202,9 +201,10 @@ SItem* SItemMgr::GetDescSuit(int genre, int detail, int particular, int level, i
 SItem* SItemMgr::GetReviveDescItem() {
     const SPlayerCfg* cfg = SGetPlayerCfg();
     if (cfg == nullptr) return nullptr;
-    return GetDescItem(
-        cfg->GetInt(kPlayerCommonVar, kReviveKey0), cfg->GetInt(kPlayerCommonVar, kReviveKey0 + 1),
-        cfg->GetInt(kPlayerCommonVar, kReviveKey0 + 2), cfg->GetInt(kPlayerCommonVar, kReviveKey0 + 3));
+    return GetDescItem(cfg->GetInt(kPlayerCommonVar, kPlayerDeathItem0),
+                       cfg->GetInt(kPlayerCommonVar, kPlayerDeathItem0 + 1),
+                       cfg->GetInt(kPlayerCommonVar, kPlayerDeathItem0 + 2),
+                       cfg->GetInt(kPlayerCommonVar, kPlayerDeathItem0 + 3));
 }
 
 SItem* SItemMgr::GetMemGainsItem(int i) {
@@ -255,12 +255,12 @@ const char* SItemMgr::GetFosterStoneTempID() const {
 int SItemMgr::GetAttrMappintAttr(int group, int k) const {
     const STabConfigHelper* table = SGetAttrGroupCfg();
     if (table == nullptr || group < 0 || group >= table->GetRowNum()) return -1;
-    return table->GetInt(group, k + 3);
+    return table->GetInt(group, kAttrGroupAttr0 + k);
 }
 
 const char* SItemMgr::GetAttrMappingStr(int group) const {
     const STabConfigHelper* table = SGetAttrGroupCfg();
-    return table != nullptr ? table->GetStr(group, 1) : "";
+    return table != nullptr ? table->GetStr(group, kAttrGroupUserStr) : "";
 }
 
 int SItemMgr::GetAppendAttrSubType(int attr) {

@@ -39,11 +39,6 @@ constexpr int32_t kTargetStatus = 0;
 constexpr int32_t kTargetInlay = 1;
 constexpr int32_t kTargetReslot = 2;
 constexpr int32_t kTargetUninlay = 3;
-// Keys of "ItemDurabilityVar".
-constexpr int kReduceMinPro = 0;
-constexpr int kReduceMaxPro = 1;
-constexpr int kMaxBreakCnt = 3;
-constexpr int kRepairMaxDurPro = 4;
 
 // Keys of the extended item configuration's "ItemPriceParam".
 constexpr int kPriceGlobal = 0;
@@ -240,8 +235,8 @@ int32_t SItem::GetRepairPrice() const {
 bool SItem::RepairMaxDurability() {
     const int32_t full = Col(kItemAttrDurability);
     if (m_Attrs[itemattr_maxdurability] == full ||
-        m_Attrs[itemattr_suitbasemod] >= SItemCfgInt(kItemDurabilityVar, kMaxBreakCnt) ||
-        SLogicRand(100) <= SItemCfgInt(kItemDurabilityVar, kRepairMaxDurPro))
+        m_Attrs[itemattr_suitbasemod] >= SItemCfgInt(kItemDurabilityVar, kItemMaxBreakCnt) ||
+        SLogicRand(100) <= SItemCfgInt(kItemDurabilityVar, kItemRepairMaxDurPro))
         return false;
     ChgMaxDurability(full);
     return true;
@@ -249,8 +244,8 @@ bool SItem::RepairMaxDurability() {
 
 bool SItem::ReduceMaxDurability() {
     if (IsBind()) return false;
-    const int32_t low = SItemCfgInt(kItemDurabilityVar, kReduceMinPro);
-    const int32_t high = SItemCfgInt(kItemDurabilityVar, kReduceMaxPro);
+    const int32_t low = SItemCfgInt(kItemDurabilityVar, kItemReduceMinPro);
+    const int32_t high = SItemCfgInt(kItemDurabilityVar, kItemReduceMaxPro);
     const int64_t share = int64_t{low} + (high > low ? SLogicRand(high - low) : 0);
     ChgMaxDurability(int32_t(m_Attrs[itemattr_maxdurability] - share * Col(kItemAttrDurability) / 100));
     return true;

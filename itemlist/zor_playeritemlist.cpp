@@ -136,7 +136,6 @@ bool SPlayerItemList::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
     m_Items.clear();
     m_Cursor = m_Items.end();
-    m_FinalRecord.clear();
     InitRooms();
     for (int32_t& slot : m_Equips) slot = -1;
     m_Loaded = 0;
@@ -183,15 +182,6 @@ void SPlayerItemList::ClearItems() {
 }
 
 void SPlayerItemList::Clear() {
-    // A write of the last save that fails after logout is repeated from this copy.
-    m_FinalRecord.clear();
-    if (m_Loaded != 0) {
-        if (SItemMgr* mgr = SGetItemMgr()) {
-            const uint32_t length =
-                SItemTransHelper().SaveAllItemData(*this, mgr->GetItemBlobBuffer(), kItemBlobSize);
-            m_FinalRecord.assign(mgr->GetItemBlobBuffer(), mgr->GetItemBlobBuffer() + length);
-        }
-    }
     ClearItems();
     for (int32_t room : {room_store, room_itembox, room_ride_bag, room_treasure_bag}) ClearRoom(room);
     m_BasicMonitor.Unit();
@@ -201,8 +191,6 @@ void SPlayerItemList::Clear() {
 
 void SPlayerItemList::Unit() {
     Clear();
-    m_FinalRecord.clear();
-    m_FinalRecord.shrink_to_fit();
     SPlayerFacet::Unit();
 }
 
@@ -229,13 +217,8 @@ bool SPlayerItemList::OnLoadRet(IProcResult* result) {
 bool SPlayerItemList::Save(unsigned char* context, uint32_t contextLength) {
     SPlayer* player = GetBelongPlayer();
     SItemMgr* mgr = SGetItemMgr();
-    if (player == nullptr || mgr == nullptr) return false;
-    if (m_Loaded == 0) {
-        // Only the whole list of this session is ever written.
-        return !m_FinalRecord.empty() &&
-               SQueueSetRoleData(m_PlayerIndex, kRecordName, m_FinalRecord.data(),
-                                 uint32_t(m_FinalRecord.size()), context, contextLength);
-    }
+    // Only the whole list of this session is ever written.
+    if (player == nullptr || mgr == nullptr || m_Loaded == 0) return false;
     uint8_t* buffer = mgr->GetItemBlobBuffer();
     const uint32_t length = SItemTransHelper().SaveAllItemData(*this, buffer, kItemBlobSize);
     if (length == 0) {

@@ -537,8 +537,7 @@ private:
     int32_t m_Loaded = 0;
     int32_t m_InUse = -1;  // pool index of the item whose use is running
     uint32_t m_FigureHideMask = 0;
-    uint32_t m_HitCnt = 0;               // hits taken, for the wear of OnDamaged
-    std::vector<uint8_t> m_FinalRecord;  // the record at logout, for a repeated last write
+    uint32_t m_HitCnt = 0;  // hits taken, for the wear of OnDamaged
     SEquipBasicMonitor m_BasicMonitor;
     SArmorsetMonitor m_ArmorsetMonitor;
     uint32_t m_DisplacedEquip = 0;                 // the item an equip-restore item displaced

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string>
 #include <thread>
 
 #include "center/zor_centerrankingmgr.h"
@@ -28,6 +29,7 @@
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
+#include "server/zor_startuplog.h"
 #include "server/zor_stringres.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
@@ -66,6 +68,35 @@ void LogLine(int32_t event, int32_t level, uint32_t flags, const char* format, .
     std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
     Log(line, event, level, flags);
+}
+
+// Why the platform could not be bound, for the operator: the address and the error.
+std::string PaymentStartCause(int32_t code, int error) {
+    const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg();
+    const std::string platform = std::string(cfg->GetStr(kSecPayment, kPayHostName)) + ":" +
+                                 std::to_string(cfg->GetInt(kSecPayment, kPayPort));
+    const std::string what = error != 0 ? std::string(" (") + std::strerror(error) + ")" : "";
+    switch (code) {
+        case kPayConnect:
+            return "Payment start failed: no platform can be reached at " + platform + what;
+        case kPayListen: {
+            const std::string bind = SGetGateSettings().bindIp;
+            return "Payment start failed: the recharge port " + (bind.empty() ? "*" : bind) + ":" +
+                   std::to_string(cfg->GetInt(kSecPayment, kPayRechargePort)) + " cannot be listened on" +
+                   what;
+        }
+        case kPayTimeout:
+            return "Payment start failed: the platform at " + platform + " did not answer the bind";
+        case 0:
+            return "Payment start failed: the platform at " + platform +
+                   " closed the link or sent a wrong answer";
+        case kPayNoNetInfo:
+        case kPayNoMac:
+            return "Payment start failed: no network card address to bind with";
+        default:
+            return "Payment start failed: the platform at " + platform + " refused the bind with code " +
+                   std::to_string(code);
+    }
 }
 
 // The columns 0..6 that the unacknowledged payment and use rows share.
@@ -148,6 +179,7 @@ bool SCenterLoginMgr::StartPayment() {
                 code, cfg->GetStr(kSecPayment, kPayHostName), cfg->GetInt(kSecPayment, kPayPort),
                 cfg->GetStr(kSecPayment, kPayRechargeHost), cfg->GetInt(kSecPayment, kPayRechargePort),
                 s.gateId);
+        SWriteStartupFailure(PaymentStartCause(code, payment->GetStartErrno()).c_str());
         payment->Release();
         return false;
     }

@@ -837,8 +837,11 @@ void SCPlayerSession::OnPayCreateResult(int32_t result, uint32_t roleId) {
     if (!TakePlatformAnswer(kSessWaitPayCreate, result)) return;
     const int32_t p = m_Create.profession;
     const SPlayerCfg* playerCfg = SGetPlayerCfg();
-    const int32_t startMap = playerCfg != nullptr ? playerCfg->GetInt(kPlayerCommonVar, 2 * p) : 0;
-    const int32_t revivePoint = playerCfg != nullptr ? playerCfg->GetInt(kPlayerCommonVar, 2 * p + 1) : 0;
+    const int newRole = kPlayerNewRole0 + kPlayerNewRoleKeys * p;
+    const int32_t startMap =
+        playerCfg != nullptr ? playerCfg->GetInt(kPlayerCommonVar, newRole + kPlayerNewRoleMapId) : 0;
+    const int32_t revivePoint =
+        playerCfg != nullptr ? playerCfg->GetInt(kPlayerCommonVar, newRole + kPlayerNewRoleRevive) : 0;
     SUUID id;
     SUUID::Generate(id);
     const SLUUID uuid(id);

@@ -12,6 +12,8 @@
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpserver.h"
 #include "runtime/zor_time.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -72,6 +74,23 @@ uint32_t SPlatformPayment::Release() {
     return 0;
 }
 
+void SPlatformPayment::LogFault(const char* link, const char* what) {
+    char text[160];
+    std::snprintf(text, sizeof text, "Payment %s link: %s", link, what);
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 16, 3, 0);
+}
+
+bool SPlatformPayment::ReadFault(const char* link, int32_t readResult) {
+    if (readResult == SPayReader::kTooLong) {
+        LogFault(link, "a frame announced more than the largest packet; the link is closed");
+    } else if (readResult == SPayReader::kTooShort) {
+        LogFault(link, "a frame announced fewer bytes than its header; the link is closed");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 void SPlatformPayment::Notify() {
     if (m_Callback != nullptr) m_Callback->EventNotify(&m_Info);
 }
@@ -81,6 +100,7 @@ int32_t SPlatformPayment::Start(const char* host, uint16_t port, const char* rec
                                 const char* gatewayPassword, uint32_t gateId, uint32_t gameId,
                                 IPaymentCallBack* callback, uint32_t first) {
     if (m_Client != nullptr || m_Request != nullptr) return kPayStarted;
+    m_StartErrno = 0;
     _ZOR_NetInfo net{};
     if (!SGetNETInfo(net)) return kPayNoNetInfo;
     if (net.count == 0) return kPayNoMac;
@@ -108,8 +128,10 @@ int32_t SPlatformPayment::Start(const char* host, uint16_t port, const char* rec
     } else if (!m_RechargeServer->Start(m_RechargePort, kLinkSlots, kRingSize, kRingSize, kMaxPak,
                                         kRechargeThreads, m_RechargeBindIp.c_str())) {
         code = kPayListen;
+        m_StartErrno = errno;
     } else if ((m_Request = m_Client->AllocateClient(m_Host, m_Port, false)) == nullptr) {
         code = kPayConnect;
+        m_StartErrno = errno;
     } else if (SendBind(first != 0 ? 0 : 1)) {
         code = AwaitAnswer(PayAnswerOf(kPayCmdBind));
     }
@@ -128,17 +150,31 @@ int32_t SPlatformPayment::Start(const char* host, uint16_t port, const char* rec
     return code;
 }
 
+void SPlatformPayment::UseLinks(IConnection* request, IConnection* recharge, uint32_t gateId, uint32_t gameId,
+                                IPaymentCallBack* callback) {
+    m_Request = request;
+    m_Recharge = recharge;
+    m_GateId = gateId;
+    m_GameId = gameId;
+    m_Callback = callback;
+    m_Unbound = 0;
+    m_KeepAliveTime = m_RequestRecvTime = m_RechargeRecvTime = Now();
+    m_Info.requestBound = 1;
+    m_Info.rechargeUp = 1;
+}
+
 int32_t SPlatformPayment::AwaitAnswer(uint32_t command) {
     const uint32_t start = SGetMilliSecondes();
     while (SGetMilliSecondes() - start <= kBindWait * 1000) {
         if (m_Request == nullptr || !m_Request->IsConnected()) return 0;
         const SPayReader::SResult r = m_RequestReader.Read(*m_Request);
-        if (r == SPayReader::kTooLong || r == SPayReader::kTooShort) return 0;
+        if (ReadFault("request", r)) return 0;
         if (r == SPayReader::kPacket) {
             const uint8_t* pak = m_RequestReader.Data();
             const uint32_t len = m_RequestReader.Length();
             ++m_Info.requestRecv;
             SNetByteReader f(pak, len);
+            if (!SPayCrcOk(pak, len)) LogFault("request", "a frame with a wrong CRC was dropped");
             if (!SPayCrcOk(pak, len) || f.At<uint32_t>(kPayCommandAt) != command || len < 28) return 0;
             return f.At<int32_t>(kPayResultAt);
         }
@@ -258,7 +294,7 @@ bool SPlatformPayment::ProcessRequest() {
         return false;
     }
     const SPayReader::SResult r = m_RequestReader.Read(*m_Request);
-    if (r == SPayReader::kTooLong || r == SPayReader::kTooShort) {
+    if (ReadFault("request", r)) {
         CloseRequest(kPayTooLong);
         return false;
     }
@@ -267,6 +303,7 @@ bool SPlatformPayment::ProcessRequest() {
     const uint8_t* pak = m_RequestReader.Data();
     const uint32_t len = m_RequestReader.Length();
     SNetByteReader f(pak, len);
+    if (!SPayCrcOk(pak, len)) LogFault("request", "a frame with a wrong CRC was dropped");
     if (!SPayCrcOk(pak, len) || f.At<uint32_t>(kPayCommandAt) != PayAnswerOf(kPayCmdBind) || len < 28)
         return false;
     const int32_t result = f.At<int32_t>(kPayResultAt);
@@ -283,9 +320,9 @@ bool SPlatformPayment::ProcessRequest() {
 }
 
 bool SPlatformPayment::ProcessRecharge() {
-    if (m_RechargeServer == nullptr) return false;
     const uint32_t now = Now();
     if (m_Recharge == nullptr) {
+        if (m_RechargeServer == nullptr) return false;
         IConnection* conn = m_RechargeServer->GetNewConnection();
         if (conn == nullptr) return false;
         const char* ip = nullptr;
@@ -302,7 +339,8 @@ bool SPlatformPayment::ProcessRecharge() {
         Notify();
         return true;
     }
-    while (IConnection* extra = m_RechargeServer->GetNewConnection()) extra->Shutdown();
+    while (IConnection* extra = m_RechargeServer != nullptr ? m_RechargeServer->GetNewConnection() : nullptr)
+        extra->Shutdown();
     int32_t code = 0;
     if (now - m_RechargeRecvTime > kSilence) {
         code = kPayTimeout;
@@ -325,7 +363,7 @@ int32_t SPlatformPayment::Process(uint32_t n) {
     if (ProcessRequest()) {
         for (uint32_t i = 0; i < n && m_Request != nullptr; ++i) {
             const SPayReader::SResult r = m_RequestReader.Read(*m_Request);
-            if (r == SPayReader::kTooLong || r == SPayReader::kTooShort) {
+            if (ReadFault("request", r)) {
                 CloseRequest(kPayTooLong);
                 break;
             }
@@ -337,7 +375,7 @@ int32_t SPlatformPayment::Process(uint32_t n) {
     if (ProcessRecharge()) {
         for (uint32_t i = 0; i < n && m_Recharge != nullptr; ++i) {
             const SPayReader::SResult r = m_RechargeReader.Read(*m_Recharge);
-            if (r == SPayReader::kTooLong || r == SPayReader::kTooShort) {
+            if (ReadFault("recharge", r)) {
                 m_Recharge->Shutdown();
                 m_Recharge = nullptr;
                 m_RechargeReader.Clear();
@@ -366,7 +404,7 @@ void SPlatformPayment::Reconnection() {
 }
 
 void SPlatformPayment::HandleAnswer(const uint8_t* pak, uint32_t len) {
-    if (!SPayCrcOk(pak, len)) return;
+    if (!SPayCrcOk(pak, len)) return LogFault("request", "a frame with a wrong CRC was dropped");
     m_RequestRecvTime = Now();
     const uint32_t command = SNetByteReader(pak, len).At<uint32_t>(kPayCommandAt);
     if (command == PayAnswerOf(kPayCmdKeepAlive)) return;
@@ -470,7 +508,7 @@ void SPlatformPayment::HandleAnswer(const uint8_t* pak, uint32_t len) {
 }
 
 void SPlatformPayment::HandleNotice(const uint8_t* pak, uint32_t len) {
-    if (!SPayCrcOk(pak, len)) return;
+    if (!SPayCrcOk(pak, len)) return LogFault("recharge", "a frame with a wrong CRC was dropped");
     m_RechargeRecvTime = Now();
     // The fields before the reserved field and the CRC; a field outside reads 0.
     SNetByteReader f(pak, len - kPayTrailerLen);

@@ -37,8 +37,16 @@ public:
     void SetRechargeBindIp(const char* ip) { m_RechargeBindIp = ip != nullptr ? ip : ""; }
     // The seconds clock; the tests step their own.
     void SetClock(SClock clock) { m_Clock = clock; }
+    // Runs on links the caller made, as after a Start whose bind was answered: the request
+    // link bound, the recharge link taken from the recharge host. For the tests and fuzz
+    // targets that feed the links themselves; not with Start.
+    void UseLinks(IConnection* request, IConnection* recharge, uint32_t gateId, uint32_t gameId,
+                  IPaymentCallBack* callback);
     const char* GetMac() const { return m_Mac; }
     size_t GetCacheSize() const { return m_Cache.size(); }
+    // The system error (errno) of the listen or connect that made the last Start fail; 0 when
+    // another step failed.
+    int GetStartErrno() const { return m_StartErrno; }
 
     int32_t Start(const char* host, uint16_t port, const char* rechargeHost, uint16_t rechargePort,
                   const char* gatewayAccount, const char* gatewayPassword, uint32_t gateId, uint32_t gameId,
@@ -103,6 +111,10 @@ private:
     uint32_t Now() const { return m_Clock(); }
     uint32_t NextSeq() { return ++m_Seq; }
     void Notify();
+    // A frame of a link ("request" or "recharge") that cannot be taken: one line in the core's
+    // log. ReadFault logs a reader's refusal and tells whether there was one.
+    static void LogFault(const char* link, const char* what);
+    static bool ReadFault(const char* link, int32_t readResult);
     bool RequestUp() const;
     // Sends a sealed request and caches it under its sequence number.
     bool SendRequest(SPayPacket& pak, const char* account, uint32_t session);
@@ -141,6 +153,7 @@ private:
     uint32_t m_RequestRecvTime = 0;  // also the time of the last connect attempt
     uint32_t m_RechargeRecvTime = 0;
     uint32_t m_Unbound = 1;
+    int m_StartErrno = 0;
     uint32_t m_BindSent = 0;
     uint32_t m_Seq = 0;
     std::map<uint32_t, _ZOR_AccountInfo> m_Cache;

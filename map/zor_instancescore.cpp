@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int32_t kInstanceLvNum = 3;
 constexpr int32_t kExpReason = 3;
 constexpr int32_t kCoinLogReason = 156;
 constexpr int32_t kCoinGiftKind = 13;

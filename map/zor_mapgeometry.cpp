@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kAllChecks = 3;
-constexpr uint32_t kStaticOnly = 1;
 constexpr uint32_t kSlideSetPos = 14;
 constexpr uint32_t kQuickPathExtent = 512;
 constexpr int32_t kWayPointLift = 100;
@@ -231,7 +230,6 @@ int32_t SMapGeometry::LineTrace(const SLogicVectorBase& from, const SLogicVector
     SetUp(q, from, nullptr, 0);
     q.par.mask = 0xFFFFFFFF;
     q.par.table = kNoTable;  // a line check passes through the actors
-    SCollisionOutPar out;
     if (!m_Nav->LineCheck(from, to, q.par, q.out, uint32_t(collideMask), kAllChecks)) return 1;
     if (hitPos != nullptr) *hitPos = q.out.pos;
     if (face != nullptr) *face = q.out.face;

@@ -21,7 +21,6 @@ namespace {
 constexpr uint32_t kSpecialNoRide = 0x800;
 // player_team_fatigue_percent_1 .. _5 of the player settings: the share of an instance's fatigue
 // cost that each member of a team of that size pays.
-constexpr int kTeamFatiguePercentKey = 62;
 constexpr int32_t kTeamFatigueKeys = 5;
 constexpr int32_t kLimitCates = 5;
 
@@ -169,7 +168,7 @@ uint32_t SMap::GetCostFatigue(SPlayer* player) const {
     const int32_t members =
         std::clamp(registry != nullptr ? registry->GetMemberCount() : 1, 1, kTeamFatigueKeys);
     // A team size without a configured share pays the whole cost.
-    const int32_t percent = SPlayerCommonVar(kTeamFatiguePercentKey + members - 1);
+    const int32_t percent = SPlayerCommonVar(kPlayerTeamFatiguePercent1 + members - 1);
     return percent < 0 ? uint32_t(cost) : uint32_t(int64_t(cost) * percent / 100);
 }
 

@@ -34,7 +34,7 @@ int32_t TplLvInt(uint32_t templateId, const char* pattern, int32_t lv) {
 
 // The number of slots the group's window offers; 0 without the row.
 int32_t SlotCount(const SInstanceChoiceQueryer& row) {
-    return row.IsValid() ? std::min(row.GetInt(4), kInstChoiceSlots) : 0;
+    return row.IsValid() ? std::min(row.GetInt(kInstChoiceMapCountCol), kInstChoiceSlots) : 0;
 }
 
 uint32_t SlotMap(const SInstanceChoiceQueryer& row, int32_t slot) {

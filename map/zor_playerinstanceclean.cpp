@@ -35,14 +35,6 @@
 
 namespace {
 
-// Keys of the player settings' section "PlayerInstClean".
-enum SInstCleanKey : int {
-    kKeyMemberAddExp = 0,
-    kKeyAddExpItem = 3,
-    kKeyFshItem = 4,
-    kKeyFshMinuteCost = 5,
-    kKeyBuff = 6,
-};
 // Map categories from which no sweep starts.
 constexpr int32_t kNoSweepCates[] = {6, 7, 10};
 constexpr int32_t kFightValScore = 1;
@@ -131,7 +123,7 @@ int32_t SPlayerInstanceClean::CalcInstCleanResidueTime() const {
 
 int32_t SPlayerInstanceClean::CalcSpeedFshCleanNeedItemCnt() const {
     const int64_t minutes = (int64_t{CalcInstCleanResidueTime()} + 59) / 60;
-    return std::max(Clamp32(minutes * CfgInt(kKeyFshMinuteCost) / 10), 1);
+    return std::max(Clamp32(minutes * CfgInt(kPlayerInstCleanFshMinuteCost) / 10), 1);
 }
 
 // ---- the sweep table
@@ -190,7 +182,7 @@ int32_t SPlayerInstanceClean::ChkInstClean(uint32_t templateId, int32_t lv, int3
     // A limit of 0 or less is no limit.
     if (limit > 0 && count > limit - choicer.GetEnterTimes(templateId, lv)) return kCleanOverLimit;
     SItemTemplateId item;
-    if (expItemCnt > 0 && !CfgItem(kKeyAddExpItem, item)) return kCleanInvalid;
+    if (expItemCnt > 0 && !CfgItem(kPlayerInstCleanAddExpItem, item)) return kCleanInvalid;
     if (expItemCnt > 0 && player->GetItemList().CountItemInBox(item.genre, item.detailType, item.particular,
                                                                item.level) < expItemCnt)
         return kCleanNoExpItem;
@@ -206,7 +198,7 @@ void SPlayerInstanceClean::ReqStartInstClean(uint32_t templateId, int32_t lv, in
         return;
     SItemTemplateId item;
     if (expItemCnt > 0) {
-        if (!CfgItem(kKeyAddExpItem, item))
+        if (!CfgItem(kPlayerInstCleanAddExpItem, item))
             return Log("ReqStartInstClean Failed, because UseItem is invalid!");
         if (!player->GetItemList().RmvInItemBox(item.genre, item.detailType, item.particular, item.level,
                                                 expItemCnt, -1, 29, 284, 0))
@@ -233,7 +225,7 @@ void SPlayerInstanceClean::OnInstanceCleanResult(uint32_t ok, uint32_t templateI
     m_PendingPay = kPayNone;
     if (ok != 0) return DoStartInstClean(templateId, lv, type, count, expItemCnt);
     SItemTemplateId item;
-    if (expItemCnt > 0 && CfgItem(kKeyAddExpItem, item)) GiveBack(item, expItemCnt);
+    if (expItemCnt > 0 && CfgItem(kPlayerInstCleanAddExpItem, item)) GiveBack(item, expItemCnt);
 }
 
 void SPlayerInstanceClean::DoStartInstClean(uint32_t templateId, int32_t lv, int32_t type, int32_t count,
@@ -247,7 +239,7 @@ void SPlayerInstanceClean::DoStartInstClean(uint32_t templateId, int32_t lv, int
             Log("DoStartInstClean Failed, because cost gold failed ! Cost Gold:" + std::to_string(price) +
                 " CleanMapId:" + std::to_string(templateId) + " CleanLv:" + std::to_string(lv));
             SItemTemplateId item;
-            if (expItemCnt > 0 && CfgItem(kKeyAddExpItem, item)) GiveBack(item, expItemCnt);
+            if (expItemCnt > 0 && CfgItem(kPlayerInstCleanAddExpItem, item)) GiveBack(item, expItemCnt);
             return;
         }
     }
@@ -264,7 +256,7 @@ void SPlayerInstanceClean::DoStartInstClean(uint32_t templateId, int32_t lv, int
     m_ExpItemCnt = expItemCnt;
     m_CleanStartTime = SUnixTimeStamp();
     m_CleanDuration = Clamp32(int64_t{GetInstCleanCostTime(templateId, lv, type)} * count);
-    if (const int32_t buff = CfgInt(kKeyBuff); buff > 0) player->AddStatus(uint32_t(buff));
+    if (const int32_t buff = CfgInt(kPlayerInstCleanBuff); buff > 0) player->AddStatus(uint32_t(buff));
     SetDirtyFlag();
     SendState("StartICSuc");
 }
@@ -286,7 +278,7 @@ int32_t SPlayerInstanceClean::ChkSpeedInstClean() const {
     if (need < 1) return kCleanInvalid;
     SItemTemplateId item;
     const int32_t have =
-        CfgItem(kKeyFshItem, item)
+        CfgItem(kPlayerInstCleanFshItem, item)
             ? player->GetItemList().CountItemInBox(item.genre, item.detailType, item.particular, item.level)
             : 0;
     return have >= need || need - have <= IBBalance(*player) ? kCleanOk : kCleanCannotFinish;
@@ -299,7 +291,7 @@ void SPlayerInstanceClean::ReqSpeedFshInstClean() {
         return;
     const int32_t need = CalcSpeedFshCleanNeedItemCnt();
     SItemTemplateId item;
-    const bool hasItem = CfgItem(kKeyFshItem, item);
+    const bool hasItem = CfgItem(kPlayerInstCleanFshItem, item);
     const int32_t have = hasItem ? player->GetItemList().CountItemInBox(item.genre, item.detailType,
                                                                         item.particular, item.level)
                                  : 0;
@@ -325,7 +317,7 @@ void SPlayerInstanceClean::OnFshInstanceCleanResult(uint32_t ok) {
     m_PendingFshItems = 0;
     if (ok != 0) return DoFinishInstClean();
     SItemTemplateId item;
-    if (taken > 0 && CfgItem(kKeyFshItem, item)) GiveBack(item, taken);
+    if (taken > 0 && CfgItem(kPlayerInstCleanFshItem, item)) GiveBack(item, taken);
 }
 
 void SPlayerInstanceClean::DoFinishInstClean() {
@@ -334,7 +326,8 @@ void SPlayerInstanceClean::DoFinishInstClean() {
     int32_t exp = 0;
     DoInstCleanAward(exp, 0);
     player->GetInstanceChoicer().OnGameEnd(m_CleanMapTmpId, m_CleanLv, m_CleanCnt);
-    if (const int32_t buff = CfgInt(kKeyBuff); buff > 0) player->RmvStatusByTpltId(uint32_t(buff));
+    if (const int32_t buff = CfgInt(kPlayerInstCleanBuff); buff > 0)
+        player->RmvStatusByTpltId(uint32_t(buff));
     const int32_t status = GetInstCleanFshStatusId(m_CleanMapTmpId, m_CleanLv);
     if (SNpc* body = player->GetNpc(); status > 0 && body != nullptr)
         body->GetStatusList().AddStatus(body->GetIndex(), uint32_t(status), 0, 0, uint32_t(m_CleanCnt), 0,
@@ -354,7 +347,8 @@ void SPlayerInstanceClean::DoStopInstClean() {
     DoInstCleanAward(exp, 1);
     ClearInstCleanInfo();
     if (SPlayer* player = LivePlayer(m_PlayerIndex); player != nullptr) {
-        if (const int32_t buff = CfgInt(kKeyBuff); buff > 0) player->RmvStatusByTpltId(uint32_t(buff));
+        if (const int32_t buff = CfgInt(kPlayerInstCleanBuff); buff > 0)
+            player->RmvStatusByTpltId(uint32_t(buff));
     }
     SetDirtyFlag();
     SSendClientCall(m_PlayerIndex, "StopIC", exp);
@@ -372,7 +366,9 @@ void SPlayerInstanceClean::DoInstCleanAward(int32_t& exp, uint32_t partial) {
     const int64_t per = GetInstCleanGainExp(m_CleanMapTmpId, m_CleanLv, m_CleanType);
     const int32_t member = player->GetDailySignup().GetMemberLevel();
     const int64_t bonus =
-        member >= 0 && member <= 2 ? int64_t{m_CleanCnt} * per * CfgInt(kKeyMemberAddExp + member) / 100 : 0;
+        member >= 0 && member <= 2
+            ? int64_t{m_CleanCnt} * per * CfgInt(kPlayerInstCleanMemberAddExp0 + member) / 100
+            : 0;
     int64_t total = (int64_t{m_CleanCnt} + m_ExpItemCnt) * per + bonus;
     if (partial != 0) {
         const uint32_t passed = (SUnixTimeStamp() - m_CleanStartTime) / 60;
@@ -408,7 +404,9 @@ void SPlayerInstanceClean::DoInstCleanAward(int32_t& exp, uint32_t partial) {
         if (rule != nullptr) {
             const int32_t roll = SLogicRand(10000);
             for (int32_t r = 0; r < rule->GetRowNum(); ++r) {
-                if (!(rule->GetInt(r, 1) < roll && roll <= rule->GetInt(r, 2))) continue;
+                if (!(rule->GetInt(r, kDropItemWeightLow) < roll &&
+                      roll <= rule->GetInt(r, kDropItemWeightHigh)))
+                    continue;
                 if (halved && !SLogicRandPercent(50)) continue;
                 if (const SItemTemplateId* id = rule->GetTemplateId(r)) GiveAwardItem(*id);
                 break;
@@ -463,7 +461,7 @@ int32_t SPlayerInstanceClean::LoadFromBuff(const uint8_t* blob, int32_t length) 
     m_ExpItemCnt = expItems;
     m_CleanDuration = Clamp32(int64_t{GetInstCleanCostTime(m_CleanMapTmpId, m_CleanLv, m_CleanType)} * count);
     if (SPlayer* player = LivePlayer(m_PlayerIndex); player != nullptr && IsInstCleaning() != 0) {
-        if (const int32_t buff = CfgInt(kKeyBuff); buff > 0) player->AddStatus(uint32_t(buff));
+        if (const int32_t buff = CfgInt(kPlayerInstCleanBuff); buff > 0) player->AddStatus(uint32_t(buff));
     }
     SendState("SyncISAll");
     return 1;

@@ -191,10 +191,6 @@ uint32_t SDTNavMesh::GetTileRef(const SDTMeshTile* tile) const {
     return EncodePolyId(tile->salt, it, 0);
 }
 
-SDTMeshTile* SDTNavMesh::GetTileByRefMut(uint32_t ref) {
-    return const_cast<SDTMeshTile*>(GetTileByRef(ref));
-}
-
 SDTMeshTile* SDTNavMesh::GetTileAt(int32_t x, int32_t y) const {
     if (!m_PosLookup) return nullptr;
     for (SDTMeshTile* t = m_PosLookup[SNavTileHash(x, y, m_TileLutMask)]; t; t = t->next) {

@@ -437,7 +437,6 @@ public:
 
 private:
     int32_t LoadFrom(SNavFileReader& in);
-    SDTMeshTile* GetTileByRefMut(uint32_t ref);
     SDTMeshTile* LiveTileOfPolyRef(uint32_t ref, uint32_t& polyIndex) const {
         const SDTMeshTile* t = GetTileByRef(ref);
         if (!t || !t->header) return nullptr;

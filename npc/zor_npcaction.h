@@ -461,7 +461,6 @@ private:
     int32_t DoLandMove(int32_t x, int32_t y, int32_t stepDist, int32_t actFlag, int32_t runType,
                        SLandMoveState& s, uint8_t pending, int32_t moveFlags);
     int32_t OnLandMove(bool broadcast, SLandMoveState& s, bool syncDir);
-    void LandVelocity(const SLandMoveState& s, SLogicVectorBase& vel, int32_t& speed) const;
     void OnRun();
     void DoSkyMove(int32_t act, int32_t level, const SLogicVectorBase& vel, bool seek);
     bool OnSkyMove();

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "player/zor_playercfgcols.h"
 #include "player/zor_playerfacet.h"
 
 class IProcResult;
@@ -19,8 +20,8 @@ public:
     static constexpr uint32_t kCrossStampTask = 87;
     static constexpr uint32_t kCrossInitBit = 27;  // of task value 1
     // PlayerCfg keys: the gift score's cap and the score below which losses cost nothing.
-    static constexpr int kKeyScoreMax = 101;
-    static constexpr int kKeyUnaffectScore = 112;
+    static constexpr int kKeyScoreMax = kPlayerBattleScoreMax;
+    static constexpr int kKeyUnaffectScore = kPlayerBattleUnaffectScore;
 
     void Init(int32_t playerIndex) {
         SPlayerFacet::Init(playerIndex);

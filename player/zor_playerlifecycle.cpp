@@ -2,6 +2,7 @@
 // the ways out, the final save and the end of the record.
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
@@ -155,12 +156,14 @@ void SPlayer::OnEnterGame() {
         SSendClientCall(m_Index, "ChkSys");
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntered, 1);
     }
+    // The stored life goes back on the new body before its life is looked at: only a role
+    // that left the game dead is revived at its revive position, not every role that logs in.
+    m_DBMgr.OnEnterGame();
     SNpc* body = GetNpc();
     if (body != nullptr && body->GetLife() < 1) ExcRevive(kReviveRemote, 1);
     SendCenterData();
     m_IP = m_Messager.GetIp();
     m_DBMgr.Online();
-    m_DBMgr.OnEnterGame();
     LogStayEvent(kEnterGameEvent, true);
     m_ItemList.Online();
     m_BattleMan.OnEnterGame();
@@ -205,6 +208,21 @@ bool SPlayer::IsSvrExchging() const {
 }
 
 void SPlayer::Kick(uint8_t reason) {
+    // Every kick is in the core's log with the role and the reason, for the operator.
+    static const char* const kWhy[] = {"a client message failed the protocol check",
+                                       "idle: silent too long",
+                                       "the world prepares to shut down",
+                                       "the connection is closed",
+                                       "a part of the role's data failed to load",
+                                       "the center refused the transfer",
+                                       "no map could take the player",
+                                       "",
+                                       "",
+                                       "the player asked to log out"};
+    char text[160];
+    std::snprintf(text, sizeof text, "%s Kick reason:%u %s", GetName(), unsigned(reason),
+                  reason < std::size(kWhy) ? kWhy[reason] : "");
+    Log(2, text);
     m_Messager.Kick(reason);
     ToLogout();
 }

@@ -317,6 +317,11 @@ void SPlayerSet::TimeTrigger10FPS() {
 
 void SPlayerSet::TimeTrigger1FPS() {
     for (int rate = 0; rate < kSaveRateNum; ++rate) ScheduleAutoSave(SPlayerSaveRate(rate));
+    // Writes that failed go again, also those of players logging out.
+    for (const auto& [id, index] : m_Players) {
+        if (SPlayer* player = g_Players.Get(index); player != nullptr && player->IsValid())
+            player->GetDBMgr().RetryWrites();
+    }
     if (g_CShrData.GetComData(kShrMsgSamples) != 0)
         m_Samples.OutputData("ProcessClientMsg", g_CShrData.GetComData(kShrMsgSampleThreshold));
 }

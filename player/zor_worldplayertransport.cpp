@@ -210,7 +210,6 @@ void SWorldPlayerTransport::LogoutPass(uint32_t now) {
             continue;
         }
         if (player != nullptr && !player->CanExcRemved()) {
-            player->GetDBMgr().RetryFinalSave();
             ++it;
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include "actor/zor_npc.h"
 #include "db/zor_dbprocs.h"
+#include "db/zor_dbservice.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
 #include "runtime/zor_bytecodec.h"
@@ -38,6 +39,10 @@ constexpr int32_t kRecordBuffer = 65536;
 void SWPlayerDBMgr::Init(int32_t playerIndex) {
     *this = SWPlayerDBMgr();
     m_PlayerIndex = playerIndex;
+}
+
+void SWPlayerDBMgr::Unit() {
+    *this = SWPlayerDBMgr();
 }
 
 SPlayer* SWPlayerDBMgr::Player() const {
@@ -153,8 +158,21 @@ bool SWPlayerDBMgr::SaveSubTask(int32_t part) {
     if (part < 0 || part >= kDBPartNum) return false;
     uint8_t context[kDBPartContextLength];
     MakeContext(kDBRetSave, uint8_t(part), context);
-    if (!SavePart(part, context, kDBPartContextLength)) return false;
+    const SPlayer* player = Player();
+    IProcedure* proc = player != nullptr ? SGetProcedure(player->GetDataSvr()) : nullptr;
+    std::vector<unsigned char> calls;
+    if (proc != nullptr) proc->KeepCalls(&calls);
+    const bool saved = SavePart(part, context, kDBPartContextLength);
+    if (proc != nullptr) proc->KeepCalls(nullptr);
+    if (!saved) return false;
     SetDirtyFlag(part, 0);
+    if (!calls.empty()) {
+        // The newest write of the part replaces an older one still waiting to go again.
+        SKeptWrite& kept = m_Kept[part];
+        kept.calls.swap(calls);
+        kept.again = 0;
+        ++kept.inFlight;
+    }
     return true;
 }
 
@@ -245,13 +263,35 @@ bool SWPlayerDBMgr::SaveAll(int32_t final) {
     return true;
 }
 
-void SWPlayerDBMgr::RetryFinalSave() {
-    if (m_FinalRetry == 0) return;
+bool SWPlayerDBMgr::IsWritePending(int32_t part) const {
+    return part >= 0 && part < kDBPartNum && (m_Kept[part].inFlight != 0 || m_Kept[part].again != 0);
+}
+
+bool SWPlayerDBMgr::HasPendingWrites() const {
     for (int32_t part = 0; part < kDBPartNum; ++part) {
-        if (IsDirty(part) && !SaveSubTask(part)) return;
+        if (IsWritePending(part)) return true;
     }
-    if (!Offline()) return;
-    m_FinalRetry = 0;
+    return false;
+}
+
+void SWPlayerDBMgr::RetryWrites() {
+    bool waiting = m_OfflineAgain != 0;
+    for (const SKeptWrite& kept : m_Kept) waiting = waiting || kept.again != 0;
+    const SPlayer* player = Player();
+    if (!waiting || player == nullptr) return;
+    const uint32_t now = SUnixTimeStamp();
+    if (now < m_RetryAt) return;
+    m_RetryAt = now + kRetrySeconds;
+    IProcedure* proc = SGetProcedure(player->GetDataSvr());
+    for (SKeptWrite& kept : m_Kept) {
+        if (kept.again == 0) continue;
+        // A refused queueing leaves the write waiting; records queued before the refusal run
+        // twice, which a write of whole records allows.
+        if (proc == nullptr || !proc->CallKept(kept.calls)) return;
+        kept.again = 0;
+        ++kept.inFlight;
+    }
+    if (m_OfflineAgain != 0 && Offline()) m_OfflineAgain = 0;
 }
 
 // Queues a call of the player with the 6-byte context of a kind; false without a player.
@@ -306,15 +346,10 @@ void SWPlayerDBMgr::ProcessDBRet(IProcResult* result) {
             if (part < kDBPartNum) OnLoadRet(part, result);
             break;
         case kDBRetSave:
-            // A write that did not run is written again: by the next pass of its rate, or by the
-            // final save's retry once the player is logging out.
-            if (part < kDBPartNum && !(result->GetExeCode() == 0 && result->GetRetCode() == 0)) {
-                SetDirtyFlag(part, 1);
-                m_FinalFailed |= 1u << part;
-            }
+            if (part < kDBPartNum) OnSaveRet(part, result);
             break;
         case kDBRetOffline:
-            OnOfflineRet();
+            OnOfflineRet(result);
             break;
         case kDBRetBattle:
             player->GetBattleMan().ProcessBattleResult(result);
@@ -372,15 +407,35 @@ void SWPlayerDBMgr::OnLoadRet(int32_t part, IProcResult* result) {
     }
 }
 
-void SWPlayerDBMgr::OnOfflineRet() {
+void SWPlayerDBMgr::OnSaveRet(int32_t part, IProcResult* result) {
+    SKeptWrite& kept = m_Kept[part];
+    if (kept.inFlight == 0) return;
+    // The answers of one channel come in the order of the calls: until the last write of the
+    // part has answered, a newer write is on its way and an older failure does not matter.
+    if (--kept.inFlight != 0) return;
+    if (result->GetExeCode() == 0 && result->GetRetCode() == 0) {
+        std::vector<unsigned char>().swap(kept.calls);
+        kept.failing = 0;
+        return;
+    }
+    kept.again = 1;
+    if (kept.failing++ != 0) return;
+    const SPlayer* player = Player();
+    if (ILogicLoger* loger = SGetLoger(); loger != nullptr && player != nullptr) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%s Data Save failed DataId:%d Code:%d/%d\n", player->GetName(),
+                      part, result->GetExeCode(), result->GetRetCode());
+        loger->SysDbgLog(text, 4, 3, 0);
+    }
+}
+
+void SWPlayerDBMgr::OnOfflineRet(IProcResult* result) {
     SPlayer* player = Player();
     if (player == nullptr) return;
-    // Writes that failed since the final save began are written again before the player
-    // may be removed.
-    if ((m_FinalFailed & m_Dirty) != 0) {
-        m_FinalFailed = 0;
-        m_FinalRetry = 1;
-        RetryFinalSave();
+    // The final save is over once every write of it ran: a failed one goes again with its
+    // bytes, and Offline closes it once more after them.
+    if (result->GetExeCode() != 0 || HasPendingWrites()) {
+        m_OfflineAgain = 1;
         return;
     }
     player->OnDBFinalSaveReady();

@@ -4,10 +4,14 @@
 // set schedules, writes every part once more at logout (the final save, closed by the
 // Offline procedure on the same channel), and routes the player's database results by the
 // kind byte of their context. Every call goes to the database the player's shared block
-// names. Called on the player's world core thread only.
+// names. Each write is kept, as queued, until the database has answered it: a write that
+// failed goes again with the same bytes (the player's data may have been cleared since, at
+// logout), and the final save is over only once every write of it has run.
+// Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "map/zor_worldpos.h"
 #include "player/zor_playerfacet.h"
@@ -103,6 +107,8 @@ constexpr uint32_t kBaseRecordFirstBlob = 62;
 class SWPlayerDBMgr : public SPlayerFacet {
 public:
     void Init(int32_t playerIndex);
+    // Frees what the facet keeps (the writes not answered are given up with the record).
+    void Unit();
     void AttachWorld() {}
     void DettachWorld() {}
 
@@ -138,10 +144,13 @@ public:
     bool SaveAll(int32_t final);
     // Writes the part; true when it needs no more writing (queued or nothing to write).
     bool SaveSubTask(int32_t part);
-    // After the final save's Offline answered with failed writes: writes them again and
-    // closes with Offline once more; a step that cannot be queued is tried on the next call.
-    void RetryFinalSave();
-    bool IsFinalSaveRetrying() const { return m_FinalRetry != 0; }
+    // Queues the failed writes again with their kept bytes, and Offline once more when the
+    // final save's Offline answered before they ran; at most once per kRetrySeconds. Called
+    // once a second by the player set.
+    void RetryWrites();
+    static constexpr uint32_t kRetrySeconds = 1;
+    // Whether a write of the part waits for its answer or to be queued again.
+    bool IsWritePending(int32_t part) const;
 
     bool Online();
     bool Offline();
@@ -171,7 +180,9 @@ private:
     // The shortcuts in the whole 506-byte common reserved area.
     bool SaveCommonRsv(uint8_t* context, uint32_t length);
     void OnLoadRet(int32_t part, IProcResult* result);
-    void OnOfflineRet();
+    void OnSaveRet(int32_t part, IProcResult* result);
+    void OnOfflineRet(IProcResult* result);
+    bool HasPendingWrites() const;
     void OnLoadOnlineStatusRet(IProcResult* result);
     bool ApplyBaseInfo(const SPlayerDBBaseInfo& info);
     void MakeContext(uint8_t kind, uint8_t part, uint8_t* context) const;
@@ -183,11 +194,19 @@ private:
     int32_t m_Life = 0;
     int32_t m_Mana = 0;
     int32_t m_Ministun = 0;
-    // The final save: the next part to queue (kDBPartNum once every part and Offline are
-    // queued), and whether a write of it failed or a retry waits to be queued.
+    // The last write of each part as queued, until the database answered every write of it.
+    struct SKeptWrite {
+        std::vector<unsigned char> calls;  // SProcedure keep records
+        uint32_t inFlight = 0;             // writes of the part not answered yet
+        uint32_t again = 0;                // the last one failed: to be queued again
+        uint32_t failing = 0;              // failed since it last ran (logged once)
+    };
+    SKeptWrite m_Kept[kDBPartNum];
+    uint32_t m_RetryAt = 0;  // Unix seconds: the next retry, not before
+    // The final save: the next part to queue (kDBPartNum + 1 once every part and Offline are
+    // queued), and whether Offline is to be queued again after the retried writes.
     int32_t m_FinalNext = 0;
-    uint32_t m_FinalFailed = 0;
-    int32_t m_FinalRetry = 0;
+    int32_t m_OfflineAgain = 0;
     uint32_t m_Saves[kSaveRateNum] = {};
     uint32_t m_NextAutoSave = 0;
 };

@@ -169,7 +169,7 @@ void SWPlayerGifter::TransGiftName(const char* text, int32_t count, char* out, i
     if (!SActiveItemTemplateStr2Id(text, id)) return;
     if (id.genre != kCurrencyGenre) {
         const SItemTemplate tpl = SGetItemTemplate(id);
-        FormatGiftText(SIdToString(kItemGiftText), tpl.GetStr(0), count, out, size_t(size));
+        FormatGiftText(SIdToString(kItemGiftText), tpl.GetStr(kItemAttrName), count, out, size_t(size));
         return;
     }
     const char* prefix = id.particular != 0 ? SIdToString(uint32_t(id.particular)) : "";

@@ -14,6 +14,8 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
+#include "server/zor_svrglobal.h"
+#include "server/zor_svrstartupcfg.h"
 #include "server/zor_worldcore.h"
 
 namespace {
@@ -29,8 +31,6 @@ constexpr int32_t kShrMsgBytes = 770;
 constexpr int32_t kShrIdleKick = 6734;
 constexpr int32_t kShrMsgSamples = 6752;
 constexpr int32_t kShrPackNumLog = 6758;
-constexpr uint32_t kIdleOnlineSeconds = 150;
-constexpr uint32_t kIdleSilentSeconds = 30;
 constexpr uint32_t kStatPeriodMs = 1000;
 constexpr uint32_t kStatWindowSeconds = 3;
 
@@ -38,6 +38,12 @@ constexpr uint32_t kStatWindowSeconds = 3;
 
 void SWPlayerMessager::Init(int32_t playerIndex, IConnection* connection, int32_t batching) {
     *this = SWPlayerMessager();
+    if (const SSvrStartupCfg* cfg = GetGlobalServerStartupCfg()) {
+        if (const int32_t online = cfg->GetInt(kSecNet, kNetIdleOnline); online > 0)
+            m_IdleOnline = uint32_t(online);
+        if (const int32_t silent = cfg->GetInt(kSecNet, kNetIdleSilent); silent > 0)
+            m_IdleSilent = uint32_t(silent);
+    }
     m_PlayerIndex = playerIndex;
     m_Connection = connection;
     m_Batching = batching;
@@ -198,8 +204,8 @@ void SWPlayerMessager::ProcessClientMsg() {
     Statistic();
     CheckFlushNagleBuff();
     const uint32_t now = SUnixTimeStamp();
-    if (g_CShrData.GetComData(kShrIdleKick) != 0 && player->GetOnlineTime() > kIdleOnlineSeconds &&
-        now - m_LastRecvTime > kIdleSilentSeconds) {
+    if (g_CShrData.GetComData(kShrIdleKick) != 0 && player->GetOnlineTime() > m_IdleOnline &&
+        now - m_LastRecvTime > m_IdleSilent) {
         player->Kick(kKickIdle);
         return;
     }

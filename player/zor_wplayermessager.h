@@ -23,6 +23,11 @@ constexpr uint32_t kNagleCompressThreshold = 128;
 // Packets handled per second: the pass stops once the count exceeds this.
 constexpr uint32_t kClientPacketsPerSecond = 55;
 
+// The client protocol's idle rule: a player online more than 150 s who sent nothing for more
+// than 30 s is kicked (the start-up file may scale both for tests).
+constexpr uint32_t kIdleOnlineSeconds = 150;
+constexpr uint32_t kIdleSilentSeconds = 30;
+
 // Kick reasons sent in message 9.
 enum SPlayerKickReason : uint8_t {
     kKickProtocol = 0,
@@ -96,6 +101,9 @@ private:
     int32_t m_StatOption = 0;
     uint32_t m_PacketsThisSecond = 0;
     uint32_t m_LastRecvTime = 0;  // Unix seconds
+    // The idle kick: more than m_IdleOnline seconds online and m_IdleSilent silent.
+    uint32_t m_IdleOnline = kIdleOnlineSeconds;
+    uint32_t m_IdleSilent = kIdleSilentSeconds;
     uint32_t m_StatSeconds = 0;
     // The statistics window: bytes sent, and the compressed batches' sizes before and after,
     // counted only while statistics are on and cleared at each window's end.

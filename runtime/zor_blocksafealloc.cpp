@@ -9,6 +9,9 @@ namespace {
 
 constexpr int kRefillAttempts = 32;
 constexpr uint32_t kPageSize = 4096;
+// Elements of at least this many bytes give their whole pages back when freed; smaller ones
+// share pages with their neighbours, and their frees are too frequent for a system call.
+constexpr size_t kDecommitStride = 2 * kPageSize;
 
 // The free stack a thread works on, fixed at its first pool call: the one with the fewest
 // live threads, so that threads running at the same time get stacks of their own.
@@ -120,14 +123,15 @@ int32_t SMiniBlockSafeAlloc::Taken(int32_t index) {
 int32_t SMiniBlockSafeAlloc::AllocIdx() {
     if (m_created == 0) return -1;
     int shard = ThreadShard(kShards);
-    int32_t i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
-    // A thread carves pages of its own before it takes from the other stacks, so that the
-    // elements and links of different threads stay apart. Another thread may take the
-    // blocks of a new page first; try a bounded number of pages.
+    // The thread's own stack first, then what other threads freed: an element made on one
+    // thread and freed on another (a player moving between worlds) is taken again rather
+    // than left while new pages are carved, which would grow the pool's resident memory
+    // with every element that crossed. Another thread may take the blocks of a new page
+    // first; try a bounded number of pages.
+    int32_t i = PopAny(shard);
     for (int attempt = 0; i < 0 && attempt < kRefillAttempts && Refill(shard); ++attempt) {
         i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
     }
-    if (i < 0) i = PopAny(shard);
     return Taken(i);
 }
 
@@ -137,6 +141,8 @@ void* SMiniBlockSafeAlloc::Alloc() {
 }
 
 void SMiniBlockSafeAlloc::Release(int32_t index) {
+    // Before the element can be taken again: its whole pages leave the resident set.
+    if (m_stride >= kDecommitStride) SDecommitMemory(Element(index), m_blockSize);
     SFreeLock::PushTo(m_shards[ThreadShard(kShards)].top, m_links, index);
 }
 

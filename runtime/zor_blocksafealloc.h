@@ -1,7 +1,9 @@
 // SMiniBlockSafeAlloc: the process-wide indexed pool of fixed-size elements. It hands out
 // an element together with its index, a stable slot number in 0 .. capacity - 1, and never
 // grows beyond the capacity fixed by Create. The whole pool is reserved as address space at
-// Create; memory is committed only as slots are touched.
+// Create; memory is committed only as slots are touched, and the whole pages inside a freed
+// element go back to the kernel, so that resident memory follows the elements in use. Freed
+// elements are taken again before a new page is carved, whichever thread freed them.
 //
 // Alloc, AllocIdx, Free, FreeIdx and the getters are safe from any thread at once; Create
 // and Clear run while no other thread uses the pool. The pool owns its storage, not the
@@ -28,7 +30,7 @@ public:
     void* Alloc();
     int32_t AllocIdx();
     // False for a pointer or index that is not an element of this pool. Returning an element
-    // twice corrupts the pool; owners never do so.
+    // twice corrupts the pool; owners never do so. A freed element may read zero afterwards.
     bool Free(void* element);
     bool FreeIdx(int32_t index);
     // Frees all storage and returns to the not-created state.

@@ -2,17 +2,21 @@
 
 #include <cstring>
 
+#include "runtime/zor_vmem.h"
+
 void SRingBuffer::Clear() {
     m_base = m_tail = m_ahead = nullptr;
     m_read.store(nullptr);
     m_write.store(nullptr);
-    m_size = m_max = m_pending = m_readSeen = m_writeSeen = 0;
+    m_size = m_max = m_pending = m_readSeen = m_writeSeen = m_releaseFree = m_releasedAt = 0;
 }
 
 bool SRingBuffer::Init(void* area, uint32_t length, uint32_t maxPacket) {
     if (area == nullptr || uint64_t{length} <= 2 * uint64_t{maxPacket} + 4) return false;
     std::memset(area, 0, length);
-    return InitZeroed(area, length, maxPacket);
+    const bool ok = InitZeroed(area, length, maxPacket);
+    m_releaseFree = 0;  // the caller's area, not a reservation of its own
+    return ok;
 }
 
 bool SRingBuffer::InitZeroed(void* area, uint32_t length, uint32_t maxPacket) {
@@ -21,6 +25,7 @@ bool SRingBuffer::InitZeroed(void* area, uint32_t length, uint32_t maxPacket) {
     m_size = length - maxPacket - 4;
     m_max = maxPacket;
     m_tail = m_base + m_size + 4;
+    m_releaseFree = m_size >= kReleaseMinSize ? 1 : 0;
     return Reinit();
 }
 
@@ -29,6 +34,24 @@ bool SRingBuffer::Reinit() {
     m_read.store(m_base);
     m_write.store(m_base);
     m_ahead = m_base;
-    m_pending = m_readSeen = m_writeSeen = 0;
+    m_pending = m_readSeen = m_writeSeen = m_releasedAt = 0;
     return true;
+}
+
+void SRingBuffer::ReleaseFree(uint32_t pos) {
+    const uint32_t gone = pos >= m_releasedAt ? pos - m_releasedAt : m_size - m_releasedAt + pos;
+    if (gone < kReleaseStep) return;
+    m_releasedAt = pos;
+    // From kReleaseStep ahead of the new write position up to the consumer's position; the
+    // space between the two belongs to the producer alone.
+    const uint32_t read = LoadRead();
+    const uint32_t free = read > pos ? read - pos : m_size - pos + read;
+    if (free <= kReleaseStep + 1) return;
+    const uint32_t from = (pos + kReleaseStep) % m_size;
+    if (from < read) {
+        SDecommitMemory(m_base + from, read - from);
+    } else {
+        SDecommitMemory(m_base + from, m_size - from);
+        SDecommitMemory(m_base, read);
+    }
 }

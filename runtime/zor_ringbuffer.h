@@ -23,8 +23,13 @@ public:
     // Zero-fills the area; the ring gets length - maxPacket - 4 bytes.
     bool Init(void* area, uint32_t length, uint32_t maxPacket);
     // Init for an area that already reads zero (a fresh SReservedArea): nothing is written,
-    // so pages the traffic never reaches are never committed.
+    // so pages the traffic never reaches are never committed. A ring of kReleaseMinSize bytes
+    // or more also gives the pages of its free space back to the kernel as its producer goes
+    // round (keeping kReleaseStep bytes ahead of it), so that it stays resident only where its
+    // traffic is, not wherever its traffic once was.
     bool InitZeroed(void* area, uint32_t length, uint32_t maxPacket);
+    static constexpr uint32_t kReleaseMinSize = 4u << 20;
+    static constexpr uint32_t kReleaseStep = 1u << 20;
     // Empties the ring in place.
     bool Reinit();
 
@@ -46,7 +51,14 @@ private:
     uint32_t LoadWrite() const {
         return static_cast<uint32_t>(m_write.load(std::memory_order_acquire) - m_base);
     }
-    void StoreWrite(uint32_t pos) { m_write.store(m_base + pos, std::memory_order_release); }
+    void StoreWrite(uint32_t pos) {
+        if (m_releaseFree != 0) ReleaseFree(pos);
+        m_write.store(m_base + pos, std::memory_order_release);
+    }
+    // Producer: once it has gone kReleaseStep past the last release, the free space beyond
+    // kReleaseStep ahead of pos (up to the consumer's published position, which only the
+    // producer may write below) leaves the resident set.
+    void ReleaseFree(uint32_t pos);
     uint32_t Ahead() const { return static_cast<uint32_t>(m_ahead - m_base); }
     void SetAhead(uint32_t pos) { m_ahead = m_base + pos; }
     uint32_t SeenRead() const { return m_readSeen; }
@@ -63,10 +75,12 @@ private:
     uint8_t* m_tail = nullptr;
     uint32_t m_size = 0;
     uint32_t m_max = 0;
-    char m_padShared[40];
+    uint32_t m_releaseFree = 0;  // InitZeroed on a large area: the free space is given back
+    char m_padShared[36];
     std::atomic<uint8_t*> m_write{nullptr};  // written by the producer
     uint32_t m_readSeen = 0;                 // producer: the consumer's position as last loaded
-    char m_padProducer[52];
+    uint32_t m_releasedAt = 0;               // producer: its position at the last release
+    char m_padProducer[48];
     std::atomic<uint8_t*> m_read{nullptr};  // written by the consumer
     uint8_t* m_ahead = nullptr;             // consumer: end of the block handed out last
     uint32_t m_pending = 0;                 // consumer: body length of a header already taken

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -82,7 +83,10 @@ int32_t SSockConnect(const char* ip, uint16_t port) {
     int32_t fd = SSockCreate(true);
     if (fd < 0) return -1;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof(addr)) != 0) {
+        // The caller may tell why: the connect's error outlives the close.
+        const int error = errno;
         close(fd);
+        errno = error;
         return -1;
     }
     return fd;

@@ -36,6 +36,14 @@ void SReleaseMemory(void* p, size_t bytes) {
     munmap(p, bytes);
 }
 
+void SDecommitMemory(void* p, size_t bytes) {
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(p) + page - 1) / page * page;
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(p) + bytes) / page * page;
+    if (p == nullptr || end <= begin) return;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+}
+
 bool SReservedArea::Reserve(size_t bytes) {
     Release();
     size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));

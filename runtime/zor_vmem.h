@@ -11,6 +11,9 @@
 void* SReserveMemory(size_t bytes);
 // Gives back a reservation made by SReserveMemory with the same byte count; null is ignored.
 void SReleaseMemory(void* p, size_t bytes);
+// Hands the whole pages inside [p, p + bytes) of a reservation back to the kernel: they stop
+// counting as resident and read zero until touched again. Part pages at either end stay.
+void SDecommitMemory(void* p, size_t bytes);
 
 // One reservation, released when its owner ends or reserves again. Buffers taken here read
 // zero without being written, so a ring bound to one with SRingBuffer::InitZeroed commits

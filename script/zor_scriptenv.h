@@ -228,7 +228,6 @@ private:
     bool ConfigStandardLib();
     bool ConfigRegistry();
     bool ConfigCustomLib();
-    bool Run(int errIndex);
     // A key length that stands for "up to the terminating zero".
     static constexpr size_t kNulEnded = ~size_t{0};
     // Pushes container[key] (container an absolute or pseudo index of a value of type

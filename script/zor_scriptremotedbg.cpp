@@ -131,31 +131,35 @@ void SScriptRemoteDbgSvr::ClearDbgableSessionInfo(uint32_t id) {
 }
 
 void SScriptRemoteDbgSvr::SvrProc() {
-    std::vector<uint8_t> buffer(kLoginRecvBuffer);
     while (IsStarted()) {
-        while (IScriptDbgNetConnection* connection = m_NetServer->AcceptConnection())
-            m_Sessions.push_back(DbgLogginSession{connection, kConnected, std::string()});
-        bool loginsHeld = m_Clock() < m_LoginRetryAt;
-        for (auto it = m_Sessions.begin(); it != m_Sessions.end();) {
-            if (!it->connection->IsConnecting()) {
-                it->connection->Release();
-                it = m_Sessions.erase(it);
-                continue;
-            }
-            // During the back-off a session not yet logged in is not read: its login waits.
-            int length = loginsHeld && it->state == kConnected
-                             ? 0
-                             : it->connection->Recv(buffer.data(), kLoginRecvBuffer);
-            if (length > 0 && !ProcessMsg(*it, buffer.data(), length)) {
-                it = m_Sessions.erase(it);
-                continue;
-            }
-            ++it;
-        }
+        ServePass(*m_NetServer);
         SThreadYield();
     }
     for (DbgLogginSession& session : m_Sessions) session.connection->Release();
     m_Sessions.clear();
+}
+
+void SScriptRemoteDbgSvr::ServePass(IScriptDbgNetServer& net) {
+    m_RecvBuffer.resize(kLoginRecvBuffer);
+    while (IScriptDbgNetConnection* connection = net.AcceptConnection())
+        m_Sessions.push_back(DbgLogginSession{connection, kConnected, std::string()});
+    bool loginsHeld = m_Clock() < m_LoginRetryAt;
+    for (auto it = m_Sessions.begin(); it != m_Sessions.end();) {
+        if (!it->connection->IsConnecting()) {
+            it->connection->Release();
+            it = m_Sessions.erase(it);
+            continue;
+        }
+        // During the back-off a session not yet logged in is not read: its login waits.
+        int length = loginsHeld && it->state == kConnected
+                         ? 0
+                         : it->connection->Recv(m_RecvBuffer.data(), kLoginRecvBuffer);
+        if (length > 0 && !ProcessMsg(*it, m_RecvBuffer.data(), length)) {
+            it = m_Sessions.erase(it);
+            continue;
+        }
+        ++it;
+    }
 }
 
 bool SScriptRemoteDbgSvr::ProcessMsg(DbgLogginSession& session, uint8_t* body, int length) {

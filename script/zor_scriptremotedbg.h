@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/zor_thread.h"
 #include "runtime/zor_zorath.h"
@@ -79,6 +80,10 @@ public:
     void ClearDbgableSessionInfo(uint32_t id);
     // Replaces the back-off's clock; set before Start.
     void SetClock(SDbgClock clock) { m_Clock = clock; }
+    // One pass of the server's thread over a listening socket: new connections become login
+    // sessions and each session's next message is handled. The thread runs it until Stop;
+    // tests and fuzz targets run it on a socket of their own instead of starting the thread.
+    void ServePass(IScriptDbgNetServer& net);
 
 private:
     struct DbgSession {
@@ -105,6 +110,7 @@ private:
     std::map<uint32_t, DbgSession> m_Debugables;  // guarded by m_Lock
     pthread_mutex_t m_Lock;
     std::list<DbgLogginSession> m_Sessions;  // the server's thread only
+    std::vector<uint8_t> m_RecvBuffer;       // the server's thread only
     std::unique_ptr<SThreadHelper<SScriptRemoteDbgSvr>> m_Thread;
     std::atomic<uint32_t> m_Started{0};
     std::atomic<uint32_t> m_NextId{0};

@@ -64,7 +64,7 @@ bool SCenterCore::Fail(const char* format, int32_t number, const char* cause) {
     std::string line = text;
     if (cause != nullptr && *cause != '\0') line += std::string(": ") + cause;
     m_Loger.SysDbgLog(line.c_str(), 1, 3, 0);
-    SNoteStartupFailure(line.c_str());
+    SWriteStartupFailure(line.c_str());
     return false;
 }
 
@@ -97,7 +97,7 @@ bool SCenterCore::Init() {
     }
     SDBInitData(nullptr, 0, -1);
     if (m_Loger.Init() == 0) {
-        SNoteStartupFailure("Center Loger Init failed: ./svrrunnig.log cannot be written");
+        SWriteStartupFailure("Center Loger Init failed: ./svrrunnig.log cannot be written");
         return false;
     }
     Log("%s Loger Init Suc");
@@ -106,7 +106,8 @@ bool SCenterCore::Init() {
     if (m_ScriptEnv == nullptr) return Fail("Center ScriptEnv init failed");
     m_ScriptEnv->ResetCurPrinter(&m_ScriptPrinter);
     std::string cause;
-    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0) return Fail("Center Script ExportLib failed");
+    if (tolua_zor_center_all_open(m_ScriptEnv->GetState()) == 0)
+        return Fail("Center Script ExportLib failed");
     if (!SDoScriptFile(m_ScriptEnv, kCenterScript, cause))
         return Fail("Center Script ExportLib failed", 0, cause.c_str());
     if (g_ScriptDbgSvr != nullptr && g_ScriptDbgSvr->IsStarted()) m_ScriptEnv->EnableDebug(g_ScriptDbgSvr);

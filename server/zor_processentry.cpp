@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "server/zor_serverinterface.h"
 #include "server/zor_startuplog.h"
@@ -124,10 +127,60 @@ int SMakeService(SMainProc mainProc, int argc, char** argv, uint32_t) {
     return SLinuxService(argc, argv);
 }
 
+const char* SUsage() {
+    return "usage: zorsvr [-d] [--pidfile FILE]\n"
+           "       zorsvr --help\n"
+           "Runs the game server in the current directory, which holds svrstartup.ini (or waits for\n"
+           "the supervisor's start-up configuration), version.ini, paklist.txt, settings/ and scripts/.\n"
+           "  (no -d)         on the console: a line beginning with q stops it\n"
+           "  -d              as a daemon: the command returns 0 once the client gate is open, 1 with\n"
+           "                  the cause on standard error when start-up failed\n"
+           "  --pidfile FILE  writes the server's process id to FILE and removes it when it ends\n"
+           "SIGTERM, SIGINT and SIGHUP stop it in order. Logs: svrstartup.log (start-up, shut-down,\n"
+           "database links) and svrrunnig.log (the cores).\n";
+}
+
+namespace {
+
+// The file named after --pidfile, or null.
+const char* PidFileArg(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--pidfile") == 0) return argv[i + 1];
+    }
+    return nullptr;
+}
+
+// Runs the main procedure with the process id in the pid file while it runs; a pid file that
+// cannot be written fails the start-up.
+void RunMain(uint32_t daemon, const char* pidFile) {
+    if (pidFile != nullptr) {
+        // Readable by all, writable by the owner only, whatever the daemon's file-creation mask.
+        const int fd = open(pidFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const bool written = fd >= 0 && dprintf(fd, "%d\n", int(getpid())) > 0;
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        if (!written) {
+            const std::string cause =
+                std::string("cannot write the pid file ") + pidFile + ": " + strerror(error);
+            SWriteStartupFailure(cause.c_str());
+            return;
+        }
+    }
+    G_Main(daemon);
+    if (pidFile != nullptr) std::remove(pidFile);
+}
+
+}  // namespace
+
 int SLinuxService(int argc, char** argv) {
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(SUsage(), stdout);
+        return 0;
+    }
+    const char* pidFile = PidFileArg(argc, argv);
     bool daemon = argc > 1 && argv[1][0] == '-' && argv[1][1] == 'd';
     if (!daemon) {
-        G_Main(0);
+        RunMain(0, pidFile);
         return 0;
     }
     int report[2];
@@ -149,7 +202,7 @@ int SLinuxService(int argc, char** argv) {
     SSetStartupReportFd(fd);
     setsid();
     umask(0);
-    G_Main(1);
+    RunMain(1, pidFile);
     return 1;
 }
 
@@ -165,7 +218,7 @@ void SGameMain(uint32_t daemon) {
         }
         // The runners ended on their own before the gate opened: a start-up that failed in a core.
         if (!SServerReady() && !SStartupFailed() && g_StopSignal == 0 && !server->IsRunning()) {
-            SNoteStartupFailure(
+            SWriteStartupFailure(
                 "the server stopped before it opened its gate; see svrstartup.log and svrrunnig.log");
         }
     }

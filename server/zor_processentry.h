@@ -18,11 +18,15 @@ int SGetExitStatus();
 
 // 0 for a null main procedure; else stores it and runs SLinuxService. flags is not used.
 int SMakeService(SMainProc mainProc, int argc, char** argv, uint32_t flags);
+// "--help" (or "-h") as the first argument prints the usage and returns 0. "--pidfile FILE"
+// anywhere makes the server write its process id to FILE while it runs.
 // Daemon mode when the first argument begins with "-d": forks; the parent copies the child's
 // start-up failure lines to its standard error and exits 0 once the child's gate is open, 1
 // when its start-up failed. The child detaches, runs the main procedure with 1 and returns
 // 1. Else runs it with 0 and returns 0. 0 when the fork fails.
 int SLinuxService(int argc, char** argv);
+// The command's usage text.
+const char* SUsage();
 // Runs the server through its interface. Console mode also ends when every runner has
 // stopped on its own (a start-up that failed inside the cores).
 void SGameMain(uint32_t daemon);

@@ -89,7 +89,7 @@ bool SServerCore::InitDBProcs(IDBService* service, const SCoreDBSettings& settin
         m_Loger.SysDbgLog(text, 1, 3, 0);
         char cause[512];
         service->GetCnnErrorText(cause, sizeof cause);
-        SNoteStartupFailure((std::string(text, strcspn(text, "\n")) + ": " + cause).c_str());
+        SWriteStartupFailure((std::string(text, strcspn(text, "\n")) + ": " + cause).c_str());
         return true;
     };
     if (fail(m_Main.data, settings.data, dataSize, "%s DB Init failed %u\n", -1)) return false;

@@ -303,7 +303,7 @@ bool SServerInterface::InitNetWork() {
 bool SServerInterface::InitGlobalData() {
     g_MaxPlayerCount = Cfg(kSecNet, kNetMaxCon);
     if (g_MaxPlayerCount < 1) {
-        SNoteStartupFailure(
+        SWriteStartupFailure(
             ("Net.MaxCon=" + SpelledValue(kSecNet, kNetMaxCon, "Net", "MaxCon") + " is refused: at least 1")
                 .c_str());
         return false;

@@ -19,7 +19,8 @@ void SWriteStartupLogFile(const char* text);
 // line "zorsvr: <text>" to the report descriptor (standard error unless
 // SSetStartupReportFd chose another). Nothing once the server is ready.
 void SNoteStartupFailure(const char* text);
-// SWriteStartupLog and SNoteStartupFailure of the same text.
+// SWriteStartupLog and SNoteStartupFailure of the same text: every start-up failure's cause
+// is in the start-up log as well as in the operator's report.
 void SWriteStartupFailure(const char* text);
 bool SStartupFailed();
 // The gate is open: start-up succeeded; ends the report (SEndStartupReport).

@@ -78,10 +78,6 @@ const char* const kSqlKeywords[] = {
 
 }  // namespace
 
-ILogicCfg* STextFilterCreator::Create() {
-    return new STextFilter;
-}
-
 STextFilter::STextFilter() : m_Stamp(g_NextStamp.fetch_add(1)) {}
 
 bool STextFilter::Reload(const ILogicCfg*) {

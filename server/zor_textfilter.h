@@ -12,12 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_logiccfg.h"
 
-class STextFilterCreator : public ILogicCfgCreator {
-public:
-    ILogicCfg* Create() override;
-};
+class STextFilter;
+using STextFilterCreator = SOwnTableCreator<STextFilter>;
 
 class STextFilter : public SLogicCfgRefCounted {
 public:

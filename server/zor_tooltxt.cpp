@@ -57,10 +57,6 @@ void NoteFile(const char* name, void* context) {
 
 }  // namespace
 
-ILogicCfg* SToolTxtCreator::Create() {
-    return new SToolTxt;
-}
-
 void SToolTxt::SFree::operator()(const char** p) const {
     free(p);
 }

@@ -7,13 +7,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "config/zor_cfgcreator.h"
 #include "config/zor_logiccfg.h"
 #include "runtime/zor_framealloc.h"
 
-class SToolTxtCreator : public ILogicCfgCreator {
-public:
-    ILogicCfg* Create() override;
-};
+class SToolTxt;
+using SToolTxtCreator = SOwnTableCreator<SToolTxt>;
 
 class SToolTxt : public SLogicCfgRefCounted {
 public:

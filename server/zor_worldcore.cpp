@@ -40,7 +40,7 @@ bool SWorldCore::Fail(const char* format, const std::string& cause) {
     std::string line = text;
     if (!cause.empty()) line += ": " + cause;
     m_Loger.SysDbgLog(line.c_str(), 1, 3, 0);
-    SNoteStartupFailure((std::string(m_Name) + " " + line).c_str());
+    SWriteStartupFailure((std::string(m_Name) + " " + line).c_str());
     return false;
 }
 

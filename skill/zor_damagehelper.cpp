@@ -23,8 +23,6 @@ enum SDamageMsgKind : uint8_t {
 // Victims whose representation flag has this bit show damage numbers.
 constexpr int32_t kRPShowDamage = 8;
 constexpr uint32_t kSendDeferrable = 1;
-constexpr int kSummaryHead = 16;
-constexpr int kHurtHead = 18;
 constexpr int kHonorLength = 15;
 constexpr uint8_t kSingleHitSeq = 255;
 // The hit key's flags (bit 0: the hit is shown split) and its split count.

@@ -38,14 +38,6 @@ constexpr int32_t kStyleRecordV1 = 8;
 constexpr int32_t kEntrySize = 3;
 constexpr uint8_t kNoStyle = 255;
 
-// PlayerCfg keys.
-constexpr int kCfgFirstStyleLv = 140;
-constexpr int kCfgMainTalentP = 141;
-constexpr int kCfgSecondStyleLv = 142;
-constexpr int kCfgSecondStyleMoney = 143;
-constexpr int kCfgSwitchCD = 275;
-// PlayerCfg2 "switchtalent_cdtime_vcard_%d": the switch cooldown of member levels 0..2.
-constexpr int kCfg2SwitchCDMember0 = 51;
 constexpr int32_t kMemberLevelTop = 2;
 constexpr int kPayReasonSecondStyle = 135;
 
@@ -69,8 +61,9 @@ int TalentInt(uint32_t talent, int col) {
 int32_t SwitchCDSeconds(SPlayer& player) {
     const int32_t member = GetGameBranch() == kGameBranchCD ? player.GetDailySignup().GetMemberLevel() : -1;
     const SPlayerCfg2* cfg = SGetPlayerCfg2();
-    if (member < 0 || member > kMemberLevelTop || cfg == nullptr) return SPlayerCommonVar(kCfgSwitchCD);
-    return cfg->GetInt(kPlayerCfg2CommonVar, kCfg2SwitchCDMember0 + member);
+    if (member < 0 || member > kMemberLevelTop || cfg == nullptr)
+        return SPlayerCommonVar(kPlayerTalentCdTime);
+    return cfg->GetInt(kPlayerCfg2CommonVar, kPlayerCfg2SwitchTalentCd0 + member);
 }
 
 }  // namespace
@@ -272,9 +265,9 @@ bool STalentList::CanAddTalentStyle(uint32_t group) const {
     const SPlayer* player = Player();
     if (player == nullptr || m_Styles.size() >= size_t(kMaxStyles)) return false;
     if (m_Styles.empty()) {
-        if (player->GetLevel() < SPlayerCommonVar(kCfgFirstStyleLv)) return false;
-    } else if (player->GetLevel() < SPlayerCommonVar(kCfgSecondStyleLv) ||
-               player->GetMoneyInBox() < SPlayerCommonVar(kCfgSecondStyleMoney)) {
+        if (player->GetLevel() < SPlayerCommonVar(kPlayerTalentFirstStyleLv)) return false;
+    } else if (player->GetLevel() < SPlayerCommonVar(kPlayerTalentSecondStyleLv) ||
+               player->GetMoneyInBox() < SPlayerCommonVar(kPlayerTalentSecondStyleMoney)) {
         return false;
     }
     return ChkValidGroupId(group);
@@ -285,7 +278,8 @@ bool STalentList::AddTalentStyle(uint32_t group) {
     if (!CanAddTalentStyle(group) || Body() == nullptr) return false;
     uint32_t main = group;
     if (m_Styles.size() == 1) {
-        if (!player->Pay(SPlayerCommonVar(kCfgSecondStyleMoney), kPayReasonSecondStyle, 0)) return false;
+        if (!player->Pay(SPlayerCommonVar(kPlayerTalentSecondStyleMoney), kPayReasonSecondStyle, 0))
+            return false;
         for (int32_t n = 0; n < kGroupCnt; ++n) {
             if (GetTalentGroupId(n) != m_Styles[0].mainTalent) {
                 main = GetTalentGroupId(n);
@@ -329,7 +323,7 @@ bool STalentList::CanAddPoint(int32_t style, uint32_t talent, int32_t points) co
     const auto group = sheet.groups.find(gid);
     if (gid == 0 || group == sheet.groups.end()) return false;
     if (gid != sheet.mainTalent &&
-        GetTalentGroupArranged(style, sheet.mainTalent) < SPlayerCommonVar(kCfgMainTalentP))
+        GetTalentGroupArranged(style, sheet.mainTalent) < SPlayerCommonVar(kPlayerTalentMainP))
         return false;
     const auto& talents = group->second.talents;
     const auto have = talents.find(talent);

@@ -17,13 +17,24 @@ JOBS=${JOBS:-$(nproc)}
 SERVER=$BUILD/app/zorsvr
 RUN=$BUILD/run
 
+# One `make run` per build folder: a second would empty the running server's directory. The
+# lock is held by this script and the server it starts (descriptor 9), not by the database or
+# paysim, so it ends with them.
+exec 9>>"$BUILD/run.lock"
+if ! flock -n 9; then
+  echo "run: refused: another make run is running on $RUN (pid $(cat "$BUILD/run.pid" 2>/dev/null || echo unknown));" \
+    "stop it first (a line beginning with q in its console)" >&2
+  exit 1
+fi
+echo $$ >"$BUILD/run.pid"
+
 if [ ! -f "$BUILD/build.ninja" ]; then
   echo "run: configuring the build in $BUILD"
 fi
 # shellcheck disable=SC2086 # CMAKE_ARGS holds several arguments
-cmake -S "$ROOT" -B "$BUILD" -G Ninja ${CMAKE_ARGS:-} >/dev/null
+cmake -S "$ROOT" -B "$BUILD" -G Ninja ${CMAKE_ARGS:-} >/dev/null 9>&-
 echo "run: building zorsvr and the tools"
-if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim paysim sample_nav >"$BUILD/run-build.log" 2>&1; then
+if ! cmake --build "$BUILD" -j "$JOBS" --target zorsvr supsim paysim sample_nav >"$BUILD/run-build.log" 2>&1 9>&-; then
   cat "$BUILD/run-build.log" >&2
   echo "run: the build failed (log in $BUILD/run-build.log)" >&2
   exit 1
@@ -32,7 +43,7 @@ fi
 STARTED=0
 if ! "$ROOT/tools/db.sh" status; then
   echo "run: starting the private database"
-  "$ROOT/tools/db.sh" start
+  "$ROOT/tools/db.sh" start 9>&-
   STARTED=1
 fi
 PAYSIM=0
@@ -64,7 +75,7 @@ cd "$RUN"
 # that paysim keeps reading commands written to it.
 mkfifo "$RUN/paysim.cmd"
 exec 3<>"$RUN/paysim.cmd"
-"$BUILD/tools/paysim/paysim" svrstartup.ini paysim/accounts.txt <&3 >"$RUN/paysim.log" 2>&1 &
+"$BUILD/tools/paysim/paysim" svrstartup.ini paysim/accounts.txt <&3 >"$RUN/paysim.log" 2>&1 9>&- &
 PAYSIM=$!
 for _ in $(seq 50); do
   grep -q "listening" "$RUN/paysim.log" 2>/dev/null && break

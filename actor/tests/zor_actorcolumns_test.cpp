@@ -90,10 +90,21 @@ TEST(ActorColumnsTest, NpcTemplate) {
                             {kNpcTaSpawnFlag, "npcta_spawn_flag"},
                             {kNpcTaAutoPathFix, "npcta_npc_autopath_fix"}});
     // The repeats' counts and strides.
-    cfgtest::ExpectColumns(SNpcTemplateSet::m_Creator, -1,
-                           {{kNpcTaSkill0 + kNpcSkillCols - 1, "npcta_skill_29"},
-                            {kNpcTaAppendAttr + kNpcAppendAttrGroupCols * (kNpcAppendAttrGroups - 1),
-                             "npcta_appendattr_type_3"}});
+    cfgtest::ExpectColumns(
+        SNpcTemplateSet::m_Creator, -1,
+        {{kNpcTaSkill0 + kNpcSkillCols - 1, "npcta_skill_29"},
+         {kNpcTaDropStrategy + kDropRollLow, "npcta_drop_strategy_0_0_0"},
+         {kNpcTaDropStrategy + kDropMoneyRule, "npcta_drop_strategy_0_0_2"},
+         {kNpcTaDropStrategy + kDropItemRule, "npcta_drop_strategy_0_0_3"},
+         {kNpcTaDropStrategy + kDropMoneyMin, "npcta_drop_strategy_0_0_4"},
+         {kNpcTaDropStrategy + kDropMoneyMax, "npcta_drop_strategy_0_0_5"},
+         {kNpcTaDropStrategy + kDropItemMin, "npcta_drop_strategy_0_0_6"},
+         {kNpcTaAppendAttr + kNpcAppendAttrGroupCols * (kNpcAppendAttrGroups - 1), "npcta_appendattr_type_3"},
+         {kNpcTaDropStrategy + kNpcTaDropSlotCols + kDropRollHigh, "npcta_drop_strategy_1_0_1"},
+         {kNpcTaDropStrategy + kDropAttrNum + kDropItemMax, "npcta_drop_strategy_0_1_7"},
+         {kNpcTaDropStrategy + kNpcTaDropSlotCols * 3 + kDropAttrNum * (kNpcTaDropStrategies - 1) +
+              kDropMoney2Rule,
+          "npcta_drop_strategy_3_1_8"}});
 }
 
 TEST(ActorColumnsTest, NpcCfg) {

@@ -119,6 +119,8 @@ TEST_F(NpcMoveTest, ATakenOffActorLeavesItsFlagFollowersAndBinderAndTellsItsStat
     EXPECT_TRUE(g_NpcStore.GetNpc(follower)->IsDead()) << "the follower dies";
     EXPECT_EQ(p.player->GetMap(), nullptr);
     EXPECT_EQ(p.connection.sent.back(), std::string(1, char(kS2CLeaveMap))) << "the client forgets the map";
+    // Back on the map, the wolf is the set's again and is destroyed with it.
+    EXPECT_TRUE(m_Set->Add(m_Wolf->GetIndex(), m_Map->GetIndex(), {1000, 1000, 0}));
 }
 
 TEST_F(NpcMoveTest, TheFourthFailedRunInARowResetsTheClient) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "db/zor_dbservice.h"
 #include "zor_dbfixture.h"
@@ -188,6 +189,36 @@ TEST_F(ProcedureTest, FullRequestRingRefusesTheCall) {
     EXPECT_TRUE(refused);
     EXPECT_GE(queued, 3);
     EXPECT_LE(queued, 5);
+}
+
+TEST_F(ProcedureTest, KeptCallsRunAgainAsTheyWereQueued) {
+    IProcedure* proc = OpenChannel(m_db, 4096, 8);
+    ASSERT_NE(proc, nullptr);
+    std::vector<unsigned char> keep;
+    proc->KeepCalls(&keep);
+    ASSERT_TRUE(CallWith(proc, "ZtBig", 5, 11));
+    ASSERT_TRUE(CallWith(proc, "ZtBig", 7, 12));
+    proc->KeepCalls(nullptr);
+    ASSERT_TRUE(CallWith(proc, "ZtBig", 9, 13));  // not kept
+    ASSERT_TRUE(proc->CallKept(keep));
+    // The two kept calls answer twice each, with their own context and text; the third once.
+    const struct {
+        unsigned char context;
+        int32_t ret;
+    } answers[] = {{11, 5}, {12, 7}, {13, 9}, {11, 5}, {12, 7}};
+    for (const auto& a : answers) {
+        IProcResult* r = WaitResult(proc);
+        ASSERT_NE(r, nullptr);
+        uint32_t length = 0;
+        const unsigned char* context = r->GetParam(length);
+        ASSERT_EQ(length, 1u);
+        EXPECT_EQ(context[0], a.context);
+        EXPECT_EQ(r->GetRetCode(), a.ret);
+        EXPECT_EQ(CellString(r, 0, 0).size(), size_t(a.ret));
+    }
+    // A keep that is cut short queues nothing of its broken record.
+    keep.resize(keep.size() - 1);
+    EXPECT_FALSE(proc->CallKept(keep));
 }
 
 TEST_F(ProcedureTest, CallWithoutAStagedCallSendsNothing) {

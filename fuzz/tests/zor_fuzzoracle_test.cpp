@@ -45,7 +45,8 @@ TEST(FuzzOracleTest, AnItemCopiedIntoTheOtherPlayersBagIsADuplicate) {
         SItemMgr::CreateItem(original->GetTemplateId(), original->GetItemCount(), 0, original->GetUUID()));
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(zorfuzz::CheckNoStray(round.Players()), "") << "made, not yet listed: stray";
-    ASSERT_TRUE(bob->GetItemList().AddToRoom(copy->GetPoolIndex(), item_gain_type_normal, room_itembox, nullptr));
+    ASSERT_TRUE(
+        bob->GetItemList().AddToRoom(copy->GetPoolIndex(), item_gain_type_normal, room_itembox, nullptr));
     const std::string found = zorfuzz::CheckListed(round.Players());
     EXPECT_NE(found.find("duplicates unique id"), std::string::npos) << found;
     EXPECT_NE(zorfuzz::CheckNotCreated(before, zorfuzz::TakeHoldings(round.Players())), "");

@@ -136,6 +136,7 @@ TEST(ItemColumnsTest, ItemCfg) {
                          {kItemTeamShareColor, "item_team_share_color"},
                          {kItemRandomQualityGenParam0, "item_random_quality_gen_param_0"},
                          {kItemRandomBasePDef, "item_random_base_p_def"},
+                         {kItemComInstanceObjLifetime, "item_cominstance_objlifetime"},
                          {kItemUnbindCntLmt, "item_unbind_cnt_lmt"}});
     cfgtest::ExpectKeys(creator, kItemResetRandBatch, -1,
                         {{kItemResetUpgradeLvLimit0, "itemrand_upgrade_lvlimit0"},
@@ -152,6 +153,11 @@ TEST(ItemColumnsTest, ItemCfg) {
                          {kItemFosterModelCost0, "fostermodel0_goldcost"},
                          {kItemFosterStoneId, "decomequip_gainid"},
                          {kItemFosterMaxLvLimit, "equip_maxlvlimit"}});
+    cfgtest::ExpectKeys(creator, kItemDurabilityVar, -1,
+                        {{kItemReduceMinPro, "item_reduce_min_pro"},
+                         {kItemReduceMaxPro, "item_reduce_max_pro"},
+                         {kItemMaxBreakCnt, "item_max_break_cnt"},
+                         {kItemRepairMaxDurPro, "item_repair_max_dur_pro"}});
 }
 
 TEST(ItemColumnsTest, ItemExCfg) {
@@ -285,7 +291,8 @@ TEST(ItemColumnsTest, PriceFix) {
 }
 
 TEST(ItemColumnsTest, AttrGroup) {
-    cfgtest::ExpectColumns(SAttrGroupCfg::m_Creator, -1, {{kAttrGroupAttr0, "attrgroup_attr0"}});
+    cfgtest::ExpectColumns(SAttrGroupCfg::m_Creator, -1,
+                           {{kAttrGroupUserStr, "attrgroup_userstr"}, {kAttrGroupAttr0, "attrgroup_attr0"}});
     cfgtest::ExpectColumns(SAttrGroupCfg::m_Creator, -1,
                            {{kAttrGroupAttr0 + kAttrGroupAttrs - 1, "attrgroup_attr4"}});
 }
@@ -355,6 +362,7 @@ TEST(ItemColumnsTest, UpgradeCostBase) {
 }
 
 TEST(ItemColumnsTest, InlayEffect) {
+    cfgtest::ExpectColumns(SItemInlayEffectCfgCreator(), 1, {{kInlayEffectCfgId, "inlay_effect_cfg_id"}});
     cfgtest::ExpectColumns(SItemInlayEffectArrange::m_Creator, -1,
                            {{kInlayEffectStone0, "item_inlayeffect_rule_stone0"},
                             {kInlayEffectStatus0, "item_inlayeffect_rule_status_id_0"}});

@@ -159,12 +159,12 @@ TEST_F(ItemTablesTest, TemplatesAreFoundByTemplateId) {
         SItemTemplateId id;
         const char* name;  // null: no template
     } cases[] = {
-        {{0, 12, 1, 1}, "Iron Sword"},    // row 0 of weapon.txt
-        {{0, 12, 2, 7}, "Silver Sword"},  // the level takes no part
-        {{0, 12, 3, 1}, nullptr},         // the row count itself
-        {{1, 3, 0, 0}, "Gift Box"},       // row 2 of medicine.txt, whatever the rest says
-        {{0, 0, 1, 1}, nullptr},          // a weapon detail has no table
-        {{1, 0, 5, 5}, nullptr},          // detail 0 outside the equipment
+        {{0, 12, 1, 1}, "Iron Sword"},                              // row 0 of weapon.txt
+        {{0, 12, 2, 7}, "Silver Sword"},                            // the level takes no part
+        {{0, 12, 3, 1}, "Short Sword"},  {{0, 12, 4, 1}, nullptr},  // the row count itself
+        {{1, 3, 0, 0}, "Gift Box"},  // row 2 of medicine.txt, whatever the rest says
+        {{0, 0, 1, 1}, nullptr},     // a weapon detail has no table
+        {{1, 0, 5, 5}, nullptr},     // detail 0 outside the equipment
         {{7, 1, 1, 1}, nullptr},         {{-1, 1, 1, 1}, nullptr},
         {{0, -1, 1, 1}, nullptr},  // the detail compared unsigned
         {{6, 1, 1, 1}, "Fire Stone"},    {{5, 1, 3, 3}, "Brown Horse"},
@@ -335,7 +335,7 @@ TEST_F(ItemTablesTest, DropRulesPickTheRowWhoseRangeHoldsTheRoll) {
     ASSERT_NE(mgr, nullptr);
     EXPECT_EQ(mgr->GetDropItemRule(0), nullptr);
     EXPECT_EQ(mgr->GetDropItemRule(501), nullptr);
-    EXPECT_EQ(mgr->GetDropItemRule(3), nullptr);
+    EXPECT_EQ(mgr->GetDropItemRule(5), nullptr);
     const SDropItemRule* rule = mgr->GetDropItemRule(1);
     ASSERT_NE(rule, nullptr);
     const struct {
@@ -359,11 +359,13 @@ TEST(DropRuleTest, NumberingStopsAtTheFirstMissingFileAndPartialIdsKeepZeros) {
         "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n1\t1\t1\r\n"
         "2,3\t0\t10000\r\n";
     ASSERT_TRUE(zortest::WriteFile("./settings/item/drop/dropitem2.txt", partial));
-    ASSERT_TRUE(zortest::WriteFile("./settings/item/drop/dropitem4.txt", partial));
+    // The sample's files run from 1 to 4.
+    ASSERT_TRUE(zortest::WriteFile("./settings/item/drop/dropitem6.txt", partial));
     ASSERT_EQ(SInitGlobalCfg(), 1) << SampleTree::Log();
     EXPECT_TRUE(cfgtest::IsRegistered("dropitem2"));
-    EXPECT_FALSE(cfgtest::IsRegistered("dropitem3"));
-    EXPECT_FALSE(cfgtest::IsRegistered("dropitem4"));
+    EXPECT_TRUE(cfgtest::IsRegistered("dropitem4"));
+    EXPECT_FALSE(cfgtest::IsRegistered("dropitem5"));
+    EXPECT_FALSE(cfgtest::IsRegistered("dropitem6"));
     SSmtPtr<ILogicCfgReader> reader(g_CfgMgr->AquireCfgReader("dropitem2"));
     const auto* rule = static_cast<const SDropItemRule*>(reader->GetCfg());
     EXPECT_EQ(*rule->GetTemplateId(0), (SItemTemplateId{2, 3, 0, 0}));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "login/tests/zor_logintestkit.h"
+#include "login/tests/zor_rolerow.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_centerplayertransport.h"
 #include "login/zor_cplayer.h"
@@ -60,28 +61,7 @@ protected:
     }
     static std::vector<std::string> Row(const std::string& name, const std::string& level = "5",
                                         const std::string& deleted = "0", const std::string& lock = "0") {
-        // name sex prof level c4 c5 frozen deletable map revive uuid figure look id c14 exp c16 deleted c18
-        // lock
-        return {name,
-                "1",
-                "2",
-                level,
-                "0",
-                "0",
-                "0",
-                "4294967295",
-                "12",
-                "3",
-                "uuid-" + name,
-                std::string(30, '\x07'),
-                "77",
-                "99",
-                "0",
-                "123",
-                "0",
-                deleted,
-                "0",
-                lock};
+        return logintest::RoleRow(name, level, deleted, lock);
     }
 };
 

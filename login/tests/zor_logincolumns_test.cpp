@@ -12,7 +12,10 @@ TEST(LoginColumnsTest, LoginScence) {
                             {{kLoginScenceMap, "login_scence_map"},
                              {kLoginScenceRole, "login_scence_role"},
                              {kLoginScenceNewRole0, "login_scence_newrole0"},
+                             {kLoginScenceNewRole0 + kLoginScenceIntroSections - 1, "login_scence_newrole9"},
                              {kLoginScenceProfIntro0, "login_scence_prof_0_intro"}});
+    cfgtest::ExpectKeys(creator, kLoginScenceNewRole0, kLoginScenceFigures,
+                        {{kLoginScenceFigures - 1, "figure_23"}});
     cfgtest::ExpectKeys(creator, kLoginScenceProfIntro0, -1,
                         {{kIntroGameMethod, "gamemethord"},
                          {kIntroHistory, "histroy"},

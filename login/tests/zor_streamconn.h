@@ -3,6 +3,7 @@
 // and benchmark. Used on one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -17,7 +17,7 @@
 namespace {
 
 TEST(MapColumnsTest, Template) {
-    cfgtest::ExpectColumns(SMapTemplateSet::m_Creator, -1,
+    cfgtest::ExpectColumns(SMapTemplateSet::m_Creator, kMapTemplateCols,
                            {{kMapTplName, "map_name"},
                             {kMapTplResName, "map_res_name"},
                             {kMapTplWidth, "map_width"},
@@ -127,19 +127,52 @@ TEST(MapColumnsTest, InstanceRank) {
 }
 
 TEST(MapColumnsTest, PathSet) {
-    cfgtest::ExpectColumns(SMapPathSet::m_Creator, -1,
-                           {{path_id, "path_id"},
-                            {path_map_id, "path_map_id"},
-                            {path_end_type, "path_end_type"},
-                            {path_pointop_type, "path_pointop_type"},
-                            {path_pointop_param0, "path_pointop_param0"},
-                            {path_pointop_param1, "path_pointop_param1"},
-                            {path_point_num, "path_point_num"},
-                            {path_pointid_0, "path_pointid_0"}});
+    cfgtest::ExpectColumns(
+        SMapPathSet::m_Creator, -1,
+        {{path_id, "path_id"},
+         {path_map_id, "path_map_id"},
+         {path_end_type, "path_end_type"},
+         {path_pointop_type, "path_pointop_type"},
+         {path_pointop_param0, "path_pointop_param0"},
+         {path_pointop_param1, "path_pointop_param1"},
+         {path_point_num, "path_point_num"},
+         {path_pointid_0, "path_pointid_0"},
+         {path_pointid_0 + kMapPathPointCols * (kMapPathMaxPoints - 1) + 2, "path_point19_param0"}});
+}
+
+TEST(MapColumnsTest, Arrange) {
+    cfgtest::ExpectColumns(SMapArrange::m_Creator, kMapArrangeColNum, {{kMapArrangeColNum - 1, "ID128"}});
 }
 
 TEST(MapColumnsTest, ObjTemplate) {
     cfgtest::ExpectColumns(SObjTemplateCfg::m_Creator, -1, {{kObjAttrLifetime, "obj_attr_lifetime"}});
+}
+
+// A slot's and a level's fields are offsets into their blocks.
+TEST(MapColumnsTest, InstanceChoice) {
+    cfgtest::ExpectColumns(
+        SInstanceChoice::m_Creator, kInstChoiceCols,
+        {{kInstChoiceMapCountCol, "instance_choice_group_mapcount"},
+         {SInstChoiceCol(0, kInstChoiceMapId), "instance_choice_map_id0_lv0"},
+         {SInstChoiceCol(3, kInstChoiceEnterPos), "instance_choice_map_enterpos3"},
+         {SInstChoiceCol(1, kInstChoiceLvMask), "instance_choice_map_lvmask1"},
+         {SInstChoiceCol(2, kInstChoiceCondMap), "instance_choice_map_cond_mapid2"},
+         {SInstChoiceCol(kInstChoiceSlots - 1, kInstChoiceCondLv), "instance_choice_map_cond_lv14"}});
+}
+
+TEST(MapColumnsTest, InstanceClean) {
+    cfgtest::ExpectColumns(
+        SInstanceCleanCfg::m_Creator, kInstCleanCols,
+        {{SInstCleanCol(0, 0, kInstCleanEnable), "instanceclean_isenable_cleaninstlv0"},
+         {SInstCleanCol(2, 0, kInstCleanFshStatus), "instanceclean_finish_statusid_lv2"},
+         {SInstCleanCol(1, 0, kInstCleanCost), "instanceclean_gold_costgold_lv1"},
+         {SInstCleanCol(1, 1, kInstCleanCost), "instanceclean_ib_costgold_lv1"},
+         {SInstCleanCol(0, 1, kInstCleanFightVal), "instanceclean_ib_costfightval_lv0"},
+         {SInstCleanCol(2, 0, kInstCleanTime), "instanceclean_gold_costtime_lv2"},
+         {SInstCleanCol(2, 1, kInstCleanExpCfg), "instanceclean_ib_expcfg_lv2"},
+         {SInstCleanCol(0, 1, kInstCleanAwardItem) + kInstCleanAwardNum - 1,
+          "instanceclean_ib_award_item3_lv0"},
+         {SInstCleanCol(2, 0, kInstCleanAwardPro), "instanceclean_gold_award_itempro0_lv2"}});
 }
 
 }  // namespace

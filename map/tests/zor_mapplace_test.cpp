@@ -55,6 +55,18 @@ protected:
         g_Maps.slots[kSlot] = &m_Map;
     }
 
+    // A script state with the world's bindings, for the maps' entry checks.
+    void UseScripts() {
+        ASSERT_TRUE(m_Core.UseCompressorAndScript("maptest"));
+        ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    }
+    // The maps' script entry check answers verdict (a Lua expression) for every player.
+    static bool Admit(const char* verdict) {
+        const std::string lua =
+            std::string("MapEnv = {ChkEnterCond = function(id, map, player) return ") + verdict + " end}";
+        return SGetScriptEnv()->DoString(lua.c_str());
+    }
+
     const SNavSampleWall m_Wall = SNavSampleWallOf(kEdge, kEdge);
     SMap m_Map;
 };
@@ -163,18 +175,13 @@ TEST_F(MapPlaceTest, ARunIntoTheWallStopsAtItAndOnePastItsEndGoesOn) {
 }
 
 TEST_F(MapPlaceTest, InstancesCheckTheirLimitTheirOwnerAndTheirScript) {
-    ASSERT_TRUE(m_Core.UseCompressorAndScript("maptest"));
-    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
-    const auto admit = [](const char* verdict) {
-        const std::string lua =
-            std::string("MapEnv = {ChkEnterCond = function(id, map, player) return ") + verdict + " end}";
-        return SGetScriptEnv()->DoString(lua.c_str());
-    };
+    UseScripts();
+    if (HasFatalFailure()) return;
     SPlayer* player = NewPlayer().player.get();
     const uint32_t all = 0x3FF;
     // A channel map admits everyone, whatever its script says.
     Open();
-    ASSERT_TRUE(admit("0"));
+    ASSERT_TRUE(Admit("0"));
     EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 0);
     m_Map.Unit();
 
@@ -186,7 +193,7 @@ TEST_F(MapPlaceTest, InstancesCheckTheirLimitTheirOwnerAndTheirScript) {
     ASSERT_TRUE(SGetScriptEnv()->DoString("MapEnv = nil"));
     EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 512);  // no script: refused as well
     EXPECT_EQ(m_Map.ChkEnterCondition(player, all & ~SMap::kEnterChkScript), 0);
-    ASSERT_TRUE(admit("1"));
+    ASSERT_TRUE(Admit("1"));
     EXPECT_EQ(m_Map.ChkEnterCondition(player, all), 0);
     EXPECT_TRUE(m_Map.CanAddPlayer(player->GetIndex(), at, out));
 
@@ -306,13 +313,8 @@ TEST_F(MapPlaceTest, AnActorTakenOffTheMapIsRemovedFromItsViewersAsGone) {
 }
 
 TEST_F(MapPlaceTest, EntryRoadsRefuseAFullAScriptRefusedAndAClosingMap) {
-    ASSERT_TRUE(m_Core.UseCompressorAndScript("maptest"));
-    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
-    const auto admit = [](const char* verdict) {
-        const std::string lua =
-            std::string("MapEnv = {ChkEnterCond = function(id, map, player) return ") + verdict + " end}";
-        return SGetScriptEnv()->DoString(lua.c_str());
-    };
+    UseScripts();
+    if (HasFatalFailure()) return;
     // Arriving in the world (AttachNpcToMap) and changing map in it (LocalChangeMap).
     const std::function<bool(SPlayer*)> roads[] = {
         [this](SPlayer* player) {
@@ -324,11 +326,11 @@ TEST_F(MapPlaceTest, EntryRoadsRefuseAFullAScriptRefusedAndAClosingMap) {
     };
     for (const auto& enter : roads) {
         Open(kHollowKeep);
-        ASSERT_TRUE(admit("0"));
+        ASSERT_TRUE(Admit("0"));
         SPlayer* refused = NewPlayer().player.get();
         EXPECT_FALSE(enter(refused)) << "the map's script refuses";
         EXPECT_EQ(m_Map.GetPlayerCount(), 0u);
-        ASSERT_TRUE(admit("1"));
+        ASSERT_TRUE(Admit("1"));
         // The keep holds at most five players: the sixth is refused.
         std::vector<SPlayer*> in;
         for (int i = 0; i < 6; ++i) {

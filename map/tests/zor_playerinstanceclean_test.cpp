@@ -16,14 +16,6 @@ namespace {
 using maptest::InstanceWorld;
 using playertest::ClientCall;
 
-// Records the contexts of the queued calls too, so that a payment can be answered.
-struct SContextProc : zortest::SRecordingProc {
-    std::vector<std::string> contexts;
-    void End(unsigned char* context, uint32_t length) override {
-        contexts.emplace_back(reinterpret_cast<const char*>(context), context != nullptr ? length : 0);
-    }
-};
-
 class SweepTest : public InstanceWorld {
 protected:
     void SetUp() override {
@@ -51,7 +43,7 @@ protected:
     int32_t Load(const std::string& blob) {
         return Sweep().LoadFromBuff(reinterpret_cast<const uint8_t*>(blob.data()), int32_t(blob.size()));
     }
-    SContextProc m_Pay;
+    zortest::SRecordingProc m_Pay;
 };
 
 TEST_F(SweepTest, RequestsOutsideTheRulesAreRefusedWithTheirCodes) {

@@ -26,6 +26,16 @@ TEST(PlayerColumnsTest, PlayerCfg) {
                              {kPlayerInstClean, "PlayerInstClean"},
                              {kPlayerOfflineBack, "PlayerOfflineBack"},
                              {kPlayerAntienthral, "PlayerAntienthral"}});
+    cfgtest::ExpectKeys(creator, kPlayerInstClean, -1,
+                        {{kPlayerInstCleanMemberAddExp0 + 2, "instclean_member_addexp2"},
+                         {kPlayerInstCleanAddExpItem, "instclean_addexp_item"},
+                         {kPlayerInstCleanFshItem, "instclean_fshclean_item"},
+                         {kPlayerInstCleanFshMinuteCost, "instclean_fsh_minute_cost"},
+                         {kPlayerInstCleanBuff, "instclean_buff"}});
+    cfgtest::ExpectKeys(
+        creator, kPlayerCommonVar, -1,
+        {{kPlayerNewRole0 + kPlayerNewRoleMapId, "player_newrole_mapid_0"},
+         {kPlayerNewRole0 + kPlayerNewRoleKeys * 3 + kPlayerNewRoleRevive, "player_newrole_map_revive_3"}});
     cfgtest::ExpectKeys(creator, kPlayerCommonVar, kPlayerCommonVarKeyNum,
                         {{kPlayerSaveMaxInterval, "playersave_max_interval"},
                          {kPlayerLogExpAddAmount, "playerlog_exp_add_amount"},
@@ -62,11 +72,24 @@ TEST(PlayerColumnsTest, PlayerCfg) {
                          {kPlayerCommonMoneyEvent, "player_common_money_event"},
                          {kPlayerCommonDayGiveStatus, "player_common_day_give_status"},
                          {kPlayerCommonWeekGiveStatus, "player_common_week_give_status"},
+                         {kPlayerCommonDeathAbrade, "player_common_death_abrade"},
                          {kPlayerSaveMaxIntervalNormal, "playersave_max_interval_normal"},
                          {kPlayerSaveMaxIntervalLow, "playersave_max_interval_low"},
                          {kPlayerCommonContiOnlineBuff, "player_common_contionline_buff"},
                          {kPlayerOpenMaxLevel, "player_open_max_level"},
                          {kPlayerEvolutionLevel, "player_evolution_level"}});
+    // The keys other folders read.
+    cfgtest::ExpectKeys(creator, kPlayerCommonVar, -1,
+                        {{kPlayerTeamFatiguePercent1, "player_team_fatigue_percent_1"},
+                         {kPlayerDeathItem0, "player_death_item_general"},
+                         {kPlayerBattleScoreMax, "player_battle_score_max"},
+                         {kPlayerBattleUnaffectScore, "player_battle_unaffect_score"},
+                         {kPlayerTalentFirstStyleLv, "player_talent_gainfirtgroup_lv"},
+                         {kPlayerTalentMainP, "player_talent_maintalent_p"},
+                         {kPlayerTalentSecondStyleLv, "player_talent_gainscdgroup_lv"},
+                         {kPlayerTalentSecondStyleMoney, "player_talent_gainextratalent_money"},
+                         {kPlayerElemBuff0, "player_elem_buffid_0"},
+                         {kPlayerTalentCdTime, "player_common_talent_cd_time"}});
 }
 
 TEST(PlayerColumnsTest, PlayerCfg2) {
@@ -75,6 +98,8 @@ TEST(PlayerColumnsTest, PlayerCfg2) {
         creator, kPlayerCfg2SectionNum,
         {{kPlayerCfg2CommonVar, "PlayerCommonVar"}, {kPlayerCfg2PositiveActivity, "PlayerPositiveActivity"}});
     cfgtest::ExpectKeys(creator, kPlayerCfg2CommonVar, -1, {{kPlayerCfg2GameBranch, "game_branch"}});
+    cfgtest::ExpectKeys(creator, kPlayerCfg2CommonVar, -1,
+                        {{kPlayerCfg2SwitchTalentCd0, "switchtalent_cdtime_vcard_0"}});
 }
 
 TEST(PlayerColumnsTest, Level) {
@@ -93,6 +118,7 @@ TEST(PlayerColumnsTest, Level) {
                             {kLvColMagAttack, "lv_magattack"},
                             {kLvColMagDefense, "lv_magdefense"},
                             {kLvColSkill, "lv_skill0"},
+                            {kLvColSkill + kPlayerLvSkills - 1, "lv_skill2"},
                             {kLvColTheoryMaxLifeUpLimit, "lv_theory_maxlifeuplimit"},
                             {kLvColTheoryMaxManaUpLimit, "lv_theory_maxmanauplimit"},
                             {kLvColTheoryMaxExplodeResist, "lv_theory_maxexploderesist"},
@@ -102,6 +128,7 @@ TEST(PlayerColumnsTest, Level) {
                             {kLvColTheoryMaxMagAttack, "lv_theory_maxmagattack"},
                             {kLvColTheoryMaxMagDefense, "lv_theory_maxmagdefense"},
                             {kLvColElemAttack, "lv_theroy_elem_attack_0"},
+                            {kLvColElemAttack + kPlayerLvElements - 1, "lv_theroy_elem_attack_4"},
                             {kLvColElemAttackProb, "lv_theroy_elem_attackprob_begin_0"},
                             {kLvColElemResist, "lv_theroy_elem_resist_begin_0"},
                             {kLvColIgnoreResist, "lv_theroy_ignore_resist"},
@@ -109,6 +136,7 @@ TEST(PlayerColumnsTest, Level) {
                             {kLvColLifeRecovery, "lv_theroy_liferecovery"},
                             {kLvColManaRecovery, "lv_theroy_manacovery"},
                             {kLvColStoneStatus, "lv_stone_status_id_0"},
+                            {kLvColStoneStatus + kPlayerLvStoneStatuses - 1, "lv_stone_status_id_4"},
                             {kLvColWeaponEnergyRec, "lv_weapn_energy_rec"},
                             {kLvColTheoryWeaponEnergyRec, "lv_theory_weapon_energy_rec"},
                             {kLvColTip, "lv_tip"},
@@ -119,6 +147,7 @@ TEST(PlayerColumnsTest, Level) {
                             {kLvColExpPrayRate, "lv_exp_pray_rate"},
                             {kLvColEnergyPrayRate, "lv_energy_pray_rate"},
                             {kLvColLearnSkill, "lv_skill_learn_id_0"},
+                            {kLvColLearnSkill + kPlayerLvLearnSkills - 1, "lv_skill_learn_id_4"},
                             {kLvColGuideEnable, "lv_guide_enable"},
                             {kLvColStatus, "lv_status"}});
 }
@@ -163,6 +192,7 @@ TEST(PlayerColumnsTest, Achievement) {
                             {kAchieveMoney, "achieve_money"},
                             {kAchieveBindMoney, "achieve_bind_money"},
                             {kAchieveItemFirst, "achieve_item_0"},
+                            {kAchieveItemFirst + kAchieveItemNum - 1, "achieve_item_3"},
                             {kAchieveEf, "achieve_ef"},
                             {kAchieveSimpDesc, "achieve_simpdesc"},
                             {kAchieveValid, "achieve_valid"},
@@ -173,7 +203,9 @@ TEST(PlayerColumnsTest, BattleAward) {
     cfgtest::ExpectColumns(SPlayerBattleAwardCfg::m_Creator, -1,
                            {{kBattleAwardRankLower, "battleaward_ranklower"},
                             {kBattleAwardRankUpper, "battleaward_rankupper"},
-                            {kBattleAwardItemFirst, "battleaward_awarditem0"}});
+                            {kBattleAwardItemFirst, "battleaward_awarditem0"},
+                            {kBattleAwardItemFirst + kBattleAwardItemCols * (kBattleAwardItemNum - 1) + 2,
+                             "battleaward_awarditem_cnt1"}});
 }
 
 TEST(PlayerColumnsTest, BattlePredefScore) {
@@ -190,6 +222,7 @@ TEST(PlayerColumnsTest, Title) {
                             {kTitleDesc, "title_attr_desc"},
                             {kTitleColor, "title_attr_color"},
                             {kTitleAppendFirst, "title_attr_append_0"},
+                            {kTitleAppendFirst + kTitleAppendNum - 1, "title_attr_append_117"},
                             {kTitlePersist, "title_attr_persist"},
                             {kTitlePriority, "title_attr_priority"},
                             {kTitleDisplayEf, "title_attr_displayef"},

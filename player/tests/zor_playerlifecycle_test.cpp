@@ -3,6 +3,7 @@
 // retries, the transport's gates, the entry position rules, map changes and revives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <lua.hpp>
 #include <string>
 #include <vector>
@@ -37,8 +38,11 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
     ASSERT_NE(player->GetMap(), nullptr);
     EXPECT_EQ(player->GetMap()->GetIndex(), m_MapIdx);
-    // Not a first login: the stored life goes back on the body.
+    // Not a first login: the stored life goes back on the body, which stays where it was saved
+    // (a body without life would be revived at its revive position).
     EXPECT_EQ(player->GetNpc()->GetLife(), 40);
+    EXPECT_EQ(player->GetNpc()->GetWorldPos().x, 100);
+    EXPECT_EQ(player->GetNpc()->GetWorldPos().y, 100);
     // Online again is refused and queues nothing.
     m_Proc.calls.clear();
     EXPECT_FALSE(player->Online());
@@ -111,14 +115,19 @@ TEST_F(PlayerLifecycleTest, EachRateWritesItsDirtyPartsInItsOrder) {
 }
 
 TEST_F(PlayerLifecycleTest, ResultsAreCheckedBeforeTheyAreTaken) {
+    struct SClock {
+        uint32_t saved = g_SysTime.exchange(100000);
+        ~SClock() { g_SysTime = saved; }
+    } clock;
     SPlayer* player = Loaded();
     ASSERT_NE(player, nullptr);
     SWPlayerDBMgr& db = player->GetDBMgr();
-    // A failed write marks its part dirty again; a write that ran leaves it clean.
+    // A failed write goes again, as it was, in the player set's next second; a write that ran,
+    // or an answer that is not the player's write, sends nothing.
     const struct {
         std::string context;
         int32_t ret, exe;
-        bool dirty;
+        bool again;
     } cases[] = {
         {Context(kDBRetSave, kId, kDBItem), 0, 0, false},
         {Context(kDBRetSave, kId, kDBItem), -1, 0, true},
@@ -128,13 +137,25 @@ TEST_F(PlayerLifecycleTest, ResultsAreCheckedBeforeTheyAreTaken) {
         {Context(12, kId, kDBItem), -1, 0, false},                       // no such kind
     };
     for (const auto& c : cases) {
-        db.SetDirtyFlag(kDBItem, 0);
+        m_Proc.calls.clear();
+        ASSERT_TRUE(db.SaveSubTask(kDBItem));
+        const std::string written = m_Proc.calls.at(0);
         SFakeResult result;
         result.retCode = c.ret;
         result.exeCode = c.exe;
         result.context = c.context;
         db.ProcessDBRet(&result);
-        EXPECT_EQ(db.IsDirty(kDBItem), c.dirty) << c.context.size() << " " << c.ret << " " << c.exe;
+        m_Proc.calls.clear();
+        ++g_SysTime;
+        SGetPlayerSet()->TimeTrigger1FPS();
+        EXPECT_EQ(std::count(m_Proc.calls.begin(), m_Proc.calls.end(), written), c.again ? 1 : 0)
+            << c.context.size() << " " << c.ret << " " << c.exe;
+        // The writes still waiting for an answer get a good one.
+        SFakeResult ok;
+        ok.retCode = 0;
+        ok.context = Context(kDBRetSave, kId, kDBItem);
+        for (int i = 0; i < 2 && db.IsWritePending(kDBItem); ++i) db.ProcessDBRet(&ok);
+        EXPECT_FALSE(db.IsWritePending(kDBItem));
     }
 }
 
@@ -192,9 +213,14 @@ TEST_F(PlayerLifecycleTest, ABaseRecordThatIsNotOneGoodRowFailsTheLogin) {
     }
 }
 
-TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedParts) {
+TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPartsAsTheyWere) {
     SPlayer* player = Loaded();
     ASSERT_NE(player, nullptr);
+    struct SClock {
+        uint32_t saved = g_SysTime.exchange(100000);
+        ~SClock() { g_SysTime = saved; }
+    } clock;
+    ASSERT_TRUE(player->GMEarn(1234));
     player->ReqLogout();
     m_Proc.calls.clear();
     m_Proc.refuseFrom = 6;  // the sixth call cannot be queued
@@ -203,7 +229,8 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
     EXPECT_EQ(m_Proc.calls.size(), 5u);
     m_Proc.refuseFrom = 0;
     EXPECT_TRUE(player->Offline());
-    const std::vector<std::string> names = Names(m_Proc.calls);
+    const std::vector<std::string> first = m_Proc.calls;
+    const std::vector<std::string> names = Names(first);
     // Parts 0..21 once each (13 and 15 write nothing, 16..18 go with part 0 while logging
     // out), then Offline.
     EXPECT_EQ(names, (std::vector<std::string>{
@@ -213,17 +240,44 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
                          "SetRoleData Creature", "SetRoleData Talent", "SetRoleData InstLimit", "SetStarData",
                          "SetRoleData CommonList", "SetRoleData PrayData", "SetRoleData InstClean",
                          "SetRoleData WHItemInfo", "SetRoleData PowerInfo", "Offline"}));
-    // The item write failed: the answer of Offline writes it again and closes once more.
-    SFakeResult failed;
-    failed.retCode = -1;
-    failed.context = Context(kDBRetSave, kId, kDBItem);
-    player->ProcessDBRet(&failed);
-    m_Proc.calls.clear();
+    ASSERT_NE(first[0].find(",10,1234,"), std::string::npos) << first[0];
+    // The base and item writes fail (the database is away), the others run: the items and the
+    // money have been cleared from the record since. The player set's next second writes the
+    // two again as they were first queued, then Offline once more; until that answers after
+    // every write ran, the record stays.
+    const auto save = [&](uint8_t part, int32_t exe) {
+        SFakeResult r;
+        r.retCode = 0;
+        r.exeCode = exe;
+        r.context = Context(kDBRetSave, kId, part);
+        player->ProcessDBRet(&r);
+    };
+    for (uint8_t part = 0; part < kDBPartNum; ++part)
+        save(part, part == kDBBaseData || part == kDBItem ? 2013 : 0);
     SFakeResult offline;
     offline.context = Context(kDBRetOffline, kId, 0).substr(0, kDBContextLength);
+    offline.exeCode = 2013;
+    m_Proc.calls.clear();
     player->ProcessDBRet(&offline);
     EXPECT_FALSE(player->CanExcRemved());
-    EXPECT_EQ(Names(m_Proc.calls), (std::vector<std::string>{"SetRoleData ItemList", "Offline"}));
+    EXPECT_TRUE(m_Proc.calls.empty()) << "not before the next second";
+    SGetPlayerSet()->TimeTrigger1FPS();
+    EXPECT_EQ(m_Proc.calls, (std::vector<std::string>{first[0], first[3], first[4], first.back()}));
+    SGetPlayerSet()->TimeTrigger1FPS();
+    EXPECT_EQ(m_Proc.calls.size(), 4u) << "nothing is waiting";
+    // The retried item write fails again; its own bytes go once more.
+    save(kDBBaseData, 0);
+    save(kDBItem, 2013);
+    offline.exeCode = 0;
+    player->ProcessDBRet(&offline);
+    EXPECT_FALSE(player->CanExcRemved());
+    m_Proc.calls.clear();
+    SGetPlayerSet()->TimeTrigger1FPS();
+    EXPECT_TRUE(m_Proc.calls.empty()) << "once a second";
+    g_SysTime += SWPlayerDBMgr::kRetrySeconds;
+    SGetPlayerSet()->TimeTrigger1FPS();
+    EXPECT_EQ(m_Proc.calls, (std::vector<std::string>{first[3], first[4], first.back()}));
+    save(kDBItem, 0);
     player->ProcessDBRet(&offline);
     EXPECT_TRUE(player->CanExcRemved());
 }

@@ -18,14 +18,6 @@
 
 namespace {
 
-// Records the calls and the contexts they carry.
-struct SContextProc : zortest::SRecordingProc {
-    std::vector<std::string> contexts;
-    void End(unsigned char* context, uint32_t length) override {
-        contexts.emplace_back(reinterpret_cast<const char*>(context), context != nullptr ? length : 0);
-    }
-};
-
 class IBAgentTest : public playertest::OnePlayer {
 protected:
     void SetUp() override {
@@ -59,7 +51,7 @@ protected:
         return names;
     }
 
-    SContextProc m_Proc;
+    zortest::SRecordingProc m_Proc;
     zortest::SRecordingProc m_Log;
 };
 

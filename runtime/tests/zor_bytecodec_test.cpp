@@ -207,8 +207,9 @@ TEST(ByteCodec, PositionedFieldsAndPackedStructs) {
     EXPECT_EQ(r.U16(), 9);
     SPackedHead head{};
     r.Raw(head);
-    EXPECT_EQ(head.version, 7);
-    EXPECT_EQ(head.count, 0x11223344u);
+    // Copies of the packed fields: an assertion binds a reference, which they may not suit.
+    EXPECT_EQ(uint16_t{head.version}, 7);
+    EXPECT_EQ(uint32_t{head.count}, 0x11223344u);
     EXPECT_EQ(r.At<uint16_t>(2), 7);
     EXPECT_EQ(r.Pos(), 8u);
     const uint8_t* rest = r.Take(1);

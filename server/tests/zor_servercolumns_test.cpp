@@ -20,6 +20,8 @@ TEST(ServerColumnsTest, Startup) {
                              {kSecCross, "Cross"},
                              {kSecGNode0, "GNode0"},
                              {kSecSvrInfo0, "SvrInfo0"},
+                             {kSecGNode0 + kStartupGNodeNum - 1, "GNode127"},
+                             {kSecSvrInfo0 + kStartupSvrInfoNum - 1, "SvrInfo999"},
                              {kSecScriptDebug, "ScriptDebug"}});
     cfgtest::ExpectKeys(creator, kSecBasesetting, -1,
                         {{kBaseSvrType, "SvrType"},

@@ -151,6 +151,13 @@ TEST(SkillColumnsTest, Template) {
                             {skill_attr_learntype, "skill_attr_learntype"},
                             {skill_attr_passive_statusdettach, "skill_attr_passive_statusdettach"},
                             {skill_lv_connecet_0, "skill_lv_connecet_0"}});
+    // The repeats' counts and strides.
+    cfgtest::ExpectColumns(
+        SSkillTemplateSet::m_Creator, -1,
+        {{skill_attr_damage_val_0 + 2 * (kSkillDamageKinds - 1) + 1, "skill_attr_damage_lvp_17"},
+         {skill_attr_enhance_0_id + kSkillEnhanceStride * (kSkillEnhanceSlots - 1) + 4,
+          "skill_attr_enhance_6_hide"},
+         {skill_special_userdata_0 + kSkillUserDataStride * 2 + 2, "skill_user_data_valdisplaytype_2"}});
 }
 
 TEST(SkillColumnsTest, MissleTemplate) {
@@ -227,7 +234,8 @@ TEST(SkillColumnsTest, Talent) {
                             {kTalentColCondSkill, "talent_cond_skill"},
                             {kTalentColGroupCond, "talent_group_cond"},
                             {kTalentColCondId0, "talent_cond_id_0"},
-                            {kTalentColAddStatus0, "talent_add_status_1"}});
+                            {kTalentColAddStatus0, "talent_add_status_1"},
+                            {kTalentColAddStatus0 + kTalentColStride * 4 + 1, "talent_rmv_status_5"}});
 }
 
 TEST(SkillColumnsTest, TalentGroup) {
@@ -272,16 +280,22 @@ TEST(SkillColumnsTest, Enhance) {
          {skill_enhance_cfg_attr_image, "skill_enhance_cfg_attr_image"},
          {skill_enhance_cfg_attr_status_id, "skill_enhance_cfg_attr_status_id"},
          {skill_enhance_cfg_attr_dehance_status_id, "skill_enhance_cfg_attr_dehance_status_id"},
-         {skill_enhance_effect_0, "skill_attr_enhance_cfg_rpenhance_0_type"}});
+         {skill_enhance_effect_0, "skill_attr_enhance_cfg_rpenhance_0_type"},
+         {skill_enhance_effect_0 + kSkillEnhanceEffectStride * (kSkillEnhanceEffects - 1) + 4,
+          "skill_attr_enhance_cfg_rpenhance_1_strparam1"}});
 }
 
 TEST(SkillColumnsTest, Level) {
-    cfgtest::ExpectColumns(SSkillLvInfoSet::m_Creator, -1, {{kSkillLvId1, "skill_lv1_id"}});
+    cfgtest::ExpectColumns(
+        SSkillLvInfoSet::m_Creator, -1,
+        {{kSkillLvId1, "skill_lv1_id"},
+         {kSkillLvId1 + kSkillLvItems * (kSkillLevelMax - 1) + 2, "skill_lv100_cost_money"}});
 }
 
 TEST(SkillColumnsTest, MainSeries) {
     cfgtest::ExpectColumns(SMainSeriesRelationSet::m_Creator, -1,
-                           {{kMainSeriesFirstSub, "mainseries_subskill_0"}});
+                           {{kMainSeriesFirstSub, "mainseries_subskill_0"},
+                            {kMainSeriesFirstSub + kMainSeriesSubSkills - 1, "mainseries_subskill_35"}});
 }
 
 TEST(SkillColumnsTest, ProfSeries) {
@@ -289,7 +303,8 @@ TEST(SkillColumnsTest, ProfSeries) {
                            {{kProfColProf, "prof_main_prof"},
                             {kProfColSeries, "prof_main_series"},
                             {kProfColMainSeries, "prof_main_mainseries_0"},
-                            {kProfColTalent, "prof_main_talent_0"}});
+                            {kProfColMainSeries + kProfMainSeries - 1, "prof_main_mainseries_9"},
+                            {kProfColTalent + kProfTalents - 1, "prof_main_talent_1"}});
 }
 
 }  // namespace

@@ -48,8 +48,11 @@ TEST(TaskColumnsTest, Task) {
 }
 
 TEST(TaskColumnsTest, LevelGift) {
-    cfgtest::ExpectColumns(SLGift::m_Creator, -1,
-                           {{kLGiftLevel, "lv_gift_attr_lv"}, {kLGiftItemFirst, "lv_gift_attr_item_0"}});
+    cfgtest::ExpectColumns(
+        SLGift::m_Creator, -1,
+        {{kLGiftLevel, "lv_gift_attr_lv"},
+         {kLGiftItemFirst, "lv_gift_attr_item_0"},
+         {kLGiftItemFirst + kLGiftItemCols * (kLGiftItemNum - 1) + 1, "lv_gift_attr_item_cnt_7"}});
 }
 
 TEST(TaskColumnsTest, Vip) {
@@ -59,6 +62,7 @@ TEST(TaskColumnsTest, Vip) {
                             {kVipScore, "vip_score"},
                             {kVipAwardItem, "vip_award_item"},
                             {kVipDescFirst, "vip_desc_0"},
+                            {kVipDescFirst + kVipDescNum - 1, "vip_desc_7"},
                             {kVipAppendBuff, "vip_append_buff"},
                             {kVipDeppendBuff, "vip_deppend_buff"}});
 }

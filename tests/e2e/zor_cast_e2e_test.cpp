@@ -130,8 +130,8 @@ TEST_F(CastE2E, EverySampleSkillABotCastsTakesEffect) {
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ka"));
     ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("kr") + " 0 1")) << a.Error();
-    // A new role comes onto its map a second time after its first revive.
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0 && a.MapsEntered() >= 2; }, 10000));
+    // The new role's body is on its map.
+    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0 && a.MapsEntered() >= 1; }, 10000));
     ASSERT_TRUE(players.Run(a, "call E2ESkills")) << a.Error();
     const auto wolfAt = [&](int dist, bot::SClientCall& wolf) {
         const size_t from = a.Received().size();

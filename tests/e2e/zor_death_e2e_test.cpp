@@ -93,8 +93,7 @@ TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARel
     bot::SBot& a = players.New(account);
     ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
-    // A new role comes onto its map twice (revived at its start on its first entry); the body it
-    // keeps is the second's.
+    // The statuses go on once the body has settled on its map.
     ASSERT_TRUE(players.Run(a, "wait 1500;call E2EEndless;call E2EFrail")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return HasOwnStatus(a, kEndless); }, 5000));
 

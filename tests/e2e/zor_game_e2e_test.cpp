@@ -50,8 +50,8 @@ TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
     ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("gm") + " 0 1") &&
                 players.Until([&] { return a.SelfId() != 0; }, 5000))
         << a.Error();
-    // A new role enters twice (revived at its start point on its first entry), and runs sent
-    // in the half second after an entry are refused: the run starts again from where he stands.
+    // Runs sent in the half second after an entry are refused: the run starts again from where
+    // he stands.
     bool arrived = false;
     int32_t x = kStartX, y = kStartY;
     for (int runs = 0; runs < 3 && !arrived; ++runs) {

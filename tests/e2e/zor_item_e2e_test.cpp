@@ -276,15 +276,21 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     for (const auto& [id, item] : a.Items())
         if (item.genre == 0 && item.detail == 12) cell = item.body[14];
     const size_t seen = a.Received().size();
-    ASSERT_TRUE(players.Run(a, "equip " + std::to_string(cell) + ";wait 500")) << a.Error();
+    ASSERT_TRUE(players.Run(a, "equip " + std::to_string(cell))) << a.Error();
     bool moved = false, told = false;
-    for (size_t i = seen; i < a.Received().size(); ++i) {
-        const bot::SServerMsg& m = a.Received()[i];
-        if (m.kind != bot::SMsgKind::kWorld) continue;
-        moved = moved || m.body == bot::Bytes{bot::kMsgMoveItem, 1, cell, 0, 0, 0, 13, 0, 255};
-        const std::string body(m.body.begin(), m.body.end());
-        told = told || body.find("OnEquipChg") != std::string::npos;
-    }
+    size_t read = seen;
+    players.Until(
+        [&] {
+            for (; read < a.Received().size(); ++read) {
+                const bot::SServerMsg& m = a.Received()[read];
+                if (m.kind != bot::SMsgKind::kWorld) continue;
+                moved = moved || m.body == bot::Bytes{bot::kMsgMoveItem, 1, cell, 0, 0, 0, 13, 0, 255};
+                const std::string body(m.body.begin(), m.body.end());
+                told = told || body.find("OnEquipChg") != std::string::npos;
+            }
+            return moved && told;
+        },
+        5000);
     EXPECT_TRUE(moved);
     EXPECT_TRUE(told);
     // Message 35 of the own body: records of compound id, member mask and the masked members.

@@ -100,7 +100,7 @@ TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
             again = &b;
             break;
         }
-        ASSERT_EQ(b.Error(), "result 5");
+        ASSERT_EQ(b.Error().rfind("result 5: ", 0), 0u) << b.Error();
         b.DropSteps();
         b.Close();
         sleep(2);
@@ -206,6 +206,44 @@ TEST_F(LoginE2E, ThePlatformChecksThePassword) {
     ASSERT_TRUE(players.Run(right, "login")) << right.Error();
     EXPECT_EQ(right.LastResult(), 1);
     EXPECT_EQ(run.PaySim().With([](SPaySim& s) { return s.Received(0x10003802u); }), 2u);
+}
+
+// Each kind of bad frame from the platform leaves its line in the server's log: a wrong CRC
+// (the answer is dropped), and a frame announcing too many or too few bytes (the link closes
+// and binds again).
+TEST_F(LoginE2E, PaymentLinkFaultsAreLogged) {
+    if (!NeedDb()) GTEST_SKIP();
+    constexpr uint32_t kBind = 0x10000001u, kFaultMs = 30000;
+    ASSERT_TRUE(Start());
+    SPlayers players(run.Port());
+    const struct {
+        SPaySim::SFault fault;
+        const char* line;
+    } faults[] = {
+        {SPaySim::kBadCrc, "Payment request link: a frame with a wrong CRC was dropped"},
+        {SPaySim::kOversize, "Payment request link: a frame announced more than the largest packet"},
+        {SPaySim::kShortHeader, "Payment request link: a frame announced fewer bytes than its header"},
+    };
+    uint32_t binds = run.PaySim().With([&](SPaySim& s) { return s.Received(kBind); });
+    for (const auto& f : faults) {
+        // The link is bound again after a fault that closed it.
+        ASSERT_TRUE(players.Until(
+            [&] { return run.PaySim().With([&](SPaySim& s) { return s.Received(kBind); }) >= binds; },
+            kFaultMs))
+            << f.line;
+        run.PaySim().With([&](SPaySim& s) { return s.SetFault(f.fault), 0; });
+        bot::SBot& b = players.New(Unique("flt"));
+        // Its answer is the bad frame; the bot is polled until its login has reached the platform
+        // and the server has logged the fault.
+        players.Run(b, "login", 100);
+        EXPECT_TRUE(players.Until(
+            [&] { return zortest::ReadFile(run.Path("svrrunnig.log")).find(f.line) != std::string::npos; },
+            kFaultMs))
+            << f.line;
+        run.PaySim().With([](SPaySim& s) { return s.SetFault(SPaySim::kNoFault), 0; });
+        b.Close();
+        binds += f.fault == SPaySim::kBadCrc ? 0 : 1;
+    }
 }
 
 TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {

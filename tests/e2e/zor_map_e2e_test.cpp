@@ -71,7 +71,14 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
         const int32_t stepX = x > a.PosX() ? 200 : -200;
         for (int32_t at = a.PosX() + stepX; (stepX > 0 ? at < x : at > x); at += stepX)
             if (!players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) return false;
-        return players.Run(a, "run " + std::to_string(x) + " 6000;wait 400;where");
+        if (!players.Run(a, "run " + std::to_string(x) + " 6000")) return false;
+        // The body arrives in its own time: its position is asked until it is there, no more
+        // often than the server answers (once in 300 ms).
+        for (int asks = 0; asks < 25; ++asks) {
+            if (!players.Run(a, "wait 400;where")) return false;
+            if (a.PosX() == x) return true;
+        }
+        return true;
     };
     ASSERT_TRUE(runTo(13000)) << a.Error();
     EXPECT_EQ(a.PosX(), 13000);

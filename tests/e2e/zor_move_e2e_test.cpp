@@ -47,8 +47,8 @@ TEST_F(MoveE2E, ARunnersJumpsAndDodgesReachThePlayerAround) {
     ASSERT_TRUE(Enter(players, b, e2e::Unique("wb"))) << b.Error();
     ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 5000));
 
-    // A body that has just come onto a map may not run for half a second, and a new role comes
-    // onto it twice (revived at its start point on its first entry): a refused run is sent again.
+    // A body that has just come onto a map may not run for half a second: a refused run is sent
+    // again.
     for (int runs = 0; runs < 3 && std::abs(a.PosX() - kRunToX) > kRunEndSlack; ++runs) {
         ASSERT_TRUE(players.Run(a, "wait 1000;run " + std::to_string(kRunToX) + " 6000;wait 600;where"))
             << a.Error();

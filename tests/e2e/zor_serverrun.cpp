@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "runtime/tests/zor_nettest.h"
 #include "tests/support/zor_testfile.h"
@@ -110,6 +112,9 @@ bool SServerRun::Start(const char* arg, bool withInput) {
     int pipeIn[2] = {-1, -1};
     if (withInput && pipe(pipeIn) != 0) return false;
     std::string out = Path("stdout.txt"), err = Path("stderr.txt");
+    // A start again in the same directory must not find the last run's lines.
+    std::remove(out.c_str());
+    std::remove(err.c_str());
     m_Pid = fork();
     if (m_Pid < 0) return false;
     if (m_Pid == 0) {
@@ -121,11 +126,13 @@ bool SServerRun::Start(const char* arg, bool withInput) {
         dup2(o, 1);
         dup2(e, 2);
         for (int fd = 3; fd < 64; ++fd) close(fd);
-        if (*arg != '\0') {
-            execl(ZOR_SERVER_BIN, "zorsvr", arg, static_cast<char*>(nullptr));
-        } else {
-            execl(ZOR_SERVER_BIN, "zorsvr", static_cast<char*>(nullptr));
-        }
+        std::vector<std::string> words;
+        std::istringstream split(arg);
+        for (std::string word; split >> word;) words.push_back(word);
+        std::vector<char*> argv = {const_cast<char*>("zorsvr")};
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        execv(ZOR_SERVER_BIN, argv.data());
         _exit(127);
     }
     if (withInput) {

@@ -38,8 +38,8 @@ public:
     // Writes svrstartup.ini from the settings.
     void WriteIni() const;
 
-    // Starts zorsvr with the given first argument ("" for none); withInput keeps a pipe to its
-    // standard input, else it reads /dev/null.
+    // Starts zorsvr with the given arguments, separated by blanks ("" for none); withInput keeps
+    // a pipe to its standard input, else it reads /dev/null.
     bool Start(const char* arg = "", bool withInput = true);
     bool SendLine(const std::string& line);
     void CloseInput();

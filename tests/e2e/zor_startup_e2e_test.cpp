@@ -132,11 +132,42 @@ TEST(StartupE2E, DashDRunsADetachedDaemon) {
     EXPECT_EQ(LogTexts(run.Path("svrstartup.log")), "Bridge failed\nShutdown.ready\n");
 }
 
+TEST(StartupE2E, HelpPrintsTheUsageAndADaemonKeepsItsPidFile) {
+    if (!NeedDb()) GTEST_SKIP();
+    e2e::SServerRun run;
+    ASSERT_TRUE(run.Start("--help"));
+    EXPECT_EQ(run.WaitExit(kStopMs), 0);
+    const std::string usage = zortest::ReadFile(run.Path("stdout.txt"));
+    EXPECT_EQ(usage.rfind("usage: zorsvr [-d] [--pidfile FILE]\n", 0), 0u) << usage;
+    EXPECT_NE(usage.find("--pidfile FILE  writes the server's process id"), std::string::npos) << usage;
+    EXPECT_FALSE(std::filesystem::exists(run.Path("svrstartup.log"))) << "nothing was started";
+
+    ASSERT_TRUE(run.Start("-d --pidfile zorsvr.pid"));
+    EXPECT_EQ(run.WaitExit(kStartMs), 0) << zortest::ReadFile(run.Path("stderr.txt"));
+    const pid_t daemon = run.FindByDir();
+    ASSERT_GT(daemon, 0);
+    EXPECT_EQ(zortest::ReadFile(run.Path("zorsvr.pid")), std::to_string(daemon) + "\n");
+    kill(daemon, SIGTERM);
+    EXPECT_TRUE(run.WaitGone(kStopMs));
+    EXPECT_FALSE(std::filesystem::exists(run.Path("zorsvr.pid"))) << "removed at the end";
+
+    // A pid file that cannot be written fails the start-up, with the cause.
+    ASSERT_TRUE(run.Start("-d --pidfile no/such/dir/zorsvr.pid"));
+    EXPECT_EQ(run.WaitExit(kStartMs), 1);
+    EXPECT_NE(
+        zortest::ReadFile(run.Path("stderr.txt"))
+            .find("zorsvr: cannot write the pid file no/such/dir/zorsvr.pid: No such file or directory"),
+        std::string::npos)
+        << zortest::ReadFile(run.Path("stderr.txt"));
+    EXPECT_TRUE(run.WaitGone(kStopMs));
+}
+
 // Each case: the start-up log's lines (each beginning with the given text), and what standard
 // error must hold; the process ends by itself with status 1, in console mode as a daemon.
 TEST(StartupE2E, EachFailedStepSaysItsCauseAndEndsWithStatusOne) {
     if (!NeedDb()) GTEST_SKIP();
     const std::string dbDown = std::to_string(e2e::FreePort());
+    const std::string noPlatform = std::to_string(e2e::FreePort());
     struct Case {
         const char* what;
         const char* arg;     // "" console, "-d" daemon
@@ -157,8 +188,14 @@ TEST(StartupE2E, EachFailedStepSaysItsCauseAndEndsWithStatusOne) {
         {"database down", "", nullptr, "Db", "Port", dbDown,
          "DataBase connect failed.: channel 0 zorath@127.0.0.1:" + dbDown + ": \nInitDB.Init failed\n",
          "zorath@127.0.0.1:" + dbDown + ": Can't connect"},
-        {"no players", "", nullptr, "Net", "MaxCon", "0", "InitGlobalData.Init failed\n",
+        {"no players", "", nullptr, "Net", "MaxCon", "0",
+         "Net.MaxCon=0 is refused: at least 1\nInitGlobalData.Init failed\n",
          "zorsvr: Net.MaxCon=0 is refused: at least 1\nzorsvr: InitGlobalData.Init failed\n"},
+        {"no payment platform", "", nullptr, "Payment", "Port", noPlatform,
+         "Payment start failed: no platform can be reached at 127.0.0.1:" + noPlatform +
+             " (Connection refused)\nCenter Module init failed\n",
+         "zorsvr: Payment start failed: no platform can be reached at 127.0.0.1:" + noPlatform +
+             " (Connection refused)\nzorsvr: Center Module init failed\n"},
         {"pools past the listener", "", nullptr, "Net", "MaxCon", "2147483647",
          "Svr Startup cfg failed.: Net.MaxCon=2147483647 is refused: at most 100000\nSvrPreInit failed\n",
          "zorsvr: Svr Startup cfg failed.: Net.MaxCon=2147483647 is refused"},

@@ -8,10 +8,12 @@
 #include <iterator>
 #include <sstream>
 
+#include "map/zor_map.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_tcpclient.h"
 #include "runtime/zor_tcpconnection.h"
 #include "tools/bot/zor_botcompound.h"
+#include "tools/bot/zor_botdescribe.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
@@ -34,8 +36,15 @@ constexpr SStepName kSteps[] = {
     {"where", SStepOp::kWhere, 0},   {"wait", SStepOp::kWait, 1},     {"quit", SStepOp::kQuit, 0},
     {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},   {"use", SStepOp::kUse, 2},
     {"skill", SStepOp::kSkill, 2},   {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},
-    {"dodge", SStepOp::kDodge, 2},
+    {"dodge", SStepOp::kDodge, 2},   {"sight", SStepOp::kSight, 0},   {"items", SStepOp::kItems, 0},
 };
+
+// The stamp of the keep-alive pings, which no ping step waits for.
+constexpr uint32_t kKeepAliveStamp = 0xFFFFFFFFu;
+// World messages that name an actor or mark a player (the bot keeps what it sees of actors).
+constexpr uint8_t kMsgFigure = 28;
+constexpr uint8_t kMsgDetail = 29;
+constexpr uint16_t kDetailPlayer = 0x8000;
 
 // "%d" in text becomes the number.
 std::string Numbered(std::string text, int32_t number) {
@@ -62,7 +71,7 @@ const char* StepHelp() {
            "  ping [N]                  N world pings (1), each waiting for its echo\n"
            "  call NAME [N...]          a client script call of the world's gate table with numbers\n"
            "  run X Y                   run the body towards (X, Y)\n"
-           "  where                     ask for the body's position and wait for it\n"
+           "  where [ID]                ask where the body (or the actor ID) stands and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
            "  quit                      close the connection\n"
            "  move P X Y P X Y          move an item between places (0 equipment, 1 item box)\n"
@@ -73,6 +82,8 @@ const char* StepHelp() {
            "  jump [DIR]                jump where the body was last answered to be, facing DIR\n"
            "  steer DIR                 turn the jump in the air toward DIR\n"
            "  dodge ACTDIR KIND [DIR]   dodge (act direction 0..3, kind 0 normal, 1 land, 2 forced)\n"
+           "  sight                     list the actors (players marked) and ground objects in view\n"
+           "  items                     list the items held, by place and cell, and where they lie\n"
            "%d in a name is the bot's number.\n";
 }
 
@@ -140,6 +151,7 @@ void SBot::Close() {
 bool SBot::Send(const Bytes& packet) {
     if (m_Connection == nullptr || !m_Connection->SendPak(packet.data(), uint32_t(packet.size())))
         return false;
+    m_LastSendUs = NowUs();
     ++m_Stats.msgsOut;
     m_Stats.bytesOut += packet.size();
     return true;
@@ -212,7 +224,7 @@ void SBot::StartStep(uint64_t nowUs) {
             return Finish(nowUs);
         case SStepOp::kWhere:
             if (m_SelfId == 0) return Fail("where before the body is known");
-            sent = Send(PosReqPacket(m_SelfId));
+            sent = Send(PosReqPacket(WhereId(step)));
             break;
         case SStepOp::kWait:
             return;
@@ -256,8 +268,18 @@ void SBot::StartStep(uint64_t nowUs) {
             if (!m_InWorld) return Fail("chat or mail outside the world");
             if (!Send(Bytes(step.args[0].begin(), step.args[0].end()))) return Fail("send failed");
             return Finish(nowUs);
+        case SStepOp::kSight:
+            ListSight();
+            return Finish(nowUs);
+        case SStepOp::kItems:
+            ListItems();
+            return Finish(nowUs);
     }
     if (!sent) Fail("send failed");
+}
+
+uint32_t SBot::WhereId(const SStep& step) const {
+    return step.args.empty() ? m_SelfId : uint32_t(std::strtoul(Arg(step, 0).c_str(), nullptr, 10));
 }
 
 uint32_t SBot::HeldAt(long room, long cell) const {
@@ -301,7 +323,7 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             if (good) {
                 m_SeenResult = true;
             } else if (op != SStepOp::kWait && op != SStepOp::kPing) {
-                Fail("result " + std::to_string(msg.code));
+                Fail("result " + std::to_string(msg.code) + ": " + ResultMeaning(msg.code));
             }
             return;
         }
@@ -311,6 +333,7 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
         case SMsgKind::kRoleList:
             m_LastRoles = msg;
             m_InWorld = false;
+            m_SelfId = 0;
             if (!stepOn || op == SStepOp::kSelect || op == SStepOp::kPing) return;
             if (op == SStepOp::kLogin) {
                 ++m_Stats.logins;
@@ -320,17 +343,18 @@ void SBot::Handle(const SServerMsg& msg, uint64_t nowUs) {
             return;
         case SMsgKind::kWorld:
             Track(msg);
-            if (stepOn && op == SStepOp::kWhere && msg.code == kMsgPosAnswer && ActorIdOf(msg) == m_SelfId)
+            if (stepOn && op == SStepOp::kWhere && msg.code == kMsgPosAnswer &&
+                ActorIdOf(msg) == WhereId(m_Steps[m_Step]))
                 return Finish(nowUs);
             if (!m_InWorld) {
                 m_InWorld = true;
                 ++m_Stats.entered;
-                if (stepOn && (op == SStepOp::kSelect || op == SStepOp::kCreate)) {
+                if (stepOn && (op == SStepOp::kSelect || op == SStepOp::kCreate))
                     m_Stats.enterMs.push_back(uint32_t((nowUs - m_StepStartUs) / 1000));
-                    Finish(nowUs);
-                    return;
-                }
             }
+            // Entering ends once the body is known, so that a step on it may follow.
+            if (stepOn && (op == SStepOp::kSelect || op == SStepOp::kCreate) && m_SelfId != 0)
+                return Finish(nowUs);
             if (stepOn && op == SStepOp::kPing && msg.code == 1 && msg.body.size() == 5) {
                 if (SByteReader(msg.body.data(), msg.body.size()).At<uint32_t>(1) != m_PingStamp) return;
                 m_Stats.rttUs.push_back(uint32_t(nowUs - m_PingSentUs));
@@ -395,13 +419,37 @@ void SBot::Track(const SServerMsg& msg) {
             break;
         case kMsgNpcPos:
         case kMsgSpawnedPos:
-            if (id != m_SelfId) m_Seen.insert(id);
+            if (id != m_SelfId && msg.body.size() >= 11) {
+                m_Seen.insert(id);
+                int32_t x = 0, y = 0, tpl = 0;
+                SMap::UnPackCoordEx(msg.body.data() + 5, x, y, tpl);
+                SActor& a = m_Actors[id];
+                a.templateId = msg.code == kMsgNpcPos ? tpl : 0;
+                a.x = x;
+                a.y = y;
+            }
+            break;
+        case kMsgFigure:
+            if (id != m_SelfId && msg.body.size() > 11) {
+                const auto* name = reinterpret_cast<const char*>(msg.body.data() + 11);
+                m_Actors[id].name.assign(name, strnlen(name, msg.body.size() - 11));
+            }
+            break;
+        case kMsgDetail:
+            if (id != m_SelfId && msg.body.size() >= 7)
+                m_Actors[id].player = ((msg.body[5] | msg.body[6] << 8) & kDetailPlayer) != 0;
             break;
         case kMsgNpcRemove:
             m_Seen.erase(id);
+            m_Actors.erase(id);
             break;
         case kMsgPosAnswer:
-            if (id != m_SelfId || msg.body.size() < 17) break;
+            if (msg.body.size() < 17) break;
+            if (id != m_SelfId) {
+                if (auto a = m_Actors.find(id); a != m_Actors.end())
+                    SByteReader(msg.body.data(), msg.body.size()).Seek(5).Read(a->second.x).Read(a->second.y);
+                break;
+            }
             SByteReader(msg.body.data(), msg.body.size()).Seek(5).Read(m_Pos);
             m_HasPos = true;
             break;
@@ -410,8 +458,44 @@ void SBot::Track(const SServerMsg& msg) {
     }
 }
 
+void SBot::ListSight() const {
+    if (!m_OnText) return;
+    m_OnText(std::to_string(m_Actors.size()) + " actors and " + std::to_string(m_Objects.size()) +
+             " ground objects in sight");
+    for (const auto& [id, a] : m_Actors) {
+        m_OnText("  " + std::string(a.player ? "player " : "actor ") + std::to_string(id) +
+                 (a.name.empty() ? "" : " \"" + a.name + "\"") +
+                 (a.templateId != 0 ? " template " + std::to_string(a.templateId) : "") + " at " +
+                 std::to_string(a.x) + ", " + std::to_string(a.y));
+    }
+    static const char* const kKinds[] = {"?", "item", "money", "status"};
+    for (const auto& [id, o] : m_Objects) {
+        m_OnText("  ground object " + std::to_string(id) + " (" + kKinds[o.kind & 3] + ") at " +
+                 std::to_string(o.pos[0]) + ", " + std::to_string(o.pos[1]));
+    }
+}
+
+void SBot::ListItems() const {
+    if (!m_OnText) return;
+    m_OnText(std::to_string(m_Items.size()) + " items held");
+    for (const auto& [id, item] : m_Items) {
+        SServerMsg msg;
+        msg.kind = SMsgKind::kWorld;
+        msg.code = kMsgItem;
+        msg.body = item.body;
+        // The count as last changed, not as first sent.
+        if (msg.body.size() >= 28) {
+            msg.body[26] = uint8_t(item.count);
+            msg.body[27] = uint8_t(item.count >> 8);
+        }
+        m_OnText("  " + Describe(msg, m_SelfId));
+    }
+}
+
 void SBot::Poll(uint64_t nowUs, ICompressor* lzo) {
     if (Busy() && !m_Started && (m_Connection == nullptr || m_Connection->IsConnected())) StartStep(nowUs);
+    if (m_InWorld && m_KeepAliveMs != 0 && nowUs - m_LastSendUs > uint64_t(m_KeepAliveMs) * 1000)
+        Send(PingPacket(kKeepAliveStamp));
     if (m_Connection != nullptr) {
         uint32_t len = 0;
         for (const uint8_t* p; m_Connection != nullptr && (p = m_Connection->RecvPak(len)) != nullptr;) {

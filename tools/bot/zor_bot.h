@@ -42,7 +42,9 @@ enum class SStepOp {
     kJump,
     kSteer,
     kDodge,
-    kSend
+    kSend,
+    kSight,
+    kItems
 };
 
 struct SStep {
@@ -51,10 +53,11 @@ struct SStep {
 };
 
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
-// delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where | wait MS |
+// delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where [ID] | wait MS |
 // quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3] |
-// jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR]. "%d" in a
-// name is the bot's number. False, with the reason in error, for an unknown step.
+// jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR] | sight | items, and the trade, view and
+// compound steps. "%d" in a name is the bot's number. False, with the reason in error, for an
+// unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.
 const char* StepHelp();
@@ -84,6 +87,11 @@ public:
     void OnMessage(std::function<void(const SServerMsg&)> fn) { m_OnMessage = std::move(fn); }
     void KeepMessages(bool keep) { m_Keep = keep; }
     void SetStepTimeout(uint32_t ms) { m_StepTimeoutMs = ms; }
+    // In the world the bot pings whenever it sent nothing for ms (0: never), as a client does to
+    // stay in: the server kicks a player silent for 30 s once it has been online 150 s.
+    void SetKeepAlive(uint32_t ms) { m_KeepAliveMs = ms; }
+    // Receives the lines of the steps that list what the bot knows (sight, items).
+    void OnText(std::function<void(const std::string&)> fn) { m_OnText = std::move(fn); }
 
     // Reads what arrived and advances the steps; nowUs is a monotonic clock in microseconds.
     void Poll(uint64_t nowUs, ICompressor* lzo);
@@ -126,10 +134,21 @@ public:
     // The ground objects in view and the items held, by id.
     const std::map<uint32_t, SGroundObj>& Objects() const { return m_Objects; }
     const std::map<uint32_t, SHeldItem>& Items() const { return m_Items; }
+    // What the bot knows of an actor in view: its template (0 when spawned), name and whether it
+    // is another player's body.
+    struct SActor {
+        int32_t templateId = 0;
+        std::string name;
+        bool player = false;
+        int32_t x = 0, y = 0;  // where it came into view or was last answered to stand
+    };
+    const std::map<uint32_t, SActor>& Actors() const { return m_Actors; }
 
 private:
     std::string Arg(const SStep& step, size_t i, const char* fallback = "") const;
     void StartStep(uint64_t nowUs);
+    // The actor a where step asks about: its argument, else the own body.
+    uint32_t WhereId(const SStep& step) const;
     // The id of the held item at a place type and cell, 0 when none lies there.
     uint32_t HeldAt(long room, long cell) const;
     // The jump, jump-direction and dodge steps.
@@ -141,6 +160,9 @@ private:
     void Finish(uint64_t nowUs);
     void Fail(const std::string& why);
     bool Send(const Bytes& packet);
+    // The lines of the sight and items steps.
+    void ListSight() const;
+    void ListItems() const;
 
     int32_t m_Number;
     SLoginArgs m_Login;
@@ -156,6 +178,8 @@ private:
     uint32_t m_PingStamp = 0;
     uint64_t m_StepStartUs = 0, m_PingSentUs = 0;
     uint32_t m_StepTimeoutMs = 30000;
+    uint32_t m_KeepAliveMs = 10000;
+    uint64_t m_LastSendUs = 0;
     std::string m_Error;
     std::vector<SServerMsg> m_Received;
     bool m_Keep = true;
@@ -169,9 +193,11 @@ private:
     uint32_t m_MapTemplate = 0, m_MapInstance = 0;
     std::vector<uint32_t> m_MapTrail;
     std::set<uint32_t> m_Seen;  // actors in the client's view, the own body excluded
+    std::map<uint32_t, SActor> m_Actors;
     std::map<uint32_t, SGroundObj> m_Objects;
     std::map<uint32_t, SHeldItem> m_Items;
     std::function<void(const SServerMsg&)> m_OnMessage;
+    std::function<void(const std::string&)> m_OnText;
 };
 
 // A monotonic clock in microseconds.

@@ -1,20 +1,21 @@
 // zorbot: the test client. With --steps it runs --count bots that all follow the steps and
 // prints the load report; without, it is a small prompt for one player: each line is a step
-// (see "help") and everything the server sends is printed as it arrives.
+// (see "help") and everything the server sends is printed as it arrives, as readable text.
 //   zorbot [--account A] [--password P] [--version MAJOR.MINOR] [--count N] [--first N]
-//          [--steps "login;select hero"] [--deadline MS] [--verbose] HOST PORT
+//          [--steps "login;select hero"] [--deadline MS] [--timeout MS] [--keepalive MS]
+//          [--verbose] HOST PORT
 #include <poll.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <string>
 
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_tcpclient.h"
 #include "tools/bot/zor_botcompound.h"
+#include "tools/bot/zor_botdescribe.h"
 #include "tools/bot/zor_botfleet.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_bottrade.h"
@@ -25,12 +26,16 @@ void Usage() {
     std::fprintf(
         stderr,
         "usage: zorbot [--account A] [--password P] [--version MAJOR.MINOR] [--count N] [--first N]\n"
-        "              [--steps STEPS] [--deadline MS] [--verbose] HOST PORT\n%s%s%s%s",
+        "              [--steps STEPS] [--deadline MS] [--timeout MS] [--keepalive MS] [--verbose]\n"
+        "              HOST PORT\n"
+        "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
+        "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
+        "%s%s%s%s",
         bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
 }
 
-void Print(const bot::SServerMsg& msg) {
-    std::printf("< %s\n", bot::Describe(msg).c_str());
+void Print(const bot::SBot& b, const bot::SServerMsg& msg) {
+    std::printf("< %s\n", bot::Describe(msg, b.SelfId()).c_str());
     std::fflush(stdout);
 }
 
@@ -39,8 +44,11 @@ int Interactive(const bot::SFleetArgs& args) {
     ICompressor* lzo = SCreateMiniLzoCompressor();
     if (pool == nullptr || !pool->Start(65536, 65536, 16384, 1)) return 1;
     bot::SBot player(int32_t(args.firstNumber), args.account, args.password, args.major, args.minor);
-    player.OnMessage(Print);
+    player.OnMessage([&player](const bot::SServerMsg& m) { Print(player, m); });
+    player.OnText([](const std::string& line) { std::printf("%s\n", line.c_str()); });
     player.KeepMessages(false);
+    player.SetStepTimeout(args.stepTimeoutMs);
+    player.SetKeepAlive(args.keepAliveMs);
     if (!player.Connect(pool, args.host.c_str(), args.port, false)) {
         std::fprintf(stderr, "cannot connect to %s:%u\n", args.host.c_str(), args.port);
         return 1;
@@ -48,6 +56,10 @@ int Interactive(const bot::SFleetArgs& args) {
     std::printf("connected to %s:%u as %s; type help\n> ", args.host.c_str(), args.port,
                 player.Account().c_str());
     std::fflush(stdout);
+    // Lines are taken as they come, several per read; at the end of the input the steps given
+    // so far still run, then the prompt ends.
+    std::string pending;
+    bool input = true;
     for (;;) {
         player.Poll(bot::NowUs(), lzo);
         if (player.Failed()) {
@@ -61,23 +73,40 @@ int Interactive(const bot::SFleetArgs& args) {
             std::printf("connection closed\n");
             break;
         }
-        pollfd in{STDIN_FILENO, POLLIN, 0};
-        if (poll(&in, 1, 10) <= 0) continue;
-        std::string line;
-        if (!std::getline(std::cin, line) || line == "exit") break;
-        if (line == "help" || line.empty()) {
-            std::printf("%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
-                        bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
-            std::fflush(stdout);
+        if (!input) {
+            if (!player.Busy()) break;
+            usleep(10000);
             continue;
         }
-        std::vector<bot::SStep> steps;
-        std::string error;
-        if (!bot::ParseSteps(line, steps, error)) {
-            std::printf("! %s\n> ", error.c_str());
-        } else {
-            for (const bot::SStep& s : steps) player.AddStep(s);
-            std::printf("> ");
+        pollfd in{STDIN_FILENO, POLLIN, 0};
+        if (poll(&in, 1, 10) <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n <= 0) {
+            input = false;
+            continue;
+        }
+        pending.append(buffer, size_t(n));
+        for (size_t at; (at = pending.find('\n')) != std::string::npos;) {
+            const std::string line = pending.substr(0, at);
+            pending.erase(0, at + 1);
+            if (line == "exit") {
+                input = false;
+                break;
+            }
+            if (line == "help" || line.empty()) {
+                std::printf("%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
+                            bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
+                continue;
+            }
+            std::vector<bot::SStep> steps;
+            std::string error;
+            if (!bot::ParseSteps(line, steps, error)) {
+                std::printf("! %s\n> ", error.c_str());
+            } else {
+                for (const bot::SStep& s : steps) player.AddStep(s);
+                std::printf("> ");
+            }
         }
         std::fflush(stdout);
     }
@@ -110,6 +139,10 @@ int main(int argc, char** argv) {
             steps = value;
         else if (key == "--deadline")
             args.deadlineMs = uint32_t(std::strtoul(value, nullptr, 10));
+        else if (key == "--timeout")
+            args.stepTimeoutMs = uint32_t(std::strtoul(value, nullptr, 10));
+        else if (key == "--keepalive")
+            args.keepAliveMs = uint32_t(std::strtoul(value, nullptr, 10));
         else if (key == "--version")
             std::sscanf(value, "%u.%u", &args.major, &args.minor);
         else if (key == "--verbose")
@@ -129,7 +162,10 @@ int main(int argc, char** argv) {
     bot::SFleet fleet;
     if (!fleet.Start(args)) return 1;
     if (verbose) {
-        for (auto& b : fleet.Bots()) b->OnMessage(Print);
+        for (auto& b : fleet.Bots()) {
+            const bot::SBot* one = b.get();
+            b->OnMessage([one](const bot::SServerMsg& m) { Print(*one, m); });
+        }
     }
     const bot::SFleetReport report = fleet.Run();
     std::printf("%s", report.Text().c_str());

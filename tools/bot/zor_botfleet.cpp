@@ -63,6 +63,7 @@ bool SFleet::Start(const SFleetArgs& args) {
         b->SetSteps(args.steps);
         b->KeepMessages(false);
         b->SetStepTimeout(args.stepTimeoutMs);
+        b->SetKeepAlive(args.keepAliveMs);
         b->Connect(m_Pool, args.host.c_str(), args.port, true);
         m_Bots.push_back(std::move(b));
     }

@@ -26,6 +26,7 @@ struct SFleetArgs {
     std::vector<SStep> steps;
     uint32_t deadlineMs = 120000;
     uint32_t stepTimeoutMs = 30000;  // of each bot's steps
+    uint32_t keepAliveMs = 10000;    // a ping after this long without sending; 0 never
     uint32_t firstNumber = 0;
 };
 

@@ -284,37 +284,6 @@ std::vector<SServerMsg> Decode(const uint8_t* data, uint32_t len, ICompressor* l
     return out;
 }
 
-std::string Describe(const SServerMsg& m) {
-    char line[256];
-    switch (m.kind) {
-        case SMsgKind::kResult:
-            std::snprintf(line, sizeof line, "result %u value %d", m.code, m.value);
-            break;
-        case SMsgKind::kQueue:
-            std::snprintf(line, sizeof line, "queue position %d", m.value);
-            break;
-        case SMsgKind::kRoleList: {
-            std::string text = "roles " + std::to_string(m.roles.size()) + " of " + std::to_string(m.total) +
-                               " page " + std::to_string(m.page) + (m.compressed ? " (compressed)" : "");
-            for (const SRoleEntry& r : m.roles) {
-                text += "\n  " + r.name + " prof " + std::to_string(r.profession) + " level " +
-                        std::to_string(r.level) + " map " + std::to_string(r.lastMap) +
-                        (r.deletable == 0xFFFFFFFFu ? " deletable" : "") + (r.locked != 0 ? " locked" : "");
-            }
-            return text;
-        }
-        case SMsgKind::kRedirect:
-            std::snprintf(line, sizeof line, "redirect to %s:%u", m.address.c_str(), m.port);
-            break;
-        case SMsgKind::kWorld:
-            std::snprintf(line, sizeof line, "world message %u (%zu bytes)", m.code, m.body.size());
-            break;
-        default:
-            std::snprintf(line, sizeof line, "unreadable packet (%zu bytes)", m.body.size());
-    }
-    return line;
-}
-
 Bytes MoveItemPacket(uint8_t srcPos, int16_t srcX, int16_t srcY, uint8_t dstPos, int16_t dstX, int16_t dstY) {
     Bytes p(11, 0);
     Over(p).U8(13).U8(srcPos).I16(srcX).I16(srcY).U8(dstPos).I16(dstX).I16(dstY);

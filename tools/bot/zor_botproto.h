@@ -144,7 +144,5 @@ constexpr uint8_t kMsgMoveItem = kS2CMoveItem;
 // Decodes one packet into its messages (a batch holds several); a packet that cannot be read
 // gives one message of kind kBad. lzo may be null when no compressed packet is expected.
 std::vector<SServerMsg> Decode(const uint8_t* data, uint32_t len, ICompressor* lzo);
-// One line of readable text for a message.
-std::string Describe(const SServerMsg& msg);
 
 }  // namespace bot

@@ -12,7 +12,6 @@ namespace bot {
 namespace {
 
 constexpr uint8_t kFamilySkill = 17;
-constexpr uint8_t kPackInt = 'i', kPackUint = 'u', kPackFloat = 'f';
 
 // The field at byte at; false (v unchanged) when the body is shorter.
 template <class T>

@@ -33,6 +33,17 @@ const std::vector<STradeStep>& Steps() {
 
 bool ParseTradeStep(const std::string& word, const std::vector<std::string>& args, SStep& step,
                     std::string& error) {
+    // Putting an item into the offer is the family 13 move from the bag to the offer's row.
+    if (word == "trade" && !args.empty() && args[0] == "put") {
+        if (args.size() < 2) {
+            error = "too few arguments: trade put";
+            return false;
+        }
+        step = {SStepOp::kMove,
+                {std::to_string(kPlaceItemBox), args[1], "0", std::to_string(kPlaceTrade),
+                 args.size() > 2 ? args[2] : "0", "0"}};
+        return true;
+    }
     for (const STradeStep& s : Steps()) {
         if (word != s.word || args.empty() || args[0] != s.sub) continue;
         if (args.size() < 1 + s.args) {
@@ -54,6 +65,7 @@ const char* TradeStepHelp() {
     return "  trade invite ID            invite the player of that id to trade\n"
            "  trade accept|refuse ID [R] answer the invitation of that player (refusal reason R)\n"
            "  trade money N              offer N money\n"
+           "  trade put CELL [SLOT]      put the item of bag cell CELL into the offer (its slot)\n"
            "  trade lock|unlock|confirm|cancel\n"
            "  view item OWNER ITEM       view an item of the player OWNER\n"
            "  view equip OWNER [MASK]    view the equipment of the player OWNER\n";

@@ -522,7 +522,7 @@ SNavMeshDesc SNavSampleScene() {
 SNavTileDesc SNavPortalTile(bool offMesh) {
     SNavTileDesc t = SNavSquareTile(SNavSampleParams(), 0, 0, 0);
     const int32_t o = kNavPortalOrigin;
-    auto at = [o](int32_t x, int32_t z) { return SNavPoint{o + x, 0, o + z}; };
+    auto at = [](int32_t x, int32_t z) { return SNavPoint{o + x, 0, o + z}; };
     t.verts = {at(0, 0),     at(0, 200),   at(100, 200), at(100, 120), at(100, 100), at(100, 0),
                at(300, 120), at(300, 100), at(300, 0),   at(300, 200), at(400, 200), at(400, 0)};
     t.polys = {SNavPolyDesc{{0, 1, 2, 3, 4, 5}, 1, 0}, SNavPolyDesc{{4, 3, 6, 7}, 1, 0},

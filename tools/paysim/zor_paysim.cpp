@@ -1,5 +1,6 @@
 #include "tools/paysim/zor_paysim.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -69,10 +70,17 @@ SPaySim::~SPaySim() {
 bool SPaySim::Start(const SPaySimConfig& config) {
     Stop();
     m_Config = config;
-    if (!LoadAccounts()) return false;
+    m_StartError.clear();
+    if (!LoadAccounts()) {
+        m_StartError = "cannot read the accounts file " + config.accountsFile + ": " + std::strerror(errno);
+        return false;
+    }
     m_Server = SCreateServer();
     if (m_Server == nullptr ||
         !m_Server->Start(config.port, 4, kRing, kRing, kMaxPak, 1, config.bindIp.c_str())) {
+        const int error = errno;
+        m_StartError = "cannot listen on " + (config.bindIp.empty() ? std::string("*") : config.bindIp) +
+                       ":" + std::to_string(config.port) + ": " + std::strerror(error);
         Stop();
         return false;
     }
@@ -80,6 +88,7 @@ bool SPaySim::Start(const SPaySimConfig& config) {
     if (config.centerPort != 0) {
         m_Client = SCreateClient();
         if (m_Client == nullptr || !m_Client->Start(kRing, kRing, kMaxPak, 4)) {
+            m_StartError = "cannot start its client of the recharge link";
             Stop();
             return false;
         }

@@ -66,6 +66,9 @@ public:
 
     // Loads the accounts file and listens; false when either fails.
     bool Start(const SPaySimConfig& config);
+    // Why the last Start failed: the accounts file, or the address it could not listen on with
+    // the system's reason (the port in use).
+    const std::string& StartError() const { return m_StartError; }
     void Stop();
     uint16_t GetPort() const { return m_Port; }
     void AddAccount(const std::string& name, const std::string& password);
@@ -107,6 +110,7 @@ private:
     void Event(const std::string& line) { m_Events.push_back(line); }
 
     SPaySimConfig m_Config;
+    std::string m_StartError;
     uint16_t m_Port = 0;
     IServer* m_Server = nullptr;
     IConnection* m_Request = nullptr;

@@ -106,8 +106,7 @@ int main(int argc, char** argv) {
     config.registerUnknown = registerUnknown;
     SPaySim sim;
     if (!sim.Start(config)) {
-        std::fprintf(stderr, "paysim: cannot start on %s:%u with accounts %s\n", config.bindIp.c_str(),
-                     unsigned(config.port), argv[2]);
+        std::fprintf(stderr, "paysim: %s\n", sim.StartError().c_str());
         return 1;
     }
     std::printf("paysim: listening on %s:%u\n", config.bindIp.c_str(), unsigned(config.port));

@@ -148,6 +148,20 @@ protected:
 
 }  // namespace
 
+TEST(PaySimStart, SaysWhyItCannotStart) {
+    SPaySimConfig config;
+    config.port = zortest::PickFreePort();
+    SPaySim first, second;
+    ASSERT_TRUE(first.Start(config));
+    EXPECT_FALSE(second.Start(config));
+    EXPECT_EQ(second.StartError(),
+              "cannot listen on 127.0.0.1:" + std::to_string(config.port) + ": Address already in use");
+    config.accountsFile = "/nonexistent/accounts.txt";
+    EXPECT_FALSE(second.Start(config));
+    EXPECT_EQ(second.StartError(),
+              "cannot read the accounts file /nonexistent/accounts.txt: No such file or directory");
+}
+
 TEST_F(PaySimLink, BindsAndAuthenticatesAgainstTheAccounts) {
     ASSERT_EQ(StartClient(), kPayBound);
     _ZOR_PaymentInfo info{};

@@ -1,0 +1,118 @@
+// What a player owns survives the database going away and the server going down, played by the
+// test client on the sample: money earned and the place run to are the same after a logout
+// made while the database was unreachable (its writes fail and go again once it is back), after
+// a relog, and after the server was stopped and started again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/zor_testfile.h"
+#include "zor_botplayers.h"
+#include "zor_dbrelay.h"
+
+namespace {
+
+constexpr uint32_t kLinkMs = 45000;  // the channels notice a loss or a return within one ping
+constexpr uint32_t kStopMs = 60000;
+constexpr int32_t kMoney = 777;
+// A place on the sample's channel map away from its revive point (6000, 6000).
+constexpr int32_t kPlaceX = 6400, kPlaceY = 6100;
+
+// A test-only gate function in the server's copy of the sample: money from the game master.
+constexpr const char* kTestGate = R"(
+function C2SGate.E2EMoney(player, n)
+    player:GMEarn(n)
+end
+)";
+
+class KeepDataE2E : public e2e::SBotTest {
+protected:
+    void SetUp() override {
+        const std::string gate = run.Path("scripts/c2srpc.lua");
+        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+    }
+    // The role's money in the bag and its saved place, from the database.
+    static std::vector<std::string> Saved(const std::string& role) {
+        const auto rows =
+            e2e::Query("SELECT money_bag, map, x, y FROM role_base WHERE role_name = '" + role + "'");
+        return rows.empty() ? std::vector<std::string>{} : rows[0];
+    }
+    // Runs the bot to the place. A body that has just come onto a map may not run for half a
+    // second (a new role comes onto it twice): a run that did not get there is sent again.
+    static bool RunToPlace(e2e::SPlayers& players, bot::SBot& b) {
+        const std::string steps =
+            "wait 1000;run " + std::to_string(kPlaceX) + " " + std::to_string(kPlaceY) + ";wait 1500;where";
+        for (int runs = 0; runs < 4; ++runs) {
+            if (!players.Run(b, steps)) return false;
+            if (std::abs(b.PosX() - kPlaceX) <= 1 && std::abs(b.PosY() - kPlaceY) <= 1) return true;
+        }
+        ADD_FAILURE() << "stands at " << b.PosX() << ", " << b.PosY();
+        return false;
+    }
+};
+
+TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItReturns) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    const int port = e2e::FreePort();
+    e2e::SDbRelay relay(port, e2e::DbPort());
+    ASSERT_TRUE(relay.Open());
+    run.Set("Db", "Port", std::to_string(port));
+    run.WriteIni();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    const std::string account = e2e::Unique("kda"), role = e2e::Unique("kdr");
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1;call E2EMoney " + std::to_string(kMoney)))
+        << a.Error();
+    ASSERT_TRUE(RunToPlace(players, a)) << a.Error();
+    const int32_t x = a.PosX(), y = a.PosY();
+
+    // The database goes away; the player logs out; every write of the final save fails.
+    relay.Close();
+    ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+    ASSERT_TRUE(run.WaitForText("svrrunnig.log", role + " Data Save failed DataId:0", kLinkMs));
+    ASSERT_TRUE(relay.Open());
+    ASSERT_TRUE(run.WaitForText("svrstartup.log", "DB link back: channel", kLinkMs));
+
+    // The account is free once the retried writes ran; the role comes back as it left.
+    bot::SBot* b = players.Reenter(account, role);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(Saved(role),
+              (std::vector<std::string>{std::to_string(kMoney), "1", std::to_string(x), std::to_string(y)}));
+    ASSERT_TRUE(players.Run(*b, "where")) << b->Error();
+    EXPECT_EQ(b->PosX(), x);
+    EXPECT_EQ(b->PosY(), y);
+}
+
+TEST_F(KeepDataE2E, ThePlaceIsKeptAcrossARelogAndARestart) {
+    if (!e2e::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string account = e2e::Unique("kpa"), role = e2e::Unique("kpr");
+    int32_t x = 0, y = 0;
+    {
+        e2e::SPlayers players(run.Port());
+        bot::SBot& a = players.New(account);
+        ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+        ASSERT_TRUE(RunToPlace(players, a)) << a.Error();
+        x = a.PosX(), y = a.PosY();
+        ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+        bot::SBot* b = players.Reenter(account, role);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(players.Run(*b, "where")) << b->Error();
+        EXPECT_EQ(b->PosX(), x);
+        EXPECT_EQ(b->PosY(), y);
+    }
+    // A stop in order saves every player; the next start finds the role where it stood.
+    ASSERT_TRUE(run.SendLine("q"));
+    ASSERT_EQ(run.WaitExit(kStopMs), 0);
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot* c = players.Reenter(account, role);
+    ASSERT_NE(c, nullptr);
+    ASSERT_TRUE(players.Run(*c, "where")) << c->Error();
+    EXPECT_EQ(c->PosX(), x);
+    EXPECT_EQ(c->PosY(), y);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// What the test client prints of the server's messages: a table of messages laid out as the
+// server sends them (the death from the server's own writer) and the text a person reads,
+// with the ids for the next step and "you" for the own body; and the trade step that puts an
+// item into the offer.
+#include "tools/bot/zor_botdescribe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "map/zor_map.h"
+#include "npc/zor_npcaction.h"
+#include "tools/bot/tests/zor_botworldmsg.h"
+#include "tools/bot/zor_bot.h"
+#include "tools/bot/zor_bottrade.h"
+
+namespace {
+
+using bottest::World;
+constexpr uint32_t kSelf = 4000;
+
+// A body: its id byte, then little-endian fields.
+struct SBody {
+    bot::Bytes b;
+    explicit SBody(uint8_t id) : b{id} {}
+    SBody& U8(uint32_t v) {
+        b.push_back(uint8_t(v));
+        return *this;
+    }
+    SBody& U16(uint32_t v) { return U8(v).U8(v >> 8); }
+    SBody& U32(uint32_t v) { return U16(v).U16(v >> 16); }
+    SBody& Text(const char* t) {
+        b.insert(b.end(), t, t + std::strlen(t) + 1);
+        return *this;
+    }
+    SBody& Raw(const uint8_t* p, size_t n) {
+        b.insert(b.end(), p, p + n);
+        return *this;
+    }
+};
+
+bot::Bytes Death() {
+    SNpcAction::SDoing d;
+    uint8_t buf[64];
+    const uint32_t n = SNpcAction::PackDeath(buf, 5001, kSelf, {7000, 6100, 0}, d, 0, 1);
+    return bot::Bytes(buf, buf + n);
+}
+
+bot::Bytes InSight() {
+    uint8_t coord[6];
+    SMap::PakCoordEx(7000, 6100, 11, coord);
+    return SBody(26).U32(5001).Raw(coord, 6).U16(0).U8(30).U8(3).U16(0).U8(0).b;
+}
+
+TEST(BotDescribe, MessagesReadAsAPersonNeedsThem) {
+    const struct {
+        bot::SServerMsg msg;
+        std::string text;
+    } cases[] = {
+        {World(SBody('M').U32(kSelf).U32(6400).U32(6100).U32(1).b), "you stand at 6400, 6100, 1"},
+        {World(SBody('M').U32(5001).U32(7000).U32(6100).U32(0).b), "actor 5001 stands at 7000, 6100, 0"},
+        {World(InSight()), "actor 5001 in sight: template 11 level 3 at 7000, 6100, 0"},
+        {World(SBody(28).U32(5001).U16(0).U8(80).U8(100).U8(0).U8(0).Text("Wolf").Text("").b),
+         "actor 5001 is \"Wolf\": life 80% mana 100%"},
+        {World(SBody(29).U32(4002).U16(0x8000).Text("").Text("").b), "actor 4002 is a player"},
+        {World(SBody(31).U32(5001).b), "actor 5001 out of sight"},
+        {World(Death()), "actor 5001 died, killed by you, at 7000, 6100"},
+        {World(SBody('H')
+                   .U8(0)
+                   .U8(0)
+                   .U8(1)
+                   .U8(1)
+                   .U32(1)
+                   .U32(kSelf)
+                   .U16(0)
+                   .U8(1)
+                   .U32(5001)
+                   .U16(0x04)
+                   .U32(uint32_t(-25))
+                   .b),
+         "damage by you (skill 1): actor 5001 life -25"},
+        {World(SBody('H').U8(1).U8(0).U8(1).U8(1).U16(1).U32(5001).U32(kSelf).U16(0x10).b),
+         "damage by actor 5001 (skill 1): you missed"},
+        {World(SBody(124).U32(90).U16(3).U32(5001).U32(7000).U32(6100).U32(0).U8(0).U8(0x20).b),
+         "ground object 90 (money) at 7000, 6100, 0: call Pickup 90"},
+        {World(SBody(104)
+                   .U8(0)
+                   .U32(77)
+                   .U8(1)
+                   .U16(2)
+                   .U16(3)
+                   .U16(1)
+                   .U8(1)
+                   .U16(4)
+                   .U8(0)
+                   .U32(0)
+                   .U32(0)
+                   .U8(0)
+                   .U16(2)
+                   .U32(0)
+                   .b),
+         "item 77: 1/2/3 level 1 in the bag, cell 4, 0, count 2"},
+        {World(SBody(0x70).U32(55).U32(0).U32(10).U8(0).b), "money: bag 55, store 0, trade offer 10"},
+        {World(SBody(9).U8(1).b), "kicked: reason 1, idle: nothing sent for too long"},
+        {World(SBody(2).U8(4).Raw(reinterpret_cast<const uint8_t*>("Echo\0u\x07\0\0\0"), 10).b),
+         "call Echo(7)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(bot::Describe(c.msg, kSelf), c.text) << c.text;
+
+    bot::SServerMsg result;
+    result.kind = bot::SMsgKind::kResult;
+    result.code = 5;
+    EXPECT_EQ(bot::Describe(result),
+              "result 5 value 0: the account already has a session, or is moving between servers");
+}
+
+TEST(BotDescribe, TradePutMovesABagCellIntoTheOffer) {
+    std::vector<bot::SStep> steps;
+    std::string error;
+    ASSERT_TRUE(bot::ParseSteps("trade put 4;trade put 5 1", steps, error)) << error;
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0].op, bot::SStepOp::kMove);
+    EXPECT_EQ(steps[0].args, (std::vector<std::string>{"1", "4", "0", "3", "0", "0"}));
+    EXPECT_EQ(steps[1].args, (std::vector<std::string>{"1", "5", "0", "3", "1", "0"}));
+    EXPECT_FALSE(bot::ParseSteps("trade put", steps, error));
+    EXPECT_NE(std::string(bot::TradeStepHelp()).find("trade put CELL"), std::string::npos);
+}
+
+}  // namespace

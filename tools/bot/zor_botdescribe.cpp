@@ -1,0 +1,269 @@
+#include "tools/bot/zor_botdescribe.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "map/zor_map.h"
+#include "runtime/zor_bytecodec.h"
+#include "tools/bot/zor_botcast.h"
+#include "tools/bot/zor_botskill.h"
+
+namespace bot {
+
+namespace {
+
+// World message ids the client reads (beside those of zor_botproto.h and zor_botcast.h).
+constexpr uint8_t kMsgPong = 1;
+constexpr uint8_t kMsgOwnPlayer = 4;
+constexpr uint8_t kMsgExp = 6;
+constexpr uint8_t kMsgKick = 9;
+constexpr uint8_t kMsgCurMap = 11;
+constexpr uint8_t kMsgSyncAttr = 19;
+constexpr uint8_t kMsgSyncEnd = 24;
+constexpr uint8_t kMsgFigure = 28;
+constexpr uint8_t kMsgDetail = 29;
+constexpr uint8_t kMsgCastResult = 87;
+constexpr uint8_t kMsgMoney = 0x70;
+constexpr uint8_t kMsgBindMoney = 0x71;
+// Kinds of the damage message and the player bit of an actor's detail.
+constexpr uint8_t kDamageSummary = 0, kDamageDetail = 1, kDamageHurt = 2;
+constexpr uint16_t kDetailPlayer = 0x8000;
+
+struct SMeaning {
+    uint8_t code;
+    const char* text;
+};
+
+constexpr SMeaning kResults[] = {
+    {1, "done (login accepted, role created or deleted)"},
+    {2, "refused by the platform, or the database failed"},
+    {3, "the platform could not be asked, or the database refused the role"},
+    {4, "the client's version is not the server's"},
+    {5, "the account already has a session, or is moving between servers"},
+    {6, "wrong password or exchange token"},
+    {7, "the account already has 5 roles"},
+    {8, "the role name is empty or refused"},
+    {9, "not allowed (a war server, or a locked or undeletable role)"},
+    {10, "the role name is taken"},
+    {11, "the platform does not know the account"},
+    {12, "the platform refused the login (code -1411)"},
+    {14, "the role could not enter the game, or the signed login is out of time"},
+    {16, "the platform refused the login (code -1433)"},
+    {17, "the platform refused the role's creation or renaming"},
+    {18, "login accepted while entering the game is closed"},
+    {19, "entering the game is closed"},
+};
+
+constexpr SMeaning kKicks[] = {
+    {0, "a message failed the protocol check"},
+    {1, "idle: nothing sent for too long"},
+    {2, "the world prepares to shut down"},
+    {3, "the connection closed"},
+    {4, "a part of the role's data failed to load"},
+    {5, "the center refused a transfer"},
+    {6, "no map could take the player"},
+    {9, "logged out on the player's request"},
+};
+
+// Why a cast was refused (the codes of the cast checks, and 15 outside the fight state).
+constexpr SMeaning kCastResults[] = {
+    {1, "it failed"},
+    {2, "the skill is cooling down"},
+    {3, "the skill is not usable"},
+    {4, "not enough mana"},
+    {5, "not enough life"},
+    {6, "it needs a target"},
+    {7, "the target may not be attacked"},
+    {8, "the weapon does not allow it"},
+    {9, "the way to the target is blocked"},
+    {10, "the target is out of reach"},
+    {11, "the map forbids it"},
+    {12, "its cost cannot be paid"},
+    {13, "not enough strength"},
+    {14, "the main talent does not allow it"},
+    {15, "not in the fight state"},
+};
+
+// Names of the item list's position types (the room byte of an item message).
+constexpr const char* kPlaces[] = {"equipment",       "bag",           "store",           "own trade offer",
+                                   "partner's offer", "bag extension", "store extension", "task box",
+                                   "premium box",     "sell box",      "stone room",      "shop trial",
+                                   "mount bag",       "treasure bag",  "pet equipment"};
+
+const char* Find(const SMeaning* table, size_t n, uint8_t code) {
+    for (size_t i = 0; i < n; ++i) {
+        if (table[i].code == code) return table[i].text;
+    }
+    return "";
+}
+
+// Fields at byte offsets of the body, read through the byte codec; 0 (an empty text) past
+// its end.
+struct SReader {
+    SByteReader b;
+    uint32_t U8(size_t at) { return b.At<uint8_t>(at); }
+    uint32_t U16(size_t at) { return b.At<uint16_t>(at); }
+    uint32_t U32(size_t at) { return b.At<uint32_t>(at); }
+    int32_t I32(size_t at) { return b.At<int32_t>(at); }
+    std::string Text(size_t at) { return std::string(b.TextAt(at, b.Size())); }
+};
+
+std::string Who(uint32_t id, uint32_t self) {
+    if (id == 0) return "nobody";
+    return id == self ? "you" : "actor " + std::to_string(id);
+}
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+    char line[320];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    return line;
+}
+
+std::string DescribeDamage(const SServerMsg& m, uint32_t self) {
+    SDamageMsg d;
+    if (!ReadDamage(m, d)) return Format("damage message (%zu bytes)", m.body.size());
+    if (d.kind == kDamageHurt)
+        return "hurt: " + Who(d.victimId, self) + " reels from a hit of " + Who(d.attackerId, self);
+    if (d.kind != kDamageSummary && d.kind != kDamageDetail) return Format("damage message kind %u", d.kind);
+    std::string text =
+        "damage by " + Who(d.attackerId, self) + " (skill " + std::to_string(d.sourceId) + "):";
+    for (const SDamageEntry& e : d.entries)
+        text += " " + Who(e.victimId, self) + (e.miss ? " missed" : " life " + std::to_string(e.life));
+    return text;
+}
+
+std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
+    SReader r{SByteReader(m.body.data(), m.body.size())};
+    const uint32_t id = ActorIdOf(m);
+    int32_t x = 0, y = 0, z = 0;
+    switch (m.code) {
+        case kMsgPong:
+            return "pong";
+        case kMsgClientCall: {
+            SClientCall call;
+            if (!ReadClientCall(m, call)) break;
+            std::string text = "call " + call.name + "(";
+            for (size_t i = 0; i < call.values.size(); ++i)
+                text += (i != 0 ? ", " : "") + Format("%g", call.values[i]);
+            return text + ")";
+        }
+        case kMsgOwnPlayer:
+            return Format("you are player %u, role %s", id, r.Text(55).c_str());
+        case kMsgExp:
+            return Format("experience %llu",
+                          static_cast<unsigned long long>(r.U32(1) | uint64_t(r.U32(5)) << 32));
+        case kMsgKick:
+            return Format("kicked: reason %u, %s", r.U8(1), KickMeaning(uint8_t(r.U8(1))));
+        case kMsgCurMap:
+            return Format("you are on map %u line %u at %d, %d, %d", r.U16(1), r.U32(3), r.I32(8), r.I32(12),
+                          r.I32(16));
+        case kMsgSyncAttr:
+            return Format("attribute %u = %d", r.U8(1), r.I32(2));
+        case kMsgSyncEnd:
+            return "the world sent everything about you";
+        case kMsgOwnBase:
+            return Format("your body is actor %u: template %u level %u life %u of %u mana %u of %u", id,
+                          r.U16(5), r.U8(7), r.U16(8), r.U32(12), r.U16(10), r.U32(16));
+        case kMsgNpcPos:
+            SMap::UnPackCoordEx(m.body.data() + 5, x, y, z);
+            return Format("%s in sight: template %d level %u at %d, %d, %u", Who(id, self).c_str(), z,
+                          r.U8(14), x, y, r.U16(11));
+        case kMsgSpawnedPos:
+            SMap::UnPackCoordEx(m.body.data() + 5, x, y, z);
+            return Format("%s in sight: spawned as %d at %d, %d, %u", Who(id, self).c_str(), z, x, y,
+                          r.U16(11));
+        case kMsgFigure:
+            return Format("%s is \"%s\": life %u%% mana %u%%", Who(id, self).c_str(), r.Text(11).c_str(),
+                          r.U8(7), r.U8(8));
+        case kMsgDetail:
+            if ((r.U16(5) & kDetailPlayer) != 0) return Format("%s is a player", Who(id, self).c_str());
+            return Format("%s details", Who(id, self).c_str());
+        case kMsgNpcRemove:
+            return Format("%s out of sight", Who(id, self).c_str());
+        case kMsgPosAnswer:
+            return Format("%s %s at %d, %d, %d", Who(id, self).c_str(), id == self ? "stand" : "stands",
+                          r.I32(5), r.I32(9), r.I32(13));
+        case kMsgDeath:
+            return Format("%s died, killed by %s, at %d, %d", Who(id, self).c_str(),
+                          Who(r.U32(5), self).c_str(), r.I32(9), r.I32(13));
+        case kMsgDamage:
+            return DescribeDamage(m, self);
+        case kMsgObjAdd: {
+            SGroundObj obj;
+            if (!ReadGroundObj(m, obj)) break;
+            static const char* const kKinds[] = {"?", "an item", "money", "a status"};
+            return Format("ground object %u (%s) at %d, %d, %d: call Pickup %u", id, kKinds[obj.kind & 3],
+                          obj.pos[0], obj.pos[1], obj.pos[2], id);
+        }
+        case kMsgObjRemove:
+            return Format("ground object %u gone", id);
+        case kMsgItem: {
+            SHeldItem item;
+            if (!ReadHeldItem(m, item)) break;
+            const uint32_t place = item.room;
+            return Format("item %u: %d/%d/%d level %d in the %s, cell %u, %u, count %d", item.id, item.genre,
+                          item.detail, item.particular, item.level,
+                          place < std::size(kPlaces) ? kPlaces[place] : "unknown place", r.U16(14), r.U8(16),
+                          item.count);
+        }
+        case kMsgItemAttr:
+            return Format("item %u: attribute %u = %d", id, r.U8(5), r.I32(6));
+        case kMsgItemRemove:
+            return Format("item %u gone", id);
+        case kMsgMoveItem:
+            return "item moved";
+        case kMsgCastResult:
+            return Format("cast of %s refused: %s (%u)", Who(id, self).c_str(),
+                          Find(kCastResults, std::size(kCastResults), uint8_t(r.U8(6))), r.U8(6));
+        case kMsgMoney:
+            return Format("money: bag %d, store %d, trade offer %d", r.I32(1), r.I32(5), r.I32(9));
+        case kMsgBindMoney:
+            return Format("bound money: bag %d, store %d", r.I32(1), r.I32(5));
+        default:
+            break;
+    }
+    return Format("world message %u (%zu bytes)", m.code, m.body.size());
+}
+
+}  // namespace
+
+const char* ResultMeaning(uint8_t code) {
+    return Find(kResults, std::size(kResults), code);
+}
+
+const char* KickMeaning(uint8_t reason) {
+    return Find(kKicks, std::size(kKicks), reason);
+}
+
+std::string Describe(const SServerMsg& m, uint32_t selfId) {
+    switch (m.kind) {
+        case SMsgKind::kResult:
+            return Format("result %u value %d: %s", m.code, m.value, ResultMeaning(m.code));
+        case SMsgKind::kQueue:
+            return Format("queue position %d", m.value);
+        case SMsgKind::kRoleList: {
+            std::string text = "roles " + std::to_string(m.roles.size()) + " of " + std::to_string(m.total) +
+                               " page " + std::to_string(m.page) + (m.compressed ? " (compressed)" : "");
+            for (const SRoleEntry& r : m.roles) {
+                text += "\n  " + r.name + " prof " + std::to_string(r.profession) + " level " +
+                        std::to_string(r.level) + " map " + std::to_string(r.lastMap) +
+                        (r.deletable == 0xFFFFFFFFu ? " deletable" : "") + (r.locked != 0 ? " locked" : "");
+            }
+            return text;
+        }
+        case SMsgKind::kRedirect:
+            return Format("redirect to %s:%u", m.address.c_str(), m.port);
+        case SMsgKind::kWorld:
+            return DescribeWorld(m, selfId);
+        default:
+            return Format("unreadable packet (%zu bytes)", m.body.size());
+    }
+}
+
+}  // namespace bot
