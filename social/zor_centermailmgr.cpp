@@ -19,27 +19,14 @@ using namespace mailproto;
 
 namespace {
 
-constexpr size_t kSysTitleMax = 254;
-constexpr size_t kSysContentMax = 511;
-constexpr int32_t kStrDefaultSender = 15;
-constexpr int32_t kSenderTypeGM = 1;
-constexpr int32_t kSenderTypeSys = 2;
-constexpr int32_t kKeepDays = 30;
 constexpr uint32_t kGMWorld = 1;
 constexpr size_t kWListLen = 264;
 constexpr size_t kWMailLen = 10;
 constexpr size_t kWReturnLen = 283;
 
-size_t Len(const char* text, size_t most) {
-    return text != nullptr ? strnlen(text, most + 1) : 0;
-}
-
 // Title 1..254 and content 1..511 characters, money and price not negative.
 bool Storable(const char* title, const char* content, int32_t money, int32_t price) {
-    const size_t titleLen = Len(title, kSysTitleMax);
-    const size_t contentLen = Len(content, kSysContentMax);
-    return titleLen >= 1 && titleLen <= kSysTitleMax && contentLen >= 1 && contentLen <= kSysContentMax &&
-           money >= 0 && price >= 0;
+    return TextFits(title, kSysTitleMax) && TextFits(content, kSysContentMax) && money >= 0 && price >= 0;
 }
 
 const char* DefaultSender(const char* sender) {
