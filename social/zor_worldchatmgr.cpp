@@ -6,6 +6,7 @@
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_stringres.h"
 
 namespace {
 
@@ -103,4 +104,11 @@ void SWorldChatMgr::HideBannerToMap(int32_t mapIndex) {
     uint8_t msg[64];
     const int32_t len = SS2CRPCPackHeader("HideBaner", msg, int32_t(sizeof msg));
     if (len > 0) ToMap(mapIndex, msg, size_t(len));
+}
+
+void SWorldSendSocietyMsg(int32_t playerIndex, int32_t code, int32_t flag) {
+    SWorldChatMgr* chat = SGetWorldChatMgr();
+    const SStringRes* strings = SGetStringRes();
+    if (chat != nullptr && strings != nullptr)
+        chat->SysMsgIdTo(playerIndex, strings->FightStringID(code), code, 0, flag);
 }

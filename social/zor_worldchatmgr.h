@@ -39,3 +39,7 @@ public:
 
 // The calling world core's module; null off the world threads.
 SWorldChatMgr* SGetWorldChatMgr();
+
+// Shows a valid player of this world the social result message of a code (its string id
+// through SStringRes::FightStringID) with the code and the flag as its option.
+void SWorldSendSocietyMsg(int32_t playerIndex, int32_t code, int32_t flag);
