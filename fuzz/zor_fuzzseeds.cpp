@@ -33,6 +33,8 @@
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "pet/zor_creaturelist.h"
+#include "pet/zor_creaturetransfer.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
@@ -655,6 +657,20 @@ void WorldSeeds() {
     int statusBytes = int(buffer.size());
     wolf->GetStatusList().SaveToBuff(buffer.data(), statusBytes);
     blob(3, "statuses", statusBytes);
+
+    // "Creature": alice's two pets (one in view), her cards, and the empty record.
+    SCreatureList& pets = alice.GetCreatureList();
+    SCreature* first = pets.Add(1, 0, -1);
+    pets.Add(3, 0, -1);
+    if (first == nullptr || pets.SwitchGuardState(first->GetId(), creature_state_view, 0) == 0) g_Ok = false;
+    pets.Collect(2, 0, 0);
+    SBytes record(SCreatureTransHelper::CalcAllCreatureDataSize(pets));
+    record.resize(SCreatureTransHelper().SaveAllCreatureData(pets, record.data(), uint32_t(record.size())));
+    if (record.empty()) g_Ok = false;
+    Put("creaturerecord", "two-pets", record);
+    Put("creaturerecord", "empty", SBytes{});
+    pets.Unit();
+    pets.Init(alice.GetIndex());
 
     // The center's side of the channel: what the world queued for its center while the round
     // ran (the players' entries, a view of bob's equipment relayed through the center), batched.

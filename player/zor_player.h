@@ -332,6 +332,7 @@ public:
     SWPlayerAntienthral& GetAntienthral() { return m_Antienthral; }
     SCreatureList& GetCreatureList() { return m_CreatureList; }
     SPlayerPowerList& GetPowerList() { return m_PowerList; }
+    SCreatureList* GetCreatureListObj() { return &m_CreatureList; }
     STalentList& GetTalent() { return m_TalentList; }
     STalentList* GetTalentObj() { return &m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
@@ -924,7 +925,7 @@ public:
     SPlayerMarriager& GetMarriager() { return m_Marriager; }
     SPlayerLeague& GetLeague() { return m_League; }
     SPlayerCoolDownAgent& GetCDAgent() { return m_CoolDownAgent; }
-    SCreatureActivity& GetCreatureActivity() { return m_CreatureActivity; }
+    SCreatureActivity& GetCreatureActivity() { return m_CreatureList.GetActivity(); }
     SWelfareHouse& GetWelfareHouse() { return m_WelfareHouse; }
     SPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
     // The facets that own the server windows (SWPlayerSvrUIState).
@@ -932,7 +933,7 @@ public:
     SWPlayerMailAgent* GetMailsObj() { return &m_MailAgent; }
     SPlayerSale& GetSale() { return m_Sale; }
     SPlayerMarriageCooper& GetMarriageCooper() { return m_MarriageCooper; }
-    SCreatureMix& GetCreatureMix() { return m_CreatureMix; }
+    SCreatureMix& GetCreatureMix() { return *m_CreatureList.GetCreatureMix(); }
     SWPlayerInstance* GetInstanceAgentObj() { return &m_Instance; }
 
     // ---- death and revive (zor_playerrevive.cpp)
@@ -1056,8 +1057,6 @@ private:
     SPlayerPowerList m_PowerList;
     SPlayerPowerViewer m_PowerViewer;
     SPlayerBattleRace m_BattleRace;
-    SCreatureActivity m_CreatureActivity;
-    SCreatureMix m_CreatureMix;
     // The lifecycle, transfers and revive (times in Unix seconds unless named ms).
     uint32_t m_OfflineTime = 0;
     uint32_t m_CreateTime = 0;

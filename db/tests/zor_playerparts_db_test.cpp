@@ -39,7 +39,6 @@ const struct {
     int32_t part;
 } kRecords[] = {
     {"Ride", kDBRide},
-    {"Creature", kDBCreature},
     {"WHItemInfo", kDBWelfare},
     {"PowerInfo", kDBPower},
 };

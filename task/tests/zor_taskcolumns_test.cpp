@@ -64,7 +64,9 @@ TEST(TaskColumnsTest, Vip) {
                             {kVipDescFirst, "vip_desc_0"},
                             {kVipDescFirst + kVipDescNum - 1, "vip_desc_7"},
                             {kVipAppendBuff, "vip_append_buff"},
-                            {kVipDeppendBuff, "vip_deppend_buff"}});
+                            {kVipDeppendBuff, "vip_deppend_buff"},
+                            {kVipCreatureChangeEnergyLmt, "vip_creaturechange_energylmt"},
+                            {kVipCreatureChangeWeekEnergyLmt, "vip_creaturechange_week_energylmt"}});
 }
 
 TEST(TaskColumnsTest, VCard) {

@@ -13,6 +13,7 @@
 #include "item/zor_itemproto.h"
 #include "itemlist/zor_itemlistproto.h"
 #include "map/zor_mapproto.h"
+#include "pet/zor_creatureproto.h"
 
 class ICompressor;
 
@@ -104,6 +105,8 @@ constexpr uint8_t kMsgLeaveMap = 13;
 constexpr uint8_t kMsgObjAdd = ::kMsgObjAdd;
 constexpr uint8_t kMsgObjRemove = kMsgObjRmv;
 constexpr uint8_t kMsgItem = kS2CItem;
+// The pets' messages (family 136, the sub in the second byte).
+constexpr uint8_t kMsgCreature = kCrtFamily;
 constexpr uint8_t kMsgItemAttr = kS2CItemAttr;
 constexpr uint8_t kMsgItemRemove = kS2CRemoveItem;
 constexpr uint8_t kItemAttrCount = 4;
