@@ -138,14 +138,22 @@ void AppendArrowHead(SDUDebugDraw* dd, const float* p, const float* q, float s, 
 
 }  // namespace
 
+SNavDBVertex SDUDebugDraw::NavVertex(float x, float y, float z, unsigned int col) {
+    return {TansRealWorTo(x), TansRealWorTo(y), TansRealWorTo(z), col};
+}
+
+SNavDBVertex SDUDebugDraw::NavVertex(int x, int y, int z, unsigned int col) {
+    const float s = g_fScale;
+    return {static_cast<float>(x) * 0.01f * s, static_cast<float>(y) * 0.01f * s,
+            static_cast<float>(z) * 0.01f * s, col};
+}
+
 void SDUDebugDraw::AddVertex(float x, float y, float z, unsigned int col) {
-    Store({TansRealWorTo(x), TansRealWorTo(y), TansRealWorTo(z), col});
+    Store(NavVertex(x, y, z, col));
 }
 
 void SDUDebugDraw::AddVertex(int x, int y, int z, unsigned int col) {
-    const float s = g_fScale;
-    Store({static_cast<float>(x) * 0.01f * s, static_cast<float>(y) * 0.01f * s,
-           static_cast<float>(z) * 0.01f * s, col});
+    Store(NavVertex(x, y, z, col));
 }
 
 void SDUDebugDraw::AddVertexNoTrans(float x, float y, float z, unsigned int col) {

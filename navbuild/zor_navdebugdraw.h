@@ -56,6 +56,12 @@ public:
     const std::vector<SNavDBVertex>& GetLines() const { return m_Lines; }
     const std::vector<std::vector<SNavDBVertex>>& GetTriChunks() const { return m_TriChunks; }
 
+protected:
+    // The stored forms of a real-world and of an integer point.
+    static SNavDBVertex NavVertex(float x, float y, float z, unsigned int col);
+    static SNavDBVertex NavVertex(int x, int y, int z, unsigned int col);
+    SDUDebugDrawPrimitives GetDrawPrimitives() const { return m_Prim; }
+
 private:
     void Store(const SNavDBVertex& v);
 
