@@ -6,6 +6,7 @@
 // writes the crafted inputs of faults found by fuzzing ("crafted-*"), so every run replays them.
 //   zor_fuzzseeds <out-dir> <sample-dir>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +33,8 @@
 #include "login/zor_payproto.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
+#include "navbuild/zor_naveditorhelper.h"
+#include "navbuild/zor_navinputgeom.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturetransfer.h"
@@ -501,6 +504,49 @@ void NavObjSeeds() {
     Put("navobj", "rows", rows.data(), rows.size());
 }
 
+// The editor's link and volume block (with its version byte), its text side file, and a
+// main file that carries parameters and a block.
+void NavEditorSeeds() {
+    SInputGeom g;
+    const float a[3] = {100, 0, 200}, b[3] = {300, 50, -100}, c[3] = {0, 0, 300};
+    g.AddOffMeshConnection(a, b, 0.5f, 1, 3, 0x8001);
+    const float outline[] = {0, 0, 0, 200, 0, 0, 200, 0, 200, 0, 0, 200};
+    g.AddConvexVolume(outline, 4, -50, 150, 0);
+    g.AddLinkTriangle(a, b, c, 2);
+    g.AddFindPathPoint(c, 9);
+    unsigned char* block = nullptr;
+    unsigned int length = 0;
+    if (!g.GetConAndMeshDate(block, length)) {
+        g_Ok = false;
+        return;
+    }
+    Bytes v11(1, 0);
+    v11.insert(v11.end(), block, block + length);
+    Put("navlinkvol", "block-v11", v11);
+    Bytes v10(1, 1);
+    v10.insert(v10.end(), block, block + 12);
+    v10.insert(v10.end(), block + 16, block + length - 16);
+    Put("navlinkvol", "block-v10", v10);
+    Put("navlinkvol", "empty", Bytes(17, 0));
+
+    SNavMeshDesc d = SNavSampleScene();
+    SNavEditorHelper engine;
+    d.buildParams.resize(sizeof(SNavMeshParameter));
+    std::memcpy(d.buildParams.data(), engine.GetParameter(), sizeof(SNavMeshParameter));
+    d.editorBlock.assign(block, block + length);
+    delete[] block;
+    Put("navmain", "scene-editor-block", SWriteNavFile(d));
+
+    Put("navside", "links-volumes",
+        std::string("f\n") + "c 1.000000 0.000000 2.000000  3.000000 0.500000 4.000000  0.500000 1 3 32769\n" +
+            "v 4 0 -0.500000 1.500000\n0 0 0\n2 0 0\n2 0 2\n0 0 2\n");
+    std::string lenient = "\r\n  \tf   \r\n  c 1 2 3 4 5 6 0.25 1 300 70000\r\nc 9\nx\nv 13 1 0 1\n";
+    for (int i = 0; i < 13; ++i) lenient += "1 1 1\n";
+    lenient += "v 3 5 -1 2\n0 0 0\n1 0 0\n0 0 1\n";
+    Put("navside", "lenient", lenient);
+    Put("navside", "cut-volume", std::string("v 4 1 0 1\n0 0 0\n1 0 0\n"));
+}
+
 // The records of the game targets, from the test client's packet writers (the families it
 // has no writer for, 3, 4, 8, 11, 14, 15, 16 and 22, as their layouts give them).
 using zorfuzz::SBytes;
@@ -922,6 +968,7 @@ int main(int argc, char** argv) {
     MotionSeeds();
     NavVoxelSeeds();
     NavObjSeeds();
+    NavEditorSeeds();
     BodySeeds();
     ItemSeeds();
     ChatMailSeeds();

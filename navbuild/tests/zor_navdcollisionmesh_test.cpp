@@ -147,6 +147,11 @@ TEST_F(DCollisionMesh, TheBlobNeedsANamePair) {
     EXPECT_FALSE(m_Engine.GetDCollisionData(data, size));
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(size, 0u);
+    // One object and one pair of a one-byte key and a two-byte value.
+    m_Engine.AddDCollisionPair("k", "vv");
+    ASSERT_TRUE(m_Engine.GetDCollisionData(data, size));
+    std::unique_ptr<unsigned char[]> owned(data);
+    EXPECT_EQ(size, 16u + 11 + 444 + Built("door")->GetBrickDataCount());
 }
 
 TEST_F(DCollisionMesh, TheBlobLoadsBackThroughTheRuntimesShapeReader) {

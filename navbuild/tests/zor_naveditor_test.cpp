@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -270,6 +271,70 @@ TEST_F(NavEditorLoad, QueriesInNavigationFloats) {
     const float* hl = SGetNavEditorEngine(e.get())->GetCurrentCubeBox();
     EXPECT_FLOAT_EQ(hl[0], -10.24f + 5.12f);
     EXPECT_FLOAT_EQ(hl[3], -10.24f + 10.24f);
+}
+
+// A serpentine corridor of 257 rows joined at alternate ends in one tile: every turn is two
+// corners of the straight path, 514 points in all.
+SNavMeshDesc Serpentine() {
+    constexpr int kRows = 257, kWidth = 200, kPitch = 20, kRowDepth = 10, kGate = 10;
+    SNavMeshDesc d;
+    SDTNavMeshParams& p = d.params;
+    p = SNavSampleParams();
+    p.bmin[0] = p.bmin[2] = 0;
+    p.bmax[0] = p.bmax[2] = 8192;
+    p.tileWidth = p.tileHeight = 8192;
+    p.tileShift = 8;
+    p.maxTiles = 4;
+    p.maxPolys = 1024;
+    p.maxNodes = 4096;
+    SNavTileDesc t;
+    t.bmin = {0, -100, 0};
+    t.bmax = {8192, 100, 8192};
+    std::map<std::pair<int, int>, uint16_t> index;
+    auto v = [&](int x, int z) {
+        auto [it, added] = index.emplace(std::make_pair(x, z), static_cast<uint16_t>(t.verts.size()));
+        if (added) t.verts.push_back({x, 0, z});
+        return it->second;
+    };
+    auto gateAt = [&](int r) { return r % 2 == 0 ? kWidth - kGate : 0; };  // x of connector r
+    for (int r = 0; r < kRows; ++r) {
+        const int z0 = r * kPitch, z1 = z0 + kRowDepth;
+        SNavPolyDesc row;
+        row.verts = {v(0, z0), v(0, z1)};
+        if (r + 1 < kRows && gateAt(r) > 0) row.verts.push_back(v(gateAt(r), z1));
+        if (r + 1 < kRows && gateAt(r) == 0) row.verts.push_back(v(kGate, z1));
+        row.verts.push_back(v(kWidth, z1));
+        row.verts.push_back(v(kWidth, z0));
+        if (r > 0 && gateAt(r - 1) > 0) row.verts.push_back(v(gateAt(r - 1), z0));
+        if (r > 0 && gateAt(r - 1) == 0) row.verts.push_back(v(kGate, z0));
+        t.polys.push_back(row);
+        if (r + 1 == kRows) break;
+        const int x0 = gateAt(r), x1 = x0 + kGate;
+        t.polys.push_back(
+            SNavPolyDesc{{v(x0, z1), v(x0, z1 + kRowDepth), v(x1, z1 + kRowDepth), v(x1, z1)}, 4, 0});
+    }
+    for (SNavPolyDesc& poly : t.polys) poly.flags = 4;
+    d.tiles.push_back(t);
+    return d;
+}
+
+TEST_F(NavEditorLoad, AStraightPathStopsAt512Points) {
+    SEditor e = MakeEditor();
+    const std::string path = Put("serpent.SNav", SWriteNavFile(Serpentine()));
+    ASSERT_TRUE(e->LoadNavMesh(path.c_str()));
+    const float start[3] = {5, 0, 5}, end[3] = {195, 0, 256 * 20 + 5};
+    float at[3];
+    const unsigned int a = e->FindPoly(start, at), b = e->FindPoly(end, at);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    std::vector<unsigned int> corridor(1024);
+    const int n = e->FindPath(a, b, start, end, 0, corridor.data(), 1024);
+    ASSERT_EQ(n, 513) << "every row and connector";
+    std::vector<float> straight(3 * 1000);
+    EXPECT_EQ(e->FindStraightPath(start, end, corridor.data(), n, straight.data(), nullptr, nullptr, 1000),
+              512);
+    EXPECT_EQ(e->FindStraightPath(start, end, corridor.data(), n, straight.data(), nullptr, nullptr, 100),
+              100);
 }
 
 }  // namespace
