@@ -9,7 +9,6 @@ class STabConfigHelper;
 // World tables.
 SIniConfigHelper* SGetAnswerCommonCfg();     // "AnswerCommonCfg"
 STabConfigHelper* SGetCoolDownCfg();         // "CoolDownCfg"
-STabConfigHelper* SGetFuncSwitchCfg();       // "FuncSwitch"
 STabConfigHelper* SGetSignupRuleSet();       // "sign_in_rule"
 STabConfigHelper* SGetTaskSeriesCfg();       // "TaskSeries"
 STabConfigHelper* SGetRcTaskSet();           // "TaskRecommend"

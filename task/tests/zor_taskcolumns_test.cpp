@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/tests/zor_colcheck.h"
+#include "task/zor_funcswitchcfg.h"
 #include "task/zor_lvgift.h"
 #include "task/zor_taskcfgset.h"
 #include "task/zor_vipcfg.h"
@@ -71,6 +72,13 @@ TEST(TaskColumnsTest, VCard) {
     cfgtest::ExpectColumns(
         SVCardCfg::m_Creator, -1,
         {{kVCardFuncId, "vcard_func_id"}, {kVCardDesc, "vcard_desc"}, {kVCardBuffId, "vcard_buff_id"}});
+}
+
+TEST(TaskColumnsTest, FuncSwitch) {
+    cfgtest::ExpectColumns(SFuncSwitchCfg::m_Creator, -1,
+                           {{kFuncSwitchId, "funcswitch_id"},
+                            {kFuncSwitchDesc, "funcswitch_desc"},
+                            {kFuncSwitchNotifyClient, "funcswitch_notifyclient"}});
 }
 
 }  // namespace
