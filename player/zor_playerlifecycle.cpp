@@ -176,6 +176,7 @@ void SPlayer::OnEnterGame() {
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
     ReqOnlineStatus();
+    m_CoolDownAgent.Online();
     m_FuncSwitch.Online();
     CallEvent("OnEnterGameDone");
 }

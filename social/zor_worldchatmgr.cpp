@@ -6,6 +6,7 @@
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_stringres.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr size_t kChatPacketMax = 1024;
 constexpr int32_t kDisplayBanner = 3;
 constexpr uint32_t kSysMsgIdShowMs = 2000;
 constexpr int32_t kSysMsgIdDisplay = 1;
+constexpr int32_t kSocietyMsgType = 11;  // the message type of society result codes
 
 // Appends the four argument strings with their NULs after the head; the packet length, or 0
 // when a string is missing or the packet would pass 1024 bytes.
@@ -103,4 +105,11 @@ void SWorldChatMgr::HideBannerToMap(int32_t mapIndex) {
     uint8_t msg[64];
     const int32_t len = SS2CRPCPackHeader("HideBaner", msg, int32_t(sizeof msg));
     if (len > 0) ToMap(mapIndex, msg, size_t(len));
+}
+
+void SWorldSendSocietyMsg(int32_t playerIndex, int32_t code, int32_t option) {
+    const SStringRes* res = SGetStringRes();
+    if (SWorldChatMgr* chat = SGetWorldChatMgr())
+        chat->SysMsgIdTo(playerIndex, res != nullptr ? res->SocietyStringID(code) : 0, code, kSocietyMsgType,
+                         option);
 }

@@ -39,3 +39,6 @@ public:
 
 // The calling world core's module; null off the world threads.
 SWorldChatMgr* SGetWorldChatMgr();
+
+// A society result code (0..161) as a system message of type 11 to a valid player.
+void SWorldSendSocietyMsg(int32_t playerIndex, int32_t code, int32_t option);
