@@ -50,6 +50,7 @@ protected:
             {"3", "Dear", "17", "18", "2147483647", "0"}};
         for (int id = 4; id <= 12; ++id) rows.push_back({std::to_string(id), "More", "17", "18", "1", "0"});
         ASSERT_TRUE(zortest::WriteFile("./settings/player/cooldowncfg.txt", cfgtest::Tab(rows)));
+        std::filesystem::create_directories("./scripts");
         std::filesystem::copy(zortest::SourcePath("sample/scripts/status"), "./scripts/status",
                               std::filesystem::copy_options::recursive);
         LoadedPlayerWorld::SetUp();

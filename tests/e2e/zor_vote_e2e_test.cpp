@@ -147,6 +147,7 @@ TEST_F(VoteE2E, AVoteReachesTheWatchingDirectorAndASecondIsRefused) {
     ASSERT_EQ(wd.world, wc.world) << "C and D play the same channel";
     ASSERT_EQ(wa.world, wc.world);
     ASSERT_TRUE(players.Run(*b, "call E2EWatchVotes")) << b->Error();
+    ASSERT_EQ(Votes(players, *b), 0) << "B watches its votes before A votes";
 
     ASSERT_TRUE(players.Run(*a, "call E2EVote " + std::to_string(wb.id))) << a->Error();
     ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "AddVote").empty(); }, 5000));
