@@ -45,10 +45,10 @@ protected:
             {"cooldowncfg_id", "cooldowncfg_name", "cooldowncfg_calc_buffid", "cooldowncfg_clear_buffid",
              "cooldowncfg_cost_ib_cfg0", "cooldowncfg_cost_ib_cfg1"},
             {"1", "1", "1", "1", "1", "1"},
-            {"1", "Arena", "17", "18", "10", "0"},
-            {"2", "Free", "17", "18", "0", "5"},
-            {"3", "Dear", "17", "18", "2147483647", "0"}};
-        for (int id = 4; id <= 12; ++id) rows.push_back({std::to_string(id), "More", "17", "18", "1", "0"});
+            {"1", "Arena", "35", "36", "10", "0"},
+            {"2", "Free", "35", "36", "0", "5"},
+            {"3", "Dear", "35", "36", "2147483647", "0"}};
+        for (int id = 4; id <= 12; ++id) rows.push_back({std::to_string(id), "More", "35", "36", "1", "0"});
         ASSERT_TRUE(zortest::WriteFile("./settings/player/cooldowncfg.txt", cfgtest::Tab(rows)));
         std::filesystem::create_directories("./scripts");
         std::filesystem::copy(zortest::SourcePath("sample/scripts/status"), "./scripts/status",
