@@ -925,6 +925,10 @@ public:
     SPlayerMarriager& GetMarriager() { return m_Marriager; }
     SPlayerLeague& GetLeague() { return m_League; }
     SPlayerCoolDownAgent& GetCDAgent() { return m_CoolDownAgent; }
+    SPlayerCoolDownAgent* GetCDAgentObj() { return &m_CoolDownAgent; }
+    SPlayerFuncSwitch& GetFuncSwitch() { return m_FuncSwitch; }
+    SPlayerVote& GetVote() { return m_Vote; }
+    SPlayerVote* GetVoteObj() { return &m_Vote; }
     SCreatureActivity& GetCreatureActivity() { return m_CreatureList.GetActivity(); }
     SWelfareHouse& GetWelfareHouse() { return m_WelfareHouse; }
     SPlayerBattleRace& GetBattleRace() { return m_BattleRace; }

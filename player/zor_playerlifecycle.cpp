@@ -177,6 +177,8 @@ void SPlayer::OnEnterGame() {
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
     ReqOnlineStatus();
+    m_CoolDownAgent.Online();
+    m_FuncSwitch.Online();
     CallEvent("OnEnterGameDone");
 }
 

@@ -8,8 +8,6 @@ class STabConfigHelper;
 
 // World tables.
 SIniConfigHelper* SGetAnswerCommonCfg();     // "AnswerCommonCfg"
-STabConfigHelper* SGetCoolDownCfg();         // "CoolDownCfg"
-STabConfigHelper* SGetFuncSwitchCfg();       // "FuncSwitch"
 STabConfigHelper* SGetSignupRuleSet();       // "sign_in_rule"
 STabConfigHelper* SGetTaskSeriesCfg();       // "TaskSeries"
 STabConfigHelper* SGetRcTaskSet();           // "TaskRecommend"
@@ -19,10 +17,6 @@ STabConfigHelper* SSTaskValCfgSet();         // "taskvaldesc"
 STabConfigHelper* SGetTowerRaid();           // "TowerRaid"
 STabConfigHelper* SGetTaskRandRangeCfg();    // "taskrandrange"
 STabConfigHelper* SGetCircleTaskCfg();       // "circletaskseries"
-STabConfigHelper* SGetGBossCfg();            // "GBoss"
-STabConfigHelper* SGetScheduleTaskCfg();     // "scheduletasks"
-STabConfigHelper* SGetScheduleTaskRwd();     // "scheduletasksrwd"
-STabConfigHelper* SGetAppCfg();              // "app"
 
 // Tables of both lists.
 STabConfigHelper* SGetFirstGiftCfg();       // "firstgift"

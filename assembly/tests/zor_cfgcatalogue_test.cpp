@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -115,6 +116,9 @@ TEST(CfgCatalogueTest, RegistersEveryTableOnceInTheCatalogueOrder) {
         EXPECT_GE(members, families) << "families before " << next;
     }
     EXPECT_EQ(at, recorder.regs.size());
+    // The global boss rewards load in the second pass (flag 0), the other activity tables in the first.
+    for (const char* reg : {"GBoss 0", "app 1", "scheduletasks 1", "scheduletasksrwd 1", "instanlist 1"})
+        EXPECT_NE(std::find(recorder.regs.begin(), recorder.regs.end(), reg), recorder.regs.end()) << reg;
 
     // Each core's list holds exactly the tables the list gives it, each registered.
     struct ListCase {

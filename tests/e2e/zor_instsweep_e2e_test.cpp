@@ -20,12 +20,11 @@ namespace {
 using e2e::CallsOf;
 using e2e::Query;
 
-// Test-only gate functions in the server's copy of the sample. Sweeps are function switch 8: bit
-// 7 of global task value 53, shared slot 63. The experience item is the Red Potion (1,1,1,1),
-// the award the Iron Sword (0,12,1,1).
+// Test-only gate functions in the server's copy of the sample. Sweeps are function switch 8, which
+// the sample turns on at the start. The experience item is the Red Potion (1,1,1,1), the award
+// the Iron Sword (0,12,1,1).
 constexpr const char* kTestGate = R"(
 function C2SGate.E2ESwpPrepare(player)
-    SChgCenterComShrData(63, SGetChgedValBit(SGetCenterComShrData(63), 7, 1))
     player:TaskAddItemStr("1,1,1,1", 2, 0, 0, 0)
 end
 

@@ -181,6 +181,12 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             std::string text = "call " + call.name + "(";
             for (size_t i = 0; i < call.values.size(); ++i)
                 text += (i != 0 ? ", " : "") + Format("%g", call.values[i]);
+            if (!call.table.empty()) {
+                text += call.values.empty() ? "{" : ", {";
+                for (size_t i = 0; i < call.table.size(); ++i)
+                    text += (i != 0 ? ", " : "") + Format("%g=%g", call.table[i].first, call.table[i].second);
+                text += "}";
+            }
             return text + ")";
         }
         case kMsgOwnPlayer:

@@ -13,6 +13,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_md5.h"
+#include "script/zor_scriptvalpacker.h"
 #include "server/zor_playermsg.h"
 
 namespace bot {
@@ -248,12 +249,25 @@ bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
     if (!in.Ok() || in.U8() != 0 || !in.Ok()) return false;
     out.name = name;
     out.values.clear();
+    out.table.clear();
+    const auto number = [&in](uint8_t tag, double& value) {
+        if ((tag != kPackInt && tag != kPackUint && tag != kPackFloat) || in.Left() < 4) return false;
+        value = tag == kPackInt ? double(in.I32()) : tag == kPackUint ? double(in.U32()) : double(in.F32());
+        return true;
+    };
+    double value = 0;
     while (in.Left() >= 5) {
         const uint8_t tag = in.U8();
-        if (tag != 'i' && tag != 'u' && tag != 'f') break;
-        out.values.push_back(tag == 'i'   ? double(in.I32())
-                             : tag == 'u' ? double(in.U32())
-                                          : double(in.F32()));
+        if (tag == kPackTable) break;
+        if (!number(tag, value)) return true;
+        out.values.push_back(value);
+    }
+    // A flat table of numbers, closed by nil.
+    while (in.Left() >= 1) {
+        double key = 0;
+        const uint8_t tag = in.U8();
+        if (tag == kPackNil || !number(tag, key) || in.Left() < 1 || !number(in.U8(), value)) break;
+        out.table.emplace_back(key, value);
     }
     return true;
 }

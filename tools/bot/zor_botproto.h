@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actor/zor_actorproto.h"
@@ -135,6 +136,8 @@ constexpr uint8_t kMsgClientCall = 2;
 struct SClientCall {
     std::string name;
     std::vector<double> values;
+    // A table of numbers after the numbers (its key/value pairs in the order sent).
+    std::vector<std::pair<double, double>> table;
 };
 bool ReadClientCall(const SServerMsg& msg, SClientCall& out);
 
