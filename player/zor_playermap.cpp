@@ -405,7 +405,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     ChgFlags(int32_t(kTransFlagLocalRevive), 0);
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();
     m_AutoAction.StopCurAction();
-    m_Dialogue.RegDialogueNpc(-1);
+    m_Dialogue.UnregDialogueNpc();
     m_SvrUIState.OnChgMap();
     m_Prayer.OnInterrupt();
     m_GodViewer.OnChgMap();
