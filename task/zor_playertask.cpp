@@ -187,7 +187,8 @@ bool SPlayerTask::SyncTaskNotes() {
     SPlayer* player = Player();
     if (player == nullptr) return false;
     uint32_t progress = 0;
-    if (player->GetNpc() != nullptr) progress = STaskEnvCall("FetchMainProgress").Player(player).Answer().value_or(0);
+    if (player->GetNpc() != nullptr)
+        progress = STaskEnvCall("FetchMainProgress").Player(player).Answer().value_or(0);
     uint8_t msg[kTaskMsgAllHead + kMaxProcTasks * kTaskMsgAllNote];
     SByteWriter w(msg, sizeof msg);
     const uint32_t stamp = GetTaskVal(kValSyncStamp), now = SUnixTimeStamp();

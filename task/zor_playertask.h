@@ -45,8 +45,8 @@ struct SPlayerTaskNote {
     uint32_t timerStarts[kTaskTimerNum] = {kTaskTimerStopped, kTaskTimerStopped, kTaskTimerStopped,
                                            kTaskTimerStopped, kTaskTimerStopped};
     uint32_t timerLimits[kTaskTimerNum] = {};  // seconds to fail, 0 none
-    uint8_t timerRunning = 0;                   // 1 while a timer may still fail
-    uint8_t paramChanged[kTaskParamNum] = {};   // changes since the last script tick
+    uint8_t timerRunning = 0;                  // 1 while a timer may still fail
+    uint8_t paramChanged[kTaskParamNum] = {};  // changes since the last script tick
     uint8_t paramsChanged = 0;
     std::map<SItemTemplateId, uint32_t, SItemTemplateIdLess> usableItems;  // the scripts' marks
 };
@@ -95,7 +95,9 @@ public:
     void ChgTaskVal(uint32_t id, uint32_t value);
     // Adds d (wrapping); d 0 only syncs and marks dirty.
     void ModTaskVal(uint32_t id, uint32_t d);
-    bool GetTaskValBit(uint32_t id, uint32_t bit) const { return bit < 32 && (GetTaskVal(id) >> bit & 1u) != 0; }
+    bool GetTaskValBit(uint32_t id, uint32_t bit) const {
+        return bit < 32 && (GetTaskVal(id) >> bit & 1u) != 0;
+    }
     void ChgTaskValBit(uint32_t id, uint32_t bit, uint32_t on);
     // Sends value id to the client when taskvaldesc.txt marks it syncable.
     void SyncTaskVal(uint32_t id);
@@ -129,7 +131,9 @@ public:
     bool CanGainTask() const { return m_Notes.size() < kMaxProcTasks; }
     // Category 2 tasks that are no circle task and carry no schedule points.
     static bool IsViewLimitTask(uint32_t task);
-    bool IsCntAve(uint32_t task) const { return !IsViewLimitTask(task) || m_ViewLimitCnt < int32_t(kLimitViewMax); }
+    bool IsCntAve(uint32_t task) const {
+        return !IsViewLimitTask(task) || m_ViewLimitCnt < int32_t(kLimitViewMax);
+    }
     int32_t GetLimitViewCnt() const { return m_ViewLimitCnt; }
     static uint32_t GetLimitMaxCnt() { return kLimitViewMax; }
     int32_t GetExtraPickTaskLimit() const;

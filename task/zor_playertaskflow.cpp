@@ -54,7 +54,8 @@ void WalkTasks(const SPlayerTask::NoteMap& notes, F f) {
 void SPlayerTask::ReqOpenTaskRecv(uint32_t task, uint32_t dialogue, const char* name) {
     SPlayer* player = Player();
     const STaskCfgSet* tasks = SGetTaskCfgSet();
-    if (player == nullptr || !player->IsValid() || tasks == nullptr || !tasks->HaveTaskFlag(task, kTaskFlagRecvDialogue))
+    if (player == nullptr || !player->IsValid() || tasks == nullptr ||
+        !tasks->HaveTaskFlag(task, kTaskFlagRecvDialogue))
         return;
     player->GetSvrUIState().OpenTaskRecv(task, dialogue, name);
 }
@@ -75,7 +76,8 @@ void SPlayerTask::AskRecvDlg(uint32_t task, uint32_t dialogue, const char* name)
 
 void SPlayerTask::AskRewordDlg(uint32_t task, uint32_t dialogue, const char* name) {
     SPlayer* player = Player();
-    if (player == nullptr || player->GetSvrUIState().GetCurUIType() != player_svr_ui_taskdone || !ValidTask(task))
+    if (player == nullptr || player->GetSvrUIState().GetCurUIType() != player_svr_ui_taskdone ||
+        !ValidTask(task))
         return;
     SSendClientCall(m_PlayerIndex, "RwdTask", task);
     m_DlgTask = task;
@@ -156,7 +158,8 @@ bool SPlayerTask::AddProcTask(uint32_t task) {
     if (fresh && IsViewLimitTask(task)) ++m_ViewLimitCnt;
     SPlayer* player = Player();
     if (SGetTaskCategory(task) == tt_activity && player != nullptr) {
-        if (SCWPlayerShrData* shr = player->GetShrData()) shr->ChgWorldShrIData(player_shrw_activity_task, int32_t(task));
+        if (SCWPlayerShrData* shr = player->GetShrData())
+            shr->ChgWorldShrIData(player_shrw_activity_task, int32_t(task));
         player->ChgSyncAttr(kSyncActivityTask, int32_t(task), 1);
     }
     uint8_t msg[kTaskMsgAddLength];
@@ -239,7 +242,8 @@ void SPlayerTask::SetItemUsable(uint32_t task, const SItemTemplateId& id, uint32
     const auto it = note->usableItems.find(id);
     if (it != note->usableItems.end() && it->second == mark) return;
     note->usableItems[id] = mark;
-    SSendClientCall(m_PlayerIndex, "ItemCondChg", task, id.genre, id.detailType, id.particular, id.level, mark);
+    SSendClientCall(m_PlayerIndex, "ItemCondChg", task, id.genre, id.detailType, id.particular, id.level,
+                    mark);
 }
 
 void SPlayerTask::SetAutoFindInfo(uint32_t task, uint32_t id, int32_t param) {
@@ -334,7 +338,9 @@ void SPlayerTask::ReqShare(uint32_t task, uint32_t target) {
     SPlayerSet* players = SGetPlayerSet();
     SPlayer* other = players != nullptr ? players->FindPlayer(target) : nullptr;
     if (other == nullptr) return SWorldSendTaskMsg(m_PlayerIndex, kTaskMsgNoTarget);
-    if (player->GetNpc() == nullptr || other->GetNpc() == nullptr || player->GetTeamId() != other->GetTeamId()) return;
+    if (player->GetNpc() == nullptr || other->GetNpc() == nullptr ||
+        player->GetTeamId() != other->GetTeamId())
+        return;
     if (player->GetMap() != other->GetMap()) return SWorldSendTaskMsg(m_PlayerIndex, kTaskMsgNoTarget);
     STaskEnvCall call("Share");
     call.Player(player).Player(other).Arg(task);
@@ -386,14 +392,24 @@ void SPlayerTask::OnGameInstanceEnd(int32_t a, int32_t b, int32_t c, int32_t d) 
     SMap* map = player != nullptr ? player->GetMap() : nullptr;
     if (map == nullptr) return;
     WalkTasks(m_Notes, [&](uint32_t task) {
-        STaskEnvCall("OnInsEnd").Player(player).Arg(task).Object(map, "SMap").Arg(int(a)).Arg(int(b)).Arg(int(c)).Arg(int(d)).Run();
+        STaskEnvCall("OnInsEnd")
+            .Player(player)
+            .Arg(task)
+            .Object(map, "SMap")
+            .Arg(int(a))
+            .Arg(int(b))
+            .Arg(int(c))
+            .Arg(int(d))
+            .Run();
     });
 }
 
 void SPlayerTask::OnPlayerCompound(uint32_t value) {
     SPlayer* player = Player();
     if (player == nullptr) return;
-    WalkTasks(m_Notes, [&](uint32_t task) { STaskEnvCall("PlayerCompound").Player(player).Arg(task).Arg(value).Run(); });
+    WalkTasks(m_Notes, [&](uint32_t task) {
+        STaskEnvCall("PlayerCompound").Player(player).Arg(task).Arg(value).Run();
+    });
 }
 
 // Reward choices and item conditions.
@@ -408,7 +424,8 @@ uint32_t SPlayerTask::MarkCondItem(const char* description, int32_t count) {
     if (m_ForceCompleting != 0) return 1;
     int32_t want[6] = {-1, -1, -1, -1, -1, -1};
     if (description != nullptr)
-        std::sscanf(description, "%d,%d,%d,%d,%d,%d", &want[0], &want[1], &want[2], &want[3], &want[4], &want[5]);
+        std::sscanf(description, "%d,%d,%d,%d,%d,%d", &want[0], &want[1], &want[2], &want[3], &want[4],
+                    &want[5]);
     SPlayer* player = Player();
     if (player == nullptr) return count < 1 ? 1 : 0;
     const auto matches = [](int32_t wanted, int32_t have) { return wanted == -1 || wanted == have; };
@@ -417,11 +434,13 @@ uint32_t SPlayerTask::MarkCondItem(const char* description, int32_t count) {
         const SItem* item = player->GetItemList().SearchID(choice.itemId);
         if (item == nullptr || item->GetAutoSyncAttr(kItemLocked) >= 1) continue;
         const SItemTemplateId& id = item->GetTemplateId();
-        if (!matches(want[0], id.genre) || !matches(want[1], id.detailType) || !matches(want[2], id.particular) ||
-            !matches(want[3], id.level))
+        if (!matches(want[0], id.genre) || !matches(want[1], id.detailType) ||
+            !matches(want[2], id.particular) || !matches(want[3], id.level))
             continue;
         if (want[4] != -1 && item->GetColor() < want[4]) continue;
-        if (want[5] != -1 && item->GetAutoSyncAttr(kItemValueA) + item->GetAutoSyncAttr(kItemValueB) < want[5]) continue;
+        if (want[5] != -1 &&
+            item->GetAutoSyncAttr(kItemValueA) + item->GetAutoSyncAttr(kItemValueB) < want[5])
+            continue;
         choice.marked = 1;
         count -= item->GetAutoSyncAttr(kItemCount);
     }
@@ -435,6 +454,7 @@ void SPlayerTask::RmvMarkedCondItem() {
         if (choice.marked == 0) continue;
         const SItem* item = player->GetItemList().SearchID(choice.itemId);
         if (item != nullptr)
-            player->GetItemList().RemoveCount(choice.itemId, item->GetAutoSyncAttr(kItemCount), kCostHandIn, 0, 0);
+            player->GetItemList().RemoveCount(choice.itemId, item->GetAutoSyncAttr(kItemCount), kCostHandIn,
+                                              0, 0);
     }
 }

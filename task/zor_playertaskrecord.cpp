@@ -45,8 +45,8 @@ bool SPlayerTask::Save(unsigned char* context, uint32_t contextLength) {
             std::snprintf(text, sizeof text,
                           "%s TaskList cut at %u bytes: left out values %u, done counters %u, tasks %u, "
                           "map tasks %u\n",
-                          player != nullptr ? player->GetName() : "", kTaskRecordMax, out.valsLeft, out.doneLeft,
-                          out.notesLeft, out.randLeft);
+                          player != nullptr ? player->GetName() : "", kTaskRecordMax, out.valsLeft,
+                          out.doneLeft, out.notesLeft, out.randLeft);
             loger->SysDbgLog(text, 4, 3, 0);
         }
     }

@@ -76,7 +76,8 @@ bool SProcTaskQueryer::IsForceComp() const {
 
 void SProcTaskQueryer::SetItemUsable(int32_t genre, int32_t detail, int32_t particular, int32_t level,
                                      uint32_t mark) {
-    if (SPlayerTask* task = Task()) task->SetItemUsable(m_Task, SItemTemplateId{genre, detail, particular, level}, mark);
+    if (SPlayerTask* task = Task())
+        task->SetItemUsable(m_Task, SItemTemplateId{genre, detail, particular, level}, mark);
 }
 
 void SProcTaskQueryer::SetAutoFindInfo(uint32_t id, int32_t param) {

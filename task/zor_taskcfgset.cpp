@@ -26,7 +26,8 @@ int32_t STaskCfgSet::GetTaskInt(uint32_t task, int col) const {
 }
 
 const char* STaskCfgSet::GetTaskName(uint32_t task) const {
-    const char* name = task >= 1 && task <= uint32_t(GetRowNum()) ? GetStr(int(task - 1), kTaskName) : nullptr;
+    const char* name =
+        task >= 1 && task <= uint32_t(GetRowNum()) ? GetStr(int(task - 1), kTaskName) : nullptr;
     return name != nullptr ? name : "";
 }
 

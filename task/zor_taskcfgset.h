@@ -33,7 +33,9 @@ public:
     int32_t GetTaskInt(uint32_t task, int col) const;
     // The task's name; "" for an unknown task.
     const char* GetTaskName(uint32_t task) const;
-    bool HaveTaskFlag(uint32_t task, int32_t mask) const { return (GetTaskInt(task, kTaskFlags) & mask) != 0; }
+    bool HaveTaskFlag(uint32_t task, int32_t mask) const {
+        return (GetTaskInt(task, kTaskFlags) & mask) != 0;
+    }
     // A task with schedule points: the server checks the reward on every parameter change.
     bool NeedSvrAutoComplete(uint32_t task) const { return GetTaskInt(task, kTaskScheduleVal) != 0; }
     int32_t GetSignupBuff(uint32_t task) const { return GetTaskInt(task, kTaskSignupBuff); }

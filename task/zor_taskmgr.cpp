@@ -101,7 +101,8 @@ int32_t STaskMgr::GetVerifyLv(uint32_t task) const {
 
 bool STaskMgr::IsTaskNeedVerify(uint32_t task) const {
     const int32_t level = GetVerifyLv(task);
-    return level >= 0 && level < kVerifyLevels && SIsEnableGlobalFuncSwitch(kVerifySwitchFirst + uint32_t(level)) != 0;
+    return level >= 0 && level < kVerifyLevels &&
+           SIsEnableGlobalFuncSwitch(kVerifySwitchFirst + uint32_t(level)) != 0;
 }
 
 int32_t STaskMgr::GetActivityLeftTime(uint32_t task) const {

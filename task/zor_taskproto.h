@@ -64,11 +64,11 @@ constexpr uint32_t kMaxProcTasks = 72;
 constexpr uint32_t kTaskRecordMax = 10240;
 constexpr uint32_t kTaskRecordHead = 10;
 constexpr uint16_t kTaskRecordVersion = 3;
-constexpr uint32_t kTaskRecordVal = 6;     // u16 id, u32 value
-constexpr uint32_t kTaskRecordDone = 3;    // u16 task id, u8 counter
-constexpr uint32_t kTaskRecordNote = 43;   // u16 task id, i32 params[5], u32 timers[5], u8 flags
+constexpr uint32_t kTaskRecordVal = 6;      // u16 id, u32 value
+constexpr uint32_t kTaskRecordDone = 3;     // u16 task id, u8 counter
+constexpr uint32_t kTaskRecordNote = 43;    // u16 task id, i32 params[5], u32 timers[5], u8 flags
 constexpr uint32_t kTaskRecordNoteV2 = 42;  // the same without the flags (version 2 and before)
-constexpr uint32_t kTaskRecordRand = 8;    // u32 map template id, u32 task id
+constexpr uint32_t kTaskRecordRand = 8;     // u32 map template id, u32 task id
 // The record kept before the versioned form: the values from id 0 as 256 raw u32, version 0.
 constexpr uint32_t kTaskRecordRawLength = 1024;
 

@@ -18,8 +18,8 @@ STaskTimeObj::STaskTimeObj(uint32_t taskId) {
     const STaskCfgSet* tasks = SGetTaskCfgSet();
     const bool known = tasks != nullptr && taskId >= 1 && taskId <= uint32_t(tasks->GetRowNum());
     const int row = int(taskId) - 1;
-    RecTime(known ? uint32_t(tasks->GetInt(row, kTaskDateType)) : 0, known ? tasks->GetStr(row, kTaskDateParam) : "",
-            known ? tasks->GetStr(row, kTaskTimeParam) : "");
+    RecTime(known ? uint32_t(tasks->GetInt(row, kTaskDateType)) : 0,
+            known ? tasks->GetStr(row, kTaskDateParam) : "", known ? tasks->GetStr(row, kTaskTimeParam) : "");
     m_TaskId = taskId;
 }
 
@@ -41,7 +41,8 @@ void STaskTimeObj::RecTime(uint32_t type, const char* dateText, const char* time
     if (timeText == nullptr || timeText[0] == '\0') timeText = kWholeDay;
     int sh = 0, sm = 0, eh = 0, em = 0;
     std::sscanf(timeText, "%d:%d-%d:%d", &sh, &sm, &eh, &em);
-    m_StartHour = uint32_t(sh), m_StartMinute = uint32_t(sm), m_EndHour = uint32_t(eh), m_EndMinute = uint32_t(em);
+    m_StartHour = uint32_t(sh), m_StartMinute = uint32_t(sm), m_EndHour = uint32_t(eh),
+    m_EndMinute = uint32_t(em);
     m_Duration = uint32_t(((eh - sh) * 60 + em - sm) * 60);
 }
 

@@ -17,7 +17,8 @@ SWorldDialogueMgr::~SWorldDialogueMgr() = default;
 
 bool SWorldDialogueMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldDialogueMgr"}) || !env->SetGlobal("DlgMgr"))
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldDialogueMgr"}) ||
+        !env->SetGlobal("DlgMgr"))
         return false;
     return ReloadScripts() != 0;
 }

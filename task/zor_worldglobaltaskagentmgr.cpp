@@ -12,7 +12,8 @@ SWorldGlobalTaskAgentMgr::~SWorldGlobalTaskAgentMgr() = default;
 
 bool SWorldGlobalTaskAgentMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SWorldGlobalTaskAgentMgr"}) && env->SetGlobal("GTask");
+    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SWorldGlobalTaskAgentMgr"}) &&
+           env->SetGlobal("GTask");
 }
 
 int32_t SWorldGlobalTaskAgentMgr::GetTmpTaskVal(uint32_t id) const {

@@ -15,7 +15,7 @@
 
 class SWorldGlobalTaskAgentMgr : public IWorldLogicModule, public SGlobalTaskValues {
 public:
-    static constexpr uint32_t kTmpSlotBase = 511;      // temporary value id + 511
+    static constexpr uint32_t kTmpSlotBase = 511;  // temporary value id + 511
     static constexpr uint32_t kTmpValNum = 256;
     static constexpr uint32_t kEnabledSlotBase = 1027;  // task id + 1027
     static constexpr uint32_t kTaskNum = 4096;

@@ -106,7 +106,10 @@ void SWPlayerDialogue::OpenSay(const char* text) {
     const std::string_view say = text != nullptr ? std::string_view(text) : std::string_view();
     uint8_t msg[kSayMsgMax];
     SByteWriter w(msg, sizeof msg);
-    w.U8(kTaskMsgHead).U8(kTaskMsgSay).U16(NpcTemplate(GetCurDialogueNpc())).CText(say.substr(0, kSayTextMax));
+    w.U8(kTaskMsgHead)
+        .U8(kTaskMsgSay)
+        .U16(NpcTemplate(GetCurDialogueNpc()))
+        .CText(say.substr(0, kSayTextMax));
     if (w.Ok()) player->SendMsgToClient(msg, uint32_t(w.Pos()), 1);
 }
 

@@ -27,7 +27,8 @@ public:
     // A say window with one text (cut to 2047 bytes), and one by number with four texts (not
     // sent beyond 2054 bytes); neither is a keyed dialogue.
     void OpenSay(const char* text);
-    void OpenSayId(uint32_t sayId, const char* text1, const char* text2, const char* text3, const char* text4);
+    void OpenSayId(uint32_t sayId, const char* text1, const char* text2, const char* text3,
+                   const char* text4);
     // The window closes for the next (0 none): the client is told unless a dialogue or a task
     // dialogue replaces it.
     void Close(uint32_t next);

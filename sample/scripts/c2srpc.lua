@@ -81,3 +81,21 @@ end
 function C2SGate.AcptInsGift(player, accept)
     player:GetInstanceAgent():ReqAcptGift(accept or 1)
 end
+
+-- Talking to a dialog NPC, and the answers to the dialogue and task windows.
+function C2SGate.DialogTo(player, actorId)
+    player:DialogTo(actorId)
+end
+
+-- The answer travels as the client typed it: a number is passed on as its text.
+function C2SGate.DlgInput(player, text)
+    if type(text) == "string" or type(text) == "number" then player:GetDialoguer():ProcessInput(tostring(text)) end
+end
+
+function C2SGate.RspTaskRcv(player, task, accept)
+    player:GetTask():RspRspTaskRcv(task, accept)
+end
+
+function C2SGate.RspTaskRwd(player, task, choice)
+    player:GetTask():RspRword(task, choice)
+end

@@ -1,6 +1,8 @@
 // A player's task state: its values and counters with their client messages, the role record
 // "TaskList" written and read back (the versions, the cut at 10240 bytes, bad records), and the
 // task life cycle through the task scripts: receiving, progress, reward dialogues, removal.
+#include "task/zor_playertask.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,7 +13,6 @@
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
-#include "task/zor_playertask.h"
 #include "task/zor_taskmgr.h"
 #include "task/zor_taskproto.h"
 
@@ -109,7 +110,8 @@ TEST(TaskMsgTest, EachSyncKindHasItsBytes) {
         {w([](uint8_t* m) { return SWriteTaskMsgAdd(m, 300); }), Bytes({127, 7, 0x2C, 1, 0, 0})},
         {w([](uint8_t* m) { return SWriteTaskMsgParam(m, 3, 4, -2); }),
          Bytes({127, 8, 3, 0, 0, 0, 4, 0xFE, 0xFF, 0xFF, 0xFF})},
-        {w([](uint8_t* m) { return SWriteTaskMsgRemove(m, 3, 1, 255); }), Bytes({127, 9, 3, 0, 0, 0, 1, 255})},
+        {w([](uint8_t* m) { return SWriteTaskMsgRemove(m, 3, 1, 255); }),
+         Bytes({127, 9, 3, 0, 0, 0, 1, 255})},
         {w([](uint8_t* m) { return SWriteTaskMsgDoneCnt(m, 4096, 9); }), Bytes({127, 11, 0, 0x10, 0, 0, 9})},
         {w([](uint8_t* m) { return SWriteTaskMsgActivity(m, 2, 1); }), Bytes({127, 12, 2, 0, 1})},
         {w([](uint8_t* m) { return SWriteTaskMsgVal(m, 512, 0x11223344); }),
@@ -154,9 +156,9 @@ TEST_F(PlayerTaskTest, ValuesAndCountersKeepTheirRangesAndTellTheClient) {
         t.ChgTaskDoneCnt(c.task, c.count);
         EXPECT_EQ(t.GetTaskDoneCnt(c.task), c.stored) << c.task << " " << c.count;
     }
-    EXPECT_EQ(TakeSent(), (std::vector<std::string>{Bytes({127, 11, 1, 0, 0, 0, 255}),
-                                                    Bytes({127, 11, 1, 0, 0, 0, 0}),
-                                                    Bytes({127, 11, 0, 0x10, 0, 0, 7})}));
+    EXPECT_EQ(TakeSent(),
+              (std::vector<std::string>{Bytes({127, 11, 1, 0, 0, 0, 255}), Bytes({127, 11, 1, 0, 0, 0, 0}),
+                                        Bytes({127, 11, 0, 0x10, 0, 0, 7})}));
     EXPECT_TRUE(Dirty()) << "a done counter is saved at the next save";
 }
 
@@ -206,9 +208,15 @@ TEST_F(PlayerTaskTest, StampsInTheFutureComeBackAsTheLoadTime) {
     const uint32_t now = SUnixTimeStamp();
     std::vector<uint8_t> record(kTaskRecordHead + 2 * kTaskRecordVal);
     SByteWriter(record.data(), record.size())
-        .U16(3).I16(2).I16(0).I16(0).I16(0)
-        .U16(32).U32(now + 5000)
-        .U16(33).U32(now + 5000);
+        .U16(3)
+        .I16(2)
+        .I16(0)
+        .I16(0)
+        .I16(0)
+        .U16(32)
+        .U32(now + 5000)
+        .U16(33)
+        .U32(now + 5000);
     ASSERT_TRUE(Load(record));
     EXPECT_EQ(Task().GetTaskVal(32), now);
     EXPECT_EQ(Task().GetTaskVal(33), now + 5000) << "value 33 holds no time";
@@ -250,7 +258,10 @@ TEST_F(PlayerTaskTest, BadRecordsLoadNothingTheyDoNotHold) {
     } cases[] = {
         {"shorter than the head", {3, 0, 1, 0, 0, 0, 0, 0, 0}, false, 0},
         {"over-counted values", {3, 0, 9, 0, 0, 0, 0, 0, 0, 0, 2, 0, 7, 0, 0, 0, 4}, true, 7},
-        {"negative counts", {3, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 7, 0, 0, 0}, true, 0},
+        {"negative counts",
+         {3, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 2, 0, 7, 0, 0, 0},
+         true,
+         0},
         {"a note cut short", {3, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 5}, true, 0},
         {"a counter of task 0 and 4097", {3, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 5, 1, 0x10, 5}, true, 0},
     };
@@ -272,7 +283,8 @@ TEST_F(PlayerTaskTest, TheRawRecordOfTheValuesIsReadOnceAsSuch) {
     EXPECT_EQ(Task().GetTaskVal(45), 0x2222u);
     EXPECT_EQ(Task().GetTaskVal(124), 1u);
     const std::vector<uint8_t> saved = Saved();
-    EXPECT_EQ(SByteReader(saved.data(), saved.size()).At<uint16_t>(0), kTaskRecordVersion) << "saved in the new form";
+    EXPECT_EQ(SByteReader(saved.data(), saved.size()).At<uint16_t>(0), kTaskRecordVersion)
+        << "saved in the new form";
 }
 
 TEST_F(PlayerTaskTest, GainingKeepsToSeventyTwoTasksAndResetsOneAgain) {
@@ -387,12 +399,12 @@ TEST(TaskDayRuleTest, DaysOfARule) {
         uint32_t period, offset, count;
         std::vector<uint32_t> days;  // the days 1..28 that qualify
     } cases[] = {
-        {7, 0, 7, every},             // period / count 1: every day
-        {7, 0, 1, {7, 14, 21, 28}},   // once a week
-        {3, 0, 5, every},             // period / count 0: always
-        {7, 2, 1, {5, 12, 19, 26}},   // shifted by the offset
-        {0, 0, 1, {}},                // no period
-        {7, 0, 0, {}},                // no count
+        {7, 0, 7, every},            // period / count 1: every day
+        {7, 0, 1, {7, 14, 21, 28}},  // once a week
+        {3, 0, 5, every},            // period / count 0: always
+        {7, 2, 1, {5, 12, 19, 26}},  // shifted by the offset
+        {0, 0, 1, {}},               // no period
+        {7, 0, 0, {}},               // no count
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;

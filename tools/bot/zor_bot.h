@@ -43,7 +43,8 @@ enum class SStepOp {
     kSteer,
     kDodge,
     kSight,
-    kItems
+    kItems,
+    kNpcState
 };
 
 struct SStep {
