@@ -82,6 +82,11 @@ function C2SGate.AcptInsGift(player, accept)
     player:GetInstanceAgent():ReqAcptGift(accept or 1)
 end
 
+-- The mail window: the client opens it to read and send mail.
+function C2SGate.OpenMail(player)
+    player:GetSvrUIState():OpenMail()
+end
+
 -- Talking to a dialog NPC, and the answers to the dialogue and task windows.
 function C2SGate.DialogTo(player, actorId)
     player:DialogTo(actorId)
