@@ -396,6 +396,7 @@ void SPlayer::OnEnterMap(SMap* map) {
         m_Instance.ReqRecordInstance(map->GetTemplateId(), map->GetInstanceId());
     }
     m_TalentList.OnEnterMap(map);
+    m_Task.OnPlayerEnter(map);
 }
 
 void SPlayer::OnLeaveMap(SMap* map) {
@@ -411,6 +412,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     m_GodViewer.OnChgMap();
     m_PosDirty = 1;
     m_Trade.Cancel(1);
+    m_Task.OnPlayerLeave(map);
     RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());
 }
 

@@ -386,6 +386,21 @@ TEST_F(PlayerTaskTest, TheReceiveDialogueSendsItsTextsAndAcceptsTheTask) {
     EXPECT_EQ(ui.GetCurUIType(), uint32_t(player_svr_ui_invalid));
 }
 
+TEST_F(PlayerTaskTest, TasksInProgressHearTheMapsThePlayerEntersAndLeaves) {
+    ASSERT_TRUE(Script(R"(
+        function TaskEnv.PlayerEnter(p, t, m) Calls[#Calls + 1] = "enter " .. t end
+        function TaskEnv.PlayerLeave(p, t, m)
+            Calls[#Calls + 1] = "leave " .. t
+            if t == 5 then p:GetTask():DelProcTask(9) end
+        end
+    )"));
+    Task().GainTask(9);
+    Task().GainTask(5);
+    Player().OnEnterMap(m_Map);
+    Player().OnLeaveMap(m_Map);
+    EXPECT_EQ(TakeCalls(), "enter 5;enter 9;leave 5") << "a task the walk removed is not called";
+}
+
 TEST_F(PlayerTaskTest, MarkingNoItemsCoversACountOfZero) {
     EXPECT_EQ(Task().MarkCondItem("1,2,3,4,-1,-1", 0), 1u);
     EXPECT_EQ(Task().MarkCondItem("1,2,3,4,-1,-1", 1), 0u);
