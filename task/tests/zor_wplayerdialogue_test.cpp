@@ -122,7 +122,8 @@ TEST_F(DialogueTest, AnswersGoToTheScriptsAndCloseUnlessANextDialogueOpens) {
 
 TEST_F(DialogueTest, TheNpcStaysWithinFiveHundredTwelveUnits) {
     SNpc* body = m_P->body;
-    SNpc* npc = Make(14, 1);
+    SNpc* npc = Make(12, 1);  // the sample's smith
+    ASSERT_NE(npc, nullptr);
     Place(npc, m_Map, {1000, 100, 0});
     Dlg().RegDialogueNpc(npc->GetIndex());
     ASSERT_EQ(Dlg().GetCurDialogueNpc(), npc);
