@@ -54,6 +54,7 @@
 #include "server/zor_worldcenter.h"
 #include "skill/zor_npcskilllist.h"
 #include "skill/zor_talentlist.h"
+#include "task/zor_taskproto.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botproto.h"
 #include "tools/bot/zor_botskill.h"
@@ -351,6 +352,11 @@ void ScriptAndChannelSeeds() {
         Packed([](SScriptValPacker& p) { p.PushVal(std::string(8150, 'z').c_str()); });
     const std::string largest = echo + longText + std::string(8192 - echo.size() - longText.size(), '\0');
     Put("clientintake", "largest-packet", frame(largest) + frame(largest + "x"));
+    // Family 19: an NPC's task state (6 bytes), the same cut and grown, and the recommendation.
+    const std::string npcState = std::string("\x13\x00\x07\x00\x00\x00", 6);
+    Put("clientintake", "task-family",
+        frame(npcState) + frame(npcState.substr(0, 5)) + frame(npcState + "x") +
+            frame(std::string("\x13\x01", 2)) + frame(std::string("\x13", 1)));
 }
 
 // Role records as a world reads them: a base row of 75 cells with its reserve block, a task
@@ -370,9 +376,25 @@ void RoleRecordSeeds() {
         }
     }
     Put("rolerecord", "base-row", row);
-    std::string tasks(1, '\0');
-    for (uint32_t v : {0u, 1u << 18, 5u}) tasks.append(reinterpret_cast<const char*>(&v), 4);
-    Put("rolerecord", "task-values", tasks);
+    // "TaskList" of version 3 and 2 (two values, a done counter, a task in progress whose timers
+    // hold times, so that no byte is a separator), and the raw values kept before them.
+    for (const uint16_t version : {uint16_t(3), uint16_t(2)}) {
+        std::vector<uint8_t> task(kTaskRecordHead + 2 * kTaskRecordVal + kTaskRecordDone +
+                                  (version > 2 ? kTaskRecordNote : kTaskRecordNoteV2));
+        SByteWriter w(task.data(), task.size());
+        w.U16(version).I16(2).I16(1).I16(1).I16(0).U16(2).U32(5).U16(45).U32(1u << 18).U16(1).U8(3).U16(1);
+        for (int32_t p : {1, 0, 2, 0, 0}) w.I32(p);
+        for (uint32_t t : {1000u, 2000u, 3000u, 4000u, 5000u}) w.U32(t);
+        if (version > 2) w.U8(1);
+        Put("rolerecord", version > 2 ? "task-list-v3" : "task-list-v2",
+            std::string(1, '\0') + std::string(task.begin(), task.end()));
+    }
+    std::string raw(1, '\0');
+    for (uint32_t id = 0; id < kTaskRecordRawLength / 4; ++id) {
+        const uint32_t v = id == 1 ? 1u << 18 : id == 45 ? 5u : 0u;
+        raw.append(reinterpret_cast<const char*>(&v), 4);
+    }
+    Put("rolerecord", "task-values-raw", raw);
     Put("rolerecord", "two-rows", row + '\xFE' + row);
     Put("rolerecord", "not-run", std::string(1, '\3') + "x");
     SPlayerInstanceChoicer limits;

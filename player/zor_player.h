@@ -282,6 +282,7 @@ public:
     SWPlayerChater* GetChaterObj() { return &m_Chater; }
     SPlayerTask& GetTask() { return m_Task; }
     const SPlayerTask& GetTask() const { return m_Task; }
+    SPlayerTask* GetTaskObj() { return &m_Task; }
     SPlayerConstellation& GetConstellation() { return m_Constellation; }
     SPlayerHouse& GetHouse() { return m_House; }
     SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }
@@ -326,6 +327,7 @@ public:
     SPlayerPowerViewer& GetPowerViewer() { return m_PowerViewer; }
     SWPlayerGifter& GetGifter() { return m_Gifter; }
     SWPlayerDialogue& GetDialogue() { return m_Dialogue; }
+    SWPlayerDialogue* GetDialoguerObj() { return &m_Dialogue; }
     SWPlayerActionDelayer& GetActionDelayer() { return m_ActionDelayer; }
     SWPlayerSyncMgr& GetSyncMgr() { return m_SyncMgr; }
     SWPlayerStat& GetStat() { return m_Stat; }

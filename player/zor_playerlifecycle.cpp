@@ -289,7 +289,7 @@ bool SPlayer::Offline() {
 
 void SPlayer::OnLeaveGame() {
     if (SMap* map = GetMap()) OnLeaveMap(map);
-    m_Dialogue.RegDialogueNpc(-1);
+    m_Dialogue.UnregDialogueNpc();
     m_SvrUIState.OnLeaveGame();
     m_Trade.Cancel(1);
     CallEvent("OnLeaveGame");

@@ -148,8 +148,8 @@ protected:
         PutRecord("InstClean", kInstClean);
         // An item blob without items: its header (version 1, -1, zeros, no entries, no mask).
         PutRecord("ItemList", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 8) + std::string(18, '\0'));
-        std::string tasks(8, '\0');
-        PutRecord("TaskList", tasks);
+        // A task record of version 3 without entries.
+        PutRecord("TaskList", std::string("\x03\x00", 2) + std::string(8, '\0'));
         PutRecord(
             "ReserveList",
             std::string("\x01\x00\x02\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00\x05\x00\x00\x00", 18));
@@ -512,7 +512,7 @@ TEST_F(PlayerPartsDbTest, TheCrossScoreIsRankedAndTheRankSearchAnsweredFromTheDa
 
 TEST_F(PlayerPartsDbTest, APartThatFailsToLoadKicksAndSavesNothing) {
     InsertRole(1000);
-    // A task record that is no whole list of values fails its part.
+    // A task record shorter than its head fails its part.
     PutRecord("TaskList", "bad");
     const std::vector<std::string> before = BaseRow();
     SPlayer* player = Login();

@@ -139,3 +139,21 @@ function C2SGate.ReqDegrade(player, equipId, levels)
         player:GetItemList():ReqDegrade(equipId, levels)
     end
 end
+
+-- Talking to a dialog NPC, and the answers to the dialogue and task windows.
+function C2SGate.DialogTo(player, actorId)
+    if Numbers(actorId) then player:DialogTo(actorId) end
+end
+
+-- The answer travels as the client typed it: a number is passed on as its text.
+function C2SGate.DlgInput(player, text)
+    if type(text) == "string" or type(text) == "number" then player:GetDialoguer():ProcessInput(tostring(text)) end
+end
+
+function C2SGate.RspTaskRcv(player, task, accept)
+    if Numbers(task, accept) then player:GetTask():RspRspTaskRcv(task, accept) end
+end
+
+function C2SGate.RspTaskRwd(player, task, choice)
+    if Numbers(task, choice) then player:GetTask():RspRword(task, choice) end
+end

@@ -44,7 +44,8 @@ enum class SStepOp {
     kDodge,
     kSend,
     kSight,
-    kItems
+    kItems,
+    kNpcState
 };
 
 struct SStep {

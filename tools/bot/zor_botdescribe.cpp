@@ -9,6 +9,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botskill.h"
+#include "tools/bot/zor_bottask.h"
 
 namespace bot {
 
@@ -175,6 +176,8 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
     switch (m.code) {
         case kMsgPong:
             return "pong";
+        case kMsgTask:
+            return DescribeTaskMsg(m);
         case kMsgClientCall: {
             SClientCall call;
             if (!ReadClientCall(m, call)) break;

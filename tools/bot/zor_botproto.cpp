@@ -199,17 +199,39 @@ Bytes UseItemPacket(uint32_t itemId, uint32_t target, uint32_t param) {
     return p;
 }
 
+namespace {
+
+// A whole number of 32 bits as a packed value; false for any other text.
+bool PackNumber(const std::string& text, Bytes& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > int64_t{UINT32_MAX}) return false;
+    out.push_back(v < 0 ? 'i' : 'u');
+    out.resize(out.size() + 4);
+    Over(out).PutAt(out.size() - 4, uint32_t(v));
+    return true;
+}
+
+}  // namespace
+
 bool PackNumbers(const std::vector<std::string>& texts, Bytes& out) {
     out.clear();
     for (const std::string& text : texts) {
-        char* end = nullptr;
-        errno = 0;
-        const long long v = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > int64_t{UINT32_MAX})
-            return false;
-        out.push_back(v < 0 ? 'i' : 'u');
-        out.resize(out.size() + 4);
-        Over(out).PutAt(out.size() - 4, uint32_t(v));
+        if (!PackNumber(text, out)) return false;
+    }
+    return true;
+}
+
+bool PackValues(const std::vector<std::string>& texts, Bytes& out) {
+    out.clear();
+    for (const std::string& text : texts) {
+        if (PackNumber(text, out)) continue;
+        // A text: 's', its 16-bit length, its bytes and a NUL.
+        if (text.size() > 0xFFFF) return false;
+        const size_t at = out.size();
+        out.resize(at + 3 + text.size() + 1, 0);
+        Over(out).Seek(at).U8('s').U16(uint16_t(text.size())).Bytes(text.data(), text.size());
     }
     return true;
 }
