@@ -1052,8 +1052,10 @@ void SCreature::Active() {
         }
         NotifyOverdate();
     }
+    // The clock is compared as a signed distance: a save time still ahead (a new pet's) is not
+    // "past" it, and the millisecond clock may wrap.
     const uint32_t now = SGetMilliSecondes();
-    if (now - m_NextScoreTime > kCrtScoreIntervalMs) {
+    if (int32_t(now - m_NextScoreTime) > int32_t(kCrtScoreIntervalMs)) {
         SaveScore();
         m_NextScoreTime = now;
     }
