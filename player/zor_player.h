@@ -332,6 +332,7 @@ public:
     SWPlayerAntienthral& GetAntienthral() { return m_Antienthral; }
     SCreatureList& GetCreatureList() { return m_CreatureList; }
     SCreatureList* GetCreatureListObj() { return &m_CreatureList; }
+    SPlayerPowerList& GetPowerList() { return m_PowerList; }
     STalentList& GetTalent() { return m_TalentList; }
     STalentList* GetTalentObj() { return &m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
