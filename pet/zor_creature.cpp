@@ -90,7 +90,7 @@ bool SCreature::Init(uint32_t id, uint32_t templateId, const int32_t* equip) {
     std::fill(std::begin(m_ScoreDirty), std::end(m_ScoreDirty), 0);
     m_ScoreCursor = 0;
     m_StudyCnt = 0;
-    m_NextScoreTime = SGetMilliSecondes() + uint32_t(SLogicRand(int32_t(kCrtScoreIntervalMs)));
+    m_NextScoreTime = SGetCoarseMilliSecondes() + uint32_t(SLogicRand(int32_t(kCrtScoreIntervalMs)));
     std::memset(m_UUID, 0, sizeof m_UUID);
     SUUID uuid;
     if (SUUID::Generate(uuid) == 0) return false;
@@ -813,6 +813,8 @@ void SCreature::SyncResetCreatureAttr(int32_t playerIdx) {
 }
 
 void SCreature::SyncUnaryAttr() {
+    // Most pets change nothing in a second: the flags are looked at before a message is begun.
+    if (std::find(std::begin(m_UnaryDirty), std::end(m_UnaryDirty), 1) == std::end(m_UnaryDirty)) return;
     uint8_t msg[kCrtMsgHeadSize + kCrtMsgUnaryEntry * creature_ua_num];
     SByteWriter out(msg, sizeof msg);
     out.U8(kCrtFamily).U8(creature_msg_unary).U32(m_Id);
@@ -829,6 +831,8 @@ void SCreature::SyncUnaryAttr() {
 }
 
 void SCreature::SyncCompoundAttr() {
+    if (std::all_of(std::begin(m_CompoundDirty), std::end(m_CompoundDirty), [](uint8_t d) { return d == 0; }))
+        return;
     uint8_t msg[kCrtMsgHeadSize + kCrtMsgCompoundEntry * creature_ca_num];
     SByteWriter out(msg, sizeof msg);
     out.U8(kCrtFamily).U8(creature_msg_compound).U32(m_Id);
@@ -1052,8 +1056,10 @@ void SCreature::Active() {
         }
         NotifyOverdate();
     }
-    const uint32_t now = SGetMilliSecondes();
-    if (now - m_NextScoreTime > kCrtScoreIntervalMs) {
+    // The clock is compared as a signed distance: a save time still ahead (a new pet's) is not
+    // "past" it, and the millisecond clock may wrap.
+    const uint32_t now = SGetCoarseMilliSecondes();
+    if (int32_t(now - m_NextScoreTime) > int32_t(kCrtScoreIntervalMs)) {
         SaveScore();
         m_NextScoreTime = now;
     }

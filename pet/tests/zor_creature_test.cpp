@@ -202,6 +202,16 @@ TEST_F(CreatureTest, MessagesHaveTheirFixedSizes) {
     EXPECT_EQ(kCrtMsgViewSize, 10 + sizeof record.bytes);
 }
 
+TEST_F(CreatureTest, ANewPetSavesNoScoreInItsFirstMinute) {
+    SCreature* pet = AddOut(1);
+    ASSERT_NE(pet, nullptr);
+    pet->SetLv(10);
+    ASSERT_GT(pet->GetScore(0), 0) << "its scores are set and wait to be saved";
+    m_Proc.calls.clear();
+    for (int i = 0; i < 3; ++i) pet->Active();
+    for (const std::string& call : m_Proc.calls) EXPECT_EQ(call.find("SetPoint"), std::string::npos) << call;
+}
+
 TEST_F(CreatureTest, TheSavedRecordIsByteExactAndReadsBackWhole) {
     SCreature* pet = AddOut(2);
     ASSERT_NE(pet, nullptr);
