@@ -20,12 +20,6 @@ constexpr const char* kReady = "Server Start ready ...";
 
 }  // namespace
 
-bool NeedDb() {
-    if (DbPort() != 0) return true;
-    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-    return false;
-}
-
 std::string Unique(const std::string& base) {
     static const std::string tag = std::to_string(getpid() % 100000) + std::to_string(time(nullptr) % 1000);
     return base + tag;
@@ -33,10 +27,10 @@ std::string Unique(const std::string& base) {
 
 std::vector<std::vector<std::string>> Query(const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
-    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
+    const std::string socket = zortest::DbSocket();
     MYSQL* db = mysql_init(nullptr);
-    if (socket == nullptr || db == nullptr ||
-        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket, 0) == nullptr ||
+    if (socket.empty() || db == nullptr ||
+        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket.c_str(), 0) == nullptr ||
         mysql_query(db, sql.c_str()) != 0) {
         ADD_FAILURE() << (db != nullptr ? mysql_error(db) : "no client");
         if (db != nullptr) mysql_close(db);
@@ -98,6 +92,15 @@ bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
     for (const bot::SStep& s : list) b.AddStep(s);
     Until([&] { return !b.Busy(); }, ms);
     return b.Done();
+}
+
+bool SPlayers::AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms) {
+    const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    while (bot::NowUs() < end) {
+        if (!Run(b, "wait 400;where")) return false;
+        if (there()) return true;
+    }
+    return false;
 }
 
 bool SBotTest::Start() {

@@ -84,7 +84,7 @@ protected:
 };
 
 TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ca"));
@@ -125,7 +125,7 @@ TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
 }
 
 TEST_F(CastE2E, EverySampleSkillABotCastsTakesEffect) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ka"));

@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARelog) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("da"), role = e2e::Unique("dr");
@@ -117,7 +117,7 @@ TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARel
 }
 
 TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     // Red Potions take three seconds to drink in this copy of the sample.
     const std::string table = run.Path("settings/item/medicine.txt");
     zortest::STabRows rows = zortest::ReadTab(table);
@@ -155,7 +155,7 @@ TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
 }
 
 TEST_F(DeathE2E, ASavedStatusThePeriodicSaveWroteSurvivesAKilledServer) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("ka"), role = e2e::Unique("kr");
     {

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ma"));

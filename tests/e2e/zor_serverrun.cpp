@@ -23,8 +23,8 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 int DbPort() {
-    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
-    if (socket == nullptr) return 0;
+    const std::string socket = zortest::DbSocket();
+    if (socket.empty()) return 0;
     std::string port = zortest::ReadFile(fs::path(socket).parent_path() / "port");
     return atoi(port.c_str());
 }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testdb.h"
 #include "tools/paysim/zor_paysimthread.h"
 
 namespace e2e {
