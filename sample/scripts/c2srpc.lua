@@ -81,3 +81,8 @@ end
 function C2SGate.AcptInsGift(player, accept)
     player:GetInstanceAgent():ReqAcptGift(accept or 1)
 end
+
+-- The mail window: the client opens it to read and send mail.
+function C2SGate.OpenMail(player)
+    player:GetSvrUIState():OpenMail()
+end
