@@ -77,10 +77,7 @@ bool GotSince(const bot::SBot& b, size_t from, Read read, Cond cond) {
 
 class CastE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate + kSkillsGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(std::string(kTestGate) + kSkillsGate)); }
 };
 
 TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {

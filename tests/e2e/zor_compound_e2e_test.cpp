@@ -46,10 +46,7 @@ end
 
 class CompoundE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Money and fatigue as the player reports them; -1 without an answer.
     static std::pair<int32_t, int32_t> Purse(e2e::SPlayers& players, bot::SBot& b) {
         const size_t before = CallsOf(b, "E2EPurse").size();

@@ -71,10 +71,7 @@ bool Revived(const bot::SBot& b) {
 
 class DeathE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Runs the bot along a line in client-sized steps.
     static bool Walk(e2e::SPlayers& players, bot::SBot& b, int32_t fromX, int32_t toX, int32_t y) {
         const int32_t step = toX > fromX ? 200 : -200;

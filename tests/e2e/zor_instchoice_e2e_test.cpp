@@ -49,10 +49,7 @@ constexpr int32_t kHallX = 8000, kHallY = 8000;
 
 class InstChoiceE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // The entry count the server reports for the bot's role; -1 without an answer.
     static int32_t EnterTimes(e2e::SPlayers& players, bot::SBot& b) {
         const size_t before = CallsOf(b, "E2EInsTimes").size();

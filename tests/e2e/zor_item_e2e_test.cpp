@@ -57,8 +57,7 @@ protected:
     // The server's copy of the sample gains the test gate, a drop rule for each monster and
     // the two monsters, made from the sample's Wolf with their own id, name and drop rule.
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         const std::string head =
             "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n1\t1\t1\r\n";
         zortest::WriteFile(run.Path("settings/item/drop/dropitem3.txt"), head + "0,12,1,1\t-1\t10000\r\n");

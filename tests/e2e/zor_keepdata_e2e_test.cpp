@@ -28,10 +28,7 @@ end
 
 class KeepDataE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // The role's money in the bag and its saved place, from the database.
     static std::vector<std::string> Saved(const std::string& role) {
         const auto rows =

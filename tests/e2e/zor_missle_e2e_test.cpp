@@ -59,8 +59,7 @@ std::string SlowArrow(const std::string& table) {
 class MissleE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         const std::string table = run.Path("settings/skill/missletemplate.txt");
         zortest::WriteFile(table, SlowArrow(zortest::ReadFile(table)));
     }

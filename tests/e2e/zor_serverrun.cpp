@@ -108,6 +108,11 @@ void SServerRun::WriteIni() const {
     zortest::WriteFile(Path("svrstartup.ini"), Ini());
 }
 
+bool SServerRun::AddGate(const std::string& lua) const {
+    const std::string gate = Path("scripts/c2srpc.lua");
+    return zortest::WriteFile(gate, zortest::ReadFile(gate) + lua);
+}
+
 bool SServerRun::Start(const char* arg, bool withInput) {
     int pipeIn[2] = {-1, -1};
     if (withInput && pipe(pipeIn) != 0) return false;

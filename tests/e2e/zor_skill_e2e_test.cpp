@@ -29,10 +29,7 @@ end
 
 class SkillE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
 };
 
 TEST_F(SkillE2E, AScriptGivesASkillAndCoolsIt) {
