@@ -103,6 +103,12 @@ bool SPlayers::AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32
     return false;
 }
 
+void SBotTest::TwoPlayersAChannel(const char* gateLua) {
+    ASSERT_TRUE(run.AddGate(gateLua));
+    ASSERT_TRUE(
+        zortest::SetTabCells(run.Path("settings/map/maptemplate.txt"), "1", {{"map_ef_playercount", "2"}}));
+}
+
 bool SBotTest::Start() {
     // Another test's process may take a port of the server between its pick and the server's
     // listen; the server then ends at once and starts again on another port.

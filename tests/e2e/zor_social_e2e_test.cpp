@@ -46,13 +46,7 @@ end
 
 class SocialE2E : public e2e::SBotTest {
 protected:
-    // The gate gains the test functions and a channel holds two players: a third player gets a
-    // new channel, on the other world.
-    void SetUp() override {
-        ASSERT_TRUE(run.AddGate(kTestGate));
-        ASSERT_TRUE(zortest::SetTabCells(run.Path("settings/map/maptemplate.txt"), "1",
-                                         {{"map_ef_playercount", "2"}}));
-    }
+    void SetUp() override { TwoPlayersAChannel(kTestGate); }
 
     static bot::SBot* Enter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
         bot::SBot& b = players.New(account);

@@ -39,13 +39,7 @@ end
 
 class TradeE2E : public e2e::SBotTest {
 protected:
-    // The server's copy of the sample gains the test gate, and its map holds two players a
-    // channel: a third player gets a new channel, on the other world.
-    void SetUp() override {
-        ASSERT_TRUE(run.AddGate(kTestGate));
-        ASSERT_TRUE(zortest::SetTabCells(run.Path("settings/map/maptemplate.txt"), "1",
-                                         {{"map_ef_playercount", "2"}}));
-    }
+    void SetUp() override { TwoPlayersAChannel(kTestGate); }
 
     static const bot::SServerMsg* LastOf(const bot::SBot& b, uint8_t code) {
         const bot::SServerMsg* last = nullptr;
