@@ -240,6 +240,8 @@ public:
     const char* GetIntro() const { return m_Template.GetStr(kItemAttrIntro); }
     int32_t GetObjType() const { return Col(kItemAttrObjType); }
     int32_t GetItemQuality() const { return Col(kItemAttrQuality); }
+    // The template row's level requirement (what fostering raises is beside it, attribute 42).
+    int32_t GetTemplateLvReq() const { return Col(kItemAttrLvReq); }
     // Genre 1 only: the use kind; 0 otherwise.
     int32_t GetNormalUseType() const { return GetGenre() == item_medicine ? Col(kItemAttrQuality) : 0; }
     // The item given when sold (a description item), or null.

@@ -22,7 +22,6 @@ constexpr int kSharedUpgradeBonus = 18;  // shared task value level + 18 raises 
 constexpr int kItemUpgradeLvRate = 21;
 constexpr int kItemUpgradeFullIBCost = 30;
 constexpr int kItemDegradeP = 37;
-constexpr int kItemInheritMinUpLv = 56;
 constexpr int kActiveTypeUpgrade = 2;
 constexpr int kActiveTypeFeed = 1;
 constexpr int kCompoundFailed = 1;

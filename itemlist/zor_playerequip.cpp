@@ -17,6 +17,7 @@ constexpr int kEquipChangedEvent = 8;
 constexpr int32_t kEquipScoreKind = 7;
 constexpr uint32_t kEquipScoreWindow = 3000;
 constexpr int32_t kPartFloridArms = 13;
+constexpr int32_t kFirstLightPart = 18;  // parts 18..30 light the equipment
 // The wear of hits: every player_abrade_hit_cnt-th hit (3 without the key) wears one of the
 // worn parts 17..27.
 constexpr int32_t kPlayerAbradeHitCnt = 128;
@@ -136,6 +137,11 @@ void SPlayerItemList::DoChgEquip(int32_t part, int32_t item) {
         if (old->IsEnabled() != 0) old->Enable(0);
     }
     m_Equips[part] = -1;
+    if (part == Itemdef::itempart_val_atker) {
+        for (int32_t kind : {kLightArms, kLightArmsStone, kLightArmsSoul}) MakeLightDirtyFlag(kind);
+    } else if (part >= kFirstLightPart) {
+        for (int32_t kind : {kLightEquip, kLightEquipStone, kLightEquipSoul}) MakeLightDirtyFlag(kind);
+    }
     if (SItem* worn = SGetLiveItem(item)) {
         m_Equips[part] = item;
         worn->SetOwner(m_PlayerIndex);

@@ -1,10 +1,5 @@
-// The item list's completions of its paid operations.
-#include "item/zor_item.h"
+// The item list's completion of a pack opened for premium currency.
 #include "itemlist/zor_playeritemlist.h"
-
-void SPlayerItemList::DoUpgrade(uint32_t itemId, uint32_t, uint32_t, uint32_t) {
-    if (SItem* item = SearchID(itemId)) item->ModUpgrade(1);
-}
 
 void SPlayerItemList::OnUseItemCostIBResult(uint32_t success, uint32_t itemId, int32_t target,
                                             int32_t param) {

@@ -152,6 +152,14 @@ bool SPlayerItemList::Init(int32_t playerIndex) {
     m_EquipChgTime = 0;
     m_PendingCashOp = kCashOpNone;
     m_OpItem = -1;
+    m_Held = {};
+    m_UpgradeCDStart = 0;
+    m_UpgradeCDLength = 0;
+    m_SentUpgradeRate = 0;
+    m_SentRateDirection = 0;
+    m_RapidLevels.clear();
+    m_StatusSrcItem = nullptr;
+    for (uint8_t& dirty : m_LightDirty) dirty = 0;
     return true;
 }
 
@@ -782,12 +790,18 @@ void SPlayerItemList::StatisticCost(const SItem* item, int32_t costReason, int32
 
 template <class Find>
 bool SPlayerItemList::RemoveStacks(int32_t count, Find find, int32_t costReason, int32_t destroyReason,
-                                   int32_t destroyValue) {
+                                   int32_t destroyValue, std::vector<SItemTransferDataV3>* held) {
     while (count > 0) {
         const SItem* stack = find();
         if (stack == nullptr) return false;
         const int32_t n = stack->GetItemCount() < count ? stack->GetItemCount() : count;
+        SItemTransferDataV3 part{};
+        if (held != nullptr) {
+            stack->GetItemtransfersData(part);
+            part.count = int16_t(n);
+        }
         if (!RemoveCount(stack->GetID(), n, costReason, destroyReason, destroyValue)) return false;
+        if (held != nullptr) held->push_back(part);
         count -= n;
     }
     return true;
@@ -807,6 +821,15 @@ bool SPlayerItemList::RmvInItemBoxEx(int32_t genre, int32_t detail, int32_t part
     return RemoveStacks(
         count, [&] { return FindUnlockedInItemBox(genre, detail, particular, level, colour, option); },
         costReason, destroyReason, destroyValue);
+}
+
+bool SPlayerItemList::HoldInItemBox(SHeldCost& held, const SItemTemplateId& id, int32_t count,
+                                    int32_t costReason, int32_t destroyReason) {
+    if (count < 1 || CountUnlockedItemInBox(id.genre, id.detailType, id.particular, id.level, -1) < count)
+        return false;
+    return RemoveStacks(
+        count, [&] { return FindUnlockedInItemBox(id.genre, id.detailType, id.particular, id.level, -1, 0); },
+        costReason, destroyReason, 0, &held.items);
 }
 
 bool SPlayerItemList::RmvIBCostItemInItemBox(int32_t genre, int32_t detail, int32_t particular, int32_t level,

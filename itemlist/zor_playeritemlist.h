@@ -16,13 +16,14 @@
 
 #include "item/zor_equipstatusmonitor.h"
 #include "item/zor_inventory.h"
+#include "item/zor_itemtranshelper.h"
 #include "itemlist/zor_itempos.h"
 #include "player/zor_playerfacet.h"
 
 class IProcResult;
 class SItem;
+class SNpc;
 class SPlayer;
-struct SItemTransferDataV3;
 
 // An entry of the item index: the item's pool index and place.
 struct SPlayerItem {
@@ -35,6 +36,38 @@ struct SPlayerItem {
 struct SItemAddFeedback {
     int32_t index = -1;
     int32_t merged = 0;
+};
+
+// What paying a price-fix cost takes: cost items from the item box, then premium currency.
+struct SReplaceCostIBFeedback {
+    int32_t items = 0;
+    int32_t premium = 0;
+};
+
+// Who resumes once a cost replacement is paid (the function type of ReqReplaceCostIB).
+enum SReplaceCostFunc : int32_t {
+    kCostFuncRevive = 0,
+    kCostFuncReviveTarget = 1,
+    kCostFuncSpeedFinish = 2,
+    kCostFuncBatchInherit = 3,
+    kCostFuncRouse = 4,
+    kCostFuncUnlockPos = 5,
+    kCostFuncFoster = 6,
+    kCostFuncAddFosterCnt = 7,
+    kCostFuncTreasure = 8,
+    kCostFuncNum = 9
+};
+
+// The equipment light kinds: the weapon's (part 17) and the worn equipment's (parts 18..30)
+// upgrade, stone and arrangement ("soul") lights.
+enum SRefreshEquipLightType : int32_t {
+    kLightArms = 0,
+    kLightArmsStone = 1,
+    kLightArmsSoul = 2,
+    kLightEquip = 3,
+    kLightEquipStone = 4,
+    kLightEquipSoul = 5,
+    kLightKinds = 6
 };
 
 class SPlayerItemList : public SPlayerFacet {
@@ -60,6 +93,8 @@ public:
         ChkEquips();
         LoopGroupCoolDown();
         ChkSellOvertime();
+        ChkUpgradeRefresh();
+        RefreshAllLight();
     }
     // At game entry: SolveError, then the worn items are switched on.
     void Online() {
@@ -440,25 +475,92 @@ public:
     void SendEquipViewTo(uint32_t viewerId, uint32_t viewerServerId, int32_t mask, int32_t tag,
                          int32_t value);
 
-    // ---- completions of the paid item operations (zor_playeritemibops.cpp)
-    // Once the premium currency was paid: the held item a raises its upgrade level by one. The
-    // list keeps no pending stone feed, renewal, rapid upgrade, lottery, treasure or replacement of
-    // its own, so their completions find nothing further to carry out, and no upgrade cooldown to
-    // roll back.
-    void DoUpgrade(uint32_t itemId, uint32_t a, uint32_t b, uint32_t c);
+    // ---- paying costs with cost items or premium currency (zor_playeritemcost.cpp)
+    // Whether count units of price-fix row id can be paid now: unlocked cost items of the item
+    // box first, the rest in premium currency (bound premium too where the row allows it).
+    // feedback (may be null) gets the items to take and the premium to pay. A count below 1 is
+    // paid; refused while a paid operation waits for its answer.
+    bool ChkReplaceCostIB(int32_t priceFixId, int32_t count, SReplaceCostIBFeedback* feedback) const;
+    // Takes the cost items and asks the premium agent for the rest, or resumes funcType at once
+    // when the items cover the cost. The items taken are held until the payment's answer.
+    bool ReqReplaceCostIB(int32_t funcType, int32_t priceFixId, int32_t count, int32_t p4, int32_t p5,
+                          int32_t p6, int32_t p7);
+    // The answer of a cost replacement: a failure gives the held items back, a success resumes
+    // the function type with p4 and p5.
+    void OnReplaceCostIBResult(uint32_t ok, uint32_t itemsTaken, int32_t funcType, uint32_t priceFixId,
+                               int32_t p4, int32_t p5);
+    // The row's premium price of one unit and its bound-premium permission; 0 for a missing row.
+    static int32_t GetPriceFixCfgIB(int32_t id);
+    static int32_t CanPriceFixUseBindIB(int32_t id);
+    // The description item of the row's cost item, or null.
+    static SItem* GetPriceFixCfgItem(int32_t id);
+
+    // ---- equipment upgrade, rapid upgrade and the upgrade cooldown (zor_playeritemupgrade.cpp)
+    // 1 when ChkUpgradeExc refuses, else the attempt and 0. (g, d, p, l) is the stone.
+    int32_t ReqUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l, int32_t stoneCount);
+    // 0 or an item_op_errortype_ code; changes nothing.
+    int32_t ChkUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l,
+                          int32_t stoneCount) const;
+    void DoUpgradeExc(uint32_t equipId, int32_t g, int32_t d, int32_t p, int32_t l, int32_t stoneCount);
+    int32_t GetUpgradeCost(uint32_t stoneId, uint32_t equipId) const;
+    // 1 when item_upgrade_pro_cfg x stones reaches a draw of 0..99; the chance shown, 0..100.
+    static int32_t SLogicRandUpgradePercent(int32_t stoneCount);
+    static int32_t GetUpgradeProability(int32_t stoneCount);
+    // Pays the levels above the current one (perfect: every level below its server maximum)
+    // with stones, money and premium currency, then raises them.
+    void ReqRapidUpgrade(uint32_t equipId, int32_t targetLevel, int32_t perfect);
+    // The cost of one level; 1 paid (stones and money held, premium added to ibTotal), 0 refused.
+    int32_t PayRapidUpgradeCost(uint32_t equipId, int32_t level, int32_t perfect, int64_t& ibTotal);
+    // The end of a rapid upgrade: not paid gives the held stones and money back.
+    void DoRapidUpgrade(uint32_t paid, uint32_t equipId, uint32_t perfect);
+    void RobotRapidUpgrade(int32_t g, int32_t d, int32_t p, int32_t l, int32_t targetLevel, int32_t perfect);
+    // Adds one level after a premium payment (the last three values carry nothing).
+    void DoUpgrade(uint32_t equipId, uint32_t a, uint32_t b, uint32_t c);
+    // Gives up to levels levels back for bound money.
+    void ReqDegrade(uint32_t equipId, int32_t levels);
+    void RandomUpgradeBatchData();
+    // Kept for the scripts; does nothing.
+    void ReqUprade(uint32_t, uint32_t, uint32_t, uint32_t) {}
+    void SendUpgradeResult(uint32_t equipId, uint32_t success, int32_t percentage, int32_t serverMax,
+                           int32_t level);
+    void SendUpgradeProbChg();
+    void CDUpgrade(int32_t restart);
+    void RolbackUpgradeCD(uint32_t start);
+    void SendUpgradeCD();
+    // The rate the center publishes (shared slots 5124, 5125) and the end of the cooldown.
+    void ChkUpgradeRefresh();
+    bool IsUpgradeCDing() const { return m_UpgradeCDStart != 0; }
+    uint32_t CDLeftTime() const;
+    bool IsEnableUpgrade() const;
+    int32_t GetUpgradeCDCost() const;
+    static int32_t GetUpgradeMaxCDTime();
+    static int32_t GetUpgradeOnceTime();
+    static int32_t GetUpgradeStoneMaxCnt();
+    // The upgraded item while its upgrade status is added (the status script reads it), or null.
+    SItem* GetStatusSrcItem() const { return m_StatusSrcItem; }
+
+    // ---- equipment lights (zor_playerequiplight.cpp)
+    // Marks a kind for the next refresh; other kinds are ignored.
+    void MakeLightDirtyFlag(int32_t kind);
+    // Refreshes the marked kinds (the once-a-second step), or the weapon's or the equipment's
+    // three kinds at once.
+    void RefreshAllLight();
+    void RefreshArmsAllLight();
+    void RefreshEquipAllLight();
+
+    // ---- completions of the other paid item operations (zor_playeritemibops.cpp)
+    // The list keeps no pending stone feed or renewal of its own, so their completions find
+    // nothing further to carry out.
     void DoFeedStone(uint32_t /*itemId*/, int32_t /*a*/) {}
-    void RolbackUpgradeCD(uint32_t /*value*/) {}
     void DoItemRenew(uint32_t /*itemId*/, int32_t /*b*/) {}
-    void DoRapidUpgrade(uint32_t /*success*/, uint32_t /*a*/, uint32_t /*b*/) {}
     void OnGainLotteryItems(uint32_t /*success*/, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/, int32_t /*d*/,
                             uint32_t /*e*/) {}
     void OnGainTreasureItems(int32_t /*a*/, int32_t /*b*/) {}
-    void OnReplaceCostIBResult(uint32_t /*success*/, uint32_t /*a*/, int32_t /*genre*/, uint32_t /*detail*/,
-                               int32_t /*c*/, int32_t /*d*/) {}
     // The answer to the payment of a pack opened for premium currency: the pending mark is
     // cleared either way, and the item is used once paid.
     void OnUseItemCostIBResult(uint32_t success, uint32_t itemId, int32_t target, int32_t param);
-    // The kind of paid operation waiting for its answer: 0 none, 1 an item use.
+    // The kind of paid operation waiting for its answer: 0 none, 1 an item use, 2 a cost
+    // replacement, 3 a lottery, 4 a rapid upgrade.
     int32_t GetPendingCashOp() const { return m_PendingCashOp; }
     // The operation item scripts read: the gem stone a batch compound made, while its status
     // is added (pool index, -1 none).
@@ -489,9 +591,30 @@ private:
     void InitRooms();
     bool DoRemove(SItemIndex::iterator entry, int32_t count);
     // The removal loop of the template removals: stacks from find until count is taken.
+    // held, when given, keeps a record of every part taken.
     template <class Find>
     bool RemoveStacks(int32_t count, Find find, int32_t costReason, int32_t destroyReason,
-                      int32_t destroyValue);
+                      int32_t destroyValue, std::vector<SItemTransferDataV3>* held = nullptr);
+    // What paid operations took while their premium payment is out, given back exactly when
+    // it fails and dropped when it succeeds: the items as records of the parts taken, the money.
+    struct SHeldCost {
+        std::vector<SItemTransferDataV3> items;
+        int32_t money = 0;
+    };
+    // RmvInItemBox (unlocked stacks of any colour), holding what it takes.
+    bool HoldInItemBox(SHeldCost& held, const SItemTemplateId& id, int32_t count, int32_t costReason,
+                       int32_t destroyReason);
+    // CostItemOpMoney, holding what it takes.
+    bool HoldMoney(SHeldCost& held, int32_t amount);
+    // Drops what is held, or gives it back into the item box.
+    void ReleaseHeld(SHeldCost& held, bool giveBack);
+    // One light kind's statuses on the body, and the body they go on.
+    void RefreshLight(int kind);
+    SNpc* LightBody() const;
+    // The upgrade status on the body with the item as its source.
+    void AddUpgradeStatus(SItem& item, int32_t level);
+    // The body's upgrade attempt: common event 0 and the attempt's status.
+    void OnUpgradeAttempt();
     // The first item the room finder gives over the rooms, in order; the counter's sum over
     // them, at most INT32_MAX.
     template <size_t N>
@@ -546,6 +669,17 @@ private:
     std::map<int32_t, SGroupCoolDown> m_GroupCDs;  // by group id
     static constexpr int32_t kCashOpNone = 0;
     static constexpr int32_t kCashOpUseItem = 1;
-    int32_t m_PendingCashOp = kCashOpNone;  // set by ProcessUseItem, cleared by the payment's answer
+    static constexpr int32_t kCashOpReplaceCost = 2;
+    static constexpr int32_t kCashOpLottery = 3;
+    static constexpr int32_t kCashOpRapidUpgrade = 4;
+    int32_t m_PendingCashOp = kCashOpNone;  // set by a paid request, cleared by the payment's answer
     int32_t m_OpItem = -1;
+    SHeldCost m_Held;                // what the pending payment's operation took
+    uint32_t m_UpgradeCDStart = 0;   // Unix seconds the upgrade cooldown began, 0 none
+    uint32_t m_UpgradeCDLength = 0;  // its seconds
+    int32_t m_SentUpgradeRate = 0;   // the rate and direction last sent ("UpgSync")
+    uint32_t m_SentRateDirection = 0;
+    std::vector<int32_t> m_RapidLevels;      // the levels the running rapid upgrade paid, in order
+    SItem* m_StatusSrcItem = nullptr;        // set while the upgrade status is added
+    uint8_t m_LightDirty[kLightKinds] = {};  // kinds to refresh at the next step
 };

@@ -229,6 +229,10 @@ void SDUIntToCol(int i, float* col) {
     col[2] = 1.0f - (bit(2) + bit(5) * 2.0f + 1.0f) * 63.0f / 255.0f;
 }
 
+unsigned int SDUDarkenCol(unsigned int col) {
+    return (col & 0xff000000u) | ((col >> 1) & 0x007f7f7fu);
+}
+
 void SDUCalcBoxColors(unsigned int* fcol, unsigned int colTop, unsigned int colSide) {
     if (!fcol) return;
     fcol[0] = Shade(colTop, 250);

@@ -106,6 +106,8 @@ private:
 unsigned int SDUIntToCol(int i, int a);
 // The float colour of id i in col[0..2].
 void SDUIntToCol(int i, float* col);
+// col with its three colour lanes halved, alpha kept.
+unsigned int SDUDarkenCol(unsigned int col);
 // The six face colours of a box (top, bottom, max x, min x, max z, min z), shaded.
 void SDUCalcBoxColors(unsigned int* fcol, unsigned int colTop, unsigned int colSide);
 // The same with colour lanes 0 and 2 of each face exchanged.

@@ -7,6 +7,7 @@
 #include "nav/zor_navgeom.h"
 #include "nav/zor_navmesh.h"
 #include "nav/zor_navnodepool.h"
+#include "navbuild/zor_naveditorhelper.h"
 
 namespace {
 
@@ -30,10 +31,6 @@ constexpr float kEdgeOnLine = 0.0001f;  // squared real-world distance
 
 bool IsOffMesh(const SDTPoly& p) {
     return (p.areaAndType & 0xc0) == 0x40;
-}
-
-unsigned int HalveLanes(unsigned int col) {
-    return (col & 0xff000000u) | ((col >> 1) & 0x007f7f7fu);
 }
 
 void ToReal(const int32_t* p, float* out) {
@@ -88,7 +85,7 @@ void DrawOffMeshCons(SDUDebugDraw* dd, const SDTNavMesh& mesh, const SDTMeshTile
         const unsigned int col =
             (meshOptions & kNavDrawClosedList) && InClosedList(closed, base | uint32_t(i))
                 ? kClosedConColour
-                : HalveLanes(SDUIntToCol(p.GetArea(), 0xdc));
+                : SDUDarkenCol(SDUIntToCol(p.GetArea(), 0xdc));
         const int32_t* va = &tile.verts[p.verts[0] * 3];
         const int32_t* vb = &tile.verts[p.verts[1] * 3];
         if (HasLinkOnEdge(tile, p, 0)) {
@@ -357,4 +354,17 @@ void SDUDebugDrawNavDCollision(SDUDebugDraw* dd, std::string name, unsigned int 
         }
         dd->End();
     }
+}
+
+void SDUDebugDrawNavCollisionMesh(SDUDebugDraw* dd, SNavEditorHelper* helper, std::string name) {
+    if (!dd || !helper || name.empty()) return;
+    dd->Begin(SDU_DRAW_TRIS, 1.0f);
+    for (const SNavDCollisonMesh& m : helper->GetDCollisionMeshes()) {
+        if (m.name != name) continue;
+        for (size_t i = 0; i + 3 <= m.verts.size(); i += 3) {
+            dd->AddVertexNoTrans(static_cast<float>(m.verts[i]), static_cast<float>(m.verts[i + 1]),
+                                 static_cast<float>(m.verts[i + 2]), kTriColour);
+        }
+    }
+    dd->End();
 }

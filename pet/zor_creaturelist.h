@@ -8,6 +8,8 @@
 #include "pet/zor_creature.h"
 #include "player/zor_rolerecord.h"
 
+class SItem;
+
 class SCreatureList : public SRoleRecordKeeper {
 public:
     // The once-a-second step of the player pass.
@@ -27,6 +29,8 @@ public:
     void ChgSelfTradeCrt(int32_t /*partner*/, uint32_t /*petId*/, uint32_t /*add*/) {}
     bool ChkPreTrade(int32_t /*partner*/) const { return true; }
     void CancelTrade() {}
+    // An equipment item's attributes changed: the list holds no pet wearing it to refresh.
+    void OnEquipAttrChgd(const SItem* /*item*/) {}
     // The one cooldown of all pet skills the player casts: over once the clock reaches its
     // end. Begin starts it for seconds (at least 1) when none runs; the end of a pet skill's
     // cast starts it. Clean ends it at once. Each change tells the owner's client "SSkillCD"

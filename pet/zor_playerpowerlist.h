@@ -3,10 +3,16 @@
 // thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "player/zor_rolerecord.h"
 
 class SPlayerPowerList : public SRoleRecordKeeper {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    // The paid completions of rousing a power and unlocking its place: the list keeps no powers,
+    // so nothing is roused or unlocked.
+    void OnCostIBByRouse(int32_t /*power*/) {}
+    void OnCostIBByUnlock(int32_t /*power*/, int32_t /*pos*/) {}
 };

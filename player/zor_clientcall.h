@@ -7,12 +7,17 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcore.h"
 
 struct SClientNil {};
+// A table of (key, value) pairs, packed in order.
+struct SClientTable {
+    std::span<const std::pair<int32_t, int32_t>> pairs;
+};
 
 constexpr int32_t kClientCallBuffer = 4096;
 
@@ -27,6 +32,13 @@ inline bool SPackClientVal(SScriptValPacker& packer, const char* text) {
 }
 inline bool SPackClientVal(SScriptValPacker& packer, SClientNil) {
     return packer.PushVal();
+}
+inline bool SPackClientVal(SScriptValPacker& packer, SClientTable table) {
+    if (!packer.BeginPushTable()) return false;
+    for (const auto& [key, value] : table.pairs) {
+        if (!packer.PushVal(int(key)) || !packer.PushVal(int(value))) return false;
+    }
+    return packer.EndPushTable();
 }
 inline bool SPackClientVal(SScriptValPacker& packer, std::span<const char* const> texts) {
     for (const char* text : texts) {

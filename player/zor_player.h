@@ -331,6 +331,7 @@ public:
     SWPlayerStat& GetStat() { return m_Stat; }
     SWPlayerAntienthral& GetAntienthral() { return m_Antienthral; }
     SCreatureList& GetCreatureList() { return m_CreatureList; }
+    SPlayerPowerList& GetPowerList() { return m_PowerList; }
     STalentList& GetTalent() { return m_TalentList; }
     STalentList* GetTalentObj() { return &m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }

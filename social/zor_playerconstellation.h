@@ -21,6 +21,9 @@ public:
     // The answer of Load: false for a failed procedure; no row is an empty constellation.
     bool OnLoadRet(IProcResult* result);
     int32_t GetValue() const { return m_Value; }
+    // The paid completion of a speed finish: the constellation keeps no running star, so
+    // nothing finishes.
+    void OnSpeedFinishResult(int32_t /*star*/) {}
 
 private:
     int32_t m_Value = 0;

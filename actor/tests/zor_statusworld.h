@@ -33,8 +33,9 @@ enum : unsigned {
     kLeague = 13,   // sync 3
     kAura = 14,     // share, sync 1
     kEcho = 15,     // share, listens to every event, no precondition
-    // 16: the compound inlay rule's instantaneous status
-    kTemplateNum = 16
+    // 16: the compound inlay rule's instantaneous status; 17..34 the statuses of equipment
+    // upgrades, lights, fostering and resets
+    kTemplateNum = 34
 };
 
 class StatusWorld : public actortest::ActorWorld {

@@ -137,7 +137,45 @@ TEST(ItemColumnsTest, ItemCfg) {
                          {kItemRandomQualityGenParam0, "item_random_quality_gen_param_0"},
                          {kItemRandomBasePDef, "item_random_base_p_def"},
                          {kItemComInstanceObjLifetime, "item_cominstance_objlifetime"},
-                         {kItemUnbindCntLmt, "item_unbind_cnt_lmt"}});
+                         {kItemUnbindCntLmt, "item_unbind_cnt_lmt"},
+                         {kItemStoneFeedLimitA, "item_stone_feed_limit_a"},
+                         {kItemUpgradeRate0, "item_upgrade_rate_0"},
+                         {kItemUpgradeCDTime, "item_upgrade_cd_time"},
+                         {kItemUpgradeCDMaxTime, "item_upgrade_cd_max_time"},
+                         {kItemUpgradeIgnoreCDIBCost, "item_upgrade_ignorecdib_cost"},
+                         {kItemUpgradeProCfg, "item_upgrade_pro_cfg"},
+                         {kItemUpgradeMaxStone, "item_upgrade_max_stone"},
+                         {kItemInheritMinUpLv, "item_inherit_min_uplv"},
+                         {kItemShortcutDressup, "item_shortcut_dressup"}});
+    cfgtest::ExpectKeys(creator, kItemEquipLight, -1,
+                        {{kArmsLightBuffId0, "arms_leight_buffid0"},
+                         {kArmsLightUpgrade0, "arms_leight_upgrade0"},
+                         {kArmsLightBuffId0 + kLightTierKeys, "arms_leight_buffid1"},
+                         {kEquipLightBuffId0, "equip_leight_buffid0"},
+                         {kEquipLightUpgrade0, "equip_leight_upgrade0"},
+                         {kArmsStoneLightBuffId, "arms_stone_leight_buffid"},
+                         {kArmsSoulLightBuffId, "arms_soul_leight_buffid"},
+                         {kEquipStoneLightBuffId, "equip_stone_leight_buffid"},
+                         {kEquipSoulLightBuffId, "equip_soul_leight_buffid"}});
+    cfgtest::ExpectKeys(
+        creator, kItemOperate, -1,
+        {{kItemUpgradeBuffId, "item_upgrade_buffid"}, {kItemResetAttrBuffId, "item_resetattr_buffid"}});
+    cfgtest::ExpectKeys(creator, kItemOpCost, -1,
+                        {{kItemUpgradeCostCfg0, "item_upgrade_cost_cfg0"},
+                         {kItemUpgradeCostCfg1, "item_upgrade_cost_cfg1"},
+                         {kItemInlayCostCfg0, "item_inlay_cost_cfg0"},
+                         {kItemInlayCostCfg1, "item_inlay_cost_cfg1"},
+                         {kItemResetAttrCfg0, "item_resetattr_cfg0"},
+                         {kItemResetAttrCfg1, "item_resetattr_cfg1"},
+                         {kItemInheritCfg0, "item_inherit_cfg0"},
+                         {kItemInheritCfg1, "item_inherit_cfg1"}});
+    cfgtest::ExpectKeys(creator, kItemTreasure, -1,
+                        {{kExploreTreasureMinLv, "explore_treasure_min_lv"},
+                         {kExploreTreasureLvRange0, "explore_treasure_lvrange0"},
+                         {kExploreTreasureCostItemId, "explore_treasure_costitem_id"}});
+    cfgtest::ExpectKeys(creator, kItemBatchInherit, -1,
+                        {{kItemBatchInheritAbradeNum, "item_batch_inherit_abrade_num"},
+                         {kItemBatchInheritCost, "item_batch_inherit_cost"}});
     cfgtest::ExpectKeys(creator, kItemResetRandBatch, -1,
                         {{kItemResetUpgradeLvLimit0, "itemrand_upgrade_lvlimit0"},
                          {kItemResetColorBatch0, "itemrand_color_0_batch_0"}});
@@ -152,7 +190,12 @@ TEST(ItemColumnsTest, ItemCfg) {
                          {kItemFosterCostModules, "coststonecnt_modules"},
                          {kItemFosterModelCost0, "fostermodel0_goldcost"},
                          {kItemFosterStoneId, "decomequip_gainid"},
-                         {kItemFosterMaxLvLimit, "equip_maxlvlimit"}});
+                         {kItemFosterMaxLvLimit, "equip_maxlvlimit"},
+                         {kItemDefaultFosterCnt, "default_foster_cnt"},
+                         {kItemAddFosterEnable, "add_foster_enable"},
+                         {kItemFosterCostIBItem, "fostercost_ibitem"},
+                         {kItemAddFosterCntIBItem, "addfostercnt_ibitem"},
+                         {kItemFosterAddBuffId, "foster_addbuffid"}});
     cfgtest::ExpectKeys(creator, kItemDurabilityVar, -1,
                         {{kItemReduceMinPro, "item_reduce_min_pro"},
                          {kItemReduceMaxPro, "item_reduce_max_pro"},

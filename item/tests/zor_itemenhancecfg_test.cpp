@@ -196,7 +196,7 @@ TEST_F(SampleTabTest, UpgradeRulesAndInlayRowsOfTheSample) {
     EXPECT_EQ(rules->GetSvrMinUpgradeVal(5), 10);
     EXPECT_EQ(rules->GetSvrMaxUpgradeVal(5), 30);
     EXPECT_EQ(rules->GetInheritLossLv(12), 2);
-    EXPECT_EQ(rules->GetUpgradeGoodsId(3), 103);
+    EXPECT_EQ(rules->GetUpgradeGoodsId(3), 2) << "the upgrade stone's price-fix row";
     EXPECT_EQ(weights->GetLvWeight(24), 576);
     EXPECT_EQ(weights->GetLvWeight(25), 2147483647);
 

@@ -86,3 +86,33 @@ end
 function C2SGate.OpenMail(player)
     player:GetSvrUIState():OpenMail()
 end
+
+-- Improving equipment from the bag: each gate hands numbers on and refuses any other value.
+local function Numbers(...)
+    for i = 1, select("#", ...) do
+        if type(select(i, ...)) ~= "number" then
+            return false
+        end
+    end
+    return true
+end
+
+-- An upgrade of a level with count stones of the stone's template (g, d, p, l).
+function C2SGate.ReqUpgradeExc(player, equipId, g, d, p, l, count)
+    if Numbers(equipId, g, d, p, l, count) then
+        player:GetItemList():ReqUpgradeExc(equipId, g, d, p, l, count)
+    end
+end
+
+-- Levels up to the target at once (perfect 1: every level at its server maximum).
+function C2SGate.ReqRapidUpgrade(player, equipId, level, perfect)
+    if Numbers(equipId, level, perfect or 0) then
+        player:GetItemList():ReqRapidUpgrade(equipId, level, perfect or 0)
+    end
+end
+
+function C2SGate.ReqDegrade(player, equipId, levels)
+    if Numbers(equipId, levels) then
+        player:GetItemList():ReqDegrade(equipId, levels)
+    end
+end

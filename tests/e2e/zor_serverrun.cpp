@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,9 +121,13 @@ bool SServerRun::Start(const char* arg, bool withInput) {
     // A start again in the same directory must not find the last run's lines.
     std::remove(out.c_str());
     std::remove(err.c_str());
+    const pid_t parent = getpid();
     m_Pid = fork();
     if (m_Pid < 0) return false;
     if (m_Pid == 0) {
+        // A test killed or crashed takes its server with it, so that no server of a dead
+        // test keeps polling on the machine.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
         if (chdir(m_Dir.Path().c_str()) != 0) _exit(127);
         int in = withInput ? pipeIn[0] : open("/dev/null", O_RDONLY);
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -381,8 +381,11 @@ std::vector<uint8_t> SWriteNavFile(const SNavMeshDesc& mesh) {
     if (cubesHere && mesh.version >= 9) w.PutBytes(cubes.data(), cubes.size());
     uint8_t build[kNavBuildParamSize] = {};
     SByteWriter(build, sizeof build).PutAt(8, mesh.walkLength);
+    if (mesh.buildParams.size() == kNavBuildParamSize)
+        std::memcpy(build, mesh.buildParams.data(), sizeof(build));
     w.PutBytes(build, sizeof(build));
-    w.Put(uint32_t{0});  // link and volume block: empty
+    w.Put(static_cast<uint32_t>(mesh.editorBlock.size()));
+    w.PutBytes(mesh.editorBlock.data(), mesh.editorBlock.size());
     return out;
 }
 
