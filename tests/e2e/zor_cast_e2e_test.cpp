@@ -77,14 +77,11 @@ bool GotSince(const bot::SBot& b, size_t from, Read read, Cond cond) {
 
 class CastE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate + kSkillsGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(std::string(kTestGate) + kSkillsGate)); }
 };
 
 TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ca"));
@@ -125,7 +122,7 @@ TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
 }
 
 TEST_F(CastE2E, EverySampleSkillABotCastsTakesEffect) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ka"));

@@ -50,8 +50,7 @@ struct SSwpState {
 class InstSweepE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         // Rule 1, level 0, IB type: 2 seconds a run, award item 0 the sword at chance 100.
         const std::string table = run.Path("settings/map/instanceclean.txt");
         std::vector<std::string> lines = Split(zortest::ReadFile(table), "\r\n");
@@ -116,7 +115,7 @@ protected:
 };
 
 TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemBack) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("sa"), role = e2e::Unique("sr");

@@ -24,8 +24,8 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 int DbPort() {
-    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
-    if (socket == nullptr) return 0;
+    const std::string socket = zortest::DbSocket();
+    if (socket.empty()) return 0;
     std::string port = zortest::ReadFile(fs::path(socket).parent_path() / "port");
     return atoi(port.c_str());
 }
@@ -107,6 +107,11 @@ std::string SServerRun::StartReport() const {
 
 void SServerRun::WriteIni() const {
     zortest::WriteFile(Path("svrstartup.ini"), Ini());
+}
+
+bool SServerRun::AddGate(const std::string& lua) const {
+    const std::string gate = Path("scripts/c2srpc.lua");
+    return zortest::WriteFile(gate, zortest::ReadFile(gate) + lua);
 }
 
 bool SServerRun::Start(const char* arg, bool withInput) {

@@ -445,7 +445,8 @@ void SBot::Track(const SServerMsg& msg) {
             break;
         case kMsgDetail:
             if (id != m_SelfId && msg.body.size() >= 7)
-                m_Actors[id].player = ((msg.body[5] | msg.body[6] << 8) & kDetailPlayer) != 0;
+                m_Actors[id].player =
+                    (SByteReader(msg.body.data(), msg.body.size()).At<uint16_t>(5) & kDetailPlayer) != 0;
             break;
         case kMsgNpcRemove:
             m_Seen.erase(id);
