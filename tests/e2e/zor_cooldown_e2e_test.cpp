@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(CoolDownE2E, EnteringReportsTheCooldownsAndPaidClearsCostMoreAfterARelog) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("cda"), role = e2e::Unique("cdr");

@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(FuncSwitchE2E, EnteringListsTheSwitchesAndACenterChangeReachesThePlayer) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& b = players.New(e2e::Unique("fa"));

@@ -81,7 +81,7 @@ protected:
 };
 
 TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("pa"), role = e2e::Unique("pr");
     std::string uuid;

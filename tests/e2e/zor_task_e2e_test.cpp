@@ -163,7 +163,7 @@ protected:
 };
 
 TEST_F(TaskE2E, TheEldersTaskIsTakenKeptOverARelogAndARestartAndRewarded) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("tka"), role = e2e::Unique("tkr");
     uint32_t elder = 0;
@@ -270,7 +270,7 @@ TEST_F(TaskE2E, TheEldersTaskIsTakenKeptOverARelogAndARestartAndRewarded) {
 }
 
 TEST_F(TaskE2E, AnActivityACenterScriptEnablesReachesThePlayersOnlineAndLater) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("tca"));

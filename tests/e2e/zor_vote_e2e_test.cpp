@@ -134,7 +134,7 @@ protected:
 };
 
 TEST_F(VoteE2E, AVoteReachesTheWatchingDirectorAndASecondIsRefused) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 8);
     bot::SBot* a = Enter(players, "a");
