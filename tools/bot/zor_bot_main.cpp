@@ -59,7 +59,7 @@ int Interactive(const bot::SFleetArgs& args) {
                 player.Account().c_str());
     std::fflush(stdout);
     // Lines are taken as they come, several per read; at the end of the input the steps given
-    // so far still run, then the prompt ends.
+    // before it still run, then the prompt ends.
     std::string pending;
     bool input = true;
     for (;;) {
