@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "actor/zor_npcset.h"
 #include "actor/zor_statusstore.h"
 #include "pet/zor_creaturecfg.h"
 #include "pet/zor_creaturelist.h"
@@ -40,6 +41,8 @@ protected:
     }
     void TearDown() override {
         for (auto& p : m_Players) p->player->GetCreatureList().Unit();
+        // The guard pets' followers are actors of the world's set.
+        SGetNpcSet()->Unit();
         m_Core.SetDBProcs(nullptr, nullptr);
         OnePlayer::TearDown();
         g_CreatureStore.Unit();
