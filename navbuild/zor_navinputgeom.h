@@ -102,7 +102,7 @@ public:
     // Lowers t (from 1) to the first front-facing triangle hit by src..dst (navigation floats).
     bool RaycastMesh(const float* src, const float* dst, float& t) const;
 
-    // Off-mesh links; the points in navigation floats, the radius as given.
+    // Off-mesh links; the points in navigation floats, the radius in its own units.
     void AddOffMeshConnection(const float* spos, const float* epos, float rad, unsigned char bidir,
                               unsigned char area, unsigned short flags);
     // Moves the last link into slot i (unchecked).
@@ -134,7 +134,7 @@ public:
     void RemoveLinkTriangle(const float* sp, const float* sq);
     // Removes the first link triangle within 0.2 of pos on every axis.
     void RemoveLinkTriangle(const float* pos);
-    // Corners kept as given (integer units).
+    // Corners in integer units, unconverted.
     void AddAccurateTri(const float* a, const float* b, const float* c, unsigned int flag);
     // Hands the accurate and link triangles (corners within 0.02 shared) and the id names to nav.
     void TransAccTriToNav(SDTNavMesh* nav) const;

@@ -13,6 +13,19 @@
 
 namespace e2e {
 
+const char* const kWolfGate = R"(
+function C2SGate.E2EWolf(player, dist)
+    local body = player:GetNpc()
+    SkillEnv.Teach(body, 1)
+    body:GetSkillList():ClearCoolDown(1)
+    local wolf = NpcSet:CreateNpcAtPos(body, 11, 1, body:GetPosX(), body:GetPosY() + dist, body:GetPosZ(), 0)
+    wolf:SetCamp(1)
+    body:SetCamp(2)
+    body:ModManaUpLimit(0, 1000)
+    body:SetManaPercent(100)
+end
+)";
+
 namespace {
 
 constexpr uint32_t kStartMs = 60000;

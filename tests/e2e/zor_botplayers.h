@@ -19,6 +19,10 @@ class ICompressor;
 
 namespace e2e {
 
+// A test gate function for the server's copy of the sample: "E2EWolf"(dist) teaches the
+// caller's body Slash (its cooldown cleared) with mana for many slashes, and a level-1 wolf of a
+// hostile camp, which two slashes kill, appears the distance beside it.
+extern const char* const kWolfGate;
 // Names unique to this run: the database outlives the tests.
 std::string Unique(const std::string& base);
 // Rows of a query on the private game database through a plain client connection; cells as text.

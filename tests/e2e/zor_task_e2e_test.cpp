@@ -25,20 +25,9 @@ constexpr uint32_t kStopMs = 60000;
 constexpr uint8_t kMsgMoney = 0x70;
 constexpr int32_t kReward = 100;
 
-// Test-only additions to the server's copy of the sample: a wolf beside the caller, which its
-// slashes kill (as in the cast test), and the center's answer to a world's callback that enables
-// an activity on every world.
+// Test-only additions to the server's copy of the sample, beside the wolf gate: the center's
+// answer to a world's callback that enables an activity on every world.
 constexpr const char* kTestGate = R"(
-function C2SGate.E2EWolf(player, dist)
-    local body = player:GetNpc()
-    SkillEnv.Teach(body, 1)
-    body:GetSkillList():ClearCoolDown(1)
-    local wolf = NpcSet:CreateNpcAtPos(body, 11, 1, body:GetPosX(), body:GetPosY() + dist, body:GetPosZ(), 0)
-    wolf:SetCamp(1)
-    body:SetCamp(2)
-    body:ModManaUpLimit(0, 1000)
-    body:SetManaPercent(100)
-end
 function C2SGate.E2EEnable(player, task)
     SCallCenterCB("EnableActivity", tostring(task))
 end
@@ -117,7 +106,7 @@ protected:
                     {"map_spawn_y", "6000"},
                     {"map_spawn_name", "elder"}});
         const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        zortest::WriteFile(gate, zortest::ReadFile(gate) + e2e::kWolfGate + kTestGate);
         const std::string center = run.Path("scripts/utility/center.lua");
         zortest::WriteFile(center, zortest::ReadFile(center) + kCenterScript);
     }
