@@ -52,6 +52,7 @@
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botproto.h"
 #include "tools/bot/zor_botskill.h"
+#include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_bottrade.h"
 #include "tools/navgen/zor_navfilewriter.h"
 #include "tools/navgen/zor_navpartwriter.h"
@@ -843,6 +844,45 @@ void DbgSeeds() {
 
 }  // namespace
 
+// chatmail: records of a head (sender, kind) and a length byte before the bytes after the
+// family or module byte.
+Bytes ChatMailRecord(int sender, int kind, const Bytes& message) {
+    Bytes r{uint8_t(sender | (kind << 1)), uint8_t(message.size() - 1)};
+    r.insert(r.end(), message.begin() + 1, message.end());
+    return r;
+}
+
+void ChatMailSeeds() {
+    enum { kChat, kMail, kCenterChat, kCenterMail };
+    const Bytes name(17, 'b');
+    Bytes global = {5, 0, 0x10};
+    global.insert(global.end(), name.begin(), name.end());
+    global.insert(global.end(), {'h', 'i', 0});
+    // A list page of one mail of 100 money and one 481-byte attachment, then that mail opened.
+    Bytes page = {8, 3, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    Bytes row(295, 0);
+    row[0] = 9;
+    row[277] = 100;
+    row[286] = 0x10;
+    page.insert(page.end(), row.begin(), row.end());
+    Bytes fetch = {8, 4, 0, 0, 0, 0, 9, 0, 0, 0, 3, 0, 0xE1, 0x01, 'h', 'i', 0};
+    Bytes record(481, 0);
+    record[0] = 3;
+    record[3] = 12;
+    fetch.insert(fetch.end(), record.begin(), record.end());
+    Put("chatmail", "chat",
+        Cat({ChatMailRecord(0, kChat, bot::RoomChatPacket(2, "hello")),
+             ChatMailRecord(1, kChat, bot::PrivateChatPacket("alice", "hi")),
+             ChatMailRecord(0, kChat, bot::RoomChatPacket(3, "near")),
+             ChatMailRecord(1, kCenterChat, global)}));
+    Put("chatmail", "mail",
+        Cat({ChatMailRecord(0, kMail, bot::MailListPacket(0)), ChatMailRecord(0, kCenterMail, page),
+             ChatMailRecord(0, kMail, bot::MailIdPacket(1, 9)), ChatMailRecord(0, kCenterMail, fetch),
+             ChatMailRecord(0, kMail, bot::MailTakePacket(0)), ChatMailRecord(0, kMail, Bytes{20, 2}),
+             ChatMailRecord(0, kCenterMail, Bytes{8, 2, 0, 0, 0, 0, 0, 0}),
+             ChatMailRecord(1, kMail, bot::MailSendPacket("alice", "t", 100000001, 0, {}, "x"))}));
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
@@ -868,6 +908,7 @@ int main(int argc, char** argv) {
     NavObjSeeds();
     BodySeeds();
     ItemSeeds();
+    ChatMailSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

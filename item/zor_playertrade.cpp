@@ -18,6 +18,7 @@
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_stringres.h"
+#include "social/zor_worldchatmgr.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ constexpr int32_t kMoneyReasonNone = -1;
 constexpr int kStatTradeTax = 12;  // the world statistics' concurrency counter of trade taxes
 constexpr int64_t kMaxMoney = 2000000000;
 constexpr uint32_t kSvrTypeWar = 1;
+// The society result of a trade asked for on the war server.
+constexpr int32_t kSocietyWarServer = 129;
 constexpr int32_t kLockTrade = 2;  // the protection lock's mask bit of trading
 
 // Player messages of the invitation and its answers.
@@ -132,8 +135,9 @@ int32_t SPlayerTrade::GetTradeTaxP() {
 void SPlayerTrade::Request(uint32_t targetPlayerId) {
     SPlayer* owner = Owner();
     if (owner == nullptr) return;
-    // No trade on the cross-server war server.
-    if (SGetSvrType() == kSvrTypeWar || m_State != kIdle) return;
+    // No trade on the cross-server war server: the player is told so.
+    if (SGetSvrType() == kSvrTypeWar) return SWorldSendSocietyMsg(m_PlayerIndex, kSocietyWarServer, 0);
+    if (m_State != kIdle) return;
     SPlayer* target = FindHere(targetPlayerId);
     if (target == nullptr || target == owner) return;
     if (!owner->IsActionEnabled(kActionTrade) || SGetCenterComShrData(kCShrTradeSwitch) == 0) return;

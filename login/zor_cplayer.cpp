@@ -59,6 +59,7 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_DirtyMask = 0;
     std::memset(m_TeamUUID, 0, sizeof m_TeamUUID);
     m_Chater.Init(this);
+    m_Mail.Init(this);
     m_ShrData.Init();
     m_League.Init(this);
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_exempt, static_cast<int32_t>(account.exemption));
@@ -76,6 +77,7 @@ void SCPlayer::Unit() {
     SetWorldID(0);
     m_League.Unit();
     m_Chater.Unit();
+    m_Mail.Unit();
     m_Instance.Unit();
     m_ShrData.Unit();
 }
@@ -102,6 +104,8 @@ void SCPlayer::Load() {
     uint8_t ctx[7];
     CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartBase);
     SDBGetRoleData(m_Name, const_cast<char*>(kBaseRecordName), ctx, sizeof ctx, m_Account.dbSelector);
+    // Every player learns the count of his new mails when he comes online.
+    m_Mail.QueryNewMail();
 }
 
 void SCPlayer::SetAllWorldData(const SWorldPos& pos) {

@@ -17,6 +17,7 @@
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
 #include "social/zor_cplayerchater.h"
+#include "social/zor_cplayermail.h"
 
 class IConnection;
 class IProcResult;
@@ -124,7 +125,16 @@ public:
     uint32_t GetExchangeTarget() const { return m_ExchangeTarget; }
     uint32_t GetExchangeBack() const { return m_ExchangeBack; }
     SCPlayerChater& GetChater() { return m_Chater; }
+    // The scripts' system messages to the player's world, sent directly with option 0; 1 when
+    // handed on.
+    int32_t SysMsgID(uint32_t id, int32_t code, int32_t type) {
+        return m_Chater.SysMsgID(id, code, type, 0, 0) ? 1 : 0;
+    }
+    int32_t SysMsg(const char* text, int32_t code, int32_t type) {
+        return m_Chater.SysMsg(text, uint32_t(code), uint32_t(type), 0, 0) ? 1 : 0;
+    }
     SCPlayerLeague& GetLeague() { return m_League; }
+    SCPlayerMail& GetMail() { return m_Mail; }
 
     // The player's team (null without), kept by the team module.
     SCTeam* GetTeam() const { return m_Team; }
@@ -161,6 +171,7 @@ private:
     uint32_t m_ExchangeBack = 0;
     SCWPlayerShrData m_ShrData;
     SCPlayerChater m_Chater;
+    SCPlayerMail m_Mail;
     SCPlayerLeague m_League;
     uint8_t m_TeamUUID[50] = {};  // the team's unique id kept in the base record
     SCTeam* m_Team = nullptr;

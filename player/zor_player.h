@@ -279,6 +279,7 @@ public:
     SPlayerFatigue& GetFatigue() { return m_Fatigue; }
     SPlayerItemList& GetItemList() { return m_ItemList; }
     SWPlayerChater& GetChater() { return m_Chater; }
+    SWPlayerChater* GetChaterObj() { return &m_Chater; }
     SPlayerTask& GetTask() { return m_Task; }
     const SPlayerTask& GetTask() const { return m_Task; }
     SPlayerConstellation& GetConstellation() { return m_Constellation; }
@@ -580,6 +581,11 @@ public:
                   const char* text4) {
         return m_Chater.SysMsgID(id, a, b, text1, text2, text3, text4, 0, 2000, 1, 0);
     }
+    // The literal system message (option 0); 1 when sent.
+    int32_t SysMsg(const char* text, int32_t code, int32_t type) {
+        return m_Chater.SysMsg(text, code, type, 0) ? 1 : 0;
+    }
+    void HideBanner() { m_Chater.HideBanner(); }
     // The scripts' order of a map change: the map, the point, then the instance.
     void ScriptChangeMap(uint32_t mapTpl, int32_t x, int32_t y, int32_t z, uint32_t instId) {
         ChangeMap(mapTpl, SLogicVectorBase{x, y, z}, instId, 0);
@@ -923,6 +929,7 @@ public:
     SPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
     // The facets that own the server windows (SWPlayerSvrUIState).
     SWPlayerMailAgent& GetMailAgent() { return m_MailAgent; }
+    SWPlayerMailAgent* GetMailsObj() { return &m_MailAgent; }
     SPlayerSale& GetSale() { return m_Sale; }
     SPlayerMarriageCooper& GetMarriageCooper() { return m_MarriageCooper; }
     SCreatureMix& GetCreatureMix() { return m_CreatureMix; }

@@ -21,11 +21,12 @@ constexpr std::array<uint32_t, 30> g_ItemStringID = {
     389, 0, 726, 2087, 2100, 2135, 2734, 2736, 2751, 2794, 2807, 2684, 2845, 2850, 3757};
 constexpr auto g_PlayerStringID = IdRun<61>(1100);
 constexpr auto g_SkillStringID = IdRun<22>(1200);
-constexpr auto g_ChatStringID = IdRun<7>(1300);
+constexpr std::array<uint32_t, 7> g_ChatStringID = {0, 22, 53, 23, 24, 25, 26};
 constexpr auto g_NpcStrId = IdRun<9>(1310);
 constexpr auto g_TeamStringID = IdRun<45>(1320);
 constexpr auto g_FriendStringID = IdRun<35>(1370);
-constexpr auto g_MailStrId = IdRun<21>(1410);
+constexpr std::array<uint32_t, 21> g_MailStrId = {27,   44, 29, 25,  75,  76,  77,  78,  81,  82,  560,
+                                                  2077, 79, 80, 119, 120, 121, 122, 558, 559, 2985};
 constexpr auto g_AuctionStrId = IdRun<31>(1440);
 constexpr auto g_IBString = IdRun<24>(1480);
 constexpr std::array<uint32_t, 5> g_TaskStringID = {44, 21, 657, 658, 659};

@@ -1,8 +1,13 @@
-// SCenterFriendMgr: the center's friend module (world message id 6, database id 3). It keeps every default of
-// its interface: ready at once, nothing handled. Center core thread only.
+// SCenterFriendMgr: the center's friend module (world message id 6, database id 3). Of its
+// database results it takes the answer to storing a private message for an offline player,
+// which it reports to the sender. Center core thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "server/zor_logicmodule.h"
+
+class SCPlayer;
 
 class SCenterFriendMgr : public ICenterLogicModule {
 public:
@@ -10,7 +15,11 @@ public:
     static const SCenterModuleIds kIds;
 
     ~SCenterFriendMgr() override;
+    void ProcessDbRet(IProcResult* result) override;
 };
 
 // The center core's module; null without a center core. Center thread.
 SCenterFriendMgr* SGetCenterFriendMgr();
+
+// A friend result code as a system message of the friend type to the player's world.
+void SCenterSendFriendMsg(SCPlayer* player, int32_t code);

@@ -1,4 +1,269 @@
 #include "social/zor_centermailmgr.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
+#include <cstdlib>
+#include <cstring>
+
+#include "db/zor_dbprocs.h"
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_cplayer.h"
+#include "script/zor_scriptenv.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_scriptrpc.h"
+#include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
+#include "social/zor_cplayermail.h"
+#include "social/zor_mailproto.h"
+
+using namespace mailproto;
+
+namespace {
+
+constexpr size_t kSysTitleMax = 254;
+constexpr size_t kSysContentMax = 511;
+constexpr int32_t kStrDefaultSender = 15;
+constexpr int32_t kSenderTypeGM = 1;
+constexpr int32_t kSenderTypeSys = 2;
+constexpr int32_t kKeepDays = 30;
+constexpr uint32_t kGMWorld = 1;
+constexpr size_t kWListLen = 264;
+constexpr size_t kWMailLen = 10;
+constexpr size_t kWReturnLen = 283;
+
+size_t Len(const char* text, size_t most) {
+    return text != nullptr ? strnlen(text, most + 1) : 0;
+}
+
+// Title 1..254 and content 1..511 characters, money and price not negative.
+bool Storable(const char* title, const char* content, int32_t money, int32_t price) {
+    const size_t titleLen = Len(title, kSysTitleMax);
+    const size_t contentLen = Len(content, kSysContentMax);
+    return titleLen >= 1 && titleLen <= kSysTitleMax && contentLen >= 1 && contentLen <= kSysContentMax &&
+           money >= 0 && price >= 0;
+}
+
+const char* DefaultSender(const char* sender) {
+    if (sender != nullptr && sender[0] != 0) return sender;
+    const SStringRes* res = SGetStringRes();
+    return res != nullptr ? res->MailResString(kStrDefaultSender) : "";
+}
+
+}  // namespace
+
 SCenterMailMgr::~SCenterMailMgr() = default;
+
+bool SCenterMailMgr::Init() {
+    IScriptEnv* env = SGetScriptEnv();
+    m_Ticket = 0;
+    m_InFlight = 0;
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterMailMgr"}) ||
+        !env->SetGlobal("CMailMgr")) {
+        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SCenterMailMgr Init failed", 1, 3, 0);
+        return false;
+    }
+    return true;
+}
+
+SCPlayer* SCenterMailMgr::Requester(const uint8_t* data, int32_t length) {
+    SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    return mgr != nullptr && length >= 6 ? mgr->FindPlayer(SByteReader(data, size_t(length)).At<uint32_t>(2))
+                                         : nullptr;
+}
+
+void SCenterMailMgr::ProcessWorldMsg(uint32_t worldId, const uint8_t* data, int32_t length) {
+    if (data == nullptr || length < 2 || data[1] >= kWNum) return;
+    if (data[1] == kWSysMail) return ProcessReqSendSysMail(worldId, data, length);
+    SCPlayer* player = Requester(data, length);
+    if (player == nullptr) return;
+    SCPlayerMail& mail = player->GetMail();
+    SByteReader in(data, size_t(length));
+    in.Skip(6);
+    const size_t len = size_t(length);
+    switch (data[1]) {
+        case kWList: {
+            if (len != kWListLen) return;
+            const uint8_t page = in.U8();
+            const uint8_t flags = in.U8();
+            char text[kTitleField];
+            in.Text(text, sizeof text);
+            // Searches by text are not served.
+            if (text[0] != 0) return;
+            const int32_t left = (flags & Maildef::mail_filter_lefttime) != 0 ? std::atoi(text) : -1;
+            const char* sender = (flags & Maildef::mail_filter_sendername) != 0 ? text : "";
+            const char* title = (flags & Maildef::mail_filter_title) != 0 ? text : "";
+            if (!mail.DBFetchMailList(page, sender, title, left))
+                SCenterSendMailMsg(player, Maildef::mail_op_sysbusy);
+            return;
+        }
+        case kWOpen:
+            if (len == kWMailLen && !mail.DBFetchMail(in.U32()))
+                SCenterSendMailMsg(player, Maildef::mail_op_sysbusy);
+            return;
+        case kWSend: {
+            if (len < kWSendHead) return;
+            char receiver[kNameField];
+            char title[kTitleField];
+            in.Text(receiver, sizeof receiver).Text(title, sizeof title);
+            const int32_t money = in.I32();
+            const int32_t price = in.I32();
+            const uint16_t contentLen = in.U16();
+            const uint16_t attachLen = in.U16();
+            const uint8_t system = in.U8();
+            if (len != kWSendHead + contentLen + attachLen || attachLen % kRecordLen != 0) return;
+            const uint8_t* content = in.Take(contentLen);
+            const uint8_t* attach = in.Take(attachLen);
+            if (!mail.DBSendMail(receiver, title, content, contentLen, attach, attachLen, money, price,
+                                 system) &&
+                !mail.SendEchoResult(kResultBusy))
+                if (ILogicLoger* loger = SGetLoger())
+                    loger->SysDbgLog("Mail send mail failed ,item lost,world buffer overflow", 5, 3, 0);
+            return;
+        }
+        case kWMoney:
+            if (len != kWMailLen) return;
+            if (!mail.DBFetchMailMoney(in.U32()) && !mail.SendEchoResult(kResultBusy))
+                if (ILogicLoger* loger = SGetLoger())
+                    loger->SysDbgLog("Mail fetch money result failed,world buffer overflow", 5, 3, 0);
+            return;
+        case kWPlus: {
+            const uint32_t mailId = in.U32();
+            const int16_t rest = in.I16();
+            if (!in.Ok() || rest < 0 || len != 12 + size_t(rest) || size_t(rest) % kRecordLen != 0) return;
+            if (!mail.DBFetchMailPlus(mailId, in.Take(size_t(rest)), uint32_t(rest)) &&
+                !mail.SendEchoResult(kResultBusy))
+                if (ILogicLoger* loger = SGetLoger())
+                    loger->SysDbgLog("Mail fetch plus result failed,world buffer overflow", 5, 3, 0);
+            return;
+        }
+        case kWDelete:
+            if (len == kWMailLen && !mail.DBDelMail(in.U32())) mail.SendEchoResult(kResultBusy);
+            return;
+        case kWReturn: {
+            if (len != kWReturnLen) return;
+            const uint32_t mailId = in.U32();
+            char sender[kNameField];
+            char title[kTitleField];
+            in.Text(sender, sizeof sender).Text(title, sizeof title);
+            SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+            SCPlayer* owner = mgr != nullptr ? mgr->FindPlayerByName(sender) : nullptr;
+            // Every return is answered: a call that cannot be queued reports the busy database.
+            if (!mail.DBRetrurnMail(mailId, owner != nullptr ? owner->GetID() : 0, title))
+                mail.SendEchoResult(kResultBusy);
+            return;
+        }
+        default:
+            mail.DBQueryNewMail();
+            return;
+    }
+}
+
+void SCenterMailMgr::ProcessReqSendSysMail(uint32_t, const uint8_t* data, int32_t length) {
+    SByteReader in(data, size_t(length));
+    in.Skip(2);
+    char receiver[kNameField];
+    char sender[kNameField];
+    char title[kTitleField];
+    const uint8_t mailType = in.U8();
+    in.Text(receiver, sizeof receiver).Text(sender, sizeof sender).Text(title, sizeof title);
+    const int32_t money = in.I32();
+    const int32_t price = in.I32();
+    const uint16_t contentLen = in.U16();
+    const uint16_t attachLen = in.U16();
+    const int32_t db = in.I32();
+    if (!in.Ok() || size_t(length) != kWSysMailHead + contentLen + attachLen || contentLen == 0 ||
+        attachLen % kRecordLen != 0 || attachLen > kPlusMax * kRecordLen)
+        return;
+    char content[kContentMax];
+    if (contentLen > sizeof content) return;
+    in.Text(content, contentLen);
+    const uint8_t* attach = in.Take(attachLen);
+    SysSendMail(receiver, title, content, mailType, money, price, attachLen != 0 ? attach : nullptr,
+                attachLen, sender, db);
+}
+
+bool SCenterMailMgr::SysSendMail(const char* receiver, const char* title, const char* content,
+                                 int32_t mailType, int32_t money, int32_t price, const uint8_t* records,
+                                 uint32_t recordBytes, const char* sender, int32_t dbSelector) {
+    if (receiver == nullptr || receiver[0] == 0 || !Storable(title, content, money, price)) return false;
+    const uint32_t ticket = QueryImportantOPTicket();
+    const char* from = DefaultSender(sender);
+    if (dbSelector == -1 && SIsCurSvrDataLimit()) return false;
+    SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    if (SCPlayer* to = mgr != nullptr ? mgr->FindPlayerByName(receiver) : nullptr)
+        to->GetMail().SendNewMailNotify(from, money > 0 || recordBytes > 0 ? 1 : 0, title, 0);
+    uint8_t ctx[6];
+    SByteWriter(ctx, sizeof ctx).U8(kDbId).U8(kDbSysMail).U32(ticket);
+    if (SDBSendMail(from, receiver, title, 0, kSenderTypeSys, mailType,
+                    SBinary{content, uint32_t(std::strlen(content) + 1)}, SBinary{records, recordBytes},
+                    money, price, kKeepDays, 0, 0, ctx, sizeof ctx, dbSelector) == 0)
+        return false;
+    RegImportantOPTicket(ticket);
+    return true;
+}
+
+int32_t SCenterMailMgr::ScriptSysSendMail(const char* receiver, const char* title, const char* content,
+                                          int32_t mailType, int32_t money, int32_t price) {
+    return SysSendMail(receiver, title, content, mailType, money, price, nullptr, 0, nullptr, -1) ? 1 : 0;
+}
+
+bool SCenterMailMgr::SysSendMailToAll(const char* title, const char* content, int32_t mailType, int32_t money,
+                                      int32_t price, const uint8_t* records, uint32_t recordBytes,
+                                      int32_t lastValue, const char* sender) {
+    if (SIsCurSvrDataLimit() || !Storable(title, content, money, price) || lastValue < 0) return false;
+    // Nothing waits for this call: its context carries no ticket.
+    uint8_t ctx[6];
+    SByteWriter(ctx, sizeof ctx).U8(kDbId).U8(kDbSysMail).U32(0);
+    return SDBSendMailToAll(DefaultSender(sender), title, 0, kSenderTypeGM, mailType,
+                            SBinary{content, uint32_t(std::strlen(content) + 1)},
+                            SBinary{records, recordBytes}, money, price, kKeepDays, 0, 0, lastValue, ctx,
+                            sizeof ctx, -1) != 0;
+}
+
+void SCenterMailMgr::NotifyToAll(const char* sender, uint32_t carries, const char* title, uint32_t returned) {
+    SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    if (mgr == nullptr) return;
+    mgr->RestartIterPlayer();
+    while (SCPlayer* player = mgr->NextIterPlayer())
+        player->GetMail().SendNewMailNotify(sender, carries, title, returned);
+}
+
+void SCenterMailMgr::NotifyToPly(const char* name, const char* sender, uint32_t carries, const char* title,
+                                 uint32_t returned) {
+    SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    SCPlayer* player = mgr != nullptr && name != nullptr ? mgr->FindPlayerByName(name) : nullptr;
+    if (player != nullptr) player->GetMail().SendNewMailNotify(sender, carries, title, returned);
+}
+
+void SCenterMailMgr::SendMailToPlayer(const char* receiver, const char* title, const char* content,
+                                      int32_t mailType, int32_t money, int32_t price, int32_t genre,
+                                      int32_t detail, int32_t particular, int32_t level, int32_t count,
+                                      uint32_t bound, int32_t spare, int32_t lifetime, int32_t dbSelector) {
+    uint8_t buf[4096];
+    const int32_t head = SC2WRPCPackHeader("GM:SendMailToPlayer", buf, int32_t(sizeof buf));
+    if (head < 0) return;
+    SScriptValPacker packer(buf + head, int32_t(sizeof buf) - head);
+    const auto text = [](const char* t) { return t != nullptr ? t : ""; };
+    if (packer.PushVal(text(receiver)) && packer.PushVal(text(title)) && packer.PushVal(text(content)) &&
+        packer.PushVal(int(mailType)) && packer.PushVal(int(money)) && packer.PushVal(int(price)) &&
+        packer.PushVal(int(genre)) && packer.PushVal(int(detail)) && packer.PushVal(int(particular)) &&
+        packer.PushVal(int(level)) && packer.PushVal(int(count)) && packer.PushVal(bound) &&
+        packer.PushVal(int(spare)) && packer.PushVal(int(lifetime)) && packer.PushVal(int(dbSelector)))
+        SSendMsgToWorld(kGMWorld, buf, uint32_t(head + packer.GetPackedSize()));
+}
+
+void SCenterMailMgr::ProcessDbRet(IProcResult* result) {
+    uint32_t length = 0;
+    const uint8_t* ctx = result != nullptr ? result->GetParam(length) : nullptr;
+    if (ctx == nullptr || length < 2) return;
+    SByteReader in(ctx, length);
+    if (ctx[1] == kDbSysMail || ctx[1] == 8) {
+        if (in.At<uint32_t>(2) != 0 && m_InFlight > 0) --m_InFlight;
+        return;
+    }
+    if (length < 10) return;
+    // The money-moving calls carry their ticket at offset 6, the others 0.
+    if (in.At<uint32_t>(6) != 0 && m_InFlight > 0) --m_InFlight;
+    SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    SCPlayer* player = mgr != nullptr ? mgr->FindPlayer(in.At<uint32_t>(2)) : nullptr;
+    if (player != nullptr) player->GetMail().ProcessDBRet(result);
+}

@@ -115,6 +115,7 @@ protected:
     SCPlayer* Online(uint32_t id, const char* uuid, uint32_t world) {
         SAccountData account = {};
         std::snprintf(account.account, sizeof account.account, "acc%u", id);
+        account.dbSelector = -1;  // the main game database
         std::string name = "role" + std::to_string(id);
         SCPlayer* p = Players().Add(id, account, &conn, uuid, name.c_str(), id, SWorldPos{});
         if (p == nullptr) return nullptr;

@@ -124,7 +124,8 @@ protected:
         return player;
     }
 
-    // What the world sent the center since the last call: the messages of its batches.
+    // What the world sent the center since the last call: the messages of its batches, the
+    // compressed ones among them.
     std::vector<std::string> ToCenter() {
         m_Core.GetCommunication().FlushMsgToCenter();
         std::vector<std::string> out;
@@ -137,11 +138,13 @@ protected:
         return out;
     }
 
-    // What the player's client got since the last call: the messages of its batches.
-    std::vector<std::string> ToClient(SPlayer* player) {
+    // What the player's client got since the last call: the messages of its batches (over
+    // link, the loaded player's own by default).
+    std::vector<std::string> ToClient(SPlayer* player, coretest::SConnectionDouble* link = nullptr) {
+        coretest::SConnectionDouble& conn = link != nullptr ? *link : m_Link;
         player->GetMessager().FlushNagleBuff();
         std::vector<std::string> out;
-        for (const std::string& pak : m_Link.sent) {
+        for (const std::string& pak : conn.sent) {
             if (pak.size() < 2 || uint8_t(pak[0]) != kS2CBatch) {
                 out.push_back(pak);
                 continue;
@@ -161,7 +164,7 @@ protected:
                 at += 2 + length;
             }
         }
-        m_Link.sent.clear();
+        conn.sent.clear();
         return out;
     }
 

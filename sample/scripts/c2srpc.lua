@@ -82,6 +82,11 @@ function C2SGate.AcptInsGift(player, accept)
     player:GetInstanceAgent():ReqAcptGift(accept or 1)
 end
 
+-- The mail window: the client opens it to read and send mail.
+function C2SGate.OpenMail(player)
+    player:GetSvrUIState():OpenMail()
+end
+
 -- Improving equipment from the bag: each gate hands numbers on and refuses any other value.
 local function Numbers(...)
     for i = 1, select("#", ...) do

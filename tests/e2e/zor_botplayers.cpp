@@ -4,6 +4,7 @@
 #include <mysql.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -98,6 +99,23 @@ bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
     for (const bot::SStep& s : list) b.AddStep(s);
     Until([&] { return !b.Busy(); }, ms);
     return b.Done();
+}
+
+void SBotTest::TwoPlayersAChannel(const char* gateLua) {
+    const std::string gate = run.Path("scripts/c2srpc.lua");
+    ASSERT_TRUE(zortest::WriteFile(gate, zortest::ReadFile(gate) + gateLua));
+    const std::string maps = run.Path("settings/map/maptemplate.txt");
+    std::string text = zortest::ReadFile(maps);
+    const std::string header = text.substr(0, text.find_first_of("\r\n"));
+    const size_t named = ("\t" + header + "\t").find("\tmap_ef_playercount\t");
+    ASSERT_NE(named, std::string::npos);
+    const auto column = std::count(header.begin(), header.begin() + long(named), '\t');
+    size_t cell = text.find("\n1\tGreenvale\t");
+    ASSERT_NE(cell, std::string::npos);
+    ++cell;
+    for (long i = 0; i < column; ++i) cell = text.find('\t', cell) + 1;
+    text.replace(cell, text.find_first_of("\t\r\n", cell) - cell, "2");
+    ASSERT_TRUE(zortest::WriteFile(maps, text));
 }
 
 bool SBotTest::Start() {

@@ -69,6 +69,9 @@ protected:
     // Starts the server and waits for its ready line; the start-up log is reported when the
     // line does not come.
     bool Start();
+    // The server's copy of the sample gains the gate functions of gateLua, and its map 1 holds
+    // two players a channel: a third player gets a new channel, on the other world.
+    void TwoPlayersAChannel(const char* gateLua);
     SServerRun run;
 };
 

@@ -40,24 +40,7 @@ end
 
 class TradeE2E : public e2e::SBotTest {
 protected:
-    // The server's copy of the sample gains the test gate, and its map holds two players a
-    // channel: a third player gets a new channel, on the other world.
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-        const std::string maps = run.Path("settings/map/maptemplate.txt");
-        std::string text = zortest::ReadFile(maps);
-        const std::string header = text.substr(0, text.find_first_of("\r\n"));
-        const size_t named = ("\t" + header + "\t").find("\tmap_ef_playercount\t");
-        ASSERT_NE(named, std::string::npos);
-        const auto column = std::count(header.begin(), header.begin() + long(named), '\t');
-        size_t cell = text.find("\n1\tGreenvale\t");
-        ASSERT_NE(cell, std::string::npos);
-        ++cell;
-        for (long i = 0; i < column; ++i) cell = text.find('\t', cell) + 1;
-        text.replace(cell, text.find_first_of("\t\r\n", cell) - cell, "2");
-        ASSERT_TRUE(zortest::WriteFile(maps, text));
-    }
+    void SetUp() override { TwoPlayersAChannel(kTestGate); }
 
     static const bot::SServerMsg* LastOf(const bot::SBot& b, uint8_t code) {
         const bot::SServerMsg* last = nullptr;

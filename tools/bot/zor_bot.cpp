@@ -16,6 +16,7 @@
 #include "tools/bot/zor_botdescribe.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botskill.h"
+#include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_bottrade.h"
 
 namespace bot {
@@ -105,7 +106,9 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             std::vector<std::string> args;
             for (std::string arg; words >> arg;) args.push_back(arg);
             SStep step;
+            const bool social = word == "say" || word == "tell" || word == "mail";
             const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
+                                : social           ? ParseSocialStep(word, args, step, error)
                                                    : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);
@@ -261,6 +264,10 @@ void SBot::StartStep(uint64_t nowUs) {
         case SStepOp::kSteer:
         case SStepOp::kDodge:
             return StartMove(step, nowUs);
+        case SStepOp::kSend:
+            if (!m_InWorld) return Fail("chat or mail outside the world");
+            if (!Send(Bytes(step.args[0].begin(), step.args[0].end()))) return Fail("send failed");
+            return Finish(nowUs);
         case SStepOp::kSight:
             ListSight();
             return Finish(nowUs);

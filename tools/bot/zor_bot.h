@@ -42,6 +42,7 @@ enum class SStepOp {
     kJump,
     kSteer,
     kDodge,
+    kSend,
     kSight,
     kItems
 };

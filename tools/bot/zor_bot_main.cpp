@@ -17,6 +17,7 @@
 #include "tools/bot/zor_botcompound.h"
 #include "tools/bot/zor_botdescribe.h"
 #include "tools/bot/zor_botfleet.h"
+#include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_bottrade.h"
 
 namespace {
@@ -29,8 +30,8 @@ void Usage() {
         "              HOST PORT\n"
         "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
         "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
-        "%s%s%s",
-        bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp());
+        "%s%s%s%s",
+        bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
 }
 
 void Print(const bot::SBot& b, const bot::SServerMsg& msg) {
@@ -94,8 +95,8 @@ int Interactive(const bot::SFleetArgs& args) {
                 break;
             }
             if (line == "help" || line.empty()) {
-                std::printf("%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
-                            bot::TradeStepHelp(), bot::CompoundStepHelp());
+                std::printf("%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
+                            bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
                 continue;
             }
             std::vector<bot::SStep> steps;

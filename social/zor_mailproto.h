@@ -1,0 +1,137 @@
+// The mail protocol: the client requests of family 20 and the client messages of family 130,
+// the mail channel between a world and the center (center module 7, world module 8), the list
+// record SMailListRecord and the result contexts of the center's mail procedures. Constants and
+// the list record's reading and writing through the byte codec.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptconsts.h"
+
+namespace mailproto {
+
+constexpr size_t kNameField = 17;
+constexpr size_t kTitleField = 256;
+constexpr size_t kContentMax = 512;  // with the NUL
+constexpr size_t kPlusMax = 6;
+constexpr size_t kRecordLen = 481;  // one attachment, SItemTransferDataV3
+constexpr int64_t kMoneyMax = 100000000;
+constexpr size_t kListRows = 6;
+constexpr size_t kListRecordLen = 295;
+
+// Client requests (family 20) and their lengths.
+constexpr uint8_t kFamilyReq = 20;
+constexpr uint8_t kReqList = 0;    // u8 page, u8 filter, char[256] text: 260
+constexpr uint8_t kReqOpen = 1;    // u32 mail: 6
+constexpr uint8_t kReqMoney = 2;   // 2
+constexpr uint8_t kReqPlus = 3;    // i32 index, u8 place, u8 x, u8 y: 9
+constexpr uint8_t kReqDelete = 4;  // u32 mail: 6
+constexpr uint8_t kReqReturn = 5;  // u32 mail: 6
+constexpr uint8_t kReqSend = 6;    // at least 310
+constexpr uint8_t kReqNewmail = 7;
+constexpr uint8_t kReqNum = 8;
+constexpr size_t kReqListLen = 260;
+constexpr size_t kReqMailLen = 6;
+constexpr size_t kReqMoneyLen = 2;
+constexpr size_t kReqPlusLen = 9;
+constexpr size_t kReqSendHead = 310;
+
+// Client messages (family 130).
+constexpr uint8_t kFamily = 130;
+constexpr uint8_t kMsgNewCount = 0;
+constexpr uint8_t kMsgNewMail = 1;
+constexpr uint8_t kMsgList = 2;
+constexpr uint8_t kMsgMail = 3;
+constexpr uint8_t kMsgMoney = 4;
+constexpr uint8_t kMsgPlus = 5;
+constexpr uint8_t kMsgDeleted = 6;
+constexpr uint8_t kMsgReturned = 7;
+
+// World to center (center module 7): [7][sub][u32 player] except SendSysMail.
+constexpr uint8_t kWorldModule = 7;
+constexpr uint8_t kWList = 0;
+constexpr uint8_t kWOpen = 1;
+constexpr uint8_t kWSend = 2;
+constexpr uint8_t kWMoney = 3;
+constexpr uint8_t kWPlus = 4;
+constexpr uint8_t kWDelete = 5;
+constexpr uint8_t kWReturn = 6;
+constexpr uint8_t kWSysMail = 7;
+constexpr uint8_t kWNewmail = 8;
+constexpr uint8_t kWNum = 9;
+constexpr size_t kWSendHead = 292;
+constexpr size_t kWSysMailHead = 309;
+
+// Center to world (world module 8): [8][sub][u32 player].
+constexpr uint8_t kCenterModule = 8;
+constexpr uint8_t kCNewCount = 0;
+constexpr uint8_t kCNewMail = 1;
+constexpr uint8_t kCEcho = 2;
+constexpr uint8_t kCList = 3;
+constexpr uint8_t kCMail = 4;
+constexpr uint8_t kCNum = 5;
+constexpr size_t kCListHead = 11;
+constexpr size_t kCMailHead = 14;
+
+// Result contexts of the center's mail procedures: [6][sub][...].
+constexpr uint8_t kDbId = 6;
+constexpr uint8_t kDbCount = 0;
+constexpr uint8_t kDbList = 1;
+constexpr uint8_t kDbOpen = 2;
+constexpr uint8_t kDbSend = 3;
+constexpr uint8_t kDbMoney = 4;
+constexpr uint8_t kDbPlus = 5;
+constexpr uint8_t kDbDelete = 6;
+constexpr uint8_t kDbReturn = 7;
+constexpr uint8_t kDbSysMail = 9;
+// A result context holds at most 256 bytes (the database layer's limit): the title the send
+// and return contexts carry for the notice is cut to fit.
+constexpr size_t kDbContextMax = 256;
+constexpr size_t kCtxSendTitle = kDbContextMax - 18;
+constexpr size_t kCtxReturnTitle = kDbContextMax - 14;
+
+// The results of EchoResult: 0 success, else a mail message index.
+constexpr int16_t kResultOk = 0;
+constexpr int16_t kResultFailed = 1;
+constexpr int16_t kResultBusy = 2;
+
+// One mail of a list page (SMailListRecord, 295 bytes).
+struct SMailBasicDesc {
+    uint32_t id = 0;
+    char sender[kNameField] = {};
+    char title[kTitleField] = {};
+    int32_t money = 0;
+    int32_t price = 0;
+    int32_t senderType = 0;
+    int32_t mailType = 0;
+    int32_t hasPlus = 0;
+    int32_t state = 0;
+    uint32_t reserved = 0;
+    uint32_t timeLeft = 0;
+
+    // Reads one record; false when short.
+    bool Read(SByteReader& in) {
+        id = in.U32();
+        in.Text(sender, kNameField).Text(title, kTitleField);
+        money = in.I32();
+        price = in.I32();
+        const uint8_t types = in.U8();
+        const uint8_t flags = in.U8();
+        senderType = types >> 4;
+        mailType = types & 15;
+        hasPlus = flags >> 4;
+        state = flags & 15;
+        reserved = in.U32();
+        timeLeft = in.U32();
+        return in.Ok();
+    }
+    void Write(SByteWriter& out) const {
+        out.U32(id).Text(sender, kNameField).Text(title, kTitleField).I32(money).I32(price);
+        out.U8(uint8_t((senderType << 4) | (mailType & 15))).U8(uint8_t((hasPlus << 4) | (state & 15)));
+        out.U32(reserved).U32(timeLeft);
+    }
+};
+
+}  // namespace mailproto
