@@ -210,6 +210,8 @@ public:
     SZone* GetZone() const;
     uint32_t GetMapTemplateId() const;
     SPlayer* GetPlayer() const;
+    // A player body: 1 while its player's pet skills are not cooling down; 0 otherwise.
+    int32_t CanBeCDCreatureSkill() const;
 
     // ---- placement in the map (zor_npcplace.cpp)
     // The map template, instance and position; map 0 and x, y, z -1 outside a map. The

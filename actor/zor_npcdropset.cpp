@@ -14,19 +14,23 @@ SNpcDropQueryer::SNpcDropQueryer(const SNpcDropSet* set, unsigned int dropId) {
 
 bool SNpcDropQueryer::GetDropItemAttr(int item, SItemTemplateId& id, int& countMin, int& countMax) const {
     if (item < 0 || item >= kNpcDropItems) return false;
-    return ReadItem(kNpcDropItem0 + kNpcDropItemCols * item, id, countMin, countMax);
+    const int at = kNpcDropItem0 + kNpcDropItemCols * item;
+    return ReadItem(at + kNpcDropItemId, at + kNpcDropItemCountMin, at + kNpcDropItemCountMax, id, countMin,
+                    countMax);
 }
 
 bool SNpcDropQueryer::GetDropItemAttr(int group, int item, SItemTemplateId& id, int& countMin,
                                       int& countMax) const {
     if (group < 0 || group >= kNpcDropGroups || item < 0 || item >= kNpcDropGroupItems) return false;
-    return ReadItem(kNpcDropGroup0 + kNpcDropGroupCols * group + kNpcDropItemCols * item, id, countMin,
-                    countMax);
+    const int at = kNpcDropGroup0 + kNpcDropGroupCols * group + kNpcDropGroupItemCols * item;
+    return ReadItem(at + kNpcDropGroupItemId, at + kNpcDropGroupItemCountMin, at + kNpcDropGroupItemCountMax,
+                    id, countMin, countMax);
 }
 
-bool SNpcDropQueryer::ReadItem(int firstCol, SItemTemplateId& id, int& countMin, int& countMax) const {
-    if (!SItemTemplateStr2Id(GetStr(firstCol), id)) return false;
-    countMin = GetInt(firstCol + 1);
-    countMax = GetInt(firstCol + 2);
+bool SNpcDropQueryer::ReadItem(int idCol, int minCol, int maxCol, SItemTemplateId& id, int& countMin,
+                               int& countMax) const {
+    if (!SItemTemplateStr2Id(GetStr(idCol), id)) return false;
+    countMin = GetInt(minCol);
+    countMax = GetInt(maxCol);
     return true;
 }

@@ -34,7 +34,8 @@ public:
     bool GetDropItemAttr(int group, int item, SItemTemplateId& id, int& countMin, int& countMax) const;
 
 private:
-    bool ReadItem(int firstCol, SItemTemplateId& id, int& countMin, int& countMax) const;
+    // The item whose id, count min and count max sit in those columns.
+    bool ReadItem(int idCol, int minCol, int maxCol, SItemTemplateId& id, int& countMin, int& countMax) const;
 };
 
 // The calling world core's current table; null off the world threads.

@@ -104,10 +104,11 @@ void SNpc::LoadBaseCompAttr(int32_t difficulty) {
     SNpcTemplateQueryer t(m_TemplateId);
     for (int k = 0; k < kNpcAppendAttrGroups; ++k) {
         const int first = kNpcTaAppendAttr + kNpcAppendAttrGroupCols * k;
-        const uint32_t type = uint32_t(t.GetInt(first));
-        const uint32_t sub = uint32_t(t.GetInt(first + 1));
+        const uint32_t type = uint32_t(t.GetInt(first + kNpcAppendAttrType));
+        const uint32_t sub = uint32_t(t.GetInt(first + kNpcAppendAttrSubType));
         if (type >= 5 || sub >= 5) continue;
-        m_Compound[20 + 5 * type + sub].Set(compound_base_idx, LoadBaseLineAttr(difficulty, first + 2));
+        m_Compound[20 + 5 * type + sub].Set(compound_base_idx,
+                                            LoadBaseLineAttr(difficulty, first + kNpcAppendAttrVal));
     }
 }
 

@@ -212,8 +212,16 @@ int32_t SNpcSet::Create(uint32_t templateId, int32_t level, int32_t mapIndex, co
     if (camp != 0) npc->SetUnaryAttr(npc_unary_camp, camp);
     if (dir > 0) npc->Turn(dir, 0, 1, 1, 0);
     if (recalcCount > 0) npc->RecalcAttr(recalcCount);
+    if ((flags & kNpcCreateHeadName) != 0) SetNpcHeadName(owner, npc);
     if (!npc->IsPlayerBody() && revive != 0) npc->ExcRevive(1 - (flags & 1));
     return index;
+}
+
+void SNpcSet::SetNpcHeadName(SNpc* owner, SNpc* npc) {
+    SPlayer* player =
+        owner != nullptr && npc != nullptr && owner->IsPlayerBody() ? owner->GetPlayer() : nullptr;
+    const SCreature* pet = player != nullptr ? player->GetCreatureList().GetCurGuardCreture(0, 1) : nullptr;
+    if (pet != nullptr) pet->NameActor(*npc);
 }
 
 bool SNpcSet::Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos) {

@@ -61,11 +61,16 @@ public:
     // isPlayer is kept (a body forced to kind 0) and logged.
     int32_t Create(uint32_t templateId, int32_t level, int32_t difficulty, int32_t isPlayer,
                    uint32_t idOverride, int32_t spare);
+    // Create flag bit 1: the new actor is named after its owner's guarding pet.
+    static constexpr int32_t kNpcCreateHeadName = 2;
     // A new actor placed on a map, facing as asked, owned and revived; its index or -1.
     int32_t Create(uint32_t templateId, int32_t level, int32_t mapIndex, const SLogicVectorBase& pos,
                    int32_t isPlayer, uint32_t idOverride, int32_t revive, int32_t spare, SNpc* dirTarget,
                    int32_t dirRevivePoint, uint32_t userId, SNpc* owner, const char* spawnGroup, int32_t camp,
                    int32_t flags, int32_t dir, int32_t recalcCount);
+    // Names npc after the guarding pet of owner's player (appended name, colour, string 690);
+    // nothing when owner is not a body whose player has a pet out as its guard.
+    static void SetNpcHeadName(SNpc* owner, SNpc* npc);
     // Places an actor that stands on no map and registers it; false on any refusal.
     bool Add(int32_t index, int32_t mapIndex, const SLogicVectorBase& pos);
     // Takes the actor off its map and out of the registry (cursors on it move on).

@@ -40,6 +40,11 @@ uint32_t SNpc::OnSkillBeginOut(int32_t target, uint32_t skillId) {
     return m_StatusList.OnSkillOut(target, skillId);
 }
 
+int32_t SNpc::CanBeCDCreatureSkill() const {
+    SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr;
+    return player != nullptr && player->GetCreatureList().CanBeCoolDownSkill() ? 1 : 0;
+}
+
 void SNpc::OnSkillEndOut(uint32_t skillId) {
     const SSkillAttrQueryer row(skillId);
     if (!row.IsValid()) return;

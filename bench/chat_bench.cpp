@@ -104,15 +104,17 @@ BENCHMARK(BM_GlobalChatPlainLoop)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-void* operator new(std::size_t n) {
+// The counting allocator; kept out of line so that the compiler pairs no inlined free with a
+// new it sees.
+[[gnu::noinline]] void* operator new(std::size_t n) {
     ++g_Allocs;
     if (void* p = std::malloc(n != 0 ? n : 1)) return p;
     std::abort();
 }
-void operator delete(void* p) noexcept {
+[[gnu::noinline]] void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 

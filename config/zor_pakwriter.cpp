@@ -12,6 +12,7 @@
 #include <string>
 
 #include "config/zor_pakentry.h"
+#include "runtime/zor_bytecodec.h"
 #include "runtime/zor_crc.h"
 #include "runtime/zor_dir.h"
 #include "runtime/zor_file.h"
@@ -290,9 +291,8 @@ int WriteAttributes(SPAKArchive* ar) {
     const SPAKAttr* a = ar->attr.get();
     if (!a) return 0;
     const uint32_t B = ar->BlockCount();
-    std::string bytes;
-    bytes.append(reinterpret_cast<const char*>(&a->version), 4)
-        .append(reinterpret_cast<const char*>(&a->flags), 4);
+    std::string bytes(8, '\0');
+    SByteWriter(bytes.data(), bytes.size()).U32(a->version).U32(a->flags);
     auto put = [&](const void* array, size_t elem) {
         if (array) bytes.append(static_cast<const char*>(array), size_t(B) * elem);
     };

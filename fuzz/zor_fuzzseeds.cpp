@@ -6,6 +6,7 @@
 // writes the crafted inputs of faults found by fuzzing ("crafted-*"), so every run replays them.
 //   zor_fuzzseeds <out-dir> <sample-dir>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,7 +33,11 @@
 #include "login/zor_payproto.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "nav/zor_navmeshtypes.h"
+#include "navbuild/zor_naveditorhelper.h"
+#include "navbuild/zor_navinputgeom.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "pet/zor_creaturelist.h"
+#include "pet/zor_creaturetransfer.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
@@ -49,6 +54,7 @@
 #include "server/zor_worldcenter.h"
 #include "skill/zor_npcskilllist.h"
 #include "skill/zor_talentlist.h"
+#include "task/zor_taskproto.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botproto.h"
 #include "tools/bot/zor_botskill.h"
@@ -346,6 +352,11 @@ void ScriptAndChannelSeeds() {
         Packed([](SScriptValPacker& p) { p.PushVal(std::string(8150, 'z').c_str()); });
     const std::string largest = echo + longText + std::string(8192 - echo.size() - longText.size(), '\0');
     Put("clientintake", "largest-packet", frame(largest) + frame(largest + "x"));
+    // Family 19: an NPC's task state (6 bytes), the same cut and grown, and the recommendation.
+    const std::string npcState = std::string("\x13\x00\x07\x00\x00\x00", 6);
+    Put("clientintake", "task-family",
+        frame(npcState) + frame(npcState.substr(0, 5)) + frame(npcState + "x") +
+            frame(std::string("\x13\x01", 2)) + frame(std::string("\x13", 1)));
 }
 
 // Role records as a world reads them: a base row of 75 cells with its reserve block, a task
@@ -365,9 +376,25 @@ void RoleRecordSeeds() {
         }
     }
     Put("rolerecord", "base-row", row);
-    std::string tasks(1, '\0');
-    for (uint32_t v : {0u, 1u << 18, 5u}) tasks.append(reinterpret_cast<const char*>(&v), 4);
-    Put("rolerecord", "task-values", tasks);
+    // "TaskList" of version 3 and 2 (two values, a done counter, a task in progress whose timers
+    // hold times, so that no byte is a separator), and the raw values kept before them.
+    for (const uint16_t version : {uint16_t(3), uint16_t(2)}) {
+        std::vector<uint8_t> task(kTaskRecordHead + 2 * kTaskRecordVal + kTaskRecordDone +
+                                  (version > 2 ? kTaskRecordNote : kTaskRecordNoteV2));
+        SByteWriter w(task.data(), task.size());
+        w.U16(version).I16(2).I16(1).I16(1).I16(0).U16(2).U32(5).U16(45).U32(1u << 18).U16(1).U8(3).U16(1);
+        for (int32_t p : {1, 0, 2, 0, 0}) w.I32(p);
+        for (uint32_t t : {1000u, 2000u, 3000u, 4000u, 5000u}) w.U32(t);
+        if (version > 2) w.U8(1);
+        Put("rolerecord", version > 2 ? "task-list-v3" : "task-list-v2",
+            std::string(1, '\0') + std::string(task.begin(), task.end()));
+    }
+    std::string raw(1, '\0');
+    for (uint32_t id = 0; id < kTaskRecordRawLength / 4; ++id) {
+        const uint32_t v = id == 1 ? 1u << 18 : id == 45 ? 5u : 0u;
+        raw.append(reinterpret_cast<const char*>(&v), 4);
+    }
+    Put("rolerecord", "task-values-raw", raw);
     Put("rolerecord", "two-rows", row + '\xFE' + row);
     Put("rolerecord", "not-run", std::string(1, '\3') + "x");
     SPlayerInstanceChoicer limits;
@@ -497,6 +524,49 @@ void NavObjSeeds() {
         "v 0 0 1\r\nf 1/1/1 2//2 3/3 4 #\r\nf -4 -3 -2\r\nf 1 2 5\r\nv 2 0 2\r\nf 0 1\r\n" +
         std::string(600, 'f') + "\nv 3 \\\n1 2";
     Put("navobj", "rows", rows.data(), rows.size());
+}
+
+// The editor's link and volume block (with its version byte), its text side file, and a
+// main file that carries parameters and a block.
+void NavEditorSeeds() {
+    SInputGeom g;
+    const float a[3] = {100, 0, 200}, b[3] = {300, 50, -100}, c[3] = {0, 0, 300};
+    g.AddOffMeshConnection(a, b, 0.5f, 1, 3, 0x8001);
+    const float outline[] = {0, 0, 0, 200, 0, 0, 200, 0, 200, 0, 0, 200};
+    g.AddConvexVolume(outline, 4, -50, 150, 0);
+    g.AddLinkTriangle(a, b, c, 2);
+    g.AddFindPathPoint(c, 9);
+    unsigned char* block = nullptr;
+    unsigned int length = 0;
+    if (!g.GetConAndMeshDate(block, length)) {
+        g_Ok = false;
+        return;
+    }
+    Bytes v11(1, 0);
+    v11.insert(v11.end(), block, block + length);
+    Put("navlinkvol", "block-v11", v11);
+    Bytes v10(1, 1);
+    v10.insert(v10.end(), block, block + 12);
+    v10.insert(v10.end(), block + 16, block + length - 16);
+    Put("navlinkvol", "block-v10", v10);
+    Put("navlinkvol", "empty", Bytes(17, 0));
+
+    SNavMeshDesc d = SNavSampleScene();
+    SNavEditorHelper engine;
+    d.buildParams.resize(sizeof(SNavMeshParameter));
+    std::memcpy(d.buildParams.data(), engine.GetParameter(), sizeof(SNavMeshParameter));
+    d.editorBlock.assign(block, block + length);
+    delete[] block;
+    Put("navmain", "scene-editor-block", SWriteNavFile(d));
+
+    Put("navside", "links-volumes",
+        std::string("f\n") + "c 1.000000 0.000000 2.000000  3.000000 0.500000 4.000000  0.500000 1 3 32769\n" +
+            "v 4 0 -0.500000 1.500000\n0 0 0\n2 0 0\n2 0 2\n0 0 2\n");
+    std::string lenient = "\r\n  \tf   \r\n  c 1 2 3 4 5 6 0.25 1 300 70000\r\nc 9\nx\nv 13 1 0 1\n";
+    for (int i = 0; i < 13; ++i) lenient += "1 1 1\n";
+    lenient += "v 3 5 -1 2\n0 0 0\n1 0 0\n0 0 1\n";
+    Put("navside", "lenient", lenient);
+    Put("navside", "cut-volume", std::string("v 4 1 0 1\n0 0 0\n1 0 0\n"));
 }
 
 // The records of the game targets, from the test client's packet writers (the families it
@@ -655,6 +725,20 @@ void WorldSeeds() {
     int statusBytes = int(buffer.size());
     wolf->GetStatusList().SaveToBuff(buffer.data(), statusBytes);
     blob(3, "statuses", statusBytes);
+
+    // "Creature": alice's two pets (one in view), her cards, and the empty record.
+    SCreatureList& pets = alice.GetCreatureList();
+    SCreature* first = pets.Add(1, 0, -1);
+    pets.Add(3, 0, -1);
+    if (first == nullptr || pets.SwitchGuardState(first->GetId(), creature_state_view, 0) == 0) g_Ok = false;
+    pets.Collect(2, 0, 0);
+    SBytes record(SCreatureTransHelper::CalcAllCreatureDataSize(pets));
+    record.resize(SCreatureTransHelper().SaveAllCreatureData(pets, record.data(), uint32_t(record.size())));
+    if (record.empty()) g_Ok = false;
+    Put("creaturerecord", "two-pets", record);
+    Put("creaturerecord", "empty", SBytes{});
+    pets.Unit();
+    pets.Init(alice.GetIndex());
 
     // The center's side of the channel: what the world queued for its center while the round
     // ran (the players' entries, a view of bob's equipment relayed through the center), batched.
@@ -906,6 +990,7 @@ int main(int argc, char** argv) {
     MotionSeeds();
     NavVoxelSeeds();
     NavObjSeeds();
+    NavEditorSeeds();
     BodySeeds();
     ItemSeeds();
     ChatMailSeeds();

@@ -16,14 +16,14 @@ bool SItemCompoundRule::Build() {
         SItemCompoundRuleBuildData& r = records[size_t(row)];
         const char* src = GetStr(row, kRuleSrcItem);
         if (src[0] != '\0' && !SItemCompoundRuleHelper::ParseTargetItemDesc(src, r.src)) return false;
-        for (int col = kRuleMaterial0; col < kRuleMaterial0 + kCompoundMaterials; ++col) {
-            const char* text = GetStr(row, col);
+        for (int k = 0; k < kCompoundMaterials; ++k) {
+            const char* text = GetStr(row, kRuleMaterial0 + k);
             if (text[0] == '\0') continue;
             const int n = r.materialNum;
             // The numbers sit at the next place; a description that does not parse leaves
             // them there for the next material to overwrite.
-            r.cfgValues[n] = GetInt(row, col + 7);
-            r.condTypes[n] = GetInt(row, col + 14);
+            r.cfgValues[n] = GetInt(row, kRuleCfgValue0 + k);
+            r.condTypes[n] = GetInt(row, kRuleCondType0 + k);
             if (SItemCompoundRuleHelper::ParseTargetItemDesc(text, r.materials[n])) ++r.materialNum;
         }
         const char* result = GetStr(row, kRuleResultItem);

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cstdio>
+#include <tuple>
+#include <utility>
 
 #include "actor/zor_npc.h"
 #include "db/log/zor_logicloghelper.h"
@@ -10,6 +12,8 @@
 #include "item/zor_itemmsg.h"
 #include "item/zor_itemproto.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "pet/zor_creaturelist.h"
+#include "pet/zor_creaturemgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -320,6 +324,7 @@ bool SPlayerTrade::ExcExchange() {
         refundTaxes();
         return false;
     }
+    DoTradeToBothCreature();
     for (SPlayer* side : {owner, partner}) {
         side->GetItemList().SetRoomMoney(room_trade, 0);
         side->GetItemList().SendMoneySync(0);
@@ -329,6 +334,55 @@ bool SPlayerTrade::ExcExchange() {
         SLogicLogHelper::LogTradeMoneyEvent(payer->GetIndex(), receiver->GetIndex(), d);
     Record(kSpyTradeExchange, kStrTradeExchange, *partner);
     return true;
+}
+
+void SPlayerTrade::CacheBothCreature() {
+    SPlayer* owner = Owner();
+    SPlayer* partner = GetTradeTarget();
+    if (owner == nullptr || partner == nullptr) return;
+    for (auto [side, transit] : {std::pair{owner, &m_OwnCrts}, std::pair{partner, &m_PartnerCrts}}) {
+        SCreatureList& list = side->GetCreatureList();
+        std::vector<uint32_t> ids;
+        list.BeginTradeCrtIter();
+        while (SCreature* pet = list.NexttradeCrtIter()) ids.push_back(pet->GetId());
+        for (uint32_t id : ids) {
+            SCreature* pet = list.SearchID(id);
+            pet->DoChange(0, 0, 0, 1);
+            if (list.GetActiveCreatureId(1) == id) list.SetCurCrtNotGuardState(1, 1);
+            if (SCreature* taken = list.DoRemove(id, -1)) transit->push_back(taken);
+        }
+        list.CancelTrade();
+    }
+}
+
+void SPlayerTrade::DoTradeToBothCreature() {
+    SPlayer* owner = Owner();
+    SPlayer* partner = GetTradeTarget();
+    if (owner == nullptr || partner == nullptr) return;
+    CacheBothCreature();
+    for (auto [giver, receiver, transit] :
+         {std::tuple{partner, owner, &m_PartnerCrts}, std::tuple{owner, partner, &m_OwnCrts}}) {
+        for (SCreature* pet : *transit) {
+            pet->Unlock();
+            pet->SetUnaryAttr(creature_ua_bind, 1);
+            if (receiver->GetCreatureList().Add(pet, 0, -1, 0) != 0) {
+                if (pet->CanRecordLog())
+                    SLogicLogHelper::LogTradeCreatureEvent(giver->GetIndex(), receiver->GetIndex(), pet);
+                continue;
+            }
+            // The receiver cannot take it: the giver keeps it.
+            if (giver->GetCreatureList().AddKept(pet) != 0) continue;
+            SItemSysLog(19, "Creature lost when trade, PlyUUID =%s TmpId=%u Lv=%d Type=%d",
+                        receiver->GetUUIDStr(), pet->GetTemplateID(0), pet->GetLv(), pet->GetType());
+            SCreatureMgr::DestoryCreature(pet);
+        }
+    }
+    CleanCacheBothCreature();
+}
+
+void SPlayerTrade::CleanCacheBothCreature() {
+    m_OwnCrts.clear();
+    m_PartnerCrts.clear();
 }
 
 void SPlayerTrade::Cancel(uint32_t reason) {

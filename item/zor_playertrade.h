@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "player/zor_playerfacet.h"
 
+class SCreature;
 class SPlayer;
 
 // Refusal reasons of an answer (the player_refusetrade_ constants).
@@ -80,6 +82,12 @@ public:
     // Moves money and items for both sides, or nothing: a failed step undoes every step before
     // it exactly.
     bool ExcExchange();
+    // The pets of both offers change hands inside the exchange: each side's offered pets are
+    // taken out of its list (a changed pet changed back, a soul guard taken in), then each is
+    // added to the other side bound; a pet the receiver cannot add goes back to its giver.
+    void CacheBothCreature();
+    void DoTradeToBothCreature();
+    void CleanCacheBothCreature();
 
 private:
     SPlayer* Owner() const;
@@ -96,4 +104,6 @@ private:
     int32_t m_State = kIdle;
     int32_t m_Partner = -1;  // the partner's pool slot, or the slot of the player last asked
     int32_t m_StartX = -1, m_StartY = -1, m_StartZ = -1;
+    std::vector<SCreature*> m_OwnCrts;      // own pets in transit, inside one exchange
+    std::vector<SCreature*> m_PartnerCrts;  // the partner's pets in transit
 };

@@ -97,6 +97,7 @@ bool SPlayerItemList::Equip(SItemPos src, int32_t part) {
     SetDirtyFlag();
     OnEquipChanged(1, 1);
     OnBagChanged();
+    player->GetTask().OnPlayerEquip(item);
     return true;
 }
 

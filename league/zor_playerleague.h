@@ -35,4 +35,7 @@ public:
     // changes one: no league, no attributes and nothing to change.
     int64_t GetLgUnaryAttr(int /*attr*/) const { return 0; }
     void ModLgUnaryAttr(int /*attr*/, int64_t /*delta*/) {}
+    // A league task the player completed, for the league's activity: without a league there is
+    // none to tell.
+    void CompleteLgTask(uint32_t /*task*/) {}
 };

@@ -321,6 +321,8 @@ public:
 
     // What the main file adds.
     const std::map<uint16_t, std::string>& GetNodeNames() const { return m_NodeNames; }
+    // The builder's: the names its geometry gives the identifiers.
+    void SetNodeNames(const std::map<uint16_t, std::string>& names) { m_NodeNames = names; }
     const uint8_t* GetBuildParams() const { return m_BuildParams; }
     int32_t GetWalkLimit() const { return m_WalkLimit; }
     std::vector<STileFileFlag>& GetTileFiles() { return m_TileFiles; }
@@ -330,6 +332,8 @@ public:
     // Kind 1 of the main file's status: the mesh's loaded mark.
     bool IsMarkedLoaded() const { return m_MainFileStatus[2] != 0; }
     int32_t GetRegionEdge() const { return m_RegionEdge; }
+    // The builder's: the edge of the blocks a split save cuts the cube grid into.
+    void SetRegionEdge(int32_t edge) { m_RegionEdge = edge; }
     bool IsStreamed() const { return m_Streamed; }
     bool IsFileLoaded() const { return m_FileLoaded; }
     // A zeroed, 8-byte aligned block of the frame allocator; null for 0 or more than a frame.
@@ -436,7 +440,10 @@ public:
     int32_t GetTrangelNormal(const int32_t* meshPos, const float* meshDir, float* normal) const;
 
 private:
-    int32_t LoadFrom(SNavFileReader& in);
+    int32_t LoadFrom(SNavFileReader& in, SNavEditorHelper* editor);
+    // The editor's tail of a main file: the parameters and the link and volume block go to
+    // editor; false when the block passes the end of the file (the editor is then untouched).
+    bool HandToEditor(SNavFileReader& in, SNavEditorHelper* editor, uint32_t version);
     SDTMeshTile* LiveTileOfPolyRef(uint32_t ref, uint32_t& polyIndex) const {
         const SDTMeshTile* t = GetTileByRef(ref);
         if (!t || !t->header) return nullptr;

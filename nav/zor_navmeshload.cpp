@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
+#include "nav/zor_naveditorlink.h"
 #include "nav/zor_navfilereader.h"
 #include "nav/zor_navmesh.h"
 #include "runtime/zor_bytecodec.h"
@@ -30,11 +32,24 @@ int32_t SDTNavMesh::Load(const char* path, SNavEditorHelper* editor) {
     return Load(path, nullptr, 0, editor);
 }
 
-int32_t SDTNavMesh::Load(const char* path, uint8_t* buffer, uint32_t bufferSize,
-                         SNavEditorHelper* /*editor*/) {
+int32_t SDTNavMesh::Load(const char* path, uint8_t* buffer, uint32_t bufferSize, SNavEditorHelper* editor) {
     SNavFileReader in;
     if (!path || !in.Open(path, buffer, bufferSize)) return 0;
-    return LoadFrom(in);
+    return LoadFrom(in, editor);
+}
+
+bool SDTNavMesh::HandToEditor(SNavFileReader& in, SNavEditorHelper* editor, uint32_t version) {
+    const SNavEditorLoadHooks* hooks = SNavGetEditorLoadHooks();
+    if (!hooks) return true;
+    uint32_t length = 0;
+    if (!in.ReadU32(length) || !in.Fits(length, 1)) return false;
+    std::vector<uint8_t> block(length);
+    if (length > 0 && !in.Read(block.data(), length)) return false;
+    hooks->setBuildParams(editor, m_BuildParams);
+    if (length > 0) hooks->loadLinkAndVolume(editor, block.data(), length, version);
+    // A file without tile or cube pools leaves nothing for the editor to query.
+    if (m_MaxTiles == 0 && m_MaxCubes == 0) m_Initialized = false;
+    return true;
 }
 
 bool SDTNavMesh::ReadCubeRecord(SNavFileReader& in) {
@@ -54,7 +69,7 @@ bool SDTNavMesh::ReadCubeRecord(SNavFileReader& in) {
     return true;
 }
 
-int32_t SDTNavMesh::LoadFrom(SNavFileReader& in) {
+int32_t SDTNavMesh::LoadFrom(SNavFileReader& in, SNavEditorHelper* editor) {
     SNavFileHeader header;
     if (!in.Read(&header, sizeof(header))) return 0;
     if (header.magic != kNavFileMagic || header.version > kNavFileVersion) return 0;
@@ -142,6 +157,7 @@ int32_t SDTNavMesh::LoadFrom(SNavFileReader& in) {
     // A limit that is not a number of bricks (no brick edge, a huge length) keeps the default.
     if (std::isfinite(limit) && std::fabs(limit) < 2147483520.0f) m_WalkLimit = static_cast<int32_t>(limit);
     if (streamed) m_Streamed = true;
+    if (editor && !HandToEditor(in, editor, static_cast<uint32_t>(version))) return 0;
     BuildPortalTable();
     m_FileLoaded = true;
     return 1;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "nav/zor_navgeom.h"
 
@@ -138,42 +139,22 @@ void AppendArrowHead(SDUDebugDraw* dd, const float* p, const float* q, float s, 
 
 }  // namespace
 
-void SDUDebugDraw::AddVertex(float x, float y, float z, unsigned int col) {
-    Store({TansRealWorTo(x), TansRealWorTo(y), TansRealWorTo(z), col});
-}
-
-void SDUDebugDraw::AddVertex(int x, int y, int z, unsigned int col) {
-    const float s = g_fScale;
-    Store({static_cast<float>(x) * 0.01f * s, static_cast<float>(y) * 0.01f * s,
-           static_cast<float>(z) * 0.01f * s, col});
-}
-
 void SDUDebugDraw::AddVertexNoTrans(float x, float y, float z, unsigned int col) {
     Store({x, y, z, col});
 }
 
-void SDUDebugDraw::Store(const SNavDBVertex& v) {
-    switch (m_Prim) {
-        case SDU_DRAW_POINTS:
-            m_Points.push_back(v);
-            break;
-        case SDU_DRAW_LINES:
-            m_Lines.push_back(v);
-            break;
-        case SDU_DRAW_TRIS:
-            // Chunks fill in order, so only the last one can have room.
-            if (m_TriChunks.empty() || m_TriChunks.back().size() >= kChunkVertices)
-                m_TriChunks.emplace_back();
-            m_TriChunks.back().push_back(v);
-            break;
-        default:
-            break;
-    }
+void SDUDebugDraw::OpenChunk() {
+    m_TriChunks.emplace_back(std::move(m_SpareChunk));
+    m_SpareChunk = {};
 }
 
 void SDUDebugDraw::Clear() {
     m_Points.clear();
     m_Lines.clear();
+    if (!m_TriChunks.empty()) {
+        m_SpareChunk = std::move(m_TriChunks.front());
+        m_SpareChunk.clear();
+    }
     m_TriChunks.clear();
 }
 
@@ -227,6 +208,10 @@ void SDUIntToCol(int i, float* col) {
     col[0] = 1.0f - (bit(0) + bit(3) * 2.0f + 1.0f) * 63.0f / 255.0f;
     col[1] = 1.0f - (bit(1) + bit(4) * 2.0f + 1.0f) * 63.0f / 255.0f;
     col[2] = 1.0f - (bit(2) + bit(5) * 2.0f + 1.0f) * 63.0f / 255.0f;
+}
+
+unsigned int SDUDarkenCol(unsigned int col) {
+    return (col & 0xff000000u) | ((col >> 1) & 0x007f7f7fu);
 }
 
 void SDUCalcBoxColors(unsigned int* fcol, unsigned int colTop, unsigned int colSide) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "nav/zor_navgeom.h"
 #include "nav/zor_navlinetypes.h"
 
 enum SDUDebugDrawPrimitives {
@@ -44,9 +45,9 @@ public:
 
     void SetDrawPrimitives(SDUDebugDrawPrimitives prim) { m_Prim = prim; }
     // Stores a real-world point times the world scale.
-    void AddVertex(float x, float y, float z, unsigned int col);
+    void AddVertex(float x, float y, float z, unsigned int col) { Store(NavVertex(x, y, z, col)); }
     // Stores an integer point times 0.01 and then the world scale, in single precision.
-    void AddVertex(int x, int y, int z, unsigned int col);
+    void AddVertex(int x, int y, int z, unsigned int col) { Store(NavVertex(x, y, z, col)); }
     // Stores a point as it is.
     void AddVertexNoTrans(float x, float y, float z, unsigned int col);
     // Empties the three lists, freeing every triangle chunk; the primitive stays.
@@ -56,13 +57,47 @@ public:
     const std::vector<SNavDBVertex>& GetLines() const { return m_Lines; }
     const std::vector<std::vector<SNavDBVertex>>& GetTriChunks() const { return m_TriChunks; }
 
+protected:
+    // The stored forms of a real-world and of an integer point (as TansRealWorTo and ItoF,
+    // in line: every drawn vertex passes here).
+    static SNavDBVertex NavVertex(float x, float y, float z, unsigned int col) {
+        const float s = g_fScale;
+        return {x * s, y * s, z * s, col};
+    }
+    static SNavDBVertex NavVertex(int x, int y, int z, unsigned int col) {
+        const float s = g_fScale;
+        return {static_cast<float>(x) * 0.01f * s, static_cast<float>(y) * 0.01f * s,
+                static_cast<float>(z) * 0.01f * s, col};
+    }
+    SDUDebugDrawPrimitives GetDrawPrimitives() const { return m_Prim; }
+
 private:
-    void Store(const SNavDBVertex& v);
+    // Appends v to the list of the current primitive; quads are dropped.
+    void Store(const SNavDBVertex& v) {
+        switch (m_Prim) {
+            case SDU_DRAW_POINTS:
+                m_Points.push_back(v);
+                break;
+            case SDU_DRAW_LINES:
+                m_Lines.push_back(v);
+                break;
+            case SDU_DRAW_TRIS:
+                // Chunks fill in order, so only the last one can have room.
+                if (m_TriChunks.empty() || m_TriChunks.back().size() >= kChunkVertices) OpenChunk();
+                m_TriChunks.back().push_back(v);
+                break;
+            default:
+                break;
+        }
+    }
+    void OpenChunk();
 
     SDUDebugDrawPrimitives m_Prim = SDU_DRAW_POINTS;
     std::vector<SNavDBVertex> m_Points;
     std::vector<SNavDBVertex> m_Lines;  // consecutive pairs are segments
     std::vector<std::vector<SNavDBVertex>> m_TriChunks;
+    // The storage of the first chunk a Clear emptied, taken up again by the next chunk.
+    std::vector<SNavDBVertex> m_SpareChunk;
 };
 
 // One recorded batch: its vertices unconverted, its depth mask, primitive and size. The
@@ -106,6 +141,8 @@ private:
 unsigned int SDUIntToCol(int i, int a);
 // The float colour of id i in col[0..2].
 void SDUIntToCol(int i, float* col);
+// col with its three colour lanes halved, alpha kept.
+unsigned int SDUDarkenCol(unsigned int col);
 // The six face colours of a box (top, bottom, max x, min x, max z, min z), shaded.
 void SDUCalcBoxColors(unsigned int* fcol, unsigned int colTop, unsigned int colSide);
 // The same with colour lanes 0 and 2 of each face exchanged.

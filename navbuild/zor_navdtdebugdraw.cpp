@@ -1,5 +1,6 @@
 #include "navbuild/zor_navdtdebugdraw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "nav/zor_navgeom.h"
 #include "nav/zor_navmesh.h"
 #include "nav/zor_navnodepool.h"
+#include "navbuild/zor_naveditorhelper.h"
 
 namespace {
 
@@ -30,10 +32,6 @@ constexpr float kEdgeOnLine = 0.0001f;  // squared real-world distance
 
 bool IsOffMesh(const SDTPoly& p) {
     return (p.areaAndType & 0xc0) == 0x40;
-}
-
-unsigned int HalveLanes(unsigned int col) {
-    return (col & 0xff000000u) | ((col >> 1) & 0x007f7f7fu);
 }
 
 void ToReal(const int32_t* p, float* out) {
@@ -67,6 +65,51 @@ void AppendDetailTris(SDUDebugDraw* dd, const SDTMeshTile& tile, uint32_t i, uns
     }
 }
 
+// The detail vertices of one polygon in real-world floats, each with the polygon edges on
+// whose line (within kEdgeOnLine) it lies: a detail edge traces polygon edge j when both
+// its ends lie on the line of j.
+struct SPolyOutline {
+    static constexpr int kMaxVerts = 256;  // detail corner indices are bytes
+    float v[kMaxVerts][3];
+    uint32_t onEdge[kMaxVerts];  // bit j: on the line of edge j
+    int count = 0;               // detail corners measured; a corner beyond lies on no edge
+
+    uint32_t EdgesOf(uint8_t corner) const { return corner < count ? onEdge[corner] : 0; }
+};
+
+void MeasureOutline(const SDTMeshTile& tile, const SDTPoly& p, const SDTPolyDetail& d, SPolyOutline& out) {
+    const int nj = std::min(int{p.vertCount}, kNavVertsPerPoly);
+    // Per edge: its start and direction on the ground plane, and the direction's squared length.
+    float from[kNavVertsPerPoly][2], dir[kNavVertsPerPoly][2], len2[kNavVertsPerPoly];
+    for (int j = 0; j < nj; ++j) {
+        float a[3], b[3];
+        ToReal(&tile.verts[p.verts[j] * 3], a);
+        ToReal(&tile.verts[p.verts[(j + 1) % nj] * 3], b);
+        from[j][0] = a[0];
+        from[j][1] = a[2];
+        dir[j][0] = b[0] - a[0];
+        dir[j][1] = b[2] - a[2];
+        len2[j] = dir[j][0] * dir[j][0] + dir[j][1] * dir[j][1];
+    }
+    const int count = std::min(SPolyOutline::kMaxVerts, nj + int{d.vertCount});
+    for (int idx = 0; idx < count; ++idx) {
+        float* v = out.v[idx];
+        ToReal(SNavDetailVert(tile, p, d, static_cast<uint8_t>(idx)), v);
+        uint32_t mask = 0;
+        for (int j = 0; j < nj; ++j) {
+            // The squared distance to the line, |dir x (v - from)|^2 / |dir|^2, compared
+            // without the division; a point edge measures the distance to its point.
+            const float dx = v[0] - from[j][0], dz = v[2] - from[j][1];
+            const float cross = dir[j][0] * dz - dir[j][1] * dx;
+            const bool on =
+                len2[j] != 0.0f ? cross * cross < kEdgeOnLine * len2[j] : dx * dx + dz * dz < kEdgeOnLine;
+            if (on) mask |= 1u << j;
+        }
+        out.onEdge[idx] = mask;
+    }
+    out.count = count;
+}
+
 void AppendConArc(SDUDebugDraw* dd, const SDTOffMeshConnection& con, unsigned int col) {
     float a[3], b[3];
     ToReal(&con.pos[0], a);
@@ -88,7 +131,7 @@ void DrawOffMeshCons(SDUDebugDraw* dd, const SDTNavMesh& mesh, const SDTMeshTile
         const unsigned int col =
             (meshOptions & kNavDrawClosedList) && InClosedList(closed, base | uint32_t(i))
                 ? kClosedConColour
-                : HalveLanes(SDUIntToCol(p.GetArea(), 0xdc));
+                : SDUDarkenCol(SDUIntToCol(p.GetArea(), 0xdc));
         const int32_t* va = &tile.verts[p.verts[0] * 3];
         const int32_t* vb = &tile.verts[p.verts[1] * 3];
         if (HasLinkOnEdge(tile, p, 0)) {
@@ -181,11 +224,13 @@ int drawPolyBoundaries(SDUDebugDraw* dd, const SDTMeshTile* tile, unsigned int c
     if (!dd || !tile || !tile->header) return 0;
     const SDTMeshHeader& h = *tile->header;
     int linked = 0;
+    SPolyOutline outline;
     dd->Begin(SDU_DRAW_LINES, lineWidth);
     for (int32_t i = 0; i < h.polyCount && i < h.detailMeshCount; ++i) {
         const SDTPoly& p = tile->polys[i];
         if (IsOffMesh(p)) continue;
         const SDTPolyDetail& d = tile->detailMeshes[i];
+        bool measured = false;
         for (int j = 0, nj = p.vertCount; j < nj; ++j) {
             unsigned int c = col;
             if (inner) {
@@ -200,20 +245,19 @@ int drawPolyBoundaries(SDUDebugDraw* dd, const SDTMeshTile* tile, unsigned int c
             } else if (p.neis[j] != 0) {
                 continue;
             }
-            float v0[3], v1[3];
-            ToReal(&tile->verts[p.verts[j] * 3], v0);
-            ToReal(&tile->verts[p.verts[(j + 1) % nj] * 3], v1);
+            if (!measured) {
+                MeasureOutline(*tile, p, d, outline);
+                measured = true;
+            }
+            const uint32_t edge = 1u << j;
             for (uint32_t k = 0; k < d.triCount; ++k) {
                 const uint8_t* t = &tile->detailTris[(d.triBase + k) * 4];
-                float tv[3][3];
-                for (int m = 0; m < 3; ++m) ToReal(SNavDetailVert(*tile, p, d, t[m]), tv[m]);
                 for (int m : {2, 0, 1}) {
                     if (((t[3] >> (m * 2)) & 3) == 0) continue;
-                    const int n = (m + 1) % 3;
-                    if (distancePtLine2d(tv[m], v0, v1) < kEdgeOnLine &&
-                        distancePtLine2d(tv[n], v0, v1) < kEdgeOnLine) {
-                        dd->Vertex(tv[m], c);
-                        dd->Vertex(tv[n], c);
+                    const uint8_t a = t[m], b = t[(m + 1) % 3];
+                    if (outline.EdgesOf(a) & outline.EdgesOf(b) & edge) {
+                        dd->Vertex(outline.v[a], c);
+                        dd->Vertex(outline.v[b], c);
                     }
                 }
             }
@@ -357,4 +401,17 @@ void SDUDebugDrawNavDCollision(SDUDebugDraw* dd, std::string name, unsigned int 
         }
         dd->End();
     }
+}
+
+void SDUDebugDrawNavCollisionMesh(SDUDebugDraw* dd, SNavEditorHelper* helper, std::string name) {
+    if (!dd || !helper || name.empty()) return;
+    dd->Begin(SDU_DRAW_TRIS, 1.0f);
+    for (const SNavDCollisonMesh& m : helper->GetDCollisionMeshes()) {
+        if (m.name != name) continue;
+        for (size_t i = 0; i + 3 <= m.verts.size(); i += 3) {
+            dd->AddVertexNoTrans(static_cast<float>(m.verts[i]), static_cast<float>(m.verts[i + 1]),
+                                 static_cast<float>(m.verts[i + 2]), kTriColour);
+        }
+    }
+    dd->End();
 }

@@ -13,6 +13,7 @@
 
 class SDTNavMesh;
 class SDTNodePool;
+class SNavEditorHelper;
 struct SDTMeshTile;
 
 // Draw option bits of SDUDebugDrawNavMesh and SDUDebugDrawNavMeshBVTree.
@@ -54,3 +55,5 @@ void SDUDebugDrawAccTri(SDUDebugDraw* dd, const SDTNavMesh* mesh, const float* c
 void SDUDebugDrawPathPoly(SDUDebugDraw* dd, const SDTNavMesh* mesh, unsigned int pathFlag);
 // The bricks whose flags meet mask of the registered dynamic collision objects called name.
 void SDUDebugDrawNavDCollision(SDUDebugDraw* dd, std::string name, unsigned int mask);
+// The triangles of the helper's source collision meshes called name, unscaled.
+void SDUDebugDrawNavCollisionMesh(SDUDebugDraw* dd, SNavEditorHelper* helper, std::string name);

@@ -1,14 +1,143 @@
-// SNavEditorHelper: the navigation editor's engine. Its static members name the blocks of
-// a split navigation save with the rules the runtime reads the names by (nav/). Static
-// members need no engine and may be called from any thread.
+// SNavEditorHelper: the navigation editor's engine. It owns the input geometry, the
+// navigation mesh being edited, the build parameters, the intermediate results of the
+// last tile build, the drawing recorder, the node pool of its searches and the source
+// meshes of the dynamic collision objects (whose voxelised objects live in the runtime's
+// process-wide registry). Making an engine installs the hooks through which a main-file
+// load hands it the parameters and the link and volume block. The static members name
+// the blocks of a split navigation save with the rules the runtime reads the names by;
+// they need no engine and may be called from any thread. Everything else is called on
+// the editor host's thread only.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "navbuild/zor_navdcollisionmesh.h"
+#include "navbuild/zor_navdebugdraw.h"
+#include "navbuild/zor_navmeshparameter.h"
+#include "navbuild/zor_navrclog.h"
+
+class SDTNavMesh;
+class SDTNodePool;
+class SDTNodeQueue;
+class SInputGeom;
+struct SRCHeightfield;
+struct SRCCompactHeightfield;
+struct SRCContourSet;
+struct SRCPolyMesh;
+struct SRCPolyMeshDetail;
+
+// The progress callback: stage text, current step, step count.
+using SNavEditorNotify = void (*)(const char*, unsigned int, unsigned int);
 
 class SNavEditorHelper {
 public:
+    static constexpr uint8_t kDefaultNavMeshDrawFlags = 3;
+    static constexpr uint32_t kDefaultHighlightColour = 0x20000000;
+
+    SNavEditorHelper();
+    ~SNavEditorHelper();
+    SNavEditorHelper(const SNavEditorHelper&) = delete;
+    SNavEditorHelper& operator=(const SNavEditorHelper&) = delete;
+
     // The six-digit block name of (x, y, z), or "Error" when a number is above 99.
     static std::string ECodeTileName(unsigned int x, unsigned int y, unsigned int z);
     // True when name is a six-digit block name, with its three numbers in x, y and z.
     static bool DeCodeTileName(const char* name, unsigned int& x, unsigned int& y, unsigned int& z);
+
+    // Starts over with an empty mesh and geometry; the parameters stay. False when either
+    // cannot be made.
+    bool Init();
+    // The common defaults of every parameter, then SNavMeshParameter::Reset.
+    void ResetCommonSettings();
+    // Replaces the mesh by the main file at path, loaded with this engine attached.
+    bool LoadAll(const char* path);
+    // Replaces the mesh by an empty one.
+    bool ReplaceNavMesh();
+    // Frees the intermediate results of the last tile build.
+    void FreeIntermediateResults();
+    // Highlights the cube holding p (navigation floats); false without an initialised mesh
+    // or without geometry.
+    bool SetCurrentCube(const float* p);
+    const float* GetCurrentCubeBox() const { return m_CubeBox; }
+
+    SNavMeshParameter* GetParameter() { return &m_Par; }
+    SInputGeom* GetInputGeom() const { return m_Geom.get(); }
+    SDTNavMesh* GetNavMesh() const { return m_NavMesh; }
+    // The pool and queue of the engine's path searches, sized for the mesh; null without one.
+    SDTNodePool* GetNodePool() const { return m_NodePool.get(); }
+    SDTNodeQueue* GetNodeQueue() const { return m_NodeQueue.get(); }
+    SDUDebugDraw& GetDebugDraw() { return m_DD; }
+    uint8_t GetNavMeshDrawFlags() const { return m_NavMeshDrawFlags; }
+    // The geometry box corners; null without geometry.
+    const float* GetBoundsMin() const;
+    const float* GetBoundsMax() const;
+    // The edge (integer units) of the blocks a split save cuts the cube grid into; 0 without a mesh.
+    unsigned int GetTileFileSize() const;
+    void SetTileFileSize(unsigned int size);
+    void SetNotify(SNavEditorNotify notify) { m_Notify = notify; }
+    SNavEditorNotify GetNotify() const { return m_Notify; }
+
+    // The geometry's link and volume block (a new[] array the caller frees); false without geometry.
+    bool CreatLinkAndVolumeDate(unsigned char*& data, unsigned int& size) const;
+    // Gives a block to the geometry, made empty first when there is none.
+    bool LoadLinkAndVolumeDate(const unsigned char* data, unsigned int size, unsigned int version);
+
+    // Dynamic collision objects. Source meshes are added by unique, non-empty names.
+    bool HaveDCollision(const std::string& name) const;
+    void AddDCollisonMesh(const std::string& name, const std::vector<float>& verts,
+                          std::vector<unsigned int>& flags, unsigned int fill);
+    void LoadDCollisionMesh(const std::string& name, const std::vector<float>& verts,
+                            std::vector<unsigned int> flags, unsigned int fill);
+    // Voxelises every source mesh into the registry; true.
+    bool BuildDCollison();
+    // Empties the registry, its name map and the source meshes.
+    void ClearDCollision();
+    void AddDCollisionPair(const std::string& key, const std::string& value);
+    // Sets (clear 0) or clears flag on the bricks of the objects called name whose centre
+    // lies within radius of centre (object units).
+    void SetDCollisionColor(const std::string& name, unsigned int flag, const float* centre, float radius,
+                            unsigned int clear);
+    // The registry as a shape file image (a new[] array the caller frees); false without a
+    // name pair or memory.
+    bool GetDCollisionData(unsigned char*& data, unsigned int& size) const;
+    const std::vector<SNavDCollisonMesh>& GetDCollisionMeshes() const { return m_DCollMeshes; }
+
+private:
+    // Drops the mesh (and the search pools sized for it).
+    void DropNavMesh();
+    // Makes the search pools for the mesh's node count.
+    void MakeSearchPools();
+
+    std::unique_ptr<SInputGeom> m_Geom;
+    SDTNavMesh* m_NavMesh = nullptr;                        // reference counted
+    uint8_t m_NavMeshDrawFlags = kDefaultNavMeshDrawFlags;  // handed to the mesh drawing
+    SNavMeshParameter m_Par{};
+    int32_t m_KeepInterResults = 0;  // 0: a tile build frees each result once the next stage has it
+    SRCBuildTimes m_BuildTimes;
+    // The intermediate results of the last tile build.
+    std::unique_ptr<uint8_t[]> m_TriAreas;
+    std::unique_ptr<SRCHeightfield> m_Solid;
+    std::unique_ptr<SRCCompactHeightfield> m_Chf;
+    std::unique_ptr<SRCContourSet> m_Cset;
+    std::unique_ptr<SRCPolyMesh> m_Pmesh;
+    std::unique_ptr<SRCPolyMeshDetail> m_Dmesh;
+    uint32_t m_MaxTiles = 0;
+    uint32_t m_MaxPolysPerTile = 0;
+    uint32_t m_MaxCubes = 0;
+    uint32_t m_CubeColour = kDefaultHighlightColour;  // the highlighted cube, drawn by the host's pass
+    float m_CubeBox[6] = {};
+    uint32_t m_TileColour = kDefaultHighlightColour;  // the highlighted tile
+    float m_TileBox[6] = {};
+    float m_TotalBuildTimeMs = 0;  // statistics of the last tile build
+    float m_TileMemUsageKiB = 0;
+    int32_t m_TileTriCount = 0;
+    std::vector<int32_t> m_AreaCost;
+    SDUDebugDraw m_DD;
+    SNavEditorNotify m_Notify = nullptr;
+    std::vector<SNavDCollisonMesh> m_DCollMeshes;
+    std::unique_ptr<SDTNodePool> m_NodePool;
+    std::unique_ptr<SDTNodeQueue> m_NodeQueue;
 };

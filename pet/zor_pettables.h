@@ -7,8 +7,6 @@ class SIniConfigHelper;
 class STabConfigHelper;
 
 // World tables.
-STabConfigHelper* SGetCreatureTemplateSet();  // "creature"
-STabConfigHelper* SGetCreatureLvUpAttr();     // "creaturelv"
 STabConfigHelper* SGetRideCfg();              // "ride"
 STabConfigHelper* SGetRideFeedCfg();          // "ridefeed"
 STabConfigHelper* SGetRideSkillCfg();         // "rideskill"
@@ -30,5 +28,4 @@ STabConfigHelper* SGetPowerShopCfg();         // "PowerShopCfg"
 STabConfigHelper* SGetPowerGroupCfg();        // "PowerGroupCfg"
 
 // Tables of both lists.
-SIniConfigHelper* SGetCreatureCfg();  // "CreatureCfg"
 STabConfigHelper* SGetCrtAwardCfg();  // "CreatureAward"

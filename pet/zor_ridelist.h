@@ -28,5 +28,6 @@ public:
     // partner's empty set is always acceptable and releasing the set changes nothing.
     void ChgTradeRide(int32_t /*partner*/, uint32_t /*mountId*/, uint32_t /*add*/) {}
     bool ChkPreTrade(int32_t /*partner*/) const { return true; }
+    int32_t GetTradeRideCnt() const { return 0; }
     void CancelTrade() {}
 };

@@ -177,8 +177,6 @@ void SPlayer::Init(uint32_t playerId, const char* uuid, SCWPlayerShrData* shrDat
     m_PowerList.Init(m_Index);
     m_PowerViewer.Init(m_Index);
     m_BattleRace.Init(m_Index);
-    m_CreatureActivity.Init(m_Index);
-    m_CreatureMix.Init(m_Index);
     m_DBMgr.Init(m_Index);
     m_SyncMgr.Init(m_Index);
     m_AutoAction.Init(m_Index);

@@ -282,6 +282,7 @@ public:
     SWPlayerChater* GetChaterObj() { return &m_Chater; }
     SPlayerTask& GetTask() { return m_Task; }
     const SPlayerTask& GetTask() const { return m_Task; }
+    SPlayerTask* GetTaskObj() { return &m_Task; }
     SPlayerConstellation& GetConstellation() { return m_Constellation; }
     SPlayerHouse& GetHouse() { return m_House; }
     SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }
@@ -326,12 +327,14 @@ public:
     SPlayerPowerViewer& GetPowerViewer() { return m_PowerViewer; }
     SWPlayerGifter& GetGifter() { return m_Gifter; }
     SWPlayerDialogue& GetDialogue() { return m_Dialogue; }
+    SWPlayerDialogue* GetDialoguerObj() { return &m_Dialogue; }
     SWPlayerActionDelayer& GetActionDelayer() { return m_ActionDelayer; }
     SWPlayerSyncMgr& GetSyncMgr() { return m_SyncMgr; }
     SWPlayerStat& GetStat() { return m_Stat; }
     SWPlayerAntienthral& GetAntienthral() { return m_Antienthral; }
     SCreatureList& GetCreatureList() { return m_CreatureList; }
     SPlayerPowerList& GetPowerList() { return m_PowerList; }
+    SCreatureList* GetCreatureListObj() { return &m_CreatureList; }
     STalentList& GetTalent() { return m_TalentList; }
     STalentList* GetTalentObj() { return &m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }
@@ -924,7 +927,11 @@ public:
     SPlayerMarriager& GetMarriager() { return m_Marriager; }
     SPlayerLeague& GetLeague() { return m_League; }
     SPlayerCoolDownAgent& GetCDAgent() { return m_CoolDownAgent; }
-    SCreatureActivity& GetCreatureActivity() { return m_CreatureActivity; }
+    SPlayerCoolDownAgent* GetCDAgentObj() { return &m_CoolDownAgent; }
+    SPlayerFuncSwitch& GetFuncSwitch() { return m_FuncSwitch; }
+    SPlayerVote& GetVote() { return m_Vote; }
+    SPlayerVote* GetVoteObj() { return &m_Vote; }
+    SCreatureActivity& GetCreatureActivity() { return m_CreatureList.GetActivity(); }
     SWelfareHouse& GetWelfareHouse() { return m_WelfareHouse; }
     SPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
     // The facets that own the server windows (SWPlayerSvrUIState).
@@ -932,7 +939,7 @@ public:
     SWPlayerMailAgent* GetMailsObj() { return &m_MailAgent; }
     SPlayerSale& GetSale() { return m_Sale; }
     SPlayerMarriageCooper& GetMarriageCooper() { return m_MarriageCooper; }
-    SCreatureMix& GetCreatureMix() { return m_CreatureMix; }
+    SCreatureMix& GetCreatureMix() { return *m_CreatureList.GetCreatureMix(); }
     SWPlayerInstance* GetInstanceAgentObj() { return &m_Instance; }
 
     // ---- death and revive (zor_playerrevive.cpp)
@@ -1056,8 +1063,6 @@ private:
     SPlayerPowerList m_PowerList;
     SPlayerPowerViewer m_PowerViewer;
     SPlayerBattleRace m_BattleRace;
-    SCreatureActivity m_CreatureActivity;
-    SCreatureMix m_CreatureMix;
     // The lifecycle, transfers and revive (times in Unix seconds unless named ms).
     uint32_t m_OfflineTime = 0;
     uint32_t m_CreateTime = 0;

@@ -154,7 +154,7 @@ void SPlayerBattleMan::OnEnterGame() {
     if (!player->IsValid() || SGetCenterComShrData(kCenterCrossedSlot) != 0 || SGetSvrType() != 0 ||
         !player->GetTask().GetTaskValBit(1, kCrossInitBit))
         return;
-    const int32_t stamp = SGetGlobalTaskShrData(kStampGlobalTask);
+    const uint32_t stamp = uint32_t(SGetGlobalTaskShrData(kStampGlobalTask));
     if (player->GetTask().GetTaskVal(kCrossStampTask) == stamp) return;
     player->GetTask().ChgTaskVal(kCrossStampTask, stamp);
     ChgCrossScore(kCrossScoreStart);

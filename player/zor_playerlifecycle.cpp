@@ -172,10 +172,13 @@ void SPlayer::OnEnterGame() {
     m_Antienthral.Online();
     m_IBAgent.UpdateIB();
     m_Prayer.Online();
+    m_CreatureList.Online();
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
     ReqOnlineStatus();
+    m_CoolDownAgent.Online();
+    m_FuncSwitch.Online();
     CallEvent("OnEnterGameDone");
 }
 
@@ -286,7 +289,7 @@ bool SPlayer::Offline() {
 
 void SPlayer::OnLeaveGame() {
     if (SMap* map = GetMap()) OnLeaveMap(map);
-    m_Dialogue.RegDialogueNpc(-1);
+    m_Dialogue.UnregDialogueNpc();
     m_SvrUIState.OnLeaveGame();
     m_Trade.Cancel(1);
     CallEvent("OnLeaveGame");
@@ -329,8 +332,6 @@ void SPlayer::Unit() {
     m_NpcIndex = -1;
     // The connection goes back to the center's session, which alone shuts it down: a second
     // shutdown would close whichever client the network server had given the slot to since.
-    m_CreatureMix.Unit();
-    m_CreatureActivity.Unit();
     m_BattleRace.Unit();
     m_PowerViewer.Unit();
     m_PowerList.Unit();
@@ -441,8 +442,6 @@ SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
     switch (part) {
         case kDBRide:
             return {&m_RideList, "Ride"};
-        case kDBCreature:
-            return {&m_CreatureList, "Creature"};
         case kDBPray:
             return {&m_Prayer, "PrayData"};
         case kDBWelfare:

@@ -396,6 +396,8 @@ void SPlayer::OnEnterMap(SMap* map) {
         m_Instance.ReqRecordInstance(map->GetTemplateId(), map->GetInstanceId());
     }
     m_TalentList.OnEnterMap(map);
+    m_CreatureList.EnterMap();
+    m_Task.OnPlayerEnter(map);
 }
 
 void SPlayer::OnLeaveMap(SMap* map) {
@@ -405,12 +407,14 @@ void SPlayer::OnLeaveMap(SMap* map) {
     ChgFlags(int32_t(kTransFlagLocalRevive), 0);
     if (const SNpc* body = GetNpc()) m_LeavePos = body->GetWorldPos();
     m_AutoAction.StopCurAction();
-    m_Dialogue.RegDialogueNpc(-1);
+    m_Dialogue.UnregDialogueNpc();
     m_SvrUIState.OnChgMap();
     m_Prayer.OnInterrupt();
     m_GodViewer.OnChgMap();
     m_PosDirty = 1;
     m_Trade.Cancel(1);
+    m_CreatureList.LeaveMap();
+    m_Task.OnPlayerLeave(map);
     RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());
 }
 

@@ -100,6 +100,7 @@ void SPlayer::OnRevive() {
     m_GodViewer.StopView();
     m_GodViewer.Enable(0);
     CallEvent("OnRevive");
+    m_CreatureList.RevivalGuardCreature();
     if (m_ShrData != nullptr) m_ShrData->ChgWorldShrIData(player_shrw_alive, 1);
     RecordAction(kSpyRevive, kStrRevive, 0);
     SNpc* body = GetNpc();

@@ -166,13 +166,29 @@ int32_t SPlayerSet::Create(uint32_t playerId, const char* roleName, IConnection*
     if (player == nullptr) return 0;
     player->Init(playerId, roleUUID, shrData);
     m_Players.emplace(playerId, player->GetIndex());
+    List(player->GetIndex());
     return 1;
 }
 
 void SPlayerSet::Add(int32_t slotIndex) {
     SPlayer* player = Valid(slotIndex);
     if (player == nullptr || !m_Players.emplace(player->GetID(), slotIndex).second) return;
+    List(slotIndex);
     player->AttachWorld();
+}
+
+void SPlayerSet::List(int32_t slotIndex) {
+    if (size_t(slotIndex) >= m_SlotAt.size()) m_SlotAt.resize(size_t(slotIndex) + 1, -1);
+    m_SlotAt[size_t(slotIndex)] = int32_t(m_Slots.size());
+    m_Slots.push_back(slotIndex);
+}
+
+void SPlayerSet::Unlist(int32_t slotIndex) {
+    const int32_t at = m_SlotAt[size_t(slotIndex)];
+    m_Slots[size_t(at)] = m_Slots.back();
+    m_SlotAt[size_t(m_Slots.back())] = at;
+    m_Slots.pop_back();
+    m_SlotAt[size_t(slotIndex)] = -1;
 }
 
 void SPlayerSet::Remove(int32_t slotIndex) {
@@ -185,6 +201,7 @@ void SPlayerSet::Remove(int32_t slotIndex) {
     }
     if (player->IsInWorld()) player->DettachWorld();
     m_Players.erase(it);
+    Unlist(slotIndex);
 }
 
 void SPlayerSet::Destroy(int32_t slotIndex) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "player/zor_wplayerdbmgr.h"
 #include "server/zor_efstat.h"
@@ -50,6 +51,9 @@ public:
     // One shared cursor: players must not be removed while it walks; -1 at the end.
     int32_t BeginInterator();
     int32_t NextIterator();
+    // The pool slots of the registered players, in no order, for walks that need none: a
+    // slot leaves by the last one taking its place. Valid until the set changes.
+    const std::vector<int32_t>& Slots() const { return m_Slots; }
     int32_t GetCount() const { return int32_t(m_Players.size()); }
     uint32_t GetPlayerNum() const { return uint32_t(m_Players.size()); }
 
@@ -110,10 +114,14 @@ private:
 
     SPlayer* Valid(int32_t slotIndex) const;
     void InitAutoSave();
+    void List(int32_t slotIndex);
+    void Unlist(int32_t slotIndex);
 
     SRegistry m_Players;  // player id -> pool slot
     SRegistry::iterator m_Cursor;
     SRegistry::iterator m_AutoSave[kSaveRateNum];
+    std::vector<int32_t> m_Slots;   // the registered players' slots, densely
+    std::vector<int32_t> m_SlotAt;  // pool slot -> its place in m_Slots, -1 when not there
     SEfSampleHelper m_Samples;
 };
 

@@ -26,12 +26,23 @@ public:
     // Runs the call; its first result converted to out, when it gave one that converts.
     template <class T>
     bool First(T& out) {
-        return Run() && m_Call.GetResultNum() >= 1 && m_Env->ToVal(m_Call.ResultIdx2StackIdx(0), out);
+        return Run() && Result(0, out);
     }
+    // After Run: the number of results, and result i (0-based) converted to out when it
+    // exists and converts.
+    int ResultNum() const { return m_Call.GetResultNum(); }
+    template <class T>
+    bool Result(int i, T& out) {
+        return i >= 0 && i < m_Call.GetResultNum() && m_Env->ToVal(m_Call.ResultIdx2StackIdx(i), out);
+    }
+    // Stack index of result i, 0 when there is none.
+    int ResultIdx(int i) const { return m_Call.ResultIdx2StackIdx(i); }
 
 protected:
     // The call will not run (a caller found an argument missing).
     void Refuse() { m_Ok = false; }
+    // For arguments a subclass pushes itself (a table); it calls Refuse when a push fails.
+    IScriptEnv* Env() const { return m_Env; }
 
 private:
     IScriptEnv* m_Env;

@@ -33,7 +33,8 @@ constexpr std::array<uint32_t, 5> g_TaskStringID = {44, 21, 657, 658, 659};
 constexpr auto g_SocietyStringID = IdRun<162>(1520);
 constexpr std::array<uint32_t, 11> g_FightStringID = {1181, 1182, 1183, 2811, 2812, 2813,
                                                       2814, 2815, 2816, 2817, 2819};
-constexpr auto g_CreatureStringID = IdRun<12>(1720);
+constexpr std::array<uint32_t, 12> g_CreatureStringID = {1540, 1541, 1577, 2092, 2093, 2094,
+                                                         2095, 2191, 1535, 2558, 77,   1183};
 constexpr auto g_PowerStringID = IdRun<20>(1740);
 constexpr auto g_NpcElemTipsId = IdRun<25>(1760);
 constexpr auto g_NpcDebuffTipsId = IdRun<12>(1790);

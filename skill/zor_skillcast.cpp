@@ -435,10 +435,10 @@ void SSkill::ApplyStatus(int launcherIndex, int targetIndex, int mode) {
     // Each of the three statuses of the first family on its own, with the extra status of the
     // side its mode names in place of its own.
     for (int j = 0; j < 3; ++j) {
-        const int col = skill_attr_incostatus_0 + 3 * j;
-        if ((uint32_t(mode) & uint32_t(row.GetInt(col + 2))) == 0) continue;
-        int id = row.GetInt(col);
-        int prob = row.GetInt(col + 1);
+        const int col = skill_attr_incostatus_0 + kSkillInCoStatusCols * j;
+        if ((uint32_t(mode) & uint32_t(row.GetInt(col + kSkillInCoStatusMode))) == 0) continue;
+        int id = row.GetInt(col + kSkillInCoStatusId);
+        int prob = row.GetInt(col + kSkillInCoStatusProb);
         if ((mode & 1) != 0) {
             if (m_SelfStatusId != -1) id = m_SelfStatusId;
             if (m_SelfStatusProb != -1) prob += m_SelfStatusProb;
@@ -450,10 +450,10 @@ void SSkill::ApplyStatus(int launcherIndex, int targetIndex, int mode) {
     }
     // The second family is one choice: the first two by chance, the third for sure.
     for (int j = 0; j < 3; ++j) {
-        const int col = skill_attr_costatus_0 + 3 * j;
-        const int id = row.GetInt(col);
-        if (id <= 0 || (uint32_t(mode) & uint32_t(row.GetInt(col + 2))) == 0) continue;
-        if (j == 2 || hits(row.GetInt(col + 1))) {
+        const int col = skill_attr_costatus_0 + kSkillCoStatusCols * j;
+        const int id = row.GetInt(col + kSkillCoStatusId);
+        if (id <= 0 || (uint32_t(mode) & uint32_t(row.GetInt(col + kSkillCoStatusMode))) == 0) continue;
+        if (j == 2 || hits(row.GetInt(col + kSkillCoStatusProb))) {
             add(id);
             return;
         }
@@ -464,9 +464,10 @@ void SSkill::DeppendStatus(int actorIndex) {
     SNpc* actor = SSkillValidNpc(actorIndex);
     const SSkillAttrQueryer row = Row();
     if (actor == nullptr || !row.IsValid()) return;
-    for (int base : {int(skill_attr_incostatus_0), int(skill_attr_costatus_0)}) {
-        for (int j = 0; j < 3; ++j) {
-            const int id = row.GetInt(base + 3 * j);
+    for (int j = 0; j < 3; ++j) {
+        for (int col : {skill_attr_incostatus_0 + kSkillInCoStatusCols * j + kSkillInCoStatusId,
+                        skill_attr_costatus_0 + kSkillCoStatusCols * j + kSkillCoStatusId}) {
+            const int id = row.GetInt(col);
             if (id > 0) actor->GetStatusList().RmvStatusByTemplateID(uint32_t(id), 1);
         }
     }

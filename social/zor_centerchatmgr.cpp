@@ -11,11 +11,11 @@
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
-#include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_globalservices.h"
+#include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
@@ -72,15 +72,23 @@ uint8_t FlagsOf(SCPlayer& player) {
 
 template <class... Values>
 uint32_t PackCall(SRPCHeaderBuilder header, uint8_t* buf, const char* name, Values... values) {
-    const int32_t head = header(name, buf, kCallRoom);
-    if (head < 0) return 0;
-    SScriptValPacker packer(buf + head, kCallRoom - head);
-    if (!(packer.PushVal(values) && ...)) return 0;
-    return uint32_t(head + packer.GetPackedSize());
+    return SPackRPCCall(header, buf, kCallRoom, name, values...);
 }
 
 const char* OrEmpty(const char* text) {
     return text != nullptr ? text : "";
+}
+
+// A system message to a player of a connected child server, found there by who (name, UUID
+// or id) through the call rpc.
+template <class Who>
+void SysMsgToChild(int32_t child, const char* rpc, Who who, const char* text, uint32_t code, uint32_t type,
+                   uint32_t option) {
+    SGCrossSvr* cross = SGetCrossSvr();
+    if (cross == nullptr || child < 0 || !cross->IsChildConnected(uint32_t(child))) return;
+    uint8_t buf[kCallRoom];
+    const uint32_t len = PackCall(SWS2GRPCPackHeader, buf, rpc, who, OrEmpty(text), code, type, option);
+    if (len != 0) SSendMsgToChildSvr(uint32_t(child), buf, len);
 }
 
 }  // namespace
@@ -461,14 +469,19 @@ void SCenterChatMgr::CrossSysMsgToPlayerSvrByID(int32_t svrId, uint32_t playerId
     if (child >= 0) SysMsgToChildSvrPlayerByID(child, playerId, text, code, type, option);
 }
 
+void SCenterChatMgr::SysMsgToChildSvrPlayer(int32_t child, const char* roleName, const char* text,
+                                            uint32_t code, uint32_t type, uint32_t option) {
+    SysMsgToChild(child, "CChatMgr:SysMsgToPlayer", OrEmpty(roleName), text, code, type, option);
+}
+
+void SCenterChatMgr::SysMsgToChildSvrPlayerByUUID(int32_t child, const char* uuid, const char* text,
+                                                  uint32_t code, uint32_t type, uint32_t option) {
+    SysMsgToChild(child, "CChatMgr:SysMsgToPlayerByUUID", OrEmpty(uuid), text, code, type, option);
+}
+
 void SCenterChatMgr::SysMsgToChildSvrPlayerByID(int32_t child, uint32_t playerId, const char* text,
                                                 uint32_t code, uint32_t type, uint32_t option) {
-    SGCrossSvr* cross = SGetCrossSvr();
-    if (cross == nullptr || child < 0 || !cross->IsChildConnected(uint32_t(child))) return;
-    uint8_t buf[kCallRoom];
-    const uint32_t len = PackCall(SWS2GRPCPackHeader, buf, "CChatMgr:SysMsgToPlayerByID", playerId,
-                                  OrEmpty(text), code, type, option);
-    if (len != 0) SSendMsgToChildSvr(uint32_t(child), buf, len);
+    SysMsgToChild(child, "CChatMgr:SysMsgToPlayerByID", playerId, text, code, type, option);
 }
 
 const char* SCenterChatMgr::GetPlayerLinkStr(const char* roleName) {

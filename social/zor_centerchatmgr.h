@@ -80,6 +80,11 @@ public:
                                uint32_t type, uint32_t option);
     void CrossSysMsgToPlayerSvrByID(int32_t svrId, uint32_t playerId, const char* text, uint32_t code,
                                     uint32_t type, uint32_t option);
+    // A system message to a player of the connected child slot child, by name, UUID or id.
+    void SysMsgToChildSvrPlayer(int32_t child, const char* roleName, const char* text, uint32_t code,
+                                uint32_t type, uint32_t option);
+    void SysMsgToChildSvrPlayerByUUID(int32_t child, const char* uuid, const char* text, uint32_t code,
+                                      uint32_t type, uint32_t option);
     void SysMsgToChildSvrPlayerByID(int32_t child, uint32_t playerId, const char* text, uint32_t code,
                                     uint32_t type, uint32_t option);
 

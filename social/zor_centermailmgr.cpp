@@ -7,8 +7,9 @@
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "script/zor_scriptenv.h"
-#include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_gcrosssvr.h"
+#include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
@@ -19,27 +20,19 @@ using namespace mailproto;
 
 namespace {
 
-constexpr size_t kSysTitleMax = 254;
-constexpr size_t kSysContentMax = 511;
-constexpr int32_t kStrDefaultSender = 15;
-constexpr int32_t kSenderTypeGM = 1;
-constexpr int32_t kSenderTypeSys = 2;
-constexpr int32_t kKeepDays = 30;
 constexpr uint32_t kGMWorld = 1;
 constexpr size_t kWListLen = 264;
 constexpr size_t kWMailLen = 10;
 constexpr size_t kWReturnLen = 283;
+constexpr int32_t kMailCallRoom = 4096;
 
-size_t Len(const char* text, size_t most) {
-    return text != nullptr ? strnlen(text, most + 1) : 0;
+const char* OrEmpty(const char* text) {
+    return text != nullptr ? text : "";
 }
 
 // Title 1..254 and content 1..511 characters, money and price not negative.
 bool Storable(const char* title, const char* content, int32_t money, int32_t price) {
-    const size_t titleLen = Len(title, kSysTitleMax);
-    const size_t contentLen = Len(content, kSysContentMax);
-    return titleLen >= 1 && titleLen <= kSysTitleMax && contentLen >= 1 && contentLen <= kSysContentMax &&
-           money >= 0 && price >= 0;
+    return TextFits(title, kSysTitleMax) && TextFits(content, kSysContentMax) && money >= 0 && price >= 0;
 }
 
 const char* DefaultSender(const char* sender) {
@@ -238,17 +231,28 @@ void SCenterMailMgr::SendMailToPlayer(const char* receiver, const char* title, c
                                       int32_t mailType, int32_t money, int32_t price, int32_t genre,
                                       int32_t detail, int32_t particular, int32_t level, int32_t count,
                                       uint32_t bound, int32_t spare, int32_t lifetime, int32_t dbSelector) {
-    uint8_t buf[4096];
-    const int32_t head = SC2WRPCPackHeader("GM:SendMailToPlayer", buf, int32_t(sizeof buf));
-    if (head < 0) return;
-    SScriptValPacker packer(buf + head, int32_t(sizeof buf) - head);
-    const auto text = [](const char* t) { return t != nullptr ? t : ""; };
-    if (packer.PushVal(text(receiver)) && packer.PushVal(text(title)) && packer.PushVal(text(content)) &&
-        packer.PushVal(int(mailType)) && packer.PushVal(int(money)) && packer.PushVal(int(price)) &&
-        packer.PushVal(int(genre)) && packer.PushVal(int(detail)) && packer.PushVal(int(particular)) &&
-        packer.PushVal(int(level)) && packer.PushVal(int(count)) && packer.PushVal(bound) &&
-        packer.PushVal(int(spare)) && packer.PushVal(int(lifetime)) && packer.PushVal(int(dbSelector)))
-        SSendMsgToWorld(kGMWorld, buf, uint32_t(head + packer.GetPackedSize()));
+    uint8_t buf[kMailCallRoom];
+    const uint32_t len = SPackRPCCall(
+        SC2WRPCPackHeader, buf, kMailCallRoom, "GM:SendMailToPlayer", OrEmpty(receiver), OrEmpty(title),
+        OrEmpty(content), int(mailType), int(money), int(price), int(genre), int(detail), int(particular),
+        int(level), int(count), bound, int(spare), int(lifetime), int(dbSelector));
+    if (len != 0) SSendMsgToWorld(kGMWorld, buf, len);
+}
+
+void SCenterMailMgr::CrossSendMailToPlayer(int32_t childSvrId, const char* receiver, const char* title,
+                                           const char* content, int32_t mailType, int32_t money,
+                                           int32_t price, int32_t genre, int32_t detail, int32_t particular,
+                                           int32_t level, int32_t count, uint32_t bound, int32_t spare,
+                                           int32_t lifetime) {
+    SGCrossSvr* cross = SGetCrossSvr();
+    const int32_t child = cross != nullptr ? cross->FindValidChildSvr(childSvrId) : -1;
+    if (child < 0) return;
+    uint8_t buf[kMailCallRoom];
+    const uint32_t len =
+        SPackRPCCall(SWS2GRPCPackHeader, buf, kMailCallRoom, "CMailMgr:SendMailToPlayer", OrEmpty(receiver),
+                     OrEmpty(title), OrEmpty(content), int(mailType), int(money), int(price), int(genre),
+                     int(detail), int(particular), int(level), int(count), bound, int(spare), int(lifetime));
+    if (len != 0) SSendMsgToChildSvr(uint32_t(child), buf, len);
 }
 
 void SCenterMailMgr::ProcessDbRet(IProcResult* result) {

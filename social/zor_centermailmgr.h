@@ -52,6 +52,12 @@ public:
                           int32_t money, int32_t price, int32_t genre, int32_t detail, int32_t particular,
                           int32_t level, int32_t count, uint32_t bound, int32_t spare, int32_t lifetime,
                           int32_t dbSelector);
+    // On the war server, the child server of that server id sends the mail
+    // ("CMailMgr:SendMailToPlayer"); nothing when no child slot has the id.
+    void CrossSendMailToPlayer(int32_t childSvrId, const char* receiver, const char* title,
+                               const char* content, int32_t mailType, int32_t money, int32_t price,
+                               int32_t genre, int32_t detail, int32_t particular, int32_t level,
+                               int32_t count, uint32_t bound, int32_t spare, int32_t lifetime);
 
 private:
     // The player of a world request, null when he is not online.

@@ -18,7 +18,6 @@ using namespace mailproto;
 namespace {
 
 constexpr int32_t kKeepPriced = 1;
-constexpr int32_t kKeepDays = 30;
 constexpr int32_t kDayLimit = 500;
 constexpr int32_t kDefaultCapacity = 100;
 constexpr int32_t kStrReturnPrefix = 14;

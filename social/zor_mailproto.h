@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptconsts.h"
@@ -96,6 +97,21 @@ constexpr size_t kCtxReturnTitle = kDbContextMax - 14;
 constexpr int16_t kResultOk = 0;
 constexpr int16_t kResultFailed = 1;
 constexpr int16_t kResultBusy = 2;
+
+// System mail as the center stores it: a title of 1 to 254 and a content of 1 to 511
+// characters, kept 30 days, from the default sender (mail string 15) unless one is given.
+constexpr size_t kSysTitleMax = 254;
+constexpr size_t kSysContentMax = 511;
+constexpr int32_t kStrDefaultSender = 15;
+constexpr int32_t kSenderTypeGM = 1;
+constexpr int32_t kSenderTypeSys = 2;
+constexpr int32_t kKeepDays = 30;
+
+// Whether a text has 1 to most characters (null has none).
+inline bool TextFits(const char* text, size_t most) {
+    const size_t len = text != nullptr ? strnlen(text, most + 1) : 0;
+    return len >= 1 && len <= most;
+}
 
 // One mail of a list page (SMailListRecord, 295 bytes).
 struct SMailBasicDesc {

@@ -197,7 +197,7 @@ template <class Fn>
 void SWorldChatMgr::ToPlayers(SChatPacket packet, Fn accept) {
     SPlayerSet* set = SGetPlayerSet();
     if (set == nullptr || packet.empty()) return;
-    for (int32_t index = set->BeginInterator(); index != -1; index = set->NextIterator()) {
+    for (const int32_t index : set->Slots()) {
         SPlayer* player = ValidPlayer(index);
         if (player != nullptr && accept(*player))
             player->SendMsgToClient(packet.data(), uint32_t(packet.size()), 0);

@@ -25,19 +25,8 @@ using namespace mailproto;
 
 namespace {
 
-// The center's limits of a stored system mail.
-constexpr size_t kSysTitleMax = 254;
-constexpr size_t kSysContentMax = 511;
 constexpr int32_t kTransPlusMax = 2;
-constexpr int32_t kStrDefaultSender = 15;
-constexpr int32_t kSenderTypeGM = 1;
-constexpr int32_t kKeepDays = 30;
 constexpr int32_t kMailDomain = 7;
-
-// Length of a text of at most most + 1 characters read.
-size_t Len(const char* text, size_t most) {
-    return text != nullptr ? strnlen(text, most + 1) : 0;
-}
 
 SPlayer* ValidPlayer(int32_t playerIndex) {
     SPlayer* player = g_Players.Get(playerIndex);
@@ -135,10 +124,8 @@ bool SWorldMailAgentMgr::SysSendMailPreChk(const char* receiver, const char* tit
                                            int32_t money, int32_t price, int32_t plusNum) {
     if (receiver == nullptr || receiver[0] == 0) return Refuse(receiver, plusNum, "szReciverFailed");
     // The center stores titles of 1 to 254 and contents of 1 to 511 characters.
-    const size_t titleLen = Len(title, kSysTitleMax);
-    if (titleLen == 0 || titleLen > kSysTitleMax) return Refuse(receiver, plusNum, "nTitileSize");
-    const size_t contentLen = Len(content, kSysContentMax);
-    if (contentLen == 0 || contentLen > kSysContentMax) return Refuse(receiver, plusNum, "nContentSize");
+    if (!TextFits(title, kSysTitleMax)) return Refuse(receiver, plusNum, "nTitileSize");
+    if (!TextFits(content, kSysContentMax)) return Refuse(receiver, plusNum, "nContentSize");
     if (uint32_t(money) > uint32_t(kMoneyMax)) return Refuse(receiver, plusNum, "nPostMoney");
     if (uint32_t(price) > uint32_t(kMoneyMax)) return Refuse(receiver, plusNum, "nMailCost");
     return true;
@@ -257,10 +244,8 @@ bool SWorldMailAgentMgr::SysSendMailToAll(const char* title, const char* content
                                           int32_t money, int32_t price, int32_t lastValue, int32_t genre,
                                           int32_t detail, int32_t particular, int32_t level, int32_t count,
                                           int32_t bound, int32_t colour, int32_t lifetime) {
-    const size_t titleLen = Len(title, kSysTitleMax);
-    const size_t contentLen = Len(content, kSysContentMax);
-    if (SIsCurSvrDataLimit() || titleLen == 0 || titleLen > kSysTitleMax || contentLen == 0 ||
-        contentLen > kSysContentMax || money < 0 || price < 0 || lastValue < 0)
+    if (SIsCurSvrDataLimit() || !TextFits(title, kSysTitleMax) || !TextFits(content, kSysContentMax) ||
+        money < 0 || price < 0 || lastValue < 0)
         return false;
     SItemTransferDataV3 records[kPlusMax] = {};
     int32_t made = 0;
@@ -279,7 +264,7 @@ bool SWorldMailAgentMgr::SysSendMailToAll(const char* title, const char* content
     const SStringRes* res = SGetStringRes();
     const char* sender = res != nullptr ? res->MailResString(kStrDefaultSender) : "";
     if (SDBSendMailToAll(sender, title, 0, kSenderTypeGM, mailType,
-                         SBinary{content, uint32_t(contentLen + 1)},
+                         SBinary{content, uint32_t(strlen(content) + 1)},
                          SBinary{records, uint32_t(made) * uint32_t(kRecordLen)}, money, price, kKeepDays, 0,
                          0, lastValue, nullptr, 0, -1) == 0)
         return false;

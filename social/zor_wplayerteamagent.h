@@ -43,6 +43,9 @@ public:
     void ReqEnterInstance() {}
     void ReqReCreateInst() {}
     void SendOPResult(int32_t) {}
+    // Offers a task (with the offer's two values) to the members of the player's team: the
+    // agent keeps no team members to offer it to.
+    void ReqTaskRcv(uint32_t /*task*/, uint32_t /*a*/, uint32_t /*b*/) {}
 
 private:
     uint32_t m_ReInstVote = 0;

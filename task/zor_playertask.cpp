@@ -1,82 +1,270 @@
+// The task facet's values, done counters, view limits, client sync and per-player tick.
 #include "task/zor_playertask.h"
 
 #include <algorithm>
+#include <vector>
 
-#include "config/zor_tabconfig.h"
 #include "player/zor_player.h"
-#include "player/zor_rolerecord.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
 #include "task/zor_taskcfgset.h"
+#include "task/zor_taskenv.h"
 #include "task/zor_tasktables.h"
+#include "task/zor_taskval.h"
+#include "task/zor_worldglobaltaskagentmgr.h"
 
-void SPlayerTask::Init(int32_t playerIndex) {
-    SPlayerFacet::Init(playerIndex);
-    m_Record.Init(playerIndex);
-    std::fill(m_Vals.begin(), m_Vals.end(), 0);
-    std::fill(m_TmpVals.begin(), m_TmpVals.end(), 0);
-}
+namespace {
 
-void SPlayerTask::Active() {
-    const uint32_t now = SUnixTimeStamp();
-    ActivePerday(now);
-    ActivePerweak(now);
-}
+constexpr uint32_t kTicksPerPass = 3;  // tasks visited by each of the two walks of one tick
 
-bool SPlayerTask::Load(unsigned char* context, uint32_t contextLength) {
-    return m_Record.Load(context, contextLength);
-}
-
-bool SPlayerTask::Save(unsigned char* context, uint32_t contextLength) {
-    uint8_t buf[kTaskValNum * 4];
-    SByteWriter out(buf, sizeof buf);
-    for (uint32_t i = 0; i < kTaskValNum; ++i) out.I32(m_Vals[i]);
-    return m_Record.LoadFromBuff(buf, int32_t(sizeof buf)) && m_Record.Save(context, contextLength);
-}
-
-bool SPlayerTask::OnLoadRet(IProcResult* result) {
-    std::fill(m_Vals.begin(), m_Vals.end(), 0);
-    if (!m_Record.OnLoadRet(result)) return false;
-    const std::vector<uint8_t>& data = m_Record.GetData();
-    if (data.size() % 4 != 0 || data.size() > kTaskValNum * 4) return false;
-    SByteReader in(data.data(), data.size());
-    for (size_t i = 0; i < data.size() / 4; ++i) m_Vals[i] = in.I32();
-    return true;
-}
-
-void SPlayerTask::ChgTaskVal(uint32_t id, int32_t value) {
-    if (id >= kTaskValNum || m_Vals[id] == value) return;
-    m_Vals[id] = value;
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex)) {
-        player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
-        player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
-    }
-}
-
-void SPlayerTask::ChgTmpVal(uint32_t index, uint32_t value) {
-    if (index < 1 || index > kTmpValNum || m_TmpVals[index - 1] == value) return;
-    m_TmpVals[index - 1] = value;
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
-        player->TriggerMonitorDataChg(SPlayer::kMonitorTmpVal);
-}
-
-void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on) {
-    if (bit >= 32) return;
-    const uint32_t v = uint32_t(GetTaskVal(id));
-    ChgTaskVal(id, int32_t(on != 0 ? v | 1u << bit : v & ~(1u << bit)));
-}
-
-void SPlayerTask::CloseDlg() const {
-    static constexpr uint8_t kCloseDialogue[2] = {127, 4};
-    if (SPlayer* player = g_Players.Get(m_PlayerIndex))
-        player->SendMsgToClient(kCloseDialogue, sizeof kCloseDialogue, 0);
-}
+}  // namespace
 
 int STaskRow(unsigned int taskId) {
     const STaskCfgSet* tasks = SGetTaskCfgSet();
     return tasks != nullptr && taskId >= 1 && taskId <= uint32_t(tasks->GetRowNum()) ? int(taskId - 1) : -1;
 }
 
-bool SPlayerTask::CanRcv(uint32_t taskId) const {
-    return STaskRow(taskId) >= 0;
+void SPlayerTask::Init(int32_t playerIndex) {
+    m_PlayerIndex = playerIndex;
+    m_DlgTask = m_DlgReturn = 0;
+    m_DlgName[0] = '\0';
+    m_ViewLimitCnt = 0;
+    m_TickCursor = m_TimerCursor = 0;
+    m_DoneCnts.fill(0);
+    m_Vals.fill(0);
+    m_TmpVals.fill(0);
+    std::fill(std::begin(m_RandSel), std::end(m_RandSel), 0u);
+    m_OfflineExp = m_OfflineMoney = 0;
+    m_Choices.clear();
+    m_Loaded = 0;
+    m_TwinPlayer = m_TwinTask = 0;
+    m_ForceCompleting = 0;
+}
+
+void SPlayerTask::Unit() {
+    if (SPlayer* player = Player()) {
+        std::vector<uint32_t> tasks;
+        for (const auto& entry : m_Notes) tasks.push_back(entry.first);
+        for (uint32_t task : tasks) STaskEnvCall("UnLoadTask").Player(player).Arg(task).Run();
+    }
+    m_RandMapTasks.clear();
+    m_Notes.clear();
+    m_Queryers.clear();
+    m_ViewLimitCnt = 0;
+    m_PlayerIndex = -1;
+}
+
+SPlayer* SPlayerTask::Player() const {
+    return g_Players.Get(m_PlayerIndex);
+}
+
+void SPlayerTask::SendToClient(const uint8_t* data, uint32_t length, uint32_t flags) const {
+    if (SPlayer* player = Player()) player->SendMsgToClient(data, length, flags);
+}
+
+void SPlayerTask::SetDirtyFlag() const {
+    if (SPlayer* player = Player()) player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
+}
+
+void SPlayerTask::ChgTaskVal(uint32_t id, uint32_t value) {
+    if (id < 1 || id > kTaskValNum || m_Vals[id - 1] == value) return;
+    m_Vals[id - 1] = value;
+    SyncTaskVal(id);
+    SetDirtyFlag();
+    if (SPlayer* player = Player()) player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
+}
+
+void SPlayerTask::ModTaskVal(uint32_t id, uint32_t d) {
+    if (id < 1 || id > kTaskValNum) return;
+    m_Vals[id - 1] += d;
+    SyncTaskVal(id);
+    SetDirtyFlag();
+    if (SPlayer* player = Player()) player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
+}
+
+void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, uint32_t on) {
+    if (bit >= 32) return;
+    const uint32_t v = GetTaskVal(id);
+    ChgTaskVal(id, on != 0 ? v | 1u << bit : v & ~(1u << bit));
+}
+
+void SPlayerTask::SyncTaskVal(uint32_t id) {
+    const STaskVal* desc = SSTaskValCfgSet();
+    if (desc == nullptr || !desc->IsSyncable(id)) return;
+    uint8_t msg[kTaskMsgValLength];
+    SendToClient(msg, SWriteTaskMsgVal(msg, id, GetTaskVal(id)));
+}
+
+void SPlayerTask::ChgTmpVal(uint32_t id, uint32_t value) {
+    if (id < 1 || id > kTaskTmpValNum || m_TmpVals[id - 1] == value) return;
+    m_TmpVals[id - 1] = value;
+    if (SPlayer* player = Player()) player->TriggerMonitorDataChg(SPlayer::kMonitorTmpVal);
+}
+
+void SPlayerTask::ModTmpVal(uint32_t id, uint32_t d) {
+    if (d != 0) ChgTmpVal(id, GetTmpVal(id) + d);
+}
+
+void SPlayerTask::ChgTaskTmpValBit(uint32_t id, uint32_t bit, uint32_t on) {
+    if (bit >= 32) return;
+    const uint32_t v = GetTmpVal(id);
+    ChgTmpVal(id, on != 0 ? v | 1u << bit : v & ~(1u << bit));
+}
+
+uint32_t SPlayerTask::GetValByType(uint32_t type, uint32_t id) const {
+    switch (type) {
+        case 0:
+            return GetTmpVal(id);
+        case 1:
+            return GetTaskVal(id);
+        default:
+            return 0;
+    }
+}
+
+void SPlayerTask::ChgValByType(uint32_t type, uint32_t id, uint32_t value) {
+    if (type == 0) ChgTmpVal(id, value);
+    if (type == 1) ChgTaskVal(id, value);
+}
+
+void SPlayerTask::ChgTaskDoneCnt(uint32_t task, uint32_t count) {
+    if (!ValidTask(task) || m_DoneCnts[task - 1] == count) return;
+    m_DoneCnts[task - 1] = uint8_t(count);
+    uint8_t msg[kTaskMsgDoneCntLength];
+    SendToClient(msg, SWriteTaskMsgDoneCnt(msg, task, m_DoneCnts[task - 1]));
+    SetDirtyFlag();
+}
+
+void SPlayerTask::ChgTaskSeriesDoneCnt(uint32_t series, uint32_t count) {
+    const STaskCfgSet* tasks = SGetTaskCfgSet();
+    const std::vector<uint32_t>* ids = tasks != nullptr ? tasks->GetTaskSeriesIds(int32_t(series)) : nullptr;
+    if (ids == nullptr) return;
+    for (uint32_t task : *ids) ChgTaskDoneCnt(task, count);
+}
+
+void SPlayerTask::ModTaskSeriesDoneCnt(uint32_t series, uint32_t d) {
+    const STaskCfgSet* tasks = SGetTaskCfgSet();
+    const std::vector<uint32_t>* ids = tasks != nullptr ? tasks->GetTaskSeriesIds(int32_t(series)) : nullptr;
+    if (ids == nullptr) return;
+    for (uint32_t task : *ids) ModTaskDoneCnt(task, d);
+}
+
+SProcTaskQueryer* SPlayerTask::GetProcTaskQuery(uint32_t task) {
+    const auto it = m_Queryers.find(task);
+    return it != m_Queryers.end() ? &it->second : nullptr;
+}
+
+SPlayerTaskNote* SPlayerTask::FindNote(uint32_t task) {
+    const auto it = m_Notes.find(task);
+    return it != m_Notes.end() ? &it->second : nullptr;
+}
+
+bool SPlayerTask::IsViewLimitTask(uint32_t task) {
+    return SGetTaskCategory(task) == tt_branch && STaskInt(task, kTaskScheduleVal) < 1;
+}
+
+int32_t SPlayerTask::GetExtraPickTaskLimit() const {
+    const SPlayer* player = Player();
+    return player != nullptr ? player->GetSyncAttr(kSyncTaskPickLimit) : 0;
+}
+
+void SPlayerTask::ModPickTaskLimit(int32_t d) {
+    if (SPlayer* player = Player())
+        player->ChgSyncAttr(kSyncTaskPickLimit, player->GetSyncAttr(kSyncTaskPickLimit) + d, 1);
+}
+
+int32_t SPlayerTask::GetTotalPickTaskLimit() const {
+    return GetExtraPickTaskLimit() + STaskInt(kPickLimitTask, kTaskDoneLimit);
+}
+
+uint32_t SPlayerTask::GetSyncPassedTime(uint32_t start) {
+    if (start >= kTaskTimerStopped) return start;
+    const uint32_t now = SUnixTimeStamp();
+    return now > start ? now - start : 0;
+}
+
+bool SPlayerTask::SyncTaskNotes() {
+    SPlayer* player = Player();
+    if (player == nullptr) return false;
+    uint32_t progress = 0;
+    if (player->GetNpc() != nullptr)
+        progress = STaskEnvCall("FetchMainProgress").Player(player).Answer().value_or(0);
+    uint8_t msg[kTaskMsgAllHead + kMaxProcTasks * kTaskMsgAllNote];
+    SByteWriter w(msg, sizeof msg);
+    const uint32_t stamp = GetTaskVal(kValSyncStamp), now = SUnixTimeStamp();
+    w.U8(kTaskMsgHead).U8(kTaskMsgAll).U16(uint16_t(progress)).U32(now > stamp ? now - stamp : 0);
+    w.Bytes(m_DoneCnts.data(), m_DoneCnts.size());
+    for (const auto& [task, note] : m_Notes) {
+        w.U32(task);
+        for (int32_t p : note.params) w.I32(p);
+        for (uint32_t t : note.timerStarts) w.U32(GetSyncPassedTime(t));
+        w.U8(uint8_t(note.flags));
+    }
+    return w.Ok() && player->SendMsgToClient(msg, uint32_t(w.Pos()), 1);
+}
+
+bool SPlayerTask::SyncAllRuntimeActivitys() {
+    const SWorldGlobalTaskAgentMgr* agent = SGetWorldGlobalTaskMgr();
+    if (agent == nullptr) return true;
+    bool ok = true;
+    for (uint32_t task : agent->GetEnabledTasks()) ok = SyncRuntimeActivity(task, 1) && ok;
+    return ok;
+}
+
+bool SPlayerTask::SyncRuntimeActivity(uint32_t task, uint32_t enabled) {
+    SPlayer* player = Player();
+    uint8_t msg[kTaskMsgActivityLength];
+    return player != nullptr &&
+           player->SendMsgToClient(msg, SWriteTaskMsgActivity(msg, task, enabled != 0 ? 1 : 0), 0);
+}
+
+SPlayerTask::NoteMap::iterator SPlayerTask::NextFrom(uint32_t& cursor) {
+    auto it = m_Notes.lower_bound(cursor);
+    if (it != m_Notes.end()) cursor = it->first + 1;
+    return it;
+}
+
+void SPlayerTask::Active() {
+    if (!m_Notes.empty()) {
+        if (m_Notes.lower_bound(m_TickCursor) == m_Notes.end()) m_TickCursor = 0;
+        for (uint32_t n = 0; n < kTicksPerPass; ++n) {
+            const auto it = NextFrom(m_TickCursor);
+            if (it == m_Notes.end()) break;
+            TickScript(it->first, it->second);
+        }
+        if (m_Notes.lower_bound(m_TimerCursor) == m_Notes.end()) m_TimerCursor = 0;
+        for (uint32_t n = 0; n < kTicksPerPass; ++n) {
+            const auto it = NextFrom(m_TimerCursor);
+            if (it == m_Notes.end()) break;
+            TickTimers(it->first, it->second);
+        }
+    }
+    const uint32_t now = SUnixTimeStamp();
+    ActivePerday(now);
+    ActivePerweak(now);
+}
+
+void SPlayerTask::TickScript(uint32_t task, SPlayerTaskNote& note) {
+    SPlayer* player = Player();
+    if (player == nullptr) return;
+    if (note.paramsChanged != 0) {
+        uint8_t marks[kTaskParamNum];
+        std::copy(std::begin(note.paramChanged), std::end(note.paramChanged), marks);
+        std::fill(std::begin(note.paramChanged), std::end(note.paramChanged), uint8_t{0});
+        note.paramsChanged = 0;
+        // The marks are cleared first: a change the script makes now is heard at the next tick.
+        if (std::any_of(std::begin(marks), std::end(marks), [](uint8_t m) { return m != 0; }))
+            STaskEnvCall("OnParamChg").Player(player).Arg(task).MarkTable(marks, kTaskParamNum).Run();
+    }
+    if (IsTaskProc(task)) STaskEnvCall("ChkItemCond").Player(player).Arg(task).Run();
+}
+
+void SPlayerTask::TickTimers(uint32_t task, SPlayerTaskNote& note) {
+    if (note.timerRunning == 0) return;
+    bool live = false;
+    for (uint32_t i = 0; i < kTaskTimerNum; ++i) {
+        if (note.timerStarts[i] >= kTaskTimerStopped) continue;
+        if (!IsTimeCondFailed(task, i)) live = true;
+    }
+    if (!live) note.timerRunning = 0;
 }

@@ -1,101 +1,276 @@
-// SPlayerTask: the task values of a world player, saved as the record "TaskList": one
-// unsigned 32-bit little-endian value per task value id, from id 0. Called on the player's
+// SPlayerTask: the task facet of a world player, a plain member of its player record bound to
+// the player's pool slot by Init. It owns the player's 512 saved task values, 256 temporary
+// values, a done counter per task id, the tasks in progress (notes and their script handles),
+// the random task board's choices, the pending offline award, the random map tasks and the open
+// task dialogue. Other subsystems keep per-player numbers and flags in its values; the task
+// scripts ("TaskEnv") drive it through the script API. It tells the client every change (task
+// messages, byte 127) and saves itself as the role record "TaskList". Called on the player's
 // world core thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
-#include "player/zor_playerfacet.h"
-#include "player/zor_rolerecord.h"
+#include "item/zor_itemtemplateid.h"
+#include "task/zor_proctaskqueryer.h"
+#include "task/zor_taskproto.h"
 
 class IProcResult;
+class SItem;
+class SMap;
+class SPlayer;
 
-class SPlayerTask : public SPlayerFacet {
-public:
-    static constexpr uint32_t kTaskValNum = 256;
-    static constexpr uint32_t kTmpValNum = 256;
+// Timer states held in a timer start; any other value is the Unix time it started.
+constexpr uint32_t kTaskTimerFailed = 0xFFFFFFFFu;
+constexpr uint32_t kTaskTimerFinished = 0xFFFFFFFEu;
+constexpr uint32_t kTaskTimerStopped = 0xFFFFFFFDu;
 
-    void Init(int32_t playerIndex);
-    void Unit() {
-        SPlayerFacet::Unit();
-        m_Record.Unit();
+struct SItemTemplateIdLess {
+    bool operator()(const SItemTemplateId& a, const SItemTemplateId& b) const {
+        if (a.genre != b.genre) return a.genre < b.genre;
+        if (a.detailType != b.detailType) return a.detailType < b.detailType;
+        if (a.particular != b.particular) return a.particular < b.particular;
+        return a.level < b.level;
     }
-    // Task values holding the day and week points of the last daily and weekly resets.
+};
+
+// One task in progress.
+struct SPlayerTaskNote {
+    int32_t params[kTaskParamNum] = {};  // -1: the condition failed
+    uint32_t autoFindId = 0;             // target of the client's path finder, 0 none
+    int32_t autoFindParam = 0;
+    uint32_t flags = 0;  // bit 0: force-completed
+    uint32_t timerStarts[kTaskTimerNum] = {kTaskTimerStopped, kTaskTimerStopped, kTaskTimerStopped,
+                                           kTaskTimerStopped, kTaskTimerStopped};
+    uint32_t timerLimits[kTaskTimerNum] = {};  // seconds to fail, 0 none
+    uint8_t timerRunning = 0;                  // 1 while a timer may still fail
+    uint8_t paramChanged[kTaskParamNum] = {};  // changes since the last script tick
+    uint8_t paramsChanged = 0;
+    std::map<SItemTemplateId, uint32_t, SItemTemplateIdLess> usableItems;  // the scripts' marks
+};
+
+// An item the player offered in the open task dialogue.
+struct SRwdChoiceHelper {
+    uint32_t itemId = 0;
+    uint32_t marked = 0;
+};
+
+// A random map task: the task and its place among the map rule's task ids (-1 none).
+struct SRandTaskInfo {
+    uint32_t taskId = 0;
+    int32_t index = -1;
+};
+
+class SPlayerTask {
+public:
+    using NoteMap = std::map<uint32_t, SPlayerTaskNote>;
+
+    // Task values with a fixed meaning here.
+    static constexpr uint32_t kValDoubleExpTime = 6;
     static constexpr uint32_t kValDayPoint = 7;
+    static constexpr uint32_t kValTribbleExpTime = 9;
     static constexpr uint32_t kValWeekPoint = 10;
-    // The day's schedule points (low 16 bits) and the schedule reward steps taken (bits 16..19).
     static constexpr uint32_t kValSchedule = 25;
-    // The random tasks left today and the paid refreshes of the random task board today.
+    static constexpr uint32_t kValSyncStamp = 32;  // the full sync sends the seconds since it
     static constexpr uint32_t kValRandTaskTimes = 35;
     static constexpr uint32_t kValRandTaskRefreshes = 36;
-    // The two multiple-experience gifts' time left, kept by the scripts and statuses.
-    static constexpr uint32_t kValDoubleExpTime = 6;
-    static constexpr uint32_t kValTribbleExpTime = 9;
+    static constexpr uint32_t kValGameBegin = 40;
+    static constexpr uint32_t kValTalentStamp = 54;
+    static constexpr uint32_t kLimitViewMax = 36;
+    // The task whose task.txt done limit is the base pick-task limit.
+    static constexpr uint32_t kPickLimitTask = 1594;
 
-    // The facet's 3 Hz step of the player pass: the daily, then the weekly reset when due.
-    void Active();
-    // The daily reset, once the day point (player_daytask_hour) of now lies a day past the last:
-    // the day point is stored, the task scripts hear of it (TaskEnv.DayTrigger), the instance
-    // choices' daily counts, the treasure bowl's day and the schedule are cleared, the random
-    // tasks of the day are given again, the day's status is put on and the daily new-role flags
-    // are cleared; the client is told ("RefEveryDay").
-    void ActivePerday(uint32_t now);
-    // The weekly reset, once the week point (player_weaktask_wday at the day hour) of now lies a
-    // week past the last: the week point is stored, the task scripts hear of it
-    // (TaskEnv.WeakTrigger), the instance choices' weekly counts, the welfare house's double
-    // draw and the pets' weekly energy are cleared, the weekly experience gift is given and the
-    // week's status is put on.
-    void ActivePerweak(uint32_t now);
-    // The daily restart of the schedule: its points and reward steps start again (the facet keeps
-    // no schedule tasks in progress to receive again).
-    void RefreshSchecule();
-    // The weekly multiple-experience gift: the task scripts refresh its two statuses with their
-    // task values and times (TaskEnv.TaskValStatusRefresh).
-    void GiftMultiExp();
-    // Queue GetRoleData / SetRoleData "TaskList" with the caller's context; true when queued.
-    bool Load(unsigned char* context, uint32_t contextLength);
-    bool Save(unsigned char* context, uint32_t contextLength);
-    // The answer of Load: false for a failed procedure or a record that is not whole values;
-    // no row is a role without task values.
-    bool OnLoadRet(IProcResult* result);
+    // Binds the facet to a player slot and clears the values, counters and marks (not the maps,
+    // which Unit empties).
+    void Init(int32_t playerIndex);
+    // Tells the scripts of every task in progress (TaskEnv.UnLoadTask), then empties the tasks,
+    // their handles and the random map tasks.
+    void Unit();
 
-    // 0 for an id outside the values.
-    int32_t GetTaskVal(uint32_t id) const { return id < kTaskValNum ? m_Vals[id] : 0; }
-    // A change marks the task part dirty.
-    void ChgTaskVal(uint32_t id, int32_t value);
+    // Saved task values 1..512: 0 outside. A change syncs the value (kind 13 when syncable),
+    // marks the task part dirty and tells the monitor (bit 8).
+    uint32_t GetTaskVal(uint32_t id) const { return id >= 1 && id <= kTaskValNum ? m_Vals[id - 1] : 0; }
+    void ChgTaskVal(uint32_t id, uint32_t value);
+    // Adds d (wrapping); d 0 only syncs and marks dirty.
+    void ModTaskVal(uint32_t id, uint32_t d);
     bool GetTaskValBit(uint32_t id, uint32_t bit) const {
-        return bit < 32 && (uint32_t(GetTaskVal(id)) >> bit & 1u) != 0;
+        return bit < 32 && (GetTaskVal(id) >> bit & 1u) != 0;
     }
-    void ChgTaskValBit(uint32_t id, uint32_t bit, int32_t on);
-    // Closes the task dialogue on the client (message [127][4]).
-    void CloseDlg() const;
-    // Whether the task is in progress for the player. The facet keeps no accepted tasks, so none is.
-    bool IsTaskProc(uint32_t /*taskId*/) const { return false; }
-    // Whether the player may receive the task now: a task of the task table, since the facet keeps
-    // no accepted or completed tasks that would stand in the way.
-    bool CanRcv(uint32_t taskId) const;
-    // The completions of the paid task operations: the facet keeps no random tasks, accepted tasks
-    // or offline awards, so a refresh, a forced completion or an award finds nothing to act on.
+    void ChgTaskValBit(uint32_t id, uint32_t bit, uint32_t on);
+    // Sends value id to the client when taskvaldesc.txt marks it syncable.
+    void SyncTaskVal(uint32_t id);
+
+    // Temporary values 1..256, never saved nor synced; a change tells the monitor (bit 4).
+    uint32_t GetTmpVal(uint32_t id) const { return id >= 1 && id <= kTaskTmpValNum ? m_TmpVals[id - 1] : 0; }
+    void ChgTmpVal(uint32_t id, uint32_t value);
+    void ModTmpVal(uint32_t id, uint32_t d);
+    // The read takes bit mod 32, the change needs bit 0..31.
+    bool GetTaskTmpValBit(uint32_t id, uint32_t bit) const { return (GetTmpVal(id) >> (bit % 32) & 1u) != 0; }
+    void ChgTaskTmpValBit(uint32_t id, uint32_t bit, uint32_t on);
+    // Type 0 temporary, 1 saved value, 2 the player's player kills, 3 its deaths; other 0.
+    uint32_t GetValByType(uint32_t type, uint32_t id) const;
+    void ChgValByType(uint32_t type, uint32_t id, uint32_t value);
+
+    // Done counters of tasks 1..4096 (8 bits). A change stores the low 8 bits, syncs (kind 11)
+    // and marks the task part dirty (else it would be lost at the next login).
+    uint32_t GetTaskDoneCnt(uint32_t task) const { return ValidTask(task) ? m_DoneCnts[task - 1] : 0; }
+    void ChgTaskDoneCnt(uint32_t task, uint32_t count);
+    void ModTaskDoneCnt(uint32_t task, uint32_t d) { ChgTaskDoneCnt(task, GetTaskDoneCnt(task) + d); }
+    void ClearTaskDoneCnt(uint32_t task) { ChgTaskDoneCnt(task, 0); }
+    // The same for every task of a series (task.txt group).
+    void ChgTaskSeriesDoneCnt(uint32_t series, uint32_t count);
+    void ModTaskSeriesDoneCnt(uint32_t series, uint32_t d);
+
+    // Tasks in progress.
+    bool IsTaskProc(uint32_t task) const { return m_Notes.count(task) != 0; }
+    SProcTaskQueryer* GetProcTaskQuery(uint32_t task);
+    const NoteMap& GetNotes() const { return m_Notes; }
+    SPlayerTaskNote* FindNote(uint32_t task);
+    bool CanGainTask() const { return m_Notes.size() < kMaxProcTasks; }
+    // Category 2 tasks that are no circle task and carry no schedule points.
+    static bool IsViewLimitTask(uint32_t task);
+    bool IsCntAve(uint32_t task) const {
+        return !IsViewLimitTask(task) || m_ViewLimitCnt < int32_t(kLimitViewMax);
+    }
+    int32_t GetLimitViewCnt() const { return m_ViewLimitCnt; }
+    static uint32_t GetLimitMaxCnt() { return kLimitViewMax; }
+    int32_t GetExtraPickTaskLimit() const;
+    void ModPickTaskLimit(int32_t d);
+    int32_t GetTotalPickTaskLimit() const;
+    // A timer state as it stands, else the seconds since the start (never below 0).
+    static uint32_t GetSyncPassedTime(uint32_t start);
+
+    // Marks the task part of the saved data dirty.
+    void SetDirtyFlag() const;
+
+    // "TaskList": Load queues the read, OnLoadRet takes its answer (true when loaded), Save
+    // queues the write of the current state (nothing before the load). Save fills the record
+    // as far as it fits in 10240 bytes; the entries left out are logged.
+    bool Load(unsigned char* context, uint32_t contextLength);
+    bool OnLoadRet(IProcResult* result);
+    bool Save(unsigned char* context, uint32_t contextLength);
+    // The record's bytes as Save writes them (at most kTaskRecordMax), and what it left out.
+    struct SWriteResult {
+        uint32_t length = 0;
+        uint32_t valsLeft = 0, doneLeft = 0, notesLeft = 0, randLeft = 0;
+    };
+    SWriteResult WriteRecord(uint8_t* out) const;
+    // Reads a record's bytes into the state; false leaves the facet unloaded. The loaded state
+    // is then synced to the client.
+    bool ReadRecord(const uint8_t* data, uint32_t length);
+    bool IsLoaded() const { return m_Loaded != 0; }
+
+    // Full sync (kind 0, compressed) and the enabled activities (kind 12).
+    bool SyncTaskNotes();
+    bool SyncAllRuntimeActivitys();
+    bool SyncRuntimeActivity(uint32_t task, uint32_t enabled);
+
+    // The 3 Hz step of the player pass: three tasks' script tick, three tasks' timers, then the
+    // daily and weekly resets when due.
+    void Active();
+    void ActivePerday(uint32_t now);
+    void ActivePerweak(uint32_t now);
+    uint32_t CalcResiduePerdayTime() const;
+    void RefreshSchecule();
+    void GiftMultiExp();
+
+    // Dialogues of a task (receive: UI 6, reward: UI 7).
+    void ReqOpenTaskRecv(uint32_t task, uint32_t dialogue, const char* name);
+    void AskRecvDlg(uint32_t task, uint32_t dialogue, const char* name);
+    void AskRewordDlg(uint32_t task, uint32_t dialogue, const char* name);
+    void CloseDlg();
+    void RspRspTaskRcv(uint32_t task, uint32_t accept);
+    void RspRword(uint32_t task, uint32_t choice);
+    uint32_t GetDialogueTask() const { return m_DlgTask; }
+
+    // Receiving.
+    bool CanRcv(uint32_t task);
+    uint32_t AcptRcvTask(uint32_t task);
+    void GainTask(uint32_t task) { AddProcTask(task); }
+    bool AddProcTask(uint32_t task);
+    void RspTaskCanRcv(uint32_t task);
+    void RspRcvTTeam(uint32_t task, uint32_t a, uint32_t b);
+    void ProcTaskRcv(uint32_t task, uint32_t a, uint32_t b, int32_t c);
+    void RspRcvTask(uint32_t task, uint32_t a, uint32_t b) { ProcTaskRcv(task, a, b, 0); }
+    void RspCancelRcv(uint32_t task);
+
+    // Progress.
+    void ChgProcTaskParam(uint32_t task, uint32_t i, int32_t value);
+    void ModTaskSeriesParam(uint32_t series, uint32_t i, int32_t d);
+    // Sets a timer start and tells the client (kind 1).
+    void SetTimerStart(uint32_t task, uint32_t i, uint32_t start);
+    bool IsTimeCondFailed(uint32_t task, uint32_t i);
+    void SetItemUsable(uint32_t task, const SItemTemplateId& id, uint32_t mark);
+    void SetAutoFindInfo(uint32_t task, uint32_t id, int32_t param);
+
+    // Finishing.
+    bool CanRwd(uint32_t task);
+    void RwdTask(uint32_t task, int32_t choice);
+    void SvrChkRwd(uint32_t task);
+    void CompleteTask(uint32_t task);
+    bool DelProcTask(uint32_t task, uint32_t done = 0);
+    void AbandonTask(uint32_t task);
+    void ReqAbandon(uint32_t task);
+    void Reformat();
+    void ReqShare(uint32_t task, uint32_t target);
+
+    // Events of the player's other facets, told to every task in progress.
+    void OnPlayerEnter(SMap* map);
+    void OnPlayerLeave(SMap* map);
+    void OnPlayerEquip(SItem* item);
+    void OnPlayerRepaire(SItem* item);
+    void OnGameInstanceEnd(int32_t a, int32_t b, int32_t c, int32_t d);
+    void OnPlayerCompound(uint32_t value);
+
+    // Reward choices and item conditions of a hand-in task.
+    uint32_t AddRwdItemChoice(uint32_t itemId);
+    void ClearRwdItemChoice() { m_Choices.clear(); }
+    uint32_t MarkCondItem(const char* description, int32_t count);
+    void RmvMarkedCondItem();
+
+    // The paid task operations' completions: the random board refresh, a forced completion and
+    // the offline award.
     void DoRefreshRandTask() {}
-    // The task receive and reward dialogues: the facet keeps no task texts or rewards to show.
-    void AskRecvDlg(uint32_t /*taskId*/, uint32_t /*a*/, const char* /*text*/) {}
-    void AskRewordDlg(uint32_t /*taskId*/, uint32_t /*a*/, const char* /*text*/) {}
-    // The random tasks of a random-task row: the facet keeps none to send.
     void SyncRandTask(uint32_t /*a*/) {}
     void DoForceComplete(uint32_t /*taskId*/) {}
     void OnGainTaskOfflineResult(uint32_t /*success*/, int32_t /*a*/) {}
-    // The temporary task values 1..256, not saved; 0 and nothing changed outside.
-    uint32_t GetTmpVal(uint32_t index) const {
-        return index >= 1 && index <= kTmpValNum ? m_TmpVals[index - 1] : 0;
-    }
-    // A change is told to the player's monitor (bit 4; bit 8 for the saved values).
-    void ChgTmpVal(uint32_t index, uint32_t value);
-    // A game instance the player finished, for the tasks that count them.
-    void OnGameInstanceEnd(int32_t /*rank*/, int32_t /*kills*/, int32_t /*deaths*/, int32_t /*hurts*/) {}
 
 private:
-    std::vector<int32_t> m_Vals = std::vector<int32_t>(kTaskValNum, 0);
-    std::vector<uint32_t> m_TmpVals = std::vector<uint32_t>(kTmpValNum, 0);
-    SRoleDataKeeper m_Record{"TaskList"};  // the values' bytes as read and written
+    static bool ValidTask(uint32_t task) { return task >= 1 && task <= kTaskIdNum; }
+    SPlayer* Player() const;
+    void SendToClient(const uint8_t* data, uint32_t length, uint32_t flags = 0) const;
+    // Visits the note after the cursor (wrapping); null when none is in progress.
+    NoteMap::iterator NextFrom(uint32_t& cursor);
+    // The common part of the removals: cursors, count, slot, handle and the client.
+    void EraseNote(NoteMap::iterator it, uint32_t done);
+    void ClearActivitySlot(uint32_t task);
+    void TickScript(uint32_t task, SPlayerTaskNote& note);
+    void TickTimers(uint32_t task, SPlayerTaskNote& note);
+    // Calls TaskEnv.<function>(player, task, argument) for each task in progress by task id.
+    void EachTask(const char* function, void* object, const char* type);
+    void ProfessionSkill(uint32_t task, bool add) const;
+    void ReopenDialogue();
+
+    uint32_t m_DlgTask = 0;
+    uint32_t m_DlgReturn = 0;
+    char m_DlgName[32] = {};
+    int32_t m_PlayerIndex = -1;
+    int32_t m_ViewLimitCnt = 0;
+    NoteMap m_Notes;
+    std::map<uint32_t, SProcTaskQueryer> m_Queryers;
+    uint32_t m_TickCursor = 0;   // the next task id the script tick visits
+    uint32_t m_TimerCursor = 0;  // the next task id the timer check visits
+    std::array<uint8_t, kTaskIdNum> m_DoneCnts{};
+    std::array<uint32_t, kTaskValNum> m_Vals{};
+    uint32_t m_RandSel[4] = {};  // the random task board's four choices (0 empty)
+    uint32_t m_OfflineExp = 0;
+    uint32_t m_OfflineMoney = 0;
+    std::vector<SRwdChoiceHelper> m_Choices;
+    uint32_t m_Loaded = 0;
+    std::array<uint32_t, kTaskTmpValNum> m_TmpVals{};
+    std::map<uint32_t, SRandTaskInfo> m_RandMapTasks;  // by map template id
+    uint32_t m_TwinPlayer = 0, m_TwinTask = 0;
+    uint32_t m_ForceCompleting = 0;  // 1 while a force completion runs: item conditions waived
 };

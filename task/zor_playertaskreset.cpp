@@ -1,7 +1,6 @@
 // The daily and weekly resets of a player's task facet and the steps they run in the player's
 // other facets.
 #include <algorithm>
-#include <initializer_list>
 
 #include "itemlist/zor_welfarehouse.h"
 #include "map/zor_playerinstancechoicer.h"
@@ -9,10 +8,10 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
-#include "script/zor_scriptcallhelper.h"
 #include "server/zor_servercore.h"
 #include "task/zor_playertask.h"
 #include "task/zor_playertreasurebowl.h"
+#include "task/zor_taskenv.h"
 #include "task/zor_tasktimeobj.h"
 
 namespace {
@@ -20,7 +19,7 @@ namespace {
 constexpr uint32_t kDaySeconds = 86400;
 constexpr uint32_t kWeekSeconds = 7 * kDaySeconds;
 // New-role flags that hold for one day: bits 8, 11, 12, 23 and 24, and bit 17.
-constexpr int32_t kDailyNewRoleFlags = 1 << 8 | 1 << 11 | 1 << 12 | 1 << 23 | 1 << 24;
+constexpr uint32_t kDailyNewRoleFlags = 1u << 8 | 1u << 11 | 1u << 12 | 1u << 23 | 1u << 24;
 constexpr int32_t kDailyNewRoleFlagEx = 1 << 17;
 // The weekly experience gifts' statuses.
 constexpr uint32_t kDoubleExpStatus = 2178;
@@ -34,20 +33,8 @@ int32_t ResetHour() {
 // The calendar point of a stored reset point; a value inside the first period (0: never reset)
 // counts as the epoch, as its point would lie before it.
 template <typename FixPoint>
-uint32_t LastPoint(int32_t stored, uint32_t period, FixPoint fix) {
-    return uint32_t(stored) < period ? 0 : fix(uint32_t(stored));
-}
-
-// Calls "TaskEnv".name(player as "SPlayer", values...); a missing or failing function does nothing.
-void CallTaskEnv(const char* name, SPlayer* player, std::initializer_list<int> values) {
-    IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr) return;
-    SScriptCallHelper call(env, SSDataPath("TaskEnv", name), 0);
-    if (!call.IsValid() || !env->PushVal(SSCRIPTOBJARG{player, "SPlayer"})) return;
-    for (int v : values) {
-        if (!env->PushVal(v)) return;
-    }
-    call.DoCall();
+uint32_t LastPoint(uint32_t stored, uint32_t period, FixPoint fix) {
+    return stored < period ? 0 : fix(stored);
 }
 
 void AddConfiguredStatus(SPlayer* player, int key) {
@@ -62,14 +49,14 @@ void SPlayerTask::ActivePerday(uint32_t now) {
     const uint32_t last = LastPoint(GetTaskVal(kValDayPoint), kDaySeconds,
                                     [&](uint32_t t) { return STaskTimeObj::FixPointDayTime(t, hour, date); });
     if (int64_t{now} - last <= int64_t{kDaySeconds} - 1) return;
-    ChgTaskVal(kValDayPoint, int32_t(STaskTimeObj::FixPointDayTime(now, hour, date)));
+    ChgTaskVal(kValDayPoint, STaskTimeObj::FixPointDayTime(now, hour, date));
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr) return;
-    CallTaskEnv("DayTrigger", player, {});
+    STaskEnvCall("DayTrigger").Player(player).Run();
     player->GetInstanceChoicer().DayClean();
     player->GetTreasureBowl().CleanTBowlInfoByDay();
     RefreshSchecule();
-    ChgTaskVal(kValRandTaskTimes, SPlayerCommonVar(kPlayerCommonRandTaskTimes));
+    ChgTaskVal(kValRandTaskTimes, uint32_t(SPlayerCommonVar(kPlayerCommonRandTaskTimes)));
     ChgTaskVal(kValRandTaskRefreshes, 0);
     AddConfiguredStatus(player, kPlayerCommonDayGiveStatus);
     ChgTaskVal(kTaskNewRoleFlagsEx, GetTaskVal(kTaskNewRoleFlagsEx) & ~kDailyNewRoleFlags);
@@ -86,10 +73,10 @@ void SPlayerTask::ActivePerweak(uint32_t now) {
     });
     // Unsigned: a stored point past now (a clock set back) resets as well.
     if (now - last <= kWeekSeconds - 1) return;
-    ChgTaskVal(kValWeekPoint, int32_t(STaskTimeObj::FixPointWeakTime(now, wday, hour, date)));
+    ChgTaskVal(kValWeekPoint, STaskTimeObj::FixPointWeakTime(now, wday, hour, date));
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr) return;
-    CallTaskEnv("WeakTrigger", player, {});
+    STaskEnvCall("WeakTrigger").Player(player).Run();
     player->GetInstanceChoicer().WeekClean();
     player->GetWelfareHouse().ClearDoubleDecRand();
     player->GetCreatureList().ClearWeekEnergy();
@@ -104,8 +91,22 @@ void SPlayerTask::RefreshSchecule() {
 void SPlayerTask::GiftMultiExp() {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr) return;
-    CallTaskEnv("TaskValStatusRefresh", player,
-                {int(kDoubleExpStatus), int(kValDoubleExpTime), SPlayerCommonVar(kPlayerDoubleExpTime)});
-    CallTaskEnv("TaskValStatusRefresh", player,
-                {int(kTribbleExpStatus), int(kValTribbleExpTime), SPlayerCommonVar(kPlayerTribbleExpTime)});
+    STaskEnvCall("TaskValStatusRefresh")
+        .Player(player)
+        .Arg(int(kDoubleExpStatus))
+        .Arg(int(kValDoubleExpTime))
+        .Arg(SPlayerCommonVar(kPlayerDoubleExpTime))
+        .Run();
+    STaskEnvCall("TaskValStatusRefresh")
+        .Player(player)
+        .Arg(int(kTribbleExpStatus))
+        .Arg(int(kValTribbleExpTime))
+        .Arg(SPlayerCommonVar(kPlayerTribbleExpTime))
+        .Run();
+}
+
+uint32_t SPlayerTask::CalcResiduePerdayTime() const {
+    struct tm date {};
+    const uint32_t now = SUnixTimeStamp();
+    return STaskTimeObj::FixPointDayTime(now, ResetHour(), date) + kDaySeconds - now;
 }

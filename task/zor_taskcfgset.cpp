@@ -20,3 +20,22 @@ void STaskCfgSet::Build() {
 const std::vector<uint32_t>* STaskCfgSet::GetTaskSeriesIds(int32_t series) const {
     return series >= 0 && series < kTaskSeriesNum ? &m_Series[series] : nullptr;
 }
+
+int32_t STaskCfgSet::GetTaskInt(uint32_t task, int col) const {
+    return task >= 1 && task <= uint32_t(GetRowNum()) ? GetInt(int(task - 1), col) : 0;
+}
+
+const char* STaskCfgSet::GetTaskName(uint32_t task) const {
+    const char* name =
+        task >= 1 && task <= uint32_t(GetRowNum()) ? GetStr(int(task - 1), kTaskName) : nullptr;
+    return name != nullptr ? name : "";
+}
+
+int32_t STaskInt(uint32_t task, int col) {
+    const STaskCfgSet* tasks = SGetTaskCfgSet();
+    return tasks != nullptr ? tasks->GetTaskInt(task, col) : 0;
+}
+
+int32_t SGetTaskCategory(uint32_t task) {
+    return STaskInt(task, kTaskCategory);
+}

@@ -1,4 +1,140 @@
 #include "task/zor_taskmgr.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
+#include <cstdio>
+
+#include "actor/zor_npc.h"
+#include "actor/zor_npcset.h"
+#include "player/zor_player.h"
+#include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptenv.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_servercore.h"
+#include "server/zor_servercoretime.h"
+#include "server/zor_stringres.h"
+#include "social/zor_worldchatmgr.h"
+#include "task/zor_taskcfgset.h"
+#include "task/zor_taskenv.h"
+#include "task/zor_taskproto.h"
+#include "task/zor_tasktimeobj.h"
+#include "task/zor_worldglobaltaskagentmgr.h"
+
+namespace {
+
+constexpr const char* kPreloadScript = "./scripts/task/preload_s.lua";
+constexpr int kTaskEnvSizeHint = 8000;
+constexpr int32_t kTaskMsgType = 10;
+// Function switches 16..35 gate the verification of tasks of levels 0..19.
+constexpr uint32_t kVerifySwitchFirst = 16;
+constexpr int32_t kVerifyLevels = 20;
+constexpr uint32_t kNpcStateResults = 3;
+
+}  // namespace
+
 STaskMgr::~STaskMgr() = default;
+
+bool STaskMgr::Init() {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "STaskMgr"}) || !env->SetGlobal("TaskMgr")) {
+        if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("STaskMgr Init failed", 1, 3, 0);
+        return false;
+    }
+    return ReloadScripts() != 0;
+}
+
+uint32_t STaskMgr::ReloadScripts() {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr || !env->PushTable(kTaskEnvSizeHint) || !env->SetGlobal("TaskEnv")) return 0;
+    if (!env->DoFile(kPreloadScript)) return 0;
+    STaskEnvCall("Refresh").Run();
+    return 1;
+}
+
+void STaskMgr::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
+    SPlayer* player = g_Players.Get(playerIndex);
+    if (player == nullptr || !player->IsValid() || data == nullptr || length < 2) return;
+    if (data[1] == kTaskC2SNpcState && uint32_t(length) == kTaskC2SNpcStateLength)
+        ReqNpcTaskState(player, SByteReader(data, size_t(length)).At<uint32_t>(2));
+}
+
+void STaskMgr::ReqNpcTaskState(SPlayer* player, uint32_t actorId) {
+    SNpcSet* npcs = SGetNpcSet();
+    SNpc* npc = npcs != nullptr ? npcs->FindNpcByID(actorId) : nullptr;
+    if (npc == nullptr || !npc->IsValid() || npc->GetMap() == nullptr || npc->GetMap() != player->GetMap() ||
+        !npc->IsDialoger() || npc->GetDiaId() == 0)
+        return;
+    STaskEnvCall call("QueryNpcDlgState");
+    call.Player(player).Object(npc, "SNpc").Run();
+    uint8_t state = 0;
+    if (call.ResultNum() == int(kNpcStateResults)) {
+        for (uint32_t i = 0; i < kNpcStateResults; ++i) {
+            uint32_t r = 0;
+            if (call.Result(int(i), r) && r != 0) state |= uint8_t(1u << i);
+        }
+    }
+    uint8_t msg[kTaskMsgNpcStateLength];
+    player->SendNpcPackToClient(npc->GetIndex(), msg, SWriteTaskMsgNpcState(msg, actorId, state), 0, 0, 0);
+}
+
+int32_t STaskMgr::GetTaskScoreId(uint32_t task) const {
+    return STaskInt(task, kTaskScoreId);
+}
+
+int32_t STaskMgr::GetActJoinStatus(uint32_t task) const {
+    return STaskInt(task, kTaskActJoinBuff);
+}
+
+int32_t STaskMgr::GetTaskDoneLimit(uint32_t task) const {
+    return STaskInt(task, kTaskDoneLimit);
+}
+
+int32_t STaskMgr::GetScheduleVal(uint32_t task) const {
+    return STaskInt(task, kTaskScheduleVal);
+}
+
+int32_t STaskMgr::IsShowFlyShoes(uint32_t task) const {
+    return STaskInt(task, kTaskShowFlyShoes);
+}
+
+int32_t STaskMgr::GetVerifyLv(uint32_t task) const {
+    return STaskInt(task, kTaskVerifyLv);
+}
+
+bool STaskMgr::IsTaskNeedVerify(uint32_t task) const {
+    const int32_t level = GetVerifyLv(task);
+    return level >= 0 && level < kVerifyLevels &&
+           SIsEnableGlobalFuncSwitch(kVerifySwitchFirst + uint32_t(level)) != 0;
+}
+
+int32_t STaskMgr::GetActivityLeftTime(uint32_t task) const {
+    const SWorldGlobalTaskAgentMgr* agent = SGetWorldGlobalTaskMgr();
+    if (agent == nullptr || agent->GetTaskEnbaled(task) == 0) return 0;
+    return STaskTimeObj(task).GetLeftTimeTo(0);
+}
+
+bool STaskMgr::IsSuitItemProfLmt(SPlayer* player, int32_t prof) const {
+    return player != nullptr && (prof == -1 || player->GetProf() == prof);
+}
+
+bool STaskMgr::IsDayTaskCanGaned(uint32_t period, uint32_t offset, uint32_t count) {
+    return IsDayTaskCanGanedOn(uint32_t(SGetCurDay()), period, offset, count);
+}
+
+bool STaskMgr::IsDayTaskCanGanedOn(uint32_t day, uint32_t period, uint32_t offset, uint32_t count) {
+    if (period == 0 || count == 0) return false;
+    const uint32_t step = period / count;
+    return step == 0 || ((offset + day) % period) % step == 0;
+}
+
+SItem* STaskMgr::ObjDescToItem(const char* text) {
+    SItemTemplateId id;
+    SItemTemplateScanId(text, id);
+    m_Scratch.Unit();
+    return m_Scratch.Init(-1, 0, id, 1, "taskscratch") ? &m_Scratch : nullptr;
+}
+
+void SWorldSendTaskMsg(int32_t playerIndex, uint32_t res) {
+    const SStringRes* strings = SGetStringRes();
+    SWorldChatMgr* chat = SGetWorldChatMgr();
+    if (strings == nullptr || chat == nullptr) return;
+    chat->SysMsgIdTo(playerIndex, strings->TaskStringID(int(res)), int32_t(res), kTaskMsgType, 0);
+}

@@ -1,8 +1,16 @@
-// STaskMgr: the world's task module (client family 19). It keeps every default of its interface: ready at
-// once, nothing handled. World core thread only.
+// STaskMgr: the world's task module (client family 19). It loads the task scripts into the
+// script table "TaskEnv" (./scripts/task/preload_s.lua), answers the client's question for the
+// task state of a dialog NPC, and offers the scripts, as the global "TaskMgr", the task table's
+// look-ups and the day rules. The rules of tasks live in the scripts; the module asks them.
+// World core thread only.
 #pragma once
 
+#include <cstdint>
+
+#include "item/zor_item.h"
 #include "server/zor_logicmodule.h"
+
+class SPlayer;
 
 class STaskMgr : public IWorldLogicModule {
 public:
@@ -10,7 +18,48 @@ public:
     static const SWorldModuleIds kIds;
 
     ~STaskMgr() override;
+
+    // Publishes the module as "TaskMgr" and loads the task scripts; false when either fails.
+    bool Init() override;
+    // A new empty "TaskEnv", then the preload script, then TaskEnv.Refresh(); 0 when the script
+    // fails to run.
+    uint32_t ReloadScripts();
+    // Family 19: handler 0 (6 bytes) asks an NPC's task state, handler 1 is accepted; anything
+    // else is dropped.
+    void ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) override;
+    // The NPC's state (TaskEnv.QueryNpcDlgState: three results, bits 0..2) as task message kind 2,
+    // for a live dialog NPC with a dialogue on the player's map; nothing otherwise.
+    void ReqNpcTaskState(SPlayer* player, uint32_t actorId);
+
+    // The task table's columns of a task; 0 for an unknown task.
+    int32_t GetTaskScoreId(uint32_t task) const;
+    int32_t GetActJoinStatus(uint32_t task) const;
+    int32_t GetTaskDoneLimit(uint32_t task) const;
+    int32_t GetScheduleVal(uint32_t task) const;
+    int32_t IsShowFlyShoes(uint32_t task) const;
+    int32_t GetVerifyLv(uint32_t task) const;
+    // Whether the task's verification level (0..19) has its function switch (16 + level) on.
+    bool IsTaskNeedVerify(uint32_t task) const;
+    // Seconds to the end of an activity's window while this world has it enabled, else 0.
+    int32_t GetActivityLeftTime(uint32_t task) const;
+    // Without a player false; prof -1 suits every profession.
+    bool IsSuitItemProfLmt(SPlayer* player, int32_t prof) const;
+    // Whether today (day d of the month) is a day of a rule of count days in period days:
+    // ((offset + d) mod period) mod (period / count) == 0; false for period or count 0, true
+    // when period / count is 0.
+    static bool IsDayTaskCanGaned(uint32_t period, uint32_t offset, uint32_t count);
+    static bool IsDayTaskCanGanedOn(uint32_t day, uint32_t period, uint32_t offset, uint32_t count);
+    // The item of a template text "%d,%d,%d,%d" (missing numbers 0), kept in the module's
+    // scratch item until the next call; null when the template is unknown.
+    SItem* ObjDescToItem(const char* text);
+
+private:
+    SItem m_Scratch;
 };
 
 // The calling world core's module; null off the world threads.
 STaskMgr* SGetTaskMgr();
+
+// The task chat message res (0 a script refused, 1 no share target; 0..4 known) to a player,
+// as a system message of display type 10 with res as its argument.
+void SWorldSendTaskMsg(int32_t playerIndex, uint32_t res);

@@ -7,29 +7,19 @@ class SIniConfigHelper;
 class STabConfigHelper;
 
 // World tables.
-SIniConfigHelper* SGetAnswerCommonCfg();     // "AnswerCommonCfg"
-STabConfigHelper* SGetCoolDownCfg();         // "CoolDownCfg"
-STabConfigHelper* SGetFuncSwitchCfg();       // "FuncSwitch"
-STabConfigHelper* SGetSignupRuleSet();       // "sign_in_rule"
-STabConfigHelper* SGetTaskSeriesCfg();       // "TaskSeries"
-STabConfigHelper* SGetRcTaskSet();           // "TaskRecommend"
-STabConfigHelper* SGetRandTaskSet();         // "TaskRand"
-STabConfigHelper* SGetTaskRewardWtCfgSet();  // "taskrewardweight"
-STabConfigHelper* SSTaskValCfgSet();         // "taskvaldesc"
-STabConfigHelper* SGetTowerRaid();           // "TowerRaid"
-STabConfigHelper* SGetTaskRandRangeCfg();    // "taskrandrange"
-STabConfigHelper* SGetCircleTaskCfg();       // "circletaskseries"
-STabConfigHelper* SGetGBossCfg();            // "GBoss"
-STabConfigHelper* SGetScheduleTaskCfg();     // "scheduletasks"
-STabConfigHelper* SGetScheduleTaskRwd();     // "scheduletasksrwd"
-STabConfigHelper* SGetAppCfg();              // "app"
+SIniConfigHelper* SGetAnswerCommonCfg();   // "AnswerCommonCfg"
+STabConfigHelper* SGetSignupRuleSet();     // "sign_in_rule"
+STabConfigHelper* SGetTaskSeriesCfg();     // "TaskSeries"
+STabConfigHelper* SGetRcTaskSet();         // "TaskRecommend"
+STabConfigHelper* SGetTowerRaid();         // "TowerRaid"
+STabConfigHelper* SGetTaskRandRangeCfg();  // "taskrandrange"
+STabConfigHelper* SGetCircleTaskCfg();     // "circletaskseries"
 
 // Tables of both lists.
 STabConfigHelper* SGetFirstGiftCfg();       // "firstgift"
 STabConfigHelper* SGetRandomTaskCfg();      // "randomtask"
 STabConfigHelper* SGetAnswerQuesCfg();      // "answerquestion"
 STabConfigHelper* SGetQuestionRewardCfg();  // "questionreward"
-STabConfigHelper* SGetVerifyTextCfg();      // "VerifyTextCfg"
 STabConfigHelper* SGetSvrOpenTaskCfg();     // "SvrOpenTask"
 STabConfigHelper* SGetFestivalTaskCfg();    // "FestivalTask"
 

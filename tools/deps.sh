@@ -10,6 +10,7 @@ PACKAGES=(
   libboost-dev libboost-regex-dev
   liblzo2-dev lzma-dev
   libfreetype-dev
+  libpng-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

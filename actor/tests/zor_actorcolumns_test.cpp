@@ -100,6 +100,9 @@ TEST(ActorColumnsTest, NpcTemplate) {
          {kNpcTaDropStrategy + kDropMoneyMax, "npcta_drop_strategy_0_0_5"},
          {kNpcTaDropStrategy + kDropItemMin, "npcta_drop_strategy_0_0_6"},
          {kNpcTaAppendAttr + kNpcAppendAttrGroupCols * (kNpcAppendAttrGroups - 1), "npcta_appendattr_type_3"},
+         {kNpcTaAppendAttr + kNpcAppendAttrType, "npcta_appendattr_type_0"},
+         {kNpcTaAppendAttr + kNpcAppendAttrSubType, "npcta_appendattr_subtype_0"},
+         {kNpcTaAppendAttr + kNpcAppendAttrVal, "npcta_appendattr_val_0_0"},
          {kNpcTaDropStrategy + kNpcTaDropSlotCols + kDropRollHigh, "npcta_drop_strategy_1_0_1"},
          {kNpcTaDropStrategy + kDropAttrNum + kDropItemMax, "npcta_drop_strategy_0_1_7"},
          {kNpcTaDropStrategy + kNpcTaDropSlotCols * 3 + kDropAttrNum * (kNpcTaDropStrategies - 1) +
@@ -191,9 +194,15 @@ TEST(ActorColumnsTest, NpcDrop) {
                             {kNpcDropItem0, "npc_drop_item0_id"},
                             {kNpcDropGroup0, "npc_drop_group_0_item0_id"}});
     cfgtest::ExpectColumns(SNpcDropSet::m_Creator, -1,
-                           {{kNpcDropItem0 + kNpcDropItemCols * (kNpcDropItems - 1), "npc_drop_item5_id"},
+                           {{kNpcDropItem0 + kNpcDropItemId, "npc_drop_item0_id"},
+                            {kNpcDropItem0 + kNpcDropItemCountMin, "npc_drop_item0_count_min"},
+                            {kNpcDropItem0 + kNpcDropItemCountMax, "npc_drop_item0_count_max"},
+                            {kNpcDropItem0 + kNpcDropItemCols * (kNpcDropItems - 1), "npc_drop_item5_id"},
+                            {kNpcDropGroup0 + kNpcDropGroupItemId, "npc_drop_group_0_item0_id"},
+                            {kNpcDropGroup0 + kNpcDropGroupItemCountMin, "npc_drop_group_0_item0_count_min"},
+                            {kNpcDropGroup0 + kNpcDropGroupItemCountMax, "npc_drop_group_0_item0_count_max"},
                             {kNpcDropGroup0 + kNpcDropGroupCols * (kNpcDropGroups - 1) +
-                                 kNpcDropItemCols * (kNpcDropGroupItems - 1),
+                                 kNpcDropGroupItemCols * (kNpcDropGroupItems - 1),
                              "npc_drop_group_2_item3_id"}});
 }
 

@@ -26,6 +26,7 @@
 #include "server/zor_corecfglist.h"
 #include "server/zor_servertables.h"
 #include "skill/zor_missle.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 
@@ -36,7 +37,7 @@ protected:
     static constexpr int32_t kPlayers = 16;
 
     void SetUp() override {
-        ASSERT_TRUE(m_Paks.emplace().Ready());
+        ASSERT_TRUE(m_Dir.OpenPaks());
         ASSERT_EQ(SInitGlobalCfg(), 1);
         ASSERT_EQ(m_Core.GetCfgList()->Init(), 1);
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
@@ -58,7 +59,7 @@ protected:
         m_On.reset();
         m_Core.GetCfgList()->Unit();
         SUnitGlobalCfg();
-        m_Paks.reset();
+        m_Dir.ClosePaks();
     }
 
     // A live actor of a template, or null.
@@ -152,8 +153,7 @@ protected:
         return p;
     }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
+    zortest::SSampleTree m_Dir{{"settings"}, zortest::SSampleTree::kLater};
     zortest::STestWorldCore m_Core;
     std::unique_ptr<zortest::SOnCore> m_On;
     std::vector<int32_t> m_Npcs;

@@ -12,23 +12,16 @@
 #include "config/zor_pakfile.h"
 #include "config/zor_pakfilemgr.h"
 #include "npc/zor_npcanicfgset.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
-// A table made by its creator and built from the files of the current directory.
-template <class T>
-SSmtPtr<T> Build(ILogicCfgCreator& creator) {
-    SSmtPtr<T> table(static_cast<T*>(creator.Create()));
-    table->Preload();
-    if (!table->Reload(nullptr)) table.Reset();
-    return table;
-}
-
 class NpcTablesTest : public ::testing::Test {
 protected:
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};
+    zortest::SSampleTree m_Dir{{"settings"}, zortest::SSampleTree::kLater};
 };
 
 TEST_F(NpcTablesTest, TemplateLoadsWithItsFixUpAndQueries) {
@@ -40,7 +33,7 @@ TEST_F(NpcTablesTest, TemplateLoadsWithItsFixUpAndQueries) {
     EXPECT_EQ(cols[kNpcTaSpawnFlag].name, "npcta_spawn_flag");
     EXPECT_EQ(cols[667].name, "npcta_npc_body_efid_4");
 
-    SSmtPtr<SNpcTemplateSet> set = Build<SNpcTemplateSet>(SNpcTemplateSet::m_Creator);
+    SSmtPtr<SNpcTemplateSet> set(zortest::BuildTable<SNpcTemplateSet>(SNpcTemplateSet::m_Creator));
     ASSERT_TRUE(set);
     ASSERT_EQ(set->GetRowNum(), 13);
     // Template ids address rows by position; 0 and one past the end address nothing.
@@ -76,7 +69,7 @@ TEST_F(NpcTablesTest, TemplateLoadsWithItsFixUpAndQueries) {
 TEST_F(NpcTablesTest, AColumnTheFileLacksReadsMinusOne) {
     zortest::WriteFile("./settings/npc/npctemplate.txt",
                        "npcta_id\tnpcta_name\tnpcta_reviveframe\r\n1\t1\t1\r\n1\tBare\t100\r\n");
-    SSmtPtr<SNpcTemplateSet> set = Build<SNpcTemplateSet>(SNpcTemplateSet::m_Creator);
+    SSmtPtr<SNpcTemplateSet> set(zortest::BuildTable<SNpcTemplateSet>(SNpcTemplateSet::m_Creator));
     ASSERT_TRUE(set);
     SNpcTemplateQueryer q(set.Get(), 1);
     EXPECT_EQ(q.GetInt(kNpcTaReviveFrame), 2);
@@ -86,7 +79,7 @@ TEST_F(NpcTablesTest, AColumnTheFileLacksReadsMinusOne) {
 }
 
 TEST_F(NpcTablesTest, CommonVariablesAreScaledOnceAfterEveryLoad) {
-    SSmtPtr<SNpcCfg> cfg = Build<SNpcCfg>(SNpcCfg::m_Creator);
+    SSmtPtr<SNpcCfg> cfg(zortest::BuildTable<SNpcCfg>(SNpcCfg::m_Creator));
     ASSERT_TRUE(cfg);
     EXPECT_EQ(cfg->GetInt(kNpcCommonVar, kNpcRelaxInterval), 60);          // 3000 / 50
     EXPECT_EQ(cfg->GetInt(kNpcCommonVar, kNpcHurtAwayLandKeepFrame), 10);  // 500 / 50
@@ -108,7 +101,7 @@ TEST_F(NpcTablesTest, CommonVariablesAreScaledOnceAfterEveryLoad) {
 }
 
 TEST_F(NpcTablesTest, FiguresFixPopupSpeedAndResolveNames) {
-    SSmtPtr<SNpcFigureSet> set = Build<SNpcFigureSet>(SNpcFigureSet::m_Creator);
+    SSmtPtr<SNpcFigureSet> set(zortest::BuildTable<SNpcFigureSet>(SNpcFigureSet::m_Creator));
     ASSERT_TRUE(set);
     EXPECT_EQ(SNpcFigureQueryer(set.Get(), 1).GetInt(kNpcFigurePopupSpeedLimit), 5);
     EXPECT_EQ(SNpcFigureQueryer(set.Get(), 2).GetInt(kNpcFigurePopupSpeedLimit), -1);
@@ -120,13 +113,13 @@ TEST_F(NpcTablesTest, FiguresFixPopupSpeedAndResolveNames) {
     EXPECT_EQ(set->GetFigureIDByName(nullptr), 0u);
     EXPECT_EQ(set->GetFigureIDByName("nosuch"), 0u);
     zortest::WriteFile("./settings/npc/npcfigures.txt", "npc_figure_res\r\n1\r\nsame\r\nsame\r\n");
-    SSmtPtr<SNpcFigureSet> twin = Build<SNpcFigureSet>(SNpcFigureSet::m_Creator);
+    SSmtPtr<SNpcFigureSet> twin(zortest::BuildTable<SNpcFigureSet>(SNpcFigureSet::m_Creator));
     ASSERT_TRUE(twin);
     EXPECT_EQ(twin->GetFigureIDByName("same"), 1u);
 }
 
 TEST_F(NpcTablesTest, PKRulesAreIndexedAndDecideRelations) {
-    SSmtPtr<SNpcPKRelationSet> set = Build<SNpcPKRelationSet>(SNpcPKRelationSet::m_Creator);
+    SSmtPtr<SNpcPKRelationSet> set(zortest::BuildTable<SNpcPKRelationSet>(SNpcPKRelationSet::m_Creator));
     ASSERT_TRUE(set);
     // Mode 0: the switch 3 rule is skipped; mode 1: the result 17 rule is skipped.
     struct CountCase {
@@ -154,7 +147,7 @@ TEST_F(NpcTablesTest, PKRulesAreIndexedAndDecideRelations) {
 }
 
 TEST_F(NpcTablesTest, DropsParseItemIdsAndLeaveCountsOnFailure) {
-    SSmtPtr<SNpcDropSet> set = Build<SNpcDropSet>(SNpcDropSet::m_Creator);
+    SSmtPtr<SNpcDropSet> set(zortest::BuildTable<SNpcDropSet>(SNpcDropSet::m_Creator));
     ASSERT_TRUE(set);
     EXPECT_EQ(SNpcDropSet::m_Creator.GetDecleration().cols.size(), size_t(kNpcDropColNum));
     EXPECT_FALSE(SNpcDropQueryer(set.Get(), 0).IsValid());
@@ -181,7 +174,7 @@ TEST_F(NpcTablesTest, DropsParseItemIdsAndLeaveCountsOnFailure) {
 class NpcResTest : public NpcTablesTest {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(m_Paks.emplace().Ready());
+        ASSERT_TRUE(m_Dir.OpenPaks());
         g_CfgMgr = SCreateLogicCfgMgr();
         ASSERT_EQ(g_CfgMgr->RegCfg("Anicfgs", &m_Ani, kCfgLoadFirstPass), 1);
         ASSERT_EQ(g_CfgMgr->RegCfg("NpcFigure", &SNpcFigureSet::m_Creator, kCfgLoadFirstPass), 1);
@@ -191,11 +184,10 @@ protected:
         g_CfgMgr->UnloadAll();
         g_CfgMgr->Release();
         g_CfgMgr = nullptr;
-        m_Paks.reset();
+        m_Dir.ClosePaks();
     }
 
     SOwnTableCreator<SNpcAniCfgSet> m_Ani;
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
 };
 
 TEST_F(NpcResTest, PartListsLoadPerFigureWithTheirWholeFigureIds) {

@@ -34,8 +34,8 @@ enum : unsigned {
     kAura = 14,     // share, sync 1
     kEcho = 15,     // share, listens to every event, no precondition
     // 16: the compound inlay rule's instantaneous status; 17..34 the statuses of equipment
-    // upgrades, lights, fostering and resets
-    kTemplateNum = 34
+    // upgrades, lights, fostering and resets; 35 and 36 the activity cooldown's report and clear
+    kTemplateNum = 36
 };
 
 class StatusWorld : public actortest::ActorWorld {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -10,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "assembly/tests/zor_sampletree.h"
 #include "assembly/zor_centercfglist.h"
 #include "assembly/zor_worldcfglist.h"
 #include "config/tests/zor_cfgmgrdouble.h"
@@ -20,13 +20,14 @@
 #include "pet/zor_powerdropmgr.h"
 #include "player/zor_playerlvcfgmgr.h"
 #include "task/zor_taskcfgfamilies.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
 
 using cfgtest::IsRegistered;
-using cfgtest::SampleTree;
+using zortest::SSampleTables;
 
 // The steps of assembly/tables.txt in order: a fixed table as "name flag" (the load flag of its
 // pass), a numbered family as "" (its members registered where it stands); the groups only
@@ -115,6 +116,9 @@ TEST(CfgCatalogueTest, RegistersEveryTableOnceInTheCatalogueOrder) {
         EXPECT_GE(members, families) << "families before " << next;
     }
     EXPECT_EQ(at, recorder.regs.size());
+    // The global boss rewards load in the second pass (flag 0), the other activity tables in the first.
+    for (const char* reg : {"GBoss 0", "app 1", "scheduletasks 1", "scheduletasksrwd 1", "instanlist 1"})
+        EXPECT_NE(std::find(recorder.regs.begin(), recorder.regs.end(), reg), recorder.regs.end()) << reg;
 
     // Each core's list holds exactly the tables the list gives it, each registered.
     struct ListCase {
@@ -137,8 +141,8 @@ TEST(CfgCatalogueTest, RegistersEveryTableOnceInTheCatalogueOrder) {
 }
 
 TEST(CfgCatalogueTest, LoadsTheWholeSampleTree) {
-    SampleTree tree;
-    ASSERT_EQ(SInitGlobalCfg(), 1) << SampleTree::Log();
+    SSampleTables tree;
+    ASSERT_EQ(SInitGlobalCfg(), 1) << SSampleTables::Log();
     // Fixed tables of every group and kind, both passes, and the family members the sample has.
     for (const char* name : {"StringRes",       "scriptres",       "TextFilter",        "PlayerCfg2",
                              "NpcTemplate",     "NpcRes",          "MotionCfg",         "itemhorse",
@@ -155,16 +159,16 @@ TEST(CfgCatalogueTest, LoadsTheWholeSampleTree) {
         EXPECT_FALSE(IsRegistered(name)) << name;
     EXPECT_NE(SGetTemplateIdByLogList(4095), nullptr);
     EXPECT_EQ(SGetTemplateIdByLogList(4096), nullptr);
-    EXPECT_EQ(SampleTree::Log(), "");
+    EXPECT_EQ(SSampleTables::Log(), "");
 }
 
 TEST(CfgCatalogueTest, ASecondRunFailsAndKeepsTheFirstManager) {
-    SampleTree tree;
+    SSampleTables tree;
     ASSERT_EQ(SInitGlobalCfg(), 1);
     ILogicCfgMgr* first = g_CfgMgr;
     EXPECT_EQ(SInitGlobalCfg(), 0);
     EXPECT_EQ(g_CfgMgr, first);
-    EXPECT_NE(SampleTree::Log().find(" -> Logic config manager init failed.\n"), std::string::npos);
+    EXPECT_NE(SSampleTables::Log().find(" -> Logic config manager init failed.\n"), std::string::npos);
 }
 
 TEST(CfgCatalogueTest, AMissingTableFailsTheLoadWithItsNameAndFile) {
@@ -183,10 +187,10 @@ TEST(CfgCatalogueTest, AMissingTableFailsTheLoadWithItsNameAndFile) {
         {"./settings/item/buysell/info.txt", "buysellinfo Cfg Load Failed"},
     };
     for (const Case& c : cases) {
-        SampleTree tree;
-        SampleTree::Remove(c.removed);
+        SSampleTables tree;
+        SSampleTables::Remove(c.removed);
         EXPECT_EQ(SInitGlobalCfg(), 0) << c.removed;
-        const std::string log = SampleTree::Log();
+        const std::string log = SSampleTables::Log();
         const std::string line =
             std::string(" -> ") + c.line + ": " + c.removed + " is neither on disk nor in a listed pak\n";
         EXPECT_NE(log.find(line), std::string::npos) << c.removed << "\n" << log;

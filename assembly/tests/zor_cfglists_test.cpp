@@ -11,19 +11,19 @@
 
 #include "actor/zor_actortables.h"
 #include "actor/zor_npcresset.h"
-#include "assembly/tests/zor_sampletree.h"
 #include "assembly/zor_centercfglist.h"
 #include "assembly/zor_worldcfglist.h"
 #include "config/tests/zor_cfgtestutil.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemenhancecfg.h"
-#include "map/zor_objtemplatecfg.h"
 #include "league/zor_leaguetables.h"
 #include "login/zor_loginscencecfg.h"
+#include "map/zor_objtemplatecfg.h"
 #include "npc/zor_npcanicfgset.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_servertables.h"
 #include "task/zor_tasktables.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
@@ -64,7 +64,7 @@ private:
 };
 
 TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
-    cfgtest::SampleTree tree;
+    zortest::SSampleTables tree;
     ASSERT_EQ(SInitGlobalCfg(), 1);
     SWorldCfgList list;
     ASSERT_EQ(list.Init(), 1);
@@ -161,7 +161,7 @@ std::string Rows(int rows) {
 }
 
 TEST(CfgListsTest, ItemTemplatesAndRandomBatchesByTemplateId) {
-    cfgtest::SampleTree tree;
+    zortest::SSampleTables tree;
     zortest::WriteFile("./settings/item/weapon.txt", Rows(2));    // detail 12
     zortest::WriteFile("./settings/item/medicine.txt", Rows(3));  // genre 1
     ASSERT_EQ(SInitGlobalCfg(), 1);

@@ -99,4 +99,11 @@ inline int ValueOf(const ILogicCfgReader* r) {
     return t != nullptr ? t->Value() : 0;
 }
 
+// Whether g_CfgMgr has a table of that name registered.
+inline bool IsRegistered(const char* name) {
+    ILogicCfgReader* reader = g_CfgMgr->AquireCfgReader(name);
+    if (reader != nullptr) reader->Release();
+    return reader != nullptr;
+}
+
 }  // namespace cfgtest

@@ -7,6 +7,7 @@
 
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 #include "zor_cfgtestutil.h"
 
 namespace {
@@ -34,10 +35,8 @@ public:
 };
 
 CfgPtr Load(SIniConfigCreator& c, const std::string& text, const ILogicCfg* previous = nullptr) {
-    zortest::WriteFile(c.GetPath(), text);
-    CfgPtr t(static_cast<SIniConfigHelper*>(c.Create()));
-    t->Preload();
-    EXPECT_TRUE(t->Reload(previous));
+    CfgPtr t(zortest::LoadTable<SIniConfigHelper>(c, text, previous));
+    EXPECT_NE(t, nullptr);
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/zor_tabfile.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 #include "zor_cfgtestutil.h"
 
 namespace {
@@ -34,11 +35,7 @@ public:
 
 // Builds a table of the file text; null when the build fails.
 CfgPtr Build(STabConfigCreator& c, const std::string& text, const ILogicCfg* previous = nullptr) {
-    zortest::WriteFile(c.GetPath(), text);
-    CfgPtr t(static_cast<STabConfigHelper*>(c.Create()));
-    t->Preload();
-    if (!t->Reload(previous)) return nullptr;
-    return t;
+    return CfgPtr(zortest::LoadTable<STabConfigHelper>(c, text, previous));
 }
 
 std::string File(const std::string& flags, const std::vector<std::vector<std::string>>& rows) {

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "item/zor_item.h"
+#include "pet/zor_creature.h"
+#include "pet/zor_creaturetemplatecfg.h"
 #include "player/zor_player.h"
 #include "runtime/zor_sysenv.h"
 #include "server/zor_runnerloger.h"
@@ -211,4 +213,60 @@ void SLogicLogHelper::GMExecuteOrderIntLog(const char* format, int i1, int i2, i
     char text[kLogGMTextSize] = {};
     snprintf(text, sizeof text, NotNull(format), i1, i2, i3, i4);
     GMLog(text);
+}
+
+namespace {
+
+// The text of a pet row: "TmpId=..." for the owner's rows, "Name=..." for the rows of two players.
+void CreatureText(char (&out)[kLogFieldSize * 4], const SCreature& pet, bool byName) {
+    if (byName) {
+        snprintf(out, sizeof out, "Name=%s,Fit=%d,Star=%d,SkillCnt=%d",
+                 pet.GetTemplateStrVal(kCrtAttrName, 0), pet.GetFit(), pet.GetBaseStarP(), pet.GetSkillCnt());
+    } else {
+        snprintf(out, sizeof out, "TmpId=%u,Fit=%d,Star=%d,SkillCnt=%d", pet.GetTemplateID(0), pet.GetFit(),
+                 pet.GetBaseStarP(), pet.GetSkillCnt());
+    }
+}
+
+void OwnerCreatureRow(int p, const SCreature* pet, int event) {
+    if (pet == nullptr) return;
+    char text[kLogFieldSize * 4];
+    CreatureText(text, *pet, false);
+    WritePlayerRow(p, SRow{.event = event,
+                           .a = nullptr,
+                           .b = pet->GetUUID(),
+                           .c = pet->GetTemplateStrVal(kCrtAttrName, 0),
+                           .text = text});
+}
+
+void TwoPlayerCreatureRow(int p, int q, const SCreature* pet, int event) {
+    const SPlayer* from = Player(p);
+    const SPlayer* to = Player(q);
+    if (pet == nullptr || from == nullptr || to == nullptr) return;
+    char text[kLogFieldSize * 4];
+    CreatureText(text, *pet, true);
+    Write(SRow{.event = event,
+               .a = from->GetUUIDStr(),
+               .b = to->GetUUIDStr(),
+               .c = pet->GetUUID(),
+               .text = text},
+          from->GetDataSvr());
+}
+
+}  // namespace
+
+void SLogicLogHelper::LogPlayerAddCreature(int p, const SCreature* pet, int event) {
+    OwnerCreatureRow(p, pet, event);
+}
+
+void SLogicLogHelper::LogPlayerRmvCreature(int p, const SCreature* pet, int event) {
+    OwnerCreatureRow(p, pet, event);
+}
+
+void SLogicLogHelper::LogTradeCreatureEvent(int p, int q, const SCreature* pet) {
+    TwoPlayerCreatureRow(p, q, pet, kLogEventTradeCreature);
+}
+
+void SLogicLogHelper::LogSaleCreatureEvent(int p, int q, const SCreature* pet) {
+    TwoPlayerCreatureRow(p, q, pet, kLogEventSaleCreature);
 }

@@ -17,6 +17,8 @@
 // Events the helper numbers itself.
 constexpr int kLogEventTradeMoney = 2;
 constexpr int kLogEventTradeItem = 3;
+constexpr int kLogEventTradeCreature = 199;
+constexpr int kLogEventSaleCreature = 200;
 // Money events always traced, and the amount above which every money event is.
 constexpr int kLogEventTracedA = 7;
 constexpr int kLogEventTracedB = 65;
@@ -24,6 +26,8 @@ constexpr int kLogMoneyTraceAbove = 1000000;
 constexpr int kLogNoEvent = -1;
 constexpr unsigned int kLogFieldSize = 50;     // the c field: 49 characters and a zero
 constexpr unsigned int kLogGMTextSize = 1024;  // a game-master order's text
+
+class SCreature;
 
 class SLogicLogHelper {
 public:
@@ -50,6 +54,13 @@ public:
     static void LogPlayerRmvItem(int p, int item, int event, int amount, const char* text);
     static void LogPlayerIBItemEvent(int p, int genre, int detail, int particular, int level, int value,
                                      int amount, int event, SLUUID const& id, const char* text);
+
+    // Rows of a pet (its unique id in b): added to or removed from player p, with the template
+    // name in c; traded or sold from p to q (event 199, 200), the receiver in b, the pet in c.
+    static void LogPlayerAddCreature(int p, const SCreature* pet, int event);
+    static void LogPlayerRmvCreature(int p, const SCreature* pet, int event);
+    static void LogTradeCreatureEvent(int p, int q, const SCreature* pet);
+    static void LogSaleCreatureEvent(int p, int q, const SCreature* pet);
 
     // The four values formatted with format (cut to 1,023 characters) to the core logger's
     // system log: event 24, level 1, not to the database.

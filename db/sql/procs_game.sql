@@ -753,6 +753,27 @@ BEGIN
   SET @result = 1;
 END//
 
+-- Stores (or replaces) the ranking point of a kind of an owner. @result 1 once stored.
+DROP PROCEDURE IF EXISTS `SetPoint`//
+CREATE PROCEDURE `SetPoint`(IN p_type INT, IN p_owner BLOB, IN p_name BLOB, IN p_text3 BLOB, IN p_text4 BLOB,
+                            IN p_value BIGINT, IN p_value2 BIGINT, IN p_prof TINYINT, IN p_level INT)
+BEGIN
+  SET @result = 0;
+  INSERT INTO point_rank (point_type, owner_id, name, text3, text4, value, value2, profession, level)
+    VALUES (p_type, p_owner, IFNULL(p_name, ''), IFNULL(p_text3, ''), p_text4, p_value, p_value2, p_prof, p_level)
+    ON DUPLICATE KEY UPDATE name = IFNULL(p_name, ''), text3 = IFNULL(p_text3, ''), text4 = p_text4,
+      value = p_value, value2 = p_value2, profession = p_prof, level = p_level;
+  SET @result = 1;
+END//
+
+-- Removes the ranking point of a kind of an owner. @result 1, also when there was none.
+DROP PROCEDURE IF EXISTS `RmvPoint`//
+CREATE PROCEDURE `RmvPoint`(IN p_type INT, IN p_owner BLOB)
+BEGIN
+  DELETE FROM point_rank WHERE point_type = p_type AND owner_id = p_owner;
+  SET @result = 1;
+END//
+
 -- Records the online count of a kind at a Unix time, replacing the last one.
 DROP PROCEDURE IF EXISTS `UpdateUMSOnline`//
 CREATE PROCEDURE `UpdateUMSOnline`(IN p_kind TINYINT, IN p_online INT, IN p_time INT UNSIGNED)

@@ -348,3 +348,20 @@ CREATE TABLE IF NOT EXISTS offline_op (
   sent_at INT UNSIGNED NOT NULL,
   KEY (receiver, kind, id)
 ) ENGINE=InnoDB;
+
+-- The point ranking: one score of a kind per owner (a pet's, a mount's, a league's unique id),
+-- with the owner's names, profession and level as the ranking shows them.
+CREATE TABLE IF NOT EXISTS point_rank (
+  point_type INT NOT NULL,
+  owner_id VARBINARY(64) NOT NULL,
+  name VARBINARY(64) NOT NULL,
+  text3 VARBINARY(64) NOT NULL,
+  text4 VARBINARY(64) NULL,
+  value BIGINT NOT NULL,
+  value2 BIGINT NOT NULL,
+  profession TINYINT NOT NULL,
+  level INT NOT NULL,
+  saved_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
+  PRIMARY KEY (point_type, owner_id),
+  KEY (point_type, value)
+) ENGINE=InnoDB;

@@ -12,15 +12,6 @@ namespace zortest {
 const char* const kDbUser = "zorath";
 const char* const kDbPassword = "zorath";
 
-std::string DbSocket() {
-    const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
-    if (socket == nullptr || *socket == '\0') return {};
-    // The channels connect to "localhost" without a socket path: the client library's default,
-    // which this variable sets. It is read once, before the first handle exists.
-    setenv("MYSQL_UNIX_PORT", socket, 1);
-    return socket;
-}
-
 bool SPlainConnection::Open(const std::string& database, bool admin) {
     m_handle = mysql_init(nullptr);
     mysql_options(m_handle, MYSQL_SET_CHARSET_NAME, "binary");
@@ -117,11 +108,8 @@ std::string CellString(IProcResult* result, uint32_t row, uint32_t col) {
 }  // namespace zortest
 
 void SDbTest::SetUp() {
+    if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
     m_socket = zortest::DbSocket();
-    if (m_socket.empty()) {
-        if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
-        GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
-    }
     m_onCore = std::make_unique<zortest::SOnCore>(&m_core);
 }
 

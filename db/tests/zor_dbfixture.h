@@ -13,14 +13,12 @@
 
 #include "db/zor_dbservice.h"
 #include "server/tests/zor_testcore.h"
+#include "tests/support/zor_testdb.h"
 
 namespace zortest {
 
 extern const char* const kDbUser;
 extern const char* const kDbPassword;
-
-// The socket of the private server, or empty (the caller skips or has failed already).
-std::string DbSocket();
 
 // A plain client connection as the database user (or as the server's administrator, the
 // current system user); Query fails the test on an error.

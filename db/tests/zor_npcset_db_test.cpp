@@ -24,10 +24,7 @@ protected:
     void SetUp() override {
         NpcSetWorld::SetUp();
         if (HasFatalFailure()) return;
-        if (zortest::DbSocket().empty()) {
-            if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
-            GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
-        }
+        if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
         // The world's log lines reach the center through this runner manager.
         m_On.reset();
         m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runner);

@@ -39,7 +39,6 @@ const struct {
     int32_t part;
 } kRecords[] = {
     {"Ride", kDBRide},
-    {"Creature", kDBCreature},
     {"WHItemInfo", kDBWelfare},
     {"PowerInfo", kDBPower},
 };
@@ -88,10 +87,7 @@ protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         if (HasFatalFailure()) return;
-        if (zortest::DbSocket().empty()) {
-            if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
-            GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
-        }
+        if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
         m_Proc = zortest::OpenChannel("zorath", 1 << 18, 16);
         ASSERT_NE(m_Proc, nullptr);
         m_Core.SetDBProcs(m_Proc, nullptr);
@@ -149,8 +145,8 @@ protected:
         PutRecord("InstClean", kInstClean);
         // An item blob without items: its header (version 1, -1, zeros, no entries, no mask).
         PutRecord("ItemList", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 8) + std::string(18, '\0'));
-        std::string tasks(8, '\0');
-        PutRecord("TaskList", tasks);
+        // A task record of version 3 without entries.
+        PutRecord("TaskList", std::string("\x03\x00", 2) + std::string(8, '\0'));
         PutRecord(
             "ReserveList",
             std::string("\x01\x00\x02\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00\x05\x00\x00\x00", 18));
@@ -513,7 +509,7 @@ TEST_F(PlayerPartsDbTest, TheCrossScoreIsRankedAndTheRankSearchAnsweredFromTheDa
 
 TEST_F(PlayerPartsDbTest, APartThatFailsToLoadKicksAndSavesNothing) {
     InsertRole(1000);
-    // A task record that is no whole list of values fails its part.
+    // A task record shorter than its head fails its part.
     PutRecord("TaskList", "bad");
     const std::vector<std::string> before = BaseRow();
     SPlayer* player = Login();

@@ -20,10 +20,7 @@ protected:
     void SetUp() override {
         StatusWorld::SetUp();
         if (HasFatalFailure()) return;
-        if (zortest::DbSocket().empty()) {
-            if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
-            GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
-        }
+        if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
         m_Proc = zortest::OpenChannel("zorath", 65536, 8);
         ASSERT_NE(m_Proc, nullptr);
         m_Core.SetDBProcs(m_Proc, nullptr);

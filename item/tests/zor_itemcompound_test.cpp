@@ -20,8 +20,10 @@
 #include "item/zor_playercompound.h"
 #include "player/zor_wplayeractiondelayer.h"
 #include "script/zor_scriptenv.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 int tolua_zor_world_all_open(lua_State* L);
 
@@ -35,13 +37,12 @@ using itemtest::kRuby;
 
 // A compound rule file of the given cells, every other column empty.
 std::string RuleFile(const std::vector<std::vector<std::pair<std::string, std::string>>>& rows) {
-    const STabConfigDecleration& dec = SItemCompoundRule::m_Creator.GetDecleration();
-    std::vector<std::string> names;
-    for (const STabConfigCol& c : dec.cols) names.push_back(c.name);
-    std::vector<std::vector<std::string>> all{names, std::vector<std::string>(names.size(), "1")};
+    const std::vector<std::string> names =
+        zortest::ColumnNames(SItemCompoundRule::m_Creator.GetDecleration());
+    zortest::STabRows all;
     for (const auto& cells : rows) {
         std::vector<std::string> row(names.size(), "");
-        row[0] = std::to_string(all.size() - 1);
+        row[0] = std::to_string(all.size() + 1);
         for (const auto& [name, value] : cells) {
             for (size_t i = 0; i < names.size(); ++i) {
                 if (names[i] == name) row[i] = value;
@@ -49,26 +50,22 @@ std::string RuleFile(const std::vector<std::vector<std::pair<std::string, std::s
         }
         all.push_back(row);
     }
-    return cfgtest::Tab(all);
+    return zortest::TabText(names, all);
 }
 
 class CompoundRuleTabTest : public ::testing::Test {
 protected:
     // The table of the text, or null when it does not load; released with the fixture.
     SItemCompoundRule* Load(const std::string& text) {
-        if (!zortest::WriteFile(SItemCompoundRule::m_Creator.GetPath(), text)) return nullptr;
-        auto* table = static_cast<SItemCompoundRule*>(SItemCompoundRule::m_Creator.Create());
-        table->Preload();
-        if (table->Reload(nullptr)) return m_Table = table;
-        table->Release();
-        return nullptr;
+        SItemCompoundRule* table = zortest::LoadTable<SItemCompoundRule>(SItemCompoundRule::m_Creator, text);
+        if (table != nullptr) m_Table = table;
+        return table;
     }
     void TearDown() override {
         if (m_Table != nullptr) m_Table->Release();
     }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings/item"}};
-    cfgtest::SGlobalPaks m_Paks;
+    zortest::SSampleTree m_Dir{{"settings/item"}};
     SItemCompoundRule* m_Table = nullptr;
 };
 

@@ -14,37 +14,23 @@
 #include "item/zor_itemcfgfamilies.h"
 #include "item/zor_iteminlaycfg.h"
 #include "item/zor_itemupgradecfg.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
-std::string TabFile(const std::vector<std::string>& cols, const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::vector<std::string>> all{cols, std::vector<std::string>(cols.size(), "1")};
-    all.insert(all.end(), rows.begin(), rows.end());
-    return cfgtest::Tab(all);
-}
-
-// The table a creator makes from the text written at the creator's path; null when it does
-// not load. The caller releases it.
-template <class T, class Creator>
-T* Load(Creator& creator, const std::string& text) {
-    if (!zortest::WriteFile(creator.GetPath(), text)) return nullptr;
-    T* table = static_cast<T*>(creator.Create());
-    table->Preload();
-    if (table->Reload(nullptr)) return table;
-    table->Release();
-    return nullptr;
-}
+using zortest::LoadTable;
+using zortest::TabText;
 
 class ItemTabTest : public ::testing::Test {
 protected:
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings/item"}};
-    cfgtest::SGlobalPaks m_Paks;
+    zortest::SSampleTree m_Dir{{"settings/item"}};
 };
 
 TEST_F(ItemTabTest, FosterRowsGoByRequiredLevel) {
-    SFosterEquipCfg* table = Load<SFosterEquipCfg>(
-        SFosterEquipCfg::m_Creator, TabFile({"fosterequip_requirelv"}, {{"10"}, {"30"}, {"50"}}));
+    SFosterEquipCfg* table = LoadTable<SFosterEquipCfg>(
+        SFosterEquipCfg::m_Creator, TabText({"fosterequip_requirelv"}, {{"10"}, {"30"}, {"50"}}));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->GetMinLvLimit(), 10);
     for (const auto& [level, row] : {std::pair{29, 0}, {30, 1}, {9, -1}, {99, 2}})
@@ -53,10 +39,10 @@ TEST_F(ItemTabTest, FosterRowsGoByRequiredLevel) {
 }
 
 TEST_F(ItemTabTest, SuitUpgradeIndexKeepsTheLastUpgradableRowOfAPart) {
-    SSuitUpgradeCfg* table =
-        Load<SSuitUpgradeCfg>(SSuitUpgradeCfg::m_Creator,
-                              TabFile({"suitupgrade_partid", "suitupgrade_maxlv", "suitupgrade_canupgrade"},
-                                      {{"7", "5", "1"}, {"7", "9", "1"}, {"8", "5", "0"}}));
+    SSuitUpgradeCfg* table = LoadTable<SSuitUpgradeCfg>(
+        SSuitUpgradeCfg::m_Creator,
+        TabText({"suitupgrade_partid", "suitupgrade_maxlv", "suitupgrade_canupgrade"},
+                {{"7", "5", "1"}, {"7", "9", "1"}, {"8", "5", "0"}}));
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->FindRowByPart(7), 1);
     EXPECT_EQ(table->FindRowByPart(8), -1);
@@ -66,8 +52,8 @@ TEST_F(ItemTabTest, SuitUpgradeIndexKeepsTheLastUpgradableRowOfAPart) {
 TEST_F(ItemTabTest, ArmourSetsCountTheirPartsWithoutCompacting) {
     std::vector<std::string> cols{"armorset_id", "armorset_part0_cateid", "armorset_part3_cateid",
                                   "armorset_part10_cateid"};
-    SArmorsetCfgs* table = Load<SArmorsetCfgs>(SArmorsetCfgs::m_Creator,
-                                               TabFile(cols, {{"1", "4", "5", "6"}, {"2", "0", "-1", "0"}}));
+    SArmorsetCfgs* table = LoadTable<SArmorsetCfgs>(
+        SArmorsetCfgs::m_Creator, TabText(cols, {{"1", "4", "5", "6"}, {"2", "0", "-1", "0"}}));
     ASSERT_NE(table, nullptr);
     ASSERT_NE(table->GetEntry(0), nullptr);
     EXPECT_EQ(table->GetEntry(0)->partNum, 3);
@@ -82,8 +68,8 @@ TEST_F(ItemTabTest, ArmourSetsCountTheirPartsWithoutCompacting) {
 TEST_F(ItemTabTest, CostBaseIndexKeepsTheLastRowOfAValueType) {
     std::vector<std::string> cols{"enhance_valtype_id"};
     for (int c = 0; c < 6; ++c) cols.push_back("enhance_quality_" + std::to_string(c) + "_base");
-    SItemUpgradeCostBaseCfg* table = Load<SItemUpgradeCostBaseCfg>(
-        SItemUpgradeCostBaseCfg::m_Creator, TabFile(cols, {{"3", "1", "2", "30", "4", "5", "6"},
+    SItemUpgradeCostBaseCfg* table = LoadTable<SItemUpgradeCostBaseCfg>(
+        SItemUpgradeCostBaseCfg::m_Creator, TabText(cols, {{"3", "1", "2", "30", "4", "5", "6"},
                                                            {"7", "1", "2", "70", "4", "5", "6"},
                                                            {"5", "1", "2", "50", "4", "5", "6"},
                                                            {"5", "1", "2", "55", "4", "5", "6"},
@@ -100,16 +86,16 @@ TEST_F(ItemTabTest, CostBaseIndexKeepsTheLastRowOfAValueType) {
 }
 
 TEST_F(ItemTabTest, AFailedParseFailsTheLoad) {
-    EXPECT_EQ(Load<SItemUpgradeRuleCfg>(SItemUpgradeRuleCfg::m_Creator, "enhance_rule_id\n"), nullptr);
+    EXPECT_EQ(LoadTable<SItemUpgradeRuleCfg>(SItemUpgradeRuleCfg::m_Creator, "enhance_rule_id\n"), nullptr);
 }
 
 TEST_F(ItemTabTest, EffectRulesCompactStonesButKeepStatusPlaces) {
     std::vector<std::string> cols{"item_inlayeffect_rule_id"};
     for (int s = 0; s < 6; ++s) cols.push_back("item_inlayeffect_rule_stone" + std::to_string(s));
     for (int k = 0; k < 5; ++k) cols.push_back("item_inlayeffect_rule_status_id_" + std::to_string(k));
-    SItemInlayEffectArrange* table = Load<SItemInlayEffectArrange>(
+    SItemInlayEffectArrange* table = LoadTable<SItemInlayEffectArrange>(
         SItemInlayEffectArrange::m_Creator,
-        TabFile(cols, {{"1", "", "6|1|1", "", "", "6|1|1|2", "", "0", "15", "0", "17", "-1"},
+        TabText(cols, {{"1", "", "6|1|1", "", "", "6|1|1|2", "", "0", "15", "0", "17", "-1"},
                        {"2", "abc", "", "", "", "", "", "0", "0", "0", "0", "0"}}));
     ASSERT_NE(table, nullptr);
     const SItemInlayStoneBuildData* rule = table->GetItemInlayStoneBuildData(0);
@@ -136,8 +122,8 @@ TEST_F(ItemTabTest, ArrangementKeysKeepTheirGroupsApart) {
     std::vector<std::string> cols{"item_inlay_ar_id"};
     for (int g = 0; g < 6; ++g) cols.push_back("item_inlay_ar_group_id_" + std::to_string(g));
     for (int f = 0; f < 3; ++f) cols.push_back("item_inlay_ar_filter_id_" + std::to_string(f));
-    SItemInlayArrange* table = Load<SItemInlayArrange>(
-        SItemInlayArrange::m_Creator, TabFile(cols, {{"1", "1", "23", "4", "5", "6", "7", "0|16", "", ""},
+    SItemInlayArrange* table = LoadTable<SItemInlayArrange>(
+        SItemInlayArrange::m_Creator, TabText(cols, {{"1", "1", "23", "4", "5", "6", "7", "0|16", "", ""},
                                                      {"2", "12", "3", "4", "5", "6", "7", "0|17", "x", ""},
                                                      {"3", "-1", "0", "0", "0", "0", "0", "", "", ""},
                                                      {"4", "-1", "0", "0", "0", "0", "0", "0|18", "", ""}}));

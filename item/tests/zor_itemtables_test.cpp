@@ -9,24 +9,20 @@
 #include <vector>
 
 #include "actor/tests/zor_actorworld.h"
-#include "assembly/tests/zor_sampletree.h"
 #include "config/tests/zor_cfgmgrdouble.h"
 #include "item/zor_compoundflagcfg.h"
 #include "item/zor_dropitemtemplate.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemtemplatemgr.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
-using cfgtest::SampleTree;
+using zortest::SSampleTables;
 
-// A tab file: header, flags, rows of cells.
-std::string TabFile(const std::vector<std::string>& cols, const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::vector<std::string>> all{cols, std::vector<std::string>(cols.size(), "1")};
-    all.insert(all.end(), rows.begin(), rows.end());
-    return cfgtest::Tab(all);
-}
+using zortest::TabText;
 
 // A manager that records the names registered, in order.
 class SNameRecorder : public cfgtest::SCfgMgrDouble {
@@ -200,12 +196,11 @@ TEST_F(ItemTablesTest, LogIndexesGoToLoggedRowsOfTheFirstFourGenres) {
 }
 
 TEST(ItemLogListTest, StopsAtItsCap) {
-    zortest::STempDir dir(zortest::STempDir::kEnter, {"settings"});
-    cfgtest::SGlobalPaks paks;
+    zortest::SSampleTree tree;
     std::vector<std::vector<std::string>> rows;
     for (int r = 1; r <= kItemLogListSize + 1; ++r) rows.push_back({"1", std::to_string(r), "1", "1", "5"});
     ASSERT_TRUE(zortest::WriteFile("./settings/item/medicine.txt",
-                                   TabFile({"item_attr_general", "item_attr_detail", "item_attr_particualr",
+                                   TabText({"item_attr_general", "item_attr_detail", "item_attr_particualr",
                                             "item_attr_level", "item_attr_log_lv"},
                                            rows)));
     ASSERT_EQ(SInitGlobalCfg(), 1);
@@ -230,14 +225,14 @@ TEST(ItemStartupTest, AMissingTemplateTableOrABadDropIdStopsTheLoad) {
         {"./settings/item/drop/dropitem2.txt", "map_drop_itemid\r\n1\r\nx,1,1,1\r\n", "x,1,1,1"},
     };
     for (const auto& c : cases) {
-        SampleTree tree;
+        SSampleTables tree;
         if (c.text == nullptr) {
-            SampleTree::Remove(c.file);
+            SSampleTables::Remove(c.file);
         } else {
             ASSERT_TRUE(zortest::WriteFile(c.file, c.text));
         }
         EXPECT_EQ(SInitGlobalCfg(), 0) << c.file;
-        const std::string log = SampleTree::Log();
+        const std::string log = SSampleTables::Log();
         EXPECT_NE(log.find("Logic config load failed."), std::string::npos) << log;
         EXPECT_NE(log.find(c.cause), std::string::npos) << log;
     }
@@ -304,18 +299,16 @@ TEST_F(ItemTablesTest, RandomItemGroupsDrawByWeight) {
 }
 
 TEST(RandomItemTest, AllZeroWeightsGiveNothingAndLargeTotalsReachEveryMember) {
-    zortest::STempDir dir(zortest::STempDir::kEnter, {"settings"});
-    cfgtest::SGlobalPaks paks;
+    zortest::SSampleTree tree;
     ASSERT_TRUE(zortest::WriteFile(
         "./settings/item/random_item.txt",
-        TabFile({"randomitem_id", "randomitem_groupid", "randomitem_itemid", "randomitem_weight"},
+        TabText({"randomitem_id", "randomitem_groupid", "randomitem_itemid", "randomitem_weight"},
                 {{"1", "1", "1,1,1,1", "0"},
                  {"2", "1", "1,1,1,1", "0"},
                  {"3", "2", "1,1,1,1", "40000"},
                  {"4", "2", "1,1,1,1", "40000"}})));
-    SRandomItemCfg* cfg = static_cast<SRandomItemCfg*>(SRandomItemCfg::m_Creator.Create());
-    cfg->Preload();
-    ASSERT_TRUE(cfg->Reload(nullptr));
+    SRandomItemCfg* cfg = zortest::BuildTable<SRandomItemCfg>(SRandomItemCfg::m_Creator);
+    ASSERT_NE(cfg, nullptr);
     EXPECT_EQ(cfg->RandomItem(1), 0u);
     int second = 0;
     for (int i = 0; i < 2000; ++i) second += cfg->RandomItem(2) == 4 ? 1 : 0;
@@ -354,14 +347,14 @@ TEST_F(ItemTablesTest, DropRulesPickTheRowWhoseRangeHoldsTheRoll) {
 }
 
 TEST(DropRuleTest, NumberingStopsAtTheFirstMissingFileAndPartialIdsKeepZeros) {
-    SampleTree tree;
+    SSampleTables tree;
     const std::string partial =
         "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n1\t1\t1\r\n"
         "2,3\t0\t10000\r\n";
     ASSERT_TRUE(zortest::WriteFile("./settings/item/drop/dropitem2.txt", partial));
     // The sample's files run from 1 to 4.
     ASSERT_TRUE(zortest::WriteFile("./settings/item/drop/dropitem6.txt", partial));
-    ASSERT_EQ(SInitGlobalCfg(), 1) << SampleTree::Log();
+    ASSERT_EQ(SInitGlobalCfg(), 1) << SSampleTables::Log();
     EXPECT_TRUE(cfgtest::IsRegistered("dropitem2"));
     EXPECT_TRUE(cfgtest::IsRegistered("dropitem4"));
     EXPECT_FALSE(cfgtest::IsRegistered("dropitem5"));

@@ -11,31 +11,23 @@
 
 #include "config/tests/zor_cfgtestutil.h"
 #include "item/zor_itemabradecfg.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
-std::string TabFile(const STabConfigCreator& creator, const std::vector<std::vector<std::string>>& rows) {
-    std::vector<std::string> names;
-    for (const STabConfigCol& c : creator.GetDecleration().cols) names.push_back(c.name);
-    std::vector<std::vector<std::string>> all{names, std::vector<std::string>(names.size(), "1")};
-    all.insert(all.end(), rows.begin(), rows.end());
-    return cfgtest::Tab(all);
+std::string TabFile(const STabConfigCreator& creator, const zortest::STabRows& rows) {
+    return zortest::TabText(zortest::ColumnNames(creator.GetDecleration()), rows);
 }
 
 class TreasureTest : public ::testing::Test {
 protected:
     template <class T, class Creator>
     T* Load(Creator& creator, const std::string& text) {
-        if (!zortest::WriteFile(creator.GetPath(), text)) return nullptr;
-        T* table = static_cast<T*>(creator.Create());
-        table->Preload();
-        if (!table->Reload(nullptr)) {
-            table->Release();
-            return nullptr;
-        }
-        m_Tables.push_back(table);
+        T* table = zortest::LoadTable<T>(creator, text);
+        if (table != nullptr) m_Tables.push_back(table);
         return table;
     }
     void TearDown() override {
@@ -66,8 +58,7 @@ protected:
         return seen;
     }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings/item"}};
-    cfgtest::SGlobalPaks m_Paks;
+    zortest::SSampleTree m_Dir{{"settings/item"}};
     std::vector<ILogicCfg*> m_Tables;
 };
 

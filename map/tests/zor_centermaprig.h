@@ -26,6 +26,7 @@
 #include "server/zor_servertables.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_worldcenter.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 
@@ -55,7 +56,7 @@ class CenterMapRig : public ::testing::Test {
 protected:
     void SetUp() override {
         zortest::WriteFile("./settings/map/maptemplate.txt", kTemplates);
-        ASSERT_TRUE(m_Paks.emplace().Ready());
+        ASSERT_TRUE(dir.OpenPaks());
         ASSERT_EQ(SInitGlobalCfg(), 1);
         m_SavedCore = g_CenterCore;
         g_CenterCore = &core;
@@ -84,7 +85,7 @@ protected:
         g_SysTime = m_SavedTime;
         g_MaxPlayerCount = m_SavedMax;
         SUnitGlobalCfg();
-        m_Paks.reset();
+        dir.ClosePaks();
     }
 
     static SCenterMapMgr& mgr() { return *SGetCenterMapMgr(); }
@@ -125,8 +126,7 @@ protected:
         return p;
     }
 
-    zortest::STempDir dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
+    zortest::SSampleTree dir{{"settings"}, zortest::SSampleTree::kLater};
     zortest::STestCenterCore core{kWorlds};
     zortest::STestRunnerMgr runners;
     zortest::SOnCore on{&core, &runners};

@@ -352,13 +352,8 @@ TEST_F(MapPlaceTest, EntryRoadsRefuseAFullAScriptRefusedAndAClosingMap) {
 class MapPlaceAirTest : public MapPlaceTest {
 protected:
     void SetUp() override {
-        const std::string path = "./settings/npc/npctemplate.txt";
-        zortest::STabRows rows = zortest::ReadTab(path);
-        const size_t flags =
-            size_t(std::find(rows[0].begin(), rows[0].end(), "npcta_special_flag") - rows[0].begin());
-        for (auto& row : rows)
-            if (row[0] == "1") row[flags] = "2";
-        zortest::WriteTab(path, rows);
+        ASSERT_TRUE(
+            zortest::SetTabCells("./settings/npc/npctemplate.txt", "1", {{"npcta_special_flag", "2"}}));
         MapPlaceTest::SetUp();
     }
 };

@@ -7,17 +7,13 @@
 
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace maptest {
 
 // The two header rows of a table of these columns: their names and an update flag of 1 each.
 inline std::string TableHead(const STabConfigDecleration& dec) {
-    std::string names, flags;
-    for (const STabConfigCol& col : dec.cols) {
-        names += (names.empty() ? "" : "\t") + col.name;
-        flags += flags.empty() ? "1" : "\t1";
-    }
-    return names + "\r\n" + flags + "\r\n";
+    return zortest::TabText(zortest::ColumnNames(dec), {});
 }
 
 // Rows are tab-separated cells, one row per line; null when the table refuses to load.
@@ -32,10 +28,7 @@ std::unique_ptr<T> LoadTable(Creator& creator, const zortest::STempDir& dir, con
     const std::string path = dir.Path("table.txt");
     zortest::WriteFile(path, text);
     creator.SetPath(path.c_str());
-    std::unique_ptr<T> table(static_cast<T*>(creator.Create()));
-    table->Preload();
-    if (!table->Reload(nullptr)) return nullptr;
-    return table;
+    return std::unique_ptr<T>(zortest::BuildTable<T>(creator));
 }
 
 }  // namespace maptest

@@ -537,13 +537,8 @@ TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
 class NpcKnockAwayEndTest : public NpcActionTest {
 protected:
     void SetUp() override {
-        const std::string path = "./settings/npc/npctemplate.txt";
-        zortest::STabRows rows = zortest::ReadTab(path);
-        const size_t flags =
-            size_t(std::find(rows[0].begin(), rows[0].end(), "npcta_special_flag") - rows[0].begin());
-        for (auto& row : rows)
-            if (row[0] == std::to_string(kWolf)) row[flags] = std::to_string(1 << 20);
-        zortest::WriteTab(path, rows);
+        ASSERT_TRUE(zortest::SetTabCells("./settings/npc/npctemplate.txt", std::to_string(kWolf),
+                                         {{"npcta_special_flag", std::to_string(1 << 20)}}));
         NpcActionTest::SetUp();
     }
 };
@@ -586,14 +581,8 @@ TEST_F(NpcKnockAwayEndTest, DropsTheCollisionExceptionAndShowsTheMotion) {
 class NpcBarrierTest : public NpcActionGroundTest {
 protected:
     void SetUp() override {
-        const std::string path = "./settings/npc/npctemplate.txt";
-        zortest::STabRows rows = zortest::ReadTab(path);
-        for (auto& row : rows) {
-            if (row[0] != std::to_string(kWolf)) continue;
-            row[Col(rows[0], "npcta_barrier")] = "1";
-            row[Col(rows[0], "npcta_special_flag")] = "32";
-        }
-        zortest::WriteTab(path, rows);
+        ASSERT_TRUE(zortest::SetTabCells("./settings/npc/npctemplate.txt", std::to_string(kWolf),
+                                         {{"npcta_barrier", "1"}, {"npcta_special_flag", "32"}}));
         NpcActionGroundTest::SetUp();
         if (HasFatalFailure()) return;
         for (SNpc* npc : {m_Wolf, m_Me->body}) {
@@ -605,9 +594,6 @@ protected:
     void TearDown() override {
         for (SNpc* npc : {m_Wolf, m_Me->body}) npc->RmvBarrier();
         NpcActionGroundTest::TearDown();
-    }
-    static size_t Col(const std::vector<std::string>& head, const char* name) {
-        return size_t(std::find(head.begin(), head.end(), name) - head.begin());
     }
     // Steps the wolf until its doing is the one given; false when it is not within 20 seconds.
     bool Until(int32_t doing) {
@@ -675,8 +661,9 @@ TEST_F(NpcBarrierTest, OnlyActorsThatCauseABarrierEnterOne) {
 class NpcBarrierRunTest : public NpcActionGroundTest {
 protected:
     void SetUp() override {
-        SetCells("./settings/npc/npctemplate.txt", std::to_string(kWolf), {{"npcta_barrier", "1"}});
-        SetCells("./settings/npc/npcfigures.txt", "2", {{"npc_figure_h", "400"}});
+        ASSERT_TRUE(zortest::SetTabCells("./settings/npc/npctemplate.txt", std::to_string(kWolf),
+                                         {{"npcta_barrier", "1"}}));
+        ASSERT_TRUE(zortest::SetTabCells("./settings/npc/npcfigures.txt", "2", {{"npc_figure_h", "400"}}));
         NpcActionGroundTest::SetUp();
         if (HasFatalFailure()) return;
         for (SNpc* npc : {m_Wolf, m_Me->body}) {
@@ -685,16 +672,6 @@ protected:
             npc->AddBarrier();
             ASSERT_TRUE(npc->IsBarrierAttached());
         }
-    }
-    static void SetCells(const std::string& path, const std::string& id,
-                         const std::vector<std::pair<const char*, const char*>>& cells) {
-        zortest::STabRows rows = zortest::ReadTab(path);
-        for (auto& row : rows) {
-            if (row[0] != id) continue;
-            for (const auto& [name, value] : cells)
-                row[size_t(std::find(rows[0].begin(), rows[0].end(), name) - rows[0].begin())] = value;
-        }
-        zortest::WriteTab(path, rows);
     }
     void TearDown() override {
         for (SNpc* npc : {m_Wolf, m_Me->body}) npc->RmvBarrier();

@@ -298,34 +298,9 @@ TEST_F(NpcAITest, ScriptMethods) {
 class NpcAITemplateTest : public NpcAICoreWorld {
 protected:
     void SetUp() override {
-        const std::vector<std::pair<std::string, std::string>> cells = {
-            {"npcta_aitype", "4"}, {"npcta_server_aiflags", "32"}, {"npcta_ai_param_3", "77"}};
-        const std::string path = "./settings/npc/npctemplate.txt";
-        const std::string text = zortest::ReadFile(path);
-        std::vector<std::vector<std::string>> rows;
-        for (size_t at = 0; at < text.size();) {
-            size_t end = text.find("\r\n", at);
-            if (end == std::string::npos) end = text.size();
-            rows.emplace_back(1);
-            for (char ch : text.substr(at, end - at)) {
-                if (ch == '\t')
-                    rows.back().emplace_back();
-                else
-                    rows.back().back() += ch;
-            }
-            at = end + 2;
-        }
-        for (const auto& [column, value] : cells) {
-            const auto col = std::find(rows[0].begin(), rows[0].end(), column) - rows[0].begin();
-            for (auto& r : rows)
-                if (r[0] == std::to_string(aitest::kWolf)) r[size_t(col)] = value;
-        }
-        std::string out;
-        for (const auto& r : rows) {
-            for (size_t i = 0; i < r.size(); ++i) out += (i == 0 ? "" : "\t") + r[i];
-            out += "\r\n";
-        }
-        ASSERT_TRUE(zortest::WriteFile(path, out));
+        ASSERT_TRUE(zortest::SetTabCells(
+            "./settings/npc/npctemplate.txt", std::to_string(aitest::kWolf),
+            {{"npcta_aitype", "4"}, {"npcta_server_aiflags", "32"}, {"npcta_ai_param_3", "77"}}));
         NpcAICoreWorld::SetUp();
     }
 };

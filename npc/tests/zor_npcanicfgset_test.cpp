@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "config/tests/zor_cfgtestutil.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 
@@ -20,8 +21,7 @@ protected:
         return m_Set->Reload(nullptr);
     }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter};
-    cfgtest::SGlobalPaks m_Paks;
+    zortest::SSampleTree m_Dir{{}, zortest::SSampleTree::kOpen};
     SSmtPtr<SNpcAniCfgSet> m_Set;
 };
 

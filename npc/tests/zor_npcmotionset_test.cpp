@@ -6,10 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "config/tests/zor_cfgtestutil.h"
-#include "tools/navgen/zor_navfilewriter.h"
 #include "nav/zor_dcollision.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tools/navgen/zor_navfilewriter.h"
 #include "zor_motionwriter.h"
 
 namespace {
@@ -84,8 +85,7 @@ protected:
         return set;
     }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter};
-    cfgtest::SGlobalPaks m_Paks;
+    zortest::SSampleTree m_Dir{{}, zortest::SSampleTree::kOpen};
     SSmtPtr<SNpcAniCfgSet> m_Ani;
 };
 
@@ -304,8 +304,7 @@ protected:
     }
     void TearDown() override { SDTNavMesh::ClearDCollision(); }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter};
-    cfgtest::SGlobalPaks m_Paks;
+    zortest::SSampleTree m_Dir{{}, zortest::SSampleTree::kOpen};
 };
 
 TEST_F(MotionFilesTest, LoadsFiguresShapesAndMoveLines) {

@@ -9,6 +9,7 @@
 
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -31,10 +32,9 @@ protected:
                     std::to_string(200 + row) + "\r\n";
             ++row;
         }
-        EXPECT_TRUE(zortest::WriteFile(SPlayerBattlePredefScore::m_Creator.GetPath(), text));
-        TablePtr table(static_cast<SPlayerBattlePredefScore*>(SPlayerBattlePredefScore::m_Creator.Create()));
-        table->Preload();
-        EXPECT_TRUE(table->Reload(nullptr));
+        TablePtr table(
+            zortest::LoadTable<SPlayerBattlePredefScore>(SPlayerBattlePredefScore::m_Creator, text));
+        EXPECT_NE(table, nullptr);
         return table;
     }
 

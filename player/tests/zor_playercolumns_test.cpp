@@ -63,6 +63,9 @@ TEST(PlayerColumnsTest, PlayerCfg) {
                          {kPlayerComLvUpEvent, "player_comlvup_event"},
                          {kPlayerHistroyChgEvent, "player_histroychg_event"},
                          {kPlayerOnlineBuffId, "player_online_buffid"},
+                         {kPlayerGainCreatureBuff, "player_common_gaincreature_buffid"},
+                         {kPlayerBuffCreatureSoul, "player_common_buff_creaturesoul"},
+                         {kPlayerBuffEnableEquip, "player_common_buff_enableequip"},
                          {kPlayerIBPayBuffId, "player_ibpay_buffid"},
                          {kPlayerEnhanceBuffId, "player_enhance_buffid"},
                          {kPlayerCommonEquipRevive, "player_common_equip_revive"},
@@ -102,7 +105,8 @@ TEST(PlayerColumnsTest, PlayerCfg2) {
         {{kPlayerCfg2CommonVar, "PlayerCommonVar"}, {kPlayerCfg2PositiveActivity, "PlayerPositiveActivity"}});
     cfgtest::ExpectKeys(creator, kPlayerCfg2CommonVar, -1, {{kPlayerCfg2GameBranch, "game_branch"}});
     cfgtest::ExpectKeys(creator, kPlayerCfg2CommonVar, -1,
-                        {{kPlayerCfg2SwitchTalentCd0, "switchtalent_cdtime_vcard_0"}});
+                        {{kPlayerCfg2SwitchTalentCd0, "switchtalent_cdtime_vcard_0"},
+                         {kPlayerCfg2EventCollect, "event_creature_collect"}});
 }
 
 TEST(PlayerColumnsTest, Level) {

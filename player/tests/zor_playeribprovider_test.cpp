@@ -8,6 +8,8 @@
 #include "player/tests/zor_emptybag.h"
 #include "player/tests/zor_oneplayer.h"
 #include "server/tests/zor_recordingproc.h"
+#include "server/zor_scriptapi.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -72,7 +74,14 @@ TEST_F(IBProviderTest, ADirectReceiveNeedsATaskOfCategoryThree) {
         Provider().ReqDirectRcv(c.task);
         EXPECT_EQ(Player().GetSvrUIState().GetCurUIType(), c.window) << c.task << " card " << c.card;
     }
-    EXPECT_FALSE(Player().GetTask().CanRcv(99));
+    // The task scripts decide: one that refuses keeps the window shut.
+    Player().GetSvrUIState().Close();
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("ibprovider"));
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    ASSERT_TRUE(SGetScriptEnv()->DoString("TaskEnv = {} function TaskEnv.CanRcv(p, t) return 0 end"));
+    EXPECT_FALSE(Player().GetTask().CanRcv(2));
+    Provider().ReqDirectRcv(2);
+    EXPECT_EQ(Player().GetSvrUIState().GetCurUIType(), uint32_t(player_svr_ui_invalid));
 }
 
 // A VIP 3 player with an empty bag whose stored calls are recorded; gift 0 of the sample table

@@ -105,8 +105,8 @@ TEST_F(PlayerLifecycleTest, EachRateWritesItsDirtyPartsInItsOrder) {
         db.SetDirtyFlag(c.otherRate, 0);
     }
     // A part that cannot be queued ends the pass: the parts after it wait.
-    const std::vector<uint8_t> huge(70000, 1);
-    player->GetPartRecord(kDBCreature).keeper->LoadFromBuff(huge.data(), int32_t(huge.size()));
+    // A pet list no longer bound to its player has nothing to queue.
+    player->GetCreatureList().Unit();
     for (int32_t part : {kDBItem, kDBCreature, kDBBaseAttrData, kDBExtraAttrData}) db.SetDirtyFlag(part, 1);
     m_Proc.calls.clear();
     EXPECT_FALSE(db.SaveHirate());

@@ -11,6 +11,7 @@
 #include "player/zor_playerlvcfgmgr.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace {
 
@@ -56,10 +57,8 @@ TEST(PlayerLvCfgTest, ALoadRefusesANegativeExperience) {
         SPlayerLvCreator creator;
         creator.Init(2, 0);
         EXPECT_EQ(creator.GetPath(), "./settings/player/playerlv/levelup_2_0.txt");
-        zortest::WriteFile(creator.GetPath(), LevelFile(creator, c.rows));
-        LvPtr table(static_cast<SPlayerLvCfg*>(creator.Create()));
-        table->Preload();
-        ASSERT_EQ(table->Reload(nullptr), c.loads) << c.what;
+        LvPtr table(zortest::LoadTable<SPlayerLvCfg>(creator, LevelFile(creator, c.rows)));
+        ASSERT_EQ(table != nullptr, c.loads) << c.what;
         if (!c.loads || c.rows.empty()) continue;
         SPlayerLvCfgQueyer q;
         ASSERT_TRUE(table->GetRowQueryer(q, table->GetRowNum() - 1)) << c.what;

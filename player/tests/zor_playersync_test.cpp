@@ -140,7 +140,7 @@ TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
     };
     player.DialogTo(quick->GetId());
     EXPECT_EQ(p.connection.sent, std::vector<std::string>{start(quick)});
-    EXPECT_EQ(player.GetDialogue().GetDialogueNpc(), quick->GetIndex());
+    EXPECT_EQ(player.GetDialogue().GetCurDialogueNpc(), quick);
     player.DialogTo(smith->GetId());
     ASSERT_EQ(p.connection.sent.size(), 3u);
     EXPECT_EQ(p.connection.sent[1], start(smith));
@@ -148,10 +148,10 @@ TEST_F(PlayerSyncTest, DialogueStartsWithALivingDialogCharacterOnTheMap) {
     const int32_t delay = smith->GetDialgTime();
     EXPECT_EQ(p.connection.sent[2],
               Bytes({14, 0, delay & 255, delay >> 8 & 255, delay >> 16 & 255, delay >> 24, 2}));
-    EXPECT_EQ(player.GetDialogue().GetDialogueNpc(), quick->GetIndex()) << "opens after its dialogue time";
+    EXPECT_EQ(player.GetDialogue().GetCurDialogueNpc(), quick) << "opens after its dialogue time";
     EXPECT_TRUE(zortest::WaitFor([&] {
         player.TimeTrigger3FPS();
-        return player.GetDialogue().GetDialogueNpc() == smith->GetIndex();
+        return player.GetDialogue().GetCurDialogueNpc() == smith;
     }));
     // A body busy with an action talks to nobody; a running one stops when the dialogue waits.
     p.body->StartSpecial(44, 0, 1, 1, 1, 0, -1, 1, 0);  // an act of the body's figure
@@ -188,12 +188,12 @@ TEST_F(PlayerSyncTest, ThreeTimesASecondWorkIsSpreadOverTicksById) {
                 SPlayerDelayedAction action(player.GetIndex(), kDelayedDialog, 1, kDelayedShowDialog);
                 action.SetParam(1, int32_t(quick->GetId()));
                 player.GetActionDelayer().NewAction(action, 0);
-                player.GetDialogue().RegDialogueNpc(-1);
+                player.GetDialogue().UnregDialogueNpc();
             }
             for (const uint32_t now = SGetMilliSecondes(); SGetMilliSecondes() == now;) {
             }
             player.TimeTrigger10FPS();
-            if (player.GetDialogue().GetDialogueNpc() == quick->GetIndex()) ran.push_back(tick);
+            if (player.GetDialogue().GetCurDialogueNpc() == quick) ran.push_back(tick);
         }
         EXPECT_EQ(ran, (id == 30 ? std::vector<int>{6, 9} : std::vector<int>{4, 7})) << id;
     }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "player/tests/zor_oneplayer.h"
+#include "server/zor_scriptapi.h"
+#include "server/zor_servercore.h"
 
 namespace {
 
@@ -117,10 +119,13 @@ TEST_F(SvrUIStateTest, TaskDialoguesCloseOnTheClientUnlessAnNpcDialogueFollows) 
 
 TEST_F(SvrUIStateTest, TheOwnerOfAWindowClosesItsSideWhenAnotherOpens) {
     // An NPC dialogue closes on the client unless a task dialogue follows it.
-    UI().OpenSayDialogue("hello");
-    ASSERT_TRUE(Player().GetDialogue().IsOpen());
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("uitest"));
+    ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+    ASSERT_TRUE(SGetScriptEnv()->DoString("DiagEnv = {} function DiagEnv.DoDialogue() return 1 end"));
+    UI().OpenDialogue(2, "hello");
+    ASSERT_EQ(Player().GetDialogue().GetCurDialogueId(), 2u);
     UI().OpenTaskRecv(1, 0, "");
-    EXPECT_FALSE(Player().GetDialogue().IsOpen());
+    EXPECT_EQ(Player().GetDialogue().GetCurDialogueId(), 0u);
     EXPECT_EQ(Closes(), 0u);
     UI().OpenDialogue(3, "");
     m_P->connection.sent.clear();

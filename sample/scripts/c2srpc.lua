@@ -73,6 +73,29 @@ function C2SGate.ReqCompoundBatch(player, row, times)
     player:GetCompound():ReqCompoundExceptSrc(row, times)
 end
 
+-- The player's pets: a pet sent out (state 1 guard, 2 view, 3 soul) or taken in (0) for its
+-- category (0 guard, 1 soul), renamed, locked by the player, dismissed into its card (mode 0)
+-- or into change energy (mode 1), and chosen for the training requests.
+function C2SGate.CrtSwitchState(player, petId, state, category)
+    player:GetCreatureList():ReqSwitchGuardState(petId, state, category or 0)
+end
+
+function C2SGate.CrtRename(player, petId, name)
+    player:GetCreatureList():ResetName(petId, name)
+end
+
+function C2SGate.CrtLock(player, petId, on)
+    player:GetCreatureList():ReqPlayerLock(petId, on)
+end
+
+function C2SGate.CrtDismiss(player, petId, mode)
+    player:GetCreatureList():ReqDismiss(petId, mode or 0)
+end
+
+function C2SGate.CrtChoice(player, petId)
+    player:GetCreatureList():ChoiceCreature(petId)
+end
+
 -- The game instance's gift round: a draw, and the answer to the gift on offer (1 accepts).
 function C2SGate.ReqInsGift(player)
     player:GetInstanceAgent():ReqGenGift()
@@ -208,4 +231,22 @@ function C2SGate.ReqExploreTreasure(player, area, level)
     if Numbers(area, level) then
         player:GetItemList():ReqExploreTreasure(area, level)
     end
+end
+
+-- Talking to a dialog NPC, and the answers to the dialogue and task windows.
+function C2SGate.DialogTo(player, actorId)
+    if Numbers(actorId) then player:DialogTo(actorId) end
+end
+
+-- The answer travels as the client typed it: a number is passed on as its text.
+function C2SGate.DlgInput(player, text)
+    if type(text) == "string" or type(text) == "number" then player:GetDialoguer():ProcessInput(tostring(text)) end
+end
+
+function C2SGate.RspTaskRcv(player, task, accept)
+    if Numbers(task, accept) then player:GetTask():RspRspTaskRcv(task, accept) end
+end
+
+function C2SGate.RspTaskRwd(player, task, choice)
+    if Numbers(task, choice) then player:GetTask():RspRword(task, choice) end
 end

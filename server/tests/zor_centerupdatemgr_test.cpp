@@ -14,6 +14,7 @@
 #include "server/tests/zor_testcore.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 
@@ -23,7 +24,7 @@ class CenterUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
         // The reload opens the pak list on its own thread.
-        ASSERT_TRUE(m_Paks.emplace().Ready());
+        ASSERT_TRUE(m_Dir.OpenPaks());
         g_CfgMgr = SCreateLogicCfgMgr();
         ASSERT_EQ(g_CfgMgr->RegCfg("Counted", &m_Creator, kCfgLoadFirstPass), 1);
         ASSERT_EQ(g_CfgMgr->LoadAll(), 1);
@@ -40,7 +41,7 @@ protected:
         g_CfgMgr->UnloadAll();
         g_CfgMgr->Release();
         g_CfgMgr = nullptr;
-        m_Paks.reset();
+        m_Dir.ClosePaks();
     }
     // Runs the routine until the manager is idle again or passes run out.
     bool RunUntilIdle(int passes = 2000) {
@@ -54,12 +55,11 @@ protected:
     std::string Log() { return zortest::ReadFile("./svrrunnig.log"); }
     bool Lua(const std::string& chunk) { return m_Core.GetScriptEnv()->DoString(chunk.c_str()); }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter};
+    zortest::SSampleTree m_Dir{{}, zortest::SSampleTree::kLater};
     cfgtest::SCountedCreator m_Creator{"Counted"};
     zortest::STestCenterCore m_Core{0};
     zortest::SOnCore m_OnCore{&m_Core};
     SCenterUpdateMgr& m_Mgr = m_Core.GetModuleMgr().GetCenterUpdateMgr();
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
 };
 
 TEST_F(CenterUpdateTest, OneTableIsRebuiltAndItsStatusLogged) {

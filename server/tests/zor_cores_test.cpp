@@ -47,7 +47,7 @@ size_t IndexOf(const Lines& log, const std::string& line, size_t from = 0) {
 }
 
 TEST(CoresTest, TwoWorldsStartOpenTheGateAndStopInOrder) {
-    if (!coretest::NeedDatabase()) GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set";
+    if (!zortest::NeedDb()) GTEST_SKIP() << zortest::kNoDb;
     Lines log;
     std::vector<std::string> events;
     std::string out;
@@ -101,7 +101,7 @@ TEST(CoresTest, TwoWorldsStartOpenTheGateAndStopInOrder) {
 
 // A server whose worlds cannot all start ends by itself, in order, without opening the gate.
 TEST(CoresTest, FailedWorldStartShutsTheServerDownInOrder) {
-    if (!coretest::NeedDatabase()) GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set";
+    if (!zortest::NeedDb()) GTEST_SKIP() << zortest::kNoDb;
     struct Case {
         const char* name;
         uint32_t runners;         // fewer than three: world 2 has no runner
@@ -169,7 +169,7 @@ TEST(CoresTest, FailedWorldStartShutsTheServerDownInOrder) {
 // The center's logger does not exist while its channels open: their failure reaches the
 // start-up log, and no world is started.
 TEST(CoresTest, FailedCenterDatabaseIsWrittenToTheStartupLog) {
-    if (!coretest::NeedDatabase()) GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set";
+    if (!zortest::NeedDb()) GTEST_SKIP() << zortest::kNoDb;
     SServerRig rig(1, 2);
     ASSERT_TRUE(rig.Ready());
     g_CoreDBConfig.settings.data.password = "not the password";

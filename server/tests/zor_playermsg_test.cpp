@@ -21,6 +21,7 @@
 #include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servertables.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 
 namespace {
@@ -79,8 +80,7 @@ protected:
     // the sample tables, which admit players), registered in the world's set and attached to
     // the world; what entering the game sent is dropped.
     void EnterPlayer(SPlayerSet& players) {
-        m_Paks.emplace();
-        ASSERT_TRUE(m_Paks->Ready());
+        ASSERT_TRUE(m_dir.OpenPaks());
         ASSERT_EQ(SInitGlobalCfg(), 1);
         ASSERT_EQ(m_core.GetCfgList()->Init(), 1);
         ASSERT_TRUE(g_NpcStore.Init(4));
@@ -112,12 +112,11 @@ protected:
         g_NpcStore.Unit();
         m_core.GetCfgList()->Unit();
         SUnitGlobalCfg();
-        m_Paks.reset();
+        m_dir.ClosePaks();
     }
 
     // The core reads "./scripts/..." and the entry "./settings/...".
-    zortest::STempDir m_dir{zortest::STempDir::kEnter, {"scripts", "settings"}};
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
+    zortest::SSampleTree m_dir{{"scripts", "settings"}, zortest::SSampleTree::kLater};
     zortest::STestWorldCore m_core;
     zortest::SOnCore m_onCore{&m_core};
     coretest::SConnectionDouble m_conn;

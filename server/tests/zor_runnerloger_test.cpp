@@ -18,6 +18,7 @@
 #include "server/tests/zor_testcore.h"
 #include "server/zor_scriptrpc.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testdb.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
@@ -53,13 +54,8 @@ std::vector<std::vector<std::string>> Query(const std::string& socket, const std
 // CommonLog, SysDbgLog into the database and what the core's scripts print become rows of
 // the log database, through the core's log channel.
 TEST(RunnerLoger, RecordsReachTheLogDatabase) {
-    const char* env = std::getenv("ZOR_TEST_DB_SOCKET");
-    if (env == nullptr || *env == '\0') {
-        if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
-        GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
-    }
-    std::string socket = env;
-    setenv("MYSQL_UNIX_PORT", env, 1);
+    if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
+    const std::string socket = zortest::DbSocket();
     IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
     IProcedure* log = service->AllocateProcedure("localhost", "zorath", "zorath", "zorath_log", 0, 1024, 128,
                                                  0, nullptr, nullptr, nullptr, nullptr, nullptr);

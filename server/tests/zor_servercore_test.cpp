@@ -10,6 +10,7 @@
 #include "server/tests/zor_testcore.h"
 #include "server/zor_svrstartupcfg.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testdb.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
@@ -78,12 +79,7 @@ TEST(ServerCore, ChannelSettingsComeFromTheStartupConfiguration) {
 class DBProcsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* env = std::getenv("ZOR_TEST_DB_SOCKET");
-        if (env == nullptr || *env == '\0') {
-            if (std::getenv("CI") != nullptr) FAIL() << "ZOR_TEST_DB_SOCKET is not set";
-            GTEST_SKIP() << "ZOR_TEST_DB_SOCKET is not set: start the database with tools/db.sh start";
-        }
-        setenv("MYSQL_UNIX_PORT", env, 1);
+        if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
         m_service = SCreateDBService(ZOR_DB_MYSQL);
     }
     void TearDown() override {

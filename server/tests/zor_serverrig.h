@@ -28,7 +28,9 @@
 #include "server/zor_servertables.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_worldcore.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testdb.h"
 #include "tests/support/zor_testfile.h"
 
 namespace coretest {
@@ -46,11 +48,9 @@ class SServerRig {
 public:
     // runners: how many runners exist (1 + worlds normally; fewer leaves worlds without one).
     SServerRig(int32_t worlds, uint32_t runners) : m_Center(worlds), m_Worlds(static_cast<size_t>(worlds)) {
-        const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
-        if (socket == nullptr || *socket == '\0') return;
-        setenv("MYSQL_UNIX_PORT", socket, 1);
+        if (!zortest::UseDb()) return;
         SOpenStartupLog("./svrstartup.log");
-        m_Paks.emplace();
+        m_Dir.OpenPaks();
         m_TablesLoaded = SInitGlobalCfg() == 1;
         SInitC2SProtocolSize();
         g_CoreDBConfig.service = SCreateDBService(ZOR_DB_MYSQL);
@@ -88,7 +88,7 @@ public:
         g_CoreDBConfig = SCoreDBConfig();
         SUnitGlobalCfg();
         SCloseStartupLog();
-        m_Paks.reset();
+        m_Dir.ClosePaks();
     }
     SServerRig(const SServerRig&) = delete;
     SServerRig& operator=(const SServerRig&) = delete;
@@ -147,23 +147,14 @@ public:
 private:
     // The working directory: the cores read "./scripts/..." and "./settings/..." there, and
     // the center writes "./svrrunnig.log".
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"scripts", "settings"}};
+    zortest::SSampleTree m_Dir{{"scripts", "settings"}, zortest::SSampleTree::kLater};
     SCenterCore m_Center;
     std::vector<SWorldCore> m_Worlds;
     SEventRecorder m_Events;
     IRunnerMgr* m_Mgr = nullptr;
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
     uint16_t m_Port = 0;
     bool m_Ready = false;
     bool m_TablesLoaded = false;
 };
-
-// Skips, or fails under CI, when the database is not there.
-inline bool NeedDatabase() {
-    const char* socket = std::getenv("ZOR_TEST_DB_SOCKET");
-    if (socket != nullptr && *socket != '\0') return true;
-    if (std::getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-    return false;
-}
 
 }  // namespace coretest

@@ -157,7 +157,14 @@ TEST(SkillColumnsTest, Template) {
         {{skill_attr_damage_val_0 + 2 * (kSkillDamageKinds - 1) + 1, "skill_attr_damage_lvp_17"},
          {skill_attr_enhance_0_id + kSkillEnhanceStride * (kSkillEnhanceSlots - 1) + 4,
           "skill_attr_enhance_6_hide"},
-         {skill_special_userdata_0 + kSkillUserDataStride * 2 + 2, "skill_user_data_valdisplaytype_2"}});
+         {skill_special_userdata_0 + kSkillUserDataStride * 2 + 2, "skill_user_data_valdisplaytype_2"},
+         {skill_attr_costatus_0 + kSkillCoStatusId, "skill_attr_costatus_0"},
+         {skill_attr_costatus_0 + kSkillCoStatusProb, "skill_attr_costatus_prb0"},
+         {skill_attr_costatus_0 + kSkillCoStatusCols * 2 + kSkillCoStatusMode, "skill_attr_costatus_tgt2"},
+         {skill_attr_incostatus_0 + kSkillInCoStatusId, "skill_attr_incostatus_0"},
+         {skill_attr_incostatus_0 + kSkillInCoStatusProb, "skill_attr_incostatus_prb0"},
+         {skill_attr_incostatus_0 + kSkillInCoStatusCols * 2 + kSkillInCoStatusMode,
+          "skill_attr_incostatus_tgt2"}});
 }
 
 TEST(SkillColumnsTest, MissleTemplate) {

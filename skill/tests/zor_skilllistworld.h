@@ -104,21 +104,19 @@ protected:
     // file lacks is added, 0 in every other row.
     static void SetCell(const std::string& path, int id, const std::string& column,
                         const std::string& value) {
-        std::vector<std::vector<std::string>> rows = Read(path);
+        zortest::STabRows rows = zortest::ReadTab(path);
         if (std::find(rows[0].begin(), rows[0].end(), column) == rows[0].end()) {
             for (auto& r : rows) r.push_back("0");
             rows[0].back() = column;
         }
-        const size_t col = Column(rows[0], column);
-        for (auto& r : rows)
-            if (r[0] == std::to_string(id)) r[col] = value;
-        Write(path, rows);
+        zortest::WriteTab(path, rows);
+        zortest::SetTabCells(path, std::to_string(id), {{column, value}});
     }
 
 private:
     void WriteTemplate() {
         const std::string path = "settings/skill/skilltemplate.txt";
-        std::vector<std::vector<std::string>> rows = Read(path);
+        zortest::STabRows rows = zortest::ReadTab(path);
         const std::vector<std::string> slash = rows[2];
         for (unsigned id = unsigned(rows.size()) - 1; id <= kTemplateRows; ++id) {
             rows.push_back(slash);
@@ -141,21 +139,10 @@ private:
             {kLongShot, {{"skill_attr_attack_radius", "3000"}, {"skill_attr_cast_radius", "3000"}}},
             {kConti, {{"skill_attr_casttype", "1"}}},
         };
-        for (const auto& [id, cells] : changes)
-            for (const auto& [column, value] : cells) rows[id + 1][Column(rows[0], column)] = value;
-        Write(path, rows);
-    }
-    static size_t Column(const std::vector<std::string>& head, const std::string& name) {
-        for (size_t i = 0; i < head.size(); ++i)
-            if (head[i] == name) return i;
-        ADD_FAILURE() << "no column " << name;
-        return 0;
-    }
-    static std::vector<std::vector<std::string>> Read(const std::string& path) {
-        return zortest::ReadTab(path);
-    }
-    static void Write(const std::string& path, const std::vector<std::vector<std::string>>& rows) {
         zortest::WriteTab(path, rows);
+        for (const auto& [id, cells] : changes)
+            for (const auto& [column, value] : cells)
+                zortest::SetTabCells(path, std::to_string(id), {{column, value}});
     }
 
 protected:

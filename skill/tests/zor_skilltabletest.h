@@ -12,8 +12,10 @@
 
 #include "config/tests/zor_cfgtestutil.h"
 #include "config/zor_logiccfg.h"
+#include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
+#include "tests/support/zor_testtable.h"
 
 namespace skilltest {
 
@@ -48,14 +50,10 @@ protected:
     SSmtPtr<T> Build(ILogicCfgCreator& creator, const std::string& path, const std::string& text,
                      const ILogicCfg* previous = nullptr) {
         EXPECT_TRUE(zortest::WriteFile(path, text));
-        SSmtPtr<T> table(static_cast<T*>(creator.Create()));
-        table->Preload();
-        if (!table->Reload(previous)) table.Reset();
-        return table;
+        return SSmtPtr<T>(zortest::BuildTable<T>(creator, previous));
     }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter};
-    cfgtest::SGlobalPaks m_Paks;
+    zortest::SSampleTree m_Dir{{}, zortest::SSampleTree::kOpen};
 };
 
 }  // namespace skilltest

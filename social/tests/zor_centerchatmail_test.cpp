@@ -2,7 +2,8 @@
 // to every world once, a private message reaches the target's world and is echoed to the
 // sender's, or is stored when the target has no world to take it, room chat is logged by the
 // spy level; mail requests become their procedures with the box limits, their results answer
-// the player's world, and shut-down waits for every money-moving call in flight.
+// the player's world, and shut-down waits for every money-moving call in flight. On a war
+// server, system messages and mails for players of child servers reach the child they name.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,6 +12,11 @@
 
 #include "map/tests/zor_centermaprig.h"
 #include "player/tests/zor_fakeresult.h"
+#include "runtime/tests/zor_nettest.h"
+#include "script/zor_scriptvalpacker.h"
+#include "server/zor_crosssvrhandler.h"
+#include "server/zor_gcrosssvr.h"
+#include "server/zor_scriptrpc.h"
 #include "social/zor_centerchatmgr.h"
 #include "social/zor_centermailmgr.h"
 #include "social/zor_chatproto.h"
@@ -33,6 +39,44 @@ std::string Field(const std::string& text, size_t size) {
 }
 std::string U32(uint32_t v) {
     return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+// One end of a cross-server link that keeps the script calls it gets and ignores the rest.
+class SCallsEnd : public ICrossSvrHandler {
+public:
+    void OnScriptCall(int32_t, const uint8_t* msg, uint32_t len) override {
+        calls.emplace_back(msg, msg + len);
+    }
+    void OnExchgeSvrReq(uint32_t, const SCrossExchgReq&) override {}
+    void OnExchgRsp(uint32_t, const SCrossExchgAnswer&) override {}
+    void OnParentExchgerOffline(const SCrossExchgAnswer&) override {}
+    bool IsAccountReged(uint32_t, const char*) override { return false; }
+    void SendExchgeOffline(const char*, uint32_t, int32_t) override {}
+    void OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) override {}
+    void OnWarSvrPlayerMsg(const uint8_t*, uint32_t) override {}
+    void OnLgWarInfo(const uint8_t*, uint32_t) override {}
+    void OnBattleRaceMsg(const uint8_t*, uint32_t) override {}
+    void OnChildConnected(int32_t) override {}
+    void OnChildDisconnected(int32_t) override {}
+    void OnParentConnected() override {}
+    void OnParentDisconnected() override {}
+
+    std::vector<Bytes> calls;
+};
+
+// A call's name and its values as the script value packer writes them.
+template <class... Values>
+std::string Call(const char* name, Values... values) {
+    uint8_t buf[1024];
+    SScriptValPacker packer(buf, sizeof buf);
+    (packer.PushVal(values), ...);
+    return std::string(name) + ":" + std::string(reinterpret_cast<const char*>(buf), packer.GetPackedSize());
+}
+std::string Call(const Bytes& msg) {
+    const char* name = nullptr;
+    SSCRIPTPAKARG args{};
+    if (!SReadRPCHeader(msg.data(), uint32_t(msg.size()), 2, name, args)) return "unreadable";
+    return std::string(name) + ":" + std::string(static_cast<const char*>(args.data), size_t(args.length));
 }
 
 class CenterChatMailTest : public maptest::CenterMapRig {
@@ -141,7 +185,8 @@ TEST_F(CenterChatMailTest, MailRequestsBecomeTheirProceduresAndShutdownWaitsForE
 
     // The answers: each money-moving one ends its call; the send's tells the receiver.
     playertest::SFakeResult send;
-    send.context = std::string{6, 3} + U32(1) + U32(1) + U32(2) + U32(0) + Field("t", mailproto::kCtxSendTitle);
+    send.context =
+        std::string{6, 3} + U32(1) + U32(1) + U32(2) + U32(0) + Field("t", mailproto::kCtxSendTitle);
     m_Mail->ProcessDbRet(&send);
     EXPECT_FALSE(m_Mail->ShutdownLoop());
     playertest::SFakeResult money;
@@ -155,6 +200,65 @@ TEST_F(CenterChatMailTest, MailRequestsBecomeTheirProceduresAndShutdownWaitsForE
         << "EchoResult 0 for the send, 1 for the refused take";
     ASSERT_EQ(sent[1].size(), 1u);
     EXPECT_EQ(sent[1][0].size(), 280u) << "the receiver's new-mail notice";
+}
+
+TEST_F(CenterChatMailTest, WarServerCallsReachTheChildTheyName) {
+    constexpr int32_t kWarId = 900, kChildId = 101;
+    SCrossSvrSettings war;
+    war.svrType = 1;
+    war.svrId = war.warSvrId = kWarId;
+    war.childCnt = 2;
+    war.nodes = {{kChildId, zortest::kLoopback, 7101}, {102, zortest::kLoopback, 7102}};
+    war.gateBindIp = zortest::kLoopback;
+    SCrossSvrSettings game;
+    game.svrId = kChildId;
+    game.warSvrId = kWarId;
+    game.warSvrIp = zortest::kLoopback;
+    SCallsEnd warEnd, childEnd;
+    SGCrossSvr* center = SGetCrossSvr();
+    ASSERT_NE(center, nullptr);
+    bool listening = false;
+    for (int attempt = 0; attempt < 5 && !listening; ++attempt) {
+        war.warGatePort = game.warGatePort = zortest::PickFreePort();
+        center->Configure(war, &warEnd, nullptr);
+        listening = center->Init();
+    }
+    ASSERT_TRUE(listening);
+    SGCrossSvr child;
+    child.Configure(game, &childEnd, nullptr);
+    ASSERT_TRUE(child.Init());
+    uint32_t ms = 100000;
+    const auto pump = [&](auto done) {
+        return zortest::WaitFor([&] {
+            ms += 1000;
+            child.Breathe(ms);
+            center->Breathe(ms);
+            return done();
+        });
+    };
+    ASSERT_TRUE(pump([&] { return center->IsChildConnected(0) && child.IsParentConnected(); }));
+
+    m_Chat->SysMsgToChildSvrPlayer(0, "alice", "hello", 1, 2, 3);
+    m_Chat->SysMsgToChildSvrPlayerByUUID(0, "uuid-a", "hello", 1, 2, 3);
+    m_Chat->SysMsgToChildSvrPlayerByID(0, 77, "hello", 1, 2, 3);
+    m_Chat->SysMsgToChildSvrPlayer(1, "alice", "to a slot that is not connected", 1, 2, 3);
+    m_Mail->CrossSendMailToPlayer(102, "alice", "no", "to a child that is not connected", 0, 0, 0, 1, 2, 3, 4,
+                                  5, 1, -1, -1);
+    m_Mail->CrossSendMailToPlayer(555, "alice", "no", "to no child", 0, 0, 0, 1, 2, 3, 4, 5, 1, -1, -1);
+    m_Mail->CrossSendMailToPlayer(kChildId, "alice", "Award", "Well fought", 0, 10, 0, 1, 2, 3, 4, 5, 1u, -1,
+                                  -1);
+    ASSERT_TRUE(pump([&] { return childEnd.calls.size() >= 4; }));
+    std::vector<std::string> got;
+    for (const Bytes& m : childEnd.calls) got.push_back(Call(m));
+    EXPECT_EQ(got, (std::vector<std::string>{
+                       Call("CChatMgr:SysMsgToPlayer", "alice", "hello", 1u, 2u, 3u),
+                       Call("CChatMgr:SysMsgToPlayerByUUID", "uuid-a", "hello", 1u, 2u, 3u),
+                       Call("CChatMgr:SysMsgToPlayerByID", 77u, "hello", 1u, 2u, 3u),
+                       Call("CMailMgr:SendMailToPlayer", "alice", "Award", "Well fought", 0, 10, 0, 1, 2, 3,
+                            4, 5, 1u, -1, -1),
+                   }));
+    child.Unit();
+    center->Unit();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The world's mail: a send is checked whole before anything is taken and a refused or failed one
 // leaves the bag as it was, a letter costs its tax and postage, a priced mail is not deleted,
-// delete is always answered, and system mail splits its stacks over records and mails within
-// the center's limits.
+// delete is always answered, the center's answers become their client messages, and system
+// mail splits its stacks over records and mails within the center's limits.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -15,6 +15,7 @@
 #include "player/tests/zor_loadedplayer.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_wplayersvruistate.h"
+#include "runtime/tests/zor_nettest.h"
 #include "server/zor_centershrdata.h"
 #include "social/zor_mailproto.h"
 #include "social/zor_worldmailagentmgr.h"
@@ -60,6 +61,13 @@ protected:
         const uint32_t id = m_Me->GetID();
         std::memcpy(&msg[2], &id, 4);
         m_Mail->ProcessCenterMsg(msg.data(), int32_t(msg.size()));
+    }
+    // The mail messages (module 7) the world sent to the center since the last call.
+    std::vector<std::string> MailToCenter() {
+        std::vector<std::string> mail;
+        for (const std::string& m : ToCenter())
+            if (!m.empty() && uint8_t(m[0]) == kWorldModule) mail.push_back(m);
+        return mail;
     }
     int32_t Money() { return m_Me->GetItemList().GetItemboxMoney(); }
     size_t ItemCount() { return m_Me->GetItemList().GetItems().size(); }
@@ -190,6 +198,113 @@ TEST_F(WorldMailTest, APricedMailIsNotDeletedAndADeleteIsAnswered) {
     ToCenter();
     FromCenter({8, 2, 0, 0, 0, 0, 1, 0});
     EXPECT_EQ(Said(), std::vector<uint32_t>{44});
+}
+
+TEST_F(WorldMailTest, TheCentersAnswersBecomeTheirClientMessages) {
+    FromCenter({8, 0, 0, 0, 0, 0, 3, 1});
+    EXPECT_EQ(ToClient(m_Me), std::vector<std::string>{std::string("\x82\x00\x03\x01", 4)})
+        << "259 new mails";
+    bot::Bytes notice = {8, 1, 0, 0, 0, 0, 0x11};
+    for (const auto& [text, size] : {std::pair{"ann", kNameField}, std::pair{"Hello", kTitleField}}) {
+        const std::string field = (text + std::string(size, '\0')).substr(0, size);
+        notice.insert(notice.end(), field.begin(), field.end());
+    }
+    FromCenter(notice);
+    std::vector<std::string> got = ToClient(m_Me);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0], std::string("\x82\x01\x11", 3) + std::string(notice.begin() + 7, notice.end()))
+        << "a returned mail that carries money or items, from ann";
+
+    // A page of one mail, then its opening: content and one attachment.
+    bot::Bytes page = {8, 3, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    page.resize(page.size() + kListRecordLen);
+    SByteWriter row(page.data() + kCListHead, kListRecordLen);
+    SMailBasicDesc d;
+    d.id = 12;
+    d.hasPlus = 1;
+    d.Write(row);
+    FromCenter(page);
+    ToClient(m_Me);
+    // The open goes to the center once 101 ms have passed since the agent's last operation.
+    std::vector<std::string> asked;
+    ASSERT_TRUE(zortest::WaitFor([&] {
+        Request(bot::MailIdPacket(1, 12));
+        ToClient(m_Me);
+        asked = ToCenter();
+        return !asked.empty();
+    }));
+    ASSERT_EQ(asked.size(), 1u);
+    const uint32_t me = m_Me->GetID();
+    EXPECT_EQ(asked[0], std::string("\x07\x01", 2) + std::string(reinterpret_cast<const char*>(&me), 4) +
+                            std::string("\x0c\x00\x00\x00", 4));
+    SItemTransferDataV3 sword;
+    const SItem* held = m_Me->GetItemList().SearchID(m_Items[0]);
+    ASSERT_NE(held, nullptr);
+    held->GetItemtransfersData(sword);
+    bot::Bytes mail = {8, 4, 0, 0, 0, 0, 12, 0, 0, 0, 3, 0};
+    mail.push_back(uint8_t(kRecordLen & 0xFF));
+    mail.push_back(uint8_t(kRecordLen >> 8));
+    mail.insert(mail.end(), {'h', 'i', '\0'});
+    const uint8_t* record = reinterpret_cast<const uint8_t*>(&sword);
+    mail.insert(mail.end(), record, record + kRecordLen);
+    FromCenter(mail);
+    got = ToClient(m_Me);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].substr(0, 13), std::string("\x82\x03\x0c\x00\x00\x00\x03\x00", 8) +
+                                        std::string(1, char(kRecordLen & 0xFF)) +
+                                        std::string(1, char(kRecordLen >> 8)) + std::string("hi\0", 3));
+    EXPECT_EQ(got[0].size(), 13 + kRecordLen);
+}
+
+TEST_F(WorldMailTest, SystemMailSplitsStacksAndRefusesWhatSixRecordsCannotHold) {
+    // Red Potions stack by 20: 150 of them by PlusEx are two mails, six records and two.
+    ASSERT_TRUE(m_Mail->SysSendMailPlusEx("bob", "Gift", "Potions", 1, 0, 0, 1, 1, 1, 1, 150, 0, -1, 0,
+                                          nullptr, 0, -1, nullptr, -1));
+    const std::vector<std::string> sent = MailToCenter();
+    ASSERT_EQ(sent.size(), 2u);
+    std::vector<std::vector<int>> counts;
+    const SItemTransHelper helper;
+    for (const std::string& m : sent) {
+        ASSERT_GE(m.size(), kWSysMailHead);
+        EXPECT_EQ(uint8_t(m[1]), kWSysMail);
+        const size_t attach = uint8_t(m[303]) | size_t(uint8_t(m[304])) << 8;
+        const size_t content = uint8_t(m[301]) | size_t(uint8_t(m[302])) << 8;
+        ASSERT_EQ(m.size(), kWSysMailHead + content + attach);
+        std::vector<int> mail;
+        const uint8_t* at = reinterpret_cast<const uint8_t*>(m.data()) + kWSysMailHead + content;
+        for (size_t used = 0; used < attach;) {
+            SItemTransferDataV3 r;
+            const uint32_t n = helper.LoadItemTransferDataV4(at + used, uint32_t(attach - used), &r);
+            ASSERT_NE(n, 0u);
+            used += n;
+            mail.push_back(r.count);
+        }
+        counts.push_back(mail);
+    }
+    EXPECT_EQ(counts, (std::vector<std::vector<int>>{{20, 20, 20, 20, 20, 20}, {20, 10}}));
+
+    // 121 potions in one mail need seven records: refused, nothing sent.
+    SSysMailPlusDesc potions;
+    potions.templateId = {1, 1, 1, 1};
+    potions.count = 121;
+    EXPECT_FALSE(
+        m_Mail->SysSendMail("bob", "Gift", "Potions", 1, 0, 0, 1, &potions, nullptr, 0, nullptr, -1));
+    EXPECT_TRUE(MailToCenter().empty());
+    // Titles of 1..254 and contents of 1..511 characters, as the center stores them.
+    const struct {
+        std::string title, content;
+        bool sent;
+    } limits[] = {
+        {"", "x", false}, {std::string(254, 't'), "x", true}, {std::string(255, 't'), "x", false},
+        {"t", "", false}, {"t", std::string(511, 'c'), true}, {"t", std::string(512, 'c'), false},
+    };
+    for (const auto& l : limits) {
+        EXPECT_EQ(m_Mail->SysSendMail("bob", l.title.c_str(), l.content.c_str(), 1, 0, 0, 0, nullptr, nullptr,
+                                      0, nullptr, -1),
+                  l.sent)
+            << l.title.size() << " / " << l.content.size();
+        EXPECT_EQ(MailToCenter().size(), l.sent ? 1u : 0u);
+    }
 }
 
 }  // namespace

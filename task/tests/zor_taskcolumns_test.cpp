@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "config/tests/zor_colcheck.h"
+#include "task/zor_activitytables.h"
+#include "task/zor_cooldowncfg.h"
+#include "task/zor_funcswitchcfg.h"
 #include "task/zor_lvgift.h"
 #include "task/zor_taskcfgset.h"
 #include "task/zor_vipcfg.h"
@@ -64,13 +67,54 @@ TEST(TaskColumnsTest, Vip) {
                             {kVipDescFirst, "vip_desc_0"},
                             {kVipDescFirst + kVipDescNum - 1, "vip_desc_7"},
                             {kVipAppendBuff, "vip_append_buff"},
-                            {kVipDeppendBuff, "vip_deppend_buff"}});
+                            {kVipDeppendBuff, "vip_deppend_buff"},
+                            {kVipCreatureChangeEnergyLmt, "vip_creaturechange_energylmt"},
+                            {kVipCreatureChangeWeekEnergyLmt, "vip_creaturechange_week_energylmt"}});
 }
 
 TEST(TaskColumnsTest, VCard) {
     cfgtest::ExpectColumns(
         SVCardCfg::m_Creator, -1,
         {{kVCardFuncId, "vcard_func_id"}, {kVCardDesc, "vcard_desc"}, {kVCardBuffId, "vcard_buff_id"}});
+}
+
+TEST(TaskColumnsTest, FuncSwitch) {
+    cfgtest::ExpectColumns(SFuncSwitchCfg::m_Creator, -1,
+                           {{kFuncSwitchId, "funcswitch_id"},
+                            {kFuncSwitchDesc, "funcswitch_desc"},
+                            {kFuncSwitchNotifyClient, "funcswitch_notifyclient"}});
+}
+
+TEST(TaskColumnsTest, CoolDown) {
+    cfgtest::ExpectColumns(SCoolDownCfg::m_Creator, -1,
+                           {{kCoolDownId, "cooldowncfg_id"},
+                            {kCoolDownName, "cooldowncfg_name"},
+                            {kCoolDownCalcBuff, "cooldowncfg_calc_buffid"},
+                            {kCoolDownClearBuff, "cooldowncfg_clear_buffid"},
+                            {kCoolDownCostFactor, "cooldowncfg_cost_ib_cfg0"},
+                            {kCoolDownCostOffset, "cooldowncfg_cost_ib_cfg1"}});
+}
+
+// The activity tables declare their columns in order; the first and last stand for the rest.
+TEST(TaskColumnsTest, ActivityTables) {
+    cfgtest::ExpectColumns(SApp::m_Creator, 12, {{kAppId, "app_attr_id"}, {kAppEndLv, "app_attr_endlv"}});
+    cfgtest::ExpectColumns(SScheduleTaskCfg::m_Creator, 4,
+                           {{kScheduleTaskId, "task_schedule_task_id"},
+                            {kScheduleTaskDesc, "task_schedule_task_desc"},
+                            {kScheduleTaskLv, "task_schedule_task_lv"},
+                            {kScheduleTaskType, "task_schedule_task_type"}});
+    cfgtest::ExpectColumns(SScheduleTaskRwd::m_Creator, 9,
+                           {{kScheduleRwdLimit, "task_schedule_rwd_limit"},
+                            {kScheduleRwdItemFirst, "task_schedule_rwd_0_item"},
+                            {kScheduleRwdItemFirst + kScheduleRwdItemCols * (kScheduleRwdItemNum - 1) + 1,
+                             "task_schedule_rwd_3_cnt"}});
+    cfgtest::ExpectColumns(SGBossCfg::m_Creator, 3,
+                           {{kGBossCond, "gboss_cond"},
+                            {kGBossSucRate, "gboss_suc_rate"},
+                            {kGBossFailedRate, "gboss_failed_rate"}});
+    cfgtest::ExpectColumns(
+        SInstanListCfg::m_Creator, 2,
+        {{kInstanListInstanceId, "instanlist_instance_id"}, {kInstanListHardLv, "instanlist_hard_lv"}});
 }
 
 }  // namespace

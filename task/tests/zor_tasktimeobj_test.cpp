@@ -62,4 +62,69 @@ TEST_F(TaskTimeThreadsTest, EveryThreadGetsThePointsOneThreadGets) {
     for (int t = 0; t < kThreads; ++t) EXPECT_TRUE(seen[size_t(t)] == alone) << "thread " << t;
 }
 
+// The windows of activities: 2026-12-26 is a Saturday, 2026-12-28 a Monday.
+uint32_t At(int day, int hour, int minute, int second) {
+    return zortest::LocalTime(2026, 12, day, hour, minute, second);
+}
+
+TEST(TaskTimeObjTest, AnEmptyTimeIsTheWholeDay) {
+    STaskTimeObj t;
+    t.RecTime(STaskTimeObj::kEveryDay, "", "");
+    EXPECT_EQ(t.GetDuration(), 86340u);
+    EXPECT_TRUE(t.NeedOpenAt(At(26, 12, 0, 0)));
+}
+
+TEST(TaskTimeObjTest, ADailyWindowOpensInItsStartMinuteAndClosesInItsEndMinute) {
+    STaskTimeObj t;
+    t.RecTime(STaskTimeObj::kEveryDay, "", "20:00-21:30");
+    struct Case {
+        uint32_t now;
+        bool open, close;
+        int32_t state;
+    } cases[] = {
+        {At(26, 19, 59, 59), false, false, task_day_time_pre},
+        {At(26, 20, 0, 0), true, false, task_day_time_pre},  // the start minute still counts as before
+        {At(26, 20, 0, 59), true, false, task_day_time_pre},
+        {At(26, 20, 1, 0), true, false, task_day_time_process},
+        {At(26, 21, 29, 59), true, false, task_day_time_process},
+        {At(26, 21, 30, 0), false, true, task_day_time_process},
+        {At(26, 21, 30, 59), false, true, task_day_time_process},
+        {At(26, 21, 31, 0), false, true, task_day_time_post},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(t.NeedOpenAt(c.now), c.open) << c.now;
+        EXPECT_EQ(t.NeedCloseAt(c.now), c.close) << c.now;
+        EXPECT_EQ(t.DayOpenStateAt(c.now), c.state) << c.now;
+    }
+    EXPECT_EQ(t.GetLeftTimeToAt(At(26, 19, 0, 30), 1), 3600) << "whole minutes: the second is kept";
+    STaskTimeObj none;
+    none.RecTime(STaskTimeObj::kEveryDay, "", "08:00-08:00");
+    EXPECT_EQ(none.DayOpenStateAt(At(26, 8, 0, 0)), task_day_time_null);
+}
+
+TEST(TaskTimeObjTest, AWeeklyWindowCountsTheDaysToItsWeekday) {
+    STaskTimeObj monday;
+    monday.RecTime(STaskTimeObj::kEveryWeek, "1", "10:00-11:00");
+    EXPECT_EQ(monday.GetLeftTimeToAt(At(26, 10, 0, 0), 1), 2 * 86400) << "Monday seen on Saturday";
+    EXPECT_EQ(monday.WeakOpenStateAt(At(26, 10, 0, 0)), 3);
+    EXPECT_EQ(monday.WeakOpenStateAt(At(28, 10, 0, 0)), 2);
+    EXPECT_EQ(monday.DayOpenStateAt(At(26, 10, 30, 0)), task_day_time_null);
+    EXPECT_EQ(monday.DayOpenStateAt(At(28, 10, 30, 0)), task_day_time_process);
+    STaskTimeObj fixed;
+    fixed.RecTime(STaskTimeObj::kFixedDate, "2026-12-31", "12:00-13:00");
+    EXPECT_EQ(fixed.GetLeftTimeToAt(At(31, 11, 0, 0), 1), 3600);
+    EXPECT_EQ(fixed.DayOpenStateAt(At(30, 12, 30, 0)), task_day_time_null);
+}
+
+TEST(TaskTimeObjTest, ResetPointsAndWeekdays) {
+    struct tm date {};
+    EXPECT_EQ(STaskTimeObj::FixPointDayTime(At(28, 4, 59, 59), 5, date), At(27, 5, 0, 0));
+    EXPECT_EQ(STaskTimeObj::FixPointDayTime(At(28, 5, 0, 0), 5, date), At(28, 5, 0, 0));
+    EXPECT_EQ(STaskTimeObj::FixPointWeakTime(At(28, 12, 0, 0), 0, 5, date), At(27, 5, 0, 0))
+        << "Monday: Sunday";
+    EXPECT_EQ(STaskTimeObj::GetWeekDay(2026, 12, 28), 0) << "Monday";
+    EXPECT_EQ(STaskTimeObj::GetWeekDay(2026, 12, 27), 6) << "Sunday";
+    EXPECT_EQ(STaskTimeObj::GetWeekDay(2027, 1, 1), 4) << "Friday, January counted in the year before";
+}
+
 }  // namespace

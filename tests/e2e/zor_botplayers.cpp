@@ -4,7 +4,6 @@
 #include <mysql.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -14,18 +13,25 @@
 
 namespace e2e {
 
+const char* const kWolfGate = R"(
+function C2SGate.E2EWolf(player, dist)
+    local body = player:GetNpc()
+    SkillEnv.Teach(body, 1)
+    body:GetSkillList():ClearCoolDown(1)
+    local wolf = NpcSet:CreateNpcAtPos(body, 11, 1, body:GetPosX(), body:GetPosY() + dist, body:GetPosZ(), 0)
+    wolf:SetCamp(1)
+    body:SetCamp(2)
+    body:ModManaUpLimit(0, 1000)
+    body:SetManaPercent(100)
+end
+)";
+
 namespace {
 
 constexpr uint32_t kStartMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
 
 }  // namespace
-
-bool NeedDb() {
-    if (DbPort() != 0) return true;
-    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-    return false;
-}
 
 std::string Unique(const std::string& base) {
     static const std::string tag = std::to_string(getpid() % 100000) + std::to_string(time(nullptr) % 1000);
@@ -34,10 +40,10 @@ std::string Unique(const std::string& base) {
 
 std::vector<std::vector<std::string>> Query(const std::string& sql) {
     std::vector<std::vector<std::string>> rows;
-    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
+    const std::string socket = zortest::DbSocket();
     MYSQL* db = mysql_init(nullptr);
-    if (socket == nullptr || db == nullptr ||
-        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket, 0) == nullptr ||
+    if (socket.empty() || db == nullptr ||
+        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket.c_str(), 0) == nullptr ||
         mysql_query(db, sql.c_str()) != 0) {
         ADD_FAILURE() << (db != nullptr ? mysql_error(db) : "no client");
         if (db != nullptr) mysql_close(db);
@@ -101,21 +107,19 @@ bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
     return b.Done();
 }
 
+bool SPlayers::AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms) {
+    const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
+    while (bot::NowUs() < end) {
+        if (!Run(b, "wait 400;where")) return false;
+        if (there()) return true;
+    }
+    return false;
+}
+
 void SBotTest::TwoPlayersAChannel(const char* gateLua) {
-    const std::string gate = run.Path("scripts/c2srpc.lua");
-    ASSERT_TRUE(zortest::WriteFile(gate, zortest::ReadFile(gate) + gateLua));
-    const std::string maps = run.Path("settings/map/maptemplate.txt");
-    std::string text = zortest::ReadFile(maps);
-    const std::string header = text.substr(0, text.find_first_of("\r\n"));
-    const size_t named = ("\t" + header + "\t").find("\tmap_ef_playercount\t");
-    ASSERT_NE(named, std::string::npos);
-    const auto column = std::count(header.begin(), header.begin() + long(named), '\t');
-    size_t cell = text.find("\n1\tGreenvale\t");
-    ASSERT_NE(cell, std::string::npos);
-    ++cell;
-    for (long i = 0; i < column; ++i) cell = text.find('\t', cell) + 1;
-    text.replace(cell, text.find_first_of("\t\r\n", cell) - cell, "2");
-    ASSERT_TRUE(zortest::WriteFile(maps, text));
+    ASSERT_TRUE(run.AddGate(gateLua));
+    ASSERT_TRUE(
+        zortest::SetTabCells(run.Path("settings/map/maptemplate.txt"), "1", {{"map_ef_playercount", "2"}}));
 }
 
 bool SBotTest::Start() {

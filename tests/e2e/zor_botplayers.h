@@ -19,8 +19,10 @@ class ICompressor;
 
 namespace e2e {
 
-// Whether the private database is there; under CI its absence is a failure.
-bool NeedDb();
+// A test gate function for the server's copy of the sample: "E2EWolf"(dist) teaches the
+// caller's body Slash (its cooldown cleared) with mana for many slashes, and a level-1 wolf of a
+// hostile camp, which two slashes kill, appears the distance beside it.
+extern const char* const kWolfGate;
 // Names unique to this run: the database outlives the tests.
 std::string Unique(const std::string& base);
 // Rows of a query on the private game database through a plain client connection; cells as text.
@@ -38,6 +40,10 @@ public:
     bool Until(const std::function<bool()>& done, uint32_t ms);
     // Runs the steps on b until they finish or fail.
     bool Run(bot::SBot& b, const std::string& steps, uint32_t ms = 20000);
+    // Asks where b's body stands until there() holds, no more often than the server answers
+    // (one position request in 300 ms; a quicker one is dropped); false when it does not hold
+    // within ms.
+    bool AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms = 10000);
     // Runs one step that the server refuses with a result code; that code, 0 when not refused.
     int Refused(bot::SBot& b, const std::string& step);
     // A new session of the role: the account is free again some seconds after the last

@@ -21,22 +21,6 @@ constexpr int kSlash = 1;
 constexpr uint8_t kDamageHurt = 2;
 constexpr uint8_t kHurtAway = 2;
 
-// A test-only gate function in the server's copy of the sample: the caller's body learns
-// Slash (its cooldown cleared) with mana for many slashes, and a level-1 wolf of a hostile
-// camp, which two slashes kill, appears the distance beside it.
-constexpr const char* kTestGate = R"(
-function C2SGate.E2EWolf(player, dist)
-    local body = player:GetNpc()
-    SkillEnv.Teach(body, 1)
-    body:GetSkillList():ClearCoolDown(1)
-    local wolf = NpcSet:CreateNpcAtPos(body, 11, 1, body:GetPosX(), body:GetPosY() + dist, body:GetPosZ(), 0)
-    wolf:SetCamp(1)
-    body:SetCamp(2)
-    body:ModManaUpLimit(0, 1000)
-    body:SetManaPercent(100)
-end
-)";
-
 // The caller's body knows the five sample skills, cooled, with life and mana for them; a wolf of a
 // camp hostile to it, the distance beside it along +y, of life enough for every hit, and the
 // client hears of the wolf ("E2EWolfAt": its id and position).
@@ -77,14 +61,11 @@ bool GotSince(const bot::SBot& b, size_t from, Read read, Cond cond) {
 
 class CastE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate + kSkillsGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(std::string(e2e::kWolfGate) + kSkillsGate)); }
 };
 
 TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ca"));
@@ -125,7 +106,7 @@ TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
 }
 
 TEST_F(CastE2E, EverySampleSkillABotCastsTakesEffect) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ka"));

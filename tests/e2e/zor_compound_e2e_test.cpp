@@ -46,10 +46,7 @@ end
 
 class CompoundE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Money and fatigue as the player reports them; -1 without an answer.
     static std::pair<int32_t, int32_t> Purse(e2e::SPlayers& players, bot::SBot& b) {
         const size_t before = CallsOf(b, "E2EPurse").size();
@@ -88,13 +85,13 @@ protected:
 };
 
 TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 4);
     bot::SBot& b = players.New(e2e::Unique("ca"));
     ASSERT_TRUE(players.Run(b, "login;create " + e2e::Unique("cpa") + " 0 1")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
-    ASSERT_TRUE(players.Run(b, "call E2EGiveMats;wait 300")) << b.Error();
+    ASSERT_TRUE(players.Run(b, "call E2EGiveMats")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return Held(b, 1, 1) != 0 && Held(b, 1, 2) != 0; }, 5000));
     const uint32_t red = Held(b, 1, 1), blue = Held(b, 1, 2);
     const auto [money, fatigue] = Purse(players, b);
@@ -116,17 +113,17 @@ TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
 }
 
 TEST_F(CompoundE2E, TheInlayRulesScriptInlaysTheStoneWhichStaysOverARelog) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 16);
     const std::string account = e2e::Unique("ci"), role = e2e::Unique("cpi");
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
-    ASSERT_TRUE(players.Run(b, "call E2EGiveInlay;wait 300")) << b.Error();
+    ASSERT_TRUE(players.Run(b, "call E2EGiveInlay")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return Held(b, 0, 16) != 0 && Held(b, 2, 1) != 0; }, 5000));
     const uint32_t charm = Held(b, 0, 16), ruby = Held(b, 2, 1);
-    ASSERT_TRUE(players.Run(b, "call E2ESlot " + std::to_string(charm) + ";wait 300")) << b.Error();
+    ASSERT_TRUE(players.Run(b, "call E2ESlot " + std::to_string(charm) + ";ping")) << b.Error();
 
     const size_t seen = b.Received().size();
     // Shop 1 row 2 is the inlay rule: the charm is its source, the ruby its material.

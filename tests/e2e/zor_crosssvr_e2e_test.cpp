@@ -19,10 +19,10 @@ constexpr const char* kReady = "Server Start ready ...";
 
 // Rows of the log database's system log whose text matches pattern; -1 when the query fails.
 int SystemLogRows(const std::string& pattern) {
-    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
-    if (socket == nullptr) return -1;
+    const std::string socket = zortest::DbSocket();
+    if (socket.empty()) return -1;
     std::string cmd =
-        std::string("mariadb --socket=") + socket +
+        "mariadb --socket=" + socket +
         " -N -B -uzorath -pzorath zorath_log -e \"SELECT COUNT(*) FROM system_log WHERE text LIKE '" +
         pattern + "'\" 2>/dev/null";
     FILE* out = popen(cmd.c_str(), "r");
@@ -43,10 +43,7 @@ bool WaitForRows(const std::string& pattern, int atLeast, uint32_t ms) {
 }
 
 TEST(CrossSvrE2E, GameServerRegistersAtItsWarServerAndStaysLinked) {
-    if (e2e::DbPort() == 0) {
-        if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-        GTEST_SKIP();
-    }
+    if (!zortest::NeedDb()) GTEST_SKIP();
     // The hosted node's databases are opened on the client's default port: the private one.
     setenv("MYSQL_TCP_PORT", std::to_string(e2e::DbPort()).c_str(), 1);
     const std::string childUp = "Child:127.0.0.1:% Idx:0 Connected%";
@@ -76,18 +73,16 @@ TEST(CrossSvrE2E, GameServerRegistersAtItsWarServerAndStaysLinked) {
     game.WriteIni();
 
     ASSERT_TRUE(war.Start());
-    ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs))
-        << war.StartReport();
+    ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs)) << war.StartReport();
     EXPECT_TRUE(war.WaitForText("svrrunnig.log", "[War]:Child Cnt:1", 1000));
     ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs))
-        << game.StartReport();
+    ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs)) << game.StartReport();
     EXPECT_TRUE(game.WaitForText("svrrunnig.log", "[GameServer]Parent:IP:127.0.0.1 Port:" + gate, 1000));
 
     EXPECT_TRUE(WaitForRows(parentUp, parents + 1, 20000));
     EXPECT_TRUE(WaitForRows(childUp, ups + 1, 20000));
-    // Past the 30-second silence limit the pings keep the child registered.
-    std::this_thread::sleep_for(std::chrono::seconds(35));
+    // Past the 30-second silence limit the pings keep the child registered: no loss is logged.
+    EXPECT_FALSE(WaitForRows(childDown, downs + 1, 35000));
     EXPECT_EQ(SystemLogRows(childDown), downs);
     EXPECT_EQ(SystemLogRows(childUp), ups + 1);
 

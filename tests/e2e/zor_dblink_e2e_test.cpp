@@ -33,10 +33,7 @@ std::map<std::string, int> Reports(const std::string& log, const char* kind) {
 }
 
 TEST(DbLinkE2E, LossAndReturnAreLoggedOnceEachAndTheServerGoesOn) {
-    if (e2e::DbPort() == 0) {
-        if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-        GTEST_SKIP();
-    }
+    if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     int port = e2e::FreePort();
     e2e::SDbRelay relay(port, e2e::DbPort());

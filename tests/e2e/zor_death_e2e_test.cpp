@@ -71,10 +71,7 @@ bool Revived(const bot::SBot& b) {
 
 class DeathE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Runs the bot along a line in client-sized steps.
     static bool Walk(e2e::SPlayers& players, bot::SBot& b, int32_t fromX, int32_t toX, int32_t y) {
         const int32_t step = toX > fromX ? 200 : -200;
@@ -86,7 +83,7 @@ protected:
 };
 
 TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARelog) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("da"), role = e2e::Unique("dr");
@@ -117,7 +114,7 @@ TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARel
 }
 
 TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     // Red Potions take three seconds to drink in this copy of the sample.
     const std::string table = run.Path("settings/item/medicine.txt");
     zortest::STabRows rows = zortest::ReadTab(table);
@@ -155,7 +152,7 @@ TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
 }
 
 TEST_F(DeathE2E, ASavedStatusThePeriodicSaveWroteSurvivesAKilledServer) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("ka"), role = e2e::Unique("kr");
     {

@@ -68,7 +68,7 @@ protected:
 };
 
 TEST_F(EquipImproveE2E, AnUpgradedBladeAndTheSuitsStayOverARelog) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 16);
     const std::string account = e2e::Unique("eq"), role = e2e::Unique("eqi");

@@ -37,13 +37,13 @@ std::string RunSteps(int32_t x, int32_t y, int32_t toX, int32_t toY) {
         y = step(y, toY);
         steps += "run " + std::to_string(x) + " " + std::to_string(y) + ";wait 20;";
     }
-    return steps + "wait 400";
+    return steps;
 }
 
 class GameE2E : public e2e::SBotTest {};
 
 TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ga"));
@@ -56,10 +56,8 @@ TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
     int32_t x = kStartX, y = kStartY;
     for (int runs = 0; runs < 3 && !arrived; ++runs) {
         ASSERT_TRUE(players.Run(a, RunSteps(x, y, kDoorX, kDoorY))) << a.Error();
-        for (int tries = 0; tries < 20 && !arrived; ++tries) {
-            ASSERT_TRUE(players.Run(a, "wait 500;where")) << a.Error();
-            arrived = a.PosX() == kHallX && a.PosY() == kHallY;
-        }
+        arrived = players.AskWhere(
+            a, [&] { return a.PosX() == kHallX && a.PosY() == kHallY; }, 15000);
         x = a.PosX();
         y = a.PosY();
     }

@@ -49,10 +49,7 @@ constexpr int32_t kHallX = 8000, kHallY = 8000;
 
 class InstChoiceE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // The entry count the server reports for the bot's role; -1 without an answer.
     static int32_t EnterTimes(e2e::SPlayers& players, bot::SBot& b) {
         const size_t before = CallsOf(b, "E2EInsTimes").size();
@@ -74,7 +71,10 @@ protected:
         // the window is opened again until the selection is answered.
         bool selected = false;
         for (int tries = 0; tries < 5 && !selected; ++tries) {
-            ASSERT_TRUE(players.Run(b, "call E2EInsOpen 1;wait 200;call E2EInsSel 0")) << b.Error();
+            const size_t opened = CallsOf(b, "OpenInsCho").size();
+            ASSERT_TRUE(players.Run(b, "call E2EInsOpen 1")) << b.Error();
+            players.Until([&] { return CallsOf(b, "OpenInsCho").size() > opened; }, 2000);
+            ASSERT_TRUE(players.Run(b, "call E2EInsSel 0")) << b.Error();
             selected = players.Until([&] { return !CallsOf(b, "SelIns").empty(); }, 2000);
         }
         ASSERT_TRUE(selected);
@@ -83,12 +83,9 @@ protected:
         ASSERT_TRUE(players.Run(b, "call E2EInsEnter")) << b.Error();
         EXPECT_TRUE(players.Until([&] { return !CallsOf(b, "CloseInsCho").empty(); }, 3000))
             << "the window closed";
-        bool arrived = false;
-        for (int tries = 0; tries < 30 && !arrived; ++tries) {
-            ASSERT_TRUE(players.Run(b, "wait 500;where")) << b.Error();
-            arrived = b.PosX() == kHallX && b.PosY() == kHallY;
-        }
-        ASSERT_TRUE(arrived) << "at " << b.PosX() << "," << b.PosY();
+        ASSERT_TRUE(players.AskWhere(
+            b, [&] { return b.PosX() == kHallX && b.PosY() == kHallY; }, 15000))
+            << "at " << b.PosX() << "," << b.PosY();
     }
     // The last n map messages of the bot's trail (see SBot::MapTrail).
     static std::vector<uint32_t> LastMaps(const bot::SBot& b, size_t n) {
@@ -98,7 +95,7 @@ protected:
 };
 
 TEST_F(InstChoiceE2E, ABotEntersTheSampleInstanceFromTheWindowAndItsCountSurvivesANewLogin) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("ia"), role = e2e::Unique("ir");
@@ -118,7 +115,7 @@ TEST_F(InstChoiceE2E, ABotEntersTheSampleInstanceFromTheWindowAndItsCountSurvive
 }
 
 TEST_F(InstChoiceE2E, TheClientForgetsEachMapBeforeItIsToldTheNextOnTheWayInAndOut) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ma"));

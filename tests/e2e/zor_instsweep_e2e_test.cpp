@@ -20,12 +20,11 @@ namespace {
 using e2e::CallsOf;
 using e2e::Query;
 
-// Test-only gate functions in the server's copy of the sample. Sweeps are function switch 8: bit
-// 7 of global task value 53, shared slot 63. The experience item is the Red Potion (1,1,1,1),
-// the award the Iron Sword (0,12,1,1).
+// Test-only gate functions in the server's copy of the sample. Sweeps are function switch 8, which
+// the sample turns on at the start. The experience item is the Red Potion (1,1,1,1), the award
+// the Iron Sword (0,12,1,1).
 constexpr const char* kTestGate = R"(
 function C2SGate.E2ESwpPrepare(player)
-    SChgCenterComShrData(63, SGetChgedValBit(SGetCenterComShrData(63), 7, 1))
     player:TaskAddItemStr("1,1,1,1", 2, 0, 0, 0)
 end
 
@@ -51,8 +50,7 @@ struct SSwpState {
 class InstSweepE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         // Rule 1, level 0, IB type: 2 seconds a run, award item 0 the sword at chance 100.
         const std::string table = run.Path("settings/map/instanceclean.txt");
         std::vector<std::string> lines = Split(zortest::ReadFile(table), "\r\n");
@@ -117,7 +115,7 @@ protected:
 };
 
 TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemBack) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("sa"), role = e2e::Unique("sr");

@@ -57,8 +57,7 @@ protected:
     // The server's copy of the sample gains the test gate, a drop rule for each monster and
     // the two monsters, made from the sample's Wolf with their own id, name and drop rule.
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         const std::string head =
             "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n1\t1\t1\r\n";
         zortest::WriteFile(run.Path("settings/item/drop/dropitem3.txt"), head + "0,12,1,1\t-1\t10000\r\n");
@@ -116,11 +115,17 @@ protected:
         if (!players.Run(b, "call E2EKill " + std::to_string(monster))) return 0;
         const uint32_t id = NewItemObj(players, b, before);
         if (id == 0) return 0;
-        const bot::SGroundObj obj = b.Objects().at(id);
-        if (!players.Run(b, "run " + std::to_string(obj.pos[0]) + " " + std::to_string(obj.pos[1]) +
-                                ";wait 1500;call Pickup " + std::to_string(id)))
-            return 0;
+        if (!RunToAndPickUp(players, b, id)) return 0;
         return id;
+    }
+    // Runs b to the ground object and, once he stands on it, picks it up.
+    static bool RunToAndPickUp(e2e::SPlayers& players, bot::SBot& b, uint32_t id) {
+        const bot::SGroundObj obj = b.Objects().at(id);
+        if (!players.Run(b, "run " + std::to_string(obj.pos[0]) + " " + std::to_string(obj.pos[1])))
+            return false;
+        players.AskWhere(
+            b, [&] { return std::abs(b.PosX() - obj.pos[0]) <= 1 && std::abs(b.PosY() - obj.pos[1]) <= 1; });
+        return players.Run(b, "call Pickup " + std::to_string(id));
     }
     // The stored item list of a role, in hex.
     static std::string StoredList(const std::string& role) {
@@ -168,7 +173,7 @@ protected:
 };
 
 TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 32);
     const std::string account = e2e::Unique("ia"), role = e2e::Unique("ir");
@@ -192,17 +197,16 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
     EXPECT_EQ(potionStacks, 1);
 
     // With the bag full of swords another sword stays on the ground.
-    ASSERT_TRUE(players.Run(a, "call E2EFill;wait 500")) << a.Error();
+    // The bag is full once a later ping is answered.
+    ASSERT_TRUE(players.Run(a, "call E2EFill;ping")) << a.Error();
     const int32_t swords = CountOf(a, 0, 12);
     EXPECT_GT(swords, 1);
     const auto before = a.Objects();
     ASSERT_TRUE(players.Run(a, "call E2EKill " + std::to_string(kSwordDropper))) << a.Error();
     const uint32_t extra = NewItemObj(players, a, before);
     ASSERT_NE(extra, 0u);
-    const bot::SGroundObj lying = a.Objects().at(extra);
-    ASSERT_TRUE(players.Run(a, "run " + std::to_string(lying.pos[0]) + " " + std::to_string(lying.pos[1]) +
-                                   ";wait 1500;call Pickup " + std::to_string(extra) + ";wait 500"))
-        << a.Error();
+    // Nothing comes of the pickup before the answer to a later ping.
+    ASSERT_TRUE(RunToAndPickUp(players, a, extra) && players.Run(a, "ping")) << a.Error();
     EXPECT_EQ(CountOf(a, 0, 12), swords);
     int itemsOnGround = 0;
     for (const auto& [id, obj] : a.Objects()) itemsOnGround += obj.kind == kObjItem;
@@ -238,7 +242,7 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
 // and after a relog the sword is worn again. The server's sample gets a sword a new role may
 // wear that adds 7 to the physical defence.
 TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     const std::string swords = run.Path("settings/item/weapon.txt");
     std::vector<std::vector<std::string>> rows;
     {
@@ -339,7 +343,7 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
 // 14, added on the bot's own body); taking the second piece off removes the two-piece status
 // and the piece's own statuses, and the one-piece status stays.
 TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 32);
     const std::string account = e2e::Unique("wa"), role = e2e::Unique("wr");
@@ -372,8 +376,7 @@ TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
         return out;
     };
     const size_t start = a.Received().size();
-    ASSERT_TRUE(players.Run(
-        a, "equip " + std::to_string(cells[17]) + ";equip " + std::to_string(cells[18]) + ";wait 500"))
+    ASSERT_TRUE(players.Run(a, "equip " + std::to_string(cells[17]) + ";equip " + std::to_string(cells[18])))
         << a.Error();
     std::map<uint16_t, uint32_t> on;
     EXPECT_TRUE(players.Until(
@@ -384,7 +387,7 @@ TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
         3000));
     EXPECT_EQ(on.count(12), 0u);
     const size_t off = a.Received().size();
-    ASSERT_TRUE(players.Run(a, "move 0 19 0 1 30 0;wait 500")) << a.Error();
+    ASSERT_TRUE(players.Run(a, "move 0 19 0 1 30 0")) << a.Error();
     std::vector<uint32_t> gone;
     EXPECT_TRUE(players.Until(
         [&] {
@@ -401,7 +404,7 @@ TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
 }
 
 TEST_F(ItemE2E, AScriptItemIsUsedFromTheBagUntilItIsSpent) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 32);
     bot::SBot& a = players.New(e2e::Unique("ua"));

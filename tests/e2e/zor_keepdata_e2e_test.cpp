@@ -28,10 +28,7 @@ end
 
 class KeepDataE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // The role's money in the bag and its saved place, from the database.
     static std::vector<std::string> Saved(const std::string& role) {
         const auto rows =
@@ -41,11 +38,13 @@ protected:
     // Runs the bot to the place. A body that has just come onto a map may not run for half a
     // second (a new role comes onto it twice): a run that did not get there is sent again.
     static bool RunToPlace(e2e::SPlayers& players, bot::SBot& b) {
-        const std::string steps =
-            "wait 1000;run " + std::to_string(kPlaceX) + " " + std::to_string(kPlaceY) + ";wait 1500;where";
+        const std::string steps = "wait 1000;run " + std::to_string(kPlaceX) + " " + std::to_string(kPlaceY);
+        const auto there = [&] {
+            return std::abs(b.PosX() - kPlaceX) <= 1 && std::abs(b.PosY() - kPlaceY) <= 1;
+        };
         for (int runs = 0; runs < 4; ++runs) {
             if (!players.Run(b, steps)) return false;
-            if (std::abs(b.PosX() - kPlaceX) <= 1 && std::abs(b.PosY() - kPlaceY) <= 1) return true;
+            if (players.AskWhere(b, there, 3000)) return true;
         }
         ADD_FAILURE() << "stands at " << b.PosX() << ", " << b.PosY();
         return false;
@@ -53,7 +52,7 @@ protected:
 };
 
 TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItReturns) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     const int port = e2e::FreePort();
     e2e::SDbRelay relay(port, e2e::DbPort());
     ASSERT_TRUE(relay.Open());
@@ -86,7 +85,7 @@ TEST_F(KeepDataE2E, MoneyAndPlaceOfALogoutDuringADatabaseStopAreThereWhenItRetur
 }
 
 TEST_F(KeepDataE2E, ThePlaceIsKeptAcrossARelogAndARestart) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("kpa"), role = e2e::Unique("kpr");
     int32_t x = 0, y = 0;

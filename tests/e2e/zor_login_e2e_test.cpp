@@ -23,7 +23,6 @@
 
 namespace {
 
-using e2e::NeedDb;
 using e2e::SPlayers;
 using e2e::Unique;
 
@@ -36,7 +35,7 @@ std::vector<std::string> Names(const bot::SServerMsg& list) {
 using LoginE2E = e2e::SBotTest;
 
 TEST_F(LoginE2E, RoleListCreationRenamingDeletionAndPaging) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     run.Set("Basesetting", "NoEnter", "1");  // created roles go back to the list
     run.WriteIni();
     ASSERT_TRUE(Start());
@@ -76,7 +75,7 @@ TEST_F(LoginE2E, RoleListCreationRenamingDeletionAndPaging) {
 }
 
 TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = Unique("hero"), role = Unique("h");
     {
@@ -117,7 +116,7 @@ TEST_F(LoginE2E, CreatedRoleEntersTheWorldAndIsThereAfterANewLogin) {
 // through the real procedure and answers with the balance; a repeated notice (the same detail id)
 // is answered again without charging twice.
 TEST_F(LoginE2E, RechargesAreChargedOnceAndAnsweredWithTheBalance) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = Unique("rich");
     SPlayers players(run.Port());
@@ -151,7 +150,7 @@ TEST_F(LoginE2E, RechargesAreChargedOnceAndAnsweredWithTheBalance) {
 // A recharge of a player in the world: the center tells the player's world, whose player tells
 // its client.
 TEST_F(LoginE2E, ARechargeReachesThePlayerInTheWorld) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = Unique("rich");
     SPlayers players(run.Port());
@@ -177,7 +176,7 @@ TEST_F(LoginE2E, ARechargeReachesThePlayerInTheWorld) {
 }
 
 TEST_F(LoginE2E, RefusedLoginsGetTheirCodes) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     SPlayers players(run.Port());
     bot::SBot& old = players.New(Unique("v"), 1);
@@ -193,7 +192,7 @@ TEST_F(LoginE2E, RefusedLoginsGetTheirCodes) {
 }
 
 TEST_F(LoginE2E, ThePlatformChecksThePassword) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     const std::string account = Unique("pwd");
     run.PaySim().With([&](SPaySim& s) { return s.AddAccount(account, "right-pw"), 0; });
     ASSERT_TRUE(Start());
@@ -212,7 +211,7 @@ TEST_F(LoginE2E, ThePlatformChecksThePassword) {
 // (the answer is dropped), and a frame announcing too many or too few bytes (the link closes
 // and binds again).
 TEST_F(LoginE2E, PaymentLinkFaultsAreLogged) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     constexpr uint32_t kBind = 0x10000001u, kFaultMs = 30000;
     ASSERT_TRUE(Start());
     SPlayers players(run.Port());
@@ -247,7 +246,7 @@ TEST_F(LoginE2E, PaymentLinkFaultsAreLogged) {
 }
 
 TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     SPlayers players(run.Port());
     bot::SBot& b = players.New(Unique("len"));
@@ -271,7 +270,7 @@ TEST_F(LoginE2E, LoginPacketsOfAnotherLengthAreDroppedUntilTheTimeOut) {
 }
 
 TEST_F(LoginE2E, FullServerQueuesAndAdmitsWhenAPlaceFrees) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     run.Set("Net", "MaxCon", "2");
     run.WriteIni();
     ASSERT_TRUE(Start());
@@ -291,7 +290,7 @@ TEST_F(LoginE2E, FullServerQueuesAndAdmitsWhenAPlaceFrees) {
 // Connections closed, reset or left silent never use up the gate: after 10,000 of them a new
 // client logs in.
 TEST_F(LoginE2E, EveryConnectionSlotComesBack) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     sockaddr_in addr{};
     addr.sin_family = AF_INET;

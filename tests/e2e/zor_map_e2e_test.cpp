@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
@@ -30,7 +31,7 @@ protected:
 };
 
 TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ma"));
@@ -45,8 +46,8 @@ TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
     EXPECT_TRUE(players.Until([&] { return a.Sees(b.SelfId()) && b.Sees(a.SelfId()); }, 5000));
 
     // Still there seconds later; a run moves the body towards the target.
-    ASSERT_TRUE(players.Run(a, "wait 3000;run 6300 6000;wait 400;where")) << a.Error();
-    EXPECT_GT(a.PosX(), kStartX);
+    ASSERT_TRUE(players.Run(a, "wait 3000;run 6300 6000")) << a.Error();
+    EXPECT_TRUE(players.AskWhere(a, [&] { return a.PosX() > kStartX; })) << a.Error();
     EXPECT_LE(a.PosX(), 6300);
     EXPECT_EQ(a.PosY(), kStartY);
     EXPECT_TRUE(a.InWorld() && a.Connected());
@@ -57,7 +58,7 @@ TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
 }
 
 TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("za"));
@@ -72,13 +73,8 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
         for (int32_t at = a.PosX() + stepX; (stepX > 0 ? at < x : at > x); at += stepX)
             if (!players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) return false;
         if (!players.Run(a, "run " + std::to_string(x) + " 6000")) return false;
-        // The body arrives in its own time: its position is asked until it is there, no more
-        // often than the server answers (once in 300 ms).
-        for (int asks = 0; asks < 25; ++asks) {
-            if (!players.Run(a, "wait 400;where")) return false;
-            if (a.PosX() == x) return true;
-        }
-        return true;
+        // The body arrives in its own time: its position is asked until it is there.
+        return players.AskWhere(a, [&] { return a.PosX() == x; }) || !a.Failed();
     };
     ASSERT_TRUE(runTo(13000)) << a.Error();
     EXPECT_EQ(a.PosX(), 13000);
@@ -89,7 +85,7 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
 }
 
 TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("wa"));
@@ -97,14 +93,16 @@ TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
     // Step by step towards a point behind the wall, as a client runs.
     for (int32_t at = kStartX + 200; at <= kWallX + 1000; at += 200)
         ASSERT_TRUE(players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) << a.Error();
-    ASSERT_TRUE(players.Run(a, "wait 400;where")) << a.Error();
+    // The body has stopped once two answers in a row give one place.
+    int32_t last = a.PosX() - 1;
+    EXPECT_TRUE(players.AskWhere(a, [&] { return std::exchange(last, a.PosX()) == a.PosX(); })) << a.Error();
     EXPECT_GT(a.PosX(), kWallX - 1000);
     EXPECT_LT(a.PosX(), kWallX);
     EXPECT_TRUE(a.InWorld() && a.Connected());
 }
 
 TEST_F(MapE2E, TheFirstLoginOpensChannelOneAndIsToldItsChannels) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ca"));

@@ -59,15 +59,14 @@ std::string SlowArrow(const std::string& table) {
 class MissleE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         const std::string table = run.Path("settings/skill/missletemplate.txt");
         zortest::WriteFile(table, SlowArrow(zortest::ReadFile(table)));
     }
 };
 
 TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ma"));

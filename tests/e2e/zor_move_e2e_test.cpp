@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(MoveE2E, ARunnersJumpsAndDodgesReachThePlayerAround) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("va"));
@@ -50,8 +50,9 @@ TEST_F(MoveE2E, ARunnersJumpsAndDodgesReachThePlayerAround) {
     // A body that has just come onto a map may not run for half a second: a refused run is sent
     // again.
     for (int runs = 0; runs < 3 && std::abs(a.PosX() - kRunToX) > kRunEndSlack; ++runs) {
-        ASSERT_TRUE(players.Run(a, "wait 1000;run " + std::to_string(kRunToX) + " 6000;wait 600;where"))
-            << a.Error();
+        ASSERT_TRUE(players.Run(a, "wait 1000;run " + std::to_string(kRunToX) + " 6000")) << a.Error();
+        players.AskWhere(
+            a, [&] { return std::abs(a.PosX() - kRunToX) <= kRunEndSlack; }, 3000);
     }
     EXPECT_NEAR(a.PosX(), kRunToX, kRunEndSlack);
     EXPECT_EQ(a.PosY(), kStartY);

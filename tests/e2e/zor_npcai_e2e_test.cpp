@@ -57,10 +57,7 @@ struct SStalker {
 
 class NpcAiE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Asks the gate and waits for its answer.
     static bool Look(e2e::SPlayers& players, bot::SBot& b, SStalker& out) {
         const size_t before = CallsOf(b, "E2EStalker").size();
@@ -83,7 +80,7 @@ protected:
 };
 
 TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("sa"));

@@ -31,7 +31,7 @@ public:
     bool WaitFor(const std::regex& pattern, uint32_t ms, std::smatch& match);
     // The output from the mark on (what the next wait searches).
     std::string Unread();
-    // Everything printed so far.
+    // Everything the prompt has printed.
     const std::string& Output();
     // Ends the input and waits for zorbot to end; its exit status, -1 on timeout.
     int Close(uint32_t ms);

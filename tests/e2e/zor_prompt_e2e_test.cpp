@@ -114,7 +114,7 @@ constexpr const char* kShortSword = "0/12/3";
 constexpr const char* kRuby = "2/1/1";
 
 TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("pwa");
     e2e::SPrompt p({"--account", account, "--password", "pw", "--version", "1.0"}, run.Port());
@@ -170,7 +170,7 @@ TEST_F(PromptE2E, TheReadmeWalkThroughPlaysFromThePrompt) {
 }
 
 TEST_F(PromptE2E, AnIdleBotAtThePromptStaysOnlineWhileASilentOneIsKicked) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     run.Set("Net", "IdleOnline", "4");
     run.Set("Net", "IdleSilent", "2");
     run.WriteIni();

@@ -16,12 +16,6 @@ constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
 constexpr const char* kPassword = "e2e-dbg-s3cret";
 
-bool NeedDb() {
-    if (e2e::DbPort() != 0) return true;
-    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-    return false;
-}
-
 // Logs in with the password given and returns the login code, and the target names seen.
 int LoginAndList(int port, const char* password, std::set<std::string>& names) {
     dbgtest::RecordingShell shell;
@@ -39,7 +33,7 @@ int LoginAndList(int port, const char* password, std::set<std::string>& names) {
 }
 
 TEST(ScriptDebugE2E, ConfiguredDebuggerListsEveryCoreAndKeepsThePasswordOutOfTheLogs) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     int port = e2e::FreePort();
     run.Set("ScriptDebug", "On", "1");
@@ -61,7 +55,7 @@ TEST(ScriptDebugE2E, ConfiguredDebuggerListsEveryCoreAndKeepsThePasswordOutOfThe
 }
 
 TEST(ScriptDebugE2E, DebuggerIsOffUnlessConfigured) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     int port = e2e::FreePort();
     run.Set("ScriptDebug", "Port", std::to_string(port));

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +24,8 @@ namespace e2e {
 namespace fs = std::filesystem;
 
 int DbPort() {
-    const char* socket = getenv("ZOR_TEST_DB_SOCKET");
-    if (socket == nullptr) return 0;
+    const std::string socket = zortest::DbSocket();
+    if (socket.empty()) return 0;
     std::string port = zortest::ReadFile(fs::path(socket).parent_path() / "port");
     return atoi(port.c_str());
 }
@@ -108,6 +109,11 @@ void SServerRun::WriteIni() const {
     zortest::WriteFile(Path("svrstartup.ini"), Ini());
 }
 
+bool SServerRun::AddGate(const std::string& lua) const {
+    const std::string gate = Path("scripts/c2srpc.lua");
+    return zortest::WriteFile(gate, zortest::ReadFile(gate) + lua);
+}
+
 bool SServerRun::Start(const char* arg, bool withInput) {
     int pipeIn[2] = {-1, -1};
     if (withInput && pipe(pipeIn) != 0) return false;
@@ -115,9 +121,13 @@ bool SServerRun::Start(const char* arg, bool withInput) {
     // A start again in the same directory must not find the last run's lines.
     std::remove(out.c_str());
     std::remove(err.c_str());
+    const pid_t parent = getpid();
     m_Pid = fork();
     if (m_Pid < 0) return false;
     if (m_Pid == 0) {
+        // A test killed or crashed takes its server with it, so that no server of a dead
+        // test keeps polling on the machine.
+        if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
         if (chdir(m_Dir.Path().c_str()) != 0) _exit(127);
         int in = withInput ? pipeIn[0] : open("/dev/null", O_RDONLY);
         int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "tests/support/zor_tempdir.h"
+#include "tests/support/zor_testdb.h"
 #include "tools/paysim/zor_paysimthread.h"
 
 namespace e2e {
@@ -37,6 +38,9 @@ public:
     void Set(const std::string& section, const std::string& key, const std::string& value);
     // Writes svrstartup.ini from the settings.
     void WriteIni() const;
+    // Appends test-only functions of the client gate (C2SGate.Name) to the copy's
+    // scripts/c2srpc.lua.
+    bool AddGate(const std::string& lua) const;
 
     // Starts zorsvr with the given arguments, separated by blanks ("" for none); withInput keeps
     // a pipe to its standard input, else it reads /dev/null.

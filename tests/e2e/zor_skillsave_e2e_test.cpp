@@ -58,8 +58,7 @@ constexpr const char* kTalentRules =
 class SkillSaveE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         const std::string cfg = run.Path("settings/player/playercfg.ini");
         std::string ini = zortest::ReadFile(cfg);
         ini.insert(ini.find("\r\n") + 2, kTalentRules);
@@ -82,7 +81,7 @@ protected:
 };
 
 TEST_F(SkillSaveE2E, ALevelledSkillAndSwitchedTalentsComeBackAfterARelog) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("ka"), role = e2e::Unique("kr");

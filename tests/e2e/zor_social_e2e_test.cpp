@@ -168,7 +168,7 @@ protected:
 };
 
 TEST_F(SocialE2E, ChatCrossesWorldsOrStaysHome) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 16);
     const std::string accB = e2e::Unique("cb"), roleA = e2e::Unique("cha"), roleB = e2e::Unique("chb"),
@@ -240,7 +240,7 @@ TEST_F(SocialE2E, ChatCrossesWorldsOrStaysHome) {
 }
 
 TEST_F(SocialE2E, MailCrossesWorldsPaysItsSenderAndOutlivesARestart) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string accC = e2e::Unique("mc"), roleA = e2e::Unique("mla"), roleC = e2e::Unique("mlc");
     constexpr int32_t kPrice = 50;

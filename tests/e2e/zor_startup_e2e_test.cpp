@@ -22,12 +22,6 @@ namespace {
 constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
 
-bool NeedDb() {
-    if (e2e::DbPort() != 0) return true;
-    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-    return false;
-}
-
 bool Connects(int port) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
@@ -69,7 +63,7 @@ std::string LogTexts(const std::string& path) {
 }
 
 TEST(StartupE2E, ConsoleRunOpensTheGateAndQStopsItInOrder) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     ASSERT_TRUE(run.StartReady(kReady, kStartMs)) << run.StartReport();
     EXPECT_TRUE(Connects(run.Port()));
@@ -89,7 +83,7 @@ TEST(StartupE2E, ConsoleRunOpensTheGateAndQStopsItInOrder) {
 
 // SIGHUP is the terminal closing under the server: it stops in order as SIGTERM does.
 TEST(StartupE2E, SignalsStopInOrderAndTheEndOfInputDoesNot) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
         e2e::SServerRun run;
         // Standard input at its end from the start.
@@ -103,7 +97,7 @@ TEST(StartupE2E, SignalsStopInOrderAndTheEndOfInputDoesNot) {
 }
 
 TEST(StartupE2E, DashDRunsADetachedDaemon) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     ASSERT_TRUE(run.Start("-dfoo"));
     // The parent returns 0 once the child has opened its gate.
@@ -133,7 +127,7 @@ TEST(StartupE2E, DashDRunsADetachedDaemon) {
 }
 
 TEST(StartupE2E, HelpPrintsTheUsageAndADaemonKeepsItsPidFile) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     ASSERT_TRUE(run.Start("--help"));
     EXPECT_EQ(run.WaitExit(kStopMs), 0);
@@ -165,7 +159,7 @@ TEST(StartupE2E, HelpPrintsTheUsageAndADaemonKeepsItsPidFile) {
 // Each case: the start-up log's lines (each beginning with the given text), and what standard
 // error must hold; the process ends by itself with status 1, in console mode as a daemon.
 TEST(StartupE2E, EachFailedStepSaysItsCauseAndEndsWithStatusOne) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     const std::string dbDown = std::to_string(e2e::FreePort());
     const std::string noPlatform = std::to_string(e2e::FreePort());
     struct Case {
@@ -247,7 +241,7 @@ TEST(StartupE2E, EachFailedStepSaysItsCauseAndEndsWithStatusOne) {
 // A script that does not compile stops start-up inside a core: the runners end, the process
 // exits 1 without a q, and the file, line and Lua's message reach standard error.
 TEST(StartupE2E, AScriptErrorGivesItsFileAndLineOnStandardError) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     for (const char* script : {"scripts/utility/center.lua", "scripts/utility/world.lua"}) {
         e2e::SServerRun run;
         std::string text = zortest::ReadFile(run.Path(script));

@@ -20,16 +20,10 @@ namespace {
 
 constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 
-bool NeedDb() {
-    if (e2e::DbPort() != 0) return true;
-    if (getenv("CI") != nullptr) ADD_FAILURE() << "ZOR_TEST_DB_SOCKET is not set";
-    return false;
-}
-
 class SupervisedE2E : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!NeedDb()) GTEST_SKIP();
+        if (!zortest::NeedDb()) GTEST_SKIP();
         // No start-up file: the configuration can only come from the supervisor.
         std::filesystem::remove(run.Path("svrstartup.ini"));
         ASSERT_TRUE(sup.Create(run.Name().c_str()));
@@ -137,7 +131,7 @@ TEST_F(SupervisedE2E, SkillAndMotionTablesReloadLive) {
 }
 
 TEST(SupsimE2E, TheToolDeliversTheConfigurationAndStopsTheServer) {
-    if (!NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     e2e::SServerRun run;
     std::filesystem::rename(run.Path("svrstartup.ini"), run.Path("startup.txt"));
     std::string command = std::string("(sleep 1; while [ ! -e ") + run.Path("go") +

@@ -4,7 +4,6 @@
 // equipment views spaced by their own stamp. A request with oneself is ignored.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,7 +83,7 @@ protected:
 };
 
 TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 16);
     const std::string accA = e2e::Unique("ta"), accB = e2e::Unique("tb"), accC = e2e::Unique("tc");
@@ -100,16 +99,16 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     ASSERT_EQ(Who(players, *c).world, 1u);
     ASSERT_EQ(Who(players, *b).world, 2u);
 
-    ASSERT_TRUE(players.Run(*a, "call E2EGive 1;wait 300")) << a->Error();
-    ASSERT_TRUE(players.Run(*c, "call E2EGive 0;wait 300")) << c->Error();
+    ASSERT_TRUE(players.Run(*a, "call E2EGive 1;ping")) << a->Error();
+    ASSERT_TRUE(players.Run(*c, "call E2EGive 0;ping")) << c->Error();
     ASSERT_TRUE(players.Until([&] { return Sword(*a).first != 0; }, 5000));
     const auto [sword, swordPlace] = Sword(*a);
     const int32_t moneyA = Money(*a), moneyC = Money(*c);
     ASSERT_GE(moneyA, 1000);
     ASSERT_GE(moneyC, 1000);
 
-    // A trade with oneself is ignored.
-    ASSERT_TRUE(players.Run(*a, "trade invite " + std::to_string(idA) + ";wait 300")) << a->Error();
+    // A trade with oneself is ignored: nothing comes before the answer to a later ping.
+    ASSERT_TRUE(players.Run(*a, "trade invite " + std::to_string(idA) + ";ping")) << a->Error();
     EXPECT_TRUE(CallsOf(*a, "ReqTrade").empty());
 
     // A invites C, C accepts: "StartTrade" of 28 bytes with the partner and the tax.
@@ -138,11 +137,12 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
         5000));
 
     // Offers of 100 and 30, both lock and confirm: taxes of 7 and 5, and 70 moves from A to C.
-    ASSERT_TRUE(players.Run(*a, "trade money 100;wait 200")) << a->Error();
-    ASSERT_TRUE(players.Run(*c, "trade money 30;wait 200")) << c->Error();
-    ASSERT_TRUE(players.Run(*a, "trade lock;wait 200")) << a->Error();
-    ASSERT_TRUE(players.Run(*c, "trade lock;wait 200")) << c->Error();
-    ASSERT_TRUE(players.Run(*a, "trade confirm;wait 200")) << a->Error();
+    // Each step is handled (its ping answered) before the partner's next.
+    ASSERT_TRUE(players.Run(*a, "trade money 100;ping")) << a->Error();
+    ASSERT_TRUE(players.Run(*c, "trade money 30;ping")) << c->Error();
+    ASSERT_TRUE(players.Run(*a, "trade lock;ping")) << a->Error();
+    ASSERT_TRUE(players.Run(*c, "trade lock;ping")) << c->Error();
+    ASSERT_TRUE(players.Run(*a, "trade confirm;ping")) << a->Error();
     ASSERT_TRUE(players.Run(*c, "trade confirm")) << c->Error();
     ASSERT_TRUE(players.Until(
         [&] { return !CallsOf(*a, "TradeDone").empty() && !CallsOf(*c, "TradeDone").empty(); }, 5000));
@@ -170,7 +170,7 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     };
     ASSERT_TRUE(players.Run(*b, "view equip " + std::to_string(idC) + " 16")) << b->Error();
     ASSERT_TRUE(players.Until([&] { return equipViews() == 1; }, 5000));
-    ASSERT_TRUE(players.Run(*b, "view equip " + std::to_string(idC) + " 16;wait 1000")) << b->Error();
+    ASSERT_TRUE(players.Run(*b, "view equip " + std::to_string(idC) + " 16;ping")) << b->Error();
     EXPECT_EQ(equipViews(), 1);
 
     // After a relog both keep what they got.

@@ -40,7 +40,7 @@ protected:
 };
 
 TEST_F(TrapE2E, ABotWalksIntoTheTrapAndArrivesInANewInstanceAmongItsMonsters) {
-    if (!e2e::NeedDb()) GTEST_SKIP();
+    if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ta"));
@@ -52,15 +52,11 @@ TEST_F(TrapE2E, ABotWalksIntoTheTrapAndArrivesInANewInstanceAmongItsMonsters) {
     ASSERT_TRUE(RunTo(players, a, x, y, kTrapX, kBelowWallY)) << a.Error();
     ASSERT_TRUE(RunTo(players, a, x, y, kTrapX, kTrapY - 400)) << a.Error();
     // The last step ends inside the trap.
-    ASSERT_TRUE(players.Run(a, "run " + std::to_string(kTrapX) + " " + std::to_string(kTrapY) + ";wait 400"))
-        << a.Error();
+    ASSERT_TRUE(players.Run(a, "run " + std::to_string(kTrapX) + " " + std::to_string(kTrapY))) << a.Error();
     // The center makes the copy and the world moves him there.
-    bool arrived = false;
-    for (int tries = 0; tries < 30 && !arrived; ++tries) {
-        ASSERT_TRUE(players.Run(a, "wait 500;where")) << a.Error();
-        arrived = a.PosX() == kHallX && a.PosY() == kHallY;
-    }
-    EXPECT_TRUE(arrived) << "at " << a.PosX() << "," << a.PosY();
+    EXPECT_TRUE(players.AskWhere(
+        a, [&] { return a.PosX() == kHallX && a.PosY() == kHallY; }, 20000))
+        << "at " << a.PosX() << "," << a.PosY();
     // Alone in a new copy: every actor in view is one of the hall's monsters.
     EXPECT_TRUE(players.Until([&] { return a.SeenCount() >= kHallMonsters; }, 5000)) << a.SeenCount();
     EXPECT_TRUE(a.InWorld() && a.Connected());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -53,6 +54,28 @@ bool WriteTab(const std::string& path, const STabRows& rows) {
         text += "\r\n";
     }
     return WriteFile(path, text);
+}
+
+size_t TabColumn(const std::vector<std::string>& names, const std::string& name) {
+    const size_t col = size_t(std::find(names.begin(), names.end(), name) - names.begin());
+    if (col == names.size()) ADD_FAILURE() << "no column " << name;
+    return col;
+}
+
+bool SetTabCells(const std::string& path, const std::string& key,
+                 const std::vector<std::pair<std::string, std::string>>& cells) {
+    STabRows rows = ReadTab(path);
+    if (rows.empty()) {
+        ADD_FAILURE() << "no table " << path;
+        return false;
+    }
+    for (const auto& [name, value] : cells) {
+        const size_t col = TabColumn(rows[0], name);
+        if (col == rows[0].size()) return false;
+        for (auto& row : rows)
+            if (row[0] == key && col < row.size()) row[col] = value;
+    }
+    return WriteTab(path, rows);
 }
 
 }  // namespace zortest

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zortest {
@@ -21,5 +22,14 @@ bool WriteFile(const std::string& path, const std::string& bytes);
 using STabRows = std::vector<std::vector<std::string>>;
 STabRows ReadTab(const std::string& path);
 bool WriteTab(const std::string& path, const STabRows& rows);
+
+// The index of the named column in a tab table's name row; the row's size (and a test failure)
+// when it has none.
+size_t TabColumn(const std::vector<std::string>& names, const std::string& name);
+
+// Sets the named columns' cells in every row of a tab file whose first cell is key (the row's
+// id), keeping the rest of the file; false (and a test failure) when a column is missing.
+bool SetTabCells(const std::string& path, const std::string& key,
+                 const std::vector<std::pair<std::string, std::string>>& cells);
 
 }  // namespace zortest

@@ -17,6 +17,7 @@
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
+#include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_bottrade.h"
 
 namespace bot {
@@ -69,7 +70,8 @@ const char* StepHelp() {
            "  rename OLD NEW            rename a listed role\n"
            "  page N                    show page N of the role list\n"
            "  ping [N]                  N world pings (1), each waiting for its echo\n"
-           "  call NAME [N...]          a client script call of the world's gate table with numbers\n"
+           "  call NAME [V...]          a client script call of the world's gate table: whole numbers,\n"
+           "                            any other word as a text\n"
            "  run X Y                   run the body towards (X, Y)\n"
            "  where [ID]                ask where the body (or the actor ID) stands and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
@@ -109,6 +111,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             const bool social = word == "say" || word == "tell" || word == "mail";
             const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
                                 : social           ? ParseSocialStep(word, args, step, error)
+                                : IsTaskStep(word) ? ParseTaskStep(word, args, step, error)
                                                    : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);
@@ -213,7 +216,7 @@ void SBot::StartStep(uint64_t nowUs) {
             std::vector<std::string> values;
             for (size_t i = 1; i < step.args.size(); ++i) values.push_back(Arg(step, i));
             Bytes packed;
-            if (!PackNumbers(values, packed)) return Fail("call arguments are not numbers");
+            if (!PackValues(values, packed)) return Fail("call arguments too long");
             if (!Send(ScriptCallPacket(Arg(step, 0), packed))) return Fail("send failed");
             return Finish(nowUs);
         }
@@ -273,6 +276,11 @@ void SBot::StartStep(uint64_t nowUs) {
             return Finish(nowUs);
         case SStepOp::kItems:
             ListItems();
+            return Finish(nowUs);
+        case SStepOp::kNpcState:
+            if (!m_InWorld) return Fail("npcstate outside the world");
+            if (!Send(NpcStatePacket(uint32_t(std::strtoul(Arg(step, 0).c_str(), nullptr, 10)))))
+                return Fail("send failed");
             return Finish(nowUs);
     }
     if (!sent) Fail("send failed");
@@ -437,7 +445,8 @@ void SBot::Track(const SServerMsg& msg) {
             break;
         case kMsgDetail:
             if (id != m_SelfId && msg.body.size() >= 7)
-                m_Actors[id].player = ((msg.body[5] | msg.body[6] << 8) & kDetailPlayer) != 0;
+                m_Actors[id].player =
+                    (SByteReader(msg.body.data(), msg.body.size()).At<uint16_t>(5) & kDetailPlayer) != 0;
             break;
         case kMsgNpcRemove:
             m_Seen.erase(id);

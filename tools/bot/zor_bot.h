@@ -44,7 +44,8 @@ enum class SStepOp {
     kDodge,
     kSend,
     kSight,
-    kItems
+    kItems,
+    kNpcState
 };
 
 struct SStep {
@@ -118,7 +119,7 @@ public:
     bool HasPos() const { return m_HasPos; }
     int32_t PosX() const { return m_Pos[0]; }
     int32_t PosY() const { return m_Pos[1]; }
-    // The map the world last announced (template 0 after leaving one), the announcements so far,
+    // The map the world last announced (template 0 after leaving one), every announcement,
     // and the trail of map messages in their order: the template of each map told (11), 0 for
     // each leave (13).
     uint32_t MapTemplate() const { return m_MapTemplate; }

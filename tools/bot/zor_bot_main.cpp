@@ -18,6 +18,7 @@
 #include "tools/bot/zor_botdescribe.h"
 #include "tools/bot/zor_botfleet.h"
 #include "tools/bot/zor_botsocial.h"
+#include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_bottrade.h"
 
 namespace {
@@ -30,8 +31,9 @@ void Usage() {
         "              HOST PORT\n"
         "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
         "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
-        "%s%s%s%s",
-        bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
+        "%s%s%s%s%s",
+        bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
+        bot::TaskStepHelp());
 }
 
 void Print(const bot::SBot& b, const bot::SServerMsg& msg) {
@@ -57,7 +59,7 @@ int Interactive(const bot::SFleetArgs& args) {
                 player.Account().c_str());
     std::fflush(stdout);
     // Lines are taken as they come, several per read; at the end of the input the steps given
-    // so far still run, then the prompt ends.
+    // before it still run, then the prompt ends.
     std::string pending;
     bool input = true;
     for (;;) {
@@ -95,8 +97,9 @@ int Interactive(const bot::SFleetArgs& args) {
                 break;
             }
             if (line == "help" || line.empty()) {
-                std::printf("%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
-                            bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp());
+                std::printf("%s%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
+                            bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
+                            bot::TaskStepHelp());
                 continue;
             }
             std::vector<bot::SStep> steps;

@@ -9,6 +9,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botskill.h"
+#include "tools/bot/zor_bottask.h"
 
 namespace bot {
 
@@ -138,6 +139,36 @@ std::string DescribeDamage(const SServerMsg& m, uint32_t self) {
     return text;
 }
 
+std::string DescribeCreature(SReader& r, size_t size) {
+    const uint32_t pet = r.U32(2);
+    switch (r.U8(1)) {
+        case creature_msg_whole:
+        case creature_msg_reset:
+            return Format("pet %u%s: template %u, actor template %u, level %u, \"%s\"", pet,
+                          r.U8(1) == creature_msg_reset ? " reset" : "", r.U16(6), r.U32(8), r.U16(33),
+                          r.Text(72).c_str());
+        case creature_msg_unary:
+            return Format("pet %u: %zu attributes changed", pet,
+                          (size - kCrtMsgHeadSize) / kCrtMsgUnaryEntry);
+        case creature_msg_compound:
+            return Format("pet %u: %zu fighting values changed", pet,
+                          (size - kCrtMsgHeadSize) / kCrtMsgCompoundEntry);
+        case creature_msg_skills: {
+            std::string text = Format("pet %u skills:", pet);
+            for (size_t at = kCrtMsgHeadSize; at + 4 <= size; at += 4) text += Format(" %u", r.U32(at));
+            return text;
+        }
+        case creature_msg_view:
+            return Format("player %u shows pet %u", pet, r.U32(6));
+        case creature_msg_equip:
+            return Format("pet %u wears items %u %u %u %u", pet, r.U32(6), r.U32(10), r.U32(14), r.U32(18));
+        case creature_msg_cards:
+            return Format("%zu pet cards", (size - 2) / kCrtMsgCardEntry);
+        default:
+            return Format("pet message %u (%zu bytes)", r.U8(1), size);
+    }
+}
+
 std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
     SReader r{SByteReader(m.body.data(), m.body.size())};
     const uint32_t id = ActorIdOf(m);
@@ -145,12 +176,20 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
     switch (m.code) {
         case kMsgPong:
             return "pong";
+        case kMsgTask:
+            return DescribeTaskMsg(m);
         case kMsgClientCall: {
             SClientCall call;
             if (!ReadClientCall(m, call)) break;
             std::string text = "call " + call.name + "(";
             for (size_t i = 0; i < call.values.size(); ++i)
                 text += (i != 0 ? ", " : "") + Format("%g", call.values[i]);
+            if (!call.table.empty()) {
+                text += call.values.empty() ? "{" : ", {";
+                for (size_t i = 0; i < call.table.size(); ++i)
+                    text += (i != 0 ? ", " : "") + Format("%g=%g", call.table[i].first, call.table[i].second);
+                text += "}";
+            }
             return text + ")";
         }
         case kMsgOwnPlayer:
@@ -225,6 +264,8 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             return Format("money: bag %d, store %d, trade offer %d", r.I32(1), r.I32(5), r.I32(9));
         case kMsgBindMoney:
             return Format("bound money: bag %d, store %d", r.I32(1), r.I32(5));
+        case kMsgCreature:
+            return DescribeCreature(r, m.body.size());
         default:
             break;
     }

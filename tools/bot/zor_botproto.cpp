@@ -13,6 +13,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
 #include "runtime/zor_md5.h"
+#include "script/zor_scriptvalpacker.h"
 #include "server/zor_playermsg.h"
 
 namespace bot {
@@ -198,17 +199,39 @@ Bytes UseItemPacket(uint32_t itemId, uint32_t target, uint32_t param) {
     return p;
 }
 
+namespace {
+
+// A whole number of 32 bits as a packed value; false for any other text.
+bool PackNumber(const std::string& text, Bytes& out) {
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > int64_t{UINT32_MAX}) return false;
+    out.push_back(v < 0 ? 'i' : 'u');
+    out.resize(out.size() + 4);
+    Over(out).PutAt(out.size() - 4, uint32_t(v));
+    return true;
+}
+
+}  // namespace
+
 bool PackNumbers(const std::vector<std::string>& texts, Bytes& out) {
     out.clear();
     for (const std::string& text : texts) {
-        char* end = nullptr;
-        errno = 0;
-        const long long v = std::strtoll(text.c_str(), &end, 10);
-        if (text.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > int64_t{UINT32_MAX})
-            return false;
-        out.push_back(v < 0 ? 'i' : 'u');
-        out.resize(out.size() + 4);
-        Over(out).PutAt(out.size() - 4, uint32_t(v));
+        if (!PackNumber(text, out)) return false;
+    }
+    return true;
+}
+
+bool PackValues(const std::vector<std::string>& texts, Bytes& out) {
+    out.clear();
+    for (const std::string& text : texts) {
+        if (PackNumber(text, out)) continue;
+        // A text: 's', its 16-bit length, its bytes and a NUL.
+        if (text.size() > 0xFFFF) return false;
+        const size_t at = out.size();
+        out.resize(at + 3 + text.size() + 1, 0);
+        Over(out).Seek(at).U8('s').U16(uint16_t(text.size())).Bytes(text.data(), text.size());
     }
     return true;
 }
@@ -248,12 +271,25 @@ bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
     if (!in.Ok() || in.U8() != 0 || !in.Ok()) return false;
     out.name = name;
     out.values.clear();
+    out.table.clear();
+    const auto number = [&in](uint8_t tag, double& value) {
+        if ((tag != kPackInt && tag != kPackUint && tag != kPackFloat) || in.Left() < 4) return false;
+        value = tag == kPackInt ? double(in.I32()) : tag == kPackUint ? double(in.U32()) : double(in.F32());
+        return true;
+    };
+    double value = 0;
     while (in.Left() >= 5) {
         const uint8_t tag = in.U8();
-        if (tag != 'i' && tag != 'u' && tag != 'f') break;
-        out.values.push_back(tag == 'i'   ? double(in.I32())
-                             : tag == 'u' ? double(in.U32())
-                                          : double(in.F32()));
+        if (tag == kPackTable) break;
+        if (!number(tag, value)) return true;
+        out.values.push_back(value);
+    }
+    // A flat table of numbers, closed by nil.
+    while (in.Left() >= 1) {
+        double key = 0;
+        const uint8_t tag = in.U8();
+        if (tag == kPackNil || !number(tag, key) || in.Left() < 1 || !number(in.U8(), value)) break;
+        out.table.emplace_back(key, value);
     }
     return true;
 }

@@ -7,12 +7,14 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actor/zor_actorproto.h"
 #include "item/zor_itemproto.h"
 #include "itemlist/zor_itemlistproto.h"
 #include "map/zor_mapproto.h"
+#include "pet/zor_creatureproto.h"
 
 class ICompressor;
 
@@ -56,6 +58,8 @@ Bytes UseItemPacket(uint32_t itemId, uint32_t target, uint32_t param);
 // Whole numbers as packed script values (unsigned from 0 up, signed below); false for a text
 // that is not a number of 32 bits.
 bool PackNumbers(const std::vector<std::string>& texts, Bytes& out);
+// The same, with every other word packed as a text.
+bool PackValues(const std::vector<std::string>& texts, Bytes& out);
 
 // One role entry of a role list.
 struct SRoleEntry {
@@ -104,6 +108,8 @@ constexpr uint8_t kMsgLeaveMap = 13;
 constexpr uint8_t kMsgObjAdd = ::kMsgObjAdd;
 constexpr uint8_t kMsgObjRemove = kMsgObjRmv;
 constexpr uint8_t kMsgItem = kS2CItem;
+// The pets' messages (family 136, the sub in the second byte).
+constexpr uint8_t kMsgCreature = kCrtFamily;
 constexpr uint8_t kMsgItemAttr = kS2CItemAttr;
 constexpr uint8_t kMsgItemRemove = kS2CRemoveItem;
 constexpr uint8_t kItemAttrCount = 4;
@@ -132,6 +138,8 @@ constexpr uint8_t kMsgClientCall = 2;
 struct SClientCall {
     std::string name;
     std::vector<double> values;
+    // A table of numbers after the numbers (its key/value pairs in the order sent).
+    std::vector<std::pair<double, double>> table;
 };
 bool ReadClientCall(const SServerMsg& msg, SClientCall& out);
 

@@ -9,33 +9,9 @@
 #include "nav/zor_dcollision.h"
 #include "nav/zor_navgeom.h"
 #include "nav/zor_navmeshcube.h"
+#include "zor_navbytes.h"
 
 namespace {
-
-// Appends n bytes (resize and copy: the range insert draws false overflow warnings from g++ 12).
-void Append(std::vector<uint8_t>& out, const void* p, size_t n) {
-    if (n == 0) return;
-    const size_t at = out.size();
-    out.resize(at + n);
-    std::memcpy(out.data() + at, p, n);
-}
-
-class SBytes {
-public:
-    explicit SBytes(std::vector<uint8_t>& out) : m_Out(out) {}
-    template <typename T>
-    void Put(const T& v) {
-        Append(m_Out, &v, sizeof(T));
-    }
-    void PutBytes(const void* p, size_t n) { Append(m_Out, p, n); }
-    void PutText(const std::string& s) {
-        Put(static_cast<uint32_t>(s.size()));
-        PutBytes(s.data(), s.size());
-    }
-
-private:
-    std::vector<uint8_t>& m_Out;
-};
 
 int32_t Log2Ceil(uint32_t v) {
     int32_t r = 0;
@@ -162,7 +138,7 @@ std::vector<uint8_t> SWriteTileBlock(const SNavTileDesc& t, int32_t cellShift) {
                                         static_cast<uint16_t>(d.verts.size() - 2)});
         for (size_t k = 1; k + 1 < d.verts.size(); ++k) {
             const uint8_t tri[4] = {0, static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1), 0};
-            Append(detailTris, tri, 4);
+            SNavBytes(detailTris).PutBytes(tri, 4);
         }
         polys.push_back(p);
     }
@@ -225,7 +201,7 @@ std::vector<uint8_t> SWriteTileBlock(const SNavTileDesc& t, int32_t cellShift) {
     h.cellSize = 1 << cellShift;
 
     std::vector<uint8_t> out;
-    SBytes w(out);
+    SNavBytes w(out);
     w.Put(h);
     for (const SNavPoint& v : verts) w.PutBytes(v.data(), 12);
     for (const SDTPoly& p : polys) w.Put(p);
@@ -279,7 +255,7 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
         for (uint32_t l = 0; l < layers; ++l) {
             brick[l] = static_cast<uint8_t>(bits[l]);
             const uint16_t offset = static_cast<uint16_t>(brick.size());
-            std::memcpy(&brick[layers + 2 * l], &offset, 2);
+            SByteWriter(brick.data(), brick.size()).PutAt(layers + 2 * l, offset);
             const std::array<uint64_t, 64> groups = GroupPatterns(cube, bits[l]);
             std::vector<uint32_t> escaped;
             uint8_t codes[64] = {};
@@ -293,7 +269,7 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
                     escaped.push_back(id);
                 }
             }
-            Append(brick, codes, 64);
+            SNavBytes(brick).PutBytes(codes, 64);
             const uint32_t escapes = static_cast<uint32_t>(escaped.size());
             std::vector<uint32_t> wide;
             for (uint32_t id : escaped) {
@@ -302,10 +278,10 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
                     v = static_cast<uint16_t>(65152 + 2 * escapes + 4 * wide.size());
                     wide.push_back(id);
                 }
-                Append(brick, &v, 2);
+                SNavBytes(brick).Put(v);
             }
             for (uint32_t id : wide) {
-                Append(brick, &id, 4);
+                SNavBytes(brick).Put(id);
             }
         }
     }
@@ -331,7 +307,7 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
             if (!SFastTriBoxIntersect(va, vb, vc, bmin, bmax)) continue;
             const uint8_t b[3] = {static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t),
                                   static_cast<uint8_t>(t >> 8)};
-            Append(refs, b, 3);
+            SNavBytes(refs).PutBytes(b, 3);
         }
     }
     octant[8] = static_cast<uint16_t>(refs.size() / 3);
@@ -345,16 +321,17 @@ std::vector<uint8_t> SWriteCubeRecord(const SNavCubeDesc& cube, const std::vecto
     record.layerCount = static_cast<uint16_t>(layers);
     std::memcpy(record.octant, octant, sizeof(octant));
     record.layerMask = mask;
-    std::vector<uint8_t> out(kNavCubeRecordSize);
-    std::memcpy(out.data(), static_cast<const void*>(&record), kNavCubeRecordSize);
-    Append(out, brick.data(), brick.size());
-    Append(out, refs.data(), refs.size());
+    std::vector<uint8_t> out;
+    SNavBytes(out)
+        .PutBytes(&record, kNavCubeRecordSize)
+        .PutBytes(brick.data(), brick.size())
+        .PutBytes(refs.data(), refs.size());
     return out;
 }
 
 std::vector<uint8_t> SWriteNavFile(const SNavMeshDesc& mesh) {
     std::vector<uint8_t> out;
-    SBytes w(out);
+    SNavBytes w(out);
     SNavFileHeader h{};
     h.magic = kNavFileMagic;
     h.version = mesh.version;
@@ -374,7 +351,7 @@ std::vector<uint8_t> SWriteNavFile(const SNavMeshDesc& mesh) {
     std::vector<uint8_t> cubes;
     for (const SNavCubeDesc& c : mesh.cubes) {
         const std::vector<uint8_t> rec = SWriteCubeRecord(c, dict, mesh);
-        Append(cubes, rec.data(), rec.size());
+        SNavBytes(cubes).PutBytes(rec.data(), rec.size());
     }
     const bool cubesHere = !mesh.streamed;
     w.Put(static_cast<uint32_t>(cubesHere ? mesh.cubes.size() : 0));
@@ -403,15 +380,18 @@ std::vector<uint8_t> SWriteNavFile(const SNavMeshDesc& mesh) {
     }
     if (cubesHere && mesh.version >= 9) w.PutBytes(cubes.data(), cubes.size());
     uint8_t build[kNavBuildParamSize] = {};
-    std::memcpy(build + 8, &mesh.walkLength, 4);
+    SByteWriter(build, sizeof build).PutAt(8, mesh.walkLength);
+    if (mesh.buildParams.size() == kNavBuildParamSize)
+        std::memcpy(build, mesh.buildParams.data(), sizeof(build));
     w.PutBytes(build, sizeof(build));
-    w.Put(uint32_t{0});  // link and volume block: empty
+    w.Put(static_cast<uint32_t>(mesh.editorBlock.size()));
+    w.PutBytes(mesh.editorBlock.data(), mesh.editorBlock.size());
     return out;
 }
 
 std::vector<uint8_t> SWriteShapeFile(const SNavShapeFileDesc& file) {
     std::vector<uint8_t> out;
-    SBytes w(out);
+    SNavBytes w(out);
     w.Put(file.magic);
     w.Put(file.version);
     w.Put(static_cast<int32_t>(file.shapes.size()));
@@ -554,7 +534,7 @@ SNavMeshDesc SNavGridScene(int32_t n) {
 
 std::vector<uint8_t> SWritePathTableFile(const SNavPathFileDesc& file) {
     std::vector<uint8_t> out;
-    SBytes w(out);
+    SNavBytes w(out);
     SNavFileHeader h{};
     h.magic = file.magic;
     h.version = file.version;

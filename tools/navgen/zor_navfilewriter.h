@@ -57,7 +57,9 @@ struct SNavMeshDesc {
     std::vector<uint32_t> accTris;   // three per triangle
     std::vector<uint32_t> accFlags;  // one per triangle
     std::vector<std::pair<uint32_t, std::string>> names;
-    float walkLength = 0.4f;  // field 2 of the build parameters
+    float walkLength = 0.4f;           // field 2 of the build parameters
+    std::vector<uint8_t> buildParams;  // the 100 stored bytes; empty: zeros with walkLength in field 2
+    std::vector<uint8_t> editorBlock;  // the link and volume block that ends the file
     int32_t regionEdge = 20000;
     std::vector<uint32_t> fileKeys;  // streamed form
 };

@@ -3,28 +3,19 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <set>
 
 #include "nav/zor_navstream.h"
+#include "zor_navbytes.h"
 
 namespace {
 
-template <typename T>
-void Put(std::vector<uint8_t>& out, const T& v) {
-    const auto* p = reinterpret_cast<const uint8_t*>(&v);
-    out.insert(out.end(), p, p + sizeof(T));
-}
-void PutBytes(std::vector<uint8_t>& out, const void* p, size_t n) {
-    const auto* b = static_cast<const uint8_t*>(p);
-    out.insert(out.end(), b, b + n);
-}
-void PutHeader(std::vector<uint8_t>& out, const SNavMeshDesc& mesh) {
+void PutHeader(SNavBytes& w, const SNavMeshDesc& mesh) {
     SNavFileHeader h{};
     h.magic = kNavFileMagic;
     h.version = mesh.version;
     h.params = mesh.params;
-    Put(out, h);
+    w.Put(h);
 }
 
 }  // namespace
@@ -48,13 +39,14 @@ std::vector<uint32_t> SNavCubeFileKeys(const SNavMeshDesc& mesh) {
 
 std::vector<uint8_t> SWriteTileFile(const SNavMeshDesc& mesh) {
     std::vector<uint8_t> out;
-    PutHeader(out, mesh);
-    Put(out, static_cast<uint32_t>(mesh.tiles.size()));
+    SNavBytes w(out);
+    PutHeader(w, mesh);
+    w.Put(static_cast<uint32_t>(mesh.tiles.size()));
     for (size_t i = 0; i < mesh.tiles.size(); ++i) {
         const std::vector<uint8_t> block = SWriteTileBlock(mesh.tiles[i], mesh.params.cellShift);
-        Put(out, SNavTileRefFor(mesh.params, static_cast<uint32_t>(i)));
-        Put(out, static_cast<uint32_t>(block.size()));
-        PutBytes(out, block.data(), block.size());
+        w.Put(SNavTileRefFor(mesh.params, static_cast<uint32_t>(i)));
+        w.Put(static_cast<uint32_t>(block.size()));
+        w.PutBytes(block.data(), block.size());
     }
     return out;
 }
@@ -67,32 +59,32 @@ std::vector<uint8_t> SWriteCubeFile(const SNavMeshDesc& mesh, uint32_t key, cons
     for (const SNavCubeDesc& c : mesh.cubes) {
         if (SNavCubeFileKeyOf(mesh, c) != key) continue;
         const std::vector<uint8_t> rec = SWriteCubeRecord(c, dict, mesh);
-        PutBytes(cubes, rec.data(), rec.size());
+        SNavBytes(cubes).PutBytes(rec.data(), rec.size());
         ++cubeCount;
     }
     std::vector<uint8_t> out;
-    PutHeader(out, mesh);
-    Put(out, cubeCount);
-    if (mesh.version <= 8) PutBytes(out, cubes.data(), cubes.size());
+    SNavBytes w(out);
+    PutHeader(w, mesh);
+    w.Put(cubeCount);
+    if (mesh.version <= 8) w.PutBytes(cubes.data(), cubes.size());
     std::set<uint32_t> verts;
-    Put(out, static_cast<uint32_t>(tris.size()));
+    w.Put(static_cast<uint32_t>(tris.size()));
     for (uint32_t t : tris) {
-        Put(out, t);
+        w.Put(t);
         for (int k = 0; k < 3; ++k) {
             const uint32_t v = t * 3 + k < mesh.accTris.size() ? mesh.accTris[t * 3 + k] : 0;
-            Put(out, v);
+            w.Put(v);
             verts.insert(v);
         }
-        Put(out, t < mesh.accFlags.size() ? mesh.accFlags[t] : 0u);
+        w.Put(t < mesh.accFlags.size() ? mesh.accFlags[t] : 0u);
     }
-    Put(out, static_cast<uint32_t>(verts.size()));
+    w.Put(static_cast<uint32_t>(verts.size()));
     for (uint32_t v : verts) {
-        Put(out, v);
-        for (int k = 0; k < 3; ++k)
-            Put(out, v * 3 + k < mesh.accVerts.size() ? mesh.accVerts[v * 3 + k] : 0.0f);
+        w.Put(v);
+        for (int k = 0; k < 3; ++k) w.Put(v * 3 + k < mesh.accVerts.size() ? mesh.accVerts[v * 3 + k] : 0.0f);
     }
-    Put(out, static_cast<uint32_t>(withPatterns ? dict.size() : 0));
-    if (withPatterns) PutBytes(out, dict.data(), dict.size() * 8);
-    if (mesh.version >= 9) PutBytes(out, cubes.data(), cubes.size());
+    w.Put(static_cast<uint32_t>(withPatterns ? dict.size() : 0));
+    if (withPatterns) w.PutBytes(dict.data(), dict.size() * 8);
+    if (mesh.version >= 9) w.PutBytes(cubes.data(), cubes.size());
     return out;
 }

@@ -14,15 +14,24 @@ end
 
 -- Script-use items (template column item_attr_usetype 1). PreUseItem answers whether the
 -- player may use the item now on the target id (0 for none), UseItem carries the use out;
--- a true first result of UseItem spends one use. The sample's one such item, the Lucky
--- Scroll, pays 100 money and is refused while that would not fit into the bag's money.
+-- a true first result of UseItem spends one use. The Lucky Scroll pays 100 money and is
+-- refused while that would not fit into the bag's money; the Pet Egg (1,6,1,1) hatches the
+-- pet of template 1 and is refused while the pet list is full.
 local LuckyScrollMoney = 100
 local BagMoneyMax = 2000000000
+local EggDetail = 6
+local EggPet = 1
 
 function ItemEnv.PreUseItem(player, item, target)
+    if item:GetDetailType() == EggDetail then
+        return player:GetCreatureList():IsCreatureCntLimit() == 0
+    end
     return player:GetMoneyInBox() <= BagMoneyMax - LuckyScrollMoney
 end
 
 function ItemEnv.UseItem(player, item, target)
+    if item:GetDetailType() == EggDetail then
+        return player:GetCreatureList():Add(EggPet, 1) ~= nil
+    end
     return player:TaskEarn(LuckyScrollMoney, 0) ~= 0
 end

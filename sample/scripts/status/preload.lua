@@ -9,3 +9,14 @@ function StatusEnv.OnAdd(self, templateId, status, launcher, a, b, pile)
         handler(status, launcher, a, b, pile)
     end
 end
+
+-- A status's precondition is the handler its template's statusevent file put into PreCondOf;
+-- a template without one refuses.
+StatusEnv.PreCondOf = StatusEnv.PreCondOf or {}
+function StatusEnv.PreCond(self, templateId, status, launcher, a, b)
+    local handler = self.PreCondOf[templateId]
+    if handler == nil then
+        return 0
+    end
+    return handler(status, launcher, a, b)
+end

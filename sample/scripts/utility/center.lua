@@ -4,3 +4,20 @@
 
 -- Players may send mail: the mail switch is shared slot 4.
 SChgCenterComShrData(4, 1)
+
+-- The function switches the sample's features use, on from the start: 8 instance sweeps,
+-- 14 forced task completion, 38 offline rewards. Switch n is bit (n - 1) % 32 of global task
+-- value 53 + (n - 1) / 32, which is shared slot 10 + that value; the global task module is
+-- not up yet when this file runs, so the slot is set directly.
+local function FuncSwitchOn(n)
+    local slot = 63 + math.floor((n - 1) / 32)
+    local bit = 2 ^ ((n - 1) % 32)
+    local value = SGetCenterComShrData(slot) % 4294967296
+    if math.floor(value / bit) % 2 == 0 then
+        SChgCenterComShrData(slot, value + bit)
+    end
+end
+
+for _, n in ipairs({8, 14, 38}) do
+    FuncSwitchOn(n)
+end

@@ -11,6 +11,7 @@
 
 #include "map/zor_map.h"
 #include "npc/zor_npcaction.h"
+#include "runtime/zor_bytecodec.h"
 #include "tools/bot/tests/zor_botworldmsg.h"
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_bottrade.h"
@@ -51,6 +52,16 @@ bot::Bytes InSight() {
     uint8_t coord[6];
     SMap::PakCoordEx(7000, 6100, 11, coord);
     return SBody(26).U32(5001).Raw(coord, 6).U16(0).U8(30).U8(3).U16(0).U8(0).b;
+}
+
+// A whole pet ([136][0], 98 bytes): template 1, actor template 11, level 3, named Fang.
+bot::Bytes PetWhole() {
+    bot::Bytes b(98, 0);
+    SByteWriter w(b.data(), b.size());
+    w.U8(136).U8(0).U32(4294966296u).U16(1).U32(11);
+    w.PutAt<uint16_t>(33, 3);
+    std::memcpy(b.data() + 72, "Fang", 4);
+    return b;
 }
 
 TEST(BotDescribe, MessagesReadAsAPersonNeedsThem) {
@@ -103,6 +114,10 @@ TEST(BotDescribe, MessagesReadAsAPersonNeedsThem) {
          "item 77: 1/2/3 level 1 in the bag, cell 4, 0, count 2"},
         {World(SBody(0x70).U32(55).U32(0).U32(10).U8(0).b), "money: bag 55, store 0, trade offer 10"},
         {World(SBody(9).U8(1).b), "kicked: reason 1, idle: nothing sent for too long"},
+        {World(PetWhole()), "pet 4294966296: template 1, actor template 11, level 3, \"Fang\""},
+        {World(SBody(136).U8(3).U32(7).U32(4).U32(5).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).b),
+         "pet 7 skills: 4 5 0 0 0 0 0 0 0"},
+        {World(SBody(136).U8(10).U16(1).U32(0).U32(0).U16(2).U32(0).U32(0).b), "2 pet cards"},
         {World(SBody(2).U8(4).Raw(reinterpret_cast<const uint8_t*>("Echo\0u\x07\0\0\0"), 10).b),
          "call Echo(7)"},
     };

@@ -1,0 +1,79 @@
+// The role record "TaskList" of a full task state (512 values, 1,000 done counters, 72 tasks in
+// progress) written and read back by the task facet, against memcpy of the same bytes out and
+// in. The facet's read takes every value through its change operation and asks the task
+// scripts (TaskEnv.LoadTask) once per task, as a login does; the baseline copies the record and
+// checks nothing. Prints both rates and their ratio (goal 10x or less of the time).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "server/tests/zor_coretest.h"
+#include "server/tests/zor_testcore.h"
+#include "task/zor_playertask.h"
+
+namespace {
+
+constexpr uint32_t kCounters = 1000;
+
+struct SState {
+    zortest::STestWorldCore core;
+    SPlayerTask task;
+    std::vector<uint8_t> record;
+
+    SState() {
+        if (!core.UseCompressorAndScript("taskbench")) std::abort();
+        zortest::SOnCore on(&core);
+        if (!core.GetScriptEnv()->DoString("TaskEnv = {LoadTask = function(p, t) return 1 end}"))
+            std::abort();
+        // The full state, built through the facet's own operations.
+        task.Init(-1);
+        task.ReadRecord(nullptr, 0);
+        for (uint32_t id = 1; id <= kTaskValNum; ++id) task.ChgTaskVal(id, id * 7);
+        for (uint32_t t = 1; t <= kCounters; ++t) task.ChgTaskDoneCnt(t, t % 255 + 1);
+        for (uint32_t t = 1; t <= kMaxProcTasks; ++t) task.AddProcTask(2000 + t);
+        record.resize(kTaskRecordMax);
+        record.resize(task.WriteRecord(record.data()).length);
+    }
+};
+
+SState& State() {
+    static SState* state = new SState;
+    return *state;
+}
+
+void BM_TaskListWriteRead(benchmark::State& bench) {
+    SState& s = State();
+    zortest::SOnCore on(&s.core);
+    std::vector<uint8_t> out(kTaskRecordMax);
+    for (auto _ : bench) {
+        s.task.Init(-1);
+        s.task.ReadRecord(s.record.data(), uint32_t(s.record.size()));
+        benchmark::DoNotOptimize(s.task.WriteRecord(out.data()).length);
+        benchmark::ClobberMemory();
+    }
+    bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
+}
+
+void BM_TaskListMemcpy(benchmark::State& bench) {
+    SState& s = State();
+    std::vector<uint8_t> in(s.record.size()), out(kTaskRecordMax);
+    for (auto _ : bench) {
+        std::memcpy(in.data(), s.record.data(), s.record.size());
+        benchmark::ClobberMemory();
+        std::memcpy(out.data(), in.data(), in.size());
+        benchmark::ClobberMemory();
+    }
+    bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
+}
+
+BENCHMARK(BM_TaskListWriteRead);
+BENCHMARK(BM_TaskListMemcpy);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return SRunWithRatios(argc, argv, {{"BM_TaskListWriteRead", "BM_TaskListMemcpy"}});
+}

@@ -1,0 +1,3 @@
+#include "task/zor_taskrewardweight.h"
+
+STaskRewardWeightSetCreator STaskRewardWeightSet::m_Creator("./settings/task/taskrewardweight.txt");

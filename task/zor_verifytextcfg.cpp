@@ -1,0 +1,3 @@
+#include "task/zor_verifytextcfg.h"
+
+SVerifyTextCfgCreator SVerifyTextCfg::m_Creator("./settings/player/verifytextcfg.txt");

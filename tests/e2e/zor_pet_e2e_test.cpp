@@ -1,0 +1,139 @@
+// A pet from an egg, played by the test client on the sample: the bot uses the Pet Egg, gets the
+// whole pet ([136][0]) and its skills ([136][3]) and sees it go out as its guard ("ChgSelCrt"
+// state 1); sent to view, it walks beside the bot as a follower named after it. After a relog
+// and after the server was stopped and started again the pet is there with the same unique id,
+// in view, and its card with it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pet/zor_creatureproto.h"
+#include "runtime/zor_bytecodec.h"
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "zor_botplayers.h"
+
+namespace {
+
+constexpr uint32_t kStopMs = 60000;
+constexpr int32_t kEggGenre = 1, kEggDetail = 6;
+
+// A test-only gate function in the server's copy of the sample: one Pet Egg (1,6,1,1).
+constexpr const char* kTestGate = R"(
+function C2SGate.E2EEgg(player)
+    player:TaskAddItemStr("1,6,1,1", 1, 0, 0, 0)
+end
+)";
+
+class PetE2E : public e2e::SBotTest {
+protected:
+    void SetUp() override {
+        const std::string gate = run.Path("scripts/c2srpc.lua");
+        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+    }
+    // The pet messages of a sub the bot got, as bodies.
+    static std::vector<bot::Bytes> PetMsgs(const bot::SBot& b, uint8_t sub) {
+        std::vector<bot::Bytes> out;
+        for (const bot::SServerMsg& m : b.Received()) {
+            if (m.code == kCrtFamily && m.body.size() >= 2 && m.body[1] == sub) out.push_back(m.body);
+        }
+        return out;
+    }
+    static uint32_t PetId(const bot::Bytes& whole) {
+        return SByteReader(whole.data(), whole.size()).At<uint32_t>(2);
+    }
+    // Whether a "ChgSelCrt" of the pet in that state for category 0 came.
+    static bool Selected(const bot::SBot& b, uint32_t pet, int state) {
+        for (const bot::SClientCall& c : e2e::CallsOf(b, "ChgSelCrt")) {
+            if (c.values.size() == 3 && c.values[0] == pet && c.values[1] == state && c.values[2] == 0)
+                return true;
+        }
+        return false;
+    }
+    // A follower came into sight of the bot named after the pet ("ANC").
+    static bool FollowerNamed(const bot::SBot& b, const std::string& name) {
+        for (const bot::SServerMsg& m : b.Received()) {
+            bot::SClientCall c;
+            if (bot::ReadClientCall(m, c) && c.name == "ANC" &&
+                std::string(m.body.begin(), m.body.end()).find(name) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+    // The saved pet's unique id and the record's card count, from the database.
+    static std::vector<std::string> Saved(const std::string& role) {
+        const auto rows = e2e::Query(
+            "SELECT SUBSTRING(data, 29, 49), ORD(SUBSTRING(data, 21, 1)), ORD(SUBSTRING(data, 9, 1)) "
+            "FROM role_data WHERE role_name = '" +
+            role + "' AND data_name = 'Creature'");
+        return rows.empty() ? std::vector<std::string>{} : rows[0];
+    }
+    // After a login: the pet of template 1 is back, in view, with its card.
+    static void ExpectBack(e2e::SPlayers& players, bot::SBot& b) {
+        ASSERT_TRUE(players.Until([&] { return !PetMsgs(b, creature_msg_whole).empty(); }, 10000));
+        const bot::Bytes whole = PetMsgs(b, creature_msg_whole).front();
+        EXPECT_EQ(SByteReader(whole.data(), whole.size()).At<uint16_t>(6), 1u);
+        EXPECT_TRUE(players.Until([&] { return Selected(b, PetId(whole), 2); }, 5000)) << "in view again";
+        ASSERT_TRUE(players.Until([&] { return !PetMsgs(b, creature_msg_cards).empty(); }, 5000));
+        EXPECT_EQ(PetMsgs(b, creature_msg_cards).front().size(), 2u + kCrtMsgCardEntry) << "one card";
+    }
+};
+
+TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string account = e2e::Unique("pa"), role = e2e::Unique("pr");
+    std::string uuid;
+    {
+        e2e::SPlayers players(run.Port());
+        bot::SBot& a = players.New(account);
+        ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+        ASSERT_TRUE(players.Run(a, "call E2EEgg")) << a.Error();
+        std::string cell;
+        ASSERT_TRUE(players.Until(
+            [&] {
+                for (const auto& [id, item] : a.Items())
+                    if (item.genre == kEggGenre && item.detail == kEggDetail)
+                        cell = std::to_string(item.body[14] | item.body[15] << 8);
+                return !cell.empty();
+            },
+            5000));
+        ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return !PetMsgs(a, creature_msg_whole).empty(); }, 5000));
+        const bot::Bytes whole = PetMsgs(a, creature_msg_whole).front();
+        ASSERT_EQ(whole.size(), kCrtMsgWholeSize);
+        const uint32_t pet = PetId(whole);
+        ASSERT_EQ(PetMsgs(a, creature_msg_skills).size(), 1u);
+        EXPECT_EQ(PetMsgs(a, creature_msg_skills).front().size(), kCrtMsgSkillsSize);
+        ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 1); }, 5000)) << "the first pet guards";
+
+        ASSERT_TRUE(players.Run(a, "call CrtSwitchState " + std::to_string(pet) + " 2 0")) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 2); }, 5000));
+        EXPECT_TRUE(players.Until([&] { return FollowerNamed(a, "Fang"); }, 5000));
+        ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+
+        bot::SBot* b = players.Reenter(account, role);
+        ASSERT_NE(b, nullptr);
+        ExpectBack(players, *b);
+        const std::vector<std::string> saved = Saved(role);
+        ASSERT_EQ(saved.size(), 3u);
+        uuid = saved[0];
+        EXPECT_EQ(uuid.size(), 49u);
+        EXPECT_EQ(saved[1], "1") << "one card";
+        EXPECT_EQ(saved[2], "2") << "category 0 in view";
+    }
+    ASSERT_TRUE(run.SendLine("q"));
+    ASSERT_EQ(run.WaitExit(kStopMs), 0);
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot* c = players.Reenter(account, role);
+    ASSERT_NE(c, nullptr);
+    ExpectBack(players, *c);
+    const std::vector<std::string> saved = Saved(role);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0], uuid) << "the same unique id";
+}
+
+}  // namespace
