@@ -88,7 +88,7 @@ int32_t SPlayerItemList::CanAddFosterCntLimit() const {
     const SPurchaseFosterCntCfg* table = SGetPurchaseFosterCntCfg();
     return SItemCfgInt(kItemFosterEquip, kItemAddFosterEnable) != 0 && owner != nullptr && table != nullptr &&
                    table->GetRowNum() > 0 &&
-                   owner->GetTask().GetTaskVal(kTaskFosterPurchases) < table->GetRowNum()
+                   int64_t{owner->GetTask().GetTaskVal(kTaskFosterPurchases)} < table->GetRowNum()
                ? 1
                : 0;
 }
@@ -134,7 +134,8 @@ int32_t SPlayerItemList::ChkFosterEquip(uint32_t itemId, int32_t mode) const {
         return kFosterLevelRule;
     if (!item->CanBeFoster()) return kFosterCannot;
     // The allowance reached by purchases is the ceiling a foster count is held to.
-    if (owner->GetTask().GetTaskVal(kTaskFosterCount) >= GetFosterCntLimit()) return kFosterAtCeiling;
+    if (int64_t{owner->GetTask().GetTaskVal(kTaskFosterCount)} >= GetFosterCntLimit())
+        return kFosterAtCeiling;
     if (FosterCost(mode, kFosterMoney) > GetItemboxMoney()) return kFosterLessMoney;
     if (!ChkReplaceCostIB(SItemCfgInt(kItemFosterEquip, kItemFosterCostIBItem),
                           FosterCost(mode, kFosterPremium), nullptr))

@@ -243,9 +243,11 @@ bool SPlayerItemList::Save(unsigned char* context, uint32_t contextLength) {
         SItemSysLog(0, "%s Item save failed", player->GetName());
         return false;
     }
-    if (!SQueueSetRoleData(m_PlayerIndex, kRecordName, buffer, length, context, contextLength)) return false;
-    SaveEquipSuit();
-    SaveEquipFigure();
+    // The suits and the appearance go with the list: one that cannot be queued fails the part,
+    // which is written whole again.
+    if (!SQueueSetRoleData(m_PlayerIndex, kRecordName, buffer, length, context, contextLength) ||
+        !SaveEquipSuit() || !SaveEquipFigure())
+        return false;
     SaveItemCounts();
     return true;
 }
