@@ -3,7 +3,9 @@
 // A request and its acceptance make both friends and one intimacy record; the list's limits;
 // loading damaged and oversized records; intimacy, engagement, marriage and break-up with their
 // couple states, statuses and mails; the divorce timer behind switch 10; summons; waiting private
-// messages delivered 8 a second; stored commands run once.
+// messages delivered 8 a second; stored commands run once; intimacy rows attached at login;
+// private chat keeping recent contacts and refused by a player who blocks strangers; a message
+// to all friends, ten a second behind switch 10.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,7 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
+#include "social/zor_centerchatmgr.h"
 #include "social/zor_centerfriendmgr.h"
 #include "social/zor_chatproto.h"
 #include "social/zor_friendproto.h"
@@ -405,6 +408,90 @@ TEST_F(CenterFriendTest, NamesEnterCommandsAsLiterals) {
     ASSERT_TRUE(lua_isstring(L, -1));
     EXPECT_EQ(std::string(lua_tostring(L, -1)), tricky);
     lua_pop(L, 1);
+}
+
+TEST_F(CenterFriendTest, IntimacyRowsAttachTheirWay) {
+    ASSERT_EQ(F(1).AddFriend("role2", kGroupDefault, kAppNone), kFrdOk);
+    const auto row = [](const char* id, const char* first, const char* second, int appellation,
+                        uint32_t divorce) {
+        return std::vector<std::string>{
+            id, first, second, "5", "100", std::to_string(appellation), "0", "0", std::to_string(divorce),
+            ""};
+    };
+    // Two records of one pair, the couple's last: the entry ends on the couple's whatever the
+    // order; a divorce time in the future is taken as now; a stranger's row is kept unattached.
+    for (bool coupleFirst : {false, true}) {
+        SCOPED_TRACE(coupleFirst);
+        m_Mgr->Unit();
+        F(1).DeleteIntimity("role2");
+        playertest::SFakeResult r;
+        const auto plain = row(coupleFirst ? "id-b" : "id-a", "role1", "role2", 1, 0);
+        const auto couple = row(coupleFirst ? "id-a" : "id-b", "role2", "role1", 5, g_SysTime + 99);
+        r.rows = coupleFirst ? std::vector<std::vector<std::string>>{couple, plain}
+                             : std::vector<std::vector<std::string>>{plain, couple};
+        r.rows.push_back(row("id-c", "role1", "nobody", 1, 0));
+        uint8_t ctx[kDbHead];
+        SByteWriter(ctx, sizeof ctx).U8(kDbId).U8(kDbIntimity).U32(1);
+        r.context.assign(reinterpret_cast<char*>(ctx), sizeof ctx);
+        m_Mgr->ProcessDbRet(&r);
+        ASSERT_NE(Record(1, 2), nullptr);
+        EXPECT_EQ(Record(1, 2)->appellation, kAppMarried);
+        EXPECT_EQ(Record(1, 2)->divorceTime, g_SysTime);
+        EXPECT_EQ(m_Mgr->GetIntimityCnt(), 3u);
+        EXPECT_EQ(CoupleState(1), 4);
+    }
+}
+
+TEST_F(CenterFriendTest, PrivateChatKeepsContactsAndBlocksStrangers) {
+    SCenterChatMgr* chat = SGetCenterChatMgr();
+    chat->PrivateChat(1, "role2", "hello");
+    // Each is the other's recent contact.
+    ASSERT_NE(F(1).FindFriend("role2"), nullptr);
+    EXPECT_EQ(F(1).FindFriend("role2")->group, kGroupContact);
+    ASSERT_NE(F(2).FindFriend("role1"), nullptr);
+    EXPECT_EQ(F(2).FindFriend("role1")->group, kGroupContact);
+    Drain();
+    // role3 blocks strangers: role1's message is refused with chat_prevent_recv, nothing reaches role3.
+    FromWorld("CFrdMgr:SetPreventUnFam", 3u, 1u);
+    EXPECT_TRUE(Has(CallsTo(Drain(), 3), "FrdMgr:SetPreventSuc"));
+    chat->PrivateChat(1, "role3", "hello");
+    const auto sent = Drain();
+    for (const Bytes& m : sent[2])
+        EXPECT_FALSE(m.size() > 1 && m[0] == chatproto::kCenterModule && m[1] == chatproto::kCPrivate);
+    bool refused = false;
+    for (const Bytes& m : sent[0])
+        refused = refused || (m.size() > 10 && m[0] == chatproto::kCenterModule && m[1] == chatproto::kCSys);
+    EXPECT_TRUE(refused);
+}
+
+TEST_F(CenterFriendTest, ABroadcastGoesTenASecondBehindSwitch10) {
+    for (const char* n : {"role2", "role3"}) ASSERT_EQ(F(1).AddFriend(n, kGroupDefault, kAppNone), kFrdOk);
+    for (int i = 0; i < 11; ++i) {
+        uint32_t existed = 0;
+        ASSERT_EQ(F(1).SPlayerFriends::AddFriend(("away" + std::to_string(i)).c_str(), kGroupDefault, existed,
+                                                 nullptr),
+                  kFrdOk);
+    }
+    Drain();
+    Db();
+    FromWorld("CFrdMgr:BroadcastFrdMsg", 1u, "to all", 0u, 1u);
+    P(1)->TimeTrigger1FPS();
+    EXPECT_TRUE(Db().empty()) << "no step while switch 10 is off";
+    SChgGlobalFuncSwitchEnable(kSwitchFriendTimers, 1);
+    // 13 friends, 11 of them away: 10 in the first second (the away ones stored), 3 in the second.
+    size_t stored = 0;
+    for (int second = 0; second < 2; ++second) {
+        P(1)->TimeTrigger1FPS();
+        for (const std::string& c : Db()) stored += c.rfind("AddOfflineOp(", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(stored, 11u);
+    FromWorld("CFrdMgr:BroadcastFrdMsg", 1u, "online only", 1u, 1u);
+    P(1)->TimeTrigger1FPS();
+    P(1)->TimeTrigger1FPS();
+    stored = 0;
+    for (const std::string& c : Db()) stored += c.rfind("AddOfflineOp(", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(stored, 0u);
+    SChgGlobalFuncSwitchEnable(kSwitchFriendTimers, 0);
 }
 
 }  // namespace

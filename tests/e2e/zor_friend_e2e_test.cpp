@@ -1,6 +1,8 @@
 // Friends, played by the test client over loopback with players on two worlds: A asks C, C
-// accepts, both lists hold the other in group 1 and the pair has an intimacy row; A sees C come
-// online; both lists come back after a relog; a message to C while C is away reaches C at login.
+// accepts, both lists hold the other in group 1 and the pair has an intimacy row, and a second
+// request within the second is refused; A sees C come online; both lists come back after a
+// relog; a message to C while C is away reaches C at login and a command stored for C runs
+// once; engaged and married by the marriage scripts' call, the pair shows appellation 5.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,19 +27,33 @@ constexpr uint32_t kStrTooQuick = 29;
 // Each refused request is answered at once: enough tries to pass a second several times over.
 constexpr int kQuickTries = 1000;
 
+// Test-only gate functions in the server's copy of the sample: who the caller is and on which
+// world, the caller's relation to a friend changed as the marriage scripts change it, and the
+// shared slot that the stored command counts in.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EWho(player)
     SCallClient(player, "E2EWho", player:GetID(), SGetCurWorldId())
 end
+
+function C2SGate.E2ERelation(player, other, appellation)
+    FrdMgr:ChgAppellation(other, player:GetName(), appellation)
+end
+
+function C2SGate.E2ECount(player)
+    SCallClient(player, "E2ECount", SGetCenterComShrData(6760))
+end
 )";
+// The stored command: it counts its runs in shared slot 6760.
+constexpr const char* kCountCommand = "SChgCenterComShrData(6760, SGetCenterComShrData(6760) + 1)";
 
 class FriendE2E : public e2e::SBotTest {
 protected:
     void SetUp() override { TwoPlayersAChannel(kTestGate); }
 
-    static bot::SBot* Enter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
+    static bot::SBot* Enter(e2e::SPlayers& players, const std::string& account, const std::string& role,
+                            int sex = 1) {
         bot::SBot& b = players.New(account);
-        if (!players.Run(b, "login;create " + role + " 0 1") ||
+        if (!players.Run(b, "login;create " + role + " 0 " + std::to_string(sex)) ||
             !players.Until([&] { return b.SelfId() != 0; }, 5000))
             return nullptr;
         return &b;
@@ -79,6 +95,24 @@ protected:
         for (const auto& [n, g] : Listed(b))
             if (n == name && g == group) return true;
         return false;
+    }
+    // The appellation in b's last word (129/2) on name, -1 without one.
+    static int Appellation(const bot::SBot& b, const std::string& name) {
+        int last = -1;
+        for (const bot::Bytes& m : Got(b, kFriends, frdproto::kCenterUpdateFriend))
+            if (m.size() == frdproto::kClientUpdateLen &&
+                std::string(reinterpret_cast<const char*>(m.data() + 2)) == name)
+                last = m[25];
+        return last;
+    }
+    // The count of the stored command's runs, -1 without an answer.
+    static int Runs(e2e::SPlayers& players, bot::SBot& b) {
+        const size_t before = CallsOf(b, "E2ECount").size();
+        if (!players.Run(b, "call E2ECount") ||
+            !players.Until([&] { return CallsOf(b, "E2ECount").size() > before; }, 5000))
+            return -1;
+        const auto calls = CallsOf(b, "E2ECount");
+        return calls.back().values.empty() ? -1 : int(calls.back().values[0]);
     }
     // Whether b's last word (129/2) on name was that it is online (or offline).
     static bool Seen(const bot::SBot& b, const std::string& name, int online) {
@@ -125,7 +159,7 @@ TEST_F(FriendE2E, RequestAcceptOnlineRelogAndOfflineMessage) {
     ASSERT_NE(a, nullptr);
     bot::SBot* filler = Enter(players, e2e::Unique("fb"), roleB);
     ASSERT_NE(filler, nullptr);
-    bot::SBot* c = Enter(players, accC, roleC);
+    bot::SBot* c = Enter(players, accC, roleC, 0);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(World(players, *a), 1u);
     ASSERT_EQ(World(players, *c), 2u);
@@ -169,6 +203,9 @@ TEST_F(FriendE2E, RequestAcceptOnlineRelogAndOfflineMessage) {
                    std::vector<std::vector<std::string>>{{"1"}};
         },
         5000));
+    // A command stored for C runs once when C's center data is ready.
+    e2e::Query(std::string("INSERT INTO role_gm_cmd (role_name, command) VALUES ('") + roleC + "', '" +
+               kCountCommand + "')");
     bot::SBot* back = players.Reenter(accC, roleC);
     ASSERT_NE(back, nullptr);
     ASSERT_TRUE(players.Until([&] { return back->SelfId() != 0; }, 10000));
@@ -185,12 +222,26 @@ TEST_F(FriendE2E, RequestAcceptOnlineRelogAndOfflineMessage) {
         },
         10000));
 
-    // A's list comes back after A's relog too.
+    EXPECT_TRUE(players.Until([&] { return Runs(players, *back) == 1; }, 10000));
+    EXPECT_TRUE(players.Until(
+        [&] {
+            return e2e::Query("SELECT COUNT(*) FROM role_gm_cmd WHERE role_name = '" + roleC + "'") ==
+                   std::vector<std::vector<std::string>>{{"0"}};
+        },
+        5000));
+
+    // Engaged and then married by the marriage scripts' call: A's world shows C at appellation 5.
+    ASSERT_TRUE(players.Run(*a, "call E2ERelation " + roleC + " 4;call E2ERelation " + roleC + " 5"))
+        << a->Error();
+    EXPECT_TRUE(players.Until([&] { return Appellation(*a, roleC) == frdproto::kAppMarried; }, 5000));
+
+    // A's list comes back after A's relog too, and the command does not run again.
     ASSERT_TRUE(players.Run(*a, "quit")) << a->Error();
     ASSERT_TRUE(players.Until([&] { return Offline(roleA); }, 20000));
     bot::SBot* again = players.Reenter(accA, roleA);
     ASSERT_NE(again, nullptr);
     EXPECT_TRUE(players.Until([&] { return Lists(*again, roleC, frdproto::kGroupDefault); }, 10000));
+    EXPECT_EQ(Runs(players, *again), 1);
 }
 
 }  // namespace
