@@ -1,6 +1,7 @@
 // SCenterGMCmd: the center's game-master command module (database id 15). It publishes itself
-// to the center's scripts as the global "GM" (class SCenterGMCmd) and writes the log lines
-// that worlds and scripts send with GM:SendLog; it otherwise keeps every default of its
+// to the center's scripts as the global "GM" (class SCenterGMCmd), writes the log lines that
+// worlds and scripts send with GM:SendLog, stores command texts for roles that run them at their
+// next login, and gives a status to an online player; it otherwise keeps every default of its
 // interface. Center core thread only.
 #pragma once
 
@@ -18,6 +19,11 @@ public:
     bool Init() override;
     // A system-debug line of the center's logger, never into the database.
     void SendLog(int32_t event, const char* text, int32_t level);
+    // Stores a command text for the role (AddGMCmd); true when queued.
+    bool Save(const char* roleName, const char* command);
+    // The status template on the body of the online player of that name, through its world.
+    void AddStatusToPlayer(const char* roleName, int32_t status, int32_t a, int32_t b, int32_t c, int32_t d,
+                           int32_t e);
 };
 
 // The center core's game-master module; null without a center core. Center thread.

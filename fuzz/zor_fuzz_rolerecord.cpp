@@ -1,8 +1,9 @@
 // A role's records as the database returns them to a world: the base record's row, the
 // task values, the constellation and a kept record read from a result, and the first cell
-// as the title, achievement and shortcut records, the instance limits (loaded, then saved
-// back) and the equipment suits ("EquipSuit"). Input: a head byte (bit 0 clear: the procedure answered 1; bit
-// 1 set: it did not run), then rows split by 0xFE and cells by 0xFF.
+// as the title, achievement and shortcut records, the instance limits and the center's
+// "FriendsList" (loaded, then saved back) and the equipment suits ("EquipSuit"). Input: a head
+// byte (bit 0 clear: the procedure answered 1; bit 1 set: it did not run), then rows split by
+// 0xFE and cells by 0xFF.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "player/zor_playertitle.h"
 #include "player/zor_rolerecord.h"
 #include "player/zor_wplayerdbmgr.h"
+#include "social/zor_cplayerfriends.h"
+#include "social/zor_friendrecord.h"
 #include "social/zor_playerconstellation.h"
 #include "task/zor_playertask.h"
 
@@ -62,6 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.LoadFromBuff(bytes, int32_t(cell.size()));
     uint8_t saved[SPlayerInstanceChoicer::kMaxSaveSize];
     limits.WriteBuff(saved, int32_t(sizeof saved));
+    SFrdRecord record;
+    if (SReadFrdRecord(bytes, cell.size(), record)) {
+        SCPlayerFriends friends;
+        friends.LoadFrdTransferData(record);
+        static uint8_t written[frdproto::kRecordRoom];
+        SWriteFrdRecord(friends, friends.GetFeel(), written, sizeof written);
+    }
     SPlayerItemList items;
     items.Init(-1);
     items.InitSuits(int32_t(kSuitRecordMaxSuits));

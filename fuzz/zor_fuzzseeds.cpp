@@ -54,6 +54,9 @@
 #include "server/zor_worldcenter.h"
 #include "skill/zor_npcskilllist.h"
 #include "skill/zor_talentlist.h"
+#include "social/zor_friend.h"
+#include "social/zor_friendproto.h"
+#include "social/zor_friendrecord.h"
 #include "task/zor_taskproto.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botproto.h"
@@ -406,6 +409,19 @@ void RoleRecordSeeds() {
     const int32_t bytes = limits.WriteBuff(saved, int32_t(sizeof saved));
     Put("rolerecord", "inst-limits",
         std::string(1, '\0') + std::string(reinterpret_cast<const char*>(saved), size_t(bytes)));
+    // "FriendsList" of version 3: a made group (of an id without separator bytes) and a friend in
+    // each group.
+    SPlayerFriends list;
+    uint32_t id = 0;
+    list.CreateGroup("Friends", id, frdproto::kGroupDefault);
+    list.CreateGroup("Mine", id, 77);
+    uint32_t existed = 0;
+    list.AddFriend("pal", frdproto::kGroupDefault, existed, nullptr);
+    list.AddFriend("mate", 77, existed, nullptr);
+    uint8_t friends[frdproto::kRecordRoom];
+    const size_t length = SWriteFrdRecord(list, "calm", friends, sizeof friends);
+    Put("rolerecord", "friends-list-v3",
+        std::string(1, '\0') + std::string(reinterpret_cast<const char*>(friends), length));
 }
 
 void CompressSeeds() {
@@ -560,7 +576,8 @@ void NavEditorSeeds() {
     Put("navmain", "scene-editor-block", SWriteNavFile(d));
 
     Put("navside", "links-volumes",
-        std::string("f\n") + "c 1.000000 0.000000 2.000000  3.000000 0.500000 4.000000  0.500000 1 3 32769\n" +
+        std::string("f\n") +
+            "c 1.000000 0.000000 2.000000  3.000000 0.500000 4.000000  0.500000 1 3 32769\n" +
             "v 4 0 -0.500000 1.500000\n0 0 0\n2 0 0\n2 0 2\n0 0 2\n");
     std::string lenient = "\r\n  \tf   \r\n  c 1 2 3 4 5 6 0.25 1 300 70000\r\nc 9\nx\nv 13 1 0 1\n";
     for (int i = 0; i < 13; ++i) lenient += "1 1 1\n";
@@ -967,6 +984,41 @@ void ChatMailSeeds() {
              ChatMailRecord(1, kMail, bot::MailSendPacket("alice", "t", 100000001, 0, {}, "x"))}));
 }
 
+// friendmsg: records of a head (player, kind) and a u16 length before the bytes after the
+// module byte of a center friend message, or a stored private message.
+Bytes FriendRecord(int player, int kind, const Bytes& bytes) {
+    Bytes r{uint8_t(player | (kind << 1)), uint8_t(bytes.size()), uint8_t(bytes.size() >> 8)};
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    return r;
+}
+
+void FriendSeeds() {
+    using namespace frdproto;
+    // All friends: one group and one married friend; the friend added; the friend's state.
+    Bytes all(kSyncAllHead - 1 + kGroupEntry + kFriendEntry, 0);
+    all[0] = kCenterSyncAll;
+    all[kSyncAllCountsAt - 1] = 1;
+    all[kSyncAllCountsAt] = 1;
+    std::memcpy(&all[kSyncAllHead - 1], "Friends", 7);
+    all[kSyncAllHead - 1 + 31] = 1;
+    std::memcpy(&all[kSyncAllHead - 1 + kGroupEntry], "bob", 3);
+    all[kSyncAllHead - 1 + kGroupEntry + 27] = kAppMarried;
+    Bytes added(kAddFriendLen - 1, 0);
+    added[0] = kCenterAddFriend;
+    std::memcpy(&added[5], "carol", 5);
+    Bytes update(kUpdateFriendLen - 1, 0);
+    update[0] = kCenterUpdateFriend;
+    std::memcpy(&update[5], "bob", 3);
+    update[28] = kAppRelated;
+    Bytes offline(kOflRecordLen, 0);
+    offline[0] = 1;
+    std::memcpy(&offline[kOflSenderAt], "bob", 3);
+    std::memcpy(&offline[kOflTextAt], "later", 5);
+    Put("friendmsg", "messages",
+        Cat({FriendRecord(0, 0, all), FriendRecord(0, 0, added), FriendRecord(0, 0, update),
+             FriendRecord(1, 0, Bytes{3, 0, 0, 0, 0}), FriendRecord(0, 1, offline)}));
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
@@ -994,6 +1046,7 @@ int main(int argc, char** argv) {
     BodySeeds();
     ItemSeeds();
     ChatMailSeeds();
+    FriendSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

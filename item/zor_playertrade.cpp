@@ -152,6 +152,7 @@ void SPlayerTrade::Request(uint32_t targetPlayerId) {
     }
     m_Partner = target->GetIndex();
     SSendClientCall(target->GetIndex(), "ReqTrade", owner->GetID());
+    owner->GetFriendAgent().ReqAddContacter(target->GetRoleName());
 }
 
 void SPlayerTrade::Respons(uint32_t askerPlayerId, uint32_t accept, int32_t reason) {

@@ -59,9 +59,11 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_DirtyMask = 0;
     std::memset(m_TeamUUID, 0, sizeof m_TeamUUID);
     m_Chater.Init(this);
+    m_Friends.Init(this);
     m_Mail.Init(this);
     m_ShrData.Init();
     m_League.Init(this);
+    m_OfflineMsg.Init(this);
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_exempt, static_cast<int32_t>(account.exemption));
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_left, static_cast<int32_t>(account.allowance));
     m_ShrData.ChgCenterShrIData(player_shrc_acc_id, static_cast<int32_t>(account.accountId));
@@ -75,8 +77,10 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
 
 void SCPlayer::Unit() {
     SetWorldID(0);
+    m_OfflineMsg.Unit();
     m_League.Unit();
     m_Chater.Unit();
+    m_Friends.Unit();
     m_Mail.Unit();
     m_Instance.Unit();
     m_ShrData.Unit();
@@ -102,8 +106,12 @@ void SCPlayer::CtxOf(uint8_t* ctx, uint8_t kind, uint8_t part) const {
 
 void SCPlayer::Load() {
     uint8_t ctx[7];
+    CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartFriend);
+    m_Friends.Load(ctx, sizeof ctx);
     CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartBase);
     SDBGetRoleData(m_Name, const_cast<char*>(kBaseRecordName), ctx, sizeof ctx, m_Account.dbSelector);
+    // The league facet keeps no saved part of its own on the center: its part is ready at once.
+    ModDataReady(kCPlayerReadyLeague);
     // Every player learns the count of his new mails when he comes online.
     m_Mail.QueryNewMail();
 }
@@ -115,7 +123,15 @@ void SCPlayer::SetAllWorldData(const SWorldPos& pos) {
 }
 
 void SCPlayer::ModDataReady(uint32_t bits) {
+    const uint32_t before = m_DataReady;
     m_DataReady |= bits;
+    if (before != kCPlayerReadyAll && m_DataReady == kCPlayerReadyAll) LoadOfflineMsg();
+}
+
+void SCPlayer::LoadOfflineMsg() {
+    uint8_t ctx[7];
+    CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartOflMsg);
+    m_OfflineMsg.Load(ctx, sizeof ctx);
 }
 
 void SCPlayer::ProcessDBRet(IProcResult* result) {
@@ -123,6 +139,8 @@ void SCPlayer::ProcessDBRet(IProcResult* result) {
     const uint8_t* ctx = result->GetParam(len);
     if (ctx == nullptr || len < 7) return;
     if (ctx[1] == kCPlayerDbLoad && ctx[2] == kCPlayerPartBase) OnLoadBaseRet(result);
+    if (ctx[1] == kCPlayerDbLoad && ctx[2] == kCPlayerPartFriend) m_Friends.OnLoaded(result);
+    if (ctx[1] == kCPlayerDbLoad && ctx[2] == kCPlayerPartOflMsg) m_OfflineMsg.OnLoad(result);
     if (ctx[1] == kCPlayerDbSave && ctx[2] == kCPlayerPartBase && len >= 8 && ctx[7] != 0) m_FinalSaved = 1;
 }
 
@@ -137,15 +155,35 @@ void SCPlayer::OnLoadBaseRet(IProcResult* result) {
 
 bool SCPlayer::Save(uint32_t forced) {
     const uint32_t now = SUnixTimeStamp();
-    if (forced == 0 && now - m_BaseSaveTime <= kBaseSaveInterval) return true;
+    bool saved = true;
+    if (forced != 0 || now - m_FriendSaveTime > FriendSaveInterval(g_MaxPlayerCount)) {
+        if (forced != 0 || (m_DirtyMask & kCPlayerDirtyFriend) != 0) {
+            if (SaveFriend()) {
+                m_DirtyMask &= ~kCPlayerDirtyFriend;
+            } else if (forced != 0) {
+                LogName(this, "Friend Saved failed");
+                saved = false;
+            } else {
+                m_DirtyMask &= ~kCPlayerDirtyFriend;
+            }
+        }
+        m_FriendSaveTime = now;
+    }
+    if (forced == 0 && now - m_BaseSaveTime <= kBaseSaveInterval) return saved;
     m_BaseSaveTime = now;
-    if ((m_DirtyMask & kCPlayerDirtyBase) == 0 && forced == 0) return true;
+    if ((m_DirtyMask & kCPlayerDirtyBase) == 0 && forced == 0) return saved;
     if (!SaveBase(forced) && forced != 0) {
         LogName(this, "Instance Saved failed");
         return false;
     }
     m_DirtyMask &= ~kCPlayerDirtyBase;
-    return true;
+    return saved;
+}
+
+bool SCPlayer::SaveFriend() {
+    uint8_t ctx[7];
+    CtxOf(ctx, kCPlayerDbSave, kCPlayerPartFriend);
+    return m_Friends.Save(ctx, sizeof ctx);
 }
 
 bool SCPlayer::SaveBase(uint32_t forced) {
@@ -232,6 +270,7 @@ void SCPlayer::ReqExchgBackSvr(uint32_t back) {
 
 void SCPlayer::TimeTrigger1FPS() {
     ++m_SecondCounter;
+    m_Friends.Active();
     ShrDataNotify();
 }
 

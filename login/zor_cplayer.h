@@ -17,7 +17,9 @@
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
 #include "social/zor_cplayerchater.h"
+#include "social/zor_cplayerfriends.h"
 #include "social/zor_cplayermail.h"
+#include "social/zor_cplayerofflinemsg.h"
 
 class IConnection;
 class IProcResult;
@@ -45,7 +47,9 @@ constexpr const char* kBaseRecordName = "InstanceList";
 constexpr uint8_t kCPlayerDbId = 2;
 constexpr uint8_t kCPlayerDbLoad = 0;
 constexpr uint8_t kCPlayerDbSave = 1;
+constexpr uint8_t kCPlayerPartFriend = 0;
 constexpr uint8_t kCPlayerPartBase = 1;
+constexpr uint8_t kCPlayerPartOflMsg = 3;
 
 // Room of a script call to a player's world.
 constexpr int32_t kPlayerWorldCallRoom = 8192;
@@ -68,6 +72,9 @@ public:
     void OnLoadBaseRet(IProcResult* result);
     bool Save(uint32_t forced);
     bool SaveBase(uint32_t forced);
+    bool SaveFriend();
+    // Asks for the commands stored for the role (context part 3).
+    void LoadOfflineMsg();
     void SetDBDirtyFlag(uint32_t bits, uint32_t set) {
         m_DirtyMask = set != 0 ? m_DirtyMask | bits : m_DirtyMask & ~bits;
     }
@@ -135,6 +142,8 @@ public:
     }
     SCPlayerLeague& GetLeague() { return m_League; }
     SCPlayerMail& GetMail() { return m_Mail; }
+    SCPlayerFriends& GetFriends() { return m_Friends; }
+    SCPlayerOfflineMsg& GetOfflineMsg() { return m_OfflineMsg; }
 
     // The player's team (null without), kept by the team module.
     SCTeam* GetTeam() const { return m_Team; }
@@ -171,8 +180,10 @@ private:
     uint32_t m_ExchangeBack = 0;
     SCWPlayerShrData m_ShrData;
     SCPlayerChater m_Chater;
+    SCPlayerFriends m_Friends;
     SCPlayerMail m_Mail;
     SCPlayerLeague m_League;
+    SCPlayerOfflineMsg m_OfflineMsg;
     uint8_t m_TeamUUID[50] = {};  // the team's unique id kept in the base record
     SCTeam* m_Team = nullptr;
     SCPlayerInstance m_Instance;

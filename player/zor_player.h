@@ -321,6 +321,7 @@ public:
     };
     SPartRecord GetPartRecord(int32_t part);
     SWPlayerFriendAgent& GetFriendAgent() { return m_FriendAgent; }
+    SWPlayerFriendAgent* GetFriendAgentObj() { return &m_FriendAgent; }
     SPlayerItemViewer& GetItemViewer() { return m_ItemViewer; }
     SPlayerRideViewer& GetRideViewer() { return m_RideViewer; }
     SPlayerCreatureViewer& GetCreatureViewer() { return m_CreatureViewer; }

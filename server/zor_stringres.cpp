@@ -24,7 +24,9 @@ constexpr auto g_SkillStringID = IdRun<22>(1200);
 constexpr std::array<uint32_t, 7> g_ChatStringID = {0, 22, 53, 23, 24, 25, 26};
 constexpr auto g_NpcStrId = IdRun<9>(1310);
 constexpr auto g_TeamStringID = IdRun<45>(1320);
-constexpr auto g_FriendStringID = IdRun<35>(1370);
+constexpr std::array<uint32_t, 35> g_FriendStringID = {
+    27,  44,  54,   55,   56,   57,   58,   59,   60,   61,   62,   63,   64,   29, 331, 339, 344, 347,
+    348, 706, 1153, 1395, 1396, 1397, 2188, 2582, 2583, 2584, 2809, 3008, 3820, 69, 70,  71,  0};
 constexpr std::array<uint32_t, 21> g_MailStrId = {27,   44, 29, 25,  75,  76,  77,  78,  81,  82,  560,
                                                   2077, 79, 80, 119, 120, 121, 122, 558, 559, 2985};
 constexpr auto g_AuctionStrId = IdRun<31>(1440);

@@ -10,6 +10,7 @@
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptconsts.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
@@ -250,6 +251,12 @@ void SCenterChatMgr::PrivateChat(uint32_t senderId, const char* target, const ch
         ReqSendOflMsg(sender, target, text);
         return;
     }
+    if (receiver->GetFriends().IsMsgPrevent(sender->GetRoleName())) {
+        const SStringRes* res = SGetStringRes();
+        sender->GetChater().SysMsgID(res != nullptr ? res->ChatErrorStringID(Chatdef::chat_prevent_recv) : 0,
+                                     0, 0, 0, 0);
+        return;
+    }
     const uint8_t flags = uint8_t(kPrivReceived | (ProfOf(*sender) & kPrivProfMask));
     // A receiver between worlds gets it through his path; one who has no world to hold it finds
     // it stored, and the store's answer echoes it.
@@ -257,22 +264,24 @@ void SCenterChatMgr::PrivateChat(uint32_t senderId, const char* target, const ch
         ReqSendOflMsg(sender, target, text);
         return;
     }
+    receiver->GetFriends().ReqAddContacter(sender->GetRoleName());
     ToSenderP2PMsg(sender, target, text, ProfOf(*receiver));
 }
 
 void SCenterChatMgr::ToSenderP2PMsg(SCPlayer* sender, const char* target, const char* text, int32_t prof) {
     if (sender == nullptr || target == nullptr || !TextFits(text, 1, kTextMax)) return;
     SendPrivate(*sender, uint8_t(prof & kPrivProfMask), kPrivNoTime, target, text);
+    sender->GetFriends().ReqAddContacter(target);
 }
 
-void SCenterChatMgr::PrivateOflMsgTo(const char* senderName, SCPlayer* receiver, const char* text,
+bool SCenterChatMgr::PrivateOflMsgTo(const char* senderName, SCPlayer* receiver, const char* text,
                                      uint32_t sendTime) {
     if (receiver == nullptr || senderName == nullptr || !TextFits(text, 1, kTextMax) ||
         receiver->GetWorldID() == 0)
-        return;
+        return false;
     uint8_t flags = kPrivReceived | kPrivOffline;
     if (SCPlayer* sender = OnlineByName(senderName)) flags |= uint8_t(ProfOf(*sender) & kPrivProfMask);
-    SendPrivate(*receiver, flags, sendTime, senderName, text);
+    return SendPrivate(*receiver, flags, sendTime, senderName, text);
 }
 
 bool SCenterChatMgr::ReqSendOflMsg(SCPlayer* sender, const char* target, const char* text) {

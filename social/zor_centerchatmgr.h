@@ -37,8 +37,9 @@ public:
     void PrivateChat(uint32_t senderId, const char* target, const char* text);
     // The echo of a private message to its sender; the target's profession goes with it.
     void ToSenderP2PMsg(SCPlayer* sender, const char* target, const char* text, int32_t prof);
-    // A stored private message delivered to its receiver at his next login.
-    void PrivateOflMsgTo(const char* senderName, SCPlayer* receiver, const char* text, uint32_t sendTime);
+    // A stored private message delivered to its receiver at his next login; true once it was
+    // handed to the receiver's world.
+    bool PrivateOflMsgTo(const char* senderName, SCPlayer* receiver, const char* text, uint32_t sendTime);
     // Stores a private message for an offline target.
     bool ReqSendOflMsg(SCPlayer* sender, const char* target, const char* text);
 

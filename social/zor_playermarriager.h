@@ -21,4 +21,7 @@ public:
     bool ChkExtraInstanceExp() const { return false; }
     bool ChkIsLuxuryWedding() const { return false; }
     int32_t GetWeddingInstanceExp(int32_t /*luxury*/) const { return 0; }
+    // Ends the player's engagement or marriage: the center breaks the pair's relation
+    // (appellation 1); nothing without a partner.
+    void Divorce();
 };

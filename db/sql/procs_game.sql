@@ -970,4 +970,126 @@ BEGIN
   END IF;
 END//
 
+-- Inserts or replaces the intimacy record of a pair.
+DROP PROCEDURE IF EXISTS `SetFrdIntimity`//
+CREATE PROCEDURE `SetFrdIntimity`(IN p_id BLOB, IN p_first BLOB, IN p_second BLOB, IN p_intimity INT UNSIGNED,
+                                  IN p_since INT UNSIGNED, IN p_appellation INT UNSIGNED,
+                                  IN p_last_action INT UNSIGNED, IN p_append INT, IN p_divorce INT UNSIGNED,
+                                  IN p_requester BLOB)
+BEGIN
+  SET @result = 0;
+  REPLACE INTO frd_intimity (id, first_name, second_name, intimity, related_since, appellation, last_action,
+                             append_relation, divorce_time, divorce_requester)
+    VALUES (p_id, IFNULL(p_first, ''), IFNULL(p_second, ''), COALESCE(p_intimity, 0), COALESCE(p_since, 0),
+            COALESCE(p_appellation, 0), COALESCE(p_last_action, 0), COALESCE(p_append, 0),
+            COALESCE(p_divorce, 0), IFNULL(p_requester, ''));
+  SET @result = 1;
+END//
+
+-- Every intimacy record naming the role, in the 10 columns of SetFrdIntimity's order of reading.
+DROP PROCEDURE IF EXISTS `GetAllFrdIntimity`//
+CREATE PROCEDURE `GetAllFrdIntimity`(IN p_role BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT id, first_name, second_name, intimity, related_since, appellation, last_action, append_relation,
+         divorce_time, divorce_requester
+    FROM frd_intimity WHERE first_name = p_role OR second_name = p_role ORDER BY id;
+  SET @result = 1;
+END//
+
+-- One intimacy record by id.
+DROP PROCEDURE IF EXISTS `GetFrdIntimity`//
+CREATE PROCEDURE `GetFrdIntimity`(IN p_id BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT id, first_name, second_name, intimity, related_since, appellation, last_action, append_relation,
+         divorce_time, divorce_requester
+    FROM frd_intimity WHERE id = p_id;
+  SET @result = 1;
+END//
+
+DROP PROCEDURE IF EXISTS `DeleteFrdIntimity`//
+CREATE PROCEDURE `DeleteFrdIntimity`(IN p_id BLOB)
+BEGIN
+  DELETE FROM frd_intimity WHERE id = p_id;
+  SET @result = 1;
+END//
+
+-- A role by name: name, account, sex, profession, level; no row for an unknown role.
+DROP PROCEDURE IF EXISTS `FindRoleInfo`//
+CREATE PROCEDURE `FindRoleInfo`(IN p_role BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT role_name, account, sex, profession, level FROM role_base WHERE role_name = p_role;
+  SET @result = 1;
+END//
+
+-- Work waiting for a role: up to p_count operations of the kind, oldest first from p_from, in
+-- the columns id, sender, kind, data, sent_at. With p_take 1 the rows returned are taken out,
+-- so each is handed out once. @result the number of rows.
+DROP PROCEDURE IF EXISTS `QueryOfflineOp`//
+CREATE PROCEDURE `QueryOfflineOp`(IN p_role BLOB, IN p_kind INT, IN p_count INT, IN p_from INT, IN p_take INT)
+BEGIN
+  DECLARE v_count INT DEFAULT GREATEST(COALESCE(p_count, 0), 0);
+  DECLARE v_from INT DEFAULT GREATEST(COALESCE(p_from, 0), 0);
+  SET @result = 0;
+  DROP TEMPORARY TABLE IF EXISTS tmp_offline_take;
+  CREATE TEMPORARY TABLE tmp_offline_take (id BIGINT UNSIGNED NOT NULL PRIMARY KEY) ENGINE=MEMORY;
+  INSERT INTO tmp_offline_take
+    SELECT id FROM offline_op WHERE receiver = p_role AND kind = p_kind ORDER BY id LIMIT v_from, v_count;
+  SELECT o.id, o.sender, o.kind, o.data, o.sent_at FROM offline_op o JOIN tmp_offline_take t ON o.id = t.id
+    ORDER BY o.id;
+  SELECT COUNT(*) INTO @result FROM tmp_offline_take;
+  IF p_take = 1 THEN
+    DELETE o FROM offline_op o JOIN tmp_offline_take t ON o.id = t.id;
+  END IF;
+  DROP TEMPORARY TABLE tmp_offline_take;
+END//
+
+-- Stores a command text for a role.
+DROP PROCEDURE IF EXISTS `AddGMCmd`//
+CREATE PROCEDURE `AddGMCmd`(IN p_role BLOB, IN p_command BLOB)
+BEGIN
+  SET @result = 0;
+  INSERT INTO role_gm_cmd (role_name, command) VALUES (p_role, IFNULL(p_command, ''));
+  SET @result = 1;
+END//
+
+-- The command texts stored for a role in the order stored, each returned once: the rows read
+-- are taken out. @result the number of commands.
+DROP PROCEDURE IF EXISTS `GetGMCmd`//
+CREATE PROCEDURE `GetGMCmd`(IN p_role BLOB)
+BEGIN
+  DECLARE v_last BIGINT UNSIGNED DEFAULT 0;
+  SET @result = 0;
+  SELECT COALESCE(MAX(id), 0) INTO v_last FROM role_gm_cmd WHERE role_name = p_role;
+  SELECT command FROM role_gm_cmd WHERE role_name = p_role AND id <= v_last ORDER BY id;
+  DELETE FROM role_gm_cmd WHERE role_name = p_role AND id <= v_last;
+  SET @result = ROW_COUNT();
+END//
+
+-- A friend feeds p_friend's treasure bowl by p_add: @result 1 fed, 2 the bowl holds p_limit
+-- feedings already, 3 no such role; one row with the bowl's count after it.
+DROP PROCEDURE IF EXISTS `AddTreasureNum`//
+CREATE PROCEDURE `AddTreasureNum`(IN p_helper BLOB, IN p_friend BLOB, IN p_limit INT, IN p_add INT)
+BEGIN
+  DECLARE v_count INT DEFAULT 0;
+  SET @result = 0;
+  IF NOT EXISTS (SELECT 1 FROM role_list WHERE role_name = p_friend) THEN
+    SET @result = 3;
+  ELSE
+    SELECT COALESCE(MAX(count), 0) INTO v_count FROM treasure_count WHERE role_name = p_friend;
+    IF v_count >= p_limit THEN
+      SET @result = 2;
+    ELSE
+      INSERT INTO treasure_count (role_name, count) VALUES (p_friend, p_add)
+        ON DUPLICATE KEY UPDATE count = count + p_add;
+      INSERT INTO treasure_history (role_name, other_name, kind, value) VALUES (p_friend, p_helper, 1, p_add);
+      SET v_count = v_count + p_add;
+      SET @result = 1;
+    END IF;
+  END IF;
+  SELECT v_count;
+END//
+
 DELIMITER ;

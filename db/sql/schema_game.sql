@@ -349,6 +349,36 @@ CREATE TABLE IF NOT EXISTS offline_op (
   KEY (receiver, kind, id)
 ) ENGINE=InnoDB;
 
+-- Intimacy records of related pairs of roles, by the record's unique id.
+CREATE TABLE IF NOT EXISTS frd_intimity (
+  id VARBINARY(64) NOT NULL PRIMARY KEY,
+  first_name VARBINARY(64) NOT NULL,
+  second_name VARBINARY(64) NOT NULL,
+  intimity INT UNSIGNED NOT NULL DEFAULT 0,
+  related_since INT UNSIGNED NOT NULL DEFAULT 0,
+  appellation INT UNSIGNED NOT NULL DEFAULT 0,
+  last_action INT UNSIGNED NOT NULL DEFAULT 0,
+  append_relation INT NOT NULL DEFAULT 0,
+  divorce_time INT UNSIGNED NOT NULL DEFAULT 0,
+  divorce_requester VARBINARY(64) NOT NULL DEFAULT '',
+  KEY (first_name),
+  KEY (second_name)
+) ENGINE=InnoDB;
+
+-- Command texts stored for a role, run once at its next login.
+CREATE TABLE IF NOT EXISTS role_gm_cmd (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  role_name VARBINARY(64) NOT NULL,
+  command BLOB NOT NULL,
+  KEY (role_name, id)
+) ENGINE=InnoDB;
+
+-- How often friends fed a role's treasure bowl.
+CREATE TABLE IF NOT EXISTS treasure_count (
+  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
+  count INT NOT NULL DEFAULT 0
+) ENGINE=InnoDB;
+
 -- The point ranking: one score of a kind per owner (a pet's, a mount's, a league's unique id),
 -- with the owner's names, profession and level as the ranking shows them.
 CREATE TABLE IF NOT EXISTS point_rank (

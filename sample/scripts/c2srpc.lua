@@ -255,3 +255,72 @@ end
 function C2SGate.RspTaskRwd(player, task, choice)
     if Numbers(task, choice) then player:GetTask():RspRword(task, choice) end
 end
+
+-- Friends: each gate hands the player's friend request to its friend agent, which checks it
+-- and asks the center; names and texts must be strings, the rest numbers.
+local function Strings(...)
+    for i = 1, select("#", ...) do
+        if type(select(i, ...)) ~= "string" then
+            return false
+        end
+    end
+    return true
+end
+
+function C2SGate.FrdAdd(player, name, group)
+    if Strings(name) and Numbers(group) then player:GetFriends():ReqAddFrd(name, group) end
+end
+
+function C2SGate.FrdReply(player, accept, name, group)
+    if Strings(name) and Numbers(accept, group) then player:GetFriends():ReplyReqAddFrd(accept, name, group) end
+end
+
+function C2SGate.FrdRmv(player, name)
+    if Strings(name) then player:GetFriends():ReqRmvFrd(name) end
+end
+
+function C2SGate.FrdCrtGrp(player, name)
+    if Strings(name) then player:GetFriends():ReqCrtGrp(name) end
+end
+
+function C2SGate.FrdRenGrp(player, group, name)
+    if Strings(name) and Numbers(group) then player:GetFriends():ReqRenGrp(group, name) end
+end
+
+function C2SGate.FrdDelGrp(player, group)
+    if Numbers(group) then player:GetFriends():ReqDelGrp(group) end
+end
+
+function C2SGate.FrdFeel(player, text)
+    if Strings(text) then player:GetFriends():ReqSetFeel(text) end
+end
+
+function C2SGate.FrdPrevent(player, flag)
+    if Numbers(flag) then player:GetFriends():RspSetPreventUnFam(flag) end
+end
+
+function C2SGate.FrdBroadcast(player, text, onlineOnly, includeCouple)
+    if Strings(text) and Numbers(onlineOnly, includeCouple) then
+        player:GetFriends():BroadcastFrdMsg(text, onlineOnly, includeCouple)
+    end
+end
+
+function C2SGate.FrdImtAction(player, name)
+    if Strings(name) then player:GetFriends():ReqImtAction(name) end
+end
+
+function C2SGate.FrdImtReply(player, accept, name, proposerId)
+    if Strings(name) and Numbers(accept, proposerId) then
+        player:GetFriends():ReplyReqImtAction(accept, name, proposerId)
+    end
+end
+
+function C2SGate.FrdSummon(player, name)
+    if Strings(name) then player:GetFriends():ReqSummon(name) end
+end
+
+function C2SGate.FrdSummonReply(player, accept, name, summonerId)
+    if Strings(name) and Numbers(accept, summonerId) then
+        player:GetFriends():ReplyReqSummon(accept, name, summonerId)
+    end
+end

@@ -108,7 +108,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             std::vector<std::string> args;
             for (std::string arg; words >> arg;) args.push_back(arg);
             SStep step;
-            const bool social = word == "say" || word == "tell" || word == "mail";
+            const bool social = word == "say" || word == "tell" || word == "mail" || word == "friend";
             const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
                                 : social           ? ParseSocialStep(word, args, step, error)
                                 : IsTaskStep(word) ? ParseTaskStep(word, args, step, error)

@@ -72,6 +72,58 @@ Bytes MailSendPacket(const std::string& receiver, const std::string& title, uint
     return p;
 }
 
+namespace {
+
+// A friend step as a call of the gate's friend function: the words needed after the step's
+// own, and each value of the call in order, an argument index or a fixed value after '=' (an
+// index may carry a default after '=').
+struct SFriendStep {
+    const char* sub;
+    const char* gate;
+    size_t need;
+    std::vector<std::string> values;
+};
+
+const std::vector<SFriendStep>& FriendSteps() {
+    static const std::vector<SFriendStep> steps = {
+        {"add", "FrdAdd", 2, {"1", "2=1"}},
+        {"accept", "FrdReply", 2, {"=1", "1", "2=1"}},
+        {"refuse", "FrdReply", 2, {"=0", "1", "=1"}},
+        {"remove", "FrdRmv", 2, {"1"}},
+        {"group", "FrdCrtGrp", 2, {"1"}},
+        {"rename", "FrdRenGrp", 3, {"1", "2"}},
+        {"ungroup", "FrdDelGrp", 2, {"1"}},
+        {"feel", "FrdFeel", 2, {"1"}},
+        {"prevent", "FrdPrevent", 2, {"1"}},
+    };
+    return steps;
+}
+
+bool ParseFriendStep(const std::vector<std::string>& args, SStep& step, std::string& error) {
+    for (const SFriendStep& f : FriendSteps()) {
+        if (args[0] != f.sub) continue;
+        if (args.size() < f.need) {
+            error = "too few arguments: friend " + args[0];
+            return false;
+        }
+        step = {SStepOp::kCall, {f.gate}};
+        for (const std::string& v : f.values) {
+            const size_t eq = v.find('=');
+            if (eq == 0) {
+                step.args.push_back(v.substr(1));
+                continue;
+            }
+            const size_t at = size_t(std::stoul(v.substr(0, eq)));
+            step.args.push_back(at < args.size() ? args[at] : v.substr(eq + 1));
+        }
+        return true;
+    }
+    error = "unknown step: friend " + args[0];
+    return false;
+}
+
+}  // namespace
+
 bool ParseSocialStep(const std::string& word, const std::vector<std::string>& args, SStep& step,
                      std::string& error) {
     const auto need = [&](size_t n) {
@@ -89,6 +141,7 @@ bool ParseSocialStep(const std::string& word, const std::vector<std::string>& ar
         step = SendStep(PrivateChatPacket(args[0], Join(args, 1)));
         return true;
     }
+    if (word == "friend") return need(1) && ParseFriendStep(args, step, error);
     if (word != "mail" || !need(1)) {
         if (error.empty()) error = "unknown step: " + word;
         return false;
@@ -122,6 +175,14 @@ bool ParseSocialStep(const std::string& word, const std::vector<std::string>& ar
 const char* SocialStepHelp() {
     return "  say ROOM TEXT              chat in room ROOM (2 global, 3 local, 4 map, ...)\n"
            "  tell NAME TEXT             a private message to the player NAME\n"
+           "  friend add NAME [GROUP]    ask NAME to be a friend (group 1 unless given)\n"
+           "  friend accept|refuse NAME [GROUP]\n"
+           "                             answer NAME's friend request\n"
+           "  friend remove NAME         remove the friend NAME\n"
+           "  friend group NAME | rename ID NAME | ungroup ID\n"
+           "                             make, rename or delete a friend group\n"
+           "  friend feel TEXT | prevent 0|1\n"
+           "                             set the mood text, block strangers\n"
            "  mail open                  open the mail window\n"
            "  mail list [PAGE]           ask for a page of the mailbox\n"
            "  mail read|delete|return ID open, delete or return the listed mail ID\n"

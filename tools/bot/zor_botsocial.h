@@ -1,6 +1,6 @@
-// The test client's part of chat and mail: the steps "say ...", "tell ..." and "mail ..."
-// turned into the client's chat requests (family 18), mail requests (family 20) or the call of
-// the mail window's gate function. Plain functions; safe from any thread.
+// The test client's part of chat, mail and friends: the steps "say ...", "tell ...", "mail ..."
+// and "friend ..." turned into the client's chat requests (family 18), mail requests (family 20)
+// or calls of the gate's mail window and friend functions. Plain functions; safe from any thread.
 #pragma once
 
 #include <string>
@@ -13,7 +13,8 @@ namespace bot {
 
 // "say ROOM TEXT..." | "tell NAME TEXT..." | "mail open" | "mail list [PAGE]" | "mail read ID" |
 // "mail money" | "mail take INDEX" | "mail delete ID" | "mail return ID" |
-// "mail send NAME MONEY PRICE IDS TITLE TEXT..." (IDS "-" or item ids joined by ","): a send
+// "mail send NAME MONEY PRICE IDS TITLE TEXT..." (IDS "-" or item ids joined by ","),
+// "friend add|accept|refuse|remove|group|rename|ungroup|feel|prevent ...": a send
 // step of the packet, or the call step of the gate; false, with the reason in error, for another
 // word or too few arguments.
 bool ParseSocialStep(const std::string& word, const std::vector<std::string>& args, SStep& step,

@@ -4,9 +4,12 @@
 
 -- Players may send mail: the mail switch is shared slot 4.
 SChgCenterComShrData(4, 1)
+-- Players may make friends: the friend service switch is shared slot 5.
+SChgCenterComShrData(5, 1)
 
 -- The function switches the sample's features use, on from the start: 8 instance sweeps,
--- 14 forced task completion, 38 offline rewards. Switch n is bit (n - 1) % 32 of global task
+-- 10 marriage and friends (the divorce timer, messages to all friends), 14 forced task
+-- completion, 38 offline rewards. Switch n is bit (n - 1) % 32 of global task
 -- value 53 + (n - 1) / 32, which is shared slot 10 + that value; the global task module is
 -- not up yet when this file runs, so the slot is set directly.
 local function FuncSwitchOn(n)
@@ -18,6 +21,6 @@ local function FuncSwitchOn(n)
     end
 end
 
-for _, n in ipairs({8, 14, 38}) do
+for _, n in ipairs({8, 10, 14, 38}) do
     FuncSwitchOn(n)
 end
