@@ -347,6 +347,12 @@ TEST_F(CenterFriendTest, WaitingMessagesGoEightASecond) {
     r.context.assign(reinterpret_cast<char*>(ctx), sizeof ctx);
     m_Mgr->ProcessDbRet(&r);
     ASSERT_EQ(F(1).GetOflState(), SCPlayerFriends::kOflWaiting);
+    // While the receiver has no world to take them the messages wait: none is dropped.
+    P(1)->SetWorldID(0);
+    P(1)->TimeTrigger1FPS();
+    P(1)->SetWorldID(1);
+    Drain();
+    EXPECT_FALSE(HasCall(Db(), "QueryOfflineOp("));
     size_t delivered = 0;
     for (int second = 0; second < 4; ++second) {
         Db();
