@@ -15,7 +15,7 @@
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "bench_ratio.h"
-#include "bench_sampleworld.h"
+#include "bench_spawnmap.h"
 #include "map/tests/zor_maptabletest.h"
 #include "map/zor_map.h"
 #include "map/zor_maprevivecfg.h"
@@ -29,7 +29,6 @@ constexpr uint32_t kTemplate = 6;
 constexpr uint32_t kWolf = 11;
 constexpr int kGroups = 13;
 constexpr int kPerGroup = 20;
-constexpr int kZones = 8;
 
 // Group g's point: a grid over the map.
 SLogicVectorBase GroupPoint(int g) {
@@ -68,56 +67,32 @@ std::string SpawnTable() {
     return text;
 }
 
-// The sample settings with the layer's tables, a world core on this thread, one map of
-// template 6 over 8 x 8 zones and the actor whose map the layer is raised on.
-class SBenchWorld {
+// The sample settings with the layer's tables, one map of template 6 and the actor whose map
+// the layer is raised on.
+class SBenchWorld : public SBenchSpawnMap {
 public:
     SBenchWorld()
-        : m_Base("tower_bench", [] {
+        : SBenchSpawnMap("tower_bench", kTemplate, [] {
               zortest::WriteFile("./settings/map/revive/6.txt", ReviveTable());
               zortest::WriteFile("./settings/map/spawn/6.txt", SpawnTable());
               g_MathUtility.Init(65535, 65536, 65536);
           }) {
-        m_Ready = m_Base.Ready() && g_NpcStore.Init(16) && g_ZoneStore.Init(16) &&
-                  m_Map.InitArea(0, kTemplate, kZones * kZoneEdge, kZones * kZoneEdge, 0, 0) == 1;
-        g_Maps.slots.assign(1, &m_Map);
-        SNpcSet* set = SGetNpcSet();
-        m_Ready = m_Ready && set != nullptr;
-        m_Director = m_Ready ? set->Create(kWolf, 10, 0, {500, 500, 0}, 0, 0, 0, 1, nullptr, 0, 0, nullptr,
-                                           "", 0, 0, 0, -1)
+        m_Director = Ready() ? SGetNpcSet()->Create(kWolf, 10, 0, {500, 500, 0}, 0, 0, 0, 1, nullptr, 0, 0,
+                                                    nullptr, "", 0, 0, 0, -1)
                              : -1;
-        m_Ready = m_Ready && m_Director >= 0;
     }
-    ~SBenchWorld() {
-        Clear();
-        if (m_Director >= 0) SGetNpcSet()->Destroy(m_Director);
-        m_Map.Unit();
-        g_Maps.slots.clear();
-        g_ZoneStore.Unit();
-        g_NpcStore.Unit();
-    }
-    bool Ready() const { return m_Ready; }
+    bool HasDirector() const { return m_Director >= 0; }
     SNpc* Director() const { return g_NpcStore.GetNpc(m_Director); }
-    // Destroys every actor on the map but the director; the number destroyed.
-    int64_t Clear() {
-        std::vector<int32_t> actors;
-        for (int32_t z = 0; z < m_Map.GetTotalZone(); ++z)
-            for (int32_t index : m_Map.GetZone(z)->GetNpcs())
-                if (index != m_Director) actors.push_back(index);
-        for (int32_t index : actors) SGetNpcSet()->Destroy(index);
-        return int64_t(actors.size());
-    }
+    // Destroys the layer's actors, keeping the director; the number destroyed.
+    int64_t ClearLayer() { return Clear(m_Director); }
 
 private:
-    SBenchSampleWorld m_Base;
-    SMap m_Map;
     int32_t m_Director = -1;
-    bool m_Ready = false;
 };
 
 SBenchWorld& World() {
     static SBenchWorld* world = new SBenchWorld;
-    if (!world->Ready()) std::abort();
+    if (!world->Ready() || !world->HasDirector()) std::abort();
     return *world;
 }
 
@@ -140,7 +115,7 @@ void BM_TowerLayerFormations(benchmark::State& state) {
                                              group.c_str(), int32_t(kWolf), 0, 0);
         }
         state.PauseTiming();
-        created += w.Clear();
+        created += w.ClearLayer();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(created);
@@ -162,7 +137,7 @@ void BM_CreateNpcAtPos(benchmark::State& state) {
         for (const SLogicVectorBase& p : at)
             benchmark::DoNotOptimize(set->CreateNpcAtPos(w.Director(), kWolf, 10, p.x, p.y, p.z));
         state.PauseTiming();
-        created += w.Clear();
+        created += w.ClearLayer();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(created);
