@@ -76,7 +76,8 @@ TEST_F(NpcSetFormationTest, AFormationTurnsItsRowsTowardsItsFocus) {
     EXPECT_EQ(placed, sorted);
 }
 
-// A missing point, lord, focus point, template map or count places nothing.
+// A missing point, lord, focus point, template map or group places nothing; a count of 0 or 1
+// places the lord alone.
 TEST_F(NpcSetFormationTest, WhatAFormationLacksPlacesNothing) {
     const struct {
         const char* args;
@@ -87,13 +88,15 @@ TEST_F(NpcSetFormationTest, WhatAFormationLacksPlacesNothing) {
         {"11, 3, 3, nil, 'x', nil, 9, 5, 6, 'towerguard', 11, 0, 0", "no focus point 9"},
         {"11, 3, 3, nil, 'x', nil, 0, 5, 0, 'towerguard', 11, 0, 0", "no template map"},
         {"11, 3, 3, nil, 'x', nil, 0, 5, 6, 'nobody', 11, 0, 0", "no such group"},
-        {"11, 3, 3, nil, 'x', nil, 0, 0, 6, 'towerguard', 11, 0, 0", "a count of 0"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Run(std::string("NpcSet:SchedulCreateNpcUseTemplate(Director, ") + c.args + ")"))
             << c.why;
         EXPECT_TRUE(Group("x").empty()) << c.why;
     }
+    ASSERT_TRUE(Run(
+        "NpcSet:SchedulCreateNpcUseTemplate(Director, 11, 3, 3, nil, 'y', nil, 0, 0, 6, 'towerguard', 11)"));
+    EXPECT_EQ(Group("y"), (std::vector<SPlaced>{{9000, 3000, 0}}));
 }
 
 TEST_F(NpcSetFormationTest, AnActorStandsAtARevivePointOrWithinItsRadius) {
