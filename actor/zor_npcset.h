@@ -98,8 +98,8 @@ public:
                               const char* spawnGroup, int32_t dir, int32_t flags, int32_t recalcCount);
     // Rows of a spawn template group that one formation reads at most.
     static constexpr int kFormationRowsMax = 64;
-    // A formation of count actors of a template at revive point revivePoint of the director's
-    // map: the first on the point, each further one at the offset of the next member row of
+    // A formation of a template's actors at revive point revivePoint of the director's map: the
+    // first on the point, each of count - 1 further ones at the offset of the next member row of
     // group groupName in map spawnMapId's spawn table from its lord row (the row of NPC
     // lordSpawnId), spread by up to spread and turned towards dirTarget, else towards
     // focusRevivePoint, else 0; facing within angleSpread of the row's own turn. A missing

@@ -98,7 +98,7 @@ void SNpcSet::SchedulCreateNpcUseTemplate(SNpc* director, uint32_t templateId, i
             " Lord:" + std::to_string(lordSpawnId));
         return;
     }
-    if (members.empty() || count < 1) return;
+    if (members.empty()) return;
     int32_t formation = 0;
     SLogicVectorBase focus;
     if (dirTarget != nullptr) {

@@ -16,7 +16,7 @@
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstore.h"
 #include "bench_ratio.h"
-#include "bench_sampleworld.h"
+#include "bench_spawnmap.h"
 #include "map/tests/zor_maptabletest.h"
 #include "map/zor_instreward.h"
 #include "map/zor_map.h"
@@ -31,7 +31,6 @@ constexpr uint32_t kTemplate = 3;
 constexpr uint32_t kWolf = 11;
 constexpr int kRows = 300;
 constexpr int kPerRow = 10;
-constexpr int kZones = 8;
 
 SLogicVectorBase RowPos(int row) {
     return {1000 + (row % 20) * 1500, 1000 + (row / 20) * 1500, 0};
@@ -51,43 +50,14 @@ std::string SpawnTable() {
     return text;
 }
 
-// A private directory with the sample settings and the spawn table, the tables built, a world
-// core on this thread and one map of template 3 over 8 x 8 zones.
-class SBenchWorld {
+// The sample settings with the spawn table and one map of template 3.
+class SBenchWorld : public SBenchSpawnMap {
 public:
     SBenchWorld()
-        : m_Base("spawn_bench", [] {
+        : SBenchSpawnMap("spawn_bench", kTemplate, [] {
               zortest::WriteFile("./settings/map/spawn/3.txt", SpawnTable());
               g_MathUtility.Init(65535, 65536, 65536);
-          }) {
-        m_Ready = m_Base.Ready() && g_NpcStore.Init(16) && g_ZoneStore.Init(16) &&
-                  m_Map.InitArea(0, kTemplate, kZones * kZoneEdge, kZones * kZoneEdge, 0, 0) == 1;
-        g_Maps.slots.assign(1, &m_Map);
-        m_Ready = m_Ready && SGetNpcSet() != nullptr;
-    }
-    ~SBenchWorld() {
-        Clear();
-        m_Map.Unit();
-        g_Maps.slots.clear();
-        g_ZoneStore.Unit();
-        g_NpcStore.Unit();
-    }
-    bool Ready() const { return m_Ready; }
-    SMap& Map() { return m_Map; }
-    // Destroys every actor on the map.
-    void Clear() {
-        std::vector<int32_t> actors;
-        for (int32_t z = 0; z < m_Map.GetTotalZone(); ++z) {
-            const std::vector<int32_t>& npcs = m_Map.GetZone(z)->GetNpcs();
-            actors.insert(actors.end(), npcs.begin(), npcs.end());
-        }
-        for (int32_t index : actors) SGetNpcSet()->Destroy(index);
-    }
-
-private:
-    SBenchSampleWorld m_Base;
-    SMap m_Map;
-    bool m_Ready = false;
+          }) {}
 };
 
 SBenchWorld& World() {
