@@ -44,6 +44,9 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     EXPECT_EQ(player->GetNpc()->GetLife(), 40);
     EXPECT_EQ(player->GetNpc()->GetWorldPos().x, 100);
     EXPECT_EQ(player->GetNpc()->GetWorldPos().y, 100);
+    // The daily and weekly resets due (a role never reset) ran with the entry, before any pass.
+    EXPECT_NE(player->GetTask().GetTaskVal(SPlayerTask::kValDayPoint), 0u);
+    EXPECT_NE(player->GetTask().GetTaskVal(SPlayerTask::kValWeekPoint), 0u);
     // Online again is refused and queues nothing.
     m_Proc.calls.clear();
     EXPECT_FALSE(player->Online());

@@ -105,6 +105,11 @@ function C2SGate.AcptInsGift(player, accept)
     player:GetInstanceAgent():ReqAcptGift(accept or 1)
 end
 
+-- The entrance of the tower raid: a fresh copy of its first layer, for the player or his team.
+function C2SGate.TowerEnter(player)
+    SGetTowerRaid():Trans(player, 1)
+end
+
 -- The mail window: the client opens it to read and send mail.
 function C2SGate.OpenMail(player)
     player:GetSvrUIState():OpenMail()
