@@ -242,11 +242,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_World = &world;
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatio("BM_ItemSaveWithSuitsAndFigure", "BM_ItemListSaveAlone");  // goal at most 1.1x
-    reporter.PrintRatio("BM_SwapWithLightAndWeaponRefresh", "BM_SwapAlone");       // goal at most 1.3x
-    return 0;
+    // Goals: at most 1.1x and 1.3x the time.
+    return SRunWithRatios(argc, argv,
+                          {{"BM_ItemSaveWithSuitsAndFigure", "BM_ItemListSaveAlone"},
+                           {"BM_SwapWithLightAndWeaponRefresh", "BM_SwapAlone"}});
 }
