@@ -61,6 +61,7 @@ public:
     SBenchSampleWorld& operator=(const SBenchSampleWorld&) = delete;
     bool Ready() const { return m_Ready; }
     const std::string& Path() const { return m_Dir.Path(); }
+    zortest::STestWorldCore& Core() { return m_Core; }
 
 private:
     SBenchSampleDir m_Dir;

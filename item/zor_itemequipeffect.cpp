@@ -264,7 +264,7 @@ void SItem::Enable(uint32_t on) {
     SNpc* body = owner != nullptr && owner->IsValid() ? owner->GetNpc() : nullptr;
     if (body == nullptr) return;
     SPlayerItemList& list = owner->GetItemList();
-    const bool figureShown = list.GetFigureHideMask() == 0;
+    const bool figureShown = list.GetHideFigureMask() == 0;
     bool follows = true;
     if (GetGenre() == item_equip && GetDetailType() == kWeaponDetail)
         follows = figureShown && !list.IsEquipFloridArms();

@@ -124,7 +124,7 @@ uint32_t SItemTransHelper::SaveAllItemData(SPlayerItemList& list, uint8_t* buffe
     header.version = kHeaderVersion;
     header.reserved = -1;
     header.count = uint16_t(list.GetItems().size() - size_t(list.GetCrtEquipCount()));
-    header.figureMask = list.GetFigureHideMask();
+    header.figureMask = list.GetHideFigureMask();
     uint32_t at = SaveItemHeader(&header, buffer, capacity);
     if (at == 0) return 0;
     for (const auto& [id, entry] : list.GetItems()) {
@@ -146,7 +146,7 @@ uint32_t SItemTransHelper::LoadAllItemData(SPlayerItemList& list, const uint8_t*
     SItemDBDataHeaderV1 header{};
     const uint32_t start = LoadItemHeaderV1(data, length, header);
     if (start == 0) return 0;
-    list.SetFigureHideMask(header.figureMask);
+    list.LoadHideFigureMask(header.figureMask);
     const SPlayer* owner = list.GetBelongPlayer();
     const char* account = owner != nullptr ? owner->GetAccount() : "";
     const char* role = owner != nullptr ? owner->GetName() : "";

@@ -160,8 +160,12 @@ SItem* SPlayerItemList::GetCurActiveStone() const {
 }
 
 void SPlayerItemList::LoadHideFigureMask(uint32_t mask) {
-    m_FigureHideMask = mask;
     if (SNpc* body = LightBody()) body->LoadHideFigureMask(mask);
+}
+
+uint32_t SPlayerItemList::GetHideFigureMask() const {
+    const SNpc* body = LightBody();
+    return body != nullptr ? uint32_t(body->GetUnValueBuffVal(0)) : 0;
 }
 
 void SPlayerItemList::RrefreshWeapon() {

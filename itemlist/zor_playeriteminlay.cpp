@@ -145,6 +145,65 @@ void SPlayerItemList::SendInlayErrorCode(int32_t code, int32_t kind, uint32_t fi
     SSendClientCall(m_PlayerIndex, "InlayError", code, kind, first, second);
 }
 
+// ---- the stone room
+
+int32_t SPlayerItemList::SetupStone(int32_t pos, int32_t x, int32_t y) {
+    SInventory* room = pos != pos_room_stone ? GetRoom(CorePos2coreRoom(pos)) : nullptr;
+    SInventory& stoneRoom = m_Rooms[room_stone];
+    SItem* stone = room != nullptr ? GetItemFromPlace({pos, x, y}) : nullptr;
+    if (stone == nullptr || !CanSetup(stone)) return 0;
+    const auto entry = m_Items.find(stone->GetID());
+    if (entry == m_Items.end() || !room->PickUpItem(stone->GetPoolIndex(), x, y)) return 0;
+    // The stone already set up takes the freed cell; when it cannot, both stay where they were.
+    SItem* old = SGetLiveItem(stoneRoom.FindItem(0, 0));
+    if (old != nullptr) {
+        const auto oldEntry = m_Items.find(old->GetID());
+        DeActiveStone();
+        if (oldEntry == m_Items.end() || !stoneRoom.PickUpItem(old->GetPoolIndex(), 0, 0)) {
+            room->PlaceItem(x, y, stone->GetPoolIndex(), m_PlayerIndex);
+            ActiveStone();
+            return 0;
+        }
+        if (!room->PlaceItem(x, y, old->GetPoolIndex(), m_PlayerIndex)) {
+            stoneRoom.PlaceItem(0, 0, old->GetPoolIndex(), m_PlayerIndex);
+            room->PlaceItem(x, y, stone->GetPoolIndex(), m_PlayerIndex);
+            ActiveStone();
+            return 0;
+        }
+        oldEntry->second.pos = {pos, x, y};
+    }
+    stoneRoom.PlaceItem(0, 0, stone->GetPoolIndex(), m_PlayerIndex);
+    entry->second.pos = {pos_room_stone, 0, 0};
+    SendMoveItem(pos, x, y, pos_room_stone, 0, 0);
+    ActiveStone();
+    SetDirtyFlag();
+    OnBagChanged();
+    return 1;
+}
+
+int32_t SPlayerItemList::DesetupStone(int32_t pos, int32_t x, int32_t y) {
+    SInventory& stoneRoom = m_Rooms[room_stone];
+    SItem* stone = SGetLiveItem(stoneRoom.FindItem(0, 0));
+    SInventory* room = pos != pos_room_stone ? GetRoom(CorePos2coreRoom(pos)) : nullptr;
+    if (GetBelongPlayer() == nullptr || stone == nullptr || room == nullptr || !room->CheckPosValid(x, y))
+        return 0;
+    if (GetItemFromPlace({pos, x, y}) != nullptr) return SetupStone(pos, x, y);
+    const auto entry = m_Items.find(stone->GetID());
+    if (entry == m_Items.end()) return 0;
+    DeActiveStone();
+    if (!stoneRoom.PickUpItem(stone->GetPoolIndex(), 0, 0)) return 0;
+    if (!room->PlaceItem(x, y, stone->GetPoolIndex(), m_PlayerIndex)) {
+        stoneRoom.PlaceItem(0, 0, stone->GetPoolIndex(), m_PlayerIndex);
+        ActiveStone();
+        return 0;
+    }
+    entry->second.pos = {pos, x, y};
+    SendMoveItem(pos_room_stone, 0, 0, pos, x, y);
+    SetDirtyFlag();
+    OnBagChanged();
+    return 1;
+}
+
 int32_t SPlayerItemList::CalcStoneFeedAttrLvLimit() const {
     SPlayer* owner = GetBelongPlayer();
     return owner != nullptr

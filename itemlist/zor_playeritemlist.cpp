@@ -144,7 +144,6 @@ bool SPlayerItemList::Init(int32_t playerIndex) {
     m_Locked = 0;
     m_LockMask = 255;
     m_CrtEquipCount = 0;
-    m_FigureHideMask = 0;
     m_HitCnt = 0;
     m_BasicMonitor.Init();
     m_ArmorsetMonitor.Init();
@@ -534,8 +533,6 @@ bool SPlayerItemList::DoAdd(int32_t index, const SItemPos& place, int32_t gainTy
     int32_t held = index;
     bool merged = false;
     switch (place.pos) {
-        case pos_room_stone:
-            return false;
         case pos_creature_equip:
             break;
         case pos_equip:
@@ -544,6 +541,10 @@ bool SPlayerItemList::DoAdd(int32_t index, const SItemPos& place, int32_t gainTy
             item->SetOwner(m_PlayerIndex);
             m_Equips[place.x] = index;
             break;
+        case pos_room_stone:
+            // Only a stone set up before the list was saved comes back there.
+            if (!restoring || place.x != 0 || place.y != 0) return false;
+            [[fallthrough]];
         default: {
             SInventory* inv = GetRoom(CorePos2coreRoom(place.pos));
             if (inv == nullptr || !inv->PlaceItem(place.x, place.y, index, m_PlayerIndex)) return false;
@@ -700,6 +701,7 @@ bool SPlayerItemList::DoRemove(SItemIndex::iterator entry, int32_t count) {
         SItemSysLog(5, "Item removed from extend room!");
         return false;
     }
+    if (place.pos == pos_room_stone) DeActiveStone();
     if (place.pos == pos_equip) {
         if (place.x >= 0 && place.x < itempart_num) DoChgEquip(place.x, -1);
     } else if (SInventory* inv = GetRoom(CorePos2coreRoom(place.pos))) {

@@ -128,8 +128,6 @@ public:
     // Marks the item part of the player for the next save.
     void SetDirtyFlag();
     bool IsDirty() const;
-    uint32_t GetFigureHideMask() const { return m_FigureHideMask; }
-    void SetFigureHideMask(uint32_t mask) { m_FigureHideMask = mask; }
 
     // ---- client families 12..16 as the item module hands them on
     void ProcessUseItem(const uint8_t* data, int32_t length);
@@ -206,6 +204,8 @@ public:
     bool CheckCanPlaceInItembox(int32_t& x, int32_t& y) const;
     bool SearchInbox(SItemPos& place, const SItemExtraInfo& info) const;
     bool SearchInTaskbox(SItemPos& place, const SItemExtraInfo& info) const;
+    // The stone room takes stones only through SetupStone: no free place is ever found there.
+    static bool SearchInStoneBox(SItemPos& /*place*/, const SItemExtraInfo& /*info*/) { return false; }
     int32_t NextFreeCnt(const SItemTemplateId& id) const;
     bool ChkEnoughFreeCnt(const SItemTemplateId& id, int32_t count) const;
     int32_t CountFreeStackItemInBox(int32_t genre, int32_t detail, int32_t particular, int32_t level) const;
@@ -619,8 +619,9 @@ public:
     // The record "Figure" of kFigureRecordSize bytes.
     size_t PackEquipFigure(uint8_t (&out)[kFigureRecordSize]) const;
     bool SaveEquipFigure();
-    // The hide-figure mask of the item blob, kept and given to the body.
+    // The hide-figure mask of the item blob: kept by the body (0 without one).
     void LoadHideFigureMask(uint32_t mask);
+    uint32_t GetHideFigureMask() const;
     // Re-applies the look of the shown weapon (florid arms, else the weapon of part 17), or
     // resets it; the delayed refresh (the once-a-second step) then renews its basic status.
     void RrefreshWeapon();
@@ -732,6 +733,11 @@ public:
     int32_t DoCreateSlot(uint32_t equipId, uint32_t chiselId);
     SItem* GetCrtSlotChiselByEquip(uint32_t equipId) const;
     void SendInlayErrorCode(int32_t code, int32_t kind, uint32_t first, uint32_t second);
+    // A stone (genre 6) at a room place into the one-cell stone room, swapping out the stone
+    // there; and the stone room's stone to a room place (a stone there swaps with it). 1 moved,
+    // 0 when nothing moved.
+    int32_t SetupStone(int32_t pos, int32_t x, int32_t y);
+    int32_t DesetupStone(int32_t pos, int32_t x, int32_t y);
     int32_t CalcStoneFeedAttrLvLimit() const;
     // Stone feeding has no behaviour: these do nothing and answer 0.
     struct SStoneFeedResult {
@@ -857,8 +863,7 @@ private:
     int32_t m_LockMask = 255;
     int32_t m_CrtEquipCount = 0;
     int32_t m_Loaded = 0;
-    int32_t m_InUse = -1;  // pool index of the item whose use is running
-    uint32_t m_FigureHideMask = 0;
+    int32_t m_InUse = -1;   // pool index of the item whose use is running
     uint32_t m_HitCnt = 0;  // hits taken, for the wear of OnDamaged
     SEquipBasicMonitor m_BasicMonitor;
     SArmorsetMonitor m_ArmorsetMonitor;

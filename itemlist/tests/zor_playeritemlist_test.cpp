@@ -360,6 +360,28 @@ TEST_F(ItemListTest, TheRecordRoundTripsIdentically) {
     EXPECT_EQ(SaveBlob(copy), blob) << "save, load, save";
 }
 
+// The body keeps the hide mask: the blob writes the body's whole mask and gives it to the body
+// of the list it is loaded into, whose parts above 23 are no figure parts.
+TEST_F(ItemListTest, TheHideMaskTravelsFromBodyToBody) {
+    const uint32_t mask = 1u << 3 | 1u << 30;
+    m_P->body->SetUnValueBuffVal(0, int32_t(mask));
+    const std::vector<uint8_t> blob = SaveBlob(List());
+    uint32_t saved = 0;
+    memcpy(&saved, blob.data() + 22, 4);
+    EXPECT_EQ(saved, mask);
+
+    TestPlayer& other = NewPlayer();
+    other.body->SetType(npc_type_player);
+    SPlayerItemList& copy = other.player->GetItemList();
+    ASSERT_EQ(SItemTransHelper().LoadAllItemData(copy, blob.data(), uint32_t(blob.size())), blob.size());
+    EXPECT_EQ(copy.GetHideFigureMask(), mask);
+    EXPECT_TRUE(other.body->ChkHideFigure(3));
+    EXPECT_FALSE(other.body->ChkHideFigure(30));
+    other.player->SetNpcIndex(-1);
+    EXPECT_EQ(copy.GetHideFigureMask(), 0u) << "without a body";
+    other.player->SetNpcIndex(other.body->GetIndex());
+}
+
 TEST_F(ItemListTest, BadBlobsFailWholeAndKeepNothing) {
     ASSERT_TRUE(Place(kRedPotion, 7, {pos_room_itembox, 4, 0}));
     ASSERT_TRUE(Place(kIronSword, 1, {pos_room_itembox, 5, 0}));
@@ -425,7 +447,7 @@ TEST_F(ItemListTest, LoadingRepairsDoubledCellsCountsAndSaleTimes) {
     ASSERT_NE(sword, nullptr);
     EXPECT_EQ(copy.GetItemUIPosByID(sword->GetID()), 0) << "re-placed at the first free cell";
     EXPECT_LE(uint32_t(copy.FindInItemBox(1, 1, 1, 1)->GetAutoSyncAttr(itemattr_extval)), SUnixTimeStamp());
-    EXPECT_EQ(copy.GetFigureHideMask(), 0u);
+    EXPECT_EQ(copy.GetHideFigureMask(), 0u);
 }
 
 TEST_F(ItemListTest, TheRoleRecordAndTheItemCounts) {
