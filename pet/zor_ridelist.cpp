@@ -505,6 +505,9 @@ bool SRideList::LoadFromBuff(const uint8_t* data, int32_t length) {
     // A record of an unknown version cannot be read: loading it as nothing would lose its
     // mounts at the next save.
     if (size == 0) return false;
+    // More mounts than a record of the current version holds could never be saved again.
+    const bool copy = uint32_t(length) - kRideRecordHeadSize >= (count + 1) * size;
+    if (count + (copy ? 1 : 0) > kRideBlobMounts) return false;
     uint32_t at = kRideRecordHeadSize;
     for (uint32_t k = 0; k < count; ++k) {
         if (size > uint32_t(length) - at) return false;

@@ -186,7 +186,9 @@ TEST_F(RideTest, ChangesAreSentOnceASecondAsTheirOwnEntries) {
     // 'S' of a mount without skills is 6 bytes; 'T' is 'R' with the viewer after it.
     ride->ClearSkillList();
     ride->SyncSkillList();
-    ASSERT_EQ(Letter(Take(), 'S').size(), 1u);
+    const std::vector<std::string> s = Letter(Take(), 'S');
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].size(), 6u) << "count 0";
     uint8_t whole[kRideMsgViewSize];
     EXPECT_EQ(ride->PackWhole(ride_msg_whole, 0, whole), kRideMsgWholeSize);
     const std::string r(reinterpret_cast<char*>(whole), kRideMsgWholeSize);

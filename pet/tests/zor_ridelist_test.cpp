@@ -44,6 +44,8 @@ protected:
             Player().GetItemList().FindInItemBox(id.genre, id.detailType, id.particular, id.level);
         return item != nullptr ? item->GetID() : 0;
     }
+    // A string id as the 4 bytes a message carries it in.
+    static std::string IdBytes(uint32_t id) { return std::string(reinterpret_cast<const char*>(&id), 4); }
     // A seed whose next draw of SLogicRand(n) is value.
     static uint32_t SeedDrawing(uint32_t n, uint32_t value) {
         for (uint32_t seed = 1;; ++seed) {
@@ -111,13 +113,23 @@ TEST_F(RideListTest, ThePreCheckRefusesAMountAboveTheLevelsAndAListWithoutRoom) 
     Body().SetLevel(4, 0);
     const SStringRes* res = SGetStringRes();
     Take();
+    other.connection.sent.clear();
     EXPECT_FALSE(Rides().ChkPreTrade(other.player->GetIndex()));
-    EXPECT_GE(Count(Take(), res->Id2String(res->PlayerResStringID(37))), 0u);
+    // String 37 with the receiver's role name and the mount's name, to both players.
+    const std::string id37 = IdBytes(res->PlayerResStringID(37));
+    EXPECT_EQ(Count(Take(), id37), 1u);
+    EXPECT_EQ(Count(other.connection.sent, id37), 1u);
+    EXPECT_EQ(Count(other.connection.sent, "Sky Horse"), 1u);
     Body().SetLevel(10, 0);
     EXPECT_TRUE(Rides().ChkPreTrade(other.player->GetIndex()));
-    // Three mounts held and one coming: one more than the riding skill allows.
+    // Three mounts held and one coming: one more than the riding skill allows; the receiver
+    // is told 58, the giver 59.
     for (int i = 0; i < ridetest::kCapacity; ++i) ASSERT_NE(Create(1, 1), nullptr);
+    Take();
+    other.connection.sent.clear();
     EXPECT_FALSE(Rides().ChkPreTrade(other.player->GetIndex()));
+    EXPECT_EQ(Count(Take(), IdBytes(res->PlayerResStringID(58))), 1u);
+    EXPECT_EQ(Count(other.connection.sent, IdBytes(res->PlayerResStringID(59))), 1u);
     theirs.CancelTrade();
     EXPECT_TRUE(Rides().ChkPreTrade(other.player->GetIndex()));
     theirs.Unit();

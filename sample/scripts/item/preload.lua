@@ -28,11 +28,8 @@ local WhistleRide = 1
 local RidingSkill = 12
 local RidingSkillLearned = 2
 
-local function LearnRiding(player)
-    local skills = player:GetNpc():GetSkillList()
-    if skills:FindSkill(RidingSkill) == nil then
-        skills:AddSkill(RidingSkill, RidingSkillLearned)
-    end
+local function CanRide(player)
+    return player:GetNpc():GetSkillList():FindSkill(RidingSkill) ~= nil
 end
 
 function ItemEnv.PreUseItem(player, item, target)
@@ -40,8 +37,7 @@ function ItemEnv.PreUseItem(player, item, target)
         return player:GetCreatureList():IsCreatureCntLimit() == 0
     end
     if item:GetDetailType() == WhistleDetail then
-        LearnRiding(player)
-        return player:GetRideList():CanAdd() == 1
+        return not CanRide(player) or player:GetRideList():CanAdd() == 1
     end
     return player:GetMoneyInBox() <= BagMoneyMax - LuckyScrollMoney
 end
@@ -51,6 +47,9 @@ function ItemEnv.UseItem(player, item, target)
         return player:GetCreatureList():Add(EggPet, 1) ~= nil
     end
     if item:GetDetailType() == WhistleDetail then
+        if not CanRide(player) then
+            player:GetNpc():GetSkillList():AddSkill(RidingSkill, RidingSkillLearned)
+        end
         return player:GetRideList():Create(WhistleRide) == 1
     end
     return player:TaskEarn(LuckyScrollMoney, 0) ~= 0
