@@ -43,6 +43,11 @@ public:
     void ReqEnterInstance() {}
     void ReqReCreateInst() {}
     void SendOPResult(int32_t) {}
+    // Asks the center to reset the team's copy of an instance map: in a team (else answer 4) and
+    // its captain (else 7).
+    static constexpr int32_t kOpNotInTeam = 4;
+    static constexpr int32_t kOpNotCaptain = 7;
+    void ReqRstInst(uint32_t mapId);
     // Offers a task (with the offer's two values) to the members of the player's team: the
     // agent keeps no team members to offer it to.
     void ReqTaskRcv(uint32_t /*task*/, uint32_t /*a*/, uint32_t /*b*/) {}

@@ -25,7 +25,7 @@ constexpr SItemTemplateId kHay{1, 8, 1, 1};
 constexpr SItemTemplateId kToken{1, 9, 1, 1};
 constexpr SItemTemplateId kSpiritStone{1, 11, 1, 1};
 constexpr SItemTemplateId kRebirthHerb{1, 12, 1, 1};
-constexpr SItemTemplateId kManual{2, 3, 10, 1};
+constexpr SItemTemplateId kManual{2, 9, 10, 1};
 constexpr SItemTemplateId kSword{0, 12, 1, 1};
 
 class RideListTest : public RideWorld {
