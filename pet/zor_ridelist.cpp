@@ -57,10 +57,6 @@ SPlayer* LivePlayer(int32_t index) {
 
 // ---- life
 
-SRideList::~SRideList() {
-    Unit();
-}
-
 void SRideList::Init(int32_t playerIndex) {
     m_Player = playerIndex;
     m_Active = nullptr;

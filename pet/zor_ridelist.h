@@ -26,7 +26,6 @@ public:
     static constexpr int32_t kMountBagRoom = 11;
 
     SRideList() { m_Evolution.Init(); }
-    ~SRideList();
     SRideList(const SRideList&) = delete;
     SRideList& operator=(const SRideList&) = delete;
 
