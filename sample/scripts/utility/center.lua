@@ -5,6 +5,9 @@
 -- Players may send mail: the mail switch is shared slot 4.
 SChgCenterComShrData(4, 1)
 
+-- Mounts roll and study skills: the mount skill switch is shared slot 6666.
+SChgCenterComShrData(6666, 1)
+
 -- The function switches the sample's features use, on from the start: 8 instance sweeps,
 -- 14 forced task completion, 38 offline rewards. Switch n is bit (n - 1) % 32 of global task
 -- value 53 + (n - 1) / 32, which is shared slot 10 + that value; the global task module is
