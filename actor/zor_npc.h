@@ -213,6 +213,27 @@ public:
     // A player body: 1 while its player's pet skills are not cooling down; 0 otherwise.
     int32_t CanBeCDCreatureSkill() const;
 
+    // ---- the player's mounts (zor_npcride.cpp): a player body passes these to its mount list;
+    // for another actor they do nothing and answer 0 (a colour -1). The values are those of the
+    // summoned mount, the changes those of the active one.
+    void SummonRide(int32_t on);
+    int32_t CanSummonRide() const;
+    int32_t GetRideEvolNum() const;
+    int32_t GetRideLife() const;
+    int32_t GetCurRideLv() const;
+    int32_t GetSummonedRideFeedLv() const;
+    int32_t IsCurRideFoodType(int32_t type) const;
+    int32_t GetCurRideColor() const;
+    void ModRideLife(int32_t delta);
+    void ModRideLifeUpLimit(int32_t delta);
+    void ModRideSpeedApp(int32_t delta);
+    int32_t HaveCurSuperAttr() const;
+    int32_t HaveCurSpecialSkill() const;
+    void RandomCurSuperAttr();
+    void RandomCurSpecialSkill(int32_t enhance);
+    // Checks its object and does nothing else.
+    void IsRide() const {}
+
     // ---- placement in the map (zor_npcplace.cpp)
     // The map template, instance and position; map 0 and x, y, z -1 outside a map. The
     // savable position is where a logout puts the body back.

@@ -7,6 +7,7 @@
 #include "map/zor_navgeometryset.h"
 #include "map/zor_obj.h"
 #include "pet/zor_creaturestore.h"
+#include "pet/zor_ridestore.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
 #include "server/zor_svrglobal.h"
@@ -22,10 +23,12 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
     const int32_t maps = maxPlayers + 1000;
     g_Maps.slots.assign(size_t(maps), nullptr);
     return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maps) &&
-           g_SkillStore.Init(maxPlayers) && SCreateMisslePool(maxPlayers) && g_CreatureStore.Init(maxPlayers);
+           g_SkillStore.Init(maxPlayers) && SCreateMisslePool(maxPlayers) && g_CreatureStore.Init(maxPlayers) &&
+           g_RideStore.Init(maxPlayers);
 }
 
 void SReleaseGlobalPools() {
+    g_RideStore.Unit();
     g_CreatureStore.Unit();
     SReleaseMisslePool();
     g_SkillStore.Unit();

@@ -38,6 +38,8 @@
 #include "npc/tests/zor_motionwriter.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturetransfer.h"
+#include "pet/zor_ridelist.h"
+#include "pet/zor_rideproto.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_compressor.h"
@@ -71,6 +73,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+constexpr uint32_t kRidingSkill = 12;  // the sample's riding: three mounts at level 1
 
 fs::path g_Out;
 bool g_Ok = true;
@@ -756,6 +759,30 @@ void WorldSeeds() {
     Put("creaturerecord", "empty", SBytes{});
     pets.Unit();
     pets.Init(alice.GetIndex());
+
+    // "Ride": alice's two mounts (the second active) with the copy from before an evolution,
+    // a version 3 record of one mount, and the empty record.
+    alice.GetNpc()->GetSkillList().AddSkill(kRidingSkill, 2);
+    SRideList& rides = alice.GetRideList();
+    if (rides.Create(1, -1) == 0 || rides.Create(2, 3) == 0) g_Ok = false;
+    SRide* second = nullptr;
+    for (SRide* r = rides.BeginIterRides(); r != nullptr; r = rides.IterNextRides()) second = r;
+    rides.ReqActiveRide(second->GetId());
+    if (rides.CachePreEvolRide() == 0) g_Ok = false;
+    SBytes ride(kRideBlobMax);
+    ride.resize(rides.SaveToBuff(ride.data()));
+    if (ride.empty()) g_Ok = false;
+    Put("riderecord", "two-mounts", ride);
+    SBytes old(kRideRecordHeadSize + SGetRideDBDataSize(3));
+    std::copy(ride.begin(), ride.begin() + ptrdiff_t(old.size()), old.begin());
+    old[0] = 3;
+    old[2] = 0;
+    old[6] = 1;
+    Put("riderecord", "version-3", old);
+    Put("riderecord", "empty", SBytes{});
+    rides.Unit();
+    rides.Init(alice.GetIndex());
+    alice.GetNpc()->GetSkillList().RemoveSkill(kRidingSkill);
 
     // The center's side of the channel: what the world queued for its center while the round
     // ran (the players' entries, a view of bob's equipment relayed through the center), batched.

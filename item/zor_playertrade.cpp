@@ -14,6 +14,7 @@
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturemgr.h"
+#include "pet/zor_ridestore.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -326,6 +327,7 @@ bool SPlayerTrade::ExcExchange() {
         return false;
     }
     DoTradeToBothCreature();
+    DoTradeToBothRide();
     for (SPlayer* side : {owner, partner}) {
         side->GetItemList().SetRoomMoney(room_trade, 0);
         side->GetItemList().SendMoneySync(0);
@@ -384,6 +386,56 @@ void SPlayerTrade::DoTradeToBothCreature() {
 void SPlayerTrade::CleanCacheBothCreature() {
     m_OwnCrts.clear();
     m_PartnerCrts.clear();
+}
+
+void SPlayerTrade::CacheBothRide() {
+    SPlayer* owner = Owner();
+    SPlayer* partner = GetTradeTarget();
+    if (owner == nullptr || partner == nullptr) return;
+    for (auto [side, transit] : {std::pair{owner, &m_OwnRides}, std::pair{partner, &m_PartnerRides}}) {
+        SRideList& list = side->GetRideList();
+        std::vector<SRide*> offered;
+        for (SRide* ride = list.BeginTradeRideIter(); ride != nullptr; ride = list.NextTradeRideIter())
+            offered.push_back(ride);
+        for (SRide* ride : offered) {
+            if (list.Rmv(ride->GetId()) != 0) transit->push_back(ride);
+        }
+        list.CancelTrade();
+    }
+}
+
+void SPlayerTrade::DoTradeToBothRide() {
+    SPlayer* owner = Owner();
+    SPlayer* partner = GetTradeTarget();
+    if (owner == nullptr || partner == nullptr) return;
+    CacheBothRide();
+    for (auto [giver, receiver, transit] :
+         {std::tuple{partner, owner, &m_PartnerRides}, std::tuple{owner, partner, &m_OwnRides}}) {
+        for (SRide* ride : *transit) {
+            ride->SetUnaryAttr(ride_ua_tradelock, ride->GetUnaryAttr(ride_ua_tradelock) - 1, 1);
+            ride->SetUnaryAttr(ride_ua_traded, 1, 1);
+            ride->SetBelong(receiver->GetIndex());
+            if (receiver->GetRideList().Add(ride) != 0) {
+                if (ride->CanRecordLog())
+                    SLogicLogHelper::LogTradeRideEvent(giver->GetIndex(), receiver->GetIndex(), ride);
+                continue;
+            }
+            // The receiver cannot take it: the giver keeps it.
+            ride->SetBelong(giver->GetIndex());
+            if (giver->GetRideList().Add(ride) != 0) continue;
+            SItemSysLog(22, "Ride lost when trade, PlyUUID =%s TmpId=%u Color=%d Lv=%d FeedLv=%d",
+                        receiver->GetUUIDStr(), ride->GetTemplateId(), ride->GetColor(), ride->GetLv(),
+                        ride->GetUnaryAttr(ride_ua_feedlv));
+            ride->Unit();
+            g_RideStore.Abandon(ride);
+        }
+    }
+    ClearCacheBothRide();
+}
+
+void SPlayerTrade::ClearCacheBothRide() {
+    m_OwnRides.clear();
+    m_PartnerRides.clear();
 }
 
 void SPlayerTrade::Cancel(uint32_t reason) {

@@ -13,6 +13,7 @@
 #include "player/zor_playerfacet.h"
 
 class SCreature;
+class SRide;
 class SPlayer;
 
 // Refusal reasons of an answer (the player_refusetrade_ constants).
@@ -88,6 +89,12 @@ public:
     void CacheBothCreature();
     void DoTradeToBothCreature();
     void CleanCacheBothCreature();
+    // The mounts of both offers change hands after the pets: each side's offered mounts are
+    // taken out of its list, then each is added to the other side unlocked and marked traded;
+    // a mount the receiver cannot add goes back to its giver.
+    void CacheBothRide();
+    void DoTradeToBothRide();
+    void ClearCacheBothRide();
 
 private:
     SPlayer* Owner() const;
@@ -106,4 +113,6 @@ private:
     int32_t m_StartX = -1, m_StartY = -1, m_StartZ = -1;
     std::vector<SCreature*> m_OwnCrts;      // own pets in transit, inside one exchange
     std::vector<SCreature*> m_PartnerCrts;  // the partner's pets in transit
+    std::vector<SRide*> m_OwnRides;         // own mounts in transit, inside one exchange
+    std::vector<SRide*> m_PartnerRides;     // the partner's mounts in transit
 };

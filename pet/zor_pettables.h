@@ -7,15 +7,6 @@ class SIniConfigHelper;
 class STabConfigHelper;
 
 // World tables.
-STabConfigHelper* SGetRideCfg();              // "ride"
-STabConfigHelper* SGetRideFeedCfg();          // "ridefeed"
-STabConfigHelper* SGetRideSkillCfg();         // "rideskill"
-STabConfigHelper* SGetRideSkillGrpCfg();      // "rideskillgroup"
-SIniConfigHelper* SGetRideCommonCfg();        // "ridecfg"
-STabConfigHelper* SGetRideEvolutionCfg();     // "rideevolution"
-STabConfigHelper* SGetRideSuperAttrCfg();     // "ridesuperattr"
-STabConfigHelper* SGetRideSpecialSkillCfg();  // "ridespecialskill"
-STabConfigHelper* SGetRideEvolWelfareCfg();   // "rideevolutionwelfare"
 STabConfigHelper* SGetCrtSkillEfCfg();        // "CreatureSkillEffect"
 STabConfigHelper* SGetCrtSkillDamageCfg();    // "CreatureDamage"
 STabConfigHelper* SGetCrtFightAwardCfg();     // "CreatureFightAward"

@@ -336,6 +336,7 @@ public:
     SCreatureList& GetCreatureList() { return m_CreatureList; }
     SPlayerPowerList& GetPowerList() { return m_PowerList; }
     SCreatureList* GetCreatureListObj() { return &m_CreatureList; }
+    SRideList* GetRideListObj() { return &m_RideList; }
     STalentList& GetTalent() { return m_TalentList; }
     STalentList* GetTalentObj() { return &m_TalentList; }
     SWPlayerInstance& GetInstanceAgent() { return m_Instance; }

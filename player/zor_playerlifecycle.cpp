@@ -446,8 +446,6 @@ void SPlayer::ApplyBaseRecord(const SPlayerDBBaseInfo& info) {
 
 SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
     switch (part) {
-        case kDBRide:
-            return {&m_RideList, "Ride"};
         case kDBPray:
             return {&m_Prayer, "PrayData"};
         case kDBWelfare:

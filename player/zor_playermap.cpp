@@ -397,6 +397,8 @@ void SPlayer::OnEnterMap(SMap* map) {
     }
     m_TalentList.OnEnterMap(map);
     m_CreatureList.EnterMap();
+    if (m_RideList.CanSummon() == 0) m_RideList.OnRideStateChg();
+    if (map->CanRide() == 0) m_RideList.SummonRide(0);
     m_Task.OnPlayerEnter(map);
 }
 

@@ -257,6 +257,8 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
             taken = player->GetTalent().LoadFromBuff(blob.data, int32_t(blob.length));
         } else if (part == kDBInstLimit) {
             taken = player->GetInstanceChoicer().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBRide) {
+            taken = player->GetRideList().LoadFromBuff(blob.data, int32_t(blob.length));
         } else if (part == kDBCreature) {
             taken = player->GetCreatureList().LoadFromBuff(blob.data, int32_t(blob.length));
         } else if (part == kDBInstClean) {

@@ -219,6 +219,8 @@ bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
             return player->GetInstanceClean().Save(context, length);
         case kDBCreature:
             return player->GetCreatureList().Save(context, length);
+        case kDBRide:
+            return player->GetRideList().Save(context, length);
         default:
             return SaveRecordPart(part, context, length);
     }

@@ -319,6 +319,8 @@ public:
 
     // ---- template accessors
     const char* GetName() const { return Row().GetStr(skill_attr_name); }
+    // The skill's id names a row of the skill templates.
+    bool HasTemplate() const { return Row().IsValid(); }
     int GetStyle() const { return Int(skill_attr_style); }
     int GetActStyle() const { return Int(skill_attr_act_style); }
     int GetType() const { return Int(skill_attr_type); }

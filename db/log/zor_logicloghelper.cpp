@@ -5,6 +5,7 @@
 #include "item/zor_item.h"
 #include "pet/zor_creature.h"
 #include "pet/zor_creaturetemplatecfg.h"
+#include "pet/zor_ride.h"
 #include "player/zor_player.h"
 #include "runtime/zor_sysenv.h"
 #include "server/zor_runnerloger.h"
@@ -269,4 +270,29 @@ void SLogicLogHelper::LogTradeCreatureEvent(int p, int q, const SCreature* pet) 
 
 void SLogicLogHelper::LogSaleCreatureEvent(int p, int q, const SCreature* pet) {
     TwoPlayerCreatureRow(p, q, pet, kLogEventSaleCreature);
+}
+
+void SLogicLogHelper::LogPlayerOpRide(int p, const SRide* ride, int event) {
+    if (ride == nullptr || Player(p) == nullptr) return;
+    char text[kLogFieldSize * 4];
+    snprintf(text, sizeof text, "TmpId=%u,Color=%d,Lv=%d,FeedLv=%d,EvolNum=%d", ride->GetTemplateId(),
+             ride->GetColor(), ride->GetLv(), ride->GetUnaryAttr(ride_ua_feedlv), ride->GetEvolNum());
+    WritePlayerRow(
+        p,
+        SRow{.event = event, .a = nullptr, .b = ride->GetUUID(), .c = ride->GetTemplateName(), .text = text});
+}
+
+void SLogicLogHelper::LogTradeRideEvent(int p, int q, const SRide* ride) {
+    const SPlayer* from = Player(p);
+    const SPlayer* to = Player(q);
+    if (ride == nullptr || from == nullptr || to == nullptr) return;
+    char text[kLogFieldSize * 4];
+    snprintf(text, sizeof text, "TmpName=%s,Color=%d,Lv=%d,FeedLv=%d", ride->GetTemplateName(),
+             ride->GetColor(), ride->GetLv(), ride->GetUnaryAttr(ride_ua_feedlv));
+    Write(SRow{.event = kLogEventTradeRide,
+               .a = from->GetUUIDStr(),
+               .b = to->GetUUIDStr(),
+               .c = ride->GetUUID(),
+               .text = text},
+          from->GetDataSvr());
 }

@@ -18,6 +18,7 @@
 constexpr int kLogEventTradeMoney = 2;
 constexpr int kLogEventTradeItem = 3;
 constexpr int kLogEventTradeCreature = 199;
+constexpr int kLogEventTradeRide = 220;
 constexpr int kLogEventSaleCreature = 200;
 // Money events always traced, and the amount above which every money event is.
 constexpr int kLogEventTracedA = 7;
@@ -28,6 +29,7 @@ constexpr unsigned int kLogFieldSize = 50;     // the c field: 49 characters and
 constexpr unsigned int kLogGMTextSize = 1024;  // a game-master order's text
 
 class SCreature;
+class SRide;
 
 class SLogicLogHelper {
 public:
@@ -61,6 +63,10 @@ public:
     static void LogPlayerRmvCreature(int p, const SCreature* pet, int event);
     static void LogTradeCreatureEvent(int p, int q, const SCreature* pet);
     static void LogSaleCreatureEvent(int p, int q, const SCreature* pet);
+    // Rows of a mount (its unique id in b): an operation of player p (the template name in
+    // c), and a trade from p to q (event 220, the receiver in b, the mount in c).
+    static void LogPlayerOpRide(int p, const SRide* ride, int event);
+    static void LogTradeRideEvent(int p, int q, const SRide* ride);
 
     // The four values formatted with format (cut to 1,023 characters) to the core logger's
     // system log: event 24, level 1, not to the database.

@@ -66,6 +66,8 @@ public:
     // A monster of a template killed by a player, and a player killed by a monster (profession,
     // level): deaths other than a player's by a player keep no counter.
     void CommonNpcDeathChg(unsigned int /*npcTemplate*/) {}
+    // A mount of a template ridden for some seconds: riding keeps no counter.
+    void CommonRideChg(unsigned int /*rideTemplate*/, int /*seconds*/) {}
     void CommonPVEDeath(int /*profession*/, int /*level*/) {}
 
     // Script methods of "StatMgr". Life plants have no counters: the two plant calls are

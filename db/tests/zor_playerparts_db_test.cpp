@@ -39,7 +39,6 @@ const struct {
     const char* name;
     int32_t part;
 } kRecords[] = {
-    {"Ride", kDBRide},
     {"WHItemInfo", kDBWelfare},
     {"PowerInfo", kDBPower},
 };
@@ -70,6 +69,8 @@ const std::string kInstClean("\x00\x00\x02\x00\x00\x00\x00\x00\x01\x00\x00\x00\x
 const std::string kAchievementV1("\x01\x00\x01\x01\x00\x01", 6);
 // Prayable skills: version 1, one record, skill 5 in group 2.
 const std::string kPrayDataV1("\x01\x00\x01\x00\x00\x00\x02\x00\x05\x00", 10);
+// An empty mount list: version 7, no active mount, no mounts.
+const std::string kEmptyRide("\x07\x00\xff\xff\xff\xff\x00", 7);
 std::string TitleV1() {
     std::string t(19, '\0');
     t[0] = 1;
@@ -136,6 +137,7 @@ protected:
             ", 4660, 0, 0, 1, 55, 1000, 'pwd', 9, 3, 44, 45,"
             " 77777777777, 66666666666, 5, 6, 8, 11)"));
         for (const auto& r : kRecords) PutRecord(r.name, std::string(r.name) + "-bytes");
+        PutRecord("Ride", kEmptyRide);
         PutRecord("SkillList", kSkillsV1);
         PutRecord("Talent", kTalents);
         PutRecord("Achievement", kAchievementV1);
@@ -321,13 +323,12 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     player->GetItemList().SetRoomMoney(0, 1234);
     player->GetItemList().SetRoomBindMoney(0, 56);
     player->GetDBMgr().SetDirtyFlag(kDBCommonData, 1);
-    player->GetRideList().LoadFromBuff(reinterpret_cast<const uint8_t*>("ride2"), 5);
     player->GetDBMgr().SetDirtyFlag(kDBRide, 1);
     player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
     EXPECT_TRUE(player->GetDBMgr().SaveNormalrate());
     EXPECT_EQ(player->GetDBMgr().GetDirtyMask() & (1u << kDBCommonData | 1u << kDBRide), 0u);
     ASSERT_TRUE(
-        Pump([&] { return Record("Ride") == "ride2" && BaseRow().size() > 6 && BaseRow()[6] == "1234"; }));
+        Pump([&] { return Record("Ride") == kEmptyRide && BaseRow().size() > 6 && BaseRow()[6] == "1234"; }));
 
     // Logout: every part, then Offline; the record goes once the final save answered.
     body->SetLevel(13, 0);
@@ -364,8 +365,8 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_TRUE(player->GetAchievement().IsGained(3));
     EXPECT_EQ(player->GetShortCut().GetShortCut(0), (SPlayerShortCut::SSlot{3, 4, 5, 6, 7}));
     EXPECT_EQ(player->GetShortCut().GetShortCut(1), (SPlayerShortCut::SSlot{8, 9, 0, 0, 0}));
-    const auto& ride = player->GetRideList().GetData();
-    EXPECT_EQ(std::string(ride.begin(), ride.end()), "ride2");
+    EXPECT_TRUE(player->GetRideList().IsLoaded());
+    EXPECT_EQ(player->GetRideList().GetRideCnt(), 0);
     EXPECT_EQ(player->GetNpc()->GetSkillList().FindSkill(1)->GetBaseLevel(), 3);
     EXPECT_EQ(player->GetTalent().GetCurTalentP(1), 2u);
     // GetRoleData answers the skill list's own request with the record written at logout.
@@ -398,11 +399,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
             EXPECT_EQ(again[c], saved[c]) << "column " << c;
         }
     }
-    for (const auto& r : kRecords) {
-        if (r.part != kDBRide) {
-            EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
-        }
-    }
+    for (const auto& r : kRecords) EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
     EXPECT_EQ(Record("SkillList"), kSkillsV2) << "written as version 2; the cooldown ran out";
     EXPECT_EQ(Record("Talent"), kTalents);
     EXPECT_EQ(Record("InstLimit"), kInstLimit);

@@ -11,10 +11,14 @@
 
 #include "db/log/zor_worldstatisticmgr.h"
 #include "item/tests/zor_twoplayers.h"
+#include "pet/zor_ridelist.h"
+#include "pet/zor_ridestore.h"
 #include "player/zor_playercfg.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptrpc.h"
+#include "skill/zor_npcskilllist.h"
+#include "skill/zor_skillmgr.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
@@ -426,6 +430,69 @@ TEST_F(TradeTest, MovesIntoTheOfferNeedAnOpenTradeAndAWellFormedRequest) {
     bool shown = false;
     for (const std::string& msg : m_LinkB.sent) shown |= uint8_t(msg[0]) == 104;
     EXPECT_TRUE(shown);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr uint32_t kRidingSkill = 12;  // the sample's riding: three mounts at level 1
+
+// A's second mount goes to B in the exchange: unlocked, marked traded, B's own, and never
+// offered again.
+class TradeRideTest : public TradeTest {
+protected:
+    void SetUp() override {
+        TradeTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(g_RideStore.Init(8));
+        ASSERT_TRUE(g_SkillStore.Init(8));
+        for (SPlayer* p : {m_A, m_B}) {
+            ASSERT_EQ(p->GetNpc()->GetSkillList().AddSkill(kRidingSkill, 2), 1);
+            p->GetRideList().Init(p->GetIndex());
+        }
+    }
+    void TearDown() override {
+        for (SPlayer* p : {m_A, m_B}) {
+            if (p != nullptr) p->GetRideList().Unit();
+        }
+        TradeTest::TearDown();
+        g_RideStore.Unit();
+        g_SkillStore.Unit();
+    }
+};
+
+TEST_F(TradeRideTest, AnOfferedMountChangesHandsAndStaysUntradable) {
+    SRideList& mine = m_A->GetRideList();
+    SRideList& theirs = m_B->GetRideList();
+    ASSERT_EQ(mine.Create(1, 1), 1);
+    ASSERT_EQ(mine.Create(2, 1), 1);
+    SRide* offered = nullptr;
+    for (SRide* r = mine.BeginIterRides(); r != nullptr; r = mine.IterNextRides()) offered = r;
+    const std::string uuid = offered->GetUUID();
+    Open();
+    m_A->GetTrade().ChgSelfTradeRide(offered->GetId(), 1);
+    EXPECT_EQ(offered->GetUnaryAttr(ride_ua_tradelock), 1);
+    Confirm();
+    ASSERT_EQ(State(*m_A), 0);
+    EXPECT_EQ(mine.GetRideCnt(), 1);
+    ASSERT_EQ(theirs.GetRideCnt(), 1);
+    SRide* got = theirs.BeginIterRides();
+    EXPECT_EQ(got->GetUUID(), uuid);
+    EXPECT_EQ(got->GetBelong(), m_B->GetIndex());
+    EXPECT_EQ(got->GetUnaryAttr(ride_ua_tradelock), 0);
+    EXPECT_EQ(got->GetUnaryAttr(ride_ua_traded), 1);
+    EXPECT_EQ(theirs.GetCurActivatedRide(), got) << "the first mount of an empty list";
+    // Received, it never goes into an offer again, also when another mount is the active one.
+    ASSERT_EQ(theirs.Create(1, 1), 1);
+    SRide* other = nullptr;
+    for (SRide* r = theirs.BeginIterRides(); r != nullptr; r = theirs.IterNextRides())
+        if (r != got) other = r;
+    theirs.ReqActiveRide(other->GetId());
+    ASSERT_EQ(theirs.GetCurActivatedRide(), other);
+    int32_t tmpl = 0, inOffer = 0;
+    EXPECT_EQ(theirs.AddTradeRide(got->GetId(), tmpl, inOffer), 0);
+    EXPECT_EQ(inOffer, 0);
 }
 
 }  // namespace

@@ -96,6 +96,63 @@ function C2SGate.CrtChoice(player, petId)
     player:GetCreatureList():ChoiceCreature(petId)
 end
 
+-- The player's mounts: the active one chosen, ridden (1) or sent away (0), fed, renamed,
+-- released for its reward, revived (keep 1 keeps the colour), taught from a skill book with
+-- the answer to a replacement, its special skill drawn again with the answer, evolved with a
+-- mount or items as material, shown in an earlier look, and the copy from before the last
+-- evolution taken back.
+function C2SGate.RideActive(player, rideId)
+    player:GetRideList():ReqActiveRide(rideId)
+end
+
+function C2SGate.RideSummon(player, on)
+    player:GetRideList():SummonRide(on)
+end
+
+function C2SGate.RideFeed(player)
+    player:GetRideList():ReqFeed(0)
+end
+
+function C2SGate.RideRename(player, rideId, name)
+    player:GetRideList():ReqRenameRide(rideId, name)
+end
+
+function C2SGate.RideDrop(player, rideId)
+    player:GetRideList():ReqDropRide(rideId)
+end
+
+function C2SGate.RideRevive(player, keep)
+    player:GetRideList():ReqRevive(0, keep or 0)
+end
+
+function C2SGate.RideStudy(player, rideId, bookId, protected, lockId, now)
+    player:GetRideList():ReqStudySkill(rideId, bookId, protected or 0, lockId or 0, now or 0)
+end
+
+function C2SGate.RideReplaceSkill(player, accept)
+    player:GetRideList():ReqReplaceSkill(accept)
+end
+
+function C2SGate.RideChgSpSkill(player, rideId, now)
+    player:GetRideList():ReqChgSpSkill(rideId, now or 0)
+end
+
+function C2SGate.RideReplaceSpSkill(player, accept)
+    player:GetRideList():ReqReplaceSpSkill(accept)
+end
+
+function C2SGate.RideEvolution(player, material, genre, detail, particular, level)
+    player:GetRideList():ReqEvolution(material, genre or 0, detail or 0, particular or 0, level or 0)
+end
+
+function C2SGate.RideChgRes(player, step, stage)
+    player:GetRideList():ReqChgRes(step, stage)
+end
+
+function C2SGate.RideReturnPre(player)
+    player:GetRideList():ReturnPreEvolRide()
+end
+
 -- The game instance's gift round: a draw, and the answer to the gift on offer (1 accepts).
 function C2SGate.ReqInsGift(player)
     player:GetInstanceAgent():ReqGenGift()

@@ -169,6 +169,31 @@ std::string DescribeCreature(SReader& r, size_t size) {
     }
 }
 
+std::string DescribeRide(SReader& r, uint8_t code, size_t size) {
+    const uint32_t ride = r.U32(1);
+    switch (code) {
+        case kMsgRideUnary:
+            return Format("mount %u: %zu attributes changed", ride,
+                          (size - kRideMsgHeadSize) / kRideMsgUnaryEntry);
+        case kMsgRideCompound:
+            return Format("mount %u: %zu values changed", ride,
+                          (size - kRideMsgHeadSize) / kRideMsgCompoundEntry);
+        case kMsgRideWhole:
+            return Format("mount %u: template %u, level %u, colour %u, feed level %u, speed %d, \"%s\"", ride,
+                          r.U16(ride_whole_template), r.U32(ride_whole_level), r.U8(ride_whole_color),
+                          r.U8(ride_whole_feedlv), r.I32(ride_whole_compound + 4),
+                          r.Text(ride_whole_name).c_str());
+        case kMsgRideSkills: {
+            std::string text = Format("mount %u skills:", ride);
+            for (size_t at = kRideMsgSkillsHead; at + 4 <= size; at += 4) text += Format(" %u", r.U32(at));
+            return text;
+        }
+        default:
+            return Format("player %u is shown mount %u: template %u, level %u", r.U32(ride_whole_viewer),
+                          ride, r.U16(ride_whole_template), r.U32(ride_whole_level));
+    }
+}
+
 std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
     SReader r{SByteReader(m.body.data(), m.body.size())};
     const uint32_t id = ActorIdOf(m);
@@ -266,6 +291,12 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             return Format("bound money: bag %d, store %d", r.I32(1), r.I32(5));
         case kMsgCreature:
             return DescribeCreature(r, m.body.size());
+        case kMsgRideUnary:
+        case kMsgRideCompound:
+        case kMsgRideWhole:
+        case kMsgRideSkills:
+        case kMsgRideView:
+            return DescribeRide(r, m.code, m.body.size());
         default:
             break;
     }

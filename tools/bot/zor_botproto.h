@@ -15,6 +15,7 @@
 #include "itemlist/zor_itemlistproto.h"
 #include "map/zor_mapproto.h"
 #include "pet/zor_creatureproto.h"
+#include "pet/zor_rideproto.h"
 
 class ICompressor;
 
@@ -110,6 +111,12 @@ constexpr uint8_t kMsgObjRemove = kMsgObjRmv;
 constexpr uint8_t kMsgItem = kS2CItem;
 // The pets' messages (family 136, the sub in the second byte).
 constexpr uint8_t kMsgCreature = kCrtFamily;
+// The mounts' messages 'P' to 'T' (changed attributes, a whole mount, its skills, a view).
+constexpr uint8_t kMsgRideUnary = ride_msg_unary;
+constexpr uint8_t kMsgRideCompound = ride_msg_compound;
+constexpr uint8_t kMsgRideWhole = ride_msg_whole;
+constexpr uint8_t kMsgRideSkills = ride_msg_skills;
+constexpr uint8_t kMsgRideView = ride_msg_view;
 constexpr uint8_t kMsgItemAttr = kS2CItemAttr;
 constexpr uint8_t kMsgItemRemove = kS2CRemoveItem;
 constexpr uint8_t kItemAttrCount = 4;

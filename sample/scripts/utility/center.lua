@@ -7,6 +7,9 @@ SChgCenterComShrData(4, 1)
 -- Players may make friends: the friend service switch is shared slot 5.
 SChgCenterComShrData(5, 1)
 
+-- Mounts roll and study skills: the mount skill switch is shared slot 6666.
+SChgCenterComShrData(6666, 1)
+
 -- The function switches the sample's features use, on from the start: 8 instance sweeps,
 -- 10 marriage and friends (the divorce timer, messages to all friends), 14 forced task
 -- completion, 38 offline rewards. Switch n is bit (n - 1) % 32 of global task

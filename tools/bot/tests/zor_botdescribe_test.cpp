@@ -64,6 +64,18 @@ bot::Bytes PetWhole() {
     return b;
 }
 
+// A whole mount ('R', 163 bytes; 'T' adds the viewer): template 1, level 5, colour 2, feed
+// level 3, speed 200, named Dobbin.
+bot::Bytes RideWhole(char letter) {
+    bot::Bytes b(letter == 'T' ? 167 : 163, 0);
+    SByteWriter w(b.data(), b.size());
+    w.U8(uint8_t(letter)).U32(9).U16(1).I64(0).I32(5);
+    std::memcpy(b.data() + 19, "Dobbin", 6);
+    w.PutAt<uint8_t>(53, 2).PutAt<uint8_t>(54, 3).PutAt<int32_t>(70, 200);
+    if (letter == 'T') w.PutAt<uint32_t>(163, 12);
+    return b;
+}
+
 TEST(BotDescribe, MessagesReadAsAPersonNeedsThem) {
     const struct {
         bot::SServerMsg msg;
@@ -118,6 +130,11 @@ TEST(BotDescribe, MessagesReadAsAPersonNeedsThem) {
         {World(SBody(136).U8(3).U32(7).U32(4).U32(5).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).b),
          "pet 7 skills: 4 5 0 0 0 0 0 0 0"},
         {World(SBody(136).U8(10).U16(1).U32(0).U32(0).U16(2).U32(0).U32(0).b), "2 pet cards"},
+        {World(SBody('P').U32(9).U8(4).U32(3).U8(13).U32(1).b), "mount 9: 2 attributes changed"},
+        {World(SBody('Q').U32(9).U8(1).U8(8).U32(250).b), "mount 9: 1 values changed"},
+        {World(RideWhole('R')), "mount 9: template 1, level 5, colour 2, feed level 3, speed 200, \"Dobbin\""},
+        {World(SBody('S').U32(9).U8(2).U32(6).U32(7).b), "mount 9 skills: 6 7"},
+        {World(RideWhole('T')), "player 12 is shown mount 9: template 1, level 5"},
         {World(SBody(2).U8(4).Raw(reinterpret_cast<const uint8_t*>("Echo\0u\x07\0\0\0"), 10).b),
          "call Echo(7)"},
     };

@@ -1,0 +1,155 @@
+// A mount from a whistle, played by the test client on the sample: the bot uses the Whistle,
+// gets the whole mount ('R') and sees it become the active one ("RideActive"); riding it raises
+// the body's run speed by the mount's speed / 100 in the body's attribute sync and getting off
+// takes exactly that off; feeding it answers "OnRideFeed". After a relog and after the server
+// was stopped and started again the same mount (its unique id, from the database) is active.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "actor/zor_actorproto.h"
+#include "pet/zor_rideproto.h"
+#include "runtime/zor_bytecodec.h"
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "zor_botplayers.h"
+
+namespace {
+
+constexpr uint32_t kStopMs = 60000;
+constexpr int32_t kWhistleGenre = 1, kWhistleDetail = 7;
+constexpr uint8_t kRunSpeed = 2;    // the body's compound attribute of the run speed
+constexpr int32_t kSpeedBonus = 2;  // the Brown Horse's speed 200 at level 5, / 100
+
+// A test-only gate function in the server's copy of the sample: one Whistle (1,7,1,1), one Hay
+// (1,8,1,1) and 100 money for the feeding.
+constexpr const char* kTestGate = R"(
+function C2SGate.E2EWhistle(player)
+    player:TaskAddItemStr("1,7,1,1", 1, 0, 0, 0)
+    player:TaskAddItemStr("1,8,1,1", 1, 0, 0, 0)
+    player:TaskEarn(100, 0)
+end
+)";
+
+class RideE2E : public e2e::SBotTest {
+protected:
+    void SetUp() override {
+        const std::string gate = run.Path("scripts/c2srpc.lua");
+        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+    }
+    static std::vector<bot::Bytes> Wholes(const bot::SBot& b) {
+        std::vector<bot::Bytes> out;
+        for (const bot::SServerMsg& m : b.Received()) {
+            if (m.code == ride_msg_whole && m.body.size() == kRideMsgWholeSize) out.push_back(m.body);
+        }
+        return out;
+    }
+    static uint32_t RideId(const bot::Bytes& whole) {
+        return SByteReader(whole.data(), whole.size()).At<uint32_t>(ride_whole_id);
+    }
+    // Whether "RideActive" named the mount.
+    static bool Active(const bot::SBot& b, uint32_t ride) {
+        for (const bot::SClientCall& c : e2e::CallsOf(b, "RideActive")) {
+            if (c.values.size() == 1 && c.values[0] == ride) return true;
+        }
+        return false;
+    }
+    // The current run speed values of the body's compound syncs, in order.
+    static std::vector<int32_t> RunSpeeds(const bot::SBot& b) {
+        std::vector<int32_t> out;
+        for (const bot::SServerMsg& m : b.Received()) {
+            SByteReader r(m.body.data(), m.body.size());
+            if (m.code != kNpcMsgCompound || r.At<uint32_t>(1) != b.SelfId()) continue;
+            for (size_t at = 5; at + 2 <= m.body.size();) {
+                const uint8_t id = r.At<uint8_t>(at), mask = r.At<uint8_t>(at + 1);
+                at += 2;
+                for (uint32_t k = 0; k < 4; ++k) {
+                    if ((mask & (1u << k)) == 0) continue;
+                    if (id == kRunSpeed && k == 3) out.push_back(r.At<int32_t>(at));
+                    at += 4;
+                }
+            }
+        }
+        return out;
+    }
+    // The saved mount's unique id and the record's active index (low byte), from the database.
+    static std::vector<std::string> Saved(const std::string& role) {
+        const auto rows = e2e::Query(
+            "SELECT SUBSTRING(data, 98, 49), ORD(SUBSTRING(data, 3, 1)), ORD(SUBSTRING(data, 7, 1)) "
+            "FROM role_data WHERE role_name = '" +
+            role + "' AND data_name = 'Ride'");
+        return rows.empty() ? std::vector<std::string>{} : rows[0];
+    }
+    // After a login: the Brown Horse is back and active.
+    static void ExpectBack(e2e::SPlayers& players, bot::SBot& b) {
+        ASSERT_TRUE(players.Until([&] { return !Wholes(b).empty(); }, 10000));
+        const bot::Bytes whole = Wholes(b).front();
+        EXPECT_EQ(SByteReader(whole.data(), whole.size()).At<uint16_t>(ride_whole_template), 1u);
+        EXPECT_TRUE(players.Until([&] { return Active(b, RideId(whole)); }, 5000)) << "active again";
+    }
+};
+
+TEST_F(RideE2E, AWhistledMountIsRiddenFedAndKeptOverARelogAndARestart) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string account = e2e::Unique("ra"), role = e2e::Unique("rr");
+    std::string uuid;
+    {
+        e2e::SPlayers players(run.Port());
+        bot::SBot& a = players.New(account);
+        ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+        ASSERT_TRUE(players.Run(a, "call E2EWhistle")) << a.Error();
+        std::string cell;
+        ASSERT_TRUE(players.Until(
+            [&] {
+                for (const auto& [id, item] : a.Items())
+                    if (item.genre == kWhistleGenre && item.detail == kWhistleDetail)
+                        cell = std::to_string(item.body[14] | item.body[15] << 8);
+                return !cell.empty();
+            },
+            5000));
+        ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return !Wholes(a).empty(); }, 5000));
+        const uint32_t ride = RideId(Wholes(a).front());
+        ASSERT_TRUE(players.Until([&] { return Active(a, ride); }, 5000)) << "the first mount is active";
+
+        const size_t before = RunSpeeds(a).size();
+        ASSERT_TRUE(players.Run(a, "call RideSummon 1")) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before; }, 5000));
+        const int32_t riding = RunSpeeds(a).back();
+        ASSERT_TRUE(players.Run(a, "call RideSummon 0")) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before + 1; }, 5000));
+        EXPECT_EQ(riding - RunSpeeds(a).back(), kSpeedBonus) << "speed 200 / 100";
+
+        ASSERT_TRUE(players.Run(a, "call RideFeed")) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(a, "OnRideFeed").empty(); }, 5000));
+        EXPECT_EQ(e2e::CallsOf(a, "OnRideFeed").front().values, std::vector<double>{1})
+            << "row 0 always succeeds";
+        ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
+
+        bot::SBot* b = players.Reenter(account, role);
+        ASSERT_NE(b, nullptr);
+        ExpectBack(players, *b);
+        const std::vector<std::string> saved = Saved(role);
+        ASSERT_EQ(saved.size(), 3u);
+        uuid = saved[0];
+        EXPECT_EQ(uuid.size(), 49u);
+        EXPECT_EQ(saved[1], "0") << "the first record is the active one";
+        EXPECT_EQ(saved[2], "1") << "one mount";
+    }
+    ASSERT_TRUE(run.SendLine("q"));
+    ASSERT_EQ(run.WaitExit(kStopMs), 0);
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot* c = players.Reenter(account, role);
+    ASSERT_NE(c, nullptr);
+    ExpectBack(players, *c);
+    const std::vector<std::string> saved = Saved(role);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0], uuid) << "the same unique id";
+}
+
+}  // namespace
