@@ -279,6 +279,8 @@ public:
     int32_t GetGameState() const { return m_GameState; }
     // The instance's owner: type 0 none, 1 a player (by unique id), 2 a team, 3 a league.
     void SetOwnerType(uint32_t type) { m_OwnerType = type; }
+    uint32_t GetOwnerType() const { return m_OwnerType; }
+    uint32_t GetOwnTeam() const { return m_OwnTeam; }
     void SetOwner(const char* uuid) { m_Owner = uuid != nullptr ? uuid : ""; }
     void SetOwnTeam(uint32_t team) { m_OwnTeam = team; }
     bool CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted);

@@ -131,6 +131,7 @@ void SPlayer::AttachWorld() {
     AttachMap();
     if (GetMap() == nullptr) return;
     m_IsInWorld = 1;
+    m_TeamAgent.RegInWorld();
     m_DBMgr.AttachWorld();
     m_Messager.AttachWorld();
     ExchangeDone();
@@ -237,6 +238,7 @@ void SPlayer::OnReqLogout() {
 void SPlayer::ReqLogout() {
     m_LogoutType = kLogoutPlain;
     m_InstanceRemPos.Unset();
+    m_TeamAgent.ReqLeave(1);
     OnReqLogout();
     Kick(kKickLogout);
 }
@@ -247,6 +249,7 @@ void SPlayer::ReqLogoutToRoleLs() {
         return;
     }
     m_LogoutType = kLogoutToRoleList;
+    m_TeamAgent.ReqLeave(1);
     OnReqLogout();
     ToLogout();
 }
@@ -284,6 +287,7 @@ bool SPlayer::Offline() {
     if (!m_DBMgr.SaveAll(1)) return false;
     m_DBMgr.ClearLoadedMask();
     m_ItemList.Clear();
+    m_TeamAgent.Offline();
     return true;
 }
 
@@ -320,6 +324,7 @@ void SPlayer::OnDBFinalSaveReady() {
 
 void SPlayer::DettachWorld() {
     if (m_IsInWorld == 0) return;
+    m_TeamAgent.UnRegInWorld();
     DettachMap();
     if (m_State == kPlayerStateLogout && m_LogoutType == kLogoutToRoleList) SendPrepareExistLs();
     m_Messager.DettachWorld();
