@@ -611,9 +611,9 @@ private:
         uint32_t m_Stopped = 0;
     };
     void BroadcastTimer(const char* call, const SMapTimer& timer, uint32_t ms);
-    // Sends the player (and his team on this world) to the channel with the most room; false
-    // when no channel has room.
-    bool RecyclePlayer(SPlayer* player, int32_t (&room)[64]);
+    // Sends the player (and his team on this world) to the channel with the most room: the
+    // number of players sent, -1 when no channel has room.
+    int32_t RecyclePlayer(SPlayer* player, int32_t (&room)[64]);
     // False (and the step logged) when the player no longer stands on this map.
     bool StillHere(const SPlayer* player, const char* step) const;
     std::map<std::string, SMapTimer> m_Timers;
