@@ -11,6 +11,7 @@
 #include "actor/zor_npctemplateset.h"
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
+#include "map/zor_maprevivecfg.h"
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
@@ -43,6 +44,10 @@ constexpr uint32_t kValueLength = 34;
 constexpr uint16_t kBlobVersion = 1;
 constexpr int32_t kStepDirNum = 4;
 constexpr uint32_t kRemoveMsgLength = 6;
+// Tries of CreateNpcAtRevivePos at a free spot within its radius, and the angle step between them.
+constexpr int32_t kRevivePosTries = 10;
+constexpr int32_t kRevivePosAngleStep = 6553;
+constexpr int32_t kRevivePosAngleRange = 65535;
 // Tries of Remove to take an actor off the maps its exit scripts may move it to.
 constexpr int kRemoveAttempts = 3;
 // Saved-actor row columns of "QueryNpcMapRelation".
@@ -315,6 +320,32 @@ SNpc* SNpcSet::CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int
     if (map == nullptr) return nullptr;
     return Live(Create(templateId, level, map->GetIndex(), {x, y, z}, 0, 0, 1, spare, nullptr, 0, 0, owner,
                        spawnGroup, 0, 0, -1, 0));
+}
+
+SNpc* SNpcSet::CreateNpcAtRevivePos(uint32_t mapTemplateId, uint32_t templateId, int32_t level,
+                                    uint32_t revivePoint, uint32_t instanceId, int32_t radius, SNpc* owner,
+                                    const char* spawnGroup) {
+    SLogicVectorBase at;
+    const int32_t mapIndex = FindMapIdx(mapTemplateId, instanceId);
+    SMap* map = g_Maps.Get(mapIndex);
+    if (map == nullptr || !map->IsValid() || !SGetMapRevivePos(mapTemplateId, revivePoint, at))
+        return nullptr;
+    if (radius > 0) {
+        for (int32_t k = 0; k < kRevivePosTries; ++k) {
+            const int32_t angle =
+                k * kRevivePosAngleStep + SLogicRand(kRevivePosAngleRange - k * kRevivePosAngleStep);
+            SLogicVectorBase spot = at, ground;
+            g_MathUtility.TransDeltaLocalToWorld(SLogicRand(radius), 0, angle, spot.x, spot.y);
+            spot.x += at.x;
+            spot.y += at.y;
+            if (map->ChkBarrier(spot, ground, nullptr, 0, nullptr, map->GetBarrierChkFlag()) == 0) {
+                at = ground;
+                break;
+            }
+        }
+    }
+    return Live(Create(templateId, level, mapIndex, at, 0, 0, 1, 1, nullptr, 0, 0, owner,
+                       spawnGroup != nullptr ? spawnGroup : "", 0, 0, -1, 0));
 }
 
 uint32_t SNpcSet::PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason) {

@@ -86,6 +86,30 @@ public:
                        int32_t flags = 0, int32_t recalcCount = 0);
     SNpc* CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int32_t x, int32_t y, int32_t z,
                          int32_t spare = 0, SNpc* owner = nullptr, const char* spawnGroup = "");
+    // A monster-like actor at revive point revivePoint of a template's copy instanceId; with a
+    // radius, at the first of ten random spots within it that a barrier leaves free (on its
+    // ground), else at the point itself. Null when the map, the point or the creation is missing.
+    SNpc* CreateNpcAtRevivePos(uint32_t mapTemplateId, uint32_t templateId, int32_t level,
+                               uint32_t revivePoint, uint32_t instanceId = 0, int32_t radius = 0,
+                               SNpc* owner = nullptr, const char* spawnGroup = "");
+    // An actor placed where FindBestPlaceToPut puts it for pos, coming from from; its index or -1.
+    int32_t CreateNpcOnGround(uint32_t templateId, int32_t level, int32_t mapIndex,
+                              const SLogicVectorBase& pos, const SLogicVectorBase& from, SNpc* owner,
+                              const char* spawnGroup, int32_t dir, int32_t flags, int32_t recalcCount);
+    // Rows of a spawn template group that one formation reads at most.
+    static constexpr int kFormationRowsMax = 64;
+    // A formation of count actors of a template at revive point revivePoint of the director's
+    // map: the first on the point, each further one at the offset of the next member row of
+    // group groupName in map spawnMapId's spawn table from its lord row (the row of NPC
+    // lordSpawnId), spread by up to spread and turned towards dirTarget, else towards
+    // focusRevivePoint, else 0; facing within angleSpread of the row's own turn. A missing
+    // point, lord or focus point is logged and spawns nothing.
+    void SchedulCreateNpcUseTemplate(SNpc* director, uint32_t templateId, int32_t level, uint32_t revivePoint,
+                                     SNpc* owner = nullptr, const char* spawnGroup = "",
+                                     SNpc* dirTarget = nullptr, uint32_t focusRevivePoint = 0,
+                                     int32_t count = 0, int32_t spawnMapId = 0, const char* groupName = "",
+                                     int32_t lordSpawnId = 0, int32_t spread = 0, int32_t angleSpread = 0,
+                                     int32_t flags = 0, int32_t recalcCount = -1, int32_t spare = 1);
     // Message 31 (u8 31, u32 actor id, u8 reason) to one player, true when queued; PackRemove
     // fills 6 bytes.
     static uint32_t PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason);

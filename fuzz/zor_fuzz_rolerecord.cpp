@@ -1,12 +1,13 @@
 // A role's records as the database returns them to a world: the base record's row, the
 // task values, the constellation and a kept record read from a result, and the first cell
-// as the title, achievement and shortcut records and the instance limits (loaded, then
-// saved back). Input: a head byte (bit 0 clear: the procedure answered 1; bit 1 set: it did
-// not run), then rows split by 0xFE and cells by 0xFF.
+// as the title, achievement and shortcut records, the instance limits (loaded, then saved
+// back) and the equipment suits ("EquipSuit"). Input: a head byte (bit 0 clear: the procedure answered 1; bit
+// 1 set: it did not run), then rows split by 0xFE and cells by 0xFF.
 #include <string>
 #include <vector>
 
 #include "fuzz/zor_fuzzsupport.h"
+#include "itemlist/zor_playeritemlist.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_playerachievement.h"
@@ -61,5 +62,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.LoadFromBuff(bytes, int32_t(cell.size()));
     uint8_t saved[SPlayerInstanceChoicer::kMaxSaveSize];
     limits.WriteBuff(saved, int32_t(sizeof saved));
+    SPlayerItemList items;
+    items.Init(-1);
+    items.InitSuits(int32_t(kSuitRecordMaxSuits));
+    items.LoadEquipSuit(bytes, uint32_t(cell.size()));
+    items.Unit();
     return 0;
 }

@@ -148,6 +148,7 @@ void SPlayerItemList::DoChgEquip(int32_t part, int32_t item) {
         worn->SetOwner(m_PlayerIndex);
         if (worn->IsValidEquip()) worn->Enable(1);
     }
+    if (part == kPartFloridArms || part == Itemdef::itempart_val_atker) RrefreshWeapon();
 }
 
 void SPlayerItemList::OnEquipChanged(int32_t notifyClient, int32_t refreshFigure) {

@@ -8,12 +8,16 @@
 #include "item/zor_itemcfg.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_player.h"
+#include "player/zor_rolerecord.h"
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
 constexpr int32_t kArmsPart = Itemdef::itempart_val_atker;
 constexpr int32_t kFirstEquipPart = 18;
 constexpr int32_t kLastEquipPart = 30;
+constexpr int32_t kFloridArmsPart = 13;
+constexpr const char* kFigureRecordName = "Figure";
 
 // Keeps the status on the body when on, else takes it off; each only when needed.
 void KeepLight(SNpc& body, int32_t status, bool on) {
@@ -122,4 +126,77 @@ void SPlayerItemList::RefreshLight(int kind) {
         default:
             break;
     }
+}
+
+// ---- appearance record and weapon look
+
+SItem* SPlayerItemList::ShownWeapon() const {
+    if (SItem* florid = GetEquipment(kFloridArmsPart)) return florid;
+    return GetEquipment(Itemdef::itempart_val_atker);
+}
+
+size_t SPlayerItemList::PackEquipFigure(uint8_t (&out)[kFigureRecordSize]) const {
+    const SNpc* body = LightBody();
+    SByteWriter w(out, sizeof out);
+    w.U8(0);
+    for (uint32_t part = 0; part < kFigureParts; ++part) {
+        const uint32_t figure = body != nullptr ? body->GetFigure(part, false) : 0;
+        w.U8(part == kWeaponFigurePart ? uint32_t(m_WeaponFigureFlag) & 0xFF : figure & 0xFF);
+    }
+    w.U32(body != nullptr ? uint32_t(body->GetUnaryAttr(SNpcUnaryAttr(kHairColourAttr))) : 0);
+    const SItem* stone = GetCurActiveStone();
+    w.U8(stone != nullptr ? uint32_t(stone->GetActiveElem()) & 0xFF : kNoActiveElem);
+    return w.Ok() ? sizeof out : 0;
+}
+
+bool SPlayerItemList::SaveEquipFigure() {
+    uint8_t record[kFigureRecordSize];
+    if (GetBelongPlayer() == nullptr || PackEquipFigure(record) == 0) return false;
+    return SQueueSetRoleData(m_PlayerIndex, kFigureRecordName, record, sizeof record, nullptr, 0);
+}
+
+SItem* SPlayerItemList::GetCurActiveStone() const {
+    return GetEquipment(Itemdef::itempart_val_atker);
+}
+
+void SPlayerItemList::LoadHideFigureMask(uint32_t mask) {
+    m_FigureHideMask = mask;
+    if (SNpc* body = LightBody()) body->LoadHideFigureMask(mask);
+}
+
+void SPlayerItemList::RrefreshWeapon() {
+    SNpc* body = LightBody();
+    if (body == nullptr || m_WeaponFigureLock != 0) return;
+    SItem* shown = ShownWeapon();
+    const bool looks =
+        shown != nullptr &&
+        ((shown->GetResType() >= 0 && shown->GetRes(body->GetProfession(), body->GetSex()) > 0) ||
+         shown->GetBasicStatusID(0) != 0);
+    if (!looks) {
+        body->ChgFigure(kWeaponFigurePart, 1, 1);
+        return;
+    }
+    shown->Enable(0);
+    shown->Enable(1);
+    m_WeaponRefreshPending = 1;
+}
+
+void SPlayerItemList::DlyRefreshWeapon() {
+    SNpc* body = LightBody();
+    const SItem* shown = ShownWeapon();
+    if (body == nullptr || m_WeaponRefreshPending == 0 || shown == nullptr) return;
+    if (const int32_t status = shown->GetBasicStatusID(0); status != 0) {
+        if (m_BasicMonitor.IsStatusSetuped(uint32_t(status))) {
+            body->GetStatusList().RmvStatusByTemplateID(uint32_t(status), 1);
+            body->AddStatusTo(body, uint32_t(status), 0, 0, kStatusPersistKeep, 0, 0);
+        } else {
+            OnEquipChanged(0, 1);
+        }
+    }
+    m_WeaponRefreshPending = 0;
+}
+
+void SPlayerItemList::UnLockWeaponFigure() {
+    m_WeaponFigureLock = 0;
+    RrefreshWeapon();
 }

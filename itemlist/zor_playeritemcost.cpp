@@ -140,6 +140,7 @@ void SPlayerItemList::OnReplaceCostIBResult(uint32_t ok, uint32_t, int32_t funcT
     if (ok == 0) {
         SItemSysLog(kCostLogLevel, "%s replace costib failed, FuncType:%d ReplaceID:%u", owner->GetRoleName(),
                     funcType, priceFixId);
+        if (funcType == kCostFuncFoster) m_FosterPending = 0;
         return;
     }
     switch (funcType) {
@@ -152,11 +153,20 @@ void SPlayerItemList::OnReplaceCostIBResult(uint32_t ok, uint32_t, int32_t funcT
         case kCostFuncSpeedFinish:
             owner->GetConstellation().OnSpeedFinishResult(p4);
             break;
+        case kCostFuncBatchInherit:
+            ExcRandomInheritBatch(uint32_t(p4), uint32_t(p5));
+            break;
         case kCostFuncRouse:
             owner->GetPowerList().OnCostIBByRouse(p4);
             break;
         case kCostFuncUnlockPos:
             owner->GetPowerList().OnCostIBByUnlock(p4, p5);
+            break;
+        case kCostFuncFoster:
+            OnCostIBByFoster(uint32_t(p4), p5);
+            break;
+        case kCostFuncAddFosterCnt:
+            OnCostIBByAddFCL();
             break;
         case kCostFuncTreasure:
             OnGainTreasureItems(p4, p5);
@@ -183,4 +193,16 @@ void SPlayerItemList::ReleaseHeld(SHeldCost& from, bool giveBack) {
             SItemSysLog(kCostLogLevel, "%s held cost item not given back, General:%d Detail:%d Count:%d",
                         owner->GetRoleName(), part.head.genre, part.head.detail, int(part.count));
     }
+}
+
+bool SPlayerItemList::HoldListed(SHeldCost& held, uint32_t itemId, int32_t costReason,
+                                 int32_t destroyReason) {
+    const SItem* item = SearchID(itemId);
+    if (item == nullptr) return false;
+    SItemTransferDataV3 part{};
+    item->GetItemtransfersData(part);
+    part.count = 1;
+    if (!RemoveCount(itemId, 1, costReason, destroyReason, 0)) return false;
+    held.items.push_back(part);
+    return true;
 }

@@ -160,6 +160,14 @@ bool SPlayerItemList::Init(int32_t playerIndex) {
     m_RapidLevels.clear();
     m_StatusSrcItem = nullptr;
     for (uint8_t& dirty : m_LightDirty) dirty = 0;
+    InitSuits(SItemCfgInt(kItemCommonVar, kItemShortcutDressup));
+    m_WeaponFigureFlag = 1;
+    m_WeaponRefreshPending = 0;
+    m_WeaponFigureLock = 0;
+    m_FosterPending = 0;
+    m_StoneFeed.Clear();
+    m_StoneBasic = 0;
+    m_LastDrawTime = SGetMilliSecondes();
     return true;
 }
 
@@ -215,10 +223,12 @@ bool SPlayerItemList::OnLoadRet(IProcResult* result) {
     const uint32_t length = result->GetRowCount() > 0 ? result->GetData(0, 0, blob) : 0;
     if (blob == nullptr || length == 0) {
         m_Loaded = 1;
+        LoadEquipSuitRecord();
         return true;
     }
     if (SItemTransHelper().LoadAllItemData(*this, blob, length) != length) return false;
     m_Loaded = 1;
+    LoadEquipSuitRecord();
     return true;
 }
 
@@ -233,7 +243,11 @@ bool SPlayerItemList::Save(unsigned char* context, uint32_t contextLength) {
         SItemSysLog(0, "%s Item save failed", player->GetName());
         return false;
     }
-    if (!SQueueSetRoleData(m_PlayerIndex, kRecordName, buffer, length, context, contextLength)) return false;
+    // The suits and the appearance go with the list: one that cannot be queued fails the part,
+    // which is written whole again.
+    if (!SQueueSetRoleData(m_PlayerIndex, kRecordName, buffer, length, context, contextLength) ||
+        !SaveEquipSuit() || !SaveEquipFigure())
+        return false;
     SaveItemCounts();
     return true;
 }
@@ -691,6 +705,7 @@ bool SPlayerItemList::DoRemove(SItemIndex::iterator entry, int32_t count) {
     } else if (SInventory* inv = GetRoom(CorePos2coreRoom(place.pos))) {
         inv->PickUpItem(entry->second.index, place.x, place.y);
     }
+    ChkRemoveBySuit(entry->first);
     if (m_Cursor == entry) ++m_Cursor;
     m_Items.erase(entry);
     if (place.pos == pos_room_itembox || place.pos == pos_room_taskbox) OnBagChanged();

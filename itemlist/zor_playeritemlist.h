@@ -14,9 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "config/zor_tabconfig.h"
 #include "item/zor_equipstatusmonitor.h"
 #include "item/zor_inventory.h"
 #include "item/zor_itemtranshelper.h"
+#include "item/zor_treasurecfg.h"
+#include "itemlist/zor_itemlistproto.h"
 #include "itemlist/zor_itempos.h"
 #include "player/zor_playerfacet.h"
 
@@ -95,6 +98,7 @@ public:
         ChkSellOvertime();
         ChkUpgradeRefresh();
         RefreshAllLight();
+        DlyRefreshWeapon();
     }
     // At game entry: SolveError, then the worn items are switched on.
     void Online() {
@@ -134,7 +138,9 @@ public:
     void ProcessSplitItem(const uint8_t* data, int32_t length);
     void ProcessDecomEquip(const uint8_t* /*data*/, int32_t /*length*/) {}
     void ProcessThrowItem(const uint8_t* /*data*/, int32_t /*length*/) {}
-    void ProcessDBRet(IProcResult* /*result*/) {}
+    // A database answer to the item module for this player: the "EquipSuit" record (context
+    // byte 1 = 0).
+    void ProcessDBRet(IProcResult* result);
     // A treasure result (center 16/0) the item module checked: the client message 0x78 of
     // 21 + 256 n bytes (the explorer's name cut to 16 characters, the two values, n, the
     // entries).
@@ -553,9 +559,6 @@ public:
     // nothing further to carry out.
     void DoFeedStone(uint32_t /*itemId*/, int32_t /*a*/) {}
     void DoItemRenew(uint32_t /*itemId*/, int32_t /*b*/) {}
-    void OnGainLotteryItems(uint32_t /*success*/, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/, int32_t /*d*/,
-                            uint32_t /*e*/) {}
-    void OnGainTreasureItems(int32_t /*a*/, int32_t /*b*/) {}
     // The answer to the payment of a pack opened for premium currency: the pending mark is
     // cleared either way, and the item is used once paid.
     void OnUseItemCostIBResult(uint32_t success, uint32_t itemId, int32_t target, int32_t param);
@@ -568,9 +571,182 @@ public:
     void SetOpItem(int32_t poolIndex) { m_OpItem = poolIndex; }
     // The equipment reclaim window: the list keeps no reclaim set to empty or show.
     void OnOpenEquipReclaim() {}
-    // Puts on a saved equipment suit (-1 none): the list keeps no saved suits, so nothing
-    // changes.
-    void ReqSwitchSuit(int32_t /*suit*/) {}
+
+    // ---- equipment suits and suit upgrade (zor_playeritemsuit.cpp)
+    // A suit: the pool index worn in each part when it was saved, -1 empty.
+    struct SSuitInfo {
+        int32_t parts[itempart_num];
+        SSuitInfo() {
+            for (int32_t& part : parts) part = -1;
+        }
+    };
+    // count empty suits (Init gives ItemCommonVar item_shortcut_dressup of them).
+    void InitSuits(int32_t count);
+    int32_t GetSuitCnt() const { return int32_t(m_Suits.size()); }
+    const SSuitInfo* GetSuit(int32_t idx) const {
+        return idx >= 0 && idx < GetSuitCnt() ? &m_Suits[size_t(idx)] : nullptr;
+    }
+    // Suit idx := the worn parts, then "SaveSuitSuc"(idx).
+    void ReqSaveSuit(int32_t idx);
+    void OnSaveSuitSucess(int32_t idx);
+    // Puts on every part of suit idx whose item is still held and not in the store.
+    void ReqSwitchSuit(int32_t idx);
+    void DoSwitchSuit(int32_t idx, int32_t part);
+    // 1 when suit idx (any suit) holds the item in its part or the part's pair.
+    int32_t ChkEquipBelongSuit(uint32_t itemId, int32_t idx) const;
+    int32_t ChkIsSuit(uint32_t itemId) const;
+    // The item leaves the list: every suit forgets it.
+    void ChkRemoveBySuit(uint32_t itemId);
+    // The record "EquipSuit": each part as the place of its item (0xFF bytes when gone); 0 for
+    // a list too long for the record.
+    size_t PackEquipSuit(uint8_t* out, size_t capacity) const;
+    bool SaveEquipSuit();
+    // Asks the database for the record after the item list loaded; the answer comes to
+    // ProcessDBRet.
+    bool LoadEquipSuitRecord();
+    void ProcessDBGetSuitIdx(IProcResult* result);
+    // Reads whole suits as far as the record holds them; entries whose items are gone, or
+    // that name a part above the last one or no room, read as empty.
+    void LoadEquipSuit(const uint8_t* data, uint32_t length);
+    // Client message 0x77 of the suits' item ids.
+    void SyncEquipSuit();
+    int32_t ChkSuitUpgrade(uint32_t keepId, uint32_t feedId) const;
+    int32_t ReqSuitUpgrade(uint32_t keepId, uint32_t feedId);
+    void DoSuitUpgrade(uint32_t keepId, uint32_t feedId);
+    void SendSuitUpgradeResult(uint32_t keepId, uint32_t value);
+
+    // ---- appearance record and weapon look (zor_playerequiplight.cpp)
+    // The record "Figure" of kFigureRecordSize bytes.
+    size_t PackEquipFigure(uint8_t (&out)[kFigureRecordSize]) const;
+    bool SaveEquipFigure();
+    // The hide-figure mask of the item blob, kept and given to the body.
+    void LoadHideFigureMask(uint32_t mask);
+    // Re-applies the look of the shown weapon (florid arms, else the weapon of part 17), or
+    // resets it; the delayed refresh (the once-a-second step) then renews its basic status.
+    void RrefreshWeapon();
+    void DlyRefreshWeapon();
+    void LockWeaponFigure() { m_WeaponFigureLock = 1; }
+    int32_t IsLockedWeaponFigure() const { return m_WeaponFigureLock; }
+    void UnLockWeaponFigure();
+    static int32_t GetDefUnfightWeaponRes() { return 1; }
+    // The item of part 17, whose active element the figure records.
+    SItem* GetCurActiveStone() const;
+
+    // ---- lottery, treasure exploring and spending rewards (zor_playeritemtreasure.cpp)
+    static constexpr int32_t kCostRewardItems = 3;
+    // count (1..12) draws of a lottery page into the treasure bag, paid with the page's
+    // deduction items and premium currency for the rest; the draw is made before anything is
+    // taken. "NtyLRwd" when the items are given.
+    void ReqLottery(int32_t panel, int32_t page, int32_t count, int32_t tag);
+    // The end of a lottery: not paid gives the deduction items back; paid adds the spending and
+    // the drawn items.
+    void OnGainLotteryItems(uint32_t paid, int32_t panel, int32_t page, int32_t count, int32_t tag,
+                            uint32_t bindAll);
+    static int32_t GetLotteryAreaID(int32_t panel, int32_t page);
+    static int32_t GetLotteryPageCnt(int32_t panel);
+    static int32_t GetLotteryItemCnt(int32_t panel, int32_t page);
+    static SItem* GetLotteryItemByIdx(int32_t panel, int32_t page, int32_t i);
+    static int32_t GetLotteryItemCost(int32_t panel, int32_t page);
+    static int32_t GetLotteryItemSinglePrice(int32_t panel, int32_t page);
+    static const char* GetLotteryPageName(int32_t panel, int32_t page);
+    static SItem* GetLotteryDeductionItem(int32_t panel, int32_t page);
+    // A treasure draw of an area (0..5) at a level (0..2), paid through the cost replacement.
+    void ReqExploreTreasure(int32_t area, int32_t level);
+    // The drawn treasures into the treasure bag: "NtyTRwd", the announcements and the center's
+    // broadcast of the rare ones.
+    void OnGainTreasureItems(int32_t area, int32_t count);
+    // At least 500 ms since the last accepted draw; the clock is kept when accepted.
+    bool ChkTreasureOpTime();
+    bool ChkTreasureIBCostEnough(int32_t area, int32_t level) const;
+    static int32_t GetTreasureTimesCnt(int32_t area, int32_t level);
+    static int32_t GetTreasureCost(int32_t area, int32_t level);
+    static int32_t GetTreasureAreaLvLimit(int32_t area, int32_t i);
+    static const char* GetTreasureAreaNameByIdx(int32_t area);
+    static int32_t GetTreasureAreaIsSort(int32_t area);
+    static int32_t GetTreasureSinglePrice();
+    int32_t GetTreasureIBItemCnt() const;
+    SItem* FindNoIBInTreasureStore(int32_t g, int32_t d, int32_t p, int32_t l) const;
+    static void OnAddTreasureItemFailed(const SItemTemplateId& id, int32_t reason);
+    // The level range of the treasure thresholds for a player level.
+    static int32_t TreasureLevelRange(int32_t level);
+    int32_t GetCurRewardCost(int32_t kind) const;
+    int32_t GetCurRewardCostIB(int32_t kind) const;
+    // The first tier (0..4) whose need the kind's spending reaches; -1 when none.
+    int32_t GetRewardItemLv(int32_t kind) const;
+    static const char* GetCostRewardItemByIdx(int32_t kind, int32_t tier, int32_t i);
+    static int32_t GetCostRewardItemCnt(int32_t kind, int32_t tier, int32_t i);
+    static int32_t IsItemCostRewardNeedBind(int32_t kind, int32_t tier, int32_t i);
+    static int32_t GetCostRewardItemMaxNum() { return kCostRewardItems; }
+    // Mails the items of the tiers reached and clears the spending once every mail was taken.
+    void SendRewardItemMail(int32_t kind);
+    int32_t RandomAdd(int32_t group, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ShowConfirmDlg(uint32_t a, uint32_t b, uint32_t c, const char* text1, const char* text2, uint32_t d,
+                        uint32_t e);
+    void ReqShowGainItem(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+
+    // ---- fostering (zor_playeritemfoster.cpp); codes 1, 2, 52..58
+    int32_t ChkFosterEquip(uint32_t itemId, int32_t mode) const;
+    void ReqFosterEquip(uint32_t itemId, int32_t mode);
+    // Takes the materials and pays (money now, or premium through the cost replacement, the
+    // materials held until it answers).
+    void DoFosterEquipReq(uint32_t itemId, int32_t mode);
+    // The roll, once paid: "EFResult".
+    void OnCostIBByFoster(uint32_t itemId, int32_t mode);
+    int32_t GetEquipFosterSucRand(uint32_t itemId, int32_t mode) const;
+    void SetFosterParam(int32_t g, int32_t d, int32_t p, int32_t l, int32_t value);
+    void ModFosterParam(int32_t g, int32_t d, int32_t p, int32_t l, int32_t mode);
+    static int32_t GetFosterDefaultLimit();
+    // The allowance reached by purchases (task value 84); -1 without an owner.
+    int32_t GetFosterCntLimit() const;
+    static int32_t GetFosterTatalCntLimit();
+    int32_t GetCurFosterCnt() const;
+    int32_t CanAddFosterCntLimit() const;
+    int32_t GetNextBuyFosterCntLimit() const;
+    int32_t GetAddFosterCntLimitCost() const;
+    void ReqAddFosterCntLimit();
+    void OnCostIBByAddFCL();
+    int32_t IsFosterPending() const { return m_FosterPending; }
+
+    // ---- inheritance, batch inheritance and attribute reset (zor_playeriteminherit.cpp)
+    int32_t ChkInherit(uint32_t srcId, uint32_t dstId, int32_t runeKind) const;
+    int32_t ReqInherit(uint32_t srcId, uint32_t dstId, int32_t runeKind);
+    int32_t GetInheritCost(uint32_t dstId) const;
+    int32_t ChkBatchInherit(uint32_t srcId, uint32_t dstId) const;
+    int32_t ReqRandomInheritBatch(uint32_t srcId, uint32_t dstId);
+    void ExcRandomInheritBatch(uint32_t srcId, uint32_t dstId);
+    void ReplyReplaceBatchInherit(uint32_t srcId, uint32_t dstId, int32_t accept);
+    static int32_t GetBatchInheritCost();
+    int32_t ChkResetAttr(uint32_t equipId, uint32_t valuableId) const;
+    int32_t ReqResetAttr(uint32_t equipId, uint32_t valuableId);
+    int32_t GetResetAttrCost(uint32_t equipId) const;
+    void ReqReplaceAttr(uint32_t equipId, int32_t base);
+
+    // ---- inlay, slots and the stone room (zor_playeriteminlay.cpp)
+    // "InlayError"(code, arrangement change kind, first, second).
+    void ReqInlay(uint32_t equipId, uint32_t stoneId, int32_t slot);
+    int32_t DoInlay(uint32_t equipId, uint32_t stoneId, int32_t slot);
+    int32_t GetInlayCost(uint32_t equipId) const;
+    void ReqDistilInlay(uint32_t equipId, int32_t slot, uint32_t runeId);
+    int32_t DoDistilInlay(uint32_t equipId, int32_t slot, uint32_t runeId);
+    void ReqCreateSlot(uint32_t equipId, uint32_t chiselId);
+    int32_t DoCreateSlot(uint32_t equipId, uint32_t chiselId);
+    SItem* GetCrtSlotChiselByEquip(uint32_t equipId) const;
+    void SendInlayErrorCode(int32_t code, int32_t kind, uint32_t first, uint32_t second);
+    int32_t CalcStoneFeedAttrLvLimit() const;
+    // Stone feeding has no behaviour: these do nothing and answer 0.
+    struct SStoneFeedResult {
+        int32_t values[7] = {};
+        void Clear() { *this = {}; }
+    };
+    void AcceptFeed(uint32_t /*itemId*/) {}
+    void RequireFeed(uint32_t /*itemId*/, int32_t /*n*/) {}
+    void ChkFeedRefresh() {}
+    void DeActiveStone() {}
+    int32_t ActiveStone() { return 0; }
+    static int32_t CalcStoneFeedCost(int32_t /*n*/) { return 0; }
+    static int32_t CalcStoneFeedIB(int32_t /*n*/) { return 0; }
+    void SendStoneFeedResult();
+    void SendStoneBasic();
 
 private:
     // Whether a place is the trade offer while the owner's trade runs, and the owner's trade
@@ -608,6 +784,29 @@ private:
     bool HoldMoney(SHeldCost& held, int32_t amount);
     // Drops what is held, or gives it back into the item box.
     void ReleaseHeld(SHeldCost& held, bool giveBack);
+    // The item's kind for the suits: listed equipment other than pet equipment, its part and
+    // pool index.
+    bool SuitKindItem(uint32_t itemId, int32_t& part, int32_t& index) const;
+    // The live pool item a packed suit entry names, or -1.
+    int32_t SuitEntryItem(const uint8_t* entry) const;
+    // The shown weapon: the florid arms, else the weapon of part 17.
+    SItem* ShownWeapon() const;
+    // Changes a worn item with its effect switched off around the change.
+    template <class Change>
+    void WithWornDisabled(SItem& item, Change change);
+    // The inlay arrangement report around one inlay operation.
+    template <class Op>
+    void ReportInlay(uint32_t equipId, Op op);
+    // After an inlay or a removal: flag 4, the stone and soul lights, the pet hook.
+    void OnInlayChanged(SItem& equip);
+    // Takes one unit of a listed item, holding it.
+    bool HoldListed(SHeldCost& held, uint32_t itemId, int32_t costReason, int32_t destroyReason);
+    // The lottery area row of a page.
+    static STabRowQueryer LotteryAreaRow(int32_t panel, int32_t page);
+    // A drawn item made, rolled and added to the treasure bag; its pool index or -1.
+    int32_t AddDrawnItem(const SItemTemplateId& id, bool bound);
+    // The task value summing a spending kind, or -1.
+    static int32_t GetRewardTaskVal(int32_t kind);
     // One light kind's statuses on the body, and the body they go on.
     void RefreshLight(int kind);
     SNpc* LightBody() const;
@@ -682,4 +881,14 @@ private:
     std::vector<int32_t> m_RapidLevels;      // the levels the running rapid upgrade paid, in order
     SItem* m_StatusSrcItem = nullptr;        // set while the upgrade status is added
     uint8_t m_LightDirty[kLightKinds] = {};  // kinds to refresh at the next step
+    std::vector<SSuitInfo> m_Suits;
+    int32_t m_WeaponFigureFlag = 1;      // saved as byte 3 of "Figure"
+    int32_t m_WeaponRefreshPending = 0;  // set by RrefreshWeapon until the delayed refresh
+    int32_t m_WeaponFigureLock = 0;      // 1: the weapon look is not refreshed
+    int32_t m_FosterPending = 0;         // 1 while a foster waits for its premium payment
+    SStoneFeedResult m_StoneFeed;
+    STreasureInfo m_TreasureResults[kTreasureDrawMax];
+    SRandItemInfo m_LotteryResults[kLotteryDrawMax];
+    uint32_t m_LastDrawTime = 0;  // the clock of the last accepted draw
+    int32_t m_StoneBasic = 0;
 };

@@ -149,6 +149,12 @@ void SPlayer::ExchangeDone() {
 }
 
 void SPlayer::OnEnterGame() {
+    // The resets due since the last login run before anything else of the entry and before the
+    // player can act: a count made at once (an instance entered, a new role's gift) would
+    // otherwise be wiped by the first pass's reset.
+    const uint32_t now = SUnixTimeStamp();
+    m_Task.ActivePerday(now);
+    m_Task.ActivePerweak(now);
     CallEvent("OnEnterGame");
     SyncEnd();
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntered)) {

@@ -40,4 +40,13 @@ size_t SEdit::Write(uint8_t* out) const {
     return w.Ok() ? w.Pos() : 0;
 }
 
+size_t SEnterMsg::Write(uint8_t* out) const {
+    SByteWriter w(out, kEnterLen);
+    w.U8(kWorldModule).U8(kWEnter).U32(team).U16(uint16_t(mapId)).U8(uint8_t(level)).U8(uint8_t(mode));
+    w.U16(uint16_t(position)).U8(1);
+    for (int32_t value : data) w.I32(value);
+    w.U16(uint16_t(sourceMapId)).U32(sourceInstanceId);
+    return w.Ok() ? w.Pos() : 0;
+}
+
 }  // namespace teamproto

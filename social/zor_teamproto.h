@@ -30,6 +30,7 @@ constexpr uint8_t kCNum = 9;
 constexpr uint8_t kWorldModule = 5;
 constexpr uint8_t kWEnter = 0;
 constexpr size_t kEnterLen = 35;
+constexpr int kEnterDataNum = 4;
 
 // Team packets to the client (family 128).
 constexpr uint8_t kFamily = 128;
@@ -119,6 +120,20 @@ struct SEdit {
     uint32_t id = 0, level = 0;
     const char* text = "";
     uint32_t s4 = 0, s5 = 0, s6 = 0;
+    size_t Write(uint8_t* out) const;
+};
+
+// Enter: u8 5, u8 0, u32 team, u16 map template, u8 level, u8 mode, u16 entry position, u8 1,
+// i32[4] map data, u16 source map template (0: none), u32 source copy (0: none).
+struct SEnterMsg {
+    uint32_t team = 0;
+    uint32_t mapId = 0;
+    int32_t level = 0;
+    int32_t mode = 0;
+    uint32_t position = 0;
+    int32_t data[kEnterDataNum] = {};
+    uint32_t sourceMapId = 0;
+    uint32_t sourceInstanceId = 0;
     size_t Write(uint8_t* out) const;
 };
 

@@ -377,6 +377,14 @@ void SWPlayerTeamAgent::ReqSearchLocalLs(const char* pattern, int32_t page) {
     map->SearchLocalTeamTo(player, pattern, page);
 }
 
+void SWPlayerTeamAgent::ReqRstInst(uint32_t mapId) {
+    SPlayer* player = Owner();
+    if (player == nullptr) return;
+    if (player->GetTeamId() == 0) return SendOPResult(kTeamOpFailed);
+    if (!IsCaptain()) return SendOPResult(kTeamOpPrivilege);
+    CallCenter("CTeamMgr:ReqRstInst", player->GetID(), mapId);
+}
+
 void SWPlayerTeamAgent::ReqEditInfo() {
     if (m_Registry != nullptr && IsCaptain()) SendEditInfo();
 }

@@ -72,6 +72,8 @@ public:
                                const char* league, int32_t a, int32_t b, int32_t c);
     void ReqSearchLocalLs(const char* pattern, int32_t page);
     void ReqEditInfo();
+    // Asks the center to reset the team's copy of an instance map.
+    void ReqRstInst(uint32_t mapId);
     void ReqSwitchPLine(int32_t) {}
 
     // ---- the center's calls applied to the player

@@ -9,6 +9,7 @@
 #include "map/zor_maptemplate.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
+#include "server/zor_worldcomm.h"
 #include "social/zor_worldchatmgr.h"
 #include "social/zor_wplayerteamagent.h"
 #include "task/zor_taskcfgset.h"
@@ -185,4 +186,23 @@ void SWorldTeamRegestry::ProcesSearch() {
 
 void SWorldTeamRegestry::Active() {
     ProcesSearch();
+}
+
+void SWorldTeamRegestry::DoEnterInstance(uint32_t mapId, int32_t level, int32_t mode, uint32_t position,
+                                         uint32_t useGivenData, int32_t d0, int32_t d1, int32_t d2,
+                                         int32_t d3, const SMap* sourceMap) const {
+    const bool source = sourceMap != nullptr && sourceMap->IsValid();
+    SEnterMsg msg;
+    msg.team = m_TeamId;
+    msg.mapId = mapId;
+    msg.level = level;
+    msg.mode = mode;
+    msg.position = position;
+    const int32_t given[kEnterDataNum] = {d0, d1, d2, d3};
+    for (int i = 0; i < kEnterDataNum; ++i)
+        msg.data[i] = useGivenData != 0 ? given[i] : source ? sourceMap->GetData(i) : 0;
+    msg.sourceMapId = source ? sourceMap->GetTemplateId() : 0;
+    msg.sourceInstanceId = source ? sourceMap->GetInstanceId() : 0;
+    uint8_t out[kEnterLen];
+    if (const size_t len = msg.Write(out)) SSendMsgToCenter(out, uint32_t(len));
 }

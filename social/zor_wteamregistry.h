@@ -10,6 +10,7 @@
 
 #include "social/zor_teamproto.h"
 
+class SMap;
 class SPlayer;
 
 constexpr size_t ZOR_MAX_TEAM_DESC_LEN = teamproto::kTextField;
@@ -40,6 +41,10 @@ public:
     int32_t CalcMembNumInMap(int32_t mapIndex) const;
     void ProcesSearch();
     void Active();
+    // Asks the center to move the team into a copy of an instance map at an entry position
+    // (revive row), with the given map data when useGivenData is set, else the source map's.
+    void DoEnterInstance(uint32_t mapId, int32_t level, int32_t mode, uint32_t position, uint32_t useGivenData,
+                         int32_t d0, int32_t d1, int32_t d2, int32_t d3, const SMap* sourceMap) const;
 
     uint32_t GetTeamId() const { return m_TeamId; }
     int32_t GetMemberCount() const { return int32_t(m_MemberCount); }

@@ -11,7 +11,6 @@ SIniConfigHelper* SGetAnswerCommonCfg();   // "AnswerCommonCfg"
 STabConfigHelper* SGetSignupRuleSet();     // "sign_in_rule"
 STabConfigHelper* SGetTaskSeriesCfg();     // "TaskSeries"
 STabConfigHelper* SGetRcTaskSet();         // "TaskRecommend"
-STabConfigHelper* SGetTowerRaid();         // "TowerRaid"
 STabConfigHelper* SGetTaskRandRangeCfg();  // "taskrandrange"
 STabConfigHelper* SGetCircleTaskCfg();     // "circletaskseries"
 

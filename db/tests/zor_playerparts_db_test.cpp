@@ -28,6 +28,7 @@
 #include "server/zor_svrglobal.h"
 #include "server/zor_svrstartupcfg.h"
 #include "skill/zor_skillmgr.h"
+#include "task/zor_playertask.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -145,11 +146,23 @@ protected:
         PutRecord("InstClean", kInstClean);
         // An item blob without items: its header (version 1, -1, zeros, no entries, no mask).
         PutRecord("ItemList", std::string("\x01\x00\x00\x00\xFF\xFF\xFF\xFF", 8) + std::string(18, '\0'));
-        // A task record of version 3 without entries.
-        PutRecord("TaskList", std::string("\x03\x00", 2) + std::string(8, '\0'));
+        // A task record of version 3 of a role that took today's and this week's resets, so
+        // that the entry keeps the day's counts the other records hold.
+        PutRecord("TaskList", ResetTaskRecord());
         PutRecord(
             "ReserveList",
             std::string("\x01\x00\x02\x00\x00\x00\x03\x00\x00\x00\x04\x00\x00\x00\x05\x00\x00\x00", 18));
+    }
+    static std::string ResetTaskRecord() {
+        SPlayerTask task;
+        task.Init(-1);
+        task.ReadRecord(nullptr, 0);
+        task.ChgTaskVal(SPlayerTask::kValDayPoint, SUnixTimeStamp());
+        task.ChgTaskVal(SPlayerTask::kValWeekPoint, SUnixTimeStamp());
+        std::string out(kTaskRecordMax, '\0');
+        out.resize(task.WriteRecord(reinterpret_cast<uint8_t*>(out.data())).length);
+        task.Unit();
+        return out;
     }
     void PutRecord(const std::string& name, const std::string& data) {
         ASSERT_TRUE(m_Plain.Exec("REPLACE INTO role_data (role_name, data_name, data) VALUES (" +

@@ -435,11 +435,13 @@ TEST_F(ItemListTest, TheRoleRecordAndTheItemCounts) {
     ASSERT_TRUE(Place(kRedPotion, 5, {pos_room_store, 4, 0}));
     ASSERT_TRUE(Place(kIronSword, 1, {pos_equip, 13, 0}));
     ASSERT_TRUE(List().Save(nullptr, 0));
-    ASSERT_EQ(db.calls.size(), 4u);
+    ASSERT_EQ(db.calls.size(), 6u);
     EXPECT_EQ(db.calls[0].rfind("SetRoleData('p','ItemList','", 0), 0u);
-    EXPECT_EQ(db.calls[1], "ClearItemCount('p')");
-    EXPECT_EQ(db.calls[2], "SetItemCount('p',1,1,1,1,12)");
-    EXPECT_EQ(db.calls[3], "SetItemCount('p',0,12,1,1,1)");
+    EXPECT_EQ(db.calls[1].rfind("SetRoleData('p','EquipSuit','", 0), 0u);
+    EXPECT_EQ(db.calls[2].rfind("SetRoleData('p','Figure','", 0), 0u);
+    EXPECT_EQ(db.calls[3], "ClearItemCount('p')");
+    EXPECT_EQ(db.calls[4], "SetItemCount('p',1,1,1,1,12)");
+    EXPECT_EQ(db.calls[5], "SetItemCount('p',0,12,1,1,1)");
 
     // The read answer: the record builds the list; a failed read or a short record leaves
     // it unloaded, and an unloaded list writes nothing.

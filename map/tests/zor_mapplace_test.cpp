@@ -82,8 +82,9 @@ TEST_F(MapPlaceTest, MapsOpenOverTheirTemplatesRowsWithTheirNavigation) {
         {3, "Red Field", 3, 64},
         {4, "Trial Hall", 1, 16},
         {5, "Ember Ring", 3, 16},
+        {6, "Tower Hall", 1, 16},
         {0, "", 0, 0},
-        {6, "", 0, 0},
+        {7, "", 0, 0},
     };
     for (const auto& c : cases) {
         SMap map;

@@ -32,8 +32,9 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     ASSERT_NE(player, nullptr);
     EXPECT_EQ(Names(m_Proc.calls),
               (std::vector<std::string>{"GetRoleBaseData", "GetRoleData ItemList", "GetRoleData TaskList",
-                                        "GetStarData", "GetRoleHouse", "GetTreasureHis", "Online",
-                                        "QueryPlayerLostBattleResult", "GetAccBalance", "GetSpecialStatus"}));
+                                        "GetStarData", "GetRoleHouse", "GetTreasureHis",
+                                        "GetRoleData EquipSuit", "Online", "QueryPlayerLostBattleResult",
+                                        "GetAccBalance", "GetSpecialStatus"}));
     EXPECT_EQ(player->GetState(), kPlayerStateInGame);
     EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
     ASSERT_NE(player->GetMap(), nullptr);
@@ -43,6 +44,9 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     EXPECT_EQ(player->GetNpc()->GetLife(), 40);
     EXPECT_EQ(player->GetNpc()->GetWorldPos().x, 100);
     EXPECT_EQ(player->GetNpc()->GetWorldPos().y, 100);
+    // The daily and weekly resets due (a role never reset) ran with the entry, before any pass.
+    EXPECT_NE(player->GetTask().GetTaskVal(SPlayerTask::kValDayPoint), 0u);
+    EXPECT_NE(player->GetTask().GetTaskVal(SPlayerTask::kValWeekPoint), 0u);
     // Online again is refused and queues nothing.
     m_Proc.calls.clear();
     EXPECT_FALSE(player->Online());
@@ -84,8 +88,8 @@ TEST_F(PlayerLifecycleTest, EachRateWritesItsDirtyPartsInItsOrder) {
         {&SWPlayerDBMgr::SaveHirate,
          {kDBExtraAttrData, kDBBaseAttrData, kDBCreature, kDBItem},
          kDBTask,
-         {"SetRoleData ItemList", "ClearItemCount", "SetRoleData Creature", "SetRoleAttrData",
-          "SetRoleData ReserveList"}},
+         {"SetRoleData ItemList", "SetRoleData EquipSuit", "SetRoleData Figure", "ClearItemCount",
+          "SetRoleData Creature", "SetRoleAttrData", "SetRoleData ReserveList"}},
         {&SWPlayerDBMgr::SaveNormalrate,
          {kDBPower, kDBHouse, kDBCommonData, kDBSkill},
          kDBStatus,
@@ -110,8 +114,19 @@ TEST_F(PlayerLifecycleTest, EachRateWritesItsDirtyPartsInItsOrder) {
     for (int32_t part : {kDBItem, kDBCreature, kDBBaseAttrData, kDBExtraAttrData}) db.SetDirtyFlag(part, 1);
     m_Proc.calls.clear();
     EXPECT_FALSE(db.SaveHirate());
-    EXPECT_EQ(Names(m_Proc.calls), (std::vector<std::string>{"SetRoleData ItemList", "ClearItemCount"}));
+    EXPECT_EQ(Names(m_Proc.calls), (std::vector<std::string>{"SetRoleData ItemList", "SetRoleData EquipSuit",
+                                                             "SetRoleData Figure", "ClearItemCount"}));
     EXPECT_EQ(db.GetDirtyMask(), 1u << kDBCreature | 1u << kDBBaseAttrData | 1u << kDBExtraAttrData);
+    // The suits and the appearance belong to the item part: when one of them cannot be queued,
+    // the part stays dirty and goes whole in the next pass.
+    for (size_t refused : {2u, 3u}) {
+        db.SetDirtyFlag(kDBItem, 1);
+        m_Proc.calls.clear();
+        m_Proc.refuseFrom = refused;
+        EXPECT_FALSE(db.SaveHirate()) << refused;
+        EXPECT_NE(db.GetDirtyMask() & 1u << kDBItem, 0u) << refused;
+    }
+    m_Proc.refuseFrom = 0;
 }
 
 TEST_F(PlayerLifecycleTest, ResultsAreCheckedBeforeTheyAreTaken) {
@@ -223,23 +238,24 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
     ASSERT_TRUE(player->GMEarn(1234));
     player->ReqLogout();
     m_Proc.calls.clear();
-    m_Proc.refuseFrom = 6;  // the sixth call cannot be queued
+    m_Proc.refuseFrom = 8;  // the eighth call cannot be queued
     EXPECT_FALSE(player->Offline());
     EXPECT_FALSE(player->CanExcRemved());
-    EXPECT_EQ(m_Proc.calls.size(), 5u);
+    EXPECT_EQ(m_Proc.calls.size(), 7u);
     m_Proc.refuseFrom = 0;
     EXPECT_TRUE(player->Offline());
     const std::vector<std::string> first = m_Proc.calls;
     const std::vector<std::string> names = Names(first);
     // Parts 0..21 once each (13 and 15 write nothing, 16..18 go with part 0 while logging
-    // out), then Offline.
+    // out, the suits and the appearance with the items), then Offline.
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "SetRoleBaseData", "SetRoleData SkillList", "SetRoleData Ride",
-                         "SetRoleData ItemList", "ClearItemCount", "SetRoleData TaskList",
-                         "SetRoleData StatusList", "SetRoleData Achievement", "SetRoleData Title",
-                         "SetRoleData Creature", "SetRoleData Talent", "SetRoleData InstLimit", "SetStarData",
-                         "SetRoleData CommonList", "SetRoleData PrayData", "SetRoleData InstClean",
-                         "SetRoleData WHItemInfo", "SetRoleData PowerInfo", "Offline"}));
+                         "SetRoleBaseData",         "SetRoleData SkillList", "SetRoleData Ride",
+                         "SetRoleData ItemList",    "SetRoleData EquipSuit", "SetRoleData Figure",
+                         "ClearItemCount",          "SetRoleData TaskList",  "SetRoleData StatusList",
+                         "SetRoleData Achievement", "SetRoleData Title",     "SetRoleData Creature",
+                         "SetRoleData Talent",      "SetRoleData InstLimit", "SetStarData",
+                         "SetRoleData CommonList",  "SetRoleData PrayData",  "SetRoleData InstClean",
+                         "SetRoleData WHItemInfo",  "SetRoleData PowerInfo", "Offline"}));
     ASSERT_NE(first[0].find(",10,1234,"), std::string::npos) << first[0];
     // The base and item writes fail (the database is away), the others run: the items and the
     // money have been cleared from the record since. The player set's next second writes the
@@ -262,9 +278,13 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
     EXPECT_FALSE(player->CanExcRemved());
     EXPECT_TRUE(m_Proc.calls.empty()) << "not before the next second";
     SGetPlayerSet()->TimeTrigger1FPS();
-    EXPECT_EQ(m_Proc.calls, (std::vector<std::string>{first[0], first[3], first[4], first.back()}));
+    const std::vector<std::string> items(first.begin() + 3, first.begin() + 7);
+    std::vector<std::string> again{first[0]};
+    again.insert(again.end(), items.begin(), items.end());
+    again.push_back(first.back());
+    EXPECT_EQ(m_Proc.calls, again);
     SGetPlayerSet()->TimeTrigger1FPS();
-    EXPECT_EQ(m_Proc.calls.size(), 4u) << "nothing is waiting";
+    EXPECT_EQ(m_Proc.calls.size(), again.size()) << "nothing is waiting";
     // The retried item write fails again; its own bytes go once more.
     save(kDBBaseData, 0);
     save(kDBItem, 2013);
@@ -276,7 +296,9 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
     EXPECT_TRUE(m_Proc.calls.empty()) << "once a second";
     g_SysTime += SWPlayerDBMgr::kRetrySeconds;
     SGetPlayerSet()->TimeTrigger1FPS();
-    EXPECT_EQ(m_Proc.calls, (std::vector<std::string>{first[3], first[4], first.back()}));
+    again.assign(items.begin(), items.end());
+    again.push_back(first.back());
+    EXPECT_EQ(m_Proc.calls, again);
     save(kDBItem, 0);
     player->ProcessDBRet(&offline);
     EXPECT_TRUE(player->CanExcRemved());

@@ -290,6 +290,7 @@ protected:
         IBAgentTest::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(playertest::OpenEmptyBag(Player()));
+        m_Proc.calls.clear();  // the loaded list asks for its suits
     }
     void TearDown() override {
         playertest::CloseBag(Player());

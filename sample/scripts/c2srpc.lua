@@ -105,6 +105,11 @@ function C2SGate.AcptInsGift(player, accept)
     player:GetInstanceAgent():ReqAcptGift(accept or 1)
 end
 
+-- The entrance of the tower raid: a fresh copy of its first layer, for the player or his team.
+function C2SGate.TowerEnter(player)
+    SGetTowerRaid():Trans(player, 1)
+end
+
 -- The mail window: the client opens it to read and send mail.
 function C2SGate.OpenMail(player)
     player:GetSvrUIState():OpenMail()
@@ -137,6 +142,99 @@ end
 function C2SGate.ReqDegrade(player, equipId, levels)
     if Numbers(equipId, levels) then
         player:GetItemList():ReqDegrade(equipId, levels)
+    end
+end
+
+-- Suits: save the worn equipment as suit idx, put a saved suit on, feed one item to another.
+function C2SGate.ReqSaveSuit(player, idx)
+    if Numbers(idx) then
+        player:GetItemList():ReqSaveSuit(idx)
+    end
+end
+
+function C2SGate.ReqSwitchSuit(player, idx)
+    if Numbers(idx) then
+        player:GetItemList():ReqSwitchSuit(idx)
+    end
+end
+
+function C2SGate.ReqSuitUpgrade(player, keepId, feedId)
+    if Numbers(keepId, feedId) then
+        player:GetItemList():ReqSuitUpgrade(keepId, feedId)
+    end
+end
+
+-- Fostering in mode 0..2, and one more step of the foster allowance.
+function C2SGate.ReqFosterEquip(player, itemId, mode)
+    if Numbers(itemId, mode) then
+        player:GetItemList():ReqFosterEquip(itemId, mode)
+    end
+end
+
+function C2SGate.ReqAddFosterCntLimit(player)
+    player:GetItemList():ReqAddFosterCntLimit()
+end
+
+-- Inheritance with a rune of kind 0 or 1, batch inheritance and its answer, attribute reset.
+function C2SGate.ReqInherit(player, srcId, dstId, runeKind)
+    if Numbers(srcId, dstId, runeKind) then
+        player:GetItemList():ReqInherit(srcId, dstId, runeKind)
+    end
+end
+
+function C2SGate.ReqRandomInheritBatch(player, srcId, dstId)
+    if Numbers(srcId, dstId) then
+        player:GetItemList():ReqRandomInheritBatch(srcId, dstId)
+    end
+end
+
+function C2SGate.ReplyReplaceBatchInherit(player, srcId, dstId, accept)
+    if Numbers(srcId, dstId, accept) then
+        player:GetItemList():ReplyReplaceBatchInherit(srcId, dstId, accept)
+    end
+end
+
+function C2SGate.ReqResetAttr(player, equipId, valuableId)
+    if Numbers(equipId, valuableId) then
+        player:GetItemList():ReqResetAttr(equipId, valuableId)
+    end
+end
+
+function C2SGate.ReqReplaceAttr(player, equipId, base)
+    if Numbers(equipId, base) then
+        player:GetItemList():ReqReplaceAttr(equipId, base)
+    end
+end
+
+-- Inlay into a slot (-1 the first free one), taking a stone out with a rune, a new slot.
+function C2SGate.ReqInlay(player, equipId, stoneId, slot)
+    if Numbers(equipId, stoneId, slot) then
+        player:GetItemList():ReqInlay(equipId, stoneId, slot)
+    end
+end
+
+function C2SGate.ReqDistilInlay(player, equipId, slot, runeId)
+    if Numbers(equipId, slot, runeId) then
+        player:GetItemList():ReqDistilInlay(equipId, slot, runeId)
+    end
+end
+
+function C2SGate.ReqCreateSlot(player, equipId, chiselId)
+    if Numbers(equipId, chiselId) then
+        player:GetItemList():ReqCreateSlot(equipId, chiselId)
+    end
+end
+
+-- Draws into the treasure bag: a lottery page of a panel, a treasure area at a level.
+function C2SGate.ReqLottery(player, panel, page, count, tag)
+    if Numbers(panel, page, count, tag or 0) then
+        player:GetItemList():ReqLottery(panel, page, count, tag or 0)
+    end
+end
+
+function C2SGate.ReqExploreTreasure(player, area, level)
+    if Numbers(area, level) then
+        player:GetItemList():ReqExploreTreasure(area, level)
     end
 end
 

@@ -7,6 +7,7 @@
 #include "task/zor_funcswitchcfg.h"
 #include "task/zor_lvgift.h"
 #include "task/zor_taskcfgset.h"
+#include "task/zor_towerraidcfg.h"
 #include "task/zor_vipcfg.h"
 
 namespace {
@@ -115,6 +116,23 @@ TEST(TaskColumnsTest, ActivityTables) {
     cfgtest::ExpectColumns(
         SInstanListCfg::m_Creator, 2,
         {{kInstanListInstanceId, "instanlist_instance_id"}, {kInstanListHardLv, "instanlist_hard_lv"}});
+}
+
+// 7 layer columns, then 8 for each of the 13 spawn groups.
+TEST(TaskColumnsTest, TowerRaid) {
+    cfgtest::ExpectColumns(STowerRaidCfg::m_Creator, 111,
+                           {{kTowerLayer, "tower_layer"},
+                            {kTowerMapId, "tower_map_id"},
+                            {kTowerPlayerPos, "tower_map_player_pos"},
+                            {kTowerTransNpcId, "tower_map_trans_npc_id"},
+                            {kTowerTransNpcPos, "tower_map_trans_npc_pos"},
+                            {kTowerSpecialNpcId, "tower_map_special_npc_id"},
+                            {kTowerSpecialNpcPos, "tower_map_special_npc_pos"},
+                            {STowerSpawnAttr(1, kTowerSpawnNpcId), "tower_map_spawn_1_npc_id"},
+                            {STowerSpawnAttr(1, kTowerSpawnGroupName), "tower_map_spawn_1_tmplategroupname"},
+                            {STowerSpawnAttr(2, kTowerSpawnNpcId), "tower_map_spawn_2_npc_id"},
+                            {STowerSpawnAttr(13, kTowerSpawnRandDir), "tower_map_spawn_13_rand_dir"}});
+    EXPECT_EQ(kTowerRaidColNum, 111);
 }
 
 }  // namespace
