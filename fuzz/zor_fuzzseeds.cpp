@@ -1046,6 +1046,43 @@ void FriendSeeds() {
              FriendRecord(1, 0, Bytes{3, 0, 0, 0, 0}), FriendRecord(0, 1, offline)}));
 }
 
+// teammsg: records of a head (player, center side) and a length byte before the bytes after
+// the module byte; the team's and the players' ids as the target puts them.
+Bytes TeamRecord(int player, bool center, const Bytes& message) {
+    Bytes r{uint8_t(player | (center ? 2 : 0)), uint8_t(message.size() - 1)};
+    r.insert(r.end(), message.begin() + 1, message.end());
+    return r;
+}
+
+void TeamMsgSeeds() {
+    const Bytes team = {0x19, 0xFC, 0xFF, 0xFF};  // 4294966297, the target's team
+    Bytes member = {6, 0, 0, 0, 0, 0, 9, 0, 0, 0, 1, 0x01, 3, 0, 0};
+    member.resize(32, 'b');
+    Bytes join = {6, 1, 0, 0, 0, 0};
+    join.insert(join.end(), team.begin(), team.end());
+    join.insert(join.end(), {0x01, 0x12, 0, 0});
+    join.insert(join.end(), member.begin() + 6, member.end());
+    Bytes update = {6, 3};
+    update.insert(update.end(), team.begin(), team.end());
+    update.insert(update.end(), {2, 0x10, 2, 20, 0, 0, 0});
+    Bytes edit = {6, 5};
+    edit.insert(edit.end(), team.begin(), team.end());
+    edit.resize(79, 'e');
+    Bytes group = {6, 4, 0, 0, 0, 0};
+    group.insert(group.end(), team.begin(), team.end());
+    group.insert(group.end(), {9, 0, 0, 0, 1});
+    Bytes summary = {6, 6, 0, 0, 0, 0, 0, 0, 0, 0};
+    summary.resize(75 + 19, 's');
+    Bytes enter = {5, 0};
+    enter.insert(enter.end(), team.begin(), team.end());
+    enter.resize(35, 0);
+    Put("teammsg", "members",
+        Cat({TeamRecord(0, false, member), TeamRecord(1, false, join), TeamRecord(0, false, update),
+             TeamRecord(0, false, group)}));
+    Put("teammsg", "infos",
+        Cat({TeamRecord(0, false, edit), TeamRecord(0, false, summary), TeamRecord(0, true, enter)}));
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
@@ -1074,6 +1111,7 @@ int main(int argc, char** argv) {
     ItemSeeds();
     ChatMailSeeds();
     FriendSeeds();
+    TeamMsgSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

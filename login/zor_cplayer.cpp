@@ -13,6 +13,8 @@
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
+#include "social/zor_cteam.h"
+#include "map/zor_maptemplate.h"
 
 namespace {
 
@@ -47,7 +49,6 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_ExchangeKey[0] = '\0';
     m_ExchangeTarget = 0;
     m_ExchangeBack = 0;
-    m_Team = nullptr;
     m_Instance.Init(this);
     m_InTrans = 0;
     m_CacheLen = 0;
@@ -57,9 +58,9 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_BaseSaveTime = 0;
     m_FriendSaveTime = SUnixTimeStamp();
     m_DirtyMask = 0;
-    std::memset(m_TeamUUID, 0, sizeof m_TeamUUID);
     m_Chater.Init(this);
     m_Friends.Init(this);
+    m_Team.Init(this);
     m_Mail.Init(this);
     m_ShrData.Init();
     m_League.Init(this);
@@ -79,6 +80,7 @@ void SCPlayer::Unit() {
     SetWorldID(0);
     m_OfflineMsg.Unit();
     m_League.Unit();
+    m_Team.Unit();
     m_Chater.Unit();
     m_Friends.Unit();
     m_Mail.Unit();
@@ -90,8 +92,23 @@ void SCPlayer::Offline(int32_t reason) {
     if (m_QuitTime != 0) return;
     m_OfflineReason = static_cast<uint32_t>(reason);
     if (!Save(1) || SIsCurSvrDataLimit()) m_FinalSaved = 1;
+    // After the forced save, so the saved record carries the team's UUID for a rejoin.
+    if (SCTeam* team = m_Team.GetTeam()) team->Leave(m_PlayerId, 1);
     m_QuitTime = SUnixTimeStamp();
     if (m_QuitTime == 0) m_QuitTime = 1;
+}
+
+int32_t SCPlayer::GetTeamMaxLv() const {
+    const SCTeam* team = m_Team.GetTeam();
+    return team != nullptr ? team->CalcMaxLv() : GetLevel();
+}
+
+bool SCPlayer::IsBusy() const {
+    if (m_ShrData.GetWorldShrIData(player_shrw_activity_task) != 0) return true;
+    const SMapTemplateQueryer row(m_Pos.mapTemplateId);
+    if (!row.IsValid()) return false;
+    const int32_t kind = row.GetInt(kMapTplType);
+    return kind != 0 && kind != 5 && kind != 6;
 }
 
 bool SCPlayer::CanQuit() const {
@@ -149,7 +166,13 @@ void SCPlayer::OnLoadBaseRet(IProcResult* result) {
     uint8_t record[kBaseRecordLen] = {};
     const uint32_t n = result->GetRowCount() > 0 ? result->GetData(0, 0, record, sizeof record) : 0;
     SByteReader in(record, n);
-    if (n == kBaseRecordLen && in.U8() > 1) in.Skip(4).Bytes(m_TeamUUID, sizeof m_TeamUUID);
+    if (n == kBaseRecordLen && in.U8() > 1) {
+        const uint32_t now = SUnixTimeStamp();
+        const uint32_t saved = in.U32();
+        char uuid[teamproto::kUUIDField];
+        in.Text(uuid, sizeof uuid);
+        m_Team.OnLoaded(uuid, saved > now ? now : saved);
+    }
     ModDataReady(kCPlayerReadyBase);
 }
 
@@ -193,7 +216,7 @@ bool SCPlayer::SaveBase(uint32_t forced) {
     SByteWriter(record, sizeof record)
         .U8(kBaseRecordVersion)
         .U32(SUnixTimeStamp())
-        .Bytes(m_TeamUUID, sizeof m_TeamUUID);
+        .Text(m_Team.GetSavedUUID(), teamproto::kUUIDField);
     uint8_t ctx[8];
     CtxOf(ctx, kCPlayerDbSave, kCPlayerPartBase);
     SByteWriter(ctx, sizeof ctx).PutAt<uint8_t>(7, forced != 0 ? 1 : 0);

@@ -20,6 +20,7 @@
 #include "social/zor_cplayerfriends.h"
 #include "social/zor_cplayermail.h"
 #include "social/zor_cplayerofflinemsg.h"
+#include "social/zor_cplayerteam.h"
 
 class IConnection;
 class IProcResult;
@@ -145,9 +146,16 @@ public:
     SCPlayerFriends& GetFriends() { return m_Friends; }
     SCPlayerOfflineMsg& GetOfflineMsg() { return m_OfflineMsg; }
 
-    // The player's team (null without), kept by the team module.
-    SCTeam* GetTeam() const { return m_Team; }
-    void SetTeam(SCTeam* team) { m_Team = team; }
+    SCPlayerTeam& GetPlayerTeam() { return m_Team; }
+    // The player's team (null without), kept by the team facet.
+    SCTeam* GetTeam() const { return m_Team.GetTeam(); }
+    // The center scripts' team queries: 1 in a team; the team id or 0; the highest member level
+    // of the team, or the player's own level without one.
+    int32_t IsInTeam() const { return m_Team.GetTeam() != nullptr ? 1 : 0; }
+    uint32_t GetTeamId() const { return m_Team.GetTeamId(); }
+    int32_t GetTeamMaxLv() const;
+    // Busy in an activity, or on a map whose kind is not 0, 5 or 6.
+    bool IsBusy() const;
     SCPlayerInstance& GetInstance() { return m_Instance; }
 
     // The interval of the friend-list save check for a player capacity.
@@ -184,7 +192,6 @@ private:
     SCPlayerMail m_Mail;
     SCPlayerLeague m_League;
     SCPlayerOfflineMsg m_OfflineMsg;
-    uint8_t m_TeamUUID[50] = {};  // the team's unique id kept in the base record
-    SCTeam* m_Team = nullptr;
+    SCPlayerTeam m_Team;
     SCPlayerInstance m_Instance;
 };

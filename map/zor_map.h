@@ -279,6 +279,8 @@ public:
     int32_t GetGameState() const { return m_GameState; }
     // The instance's owner: type 0 none, 1 a player (by unique id), 2 a team, 3 a league.
     void SetOwnerType(uint32_t type) { m_OwnerType = type; }
+    uint32_t GetOwnerType() const { return m_OwnerType; }
+    uint32_t GetOwnTeam() const { return m_OwnTeam; }
     void SetOwner(const char* uuid) { m_Owner = uuid != nullptr ? uuid : ""; }
     void SetOwnTeam(uint32_t team) { m_OwnTeam = team; }
     bool CanAddNpc(int32_t npcIndex, const SLogicVectorBase& pos, SLogicVectorBase& adjusted);
@@ -609,9 +611,9 @@ private:
         uint32_t m_Stopped = 0;
     };
     void BroadcastTimer(const char* call, const SMapTimer& timer, uint32_t ms);
-    // Sends the player (and his team on this world) to the channel with the most room; false
-    // when no channel has room.
-    bool RecyclePlayer(SPlayer* player, int32_t (&room)[64]);
+    // Sends the player (and his team on this world) to the channel with the most room: the
+    // number of players sent, -1 when no channel has room.
+    int32_t RecyclePlayer(SPlayer* player, int32_t (&room)[64]);
     // False (and the step logged) when the player no longer stands on this map.
     bool StillHere(const SPlayer* player, const char* step) const;
     std::map<std::string, SMapTimer> m_Timers;

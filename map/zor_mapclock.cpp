@@ -19,6 +19,7 @@
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldcore.h"
 #include "social/zor_worldchatmgr.h"
+#include "social/zor_wteamregistry.h"
 
 namespace {
 
@@ -217,26 +218,41 @@ void SMap::ProcessChnlRcycle() {
     while (SPlayer* player = IterPlayer()) players.push_back(player);
     for (SPlayer* player : players) {
         if (player->IsLeavingWorld()) continue;
-        if (!RecyclePlayer(player, room)) {
+        const int32_t moved = RecyclePlayer(player, room);
+        if (moved < 0) {
             m_ShrData->ChgComData(kInstShrRecycleReq, 0);
             return;
         }
+        // One team a second.
+        if (moved >= 2) return;
     }
 }
 
-bool SMap::RecyclePlayer(SPlayer* player, int32_t (&room)[64]) {
+int32_t SMap::RecyclePlayer(SPlayer* player, int32_t (&room)[64]) {
     int32_t best = -1;
     for (int32_t id = 0; id < kChannelSlots; ++id) {
         if (room[id] > 0 && (best < 0 || room[id] > room[best])) best = id;
     }
-    if (best < 0) return false;
-    // Players move one by one: this world keeps no team registry to move a team together.
-    const SNpc* body = player->GetNpc();
-    if (body == nullptr) return true;
-    const SLogicVectorBase& at = body->GetPos();
-    player->ToExchangeWorld(SWorldPos{m_TemplateId, uint32_t(best), at.x, at.y, at.z});
-    --room[best];
-    if (SWorldChatMgr* chat = SGetWorldChatMgr())
-        chat->SysMsgIdTo(player->GetIndex(), kRecycleMovedText, 0, kRecycleMovedType, 0);
-    return true;
+    if (best < 0) return -1;
+    // A team of two or more moves together: its members on this map, as this world lists them.
+    std::vector<SPlayer*> moving;
+    const SWorldTeamRegestry* team = player->GetTeamAgent().GetRegistry();
+    if (team != nullptr && team->GetMemberCount() >= 2) {
+        for (const auto& [id, slot] : team->GetMembers()) {
+            SPlayer* member = g_Players.Get(slot);
+            if (member != nullptr && member->IsValid() && !member->IsLeavingWorld() &&
+                member->GetMap() == this && member->GetNpc() != nullptr)
+                moving.push_back(member);
+        }
+    } else if (player->GetNpc() != nullptr) {
+        moving.push_back(player);
+    }
+    for (SPlayer* member : moving) {
+        const SLogicVectorBase& at = member->GetNpc()->GetPos();
+        member->ToExchangeWorld(SWorldPos{m_TemplateId, uint32_t(best), at.x, at.y, at.z});
+        --room[best];
+        if (SWorldChatMgr* chat = SGetWorldChatMgr())
+            chat->SysMsgIdTo(member->GetIndex(), kRecycleMovedText, 0, kRecycleMovedType, 0);
+    }
+    return int32_t(moving.size());
 }

@@ -208,13 +208,13 @@ void SMap::SearchLocalTeamTo(SPlayer* asker, const char* pattern, int32_t page) 
         if (matches++ / kTeamsPerPage != page - 1) continue;
         uint8_t entry[kTeamEntry];
         SByteWriter(entry, sizeof entry)
-            .U8(reg->GetEditU8(0))
-            .U32(reg->GetEditU32())
-            .U8(reg->GetEditU8(1))
+            .U8(uint8_t(reg->GetActivityType()))
+            .U32(uint32_t(reg->GetActivityId()))
+            .U8(uint8_t(reg->GetActivityLevel()))
             .Text(reg->GetDesc(), SWorldTeamRegestry::kDescSize)
-            .U8(reg->GetEditU8(2))
-            .U8(reg->GetEditU8(3))
-            .U8(reg->GetEditU8(4))
+            .U8(uint8_t(reg->GetSetting(0)))
+            .U8(uint8_t(reg->GetSetting(1)))
+            .U8(uint8_t(reg->GetSetting(2)))
             .U32(team)
             .U8(uint8_t(reg->GetMemberCount()));
         reply.insert(reply.end(), entry, entry + kTeamEntry);

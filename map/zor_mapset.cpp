@@ -28,6 +28,7 @@
 #include "server/zor_timetask.h"
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldcore.h"
+#include "social/zor_wteamregistry.h"
 
 namespace {
 
@@ -432,11 +433,13 @@ int32_t SMapSet::BasicChkCanEnter(uint32_t templateId, int32_t playerIndex, int3
     const int32_t sex = row.GetSignedInt(kSexCol);
     if ((mask & kEnterChkSex) != 0 && sex >= 0 && sex != body->GetUnaryAttr(npc_unary_sex))
         return kEnterChkSex;
-    // Big teams are known from the team agent's registry, which this world does not keep: a
-    // big-team map admits no team here.
-    if ((mask & kEnterChkTeam) != 0 && row.GetInt(kTeamNeedCol) != 0 &&
-        (player->GetTeamId() == 0 || row.GetInt(kBigTeamCol) != 0))
-        return kEnterChkTeam;
+    // A big-team map asks for the large team mode, as the team's registry here last heard it.
+    if ((mask & kEnterChkTeam) != 0 && row.GetInt(kTeamNeedCol) != 0) {
+        const SWorldTeamRegestry* reg = player->GetTeamAgent().GetRegistry();
+        if (player->GetTeamId() == 0 ||
+            (row.GetInt(kBigTeamCol) != 0 && (reg == nullptr || reg->GetTeamMode() == 0)))
+            return kEnterChkTeam;
+    }
     const uint32_t seriesBit = uint32_t(player->GetProf() + player->GetSeries()) % 32;
     if ((mask & kEnterChkSeries) != 0 && (uint32_t(row.GetSignedInt(kSeriesCol)) >> seriesBit & 1) == 0)
         return kEnterChkSeries;

@@ -26,6 +26,10 @@ SPlayerPool g_Players;
 namespace {
 
 constexpr uint32_t kMapReadyTimeoutMs = 60000;
+// A player on a map owned by another team has this long before the map sends him out.
+constexpr uint32_t kMapOwnerTeam = 2;
+constexpr uint32_t kTeamMapGraceSeconds = 30;
+constexpr uint32_t kTeamMapLeaveStr = 2124;
 constexpr uint8_t kActionCounterMax = 255;
 // Body broadcast flags that hide a player (action 0) and hold it still (action 2).
 constexpr int32_t kBroadcastHidden = 2;
@@ -380,6 +384,29 @@ void SPlayer::ChkMapValid() {
     if (m_MapReadyWaitTime != 0 && SGetMilliSecondes() - m_MapReadyWaitTime > kMapReadyTimeoutMs &&
         m_Counter[kCounterMapReady] != 0)
         CMapReady();
+    // Another team's map: a count-down of 30 s, shown every 3 s, then the map sends the player out.
+    SMap* map = GetMap();
+    if (map == nullptr) return;
+    const uint32_t now = SGetMilliSecondes();
+    if (map->GetOwnerType() != kMapOwnerTeam) {
+        m_MapTeamChkTime = now;
+        return;
+    }
+    if (m_TeamAgent.MayStayOnTeamMap() != 0 || uint32_t(GetTeamId()) == map->GetOwnTeam()) return;
+    const uint32_t t = (now - m_MapTeamChkTime) / 1000;
+    if (t >= kTeamMapGraceSeconds) {
+        map->KickPlayer(this);
+    } else if ((kTeamMapGraceSeconds - t) % 3 == 0) {
+        // The text's one number is filled in place; nothing else of it is read as a format.
+        const char* format = SIdToString(kTeamMapLeaveStr);
+        const char* at = std::strstr(format, "%d");
+        char text[256];
+        if (at != nullptr)
+            snprintf(text, sizeof text, "%.*s%u%s", int(at - format), format, kTeamMapGraceSeconds - t, at + 2);
+        else
+            snprintf(text, sizeof text, "%s", format);
+        m_Chater.SysMsg(text, 0, 0, 0);
+    }
 }
 
 void SPlayer::ShrDataNotify() {

@@ -518,6 +518,8 @@ public:
     int32_t GetProf() const;
     int32_t GetSex() const;
     int32_t GetTeamId() const;
+    // Sets the body's team id; the map counts the player under its new team.
+    void SetTeamId(uint32_t teamId);
     int32_t IsInTeam() const { return GetTeamId() != 0 ? 1 : 0; }
     // The main talent (1..10) of the talent list, 0 when none.
     int32_t GetMainTalent() const { return m_TalentList.GetCurMainTalent(); }
@@ -917,6 +919,7 @@ public:
     int32_t GetTotalFatigue() const { return m_Fatigue.GetTotal(); }
     SPlayerFatigue* GetFatigueObj() { return &m_Fatigue; }
     SWPlayerTeamAgent& GetTeamAgent() { return m_TeamAgent; }
+    SWPlayerTeamAgent* GetTeamAgentObj() { return &m_TeamAgent; }
     SPlayerComInvite& GetComInvite() { return m_ComInvite; }
     SPlayerComInvite* GetComInviterObj() { return &m_ComInvite; }
     SPlayerIBProvider& GetIBProvider() { return m_IBProvider; }
@@ -1013,6 +1016,7 @@ private:
     uint32_t m_TickCnt = 0;
     uint32_t m_HitTime = 0;           // millisecond clock of the last hit increase; 0 none
     uint32_t m_MapReadyWaitTime = 0;  // millisecond clock of the last map announcement
+    uint32_t m_MapTeamChkTime = 0;    // millisecond clock of the last second outside another team's map
     uint8_t m_PosDirty = 0;           // the position waits to be reported to the center
     uint32_t m_Counter[kCounterNum] = {};
     uint8_t m_ActionDisable[kActionNum] = {};

@@ -148,6 +148,18 @@ int32_t SPlayer::GetTeamId() const {
     return body != nullptr ? body->GetUnaryAttr(npc_unary_teamid) : 0;
 }
 
+void SPlayer::SetTeamId(uint32_t teamId) {
+    SNpc* body = GetNpc();
+    if (body == nullptr) return;
+    const int32_t old = body->GetUnaryAttr(npc_unary_teamid);
+    if (old == int32_t(teamId)) return;
+    body->SetUnaryAttr(npc_unary_teamid, int32_t(teamId));
+    if (SMap* map = GetMap()) {
+        if (old != 0) map->OnLocalTeamMembChg(uint32_t(old), -1);
+        if (teamId != 0) map->OnLocalTeamMembChg(teamId, 1);
+    }
+}
+
 int32_t SPlayer::GetRltPlayerCnt() const {
     return IsInTeam() != 0 ? m_TeamAgent.GetMembNum() : 1;
 }

@@ -131,6 +131,7 @@ void SPlayer::AttachWorld() {
     AttachMap();
     if (GetMap() == nullptr) return;
     m_IsInWorld = 1;
+    m_TeamAgent.RegInWorld();
     m_DBMgr.AttachWorld();
     m_Messager.AttachWorld();
     ExchangeDone();
@@ -243,6 +244,7 @@ void SPlayer::OnReqLogout() {
 void SPlayer::ReqLogout() {
     m_LogoutType = kLogoutPlain;
     m_InstanceRemPos.Unset();
+    m_TeamAgent.ReqLeave(1);
     OnReqLogout();
     Kick(kKickLogout);
 }
@@ -253,6 +255,7 @@ void SPlayer::ReqLogoutToRoleLs() {
         return;
     }
     m_LogoutType = kLogoutToRoleList;
+    m_TeamAgent.ReqLeave(1);
     OnReqLogout();
     ToLogout();
 }
@@ -290,6 +293,7 @@ bool SPlayer::Offline() {
     if (!m_DBMgr.SaveAll(1)) return false;
     m_DBMgr.ClearLoadedMask();
     m_ItemList.Clear();
+    m_TeamAgent.Offline();
     return true;
 }
 
@@ -326,6 +330,7 @@ void SPlayer::OnDBFinalSaveReady() {
 
 void SPlayer::DettachWorld() {
     if (m_IsInWorld == 0) return;
+    m_TeamAgent.UnRegInWorld();
     DettachMap();
     if (m_State == kPlayerStateLogout && m_LogoutType == kLogoutToRoleList) SendPrepareExistLs();
     m_Messager.DettachWorld();

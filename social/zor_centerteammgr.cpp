@@ -1,6 +1,34 @@
 #include "social/zor_centerteammgr.h"
 
+#include <cstring>
+#include <new>
+
+#include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
+#include "map/zor_centerinstshrdata.h"
+#include "map/zor_centermapmgr.h"
+#include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptenv.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_servercore.h"
+#include "server/zor_timetask.h"
+
+using namespace teamproto;
+
+namespace {
+
+constexpr uint32_t kTimeTaskLevel = 8;
+
+SCPlayer* Online(uint32_t id) {
+    SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
+    return mgr != nullptr ? mgr->FindPlayer(id) : nullptr;
+}
+
+void LogFail(const char* text) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 3, 0);
+}
+
+}  // namespace
 
 SCenterTeamMgr::~SCenterTeamMgr() {
     Unit();
@@ -8,11 +36,44 @@ SCenterTeamMgr::~SCenterTeamMgr() {
 
 bool SCenterTeamMgr::Init() {
     m_LastId = 4294966296u;
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterTeamMgr"}) ||
+        !env->SetGlobal("CTeamMgr")) {
+        LogFail("SCenterTeamMgr Init failed: script");
+        return false;
+    }
+    if (!SRegTimeTask(kTimeTaskLevel, &SCenterTeamMgr::TimeTrigger1FPSInvoker, this)) {
+        LogFail("SCenterTeamMgr Init failed: time task");
+        return false;
+    }
     return true;
 }
 
 void SCenterTeamMgr::Unit() {
+    for (auto& [id, team] : m_Teams) {
+        team->~SCTeam();
+        m_Pool.Free(team);
+    }
     m_Teams.clear();
+}
+
+void SCenterTeamMgr::ProcessWorldMsg(uint32_t, const uint8_t* data, int32_t length) {
+    // The Enter message is the team instances' (the worlds' team instance entry); a team it
+    // names must exist here.
+    if (data == nullptr || length < 2 || data[1] != kWEnter || size_t(length) < kEnterLen) return;
+    FindTeam(SByteReader(data, size_t(length)).Skip(2).U32());
+}
+
+void SCenterTeamMgr::TimeTrigger1FPSInvoker(void* module) {
+    static_cast<SCenterTeamMgr*>(module)->TimeTrigger1FPS();
+}
+
+void SCenterTeamMgr::TimeTrigger1FPS() {
+    for (auto it = m_Teams.begin(); it != m_Teams.end();) {
+        SCTeam* team = it->second;
+        ++it;
+        team->Active();
+    }
 }
 
 uint32_t SCenterTeamMgr::GenID() {
@@ -22,22 +83,270 @@ uint32_t SCenterTeamMgr::GenID() {
 
 SCTeam* SCenterTeamMgr::FindTeam(uint32_t id) const {
     auto it = m_Teams.find(id);
-    return it != m_Teams.end() ? it->second.get() : nullptr;
+    return it != m_Teams.end() ? it->second : nullptr;
 }
 
-int32_t SCenterTeamMgr::Create(SCPlayer* player, uint32_t) {
-    if (player == nullptr) return 4;
-    if (player->GetTeam() != nullptr) return 5;
-    auto team = std::make_unique<SCTeam>();
+SCTeam* SCenterTeamMgr::FindTeam(const char* uuid) const {
+    if (uuid == nullptr) return nullptr;
+    // The 50-byte fields compare up to their terminators.
+    for (const auto& [id, team] : m_Teams)
+        if (std::strncmp(team->GetUUID(), uuid, kUUIDField) == 0) return team;
+    return nullptr;
+}
+
+int32_t SCenterTeamMgr::Create(SCPlayer* player, uint32_t passive) {
+    if (player == nullptr) return kTeamOpFailed;
+    void* block = m_Teams.size() < kTeamPoolSize ? m_Pool.Alloc() : nullptr;
+    if (block == nullptr) return kTeamOpBusy;
+    SCTeam* team = new (block) SCTeam();
     team->Init(GenID());
-    team->SetCaptain(player);
-    player->SetTeam(team.get());
-    m_Teams[team->GetId()] = std::move(team);
-    return 0;
+    if (const int32_t code = team->Create(player, passive)) {
+        team->Unit();
+        team->~SCTeam();
+        m_Pool.Free(block);
+        return code;
+    }
+    m_Teams[team->GetId()] = team;
+    return kTeamOpSuccess;
 }
 
 void SCenterTeamMgr::Destroy(SCTeam* team) {
     if (team == nullptr) return;
-    if (SCPlayer* captain = team->GetCaptain()) captain->SetTeam(nullptr);
-    m_Teams.erase(team->GetId());
+    const uint32_t id = team->GetId();
+    team->Destroy();
+    m_Teams.erase(id);
+    team->Unit();
+    team->~SCTeam();
+    m_Pool.Free(team);
+}
+
+int32_t SCenterTeamMgr::ChkJoinTeamCond(SCPlayer* player) const {
+    if (player->GetTeam() != nullptr) return kTeamOpAlreadyInTeam;
+    if ((player->GetDataReady() & kCPlayerReadyWorld) == 0) return kTeamOpBusy;
+    if ((player->GetPlayerTeam().GetPermissions() & kTeamPermJoin) == 0) return kTeamOpPrivilege;
+    return kTeamOpSuccess;
+}
+
+void SCenterTeamMgr::ChkDestroyPassiveTeam(SCTeam* team) {
+    if (team != nullptr && team->IsPassive() && !team->HasPending()) Destroy(team);
+}
+
+void SCenterTeamMgr::SendResult(SCPlayer* player, int32_t code) {
+    if (player != nullptr) player->CallPlayerWorld("TeamMgr:ResCode", player->GetID(), uint32_t(code));
+}
+
+SCTeam* SCenterTeamMgr::OwnTeam(SCPlayer* player) {
+    SCTeam* team = player->GetTeam();
+    if (team == nullptr) SendResult(player, kTeamOpFailed);
+    return team;
+}
+
+int32_t SCenterTeamMgr::Report(SCPlayer* player, int32_t code) {
+    if (code != kTeamOpSuccess) SendResult(player, code);
+    return code == kTeamOpSuccess ? 1 : 0;
+}
+
+// ---- the worlds' requests
+
+int32_t SCenterTeamMgr::ReqCreate(uint32_t playerId, uint32_t passive) {
+    SCPlayer* player = Online(playerId);
+    return player != nullptr ? Report(player, Create(player, passive)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqCreateCustomized(int32_t type, int32_t id, int32_t level, const char* text,
+                                            int32_t s4, int32_t s5, int32_t s6, uint32_t playerId,
+                                            uint32_t passive) {
+    return ReqCreate(playerId, passive) != 0 && ReqModify(playerId, type, id, level, text, s4, s5, s6) != 0
+               ? 1
+               : 0;
+}
+
+int32_t SCenterTeamMgr::ReqInviteId(uint32_t playerId, uint32_t targetId) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return 0;
+    SCTeam* team = OwnTeam(player);
+    if (team == nullptr) return 0;
+    const int32_t code = team->ReqInvite(player, targetId);
+    SendResult(player, code == kTeamOpSuccess ? kTeamOpInviteSuccess : code);
+    return code == kTeamOpSuccess ? 1 : 0;
+}
+
+int32_t SCenterTeamMgr::ReqInviteNM(uint32_t playerId, const char* name) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr || name == nullptr) return 0;
+    if (OwnTeam(player) == nullptr) return 0;
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    SCPlayer* target = players != nullptr ? players->FindPlayerByName(name) : nullptr;
+    if (target == nullptr) {
+        SendResult(player, kTeamOpNotOnline);
+        return 0;
+    }
+    return ReqInviteId(playerId, target->GetID());
+}
+
+int32_t SCenterTeamMgr::ReqJoin(uint32_t playerId, uint32_t teamId) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return 0;
+    SCTeam* team = FindTeam(teamId);
+    if (team == nullptr) {
+        SendResult(player, kTeamOpFailed);
+        return 0;
+    }
+    const int32_t code = team->ReqJoin(player);
+    SendResult(player, code == kTeamOpSuccess ? kTeamOpPassed : code);
+    return code == kTeamOpSuccess ? 1 : 0;
+}
+
+int32_t SCenterTeamMgr::ReqJoinNM(uint32_t playerId, const char* name) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr || name == nullptr) return 0;
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    SCPlayer* member = players != nullptr ? players->FindPlayerByName(name) : nullptr;
+    if (member == nullptr) {
+        SendResult(player, kTeamOpNotOnline);
+        return 0;
+    }
+    if (member->GetTeam() == nullptr) {
+        SendResult(player, kTeamOpTargetNotInTeam);
+        return 0;
+    }
+    return ReqJoin(playerId, member->GetPlayerTeam().GetTeamId());
+}
+
+int32_t SCenterTeamMgr::ReplyInvite(uint32_t playerId, uint32_t teamId, uint32_t answer) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return 0;
+    SCTeam* team = FindTeam(teamId);
+    if (team == nullptr) {
+        SendResult(player, kTeamOpFailed);
+        return 0;
+    }
+    const int32_t code = team->ReplyInvite(playerId, answer);
+    if (code == kTeamOpSuccess && answer == 0) ChkDestroyPassiveTeam(team);
+    return Report(player, code);
+}
+
+int32_t SCenterTeamMgr::ReplyJoin(uint32_t playerId, uint32_t askerId, uint32_t answer) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return 0;
+    SCTeam* team = OwnTeam(player);
+    if (team == nullptr) return 0;
+    const int32_t code = team->ReqReplyJoin(player, askerId, answer);
+    if (code == kTeamOpSuccess && answer == 0) ChkDestroyPassiveTeam(team);
+    return Report(player, code);
+}
+
+int32_t SCenterTeamMgr::ReqLeave(uint32_t playerId, uint32_t logout) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    return team != nullptr ? Report(player, team->ReqLeave(player, logout)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqKick(uint32_t playerId, uint32_t targetId) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    return team != nullptr ? Report(player, team->ReqKick(player, targetId)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqDissmiss(uint32_t playerId) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    return team != nullptr ? Report(player, team->ReqDissmiss(player)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqSwtCap(uint32_t playerId, uint32_t targetId) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    return team != nullptr ? Report(player, team->ReqSwitchCaptain(player, targetId)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqSwtMod(uint32_t playerId, uint32_t mode) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    return team != nullptr ? Report(player, team->ReqSwitchTeamMode(player, mode)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqSwtPMod(uint32_t playerId, uint32_t mode) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    return team != nullptr ? Report(player, team->ReqSwitchPickMode(player, mode)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqSwtPLine(uint32_t playerId, int32_t line) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    return team != nullptr ? Report(player, team->ReqSwitchPickLine(player, line)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqModify(uint32_t playerId, int32_t type, int32_t id, int32_t level,
+                                  const char* text, int32_t s4, int32_t s5, int32_t s6) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    if (team == nullptr) return 0;
+    return Report(player, team->ReqModify(player, type, uint32_t(id), uint32_t(level), text, uint32_t(s4),
+                                          uint32_t(s5), uint32_t(s6)));
+}
+
+int32_t SCenterTeamMgr::ReqCG(uint32_t playerId, uint32_t memberId, int32_t group) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    return team != nullptr ? Report(player, team->ReqCG(player, memberId, group)) : 0;
+}
+
+int32_t SCenterTeamMgr::ReqMark(uint32_t playerId, uint32_t target, int32_t mark) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    if (team == nullptr) return 0;
+    team->ReqMark(player, target, mark);
+    return 1;
+}
+
+int32_t SCenterTeamMgr::ReqFlag(uint32_t playerId, uint32_t map, int32_t x, int32_t y, int32_t z) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    if (team == nullptr) return 0;
+    team->ReqFlag(player, map, x, y, z);
+    return 1;
+}
+
+int32_t SCenterTeamMgr::ReqSum(uint32_t playerId, uint32_t teamId) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return 0;
+    SCTeam* team = FindTeam(teamId);
+    return Report(player, team != nullptr ? team->ReqSummary(player) : kTeamOpFailed);
+}
+
+int32_t SCenterTeamMgr::ReqSearchMemInfo(uint32_t playerId, uint32_t teamId) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return 0;
+    SCTeam* team = FindTeam(teamId);
+    return Report(player, team != nullptr ? team->ReqSearchMemInfo(player) : kTeamOpFailed);
+}
+
+int32_t SCenterTeamMgr::ReqSearchActivityTeam(uint32_t playerId, uint32_t activity) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return 0;
+    SCenterMapMgr* maps = SGetCenterMapMgr();
+    uint8_t msg[kActivityHead + kMaxActivityTeams * kActivityRecord];
+    SByteWriter out(msg, sizeof msg);
+    out.U8(kCenterModule).U8(kCActivity).U32(playerId).U8(0);
+    uint8_t listed = 0;
+    for (const auto& [id, team] : m_Teams) {
+        if (listed >= kMaxActivityTeams) break;
+        SCPlayer* captain = team->GetCaptain();
+        if (captain == nullptr ||
+            uint32_t(captain->GetShrData()->GetWorldShrIData(player_shrw_activity_task)) != activity ||
+            maps == nullptr)
+            continue;
+        const SWorldPos& pos = captain->GetWorldPos();
+        const SCenterInstanceShrData* shared = maps->FindInstShrData(pos.mapTemplateId, pos.instanceId);
+        if (shared == nullptr) continue;
+        out.U32(id).Text(captain->GetRoleName(), kNameField).Text(team->GetText(), kTextField);
+        out.U8(uint8_t(captain->GetLevel()))
+            .U8(uint8_t(team->GetTeamMemNum()))
+            .U32(uint32_t(shared->GetComData(kInstShrActivity)));
+        ++listed;
+    }
+    out.PutAt<uint8_t>(6, listed);
+    return out.Ok() && SSendMsgToWorld(player->GetWorldID(), msg, uint32_t(out.Pos())) ? 1 : 0;
 }

@@ -1,50 +1,15 @@
-// SWorldTeamAgentMgr: the world's team agent (center id 6). It keeps the registries of the teams
-// known on this world: each team's id, member count and what its captain set for the team search.
-// SWorldTeamRegestry is one such registry; it keeps no members present here, so it finds no
-// captain here. World core thread only.
+// SWorldTeamAgentMgr: the world's team module (center message 6), published to the world
+// scripts as "TeamMgr". It owns the registries of the teams the center announced (one per team,
+// at a fixed address while it exists), dispatches the center's binary team messages by sub-id,
+// hands the center's "TeamMgr:" calls to the addressed player's team agent, and drives the
+// registries once a second. World core thread only.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <string>
 
 #include "server/zor_logicmodule.h"
-
-class SMap;
-class SPlayer;
-
-class SWorldTeamRegestry {
-public:
-    static constexpr size_t kDescSize = 64;
-
-    void Init(uint32_t team) { m_Team = team; }
-    uint32_t GetTeamId() const { return m_Team; }
-    // The first member on this world whose team agent holds the captain role; none here.
-    SPlayer* FindCaptain() const { return nullptr; }
-    // Asks the center to move the team into a copy of an instance map at an entry position
-    // (revive row), with the given map data when useGivenData is set, else the source map's.
-    void DoEnterInstance(uint32_t mapId, int32_t level, int32_t mode, uint32_t position,
-                         uint32_t useGivenData, int32_t d0, int32_t d1, int32_t d2, int32_t d3,
-                         const SMap* sourceMap) const;
-
-    // What the captain sets for the team search, in this order.
-    void Edit(uint8_t first, uint32_t second, uint8_t third, const char* desc, uint8_t fourth, uint8_t fifth,
-              uint8_t sixth);
-    uint8_t GetEditU8(int i) const { return i >= 0 && i < 5 ? m_EditU8[i] : 0; }
-    uint32_t GetEditU32() const { return m_EditU32; }
-    const char* GetDesc() const { return m_Desc.c_str(); }
-    // The text a team search pattern is matched against.
-    const char* GetSearchText() const { return m_Desc.c_str(); }
-    int32_t GetMemberCount() const { return m_MemberCount; }
-    void SetMemberCount(int32_t count) { m_MemberCount = count; }
-
-private:
-    uint32_t m_Team = 0;
-    uint8_t m_EditU8[5] = {};  // first, third, fourth, fifth, sixth edit values
-    uint32_t m_EditU32 = 0;    // second edit value
-    std::string m_Desc;
-    int32_t m_MemberCount = 0;
-};
+#include "social/zor_wteamregistry.h"
 
 class SWorldTeamAgentMgr : public IWorldLogicModule {
 public:
@@ -52,14 +17,49 @@ public:
     static const SWorldModuleIds kIds;
 
     ~SWorldTeamAgentMgr() override;
+    bool Init() override;
+    void ProcessCenterMsg(const uint8_t* data, int32_t length) override;
 
-    // The registry of a team known here; null for one that is not.
-    SWorldTeamRegestry* FindTeamRegistry(uint32_t team);
-    // The registry of a team, made when it is not known yet (team updates from the center).
-    SWorldTeamRegestry& RequireTeamRegistry(uint32_t team);
-    void RemoveTeamRegistry(uint32_t team) { m_Teams.erase(team); }
+    void CrtReg(uint32_t teamId);
+    void DtyReg(uint32_t teamId);
+    SWorldTeamRegestry* FindTeamRegistry(uint32_t teamId);
+    void RegTeamMember(int32_t slotIndex, uint32_t teamId);
+    void UnregTeamMember(int32_t slotIndex, uint32_t teamId);
+    void Active();
+    static void ActiveInvoker(void* module);
+    uint32_t GetRegistryNum() const { return uint32_t(m_Teams.size()); }
+
+    // ---- the center's calls, each for the player of that id on this world
+    void Create(uint32_t playerId, uint32_t teamId);
+    void Destroy(uint32_t playerId);
+    void Kicked(uint32_t playerId);
+    void Kick(uint32_t kickedId, uint32_t playerId);
+    void Leaved(uint32_t playerId, uint32_t logout);
+    void Leave(uint32_t leaverId, uint32_t playerId);
+    void SwtCap(uint32_t captainId, uint32_t playerId);
+    void SwtMod(uint32_t mode, uint32_t playerId);
+    void SwtPMod(uint32_t mode, uint32_t playerId);
+    void SwtPLine(int32_t line, uint32_t playerId);
+    void ResCode(uint32_t playerId, uint32_t code);
+    void Invite(uint32_t playerId, const char* captainName, uint32_t teamId, const char* inviterName);
+    void ReqJoin(uint32_t playerId, uint32_t askerId, const char* askerName, const char* passerName);
+    void Event(uint32_t type, uint32_t playerId, uint32_t value);
+    void Mark(uint32_t target, int32_t mark, uint32_t playerId);
 
 private:
+    using SHandler = void (SWorldTeamAgentMgr::*)(const uint8_t*, size_t);
+    static const SHandler m_CenterProtocolProcess[teamproto::kCNum];
+
+    void ProcessAddMember(const uint8_t* msg, size_t len);
+    void ProcessJoin(const uint8_t* msg, size_t len);
+    void ProcessMembRuntimeInfo(const uint8_t* msg, size_t len);
+    void ProcessUpdateReg(const uint8_t* msg, size_t len);
+    void ProcessMembChgGroup(const uint8_t* msg, size_t len);
+    void ProcessEdit(const uint8_t* msg, size_t len);
+    void ProcessSumary(const uint8_t* msg, size_t len);
+    void ProcessMemInfo(const uint8_t* msg, size_t len);
+    void ProcessTeamActivity(const uint8_t* msg, size_t len);
+
     std::map<uint32_t, SWorldTeamRegestry> m_Teams;
 };
 

@@ -1,26 +1,104 @@
-// SWPlayerTeamAgent: the team of a world player, a facet of its player record held by value; it
-// keeps only its owner's pool slot (SPlayerFacet). It holds no team, so the player is nobody's
-// captain, its team counts no members and what it shares of a pick-up reaches the picker alone.
-// Called on the player's world core thread only.
+// SWPlayerTeamAgent: the team facet of a world player, held by value in SPlayer. It turns the
+// player's team requests into calls to the center team manager after the checks it can make
+// here, applies the center's answers to the player (team id, role, member count, statuses, the
+// registration in its team's registry, the team map rule) and tells the client; once a second
+// it sends the player's runtime information to the members on this world. It holds a pointer
+// to its team's registry while registered (owned by the world team module). The team id itself
+// is the player's body attribute. Called on the player's world core thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "player/zor_playerfacet.h"
+#include "runtime/zor_bytecodec.h"
+
+class SPlayer;
+class SWorldTeamRegestry;
 
 class SWPlayerTeamAgent : public SPlayerFacet {
 public:
+    // The gap the operation limit asks between two accepted operations, and the searches'.
+    static constexpr uint32_t kOpIntervalMs = 1000;
+    static constexpr uint32_t kQueryIntervalMs = 999;
+
+    void Init(int32_t slotIndex);
+    void Unit();
+    bool IsCaptain() const { return m_Role == 2; }
+    int32_t GetMembNum() const;
+    bool ChkOpTime();
+    uint32_t GetOpDeltaTime() const;
+    void RegInWorld();
+    void UnRegInWorld();
     // The facet's once-a-second step of the player pass.
-    void Active() {}
-    // The player's team membership enters and leaves the world's team registry.
-    void RegInWorld() {}
-    void UnRegInWorld() {}
-    // True when the player's member type in its team is the captain's.
-    bool IsCaptain() const { return false; }
-    // The member count of the player's team; 0 without a team.
-    int32_t GetMembNum() const { return 0; }
+    void Active();
+    // The player goes offline: in a team, the leave status goes on.
+    void Offline();
+    void OnLeaveMap() { m_MayStay = 0; }
+    uint32_t GetRole() const { return m_Role; }
+    SWorldTeamRegestry* GetRegistry() const { return m_Registry; }
+    // 1 when the player may stay on a team map after leaving the team.
+    uint32_t MayStayOnTeamMap() const { return m_MayStay; }
     // The members of the player's team on the player's map, the player among them; 0 without a team.
-    int32_t GetMapTeamMembCnt() const { return 0; }
+    int32_t GetMapTeamMembCnt() const;
+    // The player's 37-byte runtime block.
+    void FillRuntime(SByteWriter& out) const;
+
+    // ---- the player's requests
+    void ReqCreate(uint32_t passive);
+    void ReqCreateCustomized(int32_t type, int32_t id, int32_t level, const char* text, int32_t s4,
+                             int32_t s5, int32_t s6, uint32_t passive);
+    void ReqJoinByPlayerName(const char* name);
+    void ReqJoin(uint32_t teamId);
+    void ReplyInvite(uint32_t teamId, uint32_t answer);
+    void ReplyJoin(uint32_t askerId, uint32_t answer);
+    void ReqSearchMemInfo(uint32_t teamId);
+    void ReqSummary(uint32_t teamId);
+    void ReqSwitchPMod(uint32_t mode);
+    void ReqSwitchMod(uint32_t mode);
+    void ReqSwitchCap(uint32_t captainId);
+    void ReqLeave(uint32_t logout);
+    void ReqKick(uint32_t targetId);
+    void ReqDissmiss();
+    void ReqInviteName(const char* name);
+    void ReqInviteId(uint32_t targetId);
+    void ReqSearchActivityLs(uint32_t activity);
+    void ReqModify(int32_t type, int32_t id, int32_t level, const char* text, int32_t s4, int32_t s5,
+                   int32_t s6);
+    void ReqChgGroup(uint32_t memberId, int32_t group);
+    void ReqMark(uint32_t target, int32_t mark);
+    void ReqFlag(uint32_t map, int32_t x, int32_t y, int32_t z);
+    void ReqSearchLocalPlayers(const char* name, int32_t prof, int32_t minLv, int32_t maxLv,
+                               const char* league, int32_t a, int32_t b, int32_t c);
+    void ReqSearchLocalLs(const char* pattern, int32_t page);
+    void ReqEditInfo();
+    // Asks the center to reset the team's copy of an instance map.
+    void ReqRstInst(uint32_t mapId);
+    void ReqSwitchPLine(int32_t) {}
+
+    // ---- the center's calls applied to the player
+    void Create(uint32_t teamId);
+    void ProcessJoin(const uint8_t* msg, size_t len);
+    void ProcessAddMemb(const uint8_t* msg, size_t len);
+    void Leave(uint32_t leaverId);
+    void Kick(uint32_t kickedId);
+    void Leaved(uint32_t logout);
+    void Kicked();
+    void Destroy();
+    void SwitchCaptain(uint32_t captainId);
+    void SwitchMode(uint32_t mode);
+    void SwitchPickMode(uint32_t mode);
+    void SwitchPickLine(int32_t line);
+    void Invited(const char* captainName, uint32_t teamId, const char* inviterName);
+    void NotiReqJoin(const char* askerName, uint32_t askerId, const char* passerName);
+    void Event(uint32_t type, uint32_t value);
+    void ProcessChgGroup(const uint8_t* msg);
+    void ProcessSummary(const uint8_t* msg, size_t len);
+    void ProcessMemInfo(const uint8_t* msg, size_t len);
+    void SendEditInfo();
+    void SendOPResult(int32_t code);
+
+    // ---- team loot and team instances
     // Shares picked-up money (bound when bound is non-zero) among the members within reach, as
     // drop gains; false when the picker's share could not be held.
     bool SharePickupMoney(int32_t amount, int32_t bound);
@@ -28,11 +106,10 @@ public:
     // none); false when no member took it.
     bool ShareItem(int32_t itemIndex, int32_t owner);
     // The member's vote on recreating the team's instance: 0 none, 1 yes, 2 no.
-    void SetReInstVote(uint32_t vote) { m_ReInstVote = vote; }
-    uint32_t GetReInstVote() const { return m_ReInstVote; }
+    void SetReInstVote(uint32_t vote) { m_VoteAnswer = vote; }
+    uint32_t GetReInstVote() const { return m_VoteAnswer; }
     // The instance choice steps of the player's team, which its captain's registry applies through
-    // the members' choicers, and the answer to a step the player may not take (7: captain only).
-    // Without a team held here they change nothing.
+    // the members' choicers. Without a team held here they change nothing.
     void ReqChooseInstance(uint32_t) {}
     void ReqSelInstanceClose() {}
     void OnSelInstanceClose() {}
@@ -42,16 +119,28 @@ public:
     void ReqInstanceCanEnter() {}
     void ReqEnterInstance() {}
     void ReqReCreateInst() {}
-    void SendOPResult(int32_t) {}
-    // Asks the center to reset the team's copy of an instance map: in a team (else answer 4) and
-    // its captain (else 7).
-    static constexpr int32_t kOpNotInTeam = 4;
-    static constexpr int32_t kOpNotCaptain = 7;
-    void ReqRstInst(uint32_t mapId);
-    // Offers a task (with the offer's two values) to the members of the player's team: the
-    // agent keeps no team members to offer it to.
+    // Offers a task (with the offer's two values) to the members of the player's team.
     void ReqTaskRcv(uint32_t /*task*/, uint32_t /*a*/, uint32_t /*b*/) {}
 
 private:
-    uint32_t m_ReInstVote = 0;
+    // The player when it is valid.
+    SPlayer* Owner() const;
+    uint32_t TeamId() const;
+    void DoLeave(uint32_t logout);
+    void DoLeaveMap();
+    void OnJoined();
+    template <class... Values>
+    void CallCenter(const char* name, Values... values);
+
+    int32_t m_MembNum = 0;
+    uint32_t m_Role = 0;
+    SWorldTeamRegestry* m_Registry = nullptr;
+    uint32_t m_LastOpTime = 0;
+    uint32_t m_LastSearchTime = 0;
+    uint32_t m_LastQueryTime = 0;
+    uint32_t m_FlagMap = 0;
+    int32_t m_FlagX = -1, m_FlagY = -1, m_FlagZ = -1;
+    uint32_t m_VoteAnswer = 0;
+    uint32_t m_VoteInviteId = 0;
+    uint32_t m_MayStay = 0;
 };

@@ -63,7 +63,7 @@ protected:
         m_SavedTime = g_SysTime;
         g_SysTime = 1000000;
         m_SavedMax = g_MaxPlayerCount;
-        g_MaxPlayerCount = 8;
+        g_MaxPlayerCount = maxPlayers;
         ASSERT_EQ(core.GetCfgList()->Init(), 1);
         ASSERT_TRUE(core.UseCompressorAndScript("Center"));
         ASSERT_EQ(tolua_zor_center_all_open(core.GetScriptEnv()->GetState()), 1);
@@ -122,10 +122,13 @@ protected:
         if (p == nullptr) return nullptr;
         p->SetInTrans(0);
         p->SetWorldID(world);
+        p->ModDataReady(kCPlayerReadyWorld);  // the world has reported the player
         Drain();
         return p;
     }
 
+    // The player capacity of the rig's center; a fixture may raise it before SetUp.
+    int32_t maxPlayers = 8;
     zortest::SSampleTree dir{{"settings"}, zortest::SSampleTree::kLater};
     zortest::STestCenterCore core{kWorlds};
     zortest::STestRunnerMgr runners;

@@ -22,6 +22,7 @@
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
+#include "social/zor_worldteamagentmgr.h"
 #include "tests/support/zor_testfile.h"
 
 namespace {
@@ -261,6 +262,36 @@ TEST_F(MapClockTest, ARecycledChannelSendsItsPlayerToTheChannelWithTheMostRoom) 
     five.ChgComData(kInstShrPlayerCnt, 10);
     map.ProcessChnlRcycle();
     EXPECT_EQ(own.GetComData(kInstShrRecycleReq), 0);
+    map.SetShrData(nullptr);
+}
+
+TEST_F(MapClockTest, ARecycledChannelSendsATeamTogether) {
+    SMap& map = Open(kField, 1);
+    SCenterInstanceShrData own, five;
+    five.ChgComData(kInstShrPlayerCnt, 5);  // room for 5
+    uint8_t msg[kInstRegMsgLen];
+    Maps().ProcessCenterMsg(msg, SInstRegMsg{1, kField, SInstShrDataAddr(&own)}.Write(msg));
+    Maps().ProcessCenterMsg(msg, SInstRegMsg{3, kField, SInstShrDataAddr(&five)}.Write(msg));
+    map.SetShrData(&own);
+    coretest::SConnectionDouble a, b, c;
+    SPlayer* loner = Join(5, kField, 1, a);
+    SPlayer* first = Join(6, kField, 1, b);
+    SPlayer* second = Join(7, kField, 1, c);
+    ASSERT_TRUE(loner != nullptr && first != nullptr && second != nullptr);
+    // Players 6 and 7 in one team of two, as the center made it known here.
+    SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr();
+    teams->CrtReg(41);
+    for (SPlayer* p : {first, second}) {
+        p->SetTeamId(41);
+        p->OnJoinTeam();
+    }
+    teams->FindTeamRegistry(41)->Update(2, 0, 0, 0, 2);
+    own.ChgComData(kInstShrRecycleReq, 1);
+
+    map.ProcessChnlRcycle();
+    EXPECT_EQ(first->GetExchgPos().instanceId, 3u);
+    EXPECT_EQ(second->GetExchgPos().instanceId, 3u) << "the team goes with its first member";
+    teams->DtyReg(41);
     map.SetShrData(nullptr);
 }
 

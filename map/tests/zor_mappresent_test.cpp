@@ -44,7 +44,7 @@ protected:
         for (int32_t index : m_Crowd)
             m_Map->RemovePlayer(index, g_Players.Get(index)->GetNpc()->GetZoneIdx());
         if (SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr()) {
-            for (uint32_t team = 1; team <= 200; ++team) teams->RemoveTeamRegistry(team);
+            for (uint32_t team = 1; team <= 200; ++team) teams->DtyReg(team);
         }
         m_Extra.clear();
         ActorWorld::TearDown();
@@ -170,13 +170,19 @@ TEST_F(MapPresentTest, APlayerLeavingTheMovieTakesHisSkipWithHim) {
 TEST_F(MapPresentTest, ThirtyThreeTeamsMakeTwoPagesOfTheTeamSearch) {
     SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr();
     ASSERT_NE(teams, nullptr);
-    AddCrowd(33, 101);  // teams 101..133
-    for (uint32_t team = 101; team <= 133; ++team) {
-        SWorldTeamRegestry& reg = teams->RequireTeamRegistry(team);
-        reg.Edit(1, 0x01020304, 3, team == 120 ? "ruins" : "keep", 4, 5, 6);
-        reg.SetMemberCount(3);
+    for (uint32_t team = 101; team <= 133; ++team) teams->CrtReg(team);
+    AddCrowd(33, 101);  // teams 101..133, each crowd player its captain
+    for (size_t i = 0; i < m_Extra.size(); ++i) {
+        const uint32_t team = 101 + uint32_t(i);
+        m_Extra[i]->player->GetTeamAgent().Create(team);
+        SWorldTeamRegestry* reg = teams->FindTeamRegistry(team);
+        ASSERT_NE(reg, nullptr);
+        reg->Update(3, 0, 0, 0, 2);
+        reg->Edit(1, 0x01020304, 3, team == 120 ? "ruins" : "keep", 4, 5, 6);
     }
-    teams->RequireTeamRegistry(150).SetMemberCount(2);  // known here, nobody on the map
+    teams->Active();  // the captains' edits make the search texts
+    teams->CrtReg(150);
+    teams->FindTeamRegistry(150)->Update(2, 0, 0, 0, 2);  // known here, nobody on the map
     const auto ask = [this](const char* pattern, int32_t page) {
         m_A->connection.sent.clear();
         m_Map->SearchLocalTeamTo(m_A->player.get(), pattern, page);

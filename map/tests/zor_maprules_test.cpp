@@ -87,7 +87,9 @@ TEST_F(MapRulesTest, TeamMembersPayTheShareOfTheFatigueSetForTheirTeamsSize) {
     EXPECT_EQ(AddMap(9, 3, 3, 0)->GetCostFatigue(alone), 0u) << "no row";
     member.body->SetUnaryAttr(npc_unary_teamid, 41);
     EXPECT_EQ(keep->GetCostFatigue(member.player.get()), 20u) << "no share set for the size";
-    SGetWorldTeamAgentMgr()->RequireTeamRegistry(41).SetMemberCount(3);
+    SGetWorldTeamAgentMgr()->CrtReg(41);
+    member.player->GetTeamAgent().RegInWorld();
+    SGetWorldTeamAgentMgr()->FindTeamRegistry(41)->Update(3, 0, 0, 0, 2);
     SGetPlayerCfg()->SetInt(kPlayerCommonVar, kTeamOfThreeShare, 50);
     EXPECT_EQ(keep->GetCostFatigue(member.player.get()), 10u) << "a team of 3 pays 50 %";
 }

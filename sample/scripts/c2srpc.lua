@@ -313,8 +313,8 @@ function C2SGate.RspTaskRwd(player, task, choice)
     if Numbers(task, choice) then player:GetTask():RspRword(task, choice) end
 end
 
--- Friends: each gate hands the player's friend request to its friend agent, which checks it
--- and asks the center; names and texts must be strings, the rest numbers.
+-- Friends and teams: each gate hands the player's request to its agent, which checks it and
+-- asks the center; names and texts must be strings, the rest numbers, else it is dropped.
 local function Strings(...)
     for i = 1, select("#", ...) do
         if type(select(i, ...)) ~= "string" then
@@ -380,4 +380,92 @@ function C2SGate.FrdSummonReply(player, accept, name, summonerId)
     if Strings(name) and Numbers(accept, summonerId) then
         player:GetFriends():ReplyReqSummon(accept, name, summonerId)
     end
+function C2SGate.TCreate(player)
+    player:GetTeam():ReqCreate(0)
+end
+
+function C2SGate.TInviteName(player, name)
+    if Strings(name) then player:GetTeam():ReqInviteName(name) end
+end
+
+function C2SGate.TInviteId(player, targetId)
+    if Numbers(targetId) then player:GetTeam():ReqInviteId(targetId) end
+end
+
+function C2SGate.TReplyInvite(player, teamId, answer)
+    if Numbers(teamId, answer) then player:GetTeam():ReplyInvite(teamId, answer) end
+end
+
+function C2SGate.TJoin(player, teamId)
+    if Numbers(teamId) then player:GetTeam():ReqJoin(teamId) end
+end
+
+function C2SGate.TJoinName(player, name)
+    if Strings(name) then player:GetTeam():ReqJoinByPlayerName(name) end
+end
+
+function C2SGate.TReplyJoin(player, askerId, answer)
+    if Numbers(askerId, answer) then player:GetTeam():ReplyJoin(askerId, answer) end
+end
+
+function C2SGate.TLeave(player)
+    player:GetTeam():ReqLeave(0)
+end
+
+function C2SGate.TKick(player, targetId)
+    if Numbers(targetId) then player:GetTeam():ReqKick(targetId) end
+end
+
+function C2SGate.TDismiss(player)
+    player:GetTeam():ReqDissmiss()
+end
+
+function C2SGate.TSwitchCap(player, captainId)
+    if Numbers(captainId) then player:GetTeam():ReqSwitchCap(captainId) end
+end
+
+function C2SGate.TSwitchMode(player, mode)
+    if Numbers(mode) then player:GetTeam():ReqSwitchMod(mode) end
+end
+
+function C2SGate.TSwitchPickMode(player, mode)
+    if Numbers(mode) then player:GetTeam():ReqSwitchPMod(mode) end
+end
+
+function C2SGate.TModify(player, kind, id, level, text, s4, s5, s6)
+    if Numbers(kind, id, level, s4, s5, s6) and Strings(text) then
+        player:GetTeam():ReqModify(kind, id, level, text, s4, s5, s6)
+    end
+end
+
+function C2SGate.TEditInfo(player)
+    player:GetTeam():ReqEditInfo()
+end
+
+function C2SGate.TChgGroup(player, memberId, group)
+    if Numbers(memberId, group) then player:GetTeam():ReqChgGroup(memberId, group) end
+end
+
+function C2SGate.TMark(player, target, mark)
+    if Numbers(target, mark) then player:GetTeam():ReqMark(target, mark) end
+end
+
+function C2SGate.TFlag(player, map, x, y, z)
+    if Numbers(map, x, y, z) then player:GetTeam():ReqFlag(map, x, y, z) end
+end
+
+function C2SGate.TSummary(player, teamId)
+    if Numbers(teamId) then player:GetTeam():ReqSummary(teamId) end
+end
+
+function C2SGate.TMemInfo(player, teamId)
+    if Numbers(teamId) then player:GetTeam():ReqSearchMemInfo(teamId) end
+end
+
+function C2SGate.TSearchActivity(player, activity)
+    if Numbers(activity) then player:GetTeam():ReqSearchActivityLs(activity) end
+end
+
+function C2SGate.TSearchTeams(player, pattern, page)
+    if Strings(pattern) and Numbers(page) then player:GetTeam():ReqSearchLocalLs(pattern, page) end
 end

@@ -59,10 +59,16 @@ protected:
         if (calls.size() == before || calls.back().values.empty()) return -1;
         return int32_t(calls.back().values[0]);
     }
-    // A new role of a new account in the world, on the channel map.
+    // A new role of a new account in the world, on the channel map, after its first daily
+    // refresh (which clears the entry counts).
     static bool Enter(e2e::SPlayers& players, bot::SBot& b, const std::string& role) {
         return players.Run(b, "login;create " + role + " 0 1") &&
-               players.Until([&] { return b.SelfId() != 0 && b.MapTemplate() == kChannelMap; }, 5000);
+               players.Until(
+                   [&] {
+                       return b.SelfId() != 0 && b.MapTemplate() == kChannelMap &&
+                              !CallsOf(b, "RefEveryDay").empty();
+                   },
+                   5000);
     }
     // Opens the window, selects slot 0 and enters; fails the test unless the bot comes to stand in
     // the copy's hall.

@@ -18,6 +18,7 @@
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_bottask.h"
+#include "tools/bot/zor_botteam.h"
 #include "tools/bot/zor_bottrade.h"
 
 namespace bot {
@@ -110,6 +111,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             SStep step;
             const bool social = word == "say" || word == "tell" || word == "mail" || word == "friend";
             const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
+                                : word == "team"   ? ParseTeamStep(args, step, error)
                                 : social           ? ParseSocialStep(word, args, step, error)
                                 : IsTaskStep(word) ? ParseTaskStep(word, args, step, error)
                                                    : ParseTradeStep(word, args, step, error);

@@ -1,0 +1,65 @@
+#include "social/zor_cplayerteam.h"
+
+#include <cstdio>
+
+#include "login/zor_cplayer.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_servercore.h"
+#include "social/zor_centerteammgr.h"
+#include "social/zor_cteam.h"
+
+void SCPlayerTeam::Init(SCPlayer* owner) {
+    m_Owner = owner;
+    m_Team = nullptr;
+    m_Permissions = kTeamPermCreate | kTeamPermJoin;
+    m_UUID[0] = 0;
+}
+
+void SCPlayerTeam::Unit() {
+    m_Owner = nullptr;
+}
+
+void SCPlayerTeam::SetTeam(SCTeam* team, uint32_t reason) {
+    m_Team = team;
+    if (team != nullptr)
+        SetSavedUUID(team->GetUUID());
+    else if (reason == 0)
+        m_UUID[0] = 0;
+}
+
+void SCPlayerTeam::SetSavedUUID(const char* uuid) {
+    std::snprintf(m_UUID, sizeof m_UUID, "%s", uuid != nullptr ? uuid : "");
+}
+
+uint32_t SCPlayerTeam::GetTeamId() const {
+    return m_Team != nullptr ? m_Team->GetId() : 0;
+}
+
+const char* SCPlayerTeam::GetTeamUUID() const {
+    return m_Team != nullptr ? m_Team->GetUUID() : "";
+}
+
+bool SCPlayerTeam::IsCaptain() const {
+    return m_Team != nullptr && m_Team->IsCaptain(m_Owner);
+}
+
+void SCPlayerTeam::OnLoaded(const char* uuid, uint32_t saveTime) {
+    if (SIsCurSvrDataLimit() || uuid == nullptr || uuid[0] == 0) return;
+    if (SUnixTimeStamp() - saveTime > kTeamRejoinSeconds) return;
+    OnDealWithTeam(uuid);
+}
+
+void SCPlayerTeam::OnDealWithTeam(const char* uuid) {
+    SCenterTeamMgr* mgr = SGetCenterTeamMgr();
+    if (mgr == nullptr || m_Owner == nullptr) return;
+    if (SCTeam* team = mgr->FindTeam(uuid)) {
+        team->Add(m_Owner);
+        return;
+    }
+    if (m_Owner->GetAccount().exchangedHere == 0) return;
+    if (const int32_t code = mgr->Create(m_Owner, 0)) mgr->SendResult(m_Owner, code);
+    if (m_Team != nullptr) {
+        m_Team->SetUUID(uuid);
+        SetSavedUUID(m_Team->GetUUID());
+    }
+}
