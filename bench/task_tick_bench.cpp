@@ -1,0 +1,98 @@
+// The task facets' 3 Hz tick: 2,000 players' SPlayerTask::Active, each with 72 tasks in
+// progress, so that every tick's walk asks TaskEnv.ChkItemCond for its three next tasks and looks
+// at their timers and the day's and week's reset points; against the same TaskEnv calls made in
+// a plain loop over the same tasks. Both count ticked players per second (goal: at most 1.2
+// times the plain loop's time).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "bench_bodyplayer.h"
+#include "bench_ratio.h"
+#include "bench_sampleworld.h"
+#include "server/zor_scriptapi.h"
+#include "task/zor_playertask.h"
+#include "task/zor_taskenv.h"
+
+namespace {
+
+constexpr int kPlayers = 2000;
+constexpr uint32_t kTasksEach = 72;
+constexpr uint32_t kCallsPerTick = 3;  // the tasks one tick's walk visits
+
+struct STickWorld {
+    SBenchSampleWorld world{"tasktick"};
+    SBenchBodyPlayer player{100};
+    // One facet per player, all speaking for the bench's one player.
+    std::vector<std::unique_ptr<SPlayerTask>> tasks;
+    uint32_t cursor = 0;  // the plain loop's next task
+
+    bool Init() {
+        if (!world.Ready() || !player.Ready() || !world.Core().UseCompressorAndScript("tasktick")) return false;
+        // The script classes, so that the calls can hand the player to the scripts.
+        if (tolua_zor_world_all_open(world.Core().GetScriptEnv()->GetState()) != 1) return false;
+        if (!world.Core().GetScriptEnv()->DoString(
+                "Checked = 0 TaskEnv = {ChkItemCond = function(p, t) Checked = Checked + 1 end}"))
+            return false;
+        for (int i = 0; i < kPlayers; ++i) {
+            tasks.push_back(std::make_unique<SPlayerTask>());
+            SPlayerTask& task = *tasks.back();
+            task.Init(0);
+            task.ReadRecord(nullptr, 0);
+            for (uint32_t t = 1; t <= kTasksEach; ++t)
+                if (!task.AddProcTask(2000 + t)) return false;
+            task.Active();  // the resets due run once
+        }
+        return true;
+    }
+    ~STickWorld() {
+        for (auto& task : tasks) task->Unit();
+    }
+};
+
+STickWorld* World() {
+    static STickWorld* world = [] {
+        auto* w = new STickWorld;
+        if (!w->Init()) {
+            delete w;
+            return static_cast<STickWorld*>(nullptr);
+        }
+        return w;
+    }();
+    return world;
+}
+
+void BM_TaskFacetsActive(benchmark::State& state) {
+    STickWorld* w = World();
+    if (w == nullptr) return state.SkipWithError("the task world did not start");
+    for (auto _ : state) {
+        for (auto& task : w->tasks) task->Active();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPlayers);
+}
+BENCHMARK(BM_TaskFacetsActive)->Unit(benchmark::kMillisecond);
+
+void BM_PlainTaskEnvLoop(benchmark::State& state) {
+    STickWorld* w = World();
+    if (w == nullptr) return state.SkipWithError("the task world did not start");
+    SPlayer* player = &w->player.Player();
+    for (auto _ : state) {
+        for (int i = 0; i < kPlayers; ++i) {
+            for (uint32_t n = 0; n < kCallsPerTick; ++n) {
+                const uint32_t task = 2001 + w->cursor;
+                w->cursor = (w->cursor + 1) % kTasksEach;
+                STaskEnvCall("ChkItemCond").Player(player).Arg(task).Run();
+            }
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPlayers);
+}
+BENCHMARK(BM_PlainTaskEnvLoop)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return SRunWithRatios(argc, argv, {{"BM_TaskFacetsActive", "BM_PlainTaskEnvLoop"}});
+}
