@@ -380,6 +380,8 @@ function C2SGate.FrdSummonReply(player, accept, name, summonerId)
     if Strings(name) and Numbers(accept, summonerId) then
         player:GetFriends():ReplyReqSummon(accept, name, summonerId)
     end
+end
+
 function C2SGate.TCreate(player)
     player:GetTeam():ReqCreate(0)
 end
