@@ -21,7 +21,7 @@ constexpr SItemTemplateId kPerfectRune{2, 3, 3, 1};
 constexpr SItemTemplateId kResetPearl{2, 6, 5, 1};
 constexpr SItemTemplateId kSlotChisel{2, 5, 7, 1};
 constexpr SItemTemplateId kFireStone{6, 1, 1, 1};
-constexpr SItemTemplateId kFosterShard{2, 9, 10, 1};  // the part item of value weapons
+constexpr SItemTemplateId kFosterShard{2, 9, 11, 1};  // the part item of value weapons
 constexpr uint32_t kTaskFosters = 83, kTaskFosterBuys = 84;
 
 class InheritTest : public EquipImprove {};
