@@ -58,6 +58,11 @@ protected:
     }
     void TearDown() override {
         if (m_Mgr != nullptr) m_Mgr->Unit();
+        // The players still online go as at a logout, with the friend lists their facets hold.
+        std::vector<uint32_t> ids;
+        Players().RestartIterPlayer();
+        while (SCPlayer* p = Players().NextIterPlayer()) ids.push_back(p->GetID());
+        for (uint32_t id : ids) Players().Remove(id);
         CenterMapRig::TearDown();
     }
     SCPlayer* P(uint32_t id) { return Players().FindPlayer(id); }
