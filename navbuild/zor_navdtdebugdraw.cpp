@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "nav/zor_dcollision.h"
 #include "nav/zor_navgeom.h"
@@ -79,22 +80,22 @@ struct SPolyOutline {
 
 void MeasureOutline(const SDTMeshTile& tile, const SDTPoly& p, const SDTPolyDetail& d, SPolyOutline& out) {
     const int nj = std::min(int{p.vertCount}, kNavVertsPerPoly);
+    const int count = std::min(SPolyOutline::kMaxVerts, nj + int{d.vertCount});
+    // Detail corners below the vertex count are the polygon's own vertices, in order.
+    for (int idx = 0; idx < count; ++idx) ToReal(SNavDetailVert(tile, p, d, static_cast<uint8_t>(idx)), out.v[idx]);
     // Per edge: its start and direction on the ground plane, and the direction's squared length.
     float from[kNavVertsPerPoly][2], dir[kNavVertsPerPoly][2], len2[kNavVertsPerPoly];
     for (int j = 0; j < nj; ++j) {
-        float a[3], b[3];
-        ToReal(&tile.verts[p.verts[j] * 3], a);
-        ToReal(&tile.verts[p.verts[(j + 1) % nj] * 3], b);
+        const float* a = out.v[j];
+        const float* b = out.v[(j + 1) % nj];
         from[j][0] = a[0];
         from[j][1] = a[2];
         dir[j][0] = b[0] - a[0];
         dir[j][1] = b[2] - a[2];
         len2[j] = dir[j][0] * dir[j][0] + dir[j][1] * dir[j][1];
     }
-    const int count = std::min(SPolyOutline::kMaxVerts, nj + int{d.vertCount});
     for (int idx = 0; idx < count; ++idx) {
-        float* v = out.v[idx];
-        ToReal(SNavDetailVert(tile, p, d, static_cast<uint8_t>(idx)), v);
+        const float* v = out.v[idx];
         uint32_t mask = 0;
         for (int j = 0; j < nj; ++j) {
             // The squared distance to the line, |dir x (v - from)|^2 / |dir|^2, compared
@@ -108,6 +109,51 @@ void MeasureOutline(const SDTMeshTile& tile, const SDTPoly& p, const SDTPolyDeta
         out.onEdge[idx] = mask;
     }
     out.count = count;
+}
+
+// The tile's polygon edges traced along its detail mesh, made on first use: a marked detail
+// edge (edge-flag bits not both 0; the edges of each triangle in the order m = 2, 0, 1)
+// traces polygon edge j when both its ends lie on the line of j.
+const SDTTileDrawEdges& TracedEdges(const SDTMeshTile& tile) {
+    SDTTileDrawEdges& out = tile.drawEdges;
+    if (!out.first.empty()) return out;
+    const SDTMeshHeader& h = *tile.header;
+    const int32_t polys = std::max(h.polyCount, 0);
+    out.first.assign(static_cast<size_t>(polys) * kNavVertsPerPoly + 1, 0);
+    SPolyOutline outline;
+    struct STrace {
+        uint8_t a, b;
+        uint32_t edges;
+    };
+    std::vector<STrace> traces;
+    for (int32_t i = 0; i < polys; ++i) {
+        const SDTPoly& p = tile.polys[i];
+        const size_t base = static_cast<size_t>(i) * kNavVertsPerPoly;
+        traces.clear();
+        if (i < h.detailMeshCount && !IsOffMesh(p)) {
+            const SDTPolyDetail& d = tile.detailMeshes[i];
+            MeasureOutline(tile, p, d, outline);
+            for (uint32_t k = 0; k < d.triCount; ++k) {
+                const uint8_t* t = &tile.detailTris[(d.triBase + k) * 4];
+                for (int m : {2, 0, 1}) {
+                    if (((t[3] >> (m * 2)) & 3) == 0) continue;
+                    const uint8_t a = t[m], b = t[(m + 1) % 3];
+                    const uint32_t edges = outline.EdgesOf(a) & outline.EdgesOf(b);
+                    if (edges) traces.push_back(STrace{a, b, edges});
+                }
+            }
+        }
+        for (int j = 0; j < kNavVertsPerPoly; ++j) {
+            out.first[base + j] = static_cast<uint32_t>(out.segs.size());
+            for (const STrace& t : traces) {
+                if (!(t.edges & (1u << j))) continue;
+                out.segs.insert(out.segs.end(), outline.v[t.a], outline.v[t.a] + 3);
+                out.segs.insert(out.segs.end(), outline.v[t.b], outline.v[t.b] + 3);
+            }
+        }
+    }
+    out.first.back() = static_cast<uint32_t>(out.segs.size());
+    return out;
 }
 
 void AppendConArc(SDUDebugDraw* dd, const SDTOffMeshConnection& con, unsigned int col) {
@@ -223,15 +269,13 @@ int drawPolyBoundaries(SDUDebugDraw* dd, const SDTMeshTile* tile, unsigned int c
                        unsigned int inner) {
     if (!dd || !tile || !tile->header) return 0;
     const SDTMeshHeader& h = *tile->header;
+    const SDTTileDrawEdges& traced = TracedEdges(*tile);
     int linked = 0;
-    SPolyOutline outline;
     dd->Begin(SDU_DRAW_LINES, lineWidth);
     for (int32_t i = 0; i < h.polyCount && i < h.detailMeshCount; ++i) {
         const SDTPoly& p = tile->polys[i];
         if (IsOffMesh(p)) continue;
-        const SDTPolyDetail& d = tile->detailMeshes[i];
-        bool measured = false;
-        for (int j = 0, nj = p.vertCount; j < nj; ++j) {
+        for (int j = 0, nj = std::min(int{p.vertCount}, kNavVertsPerPoly); j < nj; ++j) {
             unsigned int c = col;
             if (inner) {
                 if (p.neis[j] == 0) continue;
@@ -245,21 +289,10 @@ int drawPolyBoundaries(SDUDebugDraw* dd, const SDTMeshTile* tile, unsigned int c
             } else if (p.neis[j] != 0) {
                 continue;
             }
-            if (!measured) {
-                MeasureOutline(*tile, p, d, outline);
-                measured = true;
-            }
-            const uint32_t edge = 1u << j;
-            for (uint32_t k = 0; k < d.triCount; ++k) {
-                const uint8_t* t = &tile->detailTris[(d.triBase + k) * 4];
-                for (int m : {2, 0, 1}) {
-                    if (((t[3] >> (m * 2)) & 3) == 0) continue;
-                    const uint8_t a = t[m], b = t[(m + 1) % 3];
-                    if (outline.EdgesOf(a) & outline.EdgesOf(b) & edge) {
-                        dd->Vertex(outline.v[a], c);
-                        dd->Vertex(outline.v[b], c);
-                    }
-                }
+            const size_t e = static_cast<size_t>(i) * kNavVertsPerPoly + j;
+            for (uint32_t k = traced.first[e]; k < traced.first[e + 1]; k += 6) {
+                dd->Vertex(&traced.segs[k], c);
+                dd->Vertex(&traced.segs[k + 3], c);
             }
         }
     }
