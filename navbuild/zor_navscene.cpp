@@ -1,5 +1,8 @@
 #include "navbuild/zor_navscene.h"
 
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -46,7 +49,8 @@ struct SRow {
 bool ReadNumbers(std::istringstream& in, size_t count, std::vector<double>& out) {
     for (size_t i = 0; i < count; ++i) {
         double v = 0;
-        if (!(in >> v)) return false;
+        // Every number must fit a float (and an integer field its range, checked by its row).
+        if (!(in >> v) || !(std::fabs(v) <= FLT_MAX)) return false;
         out.push_back(v);
     }
     std::string rest;
@@ -119,6 +123,7 @@ bool ApplyRow(const SRow& r, SNavEditorHelper& engine, std::string& error) {
                 if (r.name != p.name) continue;
                 uint8_t* field = reinterpret_cast<uint8_t*>(&par) + p.offset;
                 if (p.integer) {
+                    if (!(n[0] >= INT32_MIN && n[0] <= INT32_MAX)) return Fail(error, r.line, "bad numbers");
                     const int32_t v = static_cast<int32_t>(n[0]);
                     std::memcpy(field, &v, sizeof(v));
                 } else {
