@@ -191,6 +191,25 @@ private:
     float CubeSide() const;
     void TileBoxAt(int tx, int ty, float* bmin, float* bmax) const;
     void TileOf(const float* pos, int& tx, int& ty) const;
+    // The tile under pos becomes the highlighted one in colour; false without an
+    // initialised mesh, geometry or pos.
+    bool HighlightTileAt(const float* pos, uint32_t colour, int& tx, int& ty);
+    // visit(cube grid position) for every cube of the grid, x outermost, then y, then z;
+    // after each x column, done(x, columns).
+    template <typename Visit, typename Done>
+    void ForEachGridCube(Visit&& visit, Done&& done) const {
+        int n[3];
+        CubeGrid(n);
+        for (int x = 0; x < n[0]; ++x) {
+            for (int y = 0; y < n[1]; ++y) {
+                for (int z = 0; z < n[2]; ++z) {
+                    const int c[3] = {x, y, z};
+                    visit(c);
+                }
+            }
+            done(x, n[0]);
+        }
+    }
     void CubeOf(const float* pos, int* cube) const;
     void CubeBoxAt(const int* cube, float* box) const;
     void CubeCentreAt(const int* cube, float* nav) const;

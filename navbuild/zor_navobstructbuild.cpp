@@ -16,11 +16,6 @@ constexpr int kMaxBoxChunks = 512;
 constexpr uint32_t kBuiltCubeColour = 0xff4dcc00u;
 constexpr uint32_t kBricksPerWord = 32;
 
-unsigned long long CubeKey(int x, int y, int z) {
-    return static_cast<unsigned long long>(x) << 40 | static_cast<unsigned long long>(y) << 20 |
-           static_cast<unsigned long long>(z);
-}
-
 }  // namespace
 
 bool SNavEditorHelper::HasMeshAndGeom() const {
@@ -79,21 +74,17 @@ bool SNavEditorHelper::BuildAllObstruct() {
     SCaculeCubeNumber(mesh.getVerts(), static_cast<unsigned int>(mesh.getVertCount()), mesh.getTris(),
                       static_cast<unsigned int>(mesh.getTriCount()), mesh.getFlags(), bmin, bmax, keys, CubeSide());
     AddVolumeCubes(keys);
-    int n[3];
-    CubeGrid(n);
-    for (int x = 0; x < n[0]; ++x) {
-        for (int y = 0; y < n[1]; ++y) {
-            for (int z = 0; z < n[2]; ++z) {
-                const int c[3] = {x, y, z};
-                CubeBoxAt(c, m_CubeBox);
-                if (keys.count(CubeKey(x, y, z)) == 0) continue;
-                float centre[3];
-                CubeCentreAt(c, centre);
-                BuildObstruct(centre);
-            }
-        }
-        Notify("Obstruct", static_cast<unsigned int>(x), static_cast<unsigned int>(n[0]));
-    }
+    ForEachGridCube(
+        [&](const int* c) {
+            CubeBoxAt(c, m_CubeBox);
+            if (keys.count(SNavCubeKey(c[0], c[1], c[2])) == 0) return;
+            float centre[3];
+            CubeCentreAt(c, centre);
+            BuildObstruct(centre);
+        },
+        [&](int x, int columns) {
+            Notify("Obstruct", static_cast<unsigned int>(x), static_cast<unsigned int>(columns));
+        });
     Notify("BuildObstruct", 1, 1);
     return true;
 }
@@ -110,18 +101,13 @@ bool SNavEditorHelper::RemoveObstruct(const float* pos) {
 
 bool SNavEditorHelper::RemoveAllObstruct() {
     if (!HasMeshAndGeom()) return false;
-    int n[3];
-    CubeGrid(n);
-    for (int x = 0; x < n[0]; ++x) {
-        for (int y = 0; y < n[1]; ++y) {
-            for (int z = 0; z < n[2]; ++z) {
-                const int c[3] = {x, y, z};
-                float centre[3];
-                CubeCentreAt(c, centre);
-                RemoveObstruct(centre);
-            }
-        }
-    }
+    ForEachGridCube(
+        [&](const int* c) {
+            float centre[3];
+            CubeCentreAt(c, centre);
+            RemoveObstruct(centre);
+        },
+        [](int, int) {});
     return true;
 }
 

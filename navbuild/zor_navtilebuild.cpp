@@ -196,21 +196,15 @@ uint32_t SNavEditorHelper::CaculCubeNeed() {
 }
 
 void SNavEditorHelper::AddVolumeCubes(std::set<unsigned long long>& keys) const {
-    int n[3];
-    CubeGrid(n);
-    const float* origin = m_Geom->GetMeshBoundsMin();
-    const float side = CubeSide();
-    for (int x = 0; x < n[0]; ++x) {
-        for (int y = 0; y < n[1]; ++y) {
-            for (int z = 0; z < n[2]; ++z) {
-                const float lo[3] = {origin[0] + x * side, origin[1] + y * side, origin[2] + z * side};
-                const float hi[3] = {lo[0] + side, lo[1] + side, lo[2] + side};
-                if (m_Geom->GetConvexVolumeCount() > 0 && m_Geom->VolInsectBox(lo, hi))
-                    keys.insert(static_cast<unsigned long long>(x) << 40 | static_cast<unsigned long long>(y) << 20 |
-                                static_cast<unsigned long long>(z));
-            }
-        }
-    }
+    if (m_Geom->GetConvexVolumeCount() == 0) return;
+    ForEachGridCube(
+        [&](const int* c) {
+            float box[6];
+            CubeBoxAt(c, box);
+            if (m_Geom->VolInsectBox(box, box + 3))
+                keys.insert(SNavCubeKey(c[0], c[1], c[2]));
+        },
+        [](int, int) {});
 }
 
 bool SNavEditorHelper::BuildNavmesh() {
@@ -313,12 +307,17 @@ bool SNavEditorHelper::BuildAllTiles() {
     return true;
 }
 
-bool SNavEditorHelper::BuildTile(const float* pos) {
-    if (!m_NavMesh || !m_NavMesh->IsInitialized() || !m_Geom || !pos) return false;
-    int tx = 0, ty = 0;
+bool SNavEditorHelper::HighlightTileAt(const float* pos, uint32_t colour, int& tx, int& ty) {
+    if (!HasMeshAndGeom() || !pos) return false;
     TileOf(pos, tx, ty);
-    m_TileColour = kBuiltTileColour;
+    m_TileColour = colour;
     TileBoxAt(tx, ty, m_TileBox, m_TileBox + 3);
+    return true;
+}
+
+bool SNavEditorHelper::BuildTile(const float* pos) {
+    int tx = 0, ty = 0;
+    if (!HighlightTileAt(pos, kBuiltTileColour, tx, ty)) return false;
     int size = 0;
     unsigned char* data = BuildTileMesh(tx, ty, m_TileBox, m_TileBox + 3, size);
     if (!data || !PlaceTile(tx, ty, data, size)) return false;
@@ -339,12 +338,8 @@ bool SNavEditorHelper::RemoveAllTiles() {
 }
 
 bool SNavEditorHelper::RemoveTile(const float* pos) {
-    if (!m_NavMesh || !m_NavMesh->IsInitialized() || !m_Geom || !pos) return false;
     int tx = 0, ty = 0;
-    TileOf(pos, tx, ty);
-    m_TileColour = kRemovedTileColour;
-    TileBoxAt(tx, ty, m_TileBox, m_TileBox + 3);
-    return RemoveTileAt(tx, ty);
+    return HighlightTileAt(pos, kRemovedTileColour, tx, ty) && RemoveTileAt(tx, ty);
 }
 
 unsigned char* SNavEditorHelper::BuildTileMesh(int tx, int ty, const float* bmin, const float* bmax,
@@ -462,46 +457,15 @@ unsigned char* SNavEditorHelper::RunTilePipeline(int tx, int ty, const float* bm
 
 unsigned char* SNavEditorHelper::MakeTileData(int tx, int ty, const float* bmin, const float* bmax,
                                               int& dataSize) {
-    SRCPolyMesh& pm = *m_Pmesh;
-    const SRCPolyMeshDetail& dm = *m_Dmesh;
-    const uint16_t border = static_cast<uint16_t>(m_Cfg.borderSize);
-    for (int i = 0; i < pm.nverts; ++i) {
-        pm.verts[i * 3] = static_cast<uint16_t>(pm.verts[i * 3] - border);
-        pm.verts[i * 3 + 2] = static_cast<uint16_t>(pm.verts[i * 3 + 2] - border);
-    }
-    if (pm.nverts >= 0xFFFF) {
-        SRCLogf(SRC_LOG_ERROR, "Too many vertices per tile %d (max: %d).", pm.nverts, 0xFFFF);
-        return nullptr;
-    }
-    std::vector<uint8_t> areas(static_cast<size_t>(pm.npolys));
-    for (int i = 0; i < pm.npolys; ++i) {
-        if (pm.areas[i] == kSRCWalkableArea) pm.areas[i] = 0;
-        pm.flags[i] = pm.areas[i];
-        areas[i] = static_cast<uint8_t>(pm.areas[i]);
-    }
+    std::vector<uint8_t> areas;
     SDTNavMeshCreateParams params;
-    params.verts = pm.verts;
-    params.vertCount = pm.nverts;
-    params.polys = pm.polys;
-    params.polyFlags = pm.flags;
-    params.polyAreas = areas.data();
-    params.polyCount = pm.npolys;
-    params.nvp = pm.nvp;
-    params.detailMeshes = dm.meshes;
-    params.detailVerts = dm.verts;
-    params.detailVertsCount = dm.nverts;
-    params.detailTris = dm.tris;
-    params.detailTriCount = dm.ntris;
+    if (!SDTTileParamsOf(*m_Pmesh, *m_Dmesh, m_Cfg.borderSize, tx, ty, bmin, bmax, areas, params)) return nullptr;
     params.offMeshConVerts = m_Geom->GetOffMeshConnectionVerts();
     params.offMeshConRad = m_Geom->GetOffMeshConnectionRads();
     params.offMeshConFlags = m_Geom->GetOffMeshConnectionFlags();
     params.offMeshConAreas = m_Geom->GetOffMeshConnectionAreas();
     params.offMeshConDir = m_Geom->GetOffMeshConnectionDirs();
     params.offMeshConCount = m_Geom->GetOffMeshConnectionCount();
-    params.tileX = tx;
-    params.tileY = ty;
-    std::copy(bmin, bmin + 3, params.bmin);
-    std::copy(bmax, bmax + 3, params.bmax);
     params.walkableHeight = m_Par.agentHeight;
     params.walkableRadius = m_Par.agentRadius;
     params.walkableClimb = m_Par.agentMaxClimb;
