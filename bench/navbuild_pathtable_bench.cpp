@@ -67,10 +67,11 @@ void BM_BareSearches(benchmark::State& state) {
                 const int32_t above[3] = {ci[0], ci[1] + 128, ci[2]}, below[3] = {ci[0], ci[1] - 128, ci[2]};
                 SDCollisionPar par;
                 SCollisionOutPar out;
-                found += static_cast<int32_t>(mesh.LineCheck(above, below, par, out, kFlag | 1, kNavCheckStatic, nullptr));
+                found += static_cast<int32_t>(
+                    mesh.LineCheck(above, below, par, out, kFlag | 1, kNavCheckStatic, nullptr));
                 for (uint32_t j = 0; j < i; ++j) {
-                    const int32_t np = mesh.FindPathForTable(base | i, base | j, ci, centre[j].data(), kFlag, path,
-                                                             kPathMax, &pool, &queue);
+                    const int32_t np = mesh.FindPathForTable(base | i, base | j, ci, centre[j].data(), kFlag,
+                                                             path, kPathMax, &pool, &queue);
                     int32_t from[3], to[3];
                     mesh.ClosestPointOnPoly(base | i, ci, from);
                     mesh.ClosestPointOnPoly(base | j, centre[j].data(), to);
@@ -81,7 +82,8 @@ void BM_BareSearches(benchmark::State& state) {
             for (int32_t o = 0; o < mesh.GetMaxTiles(); ++o) {
                 const SDTMeshTile* other = mesh.GetTile(o);
                 if (o == t || !other->header) continue;
-                if (std::abs(other->header->x - tile->header->x) > 2 || std::abs(other->header->y - tile->header->y) > 2)
+                if (std::abs(other->header->x - tile->header->x) > 2 ||
+                    std::abs(other->header->y - tile->header->y) > 2)
                     continue;
                 const uint32_t ob = mesh.GetTilePolyRefBase(other);
                 for (uint32_t i = 0; i < n; ++i) {
@@ -92,8 +94,8 @@ void BM_BareSearches(benchmark::State& state) {
                         if (!mesh.IsSidePoly(ob | static_cast<uint32_t>(j))) continue;
                         int32_t cj[3];
                         mesh.GetPolyCenterPoint(other, static_cast<uint32_t>(j), cj);
-                        found += mesh.FindPathForTable(base | i, ob | static_cast<uint32_t>(j), ci, cj, kFlag, path,
-                                                       kPathMax, &pool, &queue);
+                        found += mesh.FindPathForTable(base | i, ob | static_cast<uint32_t>(j), ci, cj, kFlag,
+                                                       path, kPathMax, &pool, &queue);
                     }
                 }
             }

@@ -3,13 +3,13 @@
 // through the same file layer. Prints the time ratio (goal: at least 0.5x the speed, so at
 // most 2x the time).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "bench_navscene.h"

@@ -46,12 +46,14 @@ void SNavEditorHelper::GetDrawVertex(std::vector<SNavDBVertex>& points, std::vec
     const float geomBox[6] = {gmin[0], gmin[1], gmin[2], gmax[0], gmax[1], gmax[2]};
     DrawBox(dd, geomBox, kGeomBoxColour, 1.0f);
     if (drawOptions & kDrawAccurateTris) {
-        const float cubeCentre[3] = {(m_CubeBox[0] + m_CubeBox[3]) * 0.5f, (m_CubeBox[1] + m_CubeBox[4]) * 0.5f,
+        const float cubeCentre[3] = {(m_CubeBox[0] + m_CubeBox[3]) * 0.5f,
+                                     (m_CubeBox[1] + m_CubeBox[4]) * 0.5f,
                                      (m_CubeBox[2] + m_CubeBox[5]) * 0.5f};
         SDUDebugDrawAccTri(dd, m_NavMesh, cubeCentre);
     }
     if (m_NavMesh) {
-        SDUDebugDrawNavMesh(dd, m_NavMesh, m_NavMeshDrawFlags, drawOptions, mask, centre, range, m_NodePool.get());
+        SDUDebugDrawNavMesh(dd, m_NavMesh, m_NavMeshDrawFlags, drawOptions, mask, centre, range,
+                            m_NodePool.get());
         SDUDebugDrawNavMeshBVTree(dd, m_NavMesh, drawOptions);
     }
     if (drawOptions & kDrawVolumes) m_Geom->DrawConvexVolumes(dd, 0);

@@ -150,8 +150,8 @@ public:
     // triangles, 32 volumes, 64 link triangles, 0x100 the path table of mask; the mesh's own
     // bits as the mesh drawing reads them) into the recorder, whose lists are then copied out.
     void GetDrawVertex(std::vector<SNavDBVertex>& points, std::vector<SNavDBVertex>& lines,
-                       std::vector<std::vector<SNavDBVertex>>& chunks, unsigned int drawOptions, unsigned int mask,
-                       const float* centre, float range);
+                       std::vector<std::vector<SNavDBVertex>>& chunks, unsigned int drawOptions,
+                       unsigned int mask, const float* centre, float range);
 
     // The geometry's link and volume block (a new[] array the caller frees); false without geometry.
     bool CreatLinkAndVolumeDate(unsigned char*& data, unsigned int& size) const;

@@ -133,7 +133,8 @@ bool SNavEditorHelper::SaveAll(const char* path, std::vector<unsigned int>& keys
     uint32_t count[3];
     const bool grid = BlockGrid(mesh, edge, min, count);
     if (split && edge != 0 && !grid) {
-        SRCLogf(SRC_LOG_ERROR, "SaveAll: the cube grid needs more than %u blocks on an axis.", kMaxBlocksPerAxis);
+        SRCLogf(SRC_LOG_ERROR, "SaveAll: the cube grid needs more than %u blocks on an axis.",
+                kMaxBlocksPerAxis);
         return false;
     }
     SNavFileBytes out;
@@ -153,7 +154,8 @@ bool SNavEditorHelper::SaveAll(const char* path, std::vector<unsigned int>& keys
     } else {
         const size_t first = keys.size();
         if (grid) {
-            for (const auto& [block, inBlock] : CubesByBlock(mesh, edge, min, count, cubes)) keys.push_back(BlockKey(block));
+            for (const auto& [block, inBlock] : CubesByBlock(mesh, edge, min, count, cubes))
+                keys.push_back(BlockKey(block));
         }
         out.U32(static_cast<uint32_t>(keys.size() - first));
         for (size_t i = first; i < keys.size(); ++i) out.U32(keys[i]);
@@ -219,7 +221,8 @@ bool SNavEditorHelper::SaveToTileFile(const char* path) {
         for (uint32_t v : verts) {
             out.U32(v);
             float p[3] = {0, 0, 0};
-            if (v < mesh.GetAccurateVertCount()) std::memcpy(p, &mesh.GetAccurateVerts()[size_t{v} * 3], sizeof(p));
+            if (v < mesh.GetAccurateVertCount())
+                std::memcpy(p, &mesh.GetAccurateVerts()[size_t{v} * 3], sizeof(p));
             out.Bytes(p, sizeof(p));
         }
         if (BlockKey(block) == keys.front()) {
@@ -244,7 +247,8 @@ void SNavEditorHelper::GetTilePathes(const std::string& path, std::vector<std::s
     int32_t min[3];
     uint32_t count[3];
     if (!BlockLayout(min, count)) return;
-    for (const auto& [block, cubes] : CubesByBlock(*m_NavMesh, GetTileFileSize(), min, count, SavedCubes(*m_NavMesh)))
+    for (const auto& [block, cubes] :
+         CubesByBlock(*m_NavMesh, GetTileFileSize(), min, count, SavedCubes(*m_NavMesh)))
         out.push_back(base + ECodeTileName(block[0], block[1], block[2]) + ext);
 }
 

@@ -72,7 +72,8 @@ bool SNavEditorHelper::BuildAllObstruct() {
     VcopyItoF(bmax, imax);
     std::set<unsigned long long> keys;
     SCaculeCubeNumber(mesh.getVerts(), static_cast<unsigned int>(mesh.getVertCount()), mesh.getTris(),
-                      static_cast<unsigned int>(mesh.getTriCount()), mesh.getFlags(), bmin, bmax, keys, CubeSide());
+                      static_cast<unsigned int>(mesh.getTriCount()), mesh.getFlags(), bmin, bmax, keys,
+                      CubeSide());
     AddVolumeCubes(keys);
     ForEachGridCube(
         [&](const int* c) {
@@ -129,8 +130,10 @@ bool SNavEditorHelper::HaveTris(const float* bmin, const float* bmax) const {
     const float rmin[2] = {bmin[0], bmin[2]}, rmax[2] = {bmax[0], bmax[2]};
     int chunks[kMaxBoxChunks];
     const int nchunks = SRCGetChunksInRect(&chunky, rmin, rmax, chunks, kMaxBoxChunks);
-    const float centre[3] = {(bmin[0] + bmax[0]) * 0.5f, (bmin[1] + bmax[1]) * 0.5f, (bmin[2] + bmax[2]) * 0.5f};
-    const float half[3] = {(bmax[0] - bmin[0]) * 0.5f, (bmax[1] - bmin[1]) * 0.5f, (bmax[2] - bmin[2]) * 0.5f};
+    const float centre[3] = {(bmin[0] + bmax[0]) * 0.5f, (bmin[1] + bmax[1]) * 0.5f,
+                             (bmin[2] + bmax[2]) * 0.5f};
+    const float half[3] = {(bmax[0] - bmin[0]) * 0.5f, (bmax[1] - bmin[1]) * 0.5f,
+                           (bmax[2] - bmin[2]) * 0.5f};
     const float* verts = mesh.getVerts();
     for (int i = 0; i < nchunks; ++i) {
         const SRCChunkyTriMeshNode& node = chunky.nodes[chunks[i]];

@@ -8,13 +8,13 @@
 struct SNavMeshParameter;
 
 struct SRCConfig {
-    int32_t width;                 // cells, the tile and its border on both sides
+    int32_t width;  // cells, the tile and its border on both sides
     int32_t height;
-    int32_t tileSize;              // cells
-    int32_t borderSize;            // cells, walkable radius + 3
-    float cs;                      // cell size
-    float ch;                      // cell height
-    float bmin[3];                 // the tile box widened by the border on x and z
+    int32_t tileSize;    // cells
+    int32_t borderSize;  // cells, walkable radius + 3
+    float cs;            // cell size
+    float ch;            // cell height
+    float bmin[3];       // the tile box widened by the border on x and z
     float bmax[3];
     float walkableSlopeAngle;      // degrees
     int32_t walkableHeight;        // cell heights

@@ -58,8 +58,8 @@ void DrawSpans(SDUDebugDraw* dd, const SRCHeightfield& hf, Pick&& pick) {
         for (int x = 0; x < hf.width; ++x) {
             const float fx = o[0] + x * hf.cs, fz = o[2] + z * hf.cs;
             for (const SRCSpan* s = hf.spans[x + z * hf.width]; s; s = s->next) {
-                SDUAppendBox(dd, fx, o[1] + s->smin * hf.ch, fz, fx + hf.cs, o[1] + s->smax * hf.ch, fz + hf.cs,
-                             pick(s->area));
+                SDUAppendBox(dd, fx, o[1] + s->smin * hf.ch, fz, fx + hf.cs, o[1] + s->smax * hf.ch,
+                             fz + hf.cs, pick(s->area));
             }
         }
     }
@@ -95,7 +95,8 @@ void ContourVertex(const SRCContourSet& cset, const int* v, int contour, float* 
 }
 
 // Rings (raw or simplified) of every contour, then their vertices.
-void DrawRings(SDUDebugDraw* dd, const SRCContourSet& cset, float alpha, bool raw, float width, float pointSize) {
+void DrawRings(SDUDebugDraw* dd, const SRCContourSet& cset, float alpha, bool raw, float width,
+               float pointSize) {
     const int a = static_cast<int>(alpha * 255.0f);
     dd->Begin(SDU_DRAW_LINES, width);
     for (int i = 0; i < cset.nconts; ++i) {
@@ -198,8 +199,8 @@ void SDUDebugDrawTriMesh(SDUDebugDraw* dd, const float* verts, int, const int* t
     dd->End();
 }
 
-void SDUDebugDrawTriMeshSlope(SDUDebugDraw* dd, const float* verts, int, const int* tris, const float* normals,
-                              int ntris, float walkableSlopeAngle) {
+void SDUDebugDrawTriMeshSlope(SDUDebugDraw* dd, const float* verts, int, const int* tris,
+                              const float* normals, int ntris, float walkableSlopeAngle) {
     if (!dd || !verts || !tris || !normals) return;
     const float threshold = SNavCos(walkableSlopeAngle / 180.0f * 3.14159265f);
     dd->Begin(SDU_DRAW_TRIS, 1.0f);
@@ -284,7 +285,8 @@ void SDUDebugDrawRegionConnections(SDUDebugDraw* dd, const SRCContourSet& cset, 
             if (!other) continue;
             float b[3];
             getContourCenter(other, cset.bmin, cset.cs, cset.ch, b);
-            SDUAppendArc(dd, a[0], a[1], a[2], b[0], b[1], b[2], kArcHeight, kArrowSize, kArrowSize, kLinkArcColour);
+            SDUAppendArc(dd, a[0], a[1], a[2], b[0], b[1], b[2], kArcHeight, kArrowSize, kArrowSize,
+                         kLinkArcColour);
         }
     }
     dd->End();

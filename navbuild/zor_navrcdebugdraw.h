@@ -14,8 +14,8 @@ struct SRCPolyMeshDetail;
 class SDUDebugDraw;
 
 // Grey by the normal; with flags, a triangle whose flag byte is 0 is marked.
-void SDUDebugDrawTriMesh(SDUDebugDraw* dd, const float* verts, int nverts, const int* tris, const float* normals,
-                         int ntris, const unsigned char* flags);
+void SDUDebugDrawTriMesh(SDUDebugDraw* dd, const float* verts, int nverts, const int* tris,
+                         const float* normals, int ntris, const unsigned char* flags);
 // Marked where the normal is steeper than walkableSlopeAngle degrees.
 void SDUDebugDrawTriMeshSlope(SDUDebugDraw* dd, const float* verts, int nverts, const int* tris,
                               const float* normals, int ntris, float walkableSlopeAngle);

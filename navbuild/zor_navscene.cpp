@@ -24,16 +24,25 @@ struct SParamName {
     bool integer;
 };
 
-#define ZOR_PARAM(field, integer) {#field, offsetof(SNavMeshParameter, field), integer}
+#define ZOR_PARAM(field, integer) \
+    { #field, offsetof(SNavMeshParameter, field), integer }
 constexpr SParamName kParams[] = {
-    ZOR_PARAM(cellSize, false),         ZOR_PARAM(cellHeight, false),
-    ZOR_PARAM(agentHeight, false),      ZOR_PARAM(agentRadius, false),
-    ZOR_PARAM(agentMaxClimb, false),    ZOR_PARAM(agentMaxSlope, false),
-    ZOR_PARAM(regionMinSize, false),    ZOR_PARAM(regionMergeSize, false),
-    ZOR_PARAM(edgeMaxLen, false),       ZOR_PARAM(edgeMaxError, false),
-    ZOR_PARAM(vertsPerPoly, false),     ZOR_PARAM(detailSampleDist, false),
-    ZOR_PARAM(detailSampleMaxError, false), ZOR_PARAM(tileSize, false),
-    ZOR_PARAM(buildAllTiles, true),     ZOR_PARAM(brickSize, false),
+    ZOR_PARAM(cellSize, false),
+    ZOR_PARAM(cellHeight, false),
+    ZOR_PARAM(agentHeight, false),
+    ZOR_PARAM(agentRadius, false),
+    ZOR_PARAM(agentMaxClimb, false),
+    ZOR_PARAM(agentMaxSlope, false),
+    ZOR_PARAM(regionMinSize, false),
+    ZOR_PARAM(regionMergeSize, false),
+    ZOR_PARAM(edgeMaxLen, false),
+    ZOR_PARAM(edgeMaxError, false),
+    ZOR_PARAM(vertsPerPoly, false),
+    ZOR_PARAM(detailSampleDist, false),
+    ZOR_PARAM(detailSampleMaxError, false),
+    ZOR_PARAM(tileSize, false),
+    ZOR_PARAM(buildAllTiles, true),
+    ZOR_PARAM(brickSize, false),
     ZOR_PARAM(cubeSize, false),
 };
 #undef ZOR_PARAM
@@ -145,8 +154,10 @@ bool ApplyRow(const SRow& r, SNavEditorHelper& engine, std::string& error) {
             SRCMeshLoaderObj* mesh = geom.GetMesh();
             const long long first = static_cast<long long>(n[0]), count = static_cast<long long>(n[1]);
             const unsigned int flag = static_cast<unsigned int>(n[2]);
-            if (!mesh || first + count > mesh->getTriCount()) return Fail(error, r.line, "triangles beyond the mesh");
-            if (r.kind == 'a' && (flag == 0 || flag > kMaxBrickFlag)) return Fail(error, r.line, "bad brick flag");
+            if (!mesh || first + count > mesh->getTriCount())
+                return Fail(error, r.line, "triangles beyond the mesh");
+            if (r.kind == 'a' && (flag == 0 || flag > kMaxBrickFlag))
+                return Fail(error, r.line, "bad brick flag");
             const int* tris = mesh->getTris();
             const float* verts = mesh->getVerts();
             for (long long i = first; i < first + count; ++i) {

@@ -103,7 +103,8 @@ bool SNavEditorHelper::CubeGrid(int* counts) const {
     const int32_t cs = static_cast<int32_t>(m_Par.cubeSize);
     if (!m_Geom || cs <= 0) return false;
     int g[3] = {0, 0, 0};
-    SRCCalcGridSize(m_Geom->GetMeshBoundsMin(), m_Geom->GetMeshBoundsMax(), m_Par.brickSize, &g[0], &g[1], &g[2]);
+    SRCCalcGridSize(m_Geom->GetMeshBoundsMin(), m_Geom->GetMeshBoundsMax(), m_Par.brickSize, &g[0], &g[1],
+                    &g[2]);
     for (int i = 0; i < 3; ++i) counts[i] = (g[i] + cs - 1) / cs;
     return true;
 }
@@ -201,8 +202,7 @@ void SNavEditorHelper::AddVolumeCubes(std::set<unsigned long long>& keys) const 
         [&](const int* c) {
             float box[6];
             CubeBoxAt(c, box);
-            if (m_Geom->VolInsectBox(box, box + 3))
-                keys.insert(SNavCubeKey(c[0], c[1], c[2]));
+            if (m_Geom->VolInsectBox(box, box + 3)) keys.insert(SNavCubeKey(c[0], c[1], c[2]));
         },
         [](int, int) {});
 }
@@ -213,7 +213,8 @@ bool SNavEditorHelper::BuildNavmesh() {
         return false;
     }
     SetTile();
-    if (m_MaxTiles > static_cast<uint32_t>(kNavMaxTilePool) || m_MaxCubes > static_cast<uint32_t>(kNavMaxCubePool)) {
+    if (m_MaxTiles > static_cast<uint32_t>(kNavMaxTilePool) ||
+        m_MaxCubes > static_cast<uint32_t>(kNavMaxCubePool)) {
         SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: %u tiles and %u cubes pass the pools (max: %d, %d).",
                 m_MaxTiles, m_MaxCubes, kNavMaxTilePool, kNavMaxCubePool);
         return false;
@@ -367,7 +368,8 @@ unsigned char* SNavEditorHelper::RunTilePipeline(int tx, int ty, const float* bm
     const unsigned int* triFlags = mesh.getFlags();
 
     m_Solid.reset(new (std::nothrow) SRCHeightfield);
-    if (!m_Solid || !SRCCreateHeightfield(*m_Solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!m_Solid ||
+        !SRCCreateHeightfield(*m_Solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
         SRCLogf(SRC_LOG_ERROR, "buildNavigation: Could not create solid heightfield.");
         return nullptr;
     }
@@ -388,7 +390,8 @@ unsigned char* SNavEditorHelper::RunTilePipeline(int tx, int ty, const float* bm
         m_TileTriCount += node.n;
         std::memset(m_TriAreas.get(), 0, static_cast<size_t>(node.n));
         SRCMarkWalkableTriangles(cfg.walkableSlopeAngle, verts, nverts, tris, node.n, m_TriAreas.get());
-        SRCRasterizeTriangles(verts, nverts, tris, m_TriAreas.get(), node.n, *m_Solid, triFlags, cfg.walkableClimb);
+        SRCRasterizeTriangles(verts, nverts, tris, m_TriAreas.get(), node.n, *m_Solid, triFlags,
+                              cfg.walkableClimb);
     }
     if (!m_KeepInterResults) m_TriAreas.reset();
 
@@ -459,7 +462,8 @@ unsigned char* SNavEditorHelper::MakeTileData(int tx, int ty, const float* bmin,
                                               int& dataSize) {
     std::vector<uint8_t> areas;
     SDTNavMeshCreateParams params;
-    if (!SDTTileParamsOf(*m_Pmesh, *m_Dmesh, m_Cfg.borderSize, tx, ty, bmin, bmax, areas, params)) return nullptr;
+    if (!SDTTileParamsOf(*m_Pmesh, *m_Dmesh, m_Cfg.borderSize, tx, ty, bmin, bmax, areas, params))
+        return nullptr;
     params.offMeshConVerts = m_Geom->GetOffMeshConnectionVerts();
     params.offMeshConRad = m_Geom->GetOffMeshConnectionRads();
     params.offMeshConFlags = m_Geom->GetOffMeshConnectionFlags();

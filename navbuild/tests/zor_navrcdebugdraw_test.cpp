@@ -46,7 +46,8 @@ TEST_F(NavStageDraw, TrianglesShadeByTheirNormalAndSlope) {
         float ny;
         bool marked;
     };
-    for (const SCase& c : {SCase{SNavCos(45.0f / 180.0f * 3.14159265f), false}, SCase{limit - 0.001f, true}}) {
+    for (const SCase& c :
+         {SCase{SNavCos(45.0f / 180.0f * 3.14159265f), false}, SCase{limit - 0.001f, true}}) {
         const float n[] = {0, c.ny, 0};
         dd.Clear();
         SDUDebugDrawTriMeshSlope(&dd, verts, 3, tris, n, 1, 45);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,8 @@ TEST_F(NavTileBuild, TheLimitsAndTheConfigurationFollowTheParameters) {
     EXPECT_EQ(h.GetMaxTiles(), 128u) << "10 x 10 tiles";
     e->GetPar()->tileSize = 1;
     EXPECT_FALSE(e->BuildNavmesh()) << "390625 tiles";
-    EXPECT_NE(std::string(e->GetLogMessage(e->GetLogMessageCount() - 1)).find("pass the pools"), std::string::npos);
+    EXPECT_NE(std::string(e->GetLogMessage(e->GetLogMessageCount() - 1)).find("pass the pools"),
+              std::string::npos);
 }
 
 TEST_F(NavTileBuild, WallVolumesOfVerticalTriangles) {
@@ -248,6 +250,31 @@ TEST_F(NavTileBuild, SingleAndSplitSavesLoadAndAnswerAlike) {
     EXPECT_EQ(Engine(back).GetInputGeom()->GetFindPathPoints().size(), 1u);
 }
 
+TEST_F(NavTileBuild, CleaningTheEditObjectsRebuildsTheSameTilesWithoutLinks) {
+    SEditor e = MakeEditor();
+    FloorScene(e.get(), 40);
+    const float link[2][3] = {{500, 0, 500}, {3500, 0, 3500}};
+    e->AddMeshLink(link[0], link[1], 0, 1, 0);
+    ASSERT_TRUE(e->BuildNavmesh());
+    auto summary = [&]() {
+        const SDTNavMesh& m = *Engine(e).GetNavMesh();
+        int tiles = 0, links = 0;
+        for (int32_t i = 0; i < m.GetMaxTiles(); ++i) {
+            if (!m.GetTile(i)->header) continue;
+            ++tiles;
+            links += m.GetTile(i)->header->offMeshConCount;
+        }
+        return std::make_pair(tiles, links);
+    };
+    const auto before = summary();
+    EXPECT_GT(before.second, 0);
+    e->CleanNavAndInput();
+    ASSERT_TRUE(e->BuildNavmesh());
+    const auto after = summary();
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_EQ(after.second, 0);
+}
+
 TEST_F(NavTileBuild, SavesThatCannotBeWholeFail) {
     SEditor e = MakeEditor();
     FloorScene(e.get(), 40);
@@ -322,7 +349,8 @@ TEST_F(NavTileBuild, PathTablesByFlagSaveTheLeadingRun) {
     ASSERT_EQ(loaded.mesh->LoadFindPath(table.c_str()), 1);
     const int32_t a[3] = {200, 0, 200}, b[3] = {3800, 0, 3800}, ext[3] = {100, 100, 100};
     int32_t na[3], nb[3];
-    const uint32_t ra = loaded.mesh->FindNearestPoly(a, ext, 0, na), rb = loaded.mesh->FindNearestPoly(b, ext, 0, nb);
+    const uint32_t ra = loaded.mesh->FindNearestPoly(a, ext, 0, na),
+                   rb = loaded.mesh->FindNearestPoly(b, ext, 0, nb);
     SLogicVectorBase points[64];
     EXPECT_GT(loaded.mesh->FindPath(ra, rb, 4, 64, points), 0u) << "the table answers";
 

@@ -79,14 +79,16 @@ int Build(int argc, char** argv) {
     SNavEditorHelper& engine = *SGetNavEditorEngine(e.get());
     std::string error;
     if (!SNavLoadScene(argv[2], engine, error)) return Fail(std::string(argv[2]) + ": " + error);
-    if (!e->BuildNavmesh()) return Fail("the build failed: " + std::string(e->GetLogMessage(e->GetLogMessageCount() - 1)));
+    if (!e->BuildNavmesh())
+        return Fail("the build failed: " + std::string(e->GetLogMessage(e->GetLogMessageCount() - 1)));
     const bool split = argc == 5;
     if (!(split ? e->SaveNavmeshToTileFile(out.c_str()) : e->SaveNavmesh(out.c_str())))
         return Fail("cannot write '" + out + "'");
     const SDTNavMesh& mesh = *engine.GetNavMesh();
     int tiles = 0, cubes = 0;
     for (int32_t i = 0; i < mesh.GetMaxTiles(); ++i) tiles += mesh.GetTile(i)->header ? 1 : 0;
-    for (int32_t i = 0; i < mesh.GetMaxCubes(); ++i) cubes += mesh.GetCube(static_cast<uint32_t>(i))->brickData ? 1 : 0;
+    for (int32_t i = 0; i < mesh.GetMaxCubes(); ++i)
+        cubes += mesh.GetCube(static_cast<uint32_t>(i))->brickData ? 1 : 0;
     std::printf("zornavbuild: %s: %d tiles, %d cubes\n", out.c_str(), tiles, cubes);
     if (!engine.GetInputGeom()->GetFindPathPoints().empty()) {
         const std::string table = out.substr(0, out.rfind('.')) + ".SPath";
@@ -126,8 +128,8 @@ int Query(int argc, char** argv) {
             ib[i] = static_cast<float>(ub[i]);
         }
         if (e->LineCheck(ia, ib, hit))
-            std::printf("hit %.2f %.2f %.2f\n", ItoF(static_cast<int32_t>(hit[0])), ItoF(static_cast<int32_t>(hit[1])),
-                        ItoF(static_cast<int32_t>(hit[2])));
+            std::printf("hit %.2f %.2f %.2f\n", ItoF(static_cast<int32_t>(hit[0])),
+                        ItoF(static_cast<int32_t>(hit[1])), ItoF(static_cast<int32_t>(hit[2])));
         else
             std::printf("clear\n");
         return 0;
@@ -163,7 +165,8 @@ int Draw(int argc, char** argv) {
     }
     if (argc == 9) pixel = std::strtof(argv[8], nullptr);
     SNavDrawRecorder r;
-    SDUDebugDrawNavMesh(&r, mesh, kNavDrawOffMeshCons, kNavDrawTiles | kNavDrawBricks, 0xFFFFFFFFu, centre, range);
+    SDUDebugDrawNavMesh(&r, mesh, kNavDrawOffMeshCons, kNavDrawTiles | kNavDrawBricks, 0xFFFFFFFFu, centre,
+                        range);
     const SInputGeom* geom = engine->GetInputGeom();
     geom->DrawConvexVolumes(&r, 0);
     geom->DrawOffMeshConnections(&r, 0);
@@ -204,7 +207,8 @@ int Shape(int argc, char** argv) {
     if (!e->GetDCollisionData(data, size)) return Fail("the shape could not be made");
     std::unique_ptr<unsigned char[]> owned(data);
     std::ofstream out(argv[3], std::ios::binary);
-    if (!out.write(reinterpret_cast<const char*>(data), size)) return Fail(std::string("cannot write '") + argv[3] + "'");
+    if (!out.write(reinterpret_cast<const char*>(data), size))
+        return Fail(std::string("cannot write '") + argv[3] + "'");
     std::printf("zornavbuild: %s: %u bytes\n", argv[3], size);
     return 0;
 }

@@ -1,11 +1,11 @@
 // zornavbuild run as the operator runs it: scenes built into files the runtime loads, the
 // queries answered from them, and bad scenes and paths refused with a message.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "nav/tests/zor_navtestenv.h"
 #include "nav/zor_navmesh.h"
@@ -103,7 +103,8 @@ TEST_F(NavBuildTool, BadScenesAndPathsAreRefusedWithAMessage) {
     const SRun bare = Tool("build " + Scene("") + " " + Path("noext"));
     EXPECT_EQ(bare.status, 1);
     EXPECT_NE(bare.out.find("has no extension"), std::string::npos) << bare.out;
-    EXPECT_NE(Tool("query " + Path("missing.SNav") + " obstruct 1 1 1").out.find("cannot load"), std::string::npos);
+    EXPECT_NE(Tool("query " + Path("missing.SNav") + " obstruct 1 1 1").out.find("cannot load"),
+              std::string::npos);
 }
 
 }  // namespace
