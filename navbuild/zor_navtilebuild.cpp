@@ -219,10 +219,13 @@ bool SNavEditorHelper::BuildNavmesh() {
                 m_MaxTiles, m_MaxCubes, kNavMaxTilePool, kNavMaxCubePool);
         return false;
     }
+    // The block edge of a split save is the host's setting: the new mesh keeps it.
+    const unsigned int blockEdge = GetTileFileSize();
     if (!ReplaceNavMesh()) {
         SRCLogf(SRC_LOG_ERROR, "buildTiledNavigation: Could not allocate navmesh.");
         return false;
     }
+    if (blockEdge != 0) SetTileFileSize(blockEdge);
     SDTNavMeshParams p{};
     VcopyFtoI(p.bmin, m_Geom->GetMeshBoundsMin());
     VcopyFtoI(p.bmax, m_Geom->GetMeshBoundsMax());

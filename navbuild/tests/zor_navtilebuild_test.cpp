@@ -237,6 +237,14 @@ TEST_F(NavTileBuild, SingleAndSplitSavesLoadAndAnswerAlike) {
     EXPECT_EQ(bricks, BrickFlags(built));
     EXPECT_NE(std::count(bricks.begin(), bricks.end(), 1u), 0) << "the wall's bricks";
 
+    // The engine streams the same files in any order into its own mesh.
+    SEditor streamed = MakeEditor();
+    SNavEditorHelper& engine = Engine(streamed);
+    ASSERT_TRUE(engine.LoadTileTileNav(split.c_str()));
+    for (size_t i = files.size() - 1; i >= 1; --i) EXPECT_TRUE(engine.LoadTileTileNav(files[i].c_str())) << files[i];
+    EXPECT_EQ(corridor, Corridor(*engine.GetNavMesh(), from, to));
+    EXPECT_EQ(bricks, BrickFlags(*engine.GetNavMesh()));
+
     // The obstruction test of the editor reads those bricks: (20, 1, 20) in logic axes.
     int32_t lo[3], hi[3];
     built.GetMapBox(lo, hi);

@@ -68,10 +68,12 @@ TEST_F(NavBuildTool, ASceneBuildsFilesTheRuntimeLoadsAndQueries) {
     EXPECT_EQ(Tool("query " + Path("out/m1.SNav") + " obstruct 10 1 20").out, "free\n");
     EXPECT_EQ(Tool("query " + Path("out/m1.SNav") + " line 10 1 20 30 1 20").out.substr(0, 3), "hit");
 
-    const SRun split = Tool("build " + scene + " " + Path("out/m2.SNav") + " split");
+    // Blocks of 2048 units: the wall's cubes lie in blocks (0, 0, 0) and (0, 0, 1).
+    const SRun split = Tool("build " + Scene("a 2 2 1\ns 2048\n") + " " + Path("out/m2.SNav") + " split");
     ASSERT_EQ(split.status, 0) << split.out;
     EXPECT_TRUE(Exists(Path("out/m2/m2navmsh.SNav")));
     EXPECT_TRUE(Exists(Path("out/m2/m2000000.SNav")));
+    EXPECT_TRUE(Exists(Path("out/m2/m2000001.SNav")));
     const SRun drawn = Tool("draw " + Path("out/m1.SNav") + " " + Path("pic"));
     ASSERT_EQ(drawn.status, 0) << drawn.out;
     EXPECT_TRUE(Exists(Path("pic_top.png")));
