@@ -587,6 +587,12 @@ void NavEditorSeeds() {
     lenient += "v 3 5 -1 2\n0 0 0\n1 0 0\n0 0 1\n";
     Put("navside", "lenient", lenient);
     Put("navside", "cut-volume", std::string("v 4 1 0 1\n0 0 0\n1 0 0\n"));
+
+    Put("navscene", "rows",
+        std::string("f floor.obj\np agentRadius 0.4\nb -1 -1 -1 5 5 5\ne 1 1 0\na 0 2 1\nt 1 0 1 4\ns 2048\n"
+                    "c 1 0 1 3 0 3 0.5 1 0 1\nv 3 0 -1 2\n0 0 0\n1 0 0\n0 0 1\n# comment\n"));
+    Put("navscene", "bad-row", std::string("f floor.obj\np cellSize x\n"));
+    Put("navscene", "no-mesh", std::string("t 1 2 3 4\n"));
 }
 
 // The records of the game targets, from the test client's packet writers (the families it

@@ -71,16 +71,8 @@ int32_t FtoI(float f) {
     return static_cast<int32_t>(static_cast<double>(f) * 100.0 + 0.5);
 }
 
-float ItoF(int32_t i) {
-    return static_cast<float>(i * 0.01);
-}
-
 void VcopyFtoI(int32_t* dst, const float* src) {
     for (int i = 0; i < 3; ++i) dst[i] = FtoI(src[i]);
-}
-
-void VcopyItoF(float* dst, const int32_t* src) {
-    for (int i = 0; i < 3; ++i) dst[i] = ItoF(src[i]);
 }
 
 float TansRealWorTo(float f) {

@@ -22,9 +22,14 @@ inline bool operator<(const SLogicVectorBase& a, const SLogicVectorBase& b) {
 constexpr int64_t kNavFixedOne = 0x10000;
 
 int32_t FtoI(float f);
-float ItoF(int32_t i);
+// Integer units to real-world floats; in line, as the drawing converts every vertex it reads.
+inline float ItoF(int32_t i) {
+    return static_cast<float>(i * 0.01);
+}
 void VcopyFtoI(int32_t* dst, const float* src);
-void VcopyItoF(float* dst, const int32_t* src);
+inline void VcopyItoF(float* dst, const int32_t* src) {
+    for (int i = 0; i < 3; ++i) dst[i] = ItoF(src[i]);
+}
 float TansRealWorTo(float f);
 void TansRealWorTo(float* dst, const float* src);
 float TansToRealWorl(float f);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 constexpr uint32_t kNavTileMagic = 0x444E4156;       // "VAND"
 constexpr int32_t kNavTileVersion = 4;               // highest tile block version read
@@ -121,6 +122,13 @@ struct SDTOffMeshConnection {
 static_assert(sizeof(SDTOffMeshConnection) == 36, "stored as 36 bytes");
 
 // One slot of the tile pool; the array pointers point into the tile's data block.
+// The segments of polygon i's edge j (i * kNavVertsPerPoly + j) are drawn from segs[first[e]]
+// to segs[first[e + 1]], each two real-world points (6 floats); empty until made.
+struct SDTTileDrawEdges {
+    std::vector<uint32_t> first;
+    std::vector<float> segs;
+};
+
 struct SDTMeshTile {
     uint32_t salt;  // changes each time the slot is freed
     uint32_t linksFreeList;
@@ -137,6 +145,9 @@ struct SDTMeshTile {
     int32_t dataSize;
     int32_t flags;  // bit 0: the mesh owns the data block
     SDTMeshTile* next;
+    // Builder side only: the polygon edges traced along the detail mesh, made by the tile's
+    // first drawing (on the editor's thread; world cores never draw) and gone with the tile.
+    mutable SDTTileDrawEdges drawEdges;
 };
 
 constexpr int32_t kNavTileFreeData = 1;

@@ -36,6 +36,11 @@ void CaculeObstruct(const float* p0, const float* p1, const float* p2, unsigned 
 void CaculeObstruct_BuildTri(std::vector<unsigned int>* lists, const float* p0, const float* p1,
                              const float* p2, SDTNavMeshCube* cube, unsigned int n, float ics, float cs,
                              const float* bmin, const float* bmax, unsigned int tri);
+// The key of cube (x, y, z) in the sets below.
+inline unsigned long long SNavCubeKey(int x, int y, int z) {
+    return static_cast<unsigned long long>(x) << 40 | static_cast<unsigned long long>(y) << 20 |
+           static_cast<unsigned long long>(z);
+}
 // Adds the keys (x << 40 | y << 20 | z) of the cubes of edge cs in bmin..bmax that the triangle touches.
 void SCauleTotalCubes(const float* p0, const float* p1, const float* p2, const float* bmin, const float* bmax,
                       float cs, std::set<unsigned long long>& cubes);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
+#include <vector>
 
 #include "nav/zor_dcollision.h"
 #include "nav/zor_navgeom.h"
@@ -54,15 +56,48 @@ bool HasLinkOnEdge(const SDTMeshTile& tile, const SDTPoly& poly, uint8_t edge) {
     return false;
 }
 
+// A drawing target. The plain collector is called through its own members, without the
+// virtual dispatch, as a tile pass hands every vertex to them; any other target through
+// its overrides.
+template <bool Plain>
+struct STarget {
+    SDUDebugDraw* dd;
+    void Vertex(const int* p, unsigned int col) const {
+        if constexpr (Plain)
+            dd->SDUDebugDraw::Vertex(p, col);
+        else
+            dd->Vertex(p, col);
+    }
+    void Vertex(const float* p, unsigned int col) const {
+        if constexpr (Plain)
+            dd->SDUDebugDraw::Vertex(p, col);
+        else
+            dd->Vertex(p, col);
+    }
+};
+
+template <typename Body>
+void WithTarget(SDUDebugDraw* dd, Body&& body) {
+    if (typeid(*dd) == typeid(SDUDebugDraw))
+        body(STarget<true>{dd});
+    else
+        body(STarget<false>{dd});
+}
+
 // The detail triangles of ground polygon i, three integer vertices each.
-void AppendDetailTris(SDUDebugDraw* dd, const SDTMeshTile& tile, uint32_t i, unsigned int col) {
+template <typename Target>
+void AppendDetailTris(Target out, const SDTMeshTile& tile, uint32_t i, unsigned int col) {
     if (static_cast<int32_t>(i) >= tile.header->detailMeshCount) return;
     const SDTPoly& p = tile.polys[i];
     const SDTPolyDetail& d = tile.detailMeshes[i];
     for (uint32_t j = 0; j < d.triCount; ++j) {
         const uint8_t* t = &tile.detailTris[(d.triBase + j) * 4];
-        for (int k = 0; k < 3; ++k) dd->Vertex(SNavDetailVert(tile, p, d, t[k]), col);
+        for (int k = 0; k < 3; ++k) out.Vertex(SNavDetailVert(tile, p, d, t[k]), col);
     }
+}
+
+void AppendDetailTris(SDUDebugDraw* dd, const SDTMeshTile& tile, uint32_t i, unsigned int col) {
+    AppendDetailTris(STarget<false>{dd}, tile, i, col);
 }
 
 // The detail vertices of one polygon in real-world floats, each with the polygon edges on
@@ -79,22 +114,23 @@ struct SPolyOutline {
 
 void MeasureOutline(const SDTMeshTile& tile, const SDTPoly& p, const SDTPolyDetail& d, SPolyOutline& out) {
     const int nj = std::min(int{p.vertCount}, kNavVertsPerPoly);
+    const int count = std::min(SPolyOutline::kMaxVerts, nj + int{d.vertCount});
+    // Detail corners below the vertex count are the polygon's own vertices, in order.
+    for (int idx = 0; idx < count; ++idx)
+        ToReal(SNavDetailVert(tile, p, d, static_cast<uint8_t>(idx)), out.v[idx]);
     // Per edge: its start and direction on the ground plane, and the direction's squared length.
     float from[kNavVertsPerPoly][2], dir[kNavVertsPerPoly][2], len2[kNavVertsPerPoly];
     for (int j = 0; j < nj; ++j) {
-        float a[3], b[3];
-        ToReal(&tile.verts[p.verts[j] * 3], a);
-        ToReal(&tile.verts[p.verts[(j + 1) % nj] * 3], b);
+        const float* a = out.v[j];
+        const float* b = out.v[(j + 1) % nj];
         from[j][0] = a[0];
         from[j][1] = a[2];
         dir[j][0] = b[0] - a[0];
         dir[j][1] = b[2] - a[2];
         len2[j] = dir[j][0] * dir[j][0] + dir[j][1] * dir[j][1];
     }
-    const int count = std::min(SPolyOutline::kMaxVerts, nj + int{d.vertCount});
     for (int idx = 0; idx < count; ++idx) {
-        float* v = out.v[idx];
-        ToReal(SNavDetailVert(tile, p, d, static_cast<uint8_t>(idx)), v);
+        const float* v = out.v[idx];
         uint32_t mask = 0;
         for (int j = 0; j < nj; ++j) {
             // The squared distance to the line, |dir x (v - from)|^2 / |dir|^2, compared
@@ -108,6 +144,51 @@ void MeasureOutline(const SDTMeshTile& tile, const SDTPoly& p, const SDTPolyDeta
         out.onEdge[idx] = mask;
     }
     out.count = count;
+}
+
+// The tile's polygon edges traced along its detail mesh, made on first use: a marked detail
+// edge (edge-flag bits not both 0; the edges of each triangle in the order m = 2, 0, 1)
+// traces polygon edge j when both its ends lie on the line of j.
+const SDTTileDrawEdges& TracedEdges(const SDTMeshTile& tile) {
+    SDTTileDrawEdges& out = tile.drawEdges;
+    if (!out.first.empty()) return out;
+    const SDTMeshHeader& h = *tile.header;
+    const int32_t polys = std::max(h.polyCount, 0);
+    out.first.assign(static_cast<size_t>(polys) * kNavVertsPerPoly + 1, 0);
+    SPolyOutline outline;
+    struct STrace {
+        uint8_t a, b;
+        uint32_t edges;
+    };
+    std::vector<STrace> traces;
+    for (int32_t i = 0; i < polys; ++i) {
+        const SDTPoly& p = tile.polys[i];
+        const size_t base = static_cast<size_t>(i) * kNavVertsPerPoly;
+        traces.clear();
+        if (i < h.detailMeshCount && !IsOffMesh(p)) {
+            const SDTPolyDetail& d = tile.detailMeshes[i];
+            MeasureOutline(tile, p, d, outline);
+            for (uint32_t k = 0; k < d.triCount; ++k) {
+                const uint8_t* t = &tile.detailTris[(d.triBase + k) * 4];
+                for (int m : {2, 0, 1}) {
+                    if (((t[3] >> (m * 2)) & 3) == 0) continue;
+                    const uint8_t a = t[m], b = t[(m + 1) % 3];
+                    const uint32_t edges = outline.EdgesOf(a) & outline.EdgesOf(b);
+                    if (edges) traces.push_back(STrace{a, b, edges});
+                }
+            }
+        }
+        for (int j = 0; j < kNavVertsPerPoly; ++j) {
+            out.first[base + j] = static_cast<uint32_t>(out.segs.size());
+            for (const STrace& t : traces) {
+                if (!(t.edges & (1u << j))) continue;
+                out.segs.insert(out.segs.end(), outline.v[t.a], outline.v[t.a] + 3);
+                out.segs.insert(out.segs.end(), outline.v[t.b], outline.v[t.b] + 3);
+            }
+        }
+    }
+    out.first.back() = static_cast<uint32_t>(out.segs.size());
+    return out;
 }
 
 void AppendConArc(SDUDebugDraw* dd, const SDTOffMeshConnection& con, unsigned int col) {
@@ -159,20 +240,24 @@ void DrawTile(SDUDebugDraw* dd, const SDTNavMesh& mesh, const SDTMeshTile& tile,
     const uint32_t base = mesh.GetTilePolyRefBase(&tile);
     dd->DepthMask(0);
     dd->Begin(SDU_DRAW_TRIS, 1.0f);
-    for (int32_t i = 0; i < h.polyCount; ++i) {
-        const SDTPoly& p = tile.polys[i];
-        if (IsOffMesh(p)) continue;
-        unsigned int col = p.flags == 0 ? kPolyColour : kFlaggedPolyColour;
-        if ((meshOptions & kNavDrawClosedList) && InClosedList(closed, base | uint32_t(i)))
-            col = kClosedPolyColour;
-        AppendDetailTris(dd, tile, static_cast<uint32_t>(i), col);
-    }
+    WithTarget(dd, [&](auto out) {
+        for (int32_t i = 0; i < h.polyCount; ++i) {
+            const SDTPoly& p = tile.polys[i];
+            if (IsOffMesh(p)) continue;
+            unsigned int col = p.flags == 0 ? kPolyColour : kFlaggedPolyColour;
+            if ((meshOptions & kNavDrawClosedList) && InClosedList(closed, base | uint32_t(i)))
+                col = kClosedPolyColour;
+            AppendDetailTris(out, tile, static_cast<uint32_t>(i), col);
+        }
+    });
     dd->End();
     drawPolyBoundaries(dd, &tile, 0x2000ff00u, 1.5f, 1);
     drawPolyBoundaries(dd, &tile, kOuterEdgeColour, 2.5f, 0);
     if (meshOptions & kNavDrawOffMeshCons) DrawOffMeshCons(dd, mesh, tile, meshOptions, closed);
     dd->Begin(SDU_DRAW_POINTS, 3.0f);
-    for (int32_t i = 0; i < h.vertCount; ++i) dd->Vertex(&tile.verts[i * 3], kTileVertColour);
+    WithTarget(dd, [&](auto out) {
+        for (int32_t i = 0; i < h.vertCount; ++i) out.Vertex(&tile.verts[i * 3], kTileVertColour);
+    });
     dd->End();
     dd->DepthMask(1);
 }
@@ -223,46 +308,35 @@ int drawPolyBoundaries(SDUDebugDraw* dd, const SDTMeshTile* tile, unsigned int c
                        unsigned int inner) {
     if (!dd || !tile || !tile->header) return 0;
     const SDTMeshHeader& h = *tile->header;
+    const SDTTileDrawEdges& traced = TracedEdges(*tile);
     int linked = 0;
-    SPolyOutline outline;
     dd->Begin(SDU_DRAW_LINES, lineWidth);
-    for (int32_t i = 0; i < h.polyCount && i < h.detailMeshCount; ++i) {
-        const SDTPoly& p = tile->polys[i];
-        if (IsOffMesh(p)) continue;
-        const SDTPolyDetail& d = tile->detailMeshes[i];
-        bool measured = false;
-        for (int j = 0, nj = p.vertCount; j < nj; ++j) {
-            unsigned int c = col;
-            if (inner) {
-                if (p.neis[j] == 0) continue;
-                if (p.neis[j] & kNavExtLink) {
-                    const bool has = HasLinkOnEdge(*tile, p, static_cast<uint8_t>(j));
-                    linked += has ? 1 : 0;
-                    c = has ? kLinkedBorderColour : kOpenBorderColour;
-                } else {
-                    c = kInnerEdgeColour;
-                }
-            } else if (p.neis[j] != 0) {
-                continue;
-            }
-            if (!measured) {
-                MeasureOutline(*tile, p, d, outline);
-                measured = true;
-            }
-            const uint32_t edge = 1u << j;
-            for (uint32_t k = 0; k < d.triCount; ++k) {
-                const uint8_t* t = &tile->detailTris[(d.triBase + k) * 4];
-                for (int m : {2, 0, 1}) {
-                    if (((t[3] >> (m * 2)) & 3) == 0) continue;
-                    const uint8_t a = t[m], b = t[(m + 1) % 3];
-                    if (outline.EdgesOf(a) & outline.EdgesOf(b) & edge) {
-                        dd->Vertex(outline.v[a], c);
-                        dd->Vertex(outline.v[b], c);
+    WithTarget(dd, [&](auto out) {
+        for (int32_t i = 0; i < h.polyCount && i < h.detailMeshCount; ++i) {
+            const SDTPoly& p = tile->polys[i];
+            if (IsOffMesh(p)) continue;
+            for (int j = 0, nj = std::min(int{p.vertCount}, kNavVertsPerPoly); j < nj; ++j) {
+                unsigned int c = col;
+                if (inner) {
+                    if (p.neis[j] == 0) continue;
+                    if (p.neis[j] & kNavExtLink) {
+                        const bool has = HasLinkOnEdge(*tile, p, static_cast<uint8_t>(j));
+                        linked += has ? 1 : 0;
+                        c = has ? kLinkedBorderColour : kOpenBorderColour;
+                    } else {
+                        c = kInnerEdgeColour;
                     }
+                } else if (p.neis[j] != 0) {
+                    continue;
+                }
+                const size_t e = static_cast<size_t>(i) * kNavVertsPerPoly + j;
+                for (uint32_t k = traced.first[e]; k < traced.first[e + 1]; k += 6) {
+                    out.Vertex(&traced.segs[k], c);
+                    out.Vertex(&traced.segs[k + 3], c);
                 }
             }
         }
-    }
+    });
     dd->End();
     return linked;
 }

@@ -97,8 +97,9 @@ void SNavEditor::SetNavBox(const float* bmin, const float* bmax) {
     if (SInputGeom* geom = m_Helper.GetInputGeom()) geom->SetBox(bmin, bmax);
 }
 
-bool SNavEditor::SaveNavmesh(const char*) {
-    return false;
+bool SNavEditor::SaveNavmesh(const char* path) {
+    std::vector<unsigned int> keys;
+    return m_Helper.SaveAll(path, keys, 0);
 }
 
 bool SNavEditor::LoadNavPathTable(const char* path) {
@@ -106,15 +107,17 @@ bool SNavEditor::LoadNavPathTable(const char* path) {
     return mesh && path && mesh->LoadFindPath(path) == 1;
 }
 
-bool SNavEditor::SaveNavPathTable(const char*) {
-    return false;
+bool SNavEditor::SaveNavPathTable(const char* path) {
+    return m_Helper.SaveFindPathTable(path);
 }
 
-bool SNavEditor::SaveNavmeshToTileFile(const char*) {
-    return false;
+bool SNavEditor::SaveNavmeshToTileFile(const char* path) {
+    return m_Helper.SaveToTileFile(path);
 }
 
-void SNavEditor::ReSetPar() {}
+void SNavEditor::ReSetPar() {
+    m_Helper.SetParameter();
+}
 
 void SNavEditor::CleanInputSceneMesh() {
     m_Helper.FreeIntermediateResults();
@@ -154,8 +157,8 @@ bool SNavEditor::LineCheck(const float* start, const float* end, float* hit) {
     return r != 0;
 }
 
-bool SNavEditor::IsInObstruct(const SLogicVectorBase&) {
-    return false;
+bool SNavEditor::IsInObstruct(const SLogicVectorBase& p) {
+    return m_Helper.IsInObstruct(p);
 }
 
 void SNavEditor::AddMeshLink(const float* a, const float* b, unsigned char area, unsigned short flags,
@@ -214,21 +217,23 @@ void SNavEditor::RemoveFindPathPoint(const float* p) {
 }
 
 bool SNavEditor::BuildNavmesh() {
-    return false;
+    return m_Helper.BuildNavmesh();
 }
 
 bool SNavEditor::BuildFindPathTable() {
-    return false;
+    return m_Helper.BuildFindPathTable();
 }
 
-void SNavEditor::RemoveAllTile() {}
+void SNavEditor::RemoveAllTile() {
+    m_Helper.RemoveAllTiles();
+}
 
 bool SNavEditor::BuildCubeAt(const float* p) {
     return m_Helper.SetCurrentCube(p);
 }
 
-bool SNavEditor::RemoveCubeAt(const float*) {
-    return false;
+bool SNavEditor::RemoveCubeAt(const float* p) {
+    return m_Helper.RemoveObstruct(p);
 }
 
 bool SNavEditor::CheckNavMeshDate(int& x, int& y) {
@@ -394,9 +399,11 @@ void SNavEditor::DrawNavmeshPoly(unsigned int ref, unsigned int colour) {
     if (SDTNavMesh* mesh = Mesh(false)) SDUDebugDrawNavMeshPoly(&m_Helper.GetDebugDraw(), mesh, ref, colour);
 }
 
-void SNavEditor::GetDrawVertex(std::vector<SNavDBVertex>&, std::vector<SNavDBVertex>&,
-                               std::vector<std::vector<SNavDBVertex>>&, unsigned int, unsigned int,
-                               const float*, float) {}
+void SNavEditor::GetDrawVertex(std::vector<SNavDBVertex>& tris, std::vector<SNavDBVertex>& lines,
+                               std::vector<std::vector<SNavDBVertex>>& strips, unsigned int drawFlags,
+                               unsigned int mask, const float* centre, float range) {
+    m_Helper.GetDrawVertex(tris, lines, strips, drawFlags, mask, centre, range);
+}
 
 bool SNavEditor::TransGraphicToLogic(SLogicVectorBase& out, const float* in) {
     SDTNavMesh* mesh = Mesh(false);
@@ -448,4 +455,6 @@ bool SNavEditor::TestOnNavmesh(const SLogicVectorBase& p) {
     return mesh->FindLowPoint2(at, kOnMeshFilter, &height) != 0;
 }
 
-void SNavEditor::GetTilePathes(std::string&, std::vector<std::string>&) {}
+void SNavEditor::GetTilePathes(std::string& path, std::vector<std::string>& out) {
+    m_Helper.GetTilePathes(path, out);
+}

@@ -11,13 +11,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "navbuild/zor_navdcollisionmesh.h"
 #include "navbuild/zor_navdebugdraw.h"
 #include "navbuild/zor_navmeshparameter.h"
+#include "navbuild/zor_navrcconfig.h"
 #include "navbuild/zor_navrclog.h"
+#include "runtime/zor_logicvector.h"
 
 class SDTNavMesh;
 class SDTNodePool;
@@ -80,6 +83,76 @@ public:
     void SetNotify(SNavEditorNotify notify) { m_Notify = notify; }
     SNavEditorNotify GetNotify() const { return m_Notify; }
 
+    // The tiled build. SetParameter (SetTile) sizes the tile, polygon and cube limits over
+    // the geometry box (the mesh's bounds clipped by the parameter bounds); BuildNavmesh makes
+    // a new mesh, builds every tile (with buildAllTiles) and the cube grid of the accurate
+    // triangles; false, logged, without input or when the limits pass the runtime's pools.
+    void SetParameter() { SetTile(); }
+    void SetTile();
+    // The number of cubes the enabled triangles, the accurate triangles and the marking
+    // volumes touch; 0, logged, without input.
+    uint32_t CaculCubeNeed();
+    bool BuildNavmesh();
+    bool BuildAllTiles();
+    // Builds the tile under pos (navigation floats) into the mesh.
+    bool BuildTile(const float* pos);
+    // The voxel pipeline of tile (tx, ty) over bmin..bmax (real-world): a new[] tile block
+    // the caller owns, or null (a refusing stage logs why).
+    unsigned char* BuildTileMesh(int tx, int ty, const float* bmin, const float* bmax, int& dataSize);
+    bool RemoveAllTiles();
+    bool RemoveTile(const float* pos);
+    // Cube edits at positions in navigation floats.
+    bool BuildObstruct(const float* pos);
+    bool BuildAllObstruct();
+    bool RemoveObstruct(const float* pos);
+    bool RemoveAllObstruct();
+    // Whether the bricks at a logic point (x, depth y, height z of the map box) or one brick
+    // above it are flagged.
+    bool IsInObstruct(const SLogicVectorBase& p) const;
+    // Whether an enabled input triangle crosses the box (real-world floats).
+    bool HaveTris(const float* bmin, const float* bmax) const;
+    void Cleanup() { FreeIntermediateResults(); }
+    // Replace the geometry by a mesh from arrays or a text mesh file; the mesh is dropped.
+    bool LoadMesh(const float* verts, int nverts, const unsigned int* tris, int ntris);
+    bool LoadMesh(const char* path);
+    void UnInit();
+    uint32_t GetMaxTiles() const { return m_MaxTiles; }
+    uint32_t GetMaxPolysPerTile() const { return m_MaxPolysPerTile; }
+    uint32_t GetMaxCubes() const { return m_MaxCubes; }
+    const SRCConfig& GetConfig() const { return m_Cfg; }
+    const float* GetCurrentTileBox() const { return m_TileBox; }
+    uint32_t GetCurrentTileColour() const { return m_TileColour; }
+    uint32_t GetCurrentCubeColour() const { return m_CubeColour; }
+    int32_t GetTileTriCount() const { return m_TileTriCount; }
+    std::vector<int32_t>& GetAreaCost() { return m_AreaCost; }
+    void SetKeepInterResults(int32_t keep) { m_KeepInterResults = keep; }
+    // Tile columns and rows, and cubes per axis, of the geometry box.
+    bool TileGrid(int& tw, int& th) const;
+    bool CubeGrid(int* counts) const;
+
+    // The file set. SaveAll writes the main file (split: without tiles and cubes, the keys
+    // of the cube file blocks holding cubes appended to keys); SaveToTileFile the split
+    // set: main file, tile file, a cube file per block. Both are false when a file cannot be
+    // made or fully written, or the block grid passes 100 blocks on an axis.
+    bool SaveAll(const char* path, std::vector<unsigned int>& keys, unsigned int split);
+    bool SaveToTileFile(const char* path);
+    // Appends the paths a split save of path writes.
+    void GetTilePathes(const std::string& path, std::vector<std::string>& out) const;
+    // Loads one file of a split save (by its name's ending) into the mesh.
+    bool LoadTileTileNav(const char* path);
+
+    // Find-path tables: rebuilt from the geometry's points grouped by flag; saved as the
+    // runtime's path table file (false before the file is made when a saved slot has no table).
+    bool BuildFindPathTable();
+    bool SaveFindPathTable(const char* path);
+
+    // The drawing pass (draw option bits: 1 input triangles, 8 tile grid, 0x80 accurate
+    // triangles, 32 volumes, 64 link triangles, 0x100 the path table of mask; the mesh's own
+    // bits as the mesh drawing reads them) into the recorder, whose lists are then copied out.
+    void GetDrawVertex(std::vector<SNavDBVertex>& points, std::vector<SNavDBVertex>& lines,
+                       std::vector<std::vector<SNavDBVertex>>& chunks, unsigned int drawOptions,
+                       unsigned int mask, const float* centre, float range);
+
     // The geometry's link and volume block (a new[] array the caller frees); false without geometry.
     bool CreatLinkAndVolumeDate(unsigned char*& data, unsigned int& size) const;
     // Gives a block to the geometry, made empty first when there is none.
@@ -110,6 +183,46 @@ private:
     void DropNavMesh();
     // Makes the search pools for the mesh's node count.
     void MakeSearchPools();
+    void Notify(const char* stage, unsigned int step, unsigned int steps) const;
+    // Geometry with its mesh and chunky index; logs when missing.
+    bool HasBuildInput() const;
+    bool HasMeshAndGeom() const;
+    float TileSide() const;
+    float CubeSide() const;
+    void TileBoxAt(int tx, int ty, float* bmin, float* bmax) const;
+    void TileOf(const float* pos, int& tx, int& ty) const;
+    // The tile under pos becomes the highlighted one in colour; false without an
+    // initialised mesh, geometry or pos.
+    bool HighlightTileAt(const float* pos, uint32_t colour, int& tx, int& ty);
+    // visit(cube grid position) for every cube of the grid, x outermost, then y, then z;
+    // after each x column, done(x, columns).
+    template <typename Visit, typename Done>
+    void ForEachGridCube(Visit&& visit, Done&& done) const {
+        int n[3];
+        CubeGrid(n);
+        for (int x = 0; x < n[0]; ++x) {
+            for (int y = 0; y < n[1]; ++y) {
+                for (int z = 0; z < n[2]; ++z) {
+                    const int c[3] = {x, y, z};
+                    visit(c);
+                }
+            }
+            done(x, n[0]);
+        }
+    }
+    void CubeOf(const float* pos, int* cube) const;
+    void CubeBoxAt(const int* cube, float* box) const;
+    void CubeCentreAt(const int* cube, float* nav) const;
+    void AddVolumeCubes(std::set<unsigned long long>& keys) const;
+    void BuildCubes();
+    // Replaces the tile at (tx, ty) by data, which the mesh takes (freed when refused).
+    bool PlaceTile(int tx, int ty, unsigned char* data, int size);
+    bool RemoveTileAt(int tx, int ty);
+    unsigned char* RunTilePipeline(int tx, int ty, const float* bmin, const float* bmax, int& dataSize);
+    unsigned char* MakeTileData(int tx, int ty, const float* bmin, const float* bmax, int& dataSize);
+    bool StartOverWithGeom();
+    // The cube file block grid of the mesh; false for an edge of 0 or over 100 blocks an axis.
+    bool BlockLayout(int32_t* min, uint32_t* count) const;
 
     std::unique_ptr<SInputGeom> m_Geom;
     SDTNavMesh* m_NavMesh = nullptr;                        // reference counted
@@ -124,6 +237,7 @@ private:
     std::unique_ptr<SRCContourSet> m_Cset;
     std::unique_ptr<SRCPolyMesh> m_Pmesh;
     std::unique_ptr<SRCPolyMeshDetail> m_Dmesh;
+    SRCConfig m_Cfg{};
     uint32_t m_MaxTiles = 0;
     uint32_t m_MaxPolysPerTile = 0;
     uint32_t m_MaxCubes = 0;

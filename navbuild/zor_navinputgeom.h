@@ -154,6 +154,8 @@ public:
     // The text side file: the mesh's file name, the links and the volumes.
     bool Save(const char* path) const;
     bool Load(const char* path);
+    // The same with a relative mesh file name taken from meshFolder (null: as it stands).
+    bool Load(const char* path, const char* meshFolder);
 
     void DrawConvexVolumes(SDUDebugDraw* dd, unsigned int) const;
     void DrawOffMeshConnections(SDUDebugDraw* dd, unsigned int) const;

@@ -168,6 +168,10 @@ bool SInputGeom::Save(const char* path) const {
 }
 
 bool SInputGeom::Load(const char* path) {
+    return Load(path, nullptr);
+}
+
+bool SInputGeom::Load(const char* path, const char* meshFolder) {
     if (!path) return false;
     std::FILE* fp = std::fopen(path, "rb");
     if (!fp) return false;
@@ -229,6 +233,8 @@ bool SInputGeom::Load(const char* path) {
     m_VolumeCount = 0;
     m_ChunkyMesh.reset();
     m_Mesh.reset();
+    if (hasMesh && meshFolder && *meshFolder && meshPath[0] != '/')
+        meshPath = std::string(meshFolder) + "/" + meshPath;
     if (hasMesh && !LoadMesh(meshPath.c_str())) return false;
     for (const SLink& l : links) {
         const int i = m_OffMeshConCount++;

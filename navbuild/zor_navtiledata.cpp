@@ -10,6 +10,10 @@
 
 #include "nav/zor_navgeom.h"
 #include "nav/zor_navmeshtypes.h"
+#include "navbuild/zor_navrcarea.h"
+#include "navbuild/zor_navrclog.h"
+#include "navbuild/zor_navrcmesh.h"
+#include "navbuild/zor_navrcmeshdetail.h"
 
 namespace {
 
@@ -428,5 +432,42 @@ bool SDTNavMeshDataSwapEndian(unsigned char* data, int dataSize) {
         Swap(c.rad);
         Swap(c.poly);
     }
+    return true;
+}
+
+bool SDTTileParamsOf(SRCPolyMesh& pm, const SRCPolyMeshDetail& dm, int borderSize, int tx, int ty,
+                     const float* tmin, const float* tmax, std::vector<uint8_t>& areas,
+                     SDTNavMeshCreateParams& params) {
+    const uint16_t border = static_cast<uint16_t>(borderSize);
+    for (int i = 0; i < pm.nverts; ++i) {
+        pm.verts[i * 3] = static_cast<uint16_t>(pm.verts[i * 3] - border);
+        pm.verts[i * 3 + 2] = static_cast<uint16_t>(pm.verts[i * 3 + 2] - border);
+    }
+    if (pm.nverts >= 0xFFFF) {
+        SRCLogf(SRC_LOG_ERROR, "Too many vertices per tile %d (max: %d).", pm.nverts, 0xFFFF);
+        return false;
+    }
+    areas.assign(static_cast<size_t>(pm.npolys), 0);
+    for (int i = 0; i < pm.npolys; ++i) {
+        if (pm.areas[i] == kSRCWalkableArea) pm.areas[i] = 0;
+        pm.flags[i] = pm.areas[i];
+        areas[i] = static_cast<uint8_t>(pm.areas[i]);
+    }
+    params.verts = pm.verts;
+    params.vertCount = pm.nverts;
+    params.polys = pm.polys;
+    params.polyFlags = pm.flags;
+    params.polyAreas = areas.data();
+    params.polyCount = pm.npolys;
+    params.nvp = pm.nvp;
+    params.detailMeshes = dm.meshes;
+    params.detailVerts = dm.verts;
+    params.detailVertsCount = dm.nverts;
+    params.detailTris = dm.tris;
+    params.detailTriCount = dm.ntris;
+    params.tileX = tx;
+    params.tileY = ty;
+    std::copy(tmin, tmin + 3, params.bmin);
+    std::copy(tmax, tmax + 3, params.bmax);
     return true;
 }

@@ -6,8 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // What a tile build hands to the block writer; read only.
+struct SRCPolyMesh;
+struct SRCPolyMeshDetail;
+
 struct SDTNavMeshCreateParams {
     const uint16_t* verts = nullptr;  // polygon mesh vertices in cells from the tile minimum
     int vertCount = 0;                // 1 to 65534
@@ -40,6 +44,14 @@ constexpr int kDTMaxVertsPerPoly = 6;
 constexpr int kDTMaxTileVertices = 65534;
 constexpr uint8_t kDTOffMeshInside = 0xFF;  // class of an off-mesh end point inside the tile
 
+// The tile data parameters of the polygon and detail meshes of a tile built with a border
+// of borderSize cells: pm's vertices move back by the border on x and z, plain walkable
+// areas (0xFFFF) become 0, each polygon's flags become its area and areas receives the
+// area bytes params points at; the tile's grid position and box (tmin, tmax) follow.
+// False, logged, for 65535 vertices or more.
+bool SDTTileParamsOf(SRCPolyMesh& pm, const SRCPolyMeshDetail& dm, int borderSize, int tx, int ty,
+                     const float* tmin, const float* tmax, std::vector<uint8_t>& areas,
+                     SDTNavMeshCreateParams& params);
 // Writes a new block (freed by its receiver with delete[]) and its size; false, with no
 // block, for missing or out-of-range parameters.
 bool SDTCreateNavMeshData(SDTNavMeshCreateParams* params, unsigned char** outData, int* outDataSize);

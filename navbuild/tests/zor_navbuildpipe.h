@@ -174,34 +174,9 @@ inline std::unique_ptr<unsigned char[]> BuildTile(const SScene& scene, const SBu
         return nullptr;
     if (s.vertsPerPoly > kDTMaxVertsPerPoly) return nullptr;
 
-    for (int i = 0; i < pmesh.nverts; ++i) {
-        pmesh.verts[i * 3] = static_cast<uint16_t>(pmesh.verts[i * 3] - cfg.borderSize);
-        pmesh.verts[i * 3 + 2] = static_cast<uint16_t>(pmesh.verts[i * 3 + 2] - cfg.borderSize);
-    }
-    if (pmesh.nverts >= 0xFFFF) return nullptr;
-    std::vector<uint8_t> polyAreas(static_cast<size_t>(pmesh.npolys));
-    for (int i = 0; i < pmesh.npolys; ++i) {
-        if (pmesh.areas[i] == kSRCWalkableArea) pmesh.areas[i] = 0;
-        pmesh.flags[i] = pmesh.areas[i];
-        polyAreas[i] = static_cast<uint8_t>(pmesh.areas[i]);
-    }
+    std::vector<uint8_t> polyAreas;
     SDTNavMeshCreateParams params;
-    params.verts = pmesh.verts;
-    params.vertCount = pmesh.nverts;
-    params.polys = pmesh.polys;
-    params.polyFlags = pmesh.flags;
-    params.polyAreas = polyAreas.data();
-    params.polyCount = pmesh.npolys;
-    params.nvp = pmesh.nvp;
-    params.detailMeshes = dmesh.meshes;
-    params.detailVerts = dmesh.verts;
-    params.detailVertsCount = dmesh.nverts;
-    params.detailTris = dmesh.tris;
-    params.detailTriCount = dmesh.ntris;
-    params.tileX = tx;
-    params.tileY = ty;
-    std::copy(tmin, tmin + 3, params.bmin);
-    std::copy(tmax, tmax + 3, params.bmax);
+    if (!SDTTileParamsOf(pmesh, dmesh, cfg.borderSize, tx, ty, tmin, tmax, polyAreas, params)) return nullptr;
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentMaxClimb;
