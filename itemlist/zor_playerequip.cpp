@@ -6,6 +6,7 @@
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/zor_creaturelist.h"
+#include "pet/zor_creaturemgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -133,8 +134,13 @@ bool SPlayerItemList::CrtEquip(SItemPos src, int32_t crtPart) {
         player == nullptr)
         return false;
     SCreatureList& pets = player->GetCreatureList();
-    // Without an active pet no slot would take the item out of its cell.
-    if (pets.GetCurGuardCreture(creature_catetype_guard, 0) == nullptr) return false;
+    // Without an active pet no slot would take the item out of its cell; a pet below the
+    // equipment level would lose the item when it is loaded again, and a locked one (offered in
+    // a trade) would leave with an item its owner's list still holds.
+    const SCreature* pet = pets.GetCurGuardCreture(creature_catetype_guard, 0);
+    if (pet == nullptr || pet->GetLv() < SCreatureMgr::GetEquipEnableLv() ||
+        pet->GetUnaryAttr(creature_ua_lock) > 0)
+        return false;
     if (crtPart == -1) crtPart = DetailToCrtEquipPart(item->GetDetailType());
     const auto entry = m_Items.find(item->GetID());
     if (crtPart < 0 || crtPart >= crtequippart_num || entry == m_Items.end()) return false;

@@ -1,7 +1,7 @@
 // The active pet's equipment through the item move messages: an item moved from the item box
-// onto a pet slot is worn by the active pet (and refused without one), a second item of the
-// slot swaps with it, a move back to the box takes it off; the set the pet wears counts for
-// its owner's armour-set statuses.
+// onto a pet slot is worn by the active pet (refused without one, below the pet equipment level
+// and while the pet is locked), a second item of the slot swaps with it, a move back to the box
+// takes it off; the set the pet wears counts for its owner's armour-set statuses.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -99,6 +99,13 @@ TEST_F(CreatureEquipTest, TheActivePetWearsSwapsAndTakesOffItsSlot) {
     ASSERT_NE(pet, nullptr);
     ASSERT_EQ(pet->GetUnaryAttr(creature_ua_state), creature_state_guard);
     Move(bellCell, toPet);
+    EXPECT_EQ(Items().GetItemFromPlace(bellCell), bell) << "below equip_enablelv 10: a reload would drop it";
+    pet->SetLv(10);
+    pet->Lock();
+    Move(bellCell, toPet);
+    EXPECT_EQ(Items().GetItemFromPlace(bellCell), bell) << "a locked pet, as in a trade offer";
+    pet->Unlock();
+    Move(bellCell, toPet);
     EXPECT_EQ(pet->GetEquip(kBellSlot), bell->GetPoolIndex()) << "the open part is the item's";
     EXPECT_EQ(Items().GetItemFromPlace(bellCell), nullptr);
     EXPECT_EQ(Items().GetCrtEquipCount(), 1);
@@ -129,6 +136,7 @@ TEST_F(CreatureEquipTest, TheSoulPetsSetCountsInItsOwnTable) {
     SCreature* guard = Pets().Add(1, 0, -1);
     SCreature* soul = Pets().Add(2, 0, -1);
     ASSERT_NE(soul, nullptr);
+    guard->SetLv(10);
     SItem* bell = Give(kBell);
     ASSERT_NE(bell, nullptr);
     Move(Cell(bell, Items()), {pos_creature_equip, -1, 0});
