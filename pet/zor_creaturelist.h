@@ -4,7 +4,8 @@
 // selection of the training requests, two auto-feed slots and the player's mixing and arena
 // parts. It enforces the pet count limit, adds and removes pets with their logs, statistics and
 // ranking points, loads and saves the player's "Creature" record, answers the database results of
-// pet work and runs every pet once a second. Called on the owning world core's thread only.
+// pet work and runs its pets once a second, those with work in that second (SCreatureTimers).
+// Called on the owning world core's thread only.
 #pragma once
 
 #include <cstdint>
