@@ -1,8 +1,9 @@
 // Pets once a second: the pet lists' Active1FPS over 3,000 lists of 20 pets each, 1% of the pets
 // with one changed attribute per second, against a flat loop over the same dirty flags that
 // builds and sends the same [136][1] messages, the least a server must do for the same changes.
-// Both count pets per second; the rounds alternate and the median and spread are printed beside
-// the ratio (goal: at most 1.5 times the flat loop's time).
+// Beside them the step without the lists' next-timer index, every pet's Active in list order,
+// shows what the index saves. All count pets per second; the rounds alternate and the median
+// and spread are printed beside the ratios (goal: at most 1.5 times the flat loop's time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -116,6 +117,20 @@ void BM_PetListsActive1FPS(benchmark::State& state) {
 }
 BENCHMARK(BM_PetListsActive1FPS)->Unit(benchmark::kMillisecond);
 
+// The same second without the index: every pet of every list runs its step.
+void BM_PetListsEveryPetActive(benchmark::State& state) {
+    SPetWorld* w = World();
+    if (w == nullptr) return state.SkipWithError("the pet world did not start");
+    for (auto _ : state) {
+        w->Change(true);
+        for (auto& list : w->lists) {
+            for (int32_t i = 0; i < list->GetCreatureCnt(); ++i) list->GetCreatureByIdx(i)->Active();
+        }
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPets);
+}
+BENCHMARK(BM_PetListsEveryPetActive)->Unit(benchmark::kMillisecond);
+
 void BM_FlatDirtyLoop(benchmark::State& state) {
     SPetWorld* w = World();
     if (w == nullptr) return state.SkipWithError("the pet world did not start");
@@ -139,5 +154,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatio("BM_PetListsActive1FPS", "BM_FlatDirtyLoop");  // goal at most 1.5x
+    reporter.PrintRatio("BM_PetListsEveryPetActive", "BM_FlatDirtyLoop");
     return 0;
 }

@@ -4,6 +4,9 @@
 #include "actor/zor_npcstore.h"
 #include "item/zor_item.h"
 #include "itemlist/zor_itempos.h"
+#include "pet/zor_creature.h"
+#include "pet/zor_creaturelist.h"
+#include "player/zor_player.h"
 
 namespace {
 
@@ -73,6 +76,8 @@ void SEquipBasicMonitor::Update(int32_t bodyIndex, const int32_t equipment[]) {
 void SArmorsetMonitor::CleanUp() {
     m_SetCount = 0;
     for (SArmorSetState& state : m_States) state = SArmorSetState();
+    m_PetSetCount = 0;
+    for (SArmorSetState& state : m_PetStates) state = SArmorSetState();
     SEquipMonitor::CleanUp();
 }
 
@@ -112,13 +117,32 @@ void SArmorsetMonitor::Update(int32_t bodyIndex, const int32_t equipment[]) {
     for (int32_t part = kPartAtker; part <= kPartSpeeder; ++part) {
         if (equipment[part] >= 0) AddEquipInfo(m_States, m_SetCount, uint32_t(equipment[part]), 0);
     }
-    if (PlayerBody(bodyIndex) == nullptr) return;
+    SNpc* body = PlayerBody(bodyIndex);
+    if (body == nullptr) return;
+    // The guard pet's equipment counts with the player's, the soul pet's in its own table.
+    m_PetSetCount = 0;
+    for (SArmorSetState& state : m_PetStates) state = SArmorSetState();
+    const SCreatureList& pets = body->GetPlayer()->GetCreatureList();
+    const auto countPet = [&](int32_t category, SArmorSetState* table, int32_t& count) {
+        int32_t worn[kCrtEquipSlots];
+        if (pets.GetCurGuradCreatureEquip(category, worn) == 0) return;
+        for (int32_t index : worn) {
+            if (index >= 0) AddEquipInfo(table, count, uint32_t(index), 0);
+        }
+    };
+    countPet(creature_catetype_guard, m_States, m_SetCount);
+    countPet(creature_catetype_soul, m_PetStates, m_PetSetCount);
     SEquipStatusSet wanted;
-    for (const SArmorSetState& state : m_States) {
-        SArmorsetQueryer set;
-        if (state.setId <= 0 || state.pieces <= 0 || !set.Reset(unsigned(state.setId))) continue;
-        for (int n = 1; n <= state.pieces; ++n) AddIfSet(wanted, set.GetCountStatusId(n));
-    }
+    const auto addSets = [&wanted](const SArmorSetState* table, int entries) {
+        for (int i = 0; i < entries; ++i) {
+            SArmorsetQueryer set;
+            const SArmorSetState& state = table[i];
+            if (state.setId <= 0 || state.pieces <= 0 || !set.Reset(unsigned(state.setId))) continue;
+            for (int n = 1; n <= state.pieces; ++n) AddIfSet(wanted, set.GetCountStatusId(n));
+        }
+    };
+    addSets(m_States, kStates);
+    addSets(m_PetStates, kPetStates);
     SetupStatus(wanted, bodyIndex);
 }
 

@@ -85,6 +85,10 @@ public:
 protected:
     int32_t m_SetCount = 0;
     SArmorSetState m_States[kStates];
+    // The sets worn by the player's soul pet (category 1), counted apart from the player's: its
+    // four items claim at most four entries, so the scan of AddEquipInfo stays inside.
+    int32_t m_PetSetCount = 0;
+    SArmorSetState m_PetStates[kPetStates];
 };
 
 class SArmorsetViewMonitor : public SArmorsetMonitor {

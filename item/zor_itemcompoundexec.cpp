@@ -13,6 +13,7 @@
 #include "item/zor_playercompound.h"
 #include "itemlist/zor_itempos.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "pet/zor_creaturelist.h"
 #include "player/zor_player.h"
 #include "server/zor_logicrand.h"
 #include "skill/zor_npcskilllist.h"
@@ -108,7 +109,7 @@ int32_t SItemCompoundRuleHelper::ChkRule(uint32_t ruleId, int32_t player, uint32
 
 int32_t SItemCompoundRuleHelper::OnlyChkRule(uint32_t ruleId, int32_t playerIndex, uint32_t srcId,
                                              const uint32_t* materials, uint32_t /*reserved*/,
-                                             uint32_t /*creatureId*/) {
+                                             uint32_t creatureId) {
     SPlayer* player = ValidPlayer(playerIndex);
     if (player == nullptr || materials == nullptr) return Itemdef::compound_error_failed;
     SPlayerCompound& state = player->GetCompound();
@@ -116,6 +117,11 @@ int32_t SItemCompoundRuleHelper::OnlyChkRule(uint32_t ruleId, int32_t playerInde
     const SItemCompoundRuleQueryer rule(ruleId);
     if (!rule.IsValid() || rule.GetInt(kRuleType) == -1) return Itemdef::compound_error_no_rule;
     ClearSelection();
+    // A pet of the player names the rule's creature; a creature id the player lacks is ignored.
+    if (player->GetCreatureList().SearchID(creatureId) != nullptr) {
+        if (!ChkIsCreatureRuleType(rule.GetInt(kRuleType))) return Itemdef::compound_error_failed;
+        state.SetSelCreatureId(creatureId);
+    }
     // Each offered item serves once: a repeat or the source item itself would be counted twice.
     for (int k = 0; k < kCompoundOffered; ++k) {
         if (materials[k] == 0) continue;
@@ -296,10 +302,13 @@ int32_t SItemCompoundRuleHelper::ExcRule(uint32_t ruleId, int32_t playerIndex, u
     // its stone) counts against that item's take, so no unit is taken twice.
     int32_t held[kCompoundOffered] = {};
     for (int k = 0; k < kCompoundOffered; ++k) held[k] = StackOf(items, materials[k]);
+    const uint32_t creature = state.GetSelCreatureId();
+    AutoDeactiveCreature(playerIndex, creature);
     if (const int32_t status = rule.GetInt(kRuleOperationBuff); status > 0) {
         state.SetSrcItem(items.SearchID(srcId));
         AddOperationStatus(*body, status, 0);
     }
+    AutoActiveCreature(playerIndex, creature);
     const int32_t code = state.GetResultCode();
     if (code != Itemdef::compound_error_no && code != Itemdef::compound_error_upgrade_failed &&
         code != Itemdef::compound_error_extract_skill)
@@ -319,6 +328,22 @@ int32_t SItemCompoundRuleHelper::ExcRule(uint32_t ruleId, int32_t playerIndex, u
     if (code != Itemdef::compound_error_no) return code;
     TrainLifeSkill(rule, *player, 1);
     return Itemdef::compound_error_no;
+}
+
+void SItemCompoundRuleHelper::AutoDeactiveCreature(int32_t playerIndex, uint32_t creatureId) {
+    SPlayer* player = ValidPlayer(playerIndex);
+    if (player == nullptr || creatureId == 0) return;
+    SCreatureList& pets = player->GetCreatureList();
+    if (pets.GetActiveCreatureId(creature_catetype_guard) == creatureId)
+        pets.SetCurCrtNotGuardState(creature_catetype_guard, 0);
+}
+
+void SItemCompoundRuleHelper::AutoActiveCreature(int32_t playerIndex, uint32_t creatureId) {
+    SPlayer* player = ValidPlayer(playerIndex);
+    if (player == nullptr || creatureId == 0) return;
+    SCreatureList& pets = player->GetCreatureList();
+    if (pets.GetActiveCreatureId(creature_catetype_guard) == creatureId)
+        pets.SwitchGuardState(creatureId, creature_state_guard, creature_catetype_guard);
 }
 
 int32_t SItemCompoundRuleHelper::ExcRuleExceptSrc(int32_t playerIndex, uint32_t ruleId, int32_t times) {

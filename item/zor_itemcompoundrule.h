@@ -62,6 +62,10 @@ public:
     // and a rule type that makes no item draws no result.
     int32_t ExcChosenRule(int32_t player, uint32_t ruleId);
     static bool ChkIsCreatureRuleType(int32_t type) { return type >= 5 && type <= 8; }
+    // A creature rule's pet around its operation status: taken out of guard state (kept as the
+    // active pet) and switched back into it, when it is the player's active pet of category 0.
+    static void AutoDeactiveCreature(int32_t player, uint32_t creatureId);
+    static void AutoActiveCreature(int32_t player, uint32_t creatureId);
     static int32_t RandomResultItemRowId(int32_t /*unused*/) { return 0; }
     // The draw value of a rule without a fixed result over the accumulated material value, and
     // the random table row it chooses: false when none does.

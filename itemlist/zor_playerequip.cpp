@@ -1,9 +1,12 @@
-// Putting equipment on and taking it off: the slot chosen for an open part, the items'
+// Putting equipment on and taking it off, the player's and the active pet's (whose four slots
+// belong to the pet while the items stay listed here): the slot chosen for an open part, the items'
 // enabled state kept in line with their validity, the status monitors run after each change,
 // the wear of hits and the durability changes of the script API, and the equipment score.
 #include "actor/zor_npc.h"
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "pet/zor_creaturelist.h"
+#include "pet/zor_creaturemgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -123,13 +126,69 @@ bool SPlayerItemList::UnEquip(int32_t part, SItemPos dst) {
     return true;
 }
 
-bool SPlayerItemList::CrtEquip(SItemPos /*src*/, int32_t /*crtPart*/) {
-    // Pet equipment is worn by the active pet, whose list has no equipment slots to take it.
-    return false;
+bool SPlayerItemList::CrtEquip(SItemPos src, int32_t crtPart) {
+    SInventory* room = GetRoom(CorePos2coreRoom(src.pos));
+    SItem* item = GetItemFromPlace(src);
+    SPlayer* player = GetBelongPlayer();
+    if (room == nullptr || item == nullptr || item->GetEquipSubType() != equip_sub_type_creature ||
+        player == nullptr)
+        return false;
+    SCreatureList& pets = player->GetCreatureList();
+    // Without an active pet no slot would take the item out of its cell; a pet below the
+    // equipment level would lose the item when it is loaded again, and a locked one (offered in
+    // a trade) would leave with an item its owner's list still holds.
+    const SCreature* pet = pets.GetCurGuardCreture(creature_catetype_guard, 0);
+    if (pet == nullptr || pet->GetLv() < SCreatureMgr::GetEquipEnableLv() ||
+        pet->GetUnaryAttr(creature_ua_lock) > 0)
+        return false;
+    if (crtPart == -1) crtPart = DetailToCrtEquipPart(item->GetDetailType());
+    const auto entry = m_Items.find(item->GetID());
+    if (crtPart < 0 || crtPart >= crtequippart_num || entry == m_Items.end()) return false;
+    const SItemPos listed = entry->second.pos;
+    if (!room->PickUpItem(item->GetPoolIndex(), listed.x, listed.y)) return false;
+    if (SItem* old = pets.GetActiveCrtEquipItem(crtPart)) {
+        const auto oldEntry = m_Items.find(old->GetID());
+        if (oldEntry == m_Items.end() ||
+            !room->PlaceItem(listed.x, listed.y, old->GetPoolIndex(), m_PlayerIndex)) {
+            room->PlaceItem(listed.x, listed.y, item->GetPoolIndex(), m_PlayerIndex);
+            return false;
+        }
+        oldEntry->second.pos = listed;
+        --m_CrtEquipCount;
+    }
+    if (item->IsEquipBind() && !item->IsBind()) item->ChgAutoSyncAttr(itemattr_bind, 1);
+    pets.ActiveCrtDoChgEquip(crtPart, item->GetPoolIndex());
+    entry->second.pos = {pos_creature_equip, crtPart, 0};
+    ++m_CrtEquipCount;
+    SendMoveItem(src.pos, src.x, src.y, pos_creature_equip, crtPart, 255);
+    SetDirtyFlag();
+    OnBagChanged();
+    return true;
 }
 
-bool SPlayerItemList::CrtUnEquip(int32_t /*crtPart*/, SItemPos /*dst*/) {
-    return false;
+bool SPlayerItemList::CrtUnEquip(int32_t crtPart, SItemPos dst) {
+    SPlayer* player = GetBelongPlayer();
+    SInventory* room = GetRoom(CorePos2coreRoom(dst.pos));
+    if (player == nullptr || crtPart < 0 || crtPart >= crtequippart_num || room == nullptr ||
+        !room->CheckPosValid(dst.x, dst.y))
+        return false;
+    SCreatureList& pets = player->GetCreatureList();
+    SItem* item = pets.GetActiveCrtEquipItem(crtPart);
+    if (item == nullptr) return false;
+    if (GetItemFromPlace(dst) != nullptr) return CrtEquip(dst, crtPart);
+    const auto entry = m_Items.find(item->GetID());
+    if (entry == m_Items.end()) return false;
+    pets.ActiveCrtDoChgEquip(crtPart, -1);
+    if (!room->PlaceItem(dst.x, dst.y, item->GetPoolIndex(), m_PlayerIndex)) {
+        pets.ActiveCrtDoChgEquip(crtPart, item->GetPoolIndex());
+        return false;
+    }
+    entry->second.pos = dst;
+    --m_CrtEquipCount;
+    SendMoveItem(pos_creature_equip, crtPart, 0, dst.pos, dst.x, dst.y);
+    SetDirtyFlag();
+    OnBagChanged();
+    return true;
 }
 
 void SPlayerItemList::DoChgEquip(int32_t part, int32_t item) {

@@ -90,6 +90,7 @@ bool SCreature::Init(uint32_t id, uint32_t templateId, const int32_t* equip) {
     std::fill(std::begin(m_ScoreDirty), std::end(m_ScoreDirty), 0);
     m_ScoreCursor = 0;
     m_StudyCnt = 0;
+    m_Timer = SCreatureTimerState{};
     m_NextScoreTime = SGetCoarseMilliSecondes() + uint32_t(SLogicRand(int32_t(kCrtScoreIntervalMs)));
     std::memset(m_UUID, 0, sizeof m_UUID);
     SUUID uuid;
@@ -278,7 +279,7 @@ void SCreature::SetUnaryAttr(int32_t attr, int32_t value) {
     if (!ChkChgUnaryAttr(attr, value) || value == m_UnaryAttr[attr]) return;
     const int32_t before = m_UnaryAttr[attr];
     m_UnaryAttr[attr] = value;
-    m_UnaryDirty[attr] = 1;
+    MarkUnaryDirty(attr);
     DoChgUnaryAttr(attr, before);
 }
 
@@ -289,7 +290,7 @@ void SCreature::ModUnaryAttr(int32_t attr, int32_t delta) {
     if (!ChkChgUnaryAttr(attr, value) || value == m_UnaryAttr[attr]) return;
     const int32_t before = m_UnaryAttr[attr];
     m_UnaryAttr[attr] = value;
-    m_UnaryDirty[attr] = 1;
+    MarkUnaryDirty(attr);
     DoChgUnaryAttr(attr, before);
 }
 
@@ -375,7 +376,7 @@ void SCreature::OnStateChanged(int32_t /*before*/) {
 int32_t SCreature::AddMixTimes(int32_t n) {
     if (m_UnaryAttr[creature_ua_mixtimes] + n > kCrtMaxMixTimes) return 0;
     m_UnaryAttr[creature_ua_mixtimes] += n;
-    m_UnaryDirty[creature_ua_mixtimes] = 1;
+    MarkUnaryDirty(creature_ua_mixtimes);
     return 1;
 }
 
@@ -407,8 +408,8 @@ void SCreature::SetCompoundAttr(int32_t attr, int32_t member, int32_t value) {
     const SCompoundVar before = var;
     var.Set(SCompoundVarMemIdx(member), value);
     if (var.Get(SCompoundVarMemIdx(member)) != before.Get(SCompoundVarMemIdx(member)))
-        m_CompoundDirty[attr] |= uint8_t(1u << member);
-    if (var.Current() != before.Current()) m_CompoundDirty[attr] |= kCompoundCurrentBit;
+        MarkCompoundDirty(attr, uint8_t(1u << member));
+    if (var.Current() != before.Current()) MarkCompoundDirty(attr, kCompoundCurrentBit);
 }
 
 void SCreature::ModCompoundAttr(int32_t attr, int32_t member, int32_t delta) {
@@ -418,8 +419,8 @@ void SCreature::ModCompoundAttr(int32_t attr, int32_t member, int32_t delta) {
     const SCompoundVar before = var;
     var.Modify(SCompoundVarMemIdx(member), delta);
     if (var.Get(SCompoundVarMemIdx(member)) != before.Get(SCompoundVarMemIdx(member)))
-        m_CompoundDirty[attr] |= uint8_t(1u << member);
-    if (var.Current() != before.Current()) m_CompoundDirty[attr] |= kCompoundCurrentBit;
+        MarkCompoundDirty(attr, uint8_t(1u << member));
+    if (var.Current() != before.Current()) MarkCompoundDirty(attr, kCompoundCurrentBit);
 }
 
 bool SCreature::IsOverdate() const {
@@ -985,6 +986,7 @@ void SCreature::DoChange(uint32_t templateId, int32_t chgIdx, int32_t variation,
         if (!IsChanged()) return;
         m_ChangeTemplateId = m_ChangeNpcTemplateId = m_ChangeEndTime = 0;
         m_ChangeManualSkillIdx = -1;
+        Wake();
         OnChange(templateId, chgIdx, variation, addStatus);
         return;
     }
@@ -997,6 +999,7 @@ void SCreature::DoChange(uint32_t templateId, int32_t chgIdx, int32_t variation,
     m_ChangeNpcTemplateId = uint32_t(q.GetInt(kCrtBaseNpcId));
     if (variation != 0) RandomNpcTemplateId(1);
     m_ChangeEndTime = SSvrUnixTimeStamp() + uint32_t(q.GetInt(kCrtChangeTime));
+    Wake();
     if (addStatus != 0) {
         if (SNpc* body = OwnerNpc())
             body->AddStatusTo(body, uint32_t(SCreatureCfgInt(kCrtChange, kCrtDeathGuardBuff)), 0, 0, 0, 0, 0);
@@ -1024,6 +1027,7 @@ void SCreature::OnChange(uint32_t templateId, int32_t chgIdx, int32_t variation,
 void SCreature::ModChangeTime(int32_t seconds) {
     if (seconds == 0 || !IsChanged()) return;
     m_ChangeEndTime = uint32_t(int64_t(m_ChangeEndTime) + seconds);
+    Wake();
     MarkOwnerDirty();
     SSendClientCall(m_PlayerIdx, "CrtCTChg", m_Id, m_ChangeEndTime);
 }
@@ -1064,4 +1068,30 @@ void SCreature::Active() {
         m_NextScoreTime = now;
     }
     ActiveChange();
+}
+
+bool SCreature::GetTimerDue(int32_t kind, uint32_t& due) const {
+    switch (kind) {
+        case SCreatureTimers::kExpiry: {
+            const uint32_t end = uint32_t(m_UnaryAttr[creature_ua_overdate]);
+            if (end == 0 || end == UINT32_MAX) return false;
+            if (!IsOverdate()) {
+                due = end + 1;
+                return true;
+            }
+            // Expired: each step takes the pet in while it is out and tells the client once.
+            if (m_UnaryAttr[creature_ua_state] == creature_state_null && m_OverdateNotified != 0)
+                return false;
+            due = SUnixTimeStamp();
+            return true;
+        }
+        case SCreatureTimers::kChange:
+            due = m_ChangeEndTime;
+            return m_ChangeEndTime != 0;
+        case SCreatureTimers::kScore:
+            due = m_NextScoreTime + kCrtScoreIntervalMs + 1;
+            return true;
+        default:
+            return false;
+    }
 }

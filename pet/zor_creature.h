@@ -11,6 +11,7 @@
 
 #include "actor/zor_compoundvar.h"
 #include "actor/zor_npcvalidater.h"
+#include "pet/zor_creaturetimers.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_uuid.h"
 
@@ -152,7 +153,9 @@ public:
     void ModUnaryAttr(int32_t attr, int32_t delta);
     // Writes an attribute without validation, side effect or message (the loaders).
     void StoreUnaryAttr(int32_t attr, int32_t value) {
-        if (InRange(attr)) m_UnaryAttr[attr] = value;
+        if (!InRange(attr)) return;
+        m_UnaryAttr[attr] = value;
+        Wake();
     }
     void Lock() { ModUnaryAttr(creature_ua_lock, 1); }
     void Unlock() { ModUnaryAttr(creature_ua_lock, -1); }
@@ -268,6 +271,9 @@ public:
 
     // ---- once a second
     void Active();
+    // When Active next has work of a timer kind (SCreatureTimers::SKind) on that kind's clock:
+    // false when the kind has none.
+    bool GetTimerDue(int32_t kind, uint32_t& due) const;
 
     // ---- script views
     int32_t GetLv() const { return m_UnaryAttr[creature_ua_level]; }
@@ -296,7 +302,20 @@ public:
     void ModLiftTime(int32_t) {}
 
 private:
+    friend class SCreatureTimers;
     static bool InRange(int32_t attr) { return attr >= 0 && attr < creature_ua_num; }
+    // Tells the holding list's index that the next once-a-second step has work for this pet.
+    void Wake() {
+        if (m_Timer.timers != nullptr) m_Timer.timers->Wake(this);
+    }
+    void MarkUnaryDirty(int32_t attr) {
+        m_UnaryDirty[attr] = 1;
+        Wake();
+    }
+    void MarkCompoundDirty(int32_t attr, uint8_t bits) {
+        m_CompoundDirty[attr] |= bits;
+        Wake();
+    }
     SPlayer* Owner() const;
     SNpc* OwnerNpc() const;
     // The validation of a new value: false when refused, value clamped in place.
@@ -347,4 +366,5 @@ private:
     uint32_t m_NextScoreTime = 0;  // millisecond clock of the last score save
     int32_t m_ScoreCursor = 0;
     int32_t m_StudyCnt = 0;
+    SCreatureTimerState m_Timer;  // the pet's place in its list's next-timer index
 };

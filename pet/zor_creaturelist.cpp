@@ -25,6 +25,7 @@
 #include "player/zor_playerset.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "runtime/zor_bytecodec.h"
+#include "runtime/zor_time.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcore.h"
 #include "social/zor_worldchatmgr.h"
@@ -72,8 +73,13 @@ bool SCreatureList::Init(int32_t playerIdx) {
 }
 
 void SCreatureList::Unit() {
-    for (SCreature* pet : m_Creatures) SCreatureMgr::DestoryCreature(pet);
+    for (SCreature* pet : m_Creatures) {
+        SCreatureTimers::Release(pet);
+        SCreatureMgr::DestoryCreature(pet);
+    }
     m_Creatures.clear();
+    m_Timers.Clear();
+    m_Pass.clear();
     m_TradeCrts.clear();
     m_TradeIter = m_TradeCrts.end();
     m_Cards.clear();
@@ -85,10 +91,22 @@ void SCreatureList::Unit() {
 }
 
 void SCreatureList::Active1FPS() {
-    for (int32_t i = 0; i < GetCreatureCnt(); ++i) m_Creatures[size_t(i)]->Active();
-    SNpc* body = OwnerNpc();
-    if (SNpc* follower = GetCurGuardCrtNpc(0); follower != nullptr && body != nullptr)
-        follower->ChgVisible(body->IsVisible() ? 1 : 0);
+    m_Timers.TakeDue(SUnixTimeStamp(), SSvrUnixTimeStamp(), SGetCoarseMilliSecondes(), m_Creatures, m_Pass);
+    for (size_t i = 0; i < m_Pass.size(); ++i) {
+        SCreature* pet = m_Pass[i];
+        if (pet == nullptr) continue;
+        m_Pass[i] = nullptr;
+        if (i < m_Creatures.size() && m_Creatures[i] == pet) {
+            pet->Active();
+            m_Timers.Arm(pet);
+        } else if (std::find(m_Creatures.begin(), m_Creatures.end(), pet) != m_Creatures.end()) {
+            m_Timers.Wake(pet);  // the list changed under the step: the pet runs in the next one
+        }
+        m_Timers.TakeWokenAfter(i, m_Creatures, m_Pass);
+    }
+    if (SNpc* follower = GetCurGuardCrtNpc(0)) {
+        if (const SNpc* body = OwnerNpc()) follower->ChgVisible(body->IsVisible() ? 1 : 0);
+    }
     m_Activity.Active();
 }
 
@@ -197,6 +215,7 @@ int32_t SCreatureList::AddPastLimit(SCreature* pet, int32_t countStat, int32_t l
     SPlayer* player = LivePlayer(m_PlayerIndex);
     if (pet == nullptr || player == nullptr) return 0;
     m_Creatures.push_back(pet);
+    m_Timers.Adopt(pet);
     pet->SyncCreature(m_PlayerIndex);
     if (SNpc* body = player->GetNpc()) {
         const uint32_t status = uint32_t(SPlayerCommonVar(kPlayerGainCreatureBuff));
@@ -249,6 +268,7 @@ SCreature* SCreatureList::DoRemove(uint32_t id, int32_t logReason) {
     if (at >= GetCreatureCnt()) return nullptr;
     SCreature* pet = m_Creatures[size_t(at)];
     m_Creatures.erase(m_Creatures.begin() + at);
+    SCreatureTimers::Release(pet);
     if (SPlayer* player = LivePlayer(m_PlayerIndex)) {
         for (int32_t i = 0; i < kCrtScoreNum; ++i)
             SDBRmvPoint(SCreature::GetScoreIdByScoreIdx(i), pet->GetUUID(), nullptr, 0, player->GetDataSvr());

@@ -4,7 +4,8 @@
 // selection of the training requests, two auto-feed slots and the player's mixing and arena
 // parts. It enforces the pet count limit, adds and removes pets with their logs, statistics and
 // ranking points, loads and saves the player's "Creature" record, answers the database results of
-// pet work and runs every pet once a second. Called on the owning world core's thread only.
+// pet work and runs its pets once a second, those with work in that second (SCreatureTimers).
+// Called on the owning world core's thread only.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "pet/zor_creature.h"
 #include "pet/zor_creatureactivity.h"
 #include "pet/zor_creaturemix.h"
+#include "pet/zor_creaturetimers.h"
 #include "player/zor_playerfacet.h"
 
 class IProcResult;
@@ -56,6 +58,8 @@ public:
     void Unit();
     void Online() { m_Activity.Load(); }
     void Offline() {}
+    // The pets with work this second (woken or due in the next-timer index) run their step in
+    // list order; the others would find nothing to do and are not touched.
     void Active1FPS();
     void Active3FPS() {}
     void OnPlayerLvUp();
@@ -201,6 +205,7 @@ public:
     SItem* GetActiveCrtEquipItem(int32_t slot) const;
     int32_t GetCurGuradCreatureEquip(int32_t category, int32_t* out4) const;
     void OnEquipAttrChgd(const SItem* item);
+    const SCreatureTimers& GetTimers() const { return m_Timers; }
 
     // ---- cards and change of form
     void Collect(uint32_t templateId, int32_t variation, int32_t notify);
@@ -262,6 +267,8 @@ private:
     SCreatureMix m_Mix;
     SCreatureActivity m_Activity;
     std::vector<SCreature*> m_Creatures;
+    SCreatureTimers m_Timers;        // which pets the once-a-second step runs
+    std::vector<SCreature*> m_Pass;  // Active1FPS's scratch: the pets to run, by position
     SCrtGuardSlot m_Guard[creature_catetype_num];
     int32_t m_ExtendNum = 0;
     std::map<uint32_t, int32_t> m_TradeCrts;  // offered pet id -> template id
