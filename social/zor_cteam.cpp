@@ -16,6 +16,8 @@
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "social/zor_centerteammgr.h"
+#include "social/zor_cplayerfriends.h"
+#include "social/zor_friendproto.h"
 
 using namespace teamproto;
 
@@ -23,6 +25,8 @@ namespace {
 
 constexpr uint32_t kMaxWorlds = 64;
 constexpr size_t kRefuseTextMax = 255;
+// The status an engaged or married pair of members wears while both are in the team.
+constexpr int kTeamCoupleStatus = 4316;
 
 SCPlayer* Online(uint32_t id) {
     SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
@@ -153,6 +157,7 @@ int32_t SCTeam::Add(SCPlayer* player) {
     const STeamMembData& entry = m_Members.at(player->GetID());
     BroadcastAddMemb(entry);
     SendJoin(entry);
+    RunIntimacyStatus(player, true);
     return kTeamOpSuccess;
 }
 
@@ -172,6 +177,7 @@ int32_t SCTeam::DoDelMember(uint32_t id, uint32_t& ended, uint32_t reason) {
     ended = 0;
     auto entry = m_Members.find(id);
     if (entry == m_Members.end()) return kTeamOpTargetNotInTeam;
+    RunIntimacyStatus(entry->second.player, false);
     if (m_Captain == &entry->second) {
         bool passed = false;
         for (auto it = m_Members.begin(); it != m_Members.end() && !passed; ++it)
@@ -385,6 +391,25 @@ void SCTeam::RefuseJoin(int32_t reason, SPending::iterator entry, SCPlayer* aske
         mgr->SendResult(asker, kTeamOpFull);
     }
     m_Requires.erase(entry);
+}
+
+void SCTeam::RunIntimacyStatus(SCPlayer* member, bool add) {
+    char command[48];
+    if (add)
+        std::snprintf(command, sizeof command, "Me:AddStatus(%d)", kTeamCoupleStatus);
+    else
+        std::snprintf(command, sizeof command, "Me:RmvStatusByTpltId(%d)", kTeamCoupleStatus);
+    for (const auto& [id, entry] : m_Members) {
+        const char* recordId = nullptr;
+        SFrdIntimityInfo* record = nullptr;
+        entry.player->GetFriends().GetIntimityInfo(member->GetRoleName(), recordId, record);
+        if (record == nullptr ||
+            (record->appellation != frdproto::kAppEngaged && record->appellation != frdproto::kAppMarried))
+            continue;
+        entry.player->WorldExcScript(command);
+        member->WorldExcScript(command);
+        return;
+    }
 }
 
 // ---- queries

@@ -233,7 +233,9 @@ private:
     void SyncRuntimeInfo();
     // The captain or online proposer of an entry, each once.
     void ToCaptainAndProposer(const STeamInviteInfo& entry, const char* text, int32_t code);
-    void RunIntimacyStatus(SCPlayer* member, const char* format);
+    // Puts on (add) or takes off the couple status for the first member, in ascending ids, whose
+    // friend facet holds an engaged or married record of member's name, and for member: one pair.
+    void RunIntimacyStatus(SCPlayer* member, bool add);
 
     uint32_t m_Id = 0;
     STeamMembData* m_Captain = nullptr;
