@@ -1,5 +1,6 @@
 #include "social/zor_cteam.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -435,13 +436,19 @@ int32_t SCTeam::GetBusyTeamMembNum() const {
     return busy;
 }
 
-void SCTeam::RefreshLvs() {
+uint64_t SCTeam::RefreshLvsAndWorlds() {
     uint32_t sum = 0;
-    for (const auto& [id, entry] : m_Members) sum += uint32_t(Shr(*entry.player, player_shrw_level));
+    uint64_t worlds = 0;
+    for (const auto& [id, entry] : m_Members) {
+        sum += uint32_t(Shr(*entry.player, player_shrw_level));
+        const uint32_t world = entry.player->GetWorldID();
+        if (world >= 1 && world <= kMaxWorlds) worlds |= uint64_t{1} << (world - 1);
+    }
     if (sum != m_LevelSum) {
         m_LevelSum = sum;
         m_AttrChged = 1;
     }
+    return worlds;
 }
 
 // ---- the per-second pass
@@ -459,7 +466,9 @@ void SCTeam::SendAttrUpdate() {
 }
 
 void SCTeam::Active() {
-    RefreshLvs();
+    // The members' worlds, taken with their levels, serve the runtime information of step 5:
+    // nothing in between changes who is in the team or where.
+    const uint64_t worlds = RefreshLvsAndWorlds();
     if (m_AttrChged != 0) {
         SendAttrUpdate();
         m_AttrChged = 0;
@@ -489,7 +498,7 @@ void SCTeam::Active() {
         else if (IsFull())
             RefuseJoin(kRefuseFull, entry, asker);
     }
-    SyncRuntimeInfo();
+    SyncRuntimeInfo(worlds);
     if (SCenterTeamMgr* mgr = SGetCenterTeamMgr()) mgr->ChkDestroyPassiveTeam(this);
 }
 
@@ -517,21 +526,15 @@ void SCTeam::FillRuntime(const STeamMembData& entry, uint8_t* msg) const {
     block.Write(out);
 }
 
-void SCTeam::SyncRuntimeInfo() {
+void SCTeam::SyncRuntimeInfo(uint64_t worlds) {
     if (m_SyncCursor == m_Members.end()) m_SyncCursor = m_Members.begin();
     if (m_SyncCursor == m_Members.end()) return;
     uint8_t msg[kRuntimeLen];
     FillRuntime(m_SyncCursor->second, msg);
     const uint32_t own = m_SyncCursor->second.player->GetWorldID();
-    bool sent[kMaxWorlds + 1] = {};
-    ForEach([&](SCPlayer& member) {
-        const uint32_t world = member.GetWorldID();
-        if (&member == m_SyncCursor->second.player || world < 1 || world > kMaxWorlds || world == own ||
-            sent[world])
-            return;
-        sent[world] = true;
-        SSendMsgToWorld(world, msg, uint32_t(kRuntimeLen));
-    });
+    if (own >= 1 && own <= kMaxWorlds) worlds &= ~(uint64_t{1} << (own - 1));
+    for (; worlds != 0; worlds &= worlds - 1)
+        SSendMsgToWorld(uint32_t(std::countr_zero(worlds)) + 1, msg, uint32_t(kRuntimeLen));
     ++m_SyncCursor;
 }
 

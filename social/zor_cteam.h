@@ -147,7 +147,7 @@ public:
 
     // ---- the per-second pass and attribute updates
     void Active();
-    void RefreshLvs();
+    void RefreshLvs() { RefreshLvsAndWorlds(); }
     void SendAttrUpdate();
 
     // ---- queries
@@ -230,7 +230,11 @@ private:
     void BroadcastPack(uint8_t* msg, uint32_t len, const SCPlayer* skip);
     void FillMemberRecord(const STeamMembData& entry, teamproto::SMemberRecord& out) const;
     void FillRuntime(const STeamMembData& entry, uint8_t* msg) const;
-    void SyncRuntimeInfo();
+    // RefreshLvs, answering the worlds (bit w - 1 for world w, 1 to 64) that host members.
+    uint64_t RefreshLvsAndWorlds();
+    // The runtime information of the member at the sync cursor to each of the given worlds but
+    // that member's own; the cursor moves on.
+    void SyncRuntimeInfo(uint64_t worlds);
     // The captain or online proposer of an entry, each once.
     void ToCaptainAndProposer(const STeamInviteInfo& entry, const char* text, int32_t code);
     // Puts on (add) or takes off the couple status for the first member, in ascending ids, whose
