@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
@@ -141,9 +142,28 @@ SCTeam* SCenterTeamMgr::OwnTeam(SCPlayer* player) {
     return team;
 }
 
+SCTeam* SCenterTeamMgr::TeamById(SCPlayer* player, uint32_t teamId) {
+    SCTeam* team = FindTeam(teamId);
+    if (team == nullptr) SendResult(player, kTeamOpFailed);
+    return team;
+}
+
 int32_t SCenterTeamMgr::Report(SCPlayer* player, int32_t code) {
     if (code != kTeamOpSuccess) SendResult(player, code);
     return code == kTeamOpSuccess ? 1 : 0;
+}
+
+template <class R, class... Args, class... Values>
+int32_t SCenterTeamMgr::ByOwnTeam(uint32_t playerId, R (SCTeam::*op)(SCPlayer*, Args...), Values... values) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    if (team == nullptr) return 0;
+    if constexpr (std::is_void_v<R>) {
+        (team->*op)(player, Args(values)...);
+        return 1;
+    } else {
+        return Report(player, (team->*op)(player, Args(values)...));
+    }
 }
 
 // ---- the worlds' requests
@@ -163,35 +183,31 @@ int32_t SCenterTeamMgr::ReqCreateCustomized(int32_t type, int32_t id, int32_t le
 
 int32_t SCenterTeamMgr::ReqInviteId(uint32_t playerId, uint32_t targetId) {
     SCPlayer* player = Online(playerId);
-    if (player == nullptr) return 0;
-    SCTeam* team = OwnTeam(player);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
     if (team == nullptr) return 0;
     const int32_t code = team->ReqInvite(player, targetId);
     SendResult(player, code == kTeamOpSuccess ? kTeamOpInviteSuccess : code);
     return code == kTeamOpSuccess ? 1 : 0;
 }
 
+SCPlayer* SCenterTeamMgr::NamedOnline(SCPlayer* player, const char* name) {
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    SCPlayer* named = players != nullptr ? players->FindPlayerByName(name) : nullptr;
+    if (named == nullptr) SendResult(player, kTeamOpNotOnline);
+    return named;
+}
+
 int32_t SCenterTeamMgr::ReqInviteNM(uint32_t playerId, const char* name) {
     SCPlayer* player = Online(playerId);
-    if (player == nullptr || name == nullptr) return 0;
-    if (OwnTeam(player) == nullptr) return 0;
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    SCPlayer* target = players != nullptr ? players->FindPlayerByName(name) : nullptr;
-    if (target == nullptr) {
-        SendResult(player, kTeamOpNotOnline);
-        return 0;
-    }
-    return ReqInviteId(playerId, target->GetID());
+    if (player == nullptr || name == nullptr || OwnTeam(player) == nullptr) return 0;
+    SCPlayer* target = NamedOnline(player, name);
+    return target != nullptr ? ReqInviteId(playerId, target->GetID()) : 0;
 }
 
 int32_t SCenterTeamMgr::ReqJoin(uint32_t playerId, uint32_t teamId) {
     SCPlayer* player = Online(playerId);
-    if (player == nullptr) return 0;
-    SCTeam* team = FindTeam(teamId);
-    if (team == nullptr) {
-        SendResult(player, kTeamOpFailed);
-        return 0;
-    }
+    SCTeam* team = player != nullptr ? TeamById(player, teamId) : nullptr;
+    if (team == nullptr) return 0;
     const int32_t code = team->ReqJoin(player);
     SendResult(player, code == kTeamOpSuccess ? kTeamOpPassed : code);
     return code == kTeamOpSuccess ? 1 : 0;
@@ -199,13 +215,8 @@ int32_t SCenterTeamMgr::ReqJoin(uint32_t playerId, uint32_t teamId) {
 
 int32_t SCenterTeamMgr::ReqJoinNM(uint32_t playerId, const char* name) {
     SCPlayer* player = Online(playerId);
-    if (player == nullptr || name == nullptr) return 0;
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    SCPlayer* member = players != nullptr ? players->FindPlayerByName(name) : nullptr;
-    if (member == nullptr) {
-        SendResult(player, kTeamOpNotOnline);
-        return 0;
-    }
+    SCPlayer* member = player != nullptr && name != nullptr ? NamedOnline(player, name) : nullptr;
+    if (member == nullptr) return 0;
     if (member->GetTeam() == nullptr) {
         SendResult(player, kTeamOpTargetNotInTeam);
         return 0;
@@ -215,12 +226,8 @@ int32_t SCenterTeamMgr::ReqJoinNM(uint32_t playerId, const char* name) {
 
 int32_t SCenterTeamMgr::ReplyInvite(uint32_t playerId, uint32_t teamId, uint32_t answer) {
     SCPlayer* player = Online(playerId);
-    if (player == nullptr) return 0;
-    SCTeam* team = FindTeam(teamId);
-    if (team == nullptr) {
-        SendResult(player, kTeamOpFailed);
-        return 0;
-    }
+    SCTeam* team = player != nullptr ? TeamById(player, teamId) : nullptr;
+    if (team == nullptr) return 0;
     const int32_t code = team->ReplyInvite(playerId, answer);
     if (code == kTeamOpSuccess && answer == 0) ChkDestroyPassiveTeam(team);
     return Report(player, code);
@@ -228,8 +235,7 @@ int32_t SCenterTeamMgr::ReplyInvite(uint32_t playerId, uint32_t teamId, uint32_t
 
 int32_t SCenterTeamMgr::ReplyJoin(uint32_t playerId, uint32_t askerId, uint32_t answer) {
     SCPlayer* player = Online(playerId);
-    if (player == nullptr) return 0;
-    SCTeam* team = OwnTeam(player);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
     if (team == nullptr) return 0;
     const int32_t code = team->ReqReplyJoin(player, askerId, answer);
     if (code == kTeamOpSuccess && answer == 0) ChkDestroyPassiveTeam(team);
@@ -237,90 +243,60 @@ int32_t SCenterTeamMgr::ReplyJoin(uint32_t playerId, uint32_t askerId, uint32_t 
 }
 
 int32_t SCenterTeamMgr::ReqLeave(uint32_t playerId, uint32_t logout) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    return team != nullptr ? Report(player, team->ReqLeave(player, logout)) : 0;
+    return ByOwnTeam(playerId, &SCTeam::ReqLeave, logout);
 }
 
 int32_t SCenterTeamMgr::ReqKick(uint32_t playerId, uint32_t targetId) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    return team != nullptr ? Report(player, team->ReqKick(player, targetId)) : 0;
+    return ByOwnTeam(playerId, &SCTeam::ReqKick, targetId);
 }
 
 int32_t SCenterTeamMgr::ReqDissmiss(uint32_t playerId) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    return team != nullptr ? Report(player, team->ReqDissmiss(player)) : 0;
+    return ByOwnTeam(playerId, &SCTeam::ReqDissmiss);
 }
 
 int32_t SCenterTeamMgr::ReqSwtCap(uint32_t playerId, uint32_t targetId) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    return team != nullptr ? Report(player, team->ReqSwitchCaptain(player, targetId)) : 0;
+    return ByOwnTeam(playerId, &SCTeam::ReqSwitchCaptain, targetId);
 }
 
 int32_t SCenterTeamMgr::ReqSwtMod(uint32_t playerId, uint32_t mode) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    return team != nullptr ? Report(player, team->ReqSwitchTeamMode(player, mode)) : 0;
+    return ByOwnTeam(playerId, &SCTeam::ReqSwitchTeamMode, mode);
 }
 
 int32_t SCenterTeamMgr::ReqSwtPMod(uint32_t playerId, uint32_t mode) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    return team != nullptr ? Report(player, team->ReqSwitchPickMode(player, mode)) : 0;
+    return ByOwnTeam(playerId, &SCTeam::ReqSwitchPickMode, mode);
 }
 
 int32_t SCenterTeamMgr::ReqSwtPLine(uint32_t playerId, int32_t line) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    return team != nullptr ? Report(player, team->ReqSwitchPickLine(player, line)) : 0;
+    return ByOwnTeam(playerId, &SCTeam::ReqSwitchPickLine, line);
 }
 
 int32_t SCenterTeamMgr::ReqModify(uint32_t playerId, int32_t type, int32_t id, int32_t level,
                                   const char* text, int32_t s4, int32_t s5, int32_t s6) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    if (team == nullptr) return 0;
-    return Report(player, team->ReqModify(player, type, uint32_t(id), uint32_t(level), text, uint32_t(s4),
-                                          uint32_t(s5), uint32_t(s6)));
+    return ByOwnTeam(playerId, &SCTeam::ReqModify, type, id, level, text, s4, s5, s6);
 }
 
 int32_t SCenterTeamMgr::ReqCG(uint32_t playerId, uint32_t memberId, int32_t group) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    return team != nullptr ? Report(player, team->ReqCG(player, memberId, group)) : 0;
+    return ByOwnTeam(playerId, &SCTeam::ReqCG, memberId, group);
 }
 
 int32_t SCenterTeamMgr::ReqMark(uint32_t playerId, uint32_t target, int32_t mark) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    if (team == nullptr) return 0;
-    team->ReqMark(player, target, mark);
-    return 1;
+    return ByOwnTeam(playerId, &SCTeam::ReqMark, target, mark);
 }
 
 int32_t SCenterTeamMgr::ReqFlag(uint32_t playerId, uint32_t map, int32_t x, int32_t y, int32_t z) {
-    SCPlayer* player = Online(playerId);
-    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
-    if (team == nullptr) return 0;
-    team->ReqFlag(player, map, x, y, z);
-    return 1;
+    return ByOwnTeam(playerId, &SCTeam::ReqFlag, map, x, y, z);
 }
 
 int32_t SCenterTeamMgr::ReqSum(uint32_t playerId, uint32_t teamId) {
     SCPlayer* player = Online(playerId);
-    if (player == nullptr) return 0;
-    SCTeam* team = FindTeam(teamId);
-    return Report(player, team != nullptr ? team->ReqSummary(player) : kTeamOpFailed);
+    SCTeam* team = player != nullptr ? TeamById(player, teamId) : nullptr;
+    return team != nullptr ? Report(player, team->ReqSummary(player)) : 0;
 }
 
 int32_t SCenterTeamMgr::ReqSearchMemInfo(uint32_t playerId, uint32_t teamId) {
     SCPlayer* player = Online(playerId);
-    if (player == nullptr) return 0;
-    SCTeam* team = FindTeam(teamId);
-    return Report(player, team != nullptr ? team->ReqSearchMemInfo(player) : kTeamOpFailed);
+    SCTeam* team = player != nullptr ? TeamById(player, teamId) : nullptr;
+    return team != nullptr ? Report(player, team->ReqSearchMemInfo(player)) : 0;
 }
 
 int32_t SCenterTeamMgr::ReqSearchActivityTeam(uint32_t playerId, uint32_t activity) {

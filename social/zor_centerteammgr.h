@@ -69,10 +69,18 @@ public:
     int32_t ReqSearchActivityTeam(uint32_t playerId, uint32_t activity);
 
 private:
-    // The team of an online player's facet, or the code that ends the request.
+    // The team of an online player's facet, or null after sending code 4.
     SCTeam* OwnTeam(SCPlayer* player);
+    // The team of that id, or null after sending player code 4.
+    SCTeam* TeamById(SCPlayer* player, uint32_t teamId);
+    // The online player of that role name, or null after sending player code 12.
+    SCPlayer* NamedOnline(SCPlayer* player, const char* name);
     // Sends a non-zero code; 1 for 0.
     int32_t Report(SCPlayer* player, int32_t code);
+    // An online player's request handed to the player's own team: its code reported, or 1 for
+    // a request without a code.
+    template <class R, class... Args, class... Values>
+    int32_t ByOwnTeam(uint32_t playerId, R (SCTeam::*op)(SCPlayer*, Args...), Values... values);
 
     SMiniBlockAlloc m_Pool;
     std::map<uint32_t, SCTeam*> m_Teams;

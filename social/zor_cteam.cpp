@@ -1,5 +1,6 @@
 #include "social/zor_cteam.h"
 
+#include <bit>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,8 @@
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "social/zor_centerteammgr.h"
+#include "social/zor_cplayerfriends.h"
+#include "social/zor_friendproto.h"
 
 using namespace teamproto;
 
@@ -23,6 +26,8 @@ namespace {
 
 constexpr uint32_t kMaxWorlds = 64;
 constexpr size_t kRefuseTextMax = 255;
+// The status an engaged or married pair of members wears while both are in the team.
+constexpr int kTeamCoupleStatus = 4316;
 
 SCPlayer* Online(uint32_t id) {
     SCenterPlayerMgr* mgr = SGetCenterPlayerMgr();
@@ -153,6 +158,7 @@ int32_t SCTeam::Add(SCPlayer* player) {
     const STeamMembData& entry = m_Members.at(player->GetID());
     BroadcastAddMemb(entry);
     SendJoin(entry);
+    RunIntimacyStatus(player, true);
     return kTeamOpSuccess;
 }
 
@@ -172,6 +178,7 @@ int32_t SCTeam::DoDelMember(uint32_t id, uint32_t& ended, uint32_t reason) {
     ended = 0;
     auto entry = m_Members.find(id);
     if (entry == m_Members.end()) return kTeamOpTargetNotInTeam;
+    RunIntimacyStatus(entry->second.player, false);
     if (m_Captain == &entry->second) {
         bool passed = false;
         for (auto it = m_Members.begin(); it != m_Members.end() && !passed; ++it)
@@ -387,6 +394,25 @@ void SCTeam::RefuseJoin(int32_t reason, SPending::iterator entry, SCPlayer* aske
     m_Requires.erase(entry);
 }
 
+void SCTeam::RunIntimacyStatus(SCPlayer* member, bool add) {
+    char command[48];
+    if (add)
+        std::snprintf(command, sizeof command, "Me:AddStatus(%d)", kTeamCoupleStatus);
+    else
+        std::snprintf(command, sizeof command, "Me:RmvStatusByTpltId(%d)", kTeamCoupleStatus);
+    for (const auto& [id, entry] : m_Members) {
+        const char* recordId = nullptr;
+        SFrdIntimityInfo* record = nullptr;
+        entry.player->GetFriends().GetIntimityInfo(member->GetRoleName(), recordId, record);
+        if (record == nullptr ||
+            (record->appellation != frdproto::kAppEngaged && record->appellation != frdproto::kAppMarried))
+            continue;
+        entry.player->WorldExcScript(command);
+        member->WorldExcScript(command);
+        return;
+    }
+}
+
 // ---- queries
 
 bool SCTeam::IsCaptain(const SCPlayer* player) const {
@@ -410,13 +436,19 @@ int32_t SCTeam::GetBusyTeamMembNum() const {
     return busy;
 }
 
-void SCTeam::RefreshLvs() {
+uint64_t SCTeam::RefreshLvsAndWorlds() {
     uint32_t sum = 0;
-    for (const auto& [id, entry] : m_Members) sum += uint32_t(Shr(*entry.player, player_shrw_level));
+    uint64_t worlds = 0;
+    for (const auto& [id, entry] : m_Members) {
+        sum += uint32_t(Shr(*entry.player, player_shrw_level));
+        const uint32_t world = entry.player->GetWorldID();
+        if (world >= 1 && world <= kMaxWorlds) worlds |= uint64_t{1} << (world - 1);
+    }
     if (sum != m_LevelSum) {
         m_LevelSum = sum;
         m_AttrChged = 1;
     }
+    return worlds;
 }
 
 // ---- the per-second pass
@@ -434,7 +466,9 @@ void SCTeam::SendAttrUpdate() {
 }
 
 void SCTeam::Active() {
-    RefreshLvs();
+    // The members' worlds, taken with their levels, serve the runtime information of step 5:
+    // nothing in between changes who is in the team or where.
+    const uint64_t worlds = RefreshLvsAndWorlds();
     if (m_AttrChged != 0) {
         SendAttrUpdate();
         m_AttrChged = 0;
@@ -464,7 +498,7 @@ void SCTeam::Active() {
         else if (IsFull())
             RefuseJoin(kRefuseFull, entry, asker);
     }
-    SyncRuntimeInfo();
+    SyncRuntimeInfo(worlds);
     if (SCenterTeamMgr* mgr = SGetCenterTeamMgr()) mgr->ChkDestroyPassiveTeam(this);
 }
 
@@ -492,21 +526,15 @@ void SCTeam::FillRuntime(const STeamMembData& entry, uint8_t* msg) const {
     block.Write(out);
 }
 
-void SCTeam::SyncRuntimeInfo() {
+void SCTeam::SyncRuntimeInfo(uint64_t worlds) {
     if (m_SyncCursor == m_Members.end()) m_SyncCursor = m_Members.begin();
     if (m_SyncCursor == m_Members.end()) return;
     uint8_t msg[kRuntimeLen];
     FillRuntime(m_SyncCursor->second, msg);
     const uint32_t own = m_SyncCursor->second.player->GetWorldID();
-    bool sent[kMaxWorlds + 1] = {};
-    ForEach([&](SCPlayer& member) {
-        const uint32_t world = member.GetWorldID();
-        if (&member == m_SyncCursor->second.player || world < 1 || world > kMaxWorlds || world == own ||
-            sent[world])
-            return;
-        sent[world] = true;
-        SSendMsgToWorld(world, msg, uint32_t(kRuntimeLen));
-    });
+    if (own >= 1 && own <= kMaxWorlds) worlds &= ~(uint64_t{1} << (own - 1));
+    for (; worlds != 0; worlds &= worlds - 1)
+        SSendMsgToWorld(uint32_t(std::countr_zero(worlds)) + 1, msg, uint32_t(kRuntimeLen));
     ++m_SyncCursor;
 }
 

@@ -147,7 +147,7 @@ public:
 
     // ---- the per-second pass and attribute updates
     void Active();
-    void RefreshLvs();
+    void RefreshLvs() { RefreshLvsAndWorlds(); }
     void SendAttrUpdate();
 
     // ---- queries
@@ -230,10 +230,16 @@ private:
     void BroadcastPack(uint8_t* msg, uint32_t len, const SCPlayer* skip);
     void FillMemberRecord(const STeamMembData& entry, teamproto::SMemberRecord& out) const;
     void FillRuntime(const STeamMembData& entry, uint8_t* msg) const;
-    void SyncRuntimeInfo();
+    // RefreshLvs, answering the worlds (bit w - 1 for world w, 1 to 64) that host members.
+    uint64_t RefreshLvsAndWorlds();
+    // The runtime information of the member at the sync cursor to each of the given worlds but
+    // that member's own; the cursor moves on.
+    void SyncRuntimeInfo(uint64_t worlds);
     // The captain or online proposer of an entry, each once.
     void ToCaptainAndProposer(const STeamInviteInfo& entry, const char* text, int32_t code);
-    void RunIntimacyStatus(SCPlayer* member, const char* format);
+    // Puts on (add) or takes off the couple status for the first member, in ascending ids, whose
+    // friend facet holds an engaged or married record of member's name, and for member: one pair.
+    void RunIntimacyStatus(SCPlayer* member, bool add);
 
     uint32_t m_Id = 0;
     STeamMembData* m_Captain = nullptr;

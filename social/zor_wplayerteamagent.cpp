@@ -3,10 +3,12 @@
 #include <cstring>
 
 #include "actor/zor_npc.h"
+#include "db/log/zor_worldstatisticmgr.h"
 #include "map/zor_map.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
+#include "player/zor_playerset.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
@@ -35,6 +37,10 @@ constexpr int kStatusEventTeamLeave = 20;
 constexpr int kSocietyLogoutOnTeamMap = 138;
 constexpr uint32_t kLogoutMsgShowMs = 4000;
 constexpr int32_t kLogoutMsgDisplay = 2;
+// The function a team's creation counts in the world statistics.
+constexpr unsigned kStatFuncTeam = 8;
+// Where a member record keeps its role name.
+constexpr size_t kRecordNameAt = 9;
 
 bool NameFits(const char* name) {
     return name != nullptr && name[0] != 0 && strnlen(name, kNameMax + 1) <= kNameMax;
@@ -175,24 +181,65 @@ void SWPlayerTeamAgent::SendOPResult(int32_t code) {
     SSendClientCall(m_PlayerIndex, "TeamCode", code);
 }
 
-void SWPlayerTeamAgent::ReqCreate(uint32_t passive) {
+SPlayer* SWPlayerTeamAgent::Refuse(int32_t code) {
+    SendOPResult(code);
+    return nullptr;
+}
+
+SPlayer* SWPlayerTeamAgent::Creator() {
     SPlayer* player = Owner();
-    if (!ChkOpTime()) return SendOPResult(kTeamOpTooFast);
-    if (SGetCenterComShrData(kTeamSwitchSlot) == 0) return SendOPResult(kTeamOpBusy);
-    if (player == nullptr) return;
-    if (player->GetTeamId() != 0) return SendOPResult(kTeamOpFailed);
-    CallCenter("CTeamMgr:ReqCreate", player->GetID(), passive);
+    if (player == nullptr) return nullptr;
+    if (!ChkOpTime()) return Refuse(kTeamOpTooFast);
+    if (SGetCenterComShrData(kTeamSwitchSlot) == 0) return Refuse(kTeamOpBusy);
+    if (player->GetTeamId() != 0) return Refuse(kTeamOpFailed);
+    return player;
+}
+
+SPlayer* SWPlayerTeamAgent::Captain(bool limited) {
+    SPlayer* player = Owner();
+    if (player == nullptr) return nullptr;
+    if (limited && !ChkOpTime()) return Refuse(kTeamOpTooFast);
+    if (player->GetTeamId() == 0) return Refuse(kTeamOpFailed);
+    if (!IsCaptain()) return Refuse(kTeamOpPrivilege);
+    return player;
+}
+
+SPlayer* SWPlayerTeamAgent::RegisteredCaptain() const {
+    SPlayer* player = Owner();
+    return player != nullptr && m_Registry != nullptr && IsCaptain() ? player : nullptr;
+}
+
+SPlayer* SWPlayerTeamAgent::Querier() {
+    SPlayer* player = Owner();
+    const uint32_t now = SGetMilliSecondes();
+    if (player == nullptr || now - m_LastQueryTime <= kQueryIntervalMs) return nullptr;
+    m_LastQueryTime = now;
+    return player;
+}
+
+SMap* SWPlayerTeamAgent::SearchMap() {
+    SPlayer* player = Owner();
+    if (player == nullptr) return nullptr;
+    const uint32_t now = SGetMilliSecondes();
+    if (now - m_LastSearchTime <= kQueryIntervalMs) {
+        SendOPResult(kTeamOpTooFast);
+        return nullptr;
+    }
+    m_LastSearchTime = now;
+    SMap* map = player->GetMap();
+    if (map == nullptr) SendOPResult(kTeamOpFailed);
+    return map;
+}
+
+void SWPlayerTeamAgent::ReqCreate(uint32_t passive) {
+    if (SPlayer* player = Creator()) CallCenter("CTeamMgr:ReqCreate", player->GetID(), passive);
 }
 
 void SWPlayerTeamAgent::ReqCreateCustomized(int32_t type, int32_t id, int32_t level, const char* text,
                                             int32_t s4, int32_t s5, int32_t s6, uint32_t passive) {
-    SPlayer* player = Owner();
-    if (player == nullptr) return;
-    if (!ChkOpTime()) return SendOPResult(kTeamOpTooFast);
-    if (SGetCenterComShrData(kTeamSwitchSlot) == 0) return SendOPResult(kTeamOpBusy);
-    if (player->GetTeamId() != 0) return SendOPResult(kTeamOpFailed);
-    CallCenter("CTeamMgr:ReqCreateCustomized", int(type), int(id), int(level), text != nullptr ? text : "",
-               int(s4), int(s5), int(s6), player->GetID(), passive);
+    if (SPlayer* player = Creator())
+        CallCenter("CTeamMgr:ReqCreateCustomized", int(type), int(id), int(level),
+                   text != nullptr ? text : "", int(s4), int(s5), int(s6), player->GetID(), passive);
 }
 
 void SWPlayerTeamAgent::ReqJoinByPlayerName(const char* name) {
@@ -216,59 +263,37 @@ void SWPlayerTeamAgent::ReplyInvite(uint32_t teamId, uint32_t answer) {
 }
 
 void SWPlayerTeamAgent::ReplyJoin(uint32_t askerId, uint32_t answer) {
-    SPlayer* player = Owner();
-    if (player == nullptr) return;
-    if (player->GetTeamId() == 0) return SendOPResult(kTeamOpFailed);
-    if (!IsCaptain()) return SendOPResult(kTeamOpPrivilege);
-    CallCenter("CTeamMgr:ReplyJoin", player->GetID(), askerId, answer);
+    if (SPlayer* player = Captain(false)) CallCenter("CTeamMgr:ReplyJoin", player->GetID(), askerId, answer);
 }
 
 void SWPlayerTeamAgent::ReqSearchMemInfo(uint32_t teamId) {
-    SPlayer* player = Owner();
-    const uint32_t now = SGetMilliSecondes();
-    if (player == nullptr || now - m_LastQueryTime <= kQueryIntervalMs) return;
-    m_LastQueryTime = now;
-    CallCenter("CTeamMgr:ReqSearchMemInfo", player->GetID(), teamId);
+    if (SPlayer* player = Querier()) CallCenter("CTeamMgr:ReqSearchMemInfo", player->GetID(), teamId);
 }
 
 void SWPlayerTeamAgent::ReqSummary(uint32_t teamId) {
-    SPlayer* player = Owner();
-    const uint32_t now = SGetMilliSecondes();
-    if (player == nullptr || now - m_LastQueryTime <= kQueryIntervalMs) return;
-    m_LastQueryTime = now;
-    const SMap* map = player->GetMap();
+    SPlayer* player = Querier();
+    const SMap* map = player != nullptr ? player->GetMap() : nullptr;
     if (map == nullptr || !map->IsTeamIn(teamId)) return;
     CallCenter("CTeamMgr:ReqSum", player->GetID(), teamId);
 }
 
 void SWPlayerTeamAgent::ReqSwitchPMod(uint32_t mode) {
-    SPlayer* player = Owner();
+    SPlayer* player = Captain(true);
     if (player == nullptr) return;
-    if (!ChkOpTime()) return SendOPResult(kTeamOpTooFast);
-    if (player->GetTeamId() == 0) return SendOPResult(kTeamOpFailed);
-    if (!IsCaptain()) return SendOPResult(kTeamOpPrivilege);
     if ((m_Registry != nullptr ? m_Registry->GetPickMode() : 0) == mode) return SendOPResult(kTeamOpSuccess);
     CallCenter("CTeamMgr:ReqSwtPMod", player->GetID(), mode);
 }
 
 void SWPlayerTeamAgent::ReqSwitchMod(uint32_t mode) {
-    SPlayer* player = Owner();
+    SPlayer* player = Captain(true);
     if (player == nullptr) return;
-    if (!ChkOpTime()) return SendOPResult(kTeamOpTooFast);
-    if (player->GetTeamId() == 0) return SendOPResult(kTeamOpFailed);
-    if (!IsCaptain()) return SendOPResult(kTeamOpPrivilege);
     const uint32_t current = m_Registry != nullptr && m_Registry->GetTeamMode() != 0 ? 1 : 0;
     if (current == mode) return SendOPResult(kTeamOpSuccess);
     CallCenter("CTeamMgr:ReqSwtMod", player->GetID(), mode);
 }
 
 void SWPlayerTeamAgent::ReqSwitchCap(uint32_t captainId) {
-    SPlayer* player = Owner();
-    if (player == nullptr) return;
-    if (!ChkOpTime()) return SendOPResult(kTeamOpTooFast);
-    if (player->GetTeamId() == 0) return SendOPResult(kTeamOpFailed);
-    if (!IsCaptain()) return SendOPResult(kTeamOpPrivilege);
-    CallCenter("CTeamMgr:ReqSwtCap", player->GetID(), captainId);
+    if (SPlayer* player = Captain(true)) CallCenter("CTeamMgr:ReqSwtCap", player->GetID(), captainId);
 }
 
 void SWPlayerTeamAgent::ReqLeave(uint32_t logout) {
@@ -280,43 +305,33 @@ void SWPlayerTeamAgent::ReqLeave(uint32_t logout) {
 }
 
 void SWPlayerTeamAgent::ReqKick(uint32_t targetId) {
-    SPlayer* player = Owner();
-    if (player == nullptr) return;
-    if (!ChkOpTime()) return SendOPResult(kTeamOpTooFast);
-    if (player->GetTeamId() == 0) return SendOPResult(kTeamOpFailed);
-    if (!IsCaptain()) return SendOPResult(kTeamOpPrivilege);
-    CallCenter("CTeamMgr:ReqKick", player->GetID(), targetId);
+    if (SPlayer* player = Captain(true)) CallCenter("CTeamMgr:ReqKick", player->GetID(), targetId);
 }
 
 void SWPlayerTeamAgent::ReqDissmiss() {
-    SPlayer* player = Owner();
-    if (player == nullptr) return;
-    if (!ChkOpTime()) return SendOPResult(kTeamOpTooFast);
-    if (player->GetTeamId() == 0) return SendOPResult(kTeamOpFailed);
-    if (!IsCaptain()) return SendOPResult(kTeamOpPrivilege);
-    CallCenter("CTeamMgr:ReqDissmiss", player->GetID());
+    if (SPlayer* player = Captain(true)) CallCenter("CTeamMgr:ReqDissmiss", player->GetID());
+}
+
+bool SWPlayerTeamAgent::MayInvite() {
+    if (TeamId() == 0) {
+        ReqCreate(1);
+        return true;
+    }
+    if (ChkOpTime()) return true;
+    SendOPResult(kTeamOpTooFast);
+    return false;
 }
 
 void SWPlayerTeamAgent::ReqInviteName(const char* name) {
     SPlayer* player = Owner();
     if (player == nullptr) return;
     if (name == nullptr || name[0] == 0) return SendOPResult(kTeamOpFailed);
-    if (!NameFits(name)) return;
-    if (player->GetTeamId() == 0)
-        ReqCreate(1);
-    else if (!ChkOpTime())
-        return SendOPResult(kTeamOpTooFast);
-    CallCenter("CTeamMgr:ReqInviteNM", player->GetID(), name);
+    if (NameFits(name) && MayInvite()) CallCenter("CTeamMgr:ReqInviteNM", player->GetID(), name);
 }
 
 void SWPlayerTeamAgent::ReqInviteId(uint32_t targetId) {
     SPlayer* player = Owner();
-    if (player == nullptr) return;
-    if (player->GetTeamId() == 0)
-        ReqCreate(1);
-    else if (!ChkOpTime())
-        return SendOPResult(kTeamOpTooFast);
-    CallCenter("CTeamMgr:ReqInviteId", player->GetID(), targetId);
+    if (player != nullptr && MayInvite()) CallCenter("CTeamMgr:ReqInviteId", player->GetID(), targetId);
 }
 
 void SWPlayerTeamAgent::ReqSearchActivityLs(uint32_t activity) {
@@ -325,8 +340,8 @@ void SWPlayerTeamAgent::ReqSearchActivityLs(uint32_t activity) {
 
 void SWPlayerTeamAgent::ReqModify(int32_t type, int32_t id, int32_t level, const char* text, int32_t s4,
                                   int32_t s5, int32_t s6) {
-    SPlayer* player = Owner();
-    if (player == nullptr || m_Registry == nullptr || !IsCaptain()) return;
+    SPlayer* player = RegisteredCaptain();
+    if (player == nullptr) return;
     if (text == nullptr) text = "";
     if (strnlen(text, kTextField) >= kTextField) return SendOPResult(kTeamOpTextTooLong);
     CallCenter("CTeamMgr:ReqModify", player->GetID(), int(type), int(id), int(level), text, int(s4), int(s5),
@@ -334,15 +349,13 @@ void SWPlayerTeamAgent::ReqModify(int32_t type, int32_t id, int32_t level, const
 }
 
 void SWPlayerTeamAgent::ReqChgGroup(uint32_t memberId, int32_t group) {
-    SPlayer* player = Owner();
-    if (player == nullptr || m_Registry == nullptr || !IsCaptain()) return;
-    CallCenter("CTeamMgr:ReqCG", player->GetID(), memberId, int(group));
+    if (SPlayer* player = RegisteredCaptain())
+        CallCenter("CTeamMgr:ReqCG", player->GetID(), memberId, int(group));
 }
 
 void SWPlayerTeamAgent::ReqMark(uint32_t target, int32_t mark) {
-    SPlayer* player = Owner();
-    if (player == nullptr || m_Registry == nullptr || !IsCaptain()) return;
-    CallCenter("CTeamMgr:ReqMark", player->GetID(), target, int(mark));
+    if (SPlayer* player = RegisteredCaptain())
+        CallCenter("CTeamMgr:ReqMark", player->GetID(), target, int(mark));
 }
 
 void SWPlayerTeamAgent::ReqFlag(uint32_t map, int32_t x, int32_t y, int32_t z) {
@@ -356,37 +369,19 @@ void SWPlayerTeamAgent::ReqFlag(uint32_t map, int32_t x, int32_t y, int32_t z) {
 
 void SWPlayerTeamAgent::ReqSearchLocalPlayers(const char* name, int32_t prof, int32_t minLv, int32_t maxLv,
                                               const char* league, int32_t a, int32_t b, int32_t c) {
-    SPlayer* player = Owner();
-    if (player == nullptr) return;
-    const uint32_t now = SGetMilliSecondes();
-    if (now - m_LastSearchTime <= kQueryIntervalMs) return SendOPResult(kTeamOpTooFast);
-    m_LastSearchTime = now;
-    SMap* map = player->GetMap();
-    if (map == nullptr) return SendOPResult(kTeamOpFailed);
-    map->SearchLocalPlayerTo(player, name, prof, minLv, maxLv, league, a, b, c);
+    if (SMap* map = SearchMap()) map->SearchLocalPlayerTo(Owner(), name, prof, minLv, maxLv, league, a, b, c);
 }
 
 void SWPlayerTeamAgent::ReqSearchLocalLs(const char* pattern, int32_t page) {
-    SPlayer* player = Owner();
-    if (player == nullptr) return;
-    const uint32_t now = SGetMilliSecondes();
-    if (now - m_LastSearchTime <= kQueryIntervalMs) return SendOPResult(kTeamOpTooFast);
-    m_LastSearchTime = now;
-    SMap* map = player->GetMap();
-    if (map == nullptr) return SendOPResult(kTeamOpFailed);
-    map->SearchLocalTeamTo(player, pattern, page);
+    if (SMap* map = SearchMap()) map->SearchLocalTeamTo(Owner(), pattern, page);
 }
 
 void SWPlayerTeamAgent::ReqRstInst(uint32_t mapId) {
-    SPlayer* player = Owner();
-    if (player == nullptr) return;
-    if (player->GetTeamId() == 0) return SendOPResult(kTeamOpFailed);
-    if (!IsCaptain()) return SendOPResult(kTeamOpPrivilege);
-    CallCenter("CTeamMgr:ReqRstInst", player->GetID(), mapId);
+    if (SPlayer* player = Captain(false)) CallCenter("CTeamMgr:ReqRstInst", player->GetID(), mapId);
 }
 
 void SWPlayerTeamAgent::ReqEditInfo() {
-    if (m_Registry != nullptr && IsCaptain()) SendEditInfo();
+    if (RegisteredCaptain() != nullptr) SendEditInfo();
 }
 
 // ---- the center's calls
@@ -397,6 +392,18 @@ void SWPlayerTeamAgent::OnJoined() {
     AddCommonStatus(*player, kPlayerCommonTeamJoin);
 }
 
+void SWPlayerTeamAgent::AddContactOf(const uint8_t* record) {
+    SPlayer* player = Owner();
+    SPlayerSet* players = SGetPlayerSet();
+    const uint32_t id = SByteReader(record, kMemberRecord).U32();
+    SPlayer* member =
+        players != nullptr && player != nullptr && id != player->GetID() ? players->FindPlayer(id) : nullptr;
+    if (member == nullptr || !member->IsValid()) return;
+    char name[kNameField];
+    SByteReader(record + kRecordNameAt, kNameField).Text(name, sizeof name);
+    player->GetFriendAgent().ReqAddContacter(name);
+}
+
 void SWPlayerTeamAgent::Create(uint32_t teamId) {
     SPlayer* player = Owner();
     if (player == nullptr) return;
@@ -405,6 +412,7 @@ void SWPlayerTeamAgent::Create(uint32_t teamId) {
     m_MembNum = 1;
     m_VoteAnswer = 0;
     SSendClientCall(m_PlayerIndex, "CTeam", teamId);
+    if (SWorldStatisticMgr* stat = SGetWorldStatistic()) stat->UseFunc(kStatFuncTeam, player->GetLevel());
     OnJoined();
 }
 
@@ -422,6 +430,7 @@ void SWPlayerTeamAgent::ProcessJoin(const uint8_t* msg, size_t len) {
     out.U8(kFamily).U8(kPackJoin).Bytes(msg + 6, len - 6);
     SSendMsgToPlayer(m_PlayerIndex, packet, uint32_t(out.Pos()), 1);
     OnJoined();
+    for (size_t at = kJoinHead; at + kMemberRecord <= len; at += kMemberRecord) AddContactOf(msg + at);
     CommonEvent(*player, kStatusEventTeamJoin);
 }
 
@@ -433,6 +442,7 @@ void SWPlayerTeamAgent::ProcessAddMemb(const uint8_t* msg, size_t) {
     SByteWriter out(packet, sizeof packet);
     out.U8(kFamily).U8(kPackAddMember).Bytes(msg + 6, kMemberRecord);
     SSendMsgToPlayer(m_PlayerIndex, packet, uint32_t(out.Pos()), 1);
+    AddContactOf(msg + 6);
     CommonEvent(*player, kStatusEventTeamJoin);
 }
 

@@ -13,6 +13,7 @@
 #include "player/zor_playerfacet.h"
 #include "runtime/zor_bytecodec.h"
 
+class SMap;
 class SPlayer;
 class SWorldTeamRegestry;
 
@@ -125,10 +126,29 @@ public:
 private:
     // The player when it is valid.
     SPlayer* Owner() const;
+    // Sends the code to the client; null.
+    SPlayer* Refuse(int32_t code);
+    // The player when it may ask for a team (operation limit, team switch, outside a team);
+    // otherwise the refusal's code goes to the client.
+    SPlayer* Creator();
+    // The player when it is a team's captain (and, when limited, within the operation limit);
+    // otherwise the refusal's code goes to the client.
+    SPlayer* Captain(bool limited);
+    // The player when it is the captain of a team registered here; null and no code otherwise.
+    SPlayer* RegisteredCaptain() const;
+    // The player when the query limit lets a center query through (the time is then taken).
+    SPlayer* Querier();
+    // The player's map when the search limit lets a search through (the time is then taken);
+    // a refusal's code goes to the client.
+    SMap* SearchMap();
+    // An invitation outside a team makes one first; in a team it waits for the operation limit.
+    bool MayInvite();
     uint32_t TeamId() const;
     void DoLeave(uint32_t logout);
     void DoLeaveMap();
     void OnJoined();
+    // The member of a 26-byte member record becomes a recent contact when present on this world.
+    void AddContactOf(const uint8_t* record);
     template <class... Values>
     void CallCenter(const char* name, Values... values);
 

@@ -13,6 +13,7 @@
 #include "social/zor_worldchatmgr.h"
 #include "social/zor_wplayerteamagent.h"
 #include "task/zor_taskcfgset.h"
+#include "task/zor_taskseriescfg.h"
 
 using namespace teamproto;
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int32_t kActivityInstance = 0;
 constexpr int32_t kActivityTask = 1;
+constexpr int32_t kActivityTaskSeries = 2;
 // Levels below this name the instance's difficulty after the map name.
 constexpr uint32_t kNamedLevels = 3;
 constexpr uint32_t kIdShowMs = 2000;
@@ -171,6 +173,10 @@ void SWorldTeamRegestry::ProcesSearch() {
         const STaskCfgSet* tasks = SGetTaskCfgSet();
         if (tasks != nullptr && m_ActivityId > 0)
             std::snprintf(name, sizeof name, "%s", tasks->GetTaskName(uint32_t(m_ActivityId)));
+    } else if (m_ActivityType == kActivityTaskSeries) {
+        if (const STaskSeriesCfg* series = SGetTaskSeriesCfg())
+            std::snprintf(name, sizeof name, "%s",
+                          series->GetStrAttr(uint32_t(m_ActivityId), kTaskSeriesName));
     } else if (m_ActivityType == kActivityInstance) {
         const SMapTemplateQueryer row{uint32_t(m_ActivityId)};
         if (row.IsValid()) {

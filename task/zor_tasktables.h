@@ -9,7 +9,6 @@ class STabConfigHelper;
 // World tables.
 SIniConfigHelper* SGetAnswerCommonCfg();   // "AnswerCommonCfg"
 STabConfigHelper* SGetSignupRuleSet();     // "sign_in_rule"
-STabConfigHelper* SGetTaskSeriesCfg();     // "TaskSeries"
 STabConfigHelper* SGetRcTaskSet();         // "TaskRecommend"
 STabConfigHelper* SGetTaskRandRangeCfg();  // "taskrandrange"
 STabConfigHelper* SGetCircleTaskCfg();     // "circletaskseries"

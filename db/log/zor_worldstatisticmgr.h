@@ -69,6 +69,8 @@ public:
     // A mount of a template ridden for some seconds: riding keeps no counter.
     void CommonRideChg(unsigned int /*rideTemplate*/, int /*seconds*/) {}
     void CommonPVEDeath(int /*profession*/, int /*level*/) {}
+    // A player of a level used a function (8 making a team): uses keep no counter.
+    void UseFunc(unsigned int /*function*/, int /*level*/) {}
 
     // Script methods of "StatMgr". Life plants have no counters: the two plant calls are
     // accepted and change nothing.

@@ -14,11 +14,13 @@
 #include "map/tests/zor_centermaprig.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_playercfg.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_scriptrpc.h"
 #include "social/zor_centerteammgr.h"
 #include "social/zor_cteam.h"
+#include "social/zor_friendproto.h"
 #include "social/zor_teamproto.h"
 
 namespace {
@@ -324,6 +326,46 @@ TEST_F(CenterTeamTest, TheFirstPassSendsTheUpdateAndRuntimeGoesToOtherWorlds) {
     teams().TimeTrigger1FPS();
     sent = Drain();
     EXPECT_EQ(sent[1].size(), 1u) << "member 2 (world 3) to world 2 once, nothing else changed";
+}
+
+TEST_F(CenterTeamTest, AnEngagedOrMarriedPairWearsTheCoupleStatusWhileTeamed) {
+    // Player 2's friend list: role3 married to role2, role4 a plain friend.
+    playertest::SFakeResult loaded;
+    uint8_t ctx[7];
+    SByteWriter(ctx, sizeof ctx).U8(2).U8(0).U8(0).U32(2);
+    loaded.context.assign(reinterpret_cast<char*>(ctx), sizeof ctx);
+    Players().ProcessDbRet(&loaded);
+    P(2)->GetShrData()->ChgWorldShrIData(player_shrw_friend_limit, 100);
+    SFrdIntimityInfo married, related;
+    married.appellation = frdproto::kAppMarried;
+    related.appellation = frdproto::kAppRelated;
+    for (auto [name, record] : {std::pair{"role3", &married}, std::pair{"role4", &related}}) {
+        ASSERT_EQ(P(2)->GetFriends().AddFriend(name, frdproto::kGroupDefault, frdproto::kAppNone), 0) << name;
+        P(2)->GetFriends().CreateIntimity(name, "record", record);
+    }
+    const std::string on = "Me:AddStatus(4316)", off = "Me:RmvStatusByTpltId(4316)";
+    SCTeam* team = Team(2, {4});
+    ASSERT_NE(team, nullptr);
+    EXPECT_EQ(team->GetTeamMemNum(), 2);
+    ASSERT_EQ(teams().ReqInviteId(2, 3), 1);
+    Drain();
+    ASSERT_EQ(teams().ReplyInvite(3, team->GetId(), 1), 1);
+    auto sent = Sent();
+    EXPECT_TRUE(Has(sent, "3 " + Call("PlayerSet:PlayerExc", 2u, on.c_str())))
+        << "the member holding the record";
+    EXPECT_TRUE(Has(sent, "1 " + Call("PlayerSet:PlayerExc", 3u, on.c_str()))) << "the new member";
+    EXPECT_EQ(std::count_if(
+                  sent.begin(), sent.end(),
+                  [](const std::string& m) { return m.find("PlayerSet:PlayerExc") != std::string::npos; }),
+              2);
+    // Role4 leaving takes nothing off; role3 leaving takes the status off both.
+    ASSERT_EQ(teams().ReqLeave(4, 0), 1);
+    for (const std::string& m : Sent()) EXPECT_EQ(m.find("PlayerSet:PlayerExc"), std::string::npos) << m;
+    ASSERT_EQ(teams().ReqLeave(3, 0), 1);
+    sent = Sent();
+    EXPECT_TRUE(Has(sent, "3 " + Call("PlayerSet:PlayerExc", 2u, off.c_str())));
+    EXPECT_TRUE(Has(sent, "1 " + Call("PlayerSet:PlayerExc", 3u, off.c_str())));
+    for (const char* name : {"role3", "role4"}) P(2)->GetFriends().DeleteIntimity(name);
 }
 
 TEST_F(CenterTeamTest, ALoginRejoinsWithin600Seconds) {

@@ -146,17 +146,26 @@ TEST_F(WorldTeamTest, CreateJoinAndRuntimeReachTheClients) {
     EXPECT_TRUE(Has(Got(m_Me), ClientCall("CTeam", kTeam)));
     EXPECT_EQ(m_Teams->FindTeamRegistry(kTeam)->FindLocalMemb(m_Me->GetID()), m_Me);
 
-    // The other player joins with one member record: 128/1 is the message from byte 6.
+    // The other player joins with the records of the captain and of a member on another world:
+    // 128/1 is the message from byte 6, and the captain, who is here, becomes a recent contact.
+    SChgCenterComShrData(5, 1);
+    ToCenter();
     const std::string join = std::string{6, 1} + U32(78) + U32(kTeam) + std::string{0x01, 0x12, 1, 0} +
-                             Record(m_Me->GetID(), 1, 0x12, "role");
+                             Record(m_Me->GetID(), 1, 0x12, "role") + Record(99, 1, 0x01, "away");
     FromCenter(join);
     EXPECT_EQ(uint32_t(m_Other->GetTeamId()), kTeam);
     EXPECT_EQ(m_Other->GetTeamAgent().GetRole(), 1u);
     EXPECT_TRUE(Has(Got(m_Other, &m_OtherLink), std::string{char(128), 1} + join.substr(6)));
-    // The captain hears of the new member: 128/0 with the record.
+    EXPECT_EQ(ToCenter(), std::vector<std::string>{CenterCall("CFrdMgr:ReqAddContacter", 78u, "role")});
+    // The captain hears of the new member: 128/0 with the record, and a new contact.
     const std::string added = Record(78, 2, 0x01, "other");
     FromCenter(std::string{6, 0} + U32(m_Me->GetID()) + added);
     EXPECT_TRUE(Has(Got(m_Me), std::string{char(128), 0} + added));
+    EXPECT_EQ(ToCenter(),
+              std::vector<std::string>{CenterCall("CFrdMgr:ReqAddContacter", m_Me->GetID(), "other")});
+    // A member from another world is no contact.
+    FromCenter(std::string{6, 0} + U32(m_Me->GetID()) + Record(99, 1, 0x01, "away"));
+    EXPECT_TRUE(ToCenter().empty());
 
     // Once a second each member's runtime block goes to every member here: 43 bytes.
     m_Me->GetTeamAgent().Active();
@@ -222,6 +231,20 @@ TEST_F(WorldTeamTest, SummaryMemberListAndEditBecomeTheirPackets) {
                                    Field("cave run", 64) + std::string{7, 8, 9}));
     m_Teams->Active();
     EXPECT_EQ(reg->GetEditFlag(), 0u);
+    // The search text: the team text and the activity's name (a task series by its name).
+    struct SCase {
+        int8_t type;
+        uint32_t id;
+        uint8_t level;
+        const char* search;
+    };
+    for (const SCase& c : {SCase{2, 1, 0, "cave run Harbour errands"}, SCase{2, 2, 0, "cave run "},
+                           SCase{2, 0, 0, "cave run "}, SCase{-1, 0, 0, "cave run "}}) {
+        FromCenter(std::string{6, 5} + U32(kTeam) + std::string{char(c.type)} + U32(c.id) +
+                   std::string{char(c.level)} + Field("cave run", 64) + std::string{7, 8, 9});
+        m_Teams->Active();
+        EXPECT_STREQ(reg->GetSearchText(), c.search) << int(c.type) << " " << c.id;
+    }
 }
 
 TEST_F(WorldTeamTest, RequestsAreCheckedHereBeforeTheCenterIsAsked) {

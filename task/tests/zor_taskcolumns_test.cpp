@@ -7,6 +7,7 @@
 #include "task/zor_funcswitchcfg.h"
 #include "task/zor_lvgift.h"
 #include "task/zor_taskcfgset.h"
+#include "task/zor_taskseriescfg.h"
 #include "task/zor_towerraidcfg.h"
 #include "task/zor_vipcfg.h"
 
@@ -94,6 +95,11 @@ TEST(TaskColumnsTest, CoolDown) {
                             {kCoolDownClearBuff, "cooldowncfg_clear_buffid"},
                             {kCoolDownCostFactor, "cooldowncfg_cost_ib_cfg0"},
                             {kCoolDownCostOffset, "cooldowncfg_cost_ib_cfg1"}});
+}
+
+TEST(TaskColumnsTest, TaskSeries) {
+    cfgtest::ExpectColumns(STaskSeriesCfg::m_Creator, 11,
+                           {{kTaskSeriesId, "task_series_id"}, {kTaskSeriesName, "task_series_name"}});
 }
 
 // The activity tables declare their columns in order; the first and last stand for the rest.
