@@ -40,5 +40,5 @@ BENCHMARK(BM_CounterFetchSub)->Threads(8)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) {
-    return SRunWithRatios(argc, argv, {{"BM_ShopStockTake/real_time/threads:8", "BM_CounterFetchSub/real_time/threads:8"}});
+    return SRunWithRatios(argc, argv, {{"BM_ShopStockTake", "BM_CounterFetchSub"}});
 }
