@@ -43,7 +43,6 @@ constexpr int32_t kUnbindCostReason = 24;
 constexpr int32_t kUnbindDestroyReason = 279;
 constexpr uint32_t kUnbindSpecialFlag = 4;
 constexpr int32_t kDecomposeCostReason = 33;
-constexpr int32_t kDecomposeGainReason = 22;
 constexpr int32_t kEventDecompose = 314;
 constexpr int32_t kReclaimCostReason = 22;
 constexpr uint32_t kReclaimTaskVal = 53;
