@@ -1,6 +1,7 @@
 #include "actor/zor_npcstore.h"
 #include "actor/zor_statusstore.h"
 #include "item/zor_item.h"
+#include "itemlist/zor_globalbuysellmgr.h"
 #include "map/zor_logicbarrier.h"
 #include "map/zor_map.h"
 #include "map/zor_mapblocks.h"
@@ -24,7 +25,7 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
     g_Maps.slots.assign(size_t(maps), nullptr);
     return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maps) &&
            g_SkillStore.Init(maxPlayers) && SCreateMisslePool(maxPlayers) && g_CreatureStore.Init(maxPlayers) &&
-           g_RideStore.Init(maxPlayers);
+           g_RideStore.Init(maxPlayers) && g_GBuysellMgr.Init();
 }
 
 void SReleaseGlobalPools() {

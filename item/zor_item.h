@@ -295,6 +295,8 @@ public:
     bool IsRandomBatchAttr(int b) const;
     int32_t GetPickupStatus() const { return Col(kItemAttrDropPickStatus); }
     int32_t GetMaxUseTimes() const;
+    // The template's use-count column as it stands (negative: a category use stops there).
+    int32_t GetTemplateUseTimes() const { return Col(kItemAttrUseTimes); }
     int32_t GetTalentRequirement() const;
     int32_t GetUserDefinedVal() const { return Col(kItemAttrUserDefinedVal); }
     int32_t GetGuidShortcut() const { return Col(kItemAttrReqUsPos); }

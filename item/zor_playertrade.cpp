@@ -35,7 +35,6 @@ constexpr int64_t kMaxMoney = 2000000000;
 constexpr uint32_t kSvrTypeWar = 1;
 // The society result of a trade asked for on the war server.
 constexpr int32_t kSocietyWarServer = 129;
-constexpr int32_t kLockTrade = 2;  // the protection lock's mask bit of trading
 
 // Player messages of the invitation and its answers.
 
@@ -233,9 +232,12 @@ void SPlayerTrade::Decide() {
     SPlayer* owner = Owner();
     SPlayer* partner = GetTradeTarget();
     if (owner == nullptr || partner == nullptr || m_State != kLocked) return;
-    const SPlayerItemList& items = owner->GetItemList();
-    // A protection lock that guards trading holds the confirmation back.
-    if (items.IsLocked() != 0 && (items.GetLockMaskVal() & kLockTrade) != 0) return;
+    SPlayerItemList& items = owner->GetItemList();
+    // A protection lock that guards trading holds the confirmation back until the password.
+    if (items.IsLocked(SPlayerItemList::kPwdLockTrade)) {
+        items.SetExcTradeCallback();
+        return;
+    }
     SPlayerTrade& other = partner->GetTrade();
     if (other.m_State == kLocked) {
         SSendClientCall(m_PlayerIndex, "TradeSelfOK");

@@ -7,6 +7,26 @@
 #include <cstdint>
 
 constexpr uint8_t kS2CEquipView = 0x73;
+// Message 0x73: a 17-byte head (u8 0x73, u32 player id, u8 profession, u8 sex, u8 tag, u32
+// value, u8 power system flag, u32 sections present), then the sections asked for in the order
+// base (76 bytes), appearance (28), battle (52), element (148), pet and mount (8), equipment
+// (per worn slot u32 slot and the item's view block); built in 11024 bytes.
+constexpr int32_t kEquipViewBuffer = 11024;
+constexpr int32_t kEquipViewHead = 17;
+constexpr size_t kEquipViewPresentAt = 13;
+constexpr size_t kEquipViewNameField = 17;
+constexpr uint32_t kViewBase = 1u << 0;
+constexpr uint32_t kViewAppearance = 1u << 1;
+constexpr uint32_t kViewBattle = 1u << 2;
+constexpr uint32_t kViewElement = 1u << 3;
+constexpr uint32_t kViewEquip = 1u << 4;
+constexpr uint32_t kViewPetMount = 1u << 5;
+constexpr int32_t kViewBaseSize = 76;
+constexpr int32_t kViewAppearanceSize = 28;
+constexpr int32_t kViewBattleSize = 52;
+constexpr int32_t kViewElementSize = 148;
+constexpr int32_t kViewPetMountSize = 8;
+constexpr int32_t kViewEquipLeast = 5;
 constexpr uint8_t kS2CRemoveItem = 0x6A;
 constexpr uint8_t kS2CMoney = 0x70;
 constexpr uint8_t kS2CBindMoney = 0x71;
@@ -14,6 +34,17 @@ constexpr uint8_t kS2CMoveItem = 0x6C;
 constexpr uint8_t kS2CGroupCoolDown = 0x7B;
 constexpr uint8_t kS2CRemovePlace = 0x6B;
 constexpr uint8_t kS2CSuitList = 0x77;
+// NPC shop availability: 'u' the list of an opened shop (u16 shop, u16 global fix, 8 u16 level
+// fixes, then per unavailable or re-priced row u16 row, u8 available, u16 fix; at most 1024
+// bytes), 'v' the refresh of one row (u16 row, u8 available).
+constexpr uint8_t kS2CShopAvailability = 0x75;
+constexpr uint8_t kS2CShopRefresh = 0x76;
+
+// Client request Decompose equipment (family 15): u8 15, u32 n, then n u32 item ids.
+constexpr uint64_t kDecomposeHead = 5;
+
+// Client request Throw item (family 16): u8 16, u32 item id.
+constexpr int32_t kThrowRequestLength = 5;
 
 // Message 0x77: u8 0x77, i32 suit count, then per suit 31 u32 item ids (0 empty).
 constexpr size_t kSuitListHead = 5;

@@ -134,8 +134,10 @@ public:
     // Family 13 (11 bytes) and family 14 (15 bytes); any other length is ignored.
     void ProcessMoveItem(const uint8_t* data, int32_t length);
     void ProcessSplitItem(const uint8_t* data, int32_t length);
-    void ProcessDecomEquip(const uint8_t* /*data*/, int32_t /*length*/) {}
-    void ProcessThrowItem(const uint8_t* /*data*/, int32_t /*length*/) {}
+    // Family 15: n and n item ids; a message shorter than 5 + 4 n bytes is ignored.
+    void ProcessDecomEquip(const uint8_t* data, int32_t length);
+    // Family 16 (5 bytes: the item id); any other length is ignored.
+    void ProcessThrowItem(const uint8_t* data, int32_t length);
     // A database answer to the item module for this player: the "EquipSuit" record (context
     // byte 1 = 0).
     void ProcessDBRet(IProcResult* result);
@@ -148,6 +150,19 @@ public:
     void ProcessSecretShop(const uint8_t* data, int32_t length);
     // An item use that waited for its use time: true when the item was still held and used.
     bool DirectEatMecidine(uint32_t itemId, int32_t target, int32_t param);
+
+    // ---- throwing and dropping items (zor_playeritemthrow.cpp)
+    // Throws a held item of the item box, task box, mount or treasure bag (the store while its
+    // window is open) away; a valuable item waits for the password while the throw is locked.
+    void Throw(uint32_t itemId);
+    // On a map change: the first 32 items (by id) bound to the instance are dropped at the body.
+    void ChkMapDrop();
+    // Spends one use of the item-box item of the category with the fewest uses left: the use's
+    // result, 0 when none was found, 1 when checkColumn finds an item of unbounded uses first.
+    int32_t CostItemCateTimes(int32_t category, int32_t checkColumn);
+    // Asks the center to have the platform use an item of the template for the player.
+    void PaymentUseItem(int32_t genre, int32_t detail, int32_t particular, int32_t level, int32_t param);
+    void PaymentUseItemRes(int32_t /*result*/) {}
 
     // ---- using items and the cooldowns of item groups
     // Uses an item of the item box or the task box, now or after its use time; false when
@@ -428,13 +443,57 @@ public:
     const SArmorsetMonitor& GetArmorsetMonitor() const { return m_ArmorsetMonitor; }
     uint32_t GetDisplacedEquip() const { return m_DisplacedEquip; }
 
-    // ---- item protection lock: the password record (at most 31 bytes), switch and mask
-    void SetPwd(const char* pwd) { m_Pwd.assign(pwd != nullptr ? pwd : "", 0, kPwdSize - 1); }
-    const char* GetPwd() const { return m_Pwd.c_str(); }
-    void SwitchLock(int32_t on) { m_Locked = on != 0 ? 1 : 0; }
-    int32_t IsLocked() const { return m_Locked; }
-    void SetLockMaskVal(int32_t mask) { m_LockMask = mask; }
-    int32_t GetLockMaskVal() const { return m_LockMask; }
+    // ---- item protection lock (zor_playeritemlock.cpp): the password, kept only as a salted
+    // digest; the masks of the actions the player protects and of those still locked this
+    // session; the one action held back until the password is given. After kPwdFreeTries wrong
+    // passwords in a row every try waits, 30 s at first, doubling up to an hour.
+    bool IsProtectPwdExist() const { return !m_PwdDigest.empty(); }
+    // A password is set and the bits are both chosen and still locked.
+    bool IsLocked(uint32_t bits) const;
+    // The base data's stored value: a digest, or a password text of an older record, which is
+    // digested at once (the next base save writes the digest).
+    void SetPwd(const char* stored);
+    // The digest the base data saves (empty without a password).
+    const char* GetPwd() const { return m_PwdDigest.c_str(); }
+    void SetLockMaskVal(int32_t mask);
+    int32_t GetLockMaskVal() const { return int32_t(m_LockMask); }
+    uint32_t GetActiveLockMask() const { return m_ActiveMask; }
+    // On: the chosen bits lock again; off: nothing is locked. Both send "BoxPS".
+    void SwitchLock(int32_t on);
+    void SendProtectState(int32_t on);
+    void ReqChgLockUIState(int32_t uiType, int32_t on);
+    void ReqResetPwd(const char* oldPwd, const char* newPwd);
+    // A game master's reset: the new password without the old one.
+    void ResetPwdByGM(const char* newPwd);
+    void ReqOpenProtectSetting(const char* pwd);
+    void ReqUnlock(const char* pwd);
+    void ReqCancelUnlock() { OnUnlockFailed(0); }
+    void OpenUnlock();
+    // Hold an action back (replacing one held before) and ask for the password.
+    void SetOpenStoreCallback() { HoldBack(kPwdLockStore, 0); }
+    void SetExcTradeCallback() { HoldBack(kPwdLockTrade, 0); }
+    void SetOpenMailCallback() { HoldBack(kPwdLockMail, 0); }
+    void SetOpenAuctionCallback() { HoldBack(kPwdLockAuction, 0); }
+    void SetOpenSaleCallback(uint32_t shopId) { HoldBack(kPwdLockSale, shopId); }
+    void SetOpenIBTradeCallBack(uint32_t arg) { HoldBack(kPwdLockIBTrade, arg); }
+    void SetThrowItemCallBack(uint32_t itemId) { HoldBack(kPwdLockThrow, itemId); }
+    void SetBuyIBItemCallBack(uint32_t arg, const char* receiver, int32_t v1, int32_t v2, int32_t v3,
+                              int32_t v4);
+    // Opens the lock for the session and runs the held action.
+    void DoLockCallback();
+    void OnUnlockFailed(int32_t notify);
+    int32_t GetPendingLockKind() const { return m_PendingLock; }
+
+    // The SPwdLockMaskType bits.
+    static constexpr uint32_t kPwdLockStore = 1;
+    static constexpr uint32_t kPwdLockTrade = 2;
+    static constexpr uint32_t kPwdLockMail = 4;
+    static constexpr uint32_t kPwdLockAuction = 8;
+    static constexpr uint32_t kPwdLockSale = 16;
+    static constexpr uint32_t kPwdLockIBTrade = 32;
+    static constexpr uint32_t kPwdLockThrow = 64;
+    static constexpr uint32_t kPwdLockIBBuy = 128;
+    static constexpr int32_t kPwdFreeTries = 5;
 
     // ---- trade offer (zor_playertradeoffer.cpp): room 2's five cells and money
     // A trade starts: the offered money becomes 0.
@@ -555,10 +614,9 @@ public:
     void RefreshEquipAllLight();
 
     // ---- completions of the other paid item operations (zor_playeritemibops.cpp)
-    // The list keeps no pending stone feed or renewal of its own, so their completions find
-    // nothing further to carry out.
+    // The list keeps no pending stone feed of its own, so its completion finds nothing further
+    // to carry out.
     void DoFeedStone(uint32_t /*itemId*/, int32_t /*a*/) {}
-    void DoItemRenew(uint32_t /*itemId*/, int32_t /*b*/) {}
     // The answer to the payment of a pack opened for premium currency: the pending mark is
     // cleared either way, and the item is used once paid.
     void OnUseItemCostIBResult(uint32_t success, uint32_t itemId, int32_t target, int32_t param);
@@ -569,8 +627,36 @@ public:
     // is added (pool index, -1 none).
     SItem* GetOpItem() const;
     void SetOpItem(int32_t poolIndex) { m_OpItem = poolIndex; }
-    // The equipment reclaim window: the list keeps no reclaim set to empty or show.
-    void OnOpenEquipReclaim() {}
+
+    // ---- repair, renewal, unbinding, decomposing, reclaiming and pet sealing
+    // (zor_playeritemservice.cpp); codes 1, 2, 3, 9, 10, 11, 43, 51 and the reclaim codes 0..4
+    int32_t CalcRepairMoney(int32_t poolIndex) const;
+    int32_t CalcRepairMoney(uint32_t itemId) const;
+    int32_t CalcRepaireAllMoney() const;
+    // Full durability for money (bound money first): "RepaireSuc", or item message 10.
+    void Repaire(uint32_t itemId);
+    // The expiry of renewal method 0..2 after its premium payment.
+    void DoItemRenew(uint32_t itemId, int32_t method);
+    void ReqRenew(uint32_t /*itemId*/, int32_t /*method*/) {}
+    int32_t GetUnbindCost(uint32_t itemId) const;
+    int32_t GetNeedUnBindStoneCnt(uint32_t itemId) const;
+    int32_t ChkUnBind(uint32_t itemId) const;
+    int32_t ReqUnBind(uint32_t itemId);
+    int32_t ChkDecomposeEquip(uint32_t itemId) const;
+    // The stones one item gives, 0 when refused.
+    int32_t DoDecomposeEquip(uint32_t itemId);
+    int32_t ChkCanReclaim(uint32_t itemId) const;
+    void AddtoReclaimSet(uint32_t itemId);
+    void ClearReclaimSet() { m_ReclaimSet.clear(); }
+    static int32_t GetReclaimTotalNum();
+    int32_t GetCurEquipReclaimTimes() const;
+    static int32_t GetReclaimExpPerEquip(int32_t colour, int32_t level);
+    // Reclaims the set's items while fewer than 40 were reclaimed: experience and "RecRes".
+    void GainReclaimRwd();
+    void OnOpenEquipReclaim();
+    // Seals the pet the item names into the collection; the item goes only when the seal can
+    // be made.
+    void ReqSealCreature(uint32_t itemId, int32_t mode);
 
     // ---- equipment suits and suit upgrade (zor_playeritemsuit.cpp)
     // A suit: the pool index worn in each part when it was saved, -1 empty.
@@ -858,9 +944,23 @@ private:
     SInventory m_Rooms[room_num];
     SItemIndex m_Items;
     SItemIndex::iterator m_Cursor;
-    std::string m_Pwd;
-    int32_t m_Locked = 0;
-    int32_t m_LockMask = 255;
+    // The lock (zor_playeritemlock.cpp).
+    void HoldBack(uint32_t kind, uint32_t arg);
+    // Whether the offered text matches the password; counts wrong tries and refuses while the
+    // wait after too many runs.
+    bool CheckPwd(const char* pwd);
+    // Sets (a non-empty text) or removes the password and switches the lock on or off.
+    void ApplyNewPwd(const char* newPwd);
+    std::string m_PwdDigest;
+    uint32_t m_LockMask = 255;
+    uint32_t m_ActiveMask = 255;
+    int32_t m_PendingLock = -1;  // the held action's bit, -1 none
+    uint32_t m_PendingArg = 0;
+    char m_PendingReceiver[17] = {};
+    int32_t m_PendingValues[4] = {};
+    int32_t m_PwdFails = 0;       // wrong passwords in a row
+    uint32_t m_PwdWaitUntil = 0;  // Unix seconds before which no password is checked
+    std::vector<uint32_t> m_ReclaimSet;  // the items chosen in the reclaim window, unique
     int32_t m_CrtEquipCount = 0;
     int32_t m_Loaded = 0;
     int32_t m_InUse = -1;   // pool index of the item whose use is running

@@ -15,4 +15,10 @@ public:
     void OnCostIBResult(int32_t /*code*/, int32_t /*totalCost*/, const char* /*operationId*/, uint32_t /*a*/,
                         int32_t /*b*/, int32_t /*c*/) {}
     void SmeltGoldCallback(uint32_t /*success*/, int32_t /*amount*/, int32_t /*a*/) {}
+    // The protection lock's held cash-shop actions: the agent keeps no real-money shop or
+    // purchase of its own, so opening, buying and hearing of a failed unlock do nothing.
+    void NotifyOpenRealMoneyShop(uint32_t /*arg*/) {}
+    void Buy(uint32_t /*arg*/, const char* /*receiver*/, int32_t /*v1*/, int32_t /*v2*/, int32_t /*v3*/,
+             int32_t /*v4*/) {}
+    void OnUnlockFailed() {}
 };

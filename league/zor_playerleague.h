@@ -27,10 +27,16 @@ public:
     // Whether the player's league position holds a power (league_power_* bits): no league, no
     // power.
     bool HasPower(uint32_t /*power*/) const { return false; }
+    // The name of the player's league: empty without one.
+    const char* GetLeagueName() const { return ""; }
     // The player's contribution to its league, and spending it: nothing to spend without a
     // league, so only a cost of 0 passes.
     int32_t GetCurContribute() const { return 0; }
     bool CostContribute(int32_t amount) { return amount <= 0; }
+    // The league shop's remaining sale count of an item (by its sale-count id): without a
+    // league nothing may be bought from it, and nothing is spent.
+    bool ChkSaleItemCnt(int32_t /*id*/, int32_t /*count*/) const { return false; }
+    void CostSaleItemCnt(int32_t /*id*/, int32_t /*count*/) {}
     // A unary attribute of the league (12 is its resource), and the request to the center that
     // changes one: no league, no attributes and nothing to change.
     int64_t GetLgUnaryAttr(int /*attr*/) const { return 0; }

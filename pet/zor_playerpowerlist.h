@@ -11,6 +11,8 @@ class SPlayerPowerList : public SRoleRecordKeeper {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    // Whether the player's power system is switched on: the list keeps no powers, so it is off.
+    int32_t IsSystemEnable() const { return 0; }
     // The paid completions of rousing a power and unlocking its place: the list keeps no powers,
     // so nothing is roused or unlocked.
     void OnCostIBByRouse(int32_t /*power*/) {}

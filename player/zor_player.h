@@ -928,6 +928,7 @@ public:
     SPrayer* GetPrayerObj() { return &m_Prayer; }
     // The facets whose completions the premium-currency agent runs.
     SPlayerBuySell& GetBuySell() { return m_BuySell; }
+    SPlayerBuySell* GetBuySellObj() { return &m_BuySell; }
     SWPlayerIBShopAgent& GetIBShopAgent() { return m_IBShopAgent; }
     SPlayerMarriager& GetMarriager() { return m_Marriager; }
     SPlayerLeague& GetLeague() { return m_League; }

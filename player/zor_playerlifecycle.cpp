@@ -421,7 +421,7 @@ void SPlayer::ApplyBaseRecord(const SPlayerDBBaseInfo& info) {
     m_ItemList.SetMoney(int32_t(info.money[0]), int32_t(info.money[1]), 0);
     m_ItemList.SetBindMoney(int32_t(info.bindMoney[0]), int32_t(info.bindMoney[1]));
     m_ItemList.SetPwd(info.itemPwd);
-    m_ItemList.SwitchLock(info.itemPwd[0] != '\0' ? 1 : 0);
+    m_ItemList.SwitchLock(m_ItemList.IsProtectPwdExist() ? 1 : 0);
     m_ItemList.SetLockMaskVal(info.lockMask);
     m_BattleMan.ChgGiftScore(info.battleGift, 0);
     m_SyncAttr[kSyncVoucher] = info.vouchers;

@@ -415,6 +415,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     m_GodViewer.OnChgMap();
     m_PosDirty = 1;
     m_Trade.Cancel(1);
+    m_ItemList.ChkMapDrop();
     m_CreatureList.LeaveMap();
     m_Task.OnPlayerLeave(map);
     RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());

@@ -93,7 +93,7 @@ struct SPlayerDBBaseInfo {
     uint8_t reserve[kReserveBlockSize];
     int32_t fatigueSpare, fatigueTotal;
     uint32_t fatigueTime;
-    char itemPwd[32];
+    char itemPwd[128];  // the item lock password's digest (or an older record's text)
     int32_t battleGift, bindIB, fatigueDrop, weaponEnergy, weaponEnergyRec;
     int64_t history1, history2;
     int32_t lockMask, energy, prayItem, vouchers;

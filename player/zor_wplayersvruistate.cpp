@@ -10,10 +10,6 @@ namespace {
 
 // The status whose first value names the plant its carrier tends.
 constexpr uint32_t kStatusTending = 1091;
-constexpr int32_t kLockRepository = 1;
-constexpr int32_t kLockMail = 4;
-constexpr int32_t kLockAuction = 8;
-constexpr int32_t kLockSale = 16;
 
 }  // namespace
 
@@ -99,11 +95,28 @@ void SWPlayerSvrUIState::OnMove() {
     if (dx * dx + dy * dy + dz * dz > kCloseDistanceSq) Close();
 }
 
-bool SWPlayerSvrUIState::OpenUnlocked(uint32_t type, int32_t lockMask) {
+bool SWPlayerSvrUIState::OpenUnlocked(uint32_t type, uint32_t lockBit, uint32_t arg) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr) return false;
-    const SPlayerItemList& items = player->GetItemList();
-    if (items.IsLocked() != 0 && (items.GetLockMaskVal() & lockMask) != 0) return false;
+    SPlayerItemList& items = player->GetItemList();
+    // A window the protection lock guards opens once the password is given.
+    if (items.IsLocked(lockBit)) {
+        switch (lockBit) {
+            case SPlayerItemList::kPwdLockStore:
+                items.SetOpenStoreCallback();
+                break;
+            case SPlayerItemList::kPwdLockMail:
+                items.SetOpenMailCallback();
+                break;
+            case SPlayerItemList::kPwdLockAuction:
+                items.SetOpenAuctionCallback();
+                break;
+            default:
+                items.SetOpenSaleCallback(arg);
+                break;
+        }
+        return false;
+    }
     Open(type);
     return true;
 }
@@ -111,21 +124,23 @@ bool SWPlayerSvrUIState::OpenUnlocked(uint32_t type, int32_t lockMask) {
 void SWPlayerSvrUIState::OpenSale(uint32_t shopId) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr || m_CurUI == player_svr_ui_usersale) return;
-    if (!OpenUnlocked(player_svr_ui_buysell, kLockSale)) return;
+    if (!OpenUnlocked(player_svr_ui_buysell, SPlayerItemList::kPwdLockSale, shopId)) return;
     player->GetBuySell().OpenSale(shopId);
 }
 
 void SWPlayerSvrUIState::OpenRepository() {
-    if (OpenUnlocked(player_svr_ui_repository, kLockRepository))
+    if (OpenUnlocked(player_svr_ui_repository, SPlayerItemList::kPwdLockStore, 0))
         SSendClientCall(m_PlayerIndex, "OpenRepository");
 }
 
 void SWPlayerSvrUIState::OpenMail() {
-    if (OpenUnlocked(player_svr_ui_mail, kLockMail)) SSendClientCall(m_PlayerIndex, "OpenMail");
+    if (OpenUnlocked(player_svr_ui_mail, SPlayerItemList::kPwdLockMail, 0))
+        SSendClientCall(m_PlayerIndex, "OpenMail");
 }
 
 void SWPlayerSvrUIState::OpenAuction() {
-    if (OpenUnlocked(player_svr_ui_auction, kLockAuction)) SSendClientCall(m_PlayerIndex, "OpenAuction");
+    if (OpenUnlocked(player_svr_ui_auction, SPlayerItemList::kPwdLockAuction, 0))
+        SSendClientCall(m_PlayerIndex, "OpenAuction");
 }
 
 void SWPlayerSvrUIState::OpenDialogue(uint32_t dialogueId, const char* text) {

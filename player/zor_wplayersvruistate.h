@@ -126,8 +126,9 @@ private:
     static constexpr int32_t kParamNum = 4;
 
     void ResetState(uint32_t type);
-    // Opens a window guarded by the item lock with that mask: nothing while locked.
-    bool OpenUnlocked(uint32_t type, int32_t lockMask);
+    // Opens a window the item lock guards with that bit; while locked, the opening is held back
+    // (with arg) until the password is given.
+    bool OpenUnlocked(uint32_t type, uint32_t lockBit, uint32_t arg);
 
     uint32_t m_CurUI = player_svr_ui_invalid;
     int32_t m_Params[kParamNum] = {};

@@ -21,6 +21,8 @@ public:
     // The answer of Load: false for a failed procedure; no row is an empty constellation.
     bool OnLoadRet(IProcResult* result);
     int32_t GetValue() const { return m_Value; }
+    // The player's constellation 0..11: the facet keeps no chosen constellation, so -1 (none).
+    int32_t GetConstellationIdx() const { return -1; }
     // The paid completion of a speed finish: the constellation keeps no running star, so
     // nothing finishes.
     void OnSpeedFinishResult(int32_t /*star*/) {}

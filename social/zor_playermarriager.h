@@ -10,6 +10,8 @@ class SPlayerMarriager : public SPlayerFacet {
 public:
     // The facet's once-a-second step of the player pass.
     void Active() {}
+    // The spouse's role name: the facet keeps no partner, so it is empty.
+    const char* GetSpouseName() const { return ""; }
     // The completions of the paid marriage steps: the facet keeps no marriage request or wedding
     // waiting for them, so nothing starts; a wedding gift does nothing once paid.
     void DoReqMarriage(uint32_t /*a*/, int32_t /*b*/) {}

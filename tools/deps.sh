@@ -11,6 +11,7 @@ PACKAGES=(
   liblzo2-dev lzma-dev
   libfreetype-dev
   libpng-dev
+  libcrypt-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
 

@@ -155,7 +155,7 @@ TEST(CfgCatalogueTest, LoadsTheWholeSampleTree) {
         ASSERT_TRUE(reader) << name;
         EXPECT_NE(reader->GetCfg(), nullptr) << name;
     }
-    for (const char* name : {"MSpawn_3", "buysell2", "PlayerLv50", "enhance_prof5", "instrwd2"})
+    for (const char* name : {"MSpawn_3", "buysell50", "PlayerLv50", "enhance_prof5", "instrwd2"})
         EXPECT_FALSE(IsRegistered(name)) << name;
     EXPECT_NE(SGetTemplateIdByLogList(4095), nullptr);
     EXPECT_EQ(SGetTemplateIdByLogList(4096), nullptr);

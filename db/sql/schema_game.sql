@@ -115,7 +115,7 @@ CREATE TABLE IF NOT EXISTS role_base (
   fatigue_spare INT NOT NULL DEFAULT 0,
   fatigue_total INT NOT NULL DEFAULT 0,
   fatigue_time INT UNSIGNED NOT NULL DEFAULT 0,
-  item_password VARBINARY(64) NOT NULL DEFAULT '',
+  item_password VARBINARY(128) NOT NULL DEFAULT '',
   battle_gift INT NOT NULL DEFAULT 0,
   bind_ib INT NOT NULL DEFAULT 0,
   fatigue_drop INT NOT NULL DEFAULT 0,
@@ -395,3 +395,7 @@ CREATE TABLE IF NOT EXISTS point_rank (
   PRIMARY KEY (point_type, owner_id),
   KEY (point_type, value)
 ) ENGINE=InnoDB;
+
+-- The item lock password is kept as a salted digest (73 bytes of yescrypt): a database made
+-- when the column held at most 64 bytes is widened in place.
+ALTER TABLE role_base MODIFY item_password VARBINARY(128) NOT NULL DEFAULT '';

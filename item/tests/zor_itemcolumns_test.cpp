@@ -146,7 +146,9 @@ TEST(ItemColumnsTest, ItemCfg) {
                          {kItemUpgradeProCfg, "item_upgrade_pro_cfg"},
                          {kItemUpgradeMaxStone, "item_upgrade_max_stone"},
                          {kItemInheritMinUpLv, "item_inherit_min_uplv"},
-                         {kItemShortcutDressup, "item_shortcut_dressup"}});
+                         {kItemShortcutDressup, "item_shortcut_dressup"},
+                         {kItemRenewTime0, "item_renew_methord_time_0"},
+                         {kItemReclaimProportion0, "item_reclaim_proportion_0"}});
     cfgtest::ExpectKeys(creator, kItemEquipLight, -1,
                         {{kArmsLightBuffId0, "arms_leight_buffid0"},
                          {kArmsLightUpgrade0, "arms_leight_upgrade0"},
@@ -167,6 +169,9 @@ TEST(ItemColumnsTest, ItemCfg) {
                          {kItemInlayCostCfg1, "item_inlay_cost_cfg1"},
                          {kItemResetAttrCfg0, "item_resetattr_cfg0"},
                          {kItemResetAttrCfg1, "item_resetattr_cfg1"},
+                         {kItemUnbindCfg0, "item_unbind_cfg0"},
+                         {kItemUnbindCfg1, "item_unbind_cfg1"},
+                         {kItemUnbindStoneColour0, "item_unbind_stone_color0"},
                          {kItemInheritCfg0, "item_inherit_cfg0"},
                          {kItemInheritCfg1, "item_inherit_cfg1"}});
     cfgtest::ExpectKeys(creator, kItemTreasure, -1,

@@ -80,8 +80,8 @@ TEST_F(SvrUIStateTest, KeptValuesAndWhatOpensNothing) {
     UI().OnLeaveGame();
     EXPECT_EQ(UI().GetCurUIType(), uint32_t(player_svr_ui_invalid));
 
-    // The item lock keeps the storage shut while its mask guards it.
-    Player().GetItemList().SwitchLock(1);
+    // The item lock keeps the storage shut while its mask guards it and a password is set.
+    Player().GetItemList().ResetPwdByGM("pw");
     Player().GetItemList().SetLockMaskVal(1);
     UI().OpenRepository();
     EXPECT_EQ(UI().GetCurUIType(), uint32_t(player_svr_ui_invalid));

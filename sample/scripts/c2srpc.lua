@@ -471,3 +471,72 @@ end
 function C2SGate.TSearchTeams(player, pattern, page)
     if Strings(pattern) and Numbers(page) then player:GetTeam():ReqSearchLocalLs(pattern, page) end
 end
+
+-- The item protection lock: passwords are strings, UI lock types numbers; anything else is
+-- dropped. The password never leaves the item list.
+function C2SGate.ReqResetPwd(player, old, new)
+    if Strings(old, new) then player:GetItemList():ReqResetPwd(old, new) end
+end
+
+function C2SGate.ReqUnlock(player, pwd)
+    if Strings(pwd) then player:GetItemList():ReqUnlock(pwd) end
+end
+
+function C2SGate.ReqCancelUnlock(player)
+    player:GetItemList():ReqCancelUnlock()
+end
+
+function C2SGate.ReqOpenProtectSetting(player, pwd)
+    if Strings(pwd) then player:GetItemList():ReqOpenProtectSetting(pwd) end
+end
+
+function C2SGate.ReqChgLockUIState(player, uiType, on)
+    if Numbers(uiType, on) then player:GetItemList():ReqChgLockUIState(uiType, on) end
+end
+
+function C2SGate.OpenRepository(player)
+    player:GetSvrUIState():OpenRepository()
+end
+
+-- NPC shops: the sample opens shops 1..9 and the VIP shop 49 from the client (a game opens them
+-- from its dialogues); buying, selling, buying back and repair act on the open shop.
+function C2SGate.OpenShop(player, shop)
+    if Numbers(shop) and ((shop >= 1 and shop <= 9) or shop == 49) then player:GetSvrUIState():OpenSale(shop) end
+end
+
+function C2SGate.ShopBuy(player, row, count)
+    if Numbers(row, count) then player:GetBuySell():Buy(row, count) end
+end
+
+function C2SGate.ShopSell(player, itemId, count)
+    if Numbers(itemId, count) then player:GetBuySell():Sell(itemId, count) end
+end
+
+function C2SGate.ShopBuyBack(player, itemId, count)
+    if Numbers(itemId, count) then player:GetBuySell():BuyBack(itemId, count) end
+end
+
+function C2SGate.ShopRepair(player, itemId)
+    if Numbers(itemId) then player:GetBuySell():Repaire(itemId) end
+end
+
+-- Equipment services of the bag.
+function C2SGate.ReqUnBind(player, itemId)
+    if Numbers(itemId) then player:GetItemList():ReqUnBind(itemId) end
+end
+
+function C2SGate.OpenEquipReclaim(player)
+    player:GetItemList():OnOpenEquipReclaim()
+end
+
+function C2SGate.AddtoReclaimSet(player, itemId)
+    if Numbers(itemId) then player:GetItemList():AddtoReclaimSet(itemId) end
+end
+
+function C2SGate.GainReclaimRwd(player)
+    player:GetItemList():GainReclaimRwd()
+end
+
+function C2SGate.ReqSealCreature(player, itemId, mode)
+    if Numbers(itemId, mode) then player:GetItemList():ReqSealCreature(itemId, mode) end
+end
