@@ -31,8 +31,10 @@ public:
     SLightsOn(SNpc& body, const uint8_t (&kinds)[kLightKinds]) : m_Body(body) {
         const auto read = [](int key) { return SItemCfgInt(kItemEquipLight, key); };
         for (int t = 0; t < kLightTiers; ++t) {
-            if (kinds[kLightArms] != 0) m_Status[kLightArms][t] = read(kArmsLightBuffId0 + kLightTierKeys * t);
-            if (kinds[kLightEquip] != 0) m_Status[kLightEquip][t] = read(kEquipLightBuffId0 + kLightTierKeys * t);
+            if (kinds[kLightArms] != 0)
+                m_Status[kLightArms][t] = read(kArmsLightBuffId0 + kLightTierKeys * t);
+            if (kinds[kLightEquip] != 0)
+                m_Status[kLightEquip][t] = read(kEquipLightBuffId0 + kLightTierKeys * t);
         }
         const int singles[][2] = {{kLightArmsStone, kArmsStoneLightBuffId},
                                   {kLightArmsSoul, kArmsSoulLightBuffId},
@@ -40,6 +42,11 @@ public:
                                   {kLightEquipSoul, kEquipSoulLightBuffId}};
         for (const auto& [kind, key] : singles) {
             if (kinds[kind] != 0) m_Status[kind][0] = read(key);
+        }
+        for (const auto& tiers : m_Status) {
+            for (const int32_t id : tiers) {
+                if (id > 0 && std::find(m_Ids, m_Ids + m_Count, id) == m_Ids + m_Count) m_Ids[m_Count++] = id;
+            }
         }
     }
     // The status of a kind's tier (tier 0 for the kinds without tiers).
@@ -50,7 +57,8 @@ public:
         const bool has = Has(status);
         SNpcStatusList& statuses = m_Body.GetStatusList();
         if (on && !has) {
-            statuses.AddStatus(m_Body.GetIndex(), uint32_t(status), 0, 0, 0, 0, nullptr, 0, 0, kStatusPersistKeep);
+            statuses.AddStatus(m_Body.GetIndex(), uint32_t(status), 0, 0, 0, 0, nullptr, 0, 0,
+                               kStatusPersistKeep);
             m_Stale = true;
         } else if (!on && has) {
             statuses.RmvStatusByTemplateID(uint32_t(status), 1);
@@ -67,15 +75,8 @@ private:
         }
         return false;
     }
-    // The configured statuses once each, compared with every live status of the body.
+    // The configured statuses, once each, compared with every live status of the body.
     void Look() {
-        if (m_Count == 0) {
-            for (const auto& tiers : m_Status) {
-                for (const int32_t id : tiers) {
-                    if (id > 0 && std::find(m_Ids, m_Ids + m_Count, id) == m_Ids + m_Count) m_Ids[m_Count++] = id;
-                }
-            }
-        }
         std::fill(std::begin(m_On), std::end(m_On), false);
         SNpcStatusList& statuses = m_Body.GetStatusList();
         statuses.BeginInterator();
@@ -90,7 +91,7 @@ private:
     static constexpr int kWatched = kLightKinds * kLightTiers;
     SNpc& m_Body;
     int32_t m_Status[kLightKinds][kLightTiers] = {};  // 0: not refreshed or not configured
-    int32_t m_Ids[kWatched] = {};
+    int32_t m_Ids[kWatched] = {};                     // the configured statuses once each
     bool m_On[kWatched] = {};
     int m_Count = 0;
     bool m_Stale = true;

@@ -123,7 +123,8 @@ TEST_F(DrawTest, ATreasureCostBeyond32BitsIsRefused) {
     SPriceFixCfg* prices = SGetPriceFixCfg();
     ASSERT_NE(prices, nullptr);
     const int row = 4 - 1;  // explore_treasure_costitem_id
-    const int32_t price = prices->GetInt(row, kPriceFixIBPrice), bound = prices->GetInt(row, kPriceFixCanUseBindIB);
+    const int32_t price = prices->GetInt(row, kPriceFixIBPrice),
+                  bound = prices->GetInt(row, kPriceFixCanUseBindIB);
     prices->SetInt(row, kPriceFixCanUseBindIB, 1);
     SetPremium(INT32_MAX, INT32_MAX);
     const struct {
