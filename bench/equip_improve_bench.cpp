@@ -4,7 +4,9 @@
 // two blades in the weapon part with the lights and the weapon look refreshed afterwards, as
 // the once-a-second step does (one blade at level 12 lights arms tier 1, the other at level 4
 // puts it out), against the swap alone with the weapon look locked (goal at most 1.3x). The
-// player wears a rolled charm in every other part and carries 60 in the bag. The procedure
+// blades of the copy have a weapon look (figure part 2) and a basic status, so the look is
+// re-applied and the delayed refresh renews that status. The player wears a rolled charm in
+// every other part and carries 60 in the bag. The procedure
 // channel is the world thread's half of one: each call is built as the channel builds it (the
 // CALL text, numbers formatted, texts and binaries escaped as the client library escapes them) and dropped
 // where the channel would hand it to its database thread. The tables, the world core and the
@@ -43,6 +45,7 @@ constexpr int32_t kWeaponPart = 17;
 constexpr int32_t kBagCharms = 60;
 constexpr int32_t kSuits = 3;
 constexpr int32_t kLitLevel = 12, kDarkLevel = 4;
+constexpr int32_t kBladeStatus = 7;
 
 // Builds every call into one text, as the channel's builder does, and drops it when queued.
 class SCallBuilderProc : public IProcedure, public IProcArgs {
@@ -122,10 +125,38 @@ private:
     bool m_First = true;
 };
 
+// The copy's value weapons get the columns of a weapon look and a basic status; the blade's
+// row fills them (status 7 lasts without end), the charm's reads them as absent.
+void GiveTheBladeALook() {
+    const char* path = "settings/item/val_atker.txt";
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    in.close();
+    std::string names = "\titem_attr_status_0\titem_attr_figure_part", flags = "\t1\t1", blade = "\t7\t2",
+                absent = "\t-1\t-1";
+    for (int prof = 0; prof < 5; ++prof) {
+        for (const char* sex : {"man", "woman"}) {
+            names += "\titem_attr_res_prof" + std::to_string(prof) + "_" + sex;
+            flags += "\t1";
+            blade += "\t5";
+            absent += "\t-1";
+        }
+    }
+    std::ofstream out(path, std::ios::trunc);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const bool isBlade = lines[i].rfind("Rune Blade\t", 0) == 0;
+        out << lines[i] << (i == 0 ? names : i == 1 ? flags : isBlade ? blade : absent) << "\r\n";
+    }
+}
+
 // The sample world, the status pool, the call builder as the core's channel and the player.
 class SImproveWorld {
 public:
-    SImproveWorld() : m_Base("equip_improve_bench"), m_Who(400) {
+    SImproveWorld() : m_Base("equip_improve_bench", GiveTheBladeALook), m_Who(400) {
         m_Ready = m_Base.Ready() && m_Who.Ready() && Prepare();
     }
     ~SImproveWorld() {
@@ -164,7 +195,9 @@ private:
             item->Enable(1);
         }
         SItem* spare = Add(kRuneBlade, {pos_room_itembox, 0, 0});
-        if (spare == nullptr) return false;
+        if (spare == nullptr || spare->GetBasicStatusID(0) != kBladeStatus ||
+            spare->GetRes(m_Who.Body().GetProfession(), m_Who.Body().GetSex()) <= 0)
+            return false;
         spare->ChgUpgrade(kDarkLevel);
         for (int32_t cell = 1; cell <= kBagCharms; ++cell) {
             if (Add(kCharm, {pos_room_itembox, cell, 0}) == nullptr) return false;

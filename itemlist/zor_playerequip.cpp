@@ -202,12 +202,16 @@ void SPlayerItemList::DoChgEquip(int32_t part, int32_t item) {
     } else if (part >= kFirstLightPart) {
         for (int32_t kind : {kLightEquip, kLightEquipStone, kLightEquipSoul}) MakeLightDirtyFlag(kind);
     }
+    SItem* enabled = nullptr;
     if (SItem* worn = SGetLiveItem(item)) {
         m_Equips[part] = item;
         worn->SetOwner(m_PlayerIndex);
-        if (worn->IsValidEquip()) worn->Enable(1);
+        if (worn->IsValidEquip()) {
+            worn->Enable(1);
+            enabled = worn;
+        }
     }
-    if (part == kPartFloridArms || part == Itemdef::itempart_val_atker) RrefreshWeapon();
+    if (part == kPartFloridArms || part == Itemdef::itempart_val_atker) RefreshWeaponLook(enabled);
 }
 
 void SPlayerItemList::OnEquipChanged(int32_t notifyClient, int32_t refreshFigure) {

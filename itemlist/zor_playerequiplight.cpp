@@ -2,8 +2,12 @@
 // worn weapon (part 17) and the sum over the worn equipment (parts 18..30), inlaid stones and
 // inlay arrangements. Operations mark a kind dirty; the once-a-second step refreshes the marked
 // kinds. Called on the owning world core's thread only.
+#include <algorithm>
+#include <iterator>
+
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
+#include "actor/zor_status.h"
 #include "item/zor_item.h"
 #include "item/zor_itemcfg.h"
 #include "itemlist/zor_playeritemlist.h"
@@ -19,31 +23,93 @@ constexpr int32_t kLastEquipPart = 30;
 constexpr int32_t kFloridArmsPart = 13;
 constexpr const char* kFigureRecordName = "Figure";
 
-// Keeps the status on the body when on, else takes it off; each only when needed.
-void KeepLight(SNpc& body, int32_t status, bool on) {
-    if (status <= 0) return;
-    SNpcStatusList& statuses = body.GetStatusList();
-    const bool has = statuses.FindStatusByTpltID(uint32_t(status)) != nullptr;
-    if (on && !has)
-        statuses.AddStatus(body.GetIndex(), uint32_t(status), 0, 0, 0, 0, nullptr, 0, 0, kStatusPersistKeep);
-    else if (!on && has)
-        statuses.RmvStatusByTemplateID(uint32_t(status), 1);
-}
+// The light statuses of the kinds to refresh, read once from the configuration, and which of
+// them the body carries, found in one walk of its status list; walked again only after a light
+// was added or removed, whose handlers may change other statuses.
+class SLightsOn {
+public:
+    SLightsOn(SNpc& body, const uint8_t (&kinds)[kLightKinds]) : m_Body(body) {
+        const auto read = [](int key) { return SItemCfgInt(kItemEquipLight, key); };
+        for (int t = 0; t < kLightTiers; ++t) {
+            if (kinds[kLightArms] != 0)
+                m_Status[kLightArms][t] = read(kArmsLightBuffId0 + kLightTierKeys * t);
+            if (kinds[kLightEquip] != 0)
+                m_Status[kLightEquip][t] = read(kEquipLightBuffId0 + kLightTierKeys * t);
+        }
+        const int singles[][2] = {{kLightArmsStone, kArmsStoneLightBuffId},
+                                  {kLightArmsSoul, kArmsSoulLightBuffId},
+                                  {kLightEquipStone, kEquipStoneLightBuffId},
+                                  {kLightEquipSoul, kEquipSoulLightBuffId}};
+        for (const auto& [kind, key] : singles) {
+            if (kinds[kind] != 0) m_Status[kind][0] = read(key);
+        }
+        for (const auto& tiers : m_Status) {
+            for (const int32_t id : tiers) {
+                if (id > 0 && std::find(m_Ids, m_Ids + m_Count, id) == m_Ids + m_Count) m_Ids[m_Count++] = id;
+            }
+        }
+    }
+    // The status of a kind's tier (tier 0 for the kinds without tiers).
+    int32_t Status(int kind, int tier) const { return m_Status[kind][tier]; }
+    // Keeps the status on the body when on, else takes it off; each only when needed.
+    void Keep(int32_t status, bool on) {
+        if (status <= 0) return;
+        const bool has = Has(status);
+        SNpcStatusList& statuses = m_Body.GetStatusList();
+        if (on && !has) {
+            statuses.AddStatus(m_Body.GetIndex(), uint32_t(status), 0, 0, 0, 0, nullptr, 0, 0,
+                               kStatusPersistKeep);
+            m_Stale = true;
+        } else if (!on && has) {
+            statuses.RmvStatusByTemplateID(uint32_t(status), 1);
+            m_Stale = true;
+        }
+    }
+
+private:
+    // Whether a live status of the template is on the body.
+    bool Has(int32_t status) {
+        if (m_Stale) Look();
+        for (int i = 0; i < m_Count; ++i) {
+            if (m_Ids[i] == status) return m_On[i];
+        }
+        return false;
+    }
+    // The configured statuses, once each, compared with every live status of the body.
+    void Look() {
+        std::fill(std::begin(m_On), std::end(m_On), false);
+        SNpcStatusList& statuses = m_Body.GetStatusList();
+        statuses.BeginInterator();
+        while (const SStatus* s = statuses.NextIterator()) {
+            if (s->IsKilled()) continue;
+            const int32_t id = int32_t(s->GetTempID());
+            for (int i = 0; i < m_Count; ++i) m_On[i] = m_On[i] || m_Ids[i] == id;
+        }
+        m_Stale = false;
+    }
+
+    static constexpr int kWatched = kLightKinds * kLightTiers;
+    SNpc& m_Body;
+    int32_t m_Status[kLightKinds][kLightTiers] = {};  // 0: not refreshed or not configured
+    int32_t m_Ids[kWatched] = {};                     // the configured statuses once each
+    bool m_On[kWatched] = {};
+    int m_Count = 0;
+    bool m_Stale = true;
+};
 
 // The tier rule: the highest tier whose threshold the level reaches is kept on; below tier 0
 // every tier is taken off, otherwise the other tiers stay as they are.
-void RefreshTiers(SNpc& body, int32_t level, bool any, int firstStatus, int firstThreshold) {
-    const auto status = [&](int t) { return SItemCfgInt(kItemEquipLight, firstStatus + kLightTierKeys * t); };
+void RefreshTiers(SLightsOn& lights, int kind, int32_t level, bool any, int firstThreshold) {
     const auto threshold = [&](int t) {
         return SItemCfgInt(kItemEquipLight, firstThreshold + kLightTierKeys * t);
     };
     if (!any || level < threshold(0)) {
-        for (int t = 0; t < kLightTiers; ++t) KeepLight(body, status(t), false);
+        for (int t = 0; t < kLightTiers; ++t) lights.Keep(lights.Status(kind, t), false);
         return;
     }
     for (int t = kLightTiers - 1; t >= 0; --t) {
         if (threshold(t) <= level) {
-            KeepLight(body, status(t), true);
+            lights.Keep(lights.Status(kind, t), true);
             return;
         }
     }
@@ -68,19 +134,18 @@ void SPlayerItemList::MakeLightDirtyFlag(int32_t kind) {
 }
 
 void SPlayerItemList::RefreshAllLight() {
-    for (int kind = 0; kind < kLightKinds; ++kind) {
-        if (m_LightDirty[kind] == 0) continue;
-        m_LightDirty[kind] = 0;
-        RefreshLight(kind);
-    }
+    uint8_t kinds[kLightKinds];
+    std::copy(std::begin(m_LightDirty), std::end(m_LightDirty), std::begin(kinds));
+    std::fill(std::begin(m_LightDirty), std::end(m_LightDirty), uint8_t{0});
+    RefreshLights(kinds);
 }
 
 void SPlayerItemList::RefreshArmsAllLight() {
-    for (int kind : {kLightArms, kLightArmsStone, kLightArmsSoul}) RefreshLight(kind);
+    RefreshLights({1, 1, 1, 0, 0, 0});
 }
 
 void SPlayerItemList::RefreshEquipAllLight() {
-    for (int kind : {kLightEquip, kLightEquipStone, kLightEquipSoul}) RefreshLight(kind);
+    RefreshLights({0, 0, 0, 1, 1, 1});
 }
 
 SNpc* SPlayerItemList::LightBody() const {
@@ -88,44 +153,37 @@ SNpc* SPlayerItemList::LightBody() const {
     return owner != nullptr ? owner->GetNpc() : nullptr;
 }
 
-void SPlayerItemList::RefreshLight(int kind) {
+void SPlayerItemList::RefreshLights(const uint8_t (&kinds)[kLightKinds]) {
     SNpc* body = LightBody();
-    if (body == nullptr) return;
+    if (body == nullptr || std::find(std::begin(kinds), std::end(kinds), 1) == std::end(kinds)) return;
+    SLightsOn lights(*body, kinds);
     const SItem* arms = GetEquipment(kArmsPart);
-    // The worn equipment of parts 18..30: the sum of their levels, any stone, any arrangement.
-    int32_t sum = 0;
-    bool anyEquip = false, stone = false, soul = false;
-    for (int32_t part = kFirstEquipPart; part <= kLastEquipPart; ++part) {
-        const SItem* item = GetEquipment(part);
-        if (item == nullptr) continue;
-        anyEquip = true;
-        sum += item->GetUpgrade();
-        stone = stone || HasStone(item);
-        soul = soul || HasArrangement(item);
+    // The arms kinds look at part 17 alone, the equipment kinds at parts 18..30 (the sum of
+    // their levels, any stone, any arrangement), each only at what it needs.
+    const auto anyEquip = [&](auto has) {
+        for (int32_t part = kFirstEquipPart; part <= kLastEquipPart; ++part) {
+            if (has(GetEquipment(part))) return true;
+        }
+        return false;
+    };
+    if (kinds[kLightArms] != 0)
+        RefreshTiers(lights, kLightArms, arms != nullptr ? arms->GetUpgrade() : 0, arms != nullptr,
+                     kArmsLightUpgrade0);
+    if (kinds[kLightArmsStone] != 0) lights.Keep(lights.Status(kLightArmsStone, 0), HasStone(arms));
+    if (kinds[kLightArmsSoul] != 0) lights.Keep(lights.Status(kLightArmsSoul, 0), HasArrangement(arms));
+    if (kinds[kLightEquip] != 0) {
+        int32_t sum = 0;
+        bool worn = false;
+        for (int32_t part = kFirstEquipPart; part <= kLastEquipPart; ++part) {
+            const SItem* item = GetEquipment(part);
+            if (item == nullptr) continue;
+            worn = true;
+            sum += item->GetUpgrade();
+        }
+        RefreshTiers(lights, kLightEquip, sum, worn, kEquipLightUpgrade0);
     }
-    switch (kind) {
-        case kLightArms:
-            RefreshTiers(*body, arms != nullptr ? arms->GetUpgrade() : 0, arms != nullptr, kArmsLightBuffId0,
-                         kArmsLightUpgrade0);
-            break;
-        case kLightArmsStone:
-            KeepLight(*body, SItemCfgInt(kItemEquipLight, kArmsStoneLightBuffId), HasStone(arms));
-            break;
-        case kLightArmsSoul:
-            KeepLight(*body, SItemCfgInt(kItemEquipLight, kArmsSoulLightBuffId), HasArrangement(arms));
-            break;
-        case kLightEquip:
-            RefreshTiers(*body, sum, anyEquip, kEquipLightBuffId0, kEquipLightUpgrade0);
-            break;
-        case kLightEquipStone:
-            KeepLight(*body, SItemCfgInt(kItemEquipLight, kEquipStoneLightBuffId), stone);
-            break;
-        case kLightEquipSoul:
-            KeepLight(*body, SItemCfgInt(kItemEquipLight, kEquipSoulLightBuffId), soul);
-            break;
-        default:
-            break;
-    }
+    if (kinds[kLightEquipStone] != 0) lights.Keep(lights.Status(kLightEquipStone, 0), anyEquip(HasStone));
+    if (kinds[kLightEquipSoul] != 0) lights.Keep(lights.Status(kLightEquipSoul, 0), anyEquip(HasArrangement));
 }
 
 // ---- appearance record and weapon look
@@ -169,19 +227,28 @@ uint32_t SPlayerItemList::GetHideFigureMask() const {
 }
 
 void SPlayerItemList::RrefreshWeapon() {
+    RefreshWeaponLook(nullptr);
+}
+
+void SPlayerItemList::RefreshWeaponLook(const SItem* enabled) {
     SNpc* body = LightBody();
     if (body == nullptr || m_WeaponFigureLock != 0) return;
     SItem* shown = ShownWeapon();
+    // A basic status of 0 or below (-1: the table has no such column) is none.
     const bool looks =
         shown != nullptr &&
         ((shown->GetResType() >= 0 && shown->GetRes(body->GetProfession(), body->GetSex()) > 0) ||
-         shown->GetBasicStatusID(0) != 0);
+         shown->GetBasicStatusID(0) > 0);
     if (!looks) {
         body->ChgFigure(kWeaponFigurePart, 1, 1);
         return;
     }
-    shown->Enable(0);
-    shown->Enable(1);
+    // Switching off and on again re-applies the look; an item switched on by the change that
+    // asks has just applied it, with the same florid arms and hide mask.
+    if (shown != enabled) {
+        shown->Enable(0);
+        shown->Enable(1);
+    }
     m_WeaponRefreshPending = 1;
 }
 
@@ -189,7 +256,7 @@ void SPlayerItemList::DlyRefreshWeapon() {
     SNpc* body = LightBody();
     const SItem* shown = ShownWeapon();
     if (body == nullptr || m_WeaponRefreshPending == 0 || shown == nullptr) return;
-    if (const int32_t status = shown->GetBasicStatusID(0); status != 0) {
+    if (const int32_t status = shown->GetBasicStatusID(0); status > 0) {
         if (m_BasicMonitor.IsStatusSetuped(uint32_t(status))) {
             body->GetStatusList().RmvStatusByTemplateID(uint32_t(status), 1);
             body->AddStatusTo(body, uint32_t(status), 0, 0, kStatusPersistKeep, 0, 0);

@@ -29,6 +29,7 @@ enum : int32_t {
     kOpNoGemStone = 20,
     kOpSameStone = 23,
     kOpNoUninlayRune = 25,
+    kOpNoStoneToDistil = 27,
     kOpNoBagSpace = 28
 };
 
@@ -85,7 +86,10 @@ int32_t SPlayerItemList::DoDistilInlay(uint32_t equipId, int32_t slot, uint32_t 
     if (const int code = equip->ChkDistilInlay(slot); code != 0) return code;
     const SItem* rune = SearchID(runeId);
     if (rune == nullptr || !rune->IsUninlayRune()) return kOpNoUninlayRune;
-    if (equip->DistilInlay(slot) == kDistilNoSpace) return kOpNoBagSpace;
+    // Any other failure of the item (its stone no longer a live item) leaves the stone
+    // missing and the rune kept; it is not reported as done.
+    if (const int answer = equip->DistilInlay(slot); answer != 0)
+        return answer == kDistilNoSpace ? kOpNoBagSpace : kOpNoStoneToDistil;
     if (!RemoveCount(runeId, 1, kCostReasonUninlay, kDestroyReasonUninlay, 0)) return kOpNoUninlayRune;
     OnInlayChanged(*equip);
     return 0;

@@ -883,6 +883,9 @@ private:
     int32_t SuitEntryItem(const uint8_t* entry) const;
     // The shown weapon: the florid arms, else the weapon of part 17.
     SItem* ShownWeapon() const;
+    // RrefreshWeapon after an equipment change that switched `enabled` on: a shown item that
+    // the change switched on already shows its look and is not switched off and on again.
+    void RefreshWeaponLook(const SItem* enabled);
     // Changes a worn item with its effect switched off around the change.
     template <class Change>
     void WithWornDisabled(SItem& item, Change change);
@@ -899,8 +902,9 @@ private:
     int32_t AddDrawnItem(const SItemTemplateId& id, bool bound);
     // The task value summing a spending kind, or -1.
     static int32_t GetRewardTaskVal(int32_t kind);
-    // One light kind's statuses on the body, and the body they go on.
-    void RefreshLight(int kind);
+    // The statuses of the light kinds marked 1 on the body, in kind order, and the body they go
+    // on.
+    void RefreshLights(const uint8_t (&kinds)[kLightKinds]);
     SNpc* LightBody() const;
     // The upgrade status on the body with the item as its source.
     void AddUpgradeStatus(SItem& item, int32_t level);

@@ -247,7 +247,8 @@ void SPlayerItemList::DoSuitUpgrade(uint32_t keepId, uint32_t feedId) {
     const int32_t kv = keep->GetRandomAttrVal(0, 0);
     const int32_t fv = feed->GetRandomAttrVal(0, 0);
     keep->ModSuitUpgrade(inc);
-    if (kv < fv) keep->ChgSuitBaseMod(fv - kv - keep->GetAutoSyncAttr(itemattr_suitbasemod));
+    // The kept item takes the fed item's higher value: its modifier grows by the difference.
+    if (kv < fv) keep->ChgSuitBaseMod(keep->GetAutoSyncAttr(itemattr_suitbasemod) + fv - kv);
     if (wasOn != 0) keep->Enable(1);
     const std::string names = std::string(keep->GetName()) + "," + feed->GetName();
     const std::string keepUuid = keep->GetUUID(), feedUuid = feed->GetUUID();

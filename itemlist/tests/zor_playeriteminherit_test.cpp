@@ -1,13 +1,15 @@
 // Inheritance, attribute reset, fostering and inlay through the client gate: a rune of kind 1
 // moves every level, no rune answers 31; a reset takes the valuable and money together; a
 // premium foster takes its materials at once, holds off a second one (58) and gives them back
-// when refused; inlaying the same stone twice gives 23 and costs nothing; a world script sets a
+// when refused; inlaying the same stone twice gives 23 and costs nothing; distilling takes a
+// stone out for a rune and refuses with its codes, keeping both; a world script sets a
 // stone up into the stone room, swaps it, takes it out, and a saved stone comes back there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "item/zor_itemenhancecfg.h"
+#include "item/zor_itemmgr.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "item/zor_itemtranshelper.h"
 #include "itemlist/tests/zor_equipimprove.h"
@@ -20,6 +22,7 @@ using namespace itemtest;
 constexpr SItemTemplateId kPerfectRune{2, 3, 3, 1};
 constexpr SItemTemplateId kResetPearl{2, 6, 5, 1};
 constexpr SItemTemplateId kSlotChisel{2, 5, 7, 1};
+constexpr SItemTemplateId kUninlayRune{2, 4, 2, 1};
 constexpr SItemTemplateId kFireStone{6, 1, 1, 1};
 constexpr SItemTemplateId kFosterShard{2, 9, 11, 1};  // the part item of value weapons
 constexpr uint32_t kTaskFosters = 83, kTaskFosterBuys = 84;
@@ -82,6 +85,53 @@ TEST_F(InheritTest, ANewSlotTakesAChiselAndTheSameStoneTwiceIsRefused) {
     EXPECT_EQ(answer[0][0], 23);
     EXPECT_EQ(Money(*m_A), money);
     EXPECT_EQ(Count(kRuby), 1);
+}
+
+// Distilling through the client gate, each refusal keeping the rune and the stone where they
+// are: a slot outside the item (15), an empty slot (27), no rune (25), a stone that is no longer
+// a live item (27: the failure is not reported as done); then a rune takes the stone back into
+// the bag and is used up.
+TEST_F(InheritTest, ADistilTakesTheStoneOutWithARuneAndRefusesKeepingBoth) {
+    const uint32_t blade = Bag(kRuneBlade, 0);
+    SItem* equip = List().SearchID(blade);
+    equip->CreateSlot(1);
+    equip->CreateSlot(1);
+    const uint32_t ruby = Bag(kRuby, 2, 1);
+    ASSERT_TRUE(Gate("ReqInlay", {int(blade), int(ruby), 0}));
+    ASSERT_EQ(Received("InlayError")[0][0], 0);
+    ASSERT_EQ(Count(kRuby), 0);
+    const uint32_t rune = Bag(kUninlayRune, 3, 2);
+    const auto distil = [&](int slot, uint32_t with) {
+        m_LinkA.sent.clear();
+        EXPECT_TRUE(Gate("ReqDistilInlay", {int(blade), slot, int(with)}));
+        const auto answer = Received("InlayError");
+        return answer.size() == 1 ? int(answer[0][0]) : -1;
+    };
+    const struct {
+        const char* what;
+        int slot;
+        uint32_t rune;
+        int code;
+    } refusals[] = {
+        {"a slot outside the item", 2, rune, 15},
+        {"an empty slot", 1, rune, 27},
+        {"no rune", 0, ruby, 25},
+    };
+    for (const auto& r : refusals) {
+        EXPECT_EQ(distil(r.slot, r.rune), r.code) << r.what;
+        EXPECT_EQ(Count(kUninlayRune), 2) << r.what;
+        EXPECT_NE(equip->GetInlayStoneByIdx(0), nullptr) << r.what;
+    }
+    EXPECT_EQ(distil(0, rune), 0);
+    EXPECT_EQ(Count(kRuby), 1) << "back in the bag";
+    EXPECT_EQ(Count(kUninlayRune), 1);
+    EXPECT_TRUE(equip->GetSlots().IsEmpty(0));
+
+    const uint32_t second = Bag(kRuby, 4, 1);
+    ASSERT_TRUE(Gate("ReqInlay", {int(blade), int(second), 1}));
+    SItemMgr::DestoryItem(equip->GetSlots().GetInlay(1));
+    EXPECT_EQ(distil(1, rune), 27) << "the stone is gone";
+    EXPECT_EQ(Count(kUninlayRune), 1) << "the rune is kept";
 }
 
 // Mode 0 of the sample costs 10 premium units: the shard and the two foster stones go at once,

@@ -1,9 +1,10 @@
 // Equipment suits through the client gate: saving the worn parts, switching back (items in the
 // store stay), forgetting an item that leaves the list, the "EquipSuit" record and its reading
-// (cut, over-announced and out-of-range entries), message 0x77, suit upgrade's refusals, and
-// the "Figure" record.
+// (cut, over-announced and out-of-range entries), message 0x77, suit upgrade's refusals and
+// its feeding of one cap to another, and the "Figure" record.
 #include <gtest/gtest.h>
 
+#include "item/zor_itemtemplatemgr.h"
 #include "itemlist/tests/zor_equipimprove.h"
 #include "itemlist/zor_itemlistproto.h"
 #include "runtime/zor_bytecodec.h"
@@ -114,6 +115,46 @@ TEST_F(SuitTest, SuitUpgradeRefusesWithItsCodes) {
     ASSERT_TRUE(Gate("ReqSuitUpgrade", {int(blade), int(other)}));
     EXPECT_TRUE(Received("SuitUpgRet").empty());
     EXPECT_NE(List().SearchID(other), nullptr) << "nothing taken";
+}
+
+// Feeding one leather cap to another (the sample's suit row of part 1 goes to level 10): the kept
+// cap grows by the fed one's level + 1 up to the maximum, takes the fed cap's higher value (its
+// modifier grows by the difference), is bound and stays switched on when worn; the fed cap goes.
+TEST_F(SuitTest, SuitUpgradeFeedsOneCapToAnother) {
+    const struct {
+        const char* what;
+        int32_t keepMod, feedMod, keepLevel, feedLevel;
+        int32_t value, level;
+    } cases[] = {
+        {"the higher value is taken", 3, 5, 0, 2, 5, 3},
+        {"a lower value leaves it, the level stops at 10", 5, 3, 9, 2, 5, 10},
+    };
+    // The sample's caps name no random attribute method; method 0 reads the template's values.
+    const SItemTemplate form = SGetItemTemplate(kLeatherCap);
+    STabConfigHelper* table = const_cast<STabConfigHelper*>(form.Table());
+    const int32_t method = table->GetInt(form.m_Row, kItemAttrRandomMethod);
+    table->SetInt(form.m_Row, kItemAttrRandomMethod, 0);
+    for (const auto& c : cases) {
+        const uint32_t keep = Bag(kLeatherCap, 0);
+        const uint32_t feed = Bag(kLeatherCap, 1);
+        SItem* kept = List().SearchID(keep);
+        SItem* fed = List().SearchID(feed);
+        kept->SetAttrNoSync(itemattr_suitbasemod, c.keepMod);
+        kept->SetAttrNoSync(itemattr_suitupgrade, c.keepLevel);
+        fed->SetAttrNoSync(itemattr_suitbasemod, c.feedMod);
+        fed->SetAttrNoSync(itemattr_suitupgrade, c.feedLevel);
+        ASSERT_TRUE(List().Equip({pos_room_itembox, 0, 0}, -1)) << c.what;
+        ASSERT_TRUE(Gate("ReqSuitUpgrade", {int(keep), int(feed)})) << c.what;
+        EXPECT_EQ(Received("SuitUpgRet"), (std::vector<std::vector<double>>{{double(keep), double(c.level)}}))
+            << c.what;
+        EXPECT_EQ(kept->GetRandomAttrVal(0, 0), c.value) << c.what;
+        EXPECT_TRUE(kept->IsBind()) << c.what;
+        EXPECT_NE(kept->IsEnabled(), 0u) << c.what;
+        EXPECT_EQ(List().SearchID(feed), nullptr) << c.what;
+        List().RemoveCount(keep, 1, 0, -1, 0);
+        m_LinkA.sent.clear();
+    }
+    table->SetInt(form.m_Row, kItemAttrRandomMethod, method);
 }
 
 TEST_F(SuitTest, TheFigureRecordEndsWithTheActiveElementOr0xFF) {

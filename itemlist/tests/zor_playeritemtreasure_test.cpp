@@ -1,13 +1,14 @@
 // Draws into the treasure bag through the client gate: the lottery paid with deduction items and
 // premium currency (everything given back when the payment is refused), treasure exploring
-// paid with cost items and then premium, the spacing of draws, the level ranges, and the
-// spending tiers.
+// paid with cost items and then premium (a cost beyond 32 bits refused), the spacing of draws,
+// the level ranges, and the spending tiers (a refused reward mail keeping the spending).
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
 #include "item/zor_itemabradecfg.h"
+#include "item/zor_itemenhancecfg.h"
 #include "itemlist/tests/zor_equipimprove.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
@@ -113,6 +114,61 @@ TEST_F(DrawTest, TreasureIsPaidWithMapsThenPremiumAndFillsTheTreasureBag) {
     for (const std::vector<int>& bad : {std::vector<int>{6, 0}, {0, 3}})
         ASSERT_TRUE(Gate("ReqExploreTreasure", bad));
     EXPECT_TRUE(Received("NtyTRwd").empty());
+}
+
+// The three maps of area 0 bought at a unit price whose product passes 32 bits is refused,
+// even when the premium and bound balances together could pay it and when the 32-bit product
+// would wrap to a small amount; a product that fits is asked of the agent.
+TEST_F(DrawTest, ATreasureCostBeyond32BitsIsRefused) {
+    SPriceFixCfg* prices = SGetPriceFixCfg();
+    ASSERT_NE(prices, nullptr);
+    const int row = 4 - 1;  // explore_treasure_costitem_id
+    const int32_t price = prices->GetInt(row, kPriceFixIBPrice),
+                  bound = prices->GetInt(row, kPriceFixCanUseBindIB);
+    prices->SetInt(row, kPriceFixCanUseBindIB, 1);
+    SetPremium(INT32_MAX, INT32_MAX);
+    const struct {
+        int32_t price;
+        bool asked;
+    } cases[] = {
+        {715827882, true},    // 3 x = 2147483646
+        {1073741824, false},  // 3 x = 3221225472, within both balances together
+        {1431655766, false},  // 3 x = 4294967298, 2 in 32 bits
+    };
+    for (const auto& c : cases) {
+        prices->SetInt(row, kPriceFixIBPrice, c.price);
+        DrawSpacing();
+        ASSERT_TRUE(Gate("ReqExploreTreasure", {0, 0})) << c.price;
+        EXPECT_EQ(PendingOp(), c.asked ? uint32_t(kIBOpReplaceCostIB) : uint32_t(kIBOpNone)) << c.price;
+        if (c.asked) Pay(2);
+    }
+    EXPECT_TRUE(Received("NtyTRwd").empty());
+    prices->SetInt(row, kPriceFixIBPrice, price);
+    prices->SetInt(row, kPriceFixCanUseBindIB, bound);
+}
+
+// A spending of 600 reaches every tier from 0 (needs 500 down to 100), whose one item is the
+// sample's "1,1,1,1": asked 10000 times, more than the six item records of a mail carry, the
+// mail is refused and the spending stays for another try; once the mail is taken it is cleared.
+TEST_F(DrawTest, ARefusedRewardMailKeepsTheSpending) {
+    const int32_t task = 100;
+    SItemCostRewardCfg* table = SGetItemCostRewardCfg();
+    ASSERT_NE(table, nullptr);
+    ASSERT_STREQ(table->GetStr(0, 9), "1,1,1,1");
+    table->SetInt(0, 3, task);
+    const int32_t needs[] = {500, 400, 300, 200, 100};
+    for (int t = 0; t < 5; ++t) table->SetInt(0, 4 + t, needs[t]);
+    const int kTier0Count = 24;
+    const int32_t count = table->GetInt(0, kTier0Count);
+    m_A->GetTask().ChgTaskVal(task, 600);
+    ASSERT_EQ(List().GetRewardItemLv(0), 0);
+    table->SetInt(0, kTier0Count, 10000);
+    List().SendRewardItemMail(0);
+    EXPECT_EQ(m_A->GetTask().GetTaskVal(task), 600) << "a refused mail keeps the spending";
+    table->SetInt(0, kTier0Count, 1);
+    List().SendRewardItemMail(0);
+    EXPECT_EQ(m_A->GetTask().GetTaskVal(task), 0) << "the mail taken";
+    table->SetInt(0, kTier0Count, count);
 }
 
 TEST_F(DrawTest, TheLevelRangeIsTheFirstThresholdAboveTheLevel) {

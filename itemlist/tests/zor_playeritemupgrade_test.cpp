@@ -1,10 +1,13 @@
 // Equipment upgrade through the client gate: a level raised with stones (the draw's bound, the
 // stones before the money, the refusals that take nothing), rapid upgrade paid with stones,
-// money and premium currency (given back whole when the payment is refused), the paid
-// completion, degrading, the cooldown and the rate the center publishes, and the lights that
-// follow the weapon's level.
+// money and premium currency (given back whole when the payment is refused, refused beyond
+// 32 bits), the paid completion, degrading, the cooldown and the rate the center publishes,
+// the lights that follow the weapon's level, and the weapon look.
 #include <gtest/gtest.h>
 
+#include "actor/zor_status.h"
+#include "item/zor_itemenhancecfg.h"
+#include "item/zor_itemtemplatemgr.h"
 #include "item/zor_itemupgradecfg.h"
 #include "itemlist/tests/zor_equipimprove.h"
 #include "server/zor_centershrdata.h"
@@ -170,6 +173,37 @@ TEST_F(UpgradeTest, RapidUpgradeBeyondTheBalanceStopsAtTheFirstRefusedLevel) {
     EXPECT_EQ(Money(*m_A), kStartMoney - 100);
 }
 
+// The stones of a rapid upgrade bought at a unit price whose sum over the levels passes 32 bits
+// stop at the last level that fits, even with both balances full: at 700000000 level 1 (two
+// stones) fits and level 2 would make 2800000000, which wraps in 32 bits; at 1100000000 not
+// even level 1 fits and nothing is asked or taken.
+TEST_F(UpgradeTest, RapidUpgradeStonesBeyond32BitsAreRefused) {
+    SPriceFixCfg* prices = SGetPriceFixCfg();
+    ASSERT_NE(prices, nullptr);
+    const int row = 2 - 1;  // the upgrade stone's row
+    const int32_t price = prices->GetInt(row, kPriceFixIBPrice);
+    SetPremium(INT32_MAX, INT32_MAX);
+    const struct {
+        int32_t price;
+        bool asked;
+        int32_t money;
+    } cases[] = {
+        {700000000, true, kStoneCost},
+        {1100000000, false, 0},
+    };
+    for (const auto& c : cases) {
+        prices->SetInt(row, kPriceFixIBPrice, c.price);
+        const uint32_t blade = Bag(kRuneBlade, 0);
+        ASSERT_TRUE(Gate("ReqRapidUpgrade", {int(blade), 3, 0})) << c.price;
+        EXPECT_EQ(PendingOp(), c.asked ? uint32_t(kIBOpRapidUpgrade) : uint32_t(kIBOpNone)) << c.price;
+        EXPECT_EQ(Money(*m_A), kStartMoney - c.money) << c.price;
+        if (c.asked) Pay(2);
+        EXPECT_EQ(Money(*m_A), kStartMoney) << c.price;
+        List().RemoveCount(blade, 1, 0, -1, 0);
+    }
+    prices->SetInt(row, kPriceFixIBPrice, price);
+}
+
 TEST_F(UpgradeTest, APaidLevelTheCooldownAndTheRate) {
     const uint32_t blade = Bag(kRuneBlade, 0);
     List().DoUpgrade(blade, 0, 0, 0);
@@ -231,6 +265,57 @@ TEST_F(UpgradeTest, TheWeaponsLightFollowsItsLevelByTier) {
         for (uint32_t id : s.on) EXPECT_TRUE(HasStatus(id)) << s.level << " " << id;
         for (uint32_t id : s.off) EXPECT_FALSE(HasStatus(id)) << s.level << " " << id;
     }
+}
+
+// The weapon look through wearing and the once-a-second step, with the blade given a look
+// (figure part 2, resource 5) and a basic status (7): wearing shows it and the next step renews
+// the status once; locked, a change leaves the status alone until unlocked; a blade without a
+// look (the sample's own, whose missing status column reads -1) resets the figure and renews
+// nothing.
+TEST_F(UpgradeTest, TheWeaponLookFollowsTheWornBladeAndItsStatusIsRenewedOnce) {
+    constexpr uint32_t kBladeStatus = 7;
+    const SItemTemplate form = SGetItemTemplate(kRuneBlade);
+    STabConfigHelper* table = const_cast<STabConfigHelper*>(form.Table());
+    SNpc* body = m_A->GetNpc();
+    const int resCol = kItemAttrRes0 + 2 * body->GetProfession() + body->GetSex();
+    const auto look = [&](bool on) {
+        table->SetInt(form.m_Row, kItemAttrFigurePart, on ? 2 : -1);
+        table->SetInt(form.m_Row, resCol, on ? 5 : -1);
+        table->SetInt(form.m_Row, kItemAttrStatus0, on ? int(kBladeStatus) : -1);
+    };
+    const auto statusId = [&] {
+        const SStatus* s = body->GetStatusList().FindStatusByTpltID(kBladeStatus);
+        return s != nullptr ? s->GetID() : 0u;
+    };
+    look(true);
+    Bag(kRuneBlade, 0);
+    ASSERT_TRUE(List().Equip({pos_room_itembox, 0, 0}, -1));
+    EXPECT_EQ(body->GetFigure(2, false), 5u) << "the blade's look";
+    const uint32_t first = statusId();
+    ASSERT_NE(first, 0u) << "the basic status is on";
+    List().Active();
+    const uint32_t renewed = statusId();
+    EXPECT_NE(renewed, 0u);
+    EXPECT_NE(renewed, first) << "renewed by the step after the change";
+    List().Active();
+    EXPECT_EQ(statusId(), renewed) << "once";
+
+    List().LockWeaponFigure();
+    List().UnEquip(Itemdef::itempart_val_atker, {pos_room_itembox, 0, 0});
+    ASSERT_TRUE(List().Equip({pos_room_itembox, 0, 0}, -1));
+    const uint32_t locked = statusId();
+    List().Active();
+    EXPECT_EQ(statusId(), locked) << "locked: nothing renewed";
+    List().UnLockWeaponFigure();
+    List().Active();
+    EXPECT_NE(statusId(), locked) << "unlocking re-applies the look";
+
+    List().UnEquip(Itemdef::itempart_val_atker, {pos_room_itembox, 0, 0});
+    look(false);
+    body->ChgFigure(2, 9, 0);
+    ASSERT_TRUE(List().Equip({pos_room_itembox, 0, 0}, -1));
+    EXPECT_EQ(body->GetFigure(2, false), 1u) << "no look: the figure is reset";
+    EXPECT_EQ(statusId(), 0u);
 }
 
 }  // namespace

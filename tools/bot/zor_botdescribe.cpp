@@ -194,6 +194,32 @@ std::string DescribeRide(SReader& r, uint8_t code, size_t size) {
     }
 }
 
+// "NtyTRwd"(area, count, {n = item id}, highest announce level): what a treasure draw found.
+std::string DescribeTreasureFind(const SClientCall& call) {
+    if (call.values.size() < 2) return Format("call NtyTRwd with %zu numbers", call.values.size());
+    std::string text = Format("treasure of area %g: %g items", call.values[0], call.values[1]);
+    for (size_t i = 0; i < call.table.size(); ++i)
+        text += Format("%s%g", i == 0 ? ", ids " : " ", call.table[i].second);
+    if (!call.after.empty()) text += Format(", highest announce level %g", call.after[0]);
+    return text;
+}
+
+// Message 0x77: the saved suits, each with the item ids worn by part; empty parts are left out.
+std::string DescribeSuits(SReader& r, size_t size) {
+    const int32_t n = r.I32(1);
+    const size_t whole = size < kSuitListHead ? 0 : (size - kSuitListHead) / kSuitListSize;
+    std::string text = Format("%d suits", n);
+    for (size_t i = 0; i < whole && int64_t(i) < n; ++i) {
+        std::string parts;
+        for (uint32_t part = 0; part < kSuitListSize / 4; ++part) {
+            const uint32_t id = r.U32(kSuitListHead + kSuitListSize * i + 4 * part);
+            if (id != 0) parts += Format(" %u=%u", part, id);
+        }
+        text += "; suit " + std::to_string(i) + ":" + (parts.empty() ? " empty" : parts);
+    }
+    return text;
+}
+
 std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
     SReader r{SByteReader(m.body.data(), m.body.size())};
     const uint32_t id = ActorIdOf(m);
@@ -206,6 +232,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
         case kMsgClientCall: {
             SClientCall call;
             if (!ReadClientCall(m, call)) break;
+            if (call.name == "NtyTRwd") return DescribeTreasureFind(call);
             std::string text = "call " + call.name + "(";
             for (size_t i = 0; i < call.values.size(); ++i)
                 text += (i != 0 ? ", " : "") + Format("%g", call.values[i]);
@@ -289,6 +316,8 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             return Format("money: bag %d, store %d, trade offer %d", r.I32(1), r.I32(5), r.I32(9));
         case kMsgBindMoney:
             return Format("bound money: bag %d, store %d", r.I32(1), r.I32(5));
+        case kS2CSuitList:
+            return DescribeSuits(r, m.body.size());
         case kMsgCreature:
             return DescribeCreature(r, m.body.size());
         case kMsgRideUnary:

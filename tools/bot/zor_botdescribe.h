@@ -1,7 +1,7 @@
 // What the test client prints of a message from the server: one or a few lines of readable
 // text per message, with the ids a person needs for the next step (actors and ground objects in
 // sight, held items by room and cell, other players), positions, damage, deaths, kicks, script
-// calls, and result codes with their meaning. Plain functions; safe from any thread.
+// calls, saved suits, treasure finds, and result codes with their meaning. Plain functions; safe from any thread.
 #pragma once
 
 #include <cstdint>

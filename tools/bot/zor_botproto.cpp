@@ -272,6 +272,7 @@ bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
     out.name = name;
     out.values.clear();
     out.table.clear();
+    out.after.clear();
     const auto number = [&in](uint8_t tag, double& value) {
         if ((tag != kPackInt && tag != kPackUint && tag != kPackFloat) || in.Left() < 4) return false;
         value = tag == kPackInt ? double(in.I32()) : tag == kPackUint ? double(in.U32()) : double(in.F32());
@@ -284,13 +285,15 @@ bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
         if (!number(tag, value)) return true;
         out.values.push_back(value);
     }
-    // A flat table of numbers, closed by nil.
+    // A flat table of numbers, closed by nil, and the numbers after it.
     while (in.Left() >= 1) {
         double key = 0;
         const uint8_t tag = in.U8();
-        if (tag == kPackNil || !number(tag, key) || in.Left() < 1 || !number(in.U8(), value)) break;
+        if (tag == kPackNil) break;
+        if (!number(tag, key) || in.Left() < 1 || !number(in.U8(), value)) return true;
         out.table.emplace_back(key, value);
     }
+    while (in.Left() >= 5 && number(in.U8(), value)) out.after.push_back(value);
     return true;
 }
 

@@ -140,13 +140,15 @@ struct SHeldItem {
 bool ReadHeldItem(const SServerMsg& msg, SHeldItem& out);
 
 // A script call of the server to the client (message 2): its name and its packed numbers (a
-// text or table ends the reading there).
+// text ends the reading there; a flat table of numbers is read, then the numbers behind it).
 constexpr uint8_t kMsgClientCall = 2;
 struct SClientCall {
     std::string name;
     std::vector<double> values;
     // A table of numbers after the numbers (its key/value pairs in the order sent).
     std::vector<std::pair<double, double>> table;
+    // The numbers after the table.
+    std::vector<double> after;
 };
 bool ReadClientCall(const SServerMsg& msg, SClientCall& out);
 

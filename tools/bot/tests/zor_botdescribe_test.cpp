@@ -1,7 +1,7 @@
 // What the test client prints of the server's messages: a table of messages laid out as the
-// server sends them (the death from the server's own writer) and the text a person reads,
-// with the ids for the next step and "you" for the own body; and the trade step that puts an
-// item into the offer.
+// server sends them (the death and the treasure find from the server's own writers) and the
+// text a person reads, with the ids for the next step and "you" for the own body; and the
+// trade step that puts an item into the offer.
 #include "tools/bot/zor_botdescribe.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "map/zor_map.h"
 #include "npc/zor_npcaction.h"
+#include "player/zor_clientcall.h"
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/tests/zor_botworldmsg.h"
 #include "tools/bot/zor_bot.h"
@@ -76,6 +77,26 @@ bot::Bytes RideWhole(char letter) {
     return b;
 }
 
+// "NtyTRwd" as the treasure draw packs it: area 2, 3 finds, highest announce level 1.
+bot::Bytes TreasureFind() {
+    uint8_t buf[kClientCallBuffer];
+    const int32_t header = SS2CRPCPackHeader("NtyTRwd", buf, sizeof buf);
+    SScriptValPacker packer(buf + header, int32_t(sizeof buf) - header);
+    const std::pair<int32_t, int32_t> found[] = {{1, 501}, {2, 502}, {3, 503}};
+    EXPECT_TRUE(SPackClientVal(packer, 2) && SPackClientVal(packer, 3) &&
+                SPackClientVal(packer, SClientTable{found}) && SPackClientVal(packer, 1));
+    return bot::Bytes(buf, buf + header + packer.GetPackedSize());
+}
+
+// Message 0x77 of two suits: the first wears item 40 in part 17 and 41 in part 30.
+bot::Bytes Suits() {
+    bot::Bytes b(kSuitListHead + kSuitListSize * 2, 0);
+    SByteWriter w(b.data(), b.size());
+    w.U8(kS2CSuitList).I32(2);
+    w.PutAt<uint32_t>(kSuitListHead + 4 * 17, 40).PutAt<uint32_t>(kSuitListHead + 4 * 30, 41);
+    return b;
+}
+
 TEST(BotDescribe, MessagesReadAsAPersonNeedsThem) {
     const struct {
         bot::SServerMsg msg;
@@ -132,11 +153,14 @@ TEST(BotDescribe, MessagesReadAsAPersonNeedsThem) {
         {World(SBody(136).U8(10).U16(1).U32(0).U32(0).U16(2).U32(0).U32(0).b), "2 pet cards"},
         {World(SBody('P').U32(9).U8(4).U32(3).U8(13).U32(1).b), "mount 9: 2 attributes changed"},
         {World(SBody('Q').U32(9).U8(1).U8(8).U32(250).b), "mount 9: 1 values changed"},
-        {World(RideWhole('R')), "mount 9: template 1, level 5, colour 2, feed level 3, speed 200, \"Dobbin\""},
+        {World(RideWhole('R')),
+         "mount 9: template 1, level 5, colour 2, feed level 3, speed 200, \"Dobbin\""},
         {World(SBody('S').U32(9).U8(2).U32(6).U32(7).b), "mount 9 skills: 6 7"},
         {World(RideWhole('T')), "player 12 is shown mount 9: template 1, level 5"},
         {World(SBody(2).U8(4).Raw(reinterpret_cast<const uint8_t*>("Echo\0u\x07\0\0\0"), 10).b),
          "call Echo(7)"},
+        {World(TreasureFind()), "treasure of area 2: 3 items, ids 501 502 503, highest announce level 1"},
+        {World(Suits()), "2 suits; suit 0: 17=40 30=41; suit 1: empty"},
     };
     for (const auto& c : cases) EXPECT_EQ(bot::Describe(c.msg, kSelf), c.text) << c.text;
 
