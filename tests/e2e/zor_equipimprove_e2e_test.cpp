@@ -10,6 +10,7 @@
 // ends 0xFF.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -167,7 +168,8 @@ TEST_F(EquipImproveE2E, TreasureIsPaidWithMapsThenPremiumAndFillsTheTreasureBag)
     ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
     const auto inBag = [](const bot::SBot& who) {
         int n = 0;
-        for (const auto& [id, item] : who.Items()) n += item.room == kTreasureBag;
+        for (const auto& [id, item] : who.Items())
+            if (item.room == kTreasureBag) n += std::max(item.count, 1);
         return n;
     };
     ASSERT_TRUE(players.Run(b, "call E2EGiveMaps 5")) << b.Error();
