@@ -7,14 +7,10 @@
 
 namespace {
 
-constexpr int kCircleCols = 4;
-constexpr int kLineCols = 2;
-constexpr int kBaseLineCols = 3;
-
 // The slot of a difficulty: 0 for -1 (and below), d + 1 for 0..2, -1 above.
 int SlotOf(int32_t difficulty) {
     if (difficulty < 0) return 0;
-    return difficulty <= 2 ? difficulty + 1 : -1;
+    return difficulty + 1 < kNpcLevelSlots ? difficulty + 1 : -1;
 }
 
 int NpcCfg(int key) {
@@ -28,33 +24,37 @@ int32_t SNpc::LoadLevelAttrCircle(int32_t level, int32_t difficulty, int col, bo
     const int slot = SlotOf(difficulty);
     if (slot < 0) return 0;
     SNpcTemplateQueryer t(m_TemplateId);
-    const int first = col + kCircleCols * slot;
-    const int32_t factor = t.GetInt(first);
+    const int first = col + kNpcLevelCircleCols * slot;
+    const int32_t factor = t.GetInt(first + kLevelCircleFactor);
     if (factor <= 0) return 0;
     const int64_t l = withOffset ? int64_t{level} + NpcCfg(kNpcAttrInitLvAppend) : level;
-    return SNpcNumeric::LevelComput(l, factor, t.GetInt(first + 1), t.GetInt(first + 2), t.GetInt(first + 3));
+    return SNpcNumeric::LevelComput(l, factor, t.GetInt(first + kLevelCircleSquare),
+                                    t.GetInt(first + kLevelCircleLinear),
+                                    t.GetInt(first + kLevelCircleConst));
 }
 
 int32_t SNpc::LoadLevelAttrLine(int32_t level, int32_t difficulty, int col, bool withOffset) const {
     const int slot = SlotOf(difficulty);
     if (slot < 0) return 0;
     SNpcTemplateQueryer t(m_TemplateId);
-    const int32_t a = t.GetInt(col + kLineCols * slot);
-    const int32_t b = t.GetInt(col + kLineCols * slot + 1);
+    const int first = col + kNpcLevelLineCols * slot;
+    const int32_t a = t.GetInt(first + kLevelLineRate);
+    const int32_t b = t.GetInt(first + kLevelLineBase);
     if (a < 1 && b < 1) return 0;
     const int64_t l = withOffset ? int64_t{level} + NpcCfg(kNpcAttrInitLvAppend) : level;
     return SNpcNumeric::LevelComputLine(l, a, b);
 }
 
 int32_t SNpc::LoadBloodAttrCircle(int slot, int col) const {
-    if (slot < 0 || slot > 3) return 0;
+    if (slot < 0 || slot >= kNpcLevelSlots) return 0;
     SNpcTemplateQueryer t(m_TemplateId);
     if (!t.IsValid()) return 0;
-    const int first = col + kCircleCols * slot;
+    const int first = col + kNpcLevelCircleCols * slot;
     const int64_t m = GetLifeUpLimit(compound_current_idx);
     const __int128 v =
-        (__int128(t.GetInt(first + 1)) * m * m + __int128(t.GetInt(first + 2)) * m + t.GetInt(first + 3)) *
-        t.GetInt(first) / 10000;
+        (__int128(t.GetInt(first + kLevelCircleSquare)) * m * m +
+         __int128(t.GetInt(first + kLevelCircleLinear)) * m + t.GetInt(first + kLevelCircleConst)) *
+        t.GetInt(first + kLevelCircleFactor) / 10000;
     return v < 0 ? 0 : (v > kCompoundMax ? kCompoundMax : int32_t(v));
 }
 
@@ -62,10 +62,11 @@ int32_t SNpc::LoadBaseLineAttr(int32_t difficulty, int col) const {
     const int slot = SlotOf(difficulty);
     if (slot < 0) return 0;
     SNpcTemplateQueryer t(m_TemplateId);
-    const int first = col + kBaseLineCols * slot;
-    const int32_t factor = t.GetInt(first);
+    const int first = col + kNpcBaseLineCols * slot;
+    const int32_t factor = t.GetInt(first + kBaseLineFactor);
     if (factor < 1) return 0;
-    return SNpcNumeric::LevelComputLine2(m_Level, factor, t.GetInt(first + 1), t.GetInt(first + 2));
+    return SNpcNumeric::LevelComputLine2(m_Level, factor, t.GetInt(first + kBaseLineRate),
+                                         t.GetInt(first + kBaseLineBase));
 }
 
 void SNpc::LoadLevelAttr(int32_t difficulty) {
@@ -79,15 +80,18 @@ void SNpc::LoadLevelAttr(int32_t difficulty) {
     m_Compound[5].Set(compound_base_idx, LoadLevelAttrCircle(lv, difficulty, kNpcTaExplodeResist, true));
     for (int dot = 0; dot < kNpcRangeNum; ++dot) {
         m_Range[dot].end[range_low_idx].Set(
-            compound_base_idx, LoadLevelAttrCircle(lv, difficulty, kNpcTaDotDamageLow + 16 * dot, true));
+            compound_base_idx,
+            LoadLevelAttrCircle(lv, difficulty, kNpcTaDotDamageLow + kNpcDotCircleCols * dot, true));
     }
     for (int dot = 0; dot < kNpcRangeNum; ++dot) {
         m_Range[dot].end[range_high_idx].Set(
-            compound_base_idx, LoadLevelAttrCircle(lv, difficulty, kNpcTaDotDamageHigh + 16 * dot, true));
+            compound_base_idx,
+            LoadLevelAttrCircle(lv, difficulty, kNpcTaDotDamageHigh + kNpcDotCircleCols * dot, true));
     }
-    for (int dot = 0; dot < 2; ++dot) {
-        m_Compound[12 + dot].Set(compound_base_idx,
-                                 LoadLevelAttrLine(lv, difficulty, kNpcTaDotDefense + 8 * dot, true));
+    for (int dot = 0; dot < kNpcDotDefenses; ++dot) {
+        m_Compound[12 + dot].Set(
+            compound_base_idx,
+            LoadLevelAttrLine(lv, difficulty, kNpcTaDotDefense + kNpcDotLineCols * dot, true));
     }
     const int slot = SlotOf(difficulty) < 0 ? 0 : SlotOf(difficulty);
     m_Compound[9].Set(compound_base_idx, LoadBloodAttrCircle(slot, kNpcTaPhyMinistunResist));

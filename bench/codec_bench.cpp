@@ -86,16 +86,31 @@ bool RawRead(const uint8_t* in, SRecord& r) {
     return true;
 }
 
+// The batches take their buffers as a handler does, through pointers the compiler cannot see
+// the origin of, so neither side's checks fold away on a known buffer.
+template <bool (*Write)(const SRecord&, uint8_t*)>
+[[gnu::noinline]] uint32_t WriteBatch(const SRecord* records, uint8_t* wire) {
+    uint32_t ok = 0;
+    for (size_t i = 0; i < kMessages; ++i) ok += Write(records[i], wire + i * kMsgLen);
+    return ok;
+}
+
+template <bool (*Read)(const uint8_t*, SRecord&)>
+[[gnu::noinline]] uint32_t ReadBatch(const uint8_t* wire, SRecord* back) {
+    uint32_t ok = 0;
+    for (size_t i = 0; i < kMessages; ++i) ok += Read(wire + i * kMsgLen, back[i]);
+    return ok;
+}
+
 template <bool (*Write)(const SRecord&, uint8_t*), bool (*Read)(const uint8_t*, SRecord&)>
 void WriteAndRead(benchmark::State& state) {
     const std::vector<SRecord>& records = Records();
     std::vector<uint8_t> wire(kMessages * kMsgLen);
     std::vector<SRecord> back(kMessages);
     for (auto _ : state) {
-        uint32_t ok = 0;
-        for (size_t i = 0; i < kMessages; ++i) ok += Write(records[i], wire.data() + i * kMsgLen);
+        uint32_t ok = WriteBatch<Write>(records.data(), wire.data());
         benchmark::ClobberMemory();
-        for (size_t i = 0; i < kMessages; ++i) ok += Read(wire.data() + i * kMsgLen, back[i]);
+        ok += ReadBatch<Read>(wire.data(), back.data());
         benchmark::DoNotOptimize(ok);
         benchmark::ClobberMemory();
     }

@@ -215,12 +215,12 @@ public:
     // to field - 1 bytes so a NUL always ends it, the rest zero-filled; empty when short.
     SByteReaderOf& Text(char* out, size_t field) {
         if (field == 0) return *this;
-        const uint8_t* p = Take(field);
-        if (p == nullptr) {
+        if (!Has(field)) {
             std::memset(out, 0, field);
             return *this;
         }
-        zor_codec::CopyText(out, p, field);
+        zor_codec::CopyText(out, m_Data + m_Pos, field);
+        m_Pos += field;
         return *this;
     }
     // A text of L-typed length and that many bytes.
@@ -289,7 +289,10 @@ public:
     // Appends a field; a value converts to T as an assignment would.
     template <class T>
     SByteWriterOf& Put(T v) {
-        if (uint8_t* p = Take(sizeof(T))) zor_codec::Store<Order, T>(p, v);
+        if (Room(sizeof(T))) {
+            zor_codec::Store<Order, T>(m_Data + m_Pos, v);
+            m_Pos += sizeof(T);
+        }
         return *this;
     }
     SByteWriterOf& U8(uint8_t v) { return Put(v); }
@@ -399,9 +402,10 @@ public:
     size_t Left() const { return m_Cap - m_Pos; }
     uint8_t* Data() const { return m_Data; }
     uint8_t* Cur() const { return m_Data + m_Pos; }
-    // Moves to byte pos (a field written later, or a gap left as it is); past the end it fails.
+    // Moves to byte pos (a field written later, or a gap left as it is); past the end it fails,
+    // and a failed writer stays at its end.
     SByteWriterOf& Seek(size_t pos) {
-        if (pos <= m_Cap)
+        if (!m_Fail && pos <= m_Cap)
             m_Pos = pos;
         else
             Fail();
@@ -409,13 +413,23 @@ public:
     }
 
 private:
+    // Whether n more bytes fit, failing the writer when not. A failed writer stands at its end
+    // (Fail and Seek keep it there), so this one compare also refuses every write after a
+    // failure; it tests no pointer, which lets the compiler fold a run of fixed fields into
+    // one check.
+    bool Room(size_t n) {
+        if (n <= m_Cap - m_Pos) return true;
+        Fail();
+        return false;
+    }
     static std::string_view View(const char* text, size_t most) {
         return text == nullptr ? std::string_view() : std::string_view(text, strnlen(text, most));
     }
     // text (no longer than field) and zeros up to field bytes, all or nothing.
     SByteWriterOf& PutField(std::string_view text, size_t field) {
-        uint8_t* p = Take(field);
-        if (p == nullptr || field == 0) return *this;
+        if (field == 0 || !Room(field)) return *this;
+        uint8_t* p = m_Data + m_Pos;
+        m_Pos += field;
         if (!text.empty()) std::memcpy(p, text.data(), text.size());
         std::memset(p + text.size(), 0, field - text.size());
         return *this;

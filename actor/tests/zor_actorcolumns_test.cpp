@@ -89,6 +89,20 @@ TEST(ActorColumnsTest, NpcTemplate) {
                             {kNpcTaDropStrategy, "npcta_drop_strategy_0_0_0"},
                             {kNpcTaSpawnFlag, "npcta_spawn_flag"},
                             {kNpcTaAutoPathFix, "npcta_npc_autopath_fix"}});
+    // The formula families: a group per difficulty slot, its members at their offsets.
+    cfgtest::ExpectColumns(
+        SNpcTemplateSet::m_Creator, -1,
+        {{kNpcTaLife + kNpcLevelCircleCols * (kNpcLevelSlots - 1) + kLevelCircleConst, "npcta_life_15"},
+         {kNpcTaKillExp + kNpcLevelCircleCols + kLevelCircleFactor, "npcta_killexp_4"},
+         {kNpcTaThreatDecay + kLevelCircleSquare, "npcta_threat_decay_1"},
+         {kNpcTaMagMinistunResist + kLevelCircleLinear, "npcta_magical_ministun_resist_2"},
+         {kNpcTaDotDamageLow + kNpcDotCircleCols + kNpcLevelCircleCols * 2, "npcta_dot1_damage_low_8"},
+         {kNpcTaDotDamageHigh + kNpcDotCircleCols + kLevelCircleConst, "npcta_dot1_damage_high_3"},
+         {kNpcTaDotDefense + kNpcDotLineCols * (kNpcDotDefenses - 1) + kNpcLevelLineCols * 3 + kLevelLineBase,
+          "npcta_dot1_defense_7"},
+         {kNpcTaDotDefense + kLevelLineRate, "npcta_dot0_defense_0"},
+         {kNpcTaIgnoreResist + kNpcBaseLineCols * 3 + kBaseLineBase, "npcta_ignore_resist_11"},
+         {kNpcTaElemVal + kBaseLineRate, "npcta_elemval_1"}});
     // The repeats' counts and strides.
     cfgtest::ExpectColumns(
         SNpcTemplateSet::m_Creator, -1,
@@ -103,6 +117,8 @@ TEST(ActorColumnsTest, NpcTemplate) {
          {kNpcTaAppendAttr + kNpcAppendAttrType, "npcta_appendattr_type_0"},
          {kNpcTaAppendAttr + kNpcAppendAttrSubType, "npcta_appendattr_subtype_0"},
          {kNpcTaAppendAttr + kNpcAppendAttrVal, "npcta_appendattr_val_0_0"},
+         {kNpcTaAppendAttr + kNpcAppendAttrVal + kNpcBaseLineCols * 2 + kBaseLineFactor,
+          "npcta_appendattr_val_0_6"},
          {kNpcTaDropStrategy + kNpcTaDropSlotCols + kDropRollHigh, "npcta_drop_strategy_1_0_1"},
          {kNpcTaDropStrategy + kDropAttrNum + kDropItemMax, "npcta_drop_strategy_0_1_7"},
          {kNpcTaDropStrategy + kNpcTaDropSlotCols * 3 + kDropAttrNum * (kNpcTaDropStrategies - 1) +

@@ -16,7 +16,10 @@ ini or section line is copied above the enum it makes; a comment after a constan
                                           an ini section, then its keys; kConst its index
   repeat N [first=F] [count=kNum] [stride=kStride] [at=kAt] [fields=SName]
   end                                     the lines between, for k = F .. F + N - 1 (default 0)
-  name [type] [N | F..L]... [kConst]      a column or key, or a family of them
+  name [type] [N | F..L | N*SName]... [kConst] [count=kNum] [stride=kStride]
+                                          a column or key, or a family of them
+  fields SName [stride=kStride] kMember...
+                                          the members of one group of a two-level family
 
 A column's type is int (the default), float, str, or strL (an ini text of at most L
 characters). Each number or range after it makes a family: the name's %d take the member
@@ -29,6 +32,13 @@ an enum the constants are constexpr ints. A repeat's count=kNum is its N,
 stride=kStride its columns or sections per repetition, at=kAt the index of its first column;
 fields=SName gathers the constants of its body into enum SName as offsets from the start of a
 repetition.
+
+A flat family whose members come in groups (a formula's factor and terms per difficulty slot,
+numbered 4 x slot + term) is a two-level family. A fields line makes no column: it names the
+members of one group, enum SName of their offsets 0, 1, ... and stride=kStride their number.
+N*SName in a column line is N such groups, numbered flat (group x members + member) in one %d.
+On a column line, count=kNum names the number of members of its first family (the groups of a
+two-level one) and stride=kStride the columns one of them spans (the product of the rest).
 """
 import re
 import sys
@@ -38,6 +48,7 @@ NAME = re.compile(r"^[A-Za-z0-9_%$.\[\]-]+$")
 POSITIONAL = re.compile(r"%(\d+)\$d")
 TYPE = re.compile(r"^(int|float|str)(\d+)?$")
 RANGE = re.compile(r"^(\d+)(?:\.\.(\d+))?$")
+GROUPS = re.compile(r"^(\d+)\*([A-Za-z_][A-Za-z0-9_]*)$")
 KINDS = {"int": "kCfgInt", "float": "kCfgFloat", "str": "kCfgStr"}
 
 
@@ -124,6 +135,7 @@ class Parser:
                 body, _, note = text.partition("#")
                 self.lines.append((number, body.split() or None, note.strip()))
         self.pos = 0
+        self.shapes = {}  # a fields line's enum: its number of members
 
     def where(self, number):
         return "%s:%d" % (self.path, number)
@@ -264,8 +276,12 @@ class Parser:
                 return
             number, fields, note = line
             where = self.where(number)
+            if fields[0] == "fields":
+                self.pos += 1
+                self.shape(where, fields, group)
+                continue
             if fields[0] != "repeat":
-                self.doc = []  # a comment among columns documents no enum but a repeat's fields
+                self.doc = []  # a comment among columns documents no enum but a repeat's or fields'
             if fields[0] == "end":
                 if depth == 0 and in_ini:
                     return  # the end of a repeat of sections
@@ -283,6 +299,25 @@ class Parser:
                 continue
             self.column(where, fields, note, group, out, numbers, in_ini)
 
+    def shape(self, where, fields, group):
+        """A fields line: the enum of one group's member offsets, given in the first repetition
+        only (group None in the others)."""
+        opts, rest = options(where, fields[1:], ("stride",))
+        if len(rest) < 2 or not all(IDENT.match(t) for t in rest):
+            fail(where, "expected: fields SName [stride=kStride] kMember...")
+        name, members = rest[0], rest[1:]
+        if group is None:
+            self.doc = []
+            return
+        if name in self.shapes:
+            fail(where, "fields %s twice" % name)
+        self.shapes[name] = len(members)
+        shape = self.group(name)
+        for k, member in enumerate(members):
+            self.add_const(where, shape, member, k)
+        if "stride" in opts:
+            self.add_const(where, shape, opts["stride"], len(members), plain=True)
+
     def repeats_sections(self):
         """Whether the repeat at the current line holds sections rather than keys."""
         for _, fields, _ in self.lines[self.pos + 1:]:
@@ -292,12 +327,26 @@ class Parser:
 
     def column(self, where, fields, note, group, out, numbers, in_ini):
         pattern = fields[0]
-        if not NAME.match(pattern) or pattern in ("repeat", "end", "section"):
+        if not NAME.match(pattern) or pattern in ("repeat", "end", "section", "fields"):
             fail(where, "bad column name %s" % pattern)
         kind, length, families, const = "int", 0, [], None
+        dims, opts = [], {}  # dims: the families' sizes, a two-level one's groups and members apart
         for t in fields[1:]:
-            m, r = TYPE.match(t), RANGE.match(t)
-            if m:
+            m, r, g = TYPE.match(t), RANGE.match(t), GROUPS.match(t)
+            key, eq, value = t.partition("=")
+            if key in ("count", "stride") and eq:
+                if key in opts or not IDENT.match(value):
+                    fail(where, "unexpected %s" % t)
+                opts[key] = value
+            elif g:
+                if g.group(2) not in self.shapes:
+                    fail(where, "no fields %s before it" % g.group(2))
+                groups, size = int(g.group(1)), self.shapes[g.group(2)]
+                if groups == 0:
+                    fail(where, "an empty family")
+                families.append(range(groups * size))
+                dims += [groups, size]
+            elif m:
                 kind, length = m.group(1), int(m.group(2) or 0)
                 if length and kind != "str":
                     fail(where, "only a text has a length")
@@ -307,6 +356,7 @@ class Parser:
                 if len(span) == 0:
                     fail(where, "an empty family")
                 families.append(span)
+                dims.append(len(span))
             elif (IDENT.match(t) or t == "=") and const is None:
                 const = t
             else:
@@ -324,6 +374,13 @@ class Parser:
             const = out[index][0]
         if const is not None and group is not None:
             self.add_const(where, group, const, index - group.base, note)
+        if opts and not dims:
+            fail(where, "count= and stride= name a family's")
+        if group is not None:
+            if "count" in opts:
+                self.add_const(where, group, opts["count"], dims[0], plain=True)
+            if "stride" in opts:
+                self.add_const(where, group, opts["stride"], len(members) // dims[0], plain=True)
 
 
 def write_header(out, source, parser):

@@ -1,11 +1,11 @@
-#include "runtime/zor_bytecodec.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "runtime/zor_bytecodec.h"
 
 namespace {
 
@@ -117,7 +117,7 @@ TEST(ByteCodec, ShortReadsFailAndStayFailed) {
     EXPECT_FALSE(none.Ok());
 }
 
-// A write that does not fit writes nothing and fails for good.
+// A write that does not fit writes nothing and fails for good, also after a seek back.
 TEST(ByteCodec, WritesThatDoNotFitWriteNothing) {
     struct Case {
         const char* what;
@@ -139,6 +139,9 @@ TEST(ByteCodec, WritesThatDoNotFitWriteNothing) {
         w.U8(7);
         EXPECT_EQ(buf[3], 0xEE) << c.what;
         EXPECT_EQ(buf[4], 0xEE) << c.what;
+        EXPECT_EQ(w.Left(), 0u) << c.what;
+        w.Seek(0).U8(7).Text("b", 2);
+        EXPECT_NE(buf[0], 7) << c.what;
         EXPECT_EQ(w.Left(), 0u) << c.what;
     }
     SByteWriter prefixed(nullptr, 0);

@@ -29,6 +29,7 @@ end
 namespace {
 
 constexpr uint32_t kStartMs = 60000;
+constexpr uint32_t kStopMs = 60000;
 constexpr const char* kReady = "Server Start ready ...";
 
 }  // namespace
@@ -116,6 +117,37 @@ bool SPlayers::AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32
     return false;
 }
 
+bot::SBot* SPlayers::Enter(const std::string& account, const std::string& role, int sex, uint32_t ms) {
+    bot::SBot& b = New(account);
+    return Enter(b, role, sex, ms) ? &b : nullptr;
+}
+
+bool SPlayers::Enter(bot::SBot& b, const std::string& role, int sex, uint32_t ms) {
+    return Run(b, "login;create " + role + " 0 " + std::to_string(sex)) &&
+           Until([&] { return b.SelfId() != 0; }, ms);
+}
+
+std::optional<std::vector<double>> SPlayers::Ask(bot::SBot& b, const std::string& call, uint32_t ms) {
+    const std::string name = call.substr(0, call.find(' '));
+    const size_t before = CallsOf(b, name).size();
+    if (!Run(b, "call " + call) || !Until([&] { return CallsOf(b, name).size() > before; }, ms))
+        return std::nullopt;
+    return CallsOf(b, name).back().values;
+}
+
+bool SPlayers::UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms) {
+    std::string cell;
+    const bool held = Until(
+        [&] {
+            for (const auto& [id, item] : b.Items())
+                if (is(item) && item.body.size() >= 16)
+                    cell = std::to_string(item.body[14] | item.body[15] << 8);
+            return !cell.empty();
+        },
+        ms);
+    return held && Run(b, "use 1 " + cell);
+}
+
 void SBotTest::TwoPlayersAChannel(const char* gateLua) {
     ASSERT_TRUE(run.AddGate(gateLua));
     ASSERT_TRUE(
@@ -128,6 +160,27 @@ bool SBotTest::Start() {
     const bool ready = run.StartReady(kReady, kStartMs);
     EXPECT_TRUE(ready) << run.StartReport() << zortest::ReadFile(run.Path("svrrunnig.log"));
     return ready;
+}
+
+bool SBotTest::Restart() {
+    EXPECT_TRUE(run.SendLine("q"));
+    const int code = run.WaitExit(kStopMs);
+    EXPECT_EQ(code, 0) << "a stop in order";
+    return code == 0 && Start();
+}
+
+void SBotTest::RelogAndRestart(SPlayers& players, bot::SBot& b, const std::string& account,
+                               const std::string& role,
+                               const std::function<void(SPlayers&, bot::SBot&)>& back) {
+    ASSERT_TRUE(players.Run(b, "quit")) << b.Error();
+    bot::SBot* again = players.Reenter(account, role);
+    ASSERT_NE(again, nullptr) << "the relog";
+    back(players, *again);
+    ASSERT_TRUE(Restart());
+    SPlayers after(run.Port());
+    bot::SBot* restarted = after.Reenter(account, role);
+    ASSERT_NE(restarted, nullptr) << "after the restart";
+    back(after, *restarted);
 }
 
 int SPlayers::Refused(bot::SBot& b, const std::string& step) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,20 @@ public:
     // (one position request in 300 ms; a quicker one is dropped); false when it does not hold
     // within ms.
     bool AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms = 10000);
+    // Waits for an item in b's bag that is(item) and uses it from its cell ("use 1 cell"); false
+    // when none comes within ms or the use fails.
+    bool UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms = 5000);
     // Runs one step that the server refuses with a result code; that code, 0 when not refused.
     int Refused(bot::SBot& b, const std::string& step);
+    // A new role of a new account in the world (login, create, enter) with its body known;
+    // null when it is not there within ms.
+    bot::SBot* Enter(const std::string& account, const std::string& role, int sex = 1, uint32_t ms = 10000);
+    // The same with a bot of its own, connected and not logged in.
+    bool Enter(bot::SBot& b, const std::string& role, int sex = 1, uint32_t ms = 10000);
+    // Runs the gate call (its name and arguments, "E2EWho" or "E2EState 7") and waits for the
+    // answer the gate sends back under the call's name: its values; none when the call fails
+    // or no answer comes within ms.
+    std::optional<std::vector<double>> Ask(bot::SBot& b, const std::string& call, uint32_t ms = 5000);
     // A new session of the role: the account is free again some seconds after the last
     // session ended, and until then a login gets code 5 or is closed. Null after 12 tries.
     bot::SBot* Reenter(const std::string& account, const std::string& role);
@@ -78,6 +91,14 @@ protected:
     // The server's copy of the sample gains the gate functions of gateLua, and its map 1 holds
     // two players a channel: a third player gets a new channel, on the other world.
     void TwoPlayersAChannel(const char* gateLua);
+    // Stops the server in order (a stop saves every player) and starts it again on its copy;
+    // false when it does not end cleanly or start again.
+    bool Restart();
+    // The role of b's session comes back twice: it quits and enters again (a relog), then the
+    // server stops and starts again and it enters once more; back(players, session) checks
+    // each return. A role that does not come back fails the test.
+    void RelogAndRestart(SPlayers& players, bot::SBot& b, const std::string& account, const std::string& role,
+                         const std::function<void(SPlayers&, bot::SBot&)>& back);
     SServerRun run;
 };
 

@@ -70,8 +70,8 @@ TEST_F(CastE2E, ASlashKnocksTheWolfAwayAndKillsIt) {
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ca"));
     bot::SBot& b = players.New(e2e::Unique("cb"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("cr") + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Run(b, "login;create " + e2e::Unique("cs") + " 0 1")) << b.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("cr"))) << a.Error();
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("cs"))) << b.Error();
     ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0 && a.Sees(b.SelfId()); }, 10000));
 
     const std::set<uint32_t> before = a.Seen();
@@ -110,7 +110,7 @@ TEST_F(CastE2E, EverySampleSkillABotCastsTakesEffect) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ka"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("kr") + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("kr"))) << a.Error();
     // The new role's body is on its map.
     ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0 && a.MapsEntered() >= 1; }, 10000));
     ASSERT_TRUE(players.Run(a, "call E2ESkills")) << a.Error();

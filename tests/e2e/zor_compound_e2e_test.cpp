@@ -49,12 +49,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Money and fatigue as the player reports them; -1 without an answer.
     static std::pair<int32_t, int32_t> Purse(e2e::SPlayers& players, bot::SBot& b) {
-        const size_t before = CallsOf(b, "E2EPurse").size();
-        if (!players.Run(b, "call E2EPurse")) return {-1, -1};
-        players.Until([&] { return CallsOf(b, "E2EPurse").size() > before; }, 2000);
-        const auto calls = CallsOf(b, "E2EPurse");
-        if (calls.size() == before || calls.back().values.size() < 2) return {-1, -1};
-        return {int32_t(calls.back().values[0]), int32_t(calls.back().values[1])};
+        const auto v = players.Ask(b, "E2EPurse", 2000);
+        if (!v || v->size() < 2) return {-1, -1};
+        return {int32_t((*v)[0]), int32_t((*v)[1])};
     }
     // The id of the first held item of that kind, 0 when none.
     static uint32_t Held(const bot::SBot& b, int32_t genre, int32_t detail) {
@@ -89,8 +86,7 @@ TEST_F(CompoundE2E, TwoMaterialsBecomeTheRulesResult) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 4);
     bot::SBot& b = players.New(e2e::Unique("ca"));
-    ASSERT_TRUE(players.Run(b, "login;create " + e2e::Unique("cpa") + " 0 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("cpa"))) << b.Error();
     ASSERT_TRUE(players.Run(b, "call E2EGiveMats")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return Held(b, 1, 1) != 0 && Held(b, 1, 2) != 0; }, 5000));
     const uint32_t red = Held(b, 1, 1), blue = Held(b, 1, 2);
@@ -118,8 +114,7 @@ TEST_F(CompoundE2E, TheInlayRulesScriptInlaysTheStoneWhichStaysOverARelog) {
     e2e::SPlayers players(run.Port(), 16);
     const std::string account = e2e::Unique("ci"), role = e2e::Unique("cpi");
     bot::SBot& b = players.New(account);
-    ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(b, role)) << b.Error();
     ASSERT_TRUE(players.Run(b, "call E2EGiveInlay")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return Held(b, 0, 16) != 0 && Held(b, 2, 1) != 0; }, 5000));
     const uint32_t charm = Held(b, 0, 16), ruby = Held(b, 2, 1);

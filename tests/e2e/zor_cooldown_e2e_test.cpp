@@ -30,20 +30,14 @@ end
 
 class CoolDownE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Asks for the balance until it reads want or ms pass; the last balance answered.
     static int IBUntil(e2e::SPlayers& players, bot::SBot& b, int want, uint32_t ms) {
         int ib = -1;
         const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         do {
-            const size_t before = CallsOf(b, "E2ECDIB").size();
-            if (!players.Run(b, "call E2ECDIB")) break;
-            players.Until([&] { return CallsOf(b, "E2ECDIB").size() > before; }, 3000);
-            const auto calls = CallsOf(b, "E2ECDIB");
-            if (calls.size() > before && !calls.back().values.empty()) ib = int(calls.back().values[0]);
+            const auto v = players.Ask(b, "E2ECDIB", 3000);
+            if (v && !v->empty()) ib = int((*v)[0]);
             if (ib == want) break;
             players.Until([] { return false; }, 300);
         } while (bot::NowUs() < end);

@@ -88,8 +88,7 @@ TEST_F(DeathE2E, ABotTheStalkerKillsSeesItsDeathRevivesAndKeepsItsStatusOverARel
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("da"), role = e2e::Unique("dr");
     bot::SBot& a = players.New(account);
-    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     // The statuses go on once the body has settled on its map.
     ASSERT_TRUE(players.Run(a, "wait 1500;call E2EEndless;call E2EFrail")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return HasOwnStatus(a, kEndless); }, 5000));
@@ -125,20 +124,12 @@ TEST_F(DeathE2E, ARunBreaksOffThePendingItemUse) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ra"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("rr") + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("rr"))) << a.Error();
     // After the new role's second entry onto its map, whose arrival holds runs for a moment.
     ASSERT_TRUE(players.Run(a, "wait 1500;call E2EPotions")) << a.Error();
-    std::string cell;
-    ASSERT_TRUE(players.Until(
-        [&] {
-            for (const auto& [id, item] : a.Items())
-                if (item.genre == 1 && item.detail == 1 && item.count == 3)
-                    cell = std::to_string(item.body[14] | item.body[15] << 8);
-            return !cell.empty();
-        },
-        5000));
-    ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
+    ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
+        return item.genre == 1 && item.detail == 1 && item.count == 3;
+    })) << a.Error();
     ASSERT_TRUE(players.Until([&] { return Got(a, kMsgDelayed, kDelayedStart); }, 5000))
         << "the drink starts";
     ASSERT_TRUE(players.Run(a, "run " + std::to_string(kStartX + 600) + " 6000")) << a.Error();
@@ -158,8 +149,7 @@ TEST_F(DeathE2E, ASavedStatusThePeriodicSaveWroteSurvivesAKilledServer) {
     {
         e2e::SPlayers players(run.Port());
         bot::SBot& a = players.New(account);
-        ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+        ASSERT_TRUE(players.Enter(a, role)) << a.Error();
         ASSERT_TRUE(players.Run(a, "wait 1500;call E2EEndless")) << a.Error();
         // The status part waits for the low-rate save, which writes it within seconds.
         const std::string saved = "SELECT HEX(SUBSTRING(data, 7, 4)) FROM role_data WHERE role_name = '" +

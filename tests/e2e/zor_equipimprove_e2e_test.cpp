@@ -55,10 +55,7 @@ end
 
 class EquipImproveE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     static const bot::SHeldItem* Held(const bot::SBot& b, int32_t genre, int32_t detail) {
         for (const auto& [id, item] : b.Items())
             if (item.genre == genre && item.detail == detail) return &item;
@@ -68,11 +65,7 @@ protected:
     // id, whether the upgrade status is on the body, whether the item is bound and the worn
     // weapon's active element (255 without one).
     static std::vector<double> State(e2e::SPlayers& players, bot::SBot& b, uint32_t id) {
-        const size_t before = CallsOf(b, "E2EState").size();
-        if (!players.Run(b, "call E2EState " + std::to_string(id))) return {};
-        players.Until([&] { return CallsOf(b, "E2EState").size() > before; }, 5000);
-        const auto calls = CallsOf(b, "E2EState");
-        return calls.size() > before ? calls.back().values : std::vector<double>{};
+        return players.Ask(b, "E2EState " + std::to_string(id)).value_or(std::vector<double>{});
     }
     // Whether the worn weapon becomes the one of that id (0: none) within a few seconds.
     static bool Worn(e2e::SPlayers& players, bot::SBot& b, uint32_t id, uint32_t worn) {
@@ -98,8 +91,7 @@ TEST_F(EquipImproveE2E, AnUpgradedBladeAndTheSuitsStayOverARelog) {
     e2e::SPlayers players(run.Port(), 16);
     const std::string account = e2e::Unique("eq"), role = e2e::Unique("eqi");
     bot::SBot& b = players.New(account);
-    ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return b.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(b, role)) << b.Error();
     ASSERT_TRUE(players.Run(b, "call E2EGiveBlade")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return Held(b, 0, 16) != nullptr && Held(b, 2, 2) != nullptr; }, 5000));
     const uint32_t blade = Held(b, 0, 16)->id;

@@ -50,21 +50,9 @@ class FriendE2E : public e2e::SBotTest {
 protected:
     void SetUp() override { TwoPlayersAChannel(kTestGate); }
 
-    static bot::SBot* Enter(e2e::SPlayers& players, const std::string& account, const std::string& role,
-                            int sex = 1) {
-        bot::SBot& b = players.New(account);
-        if (!players.Run(b, "login;create " + role + " 0 " + std::to_string(sex)) ||
-            !players.Until([&] { return b.SelfId() != 0; }, 5000))
-            return nullptr;
-        return &b;
-    }
     static uint32_t World(e2e::SPlayers& players, bot::SBot& b) {
-        const size_t before = CallsOf(b, "E2EWho").size();
-        if (!players.Run(b, "call E2EWho") ||
-            !players.Until([&] { return CallsOf(b, "E2EWho").size() > before; }, 5000))
-            return 0;
-        const auto calls = CallsOf(b, "E2EWho");
-        return calls.back().values.size() > 1 ? uint32_t(calls.back().values[1]) : 0;
+        const auto v = players.Ask(b, "E2EWho");
+        return v && v->size() > 1 ? uint32_t((*v)[1]) : 0;
     }
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
         std::vector<bot::Bytes> out;
@@ -107,12 +95,8 @@ protected:
     }
     // The count of the stored command's runs, -1 without an answer.
     static int Runs(e2e::SPlayers& players, bot::SBot& b) {
-        const size_t before = CallsOf(b, "E2ECount").size();
-        if (!players.Run(b, "call E2ECount") ||
-            !players.Until([&] { return CallsOf(b, "E2ECount").size() > before; }, 5000))
-            return -1;
-        const auto calls = CallsOf(b, "E2ECount");
-        return calls.back().values.empty() ? -1 : int(calls.back().values[0]);
+        const auto v = players.Ask(b, "E2ECount");
+        return v && !v->empty() ? int((*v)[0]) : -1;
     }
     // Whether b's last word (129/2) on name was that it is online (or offline).
     static bool Seen(const bot::SBot& b, const std::string& name, int online) {
@@ -155,11 +139,11 @@ TEST_F(FriendE2E, RequestAcceptOnlineRelogAndOfflineMessage) {
     e2e::SPlayers players(run.Port(), 16);
     const std::string accA = e2e::Unique("fa"), accC = e2e::Unique("fc");
     const std::string roleA = e2e::Unique("fra"), roleB = e2e::Unique("frb"), roleC = e2e::Unique("frc");
-    bot::SBot* a = Enter(players, accA, roleA);
+    bot::SBot* a = players.Enter(accA, roleA);
     ASSERT_NE(a, nullptr);
-    bot::SBot* filler = Enter(players, e2e::Unique("fb"), roleB);
+    bot::SBot* filler = players.Enter(e2e::Unique("fb"), roleB);
     ASSERT_NE(filler, nullptr);
-    bot::SBot* c = Enter(players, accC, roleC, 0);
+    bot::SBot* c = players.Enter(accC, roleC, 0);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(World(players, *a), 1u);
     ASSERT_EQ(World(players, *c), 2u);

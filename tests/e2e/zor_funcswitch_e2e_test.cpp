@@ -49,8 +49,7 @@ end
 class FuncSwitchE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         const std::string center = run.Path("scripts/utility/center.lua");
         zortest::WriteFile(center, zortest::ReadFile(center) + kTestCenter);
     }

@@ -47,9 +47,7 @@ TEST_F(GameE2E, ABotPlaysTheSampleGameToItsResultAndAcceptsADrawnGift) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ga"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("gm") + " 0 1") &&
-                players.Until([&] { return a.SelfId() != 0; }, 5000))
-        << a.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("gm"))) << a.Error();
     // Runs sent in the half second after an entry are refused: the run starts again from where
     // he stands.
     bool arrived = false;

@@ -52,22 +52,15 @@ protected:
     void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // The entry count the server reports for the bot's role; -1 without an answer.
     static int32_t EnterTimes(e2e::SPlayers& players, bot::SBot& b) {
-        const size_t before = CallsOf(b, "E2EInsTimes").size();
-        if (!players.Run(b, "call E2EInsTimes")) return -1;
-        players.Until([&] { return CallsOf(b, "E2EInsTimes").size() > before; }, 3000);
-        const auto calls = CallsOf(b, "E2EInsTimes");
-        if (calls.size() == before || calls.back().values.empty()) return -1;
-        return int32_t(calls.back().values[0]);
+        const auto v = players.Ask(b, "E2EInsTimes", 3000);
+        return v && !v->empty() ? int32_t((*v)[0]) : -1;
     }
     // A new role of a new account in the world, on the channel map, after its first daily
     // refresh (which clears the entry counts).
     static bool Enter(e2e::SPlayers& players, bot::SBot& b, const std::string& role) {
-        return players.Run(b, "login;create " + role + " 0 1") &&
+        return players.Enter(b, role) &&
                players.Until(
-                   [&] {
-                       return b.SelfId() != 0 && b.MapTemplate() == kChannelMap &&
-                              !CallsOf(b, "RefEveryDay").empty();
-                   },
+                   [&] { return b.MapTemplate() == kChannelMap && !CallsOf(b, "RefEveryDay").empty(); },
                    5000);
     }
     // Opens the window, selects slot 0 and enters; fails the test unless the bot comes to stand in

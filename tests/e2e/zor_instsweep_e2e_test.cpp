@@ -88,13 +88,9 @@ protected:
         SSwpState state;
         const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         do {
-            const size_t before = CallsOf(b, "E2ESwpState").size();
-            if (!players.Run(b, "call E2ESwpState")) break;
-            players.Until([&] { return CallsOf(b, "E2ESwpState").size() > before; }, 3000);
-            const auto calls = CallsOf(b, "E2ESwpState");
-            if (calls.size() > before && calls.back().values.size() == 4) {
-                const std::vector<double>& v = calls.back().values;
-                state = {int(v[0]), int(v[1]), int(v[2]), int(v[3])};
+            const auto v = players.Ask(b, "E2ESwpState", 3000);
+            if (v && v->size() == 4) {
+                state = {int((*v)[0]), int((*v)[1]), int((*v)[2]), int((*v)[3])};
                 if (done(state)) break;
             }
             players.Until([] { return false; }, 300);
@@ -120,9 +116,7 @@ TEST_F(InstSweepE2E, AnIBSweepIsPaidRunsAndAwardsAndARefusedPaymentGivesTheItemB
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("sa"), role = e2e::Unique("sr");
     bot::SBot& b = players.New(account);
-    ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1") &&
-                players.Until([&] { return b.SelfId() != 0; }, 5000))
-        << b.Error();
+    ASSERT_TRUE(players.Enter(b, role)) << b.Error();
     ASSERT_TRUE(players.Run(b, "call E2ESwpPrepare")) << b.Error();
 
     auto& sim = run.PaySim();

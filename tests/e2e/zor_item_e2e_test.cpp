@@ -178,8 +178,7 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
     e2e::SPlayers players(run.Port(), 32);
     const std::string account = e2e::Unique("ia"), role = e2e::Unique("ir");
     bot::SBot& a = players.New(account);
-    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, role)) << a.Error();
 
     // The sword falls, the bot walks to it and takes it; the object leaves the ground.
     const uint32_t sword = KillAndPickUp(players, a, kSwordDropper);
@@ -272,8 +271,7 @@ TEST_F(ItemE2E, APickedUpWeaponIsWornAndStaysWornOverARelog) {
     e2e::SPlayers players(run.Port(), 32);
     const std::string account = e2e::Unique("ea"), role = e2e::Unique("er");
     bot::SBot& a = players.New(account);
-    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_NE(KillAndPickUp(players, a, kSwordDropper), 0u) << a.Error();
     ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 12) == 1; }, 5000));
     uint8_t cell = 0;
@@ -348,8 +346,7 @@ TEST_F(ItemE2E, TwoWolfPiecesGiveTheirSetStatusesAndTakeThemAway) {
     e2e::SPlayers players(run.Port(), 32);
     const std::string account = e2e::Unique("wa"), role = e2e::Unique("wr");
     bot::SBot& a = players.New(account);
-    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, role)) << a.Error();
     ASSERT_TRUE(players.Run(a, "call E2EWolf")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return CountOf(a, 0, 17) == 1 && CountOf(a, 0, 18) == 1; }, 5000));
     std::map<int, uint8_t> cells;
@@ -412,8 +409,7 @@ TEST_F(ItemE2E, AScriptItemIsUsedFromTheBagUntilItIsSpent) {
     a.OnMessage([&](const bot::SServerMsg& m) {
         if (m.code == 0x70 && m.body.size() >= 5) std::memcpy(&money, m.body.data() + 1, 4);
     });
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("ur") + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("ur"))) << a.Error();
     ASSERT_TRUE(players.Run(a, "call E2EScrolls")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return CountOf(a, 1, 5) == 2; }, 5000));
     std::string cell;

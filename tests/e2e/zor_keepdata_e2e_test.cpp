@@ -14,7 +14,6 @@
 namespace {
 
 constexpr uint32_t kLinkMs = 45000;  // the channels notice a loss or a return within one ping
-constexpr uint32_t kStopMs = 60000;
 constexpr int32_t kMoney = 777;
 // A place on the sample's channel map away from its revive point (6000, 6000).
 constexpr int32_t kPlaceX = 6400, kPlaceY = 6100;
@@ -88,30 +87,18 @@ TEST_F(KeepDataE2E, ThePlaceIsKeptAcrossARelogAndARestart) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("kpa"), role = e2e::Unique("kpr");
-    int32_t x = 0, y = 0;
-    {
-        e2e::SPlayers players(run.Port());
-        bot::SBot& a = players.New(account);
-        ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-        ASSERT_TRUE(RunToPlace(players, a)) << a.Error();
-        x = a.PosX(), y = a.PosY();
-        ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
-        bot::SBot* b = players.Reenter(account, role);
-        ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(players.Run(*b, "where")) << b->Error();
-        EXPECT_EQ(b->PosX(), x);
-        EXPECT_EQ(b->PosY(), y);
-    }
-    // A stop in order saves every player; the next start finds the role where it stood.
-    ASSERT_TRUE(run.SendLine("q"));
-    ASSERT_EQ(run.WaitExit(kStopMs), 0);
-    ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
-    bot::SBot* c = players.Reenter(account, role);
-    ASSERT_NE(c, nullptr);
-    ASSERT_TRUE(players.Run(*c, "where")) << c->Error();
-    EXPECT_EQ(c->PosX(), x);
-    EXPECT_EQ(c->PosY(), y);
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Enter(a, role)) << a.Error();
+    ASSERT_TRUE(RunToPlace(players, a)) << a.Error();
+    const int32_t x = a.PosX(), y = a.PosY();
+    // A stop in order saves every player; the next start finds the role where it stood, as a
+    // relog does.
+    RelogAndRestart(players, a, account, role, [&](e2e::SPlayers& back, bot::SBot& b) {
+        ASSERT_TRUE(back.Run(b, "where")) << b.Error();
+        EXPECT_EQ(b.PosX(), x);
+        EXPECT_EQ(b.PosY(), y);
+    });
 }
 
 }  // namespace

@@ -21,27 +21,20 @@ constexpr int32_t kStartX = 6000, kStartY = 6000;
 // 16640 from y 4096 to y 32768.
 constexpr int32_t kWallX = 16384;
 
-class MapE2E : public e2e::SBotTest {
-protected:
-    // A new role of a new account in the world with its body known.
-    static bool Enter(e2e::SPlayers& players, bot::SBot& b, const std::string& role) {
-        return players.Run(b, "login;create " + role + " 0 1") &&
-               players.Until([&] { return b.SelfId() != 0; }, 5000);
-    }
-};
+class MapE2E : public e2e::SBotTest {};
 
 TEST_F(MapE2E, NewRolesStayOnTheirStartPointMoveAndSeeEachOther) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ma"));
-    ASSERT_TRUE(Enter(players, a, e2e::Unique("ra"))) << a.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("ra"))) << a.Error();
     ASSERT_TRUE(players.Run(a, "where")) << a.Error();
     EXPECT_EQ(a.PosX(), kStartX);
     EXPECT_EQ(a.PosY(), kStartY);
 
     bot::SBot& b = players.New(e2e::Unique("mb"));
-    ASSERT_TRUE(Enter(players, b, e2e::Unique("rb"))) << b.Error();
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("rb"))) << b.Error();
     // b lands on the world with fewer players and moves to the one hosting the channel map.
     EXPECT_TRUE(players.Until([&] { return a.Sees(b.SelfId()) && b.Sees(a.SelfId()); }, 5000));
 
@@ -63,8 +56,8 @@ TEST_F(MapE2E, APlayerTwoZonesAwayLeavesTheOthersViewAndComesBack) {
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("za"));
     bot::SBot& b = players.New(e2e::Unique("zb"));
-    ASSERT_TRUE(Enter(players, a, e2e::Unique("ya"))) << a.Error();
-    ASSERT_TRUE(Enter(players, b, e2e::Unique("yb"))) << b.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("ya"))) << a.Error();
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("yb"))) << b.Error();
     ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 5000));
     // Zones are 4096 units wide: from zone 1 to zone 3 the body leaves the nine zones around
     // b's, and it is back in them once it returns to zone 2.
@@ -89,7 +82,7 @@ TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("wa"));
-    ASSERT_TRUE(Enter(players, a, e2e::Unique("wr"))) << a.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("wr"))) << a.Error();
     // Step by step towards a point behind the wall, as a client runs.
     for (int32_t at = kStartX + 200; at <= kWallX + 1000; at += 200)
         ASSERT_TRUE(players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) << a.Error();
@@ -106,7 +99,7 @@ TEST_F(MapE2E, TheFirstLoginOpensChannelOneAndIsToldItsChannels) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ca"));
-    ASSERT_TRUE(Enter(players, a, e2e::Unique("cr"))) << a.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("cr"))) << a.Error();
     // "SChnlSync": the player's channel, then every channel of the template.
     char buf[256];
     const int32_t header = SS2CRPCPackHeader("SChnlSync", buf, sizeof buf);

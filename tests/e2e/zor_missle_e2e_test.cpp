@@ -70,8 +70,7 @@ TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ma"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("mr") + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("mr"))) << a.Error();
 
     // The wolf stands beyond the volley's own attack radius (1600), so only its arrows reach
     // the bot.
@@ -85,7 +84,7 @@ TEST_F(MissleE2E, AWolfsVolleyIsSeenLaunchedHittingAndGone) {
     ASSERT_TRUE(players.Until(launched, 5000));
 
     bot::SBot& b = players.New(e2e::Unique("mb"));
-    ASSERT_TRUE(players.Run(b, "login;create " + e2e::Unique("ms") + " 0 1")) << b.Error();
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("ms"))) << b.Error();
     std::set<uint32_t> flying;
     const auto shown = [&] {
         for (const bot::SServerMsg& m : b.Received()) {

@@ -22,10 +22,6 @@ constexpr int32_t kRunEndSlack = 1;
 
 class MoveE2E : public e2e::SBotTest {
 protected:
-    static bool Enter(e2e::SPlayers& players, bot::SBot& b, const std::string& role) {
-        return players.Run(b, "login;create " + role + " 0 1") &&
-               players.Until([&] { return b.SelfId() != 0; }, 5000);
-    }
     // The movement messages about the actor that b received, in order of arrival.
     static std::vector<bot::SMoveMsg> MovesOf(const bot::SBot& b, uint32_t actor) {
         std::vector<bot::SMoveMsg> out;
@@ -43,8 +39,8 @@ TEST_F(MoveE2E, ARunnersJumpsAndDodgesReachThePlayerAround) {
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("va"));
     bot::SBot& b = players.New(e2e::Unique("vb"));
-    ASSERT_TRUE(Enter(players, a, e2e::Unique("wa"))) << a.Error();
-    ASSERT_TRUE(Enter(players, b, e2e::Unique("wb"))) << b.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("wa"))) << a.Error();
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("wb"))) << b.Error();
     ASSERT_TRUE(players.Until([&] { return b.Sees(a.SelfId()); }, 5000));
 
     // A body that has just come onto a map may not run for half a second: a refused run is sent

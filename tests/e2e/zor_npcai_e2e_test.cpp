@@ -15,8 +15,6 @@
 
 namespace {
 
-using e2e::CallsOf;
-
 // Test-only gate functions in the server's copy of the sample: a body that outlives the
 // stalker's strikes, and what the caller's map holds of the stalker (found 1 or 0, its id,
 // position, its threat on the caller's body, its action).
@@ -60,11 +58,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // Asks the gate and waits for its answer.
     static bool Look(e2e::SPlayers& players, bot::SBot& b, SStalker& out) {
-        const size_t before = CallsOf(b, "E2EStalker").size();
-        if (!players.Run(b, "call E2EStalker")) return false;
-        if (!players.Until([&] { return CallsOf(b, "E2EStalker").size() > before; }, 5000)) return false;
-        const auto v = CallsOf(b, "E2EStalker").back().values;
-        if (v.size() < 6) return false;
+        const auto answer = players.Ask(b, "E2EStalker");
+        if (!answer || answer->size() < 6) return false;
+        const std::vector<double>& v = *answer;
         out = SStalker{v[0] != 0, uint32_t(v[1]), int32_t(v[2]), int32_t(v[3]), int32_t(v[4]), int32_t(v[5])};
         return true;
     }
@@ -84,8 +80,7 @@ TEST_F(NpcAiE2E, TheStalkerChasesRoundTheWallCastsAndGoesHomeBeyondItsLeash) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("sa"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("sr") + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("sr"))) << a.Error();
     ASSERT_TRUE(players.Run(a, "call E2EHardy")) << a.Error();
 
     SStalker s;

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr uint32_t kStopMs = 60000;
 constexpr int32_t kEggGenre = 1, kEggDetail = 6;
 
 // A test-only gate function in the server's copy of the sample: one Pet Egg (1,6,1,1).
@@ -28,10 +27,7 @@ end
 
 class PetE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     // The pet messages of a sub the bot got, as bodies.
     static std::vector<bot::Bytes> PetMsgs(const bot::SBot& b, uint8_t sub) {
         std::vector<bot::Bytes> out;
@@ -85,55 +81,37 @@ TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("pa"), role = e2e::Unique("pr");
     std::string uuid;
-    {
-        e2e::SPlayers players(run.Port());
-        bot::SBot& a = players.New(account);
-        ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
-        ASSERT_TRUE(players.Run(a, "call E2EEgg")) << a.Error();
-        std::string cell;
-        ASSERT_TRUE(players.Until(
-            [&] {
-                for (const auto& [id, item] : a.Items())
-                    if (item.genre == kEggGenre && item.detail == kEggDetail)
-                        cell = std::to_string(item.body[14] | item.body[15] << 8);
-                return !cell.empty();
-            },
-            5000));
-        ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return !PetMsgs(a, creature_msg_whole).empty(); }, 5000));
-        const bot::Bytes whole = PetMsgs(a, creature_msg_whole).front();
-        ASSERT_EQ(whole.size(), kCrtMsgWholeSize);
-        const uint32_t pet = PetId(whole);
-        ASSERT_EQ(PetMsgs(a, creature_msg_skills).size(), 1u);
-        EXPECT_EQ(PetMsgs(a, creature_msg_skills).front().size(), kCrtMsgSkillsSize);
-        ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 1); }, 5000)) << "the first pet guards";
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Enter(a, role)) << a.Error();
+    ASSERT_TRUE(players.Run(a, "call E2EEgg")) << a.Error();
+    ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
+        return item.genre == kEggGenre && item.detail == kEggDetail;
+    })) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return !PetMsgs(a, creature_msg_whole).empty(); }, 5000));
+    const bot::Bytes whole = PetMsgs(a, creature_msg_whole).front();
+    ASSERT_EQ(whole.size(), kCrtMsgWholeSize);
+    const uint32_t pet = PetId(whole);
+    ASSERT_EQ(PetMsgs(a, creature_msg_skills).size(), 1u);
+    EXPECT_EQ(PetMsgs(a, creature_msg_skills).front().size(), kCrtMsgSkillsSize);
+    ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 1); }, 5000)) << "the first pet guards";
 
-        ASSERT_TRUE(players.Run(a, "call CrtSwitchState " + std::to_string(pet) + " 2 0")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 2); }, 5000));
-        EXPECT_TRUE(players.Until([&] { return FollowerNamed(a, "Fang"); }, 5000));
-        ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
-
-        bot::SBot* b = players.Reenter(account, role);
-        ASSERT_NE(b, nullptr);
-        ExpectBack(players, *b);
+    ASSERT_TRUE(players.Run(a, "call CrtSwitchState " + std::to_string(pet) + " 2 0")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return Selected(a, pet, 2); }, 5000));
+    EXPECT_TRUE(players.Until([&] { return FollowerNamed(a, "Fang"); }, 5000));
+    RelogAndRestart(players, a, account, role, [&](e2e::SPlayers& back, bot::SBot& b) {
+        ExpectBack(back, b);
         const std::vector<std::string> saved = Saved(role);
         ASSERT_EQ(saved.size(), 3u);
+        if (!uuid.empty()) {
+            EXPECT_EQ(saved[0], uuid) << "the same unique id";
+            return;
+        }
         uuid = saved[0];
         EXPECT_EQ(uuid.size(), 49u);
         EXPECT_EQ(saved[1], "1") << "one card";
         EXPECT_EQ(saved[2], "2") << "category 0 in view";
-    }
-    ASSERT_TRUE(run.SendLine("q"));
-    ASSERT_EQ(run.WaitExit(kStopMs), 0);
-    ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
-    bot::SBot* c = players.Reenter(account, role);
-    ASSERT_NE(c, nullptr);
-    ExpectBack(players, *c);
-    const std::vector<std::string> saved = Saved(role);
-    ASSERT_EQ(saved.size(), 3u);
-    EXPECT_EQ(saved[0], uuid) << "the same unique id";
+    });
 }
 
 }  // namespace

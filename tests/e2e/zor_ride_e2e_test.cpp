@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr uint32_t kStopMs = 60000;
 constexpr int32_t kWhistleGenre = 1, kWhistleDetail = 7;
 constexpr uint8_t kRunSpeed = 2;    // the body's compound attribute of the run speed
 constexpr int32_t kSpeedBonus = 2;  // the Brown Horse's speed 200 at level 5, / 100
@@ -35,10 +34,7 @@ end
 
 class RideE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
-    }
+    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
     static std::vector<bot::Bytes> Wholes(const bot::SBot& b) {
         std::vector<bot::Bytes> out;
         for (const bot::SServerMsg& m : b.Received()) {
@@ -96,60 +92,42 @@ TEST_F(RideE2E, AWhistledMountIsRiddenFedAndKeptOverARelogAndARestart) {
     ASSERT_TRUE(Start());
     const std::string account = e2e::Unique("ra"), role = e2e::Unique("rr");
     std::string uuid;
-    {
-        e2e::SPlayers players(run.Port());
-        bot::SBot& a = players.New(account);
-        ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
-        ASSERT_TRUE(players.Run(a, "call E2EWhistle")) << a.Error();
-        std::string cell;
-        ASSERT_TRUE(players.Until(
-            [&] {
-                for (const auto& [id, item] : a.Items())
-                    if (item.genre == kWhistleGenre && item.detail == kWhistleDetail)
-                        cell = std::to_string(item.body[14] | item.body[15] << 8);
-                return !cell.empty();
-            },
-            5000));
-        ASSERT_TRUE(players.Run(a, "use 1 " + cell)) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return !Wholes(a).empty(); }, 5000));
-        const uint32_t ride = RideId(Wholes(a).front());
-        ASSERT_TRUE(players.Until([&] { return Active(a, ride); }, 5000)) << "the first mount is active";
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(account);
+    ASSERT_TRUE(players.Enter(a, role)) << a.Error();
+    ASSERT_TRUE(players.Run(a, "call E2EWhistle")) << a.Error();
+    ASSERT_TRUE(players.UseHeld(a, [](const bot::SHeldItem& item) {
+        return item.genre == kWhistleGenre && item.detail == kWhistleDetail;
+    })) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return !Wholes(a).empty(); }, 5000));
+    const uint32_t ride = RideId(Wholes(a).front());
+    ASSERT_TRUE(players.Until([&] { return Active(a, ride); }, 5000)) << "the first mount is active";
 
-        const size_t before = RunSpeeds(a).size();
-        ASSERT_TRUE(players.Run(a, "call RideSummon 1")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before; }, 5000));
-        const int32_t riding = RunSpeeds(a).back();
-        ASSERT_TRUE(players.Run(a, "call RideSummon 0")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before + 1; }, 5000));
-        EXPECT_EQ(riding - RunSpeeds(a).back(), kSpeedBonus) << "speed 200 / 100";
+    const size_t before = RunSpeeds(a).size();
+    ASSERT_TRUE(players.Run(a, "call RideSummon 1")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before; }, 5000));
+    const int32_t riding = RunSpeeds(a).back();
+    ASSERT_TRUE(players.Run(a, "call RideSummon 0")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return RunSpeeds(a).size() > before + 1; }, 5000));
+    EXPECT_EQ(riding - RunSpeeds(a).back(), kSpeedBonus) << "speed 200 / 100";
 
-        ASSERT_TRUE(players.Run(a, "call RideFeed")) << a.Error();
-        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(a, "OnRideFeed").empty(); }, 5000));
-        EXPECT_EQ(e2e::CallsOf(a, "OnRideFeed").front().values, std::vector<double>{1})
-            << "row 0 always succeeds";
-        ASSERT_TRUE(players.Run(a, "quit")) << a.Error();
-
-        bot::SBot* b = players.Reenter(account, role);
-        ASSERT_NE(b, nullptr);
-        ExpectBack(players, *b);
+    ASSERT_TRUE(players.Run(a, "call RideFeed")) << a.Error();
+    ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(a, "OnRideFeed").empty(); }, 5000));
+    EXPECT_EQ(e2e::CallsOf(a, "OnRideFeed").front().values, std::vector<double>{1})
+        << "row 0 always succeeds";
+    RelogAndRestart(players, a, account, role, [&](e2e::SPlayers& back, bot::SBot& b) {
+        ExpectBack(back, b);
         const std::vector<std::string> saved = Saved(role);
         ASSERT_EQ(saved.size(), 3u);
+        if (!uuid.empty()) {
+            EXPECT_EQ(saved[0], uuid) << "the same unique id";
+            return;
+        }
         uuid = saved[0];
         EXPECT_EQ(uuid.size(), 49u);
         EXPECT_EQ(saved[1], "0") << "the first record is the active one";
         EXPECT_EQ(saved[2], "1") << "one mount";
-    }
-    ASSERT_TRUE(run.SendLine("q"));
-    ASSERT_EQ(run.WaitExit(kStopMs), 0);
-    ASSERT_TRUE(Start());
-    e2e::SPlayers players(run.Port());
-    bot::SBot* c = players.Reenter(account, role);
-    ASSERT_NE(c, nullptr);
-    ExpectBack(players, *c);
-    const std::vector<std::string> saved = Saved(role);
-    ASSERT_EQ(saved.size(), 3u);
-    EXPECT_EQ(saved[0], uuid) << "the same unique id";
+    });
 }
 
 }  // namespace

@@ -37,8 +37,7 @@ TEST_F(SkillE2E, AScriptGivesASkillAndCoolsIt) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("sa"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("sr") + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("sr"))) << a.Error();
 
     ASSERT_TRUE(players.Run(a, "call E2ETeach " + std::to_string(kVolley))) << a.Error();
     const auto added = [&] {

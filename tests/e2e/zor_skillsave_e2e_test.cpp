@@ -86,8 +86,7 @@ TEST_F(SkillSaveE2E, ALevelledSkillAndSwitchedTalentsComeBackAfterARelog) {
     e2e::SPlayers players(run.Port());
     const std::string account = e2e::Unique("ka"), role = e2e::Unique("kr");
     bot::SBot& a = players.New(account);
-    ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, role)) << a.Error();
 
     ASSERT_TRUE(players.Run(a, "call E2ELevel " + std::to_string(kSlash) + ";call E2ETalent")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return Calls(a, "SwitchTalent", 0) == 1; }, 5000));

@@ -25,7 +25,6 @@ constexpr uint8_t kMail = mailproto::kFamily;
 // The string ids of the mail results "sent" and "too quick".
 constexpr uint32_t kStrMailSent = 27;
 constexpr uint32_t kStrMailTooFast = 25;
-constexpr uint32_t kStopMs = 60000;
 
 // Test-only gate functions in the server's copy of the sample: who the caller is and on which
 // world, and a bag filled past its end with the sample's Iron Sword.
@@ -48,21 +47,10 @@ class SocialE2E : public e2e::SBotTest {
 protected:
     void SetUp() override { TwoPlayersAChannel(kTestGate); }
 
-    static bot::SBot* Enter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
-        bot::SBot& b = players.New(account);
-        if (!players.Run(b, "login;create " + role + " 0 1") ||
-            !players.Until([&] { return b.SelfId() != 0; }, 5000))
-            return nullptr;
-        return &b;
-    }
     // Value i of the server's answer to E2EWho (id, world, money), -1 without an answer.
     static double Who(e2e::SPlayers& players, bot::SBot& b, size_t i) {
-        const size_t before = CallsOf(b, "E2EWho").size();
-        if (!players.Run(b, "call E2EWho") ||
-            !players.Until([&] { return CallsOf(b, "E2EWho").size() > before; }, 5000))
-            return -1;
-        const auto calls = CallsOf(b, "E2EWho");
-        return calls.back().values.size() > i ? calls.back().values[i] : -1;
+        const auto v = players.Ask(b, "E2EWho");
+        return v && v->size() > i ? (*v)[i] : -1;
     }
     // The world of b's player, 0 without an answer.
     static uint32_t World(e2e::SPlayers& players, bot::SBot& b) {
@@ -173,11 +161,11 @@ TEST_F(SocialE2E, ChatCrossesWorldsOrStaysHome) {
     e2e::SPlayers players(run.Port(), 16);
     const std::string accB = e2e::Unique("cb"), roleA = e2e::Unique("cha"), roleB = e2e::Unique("chb"),
                       roleC = e2e::Unique("chc");
-    bot::SBot* a = Enter(players, e2e::Unique("ca"), roleA);
+    bot::SBot* a = players.Enter(e2e::Unique("ca"), roleA);
     ASSERT_NE(a, nullptr);
-    bot::SBot* b = Enter(players, accB, roleB);
+    bot::SBot* b = players.Enter(accB, roleB);
     ASSERT_NE(b, nullptr);
-    bot::SBot* c = Enter(players, e2e::Unique("cc"), roleC);
+    bot::SBot* c = players.Enter(e2e::Unique("cc"), roleC);
     ASSERT_NE(c, nullptr);
     ASSERT_EQ(World(players, *a), 1u);
     ASSERT_EQ(World(players, *b), 1u);
@@ -246,10 +234,10 @@ TEST_F(SocialE2E, MailCrossesWorldsPaysItsSenderAndOutlivesARestart) {
     constexpr int32_t kPrice = 50;
     {
         e2e::SPlayers players(run.Port(), 8);
-        bot::SBot* a = Enter(players, e2e::Unique("ma"), roleA);
+        bot::SBot* a = players.Enter(e2e::Unique("ma"), roleA);
         ASSERT_NE(a, nullptr);
-        ASSERT_NE(Enter(players, e2e::Unique("mb"), e2e::Unique("mlb")), nullptr);
-        bot::SBot* c = Enter(players, accC, roleC);
+        ASSERT_NE(players.Enter(e2e::Unique("mb"), e2e::Unique("mlb")), nullptr);
+        bot::SBot* c = players.Enter(accC, roleC);
         ASSERT_NE(c, nullptr);
         ASSERT_EQ(World(players, *a), 1u);
         ASSERT_EQ(World(players, *c), 2u);
@@ -299,9 +287,7 @@ TEST_F(SocialE2E, MailCrossesWorldsPaysItsSenderAndOutlivesARestart) {
     }
 
     // The payment mail is stored: after a stop in order and a new start C takes its money.
-    ASSERT_TRUE(run.SendLine("q"));
-    ASSERT_EQ(run.WaitExit(kStopMs), 0);
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Restart());
     e2e::SPlayers players(run.Port(), 4);
     bot::SBot* c = players.Reenter(accC, roleC);
     ASSERT_NE(c, nullptr);

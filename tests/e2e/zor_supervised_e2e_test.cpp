@@ -102,8 +102,7 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
 TEST_F(SupervisedE2E, TheStopCountsThePlayersOnline) {
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("sa"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("sr") + " 0 1")) << a.Error();
-    ASSERT_TRUE(players.Until([&] { return a.SelfId() != 0; }, 5000));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("sr"))) << a.Error();
     EXPECT_EQ(Reply("SGetGlobalService():StopGame()", 30).xml, "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
     SSupMessage stopping;
     ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));

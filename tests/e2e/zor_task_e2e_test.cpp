@@ -21,7 +21,6 @@ namespace {
 constexpr uint32_t kFirstSteps = 1, kActivity = 2;
 constexpr int32_t kElderTemplate = 14;
 constexpr int kSlash = 1;
-constexpr uint32_t kStopMs = 60000;
 constexpr uint8_t kMsgMoney = 0x70;
 constexpr int32_t kReward = 100;
 
@@ -105,8 +104,7 @@ protected:
                     {"map_spawn_x", "6300"},
                     {"map_spawn_y", "6000"},
                     {"map_spawn_name", "elder"}});
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + e2e::kWolfGate + kTestGate);
+        ASSERT_TRUE(run.AddGate(std::string(e2e::kWolfGate) + kTestGate));
         const std::string center = run.Path("scripts/utility/center.lua");
         zortest::WriteFile(center, zortest::ReadFile(center) + kCenterScript);
     }
@@ -160,7 +158,7 @@ TEST_F(TaskE2E, TheEldersTaskIsTakenKeptOverARelogAndARestartAndRewarded) {
         e2e::SPlayers players(run.Port());
         bot::SBot& a = players.New(account);
         a.KeepMessages(true);
-        ASSERT_TRUE(players.Run(a, "login;create " + role + " 0 1")) << a.Error();
+        ASSERT_TRUE(players.Enter(a, role)) << a.Error();
         ASSERT_TRUE(players.Until([&] { return (elder = Elder(a)) != 0 && !Task(a, 0).empty(); }, 10000))
             << "the elder in view and the task state: " << Describe(a);
 
@@ -220,9 +218,7 @@ TEST_F(TaskE2E, TheEldersTaskIsTakenKeptOverARelogAndARestartAndRewarded) {
     }
 
     // A stop in order saves every player; after the restart the task is still there.
-    ASSERT_TRUE(run.SendLine("q"));
-    ASSERT_EQ(run.WaitExit(kStopMs), 0);
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Restart());
     e2e::SPlayers players(run.Port());
     bot::SBot* c = players.Reenter(account, role);
     ASSERT_NE(c, nullptr);
@@ -264,7 +260,7 @@ TEST_F(TaskE2E, AnActivityACenterScriptEnablesReachesThePlayersOnlineAndLater) {
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("tca"));
     a.KeepMessages(true);
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("tcr") + " 0 1")) << a.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("tcr"))) << a.Error();
     ASSERT_TRUE(players.Until([&] { return !Task(a, 0).empty(); }, 10000));
     EXPECT_FALSE(HasActivity(a, kActivity));
     ASSERT_TRUE(players.Run(a, "call E2EEnable " + std::to_string(kActivity))) << a.Error();
@@ -272,7 +268,7 @@ TEST_F(TaskE2E, AnActivityACenterScriptEnablesReachesThePlayersOnlineAndLater) {
 
     bot::SBot& b = players.New(e2e::Unique("tcb"));
     b.KeepMessages(true);
-    ASSERT_TRUE(players.Run(b, "login;create " + e2e::Unique("tcs") + " 0 1")) << b.Error();
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("tcs"))) << b.Error();
     EXPECT_TRUE(players.Until([&] { return HasActivity(b, kActivity); }, 10000)) << "told at its login";
 }
 

@@ -33,21 +33,10 @@ class TeamE2E : public e2e::SBotTest {
 protected:
     void SetUp() override { TwoPlayersAChannel(kTestGate); }
 
-    static bot::SBot* Enter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
-        bot::SBot& b = players.New(account);
-        if (!players.Run(b, "login;create " + role + " 0 1") ||
-            !players.Until([&] { return b.SelfId() != 0; }, 5000))
-            return nullptr;
-        return &b;
-    }
     // The server's answer to E2EWho: the player's id (0) or world (1); 0 without an answer.
     static uint32_t Who(e2e::SPlayers& players, bot::SBot& b, size_t i) {
-        const size_t before = CallsOf(b, "E2EWho").size();
-        if (!players.Run(b, "call E2EWho") ||
-            !players.Until([&] { return CallsOf(b, "E2EWho").size() > before; }, 5000))
-            return 0;
-        const auto calls = CallsOf(b, "E2EWho");
-        return calls.back().values.size() > i ? uint32_t(calls.back().values[i]) : 0;
+        const auto v = players.Ask(b, "E2EWho");
+        return v && v->size() > i ? uint32_t((*v)[i]) : 0;
     }
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
         std::vector<bot::Bytes> out;
@@ -116,10 +105,10 @@ TEST_F(TeamE2E, InviteJoinChatRejoinAndSuccession) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 16);
     const std::string accB = e2e::Unique("tb"), roleA = e2e::Unique("tma"), roleB = e2e::Unique("tmb");
-    bot::SBot* a = Enter(players, e2e::Unique("ta"), roleA);
+    bot::SBot* a = players.Enter(e2e::Unique("ta"), roleA);
     ASSERT_NE(a, nullptr);
-    ASSERT_NE(Enter(players, e2e::Unique("tf"), e2e::Unique("tmf")), nullptr);  // fills world 1's channel
-    bot::SBot* b = Enter(players, accB, roleB);
+    ASSERT_NE(players.Enter(e2e::Unique("tf"), e2e::Unique("tmf")), nullptr);  // fills world 1's channel
+    bot::SBot* b = players.Enter(accB, roleB);
     ASSERT_NE(b, nullptr);
     const uint32_t idA = Who(players, *a, 0), idB = Who(players, *b, 0);
     ASSERT_EQ(Who(players, *a, 1), 1u);

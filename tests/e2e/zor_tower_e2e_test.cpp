@@ -18,8 +18,6 @@
 
 namespace {
 
-using e2e::CallsOf;
-
 // What stands on the player's map: its template, then for each actor that is no body its
 // template, spawn group (0 for none) and place.
 constexpr const char* kTestGate = R"(
@@ -66,8 +64,7 @@ struct SActorSeen {
 class TowerE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        ASSERT_TRUE(zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate));
+        ASSERT_TRUE(run.AddGate(kTestGate));
         // Layer 2 of the copy: Tower Hall again, entered at a point the map lacks, without a
         // transfer NPC, with a stalker as its special NPC at "SGD2" and a group whose lord (NPC
         // 99) the spawn template lacks.
@@ -81,12 +78,9 @@ protected:
     }
     // The map the bot stands on and the actors on it, as the server tells them.
     static bool Look(e2e::SPlayers& players, bot::SBot& b, uint32_t& map, std::vector<SActorSeen>& actors) {
-        const size_t before = CallsOf(b, "E2ETowerLook").size();
-        if (!players.Run(b, "call E2ETowerLook") ||
-            !players.Until([&] { return CallsOf(b, "E2ETowerLook").size() > before; }, 5000))
-            return false;
-        const std::vector<double> v = CallsOf(b, "E2ETowerLook").back().values;
-        if (v.empty()) return false;
+        const auto answer = players.Ask(b, "E2ETowerLook");
+        if (!answer || answer->empty()) return false;
+        const std::vector<double>& v = *answer;
         map = uint32_t(v[0]);
         actors.clear();
         for (size_t i = 1; i + 3 < v.size(); i += 4)
@@ -108,9 +102,7 @@ TEST_F(TowerE2E, EnteringLayerOneRaisesItsGroupsAndTransferNpcAroundThePlayer) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ta"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("tr") + " 0 1") &&
-                players.Until([&] { return a.SelfId() != 0; }, 10000))
-        << a.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("tr"))) << a.Error();
     uint32_t map = 0;
     std::vector<SActorSeen> actors;
     // Layers 0 and 3 are not in the table, layer 2's entry point is not on its map.

@@ -65,20 +65,9 @@ protected:
         int32_t money = 0;
     };
     static SWho Who(e2e::SPlayers& players, bot::SBot& b) {
-        const size_t before = CallsOf(b, "E2EWho").size();
-        if (!players.Run(b, "call E2EWho")) return {};
-        players.Until([&] { return CallsOf(b, "E2EWho").size() > before; }, 2000);
-        const auto calls = CallsOf(b, "E2EWho");
-        if (calls.size() == before || calls.back().values.size() < 3) return {};
-        const std::vector<double>& v = calls.back().values;
-        return {uint32_t(v[0]), uint32_t(v[1]), int32_t(v[2])};
-    }
-    static bot::SBot* Enter(e2e::SPlayers& players, const std::string& account, const std::string& role) {
-        bot::SBot& b = players.New(account);
-        if (!players.Run(b, "login;create " + role + " 0 1") ||
-            !players.Until([&] { return b.SelfId() != 0; }, 5000))
-            return nullptr;
-        return &b;
+        const auto v = players.Ask(b, "E2EWho", 2000);
+        if (!v || v->size() < 3) return {};
+        return {uint32_t((*v)[0]), uint32_t((*v)[1]), int32_t((*v)[2])};
     }
 };
 
@@ -88,11 +77,11 @@ TEST_F(TradeE2E, TwoPlayersTradeAWeaponAndMoneyAndAPlayerOfTheOtherWorldViewsIt)
     e2e::SPlayers players(run.Port(), 16);
     const std::string accA = e2e::Unique("ta"), accB = e2e::Unique("tb"), accC = e2e::Unique("tc");
     const std::string roleA = e2e::Unique("tra"), roleC = e2e::Unique("trc");
-    bot::SBot* a = Enter(players, accA, roleA);
+    bot::SBot* a = players.Enter(accA, roleA);
     ASSERT_NE(a, nullptr);
-    bot::SBot* c = Enter(players, accC, roleC);
+    bot::SBot* c = players.Enter(accC, roleC);
     ASSERT_NE(c, nullptr);
-    bot::SBot* b = Enter(players, accB, e2e::Unique("trb"));
+    bot::SBot* b = players.Enter(accB, e2e::Unique("trb"));
     ASSERT_NE(b, nullptr);
     const uint32_t idA = Who(players, *a).id, idC = Who(players, *c).id;
     ASSERT_EQ(Who(players, *a).world, 1u);

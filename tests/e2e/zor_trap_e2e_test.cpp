@@ -44,9 +44,7 @@ TEST_F(TrapE2E, ABotWalksIntoTheTrapAndArrivesInANewInstanceAmongItsMonsters) {
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("ta"));
-    ASSERT_TRUE(players.Run(a, "login;create " + e2e::Unique("tr") + " 0 1") &&
-                players.Until([&] { return a.SelfId() != 0; }, 5000))
-        << a.Error();
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("tr"))) << a.Error();
     int32_t x = kStartX, y = kStartY;
     ASSERT_TRUE(RunTo(players, a, x, y, kStartX, kBelowWallY)) << a.Error();
     ASSERT_TRUE(RunTo(players, a, x, y, kTrapX, kBelowWallY)) << a.Error();

@@ -49,8 +49,7 @@ constexpr const char* kDirector = "12";  // the smith's template, given AI type 
 class VoteE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        const std::string gate = run.Path("scripts/c2srpc.lua");
-        zortest::WriteFile(gate, zortest::ReadFile(gate) + kTestGate);
+        ASSERT_TRUE(run.AddGate(kTestGate));
         ASSERT_TRUE(zortest::WriteFile(run.Path("scripts/npc/ai/2.lua"), kDirectorAi));
         // Map 1's director, as a last column of the map templates.
         ASSERT_TRUE(AddColumn(run.Path("settings/map/maptemplate.txt"), "map_instance_director_npc_id", "1",
@@ -101,19 +100,12 @@ protected:
         uint32_t id = 0, world = 0;
     };
     static SWho Who(e2e::SPlayers& players, bot::SBot& b) {
-        const size_t before = CallsOf(b, "E2EVoteWho").size();
-        if (!players.Run(b, "call E2EVoteWho") ||
-            !players.Until([&] { return CallsOf(b, "E2EVoteWho").size() > before; }, 5000))
-            return {};
-        const auto v = CallsOf(b, "E2EVoteWho").back().values;
-        return v.size() == 2 ? SWho{uint32_t(v[0]), uint32_t(v[1])} : SWho{};
+        const auto v = players.Ask(b, "E2EVoteWho");
+        return v && v->size() == 2 ? SWho{uint32_t((*v)[0]), uint32_t((*v)[1])} : SWho{};
     }
     static int Votes(e2e::SPlayers& players, bot::SBot& b) {
-        const size_t before = CallsOf(b, "E2EVotes").size();
-        if (!players.Run(b, "call E2EVotes") ||
-            !players.Until([&] { return CallsOf(b, "E2EVotes").size() > before; }, 5000))
-            return -1;
-        return int(CallsOf(b, "E2EVotes").back().values.at(0));
+        const auto v = players.Ask(b, "E2EVotes");
+        return v && !v->empty() ? int((*v)[0]) : -1;
     }
     // The society codes the bot got (chat packet 126/0 of message type 11).
     static std::vector<int> SocietyCodes(const bot::SBot& b) {
@@ -124,12 +116,8 @@ protected:
                 codes.push_back(m.body[3]);
         return codes;
     }
-    bot::SBot* Enter(e2e::SPlayers& players, const std::string& tag) {
-        bot::SBot& b = players.New(e2e::Unique("v" + tag));
-        if (!players.Run(b, "login;create " + e2e::Unique("vr" + tag) + " 0 1") ||
-            !players.Until([&] { return b.SelfId() != 0; }, 10000))
-            return nullptr;
-        return &b;
+    static bot::SBot* Enter(e2e::SPlayers& players, const std::string& tag) {
+        return players.Enter(e2e::Unique("v" + tag), e2e::Unique("vr" + tag));
     }
 };
 
