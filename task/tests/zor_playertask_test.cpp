@@ -401,6 +401,26 @@ TEST_F(PlayerTaskTest, TasksInProgressHearTheMapsThePlayerEntersAndLeaves) {
     EXPECT_EQ(TakeCalls(), "enter 5;enter 9;leave 5") << "a task the walk removed is not called";
 }
 
+TEST_F(PlayerTaskTest, TheScriptsReadThePlayersKillsAndDeathsOfTheGame) {
+    ASSERT_TRUE(Script(R"(
+        function TaskEnv.ChkItemCond(p, t)
+            local tasks = p:GetTask()
+            Calls[#Calls + 1] = tasks:GetValByType(2, 0) .. " " .. tasks:GetValByType(3, 0)
+        end
+    )"));
+    Task().GainTask(kMainTask);
+    TestPlayer& other = AddPlayer(m_Map, {150, 100, 0});
+    TakeCalls();
+    Task().Active();
+    EXPECT_EQ(TakeCalls(), "0 0");
+    other.body->KillSelf(Player().GetNpc());
+    Task().Active();
+    EXPECT_EQ(TakeCalls(), "1 0") << "a player killed";
+    Player().GetNpc()->KillSelf(other.body);
+    Task().Active();
+    EXPECT_EQ(TakeCalls(), "1 1") << "and a death";
+}
+
 TEST_F(PlayerTaskTest, MarkingNoItemsCoversACountOfZero) {
     EXPECT_EQ(Task().MarkCondItem("1,2,3,4,-1,-1", 0), 1u);
     EXPECT_EQ(Task().MarkCondItem("1,2,3,4,-1,-1", 1), 0u);
