@@ -15,6 +15,7 @@
 #include "server/zor_servercore.h"
 #include "task/zor_taskmgr.h"
 #include "task/zor_taskproto.h"
+#include "zor_taskscriptcalls.h"
 
 namespace {
 
@@ -68,15 +69,7 @@ protected:
     }
     bool Script(const char* text) { return SGetScriptEnv()->DoString(text); }
     SPlayerTask& Task() { return Player().GetTask(); }
-    std::string TakeCalls() {
-        IScriptEnv* env = SGetScriptEnv();
-        env->DoString("Result = table.concat(Calls, ';') Calls = {}");
-        const int top = env->GetTopIdx();
-        std::string out;
-        if (env->GetGlobal("Result", 0, nullptr)) env->ToVal(-1, out);
-        env->SetTopIdx(top);
-        return out;
-    }
+    std::string TakeCalls() { return tasktest::TakeScriptCalls(SGetScriptEnv()); }
     std::vector<std::string> TakeSent() {
         std::vector<std::string> sent;
         sent.swap(m_P->connection.sent);

@@ -10,14 +10,12 @@
 
 #include "item/tests/zor_twoplayers.h"
 #include "player/zor_player.h"
-#include "script/zor_scriptenv.h"
-#include "script/zor_scriptvalpacker.h"
-#include "server/zor_playermsg.h"
-#include "server/zor_scriptrpc.h"
+#include "server/tests/zor_gatecall.h"
 #include "server/zor_worldcomm.h"
 #include "social/zor_chatproto.h"
 #include "task/zor_playertask.h"
 #include "tests/support/zor_testfile.h"
+#include "zor_taskscriptcalls.h"
 
 int tolua_zor_world_all_open(lua_State* L);
 
@@ -63,26 +61,10 @@ protected:
         )"));
         m_LinkA.sent.clear();
     }
-    // Alice's client calls the gate function with numbers; false when the world refused it.
     bool Gate(const std::string& name, const std::vector<int>& values) {
-        std::string packet(1 + kC2SScriptNameField, '\0');
-        packet.replace(1, name.size(), name);
-        char packed[256];
-        SScriptValPacker packer(packed, sizeof packed);
-        for (int v : values) EXPECT_TRUE(packer.PushVal(v));
-        packet.append(packed, size_t(packer.GetPackedSize()));
-        return SProcessPlayerMsg(m_A->GetIndex(), reinterpret_cast<const uint8_t*>(packet.data()),
-                                 int32_t(packet.size()));
+        return zortest::SGateCall(m_A->GetIndex(), name, values);
     }
-    std::string TakeCalls() {
-        IScriptEnv* env = m_Core.GetScriptEnv();
-        env->DoString("Result = table.concat(Calls, ';') Calls = {}");
-        const int top = env->GetTopIdx();
-        std::string out;
-        if (env->GetGlobal("Result", 0, nullptr)) env->ToVal(-1, out);
-        env->SetTopIdx(top);
-        return out;
-    }
+    std::string TakeCalls() { return tasktest::TakeScriptCalls(m_Core.GetScriptEnv()); }
     // The codes of the task notices alice got since the last look.
     std::vector<int> TakeNotices() {
         std::vector<int> codes;
