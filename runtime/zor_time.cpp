@@ -142,7 +142,7 @@ struct SThreadZone {
     bool probed = false;
     uint32_t generation = 0;
     uint64_t checkedAt = 0;  // monotonic microseconds
-    uint64_t tz = 0;  // TZ's text hashed, 0 when unset; kept trivial to outlive other thread data
+    uint64_t tz = 0;         // TZ's text hashed, 0 when unset; kept trivial to outlive other thread data
     struct stat file {};
     bool hasFile = false;
 
@@ -224,7 +224,8 @@ void SLocalZone::Probe(time_t around) {
     struct tm mine {};
     Fill(at + m_Offset, mine);
     m_Arithmetic = mine.tm_year == fields.tm_year && mine.tm_yday == fields.tm_yday &&
-                   mine.tm_hour == fields.tm_hour && mine.tm_min == fields.tm_min && mine.tm_sec == fields.tm_sec;
+                   mine.tm_hour == fields.tm_hour && mine.tm_min == fields.tm_min &&
+                   mine.tm_sec == fields.tm_sec;
 }
 
 void SLocalZone::Fill(int64_t local, struct tm& out) const {

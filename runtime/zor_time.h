@@ -87,7 +87,7 @@ private:
     int32_t m_Offset = 0;  // seconds east of UTC
     int32_t m_IsDst = 0;
     bool m_Arithmetic = false;  // false for a zone whose fields are not the time plus its offset
-    char m_Abbr[16] = {};  // the zone's abbreviation, for tm_zone
+    char m_Abbr[16] = {};       // the zone's abbreviation, for tm_zone
 };
 
 // "YYYY-MM-DD hh:mm:ss" in local time, at most size bytes with the terminator; returns buf.

@@ -269,8 +269,8 @@ private:
     int32_t m_ViewLimitCnt = 0;
     NoteMap m_Notes;
     std::map<uint32_t, SProcTaskQueryer> m_Queryers;
-    SNoteWalk m_TickWalk;   // the script tick's
-    SNoteWalk m_TimerWalk;  // the timer check's
+    SNoteWalk m_TickWalk;         // the script tick's
+    SNoteWalk m_TimerWalk;        // the timer check's
     uint64_t m_NotesVersion = 1;  // grows with every note added or removed (the walks' check)
     std::array<uint8_t, kTaskIdNum> m_DoneCnts{};
     std::array<uint32_t, kTaskValNum> m_Vals{};

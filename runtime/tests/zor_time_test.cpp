@@ -125,8 +125,8 @@ protected:
 // The fields glibc and the arithmetic both fill.
 std::string Fields(const struct tm& t) {
     char out[128];
-    snprintf(out, sizeof out, "%d-%d-%d %d:%d:%d wday %d yday %d dst %d off %ld", t.tm_year, t.tm_mon, t.tm_mday,
-             t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday, t.tm_yday, t.tm_isdst, t.tm_gmtoff);
+    snprintf(out, sizeof out, "%d-%d-%d %d:%d:%d wday %d yday %d dst %d off %ld", t.tm_year, t.tm_mon,
+             t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_wday, t.tm_yday, t.tm_isdst, t.tm_gmtoff);
     return out;
 }
 
@@ -147,7 +147,8 @@ TEST_F(TimeZones, TheSpanConvertsAsGlibcDoesAndEndsAtAChangeOfTheZone) {
             // Moments 11 days either side, 7 h 13 min 7 s apart.
             for (int64_t t = around - 11 * 86400; t < around + 11 * 86400; t += 7 * 3600 + 13 * 60 + 7) {
                 const time_t at = time_t(t);
-                struct tm want {}, got {};
+                struct tm want {};
+                struct tm got {};
                 localtime_r(&at, &want);
                 if (span.LocalTime(at, got)) {
                     ++covered;
@@ -156,7 +157,8 @@ TEST_F(TimeZones, TheSpanConvertsAsGlibcDoesAndEndsAtAChangeOfTheZone) {
                 }
                 // The day point's conversions: 05:00 of the day, of the day before (a day of
                 // 0), and an unnormalised minute; with the daylight flag asked and left open.
-                for (const auto& [day, minute, dst] : {std::tuple{0, 0, -1}, {-1, 0, -1}, {0, 75, 0}, {7, -1, 1}}) {
+                for (const auto& [day, minute, dst] :
+                     {std::tuple{0, 0, -1}, {-1, 0, -1}, {0, 75, 0}, {7, -1, 1}}) {
                     struct tm ask = want;
                     ask.tm_mday += day;
                     ask.tm_hour = 5;
@@ -199,7 +201,8 @@ TEST_F(TimeZones, ConversionsOfThePresentFollowTheZone) {
     for (const char* zone : kZones) {
         Use(zone);
         for (time_t t = now - 9 * 86400; t < now + 86400; t += 5 * 3600 + 7) {
-            struct tm want {}, got {};
+            struct tm want {};
+            struct tm got {};
             localtime_r(&t, &want);
             SLocalTime(t, got);
             EXPECT_EQ(Fields(got), Fields(want)) << zone << " " << t;

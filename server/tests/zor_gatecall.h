@@ -23,7 +23,8 @@ inline bool SGateCall(int32_t playerIndex, const std::string& name, const std::v
         if (!packer.PushVal(v)) return false;
     if (text != nullptr && !packer.PushVal(text)) return false;
     packet.append(packed, size_t(packer.GetPackedSize()));
-    return SProcessPlayerMsg(playerIndex, reinterpret_cast<const uint8_t*>(packet.data()), int32_t(packet.size()));
+    return SProcessPlayerMsg(playerIndex, reinterpret_cast<const uint8_t*>(packet.data()),
+                             int32_t(packet.size()));
 }
 
 }  // namespace zortest

@@ -69,8 +69,8 @@ protected:
     std::vector<int> TakeNotices() {
         std::vector<int> codes;
         for (const std::string& m : m_LinkA.sent)
-            if (m.size() >= 4 && uint8_t(m[0]) == chatproto::kFamily && uint8_t(m[1]) == chatproto::kPackSysMsgId &&
-                uint8_t(m[2]) == kTaskNotice)
+            if (m.size() >= 4 && uint8_t(m[0]) == chatproto::kFamily &&
+                uint8_t(m[1]) == chatproto::kPackSysMsgId && uint8_t(m[2]) == kTaskNotice)
                 codes.push_back(uint8_t(m[3]));
         m_LinkA.sent.clear();
         return codes;

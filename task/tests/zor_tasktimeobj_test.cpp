@@ -128,13 +128,15 @@ TEST_F(TaskTimeZonesTest, ThePointsAreGlibcsAtTheHourAndAcrossTheWeek) {
                 const uint32_t point = uint32_t(mktime(&at));
                 for (const uint32_t t : {point - 1, point, point + 1}) {
                     for (const int32_t h : {0, 5, 23}) {
-                        struct tm mine {}, glibc {};
+                        struct tm mine {};
+                        struct tm glibc {};
                         EXPECT_EQ(STaskTimeObj::FixPointDayTime(t, h, mine), GlibcDayPoint(t, h, glibc))
                             << zone << " " << t << " hour " << h;
                         EXPECT_EQ(mine.tm_wday, glibc.tm_wday) << zone << " " << t;
                         EXPECT_EQ(mine.tm_mday, glibc.tm_mday) << zone << " " << t;
                         for (int32_t wday = 0; wday < 7; ++wday)
-                            EXPECT_EQ(STaskTimeObj::FixPointWeakTime(t, wday, h, mine), GlibcWeekPoint(t, wday, h))
+                            EXPECT_EQ(STaskTimeObj::FixPointWeakTime(t, wday, h, mine),
+                                      GlibcWeekPoint(t, wday, h))
                                 << zone << " " << t << " weekday " << wday << " hour " << h;
                     }
                 }
