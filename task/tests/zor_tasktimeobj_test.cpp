@@ -151,6 +151,20 @@ TEST_F(TaskTimeZonesTest, ThePointsAreGlibcsAtTheHourAndAcrossTheWeek) {
     }
 }
 
+// In summer time a window opens at its local hour (Central Europe: +2 in July), as in winter.
+TEST_F(TaskTimeZonesTest, AWindowKeepsItsLocalHoursInSummerTime) {
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    SRefreshLocalZone();
+    STaskTimeObj t;
+    t.RecTime(STaskTimeObj::kEveryDay, "", "20:00-21:30");
+    for (const int month : {1, 7}) {
+        const uint32_t seven = zortest::LocalTime(2026, month, 15, 19, 0, 0);
+        EXPECT_EQ(t.GetLeftTimeToAt(seven, 1), 3600) << "month " << month;
+        EXPECT_EQ(t.DayOpenStateAt(seven + 3600 + 60), task_day_time_process) << "month " << month;
+    }
+}
+
 // The windows of activities: 2026-12-26 is a Saturday, 2026-12-28 a Monday.
 uint32_t At(int day, int hour, int minute, int second) {
     return zortest::LocalTime(2026, 12, day, hour, minute, second);
