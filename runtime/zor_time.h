@@ -46,12 +46,49 @@ void SFileTimeToDate(time_t t, _ZOR_DATETIME& dt);
 time_t SFromDataTime(const _ZOR_DATETIME& dt);
 time_t SDateToFileTime(const _ZOR_DATETIME& dt, time_t& t);
 
-// localtime_r and mktime of the local time zone, one call at a time process-wide: glibc's
-// mktime reloads the zone on every call (with TZ unset it frees and copies the zone's name
-// again), which two threads must not do at once. Every local calendar conversion goes
-// through these.
+// localtime_r and mktime of the local time zone. Each thread keeps an SLocalZone of the
+// present and converts the times it covers by arithmetic; it looks at TZ and the zone file
+// "/etc/localtime" at most once a second and probes again when either changed or the present
+// nears the span's end. Other times go to glibc one call at a time process-wide: its mktime
+// reloads the zone on every call (with TZ unset it frees and copies the zone's name again),
+// which two threads must not do at once. Every local calendar conversion goes through these.
 void SLocalTime(time_t t, struct tm& out);
 time_t SMakeLocalTime(struct tm& tmv);
+// Makes every thread look at the zone again before its next conversion: for a program that
+// has just changed TZ (as tests do).
+void SRefreshLocalZone();
+
+// The local zone's offset over the span of time around a moment in which it does not change,
+// as glibc's conversions see it; a plain value, probed under the conversions' lock. Within the
+// span the conversions are arithmetic and give glibc's results; outside it they answer false.
+class SLocalZone {
+public:
+    // The span holds at most kProbeDays days either side of around.
+    static constexpr int64_t kProbeDays = 10;
+
+    // Reads TZ again (tzset) and probes the offsets around around to the second.
+    void Probe(time_t around);
+    // localtime_r of t when t lies in the span.
+    bool LocalTime(time_t t, struct tm& out) const;
+    // mktime of tmv when the local time it names lies a day or more inside the span, so that it
+    // names one moment only, and its daylight flag (when not -1) is the span's.
+    bool MakeLocalTime(struct tm& tmv, time_t& out) const;
+
+    int64_t From() const { return m_From; }
+    int64_t To() const { return m_To; }
+    // The span ends where the probe stopped looking, not at a change of the zone.
+    bool EndsAtProbeLimit() const { return m_To == m_ProbeEnd; }
+
+private:
+    void Fill(int64_t local, struct tm& out) const;
+
+    int64_t m_From = 0, m_To = 0;  // [m_From, m_To): one offset; empty until probed
+    int64_t m_ProbeEnd = 0;
+    int32_t m_Offset = 0;  // seconds east of UTC
+    int32_t m_IsDst = 0;
+    bool m_Arithmetic = false;  // false for a zone whose fields are not the time plus its offset
+    char m_Abbr[16] = {};       // the zone's abbreviation, for tm_zone
+};
 
 // "YYYY-MM-DD hh:mm:ss" in local time, at most size bytes with the terminator; returns buf.
 char* SFormatNow(char* buf, size_t size);

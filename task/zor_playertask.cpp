@@ -29,7 +29,7 @@ void SPlayerTask::Init(int32_t playerIndex) {
     m_DlgTask = m_DlgReturn = 0;
     m_DlgName[0] = '\0';
     m_ViewLimitCnt = 0;
-    m_TickCursor = m_TimerCursor = 0;
+    m_TickWalk = m_TimerWalk = SNoteWalk{};
     m_DoneCnts.fill(0);
     m_Vals.fill(0);
     m_TmpVals.fill(0);
@@ -49,6 +49,7 @@ void SPlayerTask::Unit() {
     }
     m_RandMapTasks.clear();
     m_Notes.clear();
+    ++m_NotesVersion;
     m_Queryers.clear();
     m_ViewLimitCnt = 0;
     m_PlayerIndex = -1;
@@ -112,11 +113,16 @@ void SPlayerTask::ChgTaskTmpValBit(uint32_t id, uint32_t bit, uint32_t on) {
 }
 
 uint32_t SPlayerTask::GetValByType(uint32_t type, uint32_t id) const {
+    SPlayer* player = type == 2 || type == 3 ? Player() : nullptr;
     switch (type) {
         case 0:
             return GetTmpVal(id);
         case 1:
             return GetTaskVal(id);
+        case 2:  // players killed in the current game
+            return player != nullptr ? uint32_t(player->GetInstanceAgent().GetKillPlayerCount()) : 0;
+        case 3:  // own deaths in the current game
+            return player != nullptr ? uint32_t(player->GetInstanceAgent().GetDeadCount()) : 0;
         default:
             return 0;
     }
@@ -218,27 +224,25 @@ bool SPlayerTask::SyncRuntimeActivity(uint32_t task, uint32_t enabled) {
            player->SendMsgToClient(msg, SWriteTaskMsgActivity(msg, task, enabled != 0 ? 1 : 0), 0);
 }
 
-SPlayerTask::NoteMap::iterator SPlayerTask::NextFrom(uint32_t& cursor) {
-    auto it = m_Notes.lower_bound(cursor);
-    if (it != m_Notes.end()) cursor = it->first + 1;
-    return it;
+template <typename Visit>
+void SPlayerTask::WalkFrom(SNoteWalk& walk, Visit visit) {
+    auto it = walk.version == m_NotesVersion ? walk.at : m_Notes.lower_bound(walk.cursor);
+    if (it == m_Notes.end()) it = m_Notes.begin();
+    for (uint32_t n = 0; n < kTicksPerPass && it != m_Notes.end(); ++n) {
+        const uint64_t version = m_NotesVersion;
+        const uint32_t task = it->first;
+        walk.cursor = task + 1;
+        visit(task, it->second);
+        // A visit that added or removed a task may have moved the next one.
+        it = version == m_NotesVersion ? std::next(it) : m_Notes.lower_bound(walk.cursor);
+    }
+    walk.at = it;
+    walk.version = m_NotesVersion;
 }
 
 void SPlayerTask::Active() {
-    if (!m_Notes.empty()) {
-        if (m_Notes.lower_bound(m_TickCursor) == m_Notes.end()) m_TickCursor = 0;
-        for (uint32_t n = 0; n < kTicksPerPass; ++n) {
-            const auto it = NextFrom(m_TickCursor);
-            if (it == m_Notes.end()) break;
-            TickScript(it->first, it->second);
-        }
-        if (m_Notes.lower_bound(m_TimerCursor) == m_Notes.end()) m_TimerCursor = 0;
-        for (uint32_t n = 0; n < kTicksPerPass; ++n) {
-            const auto it = NextFrom(m_TimerCursor);
-            if (it == m_Notes.end()) break;
-            TickTimers(it->first, it->second);
-        }
-    }
+    WalkFrom(m_TickWalk, [this](uint32_t task, SPlayerTaskNote& note) { TickScript(task, note); });
+    WalkFrom(m_TimerWalk, [this](uint32_t task, SPlayerTaskNote& note) { TickTimers(task, note); });
     const uint32_t now = SUnixTimeStamp();
     ActivePerday(now);
     ActivePerweak(now);
@@ -253,10 +257,13 @@ void SPlayerTask::TickScript(uint32_t task, SPlayerTaskNote& note) {
         std::fill(std::begin(note.paramChanged), std::end(note.paramChanged), uint8_t{0});
         note.paramsChanged = 0;
         // The marks are cleared first: a change the script makes now is heard at the next tick.
-        if (std::any_of(std::begin(marks), std::end(marks), [](uint8_t m) { return m != 0; }))
+        if (std::any_of(std::begin(marks), std::end(marks), [](uint8_t m) { return m != 0; })) {
+            const uint64_t version = m_NotesVersion;
             STaskEnvCall("OnParamChg").Player(player).Arg(task).MarkTable(marks, kTaskParamNum).Run();
+            if (version != m_NotesVersion && !IsTaskProc(task)) return;
+        }
     }
-    if (IsTaskProc(task)) STaskEnvCall("ChkItemCond").Player(player).Arg(task).Run();
+    STaskEnvCall("ChkItemCond").Player(player).Arg(task).Run();
 }
 
 void SPlayerTask::TickTimers(uint32_t task, SPlayerTaskNote& note) {

@@ -241,8 +241,17 @@ private:
     static bool ValidTask(uint32_t task) { return task >= 1 && task <= kTaskIdNum; }
     SPlayer* Player() const;
     void SendToClient(const uint8_t* data, uint32_t length, uint32_t flags = 0) const;
-    // Visits the note after the cursor (wrapping); null when none is in progress.
-    NoteMap::iterator NextFrom(uint32_t& cursor);
+    // Where one of the tick's two walks goes on: the next task id to visit, and the note it
+    // found there while the notes have not changed since (their version).
+    struct SNoteWalk {
+        uint32_t cursor = 0;
+        NoteMap::iterator at;
+        uint64_t version = 0;
+    };
+    // Visits up to three notes from the walk's cursor on (from the first when none is left),
+    // moving the cursor past each.
+    template <typename Visit>
+    void WalkFrom(SNoteWalk& walk, Visit visit);
     // The common part of the removals: cursors, count, slot, handle and the client.
     void EraseNote(NoteMap::iterator it, uint32_t done);
     void ClearActivitySlot(uint32_t task);
@@ -260,8 +269,9 @@ private:
     int32_t m_ViewLimitCnt = 0;
     NoteMap m_Notes;
     std::map<uint32_t, SProcTaskQueryer> m_Queryers;
-    uint32_t m_TickCursor = 0;   // the next task id the script tick visits
-    uint32_t m_TimerCursor = 0;  // the next task id the timer check visits
+    SNoteWalk m_TickWalk;         // the script tick's
+    SNoteWalk m_TimerWalk;        // the timer check's
+    uint64_t m_NotesVersion = 1;  // grows with every note added or removed (the walks' check)
     std::array<uint8_t, kTaskIdNum> m_DoneCnts{};
     std::array<uint32_t, kTaskValNum> m_Vals{};
     uint32_t m_RandSel[4] = {};  // the random task board's four choices (0 empty)

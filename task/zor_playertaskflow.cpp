@@ -154,6 +154,7 @@ bool SPlayerTask::AddProcTask(uint32_t task) {
     if (m_Notes.size() >= kMaxProcTasks) return false;
     const bool fresh = !IsTaskProc(task);
     m_Notes[task] = SPlayerTaskNote{};
+    ++m_NotesVersion;
     m_Queryers[task] = SProcTaskQueryer(task, m_PlayerIndex);
     if (fresh && IsViewLimitTask(task)) ++m_ViewLimitCnt;
     SPlayer* player = Player();
@@ -298,8 +299,9 @@ bool SPlayerTask::DelProcTask(uint32_t task, uint32_t done) {
 void SPlayerTask::EraseNote(NoteMap::iterator it, uint32_t done) {
     const uint32_t task = it->first;
     if (IsViewLimitTask(task) && m_ViewLimitCnt > 0) --m_ViewLimitCnt;
-    // The cursors hold the next task id to visit, so they are already past a removed task.
+    // The walks hold the next task id to visit, so they are already past a removed task.
     m_Notes.erase(it);
+    ++m_NotesVersion;
     m_Queryers.erase(task);
     ClearActivitySlot(task);
     uint8_t msg[kTaskMsgRemoveLength];

@@ -149,6 +149,7 @@ bool SPlayerTask::ReadRecord(const uint8_t* data, uint32_t length) {
             const uint32_t task = in.U16();
             const bool fresh = !IsTaskProc(task);
             SPlayerTaskNote& note = m_Notes[task];
+            ++m_NotesVersion;
             note = SPlayerTaskNote{};
             for (int32_t& p : note.params) p = in.I32();
             for (uint32_t& t : note.timerStarts) t = in.U32();

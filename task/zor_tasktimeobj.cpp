@@ -83,7 +83,8 @@ int32_t STaskTimeObj::GetLeftTimeToAt(uint32_t now, uint32_t toStart) const {
     }
     at.tm_hour = hour;
     at.tm_min = minute;
-    at.tm_isdst = 0;
+    // The zone decides: a fixed 0 would read summer-time hours as standard time, an hour late.
+    at.tm_isdst = -1;
     return int32_t(int64_t(SMakeLocalTime(at)) - int64_t(now));
 }
 

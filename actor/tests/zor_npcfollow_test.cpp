@@ -9,8 +9,8 @@ namespace {
 using namespace npcsettest;
 
 enum : uint32_t {
-    kSummoner = 16,  // a monster that keeps at most two managed followers
-    kTalker = 17,    // a dialog character whose dialog ends the player's fight state
+    kSummoner = 17,  // a monster that keeps at most two managed followers
+    kTalker = 18,    // a dialog character whose dialog ends the player's fight state
 };
 
 // The actor-set world with two more template rows, copied from the wolf and the smith.
@@ -205,7 +205,7 @@ TEST_F(NpcFollowTest, DialogHooksDecideAndAnswer) {
     EXPECT_EQ(Eval("#Talks"), "1");
     EXPECT_EQ(Eval("Talks[1]"), std::to_string(talker->GetId()));
     // NpcSet:DialogToNpc finds the first actor of the template.
-    ASSERT_TRUE(Run("NpcSet:DialogToNpc(nil, 16)"));
+    ASSERT_TRUE(Run("NpcSet:DialogToNpc(nil, 17)"));
     EXPECT_EQ(Eval("#Talks"), "1");
     m_Set->DialogToNpc(p.player.get(), kTalker);
     EXPECT_EQ(Eval("#Talks"), "2");

@@ -17,8 +17,8 @@ namespace npcsettest {
 enum : uint32_t {
     kWolf = 11,    // monster of the sample table
     kSmith = 12,   // dialog character
-    kGuard = 14,   // savable monster; ministun recovery 1 after 3 s; drop strategy for difficulty -1
-    kSentry = 15,  // ministun recovery 2 (on unlock); physical and magical recovery 100 and 50 per mille
+    kGuard = 15,   // savable monster; ministun recovery 1 after 3 s; drop strategy for difficulty -1
+    kSentry = 16,  // ministun recovery 2 (on unlock); physical and magical recovery 100 and 50 per mille
 };
 
 class NpcSetWorld : public statustest::StatusWorld {
@@ -49,7 +49,7 @@ protected:
     SNpcSet* m_Set = nullptr;
 
 private:
-    // Rows 14 and 15: copies of the wolf row with the columns the tests need changed.
+    // Rows 15 and 16, after the sample's: copies of the wolf row with the columns the tests change.
     static void AppendTemplates() {
         const std::string path = "./settings/npc/npctemplate.txt";
         std::string text = zortest::ReadFile(path);

@@ -159,7 +159,7 @@ TEST_F(NpcStoreTest, CreationFromATemplate) {
         uint32_t templateId;
         int32_t level;
     };
-    for (const BadCase& c : {BadCase{0, 1}, BadCase{14, 1}, BadCase{11, 256}}) {
+    for (const BadCase& c : {BadCase{0, 1}, BadCase{15, 1}, BadCase{11, 256}}) {
         EXPECT_EQ(Make(c.templateId, c.level), nullptr) << c.templateId << " " << c.level;
     }
     SNpc* wolf = Make(11, 10);

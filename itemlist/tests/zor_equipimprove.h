@@ -23,6 +23,7 @@
 #include "player/zor_wplayeribagent.h"
 #include "script/zor_scriptenv.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/tests/zor_gatecall.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/zor_playermsg.h"
 #include "server/zor_scriptrpc.h"
@@ -80,26 +81,11 @@ protected:
     }
     // Alice's client calls the gate function with numbers; false when the world refused it.
     bool Gate(const std::string& name, const std::vector<int>& values = {}) {
-        std::string packet(1 + kC2SScriptNameField, '\0');
-        packet.replace(1, name.size(), name);
-        char packed[512];
-        SScriptValPacker packer(packed, sizeof packed);
-        for (int v : values) EXPECT_TRUE(packer.PushVal(v));
-        packet.append(packed, size_t(packer.GetPackedSize()));
-        return SProcessPlayerMsg(m_A->GetIndex(), reinterpret_cast<const uint8_t*>(packet.data()),
-                                 int32_t(packet.size()));
+        return zortest::SGateCall(m_A->GetIndex(), name, values);
     }
     // A gate call whose last value is a text, as a client sending the wrong type would.
     bool GateWithText(const std::string& name, const std::vector<int>& values, const char* text) {
-        std::string packet(1 + kC2SScriptNameField, '\0');
-        packet.replace(1, name.size(), name);
-        char packed[512];
-        SScriptValPacker packer(packed, sizeof packed);
-        for (int v : values) EXPECT_TRUE(packer.PushVal(v));
-        EXPECT_TRUE(packer.PushVal(text));
-        packet.append(packed, size_t(packer.GetPackedSize()));
-        return SProcessPlayerMsg(m_A->GetIndex(), reinterpret_cast<const uint8_t*>(packet.data()),
-                                 int32_t(packet.size()));
+        return zortest::SGateCall(m_A->GetIndex(), name, values, text);
     }
     // The values of the client calls of that name alice received since the last look at them.
     std::vector<std::vector<double>> Received(const char* name) {

@@ -313,6 +313,16 @@ function C2SGate.RspTaskRwd(player, task, choice)
     if Numbers(task, choice) then player:GetTask():RspRword(task, choice) end
 end
 
+-- A task shared with another player (by player id), and an item of the bag offered to the open
+-- reward window, whose hand-in rules read the items offered.
+function C2SGate.ReqTaskShare(player, task, target)
+    if Numbers(task, target) then player:GetTask():ReqShare(task, target) end
+end
+
+function C2SGate.TaskRwdItem(player, item)
+    if Numbers(item) then player:GetTask():AddRwdItemChoice(item) end
+end
+
 -- Friends and teams: each gate hands the player's request to its agent, which checks it and
 -- asks the center; names and texts must be strings, the rest numbers, else it is dropped.
 local function Strings(...)

@@ -15,6 +15,7 @@
 #include "server/zor_servercore.h"
 #include "task/zor_taskmgr.h"
 #include "task/zor_taskproto.h"
+#include "zor_taskscriptcalls.h"
 
 namespace {
 
@@ -68,15 +69,7 @@ protected:
     }
     bool Script(const char* text) { return SGetScriptEnv()->DoString(text); }
     SPlayerTask& Task() { return Player().GetTask(); }
-    std::string TakeCalls() {
-        IScriptEnv* env = SGetScriptEnv();
-        env->DoString("Result = table.concat(Calls, ';') Calls = {}");
-        const int top = env->GetTopIdx();
-        std::string out;
-        if (env->GetGlobal("Result", 0, nullptr)) env->ToVal(-1, out);
-        env->SetTopIdx(top);
-        return out;
-    }
+    std::string TakeCalls() { return tasktest::TakeScriptCalls(SGetScriptEnv()); }
     std::vector<std::string> TakeSent() {
         std::vector<std::string> sent;
         sent.swap(m_P->connection.sent);
@@ -399,6 +392,26 @@ TEST_F(PlayerTaskTest, TasksInProgressHearTheMapsThePlayerEntersAndLeaves) {
     Player().OnEnterMap(m_Map);
     Player().OnLeaveMap(m_Map);
     EXPECT_EQ(TakeCalls(), "enter 5;enter 9;leave 5") << "a task the walk removed is not called";
+}
+
+TEST_F(PlayerTaskTest, TheScriptsReadThePlayersKillsAndDeathsOfTheGame) {
+    ASSERT_TRUE(Script(R"(
+        function TaskEnv.ChkItemCond(p, t)
+            local tasks = p:GetTask()
+            Calls[#Calls + 1] = tasks:GetValByType(2, 0) .. " " .. tasks:GetValByType(3, 0)
+        end
+    )"));
+    Task().GainTask(kMainTask);
+    TestPlayer& other = AddPlayer(m_Map, {150, 100, 0});
+    TakeCalls();
+    Task().Active();
+    EXPECT_EQ(TakeCalls(), "0 0");
+    other.body->KillSelf(Player().GetNpc());
+    Task().Active();
+    EXPECT_EQ(TakeCalls(), "1 0") << "a player killed";
+    Player().GetNpc()->KillSelf(other.body);
+    Task().Active();
+    EXPECT_EQ(TakeCalls(), "1 1") << "and a death";
 }
 
 TEST_F(PlayerTaskTest, MarkingNoItemsCoversACountOfZero) {

@@ -12,6 +12,7 @@
 #include "task/zor_playertask.h"
 #include "tests/support/zor_testfile.h"
 #include "tests/support/zor_testtime.h"
+#include "zor_taskscriptcalls.h"
 
 namespace {
 
@@ -60,15 +61,7 @@ protected:
         g_StatusStore.Unit();
     }
     // The script calls since the last look, joined by ";".
-    std::string TakeCalls() {
-        IScriptEnv* env = SGetScriptEnv();
-        env->DoString("Result = table.concat(Calls, ';') Calls = {}");
-        const int top = env->GetTopIdx();
-        std::string out;
-        if (env->GetGlobal("Result", 0, nullptr)) env->ToVal(-1, out);
-        env->SetTopIdx(top);
-        return out;
-    }
+    std::string TakeCalls() { return tasktest::TakeScriptCalls(SGetScriptEnv()); }
     size_t Sent(const std::string& bytes) const {
         size_t n = 0;
         for (const std::string& m : m_P->connection.sent) n += m == bytes;

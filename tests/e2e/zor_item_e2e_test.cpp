@@ -23,7 +23,7 @@ using e2e::Query;
 
 // Monsters of the sample that drop one item each: an Iron Sword (0,12,1,1), a Red Potion
 // (1,1,1,1, stacks 20).
-constexpr int kSwordDropper = 14, kPotionDropper = 15;
+constexpr int kSwordDropper = 15, kPotionDropper = 16;  // after the sample's 14 templates
 constexpr uint8_t kObjItem = 1;
 
 // Test-only gate functions in the server's copy of the sample: a monster beside the caller

@@ -7,7 +7,6 @@
 
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "runtime/zor_bytecodec.h"
@@ -19,7 +18,7 @@
 namespace {
 
 constexpr uint32_t kFirstSteps = 1, kActivity = 2;
-constexpr int32_t kElderTemplate = 14;
+constexpr int32_t kElderTemplate = 14;  // the sample's elder, beside the start of map 1
 constexpr int kSlash = 1;
 constexpr uint8_t kMsgMoney = 0x70;
 constexpr int32_t kReward = 100;
@@ -40,70 +39,9 @@ function SWCallBack(world, what, arg)
 end
 )lua";
 
-// A table's rows of CR LF lines, each split at its tabs.
-std::vector<std::vector<std::string>> Rows(const std::string& text) {
-    std::vector<std::vector<std::string>> rows;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find("\r\n", at);
-        if (end == std::string::npos) end = text.size();
-        std::vector<std::string> cells;
-        for (size_t c = at;;) {
-            const size_t tab = text.find('\t', c);
-            if (tab == std::string::npos || tab > end) {
-                cells.push_back(text.substr(c, end - c));
-                break;
-            }
-            cells.push_back(text.substr(c, tab - c));
-            c = tab + 1;
-        }
-        rows.push_back(cells);
-        at = end + 2;
-    }
-    return rows;
-}
-
-// Appends to the table at path a copy of the row whose first cell is from, with the cells of the
-// named columns set.
-void AddRowLike(const std::string& path, const std::string& from,
-                const std::vector<std::pair<std::string, std::string>>& cells) {
-    const std::string text = zortest::ReadFile(path);
-    const auto rows = Rows(text);
-    ASSERT_GE(rows.size(), 3u) << path;
-    std::vector<std::string> row;
-    for (size_t r = 2; r < rows.size(); ++r)
-        if (!rows[r].empty() && rows[r][0] == from) row = rows[r];
-    ASSERT_FALSE(row.empty()) << path << " row " << from;
-    for (const auto& [name, value] : cells) {
-        bool found = false;
-        for (size_t c = 0; c < rows[0].size() && c < row.size(); ++c)
-            if (rows[0][c] == name) row[c] = value, found = true;
-        ASSERT_TRUE(found) << name;
-    }
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c) line += (c == 0 ? "" : "\t") + row[c];
-    ASSERT_TRUE(zortest::WriteFile(path, text + line + "\r\n"));
-}
-
 class TaskE2E : public e2e::SBotTest {
 protected:
     void SetUp() override {
-        // The village elder: a dialog character of dialogue 1 beside the start of map 1, made from
-        // the smith's rows.
-        AddRowLike(run.Path("settings/npc/npctemplate.txt"), "12",
-                   {{"npcta_id", "14"},
-                    {"npcta_name", "Elder"},
-                    {"npcta_dlgtime", "0"},
-                    {"npcta_dlgid", "1"},
-                    {"npcta_function", "0"},
-                    {"npcta_special_flag", "0"},
-                    {"npcta_barrier", "0"},
-                    {"npcta_save_uuid", ""}});
-        AddRowLike(run.Path("settings/map/spawn/1.txt"), "2",
-                   {{"map_spawn_id", "5"},
-                    {"map_spawn_objid", "14"},
-                    {"map_spawn_x", "6300"},
-                    {"map_spawn_y", "6000"},
-                    {"map_spawn_name", "elder"}});
         ASSERT_TRUE(run.AddGate(std::string(e2e::kWolfGate) + kTestGate));
         const std::string center = run.Path("scripts/utility/center.lua");
         zortest::WriteFile(center, zortest::ReadFile(center) + kCenterScript);

@@ -54,6 +54,14 @@ function TaskEnv.Abandon(player, task)
     return 1
 end
 
+-- A task shared by a player of the same team and map opens the receive window of a target
+-- who may take it.
+function TaskEnv.Share(player, target, task)
+    if TaskEnv.CanRcv(target, task) == 0 then return 0 end
+    target:GetTask():ReqOpenTaskRecv(task, 0, "")
+    return 1
+end
+
 function TaskEnv.LoadTask(player, task) return 1 end
 function TaskEnv.UnLoadTask(player, task) end
 function TaskEnv.FetchMainProgress(player) return player:GetTask():GetTaskDoneCnt(kFirstSteps) end
