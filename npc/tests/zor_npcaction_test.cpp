@@ -518,6 +518,13 @@ TEST_F(NpcActionGroundTest, AStandingBodyWithoutGroundFallsOrIsPutOnTheFloor) {
         bool onFloor;
     } cases[] = {{m_Me->body, npc_doing_jump, false}, {m_Wolf, npc_doing_stand, true}};
     for (const Case& c : cases) {
+        // A check on the floor first, so the 200 ms count starts here and not at the body's making.
+        c.npc->GetMap()->RemoveNpc(c.npc->GetIndex(), c.npc->GetZoneIdx());
+        Place(c.npc, &m_Floor.Map(), {6000, 6000, 0});
+        Act(c.npc).ForceStand();
+        Act(c.npc).SetEnvCheck();
+        std::this_thread::sleep_for(std::chrono::milliseconds(210));
+        Steps(c.npc, 1);
         c.npc->GetMap()->RemoveNpc(c.npc->GetIndex(), c.npc->GetZoneIdx());
         Place(c.npc, &m_Floor.Map(), {6000, 6000, 700});
         Act(c.npc).ForceStand();
