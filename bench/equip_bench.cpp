@@ -12,49 +12,25 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcnumeric.h"
-#include "bench_bodyplayer.h"
+#include "bench_charmworld.h"
 #include "bench_ratio.h"
-#include "bench_sampleworld.h"
 #include "item/zor_item.h"
-#include "item/zor_itemmgr.h"
-#include "player/zor_player.h"
 
 namespace {
 
-constexpr SItemTemplateId kCharm{0, 16, 1, 1};
 constexpr int32_t kSwapPart = 17;
 
-// A private directory with the sample settings, the tables built, a world core on this
-// thread and one player whose body wears a rolled charm in every part.
-class SEquipWorld {
-public:
-    SEquipWorld() : m_Base("equip_bench"), m_Who(100) { m_Ready = m_Base.Ready() && m_Who.Ready() && Wear(); }
-    bool Ready() const { return m_Ready; }
-    SPlayerItemList& List() { return m_Who.Player().GetItemList(); }
-    SNpc& Body() { return m_Who.Body(); }
+SBenchCharmWorld* g_World = nullptr;
 
-private:
-    // A rolled charm in every part, each switched on.
-    bool Wear() {
-        SPlayerItemList& list = List();
-        list.Init(0);
-        for (int32_t part = 0; part < itempart_num; ++part) {
-            const int32_t index = SItemMgr::CreateItem(kCharm, 1, 0, "bench-uuid");
-            SItem* item = SGetLiveItem(index);
-            if (item == nullptr) return false;
-            item->DropRandGen();
-            if (!list.DoAdd(index, {pos_equip, part, 0}, item_gain_type_init, nullptr, 0)) return false;
-            item->Enable(1);
-        }
-        return list.GetEquipment(kSwapPart) != nullptr;
+// Every worn charm switched on, its attributes given to the body.
+bool SwitchOn(SPlayerItemList& list) {
+    for (int32_t part = 0; part < itempart_num; ++part) {
+        SItem* item = list.GetEquipment(part);
+        if (item == nullptr) return false;
+        item->Enable(1);
     }
-
-    SBenchSampleWorld m_Base;
-    SBenchBodyPlayer m_Who;
-    bool m_Ready = false;
-};
-
-SEquipWorld* g_World = nullptr;
+    return true;
+}
 
 void BM_EquipSwap(benchmark::State& state) {
     SItem* item = g_World->List().GetEquipment(kSwapPart);
@@ -92,8 +68,8 @@ BENCHMARK(BM_RecomputeAllSlots);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SEquipWorld world;
-    if (!world.Ready()) {
+    SBenchCharmWorld world("equip_bench");
+    if (!world.Ready() || !SwitchOn(world.List())) {
         fprintf(stderr, "equip_bench: the sample world did not load\n");
         return 1;
     }

@@ -1,54 +1,24 @@
 // The whole equipment view 0x73 (all six sections: basic facts, appearance, battle and element
 // values, pet and mount, 31 worn items) against the view of its equipment section alone, the
-// part every view of equipment writes (goal: the whole view at most 1.2x its time, 0.83x its rate). The
-// tables, the world core and one player wearing a rolled charm in every part run in a private
-// copy of the sample settings; the view is built and handed to the player set, which finds no
-// viewer, so only the building is timed.
+// part every view of equipment writes (goal: the whole view at most 1.2x its time, 0.83x its
+// rate). The tables, the world core and one player wearing a rolled charm in every part run in
+// a private copy of the sample settings; the view is built and handed to the player set, which
+// finds no viewer, so only the building is timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
-#include "bench_bodyplayer.h"
+#include "bench_charmworld.h"
 #include "bench_ratio.h"
-#include "bench_sampleworld.h"
-#include "item/zor_item.h"
-#include "item/zor_itemmgr.h"
 #include "itemlist/zor_itemlistproto.h"
-#include "player/zor_player.h"
 #include "server/zor_centercomm.h"
 
 namespace {
 
-constexpr SItemTemplateId kCharm{0, 16, 1, 1};
 constexpr int32_t kAllSections = 63;
 constexpr uint32_t kNoViewer = 7777;
 
-class SViewWorld {
-public:
-    SViewWorld() : m_Base("equip_view_bench"), m_Who(100) { m_Ready = m_Base.Ready() && m_Who.Ready() && Wear(); }
-    bool Ready() const { return m_Ready; }
-    SPlayerItemList& List() { return m_Who.Player().GetItemList(); }
-
-private:
-    bool Wear() {
-        SPlayerItemList& list = List();
-        list.Init(0);
-        for (int32_t part = 0; part < itempart_num; ++part) {
-            const int32_t index = SItemMgr::CreateItem(kCharm, 1, 0, "bench-uuid");
-            SItem* item = SGetLiveItem(index);
-            if (item == nullptr) return false;
-            item->DropRandGen();
-            if (!list.DoAdd(index, {pos_equip, part, 0}, item_gain_type_init, nullptr, 0)) return false;
-        }
-        return true;
-    }
-
-    SBenchSampleWorld m_Base;
-    SBenchBodyPlayer m_Who;
-    bool m_Ready = false;
-};
-
-SViewWorld* g_World = nullptr;
+SBenchCharmWorld* g_World = nullptr;
 
 void View(benchmark::State& state, int32_t mask) {
     SPlayerItemList& list = g_World->List();
@@ -70,7 +40,7 @@ BENCHMARK(BM_EquipmentSection);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SViewWorld world;
+    SBenchCharmWorld world("equip_view_bench");
     if (!world.Ready()) {
         fprintf(stderr, "equip_view_bench: the sample world did not load\n");
         return 1;

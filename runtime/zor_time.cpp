@@ -317,7 +317,8 @@ time_t SFromDataTime(const _ZOR_DATETIME& dt) {
     tmv.tm_hour = dt.hour;
     tmv.tm_min = dt.minute;
     tmv.tm_sec = dt.second;
-    tmv.tm_isdst = 0;
+    // The zone decides: a fixed 0 would read summer-time hours as standard time, an hour off.
+    tmv.tm_isdst = -1;
     return SMakeLocalTime(tmv);
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
 #include "runtime/zor_time.h"
 #include "server/zor_servercore.h"
 
@@ -51,6 +55,30 @@ TEST(ServerCoreTime, CalendarWindows) {
     }
     SetNow(2026, 3, 5, 23, 59, 1);  // the last 59 seconds of the last day are outside
     EXPECT_FALSE(SChkInMonthDayRange(3, 1, 3, 5));
+    g_SysTime = saved;
+}
+
+// A window's hours are local hours in summer time as in winter: 20:30 in Central Europe is
+// 18:30 UTC in July (+2) and 19:30 UTC in January (+1); a day starts at its local midnight.
+TEST(ServerCoreTime, WindowsKeepTheirLocalHoursInSummerTime) {
+    const uint32_t saved = g_SysTime;
+    const char* tz = getenv("TZ");
+    const std::string savedTz = tz ? tz : "";
+    setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+    tzset();
+    for (const uint32_t utc : {1784140200u, 1768505400u}) {  // 2026-07-15 18:30, 2026-01-15 19:30
+        g_SysTime = utc;
+        EXPECT_TRUE(SChkInHourMinuteRange(20, 0, 21, 0)) << utc;
+        EXPECT_FALSE(SChkInHourMinuteRange(20, 45, 21, 0)) << utc;
+        EXPECT_FALSE(SChkInHourMinuteRange(19, 0, 20, 15)) << utc;
+    }
+    g_SysTime = 1784068200u;  // 2026-07-14 22:30 UTC, the first half hour of 15 July there
+    EXPECT_TRUE(SChkInMonthDayRange(7, 15, 7, 20));
+    if (tz)
+        setenv("TZ", savedTz.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
     g_SysTime = saved;
 }
 
