@@ -57,6 +57,14 @@ protected:
             ASSERT_NE(Online(id, ("u" + std::to_string(id)).c_str(), 1 + id % 3), nullptr);
         Drain();
     }
+    void TearDown() override {
+        // The players still online go as at a logout, with the friend lists their facets hold.
+        std::vector<uint32_t> ids;
+        Players().RestartIterPlayer();
+        while (SCPlayer* p = Players().NextIterPlayer()) ids.push_back(p->GetID());
+        for (uint32_t id : ids) Players().Remove(id);
+        CenterMapRig::TearDown();
+    }
     static SCenterTeamMgr& teams() { return *SGetCenterTeamMgr(); }
     static SCPlayer* P(uint32_t id) { return Players().FindPlayer(id); }
     static SCTeam* TeamOf(uint32_t id) { return P(id)->GetTeam(); }
@@ -341,7 +349,8 @@ TEST_F(CenterTeamTest, AnEngagedOrMarriedPairWearsTheCoupleStatusWhileTeamed) {
     related.appellation = frdproto::kAppRelated;
     for (auto [name, record] : {std::pair{"role3", &married}, std::pair{"role4", &related}}) {
         ASSERT_EQ(P(2)->GetFriends().AddFriend(name, frdproto::kGroupDefault, frdproto::kAppNone), 0) << name;
-        P(2)->GetFriends().CreateIntimity(name, "record", record);
+        const char recordId[frdproto::kRecordIdField] = "record";  // a stored record's whole id field
+        P(2)->GetFriends().CreateIntimity(name, recordId, record);
     }
     const std::string on = "Me:AddStatus(4316)", off = "Me:RmvStatusByTpltId(4316)";
     SCTeam* team = Team(2, {4});
