@@ -74,10 +74,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_World = &world;
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatio("BM_EquipSwap", "BM_RecomputeAllSlots");  // goal at least 5x
-    return 0;
+    return SRunWithRatios(argc, argv, {{"BM_EquipSwap", "BM_RecomputeAllSlots"}});  // goal at least 5x
 }

@@ -46,10 +46,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_World = &world;
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    reporter.PrintRatio("BM_WholeView", "BM_EquipmentSection");  // goal 0.83x or more (1.2x the time)
-    return 0;
+    return SRunWithRatios(argc, argv, {{"BM_WholeView", "BM_EquipmentSection"}});  // goal 0.83x or more (1.2x the time)
 }
