@@ -73,6 +73,8 @@ void SCenterTeamMgr::TimeTrigger1FPS() {
     for (auto it = m_Teams.begin(); it != m_Teams.end();) {
         SCTeam* team = it->second;
         ++it;
+        // The next team's members load while this team's pass runs.
+        if (it != m_Teams.end()) it->second->PrefetchMembers();
         team->Active();
     }
 }

@@ -502,6 +502,14 @@ void SCTeam::Active() {
     if (SCenterTeamMgr* mgr = SGetCenterTeamMgr()) mgr->ChkDestroyPassiveTeam(this);
 }
 
+void SCTeam::PrefetchMembers() const {
+    constexpr size_t kLine = 64;
+    for (const auto& [id, entry] : m_Members) {
+        const char* shared = reinterpret_cast<const char*>(entry.player->GetShrData());
+        for (size_t at = 0; at < sizeof(SCWPlayerShrData); at += kLine) __builtin_prefetch(shared + at);
+    }
+}
+
 void SCTeam::FillRuntime(const STeamMembData& entry, uint8_t* msg) const {
     SCPlayer& player = *entry.player;
     const SWorldPos& pos = player.GetWorldPos();

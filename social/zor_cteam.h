@@ -7,11 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
+#include <utility>
 
 #include "map/zor_instanceticketset.h"
 #include "server/zor_rpcpack.h"
+#include "social/zor_teamnoderoom.h"
 #include "social/zor_teamproto.h"
 
 class SCPlayer;
@@ -89,7 +92,11 @@ public:
         kRefuseInTeam = 3,
         kRefuseFull = 4,
     };
-    using SMembers = std::map<uint32_t, STeamMembData>;
+    using SMemberValue = std::pair<const uint32_t, STeamMembData>;
+    // Room in the team for the member nodes of a team of five: a tree node is four link words
+    // and the value.
+    using SMemberRoom = STeamNodeRoom<kTeamNormalMax, sizeof(SMemberValue) + 4 * sizeof(void*)>;
+    using SMembers = std::map<uint32_t, STeamMembData, std::less<uint32_t>, STeamNodeAlloc<SMemberValue, SMemberRoom>>;
     using SPending = std::list<STeamInviteInfo>;
 
     void Init(uint32_t id);
@@ -147,6 +154,8 @@ public:
 
     // ---- the per-second pass and attribute updates
     void Active();
+    // Starts loading the members' shared blocks, which the next pass reads, into the cache.
+    void PrefetchMembers() const;
     void RefreshLvs() { RefreshLvsAndWorlds(); }
     void SendAttrUpdate();
 
@@ -253,7 +262,8 @@ private:
     uint32_t m_ActivityId = 0;
     uint32_t m_ActivityLevel = 0;
     uint32_t m_Setting4 = 0, m_Setting5 = 0, m_Setting6 = 0;
-    SMembers m_Members;
+    SMemberRoom m_MemberRoom;
+    SMembers m_Members{SMembers::allocator_type(&m_MemberRoom)};
     std::map<uint32_t, STeamMembData*> m_Groups[kTeamGroups];
     SPending m_Invites;
     SPending m_Requires;
