@@ -502,12 +502,30 @@ void SCTeam::Active() {
     if (SCenterTeamMgr* mgr = SGetCenterTeamMgr()) mgr->ChkDestroyPassiveTeam(this);
 }
 
+namespace {
+
+constexpr size_t kCacheLine = 64;
+
+void PrefetchBytes(const void* from, size_t size) {
+    const char* at = static_cast<const char*>(from);
+    for (size_t off = 0; off < size; off += kCacheLine) __builtin_prefetch(at + off);
+}
+
+}  // namespace
+
+void SCTeam::PrefetchTeam() const {
+    const char* first = reinterpret_cast<const char*>(&m_Id);
+    PrefetchBytes(first, size_t(reinterpret_cast<const char*>(&m_SyncCursor + 1) - first));
+}
+
 void SCTeam::PrefetchMembers() const {
-    constexpr size_t kLine = 64;
     for (const auto& [id, entry] : m_Members) {
-        const char* shared = reinterpret_cast<const char*>(entry.player->GetShrData());
-        for (size_t at = 0; at < sizeof(SCWPlayerShrData); at += kLine) __builtin_prefetch(shared + at);
+        // The player's id, name and world lie together near the name.
+        PrefetchBytes(entry.player->GetRoleName(), kCacheLine + 1);
+        PrefetchBytes(entry.player->GetShrData(), sizeof(SCWPlayerShrData));
     }
+    const auto next = m_SyncCursor != m_Members.end() ? m_SyncCursor : m_Members.begin();
+    if (next != m_Members.end()) __builtin_prefetch(&next->second.player->GetWorldPos());
 }
 
 void SCTeam::FillRuntime(const STeamMembData& entry, uint8_t* msg) const {

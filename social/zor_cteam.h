@@ -154,7 +154,10 @@ public:
 
     // ---- the per-second pass and attribute updates
     void Active();
-    // Starts loading the members' shared blocks, which the next pass reads, into the cache.
+    // Start loading into the cache what the pass reads: the team's own fields and member nodes
+    // (PrefetchTeam), and the members' shared blocks and the position of the member whose
+    // runtime information goes out next (PrefetchMembers).
+    void PrefetchTeam() const;
     void PrefetchMembers() const;
     void RefreshLvs() { RefreshLvsAndWorlds(); }
     void SendAttrUpdate();
@@ -250,26 +253,27 @@ private:
     // friend facet holds an engaged or married record of member's name, and for member: one pair.
     void RunIntimacyStatus(SCPlayer* member, bool add);
 
+    // What the per-second pass reads comes first, from m_Id to m_SyncCursor (PrefetchTeam).
     uint32_t m_Id = 0;
-    STeamMembData* m_Captain = nullptr;
     uint32_t m_TeamMode = kTeamModeNormal;
-    uint32_t m_Settings = kTeamSetAll;
     uint32_t m_LevelSum = 0;
     uint32_t m_AttrChged = 0;
+    uint32_t m_PickMode = 0;
+    int32_t m_PickLine = kTeamDefPickLine;
     uint32_t m_Passive = 0;
+    SMemberRoom m_MemberRoom;
+    SMembers m_Members{SMembers::allocator_type(&m_MemberRoom)};
+    SPending m_Invites;
+    SPending m_Requires;
+    SMembers::iterator m_SyncCursor;  // the member whose runtime information goes out next
+    STeamMembData* m_Captain = nullptr;
+    uint32_t m_Settings = kTeamSetAll;
     char m_Text[teamproto::kTextField] = {};
     int32_t m_ActivityType = -1;
     uint32_t m_ActivityId = 0;
     uint32_t m_ActivityLevel = 0;
     uint32_t m_Setting4 = 0, m_Setting5 = 0, m_Setting6 = 0;
-    SMemberRoom m_MemberRoom;
-    SMembers m_Members{SMembers::allocator_type(&m_MemberRoom)};
     std::map<uint32_t, STeamMembData*> m_Groups[kTeamGroups];
-    SPending m_Invites;
-    SPending m_Requires;
-    uint32_t m_PickMode = 0;
-    int32_t m_PickLine = kTeamDefPickLine;
-    SMembers::iterator m_SyncCursor;  // the member whose runtime information goes out next
     SInstanceTicketSet m_Tickets;
     char m_UUID[teamproto::kUUIDField] = {};
 };
