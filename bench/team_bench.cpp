@@ -134,7 +134,7 @@ public:
     }
 
     SCountingRunners runners;
-    std::vector<SCPlayer*> firsts;                // a member of each team of 5
+    std::vector<SCPlayer*> firsts;             // a member of each team of 5
     std::vector<SBaselineTeam> baselineTeams;  // each team as the baselines read it, in id order
     SCTeam* big = nullptr;
 
@@ -235,7 +235,8 @@ void BM_TeamPassOneCopyLoop(benchmark::State& state) {
         SByteWriter w(out.data(), out.size());
         for (const SBaselineTeam& team : g_Bench->baselineTeams) {
             uint32_t sum = 0;
-            for (SCPlayer* m : team.members) sum += uint32_t(m->GetShrData()->GetWorldShrIData(player_shrw_level));
+            for (SCPlayer* m : team.members)
+                sum += uint32_t(m->GetShrData()->GetWorldShrIData(player_shrw_level));
             WriteUpdateReg(w, team, sum);
             WriteRuntime(w, *team.members[turn % team.members.size()], team.id);
         }

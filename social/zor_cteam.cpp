@@ -520,7 +520,7 @@ void SCTeam::PrefetchTeam() const {
 
 void SCTeam::PrefetchMembers() const {
     for (const auto& [id, entry] : m_Members) {
-        // The player's id, name and world lie together near the name.
+        // The head of the player's record (its id, name and world) and its shared block.
         PrefetchBytes(entry.player->GetRoleName(), kCacheLine + 1);
         PrefetchBytes(entry.player->GetShrData(), sizeof(SCWPlayerShrData));
     }

@@ -96,7 +96,8 @@ public:
     // Room in the team for the member nodes of a team of five: a tree node is four link words
     // and the value.
     using SMemberRoom = STeamNodeRoom<kTeamNormalMax, sizeof(SMemberValue) + 4 * sizeof(void*)>;
-    using SMembers = std::map<uint32_t, STeamMembData, std::less<uint32_t>, STeamNodeAlloc<SMemberValue, SMemberRoom>>;
+    using SMembers =
+        std::map<uint32_t, STeamMembData, std::less<uint32_t>, STeamNodeAlloc<SMemberValue, SMemberRoom>>;
     using SPending = std::list<STeamInviteInfo>;
 
     void Init(uint32_t id);

@@ -14,7 +14,8 @@ template <uint32_t Slots, size_t Slot>
 class STeamNodeRoom {
 public:
     STeamNodeRoom() {
-        for (uint32_t i = 0; i < Slots; ++i) *reinterpret_cast<void**>(m_Slots[i]) = i + 1 < Slots ? m_Slots[i + 1] : nullptr;
+        for (uint32_t i = 0; i < Slots; ++i)
+            *reinterpret_cast<void**>(m_Slots[i]) = i + 1 < Slots ? m_Slots[i + 1] : nullptr;
         m_Free = m_Slots[0];
     }
     STeamNodeRoom(const STeamNodeRoom&) = delete;
