@@ -2,10 +2,13 @@
 // pool of 2,000 teams (1,999 of 5 members and one of 30) spread over the worlds, each team of 5
 // with a changed level (so each sends its UpdateReg to all worlds) and one member's runtime
 // information to the other members' worlds, into the center's channel caches (their flush after
-// the pass is not timed); the baseline builds the same UpdateReg and runtime messages, from the
-// same players, into one buffer. The broadcast: a script call to the 30 members of a team,
-// packed once with each member's id appended; the baseline packs the same call once and sends
-// 30 copies with the id patched in place. Both sides send through the members' player paths.
+// the pass is not timed; a cache that fills during the pass flushes there, as the channel
+// does). Two baselines build the same UpdateReg and runtime messages, from the same players,
+// into one buffer: the plain loop writes each message once for each world it goes to (so it
+// reads each member's world too), the one-copy loop writes each message once. The broadcast:
+// a script call to the 30 members of a team, packed once with each member's id appended; the
+// baseline packs the same call once and sends 30 copies with the id patched in place. Both
+// sides send through the members' player paths.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -20,6 +23,7 @@
 #include "login/tests/zor_fakeconn.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
+#include "map/zor_maptemplate.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_centercomm.h"
@@ -40,14 +44,23 @@ constexpr int32_t kWorlds = 3;
 constexpr uint32_t kTeams = kTeamPoolSize - 1, kMembers = 5, kBigTeam = 30;
 constexpr uint32_t kPlayers = kTeams * kMembers + kBigTeam;
 
+// A team as the baselines read it: its id, its two attribute bytes of UpdateReg and its members
+// in team order.
+struct SBaselineTeam {
+    uint32_t id = 0;
+    uint8_t modes = 0, line = 0;
+    std::vector<SCPlayer*> members;
+};
+
 // Counts what the center sends and keeps nothing.
 class SCountingRunners : public zortest::STestRunnerMgr {
 public:
     bool SendMsgTo(uint32_t, const void*, uint32_t length) override {
         bytes += length;
+        ++batches;
         return true;
     }
-    uint64_t bytes = 0;
+    uint64_t bytes = 0, batches = 0;
 };
 
 class SBenchCenter {
@@ -90,8 +103,11 @@ public:
             if (team == nullptr) break;
             if (t == kTeams) big = team;
             if (t < kTeams) firsts.push_back(Players().FindPlayer(captain));
-            members.emplace_back();
-            team->ForEach([&](SCPlayer& p) { members.back().push_back(&p); });
+            SBaselineTeam& copy = baselineTeams.emplace_back();
+            copy.id = team->GetId();
+            copy.modes = uint8_t((team->GetPickMode() << 4) | (team->GetTeamMode() & 0x0F));
+            copy.line = uint8_t(team->GetPickLine());
+            team->ForEach([&](SCPlayer& p) { copy.members.push_back(&p); });
         }
         Flush();
     }
@@ -110,14 +126,16 @@ public:
         for (uint32_t w = 1; w <= uint32_t(kWorlds); ++w)
             m_Core.GetCommunication().GetMessager(w)->FlushMsgToWorld();
     }
-    // A level change in every team of 5, so that each pass has an update to send.
-    void ChangeLevels(int32_t level) {
-        for (SCPlayer* p : firsts) p->GetShrData()->ChgWorldShrIData(player_shrw_level, level);
+    // A level change in every team of 5 (21 and 22 in turn, across runs too), so that each pass
+    // has an update to send.
+    void ChangeLevels() {
+        m_Level = m_Level == 21 ? 22 : 21;
+        for (SCPlayer* p : firsts) p->GetShrData()->ChgWorldShrIData(player_shrw_level, m_Level);
     }
 
     SCountingRunners runners;
-    std::vector<SCPlayer*> firsts;                // a member of each team of 5
-    std::vector<std::vector<SCPlayer*>> members;  // each team's members, in team order
+    std::vector<SCPlayer*> firsts;             // a member of each team of 5
+    std::vector<SBaselineTeam> baselineTeams;  // each team as the baselines read it, in id order
     SCTeam* big = nullptr;
 
 private:
@@ -127,55 +145,100 @@ private:
     std::unique_ptr<zortest::SOnCore> m_On;
     logintest::SFakeConn m_Conn;
     bool m_Ready = false;
+    int32_t m_Level = 20;
 };
 
 SBenchCenter* g_Bench = nullptr;
 
+// The runtime message of a member, as the center's pass fills it.
+void WriteRuntime(SByteWriter& w, SCPlayer& p, uint32_t team) {
+    SCWPlayerShrData* shr = p.GetShrData();
+    const SWorldPos& pos = p.GetWorldPos();
+    const SMapTemplateQueryer row(pos.mapTemplateId);
+    w.U8(kCenterModule).U8(kCRuntime).U32(p.GetID()).U32(team);
+    SRuntimeBlock block;
+    block.level = uint8_t(shr->GetWorldShrIData(player_shrw_level));
+    block.life = uint8_t(shr->GetWorldShrIData(player_shrw_life_pct));
+    block.mana = uint8_t(shr->GetWorldShrIData(player_shrw_mana_pct));
+    block.map = pos.mapTemplateId;
+    block.line = row.IsValid() && row.GetInt(kMapTplIsInstance) == 0 ? uint8_t(pos.instanceId) : 0;
+    block.x = pos.x;
+    block.y = pos.y;
+    block.z = pos.z;
+    block.combat = uint32_t(shr->GetWorldShrIData(player_shrw_combat_val));
+    block.flags = uint8_t((shr->GetWorldShrIData(player_shrw_alive) == 0 ? kRuntimeDead : 0) |
+                          (shr->GetWorldShrIData(player_shrw_team_trap) != 0 ? kRuntimeWait : 0));
+    block.Write(w);
+}
+
+void WriteUpdateReg(SByteWriter& w, const SBaselineTeam& team, uint32_t sum) {
+    w.U8(kCenterModule).U8(kCUpdateReg).U32(team.id).U8(uint8_t(team.members.size()));
+    w.U8(team.modes).U8(team.line).U32(sum);
+}
+
 void BM_TeamPassByManager(benchmark::State& state) {
     SCenterTeamMgr* teams = SGetCenterTeamMgr();
     if (g_Bench == nullptr || !g_Bench->Ready() || teams == nullptr) return state.SkipWithError("no center");
-    int32_t level = 21;
+    const uint64_t before = g_Bench->runners.bytes;
+    uint64_t batches = 0;
     for (auto _ : state) {
-        g_Bench->ChangeLevels(level);
-        level = level == 21 ? 22 : 21;
+        g_Bench->ChangeLevels();
+        const uint64_t sent = g_Bench->runners.batches;
         teams->TimeTrigger1FPS();
+        batches += g_Bench->runners.batches - sent;
         // The channel's flush (batching and compression) is the channel's cost, not the pass's.
         state.PauseTiming();
         g_Bench->Flush();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * kTeamPoolSize);
+    // What one pass ships, and how many batches its caches filled and shipped during the pass.
+    state.counters["shipped"] = double(g_Bench->runners.bytes - before) / double(state.iterations());
+    state.counters["fills"] = double(batches) / double(state.iterations());
 }
 
 void BM_TeamPassPlainLoop(benchmark::State& state) {
     if (g_Bench == nullptr || !g_Bench->Ready()) return state.SkipWithError("no center");
-    std::vector<uint8_t> out(g_Bench->members.size() * (kUpdateRegLen + kRuntimeLen));
-    int32_t level = 21;
+    constexpr size_t kPerTeam = kWorlds * kUpdateRegLen + (kWorlds - 1) * kRuntimeLen;
+    std::vector<uint8_t> out(g_Bench->baselineTeams.size() * kPerTeam);
     uint32_t turn = 0;
     for (auto _ : state) {
-        g_Bench->ChangeLevels(level);
-        level = level == 21 ? 22 : 21;
+        g_Bench->ChangeLevels();
         SByteWriter w(out.data(), out.size());
-        uint32_t id = 1;
-        for (const std::vector<SCPlayer*>& team : g_Bench->members) {
+        for (const SBaselineTeam& team : g_Bench->baselineTeams) {
             uint32_t sum = 0;
-            for (SCPlayer* m : team) sum += uint32_t(m->GetShrData()->GetWorldShrIData(player_shrw_level));
-            w.U8(kCenterModule).U8(kCUpdateReg).U32(id).U8(uint8_t(team.size())).U8(0x10).U8(2).U32(sum);
-            SCPlayer* p = team[turn % team.size()];
-            SCWPlayerShrData* shr = p->GetShrData();
-            const SWorldPos& pos = p->GetWorldPos();
-            w.U8(kCenterModule).U8(kCRuntime).U32(p->GetID()).U32(id);
-            SRuntimeBlock block;
-            block.level = uint8_t(shr->GetWorldShrIData(player_shrw_level));
-            block.life = uint8_t(shr->GetWorldShrIData(player_shrw_life_pct));
-            block.mana = uint8_t(shr->GetWorldShrIData(player_shrw_mana_pct));
-            block.map = pos.mapTemplateId;
-            block.x = pos.x;
-            block.y = pos.y;
-            block.z = pos.z;
-            block.combat = uint32_t(shr->GetWorldShrIData(player_shrw_combat_val));
-            block.Write(w);
-            ++id;
+            uint64_t worlds = 0;
+            for (SCPlayer* m : team.members) {
+                sum += uint32_t(m->GetShrData()->GetWorldShrIData(player_shrw_level));
+                worlds |= uint64_t{1} << (m->GetWorldID() - 1);
+            }
+            for (int32_t world = 0; world < kWorlds; ++world) WriteUpdateReg(w, team, sum);
+            SCPlayer* p = team.members[turn % team.members.size()];
+            uint8_t msg[kRuntimeLen];
+            SByteWriter one(msg, kRuntimeLen);
+            WriteRuntime(one, *p, team.id);
+            for (worlds &= ~(uint64_t{1} << (p->GetWorldID() - 1)); worlds != 0; worlds &= worlds - 1)
+                w.Bytes(msg, kRuntimeLen);
+        }
+        ++turn;
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kTeamPoolSize);
+}
+
+void BM_TeamPassOneCopyLoop(benchmark::State& state) {
+    if (g_Bench == nullptr || !g_Bench->Ready()) return state.SkipWithError("no center");
+    std::vector<uint8_t> out(g_Bench->baselineTeams.size() * (kUpdateRegLen + kRuntimeLen));
+    uint32_t turn = 0;
+    for (auto _ : state) {
+        g_Bench->ChangeLevels();
+        SByteWriter w(out.data(), out.size());
+        for (const SBaselineTeam& team : g_Bench->baselineTeams) {
+            uint32_t sum = 0;
+            for (SCPlayer* m : team.members)
+                sum += uint32_t(m->GetShrData()->GetWorldShrIData(player_shrw_level));
+            WriteUpdateReg(w, team, sum);
+            WriteRuntime(w, *team.members[turn % team.members.size()], team.id);
         }
         ++turn;
         benchmark::DoNotOptimize(out.data());
@@ -211,6 +274,7 @@ void BM_BroadcastPatchedCopies(benchmark::State& state) {
 
 BENCHMARK(BM_TeamPassByManager)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TeamPassPlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TeamPassOneCopyLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BroadcastByTeam)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BroadcastPatchedCopies)->Unit(benchmark::kMicrosecond);
 
@@ -227,6 +291,7 @@ int main(int argc, char** argv) {
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_TeamPassByManager", "BM_TeamPassPlainLoop");
+    reporter.PrintRatio("BM_TeamPassByManager", "BM_TeamPassOneCopyLoop");
     reporter.PrintRatio("BM_BroadcastByTeam", "BM_BroadcastPatchedCopies");
     return 0;
 }

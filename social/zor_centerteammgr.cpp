@@ -70,9 +70,19 @@ void SCenterTeamMgr::TimeTrigger1FPSInvoker(void* module) {
 }
 
 void SCenterTeamMgr::TimeTrigger1FPS() {
+    // While a team's pass runs, the members of the teams kMembersAhead on and the teams
+    // kTeamsAhead on load.
+    constexpr int kMembersAhead = 2, kTeamsAhead = 4;
+    auto members = m_Teams.begin(), teams = m_Teams.begin();
+    for (int step = 0; step < kTeamsAhead && teams != m_Teams.end(); ++step) {
+        teams++->second->PrefetchTeam();
+        if (step < kMembersAhead) members++->second->PrefetchMembers();
+    }
     for (auto it = m_Teams.begin(); it != m_Teams.end();) {
         SCTeam* team = it->second;
         ++it;
+        if (members != m_Teams.end()) members++->second->PrefetchMembers();
+        if (teams != m_Teams.end()) teams++->second->PrefetchTeam();
         team->Active();
     }
 }

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <utility>
 
 #include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
 #include "social/zor_cteam.h"
+#include "social/zor_teamnoderoom.h"
 
 class SCPlayer;
 
@@ -82,8 +85,14 @@ private:
     template <class R, class... Args, class... Values>
     int32_t ByOwnTeam(uint32_t playerId, R (SCTeam::*op)(SCPlayer*, Args...), Values... values);
 
+    using STeamValue = std::pair<const uint32_t, SCTeam*>;
+    // Room for the nodes of a full pool, so that the pass walks them in one block.
+    using STeamRoom = STeamNodeRoom<kTeamPoolSize, sizeof(STeamValue) + 4 * sizeof(void*)>;
+
     SMiniBlockAlloc m_Pool;
-    std::map<uint32_t, SCTeam*> m_Teams;
+    STeamRoom m_TeamRoom;
+    std::map<uint32_t, SCTeam*, std::less<uint32_t>, STeamNodeAlloc<STeamValue, STeamRoom>> m_Teams{
+        STeamNodeAlloc<STeamValue, STeamRoom>(&m_TeamRoom)};
     uint32_t m_LastId = 4294966296u;
 };
 

@@ -502,6 +502,32 @@ void SCTeam::Active() {
     if (SCenterTeamMgr* mgr = SGetCenterTeamMgr()) mgr->ChkDestroyPassiveTeam(this);
 }
 
+namespace {
+
+constexpr size_t kCacheLine = 64;
+
+void PrefetchBytes(const void* from, size_t size) {
+    const char* at = static_cast<const char*>(from);
+    for (size_t off = 0; off < size; off += kCacheLine) __builtin_prefetch(at + off);
+}
+
+}  // namespace
+
+void SCTeam::PrefetchTeam() const {
+    const char* first = reinterpret_cast<const char*>(&m_Id);
+    PrefetchBytes(first, size_t(reinterpret_cast<const char*>(&m_SyncCursor + 1) - first));
+}
+
+void SCTeam::PrefetchMembers() const {
+    for (const auto& [id, entry] : m_Members) {
+        // The head of the player's record (its id, name and world) and its shared block.
+        PrefetchBytes(entry.player->GetRoleName(), kCacheLine + 1);
+        PrefetchBytes(entry.player->GetShrData(), sizeof(SCWPlayerShrData));
+    }
+    const auto next = m_SyncCursor != m_Members.end() ? m_SyncCursor : m_Members.begin();
+    if (next != m_Members.end()) __builtin_prefetch(&next->second.player->GetWorldPos());
+}
+
 void SCTeam::FillRuntime(const STeamMembData& entry, uint8_t* msg) const {
     SCPlayer& player = *entry.player;
     const SWorldPos& pos = player.GetWorldPos();

@@ -7,11 +7,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
+#include <utility>
 
 #include "map/zor_instanceticketset.h"
 #include "server/zor_rpcpack.h"
+#include "social/zor_teamnoderoom.h"
 #include "social/zor_teamproto.h"
 
 class SCPlayer;
@@ -89,7 +92,12 @@ public:
         kRefuseInTeam = 3,
         kRefuseFull = 4,
     };
-    using SMembers = std::map<uint32_t, STeamMembData>;
+    using SMemberValue = std::pair<const uint32_t, STeamMembData>;
+    // Room in the team for the member nodes of a team of five: a tree node is four link words
+    // and the value.
+    using SMemberRoom = STeamNodeRoom<kTeamNormalMax, sizeof(SMemberValue) + 4 * sizeof(void*)>;
+    using SMembers =
+        std::map<uint32_t, STeamMembData, std::less<uint32_t>, STeamNodeAlloc<SMemberValue, SMemberRoom>>;
     using SPending = std::list<STeamInviteInfo>;
 
     void Init(uint32_t id);
@@ -147,6 +155,11 @@ public:
 
     // ---- the per-second pass and attribute updates
     void Active();
+    // Start loading into the cache what the pass reads: the team's own fields and member nodes
+    // (PrefetchTeam), and the members' shared blocks and the position of the member whose
+    // runtime information goes out next (PrefetchMembers).
+    void PrefetchTeam() const;
+    void PrefetchMembers() const;
     void RefreshLvs() { RefreshLvsAndWorlds(); }
     void SendAttrUpdate();
 
@@ -241,25 +254,27 @@ private:
     // friend facet holds an engaged or married record of member's name, and for member: one pair.
     void RunIntimacyStatus(SCPlayer* member, bool add);
 
+    // What the per-second pass reads comes first, from m_Id to m_SyncCursor (PrefetchTeam).
     uint32_t m_Id = 0;
-    STeamMembData* m_Captain = nullptr;
     uint32_t m_TeamMode = kTeamModeNormal;
-    uint32_t m_Settings = kTeamSetAll;
     uint32_t m_LevelSum = 0;
     uint32_t m_AttrChged = 0;
+    uint32_t m_PickMode = 0;
+    int32_t m_PickLine = kTeamDefPickLine;
     uint32_t m_Passive = 0;
+    SMemberRoom m_MemberRoom;
+    SMembers m_Members{SMembers::allocator_type(&m_MemberRoom)};
+    SPending m_Invites;
+    SPending m_Requires;
+    SMembers::iterator m_SyncCursor;  // the member whose runtime information goes out next
+    STeamMembData* m_Captain = nullptr;
+    uint32_t m_Settings = kTeamSetAll;
     char m_Text[teamproto::kTextField] = {};
     int32_t m_ActivityType = -1;
     uint32_t m_ActivityId = 0;
     uint32_t m_ActivityLevel = 0;
     uint32_t m_Setting4 = 0, m_Setting5 = 0, m_Setting6 = 0;
-    SMembers m_Members;
     std::map<uint32_t, STeamMembData*> m_Groups[kTeamGroups];
-    SPending m_Invites;
-    SPending m_Requires;
-    uint32_t m_PickMode = 0;
-    int32_t m_PickLine = kTeamDefPickLine;
-    SMembers::iterator m_SyncCursor;  // the member whose runtime information goes out next
     SInstanceTicketSet m_Tickets;
     char m_UUID[teamproto::kUUIDField] = {};
 };
