@@ -250,7 +250,8 @@ std::vector<const SSaleBoardEntry*> SPlayerSale::BoardInOrder(int32_t board) con
         for (const SSaleBoardEntry& entry : entries) out.push_back(&entry);
         return out;
     }
-    for (int32_t i = 1; i < kBoardMost; ++i) out.push_back(&entries[size_t((m_WritePos[board] + i) % kBoardMost)]);
+    for (int32_t i = 1; i < kBoardMost; ++i)
+        out.push_back(&entries[size_t((m_WritePos[board] + i) % kBoardMost)]);
     return out;
 }
 
@@ -313,8 +314,13 @@ void SPlayerSale::ReqBuyItem(uint32_t itemId, int32_t count) {
     if (total <= 0 || total > kMostTotal || total > buyerItems.GetItemboxMoney()) return;
     const int32_t earned = int32_t(total) - SPlayerTrade::CalcTradeTax(int32_t(total));
     if (earned > 0 && int64_t(sellerItems.GetItemboxMoney()) + earned > ZOR_INVENTORY_MAX_MONEY) return;
-    SItemExtraInfo info{item->GetGenre(), item->GetDetailType(), item->GetParticular(), item->GetLevel(),
-                        item->GetMaxStackCount(),    count,      item};
+    SItemExtraInfo info{item->GetGenre(),
+                        item->GetDetailType(),
+                        item->GetParticular(),
+                        item->GetLevel(),
+                        item->GetMaxStackCount(),
+                        count,
+                        item};
     SItemPos place;
     if (!buyerItems.SearchInbox(place, info)) {
         SWorldSendItemMsg(buyer->GetIndex(), item_string_bagfull);
@@ -386,7 +392,8 @@ void SPlayerSale::ReqBuyCreature(uint32_t petId) {
         !buyer->GetCreatureList().CanAddCreature(pet))
         return;
     const int32_t earned = price - SPlayerTrade::CalcTradeTax(price);
-    if (earned > 0 && int64_t(seller->GetItemList().GetItemboxMoney()) + earned > ZOR_INVENTORY_MAX_MONEY) return;
+    if (earned > 0 && int64_t(seller->GetItemList().GetItemboxMoney()) + earned > ZOR_INVENTORY_MAX_MONEY)
+        return;
     if (!buyer->Pay(price, kPayReason, 0)) return;
     stall->RmvCreature(petId);
     SCreature* taken = seller->GetCreatureList().DoRemove(petId, -1);
@@ -404,7 +411,8 @@ void SPlayerSale::ReqBuyCreature(uint32_t petId) {
         SCreatureMgr::DestoryCreature(taken);
         return;
     }
-    if (taken->CanRecordLog()) SLogicLogHelper::LogSaleCreatureEvent(seller->GetIndex(), buyer->GetIndex(), taken);
+    if (taken->CanRecordLog())
+        SLogicLogHelper::LogSaleCreatureEvent(seller->GetIndex(), buyer->GetIndex(), taken);
     if (earned > 0) seller->Earn(earned, kEarnReason, 0, 1);
     stall->Notice(buyer->GetRoleName(), price, 1, petName.c_str());
 }
@@ -412,8 +420,8 @@ void SPlayerSale::ReqBuyCreature(uint32_t petId) {
 void SPlayerSale::Notice(const char* buyer, int32_t price, int32_t count, const char* goods) {
     const SStringRes* res = SGetStringRes();
     if (res == nullptr) return;
-    const std::string text = Fill(res->Id2String(kNoticeString),
-                                  {buyer, std::to_string(price), std::to_string(count), goods});
+    const std::string text =
+        Fill(res->Id2String(kNoticeString), {buyer, std::to_string(price), std::to_string(count), goods});
     AddChatMsg(res->Id2String(kSysSenderString), text.c_str());
 }
 
@@ -493,7 +501,8 @@ void SPlayerSale::CallViewers(int32_t viewer, const char* name, Values... values
 void SPlayerSale::NotifyViewerAdd(uint32_t itemId, int32_t viewer) const {
     SPlayer* owner = Owner();
     const auto listed = m_Goods.find(itemId);
-    const SItem* item = owner != nullptr && listed != m_Goods.end() ? owner->GetItemList().SearchID(itemId) : nullptr;
+    const SItem* item =
+        owner != nullptr && listed != m_Goods.end() ? owner->GetItemList().SearchID(itemId) : nullptr;
     if (item == nullptr) return;
     SItemTransferDataV3 record;
     item->GetItemtransfersData(record);

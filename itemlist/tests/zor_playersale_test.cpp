@@ -2,6 +2,8 @@
 // 50, at most 12 items): a stall opens only once paid, a viewer sees the goods and buys part of
 // a stack or all of it, a refused purchase changes nothing, the boards keep 64 entries, and
 // closing or running out of time closes every view.
+#include "itemlist/zor_playersale.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,11 +15,10 @@
 #include "item/zor_itemtranshelper.h"
 #include "itemlist/tests/zor_equipimprove.h"
 #include "itemlist/zor_itemlistproto.h"
-#include "itemlist/zor_playersale.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturestore.h"
-#include "skill/zor_skillmgr.h"
 #include "server/zor_servercore.h"
+#include "skill/zor_skillmgr.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ protected:
         std::vector<std::pair<uint32_t, int32_t>> out;
         for (const auto& [itemId, entry] : p.GetItemList().GetItems()) {
             const SItem* item = SGetLiveItem(entry.index);
-            if (item != nullptr && item->GetTemplateId() == id) out.emplace_back(itemId, item->GetItemCount());
+            if (item != nullptr && item->GetTemplateId() == id)
+                out.emplace_back(itemId, item->GetItemCount());
         }
         return out;
     }
@@ -81,7 +83,8 @@ TEST_F(SaleTest, TimeIsSoldInWholeUnitsAndTheStallOpensOnlyOncePaid) {
         int32_t asked;
         uint32_t fixed;
         int64_t cost;
-    } cases[] = {{601, 1200, 100}, {600, 600, 50}, {1, 600, 50}, {0, 600, 50}, {-5, 600, 50}, {1201, 1800, 150}};
+    } cases[] = {{601, 1200, 100}, {600, 600, 50}, {1, 600, 50},
+                 {0, 600, 50},     {-5, 600, 50},  {1201, 1800, 150}};
     for (const auto& c : cases) {
         EXPECT_EQ(Stall().FixTime(c.asked), c.fixed) << c.asked;
         EXPECT_EQ(Stall().GetTotalCost(int32_t(Stall().FixTime(c.asked))), c.cost) << c.asked;
@@ -91,7 +94,8 @@ TEST_F(SaleTest, TimeIsSoldInWholeUnitsAndTheStallOpensOnlyOncePaid) {
     ASSERT_TRUE(Gate("OpenStall", {601}));
     EXPECT_EQ(Stall().GetState(), SPlayerSale::kIdle) << "two units cost 100";
     EXPECT_EQ(Money(*m_A), 99);
-    EXPECT_EQ(Calls(m_LinkA), std::vector<std::string>{"CloseUserSale"}) << "only the close that opening begins with";
+    EXPECT_EQ(Calls(m_LinkA), std::vector<std::string>{"CloseUserSale"})
+        << "only the close that opening begins with";
 
     m_A->GetSvrUIState().Close();
     SetMoney(*m_A, 1000);
@@ -207,12 +211,13 @@ TEST_F(SaleTest, ARefusedPurchaseChangesNothing) {
         int count;
         const char* why;
     } cases[] = {
-        {potions, 0, "count 0"},  {potions, 6, "past the stack"}, {potions, -3, "negative"},
+        {potions, 0, "count 0"},     {potions, 6, "past the stack"}, {potions, -3, "negative"},
         {unlisted, 1, "not listed"}, {987654, 1, "unknown id"},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(BobGate("StallBuy", {int(c.id), c.count}));
-        EXPECT_EQ(Stacks(*m_A, kRedPotion), (std::vector<std::pair<uint32_t, int32_t>>{{potions, 5}})) << c.why;
+        EXPECT_EQ(Stacks(*m_A, kRedPotion), (std::vector<std::pair<uint32_t, int32_t>>{{potions, 5}}))
+            << c.why;
         EXPECT_EQ(Money(*m_B), 1000) << c.why;
     }
     ASSERT_TRUE(BobGate("StallBuy", {int(potions)}, "3"));

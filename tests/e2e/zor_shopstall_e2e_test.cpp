@@ -1,11 +1,11 @@
 // The item lock, NPC shops and player stalls, played by the test client over loopback. A bot sets
 // an item lock password, which role_base keeps as a salted digest, relogs and throws a valuable
 // potion: the server asks for the password ("OpenUnlock"), a wrong one gets item message 12 and
-// the right one throws it. A bot buys 45 potions at shop 1 (stacks of 20, 20 and 5), sells one,
-// buys it back and repairs its sword; bots on both worlds buy the one unit of the limited row and
-// one gets it. A rents a stall for 601 s, paying two units of 600 s; B views it, buys 3 of its 5
-// potions ("SaleItemChg" 2 to the viewers) and keeps them over a relog; a bot on world 2 views
-// A's equipment with all six sections.
+// drops the throw, and after the right one the throw goes through. A bot buys 45 potions at shop
+// 1 (stacks of 20, 20 and 5); it rents a stall for 601 s, paying two units of 600 s, and B views
+// it, buys 3 of its 5 potions ("SaleItemChg" 2 to the viewers) and keeps them over a relog; a bot
+// on world 2 views A's equipment with all six sections; A sells a potion, buys it back and
+// repairs its sword; bots on both worlds buy the one unit of the limited row and one gets it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +30,8 @@ constexpr uint8_t kPlaceSellBox = 9;
 constexpr int32_t kUnitCost = 50;  // player_sale_min_price of the sample, per 600 s
 
 // Test-only gate functions in the server's copy of the sample: who the caller is, on which
-// world and with how much money; a grant of money and of items; a worn-down sword.
+// world and with how much money; a grant of money, bound money (buying back pays with it) and
+// items; a worn-down sword.
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EWho(player)
     SCallClient(player, "E2EWho", player:GetID(), SGetCurWorldId(), player:GetItemList():GetItemboxMoney())
@@ -38,6 +39,7 @@ end
 
 function C2SGate.E2EGive(player, money, item, count)
     player:GMEarn(money)
+    player:GMBindEarn(money)
     if item == 1 then player:TaskAddItemStr("1,1,1,1", count, 0, 0, 0) end
     if item == 2 then player:TaskAddItemStr("0,12,1,1", count, 0, 0, 0) end
 end
@@ -64,23 +66,26 @@ protected:
     static std::vector<int32_t> Stacks(const bot::SBot& b, int32_t genre, int32_t detail, uint8_t room = 1) {
         std::vector<std::pair<uint32_t, int32_t>> found;
         for (const auto& [id, item] : b.Items())
-            if (item.genre == genre && item.detail == detail && item.room == room) found.emplace_back(id, item.count);
+            if (item.genre == genre && item.detail == detail && item.room == room)
+                found.emplace_back(id, item.count);
         std::sort(found.begin(), found.end());
         std::vector<int32_t> counts;
         for (const auto& [id, count] : found) counts.push_back(count);
         return counts;
     }
-    static uint32_t HeldId(const bot::SBot& b, int32_t genre, int32_t detail, int32_t count, uint8_t room = 1) {
+    static uint32_t HeldId(const bot::SBot& b, int32_t genre, int32_t detail, int32_t count,
+                           uint8_t room = 1) {
         for (const auto& [id, item] : b.Items())
-            if (item.genre == genre && item.detail == detail && item.room == room && (count < 0 || item.count == count))
+            if (item.genre == genre && item.detail == detail && item.room == room &&
+                (count < 0 || item.count == count))
                 return id;
         return 0;
     }
     // Whether b was shown item message n.
     static bool ItemMsg(const bot::SBot& b, uint8_t n) {
         for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgChat && m.body.size() > 3 && m.body[1] == 0 &&
-                m.body[2] == kItemMsgType && m.body[3] == n)
+            if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgChat && m.body.size() > 3 &&
+                m.body[1] == 0 && m.body[2] == kItemMsgType && m.body[3] == n)
                 return true;
         return false;
     }
@@ -93,9 +98,12 @@ TEST_F(ShopStallE2E, APasswordIsKeptAsADigestAndAValuableThrowWaitsForIt) {
     const std::string account = e2e::Unique("la"), role = e2e::Unique("lok");
     bot::SBot* a = players.Enter(account, role);
     ASSERT_NE(a, nullptr);
-    ASSERT_TRUE(players.Run(*a, "call E2EGive 0 1 1;call ReqResetPwd \"\" \"4711\";ping")) << a->Error();
+    ASSERT_TRUE(
+        players.Run(*a, "call E2EGive 0 1 1;call ReqResetPwd \"\" \"4711\";call ReqChgLockUIState 5 1;ping"))
+        << a->Error();
     ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, -1) != 0; }, 5000));
-    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "BoxPS").empty(); }, 5000));
+    ASSERT_TRUE(players.Until(
+        [&] { return !CallsOf(*a, "BoxPS").empty() && !CallsOf(*a, "SyncLMV").empty(); }, 5000));
 
     // After a relog the lock is on again; the base record holds a digest, not the password.
     ASSERT_TRUE(players.Run(*a, "quit;wait 3000")) << a->Error();
@@ -114,7 +122,10 @@ TEST_F(ShopStallE2E, APasswordIsKeptAsADigestAndAValuableThrowWaitsForIt) {
     ASSERT_TRUE(players.Until([&] { return ItemMsg(*again, 12); }, 5000)) << "the wrong password's message";
     ASSERT_TRUE(players.Run(*again, "ping")) << again->Error();
     EXPECT_NE(HeldId(*again, 1, 1, -1), 0u) << "still held";
-    ASSERT_TRUE(players.Run(*again, "call ReqUnlock \"4711\"")) << again->Error();
+    // The wrong password dropped the held throw; the right one opens the lock for the session.
+    ASSERT_TRUE(players.Run(*again, "call ReqUnlock \"4711\";ping")) << again->Error();
+    EXPECT_NE(HeldId(*again, 1, 1, -1), 0u);
+    ASSERT_TRUE(players.Run(*again, "throw " + std::to_string(potion))) << again->Error();
     EXPECT_TRUE(players.Until([&] { return HeldId(*again, 1, 1, -1) == 0; }, 5000)) << "thrown";
 }
 
@@ -157,7 +168,8 @@ TEST_F(ShopStallE2E, ShopsOnBothWorldsAStallOnOneAndAViewFromTheOther) {
     ASSERT_TRUE(players.Until(
         [&] {
             for (const bot::SServerMsg& m : b->Received())
-                if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgStallGoods && m.body.size() == 491) return true;
+                if (m.kind == bot::SMsgKind::kWorld && m.code == kMsgStallGoods && m.body.size() == 491)
+                    return true;
             return false;
         },
         5000));
@@ -170,8 +182,9 @@ TEST_F(ShopStallE2E, ShopsOnBothWorldsAStallOnOneAndAViewFromTheOther) {
     ASSERT_TRUE(players.Until([&] { return HeldId(*b, 1, 1, 3) != 0; }, 5000));
     EXPECT_EQ(Who(players, *b).money, moneyB - 27);
 
-    // C, on world 2, views A's equipment with every section.
-    ASSERT_TRUE(players.Run(*c, "view equip " + std::to_string(whoA.id) + " 63")) << c->Error();
+    // C, on world 2, views A's equipment with every section (views are spaced by two seconds
+    // from the start of the session).
+    ASSERT_TRUE(players.Run(*c, "wait 2100;view equip " + std::to_string(whoA.id) + " 63")) << c->Error();
     ASSERT_TRUE(players.Until(
         [&] {
             for (const bot::SServerMsg& m : c->Received())
@@ -189,16 +202,18 @@ TEST_F(ShopStallE2E, ShopsOnBothWorldsAStallOnOneAndAViewFromTheOther) {
         EXPECT_EQ(present, 63u);
     }
 
-    // The shop again (which closes the stall): one sold from a full stack goes to the sell box and is bought back; the worn sword is
-    // repaired.
+    // The stall closed and the shop open again: one sold from a full stack goes to the sell box and is bought
+    // back; the worn sword is repaired.
     const uint32_t full = HeldId(*a, 1, 1, 20);
-    ASSERT_TRUE(players.Run(*a, "shop open 1;shop sell " + std::to_string(full) + " 1;ping")) << a->Error();
+    ASSERT_TRUE(players.Run(*a, "stall close;shop open 1;shop sell " + std::to_string(full) + " 1;ping"))
+        << a->Error();
     ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, 1, kPlaceSellBox) != 0; }, 5000));
     const uint32_t sold = HeldId(*a, 1, 1, 1, kPlaceSellBox);
     ASSERT_TRUE(players.Run(*a, "shop buyback " + std::to_string(sold) + " 1;ping")) << a->Error();
     ASSERT_TRUE(players.Until([&] { return HeldId(*a, 1, 1, -1, kPlaceSellBox) == 0; }, 5000));
     const uint32_t sword = HeldId(*a, 0, 12, -1);
-    ASSERT_TRUE(players.Run(*a, "call E2EWear " + std::to_string(sword) + ";shop repair " + std::to_string(sword)))
+    ASSERT_TRUE(
+        players.Run(*a, "call E2EWear " + std::to_string(sword) + ";shop repair " + std::to_string(sword)))
         << a->Error();
     ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "RepaireSuc").empty(); }, 5000));
 
