@@ -1,9 +1,9 @@
-// A role's records as the database returns them to a world: the base record's row, the
-// task values, the constellation and a kept record read from a result, and the first cell
-// as the title, achievement and shortcut records, the instance limits and the center's
-// "FriendsList" (loaded, then saved back) and the equipment suits ("EquipSuit"). Input: a head
-// byte (bit 0 clear: the procedure answered 1; bit 1 set: it did not run), then rows split by
-// 0xFE and cells by 0xFF.
+// A role's records as the database returns them to a world: the base record's row (its item lock
+// password taken by an item list), the task values, the constellation and a kept record read
+// from a result, and the first cell as the title, achievement and shortcut records, the
+// instance limits and the center's "FriendsList" (loaded, then saved back) and the equipment
+// suits ("EquipSuit"). Input: a head byte (bit 0 clear: the procedure answered 1; bit 1 set: it
+// did not run), then rows split by 0xFE and cells by 0xFF.
 #include <string>
 #include <vector>
 
@@ -40,6 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     result.rows.push_back(row);
     SPlayerDBBaseInfo info;
     SWPlayerDBMgr::ParsePlayerBaseInfo(&result, info, 2000000000);
+    // The item lock password as the item list takes it: a digest kept, an older text digested.
+    SPlayerItemList lock;
+    lock.SetPwd(info.itemPwd);
     SPlayerTask task;
     task.Init(-1);
     task.OnLoadRet(&result);

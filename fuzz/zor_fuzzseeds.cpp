@@ -28,6 +28,7 @@
 #include "fuzz/zor_fuzzworld.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
+#include "itemlist/zor_itemlockpwd.h"
 #include "login/tests/zor_rolerow.h"
 #include "login/zor_payframe.h"
 #include "login/zor_payproto.h"
@@ -363,25 +364,46 @@ void ScriptAndChannelSeeds() {
     Put("clientintake", "task-family",
         frame(npcState) + frame(npcState.substr(0, 5)) + frame(npcState + "x") +
             frame(std::string("\x13\x01", 2)) + frame(std::string("\x13", 1)));
+    // Families 15 (decompose: a count, then that many item ids) and 16 (throw an item id), each
+    // whole, cut, grown and with a count past what follows.
+    const std::string decompose = std::string("\x0F\x02\0\0\0", 5) + std::string("\x01\0\0\0\x02\0\0\0", 8);
+    const std::string throwing = std::string("\x10\x01\0\0\0", 5);
+    Put("clientintake", "decompose-and-throw",
+        frame(decompose) + frame(decompose.substr(0, 9)) + frame(decompose + "x") +
+            frame(std::string("\x0F\xFF\xFF\xFF\xFF", 5) + decompose.substr(5)) + frame(std::string("\x0F", 1)) +
+            frame(throwing) + frame(throwing.substr(0, 4)) + frame(throwing + "x") + frame(std::string("\x10", 1)));
 }
+
+// The cell of the base row that holds the item lock password.
+constexpr int kBasePwdCell = 50;
 
 // Role records as a world reads them: a base row of 75 cells with its reserve block, a task
 // record of values as the task facet writes them, and instance limits as the choicer saves
 // them (enough records for its blocks of eight and a tail).
 void RoleRecordSeeds() {
-    std::string row = std::string(1, '\0') + "acc";
-    for (int c = 1; c < 75; ++c) {
-        row += '\xFF';
-        if (c == 46) {
-            uint8_t reserve[18] = {1, 0, 2, 0, 0, 0, 3};
-            row.append(reinterpret_cast<const char*>(reserve), sizeof reserve);
-        } else if (c < 62) {
-            row += std::to_string(c * 7);
-        } else {
-            row += "record";
+    // Cell 50 holds the item lock password: a salted digest, or an older record's plain text.
+    const auto baseRow = [](const std::string& password) {
+        std::string row = std::string(1, '\0') + "acc";
+        for (int c = 1; c < 75; ++c) {
+            row += '\xFF';
+            if (c == 46) {
+                uint8_t reserve[18] = {1, 0, 2, 0, 0, 0, 3};
+                row.append(reinterpret_cast<const char*>(reserve), sizeof reserve);
+            } else if (c == kBasePwdCell) {
+                row += password;
+            } else if (c < 62) {
+                row += std::to_string(c * 7);
+            } else {
+                row += "record";
+            }
         }
-    }
+        return row;
+    };
+    std::string digest;
+    if (!SMakeItemPwdDigest("open sesame", digest)) g_Ok = false;
+    const std::string row = baseRow(digest);
     Put("rolerecord", "base-row", row);
+    Put("rolerecord", "base-row-plain-password", baseRow("open sesame"));
     // "TaskList" of version 3 and 2 (two values, a done counter, a task in progress whose timers
     // hold times, so that no byte is a separator), and the raw values kept before them.
     for (const uint16_t version : {uint16_t(3), uint16_t(2)}) {

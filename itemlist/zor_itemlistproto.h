@@ -74,3 +74,14 @@ constexpr uint32_t kNoActiveElem = 0xFF;
 // The world-to-center treasure broadcast (module 9, sub 0): u8 9, u8 0, the 17-byte role name,
 // u8 profession, u8 entry count, u8 area, then each entry's 256-byte item link.
 constexpr size_t kCenterTreasureHead = 22;
+
+// A stall's goods list, message 'o' to its viewers: u8 0x6F, u8 sub, u32 item or pet id, then for
+// a listing the 481-byte item record or the 1844-byte pet record and the i32 price.
+constexpr uint8_t kS2CStallGoods = 0x6F;
+constexpr uint8_t kStallItemListed = 0;
+constexpr uint8_t kStallItemRemoved = 1;
+constexpr uint8_t kStallPetListed = 2;
+constexpr uint8_t kStallPetRemoved = 3;
+constexpr size_t kStallItemListedLength = 491;
+constexpr size_t kStallRemovedLength = 6;
+constexpr size_t kStallPetListedLength = 1854;

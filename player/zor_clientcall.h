@@ -47,13 +47,21 @@ inline bool SPackClientVal(SScriptValPacker& packer, std::span<const char* const
     return true;
 }
 
+// Packs the call into buf of kClientCallBuffer bytes; its length, -1 when the header cannot be
+// written. A call sent to many players is packed once.
+template <class... Values>
+int32_t SPackClientCall(uint8_t* buf, const char* name, Values... values) {
+    const int32_t header = SS2CRPCPackHeader(name, buf, kClientCallBuffer);
+    if (header < 0) return -1;
+    SScriptValPacker packer(buf + header, kClientCallBuffer - header);
+    (void)(SPackClientVal(packer, values) && ...);
+    return header + packer.GetPackedSize();
+}
+
 // False when the header cannot be written or the message cannot be queued.
 template <class... Values>
 bool SSendClientCall(int32_t playerIndex, const char* name, Values... values) {
     uint8_t buf[kClientCallBuffer];
-    const int32_t header = SS2CRPCPackHeader(name, buf, kClientCallBuffer);
-    if (header < 0) return false;
-    SScriptValPacker packer(buf + header, kClientCallBuffer - header);
-    (void)(SPackClientVal(packer, values) && ...);
-    return SSendMsgToPlayer(playerIndex, buf, uint32_t(header + packer.GetPackedSize()), 0);
+    const int32_t length = SPackClientCall(buf, name, values...);
+    return length >= 0 && SSendMsgToPlayer(playerIndex, buf, uint32_t(length), 0);
 }

@@ -944,6 +944,7 @@ public:
     SWPlayerMailAgent& GetMailAgent() { return m_MailAgent; }
     SWPlayerMailAgent* GetMailsObj() { return &m_MailAgent; }
     SPlayerSale& GetSale() { return m_Sale; }
+    SPlayerSale* GetSaleObj() { return &m_Sale; }
     SPlayerMarriageCooper& GetMarriageCooper() { return m_MarriageCooper; }
     SCreatureMix& GetCreatureMix() { return *m_CreatureList.GetCreatureMix(); }
     SWPlayerInstance* GetInstanceAgentObj() { return &m_Instance; }

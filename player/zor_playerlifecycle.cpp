@@ -186,6 +186,7 @@ void SPlayer::OnEnterGame() {
     ReqOnlineStatus();
     m_CoolDownAgent.Online();
     m_FuncSwitch.Online();
+    m_Sale.Online();
     CallEvent("OnEnterGameDone");
 }
 

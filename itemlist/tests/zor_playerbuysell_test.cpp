@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -176,6 +178,27 @@ TEST_F(BuySellTest, AShopOfStyleOneOnlySells) {
     EXPECT_EQ(List().SearchID(potion)->GetItemCount(), 2);
     ASSERT_TRUE(Gate("OpenShop", {50}));
     EXPECT_EQ(Shop().GetCurShopID(), 2u) << "the gate opens only the sample's shops";
+}
+
+// Shop files 1..5 and 7 in the settings: the numbered shops stop at the first missing file.
+class ShopFilesTest : public EquipImprove {
+protected:
+    void PrepareSettings() override {
+        for (int shop = 6; shop <= 60; ++shop)
+            if (shop != 7)
+                std::filesystem::remove("./settings/item/buysell/" + std::to_string(shop) + ".txt");
+    }
+};
+
+TEST_F(ShopFilesTest, ShopsOneToFiveAndSevenRegisterOneToFive) {
+    const SBuySellShopMgr* shops = SGetBuySellShopMgr();
+    ASSERT_NE(shops, nullptr);
+    for (int shop = 1; shop <= 5; ++shop) EXPECT_TRUE(shops->IsValidShop(shop)) << shop;
+    for (int shop : {0, 6, 7, 49}) EXPECT_FALSE(shops->IsValidShop(shop)) << shop;
+    ASSERT_TRUE(Gate("OpenShop", {7}));
+    EXPECT_EQ(m_A->GetBuySell().GetCurShopID(), 7u);
+    ASSERT_TRUE(Gate("ShopBuy", {1, 1}));
+    EXPECT_EQ(Money(*m_A), kStartMoney) << "nothing is sold from an unregistered shop";
 }
 
 TEST(GlobalBuysellTest, TheStockIsTakenOnlyWhenItHoldsTheCount) {

@@ -550,3 +550,58 @@ end
 function C2SGate.ReqSealCreature(player, itemId, mode)
     if Numbers(itemId, mode) then player:GetItemList():ReqSealCreature(itemId, mode) end
 end
+
+-- Player stalls: a stall opens in the player's window for the seconds asked (sold in whole
+-- units), a view opens on the stall of the player of that id on the same world; closing the
+-- window ends either. The rest acts on the player's own stall or on the one it views.
+function C2SGate.OpenStall(player, seconds)
+    if Numbers(seconds) then player:GetSvrUIState():OpenUserSale(seconds) end
+end
+
+function C2SGate.ViewStall(player, ownerId)
+    if Numbers(ownerId) then player:GetSvrUIState():OpenUserView(ownerId) end
+end
+
+function C2SGate.CloseStall(player)
+    player:GetSvrUIState():Close()
+end
+
+function C2SGate.StallExtend(player, seconds)
+    if Numbers(seconds) then player:GetPlayerSale():ExtendTime(seconds) end
+end
+
+function C2SGate.StallName(player, name)
+    if Strings(name) then player:GetPlayerSale():Rename(name) end
+end
+
+function C2SGate.StallIntro(player, text)
+    if Strings(text) then player:GetPlayerSale():EditIntro(text) end
+end
+
+function C2SGate.StallChat(player, text)
+    if Strings(text) then player:GetPlayerSale():Chat(text) end
+end
+
+function C2SGate.StallAdd(player, itemId, price)
+    if Numbers(itemId, price) then player:GetPlayerSale():AddGoods(itemId, price) end
+end
+
+function C2SGate.StallRmv(player, itemId)
+    if Numbers(itemId) then player:GetPlayerSale():RmvGoods(itemId) end
+end
+
+function C2SGate.StallAddPet(player, petId, price)
+    if Numbers(petId, price) then player:GetPlayerSale():AddCreature(petId, price) end
+end
+
+function C2SGate.StallRmvPet(player, petId)
+    if Numbers(petId) then player:GetPlayerSale():RmvCreature(petId) end
+end
+
+function C2SGate.StallBuy(player, itemId, count)
+    if Numbers(itemId, count) then player:GetPlayerSale():ReqBuyItem(itemId, count) end
+end
+
+function C2SGate.StallBuyPet(player, petId)
+    if Numbers(petId) then player:GetPlayerSale():ReqBuyCreature(petId) end
+end

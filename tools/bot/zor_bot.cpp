@@ -17,6 +17,7 @@
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
+#include "tools/bot/zor_botstall.h"
 #include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botteam.h"
 #include "tools/bot/zor_bottrade.h"
@@ -72,7 +73,7 @@ const char* StepHelp() {
            "  page N                    show page N of the role list\n"
            "  ping [N]                  N world pings (1), each waiting for its echo\n"
            "  call NAME [V...]          a client script call of the world's gate table: whole numbers,\n"
-           "                            any other word as a text\n"
+           "                            any other word as a text (\"12\" in quotes: always a text)\n"
            "  run X Y                   run the body towards (X, Y)\n"
            "  where [ID]                ask where the body (or the actor ID) stands and wait for it\n"
            "  wait MS                   wait MS milliseconds\n"
@@ -114,6 +115,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
                                 : word == "team"   ? ParseTeamStep(args, step, error)
                                 : social           ? ParseSocialStep(word, args, step, error)
                                 : IsTaskStep(word) ? ParseTaskStep(word, args, step, error)
+                                : IsStallStep(word) ? ParseStallStep(word, args, step, error)
                                                    : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);

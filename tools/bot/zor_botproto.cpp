@@ -225,8 +225,11 @@ bool PackNumbers(const std::vector<std::string>& texts, Bytes& out) {
 
 bool PackValues(const std::vector<std::string>& texts, Bytes& out) {
     out.clear();
-    for (const std::string& text : texts) {
-        if (PackNumber(text, out)) continue;
+    for (const std::string& word : texts) {
+        // A word in double quotes is the text between them, even when it reads as a number.
+        const bool quoted = word.size() >= 2 && word.front() == '"' && word.back() == '"';
+        if (!quoted && PackNumber(word, out)) continue;
+        const std::string text = quoted ? word.substr(1, word.size() - 2) : word;
         // A text: 's', its 16-bit length, its bytes and a NUL.
         if (text.size() > 0xFFFF) return false;
         const size_t at = out.size();

@@ -59,7 +59,8 @@ Bytes UseItemPacket(uint32_t itemId, uint32_t target, uint32_t param);
 // Whole numbers as packed script values (unsigned from 0 up, signed below); false for a text
 // that is not a number of 32 bits.
 bool PackNumbers(const std::vector<std::string>& texts, Bytes& out);
-// The same, with every other word packed as a text.
+// The same, with every other word packed as a text; a word in double quotes is the text between
+// them, numbers too.
 bool PackValues(const std::vector<std::string>& texts, Bytes& out);
 
 // One role entry of a role list.

@@ -24,7 +24,11 @@ function PlayerEvent.OnNewRole(player)
     player:TaskAddFatigue(kFirstFatigue)
 end
 
--- Every body enters the game ready to fight, so that its skills may be cast at once.
+-- Every body enters the game ready to fight, so that its skills may be cast at once, and may
+-- keep a stall anywhere (flag 4 of the synced flags).
+local kFlagStallAllowed = 4
+
 function PlayerEvent.OnEnterGame(player)
     player:GetNpc():SetFightState(1)
+    player:ChgFlags(kFlagStallAllowed, 1)
 end
