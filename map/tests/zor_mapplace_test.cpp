@@ -19,7 +19,7 @@
 #include "player/tests/zor_playerworld.h"
 #include "server/zor_scriptapi.h"
 #include "tests/support/zor_testfile.h"
-#include "tools/navgen/zor_navsamplemap.h"
+#include "tests/support/zor_samplenav.h"
 #include "zor_navtestenv.h"
 
 namespace {

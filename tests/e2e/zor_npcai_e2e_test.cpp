@@ -10,7 +10,7 @@
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botskill.h"
-#include "tools/navgen/zor_navsamplemap.h"
+#include "tests/support/zor_samplenav.h"
 #include "zor_botplayers.h"
 
 namespace {
