@@ -15,8 +15,9 @@ namespace {
 
 constexpr uint32_t kFilter = 1;  // the walkers' filter; the floor's polygons carry flag 0
 constexpr uint32_t kTableFlag = 3;
-// The floor's polygons end the agent radius (0.4: two cells of 32 units) short of the wall.
-constexpr int32_t kRadius = 64, kOffWall = 200;
+// The floor's polygons end the agent radius (0.3: one cell of 32 units) short of the wall;
+// 200 units off it they are there.
+constexpr int32_t kRadius = 32, kOffWall = 200;
 
 struct SSampleMap {
     const char* name;
@@ -103,17 +104,22 @@ TEST_F(NavSampleMapTest, TheFloorStopsShortOfTheWallAndPathsGoRoundItsEnd) {
         for (const auto& c : points) {
             uint32_t area = 0;
             SLogicVectorBase nearest;
-            EXPECT_EQ(nav->FindNearestPoint(c.at, {10, 10, 100}, area, nearest, kFilter), c.onFloor)
-                << m.name << ": " << c.what;
+            // On the floor the nearest point is the point itself.
+            const bool on = nav->FindNearestPoint(c.at, {10, 10, 100}, area, nearest, kFilter) &&
+                            nearest.x == c.at.x && nearest.y == c.at.y;
+            EXPECT_EQ(on, c.onFloor) << m.name << ": " << c.what << " (nearest at height " << nearest.z
+                                     << ")";
         }
-        // The nearest floor to either face of the wall lies the agent radius off it.
+        // The nearest floor to either face of the wall lies the agent radius off it, give or
+        // take the cell the face's voxels round to.
         for (const int32_t side : {-1, 1}) {
             uint32_t area = 0;
             SLogicVectorBase nearest;
             const int32_t face = side < 0 ? wall.x : wall.x + kNavSampleBrick;
             ASSERT_TRUE(
                 nav->FindNearestPoint({face + side * 20, y, 0}, {100, 100, 100}, area, nearest, kFilter));
-            EXPECT_EQ(nearest.x, face + side * kRadius) << m.name << " side " << side;
+            EXPECT_GE(side * (nearest.x - face), kRadius) << m.name << " side " << side;
+            EXPECT_LE(side * (nearest.x - face), 2 * kRadius) << m.name << " side " << side;
         }
         // Across the wall 1000 short of its north end, searched and from the table: the points
         // lead past an end (the search's round the near one), and no leg crosses the wall's

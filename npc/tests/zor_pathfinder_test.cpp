@@ -92,7 +92,7 @@ TEST_F(PathFinderTest, ALongQuickPathFillsTheListAndNoMore) {
     ASSERT_TRUE(SWriteBytes("./map/long.SPath", SWritePathTableFile(file)));
     auto* nav = static_cast<SNavigation*>(SGetGeometrySet()->GetGeometry(npctest::SSampleFloor::kGreenvale));
     ASSERT_EQ(nav->GetMesh()->LoadFindPath("./map/long.SPath"), 1);
-    ASSERT_EQ(m_Finder.LocalSimpBuild(SLogicVector(500, 65000, 0), SLogicVector(3500, 62000, 0)), 1);
+    ASSERT_EQ(m_Finder.LocalSimpBuild(SLogicVector(300, 65200, 0), SLogicVector(1800, 63700, 0)), 1);
     EXPECT_EQ(m_Finder.GetCount(), SPathFinder::kMaxWayPoints);
     EXPECT_NE(m_Finder.GetWayPoint(255), nullptr);
     EXPECT_EQ(m_Finder.GetWayPoint(256), nullptr);
