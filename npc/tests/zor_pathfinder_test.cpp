@@ -64,6 +64,16 @@ TEST_F(PathFinderTest, APathAroundTheWallIsWalkedPointByPointUpToTheEndMark) {
             }
         }
         EXPECT_TRUE(passed) << "the path gets past the wall";
+        if (quick != 0) {
+            // The quick build's points are the built path table's answer.
+            auto* nav =
+                static_cast<SNavigation*>(SGetGeometrySet()->GetGeometry(npctest::SSampleFloor::kGreenvale));
+            SLogicVectorBase table[SPathFinder::kMaxWayPoints];
+            uint32_t n = 0;
+            ASSERT_TRUE(nav->FindPathQuick(West(), East(), SPathFinder::kMaxWayPoints, table, n, 1, 500));
+            ASSERT_EQ(int(n), count);
+            for (int i = 0; i < count; ++i) EXPECT_EQ(points[size_t(i)].y, table[i].y) << "point " << i;
+        }
         EXPECT_EQ(points.back().x, East().x);
         EXPECT_EQ(points.back().y, East().y);
         EXPECT_EQ(m_Finder.GetFinalPos(), m_Finder.GetWayPoint(count - 1));
