@@ -20,7 +20,7 @@ namespace {
 // The start point of new roles in the sample: point 1 of map 1's revive table.
 constexpr int32_t kStartX = 6000, kStartY = 6000;
 // The wall of the sample's navigation for map 1 (65536 units square) stands at x 16384 to
-// 16640 from y 4096 to y 32768.
+// 16512 from y 4096 to y 32768.
 constexpr int32_t kWallX = 16384;
 
 class MapE2E : public e2e::SBotTest {};
