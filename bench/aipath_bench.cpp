@@ -11,7 +11,7 @@
 #include "bench_mapworld.h"
 #include "bench_ratio.h"
 #include "npc/zor_pathfinder.h"
-#include "tools/navgen/zor_navsamplemap.h"
+#include "tests/support/zor_samplenav.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-// Saving a map's split navigation set (main file, tile file, cube files) of a 100 x 100
-// floor with pillars and walls, against writing the same bytes with one write per file
-// through the same file layer. Prints the time ratio (goal: at least 0.5x the speed, so at
-// most 2x the time).
+// Saving Greenvale's split navigation set (main file, tile file, a cube file per block of
+// 8192 units), built from its scene in the sample, against writing the same bytes with one
+// write per file through the same file layer. Prints the time ratio (goal: at least 0.5x the
+// speed, so at most 2x the time).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,12 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "bench_navscene.h"
 #include "bench_ratio.h"
 #include "config/zor_pakfile.h"
+#include "navbuild/zor_naveditor.h"
+#include "navbuild/zor_navscene.h"
 #include "runtime/zor_logicmath.h"
 
 namespace {
+
+constexpr unsigned int kBlockEdge = 8192;
 
 std::string Dir() {
     static const std::string dir = "/tmp/navbuild_save_bench." + std::to_string(getpid());
@@ -28,9 +31,14 @@ INavMeshEditor* Editor() {
     static INavMeshEditor* e = [] {
         INavMeshEditor* ed = SCreatNavMeshEditor();
         if (!ed || !ed->Init()) std::abort();
-        SBenchPillarScene(ed, 100.0f);
+        std::string error;
+        if (!SNavLoadScene(ZOR_SOURCE_DIR "/sample/navscene/greenvale.scene", *SGetNavEditorEngine(ed),
+                           error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::abort();
+        }
         if (!ed->BuildNavmesh()) std::abort();
-        ed->SetTileFileSize(2048);
+        ed->SetTileFileSize(kBlockEdge);
         return ed;
     }();
     return e;

@@ -63,7 +63,7 @@ DB_PORT=$("$ROOT/tools/db.sh" port)
 rm -rf "$RUN"
 mkdir -p "$RUN"
 cp -r "$ROOT/sample/." "$RUN/"
-# The maps' navigation files are written by the build (tools/navgen).
+# The maps' navigation files are built by the build (tools/navbuild).
 cp -r "$BUILD/sample-nav/map" "$RUN/"
 # The sample's databases listen on 13306; the private server may have taken another port.
 sed -i "s/^Port=13306\r\$/Port=$DB_PORT\r/" "$RUN/svrstartup.ini"

@@ -18,8 +18,8 @@
 #include "nav/zor_navinit.h"
 #include "player/tests/zor_playerworld.h"
 #include "server/zor_scriptapi.h"
+#include "tests/support/zor_samplenav.h"
 #include "tests/support/zor_testfile.h"
-#include "tools/navgen/zor_navsamplemap.h"
 #include "zor_navtestenv.h"
 
 namespace {

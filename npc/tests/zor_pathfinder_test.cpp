@@ -11,7 +11,8 @@
 #include "nav/zor_navigation.h"
 #include "nav/zor_navmesh.h"
 #include "npc/tests/zor_npcthreatworld.h"
-#include "tools/navgen/zor_navsamplemap.h"
+#include "tests/support/zor_samplenav.h"
+#include "tools/navgen/zor_navfilewriter.h"
 
 namespace {
 
@@ -63,6 +64,16 @@ TEST_F(PathFinderTest, APathAroundTheWallIsWalkedPointByPointUpToTheEndMark) {
             }
         }
         EXPECT_TRUE(passed) << "the path gets past the wall";
+        if (quick != 0) {
+            // The quick build's points are the built path table's answer.
+            auto* nav =
+                static_cast<SNavigation*>(SGetGeometrySet()->GetGeometry(npctest::SSampleFloor::kGreenvale));
+            SLogicVectorBase table[SPathFinder::kMaxWayPoints];
+            uint32_t n = 0;
+            ASSERT_TRUE(nav->FindPathQuick(West(), East(), SPathFinder::kMaxWayPoints, table, n, 1, 500));
+            ASSERT_EQ(int(n), count);
+            for (int i = 0; i < count; ++i) EXPECT_EQ(points[size_t(i)].y, table[i].y) << "point " << i;
+        }
         EXPECT_EQ(points.back().x, East().x);
         EXPECT_EQ(points.back().y, East().y);
         EXPECT_EQ(m_Finder.GetFinalPos(), m_Finder.GetWayPoint(count - 1));
@@ -77,20 +88,21 @@ TEST_F(PathFinderTest, APathAroundTheWallIsWalkedPointByPointUpToTheEndMark) {
     }
 }
 
-// A path table whose stored paths in the first tile (the map's north-west corner: mesh depth
-// runs against logic y) are 300 points long: a quick build takes 256 of them, the whole list,
-// and the walk hands out all 256.
+// A path table whose stored paths between any two polygons of the first tile (the map's
+// north-west corner: mesh depth runs against logic y) are 300 points long: a quick build takes
+// 256 of them, the whole list, and the walk hands out all 256.
 TEST_F(PathFinderTest, ALongQuickPathFillsTheListAndNoMore) {
+    constexpr int kPolys = 64;  // more than the tile has
     SNavPathRecordDesc tile;
-    for (int i = 0; i < 900; ++i) tile.points.push_back({100 + i * 4, 2000, 0});
-    tile.pairs = {{0, 300}, {300, 600}, {600, 900}};
+    for (int i = 0; i < 300; ++i) tile.points.push_back({100 + i * 4, 2000, 0});
+    tile.pairs.assign(kPolys * (kPolys + 1) / 2, STilePathPair{0, 300});
     SNavPathFileDesc file;
     file.masks[0] = 1;
     file.groups = {{tile}};
     ASSERT_TRUE(SWriteBytes("./map/long.SPath", SWritePathTableFile(file)));
     auto* nav = static_cast<SNavigation*>(SGetGeometrySet()->GetGeometry(npctest::SSampleFloor::kGreenvale));
     ASSERT_EQ(nav->GetMesh()->LoadFindPath("./map/long.SPath"), 1);
-    ASSERT_EQ(m_Finder.LocalSimpBuild(SLogicVector(500, 65000, 0), SLogicVector(3500, 62000, 0)), 1);
+    ASSERT_EQ(m_Finder.LocalSimpBuild(SLogicVector(300, 65200, 0), SLogicVector(1800, 63700, 0)), 1);
     EXPECT_EQ(m_Finder.GetCount(), SPathFinder::kMaxWayPoints);
     EXPECT_NE(m_Finder.GetWayPoint(255), nullptr);
     EXPECT_EQ(m_Finder.GetWayPoint(256), nullptr);
@@ -147,7 +159,9 @@ TEST_F(PathFinderTest, DirectReachStepsStraightThroughTheGeometry) {
         {"open floor", West(), open, 10, 1, 1},
         {"past the wall's end", SLogicVector(m_Wall.x - 600, 34000, 0), north, 10, 1, 1},
         {"into the wall: the step stops in front of it", West(), East(), 100, 0, 0},
-        {"a radius that reaches across it", West(), East(), 1000, 0, 1},
+        // The wall's bricks would stop the step within the agent radius of the wall, off the
+        // floor's polygons, so the step stays where it began, 1200 from the target.
+        {"a radius that reaches across it", West(), East(), 1300, 0, 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(m_Finder.CanDirectGoto(c.from, c.to), c.direct) << c.name;

@@ -10,7 +10,7 @@
 #include "map/zor_navgeometryset.h"
 #include "nav/zor_navinit.h"
 #include "skill/zor_missleset.h"
-#include "tools/navgen/zor_navsamplemap.h"
+#include "tests/support/zor_samplenav.h"
 #include "zor_navtestenv.h"
 #include "zor_skilllistworld.h"
 

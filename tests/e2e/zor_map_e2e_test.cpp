@@ -1,7 +1,8 @@
 // Players on the sample's channel map, played by the test client over loopback: a new role
 // enters at its start revive point and stays in the world, runs and reads its own position
 // back, two players see each other until one walks two zones away, a run into the map's
-// wall stops at it, and the first login opens channel 1 and tells the player its channels.
+// wall stops at it, a run up the ramp ends on the terrace's top, and the first login opens
+// channel 1 and tells the player its channels.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_scriptrpc.h"
+#include "tests/support/zor_samplenav.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
 #include "zor_botplayers.h"
@@ -18,7 +20,7 @@ namespace {
 // The start point of new roles in the sample: point 1 of map 1's revive table.
 constexpr int32_t kStartX = 6000, kStartY = 6000;
 // The wall of the sample's navigation for map 1 (65536 units square) stands at x 16384 to
-// 16640 from y 4096 to y 32768.
+// 16512 from y 4096 to y 32768.
 constexpr int32_t kWallX = 16384;
 
 class MapE2E : public e2e::SBotTest {};
@@ -92,6 +94,33 @@ TEST_F(MapE2E, ARunIntoTheWallStopsAtIt) {
     EXPECT_GT(a.PosX(), kWallX - 1000);
     EXPECT_LT(a.PosX(), kWallX);
     EXPECT_TRUE(a.InWorld() && a.Connected());
+}
+
+TEST_F(MapE2E, ARunUpTheRampEndsOnTheTerrace) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port());
+    bot::SBot& a = players.New(e2e::Unique("ta"));
+    ASSERT_TRUE(players.Enter(a, e2e::Unique("tr"))) << a.Error();
+    // Once the body has settled in, west to below the ramp's foot, then north up the ramp onto
+    // the terrace, step by step; the body stands as high over the terrace as over the floor.
+    ASSERT_TRUE(players.Run(a, "wait 3000")) << a.Error();
+    const int32_t x = (kGreenvaleRamp.x0 + kGreenvaleRamp.x1) / 2;
+    const int32_t footY = kGreenvaleRamp.y0 - 500, topY = (kGreenvaleTerrace.y0 + kGreenvaleTerrace.y1) / 2;
+    for (int32_t at = kStartX - 200; at >= x; at -= 200)
+        ASSERT_TRUE(players.Run(a, "run " + std::to_string(at) + " 6000;wait 20")) << a.Error();
+    ASSERT_TRUE(players.Run(a, "run " + std::to_string(x) + " " + std::to_string(footY))) << a.Error();
+    ASSERT_TRUE(players.AskWhere(a, [&] { return a.PosX() == x && a.PosY() == footY; }))
+        << a.Error() << " at " << a.PosX() << " " << a.PosY();
+    const int32_t floorZ = a.PosZ();
+    EXPECT_LT(floorZ, kNavSampleBrick) << "on the floor";
+    for (int32_t at = footY + 200; at <= topY; at += 200)
+        ASSERT_TRUE(players.Run(a, "run " + std::to_string(x) + " " + std::to_string(at) + ";wait 20"))
+            << a.Error();
+    ASSERT_TRUE(players.Run(a, "run " + std::to_string(x) + " " + std::to_string(topY))) << a.Error();
+    ASSERT_TRUE(players.AskWhere(a, [&] { return a.PosY() == topY; })) << a.Error() << " at " << a.PosY();
+    EXPECT_EQ(a.PosX(), x);
+    EXPECT_EQ(a.PosZ(), floorZ + kGreenvaleTerraceHeight) << "the terrace's height";
 }
 
 TEST_F(MapE2E, TheFirstLoginOpensChannelOneAndIsToldItsChannels) {

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "tests/support/zor_samplenav.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botskill.h"
-#include "tools/navgen/zor_navsamplemap.h"
 #include "zor_botplayers.h"
 
 namespace {

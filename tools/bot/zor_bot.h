@@ -119,6 +119,7 @@ public:
     bool HasPos() const { return m_HasPos; }
     int32_t PosX() const { return m_Pos[0]; }
     int32_t PosY() const { return m_Pos[1]; }
+    int32_t PosZ() const { return m_Pos[2]; }
     // The map the world last announced (template 0 after leaving one), every announcement,
     // and the trail of map messages in their order: the template of each map told (11), 0 for
     // each leave (13).

@@ -3,7 +3,7 @@
 // pattern dictionary whose index 0 is the empty pattern), accurate triangles, the main
 // navigation file in any version the loader reads, and dynamic collision shape files.
 // It follows the loader's layout exactly and has no other dependency than the navigation
-// headers, so a small tool can link it to write the sample navigation files.
+// headers, so tests, benchmarks and fuzz seeds write exact files the builder does not make.
 #pragma once
 
 #include <array>
