@@ -27,10 +27,13 @@ test: build
 bench: deps
 	@cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZOR_BENCH=ON -DZOR_TESTS=OFF >/dev/null
 	@cmake --build build-bench -j $(JOBS)
-	@# The benchmarks' own private database, stopped again however the run ends.
+	@# The benchmarks' own private database, stopped again however the run ends; every
+	@# benchmark runs, the failed ones are named at the end.
 	@export ZOR_DB_DIR=$(CURDIR)/build-bench/mariadb; trap 'bash tools/db.sh stop >/dev/null' EXIT; \
-	bash tools/db.sh start >/dev/null && export ZOR_TEST_DB_SOCKET=$$(bash tools/db.sh socket) && \
-	for b in build-bench/bench/*_bench; do [ -x "$$b" ] || continue; echo "== $$b"; $$b || exit 1; done
+	bash tools/db.sh start >/dev/null || exit 1; export ZOR_TEST_DB_SOCKET=$$(bash tools/db.sh socket); \
+	failed=""; for b in build-bench/bench/*_bench; do [ -x "$$b" ] || continue; echo "== $$b"; \
+		$$b || failed="$$failed $${b##*/}"; done; \
+	[ -z "$$failed" ] || { echo "benchmarks that failed:$$failed"; exit 1; }
 
 asan: deps
 	@cmake -S . -B build-asan -G Ninja -DZOR_SANITIZE=address,undefined >/dev/null

@@ -1,5 +1,5 @@
-// The world module manager's parts that name a module: the client message intake and the
-// calling core's manager. The module set, its registration and the accessors are generated
+// The world module manager's parts that name a module: the client message intake, the player
+// count and the calling core's manager. The module set, its registration and the accessors are generated
 // from assembly/modules.txt.
 #include "assembly/zor_worldmodules.h"
 
@@ -7,6 +7,10 @@
 
 void SWorldModuleMgr::ProcessClientMsgs() {
     m_All->m_PlayerSet.MsgRoutine();
+}
+
+uint32_t SWorldModuleMgr::GetPlayerNum() const {
+    return m_All != nullptr ? m_All->m_PlayerSet.GetPlayerNum() : 0;
 }
 
 SWorldModuleMgr* SGetWorldModuleMgr() {

@@ -3,7 +3,8 @@
 // so a figure and its baseline alternate and a slow moment of the machine hits both. The
 // reporter keeps each benchmark's median and spread (coefficient of variation over the
 // rounds) and prints, for a figure and its baseline, one line naming both with their
-// medians, spreads and ratio. Used on the benchmark program's main thread.
+// medians, spreads and ratio; it remembers whether any benchmark failed. Used on the
+// benchmark program's main thread.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -46,6 +47,7 @@ public:
         std::vector<Run> shown;
         for (const Run& run : runs) {
             if (run.error_occurred) {
+                m_Failed = true;
                 shown.push_back(run);
                 continue;
             }
@@ -66,6 +68,9 @@ public:
         }
         ConsoleReporter::ReportRuns(shown);
     }
+
+    // Whether a benchmark stopped with an error (the program then exits non-zero).
+    bool Failed() const { return m_Failed; }
 
     // The figure of function with arguments args ("" when it has none); null when it did not run.
     const SFigure* Find(const std::string& function, const std::string& args = "") const {
@@ -113,6 +118,7 @@ private:
         return it == run.counters.end() ? 0 : static_cast<double>(it->second);
     }
     std::map<std::string, SFigure> m_figures;
+    bool m_Failed = false;
 };
 
 // Runs the registered benchmarks in interleaved rounds and prints one line per
@@ -124,5 +130,5 @@ inline int SRunWithRatios(int argc, char** argv,
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [figure, baseline] : pairs) reporter.PrintRatio(figure, baseline);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

@@ -1,16 +1,21 @@
-// The real server for the load runs: zorsvr started on a temporary copy of the sample (with the
-// navigation files the build wrote) against the private database, on a gate port of its own,
-// with a given number of places (0: the sample's) and the development login (the platform off),
-// so that bots of their own accounts log in. Started once by its owner and stopped, its copy removed, at the
-// end. Used on the benchmark program's main thread.
+// The real server for the load runs: zorsvr on a temporary copy of the sample (with the
+// navigation files the build wrote) against the private database (the port tools/db.sh gives
+// for $ZOR_DB_DIR), on a free gate port of its own, with a given number of places (0: the
+// sample's) and the development login (the platform off), so that bots of their own accounts
+// log in. The copy is made once; the server is started (once by the constructor, or as often
+// as the owner calls Start) and stopped, the copy removed at the end. A child that dies before
+// it opens its gate is noticed at once. Used on the benchmark program's main thread.
 #pragma once
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,27 +23,46 @@
 #include <string>
 #include <thread>
 
+// A loopback TCP port nobody listens on now (the kernel's pick for port 0); 0 when none.
+inline uint32_t SBenchFreePort() {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return 0;
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof at;
+    uint32_t port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&at), &size) == 0)
+        port = ntohs(at.sin_port);
+    close(fd);
+    return port;
+}
+
 class SBenchSampleServer {
 public:
-    SBenchSampleServer(const std::string& tag, uint32_t places) {
+    // Makes the copy; with start, also starts the server.
+    SBenchSampleServer(const std::string& tag, uint32_t places, bool start = true) {
         namespace fs = std::filesystem;
-        const std::string db = std::string(ZOR_SOURCE_DIR) + "/tools/db.sh";
-        if (system((db + " start >/dev/null").c_str()) != 0) {
+        const std::string db = "bash '" + std::string(ZOR_SOURCE_DIR) + "/tools/db.sh' ";
+        std::string dbPort;
+        if (system((db + "start >/dev/null").c_str()) != 0 || (dbPort = Output(db + "port")).empty()) {
             m_Why = "the private database did not start";
             return;
         }
-        const char* dbDir = std::getenv("ZOR_DB_DIR");
-        const fs::path home =
-            dbDir != nullptr && *dbDir != '\0' ? fs::path(dbDir) : fs::path(ZOR_SOURCE_DIR) / "build/mariadb";
-        const std::string dbPort = Read(home / "port");
-        m_Dir = fs::temp_directory_path() / (tag + std::to_string(getpid()));
+        m_Port = SBenchFreePort();
+        if (m_Port == 0) {
+            m_Why = "no free loopback port";
+            return;
+        }
+        m_Dir = fs::temp_directory_path() / (tag + std::to_string(getpid()) + "_" + std::to_string(places));
         fs::remove_all(m_Dir);
         fs::copy(ZOR_SAMPLE_DIR, m_Dir, fs::copy_options::recursive);
         fs::copy(ZOR_SAMPLE_NAV_DIR "/map", m_Dir / "map", fs::copy_options::recursive);
         std::string ini = Read(m_Dir / "svrstartup.ini");
         // The sample's gate and database ports, each replaced where it stands.
         ReplaceAll(ini, "\nPort=17000", "\nPort=" + std::to_string(m_Port));
-        ReplaceAll(ini, "\nPort=13306", "\nPort=" + dbPort.substr(0, dbPort.find_first_of("\r\n")));
+        ReplaceAll(ini, "\nPort=13306", "\nPort=" + dbPort);
         if (places != 0) {
             SetValue(ini, "MaxCon", std::to_string(places));
             SetValue(ini, "MaxQueue", "100");
@@ -46,6 +70,23 @@ public:
         // Bots of their own accounts: the development login, not the platform stand-in.
         ReplaceAll(ini, "[Payment]\r\nOn=1", "[Payment]\r\nOn=0");
         std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
+        m_Prepared = true;
+        if (start) Start();
+    }
+    ~SBenchSampleServer() {
+        Stop();
+        if (!m_Dir.empty()) std::filesystem::remove_all(m_Dir);
+    }
+    SBenchSampleServer(const SBenchSampleServer&) = delete;
+    SBenchSampleServer& operator=(const SBenchSampleServer&) = delete;
+
+    // Starts the server and waits until its gate is open ("Server Start ready ..."), it ends,
+    // or 120 s pass; true when the gate opened (StartSeconds then tells how long it took).
+    bool Start() {
+        Stop();
+        if (!m_Prepared) return false;
+        std::filesystem::remove(m_Dir / "out.txt");
+        const auto start = std::chrono::steady_clock::now();
         m_Pid = fork();
         if (m_Pid == 0) {
             if (chdir(m_Dir.c_str()) != 0) _exit(127);
@@ -54,25 +95,39 @@ public:
             execl(ZOR_SERVER_BIN, ZOR_SERVER_BIN, static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 2400 && !m_Up && waitpid(m_Pid, nullptr, WNOHANG) != m_Pid; ++i) {
-            m_Up = Read(m_Dir / "out.txt").find("Server Start ready ...") != std::string::npos;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        int status = 0;
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(120)) {
+            if (Read(m_Dir / "out.txt").find("Server Start ready ...") != std::string::npos) {
+                m_StartSeconds =
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                m_Up = true;
+                return true;
+            }
+            if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+                m_Pid = 0;
+                m_Why = "the server ended (status " + std::to_string(status) +
+                        ") before it opened its gate: " + Read(m_Dir / "svrstartup.log");
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        if (!m_Up) m_Why = "the server did not open its gate: " + Read(m_Dir / "svrstartup.log");
+        m_Why = "the server did not open its gate in 120 s: " + Read(m_Dir / "svrstartup.log");
+        Stop();
+        return false;
     }
-    ~SBenchSampleServer() {
+    void Stop() {
         if (m_Pid > 0) {
             kill(m_Pid, SIGTERM);
             waitpid(m_Pid, nullptr, 0);
         }
-        std::filesystem::remove_all(m_Dir);
+        m_Pid = 0;
+        m_Up = false;
     }
-    SBenchSampleServer(const SBenchSampleServer&) = delete;
-    SBenchSampleServer& operator=(const SBenchSampleServer&) = delete;
 
     bool Up() const { return m_Up; }
     // Why the server is not up.
     const std::string& Why() const { return m_Why; }
+    double StartSeconds() const { return m_StartSeconds; }
     pid_t Pid() const { return m_Pid; }
     uint32_t Port() const { return m_Port; }
     // A file of the server's directory (its logs).
@@ -83,6 +138,18 @@ public:
         const size_t at = status.find("VmRSS:");
         return at == std::string::npos ? 0 : std::strtoull(status.c_str() + at + 6, nullptr, 10);
     }
+    // The server's CPU seconds (user and system, all threads) so far; 0 when it is not running.
+    double CpuSeconds() const {
+        const std::string stat = Read("/proc/" + std::to_string(m_Pid) + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) return 0;
+        std::istringstream fields(stat.substr(close + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && fields >> field; ++i)
+            if (i >= 14) ticks += std::atof(field.c_str());
+        return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
 
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
@@ -92,6 +159,16 @@ public:
     }
 
 private:
+    // The first line a command prints; empty when it fails.
+    static std::string Output(const std::string& command) {
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return {};
+        char line[256] = {};
+        const bool got = fgets(line, sizeof line, pipe) != nullptr;
+        const int status = pclose(pipe);
+        std::string text = got && status == 0 ? line : "";
+        return text.substr(0, text.find_first_of("\r\n"));
+    }
     static void SetValue(std::string& ini, const std::string& key, const std::string& value) {
         for (size_t at = ini.find("\n" + key + "="); at != std::string::npos;
              at = ini.find("\n" + key + "=", at + 1)) {
@@ -105,8 +182,10 @@ private:
     }
 
     std::filesystem::path m_Dir;
-    uint32_t m_Port = 17000 + uint32_t(getpid() % 20000);
+    uint32_t m_Port = 0;
     pid_t m_Pid = 0;
+    bool m_Prepared = false;
     bool m_Up = false;
+    double m_StartSeconds = 0;
     std::string m_Why;
 };

@@ -123,5 +123,5 @@ int main(int argc, char** argv) {
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_GlobalChatByModule", "BM_GlobalChatPlainLoop");
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

@@ -93,5 +93,5 @@ int main(int argc, char** argv) {
     for (const char* figure : {"lzo_compress", "lzo_decompress", "lzma_compress", "lzma_decompress"})
         reporter.PrintRatio(figure, "memcpy");
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

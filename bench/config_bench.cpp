@@ -1,6 +1,6 @@
 // Table reads and the text filter.
-// 1. A core's table lookup and cell read (reader -> tab table -> int cell) against loading
-//    an atomic shared_ptr to the same cells and reading one.
+// 1. A core's table lookup and cell read (reader -> tab table -> int cell) against an
+//    acquire load of an atomic raw pointer to the same cells and reading one.
 // 2. The text filter deciding line by line on 1 MB of chat text, against one Boost.Regex
 //    alternation of the same words searched in every line. Both report MB/s.
 #include <benchmark/benchmark.h>
@@ -10,7 +10,6 @@
 #include <boost/regex.hpp>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,19 +42,19 @@ struct STables {
     SBenchTabCreator creator;
     ILogicCfgMgr* mgr = nullptr;
     ILogicCfgReader* reader = nullptr;
-    std::atomic<std::shared_ptr<const SCells>> shared;
+    SCells cells;
+    std::atomic<const SCells*> current{nullptr};
 
     bool Init() {
         std::string text = "c0\tc1\tc2\tc3\r\n1\t1\t1\t1\r\n";
-        auto cells = std::make_shared<SCells>();
         for (int r = 0; r < kRows; ++r) {
             for (int c = 0; c < kCols; ++c) {
                 const int v = r * kCols + c;
                 text += std::to_string(v) + (c + 1 < kCols ? "\t" : "\r\n");
-                cells->cells.push_back(v);
+                cells.cells.push_back(v);
             }
         }
-        shared.store(cells);
+        current.store(&cells, std::memory_order_release);
         if (!SSaveWholeFile(creator.GetPath().c_str(), text.data(), text.size())) return false;
         mgr = SCreateLogicCfgMgr();
         if (!mgr->RegCfg("BenchTable", &creator, 1) || !mgr->LoadAll()) return false;
@@ -83,16 +82,16 @@ void BM_ReaderCellRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ReaderCellRead);
 
-void BM_SharedPtrCellRead(benchmark::State& state) {
-    const auto& shared = Tables().shared;
+void BM_RawPointerCellRead(benchmark::State& state) {
+    const auto& current = Tables().current;
     uint32_t i = 0;
     for (auto _ : state) {
-        std::shared_ptr<const SCells> cells = shared.load(std::memory_order_acquire);
+        const SCells* cells = current.load(std::memory_order_acquire);
         benchmark::DoNotOptimize(cells->cells[(i % kRows) * kCols + i % kCols]);
         i = i * 1664525u + 1013904223u;
     }
 }
-BENCHMARK(BM_SharedPtrCellRead);
+BENCHMARK(BM_RawPointerCellRead);
 
 const char* const kWords[] = {
     "badword", "scammer", "cheat",   "hackz",  "spambot",   "goldsell", "freecoin", "botter",
@@ -197,5 +196,5 @@ int main(int argc, char** argv) {
     if (!SameVerdicts()) return 1;
     return SRunWithRatios(
         argc, argv,
-        {{"BM_ReaderCellRead", "BM_SharedPtrCellRead"}, {"BM_TextFilterChat", "BM_BoostAlternationChat"}});
+        {{"BM_ReaderCellRead", "BM_RawPointerCellRead"}, {"BM_TextFilterChat", "BM_BoostAlternationChat"}});
 }

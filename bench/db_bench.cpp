@@ -128,5 +128,5 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_ChannelCalls/in_flight:1", "BM_PlainQuery");
     reporter.PrintRatio("BM_ChannelCalls/in_flight:64", "BM_PlainQuery");
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

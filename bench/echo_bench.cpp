@@ -353,5 +353,5 @@ int main(int argc, char** argv) {
     };
     line("round trips/s", "round_trips_per_s");
     line("p99 us", "p99_us");
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

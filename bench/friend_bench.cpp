@@ -187,5 +187,5 @@ int main(int argc, char** argv) {
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_FriendPass", "BM_FriendPassPlainLoop");
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

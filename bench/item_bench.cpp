@@ -270,5 +270,5 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_CreateRollDestroy", "BM_CopyPreparedItem");  // goal at most 10x
     reporter.PrintRatio("BM_SaveAllItemData", "BM_MemcpyBlob");          // goal at most 10x
     reporter.PrintRatio("BM_LoadAllItemData", "BM_MemcpyBlob");          // goal at most 50x
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

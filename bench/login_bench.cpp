@@ -108,6 +108,7 @@ void Fleet(benchmark::State& state, const std::string& steps, uint32_t minor, co
     }
     static uint32_t round = 0;
     uint64_t completed = 0;
+    double cpu = 0;
     std::vector<uint32_t> enter;
     for (auto _ : state) {
         bot::SFleetArgs args;
@@ -123,11 +124,13 @@ void Fleet(benchmark::State& state, const std::string& steps, uint32_t minor, co
         for (size_t at; (at = text.find("{R}")) != std::string::npos;) text.replace(at, 3, tag);
         bot::ParseSteps(text, args.steps, error);
         bot::SFleet fleet;
+        const double cpuBefore = Server().CpuSeconds();
         if (!fleet.Start(args)) {
             state.SkipWithError("the client pool did not start");
             break;
         }
         const bot::SFleetReport report = fleet.Run();
+        cpu += Server().CpuSeconds() - cpuBefore;
         state.SetIterationTime(double(report.elapsedUs) / 1e6);
         for (auto& b : fleet.Bots()) {
             if (expectedError == nullptr ? b->Done() : b->Error().rfind(expectedError, 0) == 0) ++completed;
@@ -137,6 +140,7 @@ void Fleet(benchmark::State& state, const std::string& steps, uint32_t minor, co
         std::this_thread::sleep_for(std::chrono::seconds(12));  // the sessions end before the next round
     }
     state.SetItemsProcessed(int64_t(completed));
+    state.counters["server_cpu_ms_per_bot"] = completed == 0 ? 0 : cpu * 1e3 / double(completed);
     state.counters["enter_p50_ms"] = bot::SFleetReport::Quantile(enter, 0.5);
     state.counters["enter_p99_ms"] = bot::SFleetReport::Quantile(enter, 0.99);
 }
@@ -169,12 +173,28 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatio("BM_SessionPassQueued", "BM_SessionPassAdmitted");
-    reporter.PrintRatio("BM_LoginAndEnterWorld", "BM_ConnectAndGateAnswer");
     const SRatioReporter::SFigure* f = reporter.Find("BM_LoginAndEnterWorld");
+    const SRatioReporter::SFigure* b = reporter.Find("BM_ConnectAndGateAnswer");
+    if (f != nullptr && b != nullptr && f->counters.count("server_cpu_ms_per_bot") != 0 &&
+        b->counters.count("server_cpu_ms_per_bot") != 0) {
+        const double login = f->counters.at("server_cpu_ms_per_bot"),
+                     gate = b->counters.at("server_cpu_ms_per_bot");
+        printf(
+            "server CPU per login and world entry %.3f ms (spread %.1f%%) vs baseline per gate answer %.3f "
+            "ms "
+            "(spread %.1f%%) = %.2fx\n",
+            login,
+            f->counterSpread.count("server_cpu_ms_per_bot") ? f->counterSpread.at("server_cpu_ms_per_bot")
+                                                            : 0.0,
+            gate,
+            b->counterSpread.count("server_cpu_ms_per_bot") ? b->counterSpread.at("server_cpu_ms_per_bot")
+                                                            : 0.0,
+            gate > 0 ? login / gate : 0.0);
+    }
     if (f != nullptr && f->counters.count("enter_p50_ms") != 0) {
         printf(
             "1,000 bots at once: %.0f logins/s, time to the world's first message p50 %.0f ms p99 %.0f ms\n",
             f->items, f->counters.at("enter_p50_ms"), f->counters.at("enter_p99_ms"));
     }
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

@@ -292,5 +292,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* figure : {"BM_MailRoundsByModule/in_flight:1", "BM_MailRoundsByModule/in_flight:16"})
         reporter.PrintRatio(figure, "BM_MailRoundsPlainClient");
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

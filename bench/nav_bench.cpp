@@ -2,15 +2,16 @@
 // - loading a main navigation file (memory reader and field-by-field reader) in MB/s
 //   against a raw read of the same bytes through the same file layer;
 // - 2,000 moving obstacle shapes per tick (each re-entered after its move, then a
-//   collision query at its place) in the obstacle table against a std::unordered_multimap
-//   keyed by the same 32-unit cells.
+//   collision query at its place) in the obstacle table against a flat grid of the same
+//   32-unit cells (one head per cell over the whole area, entries as doubly linked nodes of
+//   one pool, so a move unlinks and relinks without searching).
 // Prints each figure's ratio to its baseline.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "bench_ratio.h"
@@ -194,24 +195,74 @@ void Footprint(const SMover& m, F&& each) {
     }
 }
 
-void BM_MultimapGrid(benchmark::State& state) {
-    std::unordered_multimap<int64_t, int> grid;
-    std::vector<std::vector<std::unordered_multimap<int64_t, int>::iterator>> entries(kShapes);
-    std::vector<SMover> movers = Movers();
-    auto enter = [&](int i) {
-        Footprint(movers[i], [&](int64_t key) { entries[i].push_back(grid.emplace(key, i)); });
+// The baseline: a head per cell, the shapes' cell entries linked through one node pool.
+class SFlatGrid {
+public:
+    static constexpr int32_t kEdge = (kArea + 31) / 32;
+
+    void Enter(int shape, const SMover& m) {
+        Footprint(m, [&](int64_t key) {
+            const int32_t cell = Cell(int32_t(key >> 20), int32_t(key & 0xFFFFF));
+            int32_t node = m_Free;
+            if (node >= 0) {
+                m_Free = m_Nodes[size_t(node)].next;
+            } else {
+                node = int32_t(m_Nodes.size());
+                m_Nodes.emplace_back();
+            }
+            m_Nodes[size_t(node)] = SNode{shape, cell, -1, m_Head[size_t(cell)]};
+            if (m_Head[size_t(cell)] >= 0) m_Nodes[size_t(m_Head[size_t(cell)])].prev = node;
+            m_Head[size_t(cell)] = node;
+            m_Entries[size_t(shape)].push_back(node);
+        });
+    }
+    void Leave(int shape) {
+        for (int32_t node : m_Entries[size_t(shape)]) {
+            SNode& n = m_Nodes[size_t(node)];
+            if (n.prev >= 0) {
+                m_Nodes[size_t(n.prev)].next = n.next;
+            } else {
+                m_Head[size_t(n.cell)] = n.next;
+            }
+            if (n.next >= 0) m_Nodes[size_t(n.next)].prev = n.prev;
+            n.next = m_Free;
+            m_Free = node;
+        }
+        m_Entries[size_t(shape)].clear();
+    }
+    // The shapes other than shape listed in the cell of the point.
+    int64_t Others(int shape, int32_t x, int32_t y) const {
+        int64_t hits = 0;
+        for (int32_t node = m_Head[size_t(Cell(x >> 5, y >> 5))]; node >= 0;
+             node = m_Nodes[size_t(node)].next)
+            hits += m_Nodes[size_t(node)].shape != shape;
+        return hits;
+    }
+
+private:
+    struct SNode {
+        int32_t shape, cell, prev, next;
     };
-    for (int i = 0; i < kShapes; ++i) enter(i);
+    static int32_t Cell(int32_t cx, int32_t cy) {
+        return std::clamp(cy, 0, kEdge - 1) * kEdge + std::clamp(cx, 0, kEdge - 1);
+    }
+    std::vector<int32_t> m_Head = std::vector<int32_t>(size_t(kEdge) * kEdge, -1);
+    std::vector<SNode> m_Nodes;
+    int32_t m_Free = -1;
+    std::vector<std::vector<int32_t>> m_Entries = std::vector<std::vector<int32_t>>(kShapes);
+};
+
+void BM_FlatGrid(benchmark::State& state) {
+    SFlatGrid grid;
+    std::vector<SMover> movers = Movers();
+    for (int i = 0; i < kShapes; ++i) grid.Enter(i, movers[i]);
     int64_t hits = 0;
     for (auto _ : state) {
         for (int i = 0; i < kShapes; ++i) {
             Step(movers[i]);
-            for (auto it : entries[i]) grid.erase(it);
-            entries[i].clear();
-            enter(i);
-            const int64_t key = (int64_t(movers[i].x) >> 5) << 20 | (movers[i].y >> 5);
-            auto [lo, hi] = grid.equal_range(key);
-            for (auto it = lo; it != hi; ++it) hits += it->second != i;
+            grid.Leave(i);
+            grid.Enter(i, movers[i]);
+            hits += grid.Others(i, movers[i].x, movers[i].y);
         }
     }
     benchmark::DoNotOptimize(hits);
@@ -222,7 +273,7 @@ BENCHMARK(BM_RawRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadHandle)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ObstacleTable)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MultimapGrid)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatGrid)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -232,5 +283,5 @@ int main(int argc, char** argv) {
     return SRunWithRatios(argc, argv,
                           {{"BM_LoadMemory", "BM_RawRead"},
                            {"BM_LoadHandle", "BM_RawRead"},
-                           {"BM_ObstacleTable", "BM_MultimapGrid"}});
+                           {"BM_ObstacleTable", "BM_FlatGrid"}});
 }

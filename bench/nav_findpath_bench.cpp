@@ -1,8 +1,9 @@
 // FindPath of the navigation object on the four-tile test map (floor, wall, pillar, raised
 // tile, void) for 1,000 random start and end points, with every leg walked on the brick
 // grid and repaired through the cube grid where it is blocked; baseline: a plain A* over
-// the same map's 64 x 64 brick columns (8 neighbours, octile distance). Prints p50 and p99
-// per query of both and their ratios.
+// the same map's 64 x 64 brick columns (8 neighbours, octile distance) whose cost grid and
+// heap live across queries (a query marks the costs it writes instead of clearing 4,096).
+// Prints p50 and p99 per query of both and their ratios.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -10,7 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <queue>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,20 +56,34 @@ struct SColumns {
     }
 };
 
-// Length of the shortest 8-neighbour path between two columns; -1 when there is none.
+// Length of the shortest 8-neighbour path between two columns; -1 when there is none. The
+// costs live across queries, each marked with the query that wrote it, so a query starts
+// without clearing them.
 double GridAStar(const SColumns& g, int sx, int sz, int ex, int ez) {
-    std::vector<double> cost(kColumns * kColumns, 1e18);
+    static std::vector<double> cost(kColumns * kColumns);
+    static std::vector<uint32_t> stamp(kColumns * kColumns, 0);
+    static uint32_t query = 0;
+    ++query;
+    auto costOf = [&](int j) { return stamp[j] == query ? cost[j] : 1e18; };
     using Item = std::pair<double, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> open;
+    static std::vector<Item> open;  // a min-heap by estimate, its storage kept across queries
+    open.clear();
+    auto push = [&](Item item) {
+        open.push_back(item);
+        std::push_heap(open.begin(), open.end(), std::greater<Item>());
+    };
     auto h = [&](int x, int z) {
         const int dx = std::abs(x - ex), dz = std::abs(z - ez);
         return std::max(dx, dz) + (std::sqrt(2.0) - 1) * std::min(dx, dz);
     };
-    cost[sz * kColumns + sx] = 0;
-    open.push({h(sx, sz), sz * kColumns + sx});
+    const int s = sz * kColumns + sx;
+    cost[s] = 0;
+    stamp[s] = query;
+    push({h(sx, sz), s});
     while (!open.empty()) {
-        const auto [f, i] = open.top();
-        open.pop();
+        std::pop_heap(open.begin(), open.end(), std::greater<Item>());
+        const auto [f, i] = open.back();
+        open.pop_back();
         const int x = i % kColumns, z = i / kColumns;
         if (x == ex && z == ez) return cost[i];
         if (f - h(x, z) > cost[i] + 1e-9) continue;
@@ -79,9 +94,10 @@ double GridAStar(const SColumns& g, int sx, int sz, int ex, int ez) {
                     continue;
                 const int j = (z + dz) * kColumns + x + dx;
                 const double c = cost[i] + (dx && dz ? std::sqrt(2.0) : 1.0);
-                if (c < cost[j]) {
+                if (c < costOf(j)) {
                     cost[j] = c;
-                    open.push({c + h(x + dx, z + dz), j});
+                    stamp[j] = query;
+                    push({c + h(x + dx, z + dz), j});
                 }
             }
         }
@@ -204,5 +220,5 @@ int main(int argc, char** argv) {
         std::printf("ratio FindPath / grid A*: p50 %.2f, p99 %.2f\n", g_FindPath.p50 / g_AStar.p50,
                     g_FindPath.p99 / g_AStar.p99);
     }
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

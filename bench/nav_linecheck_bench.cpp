@@ -147,5 +147,5 @@ int main(int argc, char** argv) {
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatio("BM_LineCheck", "BM_NaiveDda", "");
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

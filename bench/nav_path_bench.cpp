@@ -222,5 +222,5 @@ int main(int argc, char** argv) {
                     g_Latency[0].p99, g_Latency[1].p99, g_Latency[1].p99 / g_Latency[0].p99);
     }
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

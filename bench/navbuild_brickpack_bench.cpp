@@ -119,5 +119,5 @@ int main(int argc, char** argv) {
             "most 3x)\n",
             kQuadsX * kQuadsZ * 2, static_cast<long long>(g_Blocks), g_Patterns, pack->time / read->time);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

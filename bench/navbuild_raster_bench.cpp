@@ -217,5 +217,5 @@ int main(int argc, char** argv) {
             "%lld\n",
             ours->time / dense->time, static_cast<long long>(g_DenseDropped));
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

@@ -155,5 +155,5 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     reporter.PrintRatio("BM_PetListsActive1FPS", "BM_FlatDirtyLoop");  // goal at most 1.5x
     reporter.PrintRatio("BM_PetListsEveryPetActive", "BM_FlatDirtyLoop");
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

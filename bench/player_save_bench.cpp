@@ -84,7 +84,6 @@ struct SSaveWorld : SBenchDbWorld {
         if (!InitBase("player_save_bench", kPlayers, true)) return false;
         g_Maps.slots.assign(kMapPoolSlots, nullptr);
         if (SGetMapSet()->OpenMap(1, 0, 4, 4) < 0) return false;
-        const std::string record(512, 'r');
         for (int i = 0; i < kPlayers; ++i) {
             const std::string role = Quote(plain, Role(i));
             if (!Exec(plain, "DELETE FROM role_data WHERE role_name = " + role) ||
@@ -93,10 +92,6 @@ struct SSaveWorld : SBenchDbWorld {
                       "max_life, mana, max_mana) VALUES (" +
                           role + ", 'acc', 10, 1, 100, 100, 0, 60, 50, 100, 50, 100)"))
                 return false;
-            for (const char* name : {"Ride", "Creature", "PowerInfo", "WHItemInfo", "Achievement", "Title",
-                                     "InstLimit", "InstClean", "PrayData"})
-                Exec(plain, "REPLACE INTO role_data VALUES (" + role + ", '" + name + "', " +
-                                Quote(plain, record) + ", NOW())");
             // The skills and talents are read, not kept: a list without skills and no talents.
             Exec(plain, "REPLACE INTO role_data VALUES (" + role + ", 'SkillList', " +
                             Quote(plain, std::string("\x02\x00\x00\x00\x00\x00\x00", 7)) + ", NOW())");
@@ -186,8 +181,8 @@ BENCHMARK(BM_PlainClientSaves)->UseRealTime();
 BENCHMARK(BM_PlayerFullSaves)->UseRealTime();
 
 // Saves money values 1, 2, 3 ... of every player, once a pass, while the database goes down
-// and comes back; a write that failed is marked again and goes with a later pass. True when
-// every player's last value is in the database.
+// and comes back; a write that failed goes again with its kept bytes. True when every
+// player's last value is in the database.
 bool RestartRun() {
     SSaveWorld& w = World();
     w.failedWrites = 0;
@@ -209,14 +204,15 @@ bool RestartRun() {
         while (std::chrono::steady_clock::now() < until) w.Drain();
     }
     restart.join();
-    // Passes until nothing is dirty any more and every answer is in (bounded).
+    // Passes until no write waits any more (bounded): a failed one goes again with its kept
+    // bytes, as the player set's retry sends it once a second.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    for (bool clean = false; !clean && std::chrono::steady_clock::now() < end;) {
-        clean = true;
+    for (bool pending = true; pending && std::chrono::steady_clock::now() < end;) {
+        pending = false;
         for (SPlayer* player : w.players) {
-            if (player->GetDBMgr().IsDirty(kDBCommonData)) {
-                clean = false;
-                player->GetDBMgr().SaveNormalrate();
+            if (player->GetDBMgr().IsWritePending(kDBCommonData)) {
+                pending = true;
+                player->GetDBMgr().RetryWrites();
             }
         }
         w.Drain();

@@ -1,9 +1,11 @@
-// The indexed pool against malloc/free with 8 threads at once: each thread takes a batch of
-// 32 elements, touches each, and gives them back, at 64 and 1024-byte elements.
+// The indexed pool against a per-thread cache with 8 threads at once: each thread takes a batch
+// of 32 elements, touches each, and gives them back, at 64 and 1024-byte elements. The cache is
+// what a thread-caching allocator keeps: a free list of its own per thread and element size,
+// refilled with a block of 64 elements from malloc when it runs dry.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <memory>
+#include <vector>
 
 #include "bench_ratio.h"
 #include "runtime/zor_blocksafealloc.h"
@@ -32,15 +34,45 @@ void Pool(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-void Malloc(benchmark::State& state) {
+// One thread's free elements of one size, linked through their first word.
+class SThreadCache {
+public:
+    static constexpr int kRefill = 64;
+
+    void* Alloc(size_t size) {
+        if (m_Free == nullptr) {
+            char* block = static_cast<char*>(std::malloc(size * kRefill));
+            m_Blocks.push_back(block);
+            for (int k = kRefill - 1; k >= 0; --k) Free(block + size_t(k) * size);
+        }
+        void* p = m_Free;
+        m_Free = *static_cast<void**>(p);
+        return p;
+    }
+    void Free(void* p) {
+        *static_cast<void**>(p) = m_Free;
+        m_Free = p;
+    }
+    ~SThreadCache() {
+        for (char* block : m_Blocks) std::free(block);
+    }
+
+private:
+    void* m_Free = nullptr;
+    std::vector<char*> m_Blocks;
+};
+
+void ThreadCache(benchmark::State& state) {
     const size_t size = static_cast<size_t>(state.range(0));
+    thread_local SThreadCache small, large;
+    SThreadCache& cache = size == 64 ? small : large;
     void* held[kBatch];
     for (auto _ : state) {
         for (void*& p : held) {
-            p = std::malloc(size);
+            p = cache.Alloc(size);
             *static_cast<volatile char*>(p) = 1;
         }
-        for (int k = kBatch - 1; k >= 0; --k) std::free(held[k]);
+        for (int k = kBatch - 1; k >= 0; --k) cache.Free(held[k]);
     }
     state.SetItemsProcessed(state.iterations() * kBatch);
 }
@@ -51,11 +83,14 @@ int main(int argc, char** argv) {
     SBenchInit(argc, argv);
     for (int size : {64, 1024}) {
         benchmark::RegisterBenchmark("pool", Pool)->Arg(size)->Threads(kThreads)->UseRealTime();
-        benchmark::RegisterBenchmark("malloc", Malloc)->Arg(size)->Threads(kThreads)->UseRealTime();
+        benchmark::RegisterBenchmark("thread_cache", ThreadCache)
+            ->Arg(size)
+            ->Threads(kThreads)
+            ->UseRealTime();
     }
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* size : {"64", "1024"}) reporter.PrintRatio("pool", "malloc", size);
+    for (const char* size : {"64", "1024"}) reporter.PrintRatio("pool", "thread_cache", size);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

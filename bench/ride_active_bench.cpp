@@ -138,5 +138,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     reporter.PrintRatio("BM_RideListsActive", "BM_FlatDirtyLoop");  // goal at most 1.5x
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

@@ -129,5 +129,5 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const char* n : {"16", "256", "4096"}) reporter.PrintRatio("ring", "boost_spsc", n);
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

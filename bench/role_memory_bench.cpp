@@ -106,5 +106,5 @@ int main(int argc, char** argv) {
             kBots * kRounds, double(g_AfterKb) / 1024, kBots, double(g_BaselineKb) / 1024,
             double(g_AfterKb) / double(g_BaselineKb));
     }
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

@@ -1,11 +1,14 @@
 // An area hit in a crowd: a 10 x 10 zone map of the sample's tables with 1,001 wolves in every
 // zone (100,100 actors), one in 50 of them hostile to the caster standing in the middle. The
 // skill's hit (Arrow Volley made a sphere of radius 4,000 without a cap) picks its targets from
-// the at most 9 zones its circle touches, against a scan of every actor of the map with the same
-// tests (hunting position, range, attack relation, then the target's record). Both fill the same
-// records; each reports hits per second.
+// the at most 9 zones its circle touches, against a grid of hit-radius cells built here (the
+// actors' hunting positions sorted once into square cells as wide as the radius plus the
+// largest actor radius, in one array by cell; the hit looks at the 3 x 3 cells around the
+// caster) with the same tests (hunting position, range, attack relation, then the target's
+// record). Both fill the same records; each reports hits per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -132,30 +135,70 @@ void BM_AreaHitByZones(benchmark::State& state) {
 }
 BENCHMARK(BM_AreaHitByZones);
 
-void BM_AreaHitScanningAll(benchmark::State& state) {
+// The baseline's cells, filled once from the map's actors (they do not move).
+struct SHitGrid {
+    int32_t size = 1, edge = 1;
+    std::vector<uint32_t> start;  // cell c holds actors[start[c] .. start[c + 1])
+    std::vector<int32_t> actors;
+
+    explicit SHitGrid(SMap& map) {
+        std::vector<std::pair<int32_t, int32_t>> placed;  // (cell, actor)
+        int32_t widest = 0;
+        for (int32_t z = 0; z < kEdge * kEdge; ++z)
+            for (int32_t index : map.GetZone(z)->GetNpcs())
+                widest = std::max(widest, g_NpcStore.GetNpc(index)->GetR());
+        size = kRadius + widest;
+        edge = (kEdge * kZoneEdge + size - 1) / size;
+        for (int32_t z = 0; z < kEdge * kEdge; ++z)
+            for (int32_t index : map.GetZone(z)->GetNpcs()) {
+                SLogicVectorBase point = g_NpcStore.GetNpc(index)->GetPos();
+                g_NpcStore.GetNpc(index)->GetAction().GetHuntingPos(0, point);
+                placed.push_back({Cell(point.x / size, point.y / size), index});
+            }
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        start.assign(size_t(edge * edge + 1), 0);
+        for (const auto& [cell, index] : placed) {
+            ++start[size_t(cell) + 1];
+            actors.push_back(index);
+        }
+        for (size_t c = 1; c < start.size(); ++c) start[c] += start[c - 1];
+    }
+    int32_t Cell(int32_t cx, int32_t cy) const {
+        return std::clamp(cy, 0, edge - 1) * edge + std::clamp(cx, 0, edge - 1);
+    }
+};
+
+void BM_AreaHitByGrid(benchmark::State& state) {
     SWorld& w = World();
+    static const SHitGrid grid(w.map);
     const SNpc& caster = *w.caster;
     const SLogicVectorBase centre = caster.GetPos();
     const int height = w.skill.GetAttackH() >= 1 ? w.skill.GetAttackH() : caster.GetH();
     const SSkillCalcEnv env;
+    const int32_t cx = centre.x / grid.size, cy = centre.y / grid.size;
     int records = 0;
     for (auto _ : state) {
         SDamageHelper helper;
         helper.BeginDamageGroup(-1);
-        for (int32_t z = 0; z < kEdge * kEdge; ++z)
-            for (int32_t index : w.map.GetZone(z)->GetNpcs()) {
-                const SNpc* actor = g_NpcStore.GetNpc(index);
-                if (actor->IsDestroyPending()) continue;
-                SLogicVectorBase point = actor->GetPos();
-                actor->GetAction().GetHuntingPos(0, point);
-                if (!SSkill::IsInShootRange(centre, point, actor->GetR(), actor->GetH(), kRadius, height,
-                                            true))
-                    continue;
-                if (!caster.IsAttackTarget(index, uint32_t(w.skill.GetAttackType()))) continue;
-                int pause = 0;
-                SDamageRecord pauseRecord;
-                w.skill.CalcTarget(&helper, caster.GetIndex(), index, centre, int(caster.GetDir()), 0, &pause,
-                                   &pauseRecord, -1, env, -1, 0, false);
+        for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, grid.edge - 1); ++y)
+            for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, grid.edge - 1); ++x) {
+                const size_t cell = size_t(y * grid.edge + x);
+                for (uint32_t k = grid.start[cell]; k < grid.start[cell + 1]; ++k) {
+                    const int32_t index = grid.actors[k];
+                    const SNpc* actor = g_NpcStore.GetNpc(index);
+                    if (actor->IsDestroyPending()) continue;
+                    SLogicVectorBase point = actor->GetPos();
+                    actor->GetAction().GetHuntingPos(0, point);
+                    if (!SSkill::IsInShootRange(centre, point, actor->GetR(), actor->GetH(), kRadius, height,
+                                                true))
+                        continue;
+                    if (!caster.IsAttackTarget(index, uint32_t(w.skill.GetAttackType()))) continue;
+                    int pause = 0;
+                    SDamageRecord pauseRecord;
+                    w.skill.CalcTarget(&helper, caster.GetIndex(), index, centre, int(caster.GetDir()), 0,
+                                       &pause, &pauseRecord, -1, env, -1, 0, false);
+                }
             }
         helper.EndDamageGroup();
         records = helper.GetGroupRecordNum(0);
@@ -164,10 +207,10 @@ void BM_AreaHitScanningAll(benchmark::State& state) {
     state.counters["records"] = records;
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_AreaHitScanningAll);
+BENCHMARK(BM_AreaHitByGrid);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    return SRunWithRatios(argc, argv, {{"BM_AreaHitByZones", "BM_AreaHitScanningAll"}});
+    return SRunWithRatios(argc, argv, {{"BM_AreaHitByZones", "BM_AreaHitByGrid"}});
 }

@@ -1,12 +1,13 @@
-// Tab text parsing throughput of STabCtrl::Load against a plain getline-and-split parser
-// over the same generated table; prints both rates and their ratio. Each pair runs twice:
+// Tab text parsing throughput of STabCtrl::Load against one buffer split in place (the text
+// copied once, every tab and line end overwritten with a terminator, the cells kept as
+// pointers into it with the row starts) over the same generated table; prints both rates and
+// their ratio. Each pair runs twice:
 // on the heap as it is (memory given back between iterations is page-faulted in again),
 // then on a heap that keeps its pages, which leaves the parsing work alone.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -81,34 +82,39 @@ void BM_TabCtrlLoad(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
-void BM_GetlineSplit(benchmark::State& state) {
+void BM_SplitInPlace(benchmark::State& state) {
     const std::string& text = TableText();
     SHeapMode heap(state);
     for (auto _ : state) {
-        std::istringstream in(text);
-        std::vector<std::vector<std::string>> rows;
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::vector<std::string> cells;
-            for (size_t from = 0;;) {
-                size_t tab = line.find('\t', from);
-                cells.emplace_back(line, from, tab == std::string::npos ? std::string::npos : tab - from);
-                if (tab == std::string::npos) break;
-                from = tab + 1;
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back('\0');
+        std::vector<const char*> cells;
+        std::vector<uint32_t> rowStart;
+        char* at = buffer.data();
+        char* const end = at + text.size();
+        while (at < end) {
+            rowStart.push_back(uint32_t(cells.size()));
+            for (;;) {
+                cells.push_back(at);
+                while (at < end && *at != '\t' && *at != '\r' && *at != '\n') ++at;
+                const char stop = at < end ? *at : '\n';
+                if (at < end) *at++ = '\0';
+                if (stop == '\t') continue;
+                if (stop == '\r' && at < end && *at == '\n') ++at;
+                break;
             }
-            rows.push_back(std::move(cells));
         }
-        benchmark::DoNotOptimize(rows.size());
+        benchmark::DoNotOptimize(cells.data());
+        benchmark::DoNotOptimize(rowStart.size());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 
 // Registration order is run order: both heap-as-is runs come before the warm-heap runs.
 BENCHMARK(BM_TabCtrlLoad)->Arg(0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetlineSplit)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitInPlace)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TabCtrlLoad)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetlineSplit)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SplitInPlace)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -118,6 +124,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // Argument 0: the heap as the program left it; 1: a warm heap (goal 2x for both).
-    for (const char* mode : {"0", "1"}) reporter.PrintRatio("BM_TabCtrlLoad", "BM_GetlineSplit", mode);
-    return 0;
+    for (const char* mode : {"0", "1"}) reporter.PrintRatio("BM_TabCtrlLoad", "BM_SplitInPlace", mode);
+    return reporter.Failed() ? 1 : 0;
 }

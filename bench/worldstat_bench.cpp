@@ -173,5 +173,5 @@ int main(int argc, char** argv) {
                     f->time, kBudgetMicros, 100 * f->time / kBudgetMicros, f->spread);
     }
     benchmark::Shutdown();
-    return 0;
+    return reporter.Failed() ? 1 : 0;
 }

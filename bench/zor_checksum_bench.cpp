@@ -1,9 +1,11 @@
 // Throughput of CRC-32, CRC-16 and MD5 against baselines measured in the same run: a
-// bit-at-a-time CRC-32 (the plain form the tables replace) and memcpy over the same
-// bytes (the memory bandwidth limit). Binary message building in SMemOutput is measured
-// against memcpy of the same values. Prints each figure's ratio to its baseline.
+// slicing-by-8 CRC-32 written here (eight table lookups per eight bytes, the usual fast
+// software form) and memcpy over the same bytes (the memory bandwidth limit). Binary message building in
+// SMemOutput is measured against memcpy of the same values. Prints each figure's ratio to its baseline.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -25,12 +27,32 @@ const std::vector<unsigned char>& Data() {
     return data;
 }
 
-uint32_t BitwiseCrc32(const unsigned char* p, int len) {
-    uint32_t reg = 0xFFFFFFFFu;
-    for (int i = 0; i < len; ++i) {
-        reg ^= p[i];
-        for (int b = 0; b < 8; ++b) reg = (reg & 1) ? (reg >> 1) ^ 0xEDB88320u : reg >> 1;
+// Slicing-by-8 tables: row k of byte i is the register after byte i and k zero bytes.
+struct SSlicing8 {
+    uint32_t t[8][256];
+    SSlicing8() {
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t r = i;
+            for (int b = 0; b < 8; ++b) r = (r & 1) ? (r >> 1) ^ 0xEDB88320u : r >> 1;
+            t[0][i] = r;
+        }
+        for (int k = 1; k < 8; ++k)
+            for (uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
     }
+};
+
+uint32_t Slicing8Crc32(const unsigned char* p, int len) {
+    static const SSlicing8 s;
+    uint32_t reg = 0xFFFFFFFFu;
+    for (; len >= 8; len -= 8, p += 8) {
+        uint32_t lo, hi;
+        memcpy(&lo, p, 4);
+        memcpy(&hi, p + 4, 4);
+        lo ^= reg;
+        reg = s.t[7][lo & 0xFF] ^ s.t[6][(lo >> 8) & 0xFF] ^ s.t[5][(lo >> 16) & 0xFF] ^ s.t[4][lo >> 24] ^
+              s.t[3][hi & 0xFF] ^ s.t[2][(hi >> 8) & 0xFF] ^ s.t[1][(hi >> 16) & 0xFF] ^ s.t[0][hi >> 24];
+    }
+    for (; len > 0; --len, ++p) reg = (reg >> 8) ^ s.t[0][(reg ^ *p) & 0xFF];
     return ~reg;
 }
 
@@ -48,8 +70,8 @@ void BM_Memcpy(benchmark::State& state) {
     SetBytes(state, kBlock);
 }
 
-void BM_Crc32Bitwise(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(BitwiseCrc32(Data().data(), kBlock));
+void BM_Crc32Slicing8(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(Slicing8Crc32(Data().data(), kBlock));
     SetBytes(state, kBlock);
 }
 
@@ -108,7 +130,7 @@ void BM_MessageMemOutput(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Memcpy);
-BENCHMARK(BM_Crc32Bitwise);
+BENCHMARK(BM_Crc32Slicing8);
 BENCHMARK(BM_Crc32);
 BENCHMARK(BM_Crc16);
 BENCHMARK(BM_Md5);
@@ -118,8 +140,13 @@ BENCHMARK(BM_MessageMemOutput);
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Both CRCs must agree (on a length that leaves a tail) before their rates compare.
+    if (Slicing8Crc32(Data().data(), kBlock - 3) != SToCrc32(Data().data(), kBlock - 3)) {
+        std::fprintf(stderr, "the slicing-by-8 baseline and SToCrc32 differ\n");
+        return 1;
+    }
     return SRunWithRatios(argc, argv,
-                          {{"BM_Crc32", "BM_Crc32Bitwise"},
+                          {{"BM_Crc32", "BM_Crc32Slicing8"},
                            {"BM_Crc32", "BM_Memcpy"},
                            {"BM_Crc16", "BM_Memcpy"},
                            {"BM_Md5", "BM_Memcpy"},

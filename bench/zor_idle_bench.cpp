@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_ratio.h"
 #include "bench_sampleserver.h"
 
 namespace {
@@ -164,8 +165,10 @@ void BM_IdleServerCpuByThreadKind(benchmark::State& state) {
     state.counters["cpu_baseline"] = b.median;
 }
 
-BENCHMARK(BM_IdleServerCpuByThreadKind)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleServerCpuByThreadKind)->Iterations(1)->Repetitions(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return SRunWithRatios(argc, argv, {});
+}

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 #include <string>
 
+#include "runtime/zor_time.h"
 #include "script/zor_scriptremotedbg.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_coredbconfig.h"
@@ -16,6 +17,11 @@
 namespace {
 
 constexpr int32_t kReportBuffer = 10240;
+// The frame statistics' slots of the world pass's steps.
+constexpr int32_t kStatClientMsg = 0;
+constexpr int32_t kStatCenterMsg = 1;
+constexpr int32_t kStatDbRet = 2;
+constexpr int32_t kStatLogicBreathe = 3;
 
 }  // namespace
 
@@ -115,11 +121,30 @@ void SWorldCore::StartupLoop(const std::atomic<uint32_t>* stopFlag) {
 }
 
 void SWorldCore::Breathe(const std::atomic<uint32_t>* stopFlag) {
+    m_PassTiming.SetName(m_Name);
+    std::string line;
     while (stopFlag->load() == 0) {
-        m_Communication.ProcessCenterMsg();
-        ProcessDBRet();
-        m_ModuleMgr.ProcessClientMsgs();
-        m_Scheduler.Breathe(1);
+        const uint64_t start = SGetMicroSecondes();
+        m_EfStat.BeginFrame();
+        {
+            const SEfStatContributer timed(kStatCenterMsg);
+            m_Communication.ProcessCenterMsg();
+        }
+        {
+            const SEfStatContributer timed(kStatDbRet);
+            ProcessDBRet();
+        }
+        {
+            const SEfStatContributer timed(kStatClientMsg);
+            m_ModuleMgr.ProcessClientMsgs();
+        }
+        {
+            const SEfStatContributer timed(kStatLogicBreathe);
+            m_Scheduler.Breathe(1);
+        }
+        m_EfStat.EndFrame();
+        if (m_PassTiming.Pass(start, SGetMicroSecondes(), m_ModuleMgr.GetPlayerNum(), line))
+            m_Loger.SysDbgLog(line.c_str(), 17, 3, 0);
         SThreadYield();
     }
 }

@@ -46,6 +46,8 @@ public:
     void ProcessDbRet(IProcResult* result);
     // Reads every player's client packets (the player set's routine).
     void ProcessClientMsgs();
+    // The players in the world's player set.
+    uint32_t GetPlayerNum() const;
 
     const std::vector<IWorldLogicModule*>& GetModules() const { return m_Modules; }
     IWorldLogicModule* GetFamilyModule(uint8_t family) const { return m_Family[family]; }
