@@ -75,5 +75,6 @@ BENCHMARK(BM_TaskListMemcpy);
 }  // namespace
 
 int main(int argc, char** argv) {
+    State();  // built before the rounds, so that no round counts the set-up
     return SRunWithRatios(argc, argv, {{"BM_TaskListWriteRead", "BM_TaskListMemcpy"}});
 }

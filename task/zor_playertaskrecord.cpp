@@ -147,15 +147,10 @@ bool SPlayerTask::ReadRecord(const uint8_t* data, uint32_t length) {
         SPlayer* player = Player();
         for (int32_t i = 0; i < nN && in.Left() >= noteSize; ++i) {
             const uint32_t task = in.U16();
-            const bool fresh = !IsTaskProc(task);
-            SPlayerTaskNote& note = m_Notes[task];
-            ++m_NotesVersion;
-            note = SPlayerTaskNote{};
+            SPlayerTaskNote& note = PutNote(task);
             for (int32_t& p : note.params) p = in.I32();
             for (uint32_t& t : note.timerStarts) t = in.U32();
             note.flags = version > 2 ? in.U8() : 0;
-            m_Queryers[task] = SProcTaskQueryer(task, m_PlayerIndex);
-            if (fresh && IsViewLimitTask(task)) ++m_ViewLimitCnt;
             // A task the scripts cannot take back fails the whole load: nothing is saved over
             // the stored record then.
             if (STaskEnvCall("LoadTask").Player(player).Arg(task).Answer().value_or(0) == 0) return false;
