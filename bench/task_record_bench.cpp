@@ -1,8 +1,11 @@
 // The role record "TaskList" of a full task state (512 values, 1,000 done counters, 72 tasks in
-// progress) written and read back by the task facet, against memcpy of the same bytes out and
-// in. The facet's read takes every value through its change operation and asks the task
-// scripts (TaskEnv.LoadTask) once per task, as a login does; the baseline copies the record and
-// checks nothing. Prints both rates and their ratio (goal 10x or less of the time).
+// progress) read into a freshly bound task facet and written back, against memcpy of the same
+// bytes in and out. The facet's read takes every value through its change operation, makes the
+// 72 notes and their handles and asks the task scripts (TaskEnv.LoadTask) once per task, as a
+// login does; the baseline copies the record and checks nothing. The facet speaks for no
+// player, so neither side sends client messages. Also measured: the 72 LoadTask calls alone,
+// the part of every load that the scripts decide. Prints the rates and ratios (goal 10x or
+// less of the time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_testcore.h"
 #include "task/zor_playertask.h"
+#include "task/zor_taskenv.h"
 
 namespace {
 
@@ -49,6 +53,10 @@ void BM_TaskListWriteRead(benchmark::State& bench) {
     zortest::SOnCore on(&s.core);
     std::vector<uint8_t> out(kTaskRecordMax);
     for (auto _ : bench) {
+        // Emptied outside the time: a login reads into a facet that holds no tasks.
+        bench.PauseTiming();
+        s.task.Unit();
+        bench.ResumeTiming();
         s.task.Init(-1);
         s.task.ReadRecord(s.record.data(), uint32_t(s.record.size()));
         benchmark::DoNotOptimize(s.task.WriteRecord(out.data()).length);
@@ -69,12 +77,26 @@ void BM_TaskListMemcpy(benchmark::State& bench) {
     bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
 }
 
+// The read's script calls by themselves, as the read makes them.
+void BM_TaskListLoadTaskCalls(benchmark::State& bench) {
+    SState& s = State();
+    zortest::SOnCore on(&s.core);
+    for (auto _ : bench) {
+        for (uint32_t t = 1; t <= kMaxProcTasks; ++t)
+            benchmark::DoNotOptimize(STaskEnvCall("LoadTask").Player(nullptr).Arg(2000 + t).Answer());
+    }
+    bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
+}
+
 BENCHMARK(BM_TaskListWriteRead);
 BENCHMARK(BM_TaskListMemcpy);
+BENCHMARK(BM_TaskListLoadTaskCalls);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     State();  // built before the rounds, so that no round counts the set-up
-    return SRunWithRatios(argc, argv, {{"BM_TaskListWriteRead", "BM_TaskListMemcpy"}});
+    return SRunWithRatios(
+        argc, argv,
+        {{"BM_TaskListWriteRead", "BM_TaskListMemcpy"}, {"BM_TaskListLoadTaskCalls", "BM_TaskListMemcpy"}});
 }

@@ -69,19 +69,24 @@ void SPlayerTask::SetDirtyFlag() const {
 }
 
 void SPlayerTask::ChgTaskVal(uint32_t id, uint32_t value) {
-    if (id < 1 || id > kTaskValNum || m_Vals[id - 1] == value) return;
-    m_Vals[id - 1] = value;
-    SyncTaskVal(id);
-    SetDirtyFlag();
-    if (SPlayer* player = Player()) player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
+    ChgTaskVal(id, value, Player(), SSTaskValCfgSet());
+}
+
+void SPlayerTask::ChgTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc) {
+    if (id >= 1 && id <= kTaskValNum && m_Vals[id - 1] != value) StoreTaskVal(id, value, player, desc);
 }
 
 void SPlayerTask::ModTaskVal(uint32_t id, uint32_t d) {
     if (id < 1 || id > kTaskValNum) return;
-    m_Vals[id - 1] += d;
-    SyncTaskVal(id);
-    SetDirtyFlag();
-    if (SPlayer* player = Player()) player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
+    StoreTaskVal(id, m_Vals[id - 1] + d, Player(), SSTaskValCfgSet());
+}
+
+void SPlayerTask::StoreTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc) {
+    m_Vals[id - 1] = value;
+    if (player == nullptr) return;
+    SendTaskVal(id, player, desc);
+    player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
+    player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
 }
 
 void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, uint32_t on) {
@@ -91,10 +96,13 @@ void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, uint32_t on) {
 }
 
 void SPlayerTask::SyncTaskVal(uint32_t id) {
-    const STaskVal* desc = SSTaskValCfgSet();
-    if (desc == nullptr || !desc->IsSyncable(id)) return;
+    SendTaskVal(id, Player(), SSTaskValCfgSet());
+}
+
+void SPlayerTask::SendTaskVal(uint32_t id, SPlayer* player, const STaskVal* desc) const {
+    if (player == nullptr || desc == nullptr || !desc->IsSyncable(id)) return;
     uint8_t msg[kTaskMsgValLength];
-    SendToClient(msg, SWriteTaskMsgVal(msg, id, GetTaskVal(id)));
+    player->SendMsgToClient(msg, SWriteTaskMsgVal(msg, id, GetTaskVal(id)), 0);
 }
 
 void SPlayerTask::ChgTmpVal(uint32_t id, uint32_t value) {
@@ -177,15 +185,18 @@ STaskTickMark* SPlayerTask::FindTickMark(uint32_t task) {
 }
 
 SPlayerTaskNote& SPlayerTask::PutNote(uint32_t task) {
-    auto it = m_Notes.lower_bound(task);
+    // A record lists its tasks in ascending order: each goes after the last one then.
+    const bool last = m_Notes.empty() || m_Notes.rbegin()->first < task;
+    auto it = last ? m_Notes.end() : m_Notes.lower_bound(task);
     const bool fresh = it == m_Notes.end() || it->first != task;
     if (fresh) {
-        it = m_Notes.emplace_hint(it, task, SPlayerTaskNote{});
+        it = m_Notes.try_emplace(it, task);
     } else {
         it->second = SPlayerTaskNote{};
     }
     ++m_NotesVersion;
-    m_Queryers.insert_or_assign(task, SProcTaskQueryer(task, m_PlayerIndex));
+    m_Queryers.insert_or_assign(last ? m_Queryers.end() : m_Queryers.lower_bound(task), task,
+                                SProcTaskQueryer(task, m_PlayerIndex));
     const auto mark = TickMarkFrom(task);
     if (fresh) {
         m_TickMarks.insert(mark, STaskTickMark{task});

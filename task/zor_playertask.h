@@ -21,6 +21,7 @@ class IProcResult;
 class SItem;
 class SMap;
 class SPlayer;
+class STaskVal;
 
 // Timer states held in a timer start; any other value is the Unix time it started.
 constexpr uint32_t kTaskTimerFailed = 0xFFFFFFFFu;
@@ -249,6 +250,12 @@ private:
     static bool ValidTask(uint32_t task) { return task >= 1 && task <= kTaskIdNum; }
     SPlayer* Player() const;
     void SendToClient(const uint8_t* data, uint32_t length, uint32_t flags = 0) const;
+    // ChgTaskVal with the player and the value table (either may be null) found once by a
+    // caller that changes many values; StoreTaskVal its store, sync, dirty mark and monitor.
+    void ChgTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc);
+    void StoreTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc);
+    // Kind 13 of value id when the table marks it syncable.
+    void SendTaskVal(uint32_t id, SPlayer* player, const STaskVal* desc) const;
     // Where one of the tick's two walks goes on: the next task id to visit, and its place in
     // the tick marks while no task was added or removed since (the notes' version).
     struct SNoteWalk {
