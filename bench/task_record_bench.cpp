@@ -4,12 +4,14 @@
 // 72 notes and their handles and asks the task scripts (TaskEnv.LoadTask) once per task, as a
 // login does; the baseline copies the record and checks nothing. The facet speaks for no
 // player, so neither side sends client messages. Also measured: the 72 LoadTask calls alone,
-// the part of every load that the scripts decide. Prints the rates and ratios (goal 10x or
-// less of the time).
+// the part of every load that the scripts decide, and the same calls through the bare script
+// API with the function held by reference (the least a call per task can cost). Prints the
+// rates and ratios (goal 10x or less of the time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <cstring>
+#include <lua.hpp>
 #include <vector>
 
 #include "bench_ratio.h"
@@ -88,15 +90,40 @@ void BM_TaskListLoadTaskCalls(benchmark::State& bench) {
     bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
 }
 
+// The least any per-task call can cost: the same script function held by reference and called
+// through the bare script API, 72 times.
+void BM_TaskListBareLuaCalls(benchmark::State& bench) {
+    SState& s = State();
+    lua_State* L = s.core.GetScriptEnv()->GetState();
+    lua_getglobal(L, "TaskEnv");
+    lua_getfield(L, -1, "LoadTask");
+    const int function = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+    for (auto _ : bench) {
+        for (uint32_t t = 1; t <= kMaxProcTasks; ++t) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+            lua_pushnil(L);
+            lua_pushnumber(L, 2000 + t);
+            if (lua_pcall(L, 2, 1, 0) != 0) return bench.SkipWithError("LoadTask failed");
+            benchmark::DoNotOptimize(lua_tointeger(L, -1));
+            lua_pop(L, 1);
+        }
+    }
+    luaL_unref(L, LUA_REGISTRYINDEX, function);
+    bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
+}
+
 BENCHMARK(BM_TaskListWriteRead);
 BENCHMARK(BM_TaskListMemcpy);
 BENCHMARK(BM_TaskListLoadTaskCalls);
+BENCHMARK(BM_TaskListBareLuaCalls);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     State();  // built before the rounds, so that no round counts the set-up
-    return SRunWithRatios(
-        argc, argv,
-        {{"BM_TaskListWriteRead", "BM_TaskListMemcpy"}, {"BM_TaskListLoadTaskCalls", "BM_TaskListMemcpy"}});
+    return SRunWithRatios(argc, argv,
+                          {{"BM_TaskListWriteRead", "BM_TaskListMemcpy"},
+                           {"BM_TaskListLoadTaskCalls", "BM_TaskListMemcpy"},
+                           {"BM_TaskListBareLuaCalls", "BM_TaskListMemcpy"}});
 }
