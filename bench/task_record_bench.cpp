@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <lua.hpp>
+#include <memory>
 #include <vector>
 
 #include "bench_ratio.h"
@@ -23,11 +24,15 @@
 namespace {
 
 constexpr uint32_t kCounters = 1000;
+// Facets read in one round: their emptying between rounds, outside the time, pauses the clock
+// once per round (a pause costs about a microsecond and a half of clock reads).
+constexpr size_t kFacetsPerRound = 4;
 
 struct SState {
     zortest::STestWorldCore core;
     SPlayerTask task;
     std::vector<uint8_t> record;
+    std::vector<std::unique_ptr<SPlayerTask>> facets;
 
     SState() {
         if (!core.UseCompressorAndScript("taskbench")) std::abort();
@@ -42,6 +47,7 @@ struct SState {
         for (uint32_t t = 1; t <= kMaxProcTasks; ++t) task.AddProcTask(2000 + t);
         record.resize(kTaskRecordMax);
         record.resize(task.WriteRecord(record.data()).length);
+        for (size_t i = 0; i < kFacetsPerRound; ++i) facets.push_back(std::make_unique<SPlayerTask>());
     }
 };
 
@@ -55,16 +61,18 @@ void BM_TaskListWriteRead(benchmark::State& bench) {
     zortest::SOnCore on(&s.core);
     std::vector<uint8_t> out(kTaskRecordMax);
     for (auto _ : bench) {
+        for (auto& task : s.facets) {
+            task->Init(-1);
+            task->ReadRecord(s.record.data(), uint32_t(s.record.size()));
+            benchmark::DoNotOptimize(task->WriteRecord(out.data()).length);
+            benchmark::ClobberMemory();
+        }
         // Emptied outside the time: a login reads into a facet that holds no tasks.
         bench.PauseTiming();
-        s.task.Unit();
+        for (auto& task : s.facets) task->Unit();
         bench.ResumeTiming();
-        s.task.Init(-1);
-        s.task.ReadRecord(s.record.data(), uint32_t(s.record.size()));
-        benchmark::DoNotOptimize(s.task.WriteRecord(out.data()).length);
-        benchmark::ClobberMemory();
     }
-    bench.SetBytesProcessed(int64_t(bench.iterations() * s.record.size()));
+    bench.SetBytesProcessed(int64_t(bench.iterations() * kFacetsPerRound * s.record.size()));
 }
 
 void BM_TaskListMemcpy(benchmark::State& bench) {
