@@ -135,8 +135,6 @@ public:
     SProcTaskQueryer* GetProcTaskQuery(uint32_t task);
     const NoteMap& GetNotes() const { return m_Notes; }
     SPlayerTaskNote* FindNote(uint32_t task);
-    // The tick marks of a task in progress, null for another task.
-    STaskTickMark* FindTickMark(uint32_t task);
     bool CanGainTask() const { return m_Notes.size() < kMaxProcTasks; }
     // Category 2 tasks that are no circle task and carry no schedule points.
     static bool IsViewLimitTask(uint32_t task);
@@ -267,8 +265,10 @@ private:
     // is left), moving the cursor past each.
     template <typename Visit>
     void WalkFrom(SNoteWalk& walk, Visit visit);
-    // The first tick mark of a task id at or above task.
+    // The first tick mark of a task id at or above task; the marks of a task in progress (null
+    // for another task).
     std::vector<STaskTickMark>::iterator TickMarkFrom(uint32_t task);
+    STaskTickMark* FindTickMark(uint32_t task);
     // A new note for task (replacing one in progress), its handle and cleared tick marks.
     SPlayerTaskNote& PutNote(uint32_t task);
     // The common part of the removals: cursors, count, slot, handle and the client.
