@@ -30,7 +30,8 @@ struct STickWorld {
     uint32_t cursor = 0;  // the plain loop's next task
 
     bool Init() {
-        if (!world.Ready() || !player.Ready() || !world.Core().UseCompressorAndScript("tasktick")) return false;
+        if (!world.Ready() || !player.Ready() || !world.Core().UseCompressorAndScript("tasktick"))
+            return false;
         // The script classes, so that the calls can hand the player to the scripts.
         if (tolua_zor_world_all_open(world.Core().GetScriptEnv()->GetState()) != 1) return false;
         if (!world.Core().GetScriptEnv()->DoString(
@@ -94,5 +95,6 @@ BENCHMARK(BM_PlainTaskEnvLoop)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
+    World();  // built before the rounds, so that no round counts the set-up
     return SRunWithRatios(argc, argv, {{"BM_TaskFacetsActive", "BM_PlainTaskEnvLoop"}});
 }

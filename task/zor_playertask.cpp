@@ -49,6 +49,7 @@ void SPlayerTask::Unit() {
     }
     m_RandMapTasks.clear();
     m_Notes.clear();
+    m_TickMarks.clear();
     ++m_NotesVersion;
     m_Queryers.clear();
     m_ViewLimitCnt = 0;
@@ -68,19 +69,24 @@ void SPlayerTask::SetDirtyFlag() const {
 }
 
 void SPlayerTask::ChgTaskVal(uint32_t id, uint32_t value) {
-    if (id < 1 || id > kTaskValNum || m_Vals[id - 1] == value) return;
-    m_Vals[id - 1] = value;
-    SyncTaskVal(id);
-    SetDirtyFlag();
-    if (SPlayer* player = Player()) player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
+    ChgTaskVal(id, value, Player(), SSTaskValCfgSet());
+}
+
+void SPlayerTask::ChgTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc) {
+    if (id >= 1 && id <= kTaskValNum && m_Vals[id - 1] != value) StoreTaskVal(id, value, player, desc);
 }
 
 void SPlayerTask::ModTaskVal(uint32_t id, uint32_t d) {
     if (id < 1 || id > kTaskValNum) return;
-    m_Vals[id - 1] += d;
-    SyncTaskVal(id);
-    SetDirtyFlag();
-    if (SPlayer* player = Player()) player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
+    StoreTaskVal(id, m_Vals[id - 1] + d, Player(), SSTaskValCfgSet());
+}
+
+void SPlayerTask::StoreTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc) {
+    m_Vals[id - 1] = value;
+    if (player == nullptr) return;
+    SendTaskVal(id, player, desc);
+    player->GetDBMgr().SetDirtyFlag(kDBTask, 1);
+    player->TriggerMonitorDataChg(SPlayer::kMonitorTaskVal);
 }
 
 void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, uint32_t on) {
@@ -90,10 +96,13 @@ void SPlayerTask::ChgTaskValBit(uint32_t id, uint32_t bit, uint32_t on) {
 }
 
 void SPlayerTask::SyncTaskVal(uint32_t id) {
-    const STaskVal* desc = SSTaskValCfgSet();
-    if (desc == nullptr || !desc->IsSyncable(id)) return;
+    SendTaskVal(id, Player(), SSTaskValCfgSet());
+}
+
+void SPlayerTask::SendTaskVal(uint32_t id, SPlayer* player, const STaskVal* desc) const {
+    if (player == nullptr || desc == nullptr || !desc->IsSyncable(id)) return;
     uint8_t msg[kTaskMsgValLength];
-    SendToClient(msg, SWriteTaskMsgVal(msg, id, GetTaskVal(id)));
+    player->SendMsgToClient(msg, SWriteTaskMsgVal(msg, id, GetTaskVal(id)), 0);
 }
 
 void SPlayerTask::ChgTmpVal(uint32_t id, uint32_t value) {
@@ -165,6 +174,39 @@ SPlayerTaskNote* SPlayerTask::FindNote(uint32_t task) {
     return it != m_Notes.end() ? &it->second : nullptr;
 }
 
+std::vector<STaskTickMark>::iterator SPlayerTask::TickMarkFrom(uint32_t task) {
+    return std::lower_bound(m_TickMarks.begin(), m_TickMarks.end(), task,
+                            [](const STaskTickMark& mark, uint32_t id) { return mark.task < id; });
+}
+
+STaskTickMark* SPlayerTask::FindTickMark(uint32_t task) {
+    const auto it = TickMarkFrom(task);
+    return it != m_TickMarks.end() && it->task == task ? &*it : nullptr;
+}
+
+SPlayerTaskNote& SPlayerTask::PutNote(uint32_t task) {
+    // A record lists its tasks in ascending order: each goes after the last one then.
+    const bool last = m_Notes.empty() || m_Notes.rbegin()->first < task;
+    auto it = last ? m_Notes.end() : m_Notes.lower_bound(task);
+    const bool fresh = it == m_Notes.end() || it->first != task;
+    if (fresh) {
+        it = m_Notes.try_emplace(it, task);
+    } else {
+        it->second = SPlayerTaskNote{};
+    }
+    ++m_NotesVersion;
+    m_Queryers.insert_or_assign(last ? m_Queryers.end() : m_Queryers.lower_bound(task), task,
+                                SProcTaskQueryer(task, m_PlayerIndex));
+    const auto mark = TickMarkFrom(task);
+    if (fresh) {
+        m_TickMarks.insert(mark, STaskTickMark{task});
+    } else {
+        *mark = STaskTickMark{task};
+    }
+    if (fresh && IsViewLimitTask(task)) ++m_ViewLimitCnt;
+    return it->second;
+}
+
 bool SPlayerTask::IsViewLimitTask(uint32_t task) {
     return SGetTaskCategory(task) == tt_branch && STaskInt(task, kTaskScheduleVal) < 1;
 }
@@ -226,36 +268,39 @@ bool SPlayerTask::SyncRuntimeActivity(uint32_t task, uint32_t enabled) {
 
 template <typename Visit>
 void SPlayerTask::WalkFrom(SNoteWalk& walk, Visit visit) {
-    auto it = walk.version == m_NotesVersion ? walk.at : m_Notes.lower_bound(walk.cursor);
-    if (it == m_Notes.end()) it = m_Notes.begin();
-    for (uint32_t n = 0; n < kTicksPerPass && it != m_Notes.end(); ++n) {
+    size_t at =
+        walk.version == m_NotesVersion ? walk.at : size_t(TickMarkFrom(walk.cursor) - m_TickMarks.begin());
+    if (at == m_TickMarks.size()) at = 0;
+    for (uint32_t n = 0; n < kTicksPerPass && at < m_TickMarks.size(); ++n) {
         const uint64_t version = m_NotesVersion;
-        const uint32_t task = it->first;
-        walk.cursor = task + 1;
-        visit(task, it->second);
+        walk.cursor = m_TickMarks[at].task + 1;
+        visit(m_TickMarks[at]);
         // A visit that added or removed a task may have moved the next one.
-        it = version == m_NotesVersion ? std::next(it) : m_Notes.lower_bound(walk.cursor);
+        at = version == m_NotesVersion ? at + 1 : size_t(TickMarkFrom(walk.cursor) - m_TickMarks.begin());
     }
-    walk.at = it;
+    walk.at = at;
     walk.version = m_NotesVersion;
 }
 
 void SPlayerTask::Active() {
-    WalkFrom(m_TickWalk, [this](uint32_t task, SPlayerTaskNote& note) { TickScript(task, note); });
-    WalkFrom(m_TimerWalk, [this](uint32_t task, SPlayerTaskNote& note) { TickTimers(task, note); });
+    WalkFrom(m_TickWalk, [this](STaskTickMark& mark) { TickScript(mark); });
+    WalkFrom(m_TimerWalk, [this](STaskTickMark& mark) { TickTimers(mark); });
     const uint32_t now = SUnixTimeStamp();
     ActivePerday(now);
     ActivePerweak(now);
 }
 
-void SPlayerTask::TickScript(uint32_t task, SPlayerTaskNote& note) {
+// The mark is read before the script runs: a script may add or remove tasks, moving the marks.
+void SPlayerTask::TickScript(STaskTickMark& mark) {
     SPlayer* player = Player();
     if (player == nullptr) return;
-    if (note.paramsChanged != 0) {
+    const uint32_t task = mark.task;
+    if (mark.paramsChanged != 0) {
+        mark.paramsChanged = 0;
+        SPlayerTaskNote* note = FindNote(task);
         uint8_t marks[kTaskParamNum];
-        std::copy(std::begin(note.paramChanged), std::end(note.paramChanged), marks);
-        std::fill(std::begin(note.paramChanged), std::end(note.paramChanged), uint8_t{0});
-        note.paramsChanged = 0;
+        std::copy(std::begin(note->paramChanged), std::end(note->paramChanged), marks);
+        std::fill(std::begin(note->paramChanged), std::end(note->paramChanged), uint8_t{0});
         // The marks are cleared first: a change the script makes now is heard at the next tick.
         if (std::any_of(std::begin(marks), std::end(marks), [](uint8_t m) { return m != 0; })) {
             const uint64_t version = m_NotesVersion;
@@ -266,12 +311,14 @@ void SPlayerTask::TickScript(uint32_t task, SPlayerTaskNote& note) {
     STaskEnvCall("ChkItemCond").Player(player).Arg(task).Run();
 }
 
-void SPlayerTask::TickTimers(uint32_t task, SPlayerTaskNote& note) {
-    if (note.timerRunning == 0) return;
+// No script runs here: the mark stays where it is.
+void SPlayerTask::TickTimers(STaskTickMark& mark) {
+    if (mark.timerRunning == 0) return;
+    const SPlayerTaskNote* note = FindNote(mark.task);
     bool live = false;
     for (uint32_t i = 0; i < kTaskTimerNum; ++i) {
-        if (note.timerStarts[i] >= kTaskTimerStopped) continue;
-        if (!IsTimeCondFailed(task, i)) live = true;
+        if (note->timerStarts[i] >= kTaskTimerStopped) continue;
+        if (!IsTimeCondFailed(mark.task, i)) live = true;
     }
-    if (!live) note.timerRunning = 0;
+    if (!live) mark.timerRunning = 0;
 }

@@ -21,6 +21,7 @@ class IProcResult;
 class SItem;
 class SMap;
 class SPlayer;
+class STaskVal;
 
 // Timer states held in a timer start; any other value is the Unix time it started.
 constexpr uint32_t kTaskTimerFailed = 0xFFFFFFFFu;
@@ -45,10 +46,16 @@ struct SPlayerTaskNote {
     uint32_t timerStarts[kTaskTimerNum] = {kTaskTimerStopped, kTaskTimerStopped, kTaskTimerStopped,
                                            kTaskTimerStopped, kTaskTimerStopped};
     uint32_t timerLimits[kTaskTimerNum] = {};  // seconds to fail, 0 none
-    uint8_t timerRunning = 0;                  // 1 while a timer may still fail
     uint8_t paramChanged[kTaskParamNum] = {};  // changes since the last script tick
-    uint8_t paramsChanged = 0;
+    // The marks "timer running" and "params changed" live in the facet's tick marks.
     std::map<SItemTemplateId, uint32_t, SItemTemplateIdLess> usableItems;  // the scripts' marks
+};
+
+// What the tick reads of one task in progress, kept apart from its note.
+struct STaskTickMark {
+    uint32_t task = 0;
+    uint8_t paramsChanged = 0;  // a param changed since the last script tick
+    uint8_t timerRunning = 0;   // 1 while a timer may still fail
 };
 
 // An item the player offered in the open task dialogue.
@@ -241,22 +248,34 @@ private:
     static bool ValidTask(uint32_t task) { return task >= 1 && task <= kTaskIdNum; }
     SPlayer* Player() const;
     void SendToClient(const uint8_t* data, uint32_t length, uint32_t flags = 0) const;
-    // Where one of the tick's two walks goes on: the next task id to visit, and the note it
-    // found there while the notes have not changed since (their version).
+    // ChgTaskVal with the player and the value table (either may be null) found once by a
+    // caller that changes many values; StoreTaskVal its store, sync, dirty mark and monitor.
+    void ChgTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc);
+    void StoreTaskVal(uint32_t id, uint32_t value, SPlayer* player, const STaskVal* desc);
+    // Kind 13 of value id when the table marks it syncable.
+    void SendTaskVal(uint32_t id, SPlayer* player, const STaskVal* desc) const;
+    // Where one of the tick's two walks goes on: the next task id to visit, and its place in
+    // the tick marks while no task was added or removed since (the notes' version).
     struct SNoteWalk {
         uint32_t cursor = 0;
-        NoteMap::iterator at;
+        size_t at = 0;
         uint64_t version = 0;
     };
-    // Visits up to three notes from the walk's cursor on (from the first when none is left),
-    // moving the cursor past each.
+    // Visits up to three tasks in progress from the walk's cursor on (from the first when none
+    // is left), moving the cursor past each.
     template <typename Visit>
     void WalkFrom(SNoteWalk& walk, Visit visit);
+    // The first tick mark of a task id at or above task; the marks of a task in progress (null
+    // for another task).
+    std::vector<STaskTickMark>::iterator TickMarkFrom(uint32_t task);
+    STaskTickMark* FindTickMark(uint32_t task);
+    // A new note for task (replacing one in progress), its handle and cleared tick marks.
+    SPlayerTaskNote& PutNote(uint32_t task);
     // The common part of the removals: cursors, count, slot, handle and the client.
     void EraseNote(NoteMap::iterator it, uint32_t done);
     void ClearActivitySlot(uint32_t task);
-    void TickScript(uint32_t task, SPlayerTaskNote& note);
-    void TickTimers(uint32_t task, SPlayerTaskNote& note);
+    void TickScript(STaskTickMark& mark);
+    void TickTimers(STaskTickMark& mark);
     // Calls TaskEnv.<function>(player, task, argument) for each task in progress by task id.
     void EachTask(const char* function, void* object, const char* type);
     void ProfessionSkill(uint32_t task, bool add) const;
@@ -269,6 +288,9 @@ private:
     int32_t m_ViewLimitCnt = 0;
     NoteMap m_Notes;
     std::map<uint32_t, SProcTaskQueryer> m_Queryers;
+    // One entry per note, in task id order: the tick walks this short array and reaches a
+    // note only when a mark says it has work, as the nodes of m_Notes are cold between ticks.
+    std::vector<STaskTickMark> m_TickMarks;
     SNoteWalk m_TickWalk;         // the script tick's
     SNoteWalk m_TimerWalk;        // the timer check's
     uint64_t m_NotesVersion = 1;  // grows with every note added or removed (the walks' check)

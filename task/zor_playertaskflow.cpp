@@ -152,11 +152,7 @@ uint32_t SPlayerTask::AcptRcvTask(uint32_t task) {
 
 bool SPlayerTask::AddProcTask(uint32_t task) {
     if (m_Notes.size() >= kMaxProcTasks) return false;
-    const bool fresh = !IsTaskProc(task);
-    m_Notes[task] = SPlayerTaskNote{};
-    ++m_NotesVersion;
-    m_Queryers[task] = SProcTaskQueryer(task, m_PlayerIndex);
-    if (fresh && IsViewLimitTask(task)) ++m_ViewLimitCnt;
+    PutNote(task);
     SPlayer* player = Player();
     if (SGetTaskCategory(task) == tt_activity && player != nullptr) {
         if (SCWPlayerShrData* shr = player->GetShrData())
@@ -196,7 +192,7 @@ void SPlayerTask::ChgProcTaskParam(uint32_t task, uint32_t i, int32_t value) {
     if (note == nullptr || i >= kTaskParamNum) return;
     note->params[i] = value;
     note->paramChanged[i] = 1;
-    note->paramsChanged = 1;
+    FindTickMark(task)->paramsChanged = 1;
     SetDirtyFlag();
     uint8_t msg[kTaskMsgParamLength];
     SendToClient(msg, SWriteTaskMsgParam(msg, task, uint8_t(i), value));
@@ -220,7 +216,7 @@ void SPlayerTask::SetTimerStart(uint32_t task, uint32_t i, uint32_t start) {
     SPlayerTaskNote* note = FindNote(task);
     if (note == nullptr || i >= kTaskTimerNum) return;
     note->timerStarts[i] = start;
-    if (start < kTaskTimerStopped) note->timerRunning = 1;
+    if (start < kTaskTimerStopped) FindTickMark(task)->timerRunning = 1;
     SetDirtyFlag();
     uint8_t msg[kTaskMsgTimerLength];
     SendToClient(msg, SWriteTaskMsgTimer(msg, task, i, GetSyncPassedTime(start)));
@@ -301,6 +297,7 @@ void SPlayerTask::EraseNote(NoteMap::iterator it, uint32_t done) {
     if (IsViewLimitTask(task) && m_ViewLimitCnt > 0) --m_ViewLimitCnt;
     // The walks hold the next task id to visit, so they are already past a removed task.
     m_Notes.erase(it);
+    m_TickMarks.erase(TickMarkFrom(task));
     ++m_NotesVersion;
     m_Queryers.erase(task);
     ClearActivitySlot(task);

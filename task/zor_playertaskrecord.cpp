@@ -2,6 +2,7 @@
 // (the versioned form, and once the raw values of the record kept before it), and the
 // database calls around both.
 #include <cstdio>
+#include <cstring>
 
 #include "db/zor_dbservice.h"
 #include "map/zor_mapset.h"
@@ -12,20 +13,19 @@
 #include "task/zor_playertask.h"
 #include "task/zor_randtaskset.h"
 #include "task/zor_taskenv.h"
+#include "task/zor_taskval.h"
 
 namespace {
 
 constexpr const char* kRecordName = "TaskList";
-// Values that hold a Unix time: one later than the load is taken as the load time.
-constexpr uint32_t kStampVals[] = {SPlayerTask::kValDayPoint, SPlayerTask::kValWeekPoint,
-                                   SPlayerTask::kValSyncStamp, SPlayerTask::kValGameBegin,
-                                   SPlayerTask::kValTalentStamp};
+// Values that hold a Unix time, one bit each: one later than the load is taken as the load time.
+constexpr uint64_t kStampVals =
+    uint64_t{1} << SPlayerTask::kValDayPoint | uint64_t{1} << SPlayerTask::kValWeekPoint |
+    uint64_t{1} << SPlayerTask::kValSyncStamp | uint64_t{1} << SPlayerTask::kValGameBegin |
+    uint64_t{1} << SPlayerTask::kValTalentStamp;
 
 bool IsStampVal(uint32_t id) {
-    for (uint32_t v : kStampVals) {
-        if (v == id) return true;
-    }
-    return false;
+    return id < 64 && (kStampVals >> id & 1) != 0;
 }
 
 }  // namespace
@@ -68,13 +68,20 @@ SPlayerTask::SWriteResult SPlayerTask::WriteRecord(uint8_t* out) const {
             ++result.valsLeft;
         }
     }
-    for (uint32_t task = 1; task <= kTaskIdNum; ++task) {
-        if (m_DoneCnts[task - 1] == 0) continue;
-        if (result.doneLeft == 0 && w.Left() >= kTaskRecordDone) {
-            w.U16(uint16_t(task)).U8(m_DoneCnts[task - 1]);
-            ++dones;
-        } else {
-            ++result.doneLeft;
+    // Eight counters at a time past a run of zeros: most tasks were never done.
+    static_assert(kTaskIdNum % 8 == 0);
+    for (uint32_t first = 0; first < kTaskIdNum; first += 8) {
+        uint64_t eight;
+        std::memcpy(&eight, &m_DoneCnts[first], sizeof eight);
+        if (eight == 0) continue;
+        for (uint32_t i = first; i < first + 8; ++i) {
+            if (m_DoneCnts[i] == 0) continue;
+            if (result.doneLeft == 0 && w.Left() >= kTaskRecordDone) {
+                w.U16(uint16_t(i + 1)).U8(m_DoneCnts[i]);
+                ++dones;
+            } else {
+                ++result.doneLeft;
+            }
         }
     }
     for (const auto& [task, note] : m_Notes) {
@@ -119,24 +126,24 @@ bool SPlayerTask::ReadRecord(const uint8_t* data, uint32_t length) {
     SByteReader in(data, length);
     const uint16_t version = in.U16();
     const uint32_t now = SUnixTimeStamp();
-    ChgTaskVal(kValDayPoint, 0);
-    ChgTaskVal(kValWeekPoint, 0);
+    SPlayer* player = Player();
+    const STaskVal* desc = SSTaskValCfgSet();
+    // Each value through ChgTaskVal, with the player and the table found once.
+    const auto change = [&](uint32_t id, uint32_t v) {
+        ChgTaskVal(id, IsStampVal(id) && v > now ? now : v, player, desc);
+    };
+    change(kValDayPoint, 0);
+    change(kValWeekPoint, 0);
     if (version == 0 && length == kTaskRecordRawLength) {
         // The raw record written before the versioned one: value id n at byte 4n, from id 0
         // (never used); read once, then saved in the versioned form.
         in.Seek(4);
-        for (uint32_t id = 1; id < kTaskRecordRawLength / 4; ++id) {
-            uint32_t v = in.U32();
-            if (IsStampVal(id) && v > now) v = now;
-            ChgTaskVal(id, v);
-        }
+        for (uint32_t id = 1; id < kTaskRecordRawLength / 4; ++id) change(id, in.U32());
     } else {
         const int32_t nV = in.I16(), nD = in.I16(), nN = in.I16(), nR = in.I16();
         for (int32_t i = 0; i < nV && in.Left() >= kTaskRecordVal; ++i) {
             const uint32_t id = in.U16();
-            uint32_t v = in.U32();
-            if (IsStampVal(id) && v > now) v = now;
-            ChgTaskVal(id, v);
+            change(id, in.U32());
         }
         for (int32_t i = 0; i < nD && in.Left() >= kTaskRecordDone; ++i) {
             const uint32_t task = in.U16();
@@ -144,18 +151,12 @@ bool SPlayerTask::ReadRecord(const uint8_t* data, uint32_t length) {
             if (ValidTask(task)) m_DoneCnts[task - 1] = count;
         }
         const uint32_t noteSize = version > 2 ? kTaskRecordNote : kTaskRecordNoteV2;
-        SPlayer* player = Player();
         for (int32_t i = 0; i < nN && in.Left() >= noteSize; ++i) {
             const uint32_t task = in.U16();
-            const bool fresh = !IsTaskProc(task);
-            SPlayerTaskNote& note = m_Notes[task];
-            ++m_NotesVersion;
-            note = SPlayerTaskNote{};
+            SPlayerTaskNote& note = PutNote(task);
             for (int32_t& p : note.params) p = in.I32();
             for (uint32_t& t : note.timerStarts) t = in.U32();
             note.flags = version > 2 ? in.U8() : 0;
-            m_Queryers[task] = SProcTaskQueryer(task, m_PlayerIndex);
-            if (fresh && IsViewLimitTask(task)) ++m_ViewLimitCnt;
             // A task the scripts cannot take back fails the whole load: nothing is saved over
             // the stored record then.
             if (STaskEnvCall("LoadTask").Player(player).Arg(task).Answer().value_or(0) == 0) return false;

@@ -30,11 +30,30 @@ int32_t ResetHour() {
     return std::clamp(SPlayerCommonVar(kPlayerDayTaskHour), 0, 23);
 }
 
+// The last calendar point found for a stored reset point, with the rule's hour and weekday and
+// the second it was found in.
+struct SPointMemo {
+    uint32_t second = 0;
+    uint32_t stored = 0;
+    int32_t hour = -1;
+    int32_t wday = -1;
+    uint32_t point = 0;
+};
+// The day's and the week's, per thread: the players of a core mostly hold the same stored points,
+// and each player's tick asks for them three times a second.
+thread_local SPointMemo t_DayMemo, t_WeekMemo;
+
 // The calendar point of a stored reset point; a value inside the first period (0: never reset)
-// counts as the epoch, as its point would lie before it.
+// counts as the epoch, as its point would lie before it. Within one second the memo answers: the
+// local zone is looked at again at most once a second, so a change of the zone reaches the
+// resets within a second, as it reaches every conversion.
 template <typename FixPoint>
-uint32_t LastPoint(uint32_t stored, uint32_t period, FixPoint fix) {
-    return stored < period ? 0 : fix(stored);
+uint32_t LastPoint(SPointMemo& memo, uint32_t now, uint32_t stored, int32_t hour, int32_t wday,
+                   uint32_t period, FixPoint fix) {
+    if (stored < period) return 0;
+    if (memo.second != now || memo.stored != stored || memo.hour != hour || memo.wday != wday)
+        memo = SPointMemo{now, stored, hour, wday, fix(stored)};
+    return memo.point;
 }
 
 void AddConfiguredStatus(SPlayer* player, int key) {
@@ -46,7 +65,7 @@ void AddConfiguredStatus(SPlayer* player, int key) {
 void SPlayerTask::ActivePerday(uint32_t now) {
     struct tm date {};
     const int32_t hour = ResetHour();
-    const uint32_t last = LastPoint(GetTaskVal(kValDayPoint), kDaySeconds,
+    const uint32_t last = LastPoint(t_DayMemo, now, GetTaskVal(kValDayPoint), hour, 0, kDaySeconds,
                                     [&](uint32_t t) { return STaskTimeObj::FixPointDayTime(t, hour, date); });
     if (int64_t{now} - last <= int64_t{kDaySeconds} - 1) return;
     ChgTaskVal(kValDayPoint, STaskTimeObj::FixPointDayTime(now, hour, date));
@@ -68,9 +87,9 @@ void SPlayerTask::ActivePerweak(uint32_t now) {
     struct tm date {};
     const int32_t hour = ResetHour();
     const int32_t wday = std::clamp(SPlayerCommonVar(kPlayerWeakTaskWday), 0, 6);
-    const uint32_t last = LastPoint(GetTaskVal(kValWeekPoint), kWeekSeconds, [&](uint32_t t) {
-        return STaskTimeObj::FixPointWeakTime(t, wday, hour, date);
-    });
+    const uint32_t last =
+        LastPoint(t_WeekMemo, now, GetTaskVal(kValWeekPoint), hour, wday, kWeekSeconds,
+                  [&](uint32_t t) { return STaskTimeObj::FixPointWeakTime(t, wday, hour, date); });
     // Unsigned: a stored point past now (a clock set back) resets as well.
     if (now - last <= kWeekSeconds - 1) return;
     ChgTaskVal(kValWeekPoint, STaskTimeObj::FixPointWeakTime(now, wday, hour, date));

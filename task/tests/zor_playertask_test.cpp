@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -341,6 +342,40 @@ TEST_F(PlayerTaskTest, TheTickTellsTheScriptsOfChangedParamsAndFailsLateTimers) 
     EXPECT_EQ(sent[0], Bytes({127, 1, 1, 0, 0, 0, 2, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
     t.Active();
     EXPECT_EQ(TakeCalls(), "") << "no change since";
+}
+
+// Each tick's two walks go on three tasks from where they stopped, past a task a script removed
+// and on to one it added, and wrap to the first task at the end.
+TEST_F(PlayerTaskTest, TheTickWalksThreeTasksAtATimeThroughTheScriptsChanges) {
+    ASSERT_TRUE(Script(R"(
+        function TaskEnv.ChkItemCond(p, t)
+            Calls[#Calls + 1] = "chk " .. t
+            if t == 5 and not Changed then
+                Changed = true
+                p:GetTask():DelProcTask(7)
+                p:GetTask():GainTask(8)
+            end
+        end
+    )"));
+    SPlayerTask& t = Task();
+    for (uint32_t task : {3u, 5u, 7u, 9u, 11u}) t.GainTask(task);
+    t.GetProcTaskQuery(9)->SetTimerLimit(0, 10);
+    t.SetTimerStart(9, 0, SUnixTimeStamp() - 11);
+    TakeCalls();
+    TakeSent();
+    const std::string failed = Bytes({127, 1, 9, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});
+    const auto sentFailed = [&] {
+        const std::vector<std::string> sent = TakeSent();
+        return std::find(sent.begin(), sent.end(), failed) != sent.end();
+    };
+    t.Active();
+    EXPECT_EQ(TakeCalls(), "chk 3;chk 5;chk 8");
+    EXPECT_FALSE(sentFailed()) << "the timers of 3, 5 and 8 looked at";
+    t.Active();
+    EXPECT_EQ(TakeCalls(), "chk 9;chk 11") << "fewer at the end";
+    EXPECT_TRUE(sentFailed()) << "task 9's late timer";
+    t.Active();
+    EXPECT_EQ(TakeCalls(), "chk 3;chk 5;chk 8");
 }
 
 TEST_F(PlayerTaskTest, TheRewardDialogueGoesBackOrRewardsOnlyATaskInProgress) {
