@@ -33,7 +33,8 @@ void StandIn(SPlayerPowerList& list, std::vector<uint8_t>& packet) {
     const size_t fields = sub == power_req_rmv ? 1 : sub == power_req_devour ? 2 : 0;
     for (size_t k = 0; k < fields && 2 + 4 * k + 4 <= packet.size(); ++k) {
         const uint32_t value = SByteReader(packet.data(), packet.size()).At<uint32_t>(2 + 4 * k);
-        if (value < kStandIns && !ids.empty()) SByteWriter(packet.data() + 2 + 4 * k, 4).U32(ids[value % ids.size()]);
+        if (value < kStandIns && !ids.empty())
+            SByteWriter(packet.data() + 2 + 4 * k, 4).U32(ids[value % ids.size()]);
     }
 }
 

@@ -18,7 +18,8 @@ inline std::string CheckPowerList(SPlayerPowerList& list) {
     int32_t placed = 0;
     for (uint32_t room = 0; room < kPowerRoomNum; ++room) {
         SPowerInventory& inv = *list.GetRoom(room);
-        if (inv.GetSize() < 0 || inv.GetSize() > inv.GetCapacity()) return "power room size outside its capacity";
+        if (inv.GetSize() < 0 || inv.GetSize() > inv.GetCapacity())
+            return "power room size outside its capacity";
         for (int32_t pos = 0; pos < inv.GetSize(); ++pos) {
             const uint32_t id = inv.FindPowerIDbyPos(pos);
             if (id == 0) continue;
@@ -56,7 +57,8 @@ inline std::string CheckPowerRecordRound(SPlayerPowerList& list, int32_t playerI
     list.Init(playerIndex);
     if (!list.LoadFromBuff(first.data(), int32_t(first.size()))) return "PowerInfo: saved, it did not load";
     second.resize(list.SaveToBuff(second.data()));
-    if (SortedRecords(first) != SortedRecords(second)) return "PowerInfo: saved, loaded and saved again, it changed";
+    if (SortedRecords(first) != SortedRecords(second))
+        return "PowerInfo: saved, loaded and saved again, it changed";
     return CheckPowerList(list);
 }
 

@@ -39,12 +39,14 @@ int32_t SPowerQuality(uint32_t templateId) {
 
 void SPowerLogEvent(int32_t playerIndex, int32_t event, uint32_t templateId, int32_t value) {
     if (SPowerQuality(templateId) >= kQualityLogged)
-        SLogicLogHelper::LogPlayerComEvent(playerIndex, event, int32_t(templateId), uint32_t(value), 0, nullptr);
+        SLogicLogHelper::LogPlayerComEvent(playerIndex, event, int32_t(templateId), uint32_t(value), 0,
+                                           nullptr);
 }
 
 SPlayerPowerList::SPlayerPowerList() {
     m_Rooms[kPowerRoomStore].Create(kPowerStoreCapacity);
-    for (uint32_t r = powerroom_equip_begin; r <= powerroom_equip_end; ++r) m_Rooms[r].Create(kPowerEquipCapacity);
+    for (uint32_t r = powerroom_equip_begin; r <= powerroom_equip_end; ++r)
+        m_Rooms[r].Create(kPowerEquipCapacity);
 }
 
 SPlayerPowerList::~SPlayerPowerList() {
@@ -233,7 +235,8 @@ void SPlayerPowerList::ModWingerLimitPhysical(int32_t delta) {
 }
 
 void SPlayerPowerList::ModWingerRestoreValue(int32_t delta) {
-    ChgPowerListSyncAttr(powerlist_restore_physical_addex, m_Attr[powerlist_restore_physical_addex] + uint32_t(delta));
+    ChgPowerListSyncAttr(powerlist_restore_physical_addex,
+                         m_Attr[powerlist_restore_physical_addex] + uint32_t(delta));
 }
 
 void SPlayerPowerList::ModWingerSoarPhase(int32_t delta) {
@@ -243,7 +246,8 @@ void SPlayerPowerList::ModWingerSoarPhase(int32_t delta) {
 void SPlayerPowerList::WingerPhysicalRestore() {
     SNpc* body = OwnerBody();
     if (GetCurWingerPhysical() >= GetMaxWingerPhysical() || body == nullptr) return;
-    ModWingerPhysical(body->GetStatusList().OnCommonFilter(kFilterRestorePhysical, GetWingerPhysicalRestroe(), 0));
+    ModWingerPhysical(
+        body->GetStatusList().OnCommonFilter(kFilterRestorePhysical, GetWingerPhysicalRestroe(), 0));
 }
 
 int32_t SPlayerPowerList::GetPowerTotalScore() const {
@@ -251,7 +255,8 @@ int32_t SPlayerPowerList::GetPowerTotalScore() const {
     for (uint32_t r = powerroom_equip_begin; r <= powerroom_equip_end; ++r) {
         for (int32_t pos = 0; pos < m_Rooms[r].GetSize(); ++pos) {
             if (const SPower* power = FindPowerByPos(r, pos))
-                sum += power->GetExp() + uint32_t(SPowerTemplateRow(power->GetTemplateID()).GetInt(kPowerTplSwallowExp));
+                sum += power->GetExp() +
+                       uint32_t(SPowerTemplateRow(power->GetTemplateID()).GetInt(kPowerTplSwallowExp));
         }
     }
     return int32_t(uint32_t(SPowerCommon(0, kPowerScoreParam)) * sum) / 1000;
@@ -337,7 +342,11 @@ void SPlayerPowerList::SendAddMsg(const SPower& power) const {
 
 void SPlayerPowerList::SendRoomSize(uint32_t room, int32_t lastPos) const {
     uint8_t msg[kPowerMsgRoomSize];
-    SByteWriter(msg, sizeof msg).U8(kPowerMsgType).U8(power_msg_room_size).U8(uint8_t(room)).U8(uint8_t(lastPos));
+    SByteWriter(msg, sizeof msg)
+        .U8(kPowerMsgType)
+        .U8(power_msg_room_size)
+        .U8(uint8_t(room))
+        .U8(uint8_t(lastPos));
     SSendMsgToPlayer(m_Player, msg, sizeof msg, 0);
 }
 
@@ -347,7 +356,9 @@ void SPlayerPowerList::SendEquipViewTo(uint32_t viewerId) const {
     uint8_t msg[kPowerMsgBuffer] = {};
     SByteWriter out(msg, sizeof msg);
     out.U8(kPowerMsgType).U8(power_msg_equip_view).I32(m_Player);
-    out.U8(uint8_t(GetPowerSoarPhase())).U8(uint8_t(m_Attr[powerlist_wingerlv])).U8(uint8_t(m_Attr[powerlist_modeltype]));
+    out.U8(uint8_t(GetPowerSoarPhase()))
+        .U8(uint8_t(m_Attr[powerlist_wingerlv]))
+        .U8(uint8_t(m_Attr[powerlist_modeltype]));
     out.Skip(1);  // the record count, written last
     out.I32(GetCurWingerPhysical()).I32(GetMaxWingerPhysical()).U32(m_Attr[powerlist_fragment_cnt]);
     out.I32(GetPowerTotalScore());

@@ -28,11 +28,11 @@ constexpr int32_t kPowerMaxPowers = kPowerStoreCapacity + 3 * kPowerEquipCapacit
 
 // One offering NPC of the list (their use: the offers).
 struct SPowerNpc {
-    uint32_t npcId = 0;      // row npcId - 1 of the NPC table; 0 none
-    uint32_t canOffer = 0;   // awake
-    uint32_t roused = 0;     // woken by payment: draws use the paid ranges
-    uint32_t firstOffer = 0; // draws use the first-offer ranges
-    uint32_t pending = 0;    // wakes on the next offer at the NPC before it
+    uint32_t npcId = 0;       // row npcId - 1 of the NPC table; 0 none
+    uint32_t canOffer = 0;    // awake
+    uint32_t roused = 0;      // woken by payment: draws use the paid ranges
+    uint32_t firstOffer = 0;  // draws use the first-offer ranges
+    uint32_t pending = 0;     // wakes on the next offer at the NPC before it
 };
 
 class SPlayerPowerList {
@@ -61,7 +61,9 @@ public:
     SPowerInventory* GetRoom(uint32_t room) { return room < kPowerRoomNum ? &m_Rooms[room] : nullptr; }
 
     // ---- list attributes and the wing
-    uint32_t GetSyncAttr(uint32_t index) const { return index < Powerdef::powerlist_sync_attr_num ? m_Attr[index] : 0; }
+    uint32_t GetSyncAttr(uint32_t index) const {
+        return index < Powerdef::powerlist_sync_attr_num ? m_Attr[index] : 0;
+    }
     void ChgPowerListSyncAttr(uint32_t index, uint32_t value);
     void SetDirtyFlag() const;
     int32_t GetCurWingerPhysical() const;
@@ -74,8 +76,12 @@ public:
     void ModWingerLimitPhysical(int32_t delta);
     void ModWingerRestoreValue(int32_t delta);
     void ModWingerSoarPhase(int32_t delta);
-    void SetWingerVisible(int32_t flag) { ChgPowerListSyncAttr(Powerdef::powerlist_modelvisible, uint32_t(flag)); }
-    void SetSystemEnable(int32_t flag) { ChgPowerListSyncAttr(Powerdef::powerlist_systemenble, uint32_t(flag)); }
+    void SetWingerVisible(int32_t flag) {
+        ChgPowerListSyncAttr(Powerdef::powerlist_modelvisible, uint32_t(flag));
+    }
+    void SetSystemEnable(int32_t flag) {
+        ChgPowerListSyncAttr(Powerdef::powerlist_systemenble, uint32_t(flag));
+    }
     int32_t IsWingerVisible() const { return int32_t(m_Attr[Powerdef::powerlist_modelvisible]); }
     int32_t IsSystemEnable() const { return int32_t(m_Attr[Powerdef::powerlist_systemenble]); }
     void WingerPhysicalRestore();

@@ -1,11 +1,13 @@
 #include "pet/zor_powercfg.h"
 
 SPowerCommonCfgCreator SPowerCommonCfg::m_Creator("./settings/npc/powercommoncfg.ini");
-STabTableCreator<SPowerTemplateCfg, &kPowerTemplateCols> SPowerTemplateCfg::m_Creator("./settings/npc/powertemplatecfg.txt");
+STabTableCreator<SPowerTemplateCfg, &kPowerTemplateCols> SPowerTemplateCfg::m_Creator(
+    "./settings/npc/powertemplatecfg.txt");
 STabTableCreator<SPowerNpcCfg, &kPowerNpcCols> SPowerNpcCfg::m_Creator("./settings/npc/powernpccfg.txt");
 STabTableCreator<SPowerModelCfg, &kPowerModelCols> SPowerModelCfg::m_Creator("./settings/npc/powermodel.txt");
 STabTableCreator<SPowerShopCfg, &kPowerShopCols> SPowerShopCfg::m_Creator("./settings/npc/powershopcfg.txt");
-STabTableCreator<SPowerGroupCfg, &kPowerGroupCols> SPowerGroupCfg::m_Creator("./settings/npc/powergroupcfg.txt");
+STabTableCreator<SPowerGroupCfg, &kPowerGroupCols> SPowerGroupCfg::m_Creator(
+    "./settings/npc/powergroupcfg.txt");
 
 SPowerTemplateCfg::~SPowerTemplateCfg() = default;
 SPowerNpcCfg::~SPowerNpcCfg() = default;
@@ -18,7 +20,8 @@ SPowerDropRule::~SPowerDropRule() = default;
 uint32_t SPowerDropRule::RandomPower(int32_t roll, uint32_t paid, uint32_t first) const {
     const int min = paid != 0 ? kPowerDropIbMin : first != 0 ? kPowerDropFirstMin : kPowerDropMin;
     for (int row = 0; row < GetRowNum(); ++row) {
-        if (GetInt(row, min) <= roll && roll < GetInt(row, min + 1)) return uint32_t(GetInt(row, kPowerDropPowerId));
+        if (GetInt(row, min) <= roll && roll < GetInt(row, min + 1))
+            return uint32_t(GetInt(row, kPowerDropPowerId));
     }
     return 0;
 }

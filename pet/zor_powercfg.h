@@ -14,7 +14,7 @@
 #include "pet/zor_powercfgcols.h"
 
 constexpr uint32_t kPowerFuncCanEquip = 8;  // the function flag's bit beside Powerdef's three
-constexpr int32_t kPowerAttrIdMax = 117;  // attribute modifier ids 0..117
+constexpr int32_t kPowerAttrIdMax = 117;    // attribute modifier ids 0..117
 
 class SPowerCommonCfg;
 using SPowerCommonCfgCreator = SIniTableCreator<SPowerCommonCfg, &kPowerCommonSections>;

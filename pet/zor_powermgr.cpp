@@ -26,7 +26,8 @@ bool SPowerMgr::Init() {
 }
 
 void SPowerMgr::ProcessClientMsg(int32_t playerIndex, const uint8_t* data, int32_t length) {
-    if (!SIsEnableGlobalFuncSwitch(kPowerFuncSwitch) || data == nullptr || length < 2 || data[1] >= power_req_num)
+    if (!SIsEnableGlobalFuncSwitch(kPowerFuncSwitch) || data == nullptr || length < 2 ||
+        data[1] >= power_req_num)
         return;
     SPlayer* player = g_Players.Get(playerIndex);
     if (player == nullptr || !player->IsValid()) return;
@@ -70,7 +71,8 @@ void SPowerMgr::SendWorldMsg(int32_t playerIndex, int32_t code) {
 const char* SPowerMgr::GetPowerUserDesc(uint32_t templateId) {
     const STabRowQueryer row = SPowerTemplateRow(templateId);
     int32_t set = 0;
-    for (int32_t k = 0; k < kDescAttrs; ++k) set += row.GetInt(kPowerTplAttrId0 + k * kPowerTplAttrStride) != -1;
+    for (int32_t k = 0; k < kDescAttrs; ++k)
+        set += row.GetInt(kPowerTplAttrId0 + k * kPowerTplAttrStride) != -1;
     if (set >= 2) return row.GetStr(kPowerTplAttrDesc);
     const SStringRes* res = SGetStringRes();
     if (set == 1 && res != nullptr) return res->GetAppendAttrDesc(row.GetInt(kPowerTplAttrId0));

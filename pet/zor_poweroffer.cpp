@@ -175,7 +175,8 @@ int32_t SPlayerPowerList::CheckRouseNpcExc(int32_t index) const {
     const STabRowQueryer row = NpcRow(m_Npcs[index].npcId);
     if (!row.IsValid()) return kErrArgs;
     if (row.GetInt(kPowerNpcRouseIbcntLimit) <= int32_t(m_Attr[powerlist_rouse_cnt])) return kErrRouseLimit;
-    if (!Owner()->GetItemList().ChkReplaceCostIB(SPowerCommon(0, kPowerRouseCost), GetRouseNpcCost(index), nullptr))
+    if (!Owner()->GetItemList().ChkReplaceCostIB(SPowerCommon(0, kPowerRouseCost), GetRouseNpcCost(index),
+                                                 nullptr))
         return kErrPay;
     if (int32_t(m_ExStore.size()) >= kPowerExStoreMax) return kErrFull;
     return 0;
@@ -191,8 +192,8 @@ void SPlayerPowerList::ReqRouseNpc(int32_t index) {
 
 void SPlayerPowerList::DoRouseNpc(int32_t index) {
     if (!NpcReady(index) || m_Npcs[index].canOffer != 0 || !NpcRow(m_Npcs[index].npcId).IsValid()) return;
-    Owner()->GetItemList().ReqReplaceCostIB(kCostFuncRouse, SPowerCommon(0, kPowerRouseCost), GetRouseNpcCost(index),
-                                            index, 0, 0, 0);
+    Owner()->GetItemList().ReqReplaceCostIB(kCostFuncRouse, SPowerCommon(0, kPowerRouseCost),
+                                            GetRouseNpcCost(index), index, 0, 0, 0);
 }
 
 void SPlayerPowerList::OnCostIBByRouse(int32_t index) {
@@ -232,7 +233,8 @@ int32_t SPlayerPowerList::CheckPickUpPower(int32_t position) const {
     if (position < 0 || position >= int32_t(m_ExStore.size())) return kErrArgs;
     if (m_Rooms[kPowerRoomStore].IsFull()) return kErrFull;
     const STabRowQueryer row = SPowerTemplateRow(m_ExStore[size_t(position)]);
-    if (!row.IsValid() || (uint32_t(row.GetInt(kPowerTplFunctionFlag)) & powerfunc_canpickup) == 0) return kErrArgs;
+    if (!row.IsValid() || (uint32_t(row.GetInt(kPowerTplFunctionFlag)) & powerfunc_canpickup) == 0)
+        return kErrArgs;
     return 0;
 }
 
@@ -258,13 +260,15 @@ void SPlayerPowerList::DoPickUpPower(int32_t position) {
         return;
     }
     EraseExStore(position);
-    if (type == power_type_fragment) ChgPowerListSyncAttr(powerlist_fragment_cnt, m_Attr[powerlist_fragment_cnt] + 1);
+    if (type == power_type_fragment)
+        ChgPowerListSyncAttr(powerlist_fragment_cnt, m_Attr[powerlist_fragment_cnt] + 1);
 }
 
 int32_t SPlayerPowerList::CheckSellPower(int32_t position, int32_t all) const {
     if (position < 0 || position >= int32_t(m_ExStore.size())) return kErrArgs;
     const STabRowQueryer row = SPowerTemplateRow(m_ExStore[size_t(position)]);
-    if (!row.IsValid() || (uint32_t(row.GetInt(kPowerTplFunctionFlag)) & powerfunc_cansell) == 0) return kErrNoSale;
+    if (!row.IsValid() || (uint32_t(row.GetInt(kPowerTplFunctionFlag)) & powerfunc_cansell) == 0)
+        return kErrNoSale;
     if (all != 0 && row.GetInt(kPowerTplQuality) > power_quality_white) return kErrNoSale;
     return 0;
 }
@@ -315,8 +319,9 @@ void SPlayerPowerList::DoBuyPower(int32_t row) {
     const uint32_t templateId = uint32_t(shop.GetInt(kPowerShopTempId));
     if (!AddToExStore(templateId)) return;
     if (SPlayer* player = Owner())
-        player->GetChater().SysMsgToPlayer(kStrBought, kMsgShowMs, 0, 0, SPowerTemplateRow(templateId).GetStr(kPowerTplName),
-                                           "", "", "", 0, 1, 0, 0, 0, 0);
+        player->GetChater().SysMsgToPlayer(kStrBought, kMsgShowMs, 0, 0,
+                                           SPowerTemplateRow(templateId).GetStr(kPowerTplName), "", "", "", 0,
+                                           1, 0, 0, 0, 0);
     SPowerLogEvent(m_Player, kLogEventGainPower, templateId, kGainByShop);
 }
 
@@ -362,7 +367,8 @@ void SPlayerPowerList::ReqAllPickUp(uint32_t flag) {
 
 void SPlayerPowerList::ReqAllSell(uint32_t flag) {
     if (m_ExStore.empty()) return;
-    for (int32_t position = int32_t(m_ExStore.size()) - 1; position >= 0; --position) ReqSellPower(position, 1);
+    for (int32_t position = int32_t(m_ExStore.size()) - 1; position >= 0; --position)
+        ReqSellPower(position, 1);
     if (flag != 0) SSendClientCall(m_Player, "ASFinsh", flag);
 }
 
@@ -376,7 +382,8 @@ void SPlayerPowerList::ProcessAllOffer(const uint8_t* data, int32_t length) {
         if (code == 0) {
             if (k == kPowerNpcNum - 1 && step != 0 && flag == 0) {
                 const char* name = NpcRow(m_Npcs[kPowerNpcNum - 1].npcId).GetStr(kPowerNpcName);
-                player->GetChater().SysMsgToPlayer(kStrAllOfferStop, kMsgShowMs, 0, 0, name, "", "", "", 0, 1, 0, 0, 0, 0);
+                player->GetChater().SysMsgToPlayer(kStrAllOfferStop, kMsgShowMs, 0, 0, name, "", "", "", 0, 1,
+                                                   0, 0, 0, 0);
                 return;
             }
             ReqOfferNpc(k);

@@ -30,9 +30,12 @@ uint32_t SPlayerPowerList::SaveToBuff(uint8_t* out) const {
     head.U8(uint8_t(m_Attr[powerlist_systemenble]));
     for (const SPowerInventory& room : m_Rooms) head.U8(uint8_t(room.GetSize()));
     for (const SPowerNpc& npc : m_Npcs)
-        head.U8(uint8_t(npc.canOffer)).U8(uint8_t(npc.roused)).U8(uint8_t(npc.firstOffer)).U8(uint8_t(npc.pending));
-    for (uint32_t index : {powerlist_winger_physical, powerlist_fragment_cnt, powerlist_offer_cnt, powerlist_rouse_cnt,
-                           powerlist_modeltype})
+        head.U8(uint8_t(npc.canOffer))
+            .U8(uint8_t(npc.roused))
+            .U8(uint8_t(npc.firstOffer))
+            .U8(uint8_t(npc.pending));
+    for (uint32_t index : {powerlist_winger_physical, powerlist_fragment_cnt, powerlist_offer_cnt,
+                           powerlist_rouse_cnt, powerlist_modeltype})
         head.U32(m_Attr[index]);
     for (uint32_t templateId : m_ExStore) head.U32(templateId);
     uint8_t records = 0;
@@ -79,7 +82,8 @@ bool SPlayerPowerList::LoadFromBuff(const uint8_t* data, int32_t length) {
         SByteWriter(msg + 2 + power_rec_physical, 4).I32(physical);
     }
     m_Attr[powerlist_winger_physical] = uint32_t(physical);
-    for (uint32_t room = 0; room < kPowerRoomNum; ++room) m_Rooms[room].SetSize(in.At<uint8_t>(power_rec_room_size + room));
+    for (uint32_t room = 0; room < kPowerRoomNum; ++room)
+        m_Rooms[room].SetSize(in.At<uint8_t>(power_rec_room_size + room));
     for (int32_t k = 0; k < kPowerNpcNum; ++k) {
         SByteReader flags(data + power_rec_npc + kPowerRecNpcFlags * k, kPowerRecNpcFlags);
         m_Npcs[k].canOffer = flags.U8();
@@ -87,7 +91,8 @@ bool SPlayerPowerList::LoadFromBuff(const uint8_t* data, int32_t length) {
         m_Npcs[k].firstOffer = flags.U8();
         m_Npcs[k].pending = flags.U8();
     }
-    for (uint32_t k = 0; k < e; ++k) m_ExStore.push_back(in.At<uint32_t>(power_rec_head + kPowerRecExEntry * k));
+    for (uint32_t k = 0; k < e; ++k)
+        m_ExStore.push_back(in.At<uint32_t>(power_rec_head + kPowerRecExEntry * k));
 
     for (uint32_t k = 0; k < r; ++k) {
         const uint32_t at = records + kPowerRecEntry * k;

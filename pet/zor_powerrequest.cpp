@@ -1,7 +1,6 @@
 // The power list's family 23 requests: the handler table, the error message, moving and
 // swapping with the group rule, devouring one at a time and in a batch, and opening slots.
 #include <algorithm>
-#include <set>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
@@ -126,28 +125,30 @@ void SPlayerPowerList::ProcessClientMsg(const uint8_t* data, int32_t length) {
 // ---- moving
 
 bool SPlayerPowerList::CheckIfEquipSameGroup(uint32_t room, int32_t pos, uint32_t templateId) const {
-    if (templateId == 0 || room < powerroom_equip_begin || room > powerroom_equip_end || m_Rooms[room].GetSize() < 1)
+    if (templateId == 0 || room < powerroom_equip_begin || room > powerroom_equip_end ||
+        m_Rooms[room].GetSize() < 1)
         return true;
-    std::set<int32_t> groups;
+    int32_t groups[kPowerTplGroupNum];
     const STabRowQueryer row = SPowerTemplateRow(templateId);
-    for (int32_t k = 0; k < 5; ++k) {
-        const int32_t g = row.GetInt(kPowerTplGroup0 + k);
-        if (g >= 1) groups.insert(g);
-    }
+    for (int32_t k = 0; k < kPowerTplGroupNum; ++k) groups[k] = row.GetInt(kPowerTplGroup0 + k);
+    const auto inGroups = [&](int32_t g) {
+        return g > 0 && std::find(groups, groups + kPowerTplGroupNum, g) != groups + kPowerTplGroupNum;
+    };
     for (int32_t at = 0; at < m_Rooms[room].GetSize(); ++at) {
         const SPower* other = at != pos ? FindPowerByPos(room, at) : nullptr;
         if (other == nullptr) continue;
         const STabRowQueryer theirs = SPowerTemplateRow(other->GetTemplateID());
-        for (int32_t k = 0; k < 5; ++k) {
-            const int32_t g = theirs.GetInt(kPowerTplGroup0 + k);
-            if (g > 0 && groups.count(g) != 0) return false;
+        for (int32_t k = 0; k < kPowerTplGroupNum; ++k) {
+            if (inGroups(theirs.GetInt(kPowerTplGroup0 + k))) return false;
         }
     }
     return true;
 }
 
-int32_t SPlayerPowerList::CheckMoveExc(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos) const {
-    if (fromRoom >= kPowerRoomNum || toRoom >= kPowerRoomNum || !m_Rooms[fromRoom].IsValidPos(fromPos)) return kErrArgs;
+int32_t SPlayerPowerList::CheckMoveExc(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom,
+                                       int32_t toPos) const {
+    if (fromRoom >= kPowerRoomNum || toRoom >= kPowerRoomNum || !m_Rooms[fromRoom].IsValidPos(fromPos))
+        return kErrArgs;
     const SPowerInventory& to = m_Rooms[toRoom];
     if (to.GetSize() < 1) return kErrNoOpenSlot;
     if (to.IsFull()) return kErrFull;
@@ -161,7 +162,8 @@ int32_t SPlayerPowerList::CheckMoveExc(uint32_t fromRoom, int32_t fromPos, uint3
     if (toRoom >= powerroom_equip_begin && (FunctionFlag(a->GetTemplateID()) & kPowerFuncCanEquip) == 0)
         return kErrNoEquip;
     // The power swapped back into an equipment room must be one that may be equipped too.
-    if (b != nullptr && fromRoom >= powerroom_equip_begin && (FunctionFlag(b->GetTemplateID()) & kPowerFuncCanEquip) == 0)
+    if (b != nullptr && fromRoom >= powerroom_equip_begin &&
+        (FunctionFlag(b->GetTemplateID()) & kPowerFuncCanEquip) == 0)
         return kErrNoEquip;
     return 0;
 }
@@ -289,15 +291,18 @@ int32_t SPlayerPowerList::DoDevour(SPower* eater, SPower* food) {
     if (eater->GetRoom() >= powerroom_equip_begin) OnScoreChange();
     SendAddMsg(*eater);
     if (foodRow.GetInt(kPowerTplQuality) > kQualityLogged)
-        SLogicLogHelper::LogPlayerComEvent(m_Player, kLogEventDevour, int32_t(food->GetTemplateID()), food->GetExp(), 0,
-                                           nullptr);
+        SLogicLogHelper::LogPlayerComEvent(m_Player, kLogEventDevour, int32_t(food->GetTemplateID()),
+                                           food->GetExp(), 0, nullptr);
     Remove(food->GetID(), kRemoveDevoured);
     return int32_t(gain);
 }
 
-void SPlayerPowerList::ReqAllDevour(uint32_t flag, uint32_t qualityLimit, const std::vector<int32_t>& leaveOut) {
+void SPlayerPowerList::ReqAllDevour(uint32_t flag, uint32_t qualityLimit,
+                                    const std::vector<int32_t>& leaveOut) {
     const SPowerInventory& store = m_Rooms[kPowerRoomStore];
-    const auto left = [&](int32_t pos) { return std::find(leaveOut.begin(), leaveOut.end(), pos) != leaveOut.end(); };
+    const auto left = [&](int32_t pos) {
+        return std::find(leaveOut.begin(), leaveOut.end(), pos) != leaveOut.end();
+    };
     SPower* eater = nullptr;
     for (int32_t pos = 0; pos < store.GetSize(); ++pos) {
         SPower* power = FindPowerByPos(kPowerRoomStore, pos);
@@ -328,7 +333,8 @@ void SPlayerPowerList::ReqAllDevour(uint32_t flag, uint32_t qualityLimit, const 
     }
     if (flag == 0) return;
     const SPower* still = SearchID(eaterId);
-    const uint32_t atMax = still != nullptr && int64_t(still->GetLevel()) >= SPowerCommon(0, kPowerMaxLv) ? 1 : 0;
+    const uint32_t atMax =
+        still != nullptr && int64_t(still->GetLevel()) >= SPowerCommon(0, kPowerMaxLv) ? 1 : 0;
     SSendClientCall(m_Player, "ADFinsh", flag, gained, eater != nullptr ? atMax : 0u);
 }
 
@@ -347,10 +353,12 @@ int32_t SPlayerPowerList::CheckUnlockPosExc(uint32_t room, int32_t pos) const {
     if (player == nullptr || room >= kPowerRoomNum) return kErrArgs;
     const SPowerInventory& inv = m_Rooms[room];
     if (pos < inv.GetSize()) return kErrOpened;
-    if (pos >= inv.GetCapacity() || (room >= powerroom_equip_begin && room > m_Attr[powerlist_wingerlv])) return kErrArgs;
+    if (pos >= inv.GetCapacity() || (room >= powerroom_equip_begin && room > m_Attr[powerlist_wingerlv]))
+        return kErrArgs;
     const int32_t cost = GetUnlockCost(room, pos);
     if (room >= powerroom_equip_begin) return cost > player->GetExp().GetExp() ? kErrExp : 0;
-    return player->GetItemList().ChkReplaceCostIB(SPowerCommon(0, kPowerUnlockCost), cost, nullptr) ? 0 : kErrPay;
+    return player->GetItemList().ChkReplaceCostIB(SPowerCommon(0, kPowerUnlockCost), cost, nullptr) ? 0
+                                                                                                    : kErrPay;
 }
 
 void SPlayerPowerList::ReqUnlockPosition(uint32_t room, int32_t pos) {
@@ -366,8 +374,8 @@ bool SPlayerPowerList::DoUnlockPos(uint32_t room, int32_t pos) {
     if (player == nullptr) return false;
     const int32_t cost = GetUnlockCost(room, pos);
     if (room == kPowerRoomStore)
-        return player->GetItemList().ReqReplaceCostIB(kCostFuncUnlockPos, SPowerCommon(0, kPowerUnlockCost), cost,
-                                                      int32_t(room), pos, 0, 0);
+        return player->GetItemList().ReqReplaceCostIB(kCostFuncUnlockPos, SPowerCommon(0, kPowerUnlockCost),
+                                                      cost, int32_t(room), pos, 0, 0);
     if (!player->GetExp().CostExp(cost)) return false;
     OnCostIBByUnlock(int32_t(room), pos);
     return true;

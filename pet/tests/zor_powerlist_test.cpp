@@ -40,7 +40,8 @@ TEST(PowerTablesTest, DropTablesStopAtTheFirstMissingFile) {
     zortest::WriteFile("./settings/npc/powerdrop4.txt", "powerdrop_power_id\n1\n1\n");
     ASSERT_EQ(SInitGlobalCfg(), 1) << zortest::SSampleTables::Log();
     for (const char* name : {"powerdrop1", "powerdrop2"}) EXPECT_TRUE(cfgtest::IsRegistered(name)) << name;
-    for (const char* name : {"powerdrop3", "powerdrop4", "powerdrop5"}) EXPECT_FALSE(cfgtest::IsRegistered(name)) << name;
+    for (const char* name : {"powerdrop3", "powerdrop4", "powerdrop5"})
+        EXPECT_FALSE(cfgtest::IsRegistered(name)) << name;
 }
 
 TEST_F(PowerListTest, DrawsUseHalfOpenRangesAndPaidWinsOverFirst) {
@@ -55,12 +56,13 @@ TEST_F(PowerListTest, DrawsUseHalfOpenRangesAndPaidWinsOverFirst) {
         int32_t roll;
         uint32_t paid, first, templateId;
     } const cases[] = {
-        {0, 0, 0, kEmber},    {3999, 0, 0, kEmber}, {4000, 0, 0, kFrost},  {9999, 0, 0, kShard},
-        {10000, 0, 0, 0},     {-1, 0, 0, 0},        {1999, 1, 0, kEmber},  {2000, 1, 0, kFrost},
+        {0, 0, 0, kEmber},    {3999, 0, 0, kEmber}, {4000, 0, 0, kFrost}, {9999, 0, 0, kShard},
+        {10000, 0, 0, 0},     {-1, 0, 0, 0},        {1999, 1, 0, kEmber}, {2000, 1, 0, kFrost},
         {2000, 1, 1, kFrost}, {9999, 0, 1, kEmber}, {8000, 1, 1, kShard},
     };
     for (const SCase& c : cases)
-        EXPECT_EQ(rule.RandomPower(c.roll, c.paid, c.first), c.templateId) << c.roll << " " << c.paid << c.first;
+        EXPECT_EQ(rule.RandomPower(c.roll, c.paid, c.first), c.templateId)
+            << c.roll << " " << c.paid << c.first;
 }
 
 TEST_F(PowerListTest, EquippedAttributesComeOnAndOffExactly) {
@@ -92,7 +94,8 @@ TEST_F(PowerListTest, DevouredExperienceCrossesSeveralThresholdsUpToTheMaximum) 
     struct SCase {
         int32_t gain, maxLv;
         uint32_t level;
-    } const cases[] = {{50, 10, 1}, {100, 10, 2}, {699, 10, 3}, {700, 10, 4}, {5000, 3, 3}, {5000, 0, 1}, {5000, -2, 1}};
+    } const cases[] = {{50, 10, 1},  {100, 10, 2}, {699, 10, 3}, {700, 10, 4},
+                       {5000, 3, 3}, {5000, 0, 1}, {5000, -2, 1}};
     for (const SCase& c : cases) {
         Common().SetInt(0, kPowerMaxLv, c.maxLv > 0 ? c.maxLv : 10);
         const uint32_t eater = Place(kEmber, 0, 0), food = Place(kFrost, 0, 1);
@@ -249,7 +252,9 @@ TEST_F(PowerRecordTest, StaminaAboveTheMaximumLoadsAndShowsAsTheMaximum) {
     EXPECT_EQ(Powers().GetWingerModelID(), Common().GetInt(1, kPowerWingModel));
     const auto lists = Sub(Take(), power_msg_list);
     ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(SByteReader(reinterpret_cast<const uint8_t*>(lists[0].data()), lists[0].size()).At<uint32_t>(2 + 30), 100u);
+    EXPECT_EQ(
+        SByteReader(reinterpret_cast<const uint8_t*>(lists[0].data()), lists[0].size()).At<uint32_t>(2 + 30),
+        100u);
 }
 
 TEST_F(PowerRecordTest, AnEquippedLevelThreePowerIsAppliedOnceAtLevelThree) {
@@ -274,8 +279,16 @@ TEST_F(PowerRecordTest, BadRecordsFailTheLoad) {
     } const cases[] = {
         {"shorter than the head", [](std::vector<uint8_t>& r) { r.resize(49); }},
         {"shorter than its counts", [](std::vector<uint8_t>& r) { r.pop_back(); }},
-        {"17 extra-store entries", [](std::vector<uint8_t>& r) { r[1] = 17; r.resize(50 + 68 + 30); }},
-        {"45 records", [](std::vector<uint8_t>& r) { r[2] = 45; r.resize(50 + 15 * 45); }},
+        {"17 extra-store entries",
+         [](std::vector<uint8_t>& r) {
+             r[1] = 17;
+             r.resize(50 + 68 + 30);
+         }},
+        {"45 records",
+         [](std::vector<uint8_t>& r) {
+             r[2] = 45;
+             r.resize(50 + 15 * 45);
+         }},
         {"wing level 0", [](std::vector<uint8_t>& r) { r[3] = 0; }},
         {"wing level 4", [](std::vector<uint8_t>& r) { r[3] = 4; }},
         {"a gone template", [](std::vector<uint8_t>& r) { r[50 + 15 + 7] = 99; }},

@@ -47,7 +47,9 @@ protected:
     void Move(uint8_t fromRoom, uint8_t fromPos, uint8_t toRoom, int8_t toPos) {
         ASSERT_TRUE(Send(power_req_move, {fromRoom, fromPos, toRoom, uint8_t(toPos)}));
     }
-    bool Calls(const std::vector<std::string>& sent, const std::string& name) { return Count(sent, name) != 0; }
+    bool Calls(const std::vector<std::string>& sent, const std::string& name) {
+        return Count(sent, name) != 0;
+    }
 };
 
 TEST_F(PowerRequestTest, OnlyExactLengthsTheKnownSubsAndTheSwitchReachTheList) {
@@ -58,9 +60,9 @@ TEST_F(PowerRequestTest, OnlyExactLengthsTheKnownSubsAndTheSwitchReachTheList) {
         std::vector<uint8_t> body;
         bool removed;
     } const cases[] = {
-        {power_req_rmv, Cat(U32(id), {0}), false},           // 7 bytes
-        {power_req_rmv, {uint8_t(id), 0, 0}, false},         // 5 bytes
-        {16, U32(id), false},                                // no sub 16
+        {power_req_rmv, Cat(U32(id), {0}), false},    // 7 bytes
+        {power_req_rmv, {uint8_t(id), 0, 0}, false},  // 5 bytes
+        {16, U32(id), false},                         // no sub 16
         {power_req_equip_view, U32(id), false},
     };
     for (const SCase& c : cases) {
@@ -78,7 +80,8 @@ TEST_F(PowerRequestTest, OnlyExactLengthsTheKnownSubsAndTheSwitchReachTheList) {
     const auto removed = Sub(sent, power_msg_rmv);
     ASSERT_EQ(removed.size(), 1u);
     std::string want("\x8e\x01", 2);
-    want += std::string(reinterpret_cast<const char*>(U32(id).data()), 4) + std::string("\x03\x00\x00\x00", 4);
+    want +=
+        std::string(reinterpret_cast<const char*>(U32(id).data()), 4) + std::string("\x03\x00\x00\x00", 4);
     EXPECT_EQ(removed[0], want);
     // Every other sub at one byte more or less is ignored.
     const uint8_t subs[] = {2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 13, 14};
@@ -149,7 +152,8 @@ TEST_F(PowerRequestTest, DevourChoosesTheEaterAndChecksTheSecondPower) {
     ASSERT_TRUE(Send(power_req_devour, Cat(U32(a), U32(s))));
     EXPECT_EQ(Codes(Take()), std::vector<int32_t>{10}) << "the second power's flag";
     ASSERT_TRUE(Send(power_req_devour, Cat(U32(s), U32(a))));
-    EXPECT_EQ(Powers().SearchID(a), nullptr) << "the higher quality eats even when named first and checked second";
+    EXPECT_EQ(Powers().SearchID(a), nullptr)
+        << "the higher quality eats even when named first and checked second";
     EXPECT_EQ(Powers().SearchID(s)->GetExp(), 50u);
     ASSERT_TRUE(Send(power_req_devour, Cat(U32(b), U32(99))));
     EXPECT_EQ(Codes(Take()), std::vector<int32_t>{3});
@@ -160,12 +164,14 @@ TEST_F(PowerRequestTest, DevourChoosesTheEaterAndChecksTheSecondPower) {
     const auto adds = Sub(Take(), power_msg_add);
     ASSERT_EQ(adds.size(), 1u);
     std::string want("\x8e\x00\x00\x00\x03\x01", 6);
-    want += std::string(reinterpret_cast<const char*>(U32(c).data()), 4) + std::string("\x02\x00\x00\x00\x32\x00\x00\x00", 8);
+    want += std::string(reinterpret_cast<const char*>(U32(c).data()), 4) +
+            std::string("\x02\x00\x00\x00\x32\x00\x00\x00", 8);
     EXPECT_EQ(adds[0], want);
 }
 
 TEST_F(PowerRequestTest, TheBatchDevourLeavesOutAndClosesWithItsCall) {
-    const uint32_t a = Place(kEmber, 0, 0), b = Place(kFrost, 0, 1), c = Place(kGale, 0, 2), d = Place(kEmber, 0, 3);
+    const uint32_t a = Place(kEmber, 0, 0), b = Place(kFrost, 0, 1), c = Place(kGale, 0, 2),
+                   d = Place(kEmber, 0, 3);
     ASSERT_TRUE(a && b && c && d);
     Take();
     ASSERT_TRUE(Send(power_req_all_devour, {1, 0, 0}));
@@ -280,8 +286,10 @@ TEST_F(PowerRequestTest, AFullExtraStoreRefusesOffersRousesAndPurchases) {
     ASSERT_TRUE(Send(power_req_buy, U32(0)));
     const auto sent = Take();
     EXPECT_EQ(Codes(sent), std::vector<int32_t>{2});
-    EXPECT_EQ(Count(sent, std::string(reinterpret_cast<const char*>(U32(SGetStringRes()->PowerResStringID(2)).data()), 4)),
-              3u);
+    EXPECT_EQ(
+        Count(sent, std::string(
+                        reinterpret_cast<const char*>(U32(SGetStringRes()->PowerResStringID(2)).data()), 4)),
+        3u);
     EXPECT_EQ(Held(kStoneItem), 100);
     EXPECT_EQ(Powers().GetSyncAttr(powerlist_fragment_cnt), 100u);
 }

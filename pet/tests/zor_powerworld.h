@@ -24,13 +24,13 @@ namespace powertest {
 
 constexpr uint32_t kSwitch = 9;
 // Sample templates (sample/settings/npc/powertemplatecfg.txt).
-constexpr uint32_t kEmber = 1;   // white, group 1, attribute 0 x 4 per level
-constexpr uint32_t kFrost = 2;   // white, group 2
-constexpr uint32_t kGale = 3;    // red, group 3
-constexpr uint32_t kStone = 4;   // green, may not be sold
-constexpr uint32_t kStorm = 5;   // blue, may be neither devoured nor sold
-constexpr uint32_t kCrown = 6;   // purple: logged, may not be sold
-constexpr uint32_t kShard = 7;   // a fragment
+constexpr uint32_t kEmber = 1;                     // white, group 1, attribute 0 x 4 per level
+constexpr uint32_t kFrost = 2;                     // white, group 2
+constexpr uint32_t kGale = 3;                      // red, group 3
+constexpr uint32_t kStone = 4;                     // green, may not be sold
+constexpr uint32_t kStorm = 5;                     // blue, may be neither devoured nor sold
+constexpr uint32_t kCrown = 6;                     // purple: logged, may not be sold
+constexpr uint32_t kShard = 7;                     // a fragment
 constexpr SItemTemplateId kStoneItem{2, 2, 4, 1};  // the replacement item of price-fix rows 5 and 6
 
 class PowerWorld : public ridetest::RideWorld {
@@ -83,7 +83,8 @@ protected:
             const uint32_t id = res->PowerResStringID(code);
             const std::string bytes(reinterpret_cast<const char*>(&id), 4);
             bool shown = false;
-            for (const std::string& m : sent) shown = shown || (uint8_t(m[0]) != kPowerMsgType && m.find(bytes) != std::string::npos);
+            for (const std::string& m : sent)
+                shown = shown || (uint8_t(m[0]) != kPowerMsgType && m.find(bytes) != std::string::npos);
             if (shown) codes.push_back(code);
         }
         return codes;

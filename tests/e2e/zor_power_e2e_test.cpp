@@ -63,7 +63,8 @@ TEST_F(PowerE2E, OfferTakeEquipAndAPaidRouseAreKeptOverARelogAndARestart) {
 
     ASSERT_TRUE(players.Run(a, "power offer 0")) << a.Error();
     ASSERT_TRUE(players.Until([&] { return !Sub(a, power_msg_exstore_add).empty(); }, 5000));
-    const uint32_t drawn = SByteReader(Sub(a, power_msg_exstore_add)[0].data(), kPowerMsgExAddSize).At<uint32_t>(2);
+    const uint32_t drawn =
+        SByteReader(Sub(a, power_msg_exstore_add)[0].data(), kPowerMsgExAddSize).At<uint32_t>(2);
     EXPECT_EQ(drawn, 1u) << "NPC 1's first offer draws from 0..10000 the first template";
 
     ASSERT_TRUE(players.Run(a, "power take 0")) << a.Error();
@@ -93,11 +94,14 @@ TEST_F(PowerE2E, OfferTakeEquipAndAPaidRouseAreKeptOverARelogAndARestart) {
     EXPECT_EQ(Sub(*b, power_msg_list)[0][2 + power_rec_power_cnt], 1) << "the equipped power";
     ASSERT_TRUE(players.Until([&] { return b->SelfId() != 0; }, 5000));
     ASSERT_TRUE(players.Run(*b, "wait 1000;power rouse 1")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_npc).empty(); }, 10000)) << "paid through the platform";
+    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_npc).empty(); }, 10000))
+        << "paid through the platform";
     EXPECT_EQ(Sub(*b, power_msg_npc)[0], (bot::Bytes{kPowerMsgType, power_msg_npc, 1, 1, 1}));
-    EXPECT_EQ(Query("SELECT balance FROM account_cash JOIN account USING (acc_id) WHERE name = '" + account + "'"),
-              (std::vector<std::vector<std::string>>{{"0"}}));
-    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_exstore_add).empty(); }, 5000)) << "the rouse gift";
+    EXPECT_EQ(
+        Query("SELECT balance FROM account_cash JOIN account USING (acc_id) WHERE name = '" + account + "'"),
+        (std::vector<std::vector<std::string>>{{"0"}}));
+    ASSERT_TRUE(players.Until([&] { return !Sub(*b, power_msg_exstore_add).empty(); }, 5000))
+        << "the rouse gift";
 
     bot::Bytes shown;
     RelogAndRestart(players, *b, account, role, [&](e2e::SPlayers& back, bot::SBot& c) {

@@ -95,12 +95,13 @@ std::string DescribePower(SByteReader body) {
     const auto u32 = [&](size_t at) { return body.At<uint32_t>(at); };
     switch (body.At<uint8_t>(1)) {
         case power_msg_add:
-            return Line("power %u: template %u in room %u position %u, level %u, exp %u", u32(6), u32(10), u8(3),
-                        u8(4), u8(5), u32(14));
+            return Line("power %u: template %u in room %u position %u, level %u, exp %u", u32(6), u32(10),
+                        u8(3), u8(4), u8(5), u32(14));
         case power_msg_rmv:
             return Line("power %u removed, reason %u", u32(2), u32(6));
         case power_msg_move:
-            return Line("power moved from room %u position %u to room %u position %u", u8(2), u8(3), u8(4), u8(5));
+            return Line("power moved from room %u position %u to room %u position %u", u8(2), u8(3), u8(4),
+                        u8(5));
         case power_msg_attr:
             return Line("power %u: attribute %u is %u", u32(3), u8(2), u32(7));
         case power_msg_list_attr:
@@ -109,8 +110,8 @@ std::string DescribePower(SByteReader body) {
             return Line("power room %u open up to position %u", u8(2), u8(3));
         case power_msg_list:
             return Line("power list: %u extra-store entries, %u powers, wing level %u, fragments %u",
-                        u8(2 + power_rec_exstore_cnt), u8(2 + power_rec_power_cnt), u8(2 + power_rec_wingerlv),
-                        u32(2 + power_rec_fragment));
+                        u8(2 + power_rec_exstore_cnt), u8(2 + power_rec_power_cnt),
+                        u8(2 + power_rec_wingerlv), u32(2 + power_rec_fragment));
         case power_msg_npc:
             return Line("offering NPC %u: can offer %u, roused by payment %u", u8(2), u8(3), u8(4));
         case power_msg_exstore_add:
@@ -118,7 +119,8 @@ std::string DescribePower(SByteReader body) {
         case power_msg_exstore_rmv:
             return Line("extra store: entry %u left", u8(2));
         case power_msg_equip_view:
-            return Line("powers of player %u: wing level %u, %u equipped, score %u", u32(2), u8(7), u8(9), u32(22));
+            return Line("powers of player %u: wing level %u, %u equipped, score %u", u32(2), u8(7), u8(9),
+                        u32(22));
         default:
             return Line("power message %u (%u bytes)", u8(1), uint32_t(body.Size()));
     }
