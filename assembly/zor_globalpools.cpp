@@ -8,6 +8,7 @@
 #include "map/zor_navgeometryset.h"
 #include "map/zor_obj.h"
 #include "pet/zor_creaturestore.h"
+#include "pet/zor_powerstore.h"
 #include "pet/zor_ridestore.h"
 #include "player/zor_player.h"
 #include "server/zor_serverinterface.h"
@@ -25,10 +26,11 @@ bool SCreateGlobalPools(int32_t maxPlayers) {
     g_Maps.slots.assign(size_t(maps), nullptr);
     return g_LogicBarrierStore.Init() && SInitGeometrySets(g_WorldNum) && SCreateMapBlocks(maps) &&
            g_SkillStore.Init(maxPlayers) && SCreateMisslePool(maxPlayers) && g_CreatureStore.Init(maxPlayers) &&
-           g_RideStore.Init(maxPlayers) && g_GBuysellMgr.Init();
+           g_RideStore.Init(maxPlayers) && g_PowerStore.Init(maxPlayers) && g_GBuysellMgr.Init();
 }
 
 void SReleaseGlobalPools() {
+    g_PowerStore.Unit();
     g_RideStore.Unit();
     g_CreatureStore.Unit();
     SReleaseMisslePool();

@@ -39,6 +39,8 @@
 #include "npc/tests/zor_motionwriter.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturetransfer.h"
+#include "pet/zor_playerpowerlist.h"
+#include "pet/zor_powerproto.h"
 #include "pet/zor_ridelist.h"
 #include "pet/zor_rideproto.h"
 #include "player/zor_player.h"
@@ -811,6 +813,32 @@ void WorldSeeds() {
     rides.Unit();
     rides.Init(alice.GetIndex());
     alice.GetNpc()->GetSkillList().RemoveSkill(kRidingSkill);
+
+    // "PowerInfo": alice's powers in the store and the first equipment room with extra-store
+    // entries, and the empty record; family 23: each request once with its length, then a take,
+    // an equip and a devour.
+    SPlayerPowerList& powers = alice.GetPowerList();
+    powers.LoadFromBuff(nullptr, 0);
+    if (powers.AddToRoom(1, 0, 0, 0, 0) == 0 || powers.AddToRoom(4, 1, 1, 0, 0) == 0) g_Ok = false;
+    powers.AddToExStore(2);
+    powers.AddToExStore(7);
+    SBytes powerInfo(kPowerRecBuffer);
+    powerInfo.resize(powers.SaveToBuff(powerInfo.data()));
+    Put("powerinfo", "two-powers", powerInfo);
+    Put("powerinfo", "empty", SBytes{});
+    powers.Unit();
+    powers.Init(alice.GetIndex());
+    SBytes requests;
+    for (uint8_t sub = 0; sub < power_req_num; ++sub) {
+        const int32_t length = kPowerReqLength[sub] < 0 ? 2 : kPowerReqLength[sub];
+        requests.push_back(sub);
+        requests.push_back(uint8_t(length - 2));
+        requests.insert(requests.end(), size_t(length - 2), 0);
+    }
+    Put("powerrequest", "every-sub", requests);
+    Put("powerrequest", "take-equip-devour",
+        SBytes{power_req_pickup, 1, 0, power_req_move, 4, 0, 4, 1, 1, power_req_devour, 8, 0, 0, 0, 0, 1, 0, 0, 0,
+               power_req_all_devour, 7, 1, 6, 1, 2, 0, 0, 0});
 
     // The center's side of the channel: what the world queued for its center while the round
     // ran (the players' entries, a view of bob's equipment relayed through the center), batched.

@@ -2,7 +2,7 @@
 
 namespace {
 
-SFamilyCreator g_PowerDropCreators[kPowerDrops];
+SPowerDropRuleCreator g_PowerDropRuleCreator[kPowerDrops];
 
 }  // namespace
 
@@ -10,5 +10,5 @@ int SGlobalRegPowerDropCfg() {
     const SCfgFamilyRule rule{
         "powerdrop%d",    "./settings/npc/powerdrop%d.txt", 1, kPowerDrops, kFileTestOpen, false,
         kCfgLoadFirstPass};
-    return SRegCfgFamily(rule, g_PowerDropCreators);
+    return SRegCfgFamily(rule, g_PowerDropRuleCreator);
 }

@@ -335,6 +335,7 @@ public:
     SWPlayerAntienthral& GetAntienthral() { return m_Antienthral; }
     SCreatureList& GetCreatureList() { return m_CreatureList; }
     SPlayerPowerList& GetPowerList() { return m_PowerList; }
+    SPlayerPowerList* GetPowerListObj() { return &m_PowerList; }
     SCreatureList* GetCreatureListObj() { return &m_CreatureList; }
     SRideList* GetRideListObj() { return &m_RideList; }
     STalentList& GetTalent() { return m_TalentList; }

@@ -456,8 +456,6 @@ SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
             return {&m_Prayer, "PrayData"};
         case kDBWelfare:
             return {&m_WelfareHouse, "WHItemInfo"};
-        case kDBPower:
-            return {&m_PowerList, "PowerInfo"};
         default:
             return {};
     }

@@ -261,6 +261,8 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
             taken = player->GetRideList().LoadFromBuff(blob.data, int32_t(blob.length));
         } else if (part == kDBCreature) {
             taken = player->GetCreatureList().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBPower) {
+            taken = player->GetPowerList().LoadFromBuff(blob.data, int32_t(blob.length));
         } else if (part == kDBInstClean) {
             taken = player->GetInstanceClean().LoadFromBuff(blob.data, int32_t(blob.length)) != 0;
         } else {

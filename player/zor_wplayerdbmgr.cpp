@@ -221,6 +221,8 @@ bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
             return player->GetCreatureList().Save(context, length);
         case kDBRide:
             return player->GetRideList().Save(context, length);
+        case kDBPower:
+            return player->GetPowerList().Save(context, length);
         default:
             return SaveRecordPart(part, context, length);
     }

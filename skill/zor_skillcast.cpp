@@ -8,6 +8,7 @@
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
 #include "npc/zor_npcmotionset.h"
+#include "pet/zor_playerpowerlist.h"
 #include "player/zor_player.h"
 #include "runtime/zor_logicmath.h"
 #include "server/zor_logicrand.h"
@@ -183,11 +184,18 @@ int SSkill::Pay(SNpc& caster, bool checkOnly) {
             if (!checkOnly) caster.ModWeaponEnergy(-int32_t(c));
             return 1;
         }
-        case 3:
-            // Winger strength belongs to the player's power list, which holds none while no
-            // power is active; a pet has no player at all.
-            if (caster.GetPlayer() == nullptr) return 0;
-            return ScaledCost(0, p, base, q) <= 0 ? 1 : 0;
+        case 3: {
+            // Winger strength is the player's wing stamina, none while the power system is off;
+            // a pet has no player at all.
+            SPlayer* player = caster.GetPlayer();
+            if (player == nullptr) return 0;
+            SPlayerPowerList& powers = player->GetPowerList();
+            const int64_t a = ScaledCost(powers.GetMaxWingerPhysical(), p, base, q);
+            if (a <= 0) return 1;
+            if (powers.GetCurWingerPhysical() < a) return 0;
+            if (!checkOnly) powers.ModWingerPhysical(-int32_t(a));
+            return 1;
+        }
         default:
             return 0;
     }

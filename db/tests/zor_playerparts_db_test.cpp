@@ -40,8 +40,14 @@ const struct {
     int32_t part;
 } kRecords[] = {
     {"WHItemInfo", kDBWelfare},
-    {"PowerInfo", kDBPower},
 };
+// "PowerInfo" of a role that has not offered yet: wing level 1, the rooms' first sizes, the first
+// offering NPC awake, the full stamina of the sample's wing level 1 and its model, no powers.
+const std::string kPowerInfo(
+    "\x00\x00\x00\x01\x00\x00\x05\x02\x00\x00"
+    "\x01\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00"
+    "\x64\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00",
+    50);
 // "SkillList" of version 1: 4 skill points, the sample's Slash at base level 3 with 5000 ms
 // of cooldown; and the same as written, version 2 with proficiency 0 and no cooldown left.
 const std::string kSkillsV1(
@@ -138,6 +144,7 @@ protected:
             " 77777777777, 66666666666, 5, 6, 8, 11)"));
         for (const auto& r : kRecords) PutRecord(r.name, std::string(r.name) + "-bytes");
         PutRecord("Ride", kEmptyRide);
+        PutRecord("PowerInfo", kPowerInfo);
         PutRecord("SkillList", kSkillsV1);
         PutRecord("Talent", kTalents);
         PutRecord("Achievement", kAchievementV1);
@@ -400,6 +407,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
         }
     }
     for (const auto& r : kRecords) EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
+    EXPECT_EQ(Record("PowerInfo"), kPowerInfo);
     EXPECT_EQ(Record("SkillList"), kSkillsV2) << "written as version 2; the cooldown ran out";
     EXPECT_EQ(Record("Talent"), kTalents);
     EXPECT_EQ(Record("InstLimit"), kInstLimit);

@@ -15,6 +15,7 @@
 #include "tools/bot/zor_botcompound.h"
 #include "tools/bot/zor_botdescribe.h"
 #include "tools/bot/zor_botmove.h"
+#include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_botstall.h"
@@ -111,7 +112,8 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             for (std::string arg; words >> arg;) args.push_back(arg);
             SStep step;
             const bool social = word == "say" || word == "tell" || word == "mail" || word == "friend";
-            const bool parsed = word == "compound" ? ParseCompoundStep(word, args, step, error)
+            const bool parsed = word == "power"      ? ParsePowerStep(args, step, error)
+                                : word == "compound" ? ParseCompoundStep(word, args, step, error)
                                 : word == "team"   ? ParseTeamStep(args, step, error)
                                 : social           ? ParseSocialStep(word, args, step, error)
                                 : IsTaskStep(word) ? ParseTaskStep(word, args, step, error)

@@ -8,6 +8,8 @@
 #include "map/zor_map.h"
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botcast.h"
+#include "pet/zor_powerproto.h"
+#include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_bottask.h"
 
@@ -320,6 +322,8 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             return DescribeSuits(r, m.body.size());
         case kMsgCreature:
             return DescribeCreature(r, m.body.size());
+        case kPowerMsgType:
+            return DescribePower(r.b);
         case kMsgRideUnary:
         case kMsgRideCompound:
         case kMsgRideWhole:

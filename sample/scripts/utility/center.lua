@@ -27,3 +27,6 @@ end
 for _, n in ipairs({8, 10, 14, 38}) do
     FuncSwitchOn(n)
 end
+
+-- 9: the power module answers client requests.
+FuncSwitchOn(9)

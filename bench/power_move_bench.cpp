@@ -1,0 +1,107 @@
+// Powers moved by the client: a power taken from the store into the first equipment room and
+// back, both family 23 requests through the world's client gate (the request checks, the slot
+// changes, the attributes applied and taken away, the score, the equip status and the move
+// messages), against the same attribute changes made directly through SNpcNumeric, the least a
+// server must do for them. Both count moves per second over 100,000 moves a round; the rounds
+// alternate and the median and spread are printed beside the ratio (goal: at most 3 times the
+// direct changes' time).
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+
+#include "actor/zor_npcnumeric.h"
+#include "actor/zor_statusstore.h"
+#include "bench_bodyplayer.h"
+#include "bench_ratio.h"
+#include "bench_sampleworld.h"
+#include "pet/zor_playerpowerlist.h"
+#include "pet/zor_powerproto.h"
+#include "pet/zor_powerstore.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_worldcore.h"
+
+namespace {
+
+constexpr int kMovesARound = 100000;
+constexpr uint32_t kEmber = 1;  // the sample's first template: modifier 4, 4 a level
+constexpr int kEmberModifier = 4;
+constexpr int32_t kEmberAmount = 4;
+constexpr uint32_t kPowerSwitch = 9;
+
+struct SPowerWorld {
+    SBenchSampleWorld world{"powermove"};
+    SBenchBodyPlayer owner{100};
+
+    bool Init() {
+        if (!world.Ready() || !owner.Ready() || !g_PowerStore.Init(1) || !g_StatusStore.Init(1)) return false;
+        SChgGlobalFuncSwitchEnable(kPowerSwitch, 1);
+        SPlayerPowerList& list = owner.Player().GetPowerList();
+        list.Init(0);
+        return list.LoadFromBuff(nullptr, 0) && list.AddToRoom(kEmber, 0, 0, 0, 0) != 0;
+    }
+    ~SPowerWorld() {
+        owner.Player().GetPowerList().Unit();
+        g_StatusStore.Unit();
+        g_PowerStore.Unit();
+    }
+};
+
+SPowerWorld* World() {
+    static SPowerWorld* world = [] {
+        auto* w = new SPowerWorld;
+        if (!w->Init()) {
+            delete w;
+            return static_cast<SPowerWorld*>(nullptr);
+        }
+        return w;
+    }();
+    return world;
+}
+
+void BM_PowerMovesThroughTheGate(benchmark::State& state) {
+    SPowerWorld* w = World();
+    if (w == nullptr) return state.SkipWithError("the power world did not start");
+    const uint8_t equip[6] = {kPowerReqFamily, power_req_move, 0, 0, 1, 0};
+    const uint8_t back[6] = {kPowerReqFamily, power_req_move, 1, 0, 0, 0};
+    for (auto _ : state) {
+        for (int i = 0; i < kMovesARound / 2; ++i) {
+            SProcessPlayerMsg(0, equip, sizeof equip);
+            SProcessPlayerMsg(0, back, sizeof back);
+        }
+    }
+    if (w->owner.Player().GetPowerList().FindPowerByPos(0, 0) == nullptr)
+        state.SkipWithError("the power moved away");
+    state.SetItemsProcessed(int64_t(state.iterations()) * kMovesARound);
+}
+BENCHMARK(BM_PowerMovesThroughTheGate)->Unit(benchmark::kMillisecond);
+
+void BM_DirectAttributeChanges(benchmark::State& state) {
+    SPowerWorld* w = World();
+    if (w == nullptr) return state.SkipWithError("the power world did not start");
+    SNpc& body = w->owner.Body();
+    for (auto _ : state) {
+        for (int i = 0; i < kMovesARound / 2; ++i) {
+            SNpcNumeric::m_Modifiers[kEmberModifier](body, kEmberAmount);
+            SNpcNumeric::m_Modifiers[kEmberModifier](body, -kEmberAmount);
+        }
+        benchmark::DoNotOptimize(body.GetCompoundAttr(0, compound_append_idx));
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kMovesARound);
+}
+BENCHMARK(BM_DirectAttributeChanges)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (World() == nullptr) {
+        fprintf(stderr, "power_move_bench: the power world did not start\n");
+        return 1;
+    }
+    SBenchInit(argc, argv);
+    SRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    reporter.PrintRatio("BM_PowerMovesThroughTheGate", "BM_DirectAttributeChanges");  // goal at most 3x
+    return 0;
+}

@@ -1,0 +1,104 @@
+// The power tables under "./settings/npc/": SPowerCommonCfg the settings "powercommoncfg.ini"
+// ("PowerCommonCfg": section 0 the common keys, sections 1..3 the wing grades), SPowerTemplateCfg
+// the templates "powertemplatecfg.txt", SPowerNpcCfg the offering NPCs "powernpccfg.txt",
+// SPowerShopCfg the fragment shop "powershopcfg.txt", SPowerModelCfg and SPowerGroupCfg the
+// client's wing models and groups, and SPowerDropRule one offering NPC's draw "powerdrop%d.txt".
+// Built on the loading thread, then read-only for every world core.
+#pragma once
+
+#include <cstdint>
+
+#include "config/zor_cfgcreator.h"
+#include "config/zor_iniconfig.h"
+#include "config/zor_tabconfig.h"
+#include "pet/zor_powercfgcols.h"
+
+constexpr uint32_t kPowerFuncCanEquip = 8;  // the function flag's bit beside Powerdef's three
+constexpr int32_t kPowerAttrIdMax = 117;    // attribute modifier ids 0..117
+
+class SPowerCommonCfg;
+using SPowerCommonCfgCreator = SIniTableCreator<SPowerCommonCfg, &kPowerCommonSections>;
+
+class SPowerCommonCfg : public SIniConfigHelper {
+public:
+    static SPowerCommonCfgCreator m_Creator;
+    SPowerCommonCfg(const char* path, const SIniConfigDecleration* dec) : SIniConfigHelper(path, dec) {}
+    ~SPowerCommonCfg() override;
+    bool Reload(const ILogicCfg* previous) override { return SIniConfigHelper::Reload(previous); }
+};
+
+// The five tab tables are the plain helper, each with its own creator.
+class SPowerTemplateCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SPowerTemplateCfg, &kPowerTemplateCols> m_Creator;
+    SPowerTemplateCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    ~SPowerTemplateCfg() override;
+    bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
+};
+
+class SPowerNpcCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SPowerNpcCfg, &kPowerNpcCols> m_Creator;
+    SPowerNpcCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    ~SPowerNpcCfg() override;
+    bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
+};
+
+class SPowerModelCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SPowerModelCfg, &kPowerModelCols> m_Creator;
+    SPowerModelCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    ~SPowerModelCfg() override;
+    bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
+};
+
+class SPowerShopCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SPowerShopCfg, &kPowerShopCols> m_Creator;
+    SPowerShopCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    ~SPowerShopCfg() override;
+    bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
+};
+
+class SPowerGroupCfg : public STabConfigHelper {
+public:
+    static STabTableCreator<SPowerGroupCfg, &kPowerGroupCols> m_Creator;
+    SPowerGroupCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    ~SPowerGroupCfg() override;
+    bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
+};
+
+class SPowerDropRule;
+using SPowerDropRuleCreator = STabTableCreator<SPowerDropRule, &kPowerDropCols>;
+
+class SPowerDropRule : public STabConfigHelper {
+public:
+    SPowerDropRule(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
+    ~SPowerDropRule() override;
+    bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
+    // The template of the first row whose range holds roll (min <= roll < max): the paid
+    // ranges when paid, else the first-offer ranges when first, else the normal ones; 0 when
+    // no row holds it.
+    uint32_t RandomPower(int32_t roll, uint32_t paid, uint32_t first) const;
+};
+
+// The calling world core's current tables; null off the world threads.
+SPowerCommonCfg* SGetPowerCommonCfg();
+SPowerTemplateCfg* SGetPowerTemplateCfg();
+SPowerNpcCfg* SGetPowerNpcCfg();
+SPowerModelCfg* SGetPowerModelCfg();
+SPowerShopCfg* SGetPowerShopCfg();
+SPowerGroupCfg* SGetPowerGroupCfg();
+
+// Rows of the current tables by 0-based index; invalid outside the table or without it.
+STabRowQueryer SPowerTemplateQueryer(int32_t row);
+STabRowQueryer SPowerNpcCfgQueryer(int32_t row);
+STabRowQueryer SPowerModelCfgQueryer(int32_t row);
+STabRowQueryer SPowerShopCfgQueryer(int32_t row);
+// The row of template id t (row t - 1); invalid for 0.
+inline STabRowQueryer SPowerTemplateRow(uint32_t t) {
+    return SPowerTemplateQueryer(t >= 1 ? int32_t(t - 1) : -1);
+}
+// Key k of section s (0 common, 1..3 the wing grades) of the current settings; -1 without
+// them or outside them.
+int32_t SPowerCommon(int32_t section, int32_t key);
