@@ -186,6 +186,8 @@ void SPlayer::OnEnterGame() {
     ReqOnlineStatus();
     m_CoolDownAgent.Online();
     m_FuncSwitch.Online();
+    m_Signgup.Online();
+    m_FirstGift.Online();
     CallEvent("OnEnterGameDone");
 }
 

@@ -27,3 +27,6 @@ end
 for _, n in ipairs({8, 10, 14, 38}) do
     FuncSwitchOn(n)
 end
+
+-- The recharge ranking's requests are answered: its switch is shared slot 6733.
+SChgCenterComShrData(6733, 1)
