@@ -33,7 +33,7 @@ constexpr int kStatEmptiedVouchers = 70;
 constexpr uint32_t kSelfTimesMask = 0x7FFFFFFFu;
 constexpr int32_t kMinCoolDownMs = 1000;
 constexpr int32_t kRpcRoom = 512;
-constexpr int32_t kMainDatabase = 0;
+constexpr int32_t kMainDatabase = -1;
 
 void Tell(int32_t playerIndex, int32_t code) {
     SWorldSendSocietyMsg(playerIndex, code, 0);

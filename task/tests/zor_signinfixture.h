@@ -40,7 +40,7 @@ protected:
         // What the world sends the center is kept for the tests that read it.
         m_On.reset();
         m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runner);
-        m_A = Loaded();
+        m_A = Loaded(playertest::BaseRow(), BowlHistory());
         ASSERT_NE(m_A, nullptr);
     }
     void TearDown() override {
@@ -48,6 +48,8 @@ protected:
         LoadedPlayerWorld::TearDown();
         SReleaseItemPool();
     }
+    // The treasure bowl's history that the loading reads.
+    virtual Rows BowlHistory() const { return {}; }
     bool Gate(const std::string& name, const std::vector<int>& values = {}, const char* text = nullptr) {
         return zortest::SGateCall(m_A->GetIndex(), name, values, text);
     }
