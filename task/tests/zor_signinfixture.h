@@ -26,7 +26,7 @@ namespace tasktest {
 class ActivityWorld : public playertest::LoadedPlayerWorld {
 protected:
     using Rows = std::vector<std::vector<std::string>>;
-    static constexpr int32_t kPoolItems = 64;
+    static constexpr int32_t kPoolItems = 256;
 
     void SetUp() override {
         LoadedPlayerWorld::SetUp();
