@@ -1,6 +1,6 @@
 // The recharge ranking through the sample's gate, its database results and the center's purchase
 // ranking routed by the ranking module (sample tables 1..8: ranks 1..3 give 3, 2 and 1 of item
-// 1,1,1,1, bound, and a rebate of 10 % less 2 points a rank): the own rank (132/5), the history
+// 1,1,1,1, ranks 4..10 one, bound, and a rebate of 10 % less a point a rank): the own rank (132/5), the history
 // with its rebates (132/6), the award of the open records, drawn in order, and the purchase
 // ranking (132/7, always 297 bytes). Switch slot 6733 off leaves only the purchase ranking.
 #include <gtest/gtest.h>
@@ -61,16 +61,16 @@ TEST_F(PlayerRechargeRankTest, TheOwnRankAndTheHistoryAreSentAsTheirKinds) {
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], std::string("\x84\x05\x02", 3) + U32Bytes(2) + U32Bytes(400) + U32Bytes(1) + U32Bytes(500) +
                            U32Bytes(2) + U32Bytes(400));
-    // Records of a Monday (table 1) at rank 1 and rank 9 (no row); a negative amount.
+    // Records of a Monday (table 1) at rank 1 and rank 11 (no row); a negative amount.
     _ZOR_DATETIME monday{2026, 12, 21, 0, 0, 0, 0};
     const uint32_t t = uint32_t(SFromDataTime(monday));
     call = Request("ReqSrhHistoryInfo", "GetChargeRewardInfo");
     ASSERT_GE(call, 0);
-    Answer(call, {{"1000", "1", std::to_string(t)}, {"1000", "9", std::to_string(t)}, {"-500", "2", std::to_string(t)}});
+    Answer(call, {{"1000", "1", std::to_string(t)}, {"1000", "11", std::to_string(t)}, {"-500", "2", std::to_string(t)}});
     sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], std::string("\x84\x06\x03", 3) + U32Bytes(1) + U32Bytes(t) + U32Bytes(100) + U32Bytes(9) +
-                           U32Bytes(t) + U32Bytes(0) + U32Bytes(2) + U32Bytes(t) + U32Bytes(uint32_t(-40)));
+    EXPECT_EQ(sent[0], std::string("\x84\x06\x03", 3) + U32Bytes(1) + U32Bytes(t) + U32Bytes(100) + U32Bytes(11) +
+                           U32Bytes(t) + U32Bytes(0) + U32Bytes(2) + U32Bytes(t) + U32Bytes(uint32_t(-45)));
 }
 
 TEST_F(PlayerRechargeRankTest, TheAwardGivesItemsAndRebatesOfTheFirst20RecordsAndDrawsThem) {
@@ -78,7 +78,7 @@ TEST_F(PlayerRechargeRankTest, TheAwardGivesItemsAndRebatesOfTheFirst20RecordsAn
     Rows records;
     records.push_back({"1000", "1", std::to_string(t)});   // 3 potions, 100 vouchers
     records.push_back({"-900", "2", std::to_string(t + 1)});  // 2 potions, a rebate below 0 counts 0
-    for (uint32_t i = 0; i < 19; ++i) records.push_back({"0", "9", std::to_string(t + 2 + i)});  // no row
+    for (uint32_t i = 0; i < 19; ++i) records.push_back({"0", "11", std::to_string(t + 2 + i)});  // no row
     const int32_t vouchers = m_A->GetSyncAttr(11);
     const int call = Request("ReqGainAward", "GetChargeRewardInfo");
     ASSERT_GE(call, 0);
@@ -116,7 +116,7 @@ TEST_F(PlayerRechargeRankTest, NothingToCollectAndADatabaseFailureAreTold) {
     Sent();
     EXPECT_EQ(m_Codes, (std::vector<int>{136}));
     call = Request("ReqGainAward", "GetChargeRewardInfo");
-    Answer(call, {{"0", "9", "1798000000"}});
+    Answer(call, {{"0", "11", "1798000000"}});
     Sent();
     EXPECT_EQ(m_Codes, (std::vector<int>{136})) << "a rank without a row and no rebate";
     call = Request("ReqGainAward", "GetChargeRewardInfo");
