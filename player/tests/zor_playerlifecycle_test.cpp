@@ -33,7 +33,7 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     EXPECT_EQ(Names(m_Proc.calls),
               (std::vector<std::string>{"GetRoleBaseData", "GetRoleData ItemList", "GetRoleData TaskList",
                                         "GetStarData", "GetRoleHouse", "GetTreasureHis",
-                                        "GetRoleData EquipSuit", "GetTreasureNum", "Online",
+                                        "GetRoleData EquipSuit", "GetTreasureHis", "GetTreasureNum", "Online",
                                         "QueryPlayerLostBattleResult", "GetAccBalance", "GetSpecialStatus",
                                         "GetSignInfos"}));
     EXPECT_EQ(player->GetState(), kPlayerStateInGame);

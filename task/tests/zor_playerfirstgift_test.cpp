@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "server/zor_centershrdata.h"
+#include "task/zor_festivaltaskcfg.h"
 #include "task/zor_firstgiftmgr.h"
 #include "task/zor_playerfirstgift.h"
+#include "task/zor_svropentaskcfg.h"
 #include "zor_signinfixture.h"
 
 namespace {
@@ -111,6 +113,35 @@ TEST_F(PlayerFirstGiftTest, AFestivalSubTaskIsClaimedOnceWhileTheFestivalRuns) {
     EXPECT_EQ(SGetFirstGiftMgr()->GetCurFestivalTaskNum(), 0);
     EXPECT_TRUE(Called("FTChg"));
     EXPECT_EQ(Potions(), 1);
+}
+
+// The blocks the tables prepare at loading: a group with a description but no parameters has
+// parameters -1, a group without one nothing; a sub-task without a rule counts for nothing.
+TEST_F(PlayerFirstGiftTest, TheEventTablesPrepareTheirGroupsAndSubTasks) {
+    const SSvrOpenTaskQueryer first(1), ranking(2);
+    ASSERT_TRUE(first.IsValid() && ranking.IsValid());
+    EXPECT_EQ(first.GetRuleNum(), 1u);
+    EXPECT_EQ(first.GetAwardItemCnt(0), 1u);
+    EXPECT_EQ(first.GetAwardItemCnt(1), 0u);
+    EXPECT_EQ(first.GetAwardItemCnt(10), 0u);
+    for (uint32_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(first.GetSOTParam(0, k), -1) << k;
+        EXPECT_EQ(first.GetSOTParam(1, k), 0) << k;
+    }
+    EXPECT_EQ(first.GetSOTParam(10, 0), -1);
+    EXPECT_EQ(first.GetSOTParam(0, 5), -1);
+    EXPECT_EQ((std::vector<int32_t>{ranking.GetSOTParam(0, 0), ranking.GetSOTParam(0, 1), ranking.GetSOTParam(0, 2),
+                                    ranking.GetSOTParam(0, 3)}),
+              (std::vector<int32_t>{1, 1, 3, 0}));
+    EXPECT_EQ(SGetSvrOpenTaskCfg()->GetMaxAwardEnd(), kAwardEnd);
+    for (uint32_t id : {0u, 3u}) EXPECT_FALSE(SSvrOpenTaskQueryer(id).IsValid()) << id;
+    const SFestivalTaskQueryer festival(1);
+    ASSERT_TRUE(festival.IsValid());
+    EXPECT_EQ(festival.GetSubTaskNum(), 1u);
+    EXPECT_EQ(festival.GetAwardItemCnt(0), 1u);
+    EXPECT_EQ(festival.GetAwardItemCnt(1), 0u);
+    EXPECT_EQ(festival.GetAwardItemCnt(6), 0u);
+    for (uint32_t id : {0u, 2u}) EXPECT_FALSE(SFestivalTaskQueryer(id).IsValid()) << id;
 }
 
 TEST_F(PlayerFirstGiftTest, ARankingAwardWithoutAListOrCachedRecordsMailsNothing) {
