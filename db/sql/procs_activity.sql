@@ -130,9 +130,10 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
--- Ranks today's recharges (run by the operator at the end of the day, again at will): the first
--- ten accounts get a reward record of today's 00:00 with their amount and rank; a record not yet
--- drawn takes the newer amount and rank, a drawn one stays. @result 1.
+-- Ranks today's recharges (run by the operator at the end of the day, again at will): every
+-- account that recharged today gets a reward record of today's 00:00 with its amount and rank
+-- (a rank without a row in the reward table earns nothing); a record not yet drawn takes the newer
+-- amount and rank, a drawn one stays. @result 1.
 DROP PROCEDURE IF EXISTS `FixPointCharge`//
 CREATE PROCEDURE `FixPointCharge`()
 BEGIN
@@ -142,7 +143,6 @@ BEGIN
       SELECT acc_id AS ranked_acc, SUM(amount) AS total,
              ROW_NUMBER() OVER (ORDER BY SUM(amount) DESC, acc_id) AS place
         FROM charge_record WHERE charge_time >= v_today GROUP BY acc_id HAVING SUM(amount) > 0) t
-      WHERE t.place <= 10
     ON DUPLICATE KEY UPDATE amount = IF(drawn = 0, VALUES(amount), amount),
                             rank_no = IF(drawn = 0, VALUES(rank_no), rank_no);
   SET @result = 1;
