@@ -1102,6 +1102,56 @@ void FriendSeeds() {
              FriendRecord(1, 0, Bytes{3, 0, 0, 0, 0}), FriendRecord(0, 1, offline)}));
 }
 
+// activityresult: records of a head (player, kind) and a u16 length before a result's sub, return
+// code, extra context and rows of three u32 cells, or the bytes after the module byte of 12/4.
+Bytes ActivityRecord(int player, int kind, const Bytes& bytes) {
+    Bytes r{uint8_t(player | (kind << 1)), uint8_t(bytes.size()), uint8_t(bytes.size() >> 8)};
+    r.insert(r.end(), bytes.begin(), bytes.end());
+    return r;
+}
+
+Bytes U32Cells(std::initializer_list<uint32_t> cells) {
+    Bytes out;
+    for (uint32_t v : cells)
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    return out;
+}
+
+void ActivitySeeds() {
+    // A sign-in stored (27-byte context: the time and the role name), the month read back (14
+    // bytes: time, month 12, reward and refresh), own rank rows, three award records, a bowl
+    // feeding and the purchase ranking with one record.
+    Bytes sign = {0, 1, 21};
+    const Bytes time = U32Cells({1798000000});
+    sign.insert(sign.end(), time.begin(), time.end());
+    sign.insert(sign.end(), {'a', 'l', 'i', 'c', 'e'});
+    sign.resize(3 + 21, 0);
+    const Bytes one = U32Cells({3, 0, 0});
+    sign.insert(sign.end(), one.begin(), one.end());
+    Bytes month = {1, 1, 8};
+    month.insert(month.end(), time.begin(), time.end());
+    month.insert(month.end(), {12, 0, 1, 1});
+    const Bytes days = U32Cells({1798000000, 0, 0, 1798086400, 0, 0});
+    month.insert(month.end(), days.begin(), days.end());
+    Bytes rank = {7, 1, 0};
+    const Bytes ranks = U32Cells({400, 2, 0, 500, 1, 0});
+    rank.insert(rank.end(), ranks.begin(), ranks.end());
+    Bytes award = {9, 1, 0};
+    const Bytes records = U32Cells({1000, 1, 1798000000, 500, 2, 1798000001, 0, 11, 1798000002});
+    award.insert(award.end(), records.begin(), records.end());
+    Bytes feed = {0, 1, 0};
+    const Bytes count = U32Cells({2, 0, 0});
+    feed.insert(feed.end(), count.begin(), count.end());
+    Bytes cost = {4, 0, 0, 0, 0, 77, 0, 0, 0, 1};
+    const Bytes first = U32Cells({10});
+    cost.insert(cost.end(), first.begin(), first.end());
+    cost.insert(cost.end(), {'b', 'o', 'b'});
+    cost.resize(cost.size() + 14 + 8, 0);
+    Put("activityresult", "results",
+        Cat({ActivityRecord(0, 1, sign), ActivityRecord(0, 1, month), ActivityRecord(1, 2, rank),
+             ActivityRecord(1, 2, award), ActivityRecord(0, 3, feed), ActivityRecord(1, 0, cost)}));
+}
+
 // teammsg: records of a head (player, center side) and a length byte before the bytes after
 // the module byte; the team's and the players' ids as the target puts them.
 Bytes TeamRecord(int player, bool center, const Bytes& message) {
@@ -1168,6 +1218,7 @@ int main(int argc, char** argv) {
     ChatMailSeeds();
     FriendSeeds();
     TeamMsgSeeds();
+    ActivitySeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

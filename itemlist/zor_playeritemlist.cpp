@@ -600,8 +600,12 @@ bool SPlayerItemList::Add(int32_t index, int32_t gainType, SItemAddFeedback* fee
     SItemAddFeedback own;
     const bool added = DoAdd(index, place, gainType, &own, 1);
     if (feedback != nullptr) *feedback = own;
-    if (added) helper.Done();
-    return added;
+    if (!added) return false;
+    helper.Done();
+    if (const SItem* held = SGetLiveItem(own.index); held != nullptr && held->CheckIsMemberItem()) {
+        if (SPlayer* owner = GetBelongPlayer()) owner->GetDailySignup().OnGainsIBShopBuy(held);
+    }
+    return true;
 }
 
 int32_t SPlayerItemList::CreateFromRecord(const SItemTransferDataV3& record) {

@@ -286,6 +286,16 @@ public:
     SPlayerConstellation& GetConstellation() { return m_Constellation; }
     SPlayerHouse& GetHouse() { return m_House; }
     SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }
+    SPlayerTreasureBowl* GetTreasureBowlObj() { return &m_TreasureBowl; }
+    SPlayerFirstGift& GetFirstGift() { return m_FirstGift; }
+    SPlayerFirstGift* GetFirstGiftObj() { return &m_FirstGift; }
+    SPlayerRechargeRank& GetRechargeRank() { return m_RechargeRank; }
+    SPlayerRechargeRank* GetRechargeRankObj() { return &m_RechargeRank; }
+    // The treasure bowl's day in task value 34 (zor_playertreasurebowl.cpp): the own feedings
+    // (bits 0..30) set or added to, and bit 31, the bowl emptied today.
+    void ChgSelfTreasureTimes(uint32_t times);
+    void ModSelfTreasureTimes(int32_t delta);
+    void ChgHaveTreasureGift(int32_t on);
     SPlayerBattleMan& GetBattleMan() { return m_BattleMan; }
     SPrayer& GetPrayer() { return m_Prayer; }
     SRideList& GetRideList() { return m_RideList; }
@@ -353,6 +363,7 @@ public:
     SPlayerInstanceClean& GetInstanceClean() { return m_InstClean; }
     SPlayerInstanceClean* GetInstanceCleanObj() { return &m_InstClean; }
     SPlayerSigngup& GetDailySignup() { return m_Signgup; }
+    SPlayerSigngup* GetDailySignupObj() { return &m_Signgup; }
     // The client's view direction (client family 4).
     uint32_t GetViewDir() const { return m_ViewDir; }
     void SetViewDir(uint32_t dir) { m_ViewDir = dir; }

@@ -187,6 +187,8 @@ void SPlayer::OnEnterGame() {
     m_CoolDownAgent.Online();
     m_FuncSwitch.Online();
     m_Sale.Online();
+    m_Signgup.Online();
+    m_FirstGift.Online();
     CallEvent("OnEnterGameDone");
 }
 

@@ -259,11 +259,11 @@ void SWorldFriendAgentMgr::RmvAppendRelation(const char* nameA, const char* name
 }
 
 void SWorldFriendAgentMgr::FrdTBowl(uint32_t playerId, const char* helperName, int32_t count) {
-    if (SPlayer* player = Here(playerId)) player->GetTreasureBowl().OnFriendFed(helperName, count);
+    if (SPlayer* player = Here(playerId)) player->GetTreasureBowl().TBowlByFriends(helperName, count);
 }
 
 void SWorldFriendAgentMgr::TBowlFrdSuc(uint32_t playerId, const char* friendName) {
-    if (SPlayer* player = Here(playerId)) player->GetTreasureBowl().OnFedFriend(friendName);
+    if (SPlayer* player = Here(playerId)) player->GetTreasureBowl().TBowlToFriends(friendName);
 }
 
 void SWorldFriendAgentMgr::RefFrdTBowl(uint32_t playerId, const char* friendName, int32_t count) {

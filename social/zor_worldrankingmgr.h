@@ -18,6 +18,14 @@ public:
     // player's time and the game's end.
     void UpdateInstanceRkLs(uint32_t /*choice*/, int32_t /*level*/, SPlayer* /*player*/, uint32_t /*seconds*/,
                             uint32_t /*endTime*/) {}
+    // The cached rank page of a score type (1688 bytes: the record count at byte 7, records of 56
+    // bytes from byte 8, each with its role name at byte 2); null when it is not cached.
+    const uint8_t* GetCacheRecSet(uint32_t /*scoreType*/) const { return nullptr; }
+
+    // The recharge ranking's results (subs 7..9) and the center's purchase ranking (12/4) go to
+    // the player's recharge ranking facet.
+    void ProcessDbRet(IProcResult* result) override;
+    void ProcessCenterMsg(const uint8_t* data, int32_t length) override;
 };
 
 // The calling world core's module; null off the world threads.

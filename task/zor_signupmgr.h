@@ -1,5 +1,6 @@
-// SSignupMgr: the world's sign-up records (database id 8). It keeps every default of its interface: ready at
-// once, nothing handled. World core thread only.
+// SSignupMgr: the world module of the daily sign-in's database results (database id 8): a result
+// goes to the sign-in facet of the player its context names; a sign-in whose player has left the
+// world before its result came is rewarded by mail. World core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"
@@ -10,6 +11,7 @@ public:
     static const SWorldModuleIds kIds;
 
     ~SSignupMgr() override;
+    void ProcessDbRet(IProcResult* result) override;
 };
 
 // The calling world core's module; null off the world threads.

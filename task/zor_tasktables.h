@@ -8,18 +8,14 @@ class STabConfigHelper;
 
 // World tables.
 SIniConfigHelper* SGetAnswerCommonCfg();   // "AnswerCommonCfg"
-STabConfigHelper* SGetSignupRuleSet();     // "sign_in_rule"
 STabConfigHelper* SGetRcTaskSet();         // "TaskRecommend"
 STabConfigHelper* SGetTaskRandRangeCfg();  // "taskrandrange"
 STabConfigHelper* SGetCircleTaskCfg();     // "circletaskseries"
 
 // Tables of both lists.
-STabConfigHelper* SGetFirstGiftCfg();       // "firstgift"
 STabConfigHelper* SGetRandomTaskCfg();      // "randomtask"
 STabConfigHelper* SGetAnswerQuesCfg();      // "answerquestion"
 STabConfigHelper* SGetQuestionRewardCfg();  // "questionreward"
-STabConfigHelper* SGetSvrOpenTaskCfg();     // "SvrOpenTask"
-STabConfigHelper* SGetFestivalTaskCfg();    // "FestivalTask"
 
 // The row of a task in the task table "task" (row n - 1 for task n); -1 for none.
 int STaskRow(unsigned int taskId);

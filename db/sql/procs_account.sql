@@ -157,8 +157,9 @@ proc: BEGIN
 END//
 
 -- The balances of an account in one row: premium currency, bound premium currency, the total ever
--- recharged, 1 when it was ever recharged, the VIP gifts drawn, the first-charge gift flag and the
--- VIP points (zeros for an account that has none). @result 1.
+-- recharged, 1 while the first-charge gift is there to take (recharged and not taken, or granted),
+-- the VIP gifts drawn, the first-charge gift state and the VIP points (zeros for an account that
+-- has none). @result 1.
 DROP PROCEDURE IF EXISTS `GetAccBalance`//
 CREATE PROCEDURE `GetAccBalance`(IN p_acc INT UNSIGNED)
 BEGIN
@@ -166,7 +167,8 @@ BEGIN
   SET @result = 0;
   SELECT IFNULL(SUM(amount), 0) INTO v_total FROM charge_record WHERE acc_id = p_acc;
   SELECT IFNULL((SELECT balance FROM account_cash WHERE acc_id = p_acc), 0),
-         IFNULL(p.bind_balance, 0), LEAST(v_total, 4294967295), IF(v_total > 0, 1, 0),
+         IFNULL(p.bind_balance, 0), LEAST(v_total, 4294967295),
+         IF(IFNULL(p.first_charge, 0) = 1 OR (IFNULL(p.first_charge, 0) = 0 AND v_total > 0), 1, 0),
          IFNULL(p.draw_flag, 0), IFNULL(p.first_charge, 0), IFNULL(p.vip_score, 0)
     FROM (SELECT 1) AS one LEFT JOIN account_premium p ON p.acc_id = p_acc;
   SET @result = 1;
@@ -244,12 +246,13 @@ BEGIN
   SET @result = 1;
 END//
 
--- The first-charge gift flag of an account. @result 1.
+-- The first-charge gift of an account: p_flag 1 grants it (first_charge 1), 0 marks it taken
+-- (first_charge 2, so a recharge no longer offers it). @result 1.
 DROP PROCEDURE IF EXISTS `SetAccountFirstCharge`//
 CREATE PROCEDURE `SetAccountFirstCharge`(IN p_acc INT UNSIGNED, IN p_flag TINYINT)
 BEGIN
-  INSERT INTO account_premium (acc_id, first_charge) VALUES (p_acc, p_flag)
-    ON DUPLICATE KEY UPDATE first_charge = p_flag;
+  INSERT INTO account_premium (acc_id, first_charge) VALUES (p_acc, IF(p_flag = 0, 2, 1))
+    ON DUPLICATE KEY UPDATE first_charge = IF(p_flag = 0, 2, 1);
   SET @result = 1;
 END//
 

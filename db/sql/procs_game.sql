@@ -317,16 +317,6 @@ BEGIN
   SET @result = 1;
 END//
 
--- The treasure-bowl history of a role, newest first, at most p_count rows from p_from.
-DROP PROCEDURE IF EXISTS `GetTreasureHis`//
-CREATE PROCEDURE `GetTreasureHis`(IN p_role BLOB, IN p_other BLOB, IN p_from INT, IN p_count INT)
-BEGIN
-  SET @result = 0;
-  SELECT other_name, kind, value FROM treasure_history WHERE role_name = p_role
-    ORDER BY id DESC LIMIT p_from, p_count;
-  SET @result = 1;
-END//
-
 -- Battles the role lost while offline; read once, then forgotten.
 DROP PROCEDURE IF EXISTS `QueryPlayerLostBattleResult`//
 CREATE PROCEDURE `QueryPlayerLostBattleResult`(IN p_uuid BLOB)
@@ -1066,30 +1056,6 @@ BEGIN
   SELECT command FROM role_gm_cmd WHERE role_name = p_role AND id <= v_last ORDER BY id;
   DELETE FROM role_gm_cmd WHERE role_name = p_role AND id <= v_last;
   SET @result = ROW_COUNT();
-END//
-
--- A friend feeds p_friend's treasure bowl by p_add: @result 1 fed, 2 the bowl holds p_limit
--- feedings already, 3 no such role; one row with the bowl's count after it.
-DROP PROCEDURE IF EXISTS `AddTreasureNum`//
-CREATE PROCEDURE `AddTreasureNum`(IN p_helper BLOB, IN p_friend BLOB, IN p_limit INT, IN p_add INT)
-BEGIN
-  DECLARE v_count INT DEFAULT 0;
-  SET @result = 0;
-  IF NOT EXISTS (SELECT 1 FROM role_list WHERE role_name = p_friend) THEN
-    SET @result = 3;
-  ELSE
-    SELECT COALESCE(MAX(count), 0) INTO v_count FROM treasure_count WHERE role_name = p_friend;
-    IF v_count >= p_limit THEN
-      SET @result = 2;
-    ELSE
-      INSERT INTO treasure_count (role_name, count) VALUES (p_friend, p_add)
-        ON DUPLICATE KEY UPDATE count = count + p_add;
-      INSERT INTO treasure_history (role_name, other_name, kind, value) VALUES (p_friend, p_helper, 1, p_add);
-      SET v_count = v_count + p_add;
-      SET @result = 1;
-    END IF;
-  END IF;
-  SELECT v_count;
 END//
 
 DELIMITER ;

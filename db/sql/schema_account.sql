@@ -3,7 +3,7 @@
 
 -- What an account holds besides its recharged balance: bound premium currency (given by the game,
 -- never recharged), VIP points, the VIP gifts drawn (one bit per VIP level) and the first-charge
--- gift flag.
+-- gift state (0 offered after a recharge, 1 granted, 2 taken).
 CREATE TABLE IF NOT EXISTS account_premium (
   acc_id INT UNSIGNED NOT NULL PRIMARY KEY,
   bind_balance INT UNSIGNED NOT NULL DEFAULT 0,

@@ -136,21 +136,13 @@ CREATE TABLE IF NOT EXISTS role_star (
   data LONGBLOB NOT NULL
 ) ENGINE=InnoDB;
 
--- Houses owned by roles, and the treasure-bowl history; read when a role enters a world.
+-- Houses owned by roles; read when a role enters a world.
 CREATE TABLE IF NOT EXISTS role_house (
   role_name VARBINARY(64) NOT NULL PRIMARY KEY,
   house_id INT UNSIGNED NOT NULL DEFAULT 0,
   data LONGBLOB NOT NULL
 ) ENGINE=InnoDB;
 
-CREATE TABLE IF NOT EXISTS treasure_history (
-  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
-  role_name VARBINARY(64) NOT NULL,
-  other_name VARBINARY(64) NOT NULL,
-  kind INT NOT NULL DEFAULT 0,
-  value INT NOT NULL DEFAULT 0,
-  KEY (role_name)
-) ENGINE=InnoDB;
 
 -- Battles a role left before they ended, by the role's unique id: the score change, the battle
 -- type and whether it was a cross-server battle.
@@ -373,11 +365,6 @@ CREATE TABLE IF NOT EXISTS role_gm_cmd (
   KEY (role_name, id)
 ) ENGINE=InnoDB;
 
--- How often friends fed a role's treasure bowl.
-CREATE TABLE IF NOT EXISTS treasure_count (
-  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
-  count INT NOT NULL DEFAULT 0
-) ENGINE=InnoDB;
 
 -- The point ranking: one score of a kind per owner (a pet's, a mount's, a league's unique id),
 -- with the owner's names, profession and level as the ranking shows them.

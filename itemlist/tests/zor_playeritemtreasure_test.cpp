@@ -12,6 +12,7 @@
 #include "itemlist/tests/zor_equipimprove.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
+#include "task/zor_firstgiftmgr.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ protected:
         EquipImprove::SetUp();
         if (HasFatalFailure()) return;
         SChgGlobalFuncSwitchEnable(kTreasureSwitch, 1);
+        // The lottery panels' festivals run, as the center begins them.
+        for (uint32_t festival : {5u, 3u, 6u, 8u}) SGetFirstGiftMgr()->ChgCurFestivalSet(festival, 0);
         m_Since = SGetMilliSecondes();
     }
     void TearDown() override {

@@ -110,15 +110,16 @@ protected:
         result.context = Context(kDBRetLoad, kId, part);
         player->ProcessDBRet(&result);
     }
-    // A record of the world set, online and loaded through the doubles: in the game.
-    SPlayer* Loaded(std::vector<std::string> row = BaseRow()) {
+    // A record of the world set, online and loaded through the doubles: in the game. The
+    // treasure bowl's history part answers with bowlRows.
+    SPlayer* Loaded(std::vector<std::string> row = BaseRow(), std::vector<std::vector<std::string>> bowlRows = {}) {
         if (SGetPlayerSet()->Create(kId, "role", &m_Link, "uuid", &m_Shr) != 1) return nullptr;
         SPlayer* player = SGetPlayerSet()->FindPlayer(kId);
         player->SetAccount("acc");
         if (!player->Online()) return nullptr;
         Answer(player, kDBBaseData, {row});
-        for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl})
-            Answer(player, part);
+        for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse}) Answer(player, part);
+        Answer(player, kDBTreasureBowl, std::move(bowlRows));
         // The client confirms the map it was told of, as a loaded client does.
         player->CMapReady();
         return player;

@@ -33,8 +33,9 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
     EXPECT_EQ(Names(m_Proc.calls),
               (std::vector<std::string>{"GetRoleBaseData", "GetRoleData ItemList", "GetRoleData TaskList",
                                         "GetStarData", "GetRoleHouse", "GetTreasureHis",
-                                        "GetRoleData EquipSuit", "Online", "QueryPlayerLostBattleResult",
-                                        "GetAccBalance", "GetSpecialStatus"}));
+                                        "GetRoleData EquipSuit", "GetTreasureHis", "GetTreasureNum", "Online",
+                                        "QueryPlayerLostBattleResult", "GetAccBalance", "GetSpecialStatus",
+                                        "GetSignInfos"}));
     EXPECT_EQ(player->GetState(), kPlayerStateInGame);
     EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
     ASSERT_NE(player->GetMap(), nullptr);

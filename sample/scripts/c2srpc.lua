@@ -605,3 +605,57 @@ end
 function C2SGate.StallBuyPet(player, petId)
     if Numbers(petId) then player:GetPlayerSale():ReqBuyCreature(petId) end
 end
+
+-- Daily sign-in and member gains, the treasure bowl, the recharge ranking, the first-charge gift
+-- and the server-opening and festival claims.
+function C2SGate.ReqSignup(player)
+    player:GetDailySignup():ReqSignup()
+end
+
+function C2SGate.ReqSignupData(player, month, refresh)
+    if Numbers(month) then player:GetDailySignup():ReqSignupData(month, Numbers(refresh) and refresh or 0) end
+end
+
+function C2SGate.ReqMemberGains(player, level)
+    if Numbers(level) then player:GetDailySignup():ReqReceive(level) end
+end
+
+function C2SGate.ReqSelfTBowl(player)
+    player:GetTreasureBowl():ReqSelfTBowl()
+end
+
+function C2SGate.ReqTBowlFriend(player, name)
+    if Strings(name) then player:GetTreasureBowl():ReqTBowlFriend(name) end
+end
+
+function C2SGate.ReqTBowlGains(player)
+    player:GetTreasureBowl():ReqTBowlGains()
+end
+
+function C2SGate.ReqSrhSelfRank(player)
+    player:GetRechargeRank():ReqSrhSelfRank()
+end
+
+function C2SGate.ReqSrhHistoryInfo(player)
+    player:GetRechargeRank():ReqSrhHistoryInfo()
+end
+
+function C2SGate.ReqGainAward(player)
+    player:GetRechargeRank():ReqGainAward()
+end
+
+function C2SGate.ReqSrhCostRank(player)
+    player:GetRechargeRank():ReqSrhCostRank()
+end
+
+function C2SGate.ReqGetGift(player)
+    player:GetFirstGift():ReqGetGift()
+end
+
+function C2SGate.ReqReceiveAward(player, sotId, group)
+    if Numbers(sotId, group) then player:GetFirstGift():ReqReceiveAward(sotId, group) end
+end
+
+function C2SGate.ReqReceiveFTAward(player, ftId, sub)
+    if Numbers(ftId, sub) then player:GetFirstGift():ReqReceiveFTAward(ftId, sub) end
+end

@@ -7,6 +7,7 @@
 
 #include "map/zor_map.h"
 #include "runtime/zor_bytecodec.h"
+#include "tools/bot/zor_botactivity.h"
 #include "tools/bot/zor_botcast.h"
 #include "pet/zor_powerproto.h"
 #include "tools/bot/zor_botpower.h"
@@ -331,6 +332,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
         case kMsgRideView:
             return DescribeRide(r, m.code, m.body.size());
         default:
+            if (std::string activity = DescribeActivityMsg(m); !activity.empty()) return activity;
             break;
     }
     return Format("world message %u (%zu bytes)", m.code, m.body.size());

@@ -30,3 +30,6 @@ end
 
 -- 9: the power module answers client requests.
 FuncSwitchOn(9)
+
+-- The recharge ranking's requests are answered: its switch is shared slot 6733.
+SChgCenterComShrData(6733, 1)

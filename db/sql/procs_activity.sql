@@ -1,0 +1,151 @@
+-- Procedures of the daily activities: sign-ins, treasure bowls and the recharge ranking. Names
+-- and numbers arrive as parameters and are only compared and stored, never made into SQL text.
+DELIMITER //
+
+-- Signs p_role in at p_time: @result 1 signed, 0 refused (the role signed in on that local date
+-- already, or p_month is not 1..12). One row: the role's sign-ins in month p_month of the sign
+-- time's year.
+DROP PROCEDURE IF EXISTS `Sign`//
+CREATE PROCEDURE `Sign`(IN p_role BLOB, IN p_time INT UNSIGNED, IN p_month INT)
+BEGIN
+  DECLARE v_day DATE DEFAULT DATE(FROM_UNIXTIME(p_time));
+  SET @result = 0;
+  IF p_month BETWEEN 1 AND 12 THEN
+    INSERT IGNORE INTO role_signin (role_name, sign_date, sign_time) VALUES (p_role, v_day, p_time);
+    SET @result = IF(ROW_COUNT() = 1, 1, 0);
+  END IF;
+  SELECT COUNT(*) FROM role_signin
+    WHERE role_name = p_role AND YEAR(sign_date) = YEAR(v_day) AND MONTH(sign_date) = p_month;
+END//
+
+-- The sign-in times of p_role in month p_month of year p_year, oldest first. @result 1, or -1
+-- (no rows) for a month outside 1..12.
+DROP PROCEDURE IF EXISTS `GetSignInfos`//
+CREATE PROCEDURE `GetSignInfos`(IN p_role BLOB, IN p_year INT, IN p_month INT)
+BEGIN
+  IF p_month BETWEEN 1 AND 12 THEN
+    SET @result = 1;
+    SELECT sign_time FROM role_signin
+      WHERE role_name = p_role AND YEAR(sign_date) = p_year AND MONTH(sign_date) = p_month
+      ORDER BY sign_time;
+  ELSE
+    SET @result = -1;
+  END IF;
+END//
+
+-- p_feeder feeds p_owner's bowl once: @result 1 fed, 2 the bowl holds p_limit feedings already,
+-- 3 refused (no such role, or p_feeder fed this bowl p_daylimit times since today's 00:00). One
+-- row: the bowl's count after it.
+DROP PROCEDURE IF EXISTS `AddTreasureNum`//
+CREATE PROCEDURE `AddTreasureNum`(IN p_feeder BLOB, IN p_owner BLOB, IN p_limit INT, IN p_daylimit INT)
+BEGIN
+  DECLARE v_count INT DEFAULT 0;
+  DECLARE v_today INT UNSIGNED DEFAULT UNIX_TIMESTAMP(CURDATE());
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; SET @result = 0; SELECT v_count; END;
+  SET @result = 0;
+  START TRANSACTION;
+  SELECT COALESCE(MAX(count), 0) INTO v_count FROM treasure_count WHERE role_name = p_owner FOR UPDATE;
+  IF NOT EXISTS (SELECT 1 FROM role_list WHERE role_name = p_owner) THEN
+    SET @result = 3;
+  ELSEIF v_count >= p_limit THEN
+    SET @result = 2;
+  ELSEIF (SELECT COUNT(*) FROM treasure_feed
+            WHERE owner_name = p_owner AND feeder_name = p_feeder AND feed_time >= v_today) >= p_daylimit THEN
+    SET @result = 3;
+  ELSE
+    INSERT INTO treasure_count (role_name, count) VALUES (p_owner, 1)
+      ON DUPLICATE KEY UPDATE count = count + 1;
+    INSERT INTO treasure_feed (owner_name, feeder_name, feed_time) VALUES (p_owner, p_feeder, UNIX_TIMESTAMP());
+    SET v_count = v_count + 1;
+    SET @result = 1;
+  END IF;
+  COMMIT;
+  SELECT v_count;
+END//
+
+-- The feedings p_role's bowl holds: @result 1 and one row.
+DROP PROCEDURE IF EXISTS `GetTreasureNum`//
+CREATE PROCEDURE `GetTreasureNum`(IN p_role BLOB)
+BEGIN
+  SET @result = 1;
+  SELECT COALESCE(MAX(count), 0) FROM treasure_count WHERE role_name = p_role;
+END//
+
+-- Empties p_role's bowl: @result 1 when it held feedings, 2 when it was empty already.
+DROP PROCEDURE IF EXISTS `ClearTreasureNum`//
+CREATE PROCEDURE `ClearTreasureNum`(IN p_role BLOB)
+BEGIN
+  UPDATE treasure_count SET count = 0 WHERE role_name = p_role AND count > 0;
+  SET @result = IF(ROW_COUNT() = 1, 1, 2);
+END//
+
+-- Feedings, newest first: rows (feeder, owner, time). An empty p_feeder or p_owner matches every
+-- role, p_since -1 every time and p_count -1 any number of rows. @result 1.
+DROP PROCEDURE IF EXISTS `GetTreasureHis`//
+CREATE PROCEDURE `GetTreasureHis`(IN p_feeder BLOB, IN p_owner BLOB, IN p_since INT, IN p_count INT)
+BEGIN
+  DECLARE v_count BIGINT UNSIGNED DEFAULT IF(p_count < 0, 18446744073709551615, p_count);
+  SET @result = 1;
+  SELECT feeder_name, owner_name, feed_time FROM treasure_feed
+    WHERE (IFNULL(p_feeder, '') = '' OR feeder_name = p_feeder)
+      AND (IFNULL(p_owner, '') = '' OR owner_name = p_owner)
+      AND (p_since < 0 OR feed_time >= p_since)
+    ORDER BY id DESC LIMIT v_count;
+END//
+
+-- Today's recharge ranking of the accounts (their recharges since local 00:00, the larger first,
+-- the smaller account id first on a tie): row 0 the account's own (amount, rank; 0, 0 without a
+-- recharge today), then the top p_top (0..255) entries as (amount, rank). @result 1.
+DROP PROCEDURE IF EXISTS `GetChargeRank`//
+CREATE PROCEDURE `GetChargeRank`(IN p_acc INT UNSIGNED, IN p_top INT)
+BEGIN
+  DECLARE v_today INT UNSIGNED DEFAULT UNIX_TIMESTAMP(CURDATE());
+  SET @result = 1;
+  SELECT COALESCE(MAX(r.amount), 0), COALESCE(MAX(r.rank_no), 0)
+    FROM (SELECT acc_id, SUM(amount) AS amount,
+                 ROW_NUMBER() OVER (ORDER BY SUM(amount) DESC, acc_id) AS rank_no
+            FROM charge_record WHERE charge_time >= v_today GROUP BY acc_id HAVING SUM(amount) > 0) r
+    WHERE r.acc_id = p_acc
+  UNION ALL
+  SELECT amount, rank_no FROM (
+    SELECT SUM(amount) AS amount, ROW_NUMBER() OVER (ORDER BY SUM(amount) DESC, acc_id) AS rank_no
+      FROM charge_record WHERE charge_time >= v_today GROUP BY acc_id HAVING SUM(amount) > 0) t
+    WHERE t.rank_no <= LEAST(GREATEST(p_top, 0), 255);
+END//
+
+-- The account's reward records not yet drawn, oldest first: (amount, rank, record time). @result 1.
+DROP PROCEDURE IF EXISTS `GetChargeRewardInfo`//
+CREATE PROCEDURE `GetChargeRewardInfo`(IN p_acc INT UNSIGNED)
+BEGIN
+  SET @result = 1;
+  SELECT amount, rank_no, record_time FROM charge_reward
+    WHERE acc_id = p_acc AND drawn = 0 ORDER BY record_time;
+END//
+
+-- Marks the account's record of p_time drawn: @result 1, 0 when there was no open record.
+DROP PROCEDURE IF EXISTS `DrawChargeReward`//
+CREATE PROCEDURE `DrawChargeReward`(IN p_acc INT UNSIGNED, IN p_time INT)
+BEGIN
+  UPDATE charge_reward SET drawn = 1 WHERE acc_id = p_acc AND record_time = p_time AND drawn = 0;
+  SET @result = ROW_COUNT();
+END//
+
+-- Ranks today's recharges (run by the operator at the end of the day, again at will): every
+-- account that recharged today gets a reward record of today's 00:00 with its amount and rank
+-- (a rank without a row in the reward table earns nothing); a record not yet drawn takes the newer
+-- amount and rank, a drawn one stays. @result 1.
+DROP PROCEDURE IF EXISTS `FixPointCharge`//
+CREATE PROCEDURE `FixPointCharge`()
+BEGIN
+  DECLARE v_today INT UNSIGNED DEFAULT UNIX_TIMESTAMP(CURDATE());
+  INSERT INTO charge_reward (acc_id, record_time, amount, rank_no)
+    SELECT t.ranked_acc, v_today, t.total, t.place FROM (
+      SELECT acc_id AS ranked_acc, SUM(amount) AS total,
+             ROW_NUMBER() OVER (ORDER BY SUM(amount) DESC, acc_id) AS place
+        FROM charge_record WHERE charge_time >= v_today GROUP BY acc_id HAVING SUM(amount) > 0) t
+    ON DUPLICATE KEY UPDATE amount = IF(drawn = 0, VALUES(amount), amount),
+                            rank_no = IF(drawn = 0, VALUES(rank_no), rank_no);
+  SET @result = 1;
+END//
+
+DELIMITER ;

@@ -1,0 +1,151 @@
+// The daily activities' procedures on the private server: one sign-in per role and local date
+// and the month read back; bowl feedings up to the limit and the feeder's day limit, the history
+// filters and the emptying; today's recharge ranking, its reward records made by FixPointCharge
+// and drawn once; the first-charge gift offered after a recharge until it is taken.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "zor_dbfixture.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class ActivityProcsTest : public SDbTest {
+protected:
+    void SetUp() override {
+        SDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_db.Open("zorath"));
+        // Names and ids of this process only: the database outlives the tests.
+        m_role = "sg" + std::to_string(getpid());
+        m_acc = 3100000000u + static_cast<uint32_t>(getpid());
+        m_other = m_acc + 500000;
+        for (const char* table : {"role_signin", "treasure_count"})
+            ASSERT_TRUE(m_db.Exec(std::string("DELETE FROM ") + table + " WHERE role_name LIKE '" + m_role + "%'"));
+        ASSERT_TRUE(m_db.Exec("DELETE FROM treasure_feed WHERE owner_name LIKE '" + m_role + "%'"));
+        ASSERT_TRUE(m_db.Exec("DELETE FROM role_list WHERE role_name LIKE '" + m_role + "%'"));
+        for (uint32_t acc : {m_acc, m_other})
+            for (const char* table : {"charge_record", "charge_reward", "account_premium", "account", "account_cash"})
+                ASSERT_TRUE(m_db.Exec(std::string("DELETE FROM ") + table + " WHERE acc_id = " + std::to_string(acc)));
+        ASSERT_TRUE(m_db.Exec("INSERT INTO role_list (role_name, role_id, account, game_id, acc_id) VALUES ('" +
+                              m_role + "', " + std::to_string(m_acc % 1000000000) + ", 'a', 9, " +
+                              std::to_string(m_acc) + ")"));
+    }
+    std::pair<Rows, std::string> Call(const std::string& call) {
+        Rows rows = m_db.Query("CALL " + call);
+        return {rows, m_db.Query("SELECT @result")[0][0]};
+    }
+    std::string Now() { return m_db.Query("SELECT UNIX_TIMESTAMP()")[0][0]; }
+    std::string Q(const std::string& text) { return "'" + text + "'"; }
+
+    zortest::SPlainConnection m_db;
+    std::string m_role;
+    uint32_t m_acc = 0, m_other = 0;
+};
+
+}  // namespace
+
+TEST_F(ActivityProcsTest, ARoleSignsInOncePerDateAndItsMonthIsReadOldestFirst) {
+    const std::string r = Q(m_role);
+    const std::string day1 = m_db.Query("SELECT UNIX_TIMESTAMP('2026-03-04 23:59:00')")[0][0];
+    const std::string day1b = m_db.Query("SELECT UNIX_TIMESTAMP('2026-03-04 08:00:00')")[0][0];
+    const std::string day2 = m_db.Query("SELECT UNIX_TIMESTAMP('2026-03-05 00:01:00')")[0][0];
+    const struct {
+        std::string call, result;
+        Rows rows;
+        const char* why;
+    } cases[] = {
+        {"Sign(" + r + ", " + day1 + ", 3)", "1", {{"1"}}, "the first sign-in of the date"},
+        {"Sign(" + r + ", " + day1b + ", 3)", "0", {{"1"}}, "a second one on that date is refused"},
+        {"Sign(" + r + ", " + day2 + ", 3)", "1", {{"2"}}, "00:01 the next day"},
+        {"Sign(" + r + ", " + day2 + ", 0)", "0", {{"0"}}, "month 0"},
+        {"Sign(" + r + ", " + day2 + ", 13)", "0", {{"0"}}, "month 13"},
+        {"GetSignInfos(" + r + ", 2026, 3)", "1", {{day1}, {day2}}, "oldest first"},
+        {"GetSignInfos(" + r + ", 2026, 4)", "1", {}, "another month"},
+        {"GetSignInfos(" + r + ", 2026, 13)", "-1", {}, "a bad month"},
+        {"GetSignInfos('nobody" + m_role + "', 2026, 3)", "1", {}, "another role"},
+    };
+    for (const auto& c : cases) {
+        const auto [rows, result] = Call(c.call);
+        EXPECT_EQ(result, c.result) << c.why;
+        EXPECT_EQ(rows, c.rows) << c.why;
+    }
+}
+
+TEST_F(ActivityProcsTest, FeedingsStopAtTheLimitsAndTheHistoryFilters) {
+    const std::string r = Q(m_role), f = Q(m_role + "f");
+    const struct {
+        std::string call, result;
+        Rows rows;
+        const char* why;
+    } cases[] = {
+        {"AddTreasureNum(" + r + ", " + r + ", 3, 2)", "1", {{"1"}}, "own feeding"},
+        {"AddTreasureNum(" + r + ", " + r + ", 3, 2)", "1", {{"2"}}, "own feeding 2 of 2"},
+        {"AddTreasureNum(" + r + ", " + r + ", 3, 2)", "3", {{"2"}}, "the feeder's day limit"},
+        {"AddTreasureNum(" + f + ", " + r + ", 3, 1)", "1", {{"3"}}, "a friend's feeding"},
+        {"AddTreasureNum(" + Q(m_role + "g") + ", " + r + ", 3, 1)", "2", {{"3"}}, "the bowl is full"},
+        {"AddTreasureNum(" + r + ", " + Q(m_role + "x") + ", 3, 1)", "3", {{"0"}}, "no such role"},
+        {"GetTreasureNum(" + r + ")", "1", {{"3"}}, "the count"},
+        {"ClearTreasureNum(" + r + ")", "1", {}, "emptied"},
+        {"ClearTreasureNum(" + r + ")", "2", {}, "empty already"},
+        {"GetTreasureNum(" + r + ")", "1", {{"0"}}, "empty"},
+    };
+    for (const auto& c : cases) {
+        const auto [rows, result] = Call(c.call);
+        EXPECT_EQ(result, c.result) << c.why;
+        EXPECT_EQ(rows, c.rows) << c.why;
+    }
+    const auto feeders = [&](const std::string& call) {
+        std::vector<std::string> names;
+        for (const auto& row : Call(call).first) names.push_back(row[0] + ">" + row[1]);
+        return names;
+    };
+    const std::string own = m_role + ">" + m_role, friendFed = m_role + "f>" + m_role;
+    EXPECT_EQ(feeders("GetTreasureHis('', " + r + ", -1, -1)"), (std::vector<std::string>{friendFed, own, own}));
+    EXPECT_EQ(feeders("GetTreasureHis(" + r + ", '', -1, -1)"), (std::vector<std::string>{own, own}));
+    EXPECT_EQ(feeders("GetTreasureHis('', " + r + ", -1, 1)"), (std::vector<std::string>{friendFed}));
+    EXPECT_TRUE(feeders("GetTreasureHis('', " + r + ", " + std::to_string(2000000000) + ", -1)").empty())
+        << "since a time to come";
+}
+
+TEST_F(ActivityProcsTest, TodaysRechargesAreRankedAndTheirRecordsDrawnOnce) {
+    const std::string a = std::to_string(m_acc), o = std::to_string(m_other);
+    uint64_t detail = uint64_t(m_acc) << 20;
+    for (const auto& [acc, amount] : std::vector<std::pair<std::string, int>>{{a, 300}, {o, 500}, {a, 100}})
+        ASSERT_TRUE(m_db.Exec("INSERT INTO charge_record VALUES (" + std::to_string(++detail) + ", " + acc + ", 9, " +
+                              std::to_string(amount) + ", UNIX_TIMESTAMP())"));
+    const Rows rank = Call("GetChargeRank(" + a + ", 255)").first;
+    ASSERT_GE(rank.size(), 3u);
+    EXPECT_EQ(rank[0], (std::vector<std::string>{"400", rank[0][1]})) << "own amount";
+    EXPECT_EQ(Call("GetChargeRank(12345, 0)").first, (Rows{{"0", "0"}})) << "no recharge today";
+    EXPECT_EQ(Call("GetChargeRewardInfo(" + a + ")").first, Rows{}) << "nothing before the ranking";
+    EXPECT_EQ(Call("FixPointCharge()").second, "1");
+    const std::string today = m_db.Query("SELECT UNIX_TIMESTAMP(CURDATE())")[0][0];
+    const Rows open = Call("GetChargeRewardInfo(" + a + ")").first;
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0][0], "400");
+    EXPECT_EQ(open[0][2], today);
+    EXPECT_EQ(Call("DrawChargeReward(" + a + ", " + today + ")").second, "1");
+    EXPECT_EQ(Call("DrawChargeReward(" + a + ", " + today + ")").second, "0") << "drawn once";
+    EXPECT_EQ(Call("GetChargeRewardInfo(" + a + ")").first, Rows{});
+    EXPECT_EQ(Call("FixPointCharge()").second, "1");
+    EXPECT_EQ(Call("GetChargeRewardInfo(" + a + ")").first, Rows{}) << "a drawn record stays drawn";
+    EXPECT_EQ(Call("GetChargeRewardInfo(" + o + ")").first.size(), 1u);
+}
+
+TEST_F(ActivityProcsTest, TheFirstChargeGiftIsOfferedAfterARechargeUntilTaken) {
+    const std::string a = std::to_string(m_acc);
+    ASSERT_TRUE(m_db.Exec("CALL CreateOrUpdateAccount(" + a + ", 'fc" + a + "', 9, '')"));
+    const auto offered = [&] { return Call("GetAccBalance(" + a + ")").first[0][3]; };
+    EXPECT_EQ(offered(), "0") << "never recharged";
+    ASSERT_EQ(Call("Charge(" + std::to_string((uint64_t(m_acc) << 20) + 7) + ", " + a + ", 100, 9)").second, "1");
+    EXPECT_EQ(offered(), "1") << "recharged";
+    EXPECT_EQ(Call("SetAccountFirstCharge(" + a + ", 0)").second, "1");
+    EXPECT_EQ(offered(), "0") << "taken";
+    EXPECT_EQ(Call("SetAccountFirstCharge(" + a + ", 1)").second, "1");
+    EXPECT_EQ(offered(), "1") << "granted again by a game master";
+}
