@@ -295,6 +295,7 @@ public:
     SPlayerMovie& GetMovie() { return m_Movie; }
     SPlayerGodViewer& GetGodViewer() { return m_GodViewer; }
     SWPlayerRankAgent& GetRankAgent() { return m_RankAgent; }
+    SPlayerRechargeRank& GetRechargeRank() { return m_RechargeRank; }
     const SWPlayerRankAgent& GetRankAgent() const { return m_RankAgent; }
     SWPlayerSvrUIState& GetSvrUIState() { return m_SvrUIState; }
     SWPlayerSvrUIState* GetSvrUIStateObj() { return &m_SvrUIState; }
@@ -306,6 +307,8 @@ public:
     SPlayerItemList* GetItemListObj() { return &m_ItemList; }
     SPlayerBattleMan* GetBattleManObj() { return &m_BattleMan; }
     SWPlayerGifter* GetGifterObj() { return &m_Gifter; }
+    SWPlayerRankAgent* GetRankAgentObj() { return &m_RankAgent; }
+    SPlayerConstellation* GetConstellationObj() { return &m_Constellation; }
     SPlayerTrade& GetTrade() { return m_Trade; }
     SPlayerTrade* GetTradeObj() { return &m_Trade; }
     SPlayerItemViewer* GetItemViewerObj() { return &m_ItemViewer; }

@@ -2,6 +2,16 @@
 // keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
 #pragma once
 
+#include <cstdint>
+
 #include "player/zor_playerfacet.h"
 
-class SPlayerRechargeRank : public SPlayerFacet {};
+class IProcResult;
+
+class SPlayerRechargeRank : public SPlayerFacet {
+public:
+    // The ranking module's database results of sub-kinds 7..9 and the center's cost ranking answer
+    // (message 12/4): the facet keeps no recharge ranking, so they change nothing.
+    void ProcessDbRet(IProcResult* /*result*/) {}
+    void ProcessC2WSrhCostResult(const uint8_t* /*data*/, int32_t /*length*/) {}
+};
