@@ -70,6 +70,14 @@ int64_t ScaledCost(int32_t base, int32_t level) {
 
 }  // namespace
 
+uint32_t SPlayerConstellation::NowMs() {
+    return s_MsClock != nullptr ? s_MsClock() : SGetMilliSecondes();
+}
+
+uint32_t SPlayerConstellation::NowUnix() {
+    return s_UnixClock != nullptr ? s_UnixClock() : SUnixTimeStamp();
+}
+
 void SPlayerConstellation::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
     m_Fortune[0] = m_Fortune[1] = 0;
@@ -160,7 +168,7 @@ bool SPlayerConstellation::OnLoadRet(IProcResult* result) {
     SSendClientCall(m_PlayerIndex, "SyncBrd", birthday, uint32_t(1));
     unsigned int fortuneTime = 0;
     result->GetData(0, 1, fortuneTime);
-    const uint32_t now = SUnixTimeStamp();
+    const uint32_t now = NowUnix();
     m_FortuneTime = fortuneTime > now ? now : fortuneTime;
     unsigned char* record = nullptr;
     const uint32_t length = result->GetData(0, 2, record);
@@ -245,7 +253,7 @@ void SPlayerConstellation::ReqRefreshFortune() {
 void SPlayerConstellation::DrawFortune() {
     m_Fortune[0] = uint32_t(SLogicRand(7)) + 4;
     m_Fortune[1] = uint32_t(SLogicRand(7)) + 4;
-    m_FortuneTime = SUnixTimeStamp();
+    m_FortuneTime = NowUnix();
     DrawSpeedMatch();
 }
 
@@ -292,7 +300,7 @@ void SPlayerConstellation::ResetFortune() {
 void SPlayerConstellation::ReqSpeedMatch() {
     SPlayer* player = Owner(m_PlayerIndex);
     if (player == nullptr) return;
-    const uint32_t now = SGetMilliSecondes();
+    const uint32_t now = NowMs();
     if (m_SpeedMatchTime != 0 && now - m_SpeedMatchTime <= kSpeedMatchMs) {
         SWorldSendSocietyMsg(m_PlayerIndex, kSocietySpeedMatch, 0);
         return;
@@ -311,7 +319,7 @@ int32_t SPlayerConstellation::ChkCanStamp(int32_t sign, int32_t k, int32_t busy)
     const SPlayer* player = Owner(m_PlayerIndex);
     if (player == nullptr || sign < 0 || sign >= kSigns) return kSocietyFailed;
     if (player->GetLevel() < CfgValue(kCstOpenFuncLv)) return kSocietyFailed;
-    if (busy != 0 && m_StampEnd > SUnixTimeStamp()) return kSocietyBusy;
+    if (busy != 0 && m_StampEnd > NowUnix()) return kSocietyBusy;
     if (m_Sync[kSyncFirstCount + sign] > k || k >= StarNum(sign)) return kSocietyFailed;
     const SConstellStarQueryer star = Star(sign, k);
     if (!star.IsValid()) return kSocietyFailed;
@@ -347,7 +355,7 @@ void SPlayerConstellation::ReqStampStarEx(int32_t sign, int32_t k) {
     SLogicLogHelper::LogPlayerComEvent(m_PlayerIndex, kEventEnergy, int32_t(energy), 0, energy, nullptr);
     if (!player->GetExp().CostExp(exp)) return;
     SLogicLogHelper::LogPlayerComEvent(m_PlayerIndex, kEventExp, int32_t(exp), 0, exp, nullptr);
-    m_StampEnd = SUnixTimeStamp() + uint32_t(star.GetInt(kStarCooldown));
+    m_StampEnd = NowUnix() + uint32_t(star.GetInt(kStarCooldown));
     m_StampSign = uint32_t(sign);
     m_StampStar = uint32_t(k);
     SetDirtyFlag();
@@ -357,7 +365,7 @@ void SPlayerConstellation::ReqStampStarEx(int32_t sign, int32_t k) {
 }
 
 void SPlayerConstellation::Active() {
-    if (m_StampEnd != 0 && m_StampEnd <= SUnixTimeStamp()) {
+    if (m_StampEnd != 0 && m_StampEnd <= NowUnix()) {
         ApplyStamp(m_StampSign, m_StampStar, kCertain);
         m_StampEnd = m_StampSign = m_StampStar = 0;
         SSendClientCall(m_PlayerIndex, "StampExFsh");
@@ -463,7 +471,7 @@ void SPlayerConstellation::GMModStampStarCnt(int32_t sign, int32_t delta) {
 void SPlayerConstellation::ReqSpeedFinish(int32_t hours) {
     SPlayer* player = Owner(m_PlayerIndex);
     if (player == nullptr || player->GetLevel() < CfgValue(kCstOpenFuncLv)) return;
-    const uint32_t now = SUnixTimeStamp();
+    const uint32_t now = NowUnix();
     if (m_StampEnd <= now) return;
     if (!SIsEnableGlobalFuncSwitch(kStampSwitch)) {
         SWorldSendSocietyMsg(m_PlayerIndex, kSocietySwitchOff, 0);
@@ -481,7 +489,7 @@ void SPlayerConstellation::ReqSpeedFinish(int32_t hours) {
 }
 
 void SPlayerConstellation::OnSpeedFinishResult(int32_t hours) {
-    const uint32_t now = SUnixTimeStamp();
+    const uint32_t now = NowUnix();
     if (m_StampEnd <= now) return;
     if (hours == -1)
         m_StampEnd = now;

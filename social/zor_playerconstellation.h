@@ -41,6 +41,14 @@ public:
         uint32_t stampStar = 0;
     };
 
+    // The millisecond and Unix-second clocks of every facet (the process clocks when null); set before
+    // players exist.
+    using Clock = uint32_t (*)();
+    static void SetClocks(Clock ms, Clock unix) {
+        s_MsClock = ms;
+        s_UnixClock = unix;
+    }
+
     void Init(int32_t playerIndex);
     // Shared integer 17 = own sign.
     void Online();
@@ -98,6 +106,8 @@ public:
     static int32_t SignOfDate(int32_t month, int32_t day);
 
 private:
+    static uint32_t NowMs();
+    static uint32_t NowUnix();
     bool CanDrawFortune() const;
     void DrawFortune();
     void DrawSpeedMatch();
@@ -112,6 +122,9 @@ private:
     void RecomputeAll();
     void AfterGMChange();
     void SetSign(int32_t sign);
+
+    static inline Clock s_MsClock = nullptr;
+    static inline Clock s_UnixClock = nullptr;
 
     uint32_t m_Fortune[2] = {};
     int32_t m_Match[3] = {-1, -1, -1};

@@ -277,7 +277,7 @@ void SWorldRankingMgr::UpdateStatue(const char* name, int32_t value, int32_t poi
         } else if (uint32_t(pointType) != kStatueNoDb) {
             uint8_t ctx[kStatueCtxMax] = {};
             SByteWriter w(ctx, sizeof ctx);
-            w.U8(kDbId).U8(kDbStatueSex).I32(pointType).CText(statue.name);
+            w.U8(kDbId).U8(kDbStatueSex).I32(pointType).Text(statue.name, sizeof statue.name);
             char field[] = "RoleSex";
             SDBGetRoleDataFromAll(statue.name, field, ctx, uint32_t(w.Pos()), kMainDb);
             asked = true;

@@ -59,9 +59,13 @@ SPlayer* Owner(int32_t index) {
 
 }  // namespace
 
+uint32_t SWPlayerRankAgent::Now() {
+    return s_Clock != nullptr ? s_Clock() : SGetMilliSecondes();
+}
+
 void SWPlayerRankAgent::Init(int32_t playerIndex) {
     SPlayerFacet::Init(playerIndex);
-    const uint32_t now = SGetMilliSecondes();
+    const uint32_t now = Now();
     m_SaveTimer = m_SyncTimer = m_RequestTimer = m_SelfSearchTimer = now;
     m_SaveCursor = 0;
     std::memset(m_Score, 0, sizeof m_Score);
@@ -114,7 +118,7 @@ void SWPlayerRankAgent::OnScoreChged(uint32_t slot) {
 }
 
 void SWPlayerRankAgent::Active() {
-    const uint32_t now = SGetMilliSecondes();
+    const uint32_t now = Now();
     if (now - m_SaveTimer > kSaveMs) {
         SaveScore(false);
         m_SaveTimer = now;
@@ -245,7 +249,7 @@ void SWPlayerRankAgent::RspReqRkLs(uint32_t list, uint32_t scoreType, uint16_t v
             if (needSelf) SearchSelfRank(list, dataType, scoreType, 0);
             return;
         }
-        const uint32_t now = SGetMilliSecondes();
+        const uint32_t now = Now();
         if (now - m_RequestTimer < kRequestMs) {
             SWorldSendSocietyMsg(m_PlayerIndex, kSocietyTooOften, 0);
             return;

@@ -32,6 +32,10 @@ public:
     static constexpr uint32_t kSelfSearchMs = 2000;
     static constexpr uint32_t kRequestMs = 1000;
 
+    // The millisecond clock of every agent (SGetMilliSecondes when null); set before players exist.
+    using Clock = uint32_t (*)();
+    static void SetClock(Clock clock) { s_Clock = clock; }
+
     void Init(int32_t playerIndex);
     void Unit();
     // Asks the six persistent slots of the database, announces the player's first places and
@@ -76,12 +80,15 @@ public:
     void SearchSelfRank(uint32_t list, uint32_t dataType, uint32_t scoreType, uint32_t flag);
 
 private:
+    static uint32_t Now();
     static bool Valid(uint32_t slot) { return slot >= kFirstSlot && slot <= kLastSlot; }
     void OnScoreChged(uint32_t slot);
     void SyncScore(uint32_t slot);
     bool WritePoint(uint32_t slot);
     void StepSelfSearch(uint32_t now);
     void BuildSelfSearchList();
+
+    static inline Clock s_Clock = nullptr;
 
     uint32_t m_SaveTimer = 0;
     uint32_t m_SyncTimer = 0;
