@@ -1,5 +1,5 @@
 // A role's records as the database returns them to a world: the base record's row, the
-// task values, the constellation and a kept record read from a result, and the first cell
+// task values, the constellation (its row and its record as the first cell) and a kept record read from a result, and the first cell
 // as the title, achievement and shortcut records, the instance limits and the center's
 // "FriendsList" (loaded, then saved back) and the equipment suits ("EquipSuit"). Input: a head
 // byte (bit 0 clear: the procedure answered 1; bit 1 set: it did not run), then rows split by
@@ -18,6 +18,7 @@
 #include "player/zor_wplayerdbmgr.h"
 #include "social/zor_cplayerfriends.h"
 #include "social/zor_friendrecord.h"
+#include "social/zor_constelltransfer.h"
 #include "social/zor_playerconstellation.h"
 #include "task/zor_playertask.h"
 
@@ -51,6 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kept.OnLoadRet(&result);
     const std::string& cell = result.rows[0][0];
     const auto* bytes = reinterpret_cast<const uint8_t*>(cell.data());
+    // The constellation record: read as any version, then written back as the newest.
+    SConstellTransHelper star_record;
+    if (star_record.LoadConstellData(star, bytes, uint32_t(cell.size())) != 0) {
+        uint8_t out[SConstellDbDataV2::kLen];
+        star_record.SaveConstellData(star, out, sizeof out);
+    }
     SPlayerTitle titles;
     titles.Init(-1);
     titles.LoadFromBuff(bytes, int32_t(cell.size()));
