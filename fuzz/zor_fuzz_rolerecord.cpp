@@ -1,9 +1,9 @@
 // A role's records as the database returns them to a world: the base record's row, the
-// task values, the constellation (its row and its record as the first cell) and a kept record read from a result, and the first cell
-// as the title, achievement and shortcut records, the instance limits and the center's
-// "FriendsList" (loaded, then saved back) and the equipment suits ("EquipSuit"). Input: a head
-// byte (bit 0 clear: the procedure answered 1; bit 1 set: it did not run), then rows split by
-// 0xFE and cells by 0xFF.
+// task values, the constellation (its row and its record as the first cell) and a kept record read from a
+// result, and the first cell as the title, achievement and shortcut records, the instance limits and the
+// center's "FriendsList" (loaded, then saved back) and the equipment suits ("EquipSuit"). Input: a head byte
+// (bit 0 clear: the procedure answered 1; bit 1 set: it did not run), then rows split by 0xFE and cells by
+// 0xFF.
 #include <string>
 #include <vector>
 
@@ -16,9 +16,9 @@
 #include "player/zor_playertitle.h"
 #include "player/zor_rolerecord.h"
 #include "player/zor_wplayerdbmgr.h"
+#include "social/zor_constelltransfer.h"
 #include "social/zor_cplayerfriends.h"
 #include "social/zor_friendrecord.h"
-#include "social/zor_constelltransfer.h"
 #include "social/zor_playerconstellation.h"
 #include "task/zor_playertask.h"
 

@@ -31,7 +31,8 @@ SConstellationMgr::~SConstellationMgr() = default;
 
 bool SConstellationMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SConstellationMgr"}) || !env->SetGlobal("ConstellaMgr")) {
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SConstellationMgr"}) ||
+        !env->SetGlobal("ConstellaMgr")) {
         if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SConstellationMgr Init failed", 1, 3, 0);
         return false;
     }

@@ -21,22 +21,27 @@ int32_t VersionOf(const uint8_t* data, uint32_t length) {
 
 }  // namespace
 
-uint32_t SConstellTransHelper::LoadConstellTransferDataV0(const uint8_t* data, uint32_t length, Image* image) const {
+uint32_t SConstellTransHelper::LoadConstellTransferDataV0(const uint8_t* data, uint32_t length,
+                                                          Image* image) const {
     return CopyPrefix(data, length, image, Image::kV0Len);
 }
 
-uint32_t SConstellTransHelper::LoadConstellTransferDataV1(const uint8_t* data, uint32_t length, Image* image) const {
-    if (data == nullptr || length < 4 || VersionOf(data, length) < 1) return LoadConstellTransferDataV0(data, length, image);
+uint32_t SConstellTransHelper::LoadConstellTransferDataV1(const uint8_t* data, uint32_t length,
+                                                          Image* image) const {
+    if (data == nullptr || length < 4 || VersionOf(data, length) < 1)
+        return LoadConstellTransferDataV0(data, length, image);
     return CopyPrefix(data, length, image, Image::kV1Len);
 }
 
-uint32_t SConstellTransHelper::LoadConstellTransferDataV2(const uint8_t* data, uint32_t length, Image* image) const {
+uint32_t SConstellTransHelper::LoadConstellTransferDataV2(const uint8_t* data, uint32_t length,
+                                                          Image* image) const {
     if (image == nullptr || data == nullptr || length < 4) return 0;
     if (VersionOf(data, length) < Image::kVersion) return LoadConstellTransferDataV1(data, length, image);
     return CopyPrefix(data, length, image, Image::kLen);
 }
 
-uint32_t SConstellTransHelper::SaveConstellTransferData(const Image* image, uint8_t* buffer, uint32_t capacity) const {
+uint32_t SConstellTransHelper::SaveConstellTransferData(const Image* image, uint8_t* buffer,
+                                                        uint32_t capacity) const {
     if (image == nullptr || buffer == nullptr || capacity < Image::kLen) return 0;
     std::memcpy(buffer, image->bytes, Image::kLen);
     return uint32_t(Image::kLen);

@@ -36,7 +36,8 @@ public:
     uint32_t LoadConstellTransferDataV1(const uint8_t* data, uint32_t length, SConstellDbDataV2* image) const;
     // The entry point of every load: the version field chooses the loader.
     uint32_t LoadConstellTransferDataV2(const uint8_t* data, uint32_t length, SConstellDbDataV2* image) const;
-    uint32_t SaveConstellTransferData(const SConstellDbDataV2* image, uint8_t* buffer, uint32_t capacity) const;
+    uint32_t SaveConstellTransferData(const SConstellDbDataV2* image, uint8_t* buffer,
+                                      uint32_t capacity) const;
     // The given length when the record was read into the facet, else 0 (the facet unchanged).
     uint32_t LoadConstellData(SPlayerConstellation& facet, const uint8_t* data, uint32_t length) const;
     uint32_t SaveConstellData(const SPlayerConstellation& facet, uint8_t* buffer, uint32_t capacity) const;

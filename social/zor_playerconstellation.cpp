@@ -143,7 +143,8 @@ int32_t SPlayerConstellation::SignOfDate(int32_t month, int32_t day) {
 
 bool SPlayerConstellation::Load(unsigned char* context, uint32_t contextLength) {
     const SPlayer* player = Owner(m_PlayerIndex);
-    return player != nullptr && SDBGetStarData(player->GetName(), context, contextLength, player->GetDataSvr()) != 0;
+    return player != nullptr &&
+           SDBGetStarData(player->GetName(), context, contextLength, player->GetDataSvr()) != 0;
 }
 
 bool SPlayerConstellation::Save(unsigned char* context, uint32_t contextLength) {
@@ -151,8 +152,8 @@ bool SPlayerConstellation::Save(unsigned char* context, uint32_t contextLength) 
     if (player == nullptr) return false;
     uint8_t record[kRecordBuffer];
     const uint32_t length = SConstellTransHelper().SaveConstellData(*this, record, sizeof record);
-    return SDBSetStarData(player->GetName(), int(m_FortuneTime), SBinary{record, length}, context, contextLength,
-                          player->GetDataSvr()) != 0;
+    return SDBSetStarData(player->GetName(), int(m_FortuneTime), SBinary{record, length}, context,
+                          contextLength, player->GetDataSvr()) != 0;
 }
 
 bool SPlayerConstellation::OnLoadRet(IProcResult* result) {
@@ -245,7 +246,8 @@ void SPlayerConstellation::ReqRefreshFortune() {
     if (player == nullptr || !CanDrawFortune()) return;
     DrawFortune();
     const int32_t status = FortuneStatus();
-    if (SNpc* body = player->GetNpc(); body != nullptr && status > 0) body->AddStatusTo(body, uint32_t(status), 0, 0, -2, 0, 0);
+    if (SNpc* body = player->GetNpc(); body != nullptr && status > 0)
+        body->AddStatusTo(body, uint32_t(status), 0, 0, -2, 0, 0);
     SendFortune();
     SetDirtyFlag();
 }
@@ -308,8 +310,8 @@ void SPlayerConstellation::ReqSpeedMatch() {
     m_SpeedMatchTime = now;
     if (m_Birthday == 0 || m_FortuneTime == 0) return;
     uint8_t buf[kCallCenterRoom];
-    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kCallCenterRoom, "ConstellaMgr:ReqSM", player->GetID(),
-                                      m_Match[0], m_Match[1], m_Match[2]);
+    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kCallCenterRoom, "ConstellaMgr:ReqSM",
+                                      player->GetID(), m_Match[0], m_Match[1], m_Match[2]);
     if (len != 0) SSendMsgToCenter(buf, len);
 }
 
@@ -360,7 +362,8 @@ void SPlayerConstellation::ReqStampStarEx(int32_t sign, int32_t k) {
     m_StampStar = uint32_t(k);
     SetDirtyFlag();
     const int32_t buff = CfgValue(kCstStampSucBuff);
-    if (SNpc* body = player->GetNpc(); body != nullptr && buff > 0) body->AddStatusTo(body, uint32_t(buff), 0, 0, -2, 0, 0);
+    if (SNpc* body = player->GetNpc(); body != nullptr && buff > 0)
+        body->AddStatusTo(body, uint32_t(buff), 0, 0, -2, 0, 0);
     SSendClientCall(m_PlayerIndex, "StampExSuc", sign, k);
 }
 
@@ -376,7 +379,8 @@ void SPlayerConstellation::Active() {
 void SPlayerConstellation::ApplyStamp(uint32_t sign, uint32_t k, int32_t chance) {
     const SPlayer* player = Owner(m_PlayerIndex);
     const SConstellStarQueryer star = Star(int32_t(sign), int32_t(k));
-    if (!star.IsValid() || player == nullptr || player->GetNpc() == nullptr || sign >= uint32_t(kSigns)) return;
+    if (!star.IsValid() || player == nullptr || player->GetNpc() == nullptr || sign >= uint32_t(kSigns))
+        return;
     const int32_t a = star.GetInt(kStarAddAttr);
     if (a < 0 || a >= kAttrs || SLogicRand(100) >= chance) return;
     const int32_t count = m_Sync[kSyncFirstCount + sign];
@@ -453,7 +457,8 @@ void SPlayerConstellation::AfterGMChange() {
 
 void SPlayerConstellation::GMModStampLv(int32_t delta) {
     const int32_t level = GetStampLv() + delta;
-    if (delta == 0 || level < 0 || level > CfgValue(kCstStampMaxLv) || Owner(m_PlayerIndex) == nullptr) return;
+    if (delta == 0 || level < 0 || level > CfgValue(kCstStampMaxLv) || Owner(m_PlayerIndex) == nullptr)
+        return;
     ApplyTotals(-1, -1);
     SetSyncAttr(kSyncLevel, level);
     AfterGMChange();
@@ -484,8 +489,8 @@ void SPlayerConstellation::ReqSpeedFinish(int32_t hours) {
         if (capped < cost) cost = capped;
     }
     if (cost < 1) cost = 1;
-    player->GetItemList().ReqReplaceCostIB(kCostFuncSpeedFinish, CfgValue(kCstCleanCdFixCfg),
-                                           int32_t(cost), hours, 0, 0, 0);
+    player->GetItemList().ReqReplaceCostIB(kCostFuncSpeedFinish, CfgValue(kCstCleanCdFixCfg), int32_t(cost),
+                                           hours, 0, 0, 0);
 }
 
 void SPlayerConstellation::OnSpeedFinishResult(int32_t hours) {
@@ -512,7 +517,10 @@ void SPlayerConstellation::SendFortune() {
 void SPlayerConstellation::SendStampState() {
     uint8_t msg[kStampStateLen];
     SByteWriter out(msg, sizeof msg);
-    out.U8(kClientFamily).U8(kClientStampState).U16(uint16_t(m_Sync[kSyncLevel])).U16(uint16_t(m_Sync[kSyncUsed]));
+    out.U8(kClientFamily)
+        .U8(kClientStampState)
+        .U16(uint16_t(m_Sync[kSyncLevel]))
+        .U16(uint16_t(m_Sync[kSyncUsed]));
     out.U16(uint16_t(m_Sync[kSyncReserve]));
     for (int s = 0; s < kSigns; ++s) out.U8(uint8_t(m_Sync[kSyncFirstCount + s]));
     out.U32(m_StampEnd).U8(uint8_t(m_StampSign)).U8(uint8_t(m_StampStar));

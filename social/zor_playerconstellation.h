@@ -75,8 +75,12 @@ public:
     void ReqStampStar(int32_t, int32_t, int32_t) {}
     void ReqSpeedFinish(int32_t hours);
     void RefreshStampCnt() { SetSyncAttr(kSyncUsed, 0); }
-    void ModStampExtraMaxCnt(int32_t delta) { SetSyncAttr(kSyncExtraMax, GetSyncAttr(kSyncExtraMax) + delta); }
-    void ModStampExtraResidueCnt(int32_t delta) { SetSyncAttr(kSyncReserve, GetSyncAttr(kSyncReserve) + delta); }
+    void ModStampExtraMaxCnt(int32_t delta) {
+        SetSyncAttr(kSyncExtraMax, GetSyncAttr(kSyncExtraMax) + delta);
+    }
+    void ModStampExtraResidueCnt(int32_t delta) {
+        SetSyncAttr(kSyncReserve, GetSyncAttr(kSyncReserve) + delta);
+    }
     void GMModStampLv(int32_t delta);
     void GMModStampStarCnt(int32_t sign, int32_t delta);
     int32_t GetTotalStampNum() const;

@@ -70,20 +70,20 @@ public:
     const SRankListBuildData* GetRankListBuildData(int row) const;
     int32_t GetRankListId(int row) const;
     // By rank list id n (record n - 1); the value after each is the one for an unknown id.
-    int32_t IsRankListEnable(int32_t n) const;         // 0
-    int32_t GetRankListType(int32_t n) const;          // -1
-    int32_t GetRankListDataType(int32_t n) const;      // -1
-    int32_t IsNeedCache(int32_t n) const;              // 0
-    int32_t GetRankListGroupId(int32_t n) const;       // -1
-    int32_t GetRankListOrderId(int32_t n) const;       // -1
-    int32_t GetRankShowType(int32_t n) const;          // 0
-    const char* GetRankListName(int32_t n) const;      // ""
-    const char* GetRankListDesc(int32_t n) const;      // ""
-    int32_t GetRankListColCnt(int32_t n) const;        // -1
-    const char* GetRankListColDesc(int32_t n, int32_t c) const;   // ""
-    int32_t GetRankListColWidth(int32_t n, int32_t c) const;      // -1
-    int32_t GetRankListLabelCnt(int32_t n) const;                 // -1
-    const char* GetRankListLabelDesc(int32_t n, int32_t l) const; // ""
+    int32_t IsRankListEnable(int32_t n) const;                     // 0
+    int32_t GetRankListType(int32_t n) const;                      // -1
+    int32_t GetRankListDataType(int32_t n) const;                  // -1
+    int32_t IsNeedCache(int32_t n) const;                          // 0
+    int32_t GetRankListGroupId(int32_t n) const;                   // -1
+    int32_t GetRankListOrderId(int32_t n) const;                   // -1
+    int32_t GetRankShowType(int32_t n) const;                      // 0
+    const char* GetRankListName(int32_t n) const;                  // ""
+    const char* GetRankListDesc(int32_t n) const;                  // ""
+    int32_t GetRankListColCnt(int32_t n) const;                    // -1
+    const char* GetRankListColDesc(int32_t n, int32_t c) const;    // ""
+    int32_t GetRankListColWidth(int32_t n, int32_t c) const;       // -1
+    int32_t GetRankListLabelCnt(int32_t n) const;                  // -1
+    const char* GetRankListLabelDesc(int32_t n, int32_t l) const;  // ""
     // Label l's score type when above 0, else the main one (never below 0); 0 for an unknown list.
     int32_t GetScoreType(int32_t n, int32_t l) const;
     // Label l's award id; the list's for l below 0 or not a label; 0 for an unknown list.
@@ -91,7 +91,7 @@ public:
     int32_t IsShowFirstBanner(int32_t n, int32_t l) const;
     // l below 0: the list's own watched column; a label: its flag; else 0.
     int32_t IsShowEffect(int32_t n, int32_t l) const;
-    int32_t GetRankListLabelByScoreType(int32_t n, int32_t scoreType) const;  // -1
+    int32_t GetRankListLabelByScoreType(int32_t n, int32_t scoreType) const;          // -1
     const char* GetRankListLabelDescByScoreType(int32_t n, int32_t scoreType) const;  // ""
 
 private:
@@ -113,8 +113,12 @@ public:
     explicit SRankListQueryer(int32_t n);
     bool IsValid() const { return m_Set != nullptr && m_Set->GetRankListBuildData(m_N - 1) != nullptr; }
     int32_t GetColCnt() const { return m_Set != nullptr ? m_Set->GetRankListColCnt(m_N) : -1; }
-    const char* GetColDesc(int32_t c) const { return m_Set != nullptr ? m_Set->GetRankListColDesc(m_N, c) : ""; }
-    int32_t GetColWidth(int32_t c) const { return m_Set != nullptr ? m_Set->GetRankListColWidth(m_N, c) : -1; }
+    const char* GetColDesc(int32_t c) const {
+        return m_Set != nullptr ? m_Set->GetRankListColDesc(m_N, c) : "";
+    }
+    int32_t GetColWidth(int32_t c) const {
+        return m_Set != nullptr ? m_Set->GetRankListColWidth(m_N, c) : -1;
+    }
     int32_t GetLabelCnt() const { return m_Set != nullptr ? m_Set->GetRankListLabelCnt(m_N) : -1; }
     const char* GetLabelDesc(int32_t l) const {
         return m_Set != nullptr ? m_Set->GetRankListLabelDesc(m_N, l) : "";

@@ -7,15 +7,14 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npctemplateset.h"
+#include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
 #include "map/zor_mapspawncfg.h"
 #include "map/zor_maptemplate.h"
 #include "map/zor_maptplcols.h"
-#include "player/zor_playercfg.h"
-#include "server/zor_stringres.h"
-#include "db/zor_dbprocs.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
 #include "player/zor_rolerecord.h"
 #include "runtime/zor_bytecodec.h"
@@ -23,6 +22,7 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
 #include "server/zor_timetask.h"
 #include "server/zor_worldcomm.h"
 #include "server/zor_worldcore.h"
@@ -108,7 +108,8 @@ SWorldRankingMgr::~SWorldRankingMgr() = default;
 
 bool SWorldRankingMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldRankingMgr"}) || !env->SetGlobal("WRankMgr")) {
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SWorldRankingMgr"}) ||
+        !env->SetGlobal("WRankMgr")) {
         if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("SWorldRankingMgr Init failed", 1, 3, 0);
         return false;
     }
@@ -132,8 +133,12 @@ void SWorldRankingMgr::BuildCache() {
         if (!created) return it;
         SPage& page = it->second;
         page.fill(0);
-        SByteWriter(page.data(), page.size()).U16(0).U16(uint16_t(rec.id)).U8(rec.dataType).U8(uint8_t(type)).U8(
-            banner);
+        SByteWriter(page.data(), page.size())
+            .U16(0)
+            .U16(uint16_t(rec.id))
+            .U8(rec.dataType)
+            .U8(uint8_t(type))
+            .U8(banner);
         return it;
     };
     for (int row = 0; lists != nullptr && row < lists->GetRecordNum(); ++row) {
@@ -237,9 +242,11 @@ void SWorldRankingMgr::OnRefRank(IProcResult* result) {
     const auto it = m_Cache.find(scoreType);
     if (!SProcResultOk(result) || it == m_Cache.end()) return;
     SPage& page = it->second;
-    const uint32_t count = result->GetRowCount() < uint32_t(kPageRecords) ? result->GetRowCount() : kPageRecords;
+    const uint32_t count =
+        result->GetRowCount() < uint32_t(kPageRecords) ? result->GetRowCount() : kPageRecords;
     std::memset(page.data() + kPageHead, 0, kRecLen * kPageRecords);
-    for (uint32_t i = 0; i < count; ++i) FillRecord(result, i, page.data() + kPageHead + kRecLen * i, nullptr);
+    for (uint32_t i = 0; i < count; ++i)
+        FillRecord(result, i, page.data() + kPageHead + kRecLen * i, nullptr);
     page[kPageCount] = uint8_t(count);
     SByteWriter(page.data(), page.size()).U16(version);
 }
@@ -258,7 +265,8 @@ void SWorldRankingMgr::AnnounceFirstPlaces(const char* roleName) {
         const char* label = lists->GetRankListLabelDescByScoreType(list, int32_t(scoreType));
         if (name[0] == '\0' || label[0] == '\0') continue;
         // The link text is valid until the next link call: the broadcast copies it first.
-        chat->GlobalMsg(kBannerString, 2000, 0, 0, name, label, chat->GetPlayerLinkStr(roleName), "", 1, 4, 0, 1);
+        chat->GlobalMsg(kBannerString, 2000, 0, 0, name, label, chat->GetPlayerLinkStr(roleName), "", 1, 4, 0,
+                        1);
     }
 }
 
@@ -300,10 +308,12 @@ void SWorldRankingMgr::OnStatueSex(IProcResult* result) {
     SByteReader in(ctx, length);
     const int32_t pointType = in.At<int32_t>(2);
     char name[34] = {};
-    in.Seek(kStatueCtxHead).Text(name, length - kStatueCtxHead < sizeof name ? length - kStatueCtxHead : sizeof name);
+    in.Seek(kStatueCtxHead)
+        .Text(name, length - kStatueCtxHead < sizeof name ? length - kStatueCtxHead : sizeof name);
     if (result->GetRowCount() == 0)
-        return log(std::string("SetStatueSex failed because SDBGetRoleDataFromAll has no find this role named ") +
-                   name);
+        return log(
+            std::string("SetStatueSex failed because SDBGetRoleDataFromAll has no find this role named ") +
+            name);
     const auto it = m_Statues.find(pointType);
     if (it == m_Statues.end()) return log("SetStatueSex failed because StatueSet has no PointType ");
     int sex = 0;
@@ -379,7 +389,11 @@ void SWorldRankingMgr::RelayInstList(SPlayer& player, uint8_t sub, const uint8_t
     if (count < 0 || count > kInstMaxRecs || size_t(length) < kInstHead + kInstRec * size_t(count)) return;
     uint8_t msg[10 + kInstRec * kInstMaxRecs];
     SByteWriter out(msg, sizeof msg);
-    out.U8(kClientFamily).U8(sub).Bytes(data + 6, 4).I32(count).Bytes(data + kInstHead, kInstRec * size_t(count));
+    out.U8(kClientFamily)
+        .U8(sub)
+        .Bytes(data + 6, 4)
+        .I32(count)
+        .Bytes(data + kInstHead, kInstRec * size_t(count));
     SSendMsgToPlayer(player.GetIndex(), msg, uint32_t(out.Pos()), 0);
 }
 
@@ -423,8 +437,11 @@ void SWorldRankingMgr::ProcessARDate(SPlayer& player, const uint8_t* data, int32
     if (count > kARDateMaxRecs || size_t(length) < kARDateHead + kARDateRec * count) return;
     uint8_t msg[9 + kARDateRec * kARDateMaxRecs];
     SByteWriter out(msg, sizeof msg);
-    out.U8(kClientFamily).U8(kClientActData).Bytes(data + 6, 6).U8(count).Bytes(data + kARDateHead,
-                                                                                 kARDateRec * count);
+    out.U8(kClientFamily)
+        .U8(kClientActData)
+        .Bytes(data + 6, 6)
+        .U8(count)
+        .Bytes(data + kARDateHead, kARDateRec * count);
     SSendMsgToPlayer(player.GetIndex(), msg, uint32_t(out.Pos()), 0);
 }
 
@@ -457,9 +474,10 @@ void SWorldRankingMgr::RefStatue(SMap* map) {
         for (int g = 0; g < int(std::size(kStatueGroups)); ++g) {
             if (kStatueGroups[g].pointType != pointType) continue;
             const int32_t slot = statue.profession * 2 + statue.sex;
-            const int value = cfg2 != nullptr && slot < kStatueFigures
-                                  ? cfg2->GetInt(kPlayerCfg2CommonVar, kPlayerCfg2RankStatus0 + g * kStatueFigures + slot)
-                                  : 0;
+            const int value =
+                cfg2 != nullptr && slot < kStatueFigures
+                    ? cfg2->GetInt(kPlayerCfg2CommonVar, kPlayerCfg2RankStatus0 + g * kStatueFigures + slot)
+                    : 0;
             figure = value > 0 ? uint32_t(value) : 0;
             const char* format = strings != nullptr ? strings->Id2String(kStatueGroups[g].nameString) : "";
             SFormatOneName(name, sizeof name, format, statue.name);

@@ -12,6 +12,7 @@
 #include "league/zor_leagueobj.h"
 #include "map/zor_instreward.h"
 #include "map/zor_mapcfgfamilies.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_cwplayershrdata.h"
 #include "player/zor_player.h"
 #include "player/zor_rolerecord.h"
@@ -19,12 +20,11 @@
 #include "runtime/zor_time.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_worldcomm.h"
-#include "social/zor_rankproto.h"
 #include "social/zor_ranklistcfg.h"
+#include "social/zor_rankproto.h"
 #include "social/zor_scorecfg.h"
 #include "social/zor_worldchatmgr.h"
 #include "social/zor_worldrankingmgr.h"
-#include "player/zor_clientcall.h"
 
 using namespace rankproto;
 
@@ -136,8 +136,11 @@ void SWPlayerRankAgent::SyncScore(uint32_t slot) {
     m_SyncDirty[slot] = 0;
     if (SScoreQueryer(int(slot) - 1).GetInt(kScoreSync) <= 0) return;
     uint8_t msg[kClientScoreSyncLen];
-    SByteWriter(msg, sizeof msg).U8(kClientFamily).U8(kClientScoreSync).U8(uint8_t(slot)).U32(
-        uint32_t(uint64_t(m_Score[slot])));
+    SByteWriter(msg, sizeof msg)
+        .U8(kClientFamily)
+        .U8(kClientScoreSync)
+        .U8(uint8_t(slot))
+        .U32(uint32_t(uint64_t(m_Score[slot])));
     SSendMsgToPlayer(m_PlayerIndex, msg, sizeof msg, 0);
 }
 
@@ -151,8 +154,8 @@ bool SWPlayerRankAgent::WritePoint(uint32_t slot) {
                   shr != nullptr ? uint32_t(shr->GetCenterShrIData(player_shrc_acc_id)) : 0u);
     return SDBSetPoint(int(slot), player->GetUUIDStr(), player->GetName(),
                        league != nullptr ? league->GetName() : "", slot == kAccountSlot ? account : nullptr,
-                       m_Score[slot], m_ExtScore[slot], char(player->GetProf()), player->GetLevel(), nullptr, 0,
-                       player->GetDataSvr()) != 0;
+                       m_Score[slot], m_ExtScore[slot], char(player->GetProf()), player->GetLevel(), nullptr,
+                       0, player->GetDataSvr()) != 0;
 }
 
 int32_t SWPlayerRankAgent::SaveScore(bool all) {
@@ -226,7 +229,8 @@ void SWPlayerRankAgent::DoRkGift(int32_t row, int32_t, uint32_t reason) {
     if (!SItemTemplateStr2Id(table->GetStr(draw.row, inst_rwd_attr_item), id)) return;
     if (colour < 0 || colour >= kRwdColours) colour = SItemMgr::RandColor(id);
     if (SGetItemTemplate(id).IsValid())
-        player->DoGiftItem(id.genre, id.detailType, id.particular, id.level, 1, 0, 1, 1, colour, int32_t(reason));
+        player->DoGiftItem(id.genre, id.detailType, id.particular, id.level, 1, 0, 1, 1, colour,
+                           int32_t(reason));
 }
 
 // ---- rank lists
@@ -264,7 +268,12 @@ void SWPlayerRankAgent::RspReqRkLs(uint32_t list, uint32_t scoreType, uint16_t v
         const uint8_t count = page[kPageCount];
         uint8_t msg[kClientPageHead + kRecLen * kPageRecords];
         SByteWriter out(msg, sizeof msg);
-        out.U8(kClientFamily).U8(kClientPage).U16(in.At<uint16_t>(0)).U8(page[4]).U16(in.At<uint16_t>(2)).U8(count);
+        out.U8(kClientFamily)
+            .U8(kClientPage)
+            .U16(in.At<uint16_t>(0))
+            .U8(page[4])
+            .U16(in.At<uint16_t>(2))
+            .U8(count);
         out.U32(scoreType).U32(uint32_t(tag)).Bytes(page + kPageHead, kRecLen * count);
         SSendMsgToPlayer(m_PlayerIndex, msg, uint32_t(out.Pos()), 0);
         SearchSelfRank(list, dataType, scoreType, 0);
@@ -272,7 +281,8 @@ void SWPlayerRankAgent::RspReqRkLs(uint32_t list, uint32_t scoreType, uint16_t v
     }
     CallCenter("InstRank:ReqRkLs", player->GetID(), list, scoreType, int32_t(version), hasVersion,
                uint32_t(needSelf ? 1 : 0), tag);
-    if (SWorldStatisticMgr* stats = SGetWorldStatistic()) stats->UseFunc(kInstRankStatFunc, player->GetLevel());
+    if (SWorldStatisticMgr* stats = SGetWorldStatistic())
+        stats->UseFunc(kInstRankStatFunc, player->GetLevel());
 }
 
 void SWPlayerRankAgent::SearchSelfRank(uint32_t list, uint32_t dataType, uint32_t scoreType, uint32_t flag) {
@@ -308,7 +318,8 @@ void SWPlayerRankAgent::OnDBSelfRank(IProcResult* result) {
     int place = 0;
     if (hasRow) SWorldRankingMgr::FillRecord(result, 0, msg + 13, &place);
     if (flag != 0) {
-        if (hasRow) SSendClientCall(m_PlayerIndex, "GRkInfo", scoreType, uint32_t(place >= 1 && place <= 30 ? 1 : 0));
+        if (hasRow)
+            SSendClientCall(m_PlayerIndex, "GRkInfo", scoreType, uint32_t(place >= 1 && place <= 30 ? 1 : 0));
         return;
     }
     SSendMsgToPlayer(m_PlayerIndex, msg, sizeof msg, 0);
@@ -319,7 +330,8 @@ void SWPlayerRankAgent::BuildSelfSearchList() {
     m_SelfSearch.clear();
     const SRankListSet* lists = SGetRankListSet();
     for (int32_t n = 1; lists != nullptr && n <= lists->GetRowNum(); ++n) {
-        if (lists->GetScoreType(n, -1) == 0 || lists->IsRankListEnable(n) == 0 || lists->IsShowEffect(n, -1) == 0)
+        if (lists->GetScoreType(n, -1) == 0 || lists->IsRankListEnable(n) == 0 ||
+            lists->IsShowEffect(n, -1) == 0)
             continue;
         for (int32_t l = 0; l < lists->GetRankListLabelCnt(n); ++l) {
             if (lists->IsShowEffect(n, l) == 0) continue;
@@ -346,11 +358,13 @@ void SWPlayerRankAgent::StepSelfSearch(uint32_t now) {
 }
 
 void SWPlayerRankAgent::ReqInstTime(uint32_t key, int32_t tag) {
-    if (const SPlayer* player = Owner(m_PlayerIndex)) CallCenter("InstRank:ReqInstT", player->GetID(), key, tag);
+    if (const SPlayer* player = Owner(m_PlayerIndex))
+        CallCenter("InstRank:ReqInstT", player->GetID(), key, tag);
 }
 
 void SWPlayerRankAgent::ReqFirstKill(uint32_t key, int32_t tag) {
-    if (const SPlayer* player = Owner(m_PlayerIndex)) CallCenter("InstRank:ReqFirstK", player->GetID(), key, tag);
+    if (const SPlayer* player = Owner(m_PlayerIndex))
+        CallCenter("InstRank:ReqFirstK", player->GetID(), key, tag);
 }
 
 void SWPlayerRankAgent::RspSrhAR(uint32_t map, int32_t tag) {

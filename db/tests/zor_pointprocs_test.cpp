@@ -71,9 +71,10 @@ TEST_F(PointProcsTest, RankListsComeInPlaceOrderAndARoleFindsItsOwnRow) {
     const int type = 900000 + getpid() % 100000;
     ASSERT_TRUE(m_db.Exec("DELETE FROM point_rank_list WHERE rank_type = " + std::to_string(type)));
     for (int place : {2, 1, 3})
-        ASSERT_TRUE(m_db.Exec("INSERT INTO point_rank_list (rank_type, place, owner_id, name, value) VALUES (" +
-                              std::to_string(type) + ", " + std::to_string(place) + ", '" + m_owner + "', 'r" +
-                              std::to_string(place) + "', " + std::to_string(100 - place) + ")"));
+        ASSERT_TRUE(
+            m_db.Exec("INSERT INTO point_rank_list (rank_type, place, owner_id, name, value) VALUES (" +
+                      std::to_string(type) + ", " + std::to_string(place) + ", '" + m_owner + "', 'r" +
+                      std::to_string(place) + "', " + std::to_string(100 - place) + ")"));
     const auto rows = m_db.Query("CALL GetPointRank(" + std::to_string(type) + ")");
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0][1], "r1");
@@ -92,7 +93,8 @@ TEST_F(PointProcsTest, TheBirthdayAndTheStarRecordAreKeptApart) {
     m_db.Query("CALL SetStarData('" + m_owner + "', 78, 'rec2')");
     EXPECT_EQ(m_db.Query("CALL GetStarData('" + m_owner + "')"),
               (std::vector<std::vector<std::string>>{{"654321", "78", "rec2"}}));
-    EXPECT_TRUE(m_db.Query("CALL GetRoleDataFromAll('" + m_owner + "', 'RoleSex; DROP TABLE role_base')").empty())
+    EXPECT_TRUE(
+        m_db.Query("CALL GetRoleDataFromAll('" + m_owner + "', 'RoleSex; DROP TABLE role_base')").empty())
         << "a field name chooses a column, it is never SQL";
 }
 

@@ -34,7 +34,8 @@ uint32_t Unix() {
 TEST(ConstellationSign, DatesGiveTheirSigns) {
     const struct {
         int32_t month, day, sign;
-    } cases[] = {{1, 19, 0}, {1, 20, 1}, {12, 22, 0}, {12, 21, 11}, {2, 30, -1}, {0, 5, -1}, {13, 5, -1}, {6, 22, 6}};
+    } cases[] = {{1, 19, 0},  {1, 20, 1}, {12, 22, 0}, {12, 21, 11},
+                 {2, 30, -1}, {0, 5, -1}, {13, 5, -1}, {6, 22, 6}};
     for (const auto& c : cases)
         EXPECT_EQ(SPlayerConstellation::SignOfDate(c.month, c.day), c.sign) << c.month << "-" << c.day;
 }
@@ -42,7 +43,7 @@ TEST(ConstellationSign, DatesGiveTheirSigns) {
 TEST(ConstellationRecord, VersionsAreReadAndTheNewestIsWritten) {
     auto record = [](int32_t version, size_t length) {
         std::vector<uint8_t> r(length, 0);
-        std::memcpy(r.data(), &version, 4);
+        std::memcpy(r.data(), &version, length < 4 ? length : 4);
         if (length > 31) r[31] = 2;  // stamp level 2 (version 1 on)
         if (length > 52) r[49] = 9;  // stamp end 9 (version 2)
         return r;
@@ -52,14 +53,10 @@ TEST(ConstellationRecord, VersionsAreReadAndTheNewestIsWritten) {
         std::vector<uint8_t> bytes;
         uint32_t read;
     } cases[] = {
-        {"3 bytes", record(0, 3), 0},
-        {"a 30-byte v0", record(0, 30), 0},
-        {"a 31-byte v0", record(0, 31), 31},
-        {"version -7 as v0", record(-7, 31), 31},
-        {"a 48-byte v1", record(1, 48), 0},
-        {"a 60-byte v1", record(1, 60), 49},
-        {"version 9 as v2", record(9, 55), 55},
-        {"a 54-byte v2", record(2, 54), 0},
+        {"3 bytes", record(0, 3), 0},           {"a 30-byte v0", record(0, 30), 0},
+        {"a 31-byte v0", record(0, 31), 31},    {"version -7 as v0", record(-7, 31), 31},
+        {"a 48-byte v1", record(1, 48), 0},     {"a 60-byte v1", record(1, 60), 49},
+        {"version 9 as v2", record(9, 55), 55}, {"a 54-byte v2", record(2, 54), 0},
     };
     SConstellTransHelper helper;
     for (const auto& c : cases) {

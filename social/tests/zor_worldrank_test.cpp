@@ -89,7 +89,8 @@ TEST_F(WorldRankTest, LoginAsksTheSixSlotsAndTheirRowsComeBack) {
     Agent().Online();
     const std::vector<std::string> asked = Take("GetPoint");
     ASSERT_EQ(asked.size(), 6u);
-    const char* order[] = {"GetPoint(5,", "GetPoint(39,", "GetPoint(40,", "GetPoint(41,", "GetPoint(42,", "GetPoint(43,"};
+    const char* order[] = {"GetPoint(5,",  "GetPoint(39,", "GetPoint(40,",
+                           "GetPoint(41,", "GetPoint(42,", "GetPoint(43,"};
     for (size_t i = 0; i < 6; ++i) EXPECT_EQ(asked[i].rfind(order[i], 0), 0u) << asked[i];
     struct {
         const char* why;
@@ -187,8 +188,15 @@ TEST_F(WorldRankTest, ShownSlotsReachTheClientOnceASecond) {
 
 // A GetPointRank row: owner, name, league, extra, score, profession, level, place, extended.
 std::vector<std::string> Row(int i) {
-    return {"o" + std::to_string(i), "name" + std::to_string(i), "lg", "", std::to_string(1000 - i), "2", "30",
-            std::to_string(i + 1), "0"};
+    return {"o" + std::to_string(i),
+            "name" + std::to_string(i),
+            "lg",
+            "",
+            std::to_string(1000 - i),
+            "2",
+            "30",
+            std::to_string(i + 1),
+            "0"};
 }
 
 TEST_F(WorldRankTest, ARefreshFillsThirtyPlacesAndPagesComeFromTheCache) {
@@ -273,7 +281,8 @@ TEST_F(WorldRankTest, CenterMessagesOutsideTheirFormatAreDropped) {
         {"five bytes", msg(kCenterResult, 5), 0},
     };
     for (const auto& c : cases) {
-        m_Rank->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(c.message.data()), int32_t(c.message.size()));
+        m_Rank->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(c.message.data()),
+                                 int32_t(c.message.size()));
         const std::vector<std::string> got = Client();
         if (c.sent == 0) {
             EXPECT_TRUE(got.empty()) << c.why;
