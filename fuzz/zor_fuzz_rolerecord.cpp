@@ -16,6 +16,7 @@
 #include "player/zor_playertitle.h"
 #include "player/zor_rolerecord.h"
 #include "player/zor_wplayerdbmgr.h"
+#include "social/zor_constelltransfer.h"
 #include "social/zor_cplayerfriends.h"
 #include "social/zor_friendrecord.h"
 #include "social/zor_playerconstellation.h"
@@ -54,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kept.OnLoadRet(&result);
     const std::string& cell = result.rows[0][0];
     const auto* bytes = reinterpret_cast<const uint8_t*>(cell.data());
+    // The constellation record: read as any version, then written back as the newest.
+    SConstellTransHelper star_record;
+    if (star_record.LoadConstellData(star, bytes, uint32_t(cell.size())) != 0) {
+        uint8_t out[SConstellDbDataV2::kLen];
+        star_record.SaveConstellData(star, out, sizeof out);
+    }
     SPlayerTitle titles;
     titles.Init(-1);
     titles.LoadFromBuff(bytes, int32_t(cell.size()));

@@ -316,6 +316,8 @@ public:
     SPlayerItemList* GetItemListObj() { return &m_ItemList; }
     SPlayerBattleMan* GetBattleManObj() { return &m_BattleMan; }
     SWPlayerGifter* GetGifterObj() { return &m_Gifter; }
+    SWPlayerRankAgent* GetRankAgentObj() { return &m_RankAgent; }
+    SPlayerConstellation* GetConstellationObj() { return &m_Constellation; }
     SPlayerTrade& GetTrade() { return m_Trade; }
     SPlayerTrade* GetTradeObj() { return &m_Trade; }
     SPlayerItemViewer* GetItemViewerObj() { return &m_ItemViewer; }

@@ -180,6 +180,8 @@ void SPlayer::OnEnterGame() {
     m_IBAgent.UpdateIB();
     m_Prayer.Online();
     m_CreatureList.Online();
+    m_RankAgent.Online();
+    m_Constellation.Online();
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
@@ -307,6 +309,7 @@ void SPlayer::OnLeaveGame() {
     m_Trade.Cancel(1);
     CallEvent("OnLeaveGame");
     m_ItemList.Offline();
+    m_RankAgent.Offline();
     LogStayEvent(kLeaveGameEvent, false);
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
     SWorldStatisticMgr* stats = SGetWorldStatistic();

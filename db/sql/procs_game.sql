@@ -290,21 +290,32 @@ BEGIN
   SET @result = 1;
 END//
 
--- The constellation record of a role: one row (value, record), none when never saved.
+-- The star data of a role: one row (birthday, fortune time, record), none when never saved.
 DROP PROCEDURE IF EXISTS `GetStarData`//
 CREATE PROCEDURE `GetStarData`(IN p_role BLOB)
 BEGIN
   SET @result = 0;
-  SELECT value, data FROM role_star WHERE role_name = p_role;
+  SELECT birthday, fortune_time, data FROM role_star WHERE role_name = p_role;
   SET @result = 1;
 END//
 
+-- Stores the fortune time and the record of a role, keeping its birthday. @result 0 once stored.
 DROP PROCEDURE IF EXISTS `SetStarData`//
 CREATE PROCEDURE `SetStarData`(IN p_role BLOB, IN p_value INT, IN p_data LONGBLOB)
 BEGIN
   SET @result = -1;
-  INSERT INTO role_star (role_name, value, data) VALUES (p_role, p_value, IFNULL(p_data, ''))
-    ON DUPLICATE KEY UPDATE value = p_value, data = IFNULL(p_data, '');
+  INSERT INTO role_star (role_name, fortune_time, data) VALUES (p_role, p_value, IFNULL(p_data, ''))
+    ON DUPLICATE KEY UPDATE fortune_time = p_value, data = IFNULL(p_data, '');
+  SET @result = 0;
+END//
+
+-- Stores the birthday of a role, keeping the rest of its star data. @result 0 once stored.
+DROP PROCEDURE IF EXISTS `SetStarBaseInfo`//
+CREATE PROCEDURE `SetStarBaseInfo`(IN p_role BLOB, IN p_birthday INT)
+BEGIN
+  SET @result = -1;
+  INSERT INTO role_star (role_name, birthday, data) VALUES (p_role, p_birthday, '')
+    ON DUPLICATE KEY UPDATE birthday = p_birthday;
   SET @result = 0;
 END//
 
@@ -753,6 +764,48 @@ BEGIN
     VALUES (p_type, p_owner, IFNULL(p_name, ''), IFNULL(p_text3, ''), p_text4, p_value, p_value2, p_prof, p_level)
     ON DUPLICATE KEY UPDATE name = IFNULL(p_name, ''), text3 = IFNULL(p_text3, ''), text4 = p_text4,
       value = p_value, value2 = p_value2, profession = p_prof, level = p_level;
+  SET @result = 1;
+END//
+
+-- One named value of a role by its name: "RoleSex" gives its sex. A field of another name gives no
+-- row; the name only chooses among fixed columns, it never becomes SQL. @result 1 once read.
+DROP PROCEDURE IF EXISTS `GetRoleDataFromAll`//
+CREATE PROCEDURE `GetRoleDataFromAll`(IN p_role BLOB, IN p_field BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT sex FROM role_base WHERE role_name = p_role AND p_field = 'RoleSex';
+  SET @result = 1;
+END//
+
+-- The ranking point of a kind of an owner: one row (kind, score, extended score), none when never
+-- stored. @result 1 once read.
+DROP PROCEDURE IF EXISTS `GetPoint`//
+CREATE PROCEDURE `GetPoint`(IN p_type INT, IN p_owner BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT point_type, value, value2 FROM point_rank WHERE point_type = p_type AND owner_id = p_owner;
+  SET @result = 1;
+END//
+
+-- The computed rank list of a score type, first place first: (owner, name, league, extra text,
+-- score, profession, level, place, extended score). @result 1 once read.
+DROP PROCEDURE IF EXISTS `GetPointRank`//
+CREATE PROCEDURE `GetPointRank`(IN p_rank INT)
+BEGIN
+  SET @result = 0;
+  SELECT owner_id, name, text3, text4, value, profession, level, place, value2
+    FROM point_rank_list WHERE rank_type = p_rank ORDER BY place LIMIT 100;
+  SET @result = 1;
+END//
+
+-- The row of one role in the computed rank list of a score type, in the columns of GetPointRank;
+-- none when the role is not ranked. The first argument is unused. @result 1 once read.
+DROP PROCEDURE IF EXISTS `GetPointRankSelf`//
+CREATE PROCEDURE `GetPointRankSelf`(IN p_owner BLOB, IN p_name BLOB, IN p_rank INT)
+BEGIN
+  SET @result = 0;
+  SELECT owner_id, name, text3, text4, value, profession, level, place, value2
+    FROM point_rank_list WHERE rank_type = p_rank AND name = p_name ORDER BY place LIMIT 1;
   SET @result = 1;
 END//
 

@@ -132,9 +132,13 @@ CREATE TABLE IF NOT EXISTS role_base (
 -- Constellation of a role: one value and its record.
 CREATE TABLE IF NOT EXISTS role_star (
   role_name VARBINARY(64) NOT NULL PRIMARY KEY,
-  value INT NOT NULL DEFAULT 0,
+  birthday INT NOT NULL DEFAULT 0,
+  fortune_time INT NOT NULL DEFAULT 0,
   data LONGBLOB NOT NULL
 ) ENGINE=InnoDB;
+-- A database made when the fortune time was the one value column keeps it under its name.
+ALTER TABLE role_star CHANGE COLUMN IF EXISTS value fortune_time INT NOT NULL DEFAULT 0;
+ALTER TABLE role_star ADD COLUMN IF NOT EXISTS birthday INT NOT NULL DEFAULT 0 AFTER role_name;
 
 -- Houses owned by roles; read when a role enters a world.
 CREATE TABLE IF NOT EXISTS role_house (
@@ -381,6 +385,23 @@ CREATE TABLE IF NOT EXISTS point_rank (
   saved_at TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP,
   PRIMARY KEY (point_type, owner_id),
   KEY (point_type, value)
+) ENGINE=InnoDB;
+
+-- The computed rank lists: place 1.. of each score type, as the center's ranking service last sorted
+-- the point table (point_rank) of its slot.
+CREATE TABLE IF NOT EXISTS point_rank_list (
+  rank_type INT NOT NULL,
+  place INT NOT NULL,
+  owner_id VARBINARY(64) NOT NULL,
+  name VARBINARY(64) NOT NULL,
+  text3 VARBINARY(64) NOT NULL DEFAULT '',
+  text4 VARBINARY(64) NULL,
+  value BIGINT NOT NULL DEFAULT 0,
+  value2 BIGINT NOT NULL DEFAULT 0,
+  profession TINYINT NOT NULL DEFAULT 0,
+  level INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (rank_type, place),
+  KEY (rank_type, name)
 ) ENGINE=InnoDB;
 
 -- The item lock password is kept as a salted digest (73 bytes of yescrypt): a database made

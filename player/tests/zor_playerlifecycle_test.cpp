@@ -34,7 +34,8 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
               (std::vector<std::string>{"GetRoleBaseData", "GetRoleData ItemList", "GetRoleData TaskList",
                                         "GetStarData", "GetRoleHouse", "GetTreasureHis",
                                         "GetRoleData EquipSuit", "GetTreasureHis", "GetTreasureNum", "Online",
-                                        "QueryPlayerLostBattleResult", "GetAccBalance", "GetSpecialStatus",
+                                        "QueryPlayerLostBattleResult", "GetAccBalance", "GetPoint", "GetPoint",
+                                        "GetPoint", "GetPoint", "GetPoint", "GetPoint", "GetSpecialStatus",
                                         "GetSignInfos"}));
     EXPECT_EQ(player->GetState(), kPlayerStateInGame);
     EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
@@ -237,6 +238,8 @@ TEST_F(PlayerLifecycleTest, AFinalSaveResumesWhereItStoppedAndRewritesFailedPart
         ~SClock() { g_SysTime = saved; }
     } clock;
     ASSERT_TRUE(player->GMEarn(1234));
+    // The changed rank scores are written before the parts: here they are written already.
+    player->GetRankAgent().SaveScore(true);
     player->ReqLogout();
     m_Proc.calls.clear();
     m_Proc.refuseFrom = 8;  // the eighth call cannot be queued
