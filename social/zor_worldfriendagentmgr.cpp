@@ -9,6 +9,7 @@
 #include "player/zor_playerset.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
+#include "server/zor_centercall.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_servercore.h"
 #include "server/zor_worldcomm.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr uint32_t kCounterFriends = kCounterLoading;
 constexpr uint32_t kCompressed = 1;
-constexpr int32_t kCallCenterRoom = 10240;
 constexpr int32_t kFriendEventKind = 2;
 constexpr uint32_t kCancelRefused = 0;
 constexpr uint32_t kCancelFailed = 3;
@@ -30,13 +30,6 @@ constexpr int32_t kImtActions = 4;
 SPlayer* Here(uint32_t playerId) {
     SPlayerSet* set = SGetPlayerSet();
     return set != nullptr ? set->FindPlayer(playerId) : nullptr;
-}
-
-template <class... Values>
-void CallCenter(const char* name, Values... values) {
-    uint8_t buf[kCallCenterRoom];
-    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kCallCenterRoom, name, values...);
-    if (len != 0) SSendMsgToCenter(buf, len);
 }
 
 const char* OrEmpty(const char* text) {
@@ -163,7 +156,7 @@ void SWorldFriendAgentMgr::DBRdy(uint32_t playerId) {
     SPlayer* player = Here(playerId);
     if (player == nullptr) return;
     player->IncCounter(kCounterFriends, 1);
-    CallCenter("CFrdMgr:GainDta", playerId);
+    SCallCenterRpc("CFrdMgr:GainDta", playerId);
 }
 
 void SWorldFriendAgentMgr::CrtGrp(uint32_t playerId, uint32_t group, const char* name) {
@@ -201,7 +194,7 @@ void SWorldFriendAgentMgr::OnReqImtAction(uint32_t playerId, const char* name, u
 void SWorldFriendAgentMgr::OnReqSummon(uint32_t playerId, const char* name, uint32_t summonerId) {
     SPlayer* player = Here(playerId);
     if (player == nullptr || !player->GetFriendAgent().CanTrans()) {
-        CallCenter("CFrdMgr:CancelSummon", summonerId, playerId, kCancelRefused);
+        SCallCenterRpc("CFrdMgr:CancelSummon", summonerId, playerId, kCancelRefused);
         return;
     }
     player->GetFriendAgent().OnReqSummon(name, summonerId);
@@ -211,7 +204,7 @@ void SWorldFriendAgentMgr::DoTransTo(uint32_t playerId, uint32_t summonerId, uin
                                      int32_t y, int32_t z, int32_t instance) {
     SPlayer* player = Here(playerId);
     if (player == nullptr || player->IsDead() || player->GetActionDelayer().HasAction()) {
-        CallCenter("CFrdMgr:CancelSummon", summonerId, playerId, kCancelFailed);
+        SCallCenterRpc("CFrdMgr:CancelSummon", summonerId, playerId, kCancelFailed);
         return;
     }
     player->ChangeMap(map, SLogicVectorBase{x, y, z}, uint32_t(instance), 0);
@@ -243,19 +236,19 @@ void SWorldFriendAgentMgr::DoDivorce(uint32_t playerId) {
 }
 
 void SWorldFriendAgentMgr::AddIntimity(const char* nameA, const char* nameB, int32_t amount) {
-    CallCenter("CFrdMgr:AddIntimity", OrEmpty(nameA), OrEmpty(nameB), int(amount));
+    SCallCenterRpc("CFrdMgr:AddIntimity", OrEmpty(nameA), OrEmpty(nameB), int(amount));
 }
 
 void SWorldFriendAgentMgr::ChgAppellation(const char* nameA, const char* nameB, uint32_t appellation) {
-    CallCenter("CFrdMgr:ChgAppellation", OrEmpty(nameA), OrEmpty(nameB), appellation);
+    SCallCenterRpc("CFrdMgr:ChgAppellation", OrEmpty(nameA), OrEmpty(nameB), appellation);
 }
 
 void SWorldFriendAgentMgr::AddAppendRelation(const char* nameA, const char* nameB, uint32_t kind) {
-    CallCenter("CFrdMgr:AddAppendRelation", OrEmpty(nameA), OrEmpty(nameB), kind);
+    SCallCenterRpc("CFrdMgr:AddAppendRelation", OrEmpty(nameA), OrEmpty(nameB), kind);
 }
 
 void SWorldFriendAgentMgr::RmvAppendRelation(const char* nameA, const char* nameB, uint32_t kind) {
-    CallCenter("CFrdMgr:RmvAppendRelation", OrEmpty(nameA), OrEmpty(nameB), kind);
+    SCallCenterRpc("CFrdMgr:RmvAppendRelation", OrEmpty(nameA), OrEmpty(nameB), kind);
 }
 
 void SWorldFriendAgentMgr::FrdTBowl(uint32_t playerId, const char* helperName, int32_t count) {

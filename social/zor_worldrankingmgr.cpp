@@ -19,6 +19,7 @@
 #include "player/zor_rolerecord.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
+#include "server/zor_centercall.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_servercore.h"
@@ -39,19 +40,11 @@ namespace {
 constexpr uint32_t kTimeTaskLevel = 8;
 // The core's main game database.
 constexpr int kMainDb = -1;
-constexpr int32_t kCallCenterRoom = 512;
 constexpr uint32_t kStatueNoDb = 9999;
 constexpr uint32_t kStatueSelf = 0;
 constexpr uint32_t kBannerString = 2507;
 constexpr uint32_t kStatusInstTime = 2410;
 constexpr uint32_t kStatusFirstKill = 2411;
-
-template <class... Values>
-void CallCenter(const char* name, Values... values) {
-    uint8_t buf[kCallCenterRoom];
-    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kCallCenterRoom, name, values...);
-    if (len != 0) SSendMsgToCenter(buf, len);
-}
 
 SPlayer* Here(uint32_t playerId) {
     SPlayerSet* set = SGetPlayerSet();
@@ -352,15 +345,15 @@ void SWorldRankingMgr::ClearAllInst() {
 void SWorldRankingMgr::UpdateActRkLs(uint32_t map, uint32_t value, SPlayer* player) {
     const SActRankListCfg* acts = SGetActRankListCfg();
     if (player != nullptr && player->IsValid() && acts != nullptr && acts->GetActEnable(map))
-        CallCenter("ActRank:ReqAddData", map, value, SUnixTimeStamp(), player->GetID());
+        SCallCenterRpc("ActRank:ReqAddData", map, value, SUnixTimeStamp(), player->GetID());
 }
 
 void SWorldRankingMgr::GMRankGains() {
-    CallCenter("CRankMgr:GMRankGains");
+    SCallCenterRpc("CRankMgr:GMRankGains");
 }
 
 void SWorldRankingMgr::GMRefStatue() {
-    CallCenter("CRankMgr:RankRefStatue");
+    SCallCenterRpc("CRankMgr:RankRefStatue");
 }
 
 // ---- center messages
@@ -450,7 +443,7 @@ void SWorldRankingMgr::ProcessARDate(SPlayer& player, const uint8_t* data, int32
 void SWorldRankingMgr::UpdateInstanceRkLs(uint32_t map, int32_t difficulty, SPlayer* player, uint32_t seconds,
                                           uint32_t endTime) {
     if (player == nullptr || map == 0) return;
-    CallCenter("InstRank:ReqUpdate", player->GetID(), map, difficulty, seconds, endTime, BossName(map));
+    SCallCenterRpc("InstRank:ReqUpdate", player->GetID(), map, difficulty, seconds, endTime, BossName(map));
 }
 
 void SWorldRankingMgr::RefStatue(SMap* map) {

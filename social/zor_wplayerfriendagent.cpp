@@ -9,6 +9,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "runtime/zor_time.h"
+#include "server/zor_centercall.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_rpcpack.h"
@@ -21,7 +22,6 @@ using namespace frdproto;
 
 namespace {
 
-constexpr int32_t kCallCenterRoom = 10240;
 constexpr int32_t kFriendMsgType = 2;
 constexpr uint32_t kFriendMsgShowMs = 2000;
 constexpr int32_t kSocietyDataLimited = 129;
@@ -30,14 +30,6 @@ constexpr int32_t kSummonMapType = 4;
 constexpr size_t kMaxGroupRequestName = kMaxGroupName - 1;
 constexpr uint32_t kCancelTargetRefused = 1;
 constexpr uint32_t kCancelTargetStuck = 2;
-
-// A world-to-center script call; false when it does not fit or the channel refuses it.
-template <class... Values>
-bool CallCenter(const char* name, Values... values) {
-    uint8_t buf[kCallCenterRoom];
-    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kCallCenterRoom, name, values...);
-    return len != 0 && SSendMsgToCenter(buf, len);
-}
 
 bool ServiceOff() {
     return SGetCenterComShrData(kFriendServiceSlot) == 0;
@@ -131,7 +123,7 @@ void SWPlayerFriendAgent::ReqAddFrd(const char* name, uint32_t group, uint32_t n
     if (IsSelf(name)) return Msg(kFrdFailed, notify);
     if (Len(name) > kMaxName) return Msg(kFrdNoRole, notify);
     if (group == 0) return Msg(kFrdFailed, notify);
-    CallCenter("CFrdMgr:ReqAddFrd", player->GetID(), name, group, notify);
+    SCallCenterRpc("CFrdMgr:ReqAddFrd", player->GetID(), name, group, notify);
 }
 
 void SWPlayerFriendAgent::ReplyReqAddFrd(uint32_t accept, const char* name, uint32_t group, uint32_t notify) {
@@ -140,7 +132,7 @@ void SWPlayerFriendAgent::ReplyReqAddFrd(uint32_t accept, const char* name, uint
     if (ServiceOff()) return Msg(kFrdBusy);
     if (Len(name) == 0) return Msg(kFrdNoRole);
     if (IsSelf(name)) return Msg(kFrdFailed, notify);
-    CallCenter("CFrdMgr:ReplyReqAddFrd", player->GetID(), accept, name, group, notify);
+    SCallCenterRpc("CFrdMgr:ReplyReqAddFrd", player->GetID(), accept, name, group, notify);
 }
 
 void SWPlayerFriendAgent::ReqRmvFrd(const char* name) {
@@ -155,13 +147,13 @@ void SWPlayerFriendAgent::ReqRmvFrd(const char* name) {
     if (Len(name) == 0) return Msg(kFrdNoRole);
     if (Len(name) > kMaxName) return Msg(kFrdNotAdded);
     if (!ChkOpTime()) return Msg(kFrdBusy);
-    CallCenter("CFrdMgr:RmvFrd", player->GetID(), name);
+    SCallCenterRpc("CFrdMgr:RmvFrd", player->GetID(), name);
 }
 
 void SWPlayerFriendAgent::ReqAddContacter(const char* name) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr || ServiceOff() || Len(name) == 0 || IsSelf(name)) return;
-    CallCenter("CFrdMgr:ReqAddContacter", player->GetID(), name);
+    SCallCenterRpc("CFrdMgr:ReqAddContacter", player->GetID(), name);
 }
 
 void SWPlayerFriendAgent::ReqCrtGrp(const char* name) {
@@ -169,7 +161,7 @@ void SWPlayerFriendAgent::ReqCrtGrp(const char* name) {
     if (player == nullptr) return;
     if (!ChkOpTime() || ServiceOff()) return Msg(kFrdBusy);
     if (Len(name) == 0 || Len(name) > kMaxGroupRequestName) return Msg(kFrdGroupNameRule);
-    CallCenter("CFrdMgr:CrtGrp", player->GetID(), name);
+    SCallCenterRpc("CFrdMgr:CrtGrp", player->GetID(), name);
 }
 
 void SWPlayerFriendAgent::ReqRenGrp(uint32_t group, const char* name) {
@@ -180,7 +172,7 @@ void SWPlayerFriendAgent::ReqRenGrp(uint32_t group, const char* name) {
     if (group >= kGroupDefault && group <= kGroupContact) return Msg(kFrdFailed);
     if (Len(name) > kMaxGroupRequestName) return Msg(kFrdGroupNameRule);
     if (group == 0) return Msg(kFrdFailed);
-    CallCenter("CFrdMgr:RenGrp", player->GetID(), group, name);
+    SCallCenterRpc("CFrdMgr:RenGrp", player->GetID(), group, name);
 }
 
 void SWPlayerFriendAgent::ReqDelGrp(uint32_t group) {
@@ -188,25 +180,25 @@ void SWPlayerFriendAgent::ReqDelGrp(uint32_t group) {
     if (player == nullptr) return;
     if (!ChkOpTime() || ServiceOff()) return Msg(kFrdBusy);
     if (group <= kGroupContact) return Msg(kFrdFailed);
-    CallCenter("CFrdMgr:DelGrp", player->GetID(), group);
+    SCallCenterRpc("CFrdMgr:DelGrp", player->GetID(), group);
 }
 
 void SWPlayerFriendAgent::ReqSetFeel(const char* text) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr || text == nullptr) return;
     if (Len(text) > kMaxMood) return Msg(kFrdMoodLong);
-    CallCenter("CFrdMgr:ChgF", player->GetID(), text);
+    SCallCenterRpc("CFrdMgr:ChgF", player->GetID(), text);
 }
 
 void SWPlayerFriendAgent::RspSetPreventUnFam(uint32_t flag) {
     if (SPlayer* player = g_Players.Get(m_PlayerIndex))
-        CallCenter("CFrdMgr:SetPreventUnFam", player->GetID(), flag);
+        SCallCenterRpc("CFrdMgr:SetPreventUnFam", player->GetID(), flag);
 }
 
 void SWPlayerFriendAgent::BroadcastFrdMsg(const char* text, uint32_t onlineOnly, uint32_t includeCouple) {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr || Len(text) == 0) return;
-    CallCenter("CFrdMgr:BroadcastFrdMsg", player->GetID(), text, onlineOnly, includeCouple);
+    SCallCenterRpc("CFrdMgr:BroadcastFrdMsg", player->GetID(), text, onlineOnly, includeCouple);
 }
 
 void SWPlayerFriendAgent::AddIntimity(const char* name, int32_t amount) {
@@ -214,7 +206,7 @@ void SWPlayerFriendAgent::AddIntimity(const char* name, int32_t amount) {
     if (player == nullptr) return;
     if (ServiceOff()) return Msg(kFrdBusy);
     if (Len(name) == 0) return Msg(kFrdNoRole);
-    CallCenter("CFrdMgr:AddIntimity", player->GetRoleName(), name, int(amount));
+    SCallCenterRpc("CFrdMgr:AddIntimity", player->GetRoleName(), name, int(amount));
 }
 
 void SWPlayerFriendAgent::ReqImtAction(const char* name, uint32_t notify) {
@@ -223,7 +215,7 @@ void SWPlayerFriendAgent::ReqImtAction(const char* name, uint32_t notify) {
     if (ServiceOff()) return Msg(kFrdBusy);
     if (Len(name) == 0) return Msg(kFrdNoRole);
     if (IsSelf(name)) return Msg(kFrdFailed, notify);
-    CallCenter("CFrdMgr:ReqImtAction", player->GetID(), name, notify);
+    SCallCenterRpc("CFrdMgr:ReqImtAction", player->GetID(), name, notify);
 }
 
 void SWPlayerFriendAgent::ReplyReqImtAction(uint32_t accept, const char* name, uint32_t proposerId,
@@ -233,7 +225,7 @@ void SWPlayerFriendAgent::ReplyReqImtAction(uint32_t accept, const char* name, u
     if (ServiceOff()) return Msg(kFrdBusy);
     if (Len(name) == 0) return Msg(kFrdNoRole);
     if (IsSelf(name)) return Msg(kFrdFailed, notify);
-    CallCenter("CFrdMgr:ReplyReqImtAction", player->GetID(), accept, name, proposerId, notify);
+    SCallCenterRpc("CFrdMgr:ReplyReqImtAction", player->GetID(), accept, name, proposerId, notify);
 }
 
 void SWPlayerFriendAgent::ReqAddAppendRelation(const char* name, uint32_t kind) {
@@ -242,7 +234,7 @@ void SWPlayerFriendAgent::ReqAddAppendRelation(const char* name, uint32_t kind) 
     if (Len(name) == 0) return Msg(kFrdNoRole);
     if (IsSelf(name)) return Msg(kFrdFailed);
     if (Len(name) > kMaxName) return Msg(kFrdNoRole);
-    CallCenter("CFrdMgr:AddAppendRelation", name, player->GetRoleName(), kind);
+    SCallCenterRpc("CFrdMgr:AddAppendRelation", name, player->GetRoleName(), kind);
 }
 
 void SWPlayerFriendAgent::ReqRmvAppendRelation(const char* name, uint32_t kind) {
@@ -252,7 +244,7 @@ void SWPlayerFriendAgent::ReqRmvAppendRelation(const char* name, uint32_t kind) 
     if (Len(name) == 0) return Msg(kFrdNoRole);
     if (IsSelf(name)) return Msg(kFrdFailed);
     if (Len(name) > kMaxName) return Msg(kFrdNoRole);
-    CallCenter("CFrdMgr:RmvAppendRelation", name, player->GetRoleName(), kind);
+    SCallCenterRpc("CFrdMgr:RmvAppendRelation", name, player->GetRoleName(), kind);
 }
 
 int32_t SWPlayerFriendAgent::CanSummon() const {
@@ -285,7 +277,7 @@ void SWPlayerFriendAgent::ReqSummon(const char* name, uint32_t notify) {
     SMap* map = player->GetMap();
     if (body == nullptr || map == nullptr) return;
     const int32_t sameLeague = map->GetMapType() == kSummonMapType ? 1 : 0;
-    if (CallCenter("CFrdMgr:ReqSummon", player->GetID(), name, notify, int(sameLeague)))
+    if (SCallCenterRpc("CFrdMgr:ReqSummon", player->GetID(), name, notify, int(sameLeague)))
         body->GetStatusList().AddStatus(int(body->GetId()),
                                         uint32_t(SPlayerCommonVar(kPlayerFrdSummonStatus)), 0, 0, 0, 0,
                                         nullptr, 0, 0, -2);
@@ -301,7 +293,7 @@ void SWPlayerFriendAgent::ReplyReqSummon(uint32_t accept, const char* name, uint
         Msg(kFrdFailed);
         return SendCancelSummon(summonerId, player->GetID(), kCancelTargetStuck);
     }
-    if (CallCenter("CFrdMgr:ReplyReqSummon", player->GetID(), accept, OrEmpty(name), summonerId, notify))
+    if (SCallCenterRpc("CFrdMgr:ReplyReqSummon", player->GetID(), accept, OrEmpty(name), summonerId, notify))
         body->GetStatusList().AddStatus(int(body->GetId()), uint32_t(SPlayerCommonVar(kPlayerFrdTransStatus)),
                                         0, 0, 0, 0, nullptr, 0, 0, -2);
     else
@@ -309,7 +301,7 @@ void SWPlayerFriendAgent::ReplyReqSummon(uint32_t accept, const char* name, uint
 }
 
 void SWPlayerFriendAgent::SendCancelSummon(uint32_t summonerId, uint32_t targetId, uint32_t reason) {
-    CallCenter("CFrdMgr:CancelSummon", summonerId, targetId, reason);
+    SCallCenterRpc("CFrdMgr:CancelSummon", summonerId, targetId, reason);
 }
 
 // ---- notices

@@ -18,6 +18,7 @@
 #include "player/zor_rolerecord.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
+#include "server/zor_centercall.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_worldcomm.h"
 #include "social/zor_ranklistcfg.h"
@@ -42,15 +43,7 @@ constexpr int32_t kSocietyDbError = 1;
 constexpr int32_t kSocietyTooOften = 2;
 constexpr int32_t kSocietyDisabled = 5;
 constexpr unsigned kInstRankStatFunc = 11;
-constexpr int32_t kCallCenterRoom = 512;
 constexpr int32_t kRwdColours = 6;
-
-template <class... Values>
-void CallCenter(const char* name, Values... values) {
-    uint8_t buf[kCallCenterRoom];
-    const uint32_t len = SPackRPCCall(SW2CRPCPackHeader, buf, kCallCenterRoom, name, values...);
-    if (len != 0) SSendMsgToCenter(buf, len);
-}
 
 SPlayer* Owner(int32_t index) {
     SPlayer* player = g_Players.Get(index);
@@ -279,7 +272,7 @@ void SWPlayerRankAgent::RspReqRkLs(uint32_t list, uint32_t scoreType, uint16_t v
         SearchSelfRank(list, dataType, scoreType, 0);
         return;
     }
-    CallCenter("InstRank:ReqRkLs", player->GetID(), list, scoreType, int32_t(version), hasVersion,
+    SCallCenterRpc("InstRank:ReqRkLs", player->GetID(), list, scoreType, int32_t(version), hasVersion,
                uint32_t(needSelf ? 1 : 0), tag);
     if (SWorldStatisticMgr* stats = SGetWorldStatistic())
         stats->UseFunc(kInstRankStatFunc, player->GetLevel());
@@ -359,19 +352,19 @@ void SWPlayerRankAgent::StepSelfSearch(uint32_t now) {
 
 void SWPlayerRankAgent::ReqInstTime(uint32_t key, int32_t tag) {
     if (const SPlayer* player = Owner(m_PlayerIndex))
-        CallCenter("InstRank:ReqInstT", player->GetID(), key, tag);
+        SCallCenterRpc("InstRank:ReqInstT", player->GetID(), key, tag);
 }
 
 void SWPlayerRankAgent::ReqFirstKill(uint32_t key, int32_t tag) {
     if (const SPlayer* player = Owner(m_PlayerIndex))
-        CallCenter("InstRank:ReqFirstK", player->GetID(), key, tag);
+        SCallCenterRpc("InstRank:ReqFirstK", player->GetID(), key, tag);
 }
 
 void SWPlayerRankAgent::RspSrhAR(uint32_t map, int32_t tag) {
     const SPlayer* player = Owner(m_PlayerIndex);
     const SActRankListCfg* acts = SGetActRankListCfg();
     if (player != nullptr && acts != nullptr && acts->GetActEnable(map))
-        CallCenter("ActRank:ReqSrhLs", player->GetID(), map, tag);
+        SCallCenterRpc("ActRank:ReqSrhLs", player->GetID(), map, tag);
 }
 
 void SWPlayerRankAgent::OpenActRankUI() {
