@@ -59,9 +59,11 @@
 #include "server/zor_worldcenter.h"
 #include "skill/zor_npcskilllist.h"
 #include "skill/zor_talentlist.h"
+#include "social/zor_constellproto.h"
 #include "social/zor_friend.h"
 #include "social/zor_friendproto.h"
 #include "social/zor_friendrecord.h"
+#include "social/zor_rankproto.h"
 #include "task/zor_taskproto.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botproto.h"
@@ -1067,13 +1069,16 @@ void ChatMailSeeds() {
              ChatMailRecord(1, kMail, bot::MailSendPacket("alice", "t", 100000001, 0, {}, "x"))}));
 }
 
-// friendmsg: records of a head (player, kind) and a u16 length before the bytes after the
-// module byte of a center friend message, or a stored private message.
-Bytes FriendRecord(int player, int kind, const Bytes& bytes) {
+// A record of the message targets (friendmsg, activityresult, rankmsg): a head of the player (bit 0)
+// and the kind (from bit 1), a u16 length and the bytes.
+Bytes HeadRecord(int player, int kind, const Bytes& bytes) {
     Bytes r{uint8_t(player | (kind << 1)), uint8_t(bytes.size()), uint8_t(bytes.size() >> 8)};
     r.insert(r.end(), bytes.begin(), bytes.end());
     return r;
 }
+
+// friendmsg: records of the bytes after the module byte of a center friend message (kind 0) or a
+// stored private message (kind 1).
 
 void FriendSeeds() {
     using namespace frdproto;
@@ -1098,18 +1103,37 @@ void FriendSeeds() {
     std::memcpy(&offline[kOflSenderAt], "bob", 3);
     std::memcpy(&offline[kOflTextAt], "later", 5);
     Put("friendmsg", "messages",
-        Cat({FriendRecord(0, 0, all), FriendRecord(0, 0, added), FriendRecord(0, 0, update),
-             FriendRecord(1, 0, Bytes{3, 0, 0, 0, 0}), FriendRecord(0, 1, offline)}));
+        Cat({HeadRecord(0, 0, all), HeadRecord(0, 0, added), HeadRecord(0, 0, update),
+             HeadRecord(1, 0, Bytes{3, 0, 0, 0, 0}), HeadRecord(0, 1, offline)}));
 }
 
-// activityresult: records of a head (player, kind) and a u16 length before a result's sub, return
-// code, extra context and rows of three u32 cells, or the bytes after the module byte of 12/4.
-Bytes ActivityRecord(int player, int kind, const Bytes& bytes) {
-    Bytes r{uint8_t(player | (kind << 1)), uint8_t(bytes.size()), uint8_t(bytes.size() >> 8)};
-    r.insert(r.end(), bytes.begin(), bytes.end());
-    return r;
+// rankmsg: records (HeadRecord, kind 0 ranking, 1 constellation) of the bytes after the module
+// byte: a full page result, five instance times, a self rank, the activity rank use and data, an
+// unknown sub, and a speed match.
+void RankMsgSeeds() {
+    using namespace rankproto;
+    Bytes page(kResultLen - 1, 0);
+    page[0] = kCenterResult;
+    page[9] = uint8_t(kPageRecords);
+    Bytes times(kInstHead - 1 + kInstRec * kInstMaxRecs, 0);
+    times[0] = kCenterInstTime;
+    times[9] = uint8_t(kInstMaxRecs);
+    Bytes self(kSelfResultLen - 1, 0);
+    self[0] = kCenterSelfResult;
+    Bytes use(kARUseSelfLen - 1, 0);
+    use[0] = kCenterARUseSelf;
+    Bytes dates(kARDateHead - 1 + kARDateRec * kARDateMaxRecs, 0);
+    dates[0] = kCenterARDate;
+    dates[11] = uint8_t(kARDateMaxRecs);
+    Bytes match(constellproto::kSpeedMatchLen - 1, 0);
+    match[0] = constellproto::kCenterSpeedMatch;
+    Put("rankmsg", "messages",
+        Cat({HeadRecord(0, 0, page), HeadRecord(1, 0, times), HeadRecord(0, 0, self), HeadRecord(1, 0, use),
+             HeadRecord(0, 0, dates), HeadRecord(1, 0, Bytes{9, 0, 0, 0, 0}), HeadRecord(0, 1, match)}));
 }
 
+// activityresult: records (HeadRecord) of a result's sub, return code, extra context and rows of
+// three u32 cells, or the bytes after the module byte of 12/4.
 Bytes U32Cells(std::initializer_list<uint32_t> cells) {
     Bytes out;
     for (uint32_t v : cells)
@@ -1148,8 +1172,8 @@ void ActivitySeeds() {
     cost.insert(cost.end(), {'b', 'o', 'b'});
     cost.resize(cost.size() + 14 + 8, 0);
     Put("activityresult", "results",
-        Cat({ActivityRecord(0, 1, sign), ActivityRecord(0, 1, month), ActivityRecord(1, 2, rank),
-             ActivityRecord(1, 2, award), ActivityRecord(0, 3, feed), ActivityRecord(1, 0, cost)}));
+        Cat({HeadRecord(0, 1, sign), HeadRecord(0, 1, month), HeadRecord(1, 2, rank),
+             HeadRecord(1, 2, award), HeadRecord(0, 3, feed), HeadRecord(1, 0, cost)}));
 }
 
 // teammsg: records of a head (player, center side) and a length byte before the bytes after
@@ -1219,6 +1243,7 @@ int main(int argc, char** argv) {
     FriendSeeds();
     TeamMsgSeeds();
     ActivitySeeds();
+    RankMsgSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();
