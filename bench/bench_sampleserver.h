@@ -138,7 +138,7 @@ public:
         const size_t at = status.find("VmRSS:");
         return at == std::string::npos ? 0 : std::strtoull(status.c_str() + at + 6, nullptr, 10);
     }
-    // The server's CPU seconds (user and system, all threads) so far; 0 when it is not running.
+    // The CPU seconds (user and system, all threads) the server has used; 0 when it is not running.
     double CpuSeconds() const {
         const std::string stat = Read("/proc/" + std::to_string(m_Pid) + "/stat");
         const size_t close = stat.rfind(')');

@@ -64,7 +64,7 @@ public:
         unsigned char ctx[5] = {0, uint8_t(i), uint8_t(i >> 8), 0, 0};
         return SDBSign(Role(i).c_str(), w.time, w.month, ctx, sizeof ctx, -1) != 0 ? 1 : 0;
     }
-    // The results back so far: a "Sign" result queues the month's read, a read completes.
+    // The results that came back: a "Sign" result queues the month's read, a read completes.
     void Drain(const std::function<void(int)>& answered) {
         while (IProcResult* result = m_Proc->GetResult()) {
             uint32_t length = 0;
