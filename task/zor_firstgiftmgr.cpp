@@ -37,6 +37,12 @@ const char* Text(const char* text) {
 }
 
 // The description item of a template text with a count and a bind flag; null for an empty text.
+// An integer column of a server-opening row; 0 for a missing row.
+int32_t SOTInt(uint32_t sotId, int col) {
+    const SSvrOpenTaskQueryer row(sotId);
+    return row.IsValid() ? row.GetInt(col) : 0;
+}
+
 SItem* AwardItem(const char* text, int32_t count, int32_t bind) {
     SItemMgr* items = SGetItemMgr();
     if (items == nullptr || text == nullptr || text[0] == '\0') return nullptr;
@@ -192,28 +198,23 @@ const char* SFirstGiftMgr::GetSOTDesc(uint32_t sotId) const {
 }
 
 int32_t SFirstGiftMgr::GetSOTBeginTime(uint32_t sotId) const {
-    const SSvrOpenTaskQueryer row(sotId);
-    return row.IsValid() ? row.GetInt(kSOTBeginTime) : 0;
+    return SOTInt(sotId, kSOTBeginTime);
 }
 
 int32_t SFirstGiftMgr::GetSOTEndTime(uint32_t sotId) const {
-    const SSvrOpenTaskQueryer row(sotId);
-    return row.IsValid() ? row.GetInt(kSOTEndTime) : 0;
+    return SOTInt(sotId, kSOTEndTime);
 }
 
 int32_t SFirstGiftMgr::GetSOTBeginAwardTime(uint32_t sotId) const {
-    const SSvrOpenTaskQueryer row(sotId);
-    return row.IsValid() ? row.GetInt(kSOTAwardBeginTime) : 0;
+    return SOTInt(sotId, kSOTAwardBeginTime);
 }
 
 int32_t SFirstGiftMgr::GetSOTEndAwardTime(uint32_t sotId) const {
-    const SSvrOpenTaskQueryer row(sotId);
-    return row.IsValid() ? row.GetInt(kSOTAwardEndTime) : 0;
+    return SOTInt(sotId, kSOTAwardEndTime);
 }
 
 int32_t SFirstGiftMgr::GetSOTReceiveMode(uint32_t sotId) const {
-    const SSvrOpenTaskQueryer row(sotId);
-    return row.IsValid() ? row.GetInt(kSOTAwardMode) : 0;
+    return SOTInt(sotId, kSOTAwardMode);
 }
 
 int32_t SFirstGiftMgr::GetSOTRuleNum(uint32_t sotId) const {
