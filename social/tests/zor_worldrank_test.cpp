@@ -11,10 +11,12 @@
 #include "player/tests/zor_loadedplayer.h"
 #include "player/zor_cwplayershrdata.h"
 #include "runtime/tests/zor_nettest.h"
+#include "server/tests/zor_gatecall.h"
 #include "server/zor_scriptapi.h"
 #include "social/zor_rankproto.h"
 #include "social/zor_worldrankingmgr.h"
 #include "social/zor_wplayerrankagent.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ protected:
         m_Rank = SGetWorldRankingMgr();
         ASSERT_NE(m_Rank, nullptr);
         ASSERT_EQ(tolua_zor_world_all_open(m_Core.GetScriptEnv()->GetState()), 1);
+        ASSERT_TRUE(m_Core.GetScriptEnv()->DoString(
+            zortest::ReadFile(zortest::SourcePath("sample/scripts/c2srpc.lua")).c_str()));
         ASSERT_TRUE(m_Rank->Init());
         m_Proc.calls.clear();
         m_Me = Loaded();
@@ -58,6 +62,11 @@ protected:
         SWPlayerRankAgent::SetClock(nullptr);
     }
     SWPlayerRankAgent& Agent() { return m_Me->GetRankAgent(); }
+    // A rank page request of the player's client, through the sample's gate.
+    void AskPage(int list, int scoreType, int version, int hasVersion, int tag) {
+        ASSERT_TRUE(
+            zortest::SGateCall(m_Me->GetIndex(), "RspReqRkLs", {list, scoreType, version, hasVersion, tag}));
+    }
     // The calls of one procedure since the last take.
     std::vector<std::string> Take(const std::string& name) {
         std::vector<std::string> out;
@@ -212,7 +221,7 @@ TEST_F(WorldRankTest, ARefreshFillsThirtyPlacesAndPagesComeFromTheCache) {
 
     m_Proc.calls.clear();
     g_Now += 2000;
-    Agent().RspReqRkLs(1, 1, 0, 0, 9);
+    AskPage(1, 1, 0, 0, 9);
     std::vector<std::string> got = Client();
     ASSERT_EQ(got.size(), 1u);
     ASSERT_EQ(got[0].size(), kClientPageHead + kRecLen * 30);
@@ -220,7 +229,7 @@ TEST_F(WorldRankTest, ARefreshFillsThirtyPlacesAndPagesComeFromTheCache) {
     EXPECT_EQ(std::string(got[0].data() + kClientPageHead + kRecName), "name0");
     EXPECT_EQ(Take("GetPointRankSelf").size(), 1u) << "the player's own place is searched";
 
-    Agent().RspReqRkLs(2, 2, 0, 0, 9);
+    AskPage(2, 2, 0, 0, 9);
     got = ToClient(m_Me);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(uint8_t(got[0][0]), 126) << "a second page within 1000 ms, even of another list: society 2";
@@ -314,6 +323,33 @@ TEST_F(WorldRankTest, StatuesTakeTheirFigureFromTheValueOrTheDatabase) {
     m_Rank->UpdateStatue("", 0, 58, 0);
     EXPECT_EQ(m_Rank->GetStatue(58)->name[0], '\0');
     EXPECT_EQ(m_Rank->GetStatueVersion(), version + 3) << "an empty name raises the version";
+}
+
+// The body's attribute algebra reports the currents of its defences, element values and attack
+// ranges to slots 12..31 as they change.
+TEST_F(WorldRankTest, TheBodysAttributesFillTheirSlots) {
+    SNpc* body = m_Me->GetNpc();
+    ASSERT_NE(body, nullptr);
+    const struct {
+        uint32_t compound;
+        uint32_t slot;
+    } cases[] = {{12, 25}, {13, 26}, {15, 19}, {20, 14}, {40, 18}, {21, 27}, {41, 31}, {22, 20}, {42, 24}};
+    for (const auto& c : cases) {
+        body->ModCompoundAttr(c.compound, compound_base_idx, 321);
+        EXPECT_EQ(Agent().GetScore(c.slot), body->GetCompoundAttr(c.compound, compound_current_idx))
+            << "compound " << c.compound;
+        EXPECT_GT(Agent().GetScore(c.slot), 0) << "compound " << c.compound;
+    }
+    body->ModCompoundAttr(14, compound_base_idx, 500);
+    for (uint32_t slot = 12; slot <= 31; ++slot)
+        EXPECT_NE(Agent().GetScore(slot), 500) << "compound 14 has no slot";
+    for (uint32_t kind = 0; kind < 2; ++kind) {
+        body->ModRangeAttr(kind, range_low_idx, compound_base_idx, 100);
+        body->ModRangeAttr(kind, range_high_idx, compound_base_idx, 301);
+        const int64_t low = body->GetRangeAttr(kind, range_low_idx, compound_current_idx);
+        const int64_t high = body->GetRangeAttr(kind, range_high_idx, compound_current_idx);
+        EXPECT_EQ(Agent().GetScore(12 + kind), int32_t((low + high) / 2)) << "range " << kind;
+    }
 }
 
 }  // namespace
