@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "task/zor_playertreasurebowl.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_signinfixture.h"
 
 namespace {
@@ -122,6 +123,48 @@ TEST_F(PlayerTreasureBowlTest, AFriendFeedingWaitsForTheCenterAndIsCountedOnce) 
         ASSERT_TRUE(Gate("ReqTBowlFriend", {}, name));
         EXPECT_TRUE(ToCenter().empty()) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's status table grown to the bowl's cool-down status (2751; template ids are rows).
+class BowlCoolDownTest : public PlayerTreasureBowlTest {
+protected:
+    void SetUp() override {
+        const std::string path = "settings/skill/status.txt";
+        std::string text = zortest::ReadFile(path);
+        size_t rows = 0;
+        std::string cooldown;
+        for (size_t at = 0, next; (next = text.find('\n', at)) != std::string::npos; at = next + 1, ++rows)
+            if (text.compare(at, 3, "35\t") == 0) cooldown = text.substr(at + 2, next + 1 - at - 2);
+        ASSERT_FALSE(cooldown.empty());
+        for (size_t id = rows - 1; id <= Bowl::kCoolDownStatus; ++id) text += std::to_string(id) + cooldown;
+        ASSERT_TRUE(zortest::WriteFile(path, text));
+        PlayerTreasureBowlTest::SetUp();
+    }
+};
+
+TEST_F(BowlCoolDownTest, AnOwnFeedingWaitsForItsCoolDown) {
+    AnswerLast("GetTreasureNum", {{"0"}});
+    size_t from = m_Proc.calls.size();
+    ASSERT_TRUE(Gate("ReqSelfTBowl"));
+    Answer(Last("AddTreasureNum", from), {{"1"}});
+    EXPECT_EQ(B().IsCDSelfTBowl(), 1);
+    ToClient(m_A);
+    from = m_Proc.calls.size();
+    ASSERT_TRUE(Gate("ReqSelfTBowl"));
+    EXPECT_EQ(Last("AddTreasureNum", from), -1) << "cooling down";
+    EXPECT_TRUE(ToClient(m_A).empty()) << "and nothing is sent";
+    // A script's clear (here a test function of the gate, which hands it the player).
+    ASSERT_TRUE(m_Core.GetScriptEnv()->DoString(
+        "function C2SGate.TestBowlClear(p) p:GetTreasureBowl():ClearSelfTBowlCD() end"));
+    ASSERT_TRUE(Gate("TestBowlClear"));
+    EXPECT_EQ(B().IsCDSelfTBowl(), 0);
+    from = m_Proc.calls.size();
+    ASSERT_TRUE(Gate("ReqSelfTBowl"));
+    EXPECT_GE(Last("AddTreasureNum", from), 0) << "the cool-down cleared";
 }
 
 }  // namespace
