@@ -3,9 +3,10 @@
 // vouchers for emptying): the history of the own bowl without the own feedings (129/3) and the
 // bowls fed today (129/4) at login, own feedings to the limit,
 // the emptying once, and a friend feeding whose answer is still out.
+#include "task/zor_playertreasurebowl.h"
+
 #include <gtest/gtest.h>
 
-#include "task/zor_playertreasurebowl.h"
 #include "tests/support/zor_testfile.h"
 #include "zor_signinfixture.h"
 
@@ -38,18 +39,21 @@ protected:
     }
     Bowl& B() { return m_A->GetTreasureBowl(); }
     // Answers the bowl's last call of a procedure with rows and a return code.
-    void AnswerLast(const std::string& name, Rows rows, int32_t ret = 1) { Answer(Last(name), std::move(rows), ret); }
+    void AnswerLast(const std::string& name, Rows rows, int32_t ret = 1) {
+        Answer(Last(name), std::move(rows), ret);
+    }
     std::vector<std::string> m_Login;
 };
 
 TEST_F(PlayerTreasureBowlTest, TheLoginShowsTheHistoryWithoutOwnFeedingsAndTheBowlsFedToday) {
     ASSERT_EQ(m_Login.size(), 1u);
-    EXPECT_EQ(m_Login[0], std::string("\x81\x03", 2) + U32Bytes(2) + Name("ann") + U32Bytes(100) + Name("cid") +
-                              U32Bytes(300));
+    EXPECT_EQ(m_Login[0], std::string("\x81\x03", 2) + U32Bytes(2) + Name("ann") + U32Bytes(100) +
+                              Name("cid") + U32Bytes(300));
     // Today the player fed the own bowl once and bob's.
     const int today = Last("GetTreasureHis", 0);
     ASSERT_GE(today, 0);
-    EXPECT_EQ(m_Proc.calls[size_t(today)].rfind("GetTreasureHis('role','',", 0), 0u) << m_Proc.calls[size_t(today)];
+    EXPECT_EQ(m_Proc.calls[size_t(today)].rfind("GetTreasureHis('role','',", 0), 0u)
+        << m_Proc.calls[size_t(today)];
     Answer(today, {{"role", "role", "1"}, {"role", "bob", "2"}});
     std::vector<std::string> sent;
     Codes(&sent, Bowl::kClientFamily);

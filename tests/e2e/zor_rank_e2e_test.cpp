@@ -1,7 +1,8 @@
 // Rank scores and constellations played by the test client over loopback with the private
 // database: a bot's level and combat value reach its point rows at logout, slots 5 and 39..43 come
 // back from them after a relog; after a restart the level list's page (132/0) comes from the
-// world's cache and the own rank (132/4) from the database; a birthday ("SyncBrd") and its sign
+// world's cache and the own rank (132/4) from the database, and the first place's login is
+// announced (system message 2507); a birthday ("SyncBrd") and its sign
 // (the equipment view) are kept over a relog, a fortune is drawn (138/0), and a star stamped under
 // function switch 4 ("StampExSuc") finishes ("StampExFsh") with its life limit on the body, which
 // comes back with the stamp state (138/2) after a relog. The center's sorting of the point rows
@@ -34,6 +35,8 @@ end
 )";
 
 constexpr uint8_t kMsgEquipView = 0x73;
+constexpr uint8_t kMsgChat = 126;
+constexpr uint32_t kFirstPlaceString = 2507;
 constexpr size_t kViewSignAt = 17 + 17 + 1 + 4 * 4;  // the base section's sign
 constexpr size_t kViewLifeAt = 17 + 76;              // the battle section's life limit, after the base
 constexpr uint32_t kViewBaseAndBattle = 5;
@@ -60,6 +63,19 @@ protected:
             if (read(m, v)) out.push_back(v);
         }
         return out;
+    }
+    // The system messages by id (126/0) of a string the bot got.
+    static size_t SysMsgs(const bot::SBot& b, uint32_t string) {
+        size_t n = 0;
+        for (const bot::SServerMsg& m : b.Received()) {
+            uint32_t id = 0;
+            if (m.kind != bot::SMsgKind::kWorld || m.body.size() < 8 || m.body[0] != kMsgChat ||
+                m.body[1] != 0)
+                continue;
+            std::memcpy(&id, m.body.data() + 4, 4);
+            n += id == string;
+        }
+        return n;
     }
     // The sign and the life limit of the bot's own equipment view.
     static bool View(e2e::SPlayers& players, bot::SBot& b, uint32_t id, int32_t& sign, int32_t& life) {
@@ -175,7 +191,9 @@ TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
         EXPECT_EQ(signAgain, 1);
         EXPECT_EQ(lifeAgain, life) << "the stamp's attribute restored";
         if (returns < 2) return;
-        // After the restart the cache holds the level list the center sorted.
+        // After the restart the cache holds the level list the center sorted: the role holds its
+        // first place, which its login announced to everyone (system message 2507).
+        EXPECT_TRUE(p.Until([&] { return SysMsgs(s, kFirstPlaceString) > 0; }, 5000)) << "the announcement";
         ASSERT_TRUE(p.Run(s, "rank 1 1")) << s.Error();
         const auto pages = [&] { return All<bot::SRankPage>(s, bot::ReadRankPage); };
         ASSERT_TRUE(p.Until([&] { return pages().size() >= 2; }, 5000)) << "the page and the own rank";
