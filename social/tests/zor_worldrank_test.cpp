@@ -95,7 +95,7 @@ protected:
 
 TEST_F(WorldRankTest, LoginAsksTheSixSlotsAndTheirRowsComeBack) {
     m_Proc.calls.clear();
-    Agent().Online();
+    m_Me->OnEnterGame();
     const std::vector<std::string> asked = Take("GetPoint");
     ASSERT_EQ(asked.size(), 6u);
     const char* order[] = {"GetPoint(5,",  "GetPoint(39,", "GetPoint(40,",
@@ -349,6 +349,28 @@ TEST_F(WorldRankTest, TheBodysAttributesFillTheirSlots) {
         const int64_t low = body->GetRangeAttr(kind, range_low_idx, compound_current_idx);
         const int64_t high = body->GetRangeAttr(kind, range_high_idx, compound_current_idx);
         EXPECT_EQ(Agent().GetScore(12 + kind), int32_t((low + high) / 2)) << "range " << kind;
+    }
+}
+
+// A player holding the first place of a cached list with a banner is announced to everyone when
+// entering the game, unless the player asked not to be (ChgCOLMsg 1 through the gate).
+TEST_F(WorldRankTest, AFirstPlaceIsAnnouncedAtEntryUnlessThePlayerAsksNot) {
+    SFakeResult refresh;
+    std::vector<std::string> first = Row(0);
+    first[1] = m_Me->GetName();
+    refresh.rows = {first, Row(1)};
+    refresh.context = Ctx({kDbId, kDbRefRank}, 1) + std::string(6, '\0');
+    Db(refresh);
+    const auto announced = [&] {
+        size_t n = 0;
+        for (const std::string& m : ToCenter()) n += m.find("CChatMgr:GlobalMsg") != std::string::npos;
+        return n;
+    };
+    announced();
+    for (int quiet : {1, 0}) {
+        ASSERT_TRUE(zortest::SGateCall(m_Me->GetIndex(), "ChgCOLMsg", {quiet}));
+        m_Me->OnEnterGame();
+        EXPECT_EQ(announced(), quiet != 0 ? 0u : 1u) << "quiet " << quiet;
     }
 }
 
