@@ -115,7 +115,7 @@ protected:
         SFakeResult done;
         done.retCode = 0;
         done.context = m_Proc.contexts.back();
-        SGetConstellationMgr()->ProcessDbRet(&done);
+        m_Core.GetModuleMgr().ProcessDbRet(&done);
     }
     // The society result codes shown since the last call.
     size_t SocietyMessages() {

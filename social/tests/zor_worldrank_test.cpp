@@ -87,7 +87,8 @@ protected:
             if (!m.empty() && uint8_t(m[0]) == family) out.push_back(m);
         return out;
     }
-    void Db(SFakeResult& result) { m_Rank->ProcessDbRet(&result); }
+    // A database result as the world core hands it over: routed by the module manager.
+    void Db(SFakeResult& result) { m_Core.GetModuleMgr().ProcessDbRet(&result); }
 
     SPlayer* m_Me = nullptr;
     SWorldRankingMgr* m_Rank = nullptr;
@@ -290,8 +291,8 @@ TEST_F(WorldRankTest, CenterMessagesOutsideTheirFormatAreDropped) {
         {"five bytes", msg(kCenterResult, 5), 0},
     };
     for (const auto& c : cases) {
-        m_Rank->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(c.message.data()),
-                                 int32_t(c.message.size()));
+        m_Core.GetModuleMgr().ProcessCenterMsg(reinterpret_cast<const uint8_t*>(c.message.data()),
+                                               int32_t(c.message.size()));
         const std::vector<std::string> got = Client();
         if (c.sent == 0) {
             EXPECT_TRUE(got.empty()) << c.why;
