@@ -13,10 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
-enum SLeagueShrCenterWIData : int {
-    league_shrc_shop_item_lmt = 0,
-    league_shrc_num = 1
-};
+enum SLeagueShrCenterWIData : int { league_shrc_shop_item_lmt = 0, league_shrc_num = 1 };
 
 enum SLeagueShrWorldWIData : int {
     league_shrw_shop_item_first = 0,  // remaining sale count of shop item id 1; id n at n - 1
@@ -101,7 +98,9 @@ private:
     static constexpr int kWorldFirst = league_shrc_num;
     static constexpr int kCWFirst = kWorldFirst + league_shrw_num;
 
-    static bool IsCW(int index) { return static_cast<unsigned>(index) < static_cast<unsigned>(league_shrcw_num); }
+    static bool IsCW(int index) {
+        return static_cast<unsigned>(index) < static_cast<unsigned>(league_shrcw_num);
+    }
 
     // Values are relaxed: a reader sees the old or the new value of one slot, and no slot's
     // meaning depends on the order in which another slot changed.
