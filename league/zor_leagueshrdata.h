@@ -73,7 +73,8 @@ public:
     int32_t ClearCWChgBits(int32_t bits);
 
     // Rewrites center-and-world value index as next(current) until no other writer came in
-    // between; next must be a pure function of the value it is given. Out of range: {0, 0}.
+    // between (a value next leaves as it is is not written); next may run more than once and
+    // its last run counts. Out of range: {0, 0}.
     template <class F>
     SLeagueShrChange UpdateCWShrIData(SLeagueShrCenterWorldWIData index, F next) {
         SLeagueShrChange change;
@@ -82,6 +83,8 @@ public:
         change.before = slot.load(std::memory_order_relaxed);
         do {
             change.after = next(change.before);
+            // An unchanged value is not written: the load was the change.
+            if (change.after == change.before) return change;
         } while (!slot.compare_exchange_weak(change.before, change.after, std::memory_order_relaxed));
         return change;
     }
