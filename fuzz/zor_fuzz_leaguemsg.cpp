@@ -4,7 +4,8 @@
 // "league-b"; bit 1 set: the id field is left as the input gives it), a u16 length and that many
 // bytes after the module byte (missing bytes read 0). A league id field gets one of the two
 // ids, a player id field the player's, and a registration always carries the address of the
-// target's own shared block of that league, as the center's messages do.
+// target's own shared block of that league, as the center's messages do; after it both players
+// are present members of that league.
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -64,6 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A registration whose id the input keeps would point at nothing of ours: never sent.
         if (sub == kC2WReg && keepIds) continue;
         leagues->ProcessCenterMsg(bytes.data(), int32_t(bytes.size()));
+        // Both players are members present, so the league's packets reach their clients.
+        if (sub == kC2WReg)
+            for (SPlayer* player : round.Players()) leagues->AttachWorld(player, kLeagues[which]);
         round.CheckWorld();
     }
     return 0;
