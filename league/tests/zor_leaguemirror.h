@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <lua.hpp>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,9 @@
 #include "league/zor_leagueshrdata.h"
 #include "player/tests/zor_loadedplayer.h"
 #include "runtime/zor_bytecodec.h"
+#include "server/zor_rpcpack.h"
 #include "server/zor_scriptapi.h"
+#include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 
 namespace leaguetest {
@@ -113,6 +116,23 @@ protected:
     }
     void Center(const std::string& m) {
         m_Mgr->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(m.data()), int32_t(m.size()));
+    }
+    // A center script call ("LeagueMgr:...") to this world.
+    template <class... Values>
+    bool CenterCall(const char* name, Values... values) {
+        uint8_t buf[1024];
+        const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
+        return SProcessScriptRPC(SGetScriptEnv(), buf, len, 1);
+    }
+    // The number a world script chunk leaves in its global "r".
+    double Script(const std::string& chunk) {
+        IScriptEnv* env = SGetScriptEnv();
+        EXPECT_TRUE(env->DoString(("r = " + chunk).c_str())) << chunk;
+        lua_State* L = env->GetState();
+        lua_getglobal(L, "r");
+        const double value = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        return value;
     }
     // Registers kLeague with the block and brings every member in as present.
     SLeagueObj* Registered() {

@@ -89,6 +89,24 @@ TEST_F(LeagueRulesTest, TheftsTakeGoodsOrAskTheCenterForMoney) {
     EXPECT_EQ(m_Block.GetCWShrIData(league_shrcw_arms_stolen), 0);
 }
 
+TEST_F(LeagueRulesTest, ScriptsAndTheCenterReachTheMirrorThroughTheirBindings) {
+    ASSERT_NE(Complete(3), nullptr);
+    EXPECT_EQ(Script("LeagueMgr:FindLeagueByName('Lions'):GetLevel()"), 3);
+    EXPECT_EQ(Script("LeagueMgr:FindLeagueByName('Lions'):GetLeagueBuildLv(1)"), 2);
+    m_Block.ChgCWShrIData(league_shrcw_arms_grab, 8);
+    EXPECT_TRUE(Script("(function() local l = LeagueMgr:FindLeagueByName('Lions'); l:ModArmsGrabCnt(15); "
+                       "return l:GetArmsGoodsCnt() end)()") == 10);
+    EXPECT_EQ(Script("LeagueMgr:FindLeagueByName('nobody') == nil and 1 or 0"), 1);
+    EXPECT_EQ(Script("LeagueMgr:GetLandAreaByMapTmpId(433)"), 2);
+
+    // A refund from the center reaches the member present.
+    const int32_t before = m_Members[0]->GetMoneyInBox();
+    ToCenter();
+    ASSERT_TRUE(CenterCall("LeagueMgr:RevertPlyGold", m_Members[0]->GetID(), int32_t(500), int32_t(0)));
+    EXPECT_EQ(m_Members[0]->GetMoneyInBox(), before + 500);
+    EXPECT_TRUE(CallsToCenter("League refund").empty()) << "nothing mailed";
+}
+
 // Eight worlds' mirrors of one league grab and steal on its shared block at once while the
 // center takes the change bits: no grab, theft or good is lost (goods end at start + added -
 // removed, with no limit reached), and the bits the center did not take are still set.
