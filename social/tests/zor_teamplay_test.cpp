@@ -108,4 +108,17 @@ TEST_F(TeamPlayTest, MoneyForThreeWithTwoOnTheMapGivesThirtyThreeEach) {
     EXPECT_EQ(m_C->player->GetMoneyInBox() - c, 0);
 }
 
+TEST_F(TeamPlayTest, ALivingMemberFarFromTheTrapKeepsTheTeamBack) {
+    // B stands 2,000 units from A on their map; C is on another map and does not count.
+    m_B->body->TransTo({3000, 1000, 0}, 0, 1);
+    ASSERT_GT(m_B->body->DistanceSquareTo(m_A->body), 1000000);
+    EXPECT_EQ(m_A->player->TrapTo(1, 1, 0, 1, 0), 0) << "a living member too far away";
+    // Dead members are not waited for.
+    m_B->body->SetUnaryAttr(npc_unary_stateflag, m_B->body->GetUnaryAttr(npc_unary_stateflag) | kNpcStateGhost);
+    EXPECT_EQ(m_A->player->TrapTo(1, 1, 0, 1, 0), 1);
+    // Without a team agent's registry the trap moves nobody.
+    m_A->player->GetTeamAgent().UnRegInWorld();
+    EXPECT_EQ(m_A->player->TrapTo(1, 1, 0, 1, 0), 0);
+}
+
 }  // namespace
