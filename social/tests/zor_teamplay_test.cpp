@@ -108,6 +108,30 @@ TEST_F(TeamPlayTest, MoneyForThreeWithTwoOnTheMapGivesThirtyThreeEach) {
     EXPECT_EQ(m_C->player->GetMoneyInBox() - c, 0);
 }
 
+TEST_F(TeamPlayTest, KillExperienceReachesTheNearMembersUnlessTheTeamModeKeepsItToTheKiller) {
+    struct Case {
+        const char* what;
+        uint32_t teamMode;
+        bool bGains;
+    };
+    const Case cases[] = {
+        {"team mode 0: the near member gains too", 0, true},
+        {"team mode 1: the killer alone", 1, false},
+    };
+    for (const Case& c : cases) {
+        m_Reg->Update(3, 61, c.teamMode, player_team_pick_free, 2);
+        SNpc* wolf = Spawn(kWolf, m_Map, {1100, 1000, 0});
+        ASSERT_NE(wolf, nullptr);
+        const int64_t a = m_A->player->GetExp().GetExp(), b = m_B->player->GetExp().GetExp(),
+                      far = m_C->player->GetExp().GetExp();
+        wolf->KillSelf(m_A->body);
+        ASSERT_TRUE(wolf->IsDead()) << c.what;
+        EXPECT_GT(m_A->player->GetExp().GetExp(), a) << c.what;
+        EXPECT_EQ(m_B->player->GetExp().GetExp() > b, c.bGains) << c.what;
+        EXPECT_EQ(m_C->player->GetExp().GetExp(), far) << c.what << ": another map";
+    }
+}
+
 TEST_F(TeamPlayTest, ALivingMemberFarFromTheTrapKeepsTheTeamBack) {
     // B stands 2,000 units from A on their map; C is on another map and does not count.
     m_B->body->TransTo({3000, 1000, 0}, 0, 1);
