@@ -24,6 +24,8 @@
 #include "server/zor_logicrand.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
+#include "social/zor_wplayerteamagent.h"
+#include "social/zor_wteamregistry.h"
 
 namespace {
 
@@ -224,10 +226,17 @@ void SDeathPunisher::DoNpcInstPulish() {
         if (r < m_RateMin || r > m_RateMax) return;
     }
     if ((moneyRule == 0 && itemRule == 0 && money2Rule == 0) || killer == nullptr) return;
-    // A killer in a team shares the drop through his team's registry on this world, which
-    // this world does not hold: only a killer without a team receives it.
-    if (TeamId(killer) != 0) return;
-    DoNpcInstPulishTo(killer, anchor, moneyCount, itemCount, money2Count, moneyRule, itemRule, money2Rule);
+    if (TeamId(killer) == 0)
+        return DoNpcInstPulishTo(killer, anchor, moneyCount, itemCount, money2Count, moneyRule, itemRule,
+                                 money2Rule);
+    // Each member of the killer's team on the dead actor's map rolls his own drop.
+    SWorldTeamRegestry* registry = killer->GetTeamAgent().GetRegistry();
+    if (registry == nullptr) return;
+    registry->BeginIter();
+    while (SPlayer* member = registry->NextIter())
+        if (member->GetMap() == own->GetMap())
+            DoNpcInstPulishTo(member, anchor, moneyCount, itemCount, money2Count, moneyRule, itemRule,
+                              money2Rule);
 }
 
 void SDeathPunisher::DoNpcInstPulishTo(SPlayer* player, SNpc* anchor, int32_t moneyCount, int32_t itemCount,
@@ -374,8 +383,13 @@ void SDeathPunisher::DropMoney(uint32_t rule, int32_t count, bool halved, SNpc* 
 
 void SDeathPunisher::ContributeExp(SPlayer* killer, int32_t killExp, int32_t npcLevel) {
     if (killer == nullptr || killer->GetMap() == nullptr) return;
-    // Team shares go through the team's registry on this world, which it does not hold.
-    if (TeamId(killer) != 0) return;
+    if (TeamId(killer) != 0) {
+        SWPlayerTeamAgent& agent = killer->GetTeamAgent();
+        const SWorldTeamRegestry* registry = agent.GetRegistry();
+        // Team mode 1 leaves the experience to the killer; otherwise every near member gains.
+        if (registry == nullptr || registry->GetTeamMode() == 0)
+            return agent.ShareKillExp(killExp, Own(), npcLevel);
+    }
     const int64_t exp = SNpcNumeric::KillExpCalc(npcLevel, killer->GetLevel(), killExp);
     killer->GetExp().AddExp(exp, 0, killer->GetMap()->GetTemplateId(), 1);
 }

@@ -918,6 +918,8 @@ public:
     void AddTeamStatusByTplId(uint32_t tpl, int32_t x, int32_t selfIfNoTeam);
     void RmvTeamStatusByTplId(uint32_t tpl, int32_t x, int32_t selfIfNoTeam);
     void RmvTeamStatusByCate(int32_t cate, int32_t x, int32_t selfIfNoTeam);
+    // A body in a team evens out the life of the members near it (range -1: the whole copy).
+    void AvgTeamBlood(int32_t range, uint32_t effect, int32_t p1, int32_t p2);
     void AddAroundStatusByTplId(uint32_t tpl, int32_t radius, uint32_t flags, uint32_t x4, uint32_t x5,
                                 int32_t x6, uint32_t x7, uint32_t x8);
     void RmvAroundStatusByTplId(uint32_t tpl, int32_t radius, uint32_t flags);

@@ -184,9 +184,18 @@ unsigned int SNpc::AddStatusTo(SNpc* target, uint32_t tpl, uint32_t x1, uint32_t
     return target->GetStatusList().AddStatus(m_Index, tpl, 0, 0, x1, x2, nullptr, x4, x5, x3);
 }
 
-void SNpc::ShareStatus(uint32_t tpl, uint32_t x1, uint32_t x2, int32_t x3, uint32_t x4, int32_t, uint32_t) {
-    // Team members are reached through the player's team agent; the actor itself otherwise.
+void SNpc::ShareStatus(uint32_t tpl, uint32_t x1, uint32_t x2, int32_t x3, uint32_t x4, int32_t toTeam,
+                       uint32_t x6) {
+    SPlayer* player = toTeam != 0 ? (GetPlayer() != nullptr ? GetPlayer() : GetMasterPlayer()) : nullptr;
+    if (player != nullptr && player->GetTeamId() != 0)
+        return player->GetTeamAgent().AddStatusByTplId(tpl, int32_t(x6), x1, x2, x3, x4);
     AddStatusTo(this, tpl, x1, x2, x3, x4, 0);
+}
+
+// The player of a body in a team, else null.
+static SPlayer* TeamedPlayer(const SNpc* npc) {
+    if (!npc->IsPlayerBody() || npc->GetUnaryAttr(npc_unary_teamid) == 0) return nullptr;
+    return npc->GetPlayer();
 }
 
 // A body without a team whose caller asks for itself then.
@@ -194,17 +203,25 @@ static bool SelfWithoutTeam(const SNpc* npc, int32_t selfIfNoTeam) {
     return npc->IsPlayerBody() && npc->GetUnaryAttr(npc_unary_teamid) == 0 && selfIfNoTeam != 0;
 }
 
-void SNpc::AddTeamStatusByTplId(uint32_t tpl, int32_t, int32_t selfIfNoTeam) {
+void SNpc::AddTeamStatusByTplId(uint32_t tpl, int32_t range, int32_t selfIfNoTeam) {
+    if (SPlayer* player = TeamedPlayer(this))
+        return player->GetTeamAgent().AddStatusByTplId(tpl, range, 0, 0, -2, 0);
     if (SelfWithoutTeam(this, selfIfNoTeam))
         m_StatusList.AddStatus(m_Index, tpl, 0, 0, 0, 0, nullptr, 0, 0, kSelfOnlyPersist);
 }
 
-void SNpc::RmvTeamStatusByTplId(uint32_t tpl, int32_t, int32_t selfIfNoTeam) {
+void SNpc::RmvTeamStatusByTplId(uint32_t tpl, int32_t range, int32_t selfIfNoTeam) {
+    if (SPlayer* player = TeamedPlayer(this)) return player->GetTeamAgent().RmvStatusByTplId(tpl, range);
     if (SelfWithoutTeam(this, selfIfNoTeam)) m_StatusList.RmvStatusByTemplateID(tpl, 1);
 }
 
-void SNpc::RmvTeamStatusByCate(int32_t cate, int32_t, int32_t selfIfNoTeam) {
+void SNpc::RmvTeamStatusByCate(int32_t cate, int32_t range, int32_t selfIfNoTeam) {
+    if (SPlayer* player = TeamedPlayer(this)) return player->GetTeamAgent().RmvStatusByCate(cate, range);
     if (SelfWithoutTeam(this, selfIfNoTeam)) m_StatusList.RmvStatusByCate(cate);
+}
+
+void SNpc::AvgTeamBlood(int32_t range, uint32_t effect, int32_t p1, int32_t p2) {
+    if (SPlayer* player = TeamedPlayer(this)) player->GetTeamAgent().AvgBlood(range, effect, p1, p2);
 }
 
 // The actors within radius of npc (itself included) that pass the around-status filter:

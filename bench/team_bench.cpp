@@ -8,10 +8,15 @@
 // reads each member's world too), the one-copy loop writes each message once. The broadcast:
 // a script call to the 30 members of a team, packed once with each member's id appended; the
 // baseline packs the same call once and sends 30 copies with the id patched in place. Both
-// sides send through the members' player paths.
+// sides send through the members' player paths. The arranger: 1,000 players each ask for a random
+// team naming 20 instance maps and the 3 pools, and withdraw at once (so every pool holds at
+// most one and no team forms): the arranger's Wait and Runaway against the same inserts and
+// erases on plain ordered maps of the same shape.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
+#include <map>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -43,6 +48,7 @@ namespace {
 constexpr int32_t kWorlds = 3;
 constexpr uint32_t kTeams = kTeamPoolSize - 1, kMembers = 5, kBigTeam = 30;
 constexpr uint32_t kPlayers = kTeams * kMembers + kBigTeam;
+constexpr int32_t kArrangeMaps = 20, kArrangePools = 3, kArrangePlayers = 1000;
 
 // A team as the baselines read it: its id, its two attribute bytes of UpdateReg and its members
 // in team order.
@@ -66,6 +72,7 @@ public:
 class SBenchCenter {
 public:
     SBenchCenter() : m_Dir("team_bench") {
+        WriteInstanceChoice();
         m_Paks = std::make_unique<cfgtest::SGlobalPaks>();
         g_CenterCore = &m_Core;
         g_MaxPlayerCount = int32_t(kPlayers + 8);
@@ -110,6 +117,8 @@ public:
             team->ForEach([&](SCPlayer& p) { copy.members.push_back(&p); });
         }
         Flush();
+        m_Ready = m_Ready && teams->GetArranger().Init() &&
+                  teams->GetArranger().GetInstanceNum() == size_t(kArrangeMaps);
     }
     ~SBenchCenter() {
         if (SCenterTeamMgr* teams = SGetCenterTeamMgr()) teams->Unit();
@@ -119,6 +128,17 @@ public:
         g_CenterCore = nullptr;
         SUnitGlobalCfg();
         m_Paks.reset();
+    }
+    // One group per instance map 1..20, each offering its one map.
+    static void WriteInstanceChoice() {
+        std::string text = "instance_choice_group_id\tinstance_choice_group_name\tinstance_choice_group_mapcount\t"
+                           "instance_choice_map_id0_lv0\tinstance_choice_map_id1_lv0\r\n1\t1\t1\t1\t1\r\n";
+        for (int32_t m = 1; m <= kArrangeMaps; ++m)
+            text += std::to_string(m) + "\tg\t1\t" + std::to_string(m) + "\t0\r\n";
+        std::FILE* f = std::fopen("./settings/map/instancechoice.txt", "wb");
+        if (f == nullptr) return;
+        std::fwrite(text.data(), 1, text.size(), f);
+        std::fclose(f);
     }
     bool Ready() const { return m_Ready && big != nullptr && big->GetTeamMemNum() == int32_t(kBigTeam); }
     static SCenterPlayerMgr& Players() { return *SGetCenterPlayerMgr(); }
@@ -272,6 +292,54 @@ void BM_BroadcastPatchedCopies(benchmark::State& state) {
     state.SetItemsProcessed(int64_t(state.iterations()) * kBigTeam);
 }
 
+// The request of every arranger round: the 20 maps and the 3 pools.
+struct SArrangeRequest {
+    uint32_t ids[kArrangeMaps];
+    int32_t pools[kArrangePools] = {0, 1, 2};
+    SArrangeRequest() {
+        for (int32_t m = 0; m < kArrangeMaps; ++m) ids[m] = uint32_t(m + 1);
+    }
+};
+
+void BM_ArrangerWaitRunaway(benchmark::State& state) {
+    SCRandomTeamArranger& arranger = SGetCenterTeamMgr()->GetArranger();
+    const SArrangeRequest req;
+    int64_t waited = 0;
+    for (auto _ : state) {
+        for (int32_t i = 0; i < kArrangePlayers; ++i) {
+            SCPlayer* p = SBenchCenter::Players().FindPlayer(uint32_t(i + 1));
+            waited += arranger.Wait(p, req.ids, kArrangeMaps, req.pools, kArrangePools);
+            arranger.Runaway(p, req.ids, kArrangeMaps, req.pools, kArrangePools);
+        }
+    }
+    if (waited != int64_t(state.iterations()) * kArrangePlayers) state.SkipWithError("a request did not wait");
+    state.SetItemsProcessed(int64_t(state.iterations()) * kArrangePlayers);
+}
+
+void BM_PlainMapPools(benchmark::State& state) {
+    using SPool = std::map<uint32_t, SCPlayer*>;
+    std::map<uint32_t, std::array<SPool, kArrangePools>> instances;
+    const SArrangeRequest req;
+    for (uint32_t id : req.ids) instances[id];
+    for (auto _ : state) {
+        for (int32_t i = 0; i < kArrangePlayers; ++i) {
+            SCPlayer* p = SBenchCenter::Players().FindPlayer(uint32_t(i + 1));
+            for (uint32_t id : req.ids) {
+                auto& pools = instances.find(id)->second;
+                for (int32_t pool : req.pools) pools[size_t(pool)][p->GetID()] = p;
+            }
+            for (uint32_t id : req.ids) {
+                auto& pools = instances.find(id)->second;
+                for (int32_t pool : req.pools) pools[size_t(pool)].erase(p->GetID());
+            }
+        }
+        benchmark::DoNotOptimize(instances);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kArrangePlayers);
+}
+
+BENCHMARK(BM_ArrangerWaitRunaway)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainMapPools)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TeamPassByManager)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TeamPassPlainLoop)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TeamPassOneCopyLoop)->Unit(benchmark::kMicrosecond);
@@ -293,5 +361,6 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_TeamPassByManager", "BM_TeamPassPlainLoop");
     reporter.PrintRatio("BM_TeamPassByManager", "BM_TeamPassOneCopyLoop");
     reporter.PrintRatio("BM_BroadcastByTeam", "BM_BroadcastPatchedCopies");
+    reporter.PrintRatio("BM_ArrangerWaitRunaway", "BM_PlainMapPools");
     return 0;
 }

@@ -31,7 +31,8 @@
 #include "server/zor_servercore.h"
 #include "social/zor_playermarriager.h"
 #include "social/zor_worldrankingmgr.h"
-#include "social/zor_worldteamagentmgr.h"
+#include "social/zor_wplayerteamagent.h"
+#include "social/zor_wteamregistry.h"
 #include "task/zor_playertask.h"
 
 namespace {
@@ -140,16 +141,11 @@ SPlayer* SWPlayerInstance::MapPlayer() const {
 std::vector<int32_t> SWPlayerInstance::TeamReceivers() const {
     const SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr) return {};
-    const int32_t team = player->GetTeamId();
-    if (team == 0) return {m_PlayerIndex};
-    SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr();
-    SPlayerSet* set = SGetPlayerSet();
-    if (teams == nullptr || set == nullptr || teams->FindTeamRegistry(uint32_t(team)) == nullptr) return {};
+    if (player->GetTeamId() == 0) return {m_PlayerIndex};
+    const SWorldTeamRegestry* registry = const_cast<SPlayer*>(player)->GetTeamAgent().GetRegistry();
+    if (registry == nullptr) return {};
     std::vector<int32_t> members;
-    for (int32_t slot = set->BeginInterator(); slot >= 0; slot = set->NextIterator()) {
-        const SPlayer* member = g_Players.Get(slot);
-        if (member != nullptr && member->GetTeamId() == team) members.push_back(slot);
-    }
+    for (const auto& [id, slot] : registry->GetMembers()) members.push_back(slot);
     return members;
 }
 
@@ -276,9 +272,8 @@ void SWPlayerInstance::OnKilling(SNpc* victim) {
     if (NeedScoreChk() != 0) ModScore(1, InstCfg(kKeyKillScore));
     if (!victim->ChkFunctionType(int32_t(kSpecialKillTypes))) return;
     // A team's special kill is recorded by every member on this world.
-    for (int32_t index : TeamReceivers()) {
-        if (SPlayer* member = g_Players.Get(index)) member->GetInstanceAgent().OnSpecialNpcKilling(victim);
-    }
+    if (player->GetTeamId() != 0) return player->GetTeamAgent().ShareInstKill(victim);
+    OnSpecialNpcKilling(victim);
 }
 
 void SWPlayerInstance::OnKilled(SNpc* killer) {
@@ -397,12 +392,13 @@ void SWPlayerInstance::OnGameEnd(uint32_t finished) {
         SendSelfResult(m_Score[0], m_Score[1], m_HurtedCnt, int32_t(seconds));
         const int32_t teamBonus =
             int32_t(std::clamp<int64_t>(int64_t(args.teamExpBase) * members, INT32_MIN, INT32_MAX));
-        for (int32_t index : TeamReceivers()) {
-            if (SPlayer* member = g_Players.Get(index))
-                member->GetInstanceAgent().SendGameResult(player->GetID(), uint32_t(args.baseExp),
-                                                          uint32_t(exp), m_ScoreRank, total, args.rankBonus,
-                                                          teamBonus, bonusM, m_ExpP[0], m_ExpP[1]);
-        }
+        if (player->GetTeamId() != 0)
+            player->GetTeamAgent().SendInsResult(int32_t(player->GetID()), args.baseExp, exp, m_ScoreRank,
+                                                 total, args.rankBonus, teamBonus, bonusM, m_ExpP[0],
+                                                 m_ExpP[1]);
+        else
+            SendGameResult(player->GetID(), uint32_t(args.baseExp), uint32_t(exp), m_ScoreRank, total,
+                           args.rankBonus, teamBonus, bonusM, m_ExpP[0], m_ExpP[1]);
         player->GetTask().OnGameInstanceEnd(m_ScoreRank, m_KillCnt, m_DeadCnt, m_HurtedCnt);
         player->GetInstanceChoicer().OnGameEnd(map->GetLogTemplateId(), level);
         if (SNpc* own = player->GetNpc()) {

@@ -386,6 +386,10 @@ void SPlayerInstanceChoicer::ReqCanEnter() {
     if (!InChoiceUI()) return;
     SPlayer* player = LivePlayer(m_PlayerIndex);
     if (player->IsInTeam() != 0) return player->GetTeamAgent().ReqInstanceCanEnter();
+    SendCanEnterList([this](uint32_t map, int32_t lv) { return ChkEnterCond(map, lv); });
+}
+
+void SPlayerInstanceChoicer::SendCanEnterList(const std::function<int32_t(uint32_t, int32_t)>& cond) const {
     const SInstanceChoiceQueryer row(m_Group);
     if (!row.IsValid()) return;
     uint8_t buf[kClientCallBuffer];
@@ -397,7 +401,7 @@ void SPlayerInstanceChoicer::ReqCanEnter() {
         for (int32_t l = 0; packed && l < kLevels; ++l) {
             packed = packer.BeginPushTable() && packer.PushVal("sl") && packer.PushVal(int(s)) &&
                      packer.PushVal("lv") && packer.PushVal(int(l)) && packer.PushVal("Cd") &&
-                     packer.PushVal(int(ChkEnterCond(SlotMap(row, s), l))) && packer.EndPushTable();
+                     packer.PushVal(int(cond(SlotMap(row, s), l))) && packer.EndPushTable();
         }
     }
     SSendMsgToPlayer(m_PlayerIndex, buf, uint32_t(header + packer.GetPackedSize()), 0);

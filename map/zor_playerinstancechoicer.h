@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <new>
 #include <utility>
@@ -164,6 +165,9 @@ public:
     bool SelLv(int32_t lv);
     void SendFaildCond(int32_t code, uint32_t playerId) const;
     void ReqCanEnter();
+    // "InsCanE" to the player: for each slot of the open group and each level, cond(slot's map,
+    // level) as its "Cd"; nothing without a valid group.
+    void SendCanEnterList(const std::function<int32_t(uint32_t, int32_t)>& cond) const;
     uint32_t GetCurSelInstanceMap() const;
     uint32_t GetCurSelInstanceEnterMap() const;
     uint32_t GetCurSelInstanceMapEnterPos() const;

@@ -822,8 +822,8 @@ public:
     void OnLeaveMap(SMap* map);
     bool CanUserLeave() const;
     // A trap, a script or a command sends the player to a revive row of a template: on his own
-    // map a jump, otherwise a request for an instance copy (zor_playertrap.cpp). 0 for an unknown
-    // template, and for a team move, which belongs to the team agent.
+    // map a jump, otherwise a request for an instance copy (zor_playertrap.cpp); a team member
+    // with a non-zero mode moves his team through the team agent. 0 for an unknown template.
     int32_t TrapTo(uint32_t mapTpl, int32_t point, int32_t param, int32_t mode, uint32_t instId);
     // The player left a named trap of his map: a team member no longer waits in a team trap.
     void OnLeaveTrap(SMap* map, const char* name, uint32_t trapId);

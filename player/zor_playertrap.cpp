@@ -12,8 +12,10 @@ int32_t SPlayer::TrapTo(uint32_t mapTpl, int32_t point, int32_t param, int32_t m
     int32_t inst = -1;
     if (row.GetInt(kMapTplIsInstance) != 0)
         inst = map != nullptr && map->IsInstance() ? map->GetInstanceLv() : int32_t(instId);
-    // Moving a team is the team agent's.
-    if (GetTeamId() != 0 && mode != 0) return 0;
+    // A team moves together: mode 1 waits for the members near the trigger, another mode
+    // takes every member present.
+    if (GetTeamId() != 0 && mode == 1) return m_TeamAgent.TrapTo(mapTpl, point, param, inst, 0);
+    if (GetTeamId() != 0 && mode != 0) return m_TeamAgent.TransAll(mapTpl, point, param, inst);
     if (map != nullptr && map->GetTemplateId() == mapTpl) {
         ChangeMapToPos(mapTpl, point, map->GetInstanceId(), param);
         return 1;

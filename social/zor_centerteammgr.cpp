@@ -43,6 +43,7 @@ bool SCenterTeamMgr::Init() {
         LogFail("SCenterTeamMgr Init failed: script");
         return false;
     }
+    m_Arranger.Init();
     if (!SRegTimeTask(kTimeTaskLevel, &SCenterTeamMgr::TimeTrigger1FPSInvoker, this)) {
         LogFail("SCenterTeamMgr Init failed: time task");
         return false;
@@ -51,6 +52,7 @@ bool SCenterTeamMgr::Init() {
 }
 
 void SCenterTeamMgr::Unit() {
+    m_Arranger.Unit();
     for (auto& [id, team] : m_Teams) {
         team->~SCTeam();
         m_Pool.Free(team);
@@ -59,10 +61,15 @@ void SCenterTeamMgr::Unit() {
 }
 
 void SCenterTeamMgr::ProcessWorldMsg(uint32_t, const uint8_t* data, int32_t length) {
-    // The Enter message is the team instances' (the worlds' team instance entry); a team it
-    // names must exist here.
-    if (data == nullptr || length < 2 || data[1] != kWEnter || size_t(length) < kEnterLen) return;
-    FindTeam(SByteReader(data, size_t(length)).Skip(2).U32());
+    if (data != nullptr && length >= 2 && data[1] == kWEnter) ProcessEnter(data, length);
+}
+
+void SCenterTeamMgr::ProcessEnter(const uint8_t* data, int32_t length) {
+    SEnterMsg msg;
+    if (length < 0 || !SEnterMsg::Read(data, size_t(length), msg)) return;
+    if (SCTeam* team = FindTeam(msg.team))
+        team->EnterInstance(msg.mapId, msg.level, msg.mode, msg.position, msg.create, msg.data, kEnterDataNum,
+                            msg.sourceMapId, msg.sourceInstanceId);
 }
 
 void SCenterTeamMgr::TimeTrigger1FPSInvoker(void* module) {
@@ -335,4 +342,37 @@ int32_t SCenterTeamMgr::ReqSearchActivityTeam(uint32_t playerId, uint32_t activi
     }
     out.PutAt<uint8_t>(6, listed);
     return out.Ok() && SSendMsgToWorld(player->GetWorldID(), msg, uint32_t(out.Pos())) ? 1 : 0;
+}
+
+int32_t SCenterTeamMgr::ReqRstInst(uint32_t playerId, uint32_t mapId) {
+    SCPlayer* player = Online(playerId);
+    SCTeam* team = player != nullptr ? OwnTeam(player) : nullptr;
+    if (team == nullptr) return 0;
+    const int32_t code = team->ReqResetInstance(player, mapId);
+    SendResult(player, code);
+    return code == kTeamOpSuccess ? 1 : 0;
+}
+
+int32_t SCenterTeamMgr::ReqTaskRcv(uint32_t playerId, uint32_t a, uint32_t b, uint32_t c) {
+    return ByOwnTeam(playerId, &SCTeam::ReqTaskRcv, a, b, c);
+}
+
+int32_t SCenterTeamMgr::ReqRT(uint32_t playerId, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5,
+                              int32_t v6, int32_t v7, int32_t v8, int32_t p1, int32_t p2, int32_t p3) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return 0;
+    const int32_t values[SRandomInstReq::kValueNum] = {v1, v2, v3, v4, v5, v6, v7, v8, p1, p2, p3};
+    const int32_t code = player->GetPlayerTeam().RandomInst(values);
+    SendResult(player, code == kTeamOpSuccess ? kTeamOpSuccess : kTeamOpPassed);
+    return 1;
+}
+
+void SCenterTeamMgr::ReqTeamTrans(uint32_t playerId, uint32_t mapId, int32_t x, int32_t y, int32_t z,
+                                  uint32_t instanceId) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return;
+    SCTeam* team = FindTeam(player->GetPlayerTeam().GetTeamId());
+    if (team == nullptr) return SendResult(player, kTeamOpFailed);
+    const int32_t code = team->ReqTeamTrans(player, mapId, x, y, z, instanceId);
+    SendResult(player, code == kTeamOpSuccess ? kTeamOpPassed : code);
 }

@@ -13,6 +13,7 @@
 #include "runtime/zor_blockalloc.h"
 #include "server/zor_logicmodule.h"
 #include "social/zor_cteam.h"
+#include "social/zor_randomteamarranger.h"
 #include "social/zor_teamnoderoom.h"
 
 class SCPlayer;
@@ -42,6 +43,9 @@ public:
     void ChkDestroyPassiveTeam(SCTeam* team);
     void SendResult(SCPlayer* player, int32_t code);
     uint32_t GetTeamNum() const { return uint32_t(m_Teams.size()); }
+    SCRandomTeamArranger& GetArranger() { return m_Arranger; }
+    // The world's Enter message: the named team enters (or creates) its copy of the map.
+    void ProcessEnter(const uint8_t* data, int32_t length);
     // Sets the last id given out (the next team gets the id after it).
     void SetLastID(uint32_t id) { m_LastId = id; }
 
@@ -70,6 +74,11 @@ public:
     int32_t ReqSum(uint32_t playerId, uint32_t teamId);
     int32_t ReqSearchMemInfo(uint32_t playerId, uint32_t teamId);
     int32_t ReqSearchActivityTeam(uint32_t playerId, uint32_t activity);
+    int32_t ReqRstInst(uint32_t playerId, uint32_t mapId);
+    int32_t ReqTaskRcv(uint32_t playerId, uint32_t a, uint32_t b, uint32_t c);
+    int32_t ReqRT(uint32_t playerId, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6,
+                  int32_t v7, int32_t v8, int32_t p1, int32_t p2, int32_t p3);
+    void ReqTeamTrans(uint32_t playerId, uint32_t mapId, int32_t x, int32_t y, int32_t z, uint32_t instanceId);
 
 private:
     // The team of an online player's facet, or null after sending code 4.
@@ -90,6 +99,7 @@ private:
     using STeamRoom = STeamNodeRoom<kTeamPoolSize, sizeof(STeamValue) + 4 * sizeof(void*)>;
 
     SMiniBlockAlloc m_Pool;
+    SCRandomTeamArranger m_Arranger;
     STeamRoom m_TeamRoom;
     std::map<uint32_t, SCTeam*, std::less<uint32_t>, STeamNodeAlloc<STeamValue, STeamRoom>> m_Teams{
         STeamNodeAlloc<STeamValue, STeamRoom>(&m_TeamRoom)};

@@ -13,13 +13,16 @@ void SCPlayerTeam::Init(SCPlayer* owner) {
     m_Team = nullptr;
     m_Permissions = kTeamPermCreate | kTeamPermJoin;
     m_UUID[0] = 0;
+    m_RandomReq.Clear();
 }
 
 void SCPlayerTeam::Unit() {
+    CleanRandomInst();
     m_Owner = nullptr;
 }
 
 void SCPlayerTeam::SetTeam(SCTeam* team, uint32_t reason) {
+    CleanRandomInst();
     m_Team = team;
     if (team != nullptr)
         SetSavedUUID(team->GetUUID());
@@ -62,4 +65,21 @@ void SCPlayerTeam::OnDealWithTeam(const char* uuid) {
         m_Team->SetUUID(uuid);
         SetSavedUUID(m_Team->GetUUID());
     }
+}
+
+int32_t SCPlayerTeam::RandomInst(const int32_t (&values)[SRandomInstReq::kValueNum]) {
+    SCenterTeamMgr* mgr = SGetCenterTeamMgr();
+    if (mgr == nullptr || m_Owner == nullptr) return kTeamOpFailed;
+    if (m_Team != nullptr) return m_Team->RandomInst(m_Owner, values);
+    if (const int32_t code = mgr->ChkJoinTeamCond(m_Owner)) return code;
+    CleanRandomInst();
+    const SRandomInstReq req = SRandomInstReq::FromValues(values);
+    if (mgr->GetArranger().Wait(m_Owner, req) != 0) m_RandomReq = req;
+    return kTeamOpSuccess;
+}
+
+void SCPlayerTeam::CleanRandomInst() {
+    SCenterTeamMgr* mgr = SGetCenterTeamMgr();
+    if (mgr != nullptr && m_Owner != nullptr) mgr->GetArranger().Runaway(m_Owner, m_RandomReq);
+    m_RandomReq.Clear();
 }

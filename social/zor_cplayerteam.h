@@ -1,11 +1,13 @@
 // SCPlayerTeam: the team facet of a center player, held by value in SCPlayer: the player's team
 // (not owned: the team manager's), a copy of that team's UUID that outlives a logout and goes
-// into the saved "InstanceList" record, and the player's team permissions. After a login it puts
+// into the saved "InstanceList" record, the player's team permissions and his waiting random
+// instance request. After a login it puts
 // the player back into the team the player had before. Center core thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "social/zor_randomteamarranger.h"
 #include "social/zor_teamproto.h"
 
 class SCPlayer;
@@ -39,9 +41,17 @@ public:
     void OnLoaded(const char* uuid, uint32_t saveTime);
     void OnDealWithTeam(const char* uuid);
 
+    // A random instance request (eight instance ids, three pool indexes): the team's when the
+    // player is in one, else the player's own; 0 when it was taken, else the refusal's code.
+    int32_t RandomInst(const int32_t (&values)[SRandomInstReq::kValueNum]);
+    // Withdraws the player's waiting request from the arranger and forgets it.
+    void CleanRandomInst();
+    const SRandomInstReq& GetRandomInst() const { return m_RandomReq; }
+
 private:
     SCPlayer* m_Owner = nullptr;
     SCTeam* m_Team = nullptr;
     char m_UUID[teamproto::kUUIDField] = {};
     uint8_t m_Permissions = kTeamPermCreate | kTeamPermJoin;
+    SRandomInstReq m_RandomReq;  // the player's waiting random instance request
 };

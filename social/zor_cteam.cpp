@@ -99,12 +99,13 @@ void SCTeam::Init(uint32_t id) {
     uuid.ToString(m_UUID, sizeof m_UUID);
     m_UUID[sizeof m_UUID - 1] = 0;
     m_Tickets.Clear();
+    m_RandomReq.Clear();
 }
 
 void SCTeam::Unit() {
+    CleanRandomInst();
     m_Tickets.Clear();
     m_Id = 0;
-    m_Tickets.Unit();
     m_SyncCursor = m_Members.end();
 }
 
@@ -159,6 +160,7 @@ int32_t SCTeam::Add(SCPlayer* player) {
     BroadcastAddMemb(entry);
     SendJoin(entry);
     RunIntimacyStatus(player, true);
+    RefreshRandomInst();
     return kTeamOpSuccess;
 }
 

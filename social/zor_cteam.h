@@ -14,6 +14,7 @@
 
 #include "map/zor_instanceticketset.h"
 #include "server/zor_rpcpack.h"
+#include "social/zor_randomteamarranger.h"
 #include "social/zor_teamnoderoom.h"
 #include "social/zor_teamproto.h"
 
@@ -205,11 +206,31 @@ public:
         }
     }
 
+    // ---- instances, random instances, transfers and task offers
     SInstanceTicketSet& GetInstTickets() { return m_Tickets; }
+    // Finds or creates the team's copy of a map and moves the members there; data: up to four
+    // values for the new copy's script integers.
+    void EnterInstance(uint32_t map, int32_t level, int32_t mode, uint32_t position, uint32_t create,
+                       const int32_t* data, int32_t count, uint32_t sourceMap, uint32_t sourceInstance);
+    // The copy the team should enter for the map, 0 for none.
+    uint32_t FindEnterableInstance(uint32_t map);
+    // A new copy for the team; its id, 0 on failure.
+    uint32_t CreateInstance(uint32_t map, int32_t level, int32_t mode, const int32_t* data, int32_t count);
+    void DoEnterMap(uint32_t map, uint32_t instance, uint32_t position, uint32_t sourceMap,
+                    uint32_t sourceInstance);
     // Forgets the template's ticket when it names that copy.
     void OnInstDestroy(uint32_t tmpl, uint32_t id) {
         if (m_Tickets.GetInstanceID(tmpl) == id) m_Tickets.SetInstanceID(tmpl, 0);
     }
+    void ResetInstance(uint32_t map) { m_Tickets.SetInstanceID(map, 0); }
+    int32_t ReqResetInstance(SCPlayer* player, uint32_t map);
+    int32_t RandomInst(SCPlayer* player, const int32_t (&values)[SRandomInstReq::kValueNum]);
+    void RefreshRandomInst();
+    void CleanRandomInst();
+    const SRandomInstReq& GetRandomInst() const { return m_RandomReq; }
+    int32_t ReqTeamTrans(SCPlayer* player, uint32_t map, int32_t x, int32_t y, int32_t z, uint32_t instance);
+    void ReqTaskRcv(SCPlayer* player, uint32_t a, uint32_t b, uint32_t c);
+    void OnTeamReqRecv(uint32_t taskId);
 
     // ---- senders
     void SendCreateReg();
@@ -276,5 +297,6 @@ private:
     uint32_t m_Setting4 = 0, m_Setting5 = 0, m_Setting6 = 0;
     std::map<uint32_t, STeamMembData*> m_Groups[kTeamGroups];
     SInstanceTicketSet m_Tickets;
+    SRandomInstReq m_RandomReq;  // the team's waiting random instance request
     char m_UUID[teamproto::kUUIDField] = {};
 };

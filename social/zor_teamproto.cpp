@@ -43,10 +43,26 @@ size_t SEdit::Write(uint8_t* out) const {
 size_t SEnterMsg::Write(uint8_t* out) const {
     SByteWriter w(out, kEnterLen);
     w.U8(kWorldModule).U8(kWEnter).U32(team).U16(uint16_t(mapId)).U8(uint8_t(level)).U8(uint8_t(mode));
-    w.U16(uint16_t(position)).U8(1);
+    w.U16(uint16_t(position)).U8(uint8_t(create));
     for (int32_t value : data) w.I32(value);
     w.U16(uint16_t(sourceMapId)).U32(sourceInstanceId);
     return w.Ok() ? w.Pos() : 0;
+}
+
+bool SEnterMsg::Read(const uint8_t* msg, size_t len, SEnterMsg& out) {
+    if (msg == nullptr || len < kEnterLen) return false;
+    SByteReader in(msg, len);
+    in.Skip(2);
+    out.team = in.U32();
+    out.mapId = in.U16();
+    out.level = in.U8();
+    out.mode = in.U8();
+    out.position = in.U16();
+    out.create = in.U8();
+    for (int32_t& value : out.data) value = in.I32();
+    out.sourceMapId = in.U16();
+    out.sourceInstanceId = in.U32();
+    return in.Ok();
 }
 
 }  // namespace teamproto

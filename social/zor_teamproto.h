@@ -37,6 +37,8 @@ constexpr uint8_t kFamily = 128;
 constexpr uint8_t kPackAddMember = 0;
 constexpr uint8_t kPackJoin = 1;
 constexpr uint8_t kPackRuntime = 2;
+constexpr uint8_t kPackGamble = 3;  // u32 item id, item transfer record: a roll opens
+constexpr uint8_t kPackAssign = 4;  // u32 item id, item transfer record: to the captain
 constexpr uint8_t kPackChgGroup = 5;
 constexpr uint8_t kPackEdit = 6;
 constexpr uint8_t kPackSummary = 8;
@@ -124,7 +126,8 @@ struct SEdit {
 };
 
 // Enter: u8 5, u8 0, u32 team, u16 map template, u8 level, u8 mode, u16 entry position, u8 1,
-// i32[4] map data, u16 source map template (0: none), u32 source copy (0: none).
+// i32[4] map data, u16 source map template (0: none), u32 source copy (0: none). The byte
+// after the position is the create flag: a world always sends 1.
 struct SEnterMsg {
     uint32_t team = 0;
     uint32_t mapId = 0;
@@ -134,7 +137,9 @@ struct SEnterMsg {
     int32_t data[kEnterDataNum] = {};
     uint32_t sourceMapId = 0;
     uint32_t sourceInstanceId = 0;
+    uint32_t create = 1;
     size_t Write(uint8_t* out) const;
+    static bool Read(const uint8_t* msg, size_t len, SEnterMsg& out);
 };
 
 }  // namespace teamproto

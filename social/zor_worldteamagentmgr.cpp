@@ -1,13 +1,16 @@
 #include "social/zor_worldteamagentmgr.h"
 
 #include "player/zor_clientcall.h"
+#include "map/zor_worldpos.h"
 #include "player/zor_player.h"
+#include "player/zor_playercominvite.h"
 #include "player/zor_playerset.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
 #include "server/zor_timetask.h"
 #include "social/zor_wplayerteamagent.h"
+#include "task/zor_playertask.h"
 
 using namespace teamproto;
 
@@ -228,4 +231,23 @@ void SWorldTeamAgentMgr::Event(uint32_t type, uint32_t playerId, uint32_t value)
 
 void SWorldTeamAgentMgr::Mark(uint32_t target, int32_t mark, uint32_t playerId) {
     if (SPlayer* player = Here(playerId)) SSendClientCall(player->GetIndex(), "TMark", target, mark);
+}
+
+void SWorldTeamAgentMgr::ReqTaskRcv(uint32_t a, uint32_t b, uint32_t c, uint32_t playerId) {
+    if (SPlayer* player = Here(playerId); player != nullptr && player->GetTeamId() != 0)
+        player->GetTask().ProcTaskRcv(a, b, c, 1);
+}
+
+void SWorldTeamAgentMgr::InvTTrans(uint32_t teamId, uint32_t mapId, int32_t x, int32_t y, int32_t z,
+                                   uint32_t instanceId, uint32_t playerId) {
+    constexpr uint32_t kTransInviteMs = 10000;
+    SPlayer* player = Here(playerId);
+    if (player == nullptr || uint32_t(player->GetTeamId()) != teamId || player->GetTeamAgent().IsCaptain()) return;
+    SWorldPos pos;
+    pos.mapTemplateId = mapId;
+    pos.instanceId = instanceId;
+    pos.x = x;
+    pos.y = y;
+    pos.z = z;
+    player->GetComInvite().AddTeamTransInvite(teamId, pos, kTransInviteMs);
 }

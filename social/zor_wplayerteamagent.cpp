@@ -9,6 +9,7 @@
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
+#include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_time.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int32_t kCallCenterRoom = 10240;
 // The center's team function switch: on (1, as the shared block starts) lets teams be made.
 constexpr int32_t kTeamSwitchSlot = 6;
-constexpr uint32_t kSvrUIRandomTeam = 11;
 constexpr int32_t kTeamMapType = 2;
 constexpr size_t kNameMax = 16;
 // Status events of joining a team and of leaving it.
@@ -380,6 +380,33 @@ void SWPlayerTeamAgent::ReqRstInst(uint32_t mapId) {
     if (SPlayer* player = Captain(false)) CallCenter("CTeamMgr:ReqRstInst", player->GetID(), mapId);
 }
 
+void SWPlayerTeamAgent::ReqTaskRcv(uint32_t task, uint32_t a, uint32_t b) {
+    if (SPlayer* player = Captain(false)) CallCenter("CTeamMgr:ReqTaskRcv", player->GetID(), task, a, b);
+}
+
+void SWPlayerTeamAgent::ReqRandomTeam(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6,
+                                      int32_t v7, int32_t v8, int32_t p1, int32_t p2, int32_t p3) {
+    SPlayer* player = Owner();
+    if (player == nullptr) return;
+    if (m_Registry != nullptr && (!IsCaptain() || m_Registry->GetMemberCount() > 4)) return;
+    if (!ChkOpTime()) return SendOPResult(kTeamOpTooFast);
+    if (player->GetSvrUIState().GetCurUIType() != player_svr_ui_randomteam) return;
+    CallCenter("CTeamMgr:ReqRT", player->GetID(), v1, v2, v3, v4, v5, v6, v7, v8, p1, p2, p3);
+}
+
+void SWPlayerTeamAgent::ReqTeamTrans() {
+    SPlayer* player = Owner();
+    if (m_Registry == nullptr || player == nullptr || !IsCaptain() || !ChkOpTime() ||
+        player->GetSvrUIState().GetCurUIType() != player_svr_ui_randomteam)
+        return;
+    const SNpc* body = player->GetNpc();
+    const SMap* map = body != nullptr ? body->GetMap() : nullptr;
+    if (map == nullptr) return;
+    const SLogicVectorBase& pos = body->GetPos();
+    CallCenter("CTeamMgr:ReqTeamTrans", player->GetID(), map->GetTemplateId(), pos.x, pos.y, pos.z,
+               map->GetInstanceId());
+}
+
 void SWPlayerTeamAgent::ReqEditInfo() {
     if (RegisteredCaptain() != nullptr) SendEditInfo();
 }
@@ -588,17 +615,4 @@ void SWPlayerTeamAgent::SendEditInfo() {
     out.Text(m_Registry->GetDesc(), kTextField);
     for (int i = 0; i < 3; ++i) out.U8(uint8_t(m_Registry->GetSetting(i)));
     SSendMsgToPlayer(m_PlayerIndex, packet, uint32_t(out.Pos()), 0);
-}
-
-// ---- team loot
-
-bool SWPlayerTeamAgent::SharePickupMoney(int32_t amount, int32_t bound) {
-    SPlayer* player = g_Players.Get(m_PlayerIndex);
-    if (player == nullptr) return false;
-    return bound != 0 ? player->DropBindEarn(amount) : player->DropEarn(amount);
-}
-
-bool SWPlayerTeamAgent::ShareItem(int32_t itemIndex, int32_t owner) {
-    SPlayer* player = g_Players.Get(m_PlayerIndex);
-    return player != nullptr && player->DoPickupItem(itemIndex, nullptr, owner);
 }

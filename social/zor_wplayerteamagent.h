@@ -14,6 +14,7 @@
 #include "runtime/zor_bytecodec.h"
 
 class SMap;
+class SNpc;
 class SPlayer;
 class SWorldTeamRegestry;
 
@@ -99,29 +100,56 @@ public:
     void SendEditInfo();
     void SendOPResult(int32_t code);
 
-    // ---- team loot and team instances
-    // Shares picked-up money (bound when bound is non-zero) among the members within reach, as
-    // drop gains; false when the picker's share could not be held.
-    bool SharePickupMoney(int32_t amount, int32_t bound);
-    // Gives a picked-up item to a member within reach (owner: the item's pickup owner value, -1
-    // none); false when no member took it.
-    bool ShareItem(int32_t itemIndex, int32_t owner);
+    // ---- team loot, money and kill experience (zor_wplayerteamplay.cpp)
+    // A picked-up item shared by the team's pick mode; true when it left the ground.
+    bool ShareItem(int32_t itemIndex, int32_t pickupParameter);
+    // Picked-up money split among the members on the picker's map (the picker alone without a
+    // registry); false when the picker could not hold it.
+    bool SharePickupMoney(int32_t amount, int32_t bindFlag);
+    void ReqGamble(uint32_t itemId, uint32_t choice);
+    void ReqAssign(uint32_t itemId, uint32_t targetId);
+    void ShareKillExp(int32_t baseExp, SNpc* killed, int32_t killedLevel);
+    void ShareInstKill(SNpc* killed);
+
+    // ---- team instance entry, transfers and the recreate vote
+    int32_t TrapTo(uint32_t mapId, int32_t point, int32_t value4, int32_t level, uint32_t statusId);
+    int32_t TransAll(uint32_t mapId, int32_t point, int32_t value4, int32_t level);
+    void ReqChooseInstance(uint32_t group);
+    void ReqSelInstance(int32_t index);
+    void ReqSelInstanceMode(uint32_t mode);
+    void ReqSelInstanceLv(int32_t level);
+    void ReqSelInstanceClose();
+    void OnSelInstanceClose();
+    void OnMemberLeave() { OnSelInstanceClose(); }
+    void ReqEnterInstance();
+    void ReqInstanceCanEnter();
+    void ReqReCreateInst();
+    void SendInsResult(int32_t v0, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6,
+                       int32_t v7, int32_t v8, int32_t v9);
+    void ReqRandomTeam(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7,
+                       int32_t v8, int32_t p1, int32_t p2, int32_t p3);
+    void ReqTeamTrans();
+    // Offers a task (with the offer's two values) to the members of the player's team.
+    void ReqTaskRcv(uint32_t task, uint32_t a, uint32_t b);
     // The member's vote on recreating the team's instance: 0 none, 1 yes, 2 no.
     void SetReInstVote(uint32_t vote) { m_VoteAnswer = vote; }
     uint32_t GetReInstVote() const { return m_VoteAnswer; }
-    // The instance choice steps of the player's team, which its captain's registry applies through
-    // the members' choicers. Without a team held here they change nothing.
-    void ReqChooseInstance(uint32_t) {}
-    void ReqSelInstanceClose() {}
-    void OnSelInstanceClose() {}
-    void ReqSelInstance(int32_t) {}
-    void ReqSelInstanceMode(uint32_t) {}
-    void ReqSelInstanceLv(int32_t) {}
-    void ReqInstanceCanEnter() {}
-    void ReqEnterInstance() {}
-    void ReqReCreateInst() {}
-    // Offers a task (with the offer's two values) to the members of the player's team.
-    void ReqTaskRcv(uint32_t /*task*/, uint32_t /*a*/, uint32_t /*b*/) {}
+    void SetVoteInviteId(uint32_t id) { m_VoteInviteId = id; }
+    uint32_t GetVoteInviteId() const { return m_VoteInviteId; }
+
+    // ---- team-wide effects and member queries
+    void AddStatusByTplId(uint32_t statusId, int32_t range, uint32_t p1, uint32_t p2, int32_t p3,
+                          uint32_t p4);
+    void RmvStatusByTplId(uint32_t statusId, int32_t range);
+    void RmvStatusByCate(int32_t category, int32_t range);
+    void AvgBlood(int32_t range, uint32_t effect, int32_t p1, int32_t p2);
+    void ReqRevive(uint32_t memberId);
+    void ReqView(uint32_t memberId);
+    void BeginIterMemb();
+    SPlayer* NextIterMemb(int32_t range);
+    int32_t GetNearMembCount(int32_t range) const;
+    int32_t GetAvgLv() const;
+    int32_t GetMinLocalMembLv() const;
 
 private:
     // The player when it is valid.

@@ -27,15 +27,21 @@ constexpr uint32_t kNamedLevels = 3;
 constexpr uint32_t kIdShowMs = 2000;
 
 SPlayer* Live(int32_t slot) {
-    SPlayer* player = g_Players.Get(slot);
-    return player != nullptr && player->IsValid() ? player : nullptr;
+    return SWorldTeamRegestry::LiveMember(slot);
 }
 
 }  // namespace
 
+SPlayer* SWorldTeamRegestry::LiveMember(int32_t slot) {
+    SPlayer* player = g_Players.Get(slot);
+    return player != nullptr && player->IsValid() ? player : nullptr;
+}
+
 void SWorldTeamRegestry::Init(uint32_t teamId) {
     m_Members.clear();
-    m_WalkCursor = m_Members.end();
+    m_WalkCursor = m_PickCursor = m_Members.end();
+    m_VoteType = kTeamVoteNone;
+    m_VoteDeadline = 0;
     m_TeamId = teamId;
     m_MemberCount = 0;
     m_TeamMode = 0;
@@ -85,6 +91,7 @@ void SWorldTeamRegestry::Unreg(int32_t slotIndex) {
     auto it = m_Members.find(player->GetID());
     if (it == m_Members.end()) return;
     if (m_WalkCursor == it) ++m_WalkCursor;
+    if (m_PickCursor == it) ++m_PickCursor;
     m_Members.erase(it);
 }
 
@@ -192,6 +199,8 @@ void SWorldTeamRegestry::ProcesSearch() {
 
 void SWorldTeamRegestry::Active() {
     ProcesSearch();
+    ProcessLoot();
+    ProcessVote();
 }
 
 void SWorldTeamRegestry::DoEnterInstance(uint32_t mapId, int32_t level, int32_t mode, uint32_t position,

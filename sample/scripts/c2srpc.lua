@@ -482,6 +482,21 @@ function C2SGate.TSearchTeams(player, pattern, page)
     if Strings(pattern) and Numbers(page) then player:GetTeam():ReqSearchLocalLs(pattern, page) end
 end
 
+-- Team loot and the replay vote: a member's roll (0 need, 1 greed, 2 pass) for an item, the
+-- captain's choice of its receiver (0 gives it back to the picker), and a member's answer to
+-- the captain's replay invitation (1 yes, 0 no).
+function C2SGate.TRoll(player, itemId, choice)
+    if Numbers(itemId, choice) then player:GetTeam():ReqGamble(itemId, choice) end
+end
+
+function C2SGate.TAssign(player, itemId, targetId)
+    if Numbers(itemId, targetId) then player:GetTeam():ReqAssign(itemId, targetId) end
+end
+
+function C2SGate.TVote(player, inviteId, answer)
+    if Numbers(inviteId, answer) then player:GetComInviter():ReqRespons(player:GetID(), inviteId, answer) end
+end
+
 -- The item protection lock: passwords are strings, UI lock types numbers; anything else is
 -- dropped. The password never leaves the item list.
 function C2SGate.ReqResetPwd(player, old, new)

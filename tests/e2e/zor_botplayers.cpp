@@ -108,6 +108,18 @@ bool SPlayers::Run(bot::SBot& b, const std::string& steps, uint32_t ms) {
     return b.Done();
 }
 
+bool SPlayers::RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY) {
+    const auto step = [](int32_t at, int32_t to) {
+        return at < to ? std::min(at + 200, to) : std::max(at - 200, to);
+    };
+    while (x != toX || y != toY) {
+        x = step(x, toX);
+        y = step(y, toY);
+        if (!Run(b, "run " + std::to_string(x) + " " + std::to_string(y) + ";wait 20")) return false;
+    }
+    return true;
+}
+
 bool SPlayers::AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms) {
     const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
     while (bot::NowUs() < end) {

@@ -41,6 +41,9 @@ public:
     bool Until(const std::function<bool()>& done, uint32_t ms);
     // Runs the steps on b until they finish or fail.
     bool Run(bot::SBot& b, const std::string& steps, uint32_t ms = 20000);
+    // Runs b's body from (x, y) to (toX, toY) in steps of 200 units, as a client does, keeping
+    // (x, y) at the last step sent; false when a step fails.
+    bool RunTo(bot::SBot& b, int32_t& x, int32_t& y, int32_t toX, int32_t toY);
     // Asks where b's body stands until there() holds, no more often than the server answers
     // (one position request in 300 ms; a quicker one is dropped); false when it does not hold
     // within ms.

@@ -4,7 +4,6 @@
 // monsters its spawner placed there.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "tests/support/zor_testfile.h"
@@ -21,23 +20,7 @@ constexpr int32_t kTrapX = 20000, kTrapY = 20000;
 constexpr int32_t kHallX = 8000, kHallY = 8000;
 constexpr size_t kHallMonsters = 3;
 
-class TrapE2E : public e2e::SBotTest {
-protected:
-    // Runs in steps of 200 units, as a client does, along one axis.
-    static bool RunTo(e2e::SPlayers& players, bot::SBot& b, int32_t& x, int32_t& y, int32_t toX,
-                      int32_t toY) {
-        while (x != toX || y != toY) {
-            const auto step = [](int32_t at, int32_t to) {
-                return at < to ? std::min(at + 200, to) : std::max(at - 200, to);
-            };
-            x = step(x, toX);
-            y = step(y, toY);
-            if (!players.Run(b, "run " + std::to_string(x) + " " + std::to_string(y) + ";wait 20"))
-                return false;
-        }
-        return true;
-    }
-};
+class TrapE2E : public e2e::SBotTest {};
 
 TEST_F(TrapE2E, ABotWalksIntoTheTrapAndArrivesInANewInstanceAmongItsMonsters) {
     if (!zortest::NeedDb()) GTEST_SKIP();
@@ -46,9 +29,9 @@ TEST_F(TrapE2E, ABotWalksIntoTheTrapAndArrivesInANewInstanceAmongItsMonsters) {
     bot::SBot& a = players.New(e2e::Unique("ta"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("tr"))) << a.Error();
     int32_t x = kStartX, y = kStartY;
-    ASSERT_TRUE(RunTo(players, a, x, y, kStartX, kBelowWallY)) << a.Error();
-    ASSERT_TRUE(RunTo(players, a, x, y, kTrapX, kBelowWallY)) << a.Error();
-    ASSERT_TRUE(RunTo(players, a, x, y, kTrapX, kTrapY - 400)) << a.Error();
+    ASSERT_TRUE(players.RunTo(a, x, y, kStartX, kBelowWallY)) << a.Error();
+    ASSERT_TRUE(players.RunTo(a, x, y, kTrapX, kBelowWallY)) << a.Error();
+    ASSERT_TRUE(players.RunTo(a, x, y, kTrapX, kTrapY - 400)) << a.Error();
     // The last step ends inside the trap.
     ASSERT_TRUE(players.Run(a, "run " + std::to_string(kTrapX) + " " + std::to_string(kTrapY))) << a.Error();
     // The center makes the copy and the world moves him there.

@@ -20,6 +20,7 @@ constexpr STeamForm kForms[] = {
     {"mode", "TSwitchMode", 1, ""},     {"pick", "TSwitchPickMode", 1, ""}, {"group", "TChgGroup", 2, ""},
     {"mark", "TMark", 2, ""},           {"flag", "TFlag", 4, ""},           {"summary", "TSummary", 1, ""},
     {"members", "TMemInfo", 1, ""},     {"search", "TSearchTeams", 2, ""},  {"editinfo", "TEditInfo", 0, ""},
+    {"roll", "TRoll", 2, ""},           {"assign", "TAssign", 2, ""},       {"vote", "TVote", 2, ""},
 };
 
 }  // namespace
@@ -65,7 +66,10 @@ const char* TeamStepHelp() {
            "  team group ID G | mark T M      move a member to group G; set a mark\n"
            "  team flag MAP X Y Z             place the team flag\n"
            "  team summary|members TEAM       a team's summary or member list\n"
-           "  team search PATTERN PAGE        the teams on the map\n";
+           "  team search PATTERN PAGE        the teams on the map\n"
+           "  team roll ITEM 0|1|2            roll for a shared item: need, greed, pass\n"
+           "  team assign ITEM TARGET         the captain gives a shared item (0: the picker)\n"
+           "  team vote INVITE 1|0            answer the captain's replay invitation\n";
 }
 
 }  // namespace bot

@@ -36,3 +36,9 @@ FuncSwitchOn(4)
 
 -- The recharge ranking's requests are answered: its switch is shared slot 6733.
 SChgCenterComShrData(6733, 1)
+
+-- A team member offers a task to the team: every offer goes on (a 0 would stop it).
+TaskEnv = TaskEnv or {}
+function TaskEnv.OnTeamReqRecv(team, task, a, b)
+    return 1
+end
