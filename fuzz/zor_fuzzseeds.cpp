@@ -36,6 +36,7 @@
 #include "nav/zor_navmeshtypes.h"
 #include "navbuild/zor_naveditorhelper.h"
 #include "navbuild/zor_navinputgeom.h"
+#include "league/zor_cleagueobj.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturetransfer.h"
@@ -1132,6 +1133,21 @@ void RankMsgSeeds() {
              HeadRecord(0, 0, dates), HeadRecord(1, 0, Bytes{9, 0, 0, 0, 0}), HeadRecord(0, 1, match)}));
 }
 
+// leaguerow: the data blob of a league with discussion points, a prayer group and a war-flag
+// count, written by the league itself, and an empty column.
+void LeagueRowSeeds() {
+    SCLeagueObj league;
+    league.Init("seed", "", 1, -1, 0, nullptr, 0);
+    league.SetUnaryAttr(league_unary_discussskill, 1001);
+    league.SetUnaryAttr(league_unary_discussexp, 12);
+    league.SetUnaryAttr(league_unary_warflag, 3);
+    league.DoWarAwardScore(5);
+    uint8_t blob[SCLeagueObj::kBlobMax];
+    Put("leaguerow", "blob", blob, league.PackData(blob));
+    Put("leaguerow", "empty", Bytes{});
+    league.Unit();
+}
+
 // activityresult: records (HeadRecord) of a result's sub, return code, extra context and rows of
 // three u32 cells, or the bytes after the module byte of 12/4.
 Bytes U32Cells(std::initializer_list<uint32_t> cells) {
@@ -1242,6 +1258,7 @@ int main(int argc, char** argv) {
     ChatMailSeeds();
     FriendSeeds();
     TeamMsgSeeds();
+    LeagueRowSeeds();
     ActivitySeeds();
     RankMsgSeeds();
     ScriptSeeds(sample);
