@@ -127,21 +127,28 @@ void SCLeagueObj::ResetGoodsDayCnt(SLeagueShrCenterWorldWIData index) {
 
 void SCLeagueObj::OnArmsGoodsJudgeLoop() {
     const uint32_t now = SUnixTimeStamp();
-    _ZOR_DATETIME today = {}, goodsDay = {}, armsDay = {};
-    SToDataTime(time_t(now), today);
-    SToDataTime(time_t(m_GoodsDayTime), goodsDay);
-    SToDataTime(time_t(m_ArmsGoodsTime), armsDay);
-    if (today.day != goodsDay.day) {
+    thread_local SDayOf today;
+    DayOf(today, now);
+    const SDayOf& goods = DayOf(m_GoodsDay, m_GoodsDayTime);
+    if (today.day != goods.day) {
         ResetLeagueGoodsGrabCnt();
         ResetLeagueGoodsStolenCnt();
         ResetLeagueGoodsAddPreDay();
         ResetLeagueGoodsDecPreDay();
     }
-    const int32_t w = today.weekday == 0 ? 7 : today.weekday, v = armsDay.weekday == 0 ? 7 : armsDay.weekday;
-    const bool otherDate =
-        today.year != armsDay.year || today.month != armsDay.month || today.day != armsDay.day;
+    const SDayOf& arms = DayOf(m_ArmsDay, m_ArmsGoodsTime);
+    const int32_t w = today.weekday == 0 ? 7 : today.weekday, v = arms.weekday == 0 ? 7 : arms.weekday;
+    const bool otherDate = today.year != arms.year || today.month != arms.month || today.day != arms.day;
     if (w < v || (w == v && otherDate) || (w > v && uint64_t(now) > uint64_t(m_ArmsGoodsTime) + kWeek))
         ResetLeagueGoodsLeftCnt();
+}
+
+const SCLeagueObj::SDayOf& SCLeagueObj::DayOf(SDayOf& cache, uint32_t time) {
+    if (cache.time == time) return cache;
+    _ZOR_DATETIME date = {};
+    SToDataTime(time_t(time), date);
+    cache = SDayOf{time, date.year, date.month, date.day, date.weekday};
+    return cache;
 }
 
 void SCLeagueObj::SendArmsGoodsInfoToGS() {

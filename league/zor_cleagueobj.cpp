@@ -76,7 +76,7 @@ uint32_t NextWarFlagReset(uint32_t now) {
 
 bool SCLeagueObj::Init(const char* id, const char* name, uint32_t serial, int32_t loadKind, uint32_t playerId,
                        const uint8_t* extra, uint32_t extraLength) {
-    for (uint32_t& d : m_Dirty) d = 0;
+    m_Dirty = 0;
     m_TickCount = 0;
     m_Serial = serial;
     m_CreateTime = SUnixTimeStamp();
@@ -294,7 +294,7 @@ void SCLeagueObj::SetCompoundAttr(SLeagueCompoundAttrType attr, SCompoundVarMemI
 }
 
 void SCLeagueObj::MakeSaveDirtyFlag(int32_t type) {
-    if (type >= 0 && type < kSaveNum) m_Dirty[type] = 1;
+    if (type >= 0 && type < kSaveNum) m_Dirty |= 1u << type;
 }
 
 int32_t SCLeagueObj::GetBuildLevel(int32_t building) const {

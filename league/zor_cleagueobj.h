@@ -135,7 +135,9 @@ public:
     int32_t GetCompound(int32_t attr, int32_t member) const;
     void SetCompoundAttr(SLeagueCompoundAttrType attr, SCompoundVarMemIdx member, int32_t value);
     void MakeSaveDirtyFlag(int32_t type);
-    bool IsSaveDirty(int32_t type) const { return type >= 0 && type < kSaveNum && m_Dirty[type] != 0; }
+    bool IsSaveDirty(int32_t type) const {
+        return type >= 0 && type < kSaveNum && (m_Dirty >> type & 1u) != 0;
+    }
     void SetLeagueFlag(uint32_t bits, uint32_t on) { m_Flags = on != 0 ? m_Flags | bits : m_Flags & ~bits; }
     uint32_t GetLeagueFlags() const { return m_Flags; }
     int32_t GetBuildLevel(int32_t building) const;
@@ -280,7 +282,7 @@ private:
     void StoreCatchUp(int32_t level, int32_t prosperity, int32_t popularity, int32_t gold, int32_t resource,
                       int32_t skill, int32_t points, int32_t skillLevel);
 
-    uint32_t m_Dirty[kSaveNum] = {};
+    uint32_t m_Dirty = 0;  // bit t: save entry t is dirty
     int32_t m_TickCount = 0;
     uint32_t m_Serial = 0;
     uint32_t m_CreateTime = 0;
@@ -320,6 +322,16 @@ private:
     uint32_t m_ApplyLeaderState = 0, m_ApplyLeaderTime = 0;
     uint32_t m_GoodsDayTime = 0, m_ArmsGoodsTime = 0;
     uint32_t m_WarFlagResetTime = 0;
+    // Dates of the times above as the once-a-second checks compare them, kept for the time they
+    // were taken from (a time changes rarely; its date is worked out once).
+    struct SDayOf {
+        uint32_t time = 0xFFFFFFFFu;
+        int32_t year = 0, month = 0, day = 0, weekday = 0;
+    };
+    // The date of time, taken again only when time is not the one cached.
+    static const SDayOf& DayOf(SDayOf& cache, uint32_t time);
+    SDayOf m_GoodsDay, m_ArmsDay;
+    uint32_t m_ActResetFor = 0, m_ActResetDue = 0;  // the week's reset moment of m_ActLimitResetTime
 };
 
 // The settings every league of the center reads: the center league module's, or defaults (all

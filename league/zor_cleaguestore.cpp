@@ -274,10 +274,10 @@ bool SCLeagueObj::RunSave(int32_t type) {
 
 void SCLeagueObj::SaveStrategy() {
     if (m_Loaded == 0) return;
-    for (int32_t type = 0; type < kSaveNum; ++type) {
-        if (m_Dirty[type] == 0) continue;
+    while (m_Dirty != 0) {
+        const int32_t type = __builtin_ctz(m_Dirty);
+        m_Dirty &= m_Dirty - 1;
         RunSave(type);
-        m_Dirty[type] = 0;
     }
 }
 

@@ -86,9 +86,12 @@ void SCLeagueObj::ChkShrDataFlag() {
 void SCLeagueObj::ActiveLmtCntReset() {
     const uint32_t now = SUnixTimeStamp();
     if (m_ActLimitResetTime != 0) {  // a league never reset is reset at its first pass
-        struct tm date = {};
-        const uint32_t monday = STaskTimeObj::FixPointWeakTime(m_ActLimitResetTime, 1, 0, date);
-        if (uint64_t(monday) + kWeek > now) return;
+        if (m_ActResetFor != m_ActLimitResetTime) {
+            struct tm date = {};
+            m_ActResetFor = m_ActLimitResetTime;
+            m_ActResetDue = STaskTimeObj::FixPointWeakTime(m_ActLimitResetTime, 1, 0, date) + kWeek;
+        }
+        if (m_ActResetDue > now) return;
     }
     m_ShrData.ChgCWShrIData(league_shrcw_active_lmt, kWeeklyActivities);
     m_ActLimitResetTime = now;
