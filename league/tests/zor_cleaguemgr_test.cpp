@@ -20,10 +20,6 @@ using cleaguetest::SGold;
 
 using CLeagueMgrTest = CLeagueRig;
 
-std::string Str(const Bytes& b) {
-    return std::string(b.begin(), b.end());
-}
-
 size_t Count(const std::vector<std::string>& calls, const std::string& prefix) {
     size_t n = 0;
     for (const std::string& c : calls) n += c.rfind(prefix, 0) == 0 ? 1 : 0;
