@@ -110,7 +110,7 @@ bool SCLeagueObj::Init(const char* id, const char* name, uint32_t serial, int32_
         if (skill >= 1 && skill <= 4000) m_Skills[uint32_t(skill)] = 0;
     m_Tickets.Init();
     m_ShrData.Init();
-    m_PrayData.Clear();
+    m_PrayData = SPrayData{};
     m_PrayChanged = 0;
     m_ApplyLeaderState = m_ApplyLeaderTime = 0;
     m_GoodsDayTime = m_ArmsGoodsTime = 0;
@@ -162,7 +162,7 @@ void SCLeagueObj::Unit() {
     DettachAllMember();
     for (uint32_t tmpl = 1; tmpl < SInstanceTicketSet::kTicketNum; ++tmpl) ResetInstance(tmpl);
     m_Tickets.Unit();
-    m_PrayData.Clear();
+    m_PrayData = SPrayData{};
     m_ShrData.Unit();
     m_Members.clear();
     m_Skills.clear();
