@@ -13,10 +13,7 @@
 #include <atomic>
 #include <cstdint>
 
-enum SLeagueShrCenterWIData : int {
-    league_shrc_shop_item_lmt = 0,
-    league_shrc_num = 1
-};
+enum SLeagueShrCenterWIData : int { league_shrc_shop_item_lmt = 0, league_shrc_num = 1 };
 
 enum SLeagueShrWorldWIData : int {
     league_shrw_shop_item_first = 0,  // remaining sale count of shop item id 1; id n at n - 1
@@ -76,7 +73,8 @@ public:
     int32_t ClearCWChgBits(int32_t bits);
 
     // Rewrites center-and-world value index as next(current) until no other writer came in
-    // between; next must be a pure function of the value it is given. Out of range: {0, 0}.
+    // between (a value next leaves as it is is not written); next may run more than once and
+    // its last run counts. Out of range: {0, 0}.
     template <class F>
     SLeagueShrChange UpdateCWShrIData(SLeagueShrCenterWorldWIData index, F next) {
         SLeagueShrChange change;
@@ -85,6 +83,8 @@ public:
         change.before = slot.load(std::memory_order_relaxed);
         do {
             change.after = next(change.before);
+            // An unchanged value is not written: the load was the change.
+            if (change.after == change.before) return change;
         } while (!slot.compare_exchange_weak(change.before, change.after, std::memory_order_relaxed));
         return change;
     }
@@ -101,7 +101,9 @@ private:
     static constexpr int kWorldFirst = league_shrc_num;
     static constexpr int kCWFirst = kWorldFirst + league_shrw_num;
 
-    static bool IsCW(int index) { return static_cast<unsigned>(index) < static_cast<unsigned>(league_shrcw_num); }
+    static bool IsCW(int index) {
+        return static_cast<unsigned>(index) < static_cast<unsigned>(league_shrcw_num);
+    }
 
     // Values are relaxed: a reader sees the old or the new value of one slot, and no slot's
     // meaning depends on the order in which another slot changed.

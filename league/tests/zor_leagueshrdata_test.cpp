@@ -34,8 +34,8 @@ TEST(LeagueShrDataTest, GroupsAreApartAndIndexesOutsideChangeNothing) {
     }
     for (int index : {-1, 8, 100}) {
         block.ChgCWShrIData(SLeagueShrCenterWorldWIData(index), 99);
-        const SLeagueShrChange change = block.UpdateCWShrIData(SLeagueShrCenterWorldWIData(index),
-                                                               [](int32_t v) { return v + 1; });
+        const SLeagueShrChange change =
+            block.UpdateCWShrIData(SLeagueShrCenterWorldWIData(index), [](int32_t v) { return v + 1; });
         EXPECT_EQ(change.after, 0) << index;
         EXPECT_EQ(block.GetCWShrIData(SLeagueShrCenterWorldWIData(index)), 0) << index;
     }
