@@ -109,9 +109,8 @@ public:
         SCLeagueMgr* leagues = SGetCenterLeagueMgr();
         if (!m_Ready || leagues == nullptr) return;
         leagues->SetClock(&BenchClock);
-        SCLeagueSettings& s = leagues->Settings();
-        for (int level = 1; level <= 5; ++level) s.build.push_back({20, 100, 1000000, 7, 3});
         m_Ready = leagues->Init();
+        leagues->Settings().build.assign(5, {20, 100, 1000000, 7, 3});
         SAccountData account = {};
         account.dbSelector = -1;
         SCPlayer* member = Players().Add(1, account, &m_Conn, "m-uuid", "Member", 1, SWorldPos{});

@@ -21,8 +21,6 @@
 
 using namespace cleagueproto;
 
-const uint32_t g_LeagueMapTmpId[3] = {146, 432, 433};
-
 namespace {
 
 constexpr uint32_t kTimeTaskLevel1s = 8;
@@ -76,7 +74,16 @@ bool SCLeagueMgr::Init() {
     m_LeagueCursor = m_Leagues.end();
     m_LeagueSerial = 0;
     m_LastDeletePassMs = NowMs();
+    m_SettingsFrom = {};
+    RefreshSettings();
     return ReloadScripts();
+}
+
+void SCLeagueMgr::RefreshSettings() {
+    const std::array<const void*, 6> sources = SCLeagueSettings::Sources();
+    if (sources == m_SettingsFrom) return;
+    m_SettingsFrom = sources;
+    m_Settings.Load();
 }
 
 bool SCLeagueMgr::ReloadScripts() {
@@ -120,13 +127,11 @@ SCLeagueMgr::SLeagueDelInfo* SCLeagueMgr::FindDelLeague(const char* id) {
 }
 
 int32_t SCLeagueMgr::GetLandAreaByMapTmpId(uint32_t mapTmpId) {
-    for (int32_t area = 0; area < 3; ++area)
-        if (g_LeagueMapTmpId[area] == mapTmpId) return area;
-    return -1;
+    return ::GetLandAreaByMapTmpId(mapTmpId);
 }
 
 uint32_t SCLeagueMgr::GetMapTmpIdByLandArea(int32_t area) {
-    return area >= 0 && area < 3 ? g_LeagueMapTmpId[area] : 0;
+    return ::GetMapTmpIdByLandArea(area);
 }
 
 int32_t SCLeagueMgr::GetScoreIdByScoreIdx(int32_t idx) {
@@ -194,6 +199,7 @@ SCLeagueObj* SCLeagueMgr::GetLeagueQueryer(SCPlayer* player, const char* id) {
 
 void SCLeagueMgr::TimeTrigger1FPS(void* self) {
     SCLeagueMgr* mgr = static_cast<SCLeagueMgr*>(self);
+    mgr->RefreshSettings();
     mgr->LeagueCircleHandle();
     mgr->DelLeagueCircleHandle();
 }

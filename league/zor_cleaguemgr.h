@@ -7,6 +7,7 @@
 // "CLeagueMgr" and holds the settings its leagues read. Center core thread only.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -18,9 +19,6 @@
 #include "server/zor_logicmodule.h"
 
 class SCPlayer;
-
-// The league land map templates by land area.
-extern const uint32_t g_LeagueMapTmpId[3];
 
 class SCLeagueMgr : public ICenterLogicModule {
 public:
@@ -72,7 +70,8 @@ public:
     void LeagueCircleHandle();
     void DelLeagueCircleHandle();
 
-    // The settings the leagues read; tests and the table loading fill them.
+    // The settings the leagues read, filled from the tables by Init and again by the 1-s pass
+    // after a table was replaced; a test may set them after Init.
     SCLeagueSettings& Settings() { return m_Settings; }
     const SCLeagueSettings& Settings() const { return m_Settings; }
     // The millisecond clock of the leagues (null: SGetMilliSecondes).
@@ -90,6 +89,8 @@ private:
     // Registers a loaded league; one already registered under its id wins and the new one goes.
     SCLeagueObj* Register(SCLeagueObj* league);
     bool ChkDeleteOpTime();
+    // Loads the settings when the tables they come from are not the ones last loaded.
+    void RefreshSettings();
     uint32_t NextSerial();
 
     SMiniBlockAlloc m_LeaguePool;
@@ -100,6 +101,7 @@ private:
     uint32_t m_LeagueSerial = 0;
     uint32_t m_LastDeletePassMs = 0;
     SCLeagueSettings m_Settings;
+    std::array<const void*, 6> m_SettingsFrom{};  // SCLeagueSettings::Sources() at the last Load
     SMilliClock m_Clock = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "actor/zor_compoundvar.h"
+#include "league/zor_leagueobj.h"
 #include "league/zor_leagueshrdata.h"
 #include "league/zor_praydata.h"
 #include "map/zor_instanceticketset.h"
@@ -23,31 +24,24 @@ class IProcResult;
 class SCPlayer;
 struct SCLeagueSettings;
 
-enum SLeagueUnaryAttrType : int32_t {
-    league_unary_level = 0,
-    league_unary_memcnt = 1,
-    league_unary_gold = 2,
-    league_unary_coffers_lv = 3,
-    league_unary_shop_lv = 4,
-    league_unary_house_lv = 5,
-    league_unary_store_lv = 6,
-    league_unary_college_lv = 7,
-    league_unary_state = 8,
-    league_unary_onlinecnt = 9,
-    league_unary_prosperity = 10,
-    league_unary_popularity = 11,
-    league_unary_resource = 12,
-    league_unary_curbuild = 13,
-    league_unary_buildprogress = 14,
-    league_unary_discussexp = 15,
-    league_unary_discussskill = 16,
-    league_unary_activelmtcnt = 17,
-    league_unary_freeland_a = 18,
-    league_unary_freeland_b = 19,
-    league_unary_freeland_c = 20,
-    league_unary_warflag = 21,
-    league_unary_num = 22
-};
+// The unary attribute indexes 0..21 are the mirror's SLeagueUnaryAttrType, the same on the center
+// and in league message sub 6; the center's rules call these by their center names.
+constexpr SLeagueUnaryAttrType league_unary_memcnt = league_unary_member_count;
+constexpr SLeagueUnaryAttrType league_unary_coffers_lv = league_unary_coffers_level;
+constexpr SLeagueUnaryAttrType league_unary_shop_lv = league_unary_shop_level;
+constexpr SLeagueUnaryAttrType league_unary_house_lv = league_unary_house_level;
+constexpr SLeagueUnaryAttrType league_unary_store_lv = league_unary_store_level;
+constexpr SLeagueUnaryAttrType league_unary_college_lv = league_unary_college_level;
+constexpr SLeagueUnaryAttrType league_unary_onlinecnt = league_unary_online_count;
+constexpr SLeagueUnaryAttrType league_unary_curbuild = league_unary_cur_build;
+constexpr SLeagueUnaryAttrType league_unary_buildprogress = league_unary_cur_progress;
+constexpr SLeagueUnaryAttrType league_unary_discussexp = league_unary_discuss_exp;
+constexpr SLeagueUnaryAttrType league_unary_discussskill = league_unary_discuss_skill;
+constexpr SLeagueUnaryAttrType league_unary_activelmtcnt = league_unary_active_left;
+constexpr SLeagueUnaryAttrType league_unary_freeland_a = league_unary_free_land_a;
+constexpr SLeagueUnaryAttrType league_unary_freeland_b = league_unary_free_land_b;
+constexpr SLeagueUnaryAttrType league_unary_freeland_c = league_unary_free_land_c;
+constexpr SLeagueUnaryAttrType league_unary_warflag = league_unary_war_flag_state;
 
 enum SLeagueCompoundAttrType : int32_t {
     league_compound_rate0 = 0,

@@ -1,8 +1,8 @@
 // SCLeagueSettings: the values of the league settings and tables that the center's leagues read
 // (upkeep, scores, skills, war awards, arms goods, building and skill tables), taken as one plain
 // value so that every rule reads a number, never a table cell by position. The center league
-// module owns one and fills it from the loaded tables; reads outside a table answer 0, as the
-// rules expect. Center core thread only.
+// module owns one and fills it from the calling core's tables (Load), again whenever a table is
+// replaced; reads outside a table answer 0, as the rules expect. Center core thread only.
 #pragma once
 
 #include <array>
@@ -59,6 +59,13 @@ struct SCLeagueSettings {
         std::string leader[8], member[8];
     };
     std::vector<SWarAwardRow> warAward;
+
+    // Takes every value from the calling core's leaguecfg.ini, league tables and playercfg.ini
+    // through their readers; a table that is missing leaves its values 0 (or empty). False
+    // without leaguecfg.ini.
+    bool Load();
+    // The tables Load reads, as the calling core holds them now: a change means one was replaced.
+    static std::array<const void*, 6> Sources();
 
     const SBuildRow& Build(int32_t level) const;
     int32_t GetMemCntLmt(int32_t level) const { return Build(level).memCnt; }

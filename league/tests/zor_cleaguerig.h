@@ -1,9 +1,10 @@
 // Test rig of the center league tests: a center core of two worlds on the calling thread over a
 // private copy of the sample settings and scripts, with a map template table whose templates 146,
 // 432 and 433 are league land instances, the center player and map managers, and the league
-// manager on an injected millisecond clock with small settings of its own. Database calls are
-// recorded; the test answers them with fake results. What the center sends to each world is
-// unpacked from the batches. Everything made is released with the rig.
+// manager on an injected millisecond clock with small settings of its own (or, for a test that
+// asks, those the module took from the sample). Database calls are recorded; the test answers
+// them with fake results. What the center sends to each world is unpacked from the batches.
+// Everything made is released with the rig.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -124,8 +125,8 @@ protected:
         ASSERT_TRUE(Maps().Init());
         for (uint32_t w = 1; w <= kWorlds; ++w) Maps().OnWorldConnect(w);
         Leagues().SetClock(&RigClock);
-        FillSettings(Leagues().Settings());
         ASSERT_TRUE(Leagues().Init());
+        if (ownSettings) FillSettings(Leagues().Settings());
         Drain();
         db.calls.clear();
         db.contexts.clear();
@@ -233,6 +234,7 @@ protected:
     zortest::SOnCore on{&core, &runners};
     zortest::SRecordingProc db;
     logintest::SFakeConn conn;
+    bool ownSettings = true;  // false: the leagues keep the settings Init took from the sample
 
 private:
     SCenterCore* m_SavedCore = nullptr;
