@@ -37,6 +37,7 @@
 #include "nav/zor_navmeshtypes.h"
 #include "navbuild/zor_naveditorhelper.h"
 #include "navbuild/zor_navinputgeom.h"
+#include "league/zor_cleagueobj.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturetransfer.h"
@@ -1133,6 +1134,21 @@ void RankMsgSeeds() {
              HeadRecord(0, 0, dates), HeadRecord(1, 0, Bytes{9, 0, 0, 0, 0}), HeadRecord(0, 1, match)}));
 }
 
+// leaguerow: the data blob of a league with discussion points, a prayer group and a war-flag
+// count, written by the league itself, and an empty column.
+void LeagueRowSeeds() {
+    SCLeagueObj league;
+    league.Init("seed", "", 1, -1, 0, nullptr, 0);
+    league.SetUnaryAttr(league_unary_discussskill, 1001);
+    league.SetUnaryAttr(league_unary_discussexp, 12);
+    league.SetUnaryAttr(league_unary_warflag, 3);
+    league.DoWarAwardScore(5);
+    uint8_t blob[SCLeagueObj::kBlobMax];
+    Put("leaguerow", "blob", blob, league.PackData(blob));
+    Put("leaguerow", "empty", Bytes{});
+    league.Unit();
+}
+
 // leaguemsg: records (HeadRecord, kind 0: the ids set by the target) of the bytes after the
 // module byte: a registration, the full information with two skills and its texts, unary
 // attributes, changed shared slots, a name, a task list, a facet entry and the unregistration.
@@ -1274,6 +1290,7 @@ int main(int argc, char** argv) {
     ChatMailSeeds();
     FriendSeeds();
     TeamMsgSeeds();
+    LeagueRowSeeds();
     ActivitySeeds();
     RankMsgSeeds();
     LeagueMsgSeeds();

@@ -1,7 +1,372 @@
 #include "league/zor_cleaguemgr.h"
 
+#include <cstdio>
+#include <new>
+
+#include "db/zor_dbprocs.h"
+#include "league/zor_cleagueproto.h"
+#include "login/zor_centerloginmgr.h"
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_cplayer.h"
+#include "runtime/zor_atomic.h"
+#include "runtime/zor_bytecodec.h"
+#include "runtime/zor_time.h"
+#include "script/zor_scriptbind.h"
+#include "script/zor_scriptenv.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_servercore.h"
+#include "server/zor_svrglobal.h"
+#include "server/zor_timetask.h"
+#include "social/zor_centerchatmgr.h"
+
+using namespace cleagueproto;
+
+namespace {
+
+constexpr uint32_t kTimeTaskLevel1s = 8;
+constexpr const char* kPreloadScript = "./scripts/status/preload_center.lua";
+constexpr int32_t kScoreIds[2] = {56, 57};
+// Society messages of an application to a league that cannot take it.
+constexpr int32_t kSocietyNotUsable = 1;
+constexpr int32_t kSocietyFull = 11;
+constexpr int32_t kSocietyApplyStored = 27;
+
+SCPlayer* OnlinePlayer(uint32_t id) {
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    return players != nullptr ? players->FindPlayer(id) : nullptr;
+}
+
+}  // namespace
+
+const SCLeagueSettings& SCLeagueSettingsOf() {
+    static const SCLeagueSettings kDefaults;
+    const SCLeagueMgr* mgr = SGetCenterLeagueMgr();
+    return mgr != nullptr ? mgr->Settings() : kDefaults;
+}
+
+uint32_t SCLeagueNowMs() {
+    const SCLeagueMgr* mgr = SGetCenterLeagueMgr();
+    return mgr != nullptr ? mgr->NowMs() : SGetMilliSecondes();
+}
+
+SCLeagueMgr::SLeagueKey::SLeagueKey(const char* text) {
+    if (text != nullptr) std::memcpy(id, text, strnlen(text, sizeof id));
+}
+
 SCLeagueMgr::~SCLeagueMgr() = default;
 
-SCLeagueObj* SCLeagueMgr::FindLeague(const char*) const {
+uint32_t SCLeagueMgr::NowMs() const {
+    return m_Clock != nullptr ? m_Clock() : SGetMilliSecondes();
+}
+
+uint32_t SCLeagueMgr::NextSerial() {
+    uint32_t serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_LeagueSerial), 1));
+    if (serial == 0) serial = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_LeagueSerial), 1));
+    return serial;
+}
+
+bool SCLeagueMgr::Init() {
+    IScriptEnv* env = SGetScriptEnv();
+    if (env == nullptr) return false;
+    SScriptSetGlobalObj(env->GetState(), "CLeagueMgr", this, "SCLeagueMgr");
+    if (!m_LeaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum())) return false;
+    if (!SRegTimeTask(kTimeTaskLevel1s, &SCLeagueMgr::TimeTrigger1FPS, this)) return false;
+    m_LeagueCursor = m_Leagues.end();
+    m_LeagueSerial = 0;
+    m_LastDeletePassMs = NowMs();
+    m_SettingsFrom = {};
+    RefreshSettings();
+    return ReloadScripts();
+}
+
+void SCLeagueMgr::RefreshSettings() {
+    const std::array<const void*, 6> sources = SCLeagueSettings::Sources();
+    if (sources == m_SettingsFrom) return;
+    m_SettingsFrom = sources;
+    m_Settings.Load();
+}
+
+bool SCLeagueMgr::ReloadScripts() {
+    IScriptEnv* env = SGetScriptEnv();
+    return env != nullptr && env->DoFile(kPreloadScript);
+}
+
+void SCLeagueMgr::Unit() {
+    const uint32_t now = SUnixTimeStamp();
+    for (auto& [key, league] : m_Leagues) {
+        if (!SIsCurSvrDataLimit()) {
+            league->SaveStrategy();
+            SDBSetSocietyUnRegTime(league->GetUUID(), now, nullptr, 0, -1);
+        }
+        AbandonLeague(league);
+    }
+    for (auto& [league, kind] : m_Pending) AbandonLeague(league);
+    m_Pending.clear();
+    m_Leagues.clear();
+    m_DeleteQueue.clear();
+    m_LeagueCursor = m_Leagues.end();
+    m_LeaguePool.Clear();
+}
+
+SCLeagueObj* SCLeagueMgr::FindLeague(const char* id) const {
+    if (id == nullptr) return nullptr;
+    auto it = m_Leagues.find(SLeagueKey(id));
+    return it != m_Leagues.end() ? it->second : nullptr;
+}
+
+SCLeagueObj* SCLeagueMgr::FindLeagueByName(const char* name) const {
+    if (name == nullptr) return nullptr;
+    for (const auto& [key, league] : m_Leagues)
+        if (std::strcmp(league->GetLeagueName(), name) == 0) return league;
     return nullptr;
+}
+
+SCLeagueMgr::SLeagueDelInfo* SCLeagueMgr::FindDelLeague(const char* id) {
+    auto it = m_DeleteQueue.find(SLeagueKey(id));
+    return it != m_DeleteQueue.end() ? &it->second : nullptr;
+}
+
+int32_t SCLeagueMgr::GetLandAreaByMapTmpId(uint32_t mapTmpId) {
+    return ::GetLandAreaByMapTmpId(mapTmpId);
+}
+
+uint32_t SCLeagueMgr::GetMapTmpIdByLandArea(int32_t area) {
+    return ::GetMapTmpIdByLandArea(area);
+}
+
+int32_t SCLeagueMgr::GetScoreIdByScoreIdx(int32_t idx) {
+    return idx >= 0 && idx < 2 ? kScoreIds[idx] : -1;
+}
+
+SCLeagueObj* SCLeagueMgr::RequireLeague(const char* id, const char* name, uint32_t sync, int32_t loadKind,
+                                        uint32_t playerId, const uint8_t* extra, uint32_t extraLen) {
+    void* block = m_LeaguePool.Alloc();
+    if (block == nullptr) return nullptr;
+    SCLeagueObj* league = new (block) SCLeagueObj();
+    if (!league->Init(id, name, NextSerial(), loadKind, playerId, extra, extraLen)) {
+        AbandonLeague(league);
+        return nullptr;
+    }
+    if (loadKind >= kDbLoadToMap && loadKind <= kDbLoadToApply) m_Pending[league] = uint32_t(loadKind);
+    if (sync != 0) SyncLeagueReg(id, league);
+    return league;
+}
+
+void SCLeagueMgr::AbandonLeague(SCLeagueObj* league) {
+    if (league == nullptr) return;
+    league->Unit();
+    league->~SCLeagueObj();
+    m_LeaguePool.Free(league);
+}
+
+void SCLeagueMgr::SyncLeagueReg(const char* id, SCLeagueObj* league) {
+    if (league == nullptr) return;
+    uint8_t msg[kRegLen];
+    SByteWriter w(msg, sizeof msg);
+    w.U8(kWorldModule).U8(kSubReg).Field(id, kIdSize).U64(reinterpret_cast<uintptr_t>(&league->GetShrData()));
+    SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
+}
+
+void SCLeagueMgr::PreAbandonLeague(SCLeagueObj* league) {
+    if (league == nullptr) return;
+    uint8_t msg[kUnRegLen];
+    SByteWriter w(msg, sizeof msg);
+    w.U8(kWorldModule).U8(kSubUnReg).Field(league->GetUUID(), kIdSize);
+    SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
+    league->SetUnregistered();
+}
+
+void SCLeagueMgr::DeleteLeague(const char* id, const char* name) {
+    if (name == nullptr || name[0] == '\0') return;
+    uint8_t ctx[kCtxLeagueDeleteLen] = {};
+    SByteWriter w(ctx, sizeof ctx);
+    w.U8(kDbModule).U8(kDbDelete).Field(id, kIdSize).Seek(kCtxDeleteName).Text(name, kNameSize);
+    SDBDeleteSociety(id, ctx, sizeof ctx, -1);
+}
+
+SCLeagueObj* SCLeagueMgr::GetLeagueQueryer(SCPlayer* player, const char* id) {
+    if (player == nullptr) return nullptr;
+    if (SCLeagueObj* league = FindLeague(id)) return league;
+    SCLeagueObj* league = RequireLeague(id, "", 1, kDbLoadById, player->GetID(), nullptr, 0);
+    if (league == nullptr) return nullptr;
+    m_Leagues[SLeagueKey(id)] = league;
+    uint8_t ctx[kCtxIdLen] = {};
+    SByteWriter w(ctx, sizeof ctx);
+    w.U8(kDbModule).U8(kDbOfflineOp).Field(id, kIdSize);
+    SDBQueryOfflineOp(id, -1, -1, -1, 0, ctx, sizeof ctx, player->GetAccount().dbSelector);
+    return league;
+}
+
+void SCLeagueMgr::TimeTrigger1FPS(void* self) {
+    SCLeagueMgr* mgr = static_cast<SCLeagueMgr*>(self);
+    mgr->RefreshSettings();
+    mgr->LeagueCircleHandle();
+    mgr->DelLeagueCircleHandle();
+}
+
+void SCLeagueMgr::LeagueCircleHandle() {
+    m_LeagueCursor = m_Leagues.begin();
+    while (m_LeagueCursor != m_Leagues.end()) {
+        SCLeagueObj* league = m_LeagueCursor->second;
+        if (!league->IsTimeToUnReg()) {
+            if (!league->IsTimeToDelete()) {
+                league->TimeTrigger1FPS();
+            } else {
+                SLeagueDelInfo& del = m_DeleteQueue[m_LeagueCursor->first];
+                std::snprintf(del.name, sizeof del.name, "%s", league->GetLeagueName());
+                del.state = kDelWaiting;
+                league->SetUnRegTime(NowMs());
+                league->SetUnaryAttr(league_unary_state, league_state_deleting);
+            }
+            ++m_LeagueCursor;
+            continue;
+        }
+        if (league->IsUnregistered() == 0) {
+            // Players on the land map keep the league; one due for deletion waits for them to go.
+            if (league->GetPlayerCntInLeagueMap() > 0) {
+                league->RefUnRegTime();
+                if (!league->IsTimeToUnReg()) continue;
+                ++m_LeagueCursor;
+                continue;
+            }
+            PreAbandonLeague(league);
+            ++m_LeagueCursor;
+            continue;
+        }
+        if (league->GetShrData().GetWorldShrIData(league_shrw_reg_cnt) >= 1) {
+            ++m_LeagueCursor;
+            continue;
+        }
+        if (!league->IsTimeToDelete()) league->PreUnRegOp();
+        m_LeagueCursor = m_Leagues.erase(m_LeagueCursor);
+        AbandonLeague(league);
+    }
+}
+
+bool SCLeagueMgr::ChkDeleteOpTime() {
+    const uint32_t now = NowMs();
+    if (now <= m_LastDeletePassMs + kDeletePassMs) return false;
+    m_LastDeletePassMs = now;
+    return true;
+}
+
+void SCLeagueMgr::DelLeagueCircleHandle() {
+    if (!ChkDeleteOpTime()) return;
+    for (auto it = m_DeleteQueue.begin(); it != m_DeleteQueue.end();) {
+        if (it->second.state == kDelWaiting) {
+            DeleteLeague(it->first.id, it->second.name);
+            it->second.state = kDelIssued;
+            return;
+        }
+        it = it->second.state == kDelDone ? m_DeleteQueue.erase(it) : std::next(it);
+    }
+}
+
+void SCLeagueMgr::ProcessDbRet(IProcResult* result) {
+    uint32_t length = 0;
+    const uint8_t* ctx = result != nullptr ? result->GetParam(length) : nullptr;
+    if (ctx == nullptr || length < 2) return;
+    const uint8_t sub = ctx[1];
+    if (sub >= kDbLoadToMap && sub <= kDbLoadToApply) {
+        ProcDBToLoad(result, sub);
+        return;
+    }
+    if (sub == kDbApplyOflOp) {
+        ProcDBApplyOflOp(result);
+        return;
+    }
+    if (sub == kDbDelete) {
+        ProcDBToDelete(result);
+        return;
+    }
+    if (sub == 0 || sub == 5 || (sub >= 7 && sub <= 10) || sub == 12) {
+        if (length < kCtxIdLen) return;
+        char id[kIdSize + 1] = {};
+        std::memcpy(id, ctx + 2, kIdSize);
+        if (SCLeagueObj* league = FindLeague(id)) league->ProcessDbRet(result);
+    }
+}
+
+SCLeagueObj* SCLeagueMgr::TakePending(const uint8_t* ctx, uint32_t length) {
+    if (length < kCtxByNameLen) return nullptr;
+    SByteReader r(ctx, length);
+    SCLeagueObj* league = reinterpret_cast<SCLeagueObj*>(uintptr_t(r.At<uint64_t>(kCtxObjAt)));
+    auto it = m_Pending.find(league);
+    if (it == m_Pending.end() || it->second != ctx[1]) return nullptr;
+    m_Pending.erase(it);
+    return league;
+}
+
+SCLeagueObj* SCLeagueMgr::Register(SCLeagueObj* league) {
+    SCLeagueObj*& slot = m_Leagues[SLeagueKey(league->GetUUID())];
+    if (slot != nullptr && slot != league) {
+        AbandonLeague(league);
+        return slot;
+    }
+    slot = league;
+    SyncLeagueReg(league->GetUUID(), league);
+    return league;
+}
+
+void SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub) {
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
+    SCLeagueObj* league = TakePending(ctx, length);
+    if (league == nullptr) return;
+    if (!league->LoadLeagueUUID(result)) {
+        AbandonLeague(league);
+        return;
+    }
+    SByteReader r(ctx, length);
+    const uint32_t playerId = r.At<uint32_t>(kCtxPlayerAt);
+    league = Register(league);
+    league->OnLoad(result);
+    SCPlayer* player = OnlinePlayer(playerId);
+    if (player == nullptr) return;
+    switch (sub) {
+        case kDbLoadToMap:
+            league->TransPlayerToMap(player, 0, 1);
+            break;
+        case kDbLoadToApply:
+            if (league->GetUnaryAttr(league_unary_state) != league_state_created)
+                SCenterSendSocietyMsg(player, kSocietyNotUsable, 0);
+            else if (league->GetUnaryAttr(league_unary_memcnt) >= league->GetMemCntLmt())
+                SCenterSendSocietyMsg(player, kSocietyFull, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void SCLeagueMgr::ProcDBApplyOflOp(IProcResult* result) {
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
+    if (result->GetRetCode() == 1) {
+        char id[kIdSize] = {};
+        result->GetData(0, 2, id, sizeof id);
+        if (SCLeagueObj* league = FindLeague(id)) league->ProcessDbRet(result);
+        return;
+    }
+    if (result->GetRetCode() != 4 || length <= kCtxApplyRoleName) return;
+    SByteReader r(ctx, length);
+    char name[kNameSize] = {};
+    r.Seek(kCtxApplyRoleName).Text(name, kNameSize);
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    if (SCPlayer* player = players != nullptr ? players->FindPlayerByName(name) : nullptr)
+        SCenterSendSocietyMsg(player, kSocietyApplyStored, 0);
+}
+
+void SCLeagueMgr::ProcDBToDelete(IProcResult* result) {
+    if (result->GetRetCode() != 1) return;
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
+    if (length < kCtxLeagueDeleteLen) return;
+    char id[kIdSize + 1] = {}, name[kNameSize] = {};
+    std::memcpy(id, ctx + 2, kIdSize);
+    SByteReader(ctx, length).Seek(kCtxDeleteName).Text(name, kNameSize);
+    for (int idx = 0; idx < 2; ++idx) SDBRmvPoint(GetScoreIdByScoreIdx(idx), id, nullptr, 0, -1);
+    if (SLeagueDelInfo* del = FindDelLeague(id)) del->state = kDelDone;
+    unsigned int c[3] = {};
+    for (uint32_t col = 0; col < 3 && result->GetRowCount() > 0; ++col) result->GetData(0, col, c[col]);
+    if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->ReqSocialDestroy(c[2], c[0], c[1], name);
 }

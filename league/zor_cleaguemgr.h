@@ -1,19 +1,108 @@
-// SCLeagueMgr: the center's league module (database id 10). It finds the live leagues by their
-// UUID text; no league is loaded on the center, so none is found. Center core thread only.
+// SCLeagueMgr: the center's league module (database-result id 10, no world message id). It owns
+// every league loaded on the center in a block pool, finds them by id or by name, loads a league
+// on demand (for a member at once registered, by name once the row answers), tells every world
+// when a league comes and goes, runs each league's one-second work, unloads leagues nobody uses
+// once no world holds them any more, deletes leagues whose upkeep ran out one per 20-second pass,
+// and routes the league database results. It publishes itself to the center's scripts as
+// "CLeagueMgr" and holds the settings its leagues read. Center core thread only.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <map>
+
 #include "league/zor_cleagueobj.h"
+#include "league/zor_cleaguesettings.h"
+#include "runtime/zor_blockalloc.h"
+#include "server/zor_efstat.h"
 #include "server/zor_logicmodule.h"
+
+class SCPlayer;
 
 class SCLeagueMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
     static const SCenterModuleIds kIds;
 
+    static constexpr uint32_t kDeletePassMs = 20000;
+    enum SDelState : uint32_t { kDelWaiting = 2, kDelIssued = 3, kDelDone = 4 };
+
+    struct SLeagueDelInfo {
+        char name[17] = {};
+        uint32_t state = kDelWaiting;
+    };
+    // Registry key: the league id compared as its 50 raw bytes.
+    struct SLeagueKey {
+        char id[50] = {};
+        explicit SLeagueKey(const char* text);
+        bool operator<(const SLeagueKey& o) const { return std::memcmp(id, o.id, sizeof id) < 0; }
+    };
+    using SRegistry = std::map<SLeagueKey, SCLeagueObj*>;
+
     ~SCLeagueMgr() override;
 
-    // The live league of that UUID text, or null.
-    SCLeagueObj* FindLeague(const char* uuid) const;
+    bool Init() override;
+    void Unit() override;
+    void ProcessDbRet(IProcResult* result) override;
+
+    // ---- lookups
+    SCLeagueObj* FindLeague(const char* id) const;
+    bool HaveLeague(const char* id) const { return FindLeague(id) != nullptr; }
+    SCLeagueObj* FindLeagueByName(const char* name) const;
+    SLeagueDelInfo* FindDelLeague(const char* id);
+    static int32_t GetLandAreaByMapTmpId(uint32_t mapTmpId);
+    static uint32_t GetMapTmpIdByLandArea(int32_t area);
+    static int32_t GetScoreIdByScoreIdx(int32_t idx);
+
+    // ---- league life
+    SCLeagueObj* RequireLeague(const char* id, const char* name, uint32_t sync, int32_t loadKind,
+                               uint32_t playerId, const uint8_t* extra, uint32_t extraLen);
+    void AbandonLeague(SCLeagueObj* league);
+    void SyncLeagueReg(const char* id, SCLeagueObj* league);
+    void PreAbandonLeague(SCLeagueObj* league);
+    void DeleteLeague(const char* id, const char* name);
+    SCLeagueObj* GetLeagueQueryer(SCPlayer* player, const char* id);
+    bool ReloadScripts();
+
+    // ---- the one-second work
+    static void TimeTrigger1FPS(void* self);
+    void LeagueCircleHandle();
+    void DelLeagueCircleHandle();
+
+    // The settings the leagues read, filled from the tables by Init and again by the 1-s pass
+    // after a table was replaced; a test may set them after Init.
+    SCLeagueSettings& Settings() { return m_Settings; }
+    const SCLeagueSettings& Settings() const { return m_Settings; }
+    // The millisecond clock of the leagues (null: SGetMilliSecondes).
+    void SetClock(SMilliClock clock) { m_Clock = clock; }
+    uint32_t NowMs() const;
+    const SRegistry& GetLeagues() const { return m_Leagues; }
+    uint32_t GetLeagueSerial() const { return m_LeagueSerial; }
+
+private:
+    void ProcDBToLoad(IProcResult* result, uint8_t sub);
+    void ProcDBToDelete(IProcResult* result);
+    void ProcDBApplyOflOp(IProcResult* result);
+    // The league a load context names when it is still pending here; null otherwise.
+    SCLeagueObj* TakePending(const uint8_t* ctx, uint32_t length);
+    // Registers a loaded league; one already registered under its id wins and the new one goes.
+    SCLeagueObj* Register(SCLeagueObj* league);
+    bool ChkDeleteOpTime();
+    // Loads the settings when the tables they come from are not the ones last loaded.
+    void RefreshSettings();
+    uint32_t NextSerial();
+
+    SMiniBlockAlloc m_LeaguePool;
+    SRegistry m_Leagues;
+    SRegistry::iterator m_LeagueCursor = m_Leagues.end();
+    std::map<SLeagueKey, SLeagueDelInfo> m_DeleteQueue;
+    std::map<SCLeagueObj*, uint32_t> m_Pending;  // loads by name not answered yet, by object
+    uint32_t m_LeagueSerial = 0;
+    uint32_t m_LastDeletePassMs = 0;
+    SCLeagueSettings m_Settings;
+    std::array<const void*, 6> m_SettingsFrom{};  // SCLeagueSettings::Sources() at the last Load
+    SMilliClock m_Clock = nullptr;
 };
 
 // The center core's module; null without a center core. Center thread.

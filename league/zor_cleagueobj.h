@@ -1,34 +1,335 @@
-// SCLeagueObj: one league on the center: its UUID text, its unary attributes (attribute 8 equal
-// to 1 marks the valid state) and the instance tickets it keeps per map template. Owned by the
-// center league module. Center core thread only.
+// SCLeagueObj: one league loaded on the center: its identity, its 22 integer attributes and four
+// compound tax rates, position powers, skills, prayer groups, the caches of its members, and the
+// block of integers it shares in place with the worlds. It loads itself from its league row,
+// saves each changed value with that value's procedure once a second, sends its changes to every
+// world as league messages, runs its hourly upkeep and catches up the hours it spent unloaded.
+// The center league module allocates it in its pool, registers it and frees it; the block's
+// address travels to the worlds, so the object lives until no world holds it. Center core
+// thread only; the worlds touch nothing but the shared block.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
+#include <list>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "actor/zor_compoundvar.h"
+#include "league/zor_leagueobj.h"
+#include "league/zor_leagueshrdata.h"
+#include "league/zor_praydata.h"
 #include "map/zor_instanceticketset.h"
+
+class IProcResult;
+class SCPlayer;
+struct SCLeagueSettings;
+
+// The unary attribute indexes 0..21 are the mirror's SLeagueUnaryAttrType, the same on the center
+// and in league message sub 6; the center's rules call these by their center names.
+constexpr SLeagueUnaryAttrType league_unary_memcnt = league_unary_member_count;
+constexpr SLeagueUnaryAttrType league_unary_coffers_lv = league_unary_coffers_level;
+constexpr SLeagueUnaryAttrType league_unary_shop_lv = league_unary_shop_level;
+constexpr SLeagueUnaryAttrType league_unary_house_lv = league_unary_house_level;
+constexpr SLeagueUnaryAttrType league_unary_store_lv = league_unary_store_level;
+constexpr SLeagueUnaryAttrType league_unary_college_lv = league_unary_college_level;
+constexpr SLeagueUnaryAttrType league_unary_onlinecnt = league_unary_online_count;
+constexpr SLeagueUnaryAttrType league_unary_curbuild = league_unary_cur_build;
+constexpr SLeagueUnaryAttrType league_unary_buildprogress = league_unary_cur_progress;
+constexpr SLeagueUnaryAttrType league_unary_discussexp = league_unary_discuss_exp;
+constexpr SLeagueUnaryAttrType league_unary_discussskill = league_unary_discuss_skill;
+constexpr SLeagueUnaryAttrType league_unary_activelmtcnt = league_unary_active_left;
+constexpr SLeagueUnaryAttrType league_unary_freeland_a = league_unary_free_land_a;
+constexpr SLeagueUnaryAttrType league_unary_freeland_b = league_unary_free_land_b;
+constexpr SLeagueUnaryAttrType league_unary_freeland_c = league_unary_free_land_c;
+constexpr SLeagueUnaryAttrType league_unary_warflag = league_unary_war_flag_state;
+
+enum SLeagueCompoundAttrType : int32_t {
+    league_compound_rate0 = 0,
+    league_compound_rate1 = 1,
+    league_compound_rate2 = 2,
+    league_compound_rate3 = 3,
+    league_compound_num = 4
+};
+
+// League states (attribute 8) and buildings (0 league .. 5 college).
+constexpr int32_t league_state_invalid = -1;
+constexpr int32_t league_state_applying = 0;
+constexpr int32_t league_state_created = 1;
+constexpr int32_t league_state_deleting = 2;
+constexpr int32_t league_build_league = 0;
+constexpr int32_t league_build_coffers = 1;
+constexpr int32_t league_build_shop = 2;
+constexpr int32_t league_build_house = 3;
+constexpr int32_t league_build_store = 4;
+constexpr int32_t league_build_college = 5;
+
+// One cached member (the member list of the league).
+struct SLeagueMemInfo {
+    std::string roleId;
+    int32_t level = 0, profession = 0, position = 4;
+    int32_t landArea = -1;  // the land area of the member's house, -1 none
+    uint32_t playerId = 0;  // the online center player, 0 while offline
+};
 
 class SCLeagueObj {
 public:
-    static constexpr int32_t kUnaryAttrNum = 22;
-    static constexpr int32_t kAttrState = 8;
+    enum SSaveDataType : int32_t {
+        kSaveData = 0,
+        kSaveLevel,
+        kSaveRate,
+        kSaveRecycleTime,
+        kSaveGold,
+        kSaveResource,
+        kSaveProsperity,
+        kSaveCurBuild,
+        kSaveCurProgress,
+        kSaveBuildLevel,
+        kSaveWarSignupMoney,
+        kSaveArmsGoods,
+        kSaveNum
+    };
+    // League flags.
+    static constexpr uint32_t flag_levelup_event = 1;
+    static constexpr uint32_t flag_notify_ready = 2;
+    static constexpr uint32_t flag_war_award_pending = 4;
+    static constexpr uint32_t flag_members_pending = 8;
 
-    void SetUUID(const char* uuid) {
-        std::snprintf(m_UUID, sizeof m_UUID, "%s", uuid != nullptr ? uuid : "");
-    }
-    const char* GetUUID() const { return m_UUID; }
-    // 0 for other indexes.
-    int32_t GetUnaryAttr(int32_t index) const {
-        return index >= 0 && index < kUnaryAttrNum ? m_Unary[index] : 0;
-    }
-    void SetUnaryAttr(int32_t index, int32_t value) {
-        if (index >= 0 && index < kUnaryAttrNum) m_Unary[index] = value;
-    }
+    static constexpr uint32_t kNever = 0xFFFFFFFFu;
+    static constexpr uint32_t kUnloadDelayMs = 180000;
+    static constexpr int32_t kLandsPerArea = 50;
+    static constexpr int32_t kProsperityMax = 5000;
+    static constexpr uint32_t kBlobMax = 10240;
+    static constexpr uint32_t kBlobTail = 46;
+    static constexpr uint32_t kTextGateMs = 300000;
+
+    // ---- life (the league module)
+    bool Init(const char* id, const char* name, uint32_t serial, int32_t loadKind, uint32_t playerId,
+              const uint8_t* extra, uint32_t extraLength);
+    void Unit();
+    void ProcessDbRet(IProcResult* result);
+
+    // ---- identity
+    const char* GetUUID() const { return m_LeagueId; }
+    const char* GetLeagueName() const { return m_LeagueName; }
+    const char* GetLeaderName() const { return m_LeaderName; }
+    const char* GetLeaderId() const { return m_LeaderId; }
+    uint32_t GetSerial() const { return m_Serial; }
+    uint32_t IsLoaded() const { return m_Loaded; }
+    uint32_t IsUnregistered() const { return m_Unregistered; }
+    void SetUnregistered() { m_Unregistered = 1; }
+    SCWLeagueShrData& GetShrData() { return m_ShrData; }
     SInstanceTicketSet& GetInstTickets() { return m_Tickets; }
-    void OnInstanceDestroy(uint32_t tmpl) { m_Tickets.SetInstanceID(tmpl, 0); }
+    int32_t GetDbIndex() const { return m_DbIndex; }
+
+    // ---- attributes
+    int32_t GetUnaryAttr(int32_t index) const {
+        return index >= 0 && index < league_unary_num ? m_Unary[index] : 0;
+    }
+    void SetUnaryAttr(int32_t index, int32_t value);
+    int32_t GetCompound(int32_t attr, int32_t member) const;
+    void SetCompoundAttr(SLeagueCompoundAttrType attr, SCompoundVarMemIdx member, int32_t value);
+    void MakeSaveDirtyFlag(int32_t type);
+    bool IsSaveDirty(int32_t type) const {
+        return type >= 0 && type < kSaveNum && (m_Dirty >> type & 1u) != 0;
+    }
+    void SetLeagueFlag(uint32_t bits, uint32_t on) { m_Flags = on != 0 ? m_Flags | bits : m_Flags & ~bits; }
+    uint32_t GetLeagueFlags() const { return m_Flags; }
+    int32_t GetBuildLevel(int32_t building) const;
+    void SetBuildLevel(int32_t building, int32_t level);
+    int32_t GetFreeLandCntByArea(int32_t area) const;
+    int32_t GetFreeLandCnt() const;
+    void SetFreeLandCnt(int32_t count, int32_t area);
+    void ModFreeLandCnt(int32_t delta, int32_t area);
+    int32_t GetMemCntLmt() const;
+    bool ChkCostMoney(int32_t cost);
+    uint32_t HavePower(int32_t position, uint32_t power) const;
+    uint32_t GetPositionPower(int32_t position) const {
+        return position >= 0 && position < 5 ? m_PositionPower[position] : 0;
+    }
+    void SetWarSignupMoney(int32_t money);
+    void RegMemb(SCPlayer* player);
+    void UnregMemb(SCPlayer* player);
+    uint32_t GetDeleteTime() const { return m_DeleteTime; }
+    uint32_t GetUnRegTimeMs() const { return m_UnRegTimeMs; }
+    uint32_t GetWarFlagResetTime() const { return m_WarFlagResetTime; }
+    const std::map<std::string, SLeagueMemInfo>& GetMembers() const { return m_Members; }
+    std::map<std::string, SLeagueMemInfo>& Members() { return m_Members; }
+
+    // ---- storage (zor_cleaguestore.cpp)
+    bool LoadLeagueUUID(IProcResult* result);
+    void OnLoad(IProcResult* result);
+    void OnLoadData(const uint8_t* blob, int32_t length);
+    bool LoadLeagueLeader(IProcResult* result);
+    void SaveStrategy();
+    // The blob as SaveData writes it; its length, 0 when it does not fit.
+    uint32_t PackData(uint8_t* out) const;
+    bool SaveDeclaration(const char* text);
+    bool SaveBulletin(const char* text);
+    bool SavePosName(const char* const names[5]);
+    int32_t SavePosPower(int32_t position, uint32_t power);
+    int32_t SaveWarLimit(int32_t a, int32_t b, int32_t c);
+    void SaveLgName(const char*) {}
+    void SetScore(int32_t index, int32_t value, uint32_t force);
+    int32_t GetScore(int32_t index) const { return index >= 0 && index < 2 ? m_Scores[index] : 0; }
+    void SaveScore();
+
+    // ---- messages to the worlds (zor_cleaguemsg.cpp)
+    bool SyncAllInfo(const char* bulletin, const char* declaration, const char* const names[5], int32_t warA,
+                     int32_t warB, int32_t warC);
+    bool SyncBulletin(const char* text, uint32_t save);
+    bool SyncDeclaration(const char* text, uint32_t save);
+    bool SyncInfoBase();
+    bool SyncUnaryAttr();
+    bool SyncCompoundAttr();
+    bool SyncShrDataAttr();
+    void SyncStrategy();
+    bool SyncLeagueName(const char* name, uint32_t save);
+    bool SyncPositionName(const char* const names[5], uint32_t save);
+    bool SyncPositionPower(int32_t position, uint32_t power, uint32_t save);
+    bool SyncLeagusSkill(uint32_t skill, int32_t level, uint32_t save);
+    void SyncPray();
+    bool SyncPrayData(const uint8_t* data, uint32_t length, uint32_t markDirty);
+    bool SyncWarLimit(int32_t a, int32_t b, int32_t c, uint32_t save);
+    bool SyncApplyLeaderState();
+    bool SendOflResult(int32_t operation, int32_t result, uint8_t type);
+    bool BroadcastPower(int32_t event, uint32_t power, uint32_t exceptPlayer, int32_t param);
+    // Entries of subs 6, 7 and 8; each clears the markers it carries.
+    uint32_t PackUnary(uint8_t* out);
+    uint32_t PakCompound(uint8_t* out);
+    uint32_t PakShrData(uint8_t* out);
+
+    // ---- timers, upkeep, unloading and deletion (zor_cleaguetimer.cpp)
+    void TimeTrigger1FPS();
+    void ChkShrDataFlag();
+    void ActiveLmtCntReset();
+    void DoMaintain();
+    void OnloadChkMaintain(uint32_t unloadTime);
+    uint32_t CalDeleteTimeByMaintain() const;
+    int32_t GetBaseMaintainGold() const;
+    int32_t GetNormalMaintainGold() const;
+    bool CanBeNormalMaintain() const;
+    bool IsTimeToUnReg() const;
+    void SetUnRegTime(uint32_t ms);
+    void RefUnRegTime();
+    void PreUnRegOp();
+    bool IsTimeToDelete() const;
+    void SetDeleteTime(uint32_t time);
+    void ChkDiscussExp();
+    int32_t GetTickCount() const { return m_TickCount; }
+
+    // ---- score, awards, arms goods, skills and prayers (zor_cleagueeconomy.cpp)
+    int32_t CalScoreValue() const;
+    int32_t GetScoreValue();
+    void WarAwardScore(int32_t warLevel, int32_t rank);
+    void DoWarAwardScore(int32_t score);
+    int32_t GetWarAwardScore() const { return m_WarAwardScore; }
+    void WarAwardLeader(int32_t warLevel, int32_t rank);
+    void WarAwardItem(int32_t warLevel, int32_t rank);
+    int32_t GetArmsLimitPreWeek() const;
+    void ChgLeagueGoodsLeftCnt(int32_t count);
+    void ResetLeagueGoodsLeftCnt() { ChgLeagueGoodsLeftCnt(0); }
+    void ResetLeagueGoodsGrabCnt() { ResetGoodsDayCnt(league_shrcw_arms_grab); }
+    void ResetLeagueGoodsStolenCnt() { ResetGoodsDayCnt(league_shrcw_arms_stolen); }
+    void ResetLeagueGoodsAddPreDay() { ResetGoodsDayCnt(league_shrcw_arms_add_day); }
+    void ResetLeagueGoodsDecPreDay() { ResetGoodsDayCnt(league_shrcw_arms_dec_day); }
+    void OnArmsGoodsJudgeLoop();
+    void SendArmsGoodsInfoToGS();
+    int32_t GetRealySkillLv(uint32_t id) const;
+    int32_t GetSkillLv(uint32_t id) const;
+    int32_t GetSkillLvLmt(uint32_t id) const;
+    int32_t GetNeedDisExp(uint32_t id) const;
+    // The discussion points a skill at that stored level needs for the next one.
+    int32_t NeedDisExpAt(uint32_t id, int32_t level) const;
+    void SetSkillLevel(uint32_t id, int32_t level);
+    bool AddPrayable(uint32_t group, uint32_t id);
+    void RmvPrayable(uint32_t group, uint32_t id);
+    const SPrayData& GetPrayData() const { return m_PrayData; }
+    void RefShopItemCnt();
+    bool ChkModBullOpTime();
+    bool ChkModDeclOptime();
+    void SSOTLeagueLvUp();
+    void SSOTLeagueMemAdd();
+    void SSOTLeagueSkillLvUp();
+
+    // ---- land maps and instances (zor_cleaguelands.cpp)
+    void TransPlayerToHouse(SCPlayer* player, uint32_t spot);
+    void TransPlayerToMap(SCPlayer* player, int32_t area, uint32_t spot);
+    void ResetInstance(uint32_t mapTmpId);
+    void OnInstanceDestroy(uint32_t mapTmpId) { m_Tickets.SetInstanceID(mapTmpId, 0); }
+    int32_t GetPlayerCntInLeagueMap() const;
 
 private:
-    char m_UUID[50] = {};
-    int32_t m_Unary[kUnaryAttrNum] = {};
+    bool ChkChgUnaryAttr(int32_t index, int32_t& value) const;
+    void DoChgUnaryAttr(int32_t index, int32_t value);
+    void ResetGoodsDayCnt(SLeagueShrCenterWorldWIData index);
+    void SSOTEvent(int32_t status) const;
+    void LeagueMsg(int32_t stringId, const std::string* args, int count) const;
+    uint32_t EnsureInstance(uint32_t mapTmpId);
+    void DettachAllMember();
+    bool SendToWorlds(const uint8_t* msg, uint32_t len) const;
+    // A message of the entries pack writes (none: nothing sent).
+    bool SendEntries(uint8_t sub, uint32_t (SCLeagueObj::*pack)(uint8_t*), uint32_t entrySize);
+    void Head(uint8_t* msg, uint8_t sub) const;
+    bool RunSave(int32_t type);
+    bool SaveData();
+    // Recomputes the league level, then stores the catch-up's results (OnloadChkMaintain).
+    void StoreCatchUp(int32_t level, int32_t prosperity, int32_t popularity, int32_t gold, int32_t resource,
+                      int32_t skill, int32_t points, int32_t skillLevel);
+
+    uint32_t m_Dirty = 0;  // bit t: save entry t is dirty
+    int32_t m_TickCount = 0;
+    uint32_t m_Serial = 0;
+    uint32_t m_CreateTime = 0;
+    uint32_t m_Loaded = 0;
+    uint32_t m_Unregistered = 0;  // set by the module when it tells the worlds the league goes away
+    uint32_t m_UnRegTimeMs = kNever;
+    uint32_t m_DeleteTime = kNever;
     SInstanceTicketSet m_Tickets;
+    // Base block, zeroed by Init.
+    char m_LeagueId[50] = {};
+    char m_LeaderId[50] = {};
+    char m_LeagueName[17] = {};
+    char m_LeaderName[17] = {};
+    int32_t m_Unary[league_unary_num] = {};
+    SCompoundVar m_Compound[league_compound_num];
+    int32_t m_LeaderProf = -1;
+    uint8_t m_UnaryChanged[league_unary_num] = {};
+    uint8_t m_CompoundChanged[league_compound_num] = {};
+    uint8_t m_ShrChanged[league_shrcw_num] = {};
+    uint32_t m_PositionPower[5] = {4094, 766, 14, 0, 0};
+    int32_t m_DbIndex = -1;
+    std::map<std::string, SLeagueMemInfo> m_Members;  // by role name
+    SCWLeagueShrData m_ShrData;
+    SPrayData m_PrayData;
+    uint8_t m_PrayChanged = 0;
+    std::map<uint32_t, int32_t> m_Skills;  // the league skills of the settings, by id
+    uint32_t m_BulletinOpMs = 0, m_DeclarationOpMs = 0;
+    int32_t m_Scores[2] = {};
+    uint32_t m_ScoreTimes[2] = {};
+    uint8_t m_ScoreChanged[2] = {};
+    uint32_t m_WarAward[4] = {};
+    uint32_t m_Flags = 0;
+    uint32_t m_ActLimitResetTime = 0;
+    int32_t m_ScoreValue = 0;
+    int32_t m_WarAwardScore = 0;
+    int32_t m_WarSignupMoney = 0;
+    uint32_t m_ApplyLeaderState = 0, m_ApplyLeaderTime = 0;
+    uint32_t m_GoodsDayTime = 0, m_ArmsGoodsTime = 0;
+    uint32_t m_WarFlagResetTime = 0;
+    // Dates of the times above as the once-a-second checks compare them, kept for the time they
+    // were taken from (a time changes rarely; its date is worked out once).
+    struct SDayOf {
+        uint32_t time = 0xFFFFFFFFu;
+        int32_t year = 0, month = 0, day = 0, weekday = 0;
+    };
+    // The date of time, taken again only when time is not the one cached.
+    static const SDayOf& DayOf(SDayOf& cache, uint32_t time);
+    SDayOf m_GoodsDay, m_ArmsDay;
+    uint32_t m_ActResetFor = 0, m_ActResetDue = 0;  // the week's reset moment of m_ActLimitResetTime
 };
+
+// The settings every league of the center reads: the center league module's, or defaults (all
+// zero) without one.
+const SCLeagueSettings& SCLeagueSettingsOf();
+// The center league's millisecond clock (SGetMilliSecondes unless the module was given another).
+uint32_t SCLeagueNowMs();

@@ -17,7 +17,7 @@ uint32_t SCPlayerInstance::FindEnterableInstance(uint32_t tmpl) {
     SCenterMapMgr* mgr = SGetCenterMapMgr();
     if (mgr == nullptr || m_Owner == nullptr || !SMapTemplateQueryer(tmpl).IsValid()) return 0;
     SCLeagueObj* league = m_Owner->GetLeague().GetLeagueObj();
-    if (league != nullptr && league->GetUnaryAttr(SCLeagueObj::kAttrState) == 1) {
+    if (league != nullptr && league->GetUnaryAttr(league_unary_state) == 1) {
         if (const uint32_t id = league->GetInstTickets().GetInstanceID(tmpl)) return id;
     }
     if (SCTeam* team = m_Owner->GetTeam()) {

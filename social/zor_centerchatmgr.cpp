@@ -449,7 +449,7 @@ void SCenterChatMgr::LeagueMsg(const char* league, uint32_t id, uint32_t showMs,
                                const char* t6, const char* t7) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     SCLeagueObj* obj = leagues != nullptr && league != nullptr ? leagues->FindLeague(league) : nullptr;
-    if (obj == nullptr || obj->GetUnaryAttr(SCLeagueObj::kAttrState) != 1) return;
+    if (obj == nullptr || obj->GetUnaryAttr(league_unary_state) != 1) return;
     uint8_t buf[kCallRoom];
     const uint32_t len =
         PackCall(SC2WRPCPackHeader, buf, "ChatMgr:LgMsg", league, id, showMs, int(display), OrEmpty(t1),

@@ -93,7 +93,7 @@ int32_t SCPlayerFriends::ReqSummon(SCPlayer* target, uint32_t sameLeagueOnly) {
     if (IsReqSummonExist(target->GetID(), 0)) return kFrdFailed;
     if (sameLeagueOnly != 0) {
         const SCLeagueObj* league = target->GetLeague().GetLeagueObj();
-        if (league == nullptr || league->GetUnaryAttr(SCLeagueObj::kAttrState) != 1 ||
+        if (league == nullptr || league->GetUnaryAttr(league_unary_state) != 1 ||
             league != m_Owner->GetLeague().GetLeagueObj())
             return kFrdNotLeague;
     }

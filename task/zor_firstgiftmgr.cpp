@@ -157,9 +157,7 @@ int32_t SFirstGiftMgr::GetSvrOpenTime() const {
 }
 
 int32_t SFirstGiftMgr::IsInSOTTime(uint32_t sotId) const {
-    const SSvrOpenTaskQueryer row(sotId);
-    const int32_t now = int32_t(SUnixTimeStamp()), open = GetSvrOpenTime();
-    return row.IsValid() && open + row.GetInt(kSOTBeginTime) <= now && now <= open + row.GetInt(kSOTEndTime) ? 1 : 0;
+    return SSvrOpenTaskQueryer(sotId).IsInTime(GetSvrOpenTime(), int32_t(SUnixTimeStamp())) ? 1 : 0;
 }
 
 int32_t SFirstGiftMgr::IsInSOTAwardTime(uint32_t sotId) const {

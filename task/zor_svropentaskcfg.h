@@ -69,6 +69,12 @@ public:
                    : -1;
     }
 
+    // Whether the row is valid and now lies between the opening time open plus its begin and
+    // end offsets, both included.
+    bool IsInTime(int32_t open, int32_t now) const {
+        return IsValid() && open + GetInt(kSOTBeginTime) <= now && now <= open + GetInt(kSOTEndTime);
+    }
+
 private:
     STabRowQueryer m_Row;
     const SSOTBuildData* m_Build = nullptr;

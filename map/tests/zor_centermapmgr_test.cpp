@@ -263,7 +263,7 @@ TEST_F(CenterMapMgrTest, TicketsLeadLeagueOverTeamOverOwn) {
     EXPECT_EQ(p->GetInstance().FindEnterableInstance(kRuin), team);
     guild.GetInstTickets().SetInstanceID(kRuin, league);
     EXPECT_EQ(p->GetInstance().FindEnterableInstance(kRuin), team) << "a league not in the valid state";
-    guild.SetUnaryAttr(SCLeagueObj::kAttrState, 1);
+    guild.SetUnaryAttr(league_unary_state, 1);
     EXPECT_EQ(p->GetInstance().FindEnterableInstance(kRuin), league);
     p->GetLeague().SetLeagueObj(nullptr);
     // A stale own ticket is cleared: a copy with a recycle request, then one that is gone.

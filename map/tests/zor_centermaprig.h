@@ -49,6 +49,23 @@ inline const char* kTemplates =
     "6\tLane\t0\t0\t0\t1\t10\t0\t0\r\n"
     "7\tMoor\t0\t1\t0\t1\t30\t60\t2\r\n";
 
+// What a test center core of worlds worlds sent to each world (index w - 1) since the last
+// call, one message each, unpacked from its batches.
+inline std::vector<std::vector<Bytes>> DrainWorlds(zortest::STestCenterCore& core,
+                                                   zortest::STestRunnerMgr& runners, int32_t worlds) {
+    std::vector<std::vector<Bytes>> out(static_cast<size_t>(worlds));
+    for (uint32_t w = 1; w <= uint32_t(worlds); ++w)
+        core.GetCommunication().GetMessager(w)->FlushMsgToWorld();
+    for (const auto& [to, batch] : runners.sent) {
+        if (to < 1 || to > uint32_t(worlds)) continue;
+        SUnpackBatch<kWorldUnpackRoom>(
+            core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
+            [&](const uint8_t* m, uint32_t n) { out[to - 1].emplace_back(m, m + n); });
+    }
+    runners.sent.clear();
+    return out;
+}
+
 constexpr uint32_t kField = 1, kKeep = 2, kArena = 3, kLand = 4, kRuin = 5, kLane = 6, kMoor = 7;
 constexpr int32_t kWorlds = 3;
 
@@ -92,18 +109,7 @@ protected:
     static SCenterPlayerMgr& Players() { return *SGetCenterPlayerMgr(); }
 
     // What the center sent to each world (index w - 1) since the last call, one message each.
-    std::vector<std::vector<Bytes>> Drain() {
-        std::vector<std::vector<Bytes>> out(kWorlds);
-        for (uint32_t w = 1; w <= kWorlds; ++w) core.GetCommunication().GetMessager(w)->FlushMsgToWorld();
-        for (const auto& [to, batch] : runners.sent) {
-            if (to < 1 || to > uint32_t(kWorlds)) continue;
-            SUnpackBatch<kWorldUnpackRoom>(
-                core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
-                [&](const uint8_t* m, uint32_t n) { out[to - 1].emplace_back(m, m + n); });
-        }
-        runners.sent.clear();
-        return out;
-    }
+    std::vector<std::vector<Bytes>> Drain() { return DrainWorlds(core, runners, kWorlds); }
     // A world's message to the center's map module.
     void FromWorld(uint32_t world, const uint8_t* msg, int32_t len) {
         mgr().ProcessWorldMsg(world, msg, len);

@@ -1,0 +1,262 @@
+// The center's one-second league pass over 5,000 loaded leagues of which 1% (50, a different
+// 50 each second) changed their gold: the pass runs every league's one-second work and, for the
+// changed ones, queues SetSocietyGold and sends the attribute message [11][6] to both worlds.
+// The baseline is the loop a plain implementation would run instead: over the same 5,000
+// records, the changed ones queue the same call and send the same message. Both queue into a
+// counting procedure channel and the center's channel caches; the caches' flush after a pass is
+// not timed.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_ratio.h"
+#include "bench_sampleworld.h"
+#include "config/tests/zor_cfgtestutil.h"
+#include "db/zor_dbprocs.h"
+#include "league/zor_cleaguemgr.h"
+#include "league/zor_cleagueproto.h"
+#include "login/tests/zor_fakeconn.h"
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_cplayer.h"
+#include "player/tests/zor_fakeresult.h"
+#include "runtime/zor_bytecodec.h"
+#include "server/tests/zor_testcore.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_scriptapi.h"
+#include "server/zor_servercore.h"
+#include "server/zor_servertables.h"
+#include "server/zor_svrglobal.h"
+#include "server/zor_worldcenter.h"
+
+namespace {
+
+constexpr int32_t kWorlds = 2;
+constexpr uint32_t kLeagues = 5000, kChanged = 50;
+
+uint32_t g_Ms = 1000;
+uint32_t BenchClock() {
+    return g_Ms;
+}
+
+// A procedure channel that counts the calls queued and keeps nothing.
+class SCountingProc : public IProcedure, public IProcArgs {
+public:
+    uint32_t AddRef() override { return 1; }
+    uint32_t Release() override { return 1; }
+    uint32_t GetRef() override { return 1; }
+    IProcArgs* GetArgsInterface() override { return this; }
+    bool CallProcedure() override {
+        ++calls;
+        return true;
+    }
+    IProcResult* GetResult() override { return nullptr; }
+    void KeepCalls(std::vector<unsigned char>*) override {}
+    bool CallKept(const std::vector<unsigned char>&) override { return true; }
+    void Begin(const char*) override {}
+    void End(unsigned char*, uint32_t) override {}
+    bool Push(SNull) override { return true; }
+    bool Push(SBinary) override { return true; }
+    bool Push(char) override { return true; }
+    bool Push(unsigned char) override { return true; }
+    bool Push(short) override { return true; }
+    bool Push(unsigned short) override { return true; }
+    bool Push(int) override { return true; }
+    bool Push(unsigned int) override { return true; }
+    bool Push(long long) override { return true; }
+    bool Push(unsigned long long) override { return true; }
+    bool Push(const char*) override { return true; }
+    bool Push(char*) override { return true; }
+
+    uint64_t calls = 0;
+};
+
+class SCountingRunners : public zortest::STestRunnerMgr {
+public:
+    bool SendMsgTo(uint32_t, const void*, uint32_t length) override {
+        bytes += length;
+        return true;
+    }
+    uint64_t bytes = 0;
+};
+
+// A league as the baseline keeps it.
+struct SBaselineLeague {
+    char id[cleagueproto::kIdSize] = {};
+    int32_t gold = 0;
+    bool changed = false;
+};
+
+class SBenchCenter {
+public:
+    SBenchCenter() : m_Dir("cleague_bench") {
+        std::filesystem::create_directories(m_Dir.Path() + "/scripts");
+        std::filesystem::copy(std::string(ZOR_SAMPLE_DIR) + "/scripts/status",
+                              m_Dir.Path() + "/scripts/status", std::filesystem::copy_options::recursive);
+        m_Paks = std::make_unique<cfgtest::SGlobalPaks>();
+        g_CenterCore = &m_Core;
+        g_MaxPlayerCount = int32_t(kLeagues);
+        g_SysTime = 1798027200;
+        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &runners);
+        m_Core.SetDBProcs(&db, &db);
+        m_Ready = SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1 &&
+                  m_Core.UseCompressorAndScript("Center") &&
+                  tolua_zor_center_all_open(m_Core.GetScriptEnv()->GetState()) == 1 &&
+                  m_Core.GetCommunication().Init() && Players().Init();
+        SCLeagueMgr* leagues = SGetCenterLeagueMgr();
+        if (!m_Ready || leagues == nullptr) return;
+        leagues->SetClock(&BenchClock);
+        m_Ready = leagues->Init();
+        leagues->Settings().build.assign(5, {20, 100, 1000000, 7, 3});
+        SAccountData account = {};
+        account.dbSelector = -1;
+        SCPlayer* member = Players().Add(1, account, &m_Conn, "m-uuid", "Member", 1, SWorldPos{});
+        m_Ready = m_Ready && member != nullptr;
+        for (uint32_t i = 0; m_Ready && i < kLeagues; ++i) {
+            char id[32];
+            std::snprintf(id, sizeof id, "bench-league-%05u", i);
+            SCLeagueObj* league = leagues->GetLeagueQueryer(member, id);
+            if (league == nullptr) {
+                m_Ready = false;
+                break;
+            }
+            playertest::SFakeResult row;
+            row.context = std::string{char(10), char(0)} + id;
+            row.context.resize(52, '\0');
+            row.rows.emplace_back(35, "1");
+            row.rows[0][0] = id;
+            row.rows[0][12] = "50000";
+            for (int c : {8, 9, 10, 11, 18, 19, 26, 32}) row.rows[0][size_t(c)] = "";
+            league->ProcessDbRet(&row);
+            league->RegMemb(member);  // a member online: the league stays loaded
+            objects.push_back(league);
+            SBaselineLeague& copy = baseline.emplace_back();
+            std::snprintf(copy.id, sizeof copy.id, "%s", id);
+            copy.gold = league->GetUnaryAttr(league_unary_gold);
+        }
+        for (int warm = 0; warm < 3 && m_Ready; ++warm) {
+            leagues->LeagueCircleHandle();
+            Flush();
+        }
+    }
+    ~SBenchCenter() {
+        if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) {
+            leagues->Unit();
+            leagues->SetClock(nullptr);
+        }
+        Players().Unit();
+        m_Core.SetDBProcs(nullptr, nullptr);
+        m_Core.GetCfgList()->Unit();
+        m_On.reset();
+        g_CenterCore = nullptr;
+        SUnitGlobalCfg();
+        m_Paks.reset();
+    }
+    bool Ready() const { return m_Ready && objects.size() == kLeagues; }
+    static SCenterPlayerMgr& Players() { return *SGetCenterPlayerMgr(); }
+    void Flush() {
+        for (uint32_t w = 1; w <= uint32_t(kWorlds); ++w)
+            m_Core.GetCommunication().GetMessager(w)->FlushMsgToWorld();
+    }
+    // The next 50 leagues (in turn) change their gold by one.
+    uint32_t NextChanged() {
+        const uint32_t first = m_Next;
+        m_Next = (m_Next + kChanged) % kLeagues;
+        m_Sign = -m_Sign;
+        return first;
+    }
+    int32_t Sign() const { return m_Sign; }
+
+    SCountingRunners runners;
+    SCountingProc db;
+    std::vector<SCLeagueObj*> objects;
+    std::vector<SBaselineLeague> baseline;
+
+private:
+    SBenchSampleDir m_Dir;
+    std::unique_ptr<cfgtest::SGlobalPaks> m_Paks;
+    zortest::STestCenterCore m_Core{kWorlds};
+    std::unique_ptr<zortest::SOnCore> m_On;
+    logintest::SFakeConn m_Conn;
+    bool m_Ready = false;
+    uint32_t m_Next = 0;
+    int32_t m_Sign = 1;
+};
+
+SBenchCenter* g_Bench = nullptr;
+
+void BM_LeaguePassByManager(benchmark::State& state) {
+    SCLeagueMgr* leagues = SGetCenterLeagueMgr();
+    if (g_Bench == nullptr || !g_Bench->Ready() || leagues == nullptr)
+        return state.SkipWithError("no center");
+    const uint64_t before = g_Bench->db.calls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const uint32_t first = g_Bench->NextChanged();
+        for (uint32_t i = first; i < first + kChanged; ++i) {
+            SCLeagueObj* league = g_Bench->objects[i];
+            league->SetUnaryAttr(league_unary_gold,
+                                 league->GetUnaryAttr(league_unary_gold) + g_Bench->Sign());
+        }
+        state.ResumeTiming();
+        leagues->LeagueCircleHandle();
+        state.PauseTiming();
+        g_Bench->Flush();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLeagues);
+    state.counters["calls"] = double(g_Bench->db.calls - before) / double(state.iterations());
+}
+
+void BM_LeaguePassPlainLoop(benchmark::State& state) {
+    if (g_Bench == nullptr || !g_Bench->Ready()) return state.SkipWithError("no center");
+    const uint64_t before = g_Bench->db.calls;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const uint32_t first = g_Bench->NextChanged();
+        for (uint32_t i = first; i < first + kChanged; ++i) {
+            g_Bench->baseline[i].gold += g_Bench->Sign();
+            g_Bench->baseline[i].changed = true;
+        }
+        state.ResumeTiming();
+        for (SBaselineLeague& league : g_Bench->baseline) {
+            if (!league.changed) continue;
+            league.changed = false;
+            SDBSetSocietyGold(league.id, uint32_t(league.gold), nullptr, 0, -1);
+            uint8_t msg[cleagueproto::kHead + cleagueproto::kUnaryEntry];
+            SByteWriter w(msg, sizeof msg);
+            w.U8(cleagueproto::kWorldModule)
+                .U8(cleagueproto::kSubUnary)
+                .Field(league.id, cleagueproto::kIdSize);
+            w.U8(league_unary_gold).I32(league.gold);
+            SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
+        }
+        state.PauseTiming();
+        g_Bench->Flush();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kLeagues);
+    state.counters["calls"] = double(g_Bench->db.calls - before) / double(state.iterations());
+}
+
+BENCHMARK(BM_LeaguePassByManager)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeaguePassPlainLoop)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SBenchCenter center;
+    if (!center.Ready()) {
+        std::fprintf(stderr, "cleague_bench: the center's leagues were not loaded\n");
+        return 1;
+    }
+    g_Bench = &center;
+    SBenchInit(argc, argv);
+    SRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatio("BM_LeaguePassByManager", "BM_LeaguePassPlainLoop");
+    return 0;
+}

@@ -1,0 +1,171 @@
+-- The league procedures of the game database: the league row read by id or by name, its
+-- deletion with everything the league owns, and one writer per saved value. Every writer sets
+-- @result 1 when the league exists, else 0.
+DELIMITER //
+
+-- The league row of 35 columns, by id when p_id is given, else by name; no row for an unknown
+-- league. @result 1 when found, 0 when not.
+DROP PROCEDURE IF EXISTS `LoadSociety`//
+CREATE PROCEDURE `LoadSociety`(IN p_id BLOB, IN p_name BLOB)
+BEGIN
+  DECLARE v_id VARBINARY(64) DEFAULT NULL;
+  SET @result = 0;
+  IF p_id IS NOT NULL AND p_id <> '' THEN
+    SELECT society_id INTO v_id FROM society WHERE society_id = p_id;
+  ELSE
+    SELECT society_id INTO v_id FROM society WHERE name = p_name;
+  END IF;
+  SELECT society_id, name, level, state, leader_id, leader_name, mem_count, max_mem_count, bulletin,
+    declaration, position_name, position_power, gold, coffers_lv, shop_lv, house_lv, store_lv, college_lv,
+    data, recycle_time, prosperity, popularity, cur_progress, cur_build, resource, reserved, unreg_time,
+    land_used_a, land_used_b, land_used_c, leader_prof, create_time, war_limit, war_sign_money, arms_goods
+    FROM society WHERE society_id = v_id;
+  IF v_id IS NOT NULL THEN SET @result = 1; END IF;
+END//
+
+-- Deletes a league with its members, former members, history, offline operations and lands.
+-- One row first: the platform group id, the game id and the group's owner id. @result 1 once
+-- deleted, 0 for an unknown league.
+DROP PROCEDURE IF EXISTS `DeleteSociety`//
+CREATE PROCEDURE `DeleteSociety`(IN p_id BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT group_id, game_id, group_owner FROM society WHERE society_id = p_id;
+  DELETE FROM society WHERE society_id = p_id;
+  IF ROW_COUNT() > 0 THEN
+    DELETE FROM society_member WHERE society_id = p_id;
+    DELETE FROM society_quit_member WHERE society_id = p_id;
+    DELETE FROM society_course WHERE society_id = p_id;
+    DELETE FROM society_offline_op WHERE society_id = p_id;
+    DELETE FROM society_land WHERE society_id = p_id;
+    SET @result = 1;
+  END IF;
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyLevel`//
+CREATE PROCEDURE `SetSocietyLevel`(IN p_id BLOB, IN p_level INT)
+BEGIN
+  UPDATE society SET level = p_level WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyGold`//
+CREATE PROCEDURE `SetSocietyGold`(IN p_id BLOB, IN p_gold INT UNSIGNED)
+BEGIN
+  UPDATE society SET gold = p_gold WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyResource`//
+CREATE PROCEDURE `SetSocietyResource`(IN p_id BLOB, IN p_resource INT UNSIGNED)
+BEGIN
+  UPDATE society SET resource = p_resource WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyProsperity`//
+CREATE PROCEDURE `SetSocietyProsperity`(IN p_id BLOB, IN p_prosperity INT, IN p_popularity INT)
+BEGIN
+  UPDATE society SET prosperity = p_prosperity, popularity = p_popularity WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyCurBuild`//
+CREATE PROCEDURE `SetSocietyCurBuild`(IN p_id BLOB, IN p_build INT)
+BEGIN
+  UPDATE society SET cur_build = p_build WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyCurProgress`//
+CREATE PROCEDURE `SetSocietyCurProgress`(IN p_id BLOB, IN p_progress INT)
+BEGIN
+  UPDATE society SET cur_progress = p_progress WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyBuildLv`//
+CREATE PROCEDURE `SetSocietyBuildLv`(IN p_id BLOB, IN p_lv1 INT, IN p_lv2 INT, IN p_lv3 INT, IN p_lv4 INT, IN p_lv5 INT)
+BEGIN
+  UPDATE society SET coffers_lv = p_lv1, shop_lv = p_lv2, house_lv = p_lv3, store_lv = p_lv4, college_lv = p_lv5 WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyWarSignMoney`//
+CREATE PROCEDURE `SetSocietyWarSignMoney`(IN p_id BLOB, IN p_money INT UNSIGNED)
+BEGIN
+  UPDATE society SET war_sign_money = p_money WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyArmsGoods`//
+CREATE PROCEDURE `SetSocietyArmsGoods`(IN p_id BLOB, IN p_goods INT)
+BEGIN
+  UPDATE society SET arms_goods = p_goods WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyData`//
+CREATE PROCEDURE `SetSocietyData`(IN p_id BLOB, IN p_data BLOB)
+BEGIN
+  UPDATE society SET data = p_data WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyDeclaration`//
+CREATE PROCEDURE `SetSocietyDeclaration`(IN p_id BLOB, IN p_text BLOB)
+BEGIN
+  UPDATE society SET declaration = p_text WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyBulletin`//
+CREATE PROCEDURE `SetSocietyBulletin`(IN p_id BLOB, IN p_text BLOB)
+BEGIN
+  UPDATE society SET bulletin = p_text WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyPositionName`//
+CREATE PROCEDURE `SetSocietyPositionName`(IN p_id BLOB, IN p_names BLOB)
+BEGIN
+  UPDATE society SET position_name = p_names WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyPositionPower`//
+CREATE PROCEDURE `SetSocietyPositionPower`(IN p_id BLOB, IN p_powers BLOB)
+BEGIN
+  UPDATE society SET position_power = p_powers WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyWarLimitData`//
+CREATE PROCEDURE `SetSocietyWarLimitData`(IN p_id BLOB, IN p_limits BLOB)
+BEGIN
+  UPDATE society SET war_limit = p_limits WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyRecycleTime`//
+CREATE PROCEDURE `SetSocietyRecycleTime`(IN p_id BLOB, IN p_time INT)
+BEGIN
+  UPDATE society SET recycle_time = p_time & 0xFFFFFFFF WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyUnRegTime`//
+CREATE PROCEDURE `SetSocietyUnRegTime`(IN p_id BLOB, IN p_time INT UNSIGNED)
+BEGIN
+  UPDATE society SET unreg_time = p_time WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyRate`//
+CREATE PROCEDURE `SetSocietyRate`(IN p_id BLOB, IN p_rate0 INT, IN p_unused1 INT, IN p_gold INT UNSIGNED, IN p_rate1 INT, IN p_rate2 INT, IN p_rate3 INT, IN p_unused6 INT, IN p_unused7 INT, IN p_unused8 INT, IN p_unused9 INT)
+BEGIN
+  UPDATE society SET rate0 = p_rate0, gold = p_gold, rate1 = p_rate1, rate2 = p_rate2, rate3 = p_rate3 WHERE society_id = p_id;
+  SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+DELIMITER ;

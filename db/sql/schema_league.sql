@@ -1,0 +1,103 @@
+-- The leagues of the game database: one row per league (its 35 columns as LoadSociety answers
+-- them, the tax rates and the platform group beside them), its members, former members, history
+-- lines, offline operations and the house lands its members hold.
+
+CREATE TABLE IF NOT EXISTS society (
+  society_id VARBINARY(64) NOT NULL PRIMARY KEY,
+  name VARBINARY(32) NOT NULL,
+  level INT NOT NULL DEFAULT 1,
+  state INT NOT NULL DEFAULT 0,
+  leader_id VARBINARY(64) NOT NULL DEFAULT '',
+  leader_name VARBINARY(32) NOT NULL DEFAULT '',
+  mem_count INT NOT NULL DEFAULT 0,
+  max_mem_count INT NOT NULL DEFAULT 0,
+  bulletin BLOB NULL,
+  declaration BLOB NULL,
+  position_name BLOB NULL,
+  position_power BLOB NULL,
+  gold INT UNSIGNED NOT NULL DEFAULT 0,
+  coffers_lv INT NOT NULL DEFAULT 0,
+  shop_lv INT NOT NULL DEFAULT 0,
+  house_lv INT NOT NULL DEFAULT 0,
+  store_lv INT NOT NULL DEFAULT 0,
+  college_lv INT NOT NULL DEFAULT 0,
+  data BLOB NULL,
+  recycle_time INT UNSIGNED NOT NULL DEFAULT 0,
+  prosperity INT NOT NULL DEFAULT 0,
+  popularity INT NOT NULL DEFAULT 0,
+  cur_progress INT NOT NULL DEFAULT 0,
+  cur_build INT NOT NULL DEFAULT -1,
+  resource INT UNSIGNED NOT NULL DEFAULT 0,
+  reserved INT UNSIGNED NOT NULL DEFAULT 0,
+  unreg_time INT UNSIGNED NOT NULL DEFAULT 0,
+  land_used_a INT NOT NULL DEFAULT 0,
+  land_used_b INT NOT NULL DEFAULT 0,
+  land_used_c INT NOT NULL DEFAULT 0,
+  leader_prof INT NOT NULL DEFAULT -1,
+  create_time INT UNSIGNED NOT NULL DEFAULT 0,
+  war_limit BLOB NULL,
+  war_sign_money INT UNSIGNED NOT NULL DEFAULT 0,
+  arms_goods INT NOT NULL DEFAULT 0,
+  rate0 INT NOT NULL DEFAULT 0,
+  rate1 INT NOT NULL DEFAULT 0,
+  rate2 INT NOT NULL DEFAULT 0,
+  rate3 INT NOT NULL DEFAULT 0,
+  group_id INT UNSIGNED NOT NULL DEFAULT 0,
+  game_id INT UNSIGNED NOT NULL DEFAULT 0,
+  group_owner INT UNSIGNED NOT NULL DEFAULT 0,
+  UNIQUE KEY (name)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS society_member (
+  society_id VARBINARY(64) NOT NULL,
+  role_id VARBINARY(64) NOT NULL,
+  role_name VARBINARY(32) NOT NULL,
+  position INT NOT NULL DEFAULT 4,
+  cur_contribute INT UNSIGNED NOT NULL DEFAULT 0,
+  total_contribute INT UNSIGNED NOT NULL DEFAULT 0,
+  land_id INT NOT NULL DEFAULT 0,
+  land_area INT NOT NULL DEFAULT 0,
+  join_time INT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (society_id, role_id),
+  UNIQUE KEY (role_id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS society_quit_member (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  society_id VARBINARY(64) NOT NULL,
+  role_name VARBINARY(32) NOT NULL,
+  level INT NOT NULL DEFAULT 0,
+  profession INT NOT NULL DEFAULT 0,
+  quit_time INT UNSIGNED NOT NULL DEFAULT 0,
+  reason VARBINARY(32) NOT NULL DEFAULT '',
+  KEY (society_id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS society_course (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  society_id VARBINARY(64) NOT NULL,
+  kind INT NOT NULL DEFAULT 0,
+  at_time INT UNSIGNED NOT NULL DEFAULT 0,
+  data BLOB NULL,
+  KEY (society_id)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS society_offline_op (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  society_id VARBINARY(64) NOT NULL,
+  sender VARBINARY(64) NOT NULL,
+  kind INT NOT NULL DEFAULT 0,
+  param INT NOT NULL DEFAULT 0,
+  data BLOB NULL,
+  sent_at INT UNSIGNED NOT NULL DEFAULT 0,
+  KEY (society_id, kind)
+) ENGINE=InnoDB;
+
+CREATE TABLE IF NOT EXISTS society_land (
+  society_id VARBINARY(64) NOT NULL,
+  area INT NOT NULL,
+  land_id INT NOT NULL,
+  owner_id VARBINARY(64) NOT NULL,
+  PRIMARY KEY (society_id, area, land_id),
+  UNIQUE KEY (owner_id)
+) ENGINE=InnoDB;

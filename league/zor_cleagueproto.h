@@ -1,0 +1,84 @@
+// The center league's wire numbers: the league messages to the worlds (module 11, subs and
+// their fixed lengths and bounds) and the league database contexts (first byte 10, the sub in
+// byte 1, the league id or the requesting object after it). Every message and context is built
+// through the byte codec from these numbers. Plain constants; any thread.
+#pragma once
+
+#include <cstdint>
+
+namespace cleagueproto {
+
+constexpr uint8_t kWorldModule = 11;     // byte 0 of every league message
+constexpr uint32_t kIdSize = 50;         // SLUUID text
+constexpr uint32_t kNameSize = 17;       // league and role names
+constexpr uint32_t kHead = 2 + kIdSize;  // module, sub, league id
+constexpr uint32_t kMsgMax = 4096;
+
+enum SLeagueMsgSub : uint8_t {
+    kSubReg = 0,
+    kSubUnReg = 1,
+    kSubInfoAll = 2,
+    kSubBulletin = 3,
+    kSubDeclaration = 4,
+    kSubInfoBase = 5,
+    kSubUnary = 6,
+    kSubCompound = 7,
+    kSubShrData = 8,
+    kSubLgName = 9,
+    kSubPosName = 10,
+    kSubPosPower = 11,
+    kSubSkill = 12,
+    kSubPray = 13,
+    kSubOflOpRes = 16,
+    kSubBaseEvent = 17,
+    kSubWarLimit = 22,
+    kSubApplyLeaderState = 23,
+};
+
+constexpr uint32_t kRegLen = kHead + 8;
+constexpr uint32_t kUnRegLen = kHead;
+constexpr uint32_t kInfoAllMax = 2334;
+constexpr uint32_t kInfoAllFixed = 286;  // up to the skills
+constexpr uint32_t kInfoBaseLen = 137;
+constexpr uint32_t kPosNameLen = 97;
+constexpr uint32_t kPosPowerLen = 57;
+constexpr uint32_t kSkillLen = 60;
+constexpr uint32_t kPrayHead = 56;
+constexpr uint32_t kOflOpResLen = 61;
+constexpr uint32_t kBaseEventLen = 68;
+constexpr uint32_t kWarLimitLen = 64;
+constexpr uint32_t kApplyLeaderStateLen = 56;
+constexpr uint32_t kUnaryEntry = 5;
+constexpr uint32_t kPosNameField = 9;
+constexpr uint32_t kTextMax = 255;  // bulletin and declaration characters
+
+// Database contexts of the league module.
+constexpr uint8_t kDbModule = 10;
+enum SLeagueDbSub : uint8_t {
+    kDbLoadById = 0,
+    kDbLoadToMap = 1,
+    kDbLoadToRespond = 2,
+    kDbLoadToSrhMem = 3,
+    kDbLoadToApply = 4,
+    kDbOfflineOp = 5,
+    kDbApplyOflOp = 6,
+    kDbDelete = 11,
+    kDbPlayerFirst = 13,
+    kDbPlayerLast = 25,
+    kDbLoadWarData = 29,
+    kDbLoadWarOfflineMsg = 30,
+};
+constexpr uint32_t kCtxIdLen = 2 + kIdSize;   // 10, sub, league id
+constexpr uint32_t kCtxLeagueDeleteLen = 73;  // ... reserved 52..55, name 56..72
+constexpr uint32_t kCtxDeleteName = 56;
+constexpr uint32_t kCtxObjAt = 2;        // the requesting object's address
+constexpr uint32_t kCtxPlayerAt = 10;    // u32 player id
+constexpr uint32_t kCtxByNameLen = 14;   // kinds 1 and 2
+constexpr uint32_t kCtxExtraLenAt = 14;  // kind 3: u32 extra length, then the bytes
+constexpr uint32_t kCtxExtraAt = 18;
+constexpr uint32_t kCtxMax = 256;
+constexpr uint32_t kCtxApplyLen = 39;  // kind 4: text of 25 bytes at 14
+constexpr uint32_t kCtxApplyText = 25;
+constexpr uint32_t kCtxApplyRoleName = 53;  // sub 6: the applying role's name
+
+}  // namespace cleagueproto

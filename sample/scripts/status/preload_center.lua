@@ -1,0 +1,1 @@
+-- Center status scripts: the league statuses of the center load what they need here.
