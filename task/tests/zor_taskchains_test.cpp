@@ -15,6 +15,7 @@
 #include "item/tests/zor_twoplayers.h"
 #include "item/zor_itemmsg.h"
 #include "player/tests/zor_fakeresult.h"
+#include "player/tests/zor_periphworld.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_wplayeribagent.h"
@@ -405,6 +406,21 @@ TEST_F(TaskChainsTest, ActivityRewardsByWinLossAndRank) {
     Task().ChgTmpVal(1, 0);
     ASSERT_TRUE(Script("Me:GetTask():ActRewardRelyWin(999, 1, 1, 2, 3, 4, 100, 0)"));
     EXPECT_EQ(Task().GetTmpVal(1), 0u);
+}
+
+TEST_F(TaskChainsTest, TheActivityWindowCallsAndTheTableCheck) {
+    ASSERT_TRUE(Script("Me:SyncAEnter(3) Me:UpdateAct(3, -4) Me:SyncAct(3, 4, 5)"));
+    m_A->GetMessager().FlushNagleBuff();
+    const std::vector<std::string> want = {playertest::ClientCall("EA", 3),
+                                           playertest::ClientCall("UpdA", 3, -4),
+                                           playertest::ClientCall("SynA", 3, 4, 5)};
+    for (const std::string& w : want)
+        EXPECT_NE(std::find(m_LinkA.sent.begin(), m_LinkA.sent.end(), w), m_LinkA.sent.end());
+    // The table check receives and force-completes every force-completable task, the ring's
+    // errands through their ring, and leaves nothing in progress.
+    ASSERT_TRUE(Script("Me:GetTask():TestForceComplete()"));
+    EXPECT_TRUE(Task().GetNotes().empty());
+    EXPECT_EQ(Task().GetTaskDoneCnt(kSurvey), 1u);
 }
 
 // The schedule's rows name the daily tasks 15..17 (10, 20 and 30 points).
