@@ -37,6 +37,31 @@ enum SLvFixColumn : int {
     kLvFixElemProbResist
 };
 
+// The rank score slot a player body's compound attribute reports its current to (0: none):
+// physical and magical defence, ignore defence, and the element attack, resist and ignore
+// resist of ice, fire, thunder, dark and light (compounds 20 + 5e + 0, 1, 2).
+struct SRankSlots {
+    uint8_t of[kNpcCompoundNum] = {};
+    constexpr SRankSlots() {
+        of[12] = 25;
+        of[13] = 26;
+        of[15] = 19;
+        for (int e = 0; e < 5; ++e) {
+            of[20 + 5 * e] = uint8_t(14 + e);
+            of[21 + 5 * e] = uint8_t(27 + e);
+            of[22 + 5 * e] = uint8_t(20 + e);
+        }
+    }
+};
+constexpr SRankSlots kRankSlotOfCompound;
+// Range attribute k (physical, magical attack) reports (low + high) / 2 to slot 12 + k.
+constexpr uint32_t kRankSlotOfRange = 12;
+
+void ReportRankScore(const SNpc& npc, uint32_t slot, int32_t value) {
+    if (npc.GetType() != npc_type_player) return;
+    if (SPlayer* player = npc.GetPlayer()) player->GetRankAgent().SetScore(slot, value, -1, 0);
+}
+
 // The player level table's value that method 1 of the level fix scales by, by fix column;
 // the element columns take the element.
 int32_t TheoryValue(const SPlayerLvCfgQueyer& q, int fixCol, int element) {
@@ -152,6 +177,8 @@ void SNpc::MarkCompound(uint32_t id, uint32_t member, int32_t oldCurrent) {
         m_CompoundMark[id] |= uint8_t(1u << compound_current_idx);
         m_CombatValMark = 1;
         m_AttrChanged = 1;
+        if (kRankSlotOfCompound.of[id] != 0)
+            ReportRankScore(*this, kRankSlotOfCompound.of[id], v.m[compound_current_idx]);
     }
 }
 
@@ -186,6 +213,10 @@ void SNpc::MarkRange(uint32_t kind, uint32_t end, uint32_t member, int32_t oldCu
         m_RangeMark[kind] |= uint8_t(1u << (3 + 4 * end));
         m_CombatValMark = 1;
         m_AttrChanged = 1;
+        const SRangeVar& range = m_Range[kind];
+        ReportRankScore(
+            *this, kRankSlotOfRange + kind,
+            int32_t((int64_t(range.end[range_low_idx].Current()) + range.end[range_high_idx].Current()) / 2));
     }
 }
 

@@ -1,6 +1,7 @@
 // What the database benchmarks share: the plain client of the baselines (a connection to the
 // private game database, quoting, running statements) and the loop that keeps a number of
-// operations in flight on a procedure channel, counting each completed one as an iteration.
+// operations in flight on a procedure channel, counting each completed one as an iteration,
+// and the plain client's loop of the baselines.
 // Used on the benchmark program's main thread.
 #pragma once
 
@@ -93,4 +94,19 @@ int64_t SBenchRunInFlight(benchmark::State& state, int count, int inFlight, Worl
         completed = 0;
     }
     return done;
+}
+
+// One iteration per operation of the plain client's baseline: w.Plain(i) does slot i's
+// operation over count slots in turn; a failed one ends the run with the client's error.
+template <class World>
+void SBenchRunPlain(benchmark::State& state, int count, World& w) {
+    int i = 0;
+    for (auto _ : state) {
+        if (!w.Plain(i)) {
+            state.SkipWithError(mysql_error(w.plain));
+            break;
+        }
+        i = (i + 1) % count;
+    }
+    state.SetItemsProcessed(state.iterations());
 }

@@ -21,6 +21,7 @@
 
 #include "actor/zor_npcstore.h"
 #include "bench_dbworld.h"
+#include "db/zor_datatable.h"
 #include "bench_plainsql.h"
 #include "bench_ratio.h"
 #include "config/tests/zor_cfgtestutil.h"
@@ -28,6 +29,8 @@
 #include "player/zor_player.h"
 #include "player/zor_playerset.h"
 #include "player/zor_worldplayertransport.h"
+#include "runtime/zor_time.h"
+#include "server/zor_servercore.h"
 #include "server/tests/zor_coretest.h"
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
@@ -127,7 +130,28 @@ struct SSaveWorld : SBenchDbWorld {
             plainCalls.push_back(sql);
         }
         core.SetDBProcs(proc, nullptr);
+        // The recorded writes answered as the database answers a write that ran, so that no
+        // part keeps waiting for them.
+        unsigned char record[kDataTableHeader];
+        for (const std::string& context : recording.contexts) {
+            SDataTable answer;
+            answer.Init(record, sizeof record);
+            answer.Clear();
+            answer.SetArg(reinterpret_cast<const unsigned char*>(context.data()), uint32_t(context.size()));
+            SGetPlayerSet()->ProcessDbRet(&answer);
+        }
+        for (SPlayer* player : players) {
+            for (int32_t part = 0; part < kDBPartNum; ++part) {
+                if (player->GetDBMgr().IsWritePending(part)) return false;
+            }
+        }
         return true;
+    }
+    // One second of the server for the retries: the clock the center core keeps, and the
+    // player set's resending of failed writes.
+    void RetryPass() {
+        g_SysTime.store(static_cast<uint32_t>(SGetTime()), std::memory_order_relaxed);
+        for (SPlayer* player : players) player->GetDBMgr().RetryWrites();
     }
     static void MarkAll(SPlayer* player) {
         for (int32_t part = 0; part < kDBPartNum; ++part) player->GetDBMgr().SetDirtyFlag(part, 1);
@@ -200,6 +224,7 @@ bool RestartRun() {
             player->GetDBMgr().SetDirtyFlag(kDBCommonData, 1);
             player->GetDBMgr().SaveNormalrate();
         }
+        w.RetryPass();
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
         while (std::chrono::steady_clock::now() < until) w.Drain();
     }
@@ -209,12 +234,8 @@ bool RestartRun() {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (bool pending = true; pending && std::chrono::steady_clock::now() < end;) {
         pending = false;
-        for (SPlayer* player : w.players) {
-            if (player->GetDBMgr().IsWritePending(kDBCommonData)) {
-                pending = true;
-                player->GetDBMgr().RetryWrites();
-            }
-        }
+        for (SPlayer* player : w.players) pending = pending || player->GetDBMgr().IsWritePending(kDBCommonData);
+        w.RetryPass();
         w.Drain();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

@@ -111,16 +111,7 @@ void BM_ChannelSignins(benchmark::State& state) {
 }
 
 void BM_PlainSignins(benchmark::State& state) {
-    SSigninWorld& w = World();
-    int i = 0;
-    for (auto _ : state) {
-        if (!w.Plain(i)) {
-            state.SkipWithError(mysql_error(w.plain));
-            break;
-        }
-        i = (i + 1) % kPlayers;
-    }
-    state.SetItemsProcessed(state.iterations());
+    SBenchRunPlain(state, kPlayers, World());
 }
 
 BENCHMARK(BM_ChannelSignins)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMicrosecond);

@@ -285,7 +285,12 @@ void SProcedure::ProcessQuery() {
         m_replaced.fetch_add(1, std::memory_order_relaxed);
         table.Empty();
         table.SetExeCode(kExeRingFull);
-        m_results.SendPak(table.GetRecord(), table.GetLength());
+        // The header-only record waits for room rather than being dropped: every call gets an
+        // answer, and a caller that keeps a write until it is answered is never left waiting.
+        while (!m_results.SendPak(table.GetRecord(), table.GetLength()) &&
+               m_running.load(std::memory_order_acquire)) {
+            SThreadYield();
+        }
     }
     mysql_thread_end();
 }

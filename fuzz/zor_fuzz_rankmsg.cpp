@@ -25,14 +25,9 @@ constexpr int kMaxRecords = 32;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zorfuzz::SGameRound round;
     size_t at = 0;
-    for (int n = 0; n < kMaxRecords && at < size; ++n) {
-        const uint8_t head = data[at++];
-        size_t length = at < size ? data[at++] : 0;
-        if (at < size) length |= size_t(data[at++]) << 8;
-        const size_t take = std::min(length, size - at);
-        std::vector<uint8_t> bytes(data + at, data + at + take);
-        bytes.resize(length, 0);
-        at += take;
+    uint8_t head = 0;
+    std::vector<uint8_t> bytes;
+    for (int n = 0; n < kMaxRecords && zorfuzz::NextRecord(data, size, at, head, bytes); ++n) {
         const bool constellation = (head & 2) != 0;
         bytes.insert(bytes.begin(), constellation ? constellproto::kCenterId : rankproto::kCenterId);
         const uint32_t id = round.Player(head & 1)->GetID();

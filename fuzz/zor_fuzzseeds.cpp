@@ -28,6 +28,7 @@
 #include "fuzz/zor_fuzzworld.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
+#include "league/zor_leagueproto.h"
 #include "itemlist/zor_itemlockpwd.h"
 #include "login/tests/zor_rolerow.h"
 #include "login/zor_payframe.h"
@@ -1132,6 +1133,37 @@ void RankMsgSeeds() {
              HeadRecord(0, 0, dates), HeadRecord(1, 0, Bytes{9, 0, 0, 0, 0}), HeadRecord(0, 1, match)}));
 }
 
+// leaguemsg: records (HeadRecord, kind 0: the ids set by the target) of the bytes after the
+// module byte: a registration, the full information with two skills and its texts, unary
+// attributes, changed shared slots, a name, a task list, a facet entry and the unregistration.
+void LeagueMsgSeeds() {
+    using namespace leagueproto;
+    auto msg = [](uint8_t sub, size_t length) {
+        Bytes m(length - 1, 0);
+        m[0] = sub;
+        return m;
+    };
+    Bytes all = msg(kC2WSyncInfoAll, kAllHeadLen);
+    std::memcpy(&all[kAllNameAt - 1], "Lions", 5);
+    all[kAllLevelAt - 1] = 3;
+    all[kAllLevelAt] = 1;
+    all[kAllSkillCntAt - 1] = 2;
+    const Bytes tail = {0x10, 8, 0, 0, 4, 0, 0x11, 8, 0, 0, 2, 0, 'h', 'i', 0, 'w', 'e', 0};
+    all.insert(all.end(), tail.begin(), tail.end());
+    Bytes unary = msg(kC2WSyncInfoUnary, kBodyAt);
+    unary.insert(unary.end(), {2, 100, 0, 0, 0, 11, 0, 0, 0, 0});
+    Bytes shr = msg(kC2WSyncInfoShrData, kBodyAt);
+    shr.insert(shr.end(), {1, 2, 6, 9});
+    Bytes name = msg(kC2WSyncInfoLgName, kBodyAt);
+    name.insert(name.end(), {'T', 'i', 'g', 'e', 'r', 's', 0});
+    Bytes tasks = msg(kC2WSyncInfoTaskBase, kTaskBaseHead + kTaskRecordLen);
+    tasks[kTaskBaseHead - 2] = 1;
+    Put("leaguemsg", "messages",
+        Cat({HeadRecord(0, 0, msg(kC2WReg, kRegLen)), HeadRecord(0, 0, all), HeadRecord(0, 0, unary),
+             HeadRecord(0, 0, shr), HeadRecord(1, 0, msg(kC2WReg, kRegLen)), HeadRecord(1, 0, name),
+             HeadRecord(0, 0, tasks), HeadRecord(1, 0, msg(30, 10)), HeadRecord(0, 0, msg(kC2WUnReg, kUnRegLen))}));
+}
+
 // activityresult: records (HeadRecord) of a result's sub, return code, extra context and rows of
 // three u32 cells, or the bytes after the module byte of 12/4.
 Bytes U32Cells(std::initializer_list<uint32_t> cells) {
@@ -1244,6 +1276,7 @@ int main(int argc, char** argv) {
     TeamMsgSeeds();
     ActivitySeeds();
     RankMsgSeeds();
+    LeagueMsgSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

@@ -1,5 +1,6 @@
 #include "fuzz/zor_fuzzsupport.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +42,18 @@ std::string PutFile(const char* name, const uint8_t* data, size_t size) {
 void UseLogicMath() {
     static const bool built = g_MathUtility.Init(65535, 65536, 65536) != 0;
     if (!built) std::abort();
+}
+
+bool NextRecord(const uint8_t* data, size_t size, size_t& at, uint8_t& head, std::vector<uint8_t>& bytes) {
+    if (at >= size) return false;
+    head = data[at++];
+    size_t length = at < size ? data[at++] : 0;
+    if (at < size) length |= size_t(data[at++]) << 8;
+    const size_t take = std::min(length, size - at);
+    bytes.assign(data + at, data + at + take);
+    bytes.resize(length, 0);
+    at += take;
+    return true;
 }
 
 }  // namespace zorfuzz

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -18,6 +19,10 @@ const std::string& ScratchDir();
 // Writes the bytes to the file `name` in this process's scratch directory (made on first use,
 // removed at exit) and returns its path: for the loaders that read through the pak layer.
 std::string PutFile(const char* name, const uint8_t* data, size_t size);
+
+// The next record of a message target's input at byte at: a head byte, a u16 length and that
+// many bytes (missing bytes read 0); at moves past it. False at the end of the input.
+bool NextRecord(const uint8_t* data, size_t size, size_t& at, uint8_t& head, std::vector<uint8_t>& bytes);
 
 // Builds the integer math tables the navigation code uses (once per process).
 void UseLogicMath();

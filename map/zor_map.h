@@ -90,8 +90,9 @@ public:
         if (i == 0 || i == 1) m_CreateVal[i] = value;
     }
     // The league that owns the map (not owned here), null for none.
-    const SLeagueObj* GetOwnLeague() const { return m_OwnLeague; }
-    void SetOwnLeague(const SLeagueObj* league) { m_OwnLeague = league; }
+    SLeagueObj* GetOwnLeague() const { return m_OwnLeague; }
+    SLeagueObj* GetOwnerLeague() const { return m_OwnLeague; }
+    void SetOwnLeague(SLeagueObj* league) { m_OwnLeague = league; }
     // A removed league no longer owns the map it owned (by its unique id).
     void OnLeagueRmv(const SLUUID& league);
 
@@ -596,7 +597,7 @@ private:
     int32_t m_MapType = 0;
     int32_t m_CreateVal[2] = {};  // read by the current-map message of players
     uint32_t m_SpecialFlags = 0;
-    const SLeagueObj* m_OwnLeague = nullptr;
+    SLeagueObj* m_OwnLeague = nullptr;
     // Only the entries below m_CurTotalZone are set and read: a new map block is not cleared.
     SZone* m_Zones[kMaxMapZones];
     SMapGeometry m_Geometry;  // without navigation on a map opened over an extent

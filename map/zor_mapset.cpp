@@ -7,6 +7,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
+#include "league/zor_leaguemgr.h"
 #include "map/zor_centerinstshrdata.h"
 #include "map/zor_instancechoice.h"
 #include "map/zor_instanceproto.h"
@@ -175,6 +176,9 @@ bool SMapSet::ApplyCreate(const SInstCreateMsg& order) {
     map->SetOwnerType(order.ownerType);
     if (order.ownerType == 2) map->SetOwnTeam(order.teamId);
     if (order.ownerType == 1 || order.ownerType == 3) map->SetOwner(order.owner);
+    // A league-owned instance reaches the league through this world's mirror of it.
+    SLeagueMgr* leagues = SGetLeagueMgr();
+    if (order.ownerType == 3 && leagues != nullptr) map->SetOwnLeague(leagues->FindLeague(order.owner));
     g_Maps.slots[size_t(index)] = map;
     m_MapIdx[tmpl][order.instanceId] = index;
     map->OnMapOpen();

@@ -82,7 +82,7 @@ SNpc* SPrayer::Body() const {
 
 void SPrayer::Init(int32_t playerIndex) {
     SRoleRecordKeeper::Init(playerIndex);
-    m_PrayData.Clear();
+    m_PrayData.Init();
     m_LastGiveTime = m_PrayStart = 0;
     m_ExtraExpP = m_ExtraEnergyP = 0;
     m_LongRewarded = 0;
@@ -92,7 +92,7 @@ void SPrayer::Init(int32_t playerIndex) {
 }
 
 bool SPrayer::Load(const uint8_t* data, uint32_t size) {
-    m_PrayData.Clear();
+    m_PrayData.Init();
     m_Data.clear();
     if (data == nullptr || size == 0) return true;
     if (size > kSaveSize || m_PrayData.LoadFromBuff(data, int(size)) == 0) return false;

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The rank score slot of the level.
+constexpr uint32_t kRankLevelSlot = 6;
+
 // Template columns read when a saved position is checked.
 constexpr int kTplInstanceCol = 10;
 constexpr int kTplReviveMapCol = 50;
@@ -231,6 +234,9 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
     player->GetFatigue().Load(info.fatigueSpare, info.fatigueTotal, info.fatigueTime, info.fatigueDrop, now);
     body->SyncBase(player);
     if (!player->SyncBaseInfo()) return false;
+    // The level's rank slot, which the rankings list and the database keeps.
+    if (player->GetRankAgent().GetScore(kRankLevelSlot) != body->GetLevel())
+        player->GetRankAgent().SetScore(kRankLevelSlot, body->GetLevel(), -1, 0);
 
     // The records of the parts that travel in the row, each part loaded once taken.
     static constexpr int32_t kBlobParts[] = {kDBStatus,    kDBSkill,       kDBTalent, kDBPray, kDBCommonRsv,

@@ -167,6 +167,35 @@ TEST_F(ProcedureTest, FullResultRingReplacesResultsAndCountsThem) {
     EXPECT_EQ(proc->GetResult(), nullptr);
 }
 
+TEST_F(ProcedureTest, FullResultRingStillAnswersEveryCall) {
+    // Twelve calls on the 8187-byte result ring, none taken until the worker has filled it with
+    // two results and as many replacements as fit: the replacements of the others wait for
+    // room, so every call is answered once, in the order of the calls.
+    IProcedure* proc = OpenChannel(m_db, 4096, 3);
+    ASSERT_NE(proc, nullptr);
+    IDBService* service = SCreateDBService(ZOR_DB_MYSQL);
+    constexpr unsigned char kCalls = 12;
+    for (unsigned char i = 0; i < kCalls; ++i) ASSERT_TRUE(CallWith(proc, "ZtBig", 3000, i));
+    uint32_t calls = 0, delivered = 0, replaced = 0;
+    for (int wait = 0; wait < 15000 && delivered + replaced < 7; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        calls = delivered = replaced = 0;
+        service->GetStatInfo(calls, delivered, replaced);
+    }
+    ASSERT_GE(delivered + replaced, 7u);
+    for (unsigned char i = 0; i < kCalls; ++i) {
+        IProcResult* r = WaitResult(proc);
+        ASSERT_NE(r, nullptr) << int(i);
+        EXPECT_TRUE(r->GetExeCode() == 0 || r->GetExeCode() == kExeRingFull) << r->GetExeCode();
+        uint32_t length = 0;
+        EXPECT_EQ(r->GetParam(length)[0], i);
+    }
+    EXPECT_EQ(WaitResult(proc, 200), nullptr);
+    calls = delivered = replaced = 0;
+    service->GetStatInfo(calls, delivered, replaced);
+    EXPECT_EQ(delivered + replaced, uint32_t{kCalls});
+}
+
 TEST_F(ProcedureTest, FullRequestRingRefusesTheCall) {
     IProcedure* proc = OpenChannel(m_db, 4096, 3);
     ASSERT_NE(proc, nullptr);

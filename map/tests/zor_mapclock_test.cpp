@@ -554,7 +554,7 @@ TEST_F(MapClockTest, ARemovedLeagueLeavesTheMapsItOwnedOnEveryTemplate) {
     ASSERT_NE(SUUID::Generate(gone), 0);
     ASSERT_NE(SUUID::Generate(kept), 0);
     int league = 0;  // stands for the league objects: only their addresses are kept
-    const auto* object = reinterpret_cast<const SLeagueObj*>(&league);
+    auto* object = reinterpret_cast<SLeagueObj*>(&league);
     const struct {
         uint32_t tmpl;
         const SUUID* owner;

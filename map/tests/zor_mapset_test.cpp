@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "league/zor_leaguemgr.h"
+#include "league/zor_leagueproto.h"
 #include "map/zor_centerinstshrdata.h"
 #include "map/zor_instanceproto.h"
 #include "map/zor_mapblocks.h"
@@ -19,6 +22,7 @@
 #include "player/tests/zor_playerworld.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/tests/zor_coretest.h"
+#include "server/zor_scriptapi.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
@@ -213,6 +217,43 @@ TEST_F(MapSetTest, QueuedCreationsGoOneAtATimeAndEachCallbackHearsItsOwnId) {
     Maps().ProcessCenterMsg(msg, SInstEchoAnswerMsg{60}.Write(msg));  // no request waits: ignored
     EXPECT_EQ(Maps().GetQueuedOpCount(), 0u);
     EXPECT_TRUE(SGetScriptEnv()->DoString("assert(table.concat(Made, ',') == '401,502')"));
+}
+
+TEST_F(MapSetTest, ALeagueOwnedCopyCarriesItsLeaguesMirrorUntilTheLeagueGoes) {
+    using namespace leagueproto;
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
+    ASSERT_EQ(tolua_zor_world_all_open(m_Core.GetScriptEnv()->GetState()), 1);
+    SLeagueMgr* leagues = SGetLeagueMgr();
+    ASSERT_NE(leagues, nullptr);
+    ASSERT_TRUE(leagues->Init());
+    SCWLeagueShrData shared;
+    shared.Init();
+    Bytes reg(kRegLen, 0);
+    reg[0] = kCenterId;
+    std::memcpy(&reg[kLeagueAt], "league-7", 8);
+    const uint64_t address = uint64_t(reinterpret_cast<uintptr_t>(&shared));
+    std::memcpy(&reg[kRegShrAt], &address, 8);
+    leagues->ProcessCenterMsg(reg.data(), int32_t(reg.size()));
+    ASSERT_NE(leagues->FindLeague("league-7"), nullptr);
+
+    const int32_t owned = SReserveMapBlock(), other = SReserveMapBlock();
+    SInstCreateMsg order = Create(kKeep, 70, owned);
+    order.ownerType = 3;
+    std::snprintf(order.owner, sizeof order.owner, "%s", "league-7");
+    Order(order);
+    SInstCreateMsg stranger = Create(kKeep, 71, other);
+    stranger.ownerType = 3;
+    std::snprintf(stranger.owner, sizeof stranger.owner, "%s", "league-8");
+    Order(stranger);
+    ASSERT_NE(Maps().FindMap(kKeep, 70), nullptr);
+    EXPECT_EQ(Maps().FindMap(kKeep, 70)->GetOwnerLeague(), leagues->FindLeague("league-7"));
+    EXPECT_EQ(Maps().FindMap(kKeep, 71)->GetOwnerLeague(), nullptr) << "a league this world does not hold";
+
+    Bytes unreg(reg.begin(), reg.begin() + kUnRegLen);
+    unreg[1] = kC2WUnReg;
+    leagues->ProcessCenterMsg(unreg.data(), int32_t(unreg.size()));
+    EXPECT_EQ(Maps().FindMap(kKeep, 70)->GetOwnerLeague(), nullptr);
+    leagues->Unit();
 }
 
 }  // namespace

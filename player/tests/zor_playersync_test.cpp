@@ -95,8 +95,14 @@ TEST_F(PlayerSyncTest, CurrentMapIsByteExactAndHoldsTheBodyUntilConfirmed) {
 }
 
 TEST_F(PlayerSyncTest, CurrentMapCarriesTheOwningLeaguesNameCut) {
+    // The league's name as the center renames it: 300 characters, of which the mirror keeps 16.
     SLeagueObj league;
-    league.SetName(std::string(300, 'L').c_str());
+    league.Init("league-id");
+    std::string rename(52, '\0');
+    rename[0] = char(leagueproto::kCenterId);
+    rename[1] = char(leagueproto::kC2WSyncInfoLgName);
+    rename += std::string(300, 'L') + '\0';
+    league.ProcessC2WLgSyncInfoLgName(reinterpret_cast<const uint8_t*>(rename.data()), int32_t(rename.size()));
     SMap* map = AddMap(3);
     map->SetOwnLeague(&league);
     TestPlayer& p = AddPlayer(map, {100, 100, 0});
@@ -106,7 +112,7 @@ TEST_F(PlayerSyncTest, CurrentMapCarriesTheOwningLeaguesNameCut) {
     ASSERT_EQ(p.connection.sent.size(), 1u);
     const std::string& msg = p.connection.sent[0];
     ASSERT_EQ(msg.size(), kS2CCurMapLength);
-    EXPECT_EQ(msg.substr(22, 255), std::string(255, 'L'));
+    EXPECT_EQ(msg.substr(22, 255), std::string(16, 'L') + std::string(239, '\0'));
     EXPECT_EQ(msg[277], '\0');
 }
 

@@ -27,6 +27,18 @@ bool NextLine(SSysCommand& cmd, std::string& line, uint32_t size = 256) {
     return false;
 }
 
+// NextLine until the text ends in a line feed: a reader that gives up mid-line hands out the
+// part it took, and the rest follows with the next reads.
+bool NextWholeLine(SSysCommand& cmd, std::string& line) {
+    line.clear();
+    std::string part;
+    while (line.empty() || line.back() != '\n') {
+        if (!NextLine(cmd, part)) return false;
+        line += part;
+    }
+    return true;
+}
+
 int32_t Finish(SSysCommand& cmd) {
     int32_t code = -100;
     EXPECT_TRUE(SProcessWait(cmd.GetPid(), &code, kPatienceMs));
@@ -51,7 +63,7 @@ TEST(InteractProcess, PipedInputAndOutput) {
         if (i % 10 == 9) {
             for (int j = i - 9; j <= i; ++j) {
                 std::string line;
-                ASSERT_TRUE(NextLine(cat, line));
+                ASSERT_TRUE(NextWholeLine(cat, line));
                 EXPECT_EQ(line, "line " + std::to_string(j) + "\n");
             }
         }
@@ -93,7 +105,7 @@ TEST(InteractProcess, OutputLargerThanTheRingArrivesWholeAndInOrder) {
     ASSERT_TRUE(cmd.Execute(argv));
     for (int i = 1; i <= 3000; ++i) {
         std::string line;
-        ASSERT_TRUE(NextLine(cmd, line)) << i;
+        ASSERT_TRUE(NextWholeLine(cmd, line)) << i;
         ASSERT_EQ(line, std::to_string(i) + "\n");
     }
     EXPECT_EQ(Finish(cmd), 0);

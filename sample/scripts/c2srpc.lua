@@ -686,3 +686,54 @@ end
 function C2SGate.ReqGainKillAward(player, kind)
     if Numbers(kind) then player:GetTask():ReqGainKillAward(kind) end
 end
+
+-- Rank lists: a page of a list's score type (the cached version the client holds, when it holds
+-- one), instance clear times and first kills, an activity ranking, the activity ranking window,
+-- and whether the player wants the first-place announcements (1 = not).
+function C2SGate.RspReqRkLs(player, list, scoreType, version, hasVersion, tag)
+    if Numbers(list, scoreType, version, hasVersion, tag) then
+        player:GetRankAgent():RspReqRkLs(list, scoreType, version, hasVersion, tag)
+    end
+end
+
+function C2SGate.ReqInstTime(player, key, tag)
+    if Numbers(key, tag) then player:GetRankAgent():ReqInstTime(key, tag) end
+end
+
+function C2SGate.ReqFirstKill(player, key, tag)
+    if Numbers(key, tag) then player:GetRankAgent():ReqFirstKill(key, tag) end
+end
+
+function C2SGate.RspSrhAR(player, map, tag)
+    if Numbers(map, tag) then player:GetRankAgent():RspSrhAR(map, tag) end
+end
+
+function C2SGate.OpenActRankUI(player)
+    player:GetRankAgent():OpenActRankUI()
+end
+
+function C2SGate.ChgCOLMsg(player, on)
+    if Numbers(on) then player:GetRankAgent():ChgCOLMsg(on) end
+end
+
+-- Constellations: the birthday (set once), the day's fortune, a speed match, stamping star k of
+-- a sign, and cutting the running stamp short by hours (-1 all of it) for premium currency.
+function C2SGate.ReqSetBirthday(player, year, month, day)
+    if Numbers(year, month, day) then player:GetConstellation():ReqSetBirthday(year, month, day) end
+end
+
+function C2SGate.ReqRefreshFortune(player)
+    player:GetConstellation():ReqRefreshFortune()
+end
+
+function C2SGate.ReqSpeedMatch(player)
+    player:GetConstellation():ReqSpeedMatch()
+end
+
+function C2SGate.ReqStampStarEx(player, sign, k)
+    if Numbers(sign, k) then player:GetConstellation():ReqStampStarEx(sign, k) end
+end
+
+function C2SGate.ReqSpeedFinish(player, hours)
+    if Numbers(hours) then player:GetConstellation():ReqSpeedFinish(hours) end
+end

@@ -2,6 +2,7 @@
 // from the star data, the fortune draw and the speed-match interval, star stamping with its checks,
 // costs and finish, the premium cut, and the record's versions read and the newest written.
 #include <gtest/gtest.h>
+#include <lua.h>
 
 #include <cstring>
 #include <string>
@@ -9,13 +10,18 @@
 
 #include "player/tests/zor_loadedplayer.h"
 #include "player/zor_cwplayershrdata.h"
+#include "player/zor_player.h"
 #include "runtime/tests/zor_nettest.h"
+#include "server/tests/zor_gatecall.h"
 #include "server/zor_centershrdata.h"
 #include "social/zor_constellationcfg.h"
 #include "social/zor_constellationmgr.h"
 #include "social/zor_constellproto.h"
 #include "social/zor_constelltransfer.h"
 #include "social/zor_playerconstellation.h"
+#include "tests/support/zor_testfile.h"
+
+int tolua_zor_world_all_open(lua_State* L);
 
 namespace {
 
@@ -77,6 +83,10 @@ protected:
         if (HasFatalFailure()) return;
         m_On.reset();
         m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runner);
+        IScriptEnv* env = m_Core.GetScriptEnv();
+        ASSERT_EQ(tolua_zor_world_all_open(env->GetState()), 1);
+        ASSERT_TRUE(
+            env->DoString(zortest::ReadFile(zortest::SourcePath("sample/scripts/c2srpc.lua")).c_str()));
         m_Me = Loaded();
         ASSERT_NE(m_Me, nullptr);
         ToClient(m_Me);
@@ -87,6 +97,10 @@ protected:
         SPlayerConstellation::SetClocks(nullptr, nullptr);
     }
     SPlayerConstellation& Star() { return m_Me->GetConstellation(); }
+    // A request of the player's client: a call of the sample's gate.
+    void Gate(const std::string& name, const std::vector<int>& values = {}) {
+        ASSERT_TRUE(zortest::SGateCall(m_Me->GetIndex(), name, values)) << name;
+    }
     std::vector<std::string> Client(uint8_t family) {
         std::vector<std::string> out;
         for (const std::string& m : ToClient(m_Me))
@@ -96,12 +110,12 @@ protected:
     // Sets the birthday through SetStarBaseInfo and its answer.
     void Birthday(int32_t y, int32_t m, int32_t d) {
         m_Proc.calls.clear();
-        Star().ReqSetBirthday(y, m, d);
+        Gate("ReqSetBirthday", {y, m, d});
         ASSERT_EQ(m_Proc.calls.size(), 1u);
         SFakeResult done;
         done.retCode = 0;
         done.context = m_Proc.contexts.back();
-        SGetConstellationMgr()->ProcessDbRet(&done);
+        m_Core.GetModuleMgr().ProcessDbRet(&done);
     }
     // The society result codes shown since the last call.
     size_t SocietyMessages() {
@@ -118,7 +132,7 @@ TEST_F(ConstellationTest, ABirthdayIsSetOnceAndItsSignComesBackFromTheStarData) 
     EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_constell), 1);
     EXPECT_NE(Star().GetBirthday(), 0u);
     m_Proc.calls.clear();
-    Star().ReqSetBirthday(1991, 5, 5);
+    Gate("ReqSetBirthday", {1991, 5, 5});
     EXPECT_TRUE(m_Proc.calls.empty()) << "a second birthday does nothing";
 
     // A new login reads the birthday, a future fortune time as now and a version 2 record.
@@ -147,29 +161,29 @@ TEST_F(ConstellationTest, ABirthdayIsSetOnceAndItsSignComesBackFromTheStarData) 
 }
 
 TEST_F(ConstellationTest, AFortuneIsDrawnOnceAndSpeedMatchesWaitAMinute) {
-    Star().ReqRefreshFortune();
+    Gate("ReqRefreshFortune");
     EXPECT_TRUE(Client(kClientFamily).empty()) << "no birthday, no fortune";
     Birthday(1990, 3, 30);
     ToClient(m_Me);
-    Star().ReqRefreshFortune();
+    Gate("ReqRefreshFortune");
     const std::vector<std::string> fortune = Client(kClientFamily);
     ASSERT_EQ(fortune.size(), 1u);
     ASSERT_EQ(fortune[0].size(), kFortuneLen);
     EXPECT_GE(uint8_t(fortune[0][2]), 4);
     EXPECT_LE(uint8_t(fortune[0][2]), 10);
     for (int i = 0; i < 3; ++i) EXPECT_NE(Star().GetMatch(i), 3) << "the sign's own weight is 0";
-    Star().ReqRefreshFortune();
+    Gate("ReqRefreshFortune");
     EXPECT_TRUE(Client(kClientFamily).empty()) << "one fortune a day";
 
     ToCenter();
-    Star().ReqSpeedMatch();
+    Gate("ReqSpeedMatch");
     EXPECT_EQ(ToCenter().size(), 1u);
     g_Ms += 59000;
-    Star().ReqSpeedMatch();
+    Gate("ReqSpeedMatch");
     EXPECT_TRUE(ToCenter().empty());
     EXPECT_EQ(SocietyMessages(), 1u) << "59 s later: society result 111";
     g_Ms += 2000;
-    Star().ReqSpeedMatch();
+    Gate("ReqSpeedMatch");
     EXPECT_EQ(ToCenter().size(), 1u) << "the refused request did not move the time";
 }
 
@@ -179,19 +193,19 @@ TEST_F(ConstellationTest, AStampIsCheckedPaidStartedAndFinished) {
     const int32_t energy = m_Me->GetEnergyPoint();
     const int64_t exp = m_Me->GetExpValue();
     ToClient(m_Me);
-    Star().ReqStampStarEx(4, 0);
+    Gate("ReqStampStarEx", {4, 0});
     EXPECT_EQ(SocietyMessages(), 1u) << "switch 4 is off: 134";
     EXPECT_EQ(m_Me->GetEnergyPoint(), energy) << "nothing is spent";
     SChgGlobalFuncSwitchEnable(SPlayerConstellation::kStampSwitch, 1);
     ToClient(m_Me);
-    Star().ReqStampStarEx(4, 2);
+    Gate("ReqStampStarEx", {4, 2});
     EXPECT_EQ(SocietyMessages(), 1u) << "sign 4 has two stars";
-    Star().ReqStampStarEx(4, 1);
+    Gate("ReqStampStarEx", {4, 1});
     EXPECT_EQ(m_Me->GetEnergyPoint(), energy - 1);
     EXPECT_EQ(m_Me->GetExpValue(), exp - 10);
     EXPECT_EQ(Star().GetSyncAttr(SPlayerConstellation::kSyncUsed), 1);
     EXPECT_EQ(Star().GetStampEnd(), g_Unix + 2);
-    Star().ReqStampStarEx(5, 0);
+    Gate("ReqStampStarEx", {5, 0});
     EXPECT_EQ(SocietyMessages(), 1u) << "a stamp runs: 126";
     g_Unix += 2;
     m_Me->TimeTrigger1FPS();
@@ -207,10 +221,32 @@ TEST_F(ConstellationTest, CuttingAStampShortChargesByTheMinute) {
     SChgGlobalFuncSwitchEnable(SPlayerConstellation::kStampSwitch, 1);
     m_Me->ModEnergyPoint(100);
     m_Me->GetExp().AddExp(5000, 0, 0, 0);
-    Star().ReqStampStarEx(0, 0);
+    m_Me->SetSyncAttr(kSyncIB, 10000, 0);
+    Gate("ReqStampStarEx", {0, 0});
     ASSERT_EQ(Star().GetStampEnd(), g_Unix + 2);
-    Star().OnSpeedFinishResult(-1);
-    EXPECT_EQ(Star().GetStampEnd(), g_Unix);
+    // 5 tenths a started minute, at least 1, or the hours' price when that is less; charged as
+    // price-fix row 1 (10 premium a unit), then the payment's answer moves the end.
+    const struct {
+        uint32_t left;
+        int32_t hours;
+        uint32_t units;
+    } cases[] = {{61, -1, 1}, {3600, -1, 30}, {7200, 1, 30}, {1, 0, 1}};
+    for (const auto& c : cases) {
+        const uint32_t end = g_Unix + c.left;
+        uint8_t record[SConstellDbDataV2::kLen] = {2};
+        std::memcpy(record + 49, &end, 4);
+        SConstellTransHelper().LoadConstellData(Star(), record, sizeof record);
+        ASSERT_EQ(Star().GetStampEnd(), end);
+        m_Proc.calls.clear();
+        Gate("ReqSpeedFinish", {c.hours});
+        EXPECT_EQ(m_Me->GetIBAgent().GetOpField(4), 10 * c.units) << c.left << " s left";
+        SFakeResult paid;
+        paid.retCode = 1;
+        ASSERT_FALSE(m_Proc.contexts.empty());
+        paid.context = m_Proc.contexts.back();
+        m_Me->GetIBAgent().ProcessIBPay(&paid);
+        EXPECT_EQ(Star().GetStampEnd(), c.hours == -1 ? g_Unix : end - 3600u * uint32_t(c.hours)) << c.left;
+    }
     Star().ModStampExtraResidueCnt(70000);
     EXPECT_EQ(Star().GetSyncAttr(SPlayerConstellation::kSyncReserve), 65535);
 }

@@ -11,10 +11,12 @@
 #include "player/tests/zor_loadedplayer.h"
 #include "player/zor_cwplayershrdata.h"
 #include "runtime/tests/zor_nettest.h"
+#include "server/tests/zor_gatecall.h"
 #include "server/zor_scriptapi.h"
 #include "social/zor_rankproto.h"
 #include "social/zor_worldrankingmgr.h"
 #include "social/zor_wplayerrankagent.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -45,6 +47,8 @@ protected:
         m_Rank = SGetWorldRankingMgr();
         ASSERT_NE(m_Rank, nullptr);
         ASSERT_EQ(tolua_zor_world_all_open(m_Core.GetScriptEnv()->GetState()), 1);
+        ASSERT_TRUE(m_Core.GetScriptEnv()->DoString(
+            zortest::ReadFile(zortest::SourcePath("sample/scripts/c2srpc.lua")).c_str()));
         ASSERT_TRUE(m_Rank->Init());
         m_Proc.calls.clear();
         m_Me = Loaded();
@@ -58,6 +62,11 @@ protected:
         SWPlayerRankAgent::SetClock(nullptr);
     }
     SWPlayerRankAgent& Agent() { return m_Me->GetRankAgent(); }
+    // A rank page request of the player's client, through the sample's gate.
+    void AskPage(int list, int scoreType, int version, int hasVersion, int tag) {
+        ASSERT_TRUE(
+            zortest::SGateCall(m_Me->GetIndex(), "RspReqRkLs", {list, scoreType, version, hasVersion, tag}));
+    }
     // The calls of one procedure since the last take.
     std::vector<std::string> Take(const std::string& name) {
         std::vector<std::string> out;
@@ -78,7 +87,8 @@ protected:
             if (!m.empty() && uint8_t(m[0]) == family) out.push_back(m);
         return out;
     }
-    void Db(SFakeResult& result) { m_Rank->ProcessDbRet(&result); }
+    // A database result as the world core hands it over: routed by the module manager.
+    void Db(SFakeResult& result) { m_Core.GetModuleMgr().ProcessDbRet(&result); }
 
     SPlayer* m_Me = nullptr;
     SWorldRankingMgr* m_Rank = nullptr;
@@ -86,7 +96,7 @@ protected:
 
 TEST_F(WorldRankTest, LoginAsksTheSixSlotsAndTheirRowsComeBack) {
     m_Proc.calls.clear();
-    Agent().Online();
+    m_Me->OnEnterGame();
     const std::vector<std::string> asked = Take("GetPoint");
     ASSERT_EQ(asked.size(), 6u);
     const char* order[] = {"GetPoint(5,",  "GetPoint(39,", "GetPoint(40,",
@@ -212,7 +222,7 @@ TEST_F(WorldRankTest, ARefreshFillsThirtyPlacesAndPagesComeFromTheCache) {
 
     m_Proc.calls.clear();
     g_Now += 2000;
-    Agent().RspReqRkLs(1, 1, 0, 0, 9);
+    AskPage(1, 1, 0, 0, 9);
     std::vector<std::string> got = Client();
     ASSERT_EQ(got.size(), 1u);
     ASSERT_EQ(got[0].size(), kClientPageHead + kRecLen * 30);
@@ -220,7 +230,7 @@ TEST_F(WorldRankTest, ARefreshFillsThirtyPlacesAndPagesComeFromTheCache) {
     EXPECT_EQ(std::string(got[0].data() + kClientPageHead + kRecName), "name0");
     EXPECT_EQ(Take("GetPointRankSelf").size(), 1u) << "the player's own place is searched";
 
-    Agent().RspReqRkLs(2, 2, 0, 0, 9);
+    AskPage(2, 2, 0, 0, 9);
     got = ToClient(m_Me);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(uint8_t(got[0][0]), 126) << "a second page within 1000 ms, even of another list: society 2";
@@ -281,8 +291,8 @@ TEST_F(WorldRankTest, CenterMessagesOutsideTheirFormatAreDropped) {
         {"five bytes", msg(kCenterResult, 5), 0},
     };
     for (const auto& c : cases) {
-        m_Rank->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(c.message.data()),
-                                 int32_t(c.message.size()));
+        m_Core.GetModuleMgr().ProcessCenterMsg(reinterpret_cast<const uint8_t*>(c.message.data()),
+                                               int32_t(c.message.size()));
         const std::vector<std::string> got = Client();
         if (c.sent == 0) {
             EXPECT_TRUE(got.empty()) << c.why;
@@ -314,6 +324,55 @@ TEST_F(WorldRankTest, StatuesTakeTheirFigureFromTheValueOrTheDatabase) {
     m_Rank->UpdateStatue("", 0, 58, 0);
     EXPECT_EQ(m_Rank->GetStatue(58)->name[0], '\0');
     EXPECT_EQ(m_Rank->GetStatueVersion(), version + 3) << "an empty name raises the version";
+}
+
+// The body's attribute algebra reports the currents of its defences, element values and attack
+// ranges to slots 12..31 as they change.
+TEST_F(WorldRankTest, TheBodysAttributesFillTheirSlots) {
+    SNpc* body = m_Me->GetNpc();
+    ASSERT_NE(body, nullptr);
+    const struct {
+        uint32_t compound;
+        uint32_t slot;
+    } cases[] = {{12, 25}, {13, 26}, {15, 19}, {20, 14}, {40, 18}, {21, 27}, {41, 31}, {22, 20}, {42, 24}};
+    for (const auto& c : cases) {
+        body->ModCompoundAttr(c.compound, compound_base_idx, 321);
+        EXPECT_EQ(Agent().GetScore(c.slot), body->GetCompoundAttr(c.compound, compound_current_idx))
+            << "compound " << c.compound;
+        EXPECT_GT(Agent().GetScore(c.slot), 0) << "compound " << c.compound;
+    }
+    body->ModCompoundAttr(14, compound_base_idx, 500);
+    for (uint32_t slot = 12; slot <= 31; ++slot)
+        EXPECT_NE(Agent().GetScore(slot), 500) << "compound 14 has no slot";
+    for (uint32_t kind = 0; kind < 2; ++kind) {
+        body->ModRangeAttr(kind, range_low_idx, compound_base_idx, 100);
+        body->ModRangeAttr(kind, range_high_idx, compound_base_idx, 301);
+        const int64_t low = body->GetRangeAttr(kind, range_low_idx, compound_current_idx);
+        const int64_t high = body->GetRangeAttr(kind, range_high_idx, compound_current_idx);
+        EXPECT_EQ(Agent().GetScore(12 + kind), int32_t((low + high) / 2)) << "range " << kind;
+    }
+}
+
+// A player holding the first place of a cached list with a banner is announced to everyone when
+// entering the game, unless the player asked not to be (ChgCOLMsg 1 through the gate).
+TEST_F(WorldRankTest, AFirstPlaceIsAnnouncedAtEntryUnlessThePlayerAsksNot) {
+    SFakeResult refresh;
+    std::vector<std::string> first = Row(0);
+    first[1] = m_Me->GetName();
+    refresh.rows = {first, Row(1)};
+    refresh.context = Ctx({kDbId, kDbRefRank}, 1) + std::string(6, '\0');
+    Db(refresh);
+    const auto announced = [&] {
+        size_t n = 0;
+        for (const std::string& m : ToCenter()) n += m.find("CChatMgr:GlobalMsg") != std::string::npos;
+        return n;
+    };
+    announced();
+    for (int quiet : {1, 0}) {
+        ASSERT_TRUE(zortest::SGateCall(m_Me->GetIndex(), "ChgCOLMsg", {quiet}));
+        m_Me->OnEnterGame();
+        EXPECT_EQ(announced(), quiet != 0 ? 0u : 1u) << "quiet " << quiet;
+    }
 }
 
 }  // namespace

@@ -3,12 +3,21 @@
 // bit 0 of task value 100, claimed in bit 1, and gives one 1,1,1,1 until 864000000 s after the
 // opening; festival 1's sub-task 0 gives one 1,1,1,1, claimed in bit 0 of task value 101), and
 // the festivals the center begins and ends through the script call "FirstGiftMgr:NotifyFTChg".
+#include "task/zor_playerfirstgift.h"
+
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "script/zor_scriptvalpacker.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_scriptrpc.h"
+#include "social/zor_worldrankingmgr.h"
 #include "task/zor_festivaltaskcfg.h"
 #include "task/zor_firstgiftmgr.h"
-#include "task/zor_playerfirstgift.h"
 #include "task/zor_svropentaskcfg.h"
 #include "zor_signinfixture.h"
 
@@ -109,7 +118,8 @@ TEST_F(PlayerFirstGiftTest, AFestivalSubTaskIsClaimedOnceWhileTheFestivalRuns) {
     ASSERT_TRUE(Gate("ReqReceiveFTAward", {2, 0}));
     EXPECT_EQ(Codes(), (std::vector<int>{1})) << "an unknown festival";
     // An end of a festival that is not running changes nothing but is still told.
-    ASSERT_TRUE(m_Core.GetScriptEnv()->DoString("FirstGiftMgr:NotifyFTChg(1, 1) FirstGiftMgr:NotifyFTChg(1, 1)"));
+    ASSERT_TRUE(
+        m_Core.GetScriptEnv()->DoString("FirstGiftMgr:NotifyFTChg(1, 1) FirstGiftMgr:NotifyFTChg(1, 1)"));
     EXPECT_EQ(SGetFirstGiftMgr()->GetCurFestivalTaskNum(), 0);
     EXPECT_TRUE(Called("FTChg"));
     EXPECT_EQ(Potions(), 1);
@@ -130,8 +140,8 @@ TEST_F(PlayerFirstGiftTest, TheEventTablesPrepareTheirGroupsAndSubTasks) {
     }
     EXPECT_EQ(first.GetSOTParam(10, 0), -1);
     EXPECT_EQ(first.GetSOTParam(0, 5), -1);
-    EXPECT_EQ((std::vector<int32_t>{ranking.GetSOTParam(0, 0), ranking.GetSOTParam(0, 1), ranking.GetSOTParam(0, 2),
-                                    ranking.GetSOTParam(0, 3)}),
+    EXPECT_EQ((std::vector<int32_t>{ranking.GetSOTParam(0, 0), ranking.GetSOTParam(0, 1),
+                                    ranking.GetSOTParam(0, 2), ranking.GetSOTParam(0, 3)}),
               (std::vector<int32_t>{1, 1, 3, 0}));
     EXPECT_EQ(SGetSvrOpenTaskCfg()->GetMaxAwardEnd(), kAwardEnd);
     for (uint32_t id : {0u, 3u}) EXPECT_FALSE(SSvrOpenTaskQueryer(id).IsValid()) << id;
@@ -146,8 +156,100 @@ TEST_F(PlayerFirstGiftTest, TheEventTablesPrepareTheirGroupsAndSubTasks) {
 
 TEST_F(PlayerFirstGiftTest, ARankingAwardWithoutAListOrCachedRecordsMailsNothing) {
     ToCenter();
-    ASSERT_TRUE(m_Core.GetScriptEnv()->DoString("FirstGiftMgr:SOTRankAward(2, 0) FirstGiftMgr:SOTRankAward(1, 0)"));
+    ASSERT_TRUE(
+        m_Core.GetScriptEnv()->DoString("FirstGiftMgr:SOTRankAward(2, 0) FirstGiftMgr:SOTRankAward(1, 0)"));
     EXPECT_TRUE(ToCenter().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The ranking task's groups mailed to the places of the level list (score type 1) cached on this
+// world: the sample's task 2 gains groups 1 (places 5 to 3), 2 (place 5 alone) and 3 (places 1
+// to 40), one potion each, and the list's refresh brings 35 rows, of which 30 are cached and place
+// 2 has no name. The center asks through its script call "FirstGiftMgr:SOTRankAward".
+class RankAwardTest : public PlayerFirstGiftTest {
+protected:
+    void SetUp() override {
+        const std::string path = "settings/task/svropentask.txt";
+        std::vector<std::vector<std::string>> rows;
+        std::istringstream lines(zortest::ReadFile(path));
+        for (std::string line; std::getline(lines, line);) {
+            rows.emplace_back();
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, '\t');) rows.back().push_back(cell);
+            rows.back().resize(220);
+        }
+        ASSERT_GE(rows.size(), 4u);
+        std::vector<std::string>& task = rows[3];
+        ASSERT_EQ(task[0], "2");
+        const char* params[] = {"1|5|3", "1|5|0", "1|1|40"};
+        for (int g = 1; g <= 3; ++g) {
+            task[10 + g] = "group";
+            task[20 + g] = params[g - 1];
+            task[70 + 5 * g] = "1,1,1,1";
+            task[120 + 5 * g] = "1";
+            task[170 + 5 * g] = "1";
+        }
+        std::string text;
+        for (const auto& row : rows) {
+            for (size_t c = 0; c < row.size(); ++c) text += (c != 0 ? "\t" : "") + row[c];
+            text += "\n";
+        }
+        ASSERT_TRUE(zortest::WriteFile(path, text));
+        PlayerFirstGiftTest::SetUp();
+        if (HasFatalFailure()) return;
+        SWorldRankingMgr* ranks = SGetWorldRankingMgr();
+        const size_t from = m_Proc.calls.size();
+        ASSERT_TRUE(ranks->Init());
+        Rows places;
+        for (int i = 1; i <= 35; ++i) {
+            const std::string name = i == 2 ? "" : "place" + std::to_string(i);
+            places.push_back(
+                {"owner", name, "", "", std::to_string(100 - i), "0", "1", std::to_string(i), "0"});
+        }
+        for (size_t i = from; i < m_Proc.calls.size(); ++i)
+            if (m_Proc.calls[i].rfind("GetPointRank(", 0) == 0 && m_Proc.contexts[i].size() > 2 &&
+                m_Proc.contexts[i][2] == 1)
+                Answer(int(i), places);
+        ASSERT_NE(ranks->GetCacheRecSet(1), nullptr);
+        ASSERT_EQ(ranks->GetCacheRecSet(1)[7], 30);
+    }
+    void TearDown() override {
+        if (SWorldRankingMgr* ranks = SGetWorldRankingMgr()) ranks->Unit();
+        PlayerFirstGiftTest::TearDown();
+    }
+    // The places mailed by the center's call for a group.
+    std::vector<int> Mailed(int32_t group) {
+        char packed[64];
+        SScriptValPacker values(packed, sizeof packed);
+        EXPECT_TRUE(values.PushVal(2) && values.PushVal(group));
+        uint8_t msg[128];
+        const int32_t head = SC2WRPCPackHeader("FirstGiftMgr:SOTRankAward", msg, sizeof msg);
+        EXPECT_GT(head, 0);
+        std::memcpy(msg + head, packed, size_t(values.GetPackedSize()));
+        ToCenter();
+        EXPECT_TRUE(
+            SProcessScriptRPC(m_Core.GetScriptEnv(), msg, uint32_t(head + values.GetPackedSize()), 1));
+        std::vector<int> places;
+        for (const std::string& m : ToCenter())
+            for (int i = 1; i <= 35; ++i) {
+                const std::string name = "place" + std::to_string(i);
+                const size_t at = m.find(name);
+                if (at != std::string::npos && m[at + name.size()] == '\0') places.push_back(i);
+            }
+        return places;
+    }
+};
+
+TEST_F(RankAwardTest, GroupsMailTheirPlacesOfTheCachedList) {
+    EXPECT_TRUE(Mailed(1).empty()) << "first place after the last";
+    EXPECT_EQ(Mailed(2), (std::vector<int>{5})) << "one place";
+    std::vector<int> all;
+    for (int i = 1; i <= 30; ++i)
+        if (i != 2) all.push_back(i);
+    EXPECT_EQ(Mailed(3), all) << "places 1 to 30 that hold a name";
 }
 
 }  // namespace

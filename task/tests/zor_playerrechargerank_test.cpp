@@ -1,13 +1,16 @@
 // The recharge ranking through the sample's gate, its database results and the center's purchase
 // ranking routed by the ranking module (sample tables 1..8: ranks 1..3 give 3, 2 and 1 of item
-// 1,1,1,1, ranks 4..10 one, bound, and a rebate of 10 % less a point a rank): the own rank (132/5), the history
-// with its rebates (132/6), the award of the open records, drawn in order, and the purchase
-// ranking (132/7, always 297 bytes). Switch slot 6733 off leaves only the purchase ranking.
+// 1,1,1,1, ranks 4..10 one, bound, and a rebate of 10 % less a point a rank): the own rank (132/5), the
+// history with its rebates (132/6), the award of the open records, drawn in order, and the purchase ranking
+// (132/7, always 297 bytes). Switch slot 6733 off leaves only the purchase ranking.
+#include "task/zor_playerrechargerank.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "runtime/zor_time.h"
 #include "server/zor_centershrdata.h"
-#include "task/zor_playerrechargerank.h"
 #include "task/zor_taskcfgfamilies.h"
 #include "zor_signinfixture.h"
 
@@ -59,24 +62,27 @@ TEST_F(PlayerRechargeRankTest, TheOwnRankAndTheHistoryAreSentAsTheirKinds) {
     Answer(call, {{"400", "2"}, {"500", "1"}, {"400", "2"}});
     std::vector<std::string> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], std::string("\x84\x05\x02", 3) + U32Bytes(2) + U32Bytes(400) + U32Bytes(1) + U32Bytes(500) +
-                           U32Bytes(2) + U32Bytes(400));
+    EXPECT_EQ(sent[0], std::string("\x84\x05\x02", 3) + U32Bytes(2) + U32Bytes(400) + U32Bytes(1) +
+                           U32Bytes(500) + U32Bytes(2) + U32Bytes(400));
     // Records of a Monday (table 1) at rank 1 and rank 11 (no row); a negative amount.
     _ZOR_DATETIME monday{2026, 12, 21, 0, 0, 0, 0};
     const uint32_t t = uint32_t(SFromDataTime(monday));
     call = Request("ReqSrhHistoryInfo", "GetChargeRewardInfo");
     ASSERT_GE(call, 0);
-    Answer(call, {{"1000", "1", std::to_string(t)}, {"1000", "11", std::to_string(t)}, {"-500", "2", std::to_string(t)}});
+    Answer(call, {{"1000", "1", std::to_string(t)},
+                  {"1000", "11", std::to_string(t)},
+                  {"-500", "2", std::to_string(t)}});
     sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], std::string("\x84\x06\x03", 3) + U32Bytes(1) + U32Bytes(t) + U32Bytes(100) + U32Bytes(11) +
-                           U32Bytes(t) + U32Bytes(0) + U32Bytes(2) + U32Bytes(t) + U32Bytes(uint32_t(-45)));
+    EXPECT_EQ(sent[0], std::string("\x84\x06\x03", 3) + U32Bytes(1) + U32Bytes(t) + U32Bytes(100) +
+                           U32Bytes(11) + U32Bytes(t) + U32Bytes(0) + U32Bytes(2) + U32Bytes(t) +
+                           U32Bytes(uint32_t(-45)));
 }
 
 TEST_F(PlayerRechargeRankTest, TheAwardGivesItemsAndRebatesOfTheFirst20RecordsAndDrawsThem) {
     const uint32_t t = 1798000000;  // any day: every sample table is alike
     Rows records;
-    records.push_back({"1000", "1", std::to_string(t)});   // 3 potions, 100 vouchers
+    records.push_back({"1000", "1", std::to_string(t)});      // 3 potions, 100 vouchers
     records.push_back({"-900", "2", std::to_string(t + 1)});  // 2 potions, a rebate below 0 counts 0
     for (uint32_t i = 0; i < 19; ++i) records.push_back({"0", "11", std::to_string(t + 2 + i)});  // no row
     const int32_t vouchers = m_A->GetSyncAttr(11);
@@ -137,13 +143,15 @@ TEST_F(PlayerRechargeRankTest, WithTheSwitchOffOnlyThePurchaseRankingIsAnswered)
     for (const std::string& m : ToCenter()) asked += m;
     EXPECT_NE(asked.find("CRankMgr:RspSrhCostRank"), std::string::npos);
     // The center's answer: two records of 29 bytes, the first of gate 0 (no name).
-    std::string answer = std::string("\x0c\x04", 2) + U32Bytes(m_A->GetID()) + U32Bytes(77) + std::string(1, '\x02');
+    std::string answer =
+        std::string("\x0c\x04", 2) + U32Bytes(m_A->GetID()) + U32Bytes(77) + std::string(1, '\x02');
     for (const char* name : {"ann", "bob"}) {
         std::string field(17, '\0');
         field.replace(0, 3, name);
         answer += U32Bytes(10) + field + U32Bytes(0) + U32Bytes(20);
     }
-    m_Core.GetModuleMgr().ProcessCenterMsg(reinterpret_cast<const uint8_t*>(answer.data()), int32_t(answer.size()));
+    m_Core.GetModuleMgr().ProcessCenterMsg(reinterpret_cast<const uint8_t*>(answer.data()),
+                                           int32_t(answer.size()));
     const std::vector<std::string> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].size(), Rank::kCostMsgLen);
@@ -156,8 +164,46 @@ TEST_F(PlayerRechargeRankTest, WithTheSwitchOffOnlyThePurchaseRankingIsAnswered)
     expected.resize(Rank::kCostMsgLen, '\0');
     EXPECT_EQ(sent[0], expected);
     // A short answer is dropped.
-    m_Core.GetModuleMgr().ProcessCenterMsg(reinterpret_cast<const uint8_t*>(answer.data()), int32_t(answer.size() - 1));
+    m_Core.GetModuleMgr().ProcessCenterMsg(reinterpret_cast<const uint8_t*>(answer.data()),
+                                           int32_t(answer.size() - 1));
     EXPECT_TRUE(Sent().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The sample without the reward tables of Wednesday (3) and Friday (5).
+class RechargeTablesAbsentTest : public PlayerRechargeRankTest {
+protected:
+    void SetUp() override {
+        for (const char* file : {"settings/task/rechargerank/3.txt", "settings/task/rechargerank/5.txt"})
+            ASSERT_TRUE(std::filesystem::remove(file)) << file;
+        PlayerRechargeRankTest::SetUp();
+    }
+};
+
+TEST_F(RechargeTablesAbsentTest, RecordsOfTheirDaysGiveNoRebateAndNoItems) {
+    constexpr uint32_t kMonday = 1798459200, kDay = 86400;  // 28 December 2026, 12:00
+    EXPECT_EQ(SGetRechargeRankCfgMgr()->GetRankRowNum(3), 0);
+    EXPECT_EQ(SGetRechargeRankCfgMgr()->GetRankRowNum(5), 0);
+    const int32_t vouchers = m_A->GetSyncAttr(11);
+    int call = Request("ReqGainAward", "GetChargeRewardInfo");
+    ASSERT_GE(call, 0);
+    size_t from = m_Proc.calls.size();
+    Answer(call, {{"1000", "1", std::to_string(kMonday + 2 * kDay)},
+                  {"1000", "1", std::to_string(kMonday + 4 * kDay)}});
+    EXPECT_EQ(Potions(), 0);
+    EXPECT_EQ(m_A->GetSyncAttr(11), vouchers);
+    Sent();
+    EXPECT_EQ(m_Codes, (std::vector<int>{136})) << "nothing to collect";
+    EXPECT_EQ(Last("DrawChargeReward", from), -1);
+
+    call = Request("ReqGainAward", "GetChargeRewardInfo");
+    from = m_Proc.calls.size();
+    Answer(call, {{"1000", "1", std::to_string(kMonday)}, {"1000", "1", std::to_string(kMonday + 2 * kDay)}});
+    EXPECT_EQ(Potions(), 3) << "Monday's table";
+    EXPECT_EQ(m_A->GetSyncAttr(11), vouchers + 100);
 }
 
 }  // namespace

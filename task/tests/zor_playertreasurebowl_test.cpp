@@ -3,9 +3,11 @@
 // vouchers for emptying): the history of the own bowl without the own feedings (129/3) and the
 // bowls fed today (129/4) at login, own feedings to the limit,
 // the emptying once, and a friend feeding whose answer is still out.
+#include "task/zor_playertreasurebowl.h"
+
 #include <gtest/gtest.h>
 
-#include "task/zor_playertreasurebowl.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_signinfixture.h"
 
 namespace {
@@ -37,18 +39,21 @@ protected:
     }
     Bowl& B() { return m_A->GetTreasureBowl(); }
     // Answers the bowl's last call of a procedure with rows and a return code.
-    void AnswerLast(const std::string& name, Rows rows, int32_t ret = 1) { Answer(Last(name), std::move(rows), ret); }
+    void AnswerLast(const std::string& name, Rows rows, int32_t ret = 1) {
+        Answer(Last(name), std::move(rows), ret);
+    }
     std::vector<std::string> m_Login;
 };
 
 TEST_F(PlayerTreasureBowlTest, TheLoginShowsTheHistoryWithoutOwnFeedingsAndTheBowlsFedToday) {
     ASSERT_EQ(m_Login.size(), 1u);
-    EXPECT_EQ(m_Login[0], std::string("\x81\x03", 2) + U32Bytes(2) + Name("ann") + U32Bytes(100) + Name("cid") +
-                              U32Bytes(300));
+    EXPECT_EQ(m_Login[0], std::string("\x81\x03", 2) + U32Bytes(2) + Name("ann") + U32Bytes(100) +
+                              Name("cid") + U32Bytes(300));
     // Today the player fed the own bowl once and bob's.
     const int today = Last("GetTreasureHis", 0);
     ASSERT_GE(today, 0);
-    EXPECT_EQ(m_Proc.calls[size_t(today)].rfind("GetTreasureHis('role','',", 0), 0u) << m_Proc.calls[size_t(today)];
+    EXPECT_EQ(m_Proc.calls[size_t(today)].rfind("GetTreasureHis('role','',", 0), 0u)
+        << m_Proc.calls[size_t(today)];
     Answer(today, {{"role", "role", "1"}, {"role", "bob", "2"}});
     std::vector<std::string> sent;
     Codes(&sent, Bowl::kClientFamily);
@@ -122,6 +127,48 @@ TEST_F(PlayerTreasureBowlTest, AFriendFeedingWaitsForTheCenterAndIsCountedOnce) 
         ASSERT_TRUE(Gate("ReqTBowlFriend", {}, name));
         EXPECT_TRUE(ToCenter().empty()) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The sample's status table grown to the bowl's cool-down status (2751; template ids are rows).
+class BowlCoolDownTest : public PlayerTreasureBowlTest {
+protected:
+    void SetUp() override {
+        const std::string path = "settings/skill/status.txt";
+        std::string text = zortest::ReadFile(path);
+        size_t rows = 0;
+        std::string cooldown;
+        for (size_t at = 0, next; (next = text.find('\n', at)) != std::string::npos; at = next + 1, ++rows)
+            if (text.compare(at, 3, "35\t") == 0) cooldown = text.substr(at + 2, next + 1 - at - 2);
+        ASSERT_FALSE(cooldown.empty());
+        for (size_t id = rows - 1; id <= Bowl::kCoolDownStatus; ++id) text += std::to_string(id) + cooldown;
+        ASSERT_TRUE(zortest::WriteFile(path, text));
+        PlayerTreasureBowlTest::SetUp();
+    }
+};
+
+TEST_F(BowlCoolDownTest, AnOwnFeedingWaitsForItsCoolDown) {
+    AnswerLast("GetTreasureNum", {{"0"}});
+    size_t from = m_Proc.calls.size();
+    ASSERT_TRUE(Gate("ReqSelfTBowl"));
+    Answer(Last("AddTreasureNum", from), {{"1"}});
+    EXPECT_EQ(B().IsCDSelfTBowl(), 1);
+    ToClient(m_A);
+    from = m_Proc.calls.size();
+    ASSERT_TRUE(Gate("ReqSelfTBowl"));
+    EXPECT_EQ(Last("AddTreasureNum", from), -1) << "cooling down";
+    EXPECT_TRUE(ToClient(m_A).empty()) << "and nothing is sent";
+    // A script's clear (here a test function of the gate, which hands it the player).
+    ASSERT_TRUE(m_Core.GetScriptEnv()->DoString(
+        "function C2SGate.TestBowlClear(p) p:GetTreasureBowl():ClearSelfTBowlCD() end"));
+    ASSERT_TRUE(Gate("TestBowlClear"));
+    EXPECT_EQ(B().IsCDSelfTBowl(), 0);
+    from = m_Proc.calls.size();
+    ASSERT_TRUE(Gate("ReqSelfTBowl"));
+    EXPECT_GE(Last("AddTreasureNum", from), 0) << "the cool-down cleared";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tools/bot/zor_botdescribe.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botpower.h"
+#include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_botstall.h"
@@ -112,13 +113,15 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             for (std::string arg; words >> arg;) args.push_back(arg);
             SStep step;
             const bool social = word == "say" || word == "tell" || word == "mail" || word == "friend";
+            const bool ranks = word == "rank" || word == "star";
             const bool parsed = word == "power"      ? ParsePowerStep(args, step, error)
+                                : ranks              ? ParseRankStep(word, args, step, error)
                                 : word == "compound" ? ParseCompoundStep(word, args, step, error)
-                                : word == "team"   ? ParseTeamStep(args, step, error)
-                                : social           ? ParseSocialStep(word, args, step, error)
-                                : IsTaskStep(word) ? ParseTaskStep(word, args, step, error)
-                                : IsStallStep(word) ? ParseStallStep(word, args, step, error)
-                                                   : ParseTradeStep(word, args, step, error);
+                                : word == "team"     ? ParseTeamStep(args, step, error)
+                                : social             ? ParseSocialStep(word, args, step, error)
+                                : IsTaskStep(word)   ? ParseTaskStep(word, args, step, error)
+                                : IsStallStep(word)  ? ParseStallStep(word, args, step, error)
+                                                     : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);
             continue;

@@ -16,11 +16,12 @@
 #include "runtime/zor_tcpclient.h"
 #include "tools/bot/zor_botcompound.h"
 #include "tools/bot/zor_botdescribe.h"
-#include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botfleet.h"
+#include "tools/bot/zor_botpower.h"
+#include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botsocial.h"
-#include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botstall.h"
+#include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botteam.h"
 #include "tools/bot/zor_bottrade.h"
 
@@ -34,10 +35,10 @@ void Usage() {
         "              HOST PORT\n"
         "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
         "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
-        "%s%s%s%s%s%s%s%s",
+        "%s%s%s%s%s%s%s%s%s",
         bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
-        bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(),
-        bot::PowerStepHelp());
+        bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(), bot::PowerStepHelp(),
+        bot::RankStepHelp());
 }
 
 void Print(const bot::SBot& b, const bot::SServerMsg& msg) {
@@ -101,10 +102,10 @@ int Interactive(const bot::SFleetArgs& args) {
                 break;
             }
             if (line == "help" || line.empty()) {
-                std::printf("%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
-                            bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
-                            bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(),
-                            bot::PowerStepHelp());
+                std::printf("%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ",
+                            bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(),
+                            bot::SocialStepHelp(), bot::TaskStepHelp(), bot::TeamStepHelp(),
+                            bot::StallStepHelp(), bot::PowerStepHelp(), bot::RankStepHelp());
                 continue;
             }
             std::vector<bot::SStep> steps;

@@ -6,11 +6,12 @@
 #include <iterator>
 
 #include "map/zor_map.h"
+#include "pet/zor_powerproto.h"
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botactivity.h"
 #include "tools/bot/zor_botcast.h"
-#include "pet/zor_powerproto.h"
 #include "tools/bot/zor_botpower.h"
+#include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_bottask.h"
 
@@ -332,6 +333,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
         case kMsgRideView:
             return DescribeRide(r, m.code, m.body.size());
         default:
+            if (std::string rank = DescribeRankMsg(m); !rank.empty()) return rank;
             if (std::string activity = DescribeActivityMsg(m); !activity.empty()) return activity;
             break;
     }

@@ -31,5 +31,8 @@ end
 -- 9: the power module answers client requests.
 FuncSwitchOn(9)
 
+-- 4: players stamp the stars of the constellations.
+FuncSwitchOn(4)
+
 -- The recharge ranking's requests are answered: its switch is shared slot 6733.
 SChgCenterComShrData(6733, 1)
