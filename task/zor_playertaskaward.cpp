@@ -12,6 +12,8 @@
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemmsg.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "league/zor_leaguecfg.h"
+#include "league/zor_leaguemgr.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -41,6 +43,10 @@ constexpr int32_t kCostReasonOffline = 266;
 constexpr int32_t kEarnReasonOffline = 264;
 constexpr int32_t kExpReasonOffline = 6;
 constexpr int32_t kActivityExpReason = 1;
+// The league's unary attribute that is 1 while the league is usable, and the league skill whose
+// level raises activity experience.
+constexpr int32_t kLeagueUsableAttr = 8;
+constexpr uint32_t kActivityLeagueSkill = 2083;
 
 int32_t OfflineCfg(int key) {
     const SPlayerCfg* cfg = SGetPlayerCfg();
@@ -73,6 +79,19 @@ int64_t Lowering(uint32_t task, SNpc* body) {
     return std::clamp<int64_t>(kPerMille - piles / circle * STaskInt(task, kTaskDescParam), 0, kPerMille);
 }
 
+// Activity experience with the league bonus of the player's usable league: level of skill 2083
+// x player level x exp x newskill_incratio, per mille, added when at least 1. The league is the
+// mirror that holds the player as a present member.
+int32_t WithLeagueBonus(SPlayer* player, int32_t exp) {
+    const SLeagueMgr* leagues = SGetLeagueMgr();
+    const SLeagueObj* league = leagues != nullptr ? leagues->FindMemberLeague(player->GetIndex()) : nullptr;
+    const SLeagueCfg* cfg = SGetLeagueCfg();
+    if (league == nullptr || cfg == nullptr || league->GetUnaryAttr(kLeagueUsableAttr) != 1) return exp;
+    const int64_t bonus = int64_t{league->GetSkillLv(kActivityLeagueSkill)} * player->GetLevel() * exp *
+                          cfg->GetInt(kLgSecSkillUp, kLgNewSkillIncRatio) / kPerMille;
+    return bonus >= 1 ? STaskAmount(int64_t{exp} + bonus) : exp;
+}
+
 // The full day of the offline award at the player's level.
 int64_t OfflineDayCol(int32_t level, int col) {
     const STaskRewardWeightSet* table = SGetTaskRewardWtCfgSet();
@@ -100,7 +119,7 @@ void SPlayerTask::ActivityAward(uint32_t task, int32_t exp, int32_t bindMoney, i
 }
 
 void SPlayerTask::ActRewardRelyRank(uint32_t task, int32_t rank, uint32_t t1, uint32_t t2, uint32_t t3,
-                                    uint32_t t4, int32_t /*leagueBonus*/) {
+                                    uint32_t t4, int32_t leagueBonus) {
     SPlayer* player = Player();
     SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
     if (body == nullptr || STaskRow(task) < 0) return;
@@ -111,7 +130,8 @@ void SPlayerTask::ActRewardRelyRank(uint32_t task, int32_t rank, uint32_t t1, ui
     const double k[4] = {
         double(SPlayerCommonVar(kPlayerEcoExp0)), double(SPlayerCommonVar(kPlayerEcoBindMoney0)),
         double(SPlayerCommonVar(kPlayerEcoMoney0)), double(SPlayerCommonVar(kPlayerEcoScore0))};
-    const int32_t exp = STaskRealAmount(k[0] * double(w.w[0]) * f * rise(0) * d / kPerMille);
+    int32_t exp = STaskRealAmount(k[0] * double(w.w[0]) * f * rise(0) * d / kPerMille);
+    if (leagueBonus != 0) exp = WithLeagueBonus(player, exp);
     const int32_t bind = STaskRealAmount(d * rise(1) * (k[1] * double(w.w[1]) * f) / kPerMille);
     const int32_t money = STaskRealAmount(rise(2) * (k[2] * double(w.w[2]) * f) * d / kPerMille);
     const int32_t score = STaskRealAmount(k[3] * double(w.w[3]) * f * rise(3) * d / kPerMille);
@@ -119,7 +139,7 @@ void SPlayerTask::ActRewardRelyRank(uint32_t task, int32_t rank, uint32_t t1, ui
 }
 
 void SPlayerTask::ActRewardRelyWin(uint32_t task, int32_t result, uint32_t t1, uint32_t t2, uint32_t t3,
-                                   uint32_t t4, int32_t percent, int32_t /*leagueBonus*/) {
+                                   uint32_t t4, int32_t percent, int32_t leagueBonus) {
     SPlayer* player = Player();
     SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
     if (body == nullptr || STaskRow(task) < 0) return;
@@ -135,6 +155,7 @@ void SPlayerTask::ActRewardRelyWin(uint32_t task, int32_t result, uint32_t t1, u
                                  : k[i] * f * w.w[i] * STaskInt(task, kTaskFailParFirst + i) / kPerMille;
         amount[i] = STaskAmount(int64_t{STaskAmount(base)} * percent / 100);
     }
+    if (leagueBonus != 0) amount[0] = WithLeagueBonus(player, amount[0]);
     ActivityAward(task, amount[0], amount[1], amount[2], amount[3], t1, t2, t3, t4);
 }
 

@@ -11,9 +11,15 @@
 #include <vector>
 
 #include "actor/zor_npc.h"
+#include "actor/zor_npcstatuslist.h"
+#include "actor/zor_status.h"
+#include "actor/zor_statusmgr.h"
+#include "actor/zor_statusstore.h"
 #include "config/zor_logiccfg.h"
 #include "item/tests/zor_twoplayers.h"
 #include "item/zor_itemmsg.h"
+#include "league/tests/zor_leaguemirror.h"
+#include "league/zor_leaguemgr.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_periphworld.h"
 #include "player/zor_player.h"
@@ -135,9 +141,10 @@ TEST_F(TaskChainsTest, ForceCompletionTakesItemsThenPremiumAndGivesItemsBackWhen
     };
     for (const Case& c : cases) {
         Task().Reformat();
-        if (Tokens() > 0)
+        if (Tokens() > 0) {
             ASSERT_TRUE(m_A->SysRmvItem(kToken.genre, kToken.detailType, kToken.particular, kToken.level,
                                         Tokens(), 0, 0));
+        }
         if (c.held > 0) GiveTokens(c.held);
         m_A->SetSyncAttr(kSyncIB, c.balance, 0);
         ASSERT_EQ(Task().AcptRcvTask(kSurvey), 1u) << c.why;
@@ -408,6 +415,57 @@ TEST_F(TaskChainsTest, ActivityRewardsByWinLossAndRank) {
     EXPECT_EQ(Task().GetTmpVal(1), 0u);
 }
 
+// Alice is a present member of a level-3 league in use (state 1) whose skill 2083 is at level 2;
+// the sample's newskill_incratio is 100 per mille.
+class LeagueBonusTest : public TaskChainsTest {
+protected:
+    void SetUp() override {
+        TaskChainsTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_Leagues = SGetLeagueMgr();
+        ASSERT_NE(m_Leagues, nullptr);
+        ASSERT_TRUE(m_Leagues->Init());
+        m_Block.Init();
+        Center(leaguetest::SCenterDriver::Reg(leaguetest::kLeague, &m_Block));
+        Center(leaguetest::SCenterDriver::AllHead(leaguetest::kLeague, 3));
+        Center(leaguetest::SCenterDriver::WithI32s(
+            leaguetest::SCenterDriver::Head(leagueproto::kC2WSyncInfoSkill, leaguetest::kLeague), {2083, 2}));
+        ASSERT_NE(m_Leagues->AttachWorld(m_A, leaguetest::kLeague), nullptr);
+    }
+    void TearDown() override {
+        if (m_Leagues != nullptr) m_Leagues->Unit();
+        TaskChainsTest::TearDown();
+    }
+    void Center(const std::string& m) {
+        m_Leagues->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(m.data()), int32_t(m.size()));
+    }
+    int32_t ExpOf(const std::string& call) {
+        Task().ChgTmpVal(1, 0);
+        EXPECT_TRUE(Script("Me:GetTask():" + call)) << call;
+        return int32_t(Task().GetTmpVal(1));
+    }
+
+    SLeagueMgr* m_Leagues = nullptr;
+    SCWLeagueShrData m_Block;
+};
+
+// The sample's "Arena bout" at level 10 (see above): 10000 exp by a win or rank 0, and the bonus
+// 2 x 10 x 10000 x 100 / 1000 = 20000 when asked.
+TEST_F(LeagueBonusTest, AUsableLeagueRaisesActivityExperienceWhenAsked) {
+    EXPECT_EQ(ExpOf("ActRewardRelyWin(18, 1, 1, 2, 3, 4, 100, 1)"), 30000);
+    EXPECT_EQ(ExpOf("ActRewardRelyRank(18, 0, 1, 2, 3, 4, 1)"), 30000);
+    EXPECT_EQ(ExpOf("ActRewardRelyWin(18, 0, 1, 2, 3, 4, 100, 1)"), 5000 + 10000) << "a loss: 5000 raised";
+    EXPECT_EQ(ExpOf("ActRewardRelyWin(18, 1, 1, 2, 3, 4, 100, 0)"), 10000) << "not asked";
+    // A league out of use, then no league at all: no bonus.
+    Center(leaguetest::SCenterDriver::Attrs(leagueproto::kC2WSyncInfoUnary, leaguetest::kLeague,
+                                            {{league_unary_state, 2}}));
+    EXPECT_EQ(ExpOf("ActRewardRelyWin(18, 1, 1, 2, 3, 4, 100, 1)"), 10000);
+    Center(leaguetest::SCenterDriver::Attrs(leagueproto::kC2WSyncInfoUnary, leaguetest::kLeague,
+                                            {{league_unary_state, 1}}));
+    m_Leagues->DettachWorld(m_A, m_Leagues->FindLeague(leaguetest::kLeague));
+    EXPECT_EQ(ExpOf("ActRewardRelyRank(18, 0, 1, 2, 3, 4, 1)"), 10000);
+}
+
 TEST_F(TaskChainsTest, TheActivityWindowCallsAndTheTableCheck) {
     ASSERT_TRUE(Script("Me:SyncAEnter(3) Me:UpdateAct(3, -4) Me:SyncAct(3, 4, 5)"));
     m_A->GetMessager().FlushNagleBuff();
@@ -506,6 +564,65 @@ TEST_F(TwinTaskTest, BothMembersReceiveTheTaskAndHearAnAbandon) {
     ASSERT_TRUE(Script("Bob:GetTask():OnTwinAbandon(11, 8, 5)"));
     EXPECT_EQ(m_B->GetTask().GetProcTaskQuery(8)->GetParam(0), -1);
     EXPECT_TRUE(SysMsgs(m_LinkB).empty());
+}
+
+// The twin fixture with the sample's status table grown to the twin status 2075 (template ids
+// are rows; the added rows are copies of the lasting status 2).
+class TwinStatusTest : public TwinTaskTest {
+protected:
+    static constexpr uint32_t kTwinStatus = 2075;
+    void PrepareSettings() override {
+        const std::string path = "./settings/skill/status.txt";
+        std::string text = zortest::ReadFile(path);
+        const size_t row = text.find("\n2\t");
+        ASSERT_NE(row, std::string::npos);
+        const std::string tail = text.substr(row + 2, text.find('\n', row + 1) - row - 1);
+        const size_t rows = size_t(std::count(text.begin(), text.end(), '\n'));
+        for (size_t id = rows - 1; id <= kTwinStatus; ++id) text += std::to_string(id) + tail;
+        ASSERT_TRUE(zortest::WriteFile(path, text));
+    }
+    void SetUp() override {
+        TwinTaskTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(g_StatusStore.InitCapacity(8));
+        ASSERT_TRUE(zortest::WriteFile("./scripts/status/preload.lua", "StatusEnv = StatusEnv or {}\n"));
+        ASSERT_TRUE(SGetStatusMgr()->Init());
+    }
+    void TearDown() override {
+        TwinTaskTest::TearDown();
+        g_StatusStore.Unit();
+    }
+};
+
+// Range 1 offers the errands 5..7, range 2 the board tasks 8..12.
+TEST_F(TwinStatusTest, TheRangePickGoesToBothWithTheTwinStatusWhenAsked) {
+    EXPECT_EQ(Answer("TaskMgr:TwinGain(Me, 8, 2, 1)"), 1);
+    uint32_t pick = 0;
+    for (uint32_t t = 9; t <= 12; ++t)
+        if (Task().IsTaskProc(t)) pick = t;
+    ASSERT_NE(pick, 0u) << "a board task other than the twin task itself";
+    EXPECT_TRUE(m_B->GetTask().IsTaskProc(pick));
+    EXPECT_EQ(Task().GetTwinPlayer(), m_B->GetID());
+    EXPECT_EQ(Task().GetTwinTask(), pick);
+    EXPECT_EQ(m_B->GetTask().GetTwinPlayer(), m_A->GetID());
+    EXPECT_EQ(m_B->GetTask().GetTwinTask(), pick);
+    for (SPlayer* p : {m_A, m_B}) {
+        SStatus* twin = p->GetNpc()->GetStatusList().FindStatusByTpltID(kTwinStatus);
+        ASSERT_NE(twin, nullptr) << p->GetName();
+        EXPECT_EQ(twin->GetLauncher(), p->GetNpc()) << "each is its own launcher";
+    }
+}
+
+TEST_F(TwinStatusTest, WithoutStatusThePartnerGetsThePickAndNoTwinMark) {
+    EXPECT_EQ(Answer("TaskMgr:TwinGain(Me, 8, 1, 0)"), 1);
+    uint32_t pick = 0;
+    for (uint32_t t : kErrands)
+        if (Task().IsTaskProc(t)) pick = t;
+    ASSERT_NE(pick, 0u);
+    EXPECT_TRUE(m_B->GetTask().IsTaskProc(pick));
+    EXPECT_EQ(Task().GetTwinPlayer(), 0u);
+    for (SPlayer* p : {m_A, m_B})
+        EXPECT_EQ(p->GetNpc()->GetStatusList().FindStatusByTpltID(kTwinStatus), nullptr) << p->GetName();
 }
 
 TEST_F(TwinTaskTest, ATeamNotOfTwoOrAPartnerFarAwayIsRefused) {
