@@ -18,6 +18,7 @@
 #include "player/zor_playerlvcfgmgr.h"
 #include "server/zor_corecfglist.h"
 #include "task/zor_taskcfgfamilies.h"
+#include "task/zor_taskrwditemmgr.h"
 
 class SWorldCfgList : public ICoreCfgList, public SWorldCfgSlots {
 public:

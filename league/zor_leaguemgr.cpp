@@ -176,6 +176,12 @@ SLeagueObj* SLeagueMgr::FindLeague(const SLeagueKey& id) const {
     return found != m_Leagues.end() ? found->second : nullptr;
 }
 
+SLeagueObj* SLeagueMgr::FindMemberLeague(int32_t index) const {
+    for (const auto& [id, mirror] : m_Leagues)
+        if (mirror != nullptr && mirror->HaveMemb(index)) return mirror;
+    return nullptr;
+}
+
 SLeagueObj* SLeagueMgr::FindLeagueByName(const char* name) {
     if (name == nullptr) return nullptr;
     for (m_Cursor = m_Leagues.begin(); m_Cursor != m_Leagues.end(); ++m_Cursor) {

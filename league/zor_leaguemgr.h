@@ -52,6 +52,8 @@ public:
     // The first mirror in id order whose name is exactly name, or null.
     SLeagueObj* FindLeagueByName(const char* name);
     int32_t GetLeagueCnt() const { return int32_t(m_Leagues.size()); }
+    // The mirror holding the player of pool index as a present member, or null.
+    SLeagueObj* FindMemberLeague(int32_t index) const;
 
     // ---- presence of members
     SLeagueObj* AttachWorld(SPlayer* player, const char* idText);

@@ -283,6 +283,10 @@ public:
     SPlayerTask& GetTask() { return m_Task; }
     const SPlayerTask& GetTask() const { return m_Task; }
     SPlayerTask* GetTaskObj() { return &m_Task; }
+    // The activity window's client calls, made by the task facet.
+    void SyncAEnter(int32_t a) { m_Task.SyncActivityEnter(a); }
+    void UpdateAct(int32_t a, int32_t b) { m_Task.UpdateActivity(a, b); }
+    void SyncAct(int32_t a, int32_t b, int32_t c) { m_Task.SyncActivity(a, b, c); }
     SPlayerConstellation& GetConstellation() { return m_Constellation; }
     SPlayerHouse& GetHouse() { return m_House; }
     SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }

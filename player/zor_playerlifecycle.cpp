@@ -179,6 +179,7 @@ void SPlayer::OnEnterGame() {
     m_Antienthral.Online();
     m_IBAgent.UpdateIB();
     m_Prayer.Online();
+    m_Task.Online();
     m_CreatureList.Online();
     m_RankAgent.Online();
     m_Constellation.Online();

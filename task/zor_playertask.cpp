@@ -39,6 +39,7 @@ void SPlayerTask::Init(int32_t playerIndex) {
     m_Loaded = 0;
     m_TwinPlayer = m_TwinTask = 0;
     m_ForceCompleting = 0;
+    m_RefreshBoard = 0;
 }
 
 void SPlayerTask::Unit() {

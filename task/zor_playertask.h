@@ -237,12 +237,111 @@ public:
     uint32_t MarkCondItem(const char* description, int32_t count);
     void RmvMarkedCondItem();
 
-    // The paid task operations' completions: the random board refresh, a forced completion and
-    // the offline award.
-    void DoRefreshRandTask() {}
-    void SyncRandTask(uint32_t /*a*/) {}
-    void DoForceComplete(uint32_t /*taskId*/) {}
-    void OnGainTaskOfflineResult(uint32_t /*success*/, int32_t /*a*/) {}
+    // Force completion: a task finished at once for items, money or premium currency. The
+    // figures come from the task's circle row when it is a circle task, else from its series
+    // row; k = 11 - circles scales a circle task's. A circle task's count, money and premium
+    // cost are 0 while it is not in progress.
+    struct SForceCost {
+        bool allowed = false;
+        const char* item = "";  // template text, "" none
+        int32_t itemCount = 0;
+        int32_t moneyCondLv = 0;
+        int32_t money = 0;
+        int32_t ib = 0;
+    };
+    SForceCost GetForceCost(uint32_t task);
+    // The item manager's description item of the cost item; null without one.
+    SItem* GetForceCompleteItem(uint32_t task);
+    int32_t GetForceComplteItemCnt(uint32_t task) { return GetForceCost(task).itemCount; }
+    int32_t GetForceCompleteMoneyCondLv(uint32_t task) { return GetForceCost(task).moneyCondLv; }
+    int32_t GetForceCompleteMoney(uint32_t task) { return GetForceCost(task).money; }
+    int32_t GetForceCompleteIBCost(uint32_t task) { return GetForceCost(task).ib; }
+    // In progress, not yet force-completed and allowed; a circle task below 9 circles, or from 9
+    // on once it can be rewarded; another task only while it cannot be rewarded.
+    bool ChkForceComplete(uint32_t task);
+    // Pays items, then money, then premium currency (function switch 14 on). Items taken are
+    // given back (bound) whenever the task is not completed after all.
+    void ReqForceComplete(uint32_t task, uint32_t unused = 0);
+    // Completes: a circle task's chain of sub-tasks up to 11 circles, another task's flag.
+    void DoForceComplete(uint32_t task);
+    // The premium payment of a force completion failed: the items it had taken come back.
+    void OnForceCompleteRefused(uint32_t task, const SItemTemplateId& item, uint32_t paid);
+    // Sets bit 0 of the task's flags, tells the client (kind 14), checks a schedule task's reward.
+    void ChgProcTaskForceComplete(uint32_t task, uint32_t on);
+    // A check of the whole task table: destroys the done counters and tasks in progress.
+    void TestForceComplete();
+
+    // Circles: a ring task in progress while its sub-tasks are picked from the circle's table.
+    void GainCircle(uint32_t circle);
+    void CompCircle(uint32_t circle);
+    void DropCircle(uint32_t circle);
+    void ForceDropCircles(uint32_t circle);
+    bool HasInvalidCircle(uint32_t circle);
+    bool IsSeriesAbandAll(uint32_t series) const;
+    uint32_t SelCircleTaskId(uint32_t circle, uint32_t ring);
+    // The first task in progress (ascending id) of the circle; 0 when none.
+    uint32_t FindCircleTaskID(uint32_t circle) const;
+    // Parameter 0 of the task's ring (0 without one in progress) and the ring's done counter.
+    int32_t GetCircles(uint32_t task) const;
+    uint32_t GetCirclesDoneCnt(uint32_t task) const;
+
+    // Twins: a twin partner's abandon reaches the partner (here or through the center).
+    void NotiTwinAbandon(uint32_t partnerId, uint32_t task, int32_t reason);
+    void OnTwinAbandon(uint32_t partnerId, uint32_t task, int32_t reason);
+    uint32_t GetTwinPlayer() const { return m_TwinPlayer; }
+    uint32_t GetTwinTask() const { return m_TwinTask; }
+    void SetTwin(uint32_t playerId, uint32_t task) {
+        m_TwinPlayer = playerId;
+        m_TwinTask = task;
+    }
+
+    // Activity rewards: amounts computed from task.txt, the level weights and the player
+    // configuration, each kept to 0..2^31-1. t1..t4 are the temporary values told the amounts.
+    void ActivityAward(uint32_t task, int32_t exp, int32_t bindMoney, int32_t money, int32_t score,
+                       uint32_t t1, uint32_t t2, uint32_t t3, uint32_t t4);
+    void ActRewardRelyRank(uint32_t task, int32_t rank, uint32_t t1, uint32_t t2, uint32_t t3, uint32_t t4,
+                           int32_t leagueBonus);
+    void ActRewardRelyWin(uint32_t task, int32_t result, uint32_t t1, uint32_t t2, uint32_t t3, uint32_t t4,
+                          int32_t percent, int32_t leagueBonus);
+    // The schedule: (value 25 & 0xFFFF) + synced attribute 16 points, four reward steps.
+    int32_t GetCurScheduleVal() const;
+    void ModScheduleTaskBase(int32_t v);
+    bool IsScheduleRwded(uint32_t step) const;
+    void ReqRwdSchedule(uint32_t step);
+    // Offline award: task rewards counted into values 63 and 64, paid back for days away.
+    void CostOfflineLose(uint32_t task);
+    void ModOfflineLose(int32_t exp, int32_t money);
+    void ClearOfflineLose();
+    // Entering the game: computes and announces the offline award (switch 38 on).
+    void Online();
+    struct SOfflineGain {
+        int32_t exp = 0, money = 0, days = 0;
+    };
+    SOfflineGain CalcTaskOfflineBaseGain() const;
+    // The premium price of the pending money: at least 1 once it applies.
+    int32_t CalcGainTaskOfflineCostIB(int32_t money) const;
+    // mode 0 money, 1 premium currency.
+    void ReqGainOfflineAward(int32_t mode);
+    void OnGainTaskOfflineResult(uint32_t success, int32_t mode);
+    void DoGainOfflineAward(int32_t mode);
+    uint32_t GetOfflineExp() const { return m_OfflineExp; }
+    uint32_t GetOfflineMoney() const { return m_OfflineMoney; }
+    void ReqGainKillAward(int32_t kind);
+    // The client's activity window calls "EA", "UpdA" and "SynA".
+    void SyncActivityEnter(int32_t a);
+    void UpdateActivity(int32_t a, int32_t b);
+    void SyncActivity(int32_t a, int32_t b, int32_t c);
+
+    // The random task board, shown in server UI 32 whose first parameter is the board.
+    void SyncRandTask(uint32_t board);
+    void RefreshRandTask(uint32_t board);
+    void SendRandSelTask(uint32_t board);
+    // The player's refresh of the open board: free while value 35 lasts, else paid.
+    void RefreshRandTask();
+    // Refreshes and sends the board the paid refresh was asked for.
+    void DoRefreshRandTask();
+    void ReqRcvRandSelTask(uint32_t task);
+    uint32_t GetSelRTaskID(uint32_t i) const { return i < 4 ? m_RandSel[i] : 0; }
 
 private:
     static bool ValidTask(uint32_t task) { return task >= 1 && task <= kTaskIdNum; }
@@ -280,6 +379,14 @@ private:
     void EachTask(const char* function, void* object, const char* type);
     void ProfessionSkill(uint32_t task, bool add) const;
     void ReopenDialogue();
+    // The ring task of a circle (0 for none) and its note's parameter i.
+    static uint32_t RingOf(uint32_t circle);
+    int32_t NoteParam(uint32_t task, uint32_t i) const;
+    // The board open in the server UI, 0 when closed.
+    uint32_t OpenBoard() const;
+    // Fills the four selectable tasks from the range at the stored number.
+    void FillRandSel(uint32_t range, uint32_t number);
+    void GiveBackForceItems(uint32_t task, const SItemTemplateId& item, uint32_t paid);
 
     uint32_t m_DlgTask = 0;
     uint32_t m_DlgReturn = 0;
@@ -305,4 +412,5 @@ private:
     std::map<uint32_t, SRandTaskInfo> m_RandMapTasks;  // by map template id
     uint32_t m_TwinPlayer = 0, m_TwinTask = 0;
     uint32_t m_ForceCompleting = 0;  // 1 while a force completion runs: item conditions waived
+    uint32_t m_RefreshBoard = 0;     // the board a pending paid refresh was asked for
 };

@@ -103,10 +103,6 @@ void SPlayerTask::ActivePerweak(uint32_t now) {
     AddConfiguredStatus(player, kPlayerCommonWeekGiveStatus);
 }
 
-void SPlayerTask::RefreshSchecule() {
-    ChgTaskVal(kValSchedule, 0);
-}
-
 void SPlayerTask::GiftMultiExp() {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr) return;

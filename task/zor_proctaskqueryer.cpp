@@ -74,6 +74,16 @@ bool SProcTaskQueryer::IsForceComp() const {
     return note != nullptr && (note->flags & 1u) != 0;
 }
 
+int32_t SProcTaskQueryer::GetCircles() const {
+    const SPlayerTask* task = Task();
+    return task != nullptr ? task->GetCircles(m_Task) : 0;
+}
+
+uint32_t SProcTaskQueryer::GetCirclesDoneCnt() const {
+    const SPlayerTask* task = Task();
+    return task != nullptr ? task->GetCirclesDoneCnt(m_Task) : 0;
+}
+
 void SProcTaskQueryer::SetItemUsable(int32_t genre, int32_t detail, int32_t particular, int32_t level,
                                      uint32_t mark) {
     if (SPlayerTask* task = Task())

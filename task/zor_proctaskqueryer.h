@@ -29,6 +29,10 @@ public:
     bool IsTimeCondFinish(uint32_t i) const;
     bool IsTimeCondFailed(uint32_t i);
     bool IsForceComp() const;
+    // Parameter 0 of the ring task of the task's circle (0 without a circle, a ring or the ring
+    // in progress), and that ring task's done counter.
+    int32_t GetCircles() const;
+    uint32_t GetCirclesDoneCnt() const;
     void SetItemUsable(int32_t genre, int32_t detail, int32_t particular, int32_t level, uint32_t mark);
     void SetAutoFindInfo(uint32_t id, int32_t param);
 

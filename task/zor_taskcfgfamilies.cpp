@@ -4,17 +4,9 @@
 
 namespace {
 
-SFamilyCreator g_TaskRwdCreators[kTaskRwdItems];
 SRechargeRankCreator g_RechargeRankCreators[kRechargeRanks];
 
 }  // namespace
-
-int SGlobalRegTaskRwdCfg() {
-    const SCfgFamilyRule rule{
-        "taskrewarditem%d", "./settings/task/taskrewarditem%d.txt", 1, kTaskRwdItems, kFileTestOpen, true,
-        kCfgLoadFirstPass};
-    return SRegCfgFamily(rule, g_TaskRwdCreators);
-}
 
 int SGlobalRegRechargeRankCfg() {
     const SCfgFamilyRule rule{

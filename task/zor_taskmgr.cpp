@@ -4,6 +4,7 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
+#include "item/zor_itemmgr.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
@@ -12,9 +13,12 @@
 #include "server/zor_servercoretime.h"
 #include "server/zor_stringres.h"
 #include "social/zor_worldchatmgr.h"
+#include "task/zor_circletaskcfg.h"
+#include "task/zor_taskamount.h"
 #include "task/zor_taskcfgset.h"
 #include "task/zor_taskenv.h"
 #include "task/zor_taskproto.h"
+#include "task/zor_taskseriescfg.h"
 #include "task/zor_tasktimeobj.h"
 #include "task/zor_worldglobaltaskagentmgr.h"
 
@@ -130,6 +134,61 @@ SItem* STaskMgr::ObjDescToItem(const char* text) {
     SItemTemplateScanId(text, id);
     m_Scratch.Unit();
     return m_Scratch.Init(-1, 0, id, 1, "taskscratch") ? &m_Scratch : nullptr;
+}
+
+uint32_t STaskMgr::GetCircleId(uint32_t task) {
+    const SCircleTaskCfg* circles = SGetCircleTaskCfg();
+    return circles != nullptr ? circles->TaskId2CircleId(task) : 0;
+}
+
+bool STaskMgr::CanForceComplete(uint32_t task) {
+    if (const uint32_t circle = GetCircleId(task); circle != 0) {
+        const SCircleTaskCfg* circles = SGetCircleTaskCfg();
+        return circles->GetCircleInt(circle, kCircleForceAble) == 1;
+    }
+    const STaskSeriesCfg* series = SGetTaskSeriesCfg();
+    const uint32_t group = uint32_t(STaskInt(task, kTaskGroup));
+    return series != nullptr && group != 0 && series->GetIntAttr(group, kTaskSeriesCanForce) == 1;
+}
+
+namespace {
+
+int32_t SeriesInt(uint32_t task, int attr) {
+    const STaskSeriesCfg* series = SGetTaskSeriesCfg();
+    return series != nullptr
+               ? STaskAmount(int64_t{series->GetIntAttr(uint32_t(STaskInt(task, kTaskGroup)), attr)})
+               : 0;
+}
+
+}  // namespace
+
+int32_t STaskMgr::GetForceCompleteIB(uint32_t task) const {
+    return SeriesInt(task, kTaskSeriesForceIB);
+}
+
+int32_t STaskMgr::GetForceCompleteMoney(uint32_t task) const {
+    return SeriesInt(task, kTaskSeriesForceMoney);
+}
+
+int32_t STaskMgr::GetForceCompleteMoneyCondLv(uint32_t task) const {
+    return SeriesInt(task, kTaskSeriesForceMoneyCondLv);
+}
+
+int32_t STaskMgr::GetForceCompleteItemCnt(uint32_t task) const {
+    return SeriesInt(task, kTaskSeriesForceItemCount);
+}
+
+SItem* STaskMgr::GetForceCompleteItem(uint32_t task) const {
+    const STaskSeriesCfg* series = SGetTaskSeriesCfg();
+    SItemMgr* items = SGetItemMgr();
+    if (series == nullptr || items == nullptr) return nullptr;
+    const char* text = series->GetStrAttr(uint32_t(STaskInt(task, kTaskGroup)), kTaskSeriesForceItem);
+    return text[0] != '\0' ? items->GetDescItemByItemIdStr(text) : nullptr;
+}
+
+const char* STaskMgr::GetTaskSeriesName(uint32_t series) const {
+    const STaskSeriesCfg* table = SGetTaskSeriesCfg();
+    return table != nullptr ? table->GetStrAttr(series, kTaskSeriesName) : "";
 }
 
 void SWorldSendTaskMsg(int32_t playerIndex, uint32_t res) {

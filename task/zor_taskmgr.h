@@ -53,7 +53,35 @@ public:
     // scratch item until the next call; null when the template is unknown.
     SItem* ObjDescToItem(const char* text);
 
+    // The circle of a task (SCircleTaskCfg::TaskId2CircleId); 0 for none.
+    static uint32_t GetCircleId(uint32_t task);
+    // The circle row's force-completion switch for a circle task, the series row's for a task
+    // of a series; false otherwise.
+    static bool CanForceComplete(uint32_t task);
+    // The task's series figures of a force completion, each not below 0, without the level.
+    int32_t GetForceCompleteIB(uint32_t task) const;
+    int32_t GetForceCompleteMoney(uint32_t task) const;
+    int32_t GetForceCompleteMoneyCondLv(uint32_t task) const;
+    int32_t GetForceCompleteItemCnt(uint32_t task) const;
+    SItem* GetForceCompleteItem(uint32_t task) const;
+    // The name of a series; "" for none.
+    const char* GetTaskSeriesName(uint32_t series) const;
+
+    // Twin tasks: received by the two members of a two-member team together. A check or step
+    // refused tells the player with a chat system message (but for a non-captain's TwinGain).
+    bool CanTwinGain(SPlayer* player, uint32_t task);
+    int32_t TwinGain(SPlayer* player, uint32_t task, uint32_t range, uint32_t withStatus);
+    bool CanTwinRwd(SPlayer* player, uint32_t /*task*/) const { return player != nullptr; }
+    int32_t TwinRwd(SPlayer* player, uint32_t partner, uint32_t task);
+    void TwinDrop(SPlayer* player, uint32_t task);
+    // The center's notice of a twin partner's abandon, for partnerId on this world.
+    void NotiTwin(uint32_t partnerId, uint32_t ownId, uint32_t task, int32_t reason);
+
 private:
+    // The other member of the player's two-member team on this world, its registry checked
+    // (message 2127 when there is none or it has not two members); null when missing.
+    SPlayer* TwinPartner(SPlayer* player, bool& refused) const;
+
     SItem m_Scratch;
 };
 

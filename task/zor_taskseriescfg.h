@@ -3,6 +3,8 @@
 // the loading thread, then read-only for every world core.
 #pragma once
 
+#include <cstdint>
+
 #include "config/zor_cfgcreator.h"
 #include "config/zor_tabconfig.h"
 #include "task/zor_taskseriescfgcols.h"
@@ -15,7 +17,11 @@ public:
     static STaskSeriesCfgCreator m_Creator;
     using STabConfigHelper::STabConfigHelper;
 
-    // Text attribute attr (an STaskSeriesAttr) of a series; "" for series 0 or one past the rows.
+    // Attribute attr (an STaskSeriesAttr) of a series; 0 or "" for series 0 or one past the rows.
+    int32_t GetIntAttr(uint32_t seriesId, int attr) const {
+        const STabRowQueryer row = GetIdRow(seriesId);
+        return row.IsValid() ? row.GetInt(attr) : 0;
+    }
     const char* GetStrAttr(uint32_t seriesId, int attr) const { return GetIdRow(seriesId).GetStr(attr); }
 };
 

@@ -8,12 +8,8 @@ class STabConfigHelper;
 
 // World tables.
 SIniConfigHelper* SGetAnswerCommonCfg();   // "AnswerCommonCfg"
-STabConfigHelper* SGetRcTaskSet();         // "TaskRecommend"
-STabConfigHelper* SGetTaskRandRangeCfg();  // "taskrandrange"
-STabConfigHelper* SGetCircleTaskCfg();     // "circletaskseries"
 
 // Tables of both lists.
-STabConfigHelper* SGetRandomTaskCfg();      // "randomtask"
 STabConfigHelper* SGetAnswerQuesCfg();      // "answerquestion"
 STabConfigHelper* SGetQuestionRewardCfg();  // "questionreward"
 

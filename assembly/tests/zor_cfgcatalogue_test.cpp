@@ -20,6 +20,7 @@
 #include "pet/zor_powerdropmgr.h"
 #include "player/zor_playerlvcfgmgr.h"
 #include "task/zor_taskcfgfamilies.h"
+#include "task/zor_taskrwditemmgr.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"

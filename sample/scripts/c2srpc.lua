@@ -675,6 +675,33 @@ function C2SGate.ReqReceiveFTAward(player, ftId, sub)
     if Numbers(ftId, sub) then player:GetFirstGift():ReqReceiveFTAward(ftId, sub) end
 end
 
+-- Task chains and rewards: a task force-completed for items, money or premium currency, the
+-- random task board's refresh and pick, a schedule reward step, the offline award (mode 0
+-- money, 1 premium currency) and the kill award.
+function C2SGate.ReqForceComplete(player, task)
+    if Numbers(task) then player:GetTask():ReqForceComplete(task, 0) end
+end
+
+function C2SGate.RefreshRandTask(player)
+    player:GetTask():RefreshRandTask()
+end
+
+function C2SGate.ReqRcvRandSelTask(player, task)
+    if Numbers(task) then player:GetTask():ReqRcvRandSelTask(task) end
+end
+
+function C2SGate.ReqRwdSchedule(player, step)
+    if Numbers(step) then player:GetTask():ReqRwdSchedule(step) end
+end
+
+function C2SGate.ReqGainOfflineAward(player, mode)
+    if Numbers(mode) then player:GetTask():ReqGainOfflineAward(mode) end
+end
+
+function C2SGate.ReqGainKillAward(player, kind)
+    if Numbers(kind) then player:GetTask():ReqGainKillAward(kind) end
+end
+
 -- Rank lists: a page of a list's score type (the cached version the client holds, when it holds
 -- one), instance clear times and first kills, an activity ranking, the activity ranking window,
 -- and whether the player wants the first-place announcements (1 = not).

@@ -33,16 +33,40 @@ function TaskEnv.RjctRcv(player, task) return 1 end
 -- The texts of the receive window: the task's text id and its goal's.
 function TaskEnv.GetRcvTxtId(player, task) return 100 + task, 200 + task end
 
+-- "Harbour ring" (task 4) is the ring of circle 1: while it is in progress the player does
+-- harbour errands (tasks 5..7) picked by level from random range 1, and the third errand done
+-- rewards the ring. An errand, like any other task, may also be rewarded once force-completed.
+local kRing = 4
+local kCircle = 1
+local kRingCircles = 3
+local kErrandFirst, kErrandLast = 5, 7
+local kErrandReward = 10
+local kRingReward = 50
+
+local function IsErrand(task) return task >= kErrandFirst and task <= kErrandLast end
+
 function TaskEnv.CanRwd(player, task)
     local q = player:GetTask():GetProcTaskQuery(task)
-    if q == nil or q:GetParam(0) < kWolvesWanted then return 0 end
-    return 1
+    if q == nil then return 0 end
+    if task == kRing then
+        if q:GetParam(0) < kRingCircles then return 0 end
+        return 1
+    end
+    if q:IsForceComp() ~= 0 or q:GetParam(0) >= kWolvesWanted then return 1 end
+    return 0
 end
 
 function TaskEnv.RwdTask(player, task, choice)
     if TaskEnv.CanRwd(player, task) == 0 then return nil end
-    player:TaskEarn(kReward, task)
-    player:GetTask():CompleteTask(task)
+    local tasks = player:GetTask()
+    if IsErrand(task) then
+        player:TaskEarn(kErrandReward, task)
+        tasks:CompleteTask(task)
+        tasks:CompCircle(kCircle)
+        return 1
+    end
+    player:TaskEarn(task == kRing and kRingReward or kReward, task)
+    tasks:CompleteTask(task)
     return 1
 end
 
