@@ -31,7 +31,7 @@ constexpr uint32_t kSharedLevel5 = 5 + 18;
 class ItemEnhanceTest : public ItemWorld {
 protected:
     void SetUp() override {
-        AddStatusRowsUpTo(kStatusPerfect);
+        ASSERT_TRUE(zortest::GrowIdTable("./settings/skill/status.txt", "1", kStatusPerfect));
         // The charm rolls its attributes and reads inlay effect table 1, whose first effect is
         // one fire stone; a fire stone is of grade 2; equipment fosters up to level 100.
         SetColumn("./settings/item/val_atker.txt", "item_random_attr_type_methord", "1");
@@ -59,19 +59,6 @@ protected:
         SChgGlobalTaskShrData(kSharedLevel5, 0);
         ItemWorld::TearDown();
         g_StatusStore.Unit();
-    }
-    // The sample's status table grows copies of its first row up to the id.
-    static void AddStatusRowsUpTo(uint32_t last) {
-        const std::string path = "./settings/skill/status.txt";
-        std::string text = zortest::ReadFile(path);
-        const size_t first = text.find('\n', text.find('\n') + 1) + 1;
-        const std::string rest =
-            text.substr(text.find('\t', first), text.find('\n', first) + 1 - text.find('\t', first));
-        size_t rows = 0;
-        for (size_t at = first; at < text.size(); at = text.find('\n', at) + 1) ++rows;
-        if (text.back() != '\n') text += "\n";
-        for (uint32_t id = uint32_t(rows) + 1; id <= last; ++id) text += std::to_string(id) + rest;
-        ASSERT_TRUE(zortest::WriteFile(path, text));
     }
     // Every data row of a template table gets the value in the column, added when missing.
     static void SetColumn(const std::string& path, const std::string& column, const std::string& value) {

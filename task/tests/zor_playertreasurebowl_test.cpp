@@ -137,15 +137,7 @@ namespace {
 class BowlCoolDownTest : public PlayerTreasureBowlTest {
 protected:
     void SetUp() override {
-        const std::string path = "settings/skill/status.txt";
-        std::string text = zortest::ReadFile(path);
-        size_t rows = 0;
-        std::string cooldown;
-        for (size_t at = 0, next; (next = text.find('\n', at)) != std::string::npos; at = next + 1, ++rows)
-            if (text.compare(at, 3, "35\t") == 0) cooldown = text.substr(at + 2, next + 1 - at - 2);
-        ASSERT_FALSE(cooldown.empty());
-        for (size_t id = rows - 1; id <= Bowl::kCoolDownStatus; ++id) text += std::to_string(id) + cooldown;
-        ASSERT_TRUE(zortest::WriteFile(path, text));
+        ASSERT_TRUE(zortest::GrowIdTable("settings/skill/status.txt", "35", Bowl::kCoolDownStatus));
         PlayerTreasureBowlTest::SetUp();
     }
 };

@@ -572,14 +572,7 @@ class TwinStatusTest : public TwinTaskTest {
 protected:
     static constexpr uint32_t kTwinStatus = 2075;
     void PrepareSettings() override {
-        const std::string path = "./settings/skill/status.txt";
-        std::string text = zortest::ReadFile(path);
-        const size_t row = text.find("\n2\t");
-        ASSERT_NE(row, std::string::npos);
-        const std::string tail = text.substr(row + 2, text.find('\n', row + 1) - row - 1);
-        const size_t rows = size_t(std::count(text.begin(), text.end(), '\n'));
-        for (size_t id = rows - 1; id <= kTwinStatus; ++id) text += std::to_string(id) + tail;
-        ASSERT_TRUE(zortest::WriteFile(path, text));
+        ASSERT_TRUE(zortest::GrowIdTable("./settings/skill/status.txt", "2", kTwinStatus));
     }
     void SetUp() override {
         TwinTaskTest::SetUp();

@@ -78,4 +78,21 @@ bool SetTabCells(const std::string& path, const std::string& key,
     return WriteTab(path, rows);
 }
 
+bool GrowIdTable(const std::string& path, const std::string& model, unsigned last) {
+    std::string text = ReadFile(path);
+    const std::string key = "\n" + model + "\t";
+    const size_t row = text.find(key, text.find('\n', text.find('\n') + 1));
+    if (row == std::string::npos) {
+        ADD_FAILURE() << "no row " << model << " in " << path;
+        return false;
+    }
+    const size_t cells = row + 1 + model.size();
+    const size_t end = text.find('\n', cells);
+    const std::string tail = end == std::string::npos ? text.substr(cells) + "\n" : text.substr(cells, end + 1 - cells);
+    if (!text.empty() && text.back() != '\n') text += "\n";
+    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
+    for (size_t id = lines - 1; id <= last; ++id) text += std::to_string(id) + tail;
+    return WriteFile(path, text);
+}
+
 }  // namespace zortest

@@ -32,4 +32,8 @@ size_t TabColumn(const std::vector<std::string>& names, const std::string& name)
 bool SetTabCells(const std::string& path, const std::string& key,
                  const std::vector<std::pair<std::string, std::string>>& cells);
 
+// Grows a table whose template ids are its row numbers (after two heading rows) with copies of
+// the cells of row `model` up to the id `last`; false (and a test failure) without that row.
+bool GrowIdTable(const std::string& path, const std::string& model, unsigned last);
+
 }  // namespace zortest
