@@ -5,6 +5,7 @@
 #include "db/zor_dbservice.h"
 #include "itemlist/zor_ibshopproto.h"
 #include "player/zor_clientcall.h"
+#include "player/zor_cwplayershrdata.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
@@ -35,6 +36,11 @@ void SWPlayerIBShopAgent::Active() {
 SPlayer* SWPlayerIBShopAgent::Player() const {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     return player != nullptr && player->IsValid() ? player : nullptr;
+}
+
+int32_t SWPlayerIBShopAgent::Shr(const SPlayer* player, int32_t slot) {
+    const SCWPlayerShrData* shr = player != nullptr ? player->GetShrData() : nullptr;
+    return shr != nullptr ? shr->GetCenterShrIData(SPlayerShrCenterWIData(slot)) : 0;
 }
 
 uint32_t SWPlayerIBShopAgent::Head(uint8_t* ctx, uint32_t size, uint8_t kind) const {

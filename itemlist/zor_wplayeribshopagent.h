@@ -77,6 +77,8 @@ public:
 
 private:
     SPlayer* Player() const;
+    // Center-written shared slot of the player (2 account id, 3 role id); 0 without one.
+    static int32_t Shr(const SPlayer* player, int32_t slot);
     // Starts a context of the kind for this player: id, kind, role id.
     uint32_t Head(uint8_t* ctx, uint32_t size, uint8_t kind) const;
 

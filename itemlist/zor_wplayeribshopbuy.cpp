@@ -59,11 +59,6 @@ void ShopLog(const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 16, 3, 0);
 }
 
-int32_t ShrC(const SPlayer* player, SPlayerShrCenterWIData slot) {
-    const SCWPlayerShrData* shr = player->GetShrData();
-    return shr != nullptr ? shr->GetCenterShrIData(slot) : 0;
-}
-
 // A 64-bit product that a 32-bit signed value must hold; -1 when it does not.
 int64_t Fits32(int64_t value) {
     return value >= INT32_MIN && value <= INT32_MAX ? value : -1;
@@ -320,7 +315,7 @@ void SWPlayerIBShopAgent::GiveBack(int32_t cost, uint32_t paidWithIB, int32_t bo
     // paid it all; none left means the bound part was what the bound balance held.
     int32_t boundPart = 0;
     if (m_BoundUse != 0) boundPart = boundAfter > 0 ? cost : std::min(std::max(m_BoundBefore, 0), cost);
-    if (SDBAddAccBalance(uint32_t(ShrC(player, player_shrc_acc_id)), cost - boundPart, boundPart, 0, nullptr, 0,
+    if (SDBAddAccBalance(uint32_t(Shr(player, player_shrc_acc_id)), cost - boundPart, boundPart, 0, nullptr, 0,
                          player->GetDataSvr()) != 0)
         player->UpdIB();
 }
@@ -391,7 +386,7 @@ void SWPlayerIBShopAgent::ReqCheckSecretShop() {
     if (player == nullptr) return;
     uint8_t ctx[kCtxHead];
     Head(ctx, sizeof ctx, kDbSecretCheck);
-    SDBSearchIBShop(uint32_t(ShrC(player, player_shrc_role_id)), int32_t(player->GetTask().GetTmpVal(kTmpValViewer)),
+    SDBSearchIBShop(uint32_t(Shr(player, player_shrc_role_id)), int32_t(player->GetTask().GetTmpVal(kTmpValViewer)),
                     "", 1, -1, ib_shop_secret, -1, 0, -1, -1, 0, 1, 0, ctx, sizeof ctx, player->GetDataSvr());
 }
 

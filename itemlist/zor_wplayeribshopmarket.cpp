@@ -51,11 +51,6 @@ constexpr uint32_t kGlobalSmeltMoney = 50;
 constexpr uint32_t kGlobalSmeltBindMoney = 14;
 constexpr uint32_t kSellerField = 256;
 
-int32_t ShrC(const SPlayer* player, SPlayerShrCenterWIData slot) {
-    const SCWPlayerShrData* shr = player->GetShrData();
-    return shr != nullptr ? shr->GetCenterShrIData(slot) : 0;
-}
-
 const char* IBString(int n) {
     const SStringRes* res = SGetStringRes();
     return res != nullptr ? SIdToString(res->IBStringID(n)) : "";
@@ -120,7 +115,7 @@ void SWPlayerIBShopAgent::ProcessOfferListRet(IProcResult* result, const uint8_t
     const int32_t option = in.I32();
     const uint32_t n = std::min<uint32_t>(result->GetRowCount(), ZOR_IBMONYEXCHGE_PAGE_NUM);
     const int64_t total = result->GetRetCode() > 0 ? result->GetRetCode() : 0;
-    const uint32_t self = uint32_t(ShrC(player, player_shrc_acc_id));
+    const uint32_t self = uint32_t(Shr(player, player_shrc_acc_id));
     uint8_t msg[kOfferHead + kOfferSize * ZOR_IBMONYEXCHGE_PAGE_NUM];
     SByteWriter out(msg, sizeof msg);
     out.U8(kMsgKind).U8(sub).U16(uint16_t(page));
@@ -152,7 +147,7 @@ void SWPlayerIBShopAgent::ReqSellIB(int32_t option, int32_t price) {
     char priceText[16];
     std::snprintf(priceText, sizeof priceText, "%d", price);
     const std::string op = NewUUID();
-    if (SDBNewDiamondSale(uint32_t(ShrC(player, player_shrc_acc_id)), uint32_t(ShrC(player, player_shrc_role_id)),
+    if (SDBNewDiamondSale(uint32_t(Shr(player, player_shrc_acc_id)), uint32_t(Shr(player, player_shrc_role_id)),
                           player->GetRoleName(), uint32_t(amount), kOfferLife, uint32_t(price), fee / 2,
                           uint32_t(player->GetLevel()), uint32_t(player->GetProf()), player->GetIP(), kMarketKind,
                           priceText, 1, op.c_str(), ctx, sizeof ctx, player->GetDataSvr()) == 0) {
@@ -191,7 +186,7 @@ void SWPlayerIBShopAgent::ReqSellMoney(int32_t option, int32_t price) {
     if (!player->Pay(int32_t(total), kReasonSellMoney, 0)) return SendOpResult(kResNoMoney);
     uint8_t ctx[kCtxOneValue];
     SByteWriter(ctx + Head(ctx, sizeof ctx, kDbSellMoney), sizeof ctx - kCtxHead).I32(int32_t(total));
-    if (SDBNewGoldSale(uint32_t(ShrC(player, player_shrc_acc_id)), uint32_t(ShrC(player, player_shrc_role_id)),
+    if (SDBNewGoldSale(uint32_t(Shr(player, player_shrc_acc_id)), uint32_t(Shr(player, player_shrc_role_id)),
                        player->GetRoleName(), uint32_t(amount), kOfferLife, uint32_t(price), fee / 2, ctx, sizeof ctx,
                        player->GetDataSvr()) == 0) {
         player->Earn(int32_t(total), kReasonSellMoneyBack, 0, 0);
@@ -216,7 +211,7 @@ void SWPlayerIBShopAgent::ReqBuyIB(int32_t offerId) {
     if (player == nullptr) return;
     uint8_t ctx[kCtxOneValue];
     SByteWriter(ctx + Head(ctx, sizeof ctx, kDbLockIB), sizeof ctx - kCtxHead).I32(offerId);
-    if (SDBLockDiamondSale(offerId, uint32_t(ShrC(player, player_shrc_acc_id)), player->GetUUIDStr(), ctx, sizeof ctx,
+    if (SDBLockDiamondSale(offerId, uint32_t(Shr(player, player_shrc_acc_id)), player->GetUUIDStr(), ctx, sizeof ctx,
                            player->GetDataSvr()) == 0)
         return SendOpResult(kResBusy);
     m_Op = kOpLockIB;
@@ -251,8 +246,8 @@ void SWPlayerIBShopAgent::ProcessLockIBRet(IProcResult* result, const uint8_t* c
     }
     uint8_t win[kCtxOneValue];
     SByteWriter(win + Head(win, sizeof win, kDbWinIB), sizeof win - kCtxHead).I32(price);
-    if (SDBWinDiamondSale(offerId, player->GetUUIDStr(), uint32_t(ShrC(player, player_shrc_acc_id)),
-                          uint32_t(ShrC(player, player_shrc_role_id)), player->GetRoleName(), win, sizeof win,
+    if (SDBWinDiamondSale(offerId, player->GetUUIDStr(), uint32_t(Shr(player, player_shrc_acc_id)),
+                          uint32_t(Shr(player, player_shrc_role_id)), player->GetRoleName(), win, sizeof win,
                           player->GetDataSvr()) == 0) {
         // The money taken for it goes back with the hold.
         player->Earn(price, kReasonBuyIBBack, 0, 0);
@@ -296,8 +291,8 @@ void SWPlayerIBShopAgent::ReqBuyMoney(int32_t offerId) {
     uint8_t ctx[kCtxHead];
     Head(ctx, sizeof ctx, kDbBuyMoney);
     const std::string op = NewUUID();
-    if (SDBWinGoldSale(offerId, player->GetUUIDStr(), uint32_t(ShrC(player, player_shrc_acc_id)),
-                       uint32_t(ShrC(player, player_shrc_role_id)), player->GetRoleName(),
+    if (SDBWinGoldSale(offerId, player->GetUUIDStr(), uint32_t(Shr(player, player_shrc_acc_id)),
+                       uint32_t(Shr(player, player_shrc_role_id)), player->GetRoleName(),
                        uint32_t(player->GetLevel()), uint32_t(player->GetProf()), player->GetIP(), kMarketKind, "", 1,
                        op.c_str(), ctx, sizeof ctx, player->GetDataSvr()) == 0)
         return SendOpResult(kResFailed);

@@ -20,12 +20,6 @@ using namespace ibshop;
 namespace {
 
 constexpr uint32_t kTmpValViewer = 21;  // the temporary task value the searches pass
-constexpr uint32_t kRankLocked = 32;     // protection lock class of the real-money shop
-
-int32_t RoleSlot(const SPlayer* player) {
-    const SCWPlayerShrData* shr = player->GetShrData();
-    return shr != nullptr ? shr->GetCenterShrIData(player_shrc_role_id) : 0;
-}
 
 }  // namespace
 
@@ -55,7 +49,7 @@ bool SWPlayerIBShopAgent::ReqDBSearch(int32_t p1, int32_t shopType, int32_t p3, 
         .I32(p1)
         .I32(pageSize);
     const int32_t offset = (page - 1) * pageSize;
-    const uint32_t acc = uint32_t(RoleSlot(player));
+    const uint32_t acc = uint32_t(Shr(player, player_shrc_role_id));
     const int32_t viewer = int32_t(player->GetTask().GetTmpVal(kTmpValViewer));
     const char* text = name != nullptr ? name : "";
     const int32_t asc = p5 == 0 ? 1 : 0;
@@ -152,7 +146,7 @@ void SWPlayerIBShopAgent::RspOpenRealMoneyShop(uint32_t value) {
     SPlayer* player = Player();
     if (player == nullptr) return;
     SPlayerItemList& items = player->GetItemList();
-    if (items.IsLocked(kRankLocked)) {
+    if (items.IsLocked(SPlayerItemList::kPwdLockIBTrade)) {
         items.SetOpenIBTradeCallBack(value);
         return;
     }
