@@ -18,6 +18,7 @@
 #include "tools/bot/zor_botdescribe.h"
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botfleet.h"
+#include "tools/bot/zor_botibshop.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botstall.h"
@@ -34,9 +35,9 @@ void Usage() {
         "              HOST PORT\n"
         "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
         "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
-        "%s%s%s%s%s%s%s%s",
+        "%s%s%s%s%s%s%s%s%s",
         bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
-        bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(),
+        bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(), bot::IBShopStepHelp(),
         bot::PowerStepHelp());
 }
 
@@ -101,9 +102,9 @@ int Interactive(const bot::SFleetArgs& args) {
                 break;
             }
             if (line == "help" || line.empty()) {
-                std::printf("%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
+                std::printf("%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
                             bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
-                            bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(),
+                            bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(), bot::IBShopStepHelp(),
                             bot::PowerStepHelp());
                 continue;
             }
