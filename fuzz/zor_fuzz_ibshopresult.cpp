@@ -34,9 +34,9 @@ struct SShopCall {
     int texts;
 };
 constexpr SShopCall kShopCalls[] = {
-    {"IBSearch", 9, 2},     {"IBExactSearch", 8, 0}, {"IBBuy", 4, 1},      {"IBOpenRealMoneyShop", 1, 0},
-    {"IBSearchMoney", 2, 0}, {"IBSellMoney", 2, 0},   {"IBBuyMoney", 1, 0}, {"IBSearchIB", 2, 0},
-    {"IBSellIB", 2, 0},     {"IBBuyIB", 1, 0},       {"IBSmeltGold", 0, 0}, {"IBSmeltGain", 1, 0}};
+    {"IBSearch", 9, 2},      {"IBExactSearch", 8, 0}, {"IBBuy", 4, 1},       {"IBOpenRealMoneyShop", 1, 0},
+    {"IBSearchMoney", 2, 0}, {"IBSellMoney", 2, 0},   {"IBBuyMoney", 1, 0},  {"IBSearchIB", 2, 0},
+    {"IBSellIB", 2, 0},      {"IBBuyIB", 1, 0},       {"IBSmeltGold", 0, 0}, {"IBSmeltGain", 1, 0}};
 
 class SIn {
 public:

@@ -1186,7 +1186,8 @@ constexpr uint8_t kShopCallSelectors = 12;
 Bytes ShopCall(int player, uint8_t selector, std::initializer_list<int32_t> numbers,
                std::initializer_list<std::string> texts = {}) {
     Bytes r{uint8_t(player | (selector << 1))};
-    for (int32_t v : numbers) r.insert(r.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    for (int32_t v : numbers)
+        r.insert(r.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
     for (const std::string& t : texts) {
         r.push_back(uint8_t(t.size()));
         r.insert(r.end(), t.begin(), t.end());
@@ -1211,28 +1212,31 @@ Bytes ShopAnswer(int player, uint8_t kind, int8_t ret, size_t extra,
 void IBShopSeeds() {
     using namespace ibshop;
     // A catalogue row of the searches' 25 columns and the price row of a purchase.
-    const std::vector<std::string> offer = {"11", "Potion", "1", "1", "1", "1", "5", "10", "0", "100", "0", "1", "0",
-                                            "0", "0", "1", "-1", "0", "0", "7", "0", "-1", "1", "tag", "pack"};
-    const std::vector<std::string> price = {"1", "1", "1", "1", "1", "100", "100", "0", "1", "1", "", "", "3",
-                                            "1", "1"};
+    const std::vector<std::string> offer = {"11",  "Potion", "1", "1",  "1", "1",   "5",   "10", "0",
+                                            "100", "0",      "1", "0",  "0", "0",   "1",   "-1", "0",
+                                            "0",   "7",      "0", "-1", "1", "tag", "pack"};
+    const std::vector<std::string> price = {"1", "1", "1", "1", "1", "100", "100", "0",
+                                            "1", "1", "",  "",  "3", "1",   "1"};
     const size_t search = kCtxSearch - kCtxHead, exact = kCtxExact - kCtxHead;
     const size_t one = kCtxOneValue - kCtxHead, two = kCtxTwoValues - kCtxHead;
     Put("ibshopresult", "search",
-        Cat({ShopCall(0, 0, {3, 0, -1, 1, 0, 1, 4, 0, -1}, {"Pot", ""}), ShopAnswer(0, kDbSearch, 2, search, {offer, offer}),
-             ShopCall(0, 1, {1, 1, 1, 1, 1, -1, 2, 77}), ShopAnswer(0, kDbExact, 1, exact, {offer})}));
+        Cat({ShopCall(0, 0, {3, 0, -1, 1, 0, 1, 4, 0, -1}, {"Pot", ""}),
+             ShopAnswer(0, kDbSearch, 2, search, {offer, offer}), ShopCall(0, 1, {1, 1, 1, 1, 1, -1, 2, 77}),
+             ShopAnswer(0, kDbExact, 1, exact, {offer})}));
     Put("ibshopresult", "buy-gift",
         Cat({ShopCall(0, 2, {11, 0, 1, 0}, {""}), ShopAnswer(0, kDbPrice, 1, one, {price}),
-             ShopCall(1, 2, {11, 0, 2, 0}, {"alice"}), ShopAnswer(1, kDbName, 1, 0, {{"alice", "acc", "0", "0", "10"}}),
+             ShopCall(1, 2, {11, 0, 2, 0}, {"alice"}),
+             ShopAnswer(1, kDbName, 1, 0, {{"alice", "acc", "0", "0", "10"}}),
              ShopAnswer(1, kDbPrice, 1, one, {price})}));
     const std::vector<std::string> sale = {"7", "2", "500", "1798000000"};
     Put("ibshopresult", "markets",
         Cat({ShopCall(0, 4, {1, 1}), ShopAnswer(0, kDbSearchMoney, 1, two, {sale, sale}),
-             ShopCall(0, 5, {1, 500}), ShopAnswer(0, kDbSellMoney, 0, one, {}),
-             ShopCall(0, 6, {7}), ShopAnswer(0, kDbBuyMoney, 1, one, {}),
-             ShopCall(1, 7, {1, 1}), ShopAnswer(1, kDbSearchIB, 1, two, {sale}),
-             ShopCall(1, 8, {1, 39}), ShopAnswer(1, kDbSellIB, 2, one, {}),
-             ShopCall(1, 9, {7}), ShopAnswer(1, kDbLockIB, 1, one, {{"7", "1", "39"}}),
-             ShopAnswer(1, kDbWinIB, 1, one, {}), ShopAnswer(1, kDbUnlockIB, 1, one, {})}));
+             ShopCall(0, 5, {1, 500}), ShopAnswer(0, kDbSellMoney, 0, one, {}), ShopCall(0, 6, {7}),
+             ShopAnswer(0, kDbBuyMoney, 1, one, {}), ShopCall(1, 7, {1, 1}),
+             ShopAnswer(1, kDbSearchIB, 1, two, {sale}), ShopCall(1, 8, {1, 39}),
+             ShopAnswer(1, kDbSellIB, 2, one, {}), ShopCall(1, 9, {7}),
+             ShopAnswer(1, kDbLockIB, 1, one, {{"7", "1", "39"}}), ShopAnswer(1, kDbWinIB, 1, one, {}),
+             ShopAnswer(1, kDbUnlockIB, 1, one, {})}));
     Put("ibshopresult", "smelt-secret",
         Cat({ShopCall(0, 10, {}), ShopCall(0, 11, {1}), ShopCall(1, 3, {1}),
              ShopAnswer(0, kDbSecretCheck, 1, 0, {{"1", "1", "1", "1", "5"}})}));

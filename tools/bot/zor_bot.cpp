@@ -115,12 +115,12 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             const bool social = word == "say" || word == "tell" || word == "mail" || word == "friend";
             const bool parsed = word == "power"      ? ParsePowerStep(args, step, error)
                                 : word == "compound" ? ParseCompoundStep(word, args, step, error)
-                                : word == "team"   ? ParseTeamStep(args, step, error)
-                                : social           ? ParseSocialStep(word, args, step, error)
-                                : IsTaskStep(word) ? ParseTaskStep(word, args, step, error)
-                                : IsStallStep(word) ? ParseStallStep(word, args, step, error)
+                                : word == "team"     ? ParseTeamStep(args, step, error)
+                                : social             ? ParseSocialStep(word, args, step, error)
+                                : IsTaskStep(word)   ? ParseTaskStep(word, args, step, error)
+                                : IsStallStep(word)  ? ParseStallStep(word, args, step, error)
                                 : IsIBShopStep(word) ? ParseIBShopStep(word, args, step, error)
-                                                   : ParseTradeStep(word, args, step, error);
+                                                     : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);
             continue;

@@ -16,12 +16,12 @@
 #include "runtime/zor_tcpclient.h"
 #include "tools/bot/zor_botcompound.h"
 #include "tools/bot/zor_botdescribe.h"
-#include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botfleet.h"
 #include "tools/bot/zor_botibshop.h"
+#include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botsocial.h"
-#include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botstall.h"
+#include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botteam.h"
 #include "tools/bot/zor_bottrade.h"
 
@@ -102,10 +102,10 @@ int Interactive(const bot::SFleetArgs& args) {
                 break;
             }
             if (line == "help" || line.empty()) {
-                std::printf("%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ", bot::StepHelp(),
-                            bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
-                            bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(), bot::IBShopStepHelp(),
-                            bot::PowerStepHelp());
+                std::printf("%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ",
+                            bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(),
+                            bot::SocialStepHelp(), bot::TaskStepHelp(), bot::TeamStepHelp(),
+                            bot::StallStepHelp(), bot::IBShopStepHelp(), bot::PowerStepHelp());
                 continue;
             }
             std::vector<bot::SStep> steps;

@@ -7,11 +7,11 @@
 
 #include "itemlist/zor_ibshopproto.h"
 #include "map/zor_map.h"
+#include "pet/zor_powerproto.h"
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botactivity.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botibshop.h"
-#include "pet/zor_powerproto.h"
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_bottask.h"

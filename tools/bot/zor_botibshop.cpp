@@ -71,8 +71,8 @@ std::string Offers(SByteReader in, const char* what) {
     for (uint32_t i = 0; i < n; ++i) {
         const size_t at = ibshop::kOfferHead + ibshop::kOfferSize * i;
         if (at + ibshop::kOfferSize > in.Size()) break;
-        out += Line("  offer %d: %d for %d%s", in.At<int32_t>(at), in.At<int32_t>(at + 4), in.At<int32_t>(at + 8),
-                    in.At<uint32_t>(at + 12) != 0 ? " (yours)" : "");
+        out += Line("  offer %d: %d for %d%s", in.At<int32_t>(at), in.At<int32_t>(at + 4),
+                    in.At<int32_t>(at + 8), in.At<uint32_t>(at + 12) != 0 ? " (yours)" : "");
     }
     return out;
 }
@@ -82,13 +82,14 @@ std::string Page(const Bytes& body) {
     Bytes plain(ibshop::kSearchMsgMax);
     uint32_t length = uint32_t(plain.size());
     ICompressor* lzo = SCreateMiniLzoCompressor();
-    const bool ok = lzo != nullptr && lzo->DeCompress(plain.data(), length, body.data() + 2, uint32_t(body.size() - 2));
+    const bool ok =
+        lzo != nullptr && lzo->DeCompress(plain.data(), length, body.data() + 2, uint32_t(body.size() - 2));
     if (lzo != nullptr) lzo->Release();
     if (!ok || length < ibshop::kSearchHead) return "";
     SByteReader in(plain.data(), length);
     const uint32_t n = in.At<uint8_t>(6);
-    return Line("shop page %u of %u, shop %u: %u goods", in.At<uint16_t>(2), in.At<uint16_t>(4), in.At<uint8_t>(8),
-                n) +
+    return Line("shop page %u of %u, shop %u: %u goods", in.At<uint16_t>(2), in.At<uint16_t>(4),
+                in.At<uint8_t>(8), n) +
            Records(in, ibshop::kSearchHead, n);
 }
 
@@ -101,7 +102,8 @@ bool IsIBShopStep(const std::string& word) {
 bool ParseIBShopStep(const std::string& word, const std::vector<std::string>& args, SStep& step,
                      std::string& error) {
     // "ib market|sell|take KIND ..." names its step by two words.
-    const bool pair = word == "ib" && args.size() >= 2 && (args[0] == "market" || args[0] == "sell" || args[0] == "take");
+    const bool pair =
+        word == "ib" && args.size() >= 2 && (args[0] == "market" || args[0] == "sell" || args[0] == "take");
     const std::string head = pair ? word + " " + args[0] : word;
     const size_t skip = pair ? 2 : 1;
     bool named = false;
@@ -113,7 +115,8 @@ bool ParseIBShopStep(const std::string& word, const std::vector<std::string>& ar
         for (const std::string token : s.call) {
             const bool text = token.front() == '"';
             const std::string bare = text ? token.substr(1, token.size() - 2) : token;
-            const std::string value = bare[0] == '$' ? args[skip - 1 + size_t(std::stoul(bare.substr(1)))] : bare;
+            const std::string value =
+                bare[0] == '$' ? args[skip - 1 + size_t(std::stoul(bare.substr(1)))] : bare;
             step.args.push_back(text ? "\"" + value + "\"" : value);
         }
         return true;

@@ -16,7 +16,9 @@ namespace {
 TEST(BotIBShop, StepsBecomeCallsOfTheGateFunctions) {
     bottest::ExpectCallSteps({
         {"ib search 1 2 4", true, {"IBSearch", "-1", "1", "-1", "1", "0", "2", "4", "0", "-1"}},
-        {"ib search 10 1 8 Pot", true, {"IBSearch", "-1", "10", "-1", "1", "0", "1", "8", "0", "-1", "\"Pot\""}},
+        {"ib search 10 1 8 Pot",
+         true,
+         {"IBSearch", "-1", "10", "-1", "1", "0", "1", "8", "0", "-1", "\"Pot\""}},
         {"ib exact 1 1 1 1", true, {"IBExactSearch", "0", "1", "1", "1", "1", "-1", "0", "0"}},
         {"ib buy 1 3", true, {"IBBuy", "1", "0", "3", "0"}},
         {"ib gift 1 3 bob", true, {"IBBuy", "1", "0", "3", "0", "\"bob\""}},
@@ -70,9 +72,18 @@ TEST(BotIBShop, TheCompressedPageTheOffersAndTheExactSearchReadAsGoods) {
 
     bot::Bytes offers(ibshop::kOfferHead + ibshop::kOfferSize);
     SByteWriter(offers.data(), offers.size())
-        .U8(ibshop::kMsgKind).U8(ibshop::kSubIBOffers).U16(2).U16(2).U8(1).U8(1)
-        .I32(7).I32(39).I32(500).U32(1);
-    EXPECT_EQ(bot::DescribeIBShop(offers), "premium offers page 2 of 2, option 1: 1 offers\n  offer 7: 39 for 500 (yours)\n");
+        .U8(ibshop::kMsgKind)
+        .U8(ibshop::kSubIBOffers)
+        .U16(2)
+        .U16(2)
+        .U8(1)
+        .U8(1)
+        .I32(7)
+        .I32(39)
+        .I32(500)
+        .U32(1);
+    EXPECT_EQ(bot::DescribeIBShop(offers),
+              "premium offers page 2 of 2, option 1: 1 offers\n  offer 7: 39 for 500 (yours)\n");
 
     bot::Bytes exact(ibshop::kExactHead + ibshop::kRecordSize);
     SByteWriter e(exact.data(), exact.size());
@@ -82,7 +93,8 @@ TEST(BotIBShop, TheCompressedPageTheOffersAndTheExactSearchReadAsGoods) {
     msg.kind = bot::SMsgKind::kWorld;
     msg.code = ibshop::kMsgKind;
     msg.body = exact;
-    EXPECT_EQ(bot::Describe(msg), "exact search, function 0: 1 goods\n  goods 11: Potion (1/2/3/4) x5 for 10, 90%\n");
+    EXPECT_EQ(bot::Describe(msg),
+              "exact search, function 0: 1 goods\n  goods 11: Potion (1/2/3/4) x5 for 10, 90%\n");
 }
 
 }  // namespace
