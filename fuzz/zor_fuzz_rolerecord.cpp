@@ -1,14 +1,15 @@
 // A role's records as the database returns them to a world: the base record's row (its item lock
 // password taken by an item list), the task values, the constellation and a kept record read
 // from a result, and the first cell as the title, achievement and shortcut records, the
-// instance limits and the center's "FriendsList" (loaded, then saved back) and the equipment
-// suits ("EquipSuit"). Input: a head byte (bit 0 clear: the procedure answered 1; bit 1 set: it
-// did not run), then rows split by 0xFE and cells by 0xFF.
+// instance limits and the center's "FriendsList" (loaded, then saved back), the equipment
+// suits ("EquipSuit") and the welfare house ("WHItemInfo"). Input: a head byte (bit 0 clear:
+// the procedure answered 1; bit 1 set: it did not run), then rows split by 0xFE and cells by 0xFF.
 #include <string>
 #include <vector>
 
 #include "fuzz/zor_fuzzsupport.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "itemlist/zor_welfarehouse.h"
 #include "map/zor_playerinstancechoicer.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/zor_playerachievement.h"
@@ -60,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (star_record.LoadConstellData(star, bytes, uint32_t(cell.size())) != 0) {
         uint8_t out[SConstellDbDataV2::kLen];
         star_record.SaveConstellData(star, out, sizeof out);
+    }
+    // The welfare house's "WHItemInfo": written back only once read whole.
+    SWelfareHouse house;
+    house.Init(-1);
+    if (house.LoadFromBuff(bytes, int32_t(cell.size())) && house.IsLoaded() != 0) {
+        uint8_t out[SWelfareHouse::kRecordBuffer];
+        house.BuildRecord(out);
     }
     SPlayerTitle titles;
     titles.Init(-1);

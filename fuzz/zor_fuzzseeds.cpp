@@ -28,8 +28,9 @@
 #include "fuzz/zor_fuzzworld.h"
 #include "item/zor_itemmgr.h"
 #include "item/zor_itemtranshelper.h"
-#include "league/zor_leagueproto.h"
+#include "itemlist/zor_ibshopproto.h"
 #include "itemlist/zor_itemlockpwd.h"
+#include "league/zor_leagueproto.h"
 #include "login/tests/zor_rolerow.h"
 #include "login/zor_payframe.h"
 #include "login/zor_payproto.h"
@@ -1224,6 +1225,71 @@ void ActivitySeeds() {
              HeadRecord(1, 2, award), HeadRecord(0, 3, feed), HeadRecord(1, 0, cost)}));
 }
 
+// ibshopresult: records of a head (player, selector), then a call's i32s and length-prefixed
+// texts, or an answer's return code, execution code, extra context, row and column counts and cells. The
+// selectors of the calls follow the target's table: 0 search, 1 exact search, 2 buy, 4..9 the
+// markets, 10 smelt, 11 smelt gain; answers start at 12 (plus the kind).
+constexpr uint8_t kShopCallSelectors = 12;
+
+Bytes ShopCall(int player, uint8_t selector, std::initializer_list<int32_t> numbers,
+               std::initializer_list<std::string> texts = {}) {
+    Bytes r{uint8_t(player | (selector << 1))};
+    for (int32_t v : numbers)
+        r.insert(r.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    for (const std::string& t : texts) {
+        r.push_back(uint8_t(t.size()));
+        r.insert(r.end(), t.begin(), t.end());
+    }
+    return r;
+}
+
+Bytes ShopAnswer(int player, uint8_t kind, int8_t ret, size_t extra,
+                 const std::vector<std::vector<std::string>>& rows) {
+    Bytes r{uint8_t(player | ((kShopCallSelectors + kind) << 1)), uint8_t(ret), 0, uint8_t(extra)};
+    r.resize(r.size() + extra, 0);
+    r.push_back(uint8_t(rows.size()));
+    r.push_back(uint8_t(rows.empty() ? 0 : rows[0].size()));
+    for (const auto& row : rows)
+        for (const std::string& cell : row) {
+            r.push_back(uint8_t(cell.size()));
+            r.insert(r.end(), cell.begin(), cell.end());
+        }
+    return r;
+}
+
+void IBShopSeeds() {
+    using namespace ibshop;
+    // A catalogue row of the searches' 25 columns and the price row of a purchase.
+    const std::vector<std::string> offer = {"11",  "Potion", "1", "1",  "1", "1",   "5",   "10", "0",
+                                            "100", "0",      "1", "0",  "0", "0",   "1",   "-1", "0",
+                                            "0",   "7",      "0", "-1", "1", "tag", "pack"};
+    const std::vector<std::string> price = {"1", "1", "1", "1", "1", "100", "100", "0",
+                                            "1", "1", "",  "",  "3", "1",   "1"};
+    const size_t search = kCtxSearch - kCtxHead, exact = kCtxExact - kCtxHead;
+    const size_t one = kCtxOneValue - kCtxHead, two = kCtxTwoValues - kCtxHead;
+    Put("ibshopresult", "search",
+        Cat({ShopCall(0, 0, {3, 0, -1, 1, 0, 1, 4, 0, -1}, {"Pot", ""}),
+             ShopAnswer(0, kDbSearch, 2, search, {offer, offer}), ShopCall(0, 1, {1, 1, 1, 1, 1, -1, 2, 77}),
+             ShopAnswer(0, kDbExact, 1, exact, {offer})}));
+    Put("ibshopresult", "buy-gift",
+        Cat({ShopCall(0, 2, {11, 0, 1, 0}, {""}), ShopAnswer(0, kDbPrice, 1, one, {price}),
+             ShopCall(1, 2, {11, 0, 2, 0}, {"alice"}),
+             ShopAnswer(1, kDbName, 1, 0, {{"alice", "acc", "0", "0", "10"}}),
+             ShopAnswer(1, kDbPrice, 1, one, {price})}));
+    const std::vector<std::string> sale = {"7", "2", "500", "1798000000"};
+    Put("ibshopresult", "markets",
+        Cat({ShopCall(0, 4, {1, 1}), ShopAnswer(0, kDbSearchMoney, 1, two, {sale, sale}),
+             ShopCall(0, 5, {1, 500}), ShopAnswer(0, kDbSellMoney, 0, one, {}), ShopCall(0, 6, {7}),
+             ShopAnswer(0, kDbBuyMoney, 1, one, {}), ShopCall(1, 7, {1, 1}),
+             ShopAnswer(1, kDbSearchIB, 1, two, {sale}), ShopCall(1, 8, {1, 39}),
+             ShopAnswer(1, kDbSellIB, 2, one, {}), ShopCall(1, 9, {7}),
+             ShopAnswer(1, kDbLockIB, 1, one, {{"7", "1", "39"}}), ShopAnswer(1, kDbWinIB, 1, one, {}),
+             ShopAnswer(1, kDbUnlockIB, 1, one, {})}));
+    Put("ibshopresult", "smelt-secret",
+        Cat({ShopCall(0, 10, {}), ShopCall(0, 11, {1}), ShopCall(1, 3, {1}),
+             ShopAnswer(0, kDbSecretCheck, 1, 0, {{"1", "1", "1", "1", "5"}})}));
+}
+
 // teammsg: records of a head (player, center side) and a length byte before the bytes after
 // the module byte; the team's and the players' ids as the target puts them.
 Bytes TeamRecord(int player, bool center, const Bytes& message) {
@@ -1292,6 +1358,7 @@ int main(int argc, char** argv) {
     TeamMsgSeeds();
     LeagueRowSeeds();
     ActivitySeeds();
+    IBShopSeeds();
     RankMsgSeeds();
     LeagueMsgSeeds();
     ScriptSeeds(sample);

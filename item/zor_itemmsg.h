@@ -9,6 +9,7 @@ enum SItemStringResIdx : int32_t {
     kItemMsgPickRefused = 1,
     kItemMsgBagFull = 2,
     kItemMsgMarriage = 7,
+    item_string_op_toofast = 7,
     kItemMsgOpFailed = 8,
     kItemMsgNoMoney = 10,
     kItemMsgNoIB = 11,

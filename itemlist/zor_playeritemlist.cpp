@@ -603,7 +603,10 @@ bool SPlayerItemList::Add(int32_t index, int32_t gainType, SItemAddFeedback* fee
     if (!added) return false;
     helper.Done();
     if (const SItem* held = SGetLiveItem(own.index); held != nullptr && held->CheckIsMemberItem()) {
-        if (SPlayer* owner = GetBelongPlayer()) owner->GetDailySignup().OnGainsIBShopBuy(held);
+        if (SPlayer* owner = GetBelongPlayer()) {
+            owner->GetDailySignup().OnGainsIBShopBuy(held);
+            owner->GetWelfareHouse().OnGainMemberIBShopBuy(held);
+        }
     }
     return true;
 }

@@ -1,6 +1,10 @@
-// SWorldIBShopMgr: the world's cash shop module (center id 10, database id 4). It keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldIBShopMgr: the world's cash shop module (center id 10, database id 4). It routes the shop's
+// database answers to the agent of the player whose role id the context names (the secret-shop
+// check to every player of the world) and has one player of the world check the secret shop's
+// catalogue once a minute. Center messages to it have no handler. World core thread only.
 #pragma once
+
+#include <cstdint>
 
 #include "server/zor_logicmodule.h"
 
@@ -10,4 +14,13 @@ public:
     static const SWorldModuleIds kIds;
 
     ~SWorldIBShopMgr() override;
+    bool Init() override;
+    void ProcessDbRet(IProcResult* result) override;
+    // The once-a-second step: the secret-shop check when a minute has passed (OnCheckSecretShop).
+    void TimeTrigger1FPS();
+
+private:
+    static void TimeTrigger1FPSInvoker(void* module);
+
+    uint32_t m_SecretCheckAt = 0;  // server Unix seconds of the last secret-shop check
 };

@@ -948,6 +948,7 @@ public:
     SPlayerBuySell& GetBuySell() { return m_BuySell; }
     SPlayerBuySell* GetBuySellObj() { return &m_BuySell; }
     SWPlayerIBShopAgent& GetIBShopAgent() { return m_IBShopAgent; }
+    SWPlayerIBShopAgent* GetIBShopAgentObj() { return &m_IBShopAgent; }
     SPlayerMarriager& GetMarriager() { return m_Marriager; }
     SPlayerLeague& GetLeague() { return m_League; }
     SPlayerCoolDownAgent& GetCDAgent() { return m_CoolDownAgent; }
@@ -957,6 +958,7 @@ public:
     SPlayerVote* GetVoteObj() { return &m_Vote; }
     SCreatureActivity& GetCreatureActivity() { return m_CreatureList.GetActivity(); }
     SWelfareHouse& GetWelfareHouse() { return m_WelfareHouse; }
+    SWelfareHouse* GetWelfareHouseObj() { return &m_WelfareHouse; }
     SPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
     // The facets that own the server windows (SWPlayerSvrUIState).
     SWPlayerMailAgent& GetMailAgent() { return m_MailAgent; }

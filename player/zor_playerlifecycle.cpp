@@ -310,6 +310,7 @@ void SPlayer::OnLeaveGame() {
     m_Trade.Cancel(1);
     CallEvent("OnLeaveGame");
     m_ItemList.Offline();
+    m_WelfareHouse.Offline();
     m_RankAgent.Offline();
     LogStayEvent(kLeaveGameEvent, false);
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
@@ -460,8 +461,6 @@ SPlayer::SPartRecord SPlayer::GetPartRecord(int32_t part) {
     switch (part) {
         case kDBPray:
             return {&m_Prayer, "PrayData"};
-        case kDBWelfare:
-            return {&m_WelfareHouse, "WHItemInfo"};
         default:
             return {};
     }

@@ -269,6 +269,11 @@ bool SWPlayerDBMgr::ApplyBaseInfo(const SPlayerDBBaseInfo& info) {
             taken = player->GetCreatureList().LoadFromBuff(blob.data, int32_t(blob.length));
         } else if (part == kDBPower) {
             taken = player->GetPowerList().LoadFromBuff(blob.data, int32_t(blob.length));
+        } else if (part == kDBWelfare) {
+            // A damaged welfare record is kept in the database: the house stays unloaded, so it
+            // neither plays nor writes it back, and the rest of the role loads.
+            player->GetWelfareHouse().LoadFromBuff(blob.data, int32_t(blob.length));
+            taken = true;
         } else if (part == kDBInstClean) {
             taken = player->GetInstanceClean().LoadFromBuff(blob.data, int32_t(blob.length)) != 0;
         } else {

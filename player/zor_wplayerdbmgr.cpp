@@ -223,6 +223,8 @@ bool SWPlayerDBMgr::SavePart(int32_t part, uint8_t* context, uint32_t length) {
             return player->GetRideList().Save(context, length);
         case kDBPower:
             return player->GetPowerList().Save(context, length);
+        case kDBWelfare:
+            return player->GetWelfareHouse().Save(context, length);
         default:
             return SaveRecordPart(part, context, length);
     }

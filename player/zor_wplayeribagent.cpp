@@ -523,7 +523,7 @@ void SWPlayerIBAgent::RunFacetCompletion(int resultCode, const char* operationId
             items.OnReplaceCostIBResult(ok, f[4], int32_t(f[5]), f[6], int32_t(f[7]), int32_t(f[8]));
             break;
         case kIBOpIBExchgVoucher:
-            if (success) player.GetWelfareHouse().OnCostIB(amount, int32_t(f[4]));
+            player.GetWelfareHouse().OnCostIBResult(ok, amount, int32_t(f[4]));
             break;
         case kIBOpCrtStudySkillLock:
             player.GetCreatureList().OnStudySkillResult(ok, f[4], f[5], f[6], int32_t(f[7]), int32_t(f[8]),

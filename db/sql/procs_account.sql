@@ -81,8 +81,10 @@ proc: BEGIN
   SET @result = v_code;
 END//
 
--- A cash shop purchase of p_count units of a shop item at its listed price. Row 0: the premium and
--- bound balances after it. @result 1 bought, 2 the balances are short, 3 an unknown shop item, 4 a
+-- A cash shop purchase of p_count bundles of a catalogue offer at its price after the discount. Row 0:
+-- the premium and bound balances after it. The offer's stock and units sold follow it, and the
+-- account's purchase list. @result 1 bought, 2 the balances are short, 3 an unknown offer or one paid
+-- in vouchers, 4 a
 -- count that is not positive, 5 the stock is short, 6 the role's limit is reached, 7 the sale has
 -- not begun, 8 the sale is over, 9 the write failed; a repeated operation id gets the code (and
 -- balances) of its first call without buying again.
@@ -114,9 +116,9 @@ proc: BEGIN
     SET @result = v_code;
     LEAVE proc;
   END IF;
-  SELECT price, bind_allowed, stock, role_limit, sale_from, sale_to
+  SELECT price * discount DIV 100, bind_allowed, stock, role_limit, sale_from, sale_to
     INTO v_price, v_bind_ok, v_stock, v_limit, v_from, v_to
-    FROM ib_shop_item WHERE shop_item_id = p_item FOR UPDATE;
+    FROM ib_shop_item WHERE shop_item_id = p_item AND pay_kind = 0 FOR UPDATE;
   -- The role's row exists before it is locked (no gap lock, as above).
   INSERT INTO ib_shop_bought (role_id, shop_item_id, bought) VALUES (p_role, p_item, 0)
     ON DUPLICATE KEY UPDATE bought = bought;
@@ -139,9 +141,9 @@ proc: BEGIN
                            p_plain_only = 0 AND v_bind_ok <> 0);
     IF v_code <> 2 THEN
       SET v_code = 1;
-      IF v_stock >= 0 THEN
-        UPDATE ib_shop_item SET stock = stock - p_count WHERE shop_item_id = p_item;
-      END IF;
+      UPDATE ib_shop_item SET stock = IF(stock >= 0, stock - p_count, stock), sold = sold + p_count
+        WHERE shop_item_id = p_item;
+      INSERT INTO ib_shop_record (acc_id, shop_item_id, bought, bought_at) VALUES (p_acc, p_item, p_count, v_now);
       INSERT INTO ib_shop_bought (role_id, shop_item_id, bought) VALUES (p_role, p_item, p_count)
         ON DUPLICATE KEY UPDATE bought = bought + p_count;
     END IF;

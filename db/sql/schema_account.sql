@@ -23,17 +23,54 @@ CREATE TABLE IF NOT EXISTS ib_operation (
   done_at INT UNSIGNED NOT NULL
 ) ENGINE=InnoDB;
 
--- The cash shop's price list: unit price in premium currency, whether bound currency may pay,
--- stock (-1 unlimited), units one role may buy in all (0 unlimited) and the sale window in Unix
--- seconds (0: open on that side).
+-- The cash shop's catalogue: one row per offer, read by the searches and the price query and
+-- charged by the purchase. Price in premium currency (or vouchers when pay_kind is not 0) per
+-- bundle of unit_count items, with the discount in percent; whether bound currency may pay, whether
+-- it may be given to others; stock (-1 unlimited, the remaining count of a limited offer otherwise,
+-- announced when broadcast is set), units one role may buy in all (0 unlimited) and the sale window
+-- in Unix seconds (0: open on that side). The shop type is the client's shop tab (13 the welfare
+-- house's sale packages, 14 the secret shop); group_id joins the variants of one offer, category,
+-- sex and vip_level are the filters of the searches, sort_order their default order and sold the
+-- units sold (the sales ranking). tag and repack are texts shown with the offer, repack the packing
+-- applied to the item made.
 CREATE TABLE IF NOT EXISTS ib_shop_item (
   shop_item_id INT UNSIGNED NOT NULL PRIMARY KEY,
+  name VARBINARY(32) NOT NULL DEFAULT '',
+  genre INT NOT NULL DEFAULT 0,
+  detail INT NOT NULL DEFAULT 0,
+  particular INT NOT NULL DEFAULT 0,
+  level INT NOT NULL DEFAULT 0,
+  unit_count INT NOT NULL DEFAULT 1,
   price INT UNSIGNED NOT NULL,
+  discount INT NOT NULL DEFAULT 100,
+  pay_kind TINYINT NOT NULL DEFAULT 0,
+  giftable TINYINT NOT NULL DEFAULT 1,
   bind_allowed TINYINT NOT NULL DEFAULT 1,
   stock INT NOT NULL DEFAULT -1,
+  broadcast TINYINT NOT NULL DEFAULT 0,
   role_limit INT UNSIGNED NOT NULL DEFAULT 0,
   sale_from INT UNSIGNED NOT NULL DEFAULT 0,
-  sale_to INT UNSIGNED NOT NULL DEFAULT 0
+  sale_to INT UNSIGNED NOT NULL DEFAULT 0,
+  shop_type INT NOT NULL DEFAULT 1,
+  group_id INT UNSIGNED NOT NULL DEFAULT 0,
+  category INT NOT NULL DEFAULT 0,
+  sex INT NOT NULL DEFAULT -1,
+  vip_level INT NOT NULL DEFAULT 0,
+  sort_order INT NOT NULL DEFAULT 0,
+  sold INT UNSIGNED NOT NULL DEFAULT 0,
+  tag VARBINARY(32) NOT NULL DEFAULT '',
+  repack VARBINARY(255) NOT NULL DEFAULT '',
+  KEY (shop_type, sort_order)
+) ENGINE=InnoDB;
+
+-- The purchases of each account, newest last, for the list of its recent purchases.
+CREATE TABLE IF NOT EXISTS ib_shop_record (
+  id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  acc_id INT UNSIGNED NOT NULL,
+  shop_item_id INT UNSIGNED NOT NULL,
+  bought INT UNSIGNED NOT NULL,
+  bought_at INT UNSIGNED NOT NULL,
+  KEY (acc_id, id)
 ) ENGINE=InnoDB;
 
 -- Units of each shop item a role has bought, for the role limit.
@@ -42,4 +79,34 @@ CREATE TABLE IF NOT EXISTS ib_shop_bought (
   shop_item_id INT UNSIGNED NOT NULL,
   bought INT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (role_id, shop_item_id)
+) ENGINE=InnoDB;
+
+-- The IB market's offers: a parcel of premium currency (already taken from the seller's account)
+-- for a money price, until expires_at; a buyer holds an offer (locker, his role id text) while he
+-- pays. The operation id is the seller's payment.
+CREATE TABLE IF NOT EXISTS diamond_sale (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  acc_id INT UNSIGNED NOT NULL,
+  seller VARBINARY(64) NOT NULL,
+  amount INT UNSIGNED NOT NULL,
+  price INT UNSIGNED NOT NULL,
+  fee INT NOT NULL DEFAULT 0,
+  expires_at INT UNSIGNED NOT NULL,
+  op_id VARBINARY(64) NOT NULL DEFAULT '',
+  locker VARBINARY(64) NOT NULL DEFAULT '',
+  locked_at INT UNSIGNED NOT NULL DEFAULT 0,
+  KEY (amount, price)
+) ENGINE=InnoDB;
+
+-- The money market's offers: a parcel of money (already taken from the seller's bag) for a price
+-- in premium currency, until expires_at.
+CREATE TABLE IF NOT EXISTS gold_sale (
+  id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  acc_id INT UNSIGNED NOT NULL,
+  seller VARBINARY(64) NOT NULL,
+  amount INT UNSIGNED NOT NULL,
+  price INT UNSIGNED NOT NULL,
+  fee INT NOT NULL DEFAULT 0,
+  expires_at INT UNSIGNED NOT NULL,
+  KEY (amount, price)
 ) ENGINE=InnoDB;

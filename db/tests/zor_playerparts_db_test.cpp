@@ -33,14 +33,12 @@
 
 namespace {
 
-// The records a role keeps besides its base row whose facets keep them as bytes, by name, and
-// the parts they belong to.
-const struct {
-    const char* name;
-    int32_t part;
-} kRecords[] = {
-    {"WHItemInfo", kDBWelfare},
-};
+// "WHItemInfo" of a role with two turns and one double draw taken today and one card turned: a
+// sale package in slot 3, not bought, receive row 1.
+const std::string kWelfare(
+    "\x00\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+    "\x03\x01\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00",
+    25);
 // "PowerInfo" of a role that has not offered yet: wing level 1, the rooms' first sizes, the first
 // offering NPC awake, the full stamina of the sample's wing level 1 and its model, no powers.
 const std::string kPowerInfo(
@@ -142,7 +140,7 @@ protected:
             m_Plain.Quote(m_Uuid) +
             ", 4660, 0, 0, 1, 55, 1000, 'pwd', 9, 3, 44, 45,"
             " 77777777777, 66666666666, 5, 6, 8, 11)"));
-        for (const auto& r : kRecords) PutRecord(r.name, std::string(r.name) + "-bytes");
+        PutRecord("WHItemInfo", kWelfare);
         PutRecord("Ride", kEmptyRide);
         PutRecord("PowerInfo", kPowerInfo);
         PutRecord("SkillList", kSkillsV1);
@@ -301,10 +299,8 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
     EXPECT_EQ(body->GetUnaryAttr(npc_unary_haircolor), 5);
     EXPECT_EQ(player->GetSyncAttr(kSyncVoucher), 11);
     EXPECT_EQ(m_Shr.GetWorldShrIData(player_shrw_save_map), 1);
-    for (const auto& r : kRecords) {
-        const auto& data = player->GetPartRecord(r.part).keeper->GetData();
-        EXPECT_EQ(std::string(data.begin(), data.end()), std::string(r.name) + "-bytes") << r.name;
-    }
+    EXPECT_EQ(player->GetWelfareHouse().GetSyncAttribute(kWHTurns), 2);
+    EXPECT_EQ(player->GetWelfareHouse().GetWHItemInfo(3)->type, welfarehouse_rewardtype_salepackage);
     EXPECT_TRUE(player->GetAchievement().IsGained(1));
     EXPECT_TRUE(player->GetPrayer().IsSkillCanPray(5));
     EXPECT_TRUE(player->GetTitle().HaveTitle(2));
@@ -406,7 +402,7 @@ TEST_F(PlayerPartsDbTest, LoginLoadsEveryPartAndLogoutWritesThemBack) {
             EXPECT_EQ(again[c], saved[c]) << "column " << c;
         }
     }
-    for (const auto& r : kRecords) EXPECT_EQ(Record(r.name), std::string(r.name) + "-bytes") << r.name;
+    EXPECT_EQ(Record("WHItemInfo"), kWelfare);
     EXPECT_EQ(Record("PowerInfo"), kPowerInfo);
     EXPECT_EQ(Record("SkillList"), kSkillsV2) << "written as version 2; the cooldown ran out";
     EXPECT_EQ(Record("Talent"), kTalents);

@@ -752,3 +752,102 @@ end
 function C2SGate.ReqSpeedFinish(player, hours)
     if Numbers(hours) then player:GetConstellation():ReqSpeedFinish(hours) end
 end
+
+-- The cash shop: catalogue searches (the name and the template text last), exact searches,
+-- purchases and gifts (the receiver's name last, none for oneself), the two currency exchange
+-- markets and gold smelting.
+function C2SGate.IBSearch(player, p1, shopType, p3, p4, p5, page, pageSize, p10, p11, name, templateText)
+    if Numbers(p1, shopType, p3, p4, p5, page, pageSize) then
+        player:GetIBShopAgent():Search(p1, shopType, p3, p4, p5, page, pageSize, name or "", templateText or "",
+            p10 or 0, p11 or -1)
+    end
+end
+
+function C2SGate.IBExactSearch(player, p1, p2, p3, p4, p5, p6, p7, p8)
+    if Numbers(p1, p2, p3, p4, p5) then
+        player:GetIBShopAgent():ExactSearch(p1, p2, p3, p4, p5, p6 or 1, p7 or 0, p8 or 0)
+    end
+end
+
+function C2SGate.IBBuy(player, recordId, mark, multiplier, welfareSlot, receiver)
+    if Numbers(recordId, mark, multiplier) then
+        player:GetIBShopAgent():Buy(recordId, receiver or "", 0, mark, multiplier, welfareSlot or 0)
+    end
+end
+
+function C2SGate.IBOpenRealMoneyShop(player, value)
+    if Numbers(value) then
+        player:GetIBShopAgent():RspOpenRealMoneyShop(value)
+    end
+end
+
+function C2SGate.IBSearchMoney(player, option, page)
+    if Numbers(option, page) then
+        player:GetIBShopAgent():SearchMoney(option, page)
+    end
+end
+
+function C2SGate.IBSellMoney(player, option, price)
+    if Numbers(option, price) then
+        player:GetIBShopAgent():ReqSellMoney(option, price)
+    end
+end
+
+function C2SGate.IBBuyMoney(player, offerId)
+    if Numbers(offerId) then
+        player:GetIBShopAgent():ReqBuyMoney(offerId)
+    end
+end
+
+function C2SGate.IBSearchIB(player, option, page)
+    if Numbers(option, page) then
+        player:GetIBShopAgent():SearchIB(option, page)
+    end
+end
+
+function C2SGate.IBSellIB(player, option, price)
+    if Numbers(option, price) then
+        player:GetIBShopAgent():ReqSellIB(option, price)
+    end
+end
+
+function C2SGate.IBBuyIB(player, offerId)
+    if Numbers(offerId) then
+        player:GetIBShopAgent():ReqBuyIB(offerId)
+    end
+end
+
+function C2SGate.IBSmeltGold(player)
+    player:GetIBShopAgent():ReqSmeltGold()
+end
+
+function C2SGate.IBSmeltGain(player, n)
+    if Numbers(n) then
+        player:GetIBShopAgent():ReqGetSmeltGainGold(n)
+    end
+end
+
+-- The welfare house: turning a card, taking its item again, and the two double draws.
+function C2SGate.WHTurnOver(player, slot)
+    if Numbers(slot) then
+        player:GetWelfareHouse():ReqTurnOver(slot)
+    end
+end
+
+function C2SGate.WHGetReward(player, slot)
+    if Numbers(slot) then
+        player:GetWelfareHouse():ReqGetReward(slot)
+    end
+end
+
+function C2SGate.WHItemDouble(player, genre, detail, particular, level, count)
+    if Numbers(genre, detail, particular, level) then
+        player:GetWelfareHouse():ReqItemDoubleRand(genre, detail, particular, level, count or 1)
+    end
+end
+
+function C2SGate.WHDiamondDouble(player, amount)
+    if Numbers(amount) then
+        player:GetWelfareHouse():ReqDiamondDoubleRand(amount)
+    end
+end

@@ -14,6 +14,7 @@
 #include "runtime/zor_tcpconnection.h"
 #include "tools/bot/zor_botcompound.h"
 #include "tools/bot/zor_botdescribe.h"
+#include "tools/bot/zor_botibshop.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botrank.h"
@@ -121,6 +122,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
                                 : social             ? ParseSocialStep(word, args, step, error)
                                 : IsTaskStep(word)   ? ParseTaskStep(word, args, step, error)
                                 : IsStallStep(word)  ? ParseStallStep(word, args, step, error)
+                                : IsIBShopStep(word) ? ParseIBShopStep(word, args, step, error)
                                                      : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);

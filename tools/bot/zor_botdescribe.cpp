@@ -5,11 +5,13 @@
 #include <cstring>
 #include <iterator>
 
+#include "itemlist/zor_ibshopproto.h"
 #include "map/zor_map.h"
 #include "pet/zor_powerproto.h"
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botactivity.h"
 #include "tools/bot/zor_botcast.h"
+#include "tools/bot/zor_botibshop.h"
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botskill.h"
@@ -326,6 +328,8 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             return DescribeCreature(r, m.body.size());
         case kPowerMsgType:
             return DescribePower(r.b);
+        case ibshop::kMsgKind:
+            return DescribeIBShop(m.body);
         case kMsgRideUnary:
         case kMsgRideCompound:
         case kMsgRideWhole:

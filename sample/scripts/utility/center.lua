@@ -37,6 +37,11 @@ FuncSwitchOn(4)
 -- The recharge ranking's requests are answered: its switch is shared slot 6733.
 SChgCenterComShrData(6733, 1)
 
+-- 7 the welfare house, 11 gold smelting, 12 the currency exchange markets.
+for _, n in ipairs({7, 11, 12}) do
+    FuncSwitchOn(n)
+end
+
 -- A team member offers a task to the team: every offer goes on (a 0 would stop it).
 TaskEnv = TaskEnv or {}
 function TaskEnv.OnTeamReqRecv(team, task, a, b)

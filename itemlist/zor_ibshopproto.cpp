@@ -1,0 +1,25 @@
+#include "itemlist/zor_ibshopproto.h"
+
+#include "db/zor_dbservice.h"
+#include "runtime/zor_bytecodec.h"
+
+namespace ibshop {
+
+void SWriteCatalogueRecord(IProcResult* result, uint32_t row, uint32_t now, SByteWriter& out) {
+    for (const SRecordField& f : kRecordFields) {
+        if (f.width > 4) {
+            char text[kRecordSize] = {};
+            result->GetData(row, f.column, text, f.width + 1);
+            out.Field(text, f.width);
+            continue;
+        }
+        long long value = 0;
+        result->GetData(row, f.column, value);
+        if (f.column == kRecordSaleEndColumn) value = value == 0 ? -1 : (value > (long long)now ? value : 0);
+        const char* cell = nullptr;
+        if (f.column == kRecordEmptyIsOneColumn && result->GetData(row, f.column, cell) == 0) value = 1;
+        out.PutUintN(uint64_t(value), f.width);
+    }
+}
+
+}  // namespace ibshop
