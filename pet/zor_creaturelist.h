@@ -235,10 +235,15 @@ public:
 
     // ---- training windows and results kept for the training rules
     void OpenUpMix() const;
-    // The paid lock of a studied skill: the study itself is the training rules' step.
-    void OnStudySkillResult(uint32_t /*ok*/, uint32_t /*petId*/, uint32_t /*skillId*/,
-                            uint32_t /*replaceNow*/, int32_t /*lock1*/, int32_t /*lock2*/,
-                            int32_t /*lock3*/) {}
+    // A skill book studied by a pet; locked slots are paid in premium currency first, and the
+    // book is taken once they are paid.
+    void ReqStudySkill(uint32_t petId, uint32_t itemId, uint32_t replaceNow, int32_t lock1, int32_t lock2,
+                       int32_t lock3);
+    void OnStudySkillResult(uint32_t ok, uint32_t petId, uint32_t skillId, uint32_t replaceNow, int32_t lock1,
+                            int32_t lock2, int32_t lock3);
+    // The offer of a study that replaces a slot: kept until the owner answers.
+    void RefStudySkillInfo(uint32_t petId, uint32_t skillId, int32_t slot);
+    void ReqReplaceSkill(uint32_t confirm);
 
     // ---- mixing results
     void ReqDrawCreature();
@@ -289,4 +294,5 @@ private:
         uint32_t skillId = 0;
         int32_t slot = -1;
     } m_PendingStudy;
+    uint32_t m_StudyBookId = 0;  // the book of a study waiting for its lock price, 0 for none
 };

@@ -33,3 +33,6 @@ FuncSwitchOn(9)
 
 -- The recharge ranking's requests are answered: its switch is shared slot 6733.
 SChgCenterComShrData(6733, 1)
+
+-- 5: the pet arena registers pets and runs challenges.
+FuncSwitchOn(5)
