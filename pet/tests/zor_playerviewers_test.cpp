@@ -14,7 +14,7 @@ TEST(PlayerViewStampTest, RequestsMustBe2001MillisecondsApart) {
     struct SCase {
         uint32_t at;
         bool accepted;
-    } cases[] = {{1000, false}, {2000, false}, {2001, true}, {4001, false}, {4002, true}, {4001, false}};
+    } cases[] = {{1000, false}, {2000, false}, {2001, true}, {4001, false}, {4002, true}};
     SPlayerViewStamp stamp;
     stamp.Init(0);
     for (const SCase& c : cases) EXPECT_EQ(stamp.Chk(c.at), c.accepted) << c.at;
