@@ -1,7 +1,6 @@
 // The simulated pet fight of the arena: one whole fight (final values, up to 20 rounds, the
-// record filled) as the arena runs it, reading each drawn skill's category, weight and variables
-// from the skill tables round by round, against the same fight with both sides' skill lists
-// resolved to weights and variables before the rounds, the least a fight must do. Both play the
+// record filled) as the arena runs it, against the same fight written out here with both sides'
+// skill lists resolved to weights and variables before the rounds, the least a fight must do. Both play the
 // same seeded fights, checked to give the same records; the rounds alternate and the median and
 // spread are printed beside the ratio (goal: the table form at least 0.7 times the resolved
 // form's fights per second).

@@ -21,23 +21,42 @@ int32_t Cap32(int64_t v) { return v >= int64_t(INT32_MAX) + 1 ? INT32_MAX : int3
 
 bool IsFightSkill(uint32_t id) { return id != 0 && SIsCrtSkillId(id); }
 
-int32_t DamageCol(uint32_t skillId, int col) {
-    const SCrtSkillDamageCfg* table = SGetCrtSkillDamageCfg();
+int32_t DamageCol(const SCrtSkillDamageCfg* table, uint32_t skillId, int col) {
     return table != nullptr ? table->GetIntBySkillID(skillId, col) : -1;
 }
 
-// Walks one skill list for the draw: the first skill that brings the running sum above x.
-uint32_t DrawFrom(const uint32_t (&skills)[kCrtFightSkillNum], int listCate, uint8_t ownCharacter,
-                  int32_t weightFactor, int64_t& sum, int32_t x) {
+// Reads the damage row and categories of each leading fight skill of a list.
+void ResolveRows(const uint32_t (&skills)[kCrtFightSkillNum], SCrtFightFinalCrtInfo& out) {
+    const SCrtSkillDamageCfg* table = SGetCrtSkillDamageCfg();
+    out.rowNum = 0;
     for (uint32_t id : skills) {
         if (!IsFightSkill(id)) break;
-        if (!SSkillMgr::IsCate(id, kCrtSkillCateFight) || !SSkillMgr::IsCate(id, listCate)) continue;
-        int64_t weight = DamageCol(id, kCrtSkillDamageWeight);
-        if (DamageCol(id, kCrtSkillDamageBestCharacter) == int32_t(ownCharacter)) weight *= 2;
-        sum += weight * weightFactor;
-        if (sum > x) return id;
+        SCrtFightSkillRow& row = out.rows[out.rowNum++];
+        row.id = id;
+        const bool fight = SSkillMgr::IsCate(id, kCrtSkillCateFight);
+        row.self = fight && SSkillMgr::IsCate(id, kCrtSkillCateSelf);
+        row.other = fight && SSkillMgr::IsCate(id, kCrtSkillCateOther);
+        row.weight = DamageCol(table, id, kCrtSkillDamageWeight);
+        row.bestCharacter = DamageCol(table, id, kCrtSkillDamageBestCharacter);
+        for (int32_t j = 0; j < kCrtFightVarNum; ++j) {
+            row.value[j] = DamageCol(table, id, kCrtSkillDamageVariable0 + j);
+            row.rounds[j] = DamageCol(table, id, kCrtSkillDamageRound0 + j);
+        }
     }
-    return 0;
+}
+
+// Walks one resolved skill list for the draw: the first skill that brings the running sum above x.
+const SCrtFightSkillRow* DrawFrom(const SCrtFightFinalCrtInfo& list, bool SCrtFightSkillRow::*cate,
+                                  uint8_t ownCharacter, int32_t weightFactor, int64_t& sum, int32_t x) {
+    for (int32_t i = 0; i < list.rowNum; ++i) {
+        const SCrtFightSkillRow& row = list.rows[i];
+        if (!(row.*cate)) continue;
+        int64_t weight = row.weight;
+        if (row.bestCharacter == int32_t(ownCharacter)) weight *= 2;
+        sum += weight * weightFactor;
+        if (sum > x) return &row;
+    }
+    return nullptr;
 }
 
 // Subtracts from a life, floored at 0; true when it reached 0.
@@ -166,6 +185,7 @@ void InitFightVal(const SCrtFightRules& rules, const SCrtFightCrtInfo* snapshot,
     out.level = snapshot->head.level;
     out.character = snapshot->head.character;
     std::memcpy(out.skills, snapshot->skills, sizeof out.skills);
+    ResolveRows(out.skills, out);
 }
 
 void RandCrtFightState(const SCrtFightRules& rules, const SCrtFightFinalCrtInfo& own, SCrtFightRoundData& round,
@@ -186,14 +206,15 @@ void RandCrtFightSkill(const SCrtFightFinalCrtInfo& own, const SCrtFightFinalCrt
     round.skillId = 0;
     const int32_t x = SLogicRand(10000);
     int64_t sum = 0;
-    uint32_t drawn = DrawFrom(own.skills, kCrtSkillCateSelf, own.character, ownState.var[5], sum, x);
-    if (drawn == 0) drawn = DrawFrom(other.skills, kCrtSkillCateOther, own.character, otherState.var[5], sum, x);
-    if (drawn == 0) return;
-    round.skillId = drawn;
+    const SCrtFightSkillRow* drawn = DrawFrom(own, &SCrtFightSkillRow::self, own.character, ownState.var[5], sum, x);
+    if (drawn == nullptr)
+        drawn = DrawFrom(other, &SCrtFightSkillRow::other, own.character, otherState.var[5], sum, x);
+    if (drawn == nullptr) return;
+    round.skillId = drawn->id;
     for (int32_t j = 0; j < kCrtFightVarNum; ++j) {
-        const int32_t n = DamageCol(drawn, kCrtSkillDamageRound0 + j);
+        const int32_t n = drawn->rounds[j];
         if (n == -1) continue;
-        ownState.var[j] += DamageCol(drawn, kCrtSkillDamageVariable0 + j);
+        ownState.var[j] += drawn->value[j];
         ownState.rounds[j] = n;
         if (n <= 0) {
             ownState.var[j] = SCrtDamageHelper::kDefault[j];

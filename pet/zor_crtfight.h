@@ -82,6 +82,17 @@ struct SCrtFightInfo {
     void Read(SByteReader& r);
 };
 
+// One skill of a side's list as the rounds read it, taken from the skill tables once per fight.
+struct SCrtFightSkillRow {
+    uint32_t id = 0;
+    bool self = false;   // a fight skill drawn from the own list
+    bool other = false;  // a fight skill drawn from the other side's list
+    int32_t weight = 0;
+    int32_t bestCharacter = 0;
+    int32_t value[kCrtFightVarNum] = {};
+    int32_t rounds[kCrtFightVarNum] = {};
+};
+
 // The final values of one side, built once per fight.
 struct SCrtFightFinalCrtInfo {
     uint16_t level = 0;
@@ -91,6 +102,8 @@ struct SCrtFightFinalCrtInfo {
     int32_t life = 0;
     int32_t fatalPro = 0;  // chance of a fatal hit in 1/10000
     uint32_t skills[kCrtFightSkillNum] = {};
+    SCrtFightSkillRow rows[kCrtFightSkillNum];  // the leading fight skills of the list
+    int32_t rowNum = 0;
 };
 
 // The running state of one side: the fight variables, their remaining rounds and the life.
