@@ -77,6 +77,17 @@ enum SCreatureInvalid : int32_t {
     creature_invalid_lesslv = 2,
 };
 
+// The answers of an up-mix request.
+enum SCreatureUpmixError : int32_t {
+    creature_upmix_error_no = 0,
+    creature_upmix_error_less_creature = 1,
+    creature_upmix_error_more_uselv = 2,
+    creature_upmix_error_less_genius = 3,
+    creature_upmix_error_less_money = 4,
+    creature_upmix_error_faild = 5,
+    creature_upmix_error_presettimer = 6,
+};
+
 // The pet system messages (SWorldSendCreatureMsg) the pet itself shows.
 enum SCreatureStringResIdx : int32_t {
     creature_str_overdate = 3,
@@ -85,6 +96,7 @@ enum SCreatureStringResIdx : int32_t {
     creature_str_locked = 6,
     creature_str_grasp = 7,
     creature_str_timelimit = 9,  // a pet with an expiry time cannot be trained
+    creature_str_nobagroom = 10,
     creature_str_optime = 11,  // a request too soon, or an arena challenge refused
     creature_str_num = 12,
 };
@@ -239,6 +251,14 @@ public:
     int32_t ReplaceDescSkill(uint32_t skillId, int32_t slot);
     bool HasExpiry() const { return m_UnaryAttr[creature_ua_overdate] != 0; }
     int32_t RmvSkill(uint32_t id);
+    // Extraction, run by the extraction status's script: removes a skill of the category.
+    int32_t IsExtractSkill(int32_t category) const;
+    uint32_t DoExtractSkill(int32_t category);
+    // Up-mix, run by the fit raise status's script: fit + 1 on success, else the degraded fit.
+    int32_t DoUpmix();
+    int32_t GetUpMixDegrade() const;
+    int32_t GetSvrUpMixPro() const;
+    int32_t GetUpMixPro() const;
     int32_t GetSkillCnt() const { return GetDescSkillCnt() + 1; }
 
     // ---- guard effects on the owner

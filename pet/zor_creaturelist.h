@@ -244,6 +244,12 @@ public:
     // The offer of a study that replaces a slot: kept until the owner answers.
     void RefStudySkillInfo(uint32_t petId, uint32_t skillId, int32_t slot);
     void ReqReplaceSkill(uint32_t confirm);
+    // Extraction and up-mix (pet i2 merged into pet i1, list positions).
+    void ReqExtractSkill(uint32_t petId, int32_t category);
+    int32_t ChkUpMix(int32_t i1, int32_t i2) const;
+    int32_t CalcUpmixCost(int32_t i) const;
+    int32_t DoUpmix(int32_t i1, int32_t i2);
+    void ReqUpmix(int32_t i1, int32_t i2);
 
     // ---- mixing results
     void ReqDrawCreature();

@@ -8,7 +8,7 @@
 
 #include "item/zor_item.h"
 #include "itemlist/zor_playeritemlist.h"
-#include "pet/tests/zor_rideworld.h"
+#include "pet/tests/zor_trainingworld.h"
 #include "pet/zor_creaturecfg.h"
 
 namespace {
@@ -17,7 +17,7 @@ namespace {
 constexpr SItemTemplateId kBook{2, 11, 6, 4};  // the sample's book of skill 4
 constexpr uint32_t kBookSkill = 4;
 
-class StudyTest : public ridetest::RideWorld {  // the world with an item box
+class StudyTest : public trainingtest::TrainingWorld {
 protected:
     void SetUp() override {
         RideWorld::SetUp();
@@ -27,14 +27,6 @@ protected:
         for (int i = 0; i < 12; ++i)
             ASSERT_TRUE(Player().SysAddItem(kBook.genre, kBook.detailType, kBook.particular, kBook.level, 1, 12,
                                             12, 0, 0, 0, 0, -1, -1, -1));
-    }
-    void TearDown() override {
-        for (auto k = m_Kept.rbegin(); k != m_Kept.rend(); ++k) SGetCreatureCfg()->SetInt(k->section, k->key, k->value);
-        RideWorld::TearDown();
-    }
-    void Cfg(int section, int key, int value) {
-        m_Kept.push_back({section, key, SCreatureCfgInt(section, key)});
-        SGetCreatureCfg()->SetInt(section, key, value);
     }
     // Every unlocked count u: opening never drawn, never forced, never barred.
     void NoRandomOpening() {
@@ -66,10 +58,6 @@ protected:
     void Study(uint32_t replaceNow, int32_t l1 = -1, int32_t l2 = -1, int32_t l3 = -1) {
         Pets().ReqStudySkill(m_Pet->GetId(), BookId(), replaceNow, l1, l2, l3);
     }
-    struct SKept {
-        int section, key, value;
-    };
-    std::vector<SKept> m_Kept;
     SCreature* m_Pet = nullptr;
 };
 
