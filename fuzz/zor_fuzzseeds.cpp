@@ -40,8 +40,10 @@
 #include "navbuild/zor_navinputgeom.h"
 #include "league/zor_cleagueobj.h"
 #include "npc/tests/zor_motionwriter.h"
+#include "pet/zor_creatureactivity.h"
 #include "pet/zor_creaturelist.h"
 #include "pet/zor_creaturetransfer.h"
+#include "pet/zor_crtfight.h"
 #include "pet/zor_playerpowerlist.h"
 #include "pet/zor_powerproto.h"
 #include "pet/zor_ridelist.h"
@@ -1327,6 +1329,34 @@ void TeamMsgSeeds() {
         Cat({TeamRecord(0, false, edit), TeamRecord(0, false, summary), TeamRecord(0, true, enter)}));
 }
 
+// Pet arena blobs: a fight record, a snapshot and both layouts of a fight result.
+void CrtFightSeeds() {
+    SCrtFightCrtInfo a, b;
+    std::snprintf(a.head.uuid, sizeof a.head.uuid, "u-a");
+    std::snprintf(a.head.name, sizeof a.head.name, "Fang");
+    a.attack = 10;
+    a.defence = 100;
+    a.skills[0] = 1;
+    b = a;
+    SCrtFightInfo record;
+    SCrtImitateFight(SCrtFightRules(), a, "alice", 1, b, "bob", 2, record);
+    Bytes blob(2 + kCrtFightInfoSize);
+    blob.resize(SCrtWriteFightBlob(record, blob.data(), blob.size()));
+    Put("crtfightblob", "record", blob);
+    Bytes crt(2 + kCrtFightCrtInfoSize);
+    crt.resize(SCrtWriteCrtBlob(a, crt.data(), crt.size()));
+    Put("crtfightblob", "snapshot", crt);
+    SCrtFightResultInfoV2 info;
+    info.result = 1;
+    info.money = 40;
+    Bytes result(2 + kCrtFightResultSize);
+    result.resize(SCrtWriteResultBlob(info, result.data(), result.size()));
+    Put("crtfightblob", "result", result);
+    result.resize(2 + kCrtFightResultOldSize);
+    result[0] = 1;
+    Put("crtfightblob", "result-old", result);
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
@@ -1361,6 +1391,7 @@ int main(int argc, char** argv) {
     IBShopSeeds();
     RankMsgSeeds();
     LeagueMsgSeeds();
+    CrtFightSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

@@ -74,6 +74,15 @@ public:
     void ViewEquip(uint32_t viewerId, uint32_t ownerId, int32_t mask, int32_t tag, int32_t value);
     void ViewEquipName(uint32_t viewerId, const char* roleName, uint32_t serverId, int32_t mask, int32_t tag,
                        int32_t value);
+    // Pet, mount and power views, by the target's id or name, forwarded with the target's id.
+    void ViewCreature(uint32_t viewerId, uint32_t targetId, uint32_t petId, int32_t a, int32_t b, int32_t c);
+    void ViewCreatureName(uint32_t viewerId, const char* targetName, uint32_t petId, int32_t a, int32_t b,
+                          int32_t c);
+    void ViewCreatureUUID(uint32_t viewerId, const char* targetName, const char* uuid, int32_t a, int32_t b,
+                          int32_t c);
+    void ViewRide(uint32_t viewerId, uint32_t targetId, uint32_t rideId, int32_t a, int32_t b, int32_t c);
+    void ViewRideName(uint32_t viewerId, const char* targetName, uint32_t rideId, int32_t a, int32_t b, int32_t c);
+    void ViewEquipPower(uint32_t viewerId, uint32_t targetId, int32_t a);
     void RestartIterPlayer() { m_Iter = m_Players.begin(); }
     SCPlayer* NextIterPlayer();
 

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int32_t kToWorldBuffer = 1024;
+constexpr int32_t kToWorldBuffer = 8192;
 
 // A script call of the world's player set on the world holding the player.
 template <class... Values>
@@ -42,4 +42,37 @@ void SCenterPlayerMgr::ViewEquipName(uint32_t viewerId, const char* roleName, ui
     if (roleName == nullptr || (serverId != 0 && serverId != SGetSvrId())) return;
     const SCPlayer* owner = FindPlayerByName(roleName);
     if (owner != nullptr) ViewEquip(viewerId, owner->GetID(), mask, tag, value);
+}
+
+void SCenterPlayerMgr::ViewCreature(uint32_t viewerId, uint32_t targetId, uint32_t petId, int32_t a, int32_t b,
+                                    int32_t c) {
+    CallPlayerWorld(FindPlayer(targetId), "PlayerSet:ViewCreature", viewerId, targetId, petId, int(a), int(b), int(c));
+}
+
+void SCenterPlayerMgr::ViewCreatureName(uint32_t viewerId, const char* targetName, uint32_t petId, int32_t a,
+                                        int32_t b, int32_t c) {
+    if (const SCPlayer* target = targetName != nullptr ? FindPlayerByName(targetName) : nullptr)
+        ViewCreature(viewerId, target->GetID(), petId, a, b, c);
+}
+
+void SCenterPlayerMgr::ViewCreatureUUID(uint32_t viewerId, const char* targetName, const char* uuid, int32_t a,
+                                        int32_t b, int32_t c) {
+    const SCPlayer* target = targetName != nullptr && uuid != nullptr ? FindPlayerByName(targetName) : nullptr;
+    if (target != nullptr)
+        CallPlayerWorld(target, "PlayerSet:ViewCreatureUUID", viewerId, target->GetID(), uuid, int(a), int(b), int(c));
+}
+
+void SCenterPlayerMgr::ViewRide(uint32_t viewerId, uint32_t targetId, uint32_t rideId, int32_t a, int32_t b,
+                                int32_t c) {
+    CallPlayerWorld(FindPlayer(targetId), "PlayerSet:ViewRide", viewerId, targetId, rideId, int(a), int(b), int(c));
+}
+
+void SCenterPlayerMgr::ViewRideName(uint32_t viewerId, const char* targetName, uint32_t rideId, int32_t a,
+                                    int32_t b, int32_t c) {
+    if (const SCPlayer* target = targetName != nullptr ? FindPlayerByName(targetName) : nullptr)
+        ViewRide(viewerId, target->GetID(), rideId, a, b, c);
+}
+
+void SCenterPlayerMgr::ViewEquipPower(uint32_t viewerId, uint32_t targetId, int32_t a) {
+    CallPlayerWorld(FindPlayer(targetId), "PlayerSet:ViewPower", viewerId, targetId, int(a));
 }

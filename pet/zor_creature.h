@@ -19,6 +19,7 @@ class SItem;
 class SNpc;
 class SPlayer;
 class SSkill;
+struct SCrtFightCrtInfo;
 struct SCreatureTransferDataV4;
 
 enum SCreatureUnaryAttr : int32_t {
@@ -76,6 +77,17 @@ enum SCreatureInvalid : int32_t {
     creature_invalid_lesslv = 2,
 };
 
+// The answers of an up-mix request.
+enum SCreatureUpmixError : int32_t {
+    creature_upmix_error_no = 0,
+    creature_upmix_error_less_creature = 1,
+    creature_upmix_error_more_uselv = 2,
+    creature_upmix_error_less_genius = 3,
+    creature_upmix_error_less_money = 4,
+    creature_upmix_error_faild = 5,
+    creature_upmix_error_presettimer = 6,
+};
+
 // The pet system messages (SWorldSendCreatureMsg) the pet itself shows.
 enum SCreatureStringResIdx : int32_t {
     creature_str_overdate = 3,
@@ -83,12 +95,16 @@ enum SCreatureStringResIdx : int32_t {
     creature_str_dismiss = 5,
     creature_str_locked = 6,
     creature_str_grasp = 7,
+    creature_str_timelimit = 9,  // a pet with an expiry time cannot be trained
+    creature_str_nobagroom = 10,
+    creature_str_optime = 11,  // a request too soon, or an arena challenge refused
     creature_str_num = 12,
 };
 
 constexpr int32_t kCrtNameSize = 17;  // 16 characters and the terminator
 constexpr int32_t kCrtSkillSlots = 9;
 constexpr int32_t kCrtEquipSlots = 4;
+constexpr int32_t kCrtEquipAttrNum = 118;
 constexpr int32_t kCrtScoreNum = 6;
 constexpr int32_t kCrtScorePointFirst = 44;  // ranking point of score 0
 constexpr uint32_t kCrtSkillIdMax = 4000;    // skill ids 1..4000 are skills
@@ -197,6 +213,16 @@ public:
     int32_t CalcBaseStarP() const;
     int32_t GetFitDelta(int32_t i, int32_t fit) const;
     int32_t CalcLifeVal() const;
+    // Adds every live equipment item's attributes into out (kCrtEquipAttrNum values by id).
+    void GetEquipAttr(int32_t* out) const;
+    // Attack and defence with the equipment bonus of the attributes e (none for null).
+    int32_t CalcFinalAtk(const int32_t* e) const;
+    int32_t CalcFinalDef(const int32_t* e) const;
+    // The strength that ranks the pets for the arena.
+    int32_t CalcFightVal() const;
+    // The arena snapshot of the pet: its identity, final values and nine description skills.
+    void FillFightSnapshot(SCrtFightCrtInfo& out) const;
+    bool GetSpecialFlag(int32_t flag) const { return (m_UnaryAttr[creature_ua_specialflag] & flag) != 0; }
 
     // ---- equipment
     int32_t GetEquip(int32_t slot) const { return slot >= 0 && slot < kCrtEquipSlots ? m_Equip[slot] : -1; }
@@ -219,7 +245,20 @@ public:
     bool ChkIsGraspSkill(uint32_t id) const;
     int32_t LoadDescSkillId(int32_t i) const;
     int32_t GraspSkill(int32_t useProb);
+    // A skill book studied with k = the locked slots: a new slot, or a random unlocked one
+    // replaced at once (replaceNow) or offered to the owner.
+    void StudyDescSkill(uint32_t skillId, uint32_t replaceNow, int32_t lock1, int32_t lock2, int32_t lock3);
+    int32_t ReplaceDescSkill(uint32_t skillId, int32_t slot);
+    bool HasExpiry() const { return m_UnaryAttr[creature_ua_overdate] != 0; }
     int32_t RmvSkill(uint32_t id);
+    // Extraction, run by the extraction status's script: removes a skill of the category.
+    int32_t IsExtractSkill(int32_t category) const;
+    uint32_t DoExtractSkill(int32_t category);
+    // Up-mix, run by the fit raise status's script: fit + 1 on success, else the degraded fit.
+    int32_t DoUpmix();
+    int32_t GetUpMixDegrade() const;
+    int32_t GetSvrUpMixPro() const;
+    int32_t GetUpMixPro() const;
     int32_t GetSkillCnt() const { return GetDescSkillCnt() + 1; }
 
     // ---- guard effects on the owner

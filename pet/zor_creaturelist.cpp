@@ -110,9 +110,7 @@ void SCreatureList::Active1FPS() {
     m_Activity.Active();
 }
 
-void SCreatureList::OnPlayerLvUp() {
-    if (m_Activity.GetFighterUUID()[0] == '\0') MarkRefDirtyFlag(1);
-}
+void SCreatureList::OnPlayerLvUp() { m_Activity.OnPlayerLvUp(); }
 
 void SCreatureList::SetDirtyFlag() const {
     if (SPlayer* player = LivePlayer(m_PlayerIndex)) player->GetDBMgr().SetDirtyFlag(kDBCreature, 1);

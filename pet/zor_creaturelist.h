@@ -235,10 +235,21 @@ public:
 
     // ---- training windows and results kept for the training rules
     void OpenUpMix() const;
-    // The paid lock of a studied skill: the study itself is the training rules' step.
-    void OnStudySkillResult(uint32_t /*ok*/, uint32_t /*petId*/, uint32_t /*skillId*/,
-                            uint32_t /*replaceNow*/, int32_t /*lock1*/, int32_t /*lock2*/,
-                            int32_t /*lock3*/) {}
+    // A skill book studied by a pet; locked slots are paid in premium currency first, and the
+    // book is taken once they are paid.
+    void ReqStudySkill(uint32_t petId, uint32_t itemId, uint32_t replaceNow, int32_t lock1, int32_t lock2,
+                       int32_t lock3);
+    void OnStudySkillResult(uint32_t ok, uint32_t petId, uint32_t skillId, uint32_t replaceNow, int32_t lock1,
+                            int32_t lock2, int32_t lock3);
+    // The offer of a study that replaces a slot: kept until the owner answers.
+    void RefStudySkillInfo(uint32_t petId, uint32_t skillId, int32_t slot);
+    void ReqReplaceSkill(uint32_t confirm);
+    // Extraction and up-mix (pet i2 merged into pet i1, list positions).
+    void ReqExtractSkill(uint32_t petId, int32_t category);
+    int32_t ChkUpMix(int32_t i1, int32_t i2) const;
+    int32_t CalcUpmixCost(int32_t i) const;
+    int32_t DoUpmix(int32_t i1, int32_t i2);
+    void ReqUpmix(int32_t i1, int32_t i2);
 
     // ---- mixing results
     void ReqDrawCreature();
@@ -289,4 +300,5 @@ private:
         uint32_t skillId = 0;
         int32_t slot = -1;
     } m_PendingStudy;
+    uint32_t m_StudyBookId = 0;  // the book of a study waiting for its lock price, 0 for none
 };

@@ -342,6 +342,8 @@ public:
     SPlayerRideViewer& GetRideViewer() { return m_RideViewer; }
     SPlayerCreatureViewer& GetCreatureViewer() { return m_CreatureViewer; }
     SPlayerPowerViewer& GetPowerViewer() { return m_PowerViewer; }
+    SPlayerCreatureViewer* GetCreatureViewerObj() { return &m_CreatureViewer; }
+    SPlayerRideViewer* GetRideViewerObj() { return &m_RideViewer; }
     SWPlayerGifter& GetGifter() { return m_Gifter; }
     SWPlayerDialogue& GetDialogue() { return m_Dialogue; }
     SWPlayerDialogue* GetDialoguerObj() { return &m_Dialogue; }

@@ -1111,4 +1111,103 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
+-- ---- the pet arena ladder and its fight records
+
+-- Registers (or refreshes) the pet of a role; a role new to the ladder takes the rank after the
+-- last. One row: the role's rank.
+DROP PROCEDURE IF EXISTS `SetCtrRank`//
+CREATE PROCEDURE `SetCtrRank`(IN p_role BLOB, IN p_crt LONGBLOB, IN p_prof INT)
+BEGIN
+  SET @result = -1;
+  IF EXISTS (SELECT 1 FROM crt_rank WHERE role_name = p_role) THEN
+    UPDATE crt_rank SET crt = IFNULL(p_crt, ''), profession = p_prof WHERE role_name = p_role;
+  ELSE
+    INSERT INTO crt_rank (role_name, crt_rank, profession, crt)
+      SELECT p_role, IFNULL(MAX(crt_rank), 0) + 1, p_prof, IFNULL(p_crt, '') FROM crt_rank;
+  END IF;
+  SELECT crt_rank FROM crt_rank WHERE role_name = p_role;
+  SET @result = 0;
+END//
+
+-- The ladder entry of a role: one row (role, rank, snapshot), none when unregistered.
+DROP PROCEDURE IF EXISTS `GetCreature`//
+CREATE PROCEDURE `GetCreature`(IN p_role BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT role_name, crt_rank, crt FROM crt_rank WHERE role_name = p_role;
+END//
+
+-- Up to p_count random entries with ranks in [p_low, p_high), the own rank left out: rows of
+-- (role, rank, snapshot, profession).
+DROP PROCEDURE IF EXISTS `GetRandomCrts`//
+CREATE PROCEDURE `GetRandomCrts`(IN p_low INT, IN p_high INT, IN p_own INT, IN p_count INT)
+BEGIN
+  SET @result = 0;
+  SELECT role_name, crt_rank, crt, profession FROM crt_rank
+    WHERE crt_rank >= p_low AND crt_rank < p_high AND crt_rank <> p_own
+    ORDER BY RAND() LIMIT p_count;
+END//
+
+-- A page of the ladder from rank p_from: rows of (rank, role); @result the number of roles on it.
+DROP PROCEDURE IF EXISTS `GetCtrRank`//
+CREATE PROCEDURE `GetCtrRank`(IN p_from INT, IN p_count INT)
+BEGIN
+  SET @result = -1;
+  SELECT crt_rank, role_name FROM crt_rank WHERE crt_rank >= p_from ORDER BY crt_rank LIMIT p_count;
+  SELECT COUNT(*) INTO @result FROM crt_rank;
+END//
+
+-- Exchanges the ranks of two registered roles; nothing when either is not on the ladder.
+DROP PROCEDURE IF EXISTS `SwitchCrtRank`//
+CREATE PROCEDURE `SwitchCrtRank`(IN p_a BLOB, IN p_b BLOB)
+BEGIN
+  DECLARE ra INT DEFAULT NULL;
+  DECLARE rb INT DEFAULT NULL;
+  SET @result = -1;
+  SELECT crt_rank INTO ra FROM crt_rank WHERE role_name = p_a;
+  SELECT crt_rank INTO rb FROM crt_rank WHERE role_name = p_b;
+  IF ra IS NOT NULL AND rb IS NOT NULL THEN
+    UPDATE crt_rank SET crt_rank = IF(role_name = p_a, rb, ra) WHERE role_name IN (p_a, p_b);
+    SET @result = 0;
+  END IF;
+END//
+
+-- The entry at a rank: one row (role, rank, snapshot, profession), none when the rank is empty.
+DROP PROCEDURE IF EXISTS `GetCreatureByRank`//
+CREATE PROCEDURE `GetCreatureByRank`(IN p_rank INT)
+BEGIN
+  SET @result = 0;
+  SELECT role_name, crt_rank, crt, profession FROM crt_rank WHERE crt_rank = p_rank LIMIT 1;
+END//
+
+-- Stores one copy of a fight record under its key; a role keeps its five most recent. One row:
+-- (key, role, record, result).
+DROP PROCEDURE IF EXISTS `AddCrtFightInfo`//
+CREATE PROCEDURE `AddCrtFightInfo`(IN p_key BLOB, IN p_role BLOB, IN p_record LONGBLOB, IN p_result LONGBLOB)
+BEGIN
+  SET @result = -1;
+  INSERT INTO crt_fight (fight_key, role_name, record, result)
+    VALUES (p_key, p_role, IFNULL(p_record, ''), IFNULL(p_result, ''));
+  DELETE FROM crt_fight WHERE role_name = p_role AND id NOT IN (
+    SELECT id FROM (SELECT id FROM crt_fight WHERE role_name = p_role ORDER BY id DESC LIMIT 5) AS kept);
+  SELECT fight_key, role_name, record, result FROM crt_fight WHERE fight_key = p_key;
+  SET @result = 0;
+END//
+
+-- One fight record by its key: (key, role, record, result), none when unknown.
+DROP PROCEDURE IF EXISTS `GetCrtFightInfo`//
+CREATE PROCEDURE `GetCrtFightInfo`(IN p_key BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT fight_key, role_name, record, result FROM crt_fight WHERE fight_key = p_key;
+END//
+
+-- The fight records of a role, oldest first: (key, role, record, result).
+DROP PROCEDURE IF EXISTS `GetCrtFightInfoByRole`//
+CREATE PROCEDURE `GetCrtFightInfoByRole`(IN p_role BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT fight_key, role_name, record, result FROM crt_fight WHERE role_name = p_role ORDER BY id;
+END//
+
 DELIMITER ;

@@ -407,3 +407,23 @@ CREATE TABLE IF NOT EXISTS point_rank_list (
 -- The item lock password is kept as a salted digest (73 bytes of yescrypt): a database made
 -- when the column held at most 64 bytes is widened in place.
 ALTER TABLE role_base MODIFY item_password VARBINARY(128) NOT NULL DEFAULT '';
+
+-- The pet arena ladder: one registered pet snapshot per role, rank 1 the best.
+CREATE TABLE IF NOT EXISTS crt_rank (
+  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
+  crt_rank INT NOT NULL,
+  profession INT NOT NULL DEFAULT 0,
+  crt LONGBLOB NOT NULL,
+  KEY (crt_rank)
+) ENGINE=InnoDB;
+
+-- Pet arena fight records, one copy per side of a fight, each under its own key.
+CREATE TABLE IF NOT EXISTS crt_fight (
+  id BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  fight_key VARBINARY(64) NOT NULL,
+  role_name VARBINARY(64) NOT NULL,
+  record LONGBLOB NOT NULL,
+  result LONGBLOB NOT NULL,
+  UNIQUE KEY (fight_key),
+  KEY (role_name, id)
+) ENGINE=InnoDB;

@@ -37,6 +37,9 @@ FuncSwitchOn(4)
 -- The recharge ranking's requests are answered: its switch is shared slot 6733.
 SChgCenterComShrData(6733, 1)
 
+-- 5: the pet arena registers pets and runs challenges.
+FuncSwitchOn(5)
+
 -- 7 the welfare house, 11 gold smelting, 12 the currency exchange markets.
 for _, n in ipairs({7, 11, 12}) do
     FuncSwitchOn(n)
