@@ -46,7 +46,7 @@ SByteReader Cell(IProcResult* r, uint32_t col) {
 void TextCell(IProcResult* r, uint32_t col, char (&out)[256]) {
     SByteReader c = Cell(r, col);
     const size_t n = c.Size() < kTextTake ? c.Size() : kTextTake;
-    std::memcpy(out, c.Data(), n);
+    if (n != 0) std::memcpy(out, c.Data(), n);
     out[n] = '\0';
 }
 
@@ -80,7 +80,7 @@ void SCLeagueObj::OnLoad(IProcResult* result) {
     SByteReader posNames = Cell(result, 10);
     for (int i = 0; i < 5; ++i) {
         const std::string_view name = posNames.TextAt(2 + 9 * size_t(i), 8);
-        std::memcpy(names[i], name.data(), name.size());
+        name.copy(names[i], name.size());
     }
     // Each mask is taken when the column holds it; a short column keeps the rest.
     SByteReader posPowers = Cell(result, 11);
