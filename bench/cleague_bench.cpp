@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_counting.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
 #include "config/tests/zor_cfgtestutil.h"
@@ -41,47 +42,6 @@ uint32_t g_Ms = 1000;
 uint32_t BenchClock() {
     return g_Ms;
 }
-
-// A procedure channel that counts the calls queued and keeps nothing.
-class SCountingProc : public IProcedure, public IProcArgs {
-public:
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
-    IProcArgs* GetArgsInterface() override { return this; }
-    bool CallProcedure() override {
-        ++calls;
-        return true;
-    }
-    IProcResult* GetResult() override { return nullptr; }
-    void KeepCalls(std::vector<unsigned char>*) override {}
-    bool CallKept(const std::vector<unsigned char>&) override { return true; }
-    void Begin(const char*) override {}
-    void End(unsigned char*, uint32_t) override {}
-    bool Push(SNull) override { return true; }
-    bool Push(SBinary) override { return true; }
-    bool Push(char) override { return true; }
-    bool Push(unsigned char) override { return true; }
-    bool Push(short) override { return true; }
-    bool Push(unsigned short) override { return true; }
-    bool Push(int) override { return true; }
-    bool Push(unsigned int) override { return true; }
-    bool Push(long long) override { return true; }
-    bool Push(unsigned long long) override { return true; }
-    bool Push(const char*) override { return true; }
-    bool Push(char*) override { return true; }
-
-    uint64_t calls = 0;
-};
-
-class SCountingRunners : public zortest::STestRunnerMgr {
-public:
-    bool SendMsgTo(uint32_t, const void*, uint32_t length) override {
-        bytes += length;
-        return true;
-    }
-    uint64_t bytes = 0;
-};
 
 // A league as the baseline keeps it.
 struct SBaselineLeague {
@@ -254,9 +214,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_Bench = &center;
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_LeaguePassByManager", "BM_LeaguePassPlainLoop");
-    return 0;
+    return SRunWithRatios(argc, argv, {{"BM_LeaguePassByManager", "BM_LeaguePassPlainLoop"}});
 }
