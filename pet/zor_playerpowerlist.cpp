@@ -254,9 +254,10 @@ int32_t SPlayerPowerList::GetPowerTotalScore() const {
     uint32_t sum = 0;
     for (uint32_t r = powerroom_equip_begin; r <= powerroom_equip_end; ++r) {
         for (int32_t pos = 0; pos < m_Rooms[r].GetSize(); ++pos) {
-            if (const SPower* power = FindPowerByPos(r, pos))
-                sum += power->GetExp() +
-                       uint32_t(SPowerTemplateRow(power->GetTemplateID()).GetInt(kPowerTplSwallowExp));
+            if (const SPower* power = FindPowerByPos(r, pos)) {
+                const SPowerTemplateInfo* info = SPowerTemplateInfoOf(power->GetTemplateID());
+                sum += power->GetExp() + uint32_t(info != nullptr ? info->swallowExp : -1);
+            }
         }
     }
     return int32_t(uint32_t(SPowerCommon(0, kPowerScoreParam)) * sum) / 1000;
