@@ -99,9 +99,9 @@ TEST_F(WelfareHouseTest, AMemberCardBoughtInTheShopLetsThePlayerTurnAgainAtOnce)
     m_A->SetSyncAttr(kSyncIB, 1000, 0);
     const size_t from = m_Proc.calls.size();
     ASSERT_TRUE(Gate("IBBuy", {7, 0, 1, 0}));
-    Answer(Last("GetIBItem", from), {{"1", "14", "1", "1", "1", "30", "100", "0", "1", "1", "", "", "-1", "1", "0"}});
+    Answer(Last("GetIBItem", from), {{"1", "13", "1", "1", "1", "30", "100", "0", "1", "1", "", "", "-1", "1", "0"}});
     Answer(Last("BuyIBItem", from), {{"970", "0"}});
-    ASSERT_EQ(m_A->CountItemInAllBox(1, 14, 1, 1, 0), 1) << "the card is in the bag";
+    ASSERT_EQ(m_A->CountItemInAllBox(1, 13, 1, 1, 0), 1) << "the card is in the bag";
     EXPECT_EQ(House().GetCDLeftTime(), 0);
     EXPECT_EQ(House().GetSyncAttribute(kWHCoolDown), 0);
     ASSERT_TRUE(Gate("WHTurnOver", {1}));
