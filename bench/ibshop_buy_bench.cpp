@@ -48,31 +48,34 @@ class SBuyWorld {
 public:
     bool Init() {
         m_Proc = SCreateDBService(ZOR_DB_MYSQL)
-                     ->AllocateProcedure("localhost", "zorath", "zorath", "zorath", 0, 65536, 2 * kPlayers + 8,
-                                         0, nullptr, nullptr, nullptr, nullptr, nullptr);
+                     ->AllocateProcedure("localhost", "zorath", "zorath", "zorath", 0, 65536,
+                                         2 * kPlayers + 8, 0, nullptr, nullptr, nullptr, nullptr, nullptr);
         plain = SBenchConnect("ibshop_buy_bench", false);
         if (m_Proc == nullptr || plain == nullptr) return false;
         m_Core.SetDBProcs(m_Proc, m_Proc);
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
         const std::string first = std::to_string(kFirstAcc), last = std::to_string(Acc(kPlayers - 1));
         const std::string accs = " BETWEEN " + first + " AND " + last;
-        std::string setup = "DELETE FROM ib_operation WHERE acc_id" + accs + "; DELETE FROM ib_pay WHERE c1" + accs +
-                            "; DELETE FROM ib_shop_record WHERE acc_id" + accs +
-                            "; DELETE FROM ib_shop_bought WHERE role_id" + accs +
-                            "; REPLACE INTO ib_shop_item (shop_item_id, name, genre, detail, particular, level, "
-                            "unit_count, price, discount, bind_allowed, stock, role_limit, sale_from, sale_to) "
-                            "VALUES (" +
-                            std::to_string(kOffer) + ", 'bench potion', 1, 1, 1, 1, 1, 1, 100, 0, -1, 0, 0, 0);";
+        std::string setup =
+            "DELETE FROM ib_operation WHERE acc_id" + accs + "; DELETE FROM ib_pay WHERE c1" + accs +
+            "; DELETE FROM ib_shop_record WHERE acc_id" + accs +
+            "; DELETE FROM ib_shop_bought WHERE role_id" + accs +
+            "; REPLACE INTO ib_shop_item (shop_item_id, name, genre, detail, particular, level, "
+            "unit_count, price, discount, bind_allowed, stock, role_limit, sale_from, sale_to) "
+            "VALUES (" +
+            std::to_string(kOffer) + ", 'bench potion', 1, 1, 1, 1, 1, 1, 100, 0, -1, 0, 0, 0);";
         for (int i = 0; i < kPlayers; ++i) {
             const std::string a = std::to_string(Acc(i));
             setup += " REPLACE INTO account_cash (acc_id, game_id, balance) VALUES (" + a + ", 9, " +
-                     std::to_string(kBalance) + "); REPLACE INTO account_premium (acc_id) VALUES (" + a + ");";
+                     std::to_string(kBalance) + "); REPLACE INTO account_premium (acc_id) VALUES (" + a +
+                     ");";
         }
         return SBenchExec(plain, setup);
     }
     // The catalogue row is the benchmark's alone; the purchases' rows go with it.
     ~SBuyWorld() {
-        if (plain != nullptr) SBenchExec(plain, "DELETE FROM ib_shop_item WHERE shop_item_id = " + std::to_string(kOffer));
+        if (plain != nullptr)
+            SBenchExec(plain, "DELETE FROM ib_shop_item WHERE shop_item_id = " + std::to_string(kOffer));
     }
     // Queues player i's price query; the answers it waits for (0 when the channel is full).
     int32_t Start(int i) {
@@ -98,8 +101,8 @@ public:
             if (price && cost > 0) {
                 unsigned char next[5] = {1, uint8_t(i), uint8_t(i >> 8), 0, 0};
                 const std::string op = OpId(++m_Ops);
-                if (SDBBuyIBItem(kOffer, 1, Acc(i), Acc(i), Name(i).c_str(), 10, 1, 16777343, kKind, Key().c_str(),
-                                 op.c_str(), 0, next, sizeof next, -1) != 0)
+                if (SDBBuyIBItem(kOffer, 1, Acc(i), Acc(i), Name(i).c_str(), 10, 1, 16777343, kKind,
+                                 Key().c_str(), op.c_str(), 0, next, sizeof next, -1) != 0)
                     continue;
             }
             answered(i);
@@ -111,16 +114,17 @@ public:
         int64_t cost = -1;
         do {
             if (MYSQL_RES* res = mysql_store_result(plain)) {
-                if (MYSQL_ROW row = mysql_fetch_row(res); row != nullptr && cost < 0) cost = PriceOf(row[5], row[6]);
+                if (MYSQL_ROW row = mysql_fetch_row(res); row != nullptr && cost < 0)
+                    cost = PriceOf(row[5], row[6]);
                 mysql_free_result(res);
             }
         } while (mysql_next_result(plain) == 0);
         if (cost <= 0 || !SBenchExec(plain, "SELECT @result")) return false;
         const std::string a = std::to_string(Acc(i));
         return SBenchExec(plain, "CALL BuyIBItem(" + std::to_string(kOffer) + ", 1, " + a + ", " + a + ", " +
-                                     SBenchQuote(plain, Name(i)) + ", 10, 1, 16777343, " + std::to_string(kKind) +
-                                     ", " + SBenchQuote(plain, Key()) + ", " + SBenchQuote(plain, OpId(++m_Ops)) +
-                                     ", 0); SELECT @result");
+                                     SBenchQuote(plain, Name(i)) + ", 10, 1, 16777343, " +
+                                     std::to_string(kKind) + ", " + SBenchQuote(plain, Key()) + ", " +
+                                     SBenchQuote(plain, OpId(++m_Ops)) + ", 0); SELECT @result");
     }
 
     MYSQL* plain = nullptr;

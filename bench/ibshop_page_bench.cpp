@@ -32,7 +32,8 @@ SDataTable& Page() {
                                      "1", "50", "1", "0", "417", "2", "-1", "1", "limited"})
                 row.push_back(cell);
             row.push_back("the bundle's contents and the text shown under the offer");
-            for (uint32_t c = 0; c < kColumns; ++c) t.AppendData(i, c, row[c].data(), uint32_t(row[c].size()));
+            for (uint32_t c = 0; c < kColumns; ++c)
+                t.AppendData(i, c, row[c].data(), uint32_t(row[c].size()));
         }
         return t;
     }();

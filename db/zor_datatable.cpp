@@ -41,8 +41,8 @@ SParsed ParseInteger(const char* cell, uint32_t length) {
     while (text != end && IsBlank(*text)) ++text;
     if (text != end && (*text == '+' || *text == '-')) p.negative = (*text++ == '-');
     // Nineteen digits cannot pass 2^64: only the digits after them are checked.
-    for (const char* unchecked = end - text > 19 ? text + 19 : end; text != unchecked && *text >= '0' && *text <= '9';
-         ++text)
+    for (const char* unchecked = end - text > 19 ? text + 19 : end;
+         text != unchecked && *text >= '0' && *text <= '9'; ++text)
         p.magnitude = p.magnitude * 10 + unsigned(*text - '0');
     for (; text != end && *text >= '0' && *text <= '9'; ++text) {
         unsigned digit = static_cast<unsigned>(*text - '0');
@@ -98,11 +98,13 @@ unsigned char* SDataTable::GetRawData(uint32_t row, uint32_t col, uint32_t& leng
     // Loaded in place: every load below lies within the capacity checked before it.
     using zor_codec::Load;
     constexpr std::endian kLe = std::endian::little;
-    const uint32_t rows = Load<kLe, uint32_t>(m_record + kRowsAt), cols = Load<kLe, uint32_t>(m_record + kColsAt);
+    const uint32_t rows = Load<kLe, uint32_t>(m_record + kRowsAt),
+                   cols = Load<kLe, uint32_t>(m_record + kColsAt);
     if (row >= rows || col >= cols) return nullptr;
     const uint64_t entry = kDataTableHeader + (uint64_t{row} * cols + col) * 8;
     if (entry + 8 > m_capacity) return nullptr;
-    const uint32_t offset = Load<kLe, uint32_t>(m_record + entry), size = Load<kLe, uint32_t>(m_record + entry + 4);
+    const uint32_t offset = Load<kLe, uint32_t>(m_record + entry),
+                   size = Load<kLe, uint32_t>(m_record + entry + 4);
     if (size == 0 || uint64_t{offset} + size > m_capacity) return nullptr;
     length = size;
     return m_record + offset;

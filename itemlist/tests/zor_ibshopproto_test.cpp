@@ -42,8 +42,9 @@ void CopiedRecord(IProcResult* result, uint32_t row, SByteWriter& out) {
 std::vector<std::vector<std::string>> Rows() {
     const std::string nul("ab\0cd", 5);
     std::vector<std::vector<std::string>> rows;
-    const std::vector<std::string> base = {"7",  "Potion", "1", "2", "3", "4", "5", "10", "0", "100", "0", "1", "0",
-                                           "0",  "0",      "1", "-1", "0", "0", "7", "0", "-1", "1", "tag", "pack"};
+    const std::vector<std::string> base = {"7",   "Potion", "1", "2",  "3", "4",   "5",   "10", "0",
+                                           "100", "0",      "1", "0",  "0", "0",   "1",   "-1", "0",
+                                           "0",   "7",      "0", "-1", "1", "tag", "pack"};
     struct Change {
         uint32_t column;
         std::string cell;

@@ -2,12 +2,13 @@
 // base data (sample tables: 10 turns a day without a member card, 600 s after the first turn,
 // reward weights 50/30/20, at most 3 double draws): cooldowns, the type-2 floor, records cut
 // short or naming slots past 29, the diamond double's first draw and the weekly clear.
+#include "itemlist/zor_welfarehouse.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 
-#include "itemlist/zor_welfarehouse.h"
 #include "itemlist/zor_welfarehousecfg.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "runtime/zor_bytecodec.h"
@@ -99,7 +100,8 @@ TEST_F(WelfareHouseTest, AMemberCardBoughtInTheShopLetsThePlayerTurnAgainAtOnce)
     m_A->SetSyncAttr(kSyncIB, 1000, 0);
     const size_t from = m_Proc.calls.size();
     ASSERT_TRUE(Gate("IBBuy", {7, 0, 1, 0}));
-    Answer(Last("GetIBItem", from), {{"1", "13", "1", "1", "1", "30", "100", "0", "1", "1", "", "", "-1", "1", "0"}});
+    Answer(Last("GetIBItem", from),
+           {{"1", "13", "1", "1", "1", "30", "100", "0", "1", "1", "", "", "-1", "1", "0"}});
     Answer(Last("BuyIBItem", from), {{"970", "0"}});
     ASSERT_EQ(m_A->CountItemInAllBox(1, 13, 1, 1, 0), 1) << "the card is in the bag";
     EXPECT_EQ(House().GetCDLeftTime(), 0);

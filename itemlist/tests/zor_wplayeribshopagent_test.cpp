@@ -348,7 +348,8 @@ TEST_F(IBShopAgentTest, MarketsRefuseBeforeTakingMoney) {
     EXPECT_EQ(Codes(), std::vector<int>{0});
     std::string toCenter;
     for (const std::string& m : ToCenter()) toCenter += m;
-    for (const char* text : {"CPlayerMgr:UpdateIB", "alice", "Currency market", "Your money offer on the market was sold"})
+    for (const char* text :
+         {"CPlayerMgr:UpdateIB", "alice", "Currency market", "Your money offer on the market was sold"})
         EXPECT_NE(toCenter.find(text), std::string::npos) << text;
 }
 

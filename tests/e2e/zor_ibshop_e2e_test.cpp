@@ -120,7 +120,8 @@ TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverAR
         << Pages(b);
     const std::string pages = Pages(b);
     EXPECT_NE(
-        pages.find("shop page 1 of 1, shop 0, tab 0: 1 goods\n  goods 1: Small potion (1/1/1/1) x5 for 10, 100%"),
+        pages.find(
+            "shop page 1 of 1, shop 0, tab 0: 1 goods\n  goods 1: Small potion (1/1/1/1) x5 for 10, 100%"),
         std::string::npos)
         << pages;
 
@@ -177,7 +178,8 @@ TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverAR
     EXPECT_EQ(state.at(2), beforeMarket - 40) << "paid in money";
     ASSERT_TRUE(players.Until(
         [&] {
-            return !e2e::Query("SELECT id FROM mail WHERE receiver = '" + friendRole + "' AND money = 40").empty();
+            return !e2e::Query("SELECT id FROM mail WHERE receiver = '" + friendRole + "' AND money = 40")
+                        .empty();
         },
         20000))
         << "the price is mailed to the seller";
