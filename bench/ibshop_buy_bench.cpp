@@ -54,13 +54,9 @@ public:
         if (m_Proc == nullptr || plain == nullptr) return false;
         m_Core.SetDBProcs(m_Proc, m_Proc);
         m_On = std::make_unique<zortest::SOnCore>(&m_Core);
-        const std::string first = std::to_string(kFirstAcc), last = std::to_string(Acc(kPlayers - 1));
-        const std::string accs = " BETWEEN " + first + " AND " + last;
         std::string setup =
-            "DELETE FROM ib_operation WHERE acc_id" + accs + "; DELETE FROM ib_pay WHERE c1" + accs +
-            "; DELETE FROM ib_shop_record WHERE acc_id" + accs +
-            "; DELETE FROM ib_shop_bought WHERE role_id" + accs +
-            "; REPLACE INTO ib_shop_item (shop_item_id, name, genre, detail, particular, level, "
+            Cleared() +
+            " REPLACE INTO ib_shop_item (shop_item_id, name, genre, detail, particular, level, "
             "unit_count, price, discount, bind_allowed, stock, role_limit, sale_from, sale_to) "
             "VALUES (" +
             std::to_string(kOffer) + ", 'bench potion', 1, 1, 1, 1, 1, 1, 100, 0, -1, 0, 0, 0);";
@@ -72,10 +68,10 @@ public:
         }
         return SBenchExec(plain, setup);
     }
-    // The catalogue row is the benchmark's alone; the purchases' rows go with it.
+    // The benchmark's rows go when it ends: its unreported payments would hold up the platform's
+    // reports of anything else on the same database.
     ~SBuyWorld() {
-        if (plain != nullptr)
-            SBenchExec(plain, "DELETE FROM ib_shop_item WHERE shop_item_id = " + std::to_string(kOffer));
+        if (plain != nullptr) SBenchExec(plain, Cleared());
     }
     // Queues player i's price query; the answers it waits for (0 when the channel is full).
     int32_t Start(int i) {
@@ -130,6 +126,15 @@ public:
     MYSQL* plain = nullptr;
 
 private:
+    // Deletes the benchmark's catalogue row and what its accounts' purchases wrote.
+    static std::string Cleared() {
+        const std::string accs =
+            " BETWEEN " + std::to_string(kFirstAcc) + " AND " + std::to_string(Acc(kPlayers - 1));
+        return "DELETE FROM ib_operation WHERE acc_id" + accs + "; DELETE FROM ib_pay WHERE c1" + accs +
+               "; DELETE FROM ib_shop_record WHERE acc_id" + accs +
+               "; DELETE FROM ib_shop_bought WHERE role_id" + accs +
+               "; DELETE FROM ib_shop_item WHERE shop_item_id = " + std::to_string(kOffer) + ";";
+    }
     static std::string Name(int i) { return "bbuy" + std::to_string(i); }
     static std::string Key() { return std::to_string(kOffer) + "-1-1-1-1"; }
 
