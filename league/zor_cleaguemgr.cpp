@@ -205,9 +205,14 @@ void SCLeagueMgr::TimeTrigger1FPS(void* self) {
 }
 
 void SCLeagueMgr::LeagueCircleHandle() {
+    const uint32_t now = SUnixTimeStamp(), nowMs = NowMs();
     m_LeagueCursor = m_Leagues.begin();
     while (m_LeagueCursor != m_Leagues.end()) {
         SCLeagueObj* league = m_LeagueCursor->second;
+        if (league->QuietSecond(now, nowMs)) {
+            ++m_LeagueCursor;
+            continue;
+        }
         if (!league->IsTimeToUnReg()) {
             if (!league->IsTimeToDelete()) {
                 league->TimeTrigger1FPS();
@@ -321,6 +326,7 @@ void SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub) {
     const uint32_t playerId = r.At<uint32_t>(kCtxPlayerAt);
     league = Register(league);
     league->OnLoad(result);
+    QueryCaches(league, sub, playerId, r);
     SCPlayer* player = OnlinePlayer(playerId);
     if (player == nullptr) return;
     switch (sub) {
@@ -336,6 +342,27 @@ void SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub) {
         default:
             break;
     }
+}
+
+void SCLeagueMgr::QueryCaches(SCLeagueObj* league, uint8_t sub, uint32_t playerId, SByteReader& ctx) {
+    if (sub != kDbLoadToSrhMem) {
+        league->QuerySocietyMem(0, 0, 0, 0, 0, 0, 0, 0);
+        league->QuerySocietyQuitMem();
+        league->QuerySocietyCourse();
+        return;
+    }
+    league->QuerySocietyQuitMem();
+    league->QuerySocietyCourse();
+    // The page the player asked for, carried as the load's extra data.
+    const uint32_t extraLen = ctx.At<uint32_t>(kCtxExtraLenAt);
+    uint8_t extra[kSrhMemExtraLen] = {};
+    if (extraLen >= kSrhMemExtraLen && ctx.Size() >= kCtxExtraAt + kSrhMemExtraLen)
+        std::memcpy(extra, ctx.Data() + kCtxExtraAt, kSrhMemExtraLen);
+    SByteReader e(extra, sizeof extra);
+    const uint32_t listKind = e.At<uint8_t>(0), coreOnly = e.At<uint8_t>(1);
+    const int32_t count = int32_t(e.At<uint32_t>(2)), begin = int32_t(e.At<uint32_t>(6));
+    const int32_t sortKey = int8_t(e.At<uint8_t>(10)), direction = int8_t(e.At<uint8_t>(11));
+    league->QuerySocietyMem(1, playerId, listKind, coreOnly, count, begin, sortKey, direction);
 }
 
 void SCLeagueMgr::ProcDBApplyOflOp(IProcResult* result) {

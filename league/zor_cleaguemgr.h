@@ -15,6 +15,7 @@
 #include "league/zor_cleagueobj.h"
 #include "league/zor_cleaguesettings.h"
 #include "runtime/zor_blockalloc.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_efstat.h"
 #include "server/zor_logicmodule.h"
 
@@ -84,6 +85,9 @@ private:
     void ProcDBToLoad(IProcResult* result, uint8_t sub);
     void ProcDBToDelete(IProcResult* result);
     void ProcDBApplyOflOp(IProcResult* result);
+    // Step 4 of a load by name: the league's member, former-member and history loads; a load for
+    // a member query carries the page the player asked for into the member load.
+    void QueryCaches(SCLeagueObj* league, uint8_t sub, uint32_t playerId, SByteReader& ctx);
     // The league a load context names when it is still pending here; null otherwise.
     SCLeagueObj* TakePending(const uint8_t* ctx, uint32_t length);
     // Registers a loaded league; one already registered under its id wins and the new one goes.

@@ -62,6 +62,9 @@ enum SLeagueDbSub : uint8_t {
     kDbLoadToApply = 4,
     kDbOfflineOp = 5,
     kDbApplyOflOp = 6,
+    kDbQueryMem = 8,
+    kDbQueryQuitMem = 9,
+    kDbQueryCourse = 10,
     kDbDelete = 11,
     kDbPlayerFirst = 13,
     kDbPlayerLast = 25,
@@ -69,6 +72,7 @@ enum SLeagueDbSub : uint8_t {
     kDbLoadWarOfflineMsg = 30,
 };
 constexpr uint32_t kCtxIdLen = 2 + kIdSize;   // 10, sub, league id
+constexpr uint32_t kCtxMemQueryLen = 69;      // ... then the page asked for, 52..68
 constexpr uint32_t kCtxLeagueDeleteLen = 73;  // ... reserved 52..55, name 56..72
 constexpr uint32_t kCtxDeleteName = 56;
 constexpr uint32_t kCtxObjAt = 2;        // the requesting object's address
@@ -76,6 +80,7 @@ constexpr uint32_t kCtxPlayerAt = 10;    // u32 player id
 constexpr uint32_t kCtxByNameLen = 14;   // kinds 1 and 2
 constexpr uint32_t kCtxExtraLenAt = 14;  // kind 3: u32 extra length, then the bytes
 constexpr uint32_t kCtxExtraAt = 18;
+constexpr uint32_t kSrhMemExtraLen = 12;  // listKind, coreOnly, count, begin, sortKey, direction
 constexpr uint32_t kCtxMax = 256;
 constexpr uint32_t kCtxApplyLen = 39;  // kind 4: text of 25 bytes at 14
 constexpr uint32_t kCtxApplyText = 25;

@@ -1,5 +1,6 @@
 -- The league procedures of the game database: the league row read by id or by name, its
--- deletion with everything the league owns, and one writer per saved value. Every writer sets
+-- deletion with everything the league owns, one writer per saved value, and the member,
+-- former-member and history reads and writes of the league's caches. Every writer sets
 -- @result 1 when the league exists, else 0.
 DELIMITER //
 
@@ -166,6 +167,62 @@ CREATE PROCEDURE `SetSocietyRate`(IN p_id BLOB, IN p_rate0 INT, IN p_unused1 INT
 BEGIN
   UPDATE society SET rate0 = p_rate0, gold = p_gold, rate1 = p_rate1, rate2 = p_rate2, rate3 = p_rate3 WHERE society_id = p_id;
   SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+-- The members of a league, one row each: name, level, profession, position, role id, online
+-- flag, offline time (the role's last save), the 15 statistics, the week and month stamps, the
+-- current and total contribution, the house land id and area. The four filters are not used
+-- (the league asks with -1). @result 1 when the league exists, else 0.
+DROP PROCEDURE IF EXISTS `QuerySocietyMem`//
+CREATE PROCEDURE `QuerySocietyMem`(IN p_id BLOB, IN p_f1 INT, IN p_f2 INT, IN p_f3 INT, IN p_f4 INT)
+BEGIN
+  SET @result = IF(EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+  SELECT m.role_name, COALESCE(r.level, 0), COALESCE(r.profession, 0), m.position, m.role_id,
+    IF(o.role_name IS NULL, 0, 1), COALESCE(r.save_time, 0), m.stat0, m.stat1, m.stat2, m.stat3, m.stat4, m.stat5, m.stat6, m.stat7, m.stat8, m.stat9, m.stat10, m.stat11, m.stat12, m.stat13, m.stat14,
+    m.week_stamp, m.month_stamp, m.cur_contribute, m.total_contribute, m.land_id, m.land_area
+    FROM society_member m
+    LEFT JOIN role_base r ON r.role_name = m.role_name
+    LEFT JOIN role_online o ON o.role_name = m.role_name
+    WHERE m.society_id = p_id ORDER BY m.join_time, m.role_name;
+END//
+
+-- The newest p_count lines of a league's former members (kind 0) or history (kind 1), newest
+-- first: id, league id, kind, time, name, level, profession, 0, the reason or text. @result 1.
+DROP PROCEDURE IF EXISTS `QuerySocietyOpInfo`//
+CREATE PROCEDURE `QuerySocietyOpInfo`(IN p_id BLOB, IN p_kind TINYINT, IN p_count INT)
+BEGIN
+  SET @result = 1;
+  IF p_kind = 0 THEN
+    SELECT id, society_id, 0, quit_time, role_name, level, profession, 0, reason
+      FROM society_quit_member WHERE society_id = p_id
+      ORDER BY quit_time DESC, id DESC LIMIT p_count;
+  ELSE
+    SELECT id, society_id, 1, at_time, role_name, 0, 0, kind, data
+      FROM society_course WHERE society_id = p_id
+      ORDER BY at_time DESC, id DESC LIMIT p_count;
+  END IF;
+END//
+
+-- Adds a former member (kind 0: name, level, profession, time, reason) or a history line
+-- (kind 1: time, name, text; p_param its history kind) of a league. @result 1 once written,
+-- 0 for an unknown league or kind.
+DROP PROCEDURE IF EXISTS `AddSocietyOpInfo`//
+CREATE PROCEDURE `AddSocietyOpInfo`(IN p_id BLOB, IN p_unused BLOB, IN p_kind TINYINT UNSIGNED,
+  IN p_time INT UNSIGNED, IN p_name BLOB, IN p_level INT, IN p_prof INT UNSIGNED, IN p_param INT,
+  IN p_data BLOB)
+BEGIN
+  SET @result = 0;
+  IF EXISTS (SELECT 1 FROM society WHERE society_id = p_id) THEN
+    IF p_kind = 0 THEN
+      INSERT INTO society_quit_member (society_id, role_name, level, profession, quit_time, reason)
+        VALUES (p_id, COALESCE(p_name, ''), p_level, p_prof, p_time, COALESCE(LEFT(p_data, 32), ''));
+      SET @result = 1;
+    ELSEIF p_kind = 1 THEN
+      INSERT INTO society_course (society_id, kind, at_time, data, role_name)
+        VALUES (p_id, p_param, p_time, p_data, COALESCE(p_name, ''));
+      SET @result = 1;
+    END IF;
+  END IF;
 END//
 
 DELIMITER ;
