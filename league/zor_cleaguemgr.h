@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <vector>
 
 #include "league/zor_cleagueobj.h"
 #include "league/zor_cleaguesettings.h"
@@ -92,6 +93,8 @@ private:
     SCLeagueObj* TakePending(const uint8_t* ctx, uint32_t length);
     // Registers a loaded league; one already registered under its id wins and the new one goes.
     SCLeagueObj* Register(SCLeagueObj* league);
+    // One league's turn in the pass when its second is not a quiet one.
+    void PassLeague(SRegistry::iterator entry);
     bool ChkDeleteOpTime();
     // Loads the settings when the tables they come from are not the ones last loaded.
     void RefreshSettings();
@@ -99,7 +102,15 @@ private:
 
     SMiniBlockAlloc m_LeaguePool;
     SRegistry m_Leagues;
-    SRegistry::iterator m_LeagueCursor = m_Leagues.end();
+    // The registry in its order as the one-second pass walks it, rebuilt after the registry
+    // changed; the cursor is the pass's position in it.
+    struct SPassTurn {
+        SRegistry::iterator entry;
+        SCLeagueObj* league;  // entry's league, read without visiting the registry's node
+    };
+    std::vector<SPassTurn> m_PassOrder;
+    bool m_PassStale = true;
+    size_t m_PassCursor = 0;
     std::map<SLeagueKey, SLeagueDelInfo> m_DeleteQueue;
     std::map<SCLeagueObj*, uint32_t> m_Pending;  // loads by name not answered yet, by object
     uint32_t m_LeagueSerial = 0;

@@ -123,9 +123,10 @@ public:
     static constexpr uint32_t kBlobMax = 10240;
     static constexpr uint32_t kBlobTail = 46;
     static constexpr uint32_t kTextGateMs = 300000;
-    static constexpr int32_t kPassesPerMinute = 60;     // the score is saved every 60 passes
-    static constexpr int32_t kPassesPerStatistic = 100;  // the members' statistics are checked
-    static constexpr int32_t kPassesPerHour = 3600;     // the upkeep
+    static constexpr int32_t kPassesPerMinute = 60;  // the score is saved every 60 passes
+    static constexpr int32_t kPassesPerHour = 3600;  // the upkeep
+    // How far before the fields after the shared block its change bits lie, in bytes.
+    static constexpr int32_t kQuietBitsAhead = int32_t(sizeof(int32_t)) * league_shrcw_num;
 
     // ---- life (the league module)
     bool Init(const char* id, const char* name, uint32_t serial, int32_t loadKind, uint32_t playerId,
@@ -247,11 +248,17 @@ public:
         if ((m_Dirty | m_SyncDue) != 0 || now >= m_QuietUntil) return false;
         if (m_UnRegTimeMs != kNever && int32_t(nowMs - m_UnRegTimeMs) >= 0) return false;
         const int32_t tick = m_TickCount + 1;
-        if (tick % kPassesPerHour == 0 || tick % kPassesPerStatistic == 0) return false;
+        if (tick % kPassesPerHour == 0) return false;
         if (m_ShrData.GetCWShrIData(league_shrcw_chg_bits) != 0) return false;
         m_TickCount = tick;
         if (tick % kPassesPerMinute == 0) SaveScore();
         return true;
+    }
+    // What QuietSecond reads (the block's change bits and the fields after the block), for the
+    // pass to fetch ahead.
+    void PrefetchQuiet() const {
+        __builtin_prefetch(&m_Dirty);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_Dirty) - kQuietBitsAhead);
     }
     void ChkShrDataFlag();
     void ActiveLmtCntReset();
@@ -335,13 +342,14 @@ private:
     void StoreCatchUp(int32_t level, int32_t prosperity, int32_t popularity, int32_t gold, int32_t resource,
                       int32_t skill, int32_t points, int32_t skillLevel);
 
-    // Read by QuietSecond for every league every second: kept together, before the shared block.
+    // The block's change bits are its last values: the fields QuietSecond reads for every league
+    // every second follow them, so that one or two cache lines hold what a quiet second reads.
+    SCWLeagueShrData m_ShrData;
     uint32_t m_Dirty = 0;    // bit t: save entry t is dirty
     uint32_t m_SyncDue = 0;  // 1 once a change marker was set (attribute, rate, shared value, prayer)
     uint32_t m_QuietUntil = 0;
     int32_t m_TickCount = 0;
     uint32_t m_UnRegTimeMs = kNever;
-    SCWLeagueShrData m_ShrData;
     uint32_t m_Serial = 0;
     uint32_t m_CreateTime = 0;
     uint32_t m_Loaded = 0;

@@ -39,23 +39,30 @@ void HoursPaid(int64_t g, int64_t h, int64_t base, int64_t normal, int64_t& n, i
 }  // namespace
 
 void SCLeagueObj::TimeTrigger1FPS() {
-    m_SyncDue = 0;
+    // Before the planned second the timed steps have nothing to do; change markers are only
+    // ever set together with m_SyncDue.
+    const uint32_t now = SUnixTimeStamp();
+    const bool timed = now >= m_QuietUntil;
     m_QuietUntil = 0;
     SaveStrategy();
     ChkShrDataFlag();
-    SyncStrategy();
+    if (m_SyncDue != 0) SyncStrategy();
+    m_SyncDue = m_PrayChanged;
     if (SIsCurSvrDataLimit() || m_Loaded == 0 || m_Unary[league_unary_state] > league_state_created) return;
     ++m_TickCount;
     SyncPray();
-    ActiveLmtCntReset();
+    m_SyncDue = 0;
+    if (timed) ActiveLmtCntReset();
     if (m_TickCount % kPassesPerHour == 0) DoMaintain();
     if (m_TickCount % kPassesPerMinute == 0) SaveScore();
-    OnArmsGoodsJudgeLoop();
-    if (SUnixTimeStamp() >= m_WarFlagResetTime && m_Unary[league_unary_warflag] != 0) {
-        SetUnaryAttr(league_unary_warflag, 0);
-        MakeSaveDirtyFlag(kSaveData);
+    if (timed) {
+        OnArmsGoodsJudgeLoop();
+        if (now >= m_WarFlagResetTime && m_Unary[league_unary_warflag] != 0) {
+            SetUnaryAttr(league_unary_warflag, 0);
+            MakeSaveDirtyFlag(kSaveData);
+        }
     }
-    PlanQuietSeconds(SUnixTimeStamp());
+    PlanQuietSeconds(now);
 }
 
 void SCLeagueObj::PlanQuietSeconds(uint32_t now) {
