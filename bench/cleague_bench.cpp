@@ -115,7 +115,7 @@ public:
         if (!m_Ready || leagues == nullptr) return;
         leagues->SetClock(&BenchClock);
         m_Ready = leagues->Init();
-        leagues->Settings().build.assign(5, {20, 100, 1000000, 7, 3});
+        leagues->Settings().build.assign(5, {20, 100, 1000000, 7, 3, 2});
         SAccountData account = {};
         account.dbSelector = -1;
         SCPlayer* member = Players().Add(1, account, &m_Conn, "m-uuid", "Member", 1, SWorldPos{});

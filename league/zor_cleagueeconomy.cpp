@@ -30,8 +30,21 @@ constexpr uint32_t kSOTLeaguePeriod = 5;
 constexpr uint16_t kCrossArmsGoodsMsg = 5;
 constexpr uint32_t kCrossArmsGoodsLen = 24;
 
-// A name as a Lua string literal's body: quotes, backslashes and control bytes escaped.
-std::string LuaEscaped(const std::string& text) {
+
+// "a,b,c,d" as four integers.
+bool AwardOf(const std::string& text, int32_t (&v)[4]) {
+    return !text.empty() && std::sscanf(text.c_str(), "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]) == 4;
+}
+
+void MailAward(const char* role, uint32_t title, uint32_t text, const int32_t (&v)[4]) {
+    if (SCenterGMCmd* gm = SGetCenterGMCmd())
+        gm->SendMailToPlayer(role, SIdToString(title), SIdToString(text), 0, 0, 0, v[0], v[1], v[2], v[3], 1,
+                             1, -1, -1, -1);
+}
+
+}  // namespace
+
+std::string SCLeagueObj::LuaEscaped(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
@@ -47,19 +60,6 @@ std::string LuaEscaped(const std::string& text) {
     }
     return out;
 }
-
-// "a,b,c,d" as four integers.
-bool AwardOf(const std::string& text, int32_t (&v)[4]) {
-    return !text.empty() && std::sscanf(text.c_str(), "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]) == 4;
-}
-
-void MailAward(const char* role, uint32_t title, uint32_t text, const int32_t (&v)[4]) {
-    if (SCenterGMCmd* gm = SGetCenterGMCmd())
-        gm->SendMailToPlayer(role, SIdToString(title), SIdToString(text), 0, 0, 0, v[0], v[1], v[2], v[3], 1,
-                             1, -1, -1, -1);
-}
-
-}  // namespace
 
 int32_t SCLeagueObj::CalScoreValue() const {
     const SCLeagueSettings& cfg = SCLeagueSettingsOf();

@@ -1,14 +1,25 @@
 // The league's caches of people: the members (online or not), the former members and the
 // history, queued from the database when the league is loaded and replaced by each answer.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <string>
 
 #include "db/zor_dbprocs.h"
+#include "league/zor_cleaguemgr.h"
 #include "league/zor_cleagueobj.h"
 #include "league/zor_cleagueproto.h"
+#include "league/zor_cplayerleague.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
+#include "map/zor_centermapmgr.h"
+#include "player/zor_cwplayershrdata.h"
 #include "runtime/zor_bytecodec.h"
+#include "runtime/zor_time.h"
+#include "server/zor_centercomm.h"
+#include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
 
 using namespace cleagueproto;
 
@@ -16,7 +27,7 @@ namespace {
 
 constexpr int32_t kOpQuitMember = 0;  // QuerySocietyOpInfo kinds
 constexpr int32_t kOpCourse = 1;
-constexpr uint8_t kReadyLeague = 8;  // the league part of a center player's data
+constexpr uint32_t kCourseString = 2418;  // history kinds 0..3: string ids 2418..2421
 
 // Column c of row `row` as a text cut into a field whose last byte stays the terminator.
 template <size_t N>
@@ -132,7 +143,7 @@ void SCLeagueObj::NotifyDataReady() {
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
     if (players == nullptr) return;
     for (const auto& [name, member] : m_Members)
-        if (SCPlayer* player = players->FindPlayerByName(name.c_str())) player->ModDataReady(kReadyLeague);
+        if (SCPlayer* player = players->FindPlayerByName(name.c_str())) player->ModDataReady(kCPlayerReadyLeague);
 }
 
 void SCLeagueObj::DettachAllMember() {
@@ -140,7 +151,202 @@ void SCLeagueObj::DettachAllMember() {
     if (players == nullptr) return;
     for (const auto& [name, member] : m_Members) {
         SCPlayer* player = players->FindPlayerByName(name.c_str());
-        if (player != nullptr && player->GetLeague().GetLeagueObj() == this)
-            player->GetLeague().SetLeagueObj(nullptr);
+        if (player != nullptr && player->GetLeague().GetLeagueObj() == this) player->GetLeague().LeagueUnRegOp();
+    }
+}
+
+SLeagueMemInfo* SCLeagueObj::FindMem(const char* name) {
+    if (name == nullptr) return nullptr;
+    auto it = m_Members.find(name);
+    return it != m_Members.end() ? &it->second : nullptr;
+}
+
+const SLeagueMemInfo* SCLeagueObj::FindMem(const char* name) const {
+    if (name == nullptr) return nullptr;
+    auto it = m_Members.find(name);
+    return it != m_Members.end() ? &it->second : nullptr;
+}
+
+bool SCLeagueObj::PushCacheMemData(SCPlayer* player) {
+    if (player == nullptr || FindMem(player->GetRoleName()) != nullptr) return false;
+    SLeagueMemInfo m;
+    std::snprintf(m.name, sizeof m.name, "%s", player->GetRoleName());
+    const SCPlayerLeague& facet = player->GetLeague();
+    m.position = uint8_t(facet.GetPosition());
+    m.level = uint16_t(player->GetLevel());
+    m.profession = uint8_t(player->GetShrData()->GetWorldShrIData(player_shrw_job));
+    m.curContribute = player->GetShrData()->GetWorldShrIData(player_shrw_lg_cur_contrib);
+    m.allContribute = player->GetShrData()->GetWorldShrIData(player_shrw_lg_all_contrib);
+    m.landId = uint8_t(facet.GetSyncAttr(league_memsync_land_id));
+    m.landArea = uint8_t(facet.GetSyncAttr(league_memsync_land_area));
+    m_Members[m.name] = m;
+    return true;
+}
+
+void SCLeagueObj::PopCacheMemData(const char* name, const char* reason, int32_t landCount, const char* landOwner,
+                                  int32_t landArea) {
+    const SLeagueMemInfo* m = FindMem(name);
+    if (SIsCurSvrDataLimit() || m == nullptr) return;
+    if (m_Unary[league_unary_state] == league_state_created) {
+        const uint32_t now = SUnixTimeStamp();
+        const char* why = reason != nullptr ? reason : "";
+        SDBAddSocietyOpInfo(m_LeagueId, nullptr, uint8_t(kOpQuitMember), now, m->name, m->level, m->profession, 0,
+                            SBinary{why, uint32_t(std::strlen(why) + 1)}, nullptr, 0, -1);
+        SLeagueQuitMemInfo& q = m_QuitMembers.emplace_back();
+        std::snprintf(q.name, sizeof q.name, "%s", m->name);
+        q.level = m->level;
+        q.profession = m->profession;
+        q.quitTime = now;
+        std::snprintf(q.reason, sizeof q.reason, "%s", why);
+        if (int32_t(m_QuitMembers.size()) > kQuitMemMax) {
+            // The oldest departure goes (stable: of equal times the earlier entry).
+            auto oldest = std::min_element(m_QuitMembers.begin(), m_QuitMembers.end(),
+                                           [](const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
+                                               return a.quitTime < b.quitTime;
+                                           });
+            m_QuitMembers.erase(oldest);
+        }
+        if (landCount >= 1 && landOwner != nullptr && landOwner[0] != '\0') {
+            const uint32_t tmpl = SCLeagueMgr::GetMapTmpIdByLandArea(landArea);
+            const uint32_t instance = tmpl != 0 ? m_Tickets.GetInstanceID(tmpl) : 0;
+            if (SCenterMapMgr* maps = SGetCenterMapMgr(); maps != nullptr && instance != 0) {
+                const std::string text = "Me:DestroyLeagueLand(\"" + LuaEscaped(landOwner) + "\")";
+                maps->InstanceExc(tmpl, instance, text.c_str());
+            }
+            ModFreeLandCnt(1, landArea);
+        }
+    }
+    m_Members.erase(name);
+}
+
+void SCLeagueObj::ResetCacheMemName(const char* newName, const char* oldName) {
+    if (newName == nullptr || oldName == nullptr || std::strcmp(newName, oldName) == 0) return;
+    auto it = m_Members.find(oldName);
+    if (it == m_Members.end() || m_Members.count(newName) != 0) return;
+    SLeagueMemInfo m = it->second;
+    m_Members.erase(it);
+    std::snprintf(m.name, sizeof m.name, "%s", newName);
+    m_Members[m.name] = m;
+    if (std::strcmp(m_LeaderName, oldName) != 0) return;
+    std::snprintf(m_LeaderName, sizeof m_LeaderName, "%s", newName);
+    SetScore(0, m_Scores[0], 0);
+    SetScore(1, m_Scores[1], 0);
+    SyncInfoBase();
+}
+
+void SCLeagueObj::SetCacheMemPosition(const char* name, int32_t position) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->position = uint8_t(position);
+}
+void SCLeagueObj::SetCacheMemLevel(const char* name, int32_t level) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->level = uint16_t(level);
+}
+void SCLeagueObj::SetCacheMemCurContribute(const char* name, int32_t value) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->curContribute = value;
+}
+void SCLeagueObj::SetCacheMemAllContribute(const char* name, int32_t value) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->allContribute = value;
+}
+void SCLeagueObj::SetCacheMemOffline(const char* name, uint32_t time) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->offlineTime = time;
+}
+void SCLeagueObj::SetCacheMemLandId(const char* name, int32_t id) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->landId = uint8_t(id);
+}
+void SCLeagueObj::SetCacheMemLandArea(const char* name, int32_t area) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->landArea = uint8_t(area);
+}
+void SCLeagueObj::SetCacheWeekTimestamp(const char* name, uint32_t time) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->weekStamp = time;
+}
+void SCLeagueObj::SetCacheMonthTimestamp(const char* name, uint32_t time) {
+    if (SLeagueMemInfo* m = FindMem(name)) m->monthStamp = time;
+}
+void SCLeagueObj::SetCacheMemStatistic(const char* name, int32_t kind, int32_t timeType, uint32_t value) {
+    if (kind < 0 || kind >= SLeagueMemInfo::kStatKinds || timeType < 0 || timeType >= SLeagueMemInfo::kTimeTypes)
+        return;
+    if (SLeagueMemInfo* m = FindMem(name)) m->statistic[kind][timeType] = int32_t(value);
+}
+
+int32_t SCLeagueObj::GetCacheMemPosition(const char* name) const {
+    const SLeagueMemInfo* m = FindMem(name);
+    return m != nullptr ? m->position : -1;
+}
+int32_t SCLeagueObj::GetCacheMemLevel(const char* name) const {
+    const SLeagueMemInfo* m = FindMem(name);
+    return m != nullptr ? m->level : 0;
+}
+int32_t SCLeagueObj::GetCacheCurContribute(const char* name) const {
+    const SLeagueMemInfo* m = FindMem(name);
+    return m != nullptr ? m->curContribute : 0;
+}
+int32_t SCLeagueObj::GetCacheAllContribute(const char* name) const {
+    const SLeagueMemInfo* m = FindMem(name);
+    return m != nullptr ? m->allContribute : 0;
+}
+uint32_t SCLeagueObj::GetCacheOffLineTime(const char* name) const {
+    const SLeagueMemInfo* m = FindMem(name);
+    return m != nullptr ? m->offlineTime : 0;
+}
+int32_t SCLeagueObj::GetCacheMemLandId(const char* name) const {
+    const SLeagueMemInfo* m = FindMem(name);
+    return m != nullptr ? m->landId : 0;
+}
+int32_t SCLeagueObj::GetCacheMemLandArea(const char* name) const {
+    const SLeagueMemInfo* m = FindMem(name);
+    return m != nullptr ? m->landArea : 0;
+}
+
+void SCLeagueObj::PushCacheCourseData(const char* name, int32_t kind, const char* text, int32_t value) {
+    if (SIsCurSvrDataLimit() || kind < 0 || kind > 3) return;
+    const char* format = SIdToString(kCourseString + uint32_t(kind));
+    const char* who = name != nullptr ? name : "";
+    const char* what = text != nullptr ? text : "";
+    char line[1024];
+    switch (kind) {
+        case 0:
+            std::snprintf(line, sizeof line, format, who);
+            break;
+        case 1:
+            std::snprintf(line, sizeof line, format, value);
+            break;
+        case 2:
+            std::snprintf(line, sizeof line, format, what, value);
+            break;
+        default:
+            std::snprintf(line, sizeof line, format, who, what, value);
+            break;
+    }
+    const uint32_t now = SUnixTimeStamp();
+    SDBAddSocietyOpInfo(m_LeagueId, nullptr, uint8_t(kOpCourse), now, who, 0, 0, kind,
+                        SBinary{line, uint32_t(std::strlen(line) + 1)}, nullptr, 0, -1);
+    SLeagueCourseInfo c;
+    c.time = now;
+    std::snprintf(c.text, sizeof c.text, "%s", line);
+    m_Course.push_front(c);
+    if (int32_t(m_Course.size()) > kCourseMax) m_Course.pop_back();
+}
+
+void SCLeagueObj::DoChkStatisticAndPrayCnt() {
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    const uint32_t now = SUnixTimeStamp();
+    _ZOR_DATETIME today = {};
+    SToDataTime(time_t(now), today);
+    for (auto& [name, m] : m_Members) {
+        if (SCPlayer* player = players != nullptr ? players->FindPlayerByName(name.c_str()) : nullptr) {
+            player->GetLeague().DoChkPrayCnt();
+            player->GetLeague().DoChkStatistic();
+            continue;
+        }
+        _ZOR_DATETIME month = {}, week = {};
+        SToDataTime(time_t(m.monthStamp), month);
+        SToDataTime(time_t(m.weekStamp), week);
+        if (month.year != today.year || month.month != today.month) {
+            for (auto& kind : m.statistic) kind[0] = kind[1] = 0;
+            m.monthStamp = m.weekStamp = now;
+        } else if (today.weekday == 1 &&
+                   (week.day != today.day || week.month != today.month || week.year != today.year)) {
+            for (auto& kind : m.statistic) kind[0] = 0;
+            m.weekStamp = now;
+        }
     }
 }

@@ -179,6 +179,9 @@ void SCLeagueObj::ProcessDbRet(IProcResult* result) {
     switch (ctx[1]) {
         case kDbLoadById:
             OnLoad(result);
+            QuerySocietyMem(0, 0, 0, 0, 0, 0, 0, 0);
+            QuerySocietyQuitMem();
+            QuerySocietyCourse();
             break;
         case kDbQueryMem:
             OnQueryMemOp(result);

@@ -194,6 +194,37 @@ public:
     void OnQueryMemOp(IProcResult* result);
     void OnQueryQuitMemOp(IProcResult* result);
     void OnQueryCourseOp(IProcResult* result);
+    // Adds an online player's record (position from his facet, level and contributions from his
+    // record, land from his facet's synchronised values); false when null or already cached.
+    bool PushCacheMemData(SCPlayer* player);
+    // A member left: the former-member line and its record, the house land given back.
+    void PopCacheMemData(const char* name, const char* reason, int32_t landCount, const char* landOwner,
+                         int32_t landArea);
+    void ResetCacheMemName(const char* newName, const char* oldName);
+    void SetCacheMemPosition(const char* name, int32_t position);
+    void SetCacheMemLevel(const char* name, int32_t level);
+    void SetCacheMemCurContribute(const char* name, int32_t value);
+    void SetCacheMemAllContribute(const char* name, int32_t value);
+    void SetCacheMemOffline(const char* name, uint32_t time);
+    void SetCacheMemLandId(const char* name, int32_t id);
+    void SetCacheMemLandArea(const char* name, int32_t area);
+    void SetCacheWeekTimestamp(const char* name, uint32_t time);
+    void SetCacheMonthTimestamp(const char* name, uint32_t time);
+    void SetCacheMemStatistic(const char* name, int32_t kind, int32_t timeType, uint32_t value);
+    int32_t GetCacheMemPosition(const char* name) const;
+    int32_t GetCacheMemLevel(const char* name) const;
+    int32_t GetCacheCurContribute(const char* name) const;
+    int32_t GetCacheAllContribute(const char* name) const;
+    uint32_t GetCacheOffLineTime(const char* name) const;
+    int32_t GetCacheMemLandId(const char* name) const;
+    int32_t GetCacheMemLandArea(const char* name) const;
+    // A history line of kind 0..3 (a name; a level; a building and level; a name, text and value).
+    void PushCacheCourseData(const char* name, int32_t kind, const char* text, int32_t value);
+    // Every 100 passes: online members' facets check their statistics and prayers; offline
+    // members' week and month statistics are reset here.
+    void DoChkStatisticAndPrayCnt();
+    // A name as a Lua string literal's body: quotes, backslashes and control bytes escaped.
+    static std::string LuaEscaped(const std::string& text);
 
     // ---- storage (zor_cleaguestore.cpp)
     bool LoadLeagueUUID(IProcResult* result);
@@ -369,6 +400,9 @@ private:
     uint8_t m_ShrChanged[league_shrcw_num] = {};
     uint32_t m_PositionPower[5] = {4094, 766, 14, 0, 0};
     int32_t m_DbIndex = -1;
+    SLeagueMemInfo* FindMem(const char* name);
+    const SLeagueMemInfo* FindMem(const char* name) const;
+
     std::map<std::string, SLeagueMemInfo> m_Members;  // by role name
     std::vector<SLeagueQuitMemInfo> m_QuitMembers;
     std::deque<SLeagueCourseInfo> m_Course;  // newest first

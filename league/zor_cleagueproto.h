@@ -32,6 +32,7 @@ enum SLeagueMsgSub : uint8_t {
     kSubOflOpRes = 16,
     kSubBaseEvent = 17,
     kSubWarLimit = 22,
+    kSubMemAttach = 24,
     kSubApplyLeaderState = 23,
 };
 
@@ -47,6 +48,7 @@ constexpr uint32_t kPrayHead = 56;
 constexpr uint32_t kOflOpResLen = 61;
 constexpr uint32_t kBaseEventLen = 68;
 constexpr uint32_t kWarLimitLen = 64;
+constexpr uint32_t kMemAttachLen = 57;  // module, sub, u32 player id, league id, u8 position
 constexpr uint32_t kApplyLeaderStateLen = 56;
 constexpr uint32_t kUnaryEntry = 5;
 constexpr uint32_t kPosNameField = 9;
