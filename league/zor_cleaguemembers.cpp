@@ -190,7 +190,7 @@ void SCLeagueObj::PopCacheMemData(const char* name, const char* reason, int32_t 
     if (m_Unary[league_unary_state] == league_state_created) {
         const uint32_t now = SUnixTimeStamp();
         const char* why = reason != nullptr ? reason : "";
-        SDBAddSocietyOpInfo(m_LeagueId, nullptr, uint8_t(kOpQuitMember), now, m->name, m->level, m->profession, 0,
+        SDBAddSocietyOpInfo(m_LeagueId, "", uint8_t(kOpQuitMember), now, m->name, m->level, m->profession, 0,
                             SBinary{why, uint32_t(std::strlen(why) + 1)}, nullptr, 0, -1);
         SLeagueQuitMemInfo& q = m_QuitMembers.emplace_back();
         std::snprintf(q.name, sizeof q.name, "%s", m->name);
@@ -317,7 +317,7 @@ void SCLeagueObj::PushCacheCourseData(const char* name, int32_t kind, const char
             break;
     }
     const uint32_t now = SUnixTimeStamp();
-    SDBAddSocietyOpInfo(m_LeagueId, nullptr, uint8_t(kOpCourse), now, who, 0, 0, kind,
+    SDBAddSocietyOpInfo(m_LeagueId, "", uint8_t(kOpCourse), now, who, 0, 0, kind,
                         SBinary{line, uint32_t(std::strlen(line) + 1)}, nullptr, 0, -1);
     SLeagueCourseInfo c;
     c.time = now;

@@ -225,4 +225,101 @@ BEGIN
   END IF;
 END//
 
+-- A role's member row: name, level, profession, position, role id, online flag, offline time,
+-- the 15 statistics, the week and month stamps, the current and total contribution, the league
+-- id, the prayers left and their stamp, the house land id and area, 0, the join time. No row
+-- for a role in no league. @result 1.
+DROP PROCEDURE IF EXISTS `LoadSocietyMem`//
+CREATE PROCEDURE `LoadSocietyMem`(IN p_role BLOB)
+BEGIN
+  SET @result = 1;
+  SELECT m.role_name, COALESCE(r.level, 0), COALESCE(r.profession, 0), m.position, m.role_id,
+    IF(o.role_name IS NULL, 0, 1), COALESCE(r.save_time, 0), m.stat0, m.stat1, m.stat2, m.stat3, m.stat4, m.stat5, m.stat6, m.stat7, m.stat8, m.stat9, m.stat10, m.stat11, m.stat12, m.stat13, m.stat14,
+    m.week_stamp, m.month_stamp, m.cur_contribute, m.total_contribute, m.society_id, m.pray_cnt,
+    m.pray_stamp, m.land_id, m.land_area, 0, m.join_time
+    FROM society_member m
+    LEFT JOIN role_base r ON r.role_name = m.role_name
+    LEFT JOIN role_online o ON o.role_name = m.role_name
+    WHERE m.role_id = p_role;
+END//
+
+-- The member value writers: each finds the member row by role id and league id; @result 1
+-- when it exists, else 0.
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemBuildCnt`//
+CREATE PROCEDURE `SetSocietyMemBuildCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED,
+  IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+BEGIN
+  UPDATE society_member SET stat0 = p_week, stat1 = p_month, stat2 = p_all
+    WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemProtectCnt`//
+CREATE PROCEDURE `SetSocietyMemProtectCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED,
+  IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+BEGIN
+  UPDATE society_member SET stat3 = p_week, stat4 = p_month, stat5 = p_all
+    WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemStoreGold`//
+CREATE PROCEDURE `SetSocietyMemStoreGold`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED,
+  IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+BEGIN
+  UPDATE society_member SET stat6 = p_week, stat7 = p_month, stat8 = p_all
+    WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemStoreIB`//
+CREATE PROCEDURE `SetSocietyMemStoreIB`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED,
+  IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+BEGIN
+  UPDATE society_member SET stat9 = p_week, stat10 = p_month, stat11 = p_all
+    WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemRaceCnt`//
+CREATE PROCEDURE `SetSocietyMemRaceCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED,
+  IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+BEGIN
+  UPDATE society_member SET stat12 = p_week, stat13 = p_month, stat14 = p_all
+    WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemWeekTimestamp`//
+CREATE PROCEDURE `SetSocietyMemWeekTimestamp`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_time INT)
+BEGIN
+  UPDATE society_member SET week_stamp = p_time WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemMonthTimestamp`//
+CREATE PROCEDURE `SetSocietyMemMonthTimestamp`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_time INT)
+BEGIN
+  UPDATE society_member SET month_stamp = p_time WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemContribute`//
+CREATE PROCEDURE `SetSocietyMemContribute`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_cur INT,
+  IN p_total INT UNSIGNED)
+BEGIN
+  UPDATE society_member SET cur_contribute = GREATEST(p_cur, 0), total_contribute = p_total
+    WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemPrayInfo`//
+CREATE PROCEDURE `SetSocietyMemPrayInfo`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_count INT,
+  IN p_stamp INT)
+BEGIN
+  UPDATE society_member SET pray_cnt = p_count, pray_stamp = p_stamp WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
 DELIMITER ;

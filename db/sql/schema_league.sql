@@ -63,8 +63,9 @@ CREATE TABLE IF NOT EXISTS society_member (
 ) ENGINE=InnoDB;
 
 -- A member's statistics (kind k, time type t at stat 3k + t: build, protect, stored gold, stored
--- IB and race counts of the week, the month and all time) and the stamps of their last weekly
--- and monthly resets, added to a member table made before the league's member cache.
+-- IB and race counts of the week, the month and all time), the stamps of their last weekly and
+-- monthly resets, and the prayers left today with the stamp of their last refill, added to a
+-- member table made before the league's member cache.
 ALTER TABLE society_member
   ADD COLUMN IF NOT EXISTS stat0 INT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS stat1 INT NOT NULL DEFAULT 0,
@@ -82,7 +83,9 @@ ALTER TABLE society_member
   ADD COLUMN IF NOT EXISTS stat13 INT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS stat14 INT NOT NULL DEFAULT 0,
   ADD COLUMN IF NOT EXISTS week_stamp INT UNSIGNED NOT NULL DEFAULT 0,
-  ADD COLUMN IF NOT EXISTS month_stamp INT UNSIGNED NOT NULL DEFAULT 0;
+  ADD COLUMN IF NOT EXISTS month_stamp INT UNSIGNED NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS pray_cnt INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS pray_stamp INT UNSIGNED NOT NULL DEFAULT 0;
 
 CREATE TABLE IF NOT EXISTS society_quit_member (
   id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
