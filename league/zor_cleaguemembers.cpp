@@ -104,6 +104,14 @@ void SCLeagueObj::OnQueryMemOp(IProcResult* result) {
         m_Members[m.name] = m;
     }
     SetLeagueFlag(flag_members_pending, 0);
+    // The page a player asked for while the league was loading for him.
+    uint32_t length = 0;
+    const unsigned char* ctx = result->GetParam(length);
+    if (ctx != nullptr && length >= kCtxMemQueryLen && ctx[kCtxMemQueryAnswer] != 0) {
+        SByteReader r(ctx, length);
+        QueryMem(r.At<uint32_t>(53), r.At<uint8_t>(57), r.At<uint8_t>(58), r.At<int32_t>(59), r.At<int32_t>(63),
+                 int8_t(r.At<uint8_t>(67)), int8_t(r.At<uint8_t>(68)));
+    }
     if ((m_Flags & flag_notify_ready) != 0) {
         NotifyDataReady();
         SetLeagueFlag(flag_notify_ready, 0);
@@ -199,12 +207,11 @@ void SCLeagueObj::PopCacheMemData(const char* name, const char* reason, int32_t 
         q.quitTime = now;
         std::snprintf(q.reason, sizeof q.reason, "%s", why);
         if (int32_t(m_QuitMembers.size()) > kQuitMemMax) {
-            // The oldest departure goes (stable: of equal times the earlier entry).
-            auto oldest = std::min_element(m_QuitMembers.begin(), m_QuitMembers.end(),
-                                           [](const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b) {
-                                               return a.quitTime < b.quitTime;
-                                           });
-            m_QuitMembers.erase(oldest);
+            // The oldest departure goes.
+            if (SCLeagueMgr* leagues = SGetCenterLeagueMgr())
+                leagues->GetQuitSortResult(m_QuitMembers, int32_t(m_QuitMembers.size()), 0, kLgSortQuitTime,
+                                           kLgSortAscending);
+            m_QuitMembers.erase(m_QuitMembers.begin());
         }
         if (landCount >= 1 && landOwner != nullptr && landOwner[0] != '\0') {
             const uint32_t tmpl = SCLeagueMgr::GetMapTmpIdByLandArea(landArea);

@@ -76,6 +76,9 @@ bool SCLeagueMgr::Init() {
     m_PassStale = true;
     m_LeagueSerial = 0;
     m_LastDeletePassMs = NowMs();
+    m_MemberSortBuffer.reserve(kMemberSortRoom);
+    m_CoreMemberResult.reserve(kMemberSortRoom);
+    m_QuitMemberResult.reserve(kApplySortRoom);
     m_SettingsFrom = {};
     RefreshSettings();
     return ReloadScripts();
@@ -108,6 +111,9 @@ void SCLeagueMgr::Unit() {
     m_DeleteQueue.clear();
     m_PassOrder.clear();
     m_PassStale = true;
+    m_MemberSortBuffer.clear();
+    m_CoreMemberResult.clear();
+    m_QuitMemberResult.clear();
     m_LeaguePool.Clear();
 }
 

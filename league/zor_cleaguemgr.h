@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "league/zor_cleagueobj.h"
+#include "league/zor_cleaguesort.h"
 #include "league/zor_cleaguesettings.h"
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_bytecodec.h"
@@ -67,6 +69,18 @@ public:
     SCLeagueObj* GetLeagueQueryer(SCPlayer* player, const char* id);
     bool ReloadScripts();
 
+    // ---- list sorting and paging into the work buffers (overwritten by the next call)
+    static constexpr size_t kMemberSortRoom = 200;
+    static constexpr size_t kApplySortRoom = 100;
+    const std::vector<const SLeagueMemInfo*>& GetMemSortResult(const std::map<std::string, SLeagueMemInfo>& members,
+                                                               uint32_t coreOnly, int32_t count, int32_t begin,
+                                                               int32_t sortKey, int32_t direction, int32_t& total,
+                                                               int32_t period);
+    const std::vector<SLeagueCoreMemInfo>& GetCoreMemSortResult(const std::map<std::string, SLeagueMemInfo>& members);
+    // Sorts the list itself (it keeps the new order), then copies the page.
+    const std::vector<SLeagueQuitMemInfo>& GetQuitSortResult(std::vector<SLeagueQuitMemInfo>& quit, int32_t count,
+                                                             int32_t begin, int32_t sortKey, int32_t direction);
+
     // ---- the one-second work
     static void TimeTrigger1FPS(void* self);
     void LeagueCircleHandle();
@@ -115,6 +129,9 @@ private:
     std::map<SCLeagueObj*, uint32_t> m_Pending;  // loads by name not answered yet, by object
     uint32_t m_LeagueSerial = 0;
     uint32_t m_LastDeletePassMs = 0;
+    std::vector<const SLeagueMemInfo*> m_MemberSortBuffer;
+    std::vector<SLeagueCoreMemInfo> m_CoreMemberResult;
+    std::vector<SLeagueQuitMemInfo> m_QuitMemberResult;
     SCLeagueSettings m_Settings;
     std::array<const void*, 6> m_SettingsFrom{};  // SCLeagueSettings::Sources() at the last Load
     SMilliClock m_Clock = nullptr;

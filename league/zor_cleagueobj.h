@@ -223,6 +223,15 @@ public:
     // Every 100 passes: online members' facets check their statistics and prayers; offline
     // members' week and month statistics are reset here.
     void DoChkStatisticAndPrayCnt();
+    // ---- the lists players page through (zor_cleaguequeries.cpp); each answers the online
+    // player of that id and does nothing for one not online
+    void QueryMem(uint32_t playerId, uint32_t listKind, uint32_t coreOnly, int32_t count, int32_t begin,
+                  int32_t sortKey, int32_t direction);
+    void SendSrhCoreMemInfo(SCPlayer* player);
+    void QueryStatistic(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction,
+                        uint32_t timeType);
+    void QueryQuitMem(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void QueryCourse(uint32_t playerId, int32_t count, int32_t begin);
     // A name as a Lua string literal's body: quotes, backslashes and control bytes escaped.
     static std::string LuaEscaped(const std::string& text);
 

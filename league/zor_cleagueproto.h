@@ -33,6 +33,11 @@ enum SLeagueMsgSub : uint8_t {
     kSubBaseEvent = 17,
     kSubWarLimit = 22,
     kSubMemAttach = 24,
+    kSubSrhMem = 28,
+    kSubSrhCoreMem = 29,
+    kSubSrhQuitMem = 30,
+    kSubSrhStatistic = 31,
+    kSubSrhCourse = 32,
     kSubApplyLeaderState = 23,
 };
 
@@ -75,6 +80,7 @@ enum SLeagueDbSub : uint8_t {
 };
 constexpr uint32_t kCtxIdLen = 2 + kIdSize;   // 10, sub, league id
 constexpr uint32_t kCtxMemQueryLen = 69;      // ... then the page asked for, 52..68
+constexpr uint32_t kCtxMemQueryAnswer = 52;   // non-zero: answer the page once the members arrive
 constexpr uint32_t kCtxLeagueDeleteLen = 73;  // ... reserved 52..55, name 56..72
 constexpr uint32_t kCtxDeleteName = 56;
 constexpr uint32_t kCtxObjAt = 2;        // the requesting object's address

@@ -1,0 +1,190 @@
+// The league lists on the league rig: member pages sorted by every kind of key and paged, the
+// former-member list sorted in place, a member query carried through a league's load answered
+// as the member page [11][28] once the members arrive, and the former-member list keeping the
+// newest 100 when a member quits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "league/tests/zor_cleaguerig.h"
+#include "league/zor_cleaguesort.h"
+#include "league/zor_cplayerleague.h"
+
+namespace {
+
+using cleaguetest::Bytes;
+using cleaguetest::CLeagueRig;
+
+// Members by name: position, level, contribution, offline time, build count of the week.
+struct SMemberRow {
+    const char* name;
+    uint8_t position;
+    uint16_t level;
+    int32_t contribute;
+    uint32_t offline;
+    int32_t buildWeek;
+};
+const SMemberRow kMembers[] = {
+    {"Ada", 4, 30, 5, 0, 1}, {"Bob", 0, 20, 50, 300, 9}, {"Cy", 2, 40, 15, 100, 4}, {"Dee", 2, 10, -3, 0, 7}};
+
+std::map<std::string, SLeagueMemInfo> Members() {
+    std::map<std::string, SLeagueMemInfo> out;
+    for (const SMemberRow& r : kMembers) {
+        SLeagueMemInfo m;
+        std::snprintf(m.name, sizeof m.name, "%s", r.name);
+        m.position = r.position;
+        m.level = r.level;
+        m.curContribute = r.contribute;
+        m.offlineTime = r.offline;
+        m.statistic[0][0] = r.buildWeek;
+        out[r.name] = m;
+    }
+    return out;
+}
+
+std::string Names(const std::vector<const SLeagueMemInfo*>& page) {
+    std::string out;
+    for (const SLeagueMemInfo* m : page) out += std::string(out.empty() ? "" : ",") + m->name;
+    return out;
+}
+
+class CLeagueListsTest : public CLeagueRig {};
+
+TEST_F(CLeagueListsTest, MemberPagesSortByEveryKindOfKeyAndPage) {
+    const auto members = Members();
+    struct SCase {
+        int32_t key, direction, period, begin, count;
+        const char* expect;
+        uint32_t coreOnly = 0;
+    };
+    const SCase cases[] = {
+        {kLgSortLevel, 0, -1, 0, 9, "Cy,Ada,Bob,Dee"},
+        {kLgSortLevel, 1, -1, 0, 9, "Dee,Bob,Ada,Cy"},
+        {kLgSortContribute, 0, -1, 0, 9, "Bob,Cy,Ada,Dee"},
+        {kLgSortContribute, 1, -1, 0, 9, "Dee,Ada,Cy,Bob"},
+        {kLgSortOffline, 1, -1, 0, 2, "Cy,Bob"},  // offline first, the earlier time first
+        {kLgSortPosLevel, 0, -1, 0, 9, "Ada,Bob,Cy,Dee"},  // no ascending form
+        {kLgSortPosLevel, 1, -1, 0, 9, "Bob,Cy,Dee,Ada"},
+        {kLgSortBuildCnt, 0, 0, 0, 9, "Bob,Dee,Cy,Ada"},
+        {kLgSortBuildCnt, 0, 3, 0, 9, "Ada,Bob,Cy,Dee"},  // no such period
+        {kLgSortApplyInTime, 0, -1, 0, 9, "Ada,Bob,Cy,Dee"},
+        {kLgSortQuitReason, 1, -1, 0, 9, "Ada,Bob,Cy,Dee"},
+        {kLgSortLevel, 2, -1, 0, 9, "Ada,Bob,Cy,Dee"},  // no such direction
+        {kLgSortLevel, 0, -1, 1, 2, "Ada,Bob"},
+        {kLgSortLevel, 0, -1, 7, 9, ""},
+        {kLgSortLevel, 0, -1, 0, 0, ""},
+        {kLgSortLevel, 0, -1, -5, -1, ""},  // negative begin and count page from 0
+        {kLgSortLevel, 0, -1, -5, 1, "Cy"},
+        {kLgSortNormal, 0, -1, 0, 9, "Dee,Bob,Cy", 1},  // core only: online first, then rank
+    };
+    for (const SCase& c : cases) {
+        int32_t total = -1;
+        const auto& page =
+            Leagues().GetMemSortResult(members, c.coreOnly, c.count, c.begin, c.key, c.direction, total, c.period);
+        EXPECT_EQ(Names(page), c.expect) << "key " << c.key << " direction " << c.direction << " begin " << c.begin;
+        EXPECT_EQ(total, c.coreOnly != 0 ? 3 : 4) << "the total counts every selected member";
+    }
+    int32_t total = 0;
+    const auto& offlineFirst = Leagues().GetMemSortResult(members, 0, 9, 0, kLgSortOffline, 0, total, -1);
+    ASSERT_EQ(offlineFirst.size(), 4u);
+    EXPECT_EQ(offlineFirst[0]->offlineTime, 0u);
+    EXPECT_EQ(offlineFirst[1]->offlineTime, 0u);
+    EXPECT_EQ(Names({offlineFirst[2], offlineFirst[3]}), "Bob,Cy") << "then the most recently seen";
+}
+
+TEST_F(CLeagueListsTest, FormerMembersSortInPlace) {
+    std::vector<SLeagueQuitMemInfo> quit(3);
+    const uint32_t times[] = {30, 10, 20};
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(quit[size_t(i)].name, sizeof quit[0].name, "Q%d", i);
+        quit[size_t(i)].quitTime = times[i];
+    }
+    const auto& page = Leagues().GetQuitSortResult(quit, 1, 1, kLgSortQuitTime, kLgSortAscending);
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0].quitTime, 20u);
+    EXPECT_EQ(quit[0].quitTime, 10u) << "the league's own list keeps the new order";
+    EXPECT_EQ(quit[2].quitTime, 30u);
+}
+
+TEST_F(CLeagueListsTest, QueryCarriedThroughALoadAnswersOnceMembersArrive) {
+    SCPlayer* ann = Online(1, "u1", "Ann");
+    ASSERT_NE(ann, nullptr);
+    // listKind 1, not core only, count 2, begin 0, key 1 (level), ascending.
+    const uint8_t extra[12] = {1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+    SCLeagueObj* league = Leagues().RequireLeague("", "Alpha", 0, cleagueproto::kDbLoadToSrhMem, 1, extra, 12);
+    ASSERT_NE(league, nullptr);
+    ASSERT_FALSE(db.contexts.empty());
+    playertest::SFakeResult row = Answer(db.contexts.back(), Row("lg-1", "Alpha"));
+    db.contexts.clear();
+    Leagues().ProcessDbRet(&row);
+    auto query = std::find_if(db.contexts.begin(), db.contexts.end(),
+                              [](const std::string& c) { return c.size() == 69 && c[1] == 8; });
+    ASSERT_NE(query, db.contexts.end());
+    EXPECT_EQ((*query)[52], 1) << "the member load carries the page";
+    EXPECT_EQ((*query)[67], 1);
+    playertest::SFakeResult members;
+    members.context = *query;
+    for (const SMemberRow& r : kMembers) {
+        std::vector<std::string> cells(28, "0");
+        cells[0] = r.name;
+        cells[1] = std::to_string(r.level);
+        cells[3] = std::to_string(r.position);
+        cells[5] = r.offline == 0 ? "1" : "0";
+        cells[6] = std::to_string(r.offline);
+        cells[24] = std::to_string(r.contribute);
+        members.rows.push_back(cells);
+    }
+    Drain();
+    Leagues().ProcessDbRet(&members);
+    std::vector<std::vector<Bytes>> sent = Drain();
+    auto page = std::find_if(sent[0].begin(), sent[0].end(),
+                             [](const Bytes& m) { return m.size() > 1 && m[0] == 11 && m[1] == 28; });
+    ASSERT_NE(page, sent[0].end());
+    ASSERT_EQ(page->size(), 11u + 2 * 35u);
+    EXPECT_EQ((*page)[2], 1) << "for Ann";
+    EXPECT_EQ((*page)[8], 4) << "every member counted";
+    EXPECT_EQ((*page)[10], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(page->data() + 11)), "Cy") << "the highest level first";
+    EXPECT_EQ((*page)[11 + 17], 40);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(page->data() + 46)), "Ada");
+    EXPECT_TRUE(sent[1].empty() || std::none_of(sent[1].begin(), sent[1].end(), [](const Bytes& m) {
+                    return m.size() > 1 && m[0] == 11 && m[1] == 28;
+                })) << "only Ann's world";
+}
+
+TEST_F(CLeagueListsTest, QuittingKeepsTheNewestHundredFormerMembers) {
+    SCPlayer* ann = Online(1, "u1", "Ann");
+    ASSERT_NE(ann, nullptr);
+    SCLeagueObj* league = Loaded(ann, "lg-1", Row("lg-1", "Alpha"));
+    ASSERT_NE(league, nullptr);
+    playertest::SFakeResult quit;
+    quit.context = std::string{char(10), char(9)} + "lg-1";
+    quit.context.resize(52, '\0');
+    for (int i = 0; i < 100; ++i) {
+        std::vector<std::string> cells(9, "0");
+        cells[3] = std::to_string(1000 + (i * 37) % 100);  // 1000..1099 in a mixed order
+        cells[4] = "Q" + std::to_string(i);
+        quit.rows.push_back(cells);
+    }
+    Leagues().ProcessDbRet(&quit);
+    ASSERT_EQ(league->GetQuitMembers().size(), 100u);
+    ann->GetLeague().AttachLeague("lg-1", 4, 1);
+    ASSERT_EQ(ann->GetLeague().GetLeagueObj(), league);
+    db.calls.clear();
+    ann->GetLeague().DettachLeague(1, "moving on", 0, "", 0);
+    ASSERT_EQ(league->GetQuitMembers().size(), 100u);
+    const auto& list = league->GetQuitMembers();
+    EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](const SLeagueQuitMemInfo& q) { return q.quitTime == 1000; }))
+        << "the oldest went";
+    EXPECT_TRUE(std::any_of(list.begin(), list.end(),
+                            [](const SLeagueQuitMemInfo& q) { return std::string(q.reason) == "moving on"; }));
+    EXPECT_TRUE(std::any_of(db.calls.begin(), db.calls.end(),
+                            [](const std::string& c) { return c.rfind("AddSocietyOpInfo(", 0) == 0; }));
+    EXPECT_EQ(league->GetCacheMemPosition("Ann"), -1) << "her record left the cache";
+}
+
+}  // namespace
