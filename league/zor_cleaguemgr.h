@@ -69,6 +69,26 @@ public:
     SCLeagueObj* GetLeagueQueryer(SCPlayer* player, const char* id);
     bool ReloadScripts();
 
+    // ---- script requests (zor_cleaguerequests.cpp)
+    void RspSrhMem(uint32_t playerId, const char* leagueName, uint32_t listKind, uint32_t coreOnly, int32_t count,
+                   int32_t begin, int32_t sortKey, int32_t direction);
+    void RspSrhQuitMem(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin, int32_t sortKey,
+                       int32_t direction);
+    void RspSrhStatistic(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin, int32_t sortKey,
+                         int32_t direction, int32_t timeType);
+    void RspSrhCourse(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin);
+    // A league not loaded takes the player to area 0, spot 1 once it has loaded.
+    void RspToLgMap(uint32_t playerId, const char* leagueName, int32_t area, uint32_t spot);
+    void RspToSelfHouse(uint32_t playerId, const char* leagueUuid, uint32_t spot);
+    void ModStatistic(uint32_t playerId, int32_t kind, int32_t delta);
+    void ChgSyncAttr(uint32_t playerId, int32_t index, uint32_t value, uint32_t sendToWorld);
+    void AddPray(uint32_t playerId, uint32_t group, uint32_t id);
+    void RmvPray(uint32_t playerId, uint32_t group, uint32_t id);
+    void SetLgUnaryAttr(const char* leagueUuid, int32_t attr, int32_t value);
+    void ModLgUnaryAttr(const char* leagueUuid, int32_t attr, int32_t delta);
+    void ResetCacheMemName(const char* newName, const char* oldName, const char* leagueUuid);
+    void GMDoMaintain(const char* leagueName);
+
     // ---- list sorting and paging into the work buffers (overwritten by the next call)
     static constexpr size_t kMemberSortRoom = 200;
     static constexpr size_t kApplySortRoom = 100;

@@ -13,6 +13,8 @@
 #include "league/tests/zor_cleaguerig.h"
 #include "league/zor_cleaguesort.h"
 #include "league/zor_cplayerleague.h"
+#include "server/zor_rpcpack.h"
+#include "server/zor_scriptrpc.h"
 
 namespace {
 
@@ -52,7 +54,39 @@ std::string Names(const std::vector<const SLeagueMemInfo*>& page) {
     return out;
 }
 
-class CLeagueListsTest : public CLeagueRig {};
+class CLeagueListsTest : public CLeagueRig {
+protected:
+    // A script call of world 1 reaching the center through its world message entry.
+    template <class... Values>
+    bool FromWorld(const char* name, Values... values) {
+        uint8_t buf[1024];
+        const uint32_t n = SPackRPCCall(SW2CRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
+        if (n == 0) return false;
+        core.GetCommunication().ProcessWorldProtocol(0, buf, n);
+        return true;
+    }
+    // The members' answer of a member load whose context the league queued.
+    playertest::SFakeResult MembersOf(const std::string& context) {
+        playertest::SFakeResult members;
+        members.context = context;
+        for (const SMemberRow& r : kMembers) {
+            std::vector<std::string> cells(28, "0");
+            cells[0] = r.name;
+            cells[1] = std::to_string(r.level);
+            cells[3] = std::to_string(r.position);
+            cells[5] = r.offline == 0 ? "1" : "0";
+            cells[6] = std::to_string(r.offline);
+            cells[24] = std::to_string(r.contribute);
+            members.rows.push_back(cells);
+        }
+        return members;
+    }
+    std::string LastContext(uint8_t sub, size_t length) const {
+        for (auto it = db.contexts.rbegin(); it != db.contexts.rend(); ++it)
+            if (it->size() == length && uint8_t((*it)[1]) == sub) return *it;
+        return "";
+    }
+};
 
 TEST_F(CLeagueListsTest, MemberPagesSortByEveryKindOfKeyAndPage) {
     const auto members = Members();
@@ -110,39 +144,27 @@ TEST_F(CLeagueListsTest, FormerMembersSortInPlace) {
     EXPECT_EQ(quit[2].quitTime, 30u);
 }
 
-TEST_F(CLeagueListsTest, QueryCarriedThroughALoadAnswersOnceMembersArrive) {
+TEST_F(CLeagueListsTest, MemberQueryOfAWorldLoadsTheLeagueAndAnswersOnceMembersArrive) {
     SCPlayer* ann = Online(1, "u1", "Ann");
     ASSERT_NE(ann, nullptr);
-    // listKind 1, not core only, count 2, begin 0, key 1 (level), ascending.
-    const uint8_t extra[12] = {1, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 0};
-    SCLeagueObj* league = Leagues().RequireLeague("", "Alpha", 0, cleagueproto::kDbLoadToSrhMem, 1, extra, 12);
-    ASSERT_NE(league, nullptr);
-    ASSERT_FALSE(db.contexts.empty());
-    playertest::SFakeResult row = Answer(db.contexts.back(), Row("lg-1", "Alpha"));
+    // Not core only, count 2, begin 0, key 1 (level), ascending, for a league not loaded.
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspSrhMem", uint32_t(1), "Alpha", uint32_t(1), uint32_t(0), int32_t(2),
+                          int32_t(0), int32_t(1), int32_t(0)));
+    const std::string load = LastContext(cleagueproto::kDbLoadToSrhMem, 30);
+    ASSERT_FALSE(load.empty()) << "a load by name carrying the query";
+    playertest::SFakeResult row = Answer(load, Row("lg-1", "Alpha"));
     db.contexts.clear();
     Leagues().ProcessDbRet(&row);
-    auto query = std::find_if(db.contexts.begin(), db.contexts.end(),
-                              [](const std::string& c) { return c.size() == 69 && c[1] == 8; });
-    ASSERT_NE(query, db.contexts.end());
-    EXPECT_EQ((*query)[52], 1) << "the member load carries the page";
-    EXPECT_EQ((*query)[67], 1);
-    playertest::SFakeResult members;
-    members.context = *query;
-    for (const SMemberRow& r : kMembers) {
-        std::vector<std::string> cells(28, "0");
-        cells[0] = r.name;
-        cells[1] = std::to_string(r.level);
-        cells[3] = std::to_string(r.position);
-        cells[5] = r.offline == 0 ? "1" : "0";
-        cells[6] = std::to_string(r.offline);
-        cells[24] = std::to_string(r.contribute);
-        members.rows.push_back(cells);
-    }
+    const std::string query = LastContext(cleagueproto::kDbQueryMem, 69);
+    ASSERT_FALSE(query.empty());
+    EXPECT_EQ(query[52], 1) << "the member load carries the page";
+    EXPECT_EQ(query[67], 1);
     Drain();
+    playertest::SFakeResult members = MembersOf(query);
     Leagues().ProcessDbRet(&members);
     std::vector<std::vector<Bytes>> sent = Drain();
-    auto page = std::find_if(sent[0].begin(), sent[0].end(),
-                             [](const Bytes& m) { return m.size() > 1 && m[0] == 11 && m[1] == 28; });
+    auto isPage = [](const Bytes& m) { return m.size() > 1 && m[0] == 11 && m[1] == 28; };
+    auto page = std::find_if(sent[0].begin(), sent[0].end(), isPage);
     ASSERT_NE(page, sent[0].end());
     ASSERT_EQ(page->size(), 11u + 2 * 35u);
     EXPECT_EQ((*page)[2], 1) << "for Ann";
@@ -151,9 +173,41 @@ TEST_F(CLeagueListsTest, QueryCarriedThroughALoadAnswersOnceMembersArrive) {
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(page->data() + 11)), "Cy") << "the highest level first";
     EXPECT_EQ((*page)[11 + 17], 40);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(page->data() + 46)), "Ada");
-    EXPECT_TRUE(sent[1].empty() || std::none_of(sent[1].begin(), sent[1].end(), [](const Bytes& m) {
-                    return m.size() > 1 && m[0] == 11 && m[1] == 28;
-                })) << "only Ann's world";
+    EXPECT_TRUE(std::none_of(sent[1].begin(), sent[1].end(), isPage)) << "only Ann's world";
+
+    // Loaded now: the core list at once, by name.
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspSrhMem", uint32_t(1), "Alpha", uint32_t(0), uint32_t(0), int32_t(9),
+                          int32_t(0), int32_t(-1), int32_t(0)));
+    sent = Drain();
+    auto core = std::find_if(sent[0].begin(), sent[0].end(),
+                             [](const Bytes& m) { return m.size() > 1 && m[0] == 11 && m[1] == 29; });
+    ASSERT_NE(core, sent[0].end());
+    ASSERT_EQ(core->size(), 7u + 3 * 21u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(core->data() + 7)), "Bob") << "the leader first";
+}
+
+TEST_F(CLeagueListsTest, TripToALeagueNotLoadedGoesToAreaZeroOnceLoaded) {
+    SCPlayer* ann = Online(1, "u1", "Ann");
+    ASSERT_NE(ann, nullptr);
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspToLgMap", uint32_t(1), "Alpha", int32_t(2), uint32_t(5)));
+    const std::string load = LastContext(cleagueproto::kDbLoadToMap, 14);
+    ASSERT_FALSE(load.empty());
+    playertest::SFakeResult row = Answer(load, Row("lg-1", "Alpha"));
+    Drain();
+    Leagues().ProcessDbRet(&row);
+    const std::vector<std::vector<Bytes>> sent = Drain();
+    bool taken = false;
+    for (const Bytes& m : sent[0]) {
+        const char* name = nullptr;
+        SSCRIPTPAKARG args{};
+        if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args) && std::string(name) == "LeagueMgr:RecvToLgMap")
+            taken = true;
+    }
+    EXPECT_TRUE(taken);
+    SCLeagueObj* league = Leagues().FindLeagueByName("Alpha");
+    ASSERT_NE(league, nullptr);
+    EXPECT_NE(league->GetInstTickets().GetInstanceID(SCLeagueMgr::GetMapTmpIdByLandArea(0)), 0u) << "area 0";
+    EXPECT_EQ(league->GetInstTickets().GetInstanceID(SCLeagueMgr::GetMapTmpIdByLandArea(2)), 0u);
 }
 
 TEST_F(CLeagueListsTest, QuittingKeepsTheNewestHundredFormerMembers) {
