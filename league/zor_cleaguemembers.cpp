@@ -334,6 +334,7 @@ void SCLeagueObj::PushCacheCourseData(const char* name, int32_t kind, const char
 }
 
 void SCLeagueObj::DoChkStatisticAndPrayCnt() {
+    if (m_Members.empty()) return;
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
     const uint32_t now = SUnixTimeStamp();
     _ZOR_DATETIME today = {};

@@ -124,6 +124,7 @@ public:
     static constexpr uint32_t kBlobTail = 46;
     static constexpr uint32_t kTextGateMs = 300000;
     static constexpr int32_t kPassesPerMinute = 60;  // the score is saved every 60 passes
+    static constexpr int32_t kPassesPerStatistic = 100;  // the members' statistics and prayers
     static constexpr int32_t kPassesPerHour = 3600;  // the upkeep
     // How far before the fields after the shared block its change bits lie, in bytes.
     static constexpr int32_t kQuietBitsAhead = int32_t(sizeof(int32_t)) * league_shrcw_num;
@@ -281,9 +282,10 @@ public:
     // ---- timers, upkeep, unloading and deletion (zor_cleaguetimer.cpp)
     void TimeTrigger1FPS();
     // The once-a-second work of a second in which nothing changed and nothing but the periodic
-    // saves falls due (no save entry, no change to send, no world change bit, no upkeep hour, no
-    // time reached, no unloading): counts the tick, runs the minute's score save, and answers
-    // true; otherwise false and the caller runs TimeTrigger1FPS, which does the same and more.
+    // checks falls due (no save entry, no change to send, no world change bit, no upkeep hour, no
+    // time reached, no unloading): counts the tick, runs the members' check every 100 and the
+    // score save every 60, and answers true; otherwise false and the caller runs
+    // TimeTrigger1FPS, which does the same and more.
     bool QuietSecond(uint32_t now, uint32_t nowMs) {
         if ((m_Dirty | m_SyncDue) != 0 || now >= m_QuietUntil) return false;
         if (m_UnRegTimeMs != kNever && int32_t(nowMs - m_UnRegTimeMs) >= 0) return false;
@@ -291,6 +293,7 @@ public:
         if (tick % kPassesPerHour == 0) return false;
         if (m_ShrData.GetCWShrIData(league_shrcw_chg_bits) != 0) return false;
         m_TickCount = tick;
+        if (tick % kPassesPerStatistic == 0) DoChkStatisticAndPrayCnt();
         if (tick % kPassesPerMinute == 0) SaveScore();
         return true;
     }

@@ -52,6 +52,7 @@ void SCLeagueObj::TimeTrigger1FPS() {
     ++m_TickCount;
     SyncPray();
     m_SyncDue = 0;
+    if (m_TickCount % kPassesPerStatistic == 0) DoChkStatisticAndPrayCnt();
     if (timed) ActiveLmtCntReset();
     if (m_TickCount % kPassesPerHour == 0) DoMaintain();
     if (m_TickCount % kPassesPerMinute == 0) SaveScore();

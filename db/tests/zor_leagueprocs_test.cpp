@@ -44,6 +44,7 @@ protected:
     void Clean() {
         for (const char* table : {"society", "society_member", "society_quit_member", "society_course"})
             m_db.Exec(std::string("DELETE FROM ") + table + " WHERE society_id = '" + m_id + "'");
+        m_db.Exec("DELETE FROM society_land WHERE society_id = '" + m_id + "'");
         m_db.Exec("DELETE FROM role_base WHERE role_name = '" + m_name + "m'");
     }
     // The answer of the call just queued.
@@ -219,6 +220,54 @@ TEST_F(LeagueProcsTest, MemberValuesFormerMembersAndHistoryReadBack) {
     EXPECT_EQ(league.GetCourse()[0].time, 600u);
     EXPECT_STREQ(league.GetCourse()[0].text, "built");
     league.Unit();
+}
+
+TEST_F(LeagueProcsTest, MembershipWritersAnswerTheirCodes) {
+    const std::string lead = "lead", vice = "rv-" + m_id, ann = "r-" + m_id;
+    ASSERT_TRUE(m_db.Exec("UPDATE society_member SET position = 4 WHERE society_id = '" + m_id + "'"));
+    ASSERT_TRUE(m_db.Exec("INSERT INTO society_member (society_id, role_id, role_name, position) VALUES ('" + m_id +
+                          "', '" + lead + "-" + m_id + "', 'Boss', 0), ('" + m_id + "', '" + vice + "', 'Vic', 1)"));
+    ASSERT_TRUE(m_db.Exec("UPDATE society SET leader_id = '" + lead + "-" + m_id + "' WHERE society_id = '" + m_id + "'"));
+    ASSERT_TRUE(m_db.Exec("INSERT INTO society_land (society_id, area, land_id, owner_id) VALUES ('" + m_id +
+                          "', 1, 7, '" + ann + "')"));
+    const std::string boss = lead + "-" + m_id;
+    struct SCall {
+        const char* what;
+        int queued;
+        int32_t result;
+        std::string firstRow;  // columns 0..2 joined by '|' ("" for no row)
+    };
+    const SCall calls[] = {
+        {"state", SDBSetSocietyState(m_id.c_str(), 2, nullptr, 0, -1), 1, ""},
+        {"state of no league", SDBSetSocietyState("lg-none", 1, nullptr, 0, -1), 0, ""},
+        {"position by name", SDBSetSocietyMemPosition("", "Ann", m_id.c_str(), 3, "", 0, nullptr, 0, -1), 1, ""},
+        {"position of no member", SDBSetSocietyMemPosition("", "Nobody", m_id.c_str(), 3, "", 0, nullptr, 0, -1), 0, ""},
+        {"kick by a lower rank", SDBRmvSocietyMem("", "Vic", m_id.c_str(), ann.c_str(), 1, nullptr, 0, -1), 2, ""},
+        {"recover Ann's land", SDBRecoverLand("", "Ann", m_id.c_str(), nullptr, 0, -1), 1, "1|1|" + ann},
+        {"recover again", SDBRecoverLand("", "Ann", m_id.c_str(), nullptr, 0, -1), 3, ""},
+        {"transfer by a non-leader", SDBTransferSocietyLeader(m_id.c_str(), vice.c_str(), 4, "Ann", nullptr, 0, -1), 2, ""},
+        {"transfer to no member", SDBTransferSocietyLeader(m_id.c_str(), boss.c_str(), 4, "Nobody", nullptr, 0, -1), 3, ""},
+        {"transfer to Vic", SDBTransferSocietyLeader(m_id.c_str(), boss.c_str(), 4, "Vic", nullptr, 0, -1), 1, "Vic|" + vice + "|7"},
+        {"kick Ann by the new leader", SDBRmvSocietyMem("", "Ann", m_id.c_str(), vice.c_str(), 1, nullptr, 0, -1), 1, "0|0|" + ann},
+        {"quit of no member", SDBRmvSocietyMem(ann.c_str(), "", m_id.c_str(), "", 0, nullptr, 0, -1), 0, ""},
+    };
+    for (const SCall& c : calls) {
+        ASSERT_EQ(c.queued, 1) << c.what;
+        IProcResult* r = Answer();
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_EQ(r->GetRetCode(), c.result) << c.what;
+        std::string row;
+        if (r->GetRowCount() > 0)
+            row = zortest::CellString(r, 0, 0) + "|" + zortest::CellString(r, 0, 1) + "|" + zortest::CellString(r, 0, 2);
+        EXPECT_EQ(row, c.firstRow) << c.what;
+    }
+    const auto positions = m_db.Query("SELECT role_name, position FROM society_member WHERE society_id = '" + m_id +
+                                      "' ORDER BY role_name");
+    ASSERT_EQ(positions.size(), 2u) << "Ann was removed";
+    EXPECT_EQ(positions[0][0] + positions[0][1] + positions[1][0] + positions[1][1], "Boss4Vic0");
+    const auto league = m_db.Query("SELECT state, leader_name, mem_count FROM society WHERE society_id = '" + m_id + "'");
+    ASSERT_EQ(league.size(), 1u);
+    EXPECT_EQ(league[0][0] + league[0][1] + league[0][2], "2Vic4");
 }
 
 }  // namespace

@@ -241,4 +241,36 @@ TEST_F(CLeagueListsTest, QuittingKeepsTheNewestHundredFormerMembers) {
     EXPECT_EQ(league->GetCacheMemPosition("Ann"), -1) << "her record left the cache";
 }
 
+TEST_F(CLeagueListsTest, HundredthPassClearsAnOfflineMembersOldPeriods) {
+    SCPlayer* ann = Online(1, "u1", "Ann");
+    ASSERT_NE(ann, nullptr);
+    SCLeagueObj* league = Loaded(ann, "lg-1", Row("lg-1", "Alpha"));
+    ASSERT_NE(league, nullptr);
+    std::string ctx = {char(10), char(8)};
+    ctx += "lg-1";
+    ctx.resize(69, '\0');
+    // Old: offline, last reset 2026-11-20 (last month); New: offline, reset this month.
+    playertest::SFakeResult members;
+    members.context = ctx;
+    for (const char* name : {"New", "Old"}) {
+        std::vector<std::string> cells(28, "0");
+        cells[0] = name;
+        cells[6] = "1700000000";
+        for (int c = 7; c <= 21; ++c) cells[size_t(c)] = "5";
+        cells[22] = cells[23] = std::string(name) == "Old" ? "1795176000" : std::to_string(cleaguetest::kNow - 3600);
+        members.rows.push_back(cells);
+    }
+    Leagues().ProcessDbRet(&members);
+    for (int pass = 0; pass < 200 && (league->GetTickCount() + 1) % 100 != 0; ++pass) Leagues().LeagueCircleHandle();
+    EXPECT_EQ(league->GetMembers().at("Old").statistic[0][0], 5) << "not before the 100th pass";
+    Leagues().LeagueCircleHandle();
+    ASSERT_EQ(league->GetTickCount() % 100, 0);
+    const SLeagueMemInfo& old = league->GetMembers().at("Old");
+    EXPECT_EQ(old.statistic[2][0], 0);
+    EXPECT_EQ(old.statistic[2][1], 0);
+    EXPECT_EQ(old.statistic[2][2], 5) << "all-time values stay";
+    EXPECT_EQ(old.monthStamp, cleaguetest::kNow);
+    EXPECT_EQ(league->GetMembers().at("New").statistic[2][0], 5) << "a Wednesday keeps this week's values";
+}
+
 }  // namespace
