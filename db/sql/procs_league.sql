@@ -246,10 +246,11 @@ END//
 -- The member value writers: each finds the member row by role id and league id; @result 1
 -- when it exists, else 0.
 
--- One statistic kind's week, month and all-time values of a member (kind k at stat 3k..3k+2).
-DROP PROCEDURE IF EXISTS `SetSocietyMemStat`//
-CREATE PROCEDURE `SetSocietyMemStat`(IN p_role BLOB, IN p_id BLOB, IN p_kind INT, IN p_week INT UNSIGNED,
-  IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+-- One statistic kind's week, month and all-time values of a member (kind k at stat 3k..3k+2);
+-- 1 when the member exists, else 0. The body of the five statistic writers.
+DROP FUNCTION IF EXISTS `SocietyMemStatOf`//
+CREATE FUNCTION `SocietyMemStatOf`(p_role BLOB, p_id BLOB, p_kind INT, p_week INT UNSIGNED,
+  p_month INT UNSIGNED, p_all INT UNSIGNED) RETURNS TINYINT MODIFIES SQL DATA
 BEGIN
   UPDATE society_member SET
     stat0 = IF(p_kind = 0, p_week, stat0), stat1 = IF(p_kind = 0, p_month, stat1), stat2 = IF(p_kind = 0, p_all, stat2),
@@ -258,28 +259,28 @@ BEGIN
     stat9 = IF(p_kind = 3, p_week, stat9), stat10 = IF(p_kind = 3, p_month, stat10), stat11 = IF(p_kind = 3, p_all, stat11),
     stat12 = IF(p_kind = 4, p_week, stat12), stat13 = IF(p_kind = 4, p_month, stat13), stat14 = IF(p_kind = 4, p_all, stat14)
     WHERE role_id = p_role AND society_id = p_id;
-  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+  RETURN IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
 END//
 
 DROP PROCEDURE IF EXISTS `SetSocietyMemBuildCnt`//
 CREATE PROCEDURE `SetSocietyMemBuildCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
-  CALL SetSocietyMemStat(p_role, p_id, 0, p_week, p_month, p_all)//
+  SET @result = SocietyMemStatOf(p_role, p_id, 0, p_week, p_month, p_all)//
 
 DROP PROCEDURE IF EXISTS `SetSocietyMemProtectCnt`//
 CREATE PROCEDURE `SetSocietyMemProtectCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
-  CALL SetSocietyMemStat(p_role, p_id, 1, p_week, p_month, p_all)//
+  SET @result = SocietyMemStatOf(p_role, p_id, 1, p_week, p_month, p_all)//
 
 DROP PROCEDURE IF EXISTS `SetSocietyMemStoreGold`//
 CREATE PROCEDURE `SetSocietyMemStoreGold`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
-  CALL SetSocietyMemStat(p_role, p_id, 2, p_week, p_month, p_all)//
+  SET @result = SocietyMemStatOf(p_role, p_id, 2, p_week, p_month, p_all)//
 
 DROP PROCEDURE IF EXISTS `SetSocietyMemStoreIB`//
 CREATE PROCEDURE `SetSocietyMemStoreIB`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
-  CALL SetSocietyMemStat(p_role, p_id, 3, p_week, p_month, p_all)//
+  SET @result = SocietyMemStatOf(p_role, p_id, 3, p_week, p_month, p_all)//
 
 DROP PROCEDURE IF EXISTS `SetSocietyMemRaceCnt`//
 CREATE PROCEDURE `SetSocietyMemRaceCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
-  CALL SetSocietyMemStat(p_role, p_id, 4, p_week, p_month, p_all)//
+  SET @result = SocietyMemStatOf(p_role, p_id, 4, p_week, p_month, p_all)//
 
 DROP PROCEDURE IF EXISTS `SetSocietyMemWeekTimestamp`//
 CREATE PROCEDURE `SetSocietyMemWeekTimestamp`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_time INT)
