@@ -1,10 +1,11 @@
 // The center's one-second league pass over 5,000 loaded leagues of which 1% (50, a different
 // 50 each second) changed their gold: the pass runs every league's one-second work and, for the
-// changed ones, queues SetSocietyGold and sends the attribute message [11][6] to both worlds.
-// The baseline is the loop a plain implementation would run instead: over the same 5,000
-// records, the changed ones queue the same call and send the same message. Both queue into a
-// counting procedure channel and the center's channel caches; the caches' flush after a pass is
-// not timed.
+// changed ones, queues SetSocietyGold and sends the attribute message [11][6] to both worlds;
+// each minute the changed scores are queued (SetPoint). The baseline is the loop a plain
+// implementation would run instead over 5,000 records: the same tick, the same look at each
+// league's shared change bits, timed work and unload time, and the same calls and messages.
+// Both queue into a counting procedure channel and the center's channel caches; the caches'
+// flush after a pass is not timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -43,13 +44,17 @@ uint32_t BenchClock() {
     return g_Ms;
 }
 
-// A league as the baseline keeps it.
+// A league as the baseline keeps it: the values its once-a-second work reads, and the block it
+// shares with the worlds, whose change bits the worlds may set at any time.
 struct SBaselineLeague {
     char id[cleagueproto::kIdSize] = {};
-    int32_t gold = 0;
-    bool changed = false;
+    char name[cleagueproto::kNameSize] = {};
+    char leader[cleagueproto::kNameSize] = {};
+    const SCWLeagueShrData* shared = nullptr;
+    int32_t gold = 0, score = 0, memCnt = 0, tick = 0;
+    uint32_t scoreTime = 0, timedDue = 0, unRegMs = 0xFFFFFFFFu;
+    bool changed = false, scoreChanged = false;
 };
-
 class SBenchCenter {
 public:
     SBenchCenter() : m_Dir("cleague_bench") {
@@ -70,7 +75,7 @@ public:
         if (!m_Ready || leagues == nullptr) return;
         leagues->SetClock(&BenchClock);
         m_Ready = leagues->Init();
-        leagues->Settings().build.assign(5, {20, 100, 1000000, 7, 3});
+        leagues->Settings().build.assign(5, {20, 100, 1000000, 7, 3, 2});
         SAccountData account = {};
         account.dbSelector = -1;
         SCPlayer* member = Players().Add(1, account, &m_Conn, "m-uuid", "Member", 1, SWorldPos{});
@@ -93,13 +98,21 @@ public:
             league->ProcessDbRet(&row);
             league->RegMemb(member);  // a member online: the league stays loaded
             objects.push_back(league);
-            SBaselineLeague& copy = baseline.emplace_back();
-            std::snprintf(copy.id, sizeof copy.id, "%s", id);
-            copy.gold = league->GetUnaryAttr(league_unary_gold);
         }
         for (int warm = 0; warm < 3 && m_Ready; ++warm) {
             leagues->LeagueCircleHandle();
             Flush();
+        }
+        for (SCLeagueObj* league : objects) {
+            SBaselineLeague& copy = baseline.emplace_back();
+            std::snprintf(copy.id, sizeof copy.id, "%s", league->GetUUID());
+            std::snprintf(copy.name, sizeof copy.name, "%s", league->GetLeagueName());
+            std::snprintf(copy.leader, sizeof copy.leader, "%s", league->GetLeaderName());
+            copy.shared = &league->GetShrData();
+            copy.gold = league->GetUnaryAttr(league_unary_gold);
+            copy.memCnt = league->GetUnaryAttr(league_unary_memcnt);
+            copy.score = league->GetScore(1);
+            copy.tick = league->GetTickCount();
         }
     }
     ~SBenchCenter() {
@@ -171,6 +184,9 @@ void BM_LeaguePassByManager(benchmark::State& state) {
     state.counters["calls"] = double(g_Bench->db.calls - before) / double(state.iterations());
 }
 
+// Each second, per league: count the tick, look at the worlds' change bits, check the timed
+// work and the unload time; a changed league queues its gold and sends [11][6]; every minute
+// a league whose score changed queues its point-ranking score, as the manager does.
 void BM_LeaguePassPlainLoop(benchmark::State& state) {
     if (g_Bench == nullptr || !g_Bench->Ready()) return state.SkipWithError("no center");
     const uint64_t before = g_Bench->db.calls;
@@ -182,17 +198,34 @@ void BM_LeaguePassPlainLoop(benchmark::State& state) {
             g_Bench->baseline[i].changed = true;
         }
         state.ResumeTiming();
+        const uint32_t now = SUnixTimeStamp(), nowMs = BenchClock();
         for (SBaselineLeague& league : g_Bench->baseline) {
-            if (!league.changed) continue;
-            league.changed = false;
-            SDBSetSocietyGold(league.id, uint32_t(league.gold), nullptr, 0, -1);
-            uint8_t msg[cleagueproto::kHead + cleagueproto::kUnaryEntry];
-            SByteWriter w(msg, sizeof msg);
-            w.U8(cleagueproto::kWorldModule)
-                .U8(cleagueproto::kSubUnary)
-                .Field(league.id, cleagueproto::kIdSize);
-            w.U8(league_unary_gold).I32(league.gold);
-            SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
+            const int32_t tick = ++league.tick;
+            const bool minute = tick % 60 == 0;
+            if (!league.changed && !minute && now < league.timedDue &&
+                (league.unRegMs == 0xFFFFFFFFu || int32_t(nowMs - league.unRegMs) < 0) &&
+                league.shared->GetCWShrIData(league_shrcw_chg_bits) == 0)
+                continue;
+            if (now >= league.timedDue) league.timedDue = now + 1800;
+            if (league.changed) {
+                league.changed = false;
+                SDBSetSocietyGold(league.id, uint32_t(league.gold), nullptr, 0, -1);
+                uint8_t msg[cleagueproto::kHead + cleagueproto::kUnaryEntry];
+                SByteWriter w(msg, sizeof msg);
+                w.U8(cleagueproto::kWorldModule)
+                    .U8(cleagueproto::kSubUnary)
+                    .Field(league.id, cleagueproto::kIdSize);
+                w.U8(league_unary_gold).I32(league.gold);
+                SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
+                league.score = league.gold;
+                league.scoreTime = now;
+                league.scoreChanged = true;
+            }
+            if (minute && league.scoreChanged) {
+                league.scoreChanged = false;
+                SDBSetPoint(57, league.id, league.leader, league.name, nullptr, league.score, league.scoreTime,
+                            char(-1), league.memCnt, nullptr, 0, -1);
+            }
         }
         state.PauseTiming();
         g_Bench->Flush();
