@@ -430,7 +430,8 @@ protected:
         Center(leaguetest::SCenterDriver::AllHead(leaguetest::kLeague, 3));
         Center(leaguetest::SCenterDriver::WithI32s(
             leaguetest::SCenterDriver::Head(leagueproto::kC2WSyncInfoSkill, leaguetest::kLeague), {2083, 2}));
-        ASSERT_NE(m_Leagues->AttachWorld(m_A, leaguetest::kLeague), nullptr);
+        Center(leaguetest::SCenterDriver::PlayerInfo(m_A->GetID(), leaguetest::kLeague, 4));
+        ASSERT_NE(m_A->GetLeague().GetLeagueObj(), nullptr);
     }
     void TearDown() override {
         if (m_Leagues != nullptr) m_Leagues->Unit();
