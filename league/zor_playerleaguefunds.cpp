@@ -331,7 +331,7 @@ void SPlayerLeague::RspReceiveExchgItem() {
     std::snprintf(text, sizeof text, "%s league %s exchange item failed gen item\n", GetLeagueName(),
                   player->GetRoleName());
     // The drawn item stays drawn until it reaches the player, in the bag or by mail.
-    const int32_t item = SItemMgr::CreateItem(id, 1, 0, nullptr);
+    const int32_t item = SItemMgr::CreateItem(id, 1, 0, "");
     if (item < 0) return DbgLog(text, 21);
     if (!player->GetItemList().Add(item, kGainReasonPray, nullptr)) {
         const bool mailed = BagFull(player) && MailItem(player, id, kStrPrayMailTitle, kStrPrayMailText);
@@ -488,7 +488,7 @@ void SPlayerLeague::WarAwardItem(uint32_t table, uint32_t win) {
     std::snprintf(name, sizeof name, "%s", desc->GetName());
     if (BagFull(player)) {
         MailItem(player, id, kStrWarAward, kStrWarAwardText);
-    } else if (const int32_t item = SItemMgr::CreateItem(id, 1, 0, nullptr); item < 0) {
+    } else if (const int32_t item = SItemMgr::CreateItem(id, 1, 0, ""); item < 0) {
         char text[256];
         std::snprintf(text, sizeof text, "%s member gains activity award item failed, item name: %s\n",
                       player->GetRoleName(), name);
