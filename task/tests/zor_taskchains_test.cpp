@@ -463,7 +463,11 @@ TEST_F(LeagueBonusTest, AUsableLeagueRaisesActivityExperienceWhenAsked) {
     EXPECT_EQ(ExpOf("ActRewardRelyWin(18, 1, 1, 2, 3, 4, 100, 1)"), 10000);
     Center(leaguetest::SCenterDriver::Attrs(leagueproto::kC2WSyncInfoUnary, leaguetest::kLeague,
                                             {{league_unary_state, 1}}));
-    m_Leagues->DettachWorld(m_A, m_Leagues->FindLeague(leaguetest::kLeague));
+    // Kicked: the center's base event 12 ends the player's league link.
+    uint8_t buf[256];
+    const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, int32_t(sizeof buf), "LeagueMgr:NtyBaseEvent",
+                                      m_A->GetID(), 12, 0);
+    ASSERT_TRUE(SProcessScriptRPC(SGetScriptEnv(), buf, len, 1));
     EXPECT_EQ(ExpOf("ActRewardRelyRank(18, 0, 1, 2, 3, 4, 1)"), 10000);
 }
 
