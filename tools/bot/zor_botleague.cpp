@@ -66,7 +66,7 @@ bool ParseLeagueStep(const std::vector<std::string>& args, SStep& step, std::str
         }
         step = {SStepOp::kCall, {s.gate}};
         for (size_t i = 0; i < kinds.size(); ++i)
-            step.args.push_back(kinds[i] == 's' ? "\"" + args[1 + i] + "\"" : args[1 + i]);
+            step.args.push_back(kinds[i] == 's' && args[1 + i].front() != '"' ? "\"" + args[1 + i] + "\"" : args[1 + i]);
         return true;
     }
     error = "unknown step: league" + (args.empty() ? std::string() : " " + args[0]);
@@ -94,7 +94,7 @@ const char* LeagueStepHelp() {
 
 std::string DescribeLeagueMsg(const SServerMsg& msg) {
     if (msg.kind != SMsgKind::kWorld || msg.body.size() < 2 || msg.body[0] != leagueproto::kClientFamily) return "";
-    const SByteReader in(msg.body.data(), msg.body.size());
+    SByteReader in(msg.body.data(), msg.body.size());
     const uint8_t sub = msg.body[1];
     switch (sub) {
         case leagueproto::kS2CInfoAll:

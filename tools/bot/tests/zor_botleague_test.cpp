@@ -13,6 +13,7 @@ TEST(BotLeague, StepsBecomeCallsOfTheGateFunctions) {
         {"league store 20000", true, {"LgStoreGold", "20000"}},
         {"league kick bob 0", true, {"LgKick", "\"bob\"", "0"}},
         {"league pray", true, {"LgExchange"}},
+        {"league core \"\"", true, {"LgSrhCoreMem", "\"\""}},
         {"league list 0 a b 1 0 0 0 0", true, {"LgSrhLgLs", "0", "\"a\"", "\"b\"", "1", "0", "0", "0", "0"}},
         {"league apply Lions", false, {}},
         {"league dance", false, {}},
