@@ -242,6 +242,14 @@ private:
     bool ChkUsable(int32_t code);
     bool ChkPower(uint32_t power);
     int32_t LearnedSkillLv(uint32_t skill) const;
+    // The shared forms of twin requests, by the call they send.
+    void MoveMember(const char* rpc, const char* member, int32_t position);
+    void LeaderApplication(const char* rpc);
+    void ReplyApplication(const char* rpc, uint32_t power, uint32_t applicant, int32_t answer, const char* name);
+    void CleanApplications(const char* rpc);
+    // The checks of a page of a league list (V, S, L, and the power unless 0).
+    bool ChkListPage(uint32_t power);
+    void SortedPage(const char* rpc, uint32_t power, int32_t start, int32_t sortField, int32_t sortType);
     // The declaration and bulletin edits: kind 9 or 8, the league's current text, power and cost key.
     void ModText(const char* text, int32_t event, const char* current, uint32_t power, int costKey,
                  const char* rpc);

@@ -10,6 +10,7 @@
 #include "item/zor_itemtemplateid.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "league/zor_leaguecfg.h"
+#include "league/zor_leaguecodes.h"
 #include "league/zor_leaguemgr.h"
 #include "league/zor_leagueobj.h"
 #include "league/zor_leaguetables.h"
@@ -29,39 +30,10 @@
 #include "social/zor_worldmailagentmgr.h"
 #include "task/zor_taskrwditemmgr.h"
 
+using namespace leaguecode;
+
 namespace {
 
-enum : int32_t {
-    kCodeBad = 1,
-    kCodeBusy = 2,
-    kCodeGold = 21,
-    kCodeNoPower = 31,
-    kCodeBuilding = 38,
-    kCodeBuildTop = 39,
-    kCodeBuildCount = 40,
-    kCodeBuildOverLeague = 41,
-    kCodeBuildGold = 42,
-    kCodeBuildPopularity = 43,
-    kCodeBuildProsperity = 44,
-    kCodeNoLeague = 45,
-    kCodeContribution = 46,
-    kCodeStoreMin = 60,
-    kCodeNoDraws = 66,
-    kCodeNoDrawn = 67,
-    kCodeDrawnHeld = 68,
-    kCodeResearching = 69,
-    kCodeSkillTop = 70,
-    kCodeNotResearching = 71,
-    kCodeSkillLevel = 74,
-    kCodeWarLimit = 104,
-    kCodeWarPosition = 107,
-    kCodeWarSignupTime = 108,
-    kCodeIB = 112,
-    kCodeActiveRunning = 120,
-    kCodeActiveNone = 121,
-    kCodeWarServer = 129,
-    kCodeWarOff = 134,
-};
 
 enum : uint32_t {
     kPowerBuild = 16,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "league/zor_leaguecfg.h"
+#include "league/zor_leaguecodes.h"
 #include "league/zor_leaguemgr.h"
 #include "league/zor_leagueobj.h"
 #include "league/zor_playerleague.h"
@@ -14,35 +15,10 @@
 #include "server/zor_textfilter.h"
 #include "social/zor_worldchatmgr.h"
 
+using namespace leaguecode;
+
 namespace {
 
-// Society codes of these requests.
-enum : int32_t {
-    kCodeBad = 1,
-    kCodeBusy = 2,
-    kCodeInLeague = 8,
-    kCodeLeagueName = 9,
-    kCodeInviteNoLeague = 10,
-    kCodeCreateLevel = 17,
-    kCodeEmptyName = 19,
-    kCodeEmptyText = 20,
-    kCodeGold = 21,
-    kCodeCreateGold = 22,
-    kCodeUseLevel = 23,
-    kCodeFounder = 24,
-    kCodeSupporter = 25,
-    kCodeEmptyReason = 28,
-    kCodeEmptyQuitReason = 30,
-    kCodeNoPower = 31,
-    kCodeMemberResign = 37,
-    kCodeNoLeague = 45,
-    kCodeNotSupporter = 47,
-    kCodeLeader = 48,
-    kCodeNameCheck = 49,
-    kCodeSwitchStatus = 73,
-    kCodeSameText = 96,
-    kCodeWarServer = 129,
-};
 
 // Position powers (league_power_*).
 enum : uint32_t {
@@ -272,22 +248,21 @@ void SPlayerLeague::RspKick(const char* member, int32_t x) {
     SCallCenterRpc("CLeagueMgr:RspKick", player->GetID(), member, x);
 }
 
-void SPlayerLeague::RspPromotMem(const char* member, int32_t position) {
+void SPlayerLeague::MoveMember(const char* rpc, const char* member, int32_t position) {
     if (SIsCurSvrDataLimit()) return Refuse(kCodeWarServer);
     SPlayer* player = Valid();
     if (player == nullptr) return;
     if (!HasText(member)) return Refuse(kCodeBad);
     if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerChgPos)) return;
-    SCallCenterRpc("CLeagueMgr:RspPromotMem", player->GetID(), member, position);
+    SCallCenterRpc(rpc, player->GetID(), member, position);
+}
+
+void SPlayerLeague::RspPromotMem(const char* member, int32_t position) {
+    MoveMember("CLeagueMgr:RspPromotMem", member, position);
 }
 
 void SPlayerLeague::RspDemotMem(const char* member, int32_t position) {
-    if (SIsCurSvrDataLimit()) return Refuse(kCodeWarServer);
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!HasText(member)) return Refuse(kCodeBad);
-    if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerChgPos)) return;
-    SCallCenterRpc("CLeagueMgr:RspDemotMem", player->GetID(), member, position);
+    MoveMember("CLeagueMgr:RspDemotMem", member, position);
 }
 
 void SPlayerLeague::RspTrfLeader(const char* member, int32_t newPosition) {
@@ -310,24 +285,22 @@ void SPlayerLeague::RspResign(int32_t x) {
     SCallCenterRpc("CLeagueMgr:RspResign", player->GetID(), x);
 }
 
-void SPlayerLeague::RspApplyLeader() {
+void SPlayerLeague::LeaderApplication(const char* rpc) {
     if (SIsCurSvrDataLimit()) return Refuse(kCodeWarServer);
     SPlayer* player = Valid();
     if (player == nullptr) return;
     if (!ChkOpTime()) return Refuse(kCodeBusy);
     if (!IsUsable()) return;
     if (m_League->GetApplyLeaderState() == 0) return Refuse(kCodeBad);
-    SCallCenterRpc("CLeagueMgr:RspApplyLeader", player->GetID());
+    SCallCenterRpc(rpc, player->GetID());
+}
+
+void SPlayerLeague::RspApplyLeader() {
+    LeaderApplication("CLeagueMgr:RspApplyLeader");
 }
 
 void SPlayerLeague::RspCancelApplyLeader() {
-    if (SIsCurSvrDataLimit()) return Refuse(kCodeWarServer);
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkOpTime()) return Refuse(kCodeBusy);
-    if (!IsUsable()) return;
-    if (m_League->GetApplyLeaderState() == 0) return Refuse(kCodeBad);
-    SCallCenterRpc("CLeagueMgr:RspCancelApplyLeader", player->GetID());
+    LeaderApplication("CLeagueMgr:RspCancelApplyLeader");
 }
 
 void SPlayerLeague::RspModPosPower(int32_t position, uint32_t powers) {
@@ -426,38 +399,38 @@ void SPlayerLeague::CompleteLgTask(uint32_t task) {
 
 // ---- applications and houses
 
-void SPlayerLeague::RspReplyApplyIn(uint32_t applicant, int32_t answer, const char* name) {
+void SPlayerLeague::ReplyApplication(const char* rpc, uint32_t power, uint32_t applicant, int32_t answer,
+                                     const char* name) {
     if (SIsCurSvrDataLimit()) return Refuse(kCodeWarServer);
     SPlayer* player = Valid();
     if (player == nullptr || !HasText(name)) return;
     if (!ChkOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerReplyApply)) return;
-    SCallCenterRpc("CLeagueMgr:RspReplyApplyIn", player->GetID(), applicant, answer, name);
+    if (!ChkUsable(kCodeNoLeague) || !ChkPower(power)) return;
+    SCallCenterRpc(rpc, player->GetID(), applicant, answer, name);
+}
+
+void SPlayerLeague::RspReplyApplyIn(uint32_t applicant, int32_t answer, const char* name) {
+    ReplyApplication("CLeagueMgr:RspReplyApplyIn", kPowerReplyApply, applicant, answer, name);
 }
 
 void SPlayerLeague::RspReplyApplyLand(uint32_t applicant, int32_t answer, const char* name) {
-    if (SIsCurSvrDataLimit()) return Refuse(kCodeWarServer);
+    ReplyApplication("CLeagueMgr:RspReplyApplyLand", kPowerHouseMaster, applicant, answer, name);
+}
+
+void SPlayerLeague::CleanApplications(const char* rpc) {
     SPlayer* player = Valid();
-    if (player == nullptr || !HasText(name)) return;
+    if (player == nullptr) return;
     if (!ChkOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerHouseMaster)) return;
-    SCallCenterRpc("CLeagueMgr:RspReplyApplyLand", player->GetID(), applicant, answer, name);
+    if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerReplyApply)) return;
+    SCallCenterRpc(rpc, player->GetID());
 }
 
 void SPlayerLeague::RspCleanAppIn() {
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerReplyApply)) return;
-    SCallCenterRpc("CLeagueMgr:RspCleanAppIn", player->GetID());
+    CleanApplications("CLeagueMgr:RspCleanAppIn");
 }
 
 void SPlayerLeague::RspCleanAppLand() {
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerReplyApply)) return;
-    SCallCenterRpc("CLeagueMgr:RspCleanAppLand", player->GetID());
+    CleanApplications("CLeagueMgr:RspCleanAppLand");
 }
 
 void SPlayerLeague::RspRecoverHouse(const char* member, int32_t x) {
@@ -489,56 +462,46 @@ void SPlayerLeague::RspSrhCoreMem(const char* league) {
     SCallCenterRpc("CLeagueMgr:RspSrhMem", player->GetID(), league, uint32_t(0), uint32_t(1), kMemRows, -1, -1, -1);
 }
 
+bool SPlayerLeague::ChkListPage(uint32_t power) {
+    if (Valid() == nullptr) return false;
+    if (!ChkSrhOpTime()) {
+        Refuse(kCodeBusy);
+        return false;
+    }
+    return ChkUsable(kCodeNoLeague) && (power == 0 || ChkPower(power));
+}
+
+void SPlayerLeague::SortedPage(const char* rpc, uint32_t power, int32_t start, int32_t sortField, int32_t sortType) {
+    if (ChkListPage(power))
+        SCallCenterRpc(rpc, Valid()->GetID(), m_League->GetUUIDString(), kMemRows, start, sortField, sortType);
+}
+
 void SPlayerLeague::RspSrhQuitMem(int32_t start, int32_t sortField, int32_t sortType) {
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkSrhOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague)) return;
-    SCallCenterRpc("CLeagueMgr:RspSrhQuitMem", player->GetID(), m_League->GetUUIDString(), kMemRows, start,
-                   sortField, sortType);
+    SortedPage("CLeagueMgr:RspSrhQuitMem", 0, start, sortField, sortType);
 }
 
 void SPlayerLeague::RspSrhStatistic(int32_t start, int32_t sortField, int32_t sortType, int32_t period) {
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkSrhOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague)) return;
-    SCallCenterRpc("CLeagueMgr:RspSrhStatistic", player->GetID(), m_League->GetUUIDString(), kMemRows, start,
-                   sortField, sortType, period);
+    if (ChkListPage(0))
+        SCallCenterRpc("CLeagueMgr:RspSrhStatistic", Valid()->GetID(), m_League->GetUUIDString(), kMemRows, start,
+                       sortField, sortType, period);
 }
 
 void SPlayerLeague::RspSrhCourse(int32_t start) {
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkSrhOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague)) return;
-    SCallCenterRpc("CLeagueMgr:RspSrhCourse", player->GetID(), m_League->GetUUIDString(), kMemRows, start);
+    if (ChkListPage(0))
+        SCallCenterRpc("CLeagueMgr:RspSrhCourse", Valid()->GetID(), m_League->GetUUIDString(), kMemRows, start);
 }
 
 void SPlayerLeague::RspSrhAppIn(int32_t start, int32_t sortField, int32_t sortType) {
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkSrhOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerReplyApply)) return;
-    SCallCenterRpc("CLeagueMgr:RspSrhAppIn", player->GetID(), m_League->GetUUIDString(), kMemRows, start,
-                   sortField, sortType);
+    SortedPage("CLeagueMgr:RspSrhAppIn", kPowerReplyApply, start, sortField, sortType);
 }
 
 void SPlayerLeague::RspSrhAppLand(int32_t start, int32_t sortField, int32_t sortType) {
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkSrhOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague) || !ChkPower(kPowerReplyApply)) return;
-    SCallCenterRpc("CLeagueMgr:RspSrhAppLand", player->GetID(), m_League->GetUUIDString(), kMemRows, start,
-                   sortField, sortType);
+    SortedPage("CLeagueMgr:RspSrhAppLand", kPowerReplyApply, start, sortField, sortType);
 }
 
 void SPlayerLeague::RspSrhAppLeader(int32_t start) {
-    SPlayer* player = Valid();
-    if (player == nullptr) return;
-    if (!ChkSrhOpTime()) return Refuse(kCodeBusy);
-    if (!ChkUsable(kCodeNoLeague)) return;
-    SCallCenterRpc("CLeagueMgr:RspSrhAppLeader", player->GetID(), m_League->GetUUIDString(), kMemRows, start);
+    if (ChkListPage(0))
+        SCallCenterRpc("CLeagueMgr:RspSrhAppLeader", Valid()->GetID(), m_League->GetUUIDString(), kMemRows, start);
 }
 
 void SPlayerLeague::RspSrhLandApplyPly(int32_t area, int32_t land) {

@@ -7,7 +7,11 @@
 #include <thread>
 
 #include "league/tests/zor_leaguemirror.h"
+#include "actor/zor_npc.h"
+#include "actor/zor_npcset.h"
 #include "item/zor_item.h"
+#include "map/zor_map.h"
+#include "map/zor_mapset.h"
 #include "league/zor_leaguecfg.h"
 #include "league/zor_playerleague.h"
 #include "player/tests/zor_fakeresult.h"
@@ -439,6 +443,60 @@ TEST_F(PlayerLeagueTest, LeagueListSearchAnswer) {
             EXPECT_EQ(in.TextAt(42, 256), "Ours");
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace leaguetest;
+
+// The land map arranger through its callers: the house rows of the database through the league
+// module's answer, and the map's destruction of an owner's land.
+class LeagueLandTest : public PlayerLeagueTest {
+protected:
+    SMap* Map() const { return g_Maps.Get(m_MapIdx); }
+    int32_t LiveActors() {
+        int32_t n = 0;
+        Map()->RestartIterNpc();
+        while (SNpc* npc = Map()->IterNpc(nullptr)) n += npc->IsAlive() && !npc->IsDestroyPending() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(LeagueLandTest, ARowWithoutItsSpotPlacesNoHouse) {
+    Map()->SetOwnLeague(m_Mirror);
+    const int32_t before = LiveActors();
+    playertest::SFakeResult result;
+    std::vector<std::string> row(17, "0");
+    row[0] = "house-1";
+    row[1] = "owner-1";
+    row[3] = "11";
+    row[16] = "7";  // no "l7" on the channel map
+    result.rows.push_back(row);
+    result.context = std::string{char(kDbId), char(kDbLoadMembNpcs)};
+    result.context.append(kLeague);
+    result.context.resize(kDbCtxMapAt, '\0');
+    const uint32_t tpl = SGetMapSet()->FindMap(1, 0) != nullptr ? 1 : 0, inst = 0;
+    result.context.append(reinterpret_cast<const char*>(&tpl), 4);
+    result.context.append(reinterpret_cast<const char*>(&inst), 4);
+    m_Mgr->ProcessDbRet(&result);
+    EXPECT_EQ(LiveActors(), before);
+    Map()->SetOwnLeague(nullptr);
+}
+
+TEST_F(LeagueLandTest, UnloadingKillsTheOwnersOtherActors) {
+    SNpcSet* npcs = SGetNpcSet();
+    SNpc* mine = npcs->CreateMapNpc(1, 11, 1, 120, 120, 0);
+    SNpc* theirs = npcs->CreateMapNpc(1, 11, 1, 130, 130, 0);
+    ASSERT_TRUE(mine != nullptr && theirs != nullptr);
+    mine->SetMasterUUID("owner-1");
+    theirs->SetMasterUUID("owner-2");
+    EXPECT_EQ(mine->GetLeagueLandPos(), 0) << "not a house";
+    EXPECT_EQ(mine->IsLeagueMasterHouse(), 0);
+    Map()->DestroyLeagueLand("owner-1", 0);
+    EXPECT_FALSE(mine->IsValid() && mine->IsAlive() && !mine->IsDestroyPending());
+    EXPECT_TRUE(theirs->IsAlive());
 }
 
 }  // namespace

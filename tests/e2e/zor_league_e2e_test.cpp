@@ -15,14 +15,6 @@ namespace {
 
 class LeagueE2E : public e2e::SBotTest {
 protected:
-    static std::vector<int> SocietyCodes(const bot::SBot& b) {
-        std::vector<int> codes;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 4 && m.body[0] == 126 && m.body[1] == 0 &&
-                m.body[2] == 11)
-                codes.push_back(m.body[3]);
-        return codes;
-    }
     static const bot::SServerMsg* ListAnswer(const bot::SBot& b) {
         for (const bot::SServerMsg& m : b.Received())
             if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 6 && m.body[0] == 134 && m.body[1] == 25) return &m;
@@ -38,11 +30,11 @@ TEST_F(LeagueE2E, ABotWithoutALeagueIsRefusedAndSearchesTheList) {
     ASSERT_NE(b, nullptr);
     // The rate window opens 200 ms after the facet is set up.
     ASSERT_TRUE(players.Run(*b, "wait 250\nleague apply Lions hello")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return SocietyCodes(*b).size() >= 1; }, 5000));
-    EXPECT_EQ(SocietyCodes(*b), std::vector<int>{23}) << "below league_use_lv";
+    ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 1; }, 5000));
+    EXPECT_EQ(e2e::SocietyCodes(*b), std::vector<int>{23}) << "below league_use_lv";
     ASSERT_TRUE(players.Run(*b, "wait 250\nleague store 20000")) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return SocietyCodes(*b).size() >= 2; }, 5000));
-    EXPECT_EQ(SocietyCodes(*b).back(), 45) << "no league to store in";
+    ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 2; }, 5000));
+    EXPECT_EQ(e2e::SocietyCodes(*b).back(), 45) << "no league to store in";
 
     ASSERT_TRUE(players.Run(*b, "league list 0 \"\" \"\" 0 0 0 0 0")) << b->Error();
     ASSERT_TRUE(players.Until([&] { return ListAnswer(*b) != nullptr; }, 5000));
