@@ -701,6 +701,13 @@ public:
     void RmvOwner() { m_Owner.Clear(); }
     bool IsMaster(const SNpc* npc) const;
     bool HasMaster() const { return m_MasterUUID[0] != '\0'; }
+    // The league land of a house or land-marker actor (zor_npcleagueland.cpp): its land number
+    // (0: none), whether its house spot stands near it, whether it is the land the player's
+    // league gave him, and whether it is the house of the leader of the league owning the map.
+    int32_t GetLeagueLandPos() const;
+    bool HaveLeagueLand() const;
+    bool IsPlayerLand(const SPlayer* player) const;
+    int32_t IsLeagueMasterHouse() const;
     void SetMaster(const SNpc* npc);
     void SetMasterUUIDStr(const char* text) { SetMasterUUID(text); }
     SPlayer* GetMasterPlayer() const;

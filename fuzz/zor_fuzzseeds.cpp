@@ -1152,6 +1152,29 @@ void LeagueRowSeeds() {
     league.Unit();
 }
 
+// leagueplayer: records (HeadRecord) of the center's player messages (kind 0: an attach at
+// position 0, a member list of one record, a leave) and league gate calls (kind 1: a gate index,
+// then packed values: an application, a gold store, a list search).
+void LeaguePlayerSeeds() {
+    using namespace leagueproto;
+    Bytes attach(kPlayerInfoLen - 1, 0);
+    attach[0] = 0;  // sub 24 after folding
+    Bytes members(kPlayerReplyAt - 1 + 5 + 35, 0);
+    members[0] = 4;  // sub 28
+    members[kPlayerReplyAt - 1 + 4] = 1;
+    const Bytes leave = {1};  // sub 25
+    auto call = [](uint8_t gate, const std::vector<std::string>& values) {
+        Bytes packed;
+        bot::PackValues(values, packed);
+        packed.insert(packed.begin(), gate);
+        return packed;
+    };
+    Put("leagueplayer", "attach",
+        Cat({HeadRecord(0, 0, attach), HeadRecord(0, 0, members), HeadRecord(1, 1, call(1, {"\"Lions\"", "\"hi\""})),
+             HeadRecord(0, 1, call(21, {"20000"})), HeadRecord(0, 1, call(17, {"0", "\"\"", "\"\"", "0", "0", "0", "0", "0"})),
+             HeadRecord(0, 0, leave)}));
+}
+
 // leaguemsg: records (HeadRecord, kind 0: the ids set by the target) of the bytes after the
 // module byte: a registration, the full information with two skills and its texts, unary
 // attributes, changed shared slots, a name, a task list, a facet entry and the unregistration.
@@ -1391,6 +1414,7 @@ int main(int argc, char** argv) {
     IBShopSeeds();
     RankMsgSeeds();
     LeagueMsgSeeds();
+    LeaguePlayerSeeds();
     CrtFightSeeds();
     ScriptSeeds(sample);
     WorldSeeds();

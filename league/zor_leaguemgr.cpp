@@ -142,8 +142,13 @@ void SLeagueMgr::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result != nullptr ? result->GetParam(length) : nullptr;
     if (ctx == nullptr || length < 2) return;
-    // Context kinds 0 and 1 carry a league id; 2 and 3 a player's, for the player facet, which
-    // takes no database result.
+    // Context kinds 0 and 1 carry a league id; 2 and 3 a player's, for the player's facet.
+    if (ctx[1] >= kDbSrhLgLs && ctx[1] <= kDbPlayerLast) {
+        if (length < kPlayerAt + 4) return;
+        if (SPlayer* player = Here(SByteReader(ctx, length).At<uint32_t>(kPlayerAt)))
+            player->GetLeague().ProcessDbRet(result);
+        return;
+    }
     if (ctx[1] > 1 || length < kLeagueAt + kIdSize) return;
     SLeagueKey key;
     std::memcpy(key.data(), ctx + kLeagueAt, kIdSize);
@@ -174,12 +179,6 @@ void SLeagueMgr::AbandonLeague(SLeagueObj* mirror, int32_t unregister) {
 SLeagueObj* SLeagueMgr::FindLeague(const SLeagueKey& id) const {
     const auto found = m_Leagues.find(id);
     return found != m_Leagues.end() ? found->second : nullptr;
-}
-
-SLeagueObj* SLeagueMgr::FindMemberLeague(int32_t index) const {
-    for (const auto& [id, mirror] : m_Leagues)
-        if (mirror != nullptr && mirror->HaveMemb(index)) return mirror;
-    return nullptr;
 }
 
 SLeagueObj* SLeagueMgr::FindLeagueByName(const char* name) {
@@ -254,7 +253,8 @@ void SLeagueMgr::ForwardToPlayer(const uint8_t* data, int32_t length) {
 
 void SLeagueMgr::ProcessC2WSyncPlayer(const uint8_t* data, int32_t length) {
     if (length < int32_t(kPlayerAt + 4)) return;
-    Here(SByteReader(data, size_t(length)).At<uint32_t>(kPlayerAt));
+    if (SPlayer* player = Here(SByteReader(data, size_t(length)).At<uint32_t>(kPlayerAt)))
+        player->GetLeague().ProcessCenterMsg(data, length);
 }
 
 SLeagueObj* SLeagueMgr::AttachWorld(SPlayer* player, const char* idText) {
@@ -333,6 +333,28 @@ void SLeagueMgr::RevertPlyGold(uint32_t playerId, int32_t money, int32_t type) {
             mail->SysSendMail(player->GetName(), kRefundTitle, kRefundText, 0, money, 0, 0, nullptr, nullptr,
                               0, "", -1);
     }
+}
+
+void SLeagueMgr::RevertPlyContrib(uint32_t playerId, int32_t amount, int32_t kind) {
+    SPlayer* player = Here(playerId);
+    if (player == nullptr || kind != 0) return;
+    player->GetLeague().SetContribute(player->GetLeague().GetCurContribute() + amount);
+}
+
+void SLeagueMgr::NtyBaseEvent(uint32_t playerId, int32_t event, int32_t value) {
+    if (SPlayer* player = Here(playerId)) player->GetLeague().NtyBaseEvent(event, value);
+}
+
+void SLeagueMgr::SyncAttr(uint32_t playerId, int32_t index, int32_t value) {
+    if (SPlayer* player = Here(playerId)) player->GetLeague().SyncAttr(index, value);
+}
+
+void SLeagueMgr::RecvInvite(uint32_t playerId, const char* inviter, const char* league) {
+    if (SPlayer* player = Here(playerId)) player->GetLeague().RecvInvite(inviter, league);
+}
+
+void SLeagueMgr::RecvInviteRsp(uint32_t playerId, const char* inviter, const char* league) {
+    if (SPlayer* player = Here(playerId)) player->GetLeague().RecvInviteRsp(inviter, league);
 }
 
 void SLeagueMgr::RecvToLgHouse(uint32_t playerId, uint32_t mapTemplate, uint32_t point, uint32_t instance) {

@@ -52,8 +52,6 @@ public:
     // The first mirror in id order whose name is exactly name, or null.
     SLeagueObj* FindLeagueByName(const char* name);
     int32_t GetLeagueCnt() const { return int32_t(m_Leagues.size()); }
-    // The mirror holding the player of pool index as a present member, or null.
-    SLeagueObj* FindMemberLeague(int32_t index) const;
 
     // ---- presence of members
     SLeagueObj* AttachWorld(SPlayer* player, const char* idText);
@@ -68,6 +66,13 @@ public:
     void DelTaskToAll(const char* idText, uint32_t task);
     void GivePlySilver(uint32_t playerId, int32_t amount);
     void RevertPlyGold(uint32_t playerId, int32_t money, int32_t type);
+    // Kind 0 gives the contribution back; other kinds are not the world's.
+    void RevertPlyContrib(uint32_t playerId, int32_t amount, int32_t kind);
+    // Handed to the facet of the player when it is on this world.
+    void NtyBaseEvent(uint32_t playerId, int32_t event, int32_t value);
+    void SyncAttr(uint32_t playerId, int32_t index, int32_t value);
+    void RecvInvite(uint32_t playerId, const char* inviter, const char* league);
+    void RecvInviteRsp(uint32_t playerId, const char* inviter, const char* league);
     void RecvToLgHouse(uint32_t playerId, uint32_t mapTemplate, uint32_t point, uint32_t instance);
     void RecvToLgMap(uint32_t playerId, uint32_t mapTemplate, uint32_t instance, uint32_t point);
     void RecvOpenWarMap(uint32_t instance, int32_t a, int32_t b, int32_t c);
@@ -107,8 +112,7 @@ private:
     // Entries 19..21: the player at bytes 2..5 gets [134][kSub] of the bytes after the id.
     template <uint8_t kSub, size_t kLen>
     void ForwardToPlayer(const uint8_t* data, int32_t length);
-    // Entries 24..39 belong to the player facet, which takes none of them: the player is looked
-    // up and the message dropped.
+    // Entries 24..39: the facet of the player at bytes 2..5 handles the message.
     void ProcessC2WSyncPlayer(const uint8_t* data, int32_t length);
     SLeagueObj* MapLeague(SMap* map) const;
 

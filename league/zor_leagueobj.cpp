@@ -6,6 +6,8 @@
 
 #include "db/zor_dbprocs.h"
 #include "league/zor_leaguecfg.h"
+#include "league/zor_leaguemgr.h"
+#include "map/zor_map.h"
 #include "map/zor_mapset.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
@@ -226,7 +228,7 @@ void SLeagueObj::BroadcastPower(uint32_t power, const void* data, uint32_t lengt
     for (int32_t index : m_Members) {
         SPlayer* player = ValidPlayer(index);
         if (player == nullptr || (excepted != 0 && player->GetID() == excepted)) continue;
-        if (player->GetLeague().HasPower(power)) player->SendMsgToClient(data, length, 0);
+        if (player->GetLeague().HavePower(power)) player->SendMsgToClient(data, length, 0);
     }
 }
 
@@ -328,9 +330,12 @@ void SLeagueObj::ProcessDBRet(IProcResult* result) {
     if (ctx == nullptr || length < kDbCtxLen || ctx[1] != kDbLoadMembNpcs) return;
     SByteReader in(ctx, length);
     const SMapSet* maps = SGetMapSet();
-    if (maps == nullptr ||
-        maps->FindMap(in.At<uint32_t>(kDbCtxMapAt), in.At<uint32_t>(kDbCtxInstanceAt)) == nullptr) {
+    const SMap* map =
+        maps != nullptr ? maps->FindMap(in.At<uint32_t>(kDbCtxMapAt), in.At<uint32_t>(kDbCtxInstanceAt)) : nullptr;
+    if (map == nullptr) {
         if (ILogicLoger* loger = SGetLoger())
             loger->SysDbgLog("Load league house npc failed, because MySql callback pMap is SNULL!", 1, 3, 0);
+        return;
     }
+    if (SLeagueMgr* leagues = SGetLeagueMgr()) leagues->GetMapArranger().OnNpcsLoaded(result, map->GetIndex());
 }

@@ -73,8 +73,56 @@ enum SLeagueClientSub : uint8_t {
     kS2CTaskProc = 17,
     kS2CTaskState = 18,
     kS2CApplyLeaderState = 19,
-    kS2CShrData = 20
+    kS2CShrData = 20,
+    kS2CPlayerInfo = 21,
+    kS2CPlayerLeave = 24,
+    kS2CSrhLgLs = 25
 };
+
+// Entry 24: the player's league and position.
+constexpr size_t kPlayerInfoLen = 57;
+constexpr size_t kPlayerKeyAt = 6;
+constexpr size_t kPlayerPosAt = 56;
+
+// Entries 25..39: the center's header after the player id and its records, copied behind
+// [134][client sub]. The record count is the header's last byte.
+struct SPlayerReplyLayout {
+    uint8_t clientSub;
+    uint8_t head;      // header bytes from offset 6 on
+    uint16_t record;   // bytes per record
+    uint16_t limit;    // most bytes of the client packet
+};
+constexpr size_t kPlayerReplyAt = 6;
+constexpr uint8_t kC2WSyncPlayerLeave = 25;
+constexpr SPlayerReplyLayout kPlayerReplies[15] = {
+    {24, 0, 0, 2},       // 25 leave
+    {22, 7, 53, 5362},   // 26 join applications while offline
+    {23, 7, 36, 3649},   // 27 land applications while offline
+    {26, 5, 35, 4096},   // 28 members
+    {27, 1, 21, 4096},   // 29 core members
+    {28, 3, 49, 4096},   // 30 former members
+    {29, 3, 37, 4096},   // 31 member statistics
+    {30, 3, 55, 4096},   // 32 history
+    {31, 3, 53, 4096},   // 33 join applications
+    {32, 3, 38, 4096},   // 34 land applications
+    {33, 4, 34, 4096},   // 35 leader applications
+    {34, 3, 17, 4096},   // 36 land applicants
+    {35, 5, 54, 4096},   // 37 war signups
+    {36, 2, 55, 4096},   // 38 war ranking
+    {37, 6, 43, 4096},   // 39 war pairings
+};
+
+// The league list search: its call context [5][2][u32 player id][u32 start][u8 sort] and answer.
+constexpr uint8_t kDbSrhLgLs = 2;
+constexpr uint8_t kDbPlayerLast = 3;  // kinds 2 and 3 belong to a player
+constexpr size_t kDbSrhCtxLen = 11;
+constexpr size_t kDbSrhStartAt = 6;
+constexpr size_t kDbSrhSortAt = 10;
+constexpr int32_t kSrhLgRows = 6;  // ZOR_LEAGUE_SEARCHLS_RET_MAXRECNUM
+constexpr size_t kSrhLgHead = 6;
+constexpr size_t kSrhLgRecord = 298;
+constexpr size_t kSrhLgDescField = 256;
+constexpr size_t kClientMax = 4096;
 
 // Entry 0 and 1.
 constexpr size_t kRegLen = 60;

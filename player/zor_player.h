@@ -321,6 +321,7 @@ public:
     SPlayerBattleMan* GetBattleManObj() { return &m_BattleMan; }
     SWPlayerGifter* GetGifterObj() { return &m_Gifter; }
     SWPlayerRankAgent* GetRankAgentObj() { return &m_RankAgent; }
+    SPlayerLeague* GetLeagueFacetObj() { return &m_League; }
     SPlayerConstellation* GetConstellationObj() { return &m_Constellation; }
     SPlayerTrade& GetTrade() { return m_Trade; }
     SPlayerTrade* GetTradeObj() { return &m_Trade; }

@@ -132,6 +132,7 @@ void SPlayer::AttachWorld() {
     if (GetMap() == nullptr) return;
     m_IsInWorld = 1;
     m_TeamAgent.RegInWorld();
+    m_League.AttachWolrd();
     m_DBMgr.AttachWorld();
     m_Messager.AttachWorld();
     ExchangeDone();
@@ -183,6 +184,7 @@ void SPlayer::OnEnterGame() {
     m_CreatureList.Online();
     m_RankAgent.Online();
     m_Constellation.Online();
+    m_League.Online();
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
@@ -312,6 +314,7 @@ void SPlayer::OnLeaveGame() {
     m_ItemList.Offline();
     m_WelfareHouse.Offline();
     m_RankAgent.Offline();
+    m_League.Offline();
     LogStayEvent(kLeaveGameEvent, false);
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
     SWorldStatisticMgr* stats = SGetWorldStatistic();
@@ -339,6 +342,7 @@ void SPlayer::OnDBFinalSaveReady() {
 void SPlayer::DettachWorld() {
     if (m_IsInWorld == 0) return;
     m_TeamAgent.UnRegInWorld();
+    m_League.DettachWolrd();
     DettachMap();
     if (m_State == kPlayerStateLogout && m_LogoutType == kLogoutToRoleList) SendPrepareExistLs();
     m_Messager.DettachWorld();

@@ -400,6 +400,7 @@ void SPlayer::OnEnterMap(SMap* map) {
     if (m_RideList.CanSummon() == 0) m_RideList.OnRideStateChg();
     if (map->CanRide() == 0) m_RideList.SummonRide(0);
     m_Task.OnPlayerEnter(map);
+    m_League.OnEnterMap(map);
 }
 
 void SPlayer::OnLeaveMap(SMap* map) {
@@ -418,6 +419,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     m_ItemList.ChkMapDrop();
     m_CreatureList.LeaveMap();
     m_Task.OnPlayerLeave(map);
+    m_League.OnLeaveMap(map);
     RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());
 }
 

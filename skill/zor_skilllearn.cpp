@@ -378,7 +378,7 @@ void SNpcSkillList::ReqChgPray(unsigned int id, int enable) {
         return;
     }
     SPlayerLeague& league = player->GetLeague();
-    if (!league.HasPower(Leaguedef::league_power_modpractice)) return;
+    if (!league.HavePower(Leaguedef::league_power_modpractice)) return;
     const SMainSeriesRelationSet* series = SGetMainSeriesRelationSet();
     const bool inRange = id >= 1 && id <= kSkillIdMaxLearn && series != nullptr;
     league.ChgPryable(inRange ? series->GetSeriesOfSkill(id) : 0, id, on);

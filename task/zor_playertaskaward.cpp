@@ -81,10 +81,9 @@ int64_t Lowering(uint32_t task, SNpc* body) {
 
 // Activity experience with the league bonus of the player's usable league: level of skill 2083
 // x player level x exp x newskill_incratio, per mille, added when at least 1. The league is the
-// mirror that holds the player as a present member.
+// mirror of the player's league facet.
 int32_t WithLeagueBonus(SPlayer* player, int32_t exp) {
-    const SLeagueMgr* leagues = SGetLeagueMgr();
-    const SLeagueObj* league = leagues != nullptr ? leagues->FindMemberLeague(player->GetIndex()) : nullptr;
+    const SLeagueObj* league = player->GetLeague().GetLeagueObj();
     const SLeagueCfg* cfg = SGetLeagueCfg();
     if (league == nullptr || cfg == nullptr || league->GetUnaryAttr(kLeagueUsableAttr) != 1) return exp;
     const int64_t bonus = int64_t{league->GetSkillLv(kActivityLeagueSkill)} * player->GetLevel() * exp *

@@ -103,6 +103,7 @@ EOF
     python3 "$ROOT/db/gen/zor_procgen.py" --sql "$ROOT/db/procs.txt"
     cat "$sql/procs_log.sql" "$sql/procs_game.sql" "$sql/procs_account.sql" "$sql/procs_ibshop.sql"
     cat "$sql/procs_battlelog.sql" "$sql/procs_battlerace.sql" "$sql/procs_activity.sql" "$sql/procs_league.sql"
+    cat "$sql/procs_societysearch.sql"
     cat "$ROOT/sample/db/ibshop.sql"
   } | admin "$GAME_DB" || return 1
   cat "$sql/schema_log.sql" "$sql/procs_log.sql" | admin "$LOG_DB" || return 1

@@ -80,6 +80,14 @@ public:
         for (int32_t v : values) m.append(reinterpret_cast<const char*>(&v), 4);
         return m;
     }
+    // Entry 24: the player joins league id at a position.
+    static std::string PlayerInfo(uint32_t playerId, const char* id, uint8_t position) {
+        std::string m = ToPlayer(kC2WSyncPlayerFirst, playerId);
+        m.append(kIdSize, '\0');
+        std::memcpy(&m[kPlayerKeyAt], id, strnlen(id, kIdSize - 1));
+        m.push_back(char(position));
+        return m;
+    }
     static std::string ToPlayer(uint8_t sub, uint32_t playerId) {
         std::string m(6, '\0');
         m[0] = char(kCenterId);

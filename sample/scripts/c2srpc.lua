@@ -950,3 +950,157 @@ end
 function C2SGate.ViewRideName(player, name, rideId)
     if Strings(name) and Numbers(rideId) then player:GetRideViewer():ReqViewRideByName(name, rideId) end
 end
+
+-- Leagues: each gate hands the player's request to his league facet, which checks it and asks
+-- the center; names and texts must be strings, the rest numbers, else it is dropped.
+local function League(player) return player:GetLeague() end
+
+function C2SGate.LgCrt(player, name, text)
+    if Strings(name, text) then League(player):RspCrt(name, text) end
+end
+function C2SGate.LgApply(player, league, reason)
+    if Strings(league, reason) then League(player):RspApply(league, reason) end
+end
+function C2SGate.LgRespond(player, league)
+    if Strings(league) then League(player):RspRespond(league) end
+end
+function C2SGate.LgCancelResp(player) League(player):RspCancelResp() end
+function C2SGate.LgInvite(player, target, league)
+    if Strings(target, league) then League(player):RspInvite(target, league) end
+end
+function C2SGate.LgInviteRespond(player, target)
+    if Strings(target) then League(player):RspInviteRespond(target) end
+end
+function C2SGate.LgReplyInvite(player, accept, inviter, league)
+    if Numbers(accept) and Strings(inviter, league) then League(player):RspReplyInvite(accept, inviter, league) end
+end
+function C2SGate.LgQuit(player, reason)
+    if Strings(reason) then League(player):RspQuit(reason) end
+end
+function C2SGate.LgKick(player, member, x)
+    if Strings(member) and Numbers(x) then League(player):RspKick(member, x) end
+end
+function C2SGate.LgPromot(player, member, pos)
+    if Strings(member) and Numbers(pos) then League(player):RspPromotMem(member, pos) end
+end
+function C2SGate.LgDemot(player, member, pos)
+    if Strings(member) and Numbers(pos) then League(player):RspDemotMem(member, pos) end
+end
+function C2SGate.LgTrfLeader(player, member, pos)
+    if Strings(member) and Numbers(pos) then League(player):RspTrfLeader(member, pos) end
+end
+function C2SGate.LgResign(player, x)
+    if Numbers(x) then League(player):RspResign(x) end
+end
+function C2SGate.LgApplyLeader(player) League(player):RspApplyLeader() end
+function C2SGate.LgCancelApplyLeader(player) League(player):RspCancelApplyLeader() end
+function C2SGate.LgModPosPower(player, pos, powers)
+    if Numbers(pos, powers) then League(player):RspModPosPower(pos, powers) end
+end
+function C2SGate.LgChgName(player, name)
+    if Strings(name) then League(player):RspChgLeagueName(name) end
+end
+function C2SGate.LgChgPosName(player, a, b, c, d, e)
+    if Strings(a, b, c, d, e) then League(player):RspChgPosName(a, b, c, d, e) end
+end
+function C2SGate.LgModDeclaration(player, text)
+    if Strings(text) then League(player):RspModDeclaration(text) end
+end
+function C2SGate.LgModBulletin(player, text)
+    if Strings(text) then League(player):RspModBulletin(text) end
+end
+function C2SGate.LgSetTax(player, a, b, c)
+    if Numbers(a, b, c) then League(player):RspSetTax(a, b, c) end
+end
+function C2SGate.LgPubTask(player, task)
+    if Numbers(task) then League(player):RspPubTask(task) end
+end
+function C2SGate.LgChgTaskPos(player, task, pos)
+    if Numbers(task, pos) then League(player):RspChgTaskPos(task, pos) end
+end
+function C2SGate.LgReplyApplyIn(player, applicant, answer, name)
+    if Numbers(applicant, answer) and Strings(name) then League(player):RspReplyApplyIn(applicant, answer, name) end
+end
+function C2SGate.LgReplyApplyLand(player, applicant, answer, name)
+    if Numbers(applicant, answer) and Strings(name) then League(player):RspReplyApplyLand(applicant, answer, name) end
+end
+function C2SGate.LgCleanAppIn(player) League(player):RspCleanAppIn() end
+function C2SGate.LgCleanAppLand(player) League(player):RspCleanAppLand() end
+function C2SGate.LgRecoverHouse(player, member, x)
+    if Strings(member) and Numbers(x) then League(player):RspRecoverHouse(member, x) end
+end
+function C2SGate.LgSrhLgLs(player, start, a, b, sort, p5, p6, p7, p8)
+    if Numbers(start, sort, p5, p6, p7, p8) and Strings(a, b) then
+        League(player):RspSrhLgLs(start, a, b, sort, p5, p6, p7, p8)
+    end
+end
+function C2SGate.LgSrhMem(player, start, coreOnly, field, sort)
+    if Numbers(start, coreOnly, field, sort) then League(player):RspSrhMem(start, coreOnly, field, sort) end
+end
+function C2SGate.LgSrhCoreMem(player, league)
+    if Strings(league) then League(player):RspSrhCoreMem(league) end
+end
+function C2SGate.LgSrhQuitMem(player, start, field, sort)
+    if Numbers(start, field, sort) then League(player):RspSrhQuitMem(start, field, sort) end
+end
+function C2SGate.LgSrhStatistic(player, start, field, sort, period)
+    if Numbers(start, field, sort, period) then League(player):RspSrhStatistic(start, field, sort, period) end
+end
+function C2SGate.LgSrhCourse(player, start)
+    if Numbers(start) then League(player):RspSrhCourse(start) end
+end
+function C2SGate.LgSrhAppIn(player, start, field, sort)
+    if Numbers(start, field, sort) then League(player):RspSrhAppIn(start, field, sort) end
+end
+function C2SGate.LgSrhAppLand(player, start, field, sort)
+    if Numbers(start, field, sort) then League(player):RspSrhAppLand(start, field, sort) end
+end
+function C2SGate.LgSrhAppLeader(player, start)
+    if Numbers(start) then League(player):RspSrhAppLeader(start) end
+end
+function C2SGate.LgSrhLandApplyPly(player, area, land)
+    if Numbers(area, land) then League(player):RspSrhLandApplyPly(area, land) end
+end
+function C2SGate.LgStoreGold(player, amount)
+    if Numbers(amount) then League(player):RspStoreGold(amount) end
+end
+function C2SGate.LgStoreIB(player, amount)
+    if Numbers(amount) then League(player):RspStoreIB(amount) end
+end
+function C2SGate.LgBuild(player, build)
+    if Numbers(build) then League(player):RspBuild(build) end
+end
+function C2SGate.LgCancelBuild(player) League(player):RspCancelBuild() end
+function C2SGate.LgDiscussSkill(player, skill)
+    if Numbers(skill) then League(player):RspDiscussSkill(skill) end
+end
+function C2SGate.LgCancelDiscussSkill(player) League(player):RspCancelDiscussSkill() end
+function C2SGate.LgExchange(player) League(player):RspExchange() end
+function C2SGate.LgReceiveExchgItem(player) League(player):RspReceiveExchgItem() end
+function C2SGate.LgApplyLand(player, area, land)
+    if Numbers(area, land) then League(player):RspApplyLand(area, land) end
+end
+function C2SGate.LgWarLimit(player, pos, contribution, level)
+    if Numbers(pos, contribution, level) then League(player):RspWarLimit(pos, contribution, level) end
+end
+function C2SGate.LgSignupWar(player, fund, again)
+    if Numbers(fund, again or 0) then League(player):RspSignupLgWar(fund, again or 0) end
+end
+function C2SGate.LgToWarMap(player) League(player):RspToWarMap() end
+function C2SGate.LgSrhWarAgainst(player, level, x)
+    if Numbers(level, x or 0) then League(player):RspSrhWarAgainstInfo(level, x or 0) end
+end
+function C2SGate.LgSrhWarRank(player, level)
+    if Numbers(level) then League(player):RspSrhWarLgRank(level) end
+end
+function C2SGate.LgSrhWarSignup(player, start)
+    if Numbers(start) then League(player):RspSrhWarLgSignup(start) end
+end
+function C2SGate.LgStartActive(player) League(player):RspStartActive() end
+function C2SGate.LgToMap(player, league, area)
+    if Strings(league) and Numbers(area or 0) then League(player):RspToLgMap(league, area or 0, 0) end
+end
+function C2SGate.LgToSelfMap(player, area)
+    if Numbers(area or 0) then League(player):RspToSelfLgMap(area or 0) end
+end
+function C2SGate.LgToSelfHouse(player) League(player):RspToSelfHouse() end

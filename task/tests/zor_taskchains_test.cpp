@@ -430,7 +430,8 @@ protected:
         Center(leaguetest::SCenterDriver::AllHead(leaguetest::kLeague, 3));
         Center(leaguetest::SCenterDriver::WithI32s(
             leaguetest::SCenterDriver::Head(leagueproto::kC2WSyncInfoSkill, leaguetest::kLeague), {2083, 2}));
-        ASSERT_NE(m_Leagues->AttachWorld(m_A, leaguetest::kLeague), nullptr);
+        Center(leaguetest::SCenterDriver::PlayerInfo(m_A->GetID(), leaguetest::kLeague, 4));
+        ASSERT_NE(m_A->GetLeague().GetLeagueObj(), nullptr);
     }
     void TearDown() override {
         if (m_Leagues != nullptr) m_Leagues->Unit();
@@ -462,7 +463,11 @@ TEST_F(LeagueBonusTest, AUsableLeagueRaisesActivityExperienceWhenAsked) {
     EXPECT_EQ(ExpOf("ActRewardRelyWin(18, 1, 1, 2, 3, 4, 100, 1)"), 10000);
     Center(leaguetest::SCenterDriver::Attrs(leagueproto::kC2WSyncInfoUnary, leaguetest::kLeague,
                                             {{league_unary_state, 1}}));
-    m_Leagues->DettachWorld(m_A, m_Leagues->FindLeague(leaguetest::kLeague));
+    // Kicked: the center's base event 12 ends the player's league link.
+    uint8_t buf[256];
+    const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, int32_t(sizeof buf), "LeagueMgr:NtyBaseEvent",
+                                      m_A->GetID(), 12, 0);
+    ASSERT_TRUE(SProcessScriptRPC(SGetScriptEnv(), buf, len, 1));
     EXPECT_EQ(ExpOf("ActRewardRelyRank(18, 0, 1, 2, 3, 4, 1)"), 10000);
 }
 

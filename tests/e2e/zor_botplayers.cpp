@@ -80,6 +80,15 @@ std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& nam
     return calls;
 }
 
+std::vector<int> SocietyCodes(const bot::SBot& b) {
+    std::vector<int> codes;
+    for (const bot::SServerMsg& m : b.Received())
+        if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 4 && m.body[0] == 126 && m.body[1] == 0 &&
+            m.body[2] == 11)
+            codes.push_back(m.body[3]);
+    return codes;
+}
+
 SPlayers::SPlayers(int port, uint32_t count) : m_Port(port) {
     m_Pool = SCreateClient();
     m_Lzo = SCreateMiniLzoCompressor();

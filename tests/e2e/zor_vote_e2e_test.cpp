@@ -107,15 +107,6 @@ protected:
         const auto v = players.Ask(b, "E2EVotes");
         return v && !v->empty() ? int((*v)[0]) : -1;
     }
-    // The society codes the bot got (chat packet 126/0 of message type 11).
-    static std::vector<int> SocietyCodes(const bot::SBot& b) {
-        std::vector<int> codes;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 4 && m.body[0] == 126 && m.body[1] == 0 &&
-                m.body[2] == 11)
-                codes.push_back(m.body[3]);
-        return codes;
-    }
     static bot::SBot* Enter(e2e::SPlayers& players, const std::string& tag) {
         return players.Enter(e2e::Unique("v" + tag), e2e::Unique("vr" + tag));
     }
@@ -146,8 +137,8 @@ TEST_F(VoteE2E, AVoteReachesTheWatchingDirectorAndASecondIsRefused) {
     EXPECT_EQ(Votes(players, *b), 1);
 
     ASSERT_TRUE(players.Run(*a, "call E2EVote " + std::to_string(wc.id))) << a->Error();
-    ASSERT_TRUE(players.Until([&] { return !SocietyCodes(*a).empty(); }, 5000));
-    EXPECT_EQ(SocietyCodes(*a), std::vector<int>{1});
+    ASSERT_TRUE(players.Until([&] { return !e2e::SocietyCodes(*a).empty(); }, 5000));
+    EXPECT_EQ(e2e::SocietyCodes(*a), std::vector<int>{1});
     EXPECT_EQ(CallsOf(*a, "AddVote").size(), 1u);
 
     ASSERT_TRUE(players.Run(*d, "call E2EVote " + std::to_string(wc.id))) << d->Error();

@@ -20,6 +20,7 @@
 #include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
+#include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botstall.h"
 #include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botteam.h"
@@ -123,6 +124,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
                                 : IsTaskStep(word)   ? ParseTaskStep(word, args, step, error)
                                 : IsStallStep(word)  ? ParseStallStep(word, args, step, error)
                                 : IsIBShopStep(word) ? ParseIBShopStep(word, args, step, error)
+                                : IsLeagueStep(word) ? ParseLeagueStep(args, step, error)
                                                      : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);

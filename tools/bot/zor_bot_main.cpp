@@ -16,6 +16,7 @@
 #include "runtime/zor_tcpclient.h"
 #include "tools/bot/zor_botcompound.h"
 #include "tools/bot/zor_botdescribe.h"
+#include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botfleet.h"
 #include "tools/bot/zor_botibshop.h"
 #include "tools/bot/zor_botpower.h"
@@ -36,10 +37,10 @@ void Usage() {
         "              HOST PORT\n"
         "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
         "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
-        "%s%s%s%s%s%s%s%s%s%s",
+        "%s%s%s%s%s%s%s%s%s%s%s",
         bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
         bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(), bot::IBShopStepHelp(),
-        bot::PowerStepHelp(), bot::RankStepHelp());
+        bot::PowerStepHelp(), bot::RankStepHelp(), bot::LeagueStepHelp());
 }
 
 void Print(const bot::SBot& b, const bot::SServerMsg& msg) {
@@ -103,11 +104,11 @@ int Interactive(const bot::SFleetArgs& args) {
                 break;
             }
             if (line == "help" || line.empty()) {
-                std::printf("%s%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ",
+                std::printf("%s%s%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ",
                             bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(),
                             bot::SocialStepHelp(), bot::TaskStepHelp(), bot::TeamStepHelp(),
                             bot::StallStepHelp(), bot::IBShopStepHelp(), bot::PowerStepHelp(),
-                            bot::RankStepHelp());
+                            bot::RankStepHelp(), bot::LeagueStepHelp());
                 continue;
             }
             std::vector<bot::SStep> steps;

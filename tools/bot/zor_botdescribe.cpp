@@ -13,6 +13,7 @@
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botibshop.h"
 #include "tools/bot/zor_botpower.h"
+#include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_bottask.h"
@@ -338,6 +339,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             return DescribeRide(r, m.code, m.body.size());
         default:
             if (std::string rank = DescribeRankMsg(m); !rank.empty()) return rank;
+            if (std::string league = DescribeLeagueMsg(m); !league.empty()) return league;
             if (std::string activity = DescribeActivityMsg(m); !activity.empty()) return activity;
             break;
     }
