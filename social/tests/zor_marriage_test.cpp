@@ -54,7 +54,7 @@ protected:
         m_Me->GetFriendAgent().SetCouple("bride", 0);
         m_Bride->GetFriendAgent().SetCouple("role", 0);
         SChgGlobalFuncSwitchEnable(SPlayerMarriager::kMarriageSwitch, 1);
-        m_Npc = g_NpcStore.GetNpc(SGetNpcSet()->Create(1, 10, -1, 1, 0, 1));
+        m_Npc = g_NpcStore.GetNpc(SGetNpcSet()->Create(11, 1, -1, 0, 0, 0));
         ASSERT_NE(m_Npc, nullptr);
         ToClient(m_Bride, &m_BrideLink);
         ToClient(m_Me);

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(WorldGMCmdTest, ACommandRunsWithItsPlayerAndTheFieldIsNilAgain) {
     const std::string me = std::to_string(m_Me->GetIndex());
-    ASSERT_TRUE(m_Env->DoString(("GM:ExecuteGMCmd(" + me + ", 'seen = GM.pPlayer:GetRoleName()')").c_str()));
+    ASSERT_TRUE(m_Env->DoString(("GM:ExecuteGMCmd(" + me + ", 'seen = GM.pPlayer:GetName()')").c_str()));
     EXPECT_EQ(Eval("seen"), "role");
     EXPECT_EQ(Eval("GM.pPlayer"), "nil");
     ASSERT_TRUE(m_Env->DoString("GM:ExecuteGMCmd(9, 'seen = tostring(GM.pPlayer)')"));
