@@ -54,8 +54,11 @@ protected:
         m_Me->GetFriendAgent().SetCouple("bride", 0);
         m_Bride->GetFriendAgent().SetCouple("role", 0);
         SChgGlobalFuncSwitchEnable(SPlayerMarriager::kMarriageSwitch, 1);
+        // The officiant stands on the couple's map, registered with the actor set.
         m_Npc = g_NpcStore.GetNpc(SGetNpcSet()->Create(11, 1, -1, 0, 0, 0));
         ASSERT_NE(m_Npc, nullptr);
+        const SLogicVectorBase at = m_Me->GetNpc()->GetPos();
+        ASSERT_TRUE(SGetNpcSet()->Add(m_Npc->GetIndex(), m_Me->GetNpc()->GetMapIdx(), {at.x + 400, at.y, at.z}));
         ToClient(m_Bride, &m_BrideLink);
         ToClient(m_Me);
         ToCenter();
@@ -140,6 +143,8 @@ TEST_F(MarriageTest, AWeddingWithMoneyOnlyMarriesAtOnce) {
     EXPECT_EQ(m_Me->GetItemList().GetItemboxMoney(), 4000);
     EXPECT_EQ(m_Me->GetMarriager().ChkIsLuxuryWedding(), 0);
     EXPECT_EQ(m_Me->GetMarriageCooper().GetMarriageNPCId(), 0u) << "the NPC's id is used up";
+    EXPECT_EQ(m_Npc->GetAICtrl().GetAINpcData(0), m_Me->GetNpc()) << "the groom in the officiant's slot 0";
+    EXPECT_EQ(m_Npc->GetAICtrl().GetAINpcData(1), m_Bride->GetNpc());
     bool film = false;
     for (const std::string& m : ToClient(m_Me)) film |= m.size() == 14 && uint8_t(m[0]) == 129 && m[1] == 5;
     EXPECT_TRUE(film) << "129/5 to the zone";

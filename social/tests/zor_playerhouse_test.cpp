@@ -82,7 +82,7 @@ TEST_F(PlayerHouseTest, ALevelUpAtTheHouseLevelSavesANewHouse) {
     ASSERT_EQ(saves.size(), 1u);
     const std::string id = player->GetHouse().GetHouseId();
     ASSERT_FALSE(id.empty());
-    EXPECT_EQ(saves[0].rfind("SaveNpc('" + id + "','uuid','role',659,0,0,1,'','',4294967295,", 0), 0u) << ::testing::PrintToString(saves[0]);
+    EXPECT_EQ(saves[0].rfind("SaveNpc('" + id + "','uuid','role',659,0,0,1,NULL,NULL,4294967295,", 0), 0u) << ::testing::PrintToString(saves[0]);
     const size_t at = saves[0].rfind(",'") + 2;
     const std::string block = saves[0].substr(at, saves[0].size() - at - 2);
     const std::string want = std::string("\x01\x00", 2) + std::string("\x01\x00\x00\x00", 4) +

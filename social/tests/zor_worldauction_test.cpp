@@ -9,6 +9,7 @@
 
 #include "item/zor_item.h"
 #include "item/zor_itemtranshelper.h"
+#include "item/zor_playertrade.h"
 #include "itemlist/zor_playeritemlist.h"
 #include "player/zor_wplayersvruistate.h"
 #include "runtime/zor_bytecodec.h"
@@ -43,6 +44,9 @@ protected:
         }
         SChgCenterComShrData(7, 1);
         SChgCenterComShrData(8, 1);
+        // No trade tax: the fees are the floors of 1.
+        SChgCenterComShrData(kCShrTradeTaxFix, 0);
+        SChgCenterComShrData(kCShrTradeTaxRate, 0);
         ToClient(m_Me);
         ToCenter();
     }
