@@ -28,6 +28,7 @@ constexpr uint32_t kTeam = 5;
 class MarriageTest : public socialtest::SocialWorld {
 protected:
     void SetUp() override {
+        AddDivorceStatus();
         SocialWorld::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(SGetPlayerSet()->Create(kBrideId, "bride", &m_BrideLink, "uuid2", &m_BrideShr), 1);
@@ -71,6 +72,18 @@ protected:
             if (p != nullptr) p->GetTeamAgent().UnRegInWorld();
         if (SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr()) teams->DtyReg(kTeam);
         SocialWorld::TearDown();
+    }
+    // The copy's status table grows to the divorce request's template (4304), the rows before it
+    // copies of its last one. Called before SetUp loads the tables.
+    static void AddDivorceStatus() {
+        const std::string path = "./settings/skill/status.txt";
+        std::string text = zortest::ReadFile(path);
+        while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
+        const std::string last = text.substr(text.rfind("\r\n") + 2);
+        const std::string tail = last.substr(last.find('\t'));
+        int next = std::stoi(last.substr(0, last.find('\t'))) + 1;
+        for (; next <= int(SPlayerMarriager::kDivorceStatus); ++next) text += "\r\n" + std::to_string(next) + tail;
+        ASSERT_TRUE(zortest::WriteFile(path, text + "\r\n"));
     }
     void AnswerBride(uint8_t part, std::vector<std::vector<std::string>> rows = {}) {
         playertest::SFakeResult result;
