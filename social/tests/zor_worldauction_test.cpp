@@ -90,6 +90,10 @@ protected:
         out.I32(validity).I32(0).I32(0);
         return b;
     }
+    static Bytes Short(Bytes b) {
+        b.pop_back();
+        return b;
+    }
     int32_t Money() { return m_Me->GetItemList().GetItemboxMoney(); }
 
     SWorldAucAgentMgr* m_Auc = nullptr;
@@ -105,7 +109,7 @@ TEST_F(WorldAuctionTest, ASaleIsCheckedThenItsItemAndFeeAreTaken) {
         {"start above buy-out", Sell(m_Sword, 11, 10, 12)},
         {"no validity", Sell(m_Sword, 1, 10, 0)},
         {"not in the bag", Sell(999, 1, 10, 12)},
-        {"17 bytes", Bytes(Sell(m_Sword, 1, 10, 12).begin(), Sell(m_Sword, 1, 10, 12).end() - 1)},
+        {"17 bytes", Short(Sell(m_Sword, 1, 10, 12))},
     };
     for (const auto& c : ignored) {
         Request(c.req);
