@@ -761,6 +761,15 @@ public:
     int32_t GetOutputAddLv() const { return m_ValueBuff[1]; }
     int32_t GetExtPlantLv() const { return m_ValueBuff[2]; }
     int32_t GetCurUpLvHouseAttr() const { return m_ValueBuff[3]; }
+    // A house (template 659) raises the level of one kind by 1: the house level, then value
+    // slots 0..2 (planting land, output, extra plants); other actors are left alone.
+    void HouseLevelUp();
+    void HousePlantLandLvUp();
+    void HouseOutputAddLvUp();
+    void HouseExtPlantLvUp();
+    // The house level table's planting lands and output addition at the house's levels.
+    int32_t GetPlantLandNum() const;
+    int32_t GetOutputAddition() const;
     bool IsTeammate(const SNpc* npc) const;
     bool IsCaptain() const { return (m_Unary[npc_unary_stateflag] & 0x800) != 0; }
     // A free ground spot for one object dropped around the body, r the largest random

@@ -75,6 +75,7 @@
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_bottrade.h"
+#include "tools/bot/zor_botwedding.h"
 #include "tools/navgen/zor_navfilewriter.h"
 #include "tools/navgen/zor_navpartwriter.h"
 
@@ -1137,6 +1138,29 @@ void RankMsgSeeds() {
              HeadRecord(0, 0, dates), HeadRecord(1, 0, Bytes{9, 0, 0, 0, 0}), HeadRecord(0, 1, match)}));
 }
 
+// auction: records (HeadRecord, kind 0 family 21, 1 center module 9) of the bytes after the family
+// or module byte: a search, a sale of an unknown item, a purchase, a bid, a request, the center's
+// operation result, a page of one record, a money demand and an item demand.
+void AuctionSeeds() {
+    const auto body = [](const Bytes& packet) { return Bytes(packet.begin() + 1, packet.end()); };
+    Bytes request(37, 0);
+    request[0] = 6;
+    Bytes page(11 + 514, 0);
+    page[0] = 1;
+    page[9] = 1;
+    Bytes money(9, 0);
+    money[0] = 2;
+    money[5] = 100;
+    Bytes item(10, 0);
+    item[0] = 4;
+    item[9] = 1;
+    Put("auction", "messages",
+        Cat({HeadRecord(0, 0, body(bot::AucSearchPacket(0))), HeadRecord(0, 0, body(bot::AucSellPacket(9, 1, 10, 12))),
+             HeadRecord(1, 0, body(bot::AucPairPacket(2, 4, 900))), HeadRecord(1, 0, body(bot::AucPairPacket(3, 4, 800))),
+             HeadRecord(0, 0, request), HeadRecord(0, 1, Bytes{0, 0, 0, 0, 0, 1, 1}), HeadRecord(1, 1, page),
+             HeadRecord(0, 1, money), HeadRecord(1, 1, item)}));
+}
+
 // leaguerow: the data blob of a league with discussion points, a prayer group and a war-flag
 // count, written by the league itself, and an empty column.
 void LeagueRowSeeds() {
@@ -1413,6 +1437,7 @@ int main(int argc, char** argv) {
     ActivitySeeds();
     IBShopSeeds();
     RankMsgSeeds();
+    AuctionSeeds();
     LeagueMsgSeeds();
     LeaguePlayerSeeds();
     CrtFightSeeds();

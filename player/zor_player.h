@@ -289,6 +289,7 @@ public:
     void SyncAct(int32_t a, int32_t b, int32_t c) { m_Task.SyncActivity(a, b, c); }
     SPlayerConstellation& GetConstellation() { return m_Constellation; }
     SPlayerHouse& GetHouse() { return m_House; }
+    SPlayerHouse* GetHouseObj() { return &m_House; }
     SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }
     SPlayerTreasureBowl* GetTreasureBowlObj() { return &m_TreasureBowl; }
     SPlayerFirstGift& GetFirstGift() { return m_FirstGift; }
@@ -953,6 +954,10 @@ public:
     SWPlayerIBShopAgent& GetIBShopAgent() { return m_IBShopAgent; }
     SWPlayerIBShopAgent* GetIBShopAgentObj() { return &m_IBShopAgent; }
     SPlayerMarriager& GetMarriager() { return m_Marriager; }
+    SPlayerMarriager* GetMarriageObj() { return &m_Marriager; }
+    SWPlayerGMAgent& GetGMAgent() { return m_GMAgent; }
+    SWPlayerGMAgent* GetGMAgentObj() { return &m_GMAgent; }
+    SWPlayerAucAgent& GetAucAgent() { return m_AucAgent; }
     SPlayerLeague& GetLeague() { return m_League; }
     SPlayerCoolDownAgent& GetCDAgent() { return m_CoolDownAgent; }
     SPlayerCoolDownAgent* GetCDAgentObj() { return &m_CoolDownAgent; }
@@ -969,6 +974,7 @@ public:
     SPlayerSale& GetSale() { return m_Sale; }
     SPlayerSale* GetSaleObj() { return &m_Sale; }
     SPlayerMarriageCooper& GetMarriageCooper() { return m_MarriageCooper; }
+    SPlayerMarriageCooper* GetMarriageCooperateObj() { return &m_MarriageCooper; }
     SCreatureMix& GetCreatureMix() { return *m_CreatureList.GetCreatureMix(); }
     SWPlayerInstance* GetInstanceAgentObj() { return &m_Instance; }
 

@@ -185,6 +185,7 @@ void SPlayer::OnEnterGame() {
     m_RankAgent.Online();
     m_Constellation.Online();
     m_League.Online();
+    m_GMAgent.Online();
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);

@@ -1,5 +1,7 @@
-// SWorldGameMasterMgr: the world's game-master module (database id 6). It keeps every default of its
-// interface: ready at once, nothing handled. World core thread only.
+// SWorldGameMasterMgr: the world's module of the players' questions to the game masters (database-result
+// id 6), published to the world's scripts as "GMMgr". It hands each database result to the game-master
+// facet of the player named in its context; results for players who left are dropped. World core thread
+// only.
 #pragma once
 
 #include "server/zor_logicmodule.h"
@@ -10,6 +12,10 @@ public:
     static const SWorldModuleIds kIds;
 
     ~SWorldGameMasterMgr() override;
+
+    // The global "GMMgr"; false without a script environment to take it.
+    bool Init() override;
+    void ProcessDbRet(IProcResult* result) override;
 };
 
 // The calling world core's module; null off the world threads.

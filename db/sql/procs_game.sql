@@ -319,12 +319,14 @@ BEGIN
   SET @result = 0;
 END//
 
--- The house of a role: one row (house id, record), none without a house.
+-- The house records of a role (the saved actors of the house template it owns), oldest first:
+-- unique id, owner's unique id, owner's name, template, life, mana and level, which ranks them.
 DROP PROCEDURE IF EXISTS `GetRoleHouse`//
-CREATE PROCEDURE `GetRoleHouse`(IN p_role BLOB, IN p_world INT UNSIGNED)
+CREATE PROCEDURE `GetRoleHouse`(IN p_role BLOB, IN p_template INT UNSIGNED)
 BEGIN
-  SET @result = 0;
-  SELECT house_id, data FROM role_house WHERE role_name = p_role;
+  SET @result = -1;
+  SELECT uuid, master_uuid, master_name, template_id, life, mana, level FROM npc_saved
+    WHERE master_uuid = p_role AND template_id = p_template ORDER BY saved_at, uuid;
   SET @result = 1;
 END//
 
@@ -586,11 +588,12 @@ CREATE PROCEDURE `DeleteRole`(IN p_role BLOB, IN p_low_level INT)
 BEGIN
   SET @result = 0;
   IF EXISTS (SELECT 1 FROM role_list WHERE role_name = p_role) THEN
+    DELETE FROM npc_saved WHERE master_uuid IN (SELECT role_uuid FROM role_base WHERE role_name = p_role)
+      AND master_uuid <> '';
     DELETE FROM role_list WHERE role_name = p_role;
     DELETE FROM role_base WHERE role_name = p_role;
     DELETE FROM role_data WHERE role_name = p_role;
     DELETE FROM role_star WHERE role_name = p_role;
-    DELETE FROM role_house WHERE role_name = p_role;
     SET @result = 1;
   END IF;
 END//
@@ -612,7 +615,7 @@ BEGIN
     UPDATE role_base SET role_name = p_new WHERE role_name = p_old;
     UPDATE role_data SET role_name = p_new WHERE role_name = p_old;
     UPDATE role_star SET role_name = p_new WHERE role_name = p_old;
-    UPDATE role_house SET role_name = p_new WHERE role_name = p_old;
+    UPDATE npc_saved SET master_name = p_new WHERE master_uuid = p_uuid;
     COMMIT;
     SET @result = 1;
   END IF;

@@ -140,12 +140,6 @@ CREATE TABLE IF NOT EXISTS role_star (
 ALTER TABLE role_star CHANGE COLUMN IF EXISTS value fortune_time INT NOT NULL DEFAULT 0;
 ALTER TABLE role_star ADD COLUMN IF NOT EXISTS birthday INT NOT NULL DEFAULT 0 AFTER role_name;
 
--- Houses owned by roles; read when a role enters a world.
-CREATE TABLE IF NOT EXISTS role_house (
-  role_name VARBINARY(64) NOT NULL PRIMARY KEY,
-  house_id INT UNSIGNED NOT NULL DEFAULT 0,
-  data LONGBLOB NOT NULL
-) ENGINE=InnoDB;
 
 
 -- Battles a role left before they ended, by the role's unique id: the score change, the battle

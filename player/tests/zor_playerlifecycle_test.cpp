@@ -35,8 +35,8 @@ TEST_F(PlayerLifecycleTest, LoadingQueriesThePartsThenEntersTheGameOnItsMap) {
                                         "GetStarData", "GetRoleHouse", "GetTreasureHis",
                                         "GetRoleData EquipSuit", "GetTreasureHis", "GetTreasureNum", "Online",
                                         "QueryPlayerLostBattleResult", "GetAccBalance", "GetPoint", "GetPoint",
-                                        "GetPoint", "GetPoint", "GetPoint", "GetPoint", "GetSpecialStatus",
-                                        "GetSignInfos"}));
+                                        "GetPoint", "GetPoint", "GetPoint", "GetPoint", "HaveNewReply",
+                                        "GetSpecialStatus", "GetSignInfos"}));
     EXPECT_EQ(player->GetState(), kPlayerStateInGame);
     EXPECT_EQ(player->GetCounter(kCounterLoading), 0u);
     ASSERT_NE(player->GetMap(), nullptr);

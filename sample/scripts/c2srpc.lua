@@ -1104,3 +1104,79 @@ function C2SGate.LgToSelfMap(player, area)
     if Numbers(area or 0) then League(player):RspToSelfLgMap(area or 0) end
 end
 function C2SGate.LgToSelfHouse(player) League(player):RspToSelfHouse() end
+
+-- Marriage: the engagement of the two members of a team, the answer to a proposal, the wedding
+-- type chosen at the wedding NPC and the wedding's start, a guest's gift and the divorce.
+function C2SGate.ReqEngage(player)
+    player:GetMarriage():ReqEngage()
+end
+
+function C2SGate.ReqAcceptMarrage(player, accept)
+    if Numbers(accept) then player:GetMarriage():ReqAcceptMarrage(accept) end
+end
+
+function C2SGate.RspSwitchWedType(player, kind)
+    if Numbers(kind) then player:GetMarriageCooperate():RspSwitchWeddingType(kind) end
+end
+
+function C2SGate.ReqCloseWedding(player)
+    player:GetMarriageCooperate():ReqCloseWeddingChoose(0)
+end
+
+function C2SGate.ReqStartWedding(player, kind)
+    if Numbers(kind) then player:GetMarriage():ReqStartWedding(kind) end
+end
+
+function C2SGate.PushWedGift(player, itemId)
+    if Numbers(itemId) then player:GetMarriage():PushItem(itemId) end
+end
+
+function C2SGate.PopWedGift(player, itemId)
+    if Numbers(itemId) then player:GetMarriage():PopItem(itemId) end
+end
+
+function C2SGate.ClearWedGift(player)
+    player:GetMarriage():ClearWeddingGift()
+end
+
+function C2SGate.RspSendGift(player, money, text)
+    if type(text) == "string" and Numbers(money) then player:GetMarriage():RspSendGift(text, money) end
+end
+
+function C2SGate.ReqDivorce(player)
+    player:GetMarriage():ReqDivorce()
+end
+
+function C2SGate.ReqCancelDivorce(player)
+    player:GetMarriage():ReqCancelDivorce()
+end
+
+-- The house: a raise of a level kind 0..3, clearing its cooldown, the name and the signature.
+function C2SGate.ReqHouseLvUp(player, kind)
+    if Numbers(kind) then player:GetHouse():ReqLevelUp(kind) end
+end
+
+function C2SGate.ReqClearHouseCD(player)
+    player:GetHouse():ReqClearCDTime()
+end
+
+function C2SGate.ReqChgHouseName(player, name)
+    if type(name) == "string" then player:GetHouse():ReqChgName(name) end
+end
+
+function C2SGate.ReqChgHouseSign(player, text)
+    if type(text) == "string" then player:GetHouse():ReqChgSignature(text) end
+end
+
+-- Questions to the game masters: write one (type 0..3), read a page, rate an answer.
+function C2SGate.ReqCmtQue(player, kind, text)
+    if Numbers(kind) and type(text) == "string" then player:GetGMAgent():ReqCmtQue(kind, text) end
+end
+
+function C2SGate.ReqGetQue(player, page)
+    if Numbers(page) then player:GetGMAgent():ReqGetQue(page) end
+end
+
+function C2SGate.ReqAssess(player, questionId, assessment)
+    if Numbers(questionId, assessment) then player:GetGMAgent():ReqAssess(questionId, assessment) end
+end

@@ -17,7 +17,7 @@ inline bool SGateCall(int32_t playerIndex, const std::string& name, const std::v
                       const char* text = nullptr) {
     std::string packet(1 + kC2SScriptNameField, '\0');
     packet.replace(1, name.size(), name);
-    char packed[512];
+    char packed[1024];
     SScriptValPacker packer(packed, sizeof packed);
     for (int v : values)
         if (!packer.PushVal(v)) return false;

@@ -13,6 +13,7 @@
 #include "server/zor_centershrdata.h"
 #include "server/zor_scriptapi.h"
 #include "social/zor_worldgmcmd.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -113,6 +114,8 @@ TEST_F(PlayerFuncSwitchTest, AChangeIsToldToEveryPlayerWhoseRowTellsTheClient) {
     ASSERT_NE(player, nullptr);
     IScriptEnv* env = m_Core.GetScriptEnv();
     ASSERT_EQ(tolua_zor_world_all_open(env->GetState()), 1);
+    ASSERT_TRUE(zortest::WriteFile(SWorldGMCmd::kScriptPath,
+                                   zortest::ReadFile(zortest::SourcePath("sample/scripts/gmcmd/worldgm.lua"))));
     ASSERT_TRUE(SGetWorldGMCmd()->Init());
     ToClient(player);
     const struct {

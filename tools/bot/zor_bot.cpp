@@ -25,6 +25,7 @@
 #include "tools/bot/zor_bottask.h"
 #include "tools/bot/zor_botteam.h"
 #include "tools/bot/zor_bottrade.h"
+#include "tools/bot/zor_botwedding.h"
 
 namespace bot {
 
@@ -116,7 +117,8 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
             SStep step;
             const bool social = word == "say" || word == "tell" || word == "mail" || word == "friend";
             const bool ranks = word == "rank" || word == "star";
-            const bool parsed = word == "power"      ? ParsePowerStep(args, step, error)
+            const bool parsed = IsWeddingStep(word)  ? ParseWeddingStep(word, args, step, error)
+                                : word == "power"    ? ParsePowerStep(args, step, error)
                                 : ranks              ? ParseRankStep(word, args, step, error)
                                 : word == "compound" ? ParseCompoundStep(word, args, step, error)
                                 : word == "team"     ? ParseTeamStep(args, step, error)

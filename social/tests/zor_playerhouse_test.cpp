@@ -1,0 +1,94 @@
+// The house of a player as its load answers and its level-ups reach it: the best-ranked record is
+// kept and the others deleted, a failed load makes no second house, a level-up at the house level
+// saves a new house record, and the item-bill price of clearing a raise's cooldown.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "player/tests/zor_loadedplayer.h"
+#include "player/zor_playerexp.h"
+#include "player/zor_wplayerdbmgr.h"
+#include "social/zor_playerhouse.h"
+
+namespace {
+
+TEST(PlayerHouseCost, OneItemBillUnitPerStartedSixMinutes) {
+    const struct {
+        int32_t seconds, cost;
+    } cases[] = {{1, 1}, {360, 1}, {361, 2}, {0, 0}, {-5, 0}, {3600, 10}};
+    for (const auto& c : cases) EXPECT_EQ(SPlayerHouse::GetHouseLvUpIBCost(c.seconds), c.cost) << c.seconds;
+}
+
+class PlayerHouseTest : public playertest::LoadedPlayerWorld {
+protected:
+    // A record of the world set brought online and loaded, its house part answered with the
+    // result given.
+    SPlayer* LoadedWithHouse(playertest::SFakeResult house) {
+        if (SGetPlayerSet()->Create(kId, "role", &m_Link, "uuid", &m_Shr) != 1) return nullptr;
+        SPlayer* player = SGetPlayerSet()->FindPlayer(kId);
+        player->SetAccount("acc");
+        if (!player->Online()) return nullptr;
+        LoadedPlayerWorld::Answer(player, kDBBaseData, {playertest::BaseRow()});
+        for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction}) LoadedPlayerWorld::Answer(player, part);
+        house.context = playertest::Context(kDBRetLoad, kId, kDBHouse);
+        player->ProcessDBRet(&house);
+        LoadedPlayerWorld::Answer(player, kDBTreasureBowl);
+        player->CMapReady();
+        return player;
+    }
+    std::vector<std::string> Calls(const char* name) {
+        std::vector<std::string> out;
+        for (const std::string& call : m_Proc.calls)
+            if (call.rfind(std::string(name) + "(", 0) == 0) out.push_back(call);
+        return out;
+    }
+};
+
+TEST_F(PlayerHouseTest, TheBestRankedRecordIsKeptAndTheOthersDeleted) {
+    playertest::SFakeResult house;
+    house.rows = {{"h-five", "uuid", "role", "659", "0", "0", "5"},
+                  {"h-nine", "uuid", "role", "659", "0", "0", "9"},
+                  {"h-seven", "uuid", "role", "659", "0", "0", "7"}};
+    SPlayer* player = LoadedWithHouse(house);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(std::string(player->GetHouse().GetHouseId()), "h-nine");
+    EXPECT_EQ(Calls("DeleteNpc"), (std::vector<std::string>{"DeleteNpc('h-five')", "DeleteNpc('h-seven')"}));
+    EXPECT_EQ(Calls("GetRoleHouse"), std::vector<std::string>{"GetRoleHouse('uuid',659)"});
+    m_Proc.calls.clear();
+    player->GetExp().LevelUp(0);
+    EXPECT_TRUE(Calls("SaveNpc").empty()) << "a player with a house gets no second one";
+}
+
+TEST_F(PlayerHouseTest, AFailedLoadMakesNoSecondHouse) {
+    playertest::SFakeResult house;
+    house.retCode = 0;
+    SPlayer* player = LoadedWithHouse(house);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetHouse().IsLoaded(), 0u);
+    m_Proc.calls.clear();
+    player->GetExp().LevelUp(0);
+    EXPECT_TRUE(Calls("SaveNpc").empty());
+    EXPECT_EQ(player->GetHouse().HasHouse(), 0);
+}
+
+TEST_F(PlayerHouseTest, ALevelUpAtTheHouseLevelSavesANewHouse) {
+    SPlayer* player = LoadedWithHouse(playertest::SFakeResult());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetHouse().HasHouse(), 0);
+    m_Proc.calls.clear();
+    player->GetExp().LevelUp(0);
+    const std::vector<std::string> saves = Calls("SaveNpc");
+    ASSERT_EQ(saves.size(), 1u);
+    const std::string id = player->GetHouse().GetHouseId();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(saves[0].rfind("SaveNpc('" + id + "','uuid','role',659,0,0,1,NULL,NULL,4294967295,", 0), 0u) << ::testing::PrintToString(saves[0]);
+    const size_t at = saves[0].rfind(",'") + 2;
+    const std::string block = saves[0].substr(at, saves[0].size() - at - 2);
+    const std::string want = std::string("\x01\x00", 2) + std::string("\x01\x00\x00\x00", 4) +
+                             std::string("\x01\x00\x00\x00", 4) + std::string("\x01\x00\x00\x00", 4) +
+                             std::string("\xFF\xFF\xFF\xFF", 4) + std::string(16, '\0');
+    EXPECT_EQ(block, want) << "the 34-byte value block of a new house";
+}
+
+}  // namespace

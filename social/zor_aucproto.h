@@ -1,0 +1,91 @@
+// The auction agent's wire formats: the client's requests (family 21), the world's messages to the
+// center auction (module 8), the center's answers (module 9) and the search pages to the client
+// (family 131). Offsets are byte positions in the message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace aucproto {
+
+constexpr uint8_t kClientFamily = 21;
+constexpr uint8_t kToClientFamily = 131;
+constexpr uint8_t kCenterModule = 8;
+
+// Client requests: sub and length (lock and unlock take any length).
+enum SAucClientSub : uint8_t {
+    kCSearch = 0,
+    kCSell = 1,
+    kCBuy = 2,
+    kCCompete = 3,
+    kCCancel = 4,
+    kCReqSearch = 5,
+    kCReq = 6,
+    kCReqSell = 7,
+    kCReqLock = 8,
+    kCReqUnlock = 9,
+    kCCancelReq = 10,
+    kCSubNum = 11,
+};
+constexpr size_t kSearchLen = 100;
+constexpr size_t kSellLen = 18;
+constexpr size_t kBuyLen = 10;
+constexpr size_t kCancelLen = 6;
+constexpr size_t kReqSearchLen = 84;
+constexpr size_t kReqLen = 38;
+constexpr size_t kReqSellLen = 11;
+// The kept criteria of a search: the bytes from offset 4, then three option bytes.
+constexpr size_t kSearchCriteria = 93;
+constexpr size_t kReqSearchCriteria = 77;
+constexpr size_t kOptionBytes = 3;
+constexpr size_t kSearchBody = 96;     // criteria and options as the center gets them
+constexpr size_t kReqSearchBody = 80;
+// The ends of the criteria's text fields, forced to NUL.
+constexpr size_t kSearchTextEnds[] = {58, 75, 92};
+constexpr size_t kReqSearchTextEnds[] = {58, 75};
+
+// Messages to the center: sub and length.
+enum SAucCenterSub : uint8_t {
+    kWSearch = 0,
+    kWSell = 1,
+    kWBuy = 2,
+    kWCompete = 3,
+    kWMoneyDecRet = 4,
+    kWCancel = 5,
+    kWReqSearch = 6,
+    kWReqAdd = 7,
+    kWReqSell = 8,
+    kWItemDecRet = 9,
+    kWReqCancel = 12,
+};
+constexpr size_t kWSearchLen = 104;
+constexpr size_t kWSellLen = 592;
+constexpr size_t kWBuyLen = 14;
+constexpr size_t kWMoneyDecRetLen = 7;
+constexpr size_t kWCancelLen = 10;
+constexpr size_t kWReqSearchLen = 88;
+constexpr size_t kWReqAddLen = 95;
+constexpr size_t kWReqSellLen = 37;
+constexpr size_t kWItemDecRetLen = 488;
+constexpr size_t kItemNameField = 32;
+
+// The center's answers (module 9): sub and the fields read.
+enum SAucFromCenterSub : uint8_t {
+    kCenterOpResult = 0,
+    kCenterSearchRet = 1,
+    kCenterReqDecMoney = 2,
+    kCenterReqSearchRet = 3,
+    kCenterReqDecItem = 4,
+    kCenterSubNum = 5,
+};
+constexpr size_t kOpResultLen = 8;
+constexpr size_t kSearchRetHead = 12;
+constexpr size_t kSaleRecordLen = 514;
+constexpr size_t kReqRecordLen = 96;
+constexpr size_t kMaxRecords = 7;
+constexpr size_t kReqDecMoneyLen = 10;
+constexpr size_t kReqDecItemLen = 11;
+// Operation kinds 1..5 concern the sale market; later ones the request market.
+constexpr uint8_t kLastSaleOpKind = 5;
+
+}  // namespace aucproto
