@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "center/zor_centeranswermgr.h"
 #include "db/zor_dbprocs.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayermgr.h"
@@ -298,9 +299,12 @@ void SCPlayer::TimeTrigger1FPS() {
 }
 
 void SCPlayer::ShrDataNotify() {
-    // The league and quiz modules that hear these changes live on the center elsewhere; the
-    // mask is taken so that the world's next changes are seen.
+    // The quiz hears score changes; the mask is taken so that the world's next changes are seen.
     const int32_t snapshot = m_ShrData.GetWorldNotify();
+    if ((snapshot & kShrwNotifyAnswerScore) != 0) {
+        if (SCenterAnswerMgr* quiz = SGetCenterAnswerMgr())
+            quiz->OnPlyAnswerScoreChg(m_PlayerId, m_ShrData.GetWorldShrIData(player_shrw_answer_score));
+    }
     if (snapshot != 0) m_ShrData.ClearWorldNotify(snapshot);
 }
 

@@ -1,0 +1,126 @@
+// Game-master commands end to end: the real server under a supervisor, the supervisor's chunks
+// run in the center ("GM" and "CGTask"), a bot in the world. A player command reaches the bot
+// through its world with its audit line, an offline name gets the offline line; a command stored
+// for an offline role runs once, at its next login; a function switch and a global value set
+// through the center survive a restart of the server.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/zor_testfile.h"
+#include "tools/supsim/zor_supervisor.h"
+#include "zor_botplayers.h"
+#include "zor_serverrun.h"
+
+namespace {
+
+using e2e::CallsOf;
+
+constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
+constexpr const char* kLog = "svrrunnig.log";
+
+// The world's side of the money command, hooked by the bot on its own world: the money reaches
+// the client as the call "E2EMoney"(amount).
+constexpr const char* kGate = R"(
+function C2SGate.E2EHookMoney(player)
+    function GM.AddMoneyToPlayer(gm, who, n)
+        SCallClient(who, "E2EMoney", n)
+    end
+    SCallClient(player, "E2EHookMoney", 1)
+end
+)";
+
+class GMCmdE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!zortest::NeedDb()) GTEST_SKIP();
+        ASSERT_TRUE(run.AddGate(kGate));
+        m_Ini = run.Ini();
+        std::filesystem::remove(run.Path("svrstartup.ini"));
+        ASSERT_TRUE(sup.Create(run.Name().c_str()));
+        StartServer();
+    }
+    void TearDown() override { sup.Close(); }
+    void StartServer() {
+        ASSERT_TRUE(run.Start("-d"));
+        ASSERT_EQ(run.WaitExit(10000), 0);
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs));
+        ASSERT_TRUE(sup.SendConfig(m_Ini, 4000));
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", kStartMs)) << zortest::ReadFile(run.Path(kLog));
+    }
+    void StopServer() {
+        ASSERT_TRUE(sup.RunChunk("SGetGlobalService():StopGame()", ++m_Request));
+        ASSERT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs));
+        ASSERT_TRUE(run.WaitGone(kStopMs));
+    }
+    // Runs a chunk in the center's script (no answer unless it fails).
+    void Chunk(const std::string& text) { EXPECT_TRUE(sup.RunChunk(text, ++m_Request)) << text; }
+    // A center script expression's value, printed back to the supervisor.
+    std::string Value(const std::string& expr) {
+        Chunk("SGetGlobalService():CommonOP([[SGetGlobalService():AppendPrint(tostring(" + expr + "))]])");
+        SSupMessage m;
+        EXPECT_TRUE(sup.WaitFor("RetCode=\"0\"", 10000, &m)) << expr;
+        std::string text = SSupervisor::Elem(m.xml, "P0");
+        while (!text.empty() && text.back() == '\n') text.pop_back();
+        return text;
+    }
+    size_t Count(const std::string& text) const {
+        const std::string log = zortest::ReadFile(run.Path(kLog));
+        size_t n = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    }
+
+    e2e::SServerRun run;
+    SSupervisor sup;
+    std::string m_Ini;
+    int32_t m_Request = 0;
+};
+
+TEST_F(GMCmdE2E, CommandsReachThePlayerStoredOnesRunOnceAndSettingsSurviveARestart) {
+    const std::string account = e2e::Unique("gma"), role = e2e::Unique("gmr");
+    {
+        e2e::SPlayers players(run.Port());
+        bot::SBot* b = players.Enter(account, role);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(players.Ask(*b, "E2EHookMoney").has_value());
+        Chunk("GM:AddMoneyToPlayer('" + role + "', 50)");
+        ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "E2EMoney").empty(); }, 10000))
+            << "the command reached the player's world";
+        EXPECT_EQ(CallsOf(*b, "E2EMoney")[0].values, std::vector<double>{50});
+        EXPECT_TRUE(run.WaitForText(kLog, "Call AddMoneyToPlayer func sucess!", 5000));
+        Chunk("GM:AddMoneyToPlayer('" + e2e::Unique("nobody") + "', 50)");
+        EXPECT_TRUE(run.WaitForText(kLog, "Call AddMoneyToPlayer func failed, because player is offline!", 5000));
+        ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
+
+        // Stored while the role is away: it runs at the next login, and only then.
+        e2e::Query("CALL AddGMCmd('" + role + "', 'GM:HaveNewReply(\"" + role + "\")')");
+        bot::SBot* again = players.Reenter(account, role);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(run.WaitForText(kLog, "Call HaveNewReply func sucess!", 10000));
+        ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
+        bot::SBot* third = players.Reenter(account, role);
+        ASSERT_NE(third, nullptr);
+        ASSERT_TRUE(players.Run(*third, "ping 1")) << third->Error();
+        EXPECT_EQ(Count("Call HaveNewReply func sucess!"), 1u);
+        ASSERT_TRUE(players.Run(*third, "quit")) << third->Error();
+    }
+
+    // Switches 8 and 300 and value 3 survive a restart; the value reads as unsigned.
+    Chunk("GM:FuncSwitchEnable(8, 1)");
+    Chunk("GM:FuncSwitchEnable(300, 1)");
+    Chunk("CGTask:ChgTaskVal(3, -1)");
+    EXPECT_EQ(Value("CGTask:GetTaskUVal(3)"), "4294967295");
+    StopServer();
+    StartServer();
+    EXPECT_EQ(Value("CGTask:GetTaskUVal(3)"), "4294967295");
+    EXPECT_EQ(Value("GM:IsFuncSwitchEnable(8)"), "1");
+    EXPECT_EQ(Value("GM:IsFuncSwitchEnable(300)"), "1");
+    // Back as the sample has them, for the servers of later tests.
+    Chunk("GM:FuncSwitchEnable(300, 0)");
+    Chunk("CGTask:ChgTaskVal(3, 0)");
+    StopServer();
+}
+
+}  // namespace
