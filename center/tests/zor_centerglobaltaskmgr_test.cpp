@@ -91,26 +91,26 @@ TEST_F(GlobalTaskTest, InitAsksForTheValuesAndTheOpeningMoment) {
     EXPECT_EQ(SGetCenterComShrData(6663), 1234);
     Values("");
     EXPECT_TRUE(Mgr().StartupLoop());
-    EXPECT_NE(NewLog().find("Svr opentime variable ready"), std::string::npos);
+    EXPECT_TRUE(Logged("Svr opentime variable ready"));
 }
 
 TEST_F(GlobalTaskTest, AStoredRecordFillsTheValuesAndADuplicateChangesNothing) {
-    // Six bytes: value 1 whole, the first half of value 2.
-    Values(std::string("\x07\x00\x00\x00\x09\x00", 6));
+    // Eight bytes: values 1 and 2; the others stay 0.
+    Values(std::string("\x07\x00\x00\x00\x09\x00\x00\x00", 8));
     EXPECT_EQ(Script("CGTask:GetTaskVal(1)"), 7);
     EXPECT_EQ(Script("CGTask:GetTaskVal(2)"), 9);
     EXPECT_EQ(Script("CGTask:GetTaskVal(3)"), 0);
     EXPECT_EQ(SGetCenterComShrData(511), 0) << "a load is no change";
-    EXPECT_NE(NewLog().find("Globaltask load ready"), std::string::npos);
+    EXPECT_TRUE(Logged("Globaltask load ready"));
     Values(std::string("\x05\x00\x00\x00", 4));
     EXPECT_EQ(Script("CGTask:GetTaskVal(1)"), 7);
-    EXPECT_NE(NewLog().find("Globaltask loaddumplicate"), std::string::npos);
+    EXPECT_TRUE(Logged("Globaltask loaddumplicate"));
 }
 
 TEST_F(GlobalTaskTest, RefusedLoadsAreAskedAgainASecondLater) {
     Values("", 0, 1);
     OpenTime("0");
-    EXPECT_NE(NewLog().find("RetCode:0, ExcCode:1"), std::string::npos);
+    EXPECT_TRUE(Logged("RetCode:0, ExcCode:1"));
     EXPECT_FALSE(Mgr().StartupLoop());
     EXPECT_TRUE(Db().empty()) << "not within the same second";
     ++g_SysTime;

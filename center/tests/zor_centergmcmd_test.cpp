@@ -72,7 +72,7 @@ TEST_F(GMCmdTest, PlayerCommandsRunOnThePlayersWorldWithTheirAuditLines) {
             EXPECT_EQ(log.find("Call "), std::string::npos) << c.chunk << "\n" << log;
         }
     }
-    EXPECT_EQ(NewLog().find("a\"b"), std::string::npos) << "no password in the log";
+    EXPECT_EQ(zortest::ReadFile(kRunningLogPath).find("a\"b"), std::string::npos) << "no password in the log";
 }
 
 TEST_F(GMCmdTest, BansFallBackToTheDatabaseAndAFreezeKicksFirst) {

@@ -71,7 +71,7 @@ protected:
             for (const Bytes& m : sent[w - 1]) {
                 const char* name = nullptr;
                 SSCRIPTPAKARG args{};
-                if (SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args))
+                if (!m.empty() && m[0] == 1 && SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args))
                     out.push_back({w, name, Values(static_cast<const uint8_t*>(args.data), size_t(args.length))});
                 else if (raw != nullptr)
                     raw->push_back(m);
@@ -92,10 +92,21 @@ protected:
             if (c.values.size() == 2) out.push_back(c.values[0] + ":" + c.values[1]);
         return out;
     }
+    // The procedure calls since the last call, without the system log lines (Logged reads them).
     std::vector<std::string> Db() {
-        std::vector<std::string> out = db.calls;
+        std::vector<std::string> out;
+        for (const std::string& c : db.calls) (c.rfind("WriteSystemLog(", 0) == 0 ? m_DbLog : out).push_back(c);
         db.calls.clear();
         return out;
+    }
+    // Whether a system log line holding text was written since the last call, to the text log or
+    // to the log database.
+    bool Logged(const std::string& text) {
+        Db();
+        bool found = NewLog().find(text) != std::string::npos;
+        for (const std::string& c : m_DbLog) found = found || c.find(text) != std::string::npos;
+        m_DbLog.clear();
+        return found;
     }
     // The center's text log since the last call.
     std::string NewLog() {
@@ -128,6 +139,7 @@ protected:
 
 private:
     size_t m_LogSeen = 0;
+    std::vector<std::string> m_DbLog;
 };
 
 }  // namespace centertest

@@ -180,14 +180,16 @@ TEST_F(ServicesTest, TheQuizAnnouncesAtZeroElevenSecondsAndEveryThirtyAndEnds) {
         quiz.TimeTrigger1FPS();
         std::vector<Bytes> raw;
         Calls(&raw);
-        for (const Bytes& m : raw)
-            if (m.size() >= 2 && m[0] == 14 && m[1] == 0) {
-                announced.push_back(g_SysTime - start);
-                if (announced.size() == 2) {
-                    ASSERT_EQ(m.size(), 8u + 2 * 21u);
-                    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[8])), "role1") << "equal scores by name";
-                }
+        // One announcement a tick, to each of the three worlds.
+        for (const Bytes& m : raw) {
+            if (m.size() < 2 || m[0] != 14 || m[1] != 0) continue;
+            announced.push_back(g_SysTime - start);
+            if (announced.size() == 2) {
+                ASSERT_EQ(m.size(), 8u + 2 * 21u);
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[8])), "role1") << "equal scores by name";
             }
+            break;
+        }
     }
     ASSERT_EQ(announced.size(), 31u);
     EXPECT_EQ(announced[0], 0u);

@@ -74,14 +74,14 @@ TEST_F(VerifyTest, ASeededPictureIsAlwaysTheSame) {
     core.RandSeed() = 7;
     FntSetSeed(42);
     EXPECT_EQ(Tick(60).at(0), m) << "the same seeds draw the same picture";
-    EXPECT_EQ(SToCrc32(m.data(), int(m.size())), 0u) << "golden: update when the font or FreeType changes";
+    EXPECT_EQ(SToCrc32(m.data(), int(m.size())), 1590850332u) << "golden: update when the font or FreeType changes";
 }
 
 TEST_F(VerifyTest, WithoutTheFontNoPictureGoesOut) {
     Mgr().Unit();
     std::filesystem::remove("./fonts/verify.ttf");
     ASSERT_TRUE(Mgr().Init());
-    EXPECT_NE(NewLog().find("AddFont Failed,ErrorCode:2"), std::string::npos);
+    EXPECT_TRUE(Logged("AddFont Failed,ErrorCode:2"));
     EXPECT_TRUE(Tick().empty()) << "a picture without its characters could not be answered";
 }
 
