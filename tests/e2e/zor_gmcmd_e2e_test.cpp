@@ -51,6 +51,7 @@ protected:
     }
     void StopServer() {
         ASSERT_TRUE(sup.RunChunk("SGetGlobalService():StopGame()", ++m_Request));
+        ASSERT_TRUE(sup.WaitFor("RetCode=", 10000));
         ASSERT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs));
         ASSERT_TRUE(run.WaitGone(kStopMs));
     }
@@ -65,12 +66,8 @@ protected:
         while (!text.empty() && text.back() == '\n') text.pop_back();
         return text;
     }
-    size_t Count(const std::string& text) const {
-        const std::string log = zortest::ReadFile(run.Path(kLog));
-        size_t n = 0;
-        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
-        return n;
-    }
+    // While the supervisor is linked the center's log lines reach it.
+    bool Logged(const std::string& text, uint32_t ms = 10000) { return sup.WaitFor(text, ms); }
 
     e2e::SServerRun run;
     SSupervisor sup;
@@ -89,21 +86,21 @@ TEST_F(GMCmdE2E, CommandsReachThePlayerStoredOnesRunOnceAndSettingsSurviveAResta
         ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "E2EMoney").empty(); }, 10000))
             << "the command reached the player's world";
         EXPECT_EQ(CallsOf(*b, "E2EMoney")[0].values, std::vector<double>{50});
-        EXPECT_TRUE(run.WaitForText(kLog, "Call AddMoneyToPlayer func sucess!", 5000));
+        EXPECT_TRUE(Logged("Call AddMoneyToPlayer func sucess!"));
         Chunk("GM:AddMoneyToPlayer('" + e2e::Unique("nobody") + "', 50)");
-        EXPECT_TRUE(run.WaitForText(kLog, "Call AddMoneyToPlayer func failed, because player is offline!", 5000));
+        EXPECT_TRUE(Logged("Call AddMoneyToPlayer func failed, because player is offline!"));
         ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
 
         // Stored while the role is away: it runs at the next login, and only then.
         e2e::Query("CALL AddGMCmd('" + role + "', 'GM:HaveNewReply(\"" + role + "\")')");
         bot::SBot* again = players.Reenter(account, role);
         ASSERT_NE(again, nullptr);
-        EXPECT_TRUE(run.WaitForText(kLog, "Call HaveNewReply func sucess!", 10000));
+        EXPECT_TRUE(Logged("Call HaveNewReply func sucess!"));
         ASSERT_TRUE(players.Run(*again, "quit")) << again->Error();
         bot::SBot* third = players.Reenter(account, role);
         ASSERT_NE(third, nullptr);
         ASSERT_TRUE(players.Run(*third, "ping 1")) << third->Error();
-        EXPECT_EQ(Count("Call HaveNewReply func sucess!"), 1u);
+        EXPECT_FALSE(Logged("Call HaveNewReply func sucess!", 3000)) << "it ran once";
         ASSERT_TRUE(players.Run(*third, "quit")) << third->Error();
     }
 
