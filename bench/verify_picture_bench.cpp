@@ -4,7 +4,6 @@
 // transformed, loaded and rendered, and darkened into its cell of a noise-filled picture by the
 // same generator. Prints both rates and their ratio (goal 1.3x or less of the time).
 #include <benchmark/benchmark.h>
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRIGONOMETRY_H
@@ -47,7 +46,8 @@ void BM_FreeTypePicture(benchmark::State& state) {
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     FT_Library lib = nullptr;
     FT_Face face = nullptr;
-    if (FT_Init_FreeType(&lib) != 0 || FT_New_Memory_Face(lib, bytes.data(), FT_Long(bytes.size()), 0, &face) != 0)
+    if (FT_Init_FreeType(&lib) != 0 ||
+        FT_New_Memory_Face(lib, bytes.data(), FT_Long(bytes.size()), 0, &face) != 0)
         state.SkipWithError("the font does not load");
     uint8_t picture[4096];
     uint32_t seed = 42;

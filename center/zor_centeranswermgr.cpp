@@ -47,8 +47,8 @@ bool SCenterAnswerMgr::Init() {
     m_LastCast = 0;
     m_OutOfDate = false;
     IScriptEnv* env = SGetScriptEnv();
-    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterAnswerMgr"}) && env->SetGlobal("CAnswerMgr") &&
-           SRegTimeTask(kLevel1FPS, OnTick, this);
+    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterAnswerMgr"}) &&
+           env->SetGlobal("CAnswerMgr") && SRegTimeTask(kLevel1FPS, OnTick, this);
 }
 
 void SCenterAnswerMgr::Unit() {
@@ -74,7 +74,8 @@ void SCenterAnswerMgr::EndAnswer() {
     SyncFinalRank();
     const char* winner = m_Ranking.empty() ? "" : m_Ranking.front().name;
     SCPlayer* player = m_Ranking.empty() ? nullptr : ByName(winner);
-    const uint32_t profession = player != nullptr ? uint32_t(player->GetShrData()->GetWorldShrIData(player_shrw_job)) : 0;
+    const uint32_t profession =
+        player != nullptr ? uint32_t(player->GetShrData()->GetWorldShrIData(player_shrw_job)) : 0;
     CallWorlds("AnswerMgr:NotifyEndAnswer", winner, profession);
     m_Scores.clear();
     m_Ranking.clear();

@@ -1,5 +1,6 @@
 // SCenterBattleRaceMgr: the center's battle race module (database id 14). It keeps every default of its
-// interface (ready at once, nothing handled) and takes the game master's tournament operations. Center core thread only.
+// interface (ready at once, nothing handled) and takes the game master's tournament operations. Center core
+// thread only.
 #pragma once
 
 #include <cstdint>

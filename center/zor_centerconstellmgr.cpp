@@ -22,7 +22,8 @@ SCenterConstellMgr::~SCenterConstellMgr() = default;
 
 bool SCenterConstellMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterConstellMgr"}) && env->SetGlobal("ConstellaMgr");
+    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterConstellMgr"}) &&
+           env->SetGlobal("ConstellaMgr");
 }
 
 SCPlayer* SCenterConstellMgr::DoSpeedMatchOne(uint32_t constellation) {

@@ -55,8 +55,8 @@ SCenterCrtAtyMgr::~SCenterCrtAtyMgr() = default;
 bool SCenterCrtAtyMgr::Init() {
     m_Slot = 0;
     IScriptEnv* env = SGetScriptEnv();
-    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterCrtAtyMgr"}) && env->SetGlobal("CCrtAtyMgr") &&
-           SRegTimeTask(kLevel1FPS, OnTick, this);
+    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterCrtAtyMgr"}) &&
+           env->SetGlobal("CCrtAtyMgr") && SRegTimeTask(kLevel1FPS, OnTick, this);
 }
 
 void SCenterCrtAtyMgr::RspToFighMap(uint32_t playerId) {
@@ -74,8 +74,10 @@ void SCenterCrtAtyMgr::RspToFighMap(uint32_t playerId) {
 
 void SCenterCrtAtyMgr::NotifyFight(const char* defenderName, const char* key, int32_t rank) {
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    SCPlayer* player = players != nullptr && defenderName != nullptr ? players->FindPlayerByName(defenderName) : nullptr;
-    if (player != nullptr) player->CallPlayerWorld("CreatureMgr:NotifyFight", player->GetID(), key, int(rank));
+    SCPlayer* player =
+        players != nullptr && defenderName != nullptr ? players->FindPlayerByName(defenderName) : nullptr;
+    if (player != nullptr)
+        player->CallPlayerWorld("CreatureMgr:NotifyFight", player->GetID(), key, int(rank));
 }
 
 void SCenterCrtAtyMgr::TimeTrigger1FPS() {
@@ -125,7 +127,7 @@ void SCenterCrtAtyMgr::ProcessDbAwardItem(IProcResult* result) {
         const int32_t bind = awards->GetInt(int32_t(i), kCrtAwardItemBind);
         const std::string body =
             FillNumbers(format, {int32_t(i) + 1, id[0], id[1], id[2], id[3], count, bind});
-        gm->SendMailToPlayer(name, title, body.c_str(), 0, 0, 0, id[0], id[1], id[2], id[3], count, uint32_t(bind),
-                             -1, -1, -1);
+        gm->SendMailToPlayer(name, title, body.c_str(), 0, 0, 0, id[0], id[1], id[2], id[3], count,
+                             uint32_t(bind), -1, -1, -1);
     }
 }

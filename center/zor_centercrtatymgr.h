@@ -14,11 +14,11 @@
 class SCenterCrtAtyMgr : public ICenterLogicModule {
 public:
     static constexpr uint32_t kFightMap = 360;
-    static constexpr uint32_t kPetSwitch = 5;          // global function switch of the pet arena
-    static constexpr uint32_t kLastAwardVal = 51;      // + slot 0..1
+    static constexpr uint32_t kPetSwitch = 5;      // global function switch of the pet arena
+    static constexpr uint32_t kLastAwardVal = 51;  // + slot 0..1
     static constexpr uint32_t kSlots = 2;
-    static constexpr uint32_t kWeekLess1 = 604799;     // seconds of a week less one
-    static constexpr uint8_t kDbRankAward = 0;         // context byte 1 of the ranking query
+    static constexpr uint32_t kWeekLess1 = 604799;  // seconds of a week less one
+    static constexpr uint8_t kDbRankAward = 0;      // context byte 1 of the ranking query
     static constexpr uint32_t kMailTitle = 2945;
     static constexpr uint32_t kMailText = 2946;
 

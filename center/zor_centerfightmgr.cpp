@@ -14,7 +14,8 @@ SCenterFightMgr::~SCenterFightMgr() = default;
 
 bool SCenterFightMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterFightMgr"}) && env->SetGlobal("CFightMgr");
+    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterFightMgr"}) &&
+           env->SetGlobal("CFightMgr");
 }
 
 void SCenterFightMgr::RspToFightMap(uint32_t playerId1, uint32_t playerId2) {
@@ -24,7 +25,8 @@ void SCenterFightMgr::RspToFightMap(uint32_t playerId1, uint32_t playerId2) {
     SCPlayer* a = players != nullptr ? players->FindPlayer(playerId1) : nullptr;
     SCPlayer* b = players != nullptr ? players->FindPlayer(playerId2) : nullptr;
     if (a == nullptr || b == nullptr || maps == nullptr || cfg == nullptr) return;
-    const uint32_t map = uint32_t(cfg->GetInt(kPlayerBattleAttr, kPlayerBattleMapId0 + SLogicRand(kDuelMaps)));
+    const uint32_t map =
+        uint32_t(cfg->GetInt(kPlayerBattleAttr, kPlayerBattleMapId0 + SLogicRand(kDuelMaps)));
     const uint32_t instance = maps->CreateInstance(map, 0, 0);
     if (instance == 0) return;
     char text[64];
@@ -35,7 +37,8 @@ void SCenterFightMgr::RspToFightMap(uint32_t playerId1, uint32_t playerId2) {
 
 void SCenterFightMgr::RspClearState(const char* roleName) {
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    SCPlayer* p = players != nullptr && roleName != nullptr && roleName[0] != '\0' ? players->FindPlayerByName(roleName)
-                                                                                   : nullptr;
+    SCPlayer* p = players != nullptr && roleName != nullptr && roleName[0] != '\0'
+                      ? players->FindPlayerByName(roleName)
+                      : nullptr;
     if (p != nullptr) p->CallPlayerWorld("FightMgr:ProcClearState", p->GetID());
 }

@@ -58,7 +58,8 @@ void SCenterFirstGiftMGr::InitSOTRankInfo() {
     if (table == nullptr) return;
     for (int32_t row = 0; row < table->GetRowNum(); ++row)
         if (table->GetInt(row, kSOTIsRankList) != 0)
-            m_RankAwards.push_back({uint32_t(table->GetInt(row, kSOTId)), uint32_t(table->GetInt(row, kSOTAwardEndTime))});
+            m_RankAwards.push_back(
+                {uint32_t(table->GetInt(row, kSOTId)), uint32_t(table->GetInt(row, kSOTAwardEndTime))});
 }
 
 void SCenterFirstGiftMGr::InitFestivalTask() {
@@ -101,7 +102,8 @@ void SCenterFirstGiftMGr::TimeTrigger1FPS() {
 
 void SCenterFirstGiftMGr::ChkSOTRankAwardItem() {
     if (SIsCurSvrDataLimit()) return;
-    if (SGetCenterComShrData(int32_t(kNoDelaySlot)) == 0 && SUnixTimeStamp() - m_StartTime < kAwardDelay) return;
+    if (SGetCenterComShrData(int32_t(kNoDelaySlot)) == 0 && SUnixTimeStamp() - m_StartTime < kAwardDelay)
+        return;
     uint32_t taskId = 0;
     int32_t index = -1;
     if (!CanAwardItem(taskId, index) || index < 0 || index >= kRankEntries) return;
@@ -112,7 +114,8 @@ void SCenterFirstGiftMGr::ChkSOTRankAwardItem() {
                              " TaskSaveVal=" + std::to_string(n);
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(line.c_str(), 0, 1, 1);
     uint8_t buf[kRpcRoom];
-    const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, kRpcRoom, "FirstGiftMgr:SOTRankAward", taskId, n);
+    const uint32_t len =
+        SPackRPCCall(SC2WRPCPackHeader, buf, kRpcRoom, "FirstGiftMgr:SOTRankAward", taskId, n);
     if (len != 0) SSendMsgToWorld(kAwardWorld, buf, len);
     SChgGlobalTaskShrData(slot, n + 1);
 }
@@ -173,8 +176,10 @@ void SCenterFirstGiftMGr::CheckSysBroadcast() {
     if (!row.IsValid()) return;
     const uint32_t now = SUnixTimeStamp();
     for (int32_t i = 0; i < kSubTasks; ++i) {
-        const uint32_t interval = std::max(uint32_t(std::max(row.GetInt(kFTSubCastInterval0 + i), 0)), kMinInterval);
-        if (!SChkInHourMinuteRange(row.GetInt(kFTSubCastBeginHour0 + i), 0, row.GetInt(kFTSubCastEndHour0 + i), 0)) {
+        const uint32_t interval =
+            std::max(uint32_t(std::max(row.GetInt(kFTSubCastInterval0 + i), 0)), kMinInterval);
+        if (!SChkInHourMinuteRange(row.GetInt(kFTSubCastBeginHour0 + i), 0,
+                                   row.GetInt(kFTSubCastEndHour0 + i), 0)) {
             f.lastCast[i] = 0;
         } else if (f.lastCast[i] == 0 || now - f.lastCast[i] >= interval) {
             f.lastCast[i] = now;
@@ -187,11 +192,13 @@ void SCenterFirstGiftMGr::FestivalTaskSysBroadcast(uint32_t taskId, int32_t subT
     const SFestivalTaskQueryer row(taskId);
     SCenterChatMgr* chat = SGetCenterChatMgr();
     if (subTask < 0 || subTask >= kSubTasks || !row.IsValid() || chat == nullptr) return;
-    chat->GlobalMsg(uint32_t(row.GetInt(kFTSubCastContent0 + subTask)), 2000, 0, "", "", "", "", 1, 1, 0, 3, 0);
+    chat->GlobalMsg(uint32_t(row.GetInt(kFTSubCastContent0 + subTask)), 2000, 0, "", "", "", "", 1, 1, 0, 3,
+                    0);
 }
 
 void SCenterFirstGiftMGr::BroadcastChgFestivalTask(uint32_t taskId, uint32_t ended) {
     uint8_t buf[kRpcRoom];
-    const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, kRpcRoom, "FirstGiftMgr:NotifyFTChg", taskId, ended);
+    const uint32_t len =
+        SPackRPCCall(SC2WRPCPackHeader, buf, kRpcRoom, "FirstGiftMgr:NotifyFTChg", taskId, ended);
     if (len != 0) SSendMsgToWorld(kAllWorlds, buf, len);
 }

@@ -44,8 +44,8 @@ void Banner(uint32_t id, uint32_t taskId) {
     STaskCfgSet* tasks = SGetTaskCfgSet();
     SCenterChatMgr* chat = SGetCenterChatMgr();
     if (chat != nullptr)
-        chat->ShowBannerToAll(id, kBannerSeconds, 0, tasks != nullptr ? tasks->GetTaskName(taskId) : "", "", "", "",
-                              1, 1);
+        chat->ShowBannerToAll(id, kBannerSeconds, 0, tasks != nullptr ? tasks->GetTaskName(taskId) : "", "",
+                              "", "", 1, 1);
 }
 
 }  // namespace
@@ -59,7 +59,8 @@ bool SCenterGlobalTaskMgr::Init() {
     m_ValuesLoad = {};
     m_OpenTimeLoad = {};
     IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterGlobalTaskMgr"}) || !env->SetGlobal("CGTask"))
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterGlobalTaskMgr"}) ||
+        !env->SetGlobal("CGTask"))
         return false;
     if (!env->DoFile(kPreloadScript)) return false;
     RebuildSwitches();
@@ -86,7 +87,8 @@ bool SCenterGlobalTaskMgr::StartupLoop() {
     // A refused load is asked for again each second: without both the center would never start.
     const uint32_t now = SUnixTimeStamp();
     if (m_ValuesLoad.failedAt != 0 && now > m_ValuesLoad.failedAt && AskValues()) m_ValuesLoad.failedAt = 0;
-    if (m_OpenTimeLoad.failedAt != 0 && now > m_OpenTimeLoad.failedAt && AskOpenTime()) m_OpenTimeLoad.failedAt = 0;
+    if (m_OpenTimeLoad.failedAt != 0 && now > m_OpenTimeLoad.failedAt && AskOpenTime())
+        m_OpenTimeLoad.failedAt = 0;
     return (m_LoadState & (kLoadedValues | kLoadedOpenTime)) == (kLoadedValues | kLoadedOpenTime);
 }
 

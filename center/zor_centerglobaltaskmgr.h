@@ -102,11 +102,13 @@ private:
     void OnValues(IProcResult* result);
     void OnOpenTime(IProcResult* result);
     void OnSaved(IProcResult* result, uint32_t final);
-    static bool Succeeded(IProcResult* result) { return result->GetRetCode() != 0 && result->GetExeCode() == 0; }
+    static bool Succeeded(IProcResult* result) {
+        return result->GetRetCode() != 0 && result->GetExeCode() == 0;
+    }
 
     uint32_t m_LoadState = 0;
     uint8_t m_Stored[kCShrGlobalTaskBlockSize] = {};  // the values as last loaded or saved
-    bool m_StoredValid = false;  // false once a save was refused
+    bool m_StoredValid = false;                       // false once a save was refused
     uint32_t m_FinalSaveTime = 0;
     uint32_t m_FinalSaved = 0;
     SLoad m_ValuesLoad;

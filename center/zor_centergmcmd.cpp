@@ -61,7 +61,8 @@ SCenterGMCmd::~SCenterGMCmd() = default;
 
 bool SCenterGMCmd::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterGMCmd"}) || !env->SetGlobal("GM")) return false;
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterGMCmd"}) || !env->SetGlobal("GM"))
+        return false;
     for (int32_t id = 1; id <= kGlobalCmdLast; ++id) {
         uint8_t ctx[2] = {uint8_t(kIds.dbId), kDbLoadGlobal};
         if (SDBGetGlobalGMCmd(id, ctx, sizeof ctx, -1) == 0) return false;
@@ -90,7 +91,8 @@ SCPlayer* SCenterGMCmd::Online(const char* roleName) {
     return players != nullptr && !Empty(roleName) ? players->FindPlayerByName(roleName) : nullptr;
 }
 
-bool SCenterGMCmd::RunOnPlayer(const char* method, const char* roleName, const std::string& command, bool audit) {
+bool SCenterGMCmd::RunOnPlayer(const char* method, const char* roleName, const std::string& command,
+                               bool audit) {
     SCPlayer* player = Online(roleName);
     if (player == nullptr) {
         Audit(method, kOffline);
@@ -178,8 +180,8 @@ void SCenterGMCmd::AddBindIBToPlayer(const char* roleName, int32_t amount) {
     AuditDone("AddBindIBToPlayer");
 }
 
-void SCenterGMCmd::AddItemToPlayer(const char* roleName, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
-                                   uint32_t f, uint32_t g, int32_t h, uint32_t i) {
+void SCenterGMCmd::AddItemToPlayer(const char* roleName, int32_t a, int32_t b, int32_t c, int32_t d,
+                                   int32_t e, uint32_t f, uint32_t g, int32_t h, uint32_t i) {
     char command[256];
     std::snprintf(command, sizeof command, "GM:AddItemToPlayer(Me,%d,%d,%d,%d,%d,%d,%d,%d,%d)", a, b, c, d, e,
                   int32_t(f), int32_t(g), h, int32_t(i));
@@ -189,8 +191,8 @@ void SCenterGMCmd::AddItemToPlayer(const char* roleName, int32_t a, int32_t b, i
 void SCenterGMCmd::AddStatusToPlayer(const char* roleName, uint32_t status, int32_t a, int32_t b, int32_t c,
                                      int32_t d, uint32_t e) {
     char command[192];
-    std::snprintf(command, sizeof command, "GM:AddStatusToPlayer(Me,%d,%d,%d,%d,%d,%d)", int32_t(status), a, b, c, d,
-                  int32_t(e));
+    std::snprintf(command, sizeof command, "GM:AddStatusToPlayer(Me,%d,%d,%d,%d,%d,%d)", int32_t(status), a,
+                  b, c, d, int32_t(e));
     RunOnPlayer("AddStatusToPlayer", roleName, command, false);
 }
 
@@ -211,7 +213,8 @@ void SCenterGMCmd::ChgPlayerStorePwd(const char* roleName, const char* password)
 
 void SCenterGMCmd::ChgPlayerNoChatTime(const char* roleName, uint32_t seconds) {
     if (Online(roleName) != nullptr) {
-        RunOnPlayer("ChgPlayerNoChatTime", roleName, Format("GM:ChgPlayerNoChatTime(Me,%d)", int32_t(seconds)));
+        RunOnPlayer("ChgPlayerNoChatTime", roleName,
+                    Format("GM:ChgPlayerNoChatTime(Me,%d)", int32_t(seconds)));
     } else if (SIsCurSvrDataLimit()) {
         Audit("ChgPlayerNoChatTime", kDataLimit);
     } else {
@@ -275,14 +278,14 @@ bool SCenterGMCmd::SendMailToPlayer(const char* roleName, const char* title, con
                                     int32_t a8, uint32_t b, int32_t c1, int32_t c2, int32_t c3) {
     if (roleName == nullptr) return false;
     uint8_t buf[kRpcRoom];
-    const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, kRpcRoom, "GM:SendMailToPlayer", roleName, Text(title),
-                                      Text(text), a1, a2, a3, a4, a5, a6, a7, a8, b, c1, c2, c3);
+    const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, kRpcRoom, "GM:SendMailToPlayer", roleName,
+                                      Text(title), Text(text), a1, a2, a3, a4, a5, a6, a7, a8, b, c1, c2, c3);
     return len != 0 && SSendMsgToWorld(kMailWorld, buf, len);
 }
 
-void SCenterGMCmd::SendMailToAllPlayer(const char* title, const char* text, int32_t a1, int32_t a2, int32_t a3,
-                                       int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8, int32_t a9,
-                                       uint32_t b, int32_t c1, int32_t c2) {
+void SCenterGMCmd::SendMailToAllPlayer(const char* title, const char* text, int32_t a1, int32_t a2,
+                                       int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8,
+                                       int32_t a9, uint32_t b, int32_t c1, int32_t c2) {
     if (SIsCurSvrDataLimit()) return Audit("SendMailToAllPlayer", kDataLimit);
     uint8_t buf[kRpcRoom];
     const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, kRpcRoom, "GM:SendMailToAllPlayer", Text(title),

@@ -23,7 +23,7 @@ public:
 
     static constexpr uint8_t kDbLoadGlobal = 0;  // context byte 1 of a global command load
     static constexpr int32_t kGlobalCmdLast = 2;
-    static constexpr int32_t kStatueCmd = 2;      // the global command that refreshes the statue
+    static constexpr int32_t kStatueCmd = 2;  // the global command that refreshes the statue
     static constexpr uint32_t kFuncSwitchLast = 320;
     static constexpr uint32_t kVerifySwitchFirst = 16;  // task verification level n is switch 16 + n
     static constexpr uint32_t kVerifyLevels = 20;
@@ -63,8 +63,8 @@ public:
     void AddMoneyToPlayer(const char* roleName, int32_t money);
     void AddBindMoneyToPlayer(const char* roleName, int32_t money);
     void AddBindIBToPlayer(const char* roleName, int32_t amount);
-    void AddItemToPlayer(const char* roleName, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, uint32_t f,
-                         uint32_t g, int32_t h, uint32_t i);
+    void AddItemToPlayer(const char* roleName, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e,
+                         uint32_t f, uint32_t g, int32_t h, uint32_t i);
     void AddStatusToPlayer(const char* roleName, uint32_t status, int32_t a, int32_t b, int32_t c, int32_t d,
                            uint32_t e);
     void PlayerTrapTo(const char* roleName, uint32_t map, uint32_t point);
@@ -82,11 +82,11 @@ public:
     bool SendMailToPlayer(const char* roleName, const char* title, const char* text, int32_t a1, int32_t a2,
                           int32_t a3, int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8, uint32_t b,
                           int32_t c1, int32_t c2, int32_t c3);
-    void SendMailToAllPlayer(const char* title, const char* text, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
-                             int32_t a5, int32_t a6, int32_t a7, int32_t a8, int32_t a9, uint32_t b, int32_t c1,
-                             int32_t c2);
-    void ShowBannerToAll(uint32_t stringId, int32_t a, uint32_t b, const char* t1, const char* t2, const char* t3,
-                         const char* t4, int32_t c, int32_t d);
+    void SendMailToAllPlayer(const char* title, const char* text, int32_t a1, int32_t a2, int32_t a3,
+                             int32_t a4, int32_t a5, int32_t a6, int32_t a7, int32_t a8, int32_t a9,
+                             uint32_t b, int32_t c1, int32_t c2);
+    void ShowBannerToAll(uint32_t stringId, int32_t a, uint32_t b, const char* t1, const char* t2,
+                         const char* t3, const char* t4, int32_t c, int32_t d);
     // A log line to the center's log and the supervisor.
     void SendLog(int32_t event, const char* text, int32_t level);
 
@@ -129,7 +129,8 @@ public:
     void ModLeagueGold(const char* league, uint32_t amount);
     void SetLeagueGold(const char* league, uint32_t gold);
     void RemoveLeagueMember(const char* league, const char* member);
-    void TransferLeagueLeader(const char* league, const char* oldLeader, const char* newLeader, int32_t position);
+    void TransferLeagueLeader(const char* league, const char* oldLeader, const char* newLeader,
+                              int32_t position);
     void GMOpenBattleRace(uint32_t a, uint32_t b);
     void GMCloseBattleRace(uint32_t a);
     void GMClearBattleRace(uint32_t a, uint32_t b, uint32_t c, uint32_t d);
@@ -146,7 +147,8 @@ private:
     static SCPlayer* Online(const char* roleName);
     // Runs the command on the online player's world and writes method's audit line (success, or
     // offline when the player is not online); true when the player was online.
-    static bool RunOnPlayer(const char* method, const char* roleName, const std::string& command, bool audit = true);
+    static bool RunOnPlayer(const char* method, const char* roleName, const std::string& command,
+                            bool audit = true);
 };
 
 // The center core's game-master module; null without a center core. Center thread.

@@ -39,12 +39,12 @@ constexpr int32_t kSlotWarLog = 6750;
 constexpr int32_t kSlotReconnect = 6751;
 constexpr int32_t kSlotDebugAcc = 6763;
 // Global task values.
-constexpr uint32_t kValUpEquipMin = 18;      // + upgrade level 1..30
+constexpr uint32_t kValUpEquipMin = 18;  // + upgrade level 1..30
 constexpr uint32_t kUpEquipLevels = 30;
-constexpr uint32_t kValResetExist = 43;      // + 10 x colour + batch
+constexpr uint32_t kValResetExist = 43;  // + 10 x colour + batch
 constexpr uint32_t kValSmeltGold = 50;
-constexpr uint32_t kValResetMin = 104;       // + colour 0..4
-constexpr uint32_t kResetMinColours = 4;     // the last colour of the minimum percentage
+constexpr uint32_t kValResetMin = 104;    // + colour 0..4
+constexpr uint32_t kResetMinColours = 4;  // the last colour of the minimum percentage
 constexpr uint32_t kExistFirstColour = 2, kExistLastColour = 5, kExistBatches = 10;
 constexpr int32_t kExistMax = 1000;
 constexpr int32_t kPercentMax = 100;
@@ -88,7 +88,8 @@ int32_t ExistDefault(uint32_t colour, uint32_t batch) {
 }
 
 void GameLog(int32_t event, int64_t value, int32_t count, const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->CommonLog(event, nullptr, nullptr, nullptr, value, count, text, 0, -1);
+    if (ILogicLoger* loger = SGetLoger())
+        loger->CommonLog(event, nullptr, nullptr, nullptr, value, count, text, 0, -1);
 }
 
 bool LeagueRefused(const char* method, const char* league) {
@@ -154,7 +155,8 @@ void SCenterGMCmd::CrossFuncSwitchEnable(uint32_t id, uint32_t on) {
     if (id == kCrossSwitch && SGetSvrType() == 1) {
         SGCrossSvr* cross = SGetCrossSvr();
         uint8_t buf[kRpcRoom];
-        const uint32_t len = SPackRPCCall(SWS2GRPCPackHeader, buf, kRpcRoom, "GM:FuncSwitchEnable", kCrossSwitch, on);
+        const uint32_t len =
+            SPackRPCCall(SWS2GRPCPackHeader, buf, kRpcRoom, "GM:FuncSwitchEnable", kCrossSwitch, on);
         for (int32_t i = 0; cross != nullptr && len != 0 && i < cross->GetChildCnt(); ++i)
             SSendMsgToChildSvr(uint32_t(i), buf, len);
     }
@@ -171,7 +173,8 @@ void SCenterGMCmd::ChgGlobalSmeltGoldCfg(int32_t value) {
 }
 
 void SCenterGMCmd::ChgGlobalUpEquipLvMinValEx(uint32_t level, int32_t value) {
-    if (level < 1 || level > kUpEquipLevels) return RangeFailed("ChgGlobalUpEquipLvMinValEx", 1, int(kUpEquipLevels));
+    if (level < 1 || level > kUpEquipLevels)
+        return RangeFailed("ChgGlobalUpEquipLvMinValEx", 1, int(kUpEquipLevels));
     SChgGlobalTaskShrData(kValUpEquipMin + level, value);
     GameLog(kLogUpEquipMin, value, UpEquipBase(level) + value, nullptr);
     AuditDone("ChgGlobalUpEquipLvMinValEx");
@@ -187,7 +190,8 @@ void SCenterGMCmd::ChgGlobalResetBatchMinPercent(uint32_t colour, int32_t value)
         return RangeFailed("ChgGlobalResetBatchMinPercent", 1, kPercentMax);
     SChgGlobalTaskShrData(kValResetMin + colour, value);
     char text[96];
-    std::snprintf(text, sizeof text, "quality = %d, addval = %d, finalval = %d", int32_t(colour), value, final);
+    std::snprintf(text, sizeof text, "quality = %d, addval = %d, finalval = %d", int32_t(colour), value,
+                  final);
     GameLog(kLogResetBatchMin, value, final, text);
     AuditDone("ChgGlobalResetBatchMinPercent");
 }
@@ -212,8 +216,10 @@ void SCenterGMCmd::ModGlobalResetBatchExsitPercent(uint32_t colour, uint32_t bat
 }
 
 int32_t SCenterGMCmd::GetGlobalResetBatchExsitPercent(int32_t colour, uint32_t batch) const {
-    if (colour < int32_t(kExistFirstColour) || colour > int32_t(kExistLastColour) || batch >= kExistBatches) return -1;
-    return ExistDefault(uint32_t(colour), batch) + SGetGlobalTaskShrData(kValResetExist + uint32_t(colour) * 10 + batch);
+    if (colour < int32_t(kExistFirstColour) || colour > int32_t(kExistLastColour) || batch >= kExistBatches)
+        return -1;
+    return ExistDefault(uint32_t(colour), batch) +
+           SGetGlobalTaskShrData(kValResetExist + uint32_t(colour) * 10 + batch);
 }
 
 // ---- sales, diagnostics, rankings and statues
@@ -253,7 +259,8 @@ void SCenterGMCmd::RefComStatue(const char* roleName, uint32_t value) {
     CallWorlds("WRankMgr:UpdateStatue", name, int32_t(0), int32_t(kStatueOrder), value);
     DeleteGlobalGMCmd(kStatueCmd);
     // The refresh runs again at every start; the name stays a value of the stored command.
-    const std::string command = "GM:RefComStatue(" + SScriptLiteral(name) + "," + std::to_string(int32_t(value)) + ")";
+    const std::string command =
+        "GM:RefComStatue(" + SScriptLiteral(name) + "," + std::to_string(int32_t(value)) + ")";
     if (command.size() <= kStatueCmdMax) AddGlobalGMCmd(command.c_str(), kStatueCmd, 0);
 }
 
@@ -326,7 +333,11 @@ void SCenterGMCmd::RemoveLeagueMember(const char* league, const char* member) {
     if (LeagueRefused("RemoveLeagueMember", league)) return;
     if (member == nullptr) return Audit("RemoveLeagueMember", "failed, because the member is null!");
     uint8_t ctx[2 + kUuidLen + kNameLen] = {};
-    SByteWriter(ctx, sizeof ctx).U8(kLeagueDbId).U8(kLeagueRmvMem).Text(league, kUuidLen).Text(member, kNameLen);
+    SByteWriter(ctx, sizeof ctx)
+        .U8(kLeagueDbId)
+        .U8(kLeagueRmvMem)
+        .Text(league, kUuidLen)
+        .Text(member, kNameLen);
     if (SDBRmvSocietyMem(nullptr, member, league, nullptr, 0, ctx, sizeof ctx, -1) == 0)
         Audit("RemoveLeagueMember", "failed, because the database call was not queued!");
 }
@@ -335,7 +346,8 @@ void SCenterGMCmd::TransferLeagueLeader(const char* league, const char* oldLeade
                                         int32_t position) {
     constexpr const char* kMethod = "TransferLeagueLeader";
     if (LeagueRefused(kMethod, league)) return;
-    if (oldLeader == nullptr || newLeader == nullptr) return Audit(kMethod, "failed, because a leader is null!");
+    if (oldLeader == nullptr || newLeader == nullptr)
+        return Audit(kMethod, "failed, because a leader is null!");
     if (position < kLeaderPosFirst || position > kLeaderPosLast)
         return RangeFailed(kMethod, kLeaderPosFirst, kLeaderPosLast);
     uint8_t ctx[2 + 2 * kUuidLen + kNameLen + 8] = {};

@@ -94,7 +94,8 @@ void SCenterItemMgr::SendSecretShopInfoToWorld() {
 void SCenterItemMgr::OnChgShrData() {
     SItemCfg* cfg = SGetItemCfg();
     const uint32_t now = SUnixTimeStamp();
-    if (cfg == nullptr || int64_t(now - m_LevelTime) < cfg->GetInt(kItemCommonVar, kItemUpgradeRefreshInterval))
+    if (cfg == nullptr ||
+        int64_t(now - m_LevelTime) < cfg->GetInt(kItemCommonVar, kItemUpgradeRefreshInterval))
         return;
     m_LevelTime = now;
     int32_t level = SGetCenterComShrData(kLevelSlot);

@@ -33,8 +33,8 @@ SCenterVerifyMgr::~SCenterVerifyMgr() = default;
 
 bool SCenterVerifyMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterVerifyMgr"}) || !env->SetGlobal("CVerifyMgr") ||
-        !SRegTimeTask(kLevel1FPS, OnTick, this))
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterVerifyMgr"}) ||
+        !env->SetGlobal("CVerifyMgr") || !SRegTimeTask(kLevel1FPS, OnTick, this))
         return false;
     SInitEnvironment();
     SCreateVerificationCode(&m_Renderer);
@@ -73,8 +73,9 @@ bool SCenterVerifyMgr::GenerateBmp() {
     }
     uint8_t msg[kMsgLen] = {};
     uint8_t* picture = msg + 2;
-    const int32_t result = m_Renderer->GetTextBmp(picture, SVerificationCode::kPixels, kNoise, text,
-                                                  SVerificationCode::kChars, 0, 0, 0, descs, SVerificationCode::kChars);
+    const int32_t result =
+        m_Renderer->GetTextBmp(picture, SVerificationCode::kPixels, kNoise, text, SVerificationCode::kChars,
+                               0, 0, 0, descs, SVerificationCode::kChars);
     if (result != 0) Log("GetTextBmp Failed,ErrorCode:%d", result);
     // A picture missing a character could never be answered.
     if (result != 0 || SVerificationCode::Instance().GetDrawnNum() != SVerificationCode::kChars) return false;

@@ -8,8 +8,8 @@
 #include <new>
 
 #include "center/zor_verificationcode.h"
-#include "config/zor_pakfile.h"
 #include "config/zor_logiccfg.h"
+#include "config/zor_pakfile.h"
 
 FT_Library g_FTlib = nullptr;
 
@@ -83,7 +83,8 @@ int32_t SFreeTypeFont::Load() {
             m_Length = size;
     }
     file->Close();
-    if (result == 0 && (g_FTlib == nullptr || FT_New_Memory_Face(g_FTlib, m_Bytes.get(), FT_Long(m_Length), 0, &m_Face) != 0)) {
+    if (result == 0 && (g_FTlib == nullptr ||
+                        FT_New_Memory_Face(g_FTlib, m_Bytes.get(), FT_Long(m_Length), 0, &m_Face) != 0)) {
         m_Face = nullptr;
         result = kNoFace;
     }
@@ -102,7 +103,8 @@ void SFreeTypeFont::Free() {
     m_Glyphs.clear();
 }
 
-const FT_Bitmap* SFreeTypeFont::DrawText(uint16_t code, uint8_t size, int32_t angle, int32_t shearX, int32_t shearY) {
+const FT_Bitmap* SFreeTypeFont::DrawText(uint16_t code, uint8_t size, int32_t angle, int32_t shearX,
+                                         int32_t shearY) {
     m_Angle = angle < -kMaxAngle || angle > kMaxAngle ? 0 : angle;
     m_ShearX = shearX;
     m_ShearY = shearY;
@@ -126,7 +128,8 @@ void SFreeTypeFont::UpdateFont(uint8_t size, uint16_t) {
     for (int32_t i = 0; i < m_Face->num_fixed_sizes; ++i) {
         const int32_t points = int32_t(m_Face->available_sizes[i].size / 64);
         if (points <= 0) continue;
-        if (best < 0 || std::abs(points - want) < std::abs(int32_t(m_Face->available_sizes[best].size / 64) - want))
+        if (best < 0 ||
+            std::abs(points - want) < std::abs(int32_t(m_Face->available_sizes[best].size / 64) - want))
             best = i;
     }
     if (best >= 0) FT_Set_Char_Size(m_Face, 0, m_Face->available_sizes[best].size, kDpi, kDpi);

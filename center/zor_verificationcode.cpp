@@ -57,8 +57,9 @@ void SVerificationCode::DestroyAllFont() {
 }
 
 int32_t SVerificationCode::GetTextBmp(uint8_t* buffer, uint32_t bufferSize, uint32_t noisePercent,
-                                      const uint16_t* text, uint32_t textLen, uint32_t swapFont, uint32_t changeCount,
-                                      int32_t shear, STextureFont* descs, uint32_t descCount) {
+                                      const uint16_t* text, uint32_t textLen, uint32_t swapFont,
+                                      uint32_t changeCount, int32_t shear, STextureFont* descs,
+                                      uint32_t descCount) {
     m_Drawn = 0;
     if (buffer == nullptr) return kNoBuffer;
     if (text == nullptr) return kNoText;

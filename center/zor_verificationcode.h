@@ -24,11 +24,12 @@ struct STextureFont {
 class IVerificationCode : public IZorath {
 public:
     virtual int32_t AddFont(const char* path, uint32_t& index) = 0;
-    virtual int32_t GetTextBmp(uint8_t* buffer, uint32_t bufferSize, uint32_t noisePercent, const uint16_t* text,
-                               uint32_t textLen, uint32_t swapFont, uint32_t changeCount, int32_t shear,
-                               STextureFont* descs, uint32_t descCount) = 0;
-    virtual int32_t ConvertBmpImage(const uint8_t* source, uint32_t width, uint32_t height, uint32_t* destination,
-                                    uint32_t destinationCount) = 0;
+    virtual int32_t GetTextBmp(uint8_t* buffer, uint32_t bufferSize, uint32_t noisePercent,
+                               const uint16_t* text, uint32_t textLen, uint32_t swapFont,
+                               uint32_t changeCount, int32_t shear, STextureFont* descs,
+                               uint32_t descCount) = 0;
+    virtual int32_t ConvertBmpImage(const uint8_t* source, uint32_t width, uint32_t height,
+                                    uint32_t* destination, uint32_t destinationCount) = 0;
     virtual void DestroyAllFont() = 0;
 };
 
@@ -38,7 +39,8 @@ public:
     static constexpr uint32_t kPixels = kWidth * kHeight;
     // Results (0 success).
     static constexpr int32_t kNoBuffer = 8, kNoText = 9, kEmptyText = 10, kNoDescs = 11, kFewDescs = 13,
-                             kNoPath = 14, kNoSource = 15, kNoArea = 16, kNoDestination = 17, kSmallDestination = 18;
+                             kNoPath = 14, kNoSource = 15, kNoArea = 16, kNoDestination = 17,
+                             kSmallDestination = 18;
 
     static SVerificationCode& Instance();
 
@@ -47,8 +49,8 @@ public:
     uint32_t GetRef() override { return 0; }
     int32_t AddFont(const char* path, uint32_t& index) override;
     int32_t GetTextBmp(uint8_t* buffer, uint32_t bufferSize, uint32_t noisePercent, const uint16_t* text,
-                       uint32_t textLen, uint32_t swapFont, uint32_t changeCount, int32_t shear, STextureFont* descs,
-                       uint32_t descCount) override;
+                       uint32_t textLen, uint32_t swapFont, uint32_t changeCount, int32_t shear,
+                       STextureFont* descs, uint32_t descCount) override;
     int32_t ConvertBmpImage(const uint8_t* source, uint32_t width, uint32_t height, uint32_t* destination,
                             uint32_t destinationCount) override;
     void DestroyAllFont() override;

@@ -24,8 +24,9 @@ protected:
     void SetUp() override {
         setenv("TZ", "UTC", 1);
         tzset();
-        zortest::WriteFile("./scripts/task/preload_center.lua",
-                           zortest::ReadFile(std::string(ZOR_SOURCE_DIR) + "/sample/scripts/task/preload_center.lua"));
+        zortest::WriteFile(
+            "./scripts/task/preload_center.lua",
+            zortest::ReadFile(std::string(ZOR_SOURCE_DIR) + "/sample/scripts/task/preload_center.lua"));
         // Task 2 of the sample becomes a published scheduled activity of every day, 01:00..01:30.
         std::string tasks = zortest::ReadFile("./settings/task/task.txt");
         const size_t row = tasks.find("\r\n2\t");
@@ -64,8 +65,9 @@ protected:
     }
     static SCenterGlobalTaskMgr& Mgr() { return *SGetCenterGlobalTaskMgr(); }
     void Values(const std::string& blob, int32_t ret = 1, int32_t exe = 0) {
-        auto r = Answer({8, 1}, blob.empty() ? std::vector<std::vector<std::string>>{}
-                                             : std::vector<std::vector<std::string>>{{blob}},
+        auto r = Answer({8, 1},
+                        blob.empty() ? std::vector<std::vector<std::string>>{}
+                                     : std::vector<std::vector<std::string>>{{blob}},
                         ret, exe);
         Mgr().ProcessDbRet(&r);
     }

@@ -5,8 +5,8 @@
 // values refuse what is out of range with a failure line and no change.
 #include "center/zor_centergmcmd.h"
 
-#include "center/zor_centerglobaltaskmgr.h"
 #include "center/tests/zor_centerrig.h"
+#include "center/zor_centerglobaltaskmgr.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ TEST_F(GMCmdTest, PlayerCommandsRunOnThePlayersWorldWithTheirAuditLines) {
         const char* script;  // run for player 1, "" for none
         const char* audit;   // "" for no audit line
     } cases[] = {
-        {"GM:AddMoneyToPlayer('role1', 50)", "GM:AddMoneyToPlayer(Me,50)", "Call AddMoneyToPlayer func sucess!"},
+        {"GM:AddMoneyToPlayer('role1', 50)", "GM:AddMoneyToPlayer(Me,50)",
+         "Call AddMoneyToPlayer func sucess!"},
         {"GM:AddExpToPlayer('role1', -3)", "GM:AddExpToPlayer(Me,-3)", "Call AddExpToPlayer func sucess!"},
         {"GM:KickPlayer('role1')", "GM:KickPlayer(Me)", "Call KickPlayer func sucess!"},
         {"GM:AddItemToPlayer('role1', 1, 2, 3, 4)", "GM:AddItemToPlayer(Me,1,2,3,4,1,1,0,-1,0)",
@@ -55,7 +56,8 @@ TEST_F(GMCmdTest, PlayerCommandsRunOnThePlayersWorldWithTheirAuditLines) {
         {"GM:ChgPlayerStorePwd('role1', 'a\"b')", "GM:ChgPlayerStorePwd(Me,\"a\\\"b\")",
          "Call ChgPlayerStorePwd func sucess!"},
         {"GM:KickPlayerByAccId(9)", "", ""},
-        {"GM:AddMoneyToPlayer('nobody', 50)", "", "Call AddMoneyToPlayer func failed, because player is offline!"},
+        {"GM:AddMoneyToPlayer('nobody', 50)", "",
+         "Call AddMoneyToPlayer func failed, because player is offline!"},
     };
     for (const auto& c : cases) {
         Run(c.chunk);
@@ -104,8 +106,9 @@ TEST_F(GMCmdTest, GlobalCommandsAreKeptForIdsZeroToTwoAndTheStatueRewritesItsOwn
     Run("GM:AddGlobalGMCmd('x()', 3, 0) GM:AddGlobalGMCmd('', 1, 0) GM:AddGlobalGMCmd('x()', 1, 4)");
     EXPECT_EQ(Db(), std::vector<std::string>{std::string("SetGlobalGMCmd(1,'x()\0',4)", 26)});
     Run("GM:RefComStatue(\"it's\", 5)");
-    EXPECT_EQ(Db(), (std::vector<std::string>{"DeleteGlobalGMCmd(2)",
-                                              std::string("SetGlobalGMCmd(2,'GM:RefComStatue(\"it's\",5)\0',0)", 48)}));
+    EXPECT_EQ(Db(), (std::vector<std::string>{
+                        "DeleteGlobalGMCmd(2)",
+                        std::string("SetGlobalGMCmd(2,'GM:RefComStatue(\"it's\",5)\0',0)", 48)}));
     const auto statue = Named(Calls(), "WRankMgr:UpdateStatue");
     ASSERT_EQ(statue.size(), 3u);
     EXPECT_EQ(statue[0].values, (std::vector<std::string>{"it's", "0", "9999", "5"}));
@@ -128,13 +131,15 @@ TEST_F(GMCmdTest, FunctionSwitchesAndGlobalValuesRefuseOutOfRange) {
     };
     for (const auto& c : cases) {
         uint8_t before[kCShrGlobalTaskBlockSize];
-        for (uint32_t n = 1; n <= 500; ++n) reinterpret_cast<int32_t*>(before)[n - 1] = SGetGlobalTaskShrData(n);
+        for (uint32_t n = 1; n <= 500; ++n)
+            reinterpret_cast<int32_t*>(before)[n - 1] = SGetGlobalTaskShrData(n);
         Run(c.chunk);
         const std::string log = NewLog();
         EXPECT_EQ(log.find("func sucess!") != std::string::npos, c.done) << c.chunk << "\n" << log;
         EXPECT_EQ(log.find("func failed") != std::string::npos, !c.done) << c.chunk << "\n" << log;
         for (uint32_t n = 1; !c.done && n <= 500; ++n)
-                EXPECT_EQ(reinterpret_cast<int32_t*>(before)[n - 1], SGetGlobalTaskShrData(n)) << c.chunk << " " << n;
+            EXPECT_EQ(reinterpret_cast<int32_t*>(before)[n - 1], SGetGlobalTaskShrData(n))
+                << c.chunk << " " << n;
     }
     EXPECT_EQ(Script("GM:IsFuncSwitchEnable(320)"), 1);
     EXPECT_EQ(Script("GM:IsFuncSwitchEnable(321) + GM:IsFuncSwitchEnable(0)"), 0);

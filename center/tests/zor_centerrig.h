@@ -72,7 +72,8 @@ protected:
                 const char* name = nullptr;
                 SSCRIPTPAKARG args{};
                 if (!m.empty() && m[0] == 1 && SReadRPCHeader(m.data(), uint32_t(m.size()), 1, name, args))
-                    out.push_back({w, name, Values(static_cast<const uint8_t*>(args.data), size_t(args.length))});
+                    out.push_back(
+                        {w, name, Values(static_cast<const uint8_t*>(args.data), size_t(args.length))});
                 else if (raw != nullptr)
                     raw->push_back(m);
             }
@@ -95,7 +96,8 @@ protected:
     // The procedure calls since the last call, without the system log lines (Logged reads them).
     std::vector<std::string> Db() {
         std::vector<std::string> out;
-        for (const std::string& c : db.calls) (c.rfind("WriteSystemLog(", 0) == 0 ? m_DbLog : out).push_back(c);
+        for (const std::string& c : db.calls)
+            (c.rfind("WriteSystemLog(", 0) == 0 ? m_DbLog : out).push_back(c);
         db.calls.clear();
         return out;
     }
@@ -127,8 +129,9 @@ protected:
     }
     void Run(const std::string& chunk) { EXPECT_TRUE(core.GetScriptEnv()->DoString(chunk.c_str())) << chunk; }
     // A database answer to a module: context bytes, rows, codes.
-    static playertest::SFakeResult Answer(std::vector<uint8_t> context, std::vector<std::vector<std::string>> rows,
-                                          int32_t ret = 1, int32_t exe = 0) {
+    static playertest::SFakeResult Answer(std::vector<uint8_t> context,
+                                          std::vector<std::vector<std::string>> rows, int32_t ret = 1,
+                                          int32_t exe = 0) {
         playertest::SFakeResult r;
         r.context.assign(context.begin(), context.end());
         r.rows = std::move(rows);

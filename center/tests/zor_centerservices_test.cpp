@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "center/tests/zor_centerrig.h"
 #include "center/zor_centeranswermgr.h"
 #include "center/zor_centercrtatymgr.h"
 #include "center/zor_centerfirstgiftmgr.h"
 #include "center/zor_centergmcmd.h"
-#include "center/tests/zor_centerrig.h"
 
 namespace {
 
@@ -107,8 +107,10 @@ TEST_F(ServicesTest, AFestivalOverTheYearEndRunsOnNewYearsEveAndTheThirdOfJanuar
     const struct {
         time_t now;
         bool active;
-    } cases[] = {
-        {Utc(1970, 12, 31), true}, {Utc(1971, 1, 3), true}, {Utc(1971, 1, 6), false}, {Utc(1970, 12, 19), false}};
+    } cases[] = {{Utc(1970, 12, 31), true},
+                 {Utc(1971, 1, 3), true},
+                 {Utc(1971, 1, 6), false},
+                 {Utc(1970, 12, 19), false}};
     SCenterFirstGiftMGr& gift = *SGetCFirstGiftMgr();
     ASSERT_TRUE(gift.Init());
     for (const auto& c : cases) {
@@ -186,7 +188,8 @@ TEST_F(ServicesTest, TheQuizAnnouncesAtZeroElevenSecondsAndEveryThirtyAndEnds) {
             announced.push_back(g_SysTime - start);
             if (announced.size() == 2) {
                 ASSERT_EQ(m.size(), 8u + 2 * 21u);
-                EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[8])), "role1") << "equal scores by name";
+                EXPECT_EQ(std::string(reinterpret_cast<const char*>(&m[8])), "role1")
+                    << "equal scores by name";
             }
             break;
         }

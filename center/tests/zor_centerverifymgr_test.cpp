@@ -19,7 +19,8 @@ class VerifyTest : public centertest::CenterRig {
 protected:
     void SetUp() override {
         std::filesystem::create_directories("./fonts");
-        std::filesystem::copy_file(std::string(ZOR_SOURCE_DIR) + "/sample/fonts/verify.ttf", "./fonts/verify.ttf");
+        std::filesystem::copy_file(std::string(ZOR_SOURCE_DIR) + "/sample/fonts/verify.ttf",
+                                   "./fonts/verify.ttf");
         CenterRig::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Mgr().Init());
@@ -74,7 +75,8 @@ TEST_F(VerifyTest, ASeededPictureIsAlwaysTheSame) {
     core.RandSeed() = 7;
     FntSetSeed(42);
     EXPECT_EQ(Tick(60).at(0), m) << "the same seeds draw the same picture";
-    EXPECT_EQ(SToCrc32(m.data(), int(m.size())), 1590850332u) << "golden: update when the font or FreeType changes";
+    EXPECT_EQ(SToCrc32(m.data(), int(m.size())), 1590850332u)
+        << "golden: update when the font or FreeType changes";
 }
 
 TEST_F(VerifyTest, WithoutTheFontNoPictureGoesOut) {

@@ -58,9 +58,10 @@ TEST_F(GMProcsTest, GlobalCommandsAreStoredReplacedAndDeleted) {
 }
 
 TEST_F(GMProcsTest, ALoginBanLocksTheRoleForItsTimeAndZeroLiftsIt) {
-    ASSERT_TRUE(m_db.Exec("INSERT INTO role_list (role_name, role_id, account, game_id, acc_id) VALUES ('" + m_role +
-                          "', " + m_id + ", 'gmpacc', 0, 0)"));
-    const std::string frozen = "SELECT frozen > UNIX_TIMESTAMP() FROM role_list WHERE role_name = '" + m_role + "'";
+    ASSERT_TRUE(m_db.Exec("INSERT INTO role_list (role_name, role_id, account, game_id, acc_id) VALUES ('" +
+                          m_role + "', " + m_id + ", 'gmpacc', 0, 0)"));
+    const std::string frozen =
+        "SELECT frozen > UNIX_TIMESTAMP() FROM role_list WHERE role_name = '" + m_role + "'";
     m_db.Query("CALL NoLogin('" + m_role + "', 3600)");
     EXPECT_EQ(Result(), "1");
     EXPECT_EQ(m_db.Query(frozen)[0][0], "1");
@@ -69,7 +70,8 @@ TEST_F(GMProcsTest, ALoginBanLocksTheRoleForItsTimeAndZeroLiftsIt) {
     m_db.Query("CALL NoLogin('no such role', 60)");
     EXPECT_EQ(Result(), "0");
     m_db.Query("CALL NoChat('" + m_role + "', 60)");
-    EXPECT_EQ(m_db.Query("SELECT until > UNIX_TIMESTAMP() FROM role_no_chat WHERE role_name = '" + m_role + "'")[0][0],
+    EXPECT_EQ(m_db.Query("SELECT until > UNIX_TIMESTAMP() FROM role_no_chat WHERE role_name = '" + m_role +
+                         "'")[0][0],
               "1");
     m_db.Query("CALL NoChat('" + m_role + "', 0)");
     EXPECT_TRUE(m_db.Query("SELECT 1 FROM role_no_chat WHERE role_name = '" + m_role + "'").empty());
