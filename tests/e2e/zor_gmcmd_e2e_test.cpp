@@ -5,6 +5,9 @@
 // through the center survive a restart of the server.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -31,17 +34,46 @@ function C2SGate.E2EHookMoney(player)
 end
 )";
 
+// A game database of this test alone: the global values it saves and loads again are no other
+// test's, and no other server's start reads them.
+std::string OwnDatabase() {
+    const std::string name = "zorath_test_gm" + std::to_string(getpid());
+    const std::string sql = std::string(ZOR_SOURCE_DIR) + "/db/sql/";
+    const std::string client = "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() + " -u $(id -un) ";
+    const std::string load = client + "-e 'DROP DATABASE IF EXISTS " + name + "; CREATE DATABASE " + name +
+                             " CHARACTER SET binary' && (cd " + sql + " && cat schema_game.sql schema_account.sql " +
+                             "schema_log.sql schema_battlelog.sql schema_activity.sql schema_league.sql schema_gm.sql " +
+                             "&& python3 ../gen/zor_procgen.py --sql ../procs.txt && cat procs_log.sql procs_game.sql " +
+                             "procs_account.sql procs_ibshop.sql procs_battlelog.sql procs_battlerace.sql " +
+                             "procs_activity.sql procs_league.sql procs_gm.sql) | " + client + name + " >/dev/null";
+    return std::system(load.c_str()) == 0 ? name : "";
+}
+
+// A statement on the test's own game database.
+bool OnOwn(const std::string& name, const std::string& sql) {
+    const std::string run = "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() + " -u $(id -un) " +
+                            name + " -e \"" + sql + "\" >/dev/null";
+    return std::system(run.c_str()) == 0;
+}
+
 class GMCmdE2E : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!zortest::NeedDb()) GTEST_SKIP();
+        m_Db = OwnDatabase();
+        ASSERT_FALSE(m_Db.empty());
+        run.Set("Db", "DBName", m_Db);
+        run.WriteIni();
         ASSERT_TRUE(run.AddGate(kGate));
         m_Ini = run.Ini();
         std::filesystem::remove(run.Path("svrstartup.ini"));
         ASSERT_TRUE(sup.Create(run.Name().c_str()));
         StartServer();
     }
-    void TearDown() override { sup.Close(); }
+    void TearDown() override {
+        sup.Close();
+        if (!m_Db.empty()) OnOwn(m_Db, "DROP DATABASE " + m_Db);
+    }
     void StartServer() {
         ASSERT_TRUE(run.Start("-d"));
         ASSERT_EQ(run.WaitExit(10000), 0);
@@ -72,6 +104,7 @@ protected:
     e2e::SServerRun run;
     SSupervisor sup;
     std::string m_Ini;
+    std::string m_Db;
     int32_t m_Request = 0;
 };
 
@@ -92,7 +125,7 @@ TEST_F(GMCmdE2E, CommandsReachThePlayerStoredOnesRunOnceAndSettingsSurviveAResta
         ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
 
         // Stored while the role is away: it runs at the next login, and only then.
-        e2e::Query("CALL AddGMCmd('" + role + "', 'GM:HaveNewReply(\"" + role + "\")')");
+        ASSERT_TRUE(OnOwn(m_Db, "CALL AddGMCmd('" + role + "', 'GM:HaveNewReply(\\\"" + role + "\\\")')"));
         bot::SBot* again = players.Reenter(account, role);
         ASSERT_NE(again, nullptr);
         EXPECT_TRUE(Logged("Call HaveNewReply func sucess!"));
@@ -114,9 +147,6 @@ TEST_F(GMCmdE2E, CommandsReachThePlayerStoredOnesRunOnceAndSettingsSurviveAResta
     EXPECT_EQ(Value("CGTask:GetTaskUVal(3)"), "4294967295");
     EXPECT_EQ(Value("GM:IsFuncSwitchEnable(8)"), "1");
     EXPECT_EQ(Value("GM:IsFuncSwitchEnable(300)"), "1");
-    // Back as the sample has them, for the servers of later tests.
-    Chunk("GM:FuncSwitchEnable(300, 0)");
-    Chunk("CGTask:ChgTaskVal(3, 0)");
     StopServer();
 }
 
