@@ -1,12 +1,45 @@
-// SCenterConstellMgr: the center's constellation module. It keeps every default of its interface: ready at
-// once, nothing handled. Center core thread only.
+// SCenterConstellMgr: the constellation speed match of the center (script global
+// "ConstellaMgr"). For up to three requested constellations it finds other online players of
+// each, taken in turn from a pool per constellation; a pool found empty or used up is rebuilt
+// from the players online for more than 1199 seconds on a map of type 0. The three matches go to
+// the requester's world (90 bytes, world module 13). Pools live in memory. Center core thread
+// only.
 #pragma once
+
+#include <cstdint>
+#include <set>
 
 #include "server/zor_logicmodule.h"
 
+class SCPlayer;
+
 class SCenterConstellMgr : public ICenterLogicModule {
 public:
+    static constexpr uint32_t kConstellations = 12;
+    static constexpr uint32_t kMinOnline = 1199;  // seconds online before a player is matched
+    static constexpr uint8_t kWorldModule = 13;
+    static constexpr uint8_t kSubMatch = 0;
+    static constexpr uint32_t kMsgLen = 90;
+    static constexpr uint32_t kEntryLen = 28;
+
     ~SCenterConstellMgr() override;
+
+    // Publishes "ConstellaMgr"; false without a script state.
+    bool Init() override;
+    // 0 when the requester is offline; else the match is sent and 1. a, b and c are
+    // constellations 0..11, a larger value for none.
+    int32_t ReqSM(uint32_t playerId, uint32_t a, uint32_t b, uint32_t c);
+
+private:
+    struct SPool {
+        std::set<uint32_t> ids;
+        std::set<uint32_t>::iterator cursor = ids.end();
+    };
+    // The next online player of the pool (taken out of it), null when none is left.
+    SCPlayer* DoSpeedMatchOne(uint32_t constellation);
+    void RefreshSpeedMatch(uint32_t requester, const uint32_t* wanted, const bool* rebuild);
+
+    SPool m_Pools[kConstellations];
 };
 
 // The center core's module; null without a center core. Center thread.

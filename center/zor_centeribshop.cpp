@@ -1,4 +1,11 @@
 #include "center/zor_centeribshop.h"
 
-// The one out-of-line member keeps the class's virtual table in this file.
+#include "script/zor_scriptenv.h"
+#include "server/zor_servercore.h"
+
 SCenterIBShop::~SCenterIBShop() = default;
+
+bool SCenterIBShop::Init() {
+    IScriptEnv* env = SGetScriptEnv();
+    return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterIBShop"}) && env->SetGlobal("CIBMgr");
+}

@@ -1,5 +1,5 @@
-// SCenterIBShop: the center's cash shop. It keeps every default of its interface: ready at once, nothing
-// handled. Center core thread only.
+// SCenterIBShop: the cash shop's script object on the center ("CIBMgr", no methods); it keeps
+// every other default of its interface. Center core thread only.
 #pragma once
 
 #include "server/zor_logicmodule.h"
@@ -7,4 +7,6 @@
 class SCenterIBShop : public ICenterLogicModule {
 public:
     ~SCenterIBShop() override;
+    // Publishes "CIBMgr"; false without a script state.
+    bool Init() override;
 };

@@ -7,6 +7,7 @@
 #include "login/zor_payment.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
+#include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
 
 namespace {
@@ -22,6 +23,10 @@ bool SCenterRankingMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
     return env != nullptr && env->PushVal(SSCRIPTOBJARG{this, "SCenterRankingMgr"}) &&
            env->SetGlobal("CRankMgr");
+}
+
+void SCenterRankingMgr::SetChargeRankSwitch(uint32_t on) {
+    SChgCenterUComShrData(int32_t(kChargeRankSlot), on);
 }
 
 void SCenterRankingMgr::RspSrhCostRank(uint32_t playerId) {

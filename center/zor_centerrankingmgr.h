@@ -21,6 +21,7 @@ public:
     static constexpr uint32_t kCostRankEntryLen = 29;
     static constexpr uint8_t kWorldRankModule = 12;
     static constexpr uint8_t kCostRankAnswer = 4;
+    static constexpr uint32_t kChargeRankSlot = 6733;
 
     ~SCenterRankingMgr() override;
     // Publishes the module as the script global "CRankMgr"; false without a script environment.
@@ -28,6 +29,17 @@ public:
 
     // The recharge ranking query of an online player (the worlds' "CRankMgr:RspSrhCostRank").
     void RspSrhCostRank(uint32_t playerId);
+    // The game-master operations on the rankings: refresh the statues, refresh one ranking,
+    // clear one kind of points, all points, all point rankings. The rankings are held by the
+    // ranking database; these keep nothing of their own.
+    void RankRefStatue() {}
+    void GMRankRefresh(uint32_t /*kind*/) {}
+    void GMClearPoint(uint32_t /*kind*/) {}
+    void GMClearAllPoint() {}
+    void GMClearAllPointRank() {}
+    // The recharge ranking's switch (shared slot 6733), read by the worlds' recharge facets.
+    void SetChargeRankSwitch(uint32_t on);
+
     // The platform's purchase ranking for the player: the first kMaxCostRank records to his
     // world; nothing when the player is offline or count promises records that are missing.
     void OnSrhCostRankResult(uint32_t playerId, uint32_t value, const _ZOR_PaymentRoleRankData* records,

@@ -10,6 +10,9 @@ public:
     static const SCenterModuleIds kIds;
 
     ~SInstanceRanking() override;
+
+    // The game master's clearing of every instance ranking, which the ranking database holds.
+    void GMClearAllInstRank() {}
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "center/zor_centeranswermgr.h"
 #include "db/zor_dbprocs.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayermgr.h"
@@ -65,6 +66,7 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_ShrData.Init();
     m_League.Init(this);
     m_OfflineMsg.Init(this);
+    m_Rank.Init(this);
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_exempt, static_cast<int32_t>(account.exemption));
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_left, static_cast<int32_t>(account.allowance));
     m_ShrData.ChgCenterShrIData(player_shrc_acc_id, static_cast<int32_t>(account.accountId));
@@ -79,6 +81,7 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
 void SCPlayer::Unit() {
     SetWorldID(0);
     m_OfflineMsg.Unit();
+    m_Rank.Unit();
     m_League.Unit();
     m_Team.Unit();
     m_Chater.Unit();
@@ -305,9 +308,12 @@ void SCPlayer::TimeTrigger1FPS() {
 }
 
 void SCPlayer::ShrDataNotify() {
-    // The league and quiz modules that hear these changes live on the center elsewhere; the
-    // mask is taken so that the world's next changes are seen.
+    // The quiz hears score changes; the mask is taken so that the world's next changes are seen.
     const int32_t snapshot = m_ShrData.GetWorldNotify();
+    if ((snapshot & kShrwNotifyAnswerScore) != 0) {
+        if (SCenterAnswerMgr* quiz = SGetCenterAnswerMgr())
+            quiz->OnPlyAnswerScoreChg(m_PlayerId, m_ShrData.GetWorldShrIData(player_shrw_answer_score));
+    }
     if (snapshot != 0) m_ShrData.ClearWorldNotify(snapshot);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "center/zor_cplayerrankagent.h"
 #include "league/zor_cplayerleague.h"
 #include "login/zor_cplayersession.h"
 #include "map/zor_cplayerinstance.h"
@@ -146,6 +147,7 @@ public:
     SCPlayerMail& GetMail() { return m_Mail; }
     SCPlayerFriends& GetFriends() { return m_Friends; }
     SCPlayerOfflineMsg& GetOfflineMsg() { return m_OfflineMsg; }
+    SCPlayerRank& GetRank() { return m_Rank; }
 
     SCPlayerTeam& GetPlayerTeam() { return m_Team; }
     // The player's team (null without), kept by the team facet.
@@ -193,6 +195,7 @@ private:
     SCPlayerMail m_Mail;
     SCPlayerLeague m_League;
     SCPlayerOfflineMsg m_OfflineMsg;
+    SCPlayerRank m_Rank;
     SCPlayerTeam m_Team;
     SCPlayerInstance m_Instance;
 };

@@ -17,6 +17,7 @@
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptconsts.h"
 #include "server/tests/zor_coretest.h"
+#include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
@@ -359,6 +360,9 @@ TEST(ScriptApiCenter, GMIsTheModuleObjectAndLogsWhatScriptsSend) {
     ASSERT_EQ(tolua_zor_center_all_open(L), 1);
     SOnCore on(&center, &mgr);
     ASSERT_EQ(center.GetLoger().Init(), 1);
+    // Its start asks the database for the global commands.
+    SRecordingProc db;
+    center.SetDBProcs(&db, &db);
     SCenterGMCmd gm;
     ASSERT_TRUE(gm.Init());
     EXPECT_EQ(Eval(L, "GM:SendLog(5, 'sent by a script', 2) return type(GM)"), "=userdata");
@@ -367,6 +371,7 @@ TEST(ScriptApiCenter, GMIsTheModuleObjectAndLogsWhatScriptsSend) {
     std::string log = ReadFile(kRunningLogPath);
     EXPECT_NE(log.find("sent by a script"), std::string::npos) << log;
     EXPECT_EQ(log.find("not sent"), std::string::npos) << log;
+    center.SetDBProcs(nullptr, nullptr);
 }
 
 // Every constant of a module table as name -> value.

@@ -139,6 +139,7 @@ TEST(ItemColumnsTest, ItemCfg) {
                          {kItemComInstanceObjLifetime, "item_cominstance_objlifetime"},
                          {kItemUnbindCntLmt, "item_unbind_cnt_lmt"},
                          {kItemStoneFeedLimitA, "item_stone_feed_limit_a"},
+                         {kItemUpgradeRefreshInterval, "item_upgrade_refresh_interval"},
                          {kItemUpgradeRate0, "item_upgrade_rate_0"},
                          {kItemUpgradeCDTime, "item_upgrade_cd_time"},
                          {kItemUpgradeCDMaxTime, "item_upgrade_cd_max_time"},

@@ -130,7 +130,10 @@ TEST(PetColumnsTest, Settings) {
                         {{kCrtUpFitRange0, "fit_useitem_lv_range0"}, {kCrtUpFitItem0, "fit_useitem_id0"}});
     cfgtest::ExpectKeys(c, kCrtLog, 2,
                         {{kCrtLogUpmixNeed, "log_upmix_need"}, {kCrtLogResetNeed, "log_reset_need"}});
-    cfgtest::ExpectKeys(c, kCrtFight, 27, {{kCrtLiftCfg, "crt_lift_cfg"}});
+    cfgtest::ExpectKeys(c, kCrtFight, 27,
+                        {{kCrtLiftCfg, "crt_lift_cfg"},
+                         {kCrtRewardWeekday0, "reaward_weekday0"},
+                         {kCrtRewardHour0, "reaward_hourtime0"}});
     cfgtest::ExpectKeys(c, kCrtStudySkill, 3, {{kCrtStudyLockCost0, "studyskill_lock_costib0"}});
     cfgtest::ExpectKeys(c, kCrtFightVal, 11, {{kCrtFightVal0, "creature_fightval_cfg_0"}});
     cfgtest::ExpectKeys(c, kCrtChange, 3,

@@ -26,6 +26,7 @@ TEST(PlayerColumnsTest, PlayerCfg) {
                              {kPlayerInstClean, "PlayerInstClean"},
                              {kPlayerOfflineBack, "PlayerOfflineBack"},
                              {kPlayerAntienthral, "PlayerAntienthral"}});
+    cfgtest::ExpectKeys(creator, kPlayerBattleAttr, -1, {{kPlayerBattleMapId0 + 2, "player_battle_map_id_2"}});
     cfgtest::ExpectKeys(creator, kPlayerInstClean, -1,
                         {{kPlayerInstCleanMemberAddExp0 + 2, "instclean_member_addexp2"},
                          {kPlayerInstCleanAddExpItem, "instclean_addexp_item"},

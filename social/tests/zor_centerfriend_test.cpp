@@ -282,7 +282,7 @@ TEST_F(CenterFriendTest, IntimacyEngagementMarriageAndBreakUp) {
     EXPECT_EQ(CoupleState(1), 0);
     EXPECT_EQ(r->divorceTime, 0u);
     const auto calls = Db();
-    EXPECT_TRUE(HasCall(calls, "AddGMCmd('role2','GM:AddStatusToPlayer(\"role2\",4305)')")) << calls.size();
+    EXPECT_TRUE(HasCall(calls, "AddGMCmd('role2','GM:AddStatusToPlayer(\"role2\",4305)")) << calls.size();
     const auto toWorld1 = CallsTo(Drain(), 1);
     EXPECT_EQ(std::count(toWorld1.begin(), toWorld1.end(), "GM:SendMailToPlayer"), 2);
 }

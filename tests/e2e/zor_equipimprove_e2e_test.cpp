@@ -42,6 +42,16 @@ function C2SGate.E2EGiveMaps(player, count)
     player:TaskAddItemStr("2,8,9,1", count, 0, 0, 0)
 end
 
+-- Treasure exploring (function switch 6, bit 5 of global task value 53, shared slot 63) on,
+-- whatever global values the server loaded at its start.
+function C2SGate.E2ETreasureOn(player)
+    local value = SGetCenterComShrData(63) % 4294967296
+    if math.floor(value / 32) % 2 == 0 then
+        SChgCenterComShrData(63, value + 32)
+    end
+    SCallClient(player, "E2ETreasureOn", 1)
+end
+
 function C2SGate.E2EState(player, id)
     local list = player:GetItemList()
     local item = list:SearchID(id)
@@ -150,8 +160,6 @@ TEST_F(EquipImproveE2E, AnUpgradedBladeAndTheSuitsStayOverARelog) {
 // draw, two maps and 5 premium the second.
 TEST_F(EquipImproveE2E, TreasureIsPaidWithMapsThenPremiumAndFillsTheTreasureBag) {
     if (!zortest::NeedDb()) GTEST_SKIP();
-    const std::string center = run.Path("scripts/utility/center.lua");
-    ASSERT_TRUE(zortest::WriteFile(center, zortest::ReadFile(center) + "\nFuncSwitchOn(6)\n"));
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port(), 16);
     const std::string account = e2e::Unique("tr"), role = e2e::Unique("tre");
@@ -164,6 +172,7 @@ TEST_F(EquipImproveE2E, TreasureIsPaidWithMapsThenPremiumAndFillsTheTreasureBag)
             if (item.room == kTreasureBag) n += std::max(item.count, 1);
         return n;
     };
+    ASSERT_TRUE(players.Ask(b, "E2ETreasureOn").has_value());
     ASSERT_TRUE(players.Run(b, "call E2EGiveMaps 5")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return Held(b, 2, 8) != nullptr; }, 5000));
     // A draw waits out the 500 ms spacing of draws, counted from entering the world.

@@ -29,18 +29,20 @@ function C2SGate.E2EFuncState(player, n)
 end
 )";
 
-// The center's side: clears the switch's bit through the global task values and tells every world.
+// The center's side: clears the switch's bit in its shared slot (global task value v is slot
+// 10 + v; written directly, so the change is not saved for the servers of later tests) and tells
+// every world.
 constexpr const char* kTestCenter = R"(
 function SWCallBack(world, name, arg)
     if name ~= "E2EFuncOff" then
         return
     end
     local n = tonumber(arg)
-    local v = 53 + math.floor((n - 1) / 32)
+    local slot = 63 + math.floor((n - 1) / 32)
     local bit = 2 ^ ((n - 1) % 32)
-    local value = CGTask:GetTaskUVal(v)
+    local value = SGetCenterComShrData(slot) % 4294967296
     if math.floor(value / bit) % 2 == 1 then
-        CGTask:ChgTaskUVal(v, value - bit)
+        SChgCenterComShrData(slot, value - bit)
     end
     SCallWorld(4294967294, "GM:FuncSwitchEnable", n, 0)
 end
