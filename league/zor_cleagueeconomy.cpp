@@ -1,7 +1,6 @@
 // What the league computes from its buildings, skills and war results: its score, war awards,
 // the arms-goods counters shared with the worlds, skill levels and limits, prayer groups, the
 // shop sale limit, the five-minute text gates and the server-opening reward events.
-#include <cstdio>
 #include <string>
 
 #include "center/zor_centerfirstgiftmgr.h"
@@ -11,6 +10,7 @@
 #include "login/zor_centerplayermgr.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
+#include "script/zor_scriptliteral.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_servercore.h"
@@ -43,23 +43,6 @@ void MailAward(const char* role, uint32_t title, uint32_t text, const int32_t (&
 }
 
 }  // namespace
-
-std::string SCLeagueObj::LuaEscaped(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(char(c));
-        } else if (c < 0x20 || c == 0x7F) {
-            char code[5];
-            std::snprintf(code, sizeof code, "\\%03u", unsigned(c));
-            out += code;
-        } else {
-            out.push_back(char(c));
-        }
-    }
-    return out;
-}
 
 int32_t SCLeagueObj::CalScoreValue() const {
     const SCLeagueSettings& cfg = SCLeagueSettingsOf();
@@ -253,7 +236,7 @@ void SCLeagueObj::SSOTEvent(int32_t status) const {
     for (const auto& [name, member] : m_Members) {
         if (players != nullptr && players->FindPlayerByName(name.c_str()) != nullptr) continue;
         const std::string command =
-            "GM:AddStatusToPlayer(\"" + LuaEscaped(name) + "\"," + std::to_string(status) + ")";
+            "GM:AddStatusToPlayer(" + SScriptLiteral(name.c_str()) + "," + std::to_string(status) + ")";
         gm->Save(name.c_str(), command.c_str());
     }
 }

@@ -17,6 +17,7 @@
 #include "player/zor_cwplayershrdata.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
+#include "script/zor_scriptliteral.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
@@ -217,7 +218,7 @@ void SCLeagueObj::PopCacheMemData(const char* name, const char* reason, int32_t 
             const uint32_t tmpl = SCLeagueMgr::GetMapTmpIdByLandArea(landArea);
             const uint32_t instance = tmpl != 0 ? m_Tickets.GetInstanceID(tmpl) : 0;
             if (SCenterMapMgr* maps = SGetCenterMapMgr(); maps != nullptr && instance != 0) {
-                const std::string text = "Me:DestroyLeagueLand(\"" + LuaEscaped(landOwner) + "\")";
+                const std::string text = "Me:DestroyLeagueLand(" + SScriptLiteral(landOwner) + ")";
                 maps->InstanceExc(tmpl, instance, text.c_str());
             }
             ModFreeLandCnt(1, landArea);

@@ -233,8 +233,6 @@ public:
                         uint32_t timeType);
     void QueryQuitMem(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
     void QueryCourse(uint32_t playerId, int32_t count, int32_t begin);
-    // A name as a Lua string literal's body: quotes, backslashes and control bytes escaped.
-    static std::string LuaEscaped(const std::string& text);
 
     // ---- storage (zor_cleaguestore.cpp)
     bool LoadLeagueUUID(IProcResult* result);
