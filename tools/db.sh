@@ -3,6 +3,7 @@
 #   tools/db.sh start   start it when it is not running (idempotent), create the game and log
 #                       databases and load db/sql/ (procedures are re-created on every start)
 #   tools/db.sh stop    end that server process only
+#   tools/db.sh load    (re)load db/sql/ into $ZOR_DB_GAME and $ZOR_DB_LOG on the running server
 #   tools/db.sh status  exit 0 when that server is running and answers, else 1
 #   tools/db.sh socket  print the unix socket path
 #   tools/db.sh port    print the loopback TCP port
@@ -154,6 +155,7 @@ stop() {
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
+  load) running && load_sql ;;
   status) running && admin -e "SELECT 1" >/dev/null 2>&1 ;;
   socket) echo "$SOCK" ;;
   port) cat "$PORTF" ;;

@@ -18,19 +18,13 @@
 
 namespace {
 
-using e2e::CallsOf;
-
 constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 constexpr const char* kLog = "svrrunnig.log";
 
-// The world's side of the money command, hooked by the bot on its own world: the money reaches
-// the client as the call "E2EMoney"(amount).
+// The player's money in his item box, read on his world: the call "E2EMoneyOf"(money).
 constexpr const char* kGate = R"(
-function C2SGate.E2EHookMoney(player)
-    function GM.AddMoneyToPlayer(gm, who, n)
-        SCallClient(who, "E2EMoney", n)
-    end
-    SCallClient(player, "E2EHookMoney", 1)
+function C2SGate.E2EMoneyOf(player)
+    SCallClient(player, "E2EMoneyOf", player:GetItemList():GetItemboxMoney())
 end
 )";
 
@@ -38,14 +32,12 @@ end
 // test's, and no other server's start reads them.
 std::string OwnDatabase() {
     const std::string name = "zorath_test_gm" + std::to_string(getpid());
-    const std::string sql = std::string(ZOR_SOURCE_DIR) + "/db/sql/";
-    const std::string client = "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() + " -u $(id -un) ";
-    const std::string load = client + "-e 'DROP DATABASE IF EXISTS " + name + "; CREATE DATABASE " + name +
-                             " CHARACTER SET binary' && (cd " + sql + " && cat schema_game.sql schema_account.sql " +
-                             "schema_log.sql schema_battlelog.sql schema_activity.sql schema_league.sql schema_gm.sql " +
-                             "&& python3 ../gen/zor_procgen.py --sql ../procs.txt && cat procs_log.sql procs_game.sql " +
-                             "procs_account.sql procs_ibshop.sql procs_battlelog.sql procs_battlerace.sql " +
-                             "procs_activity.sql procs_league.sql procs_gm.sql) | " + client + name + " >/dev/null";
+    const std::string socket = zortest::DbSocket();
+    const std::string dir = std::filesystem::path(socket).parent_path().string();
+    const std::string load = "mariadb --no-defaults --protocol=socket -S " + socket +
+                             " -u $(id -un) -e 'DROP DATABASE IF EXISTS " + name + "' && ZOR_DB_DIR=" + dir +
+                             " ZOR_DB_GAME=" + name + " ZOR_DB_LOG=" + name + " bash " + ZOR_SOURCE_DIR +
+                             "/tools/db.sh load >/dev/null";
     return std::system(load.c_str()) == 0 ? name : "";
 }
 
@@ -114,11 +106,15 @@ TEST_F(GMCmdE2E, CommandsReachThePlayerStoredOnesRunOnceAndSettingsSurviveAResta
         e2e::SPlayers players(run.Port());
         bot::SBot* b = players.Enter(account, role);
         ASSERT_NE(b, nullptr);
-        ASSERT_TRUE(players.Ask(*b, "E2EHookMoney").has_value());
+        const auto money = [&] {
+            const auto values = players.Ask(*b, "E2EMoneyOf");
+            return values && !values->empty() ? (*values)[0] : -1.0;
+        };
+        const double before = money();
+        ASSERT_GE(before, 0);
         Chunk("GM:AddMoneyToPlayer('" + role + "', 50)");
-        ASSERT_TRUE(players.Until([&] { return !CallsOf(*b, "E2EMoney").empty(); }, 10000))
-            << "the command reached the player's world";
-        EXPECT_EQ(CallsOf(*b, "E2EMoney")[0].values, std::vector<double>{50});
+        EXPECT_TRUE(players.Until([&] { return money() == before + 50; }, 10000))
+            << "the command reached the player's world and paid him";
         EXPECT_TRUE(Logged("Call AddMoneyToPlayer func sucess!"));
         Chunk("GM:AddMoneyToPlayer('" + e2e::Unique("nobody") + "', 50)");
         EXPECT_TRUE(Logged("Call AddMoneyToPlayer func failed, because player is offline!"));
