@@ -23,7 +23,7 @@ public:
     void ReqViewCreatureByUUID(const char* targetName, const char* uuid);
 
     // ---- the target's answers, when the center's call arrives
-    void OnViewCreatureReq(uint32_t viewerId, int32_t petId, int32_t, int32_t, int32_t);
+    void OnViewCreatureReq(uint32_t viewerId, uint32_t petId, int32_t, int32_t, int32_t);
     void OnViewCrtReqUUID(uint32_t viewerId, const char* uuid, int32_t, int32_t, int32_t);
 
 private:

@@ -20,7 +20,7 @@ public:
     void ReqViewRideById(uint32_t targetId, uint32_t rideId);
     void ReqViewRideByName(const char* targetName, uint32_t rideId);
     // The target's answer, when the center's call arrives.
-    void OnViewRideReq(uint32_t viewerId, int32_t rideId, int32_t, int32_t, int32_t);
+    void OnViewRideReq(uint32_t viewerId, uint32_t rideId, int32_t, int32_t, int32_t);
 
 private:
     SPlayerViewStamp m_Stamp;

@@ -56,8 +56,8 @@ void SPlayerCreatureViewer::ReqViewCreatureByUUID(const char* targetName, const 
     SCallCenterRpc("CPlayerMgr:ViewCreatureUUID", viewer->GetID(), targetName, uuid, 0, 0, 0);
 }
 
-void SPlayerCreatureViewer::OnViewCreatureReq(uint32_t viewerId, int32_t petId, int32_t, int32_t, int32_t) {
-    if (SPlayer* player = Live(m_PlayerIndex)) player->GetCreatureList().SendCreatureViewTo(viewerId, uint32_t(petId));
+void SPlayerCreatureViewer::OnViewCreatureReq(uint32_t viewerId, uint32_t petId, int32_t, int32_t, int32_t) {
+    if (SPlayer* player = Live(m_PlayerIndex)) player->GetCreatureList().SendCreatureViewTo(viewerId, petId);
 }
 
 void SPlayerCreatureViewer::OnViewCrtReqUUID(uint32_t viewerId, const char* uuid, int32_t, int32_t, int32_t) {
@@ -83,8 +83,8 @@ void SPlayerRideViewer::ReqViewRideByName(const char* targetName, uint32_t rideI
     SCallCenterRpc("CPlayerMgr:ViewRideName", viewer->GetID(), targetName, rideId, 0, 0, 0);
 }
 
-void SPlayerRideViewer::OnViewRideReq(uint32_t viewerId, int32_t rideId, int32_t, int32_t, int32_t) {
-    if (SPlayer* player = Live(m_PlayerIndex)) player->GetRideList().SendRideViewTo(viewerId, uint32_t(rideId));
+void SPlayerRideViewer::OnViewRideReq(uint32_t viewerId, uint32_t rideId, int32_t, int32_t, int32_t) {
+    if (SPlayer* player = Live(m_PlayerIndex)) player->GetRideList().SendRideViewTo(viewerId, rideId);
 }
 
 // ---- powers

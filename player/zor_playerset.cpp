@@ -253,11 +253,11 @@ void SPlayerSet::ViewEquip(uint32_t a, int32_t b, uint32_t target, int32_t c, in
     if (SPlayer* player = FindPlayer(target)) player->GetItemViewer().OnViewEquipReq(a, b, c, d, e);
 }
 
-void SPlayerSet::ViewRide(uint32_t a, uint32_t target, int32_t b, int32_t c, int32_t d, int32_t e) {
+void SPlayerSet::ViewRide(uint32_t a, uint32_t target, uint32_t b, int32_t c, int32_t d, int32_t e) {
     if (SPlayer* player = FindPlayer(target)) player->GetRideViewer().OnViewRideReq(a, b, c, d, e);
 }
 
-void SPlayerSet::ViewCreature(uint32_t a, uint32_t target, int32_t b, int32_t, int32_t, int32_t) {
+void SPlayerSet::ViewCreature(uint32_t a, uint32_t target, uint32_t b, int32_t, int32_t, int32_t) {
     if (SPlayer* player = FindPlayer(target)) player->GetCreatureViewer().OnViewCreatureReq(a, b, 0, 0, 0);
 }
 

@@ -88,9 +88,9 @@ public:
     // the rest to that player's viewer facet; nothing for a player elsewhere.
     void ViewItem(uint32_t a, uint32_t target, int32_t b);
     void ViewEquip(uint32_t a, int32_t b, uint32_t target, int32_t c, int32_t d, int32_t e);
-    void ViewRide(uint32_t a, uint32_t target, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ViewRide(uint32_t a, uint32_t target, uint32_t b, int32_t c, int32_t d, int32_t e);
     // The last three arguments are not passed on.
-    void ViewCreature(uint32_t a, uint32_t target, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ViewCreature(uint32_t a, uint32_t target, uint32_t b, int32_t c, int32_t d, int32_t e);
     void ViewCreatureUUID(uint32_t a, uint32_t target, const char* uuidText, int32_t c, int32_t d, int32_t e);
     void ViewPower(uint32_t a, uint32_t target, int32_t b);
     // The center's answer to an activity-gift draw of a player of this world.

@@ -84,7 +84,7 @@ TEST_F(StatusSaveTest, LoadingDeductsOfflineTimeAndSurvivesBadBlobs) {
          Blob({haste45, haste45}, 2).substr(0, 6 + 44 + 30),
          {{kHaste, 15000}}},
         {"removed templates are skipped",
-         Blob({{0, 1, 5, now, {}}, {999, 1, 5, now, {}}, haste45}, 3),
+         Blob({{0, 1, 5, now, {}}, {9999, 1, 5, now, {}}, haste45}, 3),
          {{kHaste, 15000}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Load(c.blob, now), c.want) << c.what;

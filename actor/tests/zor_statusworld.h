@@ -35,8 +35,9 @@ enum : unsigned {
     kEcho = 15,     // share, listens to every event, no precondition
     // 16: the compound inlay rule's instantaneous status; 17..34 the statuses of equipment
     // upgrades, lights, fostering and resets; 35 and 36 the activity cooldown's report and clear;
-    // 37 and 38 the riding statuses of the mounts; 39..41 the power equip and wing grade statuses
-    kTemplateNum = 41
+    // 37 and 38 the riding statuses of the mounts; 39..41 the power equip and wing grade statuses;
+    // then empty rows but for the pet training statuses 2671..2674, 4432 and 4433
+    kTemplateNum = 4433
 };
 
 class StatusWorld : public actortest::ActorWorld {

@@ -1,8 +1,6 @@
 // Test fixture of the training tests: the mount fixture (a player with an item box) whose pet
 // settings changed by Cfg are put back when the test ends, with the world script state and the
-// sample's status scripts, so the training statuses change the pets as the server does. The
-// status table is grown to the training statuses (template ids are rows; the added rows are
-// copies of the operation status 16, which runs its handler when added).
+// sample's status scripts, so the training statuses change the pets as the server does.
 #pragma once
 
 #include <string>
@@ -18,11 +16,6 @@ namespace trainingtest {
 
 class TrainingWorld : public ridetest::RideWorld {
 protected:
-    static constexpr unsigned kLastTrainingStatus = 4433;
-    // The settings are copied before SetUp loads them.
-    TrainingWorld() {
-        EXPECT_TRUE(zortest::GrowIdTable("./settings/skill/status.txt", "16", kLastTrainingStatus));
-    }
     void SetUp() override {
         RideWorld::SetUp();
         if (HasFatalFailure()) return;

@@ -31,7 +31,14 @@ protected:
     Rows BowlHistory() const override {
         return {{"ann", "role", "100"}, {"role", "role", "200"}, {"cid", "role", "300"}};
     }
+    // The sample's status table cut below the bowl's cool-down status (2751; template ids are
+    // rows): the next feeding may follow at once.
+    virtual void PrepareStatuses() {
+        ASSERT_TRUE(zortest::CutIdTable("settings/skill/status.txt", Bowl::kCoolDownStatus - 1));
+    }
     void SetUp() override {
+        PrepareStatuses();
+        if (HasFatalFailure()) return;
         ActivityWorld::SetUp();
         if (HasFatalFailure()) return;
         for (const std::string& m : ToClient(m_A))
@@ -76,7 +83,7 @@ TEST_F(PlayerTreasureBowlTest, OwnFeedingsFillTheBowlWhichIsEmptiedOnceForVouche
         EXPECT_EQ(m_Proc.calls[size_t(feed)], "AddTreasureNum('role','role',3,3)");
         Answer(feed, {{std::to_string(count)}});
         EXPECT_EQ(B().GetTBowlCnt(), count);
-        // The sample has no cool-down status (2751): the next feeding may follow at once.
+        // No cool-down status (2751): the next feeding may follow at once.
     }
     EXPECT_EQ(B().GetSelfTBowlCnt(), 2);
     size_t from = m_Proc.calls.size();
@@ -133,12 +140,11 @@ TEST_F(PlayerTreasureBowlTest, AFriendFeedingWaitsForTheCenterAndIsCountedOnce) 
 
 namespace {
 
-// The sample's status table grown to the bowl's cool-down status (2751; template ids are rows).
+// The bowl's cool-down status (2751) a copy of the sample's cool-down report status 35.
 class BowlCoolDownTest : public PlayerTreasureBowlTest {
 protected:
-    void SetUp() override {
+    void PrepareStatuses() override {
         ASSERT_TRUE(zortest::GrowIdTable("settings/skill/status.txt", "35", Bowl::kCoolDownStatus));
-        PlayerTreasureBowlTest::SetUp();
     }
 };
 

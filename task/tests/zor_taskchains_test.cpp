@@ -571,8 +571,8 @@ TEST_F(TwinTaskTest, BothMembersReceiveTheTaskAndHearAnAbandon) {
     EXPECT_TRUE(SysMsgs(m_LinkB).empty());
 }
 
-// The twin fixture with the sample's status table grown to the twin status 2075 (template ids
-// are rows; the added rows are copies of the lasting status 2).
+// The twin fixture with the twin status 2075 a copy of the sample's lasting status 2 (template
+// ids are rows).
 class TwinStatusTest : public TwinTaskTest {
 protected:
     static constexpr uint32_t kTwinStatus = 2075;

@@ -3,8 +3,8 @@
 // state 1); sent to view, it walks beside the bot as a follower named after it. After a relog
 // and after the server was stopped and started again the pet is there with the same unique id,
 // in view, and its card with it. A single mix of two pets queues two new pets ("MixFsh" 0),
-// drawn once their time is up ("DrawMixFsh" 17); another bot views a pet of the mixing player
-// ([136][5]).
+// drawn once their time is up ("DrawMixFsh" 17); a bot on the same world and one on the other
+// world view a pet of the mixing player ([136][5]), the second through the center.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,7 +47,7 @@ end
 
 class PetE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
+    void SetUp() override { TwoPlayersAChannel(kTestGate); }
     // The pet messages of a sub the bot got, as bodies.
     static std::vector<bot::Bytes> PetMsgs(const bot::SBot& b, uint8_t sub) {
         std::vector<bot::Bytes> out;
@@ -135,8 +135,9 @@ TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart
 }
 
 // A's pets of template 1 mix (a pair of different genders found by trying new pets); the two new
-// pets wait in crt_mix, are made ready and drawn; B views one of A's pets.
-TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedByAnotherPlayer) {
+// pets wait in crt_mix, are made ready and drawn; B on A's world and C on the other view one of
+// A's pets.
+TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     // New pets may mix: the first mix needs level 1 in this copy of the sample.
     const std::string cfg = run.Path("settings/npc/creaturecfg.ini");
@@ -151,8 +152,13 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedByAnotherPlayer) {
     ASSERT_NE(a, nullptr);
     bot::SBot* b = players.Enter(e2e::Unique("mb"), e2e::Unique("mxb"));
     ASSERT_NE(b, nullptr);
-    const auto whoA = players.Ask(*a, "E2EWho");
-    ASSERT_TRUE(whoA && whoA->size() == 2);
+    bot::SBot* c = players.Enter(e2e::Unique("mc"), e2e::Unique("mxc"));
+    ASSERT_NE(c, nullptr);
+    const auto whoA = players.Ask(*a, "E2EWho"), whoB = players.Ask(*b, "E2EWho");
+    const auto whoC = players.Ask(*c, "E2EWho");
+    ASSERT_TRUE(whoA && whoA->size() == 2 && whoB && whoB->size() == 2 && whoC && whoC->size() == 2);
+    ASSERT_EQ((*whoB)[1], (*whoA)[1]) << "B shares A's world";
+    ASSERT_NE((*whoC)[1], (*whoA)[1]) << "C is on the other world";
 
     std::vector<uint32_t> pets;
     const auto addPet = [&] {
@@ -202,16 +208,21 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedByAnotherPlayer) {
     EXPECT_TRUE(players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() == held + 2; }, 5000))
         << "the two new pets arrive";
 
-    // Views are 2000 ms apart from the viewer's entry on.
+    // Views are 2000 ms apart from the viewer's entry on; both viewers get the same message.
     const std::string view =
         "wait 2100;call ViewCreature " + std::to_string(uint32_t((*whoA)[0])) + " " + std::to_string(pets[0]);
-    ASSERT_TRUE(players.Run(*b, view)) << b->Error();
-    ASSERT_TRUE(players.Until([&] { return !PetMsgs(*b, creature_msg_view).empty(); }, 5000));
-    const bot::Bytes shown = PetMsgs(*b, creature_msg_view).front();
-    ASSERT_EQ(shown.size(), kCrtMsgViewSize);
-    SByteReader in(shown.data(), shown.size());
-    EXPECT_EQ(in.At<uint32_t>(2), uint32_t((*whoA)[0]));
-    EXPECT_EQ(in.At<uint32_t>(6), pets[0]);
+    std::vector<bot::Bytes> shown;
+    for (bot::SBot* viewer : {b, c}) {
+        ASSERT_TRUE(players.Run(*viewer, view)) << viewer->Error();
+        ASSERT_TRUE(players.Until([&] { return !PetMsgs(*viewer, creature_msg_view).empty(); }, 5000))
+            << (viewer == b ? "the same world" : "the other world");
+        shown.push_back(PetMsgs(*viewer, creature_msg_view).front());
+        ASSERT_EQ(shown.back().size(), kCrtMsgViewSize);
+        SByteReader in(shown.back().data(), shown.back().size());
+        EXPECT_EQ(in.At<uint32_t>(2), uint32_t((*whoA)[0]));
+        EXPECT_EQ(in.At<uint32_t>(6), pets[0]);
+    }
+    EXPECT_EQ(shown[0], shown[1]) << "the relayed view is the same pet record";
 }
 
 }  // namespace

@@ -78,6 +78,18 @@ bool SetTabCells(const std::string& path, const std::string& key,
     return WriteTab(path, rows);
 }
 
+namespace {
+
+// The start of each line of a text, and its end.
+std::vector<size_t> LineStarts(const std::string& text) {
+    std::vector<size_t> starts{0};
+    for (size_t at = text.find('\n'); at != std::string::npos && at + 1 < text.size(); at = text.find('\n', at + 1))
+        starts.push_back(at + 1);
+    return starts;
+}
+
+}  // namespace
+
 bool GrowIdTable(const std::string& path, const std::string& model, unsigned last) {
     std::string text = ReadFile(path);
     const std::string key = "\n" + model + "\t";
@@ -90,9 +102,20 @@ bool GrowIdTable(const std::string& path, const std::string& model, unsigned las
     const size_t end = text.find('\n', cells);
     const std::string tail = end == std::string::npos ? text.substr(cells) + "\n" : text.substr(cells, end + 1 - cells);
     if (!text.empty() && text.back() != '\n') text += "\n";
-    const size_t lines = size_t(std::count(text.begin(), text.end(), '\n'));
-    for (size_t id = lines - 1; id <= last; ++id) text += std::to_string(id) + tail;
+    const std::vector<size_t> starts = LineStarts(text);
+    if (starts.size() > last + 1) {
+        const size_t at = starts[last + 1], next = last + 2 < starts.size() ? starts[last + 2] : text.size();
+        text.replace(at, next - at, std::to_string(last) + tail);
+    }
+    for (size_t id = starts.size() - 1; id <= last; ++id) text += std::to_string(id) + tail;
     return WriteFile(path, text);
+}
+
+bool CutIdTable(const std::string& path, unsigned last) {
+    const std::string text = ReadFile(path);
+    const std::vector<size_t> starts = LineStarts(text);
+    if (starts.size() <= last + 2) return true;
+    return WriteFile(path, text.substr(0, starts[last + 2]));
 }
 
 }  // namespace zortest

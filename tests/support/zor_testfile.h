@@ -32,8 +32,12 @@ size_t TabColumn(const std::vector<std::string>& names, const std::string& name)
 bool SetTabCells(const std::string& path, const std::string& key,
                  const std::vector<std::pair<std::string, std::string>>& cells);
 
-// Grows a table whose template ids are its row numbers (after two heading rows) with copies of
-// the cells of row `model` up to the id `last`; false (and a test failure) without that row.
+// Makes the row of id `last` in a table whose template ids are its row numbers (after two
+// heading rows) a copy of the cells of row `model`, growing the table with such copies up to it;
+// false (and a test failure) without that row.
 bool GrowIdTable(const std::string& path, const std::string& model, unsigned last);
+
+// Cuts such a table after the row of id `last`, so that later ids are unknown.
+bool CutIdTable(const std::string& path, unsigned last);
 
 }  // namespace zortest
