@@ -11,6 +11,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcpkrelation.h"
 #include "actor/zor_npcresset.h"
+#include "actor/zor_npcstore.h"
 #include "actor/zor_npctemplateset.h"
 #include "map/zor_map.h"
 #include "player/zor_player.h"
@@ -45,9 +46,9 @@ namespace {
 // One zone of a broadcast: the shared receiver counter c, the quota q.
 struct SZoneWalk {
     const SNpc& sender;
+    bool senderLive;  // receivers are sent to only then; the walk's clean-up runs either way
     const void* msg;
     uint32_t len;
-    int affinity;
     int limited;
     uint32_t quota;
     int type;
@@ -79,8 +80,10 @@ struct SZoneWalk {
             }
             ++i;
             if (player == own || !PassesType(player)) continue;
+            // Both ends are checked (the sender once per broadcast, the receiver above): the
+            // sync manager's actor send would only check them again.
             if (limited == 0) {
-                player->SendNpcPackToClient(sender.GetIndex(), msg, len, affinity);
+                if (senderLive) player->SendMsgToClient(msg, len, 0);
                 continue;
             }
             const SNpc* body = player->GetNpc();
@@ -89,7 +92,7 @@ struct SZoneWalk {
                                       Dist3(body->GetPos(), sender.GetPos()) > kNpcBroadcastRadius)) {
                 continue;
             }
-            if (player->SendNpcPackToClient(sender.GetIndex(), msg, len, affinity)) ++count;
+            if (senderLive && player->SendMsgToClient(msg, len, 0)) ++count;
         }
         return true;
     }
@@ -106,7 +109,10 @@ void SNpc::Broadcast(const void* msg, uint32_t len, int excludeSelf, int affinit
     if (map == nullptr || zone == nullptr) return;
     if (type == 2 && m_Unary[npc_unary_camp] == 0) return;
     if (type == 1) return;  // needs the league facet of the sender's player
-    SZoneWalk walk{*this, msg, len, affinity, limited, maxCount == 0xFFFFFFFFu ? kDefaultQuota : maxCount,
+    // Receivers take an actor's message only while the pool's actor of its index is live.
+    const SNpc* pooled = g_NpcStore.GetNpc(m_Index);
+    const bool live = pooled != nullptr && pooled->IsValid();
+    SZoneWalk walk{*this, live, msg, len, limited, maxCount == 0xFFFFFFFFu ? kDefaultQuota : maxCount,
                    type,  own};
     if (!walk.Walk(*zone, map->GetTemplateId())) return;
     for (SZoneDir dir = 0; dir < kZoneDirNum; ++dir) {

@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -122,13 +123,17 @@ private:
 };
 
 // Runs the registered benchmarks in interleaved rounds and prints one line per
-// (figure, baseline) pair of benchmark names ("function" or "function/args").
+// (figure, baseline) pair of benchmark names ("function" or "function/args"), then whatever
+// more the program prints from the figures (more, when given). Exits non-zero when a
+// benchmark failed.
 inline int SRunWithRatios(int argc, char** argv,
-                          const std::vector<std::pair<std::string, std::string>>& pairs) {
+                          const std::vector<std::pair<std::string, std::string>>& pairs,
+                          const std::function<void(const SRatioReporter&)>& more = nullptr) {
     SBenchInit(argc, argv);
     SRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [figure, baseline] : pairs) reporter.PrintRatio(figure, baseline);
+    if (more) more(reporter);
     benchmark::Shutdown();
     return reporter.Failed() ? 1 : 0;
 }

@@ -1,10 +1,11 @@
 // The center's one-second league pass over 5,000 loaded leagues of which 1% (50, a different
 // 50 each second) changed their gold: the pass runs every league's one-second work and, for the
-// changed ones, queues SetSocietyGold and sends the attribute message [11][6] to both worlds.
-// The baseline is the loop a plain implementation would run instead: over the same 5,000
-// records, the changed ones queue the same call and send the same message. Both queue into a
-// counting procedure channel and the center's channel caches; the caches' flush after a pass is
-// not timed.
+// changed ones, queues SetSocietyGold and sends the attribute message [11][6] to both worlds;
+// each minute the changed scores are queued (SetPoint). The baseline is the loop a plain
+// implementation would run instead over 5,000 records: the same tick, the same look at each
+// league's shared change bits, timed work and unload time, and the same calls and messages.
+// Both queue into a counting procedure channel and the center's channel caches; the caches'
+// flush after a pass is not timed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_counting.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
 #include "config/tests/zor_cfgtestutil.h"
@@ -42,54 +44,17 @@ uint32_t BenchClock() {
     return g_Ms;
 }
 
-// A procedure channel that counts the calls queued and keeps nothing.
-class SCountingProc : public IProcedure, public IProcArgs {
-public:
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
-    IProcArgs* GetArgsInterface() override { return this; }
-    bool CallProcedure() override {
-        ++calls;
-        return true;
-    }
-    IProcResult* GetResult() override { return nullptr; }
-    void KeepCalls(std::vector<unsigned char>*) override {}
-    bool CallKept(const std::vector<unsigned char>&) override { return true; }
-    void Begin(const char*) override {}
-    void End(unsigned char*, uint32_t) override {}
-    bool Push(SNull) override { return true; }
-    bool Push(SBinary) override { return true; }
-    bool Push(char) override { return true; }
-    bool Push(unsigned char) override { return true; }
-    bool Push(short) override { return true; }
-    bool Push(unsigned short) override { return true; }
-    bool Push(int) override { return true; }
-    bool Push(unsigned int) override { return true; }
-    bool Push(long long) override { return true; }
-    bool Push(unsigned long long) override { return true; }
-    bool Push(const char*) override { return true; }
-    bool Push(char*) override { return true; }
-
-    uint64_t calls = 0;
-};
-
-class SCountingRunners : public zortest::STestRunnerMgr {
-public:
-    bool SendMsgTo(uint32_t, const void*, uint32_t length) override {
-        bytes += length;
-        return true;
-    }
-    uint64_t bytes = 0;
-};
-
-// A league as the baseline keeps it.
+// A league as the baseline keeps it: the values its once-a-second work reads, and the block it
+// shares with the worlds, whose change bits the worlds may set at any time.
 struct SBaselineLeague {
     char id[cleagueproto::kIdSize] = {};
-    int32_t gold = 0;
-    bool changed = false;
+    char name[cleagueproto::kNameSize] = {};
+    char leader[cleagueproto::kNameSize] = {};
+    const SCWLeagueShrData* shared = nullptr;
+    int32_t gold = 0, score = 0, memCnt = 0, tick = 0;
+    uint32_t scoreTime = 0, timedDue = 0, unRegMs = 0xFFFFFFFFu;
+    bool changed = false, scoreChanged = false;
 };
-
 class SBenchCenter {
 public:
     SBenchCenter() : m_Dir("cleague_bench") {
@@ -110,7 +75,7 @@ public:
         if (!m_Ready || leagues == nullptr) return;
         leagues->SetClock(&BenchClock);
         m_Ready = leagues->Init();
-        leagues->Settings().build.assign(5, {20, 100, 1000000, 7, 3});
+        leagues->Settings().build.assign(5, {20, 100, 1000000, 7, 3, 2});
         SAccountData account = {};
         account.dbSelector = -1;
         SCPlayer* member = Players().Add(1, account, &m_Conn, "m-uuid", "Member", 1, SWorldPos{});
@@ -133,13 +98,21 @@ public:
             league->ProcessDbRet(&row);
             league->RegMemb(member);  // a member online: the league stays loaded
             objects.push_back(league);
-            SBaselineLeague& copy = baseline.emplace_back();
-            std::snprintf(copy.id, sizeof copy.id, "%s", id);
-            copy.gold = league->GetUnaryAttr(league_unary_gold);
         }
         for (int warm = 0; warm < 3 && m_Ready; ++warm) {
             leagues->LeagueCircleHandle();
             Flush();
+        }
+        for (SCLeagueObj* league : objects) {
+            SBaselineLeague& copy = baseline.emplace_back();
+            std::snprintf(copy.id, sizeof copy.id, "%s", league->GetUUID());
+            std::snprintf(copy.name, sizeof copy.name, "%s", league->GetLeagueName());
+            std::snprintf(copy.leader, sizeof copy.leader, "%s", league->GetLeaderName());
+            copy.shared = &league->GetShrData();
+            copy.gold = league->GetUnaryAttr(league_unary_gold);
+            copy.memCnt = league->GetUnaryAttr(league_unary_memcnt);
+            copy.score = league->GetScore(1);
+            copy.tick = league->GetTickCount();
         }
     }
     ~SBenchCenter() {
@@ -211,6 +184,9 @@ void BM_LeaguePassByManager(benchmark::State& state) {
     state.counters["calls"] = double(g_Bench->db.calls - before) / double(state.iterations());
 }
 
+// Each second, per league: count the tick, look at the worlds' change bits, check the timed
+// work and the unload time; a changed league queues its gold and sends [11][6]; every minute
+// a league whose score changed queues its point-ranking score, as the manager does.
 void BM_LeaguePassPlainLoop(benchmark::State& state) {
     if (g_Bench == nullptr || !g_Bench->Ready()) return state.SkipWithError("no center");
     const uint64_t before = g_Bench->db.calls;
@@ -222,17 +198,34 @@ void BM_LeaguePassPlainLoop(benchmark::State& state) {
             g_Bench->baseline[i].changed = true;
         }
         state.ResumeTiming();
+        const uint32_t now = SUnixTimeStamp(), nowMs = BenchClock();
         for (SBaselineLeague& league : g_Bench->baseline) {
-            if (!league.changed) continue;
-            league.changed = false;
-            SDBSetSocietyGold(league.id, uint32_t(league.gold), nullptr, 0, -1);
-            uint8_t msg[cleagueproto::kHead + cleagueproto::kUnaryEntry];
-            SByteWriter w(msg, sizeof msg);
-            w.U8(cleagueproto::kWorldModule)
-                .U8(cleagueproto::kSubUnary)
-                .Field(league.id, cleagueproto::kIdSize);
-            w.U8(league_unary_gold).I32(league.gold);
-            SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
+            const int32_t tick = ++league.tick;
+            const bool minute = tick % 60 == 0;
+            if (!league.changed && !minute && now < league.timedDue &&
+                (league.unRegMs == 0xFFFFFFFFu || int32_t(nowMs - league.unRegMs) < 0) &&
+                league.shared->GetCWShrIData(league_shrcw_chg_bits) == 0)
+                continue;
+            if (now >= league.timedDue) league.timedDue = now + 1800;
+            if (league.changed) {
+                league.changed = false;
+                SDBSetSocietyGold(league.id, uint32_t(league.gold), nullptr, 0, -1);
+                uint8_t msg[cleagueproto::kHead + cleagueproto::kUnaryEntry];
+                SByteWriter w(msg, sizeof msg);
+                w.U8(cleagueproto::kWorldModule)
+                    .U8(cleagueproto::kSubUnary)
+                    .Field(league.id, cleagueproto::kIdSize);
+                w.U8(league_unary_gold).I32(league.gold);
+                SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
+                league.score = league.gold;
+                league.scoreTime = now;
+                league.scoreChanged = true;
+            }
+            if (minute && league.scoreChanged) {
+                league.scoreChanged = false;
+                SDBSetPoint(57, league.id, league.leader, league.name, nullptr, league.score, league.scoreTime,
+                            char(-1), league.memCnt, nullptr, 0, -1);
+            }
         }
         state.PauseTiming();
         g_Bench->Flush();
@@ -254,9 +247,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_Bench = &center;
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_LeaguePassByManager", "BM_LeaguePassPlainLoop");
-    return 0;
+    return SRunWithRatios(argc, argv, {{"BM_LeaguePassByManager", "BM_LeaguePassPlainLoop"}});
 }

@@ -25,6 +25,7 @@
 #include "actor/zor_statusmgr.h"
 #include "actor/zor_statusstore.h"
 #include "bench_bodyplayer.h"
+#include "bench_counting.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
 #include "item/zor_item.h"
@@ -48,20 +49,13 @@ constexpr int32_t kLitLevel = 12, kDarkLevel = 4;
 constexpr int32_t kBladeStatus = 7;
 
 // Builds every call into one text, as the channel's builder does, and drops it when queued.
-class SCallBuilderProc : public IProcedure, public IProcArgs {
+class SCallBuilderProc : public SCountingProc {
 public:
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
-    IProcArgs* GetArgsInterface() override { return this; }
     bool CallProcedure() override {
         benchmark::DoNotOptimize(m_Text.data());
         m_Text.clear();
-        return true;
+        return SCountingProc::CallProcedure();
     }
-    IProcResult* GetResult() override { return nullptr; }
-    void KeepCalls(std::vector<unsigned char>* /*keep*/) override {}
-    bool CallKept(const std::vector<unsigned char>& /*keep*/) override { return true; }
 
     void Begin(const char* name) override {
         m_Text.assign("CALL ").append(name != nullptr ? name : "").append(" (");

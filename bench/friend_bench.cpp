@@ -183,9 +183,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_Center = &center;
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_FriendPass", "BM_FriendPassPlainLoop");
-    return reporter.Failed() ? 1 : 0;
+    return SRunWithRatios(argc, argv, {{"BM_FriendPass", "BM_FriendPassPlainLoop"}});
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_counting.h"
 #include "bench_ratio.h"
 #include "bench_sampleworld.h"
 #include "config/tests/zor_cfgtestutil.h"
@@ -56,17 +57,6 @@ struct SBaselineTeam {
     uint32_t id = 0;
     uint8_t modes = 0, line = 0;
     std::vector<SCPlayer*> members;
-};
-
-// Counts what the center sends and keeps nothing.
-class SCountingRunners : public zortest::STestRunnerMgr {
-public:
-    bool SendMsgTo(uint32_t, const void*, uint32_t length) override {
-        bytes += length;
-        ++batches;
-        return true;
-    }
-    uint64_t bytes = 0, batches = 0;
 };
 
 class SBenchCenter {
@@ -355,12 +345,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_Bench = &center;
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_TeamPassByManager", "BM_TeamPassPlainLoop");
-    reporter.PrintRatio("BM_TeamPassByManager", "BM_TeamPassOneCopyLoop");
-    reporter.PrintRatio("BM_BroadcastByTeam", "BM_BroadcastPatchedCopies");
-    reporter.PrintRatio("BM_ArrangerWaitRunaway", "BM_PlainMapPools");
-    return 0;
+    return SRunWithRatios(argc, argv,
+                          {{"BM_TeamPassByManager", "BM_TeamPassPlainLoop"},
+                           {"BM_TeamPassByManager", "BM_TeamPassOneCopyLoop"},
+                           {"BM_BroadcastByTeam", "BM_BroadcastPatchedCopies"},
+                           {"BM_ArrangerWaitRunaway", "BM_PlainMapPools"}});
 }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench_counting.h"
 #include "bench_ratio.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "server/tests/zor_testcore.h"
@@ -26,19 +27,8 @@ constexpr int kFilled = 120;
 constexpr uint32_t kMapEnterFirst = 75;
 
 // Formats each call's text into one buffer and drops it.
-class SDropProc : public IProcedure, public IProcArgs {
+class SDropProc : public SCountingProc {
 public:
-    uint32_t AddRef() override { return 1; }
-    uint32_t Release() override { return 1; }
-    uint32_t GetRef() override { return 1; }
-    IProcArgs* GetArgsInterface() override { return this; }
-    bool CallProcedure() override {
-        ++calls;
-        return true;
-    }
-    IProcResult* GetResult() override { return nullptr; }
-    void KeepCalls(std::vector<unsigned char>*) override {}
-    bool CallKept(const std::vector<unsigned char>&) override { return true; }
     void Begin(const char* name) override {
         m_Used = size_t(snprintf(m_Text, sizeof m_Text, "CALL %s (", name));
     }
@@ -55,8 +45,6 @@ public:
     bool Push(unsigned long long v) override { return Num(int64_t(v)); }
     bool Push(const char* v) override { return Put("'") && Put(v) && Put("',"); }
     bool Push(char* v) override { return Push(static_cast<const char*>(v)); }
-
-    int64_t calls = 0;
 
 private:
     bool Num(int64_t v) {
@@ -116,7 +104,7 @@ BENCHMARK(BM_FlatScanQuiet)->Unit(benchmark::kMicrosecond);
 void BM_SaveStepFull(benchmark::State& state) {
     SScene& s = Scene();
     zortest::SOnCore on(&s.core);
-    const int64_t before = s.log.calls;
+    const uint64_t before = s.log.calls;
     for (auto _ : state) {
         for (unsigned map = 1; map <= kFilled / 4; ++map) {
             for (int d = -1; d <= 2; ++d) s.stat->MapEnterChg(map, d, 40);
@@ -161,17 +149,16 @@ BENCHMARK(BM_FlatSaveFull)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    SBenchInit(argc, argv);
-    SRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatio("BM_SaveStepQuiet", "BM_FlatScanQuiet");
-    reporter.PrintRatio("BM_SaveStepFull", "BM_FlatSaveFull");
-    for (const char* step : {"BM_SaveStepQuiet", "BM_SaveStepFull"}) {
-        const SRatioReporter::SFigure* f = reporter.Find(step);
-        if (f == nullptr) continue;
-        std::printf("%s against its budget: median %.1f us of %.0f us (%.1f%%), spread %.1f%%\n", step,
-                    f->time, kBudgetMicros, 100 * f->time / kBudgetMicros, f->spread);
-    }
-    benchmark::Shutdown();
-    return reporter.Failed() ? 1 : 0;
+    return SRunWithRatios(argc, argv,
+                          {{"BM_SaveStepQuiet", "BM_FlatScanQuiet"}, {"BM_SaveStepFull", "BM_FlatSaveFull"}},
+                          [](const SRatioReporter& reporter) {
+                              for (const char* step : {"BM_SaveStepQuiet", "BM_SaveStepFull"}) {
+                                  const SRatioReporter::SFigure* f = reporter.Find(step);
+                                  if (f == nullptr) continue;
+                                  std::printf(
+                                      "%s against its budget: median %.1f us of %.0f us (%.1f%%), "
+                                      "spread %.1f%%\n",
+                                      step, f->time, kBudgetMicros, 100 * f->time / kBudgetMicros, f->spread);
+                              }
+                          });
 }

@@ -23,11 +23,28 @@ struct SParsed {
     unsigned long long magnitude = 0;  // saturated at ULLONG_MAX
 };
 
-SParsed ParseInteger(const char* text) {
+// The cell's first kCellDigitsMax bytes up to a NUL are its text.
+constexpr uint32_t kCellDigitsMax = 63;
+
+// The length of that text (cells are short: a loop, not a library call).
+uint32_t CellTextLength(const char* cell, uint32_t length) {
+    const uint32_t most = length < kCellDigitsMax ? length : kCellDigitsMax;
+    uint32_t n = 0;
+    while (n < most && cell[n] != '\0') ++n;
+    return n;
+}
+
+SParsed ParseInteger(const char* cell, uint32_t length) {
     SParsed p;
-    while (IsBlank(*text)) ++text;
-    if (*text == '+' || *text == '-') p.negative = (*text++ == '-');
-    for (; *text >= '0' && *text <= '9'; ++text) {
+    const char* text = cell;
+    const char* end = cell + (length < kCellDigitsMax ? length : kCellDigitsMax);
+    while (text != end && IsBlank(*text)) ++text;
+    if (text != end && (*text == '+' || *text == '-')) p.negative = (*text++ == '-');
+    // Nineteen digits cannot pass 2^64: only the digits after them are checked.
+    for (const char* unchecked = end - text > 19 ? text + 19 : end;
+         text != unchecked && *text >= '0' && *text <= '9'; ++text)
+        p.magnitude = p.magnitude * 10 + unsigned(*text - '0');
+    for (; text != end && *text >= '0' && *text <= '9'; ++text) {
         unsigned digit = static_cast<unsigned>(*text - '0');
         if (p.magnitude > (ULLONG_MAX - digit) / 10) {
             p.magnitude = ULLONG_MAX;
@@ -77,14 +94,18 @@ const unsigned char* SDataTable::GetParam(uint32_t& length) {
 
 unsigned char* SDataTable::GetRawData(uint32_t row, uint32_t col, uint32_t& length) {
     length = 0;
-    uint32_t rows = GetRowCount(), cols = GetColCount();
+    if (m_record == nullptr || m_capacity < kDataTableHeader) return nullptr;
+    // Loaded in place: every load below lies within the capacity checked before it.
+    using zor_codec::Load;
+    constexpr std::endian kLe = std::endian::little;
+    const uint32_t rows = Load<kLe, uint32_t>(m_record + kRowsAt),
+                   cols = Load<kLe, uint32_t>(m_record + kColsAt);
     if (row >= rows || col >= cols) return nullptr;
-    uint64_t entry = kDataTableHeader + (uint64_t{row} * cols + col) * 8;
+    const uint64_t entry = kDataTableHeader + (uint64_t{row} * cols + col) * 8;
     if (entry + 8 > m_capacity) return nullptr;
-    SByteReader in(m_record, m_capacity);
-    in.Seek(size_t(entry));
-    const uint32_t offset = in.U32(), size = in.U32();
-    if (!in.Ok() || size == 0 || uint64_t{offset} + size > m_capacity) return nullptr;
+    const uint32_t offset = Load<kLe, uint32_t>(m_record + entry),
+                   size = Load<kLe, uint32_t>(m_record + entry + 4);
+    if (size == 0 || uint64_t{offset} + size > m_capacity) return nullptr;
     length = size;
     return m_record + offset;
 }
@@ -122,25 +143,21 @@ uint32_t SDataTable::GetData(uint32_t row, uint32_t col, char* buffer, uint32_t 
     return n;
 }
 
-bool SDataTable::CellText(uint32_t row, uint32_t col, char (&text)[64]) {
-    std::memset(text, 0, sizeof text);
-    return GetData(row, col, text, sizeof text) != 0;
-}
-
 uint32_t SDataTable::GetData(uint32_t row, uint32_t col, long long& value) {
-    char text[64];
-    value = CellText(row, col, text) ? ToSigned(ParseInteger(text)) : 0;
-    return static_cast<uint32_t>(std::strlen(text));
+    uint32_t length;
+    const char* cell = reinterpret_cast<const char*>(GetRawData(row, col, length));
+    value = cell != nullptr ? ToSigned(ParseInteger(cell, length)) : 0;
+    return cell != nullptr ? CellTextLength(cell, length) : 0;
 }
 
 uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned long long& value) {
-    char text[64];
+    uint32_t length;
+    const char* cell = reinterpret_cast<const char*>(GetRawData(row, col, length));
     value = 0;
-    if (CellText(row, col, text)) {
-        SParsed p = ParseInteger(text);
-        value = p.negative ? static_cast<unsigned long long>(ToSigned(p)) : p.magnitude;
-    }
-    return static_cast<uint32_t>(std::strlen(text));
+    if (cell == nullptr) return 0;
+    const SParsed p = ParseInteger(cell, length);
+    value = p.negative ? static_cast<unsigned long long>(ToSigned(p)) : p.magnitude;
+    return CellTextLength(cell, length);
 }
 
 namespace {

@@ -13,7 +13,7 @@
 constexpr uint32_t kDBContextMax = 256;
 constexpr uint32_t kDataTableHeader = 276;
 
-class SDataTable : public IProcResult {
+class SDataTable final : public IProcResult {
 public:
     uint32_t AddRef() override { return 1; }
     uint32_t Release() override { return 0; }
@@ -56,8 +56,6 @@ public:
 private:
     uint32_t Field(uint32_t offset) const;
     bool SetField(uint32_t offset, uint32_t value);
-    // Reads the cell as text into a 64-byte buffer; false for an absent or empty cell.
-    bool CellText(uint32_t row, uint32_t col, char (&text)[64]);
 
     unsigned char* m_record = nullptr;
     uint32_t m_capacity = 0;  // building: buffer size; reading: the record's length

@@ -1,5 +1,8 @@
 #include "itemlist/zor_ibshopproto.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "db/zor_dbservice.h"
 #include "runtime/zor_bytecodec.h"
 
@@ -8,9 +11,11 @@ namespace ibshop {
 void SWriteCatalogueRecord(IProcResult* result, uint32_t row, uint32_t now, SByteWriter& out) {
     for (const SRecordField& f : kRecordFields) {
         if (f.width > 4) {
-            char text[kRecordSize] = {};
-            result->GetData(row, f.column, text, f.width + 1);
-            out.Field(text, f.width);
+            // The text in place: its bytes up to a NUL, at most the field's width.
+            const char* cell = nullptr;
+            const uint32_t length = result->GetData(row, f.column, cell);
+            const size_t most = cell != nullptr ? (length < f.width ? length : f.width) : 0;
+            out.Field(std::string_view(cell, most != 0 ? strnlen(cell, most) : 0), f.width);
             continue;
         }
         long long value = 0;

@@ -15,6 +15,7 @@
 #include "itemlist/zor_welfarehousecfg.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "player/zor_rolerecord.h"
 #include "player/zor_wplayerdbmgr.h"
 #include "player/zor_wplayeribagent.h"
 #include "runtime/zor_bytecodec.h"
@@ -44,6 +45,7 @@ constexpr uint32_t kStrBigDouble = 3061;
 constexpr int32_t kBigDoubleFrom = 4;  // result types above it are announced
 constexpr uint32_t kGlobalShowMs = 2000;
 constexpr int32_t kMemberCategories[] = {12, 13, 14};
+constexpr char kRecordName[] = "WHItemInfo";
 
 }  // namespace
 
@@ -77,6 +79,18 @@ bool SWelfareHouse::SwitchOn() const {
 }
 
 // ---- record
+
+bool SWelfareHouse::Load(unsigned char* context, uint32_t length) {
+    return SQueueGetRoleData(m_PlayerIndex, kRecordName, context, length);
+}
+
+bool SWelfareHouse::OnLoadRet(IProcResult* result) {
+    if (!SProcResultOk(result)) return false;
+    if (result->GetRowCount() == 0) return LoadFromBuff(nullptr, 0);
+    unsigned char* record = nullptr;
+    const uint32_t length = result->GetData(0, 0, record);
+    return LoadFromBuff(record, record != nullptr ? int32_t(length) : 0);
+}
 
 bool SWelfareHouse::LoadFromBuff(const uint8_t* record, int32_t length) {
     if (length == 0) {
@@ -142,8 +156,7 @@ bool SWelfareHouse::Save(unsigned char* context, uint32_t length) {
     if (player == nullptr || m_Loaded == 0) return false;
     uint8_t record[kRecordBuffer];
     const int32_t bytes = BuildRecord(record);
-    return SDBSetRoleData(player->GetName(), "WHItemInfo", SBinary{record, uint32_t(bytes)}, context, length,
-                          player->GetDataSvr()) != 0;
+    return SQueueSetRoleData(m_PlayerIndex, kRecordName, record, uint32_t(bytes), context, length);
 }
 
 void SWelfareHouse::SetDirtyFlag() {

@@ -11,6 +11,7 @@
 
 #include "player/zor_playerfacet.h"
 
+class IProcResult;
 class SItem;
 class SPlayer;
 
@@ -51,6 +52,12 @@ public:
 
     void Init(int32_t playerIndex);
     void Unit() { SPlayerFacet::Unit(); }
+    // Asks for the role record "WHItemInfo" with the persistence facet's context block, whose
+    // answer comes back through that facet to OnLoadRet; false without a valid player or when the
+    // request cannot be queued.
+    bool Load(unsigned char* context, uint32_t length);
+    // That answer: its record (none: an empty one) to LoadFromBuff; false for a failed call.
+    bool OnLoadRet(IProcResult* result);
     // The record as saved; the loaded flag is set only by a record read whole (or an empty one).
     bool LoadFromBuff(const uint8_t* record, int32_t length);
     // Writes the record with SetRoleData under the role name with the context; false without a

@@ -33,6 +33,9 @@ public:
     void SendOpResult(int32_t code) const;
 
     // ---- searches (zor_wplayeribshopsearch.cpp)
+    // A catalogue page. p1 is the client's tab: the procedures take it as their tab argument and
+    // the answer echoes it (byte 7); p3 the category (-1 any), p4 - 1 the order key, p5 0 for
+    // ascending, p11 the sex (-1 any) of the dress shop; the server only forwards them.
     void Search(int32_t p1, int32_t shopType, int32_t p3, int32_t p4, int32_t p5, int32_t page, int32_t pageSize,
                 const char* name, const char* templateText, int32_t p10, int32_t p11);
     void ExactSearch(int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t p6, int32_t p7,

@@ -8,6 +8,7 @@
 #include "center/zor_centergmcmd.h"
 #include "league/zor_cleagueobj.h"
 #include "league/zor_cleaguesettings.h"
+#include "login/zor_centerplayermgr.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
 #include "server/zor_centercomm.h"
@@ -29,8 +30,21 @@ constexpr uint32_t kSOTLeaguePeriod = 5;
 constexpr uint16_t kCrossArmsGoodsMsg = 5;
 constexpr uint32_t kCrossArmsGoodsLen = 24;
 
-// A name as a Lua string literal's body: quotes, backslashes and control bytes escaped.
-std::string LuaEscaped(const std::string& text) {
+
+// "a,b,c,d" as four integers.
+bool AwardOf(const std::string& text, int32_t (&v)[4]) {
+    return !text.empty() && std::sscanf(text.c_str(), "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]) == 4;
+}
+
+void MailAward(const char* role, uint32_t title, uint32_t text, const int32_t (&v)[4]) {
+    if (SCenterGMCmd* gm = SGetCenterGMCmd())
+        gm->SendMailToPlayer(role, SIdToString(title), SIdToString(text), 0, 0, 0, v[0], v[1], v[2], v[3], 1,
+                             1, -1, -1, -1);
+}
+
+}  // namespace
+
+std::string SCLeagueObj::LuaEscaped(const std::string& text) {
     std::string out;
     for (unsigned char c : text) {
         if (c == '"' || c == '\\') {
@@ -46,19 +60,6 @@ std::string LuaEscaped(const std::string& text) {
     }
     return out;
 }
-
-// "a,b,c,d" as four integers.
-bool AwardOf(const std::string& text, int32_t (&v)[4]) {
-    return !text.empty() && std::sscanf(text.c_str(), "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]) == 4;
-}
-
-void MailAward(const char* role, uint32_t title, uint32_t text, const int32_t (&v)[4]) {
-    if (SCenterGMCmd* gm = SGetCenterGMCmd())
-        gm->SendMailToPlayer(role, SIdToString(title), SIdToString(text), 0, 0, 0, v[0], v[1], v[2], v[3], 1,
-                             1, -1, -1, -1);
-}
-
-}  // namespace
 
 int32_t SCLeagueObj::CalScoreValue() const {
     const SCLeagueSettings& cfg = SCLeagueSettingsOf();
@@ -113,6 +114,7 @@ void SCLeagueObj::ChgLeagueGoodsLeftCnt(int32_t count) {
     const int32_t value = count < 0 ? 0 : count;
     m_ShrData.ChgCWShrIData(league_shrcw_arms_goods, value < limit ? value : limit);
     m_ShrChanged[league_shrcw_arms_goods] = 1;
+    m_SyncDue = 1;
     m_ArmsGoodsTime = SUnixTimeStamp();
     MakeSaveDirtyFlag(kSaveArmsGoods);
 }
@@ -121,6 +123,7 @@ void SCLeagueObj::ResetGoodsDayCnt(SLeagueShrCenterWorldWIData index) {
     if (m_ShrData.GetCWShrIData(index) == 0) return;
     m_ShrData.ChgCWShrIData(index, 0);
     m_ShrChanged[index] = 1;
+    m_SyncDue = 1;
     m_GoodsDayTime = SUnixTimeStamp();
     MakeSaveDirtyFlag(kSaveData);
 }
@@ -213,6 +216,7 @@ bool SCLeagueObj::AddPrayable(uint32_t group, uint32_t id) {
         return false;
     m_PrayData.AddPrayable(group, id);
     m_PrayChanged = 1;
+    m_SyncDue = 1;
     return true;
 }
 
@@ -220,6 +224,7 @@ void SCLeagueObj::RmvPrayable(uint32_t group, uint32_t id) {
     if (!m_PrayData.CanPray(id)) return;
     m_PrayData.RmvPrayable(group, id);
     m_PrayChanged = 1;
+    m_SyncDue = 1;
 }
 
 void SCLeagueObj::RefShopItemCnt() {
@@ -244,8 +249,9 @@ void SCLeagueObj::SSOTEvent(int32_t status) const {
     SCenterFirstGiftMGr* gifts = SGetCFirstGiftMgr();
     SCenterGMCmd* gm = SGetCenterGMCmd();
     if (gifts == nullptr || gm == nullptr || !gifts->IsInSOTTime(kSOTLeaguePeriod)) return;
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
     for (const auto& [name, member] : m_Members) {
-        if (member.playerId != 0) continue;
+        if (players != nullptr && players->FindPlayerByName(name.c_str()) != nullptr) continue;
         const std::string command =
             "GM:AddStatusToPlayer(\"" + LuaEscaped(name) + "\"," + std::to_string(status) + ")";
         gm->Save(name.c_str(), command.c_str());

@@ -24,6 +24,7 @@ using namespace cleagueproto;
 namespace {
 
 constexpr uint32_t kTimeTaskLevel1s = 8;
+constexpr size_t kPassPrefetch = 8;
 constexpr const char* kPreloadScript = "./scripts/status/preload_center.lua";
 constexpr int32_t kScoreIds[2] = {56, 57};
 // Society messages of an application to a league that cannot take it.
@@ -71,9 +72,13 @@ bool SCLeagueMgr::Init() {
     SScriptSetGlobalObj(env->GetState(), "CLeagueMgr", this, "SCLeagueMgr");
     if (!m_LeaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum())) return false;
     if (!SRegTimeTask(kTimeTaskLevel1s, &SCLeagueMgr::TimeTrigger1FPS, this)) return false;
-    m_LeagueCursor = m_Leagues.end();
+    m_PassOrder.clear();
+    m_PassStale = true;
     m_LeagueSerial = 0;
     m_LastDeletePassMs = NowMs();
+    m_MemberSortBuffer.reserve(kMemberSortRoom);
+    m_CoreMemberResult.reserve(kMemberSortRoom);
+    m_QuitMemberResult.reserve(kApplySortRoom);
     m_SettingsFrom = {};
     RefreshSettings();
     return ReloadScripts();
@@ -104,7 +109,11 @@ void SCLeagueMgr::Unit() {
     m_Pending.clear();
     m_Leagues.clear();
     m_DeleteQueue.clear();
-    m_LeagueCursor = m_Leagues.end();
+    m_PassOrder.clear();
+    m_PassStale = true;
+    m_MemberSortBuffer.clear();
+    m_CoreMemberResult.clear();
+    m_QuitMemberResult.clear();
     m_LeaguePool.Clear();
 }
 
@@ -190,6 +199,7 @@ SCLeagueObj* SCLeagueMgr::GetLeagueQueryer(SCPlayer* player, const char* id) {
     SCLeagueObj* league = RequireLeague(id, "", 1, kDbLoadById, player->GetID(), nullptr, 0);
     if (league == nullptr) return nullptr;
     m_Leagues[SLeagueKey(id)] = league;
+    m_PassStale = true;
     uint8_t ctx[kCtxIdLen] = {};
     SByteWriter w(ctx, sizeof ctx);
     w.U8(kDbModule).U8(kDbOfflineOp).Field(id, kIdSize);
@@ -205,42 +215,53 @@ void SCLeagueMgr::TimeTrigger1FPS(void* self) {
 }
 
 void SCLeagueMgr::LeagueCircleHandle() {
-    m_LeagueCursor = m_Leagues.begin();
-    while (m_LeagueCursor != m_Leagues.end()) {
-        SCLeagueObj* league = m_LeagueCursor->second;
-        if (!league->IsTimeToUnReg()) {
-            if (!league->IsTimeToDelete()) {
-                league->TimeTrigger1FPS();
-            } else {
-                SLeagueDelInfo& del = m_DeleteQueue[m_LeagueCursor->first];
-                std::snprintf(del.name, sizeof del.name, "%s", league->GetLeagueName());
-                del.state = kDelWaiting;
-                league->SetUnRegTime(NowMs());
-                league->SetUnaryAttr(league_unary_state, league_state_deleting);
-            }
-            ++m_LeagueCursor;
-            continue;
-        }
-        if (league->IsUnregistered() == 0) {
-            // Players on the land map keep the league; one due for deletion waits for them to go.
-            if (league->GetPlayerCntInLeagueMap() > 0) {
-                league->RefUnRegTime();
-                if (!league->IsTimeToUnReg()) continue;
-                ++m_LeagueCursor;
-                continue;
-            }
-            PreAbandonLeague(league);
-            ++m_LeagueCursor;
-            continue;
-        }
-        if (league->GetShrData().GetWorldShrIData(league_shrw_reg_cnt) >= 1) {
-            ++m_LeagueCursor;
-            continue;
-        }
-        if (!league->IsTimeToDelete()) league->PreUnRegOp();
-        m_LeagueCursor = m_Leagues.erase(m_LeagueCursor);
-        AbandonLeague(league);
+    if (m_PassStale) {
+        m_PassOrder.clear();
+        for (auto it = m_Leagues.begin(); it != m_Leagues.end(); ++it) m_PassOrder.push_back({it, it->second});
+        m_PassStale = false;
     }
+    const uint32_t now = SUnixTimeStamp(), nowMs = NowMs();
+    const size_t count = m_PassOrder.size();
+    for (m_PassCursor = 0; m_PassCursor < count; ++m_PassCursor) {
+        // The leagues a few turns ahead are fetched while this one is looked at.
+        if (m_PassCursor + kPassPrefetch < count) 
+            m_PassOrder[m_PassCursor + kPassPrefetch].league->PrefetchQuiet();
+        const SPassTurn& turn = m_PassOrder[m_PassCursor];
+        if (turn.league->QuietSecond(now, nowMs)) continue;
+        PassLeague(turn.entry);
+    }
+}
+
+void SCLeagueMgr::PassLeague(SRegistry::iterator entry) {
+    SCLeagueObj* league = entry->second;
+    if (!league->IsTimeToUnReg()) {
+        if (!league->IsTimeToDelete()) {
+            league->TimeTrigger1FPS();
+            return;
+        }
+        SLeagueDelInfo& del = m_DeleteQueue[entry->first];
+        std::snprintf(del.name, sizeof del.name, "%s", league->GetLeagueName());
+        del.state = kDelWaiting;
+        league->SetUnRegTime(NowMs());
+        league->SetUnaryAttr(league_unary_state, league_state_deleting);
+        return;
+    }
+    if (league->IsUnregistered() == 0) {
+        // Players on the land map keep the league, which goes on with its second; one due for
+        // deletion waits for them to go.
+        if (league->GetPlayerCntInLeagueMap() > 0) {
+            league->RefUnRegTime();
+            if (!league->IsTimeToUnReg()) PassLeague(entry);
+            return;
+        }
+        PreAbandonLeague(league);
+        return;
+    }
+    if (league->GetShrData().GetWorldShrIData(league_shrw_reg_cnt) >= 1) return;
+    if (!league->IsTimeToDelete()) league->PreUnRegOp();
+    m_Leagues.erase(entry);  // the other entries of the pass order stay valid
+    m_PassStale = true;
+    AbandonLeague(league);
 }
 
 bool SCLeagueMgr::ChkDeleteOpTime() {
@@ -304,6 +325,7 @@ SCLeagueObj* SCLeagueMgr::Register(SCLeagueObj* league) {
         return slot;
     }
     slot = league;
+    m_PassStale = true;
     SyncLeagueReg(league->GetUUID(), league);
     return league;
 }
@@ -321,6 +343,7 @@ void SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub) {
     const uint32_t playerId = r.At<uint32_t>(kCtxPlayerAt);
     league = Register(league);
     league->OnLoad(result);
+    QueryCaches(league, sub, playerId, r);
     SCPlayer* player = OnlinePlayer(playerId);
     if (player == nullptr) return;
     switch (sub) {
@@ -336,6 +359,27 @@ void SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub) {
         default:
             break;
     }
+}
+
+void SCLeagueMgr::QueryCaches(SCLeagueObj* league, uint8_t sub, uint32_t playerId, SByteReader& ctx) {
+    if (sub != kDbLoadToSrhMem) {
+        league->QuerySocietyMem(0, 0, 0, 0, 0, 0, 0, 0);
+        league->QuerySocietyQuitMem();
+        league->QuerySocietyCourse();
+        return;
+    }
+    league->QuerySocietyQuitMem();
+    league->QuerySocietyCourse();
+    // The page the player asked for, carried as the load's extra data.
+    const uint32_t extraLen = ctx.At<uint32_t>(kCtxExtraLenAt);
+    uint8_t extra[kSrhMemExtraLen] = {};
+    if (extraLen >= kSrhMemExtraLen && ctx.Size() >= kCtxExtraAt + kSrhMemExtraLen)
+        std::memcpy(extra, ctx.Data() + kCtxExtraAt, kSrhMemExtraLen);
+    SByteReader e(extra, sizeof extra);
+    const uint32_t listKind = e.At<uint8_t>(0), coreOnly = e.At<uint8_t>(1);
+    const int32_t count = int32_t(e.At<uint32_t>(2)), begin = int32_t(e.At<uint32_t>(6));
+    const int32_t sortKey = int8_t(e.At<uint8_t>(10)), direction = int8_t(e.At<uint8_t>(11));
+    league->QuerySocietyMem(1, playerId, listKind, coreOnly, count, begin, sortKey, direction);
 }
 
 void SCLeagueMgr::ProcDBApplyOflOp(IProcResult* result) {

@@ -11,10 +11,14 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "league/zor_cleagueobj.h"
+#include "league/zor_cleaguesort.h"
 #include "league/zor_cleaguesettings.h"
 #include "runtime/zor_blockalloc.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_efstat.h"
 #include "server/zor_logicmodule.h"
 
@@ -65,6 +69,38 @@ public:
     SCLeagueObj* GetLeagueQueryer(SCPlayer* player, const char* id);
     bool ReloadScripts();
 
+    // ---- script requests (zor_cleaguerequests.cpp)
+    void RspSrhMem(uint32_t playerId, const char* leagueName, uint32_t listKind, uint32_t coreOnly, int32_t count,
+                   int32_t begin, int32_t sortKey, int32_t direction);
+    void RspSrhQuitMem(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin, int32_t sortKey,
+                       int32_t direction);
+    void RspSrhStatistic(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin, int32_t sortKey,
+                         int32_t direction, int32_t timeType);
+    void RspSrhCourse(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin);
+    // A league not loaded takes the player to area 0, spot 1 once it has loaded.
+    void RspToLgMap(uint32_t playerId, const char* leagueName, int32_t area, uint32_t spot);
+    void RspToSelfHouse(uint32_t playerId, const char* leagueUuid, uint32_t spot);
+    void ModStatistic(uint32_t playerId, int32_t kind, int32_t delta);
+    void ChgSyncAttr(uint32_t playerId, int32_t index, uint32_t value, uint32_t sendToWorld);
+    void AddPray(uint32_t playerId, uint32_t group, uint32_t id);
+    void RmvPray(uint32_t playerId, uint32_t group, uint32_t id);
+    void SetLgUnaryAttr(const char* leagueUuid, int32_t attr, int32_t value);
+    void ModLgUnaryAttr(const char* leagueUuid, int32_t attr, int32_t delta);
+    void ResetCacheMemName(const char* newName, const char* oldName, const char* leagueUuid);
+    void GMDoMaintain(const char* leagueName);
+
+    // ---- list sorting and paging into the work buffers (overwritten by the next call)
+    static constexpr size_t kMemberSortRoom = 200;
+    static constexpr size_t kApplySortRoom = 100;
+    const std::vector<const SLeagueMemInfo*>& GetMemSortResult(const std::map<std::string, SLeagueMemInfo>& members,
+                                                               uint32_t coreOnly, int32_t count, int32_t begin,
+                                                               int32_t sortKey, int32_t direction, int32_t& total,
+                                                               int32_t period);
+    const std::vector<SLeagueCoreMemInfo>& GetCoreMemSortResult(const std::map<std::string, SLeagueMemInfo>& members);
+    // Sorts the list itself (it keeps the new order), then copies the page.
+    const std::vector<SLeagueQuitMemInfo>& GetQuitSortResult(std::vector<SLeagueQuitMemInfo>& quit, int32_t count,
+                                                             int32_t begin, int32_t sortKey, int32_t direction);
+
     // ---- the one-second work
     static void TimeTrigger1FPS(void* self);
     void LeagueCircleHandle();
@@ -84,10 +120,15 @@ private:
     void ProcDBToLoad(IProcResult* result, uint8_t sub);
     void ProcDBToDelete(IProcResult* result);
     void ProcDBApplyOflOp(IProcResult* result);
+    // Step 4 of a load by name: the league's member, former-member and history loads; a load for
+    // a member query carries the page the player asked for into the member load.
+    void QueryCaches(SCLeagueObj* league, uint8_t sub, uint32_t playerId, SByteReader& ctx);
     // The league a load context names when it is still pending here; null otherwise.
     SCLeagueObj* TakePending(const uint8_t* ctx, uint32_t length);
     // Registers a loaded league; one already registered under its id wins and the new one goes.
     SCLeagueObj* Register(SCLeagueObj* league);
+    // One league's turn in the pass when its second is not a quiet one.
+    void PassLeague(SRegistry::iterator entry);
     bool ChkDeleteOpTime();
     // Loads the settings when the tables they come from are not the ones last loaded.
     void RefreshSettings();
@@ -95,11 +136,22 @@ private:
 
     SMiniBlockAlloc m_LeaguePool;
     SRegistry m_Leagues;
-    SRegistry::iterator m_LeagueCursor = m_Leagues.end();
+    // The registry in its order as the one-second pass walks it, rebuilt after the registry
+    // changed; the cursor is the pass's position in it.
+    struct SPassTurn {
+        SRegistry::iterator entry;
+        SCLeagueObj* league;  // entry's league, read without visiting the registry's node
+    };
+    std::vector<SPassTurn> m_PassOrder;
+    bool m_PassStale = true;
+    size_t m_PassCursor = 0;
     std::map<SLeagueKey, SLeagueDelInfo> m_DeleteQueue;
     std::map<SCLeagueObj*, uint32_t> m_Pending;  // loads by name not answered yet, by object
     uint32_t m_LeagueSerial = 0;
     uint32_t m_LastDeletePassMs = 0;
+    std::vector<const SLeagueMemInfo*> m_MemberSortBuffer;
+    std::vector<SLeagueCoreMemInfo> m_CoreMemberResult;
+    std::vector<SLeagueQuitMemInfo> m_QuitMemberResult;
     SCLeagueSettings m_Settings;
     std::array<const void*, 6> m_SettingsFrom{};  // SCLeagueSettings::Sources() at the last Load
     SMilliClock m_Clock = nullptr;

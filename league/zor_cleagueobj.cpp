@@ -77,6 +77,8 @@ uint32_t NextWarFlagReset(uint32_t now) {
 bool SCLeagueObj::Init(const char* id, const char* name, uint32_t serial, int32_t loadKind, uint32_t playerId,
                        const uint8_t* extra, uint32_t extraLength) {
     m_Dirty = 0;
+    m_SyncDue = 0;
+    m_QuietUntil = 0;
     m_TickCount = 0;
     m_Serial = serial;
     m_CreateTime = SUnixTimeStamp();
@@ -165,25 +167,34 @@ void SCLeagueObj::Unit() {
     m_PrayData = SPrayData{};
     m_ShrData.Unit();
     m_Members.clear();
+    m_QuitMembers.clear();
+    m_Course.clear();
     m_Skills.clear();
-}
-
-void SCLeagueObj::DettachAllMember() {
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    if (players == nullptr) return;
-    for (auto& [name, member] : m_Members) {
-        SCPlayer* player = member.playerId != 0 ? players->FindPlayer(member.playerId) : nullptr;
-        if (player != nullptr && player->GetLeague().GetLeagueObj() == this)
-            player->GetLeague().SetLeagueObj(nullptr);
-        member.playerId = 0;
-    }
 }
 
 void SCLeagueObj::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const unsigned char* ctx = result != nullptr ? result->GetParam(length) : nullptr;
     if (ctx == nullptr || length < 2) return;
-    if (ctx[1] == kDbLoadById) OnLoad(result);
+    switch (ctx[1]) {
+        case kDbLoadById:
+            OnLoad(result);
+            QuerySocietyMem(0, 0, 0, 0, 0, 0, 0, 0);
+            QuerySocietyQuitMem();
+            QuerySocietyCourse();
+            break;
+        case kDbQueryMem:
+            OnQueryMemOp(result);
+            break;
+        case kDbQueryQuitMem:
+            OnQueryQuitMemOp(result);
+            break;
+        case kDbQueryCourse:
+            OnQueryCourseOp(result);
+            break;
+        default:
+            break;
+    }
 }
 
 void SCLeagueObj::SetUnaryAttr(int32_t index, int32_t value) {
@@ -191,6 +202,7 @@ void SCLeagueObj::SetUnaryAttr(int32_t index, int32_t value) {
     if (!ChkChgUnaryAttr(index, value) || m_Unary[index] == value) return;
     m_Unary[index] = value;
     m_UnaryChanged[index] = 1;
+    m_SyncDue = 1;
     DoChgUnaryAttr(index, value);
     MakeSaveDirtyFlag(kUnarySave[index]);
     if (index == league_unary_level) SSOTLeagueLvUp();
@@ -290,6 +302,7 @@ void SCLeagueObj::SetCompoundAttr(SLeagueCompoundAttrType attr, SCompoundVarMemI
     c.Set(member, value);
     if (c.m[compound_current_idx] < 0) c.m[compound_current_idx] = 0;
     m_CompoundChanged[attr] = 1;
+    m_SyncDue = 1;
     MakeSaveDirtyFlag(kSaveRate);
 }
 

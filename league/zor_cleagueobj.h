@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <map>
 #include <string>
@@ -63,12 +64,33 @@ constexpr int32_t league_build_house = 3;
 constexpr int32_t league_build_store = 4;
 constexpr int32_t league_build_college = 5;
 
-// One cached member (the member list of the league).
+// One cached member (the member list of the league), online or not.
 struct SLeagueMemInfo {
-    std::string roleId;
-    int32_t level = 0, profession = 0, position = 4;
-    int32_t landArea = -1;  // the land area of the member's house, -1 none
-    uint32_t playerId = 0;  // the online center player, 0 while offline
+    static constexpr int kStatKinds = 5;  // build, protect, stored gold, stored IB, race
+    static constexpr int kTimeTypes = 3;  // week, month, all time
+    char name[17] = {};
+    uint8_t position = 4;  // 0 leader .. 4 member
+    uint16_t level = 0;
+    uint8_t profession = 0;
+    int32_t curContribute = 0, allContribute = 0;
+    uint32_t offlineTime = 0;  // 0 while online
+    int32_t statistic[kStatKinds][kTimeTypes] = {};
+    uint32_t weekStamp = 0, monthStamp = 0;
+    uint8_t landId = 0;  // the member's house land, 0 none
+    uint8_t landArea = 0;
+};
+// One member who left the league (the last 100).
+struct SLeagueQuitMemInfo {
+    char name[17] = {};
+    uint16_t level = 0;
+    uint8_t profession = 0;
+    uint32_t quitTime = 0;
+    char reason[25] = {};
+};
+// One line of the league's history (the last 100, newest first).
+struct SLeagueCourseInfo {
+    uint32_t time = 0;
+    char text[51] = {};
 };
 
 class SCLeagueObj {
@@ -101,6 +123,11 @@ public:
     static constexpr uint32_t kBlobMax = 10240;
     static constexpr uint32_t kBlobTail = 46;
     static constexpr uint32_t kTextGateMs = 300000;
+    static constexpr int32_t kPassesPerMinute = 60;  // the score is saved every 60 passes
+    static constexpr int32_t kPassesPerStatistic = 100;  // the members' statistics and prayers
+    static constexpr int32_t kPassesPerHour = 3600;  // the upkeep
+    // How far before the fields after the shared block its change bits lie, in bytes.
+    static constexpr int32_t kQuietBitsAhead = int32_t(sizeof(int32_t)) * league_shrcw_num;
 
     // ---- life (the league module)
     bool Init(const char* id, const char* name, uint32_t serial, int32_t loadKind, uint32_t playerId,
@@ -153,7 +180,61 @@ public:
     uint32_t GetUnRegTimeMs() const { return m_UnRegTimeMs; }
     uint32_t GetWarFlagResetTime() const { return m_WarFlagResetTime; }
     const std::map<std::string, SLeagueMemInfo>& GetMembers() const { return m_Members; }
-    std::map<std::string, SLeagueMemInfo>& Members() { return m_Members; }
+    const std::vector<SLeagueQuitMemInfo>& GetQuitMembers() const { return m_QuitMembers; }
+    const std::deque<SLeagueCourseInfo>& GetCourse() const { return m_Course; }
+
+    // ---- the member caches (zor_cleaguemembers.cpp)
+    static constexpr int32_t kQuitMemMax = 100;
+    static constexpr int32_t kCourseMax = 100;
+    // Queue the loads of the caches; their answers come back under subs 8, 9 and 10. The member
+    // query carries the page a player asked for (answer non-zero) until the members arrive.
+    bool QuerySocietyMem(uint32_t answer, uint32_t playerId, uint32_t listKind, uint32_t coreOnly, int32_t count,
+                         int32_t begin, int32_t sortKey, int32_t direction);
+    bool QuerySocietyQuitMem();
+    bool QuerySocietyCourse();
+    void OnQueryMemOp(IProcResult* result);
+    void OnQueryQuitMemOp(IProcResult* result);
+    void OnQueryCourseOp(IProcResult* result);
+    // Adds an online player's record (position from his facet, level and contributions from his
+    // record, land from his facet's synchronised values); false when null or already cached.
+    bool PushCacheMemData(SCPlayer* player);
+    // A member left: the former-member line and its record, the house land given back.
+    void PopCacheMemData(const char* name, const char* reason, int32_t landCount, const char* landOwner,
+                         int32_t landArea);
+    void ResetCacheMemName(const char* newName, const char* oldName);
+    void SetCacheMemPosition(const char* name, int32_t position);
+    void SetCacheMemLevel(const char* name, int32_t level);
+    void SetCacheMemCurContribute(const char* name, int32_t value);
+    void SetCacheMemAllContribute(const char* name, int32_t value);
+    void SetCacheMemOffline(const char* name, uint32_t time);
+    void SetCacheMemLandId(const char* name, int32_t id);
+    void SetCacheMemLandArea(const char* name, int32_t area);
+    void SetCacheWeekTimestamp(const char* name, uint32_t time);
+    void SetCacheMonthTimestamp(const char* name, uint32_t time);
+    void SetCacheMemStatistic(const char* name, int32_t kind, int32_t timeType, uint32_t value);
+    int32_t GetCacheMemPosition(const char* name) const;
+    int32_t GetCacheMemLevel(const char* name) const;
+    int32_t GetCacheCurContribute(const char* name) const;
+    int32_t GetCacheAllContribute(const char* name) const;
+    uint32_t GetCacheOffLineTime(const char* name) const;
+    int32_t GetCacheMemLandId(const char* name) const;
+    int32_t GetCacheMemLandArea(const char* name) const;
+    // A history line of kind 0..3 (a name; a level; a building and level; a name, text and value).
+    void PushCacheCourseData(const char* name, int32_t kind, const char* text, int32_t value);
+    // Every 100 passes: online members' facets check their statistics and prayers; offline
+    // members' week and month statistics are reset here.
+    void DoChkStatisticAndPrayCnt();
+    // ---- the lists players page through (zor_cleaguequeries.cpp); each answers the online
+    // player of that id and does nothing for one not online
+    void QueryMem(uint32_t playerId, uint32_t listKind, uint32_t coreOnly, int32_t count, int32_t begin,
+                  int32_t sortKey, int32_t direction);
+    void SendSrhCoreMemInfo(SCPlayer* player);
+    void QueryStatistic(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction,
+                        uint32_t timeType);
+    void QueryQuitMem(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void QueryCourse(uint32_t playerId, int32_t count, int32_t begin);
+    // A name as a Lua string literal's body: quotes, backslashes and control bytes escaped.
+    static std::string LuaEscaped(const std::string& text);
 
     // ---- storage (zor_cleaguestore.cpp)
     bool LoadLeagueUUID(IProcResult* result);
@@ -200,6 +281,28 @@ public:
 
     // ---- timers, upkeep, unloading and deletion (zor_cleaguetimer.cpp)
     void TimeTrigger1FPS();
+    // The once-a-second work of a second in which nothing changed and nothing but the periodic
+    // checks falls due (no save entry, no change to send, no world change bit, no upkeep hour, no
+    // time reached, no unloading): counts the tick, runs the members' check every 100 and the
+    // score save every 60, and answers true; otherwise false and the caller runs
+    // TimeTrigger1FPS, which does the same and more.
+    bool QuietSecond(uint32_t now, uint32_t nowMs) {
+        if ((m_Dirty | m_SyncDue) != 0 || now >= m_QuietUntil) return false;
+        if (m_UnRegTimeMs != kNever && int32_t(nowMs - m_UnRegTimeMs) >= 0) return false;
+        const int32_t tick = m_TickCount + 1;
+        if (tick % kPassesPerHour == 0) return false;
+        if (m_ShrData.GetCWShrIData(league_shrcw_chg_bits) != 0) return false;
+        m_TickCount = tick;
+        if (tick % kPassesPerStatistic == 0) DoChkStatisticAndPrayCnt();
+        if (tick % kPassesPerMinute == 0) SaveScore();
+        return true;
+    }
+    // What QuietSecond reads (the block's change bits and the fields after the block), for the
+    // pass to fetch ahead.
+    void PrefetchQuiet() const {
+        __builtin_prefetch(&m_Dirty);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_Dirty) - kQuietBitsAhead);
+    }
     void ChkShrDataFlag();
     void ActiveLmtCntReset();
     void DoMaintain();
@@ -266,23 +369,34 @@ private:
     void LeagueMsg(int32_t stringId, const std::string* args, int count) const;
     uint32_t EnsureInstance(uint32_t mapTmpId);
     void DettachAllMember();
+    // The online cached members' center records learn that their league part is ready.
+    void NotifyDataReady();
     bool SendToWorlds(const uint8_t* msg, uint32_t len) const;
     // A message of the entries pack writes (none: nothing sent).
     bool SendEntries(uint8_t sub, uint32_t (SCLeagueObj::*pack)(uint8_t*), uint32_t entrySize);
     void Head(uint8_t* msg, uint8_t sub) const;
     bool RunSave(int32_t type);
+    // The first second at which the once-a-second work has timed work again (a weekly reset, the
+    // war-flag reset, a day's or week's arms-goods reset), at most half an hour ahead; 0 for a
+    // league whose pass is never quiet (not loaded, not usable, data-limited server).
+    void PlanQuietSeconds(uint32_t now);
     bool SaveData();
     // Recomputes the league level, then stores the catch-up's results (OnloadChkMaintain).
     void StoreCatchUp(int32_t level, int32_t prosperity, int32_t popularity, int32_t gold, int32_t resource,
                       int32_t skill, int32_t points, int32_t skillLevel);
 
-    uint32_t m_Dirty = 0;  // bit t: save entry t is dirty
+    // The block's change bits are its last values: the fields QuietSecond reads for every league
+    // every second follow them, so that one or two cache lines hold what a quiet second reads.
+    SCWLeagueShrData m_ShrData;
+    uint32_t m_Dirty = 0;    // bit t: save entry t is dirty
+    uint32_t m_SyncDue = 0;  // 1 once a change marker was set (attribute, rate, shared value, prayer)
+    uint32_t m_QuietUntil = 0;
     int32_t m_TickCount = 0;
+    uint32_t m_UnRegTimeMs = kNever;
     uint32_t m_Serial = 0;
     uint32_t m_CreateTime = 0;
     uint32_t m_Loaded = 0;
     uint32_t m_Unregistered = 0;  // set by the module when it tells the worlds the league goes away
-    uint32_t m_UnRegTimeMs = kNever;
     uint32_t m_DeleteTime = kNever;
     SInstanceTicketSet m_Tickets;
     // Base block, zeroed by Init.
@@ -298,8 +412,12 @@ private:
     uint8_t m_ShrChanged[league_shrcw_num] = {};
     uint32_t m_PositionPower[5] = {4094, 766, 14, 0, 0};
     int32_t m_DbIndex = -1;
+    SLeagueMemInfo* FindMem(const char* name);
+    const SLeagueMemInfo* FindMem(const char* name) const;
+
     std::map<std::string, SLeagueMemInfo> m_Members;  // by role name
-    SCWLeagueShrData m_ShrData;
+    std::vector<SLeagueQuitMemInfo> m_QuitMembers;
+    std::deque<SLeagueCourseInfo> m_Course;  // newest first
     SPrayData m_PrayData;
     uint8_t m_PrayChanged = 0;
     std::map<uint32_t, int32_t> m_Skills;  // the league skills of the settings, by id

@@ -32,6 +32,12 @@ enum SLeagueMsgSub : uint8_t {
     kSubOflOpRes = 16,
     kSubBaseEvent = 17,
     kSubWarLimit = 22,
+    kSubMemAttach = 24,
+    kSubSrhMem = 28,
+    kSubSrhCoreMem = 29,
+    kSubSrhQuitMem = 30,
+    kSubSrhStatistic = 31,
+    kSubSrhCourse = 32,
     kSubApplyLeaderState = 23,
 };
 
@@ -47,6 +53,7 @@ constexpr uint32_t kPrayHead = 56;
 constexpr uint32_t kOflOpResLen = 61;
 constexpr uint32_t kBaseEventLen = 68;
 constexpr uint32_t kWarLimitLen = 64;
+constexpr uint32_t kMemAttachLen = 57;  // module, sub, u32 player id, league id, u8 position
 constexpr uint32_t kApplyLeaderStateLen = 56;
 constexpr uint32_t kUnaryEntry = 5;
 constexpr uint32_t kPosNameField = 9;
@@ -62,6 +69,9 @@ enum SLeagueDbSub : uint8_t {
     kDbLoadToApply = 4,
     kDbOfflineOp = 5,
     kDbApplyOflOp = 6,
+    kDbQueryMem = 8,
+    kDbQueryQuitMem = 9,
+    kDbQueryCourse = 10,
     kDbDelete = 11,
     kDbPlayerFirst = 13,
     kDbPlayerLast = 25,
@@ -69,6 +79,8 @@ enum SLeagueDbSub : uint8_t {
     kDbLoadWarOfflineMsg = 30,
 };
 constexpr uint32_t kCtxIdLen = 2 + kIdSize;   // 10, sub, league id
+constexpr uint32_t kCtxMemQueryLen = 69;      // ... then the page asked for, 52..68
+constexpr uint32_t kCtxMemQueryAnswer = 52;   // non-zero: answer the page once the members arrive
 constexpr uint32_t kCtxLeagueDeleteLen = 73;  // ... reserved 52..55, name 56..72
 constexpr uint32_t kCtxDeleteName = 56;
 constexpr uint32_t kCtxObjAt = 2;        // the requesting object's address
@@ -76,6 +88,7 @@ constexpr uint32_t kCtxPlayerAt = 10;    // u32 player id
 constexpr uint32_t kCtxByNameLen = 14;   // kinds 1 and 2
 constexpr uint32_t kCtxExtraLenAt = 14;  // kind 3: u32 extra length, then the bytes
 constexpr uint32_t kCtxExtraAt = 18;
+constexpr uint32_t kSrhMemExtraLen = 12;  // listKind, coreOnly, count, begin, sortKey, direction
 constexpr uint32_t kCtxMax = 256;
 constexpr uint32_t kCtxApplyLen = 39;  // kind 4: text of 25 bytes at 14
 constexpr uint32_t kCtxApplyText = 25;

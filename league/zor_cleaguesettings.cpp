@@ -19,7 +19,7 @@ void LoadBuildRows(SCLeagueSettings& s) {
     const SLeagueBuildSet* table = SGetLeagueBuildSet();
     for (int level = 1; table != nullptr && level <= table->GetRowNum(); ++level)
         s.build.push_back({table->GetMemCntLmt(level), table->GetResourceLmt(level), table->GetGoldLmt(level),
-                           table->GetDiscuss(level), table->GetMedicineRef(level)});
+                           table->GetDiscuss(level), table->GetMedicineRef(level), table->GetExchangeCnt(level)});
     const SLeagueBuildUpgradeSet* upgrade = SGetLeagueBuildUpgradeSet();
     for (int level = 1; upgrade != nullptr && level <= upgrade->GetRowNum(); ++level)
         s.needProgress.push_back(
@@ -59,6 +59,9 @@ bool SCLeagueSettings::Load() {
     *this = SCLeagueSettings{};
     const SLeagueCfg* cfg = SGetLeagueCfg();
     if (cfg == nullptr) return false;
+    createLv = cfg->Get(kLgCreateLv);
+    useLv = cfg->Get(kLgUseLv);
+    createGold = cfg->Get(kLgCreateGold);
     prosperityCfg[0] = cfg->Get(kLgProsperityCfg0);
     prosperityCfg[1] = cfg->Get(kLgProsperityCfg1);
     reduceLvAddMoney = cfg->Get(kLgReduceLvAddMoney);

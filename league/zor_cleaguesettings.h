@@ -17,6 +17,7 @@ struct SCLeagueSettings {
     static constexpr int kWarLevels = 8;
 
     // Section LeagueCommonVar.
+    int32_t createLv = 0, useLv = 0, createGold = 0;  // founding and joining levels, founding gold
     int32_t prosperityCfg[2] = {};  // hourly prosperity loss: [0] per house level, [1] fixed
     int32_t reduceLvAddMoney = 0;
     int32_t reduceLvAddPopularity = 0;
@@ -44,9 +45,9 @@ struct SCLeagueSettings {
     int32_t lvUpBuffId = 0, memAddBuffId = 0, skillLvUpBuffId = 0;
 
     // The building table by level - 1: member limit, resource limit, gold limit, discussion
-    // gain, shop sale limit.
+    // gain, shop sale limit, prayers a day.
     struct SBuildRow {
-        int32_t memCnt = 0, resource = 0, gold = 0, discuss = 0, medicine = 0;
+        int32_t memCnt = 0, resource = 0, gold = 0, discuss = 0, medicine = 0, exchange = 0;
     };
     std::vector<SBuildRow> build;
     // The building upgrade table by level - 1: progress needed by building 0 and by the others.
@@ -73,6 +74,7 @@ struct SCLeagueSettings {
     int32_t GetGoldLmt(int32_t level) const { return Build(level).gold; }
     int32_t GetDiscuss(int32_t level) const { return Build(level).discuss; }
     int32_t GetMedicineRef(int32_t level) const { return Build(level).medicine; }
+    int32_t GetExchangeCnt(int32_t level) const { return Build(level).exchange; }
     // -1 for a building outside 0..5, 0 for a level outside the table.
     int32_t GetLgBuildUpNeedProgress(int32_t building, int32_t level) const;
     int32_t GetSkillUpCost(int32_t level) const;

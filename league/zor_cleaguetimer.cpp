@@ -7,6 +7,7 @@
 #include "db/zor_dbprocs.h"
 #include "league/zor_cleagueobj.h"
 #include "league/zor_cleaguesettings.h"
+#include "runtime/zor_time.h"
 #include "runtime/zor_uuid.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_runnerloger.h"
@@ -15,8 +16,7 @@
 
 namespace {
 
-constexpr int32_t kPassesPerHour = 3600;
-constexpr int32_t kPassesPerMinute = 60;
+constexpr uint32_t kQuietPlanMax = 1800;
 constexpr int32_t kNormalUpkeepHours = 48;
 constexpr uint32_t kWeek = 604800;
 constexpr int32_t kWeeklyActivities = 2;
@@ -39,20 +39,51 @@ void HoursPaid(int64_t g, int64_t h, int64_t base, int64_t normal, int64_t& n, i
 }  // namespace
 
 void SCLeagueObj::TimeTrigger1FPS() {
+    // Before the planned second the timed steps have nothing to do; change markers are only
+    // ever set together with m_SyncDue.
+    const uint32_t now = SUnixTimeStamp();
+    const bool timed = now >= m_QuietUntil;
+    m_QuietUntil = 0;
     SaveStrategy();
     ChkShrDataFlag();
-    SyncStrategy();
+    if (m_SyncDue != 0) SyncStrategy();
+    m_SyncDue = m_PrayChanged;
     if (SIsCurSvrDataLimit() || m_Loaded == 0 || m_Unary[league_unary_state] > league_state_created) return;
     ++m_TickCount;
     SyncPray();
-    ActiveLmtCntReset();
+    m_SyncDue = 0;
+    if (m_TickCount % kPassesPerStatistic == 0) DoChkStatisticAndPrayCnt();
+    if (timed) ActiveLmtCntReset();
     if (m_TickCount % kPassesPerHour == 0) DoMaintain();
     if (m_TickCount % kPassesPerMinute == 0) SaveScore();
-    OnArmsGoodsJudgeLoop();
-    if (SUnixTimeStamp() >= m_WarFlagResetTime && m_Unary[league_unary_warflag] != 0) {
-        SetUnaryAttr(league_unary_warflag, 0);
-        MakeSaveDirtyFlag(kSaveData);
+    if (timed) {
+        OnArmsGoodsJudgeLoop();
+        if (now >= m_WarFlagResetTime && m_Unary[league_unary_warflag] != 0) {
+            SetUnaryAttr(league_unary_warflag, 0);
+            MakeSaveDirtyFlag(kSaveData);
+        }
     }
+    PlanQuietSeconds(now);
+}
+
+void SCLeagueObj::PlanQuietSeconds(uint32_t now) {
+    if (m_Unary[league_unary_state] != league_state_created || m_ActLimitResetTime == 0) return;
+    // Local midnight ends the arms-goods day; half an hour bounds the plan against clock shifts.
+    // Every league of a pass plans from the same second: its midnight is worked out once.
+    thread_local uint32_t planFor = 0, planUntil = 0;
+    if (planFor != now || planUntil == 0) {
+        _ZOR_DATETIME date = {};
+        SToDataTime(time_t(now), date);
+        const uint32_t sinceMidnight =
+            uint32_t(date.hour) * 3600 + uint32_t(date.minute) * 60 + uint32_t(date.second);
+        planFor = now;
+        planUntil = now + std::min<uint32_t>(kQuietPlanMax, 86400 - std::min(sinceMidnight, 86399u));
+    }
+    uint64_t until = planUntil;
+    until = std::min<uint64_t>(until, m_ActResetDue);
+    until = std::min<uint64_t>(until, uint64_t(m_ArmsGoodsTime) + kWeek + 1);
+    if (m_Unary[league_unary_warflag] != 0) until = std::min<uint64_t>(until, m_WarFlagResetTime);
+    m_QuietUntil = uint32_t(std::min<uint64_t>(until, kNever));
 }
 
 void SCLeagueObj::ChkShrDataFlag() {
@@ -79,6 +110,7 @@ void SCLeagueObj::ChkShrDataFlag() {
             m_GoodsDayTime = now;
         }
         m_ShrChanged[v] = 1;
+        m_SyncDue = 1;
     }
     m_ShrData.ClearCWChgBits(handled);
 }

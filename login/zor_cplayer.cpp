@@ -92,6 +92,7 @@ void SCPlayer::Offline(int32_t reason) {
     if (m_QuitTime != 0) return;
     m_OfflineReason = static_cast<uint32_t>(reason);
     if (!Save(1) || SIsCurSvrDataLimit()) m_FinalSaved = 1;
+    m_League.Offline();
     // After the forced save, so the saved record carries the team's UUID for a rejoin.
     if (SCTeam* team = m_Team.GetTeam()) team->Leave(m_PlayerId, 1);
     m_QuitTime = SUnixTimeStamp();
@@ -127,8 +128,9 @@ void SCPlayer::Load() {
     m_Friends.Load(ctx, sizeof ctx);
     CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartBase);
     SDBGetRoleData(m_Name, const_cast<char*>(kBaseRecordName), ctx, sizeof ctx, m_Account.dbSelector);
-    // The league facet keeps no saved part of its own on the center: its part is ready at once.
-    ModDataReady(kCPlayerReadyLeague);
+    // The league part is ready once the member row (and the member's league) answered.
+    CtxOf(ctx, kCPlayerDbLoad, kCPlayerPartLeague);
+    if (!m_League.Load(ctx, sizeof ctx)) ModDataReady(kCPlayerReadyLeague);
     // Every player learns the count of his new mails when he comes online.
     m_Mail.QueryNewMail();
 }
@@ -157,6 +159,7 @@ void SCPlayer::ProcessDBRet(IProcResult* result) {
     if (ctx == nullptr || len < 7) return;
     if (ctx[1] == kCPlayerDbLoad && ctx[2] == kCPlayerPartBase) OnLoadBaseRet(result);
     if (ctx[1] == kCPlayerDbLoad && ctx[2] == kCPlayerPartFriend) m_Friends.OnLoaded(result);
+    if (ctx[1] == kCPlayerDbLoad && ctx[2] == kCPlayerPartLeague) m_League.OnLoad(result);
     if (ctx[1] == kCPlayerDbLoad && ctx[2] == kCPlayerPartOflMsg) m_OfflineMsg.OnLoad(result);
     if (ctx[1] == kCPlayerDbSave && ctx[2] == kCPlayerPartBase && len >= 8 && ctx[7] != 0) m_FinalSaved = 1;
 }
@@ -179,6 +182,10 @@ void SCPlayer::OnLoadBaseRet(IProcResult* result) {
 bool SCPlayer::Save(uint32_t forced) {
     const uint32_t now = SUnixTimeStamp();
     bool saved = true;
+    if ((m_DirtyMask & kCPlayerDirtyLeague) != 0 || forced != 0) {
+        m_League.Save();
+        m_DirtyMask &= ~kCPlayerDirtyLeague;
+    }
     if (forced != 0 || now - m_FriendSaveTime > FriendSaveInterval(g_MaxPlayerCount)) {
         if (forced != 0 || (m_DirtyMask & kCPlayerDirtyFriend) != 0) {
             if (SaveFriend()) {

@@ -50,6 +50,7 @@ constexpr uint8_t kCPlayerDbLoad = 0;
 constexpr uint8_t kCPlayerDbSave = 1;
 constexpr uint8_t kCPlayerPartFriend = 0;
 constexpr uint8_t kCPlayerPartBase = 1;
+constexpr uint8_t kCPlayerPartLeague = 2;
 constexpr uint8_t kCPlayerPartOflMsg = 3;
 
 // Room of a script call to a player's world.

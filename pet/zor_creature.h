@@ -95,6 +95,7 @@ enum SCreatureStringResIdx : int32_t {
     creature_str_dismiss = 5,
     creature_str_locked = 6,
     creature_str_grasp = 7,
+    creature_str_resetkind = 8,  // only an original or a variation pet can be reset
     creature_str_timelimit = 9,  // a pet with an expiry time cannot be trained
     creature_str_nobagroom = 10,
     creature_str_optime = 11,  // a request too soon, or an arena challenge refused
@@ -259,6 +260,13 @@ public:
     int32_t GetUpMixDegrade() const;
     int32_t GetSvrUpMixPro() const;
     int32_t GetUpMixPro() const;
+    // Reset, run by the reset statuses' scripts: the template draws the pet anew under a new
+    // unique id, keeping its level, experience, expiry, mixes, flags, equipment and owner and
+    // the parts asked for; each p above 0 replaces a base percentage. The ranking points of
+    // the old unique id are removed, the new id's are saved as the scores are.
+    void ResetAttr(int32_t keepCharacter, int32_t keepGrow, int32_t keepManual, int32_t keepSkills, int32_t grow,
+                   int32_t p0, int32_t p1, int32_t p2, int32_t p3, int32_t p4, int32_t p5, int32_t kind,
+                   int32_t fitpAdd, int32_t baseExtra, int32_t randomNpc);
     int32_t GetSkillCnt() const { return GetDescSkillCnt() + 1; }
 
     // ---- guard effects on the owner

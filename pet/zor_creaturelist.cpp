@@ -39,7 +39,6 @@ constexpr int32_t kStatMoneySpent = 36;
 constexpr uint32_t kPlayerStrTradeUseLv = 2088;
 constexpr uint32_t kPlayerStrTradeFullSelf = 2089;
 constexpr uint32_t kPlayerStrTradeFullPartner = 2090;
-constexpr uint32_t kAddMixContextSize = 14;
 constexpr int32_t kOutReasonAdded = 2;
 constexpr int32_t kOutReasonVariation = 1;
 
@@ -583,7 +582,7 @@ void SCreatureList::ReqDrawCreature() {
 void SCreatureList::ProcessDbAddMix(IProcResult* result) {
     uint32_t length = 0;
     result->GetParam(length);
-    if (length != kAddMixContextSize) return;
+    if (length != kCrtAddMixContextSize) return;
     if (result->GetExeCode() != 0 || result->GetRetCode() == -1) {
         SWorldSendSocietyMsg(m_PlayerIndex, 1, 0);
     } else if (LivePlayer(m_PlayerIndex) != nullptr) {

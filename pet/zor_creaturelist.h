@@ -250,6 +250,14 @@ public:
     int32_t CalcUpmixCost(int32_t i) const;
     int32_t DoUpmix(int32_t i1, int32_t i2);
     void ReqUpmix(int32_t i1, int32_t i2);
+    // Fit raise with the item of the pet's fit range, and reset with a stone (or, bought with
+    // premium currency, a pearl); keepSkills also takes a lock item. Item descriptions, or null.
+    void ReqUpFitByItem(uint32_t petId);
+    SItem* GetUpFitItem(uint32_t petId) const;
+    void ReqReset(uint32_t petId, int32_t keepSkills) { ReqResetWith(petId, keepSkills, false); }
+    void ReqResetByIB(uint32_t petId, int32_t keepSkills) { ReqResetWith(petId, keepSkills, true); }
+    SItem* GetResetItem(uint32_t petId) const { return ResetItemOf(petId, false); }
+    SItem* GetResetItemByIB(uint32_t petId) const { return ResetItemOf(petId, true); }
 
     // ---- mixing results
     void ReqDrawCreature();
@@ -273,6 +281,12 @@ private:
     void AddStatusOfState(int32_t state, int32_t category, bool cameOut) const;
     void ApplyPlayerAttr(int32_t category, int32_t sign) const;
     void AddStatusToOwner(uint32_t statusId, uint32_t p0 = 0) const;
+    // A training status put on the owner's body for a pet: the pet is selected while it is
+    // taken in, gets the status (whose script changes the selected pet) and goes out again;
+    // the selection is then put back.
+    void AddTrainingStatus(uint32_t petId, uint32_t statusId, uint32_t p0);
+    void ReqResetWith(uint32_t petId, int32_t keepSkills, bool byIB);
+    SItem* ResetItemOf(uint32_t petId, bool byIB) const;
     void RmvStatusOfOwner(uint32_t statusId) const;
 
     SCreatureMix m_Mix;

@@ -28,14 +28,6 @@ SSkill* DescSkill(int32_t id) {
     return SIsCrtSkillId(id) && skills != nullptr ? skills->GetDescSkill(uint32_t(id)) : nullptr;
 }
 
-SItem* DescItem(int section, int key) {
-    const SCreatureCfg* cfg = SGetCreatureCfg();
-    SItemMgr* items = SGetItemMgr();
-    if (cfg == nullptr || items == nullptr) return nullptr;
-    const char* text = cfg->GetStr(section, key);
-    return text[0] != '\0' ? items->GetDescItemByItemIdStr(text) : nullptr;
-}
-
 // A column of a known template, else the default.
 int32_t Column(uint32_t t, int column, int32_t missing) {
     const SCreatureTemplateQueryer q(t);
@@ -205,18 +197,25 @@ int32_t SCreatureMgr::GetEquipEnableLv() {
     return SCreatureCommonVar(kCrtEquipEnableLv);
 }
 SItem* SCreatureMgr::GetExpandItem() {
-    return DescItem(kCrtCommonVar, kCrtExpandItem);
+    return GetCfgDescItem(kCrtCommonVar, kCrtExpandItem);
 }
 SItem* SCreatureMgr::GetDefStudySkillItem() {
-    return DescItem(kCrtCommonVar, kCrtDefStudySkillItem);
+    return GetCfgDescItem(kCrtCommonVar, kCrtDefStudySkillItem);
+}
+SItem* SCreatureMgr::GetCfgDescItem(int section, int key) {
+    const SCreatureCfg* cfg = SGetCreatureCfg();
+    SItemMgr* items = SGetItemMgr();
+    if (cfg == nullptr || items == nullptr) return nullptr;
+    const char* text = cfg->GetStr(section, key);
+    return text[0] != '\0' ? items->GetDescItemByItemIdStr(text) : nullptr;
 }
 SItem* SCreatureMgr::GetExtractSkillItem(int32_t kind) {
-    if (kind == kExtractLow) return DescItem(kCrtCommonVar, kCrtExtractSkillItem);
-    if (kind == kExtractHigh) return DescItem(kCrtCommonVar, kCrtExtractHighSkillItem);
+    if (kind == kExtractLow) return GetCfgDescItem(kCrtCommonVar, kCrtExtractSkillItem);
+    if (kind == kExtractHigh) return GetCfgDescItem(kCrtCommonVar, kCrtExtractHighSkillItem);
     return nullptr;
 }
 SItem* SCreatureMgr::GetLockSkillItem() {
-    return DescItem(kCrtReset, kCrtLockSkillItem);
+    return GetCfgDescItem(kCrtReset, kCrtLockSkillItem);
 }
 SItem* SCreatureMgr::GetChgDeathGuardItem() {
     const SCreatureCfg* cfg = SGetCreatureCfg();

@@ -71,6 +71,8 @@ public:
     static int32_t GetEquipEnableLv();
     static SItem* GetExpandItem();
     static SItem* GetDefStudySkillItem();
+    // The item description named by a text key of the pet settings; null when empty or unknown.
+    static SItem* GetCfgDescItem(int section, int key);
     static SItem* GetExtractSkillItem(int32_t kind);
     static SItem* GetLockSkillItem();
     static SItem* GetChgDeathGuardItem();

@@ -1,6 +1,10 @@
-// SCreatureMix: the pet mixing of a world player, a facet of its player record held by value; it
-// keeps only its owner's pool slot (SPlayerFacet). It starts no mix, so there is no twin mix to
-// cancel and no mix count to take. Called on the player's world core thread only.
+// SCreatureMix: the pet mixing of a world player, a facet of its pet list held by value. A single
+// mix breeds two new pets from two of the player's own pets; a twin mix is done with the other
+// member of a two-member team on the same world, each side offering one pet and receiving one
+// new pet. New pets are not handed over: they are queued in the game database as pending mixes
+// (AddCreatureMix) and drawn later by the pet list. Both new pets are made before either is
+// queued or the mix item taken; money and the item come back only when nothing was queued.
+// The partner's state is changed directly. Called on the player's world core thread only.
 #pragma once
 
 #include <cstdint>
@@ -8,16 +12,90 @@
 #include "player/zor_playerfacet.h"
 
 class IProcResult;
+class SCreature;
+class SPlayer;
+
+// Answers of a mix and of its checks (sent to the client).
+enum SCreatureMixCode : int32_t {
+    creature_mix_ok = 0,
+    creature_mix_notoriginal = 1,
+    creature_mix_template = 2,
+    creature_mix_gender = 3,
+    creature_mix_mixtimes = 4,
+    creature_mix_level = 5,
+    creature_mix_pending = 6,
+    creature_mix_money = 10,
+    creature_mix_other = 11,
+    creature_mix_item = 12,
+    creature_mix_overdate = 13,
+    creature_mix_partnermoney = 14,
+};
+
+// Answers of the twin-mix opening check.
+enum SCreatureTwinOpenCode : int32_t {
+    creature_twinopen_ok = 0,
+    creature_twinopen_team = 1,
+    creature_twinopen_range = 2,
+    creature_twinopen_world = 4,
+};
 
 class SCreatureMix : public SPlayerFacet {
 public:
-    bool Init(int32_t playerIndex) {
-        SPlayerFacet::Init(playerIndex);
-        return true;
-    }
-    void CancelTwinMix() {}
-    void ProcessDbGetCrtNum(IProcResult* /*result*/) {}
-    // The single and twin mix windows: no mix counts to ask for.
-    void OpenSingleMix() {}
-    void OpenTwinMix() {}
+    enum STwinState : int32_t { twin_closed = 0, twin_open = 1, twin_locked = 2, twin_confirmed = 3 };
+
+    bool Init(int32_t playerIndex);
+    void Unit() {}
+
+    // ---- checks and making
+    int32_t ChkOneCreature(const SCreature* pet) const;
+    // A new pet of a's template whose growth is the parents' mean; null when either parent is
+    // missing or the pet module cannot make one.
+    static SCreature* GenerateMixCreature(const SCreature* a, const SCreature* b);
+    static int32_t GetCost();
+    SCreature* GetSelCreature() const;
+    bool SaveSelfMixCreature(const SCreature* parent, const SCreature* pet) const;
+    bool SaveTarMixCreature(const SCreature* parent, const SCreature* pet) const;
+
+    // ---- opening (the server-driven windows 18 and 19)
+    void OpenSingleMix();
+    void OpenTwinMix();
+    int32_t ChkOpenTwinMix();
+    void ProcessDbGetCrtNum(IProcResult* result);
+    void DoOpenSingleMix() const;
+    void DoOpenTwinMix();
+
+    // ---- single mix
+    void SelfMix(uint32_t id1, uint32_t id2);
+    int32_t BeginSelfMix(uint32_t id1, uint32_t id2, uint32_t& failingPet, bool& queued);
+
+    // ---- twin mix
+    void ReqChgCreature(uint32_t petId);
+    void Lock();
+    void TwinMix();
+    int32_t BeginTwinMix(int32_t& failingSide, bool& queued);
+    void CancelTwinMix();
+    void SendToTarget(const SCreature* pet) const;
+    void SendSelfLock(int32_t code) const;
+    void SendMixErrorCodeToSelf(int32_t code) const;
+    void SendMixErrorCodeToTarget(int32_t code) const;
+
+    // The new pet whose mix status is being added, for the status scripts; else null.
+    SCreature* GetGeneMixCrt() const { return m_GeneMixCrt; }
+    uint32_t GetPartnerId() const { return m_PartnerId; }
+    uint32_t GetChosenId() const { return m_ChosenId; }
+    int32_t GetTwinState() const { return m_TwinState; }
+
+private:
+    SPlayer* Self() const;
+    SPlayer* Partner() const;  // the partner on this world, else null
+    static SCreatureMix& MixOf(SPlayer& player);
+    // Two new pets from the parents, each with the mix status; false (none kept) on failure.
+    bool MakeTwo(const SCreature* a, const SCreature* b, SCreature* made[2]);
+    bool QueueMix(const SPlayer& receiver, const SCreature* pet) const;
+    void AddGeneStatus(SCreature* pet);
+
+    uint32_t m_PartnerId = 0;
+    uint32_t m_ChosenId = 0;  // the pet offered to a twin mix
+    int32_t m_TwinState = twin_closed;
+    SCreature* m_GeneMixCrt = nullptr;
 };

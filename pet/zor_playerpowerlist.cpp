@@ -251,12 +251,15 @@ void SPlayerPowerList::WingerPhysicalRestore() {
 }
 
 int32_t SPlayerPowerList::GetPowerTotalScore() const {
+    const SPowerTemplateCfg* templates = SGetPowerTemplateCfg();
     uint32_t sum = 0;
     for (uint32_t r = powerroom_equip_begin; r <= powerroom_equip_end; ++r) {
         for (int32_t pos = 0; pos < m_Rooms[r].GetSize(); ++pos) {
-            if (const SPower* power = FindPowerByPos(r, pos))
-                sum += power->GetExp() +
-                       uint32_t(SPowerTemplateRow(power->GetTemplateID()).GetInt(kPowerTplSwallowExp));
+            if (const SPower* power = FindPowerByPos(r, pos)) {
+                const SPowerTemplateInfo* info =
+                    templates != nullptr ? templates->Info(power->GetTemplateID()) : nullptr;
+                sum += power->GetExp() + uint32_t(info != nullptr ? info->swallowExp : -1);
+            }
         }
     }
     return int32_t(uint32_t(SPowerCommon(0, kPowerScoreParam)) * sum) / 1000;
@@ -265,15 +268,16 @@ int32_t SPlayerPowerList::GetPowerTotalScore() const {
 void SPlayerPowerList::OnScoreChange() {
     if (m_Loaded == 0 || Owner() == nullptr) return;
     const int32_t score = GetPowerTotalScore();
-    if (score <= 0) return;
+    const SPowerCommonCfg* common = SGetPowerCommonCfg();
+    if (score <= 0 || common == nullptr) return;
     const int32_t entry = int32_t(m_Attr[powerlist_wingerlv]);
     for (int32_t g = entry + 1; g <= int32_t(powerroom_equip_end); ++g) {
-        if (score <= SPowerCommon(g, kPowerActiveScoreLimit)) continue;
-        if (int32_t(m_Attr[powerlist_modeltype]) == SPowerCommon(entry, kPowerWingModel))
-            ChgPowerListSyncAttr(powerlist_modeltype, uint32_t(SPowerCommon(g, kPowerWingModel)));
+        if (score <= common->Value(g, kPowerActiveScoreLimit)) continue;
+        if (int32_t(m_Attr[powerlist_modeltype]) == common->Value(entry, kPowerWingModel))
+            ChgPowerListSyncAttr(powerlist_modeltype, uint32_t(common->Value(g, kPowerWingModel)));
         ChgPowerListSyncAttr(powerlist_wingerlv, uint32_t(g));
-        AddStatusToBody(SPowerCommon(g, kPowerUplevelBuff));
-        const int32_t n = SPowerCommon(g, kPowerDefaultUnlockedNum);
+        AddStatusToBody(common->Value(g, kPowerUplevelBuff));
+        const int32_t n = common->Value(g, kPowerDefaultUnlockedNum);
         m_Rooms[g].AddSize(n);
         SendRoomSize(uint32_t(g), n - 1);
     }

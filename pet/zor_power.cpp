@@ -55,11 +55,11 @@ void SPower::SyncAttribute(uint32_t index, uint32_t value) const {
 void SPower::ApplyAttrs(int32_t sign, int32_t rate) const {
     SPlayer* player = Owner();
     SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
-    const STabRowQueryer row = SPowerTemplateRow(m_TemplateID);
-    if (body == nullptr || !row.IsValid()) return;
+    const SPowerTemplateInfo* info = SPowerTemplateInfoOf(m_TemplateID);
+    if (body == nullptr || info == nullptr) return;
     for (int32_t k = 0; k < kPowerTplAttrNum; ++k) {
-        const int32_t id = row.GetInt(kPowerTplAttrId0 + k * kPowerTplAttrStride);
-        const int32_t value = row.GetInt(kPowerTplAttrVal0 + k * kPowerTplAttrStride);
+        const int32_t id = info->attrId[k];
+        const int32_t value = info->attrVal[k];
         if (id < 0 || value == 0 || id > kPowerAttrIdMax) continue;
         // Signed 32-bit products, as the amounts taken away must equal those applied.
         const int32_t amount = int32_t(uint32_t(m_Level) * uint32_t(rate) * uint32_t(sign * value)) / 100;

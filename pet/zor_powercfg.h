@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "config/zor_cfgcreator.h"
 #include "config/zor_iniconfig.h"
@@ -19,23 +20,60 @@ constexpr int32_t kPowerAttrIdMax = 117;    // attribute modifier ids 0..117
 class SPowerCommonCfg;
 using SPowerCommonCfgCreator = SIniTableCreator<SPowerCommonCfg, &kPowerCommonSections>;
 
+// The settings keep their values in a plain array beside the ini block, taken when the file
+// loads or a value is set.
 class SPowerCommonCfg : public SIniConfigHelper {
 public:
+    static constexpr int kKeysMax = int(kPowerCommonKeyNum) > int(kPowerGradeKeyNum) ? int(kPowerCommonKeyNum)
+                                                                                     : int(kPowerGradeKeyNum);
     static SPowerCommonCfgCreator m_Creator;
     SPowerCommonCfg(const char* path, const SIniConfigDecleration* dec) : SIniConfigHelper(path, dec) {}
     ~SPowerCommonCfg() override;
-    bool Reload(const ILogicCfg* previous) override { return SIniConfigHelper::Reload(previous); }
+    bool Reload(const ILogicCfg* previous) override;
+    // Sets the value and takes it again.
+    void SetInt(int section, int key, int value);
+    // Key k of section s; -1 outside the declared sections and keys.
+    int32_t Value(int32_t section, int32_t key) const {
+        return section >= 0 && section < kPowerCommonSectionNum && key >= 0 && key < kKeysMax
+                   ? m_Values[section][key]
+                   : -1;
+    }
+
+private:
+    void ReadValues();
+    int32_t m_Values[kPowerCommonSectionNum][kKeysMax] = {};
 };
 
-// The five tab tables are the plain helper, each with its own creator.
+// The fields of one template row that moving, equipping and scoring read, taken from the row
+// when the table loads or a cell of it is set.
+struct SPowerTemplateInfo {
+    int32_t swallowExp = 0;
+    uint32_t functionFlag = 0;
+    int32_t groups[kPowerTplGroupNum] = {};
+    int32_t attrId[kPowerTplAttrNum] = {};
+    int32_t attrVal[kPowerTplAttrNum] = {};
+};
+
+// The templates keep their rows read into SPowerTemplateInfo beside the cells.
 class SPowerTemplateCfg : public STabConfigHelper {
 public:
     static STabTableCreator<SPowerTemplateCfg, &kPowerTemplateCols> m_Creator;
     SPowerTemplateCfg(const char* path, const STabConfigDecleration* dec) : STabConfigHelper(path, dec) {}
     ~SPowerTemplateCfg() override;
-    bool Reload(const ILogicCfg* previous) override { return STabConfigHelper::Reload(previous); }
+    bool Reload(const ILogicCfg* previous) override;
+    // Sets the cell and reads its row again.
+    void SetInt(int row, int col, int value);
+    // The fields of template t (row t - 1); null outside the table.
+    const SPowerTemplateInfo* Info(uint32_t t) const {
+        return t >= 1 && t <= m_Info.size() ? &m_Info[t - 1] : nullptr;
+    }
+
+private:
+    void ReadRow(int row);
+    std::vector<SPowerTemplateInfo> m_Info;
 };
 
+// The five other tab tables are the plain helper, each with its own creator.
 class SPowerNpcCfg : public STabConfigHelper {
 public:
     static STabTableCreator<SPowerNpcCfg, &kPowerNpcCols> m_Creator;
@@ -95,6 +133,8 @@ STabRowQueryer SPowerTemplateQueryer(int32_t row);
 STabRowQueryer SPowerNpcCfgQueryer(int32_t row);
 STabRowQueryer SPowerModelCfgQueryer(int32_t row);
 STabRowQueryer SPowerShopCfgQueryer(int32_t row);
+// The read fields of template t of the current table; null without it or outside it.
+const SPowerTemplateInfo* SPowerTemplateInfoOf(uint32_t t);
 // The row of template id t (row t - 1); invalid for 0.
 inline STabRowQueryer SPowerTemplateRow(uint32_t t) {
     return SPowerTemplateQueryer(t >= 1 ? int32_t(t - 1) : -1);

@@ -41,8 +41,10 @@ enum SPowerErr : int32_t {
     kErrMaxLevel = 17,
 };
 
+// An unknown template reads as a cell outside the table: -1, every bit set.
 uint32_t FunctionFlag(uint32_t templateId) {
-    return uint32_t(SPowerTemplateRow(templateId).GetInt(kPowerTplFunctionFlag));
+    const SPowerTemplateInfo* info = SPowerTemplateInfoOf(templateId);
+    return info != nullptr ? info->functionFlag : ~0u;
 }
 
 }  // namespace
@@ -128,18 +130,19 @@ bool SPlayerPowerList::CheckIfEquipSameGroup(uint32_t room, int32_t pos, uint32_
     if (templateId == 0 || room < powerroom_equip_begin || room > powerroom_equip_end ||
         m_Rooms[room].GetSize() < 1)
         return true;
-    int32_t groups[kPowerTplGroupNum];
-    const STabRowQueryer row = SPowerTemplateRow(templateId);
-    for (int32_t k = 0; k < kPowerTplGroupNum; ++k) groups[k] = row.GetInt(kPowerTplGroup0 + k);
+    const SPowerTemplateInfo* mine = SPowerTemplateInfoOf(templateId);
+    if (mine == nullptr) return true;
+    const int32_t* groups = mine->groups;
     const auto inGroups = [&](int32_t g) {
         return g > 0 && std::find(groups, groups + kPowerTplGroupNum, g) != groups + kPowerTplGroupNum;
     };
     for (int32_t at = 0; at < m_Rooms[room].GetSize(); ++at) {
         const SPower* other = at != pos ? FindPowerByPos(room, at) : nullptr;
-        if (other == nullptr) continue;
-        const STabRowQueryer theirs = SPowerTemplateRow(other->GetTemplateID());
-        for (int32_t k = 0; k < kPowerTplGroupNum; ++k) {
-            if (inGroups(theirs.GetInt(kPowerTplGroup0 + k))) return false;
+        const SPowerTemplateInfo* theirs =
+            other != nullptr ? SPowerTemplateInfoOf(other->GetTemplateID()) : nullptr;
+        if (theirs == nullptr) continue;
+        for (int32_t g : theirs->groups) {
+            if (inGroups(g)) return false;
         }
     }
     return true;

@@ -138,6 +138,10 @@ bool SWPlayerDBMgr::OnPartLoaded(int32_t part, IProcResult* result) {
             return player->GetHouse().OnLoadRet(result);
         case kDBTreasureBowl:
             return player->GetTreasureBowl().OnLoadRet(result);
+        case kDBWelfare:
+            // As from the base record: a damaged record leaves the house unloaded, the role loads.
+            player->GetWelfareHouse().OnLoadRet(result);
+            return true;
         default:
             return true;
     }
@@ -400,8 +404,10 @@ void SWPlayerDBMgr::OnLoadRet(int32_t part, IProcResult* result) {
         player->OnLoadFailed();
         return;
     }
+    // A part read again after the role was loaded does not enter it a second time.
+    const bool wasReady = IsDataLoadReady();
     m_Loaded |= 1u << part;
-    if (IsDataLoadReady()) {
+    if (!wasReady && IsDataLoadReady()) {
         player->DecCounter(kCounterLoading, 1);
         player->OnDBLoadReady();
     }

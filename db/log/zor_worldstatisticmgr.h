@@ -57,6 +57,9 @@ public:
     void CommonTalentAddP(unsigned int talent, int value);
     void CommonPVPDeath(int victimProfession, int killerProfession, int value);
     void CommonCreatureOut(unsigned int pet, int sub);
+    // A pet function used (0 up-mix asked for, 2 a skill extracted, 3 an extraction failed):
+    // uses keep no counter.
+    void CommonCreatureUseFunc(int /*function*/) {}
     // kind 0: sign-ups; any other kind: one score.
     void CommonActivityChg(unsigned int activity, int kind, int amount);
     // The attributes of a player's body leaving the game, while shared slot 6668 is 1.

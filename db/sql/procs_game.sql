@@ -1210,4 +1210,62 @@ BEGIN
   SELECT fight_key, role_name, record, result FROM crt_fight WHERE role_name = p_role ORDER BY id;
 END//
 
+-- ---- pending pet mixes
+
+-- Queues a new pet for a role, ready after the mix time.
+DROP PROCEDURE IF EXISTS `AddCreatureMix`//
+CREATE PROCEDURE `AddCreatureMix`(IN p_role BLOB, IN p_rec1 LONGBLOB, IN p_rec2 LONGBLOB)
+BEGIN
+  DECLARE v_seconds INT DEFAULT 0;
+  SET @result = -1;
+  SELECT IFNULL(MAX(seconds), 0) INTO v_seconds FROM crt_mix_setting WHERE id = 1;
+  INSERT INTO crt_mix (role_key, record1, record2, ready_at)
+    VALUES (p_role, p_rec1, p_rec2, UNIX_TIMESTAMP() + v_seconds);
+  SET @result = 0;
+END//
+
+-- The pending mixes of two roles: one row per role (the first, then the second) of (mixes not
+-- yet finished, finished mixes not yet drawn).
+DROP PROCEDURE IF EXISTS `GetMixTimeupCount`//
+CREATE PROCEDURE `GetMixTimeupCount`(IN p_a BLOB, IN p_b BLOB)
+BEGIN
+  SET @result = 0;
+  SELECT CAST(IFNULL(SUM(ready_at > UNIX_TIMESTAMP()), 0) AS SIGNED),
+         CAST(IFNULL(SUM(ready_at <= UNIX_TIMESTAMP()), 0) AS SIGNED)
+    FROM crt_mix WHERE role_key = p_a
+  UNION ALL
+  SELECT CAST(IFNULL(SUM(ready_at > UNIX_TIMESTAMP()), 0) AS SIGNED),
+         CAST(IFNULL(SUM(ready_at <= UNIX_TIMESTAMP()), 0) AS SIGNED)
+    FROM crt_mix WHERE role_key = p_b;
+END//
+
+-- Hands out the finished mixes of a role that fit its free pet places and removes them: rows of
+-- (id, record1, record2). @result 1 handed out, 2 too few free places, 3 none finished yet,
+-- 4 none stored.
+DROP PROCEDURE IF EXISTS `GetMixTimeup`//
+CREATE PROCEDURE `GetMixTimeup`(IN p_role BLOB, IN p_free INT)
+BEGIN
+  DECLARE v_all INT DEFAULT 0;
+  DECLARE v_ready INT DEFAULT 0;
+  DECLARE v_pets INT DEFAULT 0;
+  DECLARE v_now BIGINT DEFAULT UNIX_TIMESTAMP();
+  SET @result = -1;
+  SELECT COUNT(*), IFNULL(SUM(ready_at <= v_now), 0),
+         IFNULL(SUM(IF(ready_at <= v_now, (IFNULL(LENGTH(record1), 0) > 0) + (IFNULL(LENGTH(record2), 0) > 0), 0)), 0)
+    INTO v_all, v_ready, v_pets FROM crt_mix WHERE role_key = p_role;
+  IF v_all = 0 THEN
+    SET @result = 4;
+  ELSEIF v_ready = 0 THEN
+    SET @result = 3;
+  ELSEIF v_pets > p_free THEN
+    SET @result = 2;
+  ELSE
+    START TRANSACTION;
+    SELECT id, record1, record2 FROM crt_mix WHERE role_key = p_role AND ready_at <= v_now ORDER BY id FOR UPDATE;
+    DELETE FROM crt_mix WHERE role_key = p_role AND ready_at <= v_now;
+    COMMIT;
+    SET @result = 1;
+  END IF;
+END//
+
 DELIMITER ;

@@ -1,5 +1,6 @@
 -- The league procedures of the game database: the league row read by id or by name, its
--- deletion with everything the league owns, and one writer per saved value. Every writer sets
+-- deletion with everything the league owns, one writer per saved value, and the member,
+-- former-member and history reads and writes of the league's caches. Every writer sets
 -- @result 1 when the league exists, else 0.
 DELIMITER //
 
@@ -166,6 +167,269 @@ CREATE PROCEDURE `SetSocietyRate`(IN p_id BLOB, IN p_rate0 INT, IN p_unused1 INT
 BEGIN
   UPDATE society SET rate0 = p_rate0, gold = p_gold, rate1 = p_rate1, rate2 = p_rate2, rate3 = p_rate3 WHERE society_id = p_id;
   SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+-- The members of a league, one row each: name, level, profession, position, role id, online
+-- flag, offline time (the role's last save), the 15 statistics, the week and month stamps, the
+-- current and total contribution, the house land id and area. The four filters are not used
+-- (the league asks with -1). @result 1 when the league exists, else 0.
+DROP PROCEDURE IF EXISTS `QuerySocietyMem`//
+CREATE PROCEDURE `QuerySocietyMem`(IN p_id BLOB, IN p_f1 INT, IN p_f2 INT, IN p_f3 INT, IN p_f4 INT)
+BEGIN
+  SET @result = IF(EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+  SELECT m.role_name, COALESCE(r.level, 0), COALESCE(r.profession, 0), m.position, m.role_id,
+    IF(o.role_name IS NULL, 0, 1), COALESCE(r.save_time, 0), m.stat0, m.stat1, m.stat2, m.stat3, m.stat4, m.stat5, m.stat6, m.stat7, m.stat8, m.stat9, m.stat10, m.stat11, m.stat12, m.stat13, m.stat14,
+    m.week_stamp, m.month_stamp, m.cur_contribute, m.total_contribute, m.land_id, m.land_area
+    FROM society_member m
+    LEFT JOIN role_base r ON r.role_name = m.role_name
+    LEFT JOIN role_online o ON o.role_name = m.role_name
+    WHERE m.society_id = p_id ORDER BY m.join_time, m.role_name;
+END//
+
+-- The newest p_count lines of a league's former members (kind 0) or history (kind 1), newest
+-- first: id, league id, kind, time, name, level, profession, 0, the reason or text. @result 1.
+DROP PROCEDURE IF EXISTS `QuerySocietyOpInfo`//
+CREATE PROCEDURE `QuerySocietyOpInfo`(IN p_id BLOB, IN p_kind TINYINT, IN p_count INT)
+BEGIN
+  SET @result = 1;
+  IF p_kind = 0 THEN
+    SELECT id, society_id, 0, quit_time, role_name, level, profession, 0, reason
+      FROM society_quit_member WHERE society_id = p_id
+      ORDER BY quit_time DESC, id DESC LIMIT p_count;
+  ELSE
+    SELECT id, society_id, 1, at_time, role_name, 0, 0, kind, data
+      FROM society_course WHERE society_id = p_id
+      ORDER BY at_time DESC, id DESC LIMIT p_count;
+  END IF;
+END//
+
+-- Adds a former member (kind 0: name, level, profession, time, reason) or a history line
+-- (kind 1: time, name, text; p_param its history kind) of a league. @result 1 once written,
+-- 0 for an unknown league or kind.
+DROP PROCEDURE IF EXISTS `AddSocietyOpInfo`//
+CREATE PROCEDURE `AddSocietyOpInfo`(IN p_id BLOB, IN p_unused BLOB, IN p_kind TINYINT UNSIGNED,
+  IN p_time INT UNSIGNED, IN p_name BLOB, IN p_level INT, IN p_prof INT UNSIGNED, IN p_param INT,
+  IN p_data BLOB)
+BEGIN
+  SET @result = 0;
+  IF EXISTS (SELECT 1 FROM society WHERE society_id = p_id) THEN
+    IF p_kind = 0 THEN
+      INSERT INTO society_quit_member (society_id, role_name, level, profession, quit_time, reason)
+        VALUES (p_id, COALESCE(p_name, ''), p_level, p_prof, p_time, COALESCE(LEFT(p_data, 32), ''));
+      SET @result = 1;
+    ELSEIF p_kind = 1 THEN
+      INSERT INTO society_course (society_id, kind, at_time, data, role_name)
+        VALUES (p_id, p_param, p_time, p_data, COALESCE(p_name, ''));
+      SET @result = 1;
+    END IF;
+  END IF;
+END//
+
+-- A role's member row: name, level, profession, position, role id, online flag, offline time,
+-- the 15 statistics, the week and month stamps, the current and total contribution, the league
+-- id, the prayers left and their stamp, the house land id and area, 0, the join time. No row
+-- for a role in no league. @result 1.
+DROP PROCEDURE IF EXISTS `LoadSocietyMem`//
+CREATE PROCEDURE `LoadSocietyMem`(IN p_role BLOB)
+BEGIN
+  SET @result = 1;
+  SELECT m.role_name, COALESCE(r.level, 0), COALESCE(r.profession, 0), m.position, m.role_id,
+    IF(o.role_name IS NULL, 0, 1), COALESCE(r.save_time, 0), m.stat0, m.stat1, m.stat2, m.stat3, m.stat4, m.stat5, m.stat6, m.stat7, m.stat8, m.stat9, m.stat10, m.stat11, m.stat12, m.stat13, m.stat14,
+    m.week_stamp, m.month_stamp, m.cur_contribute, m.total_contribute, m.society_id, m.pray_cnt,
+    m.pray_stamp, m.land_id, m.land_area, 0, m.join_time
+    FROM society_member m
+    LEFT JOIN role_base r ON r.role_name = m.role_name
+    LEFT JOIN role_online o ON o.role_name = m.role_name
+    WHERE m.role_id = p_role;
+END//
+
+-- The member value writers: each finds the member row by role id and league id; @result 1
+-- when it exists, else 0.
+
+-- One statistic kind's week, month and all-time values of a member (kind k at stat 3k..3k+2);
+-- 1 when the member exists, else 0. The body of the five statistic writers.
+DROP FUNCTION IF EXISTS `SocietyMemStatOf`//
+CREATE FUNCTION `SocietyMemStatOf`(p_role BLOB, p_id BLOB, p_kind INT, p_week INT UNSIGNED,
+  p_month INT UNSIGNED, p_all INT UNSIGNED) RETURNS TINYINT MODIFIES SQL DATA
+BEGIN
+  UPDATE society_member SET
+    stat0 = IF(p_kind = 0, p_week, stat0), stat1 = IF(p_kind = 0, p_month, stat1), stat2 = IF(p_kind = 0, p_all, stat2),
+    stat3 = IF(p_kind = 1, p_week, stat3), stat4 = IF(p_kind = 1, p_month, stat4), stat5 = IF(p_kind = 1, p_all, stat5),
+    stat6 = IF(p_kind = 2, p_week, stat6), stat7 = IF(p_kind = 2, p_month, stat7), stat8 = IF(p_kind = 2, p_all, stat8),
+    stat9 = IF(p_kind = 3, p_week, stat9), stat10 = IF(p_kind = 3, p_month, stat10), stat11 = IF(p_kind = 3, p_all, stat11),
+    stat12 = IF(p_kind = 4, p_week, stat12), stat13 = IF(p_kind = 4, p_month, stat13), stat14 = IF(p_kind = 4, p_all, stat14)
+    WHERE role_id = p_role AND society_id = p_id;
+  RETURN IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemBuildCnt`//
+CREATE PROCEDURE `SetSocietyMemBuildCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+  SET @result = SocietyMemStatOf(p_role, p_id, 0, p_week, p_month, p_all)//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemProtectCnt`//
+CREATE PROCEDURE `SetSocietyMemProtectCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+  SET @result = SocietyMemStatOf(p_role, p_id, 1, p_week, p_month, p_all)//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemStoreGold`//
+CREATE PROCEDURE `SetSocietyMemStoreGold`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+  SET @result = SocietyMemStatOf(p_role, p_id, 2, p_week, p_month, p_all)//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemStoreIB`//
+CREATE PROCEDURE `SetSocietyMemStoreIB`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+  SET @result = SocietyMemStatOf(p_role, p_id, 3, p_week, p_month, p_all)//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemRaceCnt`//
+CREATE PROCEDURE `SetSocietyMemRaceCnt`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_week INT UNSIGNED, IN p_month INT UNSIGNED, IN p_all INT UNSIGNED)
+  SET @result = SocietyMemStatOf(p_role, p_id, 4, p_week, p_month, p_all)//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemWeekTimestamp`//
+CREATE PROCEDURE `SetSocietyMemWeekTimestamp`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_time INT)
+BEGIN
+  UPDATE society_member SET week_stamp = p_time WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemMonthTimestamp`//
+CREATE PROCEDURE `SetSocietyMemMonthTimestamp`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_time INT)
+BEGIN
+  UPDATE society_member SET month_stamp = p_time WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemContribute`//
+CREATE PROCEDURE `SetSocietyMemContribute`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_cur INT,
+  IN p_total INT UNSIGNED)
+BEGIN
+  UPDATE society_member SET cur_contribute = GREATEST(p_cur, 0), total_contribute = p_total
+    WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+DROP PROCEDURE IF EXISTS `SetSocietyMemPrayInfo`//
+CREATE PROCEDURE `SetSocietyMemPrayInfo`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_count INT,
+  IN p_stamp INT)
+BEGIN
+  UPDATE society_member SET pray_cnt = p_count, pray_stamp = p_stamp WHERE role_id = p_role AND society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id), 1, 0);
+END//
+
+-- A league's state (0 being founded, 1 usable, 2 being deleted). @result 1 when it exists.
+DROP PROCEDURE IF EXISTS `SetSocietyState`//
+CREATE PROCEDURE `SetSocietyState`(IN p_id BLOB, IN p_state TINYINT)
+BEGIN
+  UPDATE society SET state = p_state WHERE society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
+-- A member's position, the member found by role id or, when it is empty, by name. @result 1
+-- once set, 0 for no such member of the league.
+DROP PROCEDURE IF EXISTS `SetSocietyMemPosition`//
+CREATE PROCEDURE `SetSocietyMemPosition`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_position INT,
+  IN p_operator BLOB, IN p_kind INT)
+BEGIN
+  SET @result = 0;
+  IF p_role IS NOT NULL AND p_role <> '' THEN
+    UPDATE society_member SET position = p_position WHERE role_id = p_role AND society_id = p_id;
+  ELSE
+    UPDATE society_member SET position = p_position WHERE role_name = p_name AND society_id = p_id;
+  END IF;
+  IF ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society_member WHERE society_id = p_id AND
+      ((p_role IS NOT NULL AND p_role <> '' AND role_id = p_role) OR
+       ((p_role IS NULL OR p_role = '') AND role_name = p_name))) THEN
+    SET @result = 1;
+  END IF;
+END//
+
+-- A member leaves (kind 0, by role id) or is removed by the operator (kind 1, by name; the
+-- operator must rank above the member). One row: the member's house land count, its area and
+-- the owner's role id; the land is given back. @result 1 once removed, 0 for no such member,
+-- 2 for an operator who does not rank above the member.
+DROP PROCEDURE IF EXISTS `RmvSocietyMem`//
+CREATE PROCEDURE `RmvSocietyMem`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB, IN p_operator BLOB, IN p_kind INT)
+BEGIN
+  DECLARE v_role VARBINARY(64) DEFAULT NULL;
+  DECLARE v_pos INT DEFAULT 4;
+  DECLARE v_op INT DEFAULT NULL;
+  DECLARE v_lands INT DEFAULT 0;
+  DECLARE v_area INT DEFAULT 0;
+  SET @result = 0;
+  IF p_kind = 0 THEN
+    SELECT role_id, position INTO v_role, v_pos FROM society_member WHERE role_id = p_role AND society_id = p_id;
+  ELSE
+    SELECT role_id, position INTO v_role, v_pos FROM society_member WHERE role_name = p_name AND society_id = p_id;
+    SELECT position INTO v_op FROM society_member WHERE role_id = p_operator AND society_id = p_id;
+  END IF;
+  IF v_role IS NOT NULL THEN
+    IF p_kind <> 0 AND (v_op IS NULL OR v_op >= v_pos) THEN
+      SET @result = 2;
+    ELSE
+      SELECT COUNT(*), COALESCE(MIN(area), 0) INTO v_lands, v_area FROM society_land
+        WHERE society_id = p_id AND owner_id = v_role;
+      DELETE FROM society_land WHERE society_id = p_id AND owner_id = v_role;
+      DELETE FROM society_member WHERE role_id = v_role AND society_id = p_id;
+      UPDATE society SET mem_count = GREATEST(mem_count - 1, 0) WHERE society_id = p_id;
+      SET @result = 1;
+      SELECT v_lands, v_area, v_role;
+    END IF;
+  END IF;
+END//
+
+-- The leader (p_leader) hands the league to the member named p_target and takes p_position.
+-- One row: the new leader's name, role id, the platform group id, the game id, the group's
+-- owner id and the new leader's profession. @result 1 once handed over, 0 for an unknown
+-- league, 2 when p_leader is not its leader, 3 for no such member, 4 for the leader himself.
+DROP PROCEDURE IF EXISTS `TransferSocietyLeader`//
+CREATE PROCEDURE `TransferSocietyLeader`(IN p_id BLOB, IN p_leader BLOB, IN p_position INT, IN p_target BLOB)
+BEGIN
+  DECLARE v_leader VARBINARY(64) DEFAULT NULL;
+  DECLARE v_role VARBINARY(64) DEFAULT NULL;
+  SET @result = 0;
+  SELECT leader_id INTO v_leader FROM society WHERE society_id = p_id;
+  SELECT role_id INTO v_role FROM society_member WHERE role_name = p_target AND society_id = p_id;
+  IF v_leader IS NULL THEN
+    SET @result = 0;
+  ELSEIF v_leader <> p_leader THEN
+    SET @result = 2;
+  ELSEIF v_role IS NULL THEN
+    SET @result = 3;
+  ELSEIF v_role = p_leader THEN
+    SET @result = 4;
+  ELSE
+    UPDATE society_member SET position = p_position WHERE role_id = p_leader AND society_id = p_id;
+    UPDATE society_member SET position = 0 WHERE role_id = v_role AND society_id = p_id;
+    UPDATE society SET leader_id = v_role, leader_name = p_target,
+      leader_prof = COALESCE((SELECT profession FROM role_base WHERE role_name = p_target), leader_prof)
+      WHERE society_id = p_id;
+    SET @result = 1;
+    SELECT s.leader_name, s.leader_id, s.group_id, s.game_id, s.group_owner, s.leader_prof
+      FROM society s WHERE s.society_id = p_id;
+  END IF;
+END//
+
+-- Takes back the house land of the member named p_name (or of role p_role). One row: the land
+-- count, its area and the owner's role id. @result 1 once taken back, 2 for no such member,
+-- 3 for a member without land.
+DROP PROCEDURE IF EXISTS `RecoverLand`//
+CREATE PROCEDURE `RecoverLand`(IN p_role BLOB, IN p_name BLOB, IN p_id BLOB)
+BEGIN
+  DECLARE v_role VARBINARY(64) DEFAULT NULL;
+  DECLARE v_lands INT DEFAULT 0;
+  DECLARE v_area INT DEFAULT 0;
+  SET @result = 2;
+  SELECT role_id INTO v_role FROM society_member WHERE society_id = p_id AND
+    ((p_role IS NOT NULL AND p_role <> '' AND role_id = p_role) OR ((p_role IS NULL OR p_role = '') AND role_name = p_name));
+  IF v_role IS NOT NULL THEN
+    SELECT COUNT(*), COALESCE(MIN(area), 0) INTO v_lands, v_area FROM society_land
+      WHERE society_id = p_id AND owner_id = v_role;
+    IF v_lands = 0 THEN
+      SET @result = 3;
+    ELSE
+      DELETE FROM society_land WHERE society_id = p_id AND owner_id = v_role;
+      UPDATE society_member SET land_id = 0, land_area = 0 WHERE role_id = v_role AND society_id = p_id;
+      SET @result = 1;
+      SELECT v_lands, v_area, v_role;
+    END IF;
+  END IF;
 END//
 
 DELIMITER ;

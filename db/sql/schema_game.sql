@@ -427,3 +427,21 @@ CREATE TABLE IF NOT EXISTS crt_fight (
   UNIQUE KEY (fight_key),
   KEY (role_name, id)
 ) ENGINE=InnoDB;
+
+-- Pending pet mixes: each new pet of a mix waits here until its time is up and its receiver
+-- draws it. A row holds up to two saved pet records.
+CREATE TABLE IF NOT EXISTS crt_mix (
+  id BIGINT NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  role_key VARBINARY(64) NOT NULL,
+  record1 LONGBLOB NULL,
+  record2 LONGBLOB NULL,
+  ready_at BIGINT NOT NULL,
+  KEY (role_key, ready_at)
+) ENGINE=InnoDB;
+
+-- How long a mix takes, in seconds: one row.
+CREATE TABLE IF NOT EXISTS crt_mix_setting (
+  id TINYINT NOT NULL PRIMARY KEY,
+  seconds INT NOT NULL
+) ENGINE=InnoDB;
+INSERT IGNORE INTO crt_mix_setting (id, seconds) VALUES (1, 60);

@@ -62,6 +62,31 @@ CREATE TABLE IF NOT EXISTS society_member (
   UNIQUE KEY (role_id)
 ) ENGINE=InnoDB;
 
+-- A member's statistics (kind k, time type t at stat 3k + t: build, protect, stored gold, stored
+-- IB and race counts of the week, the month and all time), the stamps of their last weekly and
+-- monthly resets, and the prayers left today with the stamp of their last refill, added to a
+-- member table made before the league's member cache.
+ALTER TABLE society_member
+  ADD COLUMN IF NOT EXISTS stat0 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat1 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat2 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat3 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat4 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat5 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat6 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat7 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat8 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat9 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat10 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat11 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat12 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat13 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS stat14 INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS week_stamp INT UNSIGNED NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS month_stamp INT UNSIGNED NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS pray_cnt INT NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS pray_stamp INT UNSIGNED NOT NULL DEFAULT 0;
+
 CREATE TABLE IF NOT EXISTS society_quit_member (
   id BIGINT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
   society_id VARBINARY(64) NOT NULL,
@@ -81,6 +106,9 @@ CREATE TABLE IF NOT EXISTS society_course (
   data BLOB NULL,
   KEY (society_id)
 ) ENGINE=InnoDB;
+
+-- The name a history line was written for.
+ALTER TABLE society_course ADD COLUMN IF NOT EXISTS role_name VARBINARY(32) NOT NULL DEFAULT '';
 
 CREATE TABLE IF NOT EXISTS society_offline_op (
   id INT NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -33,13 +33,22 @@ protected:
                 ASSERT_TRUE(m_db.Exec(std::string("DELETE FROM ") + table + " WHERE c1 = " + a));
             ASSERT_TRUE(m_db.Exec("CALL CreateOrUpdateAccount(" + a + ", 'acc" + a + "', 9, '')"));
         }
-        ASSERT_TRUE(m_db.Exec("DELETE FROM ib_shop_bought WHERE role_id = " + std::to_string(m_role)));
-        ASSERT_TRUE(m_db.Exec("DELETE FROM ib_shop_item WHERE shop_item_id BETWEEN " +
-                              std::to_string(m_item) + " AND " + std::to_string(m_item + 9)));
+        ASSERT_TRUE(DropShopRows());
         // 300 recharged, 50 bound.
         ASSERT_EQ(Call("Charge(" + std::to_string(uint64_t(m_acc) << 20) + ", " + A() + ", 300, 9)").second,
                   "1");
         ASSERT_EQ(Call("AddAccBalance(" + A() + ", 0, 50, 0)").second, "1");
+    }
+    // The catalogue rows are shared with the searches of other tests: none stays behind.
+    void TearDown() override {
+        if (m_item != 0) EXPECT_TRUE(DropShopRows());
+        SDbTest::TearDown();
+    }
+    bool DropShopRows() {
+        return m_db.Exec("DELETE FROM ib_shop_bought WHERE role_id = " + std::to_string(m_role)) &&
+               m_db.Exec("DELETE FROM ib_shop_record WHERE acc_id = " + A()) &&
+               m_db.Exec("DELETE FROM ib_shop_item WHERE shop_item_id BETWEEN " + std::to_string(m_item) +
+                         " AND " + std::to_string(m_item + 9));
     }
     std::pair<Rows, std::string> Call(const std::string& call) {
         Rows rows = m_db.Query("CALL " + call);

@@ -62,6 +62,11 @@ TEST(DataTable, NumericCellsParseLikeTheServerText) {
     EXPECT_EQ(us, 65535);
     t.reader.GetData(0, 9, ull);
     EXPECT_EQ(ull, ULLONG_MAX);
+    // Only a cell's first 63 bytes are its number.
+    const std::string cut = std::string(62, '0') + "12";
+    SBuiltTable longCell({cut.c_str()});
+    EXPECT_EQ(longCell.reader.GetData(0, 0, ll), 63u);
+    EXPECT_EQ(ll, 1);
 }
 
 TEST(DataTable, StringGetterCutsAndTerminates) {

@@ -1,6 +1,8 @@
 // The league procedures on the private database: a league row of 35 columns is found by id and
 // by name, each saved value written by its procedure reads back after the league is loaded
-// again, and a deletion takes the league with everything it owns and answers its group row.
+// again, a deletion takes the league with everything it owns and answers its group row, and the
+// member values, former members and history written by their procedures fill the member row
+// and the caches of a league loaded again.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,8 +42,16 @@ protected:
         SDbTest::TearDown();
     }
     void Clean() {
-        m_db.Exec("DELETE FROM society WHERE society_id = '" + m_id + "'");
-        m_db.Exec("DELETE FROM society_member WHERE society_id = '" + m_id + "'");
+        for (const char* table : {"society", "society_member", "society_quit_member", "society_course"})
+            m_db.Exec(std::string("DELETE FROM ") + table + " WHERE society_id = '" + m_id + "'");
+        m_db.Exec("DELETE FROM society_land WHERE society_id = '" + m_id + "'");
+        m_db.Exec("DELETE FROM role_base WHERE role_name = '" + m_name + "m'");
+    }
+    // The answer of the call just queued.
+    IProcResult* Answer() {
+        IProcResult* r = WaitResult(m_proc);
+        EXPECT_NE(r, nullptr);
+        return r;
     }
     // A league loaded from the database by id.
     void Load(SCLeagueObj& league) {
@@ -138,6 +148,126 @@ TEST_F(LeagueProcsTest, LoadByNameAndDeletion) {
     IProcResult* gone = WaitResult(m_proc);
     ASSERT_NE(gone, nullptr);
     EXPECT_EQ(gone->GetRetCode(), 0) << "a writer of a league that is gone";
+}
+
+TEST_F(LeagueProcsTest, MemberValuesFormerMembersAndHistoryReadBack) {
+    const std::string role = "r2-" + m_id, name = m_name + "m";
+    ASSERT_TRUE(m_db.Exec("INSERT INTO role_base (role_name, account, profession, level, save_time) VALUES ('" +
+                          name + "', 'acc', 2, 33, 1700)"));
+    ASSERT_TRUE(m_db.Exec("INSERT INTO society_member (society_id, role_id, role_name, position, join_time) "
+                          "VALUES ('" + m_id + "', '" + role + "', '" + name + "', 2, 99)"));
+    struct SWrite {
+        const char* what;
+        int queued;
+        int32_t result;
+    };
+    const SWrite writes[] = {
+        {"build counts", SDBSetSocietyMemBuildCnt(role.c_str(), name.c_str(), m_id.c_str(), 1, 2, 3, nullptr, 0, -1), 1},
+        {"race counts", SDBSetSocietyMemRaceCnt(role.c_str(), name.c_str(), m_id.c_str(), 7, 8, 9, nullptr, 0, -1), 1},
+        {"week stamp", SDBSetSocietyMemWeekTimestamp(role.c_str(), name.c_str(), m_id.c_str(), 500, nullptr, 0, -1), 1},
+        {"contribution", SDBSetSocietyMemContribute(role.c_str(), name.c_str(), m_id.c_str(), 40, 90, nullptr, 0, -1), 1},
+        {"prayers", SDBSetSocietyMemPrayInfo(role.c_str(), name.c_str(), m_id.c_str(), 3, 1234, nullptr, 0, -1), 1},
+        {"another league", SDBSetSocietyMemPrayInfo(role.c_str(), name.c_str(), "lg-other", 3, 1, nullptr, 0, -1), 0},
+        {"former member", SDBAddSocietyOpInfo(m_id.c_str(), "", 0, 500, "Gone", 20, 1, 0, SBinary{"bye", 4}, nullptr, 0, -1), 1},
+        {"history", SDBAddSocietyOpInfo(m_id.c_str(), "", 1, 600, name.c_str(), 0, 0, 2, SBinary{"built", 6}, nullptr, 0, -1), 1},
+        {"unknown league", SDBAddSocietyOpInfo("lg-none", "", 0, 1, "x", 0, 0, 0, SBinary{"", 1}, nullptr, 0, -1), 0},
+    };
+    for (const SWrite& w : writes) {
+        ASSERT_EQ(w.queued, 1) << w.what;
+        IProcResult* r = Answer();
+        ASSERT_NE(r, nullptr) << w.what;
+        EXPECT_EQ(r->GetRetCode(), w.result) << w.what;
+    }
+
+    ASSERT_EQ(SDBLoadSocietyMem(role.c_str(), nullptr, 0, -1), 1);
+    IProcResult* row = Answer();
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->GetRowCount(), 1u);
+    ASSERT_EQ(row->GetColCount(), 33u);
+    const std::pair<uint32_t, std::string> cells[] = {{0, name}, {1, "33"},  {3, "2"},    {7, "1"},   {9, "3"},
+                                                      {19, "7"}, {21, "9"},  {22, "500"}, {24, "40"}, {25, "90"},
+                                                      {26, m_id}, {27, "3"}, {28, "1234"}, {32, "99"}};
+    for (const auto& [col, text] : cells) EXPECT_EQ(zortest::CellString(row, 0, col), text) << "column " << col;
+    ASSERT_EQ(SDBLoadSocietyMem("no-such-role", nullptr, 0, -1), 1);
+    IProcResult* none = Answer();
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->GetRowCount(), 0u);
+
+    // A league loaded again queues its caches' loads after its row.
+    SCLeagueObj league;
+    Load(league);
+    for (int answer = 0; answer < 3; ++answer) {
+        IProcResult* r = Answer();
+        ASSERT_NE(r, nullptr);
+        league.ProcessDbRet(r);
+    }
+    ASSERT_EQ(league.GetMembers().size(), 2u);
+    const SLeagueMemInfo& m = league.GetMembers().at(name);
+    EXPECT_EQ(m.level, 33);
+    EXPECT_EQ(m.profession, 2);
+    EXPECT_EQ(m.position, 2);
+    EXPECT_EQ(m.offlineTime, 1700u) << "not online: the role's last save";
+    EXPECT_EQ(m.statistic[0][2], 3);
+    EXPECT_EQ(m.statistic[4][0], 7);
+    EXPECT_EQ(m.weekStamp, 500u);
+    EXPECT_EQ(m.allContribute, 90);
+    ASSERT_EQ(league.GetQuitMembers().size(), 1u);
+    EXPECT_STREQ(league.GetQuitMembers()[0].name, "Gone");
+    EXPECT_EQ(league.GetQuitMembers()[0].level, 20);
+    EXPECT_EQ(league.GetQuitMembers()[0].quitTime, 500u);
+    EXPECT_STREQ(league.GetQuitMembers()[0].reason, "bye");
+    ASSERT_EQ(league.GetCourse().size(), 1u);
+    EXPECT_EQ(league.GetCourse()[0].time, 600u);
+    EXPECT_STREQ(league.GetCourse()[0].text, "built");
+    league.Unit();
+}
+
+TEST_F(LeagueProcsTest, MembershipWritersAnswerTheirCodes) {
+    const std::string lead = "lead", vice = "rv-" + m_id, ann = "r-" + m_id;
+    ASSERT_TRUE(m_db.Exec("UPDATE society_member SET position = 4 WHERE society_id = '" + m_id + "'"));
+    ASSERT_TRUE(m_db.Exec("INSERT INTO society_member (society_id, role_id, role_name, position) VALUES ('" + m_id +
+                          "', '" + lead + "-" + m_id + "', 'Boss', 0), ('" + m_id + "', '" + vice + "', 'Vic', 1)"));
+    ASSERT_TRUE(m_db.Exec("UPDATE society SET leader_id = '" + lead + "-" + m_id + "' WHERE society_id = '" + m_id + "'"));
+    ASSERT_TRUE(m_db.Exec("INSERT INTO society_land (society_id, area, land_id, owner_id) VALUES ('" + m_id +
+                          "', 1, 7, '" + ann + "')"));
+    const std::string boss = lead + "-" + m_id;
+    struct SCall {
+        const char* what;
+        int queued;
+        int32_t result;
+        std::string firstRow;  // columns 0..2 joined by '|' ("" for no row)
+    };
+    const SCall calls[] = {
+        {"state", SDBSetSocietyState(m_id.c_str(), 2, nullptr, 0, -1), 1, ""},
+        {"state of no league", SDBSetSocietyState("lg-none", 1, nullptr, 0, -1), 0, ""},
+        {"position by name", SDBSetSocietyMemPosition("", "Ann", m_id.c_str(), 3, "", 0, nullptr, 0, -1), 1, ""},
+        {"position of no member", SDBSetSocietyMemPosition("", "Nobody", m_id.c_str(), 3, "", 0, nullptr, 0, -1), 0, ""},
+        {"kick by a lower rank", SDBRmvSocietyMem("", "Vic", m_id.c_str(), ann.c_str(), 1, nullptr, 0, -1), 2, ""},
+        {"recover Ann's land", SDBRecoverLand("", "Ann", m_id.c_str(), nullptr, 0, -1), 1, "1|1|" + ann},
+        {"recover again", SDBRecoverLand("", "Ann", m_id.c_str(), nullptr, 0, -1), 3, ""},
+        {"transfer by a non-leader", SDBTransferSocietyLeader(m_id.c_str(), vice.c_str(), 4, "Ann", nullptr, 0, -1), 2, ""},
+        {"transfer to no member", SDBTransferSocietyLeader(m_id.c_str(), boss.c_str(), 4, "Nobody", nullptr, 0, -1), 3, ""},
+        {"transfer to Vic", SDBTransferSocietyLeader(m_id.c_str(), boss.c_str(), 4, "Vic", nullptr, 0, -1), 1, "Vic|" + vice + "|7"},
+        {"kick Ann by the new leader", SDBRmvSocietyMem("", "Ann", m_id.c_str(), vice.c_str(), 1, nullptr, 0, -1), 1, "0|0|" + ann},
+        {"quit of no member", SDBRmvSocietyMem(ann.c_str(), "", m_id.c_str(), "", 0, nullptr, 0, -1), 0, ""},
+    };
+    for (const SCall& c : calls) {
+        ASSERT_EQ(c.queued, 1) << c.what;
+        IProcResult* r = Answer();
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_EQ(r->GetRetCode(), c.result) << c.what;
+        std::string row;
+        if (r->GetRowCount() > 0)
+            row = zortest::CellString(r, 0, 0) + "|" + zortest::CellString(r, 0, 1) + "|" + zortest::CellString(r, 0, 2);
+        EXPECT_EQ(row, c.firstRow) << c.what;
+    }
+    const auto positions = m_db.Query("SELECT role_name, position FROM society_member WHERE society_id = '" + m_id +
+                                      "' ORDER BY role_name");
+    ASSERT_EQ(positions.size(), 2u) << "Ann was removed";
+    EXPECT_EQ(positions[0][0] + positions[0][1] + positions[1][0] + positions[1][1], "Boss4Vic0");
+    const auto league = m_db.Query("SELECT state, leader_name, mem_count FROM society WHERE society_id = '" + m_id + "'");
+    ASSERT_EQ(league.size(), 1u);
+    EXPECT_EQ(league[0][0] + league[0][1] + league[0][2], "2Vic4");
 }
 
 }  // namespace

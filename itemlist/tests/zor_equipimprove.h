@@ -87,12 +87,14 @@ protected:
     bool GateWithText(const std::string& name, const std::vector<int>& values, const char* text) {
         return zortest::SGateCall(m_A->GetIndex(), name, values, text);
     }
-    // The values of the client calls of that name alice received since the last look at them.
-    std::vector<std::vector<double>> Received(const char* name) {
+    // The values of the client calls of that name alice (or the link's player) received since
+    // the last look at them.
+    std::vector<std::vector<double>> Received(const char* name) { return Received(name, m_LinkA); }
+    std::vector<std::vector<double>> Received(const char* name, const coretest::SConnectionDouble& link) {
         std::vector<std::vector<double>> all;
         IScriptEnv* env = m_Core.GetScriptEnv();
         lua_State* L = env->GetState();
-        for (const std::string& msg : m_LinkA.sent) {
+        for (const std::string& msg : link.sent) {
             if (msg.size() < 3 || uint8_t(msg[0]) != 2 || std::string(msg.c_str() + 2) != name) continue;
             const size_t at = 2 + std::strlen(msg.c_str() + 2) + 1;
             const int top = lua_gettop(L);

@@ -2,13 +2,16 @@
 // base data (sample tables: 10 turns a day without a member card, 600 s after the first turn,
 // reward weights 50/30/20, at most 3 double draws): cooldowns, the type-2 floor, records cut
 // short or naming slots past 29, the diamond double's first draw and the weekly clear.
+#include "itemlist/zor_welfarehouse.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstring>
 
-#include "itemlist/zor_welfarehouse.h"
 #include "itemlist/zor_welfarehousecfg.h"
+#include "player/zor_wplayerdbmgr.h"
+#include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptconsts.h"
 #include "server/zor_centershrdata.h"
 #include "task/tests/zor_signinfixture.h"
@@ -88,6 +91,40 @@ TEST_F(WelfareHouseTest, WithoutAMemberCardTheFirstTurnCoolsDownForTime0) {
     EXPECT_EQ(Turns(), 2);
     ASSERT_TRUE(Gate("WHTurnOver", {35}));
     EXPECT_EQ(Turns(), 2) << "no slot 35";
+}
+
+TEST_F(WelfareHouseTest, AMemberCardBoughtInTheShopLetsThePlayerTurnAgainAtOnce) {
+    ASSERT_TRUE(Gate("WHTurnOver", {0}));
+    ASSERT_EQ(House().GetCDLeftTime(), 600);
+    // The sample's member card (category 12), bought for premium currency.
+    m_A->SetSyncAttr(kSyncIB, 1000, 0);
+    const size_t from = m_Proc.calls.size();
+    ASSERT_TRUE(Gate("IBBuy", {7, 0, 1, 0}));
+    Answer(Last("GetIBItem", from),
+           {{"1", "13", "1", "1", "1", "30", "100", "0", "1", "1", "", "", "-1", "1", "0"}});
+    Answer(Last("BuyIBItem", from), {{"970", "0"}});
+    ASSERT_EQ(m_A->CountItemInAllBox(1, 13, 1, 1, 0), 1) << "the card is in the bag";
+    EXPECT_EQ(House().GetCDLeftTime(), 0);
+    EXPECT_EQ(House().GetSyncAttribute(kWHCoolDown), 0);
+    ASSERT_TRUE(Gate("WHTurnOver", {1}));
+    EXPECT_EQ(Turns(), 2) << "no cooldown left";
+}
+
+TEST_F(WelfareHouseTest, ItsOwnLoadReadsTheRecordThroughThePersistenceFacet) {
+    uint8_t context[kDBPartContextLength];
+    SByteWriter(context, sizeof context).U8(kPlayerDBRetId).U8(kDBRetLoad).U32(m_A->GetID()).U8(kDBWelfare);
+    const size_t from = m_Proc.calls.size();
+    ASSERT_TRUE(House().Load(context, sizeof context));
+    const int read = Last("GetRoleData", from);
+    ASSERT_GE(read, 0);
+    EXPECT_NE(m_Proc.calls[size_t(read)].find("'WHItemInfo'"), std::string::npos);
+    Cards();
+    Answer(read, {{Record(2, 1, 0, {{3, 1, 0, 1}})}});
+    EXPECT_EQ(Turns(), 2);
+    EXPECT_EQ(House().GetSyncAttribute(kWHDoubles), 1);
+    EXPECT_EQ(House().GetWHItemInfo(3)->type, welfarehouse_rewardtype_salepackage);
+    EXPECT_EQ(Cards().size(), 1u) << "the loaded cards are sent";
+    EXPECT_TRUE(m_A->GetDBMgr().IsDataLoadReady());
 }
 
 TEST_F(WelfareHouseTest, AtTheTypeTwoFloorNoDoubleDrawCardIsTurned) {

@@ -336,6 +336,21 @@ TEST_F(IBShopAgentTest, MarketsRefuseBeforeTakingMoney) {
         Answer(Last("WinGoldSale", from), {}, c.ret);
         EXPECT_EQ(Codes(), std::vector<int>{c.code}) << c.ret;
     }
+    // Bought: the buyer and, through the center, the seller are told in the cash-shop strings.
+    Space(ibshop::kSearchSpacingMs);
+    from = m_Proc.calls.size();
+    ToCenter();
+    ASSERT_TRUE(Gate("IBBuyMoney", {7}));
+    Answer(Last("WinGoldSale", from), {{"alice", "100000", "500"}}, 1);
+    std::string toClient;
+    for (const std::string& m : Sent()) toClient += m;
+    EXPECT_NE(toClient.find("Money bought on the market"), std::string::npos) << "string 20";
+    EXPECT_EQ(Codes(), std::vector<int>{0});
+    std::string toCenter;
+    for (const std::string& m : ToCenter()) toCenter += m;
+    for (const char* text :
+         {"CPlayerMgr:UpdateIB", "alice", "Currency market", "Your money offer on the market was sold"})
+        EXPECT_NE(toCenter.find(text), std::string::npos) << text;
 }
 
 TEST_F(IBShopAgentTest, SmeltingPaysMoneyUpToTheDaysMaximum) {

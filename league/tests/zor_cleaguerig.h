@@ -90,7 +90,7 @@ inline void FillSettings(SCLeagueSettings& s) {
     s.armsLimitForWeek = 30;
     s.armsIncLimitRatio = 5;
     for (int level = 1; level <= 5; ++level) {
-        s.build.push_back({20 * level, 100 * level, 1000 * level, 7 * level, 3 * level});
+        s.build.push_back({20 * level, 100 * level, 1000 * level, 7 * level, 3 * level, 2 * level});
         s.needProgress.push_back({50 * level, 40 * level});
         s.skillUp.push_back({15 * level, 4 * level});
     }

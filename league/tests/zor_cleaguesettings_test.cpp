@@ -1,11 +1,15 @@
 // The center league settings on a center over the sample settings: the module's Init takes
-// leaguecfg.ini and the league tables through their readers, and the rules of a loaded league
-// count upkeep, limits and scores with those numbers.
+// leaguecfg.ini and the league tables through their readers, the rules of a loaded league count
+// upkeep, limits and scores with those numbers, and the one-second pass takes the new numbers
+// once the center's live update replaced a table.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "league/tests/zor_cleaguerig.h"
+#include "runtime/zor_thread.h"
+#include "server/zor_centerupdatemgr.h"
+#include "tests/support/zor_testfile.h"
 
 namespace {
 
@@ -80,6 +84,57 @@ TEST_F(CLeagueSampleSettingsTest, LoadedLeagueCountsWithTheSampleNumbers) {
 
     league->WarAwardScore(0, 3);
     EXPECT_EQ(league->GetWarAwardScore(), (800 * 50 + 51) / 100);
+}
+
+// The center's live update of one table, released with the test.
+class SLiveUpdate {
+public:
+    explicit SLiveUpdate(SCenterUpdateMgr& mgr) : m_Mgr(mgr) { m_Ready = m_Mgr.Init(); }
+    ~SLiveUpdate() { m_Mgr.Unit(); }
+    bool Ready() const { return m_Ready; }
+    // Runs the update to its end, each world answering once it was told.
+    bool Run(const char* table) {
+        if (m_Mgr.QueueUpdateTask({table}, "", "") != 1) return false;
+        for (int pass = 0; pass < 20000; ++pass) {
+            m_Mgr.UpdateRoutine();
+            if (m_Mgr.GetState() == SCenterUpdateMgr::kWorlds)
+                for (uint32_t w = 1; w <= uint32_t(cleaguetest::kWorlds); ++w) m_Mgr.NotiWorldUpDone(w);
+            if (m_Mgr.GetState() == SCenterUpdateMgr::kIdle) return true;
+            SThreadYield();
+        }
+        return false;
+    }
+
+private:
+    SCenterUpdateMgr& m_Mgr;
+    bool m_Ready = false;
+};
+
+TEST_F(CLeagueSampleSettingsTest, PassAfterALiveUpdateTakesTheReplacedTable) {
+    SCPlayer* ann = Online(1, "u1", "Ann");
+    ASSERT_NE(ann, nullptr);
+    SCLeagueObj* league = Loaded(ann, "lg-1", Row("lg-1", "Alpha"));
+    ASSERT_NE(league, nullptr);
+    const int32_t before = league->GetNormalMaintainGold();
+    ASSERT_EQ(Leagues().Settings().buildCfg[0], 200);
+
+    const std::string path = "./settings/task/leaguecfg.ini";
+    std::string ini = zortest::ReadFile(path);
+    const size_t at = ini.find("league_build_cfg0=200");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, 21, "league_build_cfg0=250\r\nleague_build_cfg0Updatable=1");
+    zortest::WriteFile(path, ini);
+    SCLeagueMgr::TimeTrigger1FPS(&Leagues());
+    EXPECT_EQ(Leagues().Settings().buildCfg[0], 200) << "the file alone changes nothing";
+
+    SLiveUpdate update(core.GetModuleMgr().GetCenterUpdateMgr());
+    ASSERT_TRUE(update.Ready());
+    ASSERT_TRUE(update.Run("LeagueCfg"));
+    SCLeagueMgr::TimeTrigger1FPS(&Leagues());
+    EXPECT_EQ(Leagues().Settings().buildCfg[0], 250);
+    int32_t levels = 0;
+    for (int b = league_build_league; b <= league_build_college; ++b) levels += league->GetBuildLevel(b);
+    EXPECT_EQ(league->GetNormalMaintainGold(), before + 50 * levels) << "the league counts with it";
 }
 
 }  // namespace

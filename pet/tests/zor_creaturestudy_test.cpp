@@ -20,7 +20,7 @@ constexpr uint32_t kBookSkill = 4;
 class StudyTest : public trainingtest::TrainingWorld {
 protected:
     void SetUp() override {
-        RideWorld::SetUp();
+        TrainingWorld::SetUp();
         if (HasFatalFailure()) return;
         m_Pet = Pets().Add(1, 1);
         ASSERT_NE(m_Pet, nullptr);

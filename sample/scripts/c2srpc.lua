@@ -1005,3 +1005,102 @@ function C2SGate.LgToSelfMap(player, area)
     if Numbers(area or 0) then League(player):RspToSelfLgMap(area or 0) end
 end
 function C2SGate.LgToSelfHouse(player) League(player):RspToSelfHouse() end
+
+-- Pet training: a skill book studied (locked slots -1 for none) and its offer answered, a skill
+-- extracted by category, pet i2 merged into pet i1 (list positions), the fit raised with its
+-- item, and a reset with a stone or a pearl (keep 1 keeps the skills with a lock item).
+function C2SGate.CrtStudy(player, petId, itemId, now, lock1, lock2, lock3)
+    if Numbers(petId, itemId) then
+        player:GetCreatureList():ReqStudySkill(petId, itemId, now or 0, lock1 or -1, lock2 or -1, lock3 or -1)
+    end
+end
+
+function C2SGate.CrtReplaceSkill(player, confirm)
+    if Numbers(confirm) then player:GetCreatureList():ReqReplaceSkill(confirm) end
+end
+
+function C2SGate.CrtExtract(player, petId, category)
+    if Numbers(petId, category) then player:GetCreatureList():ReqExtractSkill(petId, category) end
+end
+
+function C2SGate.CrtUpmix(player, i1, i2)
+    if Numbers(i1, i2) then player:GetCreatureList():ReqUpmix(i1, i2) end
+end
+
+function C2SGate.CrtUpFit(player, petId)
+    if Numbers(petId) then player:GetCreatureList():ReqUpFitByItem(petId) end
+end
+
+function C2SGate.CrtReset(player, petId, keep)
+    if Numbers(petId, keep) then player:GetCreatureList():ReqReset(petId, keep) end
+end
+
+function C2SGate.CrtResetByIB(player, petId, keep)
+    if Numbers(petId, keep) then player:GetCreatureList():ReqResetByIB(petId, keep) end
+end
+
+-- Pet mixing in the open mixing window: a single mix of two own pets, the twin mix's choice,
+-- lock, confirmation and cancellation, and the drawing of finished mixes.
+function C2SGate.CrtSelfMix(player, id1, id2)
+    if Numbers(id1, id2) then player:GetCreatureList():GetCreatureMix():SelfMix(id1, id2) end
+end
+
+function C2SGate.CrtTwinChoose(player, petId)
+    if Numbers(petId) then player:GetCreatureList():GetCreatureMix():ReqChgCreature(petId) end
+end
+
+function C2SGate.CrtTwinLock(player)
+    player:GetCreatureList():GetCreatureMix():Lock()
+end
+
+function C2SGate.CrtTwinMix(player)
+    player:GetCreatureList():GetCreatureMix():TwinMix()
+end
+
+function C2SGate.CrtTwinCancel(player)
+    player:GetCreatureList():GetCreatureMix():CancelTwinMix()
+end
+
+function C2SGate.CrtDrawMix(player)
+    player:GetCreatureList():ReqDrawCreature()
+end
+
+-- The pet arena: its window, a challenge of a candidate, a page of the ladder and the replay of
+-- a fight record by its key.
+function C2SGate.CrtArenaOpen(player)
+    player:GetCreatureList():GetActivity():ReqOpen()
+end
+
+function C2SGate.CrtArenaChallenge(player, candidate)
+    if Numbers(candidate) then player:GetCreatureList():GetActivity():ReqChallenge(candidate) end
+end
+
+function C2SGate.CrtArenaRank(player, from)
+    if Numbers(from) then player:GetCreatureList():GetActivity():ReqSearchRank(from) end
+end
+
+function C2SGate.CrtArenaLook(player, key)
+    if Strings(key) then player:GetCreatureList():GetActivity():ReqLookResult(key) end
+end
+
+-- Views of another player's pet or mount, on any world: by player id, by role name, or a pet by
+-- its unique id.
+function C2SGate.ViewCreature(player, ownerId, petId)
+    if Numbers(ownerId, petId) then player:GetCreatureViewer():ReqViewCreatureById(ownerId, petId) end
+end
+
+function C2SGate.ViewCreatureName(player, name, petId)
+    if Strings(name) and Numbers(petId) then player:GetCreatureViewer():ReqViewCreatureByName(name, petId) end
+end
+
+function C2SGate.ViewCreatureUUID(player, name, uuid)
+    if Strings(name, uuid) then player:GetCreatureViewer():ReqViewCreatureByUUID(name, uuid) end
+end
+
+function C2SGate.ViewRide(player, ownerId, rideId)
+    if Numbers(ownerId, rideId) then player:GetRideViewer():ReqViewRideById(ownerId, rideId) end
+end
+
+function C2SGate.ViewRideName(player, name, rideId)
+    if Strings(name) and Numbers(rideId) then player:GetRideViewer():ReqViewRideByName(name, rideId) end
+end

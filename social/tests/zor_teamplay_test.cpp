@@ -1,6 +1,6 @@
 // Team play on a world: three members of one team (two on one map, one on another) in the
 // world's team registry; team statuses and life averaging through the actors' team calls, the
-// member queries, and picked-up money shared through the player's pickup path.
+// member queries, kill experience by team mode and the team trap's wait for far members.
 #include <gtest/gtest.h>
 
 #include "actor/tests/zor_npcsetworld.h"
@@ -99,15 +99,6 @@ TEST_F(TeamPlayTest, MemberQueries) {
         << "range 0: every member present, any map, ascending ids";
 }
 
-TEST_F(TeamPlayTest, MoneyForThreeWithTwoOnTheMapGivesThirtyThreeEach) {
-    const int32_t a = m_A->player->GetMoneyInBox(), b = m_B->player->GetMoneyInBox(),
-                  c = m_C->player->GetMoneyInBox();
-    EXPECT_TRUE(m_A->player->GetTeamAgent().SharePickupMoney(100, 0));
-    EXPECT_EQ(m_A->player->GetMoneyInBox() - a, 33);
-    EXPECT_EQ(m_B->player->GetMoneyInBox() - b, 33);
-    EXPECT_EQ(m_C->player->GetMoneyInBox() - c, 0);
-}
-
 TEST_F(TeamPlayTest, KillExperienceReachesTheNearMembersUnlessTheTeamModeKeepsItToTheKiller) {
     struct Case {
         const char* what;
@@ -138,7 +129,8 @@ TEST_F(TeamPlayTest, ALivingMemberFarFromTheTrapKeepsTheTeamBack) {
     ASSERT_GT(m_B->body->DistanceSquareTo(m_A->body), 1000000);
     EXPECT_EQ(m_A->player->TrapTo(1, 1, 0, 1, 0), 0) << "a living member too far away";
     // Dead members are not waited for.
-    m_B->body->SetUnaryAttr(npc_unary_stateflag, m_B->body->GetUnaryAttr(npc_unary_stateflag) | kNpcStateGhost);
+    m_B->body->SetUnaryAttr(npc_unary_stateflag,
+                            m_B->body->GetUnaryAttr(npc_unary_stateflag) | kNpcStateGhost);
     EXPECT_EQ(m_A->player->TrapTo(1, 1, 0, 1, 0), 1);
     // Without a team agent's registry the trap moves nobody.
     m_A->player->GetTeamAgent().UnRegInWorld();

@@ -26,6 +26,16 @@ function C2SGate.E2EWolf(player, dist)
 end
 )";
 
+const char* const kKillGate = R"(
+function C2SGate.E2EKill(player, template)
+    local body = player:GetNpc()
+    local npc = NpcSet:CreateNpcAtPos(body, template, 1, body:GetPosX() + 100, body:GetPosY(), body:GetPosZ())
+    if npc ~= nil then
+        npc:KillSelf(body)
+    end
+end
+)";
+
 namespace {
 
 constexpr uint32_t kStartMs = 60000;
@@ -154,6 +164,15 @@ std::optional<std::vector<double>> SPlayers::Ask(bot::SBot& b, const std::string
     if (!Run(b, "call " + call) || !Until([&] { return CallsOf(b, name).size() > before; }, ms))
         return std::nullopt;
     return CallsOf(b, name).back().values;
+}
+
+bool SPlayers::PickUp(bot::SBot& b, uint32_t objectId) {
+    const auto at = b.Objects().find(objectId);
+    if (at == b.Objects().end()) return false;
+    const bot::SGroundObj obj = at->second;
+    if (!Run(b, "run " + std::to_string(obj.pos[0]) + " " + std::to_string(obj.pos[1]))) return false;
+    AskWhere(b, [&] { return std::abs(b.PosX() - obj.pos[0]) <= 1 && std::abs(b.PosY() - obj.pos[1]) <= 1; });
+    return Run(b, "call Pickup " + std::to_string(objectId));
 }
 
 bool SPlayers::UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms) {

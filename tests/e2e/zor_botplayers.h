@@ -24,6 +24,9 @@ namespace e2e {
 // caller's body Slash (its cooldown cleared) with mana for many slashes, and a level-1 wolf of a
 // hostile camp, which two slashes kill, appears the distance beside it.
 extern const char* const kWolfGate;
+// A test gate function: "E2EKill"(template) makes a monster of the template 100 units beside the
+// caller's body and kills it with the body as killer.
+extern const char* const kKillGate;
 // Names unique to this run: the database outlives the tests.
 std::string Unique(const std::string& base);
 // Rows of a query on the private game database through a plain client connection; cells as text.
@@ -48,6 +51,9 @@ public:
     // (one position request in 300 ms; a quicker one is dropped); false when it does not hold
     // within ms.
     bool AskWhere(bot::SBot& b, const std::function<bool()>& there, uint32_t ms = 10000);
+    // Runs b to the ground object in his view and, once he stands on it, picks it up ("call
+    // Pickup"); false when a step fails.
+    bool PickUp(bot::SBot& b, uint32_t objectId);
     // Waits for an item in b's bag that is(item) and uses it from its cell ("use 1 cell"); false
     // when none comes within ms or the use fails.
     bool UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms = 5000);

@@ -2,11 +2,16 @@
 // the payment stand-in: a promotion search by name reads the sample catalogue's small potion and
 // then the sales ranking; a purchase of the sample catalogue's record 1 (5 potions for 10) puts the
 // potions in the bag and takes 10; a gift of 3 bundles mails 15 potions to another role; a smelt
-// pays money; all of it is kept over a relog.
+// pays money and bound money; the other role sells a parcel of 2 premium currency for 40 money on
+// the IB market, which the first buys with money (the money mailed to the seller); a welfare card
+// turned (every card a sale package in this copy of the sample) is bought in shop type 13 (record
+// 6, 3 potions for 15) and so received; all of it is kept over a relog.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -21,16 +26,50 @@ namespace {
 
 using e2e::CallsOf;
 
+constexpr uint8_t kCardMsg = 0x79;  // the welfare house's card list
+
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EShopState(player)
     SCallClient(player, "E2EShopState", player:GetIB(), player:CountItemInAllBox(1, 1, 1, 1, 0),
-        player:GetMoneyInBox())
+        player:GetMoneyInBox(), player:GetBindMoneyInBox())
 end
 )";
 
 class IBShopE2E : public e2e::SBotTest {
 protected:
-    void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
+    void SetUp() override {
+        ASSERT_TRUE(run.AddGate(kTestGate));
+        // Every welfare card a sale package.
+        const std::string cfg = run.Path("settings/item/welfarehousecfg.ini");
+        std::string text = zortest::ReadFile(cfg);
+        for (const char* key : {"rand0=50", "rand1=30", "rand2=20"}) {
+            const size_t at = text.find(key);
+            ASSERT_NE(at, std::string::npos) << key;
+            text.replace(at, std::strlen(key), std::string(key, 6) + (key[4] == '1' ? "100" : "0"));
+        }
+        ASSERT_TRUE(zortest::WriteFile(cfg, text));
+    }
+    // The welfare cards b was sent, in order: (slot, type, received) of each.
+    static std::vector<std::vector<uint32_t>> Cards(const bot::SBot& b) {
+        std::vector<std::vector<uint32_t>> cards;
+        for (const bot::SServerMsg& m : b.Received()) {
+            if (m.kind != bot::SMsgKind::kWorld || m.code != kCardMsg || m.body.size() < 2) continue;
+            for (size_t at = 2; at + 12 <= m.body.size(); at += 12)
+                cards.push_back({m.body[at], m.body[at + 1],
+                                 uint32_t(m.body[at + 4] | m.body[at + 5] << 8 | m.body[at + 6] << 16 |
+                                          uint32_t(m.body[at + 7]) << 24)});
+        }
+        return cards;
+    }
+    // The id of the first offer of the last premium offer page b got; -1 for none.
+    static int OfferId(const bot::SBot& b) {
+        const std::string pages = Pages(b);
+        const size_t page = pages.rfind("premium offers page");
+        const size_t at = page == std::string::npos ? page : pages.find("  offer ", page);
+        int id = -1;
+        if (at != std::string::npos) std::sscanf(pages.c_str() + at, "  offer %d:", &id);
+        return id;
+    }
     // The readable text of every shop page b got.
     static std::string Pages(const bot::SBot& b) {
         std::string text;
@@ -39,14 +78,14 @@ protected:
                 text += bot::DescribeIBShop(m.body);
         return text;
     }
-    // Asks for IB, potions and money until want(state) holds or ms pass; the last state.
+    // Asks for IB, potions, money and bound money until want(state) holds or ms pass; the last state.
     template <class Want>
     static std::vector<double> StateUntil(e2e::SPlayers& players, bot::SBot& b, Want want, uint32_t ms) {
         std::vector<double> state;
         const uint64_t end = bot::NowUs() + uint64_t(ms) * 1000;
         do {
             const auto v = players.Ask(b, "E2EShopState", 3000);
-            if (v && v->size() == 3) state = *v;
+            if (v && v->size() == 4) state = *v;
             if (!state.empty() && want(state)) break;
             players.Until([] { return false; }, 300);
         } while (bot::NowUs() < end);
@@ -54,7 +93,7 @@ protected:
     }
 };
 
-TEST_F(IBShopE2E, APurchaseAGiftAndASmeltAreKeptOverARelog) {
+TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverARelog) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
@@ -62,7 +101,8 @@ TEST_F(IBShopE2E, APurchaseAGiftAndASmeltAreKeptOverARelog) {
                       friendRole = e2e::Unique("ibf");
     bot::SBot& b = players.New(account);
     ASSERT_TRUE(players.Run(b, "login;create " + role + " 0 1;wait 500")) << b.Error();
-    bot::SBot& f = players.New(e2e::Unique("ibfa"));
+    const std::string friendAccount = e2e::Unique("ibfa");
+    bot::SBot& f = players.New(friendAccount);
     ASSERT_TRUE(players.Run(f, "login;create " + friendRole + " 0 1;wait 500")) << f.Error();
 
     auto& sim = run.PaySim();
@@ -76,11 +116,12 @@ TEST_F(IBShopE2E, APurchaseAGiftAndASmeltAreKeptOverARelog) {
         << zortest::ReadFile(run.Path("svrrunnig.log"));
 
     ASSERT_TRUE(players.Run(b, "ib search 0 1 8 Small")) << b.Error();
-    ASSERT_TRUE(players.Until([&] { return Pages(b).find("shop 8:") != std::string::npos; }, 20000))
+    ASSERT_TRUE(players.Until([&] { return Pages(b).find("shop 8, tab 0:") != std::string::npos; }, 20000))
         << Pages(b);
     const std::string pages = Pages(b);
     EXPECT_NE(
-        pages.find("shop page 1 of 1, shop 0: 1 goods\n  goods 1: Small potion (1/1/1/1) x5 for 10, 100%"),
+        pages.find(
+            "shop page 1 of 1, shop 0, tab 0: 1 goods\n  goods 1: Small potion (1/1/1/1) x5 for 10, 100%"),
         std::string::npos)
         << pages;
 
@@ -89,8 +130,8 @@ TEST_F(IBShopE2E, APurchaseAGiftAndASmeltAreKeptOverARelog) {
     EXPECT_EQ(CallsOf(b, "IBRes")[0].values, std::vector<double>{0});
     std::vector<double> state = StateUntil(
         players, b, [](const auto& s) { return s[0] == 990; }, 20000);
-    EXPECT_EQ(state, (std::vector<double>{990, 5, state.at(2)})) << "5 potions for 10";
-    const double money = state.at(2);
+    EXPECT_EQ(state, (std::vector<double>{990, 5, state.at(2), state.at(3)})) << "5 potions for 10";
+    const double money = state.at(2), bound = state.at(3);
 
     ASSERT_TRUE(players.Run(b, "ib gift 1 3 " + friendRole)) << b.Error();
     ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 2; }, 20000));
@@ -107,19 +148,66 @@ TEST_F(IBShopE2E, APurchaseAGiftAndASmeltAreKeptOverARelog) {
 
     ASSERT_TRUE(players.Run(b, "ib smelt")) << b.Error();
     ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "SmeltGSuc").empty(); }, 20000));
-    EXPECT_GT(StateUntil(
-                  players, b, [&](const auto& s) { return s[2] > money; }, 20000)
-                  .at(2),
-              money);
+    state = StateUntil(
+        players, b, [&](const auto& s) { return s[2] > money && s[3] > bound; }, 20000);
+    EXPECT_GT(state.at(2), money) << "the smelt pays money";
+    EXPECT_GT(state.at(3), bound) << "and bound money";
+
+    // The other role: premium currency, a smelt for the fee's money, then 2 premium for 40 money.
+    ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(friendAccount, 100, 1, detail + 1); }));
+    ASSERT_EQ(StateUntil(
+                  players, f, [](const auto& s) { return s[0] == 100; }, 60000)
+                  .at(0),
+              100);
+    ASSERT_TRUE(players.Run(f, "ib smelt")) << f.Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(f, "SmeltGSuc").empty(); }, 20000));
+    ASSERT_TRUE(players.Run(f, "wait 200;ib sell ib 0 40")) << f.Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(f, "IBRes").empty(); }, 20000));
+    EXPECT_EQ(CallsOf(f, "IBRes")[0].values, std::vector<double>{0}) << "offered";
+    ASSERT_TRUE(players.Run(b, "wait 200;ib market ib 0 0")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return OfferId(b) > 0; }, 20000)) << Pages(b);
+    const double beforeMarket = StateUntil(
+                                    players, b, [](const auto&) { return true; }, 5000)
+                                    .at(2);
+    ASSERT_TRUE(players.Run(b, "wait 200;ib take ib " + std::to_string(OfferId(b)))) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 3; }, 20000));
+    EXPECT_EQ(CallsOf(b, "IBRes")[2].values, std::vector<double>{0}) << "bought";
+    state = StateUntil(
+        players, b, [](const auto& s) { return s[0] == 952; }, 20000);
+    EXPECT_EQ(state.at(0), 952) << "950 and the parcel of 2";
+    EXPECT_EQ(state.at(2), beforeMarket - 40) << "paid in money";
+    ASSERT_TRUE(players.Until(
+        [&] {
+            return !e2e::Query("SELECT id FROM mail WHERE receiver = '" + friendRole + "' AND money = 40")
+                        .empty();
+        },
+        20000))
+        << "the price is mailed to the seller";
+
+    // A welfare card turned, its sale package bought for the card's slot.
+    ASSERT_TRUE(players.Run(b, "welfare turn 0")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return !Cards(b).empty(); }, 20000));
+    EXPECT_EQ(Cards(b).back(), (std::vector<uint32_t>{0, 1, 0})) << "slot 0, a sale package, not bought";
+    ASSERT_TRUE(players.Run(b, "wait 200;ib buy 6 1")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 4; }, 20000));
+    EXPECT_EQ(CallsOf(b, "IBRes")[3].values, std::vector<double>{0});
+    EXPECT_EQ(Cards(b).back(), (std::vector<uint32_t>{0, 1, 1})) << "received";
+    EXPECT_EQ(StateUntil(
+                  players, b, [](const auto& s) { return s[1] == 8; }, 20000)
+                  .at(0),
+              937)
+        << "3 potions for 15";
 
     ASSERT_TRUE(players.Run(b, "quit;wait 3000")) << b.Error();
     bot::SBot* again = players.Reenter(account, role);
     ASSERT_NE(again, nullptr);
     state = StateUntil(
-        players, *again, [](const auto& s) { return s[1] == 5; }, 20000);
-    ASSERT_EQ(state.size(), 3u);
-    EXPECT_EQ(state[1], 5) << "the potions stay";
+        players, *again, [](const auto& s) { return s[1] == 8; }, 20000);
+    ASSERT_EQ(state.size(), 4u);
+    EXPECT_EQ(state[1], 8) << "the potions stay";
     EXPECT_GT(state[2], money) << "the smelt's money stays";
+    ASSERT_TRUE(players.Until([&] { return !Cards(*again).empty(); }, 20000));
+    EXPECT_EQ(Cards(*again).back(), (std::vector<uint32_t>{0, 1, 1})) << "the card stays received";
 }
 
 }  // namespace

@@ -26,18 +26,10 @@ using e2e::Query;
 constexpr int kSwordDropper = 15, kPotionDropper = 16;  // after the sample's 14 templates
 constexpr uint8_t kObjItem = 1;
 
-// Test-only gate functions in the server's copy of the sample: a monster beside the caller
-// killed with his body as killer, swords until the bag is full, two pieces of the wolf set,
-// and two Lucky Scrolls (1,5,1,1), whose item script pays 100 money a use.
+// Test-only gate functions in the server's copy of the sample besides the kill gate: swords
+// until the bag is full, two pieces of the wolf set, and two Lucky Scrolls (1,5,1,1), whose
+// item script pays 100 money a use.
 constexpr const char* kTestGate = R"(
-function C2SGate.E2EKill(player, template)
-    local body = player:GetNpc()
-    local npc = NpcSet:CreateNpcAtPos(body, template, 1, body:GetPosX() + 100, body:GetPosY(), body:GetPosZ())
-    if npc ~= nil then
-        npc:KillSelf(body)
-    end
-end
-
 function C2SGate.E2EFill(player)
     player:TaskAddItemStr("0,12,1,1", 200, 0, 0, 0)
 end
@@ -57,7 +49,7 @@ protected:
     // The server's copy of the sample gains the test gate, a drop rule for each monster and
     // the two monsters, made from the sample's Wolf with their own id, name and drop rule.
     void SetUp() override {
-        ASSERT_TRUE(run.AddGate(kTestGate));
+        ASSERT_TRUE(run.AddGate(kTestGate) && run.AddGate(e2e::kKillGate));
         const std::string head =
             "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n1\t1\t1\r\n";
         zortest::WriteFile(run.Path("settings/item/drop/dropitem3.txt"), head + "0,12,1,1\t-1\t10000\r\n");
@@ -115,17 +107,8 @@ protected:
         if (!players.Run(b, "call E2EKill " + std::to_string(monster))) return 0;
         const uint32_t id = NewItemObj(players, b, before);
         if (id == 0) return 0;
-        if (!RunToAndPickUp(players, b, id)) return 0;
+        if (!players.PickUp(b, id)) return 0;
         return id;
-    }
-    // Runs b to the ground object and, once he stands on it, picks it up.
-    static bool RunToAndPickUp(e2e::SPlayers& players, bot::SBot& b, uint32_t id) {
-        const bot::SGroundObj obj = b.Objects().at(id);
-        if (!players.Run(b, "run " + std::to_string(obj.pos[0]) + " " + std::to_string(obj.pos[1])))
-            return false;
-        players.AskWhere(
-            b, [&] { return std::abs(b.PosX() - obj.pos[0]) <= 1 && std::abs(b.PosY() - obj.pos[1]) <= 1; });
-        return players.Run(b, "call Pickup " + std::to_string(id));
     }
     // The stored item list of a role, in hex.
     static std::string StoredList(const std::string& role) {
@@ -205,7 +188,7 @@ TEST_F(ItemE2E, DropsArePickedUpStackedRefusedWhenFullAndKeptOverARelog) {
     const uint32_t extra = NewItemObj(players, a, before);
     ASSERT_NE(extra, 0u);
     // Nothing comes of the pickup before the answer to a later ping.
-    ASSERT_TRUE(RunToAndPickUp(players, a, extra) && players.Run(a, "ping")) << a.Error();
+    ASSERT_TRUE(players.PickUp(a, extra) && players.Run(a, "ping")) << a.Error();
     EXPECT_EQ(CountOf(a, 0, 12), swords);
     int itemsOnGround = 0;
     for (const auto& [id, obj] : a.Objects()) itemsOnGround += obj.kind == kObjItem;

@@ -2,7 +2,9 @@
 // whole pet ([136][0]) and its skills ([136][3]) and sees it go out as its guard ("ChgSelCrt"
 // state 1); sent to view, it walks beside the bot as a follower named after it. After a relog
 // and after the server was stopped and started again the pet is there with the same unique id,
-// in view, and its card with it.
+// in view, and its card with it. A single mix of two pets queues two new pets ("MixFsh" 0),
+// drawn once their time is up ("DrawMixFsh" 17); another bot views a pet of the mixing player
+// ([136][5]).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,12 +18,30 @@
 
 namespace {
 
+using e2e::CallsOf;
+
 constexpr int32_t kEggGenre = 1, kEggDetail = 6;
 
 // A test-only gate function in the server's copy of the sample: one Pet Egg (1,6,1,1).
 constexpr const char* kTestGate = R"(
 function C2SGate.E2EEgg(player)
     player:TaskAddItemStr("1,6,1,1", 1, 0, 0, 0)
+end
+
+function C2SGate.E2EWho(player)
+    SCallClient(player, "E2EWho", player:GetID(), SGetCurWorldId())
+end
+
+function C2SGate.E2EPet(player)
+    local list = player:GetCreatureList()
+    list:ModExtendNum(4)
+    list:Add(1, 0)
+end
+
+function C2SGate.E2EMixReady(player)
+    player:GMEarn(5000)
+    player:TaskAddItemStr("2,20,12,1", 1, 0, 0, 0)
+    player:GetSvrUIState():OpenCreatureSingleMix()
 end
 )";
 
@@ -112,6 +132,86 @@ TEST_F(PetE2E, AHatchedPetWalksBesideItsOwnerAndKeepsItselfOverARelogAndARestart
         EXPECT_EQ(saved[1], "1") << "one card";
         EXPECT_EQ(saved[2], "2") << "category 0 in view";
     });
+}
+
+// A's pets of template 1 mix (a pair of different genders found by trying new pets); the two new
+// pets wait in crt_mix, are made ready and drawn; B views one of A's pets.
+TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedByAnotherPlayer) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    // New pets may mix: the first mix needs level 1 in this copy of the sample.
+    const std::string cfg = run.Path("settings/npc/creaturecfg.ini");
+    std::string text = zortest::ReadFile(cfg);
+    const size_t at = text.find("mixtimes1_needlv=10");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 19, "mixtimes1_needlv=1");
+    ASSERT_TRUE(zortest::WriteFile(cfg, text));
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 8);
+    bot::SBot* a = players.Enter(e2e::Unique("ma"), e2e::Unique("mxa"));
+    ASSERT_NE(a, nullptr);
+    bot::SBot* b = players.Enter(e2e::Unique("mb"), e2e::Unique("mxb"));
+    ASSERT_NE(b, nullptr);
+    const auto whoA = players.Ask(*a, "E2EWho");
+    ASSERT_TRUE(whoA && whoA->size() == 2);
+
+    std::vector<uint32_t> pets;
+    const auto addPet = [&] {
+        const size_t before = PetMsgs(*a, creature_msg_whole).size();
+        if (!players.Run(*a, "call E2EPet")) return false;
+        if (!players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() > before; }, 5000)) return false;
+        pets.push_back(PetId(PetMsgs(*a, creature_msg_whole).back()));
+        return true;
+    };
+    ASSERT_TRUE(addPet() && addPet()) << a->Error();
+    ASSERT_TRUE(players.Run(*a, "call E2EMixReady")) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenSigMix").empty(); }, 5000));
+    const auto before = e2e::Query("SELECT IFNULL(MAX(id), 0) FROM crt_mix");
+    ASSERT_EQ(before.size(), 1u);
+
+    // Pets of the same gender are refused with 3 (and pay nothing): the second is dismissed and
+    // another one tried.
+    int code = -1;
+    for (int tries = 0; code != 0 && tries < 10; ++tries) {
+        const size_t seen = CallsOf(*a, "MixFsh").size();
+        ASSERT_TRUE(players.Run(*a, "call CrtSelfMix " + std::to_string(pets[0]) + " " + std::to_string(pets[1])))
+            << a->Error();
+        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "MixFsh").size() > seen; }, 5000));
+        const bot::SClientCall fin = CallsOf(*a, "MixFsh").back();
+        ASSERT_EQ(fin.values.size(), 2u);
+        code = int(fin.values[0]);
+        ASSERT_TRUE(code == 0 || code == 3) << "only the genders may differ: " << code;
+        if (code == 0) break;
+        const size_t gone = CallsOf(*a, "RmvCreature").size();
+        ASSERT_TRUE(players.Run(*a, "call CrtDismiss " + std::to_string(pets[1]) + " 0")) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "RmvCreature").size() > gone; }, 5000));
+        pets.pop_back();
+        ASSERT_TRUE(addPet()) << a->Error();
+    }
+    ASSERT_EQ(code, 0);
+    const auto queued = e2e::Query("SELECT COUNT(*) FROM crt_mix WHERE id > " + before[0][0]);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0][0], "2") << "both new pets wait";
+
+    e2e::Query("UPDATE crt_mix SET ready_at = 0 WHERE id > " + before[0][0]);
+    const size_t held = PetMsgs(*a, creature_msg_whole).size();
+    ASSERT_TRUE(players.Run(*a, "call CrtDrawMix")) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "DrawMixFsh").empty(); }, 5000));
+    const bot::SClientCall drawn = CallsOf(*a, "DrawMixFsh").back();
+    ASSERT_EQ(drawn.values.size(), 1u);
+    EXPECT_EQ(int(drawn.values[0]), 17);
+    EXPECT_TRUE(players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() == held + 2; }, 5000))
+        << "the two new pets arrive";
+
+    // Views are 2000 ms apart from the viewer's entry on.
+    const std::string view =
+        "wait 2100;call ViewCreature " + std::to_string(uint32_t((*whoA)[0])) + " " + std::to_string(pets[0]);
+    ASSERT_TRUE(players.Run(*b, view)) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return !PetMsgs(*b, creature_msg_view).empty(); }, 5000));
+    const bot::Bytes shown = PetMsgs(*b, creature_msg_view).front();
+    ASSERT_EQ(shown.size(), kCrtMsgViewSize);
+    SByteReader in(shown.data(), shown.size());
+    EXPECT_EQ(in.At<uint32_t>(2), uint32_t((*whoA)[0]));
+    EXPECT_EQ(in.At<uint32_t>(6), pets[0]);
 }
 
 }  // namespace

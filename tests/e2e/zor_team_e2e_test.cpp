@@ -4,7 +4,9 @@
 // reaches both once; a member who logs out comes back into the team at the next login; and the
 // captain's leave makes the other member captain. Two members on one map walk into the keep's
 // door, a trap into a team instance: a member far from the one who walks in keeps the team
-// back; near each other, both arrive in one copy of the keep.
+// back; near each other, both arrive in one copy of the keep. Loot of a teamed killer: a sword
+// picked up in roll mode opens the roll for both and the winner keeps it over a relog; in turn
+// mode the swords go to the members one after the other; money is split between the two.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ constexpr uint8_t kTeam = 128;
 constexpr uint8_t kChat = 126;
 constexpr uint32_t kTeamRoom = 5;
 
-constexpr uint8_t kPackSysMsgId = 0;
+constexpr uint8_t kPackSysMsgId = 0, kPackSysMsg = 1;
 constexpr uint8_t kTeamMsgNotReady = 41;
 // Map 1's gate, where a new role starts; the wall at x 16384 from y 4096 up, passed below it;
 // the keep's door (radius 300 at (20000, 20000), behind the wall) and the keep's hall.
@@ -41,6 +43,18 @@ end
 function C2SGate.E2EMap(player)
     local map = player:GetMap()
     SCallClient(player, "E2EMap", map:GetTemplateID(), map:GetInstanceId())
+end
+
+function C2SGate.E2ELevel(player, level)
+    player:LevelUpTo(level)
+end
+
+function C2SGate.E2EAvg(player)
+    SCallClient(player, "E2EAvg", player:GetTeam():GetAvgLv())
+end
+
+function C2SGate.E2EMoney(player)
+    SCallClient(player, "E2EMoney", player:GetMoneyInBox() + player:GetBindMoneyInBox())
 end
 )";
 
@@ -59,9 +73,10 @@ protected:
             return 0;
         return team;
     }
-    // The team system messages (126/0 of type 9) b got with that code.
-    static size_t TeamMsgs(const bot::SBot& b, uint8_t code) {
-        const auto got = Got(b, kChat, kPackSysMsgId);
+    // The team system messages (126/0 by string id, 126/1 with the text, of type 9) b got with
+    // that code.
+    static size_t TeamMsgs(const bot::SBot& b, uint8_t code, uint8_t sub = kPackSysMsgId) {
+        const auto got = Got(b, kChat, sub);
         return size_t(std::count_if(got.begin(), got.end(), [&](const bot::Bytes& m) {
             return m.size() > 3 && m[2] == 9 && m[3] == code;
         }));
@@ -234,6 +249,170 @@ TEST_F(TeamE2E, TheTeamWalksIntoTheKeepTogether) {
     EXPECT_EQ(inA[0], 2) << "the keep";
     EXPECT_EQ(inA, inB) << "one copy";
     EXPECT_EQ(TeamMsgs(*b, kTeamMsgNotReady), 0u);
+}
+
+// Two monsters of the server's copy made from the sample's Wolf: a Bandit that drops an Iron
+// Sword (0,12,1,1; colour 6, shared by the team) and a Miser that drops 100 money, once for
+// each member on the map of a teamed killer.
+class TeamLootE2E : public TeamE2E {
+protected:
+    static constexpr int kBandit = 15, kMiser = 16;
+    static constexpr uint8_t kObjItem = 1, kObjMoney = 2;
+    static constexpr uint8_t kTeamMsgGain = 40;
+
+    void SetUp() override {
+        TeamE2E::SetUp();
+        ASSERT_TRUE(run.AddGate(e2e::kKillGate));
+        const std::string drops = run.Path("settings/item/drop/");
+        ASSERT_TRUE(
+            zortest::WriteFile(drops + "dropitem5.txt",
+                               "map_drop_itemid\tmap_drop_item_weight_low\tmap_drop_item_weight_high\r\n"
+                               "1\t1\t1\r\n0,12,1,1\t-1\t10000\r\n"));
+        const std::string money = zortest::ReadFile(drops + "dropmoney1.txt");
+        const size_t rows = money.find("\r\n", money.find("\r\n") + 2) + 2;
+        // (level x 0 + 100) x 100 / 100 at both ends.
+        ASSERT_TRUE(zortest::WriteFile(drops + "dropmoney3.txt",
+                                       money.substr(0, rows) + "-1\t10000\t100\t0\t100\t100\t0\t100\r\n"));
+        const std::string npcs = run.Path("settings/npc/npctemplate.txt");
+        ASSERT_TRUE(zortest::GrowIdTable(npcs, "11", kMiser));
+        // Strategy 0 outside instances: one roll of item rule 5 or of money rule 3.
+        ASSERT_TRUE(zortest::SetTabCells(npcs, std::to_string(kBandit),
+                                         {{"npcta_name", "Bandit"},
+                                          {"npcta_drop_strategy_0_0_2", "0"},
+                                          {"npcta_drop_strategy_0_0_3", "5"},
+                                          {"npcta_drop_strategy_0_0_6", "1"},
+                                          {"npcta_drop_strategy_0_0_7", "1"},
+                                          {"npcta_drop_strategy_0_0_8", "0"}}));
+        ASSERT_TRUE(zortest::SetTabCells(npcs, std::to_string(kMiser),
+                                         {{"npcta_name", "Miser"},
+                                          {"npcta_drop_strategy_0_0_2", "3"},
+                                          {"npcta_drop_strategy_0_0_3", "0"},
+                                          {"npcta_drop_strategy_0_0_4", "1"},
+                                          {"npcta_drop_strategy_0_0_5", "1"},
+                                          {"npcta_drop_strategy_0_0_8", "0"}}));
+    }
+    static int32_t Swords(const bot::SBot& b) {
+        int32_t n = 0;
+        for (const auto& [id, item] : b.Items())
+            if (item.genre == 0 && item.detail == 12 && item.particular == 1 && item.level == 1)
+                n += item.count;
+        return n;
+    }
+    // The ground objects of a kind in b's view.
+    static std::vector<uint32_t> OnGround(const bot::SBot& b, uint8_t kind) {
+        std::vector<uint32_t> ids;
+        for (const auto& [id, obj] : b.Objects())
+            if (obj.kind == kind) ids.push_back(id);
+        return ids;
+    }
+    // a kills a monster of the template: once both members' drops lie in a's view.
+    static bool Kill(e2e::SPlayers& players, bot::SBot& a, int monster, uint8_t kind) {
+        const size_t before = OnGround(a, kind).size();
+        return players.Run(a, "call E2EKill " + std::to_string(monster)) &&
+               players.Until([&] { return OnGround(a, kind).size() >= before + 2; }, 10000);
+    }
+    // a, teamed with b, takes a level of his own and waits until the world's team registry
+    // has both members at their levels (the average of its level sum): the center's team pass
+    // has run since anything changed before.
+    static bool Settled(e2e::SPlayers& players, bot::SBot& a, int32_t level) {
+        return players.Run(a, "call E2ELevel " + std::to_string(level)) &&
+               Answers(players, a, "E2EAvg", double((level + 1) / 2));
+    }
+    // Asks the gate call until its first value is want, no more often than the team pass runs.
+    static bool Answers(e2e::SPlayers& players, bot::SBot& b, const std::string& call, double want) {
+        for (int tries = 0; tries < 30; ++tries) {
+            const auto got = players.Ask(b, call);
+            if (got && !got->empty() && (*got)[0] == want) return true;
+            players.Until([] { return false; }, 200);
+        }
+        return false;
+    }
+    static double Money(e2e::SPlayers& players, bot::SBot& b) {
+        const auto v = players.Ask(b, "E2EMoney");
+        return v && !v->empty() ? (*v)[0] : -1;
+    }
+};
+
+TEST_F(TeamLootE2E, TheWinnerOfARollKeepsTheSwordOverARelog) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 16);
+    const std::string accA = e2e::Unique("tla"), roleA = e2e::Unique("tla"), accB = e2e::Unique("tlb"),
+                      roleB = e2e::Unique("tlb");
+    bot::SBot* a = players.Enter(accA, roleA);
+    ASSERT_NE(a, nullptr);
+    bot::SBot* b = players.Enter(accB, roleB);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(Teamed(players, *a, *b, roleB), 0u) << Names(*a) << "\n" << Names(*b);
+    ASSERT_TRUE(Settled(players, *a, 5)) << "a new team rolls (pick mode 1)";
+
+    ASSERT_TRUE(Kill(players, *a, kBandit, kObjItem)) << Names(*a);
+    ASSERT_TRUE(players.PickUp(*a, OnGround(*a, kObjItem)[0])) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return !Got(*a, kTeam, 3).empty() && !Got(*b, kTeam, 3).empty(); }, 5000))
+        << "the roll opens for both";
+    const bot::Bytes offer = Got(*b, kTeam, 3).back();
+    EXPECT_EQ(offer.size(), 487u);
+    const uint32_t item = U32(offer, 2);
+    EXPECT_EQ(U32(Got(*a, kTeam, 3).back(), 2), item);
+    EXPECT_EQ(Swords(*a) + Swords(*b), 0) << "nobody holds it while the roll is open";
+    ASSERT_TRUE(players.Run(*a, "team roll " + std::to_string(item) + " 0")) << a->Error();
+    ASSERT_TRUE(players.Run(*b, "team roll " + std::to_string(item) + " 1")) << b->Error();
+    ASSERT_TRUE(players.Until(
+        [&] {
+            return TeamMsgs(*a, kTeamMsgGain, kPackSysMsg) > 0 && TeamMsgs(*b, kTeamMsgGain, kPackSysMsg) > 0;
+        },
+        5000));
+    ASSERT_TRUE(players.Until([&] { return Swords(*a) + Swords(*b) == 1; }, 5000));
+    const bool aWon = Swords(*a) == 1;
+
+    // The winner logs out and in again: the sword is still his.
+    bot::SBot& winner = aWon ? *a : *b;
+    const std::string& acc = aWon ? accA : accB;
+    const std::string& role = aWon ? roleA : roleB;
+    ASSERT_TRUE(players.Run(winner, "quit")) << winner.Error();
+    bot::SBot* again = players.Reenter(acc, role);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(players.Until([&] { return Swords(*again) == 1; }, 10000));
+}
+
+TEST_F(TeamLootE2E, InTurnTheSwordsGoRoundAndMoneyIsSplit) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 16);
+    const std::string roleB = e2e::Unique("ttb");
+    bot::SBot* a = players.Enter(e2e::Unique("tta"), e2e::Unique("tta"));
+    ASSERT_NE(a, nullptr);
+    bot::SBot* b = players.Enter(e2e::Unique("ttb"), roleB);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(Teamed(players, *a, *b, roleB), 0u) << Names(*a) << "\n" << Names(*b);
+    ASSERT_TRUE(Operate(players, *a, "team pick 2", [&] { return LastValue(*b, "TeamPM") == 2; }))
+        << Names(*a);
+    ASSERT_TRUE(Settled(players, *a, 5));
+    // The turn starts at the member with the lower player id.
+    const uint32_t idA = Who(players, *a, 0), idB = Who(players, *b, 0);
+    bot::SBot& first = idA < idB ? *a : *b;
+    bot::SBot& second = idA < idB ? *b : *a;
+
+    // Each kill drops one sword for each member, and a's pickup takes one a may take.
+    for (int kill = 0; kill < 2; ++kill) ASSERT_TRUE(Kill(players, *a, kBandit, kObjItem));
+    const std::vector<std::pair<int32_t, int32_t>> want = {{1, 0}, {1, 1}, {2, 1}};
+    for (size_t i = 0; i < want.size(); ++i) {
+        const int32_t held = Swords(first) + Swords(second);
+        for (uint32_t obj : OnGround(*a, kObjItem)) {
+            ASSERT_TRUE(players.PickUp(*a, obj)) << a->Error();
+            if (players.Until([&] { return Swords(first) + Swords(second) > held; }, 1500)) break;
+        }
+        EXPECT_EQ(Swords(first), want[i].first) << "pickup " << i;
+        EXPECT_EQ(Swords(second), want[i].second) << "pickup " << i;
+    }
+
+    // 100 money for the two of them: 50 each.
+    const double moneyA = Money(players, *a), moneyB = Money(players, *b);
+    ASSERT_TRUE(moneyA >= 0 && moneyB >= 0);
+    ASSERT_TRUE(Kill(players, *a, kMiser, kObjMoney));
+    ASSERT_TRUE(players.PickUp(*a, OnGround(*a, kObjMoney)[0])) << a->Error();
+    EXPECT_TRUE(Answers(players, *a, "E2EMoney", moneyA + 50));
+    EXPECT_TRUE(Answers(players, *b, "E2EMoney", moneyB + 50));
 }
 
 }  // namespace

@@ -22,8 +22,10 @@ struct SShopStep {
 };
 
 const SShopStep kShopSteps[] = {
-    {"ib", "search", 3, "IBSearch", {"-1", "$1", "-1", "1", "0", "$2", "$3", "0", "-1"}},
-    {"ib", "search", 4, "IBSearch", {"-1", "$1", "-1", "1", "0", "$2", "$3", "0", "-1", "\"$4\""}},
+    // A search names the client's tab first (the answer echoes it; the bot has one, 0), then
+    // any category (-1), the price order ascending, and any sex (-1) last.
+    {"ib", "search", 3, "IBSearch", {"0", "$1", "-1", "1", "0", "$2", "$3", "0", "-1"}},
+    {"ib", "search", 4, "IBSearch", {"0", "$1", "-1", "1", "0", "$2", "$3", "0", "-1", "\"$4\""}},
     {"ib", "exact", 4, "IBExactSearch", {"0", "$1", "$2", "$3", "$4", "-1", "0", "0"}},
     {"ib", "buy", 2, "IBBuy", {"$1", "0", "$2", "0"}},
     {"ib", "gift", 3, "IBBuy", {"$1", "0", "$2", "0", "\"$3\""}},
@@ -88,8 +90,8 @@ std::string Page(const Bytes& body) {
     if (!ok || length < ibshop::kSearchHead) return "";
     SByteReader in(plain.data(), length);
     const uint32_t n = in.At<uint8_t>(6);
-    return Line("shop page %u of %u, shop %u: %u goods", in.At<uint16_t>(2), in.At<uint16_t>(4),
-                in.At<uint8_t>(8), n) +
+    return Line("shop page %u of %u, shop %u, tab %u: %u goods", in.At<uint16_t>(2), in.At<uint16_t>(4),
+                in.At<uint8_t>(8), in.At<uint8_t>(7), n) +
            Records(in, ibshop::kSearchHead, n);
 }
 

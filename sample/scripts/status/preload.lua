@@ -20,3 +20,25 @@ function StatusEnv.PreCond(self, templateId, status, launcher, a, b)
     end
     return handler(status, launcher, a, b)
 end
+
+-- The pet a training status works on: its owner's selected pet (the pet list selects it while
+-- the status is added), or nil.
+function StatusEnv.SelectedPet(status)
+    local body = status:GetTarget()
+    local player = body ~= nil and body:GetPlayer() or nil
+    if player == nil then
+        return nil
+    end
+    return player:GetCreatureList():GetCurSelCreature()
+end
+
+-- The reset statuses draw the selected pet anew as its kind; the first value keeps its skills,
+-- a pearl (bought with premium currency) also keeps its growth, and a variation takes a new
+-- random look.
+function StatusEnv.ResetSelectedPet(status, keepSkills, keepGrow, kind)
+    local pet = StatusEnv.SelectedPet(status)
+    if pet ~= nil then
+        local randomNpc = kind == Npcdef.creature_variation and 1 or 0
+        pet:ResetAttr(0, keepGrow, 0, keepSkills, 0, 0, 0, 0, 0, 0, 0, kind, 0, 0, randomNpc)
+    end
+end

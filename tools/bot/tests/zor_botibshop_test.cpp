@@ -15,10 +15,10 @@ namespace {
 
 TEST(BotIBShop, StepsBecomeCallsOfTheGateFunctions) {
     bottest::ExpectCallSteps({
-        {"ib search 1 2 4", true, {"IBSearch", "-1", "1", "-1", "1", "0", "2", "4", "0", "-1"}},
+        {"ib search 1 2 4", true, {"IBSearch", "0", "1", "-1", "1", "0", "2", "4", "0", "-1"}},
         {"ib search 10 1 8 Pot",
          true,
-         {"IBSearch", "-1", "10", "-1", "1", "0", "1", "8", "0", "-1", "\"Pot\""}},
+         {"IBSearch", "0", "10", "-1", "1", "0", "1", "8", "0", "-1", "\"Pot\""}},
         {"ib exact 1 1 1 1", true, {"IBExactSearch", "0", "1", "1", "1", "1", "-1", "0", "0"}},
         {"ib buy 1 3", true, {"IBBuy", "1", "0", "3", "0"}},
         {"ib gift 1 3 bob", true, {"IBBuy", "1", "0", "3", "0", "\"bob\""}},
@@ -64,7 +64,7 @@ TEST(BotIBShop, TheCompressedPageTheOffersAndTheExactSearchReadAsGoods) {
     packed[0] = ibshop::kMsgKind;
     packed[1] = ibshop::kSubSearch;
     EXPECT_EQ(bot::DescribeIBShop(packed),
-              "shop page 1 of 3, shop 10: 2 goods\n"
+              "shop page 1 of 3, shop 10, tab 0: 2 goods\n"
               "  goods 11: Potion (1/2/3/4) x5 for 10, 90%\n"
               "  goods 12: Elixir (1/2/3/4) x1 for 250, 90%\n");
     packed.resize(6);

@@ -1,0 +1,114 @@
+// The pet arena and pending-mix procedures on the real tables: registration takes the rank
+// after the last and a refresh keeps it, ranks swap only between registered roles, candidates
+// leave the own rank out, a role keeps its five latest fight records, and a pending mix counts
+// as running until its time is up, is refused to too few free places and is handed out once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "zor_dbfixture.h"
+
+namespace {
+
+using SRows = std::vector<std::vector<std::string>>;
+
+class CrtProcsTest : public SDbTest {
+protected:
+    void SetUp() override {
+        SDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_db.Open("zorath"));
+        // Roles of this process only: the database outlives the tests.
+        const std::string tag = std::to_string(getpid());
+        m_A = "crta-" + tag;
+        m_B = "crtb-" + tag;
+        Clean();
+    }
+    void TearDown() override {
+        if (!m_A.empty()) Clean();
+        SDbTest::TearDown();
+    }
+    void Clean() {
+        for (const std::string& role : {m_A, m_B}) {
+            m_db.Exec("DELETE FROM crt_rank WHERE role_name = '" + role + "'");
+            m_db.Exec("DELETE FROM crt_fight WHERE role_name = '" + role + "'");
+            m_db.Exec("DELETE FROM crt_mix WHERE role_key = '" + role + "'");
+        }
+    }
+    std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
+    int Rank(const std::string& role) {
+        const SRows rows = m_db.Query("CALL GetCreature('" + role + "')");
+        return rows.empty() ? 0 : std::stoi(rows[0][1]);
+    }
+
+    zortest::SPlainConnection m_db;
+    std::string m_A, m_B;
+};
+
+TEST_F(CrtProcsTest, TheLadderRegistersSwapsAndDrawsCandidates) {
+    const SRows first = m_db.Query("CALL SetCtrRank('" + m_A + "', 'snapA', 1)");
+    ASSERT_EQ(first.size(), 1u);
+    const int a = std::stoi(first[0][0]);
+    EXPECT_EQ(m_db.Query("CALL SetCtrRank('" + m_B + "', 'snapB', 2)")[0][0], std::to_string(a + 1));
+    EXPECT_EQ(m_db.Query("CALL SetCtrRank('" + m_A + "', 'snapA2', 3)")[0][0], std::to_string(a))
+        << "a refresh keeps the rank";
+    EXPECT_EQ(m_db.Query("CALL GetCreature('" + m_A + "')"), (SRows{{m_A, std::to_string(a), "snapA2"}}));
+
+    const SRows candidates = m_db.Query("CALL GetRandomCrts(" + std::to_string(a) + ", " + std::to_string(a + 2) +
+                                        ", " + std::to_string(a) + ", 5)");
+    ASSERT_EQ(candidates.size(), 1u) << "the own rank is left out";
+    EXPECT_EQ(candidates[0][0], m_B);
+
+    m_db.Query("CALL SwitchCrtRank('" + m_A + "', '" + m_B + "')");
+    EXPECT_EQ(Result(), "0");
+    EXPECT_EQ(Rank(m_A), a + 1);
+    EXPECT_EQ(Rank(m_B), a);
+    EXPECT_EQ(m_db.Query("CALL GetCreatureByRank(" + std::to_string(a) + ")")[0][0], m_B);
+    m_db.Query("CALL SwitchCrtRank('" + m_A + "', 'crt-unknown-role')");
+    EXPECT_EQ(Result(), "-1");
+    EXPECT_EQ(Rank(m_A), a + 1) << "nothing changes with an unregistered role";
+}
+
+TEST_F(CrtProcsTest, ARoleKeepsItsFiveLatestFightRecords) {
+    for (int i = 1; i <= 6; ++i) {
+        const std::string key = m_A + "-" + std::to_string(i);
+        const SRows row = m_db.Query("CALL AddCrtFightInfo('" + key + "', '" + m_A + "', 'rec" + std::to_string(i) +
+                                     "', 'res" + std::to_string(i) + "')");
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_EQ(row[0], (std::vector<std::string>{key, m_A, "rec" + std::to_string(i), "res" + std::to_string(i)}));
+    }
+    const SRows kept = m_db.Query("CALL GetCrtFightInfoByRole('" + m_A + "')");
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(kept.front()[2], "rec2") << "the oldest went, oldest first";
+    EXPECT_EQ(kept.back()[2], "rec6");
+    EXPECT_TRUE(m_db.Query("CALL GetCrtFightInfo('" + m_A + "-1')").empty());
+    EXPECT_EQ(m_db.Query("CALL GetCrtFightInfo('" + m_A + "-4')").size(), 1u);
+}
+
+TEST_F(CrtProcsTest, APendingMixRunsThenWaitsToBeDrawnOnce) {
+    const std::string counts = "CALL GetMixTimeupCount('" + m_A + "', '" + m_B + "')";
+    EXPECT_EQ(m_db.Query(counts), (SRows{{"0", "0"}, {"0", "0"}}));
+    EXPECT_EQ(m_db.Query("CALL GetMixTimeup('" + m_A + "', 5)").size(), 0u);
+    EXPECT_EQ(Result(), "4") << "no mix stored";
+
+    m_db.Query("CALL AddCreatureMix('" + m_A + "', NULL, 'pet1')");
+    EXPECT_EQ(Result(), "0");
+    EXPECT_EQ(m_db.Query(counts), (SRows{{"1", "0"}, {"0", "0"}}));
+    EXPECT_TRUE(m_db.Query("CALL GetMixTimeup('" + m_A + "', 5)").empty());
+    EXPECT_EQ(Result(), "3") << "not finished";
+
+    ASSERT_TRUE(m_db.Exec("UPDATE crt_mix SET ready_at = UNIX_TIMESTAMP() - 1 WHERE role_key = '" + m_A + "'"));
+    EXPECT_EQ(m_db.Query(counts), (SRows{{"0", "1"}, {"0", "0"}}));
+    EXPECT_TRUE(m_db.Query("CALL GetMixTimeup('" + m_A + "', 0)").empty());
+    EXPECT_EQ(Result(), "2") << "no free place";
+    const SRows drawn = m_db.Query("CALL GetMixTimeup('" + m_A + "', 1)");
+    EXPECT_EQ(Result(), "1");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0][2], "pet1");
+    EXPECT_TRUE(m_db.Query("CALL GetMixTimeup('" + m_A + "', 1)").empty());
+    EXPECT_EQ(Result(), "4") << "handed out once";
+}
+
+}  // namespace

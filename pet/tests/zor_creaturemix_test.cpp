@@ -1,0 +1,177 @@
+// A single mix through the player's mixing: the opening refused by a pending mix, the check
+// codes of the two pets, and the order of paying: the cost comes back when the mix fails before
+// anything is queued, the mix item is taken only when both new pets were made, and a success
+// queues both pets for the player and counts a mix on each parent.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "item/zor_item.h"
+#include "itemlist/zor_itempos.h"
+#include "itemlist/zor_playeritemlist.h"
+#include "pet/tests/zor_trainingworld.h"
+#include "pet/zor_creaturemix.h"
+#include "pet/zor_creatureproto.h"
+#include "player/tests/zor_fakeresult.h"
+#include "player/zor_wplayersvruistate.h"
+#include "runtime/zor_bytecodec.h"
+
+namespace {
+
+constexpr SItemTemplateId kMixSeed{2, 20, 12, 1};
+constexpr int32_t kMoney = 100000;
+
+class MixTest : public trainingtest::TrainingWorld {
+protected:
+    void SetUp() override {
+        TrainingWorld::SetUp();
+        if (HasFatalFailure()) return;
+        Cfg(kCrtMixTimes, kCrtMixTimesNeedLv1, 1);
+        Cfg(kCrtMixTimes, kCrtMixTimesNeedLv1 + 1, 1);
+        m_A = Pets().Add(1, 1);
+        ASSERT_NE(m_A, nullptr);
+        // A partner of the other gender.
+        for (int tries = 0; tries < 64 && (m_B == nullptr || m_B->GetGender() == m_A->GetGender()); ++tries) {
+            if (m_B != nullptr) Pets().Remove(m_B->GetId(), 0);
+            m_B = Pets().Add(1, 1);
+        }
+        ASSERT_NE(m_B, nullptr);
+        ASSERT_NE(m_B->GetGender(), m_A->GetGender());
+        Player().GetItemList().SetRoomMoney(room_itembox, kMoney);
+        ASSERT_TRUE(Player().SysAddItem(kMixSeed.genre, kMixSeed.detailType, kMixSeed.particular, kMixSeed.level, 2,
+                                        12, 12, 0, 0, 0, 0, -1, -1, -1));
+        Player().GetSvrUIState().Open(player_svr_ui_creature_opensignlemix);
+    }
+    SCreatureMix& Mix() { return Player().GetCreatureMix(); }
+    int32_t Seeds() {
+        return Player().GetItemList().CountItemInBox(kMixSeed.genre, kMixSeed.detailType, kMixSeed.particular,
+                                                     kMixSeed.level);
+    }
+    int32_t Money() { return Player().GetItemList().GetItemboxMoney(); }
+    size_t Queued() const {
+        size_t n = 0;
+        for (const std::string& c : m_Proc.calls) n += c.rfind("AddCreatureMix(", 0) == 0;
+        return n;
+    }
+    // The code of the last "MixFsh", -1 when none came.
+    int32_t Finished() {
+        int32_t code = -1;
+        for (const std::string& m : Take()) {
+            const size_t at = m.find("MixFsh");
+            if (at == std::string::npos) continue;
+            // Two typed values end the call: the code, then the failing pet id (a type byte and
+            // four bytes each).
+            if (m.size() >= 9) std::memcpy(&code, m.data() + m.size() - 9, 4);
+        }
+        return code;
+    }
+    SCreature* m_A = nullptr;
+    SCreature* m_B = nullptr;
+};
+
+TEST_F(MixTest, TheChecksOfEachPet) {
+    struct SCase {
+        const char* why;
+        int32_t attr, value;
+        int32_t code;
+    } cases[] = {
+        {"mixed twice", creature_ua_mixtimes, 2, creature_mix_mixtimes},
+        {"time-limited", creature_ua_overdate, 100, creature_mix_overdate},
+        {"below the level of its next mix", creature_ua_level, 0, creature_mix_level},
+    };
+    for (const SCase& c : cases) {
+        const int32_t kept = m_A->GetUnaryAttr(c.attr);
+        m_A->StoreUnaryAttr(c.attr, c.value);
+        EXPECT_EQ(Mix().ChkOneCreature(m_A), c.code) << c.why;
+        m_A->StoreUnaryAttr(c.attr, kept);
+    }
+    m_A->SetType(creature_variation);
+    EXPECT_EQ(Mix().ChkOneCreature(m_A), creature_mix_notoriginal);
+    m_A->SetType(creature_original);
+    EXPECT_EQ(Mix().ChkOneCreature(m_A), creature_mix_ok);
+    EXPECT_EQ(Mix().ChkOneCreature(nullptr), creature_mix_other);
+}
+
+TEST_F(MixTest, AFailedMixGivesTheCostBackAndKeepsTheSeed) {
+    SCreature* same = Pets().Add(1, 1);
+    ASSERT_NE(same, nullptr);
+    const bool sameGender = same->GetGender() == m_A->GetGender();
+    Take();
+    struct SCase {
+        const char* why;
+        uint32_t id1, id2;
+        int32_t code;
+    } cases[] = {
+        {"the same pet twice", m_A->GetId(), m_A->GetId(), creature_mix_other},
+        {"an unknown pet", m_A->GetId(), 9999, creature_mix_other},
+    };
+    for (const SCase& c : cases) {
+        Mix().SelfMix(c.id1, c.id2);
+        EXPECT_EQ(Finished(), c.code) << c.why;
+        EXPECT_EQ(Money(), kMoney) << c.why;
+        EXPECT_EQ(Seeds(), 2) << c.why;
+    }
+    if (sameGender) {
+        Mix().SelfMix(m_A->GetId(), same->GetId());
+        EXPECT_EQ(Finished(), creature_mix_gender);
+    }
+    Player().GetItemList().SetRoomMoney(room_itembox, 0);
+    Mix().SelfMix(m_A->GetId(), m_B->GetId());
+    EXPECT_EQ(Finished(), creature_mix_money);
+    EXPECT_EQ(Seeds(), 2);
+    EXPECT_EQ(Queued(), 0u);
+}
+
+TEST_F(MixTest, ASingleMixQueuesTwoPetsForThePlayer) {
+    Player().GetSvrUIState().Open(0);
+    Mix().SelfMix(m_A->GetId(), m_B->GetId());
+    EXPECT_EQ(Queued(), 0u) << "only in the single mixing window";
+    Player().GetSvrUIState().Open(player_svr_ui_creature_opensignlemix);
+    Take();
+    Mix().SelfMix(m_A->GetId(), m_B->GetId());
+    EXPECT_EQ(Finished(), creature_mix_ok);
+    EXPECT_EQ(Queued(), 2u);
+    EXPECT_EQ(Seeds(), 1);
+    EXPECT_EQ(Money(), kMoney - SCreatureMix::GetCost());
+    EXPECT_EQ(m_A->GetUnaryAttr(creature_ua_mixtimes), 1);
+    EXPECT_EQ(m_B->GetUnaryAttr(creature_ua_mixtimes), 1);
+    EXPECT_EQ(Pets().GetCreatureCnt(), 2) << "the new pets wait in the database";
+    ASSERT_FALSE(m_Proc.contexts.empty());
+    const std::string& context = m_Proc.contexts.back();
+    ASSERT_EQ(context.size(), kCrtAddMixContextSize);
+    EXPECT_EQ(uint8_t(context[0]), kCrtDbResultId);
+    EXPECT_EQ(uint8_t(context[1]), creature_db_addmix);
+}
+
+TEST_F(MixTest, APendingMixOfEitherRoleRefusesTheOpening) {
+    struct SCase {
+        const char* why;
+        std::vector<std::vector<std::string>> rows;
+        bool opens;
+    } cases[] = {
+        {"nothing pending", {{"0", "0"}, {"0", "0"}}, true},
+        {"the first role's mix runs", {{"1", "0"}, {"0", "0"}}, false},
+        {"the second role's mix waits to be drawn", {{"0", "0"}, {"0", "1"}}, false},
+    };
+    for (const SCase& c : cases) {
+        playertest::SFakeResult result;
+        result.rows = c.rows;
+        result.retCode = 0;
+        uint8_t context[kCrtMixCountContextSize];
+        SByteWriter(context, sizeof context)
+            .U8(kCrtDbResultId)
+            .U8(creature_db_getcrtnum)
+            .U32(Player().GetID())
+            .U32(0);
+        result.context.assign(reinterpret_cast<const char*>(context), sizeof context);
+        Take();
+        Pets().ProcessDbRet(&result);
+        const std::vector<std::string> sent = Take();
+        EXPECT_EQ(Count(sent, "OpenSigMix"), c.opens ? 1u : 0u) << c.why;
+        EXPECT_EQ(Count(sent, "MixOpnError"), c.opens ? 0u : 1u) << c.why;
+    }
+}
+
+}  // namespace
