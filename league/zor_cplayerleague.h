@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "league/zor_leaguememsync.h"
+
 class IProcResult;
 class SCLeagueObj;
 class SCPlayer;
@@ -21,12 +23,6 @@ enum SLeagueMemUnaryAttrType : int32_t {
     league_memunary_level = 19,
     league_memunary_pray_stamp = 20,
     league_memunary_num = 21
-};
-enum SLeagueMemSyncAttrType : int32_t {
-    league_memsync_pray_cnt = 0,
-    league_memsync_land_id = 1,
-    league_memsync_land_area = 2,
-    league_memsync_num = 3
 };
 enum SLeagueMemSaveMaskType : int32_t {
     league_memsave_build_cnt = 0,

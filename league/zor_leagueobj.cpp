@@ -145,6 +145,10 @@ int32_t SLeagueObj::GetFreeLandCnt() const {
     return sum;
 }
 
+void SLeagueObj::RequireLand(SPlayer* player, int32_t land) const {
+    if (player != nullptr) player->GetLeague().RspApplyLand(0, land);
+}
+
 void SLeagueObj::SetPositionName(int32_t pos, const char* name, size_t most) {
     CopyText(m_Positions[pos].name, kPosNameField, name, most);
 }

@@ -98,6 +98,9 @@ public:
     bool HavePower(int32_t pos, uint32_t power) const;
     int32_t GetFreeLandCntByArea(int32_t area) const;
     int32_t GetFreeLandCnt() const;
+    // A member's land application through a land actor: the land id, in area 0, to his league
+    // facet; nothing for a null player.
+    void RequireLand(SPlayer* player, int32_t land) const;
     const char* GetBulletin() const { return m_Bulletin; }
     const char* GetDeclaration() const { return m_Declaration; }
     int32_t GetWarLimit(int32_t which) const { return which >= 0 && which < 3 ? m_WarLimit[which] : 0; }

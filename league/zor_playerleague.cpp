@@ -156,7 +156,7 @@ void SPlayerLeague::LeagueUnRegOp() {
     m_LeagueKey[0] = '\0';
     m_ExchangeItem = -1;
     m_Position = league_position_invalid;
-    m_SyncAttr[league_memsync_exchange_cnt] = 0;
+    m_SyncAttr[league_memsync_pray_cnt] = 0;
     m_SyncAttr[league_memsync_land_id] = 0;
 }
 
@@ -494,7 +494,8 @@ void SPlayerLeague::OnEnterMap(SMap* map) {
         if (slot == 0) return;
         const SLeagueCfg* cfg = SGetLeagueCfg();
         const int32_t most = cfg != nullptr ? cfg->Get(kLgWarMaxMember) : -1;
-        if (SAddCenterComShrData(slot, 1) > most) {
+        // The shared add answers the count before this entry.
+        if (SAddCenterComShrData(slot, 1) + 1 > most) {
             if (SGetSvrType() == kWarServerType)
                 player->ReqExchgBackSvr(0);
             else

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "league/zor_leaguememsync.h"
 #include "league/zor_leagueproto.h"
 #include "player/zor_playerfacet.h"
 
@@ -27,14 +28,6 @@ enum SLeaguePosition : int32_t {
     league_position_elite = 3,
     league_position_member = 4,
     league_position_num = 5
-};
-
-// The member values the center keeps per member and copies to the world.
-enum SLeagueMemSyncAttrType : int32_t {
-    league_memsync_exchange_cnt = 0,  // prayer draws left
-    league_memsync_land_id = 1,       // 0: no land
-    league_memsync_land_area = 2,     // 0..2
-    league_memsync_num = 3
 };
 
 class SPlayerLeague : public SPlayerFacet {

@@ -253,7 +253,7 @@ bool SPlayerLeague::CanExchange(bool report) const {
     int32_t code = 0;
     if (!IsUsable())
         code = kCodeNoLeague;
-    else if (m_SyncAttr[league_memsync_exchange_cnt] < 1)
+    else if (m_SyncAttr[league_memsync_pray_cnt] < 1)
         code = kCodeNoDraws;
     else if (GetCurContribute() < CfgInt(kLgPrayCostConb))
         code = kCodeContribution;
@@ -268,8 +268,8 @@ void SPlayerLeague::RspExchange() {
     if (!CanExchange(true)) return;
     SPlayer* player = Valid();
     const SLeagueCfg* cfg = SGetLeagueCfg();
-    const int32_t left = m_SyncAttr[league_memsync_exchange_cnt] - 1;
-    SyncAttr(league_memsync_exchange_cnt, left);
+    const int32_t left = m_SyncAttr[league_memsync_pray_cnt] - 1;
+    SyncAttr(league_memsync_pray_cnt, left);
     CostContribute(CfgInt(kLgPrayCostConb));
     m_ExchangeItem = -1;
     const int32_t total = cfg != nullptr ? cfg->GetPrayTotalWeight() : 0;
@@ -282,7 +282,7 @@ void SPlayerLeague::RspExchange() {
             break;
         }
     }
-    SCallCenterRpc("CLeagueMgr:ChgSyncAttr", player->GetID(), int32_t(league_memsync_exchange_cnt), left,
+    SCallCenterRpc("CLeagueMgr:ChgSyncAttr", player->GetID(), int32_t(league_memsync_pray_cnt), left,
                    uint32_t(0));
     NotifyExchange(m_ExchangeItem, left);
 }
@@ -311,7 +311,7 @@ void SPlayerLeague::RspReceiveExchgItem() {
         if (!mailed) return DbgLog(text, 21);
     }
     m_ExchangeItem = -1;
-    NotifyExchange(-1, m_SyncAttr[league_memsync_exchange_cnt]);
+    NotifyExchange(-1, m_SyncAttr[league_memsync_pray_cnt]);
 }
 
 void SPlayerLeague::ChkExchange() {

@@ -39,7 +39,7 @@ protected:
     void SetUp() override {
         LeagueWorld::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 64));
+        ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 300));  // room for a full bag
         m_Mirror = Registered();
         ASSERT_NE(m_Mirror, nullptr);
         for (SPlayer* member : m_Members) m_Mgr->DettachWorld(member, m_Mirror);
@@ -275,6 +275,21 @@ TEST_F(PlayerLeagueTest, RateChecksAndTheirOrder) {
     EXPECT_EQ(CenterCalls(), std::vector<std::string>{Rpc("CLeagueMgr:RspModDeclaration", Id(0), kLeague, "New")});
 }
 
+// A land actor's application through the league mirror: the land id goes first, in area 0.
+TEST_F(PlayerLeagueTest, RequireLandSendsTheLandIdInAreaZero) {
+    m_Mirror->RequireLand(nullptr, 7);
+    EXPECT_TRUE(CenterCalls().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(205));
+    m_Mirror->RequireLand(m_Members[1], 7);
+    EXPECT_EQ(Codes(1), (std::vector<int>{46})) << "below the land contribution";
+    EXPECT_TRUE(CenterCalls().empty());
+    League(1).SetAllContribute(500);
+    std::this_thread::sleep_for(std::chrono::milliseconds(205));
+    m_Mirror->RequireLand(m_Members[1], 7);
+    EXPECT_TRUE(Codes(1).empty());
+    EXPECT_EQ(CenterCalls(), std::vector<std::string>{Rpc("CLeagueMgr:RspApplyLand", Id(1), uint32_t(7), 0)});
+}
+
 TEST_F(PlayerLeagueTest, BaseEventsAndMemberValuesFromTheCenter) {
     const struct {
         int32_t contribution, left;
@@ -348,25 +363,39 @@ TEST_F(PlayerLeagueTest, BuildingRules) {
     EXPECT_TRUE(CenterCalls().empty());
 }
 
-TEST_F(PlayerLeagueTest, PrayerDrawAndCollection) {
-    SLeagueCfg* cfg = SGetLeagueCfg();
-    const std::string sample = zortest::ReadFile(zortest::SourcePath("sample/settings/task/leaguecfg.ini"));
-    std::string text = sample;
-    for (const char* w : {"pray_item_weight1=25", "pray_item_weight2=20", "pray_item_weight3=10",
-                          "pray_item_weight4=5"})
-        text.replace(text.find(w), std::strlen(w), std::string(w, 17) + "=0");
-    text.replace(text.find("pray_item_weight0=40"), 20, "pray_item_weight0=10");
-    text.replace(text.find("pray_item0=1,3,20,1"), 19, "pray_item0=1,1,1,1");  // the sample's token
-    ASSERT_TRUE(cfg->ReloadMem(text.c_str(), nullptr));
-    // A player loaded in full, whose bag takes items.
-    SPlayer* me = Loaded();
-    ASSERT_NE(me, nullptr);
-    Center(SCenterDriver::PlayerInfo(me->GetID(), kLeague, 4));
-    IScriptEnv* env = SGetScriptEnv();
-    ASSERT_TRUE(env->PushVal(SSCRIPTOBJARG{me, "SPlayer"}) && env->SetGlobal("Me"));
+// Prayers that always draw item 0, the sample's token, and a member loaded in full (whose bag
+// takes items) with 100 contribution and three draws; the sample's settings come back after.
+class PrayerTest : public PlayerLeagueTest {
+protected:
+    void SetUp() override {
+        PlayerLeagueTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::string text = m_Sample;
+        for (const char* w : {"pray_item_weight1=25", "pray_item_weight2=20", "pray_item_weight3=10",
+                              "pray_item_weight4=5"})
+            text.replace(text.find(w), std::strlen(w), std::string(w, 17) + "=0");
+        text.replace(text.find("pray_item_weight0=40"), 20, "pray_item_weight0=10");
+        text.replace(text.find("pray_item0=1,3,20,1"), 19, "pray_item0=1,1,1,1");
+        ASSERT_TRUE(SGetLeagueCfg()->ReloadMem(text.c_str(), nullptr));
+        me = Loaded();
+        ASSERT_NE(me, nullptr);
+        Center(SCenterDriver::PlayerInfo(me->GetID(), kLeague, 4));
+        IScriptEnv* env = SGetScriptEnv();
+        ASSERT_TRUE(env->PushVal(SSCRIPTOBJARG{me, "SPlayer"}) && env->SetGlobal("Me"));
+        me->GetLeague().SetContribute(100);
+        ASSERT_TRUE(CenterCall("LeagueMgr:SyncAttr", me->GetID(), 0, 3));
+    }
+    void TearDown() override {
+        EXPECT_TRUE(SGetLeagueCfg()->ReloadMem(m_Sample.c_str(), nullptr));
+        PlayerLeagueTest::TearDown();
+    }
+
+    const std::string m_Sample = zortest::ReadFile(zortest::SourcePath("sample/settings/task/leaguecfg.ini"));
+    SPlayer* me = nullptr;
+};
+
+TEST_F(PrayerTest, DrawAndCollection) {
     SPlayerLeague& league = me->GetLeague();
-    league.SetContribute(100);
-    ASSERT_TRUE(CenterCall("LeagueMgr:SyncAttr", me->GetID(), 0, 3));
     const auto codes = [&](const std::vector<std::string>& told) {
         std::vector<int> out;
         for (const std::string& m : told)
@@ -405,7 +434,26 @@ TEST_F(PlayerLeagueTest, PrayerDrawAndCollection) {
     EXPECT_EQ(league.GetExchangeItem(), -1);
     EXPECT_EQ(league.GetLeagueObj(), nullptr);
     EXPECT_FALSE(ToCenter().empty()) << "the mail of the held item";
-    ASSERT_TRUE(cfg->ReloadMem(sample.c_str(), nullptr));
+}
+
+TEST_F(PrayerTest, AFullBagMailsTheItem) {
+    while (me->GetItemList().GetRoomSize(room_itembox, item_roomsize_emptysize) > 0)
+        ASSERT_TRUE(me->SysAddItem(0, 12, 1, 1, 1, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    const size_t items = me->GetItemList().GetItems().size();
+    Call("Me:GetLeague():RspExchange()");
+    ASSERT_EQ(me->GetLeague().GetExchangeItem(), 0);
+    ToCenter();
+    ToClient(me);
+    Call("Me:GetLeague():RspReceiveExchgItem()");
+    const auto told = ToClient(me);
+    EXPECT_NE(std::find(told.begin(), told.end(), ClientCall("ExchgItemSuc", -1, 2)), told.end());
+    EXPECT_EQ(me->GetLeague().GetExchangeItem(), -1);
+    EXPECT_EQ(me->GetItemList().GetItems().size(), items);
+    const auto sent = ToCenter();
+    EXPECT_NE(std::find_if(sent.begin(), sent.end(),
+                           [&](const std::string& m) { return m.find(me->GetRoleName()) != std::string::npos; }),
+              sent.end())
+        << "the mail to the player";
 }
 
 TEST_F(PlayerLeagueTest, LeagueListSearchAnswer) {
@@ -483,6 +531,23 @@ TEST_F(LeagueLandTest, ARowWithoutItsSpotPlacesNoHouse) {
     m_Mgr->ProcessDbRet(&result);
     EXPECT_EQ(LiveActors(), before);
     Map()->SetOwnLeague(nullptr);
+}
+
+// Leaving the league while standing on a land map sends the player out of it; elsewhere he stays.
+TEST_F(LeagueLandTest, ADetachOnALandMapSendsThePlayerOut) {
+    const int32_t land = SGetMapSet()->OpenMap(146, 3, 4, 4);
+    ASSERT_GE(land, 0);
+    SNpc* body = m_Members[1]->GetNpc();
+    Map()->RemoveNpc(body->GetIndex(), body->GetZoneIdx());
+    Place(body, g_Maps.Get(land), {2000, 2000, 0});
+    ASSERT_EQ(m_Members[1]->GetMap()->GetTemplateId(), 146u);
+    for (int i : {0, 1}) {
+        ASSERT_EQ(m_Members[i]->GetTransSchedule(), uint32_t(kTransNone));
+        ASSERT_TRUE(CenterCall("LeagueMgr:NtyBaseEvent", Id(i), 7, 0));
+        EXPECT_EQ(League(i).GetLeagueObj(), nullptr);
+    }
+    EXPECT_EQ(m_Members[0]->GetTransSchedule(), uint32_t(kTransNone)) << "on the channel map";
+    EXPECT_NE(m_Members[1]->GetTransSchedule(), uint32_t(kTransNone)) << "on the land map";
 }
 
 TEST_F(LeagueLandTest, UnloadingKillsTheOwnersOtherActors) {

@@ -32,7 +32,7 @@ TEST_F(MapRulesTest, TypesDecidePvpFightAndRiding) {
         int32_t pvp, fight;
         bool instance, game;
     } cases[] = {
-        {1, 0, 0, false, false}, {2, 0, 1, true, true}, {3, 1, 1, true, false}, {361, 0, 0, false, false}};
+        {1, 0, 0, false, false}, {2, 0, 1, true, true}, {3, 1, 1, true, false}, {434, 0, 0, false, false}};
     for (const auto& c : cases) {
         SMap* map = AddMap(c.tmpl);
         EXPECT_EQ(map->IsPVP(), c.pvp) << c.tmpl;

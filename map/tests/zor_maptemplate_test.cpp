@@ -24,7 +24,8 @@ TEST_F(MapTemplateTest, RowsAreAddressedByPosition) {
     } cases[] = {
         {1, true, "Greenvale", 0},  {2, true, "Hollow Keep", 1}, {3, true, "Red Field", 3},
         {4, true, "Trial Hall", 1}, {5, true, "Ember Ring", 3},  {6, true, "Tower Hall", 1},
-        {360, true, "Pet Arena", 0}, {0, false, "", 0}, {361, false, "", 0},  // past the table
+        {360, true, "Pet Arena", 0}, {146, true, "Cedar Land", 4}, {433, true, "Maple Land", 4},
+        {0, false, "", 0},           {434, false, "", 0},  // past the table
         {513, false, "", 0},
     };
     for (const auto& c : cases) {
