@@ -245,7 +245,7 @@ void SPlayerSet::PlayerExc(uint32_t playerId, const char* scriptText) {
     if (SPlayer* player = FindPlayer(playerId)) player->ExcScript(scriptText);
 }
 
-void SPlayerSet::ViewItem(uint32_t a, uint32_t target, int32_t b) {
+void SPlayerSet::ViewItem(uint32_t a, uint32_t target, uint32_t b) {
     if (SPlayer* player = FindPlayer(target)) player->GetItemViewer().OnViewItemReq(a, b);
 }
 

@@ -86,7 +86,7 @@ public:
     // View requests of one player (a) for another player of this world: each finds the
     // viewed player (ViewEquip by its third argument, the others by their second) and hands
     // the rest to that player's viewer facet; nothing for a player elsewhere.
-    void ViewItem(uint32_t a, uint32_t target, int32_t b);
+    void ViewItem(uint32_t a, uint32_t target, uint32_t b);
     void ViewEquip(uint32_t a, int32_t b, uint32_t target, int32_t c, int32_t d, int32_t e);
     void ViewRide(uint32_t a, uint32_t target, uint32_t b, int32_t c, int32_t d, int32_t e);
     // The last three arguments are not passed on.
