@@ -13,6 +13,7 @@
 #include "player/zor_wplayersvruistate.h"
 #include "server/zor_centershrdata.h"
 #include "social/tests/zor_socialworld.h"
+#include "tests/support/zor_testfile.h"
 #include "social/zor_playermarriagecooper.h"
 #include "social/zor_playermarriager.h"
 #include "social/zor_worldteamagentmgr.h"
@@ -73,17 +74,10 @@ protected:
         if (SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr()) teams->DtyReg(kTeam);
         SocialWorld::TearDown();
     }
-    // The copy's status table grows to the divorce request's template (4304), the rows before it
-    // copies of its last one. Called before SetUp loads the tables.
+    // The copy's divorce request status (4304) is a copy of the sample's status 41. Called
+    // before SetUp loads the tables.
     static void AddDivorceStatus() {
-        const std::string path = "./settings/skill/status.txt";
-        std::string text = zortest::ReadFile(path);
-        while (text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0) text.resize(text.size() - 2);
-        const std::string last = text.substr(text.rfind("\r\n") + 2);
-        const std::string tail = last.substr(last.find('\t'));
-        int next = std::stoi(last.substr(0, last.find('\t'))) + 1;
-        for (; next <= int(SPlayerMarriager::kDivorceStatus); ++next) text += "\r\n" + std::to_string(next) + tail;
-        ASSERT_TRUE(zortest::WriteFile(path, text + "\r\n"));
+        ASSERT_TRUE(zortest::GrowIdTable("./settings/skill/status.txt", "41", SPlayerMarriager::kDivorceStatus));
     }
     void AnswerBride(uint8_t part, std::vector<std::vector<std::string>> rows = {}) {
         playertest::SFakeResult result;
