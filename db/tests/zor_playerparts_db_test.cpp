@@ -551,6 +551,9 @@ TEST_F(PlayerPartsDbTest, LogoutsRunOneFinalSaveAtATime) {
     SPlayer* b = Login({}, kPlayerId + 1, m_Role + "b", &second);
     ASSERT_TRUE(a != nullptr && b != nullptr);
     ASSERT_EQ(b->GetState(), kPlayerStateInGame);
+    // What entering asked of the database is answered first, so the logouts' order is the
+    // transport's alone.
+    Pump([] { return false; }, 200);
     a->ReqLogout();
     b->ReqLogout();
     SWorldPlayerTransport* trans = SGetWorldPlayerTransport();
