@@ -192,11 +192,10 @@ TEST_F(IBShopE2E, PurchasesGiftsTheMarketSmeltingAndTheWelfareHouseAreKeptOverAR
     ASSERT_TRUE(players.Until([&] { return CallsOf(b, "IBRes").size() >= 4; }, 20000));
     EXPECT_EQ(CallsOf(b, "IBRes")[3].values, std::vector<double>{0});
     EXPECT_EQ(Cards(b).back(), (std::vector<uint32_t>{0, 1, 1})) << "received";
-    EXPECT_EQ(StateUntil(
-                  players, b, [](const auto& s) { return s[1] == 8; }, 20000)
-                  .at(0),
-              937)
-        << "3 potions for 15";
+    state = StateUntil(
+        players, b, [](const auto& s) { return s[0] == 937 && s[1] == 8; }, 20000);
+    EXPECT_EQ(state.at(0), 937) << "3 potions for 15";
+    EXPECT_EQ(state.at(1), 8);
 
     ASSERT_TRUE(players.Run(b, "quit;wait 3000")) << b.Error();
     bot::SBot* again = players.Reenter(account, role);
