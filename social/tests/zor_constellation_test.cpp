@@ -2,40 +2,27 @@
 // from the star data, the fortune draw and the speed-match interval, star stamping with its checks,
 // costs and finish, the premium cut, and the record's versions read and the newest written.
 #include <gtest/gtest.h>
-#include <lua.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "player/tests/zor_loadedplayer.h"
 #include "player/zor_cwplayershrdata.h"
 #include "player/zor_player.h"
-#include "runtime/tests/zor_nettest.h"
-#include "server/tests/zor_gatecall.h"
 #include "server/zor_centershrdata.h"
+#include "social/tests/zor_socialworld.h"
 #include "social/zor_constellationcfg.h"
 #include "social/zor_constellationmgr.h"
 #include "social/zor_constellproto.h"
 #include "social/zor_constelltransfer.h"
 #include "social/zor_playerconstellation.h"
-#include "tests/support/zor_testfile.h"
-
-int tolua_zor_world_all_open(lua_State* L);
 
 namespace {
 
 using namespace constellproto;
 using playertest::SFakeResult;
-
-uint32_t g_Ms = 100000;
-uint32_t g_Unix = 1700000000;
-uint32_t Ms() {
-    return g_Ms;
-}
-uint32_t Unix() {
-    return g_Unix;
-}
+using socialtest::g_Ms;
+using socialtest::g_Unix;
 
 TEST(ConstellationSign, DatesGiveTheirSigns) {
     const struct {
@@ -75,31 +62,21 @@ TEST(ConstellationRecord, VersionsAreReadAndTheNewestIsWritten) {
     EXPECT_EQ(helper.SaveConstellTransferData(&image, small, sizeof small), 0u);
 }
 
-class ConstellationTest : public playertest::LoadedPlayerWorld {
+class ConstellationTest : public socialtest::SocialWorld {
 protected:
     void SetUp() override {
-        SPlayerConstellation::SetClocks(Ms, Unix);
-        LoadedPlayerWorld::SetUp();
-        if (HasFatalFailure()) return;
-        m_On.reset();
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runner);
-        IScriptEnv* env = m_Core.GetScriptEnv();
-        ASSERT_EQ(tolua_zor_world_all_open(env->GetState()), 1);
-        ASSERT_TRUE(
-            env->DoString(zortest::ReadFile(zortest::SourcePath("sample/scripts/c2srpc.lua")).c_str()));
-        m_Me = Loaded();
-        ASSERT_NE(m_Me, nullptr);
-        ToClient(m_Me);
+        SPlayerConstellation::SetClocks(socialtest::Ms, socialtest::Unix);
+        SocialWorld::SetUp();
     }
     void TearDown() override {
         SChgGlobalFuncSwitchEnable(SPlayerConstellation::kStampSwitch, 0);
-        LoadedPlayerWorld::TearDown();
+        SocialWorld::TearDown();
         SPlayerConstellation::SetClocks(nullptr, nullptr);
     }
     SPlayerConstellation& Star() { return m_Me->GetConstellation(); }
-    // A request of the player's client: a call of the sample's gate.
+    // A request of the player's client that the gate must take.
     void Gate(const std::string& name, const std::vector<int>& values = {}) {
-        ASSERT_TRUE(zortest::SGateCall(m_Me->GetIndex(), name, values)) << name;
+        ASSERT_TRUE(SocialWorld::Gate(name, values)) << name;
     }
     std::vector<std::string> Client(uint8_t family) {
         std::vector<std::string> out;
@@ -123,7 +100,6 @@ protected:
         for (const std::string& m : ToClient(m_Me)) n += !m.empty() && uint8_t(m[0]) == 126 ? 1 : 0;
         return n;
     }
-    SPlayer* m_Me = nullptr;
 };
 
 TEST_F(ConstellationTest, ABirthdayIsSetOnceAndItsSignComesBackFromTheStarData) {
