@@ -71,6 +71,7 @@ bool SCLeagueMgr::Init() {
     if (env == nullptr) return false;
     SScriptSetGlobalObj(env->GetState(), "CLeagueMgr", this, "SCLeagueMgr");
     if (!m_LeaguePool.Create(int32_t(sizeof(SCLeagueObj)), SGetMaxPlayerNum())) return false;
+    if (!m_StatusPool.Create(int32_t(sizeof(SLeagueStatus)), -1)) return false;
     if (!SRegTimeTask(kTimeTaskLevel1s, &SCLeagueMgr::TimeTrigger1FPS, this)) return false;
     m_PassOrder.clear();
     m_PassStale = true;
@@ -115,6 +116,7 @@ void SCLeagueMgr::Unit() {
     m_CoreMemberResult.clear();
     m_QuitMemberResult.clear();
     m_LeaguePool.Clear();
+    m_StatusPool.Clear();
 }
 
 SCLeagueObj* SCLeagueMgr::FindLeague(const char* id) const {
@@ -166,6 +168,20 @@ void SCLeagueMgr::AbandonLeague(SCLeagueObj* league) {
     league->Unit();
     league->~SCLeagueObj();
     m_LeaguePool.Free(league);
+}
+
+SLeagueStatus* SCLeagueMgr::RequireStatus(uint32_t& id) {
+    void* block = m_StatusPool.Alloc();
+    if (block == nullptr) return nullptr;
+    id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_StatusSerial), 1)) + 1;
+    if (id == 0) id = uint32_t(SAtomExchangeAdd(reinterpret_cast<int32_t*>(&m_StatusSerial), 1)) + 1;
+    return new (block) SLeagueStatus();
+}
+
+void SCLeagueMgr::AbandonStatus(SLeagueStatus* status) {
+    if (status == nullptr) return;
+    status->~SLeagueStatus();
+    m_StatusPool.Free(status);
 }
 
 void SCLeagueMgr::SyncLeagueReg(const char* id, SCLeagueObj* league) {

@@ -17,6 +17,7 @@
 #include "league/zor_cleagueobj.h"
 #include "league/zor_cleaguesort.h"
 #include "league/zor_cleaguesettings.h"
+#include "league/zor_leaguestatus.h"
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_efstat.h"
@@ -67,6 +68,10 @@ public:
     void PreAbandonLeague(SCLeagueObj* league);
     void DeleteLeague(const char* id, const char* name);
     SCLeagueObj* GetLeagueQueryer(SCPlayer* player, const char* id);
+
+    // ---- league statuses: records of the status pool, ids from the serial (never 0)
+    SLeagueStatus* RequireStatus(uint32_t& id);
+    void AbandonStatus(SLeagueStatus* status);
     bool ReloadScripts();
 
     // ---- script requests (zor_cleaguerequests.cpp)
@@ -88,6 +93,15 @@ public:
     void ModLgUnaryAttr(const char* leagueUuid, int32_t attr, int32_t delta);
     void ResetCacheMemName(const char* newName, const char* oldName, const char* leagueUuid);
     void GMDoMaintain(const char* leagueName);
+    // A league-wide status by league id: added for persist ms (negative: never ends), or every
+    // live one of the template ended.
+    void AddStatus(const char* leagueUuid, uint32_t templateId, int32_t persist);
+    void RmvStatus(const char* leagueUuid, uint32_t templateId);
+    // The league tasks of the player's usable league: the leader publishes and reorders, a
+    // member completes.
+    void RspPubTask(uint32_t playerId, uint32_t taskId);
+    void RspChgTaskPos(uint32_t playerId, uint32_t taskIdA, int32_t taskIdB);
+    void RspCompLgTask(uint32_t playerId, uint32_t taskId);
 
     // ---- list sorting and paging into the work buffers (overwritten by the next call)
     static constexpr size_t kMemberSortRoom = 200;
@@ -135,6 +149,8 @@ private:
     uint32_t NextSerial();
 
     SMiniBlockAlloc m_LeaguePool;
+    SMiniBlockAlloc m_StatusPool;
+    uint32_t m_StatusSerial = 0;
     SRegistry m_Leagues;
     // The registry in its order as the one-second pass walks it, rebuilt after the registry
     // changed; the cursor is the pass's position in it.

@@ -115,6 +115,9 @@ bool SCLeagueObj::Init(const char* id, const char* name, uint32_t serial, int32_
     m_PrayData = SPrayData{};
     m_PrayChanged = 0;
     m_ApplyLeaderState = m_ApplyLeaderTime = 0;
+    m_Statuses.Init(this);
+    m_Tasks.clear();
+    m_CurrentTask = 0;
     m_GoodsDayTime = m_ArmsGoodsTime = 0;
     m_WarFlagResetTime = 0;
     for (int i = 0; i < 2; ++i) {
@@ -170,6 +173,9 @@ void SCLeagueObj::Unit() {
     m_QuitMembers.clear();
     m_Course.clear();
     m_Skills.clear();
+    m_Statuses.Unit();
+    m_Tasks.clear();
+    m_CurrentTask = 0;
 }
 
 void SCLeagueObj::ProcessDbRet(IProcResult* result) {

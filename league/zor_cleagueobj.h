@@ -18,6 +18,7 @@
 #include "actor/zor_compoundvar.h"
 #include "league/zor_leagueobj.h"
 #include "league/zor_leagueshrdata.h"
+#include "league/zor_leaguestatus.h"
 #include "league/zor_praydata.h"
 #include "map/zor_instanceticketset.h"
 
@@ -281,12 +282,13 @@ public:
     void TimeTrigger1FPS();
     // The once-a-second work of a second in which nothing changed and nothing but the periodic
     // checks falls due (no save entry, no change to send, no world change bit, no upkeep hour, no
-    // time reached, no unloading): counts the tick, runs the members' check every 100 and the
+    // time reached, no unloading, no status): counts the tick, runs the members' check every 100 and the
     // score save every 60, and answers true; otherwise false and the caller runs
     // TimeTrigger1FPS, which does the same and more.
     bool QuietSecond(uint32_t now, uint32_t nowMs) {
         if ((m_Dirty | m_SyncDue) != 0 || now >= m_QuietUntil) return false;
         if (m_UnRegTimeMs != kNever && int32_t(nowMs - m_UnRegTimeMs) >= 0) return false;
+        if (!m_Statuses.empty()) return false;
         const int32_t tick = m_TickCount + 1;
         if (tick % kPassesPerHour == 0) return false;
         if (m_ShrData.GetCWShrIData(league_shrcw_chg_bits) != 0) return false;
@@ -352,6 +354,40 @@ public:
     void SSOTLeagueMemAdd();
     void SSOTLeagueSkillLvUp();
 
+    // ---- statuses
+    SLeagueStatusList& GetStatusList() { return m_Statuses; }
+
+    // ---- league tasks (zor_cleaguetasks.cpp): a queue of the table's enabled rows in which the
+    // executing task and the waiting ones come first, in the order they will execute
+    enum SLgTaskState : uint8_t { kTaskNormal = 0, kTaskClosed = 1, kTaskProcess = 2, kTaskWaiting = 3 };
+    struct SLgTaskInfo {
+        uint32_t leagueTaskId = 0;
+        uint32_t taskId = 0;
+        uint8_t state = kTaskNormal;
+        uint32_t level = 0;
+        int32_t completed = 0;
+    };
+    // Positions in the queue; the queue's size stands for its end.
+    void LoadTaskCfg();
+    size_t GetTaskPosById(uint32_t leagueTaskId);
+    void RspPubTask(uint32_t leagueTaskId);
+    bool ProcTaskToWaitExec(size_t entry);
+    void ProcTaskToExec(size_t entry);
+    void ActiveExecTask();
+    void OnPlyCompleteTask(SCPlayer* player, uint32_t leagueTaskId);
+    void RspChgTaskPos(uint32_t leagueTaskIdA, uint32_t leagueTaskIdB);
+    void AddTaskToAll(uint32_t taskId) const;
+    void DelTaskToAll(uint32_t taskId) const;
+    static void AddTaskToPly(SCPlayer* player, uint32_t taskId);
+    static void DelTaskToPly(SCPlayer* player, uint32_t taskId);
+    void SyncTaskBaseToLeader() const;
+    void SyncTaskStateToLeader(size_t entry) const;
+    void SyncTaskProcToLeader(size_t entry) const;
+    void SyncTaskPosSwitchToLeader(uint32_t a, uint32_t b) const;
+    const std::vector<SLgTaskInfo>& GetTasks() const { return m_Tasks; }
+    // The executing task's position in GetTasks(), or its size when none executes.
+    size_t GetCurrentTask() const { return m_CurrentTask; }
+
     // ---- land maps and instances (zor_cleaguelands.cpp)
     void TransPlayerToHouse(SCPlayer* player, uint32_t spot);
     void TransPlayerToMap(SCPlayer* player, int32_t area, uint32_t spot);
@@ -391,6 +427,7 @@ private:
     uint32_t m_QuietUntil = 0;
     int32_t m_TickCount = 0;
     uint32_t m_UnRegTimeMs = kNever;
+    SLeagueStatusList m_Statuses;  // ticked each second: QuietSecond reads whether it is empty
     uint32_t m_Serial = 0;
     uint32_t m_CreateTime = 0;
     uint32_t m_Loaded = 0;
@@ -418,6 +455,8 @@ private:
     std::deque<SLeagueCourseInfo> m_Course;  // newest first
     SPrayData m_PrayData;
     uint8_t m_PrayChanged = 0;
+    std::vector<SLgTaskInfo> m_Tasks;
+    size_t m_CurrentTask = 0;  // m_Tasks.size(): none executes
     std::map<uint32_t, int32_t> m_Skills;  // the league skills of the settings, by id
     uint32_t m_BulletinOpMs = 0, m_DeclarationOpMs = 0;
     int32_t m_Scores[2] = {};

@@ -2,6 +2,7 @@
 // values handed to a player's facet, and the league values by league id. Each finds the online
 // player by id (and drops a request of a player not online) or the league by id or by name.
 #include <cstring>
+#include <utility>
 
 #include "league/zor_cleaguemgr.h"
 #include "league/zor_cleagueproto.h"
@@ -101,4 +102,35 @@ void SCLeagueMgr::ResetCacheMemName(const char* newName, const char* oldName, co
 void SCLeagueMgr::GMDoMaintain(const char* leagueName) {
     if (!Named(leagueName)) return;
     if (SCLeagueObj* league = FindLeagueByName(leagueName)) league->DoMaintain();
+}
+
+void SCLeagueMgr::AddStatus(const char* leagueUuid, uint32_t templateId, int32_t persist) {
+    if (SCLeagueObj* league = FindLeague(leagueUuid)) league->GetStatusList().AddStatus(templateId, persist);
+}
+
+void SCLeagueMgr::RmvStatus(const char* leagueUuid, uint32_t templateId) {
+    if (SCLeagueObj* league = FindLeague(leagueUuid)) league->GetStatusList().RmvStatusByTemplateID(templateId);
+}
+
+namespace {
+
+// The usable league of an online player and the player; a null league otherwise.
+std::pair<SCPlayer*, SCLeagueObj*> UsableLeagueOf(uint32_t playerId) {
+    SCPlayer* player = OnlinePlayer(playerId);
+    return {player, player != nullptr ? player->GetLeague().GetUsableLeague() : nullptr};
+}
+
+}  // namespace
+
+void SCLeagueMgr::RspPubTask(uint32_t playerId, uint32_t taskId) {
+    if (SCLeagueObj* league = UsableLeagueOf(playerId).second) league->RspPubTask(taskId);
+}
+
+void SCLeagueMgr::RspChgTaskPos(uint32_t playerId, uint32_t taskIdA, int32_t taskIdB) {
+    if (SCLeagueObj* league = UsableLeagueOf(playerId).second) league->RspChgTaskPos(taskIdA, uint32_t(taskIdB));
+}
+
+void SCLeagueMgr::RspCompLgTask(uint32_t playerId, uint32_t taskId) {
+    auto [player, league] = UsableLeagueOf(playerId);
+    if (league != nullptr) league->OnPlyCompleteTask(player, taskId);
 }

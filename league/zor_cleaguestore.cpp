@@ -109,6 +109,7 @@ void SCLeagueObj::OnLoad(IProcResult* result) {
     m_ShrData.ChgCWShrIData(league_shrcw_arms_goods, Int(result, 34));
     m_DeleteTime = Uint(result, 19);
     if (m_DeleteTime == 0) m_DeleteTime = kNever;
+    LoadTaskCfg();
 
     if (IsTimeToDelete()) return;
     const bool usable = m_Unary[league_unary_state] == league_state_created;

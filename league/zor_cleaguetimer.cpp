@@ -48,6 +48,7 @@ void SCLeagueObj::TimeTrigger1FPS() {
     ChkShrDataFlag();
     if (m_SyncDue != 0) SyncStrategy();
     m_SyncDue = m_PrayChanged;
+    m_Statuses.Active1FPS();
     if (SIsCurSvrDataLimit() || m_Loaded == 0 || m_Unary[league_unary_state] > league_state_created) return;
     ++m_TickCount;
     SyncPray();
