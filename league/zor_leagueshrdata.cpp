@@ -45,10 +45,6 @@ void SCWLeagueShrData::ChgCWShrIData(SLeagueShrCenterWorldWIData index, int32_t 
     if (IsCW(index)) m_Data[kCWFirst + index].store(value, std::memory_order_relaxed);
 }
 
-int32_t SCWLeagueShrData::GetCWShrIData(SLeagueShrCenterWorldWIData index) const {
-    return IsCW(index) ? m_Data[kCWFirst + index].load(std::memory_order_relaxed) : 0;
-}
-
 int32_t SCWLeagueShrData::SetCWChgBits(int32_t bits) {
     return m_Data[kCWFirst + league_shrcw_chg_bits].fetch_or(bits, std::memory_order_seq_cst);
 }

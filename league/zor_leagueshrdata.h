@@ -65,7 +65,10 @@ public:
     void ModWorldShrIData(SLeagueShrWorldWIData index, int32_t delta);
     int32_t GetWorldShrIData(SLeagueShrWorldWIData index) const;
     void ChgCWShrIData(SLeagueShrCenterWorldWIData index, int32_t value);
-    int32_t GetCWShrIData(SLeagueShrCenterWorldWIData index) const;
+    // Inline: the center's league pass reads the change bits of every league every second.
+    int32_t GetCWShrIData(SLeagueShrCenterWorldWIData index) const {
+        return IsCW(index) ? m_Data[kCWFirst + index].load(std::memory_order_relaxed) : 0;
+    }
 
     // Change bits of center-and-world value 0: worlds add bits (atomic OR), the center clears
     // the bits it handled (atomic and-not). Both return the bits held before.
