@@ -79,6 +79,8 @@ public:
 
     // Takes a connection of the pool to host:port (asynchronously when async is set).
     bool Connect(IClient* pool, const char* host, uint32_t port, bool async);
+    // Uses a connection its owner keeps and drives (a fleet's own link).
+    void Adopt(IConnection* connection) { m_Connection = connection; }
     void SetSteps(std::vector<SStep> steps) { m_Steps = std::move(steps), m_Step = 0, m_Started = false; }
     void AddStep(const SStep& step) { m_Steps.push_back(step); }
     // Forgets a failure and the steps not yet run (the terminal goes on after a failed step).

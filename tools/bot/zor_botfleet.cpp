@@ -1,20 +1,20 @@
 #include "tools/bot/zor_botfleet.h"
 
+#include <sys/epoll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 
 #include "runtime/zor_compressor.h"
-#include "runtime/zor_tcpclient.h"
 
 namespace bot {
 
 namespace {
 
-constexpr uint32_t kRing = 65536;
 constexpr uint32_t kMaxPak = 16384;
 constexpr size_t kKeptErrors = 5;
+constexpr int kEventsPerWait = 512;
 
 }  // namespace
 
@@ -54,9 +54,9 @@ SFleet::~SFleet() {
 
 bool SFleet::Start(const SFleetArgs& args) {
     m_Args = args;
-    m_Pool = SCreateClient();
+    m_Epoll = epoll_create1(EPOLL_CLOEXEC);
     m_Lzo = SCreateMiniLzoCompressor();
-    if (m_Pool == nullptr || !m_Pool->Start(kRing, kRing, kMaxPak, args.count)) return false;
+    if (m_Epoll < 0 || m_Lzo == nullptr) return false;
     for (uint32_t i = 0; i < args.count; ++i) {
         auto b = std::make_unique<SBot>(int32_t(args.firstNumber + i), args.account, args.password,
                                         args.major, args.minor);
@@ -64,26 +64,60 @@ bool SFleet::Start(const SFleetArgs& args) {
         b->KeepMessages(false);
         b->SetStepTimeout(args.stepTimeoutMs);
         b->SetKeepAlive(args.keepAliveMs);
-        b->Connect(m_Pool, args.host.c_str(), args.port, true);
+        m_Links.push_back(std::make_unique<SBotLink>(args.host, uint16_t(args.port), kMaxPak));
+        b->Adopt(m_Links.back().get());
         m_Bots.push_back(std::move(b));
     }
+    m_Unconnected = m_Links.size();
     return true;
 }
 
-void SFleet::PollOnce() {
-    const uint64_t now = NowUs();
+void SFleet::ConnectDue(uint64_t nowUs) {
+    if (m_Unconnected == 0) return;
+    m_Unconnected = 0;
+    for (size_t i = 0; i < m_Links.size(); ++i) {
+        SBotLink& link = *m_Links[i];
+        if (!link.Pending()) continue;
+        const int32_t fd = link.TryConnect(nowUs);
+        if (fd < 0) {
+            ++m_Unconnected;
+            continue;
+        }
+        epoll_event ev{};
+        ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;
+        ev.data.u64 = i;
+        if (epoll_ctl(m_Epoll, EPOLL_CTL_ADD, fd, &ev) != 0) link.Shutdown();
+    }
+}
+
+void SFleet::PollOnce(uint32_t waitMs) {
+    ConnectDue(NowUs());
+    epoll_event events[kEventsPerWait];
+    const int n = epoll_wait(m_Epoll, events, kEventsPerWait, int(waitMs));
+    uint64_t now = NowUs();
+    for (int e = 0; e < n; ++e) {
+        const size_t i = size_t(events[e].data.u64);
+        m_Links[i]->OnEvents(events[e].events);
+        m_Bots[i]->Poll(now, m_Lzo);
+    }
+    now = NowUs();
+    if (now - m_LastTimersUs < uint64_t(kTimerMs) * 1000) return;
+    m_LastTimersUs = now;
     for (auto& b : m_Bots) b->Poll(now, m_Lzo);
 }
 
 SFleetReport SFleet::Run() {
     const uint64_t start = NowUs();
     const uint64_t deadline = start + uint64_t(m_Args.deadlineMs) * 1000;
-    for (;;) {
-        PollOnce();
+    for (uint64_t checked = start;;) {
+        PollOnce(kTimerMs);
+        const uint64_t now = NowUs();
+        if (now > deadline) break;
+        if (now - checked < uint64_t(kTimerMs) * 1000) continue;
+        checked = now;
         bool busy = false;
         for (auto& b : m_Bots) busy = busy || b->Busy();
-        if (!busy || NowUs() > deadline) break;
-        usleep(1000);
+        if (!busy) break;
     }
     SFleetReport r;
     r.elapsedUs = NowUs() - start;
@@ -113,11 +147,10 @@ SFleetReport SFleet::Run() {
 void SFleet::Stop() {
     for (auto& b : m_Bots) b->Close();
     m_Bots.clear();
-    if (m_Pool != nullptr) {
-        m_Pool->Close();
-        m_Pool->Release();
-        m_Pool = nullptr;
-    }
+    m_Links.clear();
+    m_Unconnected = 0;
+    if (m_Epoll >= 0) close(m_Epoll);
+    m_Epoll = -1;
     if (m_Lzo != nullptr) {
         m_Lzo->Release();
         m_Lzo = nullptr;

@@ -1,7 +1,8 @@
-// SBotFleet: many bots on one client pool, all following the same steps, polled by one
-// thread until each has finished, failed or the deadline passed; then a load report of
-// logins, messages and bytes each way, round trips, times to log in and to enter the world,
-// disconnects and failures. Owner thread only.
+// SBotFleet: many bots, all following the same steps, driven by one thread until each has
+// finished, failed or the deadline passed; then a load report of logins, messages and bytes
+// each way, round trips, times to log in and to enter the world, disconnects and failures.
+// Each bot owns its socket (SBotLink); the thread sleeps on one epoll set and wakes for the
+// sockets that are ready and, every few milliseconds, for the bots' timers. Owner thread only.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,8 @@
 #include <vector>
 
 #include "tools/bot/zor_bot.h"
+#include "tools/bot/zor_botlink.h"
 
-class IClient;
 class ICompressor;
 
 namespace bot {
@@ -48,20 +49,28 @@ public:
     SFleet(const SFleet&) = delete;
     SFleet& operator=(const SFleet&) = delete;
 
-    // Starts the pool and connects every bot; false when the pool cannot start.
+    static constexpr uint32_t kTimerMs = 5;  // the bots' timers run at least this often
+
+    // Makes every bot with its link; false when the epoll set cannot be made.
     bool Start(const SFleetArgs& args);
-    // Polls until every bot is finished or failed or the deadline passes.
+    // Drives the bots until every one is finished or failed or the deadline passes.
     SFleetReport Run();
-    // One round of polling every bot.
-    void PollOnce();
+    // Connects the links that are due, waits up to waitMs for ready sockets and polls their
+    // bots, and every kTimerMs polls every bot.
+    void PollOnce(uint32_t waitMs);
     std::vector<std::unique_ptr<SBot>>& Bots() { return m_Bots; }
     void Stop();
 
 private:
+    void ConnectDue(uint64_t nowUs);
+
     SFleetArgs m_Args;
-    IClient* m_Pool = nullptr;
+    int32_t m_Epoll = -1;
     ICompressor* m_Lzo = nullptr;
     std::vector<std::unique_ptr<SBot>> m_Bots;
+    std::vector<std::unique_ptr<SBotLink>> m_Links;  // of the bot of the same index
+    size_t m_Unconnected = 0;                         // links that may still connect
+    uint64_t m_LastTimersUs = 0;
 };
 
 }  // namespace bot
