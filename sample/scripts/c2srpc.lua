@@ -1180,3 +1180,27 @@ end
 function C2SGate.ReqAssess(player, questionId, assessment)
     if Numbers(questionId, assessment) then player:GetGMAgent():ReqAssess(questionId, assessment) end
 end
+
+-- Activity signup: a signup for an activity (a task id) with two parameters, replacing the
+-- current one when replace is 1, on this server's center or across servers; and the quits.
+function C2SGate.ActSignup(player, activity, param1, param2, replace)
+    param1, param2, replace = param1 or 0, param2 or 0, replace or 0
+    if Numbers(activity, param1, param2, replace) then
+        player:GetSignuper():ReqSignup(activity, param1, param2, replace)
+    end
+end
+
+function C2SGate.ActRemoteSignup(player, activity, param1, param2, replace)
+    param1, param2, replace = param1 or 0, param2 or 0, replace or 0
+    if Numbers(activity, param1, param2, replace) then
+        player:GetSignuper():ReqRemoteSignup(activity, param1, param2, replace)
+    end
+end
+
+function C2SGate.ActQuit(player)
+    player:GetSignuper():ReqQuit()
+end
+
+function C2SGate.ActRemoteQuit(player)
+    player:GetSignuper():ReqRemoteQuit()
+end
