@@ -1,6 +1,7 @@
 // The global boss's shared counters and its ranking. ModLife from 8 threads, each hitting with its
 // own registered player's body (all checks of a hit, then the damage and the life adds), against
-// the same two fetch-and-adds per hit on two plain shared atomics; and the center's Rerank of
+// the same two fetch-and-adds per hit on plain atomics (each thread's damage, the shared life);
+// and the center's Rerank of
 // 3,000 participants with its publication against std::sort of the same 3,000 (participant,
 // damage) pairs, highest damage first.
 #include <benchmark/benchmark.h>
@@ -93,8 +94,12 @@ private:
 };
 
 SBossWorld* g_World = nullptr;
+// The baseline's counters: one life for all, one damage per thread on its own cache line.
 std::atomic<int32_t> g_Life{INT32_MAX};
-std::atomic<int32_t> g_Damage{0};
+struct alignas(64) SDamage {
+    std::atomic<int32_t> value{0};
+};
+SDamage g_Damage[kThreads];
 
 void BM_ModLife(benchmark::State& state) {
     if (state.thread_index() == 0 && (g_World == nullptr || !g_World->Ready()))
@@ -110,9 +115,10 @@ void BM_ModLife(benchmark::State& state) {
 }
 
 void BM_TwoAtomicAdds(benchmark::State& state) {
+    std::atomic<int32_t>& damage = g_Damage[state.thread_index()].value;
     int64_t hits = 0;
     for (auto _ : state) {
-        g_Damage.fetch_add(1, std::memory_order_relaxed);
+        damage.fetch_add(1, std::memory_order_relaxed);
         benchmark::DoNotOptimize(g_Life.fetch_add(-1, std::memory_order_acq_rel));
         ++hits;
     }

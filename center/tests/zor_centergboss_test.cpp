@@ -122,4 +122,11 @@ TEST_F(CenterGBossTest, TheGlobalTaskPassesRankEndAndTurnIdleWithBanner2922) {
     }
 }
 
+TEST_F(CenterGBossTest, AFullTableTakesNoMoreAndNoPlayerIsNothing) {
+    Login(1);
+    Run("local b = SGetGBoss() b:Prestart() for i = 1, 3001 do b:PushStartParam(C1) end b:PushStartParam(nil)");
+    EXPECT_EQ(SGetGBoss()->GetCount(), SGBoss::kMaxParticipants);
+    EXPECT_EQ(Slot(201), SGBoss::kMaxParticipants - 1) << "the last number given";
+}
+
 }  // namespace

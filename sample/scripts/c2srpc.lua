@@ -1183,18 +1183,23 @@ end
 
 -- Activity signup: a signup for an activity (a task id) with two parameters, replacing the
 -- current one when replace is 1, on this server's center or across servers; and the quits.
-function C2SGate.ActSignup(player, activity, param1, param2, replace)
+local function ActSignup(player, remote, activity, param1, param2, replace)
     param1, param2, replace = param1 or 0, param2 or 0, replace or 0
-    if Numbers(activity, param1, param2, replace) then
-        player:GetSignuper():ReqSignup(activity, param1, param2, replace)
+    if not Numbers(activity, param1, param2, replace) then return end
+    local signuper = player:GetSignuper()
+    if remote then
+        signuper:ReqRemoteSignup(activity, param1, param2, replace)
+    else
+        signuper:ReqSignup(activity, param1, param2, replace)
     end
 end
 
-function C2SGate.ActRemoteSignup(player, activity, param1, param2, replace)
-    param1, param2, replace = param1 or 0, param2 or 0, replace or 0
-    if Numbers(activity, param1, param2, replace) then
-        player:GetSignuper():ReqRemoteSignup(activity, param1, param2, replace)
-    end
+function C2SGate.ActSignup(player, ...)
+    ActSignup(player, false, ...)
+end
+
+function C2SGate.ActRemoteSignup(player, ...)
+    ActSignup(player, true, ...)
 end
 
 function C2SGate.ActQuit(player)

@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "item/tests/zor_twoplayers.h"
 #include "login/zor_cplayer.h"
 #include "player/zor_playercfg.h"
 #include "runtime/zor_bytecodec.h"
@@ -24,9 +23,7 @@
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
 #include "task/zor_taskmgr.h"
-#include "tests/support/zor_testfile.h"
-
-int tolua_zor_world_all_open(lua_State* L);
+#include "zor_taskscriptworld.h"
 
 namespace {
 
@@ -79,19 +76,11 @@ bool ReadBoard(const std::string& m, SBoard& out) {
     return in.Ok();
 }
 
-class GBossTest : public itemtest::TwoPlayers {
+class GBossTest : public tasktest::TaskScriptWorld {
 protected:
     void SetUp() override {
-        TwoPlayers::SetUp();
+        TaskScriptWorld::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* script : {"scripts/c2srpc.lua", "scripts/task/preload_s.lua"})
-            ASSERT_TRUE(
-                zortest::WriteFile(std::string("./") + script,
-                                   zortest::ReadFile(zortest::SourcePath(std::string("sample/") + script))));
-        ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
-        ASSERT_EQ(tolua_zor_world_all_open(m_Core.GetScriptEnv()->GetState()), 1);
-        ASSERT_TRUE(m_Core.GetCommunication().Init());
-        ASSERT_TRUE(SGetTaskMgr()->Init());
         m_SavedTime = g_SysTime.load();
         g_SysTime.store(kNow);
         SPlayerCfg* cfg = SGetPlayerCfg();
@@ -122,7 +111,7 @@ protected:
     void TearDown() override {
         Boss().End();
         g_SysTime.store(m_SavedTime);
-        TwoPlayers::TearDown();
+        TaskScriptWorld::TearDown();
     }
     static SGBoss& Boss() { return *SGetGBoss(); }
     // The center registers players first..last-1 (center thread work, on this one test thread).
