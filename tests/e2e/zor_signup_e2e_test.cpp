@@ -17,7 +17,6 @@ using e2e::CallsOf;
 
 constexpr uint32_t kActivity = 2;
 constexpr uint8_t kChat = 126, kSysMsgId = 0, kPlayerMsg = 3, kPending = 30;
-// Message 19: the synced attribute (its number in bits 0..6 of byte 1) and its value.
 // Message 19: a synced attribute (its number in bits 0..6 of byte 1) and its value.
 constexpr uint8_t kMsgSyncAttr = 19, kActivityAttr = 4;
 
