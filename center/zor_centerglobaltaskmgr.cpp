@@ -13,6 +13,7 @@
 #include "server/zor_servercore.h"
 #include "server/zor_timetask.h"
 #include "social/zor_centerchatmgr.h"
+#include "task/zor_gboss.h"
 #include "task/zor_taskcfgset.h"
 #include "task/zor_taskenv.h"
 #include "task/zor_tasktimeobj.h"
@@ -20,6 +21,7 @@
 namespace {
 
 constexpr uint32_t kLevel1FPS = 8;
+constexpr uint32_t kLevel10FPS = 4;
 constexpr int32_t kRpcRoom = 8192;
 constexpr uint32_t kEnabledOn = 1;
 constexpr uint32_t kEnabledScheduled = 2;
@@ -31,6 +33,10 @@ void Log(const char* text) {
 
 void OnTick(void* self) {
     static_cast<SCenterGlobalTaskMgr*>(self)->TimeTrigger1FPS();
+}
+
+void OnFastTick(void* self) {
+    static_cast<SCenterGlobalTaskMgr*>(self)->TimeTrigger10FPS();
 }
 
 struct tm LocalNow() {
@@ -64,7 +70,7 @@ bool SCenterGlobalTaskMgr::Init() {
         return false;
     if (!env->DoFile(kPreloadScript)) return false;
     RebuildSwitches();
-    if (!SRegTimeTask(kLevel1FPS, OnTick, this)) return false;
+    if (!SRegTimeTask(kLevel1FPS, OnTick, this) || !SRegTimeTask(kLevel10FPS, OnFastTick, this)) return false;
     return AskValues() && AskOpenTime();
 }
 
@@ -199,6 +205,11 @@ void SCenterGlobalTaskMgr::TimeTrigger1FPS() {
         Save(0);
     }
     CheckActivities(SUnixTimeStamp());
+    if (SGBoss* boss = SGetGBoss()) boss->ActiveCenter();
+}
+
+void SCenterGlobalTaskMgr::TimeTrigger10FPS() {
+    if (SGBoss* boss = SGetGBoss()) boss->SwapRank(0);
 }
 
 void SCenterGlobalTaskMgr::RebuildSwitches() {

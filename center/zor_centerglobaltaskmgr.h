@@ -4,8 +4,9 @@
 // server's opening moment (shared slot 6663, from the database), the 4096 task switches (rebuilt
 // from the task table at every start, changed with the task scripts' hooks and a notice to every
 // world), the 256 temporary values, and the opening and closing of scheduled activities by their
-// time windows with banners to everyone. The worlds read and write the same slots through their
-// own global task agent; only this module writes the values to the database.
+// time windows with banners to everyone; it also drives the global boss's center passes. The
+// worlds read and write the same slots through their own global task agent; only this module
+// writes the values to the database.
 // Center core thread only.
 #pragma once
 
@@ -77,8 +78,11 @@ public:
     // shut-down save is left out when the values are what was last loaded or saved, so a server
     // that changed nothing never writes back a record another one has replaced meanwhile.
     bool Save(uint32_t final);
-    // The once-a-second routine: a save after a change, then the scheduled activities.
+    // The once-a-second routine: a save after a change, the scheduled activities, then the
+    // global boss's center step.
     void TimeTrigger1FPS();
+    // The 100 ms routine: a pending global boss ranking is published when its lock is free.
+    void TimeTrigger10FPS();
 
     uint32_t GetLoadState() const { return m_LoadState; }
 

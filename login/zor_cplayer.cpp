@@ -75,6 +75,8 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_ShrData.ChgCenterShrIData(player_shrc_svr_id, static_cast<int32_t>(account.serverId));
     m_ShrData.ChgCenterShrIData(player_shrc_data_svr, account.dbSelector);
     m_ShrData.ChgCenterShrIData(player_shrc_exchged, static_cast<int32_t>(account.exchangedHere));
+    // No global boss participant number until the boss registers the player.
+    m_ShrData.ChgCenterShrIData(player_shrc_gboss_slot, -1);
     return true;
 }
 

@@ -349,6 +349,8 @@ public:
     SWPlayerGifter& GetGifter() { return m_Gifter; }
     SWPlayerDialogue& GetDialogue() { return m_Dialogue; }
     SWPlayerDialogue* GetDialoguerObj() { return &m_Dialogue; }
+    SWPlayerSignuper& GetSignuper() { return m_Signuper; }
+    SWPlayerSignuper* GetSignuperObj() { return &m_Signuper; }
     SWPlayerActionDelayer& GetActionDelayer() { return m_ActionDelayer; }
     SWPlayerSyncMgr& GetSyncMgr() { return m_SyncMgr; }
     SWPlayerStat& GetStat() { return m_Stat; }

@@ -30,6 +30,7 @@ constexpr int32_t kRpcBuffer = 10240;
 constexpr uint32_t kTransFlagLocalRevive = 64;
 // Line changes: the player strings shown for a line no world has open and for a busy one.
 constexpr int32_t kChnlBusyLimit = 10;
+constexpr int32_t kMapTypeGameInstance = 1;  // map_type_gameinstance
 
 void Always(const char* text) {
     if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 4, 3, 0);
@@ -401,6 +402,7 @@ void SPlayer::OnEnterMap(SMap* map) {
     if (map->CanRide() == 0) m_RideList.SummonRide(0);
     m_Task.OnPlayerEnter(map);
     m_League.OnEnterMap(map);
+    if (map->GetMapType() == kMapTypeGameInstance) m_Signuper.PassiveQuit();
 }
 
 void SPlayer::OnLeaveMap(SMap* map) {

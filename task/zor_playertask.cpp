@@ -7,6 +7,7 @@
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_servercore.h"
+#include "task/zor_gboss.h"
 #include "task/zor_taskcfgset.h"
 #include "task/zor_taskenv.h"
 #include "task/zor_tasktables.h"
@@ -220,6 +221,14 @@ int32_t SPlayerTask::GetExtraPickTaskLimit() const {
 void SPlayerTask::ModPickTaskLimit(int32_t d) {
     if (SPlayer* player = Player())
         player->ChgSyncAttr(kSyncTaskPickLimit, player->GetSyncAttr(kSyncTaskPickLimit) + d, 1);
+}
+
+int32_t SPlayerTask::GetGBossDmg() const {
+    return SGetGBoss()->GetRuntimeDmg(SGBoss::ParticipantOf(Player()));
+}
+
+int32_t SPlayerTask::GetGBossRank() const {
+    return SGetGBoss()->GetRuntimeRank(SGBoss::ParticipantOf(Player()));
 }
 
 int32_t SPlayerTask::GetTotalPickTaskLimit() const {

@@ -146,6 +146,10 @@ public:
     int32_t GetExtraPickTaskLimit() const;
     void ModPickTaskLimit(int32_t d);
     int32_t GetTotalPickTaskLimit() const;
+    // The player's global boss damage and rank, by the participant number the center gave;
+    // 0 and -1 without one.
+    int32_t GetGBossDmg() const;
+    int32_t GetGBossRank() const;
     // A timer state as it stands, else the seconds since the start (never below 0).
     static uint32_t GetSyncPassedTime(uint32_t start);
 

@@ -1,6 +1,7 @@
 #include "task/zor_taskmgr.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
@@ -12,6 +13,7 @@
 #include "server/zor_servercore.h"
 #include "server/zor_servercoretime.h"
 #include "server/zor_stringres.h"
+#include "server/zor_timetask.h"
 #include "social/zor_worldchatmgr.h"
 #include "task/zor_circletaskcfg.h"
 #include "task/zor_taskamount.h"
@@ -31,18 +33,31 @@ constexpr int32_t kTaskMsgType = 10;
 constexpr uint32_t kVerifySwitchFirst = 16;
 constexpr int32_t kVerifyLevels = 20;
 constexpr uint32_t kNpcStateResults = 3;
+constexpr uint32_t kBillboardLevel = 8;  // once a second
+
+void OnBillboardTick(void* self) {
+    static_cast<STaskMgr*>(self)->TimeTrigger10FPS();
+}
 
 }  // namespace
 
 STaskMgr::~STaskMgr() = default;
 
 bool STaskMgr::Init() {
+    std::memset(m_Billboard, 0, sizeof m_Billboard);
+    m_BillboardVersion = 0;
     IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "STaskMgr"}) || !env->SetGlobal("TaskMgr")) {
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "STaskMgr"}) || !env->SetGlobal("TaskMgr") ||
+        !SRegTimeTask(kBillboardLevel, OnBillboardTick, this)) {
         if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog("STaskMgr Init failed", 1, 3, 0);
         return false;
     }
     return ReloadScripts() != 0;
+}
+
+void STaskMgr::RrefreshGBossBillboard() {
+    const SGBoss* boss = SGetGBoss();
+    if (boss != nullptr && boss->IsProcess() != 0) boss->RrefreshBillboard(m_Billboard, m_BillboardVersion);
 }
 
 uint32_t STaskMgr::ReloadScripts() {

@@ -1,14 +1,15 @@
 // STaskMgr: the world's task module (client family 19). It loads the task scripts into the
 // script table "TaskEnv" (./scripts/task/preload_s.lua), answers the client's question for the
 // task state of a dialog NPC, and offers the scripts, as the global "TaskMgr", the task table's
-// look-ups and the day rules. The rules of tasks live in the scripts; the module asks them.
-// World core thread only.
+// look-ups and the day rules, and keeps this world's copy of the global boss billboard. The rules
+// of tasks live in the scripts; the module asks them. World core thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "item/zor_item.h"
 #include "server/zor_logicmodule.h"
+#include "task/zor_gboss.h"
 
 class SPlayer;
 
@@ -19,7 +20,8 @@ public:
 
     ~STaskMgr() override;
 
-    // Publishes the module as "TaskMgr" and loads the task scripts; false when either fails.
+    // Publishes the module as "TaskMgr", registers the once-a-second billboard refresh and loads
+    // the task scripts; false when any step fails.
     bool Init() override;
     // A new empty "TaskEnv", then the preload script, then TaskEnv.Refresh(); 0 when the script
     // fails to run.
@@ -53,6 +55,13 @@ public:
     // scratch item until the next call; null when the template is unknown.
     SItem* ObjDescToItem(const char* text);
 
+    // The once-a-second routine: the global boss billboard copy.
+    void TimeTrigger10FPS() { RrefreshGBossBillboard(); }
+    // Copies the boss's published billboard while a fight is on and the copy is behind.
+    void RrefreshGBossBillboard();
+    const SGBossRankData* GetGBossBillboard() const { return m_Billboard; }
+    uint32_t GetGBossBillboardVersion() const { return m_BillboardVersion; }
+
     // The circle of a task (SCircleTaskCfg::TaskId2CircleId); 0 for none.
     static uint32_t GetCircleId(uint32_t task);
     // The circle row's force-completion switch for a circle task, the series row's for a task
@@ -83,6 +92,8 @@ private:
     SPlayer* TwinPartner(SPlayer* player, bool& refused) const;
 
     SItem m_Scratch;
+    SGBossRankData m_Billboard[SGBoss::kMaxParticipants] = {};
+    uint32_t m_BillboardVersion = 0;
 };
 
 // The calling world core's module; null off the world threads.

@@ -141,7 +141,7 @@ TEST_F(ScriptApiTest, BindingConventions) {
         {"return SStringRes.Id2String(5)",
          "!error in function 'Id2String'.\n     argument #1 is 'number'; 'SStringRes'..."},
         {"return SGetStringRes(), SIdToString(1)", "=nil,"},  // no string table on this core
-        {"return SGetGBoss", "=nil"},                         // listed, its class is not built
+        {"return SGetGBoss():GetCurLife()", "=0"},            // the process-wide boss, idle
     };
     for (const Case& c : cases) {
         std::string got = Eval(L, c.text);

@@ -1180,3 +1180,32 @@ end
 function C2SGate.ReqAssess(player, questionId, assessment)
     if Numbers(questionId, assessment) then player:GetGMAgent():ReqAssess(questionId, assessment) end
 end
+
+-- Activity signup: a signup for an activity (a task id) with two parameters, replacing the
+-- current one when replace is 1, on this server's center or across servers; and the quits.
+local function ActSignup(player, remote, activity, param1, param2, replace)
+    param1, param2, replace = param1 or 0, param2 or 0, replace or 0
+    if not Numbers(activity, param1, param2, replace) then return end
+    local signuper = player:GetSignuper()
+    if remote then
+        signuper:ReqRemoteSignup(activity, param1, param2, replace)
+    else
+        signuper:ReqSignup(activity, param1, param2, replace)
+    end
+end
+
+function C2SGate.ActSignup(player, ...)
+    ActSignup(player, false, ...)
+end
+
+function C2SGate.ActRemoteSignup(player, ...)
+    ActSignup(player, true, ...)
+end
+
+function C2SGate.ActQuit(player)
+    player:GetSignuper():ReqQuit()
+end
+
+function C2SGate.ActRemoteQuit(player)
+    player:GetSignuper():ReqRemoteQuit()
+end

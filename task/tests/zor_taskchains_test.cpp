@@ -39,8 +39,7 @@
 #include "task/zor_taskproto.h"
 #include "task/zor_taskrwditemmgr.h"
 #include "tests/support/zor_testfile.h"
-
-int tolua_zor_world_all_open(lua_State* L);
+#include "zor_taskscriptworld.h"
 
 namespace {
 
@@ -49,21 +48,12 @@ constexpr uint32_t kRing = 4, kSurvey = 14, kBoardGate = 13;
 constexpr uint32_t kErrands[] = {5, 6, 7};
 constexpr uint32_t kSwitchForce = 14;
 
-class TaskChainsTest : public itemtest::TwoPlayers {
+class TaskChainsTest : public tasktest::TaskScriptWorld {
 protected:
     void SetUp() override {
-        TwoPlayers::SetUp();
+        TaskScriptWorld::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* script : {"scripts/c2srpc.lua", "scripts/task/preload_s.lua"})
-            ASSERT_TRUE(
-                zortest::WriteFile(std::string("./") + script,
-                                   zortest::ReadFile(zortest::SourcePath(std::string("sample/") + script))));
-        ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
-        ASSERT_EQ(tolua_zor_world_all_open(m_Core.GetScriptEnv()->GetState()), 1);
-        ASSERT_TRUE(m_Core.GetCommunication().Init());
         m_Core.SetDBProcs(&m_Proc, &m_Log);
-        ASSERT_NE(SGetTaskMgr(), nullptr);
-        ASSERT_TRUE(SGetTaskMgr()->Init());
         JoinBoth();
         IScriptEnv* env = m_Core.GetScriptEnv();
         ASSERT_TRUE(env->PushVal(SSCRIPTOBJARG{m_A, "SPlayer"}) && env->SetGlobal("Me"));
@@ -78,7 +68,7 @@ protected:
         g_SysTime.store(m_SavedTime);
         SChgGlobalFuncSwitchEnable(kSwitchForce, 0);
         m_Core.SetDBProcs(nullptr, nullptr);
-        TwoPlayers::TearDown();
+        TaskScriptWorld::TearDown();
     }
     bool Gate(const std::string& name, const std::vector<int>& values) {
         return zortest::SGateCall(m_A->GetIndex(), name, values);

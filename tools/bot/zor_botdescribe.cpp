@@ -11,6 +11,7 @@
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botactivity.h"
 #include "tools/bot/zor_botcast.h"
+#include "tools/bot/zor_botgboss.h"
 #include "tools/bot/zor_botibshop.h"
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botleague.h"
@@ -237,6 +238,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
         case kMsgTask:
             return DescribeTaskMsg(m);
         case kMsgClientCall: {
+            if (SBossBoard board; ReadBossBoard(m, board)) return DescribeBossBoard(board);
             SClientCall call;
             if (!ReadClientCall(m, call)) break;
             if (call.name == "NtyTRwd") return DescribeTreasureFind(call);

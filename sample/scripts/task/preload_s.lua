@@ -116,3 +116,13 @@ function NpcEnv.DefDeathFunc(npc, killer)
     local q = player:GetTask():GetProcTaskQuery(kFirstSteps)
     if q ~= nil and q:GetParam(0) < kWolvesWanted then q:ModParam(0, 1) end
 end
+
+-- The global boss (task 20): the center sends each player it registered to an instance of the
+-- boss map (playercfg.ini [SPlayerGBoss], the sample's map 5) at one of its entry points.
+local kGBoss = 20
+local gboss = {}
+TaskEnv[kGBoss] = gboss
+
+function gboss:PlyEnter(map, instance, point)
+    Me:ChangeMapToPos(map, point, instance)
+end
