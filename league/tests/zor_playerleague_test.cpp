@@ -539,13 +539,18 @@ TEST_F(MemberTest, TheWarAwardIsAddedAndLogged) {
 
 // The member's own transfers through the sample's gate. The arena (360) enters at its point 2
 // from level 30; the land maps go through the league; the free transfer costs one use of a
-// free-move item (the red potions' category here).
+// free-move item (the red potions' category here). A porter (template 15, a copy of the elder)
+// is a transfer actor whose automatic path leads to (4000, 4000) of the arena.
 class TransTest : public MemberTest {
 protected:
-    static constexpr uint32_t kArena = 360, kKeep = 2, kCedar = 146;
+    static constexpr uint32_t kArena = 360, kKeep = 2, kCedar = 146, kPorter = 15;
     static constexpr int32_t kPotionCate = 6;
     void SetUp() override {
         AddTemplateCells(kArena, {{"map_def_enterpos", "2"}, {"map_rec_lvmin", "30"}});
+        const std::string npcs = "./settings/npc/npctemplate.txt";
+        ASSERT_TRUE(zortest::GrowIdTable(npcs, "14", kPorter));
+        ASSERT_TRUE(zortest::SetTabCells(npcs, std::to_string(kPorter),
+                                         {{"npcta_function", "8"}, {"npcta_npc_autopath", "360,4000,4000,0"}}));
         MemberTest::SetUp();
         if (HasFatalFailure()) return;
         Center(SCenterDriver::Attrs(kC2WSyncInfoUnary, kLeague, {{league_unary_state, 1}}));
@@ -611,6 +616,14 @@ TEST_F(TransTest, ThroughATransferToTheArenaOrTheLeagueLand) {
             EXPECT_NE(std::find(told.begin(), told.end(), banner[0]), told.end()) << c.map;
         }
     }
+    // A transfer actor by him stands for the first card.
+    me->EnableVCardFunc(~0u, 0);
+    me->EnableVCardFunc(32, 1);
+    ASSERT_NE(SGetNpcSet()->CreateMapNpc(playertest::kChannelMap, kPorter, 1, 300, 300, 0), nullptr);
+    ToCenter();
+    Gate("ReqTrans", {int(kCedar)});
+    EXPECT_EQ(CenterCalls(),
+              std::vector<std::string>{Rpc("CLeagueMgr:RspToLgMap", me->GetID(), "Lions", 0, uint32_t(1))});
     // Without a league: society code 45 for the land.
     ASSERT_TRUE(CenterCall("LeagueMgr:NtyBaseEvent", me->GetID(), 7, 0));
     me->EnableVCardFunc(33, 1);
@@ -637,6 +650,7 @@ TEST_F(TransTest, AFreeTransferCostsOneUseAndKeepsItsChecks) {
         {{2, int(kArena), 1}, 20, 0, "", {}, 34},  // below the arena's level
         {{1, 9999, 0}, 40, 0, "", {}, 0},          // no actor template to go to
         {{2, int(kArena), 1}, 40, 1, "", {kArena, 0, 2000, 2000, 0}, 0},
+        {{1, int(kPorter), 0}, 40, 1, "", {kArena, 0, 4000, 4000, 0}, 0},  // to the porter's path
         {{2, int(kCedar), 1},
          40,
          1,
@@ -645,6 +659,7 @@ TEST_F(TransTest, AFreeTransferCostsOneUseAndKeepsItsChecks) {
          0},
     };
     for (const auto& c : cases) {
+        me->EndScheduleTrans();  // a transfer handed to another world ends there
         me->GetNpc()->SetLevel(c.level);
         const int32_t before = Potions();
         const SWorldPos was = me->GetChgToPos();
