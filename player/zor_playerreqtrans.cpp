@@ -36,6 +36,19 @@ bool LeagueUsable(const SPlayerLeague& league) {
     return obj != nullptr && obj->GetUnaryAttr(league_unary_state) == 1;
 }
 
+// Shows the player a string of the player string table.
+void Banner(SPlayer& player, int32_t playerString) {
+    const SStringRes* strings = SGetStringRes();
+    player.ShowBanner(strings != nullptr ? strings->PlayerResStringID(playerString) : 0, 2000, 0, "", "", "",
+                      "", 1, 1, 0, 0);
+}
+
+// Below the level a template recommends (its minimum; 0 for none).
+bool BelowLevel(const SMapTemplateQueryer& tpl, int32_t level) {
+    const int32_t least = tpl.GetInt(kMapTplRecLvMin);
+    return least > 0 && least > level;
+}
+
 }  // namespace
 
 void SPlayer::ReqTrans(uint32_t mapTpl) {
@@ -58,13 +71,7 @@ void SPlayer::ReqTrans(uint32_t mapTpl) {
             SWorldSendSocietyMsg(m_Index, kSocietyNoLeague, 0);
         return;
     }
-    const int32_t level = tpl.GetInt(kMapTplRecLvMin);
-    if (level > 0 && level > GetLevel()) {
-        const SStringRes* strings = SGetStringRes();
-        ShowBanner(strings != nullptr ? strings->PlayerResStringID(kStrLevelLow) : 0, 2000, 0, "", "", "", "",
-                   1, 1, 0, 0);
-        return;
-    }
+    if (BelowLevel(tpl, GetLevel())) return Banner(*this, kStrLevelLow);
     const SMapSet* maps = SGetMapSet();
     if (maps != nullptr && maps->BasicChkCanEnter(mapTpl, m_Index, 0, kEnterChkAll) == 0)
         ChangeMapToPos(mapTpl, tpl.GetInt(kMapTplDefEnterPos), 0, 0);
@@ -86,19 +93,13 @@ void SPlayer::ReqFreeTrans(int32_t kind, int32_t a, int32_t b) {
     SNpc* body = GetNpc();
     if (body != nullptr && SProbeStatusPrecond(kStatusFreeTransProbe, body) == kProbeRefused) return;
     const bool land = GetLandAreaByMapTmpId(mapTpl) != -1;
-    const SStringRes* strings = SGetStringRes();
-    const auto banner = [&](int32_t id) {
-        ShowBanner(strings != nullptr ? strings->PlayerResStringID(id) : 0, 2000, 0, "", "", "", "", 1, 1, 0,
-                   0);
-    };
     SMap* map = GetMap();
     const SMapTemplateQueryer tpl(mapTpl);
     if (map != nullptr && (!FreeTransType(map->GetMapType()) || (land && !LeagueUsable(m_League)) ||
                            !FreeTransType(tpl.GetInt(kMapTplType))))
-        return banner(kStrNoFreeTrans);
+        return Banner(*this, kStrNoFreeTrans);
     if (!tpl.IsValid()) return;
-    const int32_t level = tpl.GetInt(kMapTplRecLvMin);
-    if (level > 0 && level > GetLevel()) return banner(kStrLevelLow);
+    if (BelowLevel(tpl, GetLevel())) return Banner(*this, kStrLevelLow);
     const SMapSet* maps = SGetMapSet();
     if (maps == nullptr || maps->BasicChkCanEnter(mapTpl, m_Index, 0, kEnterChkAll) != 0) return;
     if (m_ItemList.CostItemCateTimes(SItemCfgInt(kItemCommonVar, kItemFreeMoveCate), 1) == 0) return;
