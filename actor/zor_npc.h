@@ -652,6 +652,8 @@ public:
     // around (movieId, flag 1).
     bool TransTo(const SLogicVectorBase& pos, uint32_t movieId, int32_t silent);
     bool TransToNpc(SNpc* other);
+    // TransTo the map's revive point of that number; false without a map or such a point.
+    bool TransToRevPos(int32_t point, uint32_t movieId, int32_t silent);
     // The teleport hook: the action machine's death position and the AI hear the move.
     void OnTrans();
     void SwitchPos(SNpc* other);

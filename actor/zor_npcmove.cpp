@@ -277,6 +277,12 @@ bool SNpc::TransToNpc(SNpc* other) {
     return other != nullptr && TransTo(other->GetPos(), 0, 1);
 }
 
+bool SNpc::TransToRevPos(int32_t point, uint32_t movieId, int32_t silent) {
+    const SMap* map = GetMap();
+    SLogicVectorBase pos;
+    return map != nullptr && map->GetRevivePos(point, pos) && TransTo(pos, movieId, silent);
+}
+
 void SNpc::SwitchPos(SNpc* other) {
     if (other == nullptr || other->GetMapIdx() != m_MapIdx || GetMap() == nullptr) return;
     const SLogicVectorBase mine = m_Pos;

@@ -12,7 +12,9 @@
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
 #include "map/zor_maprevivecfg.h"
+#include "map/zor_mapset.h"
 #include "map/zor_maptemplate.h"
+#include "map/zor_worldpos.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
@@ -644,6 +646,12 @@ int32_t SNpcSet::GetNpcDlgId(uint32_t templateId) const {
 int32_t SNpcSet::GetNpcReviveFrame(uint32_t templateId) const {
     SNpcTemplateQueryer t(templateId);
     return t.IsValid() ? t.GetInt(kNpcTaReviveFrame) : 0;
+}
+
+bool SNpcSet::GetNpcAutoPathPos(uint32_t templateId, SWorldPos& pos) const {
+    SNpcTemplateQueryer t(templateId);
+    return t.IsValid() && (SMapPosStr2WorldPos(t.GetStr(kNpcTaAutoPathFix), pos) ||
+                           SMapPosStr2WorldPos(t.GetStr(kNpcTaAutoPath), pos));
 }
 
 uint32_t SNpcSet::GetPKCond(const SNpc* a, const SNpc* b) {

@@ -18,6 +18,7 @@
 
 class SNpc;
 class SPlayer;
+struct SWorldPos;
 
 // Relation bits of GetRelation.
 enum SNpcRelation : int32_t {
@@ -157,6 +158,10 @@ public:
     void DialogToNpc(SPlayer* player, uint32_t templateId);
     int32_t GetNpcDlgId(uint32_t templateId) const;
     int32_t GetNpcReviveFrame(uint32_t templateId) const;
+    // Where automatic pathing leads to an actor of the template: its fixed auto-path position
+    // text, else its auto-path text, read as "map,x,y,z" into pos (the instance untouched);
+    // false when neither reads.
+    bool GetNpcAutoPathPos(uint32_t templateId, SWorldPos& pos) const;
     // Where an actor of a template created near pos (spawned around base) stands on a map: pos
     // on its ground when the map leaves it free, else base on its ground; false when neither is.
     bool FindBestPlaceToPut(uint32_t templateId, int32_t mapIndex, const SLogicVectorBase& base,

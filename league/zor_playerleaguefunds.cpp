@@ -28,6 +28,7 @@
 #include "server/zor_stringres.h"
 #include "social/zor_worldchatmgr.h"
 #include "social/zor_worldmailagentmgr.h"
+#include "task/zor_awardstacks.h"
 #include "task/zor_taskrwditemmgr.h"
 
 using namespace leaguecode;
@@ -53,6 +54,9 @@ constexpr int kMoneyEventStoreIB = 144;
 constexpr uint32_t kStrPrayMailTitle = 2680, kStrPrayMailText = 2681;
 constexpr uint32_t kStrLeaveMailTitle = 2860, kStrLeaveMailText = 2861;
 constexpr uint32_t kStrWarAward = 2796, kStrWarAwardText = 2797;
+// The award added: its game-event row 194 and the action 29; one the player holds already but
+// could not take is a line of debug event 5.
+const SAwardLog kWarAwardLog{kGainReasonWarAward, 194, 29, "Rmv item failed when activity award item ", 5};
 constexpr uint32_t kWarSwitch = 3;
 constexpr int32_t kCenterWarEntryOpen = 6759;
 constexpr int32_t kWarSignupPage = 8;
@@ -465,12 +469,8 @@ void SPlayerLeague::WarAwardItem(uint32_t table, uint32_t win) {
         std::snprintf(text, sizeof text, "%s member gains activity award item failed, item name: %s\n",
                       player->GetRoleName(), name);
         DbgLog(text, 5);
-    } else if (!player->GetItemList().Add(item, kGainReasonWarAward, nullptr)) {
-        const SItem* made = SGetLiveItem(item);
-        if (made != nullptr && made->GetOwner() == m_PlayerIndex)
-            DbgLog("Rmv item failed when activity award item ", 5);
-        else
-            SItemMgr::DestoryItem(item);
+    } else {
+        SAddAwardStack(player, item, kWarAwardLog);
     }
     if (banner != 0) {
         SWorldChatMgr* chat = SGetWorldChatMgr();

@@ -835,6 +835,12 @@ public:
     // map a jump, otherwise a request for an instance copy (zor_playertrap.cpp); a team member
     // with a non-zero mode moves his team through the team agent. 0 for an unknown template.
     int32_t TrapTo(uint32_t mapTpl, int32_t point, int32_t param, int32_t mode, uint32_t instId);
+    // The player's own transfers (zor_playerreqtrans.cpp). ReqTrans: through a transfer actor
+    // near him or his value card, to the default entry of a template, or to his league's land;
+    // ReqFreeTrans: the quick transfer paid with one use of a free-move item, kind 1 to the
+    // auto-path position of an actor template a, kind 2 to revive point b of template a.
+    void ReqTrans(uint32_t mapTpl);
+    void ReqFreeTrans(int32_t kind, int32_t a, int32_t b);
     // The player left a named trap of his map: a team member no longer waits in a team trap.
     void OnLeaveTrap(SMap* map, const char* name, uint32_t trapId);
 

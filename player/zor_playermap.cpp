@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kTplDefaultReviveCol = 72;
 constexpr uint32_t kStatusChangeMap = 1217;
 constexpr int32_t kMaxTransTries = 10;
 constexpr int32_t kRpcBuffer = 10240;
@@ -287,7 +286,7 @@ void SPlayer::ChangeMapToPos(uint32_t mapTpl, int32_t point, uint32_t instId, in
     const SMapTemplateQueryer tpl(mapTpl);
     SLogicVectorBase pos;
     if (!tpl.IsValid() ||
-        !SGetMapRevivePos(mapTpl, uint32_t(point == 0 ? tpl.GetInt(kTplDefaultReviveCol) : point), pos))
+        !SGetMapRevivePos(mapTpl, uint32_t(point == 0 ? tpl.GetInt(kMapTplDefEnterPos) : point), pos))
         return;
     ChangeMap(mapTpl, pos, instId, param);
 }
@@ -345,7 +344,7 @@ void SPlayer::ChangeSvrToMapPos(uint32_t mapTpl, int32_t point, uint32_t svrId, 
     const SMapTemplateQueryer tpl(mapTpl);
     SLogicVectorBase pos;
     if (!tpl.IsValid() ||
-        !SGetMapRevivePos(mapTpl, uint32_t(point == 0 ? tpl.GetInt(kTplDefaultReviveCol) : point), pos))
+        !SGetMapRevivePos(mapTpl, uint32_t(point == 0 ? tpl.GetInt(kMapTplDefEnterPos) : point), pos))
         return;
     uint8_t buf[kRpcBuffer];
     const int32_t header = SW2CRPCPackHeader("CPlayerMgr:ReqExchgSvr", buf, kRpcBuffer);

@@ -39,7 +39,7 @@ bool SAddAwardStack(SPlayer* player, int32_t stack, const SAwardLog& log) {
     SItemAddFeedback feedback;
     if (!player->GetItemList().Add(stack, log.gainType, &feedback)) {
         if (item->GetOwner() == player->GetIndex())
-            SLogAwardLine(log.failRmv);
+            SLogAwardLine(log.failRmv, log.failEvent);
         else
             SItemMgr::DestoryItem(stack);
         return false;
@@ -57,8 +57,8 @@ void SDropAwardStacks(const std::vector<int32_t>& stacks, size_t from) {
     for (size_t i = from; i < stacks.size(); ++i) SItemMgr::DestoryItem(stacks[i]);
 }
 
-void SLogAwardLine(const char* text) {
-    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, 1, 2, 0);
+void SLogAwardLine(const char* text, int32_t event) {
+    if (ILogicLoger* loger = SGetLoger()) loger->SysDbgLog(text, event, 2, 0);
 }
 
 void SLogLostAward(const char* role, const SItemTemplateId& id, int32_t count) {

@@ -1,7 +1,8 @@
 // League land through the private database: a land map of area 0 opened for its league spawns
 // its land markers and asks QueryLandAndHouse for the members' houses; the answer, routed by the
 // world's modules, puts each house at the "l%d" spot of its land on the sample map; a land
-// without a spot, land in another area and other actors of the owners stay off the map.
+// without a spot, land in another area and other actors of the owners stay off the map; an
+// unloaded house is saved.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -26,8 +27,9 @@ using namespace leaguetest;
 class LeagueLandDbTest : public LeagueWorld {
 protected:
     void SetUp() override {
-        // The house (659) and the land marker (661) as copies of the sample's elder.
+        // The house (659, saved) and the land marker (661) as copies of the sample's elder.
         ASSERT_TRUE(zortest::GrowIdTable("./settings/npc/npctemplate.txt", "14", 661));
+        ASSERT_TRUE(zortest::SetTabCells("./settings/npc/npctemplate.txt", "659", {{"npcta_cansave", "1"}}));
         LeagueWorld::SetUp();
         if (HasFatalFailure()) return;
         if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
@@ -129,11 +131,17 @@ TEST_F(LeagueLandDbTest, OpeningALandMapPlacesHousesAtTheirSpots) {
     const auto markers = Actors(map, 661);
     ASSERT_EQ(markers.size(), 3u);
     for (const auto& [group, marker] : markers) EXPECT_EQ("r" + std::to_string(marker->GetLeagueLandPos()), group);
-    // Unloading one owner's land takes his house off and leaves the other.
+    // Unloading one owner's land saves his house and takes it off, and leaves the other.
+    houses[Owner(1)]->SetLevel(5);
     map->DestroyLeagueLand(Owner(1).c_str(), 0);
     houses = Houses(map);
     EXPECT_EQ(houses.size(), 1u);
     EXPECT_EQ(houses.count(Owner(2)), 1u);
+    const std::string saved = "SELECT level FROM npc_saved WHERE uuid = 'h1-" + m_Tag + "'";
+    EXPECT_TRUE(Answers([&] {
+        const auto rows = m_Plain.Query(saved);
+        return rows.size() == 1 && rows[0].size() == 1 && rows[0][0] == "5";
+    })) << "the unloaded house is saved";
     map->SetOwnLeague(nullptr);
 }
 

@@ -10,13 +10,16 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "item/zor_item.h"
+#include "item/zor_itemcfg.h"
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
+#include "map/zor_worldpos.h"
 #include "league/zor_leaguecfg.h"
 #include "league/zor_playerleague.h"
 #include "player/tests/zor_fakeresult.h"
 #include "player/tests/zor_periphworld.h"
 #include "runtime/zor_time.h"
+#include "server/tests/zor_gatecall.h"
 #include "server/zor_stringres.h"
 #include "tests/support/zor_testfile.h"
 
@@ -363,12 +366,45 @@ TEST_F(PlayerLeagueTest, BuildingRules) {
     EXPECT_TRUE(CenterCalls().empty());
 }
 
-// Prayers that always draw item 0, the sample's token, and a member loaded in full (whose bag
-// takes items) with 100 contribution and three draws; the sample's settings come back after.
-class PrayerTest : public PlayerLeagueTest {
+// A member loaded in full (whose bag takes items and whose database answers come back), at
+// position 4 in "Lions", as "Me" of the scripts; the sample's gate is loaded.
+class MemberTest : public PlayerLeagueTest {
 protected:
     void SetUp() override {
         PlayerLeagueTest::SetUp();
+        if (HasFatalFailure()) return;
+        me = Loaded();
+        ASSERT_NE(me, nullptr);
+        Center(SCenterDriver::PlayerInfo(me->GetID(), kLeague, 4));
+        IScriptEnv* env = SGetScriptEnv();
+        ASSERT_TRUE(env->PushVal(SSCRIPTOBJARG{me, "SPlayer"}) && env->SetGlobal("Me"));
+        ASSERT_TRUE(
+            env->DoString(zortest::ReadFile(zortest::SourcePath("sample/scripts/c2srpc.lua")).c_str()));
+        ToClient(me);
+        ToCenter();
+    }
+    // A request of the member's client after its rate window has passed.
+    void Gate(const std::string& name, const std::vector<int>& values) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(205));
+        ASSERT_TRUE(zortest::SGateCall(me->GetIndex(), name, values)) << name;
+    }
+    std::vector<int> MyCodes() {
+        std::vector<int> out;
+        for (const std::string& m : ToClient(me))
+            if (m.size() >= 4 && uint8_t(m[0]) == 126 && m[1] == 0 && m[2] == 11)
+                out.push_back(uint8_t(m[3]));
+        return out;
+    }
+
+    SPlayer* me = nullptr;
+};
+
+// Prayers that always draw item 0, the sample's token, for the member with 100 contribution and
+// three draws; the sample's settings come back after.
+class PrayerTest : public MemberTest {
+protected:
+    void SetUp() override {
+        MemberTest::SetUp();
         if (HasFatalFailure()) return;
         std::string text = m_Sample;
         for (const char* w : {"pray_item_weight1=25", "pray_item_weight2=20", "pray_item_weight3=10",
@@ -377,21 +413,15 @@ protected:
         text.replace(text.find("pray_item_weight0=40"), 20, "pray_item_weight0=10");
         text.replace(text.find("pray_item0=1,3,20,1"), 19, "pray_item0=1,1,1,1");
         ASSERT_TRUE(SGetLeagueCfg()->ReloadMem(text.c_str(), nullptr));
-        me = Loaded();
-        ASSERT_NE(me, nullptr);
-        Center(SCenterDriver::PlayerInfo(me->GetID(), kLeague, 4));
-        IScriptEnv* env = SGetScriptEnv();
-        ASSERT_TRUE(env->PushVal(SSCRIPTOBJARG{me, "SPlayer"}) && env->SetGlobal("Me"));
         me->GetLeague().SetContribute(100);
         ASSERT_TRUE(CenterCall("LeagueMgr:SyncAttr", me->GetID(), 0, 3));
     }
     void TearDown() override {
         EXPECT_TRUE(SGetLeagueCfg()->ReloadMem(m_Sample.c_str(), nullptr));
-        PlayerLeagueTest::TearDown();
+        MemberTest::TearDown();
     }
 
     const std::string m_Sample = zortest::ReadFile(zortest::SourcePath("sample/settings/task/leaguecfg.ini"));
-    SPlayer* me = nullptr;
 };
 
 TEST_F(PrayerTest, DrawAndCollection) {
@@ -454,6 +484,213 @@ TEST_F(PrayerTest, AFullBagMailsTheItem) {
                            [&](const std::string& m) { return m.find(me->GetRoleName()) != std::string::npos; }),
               sent.end())
         << "the mail to the player";
+}
+
+// Item-bill currency stored through the member's gate: the agent's payment answered by the
+// database; contribution, the center's call and no refusal only when it was paid.
+TEST_F(MemberTest, StoringPremiumCurrencyCreditsOnlyWhenPaid) {
+    me->SetSyncAttr(kSyncIB, 1000, 0);
+    const struct {
+        int32_t retCode;
+        bool paid;
+    } cases[] = {{1, true}, {2, false}, {0, false}};
+    for (const auto& c : cases) {
+        const int32_t before = me->GetLeague().GetCurContribute();
+        m_Proc.calls.clear();
+        Gate("LgStoreIB", {10});
+        ASSERT_FALSE(m_Proc.calls.empty()) << c.retCode;
+        ASSERT_EQ(m_Proc.calls.back().rfind("IBPay(", 0), 0u) << m_Proc.calls.back();
+        EXPECT_TRUE(CenterCalls().empty()) << "nothing before the payment's answer";
+        EXPECT_EQ(me->GetLeague().GetCurContribute(), before);
+        playertest::SFakeResult answer;
+        answer.retCode = c.retCode;
+        answer.context = m_Proc.contexts.back();
+        me->ProcessDBRet(&answer);
+        EXPECT_EQ(me->GetLeague().GetCurContribute() - before, c.paid ? 10 : 0) << c.retCode;
+        EXPECT_EQ(MyCodes(), c.paid ? std::vector<int>{} : std::vector<int>{21}) << c.retCode;
+        const auto calls = CenterCalls();
+        if (c.paid)
+            EXPECT_EQ(calls, std::vector<std::string>{Rpc("CLeagueMgr:RspStoreIB", me->GetID(), 10)});
+        else
+            EXPECT_TRUE(calls.empty()) << c.retCode;
+    }
+}
+
+// The war award of a script from task reward table 1 (both rows an item): the item is added and
+// its game-event row 194 written.
+TEST_F(MemberTest, TheWarAwardIsAddedAndLogged) {
+    SItemCfg* items = SGetItemCfg();
+    ASSERT_NE(items, nullptr);
+    const int32_t logLv = items->GetInt(kItemCommonVar, kItemLogLvMinKey);
+    items->SetInt(kItemCommonVar, kItemLogLvMinKey, 0);
+    const size_t held = me->GetItemList().GetItems().size();
+    m_Log.calls.clear();
+    ASSERT_TRUE(SGetScriptEnv()->DoString("Me:GetLeague():WarAwardItem(1, 1)"));
+    EXPECT_EQ(me->GetItemList().GetItems().size(), held + 1);
+    EXPECT_EQ(std::count_if(m_Log.calls.begin(), m_Log.calls.end(),
+                            [](const std::string& c) { return c.rfind("WriteLog(194,", 0) == 0; }),
+              1)
+        << (m_Log.calls.empty() ? "" : m_Log.calls.back());
+    // A table that does not exist gives nothing.
+    ASSERT_TRUE(SGetScriptEnv()->DoString("Me:GetLeague():WarAwardItem(2, 1)"));
+    EXPECT_EQ(me->GetItemList().GetItems().size(), held + 1);
+    items->SetInt(kItemCommonVar, kItemLogLvMinKey, logLv);
+}
+
+// The member's own transfers through the sample's gate. The arena (360) enters at its point 2
+// from level 30; the land maps go through the league; the free transfer costs one use of a
+// free-move item (the red potions' category here). A porter (template 15, a copy of the elder)
+// is a transfer actor whose automatic path leads to (4000, 4000) of the arena.
+class TransTest : public MemberTest {
+protected:
+    static constexpr uint32_t kArena = 360, kKeep = 2, kCedar = 146, kPorter = 15;
+    static constexpr int32_t kPotionCate = 6;
+    void SetUp() override {
+        AddTemplateCells(kArena, {{"map_def_enterpos", "2"}, {"map_rec_lvmin", "30"}});
+        const std::string npcs = "./settings/npc/npctemplate.txt";
+        ASSERT_TRUE(zortest::GrowIdTable(npcs, "14", kPorter));
+        ASSERT_TRUE(zortest::SetTabCells(npcs, std::to_string(kPorter),
+                                         {{"npcta_function", "8"}, {"npcta_npc_autopath", "360,4000,4000,0"}}));
+        MemberTest::SetUp();
+        if (HasFatalFailure()) return;
+        Center(SCenterDriver::Attrs(kC2WSyncInfoUnary, kLeague, {{league_unary_state, 1}}));
+        me->GetNpc()->SetLevel(40);
+        SItemCfg* items = SGetItemCfg();
+        ASSERT_NE(items, nullptr);
+        m_Cate = items->GetInt(kItemCommonVar, kItemFreeMoveCate);
+        items->SetInt(kItemCommonVar, kItemFreeMoveCate, kPotionCate);
+        ToClient(me);
+    }
+    void TearDown() override {
+        if (SItemCfg* items = SGetItemCfg()) items->SetInt(kItemCommonVar, kItemFreeMoveCate, m_Cate);
+        MemberTest::TearDown();
+    }
+    int32_t Potions() { return me->CountItemInBox(1, 1, 1, 1); }
+    // The text the player is shown for a player string.
+    std::vector<std::string> Banner(int32_t id) {
+        ToClient(me);
+        me->ShowBanner(SGetStringRes()->PlayerResStringID(id), 2000, 0, "", "", "", "", 1, 1, 0, 0);
+        return ToClient(me);
+    }
+
+    int32_t m_Cate = 0;
+};
+
+TEST_F(TransTest, ThroughATransferToTheArenaOrTheLeagueLand) {
+    const struct {
+        uint32_t cards;  // value-card functions
+        uint32_t map;
+        int32_t level;
+        std::string rpc;   // the center's call, empty for none
+        bool entered;      // the arena's point 2 is the destination
+        int32_t bannerId;  // a player string shown, 0 for none
+    } cases[] = {
+        {0, kCedar, 40, "", false, 0},  // no transfer actor and no card
+        {1, kCedar, 40, "", false, 0},  // the land needs card 32 too
+        {33, kCedar, 40, Rpc("CLeagueMgr:RspToLgMap", me->GetID(), "Lions", 0, uint32_t(1)), false, 0},
+        {33, 432, 40, Rpc("CLeagueMgr:RspToLgMap", me->GetID(), "Lions", 1, uint32_t(1)), false, 0},
+        {33, kKeep, 40, "", false, 0},                   // an instance that is no land
+        {1, playertest::kChannelMap, 40, "", false, 0},  // the map he stands on
+        {1, kArena, 20, "", false, 34},                  // below the arena's level
+        {1, kArena, 40, "", true, 0},
+    };
+    for (const auto& c : cases) {
+        me->EnableVCardFunc(~0u, 0);
+        me->EnableVCardFunc(c.cards, 1);
+        me->GetNpc()->SetLevel(c.level);
+        ToClient(me);
+        ToCenter();
+        Gate("ReqTrans", {int(c.map)});
+        const auto told = ToClient(me);
+        const auto calls = CenterCalls();
+        if (c.rpc.empty())
+            EXPECT_TRUE(calls.empty()) << c.map << " " << c.cards;
+        else
+            EXPECT_EQ(calls, std::vector<std::string>{c.rpc}) << c.map;
+        const SWorldPos& to = me->GetChgToPos();
+        EXPECT_EQ(to.mapTemplateId == kArena && to.x == 8000 && to.y == 8000, c.entered)
+            << c.map << " " << c.level;
+        if (c.bannerId != 0) {
+            const auto banner = Banner(c.bannerId);
+            ASSERT_EQ(banner.size(), 1u);
+            EXPECT_NE(std::find(told.begin(), told.end(), banner[0]), told.end()) << c.map;
+        }
+    }
+    // A transfer actor by him stands for the first card.
+    me->EnableVCardFunc(~0u, 0);
+    me->EnableVCardFunc(32, 1);
+    ASSERT_NE(SGetNpcSet()->CreateMapNpc(playertest::kChannelMap, kPorter, 1, 300, 300, 0), nullptr);
+    ToCenter();
+    Gate("ReqTrans", {int(kCedar)});
+    EXPECT_EQ(CenterCalls(),
+              std::vector<std::string>{Rpc("CLeagueMgr:RspToLgMap", me->GetID(), "Lions", 0, uint32_t(1))});
+    // Without a league: society code 45 for the land.
+    ASSERT_TRUE(CenterCall("LeagueMgr:NtyBaseEvent", me->GetID(), 7, 0));
+    me->EnableVCardFunc(33, 1);
+    ToClient(me);
+    ToCenter();
+    Gate("ReqTrans", {int(kCedar)});
+    EXPECT_EQ(MyCodes(), std::vector<int>{45});
+    EXPECT_TRUE(CenterCalls().empty());
+}
+
+TEST_F(TransTest, AFreeTransferCostsOneUseAndKeepsItsChecks) {
+    ASSERT_TRUE(me->SysAddItem(1, 1, 1, 1, 5, 2, 37, 0, 0, 0, 0, -1, -1, -1));
+    ASSERT_EQ(Potions(), 5);
+    const struct {
+        std::vector<int> args;  // kind, a, b
+        int32_t level;
+        int32_t used;  // potions spent
+        std::string rpc;
+        SWorldPos to;  // the change-to position afterwards (map 0: unchanged)
+        int32_t bannerId;
+    } cases[] = {
+        {{3, int(kArena), 1}, 40, 0, "", {}, 0},   // no such kind
+        {{2, int(kKeep), 1}, 40, 0, "", {}, 55},   // an instance map
+        {{2, int(kArena), 1}, 20, 0, "", {}, 34},  // below the arena's level
+        {{1, 9999, 0}, 40, 0, "", {}, 0},          // no actor template to go to
+        {{2, int(kArena), 1}, 40, 1, "", {kArena, 0, 2000, 2000, 0}, 0},
+        {{1, int(kPorter), 0}, 40, 1, "", {kArena, 0, 4000, 4000, 0}, 0},  // to the porter's path
+        {{2, int(kCedar), 1},
+         40,
+         1,
+         Rpc("CLeagueMgr:RspToLgMap", me->GetID(), "Lions", 0, uint32_t(1)),
+         {},
+         0},
+    };
+    for (const auto& c : cases) {
+        me->EndScheduleTrans();  // a transfer handed to another world ends there
+        me->GetNpc()->SetLevel(c.level);
+        const int32_t before = Potions();
+        const SWorldPos was = me->GetChgToPos();
+        ToClient(me);
+        ToCenter();
+        Gate("ReqFreeTrans", c.args);
+        const auto told = ToClient(me);
+        EXPECT_EQ(before - Potions(), c.used) << c.args[0] << " " << c.args[1];
+        const auto calls = CenterCalls();
+        if (c.rpc.empty())
+            EXPECT_TRUE(calls.empty()) << c.args[1];
+        else
+            EXPECT_EQ(calls, std::vector<std::string>{c.rpc}) << c.args[1];
+        const SWorldPos& to = me->GetChgToPos();
+        const SWorldPos& want = c.to.mapTemplateId != 0 ? c.to : was;
+        EXPECT_TRUE(to.mapTemplateId == want.mapTemplateId && to.x == want.x && to.y == want.y)
+            << c.args[1] << ": " << to.mapTemplateId << " " << to.x;
+        if (c.bannerId != 0) {
+            const auto banner = Banner(c.bannerId);
+            ASSERT_EQ(banner.size(), 1u);
+            EXPECT_NE(std::find(told.begin(), told.end(), banner[0]), told.end()) << c.args[1];
+        }
+    }
+    // On his own map the body jumps to the point; without the item nothing happens.
+    Gate("ReqFreeTrans", {2, int(playertest::kChannelMap), 2});
+    EXPECT_EQ(me->GetNpc()->GetPos().x, 12000);
+    EXPECT_EQ(me->GetNpc()->GetPos().y, 6000);
+    for (int i = 0; i < 5 && Potions() > 0; ++i) Gate("ReqFreeTrans", {2, int(playertest::kChannelMap), 1});
+    ASSERT_EQ(Potions(), 0);
+    Gate("ReqFreeTrans", {2, int(playertest::kChannelMap), 2});
+    EXPECT_EQ(me->GetNpc()->GetPos().x, 6000) << "the last potion's jump";
 }
 
 TEST_F(PlayerLeagueTest, LeagueListSearchAnswer) {

@@ -182,6 +182,16 @@ local function Numbers(...)
     return true
 end
 
+-- Transfers the player asks for: through a transfer actor (or his value card) to a map, and the
+-- quick transfer paid with a free-move item (kind 1 to an actor template, 2 to a map's point).
+function C2SGate.ReqTrans(player, map)
+    if Numbers(map) then player:ReqTrans(map) end
+end
+
+function C2SGate.ReqFreeTrans(player, kind, a, b)
+    if Numbers(kind, a, b or 0) then player:ReqFreeTrans(kind, a, b or 0) end
+end
+
 -- An upgrade of a level with count stones of the stone's template (g, d, p, l).
 function C2SGate.ReqUpgradeExc(player, equipId, g, d, p, l, count)
     if Numbers(equipId, g, d, p, l, count) then
