@@ -174,6 +174,54 @@ SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction) {
     }
 }
 
+bool SLgAppInLevelAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->level > b->level;
+}
+bool SLgAppInLevelDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->level < b->level;
+}
+bool SLgAppInProfAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->profession < b->profession;
+}
+bool SLgAppInProfDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->profession > b->profession;
+}
+bool SLgAppInApplyTimeAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->time < b->time;
+}
+bool SLgAppInApplyTimeDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->time > b->time;
+}
+bool SLgAppInApplyReasonAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && strnlen(a->reason, sizeof a->reason) > strnlen(b->reason, sizeof b->reason);
+}
+bool SLgAppInApplyReasonDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && strnlen(a->reason, sizeof a->reason) < strnlen(b->reason, sizeof b->reason);
+}
+bool SLgApplyLeaderSort(const SLeagueApplyLeaderHelpInfo& a, const SLeagueApplyLeaderHelpInfo& b) {
+    if (a.position != b.position) return a.position < b.position;
+    return a.allContribute > b.allContribute;
+}
+
+SLgAppInSortFn SLgAppInSortOf(int32_t key, int32_t direction) {
+    if (direction != kLgSortAscending && direction != kLgSortDescending) return nullptr;
+    const bool up = direction == kLgSortAscending;
+    switch (key) {
+        case kLgSortNormal:
+        case kLgSortName:
+        case kLgSortLevel:
+            return up ? &SLgAppInLevelAscendSort : &SLgAppInLevelDescendSort;
+        case kLgSortProf:
+            return up ? &SLgAppInProfAscendSort : &SLgAppInProfDescendSort;
+        case kLgSortApplyInTime:
+            return up ? &SLgAppInApplyTimeAscendSort : &SLgAppInApplyTimeDescendSort;
+        case kLgSortApplyInReason:
+            return up ? &SLgAppInApplyReasonAscendSort : &SLgAppInApplyReasonDescendSort;
+        default:
+            return nullptr;
+    }
+}
+
 namespace {
 
 // A negative first index or count pages from 0.
@@ -227,4 +275,30 @@ const std::vector<SLeagueQuitMemInfo>& SCLeagueMgr::GetQuitSortResult(std::vecto
     for (size_t i = NonNeg(begin); i < quit.size() && m_QuitMemberResult.size() < NonNeg(count); ++i)
         m_QuitMemberResult.push_back(quit[i]);
     return m_QuitMemberResult;
+}
+
+const std::vector<const SLeagueApplyInInfo*>& SCLeagueMgr::GetApplyInSortResult(
+    const std::map<int32_t, SLeagueApplyInInfo>& applies, int32_t count, int32_t begin, int32_t sortKey,
+    int32_t direction) {
+    m_ApplyInSortBuffer.clear();
+    for (const auto& [operation, in] : applies) m_ApplyInSortBuffer.push_back(&in);
+    if (SLgAppInSortFn less = SLgAppInSortOf(sortKey, direction))
+        std::stable_sort(m_ApplyInSortBuffer.begin(), m_ApplyInSortBuffer.end(), less);
+    Page(m_ApplyInSortBuffer, begin, count);
+    return m_ApplyInSortBuffer;
+}
+
+// No field of a land application is compared: the list keeps the order of its operations.
+const std::vector<const SLeagueApplyLandInfo*>& SCLeagueMgr::GetApplyLandSortResult(
+    const std::map<int32_t, SLeagueApplyLandInfo>& applies, int32_t count, int32_t begin, int32_t, int32_t) {
+    m_ApplyLandSortBuffer.clear();
+    for (const auto& [operation, land] : applies) m_ApplyLandSortBuffer.push_back(&land);
+    Page(m_ApplyLandSortBuffer, begin, count);
+    return m_ApplyLandSortBuffer;
+}
+
+void SCLeagueMgr::GetApplyLeaderSortResult(std::vector<SLeagueApplyLeaderHelpInfo>& list, int32_t count,
+                                           int32_t begin) {
+    std::stable_sort(list.begin(), list.end(), &SLgApplyLeaderSort);
+    Page(list, begin, count);
 }
