@@ -602,7 +602,7 @@ END//
 
 -- Renames the role of that id and unique id everywhere its name keys a record. @result 1
 -- renamed; 0 when the role is unknown or the new name is taken. One row: the role's league
--- name, empty without a league.
+-- id, empty without a league.
 DROP PROCEDURE IF EXISTS `RenameRole`//
 CREATE PROCEDURE `RenameRole`(IN p_role_id INT UNSIGNED, IN p_uuid BLOB, IN p_old BLOB, IN p_new BLOB)
 BEGIN
@@ -618,10 +618,12 @@ BEGIN
     UPDATE role_data SET role_name = p_new WHERE role_name = p_old;
     UPDATE role_star SET role_name = p_new WHERE role_name = p_old;
     UPDATE npc_saved SET master_name = p_new WHERE master_uuid = p_uuid;
+    UPDATE society_member SET role_name = p_new WHERE role_id = p_uuid;
+    UPDATE society SET leader_name = p_new WHERE leader_id = p_uuid;
     COMMIT;
     SET @result = 1;
   END IF;
-  SELECT '';
+  SELECT COALESCE((SELECT society_id FROM society_member WHERE role_id = p_uuid), '');
 END//
 
 -- A recharge of the platform: credits the account's premium currency once per detail id and
