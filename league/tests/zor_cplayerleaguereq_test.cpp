@@ -318,4 +318,72 @@ TEST_F(CPlayerLeagueReqTest, ElectionPicksTheLowerPositionThenTheLowerOperation)
     }
 }
 
+TEST_F(CPlayerLeagueReqTest, LandApplicationsListAndTwoApprovalsKeepTheLaterMove) {
+    SCPlayer* ann = Online(1, "ua", "Ann");
+    ASSERT_NE(ann, nullptr);
+    SCLeagueObj* league = Loaded(ann, kIron, IronRow(1, 2));
+    ASSERT_NE(league, nullptr);
+    ann->GetLeague().SetLeagueObj(league);
+    ann->GetLeague().SetPosition(0);
+    MembersArrive({{"Ann", 0}, {"Cy", 4}});
+    // Two land applications of Cy: a record of version 2 (no areas) and one of version 3.
+    SFakeResult ops;
+    ops.context = std::string{char(10), char(proto::kDbOfflineOp)} + kIron + std::string(50 - 7, '\0');
+    for (int version : {2, 3}) {
+        std::string record(27, '\0');
+        record[0] = char(version);
+        record.replace(4, 2, "Cy");
+        record[21] = char(version == 2 ? 5 : 9);  // wanted land
+        record[23] = 3;                           // current land
+        record[25] = 2;                           // wanted area
+        record[26] = 1;                           // current area
+        ops.rows.push_back({std::to_string(version), "uc", "3", record, "100"});
+    }
+    Leagues().ProcessDbRet(&ops);
+    Drain();
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspSrhAppLand", uint32_t(1), kIron, int32_t(9), int32_t(0), int32_t(-1),
+                          int32_t(0)));
+    const std::vector<Bytes> lists = SubMsgs(proto::kSubSrhApplyLand);
+    ASSERT_EQ(lists.size(), 1u);
+    ASSERT_EQ(lists[0].size(), 9u + 2 * 38u);
+    EXPECT_EQ(lists[0][9 + 36], 0) << "version 2: wanted area 0";
+    EXPECT_EQ(lists[0][9 + 37], 0) << "version 2: current area 0";
+    EXPECT_EQ(lists[0][9 + 38 + 36], 2);
+    EXPECT_EQ(lists[0][9 + 38 + 37], 1);
+
+    // Both approved before the old house is gone: the later move stays, and the world's report
+    // that the old land went carries it out.
+    for (int op : {2, 3}) {
+        ASSERT_TRUE(FromWorld("CLeagueMgr:RspReplyApplyLand", uint32_t(1), uint32_t(1), int32_t(op), "Cy"));
+        const std::string wanted = op == 2 ? "5" : "9";
+        Answer(proto::kDbApplyReply, 1, {{"1", "1", wanted, "2"}});
+    }
+    ASSERT_EQ(Leagues().GetHouseMoves().size(), 1u);
+    EXPECT_EQ(Leagues().GetHouseMoves().at("uc").landId, 9u);
+    const int32_t free = league->GetFreeLandCntByArea(2);
+    ASSERT_TRUE(FromWorld("CLeagueMgr:ExcChgHouse", "uc"));
+    EXPECT_TRUE(Leagues().GetHouseMoves().empty());
+    EXPECT_EQ(league->GetCacheMemLandId("Cy"), 9);
+    EXPECT_EQ(league->GetCacheMemLandArea("Cy"), 2);
+    EXPECT_EQ(league->GetFreeLandCntByArea(2), free - 1);
+    // A key without a pending move changes nothing.
+    ASSERT_TRUE(FromWorld("CLeagueMgr:ExcChgHouse", "uc"));
+    EXPECT_EQ(league->GetFreeLandCntByArea(2), free - 1);
+}
+
+TEST_F(CPlayerLeagueReqTest, AnotherLeaguesOperationIsNotAnswered) {
+    SCPlayer* ann = Online(1, "ua", "Ann");
+    ASSERT_NE(ann, nullptr);
+    SCLeagueObj* league = Loaded(ann, kIron, IronRow(1, 2));
+    ASSERT_NE(league, nullptr);
+    ann->GetLeague().SetLeagueObj(league);
+    ann->GetLeague().SetPosition(0);
+    db.calls.clear();
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspReplyApplyIn", uint32_t(1), uint32_t(1), int32_t(55), "Zed"));
+    ASSERT_EQ(db.calls.size(), 1u) << "only the stored operation of this league is deleted";
+    EXPECT_EQ(db.calls[0].rfind("DeleteOfflineOp(55,NULL,'lg-iron',2", 0), 0u) << db.calls[0];
+    ASSERT_TRUE(FromWorld("CLeagueMgr:RspReplyApplyIn", uint32_t(1), uint32_t(1), int32_t(-3), "Zed"));
+    EXPECT_EQ(db.calls.size(), 1u) << "a negative operation id is dropped";
+}
+
 }  // namespace
