@@ -86,6 +86,15 @@ void Log(int32_t event, const char* league, const char* role, const char* text) 
     loger->CommonLog(event, &a, role != nullptr ? &b : nullptr, nullptr, 0, 0, text, 0, kMainDb);
 }
 
+// An online applicant learns that the replier refused him.
+void TellRefused(const char* applicant, int32_t stringId, SCPlayer* replier) {
+    SCPlayer* online = PlayerByUuid(applicant);
+    SStringRes* res = SGetStringRes();
+    if (online == nullptr || res == nullptr) return;
+    const std::string text = SFillResText(SIdToString(res->SocietyStringID(stringId)), {replier->GetRoleName()}, 256);
+    online->GetChater().SysMsg(text.c_str(), uint32_t(stringId), 11, 0, 0);
+}
+
 bool HasReplyPower(const SCPlayer* replier) {
     return replier != nullptr && const_cast<SCPlayer*>(replier)->GetLeague().HavePower(kPowerReplyApply);
 }
@@ -343,12 +352,7 @@ void SCLeagueObj::RspReplyApplyIn(SCPlayer* replier, uint32_t accept, int32_t op
                          int32_t(SUnixTimeStamp()), ctx, sizeof ctx, kMainDb);
         return;
     }
-    if (SCPlayer* applicant = PlayerByUuid(in.applicant)) {
-        SStringRes* res = SGetStringRes();
-        const std::string text = SFillResText(SIdToString(res != nullptr ? res->SocietyStringID(kStrRefusedIn) : 0),
-                                              {replier->GetRoleName()}, 256);
-        applicant->GetChater().SysMsg(text.c_str(), kStrRefusedIn, 11, 0, 0);
-    }
+    TellRefused(in.applicant, kStrRefusedIn, replier);
 }
 
 void SCLeagueObj::RspReplyApplyLand(SCPlayer* replier, uint32_t accept, int32_t operation,
@@ -366,12 +370,7 @@ void SCLeagueObj::RspReplyApplyLand(SCPlayer* replier, uint32_t accept, int32_t 
         SDBAssignLand(land.applicant, m_LeagueId, land.wantedLand, land.wantedArea, ctx, sizeof ctx, kMainDb);
         return;
     }
-    if (SCPlayer* applicant = PlayerByUuid(land.applicant)) {
-        SStringRes* res = SGetStringRes();
-        const std::string text = SFillResText(
-            SIdToString(res != nullptr ? res->SocietyStringID(kStrRefusedLand) : 0), {replier->GetRoleName()}, 256);
-        applicant->GetChater().SysMsg(text.c_str(), kStrRefusedLand, 11, 0, 0);
-    }
+    TellRefused(land.applicant, kStrRefusedLand, replier);
 }
 
 void SCLeagueObj::RspCleanAppIn(SCPlayer* replier) {

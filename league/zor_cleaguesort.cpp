@@ -155,24 +155,6 @@ SLgMemSortFn SLgMemSortOf(int32_t key, int32_t direction, int32_t period) {
     return up ? kUp[kind][period] : kDown[kind][period];
 }
 
-SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction) {
-    if (direction != kLgSortAscending && direction != kLgSortDescending) return nullptr;
-    const bool up = direction == kLgSortAscending;
-    switch (key) {
-        case kLgSortNormal:
-        case kLgSortName:
-        case kLgSortLevel:
-            return up ? &SLgQuitMemLevelAscendSort : &SLgQuitMemLevelDescendSort;
-        case kLgSortProf:
-            return up ? &SLgQuitMemProfAscendSort : &SLgQuitMemProfDescendSort;
-        case kLgSortQuitTime:
-            return up ? &SLgQuitMemQuitTimeAscendSort : &SLgQuitMemQuitTimeDescendSort;
-        case kLgSortQuitReason:
-            return up ? &SLgQuitMemQuitReasonAscendSort : &SLgQuitMemQuitReasonDescendSort;
-        default:
-            return nullptr;
-    }
-}
 
 bool SLgAppInLevelAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
     return a != nullptr && b != nullptr && a->level > b->level;
@@ -203,24 +185,40 @@ bool SLgApplyLeaderSort(const SLeagueApplyLeaderHelpInfo& a, const SLeagueApplyL
     return a.allContribute > b.allContribute;
 }
 
-SLgAppInSortFn SLgAppInSortOf(int32_t key, int32_t direction) {
+namespace {
+
+// The comparison of a former-member or join-application list: level (keys -1, 0 and 1), then
+// profession, and the list's own time and text keys; none for another key or direction.
+template <class Fn>
+Fn ListSortOf(int32_t key, int32_t direction, const Fn (&up)[4], const Fn (&down)[4], int32_t timeKey,
+              int32_t textKey) {
     if (direction != kLgSortAscending && direction != kLgSortDescending) return nullptr;
-    const bool up = direction == kLgSortAscending;
-    switch (key) {
-        case kLgSortNormal:
-        case kLgSortName:
-        case kLgSortLevel:
-            return up ? &SLgAppInLevelAscendSort : &SLgAppInLevelDescendSort;
-        case kLgSortProf:
-            return up ? &SLgAppInProfAscendSort : &SLgAppInProfDescendSort;
-        case kLgSortApplyInTime:
-            return up ? &SLgAppInApplyTimeAscendSort : &SLgAppInApplyTimeDescendSort;
-        case kLgSortApplyInReason:
-            return up ? &SLgAppInApplyReasonAscendSort : &SLgAppInApplyReasonDescendSort;
-        default:
-            return nullptr;
-    }
+    const Fn* fns = direction == kLgSortAscending ? up : down;
+    if (key == kLgSortNormal || key == kLgSortName || key == kLgSortLevel) return fns[0];
+    if (key == kLgSortProf) return fns[1];
+    if (key == timeKey) return fns[2];
+    if (key == textKey) return fns[3];
+    return nullptr;
 }
+
+}  // namespace
+
+SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction) {
+    static constexpr SLgQuitSortFn kUp[4] = {&SLgQuitMemLevelAscendSort, &SLgQuitMemProfAscendSort,
+                                             &SLgQuitMemQuitTimeAscendSort, &SLgQuitMemQuitReasonAscendSort};
+    static constexpr SLgQuitSortFn kDown[4] = {&SLgQuitMemLevelDescendSort, &SLgQuitMemProfDescendSort,
+                                               &SLgQuitMemQuitTimeDescendSort, &SLgQuitMemQuitReasonDescendSort};
+    return ListSortOf(key, direction, kUp, kDown, kLgSortQuitTime, kLgSortQuitReason);
+}
+
+SLgAppInSortFn SLgAppInSortOf(int32_t key, int32_t direction) {
+    static constexpr SLgAppInSortFn kUp[4] = {&SLgAppInLevelAscendSort, &SLgAppInProfAscendSort,
+                                              &SLgAppInApplyTimeAscendSort, &SLgAppInApplyReasonAscendSort};
+    static constexpr SLgAppInSortFn kDown[4] = {&SLgAppInLevelDescendSort, &SLgAppInProfDescendSort,
+                                                &SLgAppInApplyTimeDescendSort, &SLgAppInApplyReasonDescendSort};
+    return ListSortOf(key, direction, kUp, kDown, kLgSortApplyInTime, kLgSortApplyInReason);
+}
+
 
 namespace {
 

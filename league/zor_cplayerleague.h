@@ -177,6 +177,9 @@ public:
     void SetPosition(int32_t position) { m_Position = position; }
 
 private:
+    // The power, time and funds checks of a bulletin or declaration change and its payment;
+    // false (the world told with the refusal event) when one fails.
+    bool PayTextChange(SCLeagueObj* league, bool (SCLeagueObj::*timeOk)(), int32_t refused, int32_t cost);
     // A new member of a usable league: his welcome text, and his arrival told to the league.
     void WelcomeToLeague();
     // The founding request once its name is checked (systemCreate 1: a game master's).

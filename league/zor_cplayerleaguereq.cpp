@@ -515,21 +515,9 @@ void SCPlayerLeague::RspModPosPower(int32_t position, uint32_t mask) {
 void SCPlayerLeague::RspModBulletin(const char* leagueUuid, const char* text) {
     SCLeagueObj* league = GetUsableLeague();
     if (league == nullptr || leagueUuid == nullptr || std::strcmp(leagueUuid, league->GetUUID()) != 0) return;
-    const int32_t cost = SCLeagueSettingsOf().chgBulletinGold;
-    if (!HavePower(kPowerBulletin)) {
-        NotifyBaseEvent(kEvBulletinRefused, 0);
+    if (!PayTextChange(league, &SCLeagueObj::ChkModBullOpTime, kEvBulletinRefused,
+                       SCLeagueSettingsOf().chgBulletinGold))
         return;
-    }
-    if (!league->ChkModBullOpTime()) {
-        NotifyBaseEvent(kEvBulletinRefused, 0);
-        SCenterSendSocietyMsg(m_Player, kCodeTooSoon, 0);
-        return;
-    }
-    if (league->GetUnaryAttr(league_unary_gold) <= cost) {
-        NotifyBaseEvent(kEvBulletinRefused, 0);
-        return;
-    }
-    league->SetUnaryAttr(league_unary_gold, league->GetUnaryAttr(league_unary_gold) - cost);
     league->SyncBulletin(text != nullptr ? text : "", 1);
     Success(m_Player);
 }
@@ -538,23 +526,30 @@ void SCPlayerLeague::RspModDeclaration(const char* leagueUuid, const char* text)
     SCLeagueObj* league = GetUsableLeague();
     if (!Named(text) || league == nullptr || leagueUuid == nullptr || std::strcmp(leagueUuid, league->GetUUID()) != 0)
         return;
-    const int32_t cost = SCLeagueSettingsOf().chgDeclaGold;
-    if (!HavePower(kPowerBulletin)) {
-        NotifyBaseEvent(kEvDeclRefused, 0);
+    if (!PayTextChange(league, &SCLeagueObj::ChkModDeclOptime, kEvDeclRefused, SCLeagueSettingsOf().chgDeclaGold))
         return;
-    }
-    if (!league->ChkModDeclOptime()) {
-        NotifyBaseEvent(kEvDeclRefused, 0);
-        SCenterSendSocietyMsg(m_Player, kCodeTooSoon, 0);
-        return;
-    }
-    if (league->GetUnaryAttr(league_unary_gold) <= cost) {
-        NotifyBaseEvent(kEvDeclRefused, 0);
-        return;
-    }
-    league->SetUnaryAttr(league_unary_gold, league->GetUnaryAttr(league_unary_gold) - cost);
     league->SyncDeclaration(text, 1);
     Success(m_Player);
+}
+
+bool SCPlayerLeague::PayTextChange(SCLeagueObj* league, bool (SCLeagueObj::*timeOk)(), int32_t refused,
+                                   int32_t cost) {
+    // The bulletin power covers the declaration too; the funds must exceed the cost.
+    if (!HavePower(kPowerBulletin)) {
+        NotifyBaseEvent(refused, 0);
+        return false;
+    }
+    if (!(league->*timeOk)()) {
+        NotifyBaseEvent(refused, 0);
+        SCenterSendSocietyMsg(m_Player, kCodeTooSoon, 0);
+        return false;
+    }
+    if (league->GetUnaryAttr(league_unary_gold) <= cost) {
+        NotifyBaseEvent(refused, 0);
+        return false;
+    }
+    league->SetUnaryAttr(league_unary_gold, league->GetUnaryAttr(league_unary_gold) - cost);
+    return true;
 }
 
 // The text becomes the declaration: it is the same change and passes the same power, time and

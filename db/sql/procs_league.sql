@@ -340,7 +340,8 @@ BEGIN
   END IF;
 END//
 
--- A member leaves (kind 0, by role id) or is removed by the operator (kind 1, by name; the
+-- A member leaves (kind 0, by role id, or by name without one: a game master's removal) or is
+-- removed by the operator (kind 1, by name; the
 -- operator must rank above the member). One row: the member's house land count, its area and
 -- the owner's role id; the land is given back. @result 1 once removed, 0 for no such member,
 -- 2 for an operator who does not rank above the member.
@@ -353,8 +354,10 @@ BEGIN
   DECLARE v_lands INT DEFAULT 0;
   DECLARE v_area INT DEFAULT 0;
   SET @result = 0;
-  IF p_kind = 0 THEN
+  IF p_kind = 0 AND COALESCE(p_role, '') <> '' THEN
     SELECT role_id, position INTO v_role, v_pos FROM society_member WHERE role_id = p_role AND society_id = p_id;
+  ELSEIF p_kind = 0 THEN
+    SELECT role_id, position INTO v_role, v_pos FROM society_member WHERE role_name = p_name AND society_id = p_id;
   ELSE
     SELECT role_id, position INTO v_role, v_pos FROM society_member WHERE role_name = p_name AND society_id = p_id;
     SELECT position INTO v_op FROM society_member WHERE role_id = p_operator AND society_id = p_id;

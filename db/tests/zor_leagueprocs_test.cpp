@@ -305,6 +305,8 @@ TEST_F(LeagueProcsTest, FoundingJoiningLandsAndStoredOperations) {
         {"the joiner takes the same land", SDBAssignLand(joiner.c_str(), fresh.c_str(), 1, 0, nullptr, 0, -1), 4},
         {"a land outside the map", SDBAssignLand(joiner.c_str(), fresh.c_str(), 51, 0, nullptr, 0, -1), 2},
         {"move the founder's land", SDBAssignLand(founder.c_str(), fresh.c_str(), 2, 1, nullptr, 0, -1), 1},
+        {"a game master removes by name", SDBRmvSocietyMem(nullptr, (m_name + "j").c_str(), fresh.c_str(), nullptr, 0,
+                                                            nullptr, 0, -1), 1},
     };
     std::string applied, moved;
     for (const SCall& c : calls) {
@@ -320,7 +322,7 @@ TEST_F(LeagueProcsTest, FoundingJoiningLandsAndStoredOperations) {
     EXPECT_EQ(moved, "1,0,2,1,") << "the land held before, then the new one";
     const auto joined = m_db.Query("SELECT mem_count, state, group_id FROM society WHERE society_id = '" + fresh + "'");
     ASSERT_EQ(joined.size(), 1u);
-    EXPECT_EQ(joined[0][0] + "|" + joined[0][1] + "|" + joined[0][2], "2|0|42");
+    EXPECT_EQ(joined[0][0] + "|" + joined[0][1] + "|" + joined[0][2], "1|0|42") << "joined, then removed";
 
     // The league's stored operations read back; another league's id deletes none of them.
     const std::string op = applied.substr(0, applied.find('|'));

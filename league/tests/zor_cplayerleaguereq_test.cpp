@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "league/tests/zor_cleaguerig.h"
+#include "center/zor_centergmcmd.h"
 #include "league/zor_cplayerleague.h"
 #include "login/tests/zor_payrecorder.h"
 #include "login/zor_centerloginmgr.h"
@@ -115,6 +116,15 @@ protected:
         return out;
     }
     SCLeagueObj* Iron() { return Leagues().FindLeague(kIron); }
+    // Ann online as the leader of the usable "Iron" of two members.
+    SCLeagueObj* AnnLeads() {
+        SCPlayer* ann = Online(1, "ua", "Ann");
+        SCLeagueObj* league = ann != nullptr ? Loaded(ann, kIron, IronRow(1, 2)) : nullptr;
+        if (league == nullptr) return nullptr;
+        ann->GetLeague().SetLeagueObj(league);
+        ann->GetLeague().SetPosition(0);
+        return league;
+    }
 };
 
 TEST_F(CPlayerLeagueReqTest, FoundSupportApplyAcceptPromoteAndQuit) {
@@ -314,17 +324,19 @@ TEST_F(CPlayerLeagueReqTest, ElectionPicksTheLowerPositionThenTheLowerOperation)
         ASSERT_NE(transfer, db.calls.end()) << c.what;
         EXPECT_NE(transfer->find(std::string("'") + c.winner + "'"), std::string::npos) << c.what << ": " << *transfer;
         EXPECT_TRUE(league->GetApplyLeaders().empty()) << c.what;
+        // The transfer's answer makes the winner the leader and Ann a member.
+        Answer(proto::kDbTransferAnswer, 1, {{c.winner, "u" + std::string(c.winner), "7", "8", "9", "2", "acc", "Ann",
+                                              "9", c.winner}});
+        EXPECT_STREQ(league->GetLeaderName(), c.winner) << c.what;
+        EXPECT_EQ(league->GetCacheMemPosition(c.winner), 0) << c.what;
+        EXPECT_EQ(league->GetCacheMemPosition("Ann"), 4) << c.what;
         g_SysTime = start;
     }
 }
 
 TEST_F(CPlayerLeagueReqTest, LandApplicationsListAndTwoApprovalsKeepTheLaterMove) {
-    SCPlayer* ann = Online(1, "ua", "Ann");
-    ASSERT_NE(ann, nullptr);
-    SCLeagueObj* league = Loaded(ann, kIron, IronRow(1, 2));
+    SCLeagueObj* league = AnnLeads();
     ASSERT_NE(league, nullptr);
-    ann->GetLeague().SetLeagueObj(league);
-    ann->GetLeague().SetPosition(0);
     MembersArrive({{"Ann", 0}, {"Cy", 4}});
     // Two land applications of Cy: a record of version 2 (no areas) and one of version 3.
     SFakeResult ops;
@@ -372,18 +384,30 @@ TEST_F(CPlayerLeagueReqTest, LandApplicationsListAndTwoApprovalsKeepTheLaterMove
 }
 
 TEST_F(CPlayerLeagueReqTest, AnotherLeaguesOperationIsNotAnswered) {
-    SCPlayer* ann = Online(1, "ua", "Ann");
-    ASSERT_NE(ann, nullptr);
-    SCLeagueObj* league = Loaded(ann, kIron, IronRow(1, 2));
+    SCLeagueObj* league = AnnLeads();
     ASSERT_NE(league, nullptr);
-    ann->GetLeague().SetLeagueObj(league);
-    ann->GetLeague().SetPosition(0);
     db.calls.clear();
     ASSERT_TRUE(FromWorld("CLeagueMgr:RspReplyApplyIn", uint32_t(1), uint32_t(1), int32_t(55), "Zed"));
     ASSERT_EQ(db.calls.size(), 1u) << "only the stored operation of this league is deleted";
     EXPECT_EQ(db.calls[0].rfind("DeleteOfflineOp(55,NULL,'lg-iron',2", 0), 0u) << db.calls[0];
     ASSERT_TRUE(FromWorld("CLeagueMgr:RspReplyApplyIn", uint32_t(1), uint32_t(1), int32_t(-3), "Zed"));
     EXPECT_EQ(db.calls.size(), 1u) << "a negative operation id is dropped";
+}
+
+TEST_F(CPlayerLeagueReqTest, GameMasterRemovalOfAnOfflineMemberLowersTheCount) {
+    SCLeagueObj* league = AnnLeads();
+    ASSERT_NE(league, nullptr);
+    MembersArrive({{"Ann", 0}, {"Cy", 4}});
+    const int32_t members = league->GetUnaryAttr(league_unary_memcnt);
+    SCenterGMCmd* gm = SGetCenterGMCmd();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(gm->Init()) << "publishes \"GM\" to the center's scripts";
+    ASSERT_TRUE(FromWorld("GM:RemoveLeagueMember", kIron, "Cy"));
+    ASSERT_TRUE(Called("RmvSocietyMem"));
+    Answer(proto::kDbGmRemove, 1, {{"0", "0", "uc"}});
+    EXPECT_EQ(league->GetUnaryAttr(league_unary_memcnt), members - 1);
+    EXPECT_EQ(league->GetCacheMemPosition("Cy"), -1);
+    EXPECT_STREQ(league->GetQuitMembers().front().name, "Cy");
 }
 
 }  // namespace
