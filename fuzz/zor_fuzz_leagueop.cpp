@@ -41,7 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int type = kTypes[(head >> 1) & 7];
         const std::string text(bytes.begin(), bytes.end());
         if ((head & 1) == 0) {
-            stored.rows.push_back({std::to_string(n), "u" + std::to_string(n), std::to_string(type), text, "100"});
+            stored.rows.push_back(
+                {std::to_string(n), "u" + std::to_string(n), std::to_string(type), text, "100"});
             continue;
         }
         playertest::SFakeResult added;

@@ -59,7 +59,8 @@ SCPlayer* PlayerById(uint32_t id) {
 
 SCPlayer* PlayerByUuid(const char* uuid) {
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    return players != nullptr && uuid != nullptr && uuid[0] != '\0' ? players->FindPlayerByUUID(uuid) : nullptr;
+    return players != nullptr && uuid != nullptr && uuid[0] != '\0' ? players->FindPlayerByUUID(uuid)
+                                                                    : nullptr;
 }
 
 std::string LinkOf(const char* name) {
@@ -91,7 +92,8 @@ void TellRefused(const char* applicant, int32_t stringId, SCPlayer* replier) {
     SCPlayer* online = PlayerByUuid(applicant);
     SStringRes* res = SGetStringRes();
     if (online == nullptr || res == nullptr) return;
-    const std::string text = SFillResText(SIdToString(res->SocietyStringID(stringId)), {replier->GetRoleName()}, 256);
+    const std::string text =
+        SFillResText(SIdToString(res->SocietyStringID(stringId)), {replier->GetRoleName()}, 256);
     online->GetChater().SysMsg(text.c_str(), uint32_t(stringId), 11, 0, 0);
 }
 
@@ -101,9 +103,16 @@ bool HasReplyPower(const SCPlayer* replier) {
 
 }  // namespace
 
-void SCLeagueObj::ReplyContext(uint8_t* ctx, uint32_t replierId, uint8_t kind, const char* name, const char* uuid) {
+void SCLeagueObj::ReplyContext(uint8_t* ctx, uint32_t replierId, uint8_t kind, const char* name,
+                               const char* uuid) {
     SByteWriter w(ctx, kReplyCtxLen);
-    w.U8(kDbModule).U8(kDbApplyReply).U32(replierId).Seek(56).U8(kind).Text(name, kNameSize).Field(uuid, kIdSize);
+    w.U8(kDbModule)
+        .U8(kDbApplyReply)
+        .U32(replierId)
+        .Seek(56)
+        .U8(kind)
+        .Text(name, kNameSize)
+        .Field(uuid, kIdSize);
 }
 
 // ---- loading and adding
@@ -135,7 +144,8 @@ void SCLeagueObj::OnLoadOflOp(IProcResult* result) {
             FieldText(r, 24, in.reason, sizeof in.reason);
             in.curContribute = r.At<uint32_t>(49);
             in.allContribute = r.At<uint32_t>(53);
-        } else if (type == kOpLand && (m_ApplyLands.size() < kApplyHeld || m_ApplyLands.count(operation) != 0)) {
+        } else if (type == kOpLand &&
+                   (m_ApplyLands.size() < kApplyHeld || m_ApplyLands.count(operation) != 0)) {
             SLeagueApplyLandInfo& land = m_ApplyLands[operation];
             land = {};
             land.operation = operation;
@@ -176,7 +186,8 @@ void SCLeagueObj::OnAddOflOp(IProcResult* result) {
     SCPlayer* online = PlayerByUuid(applicant);
     if (type == kOpLand && m_ApplyLands.size() < kApplyHeld) {
         SLeagueApplyLandInfo& land = m_ApplyLands[operation];
-        land = {operation, {}, {}, r.At<uint16_t>(70), r.At<uint16_t>(72), r.At<uint8_t>(74), r.At<uint8_t>(75)};
+        land = {operation,        {}, {}, r.At<uint16_t>(70), r.At<uint16_t>(72), r.At<uint8_t>(74),
+                r.At<uint8_t>(75)};
         std::memcpy(land.applicant, applicant, kIdSize);
         std::memcpy(land.name, name, sizeof land.name);
         if (online != nullptr) SCenterSendSocietyMsg(online, kCodeApplied, 1);
@@ -396,7 +407,8 @@ void SCLeagueObj::RspRespond(SCPlayer* player) {
     uint8_t ctx[kJoinCtxLen] = {};
     SByteWriter(ctx, sizeof ctx).U8(kDbModule).U8(kDbRespond).U32(player->GetID()).Field(m_LeagueId, kIdSize);
     const SCPlayerLeague& facet = player->GetLeague();
-    SDBAddSocietyMem(player->GetUUID(), m_LeagueName, kMemberPos, facet.GetUnaryAttr(league_memunary_cur_contribute),
+    SDBAddSocietyMem(player->GetUUID(), m_LeagueName, kMemberPos,
+                     facet.GetUnaryAttr(league_memunary_cur_contribute),
                      uint32_t(facet.GetUnaryAttr(league_memunary_all_contribute)),
                      SCLeagueSettingsOf().GetExchangeCnt(GetBuildLevel(league_build_shop)),
                      int32_t(SUnixTimeStamp()), ctx, sizeof ctx, kMainDb);
@@ -409,9 +421,14 @@ void SCLeagueObj::RspReplyInvite(SCPlayer* player) {
         return;
     }
     uint8_t ctx[kJoinCtxLen] = {};
-    SByteWriter(ctx, sizeof ctx).U8(kDbModule).U8(kDbInviteReply).U32(player->GetID()).Field(m_LeagueId, kIdSize);
+    SByteWriter(ctx, sizeof ctx)
+        .U8(kDbModule)
+        .U8(kDbInviteReply)
+        .U32(player->GetID())
+        .Field(m_LeagueId, kIdSize);
     const SCPlayerLeague& facet = player->GetLeague();
-    SDBAddSocietyMem(player->GetUUID(), m_LeagueName, kMemberPos, facet.GetUnaryAttr(league_memunary_cur_contribute),
+    SDBAddSocietyMem(player->GetUUID(), m_LeagueName, kMemberPos,
+                     facet.GetUnaryAttr(league_memunary_cur_contribute),
                      uint32_t(facet.GetUnaryAttr(league_memunary_all_contribute)),
                      SCLeagueSettingsOf().GetExchangeCnt(GetBuildLevel(league_build_shop)),
                      int32_t(SUnixTimeStamp()), ctx, sizeof ctx, kMainDb);
@@ -450,7 +467,8 @@ void SCLeagueObj::OnCrtSucess(IProcResult* result) {
     SCenterChatMgr* chat = SGetCenterChatMgr();
     SStringRes* res = SGetStringRes();
     if (chat != nullptr && res != nullptr)
-        chat->LeagueMsg(m_LeagueId, res->SocietyStringID(kStrCreated), 2000, 1, m_LeagueName, "", "", "", "", "", "");
+        chat->LeagueMsg(m_LeagueId, res->SocietyStringID(kStrCreated), 2000, 1, m_LeagueName, "", "", "", "",
+                        "", "");
 }
 
 // ---- the leader election
@@ -465,14 +483,16 @@ void SCLeagueObj::OnApplyLeaderJudgeLoop() {
         char line[256];
         if ((m_Flags & flag_members_pending) == 0 && !cached && now > m_ApplyLeaderTime + cd) {
             StartApplyLeader();
-            std::snprintf(line, sizeof line, "start apply leader, becouse none leader, LeaderName = %s", m_LeaderName);
+            std::snprintf(line, sizeof line, "start apply leader, becouse none leader, LeaderName = %s",
+                          m_LeaderName);
             Log(kLogElection, m_LeagueId, nullptr, line);
         } else if (off > cd && now > std::max(off, m_ApplyLeaderTime) + cd) {
             StartApplyLeader();
-            std::snprintf(line, sizeof line,
-                          "start apply leader, becouse offtime, LeaderName = %s, uLeaderOflTime = %d, nCDTime = %d, "
-                          "m_LastApplyLeaderTime = %d, curTime = %d",
-                          m_LeaderName, int32_t(off), int32_t(cd), int32_t(m_ApplyLeaderTime), int32_t(now));
+            std::snprintf(
+                line, sizeof line,
+                "start apply leader, becouse offtime, LeaderName = %s, uLeaderOflTime = %d, nCDTime = %d, "
+                "m_LastApplyLeaderTime = %d, curTime = %d",
+                m_LeaderName, int32_t(off), int32_t(cd), int32_t(m_ApplyLeaderTime), int32_t(now));
             Log(kLogElection, m_LeagueId, nullptr, line);
         }
         return;

@@ -80,7 +80,8 @@ void SCLeagueMgr::ExcChgHouse(const char* landKey) {
     SCLeagueObj* league = FindLeague(move.leagueId);
     if (league == nullptr) return;  // the league has gone: the move goes with it
     const std::string command = "Me:CreateLeagueLand(" + SScriptLiteral(key.c_str()) + ")";
-    if (SCenterMapMgr* maps = SGetCenterMapMgr()) maps->InstanceExc(move.mapTmpId, move.instanceId, command.c_str());
+    if (SCenterMapMgr* maps = SGetCenterMapMgr())
+        maps->InstanceExc(move.mapTmpId, move.instanceId, command.c_str());
     const int32_t area = GetLandAreaByMapTmpId(move.mapTmpId);
     league->ModFreeLandCnt(-1, area);
     league->SetCacheMemLandId(move.memberName, int32_t(move.landId));
@@ -101,7 +102,8 @@ void SCLeagueMgr::ProcDBTransferLeader(IProcResult* result) {
     result->GetData(0, 8, c8);
     const std::string c6 = TextCell(result, 6, 32), oldName = TextCell(result, 7, kNameSize);
     const std::string c9 = TextCell(result, 9, kNameSize);
-    if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->ReqSocialExchangeDir(c6.c_str(), c8, c4, c2, c9.c_str());
+    if (SCenterLoginMgr* login = SGetCenterLoginMgr())
+        login->ReqSocialExchangeDir(c6.c_str(), c8, c4, c2, c9.c_str());
     const std::string leagueId = CtxField(ctx, 2, kIdSize), oldLeader = CtxField(ctx, kOldLeaderAt, kIdSize);
     const std::string newLeader = CtxField(ctx, kNewLeaderAt, kNameSize - 1);
     SByteReader r(ctx, length);
@@ -148,7 +150,8 @@ void SCLeagueMgr::ProcDBRemoveMember(IProcResult* result) {
         league->LeagueMsg(kStrRemoved, args, 1);
         SCenterPlayerMgr* players = SGetCenterPlayerMgr();
         const std::string member = owner.substr(0, kIdSize);
-        SCPlayer* online = players != nullptr && !member.empty() ? players->FindPlayerByUUID(member.c_str()) : nullptr;
+        SCPlayer* online =
+            players != nullptr && !member.empty() ? players->FindPlayerByUUID(member.c_str()) : nullptr;
         if (online != nullptr) {
             online->GetLeague().DettachLeague(1, SIdToString(kStringKickReason), c0, owner.c_str(), c1);
             online->GetLeague().NotifyBaseEvent(kEvKicked, 0);

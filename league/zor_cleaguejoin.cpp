@@ -83,7 +83,8 @@ void SCLeagueMgr::RspReplyInvite(uint32_t playerId, const char* leagueName, cons
     const SCPlayerLeague& facet = player->GetLeague();
     if (facet.GetUsableLeague() != nullptr) return;
     const SCLeagueObj* own = facet.GetLeagueObj();
-    if (own != nullptr && own->GetUnaryAttr(league_unary_state) == league_state_applying && facet.GetPosition() == 0)
+    if (own != nullptr && own->GetUnaryAttr(league_unary_state) == league_state_applying &&
+        facet.GetPosition() == 0)
         return;
     SCLeagueObj* league = FindLeagueByName(leagueName);
     if (league == nullptr || league->GetUnaryAttr(league_unary_state) != league_state_created) return;

@@ -136,6 +136,15 @@ void Log(int32_t event, const char* id1, const char* id2, int64_t value, int32_t
     loger->CommonLog(event, &a, id2 != nullptr ? &b : nullptr, nullptr, value, count, text, extra, kMainDb);
 }
 
+// Ends the building or skill discussion under way: none under way, its progress 0, the log line
+// and the success notice.
+void StopWork(SCPlayer* player, SCLeagueObj* league, int32_t work, int32_t progress, int32_t event) {
+    league->SetUnaryAttr(work, -1);
+    league->SetUnaryAttr(progress, 0);
+    Log(event, player->GetUUID(), nullptr, 0, 0, nullptr);
+    SCenterSendSocietyMsg(player, kCodeDone, 1);
+}
+
 // The text of a society string filled with the arguments.
 std::string SocietyText(int32_t stringId, std::initializer_list<std::string> args) {
     SStringRes* res = SGetStringRes();
@@ -202,7 +211,8 @@ void SCPlayerLeague::GMRspCrt(const char* name) {
 
 void SCPlayerLeague::BeginCreate(const char* name, const char* declaration, uint32_t systemCreate) {
     std::snprintf(m_CreateName, sizeof m_CreateName, "%s", name != nullptr ? name : "");
-    std::snprintf(m_CreateDeclaration, sizeof m_CreateDeclaration, "%s", declaration != nullptr ? declaration : "");
+    std::snprintf(m_CreateDeclaration, sizeof m_CreateDeclaration, "%s",
+                  declaration != nullptr ? declaration : "");
     m_SystemCreate = systemCreate;
     m_Creating = 1;
     SCenterLoginMgr* login = SGetCenterLoginMgr();
@@ -247,10 +257,10 @@ void SCPlayerLeague::CreateLeague(uint32_t groupId, bool succeeded) {
     const int ok = SDBCreateSociety(
         id.c_str(), m_CreateName, 1, char(m_SystemCreate), m_Player->GetUUID(), m_Player->GetRoleName(),
         s.GetMemCntLmt(1), SBinary{"", 0},
-        SBinary{m_CreateDeclaration, uint32_t(std::strlen(m_CreateDeclaration) + 1)}, SBinary{names, sizeof names},
-        SBinary{powers, sizeof powers}, uint32_t(s.initGold), 1, 1, 1, 1, 1, SBinary{init, sizeof init},
-        int32_t(now + uint32_t(s.applyDestroyTime)), s.initProsperity, s.initPopularity, 0, -1,
-        s.GetResourceLmt(1), m_Unary[league_memunary_cur_contribute],
+        SBinary{m_CreateDeclaration, uint32_t(std::strlen(m_CreateDeclaration) + 1)},
+        SBinary{names, sizeof names}, SBinary{powers, sizeof powers}, uint32_t(s.initGold), 1, 1, 1, 1, 1,
+        SBinary{init, sizeof init}, int32_t(now + uint32_t(s.applyDestroyTime)), s.initProsperity,
+        s.initPopularity, 0, -1, s.GetResourceLmt(1), m_Unary[league_memunary_cur_contribute],
         uint32_t(m_Unary[league_memunary_all_contribute]), s.GetExchangeCnt(1), int32_t(now), groupId, ctx,
         sizeof ctx, kMainDb);
     // A founding that never reached the database gives the player's gold back.
@@ -280,8 +290,8 @@ void SCPlayerLeague::RspApply(const char* leagueName, const char* reason) {
     SByteWriter c(ctx, sizeof ctx);
     c.U8(kDbModule).U8(kDbApplyOflOp).U8(kOpApply).Field(m_Player->GetUUID(), kIdSize);
     c.Text(m_Player->GetRoleName(), kNameSize).U16(uint16_t(level)).U8(prof).Text(reason, kReasonSize);
-    SDBAddSocietyOfflineOp(m_Player->GetUUID(), leagueName, kOpApply, 1, SBinary{record, sizeof record}, 0, 0, ctx,
-                           sizeof ctx, kMainDb);
+    SDBAddSocietyOfflineOp(m_Player->GetUUID(), leagueName, kOpApply, 1, SBinary{record, sizeof record}, 0, 0,
+                           ctx, sizeof ctx, kMainDb);
 }
 
 void SCPlayerLeague::RspApplyLand(uint32_t landId, int32_t area) {
@@ -296,7 +306,11 @@ void SCPlayerLeague::RspApplyLand(uint32_t landId, int32_t area) {
     uint8_t ctx[kLandCtxLen] = {};
     SByteWriter c(ctx, sizeof ctx);
     c.U8(kDbModule).U8(kDbApplyOflOp).U8(kOpLand).Field(m_Player->GetUUID(), kIdSize);
-    c.Text(m_Player->GetRoleName(), kNameSize).U16(uint16_t(landId)).U16(curLand).U8(uint8_t(area)).U8(curArea);
+    c.Text(m_Player->GetRoleName(), kNameSize)
+        .U16(uint16_t(landId))
+        .U16(curLand)
+        .U8(uint8_t(area))
+        .U8(curArea);
     SDBAddSocietyOfflineOp(m_Player->GetUUID(), league->GetLeagueName(), kOpLand, 1,
                            SBinary{record, sizeof record}, 0, 0, ctx, sizeof ctx, kMainDb);
 }
@@ -337,7 +351,8 @@ void SCPlayerLeague::RspQuit(const char* reason) {
 void SCPlayerLeague::RspKick(const char* name, int32_t view) {
     if (SIsCurSvrDataLimit() || m_Player == nullptr || !Named(name)) return;
     SCLeagueObj* league = GetUsableLeague();
-    if (std::strcmp(name, m_Player->GetRoleName()) == 0 || league == nullptr || !HavePower(kPowerKick)) return;
+    if (std::strcmp(name, m_Player->GetRoleName()) == 0 || league == nullptr || !HavePower(kPowerKick))
+        return;
     uint8_t ctx[kCtxNameViewLen] = {};
     PlayerContext(ctx, kDbKick);
     SByteWriter(ctx, sizeof ctx).Seek(kCtxPlayerHead).Text(name, kNameSize).I32(view);
@@ -396,8 +411,8 @@ void SCPlayerLeague::RspModTarPos(const char* name, int32_t newPosition, uint32_
     SByteWriter w(ctx, sizeof ctx);
     w.Seek(kCtxPlayerHead).U8(uint8_t(newPosition)).U32(0).Text(name, kNameSize);
     w.U8(thenSelf != 0 ? 1 : 0).U8(uint8_t(selfPosition)).U8(promote != 0 ? 1 : 0).I32(view);
-    SDBSetSocietyMemPosition("", name, league->GetUUID(), newPosition, m_Player->GetUUID(), kind, ctx, sizeof ctx,
-                             kMainDb);
+    SDBSetSocietyMemPosition("", name, league->GetUUID(), newPosition, m_Player->GetUUID(), kind, ctx,
+                             sizeof ctx, kMainDb);
 }
 
 void SCPlayerLeague::RspResign(int32_t view) {
@@ -416,8 +431,8 @@ void SCPlayerLeague::RspModSelfPos(int32_t position, int32_t view) {
     uint8_t ctx[kCtxSelfPosLen] = {};
     PlayerContext(ctx, kDbSelfPos);
     SByteWriter(ctx, sizeof ctx).Seek(kCtxPlayerHead).U8(uint8_t(position)).I32(view);
-    SDBSetSocietyMemPosition(m_Player->GetUUID(), m_Player->GetRoleName(), league->GetUUID(), position, nullptr, 0,
-                             ctx, sizeof ctx, kMainDb);
+    SDBSetSocietyMemPosition(m_Player->GetUUID(), m_Player->GetRoleName(), league->GetUUID(), position,
+                             nullptr, 0, ctx, sizeof ctx, kMainDb);
 }
 
 void SCPlayerLeague::RspRecoverHouse(const char* name, int32_t view) {
@@ -428,7 +443,8 @@ void SCPlayerLeague::RspRecoverHouse(const char* name, int32_t view) {
     uint8_t ctx[kCtxNameViewLen] = {};
     PlayerContext(ctx, kDbRecoverHouse);
     SByteWriter(ctx, sizeof ctx).Seek(kCtxPlayerHead).Text(name, kNameSize).I32(view);
-    SDBRecoverLand(owner != nullptr ? owner->GetUUID() : "", name, league->GetUUID(), ctx, sizeof ctx, kMainDb);
+    SDBRecoverLand(owner != nullptr ? owner->GetUUID() : "", name, league->GetUUID(), ctx, sizeof ctx,
+                   kMainDb);
 }
 
 // ---- invitations
@@ -468,7 +484,8 @@ void SCPlayerLeague::RspInviteRsp(const char* name) {
     } else {
         const SCPlayerLeague& other = target->GetLeague();
         const SCLeagueObj* theirs = other.GetLeagueObj();
-        const bool founding = theirs != nullptr && theirs->GetUnaryAttr(league_unary_state) == league_state_applying;
+        const bool founding =
+            theirs != nullptr && theirs->GetUnaryAttr(league_unary_state) == league_state_applying;
         if (other.GetUsableLeague() != nullptr)
             code = kCodeInLeague;
         else if (founding && other.GetPosition() == kMember)
@@ -524,9 +541,11 @@ void SCPlayerLeague::RspModBulletin(const char* leagueUuid, const char* text) {
 
 void SCPlayerLeague::RspModDeclaration(const char* leagueUuid, const char* text) {
     SCLeagueObj* league = GetUsableLeague();
-    if (!Named(text) || league == nullptr || leagueUuid == nullptr || std::strcmp(leagueUuid, league->GetUUID()) != 0)
+    if (!Named(text) || league == nullptr || leagueUuid == nullptr ||
+        std::strcmp(leagueUuid, league->GetUUID()) != 0)
         return;
-    if (!PayTextChange(league, &SCLeagueObj::ChkModDeclOptime, kEvDeclRefused, SCLeagueSettingsOf().chgDeclaGold))
+    if (!PayTextChange(league, &SCLeagueObj::ChkModDeclOptime, kEvDeclRefused,
+                       SCLeagueSettingsOf().chgDeclaGold))
         return;
     league->SyncDeclaration(text, 1);
     Success(m_Player);
@@ -643,16 +662,19 @@ bool SCPlayerLeague::CanDisSkill(uint32_t skill) const {
 
 bool SCPlayerLeague::CanCancelDisSkill() const {
     const SCLeagueObj* league = GetUsableLeague();
-    return league != nullptr && HavePower(kPowerDisSkill) && league->GetUnaryAttr(league_unary_discussskill) > 0;
+    return league != nullptr && HavePower(kPowerDisSkill) &&
+           league->GetUnaryAttr(league_unary_discussskill) > 0;
 }
 
 void SCPlayerLeague::RspBuild(int32_t type) {
     if (!CanBuild(type)) return;
     SCLeagueObj* league = GetUsableLeague();
-    const SCLeagueSettings::SUpgradeRow* row = SCLeagueSettingsOf().Upgrade(type, league->GetBuildLevel(type));
+    const SCLeagueSettings::SUpgradeRow* row =
+        SCLeagueSettingsOf().Upgrade(type, league->GetBuildLevel(type));
     const int k = type == 0 ? 0 : 1;
     const int32_t gold = row->gold[type], prosperity = row->prosperity[k], popularity = row->popularity[k];
-    league->SetUnaryAttr(league_unary_gold, SSaturate32(int64_t(league->GetUnaryAttr(league_unary_gold)) - gold));
+    league->SetUnaryAttr(league_unary_gold,
+                         SSaturate32(int64_t(league->GetUnaryAttr(league_unary_gold)) - gold));
     league->SetUnaryAttr(league_unary_prosperity,
                          SSaturate32(int64_t(league->GetUnaryAttr(league_unary_prosperity)) - prosperity));
     league->SetUnaryAttr(league_unary_popularity,
@@ -665,31 +687,26 @@ void SCPlayerLeague::RspBuild(int32_t type) {
 }
 
 void SCPlayerLeague::RspCancelBuild() {
-    if (!CanCancelBuild()) return;
-    SCLeagueObj* league = GetUsableLeague();
-    league->SetUnaryAttr(league_unary_curbuild, -1);
-    league->SetUnaryAttr(league_unary_buildprogress, 0);
-    Log(kLogCancelBuild, m_Player->GetUUID(), nullptr, 0, 0, nullptr);
-    Success(m_Player);
+    if (CanCancelBuild())
+        StopWork(m_Player, GetUsableLeague(), league_unary_curbuild, league_unary_buildprogress,
+                 kLogCancelBuild);
 }
 
 void SCPlayerLeague::RspDisSkill(uint32_t skill) {
     if (!CanDisSkill(skill)) return;
     SCLeagueObj* league = GetUsableLeague();
     if (SCLeagueSettingsOf().IsSkillUpNeedCost(skill))
-        league->SetUnaryAttr(league_unary_gold, league->GetUnaryAttr(league_unary_gold) - GetSkillUpNeedCost(skill));
+        league->SetUnaryAttr(league_unary_gold,
+                             league->GetUnaryAttr(league_unary_gold) - GetSkillUpNeedCost(skill));
     league->SetUnaryAttr(league_unary_discussskill, int32_t(skill));
     Log(kLogDisSkill, m_Player->GetUUID(), nullptr, skill, 0, nullptr);
     Success(m_Player);
 }
 
 void SCPlayerLeague::RspCalDisSkill() {
-    if (!CanCancelDisSkill()) return;
-    SCLeagueObj* league = GetUsableLeague();
-    league->SetUnaryAttr(league_unary_discussskill, -1);
-    league->SetUnaryAttr(league_unary_discussexp, 0);
-    Log(kLogCancelDisSkill, m_Player->GetUUID(), nullptr, 0, 0, nullptr);
-    Success(m_Player);
+    if (CanCancelDisSkill())
+        StopWork(m_Player, GetUsableLeague(), league_unary_discussskill, league_unary_discussexp,
+                 kLogCancelDisSkill);
 }
 
 // ---- stored money
@@ -814,8 +831,8 @@ void SCPlayerLeague::OnResponded(IProcResult* result) {
     if (!DoChkRespondMem()) NotifyBaseEvent(kEvResponded, 0);
     if (m_League == nullptr) return;
     if (SCPlayer* founder = ByName(m_League->GetLeaderName()))
-        founder->GetChater().SysMsg(SocietyText(kStrResponded, {m_Player->GetRoleName()}).c_str(), kStrResponded, 11,
-                                    0, 0);
+        founder->GetChater().SysMsg(SocietyText(kStrResponded, {m_Player->GetRoleName()}).c_str(),
+                                    kStrResponded, 11, 0, 0);
 }
 
 void SCPlayerLeague::OnRespondWithdrawn(IProcResult* result) {
@@ -850,10 +867,11 @@ void SCPlayerLeague::OnApplyAnswered(IProcResult* result) {
             OnLandApproved(result, name.c_str(), uuid.c_str());
             return;
         }
-        const int32_t shown = code == 2 ? kCodeLandFull : code == 3 ? kCodeNoLeague
+        const int32_t shown = code == 2                ? kCodeLandFull
+                              : code == 3              ? kCodeNoLeague
                               : code == 4 || code == 5 ? kCodeLandTaken
-                              : code == 0             ? kCodeFailed
-                                                      : -1;
+                              : code == 0              ? kCodeFailed
+                                                       : -1;
         if (shown >= 0) SCenterSendSocietyMsg(m_Player, shown, 0);
         return;
     }
@@ -886,7 +904,8 @@ void SCPlayerLeague::OnLandApproved(IProcResult* result, const char* name, const
         applicant->GetLeague().SetSyncAttr(league_memsync_land_id, newLand, 1);
         applicant->GetLeague().SetSyncAttr(league_memsync_land_area, newArea, 1);
         SCenterSendSocietyMsg(applicant, kCodeLandGiven, 1);
-        if (SCenterGMCmd* gm = SGetCenterGMCmd()) gm->AddStatusToPlayer(name, uint32_t(status), 0, 0, -2, 0, 0);
+        if (SCenterGMCmd* gm = SGetCenterGMCmd())
+            gm->AddStatusToPlayer(name, uint32_t(status), 0, 0, -2, 0, 0);
     } else {
         SCLeagueMgr::SaveStatusForLogin(name, status);
     }
@@ -919,8 +938,8 @@ void SCPlayerLeague::OnQuit(IProcResult* result) {
     const std::string args[1] = {LinkOf(m_Player->GetRoleName())};
     m_League->LeagueMsg(kStrQuit, args, 1);
     const std::string owner = TextCell(result, 2, 256);
-    DettachLeague(1, CtxText(ctx, length, kCtxPlayerHead, kReasonSize).c_str(), IntCell(result, 0), owner.c_str(),
-                  IntCell(result, 1));
+    DettachLeague(1, CtxText(ctx, length, kCtxPlayerHead, kReasonSize).c_str(), IntCell(result, 0),
+                  owner.c_str(), IntCell(result, 1));
     NotifyBaseEvent(kEvQuit, 0);
 }
 
@@ -1044,14 +1063,16 @@ void SCPlayerLeague::OnHouseRecovered(IProcResult* result) {
     const int32_t count = IntCell(result, 0), area = IntCell(result, 1);
     const std::string owner = TextCell(result, 2, kIdSize + 1);
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    if (SCPlayer* holder = players != nullptr && !owner.empty() ? players->FindPlayerByUUID(owner.c_str()) : nullptr) {
+    if (SCPlayer* holder =
+            players != nullptr && !owner.empty() ? players->FindPlayerByUUID(owner.c_str()) : nullptr) {
         holder->GetLeague().SetSyncAttr(league_memsync_land_id, 0, 1);
         holder->GetLeague().SetSyncAttr(league_memsync_land_area, 0, 1);
     }
     if (count >= 1 && !owner.empty()) {
         const uint32_t map = SCLeagueMgr::GetMapTmpIdByLandArea(area);
         char command[128];
-        std::snprintf(command, sizeof command, "Me:DestroyLeagueLand(%s)", SScriptLiteral(owner.c_str()).c_str());
+        std::snprintf(command, sizeof command, "Me:DestroyLeagueLand(%s)",
+                      SScriptLiteral(owner.c_str()).c_str());
         if (SCenterMapMgr* maps = SGetCenterMapMgr())
             maps->InstanceExc(map, m_League->GetInstTickets().GetInstanceID(map), command);
         m_League->ModFreeLandCnt(1, area);

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "league/tests/zor_cleaguerig.h"
 #include "center/zor_centergmcmd.h"
+#include "league/tests/zor_cleaguerig.h"
 #include "league/zor_cplayerleague.h"
 #include "login/tests/zor_payrecorder.h"
 #include "login/zor_centerloginmgr.h"
@@ -58,7 +58,8 @@ protected:
         return row;
     }
     // The member cache of a league: the names with their positions and total contributions.
-    void MembersArrive(const std::vector<std::pair<std::string, int>>& members, const std::string& id = kIron) {
+    void MembersArrive(const std::vector<std::pair<std::string, int>>& members,
+                       const std::string& id = kIron) {
         std::vector<std::vector<std::string>> rows;
         for (const auto& [name, position] : members) {
             std::vector<std::string> cells(28, "0");
@@ -78,7 +79,8 @@ protected:
     // Ann online who has founded "Iron" (state 0); its row and members answered.
     SCPlayer* AnnFounds() {
         SCPlayer* ann = Online(1, "ua", "Ann");
-        if (ann == nullptr || !FromWorld("CLeagueMgr:RspCrt", uint32_t(1), "Iron", "We forge")) return nullptr;
+        if (ann == nullptr || !FromWorld("CLeagueMgr:RspCrt", uint32_t(1), "Iron", "We forge"))
+            return nullptr;
         const std::string ctx = LastContext(proto::kDbCreate, 56);
         if (ctx.empty()) return nullptr;
         // The context names the new league: answer with the rig's id in its place.
@@ -278,7 +280,7 @@ TEST_F(CPlayerLeagueReqTest, ElectionPicksTheLowerPositionThenTheLowerOperation)
     struct SCase {
         const char* what;
         std::vector<std::pair<std::string, int>> members;  // name, position
-        std::vector<std::string> applicants;                // in operation order
+        std::vector<std::string> applicants;               // in operation order
         const char* winner;
     };
     const SCase cases[] = {
@@ -297,7 +299,8 @@ TEST_F(CPlayerLeagueReqTest, ElectionPicksTheLowerPositionThenTheLowerOperation)
         cache.emplace_back("Ann", 0);
         MembersArrive(cache, id);
         SFakeResult ops;
-        ops.context = std::string{char(10), char(proto::kDbOfflineOp)} + id + std::string(50 - id.size(), '\0');
+        ops.context =
+            std::string{char(10), char(proto::kDbOfflineOp)} + id + std::string(50 - id.size(), '\0');
         int op = 1;
         for (const std::string& name : c.applicants) {
             std::string record(21, '\0');
@@ -322,11 +325,12 @@ TEST_F(CPlayerLeagueReqTest, ElectionPicksTheLowerPositionThenTheLowerOperation)
             return call.rfind("TransferSocietyLeader(", 0) == 0;
         });
         ASSERT_NE(transfer, db.calls.end()) << c.what;
-        EXPECT_NE(transfer->find(std::string("'") + c.winner + "'"), std::string::npos) << c.what << ": " << *transfer;
+        EXPECT_NE(transfer->find(std::string("'") + c.winner + "'"), std::string::npos)
+            << c.what << ": " << *transfer;
         EXPECT_TRUE(league->GetApplyLeaders().empty()) << c.what;
         // The transfer's answer makes the winner the leader and Ann a member.
-        Answer(proto::kDbTransferAnswer, 1, {{c.winner, "u" + std::string(c.winner), "7", "8", "9", "2", "acc", "Ann",
-                                              "9", c.winner}});
+        Answer(proto::kDbTransferAnswer, 1,
+               {{c.winner, "u" + std::string(c.winner), "7", "8", "9", "2", "acc", "Ann", "9", c.winner}});
         EXPECT_STREQ(league->GetLeaderName(), c.winner) << c.what;
         EXPECT_EQ(league->GetCacheMemPosition(c.winner), 0) << c.what;
         EXPECT_EQ(league->GetCacheMemPosition("Ann"), 4) << c.what;
