@@ -1176,6 +1176,30 @@ void LeagueRowSeeds() {
     league.Unit();
 }
 
+// leagueop: records (HeadRecord: bit 0 the kind, the type from bit 1) of stored operations
+// (a join application, a land application of version 2, a war award, a leadership
+// application) and the context of a join application just stored.
+void LeagueOpSeeds() {
+    Bytes join(57, 0), land(27, 0), award = {0, 0, 0, 0, 3, 1, 1, 0}, leader(21, 0), added(98, 0);
+    join[0] = land[0] = leader[0] = 3;
+    land[0] = 2;
+    std::memcpy(&join[4], "Cy", 2);
+    std::memcpy(&join[24], "let me in", 9);
+    std::memcpy(&land[4], "Cy", 2);
+    land[21] = 5;
+    std::memcpy(&leader[4], "Dee", 3);
+    std::memcpy(&added[0], "uc", 2);  // the applicant, then his name and values
+    std::memcpy(&added[50], "Cy", 2);
+    auto record = [](int kind, int typeIndex, const Bytes& bytes) {
+        Bytes r = HeadRecord(kind, 0, bytes);
+        r[0] = uint8_t(kind | (typeIndex << 1));
+        return r;
+    };
+    Put("leagueop", "stored",
+        Cat({record(0, 0, join), record(0, 1, land), record(0, 2, award), record(0, 3, leader)}));
+    Put("leagueop", "added", Cat({record(1, 0, added), record(0, 0, join)}));
+}
+
 // leagueplayer: records (HeadRecord) of the center's player messages (kind 0: an attach at
 // position 0, a member list of one record, a leave) and league gate calls (kind 1: a gate index,
 // then packed values: an application, a gold store, a list search).
@@ -1440,6 +1464,7 @@ int main(int argc, char** argv) {
     AuctionSeeds();
     LeagueMsgSeeds();
     LeaguePlayerSeeds();
+    LeagueOpSeeds();
     CrtFightSeeds();
     ScriptSeeds(sample);
     WorldSeeds();

@@ -31,6 +31,7 @@ constexpr int32_t kScoreIds[2] = {56, 57};
 constexpr int32_t kSocietyNotUsable = 1;
 constexpr int32_t kSocietyFull = 11;
 constexpr int32_t kSocietyApplyStored = 27;
+constexpr int32_t kSocietyApplyFull = 26;
 
 SCPlayer* OnlinePlayer(uint32_t id) {
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
@@ -80,6 +81,8 @@ bool SCLeagueMgr::Init() {
     m_MemberSortBuffer.reserve(kMemberSortRoom);
     m_CoreMemberResult.reserve(kMemberSortRoom);
     m_QuitMemberResult.reserve(kApplySortRoom);
+    m_ApplyInSortBuffer.reserve(kApplySortRoom);
+    m_ApplyLandSortBuffer.reserve(kApplySortRoom);
     m_SettingsFrom = {};
     RefreshSettings();
     return ReloadScripts();
@@ -115,6 +118,8 @@ void SCLeagueMgr::Unit() {
     m_MemberSortBuffer.clear();
     m_CoreMemberResult.clear();
     m_QuitMemberResult.clear();
+    m_ApplyInSortBuffer.clear();
+    m_ApplyLandSortBuffer.clear();
     m_LeaguePool.Clear();
     m_StatusPool.Clear();
 }
@@ -321,7 +326,16 @@ void SCLeagueMgr::ProcessDbRet(IProcResult* result) {
         char id[kIdSize + 1] = {};
         std::memcpy(id, ctx + 2, kIdSize);
         if (SCLeagueObj* league = FindLeague(id)) league->ProcessDbRet(result);
+        return;
     }
+    if (sub >= kDbPlayerFirst && sub <= kDbPlayerLast) {
+        if (length < 6) return;
+        if (SCPlayer* player = OnlinePlayer(SByteReader(ctx, length).At<uint32_t>(2)))
+            player->GetLeague().ProcessDbRet(result);
+        return;
+    }
+    if (sub == kDbTransferAnswer) ProcDBTransferLeader(result);
+    if (sub == kDbGmRemove) ProcDBRemoveMember(result);
 }
 
 SCLeagueObj* SCLeagueMgr::TakePending(const uint8_t* ctx, uint32_t length) {
@@ -366,12 +380,16 @@ void SCLeagueMgr::ProcDBToLoad(IProcResult* result, uint8_t sub) {
         case kDbLoadToMap:
             league->TransPlayerToMap(player, 0, 1);
             break;
-        case kDbLoadToApply:
-            if (league->GetUnaryAttr(league_unary_state) != league_state_created)
-                SCenterSendSocietyMsg(player, kSocietyNotUsable, 0);
-            else if (league->GetUnaryAttr(league_unary_memcnt) >= league->GetMemCntLmt())
-                SCenterSendSocietyMsg(player, kSocietyFull, 0);
+        case kDbLoadToRespond:
+            league->RspRespond(player);
             break;
+        case kDbLoadToApply: {
+            char reason[kCtxApplyText] = {};
+            if (length >= kCtxApplyLen) r.Seek(kCtxExtraLenAt).Text(reason, kCtxApplyText);
+            reason[kCtxApplyText - 1] = '\0';
+            ApplyToLoaded(player, league, reason);
+            break;
+        }
         default:
             break;
     }
@@ -396,6 +414,17 @@ void SCLeagueMgr::QueryCaches(SCLeagueObj* league, uint8_t sub, uint32_t playerI
     const int32_t count = int32_t(e.At<uint32_t>(2)), begin = int32_t(e.At<uint32_t>(6));
     const int32_t sortKey = int8_t(e.At<uint8_t>(10)), direction = int8_t(e.At<uint8_t>(11));
     league->QuerySocietyMem(1, playerId, listKind, coreOnly, count, begin, sortKey, direction);
+}
+
+void SCLeagueMgr::ApplyToLoaded(SCPlayer* player, SCLeagueObj* league, const char* reason) {
+    if (league->GetUnaryAttr(league_unary_state) != league_state_created)
+        SCenterSendSocietyMsg(player, kSocietyNotUsable, 0);
+    else if (league->GetUnaryAttr(league_unary_memcnt) >= league->GetMemCntLmt())
+        SCenterSendSocietyMsg(player, kSocietyFull, 0);
+    else if (league->GetApplyInCnt() > size_t(kApplyInMax))
+        SCenterSendSocietyMsg(player, kSocietyApplyFull, 0);
+    else
+        player->GetLeague().RspApply(league->GetLeagueName(), reason);
 }
 
 void SCLeagueMgr::ProcDBApplyOflOp(IProcResult* result) {

@@ -74,7 +74,75 @@ public:
     void AbandonStatus(SLeagueStatus* status);
     bool ReloadScripts();
 
-    // ---- script requests (zor_cleaguerequests.cpp)
+    // ---- script requests with logic of their own (zor_cleaguejoin.cpp)
+    void RspCrt(uint32_t playerId, const char* leagueName, const char* declaration);
+    void GMRspCrt(uint32_t playerId, const char* leagueName);
+    // A league not loaded is loaded first; the same checks run when it has loaded.
+    void RspApply(uint32_t playerId, const char* leagueName, const char* reason);
+    void RspRespond(uint32_t playerId, const char* leagueName);
+    void RspReplyInvite(uint32_t playerId, const char* leagueName, const char* inviterName);
+    void RspLgActive(uint32_t playerId, const char* leagueName);
+    // A player joined a league: his join status now, or at his next login.
+    void NotifyJoinLeagueEvent(const char* roleName);
+    // Stores the command that gives an offline role a status at its next login (the role's
+    // name as an escaped literal).
+    static void SaveStatusForLogin(const char* roleName, int32_t status);
+    void ModCurProgress(const char* leagueUuid, int32_t delta);
+    static constexpr int32_t kApplyInMax = 99;  // more held join applications refuse a new one
+
+    // ---- house moves and game-master answers (zor_cleaguehouse.cpp)
+    // A pending move of a member's house to a new land; the league is kept by id, so a move
+    // whose league has gone is dropped.
+    struct SChgHouseCache {
+        char leagueId[50] = {};
+        char memberName[17] = {};
+        uint32_t mapTmpId = 0, instanceId = 0, landId = 0;
+    };
+    void PushChgHouseCache(const char* landKey, SCLeagueObj* league, const char* memberName, uint32_t mapTmpId,
+                           uint32_t instanceId, uint32_t landId);
+    void ExcChgHouse(const char* landKey);
+    const std::map<std::string, SChgHouseCache>& GetHouseMoves() const { return m_HouseMoves; }
+
+    // ---- requests handed to the player's facet or league (zor_cleaguerequests.cpp)
+    void RspApplyLeader(uint32_t playerId);
+    void RspApplyLand(uint32_t playerId, uint32_t landId, int32_t area);
+    void RspCancelResp(uint32_t playerId);
+    void RspQuit(uint32_t playerId, const char* reason);
+    void RspKick(uint32_t playerId, const char* name, int32_t view);
+    void RspInvite(uint32_t playerId, const char* name, const char* text);
+    void RspInviteRsp(uint32_t playerId, const char* name, const char* text);
+    void RspTrfLeader(uint32_t playerId, const char* name, int32_t view);
+    void RspResign(uint32_t playerId, int32_t view);
+    void RspPromotMem(uint32_t playerId, const char* name, int32_t view);
+    void RspDemotMem(uint32_t playerId, const char* name, int32_t view);
+    void RspModPosName(uint32_t playerId, const char* text, const char* name0, const char* name1, const char* name2,
+                       const char* name3, const char* name4);
+    void RspModPosPower(uint32_t playerId, int32_t position, uint32_t mask);
+    void RspModBulletin(uint32_t playerId, const char* leagueUuid, const char* text);
+    void RspModDeclaration(uint32_t playerId, const char* leagueUuid, const char* text);
+    void RspModLgName(uint32_t playerId, const char* leagueUuid, const char* text);
+    void RspSetTax(uint32_t playerId, int32_t a, int32_t b, int32_t c);
+    void RspWarLimit(uint32_t playerId, int32_t kind, int32_t a, int32_t b);
+    void RspBuild(uint32_t playerId, int32_t type);
+    void RspCancelBuild(uint32_t playerId);
+    void RspDisSkill(uint32_t playerId, uint32_t skill);
+    void RspCalDisSkill(uint32_t playerId);
+    void RspStoreIB(uint32_t playerId, int32_t amount);
+    void RspStoreGold(uint32_t playerId, int32_t amount);
+    void RspStoreSilver(uint32_t playerId, int32_t amount);
+    void RspFetchSilver(uint32_t playerId, int32_t amount);
+    void RspRecHouse(uint32_t playerId, const char* name, int32_t view);
+    void RspCancelApplyLeader(uint32_t playerId);
+    void RspCleanAppLand(uint32_t playerId);
+    void RspCleanAppIn(uint32_t playerId);
+    void RspReplyApplyLand(uint32_t playerId, uint32_t accept, int32_t operation, const char* applicantName);
+    void RspReplyApplyIn(uint32_t playerId, uint32_t accept, int32_t operation, const char* applicantName);
+    void RspSrhAppIn(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin, int32_t sortKey,
+                     int32_t direction);
+    void RspSrhAppLand(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin, int32_t sortKey,
+                       int32_t direction);
+    void RspSrhLandAppPly(uint32_t playerId, const char* leagueUuid, int32_t landId, int32_t area);
+    void RspSrhAppLeader(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin);
     void RspSrhMem(uint32_t playerId, const char* leagueName, uint32_t listKind, uint32_t coreOnly, int32_t count,
                    int32_t begin, int32_t sortKey, int32_t direction);
     void RspSrhQuitMem(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin, int32_t sortKey,
@@ -106,6 +174,15 @@ public:
     // ---- list sorting and paging into the work buffers (overwritten by the next call)
     static constexpr size_t kMemberSortRoom = 200;
     static constexpr size_t kApplySortRoom = 100;
+    const std::vector<const SLeagueApplyInInfo*>& GetApplyInSortResult(
+        const std::map<int32_t, SLeagueApplyInInfo>& applies, int32_t count, int32_t begin, int32_t sortKey,
+        int32_t direction);
+    const std::vector<const SLeagueApplyLandInfo*>& GetApplyLandSortResult(
+        const std::map<int32_t, SLeagueApplyLandInfo>& applies, int32_t count, int32_t begin, int32_t sortKey,
+        int32_t direction);
+    // Sorts the list itself with the leader rule, then keeps the page.
+    static void GetApplyLeaderSortResult(std::vector<SLeagueApplyLeaderHelpInfo>& list, int32_t count,
+                                         int32_t begin);
     const std::vector<const SLeagueMemInfo*>& GetMemSortResult(const std::map<std::string, SLeagueMemInfo>& members,
                                                                uint32_t coreOnly, int32_t count, int32_t begin,
                                                                int32_t sortKey, int32_t direction, int32_t& total,
@@ -134,6 +211,10 @@ private:
     void ProcDBToLoad(IProcResult* result, uint8_t sub);
     void ProcDBToDelete(IProcResult* result);
     void ProcDBApplyOflOp(IProcResult* result);
+    void ProcDBTransferLeader(IProcResult* result);
+    void ProcDBRemoveMember(IProcResult* result);
+    // The last step of a load to apply: the league's checks, then the player's application.
+    void ApplyToLoaded(SCPlayer* player, SCLeagueObj* league, const char* reason);
     // Step 4 of a load by name: the league's member, former-member and history loads; a load for
     // a member query carries the page the player asked for into the member load.
     void QueryCaches(SCLeagueObj* league, uint8_t sub, uint32_t playerId, SByteReader& ctx);
@@ -168,6 +249,9 @@ private:
     std::vector<const SLeagueMemInfo*> m_MemberSortBuffer;
     std::vector<SLeagueCoreMemInfo> m_CoreMemberResult;
     std::vector<SLeagueQuitMemInfo> m_QuitMemberResult;
+    std::vector<const SLeagueApplyInInfo*> m_ApplyInSortBuffer;
+    std::vector<const SLeagueApplyLandInfo*> m_ApplyLandSortBuffer;
+    std::map<std::string, SChgHouseCache> m_HouseMoves;  // by land key (the member's role id)
     SCLeagueSettings m_Settings;
     std::array<const void*, 6> m_SettingsFrom{};  // SCLeagueSettings::Sources() at the last Load
     SMilliClock m_Clock = nullptr;

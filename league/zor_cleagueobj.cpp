@@ -189,6 +189,15 @@ void SCLeagueObj::ProcessDbRet(IProcResult* result) {
             QuerySocietyQuitMem();
             QuerySocietyCourse();
             break;
+        case kDbOfflineOp:
+            OnLoadOflOp(result);
+            break;
+        case kDbApplyOflOp:
+            OnAddOflOp(result);
+            break;
+        case kDbCreateDone:
+            OnCrtSucess(result);
+            break;
         case kDbQueryMem:
             OnQueryMemOp(result);
             break;

@@ -88,6 +88,38 @@ struct SLeagueQuitMemInfo {
     uint32_t quitTime = 0;
     char reason[25] = {};
 };
+// One stored application to join (the first 100 of the league's).
+struct SLeagueApplyInInfo {
+    int32_t operation = 0;
+    char applicant[50] = {};  // role id
+    char name[17] = {};
+    uint16_t level = 0;
+    uint8_t profession = 0;
+    uint32_t time = 0;
+    char reason[25] = {};
+    uint32_t curContribute = 0, allContribute = 0;
+};
+// One stored application for a house land (the first 100).
+struct SLeagueApplyLandInfo {
+    int32_t operation = 0;
+    char applicant[50] = {};
+    char name[17] = {};
+    uint16_t wantedLand = 0, currentLand = 0;
+    uint8_t wantedArea = 0, currentArea = 0;
+};
+// One stored application for the leadership.
+struct SLeagueApplyLeaderInfo {
+    int32_t operation = 0;
+    char applicant[50] = {};
+    char name[17] = {};
+};
+// A leader applicant as the applicant list and the election weigh him (from the member cache).
+struct SLeagueApplyLeaderHelpInfo {
+    int32_t operation = 0;
+    char name[17] = {};
+    uint8_t position = 0;
+    int32_t allContribute = 0;
+};
 // One line of the league's history (the last 100, newest first).
 struct SLeagueCourseInfo {
     uint32_t time = 0;
@@ -234,6 +266,41 @@ public:
                         uint32_t timeType);
     void QueryQuitMem(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
     void QueryCourse(uint32_t playerId, int32_t count, int32_t begin);
+
+    // ---- applications, joining and the leader election (zor_cleagueapply.cpp)
+    static constexpr size_t kApplyHeld = 100;
+    void OnLoadOflOp(IProcResult* result);
+    void OnAddOflOp(IProcResult* result);
+    void QueryApplyIn(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void QueryApplyLand(uint32_t playerId, int32_t count, int32_t begin, int32_t sortKey, int32_t direction);
+    void QueryApplyLeader(uint32_t playerId, int32_t count, int32_t begin);
+    void QueryLandApplyPly(uint32_t playerId, int32_t landId, int32_t area);
+    void SendSrhApplyLeaderInfo(SCPlayer* player, int32_t count, int32_t begin);
+    void RspReplyApplyIn(SCPlayer* replier, uint32_t accept, int32_t operation, const char* applicantName);
+    void RspReplyApplyLand(SCPlayer* replier, uint32_t accept, int32_t operation, const char* applicantName);
+    void RspCleanAppIn(SCPlayer* replier);
+    void RspCleanAppLand(SCPlayer* replier);
+    // Operation -1 empties the whole list and answers true.
+    bool DeleteApplyInOflOp(int32_t operation, SLeagueApplyInInfo& out);
+    bool DeleteApplyLandOflOp(int32_t operation, SLeagueApplyLandInfo& out);
+    const char* GetApplyInOflOpPlyUUID(int32_t operation) const;
+    const char* GetApplyLandOflOpPlyUUID(int32_t operation) const;
+    size_t GetApplyInCnt() const { return m_ApplyIns.size(); }
+    const std::map<int32_t, SLeagueApplyInInfo>& GetApplyIns() const { return m_ApplyIns; }
+    const std::map<int32_t, SLeagueApplyLeaderInfo>& GetApplyLeaders() const { return m_ApplyLeaders; }
+    void RspRespond(SCPlayer* player);
+    void RspReplyInvite(SCPlayer* player);
+    // A founding with its supporters becomes a league: SetSocietyState(1) with the founding
+    // context of the asking player; true when queued.
+    bool ChgStateToCreated(uint32_t playerId);
+    void OnCrtSucess(IProcResult* result);
+    void OnApplyLeaderJudgeLoop();
+    void StartApplyLeader();
+    void EndApplyLeader();
+    void CancelApplyLeader(const char* applicant);
+    uint32_t GetApplyLeaderState() const { return m_ApplyLeaderState; }
+    // A league-wide message of a society string with up to seven texts.
+    void LeagueMsg(int32_t stringId, const std::string* args, int count) const;
 
     // ---- storage (zor_cleaguestore.cpp)
     bool LoadLeagueUUID(IProcResult* result);
@@ -400,7 +467,8 @@ private:
     void DoChgUnaryAttr(int32_t index, int32_t value);
     void ResetGoodsDayCnt(SLeagueShrCenterWorldWIData index);
     void SSOTEvent(int32_t status) const;
-    void LeagueMsg(int32_t stringId, const std::string* args, int count) const;
+    // The 124-byte answer context of an application reply (kind 2 join, 3 land).
+    static void ReplyContext(uint8_t* ctx, uint32_t replierId, uint8_t kind, const char* name, const char* uuid);
     uint32_t EnsureInstance(uint32_t mapTmpId);
     void DettachAllMember();
     // The online cached members' center records learn that their league part is ready.
@@ -414,6 +482,9 @@ private:
     // war-flag reset, a day's or week's arms-goods reset), at most half an hour ahead; 0 for a
     // league whose pass is never quiet (not loaded, not usable, data-limited server).
     void PlanQuietSeconds(uint32_t now);
+    // The first second at which the leader election has a step to look at; never when none
+    // lies ahead.
+    uint32_t ElectionDue(uint32_t now) const;
     bool SaveData();
     // Recomputes the league level, then stores the catch-up's results (OnloadChkMaintain).
     void StoreCatchUp(int32_t level, int32_t prosperity, int32_t popularity, int32_t gold, int32_t resource,
@@ -453,6 +524,9 @@ private:
     std::map<std::string, SLeagueMemInfo> m_Members;  // by role name
     std::vector<SLeagueQuitMemInfo> m_QuitMembers;
     std::deque<SLeagueCourseInfo> m_Course;  // newest first
+    std::map<int32_t, SLeagueApplyInInfo> m_ApplyIns;  // by operation id
+    std::map<int32_t, SLeagueApplyLandInfo> m_ApplyLands;
+    std::map<int32_t, SLeagueApplyLeaderInfo> m_ApplyLeaders;
     SPrayData m_PrayData;
     uint8_t m_PrayChanged = 0;
     std::vector<SLgTaskInfo> m_Tasks;

@@ -2,10 +2,10 @@
 // values handed to a player's facet, and the league values by league id. Each finds the online
 // player by id (and drops a request of a player not online) or the league by id or by name.
 #include <cstring>
-#include <utility>
 
 #include "league/zor_cleaguemgr.h"
 #include "league/zor_cleagueproto.h"
+#include "league/zor_cplayerleague.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
@@ -112,25 +112,170 @@ void SCLeagueMgr::RmvStatus(const char* leagueUuid, uint32_t templateId) {
     if (SCLeagueObj* league = FindLeague(leagueUuid)) league->GetStatusList().RmvStatusByTemplateID(templateId);
 }
 
+// ---- requests handed to the player's facet
+
 namespace {
 
-// The usable league of an online player and the player; a null league otherwise.
-std::pair<SCPlayer*, SCLeagueObj*> UsableLeagueOf(uint32_t playerId) {
-    SCPlayer* player = OnlinePlayer(playerId);
-    return {player, player != nullptr ? player->GetLeague().GetUsableLeague() : nullptr};
+template <class... Args, class... Values>
+void ToFacet(uint32_t playerId, void (SCPlayerLeague::*method)(Args...), Values... values) {
+    if (SCPlayer* player = OnlinePlayer(playerId)) (player->GetLeague().*method)(values...);
+}
+
+// The player's league when he is online and has one.
+SCLeagueObj* LeagueOf(uint32_t playerId, SCPlayer*& player) {
+    player = OnlinePlayer(playerId);
+    return player != nullptr ? player->GetLeague().GetLeagueObj() : nullptr;
+}
+
+// The player's usable league when he is online.
+SCLeagueObj* UsableLeagueOf(uint32_t playerId, SCPlayer*& player) {
+    player = OnlinePlayer(playerId);
+    return player != nullptr ? player->GetLeague().GetUsableLeague() : nullptr;
 }
 
 }  // namespace
 
+void SCLeagueMgr::RspApplyLeader(uint32_t playerId) {
+    ToFacet(playerId, &SCPlayerLeague::RspApplyLeader);
+}
+void SCLeagueMgr::RspApplyLand(uint32_t playerId, uint32_t landId, int32_t area) {
+    ToFacet(playerId, &SCPlayerLeague::RspApplyLand, landId, area);
+}
+void SCLeagueMgr::RspCancelResp(uint32_t playerId) {
+    ToFacet(playerId, &SCPlayerLeague::RspCancelResp);
+}
+void SCLeagueMgr::RspQuit(uint32_t playerId, const char* reason) {
+    ToFacet(playerId, &SCPlayerLeague::RspQuit, reason);
+}
+void SCLeagueMgr::RspKick(uint32_t playerId, const char* name, int32_t view) {
+    ToFacet(playerId, &SCPlayerLeague::RspKick, name, view);
+}
+void SCLeagueMgr::RspInvite(uint32_t playerId, const char* name, const char* text) {
+    ToFacet(playerId, &SCPlayerLeague::RspInvite, name, text);
+}
+void SCLeagueMgr::RspInviteRsp(uint32_t playerId, const char* name, const char*) {
+    ToFacet(playerId, &SCPlayerLeague::RspInviteRsp, name);
+}
+void SCLeagueMgr::RspTrfLeader(uint32_t playerId, const char* name, int32_t view) {
+    ToFacet(playerId, &SCPlayerLeague::RspTrfLeader, name, view);
+}
+void SCLeagueMgr::RspResign(uint32_t playerId, int32_t view) {
+    ToFacet(playerId, &SCPlayerLeague::RspResign, view);
+}
+void SCLeagueMgr::RspPromotMem(uint32_t playerId, const char* name, int32_t view) {
+    ToFacet(playerId, &SCPlayerLeague::RspPromotMem, name, view);
+}
+void SCLeagueMgr::RspDemotMem(uint32_t playerId, const char* name, int32_t view) {
+    ToFacet(playerId, &SCPlayerLeague::RspDemotMem, name, view);
+}
+void SCLeagueMgr::RspModPosName(uint32_t playerId, const char* text, const char* name0, const char* name1,
+                                const char* name2, const char* name3, const char* name4) {
+    ToFacet(playerId, &SCPlayerLeague::RspModPosName, text, name0, name1, name2, name3, name4);
+}
+void SCLeagueMgr::RspModPosPower(uint32_t playerId, int32_t position, uint32_t mask) {
+    ToFacet(playerId, &SCPlayerLeague::RspModPosPower, position, mask);
+}
+void SCLeagueMgr::RspModBulletin(uint32_t playerId, const char* leagueUuid, const char* text) {
+    ToFacet(playerId, &SCPlayerLeague::RspModBulletin, leagueUuid, text);
+}
+void SCLeagueMgr::RspModDeclaration(uint32_t playerId, const char* leagueUuid, const char* text) {
+    ToFacet(playerId, &SCPlayerLeague::RspModDeclaration, leagueUuid, text);
+}
+void SCLeagueMgr::RspModLgName(uint32_t playerId, const char* leagueUuid, const char* text) {
+    ToFacet(playerId, &SCPlayerLeague::RspModLgName, leagueUuid, text);
+}
+void SCLeagueMgr::RspSetTax(uint32_t playerId, int32_t a, int32_t b, int32_t c) {
+    ToFacet(playerId, &SCPlayerLeague::RspSetTax, a, b, c);
+}
+void SCLeagueMgr::RspWarLimit(uint32_t playerId, int32_t kind, int32_t a, int32_t b) {
+    ToFacet(playerId, &SCPlayerLeague::RspWarLimit, kind, a, b);
+}
+void SCLeagueMgr::RspBuild(uint32_t playerId, int32_t type) {
+    ToFacet(playerId, &SCPlayerLeague::RspBuild, type);
+}
+void SCLeagueMgr::RspCancelBuild(uint32_t playerId) {
+    ToFacet(playerId, &SCPlayerLeague::RspCancelBuild);
+}
+void SCLeagueMgr::RspDisSkill(uint32_t playerId, uint32_t skill) {
+    ToFacet(playerId, &SCPlayerLeague::RspDisSkill, skill);
+}
+void SCLeagueMgr::RspCalDisSkill(uint32_t playerId) {
+    ToFacet(playerId, &SCPlayerLeague::RspCalDisSkill);
+}
+void SCLeagueMgr::RspStoreIB(uint32_t playerId, int32_t amount) {
+    ToFacet(playerId, &SCPlayerLeague::RspStoreIB, amount);
+}
+void SCLeagueMgr::RspStoreGold(uint32_t playerId, int32_t amount) {
+    ToFacet(playerId, &SCPlayerLeague::RspStoreGold, amount);
+}
+void SCLeagueMgr::RspStoreSilver(uint32_t playerId, int32_t amount) {
+    ToFacet(playerId, &SCPlayerLeague::RspStoreSilver, amount);
+}
+void SCLeagueMgr::RspFetchSilver(uint32_t playerId, int32_t amount) {
+    ToFacet(playerId, &SCPlayerLeague::RspFetchSilver, amount);
+}
+void SCLeagueMgr::RspRecHouse(uint32_t playerId, const char* name, int32_t view) {
+    ToFacet(playerId, &SCPlayerLeague::RspRecoverHouse, name, view);
+}
+
+// ---- requests handed to the player's league
+
+void SCLeagueMgr::RspCancelApplyLeader(uint32_t playerId) {
+    SCPlayer* player = nullptr;
+    if (SCLeagueObj* league = LeagueOf(playerId, player)) league->CancelApplyLeader(player->GetUUID());
+}
+void SCLeagueMgr::RspCleanAppLand(uint32_t playerId) {
+    SCPlayer* player = nullptr;
+    if (SCLeagueObj* league = LeagueOf(playerId, player)) league->RspCleanAppLand(player);
+}
+void SCLeagueMgr::RspCleanAppIn(uint32_t playerId) {
+    SCPlayer* player = nullptr;
+    if (SCLeagueObj* league = LeagueOf(playerId, player)) league->RspCleanAppIn(player);
+}
+void SCLeagueMgr::RspReplyApplyLand(uint32_t playerId, uint32_t accept, int32_t operation,
+                                    const char* applicantName) {
+    SCPlayer* player = nullptr;
+    if (SCLeagueObj* league = LeagueOf(playerId, player))
+        league->RspReplyApplyLand(player, accept, operation, applicantName);
+}
+void SCLeagueMgr::RspReplyApplyIn(uint32_t playerId, uint32_t accept, int32_t operation,
+                                  const char* applicantName) {
+    SCPlayer* player = nullptr;
+    if (SCLeagueObj* league = LeagueOf(playerId, player))
+        league->RspReplyApplyIn(player, accept, operation, applicantName);
+}
+
+// ---- the application lists by league id
+
+void SCLeagueMgr::RspSrhAppIn(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin,
+                              int32_t sortKey, int32_t direction) {
+    if (SCLeagueObj* league = FindLeague(leagueUuid)) league->QueryApplyIn(playerId, count, begin, sortKey, direction);
+}
+void SCLeagueMgr::RspSrhAppLand(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin,
+                                int32_t sortKey, int32_t direction) {
+    if (SCLeagueObj* league = FindLeague(leagueUuid))
+        league->QueryApplyLand(playerId, count, begin, sortKey, direction);
+}
+void SCLeagueMgr::RspSrhLandAppPly(uint32_t playerId, const char* leagueUuid, int32_t landId, int32_t area) {
+    if (SCLeagueObj* league = FindLeague(leagueUuid)) league->QueryLandApplyPly(playerId, landId, area);
+}
+void SCLeagueMgr::RspSrhAppLeader(uint32_t playerId, const char* leagueUuid, int32_t count, int32_t begin) {
+    if (SCLeagueObj* league = FindLeague(leagueUuid)) league->QueryApplyLeader(playerId, count, begin);
+}
+
+// ---- league tasks
+
 void SCLeagueMgr::RspPubTask(uint32_t playerId, uint32_t taskId) {
-    if (SCLeagueObj* league = UsableLeagueOf(playerId).second) league->RspPubTask(taskId);
+    SCPlayer* player = nullptr;
+    if (SCLeagueObj* league = UsableLeagueOf(playerId, player)) league->RspPubTask(taskId);
 }
 
 void SCLeagueMgr::RspChgTaskPos(uint32_t playerId, uint32_t taskIdA, int32_t taskIdB) {
-    if (SCLeagueObj* league = UsableLeagueOf(playerId).second) league->RspChgTaskPos(taskIdA, uint32_t(taskIdB));
+    SCPlayer* player = nullptr;
+    if (SCLeagueObj* league = UsableLeagueOf(playerId, player)) league->RspChgTaskPos(taskIdA, uint32_t(taskIdB));
 }
 
 void SCLeagueMgr::RspCompLgTask(uint32_t playerId, uint32_t taskId) {
-    auto [player, league] = UsableLeagueOf(playerId);
-    if (league != nullptr) league->OnPlyCompleteTask(player, taskId);
+    SCPlayer* player = nullptr;
+    if (SCLeagueObj* league = UsableLeagueOf(playerId, player)) league->OnPlyCompleteTask(player, taskId);
 }

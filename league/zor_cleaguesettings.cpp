@@ -9,6 +9,8 @@
 namespace {
 
 const std::string kEmpty;
+// The common player key whose status a member given a house land gets.
+constexpr int kLandStatusKey = 257;
 
 template <class Row>
 const Row* RowOf(const std::vector<Row>& rows, int32_t level) {
@@ -21,9 +23,20 @@ void LoadBuildRows(SCLeagueSettings& s) {
         s.build.push_back({table->GetMemCntLmt(level), table->GetResourceLmt(level), table->GetGoldLmt(level),
                            table->GetDiscuss(level), table->GetMedicineRef(level), table->GetExchangeCnt(level)});
     const SLeagueBuildUpgradeSet* upgrade = SGetLeagueBuildUpgradeSet();
-    for (int level = 1; upgrade != nullptr && level <= upgrade->GetRowNum(); ++level)
+    for (int level = 1; upgrade != nullptr && level <= upgrade->GetRowNum(); ++level) {
         s.needProgress.push_back(
             {upgrade->GetLgBuildUpNeedProgress(0, level), upgrade->GetLgBuildUpNeedProgress(1, level)});
+        SCLeagueSettings::SUpgradeRow& row = s.upgrade.emplace_back();
+        row.canUp[0] = upgrade->CanBuUpgradeBuild(0, level);
+        row.canUp[1] = upgrade->CanBuUpgradeBuild(1, level);
+        row.needCount = upgrade->GetInt(level - 1, kLgbuScaleNeedBuildCnt);
+        row.needLevel = upgrade->GetInt(level - 1, kLgbuScaleNeedBuildLv);
+        for (int b = 0; b < SCLeagueSettings::kBuildings; ++b) row.gold[b] = upgrade->GetLgBuildUpCostGold(b, level);
+        for (int k = 0; k < 2; ++k) {
+            row.prosperity[k] = upgrade->GetLgBuildUpCostProsperity(k, level);
+            row.popularity[k] = upgrade->GetLgBuildUpCostPopularity(k, level);
+        }
+    }
 }
 
 void LoadSkillUp(SCLeagueSettings& s) {
@@ -33,7 +46,7 @@ void LoadSkillUp(SCLeagueSettings& s) {
     for (int row = 0; row < table->GetRowNum(); ++row)
         top = std::max(top, table->GetInt(row, kLgsuSkillLevel));
     for (int level = 1; level <= top; ++level)
-        s.skillUp.push_back({table->GetSkillUpCost(level), table->GetLevelMaintain(level)});
+        s.skillUp.push_back({table->GetSkillUpCost(level), table->GetLevelMaintain(level), table->GetSkillUpLevel(level)});
 }
 
 void LoadWarAward(SCLeagueSettings& s) {
@@ -67,6 +80,20 @@ bool SCLeagueSettings::Load() {
     reduceLvAddMoney = cfg->Get(kLgReduceLvAddMoney);
     reduceLvAddPopularity = cfg->Get(kLgReduceLvAddPopularity);
     praySettingsCost = cfg->Get(kLgPraySettingsCost);
+    respondNum = cfg->Get(kLgCreateRespondNum);
+    initGold = cfg->Get(kLgInitGold);
+    initProsperity = cfg->Get(kLgInitProsperity);
+    initPopularity = cfg->Get(kLgInitPopularity);
+    applyDestroyTime = cfg->Get(kLgApplyDestoryTime);
+    chgPosNameGold = cfg->Get(kLgChgPosNameGold);
+    chgDeclaGold = cfg->Get(kLgChgDeclaGold);
+    chgBulletinGold = cfg->Get(kLgChgBulletinGold);
+    goldConvertNum = cfg->Get(kLgGoldConvertNum);
+    ibConvertNum = cfg->Get(kLgIbConvertNum);
+    switchBuffId = cfg->Get(kLgSwitchBuffId);
+    applyLeaderCdTime = cfg->Get(kLgApplyLeaderCdTime);
+    applyLeaderDuration = cfg->Get(kLgApplyLeaderDuration);
+    for (int p = 0; p < 5; ++p) posName[p] = cfg->GetStr(kLgSecPosition, kLgPosName0 + p);
     scaleCfg[0] = cfg->Get(kLgScaleCfg0);
     scaleCfg[1] = cfg->Get(kLgScaleCfg1);
     buildCfg[0] = cfg->Get(kLgBuildCfg0);
@@ -93,6 +120,8 @@ bool SCLeagueSettings::Load() {
         lvUpBuffId = SPlayerCommonVar(kPlayerCommonSocialLvUpBuff);
         memAddBuffId = SPlayerCommonVar(kPlayerCommonSocialMembAddBuff);
         skillLvUpBuffId = SPlayerCommonVar(kPlayerCommonSocialSkillLvUpBuff);
+        joinBuffId = SPlayerCommonVar(kPlayerCommonLeagueJoin);
+        landStatusId = SPlayerCommonVar(kLandStatusKey);
     }
     LoadBuildRows(*this);
     LoadSkillUp(*this);
@@ -112,14 +141,23 @@ int32_t SCLeagueSettings::GetLgBuildUpNeedProgress(int32_t building, int32_t lev
     return row != nullptr ? (*row)[building == 0 ? 0 : 1] : 0;
 }
 
+const SCLeagueSettings::SUpgradeRow* SCLeagueSettings::Upgrade(int32_t building, int32_t level) const {
+    return building >= 0 && building < kBuildings ? RowOf(upgrade, level) : nullptr;
+}
+
 int32_t SCLeagueSettings::GetSkillUpCost(int32_t level) const {
-    const std::array<int32_t, 2>* row = RowOf(skillUp, level);
+    const std::array<int32_t, 3>* row = RowOf(skillUp, level);
     return row != nullptr ? (*row)[0] : 0;
 }
 
 int32_t SCLeagueSettings::GetLevelMaintain(int32_t level) const {
-    const std::array<int32_t, 2>* row = RowOf(skillUp, level);
+    const std::array<int32_t, 3>* row = RowOf(skillUp, level);
     return row != nullptr ? (*row)[1] : 0;
+}
+
+int32_t SCLeagueSettings::GetSkillUpLevel(int32_t level) const {
+    const std::array<int32_t, 3>* row = RowOf(skillUp, level);
+    return row != nullptr ? (*row)[2] : 0;
 }
 
 bool SCLeagueSettings::IsSkillUpNeedCost(uint32_t skill) const {

@@ -23,6 +23,17 @@ struct SCLeagueSettings {
     int32_t reduceLvAddPopularity = 0;
     int32_t praySettingsCost = 0;
     int32_t scaleCfg[2] = {};  // base upkeep: [0] per league level, [1] fixed
+    // The founding: supporters needed, a new league's funds, prosperity and popularity, and the
+    // seconds it has to find them.
+    int32_t respondNum = 0, initGold = 0, initProsperity = 0, initPopularity = 0, applyDestroyTime = 0;
+    // What the leaders' changes cost and what stored money is worth.
+    int32_t chgPosNameGold = 0, chgDeclaGold = 0, chgBulletinGold = 0, goldConvertNum = 0, ibConvertNum = 0;
+    int32_t switchBuffId = 0;  // the status of a player who left or was kicked
+    // The leader election: the seconds between elections (and of a leader's absence that
+    // starts one) and how long members may apply.
+    int32_t applyLeaderCdTime = 0, applyLeaderDuration = 0;
+    // Section LeaguePosition: the position names 0..4.
+    std::string posName[5];
     int32_t buildCfg[2] = {};  // normal upkeep: [0] per building level, [1] fixed
     // Section LeagueBuild: the buildings' names.
     std::string buildName[kBuildings];
@@ -43,6 +54,8 @@ struct SCLeagueSettings {
     int32_t armsIncLimitRatio = 0;
     // playercfg.ini PlayerCommonVar: the statuses of the server-opening league events.
     int32_t lvUpBuffId = 0, memAddBuffId = 0, skillLvUpBuffId = 0;
+    int32_t joinBuffId = 0;    // the status of a player who joined a league
+    int32_t landStatusId = 0;  // the status of a player given a house land (common key 257)
 
     // The building table by level - 1: member limit, resource limit, gold limit, discussion
     // gain, shop sale limit, prayers a day.
@@ -52,8 +65,19 @@ struct SCLeagueSettings {
     std::vector<SBuildRow> build;
     // The building upgrade table by level - 1: progress needed by building 0 and by the others.
     std::vector<std::array<int32_t, 2>> needProgress;
-    // The league skill table by level - 1: cost of reaching it and its hourly upkeep.
-    std::vector<std::array<int32_t, 2>> skillUp;
+    // The same table's upgrade rule of a level: whether the hall (canUp[0]) or another building
+    // (canUp[1]) may rise from it, the hall's needed building count and level, and the costs in
+    // gold (by building), prosperity and popularity (hall, others).
+    struct SUpgradeRow {
+        int32_t canUp[2] = {};
+        int32_t needCount = 0, needLevel = 0;
+        int32_t gold[6] = {};
+        int32_t prosperity[2] = {}, popularity[2] = {};
+    };
+    std::vector<SUpgradeRow> upgrade;
+    // The league skill table by level - 1: cost of reaching it, its hourly upkeep and the league
+    // level it needs.
+    std::vector<std::array<int32_t, 3>> skillUp;
     // The league war award table by war level: leader award texts (ranks 0..7), member award
     // texts (ranks 0..7), each "a,b,c,d" or empty.
     struct SWarAwardRow {
@@ -77,8 +101,12 @@ struct SCLeagueSettings {
     int32_t GetExchangeCnt(int32_t level) const { return Build(level).exchange; }
     // -1 for a building outside 0..5, 0 for a level outside the table.
     int32_t GetLgBuildUpNeedProgress(int32_t building, int32_t level) const;
+    // The upgrade rule of a building at a level; none outside the table or for a building
+    // outside 0..5.
+    const SUpgradeRow* Upgrade(int32_t building, int32_t level) const;
     int32_t GetSkillUpCost(int32_t level) const;
     int32_t GetLevelMaintain(int32_t level) const;
+    int32_t GetSkillUpLevel(int32_t level) const;
     // Whether the skill is listed at a key at or after newSkillPos (it costs upkeep).
     bool IsSkillUpNeedCost(uint32_t skill) const;
     int32_t GetSkillUpExpBaseLv(uint32_t skill) const {

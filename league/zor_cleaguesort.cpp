@@ -155,24 +155,70 @@ SLgMemSortFn SLgMemSortOf(int32_t key, int32_t direction, int32_t period) {
     return up ? kUp[kind][period] : kDown[kind][period];
 }
 
-SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction) {
-    if (direction != kLgSortAscending && direction != kLgSortDescending) return nullptr;
-    const bool up = direction == kLgSortAscending;
-    switch (key) {
-        case kLgSortNormal:
-        case kLgSortName:
-        case kLgSortLevel:
-            return up ? &SLgQuitMemLevelAscendSort : &SLgQuitMemLevelDescendSort;
-        case kLgSortProf:
-            return up ? &SLgQuitMemProfAscendSort : &SLgQuitMemProfDescendSort;
-        case kLgSortQuitTime:
-            return up ? &SLgQuitMemQuitTimeAscendSort : &SLgQuitMemQuitTimeDescendSort;
-        case kLgSortQuitReason:
-            return up ? &SLgQuitMemQuitReasonAscendSort : &SLgQuitMemQuitReasonDescendSort;
-        default:
-            return nullptr;
-    }
+
+bool SLgAppInLevelAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->level > b->level;
 }
+bool SLgAppInLevelDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->level < b->level;
+}
+bool SLgAppInProfAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->profession < b->profession;
+}
+bool SLgAppInProfDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->profession > b->profession;
+}
+bool SLgAppInApplyTimeAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->time < b->time;
+}
+bool SLgAppInApplyTimeDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && a->time > b->time;
+}
+bool SLgAppInApplyReasonAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && strnlen(a->reason, sizeof a->reason) > strnlen(b->reason, sizeof b->reason);
+}
+bool SLgAppInApplyReasonDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b) {
+    return a != nullptr && b != nullptr && strnlen(a->reason, sizeof a->reason) < strnlen(b->reason, sizeof b->reason);
+}
+bool SLgApplyLeaderSort(const SLeagueApplyLeaderHelpInfo& a, const SLeagueApplyLeaderHelpInfo& b) {
+    if (a.position != b.position) return a.position < b.position;
+    return a.allContribute > b.allContribute;
+}
+
+namespace {
+
+// The comparison of a former-member or join-application list: level (keys -1, 0 and 1), then
+// profession, and the list's own time and text keys; none for another key or direction.
+template <class Fn>
+Fn ListSortOf(int32_t key, int32_t direction, const Fn (&up)[4], const Fn (&down)[4], int32_t timeKey,
+              int32_t textKey) {
+    if (direction != kLgSortAscending && direction != kLgSortDescending) return nullptr;
+    const Fn* fns = direction == kLgSortAscending ? up : down;
+    if (key == kLgSortNormal || key == kLgSortName || key == kLgSortLevel) return fns[0];
+    if (key == kLgSortProf) return fns[1];
+    if (key == timeKey) return fns[2];
+    if (key == textKey) return fns[3];
+    return nullptr;
+}
+
+}  // namespace
+
+SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction) {
+    static constexpr SLgQuitSortFn kUp[4] = {&SLgQuitMemLevelAscendSort, &SLgQuitMemProfAscendSort,
+                                             &SLgQuitMemQuitTimeAscendSort, &SLgQuitMemQuitReasonAscendSort};
+    static constexpr SLgQuitSortFn kDown[4] = {&SLgQuitMemLevelDescendSort, &SLgQuitMemProfDescendSort,
+                                               &SLgQuitMemQuitTimeDescendSort, &SLgQuitMemQuitReasonDescendSort};
+    return ListSortOf(key, direction, kUp, kDown, kLgSortQuitTime, kLgSortQuitReason);
+}
+
+SLgAppInSortFn SLgAppInSortOf(int32_t key, int32_t direction) {
+    static constexpr SLgAppInSortFn kUp[4] = {&SLgAppInLevelAscendSort, &SLgAppInProfAscendSort,
+                                              &SLgAppInApplyTimeAscendSort, &SLgAppInApplyReasonAscendSort};
+    static constexpr SLgAppInSortFn kDown[4] = {&SLgAppInLevelDescendSort, &SLgAppInProfDescendSort,
+                                                &SLgAppInApplyTimeDescendSort, &SLgAppInApplyReasonDescendSort};
+    return ListSortOf(key, direction, kUp, kDown, kLgSortApplyInTime, kLgSortApplyInReason);
+}
+
 
 namespace {
 
@@ -227,4 +273,30 @@ const std::vector<SLeagueQuitMemInfo>& SCLeagueMgr::GetQuitSortResult(std::vecto
     for (size_t i = NonNeg(begin); i < quit.size() && m_QuitMemberResult.size() < NonNeg(count); ++i)
         m_QuitMemberResult.push_back(quit[i]);
     return m_QuitMemberResult;
+}
+
+const std::vector<const SLeagueApplyInInfo*>& SCLeagueMgr::GetApplyInSortResult(
+    const std::map<int32_t, SLeagueApplyInInfo>& applies, int32_t count, int32_t begin, int32_t sortKey,
+    int32_t direction) {
+    m_ApplyInSortBuffer.clear();
+    for (const auto& [operation, in] : applies) m_ApplyInSortBuffer.push_back(&in);
+    if (SLgAppInSortFn less = SLgAppInSortOf(sortKey, direction))
+        std::stable_sort(m_ApplyInSortBuffer.begin(), m_ApplyInSortBuffer.end(), less);
+    Page(m_ApplyInSortBuffer, begin, count);
+    return m_ApplyInSortBuffer;
+}
+
+// No field of a land application is compared: the list keeps the order of its operations.
+const std::vector<const SLeagueApplyLandInfo*>& SCLeagueMgr::GetApplyLandSortResult(
+    const std::map<int32_t, SLeagueApplyLandInfo>& applies, int32_t count, int32_t begin, int32_t, int32_t) {
+    m_ApplyLandSortBuffer.clear();
+    for (const auto& [operation, land] : applies) m_ApplyLandSortBuffer.push_back(&land);
+    Page(m_ApplyLandSortBuffer, begin, count);
+    return m_ApplyLandSortBuffer;
+}
+
+void SCLeagueMgr::GetApplyLeaderSortResult(std::vector<SLeagueApplyLeaderHelpInfo>& list, int32_t count,
+                                           int32_t begin) {
+    std::stable_sort(list.begin(), list.end(), &SLgApplyLeaderSort);
+    Page(list, begin, count);
 }

@@ -37,6 +37,7 @@ struct SLeagueCoreMemInfo {
     uint8_t online = 0;  // 1 when the member's offline time is 0
 };
 
+using SLgAppInSortFn = bool (*)(const SLeagueApplyInInfo*, const SLeagueApplyInInfo*);
 using SLgMemSortFn = bool (*)(const SLeagueMemInfo*, const SLeagueMemInfo*);
 using SLgQuitSortFn = bool (*)(const SLeagueQuitMemInfo&, const SLeagueQuitMemInfo&);
 
@@ -44,6 +45,7 @@ using SLgQuitSortFn = bool (*)(const SLeagueQuitMemInfo&, const SLeagueQuitMemIn
 // stays in its stored order.
 SLgMemSortFn SLgMemSortOf(int32_t key, int32_t direction, int32_t period);
 SLgQuitSortFn SLgQuitMemSortOf(int32_t key, int32_t direction);
+SLgAppInSortFn SLgAppInSortOf(int32_t key, int32_t direction);
 
 bool SLgMemNormalAscendSort(const SLeagueMemInfo* a, const SLeagueMemInfo* b);
 bool SLgMemNormalDescendSort(const SLeagueMemInfo* a, const SLeagueMemInfo* b);
@@ -68,3 +70,13 @@ bool SLgQuitMemQuitTimeAscendSort(const SLeagueQuitMemInfo& a, const SLeagueQuit
 bool SLgQuitMemQuitTimeDescendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b);
 bool SLgQuitMemQuitReasonAscendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b);
 bool SLgQuitMemQuitReasonDescendSort(const SLeagueQuitMemInfo& a, const SLeagueQuitMemInfo& b);
+bool SLgAppInLevelAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b);
+bool SLgAppInLevelDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b);
+bool SLgAppInProfAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b);
+bool SLgAppInProfDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b);
+bool SLgAppInApplyTimeAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b);
+bool SLgAppInApplyTimeDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b);
+bool SLgAppInApplyReasonAscendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b);
+bool SLgAppInApplyReasonDescendSort(const SLeagueApplyInInfo* a, const SLeagueApplyInInfo* b);
+// Leader applicants: the lower position first, then the higher total contribution.
+bool SLgApplyLeaderSort(const SLeagueApplyLeaderHelpInfo& a, const SLeagueApplyLeaderHelpInfo& b);

@@ -17,6 +17,10 @@
 namespace {
 
 constexpr uint32_t kQuietPlanMax = 1800;
+// The running election's evening check (20:00:00..20:00:05 local) and its latest end, a day
+// after its duration.
+constexpr int32_t kElectionHour = 20, kElectionSecondsMax = 5;
+constexpr uint32_t kElectionLate = 86400;
 constexpr int32_t kNormalUpkeepHours = 48;
 constexpr uint32_t kWeek = 604800;
 constexpr int32_t kWeeklyActivities = 2;
@@ -59,6 +63,7 @@ void SCLeagueObj::TimeTrigger1FPS() {
     if (m_TickCount % kPassesPerMinute == 0) SaveScore();
     if (timed) {
         OnArmsGoodsJudgeLoop();
+        OnApplyLeaderJudgeLoop();
         if (now >= m_WarFlagResetTime && m_Unary[league_unary_warflag] != 0) {
             SetUnaryAttr(league_unary_warflag, 0);
             MakeSaveDirtyFlag(kSaveData);
@@ -84,7 +89,32 @@ void SCLeagueObj::PlanQuietSeconds(uint32_t now) {
     until = std::min<uint64_t>(until, m_ActResetDue);
     until = std::min<uint64_t>(until, uint64_t(m_ArmsGoodsTime) + kWeek + 1);
     if (m_Unary[league_unary_warflag] != 0) until = std::min<uint64_t>(until, m_WarFlagResetTime);
+    until = std::min<uint64_t>(until, ElectionDue(now));
     m_QuietUntil = uint32_t(std::min<uint64_t>(until, kNever));
+}
+
+uint32_t SCLeagueObj::ElectionDue(uint32_t now) const {
+    const SCLeagueSettings& s = SCLeagueSettingsOf();
+    const uint64_t since = m_ApplyLeaderTime;
+    if (m_ApplyLeaderState == 0) {
+        // The absence rules turn true a cool-down after the last election or the leader's
+        // logout; a rule already past its time is looked at again with the next plan.
+        uint64_t due = since + uint32_t(s.applyLeaderCdTime) + 1;
+        const uint32_t off = GetCacheOffLineTime(m_LeaderName);
+        if (off != 0) due = std::max<uint64_t>(due, uint64_t(std::max(off, m_ApplyLeaderTime)) + uint32_t(s.applyLeaderCdTime) + 1);
+        return due > now ? uint32_t(std::min<uint64_t>(due, kNever)) : kNever;
+    }
+    // A running election ends at the first evening check after its duration, or a day later.
+    const uint64_t open = since + uint32_t(s.applyLeaderDuration) + 1;
+    const uint64_t latest = open + kElectionLate;
+    if (now < open) return uint32_t(std::min<uint64_t>(open, kNever));
+    _ZOR_DATETIME date = {};
+    SToDataTime(time_t(now), date);
+    const int64_t sinceMidnight = int64_t(date.hour) * 3600 + int64_t(date.minute) * 60 + date.second;
+    int64_t toEvening = int64_t(kElectionHour) * 3600 - sinceMidnight;
+    if (toEvening < -int64_t(kElectionSecondsMax)) toEvening += 86400;
+    const uint64_t evening = now + uint64_t(std::max<int64_t>(toEvening, 0));
+    return uint32_t(std::min<uint64_t>(std::min(evening, latest), kNever));
 }
 
 void SCLeagueObj::ChkShrDataFlag() {

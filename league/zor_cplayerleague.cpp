@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "center/zor_centergmcmd.h"
 #include "db/zor_dbprocs.h"
@@ -14,12 +15,17 @@
 #include "server/zor_centercomm.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
+#include "social/zor_centerchatmgr.h"
 
 using namespace cleagueproto;
 
 namespace {
 
 constexpr uint32_t kNoTime = 0xFFFFFFFFu;
+// The society strings of a new member's welcome and of his arrival told to the league.
+constexpr int32_t kStrWelcome = 56, kStrJoined = 75;
+constexpr uint32_t kChannelSystem = 11;
 constexpr int32_t kLogEvent = 1;
 constexpr int32_t kLogLevel = 3;
 constexpr const char* kRefundTitle = "League refund";
@@ -48,7 +54,10 @@ bool SCPlayerLeague::Init(SCPlayer* player) {
     m_JoinTime = kNoTime;
     m_Loaded = 0;
     m_SaveDirty = 0;
-    m_GroupId = 0;
+    m_Creating = 0;
+    m_CreateName[0] = '\0';
+    m_CreateDeclaration[0] = '\0';
+    m_SystemCreate = 0;
     ClearValues();
     return true;
 }
@@ -143,6 +152,7 @@ void SCPlayerLeague::AttachLeague(const char* leagueUuid, int32_t position, uint
         m_League->SetUnaryAttr(league_unary_memcnt, m_League->GetUnaryAttr(league_unary_memcnt) + 1);
         m_League->PushCacheMemData(m_Player);
         m_JoinTime = SUnixTimeStamp();
+        if (GetUsableLeague() != nullptr) WelcomeToLeague();
     }
     m_League->SetCacheMemOffline(m_Player->GetRoleName(), 0);
 }
@@ -154,6 +164,7 @@ void SCPlayerLeague::DettachLeague(uint32_t isQuit, const char* reason, int32_t 
     if (isQuit != 0) {
         m_League->SetUnaryAttr(league_unary_memcnt, m_League->GetUnaryAttr(league_unary_memcnt) - 1);
         m_League->PopCacheMemData(m_Player->GetRoleName(), reason, landCount, landOwner, landArea);
+        m_League->CancelApplyLeader(m_Player->GetUUID());
     } else {
         m_League->SetCacheMemOffline(m_Player->GetRoleName(), SUnixTimeStamp());
     }
@@ -162,6 +173,17 @@ void SCPlayerLeague::DettachLeague(uint32_t isQuit, const char* reason, int32_t 
     m_JoinTime = kNoTime;
     ClearValues();
     SetUnaryAttr(league_memunary_level, m_Player->GetLevel());
+}
+
+void SCPlayerLeague::WelcomeToLeague() {
+    SStringRes* res = SGetStringRes();
+    if (res == nullptr) return;
+    const std::string text =
+        SFillResText(SIdToString(res->SocietyStringID(kStrWelcome)), {m_League->GetLeagueName()}, 256);
+    m_Player->GetChater().SysMsg(text.c_str(), kStrWelcome, kChannelSystem, 0, 1);
+    SCenterChatMgr* chat = SGetCenterChatMgr();
+    const std::string args[1] = {chat != nullptr ? chat->GetPlayerLinkStr(m_Player->GetRoleName()) : ""};
+    m_League->LeagueMsg(kStrJoined, args, 1);
 }
 
 void SCPlayerLeague::LeagueUnRegOp() {

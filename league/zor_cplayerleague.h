@@ -3,8 +3,9 @@
 // counters (contributions, statistics, prayer count, house land), loads them from the member row
 // when the player comes online, saves each changed group with its procedure, attaches the player
 // to the league object and detaches him, and tells his world about changes. It also takes the
-// payment platform's answer to the player's league founding (the platform's group id). Center
-// core thread only.
+// payment platform's answer to the player's league founding (the platform's group id) and
+// carries out the player's league requests with their procedures' answers. Center core thread
+// only.
 #pragma once
 
 #include <cstdint>
@@ -119,11 +120,87 @@ public:
     // names, 2 stored gold); a player on no world gets it as a system mail.
     void OnRevertPlayerGold(int32_t amount, int32_t kind);
 
-    // ---- the founding's platform answer
-    void CreateLeague(uint32_t groupId, bool succeeded) { m_GroupId = succeeded ? groupId : 0; }
-    uint32_t GetGroupId() const { return m_GroupId; }
+    // ---- the player's requests (zor_cplayerleaguereq.cpp); each checks, then queues its
+    // procedure or does the change, and shows the player a society code where one is named
+    void RspCrt(const char* name, const char* declaration);
+    void GMRspCrt(const char* name);
+    // The payment platform's answer to the founding's group request.
+    void CreateLeague(uint32_t groupId, bool succeeded);
+    uint32_t IsCreating() const { return m_Creating; }
+    void RspApply(const char* leagueName, const char* reason);
+    void RspApplyLand(uint32_t landId, int32_t area);
+    void RspApplyLeader();
+    void RspCancelResp();
+    void RspQuit(const char* reason);
+    void RspKick(const char* name, int32_t view);
+    void RspTrfLeader(const char* name, int32_t view);
+    void RspPromotMem(const char* name, int32_t view);
+    void RspDemotMem(const char* name, int32_t view);
+    void RspModTarPos(const char* name, int32_t newPosition, uint32_t promote, uint32_t thenSelf,
+                      int32_t selfPosition, int32_t kind, int32_t view);
+    void RspResign(int32_t view);
+    void RspModSelfPos(int32_t position, int32_t view);
+    void RspRecoverHouse(const char* name, int32_t view);
+    void RspInvite(const char* name, const char* text);
+    void RspInviteRsp(const char* name);
+    void RspModPosName(const char* text, const char* name0, const char* name1, const char* name2,
+                       const char* name3, const char* name4);
+    void RspModPosPower(int32_t position, uint32_t mask);
+    void RspModBulletin(const char* leagueUuid, const char* text);
+    void RspModDeclaration(const char* leagueUuid, const char* text);
+    void RspModLgName(const char* leagueUuid, const char* text);
+    void RspSetTax(int32_t a, int32_t b, int32_t c);
+    void RspWarLimit(int32_t kind, int32_t a, int32_t b);
+    void RspBuild(int32_t type);
+    void RspCancelBuild();
+    void RspDisSkill(uint32_t skill);
+    void RspCalDisSkill();
+    void RspStoreIB(int32_t amount);
+    void RspStoreGold(int32_t amount);
+    void RspStoreSilver(int32_t) {}
+    void RspFetchSilver(int32_t) {}
+    // Another player joined or left through this player's answer.
+    void OnMemJoinLeague(const char* name, int32_t position);
+    void OnMemQuitLeague(const char* name, const char* reason, int32_t landCount, const char* landOwner,
+                         int32_t landArea);
+    // The answers of the requests' procedures (subs 13..25 of the league module).
+    void ProcessDbRet(IProcResult* result);
+    // A founding that has enough supporters becomes a league (SetSocietyState); true when queued.
+    bool DoChkRespondMem();
+    bool CanBuild(int32_t type) const;
+    bool CanCancelBuild() const;
+    bool CanDisSkill(uint32_t skill) const;
+    bool CanCancelDisSkill() const;
+    int32_t GetRealySkillLv(uint32_t skill) const;
+    int32_t GetSkillUpNeedCost(uint32_t skill) const;
+    int32_t GetSkillUpNeedLevel(uint32_t skill) const;
+    void SetPosition(int32_t position) { m_Position = position; }
 
 private:
+    // The power, time and funds checks of a bulletin or declaration change and its payment;
+    // false (the world told with the refusal event) when one fails.
+    bool PayTextChange(SCLeagueObj* league, bool (SCLeagueObj::*timeOk)(), int32_t refused, int32_t cost);
+    // A new member of a usable league: his welcome text, and his arrival told to the league.
+    void WelcomeToLeague();
+    // The founding request once its name is checked (systemCreate 1: a game master's).
+    void BeginCreate(const char* name, const char* declaration, uint32_t systemCreate);
+    void OnCreated(IProcResult* result);
+    void OnRespondWithdrawn(IProcResult* result);
+    void OnInviteAnswered(IProcResult* result);
+    void OnApplyAnswered(IProcResult* result);
+    void OnLandApproved(IProcResult* result, const char* name, const char* uuid);
+    void OnQuit(IProcResult* result);
+    void OnKicked(IProcResult* result);
+    void OnTargetPosChanged(IProcResult* result);
+    void OnSelfPosChanged(IProcResult* result);
+    void OnLeaderTransferred(IProcResult* result);
+    void OnHouseRecovered(IProcResult* result);
+    void OnResponded(IProcResult* result);
+    // The member list of view again after a change (view 2 the statistics).
+    void RefreshMemList(int32_t view);
+    // A context of the requests: 10, sub, the player id, then the request's bytes.
+    uint32_t PlayerContext(uint8_t* ctx, uint8_t sub) const;
+
     bool SaveStatistic(int32_t kind);
     bool SaveStamp(int32_t index);
     bool SaveContribute();
@@ -143,5 +220,9 @@ private:
     uint32_t m_SaveDirty = 0;  // bit m: save group m is dirty
     int32_t m_Unary[league_memunary_num] = {};
     int32_t m_Sync[league_memsync_num] = {};
-    uint32_t m_GroupId = 0;
+    // The pending founding.
+    uint32_t m_Creating = 0;
+    char m_CreateName[17] = {};
+    char m_CreateDeclaration[257] = {};
+    uint32_t m_SystemCreate = 0;
 };

@@ -316,6 +316,12 @@ void SCPlayer::ShrDataNotify() {
         if (SCenterAnswerMgr* quiz = SGetCenterAnswerMgr())
             quiz->OnPlyAnswerScoreChg(m_PlayerId, m_ShrData.GetWorldShrIData(player_shrw_answer_score));
     }
+    // The league facet follows the level and contributions the world reports.
+    if ((snapshot & kShrwNotifyLevel) != 0) m_League.OnMemLevelChg(GetLevel());
+    if ((snapshot & kShrwNotifyCurContrib) != 0)
+        m_League.OnCurContributeChg(m_ShrData.GetWorldShrIData(player_shrw_lg_cur_contrib));
+    if ((snapshot & kShrwNotifyAllContrib) != 0)
+        m_League.OnAllContributeChg(m_ShrData.GetWorldShrIData(player_shrw_lg_all_contrib));
     if (snapshot != 0) m_ShrData.ClearWorldNotify(snapshot);
 }
 

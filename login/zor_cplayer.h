@@ -62,7 +62,7 @@ public:
     bool Init(uint32_t playerId, IConnection* conn, const SAccountData& account, const char* uuid,
               const char* name);
     void Unit();
-    void Online() {}
+    void Online() { m_League.Online(); }
     // Keeps the first reason: a second call does nothing.
     void Offline(int32_t reason);
     bool CanQuit() const;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "db/zor_dbprocs.h"
+#include "league/zor_cleaguemgr.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_centerplayertransport.h"
@@ -994,6 +995,12 @@ int32_t SCPlayerSession::StateWaitRenameEventHandler(int32_t event, void* data) 
     const uint8_t* ctx = result != nullptr ? result->GetParam(ctxLen) : nullptr;
     if (ctx == nullptr || ctxLen != kCtxRenameLen || ctx[1] != kSubRenameRole) return -1;
     if (result->GetExeCode() == 0 && result->GetRetCode() != 0) {
+        // A loaded league's member cache follows the new name.
+        char league[51] = {};
+        if (result->GetRowCount() > 0) result->GetData(0, 0, league, sizeof league - 1);
+        SCLeagueMgr* leagues = SGetCenterLeagueMgr();
+        if (league[0] != '\0' && leagues != nullptr)
+            leagues->ResetCacheMemName(m_Rename.newName, m_Rename.oldName, league);
         FetchRoleList(static_cast<int32_t>(m_CurPage));
         return kSessWaitList;
     }

@@ -602,7 +602,7 @@ END//
 
 -- Renames the role of that id and unique id everywhere its name keys a record. @result 1
 -- renamed; 0 when the role is unknown or the new name is taken. One row: the role's league
--- name, empty without a league.
+-- id, empty without a league.
 DROP PROCEDURE IF EXISTS `RenameRole`//
 CREATE PROCEDURE `RenameRole`(IN p_role_id INT UNSIGNED, IN p_uuid BLOB, IN p_old BLOB, IN p_new BLOB)
 BEGIN
@@ -618,10 +618,12 @@ BEGIN
     UPDATE role_data SET role_name = p_new WHERE role_name = p_old;
     UPDATE role_star SET role_name = p_new WHERE role_name = p_old;
     UPDATE npc_saved SET master_name = p_new WHERE master_uuid = p_uuid;
+    UPDATE society_member SET role_name = p_new WHERE role_id = p_uuid;
+    UPDATE society SET leader_name = p_new WHERE leader_id = p_uuid;
     COMMIT;
     SET @result = 1;
   END IF;
-  SELECT '';
+  SELECT COALESCE((SELECT society_id FROM society_member WHERE role_id = p_uuid), '');
 END//
 
 -- A recharge of the platform: credits the account's premium currency once per detail id and
@@ -1074,13 +1076,19 @@ END//
 
 -- Work waiting for a role: up to p_count operations of the kind, oldest first from p_from, in
 -- the columns id, sender, kind, data, sent_at. With p_take 1 the rows returned are taken out,
--- so each is handed out once. @result the number of rows.
+-- so each is handed out once. A kind below 0 reads every operation stored for the league whose
+-- id is p_role instead. @result the number of rows.
 DROP PROCEDURE IF EXISTS `QueryOfflineOp`//
 CREATE PROCEDURE `QueryOfflineOp`(IN p_role BLOB, IN p_kind INT, IN p_count INT, IN p_from INT, IN p_take INT)
 BEGIN
   DECLARE v_count INT DEFAULT GREATEST(COALESCE(p_count, 0), 0);
   DECLARE v_from INT DEFAULT GREATEST(COALESCE(p_from, 0), 0);
   SET @result = 0;
+  IF p_kind < 0 THEN
+    -- Every operation stored for the league of id p_role, oldest first, kept.
+    SELECT id, sender, kind, data, sent_at FROM society_offline_op WHERE society_id = p_role ORDER BY id;
+    SELECT COUNT(*) INTO @result FROM society_offline_op WHERE society_id = p_role;
+  ELSE
   DROP TEMPORARY TABLE IF EXISTS tmp_offline_take;
   CREATE TEMPORARY TABLE tmp_offline_take (id BIGINT UNSIGNED NOT NULL PRIMARY KEY) ENGINE=MEMORY;
   INSERT INTO tmp_offline_take
@@ -1092,6 +1100,7 @@ BEGIN
     DELETE o FROM offline_op o JOIN tmp_offline_take t ON o.id = t.id;
   END IF;
   DROP TEMPORARY TABLE tmp_offline_take;
+  END IF;
 END//
 
 -- Stores a command text for a role.

@@ -340,7 +340,8 @@ BEGIN
   END IF;
 END//
 
--- A member leaves (kind 0, by role id) or is removed by the operator (kind 1, by name; the
+-- A member leaves (kind 0, by role id, or by name without one: a game master's removal) or is
+-- removed by the operator (kind 1, by name; the
 -- operator must rank above the member). One row: the member's house land count, its area and
 -- the owner's role id; the land is given back. @result 1 once removed, 0 for no such member,
 -- 2 for an operator who does not rank above the member.
@@ -353,8 +354,10 @@ BEGIN
   DECLARE v_lands INT DEFAULT 0;
   DECLARE v_area INT DEFAULT 0;
   SET @result = 0;
-  IF p_kind = 0 THEN
+  IF p_kind = 0 AND COALESCE(p_role, '') <> '' THEN
     SELECT role_id, position INTO v_role, v_pos FROM society_member WHERE role_id = p_role AND society_id = p_id;
+  ELSEIF p_kind = 0 THEN
+    SELECT role_id, position INTO v_role, v_pos FROM society_member WHERE role_name = p_name AND society_id = p_id;
   ELSE
     SELECT role_id, position INTO v_role, v_pos FROM society_member WHERE role_name = p_name AND society_id = p_id;
     SELECT position INTO v_op FROM society_member WHERE role_id = p_operator AND society_id = p_id;
@@ -376,7 +379,8 @@ END//
 
 -- The leader (p_leader) hands the league to the member named p_target and takes p_position.
 -- One row: the new leader's name, role id, the platform group id, the game id, the group's
--- owner id and the new leader's profession. @result 1 once handed over, 0 for an unknown
+-- owner id, the new leader's profession and account, the old leader's name, the group's owner
+-- id again and the new leader's name. @result 1 once handed over, 0 for an unknown
 -- league, 2 when p_leader is not its leader, 3 for no such member, 4 for the leader himself.
 DROP PROCEDURE IF EXISTS `TransferSocietyLeader`//
 CREATE PROCEDURE `TransferSocietyLeader`(IN p_id BLOB, IN p_leader BLOB, IN p_position INT, IN p_target BLOB)
@@ -401,8 +405,12 @@ BEGIN
       leader_prof = COALESCE((SELECT profession FROM role_base WHERE role_name = p_target), leader_prof)
       WHERE society_id = p_id;
     SET @result = 1;
-    SELECT s.leader_name, s.leader_id, s.group_id, s.game_id, s.group_owner, s.leader_prof
-      FROM society s WHERE s.society_id = p_id;
+    SELECT s.leader_name, s.leader_id, s.group_id, s.game_id, s.group_owner, s.leader_prof,
+      COALESCE(r.account, ''), COALESCE(o.role_name, ''), s.group_owner, p_target
+      FROM society s
+      LEFT JOIN role_base o ON o.role_uuid = p_leader
+      LEFT JOIN role_base r ON r.role_name = p_target
+      WHERE s.society_id = p_id;
   END IF;
 END//
 
@@ -430,6 +438,157 @@ BEGIN
       SELECT v_lands, v_area, v_role;
     END IF;
   END IF;
+END//
+
+-- Founds a league in state 0 (being founded) with its founder at position 0. One row: the new
+-- league's id. @result 1 once founded, 2 when the founder already belongs to a league, 3 when
+-- the name is taken, 0 for an empty name or id.
+DROP PROCEDURE IF EXISTS `CreateSociety`//
+CREATE PROCEDURE `CreateSociety`(IN p_id BLOB, IN p_name BLOB, IN p_level INT, IN p_system TINYINT,
+  IN p_role BLOB, IN p_role_name BLOB, IN p_max_mem INT, IN p_bulletin LONGBLOB, IN p_declaration LONGBLOB,
+  IN p_pos_names LONGBLOB, IN p_pos_powers LONGBLOB, IN p_gold INT UNSIGNED, IN p_coffers INT, IN p_shop INT,
+  IN p_house INT, IN p_store INT, IN p_college INT, IN p_data LONGBLOB, IN p_recycle INT, IN p_prosperity INT,
+  IN p_popularity INT, IN p_progress INT, IN p_build INT, IN p_resource INT, IN p_cur INT,
+  IN p_total INT UNSIGNED, IN p_pray INT, IN p_now INT, IN p_group INT UNSIGNED)
+BEGIN
+  SET @result = 0;
+  IF p_id IS NULL OR p_id = '' OR p_name IS NULL OR p_name = '' THEN
+    SET @result = 0;
+  ELSEIF EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role) THEN
+    SET @result = 2;
+  ELSEIF EXISTS (SELECT 1 FROM society WHERE name = p_name) THEN
+    SET @result = 3;
+  ELSE
+    INSERT INTO society (society_id, name, level, state, leader_id, leader_name, mem_count, max_mem_count,
+      bulletin, declaration, position_name, position_power, gold, coffers_lv, shop_lv, house_lv, store_lv,
+      college_lv, data, recycle_time, prosperity, popularity, cur_progress, cur_build, resource, leader_prof,
+      create_time, group_id)
+      VALUES (p_id, p_name, p_level, 0, p_role, p_role_name, 1, p_max_mem, p_bulletin, p_declaration,
+      p_pos_names, p_pos_powers, p_gold, p_coffers, p_shop, p_house, p_store, p_college, p_data,
+      GREATEST(p_recycle, 0), p_prosperity, p_popularity, p_progress, p_build, GREATEST(p_resource, 0),
+      COALESCE((SELECT profession FROM role_base WHERE role_name = p_role_name), -1), GREATEST(p_now, 0),
+      p_group);
+    INSERT INTO society_member (society_id, role_id, role_name, position, cur_contribute, total_contribute,
+      join_time, pray_cnt, pray_stamp)
+      VALUES (p_id, p_role, p_role_name, 0, GREATEST(p_cur, 0), p_total, GREATEST(p_now, 0), p_pray, GREATEST(p_now, 0));
+    SET @result = 1;
+    SELECT p_id;
+  END IF;
+END//
+
+-- A role joins the league named p_name at p_position. A role still supporting another league's
+-- founding leaves it first. One row: the league's id and the id of the league it left (empty
+-- when none). @result 1 once joined, 0 for an unknown league, 2 for an unknown role, 4 when
+-- the role is in a usable league or founds one, 5 when the league is full.
+DROP PROCEDURE IF EXISTS `AddSocietyMem`//
+CREATE PROCEDURE `AddSocietyMem`(IN p_role BLOB, IN p_name BLOB, IN p_position INT, IN p_cur INT,
+  IN p_total INT UNSIGNED, IN p_pray INT, IN p_now INT)
+BEGIN
+  DECLARE v_id VARBINARY(64) DEFAULT NULL;
+  DECLARE v_count INT DEFAULT 0;
+  DECLARE v_max INT DEFAULT 0;
+  DECLARE v_role_name VARBINARY(64) DEFAULT NULL;
+  DECLARE v_old VARBINARY(64) DEFAULT NULL;
+  DECLARE v_old_pos INT DEFAULT 4;
+  DECLARE v_old_state INT DEFAULT 1;
+  SET @result = 0;
+  SELECT society_id, mem_count, max_mem_count INTO v_id, v_count, v_max FROM society WHERE name = p_name;
+  SELECT role_name INTO v_role_name FROM role_base WHERE role_uuid = p_role LIMIT 1;
+  SELECT m.society_id, m.position, s.state INTO v_old, v_old_pos, v_old_state
+    FROM society_member m JOIN society s ON s.society_id = m.society_id WHERE m.role_id = p_role;
+  IF v_id IS NULL THEN
+    SET @result = 0;
+  ELSEIF v_role_name IS NULL THEN
+    SET @result = 2;
+  ELSEIF v_old IS NOT NULL AND (v_old_state <> 0 OR v_old_pos = 0 OR v_old = v_id) THEN
+    SET @result = 4;
+  ELSEIF v_max > 0 AND v_count >= v_max THEN
+    SET @result = 5;
+  ELSE
+    IF v_old IS NOT NULL THEN
+      DELETE FROM society_member WHERE role_id = p_role;
+      UPDATE society SET mem_count = GREATEST(mem_count - 1, 0) WHERE society_id = v_old;
+    END IF;
+    INSERT INTO society_member (society_id, role_id, role_name, position, cur_contribute, total_contribute,
+      join_time, pray_cnt, pray_stamp)
+      VALUES (v_id, p_role, v_role_name, p_position, GREATEST(p_cur, 0), p_total, GREATEST(p_now, 0), p_pray,
+      GREATEST(p_now, 0));
+    UPDATE society SET mem_count = mem_count + 1 WHERE society_id = v_id;
+    SET @result = 1;
+    SELECT v_id, COALESCE(v_old, '');
+  END IF;
+END//
+
+-- Gives the member p_role the house land p_land of area p_area, taking back the land he held.
+-- One row: the count and area of the land he held, the new land id and area. @result 1 once
+-- given, 2 for a land outside areas 0..2 and ids 1..50, 3 for no such member, 4 for a land
+-- another member holds, 5 for the land he holds already.
+DROP PROCEDURE IF EXISTS `AssignLand`//
+CREATE PROCEDURE `AssignLand`(IN p_role BLOB, IN p_id BLOB, IN p_land INT, IN p_area INT)
+BEGIN
+  DECLARE v_owner VARBINARY(64) DEFAULT NULL;
+  DECLARE v_lands INT DEFAULT 0;
+  DECLARE v_area INT DEFAULT 0;
+  SET @result = 0;
+  SELECT owner_id INTO v_owner FROM society_land WHERE society_id = p_id AND area = p_area AND land_id = p_land;
+  IF p_area < 0 OR p_area > 2 OR p_land < 1 OR p_land > 50 THEN
+    SET @result = 2;
+  ELSEIF NOT EXISTS (SELECT 1 FROM society_member WHERE role_id = p_role AND society_id = p_id) THEN
+    SET @result = 3;
+  ELSEIF v_owner IS NOT NULL AND v_owner <> p_role THEN
+    SET @result = 4;
+  ELSEIF v_owner IS NOT NULL THEN
+    SET @result = 5;
+  ELSE
+    SELECT COUNT(*), COALESCE(MIN(area), 0) INTO v_lands, v_area FROM society_land
+      WHERE society_id = p_id AND owner_id = p_role;
+    DELETE FROM society_land WHERE owner_id = p_role;
+    INSERT INTO society_land (society_id, area, land_id, owner_id) VALUES (p_id, p_area, p_land, p_role);
+    UPDATE society_member SET land_id = p_land, land_area = p_area WHERE role_id = p_role AND society_id = p_id;
+    SET @result = 1;
+    SELECT v_lands, v_area, p_land, p_area;
+  END IF;
+END//
+
+-- Stores an operation of the role p_role for the league named p_name (kind 2 an application to
+-- join, 3 for a house land, 5 a war award, 6 for the leadership). One row: the operation id,
+-- its time and the league's id. @result 1 once stored, 0 for an unknown league, 4 when the role
+-- already waits on one of that kind with the league.
+DROP PROCEDURE IF EXISTS `AddSocietyOfflineOp`//
+CREATE PROCEDURE `AddSocietyOfflineOp`(IN p_role BLOB, IN p_name BLOB, IN p_kind INT, IN p_keep INT,
+  IN p_data LONGBLOB, IN p_max_receiver INT, IN p_max_sender INT)
+BEGIN
+  DECLARE v_id VARBINARY(64) DEFAULT NULL;
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  SET @result = 0;
+  SELECT society_id INTO v_id FROM society WHERE name = p_name;
+  IF v_id IS NULL THEN
+    SET @result = 0;
+  ELSEIF COALESCE(p_role, '') <> '' AND EXISTS (SELECT 1 FROM society_offline_op
+      WHERE society_id = v_id AND sender = p_role AND kind = p_kind) THEN
+    SET @result = 4;
+  ELSE
+    INSERT INTO society_offline_op (society_id, sender, kind, param, data, sent_at)
+      VALUES (v_id, COALESCE(p_role, ''), p_kind, COALESCE(p_keep, 0), p_data, v_now);
+    SET @result = 1;
+    SELECT LAST_INSERT_ID(), v_now, v_id;
+  END IF;
+END//
+
+-- Deletes stored league operations of a kind: the one of id p_op (of the league p_id when it is
+-- given), or with p_op -1 all of the league p_id or all of the sender p_role. @result the
+-- number deleted.
+DROP PROCEDURE IF EXISTS `DeleteOfflineOp`//
+CREATE PROCEDURE `DeleteOfflineOp`(IN p_op INT, IN p_role BLOB, IN p_id BLOB, IN p_kind INT)
+BEGIN
+  IF p_op >= 0 THEN
+    DELETE FROM society_offline_op WHERE id = p_op AND kind = p_kind AND (p_id IS NULL OR society_id = p_id);
+  ELSEIF p_id IS NOT NULL AND p_id <> '' THEN
+    DELETE FROM society_offline_op WHERE society_id = p_id AND kind = p_kind;
+  ELSEIF p_role IS NOT NULL AND p_role <> '' THEN
+    DELETE FROM society_offline_op WHERE sender = p_role AND kind = p_kind;
+  END IF;
+  SET @result = ROW_COUNT();
 END//
 
 DELIMITER ;

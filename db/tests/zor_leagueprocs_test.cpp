@@ -42,8 +42,11 @@ protected:
         SDbTest::TearDown();
     }
     void Clean() {
-        for (const char* table : {"society", "society_member", "society_quit_member", "society_course"})
-            m_db.Exec(std::string("DELETE FROM ") + table + " WHERE society_id = '" + m_id + "'");
+        for (const std::string& id : {m_id, m_id + "-new"})
+            for (const char* table : {"society", "society_member", "society_quit_member", "society_course",
+                                      "society_offline_op", "society_land"})
+                m_db.Exec(std::string("DELETE FROM ") + table + " WHERE society_id = '" + id + "'");
+        m_db.Exec("DELETE FROM role_base WHERE role_uuid LIKE 'rn-" + m_id + "%'");
         m_db.Exec("DELETE FROM society_land WHERE society_id = '" + m_id + "'");
         m_db.Exec("DELETE FROM role_base WHERE role_name = '" + m_name + "m'");
     }
@@ -268,6 +271,75 @@ TEST_F(LeagueProcsTest, MembershipWritersAnswerTheirCodes) {
     const auto league = m_db.Query("SELECT state, leader_name, mem_count FROM society WHERE society_id = '" + m_id + "'");
     ASSERT_EQ(league.size(), 1u);
     EXPECT_EQ(league[0][0] + league[0][1] + league[0][2], "2Vic4");
+}
+
+TEST_F(LeagueProcsTest, FoundingJoiningLandsAndStoredOperations) {
+    const std::string founder = "rn-" + m_id + "-f", joiner = "rn-" + m_id + "-j", fresh = m_id + "-new";
+    const std::string newName = m_name + "n";
+    ASSERT_TRUE(m_db.Exec("INSERT INTO role_base (role_name, account, role_uuid) VALUES ('" + m_name + "f', 'a', '" +
+                          founder + "'), ('" + m_name + "j', 'b', '" + joiner + "')"));
+    const uint8_t record[5] = {3, 0, 0, 0, 'x'};
+    const SBinary blob{record, sizeof record}, none{"", 0};
+    auto create = [&](const std::string& id, const std::string& name, const std::string& role) {
+        return SDBCreateSociety(id.c_str(), name.c_str(), 1, 0, role.c_str(), (m_name + "f").c_str(), 20, none, none,
+                                none, none, 500, 1, 1, 1, 1, 1, none, 99, 10, 10, 0, -1, 100, 5, 9, 3, 1000, 42,
+                                nullptr, 0, -1);
+    };
+    struct SCall {
+        const char* what;
+        int queued;
+        int32_t result;
+    };
+    const SCall calls[] = {
+        {"found", create(fresh, newName, founder), 1},
+        {"a taken name", create(fresh + "x", m_name, "rn-other"), 3},
+        {"a founder in a league", create(fresh + "y", newName + "y", founder), 2},
+        {"join a founding", SDBAddSocietyMem(joiner.c_str(), newName.c_str(), 4, 0, 0, 2, 1000, nullptr, 0, -1), 1},
+        {"join it twice", SDBAddSocietyMem(joiner.c_str(), newName.c_str(), 4, 0, 0, 2, 1000, nullptr, 0, -1), 4},
+        {"join no league", SDBAddSocietyMem(joiner.c_str(), "nope", 4, 0, 0, 2, 1000, nullptr, 0, -1), 0},
+        {"apply", SDBAddSocietyOfflineOp(joiner.c_str(), m_name.c_str(), 2, 1, blob, 0, 0, nullptr, 0, -1), 1},
+        {"apply twice", SDBAddSocietyOfflineOp(joiner.c_str(), m_name.c_str(), 2, 1, blob, 0, 0, nullptr, 0, -1), 4},
+        {"apply to no league", SDBAddSocietyOfflineOp(joiner.c_str(), "nope", 2, 1, blob, 0, 0, nullptr, 0, -1), 0},
+        {"land of a non-member", SDBAssignLand(joiner.c_str(), m_id.c_str(), 3, 0, nullptr, 0, -1), 3},
+        {"land to the founder", SDBAssignLand(founder.c_str(), fresh.c_str(), 1, 0, nullptr, 0, -1), 1},
+        {"the joiner takes the same land", SDBAssignLand(joiner.c_str(), fresh.c_str(), 1, 0, nullptr, 0, -1), 4},
+        {"a land outside the map", SDBAssignLand(joiner.c_str(), fresh.c_str(), 51, 0, nullptr, 0, -1), 2},
+        {"move the founder's land", SDBAssignLand(founder.c_str(), fresh.c_str(), 2, 1, nullptr, 0, -1), 1},
+        {"a game master removes by name", SDBRmvSocietyMem(nullptr, (m_name + "j").c_str(), fresh.c_str(), nullptr, 0,
+                                                            nullptr, 0, -1), 1},
+    };
+    std::string applied, moved;
+    for (const SCall& c : calls) {
+        ASSERT_EQ(c.queued, 1) << c.what;
+        IProcResult* r = Answer();
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_EQ(r->GetRetCode(), c.result) << c.what;
+        if (std::string(c.what) == "apply") applied = zortest::CellString(r, 0, 0) + "|" + zortest::CellString(r, 0, 2);
+        if (std::string(c.what) == "move the founder's land")
+            for (uint32_t col = 0; col < 4; ++col) moved += zortest::CellString(r, 0, col) + ",";
+    }
+    EXPECT_EQ(applied.substr(applied.find('|')), "|" + m_id) << "the row names the league";
+    EXPECT_EQ(moved, "1,0,2,1,") << "the land held before, then the new one";
+    const auto joined = m_db.Query("SELECT mem_count, state, group_id FROM society WHERE society_id = '" + fresh + "'");
+    ASSERT_EQ(joined.size(), 1u);
+    EXPECT_EQ(joined[0][0] + "|" + joined[0][1] + "|" + joined[0][2], "1|0|42") << "joined, then removed";
+
+    // The league's stored operations read back; another league's id deletes none of them.
+    const std::string op = applied.substr(0, applied.find('|'));
+    ASSERT_EQ(SDBQueryOfflineOp(m_id.c_str(), -1, -1, -1, 0, nullptr, 0, -1), 1);
+    IProcResult* ops = Answer();
+    ASSERT_NE(ops, nullptr);
+    ASSERT_EQ(ops->GetRowCount(), 1u);
+    EXPECT_EQ(zortest::CellString(ops, 0, 1), joiner);
+    EXPECT_EQ(zortest::CellString(ops, 0, 2), "2");
+    ASSERT_EQ(SDBDeleteOfflineOp(std::stoi(op), nullptr, fresh.c_str(), 2, nullptr, 0, -1), 1);
+    IProcResult* wrong = Answer();
+    ASSERT_NE(wrong, nullptr);
+    EXPECT_EQ(wrong->GetRetCode(), 0) << "an operation of another league stays";
+    ASSERT_EQ(SDBDeleteOfflineOp(std::stoi(op), nullptr, m_id.c_str(), 2, nullptr, 0, -1), 1);
+    IProcResult* right = Answer();
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->GetRetCode(), 1);
 }
 
 }  // namespace

@@ -56,15 +56,6 @@ std::string Names(const std::vector<const SLeagueMemInfo*>& page) {
 
 class CLeagueListsTest : public CLeagueRig {
 protected:
-    // A script call of world 1 reaching the center through its world message entry.
-    template <class... Values>
-    bool FromWorld(const char* name, Values... values) {
-        uint8_t buf[1024];
-        const uint32_t n = SPackRPCCall(SW2CRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
-        if (n == 0) return false;
-        core.GetCommunication().ProcessWorldProtocol(0, buf, n);
-        return true;
-    }
     // The members' answer of a member load whose context the league queued.
     playertest::SFakeResult MembersOf(const std::string& context) {
         playertest::SFakeResult members;
@@ -80,11 +71,6 @@ protected:
             members.rows.push_back(cells);
         }
         return members;
-    }
-    std::string LastContext(uint8_t sub, size_t length) const {
-        for (auto it = db.contexts.rbegin(); it != db.contexts.rend(); ++it)
-            if (it->size() == length && uint8_t((*it)[1]) == sub) return *it;
-        return "";
     }
 };
 

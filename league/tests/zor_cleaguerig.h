@@ -28,6 +28,8 @@
 #include "server/tests/zor_recordingproc.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_rpcpack.h"
+#include "server/zor_scriptrpc.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
@@ -168,6 +170,34 @@ protected:
                 if (!m.empty() && m[0] == cleagueproto::kWorldModule) out[w].push_back(m);
         EXPECT_EQ(out[0], out[1]);
         return out[0];
+    }
+    // A script call of world 1 reaching the center through its world message entry.
+    template <class... Values>
+    bool FromWorld(const char* name, Values... values) {
+        uint8_t buf[1024];
+        const uint32_t n = SPackRPCCall(SW2CRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
+        if (n == 0) return false;
+        core.GetCommunication().ProcessWorldProtocol(0, buf, n);
+        return true;
+    }
+    // The latest league context of the sub queued (of that length unless it is 0); empty when
+    // none.
+    std::string LastContext(uint8_t sub, size_t length = 0) const {
+        for (auto it = db.contexts.rbegin(); it != db.contexts.rend(); ++it)
+            if (it->size() >= 2 && (length == 0 || it->size() == length) && uint8_t((*it)[0]) == 10 &&
+                uint8_t((*it)[1]) == sub)
+                return *it;
+        return "";
+    }
+    // The society codes ([5][3] system messages) shown to the player since the last drain, from
+    // what world 1 got; the other messages are dropped.
+    std::vector<int> SocietyCodes(uint32_t playerId) {
+        std::vector<int> codes;
+        const std::vector<std::vector<Bytes>> sent = Drain();
+        for (const Bytes& m : sent[0])
+            if (m.size() >= 13 && m[0] == 5 && m[1] == 3 && m[2] == uint8_t(playerId) && m[3] == 0)
+                codes.push_back(m[10]);
+        return codes;
     }
     // An online center player on world 1.
     SCPlayer* Online(uint32_t id, const char* uuid, const char* name) {

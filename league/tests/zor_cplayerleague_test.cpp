@@ -180,4 +180,31 @@ TEST_F(CPlayerLeagueTest, RefundGoesToTheWorldOrByMailToAPlayerOnNoWorld) {
     EXPECT_TRUE(Has(toWorld, "GM:SendMailToPlayer")) << "between worlds the refund is mailed";
 }
 
+TEST_F(CPlayerLeagueTest, WorldReportedLevelAndContributionsReachTheCacheEachSecond) {
+    SCPlayer* ann = AnnArrives();
+    ASSERT_NE(ann, nullptr);
+    playertest::SFakeResult row = Answer(MemberContext(1), MemberRow("lg-1"));
+    Players().ProcessDbRet(&row);
+    playertest::SFakeResult leagueRow = Answer(LoadContext("lg-1"), Row("lg-1", "Alpha"));
+    Leagues().ProcessDbRet(&leagueRow);
+    playertest::SFakeResult members = MembersAnswer("lg-1");
+    Leagues().ProcessDbRet(&members);
+    SCLeagueObj* league = ann->GetLeague().GetLeagueObj();
+    ASSERT_NE(league, nullptr);
+    // The world writes the values with their notify bits; the center's second takes them.
+    SCWPlayerShrData& shr = *ann->GetShrData();
+    shr.ChgWorldShrIDataNotify(player_shrw_level, 44, kShrwNotifyLevel);
+    shr.ChgWorldShrIDataNotify(player_shrw_lg_cur_contrib, 12, kShrwNotifyCurContrib);
+    shr.ChgWorldShrIDataNotify(player_shrw_lg_all_contrib, 30, kShrwNotifyAllContrib);
+    EXPECT_EQ(league->GetCacheMemLevel("Ann"), 30) << "nothing before the second";
+    Players().TimeTrigger1FPS(SGetMilliSecondes());
+    EXPECT_EQ(league->GetCacheMemLevel("Ann"), 44);
+    EXPECT_EQ(league->GetCacheCurContribute("Ann"), 12);
+    EXPECT_EQ(league->GetCacheAllContribute("Ann"), 30);
+    // A rename of the role moves the cached member to the new name.
+    ASSERT_TRUE(FromWorld("CLeagueMgr:ResetCacheMemName", "Anna", "Ann", "lg-1"));
+    EXPECT_EQ(league->GetCacheMemPosition("Ann"), -1);
+    EXPECT_EQ(league->GetCacheAllContribute("Anna"), 30);
+}
+
 }  // namespace

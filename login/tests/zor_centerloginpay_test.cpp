@@ -327,14 +327,23 @@ TEST_F(LoginPayTest, AnswersReachTheOnlinePlayersWorld) {
     login->SetPayment(nullptr);
     SGetCenterRankingMgr()->RspSrhCostRank(501);
     EXPECT_EQ(grew(), 2u + SCenterRankingMgr::kCostRankMsgLen);
-    // League founding: the platform's group id, or without a platform the CRC-32 of the name.
-    EXPECT_EQ(login->ReqSocialCreate(player, "guild"), 1);
-    EXPECT_EQ(player->GetLeague().GetGroupId(), SCenterLoginMgr::GenAccID("guild"));
+    // League founding: the platform's group id, or without a platform the CRC-32 of the name,
+    // reaches the league's creation; an answer to no pending founding founds nothing.
+    auto founded = [&](uint32_t group) {
+        const int at = db.Last("CreateSociety");
+        const bool hit = at >= 0 && db.calls[size_t(at)].find("," + std::to_string(group) + ")") != std::string::npos;
+        db.calls.clear();
+        return hit;
+    };
+    db.calls.clear();
+    player->GetLeague().GMRspCrt("guild");
+    EXPECT_TRUE(founded(SCenterLoginMgr::GenAccID("guild")));
     login->SetPayment(&pay);
-    EXPECT_EQ(login->NSGroupCreateResult(501, "alice", -5, 1234), 1);
-    EXPECT_EQ(player->GetLeague().GetGroupId(), 0u);  // refused
+    player->GetLeague().GMRspCrt("guild");
     EXPECT_EQ(login->NSGroupCreateResult(501, "alice", 1, 1234), 1);
-    EXPECT_EQ(player->GetLeague().GetGroupId(), 1234u);
+    EXPECT_TRUE(founded(1234));
+    EXPECT_EQ(login->NSGroupCreateResult(501, "alice", 1, 1234), 1);
+    EXPECT_FALSE(founded(1234)) << "no founding pending";
     EXPECT_EQ(login->NSGroupCreateResult(999, "alice", 1, 1234), 1);  // gone: still taken
     SGetCenterPlayerMgr()->Remove(501);
 }
