@@ -48,8 +48,8 @@ protected:
         PlayerWorld::TearDown();
         SReleaseItemPool();
     }
-    SPlayer* Join(uint32_t id, const char* name, coretest::SConnectionDouble& link) {
-        SPlayer* p = Enter(*SGetPlayerSet(), id, name, &link);
+    SPlayer* Join(uint32_t id, const char* name, coretest::SConnectionDouble& link, SCWPlayerShrData* shr = nullptr) {
+        SPlayer* p = Enter(*SGetPlayerSet(), id, name, &link, shr);
         if (p == nullptr) return nullptr;
         p->GetMessager().Init(p->GetIndex(), &link, 0);  // messages one by one, unbatched
         SPlayerItemList& items = p->GetItemList();
