@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "item/tests/zor_twoplayers.h"
+#include "player/tests/zor_loadedplayer.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_cwplayershrdata.h"
 #include "server/tests/zor_gatecall.h"
@@ -21,7 +22,6 @@
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
-#include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
 #include "task/zor_answermgr.h"
 #include "task/zor_fightmgr.h"
@@ -129,18 +129,8 @@ protected:
             if (!m.empty() && uint8_t(m[0]) == family) out.push_back(m);
         return out;
     }
-    // The names of the center script calls the world sent since the last look.
-    std::vector<std::string> ToCenter() {
-        m_Core.GetCommunication().FlushMsgToCenter();
-        std::vector<std::string> out;
-        for (const auto& [to, batch] : m_Runner.sent)
-            SUnpackBatch<kCenterUnpackRoom>(
-                m_Core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()),
-                uint32_t(batch.size()),
-                [&](const uint8_t* m, uint32_t n) { out.emplace_back(reinterpret_cast<const char*>(m), n); });
-        m_Runner.sent.clear();
-        return out;
-    }
+    // What the world sent the center since the last look.
+    std::vector<std::string> ToCenter() { return playertest::SentToCenter(m_Core, m_Runner); }
     // Whether one of the center messages is the script call packed from these values.
     template <class... Values>
     static bool HasCenterCall(const std::vector<std::string>& sent, const char* name, Values... values) {

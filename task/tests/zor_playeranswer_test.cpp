@@ -14,7 +14,6 @@
 #include "actor/zor_npc.h"
 #include "league/tests/zor_leaguemirror.h"
 #include "league/zor_leaguemgr.h"
-#include "league/zor_leagueproto.h"
 #include "player/zor_player.h"
 #include "task/zor_playertask.h"
 #include "zor_centeractworld.h"
@@ -319,19 +318,12 @@ protected:
         m_Leagues = SGetLeagueMgr();
         ASSERT_TRUE(m_Leagues->Init());
         m_Block.Init();
-        League(leaguetest::SCenterDriver::Reg(leaguetest::kLeague, &m_Block));
-        League(leaguetest::SCenterDriver::AllHead(leaguetest::kLeague, 3));
-        League(leaguetest::SCenterDriver::WithI32s(
-            leaguetest::SCenterDriver::Head(leagueproto::kC2WSyncInfoSkill, leaguetest::kLeague), {2083, 2}));
-        League(leaguetest::SCenterDriver::PlayerInfo(m_A->GetID(), leaguetest::kLeague, 4));
+        leaguetest::SJoinSkilledLeague(*m_Leagues, m_Block, m_A->GetID());
         ASSERT_NE(m_A->GetLeague().GetLeagueObj(), nullptr);
     }
     void TearDown() override {
         if (m_Leagues != nullptr) m_Leagues->Unit();
         QuizTest::TearDown();
-    }
-    void League(const std::string& m) {
-        m_Leagues->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(m.data()), int32_t(m.size()));
     }
 
     SLeagueMgr* m_Leagues = nullptr;
