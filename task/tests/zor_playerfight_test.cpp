@@ -58,6 +58,7 @@ TEST_F(FightTest, AnInvitationIsRefusedWithMessageTen) {
 }
 
 TEST_F(FightTest, EveryRefusalHasItsCode) {
+    Space();  // the interval clock starts with the process; the first request counts from 0
     Gate(m_A, "ReqFight", {0});
     Gate(m_A, "ReqFightByName", {}, "");
     EXPECT_EQ(Codes(m_LinkA), (std::vector<int>{5, 5})) << "no target named";
