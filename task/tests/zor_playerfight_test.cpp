@@ -137,11 +137,12 @@ TEST_F(FightTest, TheCenterClearsAndAnAbsentInviterIsHandedToIt) {
 }
 
 // The interval clock is the process's own: each case waits until the clock stands exactly at the
-// distance from the last accepted request and retries when it ticked during the request.
+// distance from the last accepted request and retries when it ticked during a request (a loaded
+// machine preempts now and then).
 TEST_F(FightTest, RequestsTwoHundredMillisecondsApartAreRefusedTwoHundredOneAccepted) {
     for (const uint32_t distance : {200u, 201u}) {
         bool measured = false;
-        for (int attempt = 0; attempt < 20 && !measured; ++attempt) {
+        for (int attempt = 0; attempt < 80 && !measured; ++attempt) {
             Space();
             const uint32_t start = SGetMilliSecondes();
             Gate(m_A, "ReqFight", {999});  // accepted as a request: its time is kept
