@@ -34,7 +34,7 @@ std::string BmpMsg(uint8_t seed, const Codes& codes) {
     return m;
 }
 
-class VerifyTest : public tasktest::CenterActWorld {
+class WorldVerifyTest : public tasktest::CenterActWorld {
 protected:
     void SetUp() override {
         CenterActWorld::SetUp();
@@ -67,7 +67,7 @@ protected:
     }
 };
 
-TEST_F(VerifyTest, TheLatestHundredPicturesAreKept) {
+TEST_F(WorldVerifyTest, TheLatestHundredPicturesAreKept) {
     SWorldVerifyMgr& pictures = *SGetWorldVerifyMgr();
     const std::string good = BmpMsg(1, {1, 1, 1, 1});
     for (const std::string& bad :
@@ -84,7 +84,7 @@ TEST_F(VerifyTest, TheLatestHundredPicturesAreKept) {
     EXPECT_EQ(pictures.GetVerifyBmpInfo(100), nullptr);
 }
 
-TEST_F(VerifyTest, ThreeWrongTriesRunTheContinuationWithoutTheMark) {
+TEST_F(WorldVerifyTest, ThreeWrongTriesRunTheContinuationWithoutTheMark) {
     Center(BmpMsg(9, {65, 66, 67, 68}));
     Open(3, "Verified.lost = 1", 0);
     const std::vector<std::string> shown = Family(Take(m_LinkA), 141);
@@ -106,7 +106,7 @@ TEST_F(VerifyTest, ThreeWrongTriesRunTheContinuationWithoutTheMark) {
     EXPECT_EQ(Written("lost"), 1);
 }
 
-TEST_F(VerifyTest, ARightAnswerMarksRewardsAndRunsTheContinuation) {
+TEST_F(WorldVerifyTest, ARightAnswerMarksRewardsAndRunsTheContinuation) {
     Center(BmpMsg(9, {65, 66, 67, 68}));
     Open(3, "Verified.won = 1", 0);
     Take(m_LinkA);
@@ -131,7 +131,7 @@ TEST_F(VerifyTest, ARightAnswerMarksRewardsAndRunsTheContinuation) {
     EXPECT_EQ(m_A->GetExpValue(), low);
 }
 
-TEST_F(VerifyTest, AChangedPictureReplacesTheExpectedCodes) {
+TEST_F(WorldVerifyTest, AChangedPictureReplacesTheExpectedCodes) {
     Open(3, "Verified.opened = 1", 0);
     EXPECT_TRUE(Family(Take(m_LinkA), 141).empty()) << "no picture yet: cleared at once";
     EXPECT_EQ(Verify().GetTries(), 0);
@@ -159,7 +159,7 @@ TEST_F(VerifyTest, AChangedPictureReplacesTheExpectedCodes) {
     EXPECT_EQ(Reply({70, 71, 72, 73}), std::vector<std::string>{ClientCall("VeriRes", 1u, 2, "")});
 }
 
-TEST_F(VerifyTest, TheClientsGateCannotSetTheContinuation) {
+TEST_F(WorldVerifyTest, TheClientsGateCannotSetTheContinuation) {
     Center(BmpMsg(9, {65, 66, 67, 68}));
     ASSERT_TRUE(Script("C2SGate.Sneak = SWPlayerVerify.SendVerificationToClient"));
     EXPECT_FALSE(Gate(m_A, "Sneak", {3}, "Verified.hacked = 1"));
