@@ -14,7 +14,7 @@
 #include "server/zor_rpcpack.h"
 #include "server/zor_servercore.h"
 #include "server/zor_timetask.h"
-#include "task/zor_tasktables.h"
+#include "task/zor_answercfg.h"
 
 namespace {
 

@@ -69,6 +69,7 @@
 #include "social/zor_friendproto.h"
 #include "social/zor_friendrecord.h"
 #include "social/zor_rankproto.h"
+#include "task/zor_quizverifyproto.h"
 #include "task/zor_taskproto.h"
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botproto.h"
@@ -1113,6 +1114,31 @@ void FriendSeeds() {
              HeadRecord(1, 0, Bytes{3, 0, 0, 0, 0}), HeadRecord(0, 1, offline)}));
 }
 
+// quizverify: records (HeadRecord, kind 0 quiz, 1 verification) of the bytes after the module byte:
+// the preparation round, a question with two ranking entries, the final ranking, a picture, an
+// unknown sub.
+void QuizVerifySeeds() {
+    using namespace quizproto;
+    Bytes prepare(kRankHead - 1, 0xFF);
+    prepare[0] = kSubRank;
+    prepare[5] = prepare[6] = 0;
+    Bytes question(kRankHead - 1 + 2 * kRankEntryLen, 0);
+    question[0] = kSubRank;
+    question[1] = 3;
+    question[5] = 1;
+    question[6] = 2;
+    std::memcpy(&question[kRankHead - 1], "alice", 5);
+    question[kRankHead - 1 + kNameField] = 10;
+    std::memcpy(&question[kRankHead - 1 + kRankEntryLen], "bob", 3);
+    Bytes final{kSubFinal, 2, 1, 0, 0, 0, 2, 0, 0, 0};
+    Bytes picture(kBmpMsgLen - 1, 0x80);
+    picture[0] = kSubBmp;
+    Put("quizverify", "messages",
+        Cat({HeadRecord(0, 0, prepare), HeadRecord(0, 0, question), HeadRecord(1, 0, question),
+             HeadRecord(0, 0, final), HeadRecord(0, 1, picture), HeadRecord(1, 1, picture),
+             HeadRecord(0, 0, Bytes{2, 0, 0})}));
+}
+
 // rankmsg: records (HeadRecord, kind 0 ranking, 1 constellation) of the bytes after the module
 // byte: a full page result, five instance times, a self rank, the activity rank use and data, an
 // unknown sub, and a speed match.
@@ -1461,6 +1487,7 @@ int main(int argc, char** argv) {
     ActivitySeeds();
     IBShopSeeds();
     RankMsgSeeds();
+    QuizVerifySeeds();
     AuctionSeeds();
     LeagueMsgSeeds();
     LeaguePlayerSeeds();

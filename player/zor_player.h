@@ -292,6 +292,12 @@ public:
     SPlayerHouse* GetHouseObj() { return &m_House; }
     SPlayerTreasureBowl& GetTreasureBowl() { return m_TreasureBowl; }
     SPlayerTreasureBowl* GetTreasureBowlObj() { return &m_TreasureBowl; }
+    SPlayerFight& GetFight() { return m_Fight; }
+    SPlayerFight* GetFightObj() { return &m_Fight; }
+    SPlayerAnswer& GetAnswer() { return m_Answer; }
+    SPlayerAnswer* GetAnswerObj() { return &m_Answer; }
+    SWPlayerVerify& GetVerify() { return m_Verify; }
+    SWPlayerVerify* GetVerifyObj() { return &m_Verify; }
     SPlayerFirstGift& GetFirstGift() { return m_FirstGift; }
     SPlayerFirstGift* GetFirstGiftObj() { return &m_FirstGift; }
     SPlayerRechargeRank& GetRechargeRank() { return m_RechargeRank; }

@@ -195,6 +195,7 @@ void SPlayer::OnEnterGame() {
     m_Sale.Online();
     m_Signgup.Online();
     m_FirstGift.Online();
+    m_Answer.Online();
     CallEvent("OnEnterGameDone");
 }
 
@@ -316,6 +317,7 @@ void SPlayer::OnLeaveGame() {
     m_WelfareHouse.Offline();
     m_RankAgent.Offline();
     m_League.Offline();
+    m_Answer.Offline();
     LogStayEvent(kLeaveGameEvent, false);
     RecordAction(kSpyLeaveGame, kStrLeaveGame, 0);
     SWorldStatisticMgr* stats = SGetWorldStatistic();

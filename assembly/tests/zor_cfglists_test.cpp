@@ -22,7 +22,7 @@
 #include "npc/zor_npcanicfgset.h"
 #include "server/tests/zor_testcore.h"
 #include "server/zor_servertables.h"
-#include "task/zor_tasktables.h"
+#include "task/zor_answercfg.h"
 #include "tests/support/zor_sampletree.h"
 #include "tests/support/zor_testfile.h"
 

@@ -97,6 +97,18 @@ public:
     }
 };
 
+// Makes the player a present member (place 4) of kLeague, a level-3 league in use whose skill 2083
+// is at level 2, through the center's messages to the league module.
+inline void SJoinSkilledLeague(SLeagueMgr& mgr, SCWLeagueShrData& block, uint32_t playerId) {
+    const auto center = [&mgr](const std::string& m) {
+        mgr.ProcessCenterMsg(reinterpret_cast<const uint8_t*>(m.data()), int32_t(m.size()));
+    };
+    center(SCenterDriver::Reg(kLeague, &block));
+    center(SCenterDriver::AllHead(kLeague, 3));
+    center(SCenterDriver::WithI32s(SCenterDriver::Head(kC2WSyncInfoSkill, kLeague), {2083, 2}));
+    center(SCenterDriver::PlayerInfo(playerId, kLeague, 4));
+}
+
 class LeagueWorld : public playertest::LoadedPlayerWorld {
 protected:
     static constexpr int kMembers = 3;

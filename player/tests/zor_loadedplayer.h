@@ -56,6 +56,20 @@ inline std::vector<std::string> Names(const std::vector<std::string>& calls) {
     return names;
 }
 
+// What a world core sent the center through the runner since the last call: the messages of its
+// batches, the compressed ones among them.
+template <class Core>
+std::vector<std::string> SentToCenter(Core& core, zortest::STestRunnerMgr& runner) {
+    core.GetCommunication().FlushMsgToCenter();
+    std::vector<std::string> out;
+    for (const auto& [to, batch] : runner.sent)
+        SUnpackBatch<kCenterUnpackRoom>(
+            core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()), uint32_t(batch.size()),
+            [&](const uint8_t* m, uint32_t n) { out.emplace_back(reinterpret_cast<const char*>(m), n); });
+    runner.sent.clear();
+    return out;
+}
+
 // A base row of 75 cells: level 10, saved on the channel map at 100, 100, 0.
 inline std::vector<std::string> BaseRow() {
     std::vector<std::string> row(kBaseRecordColumns, "0");
@@ -112,7 +126,8 @@ protected:
     }
     // A record of the world set, online and loaded through the doubles: in the game. The
     // treasure bowl's history part answers with bowlRows.
-    SPlayer* Loaded(std::vector<std::string> row = BaseRow(), std::vector<std::vector<std::string>> bowlRows = {}) {
+    SPlayer* Loaded(std::vector<std::string> row = BaseRow(),
+                    std::vector<std::vector<std::string>> bowlRows = {}) {
         if (SGetPlayerSet()->Create(kId, "role", &m_Link, "uuid", &m_Shr) != 1) return nullptr;
         SPlayer* player = SGetPlayerSet()->FindPlayer(kId);
         player->SetAccount("acc");
@@ -125,19 +140,8 @@ protected:
         return player;
     }
 
-    // What the world sent the center since the last call: the messages of its batches, the
-    // compressed ones among them.
-    std::vector<std::string> ToCenter() {
-        m_Core.GetCommunication().FlushMsgToCenter();
-        std::vector<std::string> out;
-        for (const auto& [to, batch] : m_Runner.sent)
-            SUnpackBatch<kCenterUnpackRoom>(
-                m_Core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()),
-                uint32_t(batch.size()),
-                [&](const uint8_t* m, uint32_t n) { out.emplace_back(reinterpret_cast<const char*>(m), n); });
-        m_Runner.sent.clear();
-        return out;
-    }
+    // What the world sent the center since the last call.
+    std::vector<std::string> ToCenter() { return SentToCenter(m_Core, m_Runner); }
 
     // What the player's client got since the last call: the messages of its batches (over
     // link, the loaded player's own by default).

@@ -631,6 +631,46 @@ function C2SGate.StallBuyPet(player, petId)
     if Numbers(petId) then player:GetPlayerSale():ReqBuyCreature(petId) end
 end
 
+-- The quiz: the panel opened (state 1) or closed with the question number the client knows, an
+-- answer at a client position 0..3, a prop 0 (double score) or 1 (remove a wrong choice).
+function C2SGate.ReqChgAnswerState(player, state, known)
+    if Numbers(state, known) then player:GetAnswer():ReqChgAnswerState(state, known) end
+end
+
+function C2SGate.ReqAnswerQuestion(player, number, position)
+    if Numbers(number, position) then player:GetAnswer():ReqAnswerQuestion(number, position) end
+end
+
+function C2SGate.ReqUseProp(player, prop, number)
+    if Numbers(prop, number) then player:GetAnswer():ReqUseProp(prop, number) end
+end
+
+-- The verification challenge a task opened: the four character codes read, another picture, closing.
+function C2SGate.RspVerification(player, c0, c1, c2, c3)
+    if Numbers(c0, c1, c2, c3) then player:GetVerify():RspVerification(c0, c1, c2, c3) end
+end
+
+function C2SGate.RspChgBmp(player)
+    player:GetVerify():RspChgBmp()
+end
+
+function C2SGate.RspCloseVerify(player)
+    player:GetVerify():RspClose()
+end
+
+-- Duel invitations: by player id or role name, and the invited player's answer (accept 1 or 0).
+function C2SGate.ReqFight(player, targetId)
+    if Numbers(targetId) then player:GetFight():ReqFight(targetId) end
+end
+
+function C2SGate.ReqFightByName(player, name)
+    if Strings(name) then player:GetFight():ReqFightByName(name) end
+end
+
+function C2SGate.ReplyInvite(player, inviterName, accept)
+    if Strings(inviterName) and Numbers(accept) then player:GetFight():ReplyInvite(inviterName, accept) end
+end
+
 -- Daily sign-in and member gains, the treasure bowl, the recharge ranking, the first-charge gift
 -- and the server-opening and festival claims.
 function C2SGate.ReqSignup(player)

@@ -416,11 +416,7 @@ protected:
         ASSERT_NE(m_Leagues, nullptr);
         ASSERT_TRUE(m_Leagues->Init());
         m_Block.Init();
-        Center(leaguetest::SCenterDriver::Reg(leaguetest::kLeague, &m_Block));
-        Center(leaguetest::SCenterDriver::AllHead(leaguetest::kLeague, 3));
-        Center(leaguetest::SCenterDriver::WithI32s(
-            leaguetest::SCenterDriver::Head(leagueproto::kC2WSyncInfoSkill, leaguetest::kLeague), {2083, 2}));
-        Center(leaguetest::SCenterDriver::PlayerInfo(m_A->GetID(), leaguetest::kLeague, 4));
+        leaguetest::SJoinSkilledLeague(*m_Leagues, m_Block, m_A->GetID());
         ASSERT_NE(m_A->GetLeague().GetLeagueObj(), nullptr);
     }
     void TearDown() override {

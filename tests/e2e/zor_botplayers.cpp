@@ -80,13 +80,17 @@ std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& nam
     return calls;
 }
 
-std::vector<int> SocietyCodes(const bot::SBot& b) {
+std::vector<int> SysMsgCodes(const bot::SBot& b, uint8_t type) {
     std::vector<int> codes;
     for (const bot::SServerMsg& m : b.Received())
         if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 4 && m.body[0] == 126 && m.body[1] == 0 &&
-            m.body[2] == 11)
+            m.body[2] == type)
             codes.push_back(m.body[3]);
     return codes;
+}
+
+std::vector<int> SocietyCodes(const bot::SBot& b) {
+    return SysMsgCodes(b, 11);
 }
 
 SPlayers::SPlayers(int port, uint32_t count) : m_Port(port) {

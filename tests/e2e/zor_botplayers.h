@@ -90,7 +90,9 @@ bool Got(const bot::SBot& b, Read read, Cond cond) {
 }
 // The script calls of that name the server sent to the bot, in order.
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name);
-// The society codes the bot got (chat packet 126/0 of message type 11), in order.
+// The codes of the system messages of one message type the bot got (chat packet 126/0), in order.
+std::vector<int> SysMsgCodes(const bot::SBot& b, uint8_t type);
+// The society codes the bot got (message type 11), in order.
 std::vector<int> SocietyCodes(const bot::SBot& b);
 
 // A test that starts the server on its copy of the sample and plays it with bots.

@@ -18,6 +18,7 @@
 #include "tools/bot/zor_botmove.h"
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botrank.h"
+#include "tools/bot/zor_botquiz.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_botleague.h"
@@ -127,6 +128,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
                                 : IsStallStep(word)  ? ParseStallStep(word, args, step, error)
                                 : IsIBShopStep(word) ? ParseIBShopStep(word, args, step, error)
                                 : IsLeagueStep(word) ? ParseLeagueStep(args, step, error)
+                                : IsQuizStep(word)   ? ParseQuizStep(word, args, step, error)
                                                      : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);

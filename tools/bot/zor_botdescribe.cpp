@@ -16,6 +16,7 @@
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botrank.h"
+#include "tools/bot/zor_botquiz.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_bottask.h"
 
@@ -245,6 +246,8 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             std::string text = "call " + call.name + "(";
             for (size_t i = 0; i < call.values.size(); ++i)
                 text += (i != 0 ? ", " : "") + Format("%g", call.values[i]);
+            for (size_t i = 0; i < call.texts.size(); ++i)
+                text += (i != 0 || !call.values.empty() ? ", \"" : "\"") + call.texts[i] + "\"";
             if (!call.table.empty()) {
                 text += call.values.empty() ? "{" : ", {";
                 for (size_t i = 0; i < call.table.size(); ++i)
@@ -343,6 +346,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             if (std::string rank = DescribeRankMsg(m); !rank.empty()) return rank;
             if (std::string league = DescribeLeagueMsg(m); !league.empty()) return league;
             if (std::string activity = DescribeActivityMsg(m); !activity.empty()) return activity;
+            if (std::string quiz = DescribeQuizMsg(m); !quiz.empty()) return quiz;
             break;
     }
     return Format("world message %u (%zu bytes)", m.code, m.body.size());

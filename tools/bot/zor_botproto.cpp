@@ -274,6 +274,7 @@ bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
     if (!in.Ok() || in.U8() != 0 || !in.Ok()) return false;
     out.name = name;
     out.values.clear();
+    out.texts.clear();
     out.table.clear();
     out.after.clear();
     const auto number = [&in](uint8_t tag, double& value) {
@@ -282,9 +283,15 @@ bool ReadClientCall(const SServerMsg& msg, SClientCall& out) {
         return true;
     };
     double value = 0;
-    while (in.Left() >= 5) {
+    while (in.Left() >= 4) {
         const uint8_t tag = in.U8();
         if (tag == kPackTable) break;
+        if (tag == kPackString) {
+            const std::string_view text = in.Prefixed<uint16_t>();
+            if (in.U8() != 0 || !in.Ok()) return true;
+            out.texts.emplace_back(text);
+            continue;
+        }
         if (!number(tag, value)) return true;
         out.values.push_back(value);
     }

@@ -146,6 +146,8 @@ constexpr uint8_t kMsgClientCall = 2;
 struct SClientCall {
     std::string name;
     std::vector<double> values;
+    // The texts among the values before the table, in order.
+    std::vector<std::string> texts;
     // A table of numbers after the numbers (its key/value pairs in the order sent).
     std::vector<std::pair<double, double>> table;
     // The numbers after the table.
