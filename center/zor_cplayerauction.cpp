@@ -463,9 +463,11 @@ bool SaleRow(IProcResult* result, uint32_t row, uint8_t* out) {
     w.Bytes(seller.text, aucproto::kRoleNameField);
     unsigned char* blob = nullptr;
     const uint32_t size = result->GetData(row, 5, blob);
-    SItemTransferDataV3 record{};
-    if (blob == nullptr || SItemTransHelper().LoadItemTransferDataV4(blob, size, &record) != size) return false;
-    w.Raw(record);
+    // The record (packed, byte-aligned) is decoded straight into the zeroed row.
+    static_assert(alignof(SItemTransferDataV3) == 1);
+    auto* record = reinterpret_cast<SItemTransferDataV3*>(out + kSaleRowRecordAt);
+    if (blob == nullptr || SItemTransHelper().LoadItemTransferDataV4(blob, size, record) != size) return false;
+    w.Skip(kItemRecordLen);
     const int32_t left = CellInt(result, row, 4);
     w.I32(CellInt(result, row, 2)).I32(CellInt(result, row, 3)).I32(left > 0 ? left : 1);
     return w.Ok();
@@ -500,7 +502,9 @@ void SCPlayerAuction::ProcessDBSearchRet(IProcResult* result, bool reqs) {
     const size_t rowLen = reqs ? kReqRecordLen : kSaleRecordLen;
     uint32_t rows = result->GetRowCount();
     if (rows > kMaxRecords) rows = kMaxRecords;
-    uint8_t msg[kSearchRetHead + kMaxRecords * kSaleRecordLen] = {};
+    // Only the part of the answer that is sent is zeroed.
+    uint8_t msg[kSearchRetHead + kMaxRecords * kSaleRecordLen];
+    std::memset(msg, 0, kSearchRetHead + rows * rowLen);
     SByteWriter(msg, kSearchRetHead)
         .U8(9)
         .U8(reqs ? kSearchRetReq : kSearchRetSale)
