@@ -348,7 +348,7 @@ void SCPlayerAuction::ProcessMoneyDecRet(uint32_t /*worldId*/, const uint8_t* ms
     m_DemandedMoney = 0;
     if (m_OpKind != kOpBuyout && m_OpKind != kOpBid) {
         // Money taken for an operation that no longer waits: it goes back.
-        if (taken) GiveBack("MoneyDecRet", owed, nullptr);
+        if (taken && owed > 0) GiveBack("MoneyDecRet", owed, nullptr);
         return;
     }
     const uint32_t listing = m_Values[2];
