@@ -5,16 +5,21 @@
 -- expire. Searches settle the overdue rows first.
 DELIMITER //
 
+-- One auction mail (a function, so that the procedure list stays the server's): 1 when stored.
 DROP PROCEDURE IF EXISTS `AucMail`//
-CREATE PROCEDURE `AucMail`(IN p_receiver BLOB, IN p_title BLOB, IN p_attach BLOB, IN p_money INT)
+DROP FUNCTION IF EXISTS `AucMail`//
+CREATE FUNCTION `AucMail`(p_receiver BLOB, p_title BLOB, p_attach BLOB, p_money INT) RETURNS INT
+MODIFIES SQL DATA
 BEGIN
   DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
-  IF p_receiver IS NOT NULL AND p_receiver <> '' AND (p_attach IS NOT NULL OR p_money > 0) THEN
-    INSERT INTO mail (receiver, sender, title, sender_type, mail_type, content, attach, money, price,
-                      sent_at, expires_at)
-      VALUES (p_receiver, 'Auction', p_title, 2, 1, '', IFNULL(p_attach, ''), GREATEST(p_money, 0), 0,
-              v_now, v_now + 30 * 86400);
+  IF p_receiver IS NULL OR p_receiver = '' OR (p_attach IS NULL AND IFNULL(p_money, 0) <= 0) THEN
+    RETURN 0;
   END IF;
+  INSERT INTO mail (receiver, sender, title, sender_type, mail_type, content, attach, money, price,
+                    sent_at, expires_at)
+    VALUES (p_receiver, 'Auction', p_title, 2, 1, '', IFNULL(p_attach, ''), GREATEST(p_money, 0), 0,
+            v_now, v_now + 30 * 86400);
+  RETURN 1;
 END//
 
 -- Settles overdue unlocked listings: the item to the highest bidder and the bid to the seller, or
@@ -121,7 +126,7 @@ BEGIN
               p_fee, v_now, v_now + LEAST(p_hours, 720) * 3600);
     SET @result = LAST_INSERT_ID();
   ELSE
-    CALL AucMail(p_seller, 'Auction refused', IF(LENGTH(p_record) = 481, p_record, NULL), p_fee);
+    DO AucMail(p_seller, 'Auction refused', IF(LENGTH(p_record) = 481, p_record, NULL), p_fee);
   END IF;
 END//
 
@@ -181,10 +186,10 @@ BEGIN
      AND lock_mode IN (0, 1) AND p_price > bid_price
    FOR UPDATE;
   IF v_found = 1 THEN
-    CALL AucMail(v_bidder, 'Auction outbid', NULL, v_bid);
+    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid);
     IF v_mode = 1 THEN
-      CALL AucMail(p_name, 'Auction bought', v_record, 0);
-      CALL AucMail(v_seller, 'Auction sold', NULL, p_price);
+      DO AucMail(p_name, 'Auction bought', v_record, 0);
+      DO AucMail(v_seller, 'Auction sold', NULL, p_price);
       DELETE FROM auction_sale WHERE id = p_id;
     ELSE
       UPDATE auction_sale SET bid_price = p_price, bidder_name = IFNULL(p_name, ''), bidder_uuid = p_uuid,
@@ -217,8 +222,8 @@ BEGIN
    WHERE id = p_id AND settle = 0 AND seller_uuid = p_uuid AND lock_uuid = p_uuid AND p_uuid <> ''
    FOR UPDATE;
   IF v_found = 1 THEN
-    CALL AucMail(v_seller, 'Auction cancelled', v_record, 0);
-    CALL AucMail(v_bidder, 'Auction outbid', NULL, v_bid);
+    DO AucMail(v_seller, 'Auction cancelled', v_record, 0);
+    DO AucMail(v_bidder, 'Auction outbid', NULL, v_bid);
     DELETE FROM auction_sale WHERE id = p_id;
     SET @result = 1;
   END IF;
@@ -287,7 +292,7 @@ BEGIN
               p_genre, p_detail, p_particular, p_level, p_flag, p_fee, v_now, v_now + LEAST(p_hours, 720) * 3600);
     SET @result = LAST_INSERT_ID();
   ELSE
-    CALL AucMail(p_name, 'Require refused', NULL,
+    DO AucMail(p_name, 'Require refused', NULL,
                  GREATEST(p_count, 0) * (GREATEST(p_unit, 0) + GREATEST(p_tax, 0)) + GREATEST(p_fee, 0));
   END IF;
 END//
@@ -339,8 +344,8 @@ BEGIN
      AND p_count >= 1 AND p_count <= count_left AND LENGTH(p_record) = 481
    FOR UPDATE;
   IF v_found = 1 THEN
-    CALL AucMail(v_buyer, 'Require filled', p_record, 0);
-    CALL AucMail(p_name, 'Require sold', NULL, v_unit * p_count);
+    DO AucMail(v_buyer, 'Require filled', p_record, 0);
+    DO AucMail(p_name, 'Require sold', NULL, v_unit * p_count);
     UPDATE auction_require SET count_left = count_left - p_count, lock_uuid = '', lock_until = 0, lock_count = 0
      WHERE id = p_id;
     DELETE FROM auction_require WHERE id = p_id AND count_left <= 0;
@@ -370,7 +375,7 @@ BEGIN
      AND (lock_until <= v_now OR lock_uuid = p_uuid)
    FOR UPDATE;
   IF v_found = 1 THEN
-    CALL AucMail(v_buyer, 'Require cancelled', NULL, v_money);
+    DO AucMail(v_buyer, 'Require cancelled', NULL, v_money);
     DELETE FROM auction_require WHERE id = p_id;
     SET @result = 1;
   END IF;
