@@ -1164,9 +1164,10 @@ void RankMsgSeeds() {
              HeadRecord(0, 0, dates), HeadRecord(1, 0, Bytes{9, 0, 0, 0, 0}), HeadRecord(0, 1, match)}));
 }
 
-// auction: records (HeadRecord, kind 0 family 21, 1 center module 9) of the bytes after the family
-// or module byte: a search, a sale of an unknown item, a purchase, a bid, a request, the center's
-// operation result, a page of one record, a money demand and an item demand.
+// auction: records (HeadRecord, kind 0 family 21, 1 center module 9, 2 world module 8, 3 a procedure
+// result) of the bytes after the family or module byte: a search, a sale of an unknown item, a
+// purchase, a bid, a request, the center's operation result, a page of one record, a money demand
+// and an item demand; on the center a buyout run to its end and a search answered by one row.
 void AuctionSeeds() {
     const auto body = [](const Bytes& packet) { return Bytes(packet.begin() + 1, packet.end()); };
     Bytes request(37, 0);
@@ -1180,11 +1181,28 @@ void AuctionSeeds() {
     Bytes item(10, 0);
     item[0] = 4;
     item[9] = 1;
+    // The center side: a buyout, its lock answer, the money taken, the commit's answer naming the
+    // seller; a listing search and a page of one row.
+    Bytes buy(13, 0);
+    buy[0] = 2;
+    buy[5] = 40;
+    buy[9] = 100;
+    const Bytes lock{2, 1, 0};
+    const Bytes taken{4, 0, 0, 0, 0, 1};
+    Bytes bid{5, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes search(103, 0);
+    search[0] = 0;
+    Bytes rows{0, 1, 1, 1, 0, 10, 20, 60, 1, 2, 3, 4};
+    SItemTransferDataV3 record{};
+    record.head.version = kItemRecordVersion;
+    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
+    rows.insert(rows.end(), raw, raw + sizeof record);
     Put("auction", "messages",
         Cat({HeadRecord(0, 0, body(bot::AucSearchPacket(0))), HeadRecord(0, 0, body(bot::AucSellPacket(9, 1, 10, 12))),
              HeadRecord(1, 0, body(bot::AucPairPacket(2, 4, 900))), HeadRecord(1, 0, body(bot::AucPairPacket(3, 4, 800))),
              HeadRecord(0, 0, request), HeadRecord(0, 1, Bytes{0, 0, 0, 0, 0, 1, 1}), HeadRecord(1, 1, page),
-             HeadRecord(0, 1, money), HeadRecord(1, 1, item)}));
+             HeadRecord(0, 1, money), HeadRecord(1, 1, item), HeadRecord(0, 2, buy), HeadRecord(0, 3, lock),
+             HeadRecord(0, 2, taken), HeadRecord(0, 3, bid), HeadRecord(1, 2, search), HeadRecord(1, 3, rows)}));
 }
 
 // leaguerow: the data blob of a league with discussion points, a prayer group and a war-flag

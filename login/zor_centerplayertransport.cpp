@@ -129,5 +129,8 @@ void SCenterPlayerTransport::EndTrans(uint32_t playerId, uint32_t world) {
 }
 
 void SCenterPlayerTransport::ReqLogout(uint32_t playerId, int32_t reason) {
-    if (SCPlayer* player = Find(playerId)) player->Offline(reason);
+    SCPlayer* player = Find(playerId);
+    if (player == nullptr) return;
+    player->GetAuction().Offline();
+    player->Offline(reason);
 }

@@ -67,6 +67,7 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_League.Init(this);
     m_OfflineMsg.Init(this);
     m_Rank.Init(this);
+    m_Auction.Init(this);
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_exempt, static_cast<int32_t>(account.exemption));
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_left, static_cast<int32_t>(account.allowance));
     m_ShrData.ChgCenterShrIData(player_shrc_acc_id, static_cast<int32_t>(account.accountId));
@@ -84,6 +85,7 @@ void SCPlayer::Unit() {
     SetWorldID(0);
     m_OfflineMsg.Unit();
     m_Rank.Unit();
+    m_Auction.Unit();
     m_League.Unit();
     m_Team.Unit();
     m_Chater.Unit();

@@ -1,6 +1,7 @@
-// The auction agent's wire formats: the client's requests (family 21), the world's messages to the
-// center auction (module 8), the center's answers (module 9) and the search pages to the client
-// (family 131). Offsets are byte positions in the message.
+// The auction's wire formats: the client's requests (family 21), the world's messages to the
+// center auction (module 8), the center's answers (module 9), the search pages to the client
+// (family 131) and the context of the center's auction procedure calls. Offsets are byte
+// positions in the message.
 #pragma once
 
 #include <cstddef>
@@ -56,7 +57,10 @@ enum SAucCenterSub : uint8_t {
     kWReqAdd = 7,
     kWReqSell = 8,
     kWItemDecRet = 9,
+    kWReqLock = 10,
+    kWReqUnlock = 11,
     kWReqCancel = 12,
+    kWSubNum = 13,
 };
 constexpr size_t kWSearchLen = 104;
 constexpr size_t kWSellLen = 592;
@@ -67,7 +71,24 @@ constexpr size_t kWReqSearchLen = 88;
 constexpr size_t kWReqAddLen = 95;
 constexpr size_t kWReqSellLen = 37;
 constexpr size_t kWItemDecRetLen = 488;
+constexpr size_t kWReqLockLen = 6;
 constexpr size_t kItemNameField = 32;
+constexpr size_t kRoleNameField = 17;
+constexpr size_t kItemRecordLen = 481;
+// The text fields of the searches (T1, T2, T3).
+constexpr size_t kSearchTextLong = 32;
+constexpr size_t kSearchTextShort = 17;
+// The fields of a Sell the center reads: offsets in the message and in its item record.
+constexpr size_t kSellUuidAt = 6;
+constexpr size_t kSellNameAt = 56;
+constexpr size_t kSellRecordAt = 88;
+constexpr size_t kSellProfAt = 569;
+constexpr size_t kRecGenreAt = 2;
+constexpr size_t kRecDetailAt = 3;
+constexpr size_t kRecParticularAt = 5;
+constexpr size_t kRecLevelAt = 7;
+constexpr size_t kRecStackAt = 104;
+constexpr size_t kRecUpgradeAt = 123;
 
 // The center's answers (module 9): sub and the fields read.
 enum SAucFromCenterSub : uint8_t {
@@ -85,7 +106,38 @@ constexpr size_t kReqRecordLen = 96;
 constexpr size_t kMaxRecords = 7;
 constexpr size_t kReqDecMoneyLen = 10;
 constexpr size_t kReqDecItemLen = 11;
+constexpr size_t kReqRecordText = 64;
+// The place of a listing row's item record and of its three values; a require row's values.
+constexpr size_t kSaleRowRecordAt = 21;
+constexpr size_t kSaleRowValuesAt = 502;
+constexpr size_t kReqRowTextAt = 21;
+constexpr size_t kReqRowValuesAt = 85;
+constexpr uint8_t kSearchRetSale = 1;
+constexpr uint8_t kSearchRetReq = 3;
 // Operation kinds 1..5 concern the sale market; later ones the request market.
 constexpr uint8_t kLastSaleOpKind = 5;
+
+// The center's auction procedure calls: context [5][kind][u32 player id], then the i32 page of a
+// search or the u32 world id of a new listing.
+constexpr uint8_t kDbId = 5;
+enum SAucDbKind : uint8_t {
+    kDbSearch = 0,
+    kDbSell = 1,
+    kDbLock = 2,
+    kDbUnlock = 3,
+    kDbUnlockAll = 4,
+    kDbBid = 5,
+    kDbCancel = 6,
+    kDbReqSearch = 7,
+    kDbReqAdd = 8,
+    kDbReqLock = 9,
+    kDbReqUnlock = 10,
+    kDbReqFill = 11,
+    kDbReqCancel = 12,
+    kDbKindNum = 13,
+};
+constexpr size_t kDbCtxShort = 6;
+constexpr size_t kDbCtxLong = 10;
+constexpr int32_t kPageSize = 7;
 
 }  // namespace aucproto

@@ -7,6 +7,10 @@ SChgCenterComShrData(4, 1)
 -- Players may make friends: the friend service switch is shared slot 5.
 SChgCenterComShrData(5, 1)
 
+-- The auction's markets are open: listings are shared slot 7, requires shared slot 8.
+SChgCenterComShrData(7, 1)
+SChgCenterComShrData(8, 1)
+
 -- Mounts roll and study skills: the mount skill switch is shared slot 6666.
 SChgCenterComShrData(6666, 1)
 

@@ -1,0 +1,106 @@
+// SCPlayerAuction: the auction facet of a center player, held by value in its SCPlayer. It turns
+// each auction request of its player into the sequence of auction procedures and world demands
+// (lock in the database, have the world take the money or the item, commit, tell the players
+// concerned) and keeps the player's one pending operation: its kind and four values. Goods the
+// world took come back by mail when the commit fails or cannot be queued. It owns no listing; the
+// markets live in the game database. Center core thread only.
+#pragma once
+
+#include <cstdint>
+
+class IProcResult;
+class SCPlayer;
+
+class SCPlayerAuction {
+public:
+    // Pending operation kinds, also the kind byte of the world's OpResult.
+    enum SOpKind : uint32_t {
+        kOpNone = 0,
+        kOpSearch = 1,
+        kOpSell = 2,
+        kOpCancel = 3,
+        kOpBuyout = 4,
+        kOpBid = 5,
+        kOpReqSearch = 6,
+        kOpReqAdd = 7,
+        kOpReqFill = 8,
+        kOpReqLock = 9,
+        kOpReqUnlock = 10,
+        kOpReqCancel = 11,
+    };
+
+    void Init(SCPlayer* owner);
+    void Unit() { m_Owner = nullptr; }
+    // The player logs out: every require the role holds locked is released; listing locks
+    // expire in the database.
+    void Offline();
+    void ClearOp();
+
+    uint32_t GetOpKind() const { return m_OpKind; }
+    uint32_t GetOpValue(int i) const { return i >= 0 && i < 4 ? m_Values[i] : 0; }
+
+    // OpResult (kind byte = the pending kind) to that world when the owner is on it now.
+    void SendOpResult(uint32_t worldId, uint8_t result) const;
+    bool SendDecMoney(uint32_t worldId, int32_t amount) const;
+    bool SendDecItem(uint32_t worldId, uint32_t itemId, uint8_t count) const;
+
+    // The procedure calls, each true when queued (never while data writes are limited).
+    bool ReqDBSearch(const uint8_t* msg);
+    bool ReqDBSell(uint32_t worldId, const uint8_t* msg);
+    bool ReqDBLock(uint32_t listingId, int32_t price, int32_t mode);
+    bool ReqDBUnlock(uint32_t listingId);
+    bool ReqDBUnlockAll();
+    bool ReqDBUpdatePrice(uint32_t listingId, int32_t price);
+    bool ReqDBCancel(uint32_t listingId);
+    bool ReqDBReqSearch(const uint8_t* msg);
+    bool ReqDBReqAdd(const uint8_t* msg);
+    bool ReqDBReqLock(const uint8_t* msg);
+    bool ReqDBReqUnlock(uint32_t requireId);
+    bool ReqDBReqUpdate(uint32_t requireId, const uint8_t* record);
+    bool ReqDBReqCancel(uint32_t requireId);
+
+    // The world's requests (module 8), each the whole message; shorter ones are dropped.
+    void ProcessSearch(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessSell(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessBuy(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessCompete(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessMoneyDecRet(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessCancel(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessReqSearch(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessReqAdd(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessReqSell(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessItemDecRet(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessReqLock(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessReqUnlock(uint32_t worldId, const uint8_t* msg, int32_t length);
+    void ProcessReqCancel(uint32_t worldId, const uint8_t* msg, int32_t length);
+
+    // A result of one of the facet's calls, by its context kind.
+    void ProcessDBRet(IProcResult* result);
+
+private:
+    bool Busy() const;
+    void Notice(int32_t index) const;
+    void Begin(uint32_t kind, uint32_t v1, uint32_t v2, uint32_t v3 = 0, uint32_t v4 = 0);
+    void ProcessDBSearchRet(IProcResult* result, bool reqs);
+    void ProcessDBSellRet(IProcResult* result);
+    void ProcessDBLockRet(IProcResult* result);
+    void ProcessDBUpdatePriceRet(IProcResult* result);
+    void ProcessDBCancelRet(IProcResult* result);
+    void ProcessDBReqAddRet(IProcResult* result);
+    void ProcessDBReqLockRet(IProcResult* result);
+    void ProcessDBReqUnlockRet(IProcResult* result);
+    void ProcessDBReqUpdateRet(IProcResult* result);
+    void ProcessDBReqCancelRet(IProcResult* result);
+    // Mails goods the world took back to the player (money and at most one item record) and
+    // logs it; why names the step that failed.
+    void GiveBack(const char* why, int32_t money, const uint8_t* record) const;
+
+    uint32_t m_OpKind = kOpNone;
+    uint32_t m_Values[4] = {};
+    SCPlayer* m_Owner = nullptr;
+    // The amount of the money demand the world has not answered yet, given back when its answer
+    // comes after the operation ended.
+    int32_t m_DemandedMoney = 0;
+    // The item record of a fill between ItemDecRet and the fill's result, for giving it back.
+    uint8_t m_FillRecord[481] = {};
+};

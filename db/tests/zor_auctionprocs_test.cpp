@@ -1,0 +1,157 @@
+// The auction procedures on the private database: a buyout mails the item to the buyer and the
+// price to the seller, a higher bid returns the outbid money, a cancel returns item and bid, a
+// lock keeps a listing for one role until it expires, overdue rows settle by mail, refused
+// listings and requires give back what the world took, and a fill delivers and pays.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "zor_dbfixture.h"
+
+namespace {
+
+class AuctionProcsTest : public SDbTest {
+protected:
+    void SetUp() override {
+        SDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_db.Open("zorath"));
+        // Roles of this process only: the database outlives the tests.
+        m_tag = "auc" + std::to_string(getpid());
+        Clean();
+    }
+    void TearDown() override {
+        if (!m_tag.empty()) Clean();
+        SDbTest::TearDown();
+    }
+    void Clean() {
+        m_db.Exec("DELETE FROM mail WHERE receiver LIKE '" + m_tag + "%'");
+        m_db.Exec("DELETE FROM auction_sale WHERE seller_uuid LIKE '" + m_tag + "%'");
+        m_db.Exec("DELETE FROM auction_require WHERE buyer_uuid LIKE '" + m_tag + "%'");
+    }
+    std::string R(const std::string& who) { return "'" + m_tag + who + "'"; }
+    std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
+    std::string Call(const std::string& call) {
+        m_db.Query("CALL " + call);
+        return Result();
+    }
+    std::string List(int hours = 2, int start = 10, int buyout = 100) {
+        return Call("NewAuction(" + R("s") + ", " + R("s") + ", 'Sword', 'item', " + std::to_string(hours) + ", " +
+                    std::to_string(start) + ", " + std::to_string(buyout) + ", 1, 5, 1, 2, 3, 4, 0, REPEAT('x', 481), 1, 0, 7)");
+    }
+    // The mails of the test's roles: "<role suffix>:<title>:<money>:<attachment bytes>", oldest first.
+    std::vector<std::string> Mails() {
+        std::vector<std::string> out;
+        for (const auto& row : m_db.Query("SELECT SUBSTRING(receiver, " + std::to_string(m_tag.size() + 1) +
+                                          "), title, money, LENGTH(attach) FROM mail WHERE receiver LIKE '" + m_tag +
+                                          "%' ORDER BY id"))
+            out.push_back(row[0] + ":" + row[1] + ":" + row[2] + ":" + row[3]);
+        m_db.Exec("DELETE FROM mail WHERE receiver LIKE '" + m_tag + "%'");
+        return out;
+    }
+
+    zortest::SPlainConnection m_db;
+    std::string m_tag;
+};
+
+TEST_F(AuctionProcsTest, ABuyoutDeliversAndPays) {
+    const std::string id = List();
+    ASSERT_NE(id, "0");
+    EXPECT_EQ(Call("LockAuction(" + id + ", 99, 1, " + R("b") + ")"), "0") << "below the buyout";
+    EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("s") + ")"), "0") << "the seller's own";
+    EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("b") + ")"), "1");
+    EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("c") + ")"), "0") << "locked by another role";
+    auto rows = m_db.Query("CALL BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 100)");
+    EXPECT_EQ(Result(), "1");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{m_tag + "s", ""}));
+    EXPECT_EQ(Mails(), (std::vector<std::string>{"b:Auction bought:0:481", "s:Auction sold:100:0"}));
+    EXPECT_EQ(Call("LockAuction(" + id + ", 100, 1, " + R("c") + ")"), "0") << "sold";
+}
+
+TEST_F(AuctionProcsTest, BidsReturnTheOutbidMoneyAndACancelReturnsEverything) {
+    const std::string id = List();
+    EXPECT_EQ(Call("LockAuction(" + id + ", 5, 0, " + R("b") + ")"), "0") << "below the start price";
+    EXPECT_EQ(Call("LockAuction(" + id + ", 100, 0, " + R("b") + ")"), "0") << "a bid at the buyout";
+    EXPECT_EQ(Call("LockAuction(" + id + ", 50, 0, " + R("b") + ")"), "1");
+    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 40)"), "0") << "not the locked price";
+    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 50)"), "1");
+    EXPECT_EQ(Call("LockAuction(" + id + ", 50, 0, " + R("c") + ")"), "0") << "not above the bid";
+    EXPECT_EQ(Call("LockAuction(" + id + ", 60, 0, " + R("c") + ")"), "1");
+    auto rows = m_db.Query("CALL BidAuction(" + id + ", " + R("c") + ", " + R("c") + ", 60)");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], m_tag + "b") << "the outbid role";
+    EXPECT_EQ(Mails(), std::vector<std::string>{"b:Auction outbid:50:0"});
+    EXPECT_EQ(Call("CancelAuction(" + id + ", " + R("s") + ")"), "0") << "not locked for the cancel";
+    EXPECT_EQ(Call("LockAuction(" + id + ", 0, 2, " + R("s") + ")"), "1");
+    EXPECT_EQ(Call("CancelAuction(" + id + ", " + R("s") + ")"), "1");
+    EXPECT_EQ(Mails(), (std::vector<std::string>{"s:Auction cancelled:0:481", "c:Auction outbid:60:0"}));
+}
+
+TEST_F(AuctionProcsTest, LocksExpireAndOverdueListingsSettle) {
+    const std::string id = List();
+    EXPECT_EQ(Call("LockAuction(" + id + ", 50, 0, " + R("b") + ")"), "1");
+    ASSERT_TRUE(m_db.Exec("UPDATE auction_sale SET lock_until = UNIX_TIMESTAMP() - 1 WHERE id = " + id));
+    EXPECT_EQ(Call("LockAuction(" + id + ", 60, 0, " + R("c") + ")"), "1") << "an expired lock is free";
+    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("b") + ", " + R("b") + ", 50)"), "0") << "the lock was lost";
+    EXPECT_EQ(Call("BidAuction(" + id + ", " + R("c") + ", " + R("c") + ", 60)"), "1");
+    const std::string lone = List();
+    ASSERT_TRUE(m_db.Exec("UPDATE auction_sale SET expires_at = UNIX_TIMESTAMP() - 1 WHERE id IN (" + id + ", " +
+                          lone + ")"));
+    m_db.Query("CALL SearchAuction(" + R("") + ", -1, -1, 511, NULL, NULL, -1, -1, -1, -1, 0, 0, 0, 7, 0, 2, 1)");
+    EXPECT_EQ(Mails(), (std::vector<std::string>{"c:Auction won:0:481", "s:Auction returned:0:481",
+                                                 "s:Auction sold:60:0"}));
+}
+
+TEST_F(AuctionProcsTest, SearchesFilterSortAndCount) {
+    List(2, 10, 100);
+    List(1, 20, 90);
+    List(3, 30, 80);
+    auto rows = m_db.Query("CALL SearchAuction('Swo', -1, -1, 511, " + R("s") +
+                           ", NULL, -1, -1, -1, -1, 0, 0, 0, 2, 0, 4, 1)");
+    EXPECT_EQ(Result(), "3");
+    ASSERT_EQ(rows.size(), 2u) << "a page of two";
+    EXPECT_EQ(rows[0][3], "80") << "by buyout, rising";
+    EXPECT_EQ(rows[0][5].size(), 481u);
+    rows = m_db.Query("CALL SearchAuction(NULL, -1, -1, 7, " + R("s") + ", NULL, -1, -1, -1, -1, 0, 0, 0, 7, 0, 4, 1)");
+    EXPECT_EQ(Result(), "0") << "another genre";
+}
+
+TEST_F(AuctionProcsTest, RefusedListingsAndRequiresGiveBack) {
+    EXPECT_EQ(List(0), "0") << "no duration";
+    EXPECT_EQ(Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)"),
+              "0")
+        << "no count";
+    EXPECT_EQ(Mails(), (std::vector<std::string>{"s:Auction refused:7:481", "b:Require refused:3:0"}));
+}
+
+TEST_F(AuctionProcsTest, ARequireIsFilledAndCancelled) {
+    const std::string id =
+        Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 5, 2, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)");
+    ASSERT_NE(id, "0");
+    const std::string lock = "LockRequire(" + id + ", 2, %c, 0, 0, 1, 2, 3, 4, 0, '', " + R("s") + ")";
+    auto colour = [&](char c) {
+        std::string s = lock;
+        s.replace(s.find("%c"), 2, 1, c);
+        return s;
+    };
+    EXPECT_EQ(Call(colour('1')), "0") << "below the minimum colour";
+    EXPECT_EQ(Call("LockRequire(" + id + ", 6, 2, 0, 0, 1, 2, 3, 4, 0, '', " + R("s") + ")"), "0") << "too many";
+    EXPECT_EQ(Call("LockRequire(" + id + ", 2, 2, 0, 0, 1, 2, 9, 4, 0, '', " + R("s") + ")"), "0") << "template";
+    EXPECT_EQ(Call(colour('2')), "1");
+    EXPECT_EQ(Call("CancelRequire(" + id + ", " + R("b") + ")"), "0") << "locked by the seller";
+    EXPECT_EQ(Call("FillRequire(" + id + ", " + R("s") + ", " + R("s") + ", REPEAT('h', 481), 3)"), "0")
+        << "not the locked count";
+    auto rows = m_db.Query("CALL FillRequire(" + id + ", " + R("s") + ", " + R("s") + ", REPEAT('h', 481), 2)");
+    EXPECT_EQ(Result(), "1");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], m_tag + "b");
+    EXPECT_EQ(Mails(), (std::vector<std::string>{"b:Require filled:0:481", "s:Require sold:20:0"}));
+    EXPECT_EQ(Call(colour('2')), "1");
+    EXPECT_EQ(Call("UnlockRequire(0, " + R("s") + ")"), "1") << "every lock of the role";
+    EXPECT_EQ(Call("CancelRequire(" + id + ", " + R("b") + ")"), "1");
+    EXPECT_EQ(Mails(), std::vector<std::string>{"b:Require cancelled:33:0"});
+}
+
+}  // namespace
