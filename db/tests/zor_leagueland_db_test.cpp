@@ -16,7 +16,6 @@
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
 #include "server/zor_worldmodulemgr.h"
-#include "tests/support/zor_testfile.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -26,8 +25,6 @@ using namespace leaguetest;
 class LeagueLandDbTest : public LeagueWorld {
 protected:
     void SetUp() override {
-        // The house (659) and the land marker (661) as copies of the sample's elder.
-        ASSERT_TRUE(zortest::GrowIdTable("./settings/npc/npctemplate.txt", "14", 661));
         LeagueWorld::SetUp();
         if (HasFatalFailure()) return;
         if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;
