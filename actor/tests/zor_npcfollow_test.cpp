@@ -18,7 +18,7 @@ class NpcFollowTest : public NpcSetWorld {
 protected:
     NpcFollowTest() {
         const std::string path = "./settings/npc/npctemplate.txt";
-        std::string text = zortest::ReadFile(path);
+        const std::string text = zortest::ReadFile(path);
         auto line = [&](uint32_t id) {
             size_t at = 0;
             for (uint32_t i = 0; i < id + 1; ++i) at = text.find("\r\n", at) + 2;
@@ -33,9 +33,8 @@ protected:
         };
         const std::vector<std::string> wolf = line(kWolf);
         const std::vector<std::string> smith = line(kSmith);
-        text += row(wolf, kSummoner, kNpcTaSummonCount, "2");
-        text += row(smith, kTalker, kNpcTaDlgStyle, "16");
-        EXPECT_TRUE(zortest::WriteFile(path, text));
+        EXPECT_TRUE(zortest::PutIdRow(path, kSummoner, row(wolf, kSummoner, kNpcTaSummonCount, "2")));
+        EXPECT_TRUE(zortest::PutIdRow(path, kTalker, row(smith, kTalker, kNpcTaDlgStyle, "16")));
     }
     void SetUp() override {
         NpcSetWorld::SetUp();

@@ -1,5 +1,5 @@
 // Test fixture of the actor set tests: the status world (script state, status pool and
-// module) with two more templates appended to the copied template table before it loads,
+// module) with two more templates put into the copied template table before it loads,
 // the math tables, the "NpcEnv" preload script and the world's actor set initialised. Actors
 // placed with Spawn are the set's and are destroyed with it.
 #pragma once
@@ -23,7 +23,7 @@ enum : uint32_t {
 
 class NpcSetWorld : public statustest::StatusWorld {
 protected:
-    NpcSetWorld() { AppendTemplates(); }
+    NpcSetWorld() { PutTemplates(); }
 
     void SetUp() override {
         StatusWorld::SetUp();
@@ -49,10 +49,10 @@ protected:
     SNpcSet* m_Set = nullptr;
 
 private:
-    // Rows 15 and 16, after the sample's: copies of the wolf row with the columns the tests change.
-    static void AppendTemplates() {
+    // Rows 15 and 16: copies of the wolf row with the columns the tests change.
+    static void PutTemplates() {
         const std::string path = "./settings/npc/npctemplate.txt";
-        std::string text = zortest::ReadFile(path);
+        const std::string text = zortest::ReadFile(path);
         std::vector<std::string> lines;
         size_t at = 0;
         while (at < text.size()) {
@@ -72,24 +72,25 @@ private:
             return out + "\r\n";
         };
         const int drop = kNpcTaDropStrategy;  // difficulty -1, strategy 0
-        text += row(kGuard, "Guard",
-                    {{kNpcTaCanSave, "1"},
-                     {kNpcTaMinistunRecType, "1"},
-                     {kNpcTaMinistunRecParam, "3"},
-                     {drop + kDropRollLow, "0"},
-                     {drop + kDropRollHigh, "10000"},
-                     {drop + kDropMoneyRule, "4"},
-                     {drop + kDropItemRule, "7"},
-                     {drop + kDropMoneyMin, "1"},
-                     {drop + kDropMoneyMax, "9"},
-                     {drop + kDropItemMin, "2"},
-                     {drop + kDropItemMax, "2"},
-                     {drop + kDropMoney2Rule, "5"}});
-        text += row(kSentry, "Sentry",
-                    {{kNpcTaMinistunRecType, "2"},
-                     {kNpcTaPhyMinistunRecovery, "100"},
-                     {kNpcTaMagMinistunRecovery, "50"}});
-        ASSERT_TRUE(zortest::WriteFile(path, text));
+        ASSERT_TRUE(zortest::PutIdRow(path, kGuard,
+                                      row(kGuard, "Guard",
+                                          {{kNpcTaCanSave, "1"},
+                                           {kNpcTaMinistunRecType, "1"},
+                                           {kNpcTaMinistunRecParam, "3"},
+                                           {drop + kDropRollLow, "0"},
+                                           {drop + kDropRollHigh, "10000"},
+                                           {drop + kDropMoneyRule, "4"},
+                                           {drop + kDropItemRule, "7"},
+                                           {drop + kDropMoneyMin, "1"},
+                                           {drop + kDropMoneyMax, "9"},
+                                           {drop + kDropItemMin, "2"},
+                                           {drop + kDropItemMax, "2"},
+                                           {drop + kDropMoney2Rule, "5"}})));
+        ASSERT_TRUE(zortest::PutIdRow(path, kSentry,
+                                      row(kSentry, "Sentry",
+                                          {{kNpcTaMinistunRecType, "2"},
+                                           {kNpcTaPhyMinistunRecovery, "100"},
+                                           {kNpcTaMagMinistunRecovery, "50"}})));
     }
     static std::vector<std::string> Split(const std::string& line) {
         std::vector<std::string> cells;

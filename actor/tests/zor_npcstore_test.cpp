@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "actor/tests/zor_actorworld.h"
+#include "actor/zor_npctemplateset.h"
 
 namespace {
 
@@ -159,7 +160,8 @@ TEST_F(NpcStoreTest, CreationFromATemplate) {
         uint32_t templateId;
         int32_t level;
     };
-    for (const BadCase& c : {BadCase{0, 1}, BadCase{15, 1}, BadCase{11, 256}}) {
+    const uint32_t pastEnd = uint32_t(SGetNpcTemplateSet()->GetRowNum()) + 1;
+    for (const BadCase& c : {BadCase{0, 1}, BadCase{pastEnd, 1}, BadCase{11, 256}}) {
         EXPECT_EQ(Make(c.templateId, c.level), nullptr) << c.templateId << " " << c.level;
     }
     SNpc* wolf = Make(11, 10);

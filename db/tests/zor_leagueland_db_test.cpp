@@ -17,7 +17,6 @@
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
 #include "server/zor_worldmodulemgr.h"
-#include "tests/support/zor_testfile.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -27,9 +26,6 @@ using namespace leaguetest;
 class LeagueLandDbTest : public LeagueWorld {
 protected:
     void SetUp() override {
-        // The house (659, saved) and the land marker (661) as copies of the sample's elder.
-        ASSERT_TRUE(zortest::GrowIdTable("./settings/npc/npctemplate.txt", "14", 661));
-        ASSERT_TRUE(zortest::SetTabCells("./settings/npc/npctemplate.txt", "659", {{"npcta_cansave", "1"}}));
         LeagueWorld::SetUp();
         if (HasFatalFailure()) return;
         if (!zortest::UseDb()) GTEST_SKIP() << zortest::kNoDb;

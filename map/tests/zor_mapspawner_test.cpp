@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kTemplate = 3;
 constexpr uint32_t kWolf = 11;       // revive frames 1000 ms: a delay of 1 s
 constexpr uint32_t kEmber = 3;       // a missile exchanged for 1 (weight 30) or 2 (70), 50 left over
-constexpr uint32_t kBanner = 15;     // a scene object the test adds after the sample's 14
+constexpr uint32_t kBanner = 15;     // a scene object the test puts into its copy
 constexpr uint32_t kStart = 500000;  // the clock of the tests
 
 enum Record : int32_t { kPack, kLow, kLvOne, kOnce, kStyled, kGhost, kRain, kPack2, kScene };
@@ -103,7 +103,7 @@ protected:
         wolf.replace(0, 2, std::to_string(kBanner));
         const size_t type = wolf.find('\t', wolf.find('\t', wolf.find('\t') + 1) + 1) + 1;
         wolf.replace(type, wolf.find('\t', type) - type, "4");
-        zortest::WriteFile(npcs, text + wolf);
+        ASSERT_TRUE(zortest::PutIdRow(npcs, kBanner, wolf));
         ActorWorld::SetUp();
         if (HasFatalFailure()) return;
         m_SavedTime = g_SysTime;

@@ -1,6 +1,7 @@
 // The marriage of two loaded players, engaged and in a team of two, as their clients ask through
 // the gate: the request costs, the wedding-type choice, the wedding's start (the bodies' distance,
-// money only or the item bill with the discount) and the divorce request with its status and mail.
+// money only or the item bill with the discount), a guest's gift (two items at most, nothing taken
+// from a bad send) and the divorce request with its status and mail.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,17 +10,19 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "actor/zor_npcstatuslist.h"
+#include "item/zor_item.h"
+#include "itemlist/zor_playeritemlist.h"
 #include "player/zor_wplayeribagent.h"
 #include "player/zor_wplayersvruistate.h"
 #include "server/zor_centershrdata.h"
 #include "social/tests/zor_socialworld.h"
-#include "tests/support/zor_testfile.h"
 #include "social/zor_playermarriagecooper.h"
 #include "social/zor_playermarriager.h"
 #include "social/zor_worldteamagentmgr.h"
 #include "social/zor_wplayerfriendagent.h"
 #include "social/zor_wteamregistry.h"
 #include "task/zor_playertask.h"
+#include "task/zor_wplayerdialogue.h"
 
 namespace {
 
@@ -29,7 +32,6 @@ constexpr uint32_t kTeam = 5;
 class MarriageTest : public socialtest::SocialWorld {
 protected:
     void SetUp() override {
-        AddDivorceStatus();
         SocialWorld::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_EQ(SGetPlayerSet()->Create(kBrideId, "bride", &m_BrideLink, "uuid2", &m_BrideShr), 1);
@@ -41,7 +43,8 @@ protected:
         std::vector<std::string> row = playertest::BaseRow();
         row[2] = "bride";
         AnswerBride(kDBBaseData, {row});
-        for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl}) AnswerBride(part);
+        for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse, kDBTreasureBowl})
+            AnswerBride(part);
         m_Bride->CMapReady();
         ASSERT_NE(m_Bride->GetNpc(), nullptr);
         m_Me->GetNpc()->SetUnaryAttr(npc_unary_sex, 0);
@@ -60,7 +63,8 @@ protected:
         m_Npc = g_NpcStore.GetNpc(SGetNpcSet()->Create(11, 1, -1, 0, 0, 0));
         ASSERT_NE(m_Npc, nullptr);
         const SLogicVectorBase at = m_Me->GetNpc()->GetPos();
-        ASSERT_TRUE(SGetNpcSet()->Add(m_Npc->GetIndex(), m_Me->GetNpc()->GetMapIdx(), {at.x + 400, at.y, at.z}));
+        ASSERT_TRUE(
+            SGetNpcSet()->Add(m_Npc->GetIndex(), m_Me->GetNpc()->GetMapIdx(), {at.x + 400, at.y, at.z}));
         ToClient(m_Bride, &m_BrideLink);
         ToClient(m_Me);
         ToCenter();
@@ -73,11 +77,6 @@ protected:
             if (p != nullptr) p->GetTeamAgent().UnRegInWorld();
         if (SWorldTeamAgentMgr* teams = SGetWorldTeamAgentMgr()) teams->DtyReg(kTeam);
         SocialWorld::TearDown();
-    }
-    // The copy's divorce request status (4304) is a copy of the sample's status 41. Called
-    // before SetUp loads the tables.
-    static void AddDivorceStatus() {
-        ASSERT_TRUE(zortest::GrowIdTable("./settings/skill/status.txt", "41", SPlayerMarriager::kDivorceStatus));
     }
     void AnswerBride(uint8_t part, std::vector<std::vector<std::string>> rows = {}) {
         playertest::SFakeResult result;
@@ -165,7 +164,8 @@ TEST_F(MarriageTest, TheDiscountCutsTheItemBill) {
     Gate("ReqStartWedding", {1});
     EXPECT_EQ(m_Me->GetIBAgent().GetOpKind(), uint32_t(kIBOpWedding));
     bool paid = false;
-    for (const std::string& call : m_Proc.calls) paid |= call.rfind("IBPay(", 0) == 0 && call.find(",800,") != std::string::npos;
+    for (const std::string& call : m_Proc.calls)
+        paid |= call.rfind("IBPay(", 0) == 0 && call.find(",800,") != std::string::npos;
     EXPECT_TRUE(paid) << "discount 80 on 1000 charges 800";
 }
 
@@ -183,6 +183,58 @@ TEST_F(MarriageTest, ADivorceRequestMarksTheBodyAndMailsThePartner) {
     m_Shr.ChgCenterShrIData(player_shrc_marriage, 5);
     Gate("ReqCancelDivorce");
     EXPECT_TRUE(Has(CenterCalls(), "CFrdMgr:ChgDivorceTime")) << "state 5: this player asked";
+}
+
+// A guest at the officiant, whose AI holds the couple's names (the bride's first), with three
+// swords and money, the gift window open.
+class WeddingGiftTest : public MarriageTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(g_Items.Create(int32_t(sizeof(SItem)), 64));
+        MarriageTest::SetUp();
+        if (HasFatalFailure()) return;
+        m_Npc->GetAICtrl().SetAIStrData(0, "bride");
+        m_Npc->GetAICtrl().SetAIStrData(1, "role");
+        ASSERT_TRUE(m_Me->Earn(1000, -1, 0, 1));
+        for (int i = 0; i < 3; ++i) ASSERT_TRUE(m_Me->TaskAddItem(0, 12, 1, 1, 1, 0, 0, 0, -1));
+        for (const auto& [id, item] : m_Me->GetItemList().GetItems()) m_Swords.push_back(id);
+        ASSERT_EQ(m_Swords.size(), 3u);
+        m_Me->GetDialogue().RegDialogueNpc(m_Npc->GetIndex());
+        ASSERT_EQ(m_Me->GetMarriager().OpenWeddingGiftChoice(), 1);
+        CenterCalls();
+    }
+    void TearDown() override {
+        MarriageTest::TearDown();
+        SReleaseItemPool();
+    }
+    int32_t Money() { return m_Me->GetItemList().GetItemboxMoney(); }
+    size_t Held() { return m_Me->GetItemList().GetItems().size(); }
+
+    std::vector<uint32_t> m_Swords;
+};
+
+TEST_F(WeddingGiftTest, TwoItemsAtMostAndABadSendTakesNothing) {
+    for (uint32_t id : m_Swords) ASSERT_TRUE(Gate("PushWedGift", {int(id)}));
+    EXPECT_EQ(m_Me->GetMarriager().GetGiftItems(), (std::vector<uint32_t>{m_Swords[0], m_Swords[1]}))
+        << "a third gift is ignored";
+    Gate("RspSendGift", {100}, std::string(512, 'x').c_str());
+    EXPECT_TRUE(CenterCalls().empty()) << "a 512-byte text";
+    // The second sword leaves the bag before the gift goes: both stay, nothing is sent.
+    ASSERT_TRUE(m_Me->GetItemList().Remove(m_Swords[1], 0));
+    Gate("RspSendGift", {100}, "joy");
+    EXPECT_TRUE(CenterCalls().empty());
+    EXPECT_EQ(Money(), 1000);
+    EXPECT_NE(m_Me->GetItemList().SearchID(m_Swords[0]), nullptr);
+    EXPECT_EQ(m_Me->GetMarriager().GetGiftItems().size(), 2u) << "the list is kept";
+
+    Gate("PopWedGift", {int(m_Swords[1])});
+    Gate("PushWedGift", {int(m_Swords[2])});
+    Gate("RspSendGift", {100}, "joy");
+    EXPECT_TRUE(Has(CenterCalls(), "bride")) << "the mail to the name the counter picks";
+    EXPECT_EQ(Money(), 900);
+    EXPECT_EQ(m_Me->GetItemList().SearchID(m_Swords[0]), nullptr);
+    EXPECT_EQ(m_Me->GetItemList().SearchID(m_Swords[2]), nullptr);
+    EXPECT_TRUE(m_Me->GetMarriager().GetGiftItems().empty());
 }
 
 }  // namespace

@@ -1,15 +1,22 @@
 // The house of a player as its load answers and its level-ups reach it: the best-ranked record is
 // kept and the others deleted, a failed load makes no second house, a level-up at the house level
-// saves a new house record, and the item-bill price of clearing a raise's cooldown.
+// saves a new house record, and the item-bill price of clearing a raise's cooldown. The house
+// actor in the owner's sight takes the client's raises and renames.
+#include "social/zor_playerhouse.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
+#include "actor/zor_npcset.h"
+#include "actor/zor_npcstatuslist.h"
 #include "player/tests/zor_loadedplayer.h"
 #include "player/zor_playerexp.h"
 #include "player/zor_wplayerdbmgr.h"
-#include "social/zor_playerhouse.h"
+#include "social/tests/zor_socialworld.h"
+#include "task/zor_playertask.h"
 
 namespace {
 
@@ -82,13 +89,66 @@ TEST_F(PlayerHouseTest, ALevelUpAtTheHouseLevelSavesANewHouse) {
     ASSERT_EQ(saves.size(), 1u);
     const std::string id = player->GetHouse().GetHouseId();
     ASSERT_FALSE(id.empty());
-    EXPECT_EQ(saves[0].rfind("SaveNpc('" + id + "','uuid','role',659,0,0,1,NULL,NULL,4294967295,", 0), 0u) << ::testing::PrintToString(saves[0]);
+    EXPECT_EQ(saves[0].rfind("SaveNpc('" + id + "','uuid','role',659,0,0,1,NULL,NULL,4294967295,", 0), 0u)
+        << ::testing::PrintToString(saves[0]);
     const size_t at = saves[0].rfind(",'") + 2;
     const std::string block = saves[0].substr(at, saves[0].size() - at - 2);
     const std::string want = std::string("\x01\x00", 2) + std::string("\x01\x00\x00\x00", 4) +
                              std::string("\x01\x00\x00\x00", 4) + std::string("\x01\x00\x00\x00", 4) +
                              std::string("\xFF\xFF\xFF\xFF", 4) + std::string(16, '\0');
     EXPECT_EQ(block, want) << "the 34-byte value block of a new house";
+}
+
+// A player who gained his house at a level-up, its actor put beside him on his map (so that it
+// comes into his sight and is linked).
+class HouseActorTest : public socialtest::SocialWorld {
+protected:
+    static constexpr uint32_t kContributeTaskVal = 24;
+    static constexpr int kSociety = 11;
+
+    void SetUp() override {
+        SocialWorld::SetUp();
+        if (HasFatalFailure()) return;
+        m_Me->GetExp().LevelUp(0);
+        SPlayerHouse& house = m_Me->GetHouse();
+        ASSERT_EQ(house.HasHouse(), 1);
+        m_House = g_NpcStore.GetNpc(SGetNpcSet()->Create(SPlayerHouse::kHouseTemplateId, 1, -1, 0, 0, 0));
+        ASSERT_NE(m_House, nullptr);
+        m_House->SetUUID(house.GetHouseId());
+        const SLogicVectorBase at = m_Me->GetNpc()->GetPos();
+        ASSERT_TRUE(
+            SGetNpcSet()->Add(m_House->GetIndex(), m_Me->GetNpc()->GetMapIdx(), {at.x + 200, at.y, at.z}));
+        ASSERT_EQ(house.GetHouseNpc(), m_House) << "linked when it came into sight";
+        ToClient(m_Me);
+    }
+
+    SNpc* m_House = nullptr;
+};
+
+TEST_F(HouseActorTest, ARaiseOnePointShortOfItsContributionIsRefused) {
+    const int32_t cost = m_Me->GetHouse().GetUpLvCostContribute(0);
+    ASSERT_GT(cost, 0);
+    m_Me->GetTask().ChgTaskVal(kContributeTaskVal, uint32_t(cost - 1));
+    ASSERT_TRUE(Gate("ReqHouseLvUp", {0}));
+    EXPECT_EQ(Codes(kSociety), std::vector<int>{46});
+    EXPECT_EQ(m_House->GetStatusList().FindStatusByTpltID(SPlayerHouse::kCoolDownStatus), nullptr);
+    EXPECT_EQ(m_Me->GetTask().GetTaskVal(kContributeTaskVal), uint32_t(cost - 1));
+}
+
+TEST_F(HouseActorTest, ASecondRenameWithin200MsIsRefused) {
+    socialtest::g_Ms += 200;
+    std::vector<std::string> calls;
+    ASSERT_TRUE(Gate("ReqChgHouseName", {}, "Rose Cottage"));
+    EXPECT_TRUE(Codes(kSociety, "OnChgHNSuc", &calls).empty());
+    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_STREQ(m_House->GetName(), "Rose Cottage");
+    socialtest::g_Ms += 199;
+    ASSERT_TRUE(Gate("ReqChgHouseSign", {}, "Welcome"));
+    EXPECT_EQ(Codes(kSociety), std::vector<int>{2});
+    EXPECT_STRNE(m_House->GetDescribe(), "Welcome");
+    socialtest::g_Ms += 1;
+    ASSERT_TRUE(Gate("ReqChgHouseSign", {}, "Welcome"));
+    EXPECT_STREQ(m_House->GetDescribe(), "Welcome");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ using e2e::Query;
 
 // Monsters of the sample that drop one item each: an Iron Sword (0,12,1,1), a Red Potion
 // (1,1,1,1, stacks 20).
-constexpr int kSwordDropper = 15, kPotionDropper = 16;  // after the sample's 14 templates
+constexpr int kSwordDropper = 15, kPotionDropper = 16;  // rows the test fills in its copy
 constexpr uint8_t kObjItem = 1;
 
 // Test-only gate functions in the server's copy of the sample besides the kill gate: swords
@@ -55,7 +55,7 @@ protected:
         zortest::WriteFile(run.Path("settings/item/drop/dropitem3.txt"), head + "0,12,1,1\t-1\t10000\r\n");
         zortest::WriteFile(run.Path("settings/item/drop/dropitem4.txt"), head + "1,1,1,1\t-1\t10000\r\n");
         const std::string table = run.Path("settings/npc/npctemplate.txt");
-        std::string text = zortest::ReadFile(table);
+        const std::string text = zortest::ReadFile(table);
         const std::vector<std::string> header = Cells(text.substr(0, text.find("\r\n")));
         const size_t wolfAt = text.find("\r\n11\t") + 2;
         const std::vector<std::string> wolf = Cells(text.substr(wolfAt, text.find("\r\n", wolfAt) - wolfAt));
@@ -73,10 +73,10 @@ protected:
             set("npcta_drop_strategy_0_0_3", std::to_string(rule));
             set("npcta_drop_strategy_0_0_6", "1");
             set("npcta_drop_strategy_0_0_7", "1");
-            for (size_t i = 0; i < row.size(); ++i) text += (i == 0 ? "" : "\t") + row[i];
-            text += "\r\n";
+            std::string line;
+            for (size_t i = 0; i < row.size(); ++i) line += (i == 0 ? "" : "\t") + row[i];
+            ASSERT_TRUE(zortest::PutIdRow(table, unsigned(id), line + "\r\n"));
         }
-        ASSERT_TRUE(zortest::WriteFile(table, text));
     }
     static std::vector<std::string> Cells(const std::string& line) {
         std::vector<std::string> cells(1);

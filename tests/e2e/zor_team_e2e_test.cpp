@@ -274,7 +274,7 @@ protected:
         ASSERT_TRUE(zortest::WriteFile(drops + "dropmoney3.txt",
                                        money.substr(0, rows) + "-1\t10000\t100\t0\t100\t100\t0\t100\r\n"));
         const std::string npcs = run.Path("settings/npc/npctemplate.txt");
-        ASSERT_TRUE(zortest::GrowIdTable(npcs, "11", kMiser));
+        for (int id : {kBandit, kMiser}) ASSERT_TRUE(zortest::GrowIdTable(npcs, "11", unsigned(id)));
         // Strategy 0 outside instances: one roll of item rule 5 or of money rule 3.
         ASSERT_TRUE(zortest::SetTabCells(npcs, std::to_string(kBandit),
                                          {{"npcta_name", "Bandit"},

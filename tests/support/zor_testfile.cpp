@@ -83,15 +83,29 @@ namespace {
 // The start of each line of a text, and its end.
 std::vector<size_t> LineStarts(const std::string& text) {
     std::vector<size_t> starts{0};
-    for (size_t at = text.find('\n'); at != std::string::npos && at + 1 < text.size(); at = text.find('\n', at + 1))
+    for (size_t at = text.find('\n'); at != std::string::npos && at + 1 < text.size();
+         at = text.find('\n', at + 1))
         starts.push_back(at + 1);
     return starts;
+}
+
+// The text of an id table whose row `last` is last + tail (tail: the cells after the id with
+// the line end), grown with such rows up to it.
+std::string PutIdRowText(std::string text, unsigned last, const std::string& tail) {
+    if (!text.empty() && text.back() != '\n') text += "\n";
+    const std::vector<size_t> starts = LineStarts(text);
+    if (starts.size() > last + 1) {
+        const size_t at = starts[last + 1], next = last + 2 < starts.size() ? starts[last + 2] : text.size();
+        text.replace(at, next - at, std::to_string(last) + tail);
+    }
+    for (size_t id = starts.size() - 1; id <= last; ++id) text += std::to_string(id) + tail;
+    return text;
 }
 
 }  // namespace
 
 bool GrowIdTable(const std::string& path, const std::string& model, unsigned last) {
-    std::string text = ReadFile(path);
+    const std::string text = ReadFile(path);
     const std::string key = "\n" + model + "\t";
     const size_t row = text.find(key, text.find('\n', text.find('\n') + 1));
     if (row == std::string::npos) {
@@ -100,15 +114,18 @@ bool GrowIdTable(const std::string& path, const std::string& model, unsigned las
     }
     const size_t cells = row + 1 + model.size();
     const size_t end = text.find('\n', cells);
-    const std::string tail = end == std::string::npos ? text.substr(cells) + "\n" : text.substr(cells, end + 1 - cells);
-    if (!text.empty() && text.back() != '\n') text += "\n";
-    const std::vector<size_t> starts = LineStarts(text);
-    if (starts.size() > last + 1) {
-        const size_t at = starts[last + 1], next = last + 2 < starts.size() ? starts[last + 2] : text.size();
-        text.replace(at, next - at, std::to_string(last) + tail);
+    const std::string tail =
+        end == std::string::npos ? text.substr(cells) + "\n" : text.substr(cells, end + 1 - cells);
+    return WriteFile(path, PutIdRowText(text, last, tail));
+}
+
+bool PutIdRow(const std::string& path, unsigned id, const std::string& line) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos || line.empty() || line.back() != '\n') {
+        ADD_FAILURE() << "not a table row: " << line;
+        return false;
     }
-    for (size_t id = starts.size() - 1; id <= last; ++id) text += std::to_string(id) + tail;
-    return WriteFile(path, text);
+    return WriteFile(path, PutIdRowText(ReadFile(path), id, line.substr(tab)));
 }
 
 bool CutIdTable(const std::string& path, unsigned last) {

@@ -37,6 +37,11 @@ bool SetTabCells(const std::string& path, const std::string& key,
 // false (and a test failure) without that row.
 bool GrowIdTable(const std::string& path, const std::string& model, unsigned last);
 
+// Makes the row of id `id` in such a table the given line (its cells with the line end; the
+// first cell is replaced by the id), growing the table with copies of it up to it; false (and a
+// test failure) for a line without cells.
+bool PutIdRow(const std::string& path, unsigned id, const std::string& line);
+
 // Cuts such a table after the row of id `last`, so that later ids are unknown.
 bool CutIdTable(const std::string& path, unsigned last);
 
