@@ -507,5 +507,6 @@ void SPlayerLeague::RspSrhAppLeader(int32_t start) {
 void SPlayerLeague::RspSrhLandApplyPly(int32_t area, int32_t land) {
     SPlayer* player = Valid();
     if (player == nullptr || !ChkUsable(kCodeNoLeague)) return;
-    SCallCenterRpc("CLeagueMgr:RspSrhLandAppPly", player->GetID(), m_League->GetUUIDString(), area, land);
+    // The center's request takes the land before its area.
+    SCallCenterRpc("CLeagueMgr:RspSrhLandAppPly", player->GetID(), m_League->GetUUIDString(), land, area);
 }

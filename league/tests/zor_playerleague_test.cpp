@@ -211,7 +211,7 @@ TEST_F(PlayerLeagueTest, RequestsRefuseInOrderAndSendOneCall) {
          Rpc("CLeagueMgr:RspSrhMem", c, "Lions", uint32_t(0), uint32_t(1), 9, -1, -1, -1)},
         {0, "RspSrhCourse(3)", {}, Rpc("CLeagueMgr:RspSrhCourse", a, key.c_str(), 9, 3)},
         {1, "RspSrhAppIn(0, 0, 0)", {31}, ""},
-        {0, "RspSrhLandApplyPly(1, 7)", {}, Rpc("CLeagueMgr:RspSrhLandAppPly", a, key.c_str(), 1, 7)},
+        {0, "RspSrhLandApplyPly(1, 7)", {}, Rpc("CLeagueMgr:RspSrhLandAppPly", a, key.c_str(), 7, 1)},
         {0, "RspApplyLand(2, 5)", {46}, ""},
         {2, "RspStoreGold(20000)", {45}, ""},
         {0, "RspStoreGold(9999)", {60}, ""},
