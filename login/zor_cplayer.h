@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "center/zor_cplayerbattlerace.h"
 #include "center/zor_cplayerrankagent.h"
 #include "league/zor_cplayerleague.h"
 #include "login/zor_cplayersession.h"
@@ -148,6 +149,7 @@ public:
     SCPlayerFriends& GetFriends() { return m_Friends; }
     SCPlayerOfflineMsg& GetOfflineMsg() { return m_OfflineMsg; }
     SCPlayerRank& GetRank() { return m_Rank; }
+    SCPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
 
     SCPlayerTeam& GetPlayerTeam() { return m_Team; }
     // The player's team (null without), kept by the team facet.
@@ -196,6 +198,7 @@ private:
     SCPlayerLeague m_League;
     SCPlayerOfflineMsg m_OfflineMsg;
     SCPlayerRank m_Rank;
+    SCPlayerBattleRace m_BattleRace;
     SCPlayerTeam m_Team;
     SCPlayerInstance m_Instance;
 };
