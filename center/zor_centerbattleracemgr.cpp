@@ -167,7 +167,8 @@ void SCenterBattleRaceMgr::ActiveFreeState() {
 void SCenterBattleRaceMgr::ActiveChkCurWeek() {
     if (Slot(kSlotState) == kFree || CurIsLastWeek()) return;
     const uint32_t now = SSvrUnixTimeStamp();
-    if (int64_t(now) - int64_t(WeekStart(m_WeekAnchor)) > int64_t(kWeekSeconds)) {
+    // The first tick of a season (no anchor yet) begins week 1.
+    if (m_WeekAnchor == 0 || int64_t(now) - int64_t(WeekStart(m_WeekAnchor)) > int64_t(kWeekSeconds)) {
         m_WeekAnchor = WeekStart(now);
         SetSlot(kSlotWeek, Slot(kSlotWeek) + 1);
     }
@@ -250,8 +251,10 @@ void SCenterBattleRaceMgr::ActiveFinalsState() {
         }
     }
     if (m_Tick % kOpRankEvery == 0) RefreshBattleRaceOpRank();
+    // Entering qualifying marks the close time as the open time + 1; only a game master's later
+    // close ends the tournament, else the next season begins at once.
     if (ChkOutFinalsState())
-        ChgCurState(m_GMCloseTime != 0 && m_GMCloseTime > m_GMOpenTime ? kFree : kQualify);
+        ChgCurState(m_GMCloseTime != 0 && m_GMCloseTime > m_GMOpenTime + 1 ? kFree : kQualify);
 }
 
 bool SCenterBattleRaceMgr::RoundBeginLeft(int32_t round, int64_t& left) const {

@@ -109,14 +109,17 @@ SCRoleBRFinals* SCenterBattleRaceMgr::FindRoleByUUID(const char* roleId) {
 }
 
 void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
-    if (result == nullptr || result->GetExeCode() != 0 || result->GetRetCode() == -1) return;
+    if (result == nullptr) return;
     uint32_t length = 0;
     const unsigned char* ctx = result->GetParam(length);
     if (ctx == nullptr || length < 2 || ctx[1] > kMaxKind) return;
+    // Mend: a failed read of the saved block is asked again, so it is not dropped with the rest.
+    if (ctx[1] == kDbLoadBRData) {
+        OnDbLoadBRData(result);
+        return;
+    }
+    if (result->GetExeCode() != 0 || result->GetRetCode() == -1) return;
     switch (ctx[1]) {
-        case kDbLoadBRData:
-            OnDbLoadBRData(result);
-            break;
         case kDbSrhBattleRank:
             OnDbSrhBattleRank(result);
             break;
@@ -148,7 +151,7 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
 
 void SCenterBattleRaceMgr::OnDbLoadBRData(IProcResult* result) {
     if (m_Loaded != 0) return;
-    if (result->GetRetCode() != 1) {
+    if (result->GetExeCode() != 0 || result->GetRetCode() != 1) {
         m_LoadFailedAt = std::max(SSvrUnixTimeStamp(), 1u);
         return;
     }
