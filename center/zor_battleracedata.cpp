@@ -48,8 +48,8 @@ const char* SBattleRaceAgainstTable::GetPositionRole(int32_t round, int32_t posi
 }
 
 void SBattleRaceAgainstTable::SetPositionRole(int32_t round, int32_t position, const char* roleId) {
-    SBattleRaceAgainstData* d = position >= 0 && position < kBRPositionNum ? GetAgainstData(round, position / 2)
-                                                                           : nullptr;
+    SBattleRaceAgainstData* d =
+        position >= 0 && position < kBRPositionNum ? GetAgainstData(round, position / 2) : nullptr;
     if (d != nullptr) CopyRole(position % 2 == 0 ? d->roleId1 : d->roleId2, roleId);
 }
 

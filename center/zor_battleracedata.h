@@ -9,7 +9,7 @@
 constexpr int32_t kBRRoundNum = 3;
 constexpr int32_t kBRAgainstNum = 4;
 constexpr int32_t kBRPositionNum = 2 * kBRAgainstNum;  // positions of one round
-constexpr uint32_t kBRRoleIdSize = 50;  // role UUID text and its NUL
+constexpr uint32_t kBRRoleIdSize = 50;                 // role UUID text and its NUL
 
 // One finals match.
 struct SBattleRaceAgainstData {

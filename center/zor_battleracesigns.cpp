@@ -11,22 +11,21 @@ bool Empty(const char* roleId) {
     return roleId == nullptr || roleId[0] == 0;
 }
 
-// Byte order of role ids, as the sign-ups are kept.
-int Compare(const char* a, const char* b) {
-    return std::strncmp(a, b, kBRRoleIdSize);
+uint32_t Distance(int32_t a, int32_t b) {
+    const uint32_t d = uint32_t(a) - uint32_t(b);
+    return int32_t(d) < 0 ? 0u - d : d;
 }
 
-// The first entry with the strictly least distance; stops at a distance of 0.
+// The first place with the strictly least distance, skipping self; stops at a distance of 0.
 template <class Distance>
-const SBattleRaceSignEntry* Closest(const std::vector<SBattleRaceSignEntry>& entries,
-                                    const SBattleRaceSignEntry* self, Distance distance, uint32_t& best) {
-    const SBattleRaceSignEntry* chosen = nullptr;
+size_t Closest(const std::vector<SBattleRaceSignData>& data, size_t self, Distance distance, uint32_t& best) {
+    size_t chosen = SBattleRaceSignTable::kNone;
     best = UINT32_MAX;
-    for (const SBattleRaceSignEntry& e : entries) {
-        if (&e == self) continue;
-        const uint32_t d = distance(e.data);
-        if (chosen == nullptr || d < best) {
-            chosen = &e;
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (i == self) continue;
+        const uint32_t d = distance(data[i]);
+        if (chosen == SBattleRaceSignTable::kNone || d < best) {
+            chosen = i;
             best = d;
             if (d == 0) break;
         }
@@ -34,57 +33,66 @@ const SBattleRaceSignEntry* Closest(const std::vector<SBattleRaceSignEntry>& ent
     return chosen;
 }
 
-uint32_t Distance(int32_t a, int32_t b) {
-    const uint32_t d = uint32_t(a) - uint32_t(b);
-    return int32_t(d) < 0 ? 0u - d : d;
-}
-
 }  // namespace
 
-std::vector<SBattleRaceSignEntry>::const_iterator SBattleRaceSignTable::Lower(const char* roleId) const {
-    return std::lower_bound(m_Entries.begin(), m_Entries.end(), roleId,
-                            [](const SBattleRaceSignEntry& e, const char* id) { return Compare(e.roleId, id) < 0; });
+size_t SBattleRaceSignTable::Lower(const char* roleId, bool& found) const {
+    const auto it = std::lower_bound(m_Roles.begin(), m_Roles.end(), roleId,
+                                     [](const std::array<char, kBRRoleIdSize>& r, const char* id) {
+                                         return std::strncmp(r.data(), id, kBRRoleIdSize) < 0;
+                                     });
+    found = it != m_Roles.end() && std::strncmp(it->data(), roleId, kBRRoleIdSize) == 0;
+    return size_t(it - m_Roles.begin());
 }
 
 SBattleRaceSignData* SBattleRaceSignTable::Find(const char* roleId) {
     if (Empty(roleId)) return nullptr;
-    const auto it = Lower(roleId);
-    if (it == m_Entries.end() || Compare(it->roleId, roleId) != 0) return nullptr;
-    return &m_Entries[size_t(it - m_Entries.begin())].data;
+    bool found = false;
+    const size_t at = Lower(roleId, found);
+    return found ? &m_Data[at] : nullptr;
 }
 
 bool SBattleRaceSignTable::Set(const char* roleId, const SBattleRaceSignData& data) {
     if (Empty(roleId)) return false;
-    if (SBattleRaceSignData* found = Find(roleId)) {
-        *found = data;
+    bool found = false;
+    const size_t at = Lower(roleId, found);
+    if (found) {
+        m_Data[at] = data;
         return true;
     }
-    SBattleRaceSignEntry entry{};
-    std::memcpy(entry.roleId, roleId, strnlen(roleId, kBRRoleIdSize - 1));
-    entry.data = data;
-    m_Entries.insert(m_Entries.begin() + (Lower(roleId) - m_Entries.begin()), entry);
+    std::array<char, kBRRoleIdSize> role{};
+    std::memcpy(role.data(), roleId, strnlen(roleId, kBRRoleIdSize - 1));
+    m_Roles.insert(m_Roles.begin() + ptrdiff_t(at), role);
+    m_Data.insert(m_Data.begin() + ptrdiff_t(at), data);
     return true;
 }
 
 void SBattleRaceSignTable::Remove(const char* roleId) {
     if (Empty(roleId)) return;
-    const auto it = Lower(roleId);
-    if (it != m_Entries.end() && Compare(it->roleId, roleId) == 0) m_Entries.erase(it);
+    bool found = false;
+    const size_t at = Lower(roleId, found);
+    if (!found) return;
+    m_Roles.erase(m_Roles.begin() + ptrdiff_t(at));
+    m_Data.erase(m_Data.begin() + ptrdiff_t(at));
 }
 
-const SBattleRaceSignEntry* SBattleRaceSignTable::Match(const char* roleId, uint32_t maxMate) const {
-    if (Empty(roleId)) return nullptr;
-    const auto it = Lower(roleId);
-    if (it == m_Entries.end() || Compare(it->roleId, roleId) != 0) return nullptr;
-    const SBattleRaceSignEntry* self = &*it;
-    const int32_t score = self->data.wins - self->data.losses;
+void SBattleRaceSignTable::Clear() {
+    m_Roles.clear();
+    m_Data.clear();
+}
+
+size_t SBattleRaceSignTable::Match(const char* roleId, uint32_t maxMate) const {
+    if (Empty(roleId)) return kNone;
+    bool found = false;
+    const size_t self = Lower(roleId, found);
+    if (!found) return kNone;
+    const int32_t score = m_Data[self].wins - m_Data[self].losses;
     uint32_t best = 0;
-    const SBattleRaceSignEntry* chosen = Closest(
-        m_Entries, self, [score](const SBattleRaceSignData& d) { return Distance(score, d.wins - d.losses); },
+    size_t chosen = Closest(
+        m_Data, self, [score](const SBattleRaceSignData& d) { return Distance(score, d.wins - d.losses); },
         best);
-    if (chosen == nullptr || best <= maxMate) return chosen;
-    const int32_t wins = self->data.wins;
+    if (chosen == kNone || best <= maxMate) return chosen;
+    const int32_t wins = m_Data[self].wins;
     chosen = Closest(
-        m_Entries, self, [wins](const SBattleRaceSignData& d) { return Distance(wins, d.wins); }, best);
-    return chosen != nullptr && best <= kWinMate ? chosen : nullptr;
+        m_Data, self, [wins](const SBattleRaceSignData& d) { return Distance(wins, d.wins); }, best);
+    return chosen != kNone && best <= kWinMate ? chosen : kNone;
 }

@@ -84,7 +84,8 @@ bool SBattleRaceTimeObj::Init(int32_t index) {
         case kWatch:
         case kRunFinals:
             if (index < 0 || index > lastRound) return false;
-            m_StartWeekDay = m_EndWeekDay = WeekDay(kBRFinalsVar, kFinalsWorkWeek0 + index * kFinalsRoundStride);
+            m_StartWeekDay = m_EndWeekDay =
+                WeekDay(kBRFinalsVar, kFinalsWorkWeek0 + index * kFinalsRoundStride);
             whole(kBRFinalsVar,
                   (m_Kind == kWatch ? kFinalsWatchTime0 : kFinalsWorkTime0) + index * kFinalsRoundStride);
             return ok;

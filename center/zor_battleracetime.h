@@ -34,8 +34,8 @@ public:
 
     // Seconds from now to the weekday (kNoDay: today) at hour:minute:second (second -1: 0);
     // negative when that moment of today has passed: it never rolls over to next week.
-    static int64_t GetComLeftTimeTo(int32_t hour, int32_t minute, int32_t weekday = kNoDay, int32_t second = -1,
-                                    uint32_t now = SSvrUnixTimeStamp());
+    static int64_t GetComLeftTimeTo(int32_t hour, int32_t minute, int32_t weekday = kNoDay,
+                                    int32_t second = -1, uint32_t now = SSvrUnixTimeStamp());
     // Seconds to the window's start (start non-zero) or end.
     int64_t GetLeftTimeTo(int32_t start, uint32_t now = SSvrUnixTimeStamp()) const;
     // Seconds until the window opens; 0 while it is open or when its start has passed.

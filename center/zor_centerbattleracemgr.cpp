@@ -66,7 +66,8 @@ bool SCenterBattleRaceMgr::IsWarSvr() {
 
 bool SCenterBattleRaceMgr::Init() {
     IScriptEnv* env = SGetScriptEnv();
-    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterBattleRaceMgr"}) || !env->SetGlobal("CBRMgr"))
+    if (env == nullptr || !env->PushVal(SSCRIPTOBJARG{this, "SCenterBattleRaceMgr"}) ||
+        !env->SetGlobal("CBRMgr"))
         return false;
     if (!SRegTimeTask(kLevel1FPS, OnTick, this)) return false;
     m_Tick = 0;

@@ -55,7 +55,7 @@ public:
     static constexpr uint32_t kSyncState = 1;
     static constexpr uint32_t kSyncFinalists = 2;
     static constexpr uint32_t kSyncCleared = 4;
-    static constexpr int32_t kSavedSlot = 3;         // the saved block's global record
+    static constexpr int32_t kSavedSlot = 3;  // the saved block's global record
     static constexpr uint32_t kLoadRetrySeconds = 10;
     static constexpr uint32_t kMaxFinalists = 8;
     // Society messages.
@@ -137,8 +137,8 @@ public:
     void ChgCrossBattleScore(const char* roleId, int32_t score);
     void RmtChgCrossBattleScore(const char* roleId, int32_t score);
     void ArrangeBattleRank(int32_t score, int32_t cross, int32_t season);
-    void RmtOffUpdatePlyBRInfo(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t sex,
-                               int32_t level, int32_t combat);
+    void RmtOffUpdatePlyBRInfo(uint32_t svrId, const char* roleId, const char* name, int32_t prof,
+                               int32_t sex, int32_t level, int32_t combat);
     // A center player going offline: its base data refreshed and its sign-up dropped (on a
     // child server by asking the war server).
     void OffUpdatePlyBRInfo(uint32_t playerId);
@@ -217,6 +217,8 @@ public:
     void SyncBRData();
     void ForceSyncAllData();
 
+    // A game server of a cross-server group: the war server keeps the tournament's data.
+    static bool IsChild();
     uint32_t IsLoaded() const { return m_Loaded; }
     uint32_t GetSaveDirty() const { return m_SaveDirty; }
     uint32_t GetSyncMask() const { return m_SyncMask; }
@@ -227,8 +229,6 @@ public:
 
 private:
     // ---- helpers shared by the module's files
-    // A child server of a cross-server group, the war server.
-    static bool IsChild();
     static bool IsWarSvr();
     SBattleRaceSavedState SavedState() const;
     void OnDbLoadBRData(IProcResult* result);

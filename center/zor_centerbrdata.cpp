@@ -35,7 +35,8 @@ void SCenterBattleRaceMgr::DoLoadBattleRaceData() {
     if (IsChild()) return;
     uint8_t ctx[2] = {uint8_t(kIds.dbId), kDbLoadBRData};
     // A call that cannot be queued counts as a failed read, asked again later.
-    m_LoadFailedAt = SDBGetGlobal(kSavedSlot, ctx, sizeof ctx, -1) != 0 ? 0 : std::max(SSvrUnixTimeStamp(), 1u);
+    m_LoadFailedAt =
+        SDBGetGlobal(kSavedSlot, ctx, sizeof ctx, -1) != 0 ? 0 : std::max(SSvrUnixTimeStamp(), 1u);
 }
 
 uint32_t SCenterBattleRaceMgr::SaveToBuff(uint8_t* buf, uint32_t capacity) const {
@@ -98,8 +99,8 @@ void SCenterBattleRaceMgr::OnChangeSeverID(uint32_t oldId, uint32_t newId) {
     SDBSetBattleSvrID(oldId, newId, nullptr, 0, -1);
     for (auto& [id, record] : m_Finals)
         if (record.GetSvrID() == oldId) record.SetSvrID(newId);
-    for (SBattleRaceSignEntry& e : m_Signs.Entries())
-        if (e.data.svrId == oldId) e.data.svrId = newId;
+    for (size_t i = 0; i < m_Signs.Size(); ++i)
+        if (m_Signs.DataAt(i).svrId == oldId) m_Signs.DataAt(i).svrId = newId;
 }
 
 SCRoleBRFinals* SCenterBattleRaceMgr::FindRoleByUUID(const char* roleId) {
@@ -189,7 +190,8 @@ void SCenterBattleRaceMgr::OnDbLoadFinalsPlayer(IProcResult* result) {
         SCRoleBRFinals record;
         if (!record.Init(SCRoleBRFinals::kFinalist, roleId, name, prof, sex, level, svrId, combat)) {
             char text[128];
-            std::snprintf(text, sizeof text, "Load finals ply failed, because init failed, RoleName = %s\n", name);
+            std::snprintf(text, sizeof text, "Load finals ply failed, because init failed, RoleName = %s\n",
+                          name);
             brsend::DebugLog(text);
             continue;
         }

@@ -30,28 +30,12 @@ constexpr int32_t kEventCombat = 308;
 constexpr int32_t kAwardText1 = 3205, kAwardText2 = 3207;
 constexpr int32_t kLastRound = kBRRoundNum - 1;
 
-SCPlayer* Online(uint32_t playerId) {
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    return players != nullptr ? players->FindPlayer(playerId) : nullptr;
-}
-
-SCPlayer* OnlineByUUID(const char* roleId) {
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    return players != nullptr && roleId != nullptr && roleId[0] != 0 ? players->FindPlayerByUUID(roleId) : nullptr;
-}
+using brsend::Online;
+using brsend::OnlineByUUID;
+using brsend::Text;
 
 bool Empty(const char* text) {
     return text == nullptr || text[0] == 0;
-}
-
-const char* Text(int32_t id) {
-    const SStringRes* res = SGetStringRes();
-    const char* text = res != nullptr ? res->Id2String(uint32_t(id)) : nullptr;
-    return text != nullptr ? text : "";
-}
-
-bool CrossGameSvr() {
-    return SIsCrossSvrEnabled() && SGetSvrType() == 0;
 }
 
 }  // namespace
@@ -77,8 +61,8 @@ void SCenterBattleRaceMgr::DoSystemDrawLots() {
     }
     for (int32_t a = 0; a < kBRAgainstNum; ++a) {
         UpdatePlyAgainstData(0, a);
-        brsend::GameLog(kEventSystemDraw, m_Against.GetAgainstRoleUUID(0, a, 1), m_Against.GetAgainstRoleUUID(0, a, 2),
-                        a, 0);
+        brsend::GameLog(kEventSystemDraw, m_Against.GetAgainstRoleUUID(0, a, 1),
+                        m_Against.GetAgainstRoleUUID(0, a, 2), a, 0);
     }
     MarkBRSaveDataFlag(1);
     MarkBRSyncDetailMaskFlag(kSyncState);
@@ -87,7 +71,7 @@ void SCenterBattleRaceMgr::DoSystemDrawLots() {
 void SCenterBattleRaceMgr::RspDrawLots(uint32_t playerId, int32_t checkOnly) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
-    if (CrossGameSvr()) {
+    if (IsChild()) {
         if (!brsend::ToParent("CBRMgr:RmtRspDrawLots", SGetSvrId(), p->GetUUID(), checkOnly))
             SCenterSendSocietyMsg(p, kMsgFailed, 0);
         return;
@@ -113,10 +97,12 @@ void SCenterBattleRaceMgr::RmtRspDrawLots(uint32_t /*svrId*/, const char* roleId
 }
 
 void SCenterBattleRaceMgr::ProcDrawLotsResult(const char* roleId, int32_t checkOnly, int32_t place) {
-    if (SCPlayer* p = OnlineByUUID(roleId)) p->CallPlayerWorld("BRMgr:ProcDLResult", p->GetID(), checkOnly, place);
+    if (SCPlayer* p = OnlineByUUID(roleId))
+        p->CallPlayerWorld("BRMgr:ProcDLResult", p->GetID(), checkOnly, place);
 }
 
-int32_t SCenterBattleRaceMgr::DoDrawLots(uint32_t /*svrId*/, const char* roleId, int32_t checkOnly, int32_t& place) {
+int32_t SCenterBattleRaceMgr::DoDrawLots(uint32_t /*svrId*/, const char* roleId, int32_t checkOnly,
+                                         int32_t& place) {
     place = 0;
     const int32_t state = SGetCenterComShrData(kSlotState);
     if (state == kFree) return kMsgNotOpen;
@@ -155,8 +141,8 @@ void SCenterBattleRaceMgr::DoCreateFinalsMap() {
         d->winGroup = DoPreChkFinalsWin(round, a);
         if (d->winGroup != 0 || maps == nullptr) continue;
         d->mapInstId = int32_t(maps->CreateInstance(tmpl, 0, 0));
-        brsend::ToWorlds("BRMgr:RecvOpenBRMap", uint32_t(d->mapInstId), round, a, static_cast<const char*>(d->roleId1),
-                         static_cast<const char*>(d->roleId2));
+        brsend::ToWorlds("BRMgr:RecvOpenBRMap", uint32_t(d->mapInstId), round, a,
+                         static_cast<const char*>(d->roleId1), static_cast<const char*>(d->roleId2));
     }
     for (int32_t slot = 0; slot < 2 * kBRAgainstNum; ++slot) SChgCenterComShrData(kSlotWatchers + slot, 0);
     MarkBRSaveDataFlag(1);
@@ -171,7 +157,8 @@ void SCenterBattleRaceMgr::DoNotifyFinalsEnter(int32_t seconds) {
         for (SCRoleBRFinals* r : {one, two}) {
             if (r->IsFinalist() && r->GetEnterFinalsEnable() != 0) continue;
             if (IsWarSvr()) {
-                brsend::ToChild(ChildOf(r->GetSvrID()), "CBRMgr:ProcNtyFinalsEnter", r->GetRoleUUID(), seconds);
+                brsend::ToChild(ChildOf(r->GetSvrID()), "CBRMgr:ProcNtyFinalsEnter", r->GetRoleUUID(),
+                                seconds);
             } else {
                 ProcNtyFinalsEnter(r->GetRoleUUID(), seconds);
             }
@@ -186,8 +173,9 @@ void SCenterBattleRaceMgr::ProcNtyFinalsEnter(const char* roleId, int32_t second
 void SCenterBattleRaceMgr::RspEnterM(uint32_t playerId) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
-    if (CrossGameSvr()) {
-        if (!brsend::ToParent("CBRMgr:RmtRspEnterM", SGetSvrId(), p->GetUUID())) SCenterSendSocietyMsg(p, kMsgFailed, 0);
+    if (IsChild()) {
+        if (!brsend::ToParent("CBRMgr:RmtRspEnterM", SGetSvrId(), p->GetUUID()))
+            SCenterSendSocietyMsg(p, kMsgFailed, 0);
         return;
     }
     const int32_t code = DoEnterMatch(SGetSvrId(), p->GetUUID());
@@ -252,8 +240,8 @@ void SCenterBattleRaceMgr::SetFinalsWinGroup(int32_t round, const char* winner, 
     SCRoleBRFinals* l = FindRoleByUUID(loser);
     if (w != nullptr) w->SetSubWinTimes(round, winnerWins);
     if (l != nullptr) l->SetSubWinTimes(round, loserWins);
-    const int32_t against = l != nullptr && l->IsFinalist() ? l->GetCurAgainstIdx()
-                                                            : (w != nullptr ? w->GetCurAgainstIdx() : -1);
+    const int32_t against =
+        l != nullptr && l->IsFinalist() ? l->GetCurAgainstIdx() : (w != nullptr ? w->GetCurAgainstIdx() : -1);
     SBattleRaceAgainstData* d = m_Against.GetAgainstData(round, against);
     if (d != nullptr && w != nullptr && w->IsFinalist() &&
         (w->GetCurAgainstGrpID() == 1 || w->GetCurAgainstGrpID() == 2)) {
@@ -287,7 +275,8 @@ void SCenterBattleRaceMgr::DoArrangeNextAgainst() {
     }
     for (int32_t p = 0; p < kBRPositionNum; ++p) {
         const int32_t win = m_Against.GetAgainstWinGrpID(round, p / 2) == p % 2 + 1 ? 1 : 0;
-        m_Against.SetPositionRole(round + 1, GetNextAgainstRankIdx(round, p, win), m_Against.GetPositionRole(round, p));
+        m_Against.SetPositionRole(round + 1, GetNextAgainstRankIdx(round, p, win),
+                                  m_Against.GetPositionRole(round, p));
     }
     for (int32_t a = 0; a < kBRAgainstNum; ++a) {
         UpdatePlyAgainstData(round + 1, a);
@@ -308,7 +297,8 @@ void SCenterBattleRaceMgr::DoFinslsRaceFsh() {
         if (d->winGroup != 0) continue;
         const SCRoleBRFinals* one = FindRoleByUUID(d->roleId1);
         const SCRoleBRFinals* two = FindRoleByUUID(d->roleId2);
-        d->winGroup = one != nullptr && (two == nullptr || one->GetCombatVal() >= two->GetCombatVal()) ? 1 : 2;
+        d->winGroup =
+            one != nullptr && (two == nullptr || one->GetCombatVal() >= two->GetCombatVal()) ? 1 : 2;
     }
     for (int32_t place = 1; place <= kBRPositionNum; ++place) {
         const int32_t a = (place - 1) / 2;
@@ -345,9 +335,9 @@ void SCenterBattleRaceMgr::ProcWarSendFinalsAward(const char* name, int32_t plac
     if (Empty(item) || gm == nullptr) return;
     int32_t v[4] = {};
     std::sscanf(item, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);
-    gm->SendMailToPlayer(name, Text(kAwardText1), Text(kAwardText2), 0, 0, 0, v[0], v[1], v[2], v[3], 1,
-                         uint32_t(SBRCfgInt(kBRAward, kRoleAwardItemIsBind0 + (place - 1) * kRoleAwardStride)), -1,
-                         -1, -1);
+    gm->SendMailToPlayer(
+        name, Text(kAwardText1), Text(kAwardText2), 0, 0, 0, v[0], v[1], v[2], v[3], 1,
+        uint32_t(SBRCfgInt(kBRAward, kRoleAwardItemIsBind0 + (place - 1) * kRoleAwardStride)), -1, -1, -1);
     brsend::GameLog(kEventFinalsAward, nullptr, nullptr, place, 0);
 }
 
@@ -398,7 +388,8 @@ uint32_t SCenterBattleRaceMgr::BuildFinalsRankPage(uint32_t playerId, uint8_t* b
     uint8_t records = 0;
     for (int32_t round = 0; round < kBRRoundNum; ++round) {
         bool any = false;
-        for (int32_t p = 0; p < kBRPositionNum && !any; ++p) any = !Empty(m_Against.GetPositionRole(round, p));
+        for (int32_t p = 0; p < kBRPositionNum && !any; ++p)
+            any = !Empty(m_Against.GetPositionRole(round, p));
         if (!any) break;
         for (int32_t a = 0; a < kBRAgainstNum; ++a, ++records) {
             for (int32_t group = 1; group <= 2; ++group) {
@@ -428,7 +419,8 @@ void SCenterBattleRaceMgr::RspSrhFRI(uint32_t playerId, int32_t round, int32_t a
         SCenterSendSocietyMsg(p, kMsgFailed, 0);
         return;
     }
-    if (Empty(m_Against.GetAgainstRoleUUID(round, against, 1)) && Empty(m_Against.GetAgainstRoleUUID(round, against, 2))) {
+    if (Empty(m_Against.GetAgainstRoleUUID(round, against, 1)) &&
+        Empty(m_Against.GetAgainstRoleUUID(round, against, 2))) {
         SCenterSendSocietyMsg(p, kMsgNoFinalists, 0);
         return;
     }

@@ -91,7 +91,8 @@ void SCenterBattleRaceMgr::GMSetDrawLostResult(const char* roleId, int32_t place
         return;
     }
     SCRoleBRFinals* r = FindRoleByUUID(roleId);
-    if (r == nullptr || !r->IsFinalist() || r->GetCurAgainstIdx() < 0 || r->GetCurAgainstIdx() >= kBRAgainstNum ||
+    if (r == nullptr || !r->IsFinalist() || r->GetCurAgainstIdx() < 0 ||
+        r->GetCurAgainstIdx() >= kBRAgainstNum ||
         (r->GetCurAgainstGrpID() != 1 && r->GetCurAgainstGrpID() != 2)) {
         brsend::DebugLog("GMSetDrawLostResult failed, because szRoleUUID is not finals role.");
         return;
@@ -209,12 +210,13 @@ void SCenterBattleRaceMgr::GMOutputBRAgainstData() {
 
 void SCenterBattleRaceMgr::OutputDebugBRInfo() {
     char text[256];
-    std::snprintf(text, sizeof text,
-                  "CurState=%d, CurSubState=%d, CurWeek=%d, \t\tCurEnableCond=%d, CurSeries=%d, GMOpenTime=%u, "
-                  "GMCloerTime=%u",
-                  SGetCenterComShrData(kSlotState), SGetCenterComShrData(kSlotSubState),
-                  SGetCenterComShrData(kSlotWeek), SGetCenterComShrData(kSlotWindow), SGetCenterComShrData(kSlotRound),
-                  m_GMOpenTime, m_GMCloseTime);
+    std::snprintf(
+        text, sizeof text,
+        "CurState=%d, CurSubState=%d, CurWeek=%d, \t\tCurEnableCond=%d, CurSeries=%d, GMOpenTime=%u, "
+        "GMCloerTime=%u",
+        SGetCenterComShrData(kSlotState), SGetCenterComShrData(kSlotSubState),
+        SGetCenterComShrData(kSlotWeek), SGetCenterComShrData(kSlotWindow), SGetCenterComShrData(kSlotRound),
+        m_GMOpenTime, m_GMCloseTime);
     SCenterChatMgr* chat = SGetCenterChatMgr();
     if (chat == nullptr) return;
     if (IsWarSvr())

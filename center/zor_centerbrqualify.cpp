@@ -33,25 +33,9 @@ constexpr int32_t kSeasonText1 = 3712, kSeasonText2 = 3713;
 constexpr int32_t kSeasonScore = 1000;
 constexpr uint32_t kRankContext = 2 + kBRRoleIdSize + 8;
 
-SCPlayer* Online(uint32_t playerId) {
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    return players != nullptr ? players->FindPlayer(playerId) : nullptr;
-}
-
-SCPlayer* OnlineByUUID(const char* roleId) {
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    return players != nullptr && roleId != nullptr ? players->FindPlayerByUUID(roleId) : nullptr;
-}
-
-int32_t Shr(SCPlayer* p, SPlayerShrWorldWIData key) {
-    return p->GetShrData()->GetWorldShrIData(key);
-}
-
-const char* Text(int32_t id) {
-    const SStringRes* res = SGetStringRes();
-    const char* text = res != nullptr ? res->Id2String(uint32_t(id)) : nullptr;
-    return text != nullptr ? text : "";
-}
+using brsend::Online;
+using brsend::OnlineByUUID;
+using brsend::Text;
 
 // The four integers of an award item text; missing ones 0.
 void AwardItem(const char* text, int32_t (&item)[4]) {
@@ -80,8 +64,8 @@ void SCenterBattleRaceMgr::TellPlayer(uint32_t svrId, const char* roleId, int32_
         SCenterChatMgr* chat = SGetCenterChatMgr();
         const int32_t slot = ChildOf(svrId);
         if (res != nullptr && chat != nullptr && slot >= 0)
-            chat->SysMsgToChildSvrPlayerByUUID(slot, roleId, res->SocietyStr(code), uint32_t(code), kSocietyType,
-                                               code == 0 ? 1 : 0);
+            chat->SysMsgToChildSvrPlayerByUUID(slot, roleId, res->SocietyStr(code), uint32_t(code),
+                                               kSocietyType, code == 0 ? 1 : 0);
         return;
     }
     SCenterSendSocietyMsg(OnlineByUUID(roleId), code, code == 0 ? 1 : 0);
@@ -94,25 +78,25 @@ void SCenterBattleRaceMgr::MailAward(uint32_t svrId, const char* name, const cha
     int32_t v[4];
     AwardItem(item, v);
     if (IsWarSvr())
-        mail->CrossSendMailToPlayer(int32_t(svrId), name, Text(text1), Text(text2), 0, 0, 0, v[0], v[1], v[2], v[3],
-                                    count, bound, -1, -1);
+        mail->CrossSendMailToPlayer(int32_t(svrId), name, Text(text1), Text(text2), 0, 0, 0, v[0], v[1], v[2],
+                                    v[3], count, bound, -1, -1);
     else
-        mail->SendMailToPlayer(name, Text(text1), Text(text2), 0, 0, 0, v[0], v[1], v[2], v[3], count, bound, -1,
-                               -1, -1);
+        mail->SendMailToPlayer(name, Text(text1), Text(text2), 0, 0, 0, v[0], v[1], v[2], v[3], count, bound,
+                               -1, -1, -1);
 }
 
 void SCenterBattleRaceMgr::RspSignQulify(uint32_t playerId) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
-    const int32_t level = p->GetLevel(), prof = Shr(p, player_shrw_job), sex = Shr(p, player_shrw_sex);
-    const int32_t combat = Shr(p, player_shrw_combat_val);
-    if (SIsCrossSvrEnabled() && !IsWarSvr()) {
-        if (!brsend::ToParent("CBRMgr:RmtRspSignQulify", SGetSvrId(), p->GetUUID(), p->GetRoleName(), level, prof,
-                              sex, combat))
+    const brsend::SBase b = brsend::BaseOf(p);
+    if (IsChild()) {
+        if (!brsend::ToParent("CBRMgr:RmtRspSignQulify", SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.level,
+                              b.prof, b.sex, b.combat))
             SCenterSendSocietyMsg(p, kMsgFailed, 0);
         return;
     }
-    const int32_t code = DoSignupQualify(SGetSvrId(), p->GetUUID(), p->GetRoleName(), level, prof, sex, combat);
+    const int32_t code =
+        DoSignupQualify(SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.level, b.prof, b.sex, b.combat);
     SCenterSendSocietyMsg(p, code, code == 0 ? 1 : 0);
 }
 
@@ -173,8 +157,8 @@ void SCenterBattleRaceMgr::OnDbChkSignInfo(IProcResult* result) {
     }
     uint8_t next[2 + kBRRoleIdSize] = {uint8_t(kIds.dbId), kDbUpdateSignInfo};
     std::memcpy(next + 2, roleId, sizeof roleId);
-    SDBSetBattleRace(roleId, 0, name, uint8_t(prof), uint8_t(sex), level, svrId, combat, 1, 0, 0, next, sizeof next,
-                     -1);
+    SDBSetBattleRace(roleId, 0, name, uint8_t(prof), uint8_t(sex), level, svrId, combat, 1, 0, 0, next,
+                     sizeof next, -1);
 }
 
 void SCenterBattleRaceMgr::ProcWarPlySignResult(const char* roleId, int32_t races) {
@@ -203,12 +187,12 @@ void SCenterBattleRaceMgr::OnDbUpdateSignInfo(IProcResult* result) {
 
 void SCenterBattleRaceMgr::DoMatchSignupQualify(const char* roleId) {
     const uint32_t maxMate = uint32_t(SBRCfgInt(kBRQualifyVar, kQualifyRaceMaxMate));
-    const SBattleRaceSignEntry* chosen = m_Signs.Match(roleId, maxMate);
-    if (chosen == nullptr) return;
+    const size_t chosen = m_Signs.Match(roleId, maxMate);
+    if (chosen == SBattleRaceSignTable::kNone) return;
     char other[kBRRoleIdSize];
-    std::memcpy(other, chosen->roleId, sizeof other);
+    std::memcpy(other, m_Signs.RoleAt(chosen), sizeof other);
+    const SBattleRaceSignData partner = m_Signs.DataAt(chosen);
     const SBattleRaceSignData self = *m_Signs.Find(roleId);
-    const SBattleRaceSignData partner = chosen->data;
     SCenterMapMgr* maps = SGetCenterMapMgr();
     if (maps == nullptr) return;
     const uint32_t tmpl = uint32_t(SBRCfgInt(kBRQualifyVar, kQualifyRaceMapId));
@@ -218,7 +202,8 @@ void SCenterBattleRaceMgr::DoMatchSignupQualify(const char* roleId) {
         const char* enter = "ActivityEnv:OnPlyEnterRemoteBRMap(Me,%d,%u,%d)";
         char text[128];
         std::snprintf(text, sizeof text, enter, tmpl, instance, 1);
-        brsend::ToChild(ChildOf(self.svrId), "CPlayerMgr:PlayerExcByUUID", roleId, static_cast<const char*>(text));
+        brsend::ToChild(ChildOf(self.svrId), "CPlayerMgr:PlayerExcByUUID", roleId,
+                        static_cast<const char*>(text));
         std::snprintf(text, sizeof text, enter, tmpl, instance, 2);
         brsend::ToChild(ChildOf(partner.svrId), "CPlayerMgr:PlayerExcByUUID", static_cast<const char*>(other),
                         static_cast<const char*>(text));
@@ -238,11 +223,12 @@ void SCenterBattleRaceMgr::DoMatchSignupQualify(const char* roleId) {
 }
 
 void SCenterBattleRaceMgr::DoClearSignQualify() {
-    for (const SBattleRaceSignEntry& e : m_Signs.Entries()) {
+    for (size_t i = 0; i < m_Signs.Size(); ++i) {
+        const uint32_t svrId = m_Signs.DataAt(i).svrId;
         if (IsWarSvr())
-            brsend::ToChild(ChildOf(e.data.svrId), "CBRMgr:NotifyCancelSignQ", static_cast<const char*>(e.roleId));
+            brsend::ToChild(ChildOf(svrId), "CBRMgr:NotifyCancelSignQ", m_Signs.RoleAt(i));
         else
-            TellPlayer(e.data.svrId, e.roleId, kMsgSignCancelled);
+            TellPlayer(svrId, m_Signs.RoleAt(i), kMsgSignCancelled);
     }
     m_Signs.Clear();
 }
@@ -309,7 +295,8 @@ void SCenterBattleRaceMgr::OnDbRankCount(IProcResult* result, bool refreshed) {
     if (SGetCenterComShrData(kSlotDebug) == 0) return;
     char text[96];
     std::snprintf(text, sizeof text,
-                  refreshed ? "Refresh %d type battle rank total num : %d\n" : "Get %d type battle rank total num : %d\n",
+                  refreshed ? "Refresh %d type battle rank total num : %d\n"
+                            : "Get %d type battle rank total num : %d\n",
                   kind, count);
     brsend::DebugLog(text);
 }
@@ -328,7 +315,8 @@ void SCenterBattleRaceMgr::RmtRspSrhQR(uint32_t /*svrId*/, const char* roleId, i
     if (DoSrhBattleRank(svrId, roleId, kind, offset) == 0) TellPlayer(svrId, roleId, kMsgFailed);
 }
 
-int32_t SCenterBattleRaceMgr::DoSrhBattleRank(uint32_t svrId, const char* roleId, int32_t kind, int32_t offset) {
+int32_t SCenterBattleRaceMgr::DoSrhBattleRank(uint32_t svrId, const char* roleId, int32_t kind,
+                                              int32_t offset) {
     uint8_t ctx[kRankContext] = {uint8_t(kIds.dbId), kDbSrhBattleRank};
     SByteWriter out(ctx + 2, sizeof ctx - 2);
     out.Text(roleId, kBRRoleIdSize).U32(svrId).U32(uint32_t(kind));
@@ -361,7 +349,11 @@ void SCenterBattleRaceMgr::OnDbSrhBattleRank(IProcResult* result) {
         result->GetData(row, 5, c5);
         result->GetData(row, 6, score);
         result->GetData(row, 7, c7);
-        msg.U16(uint16_t(rank)).Text(name, SCRoleBRFinals::kNameSize).U32(svr).U8(uint8_t(prof)).U8(uint8_t(level));
+        msg.U16(uint16_t(rank))
+            .Text(name, SCRoleBRFinals::kNameSize)
+            .U32(svr)
+            .U8(uint8_t(prof))
+            .U8(uint8_t(level));
         msg.U32(c5).U32(score).U32(c7);
     }
     SGCrossSvr* cross = SGetCrossSvr();
@@ -405,7 +397,8 @@ void SCenterBattleRaceMgr::OnDbCrossRankAward(IProcResult* result) {
         result->GetData(row, 4, svrId);
         int32_t match = -1;
         for (int32_t r = from; r < awardRows && match < 0; ++r)
-            if (awards->GetInt(r, kBattleAwardRankLower) <= rank && rank <= awards->GetInt(r, kBattleAwardRankUpper))
+            if (awards->GetInt(r, kBattleAwardRankLower) <= rank &&
+                rank <= awards->GetInt(r, kBattleAwardRankUpper))
                 match = r;
         if (match < 0) continue;
         from = match;
@@ -426,14 +419,13 @@ void SCenterBattleRaceMgr::OnDbCrossRankAward(IProcResult* result) {
 void SCenterBattleRaceMgr::OffUpdatePlyBRInfo(uint32_t playerId) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
-    const int32_t level = p->GetLevel(), prof = Shr(p, player_shrw_job), sex = Shr(p, player_shrw_sex);
-    const int32_t combat = Shr(p, player_shrw_combat_val);
-    if (SIsCrossSvrEnabled() && !IsWarSvr()) {
-        brsend::ToParent("CBRMgr:RmtOffUpdatePlyBRInfo", SGetSvrId(), p->GetUUID(), p->GetRoleName(), prof, sex,
-                         level, combat);
+    const brsend::SBase b = brsend::BaseOf(p);
+    if (IsChild()) {
+        brsend::ToParent("CBRMgr:RmtOffUpdatePlyBRInfo", SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof,
+                         b.sex, b.level, b.combat);
         return;
     }
-    DoOffUpdatePlyBRInfo(SGetSvrId(), p->GetUUID(), p->GetRoleName(), prof, sex, level, combat);
+    DoOffUpdatePlyBRInfo(SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof, b.sex, b.level, b.combat);
 }
 
 void SCenterBattleRaceMgr::RmtOffUpdatePlyBRInfo(uint32_t /*svrId*/, const char* roleId, const char* name,
@@ -447,8 +439,8 @@ void SCenterBattleRaceMgr::RmtOffUpdatePlyBRInfo(uint32_t /*svrId*/, const char*
 void SCenterBattleRaceMgr::DoOffUpdatePlyBRInfo(uint32_t svrId, const char* roleId, const char* name,
                                                 int32_t prof, int32_t sex, int32_t level, int32_t combat) {
     if (roleId == nullptr || roleId[0] == 0) return;
-    SDBUpdateBattleBaseData(roleId, name != nullptr ? name : "", uint8_t(prof), uint8_t(sex), uint32_t(level), svrId,
-                            uint32_t(combat), nullptr, 0, -1);
+    SDBUpdateBattleBaseData(roleId, name != nullptr ? name : "", uint8_t(prof), uint8_t(sex), uint32_t(level),
+                            svrId, uint32_t(combat), nullptr, 0, -1);
     m_Signs.Remove(roleId);
     if (SCRoleBRFinals* record = FindRoleByUUID(roleId)) {
         record->SetName(name);

@@ -1,16 +1,19 @@
 // The battle race module's sending helpers: script calls to every world of this center, to the
-// parent war server, to one child server or to every child, society messages and game events.
-// Center core thread only.
+// parent war server, to one child server or to every child, game events and debug lines, and the
+// look-ups of online players and texts they need. Center core thread only.
 #pragma once
 
 #include <cstdint>
 
+#include "login/zor_centerplayermgr.h"
+#include "login/zor_cplayer.h"
 #include "runtime/zor_uuid.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_servercore.h"
+#include "server/zor_stringres.h"
 
 namespace brsend {
 
@@ -56,8 +59,38 @@ inline void GameLog(int32_t event, const char* role1, const char* role2, int64_t
     if (loger == nullptr) return;
     const SLUUID a(role1 != nullptr ? role1 : "");
     const SLUUID b(role2 != nullptr ? role2 : "");
-    loger->CommonLog(event, role1 != nullptr ? &a : nullptr, role2 != nullptr ? &b : nullptr, nullptr, value, count,
-                     nullptr, 0, -1);
+    loger->CommonLog(event, role1 != nullptr ? &a : nullptr, role2 != nullptr ? &b : nullptr, nullptr, value,
+                     count, nullptr, 0, -1);
+}
+
+// The online player of an id or a role UUID text; null when none.
+inline SCPlayer* Online(uint32_t playerId) {
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    return players != nullptr ? players->FindPlayer(playerId) : nullptr;
+}
+
+inline SCPlayer* OnlineByUUID(const char* roleId) {
+    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    return players != nullptr && roleId != nullptr && roleId[0] != 0 ? players->FindPlayerByUUID(roleId)
+                                                                     : nullptr;
+}
+
+// The text of a string id; "" when missing.
+inline const char* Text(int32_t id) {
+    const SStringRes* res = SGetStringRes();
+    const char* text = res != nullptr ? res->Id2String(uint32_t(id)) : nullptr;
+    return text != nullptr ? text : "";
+}
+
+// A player's base values as the race keeps them.
+struct SBase {
+    int32_t level, prof, sex, combat;
+};
+
+inline SBase BaseOf(SCPlayer* p) {
+    SCWPlayerShrData* shr = p->GetShrData();
+    return {p->GetLevel(), shr->GetWorldShrIData(player_shrw_job), shr->GetWorldShrIData(player_shrw_sex),
+            shr->GetWorldShrIData(player_shrw_combat_val)};
 }
 
 inline void DebugLog(const char* text) {

@@ -5,19 +5,6 @@
 #include "center/zor_centerbattleracemgr.h"
 #include "db/zor_dbprocs.h"
 #include "runtime/zor_bytecodec.h"
-#include "server/zor_centercomm.h"
-#include "server/zor_svrglobal.h"
-
-namespace {
-
-constexpr uint32_t kSyncFinalists = 2;
-
-// A game server of a cross-server group: the war server keeps the records.
-bool IsCrossChild() {
-    return SIsCrossSvrEnabled() && SGetSvrType() == 0;
-}
-
-}  // namespace
 
 bool SCRoleBRFinals::Init(int32_t kind, const char* roleUUID, const char* name, int32_t prof, int32_t sex,
                           int32_t level, uint32_t svrId, int32_t combat) {
@@ -56,7 +43,8 @@ void SCRoleBRFinals::Changed() {
 }
 
 void SCRoleBRFinals::SetRound(int32_t round, SRoundValue v, int32_t value) {
-    if (!IsFinalist() || round < 0 || round >= kBRRoundNum || value < 0 || m_Rounds[round][v] == value) return;
+    if (!IsFinalist() || round < 0 || round >= kBRRoundNum || value < 0 || m_Rounds[round][v] == value)
+        return;
     m_Rounds[round][v] = value;
     Changed();
 }
@@ -103,7 +91,8 @@ void SCRoleBRFinals::MakeSaveDirtyFlag(uint32_t type) {
 
 void SCRoleBRFinals::MarkSyncDataFlag() {
     m_SyncDirty = 1;
-    if (SCenterBattleRaceMgr* mgr = SGetCenterBattleRaceMgr()) mgr->MarkBRSyncDetailMaskFlag(kSyncFinalists);
+    if (SCenterBattleRaceMgr* mgr = SGetCenterBattleRaceMgr())
+        mgr->MarkBRSyncDetailMaskFlag(SCenterBattleRaceMgr::kSyncFinalists);
 }
 
 void SCRoleBRFinals::SaveStrategy() {
@@ -128,14 +117,14 @@ void SCRoleBRFinals::BuildFinalsData(uint8_t (&blob)[kBlobSize]) const {
 }
 
 int32_t SCRoleBRFinals::SaveFinalsData() {
-    if (IsCrossChild()) return 0;
+    if (SCenterBattleRaceMgr::IsChild()) return 0;
     uint8_t blob[kBlobSize];
     BuildFinalsData(blob);
     return SDBSetBattleRaceFinalsData(m_RoleUUID, SBinary{blob, kBlobSize}, nullptr, 0, -1);
 }
 
 void SCRoleBRFinals::OnLoadFinalsData(const uint8_t* blob, uint32_t length) {
-    if (IsCrossChild() || blob == nullptr || length < kBlobSize) return;
+    if (SCenterBattleRaceMgr::IsChild() || blob == nullptr || length < kBlobSize) return;
     SByteReader in(blob, kBlobSize);
     in.U16();
     m_AgainstIdx = in.U8();

@@ -1,13 +1,14 @@
 // The battle race's plain data: the 1231-byte saved block (its golden bytes, 0xFF read as -1, a
 // round trip that drops instance ids, short blocks and buffers refused), the finalist's 56-byte
 // blob and setters, and the qualify matching rule over the sign-ups in role UUID order.
+#include "center/zor_battleracedata.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "center/zor_battleracedata.h"
 #include "center/zor_battleracesigns.h"
 #include "center/zor_crolebrfinals.h"
 
@@ -37,7 +38,7 @@ TEST(BattleRaceSavedBlock, GoldenBytes) {
     const uint8_t head[] = {0, 0, 3, 1, 2, 4, 3, 2, 1, 1, 1, 0x44, 0x33, 0x22, 0x11, 0x45, 0x33, 0x22, 0x11};
     EXPECT_EQ(0, std::memcmp(block.data(), head, sizeof head));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&block[19])), "a-role");
-    EXPECT_EQ(block[19 + 100], 2);  // win group; the instance id is not saved
+    EXPECT_EQ(block[19 + 100], 2);           // win group; the instance id is not saved
     const size_t last = 19 + 11 * 101 + 50;  // round 2, match 3, group 2
     EXPECT_EQ(std::string(reinterpret_cast<char*>(&block[last])), std::string(49, 'x'));
     EXPECT_EQ(block[last + 49], 0);
@@ -110,8 +111,10 @@ TEST(BattleRaceFinalistRecord, BlobAndSetters) {
         const char* why;
         int32_t round, value;
         uint32_t dirty;
-    } cases[] = {
-        {"round above 2", 3, 5, 0}, {"negative value", 1, -1, 0}, {"a real change", 1, 5, 1}, {"unchanged", 1, 5, 0}};
+    } cases[] = {{"round above 2", 3, 5, 0},
+                 {"negative value", 1, -1, 0},
+                 {"a real change", 1, 5, 1},
+                 {"unchanged", 1, 5, 0}};
     for (const auto& c : cases) {
         r.SaveStrategy();  // no save strategy runs without the center; the flag is cleared
         r.SetFlowerNum(c.round, c.value);
@@ -162,8 +165,16 @@ TEST(BattleRaceSignTable, MatchingRule) {
         uint32_t maxMate;
         const char* partner;  // null: stays waiting
     } cases[] = {
-        {"scores 0, 3, 5: the 3 comes first", {{"a", {0, 0}}, {"b", {3, 0}}, {"c", {5, 0}}, {"n", {4, 0}}}, "n", 1, "b"},
-        {"scores 0, 5, 3: the 5 comes first", {{"a", {0, 0}}, {"b", {5, 0}}, {"c", {3, 0}}, {"n", {4, 0}}}, "n", 1, "b"},
+        {"scores 0, 3, 5: the 3 comes first",
+         {{"a", {0, 0}}, {"b", {3, 0}}, {"c", {5, 0}}, {"n", {4, 0}}},
+         "n",
+         1,
+         "b"},
+        {"scores 0, 5, 3: the 5 comes first",
+         {{"a", {0, 0}}, {"b", {5, 0}}, {"c", {3, 0}}, {"n", {4, 0}}},
+         "n",
+         1,
+         "b"},
         {"a distance of 0 wins over order", {{"a", {3, 0}}, {"b", {4, 0}}, {"n", {4, 0}}}, "n", 1, "b"},
         {"score 6 away, wins 11 away", {{"a", {11, 5}}, {"n", {0, 0}}}, "n", 5, nullptr},
         {"score 6 away, wins 10 away", {{"a", {10, 4}}, {"n", {0, 0}}}, "n", 5, "a"},
@@ -173,12 +184,12 @@ TEST(BattleRaceSignTable, MatchingRule) {
     };
     for (const auto& c : cases) {
         const SBattleRaceSignTable t = Signs(c.rows);
-        const SBattleRaceSignEntry* e = t.Match(c.self, c.maxMate);
+        const size_t at = t.Match(c.self, c.maxMate);
         if (c.partner == nullptr) {
-            EXPECT_EQ(e, nullptr) << c.why;
+            EXPECT_EQ(at, SBattleRaceSignTable::kNone) << c.why;
         } else {
-            ASSERT_NE(e, nullptr) << c.why;
-            EXPECT_STREQ(e->roleId, c.partner) << c.why;
+            ASSERT_NE(at, SBattleRaceSignTable::kNone) << c.why;
+            EXPECT_STREQ(t.RoleAt(at), c.partner) << c.why;
         }
     }
 }
@@ -188,8 +199,8 @@ TEST(BattleRaceSignTable, KeptInByteOrder) {
     t.Set("b", SBattleRaceSignData{2, 1, 1, 1});
     EXPECT_FALSE(t.Set("", SBattleRaceSignData{}));
     ASSERT_EQ(t.Size(), 3u);
-    EXPECT_STREQ(t.Entries()[0].roleId, "B");
-    EXPECT_STREQ(t.Entries()[2].roleId, "b");
+    EXPECT_STREQ(t.RoleAt(0), "B");
+    EXPECT_STREQ(t.RoleAt(2), "b");
     EXPECT_EQ(t.Find("b")->svrId, 2u);
     t.Remove("B");
     EXPECT_EQ(t.Find("B"), nullptr);

@@ -5,14 +5,11 @@
 // unparsable texts and indexes a kind does not have.
 #include "center/zor_battleracetime.h"
 
-#include <cstdlib>
-#include <ctime>
 #include <string>
 
-#include "center/tests/zor_centerrig.h"
+#include "center/tests/zor_battleracerig.h"
 #include "center/zor_battleracecfg.h"
 #include "config/tests/zor_colcheck.h"
-#include "runtime/zor_time.h"
 
 namespace {
 
@@ -24,22 +21,7 @@ uint32_t At(uint32_t day, uint32_t hour, uint32_t minute = 0) {
     return kMonday + day * kDay + hour * kHour + minute * 60;
 }
 
-class BattleRaceTimeTest : public centertest::CenterRig {
-protected:
-    void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        SRefreshLocalZone();
-        CenterRig::SetUp();
-    }
-    // Replaces the core's settings with an ini text.
-    static void Cfg(const std::string& text) {
-        ASSERT_NE(SGetBattleRaceCfg(), nullptr);
-        std::string crlf;
-        for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-        ASSERT_TRUE(SGetBattleRaceCfg()->ReloadMem(crlf.c_str(), nullptr));
-    }
-};
+using BattleRaceTimeTest = centertest::BattleRaceRig;
 
 TEST_F(BattleRaceTimeTest, DeclarationAndSampleKeys) {
     const SIniConfigCreator& creator = SBattleRaceCfg::m_Creator;
@@ -50,15 +32,25 @@ TEST_F(BattleRaceTimeTest, DeclarationAndSampleKeys) {
                              {3, "BattleRaceAward"}});
     cfgtest::ExpectKeys(creator, 0, 10, {{0, "com_continue_weeks"}, {9, "com_drawlots_time"}});
     cfgtest::ExpectKeys(creator, 1, 15,
-                        {{4, "allqualify_end_time"}, {6, "qualify_work_time0"}, {10, "qualify_work_time4"},
-                         {11, "fullcnt_award"}, {14, "winhalf_award_isbind"}});
+                        {{4, "allqualify_end_time"},
+                         {6, "qualify_work_time0"},
+                         {10, "qualify_work_time4"},
+                         {11, "fullcnt_award"},
+                         {14, "winhalf_award_isbind"}});
     cfgtest::ExpectKeys(creator, 2, 36,
-                        {{4, "finalswatch_revivepos00"}, {9, "finalswatch_revivepos11"}, {10, "finals_work_week0"},
-                         {13, "finals_begin_time0"}, {27, "finalsend_banner_strid2"},
-                         {28, "finalsend_prebanner_offsetsecond0"}, {35, "finalsend_prebanner_strid3"}});
+                        {{4, "finalswatch_revivepos00"},
+                         {9, "finalswatch_revivepos11"},
+                         {10, "finals_work_week0"},
+                         {13, "finals_begin_time0"},
+                         {27, "finalsend_banner_strid2"},
+                         {28, "finalsend_prebanner_offsetsecond0"},
+                         {35, "finalsend_prebanner_strid3"}});
     cfgtest::ExpectKeys(creator, 3, 56,
-                        {{14, "role_award_item7"}, {16, "op_award_item00"}, {26, "op_award_item_isbind00"},
-                         {36, "op_award_item10"}, {55, "op_award_item_isbind19"}});
+                        {{14, "role_award_item7"},
+                         {16, "op_award_item00"},
+                         {26, "op_award_item_isbind00"},
+                         {36, "op_award_item10"},
+                         {55, "op_award_item_isbind19"}});
     // The core loaded the sample file, which sets every declared key; texts hold 63 characters.
     const SBattleRaceCfg* cfg = SGetBattleRaceCfg();
     ASSERT_NE(cfg, nullptr);
@@ -95,7 +87,8 @@ TEST_F(BattleRaceTimeTest, WindowsOpenAndClose) {
         {"20-22 at 19:00", 0, 0, At(0, 19), true, false, 3600, 10800},
         {"22-02 at 01:00", 0, 1, At(1, 1), true, true, 21 * 3600, 3600},
         {"22-02 at 23:00", 0, 1, At(1, 23), true, false, -3600, -21 * 3600},
-        {"Mon 10 - Wed 22 on Tuesday noon", 2, 0, At(1, 12), true, true, 6 * kDay - 2 * kHour, kDay + 10 * kHour},
+        {"Mon 10 - Wed 22 on Tuesday noon", 2, 0, At(1, 12), true, true, 6 * kDay - 2 * kHour,
+         kDay + 10 * kHour},
         {"Mon 10 - Wed 22 on Wednesday 23:00", 2, 0, At(2, 23), true, false, 0, 0},
         {"Mon 10 - Wed 22 on Thursday", 2, 0, At(3, 12), true, false, 0, 0},
         {"an empty qualify_work_time3 is never open", 0, 3, At(0, 0), true, false, 0, 0},

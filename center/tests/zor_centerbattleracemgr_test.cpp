@@ -6,15 +6,11 @@
 // instance; award mails; the game master's move of a finalist and the reports.
 #include "center/zor_centerbattleracemgr.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
-#include "center/tests/zor_centerrig.h"
-#include "center/zor_battleracecfg.h"
-#include "runtime/zor_time.h"
+#include "center/tests/zor_battleracerig.h"
 
 namespace {
 
@@ -43,17 +39,13 @@ const char* kCfg =
     "finalsend_prebanner_offsetsecond0=600\nfinalsend_prebanner_strid0=3627\n"
     "[BattleRaceAward]\nrole_award_item0=1,1,1,1\nrole_award_item_isbind0=1\n";
 
-class CenterBattleRaceTest : public centertest::CenterRig {
+class CenterBattleRaceTest : public centertest::BattleRaceRig {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
-        SRefreshLocalZone();
-        CenterRig::SetUp();
+        BattleRaceRig::SetUp();
         if (HasFatalFailure()) return;
-        std::string crlf;
-        for (const char* c = kCfg; *c != 0; ++c) crlf += *c == '\n' ? std::string("\r\n") : std::string(1, *c);
-        ASSERT_TRUE(SGetBattleRaceCfg()->ReloadMem(crlf.c_str(), nullptr));
+        Cfg(kCfg);
+        if (HasFatalFailure()) return;
         g_SysTime = At(2, 12);  // a Wednesday noon
         ASSERT_TRUE(Mgr().Init());
     }
@@ -66,8 +58,9 @@ protected:
     static int32_t State() { return Slot(SCenterBattleRaceMgr::kSlotState); }
     void Answer(playertest::SFakeResult r) { Mgr().ProcessDbRet(&r); }
     void Loaded(const std::string& block = "", int32_t ret = 1) {
-        Answer(CenterRig::Answer({14, 0}, block.empty() ? std::vector<std::vector<std::string>>{}
-                                                         : std::vector<std::vector<std::string>>{{block}},
+        Answer(CenterRig::Answer({14, 0},
+                                 block.empty() ? std::vector<std::vector<std::string>>{}
+                                               : std::vector<std::vector<std::string>>{{block}},
                                  ret));
     }
     // One tick at the moment given.
@@ -91,7 +84,8 @@ protected:
     static std::vector<std::string> Banners(const std::vector<SCall>& calls, uint32_t id) {
         std::vector<std::string> out;
         for (const SCall& c : Named(calls, "ChatMgr:GMsg"))
-            if (c.world == 1 && c.values.size() == 12 && c.values[0] == std::to_string(id)) out.push_back(c.values[10]);
+            if (c.world == 1 && c.values.size() == 12 && c.values[0] == std::to_string(id))
+                out.push_back(c.values[10]);
         return out;
     }
     static bool Has(const std::vector<std::string>& calls, const std::string& call) {
@@ -175,7 +169,8 @@ TEST_F(CenterBattleRaceTest, LastWeekDrawClearsTheOldFinalsAndLoadsTheFinalists)
     for (int32_t p = 0; p < 8; ++p) placed += Mgr().GetAgainstTable().GetPositionRole(0, p)[0] != 0;
     EXPECT_EQ(placed, 8);
     for (const auto& [id, r] : Mgr().GetFinalists()) {
-        EXPECT_EQ(Mgr().GetAgainstTable().GetAgainstRoleUUID(0, r.GetCurAgainstIdx(), r.GetCurAgainstGrpID()), id);
+        EXPECT_EQ(Mgr().GetAgainstTable().GetAgainstRoleUUID(0, r.GetCurAgainstIdx(), r.GetCurAgainstGrpID()),
+                  id);
     }
 }
 
@@ -217,7 +212,8 @@ TEST_F(CenterBattleRaceTest, FinalistsDrawLotsAndPlayTheRounds) {
     const SBattleRaceAgainstTable& t = Mgr().GetAgainstTable();
     int walkovers = 0;
     for (int32_t a = 0; a < 4; ++a) {
-        const bool empty1 = t.GetAgainstRoleUUID(0, a, 1)[0] == 0, empty2 = t.GetAgainstRoleUUID(0, a, 2)[0] == 0;
+        const bool empty1 = t.GetAgainstRoleUUID(0, a, 1)[0] == 0,
+                   empty2 = t.GetAgainstRoleUUID(0, a, 2)[0] == 0;
         if (empty1 || empty2) {
             ++walkovers;
             EXPECT_EQ(t.GetAgainstWinGrpID(0, a), empty1 ? 2 : 1);
@@ -242,7 +238,8 @@ TEST_F(CenterBattleRaceTest, FinalistsDrawLotsAndPlayTheRounds) {
     EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotRound), 1);
     for (int32_t a = 0; a < 4; ++a) {
         ASSERT_NE(t.GetAgainstWinGrpID(0, a), 0);
-        if (a == played || t.GetAgainstRoleUUID(0, a, 1)[0] == 0 || t.GetAgainstRoleUUID(0, a, 2)[0] == 0) continue;
+        if (a == played || t.GetAgainstRoleUUID(0, a, 1)[0] == 0 || t.GetAgainstRoleUUID(0, a, 2)[0] == 0)
+            continue;
         const int32_t c1 = Mgr().GetFinalists().at(t.GetAgainstRoleUUID(0, a, 1)).GetCombatVal();
         const int32_t c2 = Mgr().GetFinalists().at(t.GetAgainstRoleUUID(0, a, 2)).GetCombatVal();
         EXPECT_EQ(t.GetAgainstWinGrpID(0, a), c1 >= c2 ? 1 : 2) << "combat value decides";
@@ -271,7 +268,8 @@ TEST_F(CenterBattleRaceTest, FinalistsDrawLotsAndPlayTheRounds) {
     ASSERT_FALSE(Named(end, "WRankMgr:UpdateStatue").empty());
     EXPECT_EQ(Named(end, "WRankMgr:UpdateStatue")[0].values[0], champion);
     int places = 0;
-    for (const auto& [id, r] : Mgr().GetFinalists()) places += r.GetFinalsRank() >= 1 && r.GetFinalsRank() <= 8;
+    for (const auto& [id, r] : Mgr().GetFinalists())
+        places += r.GetFinalsRank() >= 1 && r.GetFinalsRank() <= 8;
     EXPECT_EQ(places, 7);
     TickAt(At(21, 0, 0, 1));
     EXPECT_EQ(State(), 1) << "a season without a close begins again at once";
@@ -334,7 +332,8 @@ TEST_F(CenterBattleRaceTest, SignedUpPlayersEnterOneQualifyInstance) {
     ASSERT_EQ(scripts.size(), 2u);
     const std::string head = "31:ActivityEnv:OnPlyEnterLgWar(Me,5,";
     ASSERT_EQ(scripts[0].substr(0, head.size()), head);
-    const std::string instance = scripts[0].substr(head.size(), scripts[0].find(',', head.size()) - head.size());
+    const std::string instance =
+        scripts[0].substr(head.size(), scripts[0].find(',', head.size()) - head.size());
     EXPECT_NE(instance, "0");
     EXPECT_EQ(scripts[0], head + instance + ",2)") << "the first to sign up was chosen: side 2";
     EXPECT_EQ(scripts[1], "32:ActivityEnv:OnPlyEnterLgWar(Me,5," + instance + ",1)") << "one instance";
@@ -403,11 +402,12 @@ TEST_F(CenterBattleRaceTest, GameMasterMovesAFinalistAndReports) {
     const std::string players = Mgr().FinalsPlayerText();
     const SCRoleBRFinals& r = Mgr().GetFinalists().at("role0");
     EXPECT_EQ(players.substr(0, 35), "----BattleRace Finals Player Data:\n");
-    EXPECT_NE(players.find("----Name:Name0, SvrID:1, Combat:100, AgstIdx:" + std::to_string(r.GetCurAgainstIdx()) +
-                           ", GrpID:" + std::to_string(r.GetCurAgainstGrpID()) +
-                           ", IsDrawLots:0\n    FlowerNum:0,0,0\n    EggNum:0,0,0\n    WagerIB:0,0,0\n"
-                           "    WagerBindMoney:0,0,0\n    SubWinTimes:0,0,0\n"),
-              std::string::npos);
+    EXPECT_NE(
+        players.find("----Name:Name0, SvrID:1, Combat:100, AgstIdx:" + std::to_string(r.GetCurAgainstIdx()) +
+                     ", GrpID:" + std::to_string(r.GetCurAgainstGrpID()) +
+                     ", IsDrawLots:0\n    FlowerNum:0,0,0\n    EggNum:0,0,0\n    WagerIB:0,0,0\n"
+                     "    WagerBindMoney:0,0,0\n    SubWinTimes:0,0,0\n"),
+        std::string::npos);
     const std::string against = Mgr().AgainstDataText();
     EXPECT_EQ(against.substr(0, 29), "----BattleRace Against Data:\n");
     EXPECT_NE(against.find("----Series = 1, Against = 0\n    Name1: , SvrID:0, Combat:0, IsDraw:0\n"
