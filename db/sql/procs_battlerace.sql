@@ -41,34 +41,34 @@ BEGIN
   SET @result = FOUND_ROWS();
 END//
 
--- Adds to a role's win and loss counts of a kind (a new record starts at 0, no count falls
--- below 0) and answers name, server id, wins and losses; the two procedures below add one each.
-DROP PROCEDURE IF EXISTS `AddBattleRaceTimes`//
-CREATE PROCEDURE `AddBattleRaceTimes`(IN p_role BLOB, IN p_kind INT, IN p_wins INT, IN p_losses INT)
+-- Adds to a role's win, resp. loss count of a kind (a new record starts at 0, no count falls
+-- below 0) and answers name, server id, wins and losses.
+DROP PROCEDURE IF EXISTS `ModifyBattleRaceWinTimes`//
+CREATE PROCEDURE `ModifyBattleRaceWinTimes`(IN p_role BLOB, IN p_kind INT, IN p_delta INT)
 BEGIN
   SET @result = -1;
   IF p_role IS NULL OR p_role = '' THEN
     SET @result = 1;
   ELSE
-    INSERT INTO battle_race (role_uuid, kind, win_times, lose_times)
-      VALUES (p_role, p_kind, GREATEST(p_wins, 0), GREATEST(p_losses, 0))
-      ON DUPLICATE KEY UPDATE win_times = GREATEST(win_times + p_wins, 0),
-        lose_times = GREATEST(lose_times + p_losses, 0);
+    INSERT INTO battle_race (role_uuid, kind, win_times) VALUES (p_role, p_kind, GREATEST(p_delta, 0))
+      ON DUPLICATE KEY UPDATE win_times = GREATEST(win_times + p_delta, 0);
     SELECT role_name, svr_id, win_times, lose_times FROM battle_race WHERE role_uuid = p_role AND kind = p_kind;
     SET @result = 0;
   END IF;
 END//
 
-DROP PROCEDURE IF EXISTS `ModifyBattleRaceWinTimes`//
-CREATE PROCEDURE `ModifyBattleRaceWinTimes`(IN p_role BLOB, IN p_kind INT, IN p_delta INT)
-BEGIN
-  CALL AddBattleRaceTimes(p_role, p_kind, p_delta, 0);
-END//
-
 DROP PROCEDURE IF EXISTS `ModifyBattleRaceLoseTimes`//
 CREATE PROCEDURE `ModifyBattleRaceLoseTimes`(IN p_role BLOB, IN p_kind INT, IN p_delta INT)
 BEGIN
-  CALL AddBattleRaceTimes(p_role, p_kind, 0, p_delta);
+  SET @result = -1;
+  IF p_role IS NULL OR p_role = '' THEN
+    SET @result = 1;
+  ELSE
+    INSERT INTO battle_race (role_uuid, kind, lose_times) VALUES (p_role, p_kind, GREATEST(p_delta, 0))
+      ON DUPLICATE KEY UPDATE lose_times = GREATEST(lose_times + p_delta, 0);
+    SELECT role_name, svr_id, win_times, lose_times FROM battle_race WHERE role_uuid = p_role AND kind = p_kind;
+    SET @result = 0;
+  END IF;
 END//
 
 -- Stores a role's loss count of a kind.
