@@ -7,20 +7,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "tests/support/zor_testfile.h"
-#include "tools/supsim/zor_supervisor.h"
 #include "zor_botplayers.h"
-#include "zor_serverrun.h"
+#include "zor_supervisedrun.h"
 
 namespace {
 
-constexpr uint32_t kStartMs = 60000, kStopMs = 60000;
 constexpr uint32_t kRaceMap = 5;
-constexpr const char* kLog = "svrrunnig.log";
 
 // The caller's player id: the call "E2EBRId"(id).
 constexpr const char* kGate = R"(
@@ -38,69 +33,17 @@ constexpr const char* kCfg =
     "winhalf_award=1,1,1,1\r\nwinhalf_award_isbind=1\r\n"
     "[BattleRaceFinalsVar]\r\nfinalsrace_mapid=5\r\nfinals_work_week2=0\r\nfinals_work_time2=20:00-21:00\r\n";
 
-std::string OwnDatabase() {
-    const std::string name = "zorath_test_br" + std::to_string(getpid());
-    const std::string socket = zortest::DbSocket();
-    const std::string dir = std::filesystem::path(socket).parent_path().string();
-    const std::string load = "mariadb --no-defaults --protocol=socket -S " + socket +
-                             " -u $(id -un) -e 'DROP DATABASE IF EXISTS " + name + "' && ZOR_DB_DIR=" + dir +
-                             " ZOR_DB_GAME=" + name + " ZOR_DB_LOG=" + name + " bash " + ZOR_SOURCE_DIR +
-                             "/tools/db.sh load >/dev/null";
-    return std::system(load.c_str()) == 0 ? name : "";
-}
-
-// The first cell of a query on the test's own database; "" when none.
-std::string Cell(const std::string& db, const std::string& sql) {
-    const std::string file = std::filesystem::temp_directory_path() / ("br_e2e_" + std::to_string(getpid()));
-    const std::string run = "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() +
-                            " -u $(id -un) -N " + db + " -e \"" + sql + "\" > " + file;
-    if (std::system(run.c_str()) != 0) return "";
-    std::string text = zortest::ReadFile(file);
-    std::filesystem::remove(file);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    return text.substr(0, text.find('\n'));
-}
-
-class BattleRaceE2E : public ::testing::Test {
+class BattleRaceE2E : public e2e::SSupervisedTest {
 protected:
     void SetUp() override {
-        if (!zortest::NeedDb()) GTEST_SKIP();
-        m_Db = OwnDatabase();
-        ASSERT_FALSE(m_Db.empty());
-        run.Set("Db", "DBName", m_Db);
-        run.WriteIni();
-        ASSERT_TRUE(run.AddGate(kGate));
+        // The settings are written before the start; the saved block is this test's own.
         zortest::WriteFile(run.Path("settings/task/battleracecfg.ini"), kCfg);
-        m_Ini = run.Ini();
-        std::filesystem::remove(run.Path("svrstartup.ini"));
-        ASSERT_TRUE(sup.Create(run.Name().c_str()));
-        StartServer();
+        SetUpServer("zorath_test_br", kGate);
     }
-    void TearDown() override {
-        sup.Close();
-        if (!m_Db.empty()) Cell(m_Db, "DROP DATABASE " + m_Db);
-    }
-    void StartServer() {
-        ASSERT_TRUE(run.Start("-d"));
-        ASSERT_EQ(run.WaitExit(10000), 0);
-        ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs));
-        ASSERT_TRUE(sup.SendConfig(m_Ini, 4000));
-        ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", kStartMs)) << zortest::ReadFile(run.Path(kLog));
-    }
-    void StopServer() {
-        ASSERT_TRUE(sup.RunChunk("SGetGlobalService():StopGame()", ++m_Request));
-        ASSERT_TRUE(sup.WaitFor("RetCode=", 10000));
-        ASSERT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs));
-        ASSERT_TRUE(run.WaitGone(kStopMs));
-    }
-    void Chunk(const std::string& text) { EXPECT_TRUE(sup.RunChunk(text, ++m_Request)) << text; }
-    std::string Value(const std::string& expr) {
-        Chunk("SGetGlobalService():CommonOP([[SGetGlobalService():AppendPrint(tostring(" + expr + "))]])");
-        SSupMessage m;
-        EXPECT_TRUE(sup.WaitFor("RetCode=\"0\"", 10000, &m)) << expr;
-        std::string text = SSupervisor::Elem(m.xml, "P0");
-        while (!text.empty() && text.back() == '\n') text.pop_back();
-        return text;
+    // The first cell of a query on the test's own database; "" when none.
+    std::string Cell(const std::string& sql) const {
+        std::string out;
+        return OnOwn(sql, &out) ? out : "";
     }
     // Polls a value until it reads as wanted or ms pass.
     bool ValueUntil(const std::string& expr, const std::string& want, uint32_t ms) {
@@ -110,12 +53,6 @@ protected:
         }
         return false;
     }
-
-    e2e::SServerRun run;
-    SSupervisor sup;
-    std::string m_Ini;
-    std::string m_Db;
-    int32_t m_Request = 0;
 };
 
 TEST_F(BattleRaceE2E, SignedUpPlayersRaceAndTheResultCountsAndMails) {
@@ -134,10 +71,10 @@ TEST_F(BattleRaceE2E, SignedUpPlayersRaceAndTheResultCountsAndMails) {
         Chunk("CBRMgr:RspSignQulify(" + std::to_string(uint32_t((*idA)[0])) + ")");
         ASSERT_TRUE(players.Until(
             [&] {
-                return !Cell(m_Db,
-                             "SELECT role_uuid FROM battle_race WHERE kind = 0 AND "
-                             "role_name = '" +
-                                 roleA + "'")
+                return !Cell(
+                            "SELECT role_uuid FROM battle_race WHERE kind = 0 AND "
+                            "role_name = '" +
+                            roleA + "'")
                             .empty();
             },
             10000));
@@ -147,27 +84,27 @@ TEST_F(BattleRaceE2E, SignedUpPlayersRaceAndTheResultCountsAndMails) {
             << "both changed map into the qualify instance";
     }
     const std::string uuidA =
-        Cell(m_Db, "SELECT role_uuid FROM battle_race WHERE kind = 0 AND role_name = '" + roleA + "'");
+        Cell("SELECT role_uuid FROM battle_race WHERE kind = 0 AND role_name = '" + roleA + "'");
     const std::string uuidB =
-        Cell(m_Db, "SELECT role_uuid FROM battle_race WHERE kind = 0 AND role_name = '" + roleB + "'");
+        Cell("SELECT role_uuid FROM battle_race WHERE kind = 0 AND role_name = '" + roleB + "'");
     ASSERT_FALSE(uuidA.empty());
     ASSERT_FALSE(uuidB.empty());
     Chunk("CBRMgr:SetQualifyWinGroup('" + uuidA + "', '" + uuidB + "')");
     const auto counted = [&] {
-        return Cell(m_Db,
-                    "SELECT CONCAT(win_times, ':', lose_times) FROM battle_race WHERE kind = 0 AND role_uuid "
-                    "= '" +
-                        uuidA + "'") == "1:0" &&
-               Cell(m_Db,
-                    "SELECT CONCAT(win_times, ':', lose_times) FROM battle_race WHERE kind = 0 AND role_uuid "
-                    "= '" +
-                        uuidB + "'") == "0:1";
+        return Cell(
+                   "SELECT CONCAT(win_times, ':', lose_times) FROM battle_race WHERE kind = 0 AND role_uuid "
+                   "= '" +
+                   uuidA + "'") == "1:0" &&
+               Cell(
+                   "SELECT CONCAT(win_times, ':', lose_times) FROM battle_race WHERE kind = 0 AND role_uuid "
+                   "= '" +
+                   uuidB + "'") == "0:1";
     };
     bool ok = false;
     for (int i = 0; i < 50 && !ok; ++i, usleep(200000)) ok = counted();
     EXPECT_TRUE(ok) << "the result counts in the database";
     const auto mails = [&](const std::string& role) {
-        return Cell(m_Db, "SELECT COUNT(*) FROM mail WHERE receiver = '" + role + "'");
+        return Cell("SELECT COUNT(*) FROM mail WHERE receiver = '" + role + "'");
     };
     ok = false;
     for (int i = 0; i < 50 && !ok; ++i, usleep(200000)) ok = mails(roleA) == "2" && mails(roleB) == "1";
