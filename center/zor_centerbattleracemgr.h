@@ -83,6 +83,7 @@ public:
     static constexpr uint32_t kQualifyRankRecord = 37;
     static constexpr uint32_t kQualifyRankRows = 13;
     static constexpr uint32_t kWarRankPageMax = 538;
+    static constexpr uint16_t kWarRankKind = 6;  // the cross-server battle race message
     static constexpr uint32_t kWorldRankPageMax = 491;
     static constexpr const char* kBroadcastLog = "./br_center.log";
 
@@ -154,6 +155,9 @@ public:
     void DoOffUpdatePlyBRInfo(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t sex,
                               int32_t level, int32_t combat);
     void GainCrossRank();
+    // The war server's qualify ranking page for a child from at most 13 rows; its length.
+    static uint32_t BuildQualifyRankPage(const char* roleId, uint32_t kind, IProcResult* result,
+                                         uint8_t* page);
     size_t GetSignCount() const { return m_Signs.Size(); }
 
     // ---- draw lots and finals (zor_centerbrfinals.cpp)

@@ -332,11 +332,25 @@ void SCenterBattleRaceMgr::OnDbSrhBattleRank(IProcResult* result) {
     const uint32_t svrId = in.U32();
     const uint32_t kind = in.U32();
     uint8_t page[kWarRankPageMax];
-    SByteWriter msg(page, sizeof page);
+    const uint32_t size = BuildQualifyRankPage(std::string(roleId).c_str(), kind, result, page);
+    SGCrossSvr* cross = SGetCrossSvr();
+    const int32_t slot = ChildOf(svrId);
+    if (cross != nullptr && slot >= 0) cross->SendMsgToChildSvr(uint32_t(slot), page, size);
+}
+
+uint32_t SCenterBattleRaceMgr::BuildQualifyRankPage(const char* roleId, uint32_t kind, IProcResult* result,
+                                                    uint8_t* page) {
+    SByteWriter msg(page, kWarRankPageMax);
     uint32_t total = uint32_t(SGetCenterComShrData(kSlotRankTotal + int32_t(kind & 1)));
     if (total > kTotalCap) total = kTotalCap;
     const uint32_t n = result->GetRowCount() < kQualifyRankRows ? result->GetRowCount() : kQualifyRankRows;
-    msg.U16(6).U8(1).Text(roleId, kBRRoleIdSize).U8(uint8_t(total)).U8(uint8_t(kind)).U8(0).U8(uint8_t(n));
+    msg.U16(kWarRankKind)
+        .U8(1)
+        .Text(roleId, kBRRoleIdSize)
+        .U8(uint8_t(total))
+        .U8(uint8_t(kind))
+        .U8(0)
+        .U8(uint8_t(n));
     for (uint32_t row = 0; row < n; ++row) {
         int rank = 0, prof = 0, level = 0;
         unsigned int svr = 0, c5 = 0, score = 0, c7 = 0;
@@ -356,9 +370,7 @@ void SCenterBattleRaceMgr::OnDbSrhBattleRank(IProcResult* result) {
             .U8(uint8_t(level));
         msg.U32(c5).U32(score).U32(c7);
     }
-    SGCrossSvr* cross = SGetCrossSvr();
-    const int32_t slot = ChildOf(svrId);
-    if (cross != nullptr && slot >= 0) cross->SendMsgToChildSvr(uint32_t(slot), page, uint32_t(msg.Pos()));
+    return uint32_t(msg.Pos());
 }
 
 void SCenterBattleRaceMgr::ChgCrossBattleScore(const char* roleId, int32_t score) {

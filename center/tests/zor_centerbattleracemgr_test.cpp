@@ -375,6 +375,32 @@ TEST_F(CenterBattleRaceTest, QualifyResultsMailTheAwards) {
     }
 }
 
+TEST_F(CenterBattleRaceTest, QualifyRankingPagesForAChild) {
+    const struct {
+        const char* why;
+        size_t rows;
+        int32_t total;
+        uint32_t length, records, shownTotal;
+    } cases[] = {
+        {"20 rows carry 13 records", 20, 30, 538, 13, 30},
+        {"3 rows", 3, 3, 168, 3, 3},
+        {"a total of 300 is sent as 240", 1, 300, 94, 1, 240},
+    };
+    for (const auto& c : cases) {
+        SChgCenterComShrData(SCenterBattleRaceMgr::kSlotRankTotal, c.total);
+        std::vector<std::vector<std::string>> rows(c.rows, {"r", "Name", "2", "30", "7", "5", "9", "1", "4"});
+        playertest::SFakeResult r = CenterRig::Answer({14, 1}, rows);
+        uint8_t page[SCenterBattleRaceMgr::kWarRankPageMax];
+        EXPECT_EQ(SCenterBattleRaceMgr::BuildQualifyRankPage("asker", 0, &r, page), c.length) << c.why;
+        EXPECT_EQ(page[0] | page[1] << 8, 6) << c.why;
+        EXPECT_STREQ(reinterpret_cast<const char*>(page + 3), "asker") << c.why;
+        EXPECT_EQ(page[53], c.shownTotal) << c.why;
+        EXPECT_EQ(page[56], c.records) << c.why;
+        EXPECT_EQ(page[57] | page[58] << 8, 4) << c.why;  // the rank of column 8
+        EXPECT_STREQ(reinterpret_cast<const char*>(page + 59), "Name") << c.why;
+    }
+}
+
 TEST_F(CenterBattleRaceTest, GameMasterMovesAFinalistAndReports) {
     ToDrawLots(8);
     const SBattleRaceAgainstTable& t = Mgr().GetAgainstTable();
