@@ -1,25 +1,284 @@
-// SCenterBattleRaceMgr: the center's battle race module (database id 14). It keeps every default of its
-// interface (ready at once, nothing handled) and takes the game master's tournament operations. Center core
-// thread only.
+// SCenterBattleRaceMgr: the center's battle race module (database id 14, script global "CBRMgr"):
+// the weekly tournament of qualifying matches, a draw of lots in the season's last week and three
+// finals rounds. It owns the tournament's state machine (state slots 6735..6750 of the shared
+// block, read by the worlds without messages), the against table, the qualify sign-ups and the
+// finalist records, the saved block of global data slot 3 and the finalists' rows, and answers
+// the worlds' and children's requests. A child server of a cross-server group runs no state
+// machine and saves nothing. Center core thread only.
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
+#include "center/zor_battleracedata.h"
+#include "center/zor_battleracesigns.h"
+#include "center/zor_crolebrfinals.h"
 #include "server/zor_logicmodule.h"
+
+class SCPlayer;
 
 class SCenterBattleRaceMgr : public ICenterLogicModule {
 public:
     // Its routing ids, defined by the module list.
     static const SCenterModuleIds kIds;
 
+    // Slots of the shared block.
+    static constexpr int32_t kSlotState = 6735;
+    static constexpr int32_t kSlotSubState = 6736;
+    static constexpr int32_t kSlotWindow = 6737;
+    static constexpr int32_t kSlotWeek = 6738;
+    static constexpr int32_t kSlotRound = 6739;
+    static constexpr int32_t kSlotRankTotal = 6740;  // + ranking kind 0 or 1
+    static constexpr int32_t kSlotWatchers = 6742;   // + against * 2 + side
+    static constexpr int32_t kSlotDebug = 6750;
+    enum SState : int32_t { kFree = 0, kQualify = 1, kDrawLots = 2, kFinalsState = 3 };
+    enum SSubState : int32_t { kSubNone = 0, kSubOpen = 1, kSubClosed = 2 };
+    // Context byte 1 of the module's database calls.
+    enum SDbKind : uint8_t {
+        kDbLoadBRData = 0,
+        kDbSrhBattleRank = 1,
+        kDbSrhOpRank = 2,
+        kDbChkSignInfo = 3,
+        kDbUpdateSignInfo = 4,
+        kDbLoadFinalsPlayer = 6,
+        kDbChkFinalsWager = 7,
+        kDbDoFinalsWager = 8,
+        kDbReceiveFinalsWager = 9,
+        kDbAwardOpRankPlayer = 10,
+        kDbRefreshBattleRank = 11,
+        kDbGetBattleRankCnt = 12,
+        kDbChkQualifyCnt = 13,
+        kDbCrossRankAward = 14,
+    };
+    // Bits of the synchronisation mask.
+    static constexpr uint32_t kSyncState = 1;
+    static constexpr uint32_t kSyncFinalists = 2;
+    static constexpr uint32_t kSyncCleared = 4;
+    static constexpr int32_t kSavedSlot = 3;  // the saved block's global record
+    static constexpr uint32_t kLoadRetrySeconds = 10;
+    static constexpr uint32_t kMaxFinalists = 8;
+    // Society messages.
+    static constexpr int32_t kMsgFailed = 1;
+    static constexpr int32_t kMsgNotOpen = 139;
+    static constexpr int32_t kMsgNoRacesLeft = 141;
+    static constexpr int32_t kMsgNotSignTime = 142;
+    static constexpr int32_t kMsgSigned = 143;
+    static constexpr int32_t kMsgNotFinalist = 144;
+    static constexpr int32_t kMsgCannotEnter = 145;
+    static constexpr int32_t kMsgNoFinalists = 151;
+    static constexpr int32_t kMsgNotFinals = 153;
+    static constexpr int32_t kMsgNotDrawTime = 155;
+    static constexpr int32_t kMsgDrawn = 156;
+    static constexpr int32_t kMsgSignCancelled = 157;
+    static constexpr int32_t kMsgDecided = 158;
+    // Pages of world module message 17.
+    static constexpr uint8_t kWorldModule = 17;
+    static constexpr uint8_t kPageQualifyRank = 0;
+    static constexpr uint8_t kPageFinalsRank = 2;
+    static constexpr uint8_t kPageFinalsMatch = 3;
+    static constexpr uint32_t kFinalsRankRecord = 49;
+    static constexpr uint32_t kFinalsRankMax = 595;
+    static constexpr uint32_t kFinalsMatchSize = 52;
+    static constexpr uint32_t kQualifyRankRecord = 37;
+    static constexpr uint32_t kQualifyRankRows = 13;
+    static constexpr uint32_t kWarRankPageMax = 538;
+    static constexpr uint16_t kWarRankKind = 6;  // the cross-server battle race message
+    static constexpr uint32_t kWorldRankPageMax = 491;
+    static constexpr const char* kBroadcastLog = "./br_center.log";
+
     ~SCenterBattleRaceMgr() override;
 
-    // The game master's operations on the tournament, which keeps no state on this center: open
-    // and close its weeks, clear its records, refresh the finalists' statues.
-    void GMOpenBattleRace(uint32_t /*week*/, uint32_t /*state*/) {}
-    void GMCloseBattleRace(uint32_t /*week*/) {}
-    void GMClearBattleRace(uint32_t /*a*/, uint32_t /*b*/, uint32_t /*c*/, uint32_t /*d*/) {}
-    void RefFinalsPlyStatue() {}
+    // ---- life cycle and the state machine (zor_centerbattleracemgr.cpp)
+    bool Init() override;
+    void Unit() override;
+    void NotifyShutdown() override;
+    void ProcessDbRet(IProcResult* result) override;
+    void TimeTrigger1FPS();
+    void ChgCurState(int32_t state);
+    void ChgCurSubState(int32_t subState);
+    void OnCurStateChange(int32_t oldState, int32_t newState);
+    void OnCurSubStateChange(int32_t oldSub, int32_t newSub);
+    void LoadChkBattleRaceState();
+    void ProcBroadcastState(int32_t state);
+    bool CurIsLastWeek() const;
+    int32_t GetCurEnterMemCnt(uint32_t against, uint32_t side) const;
+    bool ChkBeginBattleRace() const;
+    bool ChkInDrawLotsState() const;
+    bool ChkInFinalsState() const;
+    bool ChkOutFinalsState() const;
+    bool ChkFinalsSort() const;
+    void MarkBRSaveDataFlag(uint32_t sync);
+    void MarkBRSyncDetailMaskFlag(uint32_t bits);
+
+    // ---- data and persistence (zor_centerbrdata.cpp)
+    void DoLoadBattleRaceData();
+    uint32_t SaveToBuff(uint8_t* buf, uint32_t capacity) const;
+    uint32_t LoadFromBuff(const uint8_t* block, uint32_t length);
+    void DoSaveBRData();
+    void DoLoadPlayerFinalsData(uint32_t newFinalists);
+    void ClearRoleData();
+    void DoClearBRFinalsData();
+    void DoClearBRWagerData();
+    void DoClearBROpRank();
+    void OnChangeSeverID(uint32_t oldId, uint32_t newId);
+    SCRoleBRFinals* FindRoleByUUID(const char* roleId);
+    SBattleRaceSignData* FindSignInfoByUUID(const char* roleId) { return m_Signs.Find(roleId); }
+    SBattleRaceAgainstTable& GetAgainstTable() { return m_Against; }
+
+    // ---- qualifying and rankings (zor_centerbrqualify.cpp)
+    void RspSignQulify(uint32_t playerId);
+    void RmtRspSignQulify(uint32_t svrId, const char* roleId, const char* name, int32_t level, int32_t prof,
+                          int32_t sex, int32_t combat);
+    void ProcWarPlySignResult(const char* roleId, int32_t races);
+    void NotifyCancelSignQ(const char* roleId);
+    void SetQualifyWinGroup(const char* winner, const char* loser);
+    void RspSrhQR(uint32_t playerId, int32_t kind, int32_t offset);
+    void RmtRspSrhQR(uint32_t svrId, const char* roleId, int32_t kind, int32_t offset);
+    void ChgCrossBattleScore(const char* roleId, int32_t score);
+    void RmtChgCrossBattleScore(const char* roleId, int32_t score);
+    void ArrangeBattleRank(int32_t score, int32_t cross, int32_t season);
+    void RmtOffUpdatePlyBRInfo(uint32_t svrId, const char* roleId, const char* name, int32_t prof,
+                               int32_t sex, int32_t level, int32_t combat);
+    // A center player going offline: its base data refreshed and its sign-up dropped (on a
+    // child server by asking the war server).
+    void OffUpdatePlyBRInfo(uint32_t playerId);
+    int32_t DoSignupQualify(uint32_t svrId, const char* roleId, const char* name, int32_t level, int32_t prof,
+                            int32_t sex, int32_t combat);
+    void DoMatchSignupQualify(const char* roleId);
+    void DoClearSignQualify();
+    int32_t DoSrhBattleRank(uint32_t svrId, const char* roleId, int32_t kind, int32_t offset);
+    void DoRefBattleRank(int32_t kind);
+    void DoGetBattleRankCnt(int32_t kind);
+    void DoClearBRQualifyRank();
+    void SetTotalBattleRankMaxCnt(int32_t kind, int32_t count);
+    void DoOffUpdatePlyBRInfo(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t sex,
+                              int32_t level, int32_t combat);
+    void GainCrossRank();
+    // The war server's qualify ranking page for a child from at most 13 rows; its length.
+    static uint32_t BuildQualifyRankPage(const char* roleId, uint32_t kind, IProcResult* result,
+                                         uint8_t* page);
+    size_t GetSignCount() const { return m_Signs.Size(); }
+
+    // ---- draw lots and finals (zor_centerbrfinals.cpp)
+    void DoSystemDrawLots();
+    void RspDrawLots(uint32_t playerId, int32_t checkOnly);
+    void RmtRspDrawLots(uint32_t svrId, const char* roleId, int32_t checkOnly);
+    void ProcDrawLotsResult(const char* roleId, int32_t checkOnly, int32_t place);
+    int32_t DoDrawLots(uint32_t svrId, const char* roleId, int32_t checkOnly, int32_t& place);
+    void DoForceDrawLots();
+    void DoCreateFinalsMap();
+    int32_t DoPreChkFinalsWin(int32_t round, int32_t against) const;
+    void DoNotifyFinalsEnter(int32_t seconds);
+    void RspEnterM(uint32_t playerId);
+    void RmtRspEnterM(uint32_t svrId, const char* roleId);
+    void ProcNtyFinalsEnter(const char* roleId, int32_t seconds);
+    int32_t DoEnterMatch(uint32_t svrId, const char* roleId);
+    void SetFinalsCombatVal(const char* role1, int32_t combat1, const char* role2, int32_t combat2);
+    void SetFinalsWinGroup(int32_t round, const char* winner, int32_t winnerWins, const char* loser,
+                           int32_t loserWins);
+    void DoArrangeNextAgainst();
+    // The next round's position of the winner (win non-zero) or loser of position p; -1 for none.
+    static int32_t GetNextAgainstRankIdx(int32_t round, int32_t position, int32_t win);
+    void DoFinslsRaceFsh();
+    void ProcWarSendFinalsAward(const char* name, int32_t place);
+    const char* GetFirstFinalsRoleName();
+    void RefFinalsPlyStatue();
+    void ProcWarRefFinalsStatus(const char* name, int32_t value);
+    void DoArrangeFinalsRank();
+    void RspSrhFRI(uint32_t playerId, int32_t round, int32_t against);
+    void RspSrhFA(uint32_t playerId);
+    void UpdatePlyAgainstData(int32_t round, int32_t against);
+    // The pages as the player's world gets them; their length.
+    uint32_t BuildFinalsMatchPage(uint32_t playerId, int32_t round, int32_t against, uint8_t* buf);
+    uint32_t BuildFinalsRankPage(uint32_t playerId, uint8_t* buf);
+
+    // ---- game-master operations and reports (zor_centerbrgm.cpp)
+    void GMOpenBattleRace(uint32_t force, uint32_t clearQualifyRank);
+    void GMCloseBattleRace(uint32_t force);
+    void GMClearBattleRace(uint32_t finals, uint32_t opRank, uint32_t qualifyRank, uint32_t wagers);
+    void GMNtyClearBattleRace(uint32_t finals);
+    void GMSetDrawLostResult(const char* roleId, int32_t place);
+    void GMSetCurWeek(int32_t week);
+    void GMRefreshQualifyRank();
+    void GMRefreshPlayerOpRank();
+    void GMRefreshBattleRank();
+    void GMClearBattleRank();
+    void GMForceSyncBRData();
+    void GMOutputBattleRaceState();
+    void GMOutputBRFinalsPlayer();
+    void GMOutputBRAgainstData();
+    void OutputDebugBRInfo();
+    // The reports' texts.
+    std::string BattleRaceStateText() const;
+    std::string FinalsPlayerText() const;
+    std::string AgainstDataText() const;
+
+    // ---- the parts of wagers, gifts and watching, and of the cross-server relay, that the
+    // state machine calls (zor_centerbrrelay.cpp)
+    void RefreshBattleRaceOpRank();
+    void StartOpRankAward();
+    void SyncBRData();
+    void ForceSyncAllData();
+
+    // A game server of a cross-server group: the war server keeps the tournament's data.
+    static bool IsChild();
+    uint32_t IsLoaded() const { return m_Loaded; }
+    uint32_t GetSaveDirty() const { return m_SaveDirty; }
+    uint32_t GetSyncMask() const { return m_SyncMask; }
+    uint32_t GetWeekAnchor() const { return m_WeekAnchor; }
+    uint32_t GetGMOpenTime() const { return m_GMOpenTime; }
+    uint32_t GetGMCloseTime() const { return m_GMCloseTime; }
+    const std::map<std::string, SCRoleBRFinals>& GetFinalists() const { return m_Finals; }
+
+private:
+    // ---- helpers shared by the module's files
+    static bool IsWarSvr();
+    SBattleRaceSavedState SavedState() const;
+    void OnDbLoadBRData(IProcResult* result);
+    void OnDbLoadFinalsPlayer(IProcResult* result);
+    void OnDbChkSignInfo(IProcResult* result);
+    void OnDbUpdateSignInfo(IProcResult* result);
+    void OnDbSrhBattleRank(IProcResult* result);
+    void OnDbRankCount(IProcResult* result, bool refreshed);
+    void OnDbChkQualifyCnt(IProcResult* result);
+    void OnDbCrossRankAward(IProcResult* result);
+    void ActiveNormalBattle();
+    void ActiveFreeState();
+    void ActiveChkCurWeek();
+    void ActiveQualifyState();
+    void ActiveDrawLotsState();
+    void ActiveFinalsState();
+    void DoChkNotifyFinalsEnter();
+    // The finals entry notices with the seconds until the round's begin time; false when that
+    // time does not parse.
+    bool RoundBeginLeft(int32_t round, int64_t& left) const;
+    void Banner(int32_t stringId, const char* text1);
+    // A society message to a player of this center, or through its child server on the war server.
+    void TellPlayer(uint32_t svrId, const char* roleId, int32_t code);
+    // The child slot of a server id on the war server, -1 for none.
+    static int32_t ChildOf(uint32_t svrId);
+    // The slot of the child whose call is running and the server id it has; false off a link call.
+    static bool CallerChild(int32_t& slot, uint32_t& svrId);
+    // An award item mail by role name (on the war server through the role's child server).
+    void MailAward(uint32_t svrId, const char* name, const char* item, int32_t text1, int32_t text2,
+                   uint32_t bound, int32_t count = 1);
+
+    uint32_t m_Tick = 0;
+    int32_t m_NoticeCounter = -1;
+    uint32_t m_Loaded = 0;
+    uint32_t m_LoadFailedAt = 0;  // when a read of the saved block failed; asked again 10 s later
+    uint32_t m_ClearQualifyRank = 1;
+    uint32_t m_SaveDirty = 0;
+    uint32_t m_SyncDirty = 0;
+    uint32_t m_SyncMask = 0;
+    uint32_t m_WeekAnchor = 0;
+    uint32_t m_GMOpenTime = 0;
+    uint32_t m_GMCloseTime = 0;
+    SBattleRaceAgainstTable m_Against;
+    SBattleRaceSignTable m_Signs;
+    std::map<std::string, SCRoleBRFinals> m_Finals;  // by role UUID text, byte order
+    char m_Champion[SCRoleBRFinals::kNameSize] = {};
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -17,6 +17,8 @@
 
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
+#include "center/zor_battleracedata.h"
+#include "center/zor_crolebrfinals.h"
 #include "config/zor_minifile.h"
 #include "config/zor_pakwriter.h"
 #include "fuzz/zor_fuzzdbginput.h"
@@ -1472,6 +1474,32 @@ void CrtFightSeeds() {
     Put("crtfightblob", "result-old", result);
 }
 
+// battlerace: a saved block of a finals round, a finalist's blob and the rows of nine finalists.
+void BattleRaceSeeds() {
+    SBattleRaceSavedState state;
+    state.state = 3;
+    state.round = 1;
+    SBattleRaceAgainstTable table;
+    for (int32_t p = 0; p < 8; ++p) table.SetPositionRole(0, p, ("role" + std::to_string(p)).c_str());
+    table.GetAgainstData(0, 1)->winGroup = 2;
+    Bytes block(kBRSavedBlockSize);
+    SBRSaveToBuff(state, table, block.data(), uint32_t(block.size()));
+    Put("battlerace", "block", block);
+    SCRoleBRFinals r;
+    r.Init(SCRoleBRFinals::kFinalist, "role1", "Name", 1, 0, 30, 1, 100);
+    r.SetCurAgainstIdx(1);
+    r.SetCurAgainstGrpID(2);
+    r.SetFlowerNum(2, 7);
+    uint8_t raw[SCRoleBRFinals::kBlobSize];
+    r.BuildFinalsData(raw);
+    Put("battlerace", "blob", raw, sizeof raw);
+    std::string rows;
+    for (int i = 0; i < 9; ++i)
+        rows += std::to_string(i % 3) + "\trole" + std::to_string(i) + "\tName" + std::to_string(i) + "\t1\t0\t30\t1\t" +
+                std::to_string(100 + i) + "\t" + std::string(reinterpret_cast<char*>(raw), sizeof raw) + "\n";
+    Put("battlerace", "rows", rows);
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
@@ -1511,6 +1539,7 @@ int main(int argc, char** argv) {
     LeaguePlayerSeeds();
     LeagueOpSeeds();
     CrtFightSeeds();
+    BattleRaceSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

@@ -68,6 +68,7 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_OfflineMsg.Init(this);
     m_Rank.Init(this);
     m_Auction.Init(this);
+    m_BattleRace.Init(this);
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_exempt, static_cast<int32_t>(account.exemption));
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_left, static_cast<int32_t>(account.allowance));
     m_ShrData.ChgCenterShrIData(player_shrc_acc_id, static_cast<int32_t>(account.accountId));
@@ -86,6 +87,7 @@ void SCPlayer::Unit() {
     m_OfflineMsg.Unit();
     m_Rank.Unit();
     m_Auction.Unit();
+    m_BattleRace.Unit();
     m_League.Unit();
     m_Team.Unit();
     m_Chater.Unit();
@@ -100,6 +102,7 @@ void SCPlayer::Offline(int32_t reason) {
     m_OfflineReason = static_cast<uint32_t>(reason);
     if (!Save(1) || SIsCurSvrDataLimit()) m_FinalSaved = 1;
     m_League.Offline();
+    m_BattleRace.Offline();
     // After the forced save, so the saved record carries the team's UUID for a rejoin.
     if (SCTeam* team = m_Team.GetTeam()) team->Leave(m_PlayerId, 1);
     m_QuitTime = SUnixTimeStamp();

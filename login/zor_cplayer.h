@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "center/zor_cplayerauction.h"
+#include "center/zor_cplayerbattlerace.h"
 #include "center/zor_cplayerrankagent.h"
 #include "league/zor_cplayerleague.h"
 #include "login/zor_cplayersession.h"
@@ -150,6 +151,7 @@ public:
     SCPlayerOfflineMsg& GetOfflineMsg() { return m_OfflineMsg; }
     SCPlayerRank& GetRank() { return m_Rank; }
     SCPlayerAuction& GetAuction() { return m_Auction; }
+    SCPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
 
     SCPlayerTeam& GetPlayerTeam() { return m_Team; }
     // The player's team (null without), kept by the team facet.
@@ -199,6 +201,7 @@ private:
     SCPlayerOfflineMsg m_OfflineMsg;
     SCPlayerRank m_Rank;
     SCPlayerAuction m_Auction;
+    SCPlayerBattleRace m_BattleRace;
     SCPlayerTeam m_Team;
     SCPlayerInstance m_Instance;
 };

@@ -439,3 +439,36 @@ CREATE TABLE IF NOT EXISTS crt_mix_setting (
   seconds INT NOT NULL
 ) ENGINE=InnoDB;
 INSERT IGNORE INTO crt_mix_setting (id, seconds) VALUES (1, 60);
+
+-- The battle race's finalists of the current tournament, by role: the finals place (0 before the
+-- finals end) and the finalist's own saved data.
+CREATE TABLE IF NOT EXISTS battle_race_finals (
+  role_uuid VARBINARY(64) NOT NULL PRIMARY KEY,
+  place INT NOT NULL DEFAULT 0,
+  finals_data BLOB NULL
+) ENGINE=InnoDB;
+
+-- Flowers (kind 0) and eggs (kind 1) a role gave during the finals, with its data as last given.
+CREATE TABLE IF NOT EXISTS battle_race_op (
+  role_uuid VARBINARY(64) NOT NULL,
+  kind TINYINT UNSIGNED NOT NULL,
+  role_name VARBINARY(64) NOT NULL DEFAULT '',
+  profession INT UNSIGNED NOT NULL DEFAULT 0,
+  level INT UNSIGNED NOT NULL DEFAULT 0,
+  svr_id INT UNSIGNED NOT NULL DEFAULT 0,
+  op_count INT NOT NULL DEFAULT 0,
+  PRIMARY KEY (role_uuid, kind)
+) ENGINE=InnoDB;
+
+-- Wagers of roles on a finals match (round, against) and side, per currency (0 premium currency,
+-- 1 bound money); drawn once the wager's award was received.
+CREATE TABLE IF NOT EXISTS battle_race_wager (
+  role_uuid VARBINARY(64) NOT NULL,
+  round_idx TINYINT UNSIGNED NOT NULL,
+  against_idx TINYINT UNSIGNED NOT NULL,
+  currency TINYINT UNSIGNED NOT NULL,
+  group_idx INT UNSIGNED NOT NULL DEFAULT 0,
+  amount INT NOT NULL DEFAULT 0,
+  drawn TINYINT UNSIGNED NOT NULL DEFAULT 0,
+  PRIMARY KEY (role_uuid, round_idx, against_idx, currency)
+) ENGINE=InnoDB;

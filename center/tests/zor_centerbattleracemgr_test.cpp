@@ -1,0 +1,451 @@
+// The center battle race module on a fake clock (UTC): the saved block asked for at start-up and
+// again 10 s after a failed read, nothing saved before it loads; a game master's Wednesday open
+// that begins right after Sunday 23:59:59 and weeks that rise each Monday; banners twice; the last
+// week's draw clearing the old finals and loading the finalists; finalists drawing lots; rounds
+// with walkovers, results and combat values; restarts; qualify sign-ups matched into one
+// instance; award mails; the game master's move of a finalist and the reports.
+#include "center/zor_centerbattleracemgr.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "center/tests/zor_battleracerig.h"
+
+namespace {
+
+using centertest::SCall;
+
+constexpr uint32_t kMonday = 1766966400;  // 2025-12-29 00:00 UTC, a Monday
+constexpr uint32_t kDay = 86400;
+constexpr uint32_t kHour = 3600;
+
+uint32_t At(uint32_t day, uint32_t hour, uint32_t minute = 0, uint32_t second = 0) {
+    return kMonday + day * kDay + hour * kHour + minute * 60 + second;
+}
+
+const char* kCfg =
+    "[BattleRaceCommonVar]\ncom_continue_weeks=2\ncom_drawlots_week=6\ncom_drawlots_time=08:00-23:00\n"
+    "[BattleRaceQualifyVar]\nqualifyrace_mapid=5\nqualifyrace_maxcnt=10\nqualifyrace_maxmate=1\n"
+    "allqualify_end_week=6\nallqualify_end_time=00:00\nqualifybegin_banner_strid=3620\n"
+    "qualify_work_time0=10:00-11:00\nfullcnt_award=1,1,1,1\nfullcnt_award_isbind=1\nwinhalf_award=1,1,1,2\n"
+    "[BattleRaceFinalsVar]\nfinalsrace_mapid=5\nfinals_notify_prebegin_time=300\n"
+    "finals_work_week0=0\nfinals_work_time0=19:00-19:30\nfinals_begin_time0=19:05\n"
+    "finalsbegin_banner_strid0=3621\nfinalsend_banner_strid0=3624\n"
+    "finals_work_week1=0\nfinals_work_time1=19:40-20:10\nfinals_begin_time1=19:45\n"
+    "finalsbegin_banner_strid1=3622\nfinalsend_banner_strid1=3625\n"
+    "finals_work_week2=0\nfinals_work_time2=20:20-20:50\nfinals_begin_time2=20:25\n"
+    "finalsbegin_banner_strid2=3623\nfinalsend_banner_strid2=3626\n"
+    "finalsend_prebanner_offsetsecond0=600\nfinalsend_prebanner_strid0=3627\n"
+    "[BattleRaceAward]\nrole_award_item0=1,1,1,1\nrole_award_item_isbind0=1\n";
+
+class CenterBattleRaceTest : public centertest::BattleRaceRig {
+protected:
+    void SetUp() override {
+        BattleRaceRig::SetUp();
+        if (HasFatalFailure()) return;
+        Cfg(kCfg);
+        if (HasFatalFailure()) return;
+        g_SysTime = At(2, 12);  // a Wednesday noon
+        ASSERT_TRUE(Mgr().Init());
+    }
+    void TearDown() override {
+        Mgr().Unit();
+        CenterRig::TearDown();
+    }
+    static SCenterBattleRaceMgr& Mgr() { return *SGetCenterBattleRaceMgr(); }
+    static int32_t Slot(int32_t slot) { return SGetCenterComShrData(slot); }
+    static int32_t State() { return Slot(SCenterBattleRaceMgr::kSlotState); }
+    void Answer(playertest::SFakeResult r) { Mgr().ProcessDbRet(&r); }
+    void Loaded(const std::string& block = "", int32_t ret = 1) {
+        Answer(CenterRig::Answer({14, 0},
+                                 block.empty() ? std::vector<std::vector<std::string>>{}
+                                               : std::vector<std::vector<std::string>>{{block}},
+                                 ret));
+    }
+    // One tick at the moment given.
+    void TickAt(uint32_t now) {
+        g_SysTime = now;
+        Mgr().TimeTrigger1FPS();
+    }
+    // The finalists' rows: place, role, name, profession, sex, level, server, combat, data.
+    void Finalists(uint32_t fresh, const std::vector<std::vector<std::string>>& rows) {
+        std::vector<uint8_t> ctx = {14, 6, uint8_t(fresh), 0, 0, 0};
+        Answer(CenterRig::Answer(ctx, rows, int32_t(rows.size())));
+    }
+    static std::vector<std::vector<std::string>> Rows(int n) {
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < n; ++i)
+            rows.push_back({"0", "role" + std::to_string(i), "Name" + std::to_string(i), "1", "0", "30", "1",
+                            std::to_string(100 + i), ""});
+        return rows;
+    }
+    // The display kinds of the banners of a string id among the calls.
+    static std::vector<std::string> Banners(const std::vector<SCall>& calls, uint32_t id) {
+        std::vector<std::string> out;
+        for (const SCall& c : Named(calls, "ChatMgr:GMsg"))
+            if (c.world == 1 && c.values.size() == 12 && c.values[0] == std::to_string(id))
+                out.push_back(c.values[10]);
+        return out;
+    }
+    static bool Has(const std::vector<std::string>& calls, const std::string& call) {
+        for (const std::string& c : calls)
+            if (c.rfind(call, 0) == 0) return true;
+        return false;
+    }
+    // A season opened on Wednesday, run to Saturday 00:00:30 of its last week with 7 finalists.
+    void ToDrawLots(int finalists) {
+        Loaded();
+        Mgr().GMOpenBattleRace(0, 1);
+        TickAt(At(13, 0, 0, 30));  // week 1 begins Monday, week 2 the Monday after
+        TickAt(At(14, 0, 0, 30));
+        Db();
+        TickAt(At(19, 0, 0, 30));
+        ASSERT_EQ(State(), 2);
+        Finalists(1, Rows(finalists));
+    }
+};
+
+TEST_F(CenterBattleRaceTest, SavedBlockLoadsAndIsAskedAgainAfterAFailedRead) {
+    EXPECT_EQ(Db(), (std::vector<std::string>{"GetGlobal(3)", "GetBattleRaceRankCnt(1)"}));
+    Loaded("", 0);  // a failed read
+    Mgr().GMOpenBattleRace(1, 1);
+    for (uint32_t s = 1; s < 10; ++s) TickAt(At(2, 12) + s);
+    EXPECT_FALSE(Has(Db(), "GetGlobal")) << "asked again too early";
+    TickAt(At(2, 12, 0, 10));
+    const std::vector<std::string> calls = Db();
+    EXPECT_TRUE(Has(calls, "GetGlobal(3)"));
+    EXPECT_FALSE(Has(calls, "SetGlobal")) << "saved before the block loaded";
+    // Results with errors are dropped, the read still counted as failed.
+    playertest::SFakeResult error = CenterRig::Answer({14, 0}, {}, 1, 1);
+    Answer(error);
+    EXPECT_EQ(Mgr().IsLoaded(), 0u);
+    Loaded(std::string(1230, 'x'));  // too short: ignored, but loaded
+    EXPECT_EQ(Mgr().IsLoaded(), 1u);
+    EXPECT_TRUE(Has(Db(), "LoadFinalsRoleData(0)"));
+}
+
+TEST_F(CenterBattleRaceTest, WednesdayOpenBeginsAfterSundayAndWeeksRiseOnMondays) {
+    Loaded();
+    Db();
+    Calls();
+    Mgr().GMOpenBattleRace(0, 1);
+    TickAt(At(6, 23, 59, 59));
+    EXPECT_EQ(State(), 0);
+    TickAt(At(7, 0));
+    EXPECT_EQ(State(), 1);
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotWeek), 1);
+    EXPECT_EQ(Mgr().GetGMCloseTime(), Mgr().GetGMOpenTime() + 1);
+    EXPECT_TRUE(Has(Db(), "ClearBattleRaceRank(0)"));
+    EXPECT_EQ(Named(Calls(), "BRMgr:ProcBdState").size(), 3u);  // every world
+    TickAt(At(7, 10, 0, 1));
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotSubState), 1);
+    EXPECT_EQ(Banners(Calls(), 3620), (std::vector<std::string>{"4", "3"}));
+    TickAt(At(13, 23, 59, 59));
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotWeek), 1);
+    TickAt(At(14, 0, 0, 1));
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotWeek), 2);
+    TickAt(At(21, 0, 0, 1));
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotWeek), 2) << "the last week does not rise";
+}
+
+TEST_F(CenterBattleRaceTest, LastWeekDrawClearsTheOldFinalsAndLoadsTheFinalists) {
+    Loaded();
+    Mgr().GMOpenBattleRace(0, 1);
+    TickAt(At(7, 0, 0, 30));
+    TickAt(At(14, 0, 0, 30));
+    Db();
+    TickAt(At(19, 0, 0, 30));
+    EXPECT_EQ(State(), 2);
+    const std::vector<std::string> calls = Db();
+    for (const char* call : {"RefreshBattleRaceRank(0)", "ClearBattleRaceFinals()", "ClearBattleRaceWager()",
+                             "ClearBattleRaceOpRank()", "LoadFinalsRoleData(1)"})
+        EXPECT_TRUE(Has(calls, call)) << call;
+    std::vector<std::vector<std::string>> rows = Rows(10);
+    rows[9][1] = "role0";  // a later row of the same role replaces it
+    Finalists(1, rows);
+    EXPECT_EQ(Mgr().GetFinalists().size(), 8u);
+    int placed = 0;
+    for (int32_t p = 0; p < 8; ++p) placed += Mgr().GetAgainstTable().GetPositionRole(0, p)[0] != 0;
+    EXPECT_EQ(placed, 8);
+    for (const auto& [id, r] : Mgr().GetFinalists()) {
+        EXPECT_EQ(Mgr().GetAgainstTable().GetAgainstRoleUUID(0, r.GetCurAgainstIdx(), r.GetCurAgainstGrpID()),
+                  id);
+    }
+}
+
+TEST_F(CenterBattleRaceTest, FinalistsDrawLotsAndPlayTheRounds) {
+    ToDrawLots(7);
+    ASSERT_EQ(Mgr().GetFinalists().size(), 7u);
+    SCPlayer* p = Online(21, "role3", 1);
+    ASSERT_NE(p, nullptr);
+    const SCRoleBRFinals* me = &Mgr().GetFinalists().at("role3");
+    TickAt(At(19, 9));
+    Calls();
+    Run("CBRMgr:RspDrawLots(21, 1)");
+    auto dl = Named(Calls(), "BRMgr:ProcDLResult");
+    ASSERT_EQ(dl.size(), 1u);
+    EXPECT_EQ(dl[0].values, (std::vector<std::string>{"21", "1", "0"})) << "a check-only draw gives place 0";
+    EXPECT_EQ(me->GetDrawLotsEnable(), 0u);
+    Run("CBRMgr:RspDrawLots(21, 0)");
+    dl = Named(Calls(), "BRMgr:ProcDLResult");
+    ASSERT_EQ(dl.size(), 1u);
+    EXPECT_EQ(dl[0].values[2], std::to_string(me->GetCurAgainstIdx() * 2 + me->GetCurAgainstGrpID()));
+    Run("CBRMgr:RspDrawLots(21, 0)");
+    EXPECT_TRUE(Named(Calls(), "BRMgr:ProcDLResult").empty()) << "drawn already: 156";
+
+    TickAt(At(19, 23, 0, 1));
+    ASSERT_EQ(State(), 3);
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotRound), 0);
+    for (const auto& [id, r] : Mgr().GetFinalists()) EXPECT_EQ(r.GetDrawLotsEnable(), 1u) << id;
+    Calls();
+    TickAt(At(20, 18, 50, 0));  // 600 s before round 0
+    EXPECT_EQ(Banners(Calls(), 3627), (std::vector<std::string>{"4", "3"}));
+    TickAt(At(20, 18, 50, 2));
+    EXPECT_TRUE(Banners(Calls(), 3627).empty()) << "only in its second";
+
+    TickAt(At(20, 19, 0, 1));
+    ASSERT_EQ(Slot(SCenterBattleRaceMgr::kSlotSubState), 1);
+    const auto calls = Calls();
+    EXPECT_EQ(Banners(calls, 3621).size(), 2u);
+    EXPECT_EQ(Named(calls, "BRMgr:RecvOpenBRMap").size(), 3u * 3u) << "three matches, every world";
+    const SBattleRaceAgainstTable& t = Mgr().GetAgainstTable();
+    int walkovers = 0;
+    for (int32_t a = 0; a < 4; ++a) {
+        const bool empty1 = t.GetAgainstRoleUUID(0, a, 1)[0] == 0,
+                   empty2 = t.GetAgainstRoleUUID(0, a, 2)[0] == 0;
+        if (empty1 || empty2) {
+            ++walkovers;
+            EXPECT_EQ(t.GetAgainstWinGrpID(0, a), empty1 ? 2 : 1);
+        } else {
+            EXPECT_EQ(t.GetAgainstWinGrpID(0, a), 0);
+            EXPECT_NE(t.GetAgainstMapInstID(0, a), 0);
+        }
+    }
+    EXPECT_EQ(walkovers, 1);
+    // One result comes in: the loser of a match wins nothing; the others are decided by combat value.
+    int32_t played = -1;
+    for (int32_t a = 0; a < 4 && played < 0; ++a)
+        if (t.GetAgainstWinGrpID(0, a) == 0) played = a;
+    const std::string one = t.GetAgainstRoleUUID(0, played, 1), two = t.GetAgainstRoleUUID(0, played, 2);
+    Run("CBRMgr:SetFinalsWinGroup(0, '" + one + "', 2, '" + two + "', 1)");
+    EXPECT_EQ(t.GetAgainstWinGrpID(0, played), 1);
+    EXPECT_EQ(t.GetAgainstMapInstID(0, played), 0);
+    Mgr().SetFinalsWinGroup(3, one.c_str(), 2, two.c_str(), 1);
+    EXPECT_TRUE(Logged("Set finals player win failed, because nSeries is invalid"));
+
+    TickAt(At(20, 19, 30, 1));
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotRound), 1);
+    for (int32_t a = 0; a < 4; ++a) {
+        ASSERT_NE(t.GetAgainstWinGrpID(0, a), 0);
+        if (a == played || t.GetAgainstRoleUUID(0, a, 1)[0] == 0 || t.GetAgainstRoleUUID(0, a, 2)[0] == 0)
+            continue;
+        const int32_t c1 = Mgr().GetFinalists().at(t.GetAgainstRoleUUID(0, a, 1)).GetCombatVal();
+        const int32_t c2 = Mgr().GetFinalists().at(t.GetAgainstRoleUUID(0, a, 2)).GetCombatVal();
+        EXPECT_EQ(t.GetAgainstWinGrpID(0, a), c1 >= c2 ? 1 : 2) << "combat value decides";
+    }
+    // Winners to positions 0..3, losers to 4..7 of round 1.
+    for (int32_t p = 0; p < 8; ++p) {
+        const int32_t win = t.GetAgainstWinGrpID(0, p / 2) == p % 2 + 1;
+        EXPECT_STREQ(t.GetPositionRole(1, win ? p / 2 : p / 2 + 4), t.GetPositionRole(0, p)) << p;
+    }
+    EXPECT_STREQ(t.GetPositionRole(1, played), one.c_str());
+    EXPECT_EQ(Mgr().GetFinalists().at(one).GetCurAgainstIdx(), played / 2);
+
+    // Rounds 1 and 2 without results; the champion gets the award and the statue.
+    TickAt(At(20, 19, 40, 1));
+    TickAt(At(20, 20, 10, 1));
+    TickAt(At(20, 20, 20, 1));
+    Calls();
+    TickAt(At(20, 20, 50, 1));
+    const auto end = Calls();
+    const auto mails = Named(end, "GM:SendMailToPlayer");
+    const std::string champion = Mgr().GetFirstFinalsRoleName();
+    ASSERT_FALSE(champion.empty());
+    ASSERT_EQ(mails.size(), 1u) << "only place 1 has an award";
+    EXPECT_EQ(mails[0].values[0], champion);
+    EXPECT_EQ(Banners(end, 3626).size(), 2u);
+    ASSERT_FALSE(Named(end, "WRankMgr:UpdateStatue").empty());
+    EXPECT_EQ(Named(end, "WRankMgr:UpdateStatue")[0].values[0], champion);
+    int places = 0;
+    for (const auto& [id, r] : Mgr().GetFinalists())
+        places += r.GetFinalsRank() >= 1 && r.GetFinalsRank() <= 8;
+    EXPECT_EQ(places, 7);
+    TickAt(At(21, 0, 0, 1));
+    EXPECT_EQ(State(), 1) << "a season without a close begins again at once";
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotWeek), 2);
+}
+
+TEST_F(CenterBattleRaceTest, RestartsKeepTheStateOrFreeARunningRound) {
+    ToDrawLots(8);
+    TickAt(At(20, 19, 0, 1));
+    ASSERT_EQ(State(), 3);
+    ASSERT_EQ(Slot(SCenterBattleRaceMgr::kSlotSubState), 1);
+    uint8_t block[kBRSavedBlockSize];
+    ASSERT_EQ(Mgr().SaveToBuff(block, sizeof block), kBRSavedBlockSize);
+    Mgr().Unit();
+    ASSERT_TRUE(Mgr().Init());
+    EXPECT_EQ(State(), 0);
+    Loaded(std::string(reinterpret_cast<char*>(block), sizeof block));
+    EXPECT_EQ(State(), 0) << "a restart during a round frees the tournament";
+
+    // A qualify state restored outside the draw keeps its state and week.
+    SBattleRaceSavedState s;
+    s.state = 1;
+    s.week = 1;
+    s.weekAnchor = At(7, 0);
+    SBattleRaceAgainstTable empty;
+    SBRSaveToBuff(s, empty, block, sizeof block);
+    g_SysTime = At(8, 12);
+    Mgr().Unit();
+    ASSERT_TRUE(Mgr().Init());
+    Loaded(std::string(reinterpret_cast<char*>(block), sizeof block));
+    EXPECT_EQ(State(), 1);
+    EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotWeek), 1);
+}
+
+TEST_F(CenterBattleRaceTest, SignedUpPlayersEnterOneQualifyInstance) {
+    Loaded();
+    Mgr().GMOpenBattleRace(1, 1);
+    Run("CBRMgr:RspSignQulify(31)");  // not online: nothing
+    Online(31, "uuid-a", 1);
+    Online(32, "uuid-b", 2);
+    Db();
+    TickAt(At(2, 9));
+    Run("CBRMgr:RspSignQulify(31)");
+    EXPECT_FALSE(Has(Db(), "GetBattleRace")) << "outside a window: 142";
+    TickAt(At(2, 10, 0, 1));
+    ASSERT_EQ(Slot(SCenterBattleRaceMgr::kSlotSubState), 1);
+    for (const char* who : {"31", "32"}) {
+        Db();
+        Run(std::string("CBRMgr:RspSignQulify(") + who + ")");
+        ASSERT_TRUE(Has(Db(), "GetBattleRace('uuid-")) << who;
+        const std::string ctx = db.contexts.back();
+        Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, 0));
+        ASSERT_TRUE(Has(Db(), "SetBattleRace('uuid-"));
+        const std::string next = db.contexts.back();
+        const std::string uuid = who == std::string("31") ? "uuid-a" : "uuid-b";
+        Answer(CenterRig::Answer(std::vector<uint8_t>(next.begin(), next.end()),
+                                 {{uuid, "n", "1", "30", "1", "100", "0", "0"}}, 0));
+    }
+    const auto scripts = PlayerScripts(Calls());
+    ASSERT_EQ(scripts.size(), 2u);
+    const std::string head = "31:ActivityEnv:OnPlyEnterLgWar(Me,5,";
+    ASSERT_EQ(scripts[0].substr(0, head.size()), head);
+    const std::string instance =
+        scripts[0].substr(head.size(), scripts[0].find(',', head.size()) - head.size());
+    EXPECT_NE(instance, "0");
+    EXPECT_EQ(scripts[0], head + instance + ",2)") << "the first to sign up was chosen: side 2";
+    EXPECT_EQ(scripts[1], "32:ActivityEnv:OnPlyEnterLgWar(Me,5," + instance + ",1)") << "one instance";
+    EXPECT_EQ(Mgr().GetSignCount(), 0u);
+}
+
+TEST_F(CenterBattleRaceTest, QualifyResultsMailTheAwards) {
+    Loaded();
+    Db();
+    Run("CBRMgr:SetQualifyWinGroup('w-role', 'l-role')");
+    EXPECT_EQ(Db(), (std::vector<std::string>{"ModifyBattleRaceWinTimes('w-role',0,1)",
+                                              "ModifyBattleRaceLoseTimes('l-role',0,1)"}));
+    const struct {
+        const char* why;
+        std::vector<std::vector<std::string>> rows;
+        std::vector<uint8_t> ctx;
+        int32_t ret, exe;
+        size_t mails;
+    } cases[] = {
+        {"6 wins of 10: both awards", {{"Winner", "1", "6", "4"}}, {14, 13}, 0, 0, 2},
+        {"5 wins of 10: the full count only", {{"Winner", "1", "5", "5"}}, {14, 13}, 0, 0, 1},
+        {"9 races: nothing yet", {{"Winner", "1", "5", "4"}}, {14, 13}, 0, 0, 0},
+        {"an error is dropped", {{"Winner", "1", "6", "4"}}, {14, 13}, 0, 1, 0},
+        {"return code -1 is dropped", {{"Winner", "1", "6", "4"}}, {14, 13}, -1, 0, 0},
+        {"a short context is dropped", {{"Winner", "1", "6", "4"}}, {14}, 0, 0, 0},
+        {"an unknown kind is dropped", {{"Winner", "1", "6", "4"}}, {14, 15}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Calls();
+        Answer(CenterRig::Answer(c.ctx, c.rows, c.ret, c.exe));
+        const auto mails = Named(Calls(), "GM:SendMailToPlayer");
+        ASSERT_EQ(mails.size(), c.mails) << c.why;
+        if (c.mails > 0) {
+            EXPECT_EQ(mails[0].values[0], "Winner") << c.why;
+        }
+        if (c.mails > 1) {
+            EXPECT_EQ(mails[1].values[9], "2") << c.why;  // the win-half item
+        }
+    }
+}
+
+TEST_F(CenterBattleRaceTest, QualifyRankingPagesForAChild) {
+    const struct {
+        const char* why;
+        size_t rows;
+        int32_t total;
+        uint32_t length, records, shownTotal;
+    } cases[] = {
+        {"20 rows carry 13 records", 20, 30, 538, 13, 30},
+        {"3 rows", 3, 3, 168, 3, 3},
+        {"a total of 300 is sent as 240", 1, 300, 94, 1, 240},
+    };
+    for (const auto& c : cases) {
+        SChgCenterComShrData(SCenterBattleRaceMgr::kSlotRankTotal, c.total);
+        std::vector<std::vector<std::string>> rows(c.rows, {"r", "Name", "2", "30", "7", "5", "9", "1", "4"});
+        playertest::SFakeResult r = CenterRig::Answer({14, 1}, rows);
+        uint8_t page[SCenterBattleRaceMgr::kWarRankPageMax];
+        EXPECT_EQ(SCenterBattleRaceMgr::BuildQualifyRankPage("asker", 0, &r, page), c.length) << c.why;
+        EXPECT_EQ(page[0] | page[1] << 8, 6) << c.why;
+        EXPECT_STREQ(reinterpret_cast<const char*>(page + 3), "asker") << c.why;
+        EXPECT_EQ(page[53], c.shownTotal) << c.why;
+        EXPECT_EQ(page[56], c.records) << c.why;
+        EXPECT_EQ(page[57] | page[58] << 8, 4) << c.why;  // the rank of column 8
+        EXPECT_STREQ(reinterpret_cast<const char*>(page + 59), "Name") << c.why;
+    }
+}
+
+TEST_F(CenterBattleRaceTest, GameMasterMovesAFinalistAndReports) {
+    ToDrawLots(8);
+    const SBattleRaceAgainstTable& t = Mgr().GetAgainstTable();
+    const std::string at3 = t.GetPositionRole(0, 2), at6 = t.GetPositionRole(0, 5);
+    while (Mgr().GetSaveDirty() != 0) TickAt(g_SysTime + 1);
+    Run("CBRMgr:GMSetDrawLostResult('" + at3 + "', 6)");
+    EXPECT_EQ(t.GetPositionRole(0, 5), at3);
+    EXPECT_EQ(t.GetPositionRole(0, 2), at6);
+    EXPECT_EQ(Mgr().GetFinalists().at(at3).GetCurAgainstIdx(), 2);
+    EXPECT_EQ(Mgr().GetFinalists().at(at3).GetCurAgainstGrpID(), 2);
+    EXPECT_EQ(Mgr().GetFinalists().at(at6).GetCurAgainstIdx(), 1);
+    EXPECT_EQ(Mgr().GetSaveDirty(), 1u) << "the move reaches the saved block";
+    Run("CBRMgr:GMSetDrawLostResult('" + at3 + "', 6)");
+    EXPECT_TRUE(Logged("GMSetDrawLostResult failed, because szRoleUUID is not change."));
+    Run("CBRMgr:GMSetDrawLostResult('" + at3 + "', 9)");
+    EXPECT_TRUE(Logged("GMSetDrawLostResult failed, because szRoleUUID is empty string."));
+    Run("CBRMgr:GMSetDrawLostResult('nobody', 1)");
+    EXPECT_TRUE(Logged("GMSetDrawLostResult failed, because szRoleUUID is not finals role."));
+
+    Mgr().GMSetCurWeek(2);
+    EXPECT_EQ(Mgr().BattleRaceStateText(),
+              "----BattleRace State:\n----CurState = 2\n----CurSubState = 0\n----CurEnableCond = -1\n"
+              "----CurWeek = 2\n----CurSeries = -1\n----QualifyRankTotalNum = 0\n"
+              "----GMOpenTime = 2025-12-31 12:0:0\n----GMCloseTime = 2025-12-31 12:0:1\n");
+    const std::string players = Mgr().FinalsPlayerText();
+    const SCRoleBRFinals& r = Mgr().GetFinalists().at("role0");
+    EXPECT_EQ(players.substr(0, 35), "----BattleRace Finals Player Data:\n");
+    EXPECT_NE(
+        players.find("----Name:Name0, SvrID:1, Combat:100, AgstIdx:" + std::to_string(r.GetCurAgainstIdx()) +
+                     ", GrpID:" + std::to_string(r.GetCurAgainstGrpID()) +
+                     ", IsDrawLots:0\n    FlowerNum:0,0,0\n    EggNum:0,0,0\n    WagerIB:0,0,0\n"
+                     "    WagerBindMoney:0,0,0\n    SubWinTimes:0,0,0\n"),
+        std::string::npos);
+    const std::string against = Mgr().AgainstDataText();
+    EXPECT_EQ(against.substr(0, 29), "----BattleRace Against Data:\n");
+    EXPECT_NE(against.find("----Series = 1, Against = 0\n    Name1: , SvrID:0, Combat:0, IsDraw:0\n"
+                           "    Name2: , SvrID:0, Combat:0, IsDraw:0\n    WinGroupID:0\n"),
+              std::string::npos);
+    Mgr().GMOpenBattleRace(1, 1);
+    EXPECT_EQ(State(), 2) << "open does nothing in state 2";
+    Mgr().GMClearBattleRace(1, 1, 1, 1);
+    EXPECT_EQ(State(), 0);
+    EXPECT_TRUE(Mgr().GetFinalists().empty());
+    Mgr().GMCloseBattleRace(1);
+    EXPECT_EQ(Mgr().GetGMCloseTime(), 0u) << "close does nothing in state 0";
+}
+
+}  // namespace

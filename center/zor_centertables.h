@@ -1,9 +1,0 @@
-// The tables of the center services read through the plain tab and ini helpers. Each accessor
-// returns the calling core's current table of that name, or null; the look-ups are
-// assembly/zor_cfglookup.h's, defined from assembly/tables.txt. Runner threads only.
-#pragma once
-
-class SIniConfigHelper;
-
-// Tables of both lists.
-SIniConfigHelper* SGetBattleRaceCfg();  // "BattleRaceCfg"

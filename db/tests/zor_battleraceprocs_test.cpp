@@ -1,0 +1,97 @@
+// The battle race's qualifying and finalist procedures on the real tables: qualify counts added
+// to a role's record and read back, the eight best qualifiers made finalists with their saved
+// data, the clears; and the gift ranking's page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "zor_dbfixture.h"
+
+namespace {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+class BattleRaceProcsTest : public SDbTest {
+protected:
+    void SetUp() override {
+        SDbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(m_db.Open("zorath"));
+        Clear();
+    }
+    void TearDown() override {
+        if (!IsSkipped()) Clear();
+        SDbTest::TearDown();
+    }
+    void Clear() {
+        m_db.Exec("DELETE FROM battle_race WHERE kind = 0");
+        m_db.Exec("DELETE FROM battle_race_finals");
+        m_db.Exec("DELETE FROM battle_race_op");
+    }
+    Rows Call(const std::string& call) { return m_db.Query("CALL " + call); }
+    std::string Result() { return m_db.Query("SELECT @result")[0][0]; }
+
+    zortest::SPlainConnection m_db;
+};
+
+TEST_F(BattleRaceProcsTest, QualifyCountsAddUpOnTheRecord) {
+    Call("SetBattleRace('r1', 0, 'Runner', 2, 1, 30, 7, 900, 1, 0, 0)");
+    EXPECT_EQ(Call("ModifyBattleRaceWinTimes('r1', 0, 1)"), (Rows{{"Runner", "7", "1", "0"}}));
+    EXPECT_EQ(Call("ModifyBattleRaceWinTimes('r1', 0, 1)"), (Rows{{"Runner", "7", "2", "0"}}));
+    EXPECT_EQ(Call("ModifyBattleRaceLoseTimes('r1', 0, 1)"), (Rows{{"Runner", "7", "2", "1"}}));
+    EXPECT_EQ(Result(), "0");
+    // A sign-up again keeps the counts; its answer and the record read carry them in columns 6, 7.
+    EXPECT_EQ(Call("SetBattleRace('r1', 0, 'Runner', 2, 1, 31, 7, 950, 1, 0, 0)"),
+              (Rows{{"r1", "Runner", "2", "31", "7", "950", "2", "1"}}));
+    EXPECT_EQ(Call("GetBattleRace('r1', 0)"), (Rows{{"r1", "Runner", "2", "31", "7", "950", "2", "1"}}));
+    EXPECT_EQ(Call("GetBattleRace('nobody', 0)"), Rows{});
+    EXPECT_EQ(Result(), "0");
+    Call("ModifyBattleRaceWinTimes('', 0, 1)");
+    EXPECT_EQ(Result(), "1");
+    Call("UpdateBattleBaseData('r1', 'Renamed', 3, 0, 40, 8, 1000)");
+    EXPECT_EQ(Call("GetBattleRace('r1', 0)")[0][1], "Renamed");
+    Call("SetBattleSvrID(8, 9)");
+    EXPECT_EQ(Call("GetBattleRace('r1', 0)")[0][4], "9");
+    EXPECT_EQ(Call("GetBattleRaceRankCnt(0)"), (Rows{{"1"}}));
+    Call("ClearBattleRaceRank(0)");
+    EXPECT_EQ(Call("RefreshBattleRaceRank(0)"), (Rows{{"0"}}));
+}
+
+TEST_F(BattleRaceProcsTest, TheEightBestQualifiersBecomeFinalists) {
+    for (int i = 0; i < 10; ++i) {
+        const std::string role = "'q" + std::to_string(i) + "'";
+        Call("SetBattleRace(" + role + ", 0, 'N" + std::to_string(i) + "', 1, 0, 30, 1, " +
+             std::to_string(100 + i) + ", 0, " + std::to_string(i) + ", 1)");
+    }
+    Call("SetBattleRace('idle', 0, 'Idle', 1, 0, 30, 1, 1, 0, 0, 0)");  // never raced
+    const Rows finalists = Call("LoadFinalsRoleData(1)");
+    EXPECT_EQ(Result(), "8");
+    ASSERT_EQ(finalists.size(), 8u);
+    EXPECT_EQ(finalists[0], (Rows::value_type{"0", "q2", "N2", "1", "0", "30", "1", "102", "<null>"}));
+    EXPECT_EQ(finalists[7][1], "q9");  // q0 and q1 have the fewest wins
+    Call("SetBattleRaceFinalsData('q5', 'blob')");
+    Call("SetBattleRaceFinalsData('q0', 'none')");  // not a finalist: nothing stored
+    const Rows again = Call("LoadFinalsRoleData(0)");
+    ASSERT_EQ(again.size(), 8u);
+    EXPECT_EQ(again[3][1], "q5");
+    EXPECT_EQ(again[3][8], "blob");
+    EXPECT_EQ(Call("GetBattleRaceFinals('q5')"), (Rows{{"0", "blob"}}));
+    Call("ClearBattleRaceFinals()");
+    EXPECT_EQ(Call("LoadFinalsRoleData(0)"), Rows{});
+}
+
+TEST_F(BattleRaceProcsTest, GiftsRankTheirGivers) {
+    Call("SetBattleRaceOp('g1', 'Giver', 1, 30, 1, 0, 3)");
+    Call("SetBattleRaceOp('g2', 'Other', 1, 30, 1, 0, 5)");
+    Call("SetBattleRaceOp('g1', 'Giver', 1, 30, 1, 0, 4)");
+    Call("SetBattleRaceOp('g1', 'Giver', 1, 30, 1, 1, 9)");  // eggs are their own kind
+    EXPECT_EQ(Call("QueryBattleRaceOpRank('g2', 0, 10)"), (Rows{{"g2", "Other", "1", "30", "1", "5", "2"},
+                                                                {"g1", "Giver", "1", "30", "1", "7", "1"},
+                                                                {"g2", "Other", "1", "30", "1", "5", "2"}}));
+    EXPECT_EQ(Result(), "2");
+    Call("ClearBattleRaceOpRank()");
+    EXPECT_EQ(Call("QueryBattleRaceOpRank(NULL, 0, 10)").size(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "zor_supervisedrun.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "tests/support/zor_testfile.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr const char* kLog = "svrrunnig.log";
+
+std::string Client() {
+    return "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() + " -u $(id -un) ";
+}
+
+}  // namespace
+
+void SSupervisedTest::SetUpServer(const std::string& prefix, const std::string& gateLua) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    const std::string name = prefix + std::to_string(getpid());
+    const std::string dir = std::filesystem::path(zortest::DbSocket()).parent_path().string();
+    const std::string load = Client() + "-e 'DROP DATABASE IF EXISTS " + name + "' && ZOR_DB_DIR=" + dir +
+                             " ZOR_DB_GAME=" + name + " ZOR_DB_LOG=" + name + " bash " + ZOR_SOURCE_DIR +
+                             "/tools/db.sh load >/dev/null";
+    ASSERT_EQ(std::system(load.c_str()), 0);
+    m_Db = name;
+    run.Set("Db", "DBName", m_Db);
+    run.WriteIni();
+    ASSERT_TRUE(run.AddGate(gateLua));
+    m_Ini = run.Ini();
+    std::filesystem::remove(run.Path("svrstartup.ini"));
+    ASSERT_TRUE(sup.Create(run.Name().c_str()));
+    StartServer();
+}
+
+void SSupervisedTest::TearDown() {
+    sup.Close();
+    if (!m_Db.empty()) OnOwn("DROP DATABASE " + m_Db);
+}
+
+void SSupervisedTest::StartServer() {
+    ASSERT_TRUE(run.Start("-d"));
+    ASSERT_EQ(run.WaitExit(10000), 0);
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1004\"", kStartMs));
+    ASSERT_TRUE(sup.SendConfig(m_Ini, 4000));
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"1000\"", kStartMs)) << zortest::ReadFile(run.Path(kLog));
+}
+
+void SSupervisedTest::StopServer() {
+    ASSERT_TRUE(sup.RunChunk("SGetGlobalService():StopGame()", ++m_Request));
+    ASSERT_TRUE(sup.WaitFor("RetCode=", 10000));
+    ASSERT_TRUE(sup.WaitFor("Shutdown.ready", kStopMs));
+    ASSERT_TRUE(run.WaitGone(kStopMs));
+}
+
+void SSupervisedTest::Chunk(const std::string& text) {
+    EXPECT_TRUE(sup.RunChunk(text, ++m_Request)) << text;
+}
+
+std::string SSupervisedTest::Value(const std::string& expr) {
+    Chunk("SGetGlobalService():CommonOP([[SGetGlobalService():AppendPrint(tostring(" + expr + "))]])");
+    SSupMessage m;
+    EXPECT_TRUE(sup.WaitFor("RetCode=\"0\"", 10000, &m)) << expr;
+    std::string text = SSupervisor::Elem(m.xml, "P0");
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    return text;
+}
+
+bool SSupervisedTest::OnOwn(const std::string& sql, std::string* out) const {
+    const std::string file = run.Path("own_query.txt");
+    const std::string command = Client() + "-N " + m_Db + " -e \"" + sql + "\" > " + file;
+    if (std::system(command.c_str()) != 0) return false;
+    if (out != nullptr) {
+        const std::string text = zortest::ReadFile(file);
+        *out = text.substr(0, text.find('\n'));
+    }
+    return true;
+}
+
+}  // namespace e2e
