@@ -42,12 +42,13 @@ public:
     void Active();
     void OnSecretShopLoop();
     void OnChgShrData();
+    // Sends the oldest gathered secret-shop notices to every world and drops the rest.
+    void SendSecretShopInfoToWorld();
     const std::vector<SPlayerSecretItemInfo>& GetCache() const { return m_Cache; }
 
 private:
     void ProcessTreasureMsg(const uint8_t* msg, uint32_t len);
     void ProcessSecretShopInfo(const uint8_t* msg, uint32_t len);
-    void SendSecretShopInfoToWorld();
 
     uint32_t m_LevelTime = 0;
     uint32_t m_ShopTime = 0;

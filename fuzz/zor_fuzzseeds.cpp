@@ -19,6 +19,7 @@
 #include "actor/zor_npcstatuslist.h"
 #include "center/zor_battleracedata.h"
 #include "center/zor_crolebrfinals.h"
+#include "center/zor_centeritemmgr.h"
 #include "config/zor_minifile.h"
 #include "config/zor_pakwriter.h"
 #include "fuzz/zor_fuzzdbginput.h"
@@ -61,6 +62,7 @@
 #include "script/zor_scriptdbgnet.h"
 #include "script/zor_scriptdbgrpc.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/zor_centershrdata.h"
 #include "server/zor_crosssvrmsg.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_worldcenter.h"
@@ -1500,6 +1502,42 @@ void BattleRaceSeeds() {
     Put("battlerace", "rows", rows);
 }
 
+// itemnotice: records (HeadRecord, the world in bit 0) of the bytes after the module byte: a
+// treasure notice of two records, one whose count says 200 over one record, secret-shop
+// notices of three records and of a count of nine over one record, and an unknown sub.
+void ItemNoticeSeeds() {
+    Bytes treasure(SCenterItemMgr::kTreasureHead - 1 + 2 * SCenterItemMgr::kTreasureRecord, 'x');
+    treasure[0] = SCenterItemMgr::kSubTreasure;
+    treasure[19] = 2;
+    Bytes over(SCenterItemMgr::kTreasureHead - 1 + SCenterItemMgr::kTreasureRecord, 'y');
+    over[0] = SCenterItemMgr::kSubTreasure;
+    over[19] = 200;
+    Bytes shop(SCenterItemMgr::kShopHead - 1 + 3 * SCenterItemMgr::kShopRecord, 0);
+    shop[0] = SCenterItemMgr::kSubSecretShop;
+    std::memcpy(&shop[1], "alice", 5);
+    shop[18] = 1;
+    shop[19] = 3;
+    Bytes shopOver = shop;
+    shopOver.resize(SCenterItemMgr::kShopMin - 1);
+    shopOver[19] = 9;
+    Put("itemnotice", "notices",
+        Cat({HeadRecord(0, 0, treasure), HeadRecord(1, 0, over), HeadRecord(0, 0, shop),
+             HeadRecord(1, 0, shopOver), HeadRecord(0, 0, Bytes{7, 0, 0})}));
+}
+
+// taskblob: the answer's form, then the blob: a whole record of 500 values, a short one of two
+// values and a half, an empty row, no row, and two refused answers.
+void TaskBlobSeeds() {
+    Bytes whole(1 + kCShrGlobalTaskBlockSize, 0);
+    for (uint32_t n = 0; n < kCShrGlobalTaskCount; ++n) PutI32(whole, 1 + 4 * n, int32_t(n * 7 - 3));
+    Put("taskblob", "whole", whole);
+    Put("taskblob", "short", Bytes{0, 1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 9, 9});
+    Put("taskblob", "empty-row", Bytes{0});
+    Put("taskblob", "no-row", Bytes{1, 5, 0, 0, 0});
+    Put("taskblob", "ret-zero", Bytes{2, 5, 0, 0, 0});
+    Put("taskblob", "exe-failed", Bytes{3, 5, 0, 0, 0});
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
@@ -1540,6 +1578,8 @@ int main(int argc, char** argv) {
     LeagueOpSeeds();
     CrtFightSeeds();
     BattleRaceSeeds();
+    ItemNoticeSeeds();
+    TaskBlobSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

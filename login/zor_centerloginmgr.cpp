@@ -2,6 +2,7 @@
 
 #include <sys/random.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -242,6 +243,30 @@ bool SCenterLoginMgr::OpenGate() {
 uint32_t SCenterLoginMgr::GetPlayersInWorlds() const {
     const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
     return players != nullptr ? players->GetCount() : 0;
+}
+
+void SCenterLoginMgr::GetPlayerListCounts(uint32_t& inWorlds, uint32_t& byGame) const {
+    const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    inWorlds = players != nullptr ? players->GetInWorldsCount() : 0;
+    byGame = players != nullptr ? players->GetByGameCount() : 0;
+}
+
+bool SCenterLoginMgr::GetPaymentStat(uint32_t (&values)[kPaymentStatCount]) const {
+    _ZOR_PaymentInfo info = {};
+    if (m_Payment == nullptr || !m_Payment->GetPaymentInfo(info)) return false;
+    const uint32_t all[] = {info.requestBound,
+                            uint32_t(info.requestCode),
+                            info.requestsSent,
+                            info.requestRecv,
+                            info.reconnects,
+                            info.rechargeUp,
+                            uint32_t(info.rechargeCode),
+                            info.answersSent,
+                            info.rechargeRecv,
+                            info.rechargeLosses};
+    static_assert(sizeof all / sizeof all[0] == kPaymentStatCount);
+    std::copy(std::begin(all), std::end(all), values);
+    return true;
 }
 
 void SCenterLoginMgr::Active() {

@@ -110,6 +110,8 @@ public:
     uint32_t GetPlayersInWorlds() const override;
     uint32_t GetQueueCnt() const override { return static_cast<uint32_t>(m_Queue.size()); }
     IServer* GetServer() const override { return m_Server; }
+    void GetPlayerListCounts(uint32_t& inWorlds, uint32_t& byGame) const override;
+    bool GetPaymentStat(uint32_t (&values)[kPaymentStatCount]) const override;
 
     // The 50 ms pass: a new connection, the sessions, the platform.
     void Active();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <numeric>
 
 #include "db/zor_dbprocs.h"
 #include "db/zor_dbservice.h"
@@ -231,6 +232,16 @@ uint32_t SCenterPlayerMgr::FindFreeworld() const {
         if (best == 0 || m_WorldCounts[w] < m_WorldCounts[best - 1]) best = w + 1;
     }
     return best;
+}
+
+uint32_t SCenterPlayerMgr::GetInWorldsCount() const {
+    return std::accumulate(m_WorldCounts.begin(), m_WorldCounts.end(), 0u);
+}
+
+uint32_t SCenterPlayerMgr::GetByGameCount() const {
+    uint32_t n = 0;
+    for (const auto& [game, count] : m_GameRegistry) n += count;
+    return n;
 }
 
 uint32_t SCenterPlayerMgr::GetWorldCount(uint32_t world) const {

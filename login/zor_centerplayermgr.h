@@ -50,6 +50,9 @@ public:
     // The online player of a platform account id and game id; null when none.
     SCPlayer* FindPlayerByPaymentInfo(uint32_t accountId, uint32_t gameId) const;
     uint32_t GetCount() const { return static_cast<uint32_t>(m_Players.size()); }
+    // The sums of the per-world counts and of the game registry's counts.
+    uint32_t GetInWorldsCount() const;
+    uint32_t GetByGameCount() const;
     // Sets the login manager's limit of playing sessions.
     void ChgLgLine(uint32_t maxPlayers);
     // The scripts' exchange requests of an online player (the record's own requests).
@@ -81,7 +84,8 @@ public:
     void ViewCreatureUUID(uint32_t viewerId, const char* targetName, const char* uuid, int32_t a, int32_t b,
                           int32_t c);
     void ViewRide(uint32_t viewerId, uint32_t targetId, uint32_t rideId, int32_t a, int32_t b, int32_t c);
-    void ViewRideName(uint32_t viewerId, const char* targetName, uint32_t rideId, int32_t a, int32_t b, int32_t c);
+    void ViewRideName(uint32_t viewerId, const char* targetName, uint32_t rideId, int32_t a, int32_t b,
+                      int32_t c);
     void ViewEquipPower(uint32_t viewerId, uint32_t targetId, int32_t a);
     void RestartIterPlayer() { m_Iter = m_Players.begin(); }
     SCPlayer* NextIterPlayer();

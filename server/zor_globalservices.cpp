@@ -26,15 +26,10 @@ constexpr uint32_t kGlobalGMSlot = 5126;
 constexpr uint32_t kPeriods[SGlobalServices::kTimers] = {15000, 60000, 60000, 20000, 1000, 5000, 30000};
 constexpr uint32_t kTextLimit = 4095;  // the war server's node list stays below this
 
-// The listener the login gate runs, once the center has made it.
-IServer* ClientListener() {
+// The login gate of the center's modules, once the center has made them.
+ILoginGate* LoginGate() {
     SCenterModuleMgr* modules = SGetCenterModuleMgr();
-    return modules != nullptr ? modules->GetLoginGate().GetServer() : nullptr;
-}
-
-uint32_t QueueCount() {
-    SCenterModuleMgr* modules = SGetCenterModuleMgr();
-    return modules != nullptr ? modules->GetLoginGate().GetQueueCnt() : 0;
+    return modules != nullptr ? &modules->GetLoginGate() : nullptr;
 }
 
 }  // namespace
@@ -146,8 +141,8 @@ void SGlobalServices::TakeStartupCfg(const uint8_t* packet, uint32_t len) {
 
 int32_t SGlobalServices::OnlineCount() const {
     // The players of the center player list, who are in the worlds.
-    SCenterModuleMgr* modules = SGetCenterModuleMgr();
-    return modules != nullptr ? int32_t(modules->GetLoginGate().GetPlayersInWorlds()) : 0;
+    const ILoginGate* gate = LoginGate();
+    return gate != nullptr ? int32_t(gate->GetPlayersInWorlds()) : 0;
 }
 
 void SGlobalServices::Reports() {
@@ -158,12 +153,10 @@ void SGlobalServices::Reports() {
         m_Timers[i] = now;
         switch (i) {
             case 0:
-                snprintf(t1, sizeof t1, "%d", OnlineCount());
-                snprintf(t2, sizeof t2, "%u", QueueCount());
-                Notify(kEvtOnline, 0, t1, t2, "0 0");
+                ReportOnline();
                 break;
             case 1:
-                if (IServer* net = ClientListener()) {
+                if (IServer* net = LoginGate() != nullptr ? LoginGate()->GetServer() : nullptr) {
                     uint32_t sends = 0, recvs = 0, errors = 0;
                     uint64_t sent = 0, received = 0;
                     net->GetStatInfo(sends, recvs, sent, received, errors);
@@ -182,7 +175,8 @@ void SGlobalServices::Reports() {
                 }
                 break;
             case 3:
-                break;  // 4003: the server has no payment client
+                ReportPayment();
+                break;
             case 4:
                 if (m_StatOn) {
                     std::string text = ProcList(" DBOp:", false, true);
@@ -204,6 +198,28 @@ void SGlobalServices::Reports() {
                 break;
         }
     }
+}
+
+void SGlobalServices::ReportOnline() {
+    ILoginGate* gate = LoginGate();
+    uint32_t inWorlds = 0, byGame = 0;
+    if (gate != nullptr) gate->GetPlayerListCounts(inWorlds, byGame);
+    char t1[16], t2[16], t3[32];
+    snprintf(t1, sizeof t1, "%d", OnlineCount());
+    snprintf(t2, sizeof t2, "%d", gate != nullptr ? int32_t(gate->GetQueueCnt()) : 0);
+    snprintf(t3, sizeof t3, "%d %d", int32_t(inWorlds), int32_t(byGame));
+    Notify(kEvtOnline, 0, t1, t2, t3);
+}
+
+void SGlobalServices::ReportPayment() {
+    ILoginGate* gate = LoginGate();
+    uint32_t v[kPaymentStatCount] = {};
+    if (gate == nullptr || !gate->GetPaymentStat(v)) return;
+    char t1[160], t2[16];
+    snprintf(t1, sizeof t1, "%u %d %u %u %u %u %d %u %u %u", v[0], int32_t(v[1]), v[2], v[3], v[4], v[5],
+             int32_t(v[6]), v[7], v[8], v[9]);
+    snprintf(t2, sizeof t2, "%d", int32_t(v[1]));
+    Notify(kEvtPayment, 0, t1, t2, "");
 }
 
 std::string SGlobalServices::CrossLinkText(const SGCrossSvr& link) {

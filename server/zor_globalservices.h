@@ -31,6 +31,7 @@ enum : int32_t {
     kEvtOnline = 4000,
     kEvtNetStat = 4001,
     kEvtDBStat = 4002,
+    kEvtPayment = 4003,
     kEvtChildSvrs = 5000,
     kEvtParentSvr = 5001,
 };
@@ -92,6 +93,10 @@ private:
     void RunChunk(const uint8_t* packet, uint32_t len);
     void TakeStartupCfg(const uint8_t* packet, uint32_t len);
     void Reports();
+    // 4000: the online count, the queue length and the player list's two further counters.
+    void ReportOnline();
+    // 4003: the payment client's statistics, when there is a payment client.
+    void ReportPayment();
     void Notify(int32_t event, int32_t level, const char* text1, const char* text2, const char* text3);
     // The reply writer's document, in pieces, under the current request id.
     void SendReply();

@@ -2,13 +2,17 @@
 // client listener's settings, given by start-up before the center runs and read on the
 // center's thread. ILoginGate is what the center's login module (login/SCenterLoginMgr)
 // offers the core: opening and closing the gate, the players still in the worlds while the
-// center shuts down, the listener and the queue length. Center core thread only.
+// center shuts down, the listener, the queue length, the player list's counters and the payment
+// client's statistics for the supervisor's reports. Center core thread only.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class IServer;
+
+// How many payment statistics the supervisor's report carries.
+constexpr uint32_t kPaymentStatCount = 10;
 
 // The client listener's settings (section Net of the start-up configuration).
 struct SGateSettings {
@@ -34,6 +38,11 @@ public:
     // Players currently in the worlds; the center's shut-down waits until it is 0.
     virtual uint32_t GetPlayersInWorlds() const = 0;
     virtual uint32_t GetQueueCnt() const = 0;
+    // The player list's two further counters: the players counted in the worlds and the players
+    // counted by game id (each equals the online count while the list is consistent).
+    virtual void GetPlayerListCounts(uint32_t& inWorlds, uint32_t& byGame) const = 0;
+    // The first ten statistics of the payment client, in its order; false when there is none.
+    virtual bool GetPaymentStat(uint32_t (&values)[kPaymentStatCount]) const = 0;
     // The client listener; null before the gate opened.
     virtual IServer* GetServer() const = 0;
 

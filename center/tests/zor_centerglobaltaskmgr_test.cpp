@@ -6,18 +6,19 @@
 // by the force-open slot, with their banners.
 #include "center/zor_centerglobaltaskmgr.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
 #include "center/tests/zor_centerrig.h"
-#include "task/zor_taskcfgset.h"
 
 namespace {
 
 using centertest::SCall;
 
-constexpr uint32_t kDayStart = 950400;  // 1970-01-12 00:00 UTC
-constexpr uint32_t kActivity = 2;       // the sample task made a scheduled activity 01:00..01:30
+constexpr uint32_t kDayStart = 950400;  // Monday 1970-01-12 00:00 UTC
+// The sample's scheduled activities: every day all day, every day 01:00..01:30, Saturdays.
+constexpr uint32_t kMarketDay = 19, kDawnFishing = 20, kRegatta = 21;
 
 class GlobalTaskTest : public centertest::CenterRig {
 protected:
@@ -27,28 +28,6 @@ protected:
         zortest::WriteFile(
             "./scripts/task/preload_center.lua",
             zortest::ReadFile(std::string(ZOR_SOURCE_DIR) + "/sample/scripts/task/preload_center.lua"));
-        // Task 2 of the sample becomes a published scheduled activity of every day, 01:00..01:30.
-        std::string tasks = zortest::ReadFile("./settings/task/task.txt");
-        const size_t row = tasks.find("\r\n2\t");
-        ASSERT_NE(row, std::string::npos);
-        const size_t end = tasks.find("\r\n", row + 2);
-        std::vector<std::string> cells;
-        std::string line = tasks.substr(row + 2, end - row - 2);
-        for (size_t at = 0;;) {
-            const size_t tab = line.find('\t', at);
-            cells.push_back(line.substr(at, tab - at));
-            if (tab == std::string::npos) break;
-            at = tab + 1;
-        }
-        cells[kTaskEnabled] = "2";
-        cells[kTaskCategory] = "3";
-        cells[kTaskPublish] = "1";
-        cells[kTaskDateType] = "1";
-        cells[kTaskTimeParam] = "01:00-01:30";
-        std::string joined;
-        for (size_t i = 0; i < cells.size(); ++i) joined += (i ? "\t" : "") + cells[i];
-        tasks.replace(row + 2, end - row - 2, joined);
-        zortest::WriteFile("./settings/task/task.txt", tasks);
         CenterRig::SetUp();
         if (HasFatalFailure()) return;
         for (uint32_t slot = 11; slot <= 767; ++slot) SChgCenterComShrData(int32_t(slot), 0);
@@ -198,38 +177,59 @@ TEST_F(GlobalTaskTest, ASwitchChangeCallsItsHookAndTellsTheWorldsOnce) {
     EXPECT_EQ(Script("CGTask:GetTaskEnbaled(0) + CGTask:GetTaskEnbaled(4097)"), 0);
 }
 
-TEST_F(GlobalTaskTest, AScheduledActivityOpensInItsWindowOrWhileForcedWithItsBanners) {
-    EXPECT_EQ(Mgr().GetTaskEnbaled(kActivity), 0u) << "a scheduled activity starts off";
+TEST_F(GlobalTaskTest, ScheduledActivitiesOpenInTheirWindowsOrWhileForcedWithTheirBanners) {
+    const auto open = [] {
+        return std::vector<uint32_t>{Mgr().GetTaskEnbaled(kMarketDay), Mgr().GetTaskEnbaled(kDawnFishing),
+                                     Mgr().GetTaskEnbaled(kRegatta)};
+    };
+    // Three worlds: each banner goes to each of them (the names sorted).
+    const auto banners = [this](const char* id) {
+        std::vector<std::string> texts;
+        for (const SCall& c : Named(Calls(), "ChatMgr:ShowBannerToAll")) {
+            EXPECT_EQ(c.values[0], id);
+            texts.push_back(c.values[3]);
+        }
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    using SNames = std::vector<std::string>;
+    EXPECT_EQ(open(), (std::vector<uint32_t>{0, 0, 0})) << "scheduled activities start off";
     Loaded();
     Calls();
-    // 13:00: outside the window, not open, no banner.
+    // Monday 13:00: the market is in its window and opens with its banner; the others stay off.
     Mgr().TimeTrigger1FPS();
-    EXPECT_TRUE(Named(Calls(), "ChatMgr:ShowBannerToAll").empty());
+    EXPECT_EQ(open(), (std::vector<uint32_t>{1, 0, 0}));
+    EXPECT_EQ(banners("2126"), (SNames{"Market day", "Market day", "Market day"}));
     // Forced open within the second, announced; never closed while forced.
     SChgCenterComShrData(int32_t(SCenterGlobalTaskMgr::kForceOpenSlot), 1);
     Mgr().TimeTrigger1FPS();
-    EXPECT_EQ(Mgr().GetTaskEnbaled(kActivity), 1u);
-    auto banners = Named(Calls(), "ChatMgr:ShowBannerToAll");
-    ASSERT_EQ(banners.size(), 3u);
-    EXPECT_EQ(banners[0].values[0], "2126");
+    EXPECT_EQ(open(), (std::vector<uint32_t>{1, 1, 1}));
+    EXPECT_EQ(banners("2126"), (SNames{"Dawn fishing", "Dawn fishing", "Dawn fishing", "Harbour regatta",
+                                       "Harbour regatta", "Harbour regatta"}));
     Mgr().TimeTrigger1FPS();
-    EXPECT_EQ(Mgr().GetTaskEnbaled(kActivity), 1u);
+    EXPECT_EQ(open(), (std::vector<uint32_t>{1, 1, 1}));
     SChgCenterComShrData(int32_t(SCenterGlobalTaskMgr::kForceOpenSlot), 0);
     Mgr().TimeTrigger1FPS();
-    EXPECT_EQ(Mgr().GetTaskEnbaled(kActivity), 0u) << "closed by its window";
-    Calls();
+    EXPECT_EQ(open(), (std::vector<uint32_t>{1, 0, 1}))
+        << "the fishing closed by its window, without a banner; a weekly window closes at its own end";
+    EXPECT_TRUE(banners("").empty());
     // 00:55: "soon" once within the last 360 s, not again within 720 s; 01:00 opens it.
     g_SysTime = kDayStart + 3300;
     Mgr().TimeTrigger1FPS();
-    banners = Named(Calls(), "ChatMgr:ShowBannerToAll");
-    ASSERT_EQ(banners.size(), 3u);
-    EXPECT_EQ(banners[0].values[0], "2125");
+    EXPECT_EQ(banners("2125"), (SNames{"Dawn fishing", "Dawn fishing", "Dawn fishing"}));
     g_SysTime += 60;
     Mgr().TimeTrigger1FPS();
-    EXPECT_TRUE(Named(Calls(), "ChatMgr:ShowBannerToAll").empty());
+    EXPECT_TRUE(banners("").empty());
     g_SysTime = kDayStart + 3600;
     Mgr().TimeTrigger1FPS();
-    EXPECT_EQ(Mgr().GetTaskEnbaled(kActivity), 1u);
+    EXPECT_EQ(open(), (std::vector<uint32_t>{1, 1, 1}));
+    // Saturday 16:00 the regatta ends; the next Saturday at 14:00 it opens again.
+    g_SysTime = kDayStart + 5 * 86400 + 16 * 3600;
+    Mgr().TimeTrigger1FPS();
+    EXPECT_EQ(open(), (std::vector<uint32_t>{1, 0, 0}));
+    g_SysTime = kDayStart + 12 * 86400 + 14 * 3600;
+    Mgr().TimeTrigger1FPS();
+    EXPECT_EQ(open(), (std::vector<uint32_t>{1, 0, 1}));
 }
 
 }  // namespace

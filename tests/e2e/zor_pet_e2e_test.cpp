@@ -4,16 +4,21 @@
 // and after the server was stopped and started again the pet is there with the same unique id,
 // in view, and its card with it. A single mix of two pets queues two new pets ("MixFsh" 0),
 // drawn once their time is up ("DrawMixFsh" 17); a bot on the same world and one on the other
-// world view a pet of the mixing player ([136][5]), the second through the center.
+// world view a pet of the mixing player ([136][5]), the second through the center. On the arena
+// ladder a bot challenges a bot of the other world: both learn the fight ([136][8]), the ladder
+// swaps their ranks, and each replays the fight on the Pet Arena map.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "pet/zor_creatureproto.h"
+#include "pet/zor_crtfight.h"
 #include "runtime/zor_bytecodec.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
+#include "tools/bot/zor_botarena.h"
 #include "zor_botplayers.h"
 
 namespace {
@@ -21,6 +26,7 @@ namespace {
 using e2e::CallsOf;
 
 constexpr int32_t kEggGenre = 1, kEggDetail = 6;
+constexpr uint32_t kArenaMap = 360;
 
 // A test-only gate function in the server's copy of the sample: one Pet Egg (1,6,1,1).
 constexpr const char* kTestGate = R"(
@@ -36,6 +42,16 @@ function C2SGate.E2EPet(player)
     local list = player:GetCreatureList()
     list:ModExtendNum(4)
     list:Add(1, 0)
+end
+
+function C2SGate.E2EArena(player, petLevel)
+    player:LevelUpTo(10)
+    local list = player:GetCreatureList()
+    list:ModExtendNum(4)
+    local pet = list:Add(1, 0)
+    if pet then
+        pet:SetLv(petLevel)
+    end
 end
 
 function C2SGate.E2EMixReady(player)
@@ -164,7 +180,8 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     const auto addPet = [&] {
         const size_t before = PetMsgs(*a, creature_msg_whole).size();
         if (!players.Run(*a, "call E2EPet")) return false;
-        if (!players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() > before; }, 5000)) return false;
+        if (!players.Until([&] { return PetMsgs(*a, creature_msg_whole).size() > before; }, 5000))
+            return false;
         pets.push_back(PetId(PetMsgs(*a, creature_msg_whole).back()));
         return true;
     };
@@ -179,7 +196,8 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
     int code = -1;
     for (int tries = 0; code != 0 && tries < 10; ++tries) {
         const size_t seen = CallsOf(*a, "MixFsh").size();
-        ASSERT_TRUE(players.Run(*a, "call CrtSelfMix " + std::to_string(pets[0]) + " " + std::to_string(pets[1])))
+        ASSERT_TRUE(
+            players.Run(*a, "call CrtSelfMix " + std::to_string(pets[0]) + " " + std::to_string(pets[1])))
             << a->Error();
         ASSERT_TRUE(players.Until([&] { return CallsOf(*a, "MixFsh").size() > seen; }, 5000));
         const bot::SClientCall fin = CallsOf(*a, "MixFsh").back();
@@ -223,6 +241,137 @@ TEST_F(PetE2E, ASingleMixIsDrawnLaterAndAPetIsViewedFromBothWorlds) {
         EXPECT_EQ(in.At<uint32_t>(6), pets[0]);
     }
     EXPECT_EQ(shown[0], shown[1]) << "the relayed view is the same pet record";
+}
+
+// B (the other world) and then A join the ladder with a pet each, A's much stronger; A is offered
+// B and challenges until he wins (a lost fight leaves the ranks). Both get the fight record, each
+// his own copy seen from his side; the ladder holds their ranks swapped; A is taken to the Pet
+// Arena at once and told the fight, B replays his copy there by its key.
+TEST_F(PetE2E, AnArenaChallengeReachesBothWorldsSwapsTheRanksAndReplaysOnTheArenaMap) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    e2e::SPlayers players(run.Port(), 8);
+    const std::string roleA = e2e::Unique("ara"), roleB = e2e::Unique("arb");
+    bot::SBot* a = players.Enter(e2e::Unique("aa"), roleA);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(players.Enter(e2e::Unique("af"), e2e::Unique("arf")), nullptr) << "fills A's channel";
+    bot::SBot* b = players.Enter(e2e::Unique("ab"), roleB);
+    ASSERT_NE(b, nullptr);
+    const auto whoA = players.Ask(*a, "E2EWho"), whoB = players.Ask(*b, "E2EWho");
+    ASSERT_TRUE(whoA && whoA->size() == 2 && whoB && whoB->size() == 2);
+    ASSERT_NE((*whoB)[1], (*whoA)[1]) << "B is on the other world";
+    const auto cleanUp = [&] {
+        for (const std::string& role : {roleA, roleB}) {
+            e2e::Query("DELETE FROM crt_rank WHERE role_name = '" + role + "'");
+            e2e::Query("DELETE FROM crt_fight WHERE role_name = '" + role + "'");
+        }
+    };
+    struct SCleanUp {
+        std::function<void()> f;
+        ~SCleanUp() { f(); }
+    } atEnd{cleanUp};
+    const auto rankOf = [](const bot::SBot& bot) {
+        const auto ranks = CallsOf(bot, "CFRank");
+        return ranks.empty() || ranks.back().values.empty() ? 0 : int(ranks.back().values[0]);
+    };
+    const auto ladder = [&](const std::string& role) {
+        const auto rows = e2e::Query("SELECT crt_rank FROM crt_rank WHERE role_name = '" + role + "'");
+        return rows.empty() ? 0 : std::stoi(rows[0][0]);
+    };
+
+    ASSERT_TRUE(players.Run(*b, "call E2EArena 3")) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return rankOf(*b) > 0; }, 10000)) << "B joins the ladder";
+    const int rankB = rankOf(*b);
+    EXPECT_EQ(ladder(roleB), rankB);
+    ASSERT_TRUE(players.Run(*a, "call E2EArena 10")) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return rankOf(*a) > rankB; }, 10000)) << "A joins below B";
+    const int rankA = rankOf(*a);
+    // The candidates are drawn from the ranks above A's; asking for the own rank draws again.
+    const auto offers = [&] {
+        std::vector<bot::SArenaCandidates> out;
+        bot::SArenaCandidates offer;
+        for (const bot::SServerMsg& m : a->Received())
+            if (bot::ReadArenaCandidates(m, offer) && offer.whole) out.push_back(offer);
+        return out;
+    };
+    const auto offered = [&] {
+        const auto all = offers();
+        if (all.empty()) return false;
+        for (const bot::SArenaCandidate& c : all.back().list)
+            if (c.owner == roleB && int(c.rank) == rankB) return true;
+        return false;
+    };
+    for (int draws = 0; !offered() && draws < 10; ++draws) {
+        players.Until(offered, 2000);
+        if (!offered())
+            ASSERT_TRUE(players.Run(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankA)));
+    }
+    ASSERT_TRUE(offered()) << "B is offered to A";
+
+    const auto fights = [](const bot::SBot& bot) {
+        std::vector<bot::SArenaFight> out;
+        bot::SArenaFight f;
+        for (const bot::SServerMsg& m : bot.Received())
+            if (bot::ReadArenaFight(m, f)) out.push_back(f);
+        return out;
+    };
+    bot::SArenaFight won;
+    for (int tries = 0; won.key.empty() && tries < 8 && offered(); ++tries) {
+        const size_t before = fights(*a).size(), drawn = offers().size();
+        ASSERT_TRUE(players.Run(*a, "wait 1100;call CrtArenaChallenge " + std::to_string(rankB)))
+            << a->Error();
+        ASSERT_TRUE(players.Until([&] { return fights(*a).size() > before; }, 10000)) << "A learns the fight";
+        const bot::SArenaFight f = fights(*a).back();
+        EXPECT_EQ(f.challenger, 1u);
+        EXPECT_EQ(f.otherOwner, roleB);
+        if (f.result == crt_fight_win) won = f;
+        // Every fight draws new candidates.
+        ASSERT_TRUE(players.Until([&] { return offers().size() > drawn; }, 5000));
+    }
+    ASSERT_FALSE(won.key.empty()) << "A's stronger pet wins";
+    EXPECT_EQ(won.rankChange, 1u) << "better";
+    EXPECT_EQ(int(won.rankAfter), rankB);
+    EXPECT_EQ(won.own.petTemplate, 1u);
+    EXPECT_EQ(won.other.petTemplate, 1u);
+
+    // B's copy of the won fight (a record of its own, under its own key), through the center to
+    // B's world.
+    const auto copy = [&] {
+        for (const bot::SArenaFight& f : fights(*b))
+            if (f.result == crt_fight_lose && f.otherOwner == roleA) return f;
+        return bot::SArenaFight();
+    };
+    ASSERT_TRUE(players.Until([&] { return !copy().key.empty(); }, 10000)) << "B learns the fight";
+    const bot::SArenaFight lost = copy();
+    EXPECT_NE(lost.key, won.key);
+    EXPECT_EQ(lost.rankChange, 2u) << "worse";
+    EXPECT_EQ(lost.challenger, 0u);
+    EXPECT_EQ(int(lost.rankAfter), rankA);
+    EXPECT_EQ(lost.otherOwner, roleA);
+    EXPECT_EQ(lost.own.uuid, won.other.uuid);
+    EXPECT_EQ(lost.other.uuid, won.own.uuid);
+    EXPECT_TRUE(players.Until([&] { return rankOf(*b) == rankA; }, 5000)) << "B is told his new rank";
+    EXPECT_EQ(rankOf(*a), rankB);
+    EXPECT_EQ(ladder(roleA), rankB) << "the ladder swapped the ranks";
+    EXPECT_EQ(ladder(roleB), rankA);
+
+    // The replays: A is on the arena map already, B goes there by the record's key; each is told
+    // both sides' pets and owners.
+    const auto told = [&](const bot::SBot& bot) {
+        for (const bot::SServerMsg& m : bot.Received()) {
+            const std::string text(m.body.begin(), m.body.end());
+            if (text.find(" rounds") != std::string::npos &&
+                text.find("(" + roleA + ")") != std::string::npos &&
+                text.find("(" + roleB + ")") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(players.Until([&] { return a->MapTemplate() == kArenaMap && told(*a); }, 10000))
+        << "A replays at once, on map " << a->MapTemplate();
+    ASSERT_TRUE(players.Run(*b, "wait 600;call CrtArenaLook " + lost.key)) << b->Error();
+    EXPECT_TRUE(players.Until([&] { return b->MapTemplate() == kArenaMap && told(*b); }, 10000))
+        << "B replays, on map " << b->MapTemplate();
 }
 
 }  // namespace

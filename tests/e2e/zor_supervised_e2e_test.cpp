@@ -9,7 +9,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
@@ -97,12 +100,31 @@ TEST_F(SupervisedE2E, RunsOnTheDeliveredConfigurationAndStopsOnCommand) {
     EXPECT_EQ(Seen().find("Pwd"), std::string::npos);
 }
 
-// The supervisor's online count is the center's list of players: one bot in the game is counted
-// when the stop is asked for.
-TEST_F(SupervisedE2E, TheStopCountsThePlayersOnline) {
+// The supervisor's online count is the center's list of players: one bot in the game is in the
+// periodic report (4000: online, queue, the list's counts by world and by game) and counted when
+// the stop is asked for; the payment report (4003) carries the client's link statistics.
+TEST_F(SupervisedE2E, TheReportsAndTheStopCountThePlayersOnline) {
     e2e::SPlayers players(run.Port());
     bot::SBot& a = players.New(e2e::Unique("sa"));
     ASSERT_TRUE(players.Enter(a, e2e::Unique("sr"))) << a.Error();
+    // Reports come every 15 s (4000) and 20 s (4003); one from before the bot entered may come first.
+    SSupMessage online;
+    for (int n = 0; n < 3 && SSupervisor::Elem(online.xml, "Msg1") != "1"; ++n)
+        ASSERT_TRUE(sup.WaitFor("EvtID=\"4000\"", 20000, &online)) << Seen();
+    EXPECT_EQ(SSupervisor::Attr(online.xml, "Level"), "0");
+    EXPECT_EQ(SSupervisor::Elem(online.xml, "Msg1"), "1");
+    EXPECT_EQ(SSupervisor::Elem(online.xml, "Msg2"), "0") << "nobody queues";
+    EXPECT_EQ(SSupervisor::Elem(online.xml, "Msg3"), "1 1");
+    SSupMessage payment;
+    ASSERT_TRUE(sup.WaitFor("EvtID=\"4003\"", 25000, &payment)) << Seen();
+    std::istringstream stat(SSupervisor::Elem(payment.xml, "Msg1"));
+    std::vector<long long> v{std::istream_iterator<long long>(stat), std::istream_iterator<long long>()};
+    ASSERT_EQ(v.size(), 10u) << payment.xml;
+    EXPECT_EQ(v[0], 1) << "the request link is bound";
+    EXPECT_EQ(v[1], 0) << "with no error";
+    EXPECT_GE(v[2], 1) << "the login was one request";
+    EXPECT_GE(v[3], 1) << "and its answer came";
+    EXPECT_EQ(SSupervisor::Elem(payment.xml, "Msg2"), std::to_string(v[1]));
     EXPECT_EQ(Reply("SGetGlobalService():StopGame()", 30).xml, "<SvrMsg SId=\"0\" RetCode=\"0\"></SvrMsg>");
     SSupMessage stopping;
     ASSERT_TRUE(sup.WaitFor("EvtID=\"1014\"", 10000, &stopping));

@@ -10,6 +10,7 @@
 #include "pet/zor_powerproto.h"
 #include "runtime/zor_bytecodec.h"
 #include "tools/bot/zor_botactivity.h"
+#include "tools/bot/zor_botarena.h"
 #include "tools/bot/zor_botcast.h"
 #include "tools/bot/zor_botgboss.h"
 #include "tools/bot/zor_botibshop.h"
@@ -331,6 +332,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
         case kS2CSuitList:
             return DescribeSuits(r, m.body.size());
         case kMsgCreature:
+            if (std::string arena = DescribeArenaMsg(m); !arena.empty()) return arena;
             return DescribeCreature(r, m.body.size());
         case kPowerMsgType:
             return DescribePower(r.b);

@@ -65,6 +65,16 @@ bot::Bytes PetWhole() {
     return b;
 }
 
+// A fight record learnt ([136][8], 220 bytes): key k1, bob's Claw beaten by Fang, rank 3 now.
+bot::Bytes ArenaFight() {
+    bot::Bytes b(220, 0);
+    SByteWriter w(b.data(), b.size());
+    w.U8(136).U8(8).Text("k1", 50).Text("bob", 17).U8(2);
+    w.Text("u1", 50).Text("Fang", 17).U16(1).Text("u2", 50).Text("Claw", 17).U16(1);
+    w.U8(0 * 16 + 1).U8(1).U32(40).U32(5).U16(3);
+    return b;
+}
+
 // A whole mount ('R', 163 bytes; 'T' adds the viewer): template 1, level 5, colour 2, feed
 // level 3, speed 200, named Dobbin.
 bot::Bytes RideWhole(char letter) {
@@ -151,6 +161,19 @@ TEST(BotDescribe, MessagesReadAsAPersonNeedsThem) {
         {World(SBody(136).U8(3).U32(7).U32(4).U32(5).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).U32(0).b),
          "pet 7 skills: 4 5 0 0 0 0 0 0 0"},
         {World(SBody(136).U8(10).U16(1).U32(0).U32(0).U16(2).U32(0).U32(0).b), "2 pet cards"},
+        {World(ArenaFight()),
+         "arena fight k1: your Fang won against Claw of bob (you challenged), rank now 3, money 40, bound "
+         "money 5"},
+        {World(SBody(136)
+                   .U8(7)
+                   .U8(1)
+                   .U16(2)
+                   .U16(1)
+                   .Raw(reinterpret_cast<const uint8_t*>("bob\0\0\0\0\0\0\0\0\0\0\0\0\0\0"), 17)
+                   .U8(2)
+                   .U32(90)
+                   .b),
+         "arena candidates: rank 2 bob (pet template 1, strength 90)"},
         {World(SBody('P').U32(9).U8(4).U32(3).U8(13).U32(1).b), "mount 9: 2 attributes changed"},
         {World(SBody('Q').U32(9).U8(1).U8(8).U32(250).b), "mount 9: 1 values changed"},
         {World(RideWhole('R')),
