@@ -1,5 +1,6 @@
 #include "center/zor_cplayerauction.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -46,13 +47,16 @@ const char* AucString(int32_t index) {
     return res != nullptr ? res->AuctionString(index) : "";
 }
 
-// A text field of a message, cut to its field and terminated; null when empty.
+// A text field of a message (at most kMax bytes: the role id's 50), cut to its field and
+// terminated; null when empty.
 struct SFieldText {
+    static constexpr size_t kMax = 50;
     SFieldText(const uint8_t* msg, size_t at, size_t field) {
+        field = std::min(field, kMax);
         SByteReader(msg + at, field).Text(text, field);
     }
     const char* OrNull() const { return text[0] != 0 ? text : nullptr; }
-    char text[kSearchTextLong] = {};
+    char text[kMax] = {};
 };
 
 // Filter A of a listing search: 255 means every kind (511 to the procedure).

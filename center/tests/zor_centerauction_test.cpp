@@ -160,7 +160,9 @@ TEST_F(CenterAuctionTest, SearchAnswersHaveTheirLengthsAndRaiseTimeLeft) {
         if (c.rows > 0) {
             SByteReader in(page.data(), page.size());
             EXPECT_EQ(in.At<int32_t>(12 + (c.reqs ? 86 : 510)), 1) << "time left of 0 or less is sent as 1";
-            if (c.reqs) EXPECT_EQ(in.TextAt(12 + 21, 64), "1,2,3,4");
+            if (c.reqs) {
+                EXPECT_EQ(in.TextAt(12 + 21, 64), "1,2,3,4");
+            }
         }
         EXPECT_EQ(Agent(kBuyer).GetOpKind(), 0u);
     }

@@ -118,7 +118,9 @@ TEST_F(CenterGBossTest, TheGlobalTaskPassesRankEndAndTurnIdleWithBanner2922) {
         EXPECT_EQ(SGetGBoss()->GetVersion(), s.version) << s.at;
         const auto banners = Named(Calls(), "ChatMgr:ShowBannerToAll");
         EXPECT_EQ(!banners.empty(), s.banner) << s.at;
-        if (!banners.empty()) EXPECT_EQ(banners[0].values[0], "2922");
+        if (!banners.empty()) {
+            EXPECT_EQ(banners[0].values[0], "2922");
+        }
     }
 }
 

@@ -236,7 +236,9 @@ TEST_F(GBossTest, AwardsGiveTheKillerThePlacesTheOnePercentAndEverybody) {
         Register(0, kBossPlayers);
         for (int i = 0; i < kBossPlayers - 1; ++i) Hit(i, -(1000 - 50 * i));
         Hit(kBossPlayers - 1, -100);  // below 1 % of 12000
-        if (c.kill) EXPECT_EQ(Hit(0, -10000), 1);
+        if (c.kill) {
+            EXPECT_EQ(Hit(0, -10000), 1);
+        }
         g_SysTime.store(kNow + 601);
         Second();
         for (SPlayer* p : m_P) SetMoney(*p, kMoney);

@@ -212,7 +212,7 @@ TEST_F(LoginE2E, ThePlatformChecksThePassword) {
 // and binds again).
 TEST_F(LoginE2E, PaymentLinkFaultsAreLogged) {
     if (!zortest::NeedDb()) GTEST_SKIP();
-    constexpr uint32_t kBind = 0x10000001u, kFaultMs = 30000;
+    constexpr uint32_t kBind = 0x10000001u, kFaultMs = 60000;
     ASSERT_TRUE(Start());
     SPlayers players(run.Port());
     const struct {
