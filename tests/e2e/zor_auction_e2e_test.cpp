@@ -1,0 +1,268 @@
+// The auction, played by the test client over loopback: a seller on world 1 lists a sword, a
+// bidder on world 1 bids, and a buyer on world 2 buys it out while his first request is still
+// pending (the second gets the busy notice). The deal mails the sword to the buyer, the price to
+// the seller and the bid back to the bidder, each told by a mail notice, and the seller's payment
+// is there after a restart. A buyout whose money is gone when the center asks for it unlocks the
+// listing and tells the buyer that his money is short.
+#include <gtest/gtest.h>
+#include <mysql.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "social/zor_mailproto.h"
+#include "tests/support/zor_testdb.h"
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "tools/bot/zor_bottrade.h"
+#include "zor_botplayers.h"
+
+namespace {
+
+using e2e::CallsOf;
+using e2e::Query;
+
+constexpr uint8_t kMail = mailproto::kFamily;
+// The auction notices (system messages of type 8) by index: done, busy, not enough money.
+constexpr uint8_t kSysAuction = 8;
+constexpr int kDone = 0;
+constexpr int kBusy = 2;
+constexpr int kPoor = 6;
+// The sample's titles of the auction mail notices 13 (a deal) and 11 (outbid).
+const std::string kDealTitle = "Auction deal done";
+const std::string kOutbidTitle = "You were outbid";
+
+// Test-only gate functions in the server's copy of the sample: who the caller is, on which world
+// and with how much money; money (and the sample's Iron Sword) with the auction window opened;
+// every coin but keep spent.
+constexpr const char* kTestGate = R"(
+function C2SGate.E2EWho(player)
+    SCallClient(player, "E2EWho", player:GetID(), SGetCurWorldId(), player:GetItemList():GetItemboxMoney())
+end
+
+function C2SGate.E2EAucKit(player, money, sword)
+    player:GMEarn(money)
+    if sword == 1 then
+        player:TaskAddItemStr("0,12,1,1", 1, 0, 0, 0)
+    end
+    player:GetSvrUIState():OpenAuction()
+end
+
+function C2SGate.E2ESpend(player, keep)
+    player:GMPay(player:GetItemList():GetItemboxMoney() - keep)
+end
+)";
+
+// A transaction of its own holding one listing's row: the server's lock of that listing waits
+// until it ends.
+class SRowHold {
+public:
+    explicit SRowHold(const std::string& saleId) {
+        const std::string socket = zortest::DbSocket();
+        m_Db = mysql_init(nullptr);
+        m_Held = m_Db != nullptr &&
+                 mysql_real_connect(m_Db, "localhost", "zorath", "zorath", "zorath", 0, socket.c_str(), 0) !=
+                     nullptr &&
+                 mysql_query(m_Db, "START TRANSACTION") == 0 &&
+                 mysql_query(
+                     m_Db, ("SELECT id FROM auction_sale WHERE id = " + saleId + " FOR UPDATE").c_str()) == 0;
+        if (m_Held) mysql_free_result(mysql_store_result(m_Db));
+    }
+    ~SRowHold() { Release(); }
+    SRowHold(const SRowHold&) = delete;
+    SRowHold& operator=(const SRowHold&) = delete;
+    bool Held() const { return m_Held; }
+    void Release() {
+        if (m_Db == nullptr) return;
+        mysql_query(m_Db, "COMMIT");
+        mysql_close(m_Db);
+        m_Db = nullptr;
+    }
+
+private:
+    MYSQL* m_Db = nullptr;
+    bool m_Held = false;
+};
+
+class AuctionE2E : public e2e::SBotTest {
+protected:
+    void SetUp() override { TwoPlayersAChannel(kTestGate); }
+
+    static double Who(e2e::SPlayers& players, bot::SBot& b, size_t i) {
+        const auto v = players.Ask(b, "E2EWho");
+        return v && v->size() > i ? (*v)[i] : -1;
+    }
+    static int64_t Money(e2e::SPlayers& players, bot::SBot& b) { return int64_t(Who(players, b, 2)); }
+    // The id of an Iron Sword in b's bag, 0 when none.
+    static uint32_t Sword(const bot::SBot& b) {
+        for (const auto& [id, item] : b.Items())
+            if (item.genre == 0 && item.detail == 12 && item.room == bot::kPlaceItemBox) return id;
+        return 0;
+    }
+    static size_t Notices(const bot::SBot& b, int index) {
+        const std::vector<int> codes = e2e::SysMsgCodes(b, kSysAuction);
+        return size_t(std::count(codes.begin(), codes.end(), index));
+    }
+    static size_t Count(const bot::SBot& b, uint8_t family, uint8_t sub) {
+        size_t n = 0;
+        for (const bot::SServerMsg& m : b.Received())
+            n += m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == family &&
+                 m.body[1] == sub;
+        return n;
+    }
+    // The titles of the new-mail notices b got: [130][1][flags][sender 17][title 256].
+    static std::vector<std::string> MailTitles(const bot::SBot& b) {
+        std::vector<std::string> titles;
+        constexpr size_t kTitleAt = 3 + mailproto::kNameField;
+        for (const bot::SServerMsg& m : b.Received())
+            if (m.kind == bot::SMsgKind::kWorld && m.body.size() > kTitleAt && m.body[0] == kMail &&
+                m.body[1] == mailproto::kMsgNewMail)
+                titles.emplace_back(reinterpret_cast<const char*>(m.body.data() + kTitleAt),
+                                    strnlen(reinterpret_cast<const char*>(m.body.data() + kTitleAt),
+                                            m.body.size() - kTitleAt));
+        return titles;
+    }
+    static bool HasTitle(const bot::SBot& b, const std::string& title) {
+        const auto titles = MailTitles(b);
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    }
+    // The one cell of a query, empty when there is no row.
+    static std::string Cell(const std::string& sql) {
+        const auto rows = Query(sql);
+        return rows.empty() || rows[0].empty() ? "" : rows[0][0];
+    }
+    // Grants b money (and a sword) and opens its auction window.
+    static bool Kit(e2e::SPlayers& players, bot::SBot& b, int money, bool sword) {
+        const size_t opened = CallsOf(b, "OpenAuction").size();
+        return players.Run(b, "wait 300;call E2EAucKit " + std::to_string(money) + (sword ? " 1" : " 0")) &&
+               players.Until(
+                   [&] { return CallsOf(b, "OpenAuction").size() > opened && (!sword || Sword(b) != 0); },
+                   5000);
+    }
+    // Runs a step a little after the one before and waits for the next answer 130/sub.
+    static bool MailStep(e2e::SPlayers& players, bot::SBot& b, const std::string& step, uint8_t sub) {
+        const size_t before = Count(b, kMail, sub);
+        return players.Run(b, "wait 300;" + step) &&
+               players.Until([&] { return Count(b, kMail, sub) > before; }, 10000);
+    }
+    // Opens b's mail window, lists the first page and reads the mail of that id.
+    static bool ReadMail(e2e::SPlayers& players, bot::SBot& b, const std::string& id) {
+        const size_t opened = CallsOf(b, "OpenMail").size();
+        return players.Run(b, "mail open") &&
+               players.Until([&] { return CallsOf(b, "OpenMail").size() > opened; }, 5000) &&
+               MailStep(players, b, "mail list 0", mailproto::kMsgList) &&
+               MailStep(players, b, "mail read " + id, mailproto::kMsgMail);
+    }
+    // The id of b's listing of a sword at that buyout, once the center stored it.
+    static std::string Listed(e2e::SPlayers& players, bot::SBot& b, const std::string& seller, int buyout) {
+        const uint32_t sword = Sword(b);
+        const size_t done = Notices(b, kDone);
+        const std::string sql = "SELECT id FROM auction_sale WHERE seller_name = '" + seller +
+                                "' AND buyout_price = " + std::to_string(buyout);
+        if (sword == 0 ||
+            !players.Run(
+                b, "wait 300;auc sell " + std::to_string(sword) + " 100 " + std::to_string(buyout) + " 12") ||
+            !players.Until([&] { return Notices(b, kDone) > done && Sword(b) == 0; }, 10000))
+            return "";
+        return Cell(sql);
+    }
+};
+
+TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string accS = e2e::Unique("as"), roleS = e2e::Unique("aus"), roleD = e2e::Unique("aud"),
+                      roleB = e2e::Unique("aub");
+    {
+        e2e::SPlayers players(run.Port(), 8);
+        bot::SBot* s = players.Enter(accS, roleS);
+        ASSERT_NE(s, nullptr);
+        bot::SBot* d = players.Enter(e2e::Unique("ad"), roleD);
+        ASSERT_NE(d, nullptr);
+        bot::SBot* b = players.Enter(e2e::Unique("ab"), roleB);
+        ASSERT_NE(b, nullptr);
+        ASSERT_EQ(Who(players, *s, 1), 1);
+        ASSERT_EQ(Who(players, *b, 1), 2);
+
+        // The seller lists a sword: it leaves his bag and the listing is stored.
+        ASSERT_TRUE(Kit(players, *s, 1000, true)) << s->Error();
+        const std::string sale = Listed(players, *s, roleS, 500);
+        ASSERT_FALSE(sale.empty());
+
+        // The bidder bids 150: his money is taken and the listing holds his bid.
+        ASSERT_TRUE(Kit(players, *d, 1000, false)) << d->Error();
+        const int64_t moneyD = Money(players, *d);
+        ASSERT_TRUE(players.Run(*d, "wait 300;auc bid " + sale + " 150")) << d->Error();
+        ASSERT_TRUE(players.Until([&] { return Notices(*d, kDone) > 0; }, 10000));
+        EXPECT_EQ(Cell("SELECT bid_price FROM auction_sale WHERE id = " + sale), "150");
+        EXPECT_EQ(Money(players, *d), moneyD - 150);
+
+        // The buyer buys it out while the listing's row is held elsewhere: the lock waits, and a
+        // second request while the first pends is refused as busy.
+        ASSERT_TRUE(Kit(players, *b, 1000, false)) << b->Error();
+        const int64_t moneyB = Money(players, *b);
+        SRowHold hold(sale);
+        ASSERT_TRUE(hold.Held());
+        ASSERT_TRUE(players.Run(*b, "wait 300;auc buy " + sale + " 500;wait 400;auc buy " + sale + " 500"))
+            << b->Error();
+        EXPECT_TRUE(players.Until([&] { return Notices(*b, kBusy) > 0; }, 10000));
+        EXPECT_EQ(Notices(*b, kDone), 0u);
+        hold.Release();
+
+        // The buyout goes through: the money is taken, the listing ends, the buyer and the seller
+        // are told of the deal and the bidder that he was outbid.
+        ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > 0; }, 10000));
+        EXPECT_TRUE(players.Until(
+            [&] {
+                return HasTitle(*b, kDealTitle) && HasTitle(*s, kDealTitle) && HasTitle(*d, kOutbidTitle);
+            },
+            10000));
+        EXPECT_EQ(Money(players, *b), moneyB - 500);
+        EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_sale WHERE id = " + sale), "0");
+        EXPECT_EQ(Cell("SELECT SUM(money) FROM mail WHERE receiver = '" + roleD + "' AND sender = 'Auction'"),
+                  "150");
+
+        // The buyer takes the sword from his mail.
+        const std::string bought = Cell("SELECT id FROM mail WHERE receiver = '" + roleB +
+                                        "' AND sender = 'Auction' AND LENGTH(attach) = 481");
+        ASSERT_FALSE(bought.empty());
+        ASSERT_TRUE(ReadMail(players, *b, bought));
+        ASSERT_TRUE(MailStep(players, *b, "mail take 0", mailproto::kMsgPlus));
+        EXPECT_TRUE(players.Until([&] { return Sword(*b) != 0; }, 5000));
+
+        // A second sword; the buyer spends his money right after asking for the buyout, so the
+        // debit fails: the listing is unlocked and stays, the buyer is told and keeps what is left.
+        ASSERT_TRUE(Kit(players, *s, 0, true)) << s->Error();
+        const std::string second = Listed(players, *s, roleS, 300);
+        ASSERT_FALSE(second.empty());
+        ASSERT_TRUE(Kit(players, *b, 0, false)) << b->Error();
+        ASSERT_GE(Money(players, *b), 300);
+        ASSERT_TRUE(players.Run(*b, "wait 300;auc buy " + second + " 300;call E2ESpend 10")) << b->Error();
+        EXPECT_TRUE(players.Until([&] { return Notices(*b, kPoor) > 0; }, 10000));
+        EXPECT_EQ(Money(players, *b), 10);
+        EXPECT_TRUE(players.Until(
+            [&] {
+                return Query("SELECT lock_uuid, lock_until FROM auction_sale WHERE id = " + second) ==
+                       std::vector<std::vector<std::string>>{{"", "0"}};
+            },
+            5000));
+    }
+
+    // The seller's payment is stored: after a stop in order and a new start he takes it.
+    ASSERT_TRUE(Restart());
+    e2e::SPlayers players(run.Port(), 4);
+    bot::SBot* s = players.Reenter(accS, roleS);
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(players.Until([&] { return s->SelfId() != 0; }, 10000));
+    const std::string paid =
+        Cell("SELECT id FROM mail WHERE receiver = '" + roleS + "' AND sender = 'Auction' AND money = 500");
+    ASSERT_FALSE(paid.empty());
+    ASSERT_TRUE(ReadMail(players, *s, paid));
+    const int64_t moneyS = Money(players, *s);
+    ASSERT_TRUE(MailStep(players, *s, "mail money", mailproto::kMsgMoney));
+    EXPECT_EQ(Money(players, *s), moneyS + 500);
+}
+
+}  // namespace
