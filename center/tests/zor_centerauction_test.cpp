@@ -4,6 +4,7 @@
 // took come back by mail when the commit fails or cannot be queued; bad input changes nothing.
 #include "center/zor_centeraucmgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "center/tests/zor_centerrig.h"
@@ -80,9 +81,9 @@ protected:
         return m;
     }
     static std::vector<uint8_t> Ctx(uint8_t kind, uint32_t player, std::vector<uint8_t> extra = {}) {
-        std::vector<uint8_t> c(6);
-        SByteWriter(c.data(), c.size()).U8(kDbId).U8(kind).U32(player);
-        c.insert(c.end(), extra.begin(), extra.end());
+        std::vector<uint8_t> c(6 + extra.size());
+        SByteWriter(c.data(), 6).U8(kDbId).U8(kind).U32(player);
+        std::copy(extra.begin(), extra.end(), c.begin() + 6);
         return c;
     }
     void Answer(std::vector<uint8_t> ctx, std::vector<std::vector<std::string>> rows = {}, int32_t ret = 1,
@@ -319,7 +320,13 @@ TEST_F(CenterAuctionTest, LogoutReleasesTheRolesRequires) {
     From(Deal(kWBuy, kRival, 40, 500));
     Db();
     SGetCenterPlayerTransport()->ReqLogout(kRival, 0);
-    EXPECT_EQ(Db(), std::vector<std::string>{"UnlockRequire(0,'u3')"});
+    // The logout saves other facets too; the auction's part is the one release.
+    const auto calls = Db();
+    const auto auction = [](const std::string& c) {
+        return c.find("Auction") != std::string::npos || c.find("Require") != std::string::npos;
+    };
+    EXPECT_EQ(std::count_if(calls.begin(), calls.end(), auction), 1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "UnlockRequire(0,'u3')"), 1);
     EXPECT_EQ(Agent(kRival).GetOpKind(), 0u);
 }
 
