@@ -86,17 +86,29 @@ protected:
         g_NpcStore.Abandon(body, index);
     }
 
-    // Gives the sample's map template row of templateId the cells of further columns (the other
-    // rows read 0 there). Called before SetUp loads the tables.
+    // Gives the sample's map template row of templateId these cells: a column the table has is
+    // set in that row, a further one is added (the other rows read 0 there). Called before SetUp
+    // loads the tables.
     static void AddTemplateCells(uint32_t templateId,
                                  const std::vector<std::pair<std::string, std::string>>& cells) {
         const std::string path = "./settings/map/maptemplate.txt";
         std::string text = zortest::ReadFile(path), out;
+        const std::string header = text.substr(0, text.find("\r\n"));
+        std::vector<std::pair<std::string, std::string>> added;
+        for (const auto& cell : cells) {
+            const bool has = ("\t" + header + "\t").find("\t" + cell.first + "\t") != std::string::npos;
+            if (!has) {
+                added.push_back(cell);
+                continue;
+            }
+            ASSERT_TRUE(zortest::SetTabCells(path, std::to_string(templateId), {cell})) << cell.first;
+            text = zortest::ReadFile(path);
+        }
         uint32_t line = 0;
         for (size_t at = 0; at < text.size(); ++line) {
             const size_t end = text.find("\r\n", at);
             out += text.substr(at, end - at);
-            for (const auto& [column, value] : cells)
+            for (const auto& [column, value] : added)
                 out += "\t" + (line == 0 ? column : line == templateId + 1 ? value : "0");
             out += "\r\n";
             at = end == std::string::npos ? text.size() : end + 2;
