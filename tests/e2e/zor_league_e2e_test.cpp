@@ -65,12 +65,16 @@ constexpr int32_t kStewardTemplate = 21;
 constexpr double kPositionEvent = 2, kQuitEvent = 7;  // base events: a new position, a departure
 constexpr int kInviteRefused = 6;
 
-// Test-only gate: the founding's gold.
+// Test-only gates: the founding's gold, and the caller's money.
 constexpr const char* kGoldGate = R"(
 function C2SGate.E2ELgGold(player)
     player:GMEarn(1000)
 end
+function C2SGate.E2ELgPurse(player)
+    SCallClient(player, "E2ELgPurse", player:GetItemList():GetItemboxMoney())
+end
 )";
+constexpr int kFounderCode = 24;  // a founder of a league still being founded
 
 class LeagueLifeE2E : public e2e::SBotTest {
 protected:
@@ -208,10 +212,23 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         ASSERT_TRUE(players.Run(*a, "answer 1")) << a->Error();
         ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*a, "CrtLeague").empty(); }, 5000))
             << "the league window";
+        const auto purse = [&] {
+            const auto v = players.Ask(*a, "E2ELgPurse");
+            return v && !v->empty() ? (*v)[0] : -1.0;
+        };
+        const double before = purse();
+        ASSERT_GE(before, 1000);
         ASSERT_TRUE(Step(players, *a, "create " + league + " anvil")) << a->Error();
         ASSERT_TRUE(players.Until([&] { return Position(*a) == kLeaderPos && LeagueName(*a) == league; }, 10000))
             << "[134][21] and [134][0] to the founder; society codes " << ::testing::PrintToString(e2e::SocietyCodes(*a));
         EXPECT_FALSE(Usable(*a)) << "a founding league is not usable";
+        EXPECT_EQ(purse(), before - 1000) << "the founding's gold";
+        // A second founding while his first waits for supporters is refused before any gold goes.
+        const size_t told = e2e::SocietyCodes(*a).size();
+        ASSERT_TRUE(Step(players, *a, "create " + e2e::Unique("Cu") + " anvil")) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*a).size() > told; }, 5000));
+        EXPECT_EQ(e2e::SocietyCodes(*a).back(), kFounderCode);
+        EXPECT_EQ(purse(), before - 1000);
         EXPECT_EQ(e2e::Query("SELECT state, leader_name, mem_count FROM society WHERE name = '" + league + "'"),
                   (Rows{{"0", roleA, "1"}}));
 
