@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -65,10 +66,15 @@ constexpr int32_t kStewardTemplate = 21;
 constexpr double kPositionEvent = 2, kQuitEvent = 7;  // base events: a new position, a departure
 constexpr int kInviteRefused = 6;
 
-// Test-only gates: the founding's gold, and the caller's money.
+// Test-only gates: the founding's gold, contribution earned in the league (task value 24 holds
+// the current contribution), and the caller's money.
 constexpr const char* kGoldGate = R"(
 function C2SGate.E2ELgGold(player)
     player:GMEarn(1000)
+end
+function C2SGate.E2ELgContrib(player, n)
+    if n > 0 then player:GetLeague():GainedContribute(n) end
+    SCallClient(player, "E2ELgContrib", player:GetTask():GetTaskVal(24))
 end
 function C2SGate.E2ELgPurse(player)
     SCallClient(player, "E2ELgPurse", player:GetItemList():GetItemboxMoney())
@@ -290,9 +296,16 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kElitePos); }, 10000))
             << "the position event"
             << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        const auto contribution = [&](int n) {
+            const auto v = players.Ask(*c, "E2ELgContrib " + std::to_string(n));
+            return v && !v->empty() ? (*v)[0] : -1.0;
+        };
+        const double held = contribution(0);
+        EXPECT_EQ(contribution(10), held + 10);
         ASSERT_TRUE(Step(players, *c, "quit movingon")) << c->Error();
         ASSERT_TRUE(players.Until([&] { return Event(*c, kQuitEvent, 0); }, 10000)) << "the departure event"
             << ::testing::PrintToString(e2e::SocietyCodes(*c));
+        EXPECT_EQ(contribution(0), std::floor((held + 10) / 2)) << "a departure halves the contribution";
         const Rows left = {{roleA, std::to_string(kLeaderPos)}, {roleB, std::to_string(kElitePos)}};
         ASSERT_TRUE(players.Until([&] { return Members(league) == left; }, 5000)) << "the member rows";
         EXPECT_EQ(e2e::Query("SELECT mem_count FROM society WHERE name = '" + league + "'"), (Rows{{"2"}}));
