@@ -406,7 +406,8 @@ void SPlayerLeague::ReplyApplication(const char* rpc, uint32_t power, uint32_t a
     if (player == nullptr || !HasText(name)) return;
     if (!ChkOpTime()) return Refuse(kCodeBusy);
     if (!ChkUsable(kCodeNoLeague) || !ChkPower(power)) return;
-    SCallCenterRpc(rpc, player->GetID(), applicant, answer, name);
+    // The center takes the answer before the application's operation id.
+    SCallCenterRpc(rpc, player->GetID(), uint32_t(answer), int32_t(applicant), name);
 }
 
 void SPlayerLeague::RspReplyApplyIn(uint32_t applicant, int32_t answer, const char* name) {

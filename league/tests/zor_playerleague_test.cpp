@@ -200,7 +200,7 @@ TEST_F(PlayerLeagueTest, RequestsRefuseInOrderAndSendOneCall) {
         {1, "RspModBulletin('news')", {31}, ""},
         {0, "RspSetTax(1, 2, 3)", {}, Rpc("CLeagueMgr:RspSetTax", a, 1, 2, 3)},
         {1, "RspSetTax(1, 2, 3)", {1}, ""},
-        {0, "RspReplyApplyIn(9, 1, 'x')", {}, Rpc("CLeagueMgr:RspReplyApplyIn", a, uint32_t(9), 1, "x")},
+        {0, "RspReplyApplyIn(9, 1, 'x')", {}, Rpc("CLeagueMgr:RspReplyApplyIn", a, uint32_t(1), 9, "x")},
         {1, "RspReplyApplyLand(9, 1, 'x')", {31}, ""},
         {1, "RspCleanAppIn()", {31}, ""},
         {0, "RspSrhMem(0, 1, 2, 1)",

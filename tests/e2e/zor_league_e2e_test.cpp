@@ -1,14 +1,26 @@
 // Leagues played by the test client over loopback: a new role without a league is refused by
 // the world (applying below league_use_lv with society code 23, storing gold with 45), and the
-// league list search goes to the database and answers the client as [134][25].
+// league list search goes to the database and answers the client as [134][25]. Three bots run
+// a league's life through the world, the center, the platform stand-in and the database: the
+// founding at the steward, a supporter making it usable and the list search finding it, an
+// invitation refused, an application listed and accepted, a promotion and a departure; the
+// membership outlives a relog and a restart.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "runtime/zor_bytecodec.h"
 
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_botleague.h"
+#include "tools/bot/zor_bottask.h"
 #include "zor_botplayers.h"
 
 namespace {
@@ -36,12 +48,280 @@ TEST_F(LeagueE2E, ABotWithoutALeagueIsRefusedAndSearchesTheList) {
     ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*b).size() >= 2; }, 5000));
     EXPECT_EQ(e2e::SocietyCodes(*b).back(), 45) << "no league to store in";
 
-    ASSERT_TRUE(players.Run(*b, "league list 0 \"\" \"\" 0 0 0 0 0")) << b->Error();
+    // The database outlives the tests: a name of this run matches no league.
+    ASSERT_TRUE(players.Run(*b, "league list 0 " + e2e::Unique("none") + " \"\" 0 0 0 0 0")) << b->Error();
     ASSERT_TRUE(players.Until([&] { return ListAnswer(*b) != nullptr; }, 5000));
     const bot::SServerMsg* answer = ListAnswer(*b);
-    EXPECT_EQ(answer->body[5], 0) << "no usable league in a fresh database";
+    EXPECT_EQ(answer->body[5], 0) << "no usable league of that name";
     EXPECT_EQ(answer->body.size(), 6u);
     EXPECT_EQ(bot::DescribeLeagueMsg(*answer).rfind("league list: result 0", 0), 0u);
+}
+
+// The league family's client subs and what the checks read of them.
+constexpr uint8_t kLg = 134, kInfoAll = 0, kUnary = 2, kPosition = 21, kList = 25, kApplyIns = 31;
+constexpr uint8_t kStateIndex = 8;  // league_unary_state; 1 once usable
+constexpr size_t kAllStateAt = 37;
+constexpr int kLeaderPos = 0, kElitePos = 3, kMemberPos = 4;
+constexpr int32_t kStewardTemplate = 21;
+constexpr double kPositionEvent = 2, kQuitEvent = 7;  // base events: a new position, a departure
+constexpr int kInviteRefused = 6;
+
+// Test-only gates: the founding's gold, contribution earned in the league (task value 24 holds
+// the current contribution), and the caller's money.
+constexpr const char* kGoldGate = R"(
+function C2SGate.E2ELgGold(player)
+    player:GMEarn(1000)
+end
+function C2SGate.E2ELgContrib(player, n)
+    if n > 0 then player:GetLeague():GainedContribute(n) end
+    SCallClient(player, "E2ELgContrib", player:GetTask():GetTaskVal(24))
+end
+function C2SGate.E2ELgPurse(player)
+    SCallClient(player, "E2ELgPurse", player:GetItemList():GetItemboxMoney())
+end
+)";
+constexpr int kFounderCode = 24;  // a founder of a league still being founded
+
+class LeagueLifeE2E : public e2e::SBotTest {
+protected:
+    using Rows = std::vector<std::vector<std::string>>;
+    // The server's copy of the sample: level-1 roles may found and use leagues, a founding costs
+    // 1,000 gold and one supporter makes it usable, and a steward (the elder's template with
+    // dialogue 2) stands at the start of map 1.
+    void SetUp() override {
+        ASSERT_TRUE(run.AddGate(kGoldGate));
+        Replace("settings/task/leaguecfg.ini",
+                {{"league_create_lv=30", "league_create_lv=1"},
+                 {"league_create_gold=100000", "league_create_gold=1000"},
+                 {"league_create_respond_num=3", "league_create_respond_num=1"},
+                 {"league_use_lv=20", "league_use_lv=1"}});
+        const std::string templates = run.Path("settings/npc/npctemplate.txt");
+        std::string t = zortest::ReadFile(templates);
+        const size_t elder = t.find("\n14\t0\tElder\t");
+        size_t free = t.find("\n21");  // an empty row of the id
+        while (free != std::string::npos && std::isdigit(static_cast<unsigned char>(t[free + 3])))
+            free = t.find("\n21", free + 1);
+        ASSERT_NE(elder, std::string::npos);
+        ASSERT_NE(free, std::string::npos);
+        std::string steward = t.substr(elder + 1, t.find('\n', elder + 1) - elder);
+        steward.replace(0, std::string("14\t0\tElder").size(), "21\t0\tSteward");
+        std::vector<std::string> cells;
+        for (size_t at = 0, end; at <= steward.size(); at = end + 1) {
+            end = steward.find('\t', at);
+            if (end == std::string::npos) end = steward.size();
+            cells.push_back(steward.substr(at, end - at));
+        }
+        cells.at(19) = "2";  // npcta_dlgid
+        steward.clear();
+        for (size_t i = 0; i < cells.size(); ++i) steward += (i ? "\t" : "") + cells[i];
+        t.replace(free + 1, t.find('\n', free + 1) - free, steward);
+        ASSERT_TRUE(zortest::WriteFile(templates, t));
+        const std::string spawns = run.Path("settings/map/spawn/1.txt");
+        std::string s = zortest::ReadFile(spawns);
+        const size_t row = s.find("\n6\t0\t20\t");
+        ASSERT_NE(row, std::string::npos);
+        std::string spawn = s.substr(row + 1, s.find('\n', row + 1) - row);
+        spawn.replace(0, std::string("6\t0\t20\t10\t6300\t6300").size(), "7\t0\t21\t10\t6000\t6200");
+        if (s.back() != '\n') s += "\r\n";
+        ASSERT_TRUE(zortest::WriteFile(spawns, s + spawn));
+    }
+    void Replace(const std::string& file, const std::vector<std::pair<std::string, std::string>>& edits) {
+        const std::string path = run.Path(file);
+        std::string text = zortest::ReadFile(path);
+        for (const auto& [from, to] : edits) {
+            const size_t at = text.find(from);
+            ASSERT_NE(at, std::string::npos) << from;
+            text.replace(at, from.size(), to);
+        }
+        ASSERT_TRUE(zortest::WriteFile(path, text));
+    }
+    static std::vector<const bot::SServerMsg*> Lg(const bot::SBot& b, uint8_t sub) {
+        std::vector<const bot::SServerMsg*> out;
+        for (const bot::SServerMsg& m : b.Received())
+            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == kLg && m.body[1] == sub)
+                out.push_back(&m);
+        return out;
+    }
+    // The last league position the bot was told; -1 when none.
+    static int Position(const bot::SBot& b) {
+        const auto all = Lg(b, kPosition);
+        return all.empty() || all.back()->body.size() < 3 ? -1 : all.back()->body[2];
+    }
+    // The name of the last full league record the bot got; "" when none.
+    static std::string LeagueName(const bot::SBot& b) {
+        const auto all = Lg(b, kInfoAll);
+        if (all.empty() || all.back()->body.size() < 19) return "";
+        return std::string(SByteReader(all.back()->body.data(), all.back()->body.size()).TextAt(2, 17));
+    }
+    // Whether the full record (state at byte 37) or an attribute message told the bot its league
+    // is usable.
+    static bool Usable(const bot::SBot& b) {
+        for (const bot::SServerMsg* m : Lg(b, kInfoAll))
+            if (m->body.size() > kAllStateAt && m->body[kAllStateAt] == 1) return true;
+        for (const bot::SServerMsg* m : Lg(b, kUnary)) {
+            SByteReader in(m->body.data(), m->body.size());
+            for (size_t at = 2; at + 5 <= m->body.size(); at += 5)
+                if (in.At<uint8_t>(at) == kStateIndex && in.At<int32_t>(at + 1) == 1) return true;
+        }
+        return false;
+    }
+    // Whether the world told the bot's client the league base event with its value.
+    static bool Event(const bot::SBot& b, double event, double value) {
+        for (const bot::SClientCall& call : e2e::CallsOf(b, "LgNtyBaseEvent"))
+            if (call.values == std::vector<double>{event, value}) return true;
+        return false;
+    }
+    // Whether the bot got the dialogue window (task message kind 3) of the actor.
+    static bool Window(const bot::SBot& b, uint32_t actor) {
+        bot::STaskMsg m;
+        for (const bot::SServerMsg& msg : b.Received())
+            if (bot::ReadTaskMsg(msg, m) && m.kind == 3 && m.actor == actor) return true;
+        return false;
+    }
+    static Rows Members(const std::string& league) {
+        return e2e::Query(
+            "SELECT m.role_name, m.position FROM society_member m JOIN society s ON s.society_id = m.society_id "
+            "WHERE s.name = '" + league + "' ORDER BY m.position, m.role_name");
+    }
+    // Runs one league step once the request window of the last one has passed.
+    static bool Step(e2e::SPlayers& players, bot::SBot& b, const std::string& step) {
+        return players.Run(b, "wait 250\nleague " + step);
+    }
+};
+
+TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAndARestart) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string league = e2e::Unique("Ir");
+    const std::string accA = e2e::Unique("lla"), roleA = e2e::Unique("llra");
+    const std::string accB = e2e::Unique("llb"), roleB = e2e::Unique("llrb");
+    const std::string roleC = e2e::Unique("llrc");
+    {
+        e2e::SPlayers players(run.Port(), 4);
+        bot::SBot* a = players.Enter(accA, roleA);
+        bot::SBot* b = players.Enter(accB, roleB);
+        bot::SBot* c = players.Enter(e2e::Unique("llc"), roleC);
+        ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
+
+        // A founds the league at the steward; the platform stand-in grants the group.
+        uint32_t steward = 0;
+        ASSERT_TRUE(players.Until(
+            [&] {
+                for (const auto& [id, actor] : a->Actors())
+                    if (actor.templateId == kStewardTemplate) steward = id;
+                return steward != 0;
+            },
+            10000))
+            << "the steward in view";
+        ASSERT_TRUE(players.Run(*a, "call E2ELgGold;talk " + std::to_string(steward))) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return Window(*a, uint32_t(steward)); }, 5000)) << "the steward's dialogue";
+        ASSERT_TRUE(players.Run(*a, "answer 1")) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*a, "CrtLeague").empty(); }, 5000))
+            << "the league window";
+        const auto purse = [&] {
+            const auto v = players.Ask(*a, "E2ELgPurse");
+            return v && !v->empty() ? (*v)[0] : -1.0;
+        };
+        const double before = purse();
+        ASSERT_GE(before, 1000);
+        ASSERT_TRUE(Step(players, *a, "create " + league + " anvil")) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return Position(*a) == kLeaderPos && LeagueName(*a) == league; }, 10000))
+            << "[134][21] and [134][0] to the founder; society codes " << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        EXPECT_FALSE(Usable(*a)) << "a founding league is not usable";
+        EXPECT_EQ(purse(), before - 1000) << "the founding's gold";
+        // A second founding while his first waits for supporters is refused before any gold goes.
+        const size_t told = e2e::SocietyCodes(*a).size();
+        ASSERT_TRUE(Step(players, *a, "create " + e2e::Unique("Cu") + " anvil")) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return e2e::SocietyCodes(*a).size() > told; }, 5000));
+        EXPECT_EQ(e2e::SocietyCodes(*a).back(), kFounderCode);
+        EXPECT_EQ(purse(), before - 1000);
+        EXPECT_EQ(e2e::Query("SELECT state, leader_name, mem_count FROM society WHERE name = '" + league + "'"),
+                  (Rows{{"0", roleA, "1"}}));
+
+        // B supports it: one supporter makes it usable for both.
+        ASSERT_TRUE(Step(players, *b, "respond " + league)) << b->Error();
+        ASSERT_TRUE(players.Until([&] { return Usable(*a) && Usable(*b) && Position(*b) == kMemberPos; }, 10000))
+            << "[134][2] with state 1; B's codes " << ::testing::PrintToString(e2e::SocietyCodes(*b));
+        EXPECT_EQ(e2e::Query("SELECT state, mem_count FROM society WHERE name = '" + league + "'"),
+                  (Rows{{"1", "2"}}));
+        // The usable league is found in the list search.
+        ASSERT_TRUE(Step(players, *c, "list 0 " + league + " \"\" 0 0 0 0 0")) << c->Error();
+        ASSERT_TRUE(players.Until([&] { return !Lg(*c, kList).empty(); }, 5000));
+        EXPECT_EQ(bot::DescribeLeagueMsg(*Lg(*c, kList).back()),
+                  "league list: result 1, start 0, sort 0, 1 leagues\n  " + league + " (leader " + roleA +
+                      ") level 1, 2 members");
+
+        // C refuses an invitation: the inviter hears of it.
+        ASSERT_TRUE(Step(players, *a, "invite " + roleC + " " + league)) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "LgRecvInvite").empty(); }, 10000));
+        EXPECT_EQ(e2e::CallsOf(*c, "LgRecvInvite").back().texts, (std::vector<std::string>{roleA, league}));
+        ASSERT_TRUE(Step(players, *c, "invited 0 " + roleA + " " + league)) << c->Error();
+        ASSERT_TRUE(players.Until(
+            [&] {
+                const std::vector<int> codes = e2e::SocietyCodes(*a);
+                return std::find(codes.begin(), codes.end(), kInviteRefused) != codes.end();
+            },
+            10000))
+            << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        EXPECT_EQ(Position(*c), -1);
+
+        // C applies; A lists the applications and accepts C's.
+        ASSERT_TRUE(Step(players, *c, "apply " + league + " letmein")) << c->Error();
+        int32_t operation = -1;
+        for (int tries = 0; tries < 20 && operation < 0; ++tries) {
+            ASSERT_TRUE(Step(players, *a, "applications 0 -1 0")) << a->Error();
+            players.Until(
+                [&] {
+                    for (const bot::SServerMsg* m : Lg(*a, kApplyIns)) {
+                        SByteReader in(m->body.data(), m->body.size());
+                        if (m->body.size() >= 5 + 53 && in.At<uint8_t>(4) >= 1 && std::string(in.TextAt(9, 17)) == roleC)
+                            operation = in.At<int32_t>(5);
+                    }
+                    return operation >= 0;
+                },
+                1000);
+        }
+        ASSERT_GE(operation, 0) << "C's application in [134][31]";
+        EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society_offline_op WHERE id = " + std::to_string(operation)),
+                  (Rows{{"1"}}));
+        ASSERT_TRUE(Step(players, *a, "answer " + std::to_string(operation) + " 1 " + roleC)) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return Position(*c) == kMemberPos && LeagueName(*c) == league; }, 10000))
+            << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society_offline_op WHERE id = " + std::to_string(operation)),
+                  (Rows{{"0"}}))
+            << "the answered application is gone";
+
+        // A promotes B; C leaves.
+        ASSERT_TRUE(Step(players, *a, "promote " + roleB + " " + std::to_string(kElitePos))) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kElitePos); }, 10000))
+            << "the position event"
+            << ::testing::PrintToString(e2e::SocietyCodes(*a));
+        const auto contribution = [&](int n) {
+            const auto v = players.Ask(*c, "E2ELgContrib " + std::to_string(n));
+            return v && !v->empty() ? (*v)[0] : -1.0;
+        };
+        const double held = contribution(0);
+        EXPECT_EQ(contribution(10), held + 10);
+        ASSERT_TRUE(Step(players, *c, "quit movingon")) << c->Error();
+        ASSERT_TRUE(players.Until([&] { return Event(*c, kQuitEvent, 0); }, 10000)) << "the departure event"
+            << ::testing::PrintToString(e2e::SocietyCodes(*c));
+        EXPECT_EQ(contribution(0), std::floor((held + 10) / 2)) << "a departure halves the contribution";
+        const Rows left = {{roleA, std::to_string(kLeaderPos)}, {roleB, std::to_string(kElitePos)}};
+        ASSERT_TRUE(players.Until([&] { return Members(league) == left; }, 5000)) << "the member rows";
+        EXPECT_EQ(e2e::Query("SELECT mem_count FROM society WHERE name = '" + league + "'"), (Rows{{"2"}}));
+        EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society_quit_member q JOIN society s ON s.society_id = "
+                             "q.society_id WHERE s.name = '" + league + "' AND q.role_name = '" + roleC + "'"),
+                  (Rows{{"1"}}))
+            << "a former member";
+
+        // B's membership and position come back after a relog and a restart.
+        RelogAndRestart(players, *b, accB, roleB, [&](e2e::SPlayers& again, bot::SBot& back) {
+            EXPECT_TRUE(again.Until([&] { return Position(back) == kElitePos && LeagueName(back) == league; }, 10000))
+                << "position " << Position(back) << ", league " << LeagueName(back);
+            EXPECT_TRUE(again.Until([&] { return Usable(back); }, 5000));
+        });
+    }
+    EXPECT_EQ(Members(league), (Rows{{roleA, "0"}, {roleB, "3"}}));
 }
 
 }  // namespace

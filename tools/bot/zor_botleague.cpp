@@ -25,6 +25,7 @@ constexpr SLeagueStep kLeagueSteps[] = {
     {"build", "LgBuild", "n"},          {"pray", "LgExchange", ""},         {"collect", "LgReceiveExchgItem", ""},
     {"members", "LgSrhMem", "nnnn"},    {"core", "LgSrhCoreMem", "s"},      {"list", "LgSrhLgLs", "nssnnnnn"},
     {"land", "LgApplyLand", "nn"},      {"home", "LgToSelfHouse", ""},      {"war", "LgToWarMap", ""},
+    {"applications", "LgSrhAppIn", "nnn"}, {"answer", "LgReplyApplyIn", "nns"}, {"invited", "LgReplyInvite", "nss"},
 };
 
 std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -81,6 +82,9 @@ const char* LeagueStepHelp() {
            "  league invite WHO NAME     invite WHO into the own league NAME\n"
            "  league kick|promote|demote WHO N   kick WHO (N passed on) or move WHO to position N\n"
            "  league resign N            step down from the own position\n"
+           "  league applications START FIELD SORT   a page of the join applications to the own league\n"
+           "  league answer OP YES NAME  accept (YES 1) or refuse (0) NAME's join application OP\n"
+           "  league invited YES WHO NAME        accept (YES 1) or refuse (0) WHO's invitation into NAME\n"
            "  league bulletin|declare TEXT       change the league's bulletin or declaration\n"
            "  league store GOLD          store GOLD in the league for contribution\n"
            "  league build B             upgrade building B (0 league .. 5 college)\n"

@@ -15,6 +15,8 @@ TEST(BotLeague, StepsBecomeCallsOfTheGateFunctions) {
         {"league pray", true, {"LgExchange"}},
         {"league core \"\"", true, {"LgSrhCoreMem", "\"\""}},
         {"league list 0 a b 1 0 0 0 0", true, {"LgSrhLgLs", "0", "\"a\"", "\"b\"", "1", "0", "0", "0", "0"}},
+        {"league answer 7 1 bob", true, {"LgReplyApplyIn", "7", "1", "\"bob\""}},
+        {"league invited 0 ann Iron", true, {"LgReplyInvite", "0", "\"ann\"", "\"Iron\""}},
         {"league apply Lions", false, {}},
         {"league dance", false, {}},
     });
