@@ -23,13 +23,16 @@ BEGIN
 END//
 
 -- Settles overdue unlocked listings: the item to the highest bidder and the bid to the seller, or
--- the item back to the seller.
+-- the item back to the seller. One transaction: no other connection sees a listing neither listed
+-- nor mailed, and a connection lost on the way leaves nothing marked.
 DROP PROCEDURE IF EXISTS `CheckAuction`//
 CREATE PROCEDURE `CheckAuction`()
 BEGIN
   DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
   DECLARE v_mark BIGINT UNSIGNED DEFAULT CONNECTION_ID();
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = 0;
+  START TRANSACTION;
   UPDATE auction_sale SET settle = v_mark WHERE settle = 0 AND expires_at <= v_now AND lock_until <= v_now;
   SET @result = ROW_COUNT();
   IF @result > 0 THEN
@@ -42,15 +45,19 @@ BEGIN
         FROM auction_sale WHERE settle = v_mark AND bidder_name <> '';
     DELETE FROM auction_sale WHERE settle = v_mark;
   END IF;
+  COMMIT;
 END//
 
--- Settles overdue unlocked requires: the money of the items not delivered goes back.
+-- Settles overdue unlocked requires: the money of the items not delivered goes back (one
+-- transaction, as CheckAuction).
 DROP PROCEDURE IF EXISTS `CheckRequire`//
 CREATE PROCEDURE `CheckRequire`()
 BEGIN
   DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
   DECLARE v_mark BIGINT UNSIGNED DEFAULT CONNECTION_ID();
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION BEGIN ROLLBACK; RESIGNAL; END;
   SET @result = 0;
+  START TRANSACTION;
   UPDATE auction_require SET settle = v_mark WHERE settle = 0 AND expires_at <= v_now AND lock_until <= v_now;
   SET @result = ROW_COUNT();
   IF @result > 0 THEN
@@ -60,6 +67,7 @@ BEGIN
         FROM auction_require WHERE settle = v_mark AND count_left > 0;
     DELETE FROM auction_require WHERE settle = v_mark;
   END IF;
+  COMMIT;
 END//
 
 -- Listings matching the filters, a page of p_size rows: id, seller, current price, buyout price,
