@@ -18,10 +18,16 @@ protected:
         SDbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(m_db.Open("zorath"));
+        // The tests share the race's tables and clear them: one at a time across the suite's
+        // parallel processes.
+        ASSERT_EQ(m_db.Query("SELECT GET_LOCK('battle_race_procs_test', 120)"), (Rows{{"1"}}));
         Clear();
     }
     void TearDown() override {
-        if (!IsSkipped()) Clear();
+        if (!IsSkipped()) {
+            Clear();
+            m_db.Query("SELECT RELEASE_LOCK('battle_race_procs_test')");
+        }
         SDbTest::TearDown();
     }
     void Clear() {
