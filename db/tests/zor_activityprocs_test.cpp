@@ -22,7 +22,8 @@ protected:
         ASSERT_TRUE(m_db.Open("zorath"));
         // Names and ids of this process only: the database outlives the tests.
         m_role = "sg" + std::to_string(getpid());
-        m_acc = 3100000000u + static_cast<uint32_t>(getpid());
+        // Accounts above those of the other procedure tests (pids reach 4,194,304).
+        m_acc = 3300000000u + static_cast<uint32_t>(getpid());
         m_other = m_acc + 500000;
         for (const char* table : {"role_signin", "treasure_count"})
             ASSERT_TRUE(m_db.Exec(std::string("DELETE FROM ") + table + " WHERE role_name LIKE '" + m_role + "%'"));
