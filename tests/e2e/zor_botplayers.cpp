@@ -159,7 +159,7 @@ bot::SBot* SPlayers::Enter(const std::string& account, const std::string& role, 
 
 bool SPlayers::Enter(bot::SBot& b, const std::string& role, int sex, uint32_t ms) {
     return Run(b, "login;create " + role + " 0 " + std::to_string(sex)) &&
-           Until([&] { return b.SelfId() != 0; }, ms);
+           Until([&] { return b.SelfId() != 0 && b.MapTemplate() != 0; }, ms);
 }
 
 std::optional<std::vector<double>> SPlayers::Ask(bot::SBot& b, const std::string& call, uint32_t ms) {

@@ -59,8 +59,9 @@ public:
     bool UseHeld(bot::SBot& b, const std::function<bool(const bot::SHeldItem&)>& is, uint32_t ms = 5000);
     // Runs one step that the server refuses with a result code; that code, 0 when not refused.
     int Refused(bot::SBot& b, const std::string& step);
-    // A new role of a new account in the world (login, create, enter) with its body known;
-    // null when it is not there within ms.
+    // A new role of a new account in the world (login, create, enter) with its body known and
+    // placed on its map (the map's player count then holds it); null when it is not there
+    // within ms.
     bot::SBot* Enter(const std::string& account, const std::string& role, int sex = 1, uint32_t ms = 10000);
     // The same with a bot of its own, connected and not logged in.
     bool Enter(bot::SBot& b, const std::string& role, int sex = 1, uint32_t ms = 10000);
