@@ -86,7 +86,8 @@ bool SNpcStatusList::JoinsGroup(unsigned int t, const SStatusAttrQueryer& q, boo
     if (group == int(t) && !persistent) return true;
     for (auto it = m_Statuses.begin(); it != m_Statuses.end(); ++it) {
         SStatus* x = *it;
-        if (x->IsKilled() || x->GetGroup() != group) continue;
+        // A status of the same template is of the same group without reading its row.
+        if (x->IsKilled() || (x->GetTempID() != t && x->GetGroup() != group)) continue;
         if (x->GetTempID() == t) {
             if (q.GetInt(kStatusReplace) != 0) {
                 RmvStatus(it);
