@@ -80,6 +80,30 @@ void SNpcStatusList::Fan(int ev, F f) {
 
 // ---- adding and removing
 
+bool SNpcStatusList::JoinsGroup(unsigned int t, const SStatusAttrQueryer& q, bool persistent, int launcher,
+                                unsigned int a, unsigned int b, SStatus** out) {
+    const int group = q.GetInt(kStatusGroup);
+    if (group == int(t) && !persistent) return true;
+    for (auto it = m_Statuses.begin(); it != m_Statuses.end(); ++it) {
+        SStatus* x = *it;
+        // A status of the same template is of the same group without reading its row.
+        if (x->IsKilled() || (x->GetTempID() != t && x->GetGroup() != group)) continue;
+        if (x->GetTempID() == t) {
+            if (q.GetInt(kStatusReplace) != 0) {
+                RmvStatus(it);
+                continue;
+            }
+            if (q.GetInt(kStatusShare) != 0) continue;
+            x->IncPile(launcher, a, b);
+            if (out != nullptr) *out = x;
+            return false;
+        }
+        if (q.GetInt(kStatusLevel) < x->GetLevel()) return false;
+        RmvStatus(it);
+    }
+    return true;
+}
+
 unsigned int SNpcStatusList::AddStatus(int launcher, unsigned int templateId, unsigned int a, unsigned int b,
                                        unsigned int p0, unsigned int p1, SStatus** out, unsigned int p2,
                                        unsigned int u0, int persist) {
@@ -94,41 +118,40 @@ unsigned int SNpcStatusList::AddStatus(int launcher, unsigned int templateId, un
     SStatusAttrQueryer q(t);
     SStatusMgr* mgr = SGetStatusMgr();
     if (!q.IsValid() || mgr == nullptr) return 0;
-    SStatus* s = mgr->CreateStatus(t, 0);
+    const auto fill = [&](SStatus* s) {
+        s->SetOwner(m_Owner);
+        s->SetLauncher(launcher);
+        s->SetIntVal(0, int(p0));
+        s->SetIntVal(1, int(p1));
+        s->SetIntVal(2, int(p2));
+        if (persist != kStatusPersistKeep) s->ChgPersist(persist);
+        if (u0 != 0) s->SetUIntVal(0, u0);
+    };
+    // A status of the template's own duration without a precondition shows nothing before the
+    // group rule has decided: its block and id are taken as always, but it is made only when it
+    // joins the list (a pile onto a live status, as each equipped power gives, makes none).
+    const bool deferred = persist == kStatusPersistKeep && q.GetInt(kStatusPrecond) == 0;
+    unsigned int reservedId = 0;
+    SStatus* s = deferred ? mgr->ReserveStatus(t, reservedId) : mgr->CreateStatus(t, 0);
     if (s == nullptr) return 0;
-    s->SetOwner(m_Owner);
-    s->SetLauncher(launcher);
-    s->SetIntVal(0, int(p0));
-    s->SetIntVal(1, int(p1));
-    s->SetIntVal(2, int(p2));
-    if (persist != kStatusPersistKeep) s->ChgPersist(persist);
-    if (u0 != 0) s->SetUIntVal(0, u0);
-    if (q.GetInt(kStatusPrecond) != 0 && s->VarifyPrecond(launcher, a, b) == 0) {
-        mgr->DestroyStatus(s);
+    if (!deferred) {
+        fill(s);
+        if (q.GetInt(kStatusPrecond) != 0 && s->VarifyPrecond(launcher, a, b) == 0) {
+            mgr->DestroyStatus(s);
+            return 0;
+        }
+    }
+    const bool persistent = deferred ? q.GetInt(kStatusPersist) != 0 : s->GetPersist() != 0;
+    if (!JoinsGroup(t, q, persistent, launcher, a, b, out)) {
+        if (deferred)
+            mgr->DropReserved(s);
+        else
+            mgr->DestroyStatus(s);
         return 0;
     }
-    const int group = q.GetInt(kStatusGroup);
-    if (group != int(t) || s->GetPersist() != 0) {
-        for (auto it = m_Statuses.begin(); it != m_Statuses.end(); ++it) {
-            SStatus* x = *it;
-            if (x->IsKilled() || x->GetGroup() != group) continue;
-            if (x->GetTempID() == t) {
-                if (q.GetInt(kStatusReplace) != 0) {
-                    RmvStatus(it);
-                    continue;
-                }
-                if (q.GetInt(kStatusShare) != 0) continue;
-                x->IncPile(launcher, a, b);
-                if (out != nullptr) *out = x;
-                mgr->DestroyStatus(s);
-                return 0;
-            }
-            if (q.GetInt(kStatusLevel) < x->GetLevel()) {
-                mgr->DestroyStatus(s);
-                return 0;
-            }
-            RmvStatus(it);
-        }
+    if (deferred) {
+        if (!mgr->MakeReserved(s, t, reservedId)) return 0;
+        fill(s);
     }
     const unsigned int id = s->GetID();
     m_Statuses.push_back(s);

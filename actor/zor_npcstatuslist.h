@@ -12,6 +12,7 @@
 #include <list>
 
 class SStatus;
+class SStatusAttrQueryer;
 class SSkill;
 class SDamageWrapper;
 class SPlayer;
@@ -129,6 +130,11 @@ public:
     bool OnLoadRet(IProcResult* result);
 
 private:
+    // The group and level rule for a new status of template t (persistent: its duration is not
+    // 0): ends the statuses it replaces and answers true when the new one joins the list; false
+    // when it piled onto a live status of its template (named in out) or lost to a higher level.
+    bool JoinsGroup(unsigned int t, const SStatusAttrQueryer& q, bool persistent, int launcher, unsigned int a,
+                    unsigned int b, SStatus** out);
     void AddMask(uint32_t mask);
     void RmvMask(uint32_t mask);
     // Drops an entry (the cursor moves past it) and destroys its status.

@@ -30,17 +30,28 @@ bool SStatusMgr::Init() {
 }
 
 SStatus* SStatusMgr::CreateStatus(unsigned int templateId, unsigned int id) {
-    if (templateId < 1 || templateId > unsigned(SGetStatusTemplateNum())) return nullptr;
     unsigned int fresh = 0;
-    SStatus* status = g_StatusStore.Require(fresh);
-    if (status == nullptr) return nullptr;
-    if (!status->Init(id != 0 ? id : fresh, templateId)) {
-        status->~SStatus();
-        g_StatusStore.Abandon(status);
-        return nullptr;
+    SStatus* status = ReserveStatus(templateId, fresh);
+    return status != nullptr && MakeReserved(status, templateId, id != 0 ? id : fresh) ? status : nullptr;
+}
+
+SStatus* SStatusMgr::ReserveStatus(unsigned int templateId, unsigned int& id) {
+    if (templateId < 1 || templateId > unsigned(SGetStatusTemplateNum())) return nullptr;
+    return g_StatusStore.Require(id);
+}
+
+bool SStatusMgr::MakeReserved(SStatus* status, unsigned int templateId, unsigned int id) {
+    if (!status->Init(id, templateId)) {
+        DropReserved(status);
+        return false;
     }
     ++m_Statistic[templateId];
-    return status;
+    return true;
+}
+
+void SStatusMgr::DropReserved(SStatus* status) {
+    status->~SStatus();
+    g_StatusStore.Abandon(status);
 }
 
 void SStatusMgr::DestroyStatus(SStatus* status) {

@@ -3,7 +3,9 @@
 // lists). Against the real server on a copy of the sample with the private database: 1,000
 // bots logging in at once and creating a role that enters a world, with their logins per
 // second and times to the world's first message (the baseline: the same 1,000 bots only
-// connecting and getting one answer from the gate, the refusal of their version).
+// connecting and getting one answer from the gate, the refusal of their version). The server's
+// CPU per bot is printed as it is and above the idle server's own cost, measured after each
+// round: the gate admits 20 connections a second, so a round lasts about 50 s of polling cores.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -108,7 +110,7 @@ void Fleet(benchmark::State& state, const std::string& steps, uint32_t minor, co
     }
     static uint32_t round = 0;
     uint64_t completed = 0;
-    double cpu = 0;
+    double cpu = 0, aboveIdle = 0;
     std::vector<uint32_t> enter;
     for (auto _ : state) {
         bot::SFleetArgs args;
@@ -130,17 +132,28 @@ void Fleet(benchmark::State& state, const std::string& steps, uint32_t minor, co
             break;
         }
         const bot::SFleetReport report = fleet.Run();
-        cpu += Server().CpuSeconds() - cpuBefore;
+        const double roundCpu = Server().CpuSeconds() - cpuBefore;
+        cpu += roundCpu;
         state.SetIterationTime(double(report.elapsedUs) / 1e6);
         for (auto& b : fleet.Bots()) {
             if (expectedError == nullptr ? b->Done() : b->Error().rfind(expectedError, 0) == 0) ++completed;
         }
         enter.insert(enter.end(), report.total.enterMs.begin(), report.total.enterMs.end());
         fleet.Stop();
-        std::this_thread::sleep_for(std::chrono::seconds(12));  // the sessions end before the next round
+        // The sessions end before the next round; the second half of the pause measures what the
+        // idle server costs a second (its cores poll), taken from the round's own CPU time.
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        const double idleBefore = Server().CpuSeconds();
+        const auto idleStart = std::chrono::steady_clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        const double idleRate =
+            (Server().CpuSeconds() - idleBefore) /
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - idleStart).count();
+        aboveIdle += roundCpu - idleRate * double(report.elapsedUs) / 1e6;
     }
     state.SetItemsProcessed(int64_t(completed));
     state.counters["server_cpu_ms_per_bot"] = completed == 0 ? 0 : cpu * 1e3 / double(completed);
+    state.counters["above_idle_ms_per_bot"] = completed == 0 ? 0 : aboveIdle * 1e3 / double(completed);
     state.counters["enter_p50_ms"] = bot::SFleetReport::Quantile(enter, 0.5);
     state.counters["enter_p99_ms"] = bot::SFleetReport::Quantile(enter, 0.99);
 }
@@ -175,22 +188,27 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("BM_SessionPassQueued", "BM_SessionPassAdmitted");
     const SRatioReporter::SFigure* f = reporter.Find("BM_LoginAndEnterWorld");
     const SRatioReporter::SFigure* b = reporter.Find("BM_ConnectAndGateAnswer");
-    if (f != nullptr && b != nullptr && f->counters.count("server_cpu_ms_per_bot") != 0 &&
-        b->counters.count("server_cpu_ms_per_bot") != 0) {
-        const double login = f->counters.at("server_cpu_ms_per_bot"),
-                     gate = b->counters.at("server_cpu_ms_per_bot");
+    // One counter of both fleets, per bot, with its spread over the rounds.
+    const auto perBot = [&](const char* counter, const char* what) {
+        if (f == nullptr || b == nullptr || f->counters.count(counter) == 0 ||
+            b->counters.count(counter) == 0)
+            return;
+        const auto spread = [&](const SRatioReporter::SFigure* x) {
+            return x->counterSpread.count(counter) ? x->counterSpread.at(counter) : 0.0;
+        };
+        const double login = f->counters.at(counter), gate = b->counters.at(counter);
         printf(
-            "server CPU per login and world entry %.3f ms (spread %.1f%%) vs baseline per gate answer %.3f "
-            "ms "
-            "(spread %.1f%%) = %.2fx\n",
-            login,
-            f->counterSpread.count("server_cpu_ms_per_bot") ? f->counterSpread.at("server_cpu_ms_per_bot")
-                                                            : 0.0,
-            gate,
-            b->counterSpread.count("server_cpu_ms_per_bot") ? b->counterSpread.at("server_cpu_ms_per_bot")
-                                                            : 0.0,
-            gate > 0 ? login / gate : 0.0);
-    }
+            "%s per login and world entry %.3f ms (spread %.1f%%) vs baseline per gate answer %.3f ms "
+            "(spread %.1f%%)",
+            what, login, spread(f), gate, spread(b));
+        // A figure at or below 0 is within the idle cost's own swing: no ratio.
+        if (gate > 0 && login > 0)
+            printf(" = %.2fx\n", login / gate);
+        else
+            printf(", within the idle cost's swing\n");
+    };
+    perBot("server_cpu_ms_per_bot", "server CPU");
+    perBot("above_idle_ms_per_bot", "server CPU above its idle cost");
     if (f != nullptr && f->counters.count("enter_p50_ms") != 0) {
         printf(
             "1,000 bots at once: %.0f logins/s, time to the world's first message p50 %.0f ms p99 %.0f ms\n",

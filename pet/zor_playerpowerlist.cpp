@@ -250,26 +250,37 @@ void SPlayerPowerList::WingerPhysicalRestore() {
         body->GetStatusList().OnCommonFilter(kFilterRestorePhysical, GetWingerPhysicalRestroe(), 0));
 }
 
-int32_t SPlayerPowerList::GetPowerTotalScore() const {
+namespace {
+
+// The score of the equipped powers with the common table's score parameter.
+int32_t TotalScore(const SPlayerPowerList& list, int32_t scoreParam) {
     const SPowerTemplateCfg* templates = SGetPowerTemplateCfg();
     uint32_t sum = 0;
     for (uint32_t r = powerroom_equip_begin; r <= powerroom_equip_end; ++r) {
-        for (int32_t pos = 0; pos < m_Rooms[r].GetSize(); ++pos) {
-            if (const SPower* power = FindPowerByPos(r, pos)) {
+        for (int32_t pos = 0; pos < list.GetRoomValidSize(int32_t(r)); ++pos) {
+            if (const SPower* power = list.FindPowerByPos(r, pos)) {
                 const SPowerTemplateInfo* info =
                     templates != nullptr ? templates->Info(power->GetTemplateID()) : nullptr;
                 sum += power->GetExp() + uint32_t(info != nullptr ? info->swallowExp : -1);
             }
         }
     }
-    return int32_t(uint32_t(SPowerCommon(0, kPowerScoreParam)) * sum) / 1000;
+    return int32_t(uint32_t(scoreParam) * sum) / 1000;
+}
+
+}  // namespace
+
+int32_t SPlayerPowerList::GetPowerTotalScore() const {
+    return TotalScore(*this, SPowerCommon(0, kPowerScoreParam));
 }
 
 void SPlayerPowerList::OnScoreChange() {
     if (m_Loaded == 0 || Owner() == nullptr) return;
-    const int32_t score = GetPowerTotalScore();
+    // The common table is fetched once for the score and the thresholds.
     const SPowerCommonCfg* common = SGetPowerCommonCfg();
-    if (score <= 0 || common == nullptr) return;
+    if (common == nullptr) return;
+    const int32_t score = TotalScore(*this, common->Value(0, kPowerScoreParam));
+    if (score <= 0) return;
     const int32_t entry = int32_t(m_Attr[powerlist_wingerlv]);
     for (int32_t g = entry + 1; g <= int32_t(powerroom_equip_end); ++g) {
         if (score <= common->Value(g, kPowerActiveScoreLimit)) continue;

@@ -142,6 +142,25 @@ TEST_F(StatusTest, StackingRules) {
     EXPECT_EQ(m_Mgr->FormatStatistic(0), "------Status Statistic, CurWorldId:0------\n");
 }
 
+// A status that piles onto a live one or loses to a higher level is never made, but it draws
+// its id as one that joins does, and it is not counted.
+TEST_F(StatusTest, PiledAndRefusedStatusesDrawTheirIds) {
+    SNpc* npc = Make(11);
+    ASSERT_NE(npc, nullptr);
+    const unsigned poison = Add(npc, npc, kPoison);
+    ASSERT_NE(poison, 0u);
+    EXPECT_EQ(Add(npc, npc, kPoison), 0u);  // piles
+    const unsigned strong = Add(npc, npc, kStrong);
+    EXPECT_EQ(strong, poison + 2);
+    EXPECT_EQ(Add(npc, npc, kWeak), 0u);  // a lower level of the group
+    EXPECT_EQ(Add(npc, npc, kShield), strong + 2);
+    EXPECT_EQ(npc->GetStatusList().FindStatusByTpltID(kPoison)->GetCurPileCount(), 2);
+    EXPECT_EQ(m_Mgr->GetStatisticCount(kPoison), 1);
+    EXPECT_EQ(m_Mgr->GetStatisticCount(kWeak), 0);
+    Release(npc->GetIndex());
+    EXPECT_EQ(m_Mgr->FormatStatistic(0), "------Status Statistic, CurWorldId:0------\n");
+}
+
 TEST_F(StatusTest, RemovalsLookupsAndFilters) {
     SNpc* npc = Make(11);
     SNpcStatusList& list = npc->GetStatusList();
