@@ -6,7 +6,8 @@
 // invitation refused, an application listed and accepted, a promotion and a departure; the
 // membership outlives a relog and a restart. In a second league a member resigning is refused, a
 // member is promoted to vice leader and no further, the vice leader resigns, a member is kicked,
-// and a founding under a taken name is refused after the world took its gold, and refunded.
+// and foundings under taken names are refunded: a loaded league's before the platform is asked,
+// a stored one's after the platform granted the group.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -405,19 +406,24 @@ TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAft
     ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "4"}}; }, 5000));
     EXPECT_EQ(e2e::Query("SELECT mem_count FROM society WHERE name = '" + league + "'"), (Rows{{"2"}}));
 
-    // D founds under the taken name: the world takes the gold and hands the founding to the
-    // center, which refuses it on the way through the platform and gives the gold back.
-    ASSERT_TRUE(OpenLeagueWindow(players, *d));
-    const double before = Purse(players, *d);
-    ASSERT_GE(before, 1000);
-    told = e2e::SocietyCodes(*d).size();
-    ASSERT_TRUE(Step(players, *d, "create " + league + " anvil")) << d->Error();
-    ASSERT_TRUE(players.Until(
-        [&] { return Told(*d, told, kNoGroup) || Told(*d, told, kNameTaken); }, 10000))
-        << ::testing::PrintToString(e2e::SocietyCodes(*d));
-    ASSERT_TRUE(players.Until([&] { return Purse(players, *d) == before; }, 5000)) << "the refund";
-    EXPECT_EQ(Position(*d), -1);
-    EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society WHERE name = '" + league + "'"), (Rows{{"1"}}));
+    // D founds under taken names, each time refunded: the loaded league's name is refused before
+    // the platform is asked (7); the name of a league only in the database passes the platform,
+    // which grants the group, and is refused by the database (8).
+    const std::string stored = e2e::Unique("Sd");
+    e2e::Query("INSERT INTO society (society_id, name, state, leader_name, mem_count) VALUES ('" + stored +
+               "-id', '" + stored + "', 1, 'nobody', 0)");
+    for (const auto& [name, code] : {std::pair{league, kNoGroup}, std::pair{stored, kNameTaken}}) {
+        ASSERT_TRUE(OpenLeagueWindow(players, *d));
+        const double before = Purse(players, *d);
+        ASSERT_GE(before, 1000);
+        told = e2e::SocietyCodes(*d).size();
+        ASSERT_TRUE(Step(players, *d, "create " + name + " anvil")) << d->Error();
+        ASSERT_TRUE(players.Until([&] { return Told(*d, told, code); }, 10000))
+            << name << ": " << ::testing::PrintToString(e2e::SocietyCodes(*d));
+        ASSERT_TRUE(players.Until([&] { return Purse(players, *d) == before; }, 5000)) << "the refund";
+        EXPECT_EQ(Position(*d), -1);
+        EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society WHERE name = '" + name + "'"), (Rows{{"1"}}));
+    }
 }
 
 }  // namespace
