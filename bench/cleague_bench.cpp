@@ -5,9 +5,14 @@
 // implementation would run instead over 5,000 records: the same tick, the same look at each
 // league's shared change bits, timed work and unload time, and the same calls and messages.
 // Both queue into a counting procedure channel and the center's channel caches; the caches'
-// flush after a pass is not timed.
+// flush after a pass is not timed. Besides the two sides in rounds of their own, the paired
+// figure runs both passes in every iteration, alternating which goes first, and takes the
+// median of the per-iteration ratios: on a loaded machine a slow moment then hits both.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -161,6 +166,53 @@ private:
 
 SBenchCenter* g_Bench = nullptr;
 
+// The 50 leagues from first change their gold by sign, in the manager and in the baseline.
+void ChangeManagerGold(uint32_t first, int32_t sign) {
+    for (uint32_t i = first; i < first + kChanged; ++i) {
+        SCLeagueObj* league = g_Bench->objects[i];
+        league->SetUnaryAttr(league_unary_gold, league->GetUnaryAttr(league_unary_gold) + sign);
+    }
+}
+void ChangePlainGold(uint32_t first, int32_t sign) {
+    for (uint32_t i = first; i < first + kChanged; ++i) {
+        g_Bench->baseline[i].gold += sign;
+        g_Bench->baseline[i].changed = true;
+    }
+}
+
+// Each second, per league: count the tick, look at the worlds' change bits, check the timed
+// work and the unload time; a changed league queues its gold and sends [11][6]; every minute
+// a league whose score changed queues its point-ranking score, as the manager does.
+void PlainPass() {
+    const uint32_t now = SUnixTimeStamp(), nowMs = BenchClock();
+    for (SBaselineLeague& league : g_Bench->baseline) {
+        const int32_t tick = ++league.tick;
+        const bool minute = tick % 60 == 0;
+        if (!league.changed && !minute && now < league.timedDue &&
+            (league.unRegMs == 0xFFFFFFFFu || int32_t(nowMs - league.unRegMs) < 0) &&
+            league.shared->GetCWShrIData(league_shrcw_chg_bits) == 0)
+            continue;
+        if (now >= league.timedDue) league.timedDue = now + 1800;
+        if (league.changed) {
+            league.changed = false;
+            SDBSetSocietyGold(league.id, uint32_t(league.gold), nullptr, 0, -1);
+            uint8_t msg[cleagueproto::kHead + cleagueproto::kUnaryEntry];
+            SByteWriter w(msg, sizeof msg);
+            w.U8(cleagueproto::kWorldModule).U8(cleagueproto::kSubUnary).Field(league.id, cleagueproto::kIdSize);
+            w.U8(league_unary_gold).I32(league.gold);
+            SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
+            league.score = league.gold;
+            league.scoreTime = now;
+            league.scoreChanged = true;
+        }
+        if (minute && league.scoreChanged) {
+            league.scoreChanged = false;
+            SDBSetPoint(57, league.id, league.leader, league.name, nullptr, league.score, league.scoreTime, char(-1),
+                        league.memCnt, nullptr, 0, -1);
+        }
+    }
+}
+
 void BM_LeaguePassByManager(benchmark::State& state) {
     SCLeagueMgr* leagues = SGetCenterLeagueMgr();
     if (g_Bench == nullptr || !g_Bench->Ready() || leagues == nullptr)
@@ -169,11 +221,7 @@ void BM_LeaguePassByManager(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const uint32_t first = g_Bench->NextChanged();
-        for (uint32_t i = first; i < first + kChanged; ++i) {
-            SCLeagueObj* league = g_Bench->objects[i];
-            league->SetUnaryAttr(league_unary_gold,
-                                 league->GetUnaryAttr(league_unary_gold) + g_Bench->Sign());
-        }
+        ChangeManagerGold(first, g_Bench->Sign());
         state.ResumeTiming();
         leagues->LeagueCircleHandle();
         state.PauseTiming();
@@ -184,49 +232,15 @@ void BM_LeaguePassByManager(benchmark::State& state) {
     state.counters["calls"] = double(g_Bench->db.calls - before) / double(state.iterations());
 }
 
-// Each second, per league: count the tick, look at the worlds' change bits, check the timed
-// work and the unload time; a changed league queues its gold and sends [11][6]; every minute
-// a league whose score changed queues its point-ranking score, as the manager does.
 void BM_LeaguePassPlainLoop(benchmark::State& state) {
     if (g_Bench == nullptr || !g_Bench->Ready()) return state.SkipWithError("no center");
     const uint64_t before = g_Bench->db.calls;
     for (auto _ : state) {
         state.PauseTiming();
         const uint32_t first = g_Bench->NextChanged();
-        for (uint32_t i = first; i < first + kChanged; ++i) {
-            g_Bench->baseline[i].gold += g_Bench->Sign();
-            g_Bench->baseline[i].changed = true;
-        }
+        ChangePlainGold(first, g_Bench->Sign());
         state.ResumeTiming();
-        const uint32_t now = SUnixTimeStamp(), nowMs = BenchClock();
-        for (SBaselineLeague& league : g_Bench->baseline) {
-            const int32_t tick = ++league.tick;
-            const bool minute = tick % 60 == 0;
-            if (!league.changed && !minute && now < league.timedDue &&
-                (league.unRegMs == 0xFFFFFFFFu || int32_t(nowMs - league.unRegMs) < 0) &&
-                league.shared->GetCWShrIData(league_shrcw_chg_bits) == 0)
-                continue;
-            if (now >= league.timedDue) league.timedDue = now + 1800;
-            if (league.changed) {
-                league.changed = false;
-                SDBSetSocietyGold(league.id, uint32_t(league.gold), nullptr, 0, -1);
-                uint8_t msg[cleagueproto::kHead + cleagueproto::kUnaryEntry];
-                SByteWriter w(msg, sizeof msg);
-                w.U8(cleagueproto::kWorldModule)
-                    .U8(cleagueproto::kSubUnary)
-                    .Field(league.id, cleagueproto::kIdSize);
-                w.U8(league_unary_gold).I32(league.gold);
-                SSendMsgToWorld(kAllWorlds, msg, sizeof msg);
-                league.score = league.gold;
-                league.scoreTime = now;
-                league.scoreChanged = true;
-            }
-            if (minute && league.scoreChanged) {
-                league.scoreChanged = false;
-                SDBSetPoint(57, league.id, league.leader, league.name, nullptr, league.score, league.scoreTime,
-                            char(-1), league.memCnt, nullptr, 0, -1);
-            }
-        }
+        PlainPass();
         state.PauseTiming();
         g_Bench->Flush();
         state.ResumeTiming();
@@ -235,8 +249,53 @@ void BM_LeaguePassPlainLoop(benchmark::State& state) {
     state.counters["calls"] = double(g_Bench->db.calls - before) / double(state.iterations());
 }
 
+// Both passes in every iteration, in turn first, each timed on the thread's CPU clock: the two
+// sides meet the same moment of a loaded machine. Counters: the medians of the passes' times
+// and the median of the per-iteration ratios (baseline time / manager time).
+uint64_t ThreadCpuNs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return uint64_t(t.tv_sec) * 1000000000u + uint64_t(t.tv_nsec);
+}
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+void BM_LeaguePassPaired(benchmark::State& state) {
+    SCLeagueMgr* leagues = SGetCenterLeagueMgr();
+    if (g_Bench == nullptr || !g_Bench->Ready() || leagues == nullptr)
+        return state.SkipWithError("no center");
+    std::vector<double> manager, plain, ratio;
+    bool managerFirst = true;
+    for (auto _ : state) {
+        const uint32_t first = g_Bench->NextChanged();
+        ChangeManagerGold(first, g_Bench->Sign());
+        ChangePlainGold(first, g_Bench->Sign());
+        double m = 0, p = 0;
+        for (int side = 0; side < 2; ++side) {
+            const bool runManager = (side == 0) == managerFirst;
+            const uint64_t start = ThreadCpuNs();
+            if (runManager)
+                leagues->LeagueCircleHandle();
+            else
+                PlainPass();
+            (runManager ? m : p) = double(ThreadCpuNs() - start) / 1e3;
+            g_Bench->Flush();
+        }
+        managerFirst = !managerFirst;
+        manager.push_back(m);
+        plain.push_back(p);
+        ratio.push_back(m > 0 ? p / m : 0);
+    }
+    state.counters["manager_us"] = Median(manager);
+    state.counters["plain_us"] = Median(plain);
+    state.counters["ratio"] = Median(ratio);
+}
+
 BENCHMARK(BM_LeaguePassByManager)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LeaguePassPlainLoop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LeaguePassPaired)->Unit(benchmark::kMicrosecond)->MinTime(1);
 
 }  // namespace
 
@@ -247,5 +306,15 @@ int main(int argc, char** argv) {
         return 1;
     }
     g_Bench = &center;
-    return SRunWithRatios(argc, argv, {{"BM_LeaguePassByManager", "BM_LeaguePassPlainLoop"}});
+    return SRunWithRatios(argc, argv, {{"BM_LeaguePassByManager", "BM_LeaguePassPlainLoop"}},
+                          [](const SRatioReporter& r) {
+                              const SRatioReporter::SFigure* f = r.Find("BM_LeaguePassPaired");
+                              if (f == nullptr || f->counters.count("ratio") == 0) return;
+                              const auto spread = f->counterSpread.find("ratio");
+                              std::printf(
+                                  "paired passes: median %.1f us by the manager vs %.1f us by the plain loop, "
+                                  "median ratio %.2fx (spread over the rounds %.1f%%)\n",
+                                  f->counters.at("manager_us"), f->counters.at("plain_us"), f->counters.at("ratio"),
+                                  spread == f->counterSpread.end() ? 0.0 : spread->second);
+                          });
 }

@@ -4,7 +4,10 @@
 // a league's life through the world, the center, the platform stand-in and the database: the
 // founding at the steward, a supporter making it usable and the list search finding it, an
 // invitation refused, an application listed and accepted, a promotion and a departure; the
-// membership outlives a relog and a restart.
+// membership outlives a relog and a restart. In a second league a member resigning is refused, a
+// member is promoted to vice leader and no further, the vice leader resigns, a member is kicked,
+// and foundings under taken names are refunded: a loaded league's before the platform is asked,
+// a stored one's after the platform granted the group.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -65,6 +68,9 @@ constexpr int kLeaderPos = 0, kElitePos = 3, kMemberPos = 4;
 constexpr int32_t kStewardTemplate = 21;
 constexpr double kPositionEvent = 2, kQuitEvent = 7;  // base events: a new position, a departure
 constexpr int kInviteRefused = 6;
+constexpr int kViceLeaderPos = 1;
+constexpr double kKickedEvent = 12;
+constexpr int kNoGroup = 7, kNameTaken = 8, kPromoteHigh = 35, kMemberResign = 37;
 
 // Test-only gates: the founding's gold, contribution earned in the league (task value 24 holds
 // the current contribution), and the caller's money.
@@ -187,6 +193,46 @@ protected:
     static bool Step(e2e::SPlayers& players, bot::SBot& b, const std::string& step) {
         return players.Run(b, "wait 250\nleague " + step);
     }
+    // Gives b the founding's gold and opens the league window at the steward.
+    static ::testing::AssertionResult OpenLeagueWindow(e2e::SPlayers& players, bot::SBot& b) {
+        uint32_t steward = 0;
+        if (!players.Until(
+                [&] {
+                    for (const auto& [id, actor] : b.Actors())
+                        if (actor.templateId == kStewardTemplate) steward = id;
+                    return steward != 0;
+                },
+                10000))
+            return ::testing::AssertionFailure() << "the steward in view";
+        if (!players.Run(b, "call E2ELgGold;talk " + std::to_string(steward)))
+            return ::testing::AssertionFailure() << b.Error();
+        if (!players.Until([&] { return Window(b, steward); }, 5000))
+            return ::testing::AssertionFailure() << "the steward's dialogue";
+        const size_t windows = e2e::CallsOf(b, "CrtLeague").size();
+        if (!players.Run(b, "answer 1")) return ::testing::AssertionFailure() << b.Error();
+        if (!players.Until([&] { return e2e::CallsOf(b, "CrtLeague").size() > windows; }, 5000))
+            return ::testing::AssertionFailure() << "the league window";
+        return ::testing::AssertionSuccess();
+    }
+    static double Purse(e2e::SPlayers& players, bot::SBot& b) {
+        const auto v = players.Ask(b, "E2ELgPurse");
+        return v && !v->empty() ? (*v)[0] : -1.0;
+    }
+    // Whether b was told society code since the first told codes.
+    static bool Told(const bot::SBot& b, size_t told, int code) {
+        const std::vector<int> codes = e2e::SocietyCodes(b);
+        return codes.size() > told && std::find(codes.begin() + long(told), codes.end(), code) != codes.end();
+    }
+    // A founds league at the steward and B's support makes it usable.
+    static void FoundUsable(e2e::SPlayers& players, bot::SBot& a, bot::SBot& b, const std::string& league) {
+        ASSERT_TRUE(OpenLeagueWindow(players, a));
+        ASSERT_TRUE(Step(players, a, "create " + league + " anvil")) << a.Error();
+        ASSERT_TRUE(players.Until([&] { return Position(a) == kLeaderPos && LeagueName(a) == league; }, 10000))
+            << "[134][21] and [134][0] to the founder; society codes " << ::testing::PrintToString(e2e::SocietyCodes(a));
+        ASSERT_TRUE(Step(players, b, "respond " + league)) << b.Error();
+        ASSERT_TRUE(players.Until([&] { return Usable(a) && Usable(b) && Position(b) == kMemberPos; }, 10000))
+            << "[134][2] with state 1; B's codes " << ::testing::PrintToString(e2e::SocietyCodes(b));
+    }
 };
 
 TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAndARestart) {
@@ -204,24 +250,8 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr);
 
         // A founds the league at the steward; the platform stand-in grants the group.
-        uint32_t steward = 0;
-        ASSERT_TRUE(players.Until(
-            [&] {
-                for (const auto& [id, actor] : a->Actors())
-                    if (actor.templateId == kStewardTemplate) steward = id;
-                return steward != 0;
-            },
-            10000))
-            << "the steward in view";
-        ASSERT_TRUE(players.Run(*a, "call E2ELgGold;talk " + std::to_string(steward))) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return Window(*a, uint32_t(steward)); }, 5000)) << "the steward's dialogue";
-        ASSERT_TRUE(players.Run(*a, "answer 1")) << a->Error();
-        ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*a, "CrtLeague").empty(); }, 5000))
-            << "the league window";
-        const auto purse = [&] {
-            const auto v = players.Ask(*a, "E2ELgPurse");
-            return v && !v->empty() ? (*v)[0] : -1.0;
-        };
+        ASSERT_TRUE(OpenLeagueWindow(players, *a));
+        const auto purse = [&] { return Purse(players, *a); };
         const double before = purse();
         ASSERT_GE(before, 1000);
         ASSERT_TRUE(Step(players, *a, "create " + league + " anvil")) << a->Error();
@@ -322,6 +352,78 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
         });
     }
     EXPECT_EQ(Members(league), (Rows{{roleA, "0"}, {roleB, "3"}}));
+}
+
+TEST_F(LeagueLifeE2E, KickedResignedPromotedToViceLeaderAndATakenNameRefundedAfterThePlatform) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string league = e2e::Unique("St");
+    const std::string roleA = e2e::Unique("lsra"), roleB = e2e::Unique("lsrb"), roleC = e2e::Unique("lsrc");
+    e2e::SPlayers players(run.Port(), 5);
+    bot::SBot* a = players.Enter(e2e::Unique("lsa"), roleA);
+    bot::SBot* b = players.Enter(e2e::Unique("lsb"), roleB);
+    bot::SBot* c = players.Enter(e2e::Unique("lsc"), roleC);
+    bot::SBot* d = players.Enter(e2e::Unique("lsd"), e2e::Unique("lsrd"));
+    ASSERT_TRUE(a != nullptr && b != nullptr && c != nullptr && d != nullptr);
+    FoundUsable(players, *a, *b, league);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Step(players, *a, "invite " + roleC + " " + league)) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return !e2e::CallsOf(*c, "LgRecvInvite").empty(); }, 10000));
+    ASSERT_TRUE(Step(players, *c, "invited 1 " + roleA + " " + league)) << c->Error();
+    ASSERT_TRUE(players.Until([&] { return Position(*c) == kMemberPos && LeagueName(*c) == league; }, 10000))
+        << ::testing::PrintToString(e2e::SocietyCodes(*c));
+
+    // A member has no position to step down from.
+    size_t told = e2e::SocietyCodes(*c).size();
+    ASSERT_TRUE(Step(players, *c, "resign 0")) << c->Error();
+    ASSERT_TRUE(players.Until([&] { return Told(*c, told, kMemberResign); }, 5000))
+        << ::testing::PrintToString(e2e::SocietyCodes(*c));
+
+    // A promotes B one position at a time up to vice leader; one more would reach A's own.
+    for (int position = kElitePos; position >= kViceLeaderPos; --position) {
+        ASSERT_TRUE(Step(players, *a, "promote " + roleB + " 0")) << a->Error();
+        ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, position); }, 10000))
+            << "to position " << position << "; A's codes " << ::testing::PrintToString(e2e::SocietyCodes(*a));
+    }
+    ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "1"}, {roleC, "4"}}; },
+                              5000));
+    told = e2e::SocietyCodes(*a).size();
+    ASSERT_TRUE(Step(players, *a, "promote " + roleB + " 0")) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return Told(*a, told, kPromoteHigh); }, 5000))
+        << ::testing::PrintToString(e2e::SocietyCodes(*a));
+    EXPECT_EQ(Members(league), (Rows{{roleA, "0"}, {roleB, "1"}, {roleC, "4"}}));
+
+    // The vice leader resigns to a plain member.
+    ASSERT_TRUE(Step(players, *b, "resign 0")) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return Event(*b, kPositionEvent, kMemberPos); }, 10000))
+        << ::testing::PrintToString(e2e::SocietyCodes(*b));
+    ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "4"}, {roleC, "4"}}; },
+                              5000));
+
+    // A kicks C: C is told and out of the league, the rows follow.
+    ASSERT_TRUE(Step(players, *a, "kick " + roleC + " 0")) << a->Error();
+    ASSERT_TRUE(players.Until([&] { return Event(*c, kKickedEvent, 0); }, 10000)) << "the kick event";
+    ASSERT_TRUE(players.Until([&] { return Members(league) == Rows{{roleA, "0"}, {roleB, "4"}}; }, 5000));
+    EXPECT_EQ(e2e::Query("SELECT mem_count FROM society WHERE name = '" + league + "'"), (Rows{{"2"}}));
+
+    // D founds under taken names, each time refunded: the loaded league's name is refused before
+    // the platform is asked (7); the name of a league only in the database passes the platform,
+    // which grants the group, and is refused by the database (8).
+    const std::string stored = e2e::Unique("Sd");
+    e2e::Query("INSERT INTO society (society_id, name, state, leader_name, mem_count) VALUES ('" + stored +
+               "-id', '" + stored + "', 1, 'nobody', 0)");
+    for (const auto& [name, code] : {std::pair{league, kNoGroup}, std::pair{stored, kNameTaken}}) {
+        ASSERT_TRUE(OpenLeagueWindow(players, *d));
+        const double before = Purse(players, *d);
+        ASSERT_GE(before, 1000);
+        told = e2e::SocietyCodes(*d).size();
+        ASSERT_TRUE(Step(players, *d, "create " + name + " anvil")) << d->Error();
+        ASSERT_TRUE(players.Until([&] { return Told(*d, told, code); }, 10000))
+            << name << ": " << ::testing::PrintToString(e2e::SocietyCodes(*d));
+        ASSERT_TRUE(players.Until([&] { return Purse(players, *d) == before; }, 5000)) << "the refund";
+        EXPECT_EQ(Position(*d), -1);
+        EXPECT_EQ(e2e::Query("SELECT COUNT(*) FROM society WHERE name = '" + name + "'"), (Rows{{"1"}}));
+    }
 }
 
 }  // namespace
