@@ -249,6 +249,14 @@ int32_t SInstanceRanking::ReqRkLs(uint32_t playerId, uint32_t listId, uint32_t k
     return 1;
 }
 
+void SInstanceRanking::SendMembers(SCPlayer& player, uint8_t kind, uint32_t key, const SInstanceRkLsData& group) {
+    uint8_t msg[rankproto::kInstHead + sizeof(SInstanceRkLsMember) * kMaxMembers];
+    SByteWriter out(msg, sizeof msg);
+    out.U8(rankproto::kCenterId).U8(kind).U32(player.GetID()).U32(key).U32(group.count).U32(group.groupKey);
+    out.Bytes(group.members, sizeof(SInstanceRkLsMember) * group.count);
+    player.SendMsgToPlayerWorld(msg, uint32_t(out.Pos()));
+}
+
 int32_t SInstanceRanking::ReqInstT(uint32_t playerId, uint32_t map, int32_t level) {
     SCPlayer* player = Online(playerId);
     const uint32_t key = Key(map, level);
@@ -257,18 +265,14 @@ int32_t SInstanceRanking::ReqInstT(uint32_t playerId, uint32_t map, int32_t leve
     SKeyInfo& info = it->second;
     if (!info.hasList) Sort(info);
     const auto& list = info.sorted.list;
-    const int64_t time = list.empty() ? 0 : list[0].value;
-    uint8_t msg[rankproto::kInstHead + sizeof(SInstanceRkLsMember) * kMaxMembers];
-    SByteWriter out(msg, sizeof msg);
-    out.U8(rankproto::kCenterId).U8(rankproto::kCenterInstTime).U32(playerId).U32(key);
-    uint32_t n = 0;
-    SInstanceRkLsMember members[kMaxMembers] = {};
-    for (size_t p = 0; p < list.size() && p < kMaxMembers && list[p].value == time; ++p) {
+    // The members sharing the best time, and that time in place of a group key.
+    SInstanceRkLsData group{};
+    group.groupKey = list.empty() ? 0 : uint32_t(list[0].value);
+    for (size_t p = 0; p < list.size() && p < kMaxMembers && list[p].value == list[0].value; ++p) {
         const auto role = info.roles.find(list[p].name);
-        if (role != info.roles.end()) members[n++] = Member(role->second.name, role->second.captain);
+        if (role != info.roles.end()) group.members[group.count++] = Member(role->second.name, role->second.captain);
     }
-    out.U32(n).U32(uint32_t(time)).Bytes(members, sizeof(SInstanceRkLsMember) * n);
-    player->SendMsgToPlayerWorld(msg, uint32_t(out.Pos()));
+    SendMembers(*player, rankproto::kCenterInstTime, key, group);
     return 1;
 }
 
@@ -277,12 +281,7 @@ int32_t SInstanceRanking::ReqFirstK(uint32_t playerId, uint32_t map, int32_t lev
     const uint32_t key = Key(map, level);
     const auto it = m_FirstKills.find(key);
     if (player == nullptr || it == m_FirstKills.end()) return 0;
-    const SInstanceRkLsData& kill = it->second;
-    uint8_t msg[rankproto::kInstHead + sizeof(SInstanceRkLsMember) * kMaxMembers];
-    SByteWriter out(msg, sizeof msg);
-    out.U8(rankproto::kCenterId).U8(rankproto::kCenterFirstKill).U32(playerId).U32(key);
-    out.U32(kill.count).U32(kill.groupKey).Bytes(kill.members, sizeof(SInstanceRkLsMember) * kill.count);
-    player->SendMsgToPlayerWorld(msg, uint32_t(out.Pos()));
+    SendMembers(*player, rankproto::kCenterFirstKill, key, it->second);
     return 1;
 }
 

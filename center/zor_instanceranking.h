@@ -114,6 +114,8 @@ private:
     void Sort(SKeyInfo& info);
     void SendPage(SCPlayer& player, uint32_t listId, uint32_t key, int32_t label, const SKeyInfo* info);
     void SendOwn(SCPlayer& player, uint32_t listId, uint32_t key, const SKeyInfo* info);
+    // A member list (kind 1 best-time group, kind 2 first kill) to the player's world.
+    void SendMembers(SCPlayer& player, uint8_t kind, uint32_t key, const SInstanceRkLsData& group);
     void Save(uint32_t key, SKeyInfo& info);
     void OnLoadBest(IProcResult* result);
     void OnLoadFirstKill(IProcResult* result);
