@@ -1209,6 +1209,41 @@ void AuctionSeeds() {
              HeadRecord(0, 2, taken), HeadRecord(0, 3, bid), HeadRecord(1, 2, search), HeadRecord(1, 3, rows)}));
 }
 
+// rankrows: records (HeadRecord, kind 0 instance, 1 point, 2 activity ranking) of procedure
+// results: an instance level's best times and its first kill, a gains answer of 12 places, an
+// activity's results, and a statue answer.
+void RankRowSeeds() {
+    const auto result = [](const Bytes& ctx, int rows) {
+        Bytes r{uint8_t(ctx.size())};
+        r.insert(r.end(), ctx.begin(), ctx.end());
+        r.push_back(1);
+        r.push_back(uint8_t(rows));
+        for (int row = 0; row < rows; ++row) {
+            for (int col = 0; col < 12; ++col) {
+                if (col == 0 || col == 1 || col == 4 || col == 5) {
+                    Bytes text(8, 0);
+                    text[0] = uint8_t('a' + row % 26);
+                    text[1] = uint8_t('0' + col);
+                    r.insert(r.end(), text.begin(), text.end());
+                } else {
+                    r.push_back(uint8_t(col == 6 ? 50 + row / 2 : col == 8 ? row : 1));
+                }
+            }
+        }
+        return r;
+    };
+    const Bytes best{3, 2, 0, 0, 0, 1, 0, 0, 0};
+    const Bytes kill{2, 2, 0, 0, 0, 1, 0, 0, 0};
+    Bytes gains(43, 0);
+    gains[0] = 1;
+    gains[1] = 1;
+    gains[5] = 1;
+    const Bytes activity{5, 1, 0, 0, 0};
+    Put("rankrows", "results",
+        Cat({HeadRecord(0, 0, result(best, 33)), HeadRecord(0, 0, result(kill, 6)), HeadRecord(0, 1, result(gains, 12)),
+             HeadRecord(0, 2, result(activity, 35)), HeadRecord(0, 1, result(Bytes{0, 58, 0, 0, 0}, 1))}));
+}
+
 // leaguerow: the data blob of a league with discussion points, a prayer group and a war-flag
 // count, written by the league itself, and an empty column.
 void LeagueRowSeeds() {
@@ -1571,6 +1606,7 @@ int main(int argc, char** argv) {
     ActivitySeeds();
     IBShopSeeds();
     RankMsgSeeds();
+    RankRowSeeds();
     QuizVerifySeeds();
     AuctionSeeds();
     LeagueMsgSeeds();

@@ -11,6 +11,9 @@ namespace rankproto {
 constexpr uint8_t kClientFamily = 132;
 constexpr uint8_t kCenterId = 12;
 constexpr uint8_t kDbId = 3;
+// The database ids of the center's instance and activity rankings.
+constexpr uint8_t kInstDbId = 11;
+constexpr uint8_t kActDbId = 16;
 
 // Client messages [132][sub].
 enum SRankClientSub : uint8_t {
@@ -68,15 +71,17 @@ constexpr size_t kClientSelfLen = 13 + kRecLen;  // 69
 // The score sync [132][2].
 constexpr size_t kClientScoreSyncLen = 7;
 
-// Center sub 0: [6] version, [8] list, [10] count, [11] score type, [15] tag, [19] 30 records.
-constexpr size_t kResultLen = 19 + kRecLen * kPageRecords;  // 1699
-// Center subs 1 and 2: [6] key, [10] count 0..5, [14] records of 24 bytes.
-constexpr size_t kInstHead = 14;
+// Center sub 0: [6] version, [8] list, [10] count, [11] score type, [15] tag, [19] count records.
+constexpr size_t kInstPageHead = 19;
+constexpr size_t kResultLen = kInstPageHead + kRecLen * kPageRecords;  // 1699, the longest page
+// Center subs 1 and 2: [6] key, [10] count 0..5, [14] the group's time or key, [18] records of 24
+// bytes.
+constexpr size_t kInstHead = 18;
 constexpr size_t kInstRec = 24;
 constexpr int32_t kInstMaxRecs = 5;
 // Center sub 3: [6] list, [8] score type, [12] value, [16] record.
 constexpr size_t kSelfResultLen = 16 + kRecLen;  // 72
-// Center sub 5: [6] value.
+// Center sub 5: [6] value (the activity's map id).
 constexpr size_t kARUseSelfLen = 10;
 // Center sub 6: [6] u16, [8] u32, [12] count 0..30, [13] records of 28 bytes.
 constexpr size_t kARDateHead = 13;

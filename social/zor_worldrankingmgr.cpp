@@ -365,10 +365,10 @@ void SWorldRankingMgr::ProcessCenterMsg(const uint8_t* data, int32_t length) {
 }
 
 void SWorldRankingMgr::ProcessResult(SPlayer& player, const uint8_t* data, int32_t length) {
-    if (size_t(length) < kResultLen) return;
+    if (size_t(length) < kInstPageHead) return;
     SByteReader in(data, size_t(length));
     const uint8_t count = in.At<uint8_t>(10);
-    if (count > kPageRecords) return;
+    if (count > kPageRecords || size_t(length) < kInstPageHead + kRecLen * count) return;
     uint8_t msg[kClientPageHead + kRecLen * kPageRecords];
     SByteWriter out(msg, sizeof msg);
     out.U8(kClientFamily).U8(kClientPage).U16(in.At<uint16_t>(6)).U8(0).U16(in.At<uint16_t>(8)).U8(count);

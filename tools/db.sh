@@ -101,11 +101,12 @@ EOF
   {
     cat "$sql/schema_game.sql" "$sql/schema_account.sql" "$sql/schema_log.sql"
     cat "$sql/schema_battlelog.sql" "$sql/schema_activity.sql" "$sql/schema_league.sql" "$sql/schema_gmquestion.sql"
-    cat "$sql/schema_gm.sql" "$sql/schema_auction.sql"
+    cat "$sql/schema_gm.sql" "$sql/schema_auction.sql" "$sql/schema_rank.sql"
     python3 "$ROOT/db/gen/zor_procgen.py" --sql "$ROOT/db/procs.txt"
     cat "$sql/procs_log.sql" "$sql/procs_game.sql" "$sql/procs_account.sql" "$sql/procs_ibshop.sql"
     cat "$sql/procs_battlelog.sql" "$sql/procs_battlerace.sql" "$sql/procs_activity.sql" "$sql/procs_league.sql"
     cat "$sql/procs_societysearch.sql" "$sql/procs_gmquestion.sql" "$sql/procs_gm.sql" "$sql/procs_auction.sql"
+    cat "$sql/procs_rank.sql"
     cat "$ROOT/sample/db/ibshop.sql"
   } | admin "$GAME_DB" || return 1
   cat "$sql/schema_log.sql" "$sql/procs_log.sql" | admin "$LOG_DB" || return 1

@@ -264,6 +264,8 @@ TEST_F(WorldRankTest, CenterMessagesOutsideTheirFormatAreDropped) {
     };
     std::string inst = msg(kCenterInstTime, kInstHead + 24 * 2);
     inst[10] = 2;
+    inst[14] = 'T';          // the group's time stays on the center side
+    inst[kInstHead] = 'r';   // the first member's name reaches the client at [10]
     std::string instOver = msg(kCenterInstTime, kInstHead + 24 * 6);
     instOver[10] = 6;
     std::string instShort = msg(kCenterFirstKill, kInstHead + 24);
@@ -274,6 +276,10 @@ TEST_F(WorldRankTest, CenterMessagesOutsideTheirFormatAreDropped) {
     arOver[12] = 31;
     std::string page = msg(kCenterResult, kResultLen);
     page[10] = 31;
+    std::string shortPage = msg(kCenterResult, kInstPageHead + kRecLen * 2);
+    shortPage[10] = 2;
+    std::string cutPage = msg(kCenterResult, kInstPageHead + kRecLen * 2 - 1);
+    cutPage[10] = 2;
     const struct {
         const char* why;
         std::string message;
@@ -285,6 +291,8 @@ TEST_F(WorldRankTest, CenterMessagesOutsideTheirFormatAreDropped) {
         {"three activity records", ar, 9 + 28 * 3},
         {"31 activity records", arOver, 0},
         {"a page of 31 records", page, 0},
+        {"a page of two records, as long as they", shortPage, kClientPageHead + kRecLen * 2},
+        {"a page shorter than its two records", cutPage, 0},
         {"a short self rank", msg(kCenterSelfResult, kSelfResultLen - 1), 0},
         {"a self rank", msg(kCenterSelfResult, kSelfResultLen), kClientSelfLen},
         {"sub 7", msg(7, 40), 0},
@@ -299,6 +307,9 @@ TEST_F(WorldRankTest, CenterMessagesOutsideTheirFormatAreDropped) {
         } else {
             ASSERT_EQ(got.size(), 1u) << c.why;
             EXPECT_EQ(got[0].size(), c.sent) << c.why;
+            if (c.message[kInstHead] == 'r') {
+                EXPECT_EQ(got[0].substr(10, 1), "r") << c.why;
+            }
         }
     }
 }
