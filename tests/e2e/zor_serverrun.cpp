@@ -39,6 +39,12 @@ SServerRun::SServerRun() : m_Dir(SSupervisor::ClaimDir("/tmp", "zore2e"), zortes
     signal(SIGPIPE, SIG_IGN);  // a line to a server that has ended is no crash of the test
     // The sample's navigation files are written by the build, not kept in the sample.
     std::filesystem::copy(ZOR_SAMPLE_NAV_DIR "/map", Path("map"), std::filesystem::copy_options::recursive);
+    // The servers of the ends to end share one database: none rebuilds the point rankings from
+    // it, so the lists a test writes stay its own.
+    const std::string ranks = zortest::ReadFile(Path("settings/pointrank.txt"));
+    size_t header = ranks.find("\r\n");
+    header = header == std::string::npos ? std::string::npos : ranks.find("\r\n", header + 2);
+    zortest::WriteFile(Path("settings/pointrank.txt"), ranks.substr(0, header == std::string::npos ? 0 : header + 2));
     m_Port = FreePort();
     std::istringstream in(zortest::ReadFile(Path("svrstartup.ini")));
     std::string line, section;
