@@ -179,7 +179,11 @@ public:
         while (!(out = Count(m_Server.File("svrrunnig.log"), " Kick reason:3 ") >= kicked + entered) &&
                std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        for (uint64_t last = 0, now = m_Server.ResidentKb(); now != last; now = m_Server.ResidentKb()) {
+        // The final saves follow the kicks: wait until the memory is still (within 1 MB), 60 s at most.
+        uint64_t last = 0;
+        for (int i = 0; i < 20; ++i) {
+            const uint64_t now = m_Server.ResidentKb();
+            if (now + 1024 > last && now < last + 1024) break;
             last = now;
             std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
         }
