@@ -236,13 +236,13 @@ bool SPlayer::SendNpcPackToClient(int32_t npcIndex, const void* data, uint32_t l
     return m_SyncMgr.SendNpcPackToClient(npcIndex, data, length, affinity, 0, 0);
 }
 
-void SPlayer::MsgRoutine() {
+void SPlayer::MsgRoutine(const SReceivePass& pass) {
     if (m_State == kPlayerStateLogout) return;
     if (!m_Messager.IsConnecting()) {
         Kick(kKickDisconnected);
         return;
     }
-    m_Messager.ProcessClientMsg();
+    m_Messager.ProcessClientMsg(pass);
 }
 
 void SPlayer::OnClientMsgSample(uint8_t family, uint32_t milliseconds) {

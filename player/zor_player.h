@@ -679,7 +679,7 @@ public:
     void TstIBBuy(int32_t, int32_t, int32_t, int32_t, int32_t) {}
     // One pass of client input: nothing while logging out; a lost connection is kicked with
     // reason 3; otherwise the channel reads and dispatches the waiting packets.
-    void MsgRoutine();
+    void MsgRoutine(const SReceivePass& pass);
     // Sends the kick message with its reason, ends sending and starts logging out; the
     // connection stays with its owner, who releases it when the player is destroyed.
     void Kick(uint8_t reason);

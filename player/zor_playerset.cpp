@@ -309,8 +309,9 @@ void SPlayerSet::SendPackToPlayer(uint32_t playerId, const void* data, uint32_t 
 }
 
 void SPlayerSet::MsgRoutine() {
+    const SReceivePass pass = SWPlayerMessager::ReadReceivePass(SGetMilliSecondes());
     for (const auto& [id, slot] : m_Players) {
-        if (SPlayer* player = Valid(slot)) player->MsgRoutine();
+        if (SPlayer* player = Valid(slot)) player->MsgRoutine(pass);
     }
 }
 

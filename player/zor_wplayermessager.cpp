@@ -134,10 +134,9 @@ int32_t SWPlayerMessager::SendCompressNagle() {
     return SendPackNagle();
 }
 
-void SWPlayerMessager::CheckFlushNagleBuff() {
-    if (m_Used == 0) return;
-    const uint32_t now = Now();
-    if (now - m_LastFlush >= m_FlushDelay) FlushNagleBuff();
+void SWPlayerMessager::CheckFlushNagleBuff(uint32_t nowMs) {
+    // A flush later in the same pass than its clock reading is not yet due (signed difference).
+    if (m_Used != 0 && int32_t(nowMs - m_LastFlush) >= int32_t(m_FlushDelay)) FlushNagleBuff();
 }
 
 int32_t SWPlayerMessager::DoSendPack(const void* data, uint32_t length) {
@@ -178,8 +177,7 @@ uint32_t SWPlayerMessager::GetIp() const {
     return SSockStrToIP(ip);
 }
 
-void SWPlayerMessager::Statistic() {
-    const uint32_t now = Now();
+void SWPlayerMessager::Statistic(uint32_t now) {
     if (now - m_LastStat < kStatPeriodMs) return;
     m_PacketsThisSecond = 0;
     ++m_StatSeconds;
@@ -197,15 +195,18 @@ void SWPlayerMessager::Statistic() {
     m_LastStat = now;
 }
 
-void SWPlayerMessager::ProcessClientMsg() {
+SReceivePass SWPlayerMessager::ReadReceivePass(uint32_t nowMs) {
+    return {nowMs, SUnixTimeStamp(), g_CShrData.GetComData(kShrIdleKick) != 0};
+}
+
+void SWPlayerMessager::ProcessClientMsg(const SReceivePass& pass) {
     if (m_Connected == 0 || m_Connection == nullptr) return;
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     if (player == nullptr) return;
-    Statistic();
-    CheckFlushNagleBuff();
-    const uint32_t now = SUnixTimeStamp();
-    if (g_CShrData.GetComData(kShrIdleKick) != 0 && player->GetOnlineTime() > m_IdleOnline &&
-        now - m_LastRecvTime > m_IdleSilent) {
+    Statistic(pass.nowMs);
+    CheckFlushNagleBuff(pass.nowMs);
+    // The silence is tested before the time online, which only a silent player needs.
+    if (pass.idleKick && pass.unixTime - m_LastRecvTime > m_IdleSilent && player->GetOnlineTime() > m_IdleOnline) {
         player->Kick(kKickIdle);
         return;
     }
@@ -223,7 +224,7 @@ void SWPlayerMessager::ProcessClientMsg() {
         uint32_t length = 0;
         const uint8_t* data = m_Connection->RecvPak(length);
         if (data == nullptr) return;
-        m_LastRecvTime = SUnixTimeStamp();
+        m_LastRecvTime = pass.unixTime;
         const uint32_t start = Now();
         if (!SProcessPlayerMsg(m_PlayerIndex, data, int32_t(length))) {
             char text[64];

@@ -40,6 +40,14 @@ enum SPlayerKickReason : uint8_t {
     kKickLogout = 9
 };
 
+// What the receive passes of one world pass share, read once for all its players: the
+// millisecond clock, the Unix time and whether the idle kick is on (center shared slot 6734).
+struct SReceivePass {
+    uint32_t nowMs = 0;
+    uint32_t unixTime = 0;
+    bool idleKick = false;
+};
+
 class SWPlayerMessager {
 public:
     using Clock = uint32_t (*)();
@@ -56,7 +64,7 @@ public:
     // Sends the batch (plain below the threshold, else compressed when shorter); 1 on
     // success or an empty batch, 0 keeps the batch.
     int32_t FlushNagleBuff();
-    void CheckFlushNagleBuff();
+    void CheckFlushNagleBuff(uint32_t nowMs);
     int32_t DoSendPack(const void* data, uint32_t length);
 
     // Mode 0: 1 ms flush delay, mode 1: 16 ms; others ignored.
@@ -70,10 +78,14 @@ public:
     // The peer's IPv4 address in network order, 0 when not connected.
     uint32_t GetIp() const;
 
-    // The receive pass of one world pass.
-    void ProcessClientMsg();
+    // The values of a receive pass that starts at the millisecond nowMs.
+    static SReceivePass ReadReceivePass(uint32_t nowMs);
+    // The receive pass of one world pass, with the pass's values; the first form reads them
+    // itself, on this messager's clock.
+    void ProcessClientMsg() { ProcessClientMsg(ReadReceivePass(Now())); }
+    void ProcessClientMsg(const SReceivePass& pass);
     // The once-a-second tick: the packet count starts again, the statistics window moves.
-    void Statistic();
+    void Statistic(uint32_t nowMs);
 
     uint32_t GetNagleUsed() const { return m_Used; }
     uint32_t GetFlushDelay() const { return m_FlushDelay; }

@@ -36,6 +36,8 @@ bool SSocket::Init(int32_t slot, uint8_t* sendArea, uint32_t sendSize, uint8_t* 
                    uint32_t maxPak) {
     index = slot;
     if (sendSize == 0 || recvSize == 0 || maxPak == 0) return false;
+    this->sendArea = sendArea, this->recvArea = recvArea;
+    this->sendSize = sendSize, this->recvSize = recvSize;
     if (!sendRing.InitZeroed(sendArea, sendSize, maxPak) || !recvRing.InitZeroed(recvArea, recvSize, maxPak))
         return false;
     ReInit();
@@ -52,6 +54,12 @@ void SSocket::ReInit() {
     frame = SFrameState{};
     sendRing.Reinit();
     recvRing.Reinit();
+}
+
+void SSocket::Recycle() {
+    SDecommitMemory(sendArea, sendSize);
+    SDecommitMemory(recvArea, recvSize);
+    ReInit();
 }
 
 bool SAEIOModle::Create(uint32_t count, uint32_t sendSize, uint32_t recvSize, uint32_t maxPak) {
@@ -225,7 +233,7 @@ void SAEIOModle::Handle(SSocket& s) {
         int32_t k;
         if ((k = s.shutEvents.exchange(0)) > 0) {
             CloseSocket(s);
-            s.ReInit();
+            s.Recycle();
             m_free.Push(s.index);
         } else if ((k = s.sendEvents.exchange(0)) > 0) {
             if (s.fd.load() >= 0) Transmit(s);

@@ -27,6 +27,10 @@ struct SSocket {
     // Back to the free state: no descriptor, flags and rings cleared. Event counters stay:
     // the handling worker settles them.
     void ReInit();
+    // ReInit for a slot whose socket closed: the rings' pages also go back to the kernel (they
+    // read zero again, as Init wants), so that resident memory follows the connections open
+    // now, not every one the slot once carried.
+    void Recycle();
 
     int32_t index = -1;
     std::atomic<int32_t> inUse{0};
@@ -47,6 +51,10 @@ struct SSocket {
     SRingBuffer sendRing;
     SRingBuffer recvRing;
     std::atomic<int32_t> fd{-1};
+    // The rings' areas, for Recycle.
+    uint8_t* sendArea = nullptr;
+    uint8_t* recvArea = nullptr;
+    uint32_t sendSize = 0, recvSize = 0;
 };
 
 // Counters of a model; approximate while workers run.

@@ -165,9 +165,9 @@ TEST_F(PlayerRecordTest, ALostConnectionIsKickedOnceOnTheNextPass) {
     m_Player.GetMessager().AttachWorld();
     m_Link.shut = true;
     m_Link.incoming = {"\x01\x00\x00\x00\x01"s};
-    m_Player.MsgRoutine();
+    m_Player.MsgRoutine(SWPlayerMessager::ReadReceivePass(SGetMilliSecondes()));
     EXPECT_EQ(m_Player.GetState(), kPlayerStateLogout);
-    m_Player.MsgRoutine();  // logging out: no routine, nothing read
+    m_Player.MsgRoutine(SWPlayerMessager::ReadReceivePass(SGetMilliSecondes()));  // logging out: nothing read
     EXPECT_EQ(m_Link.sent, std::vector<std::string>{"\x09\x03"s});
     EXPECT_EQ(m_Link.incoming.size(), 1u);
 }

@@ -189,7 +189,7 @@ TEST_F(MessagerTest, ABadFamilyOrLengthIsAnsweredWithAKick) {
         ASSERT_EQ(Messager().SendMsg(waiting.data(), 12, 0), 1);
         WriteClient(packet);
         ASSERT_TRUE(zortest::WaitFor([&] {
-            m_Player->MsgRoutine();
+            m_Player->MsgRoutine(SWPlayerMessager::ReadReceivePass(TestClock()));
             return m_Player->GetState() == kPlayerStateLogout;
         }));
         // The kick goes out alone; the waiting batch never does.
@@ -210,7 +210,7 @@ TEST(MessagerIdleTest, TheIdleKickNeedsItsSwitch) {
         g_Players.slots = {&player};
         player.GetMessager().AttachWorld();
         g_SysTime.store(1200);  // 200 s online, silent since entering
-        player.MsgRoutine();
+        player.MsgRoutine(SWPlayerMessager::ReadReceivePass(TestClock()));
         g_Players.slots = slots;
         EXPECT_EQ(player.GetState() == kPlayerStateLogout, on != 0) << on;
         EXPECT_EQ(connection.sent,
@@ -252,7 +252,7 @@ TEST(MessagerStatTest, TheSendRateCountsOnlyTheWindowAfterGigabytesSent) {
     for (int i = 0; i < 6; ++i) ASSERT_EQ(messager.SendMsg(block.data(), uint32_t(block.size()), 0), 1);
     for (int second = 1; second <= 3; ++second) {
         g_Now += 1000;
-        player.MsgRoutine();
+        player.MsgRoutine(SWPlayerMessager::ReadReceivePass(TestClock()));
         EXPECT_EQ(messager.GetBytesPerSecond(), second < 3 ? 0 : 2 << 20) << second;
     }
     g_Players.slots = slots;

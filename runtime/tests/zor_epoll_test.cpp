@@ -1,7 +1,10 @@
 #include "runtime/zor_epoll.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "runtime/zor_socket.h"
@@ -141,4 +144,55 @@ TEST_F(EpollModel, PeerCloseDropsTheDescriptorAndRefusesIO) {
     ASSERT_TRUE(Pump([&] { return (again = model_.Attach(fd)) >= 0; }));
     EXPECT_EQ(again, slot);
     EXPECT_EQ(model_.RecvPak(again, len), nullptr) << "a recycled slot starts empty";
+}
+
+namespace {
+
+// Resident memory of this process in bytes (statm's second field, in pages).
+size_t ResidentBytes() {
+    size_t size = 0, resident = 0;
+    FILE* f = fopen("/proc/self/statm", "r");
+    if (f == nullptr) return 0;
+    const int got = fscanf(f, "%zu %zu", &size, &resident);
+    fclose(f);
+    return got == 2 ? resident * size_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+}  // namespace
+
+// A logout's road on the network side: the peer goes, the slot closes and is recycled. The
+// pages its traffic touched leave the resident set then, so that a server's memory follows
+// the connections it has, not every one it once had.
+TEST_F(EpollModel, ARecycledSlotGivesItsRingPagesBack) {
+    constexpr int kSlots = 8;
+    constexpr uint32_t kRing = 1u << 20;
+    ASSERT_TRUE(model_.Create(kSlots, kRing, kRing, 16384));
+    std::vector<int32_t> slots;
+    for (int k = 0; k < kSlots; ++k) slots.push_back(model_.Attach(Accepted()));
+    const std::vector<uint8_t> body(8000, 7);
+    const auto frame = Frame(body);
+    std::vector<uint8_t> wire;
+    for (uint32_t i = 0; i < 2 * kRing / frame.size(); ++i) wire.insert(wire.end(), frame.begin(), frame.end());
+    const size_t before = ResidentBytes();
+    for (int k = 0; k < kSlots; ++k) {
+        ASSERT_GE(slots[size_t(k)], 0);
+        std::thread writer([&] { WriteAll(clients_[size_t(k)], wire.data(), wire.size()); });
+        size_t got = 0;
+        EXPECT_TRUE(Pump([&] {
+            uint32_t len = 0;
+            while (model_.RecvPak(slots[size_t(k)], len) != nullptr) got += len + 4;
+            return got == wire.size();
+        }));
+        writer.join();
+    }
+    const size_t busy = ResidentBytes();
+    EXPECT_GE(busy, before + kSlots * kRing * 3 / 4) << "the receive rings went round";
+    for (int k = 0; k < kSlots; ++k) {
+        close(clients_[size_t(k)]);
+        EXPECT_TRUE(Pump([&] { return !model_.IsConnected(slots[size_t(k)]); }));
+        EXPECT_TRUE(model_.Shutdown(slots[size_t(k)]));
+    }
+    clients_.clear();
+    for (int pass = 0; pass < 20; ++pass) model_.AsyncProcess(200);
+    EXPECT_LE(ResidentBytes(), busy - kSlots * kRing * 3 / 4) << "the closed slots' rings are resident still";
 }

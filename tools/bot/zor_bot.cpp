@@ -46,6 +46,7 @@ constexpr SStepName kSteps[] = {
     {"move", SStepOp::kMove, 6},     {"equip", SStepOp::kEquip, 1},   {"use", SStepOp::kUse, 2},
     {"skill", SStepOp::kSkill, 2},   {"jump", SStepOp::kJump, 0},     {"steer", SStepOp::kSteer, 1},
     {"dodge", SStepOp::kDodge, 2},   {"sight", SStepOp::kSight, 0},   {"items", SStepOp::kItems, 0},
+    {"again", SStepOp::kAgain, 2},
 };
 
 // The stamp of the keep-alive pings, which no ping step waits for.
@@ -59,6 +60,18 @@ constexpr uint16_t kDetailPlayer = 0x8000;
 std::string Numbered(std::string text, int32_t number) {
     for (size_t at; (at = text.find("%d")) != std::string::npos;) text.replace(at, 2, std::to_string(number));
     return text;
+}
+
+// An again step's K counts steps that stand before it (at most before of them) and its N is a count.
+bool AgainFits(const SStep& step, size_t before) {
+    const auto count = [](const std::string& text, uint64_t& n) {
+        if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        n = std::stoull(text);
+        return true;
+    };
+    uint64_t k = 0, n = 0;
+    return step.args.size() == 2 && count(step.args[0], k) && count(step.args[1], n) && k >= 1 && k <= before;
 }
 
 }  // namespace
@@ -94,6 +107,7 @@ const char* StepHelp() {
            "  dodge ACTDIR KIND [DIR]   dodge (act direction 0..3, kind 0 normal, 1 land, 2 forced)\n"
            "  sight                     list the actors (players marked) and ground objects in view\n"
            "  items                     list the items held, by place and cell, and where they lie\n"
+           "  again K N                 run the K steps before this one N more times (load runs)\n"
            "%d in a name is the bot's number.\n";
 }
 
@@ -138,6 +152,10 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
         while (words >> word) step.args.push_back(word);
         if (step.args.size() < found->minArgs) {
             error = "too few arguments: " + line;
+            return false;
+        }
+        if (step.op == SStepOp::kAgain && !AgainFits(step, steps.size())) {
+            error = "again needs K between 1 and the steps before it, and a count N: " + line;
             return false;
         }
         steps.push_back(step);
@@ -247,6 +265,14 @@ void SBot::StartStep(uint64_t nowUs) {
             sent = Send(PosReqPacket(WhereId(step)));
             break;
         case SStepOp::kWait:
+            return;
+        case SStepOp::kAgain:
+            // The steps before it start again at the bot's next poll, so a loop of steps that
+            // finish at once still waits for the next poll between runs.
+            if (m_AgainLeft == 0) m_AgainLeft = std::stoull(step.args[1]) + 1;
+            if (--m_AgainLeft == 0) return Finish(nowUs);
+            m_Step -= std::stoull(step.args[0]);
+            m_Started = false;
             return;
         case SStepOp::kQuit:
             Close();

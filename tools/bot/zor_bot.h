@@ -45,7 +45,8 @@ enum class SStepOp {
     kSend,
     kSight,
     kItems,
-    kNpcState
+    kNpcState,
+    kAgain
 };
 
 struct SStep {
@@ -56,9 +57,9 @@ struct SStep {
 // Steps separated by ";" or new lines: login | create NAME [PROF SEX] | select NAME |
 // delete NAME | rename OLD NEW | page N | ping [N] | call NAME [N...] | run X Y | where [ID] | wait MS |
 // quit | move P X Y P X Y | equip CELL [PART] | use ROOM POS | skill OP ID [P1 P2 P3] |
-// jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR] | sight | items, and the trade, view and
-// compound steps. "%d" in a name is the bot's number. False, with the reason in error, for an
-// unknown step.
+// jump [DIR] | steer DIR | dodge ACTDIR KIND [DIR] | sight | items | again K N (the K steps before
+// it N more times; again steps do not nest), and the trade, view and compound steps. "%d" in a
+// name is the bot's number. False, with the reason in error, for an unknown step.
 bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string& error);
 // The command list for the terminal.
 const char* StepHelp();
@@ -81,7 +82,9 @@ public:
     bool Connect(IClient* pool, const char* host, uint32_t port, bool async);
     // Uses a connection its owner keeps and drives (a fleet's own link).
     void Adopt(IConnection* connection) { m_Connection = connection; }
-    void SetSteps(std::vector<SStep> steps) { m_Steps = std::move(steps), m_Step = 0, m_Started = false; }
+    void SetSteps(std::vector<SStep> steps) {
+        m_Steps = std::move(steps), m_Step = 0, m_Started = false, m_AgainLeft = 0;
+    }
     void AddStep(const SStep& step) { m_Steps.push_back(step); }
     // Forgets a failure and the steps not yet run (the terminal goes on after a failed step).
     void DropSteps() { m_Failed = false, m_Step = m_Steps.size(), m_Started = false; }
@@ -179,6 +182,7 @@ private:
     bool m_WasConnected = false;
     bool m_SeenResult = false;  // the step's first answer (a result code) arrived
     uint32_t m_PingsLeft = 0;
+    uint64_t m_AgainLeft = 0;  // runs left of the again step reached, plus one; 0 before it
     uint32_t m_PingStamp = 0;
     uint64_t m_StepStartUs = 0, m_PingSentUs = 0;
     uint32_t m_StepTimeoutMs = 30000;

@@ -57,8 +57,14 @@ bool SFleet::Start(const SFleetArgs& args) {
     m_Epoll = epoll_create1(EPOLL_CLOEXEC);
     m_Lzo = SCreateMiniLzoCompressor();
     if (m_Epoll < 0 || m_Lzo == nullptr) return false;
-    for (uint32_t i = 0; i < args.count; ++i) {
-        auto b = std::make_unique<SBot>(int32_t(args.firstNumber + i), args.account, args.password,
+    Grow(args.count);
+    return true;
+}
+
+void SFleet::Grow(uint32_t count) {
+    const SFleetArgs& args = m_Args;
+    for (uint32_t i = 0; i < count; ++i) {
+        auto b = std::make_unique<SBot>(int32_t(args.firstNumber + m_Bots.size()), args.account, args.password,
                                         args.major, args.minor);
         b->SetSteps(args.steps);
         b->KeepMessages(false);
@@ -68,8 +74,7 @@ bool SFleet::Start(const SFleetArgs& args) {
         b->Adopt(m_Links.back().get());
         m_Bots.push_back(std::move(b));
     }
-    m_Unconnected = m_Links.size();
-    return true;
+    m_Unconnected += count;
 }
 
 void SFleet::ConnectDue(uint64_t nowUs) {

@@ -53,6 +53,9 @@ public:
 
     // Makes every bot with its link; false when the epoll set cannot be made.
     bool Start(const SFleetArgs& args);
+    // Adds count bots with the same steps, numbered after the last, which connect at the next
+    // poll (the load run's waves).
+    void Grow(uint32_t count);
     // Drives the bots until every one is finished or failed or the deadline passes.
     SFleetReport Run();
     // Connects the links that are due, waits up to waitMs for ready sockets and polls their
