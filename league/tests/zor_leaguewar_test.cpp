@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -16,8 +18,13 @@
 #include "center/zor_centergmcmd.h"
 #include "league/tests/zor_cleaguerig.h"
 #include "league/zor_leaguewar.h"
+#include "runtime/tests/zor_nettest.h"
 #include "runtime/zor_bytecodec.h"
+#include "server/zor_centercomm.h"
 #include "server/zor_centershrdata.h"
+#include "server/zor_gcrosssvr.h"
+#include "server/zor_rpcpack.h"
+#include "server/zor_scriptrpc.h"
 
 namespace {
 
@@ -472,6 +479,143 @@ TEST_F(LeagueWarTest, AWeekRunsFromSignupThroughThreeSeriesToTheFinalRanking) {
     EXPECT_EQ(War().GetRanked().size(), 56u);
     Tick();
     EXPECT_EQ(War().GetWarState(), 0u) << "Sunday night: no signup";
+}
+
+// A child game server's end of the link: the league war messages and the script calls it got.
+class SChildEnd : public ICrossSvrHandler {
+public:
+    void OnScriptCall(int32_t, const uint8_t* msg, uint32_t len) override {
+        const char* name = nullptr;
+        SSCRIPTPAKARG args{};
+        if (SReadRPCHeader(msg, len, 2, name, args)) calls.emplace_back(name);
+    }
+    void OnExchgeSvrReq(uint32_t, const SCrossExchgReq&) override {}
+    void OnExchgRsp(uint32_t, const SCrossExchgAnswer&) override {}
+    void OnParentExchgerOffline(const SCrossExchgAnswer&) override {}
+    bool IsAccountReged(uint32_t, const char*) override { return false; }
+    void SendExchgeOffline(const char*, uint32_t, int32_t) override {}
+    void OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) override {}
+    void OnWarSvrPlayerMsg(const uint8_t*, uint32_t) override {}
+    void OnLgWarInfo(const uint8_t* msg, uint32_t len) override { states.emplace_back(msg, msg + len); }
+    void OnBattleRaceMsg(const uint8_t*, uint32_t) override {}
+    void OnChildConnected(int32_t) override {}
+    void OnChildDisconnected(int32_t) override {}
+    void OnParentConnected() override {}
+    void OnParentDisconnected() override {}
+
+    std::vector<Bytes> states;
+    std::vector<std::string> calls;
+};
+
+// The rig's center as a war server of two children on 127.0.0.1 and one child connected to it.
+class LeagueWarLinkTest : public LeagueWarTest {
+protected:
+    void SetUp() override {
+        LeagueWarTest::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(core.GetScriptEnv()->DoFile("./scripts/utility/center.lua"));  // its CrossGate
+        SSetSvrInfo(1, kWarId, "war");
+        SCrossSvrSettings war;
+        war.svrType = 1;
+        war.svrId = war.warSvrId = kWarId;
+        war.childCnt = 2;
+        war.nodes = {{kChildId, "127.0.0.1", 7101}, {kOtherId, "127.0.0.1", 7102}};
+        war.gateBindIp = zortest::kLoopback;
+        for (int attempt = 0; attempt < 5 && !m_Up; ++attempt) {
+            war.warGatePort = zortest::PickFreePort();
+            SGetCrossSvr()->Configure(war, nullptr, nullptr);
+            m_Up = SGetCrossSvr()->Init();
+        }
+        ASSERT_TRUE(m_Up);
+        SCrossSvrSettings game;
+        game.svrId = kChildId;
+        game.warSvrId = kWarId;
+        game.warSvrIp = zortest::kLoopback;
+        game.warGatePort = war.warGatePort;
+        child.Configure(game, &childEnd, nullptr);
+        ASSERT_TRUE(child.Init());
+    }
+    void TearDown() override {
+        child.Unit();
+        if (m_Up) SGetCrossSvr()->Unit();
+        SSetSvrInfo(0, 0, "");
+        LeagueWarTest::TearDown();
+    }
+    // Passes of both ends (the war's link runs on its clock) until cond holds.
+    template <class Cond>
+    bool Pump(Cond cond) {
+        for (int i = 0; i < 40 && !cond(); ++i) {
+            m_LinkMs += 1000;
+            SGetCrossSvr()->Breathe(m_LinkMs);
+            child.Breathe(m_LinkMs);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return cond();
+    }
+    // The child's script call to its war server.
+    template <class... V>
+    bool ToWar(const char* name, V... values) {
+        uint8_t buf[1024];
+        const uint32_t n = SPackRPCCall(SG2WSRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
+        return n != 0 && child.SendMsgToParentSvr(buf, n);
+    }
+    // The child's copy of the war from the latest state message it got.
+    void Mirror(SLeagueActivity& mirror) {
+        ASSERT_FALSE(childEnd.states.empty());
+        SSetSvrInfo(0, kChildId, "child");
+        const Bytes& m = childEnd.states.back();
+        mirror.ProcessLgWarSaveRsp(m.data(), uint32_t(m.size()));
+        SSetSvrInfo(1, kWarId, "war");
+    }
+
+    static constexpr int32_t kWarId = 900, kChildId = 101, kOtherId = 102;
+    SGCrossSvr child;
+    SChildEnd childEnd;
+    uint32_t m_LinkMs = 100000;
+    bool m_Up = false;
+};
+
+TEST_F(LeagueWarLinkTest, AChildGetsTheStateOnConnectAndSignupsAreSavedButNotSent) {
+    SImage image;
+    image.Rank(0, 0, "Alpha", kChildId);
+    g_SysTime = At(3, 13, 0);
+    Load(image.Save(1));
+    ASSERT_TRUE(Pump([&] { return !childEnd.states.empty(); })) << "sent on connect";
+    SLeagueActivity mirror;
+    Mirror(mirror);
+    EXPECT_EQ(mirror.GetWarState(), 1u);
+    EXPECT_EQ(mirror.GetLgWarLevel("Alpha"), 0);
+
+    // A child's signup: the war takes it, tells every child, saves it and sends no state.
+    ASSERT_TRUE(ToWar("CLeagueMgr:RemoteRspSignWar", uint32_t(kChildId), "Beta", "lg-b", 1200, 40, "Ann", 0u));
+    ASSERT_TRUE(Pump([&] { return War().HaveSignupWar("Beta"); }));
+    ASSERT_TRUE(Pump([&] {
+        return std::count(childEnd.calls.begin(), childEnd.calls.end(), "CLeagueMgr:ProcRecvWarSignup") == 1;
+    }));
+    // A call naming a server the link did not carry it from, or none: logged and dropped.
+    ASSERT_TRUE(ToWar("CLeagueMgr:RemoteRspSignWar", uint32_t(kOtherId), "Gamma", "lg-g", 1200, 40, "Bo", 0u));
+    ASSERT_TRUE(ToWar("CLeagueMgr:RemoteRspSignWar", 555u, "Delta", "lg-d", 1200, 40, "Cy", 0u));
+    ASSERT_TRUE(ToWar("CLeagueMgr:RemoteRspToWarMap", 555u, "Alpha", "Cy"));
+    Pump([] { return false; });
+    EXPECT_FALSE(War().HaveSignupWar("Gamma"));
+    EXPECT_FALSE(War().HaveSignupWar("Delta"));
+    const size_t sent = childEnd.states.size();
+    db.calls.clear();
+    Tick(20);
+    Pump([] { return false; });
+    EXPECT_EQ(Procs("SetGlobal").size(), 1u) << "saved";
+    EXPECT_EQ(childEnd.states.size(), sent) << "not sent";
+
+    // A change that asks for replication reaches the child at the next 10-second tick.
+    SGetCenterGMCmd()->Init();
+    ASSERT_TRUE(core.GetScriptEnv()->DoString("GM:ChangeSeverID(101, 103)"));
+    SGetCenterGMCmd()->Unit();
+    Tick(10);
+    ASSERT_TRUE(Pump([&] { return childEnd.states.size() > sent; }));
+    SLeagueActivity later;
+    Mirror(later);
+    EXPECT_TRUE(later.HaveSignupWar("Beta"));
+    EXPECT_EQ(later.GetRanked().at("Alpha").svrId, 103u);
 }
 
 }  // namespace
