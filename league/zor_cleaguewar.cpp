@@ -7,7 +7,6 @@
 #include "db/zor_dbprocs.h"
 #include "league/zor_cleaguemgr.h"
 #include "league/zor_leaguewarsend.h"
-#include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_time.h"
@@ -44,11 +43,6 @@ constexpr uint8_t kLgWarKindState = 0;
 constexpr uint8_t kLgWarKindGoods = 1;
 constexpr uint32_t kGoodsMsgLen = 24;
 constexpr int32_t kFirstPage = 8;
-
-SCPlayer* OnlinePlayer(uint32_t id) {
-    SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    return players != nullptr ? players->FindPlayer(id) : nullptr;
-}
 
 bool WarOn() {
     return SIsEnableGlobalFuncSwitch(kFuncSwitchLeagueWar) != 0;
@@ -87,7 +81,7 @@ int32_t SCLeagueMgr::DoSignWar(uint32_t srcSvrId, const char* leagueName, const 
 }
 
 void SCLeagueMgr::RspSignWar(uint32_t playerId, const char* leagueName, int32_t money, uint32_t isContinue) {
-    SCPlayer* player = OnlinePlayer(playerId);
+    SCPlayer* player = brsend::Online(playerId);
     if (SIsCurSvrDataLimit() || player == nullptr || leagueName == nullptr || leagueName[0] == 0) return;
     SCLeagueObj* league = FindLeagueByName(leagueName);
     if (league == nullptr) return SCenterSendSocietyMsg(player, kCodeNoLeague, 0);
@@ -157,7 +151,7 @@ int32_t SCLeagueMgr::ChkFetchWarData(const char* leagueName, uint32_t& instance,
 }
 
 void SCLeagueMgr::RspToWarMap(uint32_t playerId) {
-    SCPlayer* player = OnlinePlayer(playerId);
+    SCPlayer* player = brsend::Online(playerId);
     if (player == nullptr) return;
     const SCLeagueObj* league = player->GetLeague().GetLeagueObj();
     if (league == nullptr) return SCenterSendSocietyMsg(player, kCodeNoLeague, 0);
@@ -199,15 +193,15 @@ void SCLeagueMgr::RemoteRspToWarMap(uint32_t srcSvrId, const char* leagueName, c
 }
 
 void SCLeagueMgr::RspSrhWarSign(uint32_t playerId, int32_t maxCount, int32_t start) {
-    if (SCPlayer* player = OnlinePlayer(playerId)) m_Activity.SendSrhWarSignup(player, maxCount, start);
+    if (SCPlayer* player = brsend::Online(playerId)) m_Activity.SendSrhWarSignup(player, maxCount, start);
 }
 
 void SCLeagueMgr::RspSrhWarAgainst(uint32_t playerId, int32_t level, int32_t tag) {
-    if (SCPlayer* player = OnlinePlayer(playerId)) m_Activity.SendSrhWarAgainst(player, level, uint32_t(tag));
+    if (SCPlayer* player = brsend::Online(playerId)) m_Activity.SendSrhWarAgainst(player, level, uint32_t(tag));
 }
 
 void SCLeagueMgr::RspSrhWarRank(uint32_t playerId, int32_t level) {
-    if (SCPlayer* player = OnlinePlayer(playerId)) m_Activity.SendSrhWarRank(player, level);
+    if (SCPlayer* player = brsend::Online(playerId)) m_Activity.SendSrhWarRank(player, level);
 }
 
 void SCLeagueMgr::SetLgWarWinGroup(const char* leagueName, int32_t winnerValue, int32_t loserValue) {

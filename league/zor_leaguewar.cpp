@@ -406,10 +406,10 @@ void SLeagueActivity::DoAnnounce() {
         m_AnnounceIdx = 0;
         return;
     }
-    const uint32_t series = m_SeriesCurSeries >= 0 && m_SeriesCurSeries <= 2 ? uint32_t(m_SeriesCurSeries) : 0;
+    const bool series = m_SeriesCurSeries >= 0 && m_SeriesCurSeries < int32_t(kLgWarSeries);
     const std::string title = SFillResText(
         lgwar::CfgStr(kLgSecWarStr, kLgWarAgainstTitle),
-        {lgwar::CfgStr(kLgSecWarStr, kLgWarSeriesStr0 + int(series)),
+        {series ? lgwar::CfgStr(kLgSecWarStr, kLgWarSeriesStr0 + m_SeriesCurSeries) : "",
          lgwar::CfgStr(kLgSecWarStr, kLgWarLevelStr0 + int(m_AnnounceIdx))},
         kTextRoom);
     SendAnnounceText(title.c_str(), m_AnnounceIdx, false);
