@@ -1,5 +1,7 @@
-// The members of the running center's cross-server handler that reach the login module: the
-// account exchange between the centers and the events of the link to the war server.
+// The members of the running center's cross-server handler that reach the login and league
+// modules: the account exchange between the centers, the events of the link to the war server,
+// the war server's league war messages and a child server's connection.
+#include "league/zor_cleaguemgr.h"
 #include "login/zor_centerloginmgr.h"
 #include "server/zor_crosssvrhandler.h"
 
@@ -36,4 +38,12 @@ void SCenterCrossSvrHandler::OnParentConnected() {
 
 void SCenterCrossSvrHandler::OnParentDisconnected() {
     if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->OnParentDisconnected();
+}
+
+void SCenterCrossSvrHandler::OnLgWarInfo(const uint8_t* msg, uint32_t len) {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->ProcessLgWarInfo(msg, len);
+}
+
+void SCenterCrossSvrHandler::OnChildConnected(int32_t child) {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->OnChildSvrConnect(child);
 }

@@ -131,6 +131,15 @@ public:
     void RemoveLeagueMember(const char* league, const char* member);
     void TransferLeagueLeader(const char* league, const char* oldLeader, const char* newLeader,
                               int32_t position);
+    // The league war's outputs and commands (the league manager's activity).
+    void GetLeagueWarInfo();
+    void ClearLeagueWarInfo();
+    void GMCreateLeagueWarMap(const char* league);
+    void GMOutputLeagueWarAgainstInfo();
+    void GMOutputLeagueWarSingupInfo();
+    void GMOutputLeagueWarRankInfo();
+    void GMOutputLeagueWarEnterMemCnt(const char* league);
+    void ChangeSeverID(uint32_t oldId, uint32_t newId);
     void GMOpenBattleRace(uint32_t a, uint32_t b);
     void GMCloseBattleRace(uint32_t a);
     void GMClearBattleRace(uint32_t a, uint32_t b, uint32_t c, uint32_t d);

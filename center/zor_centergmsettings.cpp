@@ -363,6 +363,47 @@ void SCenterGMCmd::TransferLeagueLeader(const char* league, const char* oldLeade
         Audit(kMethod, "failed, because the database call was not queued!");
 }
 
+// ---- the league war
+
+void SCenterGMCmd::GetLeagueWarInfo() {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->GMGetLeagueWarInfo();
+}
+
+void SCenterGMCmd::ClearLeagueWarInfo() {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->ClearLeagueWarInfo();
+    AuditDone("ClearLeagueWarInfo");
+}
+
+void SCenterGMCmd::GMCreateLeagueWarMap(const char* league) {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->GetActivity().GMCreateLeagueWarMap(league);
+    AuditDone("GMCreateLeagueWarMap");
+}
+
+void SCenterGMCmd::GMOutputLeagueWarAgainstInfo() {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->GetActivity().GMOutputLeagueWarAgainstInfo();
+}
+
+void SCenterGMCmd::GMOutputLeagueWarSingupInfo() {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->GetActivity().GMOutputLeagueWarSingupInfo();
+}
+
+void SCenterGMCmd::GMOutputLeagueWarRankInfo() {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->GetActivity().GMOutputLeagueWarRankInfo();
+}
+
+void SCenterGMCmd::GMOutputLeagueWarEnterMemCnt(const char* league) {
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr())
+        leagues->GetActivity().GMOutputLeagueWarEnterMemCnt(league != nullptr ? league : "");
+}
+
+void SCenterGMCmd::ChangeSeverID(uint32_t oldId, uint32_t newId) {
+    if (oldId == newId) return;
+    if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->OnChangeSeverID(oldId, newId);
+    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr()) race->OnChangeSeverID(oldId, newId);
+    SLogicLogHelper::GMExecuteOrderIntLog("Call ChangeSeverID func sucess! OldSvrId:%d, NewSvrId:%d", int(oldId),
+                                          int(newId), 0, 0);
+}
+
 // ---- the battle race and the server links
 
 void SCenterGMCmd::GMOpenBattleRace(uint32_t a, uint32_t b) {

@@ -42,6 +42,7 @@
 #include "navbuild/zor_naveditorhelper.h"
 #include "navbuild/zor_navinputgeom.h"
 #include "league/zor_cleagueobj.h"
+#include "league/zor_leaguewar.h"
 #include "npc/tests/zor_motionwriter.h"
 #include "pet/zor_creatureactivity.h"
 #include "pet/zor_creaturelist.h"
@@ -1560,6 +1561,59 @@ void ItemNoticeSeeds() {
              HeadRecord(1, 0, shopOver), HeadRecord(0, 0, Bytes{7, 0, 0})}));
 }
 
+// leaguewar: the selector byte (even the image, odd the war server's message), then images in
+// the signup and the war state, one cut inside a ranked record, and the state message of the
+// signup image compressed as the war server sends it, whole, with its length field past what
+// arrived, and a goods message of a league not loaded.
+void LeagueWarSeeds() {
+    SLeagueActivity war;
+    for (uint32_t r = 0; r < 3; ++r) {
+        SLeagueWarCacheData source;
+        std::snprintf(source.uuid, sizeof source.uuid, "lg-%u", r);
+        war.DoAddWarLg(("Rank" + std::to_string(r)).c_str(), &source, 0, r, 10 * r, 7);
+    }
+    Bytes image(kLgWarImageRoom);
+    image.resize(war.SaveToBuff(image.data(), uint32_t(image.size())));
+    image[2] = 1;  // signup state: the count of signups follows
+    image[8] = 2;
+    Bytes signups;
+    for (int i = 0; i < 2; ++i) {
+        Bytes record(84, 0);
+        std::snprintf(reinterpret_cast<char*>(record.data()), 50, "sg-%d", i);
+        std::snprintf(reinterpret_cast<char*>(record.data()) + 50, 17, "Sign%d", i);
+        record[72] = uint8_t(100 + i);
+        signups.insert(signups.end(), record.begin(), record.end());
+    }
+    image.insert(image.begin() + 12 + 3 * 92, signups.begin(), signups.end());
+    Put("leaguewar", "signup", Cat({Bytes{0}, image}));
+    war.GMFixBeginLeagueWar(1);
+    Bytes warImage(kLgWarImageRoom);
+    warImage.resize(war.SaveToBuff(warImage.data(), uint32_t(warImage.size())));
+    Put("leaguewar", "war", Cat({Bytes{2}, warImage}));
+    Put("leaguewar", "cut", Cat({Bytes{4}, Bytes(warImage.begin(), warImage.begin() + 12 + 92 + 40)}));
+    ICompressor* lzo = SCreateMiniLzoCompressor();
+    Bytes packed(kLgWarPackedRoom);
+    uint32_t n = uint32_t(packed.size());
+    if (lzo == nullptr || !lzo->Compress(packed.data(), n, image.data(), uint32_t(image.size()), 0)) {
+        g_Ok = false;
+        return;
+    }
+    lzo->Release();
+    packed.resize(n);
+    Bytes msg = {1, 5, 0, 0, 0, 0, 0, 0};
+    PutI32(msg, 4, int32_t(n));
+    msg.insert(msg.end(), packed.begin(), packed.end());
+    Put("leaguewar", "state-msg", msg);
+    Bytes longer = msg;
+    PutI32(longer, 4, int32_t(n + 1));
+    Put("leaguewar", "state-msg-long", longer);
+    Bytes goods = {3, 5, 0, 1};
+    goods.resize(4 + 17 + 4, 0);
+    std::memcpy(&goods[4], "Rank1", 5);
+    goods[21] = 3;
+    Put("leaguewar", "goods-msg", goods);
+}
+
 // taskblob: the answer's form, then the blob: a whole record of 500 values, a short one of two
 // values and a half, an empty row, no row, and two refused answers.
 void TaskBlobSeeds() {
@@ -1616,6 +1670,7 @@ int main(int argc, char** argv) {
     BattleRaceSeeds();
     ItemNoticeSeeds();
     TaskBlobSeeds();
+    LeagueWarSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

@@ -14,6 +14,7 @@
 #include "script/zor_scriptbind.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_centershrdata.h"
 #include "server/zor_servercore.h"
 #include "server/zor_svrglobal.h"
 #include "server/zor_timetask.h"
@@ -24,6 +25,7 @@ using namespace cleagueproto;
 namespace {
 
 constexpr uint32_t kTimeTaskLevel1s = 8;
+constexpr uint32_t kFuncSwitchLeagueWar = 3;
 constexpr size_t kPassPrefetch = 8;
 constexpr const char* kPreloadScript = "./scripts/status/preload_center.lua";
 constexpr int32_t kScoreIds[2] = {56, 57};
@@ -85,6 +87,7 @@ bool SCLeagueMgr::Init() {
     m_ApplyLandSortBuffer.reserve(kApplySortRoom);
     m_SettingsFrom = {};
     RefreshSettings();
+    m_Activity.Init();
     return ReloadScripts();
 }
 
@@ -112,6 +115,7 @@ void SCLeagueMgr::Unit() {
     for (auto& [league, kind] : m_Pending) AbandonLeague(league);
     m_Pending.clear();
     m_Leagues.clear();
+    m_Activity.Unit();
     m_DeleteQueue.clear();
     m_PassOrder.clear();
     m_PassStale = true;
@@ -233,6 +237,7 @@ void SCLeagueMgr::TimeTrigger1FPS(void* self) {
     mgr->RefreshSettings();
     mgr->LeagueCircleHandle();
     mgr->DelLeagueCircleHandle();
+    if (SIsEnableGlobalFuncSwitch(kFuncSwitchLeagueWar) != 0) mgr->m_Activity.TimeTrigger1FPS();
 }
 
 void SCLeagueMgr::LeagueCircleHandle() {
@@ -334,6 +339,8 @@ void SCLeagueMgr::ProcessDbRet(IProcResult* result) {
             player->GetLeague().ProcessDbRet(result);
         return;
     }
+    if (sub == kDbLoadWarData) m_Activity.ProcDBLoadWarData(result);
+    if (sub == kDbLoadWarOfflineMsg) m_Activity.ProcDBLoadOfflinemMsg(result);
     if (sub == kDbTransferAnswer) ProcDBTransferLeader(result);
     if (sub == kDbGmRemove) ProcDBRemoveMember(result);
 }

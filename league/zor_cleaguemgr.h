@@ -18,6 +18,7 @@
 #include "league/zor_cleaguesort.h"
 #include "league/zor_cleaguesettings.h"
 #include "league/zor_leaguestatus.h"
+#include "league/zor_leaguewar.h"
 #include "runtime/zor_blockalloc.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_efstat.h"
@@ -49,6 +50,7 @@ public:
 
     bool Init() override;
     void Unit() override;
+    void NotifyShutdown() override { m_Activity.NotifyShutdown(); }
     void ProcessDbRet(IProcResult* result) override;
 
     // ---- lookups
@@ -171,6 +173,44 @@ public:
     void RspChgTaskPos(uint32_t playerId, uint32_t taskIdA, int32_t taskIdB);
     void RspCompLgTask(uint32_t playerId, uint32_t taskId);
 
+    // ---- the league war (zor_cleaguewar.cpp): players' and scripts' requests, the war server's
+    // remote requests (their child taken from the link), rewards and signup money
+    void RspSignWar(uint32_t playerId, const char* leagueName, int32_t money, uint32_t isContinue);
+    void RemoteRspSignWar(uint32_t srcSvrId, const char* leagueName, const char* leagueUuid, int32_t money,
+                          int32_t score, const char* roleName, uint32_t isContinue);
+    void ProcRecvWarSignup(const char* leagueUuid, const char* leagueName, int32_t money, int32_t score,
+                           const char* roleName, uint32_t srcSvrId, uint32_t isContinue, uint32_t ok);
+    void RspToWarMap(uint32_t playerId);
+    void RemoteRspToWarMap(uint32_t srcSvrId, const char* leagueName, const char* roleName);
+    void RspSrhWarSign(uint32_t playerId, int32_t maxCount, int32_t start);
+    void RspSrhWarAgainst(uint32_t playerId, int32_t level, int32_t tag);
+    void RspSrhWarRank(uint32_t playerId, int32_t level);
+    void SetLgWarWinGroup(const char* leagueName, int32_t winnerValue, int32_t loserValue);
+    void WarRewardLeague(const char* leagueName, int32_t warLevel, int32_t rank, uint32_t giveItems,
+                         uint32_t giveLeader);
+    void WarRewardOfflineLeague(const char* leagueName, int32_t warLevel, int32_t rank, uint32_t giveItems,
+                                uint32_t giveLeader);
+    void ClearWarSignupMoney(const char* leagueUuid);
+    void ReturnWarSignupMoney(const char* leagueUuid, int32_t amount);
+    void ClearLeagueWarInfo() { m_Activity.ClearLeagueWarInfo(); }
+    void GMSetFixOrderEnable(uint32_t value) { m_Activity.GMSetFixOrderEnable(value); }
+    void GMSetFixPassTime(uint32_t time) { m_Activity.CurFixPassTime = time; }
+    void GMFixBeginLeagueWar(int32_t series) { m_Activity.GMFixBeginLeagueWar(uint32_t(series)); }
+    void GMFixAgainstWarInfo(int32_t series) { m_Activity.GMFixAgainstWarInfo(uint32_t(series)); }
+    void GMOutputLeagueWarState() const { m_Activity.GMOutputLeagueWarState(); }
+    void GMGetLeagueWarInfo() const { m_Activity.GMGetLeagueWarInfo(); }
+    // The signup decision where the war runs: a society code, 0 accepted.
+    int32_t DoSignWar(uint32_t srcSvrId, const char* leagueName, const char* leagueUuid, int32_t money,
+                      int32_t score, uint32_t isContinue);
+    // Whether a member of the league may enter its war map now: a society code, 0 with the
+    // instance and the side.
+    int32_t ChkFetchWarData(const char* leagueName, uint32_t& instance, int32_t& group) const;
+    // A league war message of the war server (the link's kind 5).
+    void ProcessLgWarInfo(const uint8_t* data, uint32_t length);
+    void OnChangeSeverID(uint32_t oldId, uint32_t newId);
+    void OnChildSvrConnect(int32_t child) { m_Activity.OnChildSvrConnect(child); }
+    SLeagueActivity& GetActivity() { return m_Activity; }
+
     // ---- list sorting and paging into the work buffers (overwritten by the next call)
     static constexpr size_t kMemberSortRoom = 200;
     static constexpr size_t kApplySortRoom = 100;
@@ -255,6 +295,7 @@ private:
     SCLeagueSettings m_Settings;
     std::array<const void*, 6> m_SettingsFrom{};  // SCLeagueSettings::Sources() at the last Load
     SMilliClock m_Clock = nullptr;
+    SLeagueActivity m_Activity;
 };
 
 // The center core's module; null without a center core. Center thread.

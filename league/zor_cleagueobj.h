@@ -207,6 +207,8 @@ public:
         return position >= 0 && position < 5 ? m_PositionPower[position] : 0;
     }
     void SetWarSignupMoney(int32_t money);
+    int32_t GetWarSignupMoney() const { return m_WarSignupMoney; }
+    uint32_t GetCreateTime() const { return m_CreateTime; }
     void RegMemb(SCPlayer* player);
     void UnregMemb(SCPlayer* player);
     uint32_t GetDeleteTime() const { return m_DeleteTime; }

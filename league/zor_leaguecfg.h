@@ -59,9 +59,10 @@ public:
     bool IsEnterWarMapTime(int32_t slot) const;
     bool IsLeagueWarTime(int32_t slot) const;
     bool IsWarMatchingTime(int32_t slot) const;
+    // The war time of a LeagueWarTime key triple (its weekday key), as configured.
+    SLeagueWeekTime WarTime(int key) const;
 
 private:
-    SLeagueWeekTime WarTime(int key) const;
     bool InWindow(int beginKey, int endKey) const;
     bool InSlotWindow(int32_t slot, int beginGroup, int endGroup) const;
 

@@ -1,7 +1,8 @@
 // ICrossSvrHandler: what the cross-server link hands on to the center's modules (login,
 // players, leagues, battle race, cross-server sign-up) and to the center's scripts, and
-// SCenterCrossSvrHandler, the handler of a running center; its account exchange and parent
-// link events are defined by the assembly, which reaches the login module. SCrossGateCall runs a script call
+// SCenterCrossSvrHandler, the handler of a running center; its account exchange, parent link
+// events, league war messages and child connections are defined by the assembly, which reaches
+// the login and league modules. SCrossGateCall runs a script call
 // that came over the link: only a function stored in the global table "CrossGate" itself
 // is reached. Called on the center core's thread only.
 #pragma once

@@ -57,6 +57,18 @@ BEGIN
   SET @result = IF(ROW_COUNT() > 0 OR EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
 END//
 
+-- Adds p_amount (negative: takes) to a league's gold, never below 0 and, unless p_limit is
+-- negative, never above p_limit. @result 1 when the league exists.
+DROP PROCEDURE IF EXISTS `ModifySocietyGold`//
+CREATE PROCEDURE `ModifySocietyGold`(IN p_id BLOB, IN p_amount INT, IN p_limit INT)
+BEGIN
+  UPDATE society
+     SET gold = IF(p_limit < 0, GREATEST(CAST(gold AS SIGNED) + p_amount, 0),
+                   LEAST(GREATEST(CAST(gold AS SIGNED) + p_amount, 0), GREATEST(CAST(gold AS SIGNED), p_limit)))
+   WHERE society_id = p_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+END//
+
 DROP PROCEDURE IF EXISTS `SetSocietyResource`//
 CREATE PROCEDURE `SetSocietyResource`(IN p_id BLOB, IN p_resource INT UNSIGNED)
 BEGIN

@@ -2,14 +2,17 @@
 // by name, each saved value written by its procedure reads back after the league is loaded
 // again, a deletion takes the league with everything it owns and answers its group row, and the
 // member values, former members and history written by their procedures fill the member row
-// and the caches of a league loaded again.
+// and the caches of a league loaded again. The league war changes a league's gold that is not
+// loaded (ModifySocietyGold) and keeps its image in global record 2.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "db/zor_dbprocs.h"
 #include "league/zor_cleagueobj.h"
+#include "league/zor_leaguewar.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -340,6 +343,54 @@ TEST_F(LeagueProcsTest, FoundingJoiningLandsAndStoredOperations) {
     IProcResult* right = Answer();
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->GetRetCode(), 1);
+}
+
+TEST_F(LeagueProcsTest, ModifySocietyGoldAddsTakesAndKeepsToItsLimit) {
+    const struct {
+        int amount, limit;
+        const char* gold;
+    } cases[] = {{500, -1, "500"}, {-250, -1, "250"}, {-1000, -1, "0"}, {900, 400, "400"}, {50, 100, "400"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(SDBModifySocietyGold(m_id.c_str(), c.amount, c.limit, nullptr, 0, -1), 1);
+        IProcResult* r = WaitResult(m_proc);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->GetRetCode(), 1);
+        EXPECT_EQ(m_db.Query("SELECT gold FROM society WHERE society_id = '" + m_id + "'").at(0).at(0), c.gold) << c.amount << " " << c.limit;
+    }
+    ASSERT_EQ(SDBModifySocietyGold("lw-none", 5, -1, nullptr, 0, -1), 1);
+    IProcResult* r = WaitResult(m_proc);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->GetRetCode(), 0) << "no such league";
+}
+
+TEST_F(LeagueProcsTest, TheFullImageReadsBackFromRecordTwo) {
+    SLeagueActivity war;
+    for (uint32_t i = 0; i < 64; ++i) {
+        SLeagueWarCacheData source;
+        std::snprintf(source.uuid, sizeof source.uuid, "ranked-%u", i);
+        war.DoAddWarLg(("R" + std::to_string(i)).c_str(), &source, i / 8, i % 8, i, 7);
+    }
+    for (uint32_t i = 0; i < 200; ++i)
+        war.RspSignupWar(("S" + std::to_string(i)).c_str(), "signed", 1000 + i, i, 7, i);
+    war.GMFixBeginLeagueWar(1);  // a war state: its series and matches are written
+    std::vector<uint8_t> image(kLgWarImageRoom);
+    image.resize(war.SaveToBuff(image.data(), uint32_t(image.size())));
+    ASSERT_GT(image.size(), 64u * 92);
+    ASSERT_EQ(SDBSetGlobal(2, SBinary{image.data(), uint32_t(image.size())}, nullptr, 0, -1), 1);
+    ASSERT_NE(WaitResult(m_proc), nullptr);
+    uint8_t ctx[2] = {10, 29};
+    ASSERT_EQ(SDBGetGlobal(2, ctx, sizeof ctx, -1), 1);
+    IProcResult* r = WaitResult(m_proc);
+    ASSERT_NE(r, nullptr);
+    SLeagueActivity back;
+    back.ProcDBLoadWarData(r);
+    EXPECT_EQ(back.IsLoaded(), 1u);
+    EXPECT_EQ(back.GetRanked().size(), 64u);
+    EXPECT_EQ(back.GetRanked().at("R63").rank, 7u);
+    std::vector<uint8_t> again(kLgWarImageRoom);
+    again.resize(back.SaveToBuff(again.data(), uint32_t(again.size())));
+    EXPECT_EQ(again.size(), image.size());
+    m_db.Exec("DELETE FROM global_data WHERE id = 2");
 }
 
 }  // namespace

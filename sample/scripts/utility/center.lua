@@ -54,3 +54,20 @@ TaskEnv = TaskEnv or {}
 function TaskEnv.OnTeamReqRecv(team, task, a, b)
     return 1
 end
+
+-- The league war's calls over the cross-server link: a child's signups and war map entries
+-- reach its war server; the war server's answers, rewards, refunds and notices reach the child
+-- that hosts the league. Only functions of this table are reached by link calls.
+CrossGate = CrossGate or {}
+for _, name in ipairs({"RemoteRspSignWar", "RemoteRspToWarMap", "ProcRecvWarSignup", "WarRewardLeague",
+                       "ClearWarSignupMoney", "ReturnWarSignupMoney", "ClearLeagueWarInfo"}) do
+    CrossGate["CLeagueMgr:" .. name] = function(...)
+        CLeagueMgr[name](CLeagueMgr, ...)
+    end
+end
+CrossGate["CChatMgr:LeagueMsg"] = function(league, id)
+    CChatMgr:LeagueMsg(league, id)
+end
+CrossGate["CPlayerMgr:PlayerExc"] = function(roleName, command)
+    CPlayerMgr:PlayerExc(roleName, command)
+end

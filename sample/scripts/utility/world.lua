@@ -15,3 +15,11 @@ end
 function ActivityEnv:OnMatchPlyEnterBRMap(player, map, instance, group, flowers, eggs)
   player:ChangeMapToPos(map, group, instance, 0)
 end
+
+-- The center names the leagues of a league war field's sides (Me is the field's map).
+function ActivityEnv:SetGrpDesc(map, side, league)
+  WarFields = WarFields or {}
+  local id = map:GetInstanceId()
+  WarFields[id] = WarFields[id] or {}
+  WarFields[id][side] = league
+end

@@ -1,0 +1,22 @@
+-- League War Field (template 324): one match of the league war. The center names the two sides
+-- of each new instance (ActivityEnv:SetGrpDesc with the side and the league's name); the
+-- sample's fight is a walkover: the first league to bring a member onto the field wins the
+-- match, and the map tells the center once.
+WarFields = WarFields or {}
+
+MapScripts[324] = {
+  OnMapClose = function(map)
+    WarFields[map:GetInstanceId()] = nil
+  end,
+  OnPlayerEnter = function(map, player)
+    local field = WarFields[map:GetInstanceId()]
+    if field == nil or field.reported then
+      return
+    end
+    local league = player:GetLeague():GetLeagueName()
+    if league ~= "" and (league == field[1] or league == field[2]) then
+      field.reported = true
+      LeagueMgr:SetLgWarWinGroup(league, 1, 0)
+    end
+  end,
+}
