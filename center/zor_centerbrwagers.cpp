@@ -322,7 +322,8 @@ int32_t SCenterBattleRaceMgr::DoRecWAward(uint32_t svrId, const char* roleId, in
 
 int32_t SCenterBattleRaceMgr::WinWagerAward(int64_t stake, int64_t own, int64_t other) {
     const int64_t cut = SBRCfgInt(kBRCommonVar, kComAwardWagerCfg0) - SBRCfgInt(kBRCommonVar, kComAwardWagerCfg1);
-    const int64_t share = other * stake * cut / (own * 100);
+    // Mend: the product is made in 128 bits; pools and stakes of 32 bits overflow 64.
+    const int64_t share = int64_t(std::min<__int128>(__int128(other) * stake * cut / (own * 100), INT32_MAX));
     const int64_t least = int32_t(stake * SBRCfgInt(kBRCommonVar, kComWinWagerMinPro) / 100);
     // Mend: the sum is made in 64 bits and clamped, not wrapped in 32.
     return int32_t(std::clamp<int64_t>(stake + std::max(share, least), 0, INT32_MAX));

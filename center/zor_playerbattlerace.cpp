@@ -13,11 +13,11 @@
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
-#include "runtime/zor_time.h"
 #include "server/zor_centercall.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_runnerloger.h"
 #include "server/zor_svrglobal.h"
+#include "social/zor_socialclock.h"
 #include "social/zor_worldchatmgr.h"
 
 namespace {
@@ -67,7 +67,7 @@ bool SPlayerBattleRace::Can(int32_t code, int32_t show) const {
 }
 
 bool SPlayerBattleRace::ChkOpTime() {
-    const uint32_t now = SGetMilliSecondes();
+    const uint32_t now = SSocialClock::Ms();
     if (now <= m_LastReqTime + kOpInterval) return false;
     m_LastReqTime = now;
     return true;
