@@ -76,7 +76,8 @@ void SBattleRaceMgr::ProcSignSuc(uint32_t playerId, int32_t races) {
 
 void SBattleRaceMgr::ProcPlyOpCost(uint32_t playerId, int32_t round, int32_t against, int32_t group,
                                    int32_t type, int32_t count) {
-    if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().ExcPlyOpCost(round, against, group, type, count);
+    if (SPlayer* p = FindPlayer(playerId))
+        p->GetBattleRace().ExcPlyOpCost(round, against, group, type, count);
 }
 
 void SBattleRaceMgr::ProcPlyOpSuc(uint32_t playerId, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
@@ -85,7 +86,8 @@ void SBattleRaceMgr::ProcPlyOpSuc(uint32_t playerId, int32_t a, int32_t b, int32
 
 void SBattleRaceMgr::ProcWagerCost(uint32_t playerId, int32_t round, int32_t against, int32_t group,
                                    int32_t type, int32_t amount) {
-    if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().ExcWagerCost(round, against, group, type, amount);
+    if (SPlayer* p = FindPlayer(playerId))
+        p->GetBattleRace().ExcWagerCost(round, against, group, type, amount);
 }
 
 void SBattleRaceMgr::ProcWagerSuc(uint32_t playerId, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
@@ -115,8 +117,9 @@ void SBattleRaceMgr::ProcBdState(int32_t state) {
 void SBattleRaceMgr::RecvOpenBRMap(uint32_t instanceId, int32_t round, int32_t against, const char* group1,
                                    const char* group2) {
     SMapSet* maps = SGetMapSet();
-    SMap* map = maps != nullptr ? maps->FindMap(uint32_t(SBRCfgInt(kBRFinalsVar, kFinalsRaceMapId)), instanceId)
-                                : nullptr;
+    SMap* map = maps != nullptr
+                    ? maps->FindMap(uint32_t(SBRCfgInt(kBRFinalsVar, kFinalsRaceMapId)), instanceId)
+                    : nullptr;
     SNpc* director = map != nullptr ? map->GetDirector() : nullptr;
     if (director == nullptr) return;
     // The group texts come from the center (on a child, from the war server) and stand in a
@@ -206,7 +209,8 @@ SItem* SBattleRaceMgr::GetAwardItem(uint32_t place) const {
     const int32_t key = kRoleAwardItem0 + int32_t(place) * kRoleAwardStride;
     SItem* item = items->GetDescItemByItemIdStr(SBRCfgStr(kBRAward, key));
     if (item != nullptr)
-        item->SetAttrNoSync(itemattr_bind, SBRCfgInt(kBRAward, kRoleAwardItemIsBind0 + int32_t(place) * kRoleAwardStride));
+        item->SetAttrNoSync(itemattr_bind,
+                            SBRCfgInt(kBRAward, kRoleAwardItemIsBind0 + int32_t(place) * kRoleAwardStride));
     return item;
 }
 

@@ -100,8 +100,8 @@ void SBattleRaceMgr::ProcessCenterSrhBattleRank(const uint8_t* data, size_t leng
 void SBattleRaceMgr::ProcessCenterSrhOpRank(const uint8_t* data, size_t length) {
     SPlayer* player = length >= kOprCenterRows ? PlayerOf(data, length) : nullptr;
     if (player == nullptr) return;
-    const uint32_t n = RowsHeld(length, kOprCenterRows, kOprCenterRow, SByteReader(data, length).At<uint16_t>(6),
-                                kOprMax);
+    const uint32_t n =
+        RowsHeld(length, kOprCenterRows, kOprCenterRow, SByteReader(data, length).At<uint16_t>(6), kOprMax);
     uint8_t out[kOprClientRows + kOprMax * kOprClientRow] = {};
     SByteWriter w(out, sizeof out);
     w.U8(kFamily).U8(kSubOpRank).U16(uint16_t(n));
@@ -133,7 +133,10 @@ void SBattleRaceMgr::ProcessCenterSrhFinalsAgainst(const uint8_t* data, size_t l
             const uint32_t svrId = r.U32();
             uint8_t three[3];
             r.Bytes(three, sizeof three);
-            w.Text(name, kNameField).Text(SvrName(svrId), kSvrNameField).U32(svrId).Bytes(three, sizeof three);
+            w.Text(name, kNameField)
+                .Text(SvrName(svrId), kSvrNameField)
+                .U32(svrId)
+                .Bytes(three, sizeof three);
         }
         w.U8(r.U8());
     }
@@ -144,7 +147,12 @@ void SBattleRaceMgr::ProcessCenterSrhFinalsRaceInfo(const uint8_t* data, size_t 
     SPlayer* player = length >= kFriCenterLen ? PlayerOf(data, length) : nullptr;
     if (player == nullptr) return;
     uint8_t out[kFriClientLen] = {};
-    SByteWriter(out, sizeof out).U8(kFamily).U8(kSubFinalsRaceInfo).U8(data[6]).U8(data[7]).Bytes(data + 8, kFriGroups);
+    SByteWriter(out, sizeof out)
+        .U8(kFamily)
+        .U8(kSubFinalsRaceInfo)
+        .U8(data[6])
+        .U8(data[7])
+        .Bytes(data + 8, kFriGroups);
     Send(player, out, sizeof out);
 }
 
@@ -174,7 +182,11 @@ void SBattleRaceMgr::ProcessDbSrhQR(IProcResult* result, SPlayer* player) {
     const uint32_t n = std::min(result->GetRowCount(), kQrMax);
     uint8_t out[kQrClientRows + kQrMax * kQrClientRow] = {};
     SByteWriter w(out, sizeof out);
-    w.U8(kFamily).U8(kSubQualifyRank).U8(uint8_t(SGetCenterComShrData(kSlotQualifyTotal))).U8(0).U8(uint8_t(n));
+    w.U8(kFamily)
+        .U8(kSubQualifyRank)
+        .U8(uint8_t(SGetCenterComShrData(kSlotQualifyTotal)))
+        .U8(0)
+        .U8(uint8_t(n));
     for (uint32_t i = 0; i < n; ++i) {
         char name[kNameField], svr[kSvrNameField];
         Column(result, i, 1, name, kNameField);

@@ -134,7 +134,8 @@ void ToWorldOf(const char* roleId, const char* name, V... values) {
 
 bool SCenterBattleRaceMgr::BeginInFlight(uint8_t kind, const char* roleId, int32_t round, int32_t against) {
     const uint32_t now = SSvrUnixTimeStamp();
-    std::string key = std::to_string(kind) + ":" + std::to_string(round) + ":" + std::to_string(against) + ":";
+    std::string key =
+        std::to_string(kind) + ":" + std::to_string(round) + ":" + std::to_string(against) + ":";
     key += roleId;
     const auto it = m_InFlight.find(key);
     if (it != m_InFlight.end() && now - it->second < kInFlightSeconds) return false;
@@ -143,8 +144,8 @@ bool SCenterBattleRaceMgr::BeginInFlight(uint8_t kind, const char* roleId, int32
 }
 
 void SCenterBattleRaceMgr::EndInFlight(uint8_t kind, const char* roleId, int32_t round, int32_t against) {
-    m_InFlight.erase(std::to_string(kind) + ":" + std::to_string(round) + ":" + std::to_string(against) + ":" +
-                     roleId);
+    m_InFlight.erase(std::to_string(kind) + ":" + std::to_string(round) + ":" + std::to_string(against) +
+                     ":" + roleId);
 }
 
 SCRoleBRFinals* SCenterBattleRaceMgr::BackedRole(int32_t round, int32_t against, int32_t group) {
@@ -155,9 +156,10 @@ SCRoleBRFinals* SCenterBattleRaceMgr::BackedRole(int32_t round, int32_t against,
 
 void SCenterBattleRaceMgr::RspChkWager(uint32_t playerId, int32_t round, int32_t against, int32_t group,
                                        int32_t currency, int32_t amount) {
-    FromWorld(playerId, "CBRMgr:RmtRspChkWager",
-              [this](uint32_t s, const char* r, auto... v) { return DoChkWager(s, r, v...); }, round, against,
-              group, currency, amount);
+    FromWorld(
+        playerId, "CBRMgr:RmtRspChkWager",
+        [this](uint32_t s, const char* r, auto... v) { return DoChkWager(s, r, v...); }, round, against,
+        group, currency, amount);
 }
 
 void SCenterBattleRaceMgr::RmtRspChkWager(uint32_t, const char* roleId, int32_t round, int32_t against,
@@ -180,7 +182,8 @@ int32_t SCenterBattleRaceMgr::DoChkWager(uint32_t svrId, const char* roleId, int
     if (BackedRole(round, against, group) == nullptr) return kMsgFailed;
     if (!BeginInFlight(kDbChkFinalsWager, roleId, round, against)) return kMsgFailed;
     SContext ctx(kDbChkFinalsWager, svrId, roleId, {round, against, group, currency, amount});
-    if (SDBGetBattleRaceWager(roleId, uint8_t(round), uint8_t(against), ctx.bytes, ctx.length, -1) != 0) return 0;
+    if (SDBGetBattleRaceWager(roleId, uint8_t(round), uint8_t(against), ctx.bytes, ctx.length, -1) != 0)
+        return 0;
     EndInFlight(kDbChkFinalsWager, roleId, round, against);
     return kMsgFailed;
 }
@@ -203,8 +206,8 @@ void SCenterBattleRaceMgr::OnDbChkFinalsWager(IProcResult* result) {
         }
     }
     if (IsWarSvr())
-        brsend::ToChild(ChildOf(a.svrId), "CBRMgr:ProcWarWagerCost", static_cast<const char*>(a.roleId), a.v[0],
-                        a.v[1], a.v[2], a.v[3], a.v[4]);
+        brsend::ToChild(ChildOf(a.svrId), "CBRMgr:ProcWarWagerCost", static_cast<const char*>(a.roleId),
+                        a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]);
     else
         ToWorldOf(a.roleId, "BRMgr:ProcWagerCost", a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]);
 }
@@ -219,9 +222,10 @@ void SCenterBattleRaceMgr::RspDoWager(uint32_t playerId, int32_t round, int32_t 
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
     if (IsChild()) {
-        if (!brsend::ToParent("CBRMgr:RmtRspDoWager", SGetSvrId(), p->GetUUID(), round, against, group, currency,
-                              amount)) {
-            LogRole("Player wager failed, because call remote rpc docall failed, RoleUUID = %s\n", p->GetUUID());
+        if (!brsend::ToParent("CBRMgr:RmtRspDoWager", SGetSvrId(), p->GetUUID(), round, against, group,
+                              currency, amount)) {
+            LogRole("Player wager failed, because call remote rpc docall failed, RoleUUID = %s\n",
+                    p->GetUUID());
             SCenterSendSocietyMsg(p, kMsgFailed, 0);
         }
         return;
@@ -245,14 +249,14 @@ void SCenterBattleRaceMgr::RmtRspDoWager(uint32_t, const char* roleId, int32_t r
 
 int32_t SCenterBattleRaceMgr::DoWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against,
                                       int32_t group, int32_t currency, int32_t amount) {
-    if (Empty(roleId) || Out(round, 2) || Out(against, 3) || Out(group, 1) || Out(currency, 1) || amount < 1 ||
-        BackedRole(round, against, group) == nullptr) {
+    if (Empty(roleId) || Out(round, 2) || Out(against, 3) || Out(group, 1) || Out(currency, 1) ||
+        amount < 1 || BackedRole(round, against, group) == nullptr) {
         EndInFlight(kDbChkFinalsWager, roleId != nullptr ? roleId : "", round, against);
         return kMsgFailed;
     }
     SContext ctx(kDbDoFinalsWager, svrId, roleId, {round, against, group, currency, amount});
-    if (SDBSetBattleRaceWager(roleId, uint8_t(currency), amount, uint8_t(round), uint8_t(against), uint32_t(group),
-                              ctx.bytes, ctx.length, -1) != 0)
+    if (SDBSetBattleRaceWager(roleId, uint8_t(currency), amount, uint8_t(round), uint8_t(against),
+                              uint32_t(group), ctx.bytes, ctx.length, -1) != 0)
         return 0;
     EndInFlight(kDbChkFinalsWager, roleId, round, against);
     return kMsgFailed;
@@ -277,12 +281,12 @@ void SCenterBattleRaceMgr::OnDbDoFinalsWager(IProcResult* result) {
         backed->SetWagerBindMoney(a.v[0], clamped);
     MarkBRSyncDetailMaskFlag(kSyncFinalists);
     char text[160];
-    std::snprintf(text, sizeof text, "Series=%d, AgainstIdx=%d, GroupIdx=%d, WagerType=%d, WagerNum=%d", a.v[0],
-                  a.v[1], a.v[2], a.v[3], a.v[4]);
+    std::snprintf(text, sizeof text, "Series=%d, AgainstIdx=%d, GroupIdx=%d, WagerType=%d, WagerNum=%d",
+                  a.v[0], a.v[1], a.v[2], a.v[3], a.v[4]);
     TextLog(kEventWager, a.roleId, text);
     if (IsWarSvr())
-        brsend::ToChild(ChildOf(a.svrId), "CBRMgr:RspDoWagerResult", static_cast<const char*>(a.roleId), a.v[0],
-                        a.v[1], a.v[2], a.v[3], clamped);
+        brsend::ToChild(ChildOf(a.svrId), "CBRMgr:RspDoWagerResult", static_cast<const char*>(a.roleId),
+                        a.v[0], a.v[1], a.v[2], a.v[3], clamped);
     else
         ToWorldOf(a.roleId, "BRMgr:ProcWagerSuc", a.v[0], a.v[1], a.v[2], a.v[3], clamped);
 }
@@ -295,8 +299,9 @@ void SCenterBattleRaceMgr::RspDoWagerResult(const char* roleId, int32_t round, i
 // ---- wager awards
 
 void SCenterBattleRaceMgr::RspRecWAward(uint32_t playerId, int32_t round, int32_t against) {
-    FromWorld(playerId, "CBRMgr:RmtRspRecWAward",
-              [this](uint32_t s, const char* r, auto... v) { return DoRecWAward(s, r, v...); }, round, against);
+    FromWorld(
+        playerId, "CBRMgr:RmtRspRecWAward",
+        [this](uint32_t s, const char* r, auto... v) { return DoRecWAward(s, r, v...); }, round, against);
 }
 
 void SCenterBattleRaceMgr::RmtRspRecWAward(uint32_t, const char* roleId, int32_t round, int32_t against) {
@@ -307,7 +312,8 @@ void SCenterBattleRaceMgr::RmtRspRecWAward(uint32_t, const char* roleId, int32_t
     if (code != 0) TellPlayer(svrId, roleId, code);
 }
 
-int32_t SCenterBattleRaceMgr::DoRecWAward(uint32_t svrId, const char* roleId, int32_t round, int32_t against) {
+int32_t SCenterBattleRaceMgr::DoRecWAward(uint32_t svrId, const char* roleId, int32_t round,
+                                          int32_t against) {
     if (Empty(roleId) || Out(round, 2) || Out(against, 3)) return kMsgFailed;
     if (Slot(kSlotState) == kFinalsState) {
         if (round > Slot(kSlotRound)) return kMsgNothingToCollect;
@@ -315,13 +321,15 @@ int32_t SCenterBattleRaceMgr::DoRecWAward(uint32_t svrId, const char* roleId, in
     }
     if (!BeginInFlight(kDbReceiveFinalsWager, roleId, round, against)) return kMsgFailed;
     SContext ctx(kDbReceiveFinalsWager, svrId, roleId, {round, against});
-    if (SDBGetBattleRaceWager(roleId, uint8_t(round), uint8_t(against), ctx.bytes, ctx.length, -1) != 0) return 0;
+    if (SDBGetBattleRaceWager(roleId, uint8_t(round), uint8_t(against), ctx.bytes, ctx.length, -1) != 0)
+        return 0;
     EndInFlight(kDbReceiveFinalsWager, roleId, round, against);
     return kMsgFailed;
 }
 
 int32_t SCenterBattleRaceMgr::WinWagerAward(int64_t stake, int64_t own, int64_t other) {
-    const int64_t cut = SBRCfgInt(kBRCommonVar, kComAwardWagerCfg0) - SBRCfgInt(kBRCommonVar, kComAwardWagerCfg1);
+    const int64_t cut =
+        SBRCfgInt(kBRCommonVar, kComAwardWagerCfg0) - SBRCfgInt(kBRCommonVar, kComAwardWagerCfg1);
     // Mend: the product is made in 128 bits; pools and stakes of 32 bits overflow 64.
     const int64_t share = int64_t(std::min<__int128>(__int128(other) * stake * cut / (own * 100), INT32_MAX));
     const int64_t least = int32_t(stake * SBRCfgInt(kBRCommonVar, kComWinWagerMinPro) / 100);
@@ -352,25 +360,29 @@ void SCenterBattleRaceMgr::OnDbReceiveFinalsWager(IProcResult* result) {
     if (group + 1 != m_Against.GetAgainstWinGrpID(round, against)) {
         const int64_t lose = SBRCfgInt(kBRCommonVar, kComLoseWagerPro);
         for (int32_t c = 0; c < 2; ++c)
-            if (lose != 0 && stake[c] > 0) award[c] = int32_t(std::min<int64_t>(stake[c] * lose / 100, INT32_MAX));
+            if (lose != 0 && stake[c] > 0)
+                award[c] = int32_t(std::min<int64_t>(stake[c] * lose / 100, INT32_MAX));
     } else {
         const SCRoleBRFinals* own = BackedRole(round, against, group);
         const SCRoleBRFinals* other = BackedRole(round, against, 1 - group);
         for (int32_t c = 0; c < 2; ++c) {
-            const int64_t w = own == nullptr ? 0 : c == 0 ? own->GetWagerIB(round) : own->GetWagerBindMoney(round);
-            const int64_t l =
-                other == nullptr ? 0 : c == 0 ? other->GetWagerIB(round) : other->GetWagerBindMoney(round);
+            const int64_t w = own == nullptr ? 0
+                              : c == 0       ? own->GetWagerIB(round)
+                                             : own->GetWagerBindMoney(round);
+            const int64_t l = other == nullptr ? 0
+                              : c == 0         ? other->GetWagerIB(round)
+                                               : other->GetWagerBindMoney(round);
             if (stake[c] > 0 && w * 100 > 0) award[c] = WinWagerAward(stake[c], w, l);
         }
     }
     SDBDrawBattleRaceWager(a.roleId, char(round), char(against), nullptr, 0, -1);
     char text[160];
-    std::snprintf(text, sizeof text, "Series=%d, AgainstIdx=%d, AwardIB=%d, AwardBindMoney=%d", round, against,
-                  award[0], award[1]);
+    std::snprintf(text, sizeof text, "Series=%d, AgainstIdx=%d, AwardIB=%d, AwardBindMoney=%d", round,
+                  against, award[0], award[1]);
     TextLog(kEventWagerAward, a.roleId, text);
     if (IsWarSvr())
-        brsend::ToChild(ChildOf(a.svrId), "CBRMgr:ProcWarRecWAward", static_cast<const char*>(a.roleId), award[0],
-                        award[1]);
+        brsend::ToChild(ChildOf(a.svrId), "CBRMgr:ProcWarRecWAward", static_cast<const char*>(a.roleId),
+                        award[0], award[1]);
     else
         ToWorldOf(a.roleId, "BRMgr:ProcRecWAward", award[0], award[1]);
 }
@@ -399,8 +411,8 @@ void SCenterBattleRaceMgr::RspChkPlyOp(uint32_t playerId, int32_t round, int32_t
     if (code != 0) return SCenterSendSocietyMsg(p, code, 0);
     if (!IsChild()) {
         p->CallPlayerWorld("BRMgr:ProcPlyOpCost", p->GetID(), round, against, group, kind, count);
-    } else if (!brsend::ToParent("CBRMgr:RmtRspChkPlyOp", SGetSvrId(), p->GetUUID(), round, against, group, kind,
-                                 count)) {
+    } else if (!brsend::ToParent("CBRMgr:RmtRspChkPlyOp", SGetSvrId(), p->GetUUID(), round, against, group,
+                                 kind, count)) {
         SCenterSendSocietyMsg(p, kMsgFailed, 0);
     }
 }
@@ -426,23 +438,23 @@ void SCenterBattleRaceMgr::RspDoPlyOp(uint32_t playerId, int32_t round, int32_t 
     if (p == nullptr) return;
     const brsend::SBase b = brsend::BaseOf(p);
     if (IsChild()) {
-        if (!brsend::ToParent("CBRMgr:RmtRspDoPlyOp", SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof, b.level,
-                              round, against, group, kind, count)) {
+        if (!brsend::ToParent("CBRMgr:RmtRspDoPlyOp", SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof,
+                              b.level, round, against, group, kind, count)) {
             LogRole("Player Op failed, because rpc docall failed, RoleName = %s\n", p->GetRoleName());
             SCenterSendSocietyMsg(p, kMsgFailed, 0);
         }
         return;
     }
-    const int32_t code =
-        DoPlyOp(SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof, b.level, round, against, group, kind, count);
+    const int32_t code = DoPlyOp(SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof, b.level, round, against,
+                                 group, kind, count);
     if (code == 0) return;
     LogRole("Player Op failed, because call DoPlyOp failed, RoleName = %s\n", p->GetRoleName());
     SCenterSendSocietyMsg(p, code, 0);
 }
 
 void SCenterBattleRaceMgr::RmtRspDoPlyOp(uint32_t, const char* roleId, const char* name, int32_t prof,
-                                         int32_t level, int32_t round, int32_t against, int32_t group, int32_t kind,
-                                         int32_t count) {
+                                         int32_t level, int32_t round, int32_t against, int32_t group,
+                                         int32_t kind, int32_t count) {
     int32_t slot = -1;
     uint32_t svrId = 0;
     if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
@@ -453,10 +465,10 @@ void SCenterBattleRaceMgr::RmtRspDoPlyOp(uint32_t, const char* roleId, const cha
 }
 
 int32_t SCenterBattleRaceMgr::DoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof,
-                                      int32_t level, int32_t round, int32_t against, int32_t group, int32_t kind,
-                                      int32_t count) {
-    SCRoleBRFinals* target = Out(round, 2) || Out(against, 3) || Out(group, 1) ? nullptr
-                                                                                 : BackedRole(round, against, group);
+                                      int32_t level, int32_t round, int32_t against, int32_t group,
+                                      int32_t kind, int32_t count) {
+    SCRoleBRFinals* target =
+        Out(round, 2) || Out(against, 3) || Out(group, 1) ? nullptr : BackedRole(round, against, group);
     if (Empty(roleId) || Out(kind, 1) || count < 1 || target == nullptr) return kMsgFailed;
     const int64_t now = int64_t(kind == 0 ? target->GetFlowerNum(round) : target->GetEggNum(round)) + count;
     const int32_t value = int32_t(std::min<int64_t>(now, INT32_MAX));
@@ -465,10 +477,11 @@ int32_t SCenterBattleRaceMgr::DoPlyOp(uint32_t svrId, const char* roleId, const 
     else
         target->SetEggNum(round, value);
     MarkBRSyncDetailMaskFlag(kSyncFinalists);
-    SDBSetBattleRaceOp(roleId, name != nullptr ? name : "", uint8_t(prof), uint32_t(level), svrId, uint8_t(kind),
-                       count, nullptr, 0, -1);
+    SDBSetBattleRaceOp(roleId, name != nullptr ? name : "", uint8_t(prof), uint32_t(level), svrId,
+                       uint8_t(kind), count, nullptr, 0, -1);
     if (IsWarSvr())
-        brsend::ToChild(ChildOf(svrId), "CBRMgr:RspDoPlyOpResult", roleId, round, against, group, kind, value);
+        brsend::ToChild(ChildOf(svrId), "CBRMgr:RspDoPlyOpResult", roleId, round, against, group, kind,
+                        value);
     else
         ToWorldOf(roleId, "BRMgr:ProcPlyOpSuc", round, against, group, kind, value);
     return 0;
@@ -484,7 +497,8 @@ void SCenterBattleRaceMgr::RspDoPlyOpResult(const char* roleId, int32_t round, i
 void SCenterBattleRaceMgr::RspSrhOPR(uint32_t playerId) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr || !IsChild()) return;
-    if (!brsend::ToParent("CBRMgr:RmtRspSrhOPR", SGetSvrId(), p->GetUUID())) SCenterSendSocietyMsg(p, kMsgFailed, 0);
+    if (!brsend::ToParent("CBRMgr:RmtRspSrhOPR", SGetSvrId(), p->GetUUID()))
+        SCenterSendSocietyMsg(p, kMsgFailed, 0);
 }
 
 void SCenterBattleRaceMgr::RmtRspSrhOPR(uint32_t, const char* roleId) {
@@ -507,7 +521,9 @@ uint32_t SCenterBattleRaceMgr::BuildOpRankPage(const char* roleId, IProcResult* 
         ++n;
         const char* name = nullptr;
         result->GetData(row, 1, name);
-        w.U8(uint8_t(Cell(result, row, 7))).Text(name, SCRoleBRFinals::kNameSize).U32(uint32_t(Cell(result, row, 4)));
+        w.U8(uint8_t(Cell(result, row, 7)))
+            .Text(name, SCRoleBRFinals::kNameSize)
+            .U32(uint32_t(Cell(result, row, 4)));
         w.U8(uint8_t(kind)).U32(uint32_t(Cell(result, row, 6)));
     }
     w.PutAt<uint16_t>(kWarOpRankHead - 2, uint16_t(n));
@@ -566,8 +582,9 @@ void SCenterBattleRaceMgr::ProcWarSendOpRankAward(const char* name, int32_t kind
     if (Empty(item) || gm == nullptr) return;
     int32_t v[4] = {};
     std::sscanf(item, "%d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]);
-    gm->SendMailToPlayer(name, brsend::Text(kOpAwardText1), brsend::Text(kOpAwardText2), 0, 0, 0, v[0], v[1], v[2],
-                         v[3], 1, uint32_t(SBRCfgInt(kBRAward, kOpAwardItemIsBind00 + key)), -1, -1, -1);
+    gm->SendMailToPlayer(name, brsend::Text(kOpAwardText1), brsend::Text(kOpAwardText2), 0, 0, 0, v[0], v[1],
+                         v[2], v[3], 1, uint32_t(SBRCfgInt(kBRAward, kOpAwardItemIsBind00 + key)), -1, -1,
+                         -1);
     brsend::GameLog(kEventOpAward, nullptr, nullptr, kind, rank);
 }
 
@@ -631,7 +648,8 @@ void SCenterBattleRaceMgr::RspDoEnterW(uint32_t playerId, int32_t against, int32
         return;
     }
     const int32_t code = DoEnterWatch(SGetSvrId(), p->GetUUID(), against, group);
-    if (code != 0) LogRole("Player enter watch failed, because call DoEnterWatch failed, RoleUUID = %s\n", p->GetUUID());
+    if (code != 0)
+        LogRole("Player enter watch failed, because call DoEnterWatch failed, RoleUUID = %s\n", p->GetUUID());
     SCenterSendSocietyMsg(p, code, code == 0 ? 1 : 0);
 }
 
@@ -640,11 +658,14 @@ void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t 
     uint32_t svrId = 0;
     if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
     const int32_t code = DoEnterWatch(svrId, roleId, against, group);
-    if (code != 0) LogRole("Player enter watch failed, because call remote DoEnterWatch failed, RoleUUID = %s\n", roleId);
+    if (code != 0)
+        LogRole("Player enter watch failed, because call remote DoEnterWatch failed, RoleUUID = %s\n",
+                roleId);
     TellPlayer(svrId, roleId, code);
 }
 
-int32_t SCenterBattleRaceMgr::DoEnterWatch(uint32_t svrId, const char* roleId, int32_t against, int32_t group) {
+int32_t SCenterBattleRaceMgr::DoEnterWatch(uint32_t svrId, const char* roleId, int32_t against,
+                                           int32_t group) {
     if (Empty(roleId) || Out(against, 3) || Out(group, 1)) return kMsgFailed;
     const int32_t round = Slot(kSlotRound);
     const SBattleRaceAgainstData* d = m_Against.GetAgainstData(round, against);
@@ -654,10 +675,12 @@ int32_t SCenterBattleRaceMgr::DoEnterWatch(uint32_t svrId, const char* roleId, i
     const int32_t tmpl = SBRCfgInt(kBRFinalsVar, kFinalsRaceMapId);
     char text[160];
     std::snprintf(text, sizeof text,
-                  IsWarSvr() ? "ActivityEnv:OnPlyEnterRemoteBRMap(Me,%d,%u,%d)" : "ActivityEnv:OnPlyEnterBRMap(Me,%d,%u,%d)",
+                  IsWarSvr() ? "ActivityEnv:OnPlyEnterRemoteBRMap(Me,%d,%u,%d)"
+                             : "ActivityEnv:OnPlyEnterBRMap(Me,%d,%u,%d)",
                   tmpl, uint32_t(d->mapInstId), pos);
     if (IsWarSvr()) {
-        return brsend::ToChild(ChildOf(svrId), "CPlayerMgr:PlayerExcByUUID", roleId, static_cast<const char*>(text))
+        return brsend::ToChild(ChildOf(svrId), "CPlayerMgr:PlayerExcByUUID", roleId,
+                               static_cast<const char*>(text))
                    ? 0
                    : kMsgFailed;
     }

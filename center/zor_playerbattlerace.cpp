@@ -160,8 +160,8 @@ int32_t SPlayerBattleRace::ChkDrawLots() const {
 bool SPlayerBattleRace::CanSignupQulify(int32_t show) const {
     return Can(ChkSignupQulify(), show);
 }
-bool SPlayerBattleRace::CanPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count,
-                                    int32_t show) const {
+bool SPlayerBattleRace::CanPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type,
+                                    int32_t count, int32_t show) const {
     return Can(ChkPlayerOp(round, against, group, type, count), show);
 }
 bool SPlayerBattleRace::CanWager(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount,
@@ -189,7 +189,8 @@ void SPlayerBattleRace::ReqSignupQulify() {
     SCallCenterRpc("CBRMgr:RspSignQulify", p->GetID());
 }
 
-void SPlayerBattleRace::ReqPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count) {
+void SPlayerBattleRace::ReqPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type,
+                                    int32_t count) {
     SPlayer* p = Player();
     if (p == nullptr || !CanPlayerOp(round, against, group, type, count, 1) ||
         !Can(ChkOpTime() ? 0 : kResTooFast, 1))
@@ -197,16 +198,19 @@ void SPlayerBattleRace::ReqPlayerOp(int32_t round, int32_t against, int32_t grou
     SCallCenterRpc("CBRMgr:RspChkPlyOp", p->GetID(), round, against, group, type, count);
 }
 
-void SPlayerBattleRace::ReqWager(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount) {
+void SPlayerBattleRace::ReqWager(int32_t round, int32_t against, int32_t group, int32_t type,
+                                 int32_t amount) {
     SPlayer* p = Player();
-    if (p == nullptr || !CanWager(round, against, group, type, amount, 1) || !Can(ChkOpTime() ? 0 : kResTooFast, 1))
+    if (p == nullptr || !CanWager(round, against, group, type, amount, 1) ||
+        !Can(ChkOpTime() ? 0 : kResTooFast, 1))
         return;
     SCallCenterRpc("CBRMgr:RspChkWager", p->GetID(), round, against, group, type, amount);
 }
 
 void SPlayerBattleRace::ReqReceiveWAward(int32_t round, int32_t against) {
     SPlayer* p = Player();
-    if (p == nullptr || !CanReceiveWAward(round, against, 1) || !Can(ChkOpTime() ? 0 : kResTooFast, 1)) return;
+    if (p == nullptr || !CanReceiveWAward(round, against, 1) || !Can(ChkOpTime() ? 0 : kResTooFast, 1))
+        return;
     SCallCenterRpc("CBRMgr:RspRecWAward", p->GetID(), round, against);
 }
 
@@ -237,7 +241,8 @@ void SPlayerBattleRace::ReqSrhQulifyRank(int32_t page) {
     }
     uint8_t context[brproto::kDbContext];
     SByteWriter(context, sizeof context).U8(brproto::kDbModule).U8(brproto::kDbSrhQR).U32(p->GetID());
-    SDBQueryBattleRaceRank(p->GetUUIDStr(), 0, page, brproto::kQrPageRows, context, sizeof context, p->GetDataSvr());
+    SDBQueryBattleRaceRank(p->GetUUIDStr(), 0, page, brproto::kQrPageRows, context, sizeof context,
+                           p->GetDataSvr());
 }
 
 void SPlayerBattleRace::ReqSrhPlyOpRank() {
@@ -279,7 +284,8 @@ void SPlayerBattleRace::StartCost(int32_t cost, int32_t kind, int32_t a, int32_t
     if (SPlayer* p = Player()) p->GetIBAgent().ReqBattleRaceCost(cost, 1, kind, a, b, c, d);
 }
 
-void SPlayerBattleRace::ExcPlyOpCost(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count) {
+void SPlayerBattleRace::ExcPlyOpCost(int32_t round, int32_t against, int32_t group, int32_t type,
+                                     int32_t count) {
     const Mgr* mgr = SGetBattleRaceMgr();
     if (Player() == nullptr || mgr == nullptr || Out(type, 1)) return;
     const int64_t total = int64_t(mgr->GetPlayerOpCostIB(uint32_t(type))) * count;
@@ -287,7 +293,8 @@ void SPlayerBattleRace::ExcPlyOpCost(int32_t round, int32_t against, int32_t gro
     StartCost(int32_t(total), type, round, against, group, count);
 }
 
-void SPlayerBattleRace::ExcWagerCost(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount) {
+void SPlayerBattleRace::ExcWagerCost(int32_t round, int32_t against, int32_t group, int32_t type,
+                                     int32_t amount) {
     SPlayer* p = Player();
     if (p == nullptr || amount <= 0) return;
     if (type == 0) {
@@ -307,7 +314,8 @@ void SPlayerBattleRace::ExcEnterWCost(int32_t against, int32_t type) {
     if (price <= 0) return;
     if (type == 0 && p->Pay(price, kReasonWatchPay, 0)) {
         // Mend: the game money comes back when the confirmation cannot reach the center.
-        if (!SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), against, 0)) p->Earn(price, kReasonWatchPay, 0, 1);
+        if (!SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), against, 0))
+            p->Earn(price, kReasonWatchPay, 0, 1);
     } else if (type == 1) {
         StartCost(price, kCostWatch, against, 1, 0, 0);
     }
@@ -375,7 +383,8 @@ bool SPlayerBattleRace::SpectatorOf(SMap* map, bool quiet, uint32_t& against, ui
         if (!quiet) LogEnterFailed("Enter battlerace map failed, because pMap is SNULL");
         return false;
     }
-    if (p == nullptr || map->GetTemplateId() != uint32_t(SBRCfgInt(kBRFinalsVar, kFinalsRaceMapId))) return false;
+    if (p == nullptr || map->GetTemplateId() != uint32_t(SBRCfgInt(kBRFinalsVar, kFinalsRaceMapId)))
+        return false;
     SNpc* director = map->GetDirector();
     if (director == nullptr) {
         if (!quiet) LogEnterFailed("Enter battlerace map failed, because pDirector is SNULL");
@@ -390,7 +399,8 @@ bool SPlayerBattleRace::SpectatorOf(SMap* map, bool quiet, uint32_t& against, ui
     bool found = false;
     for (uint32_t w = 0; w < brproto::kWatchTypes; ++w) {
         for (int32_t r = 0; r < 2; ++r) {
-            if (pos == SBRCfgInt(kBRFinalsVar, kFinalsWatchRevivePos00 + int32_t(w) * kFinalsWatchStride + r)) {
+            if (pos ==
+                SBRCfgInt(kBRFinalsVar, kFinalsWatchRevivePos00 + int32_t(w) * kFinalsWatchStride + r)) {
                 type = w;
                 found = true;
             }

@@ -66,8 +66,10 @@ public:
     int32_t ChkEnterMatch() const;
     int32_t ChkDrawLots() const;
     bool CanSignupQulify(int32_t show) const;
-    bool CanPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count, int32_t show) const;
-    bool CanWager(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount, int32_t show) const;
+    bool CanPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count,
+                     int32_t show) const;
+    bool CanWager(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount,
+                  int32_t show) const;
     bool CanReceiveWAward(int32_t round, int32_t against, int32_t show) const;
     bool CanEnterWatch(int32_t against, int32_t type, int32_t show) const;
     bool CanEnterMatch(int32_t show) const;

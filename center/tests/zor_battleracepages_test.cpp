@@ -24,7 +24,8 @@ protected:
     }
     // The family 143 messages the client got for the center page.
     std::vector<std::string> Center(const std::string& page) {
-        SGetBattleRaceMgr()->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(page.data()), int32_t(page.size()));
+        SGetBattleRaceMgr()->ProcessCenterMsg(reinterpret_cast<const uint8_t*>(page.data()),
+                                              int32_t(page.size()));
         return Pages();
     }
     std::vector<std::string> Pages() {
@@ -74,12 +75,12 @@ TEST_F(BattleRacePagesTest, CenterPagesAreCutToWhatTheyHoldAndToTheClientsCapaci
 
 TEST_F(BattleRacePagesTest, AQualifyingRowKeepsItsFieldsAndNamesItsServer) {
     std::string row(37, '\0');
-    row[0] = 3;                                  // rank
-    std::memcpy(&row[2], "racer", 5);            // name
+    row[0] = 3;                        // rank
+    std::memcpy(&row[2], "racer", 5);  // name
     const uint32_t svr = 9, score = 1234;
     std::memcpy(&row[19], &svr, 4);
-    row[23] = 4;                                 // profession
-    row[24] = 30;                                // level
+    row[23] = 4;   // profession
+    row[24] = 30;  // level
     std::memcpy(&row[33], &score, 4);
     const std::vector<std::string> got = Center(Page(0, std::string("\x07\x00\x02\x01", 4) + row));
     ASSERT_EQ(got.size(), 1u);

@@ -15,3 +15,18 @@ end
 function ActivityEnv:OnMatchPlyEnterBRMap(player, map, instance, group, flowers, eggs)
   player:ChangeMapToPos(map, group, instance, 0)
 end
+
+-- A finals match map's groups as the center names them (role UUID texts), by instance id; the
+-- finals map's script reads them.
+ActivityEnv.FinalsGroups = ActivityEnv.FinalsGroups or {}
+
+function ActivityEnv:SetGrpDesc(map, group, roleId)
+  local groups = ActivityEnv.FinalsGroups[map:GetInstanceId()] or {}
+  groups[group] = roleId
+  ActivityEnv.FinalsGroups[map:GetInstanceId()] = groups
+end
+
+-- A spectator of a finals match enters the match's copy at the revive point the center chose.
+function ActivityEnv:OnPlyEnterBRMap(player, map, instance, pos)
+  player:ChangeMapToPos(map, pos, instance, 0)
+end
