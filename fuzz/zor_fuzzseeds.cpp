@@ -1168,6 +1168,29 @@ void RankMsgSeeds() {
              HeadRecord(0, 0, dates), HeadRecord(1, 0, Bytes{9, 0, 0, 0, 0}), HeadRecord(0, 1, match)}));
 }
 
+// brpages: records (HeadRecord) of the bytes after the module byte of the battle race pages: a
+// qualifying page of 14 rows, a battle ranking page, 30 flower rows, a bracket of 13 matches, one
+// match, one cut short and an unknown sub.
+void BrPagesSeeds() {
+    Bytes qualify(5 + 4 + 14 * 37, 0);
+    qualify[0] = 0;
+    qualify[8] = 14;
+    Bytes battle(9, 0);
+    battle[6] = 1;
+    Bytes ops(7 + 30 * 27, 0);
+    ops[0] = 1;
+    ops[5] = 30;
+    Bytes bracket(6 + 13 * 49, 0);
+    bracket[0] = 2;
+    bracket[5] = 13;
+    Bytes match(7 + 44, 0);
+    match[0] = 3;
+    Put("brpages", "pages",
+        Cat({HeadRecord(0, 0, qualify), HeadRecord(1, 0, battle), HeadRecord(0, 0, ops), HeadRecord(1, 0, bracket),
+             HeadRecord(0, 0, match), HeadRecord(1, 0, Bytes(match.begin(), match.end() - 1)),
+             HeadRecord(0, 0, Bytes{4, 0, 0, 0, 0})}));
+}
+
 // auction: records (HeadRecord, kind 0 family 21, 1 center module 9, 2 world module 8, 3 a procedure
 // result) of the bytes after the family or module byte: a search, a sale of an unknown item, a
 // purchase, a bid, a request, the center's operation result, a page of one record, a money demand
@@ -1572,6 +1595,7 @@ int main(int argc, char** argv) {
     IBShopSeeds();
     RankMsgSeeds();
     QuizVerifySeeds();
+    BrPagesSeeds();
     AuctionSeeds();
     LeagueMsgSeeds();
     LeaguePlayerSeeds();
