@@ -14,6 +14,7 @@
 #include "center/zor_battleracedata.h"
 #include "center/zor_battleracesigns.h"
 #include "center/zor_crolebrfinals.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_logicmodule.h"
 
 class SCPlayer;
@@ -94,6 +95,9 @@ public:
     static constexpr uint16_t kWarRankKind = 6;  // the cross-server battle race message
     static constexpr uint32_t kWorldRankPageMax = 491;
     static constexpr uint32_t kWarOpRankMax = 649;
+    static constexpr uint8_t kPageOpRank = 1;
+    static constexpr uint32_t kSyncMax = 16395;
+    static constexpr uint32_t kFinalistRecord = 133;
     static constexpr const char* kBroadcastLog = "./br_center.log";
 
     ~SCenterBattleRaceMgr() override;
@@ -280,9 +284,22 @@ public:
     void RefreshBattleRaceOpRank();
     void StartOpRankAward();
 
-    // ---- the cross-server push the state machine calls (zor_centerbrrelay.cpp)
+    // ---- the cross-server push and the war server's pages on a child (zor_centerbrrelay.cpp)
     void SyncBRData();
     void ForceSyncAllData();
+    // A child connected to the war server: the full push to its slot.
+    void OnChildSvrConnect(int32_t slot);
+    // War server: the push of the state block and the finalist records to a child slot (-1 every
+    // child); without force only when something changed, without full only what changed.
+    void DoSyncBRData(int32_t slot, uint32_t force, uint32_t full);
+    // The push into buf of kSyncMax bytes; its length.
+    uint32_t BuildSyncData(uint8_t* buf, uint32_t force, uint32_t full);
+    static void WriteFinalistRecord(const SCRoleBRFinals& record, SByteWriter& out);
+    // Child: a battle race message of the war server (kind 6); a sub byte above 2 is ignored.
+    void ProcessWarSvrMsg(const uint8_t* msg, uint32_t length);
+    void ProcessWarSvrSyncData(const uint8_t* msg, uint32_t length);
+    void ProcessWarSvrSrhBattleRank(const uint8_t* msg, uint32_t length);
+    void ProcessWarSvrSrhOpRank(const uint8_t* msg, uint32_t length);
 
     // A game server of a cross-server group: the war server keeps the tournament's data.
     static bool IsChild();
@@ -354,6 +371,8 @@ private:
     std::map<std::string, SCRoleBRFinals> m_Finals;  // by role UUID text, byte order
     char m_Champion[SCRoleBRFinals::kNameSize] = {};
     std::map<std::string, uint32_t> m_InFlight;  // kind, role, round, against -> since when
+    using SWarHandler = void (SCenterBattleRaceMgr::*)(const uint8_t*, uint32_t);
+    static const SWarHandler m_WarSvrProtocolProcess[3];
 };
 
 // The center core's module; null without a center core. Center thread.

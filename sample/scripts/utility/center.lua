@@ -54,3 +54,24 @@ TaskEnv = TaskEnv or {}
 function TaskEnv.OnTeamReqRecv(team, task, a, b)
     return 1
 end
+
+-- The cross-server link's gate of the battle race: a war server takes its children's requests
+-- (Rmt*), a child server the war server's answers and notices; each goes to the method of the
+-- same name of "CBRMgr", which takes the calling child from the link, not from the arguments.
+CrossGate = CrossGate or {}
+local kBattleRaceFromChild = {
+    "RmtRspSignQulify", "RmtRspChkPlyOp", "RmtRspDoPlyOp", "RmtRspChkWager", "RmtRspDoWager",
+    "RmtRspDrawLots", "RmtRspChkEnterW", "RmtRspDoEnterW", "RmtRspEnterM", "RmtRspRecWAward",
+    "RmtRspSrhOPR", "RmtRspSrhQR", "RmtOffUpdatePlyBRInfo", "RmtChgCrossBattleScore",
+}
+local kBattleRaceFromParent = {
+    "ProcBroadcastState", "GMNtyClearBattleRace", "ArrangeBattleRank", "NotifyCancelSignQ",
+    "ProcWarPlySignResult", "ProcWarPlyOpCost", "RspDoPlyOpResult", "ProcWarWagerCost",
+    "RspDoWagerResult", "ProcWarRecWAward", "ProcDrawLotsResult", "ProcWarEnterWCost",
+    "ProcNtyFinalsEnter", "ProcWarSendFinalsAward", "ProcWarSendOpRankAward", "ProcWarRefFinalsStatus",
+}
+for _, name in ipairs(SGetSvrType() ~= 0 and kBattleRaceFromChild or kBattleRaceFromParent) do
+    CrossGate["CBRMgr:" .. name] = function(...)
+        CBRMgr[name](CBRMgr, ...)
+    end
+end
