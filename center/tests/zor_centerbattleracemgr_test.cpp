@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "center/tests/zor_battleracerig.h"
+#include "server/zor_crosssvrhandler.h"
 
 namespace {
 
@@ -395,6 +396,40 @@ TEST_F(CenterBattleRaceTest, FlowersWagersAndSpectatorsOfTheFinals) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].values, (std::vector<std::string>{"21", "0", "30"}));
     EXPECT_TRUE(Has(Db(), "DrawBattleRaceWager"));
+}
+
+TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {
+    ToDrawLots(8);
+    TickAt(At(19, 23, 0, 1));
+    ASSERT_EQ(State(), 3);
+    std::vector<uint8_t> full(SCenterBattleRaceMgr::kSyncMax), one(SCenterBattleRaceMgr::kSyncMax);
+    const auto flags = [](const std::vector<uint8_t>& m) { return m[3] | m[4] << 8; };
+    ASSERT_EQ(Mgr().BuildSyncData(full.data(), 1, 1), 11u + 1231u + 8u * 133u);
+    EXPECT_EQ(flags(full), 7);
+    const std::string first = Mgr().GetAgainstTable().GetPositionRole(0, 0);
+    Mgr().FindRoleByUUID(first.c_str())->SetFlowerNum(0, 5);
+    Mgr().MarkBRSyncDetailMaskFlag(SCenterBattleRaceMgr::kSyncFinalists);
+    ASSERT_EQ(Mgr().BuildSyncData(one.data(), 0, 0), 144u) << "one changed finalist";
+    EXPECT_EQ(flags(one), 2);
+
+    // A child's mirror, emptied, takes the push from the link.
+    SCenterCrossSvrHandler link;
+    Mgr().ClearRoleData();
+    Mgr().GetAgainstTable().ClearAllAgainstData();
+    std::vector<uint8_t> bad = full;
+    bad[9] = 0xff;  // a state block longer than the message
+    link.OnBattleRaceMsg(bad.data(), 2306);
+    EXPECT_TRUE(Mgr().GetFinalists().empty()) << "a bad block stops the push";
+    bad = full;
+    bad[2] = 3;
+    link.OnBattleRaceMsg(bad.data(), 2306);
+    EXPECT_TRUE(Mgr().GetFinalists().empty()) << "sub 3 is ignored";
+    link.OnBattleRaceMsg(full.data(), 2306);
+    link.OnBattleRaceMsg(one.data(), 144);
+    ASSERT_EQ(Mgr().GetFinalists().size(), 8u);
+    EXPECT_STREQ(Mgr().GetAgainstTable().GetPositionRole(0, 0), first.c_str());
+    EXPECT_EQ(Mgr().GetFinalists().at(first).GetFlowerNum(0), 5);
+    EXPECT_EQ(Mgr().GetFinalists().at(first).GetCurAgainstIdx(), 0);
 }
 
 TEST_F(CenterBattleRaceTest, RestartsKeepTheStateOrFreeARunningRound) {
