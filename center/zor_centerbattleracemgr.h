@@ -328,6 +328,8 @@ private:
     void OnDbReceiveFinalsWager(IProcResult* result);
     void OnDbAwardOpRankPlayer(IProcResult* result);
     void OnDbSrhOpRank(IProcResult* result);
+    // War server: a child's call over its link for a role; the slot and its server id.
+    static bool FromChildLink(const char* roleId, int32_t& slot, uint32_t& svrId);
     // The role's finals record of group index 0 or 1 of a match; null when none.
     SCRoleBRFinals* BackedRole(int32_t round, int32_t against, int32_t group);
     // Mend: one wager check and one award collect per role and match at a time; false while

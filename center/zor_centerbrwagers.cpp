@@ -99,6 +99,15 @@ SWagerArgs ReadArgs(const unsigned char* ctx, uint32_t length, int32_t count) {
     return a;
 }
 
+// The arguments of a result's context of at least least bytes; false for a shorter one.
+bool ReadContext(IProcResult* result, uint32_t least, int32_t count, SWagerArgs& out) {
+    uint32_t length = 0;
+    const unsigned char* ctx = result->GetParam(length);
+    if (ctx == nullptr || length < least) return false;
+    out = ReadArgs(ctx, length, count);
+    return true;
+}
+
 int32_t Cell(IProcResult* result, uint32_t row, uint32_t col) {
     int value = 0;
     return result->GetData(row, col, value) != 0 ? value : 0;
@@ -148,6 +157,10 @@ void SCenterBattleRaceMgr::EndInFlight(uint8_t kind, const char* roleId, int32_t
                      ":" + roleId);
 }
 
+bool SCenterBattleRaceMgr::FromChildLink(const char* roleId, int32_t& slot, uint32_t& svrId) {
+    return IsWarSvr() && CallerChild(slot, svrId) && !Empty(roleId);
+}
+
 SCRoleBRFinals* SCenterBattleRaceMgr::BackedRole(int32_t round, int32_t against, int32_t group) {
     return FindRoleByUUID(m_Against.GetAgainstRoleUUID(round, against, group + 1));
 }
@@ -166,7 +179,7 @@ void SCenterBattleRaceMgr::RmtRspChkWager(uint32_t, const char* roleId, int32_t 
                                           int32_t group, int32_t currency, int32_t amount) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
+    if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoChkWager(svrId, roleId, round, against, group, currency, amount);
     if (code != 0) TellPlayer(svrId, roleId, code);
 }
@@ -189,10 +202,8 @@ int32_t SCenterBattleRaceMgr::DoChkWager(uint32_t svrId, const char* roleId, int
 }
 
 void SCenterBattleRaceMgr::OnDbChkFinalsWager(IProcResult* result) {
-    uint32_t length = 0;
-    const unsigned char* ctx = result->GetParam(length);
-    if (length < kWagerContext) return;
-    const SWagerArgs a = ReadArgs(ctx, length, 5);
+    SWagerArgs a;
+    if (!ReadContext(result, kWagerContext, 5, a)) return;
     for (uint32_t row = 0; row < result->GetRowCount(); ++row) {
         int32_t code = 0;
         if (Cell(result, row, 3) != a.v[2])
@@ -240,7 +251,7 @@ void SCenterBattleRaceMgr::RmtRspDoWager(uint32_t, const char* roleId, int32_t r
                                          int32_t group, int32_t currency, int32_t amount) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
+    if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoWager(svrId, roleId, round, against, group, currency, amount);
     if (code == 0) return;
     LogRole("Player wager failed, because call remote DoWager failed, RoleUUID = %s\n", roleId);
@@ -263,10 +274,8 @@ int32_t SCenterBattleRaceMgr::DoWager(uint32_t svrId, const char* roleId, int32_
 }
 
 void SCenterBattleRaceMgr::OnDbDoFinalsWager(IProcResult* result) {
-    uint32_t length = 0;
-    const unsigned char* ctx = result->GetParam(length);
-    if (length < kWagerContext) return;
-    const SWagerArgs a = ReadArgs(ctx, length, 5);
+    SWagerArgs a;
+    if (!ReadContext(result, kWagerContext, 5, a)) return;
     EndInFlight(kDbChkFinalsWager, a.roleId, a.v[0], a.v[1]);
     // The procedure's success is 0 (a missing role 1).
     if (result->GetRetCode() != 0) return;
@@ -307,7 +316,7 @@ void SCenterBattleRaceMgr::RspRecWAward(uint32_t playerId, int32_t round, int32_
 void SCenterBattleRaceMgr::RmtRspRecWAward(uint32_t, const char* roleId, int32_t round, int32_t against) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
+    if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoRecWAward(svrId, roleId, round, against);
     if (code != 0) TellPlayer(svrId, roleId, code);
 }
@@ -338,10 +347,8 @@ int32_t SCenterBattleRaceMgr::WinWagerAward(int64_t stake, int64_t own, int64_t 
 }
 
 void SCenterBattleRaceMgr::OnDbReceiveFinalsWager(IProcResult* result) {
-    uint32_t length = 0;
-    const unsigned char* ctx = result->GetParam(length);
-    if (length < kAwardContext) return;
-    const SWagerArgs a = ReadArgs(ctx, length, 2);
+    SWagerArgs a;
+    if (!ReadContext(result, kAwardContext, 2, a)) return;
     const int32_t round = a.v[0], against = a.v[1];
     EndInFlight(kDbReceiveFinalsWager, a.roleId, round, against);
     int64_t stake[2] = {};
@@ -421,7 +428,7 @@ void SCenterBattleRaceMgr::RmtRspChkPlyOp(uint32_t, const char* roleId, int32_t 
                                           int32_t group, int32_t kind, int32_t count) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
+    if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoChkPlyOp(round, against, group, kind, count);
     if (code != 0) return TellPlayer(svrId, roleId, code);
     brsend::ToChild(slot, "CBRMgr:ProcWarPlyOpCost", roleId, round, against, group, kind, count);
@@ -457,7 +464,7 @@ void SCenterBattleRaceMgr::RmtRspDoPlyOp(uint32_t, const char* roleId, const cha
                                          int32_t kind, int32_t count) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
+    if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoPlyOp(svrId, roleId, name, prof, level, round, against, group, kind, count);
     if (code == 0) return;
     LogRole("Player Op failed, because call remote DoPlyOp failed, RoleName = %s\n", name);
@@ -504,7 +511,7 @@ void SCenterBattleRaceMgr::RspSrhOPR(uint32_t playerId) {
 void SCenterBattleRaceMgr::RmtRspSrhOPR(uint32_t, const char* roleId) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
+    if (!FromChildLink(roleId, slot, svrId)) return;
     SContext ctx(kDbSrhOpRank, svrId, roleId, {});
     if (SDBQueryBattleRaceOpRank(roleId, 0, kOpRankRows, ctx.bytes, ctx.length, -1) == 0)
         TellPlayer(svrId, roleId, kMsgFailed);
@@ -531,10 +538,8 @@ uint32_t SCenterBattleRaceMgr::BuildOpRankPage(const char* roleId, IProcResult* 
 }
 
 void SCenterBattleRaceMgr::OnDbSrhOpRank(IProcResult* result) {
-    uint32_t length = 0;
-    const unsigned char* ctx = result->GetParam(length);
-    if (!IsWarSvr() || length < kOpRankContext) return;
-    const SWagerArgs a = ReadArgs(ctx, length, 0);
+    SWagerArgs a;
+    if (!IsWarSvr() || !ReadContext(result, kOpRankContext, 0, a)) return;
     uint8_t page[kWarOpRankMax];
     const uint32_t size = BuildOpRankPage(a.roleId, result, page);
     const int32_t slot = ChildOf(a.svrId);
@@ -606,7 +611,7 @@ void SCenterBattleRaceMgr::RspChkEnterW(uint32_t playerId, int32_t against, int3
 void SCenterBattleRaceMgr::RmtRspChkEnterW(uint32_t, const char* roleId, int32_t against, int32_t group) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
+    if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoChkEnterWatch(against, group);
     if (code != 0) return TellPlayer(svrId, roleId, code);
     brsend::ToChild(slot, "CBRMgr:ProcWarEnterWCost", roleId, against, group);
@@ -656,7 +661,7 @@ void SCenterBattleRaceMgr::RspDoEnterW(uint32_t playerId, int32_t against, int32
 void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t against, int32_t group) {
     int32_t slot = -1;
     uint32_t svrId = 0;
-    if (!IsWarSvr() || !CallerChild(slot, svrId) || Empty(roleId)) return;
+    if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoEnterWatch(svrId, roleId, against, group);
     if (code != 0)
         LogRole("Player enter watch failed, because call remote DoEnterWatch failed, RoleUUID = %s\n",
