@@ -294,7 +294,11 @@ playertest::SFakeResult WagerAnswer(uint8_t kind, const std::string& role, std::
     ctx[1] = kind;
     std::memcpy(&ctx[6], role.data(), role.size());
     for (size_t i = 0; i < values.size(); ++i) std::memcpy(&ctx[56 + 4 * i], &values[i], 4);
-    return centertest::CenterRig::Answer(ctx, std::move(rows), ret);
+    playertest::SFakeResult r;
+    r.context.assign(ctx.begin(), ctx.end());
+    r.rows = std::move(rows);
+    r.retCode = ret;
+    return r;
 }
 
 TEST_F(CenterBattleRaceTest, WinningWagersShareTheLosingPool) {

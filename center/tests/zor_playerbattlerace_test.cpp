@@ -24,6 +24,8 @@ protected:
     void SetUp() override {
         SocialWorld::SetUp();
         if (HasFatalFailure()) return;
+        // Published again now that the script package knows the module's class.
+        ASSERT_TRUE(SGetBattleRaceMgr()->Init());
         Cfg("[BattleRaceCommonVar]\ncom_continue_weeks=2\ncom_need_level=5\ncom_flower_costib=0\n"
             "com_egg_costib=10\n[BattleRaceFinalsVar]\nfinalsrace_mapid=5\nfinalswatch_costnum0=100\n"
             "finalswatch_costnum1=7\n");
