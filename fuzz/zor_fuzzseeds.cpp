@@ -18,6 +18,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
 #include "center/zor_battleracedata.h"
+#include "center/zor_centerbattleracemgr.h"
 #include "center/zor_crolebrfinals.h"
 #include "center/zor_centeritemmgr.h"
 #include "config/zor_minifile.h"
@@ -1523,6 +1524,20 @@ void BattleRaceSeeds() {
         rows += std::to_string(i % 3) + "\trole" + std::to_string(i) + "\tName" + std::to_string(i) + "\t1\t0\t30\t1\t" +
                 std::to_string(100 + i) + "\t" + std::string(reinterpret_cast<char*>(raw), sizeof raw) + "\n";
     Put("battlerace", "rows", rows);
+    // The war server's push after its kind: the state block of a finals round and one finalist.
+    SCenterBattleRaceMgr war;
+    Bytes push(SCenterBattleRaceMgr::kSyncMax);
+    push.resize(war.BuildSyncData(push.data(), 1, 1));
+    SCRoleBRFinals finalist;
+    finalist.Init(SCRoleBRFinals::kFinalist, "role0", "Name0", 1, 0, 30, 1, 100);
+    finalist.SetFlowerNum(1, 3);
+    Bytes record(SCenterBattleRaceMgr::kFinalistRecord);
+    SByteWriter out(record.data(), record.size());
+    SCenterBattleRaceMgr::WriteFinalistRecord(finalist, out);
+    push.insert(push.end(), record.begin(), record.end());
+    push[3] |= 2;
+    war.Unit();
+    Put("battlerace", "push", Bytes(push.begin() + 2, push.end()));
 }
 
 // itemnotice: records (HeadRecord, the world in bit 0) of the bytes after the module byte: a

@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "actor/zor_npc.h"
 #include "center/zor_battleracecfg.h"
 #include "center/zor_battleracemgr.h"
+#include "map/zor_map.h"
+#include "map/zor_mapset.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_rpcpack.h"
 #include "social/tests/zor_socialworld.h"
@@ -27,7 +30,7 @@ protected:
         // Published again now that the script package knows the module's class.
         ASSERT_TRUE(SGetBattleRaceMgr()->Init());
         Cfg("[BattleRaceCommonVar]\ncom_continue_weeks=2\ncom_need_level=5\ncom_flower_costib=0\n"
-            "com_egg_costib=10\n[BattleRaceFinalsVar]\nfinalsrace_mapid=5\nfinalswatch_costnum0=100\n"
+            "com_egg_costib=10\n[BattleRaceFinalsVar]\nfinalsrace_mapid=8\nfinalswatch_costnum0=100\n"
             "finalswatch_costnum1=7\n");
         State(Mgr::kFinals, 2, 1);
     }
@@ -180,6 +183,40 @@ TEST_F(PlayerBattleRaceTest, TheCentersResultsReachTheClient) {
     }
     ASSERT_TRUE(CenterCall("BRMgr:ProcSignSuc", m_Me->GetID(), 4));
     EXPECT_EQ(m_Me->GetTask().GetTaskVal(SPlayerBattleRace::kSignedRacesTask), 4u);
+}
+
+TEST_F(PlayerBattleRaceTest, AFinalsMatchOpensOnTheWorldHostingIt) {
+    IScriptEnv* env = SGetScriptEnv();
+    ASSERT_TRUE(
+        env->DoString(zortest::ReadFile(zortest::SourcePath("sample/scripts/utility/world.lua")).c_str()));
+    const auto group = [env](int g) {
+        const std::string chunk =
+            "r = (ActivityEnv.FinalsGroups[4242] or {})[" + std::to_string(g) + "] or ''";
+        EXPECT_TRUE(env->DoString(chunk.c_str()));
+        lua_getglobal(env->GetState(), "r");
+        const std::string text = lua_tostring(env->GetState(), -1);
+        lua_pop(env->GetState(), 1);
+        return text;
+    };
+    ASSERT_GE(SGetMapSet()->OpenMap(8, 4242, 4, 4), 0);
+    SMap* map = SGetMapSet()->FindMap(8, 4242);
+    ASSERT_NE(map, nullptr);
+    SNpc* director = map->GetDirector();
+    ASSERT_NE(director, nullptr) << "the finals ring's director";
+    ASSERT_TRUE(CenterCall("BRMgr:RecvOpenBRMap", 4242u, 1, 2, "uuid-a", "uuid-b"));
+    EXPECT_EQ(director->GetAICtrl().GetAIIntData(14), 1);
+    EXPECT_EQ(director->GetAICtrl().GetAIIntData(15), 2);
+    EXPECT_EQ(group(1), "uuid-a");
+    EXPECT_EQ(group(2), "uuid-b");
+    // A group text that is no role UUID does not stand in the script line.
+    ASSERT_TRUE(CenterCall("BRMgr:RecvOpenBRMap", 4242u, 1, 3, "a') os.exit() --", "uuid-c"));
+    EXPECT_EQ(director->GetAICtrl().GetAIIntData(15), 3);
+    EXPECT_EQ(group(1), "uuid-a");
+    EXPECT_EQ(group(2), "uuid-c");
+    // A copy this world does not host changes nothing.
+    ASSERT_TRUE(CenterCall("BRMgr:RecvOpenBRMap", 4243u, 0, 0, "uuid-d", "uuid-e"));
+    EXPECT_EQ(director->GetAICtrl().GetAIIntData(15), 3);
+    EXPECT_EQ(group(1), "uuid-a");
 }
 
 }  // namespace
