@@ -191,16 +191,18 @@ TEST_F(PlayerBattleRaceTest, AFinalsMatchOpensOnTheWorldHostingIt) {
         env->DoString(zortest::ReadFile(zortest::SourcePath("sample/scripts/utility/world.lua")).c_str()));
     const auto group = [env](int g) {
         const std::string chunk =
-            "r = (ActivityEnv.FinalsGroups[4242] or {})[" + std::to_string(g) + "] or ''";
+            "rawset(_G, 'r', (ActivityEnv.FinalsGroups[4242] or {})[" + std::to_string(g) + "] or '')";
         EXPECT_TRUE(env->DoString(chunk.c_str()));
         lua_getglobal(env->GetState(), "r");
-        const std::string text = lua_tostring(env->GetState(), -1);
+        const char* value = lua_tostring(env->GetState(), -1);
+        const std::string text = value != nullptr ? value : "";
         lua_pop(env->GetState(), 1);
         return text;
     };
     ASSERT_GE(SGetMapSet()->OpenMap(8, 4242, 4, 4), 0);
     SMap* map = SGetMapSet()->FindMap(8, 4242);
     ASSERT_NE(map, nullptr);
+    map->OnMapOpen();  // as the center's order opens it
     SNpc* director = map->GetDirector();
     ASSERT_NE(director, nullptr) << "the finals ring's director";
     ASSERT_TRUE(CenterCall("BRMgr:RecvOpenBRMap", 4242u, 1, 2, "uuid-a", "uuid-b"));
