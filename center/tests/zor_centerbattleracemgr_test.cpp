@@ -302,13 +302,14 @@ playertest::SFakeResult WagerAnswer(uint8_t kind, const std::string& role, std::
 }
 
 TEST_F(CenterBattleRaceTest, WinningWagersShareTheLosingPool) {
-    Cfg(With("[BattleRaceCommonVar]\n", "com_awardwager_cfg0=100\ncom_awardwager_cfg1=10\ncom_winwager_minpro=20\n"));
+    Cfg(With("[BattleRaceCommonVar]\n",
+             "com_awardwager_cfg0=100\ncom_awardwager_cfg1=10\ncom_winwager_minpro=20\n"));
     const struct {
         int64_t stake, own, other;
         int32_t award;
     } cases[] = {
-        {100, 400, 200, 145},                  // 100 x 200 x 90 / 40000 = 45 against 20
-        {100, 400, 0, 120},                    // the least win
+        {100, 400, 200, 145},                              // 100 x 200 x 90 / 40000 = 45 against 20
+        {100, 400, 0, 120},                                // the least win
         {2000000000, 2000000000, 2000000000, 2147483647},  // clamped, not wrapped
     };
     for (const auto& c : cases)
@@ -316,7 +317,8 @@ TEST_F(CenterBattleRaceTest, WinningWagersShareTheLosingPool) {
 }
 
 TEST_F(CenterBattleRaceTest, FlowersWagersAndSpectatorsOfTheFinals) {
-    Cfg(With("[BattleRaceFinalsVar]\n", "finals_watch_time0=19:00-19:30\nfinalswatch_maxnum0=50\n", "com_losewager_pro=30\n"));
+    Cfg(With("[BattleRaceFinalsVar]\n", "finals_watch_time0=19:00-19:30\nfinalswatch_maxnum0=50\n",
+             "com_losewager_pro=30\n"));
     ToDrawLots(8);
     TickAt(At(19, 23, 0, 1));
     ASSERT_EQ(State(), 3);
@@ -381,7 +383,8 @@ TEST_F(CenterBattleRaceTest, FlowersWagersAndSpectatorsOfTheFinals) {
     for (int32_t count : {49, 50}) {
         SChgCenterComShrData(slot, count);
         Run("CBRMgr:RspChkEnterW(21, " + std::to_string(open) + ", 0)");
-        EXPECT_EQ(Named(Calls(), "BRMgr:ProcEnterWCost").size(), count < 50 ? 1u : 0u) << count << " watching";
+        EXPECT_EQ(Named(Calls(), "BRMgr:ProcEnterWCost").size(), count < 50 ? 1u : 0u)
+            << count << " watching";
     }
     SChgCenterComShrData(slot, 0);
     Run("CBRMgr:RspDoEnterW(21, " + std::to_string(open) + ", 0)");
@@ -434,6 +437,31 @@ TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {
     EXPECT_STREQ(Mgr().GetAgainstTable().GetPositionRole(0, 0), first.c_str());
     EXPECT_EQ(Mgr().GetFinalists().at(first).GetFlowerNum(0), 5);
     EXPECT_EQ(Mgr().GetFinalists().at(first).GetCurAgainstIdx(), 0);
+}
+
+TEST_F(CenterBattleRaceTest, TheWarServersGiftRankingReachesTheAskingPlayer) {
+    // 15 flower rows, 3 egg rows and one of another kind: 11 and 3 are taken.
+    playertest::SFakeResult rows;
+    for (int i = 0; i < 18; ++i)
+        rows.rows.push_back({"u", "giver", "1", "30", "2", i < 15 ? "0" : "1", "5", std::to_string(i + 1)});
+    rows.rows.push_back({"u", "odd", "1", "30", "2", "2", "5", "1"});
+    uint8_t page[SCenterBattleRaceMgr::kWarOpRankMax];
+    const uint32_t length = SCenterBattleRaceMgr::BuildOpRankPage("giver", &rows, page);
+    EXPECT_EQ(length, 649u - (22u - 14u) * 27u);
+    ASSERT_NE(Online(21, "giver", 1), nullptr);
+    Calls();
+    SCenterCrossSvrHandler link;
+    link.OnBattleRaceMsg(page, length);
+    std::vector<maptest::Bytes> raw;
+    Calls(&raw);
+    size_t pages = 0;
+    for (const maptest::Bytes& m : raw) {
+        if (m.size() < 8 || m[0] != 17 || m[1] != 1) continue;
+        ++pages;
+        EXPECT_EQ(m.size(), 602u - (22u - 14u) * 27u);
+        EXPECT_EQ(m[6] | m[7] << 8, 14);
+    }
+    EXPECT_EQ(pages, 1u) << "the world page of the asking player";
 }
 
 TEST_F(CenterBattleRaceTest, RestartsKeepTheStateOrFreeARunningRound) {
