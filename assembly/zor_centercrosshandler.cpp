@@ -1,6 +1,8 @@
-// The members of the running center's cross-server handler that reach the login and league
-// modules: the account exchange between the centers, the events of the link to the war server,
-// the war server's league war messages and a child server's connection.
+// The members of the running center's cross-server handler that reach the login, league and
+// battle race modules: the account exchange between the centers, the events of the link to the
+// war server, the war server's league war and battle race messages and a child server's
+// connection.
+#include "center/zor_centerbattleracemgr.h"
 #include "league/zor_cleaguemgr.h"
 #include "login/zor_centerloginmgr.h"
 #include "server/zor_crosssvrhandler.h"
@@ -44,6 +46,11 @@ void SCenterCrossSvrHandler::OnLgWarInfo(const uint8_t* msg, uint32_t len) {
     if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->ProcessLgWarInfo(msg, len);
 }
 
+void SCenterCrossSvrHandler::OnBattleRaceMsg(const uint8_t* msg, uint32_t len) {
+    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr()) race->ProcessWarSvrMsg(msg, len);
+}
+
 void SCenterCrossSvrHandler::OnChildConnected(int32_t child) {
     if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->OnChildSvrConnect(child);
+    if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr()) race->OnChildSvrConnect(child);
 }

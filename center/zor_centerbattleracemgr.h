@@ -14,6 +14,7 @@
 #include "center/zor_battleracedata.h"
 #include "center/zor_battleracesigns.h"
 #include "center/zor_crolebrfinals.h"
+#include "runtime/zor_bytecodec.h"
 #include "server/zor_logicmodule.h"
 
 class SCPlayer;
@@ -72,6 +73,14 @@ public:
     static constexpr int32_t kMsgDrawn = 156;
     static constexpr int32_t kMsgSignCancelled = 157;
     static constexpr int32_t kMsgDecided = 158;
+    static constexpr int32_t kMsgOtherSide = 147;
+    static constexpr int32_t kMsgSameCurrency = 148;
+    static constexpr int32_t kMsgNothingToCollect = 149;
+    static constexpr int32_t kMsgCollected = 150;
+    static constexpr int32_t kMsgWatchFull = 152;
+    static constexpr int32_t kMsgUndecided = 154;
+    static constexpr int32_t kMsgOpClosed = 146;
+    static constexpr uint32_t kInFlightSeconds = 60;
     // Pages of world module message 17.
     static constexpr uint8_t kWorldModule = 17;
     static constexpr uint8_t kPageQualifyRank = 0;
@@ -85,6 +94,10 @@ public:
     static constexpr uint32_t kWarRankPageMax = 538;
     static constexpr uint16_t kWarRankKind = 6;  // the cross-server battle race message
     static constexpr uint32_t kWorldRankPageMax = 491;
+    static constexpr uint32_t kWarOpRankMax = 649;
+    static constexpr uint8_t kPageOpRank = 1;
+    static constexpr uint32_t kSyncMax = 16395;
+    static constexpr uint32_t kFinalistRecord = 133;
     static constexpr const char* kBroadcastLog = "./br_center.log";
 
     ~SCenterBattleRaceMgr() override;
@@ -214,12 +227,79 @@ public:
     std::string FinalsPlayerText() const;
     std::string AgainstDataText() const;
 
-    // ---- the parts of wagers, gifts and watching, and of the cross-server relay, that the
-    // state machine calls (zor_centerbrrelay.cpp)
+    // ---- wagers, flowers and eggs, and watching (zor_centerbrwagers.cpp): a world's request
+    // (Rsp*) is decided here (Do*) or, on a child server, forwarded to the war server (Rmt*),
+    // which answers the child (ProcWar*, *Result) for the player's world
+    void RspChkWager(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t currency,
+                     int32_t amount);
+    void RmtRspChkWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
+                        int32_t currency, int32_t amount);
+    void ProcWarWagerCost(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t currency,
+                          int32_t amount);
+    void RspDoWager(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t currency,
+                    int32_t amount);
+    void RmtRspDoWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
+                       int32_t currency, int32_t amount);
+    void RspDoWagerResult(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t currency,
+                          int32_t pool);
+    void RspRecWAward(uint32_t playerId, int32_t round, int32_t against);
+    void RmtRspRecWAward(uint32_t svrId, const char* roleId, int32_t round, int32_t against);
+    void ProcWarRecWAward(const char* roleId, int32_t premium, int32_t bindMoney);
+    void RspChkPlyOp(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t kind,
+                     int32_t count);
+    void RmtRspChkPlyOp(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
+                        int32_t kind, int32_t count);
+    void ProcWarPlyOpCost(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t kind,
+                          int32_t count);
+    void RspDoPlyOp(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t kind,
+                    int32_t count);
+    void RmtRspDoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t level,
+                       int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count);
+    void RspDoPlyOpResult(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t kind,
+                          int32_t count);
+    void RspSrhOPR(uint32_t playerId);
+    void RmtRspSrhOPR(uint32_t svrId, const char* roleId);
+    void ProcWarSendOpRankAward(const char* name, int32_t kind, int32_t rank);
+    void RspChkEnterW(uint32_t playerId, int32_t against, int32_t group);
+    void RmtRspChkEnterW(uint32_t svrId, const char* roleId, int32_t against, int32_t group);
+    void ProcWarEnterWCost(const char* roleId, int32_t against, int32_t group);
+    void RspDoEnterW(uint32_t playerId, int32_t against, int32_t group);
+    void RmtRspDoEnterW(uint32_t svrId, const char* roleId, int32_t against, int32_t group);
+    int32_t DoChkWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
+                       int32_t currency, int32_t amount);
+    int32_t DoWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
+                    int32_t currency, int32_t amount);
+    int32_t DoRecWAward(uint32_t svrId, const char* roleId, int32_t round, int32_t against);
+    int32_t DoChkPlyOp(int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count);
+    int32_t DoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t level,
+                    int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count);
+    int32_t DoChkEnterWatch(int32_t against, int32_t group) const;
+    int32_t DoEnterWatch(uint32_t svrId, const char* roleId, int32_t against, int32_t group);
+    // The award of a winning wager of stake with the backed side's pool own and the other's
+    // other: stake plus the greater of its share of the other pool and the least win.
+    static int32_t WinWagerAward(int64_t stake, int64_t own, int64_t other);
+    // The war server's flower and egg ranking page for a child from at most 11 rows of each
+    // kind; its length.
+    static uint32_t BuildOpRankPage(const char* roleId, IProcResult* result, uint8_t* page);
     void RefreshBattleRaceOpRank();
     void StartOpRankAward();
+
+    // ---- the cross-server push and the war server's pages on a child (zor_centerbrrelay.cpp)
     void SyncBRData();
     void ForceSyncAllData();
+    // A child connected to the war server: the full push to its slot.
+    void OnChildSvrConnect(int32_t slot);
+    // War server: the push of the state block and the finalist records to a child slot (-1 every
+    // child); without force only when something changed, without full only what changed.
+    void DoSyncBRData(int32_t slot, uint32_t force, uint32_t full);
+    // The push into buf of kSyncMax bytes; its length.
+    uint32_t BuildSyncData(uint8_t* buf, uint32_t force, uint32_t full);
+    static void WriteFinalistRecord(const SCRoleBRFinals& record, SByteWriter& out);
+    // Child: a battle race message of the war server (kind 6); a sub byte above 2 is ignored.
+    void ProcessWarSvrMsg(const uint8_t* msg, uint32_t length);
+    void ProcessWarSvrSyncData(const uint8_t* msg, uint32_t length);
+    void ProcessWarSvrSrhBattleRank(const uint8_t* msg, uint32_t length);
+    void ProcessWarSvrSrhOpRank(const uint8_t* msg, uint32_t length);
 
     // A game server of a cross-server group: the war server keeps the tournament's data.
     static bool IsChild();
@@ -243,6 +323,19 @@ private:
     void OnDbRankCount(IProcResult* result, bool refreshed);
     void OnDbChkQualifyCnt(IProcResult* result);
     void OnDbCrossRankAward(IProcResult* result);
+    void OnDbChkFinalsWager(IProcResult* result);
+    void OnDbDoFinalsWager(IProcResult* result);
+    void OnDbReceiveFinalsWager(IProcResult* result);
+    void OnDbAwardOpRankPlayer(IProcResult* result);
+    void OnDbSrhOpRank(IProcResult* result);
+    // War server: a child's call over its link for a role; the slot and its server id.
+    static bool FromChildLink(const char* roleId, int32_t& slot, uint32_t& svrId);
+    // The role's finals record of group index 0 or 1 of a match; null when none.
+    SCRoleBRFinals* BackedRole(int32_t round, int32_t against, int32_t group);
+    // Mend: one wager check and one award collect per role and match at a time; false while
+    // one of that kind is in flight (a check holds until its wager is placed, at most 60 s).
+    bool BeginInFlight(uint8_t kind, const char* roleId, int32_t round, int32_t against);
+    void EndInFlight(uint8_t kind, const char* roleId, int32_t round, int32_t against);
     void ActiveNormalBattle();
     void ActiveFreeState();
     void ActiveChkCurWeek();
@@ -279,6 +372,9 @@ private:
     SBattleRaceSignTable m_Signs;
     std::map<std::string, SCRoleBRFinals> m_Finals;  // by role UUID text, byte order
     char m_Champion[SCRoleBRFinals::kNameSize] = {};
+    std::map<std::string, uint32_t> m_InFlight;  // kind, role, round, against -> since when
+    using SWarHandler = void (SCenterBattleRaceMgr::*)(const uint8_t*, uint32_t);
+    static const SWarHandler m_WarSvrProtocolProcess[3];
 };
 
 // The center core's module; null without a center core. Center thread.

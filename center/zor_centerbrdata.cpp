@@ -145,6 +145,21 @@ void SCenterBattleRaceMgr::ProcessDbRet(IProcResult* result) {
         case kDbCrossRankAward:
             OnDbCrossRankAward(result);
             break;
+        case kDbSrhOpRank:
+            OnDbSrhOpRank(result);
+            break;
+        case kDbChkFinalsWager:
+            OnDbChkFinalsWager(result);
+            break;
+        case kDbDoFinalsWager:
+            OnDbDoFinalsWager(result);
+            break;
+        case kDbReceiveFinalsWager:
+            OnDbReceiveFinalsWager(result);
+            break;
+        case kDbAwardOpRankPlayer:
+            OnDbAwardOpRankPlayer(result);
+            break;
         default:
             break;
     }

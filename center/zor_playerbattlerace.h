@@ -1,15 +1,112 @@
-// SPlayerBattleRace: the battle-race agent of a world player, a facet of its player record held by value; it
-// keeps only its owner's pool slot (SPlayerFacet). Called on the player's world core thread only.
+// SPlayerBattleRace: the battle race facet of a world player, held by value in its player record.
+// The world scripts' requests (Req*) are checked against the shared tournament slots, the settings
+// and the player's money, limited to one every 200 ms, and sent to the center object "CBRMgr";
+// the center's cost orders are paid here (game or bound money, or premium currency through the
+// player's item-bill agent) and confirmed to the center; the center's results go to the client as
+// script calls; entering and leaving a finals match map counts the player as a spectator. It keeps
+// only its owner's pool slot and the last request time. Player's world core thread only.
 #pragma once
 
 #include <cstdint>
 
 #include "player/zor_playerfacet.h"
 
+class SMap;
+class SPlayer;
+
 class SPlayerBattleRace : public SPlayerFacet {
 public:
-    // The battle race's completion of a premium-currency payment: the agent keeps no race
-    // operation waiting for it, so none is carried out or cancelled.
-    void OnIBCostResult(uint32_t /*success*/, int32_t /*amount*/, int32_t /*c*/, int32_t /*d*/, int32_t /*e*/,
-                        int32_t /*f*/, int32_t /*g*/) {}
+    // Refusal codes of the society messages.
+    static constexpr int32_t kResBadArg = 1;
+    static constexpr int32_t kResTooFast = 2;
+    static constexpr int32_t kResNotOpen = 139;
+    static constexpr int32_t kResLowLevel = 140;
+    static constexpr int32_t kResNotSignTime = 142;
+    static constexpr int32_t kResNotEnterTime = 145;
+    static constexpr int32_t kResOpClosed = 146;
+    static constexpr int32_t kResRoundAhead = 149;
+    static constexpr int32_t kResNotFinals = 153;
+    static constexpr int32_t kResNotDrawTime = 155;
+    static constexpr int32_t kResNoMoney = 159;
+    static constexpr int32_t kResNoPremium = 160;
+    static constexpr int32_t kResNoBindMoney = 161;
+    static constexpr uint32_t kOpInterval = 200;  // ms between two requests
+    static constexpr uint32_t kScoreShop = 67;
+    static constexpr uint32_t kSignedRacesTask = 76;
+    static constexpr uint32_t kRevivePosTask = 2;
+    // Kinds of the premium cost request.
+    enum SCostKind : int32_t { kCostFlower = 0, kCostEgg = 1, kCostWager = 2, kCostWatch = 3 };
+
+    void Init(int32_t playerIndex) {
+        SPlayerFacet::Init(playerIndex);
+        m_LastReqTime = 0;
+    }
+
+    // ---- requests of the world scripts
+    void ReqSignupQulify();
+    void ReqPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count);
+    void ReqWager(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount);
+    void ReqReceiveWAward(int32_t round, int32_t against);
+    void ReqEnterWatch(int32_t against, int32_t type);
+    void ReqEnterMatch();
+    void ReqDrawLots(uint32_t choice);
+    void ReqSrhQulifyRank(int32_t page);
+    void ReqSrhPlyOpRank();
+    void ReqSrhFinalsAgainst();
+    void ReqSrhFinalsRaceInfo(int32_t round, int32_t against);
+    void ReqOpenScoreShop();
+
+    // ---- the checks: a refusal code, 0 when the request stands; the Can forms show a refusal
+    // to the player when show is non-zero
+    int32_t ChkSignupQulify() const;
+    int32_t ChkPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count) const;
+    int32_t ChkWager(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount) const;
+    int32_t ChkReceiveWAward(int32_t round, int32_t against) const;
+    int32_t ChkEnterWatch(int32_t against, int32_t type) const;
+    int32_t ChkEnterMatch() const;
+    int32_t ChkDrawLots() const;
+    bool CanSignupQulify(int32_t show) const;
+    bool CanPlayerOp(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count,
+                     int32_t show) const;
+    bool CanWager(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount,
+                  int32_t show) const;
+    bool CanReceiveWAward(int32_t round, int32_t against, int32_t show) const;
+    bool CanEnterWatch(int32_t against, int32_t type, int32_t show) const;
+    bool CanEnterMatch(int32_t show) const;
+    bool CanDrawLots(int32_t show) const;
+    // The rate test: false (and nothing changed) within 200 ms of the last passed request.
+    bool ChkOpTime();
+
+    // ---- the center's calls, through the world module
+    void ProcSignSuc(int32_t races);
+    void ExcPlyOpCost(int32_t round, int32_t against, int32_t group, int32_t type, int32_t count);
+    void ExcWagerCost(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount);
+    void ExcEnterWCost(int32_t against, int32_t type);
+    void ExcReceiveWAward(int32_t vouchers, int32_t bindMoney);
+    void ProcPlyOpSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void ProcWagerSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    void NtyFinalsEnter(int32_t seconds);
+    void ProcDLResult(uint32_t value, int32_t result);
+    void SyncCurState(int32_t state);
+    // The game entry: the client hears a running tournament's state.
+    void Online();
+
+    // The item-bill agent's completion of a premium cost request (success non-zero): the
+    // confirmation of its kind to the center and the money event.
+    void OnIBCostResult(uint32_t success, int32_t cost, int32_t kind, int32_t a, int32_t b, int32_t c,
+                        int32_t d);
+
+    // ---- spectator counting, on every map entry and exit
+    void OnEnterMap(SMap* map);
+    void OnLeaveMap(SMap* map);
+
+private:
+    SPlayer* Player() const;
+    bool Can(int32_t code, int32_t show) const;
+    void StartCost(int32_t cost, int32_t kind, int32_t a, int32_t b, int32_t c, int32_t d);
+    // The watch type of a spectator in a finals match map with its against index; false for a
+    // fighter, another template, a missing director or a bad against index (logged unless quiet).
+    bool SpectatorOf(SMap* map, bool quiet, uint32_t& against, uint32_t& type) const;
+
+    uint32_t m_LastReqTime = 0;
 };

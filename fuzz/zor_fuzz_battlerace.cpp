@@ -2,7 +2,9 @@
 // block of global data slot 3 (what was read writes and reads back to the same bytes), as a
 // finalist's blob (the same), and, split into rows at '\n' and cells at '\t', as the rows of the
 // finalists' load (at most eight finalists, each with a role id and a name, and every bracket
-// position empty or a finalist's). Input: the bytes.
+// position empty or a finalist's), and as the war server's battle race message after its kind
+// (a push, a ranking page, an unknown sub) on a child's mirror (every pushed finalist with a role
+// id and a name). Input: the bytes.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -71,11 +73,22 @@ void Rows(const uint8_t* data, size_t size) {
     mgr.Unit();
 }
 
+void WarMsg(const uint8_t* data, size_t size) {
+    std::vector<uint8_t> msg = {uint8_t(SCenterBattleRaceMgr::kWarRankKind), 0};
+    msg.insert(msg.end(), data, data + size);
+    SCenterBattleRaceMgr mgr;
+    mgr.ProcessWarSvrMsg(msg.data(), uint32_t(msg.size()));
+    for (const auto& [id, r] : mgr.GetFinalists())
+        zorfuzz::Require(!id.empty() && r.GetName()[0] != 0 ? "" : "a pushed finalist without id or name");
+    mgr.Unit();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Block(data, size);
     Blob(data, size);
     Rows(data, size);
+    WarMsg(data, size);
     return 0;
 }

@@ -18,6 +18,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstatuslist.h"
 #include "center/zor_battleracedata.h"
+#include "center/zor_centerbattleracemgr.h"
 #include "center/zor_crolebrfinals.h"
 #include "center/zor_centeritemmgr.h"
 #include "config/zor_minifile.h"
@@ -1169,6 +1170,29 @@ void RankMsgSeeds() {
              HeadRecord(0, 0, dates), HeadRecord(1, 0, Bytes{9, 0, 0, 0, 0}), HeadRecord(0, 1, match)}));
 }
 
+// brpages: records (HeadRecord) of the bytes after the module byte of the battle race pages: a
+// qualifying page of 14 rows, a battle ranking page, 30 flower rows, a bracket of 13 matches, one
+// match, one cut short and an unknown sub.
+void BrPagesSeeds() {
+    Bytes qualify(5 + 4 + 14 * 37, 0);
+    qualify[0] = 0;
+    qualify[8] = 14;
+    Bytes battle(9, 0);
+    battle[6] = 1;
+    Bytes ops(7 + 30 * 27, 0);
+    ops[0] = 1;
+    ops[5] = 30;
+    Bytes bracket(6 + 13 * 49, 0);
+    bracket[0] = 2;
+    bracket[5] = 13;
+    Bytes match(7 + 44, 0);
+    match[0] = 3;
+    Put("brpages", "pages",
+        Cat({HeadRecord(0, 0, qualify), HeadRecord(1, 0, battle), HeadRecord(0, 0, ops), HeadRecord(1, 0, bracket),
+             HeadRecord(0, 0, match), HeadRecord(1, 0, Bytes(match.begin(), match.end() - 1)),
+             HeadRecord(0, 0, Bytes{4, 0, 0, 0, 0})}));
+}
+
 // auction: records (HeadRecord, kind 0 family 21, 1 center module 9, 2 world module 8, 3 a procedure
 // result) of the bytes after the family or module byte: a search, a sale of an unknown item, a
 // purchase, a bid, a request, the center's operation result, a page of one record, a money demand
@@ -1536,6 +1560,20 @@ void BattleRaceSeeds() {
         rows += std::to_string(i % 3) + "\trole" + std::to_string(i) + "\tName" + std::to_string(i) + "\t1\t0\t30\t1\t" +
                 std::to_string(100 + i) + "\t" + std::string(reinterpret_cast<char*>(raw), sizeof raw) + "\n";
     Put("battlerace", "rows", rows);
+    // The war server's push after its kind: the state block of a finals round and one finalist.
+    SCenterBattleRaceMgr war;
+    Bytes push(SCenterBattleRaceMgr::kSyncMax);
+    push.resize(war.BuildSyncData(push.data(), 1, 1));
+    SCRoleBRFinals finalist;
+    finalist.Init(SCRoleBRFinals::kFinalist, "role0", "Name0", 1, 0, 30, 1, 100);
+    finalist.SetFlowerNum(1, 3);
+    Bytes record(SCenterBattleRaceMgr::kFinalistRecord);
+    SByteWriter out(record.data(), record.size());
+    SCenterBattleRaceMgr::WriteFinalistRecord(finalist, out);
+    push.insert(push.end(), record.begin(), record.end());
+    push[3] |= 2;
+    war.Unit();
+    Put("battlerace", "push", Bytes(push.begin() + 2, push.end()));
 }
 
 // itemnotice: records (HeadRecord, the world in bit 0) of the bytes after the module byte: a
@@ -1662,6 +1700,7 @@ int main(int argc, char** argv) {
     RankMsgSeeds();
     RankRowSeeds();
     QuizVerifySeeds();
+    BrPagesSeeds();
     AuctionSeeds();
     LeagueMsgSeeds();
     LeaguePlayerSeeds();

@@ -982,6 +982,7 @@ public:
     SWelfareHouse& GetWelfareHouse() { return m_WelfareHouse; }
     SWelfareHouse* GetWelfareHouseObj() { return &m_WelfareHouse; }
     SPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
+    SPlayerBattleRace* GetBattleRaceObj() { return &m_BattleRace; }
     // The facets that own the server windows (SWPlayerSvrUIState).
     SWPlayerMailAgent& GetMailAgent() { return m_MailAgent; }
     SWPlayerMailAgent* GetMailsObj() { return &m_MailAgent; }

@@ -175,6 +175,7 @@ void SPlayer::OnEnterGame() {
     LogStayEvent(kEnterGameEvent, true);
     m_ItemList.Online();
     m_BattleMan.OnEnterGame();
+    m_BattleRace.Online();
     RecordAction(kSpyEnterGame, kStrEnterGame, 0);
     if (body != nullptr) body->ChgPKMode(kPKModeOnEnter);
     m_Antienthral.Online();

@@ -401,6 +401,7 @@ void SPlayer::OnEnterMap(SMap* map) {
     if (map->CanRide() == 0) m_RideList.SummonRide(0);
     m_Task.OnPlayerEnter(map);
     m_League.OnEnterMap(map);
+    m_BattleRace.OnEnterMap(map);
     if (map->GetMapType() == kMapTypeGameInstance) m_Signuper.PassiveQuit();
 }
 
@@ -421,6 +422,7 @@ void SPlayer::OnLeaveMap(SMap* map) {
     m_CreatureList.LeaveMap();
     m_Task.OnPlayerLeave(map);
     m_League.OnLeaveMap(map);
+    m_BattleRace.OnLeaveMap(map);
     RecordAction(kSpyLeaveMap, kStrLeaveMap, map->GetTemplateId());
 }
 

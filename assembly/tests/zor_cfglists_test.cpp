@@ -86,7 +86,7 @@ TEST(CfgListsTest, AccessorsReadTheSampleTablesOfTheCallingCore) {
             unsigned int id;
             bool present;
         };
-        for (const MapCase& c : {MapCase{0, false}, MapCase{1, true}, MapCase{7, false}, MapCase{513, false},
+        for (const MapCase& c : {MapCase{0, false}, MapCase{1, true}, MapCase{9, false}, MapCase{513, false},
                                  MapCase{0xFFFFFFFFu, false}}) {
             EXPECT_EQ(SGetMapAreaCfg(c.id) != nullptr, c.present) << c.id;
             EXPECT_EQ(SGetMapTrapCfg(c.id) != nullptr, c.present) << c.id;

@@ -1,6 +1,6 @@
-// The world battle race module passes ranking pages from the center and from the database to the
-// asking player's battle record, and drops what is not for a player on this world; a season's
-// scores reach every player of the world.
+// The world battle race module passes battle ranking pages from the center and from the database
+// to the asking player's battle record, and drops what is not for a player on this world; a
+// season's scores reach every player of the world.
 #include "center/zor_battleracemgr.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,8 @@ TEST_F(BattleRaceMgrTest, CenterPagesOfTheBattleRankingReachThePlayer) {
         bool sent;
     } cases[] = {
         {"a battle ranking page", CenterMsg(0, kId, 1), true},
-        {"a qualifying page is not the battle record's", CenterMsg(0, kId, 0), false},
+        {"a qualifying page goes to the client", CenterMsg(0, kId, 0), true},
+        {"a list kind of neither", CenterMsg(0, kId, 2), false},
         {"a player not on this world", CenterMsg(0, kId + 1, 1), false},
         {"sub id 4 is not known", CenterMsg(4, kId, 1), false},
         {"shorter than its head", CenterMsg(0, kId, 1, 5), false},
@@ -88,7 +89,7 @@ TEST_F(BattleRaceMgrTest, DatabasePagesReachThePlayerUnlessTheyFailed) {
         {"return code -1", context(2, kId), 0, -1, false},
         {"a context of 5 bytes", context(2, kId, 5), 0, 1, false},
         {"a player not on this world", context(2, kId + 1), 0, 1, false},
-        {"another sub id", context(0, kId), 0, 1, false},
+        {"a sub id of none", context(3, kId), 0, 1, false},
     };
     for (const auto& c : cases) {
         playertest::SFakeResult result;

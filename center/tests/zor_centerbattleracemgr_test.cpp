@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "center/tests/zor_battleracerig.h"
+#include "server/zor_crosssvrhandler.h"
 
 namespace {
 
@@ -274,6 +275,193 @@ TEST_F(CenterBattleRaceTest, FinalistsDrawLotsAndPlayTheRounds) {
     TickAt(At(21, 0, 0, 1));
     EXPECT_EQ(State(), 1) << "a season without a close begins again at once";
     EXPECT_EQ(Slot(SCenterBattleRaceMgr::kSlotWeek), 2);
+}
+
+// The test's settings with keys added after a section's head (and to the common section).
+std::string With(const std::string& section, const std::string& keys, const std::string& common = "") {
+    std::string cfg = kCfg;
+    cfg.insert(cfg.find(section) + section.size(), keys);
+    const std::string head = "[BattleRaceCommonVar]\n";
+    cfg.insert(cfg.find(head) + head.size(), common);
+    return cfg;
+}
+
+// A database answer to a wager call: the module's context of that kind for the role.
+playertest::SFakeResult WagerAnswer(uint8_t kind, const std::string& role, std::vector<int32_t> values,
+                                    std::vector<std::vector<std::string>> rows, int32_t ret) {
+    std::vector<uint8_t> ctx(2 + 4 + 50 + 4 * values.size(), 0);
+    ctx[0] = 14;
+    ctx[1] = kind;
+    std::memcpy(&ctx[6], role.data(), role.size());
+    for (size_t i = 0; i < values.size(); ++i) std::memcpy(&ctx[56 + 4 * i], &values[i], 4);
+    playertest::SFakeResult r;
+    r.context.assign(ctx.begin(), ctx.end());
+    r.rows = std::move(rows);
+    r.retCode = ret;
+    return r;
+}
+
+TEST_F(CenterBattleRaceTest, WinningWagersShareTheLosingPool) {
+    Cfg(With("[BattleRaceCommonVar]\n",
+             "com_awardwager_cfg0=100\ncom_awardwager_cfg1=10\ncom_winwager_minpro=20\n"));
+    const struct {
+        int64_t stake, own, other;
+        int32_t award;
+    } cases[] = {
+        {100, 400, 200, 145},                              // 100 x 200 x 90 / 40000 = 45 against 20
+        {100, 400, 0, 120},                                // the least win
+        {2000000000, 2000000000, 2000000000, 2147483647},  // clamped, not wrapped
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SCenterBattleRaceMgr::WinWagerAward(c.stake, c.own, c.other), c.award) << c.stake;
+}
+
+TEST_F(CenterBattleRaceTest, FlowersWagersAndSpectatorsOfTheFinals) {
+    Cfg(With("[BattleRaceFinalsVar]\n", "finals_watch_time0=19:00-19:30\nfinalswatch_maxnum0=50\n",
+             "com_losewager_pro=30\n"));
+    ToDrawLots(8);
+    TickAt(At(19, 23, 0, 1));
+    ASSERT_EQ(State(), 3);
+    ASSERT_NE(Slot(SCenterBattleRaceMgr::kSlotSubState), 1);
+    ASSERT_NE(Online(21, "giver", 1), nullptr);
+    const SBattleRaceAgainstTable& t = Mgr().GetAgainstTable();
+    const std::string target = t.GetAgainstRoleUUID(0, 0, 1);
+    ASSERT_FALSE(target.empty());
+    Calls();
+    Db();
+
+    // Flowers between rounds: the cost order, then the booking.
+    Run("CBRMgr:RspChkPlyOp(21, 0, 0, 0, 0, 3)");
+    auto calls = Named(Calls(), "BRMgr:ProcPlyOpCost");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"21", "0", "0", "0", "0", "3"}));
+    Run("CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3)");
+    EXPECT_EQ(Mgr().GetFinalists().at(target).GetFlowerNum(0), 3);
+    calls = Named(Calls(), "BRMgr:ProcPlyOpSuc");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].values.back(), "3");
+    EXPECT_TRUE(Has(Db(), "SetBattleRaceOp"));
+
+    // A wager check reads the role's wagers on the match.
+    const struct {
+        const char* why;
+        int32_t group, currency;
+        std::vector<std::vector<std::string>> rows;
+        bool order;
+    } checks[] = {
+        {"the other side: 147", 0, 0, {{"0", "50", "0", "1"}}, false},
+        {"the same currency: 148", 0, 0, {{"0", "50", "0", "0"}}, false},
+        {"the other currency on the same side", 0, 1, {{"0", "50", "0", "0"}}, true},
+    };
+    for (const auto& c : checks) {
+        Run("CBRMgr:RspChkWager(21, 0, 0, " + std::to_string(c.group) + ", " + std::to_string(c.currency) +
+            ", 100)");
+        EXPECT_TRUE(Has(Db(), "GetBattleRaceWager")) << c.why;
+        Answer(WagerAnswer(7, "giver", {0, 0, c.group, c.currency, 100}, c.rows, 1));
+        EXPECT_EQ(Named(Calls(), "BRMgr:ProcWagerCost").size(), c.order ? 1u : 0u) << c.why;
+    }
+    // Mend: while that check's wager is not placed, a second check of the match waits.
+    Run("CBRMgr:RspChkWager(21, 0, 0, 0, 1, 100)");
+    EXPECT_FALSE(Has(Db(), "GetBattleRaceWager")) << "one check in flight";
+    Run("CBRMgr:RspDoWager(21, 0, 0, 0, 1, 100)");
+    EXPECT_TRUE(Has(Db(), "SetBattleRaceWager"));
+    Answer(WagerAnswer(8, "giver", {0, 0, 0, 1, 100}, {}, 0));
+    EXPECT_EQ(Mgr().GetFinalists().at(target).GetWagerBindMoney(0), 100);
+    calls = Named(Calls(), "BRMgr:ProcWagerSuc");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"21", "0", "0", "0", "1", "100"}));
+
+    // Spectators of a running round, up to the side's maximum.
+    TickAt(At(20, 19, 0, 1));
+    ASSERT_EQ(Slot(SCenterBattleRaceMgr::kSlotSubState), 1);
+    int32_t open = -1;
+    for (int32_t a = 0; a < 4 && open < 0; ++a)
+        if (t.GetAgainstWinGrpID(0, a) == 0) open = a;
+    ASSERT_GE(open, 0);
+    const int32_t slot = SCenterBattleRaceMgr::kSlotWatchers + open * 2;
+    Calls();
+    for (int32_t count : {49, 50}) {
+        SChgCenterComShrData(slot, count);
+        Run("CBRMgr:RspChkEnterW(21, " + std::to_string(open) + ", 0)");
+        EXPECT_EQ(Named(Calls(), "BRMgr:ProcEnterWCost").size(), count < 50 ? 1u : 0u)
+            << count << " watching";
+    }
+    SChgCenterComShrData(slot, 0);
+    Run("CBRMgr:RspDoEnterW(21, " + std::to_string(open) + ", 0)");
+    const auto scripts = PlayerScripts(Calls());
+    ASSERT_EQ(scripts.size(), 1u);
+    EXPECT_EQ(scripts[0].rfind("21:ActivityEnv:OnPlyEnterBRMap(Me,5,", 0), 0u) << scripts[0];
+
+    // After the round: a wager of 100 on the loser gives back 30.
+    TickAt(At(20, 19, 30, 1));
+    ASSERT_NE(t.GetAgainstWinGrpID(0, 0), 0);
+    const int32_t losing = 2 - t.GetAgainstWinGrpID(0, 0);  // the group index of the loser
+    Run("CBRMgr:RspRecWAward(21, 0, 0)");
+    EXPECT_TRUE(Has(Db(), "GetBattleRaceWager"));
+    Answer(WagerAnswer(9, "giver", {0, 0}, {{"1", "100", "0", std::to_string(losing)}}, 1));
+    calls = Named(Calls(), "BRMgr:ProcRecWAward");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"21", "0", "30"}));
+    EXPECT_TRUE(Has(Db(), "DrawBattleRaceWager"));
+}
+
+TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {
+    ToDrawLots(8);
+    TickAt(At(19, 23, 0, 1));
+    ASSERT_EQ(State(), 3);
+    std::vector<uint8_t> full(SCenterBattleRaceMgr::kSyncMax), one(SCenterBattleRaceMgr::kSyncMax);
+    const auto flags = [](const std::vector<uint8_t>& m) { return m[3] | m[4] << 8; };
+    ASSERT_EQ(Mgr().BuildSyncData(full.data(), 1, 1), 11u + 1231u + 8u * 133u);
+    EXPECT_EQ(flags(full), 7);
+    const std::string first = Mgr().GetAgainstTable().GetPositionRole(0, 0);
+    Mgr().FindRoleByUUID(first.c_str())->SetFlowerNum(0, 5);
+    Mgr().MarkBRSyncDetailMaskFlag(SCenterBattleRaceMgr::kSyncFinalists);
+    ASSERT_EQ(Mgr().BuildSyncData(one.data(), 0, 0), 144u) << "one changed finalist";
+    EXPECT_EQ(flags(one), 2);
+
+    // A child's mirror, emptied, takes the push from the link.
+    SCenterCrossSvrHandler link;
+    Mgr().ClearRoleData();
+    Mgr().GetAgainstTable().ClearAllAgainstData();
+    std::vector<uint8_t> bad = full;
+    bad[9] = 0xff;  // a state block longer than the message
+    link.OnBattleRaceMsg(bad.data(), 2306);
+    EXPECT_TRUE(Mgr().GetFinalists().empty()) << "a bad block stops the push";
+    bad = full;
+    bad[2] = 3;
+    link.OnBattleRaceMsg(bad.data(), 2306);
+    EXPECT_TRUE(Mgr().GetFinalists().empty()) << "sub 3 is ignored";
+    link.OnBattleRaceMsg(full.data(), 2306);
+    link.OnBattleRaceMsg(one.data(), 144);
+    ASSERT_EQ(Mgr().GetFinalists().size(), 8u);
+    EXPECT_STREQ(Mgr().GetAgainstTable().GetPositionRole(0, 0), first.c_str());
+    EXPECT_EQ(Mgr().GetFinalists().at(first).GetFlowerNum(0), 5);
+    EXPECT_EQ(Mgr().GetFinalists().at(first).GetCurAgainstIdx(), 0);
+}
+
+TEST_F(CenterBattleRaceTest, TheWarServersGiftRankingReachesTheAskingPlayer) {
+    // 15 flower rows, 3 egg rows and one of another kind: 11 and 3 are taken.
+    playertest::SFakeResult rows;
+    for (int i = 0; i < 18; ++i)
+        rows.rows.push_back({"u", "giver", "1", "30", "2", i < 15 ? "0" : "1", "5", std::to_string(i + 1)});
+    rows.rows.push_back({"u", "odd", "1", "30", "2", "2", "5", "1"});
+    uint8_t page[SCenterBattleRaceMgr::kWarOpRankMax];
+    const uint32_t length = SCenterBattleRaceMgr::BuildOpRankPage("giver", &rows, page);
+    EXPECT_EQ(length, 649u - (22u - 14u) * 27u);
+    ASSERT_NE(Online(21, "giver", 1), nullptr);
+    Calls();
+    SCenterCrossSvrHandler link;
+    link.OnBattleRaceMsg(page, length);
+    std::vector<maptest::Bytes> raw;
+    Calls(&raw);
+    size_t pages = 0;
+    for (const maptest::Bytes& m : raw) {
+        if (m.size() < 8 || m[0] != 17 || m[1] != 1) continue;
+        ++pages;
+        EXPECT_EQ(m.size(), 602u - (22u - 14u) * 27u);
+        EXPECT_EQ(m[6] | m[7] << 8, 14);
+    }
+    EXPECT_EQ(pages, 1u) << "the world page of the asking player";
 }
 
 TEST_F(CenterBattleRaceTest, RestartsKeepTheStateOrFreeARunningRound) {

@@ -278,12 +278,12 @@ BEGIN
   END IF;
 END//
 
--- A role's wagers on a finals match: currency, side, amount, drawn flag.
+-- A role's wagers on a finals match: currency, amount, drawn flag, side.
 DROP PROCEDURE IF EXISTS `GetBattleRaceWager`//
 CREATE PROCEDURE `GetBattleRaceWager`(IN p_role BLOB, IN p_round TINYINT UNSIGNED, IN p_against TINYINT UNSIGNED)
 BEGIN
   SET @result = -1;
-  SELECT currency, group_idx, amount, drawn FROM battle_race_wager
+  SELECT currency, amount, drawn, group_idx FROM battle_race_wager
     WHERE role_uuid = p_role AND round_idx = p_round AND against_idx = p_against ORDER BY currency;
   SET @result = FOUND_ROWS();
 END//

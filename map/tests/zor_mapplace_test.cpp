@@ -83,8 +83,10 @@ TEST_F(MapPlaceTest, MapsOpenOverTheirTemplatesRowsWithTheirNavigation) {
         {4, "Trial Hall", 1, 16},
         {5, "Ember Ring", 3, 16},
         {6, "Tower Hall", 1, 16},
+        {7, "Qualify Ring", 3, 16},
+        {8, "Finals Ring", 3, 16},
         {0, "", 0, 0},
-        {7, "", 0, 0},
+        {9, "", 0, 0},
     };
     for (const auto& c : cases) {
         SMap map;

@@ -1259,3 +1259,27 @@ end
 function C2SGate.ActRemoteQuit(player)
     player:GetSignuper():ReqRemoteQuit()
 end
+
+-- The battle race: the requests of the player's battle race facet, numbers only; the facet
+-- checks their ranges and the tournament's state.
+local function BattleRace(request, count)
+    return function(player, ...)
+        local args = {...}
+        if #args < count or not Numbers(unpack(args, 1, count)) then return end
+        local race = player:GetBattleRace()
+        race[request](race, unpack(args, 1, count))
+    end
+end
+
+C2SGate.BRSignup = BattleRace("ReqSignupQulify", 0)
+C2SGate.BRPlayerOp = BattleRace("ReqPlayerOp", 5)
+C2SGate.BRWager = BattleRace("ReqWager", 5)
+C2SGate.BRRecWAward = BattleRace("ReqReceiveWAward", 2)
+C2SGate.BREnterWatch = BattleRace("ReqEnterWatch", 2)
+C2SGate.BREnterMatch = BattleRace("ReqEnterMatch", 0)
+C2SGate.BRDrawLots = BattleRace("ReqDrawLots", 1)
+C2SGate.BRSrhQulifyRank = BattleRace("ReqSrhQulifyRank", 1)
+C2SGate.BRSrhPlyOpRank = BattleRace("ReqSrhPlyOpRank", 0)
+C2SGate.BRSrhFinalsAgainst = BattleRace("ReqSrhFinalsAgainst", 0)
+C2SGate.BRSrhFinalsRaceInfo = BattleRace("ReqSrhFinalsRaceInfo", 2)
+C2SGate.BROpenScoreShop = BattleRace("ReqOpenScoreShop", 0)

@@ -51,9 +51,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(run.AddGate(kTestGate));
         ASSERT_TRUE(zortest::WriteFile(run.Path("scripts/npc/ai/2.lua"), kDirectorAi));
-        // Map 1's director, as a last column of the map templates.
-        ASSERT_TRUE(AddColumn(run.Path("settings/map/maptemplate.txt"), "map_instance_director_npc_id", "1",
-                              kDirector));
+        // Map 1's director.
+        ASSERT_TRUE(SetCell(run.Path("settings/map/maptemplate.txt"), "map_instance_director_npc_id", "1",
+                            kDirector));
         ASSERT_TRUE(SetCell(run.Path("settings/npc/npctemplate.txt"), "npcta_aitype", "12", "2"));
     }
     static std::vector<std::string> Split(const std::string& text, const std::string& sep) {
@@ -68,17 +68,6 @@ protected:
         std::string text;
         for (size_t i = 0; i < parts.size(); ++i) text += (i == 0 ? "" : sep) + parts[i];
         return text;
-    }
-    // Appends a column to a tab file: its name, flag 1, the value in the row of the id, else 0.
-    static bool AddColumn(const std::string& path, const std::string& name, const std::string& id,
-                          const std::string& value) {
-        std::vector<std::string> lines = Split(zortest::ReadFile(path), "\r\n");
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i].empty()) continue;
-            const std::string first = lines[i].substr(0, lines[i].find('\t'));
-            lines[i] += "\t" + (i == 0 ? name : i == 1 ? "1" : first == id ? value : "0");
-        }
-        return zortest::WriteFile(path, Join(lines, "\r\n"));
     }
     // Sets the cell of a named column in the row of the id.
     static bool SetCell(const std::string& path, const std::string& name, const std::string& id,

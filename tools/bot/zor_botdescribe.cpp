@@ -18,6 +18,7 @@
 #include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botquiz.h"
+#include "tools/bot/zor_botrace.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_bottask.h"
 
@@ -349,6 +350,7 @@ std::string DescribeWorld(const SServerMsg& m, uint32_t self) {
             if (std::string league = DescribeLeagueMsg(m); !league.empty()) return league;
             if (std::string activity = DescribeActivityMsg(m); !activity.empty()) return activity;
             if (std::string quiz = DescribeQuizMsg(m); !quiz.empty()) return quiz;
+            if (std::string race = DescribeRaceMsg(m); !race.empty()) return race;
             break;
     }
     return Format("world message %u (%zu bytes)", m.code, m.body.size());

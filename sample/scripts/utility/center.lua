@@ -56,18 +56,47 @@ function TaskEnv.OnTeamReqRecv(team, task, a, b)
 end
 
 -- The league war's calls over the cross-server link: a child's signups and war map entries
--- reach its war server; the war server's answers, rewards, refunds and notices reach the child
--- that hosts the league. Only functions of this table are reached by link calls.
+-- reach its war server; the war server's answers, rewards, refunds and notices (and the moves
+-- of the child's players to the war map) reach the child that hosts the league. Only functions
+-- of this table are reached by link calls, each only from its own side.
 CrossGate = CrossGate or {}
-for _, name in ipairs({"RemoteRspSignWar", "RemoteRspToWarMap", "ProcRecvWarSignup", "WarRewardLeague",
-                       "ClearWarSignupMoney", "ReturnWarSignupMoney", "ClearLeagueWarInfo"}) do
-    CrossGate["CLeagueMgr:" .. name] = function(...)
-        CLeagueMgr[name](CLeagueMgr, ...)
+if SGetSvrType() ~= 0 then
+    for _, name in ipairs({"RemoteRspSignWar", "RemoteRspToWarMap"}) do
+        CrossGate["CLeagueMgr:" .. name] = function(...)
+            CLeagueMgr[name](CLeagueMgr, ...)
+        end
+    end
+else
+    for _, name in ipairs({"ProcRecvWarSignup", "WarRewardLeague", "ClearWarSignupMoney", "ReturnWarSignupMoney",
+                           "ClearLeagueWarInfo"}) do
+        CrossGate["CLeagueMgr:" .. name] = function(...)
+            CLeagueMgr[name](CLeagueMgr, ...)
+        end
+    end
+    CrossGate["CChatMgr:LeagueMsg"] = function(league, id)
+        CChatMgr:LeagueMsg(league, id)
+    end
+    CrossGate["CPlayerMgr:PlayerExc"] = function(roleName, command)
+        CPlayerMgr:PlayerExc(roleName, command)
     end
 end
-CrossGate["CChatMgr:LeagueMsg"] = function(league, id)
-    CChatMgr:LeagueMsg(league, id)
-end
-CrossGate["CPlayerMgr:PlayerExc"] = function(roleName, command)
-    CPlayerMgr:PlayerExc(roleName, command)
+
+-- The cross-server link's gate of the battle race: a war server takes its children's requests
+-- (Rmt*), a child server the war server's answers and notices; each goes to the method of the
+-- same name of "CBRMgr", which takes the calling child from the link, not from the arguments.
+local kBattleRaceFromChild = {
+    "RmtRspSignQulify", "RmtRspChkPlyOp", "RmtRspDoPlyOp", "RmtRspChkWager", "RmtRspDoWager",
+    "RmtRspDrawLots", "RmtRspChkEnterW", "RmtRspDoEnterW", "RmtRspEnterM", "RmtRspRecWAward",
+    "RmtRspSrhOPR", "RmtRspSrhQR", "RmtOffUpdatePlyBRInfo", "RmtChgCrossBattleScore",
+}
+local kBattleRaceFromParent = {
+    "ProcBroadcastState", "GMNtyClearBattleRace", "ArrangeBattleRank", "NotifyCancelSignQ",
+    "ProcWarPlySignResult", "ProcWarPlyOpCost", "RspDoPlyOpResult", "ProcWarWagerCost",
+    "RspDoWagerResult", "ProcWarRecWAward", "ProcDrawLotsResult", "ProcWarEnterWCost",
+    "ProcNtyFinalsEnter", "ProcWarSendFinalsAward", "ProcWarSendOpRankAward", "ProcWarRefFinalsStatus",
+}
+for _, name in ipairs(SGetSvrType() ~= 0 and kBattleRaceFromChild or kBattleRaceFromParent) do
+    CrossGate["CBRMgr:" .. name] = function(...)
+        CBRMgr[name](CBRMgr, ...)
+    end
 end

@@ -16,10 +16,17 @@ function ActivityEnv:OnMatchPlyEnterBRMap(player, map, instance, group, flowers,
   player:ChangeMapToPos(map, group, instance, 0)
 end
 
--- The center names the leagues of a league war field's sides (Me is the field's map).
-function ActivityEnv:SetGrpDesc(map, side, league)
-  WarFields = WarFields or {}
-  local id = map:GetInstanceId()
-  WarFields[id] = WarFields[id] or {}
-  WarFields[id][side] = league
+-- The center names the sides of a match map, by instance id: a league war field's leagues, a
+-- battle race finals' role UUID texts. The maps' scripts read them.
+ActivityEnv.MapGroups = ActivityEnv.MapGroups or {}
+
+function ActivityEnv:SetGrpDesc(map, group, desc)
+  local groups = ActivityEnv.MapGroups[map:GetInstanceId()] or {}
+  groups[group] = desc
+  ActivityEnv.MapGroups[map:GetInstanceId()] = groups
+end
+
+-- A spectator of a finals match enters the match's copy at the revive point the center chose.
+function ActivityEnv:OnPlyEnterBRMap(player, map, instance, pos)
+  player:ChangeMapToPos(map, pos, instance, 0)
 end

@@ -2,14 +2,12 @@
 -- of each new instance (ActivityEnv:SetGrpDesc with the side and the league's name); the
 -- sample's fight is a walkover: the first league to bring a member onto the field wins the
 -- match, and the map tells the center once.
-WarFields = WarFields or {}
-
 MapScripts[324] = {
   OnMapClose = function(map)
-    WarFields[map:GetInstanceId()] = nil
+    ActivityEnv.MapGroups[map:GetInstanceId()] = nil
   end,
   OnPlayerEnter = function(map, player)
-    local field = WarFields[map:GetInstanceId()]
+    local field = ActivityEnv.MapGroups[map:GetInstanceId()]
     if field == nil or field.reported then
       return
     end

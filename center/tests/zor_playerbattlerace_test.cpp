@@ -1,0 +1,224 @@
+// The player's battle race facet through its real callers: the client's gate calls of the sample
+// (C2SGate.BR*) for the requests, the center's script calls ("BRMgr:...") for the cost orders and
+// results. Refusals show their society codes; a request that passes sends its "CBRMgr" call.
+#include "center/zor_playerbattlerace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "actor/zor_npc.h"
+#include "center/zor_battleracecfg.h"
+#include "center/zor_battleracemgr.h"
+#include "map/zor_map.h"
+#include "map/zor_mapset.h"
+#include "server/zor_centershrdata.h"
+#include "server/zor_rpcpack.h"
+#include "social/tests/zor_socialworld.h"
+
+namespace {
+
+using Mgr = SBattleRaceMgr;
+
+class PlayerBattleRaceTest : public socialtest::SocialWorld {
+protected:
+    void SetUp() override {
+        SocialWorld::SetUp();
+        if (HasFatalFailure()) return;
+        // Published again now that the script package knows the module's class.
+        ASSERT_TRUE(SGetBattleRaceMgr()->Init());
+        Cfg("[BattleRaceCommonVar]\ncom_continue_weeks=2\ncom_need_level=5\ncom_flower_costib=0\n"
+            "com_egg_costib=10\n[BattleRaceFinalsVar]\nfinalsrace_mapid=8\nfinalswatch_costnum0=100\n"
+            "finalswatch_costnum1=7\n");
+        State(Mgr::kFinals, 2, 1);
+    }
+    void TearDown() override {
+        State(0, 0, 0);
+        SocialWorld::TearDown();
+    }
+    static void Cfg(const std::string& text) {
+        ASSERT_NE(SGetBattleRaceCfg(), nullptr);
+        std::string crlf;
+        for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        ASSERT_TRUE(SGetBattleRaceCfg()->ReloadMem(crlf.c_str(), nullptr));
+    }
+    static void State(int32_t state, int32_t sub, int32_t round) {
+        SChgCenterComShrData(Mgr::kSlotState, state);
+        SChgCenterComShrData(Mgr::kSlotSubState, sub);
+        SChgCenterComShrData(Mgr::kSlotRound, round);
+    }
+    // A gate call of the client, the clock moved on past the rate limit first.
+    void Req(const std::string& name, const std::vector<int>& values = {}) {
+        socialtest::g_Ms += 1000;
+        ASSERT_TRUE(Gate(name, values));
+    }
+    // The names of the "CBRMgr" calls the world sent the center since the last call.
+    std::vector<std::string> Calls() {
+        std::vector<std::string> names;
+        for (const std::string& m : ToCenter()) {
+            const size_t at = m.find("CBRMgr:");
+            if (at != std::string::npos) names.emplace_back(m.c_str() + at);
+        }
+        return names;
+    }
+    // A center script call to this world.
+    template <class... V>
+    bool CenterCall(const char* name, V... values) {
+        uint8_t buf[1024];
+        const uint32_t len = SPackRPCCall(SC2WRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
+        return SProcessScriptRPC(SGetScriptEnv(), buf, len, 1);
+    }
+};
+
+TEST_F(PlayerBattleRaceTest, RequestsAreCheckedInTheirOrderAndPassedToTheCenter) {
+    const struct {
+        const char* why;
+        int32_t state, sub, round;
+        std::string gate;
+        std::vector<int> values;
+        int code;  // 0: the call goes to the center
+        const char* call;
+    } cases[] = {
+        {"no flowers of none", 3, 2, 1, "BRPlayerOp", {0, 0, 0, 0, 0}, 1, nullptr},
+        {"a flower of the current round", 3, 2, 1, "BRPlayerOp", {1, 0, 0, 0, 3}, 0, "CBRMgr:RspChkPlyOp"},
+        {"not running", 0, 0, 0, "BRPlayerOp", {1, 0, 0, 0, 3}, 139, nullptr},
+        {"not the finals", 1, 1, 0, "BRPlayerOp", {1, 0, 0, 0, 3}, 153, nullptr},
+        {"eggs cost premium currency", 3, 2, 1, "BRPlayerOp", {1, 0, 0, 1, 3}, 160, nullptr},
+        {"during a running round", 3, 1, 1, "BRPlayerOp", {1, 0, 0, 0, 3}, 146, nullptr},
+        {"another round", 3, 2, 1, "BRPlayerOp", {2, 0, 0, 0, 3}, 146, nullptr},
+        {"bound money above the bag's", 3, 2, 1, "BRWager", {1, 0, 0, 1, 100}, 161, nullptr},
+        {"premium above the balance", 3, 2, 1, "BRWager", {1, 0, 0, 0, 100}, 160, nullptr},
+        {"an award of a round not reached", 3, 2, 1, "BRRecWAward", {2, 0}, 149, nullptr},
+        {"out of the finals the center decides", 0, 0, 1, "BRRecWAward", {2, 0}, 0, "CBRMgr:RspRecWAward"},
+        {"watching costs game money", 3, 2, 1, "BREnterWatch", {0, 0}, 159, nullptr},
+        {"a match only while the round runs", 3, 2, 1, "BREnterMatch", {}, 145, nullptr},
+        {"a match of the running round", 3, 1, 1, "BREnterMatch", {}, 0, "CBRMgr:RspEnterM"},
+        {"signing up in the finals", 3, 2, 1, "BRSignup", {}, 142, nullptr},
+        {"signing up in a closed window", 1, 2, 0, "BRSignup", {}, 142, nullptr},
+        {"signing up", 1, 1, 0, "BRSignup", {}, 0, "CBRMgr:RspSignQulify"},
+        {"drawing lots outside the draw", 3, 2, 1, "BRDrawLots", {1}, 155, nullptr},
+        {"the bracket", 3, 2, 1, "BRSrhFinalsAgainst", {}, 0, "CBRMgr:RspSrhFA"},
+        {"a match's details", 3, 2, 1, "BRSrhFinalsRaceInfo", {1, 2}, 0, "CBRMgr:RspSrhFRI"},
+    };
+    for (const auto& c : cases) {
+        State(c.state, c.sub, c.round);
+        Req(c.gate, c.values);
+        const std::vector<int> codes = Codes(11);
+        const std::vector<std::string> calls = Calls();
+        if (c.code != 0) {
+            EXPECT_EQ(codes, std::vector<int>{c.code}) << c.why;
+            EXPECT_TRUE(calls.empty()) << c.why;
+        } else {
+            EXPECT_TRUE(codes.empty()) << c.why;
+            ASSERT_EQ(calls.size(), 1u) << c.why;
+            EXPECT_EQ(calls[0], c.call) << c.why;
+        }
+    }
+}
+
+TEST_F(PlayerBattleRaceTest, RequestsWithin200MsOfTheLastAreRefused) {
+    const struct {
+        uint32_t after;
+        std::vector<int> codes;
+        size_t calls;
+    } cases[] = {{150, {2}, 0}, {201, {}, 1}};
+    for (const auto& c : cases) {
+        Req("BRSrhFinalsAgainst");
+        Calls();
+        socialtest::g_Ms += c.after;
+        ASSERT_TRUE(Gate("BRSrhFinalsAgainst"));
+        EXPECT_EQ(Codes(11), c.codes) << c.after;
+        EXPECT_EQ(Calls().size(), c.calls) << c.after;
+    }
+}
+
+TEST_F(PlayerBattleRaceTest, CostOrdersArePaidAndConfirmed) {
+    // Flowers cost nothing here: the payment completes at once and the center hears of it.
+    ASSERT_TRUE(CenterCall("BRMgr:ProcPlyOpCost", m_Me->GetID(), 1, 2, 1, 0, 3));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CBRMgr:RspDoPlyOp"});
+    // A bound-money wager is taken from the bag before the center is told.
+    ASSERT_TRUE(m_Me->BindEarn(500, 66, 0, 1));
+    ASSERT_TRUE(CenterCall("BRMgr:ProcWagerCost", m_Me->GetID(), 1, 2, 1, 1, 300));
+    EXPECT_EQ(m_Me->GetBindMoneyInBox(), 200);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CBRMgr:RspDoWager"});
+    ASSERT_TRUE(CenterCall("BRMgr:ProcWagerCost", m_Me->GetID(), 1, 2, 1, 1, 300));
+    EXPECT_EQ(m_Me->GetBindMoneyInBox(), 200) << "short of the amount";
+    EXPECT_TRUE(Calls().empty());
+    // A game-money entry of a spectator.
+    ASSERT_TRUE(m_Me->GMEarn(150));
+    ASSERT_TRUE(CenterCall("BRMgr:ProcEnterWCost", m_Me->GetID(), 2, 0));
+    EXPECT_EQ(m_Me->GetMoneyInBox(), 50);
+    EXPECT_EQ(Calls(), std::vector<std::string>{"CBRMgr:RspDoEnterW"});
+    // The wager award: vouchers and bound money.
+    ASSERT_TRUE(CenterCall("BRMgr:ProcRecWAward", m_Me->GetID(), 0, 45));
+    EXPECT_EQ(m_Me->GetBindMoneyInBox(), 245);
+    // A call for a player not on this world changes nothing.
+    ASSERT_TRUE(CenterCall("BRMgr:ProcWagerCost", m_Me->GetID() + 1, 1, 2, 1, 1, 100));
+    EXPECT_EQ(m_Me->GetBindMoneyInBox(), 245);
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(PlayerBattleRaceTest, TheCentersResultsReachTheClient) {
+    const uint32_t id = m_Me->GetID();
+    const struct {
+        bool sent;
+        const char* client;
+    } cases[] = {
+        {CenterCall("BRMgr:ProcBdState", 3), "BRSyncState"},
+        {CenterCall("BRMgr:ProcPlyOpSuc", id, 1, 2, 0, 0, 5), "BRPlyOpSuc"},
+        {CenterCall("BRMgr:ProcWagerSuc", id, 1, 2, 0, 1, 500), "BRWagerSuc"},
+        {CenterCall("BRMgr:NtyFinalsEnter", id, 30), "BRNtyEnter"},
+        {CenterCall("BRMgr:ProcDLResult", id, 1u, 4), "BRDLResult"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.sent) << c.client;
+    }
+    const std::vector<std::string> got = ToClient(m_Me);
+    for (const auto& c : cases) {
+        size_t n = 0;
+        for (const std::string& m : got) n += IsCall(m, c.client) ? 1 : 0;
+        EXPECT_EQ(n, 1u) << c.client;
+    }
+    ASSERT_TRUE(CenterCall("BRMgr:ProcSignSuc", m_Me->GetID(), 4));
+    EXPECT_EQ(m_Me->GetTask().GetTaskVal(SPlayerBattleRace::kSignedRacesTask), 4u);
+}
+
+TEST_F(PlayerBattleRaceTest, AFinalsMatchOpensOnTheWorldHostingIt) {
+    IScriptEnv* env = SGetScriptEnv();
+    ASSERT_TRUE(
+        env->DoString(zortest::ReadFile(zortest::SourcePath("sample/scripts/utility/world.lua")).c_str()));
+    const auto group = [env](int g) {
+        const std::string chunk =
+            "rawset(_G, 'r', (ActivityEnv.MapGroups[4242] or {})[" + std::to_string(g) + "] or '')";
+        EXPECT_TRUE(env->DoString(chunk.c_str()));
+        lua_getglobal(env->GetState(), "r");
+        const char* value = lua_tostring(env->GetState(), -1);
+        const std::string text = value != nullptr ? value : "";
+        lua_pop(env->GetState(), 1);
+        return text;
+    };
+    ASSERT_GE(SGetMapSet()->OpenMap(8, 4242, 4, 4), 0);
+    SMap* map = SGetMapSet()->FindMap(8, 4242);
+    ASSERT_NE(map, nullptr);
+    map->OnMapOpen();  // as the center's order opens it
+    SNpc* director = map->GetDirector();
+    ASSERT_NE(director, nullptr) << "the finals ring's director";
+    ASSERT_TRUE(CenterCall("BRMgr:RecvOpenBRMap", 4242u, 1, 2, "uuid-a", "uuid-b"));
+    EXPECT_EQ(director->GetAICtrl().GetAIIntData(14), 1);
+    EXPECT_EQ(director->GetAICtrl().GetAIIntData(15), 2);
+    EXPECT_EQ(group(1), "uuid-a");
+    EXPECT_EQ(group(2), "uuid-b");
+    // A group text that is no role UUID does not stand in the script line.
+    ASSERT_TRUE(CenterCall("BRMgr:RecvOpenBRMap", 4242u, 1, 3, "a') os.exit() --", "uuid-c"));
+    EXPECT_EQ(director->GetAICtrl().GetAIIntData(15), 3);
+    EXPECT_EQ(group(1), "uuid-a");
+    EXPECT_EQ(group(2), "uuid-c");
+    // A copy this world does not host changes nothing.
+    ASSERT_TRUE(CenterCall("BRMgr:RecvOpenBRMap", 4243u, 0, 0, "uuid-d", "uuid-e"));
+    EXPECT_EQ(director->GetAICtrl().GetAIIntData(15), 3);
+    EXPECT_EQ(group(1), "uuid-a");
+}
+
+}  // namespace
