@@ -1,5 +1,7 @@
-// The members of the running center's cross-server handler that reach the login module: the
-// account exchange between the centers and the events of the link to the war server.
+// The members of the running center's cross-server handler that reach the login module (the
+// account exchange between the centers and the events of the link to the war server) and the
+// cross-server signup (a child's link dropping).
+#include "center/zor_remotecentersignupmgr.h"
 #include "login/zor_centerloginmgr.h"
 #include "server/zor_crosssvrhandler.h"
 
@@ -36,4 +38,8 @@ void SCenterCrossSvrHandler::OnParentConnected() {
 
 void SCenterCrossSvrHandler::OnParentDisconnected() {
     if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->OnParentDisconnected();
+}
+
+void SCenterCrossSvrHandler::OnChildDisconnected(int32_t child) {
+    if (SRemoteCenterSignupMgr* signup = SRemoteGetCenterSignupMgr()) signup->OnChildDisconnect(child);
 }

@@ -49,11 +49,10 @@ void SCenterCrossSvrHandler::OnScriptCall(int32_t child, const uint8_t* msg, uin
     g_CrossCallChild = outer;
 }
 
-// The center's player, league, battle-race and sign-up modules take no cross-server work:
+// The center's player, league and battle-race modules take no cross-server work:
 // what the link hands them is dropped here.
 void SCenterCrossSvrHandler::OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) {}
 void SCenterCrossSvrHandler::OnWarSvrPlayerMsg(const uint8_t*, uint32_t) {}
 void SCenterCrossSvrHandler::OnLgWarInfo(const uint8_t*, uint32_t) {}
 void SCenterCrossSvrHandler::OnBattleRaceMsg(const uint8_t*, uint32_t) {}
 void SCenterCrossSvrHandler::OnChildConnected(int32_t) {}
-void SCenterCrossSvrHandler::OnChildDisconnected(int32_t) {}

@@ -22,6 +22,7 @@
 #include "tools/bot/zor_botpower.h"
 #include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botquiz.h"
+#include "tools/bot/zor_botsignup.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_botwedding.h"
 #include "tools/bot/zor_botstall.h"
@@ -39,10 +40,11 @@ void Usage() {
         "              HOST PORT\n"
         "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
         "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
-        "%s%s%s%s%s%s%s%s%s%s%s%s%s",
+        "%s%s%s%s%s%s%s%s%s%s%s%s%s%s",
         bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(), bot::WeddingStepHelp(),
         bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(), bot::IBShopStepHelp(),
-        bot::PowerStepHelp(), bot::RankStepHelp(), bot::LeagueStepHelp(), bot::QuizStepHelp());
+        bot::PowerStepHelp(), bot::RankStepHelp(), bot::LeagueStepHelp(), bot::QuizStepHelp(),
+        bot::SignupStepHelp());
 }
 
 void Print(const bot::SBot& b, const bot::SServerMsg& msg) {
@@ -106,11 +108,12 @@ int Interactive(const bot::SFleetArgs& args) {
                 break;
             }
             if (line == "help" || line.empty()) {
-                std::printf("%s%s%s%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ",
+                std::printf("%s%s%s%s%s%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ",
                             bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(),
                             bot::SocialStepHelp(), bot::WeddingStepHelp(), bot::TaskStepHelp(), bot::TeamStepHelp(),
                             bot::StallStepHelp(), bot::IBShopStepHelp(), bot::PowerStepHelp(),
-                            bot::RankStepHelp(), bot::LeagueStepHelp(), bot::QuizStepHelp());
+                            bot::RankStepHelp(), bot::LeagueStepHelp(), bot::QuizStepHelp(),
+                            bot::SignupStepHelp());
                 continue;
             }
             std::vector<bot::SStep> steps;
