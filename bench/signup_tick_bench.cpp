@@ -3,6 +3,7 @@
 // each queue, TaskEnv.OnSignupTick(project, queue) through the Lua C API with no lookup, timing or
 // guard around it. One tick (100 calls) per iteration.
 #include <benchmark/benchmark.h>
+#include <tolua++.h>
 
 #include <cstdio>
 #include <fstream>
@@ -10,7 +11,6 @@
 #include <lua.hpp>
 #include <memory>
 #include <string>
-#include <tolua++.h>
 #include <vector>
 
 #include "bench_ratio.h"
@@ -44,9 +44,8 @@ public:
         m_Ready = SInitGlobalCfg() == 1 && m_Core.GetCfgList()->Init() == 1 &&
                   m_Core.UseCompressorAndScript("Center") &&
                   tolua_zor_center_all_open(m_Core.GetScriptEnv()->GetState()) == 1 && Mgr().Init() &&
-                  m_Core.GetScriptEnv()->DoString(ReadAll(std::string(ZOR_SAMPLE_DIR) +
-                                                          "/scripts/task/preload_center.lua")
-                                                      .c_str());
+                  m_Core.GetScriptEnv()->DoString(
+                      ReadAll(std::string(ZOR_SAMPLE_DIR) + "/scripts/task/preload_center.lua").c_str());
         for (uint32_t q = 0; q < kQueues && m_Ready; ++q) {
             const uint32_t project = kFirstProject + q;
             m_Ready = Mgr().CreateSignup(project);

@@ -66,7 +66,8 @@ bool SCenterSignupMgr::Join(SCPlayer* player, uint32_t project, uint32_t param0,
     signuper->SetCurSignupParam(1, param1);
     STaskEnvCall add("OnSignupAdd");
     const uint32_t keep =
-        signupcall::Callback(add.Arg(project).Object(queue, kProjType).Object(player, "SCPlayer")).value_or(0);
+        signupcall::Callback(add.Arg(project).Object(queue, kProjType).Object(player, "SCPlayer"))
+            .value_or(0);
     // The callback may have destroyed the queue or taken the player out already.
     queue = FindSignup(project);
     const bool held = queue != nullptr && queue->Find(player) != queue->LastPos();
@@ -125,7 +126,8 @@ void SCenterSignupMgr::QuitStep(uint32_t project, SCPlayer* player, int32_t reas
     {
         const signupcall::SLeaving leaving(m_Leaving, player);
         STaskEnvCall del("OnSignupDel");
-        signupcall::Callback(del.Arg(project).Object(FindSignup(project), kProjType).Object(player, "SCPlayer"));
+        signupcall::Callback(
+            del.Arg(project).Object(FindSignup(project), kProjType).Object(player, "SCPlayer"));
     }
     // The callback may have destroyed the queue; the player's own removals waited for this one.
     if (SSignupProj* queue = FindSignup(project)) queue->Del(queue->Find(player));

@@ -36,6 +36,7 @@ uint32_t SCPlayerSignuper::GetCurSignupWaitTime() const {
 
 void SCPlayerSignuper::PassiveQuit() {
     if (m_Owner == nullptr) return;
-    if (m_Remote != 0) SCrossCallParent<signupcall::kRoom>("CCrossSignupMgr:OnPlayerOffline", m_Owner->GetRoleName());
+    if (m_Remote != 0)
+        SCrossCallParent<signupcall::kRoom>("CCrossSignupMgr:OnPlayerOffline", m_Owner->GetRoleName());
     if (SCenterSignupMgr* mgr = SGetCenterSignupMgr()) mgr->OnPlayerOffline(m_Owner);
 }

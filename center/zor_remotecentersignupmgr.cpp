@@ -25,7 +25,8 @@ SCPlayer* Online(uint32_t playerId) {
 
 SCPlayer* OnlineByName(const char* name) {
     SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-    return players != nullptr && name != nullptr && name[0] != '\0' ? players->FindPlayerByName(name) : nullptr;
+    return players != nullptr && name != nullptr && name[0] != '\0' ? players->FindPlayerByName(name)
+                                                                    : nullptr;
 }
 
 bool IsWar() {
@@ -77,10 +78,10 @@ void SRemoteCenterSignupMgr::ReqSup(uint32_t playerId, uint32_t project, uint32_
     const SCPlayerSignuper* signuper = player->GetSignuper();
     if (signuper->GetCurProject() == 0 && !signuper->IsRemoteSignuping()) {
         const SCTeam* team = player->GetTeam();
-        if (SCrossCallParent<signupcall::kRoom>("CCrossSignupMgr:RspSup", player->GetRoleName(), SGetSvrId(),
-                                 int(player->GetLevel()),
-                                 int(player->GetShrData()->GetWorldShrIData(player_shrw_combat_val)), project,
-                                 param0, param1, team != nullptr ? team->GetUUID() : ""))
+        if (SCrossCallParent<signupcall::kRoom>(
+                "CCrossSignupMgr:RspSup", player->GetRoleName(), SGetSvrId(), int(player->GetLevel()),
+                int(player->GetShrData()->GetWorldShrIData(player_shrw_combat_val)), project, param0, param1,
+                team != nullptr ? team->GetUUID() : ""))
             return;
     }
     player->CallPlayerWorld("WSignupMgr:RspSig", playerId, 0u);
@@ -108,9 +109,11 @@ void SRemoteCenterSignupMgr::RspQuit(const char* roleName, uint32_t result, int3
 }
 
 void SRemoteCenterSignupMgr::RspSup(const char* roleName, uint32_t, int32_t level, int32_t battleScore,
-                                    uint32_t project, uint32_t param0, uint32_t param1, const char* teamUUID) {
+                                    uint32_t project, uint32_t param0, uint32_t param1,
+                                    const char* teamUUID) {
     const int32_t child = CallingChild();
-    if (child < 0 || roleName == nullptr || roleName[0] == '\0' || m_Players.Find(roleName) != nullptr) return;
+    if (child < 0 || roleName == nullptr || roleName[0] == '\0' || m_Players.Find(roleName) != nullptr)
+        return;
     // The server id is the one of the slot the call came on, whatever the call says.
     const SGCrossSvr* cross = SGetCrossSvr();
     SRemotePlayerData* record =
@@ -138,7 +141,8 @@ bool SRemoteCenterSignupMgr::Join(SRemotePlayerData* record, uint32_t project, u
     const std::string name = record->m_Name;
     STaskEnvCall add("OnRemoteSignupAdd");
     const uint32_t keep =
-        signupcall::Callback(add.Arg(project).Object(queue, kProjType).Object(record, kRecordType)).value_or(0);
+        signupcall::Callback(add.Arg(project).Object(queue, kProjType).Object(record, kRecordType))
+            .value_or(0);
     // The callback may have destroyed the queue or taken the record out (and freed it).
     if (m_Players.Find(name.c_str()) != record) return true;
     queue = FindSignup(project);
@@ -158,8 +162,8 @@ void SRemoteCenterSignupMgr::RspQuit(const char* roleName, uint32_t) {
     if (SRemotePlayerData* record = OwnRecord(roleName, child))
         QuitFrom(record, kReasonSelf);
     else
-        SCrossCallChild<signupcall::kRoom>(child, "CCrossSignupMgr:RspQuit", roleName != nullptr ? roleName : "", 0u,
-                            int(kReasonStop));
+        SCrossCallChild<signupcall::kRoom>(child, "CCrossSignupMgr:RspQuit",
+                                           roleName != nullptr ? roleName : "", 0u, int(kReasonStop));
 }
 
 void SRemoteCenterSignupMgr::OnPlayerOffline(const char* roleName) {
@@ -186,7 +190,8 @@ void SRemoteCenterSignupMgr::QuitFrom(SRemotePlayerData* record, int32_t reason)
     }
     if ((queue = FindSignup(project)) != nullptr) queue->Del(queue->Find(record));
     record->ClearSignup();
-    SCrossCallChild<signupcall::kRoom>(record->m_ConIdx, "CCrossSignupMgr:RspQuit", name.c_str(), 1u, int(reason));
+    SCrossCallChild<signupcall::kRoom>(record->m_ConIdx, "CCrossSignupMgr:RspQuit", name.c_str(), 1u,
+                                       int(reason));
     m_Players.Rmv(name.c_str());
 }
 

@@ -13,7 +13,8 @@ uint32_t SRemotePlayerData::GetWaitTime() const {
 
 void SRemotePlayerData::GameSvrExcScript(const char* command) const {
     if (command != nullptr && command[0] != '\0')
-        SCrossCallChild<signupcall::kRoom>(m_ConIdx, "CPlayerMgr:PlayerExc", static_cast<const char*>(m_Name), command);
+        SCrossCallChild<signupcall::kRoom>(m_ConIdx, "CPlayerMgr:PlayerExc", static_cast<const char*>(m_Name),
+                                           command);
 }
 
 bool SRemotePlayerMgr::Init() {
@@ -47,7 +48,8 @@ SRemotePlayerData* SRemotePlayerMgr::Add(const char* name, uint32_t svrId, int32
     r->m_BattleScore = battleScore;
     const SGCrossSvr* cross = SGetCrossSvr();
     r->m_ConIdx = cross != nullptr ? cross->FindValidChildSvr(int32_t(svrId)) : -1;
-    std::snprintf(r->m_TeamUUID, sizeof r->m_TeamUUID, "%.*s", int(kTeamMax), teamUUID != nullptr ? teamUUID : "");
+    std::snprintf(r->m_TeamUUID, sizeof r->m_TeamUUID, "%.*s", int(kTeamMax),
+                  teamUUID != nullptr ? teamUUID : "");
     r->m_WaitTime = SGetMilliSecondes();
     m_Records.emplace(key, r);
     return r;

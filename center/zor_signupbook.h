@@ -38,7 +38,8 @@ public:
             takeOut(member);
             // A member whose removal runs further up (its own callback destroys the queue) leaves
             // with that removal.
-            if ((queue = Find(project)) != nullptr && queue->Front() == member) queue->Del(queue->Find(member));
+            if ((queue = Find(project)) != nullptr && queue->Front() == member)
+                queue->Del(queue->Find(member));
         }
         m_Queues.erase(project);
     }

@@ -42,7 +42,8 @@ void BeWar() {
     IScriptEnv* env = SGetScriptEnv();
     std::ifstream file("scripts/utility/center.lua", std::ios::binary);
     const std::string gate((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (env == nullptr || gate.empty() || !env->DoString(gate.c_str()) || !env->DoString("CCrossSignupMgr:CreateSignup(2)"))
+    if (env == nullptr || gate.empty() || !env->DoString(gate.c_str()) ||
+        !env->DoString("CCrossSignupMgr:CreateSignup(2)"))
         zorfuzz::SetupFailed("crosssignup: the war server's gate");
 }
 
@@ -73,11 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         SRemotePlayerMgr& records = mgr->GetPlayers();
         records.RestartIter();
         while (const SRemotePlayerData* r = records.NextIter())
-            if (r->m_ConIdx != 0 && r->m_ConIdx != 1) zorfuzz::Require("crosssignup: a record of no calling slot");
+            if (r->m_ConIdx != 0 && r->m_ConIdx != 1)
+                zorfuzz::Require("crosssignup: a record of no calling slot");
         if (SRemoteSignupProj* queue = mgr->FindSignup(kQueue)) {
             queue->BeginIt();
             while (const SRemotePlayerData* r = queue->NextIt())
-                if (r->m_SignupKey != kQueue) zorfuzz::Require("crosssignup: a queued record without its key");
+                if (r->m_SignupKey != kQueue)
+                    zorfuzz::Require("crosssignup: a queued record without its key");
             if (queue->GetCnt() > records.GetCnt()) zorfuzz::Require("crosssignup: more queued than held");
         }
     }

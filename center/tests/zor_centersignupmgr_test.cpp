@@ -2,12 +2,16 @@
 // "CSignupMgr:ReqQuit" and "CSignupMgr:PassiveQuit" through the center's channel, the center
 // scripts' own calls of "CSignupMgr", the player going offline and the module's tick. A test
 // "TaskEnv" records every callback and decides the joins.
+#include "center/zor_centersignupmgr.h"
+
 #include <string>
 #include <vector>
 
 #include "center/tests/zor_signuprig.h"
-#include "center/zor_centersignupmgr.h"
 #include "login/zor_cplayer.h"
+#include "player/zor_cwplayershrdata.h"
+#include "social/zor_centerteammgr.h"
+#include "social/zor_cteam.h"
 
 namespace {
 
@@ -38,11 +42,14 @@ end
 class CenterSignupTest : public centertest::SignupRig {
 protected:
     void SetUp() override {
+        // Task 2's members leaving its queue are told to their captain (flag 16).
+        ASSERT_TRUE(zortest::SetTabCells("./settings/task/task.txt", "2", {{"flags", "16"}}));
         SignupRig::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_TRUE(Mgr().Init());
         Run(kTaskEnv);
-        for (uint32_t id = 1; id <= 4; ++id) ASSERT_NE(Online(id, ("u" + std::to_string(id)).c_str(), 1), nullptr);
+        for (uint32_t id = 1; id <= 4; ++id)
+            ASSERT_NE(Online(id, ("u" + std::to_string(id)).c_str(), 1), nullptr);
         Calls();
     }
     static SCenterSignupMgr& Mgr() { return *SGetCenterSignupMgr(); }
@@ -61,13 +68,13 @@ TEST_F(CenterSignupTest, JoinsAreDecidedByOnSignupAdd) {
         const char* queue5;
     } cases[] = {
         {"1", 1, 5, {"RspSig 1 5"}, 5, "role1;"},
-        {"1", 1, 6, {"RspSig 1 0"}, 5, "role1;"},          // in queue 5 already: stays there
-        {"1", 1, 5, {"RspSig 1 0"}, 5, "role1;"},          // twice in the same queue: refused
-        {"nil", 2, 5, {"RspSig 2 0"}, 0, "role1;"},        // no result: rejected, no signup
+        {"1", 1, 6, {"RspSig 1 0"}, 5, "role1;"},    // in queue 5 already: stays there
+        {"1", 1, 5, {"RspSig 1 0"}, 5, "role1;"},    // twice in the same queue: refused
+        {"nil", 2, 5, {"RspSig 2 0"}, 0, "role1;"},  // no result: rejected, no signup
         {"0", 2, 5, {"RspSig 2 0"}, 0, "role1;"},
-        {"1", 2, 9, {"RspSig 2 0"}, 0, "role1;"},          // no such queue
+        {"1", 2, 9, {"RspSig 2 0"}, 0, "role1;"},  // no such queue
         {"7", 3, 5, {"RspSig 3 5"}, 5, "role1;role3;"},
-        {"1", 99, 5, {}, 0, "role1;role3;"},               // not online: dropped
+        {"1", 99, 5, {}, 0, "role1;role3;"},  // not online: dropped
     };
     for (const auto& c : cases) {
         Run(std::string("Keep = ") + c.keep);
@@ -126,8 +133,8 @@ TEST_F(CenterSignupTest, WalksSurviveCallbacksThatDestroyQueuesOrRemovePlayers) 
     Run("function TaskEnv.OnSignupTick(p, q) Seen[#Seen + 1] = 'tick ' .. p "
         "if p == 1 then CSignupMgr:DestroySignup(1) CSignupMgr:DestroySignup(2) end end");
     Mgr().TimeTrigger1FPS();
-    EXPECT_EQ(Seen(), (std::vector<std::string>{"tick 1", "stop 1 1", "del 1 role1", "stop 2 1", "del 2 role2",
-                                                "tick 3", "tick 4"}));
+    EXPECT_EQ(Seen(), (std::vector<std::string>{"tick 1", "stop 1 1", "del 1 role1", "stop 2 1",
+                                                "del 2 role2", "tick 3", "tick 4"}));
     EXPECT_EQ(Answers(), (std::vector<std::string>{"RspQuit 1 1 2", "RspQuit 2 1 2"}));
 
     // A removal callback that takes the player out itself and destroys its queue: one answer.
@@ -156,6 +163,47 @@ TEST_F(CenterSignupTest, WalksSurviveCallbacksThatDestroyQueuesOrRemovePlayers) 
     FromWorld("CSignupMgr:ReqSup", 4u, 8u, 0u, 0u);
     EXPECT_EQ(Answers(), (std::vector<std::string>{"RspQuit 3 1 2", "RspQuit 4 1 2", "RspSig 4 0"}));
     EXPECT_EQ(Project(4), 0u);
+}
+
+// A member's own quit (reason 0) is told to the team's captain when the activity has flag 16 and
+// the captain is in it; a quit for another reason, another activity or the captain's own is not.
+TEST_F(CenterSignupTest, TheCaptainHearsOfAMemberLeavingTheTeamsActivityQueue) {
+    SCenterTeamMgr& teams = *SGetCenterTeamMgr();
+    ASSERT_EQ(teams.ReqCreate(1, 0), 1);
+    SCTeam* team = SGetCenterPlayerMgr()->FindPlayer(1)->GetTeam();
+    ASSERT_NE(team, nullptr);
+    ASSERT_EQ(teams.ReqInviteId(1, 2), 1);
+    ASSERT_EQ(teams.ReplyInvite(2, team->GetId(), 1), 1);
+    SGetCenterPlayerMgr()->FindPlayer(1)->GetShrData()->ChgWorldShrIData(player_shrw_activity_task, 2);
+    Run("CSignupMgr:CreateSignup(2) CSignupMgr:CreateSignup(3)");
+    const auto captainHeard = [&] {
+        for (const centertest::SCall& c : Named(Calls(), "ChatMgr:PlayerMsg"))
+            if (c.values == std::vector<std::string>{"1", "3058", "2000", "2", "", ""}) return true;
+        return false;
+    };
+    const struct {
+        uint32_t player, project;
+        bool byScript;  // taken out by a script with reason 4
+        bool told;
+    } cases[] = {
+        {2, 2, false, true},
+        {2, 2, true, false},
+        {2, 3, false, false},
+        {1, 2, false, false},
+    };
+    for (const auto& c : cases) {
+        FromWorld("CSignupMgr:ReqSup", c.player, c.project, 0u, 0u);
+        Calls();
+        if (c.byScript) {
+            IScriptEnv* env = core.GetScriptEnv();
+            ASSERT_TRUE(env->PushVal(SSCRIPTOBJARG{SGetCenterPlayerMgr()->FindPlayer(c.player), "SCPlayer"}) &&
+                        env->SetGlobal("Who"));
+            Run("CSignupMgr:QuitSignup(Who, 4)");
+        } else {
+            FromWorld("CSignupMgr:ReqQuit", c.player);
+        }
+        EXPECT_EQ(captainHeard(), c.told) << c.player << " " << c.project << " " << c.byScript;
+    }
 }
 
 TEST_F(CenterSignupTest, ScriptValuesAndWaitTime) {

@@ -13,8 +13,8 @@
 #include "center/zor_remotecentersignupmgr.h"
 #include "login/zor_cplayer.h"
 #include "runtime/tests/zor_nettest.h"
-#include "server/zor_centercomm.h"
 #include "server/tests/zor_crosscallsend.h"
+#include "server/zor_centercomm.h"
 #include "server/zor_crosssvrhandler.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_rpcpack.h"
@@ -46,11 +46,11 @@ std::string CallText(const Bytes& m) {
     SSCRIPTPAKARG args{};
     if (!SReadRPCHeader(m.data(), uint32_t(m.size()), 2, name, args)) return "unreadable";
     std::string out = name;
-    for (const std::string& v : centertest::Values(static_cast<const uint8_t*>(args.data), size_t(args.length)))
+    for (const std::string& v :
+         centertest::Values(static_cast<const uint8_t*>(args.data), size_t(args.length)))
         out += " " + v;
     return out;
 }
-
 
 class RemoteSignupTest : public centertest::SignupRig {
 protected:
@@ -102,7 +102,8 @@ protected:
         ASSERT_TRUE(Pump([&] {
             bool all = true;
             for (int i = 0; i < children; ++i)
-                all = all && SGetCrossSvr()->IsChildConnected(uint32_t(i)) && m_Ends[size_t(i)]->link.IsParentConnected();
+                all = all && SGetCrossSvr()->IsChildConnected(uint32_t(i)) &&
+                      m_Ends[size_t(i)]->link.IsParentConnected();
             return all;
         }));
     }
@@ -129,7 +130,8 @@ protected:
         game.warGatePort = war.warGatePort;
         SGetCrossSvr()->Configure(game, nullptr, nullptr);
         ASSERT_TRUE(SGetCrossSvr()->Init());
-        ASSERT_TRUE(Pump([&] { return SGetCrossSvr()->IsParentConnected() && m_Ends[0]->link.IsChildConnected(0); }));
+        ASSERT_TRUE(
+            Pump([&] { return SGetCrossSvr()->IsParentConnected() && m_Ends[0]->link.IsChildConnected(0); }));
     }
     template <class Done>
     bool Pump(Done done) {

@@ -11,7 +11,9 @@ namespace zortest {
 
 class SCallsEnd : public ICrossSvrHandler {
 public:
-    void OnScriptCall(int32_t, const uint8_t* msg, uint32_t len) override { calls.emplace_back(msg, msg + len); }
+    void OnScriptCall(int32_t, const uint8_t* msg, uint32_t len) override {
+        calls.emplace_back(msg, msg + len);
+    }
     void OnExchgeSvrReq(uint32_t, const SCrossExchgReq&) override {}
     void OnExchgRsp(uint32_t, const SCrossExchgAnswer&) override {}
     void OnParentExchgerOffline(const SCrossExchgAnswer&) override {}

@@ -40,19 +40,22 @@ TEST(CrossSignupE2E, ACrossSignupJoinsAndQuits) {
         ASSERT_TRUE(players.Enter(b, e2e::Unique("xsr"))) << b.Error();
         const auto sigups = [&] { return CallsOf(b, "Sigup"); };
 
-        ASSERT_TRUE(players.Run(b, "signup remote 9") && players.Until([&] { return sigups().size() >= 2; }, 10000))
+        ASSERT_TRUE(players.Run(b, "signup remote 9") &&
+                    players.Until([&] { return sigups().size() >= 2; }, 10000))
             << b.Error();
         EXPECT_EQ(sigups()[0].values, (std::vector<double>{9, 0}));
         EXPECT_EQ(sigups()[1].values, (std::vector<double>{0, 0})) << "no queue 9 on the war server";
 
-        ASSERT_TRUE(players.Run(b, "signup remote 2") && players.Until([&] { return sigups().size() >= 3; }, 10000))
+        ASSERT_TRUE(players.Run(b, "signup remote 2") &&
+                    players.Until([&] { return sigups().size() >= 3; }, 10000))
             << b.Error();
         EXPECT_EQ(sigups()[2].values, (std::vector<double>{2, 0}));
         // The war server's positive answer changes nothing the client sees; a quit sent before
         // it is refused as pending, so the quit is asked until it is answered.
         bool quit = false;
         for (int attempt = 0; attempt < 20 && !quit; ++attempt)
-            quit = players.Run(b, "signup remote quit") && players.Until([&] { return sigups().size() >= 4; }, 500);
+            quit = players.Run(b, "signup remote quit") &&
+                   players.Until([&] { return sigups().size() >= 4; }, 500);
         ASSERT_TRUE(quit) << b.Error();
         EXPECT_EQ(sigups()[3].values, (std::vector<double>{0, 0}));
     }

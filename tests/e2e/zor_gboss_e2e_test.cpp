@@ -47,8 +47,8 @@ TEST_F(GBossE2E, PlayersOfTheBossQueueOnTwoWorldsEnterTheBossMap) {
     c->KeepMessages(true);
     ASSERT_TRUE(players.Run(*a, "signup " + std::to_string(kBossTask))) << a->Error();
     ASSERT_TRUE(players.Run(*c, "signup " + std::to_string(kBossTask))) << c->Error();
-    ASSERT_TRUE(players.Until(
-        [&] { return a->MapTemplate() == kBossMap && c->MapTemplate() == kBossMap; }, 20000))
+    ASSERT_TRUE(
+        players.Until([&] { return a->MapTemplate() == kBossMap && c->MapTemplate() == kBossMap; }, 20000))
         << a->MapTemplate() << " " << c->MapTemplate();
     EXPECT_EQ(a->MapInstance(), c->MapInstance()) << "room for both in one instance";
     for (bot::SBot* b : {a, c}) {
