@@ -66,7 +66,7 @@ bool SCenterSignupMgr::Join(SCPlayer* player, uint32_t project, uint32_t param0,
     signuper->SetCurSignupParam(1, param1);
     STaskEnvCall add("OnSignupAdd");
     const uint32_t keep =
-        signupcall::Callback(add.Arg(project).Object(queue, kProjType).Object(player, "SCPlayer"))
+        signupcall::Decide(add.Arg(project).Object(queue, kProjType).Object(player, "SCPlayer"))
             .value_or(0);
     // The callback may have destroyed the queue or taken the player out already.
     queue = FindSignup(project);
@@ -126,7 +126,7 @@ void SCenterSignupMgr::QuitStep(uint32_t project, SCPlayer* player, int32_t reas
     {
         const signupcall::SLeaving leaving(m_Leaving, player);
         STaskEnvCall del("OnSignupDel");
-        signupcall::Callback(
+        signupcall::Notify(
             del.Arg(project).Object(FindSignup(project), kProjType).Object(player, "SCPlayer"));
     }
     // The callback may have destroyed the queue; the player's own removals waited for this one.

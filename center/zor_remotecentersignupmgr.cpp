@@ -141,7 +141,7 @@ bool SRemoteCenterSignupMgr::Join(SRemotePlayerData* record, uint32_t project, u
     const std::string name = record->m_Name;
     STaskEnvCall add("OnRemoteSignupAdd");
     const uint32_t keep =
-        signupcall::Callback(add.Arg(project).Object(queue, kProjType).Object(record, kRecordType))
+        signupcall::Decide(add.Arg(project).Object(queue, kProjType).Object(record, kRecordType))
             .value_or(0);
     // The callback may have destroyed the queue or taken the record out (and freed it).
     if (m_Players.Find(name.c_str()) != record) return true;
@@ -186,7 +186,7 @@ void SRemoteCenterSignupMgr::QuitFrom(SRemotePlayerData* record, int32_t reason)
     {
         const signupcall::SLeaving leaving(m_Leaving, record);
         STaskEnvCall del("OnRemoteSignupDel");
-        signupcall::Callback(del.Arg(project).Object(queue, kProjType).Object(record, kRecordType));
+        signupcall::Notify(del.Arg(project).Object(queue, kProjType).Object(record, kRecordType));
     }
     if ((queue = FindSignup(project)) != nullptr) queue->Del(queue->Find(record));
     record->ClearSignup();

@@ -32,7 +32,7 @@ public:
         if (queue == nullptr || queue->stopping) return;
         queue->stopping = true;
         STaskEnvCall call(stop);
-        signupcall::Callback(call.Arg(project).Object(queue, type));
+        signupcall::Notify(call.Arg(project).Object(queue, type));
         while ((queue = Find(project)) != nullptr && queue->GetCnt() > 0) {
             Member* member = queue->Front();
             takeOut(member);
@@ -49,7 +49,7 @@ public:
         for (auto it = m_Queues.begin(); it != m_Queues.end(); it = m_Queues.upper_bound(project)) {
             project = it->first;
             STaskEnvCall call(tick);
-            signupcall::Callback(call.Arg(project).Object(&it->second, type));
+            signupcall::Notify(call.Arg(project).Object(&it->second, type));
         }
     }
 

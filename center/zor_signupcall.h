@@ -42,10 +42,16 @@ private:
     SLeavingSet& m_Set;
 };
 
-// Runs a callback; its first result, none when it failed or gave none.
-inline std::optional<uint32_t> Callback(STaskEnvCall& call) {
+// Runs a callback whose result decides: its first result, none when it failed or gave none.
+inline std::optional<uint32_t> Decide(STaskEnvCall& call) {
     SEfStatContributer script(3), logic(5);
     return call.Answer();
+}
+
+// Runs a callback whose results are not used.
+inline void Notify(STaskEnvCall& call) {
+    SEfStatContributer script(3), logic(5);
+    call.Run();
 }
 
 }  // namespace signupcall

@@ -9,7 +9,7 @@
 
 namespace e2e {
 
-void SetCrossPair(SServerRun& war, SServerRun& game) {
+void SetCrossPair(SServerRun& war, SServerRun& game, int slot) {
     // The hosted node's databases are opened on the client's default port: the private one.
     setenv("MYSQL_TCP_PORT", std::to_string(DbPort()).c_str(), 1);
     const std::string gate = std::to_string(FreePort());
@@ -17,13 +17,18 @@ void SetCrossPair(SServerRun& war, SServerRun& game) {
     war.Set("Basesetting", "SvrId", "900");
     war.Set("Cross", "WarSvrId", "900");
     war.Set("Cross", "WarGatePort", gate);
-    war.Set("Cross", "WarHostGameSvrCnt", "1");
-    const char* node[][2] = {{"SvrId", "1"},          {"SvrIp", "127.0.0.1"},     {"Name", "Sample"},
-                             {"DBHost", "127.0.0.1"}, {"DBUser", "zorath"},       {"DBPwd", "zorath"},
-                             {"DBName", "zorath"},    {"LOGDBHost", "127.0.0.1"}, {"LOGDBUser", "zorath"},
-                             {"LOGDBPwd", "zorath"},  {"LOGDBName", "zorath_log"}};
-    for (auto& kv : node) war.Set("GNode0", kv[0], kv[1]);
-    war.Set("GNode0", "ClientPort", std::to_string(game.Port()));
+    war.Set("Cross", "WarHostGameSvrCnt", std::to_string(slot + 1));
+    const char* node[][2] = {{"SvrIp", "127.0.0.1"},     {"Name", "Sample"},      {"DBHost", "127.0.0.1"},
+                             {"DBUser", "zorath"},       {"DBPwd", "zorath"},     {"DBName", "zorath"},
+                             {"LOGDBHost", "127.0.0.1"}, {"LOGDBUser", "zorath"}, {"LOGDBPwd", "zorath"},
+                             {"LOGDBName", "zorath_log"}};
+    // The slots before the game server's hold nodes of other ids that never connect.
+    for (int s = 0; s <= slot; ++s) {
+        const std::string section = "GNode" + std::to_string(s);
+        for (auto& kv : node) war.Set(section, kv[0], kv[1]);
+        war.Set(section, "SvrId", s == slot ? "1" : std::to_string(100 + s));
+    }
+    war.Set("GNode" + std::to_string(slot), "ClientPort", std::to_string(game.Port()));
     war.WriteIni();
     game.Set("Cross", "WarSvrId", "900");
     game.Set("Cross", "WarSvrIp", "127.0.0.1");

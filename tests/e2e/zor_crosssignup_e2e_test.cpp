@@ -27,7 +27,8 @@ TEST(CrossSignupE2E, ACrossSignupJoinsAndQuits) {
     const int parents = e2e::SystemLogRows(parentUp);
     ASSERT_GE(parents, 0) << "the log database cannot be queried";
     e2e::SServerRun war, game;
-    e2e::SetCrossPair(war, game);
+    // Slot 1: the link test counts the log lines of slot 0.
+    e2e::SetCrossPair(war, game, 1);
     ASSERT_TRUE(war.Start());
     ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs)) << war.StartReport();
     ASSERT_TRUE(game.Start());

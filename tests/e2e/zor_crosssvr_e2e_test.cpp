@@ -26,7 +26,7 @@ TEST(CrossSvrE2E, GameServerRegistersAtItsWarServerAndStaysLinked) {
     ASSERT_GE(ups, 0) << "the log database cannot be queried";
 
     e2e::SServerRun war, game;
-    e2e::SetCrossPair(war, game);
+    e2e::SetCrossPair(war, game, 0);
 
     ASSERT_TRUE(war.Start());
     ASSERT_TRUE(war.WaitForText("stdout.txt", kReady, kStartMs)) << war.StartReport();
