@@ -1,8 +1,9 @@
-// The members of the running center's cross-server handler that reach the login, league and
-// battle race modules: the account exchange between the centers, the events of the link to the
-// war server, the war server's league war and battle race messages and a child server's
-// connection.
+// The members of the running center's cross-server handler that reach the login, league,
+// battle race and cross-server signup modules: the account exchange between the centers, the
+// events of the link to the war server, the war server's league war and battle race messages
+// and a child server's connection and drop.
 #include "center/zor_centerbattleracemgr.h"
+#include "center/zor_remotecentersignupmgr.h"
 #include "league/zor_cleaguemgr.h"
 #include "login/zor_centerloginmgr.h"
 #include "server/zor_crosssvrhandler.h"
@@ -53,4 +54,8 @@ void SCenterCrossSvrHandler::OnBattleRaceMsg(const uint8_t* msg, uint32_t len) {
 void SCenterCrossSvrHandler::OnChildConnected(int32_t child) {
     if (SCLeagueMgr* leagues = SGetCenterLeagueMgr()) leagues->OnChildSvrConnect(child);
     if (SCenterBattleRaceMgr* race = SGetCenterBattleRaceMgr()) race->OnChildSvrConnect(child);
+}
+
+void SCenterCrossSvrHandler::OnChildDisconnected(int32_t child) {
+    if (SRemoteCenterSignupMgr* signup = SRemoteGetCenterSignupMgr()) signup->OnChildDisconnect(child);
 }

@@ -9,6 +9,7 @@
 #include "login/zor_cplayer.h"
 #include "runtime/zor_uuid.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_crosscall.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_runnerloger.h"
@@ -33,17 +34,12 @@ bool ToWorlds(const char* name, V... values) {
 
 template <class... V>
 bool ToParent(const char* name, V... values) {
-    uint8_t buf[kRoom];
-    const uint32_t len = SPackRPCCall(SG2WSRPCPackHeader, buf, kRoom, name, values...);
-    return len != 0 && SSendMsgToParentSvr(buf, len);
+    return SCrossCallParent<kRoom>(name, values...);
 }
 
 template <class... V>
 bool ToChild(int32_t slot, const char* name, V... values) {
-    if (slot < 0) return false;
-    uint8_t buf[kRoom];
-    const uint32_t len = SPackRPCCall(SWS2GRPCPackHeader, buf, kRoom, name, values...);
-    return len != 0 && SSendMsgToChildSvr(uint32_t(slot), buf, len);
+    return SCrossCallChild<kRoom>(slot, name, values...);
 }
 
 template <class... V>

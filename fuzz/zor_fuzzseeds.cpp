@@ -1665,6 +1665,35 @@ void TaskBlobSeeds() {
     Put("taskblob", "exe-failed", Bytes{3, 5, 0, 0, 0});
 }
 
+// crosssignup: records of a head byte (the call in bits 0-1, the child slot in bit 2, bit 3 a
+// drop) and packed values: child 0 signs alice up and child 1 carol, child 1 tries to quit alice,
+// child 0 quits her, child 0 signs up a name past its field and it goes offline, and child 1's
+// link drops with carol queued; then a signup of the wrong types.
+Bytes Values(const std::function<void(SScriptValPacker&)>& fill) {
+    const std::string packed = Packed(fill);
+    return Bytes(packed.begin(), packed.end());
+}
+
+void CrossSignupSeeds() {
+    const auto sup = [](const char* name) {
+        return Values([name](SScriptValPacker& p) {
+            p.PushVal(name), p.PushVal(555u), p.PushVal(30), p.PushVal(400), p.PushVal(2u), p.PushVal(7u),
+                p.PushVal(8u), p.PushVal("team");
+        });
+    };
+    const Bytes quit = Values([](SScriptValPacker& p) { p.PushVal("alice"), p.PushVal(101u); });
+    const std::string longName(40, 'd');
+    // Call 0 signs up, 1 quits, 2 goes offline; 8 drops the link.
+    const auto rec = [](int head, const Bytes& b) { return HeadRecord(head & 1, head >> 1, b); };
+    constexpr int kChild1 = 4;
+    Put("crosssignup", "road",
+        Cat({rec(0, sup("alice")), rec(kChild1, sup("carol")), rec(kChild1 | 1, quit), rec(1, quit),
+             rec(0, sup(longName.c_str())),
+             rec(2, Values([&](SScriptValPacker& p) { p.PushVal(longName.c_str()); })), rec(8 | kChild1, {})}));
+    Put("crosssignup", "types",
+        rec(0, Values([](SScriptValPacker& p) { p.PushVal(1u), p.PushVal("x"), p.PushVal(3); })));
+}
+
 int main(int argc, char** argv) {
     if (argc != 3) {
         std::fprintf(stderr, "usage: zor_fuzzseeds <out-dir> <sample-dir>\n");
@@ -1710,6 +1739,7 @@ int main(int argc, char** argv) {
     ItemNoticeSeeds();
     TaskBlobSeeds();
     LeagueWarSeeds();
+    CrossSignupSeeds();
     ScriptSeeds(sample);
     WorldSeeds();
     LoginSeeds();

@@ -69,6 +69,7 @@ bool SCPlayer::Init(uint32_t playerId, IConnection* conn, const SAccountData& ac
     m_Rank.Init(this);
     m_Auction.Init(this);
     m_BattleRace.Init(this);
+    m_Signuper.Init(this);
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_exempt, static_cast<int32_t>(account.exemption));
     m_ShrData.ChgCenterShrIData(player_shrc_enthral_left, static_cast<int32_t>(account.allowance));
     m_ShrData.ChgCenterShrIData(player_shrc_acc_id, static_cast<int32_t>(account.accountId));
@@ -88,6 +89,7 @@ void SCPlayer::Unit() {
     m_Rank.Unit();
     m_Auction.Unit();
     m_BattleRace.Unit();
+    m_Signuper.Unit();
     m_League.Unit();
     m_Team.Unit();
     m_Chater.Unit();
@@ -103,6 +105,8 @@ void SCPlayer::Offline(int32_t reason) {
     if (!Save(1) || SIsCurSvrDataLimit()) m_FinalSaved = 1;
     m_League.Offline();
     m_BattleRace.Offline();
+    // Before the team is left: a captain hears of a member leaving the team's activity queue.
+    m_Signuper.Offline();
     // After the forced save, so the saved record carries the team's UUID for a rejoin.
     if (SCTeam* team = m_Team.GetTeam()) team->Leave(m_PlayerId, 1);
     m_QuitTime = SUnixTimeStamp();

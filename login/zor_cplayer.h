@@ -12,6 +12,7 @@
 #include "center/zor_cplayerauction.h"
 #include "center/zor_cplayerbattlerace.h"
 #include "center/zor_cplayerrankagent.h"
+#include "center/zor_cplayersignuper.h"
 #include "league/zor_cplayerleague.h"
 #include "login/zor_cplayersession.h"
 #include "map/zor_cplayerinstance.h"
@@ -152,6 +153,11 @@ public:
     SCPlayerRank& GetRank() { return m_Rank; }
     SCPlayerAuction& GetAuction() { return m_Auction; }
     SCPlayerBattleRace& GetBattleRace() { return m_BattleRace; }
+    SCPlayerSignuper* GetSignuper() { return &m_Signuper; }
+    const SCPlayerSignuper* GetSignuper() const { return &m_Signuper; }
+    // The scripts' reads of the signup facet: milliseconds waited in the queue, parameter 0 or 1.
+    uint32_t GetSignupWaitTime() const { return m_Signuper.GetCurSignupWaitTime(); }
+    uint32_t GetSignupParam(uint32_t index) const { return m_Signuper.GetCurSignupParam(index); }
 
     SCPlayerTeam& GetPlayerTeam() { return m_Team; }
     // The player's team (null without), kept by the team facet.
@@ -204,4 +210,5 @@ private:
     SCPlayerBattleRace m_BattleRace;
     SCPlayerTeam m_Team;
     SCPlayerInstance m_Instance;
+    SCPlayerSignuper m_Signuper;
 };

@@ -11,6 +11,8 @@
 #include <ctime>
 
 #include "center/tests/zor_centerrig.h"
+#include "center/zor_centersignupmgr.h"
+#include "center/zor_remotecentersignupmgr.h"
 
 namespace {
 
@@ -33,11 +35,15 @@ protected:
         for (uint32_t slot = 11; slot <= 767; ++slot) SChgCenterComShrData(int32_t(slot), 0);
         SChgCenterComShrData(int32_t(SCenterGlobalTaskMgr::kForceOpenSlot), 0);
         g_SysTime = kDayStart + 13 * 3600;
+        // The signup modules start before this one, as in the center: the task script makes queues.
+        ASSERT_TRUE(SGetCenterSignupMgr()->Init() && SRemoteGetCenterSignupMgr()->Init());
         ASSERT_TRUE(Mgr().Init());
         m_Queued = Db();
     }
     void TearDown() override {
         Mgr().Unit();
+        SGetCenterSignupMgr()->Unit();
+        SRemoteGetCenterSignupMgr()->Unit();
         for (uint32_t n = 1; n <= SCenterGlobalTaskMgr::kSwitchCount; ++n)
             SChgCenterComShrData(int32_t(SCenterGlobalTaskMgr::kSwitchFirst + n - 1), 0);
         CenterRig::TearDown();

@@ -14,6 +14,7 @@
 #include "player/tests/zor_fakeresult.h"
 #include "runtime/tests/zor_nettest.h"
 #include "script/zor_scriptvalpacker.h"
+#include "server/tests/zor_crosscallsend.h"
 #include "server/zor_crosssvrhandler.h"
 #include "server/zor_gcrosssvr.h"
 #include "server/zor_scriptrpc.h"
@@ -41,28 +42,7 @@ std::string U32(uint32_t v) {
     return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
 }
 
-// One end of a cross-server link that keeps the script calls it gets and ignores the rest.
-class SCallsEnd : public ICrossSvrHandler {
-public:
-    void OnScriptCall(int32_t, const uint8_t* msg, uint32_t len) override {
-        calls.emplace_back(msg, msg + len);
-    }
-    void OnExchgeSvrReq(uint32_t, const SCrossExchgReq&) override {}
-    void OnExchgRsp(uint32_t, const SCrossExchgAnswer&) override {}
-    void OnParentExchgerOffline(const SCrossExchgAnswer&) override {}
-    bool IsAccountReged(uint32_t, const char*) override { return false; }
-    void SendExchgeOffline(const char*, uint32_t, int32_t) override {}
-    void OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) override {}
-    void OnWarSvrPlayerMsg(const uint8_t*, uint32_t) override {}
-    void OnLgWarInfo(const uint8_t*, uint32_t) override {}
-    void OnBattleRaceMsg(const uint8_t*, uint32_t) override {}
-    void OnChildConnected(int32_t) override {}
-    void OnChildDisconnected(int32_t) override {}
-    void OnParentConnected() override {}
-    void OnParentDisconnected() override {}
-
-    std::vector<Bytes> calls;
-};
+using zortest::SCallsEnd;
 
 // A call's name and its values as the script value packer writes them.
 template <class... Values>

@@ -1,6 +1,8 @@
-// Activity signup played by the test client: a signup through the sample's gate is shown at once
-// ("Sigup" with the activity and the synced attribute 4), and a second request while the center
-// has not answered the first is refused with player message 30.
+// Activity signup played by the test client against the center's queues of the sample's task
+// script: a signup through the sample's gate is shown at once ("Sigup" with the activity and the
+// synced attribute 4), and a second request sent before the center answered the first is refused
+// with player message 30; the center's queue answers the quit ("Sigup" 0 with reason 0), and a
+// signup for an activity without a queue is shown, then taken back by the center's refusal.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,23 +51,35 @@ std::string Seen(const bot::SBot& b) {
 
 class SignupE2E : public e2e::SBotTest {};
 
-TEST_F(SignupE2E, ASignupIsShownAtOnceAndAnUnansweredSecondGets30) {
+TEST_F(SignupE2E, ASignupIsShownAtOnceAndTheCenterQueueAnswers) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     ASSERT_TRUE(Start());
     e2e::SPlayers players(run.Port());
     bot::SBot& b = players.New(e2e::Unique("sa"));
     b.KeepMessages(true);
     ASSERT_TRUE(players.Enter(b, e2e::Unique("sr"))) << b.Error();
-    ASSERT_TRUE(players.Run(b, "call ActSignup " + std::to_string(kActivity))) << b.Error();
+    // Both requests leave together: the second finds the first unanswered.
+    ASSERT_TRUE(players.Run(b, "signup " + std::to_string(kActivity) + ";signup 3")) << b.Error();
     ASSERT_TRUE(players.Until(
-        [&] { return !CallsOf(b, "Sigup").empty() && HasAttr(b, kActivityAttr, kActivity); }, 10000))
+        [&] { return !CallsOf(b, "Sigup").empty() && HasAttr(b, kActivityAttr, kActivity) && !PlayerMsgs(b).empty(); },
+        10000))
         << Seen(b);
     EXPECT_EQ(CallsOf(b, "Sigup")[0].values, (std::vector<double>{kActivity, 0}));
-    ASSERT_TRUE(players.Run(b, "call ActSignup 3") &&
-                players.Until([&] { return !PlayerMsgs(b).empty(); }, 10000))
-        << b.Error();
     EXPECT_EQ(PlayerMsgs(b), std::vector<int>{kPending});
-    EXPECT_EQ(CallsOf(b, "Sigup").size(), 1u);
+
+    // The queue's quit answer, reason 0, clears the signup.
+    ASSERT_TRUE(players.Run(b, "signup quit") &&
+                players.Until([&] { return CallsOf(b, "Sigup").size() >= 2 && HasAttr(b, kActivityAttr, 0); },
+                              10000))
+        << Seen(b);
+    EXPECT_EQ(CallsOf(b, "Sigup")[1].values, (std::vector<double>{0, 0}));
+
+    // No queue for activity 9: shown at once, then refused by the center.
+    ASSERT_TRUE(players.Run(b, "signup 9") &&
+                players.Until([&] { return CallsOf(b, "Sigup").size() >= 4; }, 10000))
+        << Seen(b);
+    EXPECT_EQ(CallsOf(b, "Sigup")[2].values, (std::vector<double>{9, 0}));
+    EXPECT_EQ(CallsOf(b, "Sigup")[3].values, (std::vector<double>{0, 0}));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botquiz.h"
 #include "tools/bot/zor_botrace.h"
+#include "tools/bot/zor_botsignup.h"
 #include "tools/bot/zor_botskill.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_botleague.h"
@@ -145,6 +146,7 @@ bool ParseSteps(const std::string& text, std::vector<SStep>& steps, std::string&
                                 : IsLeagueStep(word) ? ParseLeagueStep(args, step, error)
                                 : IsQuizStep(word)   ? ParseQuizStep(word, args, step, error)
                                 : word == "br"       ? ParseRaceStep(args, step, error)
+                                : IsSignupStep(word) ? ParseSignupStep(args, step, error)
                                                      : ParseTradeStep(word, args, step, error);
             if (!parsed) return false;
             steps.push_back(step);

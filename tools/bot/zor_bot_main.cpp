@@ -23,6 +23,7 @@
 #include "tools/bot/zor_botrank.h"
 #include "tools/bot/zor_botquiz.h"
 #include "tools/bot/zor_botrace.h"
+#include "tools/bot/zor_botsignup.h"
 #include "tools/bot/zor_botsocial.h"
 #include "tools/bot/zor_botwedding.h"
 #include "tools/bot/zor_botstall.h"
@@ -32,6 +33,18 @@
 
 namespace {
 
+// The help of every step kind, as the usage and the prompt's help show it.
+std::string StepsHelp() {
+    std::string text;
+    for (const char* help :
+         {bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(),
+          bot::WeddingStepHelp(), bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(),
+          bot::IBShopStepHelp(), bot::PowerStepHelp(), bot::RankStepHelp(), bot::LeagueStepHelp(),
+          bot::QuizStepHelp(), bot::RaceStepHelp(), bot::SignupStepHelp()})
+        text += help;
+    return text;
+}
+
 void Usage() {
     std::fprintf(
         stderr,
@@ -40,11 +53,8 @@ void Usage() {
         "              HOST PORT\n"
         "  --timeout MS    a step that the server has not answered after MS fails (30000)\n"
         "  --keepalive MS  in the world, a ping after MS without sending anything (10000; 0 never)\n"
-        "%s%s%s%s%s%s%s%s%s%s%s%s%s%s",
-        bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(), bot::SocialStepHelp(), bot::WeddingStepHelp(),
-        bot::TaskStepHelp(), bot::TeamStepHelp(), bot::StallStepHelp(), bot::IBShopStepHelp(),
-        bot::PowerStepHelp(), bot::RankStepHelp(), bot::LeagueStepHelp(), bot::QuizStepHelp(),
-        bot::RaceStepHelp());
+        "%s",
+        StepsHelp().c_str());
 }
 
 void Print(const bot::SBot& b, const bot::SServerMsg& msg) {
@@ -108,12 +118,7 @@ int Interactive(const bot::SFleetArgs& args) {
                 break;
             }
             if (line == "help" || line.empty()) {
-                std::printf("%s%s%s%s%s%s%s%s%s%s%s%s%sexit                      leave the prompt\n> ",
-                            bot::StepHelp(), bot::TradeStepHelp(), bot::CompoundStepHelp(),
-                            bot::SocialStepHelp(), bot::WeddingStepHelp(), bot::TaskStepHelp(), bot::TeamStepHelp(),
-                            bot::StallStepHelp(), bot::IBShopStepHelp(), bot::PowerStepHelp(),
-                            bot::RankStepHelp(), bot::LeagueStepHelp(), bot::QuizStepHelp(),
-                            bot::RaceStepHelp());
+                std::printf("%sexit                      leave the prompt\n> ", StepsHelp().c_str());
                 continue;
             }
             std::vector<bot::SStep> steps;

@@ -100,3 +100,16 @@ for _, name in ipairs(SGetSvrType() ~= 0 and kBattleRaceFromChild or kBattleRace
         CBRMgr[name](CBRMgr, ...)
     end
 end
+
+-- The cross-server link reaches only the functions of CrossGate, by the call's name. The
+-- cross-server signup: a war server takes its children's signups, quits and players going
+-- offline; a game server takes the war server's answers. Both pass RspQuit on whole: the binding
+-- tells its two forms apart by their argument count, and each side's module refuses the other's.
+if SGetSvrType() == 1 then
+    CrossGate["CCrossSignupMgr:RspSup"] = function(...) CCrossSignupMgr:RspSup(...) end
+    CrossGate["CCrossSignupMgr:RspQuit"] = function(...) CCrossSignupMgr:RspQuit(...) end
+    CrossGate["CCrossSignupMgr:OnPlayerOffline"] = function(name) CCrossSignupMgr:OnPlayerOffline(name) end
+else
+    CrossGate["CCrossSignupMgr:RspSig"] = function(name, project) CCrossSignupMgr:RspSig(name, project) end
+    CrossGate["CCrossSignupMgr:RspQuit"] = function(...) CCrossSignupMgr:RspQuit(...) end
+end
