@@ -665,6 +665,9 @@ public:
     // True when a ground step of 100 ahead does not move the actor in x and y; true off a map.
     bool IsForthObstruct();
     bool IsFarFromSpawn(int32_t r) const;
+    // Of the four points range/2 to -x, +x, -y and +y of the actor, 512 above it, the first an
+    // actor may stand on (at the ground found there); else the last, 512 above. False off a map.
+    bool FindAroundBstPlace(int32_t range, SLogicVectorBase& out) const;
     bool IsInSafeArea() const;
     bool IsInActivity() const;
     // On a map of that template and within r of pos.

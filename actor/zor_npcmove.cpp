@@ -35,6 +35,8 @@ constexpr int32_t kActNormalMove = 19;
 constexpr int32_t kStepDirs = 4;
 constexpr int32_t kStepActs[kStepDirs] = {175, 176, 173, 174};
 constexpr int32_t kFightStepActs[kStepDirs] = {179, 180, 177, 178};
+// The best place around an actor: the offsets tried and the height above it they start at.
+constexpr int32_t kBstPlaceRise = 512;
 // The ground step that tells whether the way ahead is blocked, and its longest move.
 constexpr int32_t kForthStep = 100;
 constexpr int32_t kForthStepLimit = 150;
@@ -290,6 +292,22 @@ bool SNpc::TransToRevPos(int32_t point, uint32_t movieId, int32_t silent) {
     const SMap* map = GetMap();
     SLogicVectorBase pos;
     return map != nullptr && map->GetRevivePos(point, pos) && TransTo(pos, movieId, silent);
+}
+
+bool SNpc::FindAroundBstPlace(int32_t range, SLogicVectorBase& out) const {
+    SMap* map = GetMap();
+    if (map == nullptr) return false;
+    const int32_t d = range / 2;
+    const int32_t offsets[4][2] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}};
+    for (const auto& [dx, dy] : offsets) {
+        out = SLogicVectorBase{m_Pos.x + dx, m_Pos.y + dy, m_Pos.z + kBstPlaceRise};
+        SLogicVectorBase ground;
+        if (map->ChkBarrier(out, ground, nullptr, 0, nullptr, map->GetBarrierChkFlag()) == 0) {
+            out = ground;
+            return true;
+        }
+    }
+    return true;
 }
 
 bool SNpc::IsForthObstruct() {

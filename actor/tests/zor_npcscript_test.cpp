@@ -2,9 +2,13 @@
 // statistics through the bound classes of the world package.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "actor/zor_npc.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "script/zor_scriptbind.h"
+#include "social/zor_chatproto.h"
 #include "zor_npcsetworld.h"
 
 namespace {
@@ -150,4 +154,25 @@ TEST_F(NpcScriptTest, ScriptFormsOfActorCallsReachTheActor) {
     // Wrong kinds and counts get the package's error, not a call.
     EXPECT_FALSE(Run("W:TransTo(1, 2)"));
     EXPECT_FALSE(Run("W:IsHaveStatus('x', 1)"));
+}
+
+// A body among the actors: its own player, the NPC talk it hears, the game master's view of
+// one of its attributes and the set's placement beside another actor.
+TEST_F(NpcScriptTest, ABodysPlayerHearsTalkAndAttributeViews) {
+    TestPlayer& me = AddPlayer(m_Map, {1100, 1000, 0});
+    SScriptSetGlobalObj(SGetScriptEnv()->GetState(), "Me", me.body, "SNpc");
+    EXPECT_EQ(Eval("Me:GetRltPlayer() == Me:GetPlayer()"), "true");
+    me.connection.sent.clear();
+    ASSERT_TRUE(Run("Boss:TalkToPlayer(Me:GetPlayer(), 7)"));
+    std::string talk = {char(chatproto::kFamily), char(chatproto::kPackNpcTalkId)};
+    for (uint32_t v : {m_Boss->GetId(), 7u})
+        for (int b = 0; b < 4; ++b) talk.push_back(char(v >> (8 * b)));
+    EXPECT_EQ(me.connection.sent, std::vector<std::string>{talk});
+    me.connection.sent.clear();
+    ASSERT_TRUE(Run("NpcSet:GMOutputNpcAttr(Me, 0) NpcSet:GMOutputNpcAttr(Me, 59) NpcSet:GMOutputNpcAttr(Boss, 0)"));
+    ASSERT_EQ(me.connection.sent.size(), 1u);
+    EXPECT_NE(me.connection.sent[0].find("run speed:\n\t\tBase:"), std::string::npos);
+    // The test map has no ground to stand on: the last of the four places, 512 above.
+    ASSERT_TRUE(Run("A = NpcSet:CreateNpcAroundNpc(Boss, 11, 3, 400)"));
+    EXPECT_EQ(Eval("A:GetPosX() .. ',' .. A:GetPosY() .. ',' .. A:GetPosZ()"), "1000,1200,512");
 }
