@@ -206,6 +206,17 @@ SPlayer* SNpc::GetPlayer() const {
     return player != nullptr && player->IsValid() ? player : nullptr;
 }
 
+SPlayer* SNpc::GetRltPlayer() const {
+    if (m_Type == npc_type_player) return GetPlayer();
+    const SNpc* owner = m_Type == npc_type_creature ? GetOwner() : nullptr;
+    return owner != nullptr ? owner->GetPlayer() : nullptr;
+}
+
+int32_t SNpc::GetMapRuntimeId() const {
+    const SMap* map = GetMap();
+    return map != nullptr ? map->GetRuntimeId() : 0;
+}
+
 bool SNpc::IsGamerType() const {
     if (m_Type == npc_type_player) return true;
     const SNpc* owner = m_Type == npc_type_creature ? GetOwner() : nullptr;

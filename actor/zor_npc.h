@@ -65,6 +65,7 @@ enum SNpcUnaryAttr : uint32_t {
 constexpr int kNpcCompoundNum = 60;
 constexpr int kNpcRangeNum = 2;
 constexpr int kNpcFigureSlots = 24;
+constexpr uint32_t kNpcFigureWeaponSlot = 2;
 constexpr uint32_t kNpcFigureWholeSlot = 6;  // its change is sent at once
 constexpr int kNpcTitleSlots = 8;
 constexpr int kNpcNameSize = 32;
@@ -88,7 +89,10 @@ constexpr int32_t kNpcStateForceShowBlood = 0x4000;
 constexpr int32_t kNpcStateShowVip = 0x8000;
 constexpr int32_t kNpcStateInit = 0x190;
 
-// Server flags (SetSvrComFlag): a player body's death is a ghost death.
+// Server flags (SetSvrComFlag): skills cost strength, strength recovers each second, a player
+// body's death is a ghost death.
+constexpr uint32_t kNpcSvrFlagStrengthCost = 0x1;
+constexpr uint32_t kNpcSvrFlagStrengthRecover = 0x2;
 constexpr uint32_t kNpcSvrFlagGhostDeath = 0x8;
 // Directions: 65536 units a full turn.
 constexpr int32_t kNpcDirUnit = 65536;
@@ -189,6 +193,7 @@ public:
     void SetUserId(uint32_t id) { m_UserId = id; }
     uint32_t GetBornedTime() const;
     void ExtendBornedTime(uint32_t seconds);
+    void SetBornUnixTimeStamp(uint32_t unixTime) { m_BirthTime = unixTime; }
     bool IsFresh() const { return GetBornedTime() < 11; }
     SNpcNumeric& GetNumeric() { return m_Numeric; }
     // The same component for callers that take an object pointer (the script bindings).
@@ -196,6 +201,8 @@ public:
     SNpcStatusList& GetStatusList() { return m_StatusList; }
     SNpcSkillList& GetSkillList() { return m_SkillList; }
     SNpcStatusList* GetStatusListObj() { return &m_StatusList; }
+    bool IsHaveStatus(uint32_t templateId) { return m_StatusList.IsHaveStatusByTemplateID(templateId); }
+    bool IsHaveStatusGroup(uint32_t group) { return m_StatusList.IsHaveStatusByGroupID(group); }
     SNpcSkillList* GetSkillListObj() { return &m_SkillList; }
 
     // ---- map binding
@@ -210,6 +217,14 @@ public:
     SZone* GetZone() const;
     uint32_t GetMapTemplateId() const;
     SPlayer* GetPlayer() const;
+    // The own player of a body, the owner's player of a pet (type 3); else null.
+    SPlayer* GetRltPlayer() const;
+    // The map's runtime id, 0 without a map.
+    int32_t GetMapRuntimeId() const;
+    // Player pass-throughs: a body's current talent percentage of talent t (0 for NPCs); the
+    // default weapon again (a body's item list refreshes it, an NPC's figure slot 2 becomes 1).
+    int32_t GetCurTalentP(uint32_t talent) const;
+    void ChgDefWeaponRes();
     // A player body: 1 while its player's pet skills are not cooling down; 0 otherwise.
     int32_t CanBeCDCreatureSkill() const;
 
@@ -408,12 +423,21 @@ public:
     void SetManaPercent(int32_t percent);
     int32_t GetStoredLife() const { return m_Life; }
     int32_t GetMinistunLine(int i) const { return i >= 0 && i < 3 ? m_Ministun[i] : 0; }
+    int32_t GetMinistunLine() const { return m_Ministun[0]; }
+    int32_t GetPhyMinistunLine() const { return m_Ministun[1]; }
+    int32_t GetMagMinistunLine() const { return m_Ministun[2]; }
     int32_t GetWeaponEnergy() const { return m_WeaponEnergy; }
     void SetWeaponEnergy(int32_t value);
     void ModWeaponEnergy(int32_t delta);
     int32_t GetStrength() const { return m_Strength; }
     int32_t GetStrengthRecovery() const { return m_StrengthRecov; }
     void SetStrength(int32_t value);
+    void ModStrength(int32_t delta);
+    // Member m of the strength limit (compound 11); the script's default member is the append.
+    void SetStrengthUpLimit(uint32_t member, int32_t value) { SetCompoundAttr(11, member, value); }
+    void SetStrengthRecoVal(int32_t value) { m_StrengthRecov = value; }
+    void SetStrengthAutoCost(int32_t on) { SetSvrComFlag(kNpcSvrFlagStrengthCost, on != 0); }
+    void SetStrengthAutoRecover(int32_t on) { SetSvrComFlag(kNpcSvrFlagStrengthRecover, on != 0); }
     // Strength as a percentage of its maximum, 0..100.
     int32_t GetStrengthPercent() const;
     int32_t GetValueBuffVal(uint32_t i) const { return i < 6 ? m_ValueBuff[i] : -1; }
@@ -483,7 +507,7 @@ public:
     void ChgRide(uint32_t value) { ChgFigure(kNpcFigureWholeSlot, value, 1); }
     void ChgHideFigure(uint32_t slot, bool hide);
     bool ChkHideFigure(uint32_t slot) const;
-    uint32_t GetFigure(uint32_t slot, bool ignoreHide) const;
+    uint32_t GetFigure(uint32_t slot, bool ignoreHide = false) const;
     void LoadHideFigureMask(uint32_t mask);
     void ChgTitle(uint32_t slot, uint32_t value);
     uint32_t GetTitle(uint32_t slot) const { return slot < kNpcTitleSlots ? m_Titles[slot] : 0; }
@@ -525,6 +549,10 @@ public:
     void SetLevel(int32_t level) { SetLevel(level, 1); }
     void LevelUp(int32_t arg) { SetLevel(m_Level + 1, arg); }
     void SyncLevelUp(int32_t arg);
+    // The chat module's NPC talk, to the players around (own client included) or to one player.
+    void TalkAround(const char* text);
+    void TalkAroundID(uint32_t stringId);
+    void TalkToPlayer(SPlayer* player, uint32_t stringId);
     void BroadcastForcePosChg(uint32_t movieId, uint8_t flag);
     void BroadcastRun(const SLogicVectorBase& dest, int runType, int flag);
     void BroadcastStopRun();
@@ -623,7 +651,7 @@ public:
     void OnRunFailed();
     void OnRunSuc() { m_RunFailCnt = 0; }
     // Forward (or backward) run distance: figure column x compound 2 / 100.
-    int32_t GetRunDist(int forward, int raw) const;
+    int32_t GetRunDist(int forward = 1, int raw = 0) const;
     // The same with the walk columns (11 and 13) and compound 3.
     int32_t GetWalkDist(int forward, int raw) const;
     // Forward walk distance for kind 1, else forward run distance.
@@ -634,11 +662,18 @@ public:
     void EqualRunSpeed(const SNpc* other);
     int64_t DistanceSquareTo(const SNpc* other) const;
     int64_t DistanceSquareTo(int32_t index) const;
+    // True when a ground step of 100 ahead does not move the actor in x and y; true off a map.
+    bool IsForthObstruct();
     bool IsFarFromSpawn(int32_t r) const;
+    // Of the four points range/2 to -x, +x, -y and +y of the actor, 512 above it, the first an
+    // actor may stand on (at the ground found there); else the last, 512 above. False off a map.
+    bool FindAroundBstPlace(int32_t range, SLogicVectorBase& out) const;
     bool IsInSafeArea() const;
     bool IsInActivity() const;
     // On a map of that template and within r of pos.
     bool ChkPos(uint32_t mapTemplateId, const SLogicVectorBase& pos, int32_t r) const;
+    // The same for the map's revive point of that number.
+    bool ChkPos(uint32_t mapTemplateId, int32_t revivePoint, int32_t r) const;
     // Where a save puts the actor: its position (the action's death and landing points are the
     // action machine's).
     SLogicVectorBase GetSavablePos() const { return m_Pos; }
@@ -651,12 +686,21 @@ public:
     // a transfer) and the body's run ends; the forced position message goes to the players
     // around (movieId, flag 1).
     bool TransTo(const SLogicVectorBase& pos, uint32_t movieId, int32_t silent);
+    // The script's form: to (x, y, z) without a movie.
+    bool TransTo(int32_t x, int32_t y, int32_t z) { return TransTo(SLogicVectorBase{x, y, z}, 0, 0); }
     bool TransToNpc(SNpc* other);
     // TransTo the map's revive point of that number; false without a map or such a point.
-    bool TransToRevPos(int32_t point, uint32_t movieId, int32_t silent);
+    bool TransToRevPos(int32_t point, uint32_t movieId = 0, int32_t silent = 0);
     // The teleport hook: the action machine's death position and the AI hear the move.
     void OnTrans();
     void SwitchPos(SNpc* other);
+    // Teleports to an offset (in the guarded actor's frame) from the guarded actor, on the ground
+    // there, facing as it faces; the cast effects before and after when not 0.
+    void GuardTrans(SNpc* guarded, int32_t dx, int32_t dy, int32_t dz, uint32_t efBefore, uint32_t efAfter);
+    // Missiles around the actor's position through its map, this actor the launcher when asked.
+    void CreateMissleAround(uint32_t missleTemplate, int32_t count, int32_t radius, int32_t useLauncher,
+                            SNpc* target, int32_t zAdd);
+    void FadeMissleAround(uint32_t missleTemplate, int32_t range, int32_t mode);
     // Searches of the actors in the actor's zone and the eight around it (ties keep the first).
     SNpc* SearchNearestNpc(int32_t relationMask, int32_t range, uint32_t ownerFlag, uint32_t templateId);
     SNpc* SearchNearestPlayer(int32_t relationMask, int32_t range);
@@ -759,6 +803,12 @@ public:
     const char* GetSpawnGroupName() const { return m_SpawnGroup; }
     // The drop sector: start 0 in front (else 32768), span angle in degrees, radius r.
     void SetDropObjPosRange(int32_t front, int32_t angle, int32_t r);
+    // The scripted drop of the death punisher.
+    void ResetDropHit(uint32_t itemRule, int32_t itemMin, int32_t itemMax, uint32_t moneyRule, uint32_t money2Rule,
+                      int32_t moneyMin, int32_t moneyMax, int32_t rateMin, int32_t rateMax) {
+        m_DeathPunisher.ResetDropHit(itemRule, itemMin, itemMax, moneyRule, money2Rule, moneyMin, moneyMax, rateMin,
+                                     rateMax);
+    }
     int32_t GetPlantLandLv() const { return m_ValueBuff[0]; }
     int32_t GetOutputAddLv() const { return m_ValueBuff[1]; }
     int32_t GetExtPlantLv() const { return m_ValueBuff[2]; }
@@ -771,6 +821,7 @@ public:
     void HouseExtPlantLvUp();
     // The house level table's planting lands and output addition at the house's levels.
     int32_t GetPlantLandNum() const;
+    int32_t GetPrePlantLandNum() const;
     int32_t GetOutputAddition() const;
     bool IsTeammate(const SNpc* npc) const;
     bool IsCaptain() const { return (m_Unary[npc_unary_stateflag] & 0x800) != 0; }
@@ -792,10 +843,18 @@ public:
     bool IsCasting() const { return m_Action.GetDoing() == npc_doing_cast; }
     bool CanActSkill(uint32_t skill) const { return m_Action.ChkCanActSkill(skill) == 0; }
     // Moves the area of the skill being cast (the action keeps the change).
+    // Steers the area of the skill being cast at angle degrees from the facing with the skill's
+    // change speed (nothing when the speed is not above 0).
+    void ChkChgSkillEnvByDir(int32_t angle);
     void ChkChgSkillEnv(const SLogicVectorBase& velocity, const SLogicVectorBase& accel, int32_t limit) {
         m_Action.ChkChgSkillEnv(velocity, accel, limit);
     }
     bool CanSkill() const { return (m_Unary[npc_unary_stateflag] & 0x2) == 0; }
+    // 1 when the action machine is in the asked state: 0 landing, 1 hurt normally, 2 casting,
+    // 3 running; 0 otherwise.
+    int32_t JudgeActionState(int32_t kind) const;
+    // The vertical speed of the base motion environment.
+    int32_t GetBaseEnvSpeedZ() const;
     bool IsDoSpecial(int32_t id) const;
     int32_t GetPassiveSkill() const;
     // Learns the template's skills (ids 1..4000 of its skill columns) as usable.
@@ -883,7 +942,7 @@ public:
     void ForceCatched(SNpc* catcher, int32_t a, int32_t b = 0);
     void OnCatchSucess(int32_t caughtIndex);
     void OnCatchFailed();
-    void CancelCatched(uint32_t how);
+    void CancelCatched(uint32_t how = 0);
     void ReqCancelCatched();
     void ForceThrow(uint32_t how);
     // Pulls this actor toward a point (or an actor, nothing for null) over time steps.
@@ -957,13 +1016,14 @@ public:
     void CombatModLifeP(int percent, SNpc* source, unsigned int skillId, int a, int b);
     void CombatModManaV(int delta, SNpc* source, unsigned int skillId, int a, int b);
     void CombatModManaP(int percent, SNpc* source, unsigned int skillId, int a, int b);
-    void ComModLife(int kind, int value);
-    void ComModMana(int kind, int value);
+    void ComModLife(int kind, int value, SNpc* source = nullptr, unsigned int skillId = 0, int a = 1);
+    void ComModMana(int kind, int value, SNpc* source = nullptr, unsigned int skillId = 0, int a = 1);
     void OnHurt(int value);
     void ForceNoDamage(int on) { m_NoDamage += on != 0 ? 1 : -1; }
     void ForceNoCtrl(int on) { m_NoCtrl += on != 0 ? 1 : -1; }
     int32_t GetNoDamage() const { return m_NoDamage; }
     void SetNoDamageApply(int on) { m_NoDamageApply = on != 0 ? 1 : 0; }
+    uint32_t GetNoDamageApply() const { return m_NoDamageApply; }
     int IsHitContriable() const { return m_Type == npc_type_player || m_Type == npc_type_normal ? 1 : 0; }
     // 7 for NPCs; 5 for a knight or archer body, else 6.
     int32_t GetAttackDmgType() const;

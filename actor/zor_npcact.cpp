@@ -1,10 +1,11 @@
 // The actor's entry points around its action machine: specials, jumps, dodges, the cast
-// effect and cast result messages, the manual cast request and the template values of its
-// actions and AI.
+// effect and cast result messages, the manual cast request, the template values of its
+// actions and AI, its views of the action's state and the missiles around it.
 #include "actor/zor_actorproto.h"
 #include "actor/zor_npc.h"
 #include "actor/zor_npccfg.h"
 #include "actor/zor_npctemplateset.h"
+#include "map/zor_map.h"
 #include "player/zor_clientcall.h"
 #include "runtime/zor_bytecodec.h"
 #include "runtime/zor_logicmath.h"
@@ -183,4 +184,36 @@ void SNpc::EnableWeakness(int32_t i, int32_t on) {
     if (i < 0 || i >= kWeaknessBits) return;
     const int32_t bits = m_Unary[npc_unary_weakness];
     SetUnaryAttr(npc_unary_weakness, on != 0 ? bits | 1 << i : bits & ~(1 << i));
+}
+
+int32_t SNpc::JudgeActionState(int32_t kind) const {
+    switch (kind) {
+        case 0:
+            return m_Action.IsLanding() ? 1 : 0;
+        case 1:
+            return m_Action.IsHurtNormal() ? 1 : 0;
+        case 2:
+            return IsCasting() ? 1 : 0;
+        case 3:
+            return m_Action.IsRunning() ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+int32_t SNpc::GetBaseEnvSpeedZ() const {
+    SLogicVectorBase vel, acc;
+    m_Action.GetMotionCtrl().GetSkyEnv(vel, acc);
+    return vel.z;
+}
+
+void SNpc::CreateMissleAround(uint32_t missleTemplate, int32_t count, int32_t radius, int32_t useLauncher,
+                              SNpc* target, int32_t zAdd) {
+    if (SMap* map = GetMap())
+        map->CreateMissleAround(m_Pos, missleTemplate, count, radius, target, useLauncher != 0 ? this : nullptr,
+                                zAdd);
+}
+
+void SNpc::FadeMissleAround(uint32_t missleTemplate, int32_t range, int32_t mode) {
+    if (SMap* map = GetMap()) map->FadeMissleAround(m_Pos, missleTemplate, range, mode, this);
 }

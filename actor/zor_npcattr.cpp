@@ -469,6 +469,10 @@ void SNpc::SetStrength(int32_t value) {
     if (s == max) m_AI.OnStrengthFull();
 }
 
+void SNpc::ModStrength(int32_t delta) {
+    SetStrength(SSaturate32(int64_t{m_Strength} + delta));
+}
+
 int32_t SNpc::GetStrengthPercent() const {
     return Percent(m_Strength, m_Compound[11].Current());
 }
@@ -516,7 +520,7 @@ void SNpc::EndCombatLvFix() {
 }
 
 void SNpc::TimeTrigger1FPSAttr() {
-    if (m_StrengthRecov != 0 && (m_ServerFlags & 0x2) != 0) {
+    if (m_StrengthRecov != 0 && (m_ServerFlags & kNpcSvrFlagStrengthRecover) != 0) {
         SetStrength(SSaturate32(int64_t{m_Strength} + m_StrengthRecov));
     }
     if (m_WeaponEnergy != ZOR_NPC_WEAPON_ENERGY_LMT) {

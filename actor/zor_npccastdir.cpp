@@ -1,11 +1,13 @@
 // The actor's steering of the skill it casts: the client and the AI turn a running cast, the
-// action machine keeps the cast's direction and the actor faces it.
+// action machine keeps the cast's direction and the actor faces it; scripts steer the area of the
+// skill being cast by a direction.
 #include <cstdint>
 
 #include "actor/zor_npc.h"
 #include "map/zor_map.h"
 #include "runtime/zor_logicmath.h"
 #include "runtime/zor_logicvector.h"
+#include "skill/zor_skilltemplate.h"
 
 namespace {
 
@@ -48,4 +50,15 @@ void SNpc::ChkUpdatePosCastDir(const SLogicVectorBase& point, int32_t dir, int32
         dir = g_MathUtility.RotByZAxis(far.x - m_Pos.x, far.y - m_Pos.y);
     }
     ChkUpdateCastDir(dir, pitch, pursuit);
+}
+
+void SNpc::ChkChgSkillEnvByDir(int32_t angle) {
+    const SSkillAttrQueryer row(GetCurCastSkillID());
+    const int32_t v = row.GetInt(skill_contichg_speed_val);
+    if (v <= 0) return;
+    // The modulus is 65535, one short of a turn, as the clients steer it.
+    const int64_t d = (int64_t(m_Dir) + 65535 + int64_t(angle) * 65536 / 360) % 65535;
+    const SLogicVectorBase vel{int32_t((int64_t(g_MathUtility.AngleCos(int32_t(d))) * v) >> 16),
+                               int32_t((int64_t(g_MathUtility.AngleSin(int32_t(d))) * v) >> 16), 0};
+    ChkChgSkillEnv(vel, SLogicVectorBase{0, 0, 0}, row.GetInt(skill_contichg_speed_limit_dist));
 }

@@ -202,14 +202,14 @@ void SNpc::CombatModManaP(int percent, SNpc* source, unsigned int skillId, int a
     CombatModManaV(int(SClampDamage(int64_t(max) * percent / 100)), source, skillId, a, b);
 }
 
-void SNpc::ComModLife(int kind, int value) {
-    if (kind == 1) CombatModLifeV(value, nullptr, 0, 1, 0);
-    if (kind == 2) CombatModLifeP(value, nullptr, 0, 1, 0);
+void SNpc::ComModLife(int kind, int value, SNpc* source, unsigned int skillId, int a) {
+    if (kind == 1) CombatModLifeV(value, source, skillId, a, 0);
+    if (kind == 2) CombatModLifeP(value, source, skillId, a, 0);
 }
 
-void SNpc::ComModMana(int kind, int value) {
-    if (kind == 1) CombatModManaV(value, nullptr, 0, 1, 0);
-    if (kind == 2) CombatModManaP(value, nullptr, 0, 1, 0);
+void SNpc::ComModMana(int kind, int value, SNpc* source, unsigned int skillId, int a) {
+    if (kind == 1) CombatModManaV(value, source, skillId, a, 0);
+    if (kind == 2) CombatModManaP(value, source, skillId, a, 0);
 }
 
 void SNpc::OnHurt(int value) {

@@ -33,6 +33,11 @@ int32_t SNpc::GetPlantLandNum() const {
     return lv != nullptr ? lv->GetCurPlantLand(GetPlantLandLv()) : 0;
 }
 
+int32_t SNpc::GetPrePlantLandNum() const {
+    const SPlayerHouseLv* lv = SGetPlayerHouseLv();
+    return lv != nullptr ? lv->GetCurPlantLand(GetPlantLandLv() - 1) : 0;
+}
+
 int32_t SNpc::GetOutputAddition() const {
     const SPlayerHouseLv* lv = SGetPlayerHouseLv();
     return lv != nullptr ? lv->GetCurOutput(GetOutputAddLv()) : 0;

@@ -35,6 +35,11 @@ constexpr int32_t kActNormalMove = 19;
 constexpr int32_t kStepDirs = 4;
 constexpr int32_t kStepActs[kStepDirs] = {175, 176, 173, 174};
 constexpr int32_t kFightStepActs[kStepDirs] = {179, 180, 177, 178};
+// The best place around an actor: the offsets tried and the height above it they start at.
+constexpr int32_t kBstPlaceRise = 512;
+// The ground step that tells whether the way ahead is blocked, and its longest move.
+constexpr int32_t kForthStep = 100;
+constexpr int32_t kForthStepLimit = 150;
 
 }  // namespace
 
@@ -231,6 +236,12 @@ bool SNpc::ChkPos(uint32_t mapTemplateId, const SLogicVectorBase& pos, int32_t r
     return dx * dx + dy * dy + dz * dz <= int64_t(r) * r;
 }
 
+bool SNpc::ChkPos(uint32_t mapTemplateId, int32_t revivePoint, int32_t r) const {
+    const SMap* map = GetMap();
+    SLogicVectorBase pos;
+    return map != nullptr && map->GetRevivePos(revivePoint, pos) && ChkPos(mapTemplateId, pos, r);
+}
+
 int32_t SNpc::GetG(int32_t kind) const {
     const SNpcCfg* cfg = SGetNpcCfg();
     if (cfg == nullptr) return 1;
@@ -281,6 +292,57 @@ bool SNpc::TransToRevPos(int32_t point, uint32_t movieId, int32_t silent) {
     const SMap* map = GetMap();
     SLogicVectorBase pos;
     return map != nullptr && map->GetRevivePos(point, pos) && TransTo(pos, movieId, silent);
+}
+
+bool SNpc::FindAroundBstPlace(int32_t range, SLogicVectorBase& out) const {
+    SMap* map = GetMap();
+    if (map == nullptr) return false;
+    const int32_t d = range / 2;
+    const int32_t offsets[4][2] = {{-d, 0}, {d, 0}, {0, -d}, {0, d}};
+    for (const auto& [dx, dy] : offsets) {
+        out = SLogicVectorBase{m_Pos.x + dx, m_Pos.y + dy, m_Pos.z + kBstPlaceRise};
+        SLogicVectorBase ground;
+        if (map->ChkBarrier(out, ground, nullptr, 0, nullptr, map->GetBarrierChkFlag()) == 0) {
+            out = ground;
+            return true;
+        }
+    }
+    return true;
+}
+
+bool SNpc::IsForthObstruct() {
+    SMap* map = GetMap();
+    if (map == nullptr) return true;
+    // Nothing stands in the way on a map without geometry.
+    if (!map->GetGeometry().HasNavigation()) return false;
+    SLogicVector ahead(m_Pos.x, m_Pos.y, m_Pos.z);
+    ahead.ExtendByAngle(int32_t(m_Dir), kForthStep);
+    SLogicVectorBase end = m_Pos;
+    map->GetGeometry().DetectGetGroundNextPos(m_Pos, ahead, kForthStepLimit, end, &m_Barrier, GetMoveCollideFilter(),
+                                              GetCollideChkFlag(), nullptr, nullptr, 0, 0);
+    return end.x == m_Pos.x && end.y == m_Pos.y;
+}
+
+void SNpc::GuardTrans(SNpc* guarded, int32_t dx, int32_t dy, int32_t dz, uint32_t efBefore, uint32_t efAfter) {
+    SMap* map = GetMap();
+    if (guarded == nullptr || map == nullptr) return;
+    const SLogicVectorBase& at = guarded->GetPos();
+    const int32_t dir = int32_t(guarded->GetDir());
+    const int64_t cos = g_MathUtility.AngleCos(dir), sin = g_MathUtility.AngleSin(dir);
+    const int32_t wx = int32_t((dx * cos - dy * sin) >> 16), wy = int32_t((dx * sin + dy * cos) >> 16);
+    SLogicVectorBase dest{at.x + wx, at.y + wy, at.z + dz};
+    SMapGeometry& geo = map->GetGeometry();
+    if (geo.HasNavigation()) {
+        SLogicVectorBase ground = at;
+        const uint32_t found = geo.ChkGroundPos(at.x, at.y, at.z + dz, wx, wy, &ground.x, &ground.y, &ground.z,
+                                                &m_Barrier, GetMoveCollideFilter(), GetCollideChkFlag(), nullptr,
+                                                nullptr, 0, 0);
+        dest = found != 0 ? ground : at;
+    }
+    if (efBefore != 0) CastEF(efBefore, 1, nullptr);
+    Turn(dir, 0, 1, 1, 0);
+    TransTo(dest, 0, 0);
+    if (efAfter != 0) CastEF(efAfter, 1, nullptr);
 }
 
 void SNpc::SwitchPos(SNpc* other) {

@@ -327,10 +327,25 @@ SNpc* SNpcSet::CreateNpcAtPos(SNpc* npc, uint32_t templateId, int32_t level, int
 SNpc* SNpcSet::CreateNpcAtRevivePos(uint32_t mapTemplateId, uint32_t templateId, int32_t level,
                                     uint32_t revivePoint, uint32_t instanceId, int32_t radius, SNpc* owner,
                                     const char* spawnGroup) {
+    return CreateAtRevivePoint(FindMapIdx(mapTemplateId, instanceId), templateId, level, revivePoint, radius, owner,
+                               spawnGroup, nullptr, 0, 0, 0, 0);
+}
+
+SNpc* SNpcSet::CreateNpcInNpcMapUseRevive(SNpc* npc, uint32_t templateId, int32_t level, uint32_t revivePoint,
+                                          int32_t radius, SNpc* owner, const char* spawnGroup, SNpc* dirTarget,
+                                          int32_t dirRevivePoint, int32_t camp, int32_t flags,
+                                          int32_t recalcCount) {
+    if (npc == nullptr || npc->GetMap() == nullptr) return nullptr;
+    return CreateAtRevivePoint(npc->GetMapIdx(), templateId, level, revivePoint, radius, owner, spawnGroup,
+                               dirTarget, dirRevivePoint, camp, flags, recalcCount);
+}
+
+SNpc* SNpcSet::CreateAtRevivePoint(int32_t mapIndex, uint32_t templateId, int32_t level, uint32_t revivePoint,
+                                   int32_t radius, SNpc* owner, const char* spawnGroup, SNpc* dirTarget,
+                                   int32_t dirRevivePoint, int32_t camp, int32_t flags, int32_t recalcCount) {
     SLogicVectorBase at;
-    const int32_t mapIndex = FindMapIdx(mapTemplateId, instanceId);
     SMap* map = g_Maps.Get(mapIndex);
-    if (map == nullptr || !map->IsValid() || !SGetMapRevivePos(mapTemplateId, revivePoint, at))
+    if (map == nullptr || !map->IsValid() || !SGetMapRevivePos(map->GetTemplateId(), revivePoint, at))
         return nullptr;
     if (radius > 0) {
         for (int32_t k = 0; k < kRevivePosTries; ++k) {
@@ -346,8 +361,17 @@ SNpc* SNpcSet::CreateNpcAtRevivePos(uint32_t mapTemplateId, uint32_t templateId,
             }
         }
     }
-    return Live(Create(templateId, level, mapIndex, at, 0, 0, 1, 1, nullptr, 0, 0, owner,
-                       spawnGroup != nullptr ? spawnGroup : "", 0, 0, -1, 0));
+    return Live(Create(templateId, level, mapIndex, at, 0, 0, 1, 1, dirTarget, dirRevivePoint, 0, owner,
+                       spawnGroup != nullptr ? spawnGroup : "", camp, flags, -1, recalcCount));
+}
+
+SNpc* SNpcSet::CreateNpcAroundNpc(SNpc* npc, uint32_t templateId, int32_t level, int32_t range, SNpc* owner,
+                                  const char* spawnGroup, SNpc* dirTarget, int32_t dirRevivePoint,
+                                  uint32_t userId) {
+    SLogicVectorBase at;
+    if (npc == nullptr || !npc->FindAroundBstPlace(range, at)) return nullptr;
+    return Live(Create(templateId, level, npc->GetMapIdx(), at, 0, 0, 1, 1, dirTarget, dirRevivePoint, userId,
+                       owner, spawnGroup != nullptr ? spawnGroup : "", 0, 0, -1, 0));
 }
 
 uint32_t SNpcSet::PackRemove(uint8_t* buf, uint32_t actorId, uint8_t reason) {

@@ -93,6 +93,18 @@ public:
     SNpc* CreateNpcAtRevivePos(uint32_t mapTemplateId, uint32_t templateId, int32_t level,
                                uint32_t revivePoint, uint32_t instanceId = 0, int32_t radius = 0,
                                SNpc* owner = nullptr, const char* spawnGroup = "");
+    // CreateNpcAtRevivePos on npc's map and copy.
+    SNpc* CreateNpcInNpcMapUseRevive(SNpc* npc, uint32_t templateId, int32_t level, uint32_t revivePoint,
+                                     int32_t radius = 0, SNpc* owner = nullptr, const char* spawnGroup = "",
+                                     SNpc* dirTarget = nullptr, int32_t dirRevivePoint = 0, int32_t camp = 0,
+                                     int32_t flags = 0, int32_t recalcCount = -1);
+    // A monster-like actor at the best place within range around npc (SNpc::FindAroundBstPlace).
+    SNpc* CreateNpcAroundNpc(SNpc* npc, uint32_t templateId, int32_t level, int32_t range, SNpc* owner = nullptr,
+                             const char* spawnGroup = "", SNpc* dirTarget = nullptr, int32_t dirRevivePoint = 0,
+                             uint32_t userId = 0);
+    // Shows a body's player base, append, percent and current of numeric attribute attrId
+    // (below 59) as a system message.
+    void GMOutputNpcAttr(SNpc* npc, int32_t attrId);
     // An actor placed where FindBestPlaceToPut puts it for pos, coming from from; its index or -1.
     int32_t CreateNpcOnGround(uint32_t templateId, int32_t level, int32_t mapIndex,
                               const SLogicVectorBase& pos, const SLogicVectorBase& from, SNpc* owner,
@@ -180,6 +192,10 @@ private:
 
     SNpc* Live(int32_t index) const;
     SNpc* Body(int32_t playerIndex) const;
+    // CreateNpcAtRevivePos on a map slot with the placement's direction, camp and flags.
+    SNpc* CreateAtRevivePoint(int32_t mapIndex, uint32_t templateId, int32_t level, uint32_t revivePoint,
+                              int32_t radius, SNpc* owner, const char* spawnGroup, SNpc* dirTarget,
+                              int32_t dirRevivePoint, int32_t camp, int32_t flags, int32_t recalcCount);
     // Moves a cursor off the entry of id.
     void StepOff(SRegistry::iterator& cursor, uint32_t id);
     void OnPosSync(int32_t playerIndex, SByteReader& in);

@@ -1,7 +1,7 @@
 // The actor's hooks around a cast of its action machine: the begin hook that may refuse or
 // substitute the skill and tells those who wait on the caster, and the end hook that enters
 // the fight state (held open: it does not end by itself) and starts the skill's cooldowns, the
-// player's pet cooldown for a pet skill.
+// player's pet cooldown for a pet skill; a body's views of its player's pet cooldown and talents.
 #include "actor/zor_npc.h"
 #include "actor/zor_npcstore.h"
 #include "player/zor_player.h"
@@ -43,6 +43,11 @@ uint32_t SNpc::OnSkillBeginOut(int32_t target, uint32_t skillId) {
 int32_t SNpc::CanBeCDCreatureSkill() const {
     SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr;
     return player != nullptr && player->GetCreatureList().CanBeCoolDownSkill() ? 1 : 0;
+}
+
+int32_t SNpc::GetCurTalentP(uint32_t talent) const {
+    SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr;
+    return player != nullptr ? int32_t(player->GetTalent().GetCurTalentP(talent)) : 0;
 }
 
 void SNpc::OnSkillEndOut(uint32_t skillId) {

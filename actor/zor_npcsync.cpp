@@ -20,6 +20,7 @@
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
+#include "social/zor_worldchatmgr.h"
 
 namespace {
 
@@ -325,6 +326,14 @@ void SNpc::ChgDefFigureRes() {
     ChgRes(SNpcTemplateQueryer(m_TemplateId).GetInt(kNpcTaRes));
 }
 
+void SNpc::ChgDefWeaponRes() {
+    if (SPlayer* player = IsPlayerBody() ? GetPlayer() : nullptr) {
+        player->GetItemList().RrefreshWeapon();
+        return;
+    }
+    ChgFigure(kNpcFigureWeaponSlot, 1, 1);
+}
+
 void SNpc::ChgSex(int32_t sex) {
     if ((sex != 0 && sex != 1) || m_Unary[npc_unary_sex] == sex) return;
     if (m_Type == npc_type_player) {
@@ -459,6 +468,25 @@ int32_t SNpc::GetCurActGroup() const {
 
 void SNpc::SetDescribe(const char* text) {
     snprintf(m_Describe, sizeof(m_Describe), "%s", text != nullptr ? text : "");
+}
+
+void SNpc::TalkAround(const char* text) {
+    SWorldChatMgr* chat = SGetWorldChatMgr();
+    const SChatPacket msg = chat != nullptr ? chat->PackNpcTalkMsg(m_Id, text) : SChatPacket{};
+    if (!msg.empty()) Broadcast(msg.data(), uint32_t(msg.size()), 0, 1, 1, 0xFFFFFFFFu, 0);
+}
+
+void SNpc::TalkAroundID(uint32_t stringId) {
+    SWorldChatMgr* chat = SGetWorldChatMgr();
+    const SChatPacket msg = chat != nullptr ? chat->PackNpcTalkMsgID(m_Id, stringId) : SChatPacket{};
+    if (!msg.empty()) Broadcast(msg.data(), uint32_t(msg.size()), 0, 1, 1, 0xFFFFFFFFu, 0);
+}
+
+void SNpc::TalkToPlayer(SPlayer* player, uint32_t stringId) {
+    SWorldChatMgr* chat = SGetWorldChatMgr();
+    if (player == nullptr || chat == nullptr) return;
+    const SChatPacket msg = chat->PackNpcTalkMsgID(m_Id, stringId);
+    if (!msg.empty()) player->SendMsgToClient(msg.data(), uint32_t(msg.size()), 0);
 }
 
 void SNpc::SyncLevelUp(int32_t arg) {

@@ -189,6 +189,10 @@ public:
         if (i == 0) m_ScriptVal += v;
     }
     int32_t GetItemCount() const { return m_Attrs[itemattr_count]; }
+    // Sets the count and tells the owner; a count outside 1..the stack limit does nothing.
+    void ChgItemCount(int32_t count) {
+        if (count >= 1 && count <= GetMaxStackCount()) ChgAutoSyncAttr(itemattr_count, count);
+    }
     int32_t GetDurability() const { return m_Attrs[itemattr_durability]; }
     int32_t GetMaxDurability() const { return m_Attrs[itemattr_maxdurability]; }
     int32_t GetUpgrade() const { return m_Attrs[itemattr_upgrade]; }

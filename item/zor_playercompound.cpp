@@ -5,6 +5,7 @@
 #include "item/zor_item.h"
 #include "item/zor_itemcompoundcfg.h"
 #include "itemlist/zor_playeritemlist.h"
+#include "pet/zor_creaturelist.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_wplayeractiondelayer.h"
@@ -37,6 +38,11 @@ void SPlayerCompound::Reset() {
 SPlayer* SPlayerCompound::Owner() const {
     SPlayer* player = g_Players.Get(m_PlayerIndex);
     return player != nullptr && player->IsValid() ? player : nullptr;
+}
+
+SCreature* SPlayerCompound::GetSelCreature() const {
+    SPlayer* player = Owner();
+    return player != nullptr && m_SelCreature != 0 ? player->GetCreatureList().SearchID(m_SelCreature) : nullptr;
 }
 
 const char* SPlayerCompound::GetCurShopName() const {

@@ -10,6 +10,7 @@
 #include "item/zor_itemcompoundrule.h"
 #include "player/zor_playerfacet.h"
 
+class SCreature;
 class SItem;
 class SPlayer;
 
@@ -79,6 +80,8 @@ public:
     void SetSelCreatureId(uint32_t id) { m_SelCreature = id; }
     int32_t GetResultCode() const { return m_ResultCode; }
     uint32_t GetSelCreatureId() const { return m_SelCreature; }
+    // The player's pet of the selected id, or null.
+    SCreature* GetSelCreature() const;
 
 private:
     SPlayer* Owner() const;

@@ -542,6 +542,8 @@ public:
     void EndActivity();
     uint32_t GetGameBeginTime() const { return m_GameBeginTime; }
     uint32_t GetGameEndTime() const { return m_GameEndTime; }
+    // Seconds from the game's begin to its end.
+    int32_t GetGameProcInterval() const { return int32_t(m_GameEndTime - m_GameBeginTime); }
     void OnBossDead(SNpc* boss);
     const char* GetBossName() const { return m_BossName.c_str(); }
     uint32_t GetBossLifeSeconds() const { return m_BossLifeSeconds; }

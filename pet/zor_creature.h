@@ -248,7 +248,8 @@ public:
     int32_t GraspSkill(int32_t useProb);
     // A skill book studied with k = the locked slots: a new slot, or a random unlocked one
     // replaced at once (replaceNow) or offered to the owner.
-    void StudyDescSkill(uint32_t skillId, uint32_t replaceNow, int32_t lock1, int32_t lock2, int32_t lock3);
+    void StudyDescSkill(uint32_t skillId, uint32_t replaceNow = 0, int32_t lock1 = -1, int32_t lock2 = -1,
+                        int32_t lock3 = -1);
     int32_t ReplaceDescSkill(uint32_t skillId, int32_t slot);
     bool HasExpiry() const { return m_UnaryAttr[creature_ua_overdate] != 0; }
     int32_t RmvSkill(uint32_t id);

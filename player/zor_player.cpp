@@ -434,6 +434,11 @@ void SPlayer::ExcScript(const char* text) {
     env->SetTopIdx(top);
 }
 
+int32_t SPlayer::GetTransCnt() const {
+    const SNpc* body = GetNpc();
+    return body != nullptr ? body->GetTransCnt() : 0;
+}
+
 int32_t SPlayer::GetLevel() const {
     const SNpc* body = GetNpc();
     return body != nullptr ? body->GetLevel() : 0;

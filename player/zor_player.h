@@ -398,6 +398,8 @@ public:
     SMap* GetMap() const;
     // The body's level, and its level within the rebirth cycle; 0 without a body.
     int32_t GetLevel() const;
+    // The body's rebirth count; 0 without a body.
+    int32_t GetTransCnt() const;
     int32_t GetTransLevel() const;
 
     // Runs a script text for this player, with the global "Me" set to it and global data

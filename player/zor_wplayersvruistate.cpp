@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "actor/zor_npc.h"
+#include "actor/zor_npcset.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 
@@ -259,6 +260,13 @@ void SWPlayerSvrUIState::OpenSkillLearn(int32_t a, int32_t b, int32_t c, int32_t
     m_Params[1] = b;
     m_Params[2] = c;
     m_Params[3] = d;
+}
+
+void SWPlayerSvrUIState::ReqHarviest() {
+    if (m_CurUI != player_svr_ui_plant) return;
+    SNpcSet* npcs = SGetNpcSet();
+    if (SNpc* plant = npcs != nullptr ? npcs->FindNpcByID(uint32_t(m_Params[0])) : nullptr)
+        plant->GetAICtrl().OnDialgued(m_PlayerIndex);
 }
 
 void SWPlayerSvrUIState::OpenPlant(SNpc* plant) {

@@ -100,6 +100,8 @@ public:
     void OpenCreatureSingleMix();
     void OpenCreatureTwinMix();
     void OpenPlant(SNpc* plant);
+    // While the plant window is open, the plant it shows hears this player's dialogue.
+    void ReqHarviest();
     // The player's own stall (not while a stall window is open) and another's stall.
     void OpenUserSale(uint32_t a);
     void OpenUserView(uint32_t a);

@@ -1,5 +1,6 @@
 #include "social/zor_centerteammgr.h"
 
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -8,6 +9,8 @@
 #include "login/zor_cplayer.h"
 #include "map/zor_centerinstshrdata.h"
 #include "map/zor_centermapmgr.h"
+#include "map/zor_maptemplate.h"
+#include "map/zor_maptplcols.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_centercomm.h"
@@ -365,6 +368,22 @@ int32_t SCenterTeamMgr::ReqRT(uint32_t playerId, int32_t v1, int32_t v2, int32_t
     const int32_t code = player->GetPlayerTeam().RandomInst(values);
     SendResult(player, code == kTeamOpSuccess ? kTeamOpSuccess : kTeamOpPassed);
     return 1;
+}
+
+void SCenterTeamMgr::ReqTransToCap(uint32_t playerId, int32_t mapKind) {
+    SCPlayer* player = Online(playerId);
+    if (player == nullptr) return;
+    SCTeam* team = FindTeam(player->GetPlayerTeam().GetTeamId());
+    if (team == nullptr) return SendResult(player, kTeamOpFailed);
+    SCPlayer* captain = team->GetCaptain();
+    if (captain == nullptr) return;
+    const SWorldPos& pos = captain->GetWorldPos();
+    static const int32_t kCateCol = SMapTplCol("map_cate");
+    if (mapKind > 0 && SMapTemplateQueryer(pos.mapTemplateId).GetInt(kCateCol) != mapKind) return;
+    char command[96];
+    std::snprintf(command, sizeof command, "Me:ChangeMap(%u,%d,%d,%d,%u)", pos.mapTemplateId, pos.x, pos.y, pos.z,
+                  pos.instanceId);
+    player->WorldExcScript(command);
 }
 
 void SCenterTeamMgr::ReqTeamTrans(uint32_t playerId, uint32_t mapId, int32_t x, int32_t y, int32_t z,

@@ -79,6 +79,9 @@ public:
     int32_t ReqRT(uint32_t playerId, int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6,
                   int32_t v7, int32_t v8, int32_t p1, int32_t p2, int32_t p3);
     void ReqTeamTrans(uint32_t playerId, uint32_t mapId, int32_t x, int32_t y, int32_t z, uint32_t instanceId);
+    // Moves an online member to the captain's place ("Me:ChangeMap" on the member's world); a map
+    // kind above 0 must be the category of the captain's map. Code 4 without a team.
+    void ReqTransToCap(uint32_t playerId, int32_t mapKind);
 
 private:
     // The team of an online player's facet, or null after sending code 4.

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "login/zor_cplayer.h"
+#include "map/zor_maptemplate.h"
+#include "map/zor_maptplcols.h"
 #include "server/zor_centercomm.h"
 #include "server/zor_servercore.h"
 #include "social/zor_centerteammgr.h"
@@ -50,6 +52,23 @@ void SCPlayerTeam::OnLoaded(const char* uuid, uint32_t saveTime) {
     if (SIsCurSvrDataLimit() || uuid == nullptr || uuid[0] == 0) return;
     if (SUnixTimeStamp() - saveTime > kTeamRejoinSeconds) return;
     OnDealWithTeam(uuid);
+    // Back in the captain's reenterable instance: the member goes to the captain.
+    SCPlayer* captain = m_Team != nullptr ? m_Team->GetCaptain() : nullptr;
+    SCenterTeamMgr* mgr = SGetCenterTeamMgr();
+    if (captain == nullptr || mgr == nullptr || !IsTeamInstance(m_Owner->GetWorldPos().mapTemplateId)) return;
+    const SWorldPos& at = captain->GetWorldPos();
+    const SCWPlayerShrData* shr = m_Owner->GetShrData();
+    if (IsTeamInstance(at.mapTemplateId) &&
+        uint32_t(shr->GetWorldShrIData(player_shrw_save_map)) == at.mapTemplateId &&
+        uint32_t(shr->GetWorldShrIData(player_shrw_save_inst)) == at.instanceId)
+        mgr->ReqTransToCap(m_Owner->GetID(), -1);
+}
+
+bool SCPlayerTeam::IsTeamInstance(uint32_t mapTemplateId) {
+    static const int32_t kInstanceCol = SMapTplCol("map_isinstance");
+    static const int32_t kReenterCol = SMapTplCol("map_instance_reenterable");
+    const SMapTemplateQueryer row(mapTemplateId);
+    return row.IsValid() && row.GetInt(kInstanceCol) != 0 && row.GetInt(kReenterCol) == kReenterWithTeam;
 }
 
 void SCPlayerTeam::OnDealWithTeam(const char* uuid) {

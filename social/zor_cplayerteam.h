@@ -18,6 +18,8 @@ constexpr uint8_t kTeamPermCreate = 0x1;
 constexpr uint8_t kTeamPermJoin = 0x2;
 // A rejoin is made only within this many seconds of the save.
 constexpr uint32_t kTeamRejoinSeconds = 600;
+// map_instance_reenterable of the instances a member re-enters with the team.
+constexpr int32_t kReenterWithTeam = 2;
 
 class SCPlayerTeam {
 public:
@@ -40,6 +42,8 @@ public:
     // The rejoin after a login: the saved team UUID and the save time (Unix seconds).
     void OnLoaded(const char* uuid, uint32_t saveTime);
     void OnDealWithTeam(const char* uuid);
+    // A valid map template that is an instance re-entered with the team.
+    static bool IsTeamInstance(uint32_t mapTemplateId);
 
     // A random instance request (eight instance ids, three pool indexes): the team's when the
     // player is in one, else the player's own; 0 when it was taken, else the refusal's code.

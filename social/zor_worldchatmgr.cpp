@@ -8,6 +8,9 @@
 #include "item/zor_item.h"
 #include "map/zor_map.h"
 #include "map/zor_zone.h"
+#include "pet/zor_creature.h"
+#include "pet/zor_creaturetemplatecfg.h"
+#include "pet/zor_ride.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
 #include "player/zor_playerset.h"
@@ -36,6 +39,10 @@ constexpr int32_t kCallCenterRoom = 10240;
 // Link formats and colour texts of the string resources.
 constexpr uint32_t kItemLinkFmt = 2520;
 constexpr uint32_t kPlayerLinkFmt = 2825;
+constexpr uint32_t kCreatureLinkFmt = 2521;
+constexpr uint32_t kRideLinkFmt = 2859;
+// Pet qualities 0..3 take colour texts 1..4.
+constexpr int32_t kPetQualities = 4;
 constexpr uint32_t kColourText0 = 2643;
 constexpr int32_t kColourNum = 6;
 constexpr int32_t kUnknownProf = 100;
@@ -408,6 +415,45 @@ const char* SWorldChatMgr::GetItemLinkStr(SPlayer* player, SItem* item) {
                       std::to_string(item->GetID()), colour, kLinkSep},
                      sizeof m_Link)
             .c_str());
+}
+
+const char* SWorldChatMgr::GetCreatureLinkStr(SPlayer* player, SCreature* pet) {
+    const SStringRes* res = SGetStringRes();
+    if (player == nullptr || pet == nullptr || res == nullptr) return SetLink("");
+    const int32_t quality = SCreatureTemplateQueryer(pet->GetTemplateID()).GetInt(kCrtAttrColor);
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%X",
+                  ColourValue(res, 1 + (quality >= 0 && quality < kPetQualities ? quality : 0)));
+    return SetLink(SFillResText(res->Id2String(kCreatureLinkFmt),
+                                {kLinkSep, std::to_string(player->GetID()), std::to_string(pet->GetId()),
+                                 std::to_string(pet->GetTemplateID()), colour, pet->GetName(), kLinkSep},
+                                sizeof m_Link)
+                       .c_str());
+}
+
+const char* SWorldChatMgr::GetCreatureLinkStrByTmpId(int32_t templateId) {
+    const SStringRes* res = SGetStringRes();
+    if (templateId < 1 || res == nullptr) return SetLink("");
+    const SCreatureTemplateQueryer row{uint32_t(templateId)};
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%X", ColourValue(res, 1));
+    return SetLink(SFillResText(res->Id2String(kCreatureLinkFmt),
+                                {kLinkSep, "0", "0", std::to_string(templateId), colour,
+                                 row.GetStr(kCrtAttrName), kLinkSep},
+                                sizeof m_Link)
+                       .c_str());
+}
+
+const char* SWorldChatMgr::GetRideLinkStr(SPlayer* player, SRide* ride) {
+    const SStringRes* res = SGetStringRes();
+    if (player == nullptr || ride == nullptr || res == nullptr) return SetLink("");
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%X", ColourValue(res, ride->GetColor()));
+    return SetLink(SFillResText(res->Id2String(kRideLinkFmt),
+                                {kLinkSep, std::to_string(player->GetID()), std::to_string(ride->GetId()),
+                                 std::to_string(ride->GetTemplateId()), colour, ride->GetName(), kLinkSep},
+                                sizeof m_Link)
+                       .c_str());
 }
 
 const char* SWorldChatMgr::GetPlayerLinkStr(const char* roleName) {

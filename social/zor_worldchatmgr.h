@@ -107,6 +107,10 @@ public:
 
     // ---- links, formatted in the link buffer; an empty text when an argument is missing
     const char* GetItemLinkStr(SPlayer* player, SItem* item);
+    const char* GetCreatureLinkStr(SPlayer* player, SCreature* pet);
+    // A pet template's link with no owner; empty for an id below 1.
+    const char* GetCreatureLinkStrByTmpId(int32_t templateId);
+    const char* GetRideLinkStr(SPlayer* player, SRide* ride);
     const char* GetPlayerLinkStr(const char* roleName);
 
 private:

@@ -394,6 +394,13 @@ void SWPlayerTeamAgent::ReqRandomTeam(int32_t v1, int32_t v2, int32_t v3, int32_
     CallCenter("CTeamMgr:ReqRT", player->GetID(), v1, v2, v3, v4, v5, v6, v7, v8, p1, p2, p3);
 }
 
+void SWPlayerTeamAgent::ReqTransToCaptain(int32_t value) {
+    SPlayer* player = Owner();
+    const SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
+    if (m_Registry == nullptr || body == nullptr || body->GetMap() == nullptr) return;
+    CallCenter("CTeamMgr:ReqTransToCap", player->GetID(), value);
+}
+
 void SWPlayerTeamAgent::ReqTeamTrans() {
     SPlayer* player = Owner();
     if (m_Registry == nullptr || player == nullptr || !IsCaptain() || !ChkOpTime() ||

@@ -128,6 +128,7 @@ public:
                        int32_t v7, int32_t v8, int32_t v9);
     void ReqRandomTeam(int32_t v1, int32_t v2, int32_t v3, int32_t v4, int32_t v5, int32_t v6, int32_t v7,
                        int32_t v8, int32_t p1, int32_t p2, int32_t p3);
+    void ReqTransToCaptain(int32_t value);
     void ReqTeamTrans();
     // Offers a task (with the offer's two values) to the members of the player's team.
     void ReqTaskRcv(uint32_t task, uint32_t a, uint32_t b);

@@ -6,6 +6,7 @@
 #include "actor/zor_npc.h"
 #include "actor/zor_npcset.h"
 #include "item/zor_itemmgr.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "runtime/zor_bytecodec.h"
 #include "script/zor_scriptenv.h"
@@ -92,6 +93,15 @@ void STaskMgr::ReqNpcTaskState(SPlayer* player, uint32_t actorId) {
     }
     uint8_t msg[kTaskMsgNpcStateLength];
     player->SendNpcPackToClient(npc->GetIndex(), msg, SWriteTaskMsgNpcState(msg, actorId, state), 0, 0, 0);
+}
+
+void STaskMgr::ReqRefNpcTS(uint32_t templateId) {
+    SNpcSet* npcs = SGetNpcSet();
+    SNpc* npc = npcs != nullptr ? npcs->FindNpcByTemplateID(templateId) : nullptr;
+    if (npc == nullptr) return;
+    uint8_t buf[kClientCallBuffer];
+    const int32_t length = SPackClientCall(buf, "RefNpcTS", npc->GetId());
+    if (length >= 0) npc->Broadcast(buf, uint32_t(length), 0, 0, 0, 0xFFFFFFFFu, 0);
 }
 
 int32_t STaskMgr::GetTaskScoreId(uint32_t task) const {

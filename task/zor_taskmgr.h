@@ -32,6 +32,9 @@ public:
     // The NPC's state (TaskEnv.QueryNpcDlgState: three results, bits 0..2) as task message kind 2,
     // for a live dialog NPC with a dialogue on the player's map; nothing otherwise.
     void ReqNpcTaskState(SPlayer* player, uint32_t actorId);
+    // The client call "RefNpcTS"(actor id) to the players around this world's first NPC of the
+    // template: their clients ask its task state again.
+    void ReqRefNpcTS(uint32_t templateId);
 
     // The task table's columns of a task; 0 for an unknown task.
     int32_t GetTaskScoreId(uint32_t task) const;

@@ -2,9 +2,13 @@
 // statistics through the bound classes of the world package.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "actor/zor_npc.h"
 #include "db/log/zor_worldstatisticmgr.h"
 #include "script/zor_scriptbind.h"
+#include "social/zor_chatproto.h"
 #include "zor_npcsetworld.h"
 
 namespace {
@@ -81,3 +85,94 @@ TEST_F(NpcScriptTest, ScriptsDriveActorsStatusesAndTheWorldModules) {
 }
 
 }  // namespace
+
+// The actor calls a script makes in the script's own forms: numbers for positions, the
+// optional arguments defaulted, the actor's views and its lines, flags and drops.
+TEST_F(NpcScriptTest, ScriptFormsOfActorCallsReachTheActor) {
+    ASSERT_TRUE(Run(R"(
+        W = NpcSet:CreateNpcAtPos(Boss, 11, 3, 1300, 1000, 0)
+        Boss:SetCamp(1) W:SetCamp(2)
+        Boss:AddStatusTo(W, 15)
+        W:SetBornUnixTimeStamp(SUnixTimeStamp() - 40)
+        W:SetMinistunLine(7)
+        W:SetNoDmgApply(1)
+        W:SetDropRateID(4)
+        W:SetStrengthUpLimit(1, 50)
+        W:SetStrengthAutoRecover(1)
+        W:SetStrength(0)
+        W:ModStrength(30)
+        W:ModStrength(-12)
+        W:SetStrengthRecoVal(3)
+        W:ChgDefWeaponRes()
+        W:ResetDropHit(7, 1, 2, 4, 5, 1, 9, 0, 10000)
+    )"));
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"Boss:DistanceSquareTo(W)", "90000"},
+        {"Boss:DistanceSquareTo(nil)", "9.2233720368548e+18"},
+        {"tostring(W:GetRltPlayer())", "nil"},
+        {"tostring(W:GetMap() == Boss:GetMap())", "true"},
+        {"W:GetMapRuntimeId()", std::to_string(m_Map->GetRuntimeId())},
+        {"W:GetBornedTime()", "40"},
+        {"W:GetMinistunLine()", "7"},
+        {"W:GetNoDmgApply()", "1"},
+        {"W:IsHaveStatus(15) .. W:IsHaveStatus(1) .. Boss:IsHaveStatus(15)", "100"},
+        {"W:GetStrength()", "18"},
+        {"W:GetFigure(2)", "1"},
+        {"W:GetCurTalentP(1)", "0"},
+        {"W:JudgeActionState(2) .. W:JudgeActionState(3) .. W:JudgeActionState(9)", "000"},
+        {"W:GetBaseEnvSpeedZ()", "0"},
+        {"tostring(Boss:SearchNearestNpc(31, 500) == W)", "true"},
+        {"tostring(Boss:SearchNearestNpc(31, 200))", "nil"},
+        {"Boss:ChkPos(1, 1)", "0"},
+        {"W:IsForthObstruct()", "0"},
+    };
+    for (const auto& [expr, want] : cases) EXPECT_EQ(Eval(expr), want) << expr;
+    SNpc* w = m_Set->FindNpcByID(uint32_t(std::stoul(Eval("W:GetID()"))));
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(Eval("W:GetPhyMinistunLine() .. ',' .. W:GetMagMinistunLine()"),
+              std::to_string(w->GetMinistunLine(1)) + "," + std::to_string(w->GetMinistunLine(2)));
+    EXPECT_EQ(w->GetDropId(), 4u);
+    EXPECT_EQ(w->GetSvrComFlag() & kNpcSvrFlagStrengthRecover, kNpcSvrFlagStrengthRecover);
+    EXPECT_EQ(w->GetStrengthRecovery(), 3);
+
+    // Teleports: to numbers, onto another actor, a swap and a guard's place in front of W.
+    ASSERT_TRUE(Run("Moved = Boss:TransTo(1100, 1200, 0)"));
+    EXPECT_EQ(Eval("Moved .. ':' .. Boss:GetPosX() .. ',' .. Boss:GetPosY()"), "1:1100,1200");
+    ASSERT_TRUE(Run("Boss:SwitchPos(W)"));
+    EXPECT_EQ(Eval("Boss:GetPosX() .. ',' .. W:GetPosX() .. ',' .. W:GetPosY()"), "1300,1100,1200");
+    ASSERT_TRUE(Run("W:GuardTrans(Boss, 100, 0, 0, 0, 0)"));
+    const int32_t dir = int32_t(m_Boss->GetDir());
+    EXPECT_EQ(w->GetPosX(), 1300 + int32_t((100 * int64_t(g_MathUtility.AngleCos(dir))) >> 16));
+    EXPECT_EQ(w->GetPosY(), 1000 + int32_t((100 * int64_t(g_MathUtility.AngleSin(dir))) >> 16));
+    EXPECT_EQ(w->GetDir(), m_Boss->GetDir());
+
+    // Life through the combat change: kind 1 by value, kind 2 by percent, others nothing.
+    const int32_t life = w->GetLife();
+    ASSERT_TRUE(Run("W:ComModLife(1, -10) W:ComModLife(3, -10)"));
+    EXPECT_EQ(w->GetLife(), life - 10);
+
+    // Wrong kinds and counts get the package's error, not a call.
+    EXPECT_FALSE(Run("W:TransTo(1, 2)"));
+    EXPECT_FALSE(Run("W:IsHaveStatus('x', 1)"));
+}
+
+// A body among the actors: its own player, the NPC talk it hears, the game master's view of
+// one of its attributes and the set's placement beside another actor.
+TEST_F(NpcScriptTest, ABodysPlayerHearsTalkAndAttributeViews) {
+    TestPlayer& me = AddPlayer(m_Map, {1100, 1000, 0});
+    SScriptSetGlobalObj(SGetScriptEnv()->GetState(), "Me", me.body, "SNpc");
+    EXPECT_EQ(Eval("Me:GetRltPlayer() == Me:GetPlayer()"), "true");
+    me.connection.sent.clear();
+    ASSERT_TRUE(Run("Boss:TalkToPlayer(Me:GetPlayer(), 7)"));
+    std::string talk = {char(chatproto::kFamily), char(chatproto::kPackNpcTalkId)};
+    for (uint32_t v : {m_Boss->GetId(), 7u})
+        for (int b = 0; b < 4; ++b) talk.push_back(char(v >> (8 * b)));
+    EXPECT_EQ(me.connection.sent, std::vector<std::string>{talk});
+    me.connection.sent.clear();
+    ASSERT_TRUE(Run("NpcSet:GMOutputNpcAttr(Me, 0) NpcSet:GMOutputNpcAttr(Me, 59) NpcSet:GMOutputNpcAttr(Boss, 0)"));
+    ASSERT_EQ(me.connection.sent.size(), 1u);
+    EXPECT_NE(me.connection.sent[0].find("run speed:\n\t\tBase:"), std::string::npos);
+    // The test map has no ground to stand on: the last of the four places, 512 above.
+    ASSERT_TRUE(Run("A = NpcSet:CreateNpcAroundNpc(Boss, 11, 3, 400)"));
+    EXPECT_EQ(Eval("A:GetPosX() .. ',' .. A:GetPosY() .. ',' .. A:GetPosZ()"), "1000,1200,512");
+}

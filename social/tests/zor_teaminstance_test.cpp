@@ -10,6 +10,9 @@
 #include "login/zor_cplayer.h"
 #include "map/tests/zor_centermaprig.h"
 #include "map/zor_instancechoice.h"
+#include "map/zor_maptemplate.h"
+#include "map/zor_maptplcols.h"
+#include "script/zor_scriptbind.h"
 #include "script/zor_scriptenv.h"
 #include "server/zor_servercore.h"
 #include "social/tests/zor_centerteamrig.h"
@@ -208,6 +211,28 @@ TEST_F(TeamInstanceTest, TransferOffersGoToEveryMemberOnlyFromTheCaptain) {
     team->SetTeamSetting(kTeamSetTrans, 0);
     teams().ReqTeamTrans(1, kField, 10, 20, 30, 1);
     EXPECT_EQ(ResCode(1), uint32_t(kTeamOpSetting));
+}
+
+// A world's "CTeamMgr:ReqTransToCap" call: the member is sent to the captain's place, only of
+// the asked map kind when one is given; a player without a team gets code 4.
+TEST_F(TeamInstanceTest, AMemberIsSentToTheCaptainsPlace) {
+    Team(1, {2});
+    P(1)->SetWorldPos(SWorldPos{kField, 3, 10, 20, 30});
+    IScriptEnv* env = SGetScriptEnv();
+    SScriptSetGlobalObj(env->GetState(), "CTeamMgr", &teams(), "SCenterTeamMgr");
+    const std::string command = "Me:ChangeMap(" + std::to_string(kField) + ",10,20,30,3)";
+    const std::string move = "3 " + Call("PlayerSet:PlayerExc", 2u, command.c_str());
+    ASSERT_TRUE(env->DoString("CTeamMgr:ReqTransToCap(2)"));
+    EXPECT_TRUE(Has(Sent(), move));
+    const int32_t cate = SMapTemplateQueryer(kField).GetInt(SMapTplCol("map_cate"));
+    ASSERT_TRUE(env->DoString(("CTeamMgr:ReqTransToCap(2, " + std::to_string(cate + 1) + ")").c_str()));
+    EXPECT_TRUE(Sent().empty());
+    if (cate > 0) {
+        ASSERT_TRUE(env->DoString(("CTeamMgr:ReqTransToCap(2, " + std::to_string(cate) + ")").c_str()));
+        EXPECT_TRUE(Has(Sent(), move));
+    }
+    ASSERT_TRUE(env->DoString("CTeamMgr:ReqTransToCap(5, -1)"));
+    EXPECT_EQ(ResCode(5), uint32_t(kTeamOpFailed));
 }
 
 TEST_F(TeamInstanceTest, ATaskHookAnsweringZeroSendsNothing) {
