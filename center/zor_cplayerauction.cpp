@@ -165,8 +165,8 @@ namespace {
 // Mails goods back to a role by name (online or not) and logs it.
 void GiveBackTo(const char* role, const char* why, int32_t money, const uint8_t* record) {
     char line[192];
-    std::snprintf(line, sizeof line, "Auction give back to %s after %s: money %d, item %.50s", role, why, money,
-                  record != nullptr ? reinterpret_cast<const char*>(record) + 46 : "none");
+    std::snprintf(line, sizeof line, "Auction give back to %s after %s: money %d, item %.50s", role, why,
+                  money, record != nullptr ? reinterpret_cast<const char*>(record) + 46 : "none");
     Log(line);
     SCenterMailMgr* mail = SGetCenterMailMgr();
     if (mail == nullptr ||
@@ -335,7 +335,8 @@ void SCPlayerAuction::ProcessSell(uint32_t worldId, const uint8_t* msg, int32_t 
     sale.playerId = m_Owner->GetID();
     sale.worldId = worldId;
     sale.fee = SByteReader(msg, kWSellLen).At<int32_t>(588);
-    std::strncpy(sale.seller, m_Owner->GetRoleName(), sizeof sale.seller - 1);
+    const char* seller = m_Owner->GetRoleName();
+    std::memcpy(sale.seller, seller, strnlen(seller, sizeof sale.seller - 1));
     std::memcpy(sale.record, msg + kSellRecordAt, sizeof sale.record);
     SCenterAucMgr* mgr = SGetCenterAucMgr();
     const uint32_t number = mgr != nullptr ? mgr->KeepSale(sale) : 0;

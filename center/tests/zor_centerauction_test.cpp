@@ -316,7 +316,8 @@ TEST_F(CenterAuctionTest, AFailedSaleGivesItsItemAndFeeBackOnce) {
         EXPECT_TRUE(Logged("Auction give back to role2 after NewAuction: money 7"));
         const SSent sent = Sent();
         EXPECT_TRUE(sent.auction.empty());
-        EXPECT_EQ(sent.mails, c.logout ? std::vector<std::string>{} : std::vector<std::string>{Mail(kSeller, 20)});
+        EXPECT_EQ(sent.mails,
+                  c.logout ? std::vector<std::string>{} : std::vector<std::string>{Mail(kSeller, 20)});
         Answer(Bytes(ctx.begin(), ctx.end()), {}, c.ret, c.exe);
         EXPECT_TRUE(Db().empty()) << "given back once";
     }

@@ -124,7 +124,8 @@ TEST_F(AuctionProcsTest, ARefusedRequireGivesBackAListingDoesNot) {
     EXPECT_EQ(Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)"),
               "0")
         << "no count";
-    EXPECT_EQ(Mails(), (std::vector<std::string>{"b:Require refused:3:0"})) << "the center gives a listing back";
+    EXPECT_EQ(Mails(), (std::vector<std::string>{"b:Require refused:3:0"}))
+        << "the center gives a listing back";
 }
 
 TEST_F(AuctionProcsTest, ARequireIsFilledAndCancelled) {

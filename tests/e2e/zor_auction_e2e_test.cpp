@@ -94,8 +94,9 @@ private:
 class SFailingSales {
 public:
     explicit SFailingSales(const std::string& seller) : m_Name(e2e::Unique("aucfail")) {
-        e2e::Query("CREATE TRIGGER " + m_Name + " BEFORE INSERT ON auction_sale FOR EACH ROW IF NEW.seller_name = '" +
-                   seller + "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'listing refused by the test'; END IF");
+        e2e::Query("CREATE TRIGGER " + m_Name +
+                   " BEFORE INSERT ON auction_sale FOR EACH ROW IF NEW.seller_name = '" + seller +
+                   "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'listing refused by the test'; END IF");
     }
     ~SFailingSales() { e2e::Query("DROP TRIGGER IF EXISTS " + m_Name); }
     SFailingSales(const SFailingSales&) = delete;
@@ -178,8 +179,8 @@ protected:
     static bool Offer(e2e::SPlayers& players, bot::SBot& b, int buyout, const std::function<bool()>& done) {
         const uint32_t sword = Sword(b);
         return sword != 0 &&
-               players.Run(b,
-                           "wait 300;auc sell " + std::to_string(sword) + " 100 " + std::to_string(buyout) + " 12") &&
+               players.Run(b, "wait 300;auc sell " + std::to_string(sword) + " 100 " +
+                                  std::to_string(buyout) + " 12") &&
                players.Until([&] { return done() && Sword(b) == 0; }, 10000);
     }
     // The id of b's listing of a sword at that buyout, once the center stored it.
@@ -322,7 +323,8 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     EXPECT_EQ(Notices(*s, kDone), 1u) << "only the stored listing is reported done";
 
     // He takes the sword and the fee from the mail.
-    const std::string back = Cell("SELECT id FROM mail WHERE receiver = '" + roleS + "' AND sender = 'Auction'");
+    const std::string back =
+        Cell("SELECT id FROM mail WHERE receiver = '" + roleS + "' AND sender = 'Auction'");
     ASSERT_TRUE(ReadMail(players, *s, back));
     ASSERT_TRUE(MailStep(players, *s, "mail take 0", mailproto::kMsgPlus));
     EXPECT_TRUE(players.Until([&] { return Sword(*s) != 0; }, 5000));
