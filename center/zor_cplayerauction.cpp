@@ -553,9 +553,9 @@ void SCPlayerAuction::SettleSale(SCPlayer* seller, const SAucSale& sale, IProcRe
         SendOpResultKind(seller, sale.worldId, kOpSell, 1);
         return;
     }
-    // Refused or failed: no listing was stored (its one insert is undone with the error).
+    // Refused or failed: no listing was stored (its one insert is undone with the error). The
+    // mail titled with notice 20 tells the seller when he is online.
     GiveBackTo(sale.seller, "NewAuction", sale.fee, sale.record);
-    MailNotice(seller, kStrFailed);
 }
 
 void SCPlayerAuction::ProcessDBLockRet(IProcResult* result) {

@@ -81,7 +81,7 @@ public:
     void ProcessDBRet(IProcResult* result);
     // The answer of a kept listing sale; seller is the selling role when online, else null.
     // Stored: OpResult with kind 2 to his world. Not stored (refused or a database error): the
-    // item record and the fee go back by mail, and he gets mail notice 20.
+    // item record and the fee go back by one mail titled with notice 20.
     static void SettleSale(SCPlayer* seller, const SAucSale& sale, IProcResult* result);
 
 private:

@@ -297,7 +297,9 @@ TEST_F(CenterAuctionTest, AFailedSaleGivesItsItemAndFeeBackOnce) {
     };
     for (const SCase c : {SCase{0, 0, false}, SCase{1, 1644, false}, SCase{0, 2013, true}}) {
         SCOPED_TRACE(std::to_string(c.exe));
-        if (Players().FindPlayer(kSeller) == nullptr) ASSERT_NE(Online(kSeller, "u2", kWorld), nullptr);
+        if (Players().FindPlayer(kSeller) == nullptr) {
+            ASSERT_NE(Online(kSeller, "u2", kWorld), nullptr);
+        }
         auto sell = Msg(kWSell, kSeller, kWSellLen);
         std::memcpy(&sell[kSellRecordAt], rec.data(), rec.size());
         SByteWriter(sell.data() + 588, 4).I32(7);

@@ -319,6 +319,7 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     const int64_t fee = before - Money(players, *s);
     EXPECT_GT(fee, 0);
     EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_sale WHERE seller_name = '" + roleS + "'"), "1");
+    ASSERT_TRUE(players.Until([&] { return !AuctionMails(roleS).empty(); }, 5000));
     ASSERT_EQ(AuctionMails(roleS), std::vector<std::string>{std::to_string(fee) + ":481"});
     EXPECT_EQ(Notices(*s, kDone), 1u) << "only the stored listing is reported done";
 
