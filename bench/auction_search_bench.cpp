@@ -1,36 +1,28 @@
 // A 7-row listing search answer through the center's auction module: the procedure's 7-row
-// result handed to the module, which finds the player, decodes every row's item record, builds
-// the 3610-byte answer and hands it to the world channel. The searches that make the answers
-// wait (a world's Search message per player, queued on a recording channel) and the channel's
-// flush to the world run outside the timed part, once per 16 answers. The baseline decodes the
-// same 7 records from the same result with the item-record reader, the least any answer has to
-// do. Answers per second; the rounds alternate.
+// result (the result table a database channel's worker builds) handed to the module, which finds
+// the player, decodes every row's item record, builds the 3610-byte answer and hands it to the
+// world channel. The searches that make the answers wait (a world's Search message per player,
+// queued on a recording channel) and the channels' flush to the worlds run outside the timed
+// part, once per 16 answers: the players are spread over as many worlds as it takes for each
+// world's channel cache to hold its share of the 16 answers, so that no flush (and its
+// compression) falls in the timed part. The baseline decodes the same 7 records from the same
+// result with the item-record reader, the least any answer has to do. Answers per second; the
+// rounds alternate.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
+#include "bench_centercore.h"
 #include "bench_ratio.h"
 #include "center/zor_centeraucmgr.h"
-#include "config/tests/zor_cfgtestutil.h"
+#include "db/zor_datatable.h"
 #include "item/zor_itemtranshelper.h"
-#include "login/tests/zor_fakeconn.h"
-#include "login/zor_centerplayermgr.h"
-#include "login/zor_cplayer.h"
-#include "player/tests/zor_fakeresult.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
-#include "server/zor_scriptapi.h"
-#include "server/zor_servercore.h"
-#include "server/zor_servertables.h"
-#include "server/zor_svrglobal.h"
+#include "server/zor_worldcenter.h"
 #include "social/zor_aucproto.h"
-#include "tests/support/zor_tempdir.h"
 
 using namespace aucproto;
 
@@ -38,67 +30,59 @@ namespace {
 
 constexpr uint32_t kFirstPlayer = 10;
 constexpr int kPlayers = 16;
+// The answers one world's channel cache holds (a record is the answer after its 2-byte length),
+// and the worlds the players are spread over.
+constexpr uint32_t kAnswerLen = kSearchRetHead + kMaxRecords * kSaleRecordLen;
+constexpr uint32_t kPerWorld = (kChannelCacheSize - kChannelBatchHeader) / (kAnswerLen + 2);
+constexpr uint32_t kWorlds = (kPlayers + kPerWorld - 1) / kPerWorld;
 
-// A center core of one world on this thread over a copy of the sample settings, the auction
-// module and one player online on world 1; the 7-row result of a listing search.
+static_assert(kPerWorld > 0, "an answer fits a channel cache");
+
+uint32_t WorldOf(int player) {
+    return 1 + uint32_t(player) % kWorlds;
+}
+
+// A center core of kWorlds worlds on this thread over a copy of the sample settings, the auction
+// module and the players online, spread over the worlds; the 7-row result of a listing search.
 class SAuctionCenter {
 public:
-    ~SAuctionCenter() {
-        if (SCenterPlayerMgr* players = SGetCenterPlayerMgr()) players->Unit();
-        m_Core.SetDBProcs(nullptr, nullptr);
-        m_Core.GetCfgList()->Unit();
-        m_On.reset();
-        g_CenterCore = nullptr;
-        SUnitGlobalCfg();
-        m_Paks.reset();
-    }
     bool Init() {
-        if (!m_Paks.emplace().Ready() || SInitGlobalCfg() != 1) return false;
-        g_CenterCore = &m_Core;
-        g_MaxPlayerCount = kPlayers;
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runners);
-        if (m_Core.GetCfgList()->Init() != 1 || !m_Core.UseCompressorAndScript("Center") ||
-            tolua_zor_center_all_open(m_Core.GetScriptEnv()->GetState()) != 1 || !m_Core.GetCommunication().Init())
-            return false;
-        m_Core.SetDBProcs(&m_Db, &m_Db);
-        SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-        if (players == nullptr || !players->Init() || SGetCenterAucMgr() == nullptr || !SGetCenterAucMgr()->Init())
+        if (!m_Center.Init(kPlayers, &m_Db) || SGetCenterAucMgr() == nullptr || !SGetCenterAucMgr()->Init())
             return false;
         for (int i = 0; i < kPlayers; ++i) {
             const uint32_t id = kFirstPlayer + uint32_t(i);
-            SAccountData account = {};
-            std::snprintf(account.account, sizeof account.account, "bench%u", id);
-            account.dbSelector = -1;
-            const std::string name = "benchrole" + std::to_string(id);
-            SCPlayer* p = players->Add(id, account, &m_Conn, name.c_str(), name.c_str(), id, SWorldPos{});
-            if (p == nullptr) return false;
-            p->SetInTrans(0);
-            p->SetWorldID(1);
+            if (m_Center.AddPlayer(id, "benchrole" + std::to_string(id), id, WorldOf(i)) == nullptr)
+                return false;
         }
+        // The cells as the worker appends them: numbers and names as text, the record as bytes.
         SItemTransferDataV3 rec{};
         rec.head.version = kItemRecordVersion;
-        for (int i = 0; i < 7; ++i) {
-            rec.count = int16_t(i + 1);
-            m_Result.rows.push_back({std::to_string(100 + i), "seller", "10", "20", "3600",
-                                     std::string(reinterpret_cast<const char*>(&rec), sizeof rec)});
+        if (!m_Result.Init(m_ResultBytes, sizeof m_ResultBytes) || !m_Result.SetRowColCount(7, 6))
+            return false;
+        for (uint32_t r = 0; r < 7; ++r) {
+            rec.count = int16_t(r + 1);
+            const std::string cells[5] = {std::to_string(100 + r), "seller", "10", "20", "3600"};
+            for (uint32_t c = 0; c < 5; ++c)
+                if (!m_Result.AppendData(r, c, cells[c].data(), uint32_t(cells[c].size()))) return false;
+            if (!m_Result.AppendData(r, 5, &rec, sizeof rec)) return false;
         }
-        m_Result.retCode = 40;
-        m_Result.context.assign(kDbCtxLong, '\0');
-        m_Result.context[0] = char(kDbId);
-        m_Result.context[1] = char(kDbSearch);
+        m_Result.SetRetCode(40);
+        m_Context[0] = kDbId;
+        m_Context[1] = kDbSearch;
         return true;
     }
-    // Every player asks for a search (its answer waits); then the world channel is flushed.
-    // False when the answers of the last batch did not reach the world.
+    // The world channels are flushed; then every player asks for a search (its answer waits).
+    // False when the answers of the last batch did not reach every world.
     bool Prepare() {
-        m_Core.GetCommunication().GetMessager(1)->FlushMsgToWorld();
-        const bool delivered = m_Runners.sent.size() > 0 || m_First;
+        for (uint32_t w = 1; w <= kWorlds; ++w)
+            m_Center.Core().GetCommunication().GetMessager(w)->FlushMsgToWorld();
+        const bool delivered = m_Center.Runners().sent.size() == kWorlds || m_First;
         m_First = false;
-        m_Runners.sent.clear();
+        m_Center.Runners().sent.clear();
         uint8_t search[kWSearchLen] = {};
         for (int i = 0; i < kPlayers; ++i) {
             SByteWriter(search, sizeof search).U8(kCenterModule).U8(kWSearch).U32(kFirstPlayer + uint32_t(i));
-            SGetCenterAucMgr()->ProcessWorldMsg(1, search, int32_t(sizeof search));
+            SGetCenterAucMgr()->ProcessWorldMsg(WorldOf(i), search, int32_t(sizeof search));
         }
         m_Db.calls.clear();
         m_Next = 0;
@@ -107,7 +91,8 @@ public:
     // The answer of the next waiting player.
     void Answer() {
         const uint32_t id = kFirstPlayer + uint32_t(m_Next++);
-        std::memcpy(&m_Result.context[2], &id, 4);
+        std::memcpy(&m_Context[2], &id, 4);
+        m_Result.SetArg(m_Context, sizeof m_Context);
         SGetCenterAucMgr()->ProcessDbRet(&m_Result);
     }
     bool Waiting() const { return m_Next < kPlayers; }
@@ -126,14 +111,11 @@ public:
     }
 
 private:
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
-    zortest::STestCenterCore m_Core{1};
-    zortest::STestRunnerMgr m_Runners;
-    std::unique_ptr<zortest::SOnCore> m_On;
     zortest::SRecordingProc m_Db;
-    logintest::SFakeConn m_Conn;
-    playertest::SFakeResult m_Result;
+    SBenchCenterCore m_Center{int32_t(kWorlds)};
+    unsigned char m_ResultBytes[8192] = {};
+    SDataTable m_Result;
+    unsigned char m_Context[kDbCtxLong] = {};
     int m_Next = kPlayers;
     bool m_First = true;
 };

@@ -9,26 +9,14 @@
 
 #include <cstdio>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_centercore.h"
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
-#include "login/tests/zor_fakeconn.h"
-#include "login/zor_centerplayermgr.h"
-#include "login/zor_cplayer.h"
 #include "player/tests/zor_fakeresult.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
-#include "server/zor_centercomm.h"
-#include "server/zor_scriptapi.h"
-#include "server/zor_servercore.h"
-#include "server/zor_servertables.h"
-#include "server/zor_svrglobal.h"
-#include "tests/support/zor_tempdir.h"
 
 namespace {
 
@@ -54,37 +42,12 @@ struct SPlainPlayer {
 
 class SFriendCenter {
 public:
-    ~SFriendCenter() {
-        if (SCenterPlayerMgr* players = SGetCenterPlayerMgr()) players->Unit();
-        m_Core.SetDBProcs(nullptr, nullptr);
-        m_Core.GetCfgList()->Unit();
-        m_On.reset();
-        g_CenterCore = nullptr;
-        SUnitGlobalCfg();
-        m_Paks.reset();
-    }
     bool Init() {
-        if (!m_Paks.emplace().Ready() || SInitGlobalCfg() != 1) return false;
-        g_CenterCore = &m_Core;
-        g_MaxPlayerCount = kPlayers;
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runners);
-        if (m_Core.GetCfgList()->Init() != 1 || !m_Core.UseCompressorAndScript("Center") ||
-            tolua_zor_center_all_open(m_Core.GetScriptEnv()->GetState()) != 1 ||
-            !m_Core.GetCommunication().Init())
-            return false;
-        m_Core.SetDBProcs(&m_Db, &m_Db);
-        SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-        if (players == nullptr || !players->Init()) return false;
+        if (!m_Center.Init(kPlayers, &m_Db)) return false;
         for (int i = 0; i < kPlayers; ++i) {
-            SAccountData account = {};
-            std::snprintf(account.account, sizeof account.account, "bf%d", i);
-            account.dbSelector = -1;
             const uint32_t id = kFirstId + uint32_t(i);
-            SCPlayer* p =
-                players->Add(id, account, &m_Conn, Name(i).c_str(), Name(i).c_str(), id, SWorldPos{});
+            SCPlayer* p = m_Center.AddPlayer(id, Name(i), id);
             if (p == nullptr) return false;
-            p->SetInTrans(0);
-            p->SetWorldID(1);
             p->GetShrData()->ChgWorldShrIData(player_shrw_level, int32_t(kLevel));
             p->GetShrData()->ChgWorldShrIData(player_shrw_job, int32_t(kProfession));
             p->GetShrData()->ChgWorldShrIData(player_shrw_friend_limit, kFriends);
@@ -92,7 +55,7 @@ public:
             uint8_t ctx[7];
             SByteWriter(ctx, sizeof ctx).U8(2).U8(0).U8(0).U32(id);
             loaded.context.assign(reinterpret_cast<char*>(ctx), sizeof ctx);
-            players->ProcessDbRet(&loaded);
+            SGetCenterPlayerMgr()->ProcessDbRet(&loaded);
             if (p->GetFriends().IsLoaded() == 0) return false;
             m_Players.push_back(p);
         }
@@ -121,7 +84,7 @@ public:
 
     void Pass() {
         for (SCPlayer* p : m_Players) p->GetFriends().Active();
-        m_Runners.sent.clear();
+        m_Center.Runners().sent.clear();
     }
     // The same three reads and compares per friend on plain maps.
     uint64_t PlainPass() {
@@ -147,13 +110,8 @@ public:
     }
 
 private:
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
-    zortest::STestCenterCore m_Core{1};
-    zortest::STestRunnerMgr m_Runners;
-    std::unique_ptr<zortest::SOnCore> m_On;
     zortest::SRecordingProc m_Db;
-    logintest::SFakeConn m_Conn;
+    SBenchCenterCore m_Center;
     std::vector<SCPlayer*> m_Players;
     std::vector<SPlainPlayer> m_Plain;
     std::map<std::string, const SPlainState*> m_Online;

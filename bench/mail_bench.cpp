@@ -12,30 +12,18 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_centercore.h"
 #include "bench_dbsocket.h"
 #include "bench_plainsql.h"
 #include "bench_ratio.h"
-#include "config/tests/zor_cfgtestutil.h"
 #include "db/zor_dbservice.h"
-#include "login/tests/zor_fakeconn.h"
-#include "login/zor_centerplayermgr.h"
-#include "login/zor_cplayer.h"
 #include "runtime/zor_bytecodec.h"
-#include "server/tests/zor_testcore.h"
-#include "server/zor_centercomm.h"
-#include "server/zor_scriptapi.h"
-#include "server/zor_servercore.h"
-#include "server/zor_servertables.h"
-#include "server/zor_svrglobal.h"
 #include "server/zor_worldcenter.h"
 #include "social/zor_centermailmgr.h"
 #include "social/zor_mailproto.h"
-#include "tests/support/zor_tempdir.h"
 
 using namespace mailproto;
 
@@ -64,33 +52,15 @@ class SMailCenter {
 public:
     ~SMailCenter() {
         if (SCenterMailMgr* mail = SGetCenterMailMgr()) mail->Unit();
-        if (SCenterPlayerMgr* players = SGetCenterPlayerMgr()) players->Unit();
-        m_Core.SetDBProcs(nullptr, nullptr);
-        m_Core.GetCfgList()->Unit();
-        m_On.reset();
-        g_CenterCore = nullptr;
-        SUnitGlobalCfg();
-        m_Paks.reset();
         if (plain != nullptr) mysql_close(plain);
     }
     bool Init() {
-        if (!m_Paks.emplace().Ready() || SInitGlobalCfg() != 1) return false;
-        g_CenterCore = &m_Core;
-        g_MaxPlayerCount = 2 * kPairs;
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runners);
         m_Proc = SCreateDBService(ZOR_DB_MYSQL)
                      ->AllocateProcedure("localhost", "zorath", "zorath", "zorath", 0, 1 << 18, 256, 0,
                                          nullptr, nullptr, nullptr, nullptr, nullptr);
         plain = SBenchConnect("mail_bench", false);
-        if (m_Proc == nullptr || plain == nullptr || m_Core.GetCfgList()->Init() != 1 ||
-            !m_Core.UseCompressorAndScript("Center") ||
-            tolua_zor_center_all_open(m_Core.GetScriptEnv()->GetState()) != 1 ||
-            !m_Core.GetCommunication().Init())
-            return false;
-        m_Core.SetDBProcs(m_Proc, m_Proc);
-        SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-        if (players == nullptr || !players->Init() || SGetCenterMailMgr() == nullptr ||
-            !SGetCenterMailMgr()->Init())
+        if (m_Proc == nullptr || plain == nullptr || !m_Center.Init(2 * kPairs, m_Proc) ||
+            SGetCenterMailMgr() == nullptr || !SGetCenterMailMgr()->Init())
             return false;
         for (int pair = 0; pair < kPairs; ++pair) {
             for (const auto& [id, name] : {std::pair{kFirstSender + uint32_t(pair), Sender(pair)},
@@ -103,14 +73,8 @@ public:
                         "REPLACE INTO role_list (role_name, role_id, account, game_id, acc_id) VALUES (" +
                             role + ", " + std::to_string(900000 + id) + ", 'bench', 1, 1)"))
                     return false;
-                SAccountData account = {};
-                std::snprintf(account.account, sizeof account.account, "bench%u", id);
-                account.dbSelector = -1;
-                SCPlayer* p =
-                    players->Add(id, account, &m_Conn, name.c_str(), name.c_str(), 900000 + id, SWorldPos{});
+                SCPlayer* p = m_Center.AddPlayer(id, name, 900000 + id);
                 if (p == nullptr) return false;
-                p->SetInTrans(0);
-                p->SetWorldID(1);
                 m_Level = p->GetLevel();
             }
         }
@@ -218,11 +182,11 @@ private:
     // The mail module's messages to the world move the pairs on; a finished round counts and, unless
     // the run is ending, starts the pair's next one. False when a list did not hold the letter.
     bool Deliver(int64_t& completed) {
-        m_Core.GetCommunication().GetMessager(1)->FlushMsgToWorld();
+        m_Center.Core().GetCommunication().GetMessager(1)->FlushMsgToWorld();
         bool ok = true;
-        for (const auto& [to, batch] : m_Runners.sent)
+        for (const auto& [to, batch] : m_Center.Runners().sent)
             SUnpackBatch<kWorldUnpackRoom>(
-                m_Core.GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()),
+                m_Center.Core().GetCompressor(), reinterpret_cast<const uint8_t*>(batch.data()),
                 uint32_t(batch.size()), [&](const uint8_t* m, uint32_t n) {
                     if (n < 6 || m[0] != kCenterModule || m[1] == kCNewMail) return;
                     const uint32_t player = SByteReader(m, n).At<uint32_t>(2);
@@ -238,16 +202,11 @@ private:
                     ++completed;
                     if (!m_Draining) Start(pair);
                 });
-        m_Runners.sent.clear();
+        m_Center.Runners().sent.clear();
         return ok;
     }
 
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
-    zortest::STestCenterCore m_Core{1};
-    zortest::STestRunnerMgr m_Runners;
-    std::unique_ptr<zortest::SOnCore> m_On;
-    logintest::SFakeConn m_Conn;
+    SBenchCenterCore m_Center;
     IProcedure* m_Proc = nullptr;
     std::string m_Attach;
     int32_t m_Level = 0;

@@ -1,5 +1,7 @@
 #include "center/zor_centeraucmgr.h"
 
+#include <cstring>
+
 #include "center/zor_cplayerauction.h"
 #include "login/zor_centerplayermgr.h"
 #include "login/zor_cplayer.h"
@@ -55,7 +57,29 @@ void SCenterAucMgr::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
     if (ctx == nullptr || length < 2 || ctx[1] >= kDbKindNum || length < kDbCtxShort) return;
+    if (ctx[1] == kDbSell) return SettleSale(result);
     if (SCPlayer* player = Online(SByteReader(ctx, length).At<uint32_t>(2))) player->GetAuction().ProcessDBRet(result);
+}
+
+uint32_t SCenterAucMgr::KeepSale(const SAucSale& sale) {
+    do {
+        ++m_LastSale;
+    } while (m_LastSale == 0 || m_Sales.count(m_LastSale) != 0);
+    m_Sales[m_LastSale] = sale;
+    return m_LastSale;
+}
+
+void SCenterAucMgr::SettleSale(IProcResult* result) {
+    uint32_t length = 0;
+    const uint8_t* ctx = result->GetParam(length);
+    if (length != kDbCtxLong) return;
+    const auto it = m_Sales.find(SByteReader(ctx, length).At<uint32_t>(6));
+    if (it == m_Sales.end()) return;
+    const SAucSale sale = it->second;
+    m_Sales.erase(it);
+    SCPlayer* seller = Online(sale.playerId);
+    if (seller != nullptr && std::strcmp(seller->GetRoleName(), sale.seller) != 0) seller = nullptr;
+    SCPlayerAuction::SettleSale(seller, sale, result);
 }
 
 void SCenterSendAucMsg(SCPlayer* player, int32_t index) {

@@ -1,14 +1,28 @@
 // SCenterAucMgr: the center's auction module (world message id 8, database id 5, script global
-// "CAucMgr"). It holds no data: it routes the worlds' auction messages and the auction
-// procedures' results to the auction facet of the online player they name, and drops those of
-// players who are not online. The markets live in the game database. Center core thread only.
+// "CAucMgr"). It routes the worlds' auction messages and the auction procedures' results to the
+// auction facet of the online player they name, and drops those of players who are not online.
+// It keeps the listing sales whose "NewAuction" has not answered, so that a failed sale gives the
+// seller his item and fee back even when he has logged out. The markets live in the game
+// database. Center core thread only.
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 
 #include "server/zor_logicmodule.h"
+#include "social/zor_aucproto.h"
 
 class SCPlayer;
+
+// A listing sale on its way to the database: who sold it, on which world, and what the world took
+// (the item record and the fee).
+struct SAucSale {
+    uint32_t playerId = 0;
+    uint32_t worldId = 0;
+    int32_t fee = 0;
+    char seller[aucproto::kRoleNameField] = {};
+    uint8_t record[aucproto::kItemRecordLen] = {};
+};
 
 class SCenterAucMgr : public ICenterLogicModule {
 public:
@@ -24,6 +38,18 @@ public:
     void ProcessDbRet(IProcResult* result) override;
     // The once-a-second overdue hook: the database settles overdue listings and requires itself.
     void ChkOverdate() {}
+
+    // Keeps a sale until its "NewAuction" answers; its number (never 0) goes in the call's context.
+    uint32_t KeepSale(const SAucSale& sale);
+    // The sale's call was not queued: it is forgotten (its seller gets his goods back at once).
+    void DropSale(uint32_t number) { m_Sales.erase(number); }
+
+private:
+    // The answer of a "NewAuction": the kept sale is settled, its seller online or not.
+    void SettleSale(IProcResult* result);
+
+    std::unordered_map<uint32_t, SAucSale> m_Sales;
+    uint32_t m_LastSale = 0;
 };
 
 // The center core's module; null without a center core. Center thread.

@@ -160,18 +160,26 @@ bool SCPlayerAuction::SendDecItem(uint32_t worldId, uint32_t itemId, uint8_t cou
     return SSendMsgToWorld(worldId, msg, sizeof msg);
 }
 
-void SCPlayerAuction::GiveBack(const char* why, int32_t money, const uint8_t* record) const {
-    if (m_Owner == nullptr) return;
+namespace {
+
+// Mails goods back to a role by name (online or not) and logs it.
+void GiveBackTo(const char* role, const char* why, int32_t money, const uint8_t* record) {
     char line[192];
-    std::snprintf(line, sizeof line, "Auction give back to %s after %s: money %d, item %.50s", m_Owner->GetRoleName(),
-                  why, money, record != nullptr ? reinterpret_cast<const char*>(record) + 46 : "none");
+    std::snprintf(line, sizeof line, "Auction give back to %s after %s: money %d, item %.50s", role, why,
+                  money, record != nullptr ? reinterpret_cast<const char*>(record) + 46 : "none");
     Log(line);
     SCenterMailMgr* mail = SGetCenterMailMgr();
     if (mail == nullptr ||
-        !mail->SysSendMail(m_Owner->GetRoleName(), AucString(kStrFailed), AucString(kStrFailed), kMailTypeAuction,
+        !mail->SysSendMail(role, AucString(kStrFailed), AucString(kStrFailed), kMailTypeAuction,
                            money > 0 ? money : 0, 0, record, record != nullptr ? uint32_t(kItemRecordLen) : 0,
                            AucString(kStrMailSender), kMainDb))
         Log("Aucfailed , give back not queued");
+}
+
+}  // namespace
+
+void SCPlayerAuction::GiveBack(const char* why, int32_t money, const uint8_t* record) const {
+    if (m_Owner != nullptr) GiveBackTo(m_Owner->GetRoleName(), why, money, record);
 }
 
 // ---- the procedure calls
@@ -204,13 +212,13 @@ bool SCPlayerAuction::ReqDBSearch(const uint8_t* msg) {
                             in.At<uint8_t>(103) == 0 ? 1 : 0, ctx.bytes, ctx.length, kMainDb) != 0;
 }
 
-bool SCPlayerAuction::ReqDBSell(uint32_t worldId, const uint8_t* msg) {
+bool SCPlayerAuction::ReqDBSell(uint32_t sale, const uint8_t* msg) {
     if (m_Owner == nullptr || SIsCurSvrDataLimit()) return false;
     SByteReader in(msg, kWSellLen);
     const SFieldText uuid(msg, kSellUuidAt, 50), name(msg, kSellNameAt, kItemNameField);
     const uint8_t* record = msg + kSellRecordAt;
     SByteReader rec(record, kItemRecordLen);
-    SAucCtx ctx(kDbSell, m_Owner->GetID(), worldId);
+    SAucCtx ctx(kDbSell, m_Owner->GetID(), sale);
     const char* seller = m_Owner->GetRoleName();
     return SDBNewAuction(seller[0] != 0 ? seller : nullptr, m_Owner->GetUUID(), name.OrNull(), uuid.text,
                          in.At<int32_t>(584), in.At<int32_t>(576), in.At<int32_t>(580), in.At<uint8_t>(571),
@@ -321,10 +329,21 @@ void SCPlayerAuction::ProcessReqSearch(uint32_t worldId, const uint8_t* msg, int
 }
 
 void SCPlayerAuction::ProcessSell(uint32_t worldId, const uint8_t* msg, int32_t length) {
-    if (size_t(length) < kWSellLen) return;
-    if (ReqDBSell(worldId, msg)) return;
+    if (size_t(length) < kWSellLen || m_Owner == nullptr) return;
+    // The world has taken the item and the fee: they are kept until the sale's answer comes.
+    SAucSale sale;
+    sale.playerId = m_Owner->GetID();
+    sale.worldId = worldId;
+    sale.fee = SByteReader(msg, kWSellLen).At<int32_t>(588);
+    const char* seller = m_Owner->GetRoleName();
+    std::memcpy(sale.seller, seller, strnlen(seller, sizeof sale.seller - 1));
+    std::memcpy(sale.record, msg + kSellRecordAt, sizeof sale.record);
+    SCenterAucMgr* mgr = SGetCenterAucMgr();
+    const uint32_t number = mgr != nullptr ? mgr->KeepSale(sale) : 0;
+    if (number != 0 && ReqDBSell(number, msg)) return;
+    if (mgr != nullptr) mgr->DropSale(number);
     Log(kQueueFull);
-    GiveBack("NewAuction", SByteReader(msg, kWSellLen).At<int32_t>(588), msg + kSellRecordAt);
+    GiveBackTo(sale.seller, "NewAuction", sale.fee, sale.record);
 }
 
 void SCPlayerAuction::ProcessBuy(uint32_t worldId, const uint8_t* msg, int32_t length) {
@@ -443,7 +462,6 @@ void SCPlayerAuction::ProcessDBRet(IProcResult* result) {
     if (ctx == nullptr || length < 2) return;
     switch (ctx[1]) {
     case kDbSearch: return ProcessDBSearchRet(result, false);
-    case kDbSell: return ProcessDBSellRet(result);
     case kDbLock: return ProcessDBLockRet(result);
     case kDbBid: return ProcessDBUpdatePriceRet(result);
     case kDbCancel: return ProcessDBCancelRet(result);
@@ -530,16 +548,14 @@ void SCPlayerAuction::ProcessDBSearchRet(IProcResult* result, bool reqs) {
     ClearOp();
 }
 
-void SCPlayerAuction::ProcessDBSellRet(IProcResult* result) {
-    uint32_t length = 0;
-    const uint8_t* ctx = result->GetParam(length);
-    if (length != kDbCtxLong) return;
+void SCPlayerAuction::SettleSale(SCPlayer* seller, const SAucSale& sale, IProcResult* result) {
     if (Succeeded(result)) {
-        SendOpResultKind(m_Owner, SByteReader(ctx, length).At<uint32_t>(6), kOpSell, 1);
+        SendOpResultKind(seller, sale.worldId, kOpSell, 1);
         return;
     }
-    // The listing was not stored; a refusing "NewAuction" mails the item and the fee back itself.
-    MailNotice(m_Owner, kStrFailed);
+    // Refused or failed: no listing was stored (its one insert is undone with the error). The
+    // mail titled with notice 20 tells the seller when he is online.
+    GiveBackTo(sale.seller, "NewAuction", sale.fee, sale.record);
 }
 
 void SCPlayerAuction::ProcessDBLockRet(IProcResult* result) {

@@ -2,14 +2,16 @@
 // each auction request of its player into the sequence of auction procedures and world demands
 // (lock in the database, have the world take the money or the item, commit, tell the players
 // concerned) and keeps the player's one pending operation: its kind and four values. Goods the
-// world took come back by mail when the commit fails or cannot be queued. It owns no listing; the
-// markets live in the game database. Center core thread only.
+// world took come back by mail when the commit fails or cannot be queued; a listing sale is kept
+// by the auction module until its answer comes. It owns no listing; the markets live in the game
+// database. Center core thread only.
 #pragma once
 
 #include <cstdint>
 
 class IProcResult;
 class SCPlayer;
+struct SAucSale;
 
 class SCPlayerAuction {
 public:
@@ -46,7 +48,8 @@ public:
 
     // The procedure calls, each true when queued (never while data writes are limited).
     bool ReqDBSearch(const uint8_t* msg);
-    bool ReqDBSell(uint32_t worldId, const uint8_t* msg);
+    // The context carries the number the auction module keeps the sale under.
+    bool ReqDBSell(uint32_t sale, const uint8_t* msg);
     bool ReqDBLock(uint32_t listingId, int32_t price, int32_t mode);
     bool ReqDBUnlock(uint32_t listingId);
     bool ReqDBUnlockAll();
@@ -76,13 +79,16 @@ public:
 
     // A result of one of the facet's calls, by its context kind.
     void ProcessDBRet(IProcResult* result);
+    // The answer of a kept listing sale; seller is the selling role when online, else null.
+    // Stored: OpResult with kind 2 to his world. Not stored (refused or a database error): the
+    // item record and the fee go back by one mail titled with notice 20.
+    static void SettleSale(SCPlayer* seller, const SAucSale& sale, IProcResult* result);
 
 private:
     bool Busy() const;
     void Notice(int32_t index) const;
     void Begin(uint32_t kind, uint32_t v1, uint32_t v2, uint32_t v3 = 0, uint32_t v4 = 0);
     void ProcessDBSearchRet(IProcResult* result, bool reqs);
-    void ProcessDBSellRet(IProcResult* result);
     void ProcessDBLockRet(IProcResult* result);
     void ProcessDBUpdatePriceRet(IProcResult* result);
     void ProcessDBCancelRet(IProcResult* result);

@@ -276,11 +276,53 @@ TEST_F(CenterAuctionTest, ASaleReportsKindTwoAndLeavesThePendingOperation) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1].rfind("NewAuction('role2','u2','Sword','',24,10,100,", 0), 0u) << calls[1];
     EXPECT_NE(calls[1].find(",3,0,2)"), std::string::npos) << "stack 3, fee 2: " << calls[1];
-    Answer(Ctx(kDbSell, kSeller, {kWorld, 0, 0, 0}));
+    const std::string ctx = db.contexts.back();
+    Answer(Bytes(ctx.begin(), ctx.end()), {}, 31);
     const SSent sent = Sent();
     ASSERT_EQ(sent.auction.size(), 1u);
     EXPECT_EQ(sent.auction[0], (Bytes{9, 0, 2, 0, 0, 0, 2, 1}));
+    EXPECT_TRUE(sent.mails.empty()) << "a stored listing gives nothing back";
     EXPECT_EQ(Agent(kSeller).GetOpKind(), 4u) << "the buyout still pends";
+    Answer(Bytes(ctx.begin(), ctx.end()), {}, 0);
+    EXPECT_TRUE(Db().empty()) << "an answer to a settled sale changes nothing";
+}
+
+// A sale the database refuses (return code 0) or fails (an execution error) gives its item record
+// and fee back by mail exactly once, the seller online or logged out meanwhile.
+TEST_F(CenterAuctionTest, AFailedSaleGivesItsItemAndFeeBackOnce) {
+    const std::string rec = Record(3);
+    struct SCase {
+        int32_t ret, exe;
+        bool logout;
+    };
+    for (const SCase c : {SCase{0, 0, false}, SCase{1, 1644, false}, SCase{0, 2013, true}}) {
+        SCOPED_TRACE(std::to_string(c.exe));
+        if (Players().FindPlayer(kSeller) == nullptr) {
+            ASSERT_NE(Online(kSeller, "u2", kWorld), nullptr);
+        }
+        auto sell = Msg(kWSell, kSeller, kWSellLen);
+        std::memcpy(&sell[kSellRecordAt], rec.data(), rec.size());
+        SByteWriter(sell.data() + 588, 4).I32(7);
+        From(sell);
+        ASSERT_EQ(Db().size(), 1u);
+        const std::string ctx = db.contexts.back();
+        if (c.logout) Players().Remove(kSeller);
+        Sent();
+        Answer(Bytes(ctx.begin(), ctx.end()), {}, c.ret, c.exe);
+        const auto calls = Db();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].rfind("SendMail(", 0), 0u) << calls[0];
+        EXPECT_NE(calls[0].find("'role2'"), std::string::npos) << calls[0];
+        EXPECT_NE(calls[0].find(rec), std::string::npos) << "the item record";
+        EXPECT_NE(calls[0].find(",7,"), std::string::npos) << "the fee: " << calls[0];
+        EXPECT_TRUE(Logged("Auction give back to role2 after NewAuction: money 7"));
+        const SSent sent = Sent();
+        EXPECT_TRUE(sent.auction.empty());
+        EXPECT_EQ(sent.mails,
+                  c.logout ? std::vector<std::string>{} : std::vector<std::string>{Mail(kSeller, 20)});
+        Answer(Bytes(ctx.begin(), ctx.end()), {}, c.ret, c.exe);
+        EXPECT_TRUE(Db().empty()) << "given back once";
+    }
 }
 
 TEST_F(CenterAuctionTest, AFillLocksTakesTheItemAndReleasesOnFailure) {

@@ -114,8 +114,9 @@ BEGIN
 END//
 
 -- Stores a listing of p_hours hours. @result its id; 0 when refused (no seller, a price below 1,
--- a start price above the buyout, no duration, a record that is not one item), and then the item
--- and the fee the world took go back to the seller.
+-- a start price above the buyout, no duration, a record that is not one item). The center keeps
+-- the item and the fee the world took until this answers, and gives them back on a refusal or an
+-- error alike.
 DROP PROCEDURE IF EXISTS `NewAuction`//
 CREATE PROCEDURE `NewAuction`(IN p_seller BLOB, IN p_uuid BLOB, IN p_item_name BLOB, IN p_item_uuid BLOB,
                               IN p_hours INT, IN p_start INT, IN p_buyout INT, IN p_colour INT, IN p_level_req INT,
@@ -133,8 +134,6 @@ BEGIN
               p_level_req, p_genre, p_detail, p_particular, p_level, p_prof, p_record, p_stack, p_upgrade,
               p_fee, v_now, v_now + LEAST(p_hours, 720) * 3600);
     SET @result = LAST_INSERT_ID();
-  ELSE
-    DO AucMail(p_seller, 'Auction refused', IF(LENGTH(p_record) = 481, p_record, NULL), p_fee);
   END IF;
 END//
 

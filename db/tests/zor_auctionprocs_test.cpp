@@ -1,7 +1,8 @@
 // The auction procedures on the private database: a buyout mails the item to the buyer and the
 // price to the seller, a higher bid returns the outbid money, a cancel returns item and bid, a
-// lock keeps a listing for one role until it expires, overdue rows settle by mail, refused
-// listings and requires give back what the world took, and a fill delivers and pays.
+// lock keeps a listing for one role until it expires, overdue rows settle by mail, a refused
+// listing mails nothing (the center gives its goods back), a refused require gives its money
+// back, and a fill delivers and pays.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -118,12 +119,13 @@ TEST_F(AuctionProcsTest, SearchesFilterSortAndCount) {
     EXPECT_EQ(Result(), "0") << "another genre";
 }
 
-TEST_F(AuctionProcsTest, RefusedListingsAndRequiresGiveBack) {
+TEST_F(AuctionProcsTest, ARefusedRequireGivesBackAListingDoesNot) {
     EXPECT_EQ(List(0), "0") << "no duration";
     EXPECT_EQ(Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)"),
               "0")
         << "no count";
-    EXPECT_EQ(Mails(), (std::vector<std::string>{"s:Auction refused:7:481", "b:Require refused:3:0"}));
+    EXPECT_EQ(Mails(), (std::vector<std::string>{"b:Require refused:3:0"}))
+        << "the center gives a listing back";
 }
 
 TEST_F(AuctionProcsTest, ARequireIsFilledAndCancelled) {

@@ -3,12 +3,14 @@
 // pending (the second gets the busy notice). The deal mails the sword to the buyer, the price to
 // the seller and the bid back to the bidder, each told by a mail notice, and the seller's payment
 // is there after a restart. A buyout whose money is gone when the center asks for it unlocks the
-// listing and tells the buyer that his money is short.
+// listing and tells the buyer that his money is short. A listing the database fails to store
+// gives the seller his item and fee back by one mail.
 #include <gtest/gtest.h>
 #include <mysql.h>
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ constexpr int kPoor = 6;
 // The sample's titles of the auction mail notices 13 (a deal) and 11 (outbid).
 const std::string kDealTitle = "Auction deal done";
 const std::string kOutbidTitle = "You were outbid";
+const std::string kFailedTitle = "Auction failed";
 
 // Test-only gate functions in the server's copy of the sample: who the caller is, on which world
 // and with how much money; money (and the sample's Iron Sword) with the auction window opened;
@@ -84,6 +87,23 @@ public:
 private:
     MYSQL* m_Db = nullptr;
     bool m_Held = false;
+};
+
+// A trigger that fails every listing one seller stores (the database answers an error); dropped
+// with the object, also when the test fails.
+class SFailingSales {
+public:
+    explicit SFailingSales(const std::string& seller) : m_Name(e2e::Unique("aucfail")) {
+        e2e::Query("CREATE TRIGGER " + m_Name +
+                   " BEFORE INSERT ON auction_sale FOR EACH ROW IF NEW.seller_name = '" + seller +
+                   "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'listing refused by the test'; END IF");
+    }
+    ~SFailingSales() { e2e::Query("DROP TRIGGER IF EXISTS " + m_Name); }
+    SFailingSales(const SFailingSales&) = delete;
+    SFailingSales& operator=(const SFailingSales&) = delete;
+
+private:
+    std::string m_Name;
 };
 
 class AuctionE2E : public e2e::SBotTest {
@@ -155,18 +175,28 @@ protected:
                MailStep(players, b, "mail list 0", mailproto::kMsgList) &&
                MailStep(players, b, "mail read " + id, mailproto::kMsgMail);
     }
+    // b offers its sword at that buyout: true once the sword has left the bag and done() holds.
+    static bool Offer(e2e::SPlayers& players, bot::SBot& b, int buyout, const std::function<bool()>& done) {
+        const uint32_t sword = Sword(b);
+        return sword != 0 &&
+               players.Run(b, "wait 300;auc sell " + std::to_string(sword) + " 100 " +
+                                  std::to_string(buyout) + " 12") &&
+               players.Until([&] { return done() && Sword(b) == 0; }, 10000);
+    }
     // The id of b's listing of a sword at that buyout, once the center stored it.
     static std::string Listed(e2e::SPlayers& players, bot::SBot& b, const std::string& seller, int buyout) {
-        const uint32_t sword = Sword(b);
         const size_t done = Notices(b, kDone);
-        const std::string sql = "SELECT id FROM auction_sale WHERE seller_name = '" + seller +
-                                "' AND buyout_price = " + std::to_string(buyout);
-        if (sword == 0 ||
-            !players.Run(
-                b, "wait 300;auc sell " + std::to_string(sword) + " 100 " + std::to_string(buyout) + " 12") ||
-            !players.Until([&] { return Notices(b, kDone) > done && Sword(b) == 0; }, 10000))
-            return "";
-        return Cell(sql);
+        if (!Offer(players, b, buyout, [&] { return Notices(b, kDone) > done; })) return "";
+        return Cell("SELECT id FROM auction_sale WHERE seller_name = '" + seller +
+                    "' AND buyout_price = " + std::to_string(buyout));
+    }
+    // The auction mails to a role: "<money>:<attachment length>" each.
+    static std::vector<std::string> AuctionMails(const std::string& role) {
+        std::vector<std::string> mails;
+        for (const auto& row : Query("SELECT money, LENGTH(attach) FROM mail WHERE receiver = '" + role +
+                                     "' AND sender = 'Auction' ORDER BY id"))
+            mails.push_back(row[0] + ":" + row[1]);
+        return mails;
     }
 };
 
@@ -263,6 +293,45 @@ TEST_F(AuctionE2E, ABuyoutMailsTheSwordAndThePriceAndAShortPurseUnlocks) {
     const int64_t moneyS = Money(players, *s);
     ASSERT_TRUE(MailStep(players, *s, "mail money", mailproto::kMsgMoney));
     EXPECT_EQ(Money(players, *s), moneyS + 500);
+}
+
+// A listing the database fails to store (a trigger set up by the test errors on its insert): the
+// seller is told by mail notice 20 and gets the sword and the fee back in one mail; a listing
+// stored gives nothing back.
+TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string roleS = e2e::Unique("auf");
+    e2e::SPlayers players(run.Port(), 4);
+    bot::SBot* s = players.Enter(e2e::Unique("af"), roleS);
+    ASSERT_NE(s, nullptr);
+
+    ASSERT_TRUE(Kit(players, *s, 1000, true)) << s->Error();
+    ASSERT_FALSE(Listed(players, *s, roleS, 400).empty());
+    EXPECT_TRUE(AuctionMails(roleS).empty()) << "a stored listing gives nothing back";
+
+    ASSERT_TRUE(Kit(players, *s, 0, true)) << s->Error();
+    const int64_t before = Money(players, *s);
+    {
+        SFailingSales failing(roleS);
+        ASSERT_TRUE(Offer(players, *s, 300, [&] { return HasTitle(*s, kFailedTitle); })) << s->Error();
+    }
+    const int64_t fee = before - Money(players, *s);
+    EXPECT_GT(fee, 0);
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_sale WHERE seller_name = '" + roleS + "'"), "1");
+    ASSERT_TRUE(players.Until([&] { return !AuctionMails(roleS).empty(); }, 5000));
+    ASSERT_EQ(AuctionMails(roleS), std::vector<std::string>{std::to_string(fee) + ":481"});
+    EXPECT_EQ(Notices(*s, kDone), 1u) << "only the stored listing is reported done";
+
+    // He takes the sword and the fee from the mail.
+    const std::string back =
+        Cell("SELECT id FROM mail WHERE receiver = '" + roleS + "' AND sender = 'Auction'");
+    ASSERT_TRUE(ReadMail(players, *s, back));
+    ASSERT_TRUE(MailStep(players, *s, "mail take 0", mailproto::kMsgPlus));
+    EXPECT_TRUE(players.Until([&] { return Sword(*s) != 0; }, 5000));
+    ASSERT_TRUE(MailStep(players, *s, "mail money", mailproto::kMsgMoney));
+    EXPECT_EQ(Money(players, *s), before);
+    EXPECT_EQ(AuctionMails(roleS).size(), 1u) << "given back once";
 }
 
 }  // namespace
