@@ -10,26 +10,14 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
-#include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_centercore.h"
 #include "bench_ratio.h"
 #include "center/zor_instanceranking.h"
-#include "config/tests/zor_cfgtestutil.h"
-#include "login/tests/zor_fakeconn.h"
-#include "login/zor_centerplayermgr.h"
-#include "login/zor_cplayer.h"
 #include "server/tests/zor_recordingproc.h"
-#include "server/tests/zor_testcore.h"
-#include "server/zor_scriptapi.h"
-#include "server/zor_servercore.h"
-#include "server/zor_servertables.h"
-#include "server/zor_svrglobal.h"
-#include "tests/support/zor_tempdir.h"
 
 namespace {
 
@@ -64,67 +52,38 @@ std::string RoleName(uint32_t id) {
     return "benchrole" + std::to_string(id);
 }
 
-// A center core of one world on this thread over a copy of the sample settings, the instance
-// ranking and the players online on world 1.
+// The bench center with the instance ranking and the players online on world 1.
 class SRankCenter {
 public:
     ~SRankCenter() {
         if (SInstanceRanking* rank = SGetInstanceRanking()) rank->Unit();
-        if (SCenterPlayerMgr* players = SGetCenterPlayerMgr()) players->Unit();
-        m_Core.SetDBProcs(nullptr, nullptr);
-        m_Core.GetCfgList()->Unit();
-        m_On.reset();
-        g_CenterCore = nullptr;
-        SUnitGlobalCfg();
-        m_Paks.reset();
     }
     bool Init() {
-        if (!m_Paks.emplace().Ready() || SInitGlobalCfg() != 1) return false;
-        g_CenterCore = &m_Core;
-        g_MaxPlayerCount = kPlayers;
-        m_On = std::make_unique<zortest::SOnCore>(&m_Core, &m_Runners);
-        if (m_Core.GetCfgList()->Init() != 1 || !m_Core.UseCompressorAndScript("Center") ||
-            tolua_zor_center_all_open(m_Core.GetScriptEnv()->GetState()) != 1 || !m_Core.GetCommunication().Init())
-            return false;
-        m_Core.SetDBProcs(&m_Db, &m_Db);
-        SCenterPlayerMgr* players = SGetCenterPlayerMgr();
-        if (players == nullptr || !players->Init() || SGetInstanceRanking() == nullptr ||
-            !SGetInstanceRanking()->Init())
+        if (!m_Center.Init(kPlayers, &m_Db) || SGetInstanceRanking() == nullptr || !SGetInstanceRanking()->Init())
             return false;
         for (int i = 0; i < kPlayers; ++i) {
             const uint32_t id = kFirstPlayer + uint32_t(i);
-            SAccountData account = {};
-            std::snprintf(account.account, sizeof account.account, "bench%u", id);
-            account.dbSelector = -1;
-            const std::string name = RoleName(id);
-            SCPlayer* p = players->Add(id, account, &m_Conn, name.c_str(), name.c_str(), id, SWorldPos{});
-            if (p == nullptr) return false;
-            p->SetInTrans(0);
-            p->SetWorldID(1);
+            if (m_Center.AddPlayer(id, RoleName(id), id) == nullptr) return false;
         }
         return true;
     }
     // Clears the ranking and what reached the world; false when the last batch sent nothing.
     bool Reset() {
-        m_Core.GetCommunication().GetMessager(1)->FlushMsgToWorld();
-        const bool delivered = !m_Runners.sent.empty() || m_First;
+        SC2WMessager* world = m_Center.Core().GetCommunication().GetMessager(1);
+        world->FlushMsgToWorld();
+        const bool delivered = !m_Center.Runners().sent.empty() || m_First;
         m_First = false;
-        m_Runners.sent.clear();
+        m_Center.Runners().sent.clear();
         SGetInstanceRanking()->GMClearAllInstRank();
-        m_Core.GetCommunication().GetMessager(1)->FlushMsgToWorld();
-        m_Runners.sent.clear();
+        world->FlushMsgToWorld();
+        m_Center.Runners().sent.clear();
         m_Db.calls.clear();
         return delivered;
     }
 
 private:
-    zortest::STempDir m_Dir{zortest::STempDir::kEnter, {"settings"}};
-    std::optional<cfgtest::SGlobalPaks> m_Paks;
-    zortest::STestCenterCore m_Core{1};
-    zortest::STestRunnerMgr m_Runners;
-    std::unique_ptr<zortest::SOnCore> m_On;
-    zortest::SRecordingProc m_Db;
-    logintest::SFakeConn m_Conn;
+    zortest::SRecordingProc m_Db;  // outlives the center that calls it
+    SBenchCenterCore m_Center;
     bool m_First = true;
 };
 
