@@ -112,7 +112,7 @@ TEST_F(NpcScriptTest, ScriptFormsOfActorCallsReachTheActor) {
         {"tostring(W:GetRltPlayer())", "nil"},
         {"tostring(W:GetMap() == Boss:GetMap())", "true"},
         {"W:GetMapRuntimeId()", std::to_string(m_Map->GetRuntimeId())},
-        {"W:GetBornedTime()", "40"},
+        {"W:GetBornedTime() >= 40 and W:GetBornedTime() <= 41", "true"},  // the second may turn
         {"W:GetMinistunLine()", "7"},
         {"W:GetNoDmgApply()", "1"},
         {"W:IsHaveStatus(15) .. W:IsHaveStatus(1) .. Boss:IsHaveStatus(15)", "100"},

@@ -254,8 +254,8 @@ TEST_F(ScriptApiTest, ActorFunctions) {
          "=10,-20,30,true,1"},
         // Levels are clamped to 1..255; LevelUp goes one above the current level.
         {"N:SetLevel(300) local a = N:GetLevel() N:SetLevel(0) N:LevelUp() return a, N:GetLevel()", "=255,2"},
-        // Listed functions whose C++ side does not exist are not there.
-        {"return N.GetFigure, N.GetMap", "=nil,nil"},
+        // A figure slot past the last reads 1; an actor on no map has none.
+        {"return N:GetFigure(30), tostring(N:GetMap())", "=1,nil"},
     };
     for (const Case& c : cases) EXPECT_EQ(Eval(L, c.text), c.want) << c.text;
     // The state flags, set on and off by their script forms (SetAbleAttacked(0) forbids attacks).

@@ -513,8 +513,9 @@ protected:
     void SetUp() override {
         LeagueWarTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(core.GetScriptEnv()->DoFile("./scripts/utility/center.lua"));  // its CrossGate
+        // A war server's CrossGate: its scripts are read once it knows its type.
         SSetSvrInfo(1, kWarId, "war");
+        ASSERT_TRUE(core.GetScriptEnv()->DoFile("./scripts/utility/center.lua"));
         SCrossSvrSettings war;
         war.svrType = 1;
         war.svrId = war.warSvrId = kWarId;
