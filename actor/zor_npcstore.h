@@ -37,6 +37,7 @@ public:
     // The live actor of a slot with that id, else null.
     SNpc* GetNpc(int32_t index, uint32_t id) const;
     int32_t GetCapacity() const { return m_Pool.GetCapacity(); }
+    int32_t GetFreeCount() const { return m_Pool.GetFreeCount(); }
     int32_t GetReserveFree() const { return m_Reserve.GetFreeCount(); }
 
     // Draws the next id: the counter advances by 5001, an id is never 0, and an id still

@@ -25,6 +25,7 @@ public:
     // Unit, destruction and Abandon of a status made by Require.
     void Release(SStatus* status);
     int32_t GetCapacity() const { return m_Pool.GetCapacity(); }
+    int32_t GetFreeCount() const { return m_Pool.GetFreeCount(); }
     void ResetIds(uint32_t value = kIdStart) { __atomic_store_n(&m_IdCounter, value, __ATOMIC_SEQ_CST); }
 
 private:

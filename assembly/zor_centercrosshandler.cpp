@@ -1,11 +1,12 @@
-// The members of the running center's cross-server handler that reach the login, league,
-// battle race and cross-server signup modules: the account exchange between the centers, the
-// events of the link to the war server, the war server's league war and battle race messages
-// and a child server's connection and drop.
+// The members of the running center's cross-server handler that reach the login, player,
+// league, battle race and cross-server signup modules: the account exchange between the
+// centers, the events of the link to the war server, the players' view relays, the war
+// server's league war and battle race messages and a child server's connection and drop.
 #include "center/zor_centerbattleracemgr.h"
 #include "center/zor_remotecentersignupmgr.h"
 #include "league/zor_cleaguemgr.h"
 #include "login/zor_centerloginmgr.h"
+#include "login/zor_centerplayermgr.h"
 #include "server/zor_crosssvrhandler.h"
 
 void SCenterCrossSvrHandler::OnExchgeSvrReq(uint32_t fromSvrId, const SCrossExchgReq& req) {
@@ -41,6 +42,15 @@ void SCenterCrossSvrHandler::OnParentConnected() {
 
 void SCenterCrossSvrHandler::OnParentDisconnected() {
     if (SCenterLoginMgr* login = SGetCenterLoginMgr()) login->OnParentDisconnected();
+    if (SCenterPlayerMgr* players = SGetCenterPlayerMgr()) players->OnParentDisconnect();
+}
+
+void SCenterCrossSvrHandler::OnGameSvrPlayerMsg(int32_t child, const uint8_t* msg, uint32_t len) {
+    if (SCenterPlayerMgr* players = SGetCenterPlayerMgr()) players->ProcessGameSvrMsg(child, msg, len);
+}
+
+void SCenterCrossSvrHandler::OnWarSvrPlayerMsg(const uint8_t* msg, uint32_t len) {
+    if (SCenterPlayerMgr* players = SGetCenterPlayerMgr()) players->ProcessWarSvrMsg(msg, len);
 }
 
 void SCenterCrossSvrHandler::OnLgWarInfo(const uint8_t* msg, uint32_t len) {
@@ -57,5 +67,6 @@ void SCenterCrossSvrHandler::OnChildConnected(int32_t child) {
 }
 
 void SCenterCrossSvrHandler::OnChildDisconnected(int32_t child) {
+    if (SCenterPlayerMgr* players = SGetCenterPlayerMgr()) players->OnChildSvrDisconnect(child);
     if (SRemoteCenterSignupMgr* signup = SRemoteGetCenterSignupMgr()) signup->OnChildDisconnect(child);
 }

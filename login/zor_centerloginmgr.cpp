@@ -30,6 +30,7 @@
 #include "server/zor_runnerloger.h"
 #include "server/zor_scriptrpc.h"
 #include "server/zor_servercore.h"
+#include "server/zor_serverinterface.h"
 #include "server/zor_startuplog.h"
 #include "server/zor_stringres.h"
 #include "server/zor_svrglobal.h"
@@ -1097,4 +1098,12 @@ int32_t SCenterLoginMgr::RoleEnterGameResult(uint32_t seq, const char*, int32_t 
     if (session == nullptr) return 0;
     session->OnPayEnterGameResult(result, allowance);
     return 1;
+}
+
+void SCenterLoginMgr::DumpSys() const {
+    const SCenterPlayerMgr* players = SGetCenterPlayerMgr();
+    std::string text = "PlyCnt:" + std::to_string(players != nullptr ? players->GetCount() : 0) + "\n";
+    text += "TotalSession:" + std::to_string(GetSessionCount()) + "\n";
+    text += SDescribeGlobalPools();
+    Log(text.c_str(), 1, 3, 0);
 }

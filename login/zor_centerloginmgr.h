@@ -134,6 +134,8 @@ public:
     // CRC-32 of the name with its terminating zero byte.
     static uint32_t GenAccID(const char* account);
     uint32_t GetSessionCount() const { return static_cast<uint32_t>(m_Sessions.size()); }
+    // The system state to the system log: online players, sessions, every process-wide pool.
+    void DumpSys() const;
     // The sessions and the roles exchanged: on a war server its waiting tokens, on a game
     // server the accounts whose role is away.
     uint32_t GetTotalOnlineCount() const { return GetSessionCount() + GetExchgCount(); }

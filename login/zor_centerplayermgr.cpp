@@ -290,6 +290,9 @@ void SCenterPlayerMgr::ProcessWorldMsg(uint32_t world, const uint8_t* msg, int32
             }
             break;
         }
+        case kWMsgTransViewEquipTo:
+            TransViewEquipTo(msg, uint32_t(len));
+            break;
         default:
             break;
     }

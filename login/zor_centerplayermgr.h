@@ -16,7 +16,12 @@
 #include "server/zor_logicmodule.h"
 
 // Handlers of world message 3.
-enum SCPlayerMgrWorldMsg : uint8_t { kWMsgSyncData = 0, kWMsgSyncPos = 1, kWMsgTransPack = 2 };
+enum SCPlayerMgrWorldMsg : uint8_t {
+    kWMsgSyncData = 0,
+    kWMsgSyncPos = 1,
+    kWMsgTransPack = 2,
+    kWMsgTransViewEquipTo = 3
+};
 constexpr uint32_t kSyncDataLen = 20;
 constexpr uint32_t kSyncPosLen = 24;
 constexpr uint32_t kMaxRelayLen = 8191;
@@ -71,12 +76,27 @@ public:
     void AcptActivity(uint32_t playerId, uint32_t activity, const char* text, int32_t n);
     void ReqActivityLs(uint32_t playerId, uint32_t kind);
     void PaymentUseItem(uint32_t playerId, const char* item, int32_t n);
+    // The player's world is told the named player's mood text, level, profession and whether
+    // that player is online (empty, 0, 0, 0 when not).
+    void Rp(uint32_t playerId, const char* targetName);
+    // The login manager's system state report.
+    void DumpSys() const;
+    // A recharge told to the online player of that account and game id as the platform's charge
+    // answer tells it ("Me:OnIBRecharge()": the world reads the balance again); the amount is
+    // only logged, nothing is credited.
+    void TestCharge(const char* account, int32_t gameId, int32_t amount);
     // View requests of a world's player for a player of any world (zor_centerplayerview.cpp):
     // handed to the world holding the viewed player; nothing when it is not online here.
     void ViewItem(uint32_t viewerId, uint32_t ownerId, uint32_t itemId);
     void ViewEquip(uint32_t viewerId, uint32_t ownerId, int32_t mask, int32_t tag, int32_t value);
     void ViewEquipName(uint32_t viewerId, const char* roleName, uint32_t serverId, int32_t mask, int32_t tag,
                        int32_t value);
+    // The cross-server road of a view by name: the war server's hand-over of a child's request to
+    // the child named by the server id, and that child's delivery to the named player's world.
+    void RmtViewEquipName(uint32_t viewerId, uint32_t viewerSvrId, const char* roleName, uint32_t serverId,
+                          int32_t mask, int32_t tag, int32_t value);
+    void ProcWarViewEquipName(uint32_t viewerId, uint32_t viewerSvrId, const char* roleName, int32_t mask,
+                              int32_t tag, int32_t value);
     // Pet, mount and power views, by the target's id or name, forwarded with the target's id.
     void ViewCreature(uint32_t viewerId, uint32_t targetId, uint32_t petId, int32_t a, int32_t b, int32_t c);
     void ViewCreatureName(uint32_t viewerId, const char* targetName, uint32_t petId, int32_t a, int32_t b,
@@ -95,6 +115,18 @@ public:
     uint32_t GetWorldCount(uint32_t world) const;
     void OnPlayerEnterWorld(SCPlayer* player, uint32_t world);
     void OnPlayerLeaveWorld(SCPlayer* player, uint32_t world);
+
+    // The cross-server equipment view relay (zor_centerplayerrelay.cpp): a world's view for a
+    // viewer on another server to the war server; on the war server a child's view to the
+    // viewer's server; on the viewer's server to the viewer's world. Messages whose length
+    // field passes what arrived, or that would not fit their relay, are dropped.
+    void TransViewEquipTo(const uint8_t* msg, uint32_t len);
+    void ProcessGameSvrMsg(int32_t child, const uint8_t* msg, uint32_t len);
+    void ProcessWarSvrMsg(const uint8_t* msg, uint32_t len);
+    // The link to the war server is lost: every record hears it. A child server is lost (war
+    // server): the players whose data lives on that child are kicked.
+    void OnParentDisconnect();
+    void OnChildSvrDisconnect(int32_t child);
 
     // The one-second pass at the millisecond clock's now: the records, the online-count report,
     // the cash-sale check and the save schedule.

@@ -1,9 +1,13 @@
 // The center scripts' operations of SCenterPlayerMgr (zor_centerplayermgr.h) that reach the
 // worlds of online players, the platform through the login manager, or the database: each does
 // nothing when the player it names is not online. Center core thread only.
+#include <string>
+
 #include "db/zor_dbprocs.h"
 #include "login/zor_centerloginmgr.h"
 #include "login/zor_centerplayermgr.h"
+#include "server/zor_runnerloger.h"
+#include "server/zor_servercore.h"
 
 void SCenterPlayerMgr::GlobalExc(const char* command) {
     if (command == nullptr || command[0] == '\0') return;
@@ -59,4 +63,32 @@ void SCenterPlayerMgr::PaymentUseItem(uint32_t playerId, const char* item, int32
     const int32_t profession = player->GetShrData()->GetWorldShrIData(player_shrw_job);
     login->PaymentUseItem(a.account, a.accountId, a.roleId, profession, uint32_t(player->GetLevel()), item, n,
                           uint32_t(a.gameId), playerId);
+}
+
+void SCenterPlayerMgr::Rp(uint32_t playerId, const char* targetName) {
+    SCPlayer* player = FindPlayer(playerId);
+    if (player == nullptr || targetName == nullptr) return;
+    SCPlayer* target = FindPlayerByName(targetName);
+    if (target == nullptr) {
+        player->CallPlayerWorld("PlayerSet:Rp", playerId, targetName, "", 0, 0, 0u);
+        return;
+    }
+    player->CallPlayerWorld("PlayerSet:Rp", playerId, targetName, target->GetFriends().GetFeel(),
+                            int(target->GetLevel()), int(target->GetShrData()->GetWorldShrIData(player_shrw_job)),
+                            1u);
+}
+
+void SCenterPlayerMgr::DumpSys() const {
+    if (const SCenterLoginMgr* login = SGetCenterLoginMgr()) login->DumpSys();
+}
+
+void SCenterPlayerMgr::TestCharge(const char* account, int32_t gameId, int32_t amount) {
+    SCPlayer* player = account != nullptr ? FindPlayerByAccGame(account, uint32_t(gameId)) : nullptr;
+    if (player == nullptr) return;
+    if (ILogicLoger* loger = SGetLoger()) {
+        const std::string line = "TestCharge Role:" + std::to_string(player->GetAccount().roleId) +
+                                 " Amount:" + std::to_string(amount) + "\n";
+        loger->SysDbgLog(line.c_str(), 16, 3, 0);
+    }
+    player->WorldExcScript("Me:OnIBRecharge()");
 }

@@ -6,7 +6,10 @@
 #include "login/zor_centerplayermgr.h"
 #include "script/zor_scriptvalpacker.h"
 #include "server/zor_centercomm.h"
+#include "server/zor_crosscall.h"
+#include "server/zor_crosssvrhandler.h"
 #include "server/zor_scriptrpc.h"
+#include "server/zor_svrglobal.h"
 
 namespace {
 
@@ -38,10 +41,35 @@ void SCenterPlayerMgr::ViewEquip(uint32_t viewerId, uint32_t ownerId, int32_t ma
 
 void SCenterPlayerMgr::ViewEquipName(uint32_t viewerId, const char* roleName, uint32_t serverId, int32_t mask,
                                      int32_t tag, int32_t value) {
-    // Players of other servers are not reached from here.
-    if (roleName == nullptr || (serverId != 0 && serverId != SGetSvrId())) return;
-    const SCPlayer* owner = FindPlayerByName(roleName);
-    if (owner != nullptr) ViewEquip(viewerId, owner->GetID(), mask, tag, value);
+    if (roleName == nullptr) return;
+    if (serverId == 0 || serverId == SGetSvrId()) {
+        ProcWarViewEquipName(viewerId, SGetSvrId(), roleName, mask, tag, value);
+        return;
+    }
+    // A player of another server: the war server hands the request to that server.
+    if (SIsCrossSvrEnabled())
+        SCrossCallParent<kToWorldBuffer>("CPlayerMgr:RmtViewEquipName", viewerId, SGetSvrId(), roleName,
+                                         serverId, int(mask), int(tag), int(value));
+}
+
+void SCenterPlayerMgr::RmtViewEquipName(uint32_t viewerId, uint32_t viewerSvrId, const char* roleName,
+                                        uint32_t serverId, int32_t mask, int32_t tag, int32_t value) {
+    // War server only, for the child the call came on: the viewer's server is that child's.
+    const SGCrossSvr* cross = SGetCrossSvr();
+    const int32_t from = SGetCrossCallChild();
+    if (roleName == nullptr || SGetSvrType() == 0 || cross == nullptr || from < 0 ||
+        cross->GetChildSvrId(from) != int32_t(viewerSvrId))
+        return;
+    SCrossCallChild<kToWorldBuffer>(cross->FindValidChildSvr(int32_t(serverId)), "CPlayerMgr:ProcWarViewEquipName",
+                                    viewerId, viewerSvrId, roleName, int(mask), int(tag), int(value));
+}
+
+void SCenterPlayerMgr::ProcWarViewEquipName(uint32_t viewerId, uint32_t viewerSvrId, const char* roleName,
+                                            int32_t mask, int32_t tag, int32_t value) {
+    const SCPlayer* owner = roleName != nullptr ? FindPlayerByName(roleName) : nullptr;
+    if (owner != nullptr)
+        CallPlayerWorld(owner, "PlayerSet:ViewEquip", viewerId, viewerSvrId, owner->GetID(), int(mask), int(tag),
+                        int(value));
 }
 
 void SCenterPlayerMgr::ViewCreature(uint32_t viewerId, uint32_t targetId, uint32_t petId, int32_t a, int32_t b,

@@ -293,6 +293,12 @@ void SCPlayer::WorldExcScript(const char* command) {
     CallPlayerWorld("PlayerSet:PlayerExc", m_PlayerId, command);
 }
 
+void SCPlayer::OnParentDisconnect() {
+    if (!m_Signuper.IsRemoteSignuping()) return;
+    m_Signuper.QuitRemote();
+    CallPlayerWorld("WSignupMgr:RspQuit", m_PlayerId, 1u, 2);
+}
+
 void SCPlayer::ExcChgSvr(uint32_t server, const char* key) {
     std::snprintf(m_ExchangeKey, sizeof m_ExchangeKey, "%s", key != nullptr ? key : "");
     m_ExchangeTarget = server;

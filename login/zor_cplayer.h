@@ -104,6 +104,8 @@ public:
     // "PlayerSet:PlayerExc"(player id, command) to the player's world.
     void WorldExcScript(const char* command);
     void ReqUpateIB() { WorldExcScript("Me:UpdIB()"); }
+    // The war server's link is lost: a remote signup ends, and the world hears the quit.
+    void OnParentDisconnect();
     // An exchange was granted: keeps the target server and its token, and the world starts the
     // player's exchange logout.
     void ExcChgSvr(uint32_t server, const char* key);
@@ -131,6 +133,10 @@ public:
     const SWorldPos& GetWorldPos() const { return m_Pos; }
     uint32_t GetCacheLength() const { return m_CacheLen; }
     int32_t GetLevel() const { return m_ShrData.GetWorldShrIData(player_shrw_level); }
+    // The battle score the world shares (kind 0); 0 for any other kind.
+    int32_t GetBattleScore(int32_t kind) const {
+        return kind == 0 ? m_ShrData.GetWorldShrIData(player_shrw_battle_score) : 0;
+    }
     uint64_t GetExp() const;
     uint32_t GetOnlineTime() const;
     uint32_t GetAntienthralLeftTime() const;

@@ -36,6 +36,8 @@ public:
     // A fresh record, null when the pool is exhausted.
     SLogicBarrier* Require();
     void Abandon(SLogicBarrier* barrier);
+    int32_t GetCapacity() const { return m_Pool.GetCapacity(); }
+    int32_t GetFreeCount() const { return m_Pool.GetFreeCount(); }
 
 private:
     SMiniBlockSafeAlloc m_Pool;

@@ -208,6 +208,7 @@ public:
     SZone* Require();
     void Abandon(SZone* zone);
     int32_t GetCapacity() const { return m_Pool.GetCapacity(); }
+    int32_t GetFreeCount() const { return m_Pool.GetFreeCount(); }
     uint64_t GetUsedMem() const { return m_Pool.GetUsedMem(); }
 
 private:

@@ -78,6 +78,10 @@ void SWorldPlayerTransport::ProcessCenterMsg(const uint8_t* data, int32_t length
     if (data != nullptr && length >= 2 && data[1] == 0) ProcessLoginTrans(data, length);
 }
 
+int32_t SWorldPlayerTransport::ProcessLoginTrans(double, int32_t) const {
+    return 0;
+}
+
 int32_t SWorldPlayerTransport::ProcessLoginTrans(const uint8_t* data, int32_t length) {
     // The message carries pointers, so a short one is refused before anything is read.
     SLoginTransMsg msg;

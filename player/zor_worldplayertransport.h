@@ -42,6 +42,9 @@ public:
     // The center's 141-byte login message: 1 when the player is loading; a message that is
     // too short is refused.
     int32_t ProcessLoginTrans(const uint8_t* data, int32_t length);
+    // The scripts' form: a script holds no message, and a number is never read as an address,
+    // so a script's call logs in nobody and answers 0.
+    int32_t ProcessLoginTrans(double data, int32_t length) const;
     // A player of this world asks to move to a map on another world.
     bool ReqTransToMap(int32_t playerIndex, uint32_t mapTemplateId, uint32_t instanceId);
     // The center's answer to "Trans:BeginTrans" (script method).

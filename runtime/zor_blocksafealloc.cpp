@@ -69,7 +69,10 @@ bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
     m_slots = slots;
     m_reserved = reserved;
     m_links = links;
-    for (Shard& s : m_shards) s.top.store(SFreeLock::kEmptyTop);
+    for (Shard& s : m_shards) {
+        s.top.store(SFreeLock::kEmptyTop);
+        s.taken.store(0, std::memory_order_relaxed);
+    }
     m_nextPage.store(0);
     m_stride = stride;
     m_capacity = static_cast<int32_t>(capacity);
@@ -115,8 +118,10 @@ int32_t SMiniBlockSafeAlloc::PopAny(int shard) {
     return -1;
 }
 
-int32_t SMiniBlockSafeAlloc::Taken(int32_t index) {
-    if (index >= 0) std::memcpy(Element(index) - 4, &index, 4);
+int32_t SMiniBlockSafeAlloc::Taken(int32_t index, int shard) {
+    if (index < 0) return index;
+    std::memcpy(Element(index) - 4, &index, 4);
+    m_shards[shard].taken.fetch_add(1, std::memory_order_relaxed);
     return index;
 }
 
@@ -132,7 +137,7 @@ int32_t SMiniBlockSafeAlloc::AllocIdx() {
     for (int attempt = 0; i < 0 && attempt < kRefillAttempts && Refill(shard); ++attempt) {
         i = SFreeLock::PopFrom(m_shards[shard].top, m_links);
     }
-    return Taken(i);
+    return Taken(i, shard);
 }
 
 void* SMiniBlockSafeAlloc::Alloc() {
@@ -143,7 +148,9 @@ void* SMiniBlockSafeAlloc::Alloc() {
 void SMiniBlockSafeAlloc::Release(int32_t index) {
     // Before the element can be taken again: its whole pages leave the resident set.
     if (m_stride >= kDecommitStride) SDecommitMemory(Element(index), m_blockSize);
-    SFreeLock::PushTo(m_shards[ThreadShard(kShards)].top, m_links, index);
+    Shard& own = m_shards[ThreadShard(kShards)];
+    own.taken.fetch_sub(1, std::memory_order_relaxed);
+    SFreeLock::PushTo(own.top, m_links, index);
 }
 
 bool SMiniBlockSafeAlloc::FreeIdx(int32_t index) {
@@ -169,4 +176,11 @@ uint64_t SMiniBlockSafeAlloc::GetUsedMem() const {
     if (pages > m_maxPages) pages = m_maxPages;
     uint64_t capacity = uint64_t{m_maxPages} * m_blocksPerPage;
     return capacity * 16 + uint64_t{m_maxPages} * 12 + pages * m_blocksPerPage * (m_blockSize + 4);
+}
+
+int32_t SMiniBlockSafeAlloc::GetFreeCount() const {
+    if (m_created == 0) return 0;
+    int64_t taken = 0;
+    for (const Shard& s : m_shards) taken += s.taken.load(std::memory_order_relaxed);
+    return m_capacity - static_cast<int32_t>(taken);
 }

@@ -48,6 +48,8 @@ public:
     uint32_t GetPageNum() const { return m_blocksPerPage; }
     uint32_t GetMaxPageNum() const { return m_maxPages; }
     uint64_t GetUsedMem() const;
+    // Elements not in use (capacity less those handed out and not freed).
+    int32_t GetFreeCount() const;
 
     // Each slot is kHeader bytes, the last 4 of which hold the index, then the element,
     // rounded up so that every element is aligned as the general heap aligns.
@@ -58,8 +60,11 @@ private:
     // and pops on its own stack and takes from the others only when its own is empty and no
     // page is left to carve, so threads on different stacks do not contend.
     static constexpr int kShards = 16;
+    // taken counts the elements handed out minus those freed on the shard's threads: a sum
+    // over the shards, each written only where its threads already work.
     struct alignas(64) Shard {
         std::atomic<uint64_t> top;
+        std::atomic<int32_t> taken;
     };
 
     uint8_t* Element(int32_t index) const {
@@ -67,7 +72,7 @@ private:
     }
     int32_t PopAny(int shard);
     bool Refill(int shard);
-    int32_t Taken(int32_t index);
+    int32_t Taken(int32_t index, int shard);
     void Release(int32_t index);
 
     uint32_t m_created = 0;

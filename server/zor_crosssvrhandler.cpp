@@ -49,8 +49,3 @@ void SCenterCrossSvrHandler::OnScriptCall(int32_t child, const uint8_t* msg, uin
     g_CrossCallChild = outer;
 }
 
-// The center's player modules take no cross-server work: what the link hands them is dropped
-// here. The league's war messages, the battle race's messages, child connections and drops
-// reach their modules through the assembly.
-void SCenterCrossSvrHandler::OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) {}
-void SCenterCrossSvrHandler::OnWarSvrPlayerMsg(const uint8_t*, uint32_t) {}

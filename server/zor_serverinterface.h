@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "runtime/zor_zorath.h"
 
@@ -16,6 +17,9 @@
 // main thread only. Creating fails for a count below 1.
 bool SCreateGlobalPools(int32_t maxPlayers);
 void SReleaseGlobalPools();
+// One line per pool with its free and total elements, for the system state report
+// ("Maps: Free:%d Total:%d" ... "NaviFree:%u Used:%u"); safe from any thread.
+std::string SDescribeGlobalPools();
 
 class IServerInterface : public IZorath {
 public:

@@ -30,6 +30,7 @@ public:
     void Abandon(SSkill*) {}
     bool Free(SSkill* skill) { return m_Pool.Free(skill); }
     int32_t GetCapacity() const { return m_Pool.GetCapacity(); }
+    int32_t GetFreeCount() const { return m_Pool.GetFreeCount(); }
 
 private:
     SMiniBlockSafeAlloc m_Pool;

@@ -457,6 +457,14 @@ void SCenterChatMgr::LeagueMsg(const char* league, uint32_t id, uint32_t showMs,
     if (len != 0) SSendMsgToWorld(kAllWorlds, buf, len);
 }
 
+void SCenterChatMgr::LeagueMsgByName(const char* name, uint32_t id, uint32_t showMs, int32_t display,
+                                     const char* t1, const char* t2, const char* t3, const char* t4,
+                                     const char* t5, const char* t6, const char* t7) {
+    SCLeagueMgr* leagues = SGetCenterLeagueMgr();
+    const SCLeagueObj* obj = leagues != nullptr && name != nullptr ? leagues->FindLeagueByName(name) : nullptr;
+    if (obj != nullptr) LeagueMsg(obj->GetUUID(), id, showMs, display, t1, t2, t3, t4, t5, t6, t7);
+}
+
 // ---- across servers
 
 void SCenterChatMgr::SysMsgToPlayerSvrByID(int32_t svrId, uint32_t playerId, const char* text, uint32_t code,

@@ -71,10 +71,14 @@ public:
     void ShowBannerToAll(uint32_t id, uint32_t showSeconds, uint32_t bannerParam, const char* text1,
                          const char* text2, const char* text3, const char* text4, int32_t firstFlag,
                          int32_t secondFlag = 1);
-    // "ChatMgr:LgMsg"" to every world for a league that exists and is founded.
+    // "ChatMgr:LgMsg" to every world for a league that exists and is founded.
     void LeagueMsg(const char* league, uint32_t id, uint32_t showMs, int32_t display, const char* t1,
                    const char* t2, const char* t3, const char* t4, const char* t5, const char* t6,
                    const char* t7);
+    // The same for the league of that name.
+    void LeagueMsgByName(const char* name, uint32_t id, uint32_t showMs, int32_t display, const char* t1,
+                         const char* t2, const char* t3, const char* t4, const char* t5, const char* t6,
+                         const char* t7);
 
     // ---- across servers
     void SysMsgToPlayerSvrByID(int32_t svrId, uint32_t playerId, const char* text, uint32_t code,

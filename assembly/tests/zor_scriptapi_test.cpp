@@ -411,42 +411,66 @@ TEST_F(ScriptApiTest, ConstantModulesAreTheSameInTheWorldAndTheCenter) {
     static_assert(Npcdef::npc_type_normal == 1 && Playerdef::player_newrole_instrole == INT32_MIN);
 }
 
-// Prints which listed entries are bound, class by class; checks that exactly the bound
-// user types, classes and root functions exist in a state of their package.
-void ReportAndCheck(lua_State* L, const char* package, const SScriptApiEntry* entries, size_t count) {
-    uint32_t bound = 0, listed = 0;
-    std::string unboundRoots;
+// Every listed user type, root function, class, class function and variable of a package is
+// bound, and each bound root and class exists in a state of the package; the failure names
+// the entries that are not (a class's functions as Class:Name).
+void CheckAllBound(lua_State* L, const char* package, const SScriptApiEntry* entries, size_t count) {
+    std::string unbound;
     for (size_t i = 0; i < count; ++i) {
         const SScriptApiEntry& e = entries[i];
-        ++listed;
-        bound += e.bound ? 1 : 0;
-        std::string kind = e.kind;
+        const std::string kind = e.kind;
         if (kind == "root" || kind == "class") {
             lua_getglobal(L, e.name);
             EXPECT_EQ(!lua_isnil(L, -1), e.bound) << package << " " << e.name;
             lua_pop(L, 1);
         }
-        if (kind == "root" && !e.bound) unboundRoots += std::string(" ") + e.name;
-        if (kind != "class") continue;
-        uint32_t functions = 0, boundFunctions = 0;
-        for (size_t j = i + 1; j < count && std::string(entries[j].kind) != "class"; ++j) {
-            if (std::string(entries[j].kind) != "function") continue;
-            ++functions;
-            boundFunctions += entries[j].bound ? 1 : 0;
-        }
-        std::printf("%s %-28s %-10s %4u of %4u functions bound\n", package, e.name,
-                    e.bound ? "registered" : "listed", boundFunctions, functions);
+        if (!e.bound) unbound += " " + (e.owner[0] != '\0' ? std::string(e.owner) + ":" : "") + e.name;
     }
-    std::printf("%s root functions not bound:%s\n", package, unboundRoots.c_str());
-    std::printf("%s: %u of %u listed entries bound\n", package, bound, listed);
+    EXPECT_EQ(unbound, "") << package << ": listed entries not bound";
 }
 
-TEST_F(ScriptApiTest, ListedEntriesAndWhatIsBound) {
-    ReportAndCheck(L, "zor_world_all", g_zor_world_all_entries, std::size(g_zor_world_all_entries));
+// Every bound function refuses arguments of the wrong kind or count with the package's
+// "error in function '...'" message and runs nothing: a class function called on a number, a
+// root function given a table for each of its arguments and more arguments than it takes.
+void CheckWrongArgumentsAreRefused(lua_State* L, const char* package, const SScriptApiEntry* entries,
+                                   size_t count) {
+    std::string unrefused;
+    for (size_t i = 0; i < count; ++i) {
+        const SScriptApiEntry& e = entries[i];
+        const std::string kind = e.kind;
+        if (!e.bound || (kind != "root" && kind != "function")) continue;
+        const std::string fn = kind == "root" ? std::string(e.name) : std::string(e.owner) + "." + e.name;
+        const std::string args = kind == "root" ? std::string(24, 't') : "";
+        std::string call = "local t = {} return pcall(" + fn + (kind == "root" ? "" : ", 42");
+        for (char c : args) call += c == 't' ? ", t" : "";
+        call += ")";
+        const int base = lua_gettop(L);
+        const bool ran = luaL_loadstring(L, call.c_str()) == 0 && lua_pcall(L, 0, 2, 0) == 0;
+        const std::string message = ran && lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+        if (!ran || lua_toboolean(L, -2) || message.find(std::string("in function '") + e.name + "'") ==
+                                               std::string::npos)
+            unrefused += " " + fn;
+        lua_settop(L, base);
+    }
+    EXPECT_EQ(unrefused, "") << package << ": calls with wrong arguments not refused";
+}
+
+TEST_F(ScriptApiTest, WrongArgumentKindsAndCountsAreRefusedByEveryFunction) {
+    CheckWrongArgumentsAreRefused(L, "zor_world_all", g_zor_world_all_entries, std::size(g_zor_world_all_entries));
     IScriptEnv* center = SCreateScriptEnv("Center", 1);
     ASSERT_NE(center, nullptr);
     ASSERT_EQ(tolua_zor_center_all_open(center->GetState()), 1);
-    ReportAndCheck(center->GetState(), "zor_center_all", g_zor_center_all_entries,
+    CheckWrongArgumentsAreRefused(center->GetState(), "zor_center_all", g_zor_center_all_entries,
+                                  std::size(g_zor_center_all_entries));
+    center->Release();
+}
+
+TEST_F(ScriptApiTest, EveryListedEntryIsBound) {
+    CheckAllBound(L, "zor_world_all", g_zor_world_all_entries, std::size(g_zor_world_all_entries));
+    IScriptEnv* center = SCreateScriptEnv("Center", 1);
+    ASSERT_NE(center, nullptr);
+    ASSERT_EQ(tolua_zor_center_all_open(center->GetState()), 1);
+    CheckAllBound(center->GetState(), "zor_center_all", g_zor_center_all_entries,
                    std::size(g_zor_center_all_entries));
     center->Release();
 }

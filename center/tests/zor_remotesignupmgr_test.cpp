@@ -1,6 +1,6 @@
-// The cross-server signup over a real link on loopback, with the sample's gate table
-// (sample/scripts/utility/center.lua) and a test "TaskEnv": the rig's center as the war server of
-// two recording children, and as a game server under a recording war server.
+// The cross-server signup and the players' link messages over a real link on loopback, with the
+// sample's gate table (sample/scripts/utility/center.lua) and a test "TaskEnv": the rig's center
+// as the war server of two recording children, and as a game server under a recording war server.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -294,3 +294,87 @@ TEST_F(RemoteSignupTest, AGameServerForwardsItsPlayersAndRelaysTheAnswers) {
 }
 
 }  // namespace
+
+// An equipment view for a viewer on another server: the owner's world hands it to its center,
+// which sends it to the war server; the war server passes it to the viewer's server, whose
+// center gives it to the viewer's world. Length fields past what arrived are dropped.
+TEST_F(RemoteSignupTest, AnEquipmentViewTravelsFromTheOwnersServerToTheViewersWorld) {
+    ASSERT_NO_FATAL_FAILURE(Start(0, kChild1));
+    ASSERT_NO_FATAL_FAILURE(LinkAsGame());
+    ASSERT_NE(Online(1, "u1", 1), nullptr);
+    Calls();
+    const Bytes view = {9, 8, 7};
+    Bytes fromWorld = {3, 3};
+    for (uint32_t v : {77u, uint32_t(kChild2), uint32_t(view.size())})
+        for (int b = 0; b < 4; ++b) fromWorld.push_back(uint8_t(v >> (8 * b)));
+    fromWorld.insert(fromWorld.end(), view.begin(), view.end());
+    core.GetCommunication().ProcessWorldProtocol(1, fromWorld.data(), uint32_t(fromWorld.size()));
+    Bytes cut = fromWorld;
+    cut.pop_back();
+    core.GetCommunication().ProcessWorldProtocol(1, cut.data(), uint32_t(cut.size()));
+    Settle();
+    ASSERT_EQ(m_Ends[0]->calls.calls.size() + m_Ends[0]->calls.players.size(), 1u)
+        << "the cut message is dropped";
+    const Bytes toWar = {5, 0, 0, 77, 0, 0, 0, uint8_t(kChild2), 0, 0, 0, 3, 0, 0, 0, 9, 8, 7};
+    EXPECT_EQ(m_Ends[0]->calls.players[0], toWar);
+
+    // The war server's delivery to this server's viewer (player 1), and one for nobody here.
+    for (uint32_t viewer : {1u, 55u}) {
+        Bytes fromWar = {7, 0, 0};
+        for (uint32_t v : {viewer, uint32_t(view.size())})
+            for (int b = 0; b < 4; ++b) fromWar.push_back(uint8_t(v >> (8 * b)));
+        fromWar.insert(fromWar.end(), view.begin(), view.end());
+        ASSERT_TRUE(m_Ends[0]->link.SendMsgToChildSvr(0, fromWar.data(), uint32_t(fromWar.size())));
+    }
+    Settle();
+    std::vector<Bytes> raw;
+    Calls(&raw);
+    ASSERT_EQ(raw.size(), 1u);
+    EXPECT_EQ(raw[0], (Bytes{3, 2, 1, 0, 0, 0, 3, 0, 0, 0, 9, 8, 7}));
+}
+
+TEST_F(RemoteSignupTest, TheWarServerHandsAViewToTheViewersServer) {
+    ASSERT_NO_FATAL_FAILURE(Start(1, kWarId));
+    ASSERT_NO_FATAL_FAILURE(LinkAsWar(2));
+    Bytes fromChild = {5, 0, 0};
+    for (uint32_t v : {77u, uint32_t(kChild2), 2u})
+        for (int b = 0; b < 4; ++b) fromChild.push_back(uint8_t(v >> (8 * b)));
+    fromChild.push_back(4);
+    fromChild.push_back(5);
+    ASSERT_TRUE(m_Ends[0]->link.SendMsgToParentSvr(fromChild.data(), uint32_t(fromChild.size())));
+    Settle();
+    EXPECT_TRUE(m_Ends[0]->calls.players.empty());
+    ASSERT_EQ(m_Ends[1]->calls.players.size(), 1u);
+    EXPECT_EQ(m_Ends[1]->calls.players[0], (Bytes{7, 0, 0, 77, 0, 0, 0, 2, 0, 0, 0, 4, 5}));
+}
+
+// The war server's link lost: a player signed up there is told he left the queue.
+TEST_F(RemoteSignupTest, LosingTheWarServerEndsRemoteSignups) {
+    ASSERT_NO_FATAL_FAILURE(Start(0, kChild1));
+    ASSERT_NO_FATAL_FAILURE(LinkAsGame());
+    SCPlayer* p1 = Online(1, "u1", 1);
+    ASSERT_NE(p1, nullptr);
+    FromWorld("CCrossSignupMgr:ReqSup", 1u, 5u, 7u, 8u);
+    WarCall("CCrossSignupMgr:RspSig", "role1", 5u);
+    ASSERT_TRUE(p1->GetSignuper()->IsRemoteSignuping());
+    Answers();
+    m_Ends[0]->link.Unit();
+    ASSERT_TRUE(Pump([&] { return !SGetCrossSvr()->IsParentConnected(); }));
+    EXPECT_EQ(Answers(), (std::vector<std::string>{"RspQuit 1 1 2"}));
+    EXPECT_FALSE(p1->GetSignuper()->IsRemoteSignuping());
+}
+
+// A child lost on the war server: the players whose data lives on that child are kicked.
+TEST_F(RemoteSignupTest, AChildsDropKicksThePlayersWhoseDataLivesThere) {
+    ASSERT_NO_FATAL_FAILURE(Start(1, kWarId));
+    ASSERT_NO_FATAL_FAILURE(LinkAsWar(2));
+    SCPlayer* p1 = Online(1, "u1", 1);
+    SCPlayer* p2 = Online(2, "u2", 1);
+    ASSERT_TRUE(p1 != nullptr && p2 != nullptr);
+    p1->GetShrData()->ChgCenterShrIData(player_shrc_data_svr, 1);
+    p2->GetShrData()->ChgCenterShrIData(player_shrc_data_svr, 0);
+    Calls();
+    m_Ends[1]->link.Unit();
+    ASSERT_TRUE(Pump([&] { return !SGetCrossSvr()->IsChildConnected(1); }));
+    EXPECT_EQ(PlayerScripts(Calls()), (std::vector<std::string>{"1:GM:KickPlayer(Me)"}));
+}

@@ -2,6 +2,7 @@
 // recharges charged through the account database and answered by their return codes, audits,
 // acknowledgements of premium-currency work, and the leave notices in batches.
 #include <gtest/gtest.h>
+#include <tolua++.h>
 
 #include "center/zor_centerrankingmgr.h"
 #include "login/tests/zor_logintestkit.h"
@@ -252,6 +253,19 @@ TEST_F(LoginPayTest, CenterScriptsReachOnlinePlayersThroughTheManager) {
         {"CPlayerMgr:ReqActivityLs(501, 1)", false, "GetActivityList"},
         {"CPlayerMgr:PaymentUseItem(501, 'card', 1)", false, "UserUseItem"},
         {"CPlayerMgr:PaymentUseItem(999, 'card', 1)", false, ""},
+        // The named player's mood, level and profession, or an offline answer; the asker's world.
+        {"CPlayerMgr:Rp(501, 'hero')", true, ""},
+        {"CPlayerMgr:Rp(501, 'nobody')", true, ""},
+        {"CPlayerMgr:Rp(999, 'hero')", false, ""},
+        // Views by name reach only a record that has a world (this one is still entering it);
+        // the war server's hand-over runs only for a call that came on a child's link.
+        {"CPlayerMgr:ViewEquipName(7, 'hero', 0, 1, 2, 3)", false, ""},
+        {"CPlayerMgr:ProcWarViewEquipName(7, 3, 'hero', 1, 2, 3)", false, ""},
+        {"CPlayerMgr:RmtViewEquipName(7, 3, 'hero', 1, 1, 2, 3)", false, ""},
+        // A test recharge tells the account's online player to read its balance again.
+        {"CPlayerMgr:TestCharge('alice', 9, 100)", true, ""},
+        {"CPlayerMgr:TestCharge('alice', 8, 100)", false, ""},
+        {"CPlayerMgr:DumpSys()", false, ""},
     };
     for (const Case& c : cases) {
         const uint32_t cached = alice->GetCacheLength();
@@ -260,6 +274,14 @@ TEST_F(LoginPayTest, CenterScriptsReachOnlinePlayersThroughTheManager) {
         EXPECT_EQ(alice->GetCacheLength() > cached, c.toWorld) << c.script;
         EXPECT_EQ(pay.calls.empty() ? std::string() : pay.calls[0].name, c.platform) << c.script;
     }
+    // A player record handed to a script: its world's battle score, and a command for its world.
+    alice->GetShrData()->ChgWorldShrIData(player_shrw_battle_score, 4321);
+    tolua_pushusertype(env->GetState(), alice, "SCPlayer");
+    lua_setglobal(env->GetState(), "P");
+    EXPECT_TRUE(env->DoString("assert(P:GetBattleScore() == 4321 and P:GetBattleScore(1) == 0)"));
+    const uint32_t cached = alice->GetCacheLength();
+    ASSERT_TRUE(env->DoString("P:WorldExcScript('Me:UpdIB()')"));
+    EXPECT_GT(alice->GetCacheLength(), cached);
     db.calls.clear();
     ASSERT_TRUE(env->DoString("CPlayerMgr:ChgRename('hero')"));
     EXPECT_EQ(db.Last("SetRenameRole"), 0) << "the role may rename itself";

@@ -182,6 +182,7 @@ TEST(BlockSafeAlloc, EightThreadsNeverShareAnIndex) {
         });
     }
     for (auto& th : threads) th.join();
+    EXPECT_EQ(pool.GetFreeCount(), capacity) << "every element given back, whichever thread freed it";
     EXPECT_EQ(doubles.load(), 0);
     EXPECT_EQ(refused.load(), 0);
     EXPECT_GT(exhausted.load(), 0) << "the pool ran dry at times";
@@ -192,6 +193,7 @@ TEST(BlockSafeAlloc, EightThreadsNeverShareAnIndex) {
         ++seen[i];
     }
     EXPECT_EQ(pool.AllocIdx(), -1);
+    EXPECT_EQ(pool.GetFreeCount(), 0);
     for (int32_t i = 0; i < capacity; ++i) EXPECT_EQ(seen[i], 1) << i;
 }
 

@@ -1,5 +1,5 @@
-// SCallsEnd: a test end of a cross-server link that keeps the script call messages it gets, whole,
-// and ignores everything else. Used on the test's thread only.
+// SCallsEnd: a test end of a cross-server link that keeps the script call messages and the
+// player messages it gets, whole, and ignores everything else. Used on the test's thread only.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,10 @@ public:
     void OnParentExchgerOffline(const SCrossExchgAnswer&) override {}
     bool IsAccountReged(uint32_t, const char*) override { return false; }
     void SendExchgeOffline(const char*, uint32_t, int32_t) override {}
-    void OnGameSvrPlayerMsg(int32_t, const uint8_t*, uint32_t) override {}
-    void OnWarSvrPlayerMsg(const uint8_t*, uint32_t) override {}
+    void OnGameSvrPlayerMsg(int32_t, const uint8_t* msg, uint32_t len) override {
+        players.emplace_back(msg, msg + len);
+    }
+    void OnWarSvrPlayerMsg(const uint8_t* msg, uint32_t len) override { players.emplace_back(msg, msg + len); }
     void OnLgWarInfo(const uint8_t*, uint32_t) override {}
     void OnBattleRaceMsg(const uint8_t*, uint32_t) override {}
     void OnChildConnected(int32_t) override {}
@@ -29,6 +31,7 @@ public:
     void OnParentDisconnected() override {}
 
     std::vector<std::vector<uint8_t>> calls;
+    std::vector<std::vector<uint8_t>> players;
 };
 
 }  // namespace zortest

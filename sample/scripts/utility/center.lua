@@ -81,6 +81,14 @@ else
     end
 end
 
+-- An equipment view by name across servers: the war server hands a child's request to the
+-- child that hosts the named player, which delivers it to that player's world.
+if SGetSvrType() ~= 0 then
+    CrossGate["CPlayerMgr:RmtViewEquipName"] = function(...) CPlayerMgr:RmtViewEquipName(...) end
+else
+    CrossGate["CPlayerMgr:ProcWarViewEquipName"] = function(...) CPlayerMgr:ProcWarViewEquipName(...) end
+end
+
 -- The cross-server link's gate of the battle race: a war server takes its children's requests
 -- (Rmt*), a child server the war server's answers and notices; each goes to the method of the
 -- same name of "CBRMgr", which takes the calling child from the link, not from the arguments.
