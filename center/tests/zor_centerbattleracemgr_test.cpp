@@ -404,6 +404,15 @@ TEST_F(CenterBattleRaceTest, FlowersWagersAndSpectatorsOfTheFinals) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].values, (std::vector<std::string>{"21", "0", "30"}));
     EXPECT_TRUE(Has(Db(), "DrawBattleRaceWager"));
+    // Without a share for losers the same wager collects nothing.
+    Cfg(With("[BattleRaceFinalsVar]\n", "finals_watch_time0=19:00-19:30\nfinalswatch_maxnum0=50\n",
+             "com_losewager_pro=0\n"));
+    Run("CBRMgr:RspRecWAward(21, 0, 0)");
+    EXPECT_TRUE(Has(Db(), "GetBattleRaceWager"));
+    Answer(WagerAnswer(9, "giver", {0, 0}, {{"1", "100", "0", std::to_string(losing)}}, 1));
+    calls = Named(Calls(), "BRMgr:ProcRecWAward");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"21", "0", "0"}));
 }
 
 // A procedure channel that queues nothing.
