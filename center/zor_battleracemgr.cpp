@@ -102,6 +102,10 @@ void SBattleRaceMgr::ProcRecWAward(uint32_t playerId, int32_t vouchers, int32_t 
     if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().ExcReceiveWAward(vouchers, bindMoney);
 }
 
+void SBattleRaceMgr::ProcPayBack(uint32_t playerId, int32_t kind, int32_t paid, int32_t bound) {
+    if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().PayBack(kind, paid, bound);
+}
+
 void SBattleRaceMgr::ProcDLResult(uint32_t playerId, uint32_t value, int32_t result) {
     if (SPlayer* p = FindPlayer(playerId)) p->GetBattleRace().ProcDLResult(value, result);
 }

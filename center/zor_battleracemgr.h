@@ -47,6 +47,7 @@ public:
     void ProcWagerSuc(uint32_t playerId, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     void ProcEnterWCost(uint32_t playerId, int32_t against, int32_t type);
     void ProcRecWAward(uint32_t playerId, int32_t vouchers, int32_t bindMoney);
+    void ProcPayBack(uint32_t playerId, int32_t kind, int32_t paid, int32_t bound);
     void ProcDLResult(uint32_t playerId, uint32_t value, int32_t result);
     void NtyFinalsEnter(uint32_t playerId, int32_t seconds);
 

@@ -59,6 +59,10 @@ constexpr uint8_t kDbSrhBattleRank = 2;
 constexpr int32_t kQrPageRows = 12;
 constexpr int32_t kOprRows = 10;
 
+// The money a world took for a paid step, named in the center's give-back ("BRMgr:ProcPayBack"):
+// game money, bound money, or premium currency (of which a bound part).
+enum SBRPayKind : int32_t { kPayGameMoney = 0, kPayBindMoney = 1, kPayPremium = 2 };
+
 // Director AI slots of a finals match map: the round and the against index.
 constexpr int kAIRound = 14;
 constexpr int kAIAgainst = 15;

@@ -236,10 +236,13 @@ public:
                         int32_t currency, int32_t amount);
     void ProcWarWagerCost(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t currency,
                           int32_t amount);
+    // The confirmations of a paid step carry what the world took (paid, of premium currency
+    // bound of it) and, forwarded to the war server, the role's name: a step whose booking fails
+    // gives it back (PayBack).
     void RspDoWager(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t currency,
-                    int32_t amount);
+                    int32_t amount, int32_t paid, int32_t bound);
     void RmtRspDoWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
-                       int32_t currency, int32_t amount);
+                       int32_t currency, int32_t amount, int32_t paid, int32_t bound, const char* name);
     void RspDoWagerResult(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t currency,
                           int32_t pool);
     void RspRecWAward(uint32_t playerId, int32_t round, int32_t against);
@@ -252,9 +255,10 @@ public:
     void ProcWarPlyOpCost(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t kind,
                           int32_t count);
     void RspDoPlyOp(uint32_t playerId, int32_t round, int32_t against, int32_t group, int32_t kind,
-                    int32_t count);
+                    int32_t count, int32_t paid, int32_t bound);
     void RmtRspDoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t level,
-                       int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count);
+                       int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count,
+                       int32_t paid, int32_t bound);
     void RspDoPlyOpResult(const char* roleId, int32_t round, int32_t against, int32_t group, int32_t kind,
                           int32_t count);
     void RspSrhOPR(uint32_t playerId);
@@ -263,12 +267,24 @@ public:
     void RspChkEnterW(uint32_t playerId, int32_t against, int32_t group);
     void RmtRspChkEnterW(uint32_t svrId, const char* roleId, int32_t against, int32_t group);
     void ProcWarEnterWCost(const char* roleId, int32_t against, int32_t group);
-    void RspDoEnterW(uint32_t playerId, int32_t against, int32_t group);
-    void RmtRspDoEnterW(uint32_t svrId, const char* roleId, int32_t against, int32_t group);
+    void RspDoEnterW(uint32_t playerId, int32_t against, int32_t group, int32_t paid, int32_t bound);
+    void RmtRspDoEnterW(uint32_t svrId, const char* roleId, int32_t against, int32_t group, int32_t paid,
+                        int32_t bound, const char* name);
+    // What a player's world took for a paid step: the money kind (brproto::SBRPayKind), the
+    // amount and, of premium currency, the bound part.
+    struct SPaid {
+        int32_t kind = 0, amount = 0, bound = 0;
+    };
+    // Gives back what the world of a role took for a paid step whose booking failed, once: the
+    // war server through the role's child server; a game or child server to the world of the
+    // online player, or, for a player offline, as a command its world runs at the next login.
+    void PayBack(uint32_t svrId, const char* roleId, const char* name, const SPaid& paid);
+    // Child: the war server's give-back for one of its players.
+    void ProcWarPayBack(const char* roleId, const char* name, int32_t kind, int32_t paid, int32_t bound);
     int32_t DoChkWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
                        int32_t currency, int32_t amount);
-    int32_t DoWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against, int32_t group,
-                    int32_t currency, int32_t amount);
+    int32_t DoWager(uint32_t svrId, const char* roleId, const char* name, int32_t round, int32_t against,
+                    int32_t group, int32_t currency, int32_t amount, const SPaid& paid);
     int32_t DoRecWAward(uint32_t svrId, const char* roleId, int32_t round, int32_t against);
     int32_t DoChkPlyOp(int32_t round, int32_t against, int32_t group, int32_t kind, int32_t count);
     int32_t DoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof, int32_t level,

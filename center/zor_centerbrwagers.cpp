@@ -10,6 +10,7 @@
 #include <string>
 
 #include "center/zor_battleracecfg.h"
+#include "center/zor_battleraceproto.h"
 #include "center/zor_battleracetime.h"
 #include "center/zor_centerbattleracemgr.h"
 #include "center/zor_centerbrsend.h"
@@ -17,6 +18,7 @@
 #include "db/zor_dbprocs.h"
 #include "map/zor_centermapmgr.h"
 #include "runtime/zor_bytecodec.h"
+#include "script/zor_scriptliteral.h"
 #include "server/zor_centershrdata.h"
 #include "server/zor_logicrand.h"
 #include "social/zor_centerchatmgr.h"
@@ -34,6 +36,7 @@ constexpr uint32_t kOpAwardRows = 22;
 constexpr int32_t kOpAwardText1 = 3206;
 constexpr int32_t kOpAwardText2 = 3208;
 constexpr uint32_t kWagerContext = 76;
+constexpr uint32_t kContextRoom = 128;
 constexpr uint32_t kAwardContext = 64;
 constexpr uint32_t kOpRankContext = 56;
 // The war server's flower and egg ranking page (cross-server message kind 6, sub 2).
@@ -70,14 +73,17 @@ void LogRole(const char* form, const char* role) {
     brsend::DebugLog(text);
 }
 
-// A context: the module's id, the kind, the server id and the role, then integers.
+// A context: the module's id, the kind, the server id and the role, then integers and, when
+// given, the role's name.
 struct SContext {
-    uint8_t bytes[kWagerContext] = {};
+    uint8_t bytes[kContextRoom] = {};
     uint32_t length = 0;
-    SContext(uint8_t kind, uint32_t svrId, const char* roleId, std::initializer_list<int32_t> values) {
+    SContext(uint8_t kind, uint32_t svrId, const char* roleId, std::initializer_list<int32_t> values,
+             const char* name = nullptr) {
         SByteWriter w(bytes, sizeof bytes);
         w.U8(uint8_t(SCenterBattleRaceMgr::kIds.dbId)).U8(kind).U32(svrId).Text(roleId, kBRRoleIdSize);
         for (int32_t v : values) w.I32(v);
+        if (name != nullptr) w.Text(name, SCRoleBRFinals::kNameSize);
         length = uint32_t(w.Pos());
     }
 };
@@ -86,7 +92,9 @@ struct SContext {
 struct SWagerArgs {
     uint32_t svrId = 0;
     char roleId[kBRRoleIdSize] = {};
-    int32_t v[5] = {};  // round, against, group, currency, amount
+    // round, against, group, currency, amount; of a placing also what the world took
+    int32_t v[7] = {};
+    char name[SCRoleBRFinals::kNameSize] = {};
 };
 
 SWagerArgs ReadArgs(const unsigned char* ctx, uint32_t length, int32_t count) {
@@ -96,7 +104,13 @@ SWagerArgs ReadArgs(const unsigned char* ctx, uint32_t length, int32_t count) {
     a.svrId = r.U32();
     r.Text(a.roleId, kBRRoleIdSize);
     for (int32_t i = 0; i < count; ++i) a.v[i] = r.I32();
+    if (r.Pos() + SCRoleBRFinals::kNameSize <= length) r.Text(a.name, SCRoleBRFinals::kNameSize);
     return a;
+}
+
+// The money a wager in a currency was paid with.
+int32_t WagerPayKind(int32_t currency) {
+    return currency == 1 ? brproto::kPayBindMoney : brproto::kPayPremium;
 }
 
 // The arguments of a result's context of at least least bytes; false for a shorter one.
@@ -229,43 +243,52 @@ void SCenterBattleRaceMgr::ProcWarWagerCost(const char* roleId, int32_t round, i
 }
 
 void SCenterBattleRaceMgr::RspDoWager(uint32_t playerId, int32_t round, int32_t against, int32_t group,
-                                      int32_t currency, int32_t amount) {
+                                      int32_t currency, int32_t amount, int32_t paid, int32_t bound) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
+    const SPaid back{WagerPayKind(currency), paid, bound};
     if (IsChild()) {
         if (!brsend::ToParent("CBRMgr:RmtRspDoWager", SGetSvrId(), p->GetUUID(), round, against, group,
-                              currency, amount)) {
+                              currency, amount, paid, bound, p->GetRoleName())) {
             LogRole("Player wager failed, because call remote rpc docall failed, RoleUUID = %s\n",
                     p->GetUUID());
             SCenterSendSocietyMsg(p, kMsgFailed, 0);
+            PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
         }
         return;
     }
-    const int32_t code = DoWager(SGetSvrId(), p->GetUUID(), round, against, group, currency, amount);
+    const int32_t code =
+        DoWager(SGetSvrId(), p->GetUUID(), p->GetRoleName(), round, against, group, currency, amount, back);
     if (code == 0) return;
     LogRole("Player wager failed, because call DoWager failed, RoleUUID = %s\n", p->GetUUID());
     SCenterSendSocietyMsg(p, code, 0);
+    PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
 }
 
 void SCenterBattleRaceMgr::RmtRspDoWager(uint32_t, const char* roleId, int32_t round, int32_t against,
-                                         int32_t group, int32_t currency, int32_t amount) {
+                                         int32_t group, int32_t currency, int32_t amount, int32_t paid,
+                                         int32_t bound, const char* name) {
     int32_t slot = -1;
     uint32_t svrId = 0;
     if (!FromChildLink(roleId, slot, svrId)) return;
-    const int32_t code = DoWager(svrId, roleId, round, against, group, currency, amount);
+    const SPaid back{WagerPayKind(currency), paid, bound};
+    const int32_t code = DoWager(svrId, roleId, name, round, against, group, currency, amount, back);
     if (code == 0) return;
     LogRole("Player wager failed, because call remote DoWager failed, RoleUUID = %s\n", roleId);
     TellPlayer(svrId, roleId, code);
+    PayBack(svrId, roleId, name, back);
 }
 
-int32_t SCenterBattleRaceMgr::DoWager(uint32_t svrId, const char* roleId, int32_t round, int32_t against,
-                                      int32_t group, int32_t currency, int32_t amount) {
+int32_t SCenterBattleRaceMgr::DoWager(uint32_t svrId, const char* roleId, const char* name, int32_t round,
+                                      int32_t against, int32_t group, int32_t currency, int32_t amount,
+                                      const SPaid& paid) {
     if (Empty(roleId) || Out(round, 2) || Out(against, 3) || Out(group, 1) || Out(currency, 1) ||
         amount < 1 || BackedRole(round, against, group) == nullptr) {
         EndInFlight(kDbChkFinalsWager, roleId != nullptr ? roleId : "", round, against);
         return kMsgFailed;
     }
-    SContext ctx(kDbDoFinalsWager, svrId, roleId, {round, against, group, currency, amount});
+    SContext ctx(kDbDoFinalsWager, svrId, roleId, {round, against, group, currency, amount, paid.amount, paid.bound},
+                 name != nullptr ? name : "");
     if (SDBSetBattleRaceWager(roleId, uint8_t(currency), amount, uint8_t(round), uint8_t(against),
                               uint32_t(group), ctx.bytes, ctx.length, -1) != 0)
         return 0;
@@ -275,12 +298,14 @@ int32_t SCenterBattleRaceMgr::DoWager(uint32_t svrId, const char* roleId, int32_
 
 void SCenterBattleRaceMgr::OnDbDoFinalsWager(IProcResult* result) {
     SWagerArgs a;
-    if (!ReadContext(result, kWagerContext, 5, a)) return;
+    if (!ReadContext(result, kWagerContext, 7, a)) return;
     EndInFlight(kDbChkFinalsWager, a.roleId, a.v[0], a.v[1]);
-    // The procedure's success is 0 (a missing role 1).
-    if (result->GetRetCode() != 0) return;
-    SCRoleBRFinals* backed = BackedRole(a.v[0], a.v[1], a.v[2]);
-    if (backed == nullptr) return;
+    // The procedure's success is 0 (a missing role 1); the finalist may have gone meanwhile.
+    SCRoleBRFinals* backed = result->GetRetCode() == 0 ? BackedRole(a.v[0], a.v[1], a.v[2]) : nullptr;
+    if (backed == nullptr) {
+        TellPlayer(a.svrId, a.roleId, kMsgFailed);
+        return PayBack(a.svrId, a.roleId, a.name, {WagerPayKind(a.v[3]), a.v[5], a.v[6]});
+    }
     const int64_t pool =
         int64_t(a.v[3] == 0 ? backed->GetWagerIB(a.v[0]) : backed->GetWagerBindMoney(a.v[0])) + a.v[4];
     const int32_t clamped = int32_t(std::min<int64_t>(pool, INT32_MAX));
@@ -440,15 +465,17 @@ void SCenterBattleRaceMgr::ProcWarPlyOpCost(const char* roleId, int32_t round, i
 }
 
 void SCenterBattleRaceMgr::RspDoPlyOp(uint32_t playerId, int32_t round, int32_t against, int32_t group,
-                                      int32_t kind, int32_t count) {
+                                      int32_t kind, int32_t count, int32_t paid, int32_t bound) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
     const brsend::SBase b = brsend::BaseOf(p);
+    const SPaid back{brproto::kPayPremium, paid, bound};
     if (IsChild()) {
         if (!brsend::ToParent("CBRMgr:RmtRspDoPlyOp", SGetSvrId(), p->GetUUID(), p->GetRoleName(), b.prof,
-                              b.level, round, against, group, kind, count)) {
+                              b.level, round, against, group, kind, count, paid, bound)) {
             LogRole("Player Op failed, because rpc docall failed, RoleName = %s\n", p->GetRoleName());
             SCenterSendSocietyMsg(p, kMsgFailed, 0);
+            PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
         }
         return;
     }
@@ -457,11 +484,12 @@ void SCenterBattleRaceMgr::RspDoPlyOp(uint32_t playerId, int32_t round, int32_t 
     if (code == 0) return;
     LogRole("Player Op failed, because call DoPlyOp failed, RoleName = %s\n", p->GetRoleName());
     SCenterSendSocietyMsg(p, code, 0);
+    PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
 }
 
 void SCenterBattleRaceMgr::RmtRspDoPlyOp(uint32_t, const char* roleId, const char* name, int32_t prof,
                                          int32_t level, int32_t round, int32_t against, int32_t group,
-                                         int32_t kind, int32_t count) {
+                                         int32_t kind, int32_t count, int32_t paid, int32_t bound) {
     int32_t slot = -1;
     uint32_t svrId = 0;
     if (!FromChildLink(roleId, slot, svrId)) return;
@@ -469,6 +497,7 @@ void SCenterBattleRaceMgr::RmtRspDoPlyOp(uint32_t, const char* roleId, const cha
     if (code == 0) return;
     LogRole("Player Op failed, because call remote DoPlyOp failed, RoleName = %s\n", name);
     TellPlayer(svrId, roleId, code);
+    PayBack(svrId, roleId, name, {brproto::kPayPremium, paid, bound});
 }
 
 int32_t SCenterBattleRaceMgr::DoPlyOp(uint32_t svrId, const char* roleId, const char* name, int32_t prof,
@@ -642,31 +671,70 @@ int32_t SCenterBattleRaceMgr::DoChkEnterWatch(int32_t against, int32_t group) co
     return 0;
 }
 
-void SCenterBattleRaceMgr::RspDoEnterW(uint32_t playerId, int32_t against, int32_t group) {
+void SCenterBattleRaceMgr::RspDoEnterW(uint32_t playerId, int32_t against, int32_t group, int32_t paid,
+                                       int32_t bound) {
     SCPlayer* p = Online(playerId);
     if (p == nullptr) return;
+    const SPaid back{group == 0 ? brproto::kPayGameMoney : brproto::kPayPremium, paid, bound};
     if (IsChild()) {
-        if (!brsend::ToParent("CBRMgr:RmtRspDoEnterW", SGetSvrId(), p->GetUUID(), against, group)) {
+        if (!brsend::ToParent("CBRMgr:RmtRspDoEnterW", SGetSvrId(), p->GetUUID(), against, group, paid, bound,
+                              p->GetRoleName())) {
             LogRole("Player enter watch failed, because rpc docall failed, RoleUUID = %s\n", p->GetUUID());
             SCenterSendSocietyMsg(p, kMsgFailed, 0);
+            PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
         }
         return;
     }
     const int32_t code = DoEnterWatch(SGetSvrId(), p->GetUUID(), against, group);
-    if (code != 0)
+    if (code != 0) {
         LogRole("Player enter watch failed, because call DoEnterWatch failed, RoleUUID = %s\n", p->GetUUID());
+        PayBack(SGetSvrId(), p->GetUUID(), p->GetRoleName(), back);
+    }
     SCenterSendSocietyMsg(p, code, code == 0 ? 1 : 0);
 }
 
-void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t against, int32_t group) {
+void SCenterBattleRaceMgr::RmtRspDoEnterW(uint32_t, const char* roleId, int32_t against, int32_t group,
+                                          int32_t paid, int32_t bound, const char* name) {
     int32_t slot = -1;
     uint32_t svrId = 0;
     if (!FromChildLink(roleId, slot, svrId)) return;
     const int32_t code = DoEnterWatch(svrId, roleId, against, group);
-    if (code != 0)
+    if (code != 0) {
         LogRole("Player enter watch failed, because call remote DoEnterWatch failed, RoleUUID = %s\n",
                 roleId);
+        PayBack(svrId, roleId, name, {group == 0 ? brproto::kPayGameMoney : brproto::kPayPremium, paid, bound});
+    }
     TellPlayer(svrId, roleId, code);
+}
+
+// ---- giving back what a failed paid step took
+
+void SCenterBattleRaceMgr::PayBack(uint32_t svrId, const char* roleId, const char* name, const SPaid& paid) {
+    if (paid.amount < 1 || Empty(roleId)) return;
+    const char* who = name != nullptr ? name : "";
+    if (IsWarSvr()) {
+        if (!brsend::ToChild(ChildOf(svrId), "CBRMgr:ProcWarPayBack", roleId, who, paid.kind, paid.amount,
+                             paid.bound))
+            LogRole("Player pay back failed, because rpc docall failed, RoleUUID = %s\n", roleId);
+        return;
+    }
+    SCPlayer* p = OnlineByUUID(roleId);
+    if (p != nullptr && p->GetQuitTime() == 0 &&
+        p->CallPlayerWorld("BRMgr:ProcPayBack", p->GetID(), paid.kind, paid.amount, paid.bound))
+        return;
+    // A player offline (or leaving) gets it at the next login, through the same call.
+    if (p != nullptr) who = p->GetRoleName();
+    const std::string command = "CBRMgr:ProcWarPayBack(" + SScriptLiteral(roleId) + "," + SScriptLiteral(who) +
+                                "," + std::to_string(paid.kind) + "," + std::to_string(paid.amount) + "," +
+                                std::to_string(paid.bound) + ")";
+    SCenterGMCmd* gm = SGetCenterGMCmd();
+    if (gm == nullptr || !gm->Save(who, command.c_str()))
+        LogRole("Player pay back failed, because the command cannot be stored, RoleUUID = %s\n", roleId);
+}
+
+void SCenterBattleRaceMgr::ProcWarPayBack(const char* roleId, const char* name, int32_t kind, int32_t paid,
+                                          int32_t bound) {
+    if (!IsWarSvr()) PayBack(SGetSvrId(), roleId, name, {kind, paid, bound});
 }
 
 int32_t SCenterBattleRaceMgr::DoEnterWatch(uint32_t svrId, const char* roleId, int32_t against,

@@ -1,5 +1,6 @@
 #include "center/zor_playerbattlerace.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "actor/zor_npc.h"
@@ -12,6 +13,7 @@
 #include "map/zor_map.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
+#include "player/zor_wplayeribagent.h"
 #include "runtime/zor_bytecodec.h"
 #include "server/zor_centercall.h"
 #include "server/zor_centershrdata.h"
@@ -300,9 +302,10 @@ void SPlayerBattleRace::ExcWagerCost(int32_t round, int32_t against, int32_t gro
     if (type == 0) {
         StartCost(amount, kCostWager, round, against, group, amount);
     } else if (type == 1 && p->BindPay(amount, kReasonWagerPay, 0)) {
-        // Mend: the bound money comes back when the confirmation cannot reach the center.
-        if (!SCallCenterRpc("CBRMgr:RspDoWager", p->GetID(), round, against, group, 1, amount))
-            p->BindEarn(amount, kReasonWagerPay, 0, 1);
+        // Mend: the confirmation says what was taken, so that the center can give it back; the
+        // bound money comes back at once when the confirmation cannot reach the center.
+        if (!SCallCenterRpc("CBRMgr:RspDoWager", p->GetID(), round, against, group, 1, amount, amount, 0))
+            PayBack(brproto::kPayBindMoney, amount, 0);
     }
 }
 
@@ -313,9 +316,8 @@ void SPlayerBattleRace::ExcEnterWCost(int32_t against, int32_t type) {
     const int32_t price = mgr->GetWatchCostIB(uint32_t(type));
     if (price <= 0) return;
     if (type == 0 && p->Pay(price, kReasonWatchPay, 0)) {
-        // Mend: the game money comes back when the confirmation cannot reach the center.
-        if (!SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), against, 0))
-            p->Earn(price, kReasonWatchPay, 0, 1);
+        if (!SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), against, 0, price, 0))
+            PayBack(brproto::kPayGameMoney, price, 0);
     } else if (type == 1) {
         StartCost(price, kCostWatch, against, 1, 0, 0);
     }
@@ -326,6 +328,19 @@ void SPlayerBattleRace::ExcReceiveWAward(int32_t vouchers, int32_t bindMoney) {
     if (p == nullptr) return;
     p->GainVocher(vouchers, kReasonVoucher, 0);
     p->BindEarn(bindMoney, kReasonAwardBindMoney, 0, 1);
+}
+
+void SPlayerBattleRace::PayBack(int32_t kind, int32_t paid, int32_t bound) {
+    SPlayer* p = Player();
+    if (p == nullptr || paid < 1) return;
+    if (kind == brproto::kPayGameMoney) {
+        p->Earn(paid, kReasonWatchPay, 0, 1);
+    } else if (kind == brproto::kPayBindMoney) {
+        p->BindEarn(paid, kReasonWagerPay, 0, 1);
+    } else if (kind == brproto::kPayPremium) {
+        const int32_t boundPart = std::clamp(bound, 0, paid);
+        p->GainAccIB(paid - boundPart, boundPart);
+    }
 }
 
 void SPlayerBattleRace::ProcPlyOpSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
@@ -357,21 +372,26 @@ void SPlayerBattleRace::OnIBCostResult(uint32_t success, int32_t cost, int32_t k
                                        int32_t c, int32_t d) {
     SPlayer* p = Player();
     if (success == 0 || p == nullptr) return;
+    // The payment took bound currency first; the balances shown are still those before it.
+    const int32_t bound = SBoundIBPart(cost, p->GetSyncAttr(kSyncBindIB));
+    bool sent = false;
     switch (kind) {
         case kCostFlower:
         case kCostEgg:
-            SCallCenterRpc("CBRMgr:RspDoPlyOp", p->GetID(), a, b, c, kind, d);
+            sent = SCallCenterRpc("CBRMgr:RspDoPlyOp", p->GetID(), a, b, c, kind, d, cost, bound);
             break;
         case kCostWager:
-            SCallCenterRpc("CBRMgr:RspDoWager", p->GetID(), a, b, c, 0, d);
+            sent = SCallCenterRpc("CBRMgr:RspDoWager", p->GetID(), a, b, c, 0, d, cost, bound);
             break;
         case kCostWatch:
-            SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), a, b);
+            sent = SCallCenterRpc("CBRMgr:RspDoEnterW", p->GetID(), a, b, cost, bound);
             break;
         default:
             SLogicLogHelper::LogPlayerMoneyEvent(m_PlayerIndex, cost, -1, 0, nullptr);
             return;
     }
+    // Mend: premium currency that cannot be confirmed to the center comes back at once.
+    if (!sent) return PayBack(brproto::kPayPremium, cost, bound);
     SLogicLogHelper::LogPlayerMoneyEvent(m_PlayerIndex, cost, kMoneyEvents[kind], 0, nullptr);
 }
 

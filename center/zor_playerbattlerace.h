@@ -2,7 +2,8 @@
 // The world scripts' requests (Req*) are checked against the shared tournament slots, the settings
 // and the player's money, limited to one every 200 ms, and sent to the center object "CBRMgr";
 // the center's cost orders are paid here (game or bound money, or premium currency through the
-// player's item-bill agent) and confirmed to the center; the center's results go to the client as
+// player's item-bill agent) and confirmed to the center with what was taken, which the center gives
+// back when its booking fails; the center's results go to the client as
 // script calls; entering and leaving a finals match map counts the player as a spectator. It keeps
 // only its owner's pool slot and the last request time. Player's world core thread only.
 #pragma once
@@ -83,6 +84,9 @@ public:
     void ExcWagerCost(int32_t round, int32_t against, int32_t group, int32_t type, int32_t amount);
     void ExcEnterWCost(int32_t against, int32_t type);
     void ExcReceiveWAward(int32_t vouchers, int32_t bindMoney);
+    // The center's give-back of what a paid step took when its booking failed: paid of a money
+    // kind (brproto::SBRPayKind), of premium currency bound of it bound.
+    void PayBack(int32_t kind, int32_t paid, int32_t bound);
     void ProcPlyOpSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     void ProcWagerSuc(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
     void NtyFinalsEnter(int32_t seconds);

@@ -1,15 +1,22 @@
-// SSignupBook: the queues of one signup module by project id (a task id), owned by value, with the
+// SSignupBook: the queues of one signup module by project id (a task id), each owned at a fixed
+// address and kept in ascending project id in one array (the tick walks them in order), with the
 // two walks both modules make over them: a queue's destruction (its stop callback, then every
 // member out through the module's own quit, in joining order) and the once-a-second tick of every
-// queue in ascending project id. Each walk looks its queue up again after every callback, so a
-// callback may destroy any queue or take any member out. Center core thread only.
+// queue in ascending project id. Each walk looks its queue up again after a callback that may
+// have changed the book, so a callback may destroy any queue or take any member out. Center core
+// thread only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <map>
+#include <lua.hpp>
+#include <memory>
+#include <vector>
 
 #include "center/zor_signupcall.h"
 #include "center/zor_signupqueue.h"
+#include "server/zor_efstat.h"
+#include "server/zor_servercore.h"
 #include "task/zor_taskenv.h"
 
 template <class Member>
@@ -18,12 +25,21 @@ public:
     using Queue = SSignupQueue<Member>;
 
     // False when the queue exists.
-    bool Create(uint32_t project) { return m_Queues.try_emplace(project).second; }
-    Queue* Find(uint32_t project) {
-        const auto it = m_Queues.find(project);
-        return it != m_Queues.end() ? &it->second : nullptr;
+    bool Create(uint32_t project) {
+        const auto at = LowerBound(project);
+        if (at != m_Queues.end() && at->project == project) return false;
+        ++m_Changes;
+        m_Queues.insert(at, {project, std::make_unique<Queue>()});
+        return true;
     }
-    void Clear() { m_Queues.clear(); }
+    Queue* Find(uint32_t project) {
+        const auto at = LowerBound(project);
+        return at != m_Queues.end() && at->project == project ? at->queue.get() : nullptr;
+    }
+    void Clear() {
+        ++m_Changes;
+        m_Queues.clear();
+    }
     // stop(project, queue) of "TaskEnv", takeOut(member) for each member, the queue removed. A
     // queue being destroyed is not destroyed again from its callbacks.
     template <class TakeOut>
@@ -41,18 +57,52 @@ public:
             if ((queue = Find(project)) != nullptr && queue->Front() == member)
                 queue->Del(queue->Find(member));
         }
-        m_Queues.erase(project);
+        const auto at = LowerBound(project);
+        if (at == m_Queues.end() || at->project != project) return;
+        ++m_Changes;
+        m_Queues.erase(at);
     }
-    // tick(project, queue) of "TaskEnv" for every queue; the next one is looked up afterwards.
+    // tick(project, queue) of "TaskEnv" for every queue, each call timed as a callback; the error
+    // function stays on the stack for the whole walk. After a callback that created or destroyed
+    // queues the next one is looked up again.
     void Tick(const char* tick, const char* type) {
-        uint32_t project = 0;
-        for (auto it = m_Queues.begin(); it != m_Queues.end(); it = m_Queues.upper_bound(project)) {
-            project = it->first;
-            STaskEnvCall call(tick);
-            signupcall::Notify(call.Arg(project).Object(&it->second, type));
+        IScriptEnv* env = SGetScriptEnv();
+        lua_State* L = env != nullptr ? env->GetState() : nullptr;
+        if (L == nullptr) return;
+        const int top = lua_gettop(L);
+        if (!env->GetErrFunc()) return;
+        const int errFunc = top + 1;
+        const SSDataPath path("TaskEnv", tick);
+        for (size_t i = 0; i < m_Queues.size();) {
+            const uint32_t project = m_Queues[i].project;
+            const uint64_t changes = m_Changes;
+            if (env->GetGlobal(path) && env->PushVal(project) &&
+                env->PushVal(SSCRIPTOBJARG{m_Queues[i].queue.get(), type})) {
+                SEfStatContributer script(3), logic(5);
+                env->SafeCall(2, -1, errFunc);
+            }
+            lua_settop(L, errFunc);
+            if (changes == m_Changes) {
+                ++i;
+                continue;
+            }
+            i = size_t(std::upper_bound(m_Queues.begin(), m_Queues.end(), project,
+                                        [](uint32_t p, const SEntry& e) { return p < e.project; }) -
+                       m_Queues.begin());
         }
+        lua_settop(L, top);
     }
 
 private:
-    std::map<uint32_t, Queue> m_Queues;
+    struct SEntry {
+        uint32_t project;
+        std::unique_ptr<Queue> queue;
+    };
+    typename std::vector<SEntry>::iterator LowerBound(uint32_t project) {
+        return std::lower_bound(m_Queues.begin(), m_Queues.end(), project,
+                                [](const SEntry& e, uint32_t p) { return e.project < p; });
+    }
+
+    std::vector<SEntry> m_Queues;
+    uint64_t m_Changes = 0;  // queues created or destroyed: a walk's position may be stale
 };

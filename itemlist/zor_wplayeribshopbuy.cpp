@@ -314,10 +314,8 @@ void SWPlayerIBShopAgent::GiveBack(int32_t cost, uint32_t paidWithIB, int32_t bo
     // Bound currency is taken first: a bound balance left after the payment means the bound part
     // paid it all; none left means the bound part was what the bound balance held.
     int32_t boundPart = 0;
-    if (m_BoundUse != 0) boundPart = boundAfter > 0 ? cost : std::min(std::max(m_BoundBefore, 0), cost);
-    if (SDBAddAccBalance(uint32_t(Shr(player, player_shrc_acc_id)), cost - boundPart, boundPart, 0, nullptr, 0,
-                         player->GetDataSvr()) != 0)
-        player->UpdIB();
+    if (m_BoundUse != 0) boundPart = boundAfter > 0 ? cost : SBoundIBPart(cost, m_BoundBefore);
+    player->GainAccIB(cost - boundPart, boundPart);
 }
 
 bool SWPlayerIBShopAgent::BuyIBItemPreChk(int32_t shopType, const SItemTemplateId& id, int32_t welfareSlot) {

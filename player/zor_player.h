@@ -943,6 +943,9 @@ public:
     void OnIBPay();
     // A cash exchange to the player of this world with that role name.
     void IBExchange(const char* roleName, uint32_t amount);
+    // Raises the account's plain and bound premium balances, the shown balances refreshed after;
+    // false when the write could not be queued.
+    bool GainAccIB(int32_t plain, int32_t bound);
     // Game-master grants on the account; UpdateIB follows each queued one.
     bool GMGainIB(int32_t n);
     bool GMGainBindIB(int32_t n);

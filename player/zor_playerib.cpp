@@ -131,13 +131,20 @@ void SPlayer::IBExchange(const char* roleName, uint32_t amount) {
         m_IBAgent.ReqCashExchange(target, amount);
 }
 
+bool SPlayer::GainAccIB(int32_t plain, int32_t bound) {
+    if (SDBAddAccBalance(uint32_t(AccountOf(m_ShrData)), plain, bound, 0, nullptr, 0, GetDataSvr()) == 0)
+        return false;
+    UpdIB();
+    return true;
+}
+
 bool SPlayer::GMGainIB(int32_t n) {
-    if (SDBAddAccBalance(uint32_t(AccountOf(m_ShrData)), n, 0, 0, nullptr, 0, GetDataSvr()) != 0) UpdIB();
+    GainAccIB(n, 0);
     return true;
 }
 
 bool SPlayer::GMGainBindIB(int32_t n) {
-    if (SDBAddAccBalance(uint32_t(AccountOf(m_ShrData)), 0, n, 0, nullptr, 0, GetDataSvr()) != 0) UpdIB();
+    GainAccIB(0, n);
     return true;
 }
 

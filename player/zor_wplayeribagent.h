@@ -71,6 +71,12 @@ enum SIBOpResult : int32_t {
     kIBOpShopClosed = 18
 };
 
+// The bound part of a premium payment of cost that took bound currency first from a bound
+// balance of boundBefore.
+inline int32_t SBoundIBPart(int32_t cost, int32_t boundBefore) {
+    return boundBefore < 0 ? 0 : boundBefore < cost ? boundBefore : cost;
+}
+
 constexpr uint32_t kIBOpFieldNum = 12;
 constexpr uint32_t kIBOpIdSize = 50;
 constexpr uint32_t kIBPayContextLength = 56;

@@ -12,6 +12,7 @@
 
 #include "center/tests/zor_battleracerig.h"
 #include "server/zor_crosssvrhandler.h"
+#include "server/zor_svrglobal.h"
 
 namespace {
 
@@ -403,6 +404,116 @@ TEST_F(CenterBattleRaceTest, FlowersWagersAndSpectatorsOfTheFinals) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].values, (std::vector<std::string>{"21", "0", "30"}));
     EXPECT_TRUE(Has(Db(), "DrawBattleRaceWager"));
+    // Without a share for losers the same wager collects nothing.
+    Cfg(With("[BattleRaceFinalsVar]\n", "finals_watch_time0=19:00-19:30\nfinalswatch_maxnum0=50\n",
+             "com_losewager_pro=0\n"));
+    Run("CBRMgr:RspRecWAward(21, 0, 0)");
+    EXPECT_TRUE(Has(Db(), "GetBattleRaceWager"));
+    Answer(WagerAnswer(9, "giver", {0, 0}, {{"1", "100", "0", std::to_string(losing)}}, 1));
+    calls = Named(Calls(), "BRMgr:ProcRecWAward");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"21", "0", "0"}));
+}
+
+// A procedure channel that queues nothing.
+struct SRefusingProcs : zortest::SRecordingProc {
+    bool CallProcedure() override {
+        SRecordingProc::CallProcedure();
+        calls.pop_back();
+        return false;
+    }
+};
+
+TEST_F(CenterBattleRaceTest, AFailedPaidStepGivesBackWhatTheWorldTookOnce) {
+    ToDrawLots(8);
+    TickAt(At(19, 23, 0, 1));
+    ASSERT_EQ(State(), 3);
+    ASSERT_NE(Slot(SCenterBattleRaceMgr::kSlotSubState), 1) << "between rounds: no match map open";
+    ASSERT_NE(Online(21, "giver", 1), nullptr);
+    const uint32_t savedCross = g_CrossSvrEnabled;
+    SRefusingProcs refusing;
+    // The give-backs the worlds were sent: player, money kind, amount, bound part.
+    const auto paidBack = [this] {
+        std::vector<std::vector<std::string>> out;
+        for (const SCall& c : Named(Calls(), "BRMgr:ProcPayBack")) out.push_back(c.values);
+        return out;
+    };
+    using V = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* why;
+        std::string chunk;
+        bool child, refuse;
+        int32_t bookingRet;  // -1: no booking is queued; else the database's answer to it
+        V back;
+    } cases[] = {
+        {"a refused wager", "CBRMgr:RspDoWager(21, 0, 0, 5, 1, 100, 100, 0)", false, false, -1,
+         V{{"21", "1", "100", "0"}}},
+        {"a wager not queued", "CBRMgr:RspDoWager(21, 0, 0, 0, 0, 100, 100, 40)", false, true, -1,
+         V{{"21", "2", "100", "40"}}},
+        {"the finalist gone by the booking", "CBRMgr:RspDoWager(21, 0, 0, 0, 0, 100, 100, 40)", false, false, 1,
+         V{{"21", "2", "100", "40"}}},
+        {"a booked wager", "CBRMgr:RspDoWager(21, 0, 0, 0, 1, 100, 100, 0)", false, false, 0, V{}},
+        {"flowers of a round without its matches", "CBRMgr:RspDoPlyOp(21, 1, 0, 0, 0, 3, 30, 10)", false, false,
+         -1, V{{"21", "2", "30", "10"}}},
+        {"booked flowers", "CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)", false, false, -1, V{}},
+        {"an entry in game money with no match map", "CBRMgr:RspDoEnterW(21, 0, 0, 100, 0)", false, false, -1,
+         V{{"21", "0", "100", "0"}}},
+        {"an entry in premium currency with no match map", "CBRMgr:RspDoEnterW(21, 0, 1, 7, 3)", false, false,
+         -1, V{{"21", "2", "7", "3"}}},
+        {"a free step has nothing to give back", "CBRMgr:RspDoPlyOp(21, 1, 0, 0, 0, 3, 0, 0)", false, false, -1,
+         V{}},
+        {"a child's wager with the war server unreachable", "CBRMgr:RspDoWager(21, 0, 0, 0, 1, 100, 100, 0)",
+         true, false, -1, V{{"21", "1", "100", "0"}}},
+        {"a child's flowers with the war server unreachable", "CBRMgr:RspDoPlyOp(21, 0, 0, 0, 0, 3, 30, 10)",
+         true, false, -1, V{{"21", "2", "30", "10"}}},
+        {"a child's entry with the war server unreachable", "CBRMgr:RspDoEnterW(21, 0, 0, 100, 0)", true, false,
+         -1, V{{"21", "0", "100", "0"}}},
+        {"the war server's give-back on a child", "CBRMgr:ProcWarPayBack('giver', 'role21', 1, 50, 0)", true,
+         false, -1, V{{"21", "1", "50", "0"}}},
+    };
+    for (const auto& c : cases) {
+        g_CrossSvrEnabled = c.child ? 1 : 0;
+        if (c.refuse) core.SetDBProcs(&refusing, &db);
+        Calls();
+        db.contexts.clear();
+        Run(c.chunk);
+        core.SetDBProcs(&db, &db);
+        V back = paidBack();
+        if (c.bookingRet >= 0) {
+            EXPECT_TRUE(back.empty()) << c.why << ": nothing before the booking's answer";
+            ASSERT_TRUE(Has(Db(), "SetBattleRaceWager")) << c.why;
+            const std::string& ctx = db.contexts.back();
+            Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, c.bookingRet));
+            back = paidBack();
+        }
+        EXPECT_EQ(back, c.back) << c.why;
+    }
+    g_CrossSvrEnabled = savedCross;
+
+    // A player who logged out before the booking failed gets it at the next login, once.
+    Calls();
+    db.contexts.clear();
+    Run("CBRMgr:RspDoWager(21, 0, 0, 0, 0, 100, 100, 40)");
+    ASSERT_TRUE(Has(Db(), "SetBattleRaceWager"));
+    const std::string ctx = db.contexts.back();
+    Players().Remove(21);
+    Answer(CenterRig::Answer(std::vector<uint8_t>(ctx.begin(), ctx.end()), {}, 1));
+    EXPECT_TRUE(paidBack().empty());
+    std::string stored;
+    for (const std::string& call : Db())
+        if (call.rfind("AddGMCmd('role21',", 0) == 0) stored = call;
+    const std::string command = "CBRMgr:ProcWarPayBack(\"giver\",\"role21\",2,100,40)";
+    ASSERT_NE(stored.find(command), std::string::npos) << stored;
+    SCPlayer* back = Online(21, "giver", 2);
+    ASSERT_NE(back, nullptr);
+    playertest::SFakeResult login = CenterRig::Answer({}, {{command}}, 1);
+    back->GetOfflineMsg().OnLoad(&login);
+    const auto calls = Calls();
+    EXPECT_EQ(Named(calls, "BRMgr:ProcPayBack").size(), 1u);
+    for (const SCall& c : Named(calls, "BRMgr:ProcPayBack")) {
+        EXPECT_EQ(c.world, 2u) << "the world the player is on now";
+        EXPECT_EQ(c.values, (std::vector<std::string>{"21", "2", "100", "40"}));
+    }
 }
 
 TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {

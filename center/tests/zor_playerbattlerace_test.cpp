@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,7 +16,9 @@
 #include "map/zor_map.h"
 #include "map/zor_mapset.h"
 #include "server/zor_centershrdata.h"
+#include "player/tests/zor_fakeresult.h"
 #include "server/zor_rpcpack.h"
+#include "script/zor_scriptvalpacker.h"
 #include "social/tests/zor_socialworld.h"
 
 namespace {
@@ -158,6 +161,76 @@ TEST_F(PlayerBattleRaceTest, CostOrdersArePaidAndConfirmed) {
     ASSERT_TRUE(CenterCall("BRMgr:ProcWagerCost", m_Me->GetID() + 1, 1, 2, 1, 1, 100));
     EXPECT_EQ(m_Me->GetBindMoneyInBox(), 245);
     EXPECT_TRUE(Calls().empty());
+}
+
+// Mend: each confirmation says what was taken, and the center's give-back of a failed booking
+// returns it in its own money; premium currency in the plain and bound parts it was paid with.
+TEST_F(PlayerBattleRaceTest, ConfirmationsSayWhatWasTakenAndTheGiveBackReturnsIt) {
+    const uint32_t id = m_Me->GetID();
+    ASSERT_TRUE(m_Me->BindEarn(500, 66, 0, 1));
+    ASSERT_TRUE(m_Me->GMEarn(150));
+    m_Me->SetSyncAttr(kSyncIB, 100, 0);
+    m_Me->SetSyncAttr(kSyncBindIB, 4, 0);
+    ToCenter();
+    const auto packed = [](const char* name, auto... values) {
+        uint8_t buf[256];
+        const uint32_t n = SPackRPCCall(SW2CRPCPackHeader, buf, int32_t(sizeof buf), name, values...);
+        return std::string(reinterpret_cast<const char*>(buf), n);
+    };
+    const auto balances = [this] {
+        std::vector<std::string> out;
+        for (const std::string& call : m_Proc.calls)
+            if (call.rfind("AddAccBalance(", 0) == 0) out.push_back(call.substr(call.find(',')));
+        m_Proc.calls.clear();
+        return out;
+    };
+    const struct {
+        const char* why;
+        const char* order;
+        std::vector<int> values;
+        int32_t ibPaid;  // the payment's answer (4: plain and bound), 0 when none is queued
+        std::string confirmation;
+        std::vector<int> back;  // kind, amount, bound part
+        int32_t money, bindMoney;
+        std::vector<std::string> accountWrites;
+    } cases[] = {
+        {"a bound-money wager", "BRMgr:ProcWagerCost", {1, 2, 1, 1, 300}, 0,
+         packed("CBRMgr:RspDoWager", id, 1, 2, 1, 1, 300, 300, 0), {1, 300, 0}, 150, 500, {}},
+        {"a spectator entry in game money", "BRMgr:ProcEnterWCost", {2, 0}, 0,
+         packed("CBRMgr:RspDoEnterW", id, 2, 0, 100, 0), {0, 100, 0}, 150, 500, {}},
+        {"three eggs in premium currency", "BRMgr:ProcPlyOpCost", {1, 2, 1, 1, 3}, 4,
+         packed("CBRMgr:RspDoPlyOp", id, 1, 2, 1, 1, 3, 30, 4), {2, 30, 4}, 150, 500, {",26,4,0)"}},
+        {"a premium wager", "BRMgr:ProcWagerCost", {1, 2, 0, 0, 50}, 4,
+         packed("CBRMgr:RspDoWager", id, 1, 2, 0, 0, 50, 50, 4), {2, 50, 4}, 150, 500, {",46,4,0)"}},
+        {"a spectator entry in premium currency", "BRMgr:ProcEnterWCost", {3, 1}, 4,
+         packed("CBRMgr:RspDoEnterW", id, 3, 1, 7, 4), {2, 7, 4}, 150, 500, {",3,4,0)"}},
+    };
+    for (const auto& c : cases) {
+        m_Proc.calls.clear();
+        m_Proc.contexts.clear();
+        uint8_t buf[256];
+        uint32_t n = SPackRPCCall(SC2WRPCPackHeader, buf, int32_t(sizeof buf), c.order, id);
+        SScriptValPacker more(buf + n, int32_t(sizeof buf) - int32_t(n));
+        for (int v : c.values) ASSERT_TRUE(more.PushVal(v)) << c.why;
+        ASSERT_TRUE(SProcessScriptRPC(SGetScriptEnv(), buf, n + more.GetPackedSize(), 1)) << c.why;
+        if (c.ibPaid != 0) {
+            ASSERT_FALSE(m_Proc.contexts.empty()) << c.why;
+            playertest::SFakeResult paid;
+            paid.retCode = c.ibPaid;
+            paid.context = m_Proc.contexts.back();
+            m_Me->GetIBAgent().ProcessIBPay(&paid);
+        }
+        const std::vector<std::string> sent = ToCenter();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), c.confirmation), 1) << c.why;
+        balances();
+        ASSERT_TRUE(CenterCall("BRMgr:ProcPayBack", id, c.back[0], c.back[1], c.back[2])) << c.why;
+        EXPECT_EQ(m_Me->GetMoneyInBox(), c.money) << c.why;
+        EXPECT_EQ(m_Me->GetBindMoneyInBox(), c.bindMoney) << c.why;
+        EXPECT_EQ(balances(), c.accountWrites) << c.why;
+    }
+    // A give-back for a player not on this world changes nothing.
+    ASSERT_TRUE(CenterCall("BRMgr:ProcPayBack", id + 1, 1, 300, 0));
+    EXPECT_EQ(m_Me->GetBindMoneyInBox(), 500);
 }
 
 TEST_F(PlayerBattleRaceTest, TheCentersResultsReachTheClient) {

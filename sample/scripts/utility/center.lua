@@ -102,6 +102,7 @@ local kBattleRaceFromParent = {
     "ProcWarPlySignResult", "ProcWarPlyOpCost", "RspDoPlyOpResult", "ProcWarWagerCost",
     "RspDoWagerResult", "ProcWarRecWAward", "ProcDrawLotsResult", "ProcWarEnterWCost",
     "ProcNtyFinalsEnter", "ProcWarSendFinalsAward", "ProcWarSendOpRankAward", "ProcWarRefFinalsStatus",
+    "ProcWarPayBack",
 }
 for _, name in ipairs(SGetSvrType() ~= 0 and kBattleRaceFromChild or kBattleRaceFromParent) do
     CrossGate["CBRMgr:" .. name] = function(...)
