@@ -301,6 +301,46 @@ playertest::SFakeResult WagerAnswer(uint8_t kind, const std::string& role, std::
     return r;
 }
 
+// The finals searches: a match's page or the bracket page for the player's world, the codes for a
+// round or match out of range (1) and for a match without finalists (151).
+TEST_F(CenterBattleRaceTest, FinalsSearchesAnswerWithPagesOrCodes) {
+    ToDrawLots(8);
+    ASSERT_NE(Online(21, "asker", 1), nullptr);
+    struct Case {
+        const char* why;
+        std::string call;
+        int sub;  // the page's sub-message, -1 for none
+        size_t length;
+        int code;  // the society code, -1 for none
+    };
+    const std::vector<Case> cases = {
+        {"a match of round 0", "CBRMgr:RspSrhFRI(21, 0, 1)", 3, 52, -1},
+        {"round 3", "CBRMgr:RspSrhFRI(21, 3, 0)", -1, 0, 1},
+        {"match 4", "CBRMgr:RspSrhFRI(21, 0, 4)", -1, 0, 1},
+        {"a match of round 1, not yet drawn", "CBRMgr:RspSrhFRI(21, 1, 0)", -1, 0, 151},
+        {"the bracket after round 0: 4 records", "CBRMgr:RspSrhFA(21)", 2, 203, -1},
+    };
+    Calls();
+    for (const Case& c : cases) {
+        Run(c.call);
+        std::vector<maptest::Bytes> raw;
+        Calls(&raw);
+        int sub = -1, code = -1;
+        size_t length = 0;
+        for (const maptest::Bytes& m : raw) {
+            if (m.size() >= 7 && m[0] == 17) {
+                sub = m[1];
+                length = m.size();
+            } else if (m.size() == 13) {
+                code = m[10];
+            }
+        }
+        EXPECT_EQ(sub, c.sub) << c.why;
+        EXPECT_EQ(length, c.length) << c.why;
+        EXPECT_EQ(code, c.code) << c.why;
+    }
+}
+
 TEST_F(CenterBattleRaceTest, WinningWagersShareTheLosingPool) {
     Cfg(With("[BattleRaceCommonVar]\n",
              "com_awardwager_cfg0=100\ncom_awardwager_cfg1=10\ncom_winwager_minpro=20\n"));
