@@ -12,6 +12,8 @@
 
 #include "center/tests/zor_battleracerig.h"
 #include "server/zor_crosssvrhandler.h"
+#include "server/zor_rpcpack.h"
+#include "server/zor_scriptrpc.h"
 
 namespace {
 
@@ -477,6 +479,34 @@ TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {
     EXPECT_STREQ(Mgr().GetAgainstTable().GetPositionRole(0, 0), first.c_str());
     EXPECT_EQ(Mgr().GetFinalists().at(first).GetFlowerNum(0), 5);
     EXPECT_EQ(Mgr().GetFinalists().at(first).GetCurAgainstIdx(), 0);
+}
+
+// A child server's sample gate passes the war server's move of a player into its match to the
+// player's world; the world runs the text with the player as Me.
+TEST_F(CenterBattleRaceTest, AChildPassesTheWarServersMoveToThePlayersWorld) {
+    // The sample's center script sets switches in the process-wide slots: they are put back after.
+    std::vector<int32_t> slots(kCShrDataSlots);
+    for (uint32_t i = 0; i < kCShrDataSlots; ++i) slots[i] = SGetCenterComShrData(int32_t(i));
+    struct SRestore {
+        const std::vector<int32_t>& slots;
+        ~SRestore() {
+            for (uint32_t i = 0; i < kCShrDataSlots; ++i) SChgCenterComShrData(int32_t(i), slots[i]);
+        }
+    } restore{slots};
+    const std::string center = zortest::ReadFile(zortest::SourcePath("sample/scripts/utility/center.lua"));
+    ASSERT_TRUE(core.GetScriptEnv()->DoString(center.c_str()));
+    ASSERT_NE(Online(21, "uuid-a", 2), nullptr);
+    Calls();
+    const char* text = "ActivityEnv:OnMatchPlyEnterRemoteBRMap(Me,8,4242,2,5,6)";
+    uint8_t buf[512];
+    const uint32_t len = SPackRPCCall(SWS2GRPCPackHeader, buf, int32_t(sizeof buf), "CPlayerMgr:PlayerExcByUUID",
+                                      "uuid-a", text);
+    SCenterCrossSvrHandler link;
+    link.OnScriptCall(-1, buf, len);
+    const auto calls = Named(Calls(), "PlayerSet:PlayerExc");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].world, 2u);
+    EXPECT_EQ(PlayerScripts(calls), (std::vector<std::string>{std::string("21:") + text}));
 }
 
 TEST_F(CenterBattleRaceTest, TheWarServersGiftRankingReachesTheAskingPlayer) {
