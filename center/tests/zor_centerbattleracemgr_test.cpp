@@ -11,7 +11,10 @@
 #include <vector>
 
 #include "center/tests/zor_battleracerig.h"
+#include "runtime/tests/zor_nettest.h"
+#include "server/zor_centercomm.h"
 #include "server/zor_crosssvrhandler.h"
+#include "server/zor_gcrosssvr.h"
 #include "server/zor_rpcpack.h"
 #include "server/zor_scriptrpc.h"
 
@@ -483,18 +486,27 @@ TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {
 
 // A child server's sample gate passes the war server's move of a player into its match to the
 // player's world; the world runs the text with the player as Me.
-TEST_F(CenterBattleRaceTest, AChildPassesTheWarServersMoveToThePlayersWorld) {
-    // The sample's center script sets switches in the process-wide slots: they are put back after.
-    std::vector<int32_t> slots(kCShrDataSlots);
-    for (uint32_t i = 0; i < kCShrDataSlots; ++i) slots[i] = SGetCenterComShrData(int32_t(i));
-    struct SRestore {
-        const std::vector<int32_t>& slots;
-        ~SRestore() {
-            for (uint32_t i = 0; i < kCShrDataSlots; ++i) SChgCenterComShrData(int32_t(i), slots[i]);
-        }
-    } restore{slots};
-    const std::string center = zortest::ReadFile(zortest::SourcePath("sample/scripts/utility/center.lua"));
-    ASSERT_TRUE(core.GetScriptEnv()->DoString(center.c_str()));
+// The sample's center script with its link gate for this server's type. It sets switches in the
+// process-wide slots, which are put back at the end of the test.
+class CenterBattleRaceGateTest : public CenterBattleRaceTest {
+protected:
+    void SetUp() override {
+        CenterBattleRaceTest::SetUp();
+        for (uint32_t i = 0; i < kCShrDataSlots; ++i) m_Slots.push_back(SGetCenterComShrData(int32_t(i)));
+    }
+    void TearDown() override {
+        for (uint32_t i = 0; i < m_Slots.size(); ++i) SChgCenterComShrData(int32_t(i), m_Slots[i]);
+        CenterBattleRaceTest::TearDown();
+    }
+    void Gate() {
+        const std::string center = zortest::ReadFile(zortest::SourcePath("sample/scripts/utility/center.lua"));
+        ASSERT_TRUE(core.GetScriptEnv()->DoString(center.c_str()));
+    }
+    std::vector<int32_t> m_Slots;
+};
+
+TEST_F(CenterBattleRaceGateTest, AChildPassesTheWarServersMoveToThePlayersWorld) {
+    Gate();
     ASSERT_NE(Online(21, "uuid-a", 2), nullptr);
     Calls();
     const char* text = "ActivityEnv:OnMatchPlyEnterRemoteBRMap(Me,8,4242,2,5,6)";
@@ -507,6 +519,44 @@ TEST_F(CenterBattleRaceTest, AChildPassesTheWarServersMoveToThePlayersWorld) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].world, 2u);
     EXPECT_EQ(PlayerScripts(calls), (std::vector<std::string>{std::string("21:") + text}));
+}
+
+// On the war server a child's request acts for the child its link slot names, whatever server id
+// the call gives; the same call from the parent's side acts for no one.
+TEST_F(CenterBattleRaceGateTest, AWarServerActsForTheChildTheCallCameOn) {
+    SSetSvrInfo(1, 9, "war");
+    SCrossSvrSettings war;
+    war.svrType = 1;
+    war.svrId = war.warSvrId = 9;
+    war.childCnt = 2;
+    war.nodes = {{11, zortest::kLoopback, 7101}, {12, zortest::kLoopback, 7102}};
+    war.gateBindIp = zortest::kLoopback;
+    bool up = false;
+    for (int attempt = 0; attempt < 5 && !up; ++attempt) {
+        war.warGatePort = zortest::PickFreePort();
+        SGetCrossSvr()->Configure(war, nullptr, nullptr);
+        up = SGetCrossSvr()->Init();
+    }
+    struct SDown {
+        bool up;
+        ~SDown() {
+            if (up) SGetCrossSvr()->Unit();
+            SSetSvrInfo(0, 0, "");
+        }
+    } down{up};
+    ASSERT_TRUE(up);
+    Gate();
+    Db();
+    uint8_t buf[512];
+    const uint32_t len = SPackRPCCall(SG2WSRPCPackHeader, buf, int32_t(sizeof buf), "CBRMgr:RmtOffUpdatePlyBRInfo",
+                                      12u, "role-x", "Named", 1, 0, 30, 500);
+    SCenterCrossSvrHandler link;
+    link.OnScriptCall(-1, buf, len);
+    EXPECT_FALSE(Has(Db(), "UpdateBattleBaseData")) << "not from a child";
+    link.OnScriptCall(0, buf, len);
+    const std::vector<std::string> calls = Db();
+    EXPECT_EQ(calls, (std::vector<std::string>{"UpdateBattleBaseData('role-x','Named',1,0,30,11,500)"}))
+        << "child 11's slot, not the 12 the call names";
 }
 
 TEST_F(CenterBattleRaceTest, TheWarServersGiftRankingReachesTheAskingPlayer) {
