@@ -11,7 +11,12 @@
 #include <vector>
 
 #include "center/tests/zor_battleracerig.h"
+#include "runtime/tests/zor_nettest.h"
+#include "server/zor_centercomm.h"
 #include "server/zor_crosssvrhandler.h"
+#include "server/zor_gcrosssvr.h"
+#include "server/zor_rpcpack.h"
+#include "server/zor_scriptrpc.h"
 #include "server/zor_svrglobal.h"
 
 namespace {
@@ -302,6 +307,46 @@ playertest::SFakeResult WagerAnswer(uint8_t kind, const std::string& role, std::
     return r;
 }
 
+// The finals searches: a match's page or the bracket page for the player's world, the codes for a
+// round or match out of range (1) and for a match without finalists (151).
+TEST_F(CenterBattleRaceTest, FinalsSearchesAnswerWithPagesOrCodes) {
+    ToDrawLots(8);
+    ASSERT_NE(Online(21, "asker", 1), nullptr);
+    struct Case {
+        const char* why;
+        std::string call;
+        int sub;  // the page's sub-message, -1 for none
+        size_t length;
+        int code;  // the society code, -1 for none
+    };
+    const std::vector<Case> cases = {
+        {"a match of round 0", "CBRMgr:RspSrhFRI(21, 0, 1)", 3, 52, -1},
+        {"round 3", "CBRMgr:RspSrhFRI(21, 3, 0)", -1, 0, 1},
+        {"match 4", "CBRMgr:RspSrhFRI(21, 0, 4)", -1, 0, 1},
+        {"a match of round 1, not yet drawn", "CBRMgr:RspSrhFRI(21, 1, 0)", -1, 0, 151},
+        {"the bracket after round 0: 4 records", "CBRMgr:RspSrhFA(21)", 2, 203, -1},
+    };
+    Calls();
+    for (const Case& c : cases) {
+        Run(c.call);
+        std::vector<maptest::Bytes> raw;
+        Calls(&raw);
+        int sub = -1, code = -1;
+        size_t length = 0;
+        for (const maptest::Bytes& m : raw) {
+            if (m.size() >= 7 && m[0] == 17) {
+                sub = m[1];
+                length = m.size();
+            } else if (m.size() == 13) {
+                code = m[10];
+            }
+        }
+        EXPECT_EQ(sub, c.sub) << c.why;
+        EXPECT_EQ(length, c.length) << c.why;
+        EXPECT_EQ(code, c.code) << c.why;
+    }
+}
+
 TEST_F(CenterBattleRaceTest, WinningWagersShareTheLosingPool) {
     Cfg(With("[BattleRaceCommonVar]\n",
              "com_awardwager_cfg0=100\ncom_awardwager_cfg1=10\ncom_winwager_minpro=20\n"));
@@ -548,6 +593,81 @@ TEST_F(CenterBattleRaceTest, APushCarriesTheStateAndFinalistsToAChildsMirror) {
     EXPECT_STREQ(Mgr().GetAgainstTable().GetPositionRole(0, 0), first.c_str());
     EXPECT_EQ(Mgr().GetFinalists().at(first).GetFlowerNum(0), 5);
     EXPECT_EQ(Mgr().GetFinalists().at(first).GetCurAgainstIdx(), 0);
+}
+
+// A child server's sample gate passes the war server's move of a player into its match to the
+// player's world; the world runs the text with the player as Me.
+// The sample's center script with its link gate for this server's type. It sets switches in the
+// process-wide slots, which are put back at the end of the test.
+class CenterBattleRaceGateTest : public CenterBattleRaceTest {
+protected:
+    void SetUp() override {
+        CenterBattleRaceTest::SetUp();
+        for (uint32_t i = 0; i < kCShrDataSlots; ++i) m_Slots.push_back(SGetCenterComShrData(int32_t(i)));
+    }
+    void TearDown() override {
+        for (uint32_t i = 0; i < m_Slots.size(); ++i) SChgCenterComShrData(int32_t(i), m_Slots[i]);
+        CenterBattleRaceTest::TearDown();
+    }
+    void Gate() {
+        const std::string center = zortest::ReadFile(zortest::SourcePath("sample/scripts/utility/center.lua"));
+        ASSERT_TRUE(core.GetScriptEnv()->DoString(center.c_str()));
+    }
+    std::vector<int32_t> m_Slots;
+};
+
+TEST_F(CenterBattleRaceGateTest, AChildPassesTheWarServersMoveToThePlayersWorld) {
+    Gate();
+    ASSERT_NE(Online(21, "uuid-a", 2), nullptr);
+    Calls();
+    const char* text = "ActivityEnv:OnMatchPlyEnterRemoteBRMap(Me,8,4242,2,5,6)";
+    uint8_t buf[512];
+    const uint32_t len = SPackRPCCall(SWS2GRPCPackHeader, buf, int32_t(sizeof buf), "CPlayerMgr:PlayerExcByUUID",
+                                      "uuid-a", text);
+    SCenterCrossSvrHandler link;
+    link.OnScriptCall(-1, buf, len);
+    const auto calls = Named(Calls(), "PlayerSet:PlayerExc");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].world, 2u);
+    EXPECT_EQ(PlayerScripts(calls), (std::vector<std::string>{std::string("21:") + text}));
+}
+
+// On the war server a child's request acts for the child its link slot names, whatever server id
+// the call gives; the same call from the parent's side acts for no one.
+TEST_F(CenterBattleRaceGateTest, AWarServerActsForTheChildTheCallCameOn) {
+    SSetSvrInfo(1, 9, "war");
+    SCrossSvrSettings war;
+    war.svrType = 1;
+    war.svrId = war.warSvrId = 9;
+    war.childCnt = 2;
+    war.nodes = {{11, zortest::kLoopback, 7101}, {12, zortest::kLoopback, 7102}};
+    war.gateBindIp = zortest::kLoopback;
+    bool up = false;
+    for (int attempt = 0; attempt < 5 && !up; ++attempt) {
+        war.warGatePort = zortest::PickFreePort();
+        SGetCrossSvr()->Configure(war, nullptr, nullptr);
+        up = SGetCrossSvr()->Init();
+    }
+    struct SDown {
+        bool up;
+        ~SDown() {
+            if (up) SGetCrossSvr()->Unit();
+            SSetSvrInfo(0, 0, "");
+        }
+    } down{up};
+    ASSERT_TRUE(up);
+    Gate();
+    Db();
+    uint8_t buf[512];
+    const uint32_t len = SPackRPCCall(SG2WSRPCPackHeader, buf, int32_t(sizeof buf), "CBRMgr:RmtOffUpdatePlyBRInfo",
+                                      12u, "role-x", "Named", 1, 0, 30, 500);
+    SCenterCrossSvrHandler link;
+    link.OnScriptCall(-1, buf, len);
+    EXPECT_FALSE(Has(Db(), "UpdateBattleBaseData")) << "not from a child";
+    link.OnScriptCall(0, buf, len);
+    const std::vector<std::string> calls = Db();
+    EXPECT_EQ(calls, (std::vector<std::string>{"UpdateBattleBaseData('role-x','Named',1,0,30,11,500)"}))
+        << "child 11's slot, not the 12 the call names";
 }
 
 TEST_F(CenterBattleRaceTest, TheWarServersGiftRankingReachesTheAskingPlayer) {

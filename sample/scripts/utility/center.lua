@@ -109,6 +109,12 @@ for _, name in ipairs(SGetSvrType() ~= 0 and kBattleRaceFromChild or kBattleRace
         CBRMgr[name](CBRMgr, ...)
     end
 end
+-- The war server moves a child's player into its battle race matches through the player's world.
+if SGetSvrType() == 0 then
+    CrossGate["CPlayerMgr:PlayerExcByUUID"] = function(role, command)
+        CPlayerMgr:PlayerExcByUUID(role, command)
+    end
+end
 
 -- The cross-server link reaches only the functions of CrossGate, by the call's name. The
 -- cross-server signup: a war server takes its children's signups, quits and players going

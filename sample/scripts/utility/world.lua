@@ -30,3 +30,13 @@ end
 function ActivityEnv:OnPlyEnterBRMap(player, map, instance, pos)
   player:ChangeMapToPos(map, pos, instance, 0)
 end
+
+-- The same moves when the war server hosts the match: the player leaves for the war server,
+-- into that instance at that entry point (a finalist's group, a player's side or revive point).
+function ActivityEnv:OnMatchPlyEnterRemoteBRMap(player, map, instance, group, flowers, eggs)
+  player:ChangeSvrToMapPos(map, group, instance, 0)
+end
+
+function ActivityEnv:OnPlyEnterRemoteBRMap(player, map, instance, pos)
+  player:ChangeSvrToMapPos(map, pos, instance, 0)
+end
