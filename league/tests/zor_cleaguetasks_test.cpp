@@ -173,6 +173,8 @@ TEST_F(CLeagueStatusTest, StatusesStartEndOnceAndRunDownEachSecond) {
     FromWorld("CLeagueMgr:AddStatus", "lg-2", 5u, 100);
     EXPECT_EQ(Log(), "") << "refused times and an unknown league call no script";
     EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.AddStatus(5u, -1), 0u) << "a refused time answers 0";
+    EXPECT_EQ(Log(), "");
 
     FromWorld("CLeagueMgr:AddStatus", "lg-1", 7u, 0);
     FromWorld("CLeagueMgr:AddStatus", "lg-1", 9u, 1001);

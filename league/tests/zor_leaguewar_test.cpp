@@ -481,6 +481,24 @@ TEST_F(LeagueWarTest, AWeekRunsFromSignupThroughThreeSeriesToTheFinalRanking) {
     EXPECT_EQ(War().GetWarState(), 0u) << "Sunday night: no signup";
 }
 
+// A league's name reaches the script of its war map as a quoted literal: brackets and quotes in
+// it stay text.
+TEST_F(LeagueWarTest, NamesReachTheWarMapScriptAsLiterals) {
+    SImage image;
+    const std::string odd = "Q]]\")x";
+    for (uint32_t r = 0; r < 8; ++r) image.Rank(0, r, r == 0 ? odd : LgName(0, r));
+    g_SysTime = At(1, 9, 59);
+    Load(image.Save(0));
+    for (uint32_t when : {At(1, 10, 0), At(5, 20, 0), At(6, 19, 0), At(6, 19, 0) + 1}) TickAt(when);
+    Drain();
+    TickAt(At(6, 19, 30));
+    const std::string want = "ActivityEnv:SetGrpDesc(Me,1,\"Q]]\\\")x\")";
+    int found = 0;
+    for (const std::vector<Bytes>& world : Drain())
+        for (const Bytes& m : world) found += std::string(m.begin(), m.end()).find(want) != std::string::npos;
+    EXPECT_EQ(found, 1) << want;
+}
+
 // A child game server's end of the link: the league war messages and the script calls it got.
 class SChildEnd : public ICrossSvrHandler {
 public:
@@ -586,6 +604,11 @@ TEST_F(LeagueWarLinkTest, AChildGetsTheStateOnConnectAndSignupsAreSavedButNotSen
     Mirror(mirror);
     EXPECT_EQ(mirror.GetWarState(), 1u);
     EXPECT_EQ(mirror.GetLgWarLevel("Alpha"), 0);
+    // A state message whose length field says more than arrived is dropped.
+    childEnd.states.back().pop_back();
+    SLeagueActivity cut;
+    Mirror(cut);
+    EXPECT_EQ(cut.GetLgWarLevel("Alpha"), -1);
 
     // A child's signup: the war takes it, tells every child, saves it and sends no state.
     ASSERT_TRUE(ToWar("CLeagueMgr:RemoteRspSignWar", uint32_t(kChildId), "Beta", "lg-b", 1200, 40, "Ann", 0u));

@@ -93,6 +93,14 @@ std::vector<int> SocietyCodes(const bot::SBot& b) {
     return SysMsgCodes(b, 11);
 }
 
+std::vector<const bot::SServerMsg*> LeagueMsgs(const bot::SBot& b, uint8_t sub) {
+    std::vector<const bot::SServerMsg*> out;
+    for (const bot::SServerMsg& m : b.Received())
+        if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == 134 && m.body[1] == sub)
+            out.push_back(&m);
+    return out;
+}
+
 SPlayers::SPlayers(int port, uint32_t count) : m_Port(port) {
     m_Pool = SCreateClient();
     m_Lzo = SCreateMiniLzoCompressor();

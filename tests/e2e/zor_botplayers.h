@@ -95,6 +95,8 @@ std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& nam
 std::vector<int> SysMsgCodes(const bot::SBot& b, uint8_t type);
 // The society codes the bot got (message type 11), in order.
 std::vector<int> SocietyCodes(const bot::SBot& b);
+// The league packets (family 134) of one sub the bot got, in order.
+std::vector<const bot::SServerMsg*> LeagueMsgs(const bot::SBot& b, uint8_t sub);
 
 // A test that starts the server on its copy of the sample and plays it with bots.
 class SBotTest : public ::testing::Test {

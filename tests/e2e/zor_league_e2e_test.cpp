@@ -61,7 +61,7 @@ TEST_F(LeagueE2E, ABotWithoutALeagueIsRefusedAndSearchesTheList) {
 }
 
 // The league family's client subs and what the checks read of them.
-constexpr uint8_t kLg = 134, kInfoAll = 0, kUnary = 2, kPosition = 21, kList = 25, kApplyIns = 31;
+constexpr uint8_t kInfoAll = 0, kUnary = 2, kPosition = 21, kList = 25, kApplyIns = 31;
 constexpr uint8_t kStateIndex = 8;  // league_unary_state; 1 once usable
 constexpr size_t kAllStateAt = 37;
 constexpr int kLeaderPos = 0, kElitePos = 3, kMemberPos = 4;
@@ -141,30 +141,23 @@ protected:
         }
         ASSERT_TRUE(zortest::WriteFile(path, text));
     }
-    static std::vector<const bot::SServerMsg*> Lg(const bot::SBot& b, uint8_t sub) {
-        std::vector<const bot::SServerMsg*> out;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == kLg && m.body[1] == sub)
-                out.push_back(&m);
-        return out;
-    }
     // The last league position the bot was told; -1 when none.
     static int Position(const bot::SBot& b) {
-        const auto all = Lg(b, kPosition);
+        const auto all = e2e::LeagueMsgs(b, kPosition);
         return all.empty() || all.back()->body.size() < 3 ? -1 : all.back()->body[2];
     }
     // The name of the last full league record the bot got; "" when none.
     static std::string LeagueName(const bot::SBot& b) {
-        const auto all = Lg(b, kInfoAll);
+        const auto all = e2e::LeagueMsgs(b, kInfoAll);
         if (all.empty() || all.back()->body.size() < 19) return "";
         return std::string(SByteReader(all.back()->body.data(), all.back()->body.size()).TextAt(2, 17));
     }
     // Whether the full record (state at byte 37) or an attribute message told the bot its league
     // is usable.
     static bool Usable(const bot::SBot& b) {
-        for (const bot::SServerMsg* m : Lg(b, kInfoAll))
+        for (const bot::SServerMsg* m : e2e::LeagueMsgs(b, kInfoAll))
             if (m->body.size() > kAllStateAt && m->body[kAllStateAt] == 1) return true;
-        for (const bot::SServerMsg* m : Lg(b, kUnary)) {
+        for (const bot::SServerMsg* m : e2e::LeagueMsgs(b, kUnary)) {
             SByteReader in(m->body.data(), m->body.size());
             for (size_t at = 2; at + 5 <= m->body.size(); at += 5)
                 if (in.At<uint8_t>(at) == kStateIndex && in.At<int32_t>(at + 1) == 1) return true;
@@ -276,8 +269,8 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
                   (Rows{{"1", "2"}}));
         // The usable league is found in the list search.
         ASSERT_TRUE(Step(players, *c, "list 0 " + league + " \"\" 0 0 0 0 0")) << c->Error();
-        ASSERT_TRUE(players.Until([&] { return !Lg(*c, kList).empty(); }, 5000));
-        EXPECT_EQ(bot::DescribeLeagueMsg(*Lg(*c, kList).back()),
+        ASSERT_TRUE(players.Until([&] { return !e2e::LeagueMsgs(*c, kList).empty(); }, 5000));
+        EXPECT_EQ(bot::DescribeLeagueMsg(*e2e::LeagueMsgs(*c, kList).back()),
                   "league list: result 1, start 0, sort 0, 1 leagues\n  " + league + " (leader " + roleA +
                       ") level 1, 2 members");
 
@@ -302,7 +295,7 @@ TEST_F(LeagueLifeE2E, FoundedJoinedPromotedAndLeftWithMembershipKeptOverARelogAn
             ASSERT_TRUE(Step(players, *a, "applications 0 -1 0")) << a->Error();
             players.Until(
                 [&] {
-                    for (const bot::SServerMsg* m : Lg(*a, kApplyIns)) {
+                    for (const bot::SServerMsg* m : e2e::LeagueMsgs(*a, kApplyIns)) {
                         SByteReader in(m->body.data(), m->body.size());
                         if (m->body.size() >= 5 + 53 && in.At<uint8_t>(4) >= 1 && std::string(in.TextAt(9, 17)) == roleC)
                             operation = in.At<int32_t>(5);

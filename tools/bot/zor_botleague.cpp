@@ -26,6 +26,7 @@ constexpr SLeagueStep kLeagueSteps[] = {
     {"members", "LgSrhMem", "nnnn"},    {"core", "LgSrhCoreMem", "s"},      {"list", "LgSrhLgLs", "nssnnnnn"},
     {"land", "LgApplyLand", "nn"},      {"home", "LgToSelfHouse", ""},      {"war", "LgToWarMap", ""},
     {"applications", "LgSrhAppIn", "nnn"}, {"answer", "LgReplyApplyIn", "nns"}, {"invited", "LgReplyInvite", "nss"},
+    {"signup", "LgSignupWar", "nn"},    {"pairings", "LgSrhWarAgainst", "nn"},
 };
 
 std::string Line(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -94,6 +95,9 @@ const char* LeagueStepHelp() {
            "  league core NAME           the core members of league NAME\n"
            "  league list START A B SORT P5 P6 P7 P8 search the league list\n"
            "  league land AREA LAND      apply for land; league home: travel to the own house\n"
+           "  league signup GOLD AGAIN   sign the own league up for the war with GOLD of its funds (AGAIN 1 adds\n"
+           "                             to a signup)\n"
+           "  league pairings LEVEL TAG  the war's matches of LEVEL (-1 the own league's)\n"
            "  league war                 enter the league war map\n";
 }
 

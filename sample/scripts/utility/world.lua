@@ -12,6 +12,14 @@ function ActivityEnv:OnPlyEnterLgWar(player, map, instance, side)
   player:ChangeMapToPos(map, side, instance, 0)
 end
 
+-- A child server's player called to a league war field of the war server: the side is kept in
+-- task value 2, where the field counts its entries, and the player changes server to the side's
+-- entry point in that instance.
+function ActivityEnv:OnPlyEnterRemoteLgWar(player, map, instance, side)
+  player:GetTask():ChgTaskVal(2, side)
+  player:ChangeSvrToMapPos(map, side, instance)
+end
+
 function ActivityEnv:OnMatchPlyEnterBRMap(player, map, instance, group, flowers, eggs)
   player:ChangeMapToPos(map, group, instance, 0)
 end

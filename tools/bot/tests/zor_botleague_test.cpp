@@ -16,6 +16,8 @@ TEST(BotLeague, StepsBecomeCallsOfTheGateFunctions) {
         {"league resign 2", true, {"LgResign", "2"}},
         {"league resign", false, {}},
         {"league pray", true, {"LgExchange"}},
+        {"league signup 10000 0", true, {"LgSignupWar", "10000", "0"}},
+        {"league pairings -1 7", true, {"LgSrhWarAgainst", "-1", "7"}},
         {"league core \"\"", true, {"LgSrhCoreMem", "\"\""}},
         {"league list 0 a b 1 0 0 0 0", true, {"LgSrhLgLs", "0", "\"a\"", "\"b\"", "1", "0", "0", "0", "0"}},
         {"league answer 7 1 bob", true, {"LgReplyApplyIn", "7", "1", "\"bob\""}},
