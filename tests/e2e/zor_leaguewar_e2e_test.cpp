@@ -210,10 +210,7 @@ protected:
     }
 };
 
-// Disabled: the field's sides are named and the leader enters it, but when he enters a field on
-// another world core his league is not yet known there, so the map's script does not report the
-// winner and the pairings keep the match undecided.
-TEST_F(LeagueWarE2E, DISABLED_TwoSignedUpLeaguesMeetOnTheFieldAndTheWinnerShowsInThePairings) {
+TEST_F(LeagueWarE2E, TwoSignedUpLeaguesMeetOnTheFieldAndTheWinnerShowsInThePairings) {
     // The timetable holds series 0 to 2 within 13 minutes of the signup's end; the week's end
     // cannot lie inside it.
     if (Ordinal(WeekMinute(m_SignupEnd + 13 * 60)) < Ordinal(WeekMinute(m_SignupEnd - 120))) GTEST_SKIP();

@@ -9,6 +9,7 @@
 ActivityEnv = ActivityEnv or {}
 
 function ActivityEnv:OnPlyEnterLgWar(player, map, instance, side)
+  player:GetTask():ChgTaskVal(2, side)
   player:ChangeMapToPos(map, side, instance, 0)
 end
 

@@ -11,7 +11,12 @@ MapScripts[324] = {
     if field == nil or field.reported then
       return
     end
+    -- A player who crossed to this world core may enter before his league is known here: the
+    -- side he was sent to (task value 2, as the field counts him) names it.
     local league = player:GetLeague():GetLeagueName()
+    if league == "" then
+      league = field[player:GetTask():GetTaskVal(2) + 1] or ""
+    end
     if league ~= "" and (league == field[1] or league == field[2]) then
       field.reported = true
       LeagueMgr:SetLgWarWinGroup(league, 1, 0)
