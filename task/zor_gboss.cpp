@@ -216,7 +216,7 @@ int32_t SGBoss::GetLeftTime() const {
 }
 
 int32_t SGBoss::ModLife(SNpc* actor, int32_t delta) {
-    SPlayer* player = actor != nullptr ? actor->GetPlayer() : nullptr;
+    SPlayer* player = actor != nullptr ? actor->GetRltPlayer() : nullptr;
     // Only a running fight counts: after the time-out the end phase must not name a killer.
     if (player == nullptr || State() != kRunning || m_Life.load(std::memory_order_acquire) < 1) return 0;
     const int32_t i = ParticipantOf(player);
