@@ -228,7 +228,8 @@ int32_t SGBoss::ModLife(SNpc* actor, int32_t delta) {
         m_Killer.store(i, std::memory_order_release);
         return 1;
     }
-    if (m_Life.load(std::memory_order_relaxed) < 0) m_Life.store(0, std::memory_order_relaxed);
+    // Below 0 here means another hit killed the boss between the check and this add.
+    if (int64_t(old) + delta < 0) m_Life.store(0, std::memory_order_relaxed);
     return 0;
 }
 
