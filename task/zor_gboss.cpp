@@ -216,7 +216,7 @@ int32_t SGBoss::GetLeftTime() const {
 }
 
 int32_t SGBoss::ModLife(SNpc* actor, int32_t delta) {
-    SPlayer* player = actor != nullptr ? actor->GetPlayer() : nullptr;
+    SPlayer* player = actor != nullptr ? actor->GetRltPlayer() : nullptr;
     // Only a running fight counts: after the time-out the end phase must not name a killer.
     if (player == nullptr || State() != kRunning || m_Life.load(std::memory_order_acquire) < 1) return 0;
     const int32_t i = ParticipantOf(player);
@@ -228,7 +228,8 @@ int32_t SGBoss::ModLife(SNpc* actor, int32_t delta) {
         m_Killer.store(i, std::memory_order_release);
         return 1;
     }
-    if (m_Life.load(std::memory_order_relaxed) < 0) m_Life.store(0, std::memory_order_relaxed);
+    // Below 0 here means another hit killed the boss between the check and this add.
+    if (int64_t(old) + delta < 0) m_Life.store(0, std::memory_order_relaxed);
     return 0;
 }
 

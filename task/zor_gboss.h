@@ -106,7 +106,9 @@ public:
     static uint32_t LifeClassOf(int32_t level);
 
 private:
-    struct SRecord {
+    // A record fills a cache line of its own: participants on different worlds add to their
+    // damages at once, and neighbours must not share a line.
+    struct alignas(64) SRecord {
         char name[20];
         uint32_t prof;
         std::atomic<int32_t> damage;
@@ -129,7 +131,9 @@ private:
     std::atomic<uint32_t> m_StartParam{0};
     std::atomic<uint32_t> m_State{kIdle};
     std::atomic<uint32_t> m_StateTime{0};
-    std::atomic<int32_t> m_Life{0};
+    // Every hit adds to the life: it has a cache line of its own, apart from the state and
+    // counts that every hit only reads.
+    alignas(64) std::atomic<int32_t> m_Life{0};
     std::atomic<int32_t> m_LifeLimit{0};
     std::atomic<uint32_t> m_Published{0};
     std::atomic<int32_t> m_Killer{-1};

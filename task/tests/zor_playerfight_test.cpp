@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "actor/zor_npc.h"
+#include "map/zor_map.h"
+#include "map/zor_mapset.h"
 #include "player/zor_player.h"
 #include "runtime/zor_time.h"
 #include "zor_centeractworld.h"
@@ -90,6 +92,33 @@ TEST_F(FightTest, EveryRefusalHasItsCode) {
     Invite(m_C, m_A);
     EXPECT_TRUE(Codes(m_LinkC).empty());
     EXPECT_TRUE(Has(Take(m_LinkA), ClientCall("OnReqFight", "carol")));
+}
+
+// Players on two copies of one map template may duel; on different templates the other player
+// counts as not found (5), for the invitation and for the acceptance alike.
+TEST_F(FightTest, OnlyPlayersOfOneMapTemplateDuel) {
+    constexpr uint32_t kChannel = 1, kKeep = 2, kOtherChannel = 7, kKeepCopy = 8;
+    ASSERT_TRUE(Script("MapEnv = {ChkEnterCond = function() return 1 end}"));
+    ASSERT_GE(SGetMapSet()->OpenMap(kChannel, kOtherChannel, 4, 4, 0), 0);
+    ASSERT_GE(SGetMapSet()->OpenMap(kKeep, kKeepCopy, 4, 4, 0), 0);
+    m_C->ChangeMap(kChannel, {100, 100, 0}, kOtherChannel, 0);
+    ASSERT_EQ(m_C->GetMap()->GetInstanceId(), kOtherChannel);
+    Take(m_LinkA);
+    Take(m_LinkC);
+    Invite(m_A, m_C);
+    EXPECT_TRUE(Codes(m_LinkA).empty());
+    EXPECT_TRUE(Has(Take(m_LinkC), ClientCall("OnReqFight", "alice"))) << "another copy of the channel";
+    m_C->ChangeMap(kKeep, {100, 100, 0}, kKeepCopy, 0);
+    ASSERT_EQ(m_C->GetMap()->GetTemplateId(), kKeep);
+    Take(m_LinkC);
+    ToCenter();
+    GateTextFirst(m_C, "ReplyInvite", "alice", {1});
+    EXPECT_EQ(Codes(m_LinkC), std::vector<int>{5}) << "accepted from another template";
+    EXPECT_TRUE(ToCenter().empty()) << "no duel map asked for";
+    EXPECT_EQ(m_A->GetFight().GetInviteState(), 0u);
+    Invite(m_A, m_C);
+    EXPECT_EQ(Codes(m_LinkA), std::vector<int>{5}) << "invited on another template";
+    EXPECT_EQ(m_C->GetFight().GetInviteState(), 0u);
 }
 
 TEST_F(FightTest, OnlyTheInvitedPlayersReplyCounts) {

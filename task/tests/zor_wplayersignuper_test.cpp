@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "map/zor_map.h"
+#include "map/zor_mapset.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_cwplayershrdata.h"
 #include "server/zor_rpcpack.h"
@@ -161,6 +164,29 @@ TEST_F(WPlayerSignuperTest, RefusalsAndAnswersChangeOnlyWhatTheyShould) {
     ASSERT_TRUE(FromCenter("WSignupMgr:RspQuit", id + 100, 1u, 0));
     EXPECT_EQ(Signuper().IsPending(), 1u);
     ExpectShown(kActivity, "someone else's answer");
+}
+
+// Entering a game-instance map tells the center to drop the player from its queues; a battle map
+// (another map type) does not.
+TEST_F(WPlayerSignuperTest, EnteringAGameInstanceQuitsPassively) {
+    constexpr uint32_t kKeep = 2, kRedField = 3, kKeepCopy = 21, kFieldCopy = 22;  // map types 1 and 3
+    ASSERT_TRUE(m_Core.GetScriptEnv()->DoString("MapEnv = {ChkEnterCond = function() return 1 end}"));
+    // Hosted over a small area without the geometry, each copy takes its template's type here.
+    for (const auto& [map, copy, type] :
+         {std::tuple{kRedField, kFieldCopy, 3}, std::tuple{kKeep, kKeepCopy, 1}}) {
+        const int32_t slot = SGetMapSet()->OpenMap(map, copy, 4, 4, 0);
+        ASSERT_GE(slot, 0);
+        g_Maps.Get(slot)->SetMapType(type);
+    }
+    m_A->ChangeMap(kRedField, {100, 100, 0}, kFieldCopy, 0);
+    m_A->CMapReady();  // the client confirms the map
+    ASSERT_EQ(m_A->GetMap()->GetTemplateId(), kRedField);
+    EXPECT_TRUE(ToCenter().empty());
+    m_A->ChangeMap(kKeep, {100, 100, 0}, kKeepCopy, 0);
+    m_A->CMapReady();
+    ASSERT_EQ(m_A->GetMap()->GetTemplateId(), kKeep);
+    EXPECT_EQ(ToCenter(),
+              std::vector<std::string>{Call(SW2CRPCPackHeader, "CSignupMgr:PassiveQuit", m_A->GetID())});
 }
 
 }  // namespace
