@@ -94,7 +94,7 @@ bool SNpcStatusList::JoinsGroup(unsigned int t, const SStatusAttrQueryer& q, boo
                 continue;
             }
             if (q.GetInt(kStatusShare) != 0) continue;
-            x->IncPile(launcher, a, b);
+            x->IncPile(launcher, a, b, q);
             if (out != nullptr) *out = x;
             return false;
         }
@@ -132,7 +132,7 @@ unsigned int SNpcStatusList::AddStatus(int launcher, unsigned int templateId, un
     // joins the list (a pile onto a live status, as each equipped power gives, makes none).
     const bool deferred = persist == kStatusPersistKeep && q.GetInt(kStatusPrecond) == 0;
     unsigned int reservedId = 0;
-    SStatus* s = deferred ? mgr->ReserveStatus(t, reservedId) : mgr->CreateStatus(t, 0);
+    SStatus* s = deferred ? mgr->ReserveStatus(reservedId) : mgr->CreateStatus(t, 0);
     if (s == nullptr) return 0;
     if (!deferred) {
         fill(s);

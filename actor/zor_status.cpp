@@ -245,10 +245,12 @@ void SStatus::ModPersistLimit(int d) {
 }
 
 void SStatus::IncPile(int launcherIndex, unsigned int a, unsigned int b) {
-    if (IsKilled()) return;
-    SStatusAttrQueryer t(m_TemplateId);
-    if (!t.IsValid()) return;
-    const int limit = t.GetInt(kStatusPileCount);
+    IncPile(launcherIndex, a, b, SStatusAttrQueryer(m_TemplateId));
+}
+
+void SStatus::IncPile(int launcherIndex, unsigned int a, unsigned int b, const SStatusAttrQueryer& row) {
+    if (IsKilled() || !row.IsValid()) return;
+    const int limit = row.GetInt(kStatusPileCount);
     if (limit < 1 || limit <= m_Pile) return;
     OnRmv(1);
     ++m_Pile;

@@ -15,6 +15,7 @@
 class SSkill;
 class SDamageWrapper;
 class SPlayer;
+class SStatusAttrQueryer;
 
 // Event numbers: bit positions of the event mask, the event guard and the list's counters.
 enum SStatusEvent : uint32_t {
@@ -143,6 +144,8 @@ public:
     void ChgPersistSilent(int v) { m_Persist = v; }
     void ModPersistLimit(int d);
     void IncPile(int launcherIndex, unsigned int a, unsigned int b);
+    // The same with the status's template row already read.
+    void IncPile(int launcherIndex, unsigned int a, unsigned int b, const SStatusAttrQueryer& row);
     void DecPile();
     // Removal message, killed, then "OnRmv" with reason 0; nothing on a killed status.
     void Kill();

@@ -30,13 +30,13 @@ bool SStatusMgr::Init() {
 }
 
 SStatus* SStatusMgr::CreateStatus(unsigned int templateId, unsigned int id) {
+    if (templateId < 1 || templateId > unsigned(SGetStatusTemplateNum())) return nullptr;
     unsigned int fresh = 0;
-    SStatus* status = ReserveStatus(templateId, fresh);
+    SStatus* status = ReserveStatus(fresh);
     return status != nullptr && MakeReserved(status, templateId, id != 0 ? id : fresh) ? status : nullptr;
 }
 
-SStatus* SStatusMgr::ReserveStatus(unsigned int templateId, unsigned int& id) {
-    if (templateId < 1 || templateId > unsigned(SGetStatusTemplateNum())) return nullptr;
+SStatus* SStatusMgr::ReserveStatus(unsigned int& id) {
     return g_StatusStore.Require(id);
 }
 

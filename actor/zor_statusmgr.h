@@ -28,11 +28,12 @@ public:
     // A new status of the template (1..template count), with the given id when it is not 0;
     // null for a bad template or an exhausted pool.
     SStatus* CreateStatus(unsigned int templateId, unsigned int id);
-    // The two halves of CreateStatus, for a caller that may not keep the status: Reserve takes
-    // a constructed block and draws its id (null, id untouched, as CreateStatus fails first);
-    // MakeReserved initializes it and counts it, or gives it back and answers false; a reserved
-    // status that is not made goes back through DropReserved, uncounted.
-    SStatus* ReserveStatus(unsigned int templateId, unsigned int& id);
+    // The two halves of CreateStatus, for a caller that may not keep the status of a template
+    // it has found: Reserve takes a constructed block and draws its id (null, id untouched, for
+    // an exhausted pool); MakeReserved initializes it and counts it, or gives it back and
+    // answers false; a reserved status that is not made goes back through DropReserved,
+    // uncounted.
+    SStatus* ReserveStatus(unsigned int& id);
     bool MakeReserved(SStatus* status, unsigned int templateId, unsigned int id);
     void DropReserved(SStatus* status);
     // Unit, destruction and the block back to the pool; no message, no script. Null: nothing.

@@ -2,9 +2,10 @@
 // back, both family 23 requests through the world's client gate (the request checks, the slot
 // changes, the attributes applied and taken away, the score, the equip status and the move
 // messages), against the same attribute changes made directly through SNpcNumeric, the least a
-// server must do for them. Both count moves per second over 100,000 moves a round; the rounds
-// alternate and the median and spread are printed beside the ratio (goal: at most 3 times the
-// direct changes' time).
+// server must do for them (the sample's equip status adds no attributes and the score stays
+// below the next wing grade). Both count moves per second over 100,000 moves a round; the
+// rounds alternate and the median and spread are printed beside the ratio (goal: at most 3
+// times the direct changes' time).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -70,8 +71,12 @@ void BM_PowerMovesThroughTheGate(benchmark::State& state) {
             SProcessPlayerMsg(0, back, sizeof back);
         }
     }
-    if (w->owner.Player().GetPowerList().FindPowerByPos(0, 0) == nullptr)
-        state.SkipWithError("the power moved away");
+    // Each request must move the power, not be refused: one more pair is followed.
+    SPlayerPowerList& list = w->owner.Player().GetPowerList();
+    SProcessPlayerMsg(0, equip, sizeof equip);
+    const bool equipped = list.FindPowerByPos(1, 0) != nullptr;
+    SProcessPlayerMsg(0, back, sizeof back);
+    if (!equipped || list.FindPowerByPos(0, 0) == nullptr) state.SkipWithError("the power did not move");
     state.SetItemsProcessed(int64_t(state.iterations()) * kMovesARound);
 }
 BENCHMARK(BM_PowerMovesThroughTheGate)->Unit(benchmark::kMillisecond);

@@ -125,7 +125,7 @@ uint32_t SPlayerPowerList::AddToRoom(uint32_t templateId, uint32_t room, int32_t
                                      int32_t checkGroup) {
     if (Owner() == nullptr || templateId == 0 || room >= kPowerRoomNum || !m_Rooms[room].IsValidPos(pos))
         return 0;
-    if (checkGroup != 0 && !CheckIfEquipSameGroup(room, pos, templateId)) return 0;
+    if (checkGroup != 0 && !CheckIfEquipSameGroup(SPowerTables::Current(), room, pos, templateId)) return 0;
     if (m_Rooms[room].FindPowerIDbyPos(pos) != 0) return 0;
     SPower* power = DoAdd(templateId, id);
     if (power == nullptr) return 0;
@@ -252,34 +252,35 @@ void SPlayerPowerList::WingerPhysicalRestore() {
 
 namespace {
 
-// The score of the equipped powers with the common table's score parameter.
-int32_t TotalScore(const SPlayerPowerList& list, int32_t scoreParam) {
-    const SPowerTemplateCfg* templates = SGetPowerTemplateCfg();
+// The score of the equipped powers.
+int32_t TotalScore(const SPlayerPowerList& list, const SPowerTables& tables) {
     uint32_t sum = 0;
     for (uint32_t r = powerroom_equip_begin; r <= powerroom_equip_end; ++r) {
         for (int32_t pos = 0; pos < list.GetRoomValidSize(int32_t(r)); ++pos) {
             if (const SPower* power = list.FindPowerByPos(r, pos)) {
-                const SPowerTemplateInfo* info =
-                    templates != nullptr ? templates->Info(power->GetTemplateID()) : nullptr;
+                const SPowerTemplateInfo* info = tables.Info(power->GetTemplateID());
                 sum += power->GetExp() + uint32_t(info != nullptr ? info->swallowExp : -1);
             }
         }
     }
-    return int32_t(uint32_t(scoreParam) * sum) / 1000;
+    return int32_t(uint32_t(tables.Common(0, kPowerScoreParam)) * sum) / 1000;
 }
 
 }  // namespace
 
 int32_t SPlayerPowerList::GetPowerTotalScore() const {
-    return TotalScore(*this, SPowerCommon(0, kPowerScoreParam));
+    return TotalScore(*this, SPowerTables::Current());
 }
 
 void SPlayerPowerList::OnScoreChange() {
-    if (m_Loaded == 0 || Owner() == nullptr) return;
-    // The common table is fetched once for the score and the thresholds.
-    const SPowerCommonCfg* common = SGetPowerCommonCfg();
-    if (common == nullptr) return;
-    const int32_t score = TotalScore(*this, common->Value(0, kPowerScoreParam));
+    OnScoreChange(SPowerTables::Current());
+}
+
+void SPlayerPowerList::OnScoreChange(const SPowerTables& tables) {
+    SPlayer* player = m_Loaded != 0 ? Owner() : nullptr;
+    if (player == nullptr || tables.common == nullptr) return;
+    const SPowerCommonCfg* common = tables.common;
+    const int32_t score = TotalScore(*this, tables);
     if (score <= 0) return;
     const int32_t entry = int32_t(m_Attr[powerlist_wingerlv]);
     for (int32_t g = entry + 1; g <= int32_t(powerroom_equip_end); ++g) {
@@ -287,15 +288,15 @@ void SPlayerPowerList::OnScoreChange() {
         if (int32_t(m_Attr[powerlist_modeltype]) == common->Value(entry, kPowerWingModel))
             ChgPowerListSyncAttr(powerlist_modeltype, uint32_t(common->Value(g, kPowerWingModel)));
         ChgPowerListSyncAttr(powerlist_wingerlv, uint32_t(g));
-        AddStatusToBody(common->Value(g, kPowerUplevelBuff));
+        AddStatusToBody(player->GetNpc(), common->Value(g, kPowerUplevelBuff));
         const int32_t n = common->Value(g, kPowerDefaultUnlockedNum);
         m_Rooms[g].AddSize(n);
         SendRoomSize(uint32_t(g), n - 1);
     }
 }
 
-void SPlayerPowerList::AddStatusToBody(int32_t templateId) const {
-    if (SNpc* body = OwnerBody(); body != nullptr && templateId > 0)
+void SPlayerPowerList::AddStatusToBody(SNpc* body, int32_t templateId) {
+    if (body != nullptr && templateId > 0)
         body->GetStatusList().AddStatus(body->GetIndex(), uint32_t(templateId), 0, 0, 0, 0, nullptr, 0, 0,
                                         kStatusPersistKeep);
 }

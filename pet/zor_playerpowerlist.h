@@ -17,6 +17,7 @@
 
 class SNpc;
 class SPlayer;
+struct SPowerTables;
 
 constexpr int32_t kPowerRoomNum = 4;
 constexpr uint32_t kPowerRoomStore = 0;
@@ -98,8 +99,16 @@ public:
     // ---- requests (zor_powerrequest.cpp): family 23 handlers and their checks
     void ProcessClientMsg(const uint8_t* data, int32_t length);
     void SendErrorMsg(int32_t code) const;
-    bool CheckIfEquipSameGroup(uint32_t room, int32_t pos, uint32_t templateId) const;
-    int32_t CheckMoveExc(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos) const;
+    bool CheckIfEquipSameGroup(const SPowerTables& tables, uint32_t room, int32_t pos,
+                               uint32_t templateId) const;
+    // The two powers of a checked move: A at the source, B at the target (null when none).
+    struct SMovePair {
+        SPower* a = nullptr;
+        SPower* b = nullptr;
+    };
+    // The move's error code; on 0 pair holds its powers.
+    int32_t CheckMoveExc(const SPowerTables& tables, uint32_t fromRoom, int32_t fromPos, uint32_t toRoom,
+                         int32_t toPos, SMovePair& pair) const;
     void ReqMovePower(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos);
     int32_t CheckDevourExc(uint32_t a, uint32_t b) const;
     void ReqDevour(uint32_t a, uint32_t b);
@@ -160,9 +169,11 @@ private:
     void SendAddMsg(const SPower& power) const;
     void SendRoomSize(uint32_t room, int32_t lastPos) const;
     void SendExStoreRmv(int32_t position) const;
-    void AddStatusToBody(int32_t templateId) const;
-    bool DoMovePower(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos);
-    void MovePower(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos);
+    void OnScoreChange(const SPowerTables& tables);
+    static void AddStatusToBody(SNpc* body, int32_t templateId);
+    bool DoMovePower(SMovePair pair, uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos);
+    void MovePower(const SPowerTables& tables, SMovePair pair, uint32_t fromRoom, int32_t fromPos,
+                   uint32_t toRoom, int32_t toPos);
     // The experience the eater gained, or -1 when nothing was eaten.
     int32_t DoDevour(SPower* eater, SPower* food);
     bool DoUnlockPos(uint32_t room, int32_t pos);

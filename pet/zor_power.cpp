@@ -10,7 +10,7 @@
 #include "server/zor_worldcore.h"
 
 int32_t SPowerRoomRate(uint32_t room) {
-    return room >= 1 && room <= 3 ? SPowerCommon(int32_t(room), kPowerAttrCutParam) : 100;
+    return SPowerTables{SGetPowerCommonCfg(), nullptr}.RoomRate(room);
 }
 
 bool SPower::Init(uint32_t templateId, uint32_t id) {
@@ -38,24 +38,29 @@ SPlayer* SPower::Owner() const {
 }
 
 void SPower::ChgAutoSyncAttr(uint32_t index, uint32_t value) {
+    if (index >= power_sync_num) return;
     uint32_t* fields[power_sync_num] = {&m_Level, &m_Exp, &m_Room, &m_Pos};
-    if (index >= power_sync_num || *fields[index] == value) return;
+    if (*fields[index] == value) return;
     *fields[index] = value;
-    if (SPlayer* player = Owner()) player->GetPowerList().SetDirtyFlag();
-    SyncAttribute(index, value);
+    if (SPlayer* player = Owner()) {
+        player->GetPowerList().SetDirtyFlag();
+        SendAttr(index, value);
+    }
 }
 
 void SPower::SyncAttribute(uint32_t index, uint32_t value) const {
-    if (index >= power_sync_num || Owner() == nullptr) return;
+    if (index < power_sync_num && Owner() != nullptr) SendAttr(index, value);
+}
+
+void SPower::SendAttr(uint32_t index, uint32_t value) const {
     uint8_t msg[kPowerMsgAttrSize];
     SByteWriter(msg, sizeof msg).U8(kPowerMsgType).U8(power_msg_attr).U8(uint8_t(index)).U32(m_ID).U32(value);
     SSendMsgToPlayer(m_Owner, msg, sizeof msg, 0);
 }
 
-void SPower::ApplyAttrs(int32_t sign, int32_t rate) const {
+void SPower::ApplyAttrs(int32_t sign, int32_t rate, const SPowerTemplateInfo* info) const {
     SPlayer* player = Owner();
     SNpc* body = player != nullptr ? player->GetNpc() : nullptr;
-    const SPowerTemplateInfo* info = SPowerTemplateInfoOf(m_TemplateID);
     if (body == nullptr || info == nullptr) return;
     for (int32_t k = 0; k < kPowerTplAttrNum; ++k) {
         const int32_t id = info->attrId[k];
@@ -68,9 +73,13 @@ void SPower::ApplyAttrs(int32_t sign, int32_t rate) const {
 }
 
 void SPower::Enable(uint32_t flag, int32_t rate) {
+    Enable(flag, rate, SPowerTemplateInfoOf(m_TemplateID));
+}
+
+void SPower::Enable(uint32_t flag, int32_t rate, const SPowerTemplateInfo* info) {
     if (m_Enabled == flag) return;
     m_Enabled = flag;
-    ApplyAttrs(flag != 0 ? 1 : -1, rate);
+    ApplyAttrs(flag != 0 ? 1 : -1, rate, info);
 }
 
 void SPower::SetLevel(uint32_t level) {

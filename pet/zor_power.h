@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class SPlayer;
+struct SPowerTemplateInfo;
 
 // The synchronised attributes of a power, as the client addresses them.
 enum SPowerSyncAttr : uint32_t {
@@ -39,12 +40,16 @@ public:
     // Applies (1) or takes away (0) level x rate x value / 100 of each attribute pair of the
     // template on the owner's body; the flag changes even without a body.
     void Enable(uint32_t flag, int32_t rate);
+    // The same with the power's template fields already read (null: nothing to apply).
+    void Enable(uint32_t flag, int32_t rate, const SPowerTemplateInfo* info);
     void SetLevel(uint32_t level);
     void GainExp(uint32_t delta);
 
 private:
     SPlayer* Owner() const;
-    void ApplyAttrs(int32_t sign, int32_t rate) const;
+    void ApplyAttrs(int32_t sign, int32_t rate, const SPowerTemplateInfo* info) const;
+    // Sends the synchronised attribute message to the owner.
+    void SendAttr(uint32_t index, uint32_t value) const;
 
     uint32_t m_ID = 0;
     uint32_t m_TemplateID = 0;

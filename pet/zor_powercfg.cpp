@@ -77,8 +77,7 @@ STabRowQueryer RowOf(T* table, int32_t row) {
 }  // namespace
 
 const SPowerTemplateInfo* SPowerTemplateInfoOf(uint32_t t) {
-    const SPowerTemplateCfg* table = SGetPowerTemplateCfg();
-    return table != nullptr ? table->Info(t) : nullptr;
+    return SPowerTables{nullptr, SGetPowerTemplateCfg()}.Info(t);
 }
 
 STabRowQueryer SPowerTemplateQueryer(int32_t row) {
@@ -95,6 +94,5 @@ STabRowQueryer SPowerShopCfgQueryer(int32_t row) {
 }
 
 int32_t SPowerCommon(int32_t section, int32_t key) {
-    const SPowerCommonCfg* cfg = SGetPowerCommonCfg();
-    return cfg != nullptr ? cfg->Value(section, key) : -1;
+    return SPowerTables{SGetPowerCommonCfg(), nullptr}.Common(section, key);
 }

@@ -142,3 +142,24 @@ inline STabRowQueryer SPowerTemplateRow(uint32_t t) {
 // Key k of section s (0 common, 1..3 the wing grades) of the current settings; -1 without
 // them or outside them.
 int32_t SPowerCommon(int32_t section, int32_t key);
+
+// The current settings and templates taken once, for a request that reads them many times;
+// valid while the request runs (tables change only between the core's loop passes).
+struct SPowerTables {
+    static SPowerTables Current() { return {SGetPowerCommonCfg(), SGetPowerTemplateCfg()}; }
+    // As SPowerCommon.
+    int32_t Common(int32_t section, int32_t key) const {
+        return common != nullptr ? common->Value(section, key) : -1;
+    }
+    // As SPowerTemplateInfoOf.
+    const SPowerTemplateInfo* Info(uint32_t t) const {
+        return templates != nullptr ? templates->Info(t) : nullptr;
+    }
+    // The rate of room r: power_attr_cut_param of section r for an equipment room, else 100.
+    int32_t RoomRate(uint32_t room) const {
+        return room >= 1 && room <= 3 ? Common(int32_t(room), kPowerAttrCutParam) : 100;
+    }
+
+    const SPowerCommonCfg* common = nullptr;
+    const SPowerTemplateCfg* templates = nullptr;
+};

@@ -42,8 +42,8 @@ enum SPowerErr : int32_t {
 };
 
 // An unknown template reads as a cell outside the table: -1, every bit set.
-uint32_t FunctionFlag(uint32_t templateId) {
-    const SPowerTemplateInfo* info = SPowerTemplateInfoOf(templateId);
+uint32_t FunctionFlag(const SPowerTables& tables, uint32_t templateId) {
+    const SPowerTemplateInfo* info = tables.Info(templateId);
     return info != nullptr ? info->functionFlag : ~0u;
 }
 
@@ -126,11 +126,12 @@ void SPlayerPowerList::ProcessClientMsg(const uint8_t* data, int32_t length) {
 
 // ---- moving
 
-bool SPlayerPowerList::CheckIfEquipSameGroup(uint32_t room, int32_t pos, uint32_t templateId) const {
+bool SPlayerPowerList::CheckIfEquipSameGroup(const SPowerTables& tables, uint32_t room, int32_t pos,
+                                             uint32_t templateId) const {
     if (templateId == 0 || room < powerroom_equip_begin || room > powerroom_equip_end ||
         m_Rooms[room].GetSize() < 1)
         return true;
-    const SPowerTemplateInfo* mine = SPowerTemplateInfoOf(templateId);
+    const SPowerTemplateInfo* mine = tables.Info(templateId);
     if (mine == nullptr) return true;
     const int32_t* groups = mine->groups;
     const auto inGroups = [&](int32_t g) {
@@ -138,8 +139,7 @@ bool SPlayerPowerList::CheckIfEquipSameGroup(uint32_t room, int32_t pos, uint32_
     };
     for (int32_t at = 0; at < m_Rooms[room].GetSize(); ++at) {
         const SPower* other = at != pos ? FindPowerByPos(room, at) : nullptr;
-        const SPowerTemplateInfo* theirs =
-            other != nullptr ? SPowerTemplateInfoOf(other->GetTemplateID()) : nullptr;
+        const SPowerTemplateInfo* theirs = other != nullptr ? tables.Info(other->GetTemplateID()) : nullptr;
         if (theirs == nullptr) continue;
         for (int32_t g : theirs->groups) {
             if (inGroups(g)) return false;
@@ -148,71 +148,80 @@ bool SPlayerPowerList::CheckIfEquipSameGroup(uint32_t room, int32_t pos, uint32_
     return true;
 }
 
-int32_t SPlayerPowerList::CheckMoveExc(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom,
-                                       int32_t toPos) const {
+int32_t SPlayerPowerList::CheckMoveExc(const SPowerTables& tables, uint32_t fromRoom, int32_t fromPos,
+                                       uint32_t toRoom, int32_t toPos, SMovePair& pair) const {
     if (fromRoom >= kPowerRoomNum || toRoom >= kPowerRoomNum || !m_Rooms[fromRoom].IsValidPos(fromPos))
         return kErrArgs;
     const SPowerInventory& to = m_Rooms[toRoom];
     if (to.GetSize() < 1) return kErrNoOpenSlot;
     if (to.IsFull()) return kErrFull;
     if (toPos != -1 && !to.IsValidPos(toPos)) return kErrArgs;
-    const SPower* a = FindPowerByPos(fromRoom, fromPos);
+    SPower* a = FindPowerByPos(fromRoom, fromPos);
     if (a == nullptr) return kErrNoPower;
-    const SPower* b = toPos != -1 ? FindPowerByPos(toRoom, toPos) : nullptr;
-    if (!CheckIfEquipSameGroup(toRoom, toPos, a->GetTemplateID()) ||
-        (b != nullptr && !CheckIfEquipSameGroup(fromRoom, fromPos, b->GetTemplateID())))
+    SPower* b = toPos != -1 ? FindPowerByPos(toRoom, toPos) : nullptr;
+    if (!CheckIfEquipSameGroup(tables, toRoom, toPos, a->GetTemplateID()) ||
+        (b != nullptr && !CheckIfEquipSameGroup(tables, fromRoom, fromPos, b->GetTemplateID())))
         return kErrSameGroup;
-    if (toRoom >= powerroom_equip_begin && (FunctionFlag(a->GetTemplateID()) & kPowerFuncCanEquip) == 0)
+    if (toRoom >= powerroom_equip_begin &&
+        (FunctionFlag(tables, a->GetTemplateID()) & kPowerFuncCanEquip) == 0)
         return kErrNoEquip;
     // The power swapped back into an equipment room must be one that may be equipped too.
     if (b != nullptr && fromRoom >= powerroom_equip_begin &&
-        (FunctionFlag(b->GetTemplateID()) & kPowerFuncCanEquip) == 0)
+        (FunctionFlag(tables, b->GetTemplateID()) & kPowerFuncCanEquip) == 0)
         return kErrNoEquip;
+    pair = {a, b};
     return 0;
 }
 
 void SPlayerPowerList::ReqMovePower(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos) {
-    if (const int32_t code = CheckMoveExc(fromRoom, fromPos, toRoom, toPos); code != 0) {
+    // One move reads the tables many times: they are taken once.
+    const SPowerTables tables = SPowerTables::Current();
+    SMovePair pair;
+    if (const int32_t code = CheckMoveExc(tables, fromRoom, fromPos, toRoom, toPos, pair); code != 0) {
         SendErrorMsg(code);
         return;
     }
-    MovePower(fromRoom, fromPos, toRoom, toPos);
+    MovePower(tables, pair, fromRoom, fromPos, toRoom, toPos);
 }
 
-void SPlayerPowerList::MovePower(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos) {
-    SPower* a = FindPowerByPos(fromRoom, fromPos);
-    if (Owner() == nullptr || a == nullptr) return;
+void SPlayerPowerList::MovePower(const SPowerTables& tables, SMovePair pair, uint32_t fromRoom,
+                                 int32_t fromPos, uint32_t toRoom, int32_t toPos) {
+    SPlayer* player = Owner();
+    if (player == nullptr) return;
     if (toPos == -1) toPos = m_Rooms[toRoom].FindFreePos();
     if (toPos == -1) return;
-    SPower* b = FindPowerByPos(toRoom, toPos);
-    const int32_t rateFrom = SPowerRoomRate(fromRoom);
-    const int32_t rateTo = SPowerRoomRate(toRoom);
-    if (!DoMovePower(fromRoom, fromPos, toRoom, toPos)) return;
+    SPower* a = pair.a;
+    SPower* b = pair.b;
+    const int32_t rateFrom = tables.RoomRate(fromRoom);
+    const int32_t rateTo = tables.RoomRate(toRoom);
+    if (!DoMovePower(pair, fromRoom, fromPos, toRoom, toPos)) return;
     const bool fromEquip = fromRoom >= powerroom_equip_begin;
     const bool toEquip = toRoom >= powerroom_equip_begin;
+    const SPowerTemplateInfo* infoA = tables.Info(a->GetTemplateID());
+    const SPowerTemplateInfo* infoB = b != nullptr ? tables.Info(b->GetTemplateID()) : nullptr;
     if (!fromEquip && toEquip) {
-        if (!a->IsEnabled()) a->Enable(1, rateTo);
-        if (b != nullptr && b->IsEnabled()) b->Enable(0, rateTo);
-        OnScoreChange();
-        AddStatusToBody(SPowerCommon(0, kPowerEquipBuff));
+        if (!a->IsEnabled()) a->Enable(1, rateTo, infoA);
+        if (b != nullptr && b->IsEnabled()) b->Enable(0, rateTo, infoB);
+        OnScoreChange(tables);
+        AddStatusToBody(player->GetNpc(), tables.Common(0, kPowerEquipBuff));
     } else if (fromEquip && !toEquip) {
-        if (a->IsEnabled()) a->Enable(0, rateFrom);
-        if (b != nullptr && !b->IsEnabled()) b->Enable(1, rateFrom);
-        OnScoreChange();
+        if (a->IsEnabled()) a->Enable(0, rateFrom, infoA);
+        if (b != nullptr && !b->IsEnabled()) b->Enable(1, rateFrom, infoB);
+        OnScoreChange(tables);
     } else if (fromEquip && toEquip && fromRoom != toRoom) {
-        a->Enable(0, rateFrom);
-        a->Enable(1, rateTo);
+        a->Enable(0, rateFrom, infoA);
+        a->Enable(1, rateTo, infoA);
         if (b != nullptr) {
-            b->Enable(0, rateTo);
-            b->Enable(1, rateFrom);
+            b->Enable(0, rateTo, infoB);
+            b->Enable(1, rateFrom, infoB);
         }
     }
 }
 
-bool SPlayerPowerList::DoMovePower(uint32_t fromRoom, int32_t fromPos, uint32_t toRoom, int32_t toPos) {
-    SPower* a = FindPowerByPos(fromRoom, fromPos);
-    SPower* b = FindPowerByPos(toRoom, toPos);
-    if (a == nullptr) return false;
+bool SPlayerPowerList::DoMovePower(SMovePair pair, uint32_t fromRoom, int32_t fromPos, uint32_t toRoom,
+                                   int32_t toPos) {
+    SPower* a = pair.a;
+    SPower* b = pair.b;
     SPowerInventory& from = m_Rooms[fromRoom];
     SPowerInventory& to = m_Rooms[toRoom];
     if (!from.PickUpPower(fromPos, a->GetID())) return false;
@@ -231,13 +240,13 @@ bool SPlayerPowerList::DoMovePower(uint32_t fromRoom, int32_t fromPos, uint32_t 
         from.PlacePower(fromPos, a->GetID(), m_Player);
         return false;
     }
+    // A placed power changes room or position, so these mark the list dirty.
     a->ChgAutoSyncAttr(power_sync_room, toRoom);
     a->ChgAutoSyncAttr(power_sync_pos, uint32_t(toPos));
     if (b != nullptr) {
         b->ChgAutoSyncAttr(power_sync_room, fromRoom);
         b->ChgAutoSyncAttr(power_sync_pos, uint32_t(fromPos));
     }
-    SetDirtyFlag();
     uint8_t msg[kPowerMsgMoveSize];
     SByteWriter(msg, sizeof msg)
         .U8(kPowerMsgType)
@@ -261,7 +270,8 @@ int32_t SPlayerPowerList::CheckDevourExc(uint32_t a, uint32_t b) const {
     if (pa == nullptr || pb == nullptr || !SPowerTemplateRow(pa->GetTemplateID()).IsValid() ||
         !SPowerTemplateRow(pb->GetTemplateID()).IsValid())
         return kErrNoPower;
-    if ((FunctionFlag(pb->GetTemplateID()) & powerfunc_candevour) == 0) return kErrNoDevour;
+    if ((FunctionFlag(SPowerTables::Current(), pb->GetTemplateID()) & powerfunc_candevour) == 0)
+        return kErrNoDevour;
     return 0;
 }
 

@@ -14,6 +14,8 @@
 #include "pet/tests/zor_powerworld.h"
 #include "pet/zor_powerdropmgr.h"
 #include "pet/zor_powermgr.h"
+#include "server/zor_scriptapi.h"
+#include "server/zor_servercore.h"
 #include "tests/support/zor_sampletree.h"
 
 namespace {
@@ -21,7 +23,8 @@ namespace {
 using namespace powertest;
 using namespace Powerdef;
 
-constexpr uint32_t kLifeAttr = 0;  // compound attribute 0, where modifier 4 adds
+constexpr uint32_t kLifeAttr = 0;     // compound attribute 0, where modifier 4 adds
+constexpr uint32_t kEchoStatus = 15;  // the sample's status that hears every event
 
 class PowerListTest : public PowerWorld {
 protected:
@@ -171,6 +174,18 @@ TEST_F(PowerListTest, StaminaRefillsEachSecondAndNeverGoesBelowZero) {
     Player().TimeTrigger1FPS();
     EXPECT_EQ(Powers().GetCurWingerPhysical(), 2) << "switch 9 off";
     SChgGlobalFuncSwitchEnable(kSwitch, 1);
+    // The restore passes the body's status filter: a status tripling kind 4 gives 6.
+    ASSERT_TRUE(m_Core.UseCompressorAndScript("World1"));
+    IScriptEnv* env = m_Core.GetScriptEnv();
+    ASSERT_EQ(tolua_zor_world_all_open(env->GetState()), 1);
+    ASSERT_TRUE(
+        env->DoString("StatusEnv = {OnFilter = function(self, t, s, k, v, p) if k == 4 then return v * 3 end "
+                      "return v end}"));
+    ASSERT_NE(Body().GetStatusList().AddStatus(Body().GetIndex(), kEchoStatus, 0, 0, 0, 0, nullptr, 0, 0,
+                                               kStatusPersistKeep),
+              0u);
+    Player().TimeTrigger1FPS();
+    EXPECT_EQ(Powers().GetCurWingerPhysical(), 8);
     Powers().ModWingerPhysical(1000000);
     EXPECT_EQ(Powers().GetCurWingerPhysical(), 100);
     Player().TimeTrigger1FPS();

@@ -5,12 +5,15 @@
 // fragment shop, the batches and the equipment view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "itemlist/zor_playeritemlist.h"
 #include "pet/tests/zor_powerworld.h"
+#include "player/zor_clientcall.h"
 #include "player/zor_playerset.h"
+#include "player/zor_wplayerdbmgr.h"
 #include "server/zor_logicrand.h"
 
 namespace {
@@ -49,6 +52,13 @@ protected:
     }
     bool Calls(const std::vector<std::string>& sent, const std::string& name) {
         return Count(sent, name) != 0;
+    }
+    // The bytes of a client call with its values.
+    template <class... Values>
+    static std::string Call(const char* name, Values... values) {
+        uint8_t buf[kClientCallBuffer];
+        const int32_t length = SPackClientCall(buf, name, values...);
+        return std::string(reinterpret_cast<const char*>(buf), size_t(std::max(length, 0)));
     }
 };
 
@@ -142,6 +152,54 @@ TEST_F(PowerRequestTest, MovesAndSwapsAnswerTheirCodes) {
     EXPECT_FALSE(Powers().SearchID(frost)->IsEnabled());
 }
 
+TEST_F(PowerRequestTest, MovesSendTheChangedSlotsThenTheMoveByteForByte) {
+    const uint32_t ember = Place(kEmber, 0, 0), frost = Place(kFrost, 0, 1);
+    ASSERT_TRUE(ember && frost);
+    const auto attr = [](uint8_t index, uint32_t id, uint32_t value) {
+        const std::vector<uint8_t> bytes =
+            Cat(Cat({kPowerMsgType, power_msg_attr, index}, U32(id)), U32(value));
+        return std::string(bytes.begin(), bytes.end());
+    };
+    const auto move = [](uint8_t fromRoom, uint8_t fromPos, uint8_t toRoom, uint8_t toPos) {
+        return std::string{char(kPowerMsgType), char(power_msg_move), char(fromRoom),
+                           char(fromPos),       char(toRoom),         char(toPos)};
+    };
+    struct SCase {
+        const char* why;
+        std::vector<uint8_t> request;  // from room, from position, to room, to position
+        std::vector<std::string> sent;
+    } const cases[] = {
+        {"into equipment room 1: the room changes, the position stays",
+         {0, 0, 1, 0},
+         {attr(power_sync_room, ember, 1), move(0, 0, 1, 0)}},
+        {"back into the store", {1, 0, 0, 0}, {attr(power_sync_room, ember, 0), move(1, 0, 0, 0)}},
+        {"within the store", {0, 0, 0, 3}, {attr(power_sync_pos, ember, 3), move(0, 0, 0, 3)}},
+        {"a swap within the store",
+         {0, 3, 0, 1},
+         {attr(power_sync_pos, ember, 1), attr(power_sync_pos, frost, 3), move(0, 3, 0, 1)}},
+        {"to the first free position",
+         {0, 3, 1, 0xff},
+         {attr(power_sync_room, frost, 1), attr(power_sync_pos, frost, 0), move(0, 3, 1, 0)}},
+        {"a swap out of an equipment room",
+         {1, 0, 0, 1},
+         {attr(power_sync_room, frost, 0), attr(power_sync_pos, frost, 1), attr(power_sync_room, ember, 1),
+          attr(power_sync_pos, ember, 0), move(1, 0, 0, 1)}},
+    };
+    SWPlayerDBMgr& db = Player().GetDBMgr();
+    for (const SCase& c : cases) {
+        Take();
+        db.SetDirtyFlag(kDBPower, 0);
+        ASSERT_TRUE(Send(power_req_move, c.request));
+        std::vector<std::string> sent;
+        for (const std::string& m : Take())
+            if (uint8_t(m[0]) == kPowerMsgType) sent.push_back(m);
+        EXPECT_EQ(sent, c.sent) << c.why;
+        EXPECT_TRUE(db.IsDirty(kDBPower)) << c.why;
+    }
+    EXPECT_TRUE(Powers().SearchID(ember)->IsEnabled());
+    EXPECT_FALSE(Powers().SearchID(frost)->IsEnabled());
+}
+
 TEST_F(PowerRequestTest, DevourChoosesTheEaterAndChecksTheSecondPower) {
     const uint32_t a = Place(kEmber, 0, 0), b = Place(kFrost, 0, 1), s = Place(kStorm, 0, 2);
     ASSERT_TRUE(a && b && s);
@@ -176,7 +234,8 @@ TEST_F(PowerRequestTest, TheBatchDevourLeavesOutAndClosesWithItsCall) {
     Take();
     ASSERT_TRUE(Send(power_req_all_devour, {1, 0, 0}));
     auto sent = Take();
-    EXPECT_TRUE(Calls(sent, "ADFinsh")) << "a quality limit of 0 considers no power";
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Call("ADFinsh", 1u, int32_t(0), 0u)), 1)
+        << "a quality limit of 0 considers no power";
     EXPECT_EQ(Powers().GetPowerCnt(), 4);
     // n = 2 announced, one position given: ignored.
     ASSERT_TRUE(Send(power_req_all_devour, Cat({0, 0, 2}, U32(3))));
@@ -184,7 +243,7 @@ TEST_F(PowerRequestTest, TheBatchDevourLeavesOutAndClosesWithItsCall) {
     // Gale (red) eats; position 3 is left out.
     ASSERT_TRUE(Send(power_req_all_devour, Cat({1, 6, 1}, U32(3))));
     sent = Take();
-    EXPECT_TRUE(Calls(sent, "ADFinsh"));
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), Call("ADFinsh", 1u, int32_t(100), 0u)), 1);
     EXPECT_EQ(Powers().SearchID(a), nullptr);
     EXPECT_EQ(Powers().SearchID(b), nullptr);
     EXPECT_NE(Powers().SearchID(d), nullptr);
@@ -296,7 +355,10 @@ TEST_F(PowerRequestTest, AFullExtraStoreRefusesOffersRousesAndPurchases) {
 
 TEST_F(PowerRequestTest, TheExtraStoreTakesSellsAndBuys) {
     Powers().ChgPowerListSyncAttr(powerlist_fragment_cnt, 12);
+    Take();
     ASSERT_TRUE(Send(power_req_buy, U32(0)));
+    const std::vector<uint8_t> added = Cat({kPowerMsgType, power_msg_exstore_add}, U32(kStorm));
+    EXPECT_EQ(Sub(Take(), power_msg_exstore_add), std::vector<std::string>(1, {added.begin(), added.end()}));
     ASSERT_TRUE(Send(power_req_buy, U32(1)));
     EXPECT_EQ(Codes(Take()), std::vector<int32_t>{12}) << "30 fragments for the second row";
     ASSERT_TRUE(Send(power_req_buy, U32(7)));
@@ -304,8 +366,10 @@ TEST_F(PowerRequestTest, TheExtraStoreTakesSellsAndBuys) {
     EXPECT_EQ(Powers().GetSyncAttr(powerlist_fragment_cnt), 2u);
     for (uint32_t t : {kEmber, kStone, kShard}) ASSERT_TRUE(Powers().AddToExStore(t));
     // [storm eye, ember, stone heart, shard]
+    Take();
     ASSERT_TRUE(Send(power_req_pickup, {3}));
     EXPECT_EQ(Powers().GetSyncAttr(powerlist_fragment_cnt), 3u) << "a fragment entry";
+    EXPECT_EQ(Sub(Take(), power_msg_exstore_rmv), std::vector<std::string>{std::string("\x8e\x09\x03", 3)});
     ASSERT_TRUE(Send(power_req_sell, {2}));
     EXPECT_EQ(Codes(Take()), std::vector<int32_t>{11});
     const int32_t money = Player().GetItemList().GetItemboxBindMoney();
@@ -338,7 +402,10 @@ TEST_F(PowerRequestTest, TheBatchOfferStopsWhenNothingCanBeOffered) {
 
 TEST_F(PowerRequestTest, TheWingShowsOnlyWhileVisibleAndEnabled) {
     Powers().SetSystemEnable(1);
+    Take();
     ASSERT_TRUE(Send(power_req_visible, {1}));
+    EXPECT_EQ(Sub(Take(), power_msg_list_attr),
+              std::vector<std::string>{std::string("\x8e\x04\x08\x01\x00\x00\x00", 7)});
     EXPECT_EQ(Powers().IsWingerVisible(), 1);
     EXPECT_EQ(Body().GetFigure(12, true), uint32_t(Common().GetInt(1, kPowerWingModel)));
     ASSERT_TRUE(Send(power_req_visible, {0}));
