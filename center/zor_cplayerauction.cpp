@@ -501,21 +501,25 @@ void SCPlayerAuction::ProcessDBRet(IProcResult* result) {
 
 namespace {
 
-// One listing row at out: false when its item record does not decode to exactly its length.
+// One listing row at out, which is zeroed: false when its item record does not decode to exactly
+// its length. The seller's name (at most 16 bytes, terminated) and the record are read straight
+// into the row.
 bool SaleRow(IProcResult* result, uint32_t row, uint8_t* out) {
+    static_assert(kSaleRowRecordAt == 4 + aucproto::kRoleNameField);
     SByteWriter w(out, kSaleRecordLen);
     w.U32(uint32_t(CellInt(result, row, 0)));
-    const SCellName seller(result, row, 1);
-    w.Bytes(seller.text, aucproto::kRoleNameField);
+    result->GetData(row, 1, reinterpret_cast<char*>(out + 4), aucproto::kRoleNameField);
     unsigned char* blob = nullptr;
     const uint32_t size = result->GetData(row, 5, blob);
     // The record (packed, byte-aligned) is decoded straight into the zeroed row.
     static_assert(alignof(SItemTransferDataV3) == 1);
     auto* record = reinterpret_cast<SItemTransferDataV3*>(out + kSaleRowRecordAt);
     if (blob == nullptr || SItemTransHelper().LoadItemTransferDataV4(blob, size, record) != size) return false;
-    w.Skip(kItemRecordLen);
     const int32_t left = CellInt(result, row, 4);
-    w.I32(CellInt(result, row, 2)).I32(CellInt(result, row, 3)).I32(left > 0 ? left : 1);
+    w.Seek(kSaleRowRecordAt + kItemRecordLen)
+        .I32(CellInt(result, row, 2))
+        .I32(CellInt(result, row, 3))
+        .I32(left > 0 ? left : 1);
     return w.Ok();
 }
 
