@@ -57,29 +57,30 @@ void SCenterAucMgr::ProcessDbRet(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
     if (ctx == nullptr || length < 2 || ctx[1] >= kDbKindNum || length < kDbCtxShort) return;
-    if (ctx[1] == kDbSell) return SettleSale(result);
+    if (ctx[1] == kDbSell || ctx[1] == kDbReqAdd) return Settle(result);
     if (SCPlayer* player = Online(SByteReader(ctx, length).At<uint32_t>(2))) player->GetAuction().ProcessDBRet(result);
 }
 
-uint32_t SCenterAucMgr::KeepSale(const SAucSale& sale) {
+uint32_t SCenterAucMgr::Keep(const SAucKept& kept) {
     do {
-        ++m_LastSale;
-    } while (m_LastSale == 0 || m_Sales.count(m_LastSale) != 0);
-    m_Sales[m_LastSale] = sale;
-    return m_LastSale;
+        ++m_LastKept;
+    } while (m_LastKept == 0 || m_Kept.count(m_LastKept) != 0);
+    m_Kept[m_LastKept] = kept;
+    return m_LastKept;
 }
 
-void SCenterAucMgr::SettleSale(IProcResult* result) {
+void SCenterAucMgr::Settle(IProcResult* result) {
     uint32_t length = 0;
     const uint8_t* ctx = result->GetParam(length);
     if (length != kDbCtxLong) return;
-    const auto it = m_Sales.find(SByteReader(ctx, length).At<uint32_t>(6));
-    if (it == m_Sales.end()) return;
-    const SAucSale sale = it->second;
-    m_Sales.erase(it);
-    SCPlayer* seller = Online(sale.playerId);
-    if (seller != nullptr && std::strcmp(seller->GetRoleName(), sale.seller) != 0) seller = nullptr;
-    SCPlayerAuction::SettleSale(seller, sale, result);
+    const auto it = m_Kept.find(SByteReader(ctx, length).At<uint32_t>(6));
+    // The answer must be the kind of call the goods were kept for.
+    if (it == m_Kept.end() || (ctx[1] == kDbSell) != (it->second.kind == SCPlayerAuction::kOpSell)) return;
+    const SAucKept kept = it->second;
+    m_Kept.erase(it);
+    SCPlayer* owner = Online(kept.playerId);
+    if (owner != nullptr && std::strcmp(owner->GetRoleName(), kept.owner) != 0) owner = nullptr;
+    SCPlayerAuction::Settle(owner, kept, result);
 }
 
 void SCenterSendAucMsg(SCPlayer* player, int32_t index) {

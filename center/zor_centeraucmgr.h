@@ -1,8 +1,8 @@
 // SCenterAucMgr: the center's auction module (world message id 8, database id 5, script global
 // "CAucMgr"). It routes the worlds' auction messages and the auction procedures' results to the
 // auction facet of the online player they name, and drops those of players who are not online.
-// It keeps the listing sales whose "NewAuction" has not answered, so that a failed sale gives the
-// seller his item and fee back even when he has logged out. The markets live in the game
+// It keeps the goods the world took for a listing sale or a posted require until "NewAuction" or
+// "NewRequire" answers, so that a failed one gives them back even when their owner has logged out. The markets live in the game
 // database. Center core thread only.
 #pragma once
 
@@ -14,13 +14,16 @@
 
 class SCPlayer;
 
-// A listing sale on its way to the database: who sold it, on which world, and what the world took
-// (the item record and the fee).
-struct SAucSale {
+// Goods the world took for a listing sale or a posted require, on their way to the database: whose
+// they are, on which world, for which operation (the OpResult kind: 2 a sale, 7 a require), and
+// what (the money: a sale's fee or a require's price, tax and charge; a sale's item record).
+struct SAucKept {
     uint32_t playerId = 0;
     uint32_t worldId = 0;
-    int32_t fee = 0;
-    char seller[aucproto::kRoleNameField] = {};
+    uint8_t kind = 0;
+    int32_t money = 0;
+    bool hasRecord = false;
+    char owner[aucproto::kRoleNameField] = {};
     uint8_t record[aucproto::kItemRecordLen] = {};
 };
 
@@ -39,17 +42,18 @@ public:
     // The once-a-second overdue hook: the database settles overdue listings and requires itself.
     void ChkOverdate() {}
 
-    // Keeps a sale until its "NewAuction" answers; its number (never 0) goes in the call's context.
-    uint32_t KeepSale(const SAucSale& sale);
-    // The sale's call was not queued: it is forgotten (its seller gets his goods back at once).
-    void DropSale(uint32_t number) { m_Sales.erase(number); }
+    // Keeps goods until their call answers; their number (never 0) goes in the call's context.
+    uint32_t Keep(const SAucKept& kept);
+    // The goods' call was not queued: they are forgotten (their owner gets them back at once).
+    void Drop(uint32_t number) { m_Kept.erase(number); }
 
 private:
-    // The answer of a "NewAuction": the kept sale is settled, its seller online or not.
-    void SettleSale(IProcResult* result);
+    // The answer of a "NewAuction" or "NewRequire": the kept goods are settled, their owner
+    // online or not.
+    void Settle(IProcResult* result);
 
-    std::unordered_map<uint32_t, SAucSale> m_Sales;
-    uint32_t m_LastSale = 0;
+    std::unordered_map<uint32_t, SAucKept> m_Kept;
+    uint32_t m_LastKept = 0;
 };
 
 // The center core's module; null without a center core. Center thread.

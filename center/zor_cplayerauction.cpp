@@ -212,13 +212,13 @@ bool SCPlayerAuction::ReqDBSearch(const uint8_t* msg) {
                             in.At<uint8_t>(103) == 0 ? 1 : 0, ctx.bytes, ctx.length, kMainDb) != 0;
 }
 
-bool SCPlayerAuction::ReqDBSell(uint32_t sale, const uint8_t* msg) {
+bool SCPlayerAuction::ReqDBSell(uint32_t kept, const uint8_t* msg) {
     if (m_Owner == nullptr || SIsCurSvrDataLimit()) return false;
     SByteReader in(msg, kWSellLen);
     const SFieldText uuid(msg, kSellUuidAt, 50), name(msg, kSellNameAt, kItemNameField);
     const uint8_t* record = msg + kSellRecordAt;
     SByteReader rec(record, kItemRecordLen);
-    SAucCtx ctx(kDbSell, m_Owner->GetID(), sale);
+    SAucCtx ctx(kDbSell, m_Owner->GetID(), kept);
     const char* seller = m_Owner->GetRoleName();
     return SDBNewAuction(seller[0] != 0 ? seller : nullptr, m_Owner->GetUUID(), name.OrNull(), uuid.text,
                          in.At<int32_t>(584), in.At<int32_t>(576), in.At<int32_t>(580), in.At<uint8_t>(571),
@@ -273,11 +273,11 @@ bool SCPlayerAuction::ReqDBReqSearch(const uint8_t* msg) {
                             kMainDb) != 0;
 }
 
-bool SCPlayerAuction::ReqDBReqAdd(const uint8_t* msg) {
+bool SCPlayerAuction::ReqDBReqAdd(uint32_t kept, const uint8_t* msg) {
     if (m_Owner == nullptr || SIsCurSvrDataLimit()) return false;
     SByteReader in(msg, kWReqAddLen);
     const SFieldText name(msg, 22, kItemNameField);
-    SAucCtx ctx(kDbReqAdd, m_Owner->GetID());
+    SAucCtx ctx(kDbReqAdd, m_Owner->GetID(), kept);
     return SDBNewRequire(m_Owner->GetRoleName(), m_Owner->GetUUID(), name.text, in.At<int32_t>(82), in.At<int32_t>(74),
                          in.At<int32_t>(90), in.At<int32_t>(78), in.At<int32_t>(54), in.At<int32_t>(58),
                          in.At<int32_t>(62), in.At<int32_t>(66), in.At<int32_t>(70), int(in.At<uint32_t>(6)),
@@ -328,22 +328,46 @@ void SCPlayerAuction::ProcessReqSearch(uint32_t worldId, const uint8_t* msg, int
     if (ReqDBReqSearch(msg)) Begin(kOpReqSearch, worldId, msg[85]);
 }
 
+SAucKept SCPlayerAuction::Kept(uint8_t kind, uint32_t worldId, int32_t money) const {
+    SAucKept kept;
+    kept.playerId = m_Owner->GetID();
+    kept.worldId = worldId;
+    kept.kind = kind;
+    kept.money = money;
+    const char* owner = m_Owner->GetRoleName();
+    std::memcpy(kept.owner, owner, strnlen(owner, sizeof kept.owner - 1));
+    return kept;
+}
+
+namespace {
+
+const char* CallOf(const SAucKept& kept) {
+    return kept.kind == SCPlayerAuction::kOpSell ? "NewAuction" : "NewRequire";
+}
+
+void GiveBackKept(const SAucKept& kept, const char* why) {
+    GiveBackTo(kept.owner, why, kept.money, kept.hasRecord ? kept.record : nullptr);
+}
+
+}  // namespace
+
+bool SCPlayerAuction::KeepAndCall(const SAucKept& kept, const uint8_t* msg) {
+    SCenterAucMgr* mgr = SGetCenterAucMgr();
+    const uint32_t number = mgr != nullptr ? mgr->Keep(kept) : 0;
+    if (number != 0 && (kept.kind == kOpSell ? ReqDBSell(number, msg) : ReqDBReqAdd(number, msg))) return true;
+    if (mgr != nullptr) mgr->Drop(number);
+    Log(kQueueFull);
+    GiveBackKept(kept, CallOf(kept));
+    return false;
+}
+
 void SCPlayerAuction::ProcessSell(uint32_t worldId, const uint8_t* msg, int32_t length) {
     if (size_t(length) < kWSellLen || m_Owner == nullptr) return;
     // The world has taken the item and the fee: they are kept until the sale's answer comes.
-    SAucSale sale;
-    sale.playerId = m_Owner->GetID();
-    sale.worldId = worldId;
-    sale.fee = SByteReader(msg, kWSellLen).At<int32_t>(588);
-    const char* seller = m_Owner->GetRoleName();
-    std::memcpy(sale.seller, seller, strnlen(seller, sizeof sale.seller - 1));
-    std::memcpy(sale.record, msg + kSellRecordAt, sizeof sale.record);
-    SCenterAucMgr* mgr = SGetCenterAucMgr();
-    const uint32_t number = mgr != nullptr ? mgr->KeepSale(sale) : 0;
-    if (number != 0 && ReqDBSell(number, msg)) return;
-    if (mgr != nullptr) mgr->DropSale(number);
-    Log(kQueueFull);
-    GiveBackTo(sale.seller, "NewAuction", sale.fee, sale.record);
+    SAucKept kept = Kept(kOpSell, worldId, SByteReader(msg, kWSellLen).At<int32_t>(588));
+    kept.hasRecord = true;
+    std::memcpy(kept.record, msg + kSellRecordAt, sizeof kept.record);
+    KeepAndCall(kept, msg);
 }
 
 void SCPlayerAuction::ProcessBuy(uint32_t worldId, const uint8_t* msg, int32_t length) {
@@ -396,14 +420,15 @@ void SCPlayerAuction::ProcessCancel(uint32_t worldId, const uint8_t* msg, int32_
 }
 
 void SCPlayerAuction::ProcessReqAdd(uint32_t worldId, const uint8_t* msg, int32_t length) {
-    if (size_t(length) < kWReqAddLen || Busy()) return;
-    if (ReqDBReqAdd(msg)) return Begin(kOpReqAdd, 0, worldId);
-    Log(kQueueFull);
-    // The world took the price of every item, their tax and the listing charge.
+    if (size_t(length) < kWReqAddLen || m_Owner == nullptr) return;
+    // The world took the price of every item, their tax and the listing charge: kept until the
+    // require's answer comes, and given back when it is refused as busy.
     SByteReader in(msg, size_t(length));
     const int64_t total = int64_t(in.At<int32_t>(78)) * (int64_t(in.At<int32_t>(74)) + in.At<int32_t>(90)) +
                           in.At<int32_t>(86);
-    GiveBack("NewRequire", total > 0 && total <= INT32_MAX ? int32_t(total) : 0, nullptr);
+    const SAucKept kept = Kept(kOpReqAdd, worldId, total > 0 && total <= INT32_MAX ? int32_t(total) : 0);
+    if (Busy()) return GiveBackKept(kept, "a busy NewRequire");
+    if (KeepAndCall(kept, msg)) Begin(kOpReqAdd, 0, worldId);
 }
 
 void SCPlayerAuction::ProcessReqSell(uint32_t worldId, const uint8_t* msg, int32_t length) {
@@ -466,7 +491,6 @@ void SCPlayerAuction::ProcessDBRet(IProcResult* result) {
     case kDbBid: return ProcessDBUpdatePriceRet(result);
     case kDbCancel: return ProcessDBCancelRet(result);
     case kDbReqSearch: return ProcessDBSearchRet(result, true);
-    case kDbReqAdd: return ProcessDBReqAddRet(result);
     case kDbReqLock: return ProcessDBReqLockRet(result);
     case kDbReqUnlock: return ProcessDBReqUnlockRet(result);
     case kDbReqFill: return ProcessDBReqUpdateRet(result);
@@ -477,21 +501,25 @@ void SCPlayerAuction::ProcessDBRet(IProcResult* result) {
 
 namespace {
 
-// One listing row at out: false when its item record does not decode to exactly its length.
+// One listing row at out, which is zeroed: false when its item record does not decode to exactly
+// its length. The seller's name (at most 16 bytes, terminated) and the record are read straight
+// into the row.
 bool SaleRow(IProcResult* result, uint32_t row, uint8_t* out) {
+    static_assert(kSaleRowRecordAt == 4 + aucproto::kRoleNameField);
     SByteWriter w(out, kSaleRecordLen);
     w.U32(uint32_t(CellInt(result, row, 0)));
-    const SCellName seller(result, row, 1);
-    w.Bytes(seller.text, aucproto::kRoleNameField);
+    result->GetData(row, 1, reinterpret_cast<char*>(out + 4), aucproto::kRoleNameField);
     unsigned char* blob = nullptr;
     const uint32_t size = result->GetData(row, 5, blob);
     // The record (packed, byte-aligned) is decoded straight into the zeroed row.
     static_assert(alignof(SItemTransferDataV3) == 1);
     auto* record = reinterpret_cast<SItemTransferDataV3*>(out + kSaleRowRecordAt);
     if (blob == nullptr || SItemTransHelper().LoadItemTransferDataV4(blob, size, record) != size) return false;
-    w.Skip(kItemRecordLen);
     const int32_t left = CellInt(result, row, 4);
-    w.I32(CellInt(result, row, 2)).I32(CellInt(result, row, 3)).I32(left > 0 ? left : 1);
+    w.Seek(kSaleRowRecordAt + kItemRecordLen)
+        .I32(CellInt(result, row, 2))
+        .I32(CellInt(result, row, 3))
+        .I32(left > 0 ? left : 1);
     return w.Ok();
 }
 
@@ -548,14 +576,20 @@ void SCPlayerAuction::ProcessDBSearchRet(IProcResult* result, bool reqs) {
     ClearOp();
 }
 
-void SCPlayerAuction::SettleSale(SCPlayer* seller, const SAucSale& sale, IProcResult* result) {
-    if (Succeeded(result)) {
-        SendOpResultKind(seller, sale.worldId, kOpSell, 1);
-        return;
-    }
-    // Refused or failed: no listing was stored (its one insert is undone with the error). The
-    // mail titled with notice 20 tells the seller when he is online.
-    GiveBackTo(sale.seller, "NewAuction", sale.fee, sale.record);
+void SCPlayerAuction::Settle(SCPlayer* owner, const SAucKept& kept, IProcResult* result) {
+    const bool stored = Succeeded(result);
+    // Not stored: nothing was written (the one insert is undone with the error). The mail titled
+    // with notice 20 tells the owner when he is online.
+    if (stored)
+        SendOpResultKind(owner, kept.worldId, kept.kind, 1);
+    else
+        GiveBackKept(kept, CallOf(kept));
+    if (kept.kind != kOpReqAdd) return;
+    if (!stored) Log("auction sell failed");
+    SCPlayerAuction* facet = owner != nullptr ? &owner->GetAuction() : nullptr;
+    if (facet == nullptr || facet->m_OpKind != kOpReqAdd) return;
+    if (!stored) facet->Notice(Aucdef::auction_op_failed);
+    facet->ClearOp();
 }
 
 void SCPlayerAuction::ProcessDBLockRet(IProcResult* result) {
@@ -608,16 +642,6 @@ void SCPlayerAuction::ProcessDBCancelRet(IProcResult* result) {
         SendOpResult(m_Values[0], 1);
     } else {
         Notice(Aucdef::auction_op_failed);
-    }
-    ClearOp();
-}
-
-void SCPlayerAuction::ProcessDBReqAddRet(IProcResult* result) {
-    if (Succeeded(result)) {
-        SendOpResult(m_Values[1], 1);
-    } else {
-        Notice(Aucdef::auction_op_failed);
-        Log("auction sell failed");
     }
     ClearOp();
 }

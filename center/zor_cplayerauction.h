@@ -2,8 +2,8 @@
 // each auction request of its player into the sequence of auction procedures and world demands
 // (lock in the database, have the world take the money or the item, commit, tell the players
 // concerned) and keeps the player's one pending operation: its kind and four values. Goods the
-// world took come back by mail when the commit fails or cannot be queued; a listing sale is kept
-// by the auction module until its answer comes. It owns no listing; the markets live in the game
+// world took come back by mail when the commit fails or cannot be queued; the goods of a listing
+// sale or a posted require are kept by the auction module until their answer comes. It owns no listing; the markets live in the game
 // database. Center core thread only.
 #pragma once
 
@@ -11,7 +11,7 @@
 
 class IProcResult;
 class SCPlayer;
-struct SAucSale;
+struct SAucKept;
 
 class SCPlayerAuction {
 public:
@@ -48,15 +48,16 @@ public:
 
     // The procedure calls, each true when queued (never while data writes are limited).
     bool ReqDBSearch(const uint8_t* msg);
-    // The context carries the number the auction module keeps the sale under.
-    bool ReqDBSell(uint32_t sale, const uint8_t* msg);
+    // The context of a sale or a require carries the number the auction module keeps its goods
+    // under.
+    bool ReqDBSell(uint32_t kept, const uint8_t* msg);
     bool ReqDBLock(uint32_t listingId, int32_t price, int32_t mode);
     bool ReqDBUnlock(uint32_t listingId);
     bool ReqDBUnlockAll();
     bool ReqDBUpdatePrice(uint32_t listingId, int32_t price);
     bool ReqDBCancel(uint32_t listingId);
     bool ReqDBReqSearch(const uint8_t* msg);
-    bool ReqDBReqAdd(const uint8_t* msg);
+    bool ReqDBReqAdd(uint32_t kept, const uint8_t* msg);
     bool ReqDBReqLock(const uint8_t* msg);
     bool ReqDBReqUnlock(uint32_t requireId);
     bool ReqDBReqUpdate(uint32_t requireId, const uint8_t* record);
@@ -79,10 +80,11 @@ public:
 
     // A result of one of the facet's calls, by its context kind.
     void ProcessDBRet(IProcResult* result);
-    // The answer of a kept listing sale; seller is the selling role when online, else null.
-    // Stored: OpResult with kind 2 to his world. Not stored (refused or a database error): the
-    // item record and the fee go back by one mail titled with notice 20.
-    static void SettleSale(SCPlayer* seller, const SAucSale& sale, IProcResult* result);
+    // The answer of kept goods; owner is their role when online, else null. Stored: OpResult 1
+    // with the goods' kind to their world. Not stored (refused or a database error): the goods go
+    // back by one mail titled with notice 20. A require, its owner's pending operation, then ends
+    // (notice 1 when not stored); a sale leaves the pending operation as it is.
+    static void Settle(SCPlayer* owner, const SAucKept& kept, IProcResult* result);
 
 private:
     bool Busy() const;
@@ -92,7 +94,6 @@ private:
     void ProcessDBLockRet(IProcResult* result);
     void ProcessDBUpdatePriceRet(IProcResult* result);
     void ProcessDBCancelRet(IProcResult* result);
-    void ProcessDBReqAddRet(IProcResult* result);
     void ProcessDBReqLockRet(IProcResult* result);
     void ProcessDBReqUnlockRet(IProcResult* result);
     void ProcessDBReqUpdateRet(IProcResult* result);
@@ -100,6 +101,11 @@ private:
     // Mails goods the world took back to the player (money and at most one item record) and
     // logs it; why names the step that failed.
     void GiveBack(const char* why, int32_t money, const uint8_t* record) const;
+    // The owner's goods of that kind, taken by the world on worldId.
+    SAucKept Kept(uint8_t kind, uint32_t worldId, int32_t money) const;
+    // Keeps the goods with the auction module and queues their call ("NewAuction" for a sale,
+    // else "NewRequire") with msg; when it is not queued they go back at once (logged).
+    bool KeepAndCall(const SAucKept& kept, const uint8_t* msg);
 
     uint32_t m_OpKind = kOpNone;
     uint32_t m_Values[4] = {};

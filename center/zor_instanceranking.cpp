@@ -52,7 +52,7 @@ SRankingRecDescCom Entry(SCPlayer& player, int64_t value) {
 
 SInstanceRkLsMember Member(const char* name, uint32_t captain) {
     SInstanceRkLsMember m{};
-    std::strncpy(m.name, name, kNameField - 1);
+    SByteWriter(reinterpret_cast<uint8_t*>(m.name), sizeof m.name).Text(name, kNameField);
     m.captain = captain;
     return m;
 }

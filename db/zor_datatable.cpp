@@ -12,46 +12,59 @@ constexpr uint32_t kColsAt = 4;
 constexpr uint32_t kContextLengthAt = 16;
 constexpr uint32_t kContextAt = 20;
 
+// ' ', '\t', '\n', '\v', '\f', '\r'.
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
-
-// Base-10 integer after leading blanks and an optional sign, up to the first non-digit.
-// Signed values saturate at the 64-bit limits; unsigned (no minus sign) at 2^64 - 1.
-struct SParsed {
-    bool negative = false;
-    unsigned long long magnitude = 0;  // saturated at ULLONG_MAX
-};
 
 // The cell's first kCellDigitsMax bytes up to a NUL are its text.
 constexpr uint32_t kCellDigitsMax = 63;
 
-// The length of that text (cells are short: a loop, not a library call).
-uint32_t CellTextLength(const char* cell, uint32_t length) {
-    const uint32_t most = length < kCellDigitsMax ? length : kCellDigitsMax;
-    uint32_t n = 0;
-    while (n < most && cell[n] != '\0') ++n;
-    return n;
+// Base-10 integer after leading blanks and an optional sign, up to the first non-digit, and the
+// length of the cell's text, read in one pass (cells are short: loops, not library calls).
+// Signed values saturate at the 64-bit limits; unsigned (no minus sign) at 2^64 - 1.
+struct SParsed {
+    bool negative = false;
+    unsigned long long magnitude = 0;  // saturated at ULLONG_MAX
+    uint32_t textLength = 0;
+};
+
+inline unsigned DigitOf(char c) {
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - unsigned{'0'};
 }
 
-SParsed ParseInteger(const char* cell, uint32_t length) {
+inline SParsed ParseCell(const char* cell, uint32_t length) {
     SParsed p;
+    // The common cell: nothing but at most nineteen digits, which cannot pass 2^64.
+    if (length <= 19) {
+        unsigned long long magnitude = 0;
+        uint32_t i = 0;
+        for (unsigned digit; i < length && (digit = DigitOf(cell[i])) <= 9; ++i) magnitude = magnitude * 10 + digit;
+        if (i == length && i != 0) {
+            p.magnitude = magnitude;
+            p.textLength = length;
+            return p;
+        }
+    }
     const char* text = cell;
-    const char* end = cell + (length < kCellDigitsMax ? length : kCellDigitsMax);
+    const char* const end = cell + (length < kCellDigitsMax ? length : kCellDigitsMax);
     while (text != end && IsBlank(*text)) ++text;
     if (text != end && (*text == '+' || *text == '-')) p.negative = (*text++ == '-');
     // Nineteen digits cannot pass 2^64: only the digits after them are checked.
-    for (const char* unchecked = end - text > 19 ? text + 19 : end;
-         text != unchecked && *text >= '0' && *text <= '9'; ++text)
-        p.magnitude = p.magnitude * 10 + unsigned(*text - '0');
-    for (; text != end && *text >= '0' && *text <= '9'; ++text) {
-        unsigned digit = static_cast<unsigned>(*text - '0');
-        if (p.magnitude > (ULLONG_MAX - digit) / 10) {
-            p.magnitude = ULLONG_MAX;
+    const char* const unchecked = end - text > 19 ? text + 19 : end;
+    unsigned long long magnitude = 0;
+    for (unsigned digit; text != unchecked && (digit = DigitOf(*text)) <= 9; ++text) magnitude = magnitude * 10 + digit;
+    for (unsigned digit; text != end && (digit = DigitOf(*text)) <= 9; ++text) {
+        if (magnitude > (ULLONG_MAX - digit) / 10) {
+            magnitude = ULLONG_MAX;
             break;
         }
-        p.magnitude = p.magnitude * 10 + digit;
+        magnitude = magnitude * 10 + digit;
     }
+    p.magnitude = magnitude;
+    // Blanks, the sign and digits are never NUL: the text runs on from here to its first NUL.
+    while (text != end && *text != '\0') ++text;
+    p.textLength = static_cast<uint32_t>(text - cell);
     return p;
 }
 
@@ -110,6 +123,17 @@ unsigned char* SDataTable::GetRawData(uint32_t row, uint32_t col, uint32_t& leng
     return m_record + offset;
 }
 
+template <typename T>
+inline uint32_t SDataTable::ReadSigned(uint32_t row, uint32_t col, T& value) {
+    uint32_t length;
+    const char* cell = reinterpret_cast<const char*>(GetRawData(row, col, length));
+    value = 0;
+    if (cell == nullptr) return 0;
+    const SParsed p = ParseCell(cell, length);
+    value = static_cast<T>(ToSigned(p));
+    return p.textLength;
+}
+
 uint32_t SDataTable::GetData(uint32_t row, uint32_t col, const char*& data) {
     uint32_t length;
     data = reinterpret_cast<const char*>(GetRawData(row, col, length));
@@ -144,10 +168,7 @@ uint32_t SDataTable::GetData(uint32_t row, uint32_t col, char* buffer, uint32_t 
 }
 
 uint32_t SDataTable::GetData(uint32_t row, uint32_t col, long long& value) {
-    uint32_t length;
-    const char* cell = reinterpret_cast<const char*>(GetRawData(row, col, length));
-    value = cell != nullptr ? ToSigned(ParseInteger(cell, length)) : 0;
-    return cell != nullptr ? CellTextLength(cell, length) : 0;
+    return ReadSigned(row, col, value);
 }
 
 uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned long long& value) {
@@ -155,34 +176,20 @@ uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned long long& val
     const char* cell = reinterpret_cast<const char*>(GetRawData(row, col, length));
     value = 0;
     if (cell == nullptr) return 0;
-    const SParsed p = ParseInteger(cell, length);
+    const SParsed p = ParseCell(cell, length);
     value = p.negative ? static_cast<unsigned long long>(ToSigned(p)) : p.magnitude;
-    return CellTextLength(cell, length);
+    return p.textLength;
 }
-
-namespace {
 
 // The narrower integer cells keep the low bits of the 64-bit value, as a C cast does.
-template <typename T>
-uint32_t GetNarrowed(SDataTable& table, uint32_t row, uint32_t col, T& value) {
-    long long v;
-    uint32_t n = table.GetData(row, col, v);
-    value = static_cast<T>(v);
-    return n;
-}
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, int& value) { return ReadSigned(row, col, value); }
 
-}  // namespace
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned int& value) { return ReadSigned(row, col, value); }
 
-uint32_t SDataTable::GetData(uint32_t row, uint32_t col, int& value) { return GetNarrowed(*this, row, col, value); }
-
-uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned int& value) {
-    return GetNarrowed(*this, row, col, value);
-}
-
-uint32_t SDataTable::GetData(uint32_t row, uint32_t col, short& value) { return GetNarrowed(*this, row, col, value); }
+uint32_t SDataTable::GetData(uint32_t row, uint32_t col, short& value) { return ReadSigned(row, col, value); }
 
 uint32_t SDataTable::GetData(uint32_t row, uint32_t col, unsigned short& value) {
-    return GetNarrowed(*this, row, col, value);
+    return ReadSigned(row, col, value);
 }
 
 bool SDataTable::Init(unsigned char* buffer, uint32_t capacity) {

@@ -54,6 +54,9 @@ public:
     uint32_t GetLength() const { return m_used; }
 
 private:
+    // A signed integer cell read as the 64-bit value, then cut to T; the text's length.
+    template <typename T>
+    uint32_t ReadSigned(uint32_t row, uint32_t col, T& value);
     uint32_t Field(uint32_t offset) const;
     bool SetField(uint32_t offset, uint32_t value);
 

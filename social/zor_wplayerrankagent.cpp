@@ -350,14 +350,16 @@ void SWPlayerRankAgent::StepSelfSearch(uint32_t now) {
     m_SelfSearchTimer = now;
 }
 
-void SWPlayerRankAgent::ReqInstTime(uint32_t key, int32_t tag) {
+// The center's instance ranking reads an instance as its map and level, the key's high and low 16
+// bits; its answers carry no label, so the client's tag goes no further.
+void SWPlayerRankAgent::ReqInstTime(uint32_t key, int32_t /*tag*/) {
     if (const SPlayer* player = Owner(m_PlayerIndex))
-        SCallCenterRpc("InstRank:ReqInstT", player->GetID(), key, tag);
+        SCallCenterRpc("InstRank:ReqInstT", player->GetID(), key >> 16, int32_t(key & 0xFFFF));
 }
 
-void SWPlayerRankAgent::ReqFirstKill(uint32_t key, int32_t tag) {
+void SWPlayerRankAgent::ReqFirstKill(uint32_t key, int32_t /*tag*/) {
     if (const SPlayer* player = Owner(m_PlayerIndex))
-        SCallCenterRpc("InstRank:ReqFirstK", player->GetID(), key, tag);
+        SCallCenterRpc("InstRank:ReqFirstK", player->GetID(), key >> 16, int32_t(key & 0xFFFF));
 }
 
 void SWPlayerRankAgent::RspSrhAR(uint32_t map, int32_t tag) {

@@ -287,24 +287,37 @@ TEST_F(CenterAuctionTest, ASaleReportsKindTwoAndLeavesThePendingOperation) {
     EXPECT_TRUE(Db().empty()) << "an answer to a settled sale changes nothing";
 }
 
-// A sale the database refuses (return code 0) or fails (an execution error) gives its item record
-// and fee back by mail exactly once, the seller online or logged out meanwhile.
-TEST_F(CenterAuctionTest, AFailedSaleGivesItsItemAndFeeBackOnce) {
+// A sale or a require the database refuses (return code 0) or fails (an execution error) gives
+// back what the world took (a sale's item record and fee, a require's price, tax and charge) by
+// mail exactly once, the owner online or logged out meanwhile; a failed require also ends its
+// pending operation with notice 1.
+TEST_F(CenterAuctionTest, AFailedSaleOrRequireGivesBackOnce) {
     const std::string rec = Record(3);
     struct SCase {
+        bool require;
         int32_t ret, exe;
         bool logout;
     };
-    for (const SCase c : {SCase{0, 0, false}, SCase{1, 1644, false}, SCase{0, 2013, true}}) {
-        SCOPED_TRACE(std::to_string(c.exe));
+    for (const SCase c : {SCase{false, 0, 0, false}, SCase{false, 1, 1644, false}, SCase{false, 0, 2013, true},
+                          SCase{true, 0, 0, false}, SCase{true, 1, 1644, false}, SCase{true, 0, 2013, true}}) {
+        SCOPED_TRACE(std::string(c.require ? "require " : "sale ") + std::to_string(c.exe));
         if (Players().FindPlayer(kSeller) == nullptr) {
             ASSERT_NE(Online(kSeller, "u2", kWorld), nullptr);
         }
-        auto sell = Msg(kWSell, kSeller, kWSellLen);
-        std::memcpy(&sell[kSellRecordAt], rec.data(), rec.size());
-        SByteWriter(sell.data() + 588, 4).I32(7);
-        From(sell);
+        std::vector<uint8_t> msg;
+        if (c.require) {
+            // 2 items at 10 with a tax of 1 each and a charge of 3: 25 taken.
+            msg = Msg(kWReqAdd, kSeller, kWReqAddLen);
+            SByteWriter(msg.data() + 74, 20).I32(10).I32(2).I32(24).I32(3).I32(1);
+        } else {
+            msg = Msg(kWSell, kSeller, kWSellLen);
+            std::memcpy(&msg[kSellRecordAt], rec.data(), rec.size());
+            SByteWriter(msg.data() + 588, 4).I32(7);
+        }
+        const std::string money = c.require ? "25" : "7";
+        From(msg);
         ASSERT_EQ(Db().size(), 1u);
+        EXPECT_EQ(Agent(kSeller).GetOpKind(), c.require ? 7u : 0u);
         const std::string ctx = db.contexts.back();
         if (c.logout) Players().Remove(kSeller);
         Sent();
@@ -313,16 +326,45 @@ TEST_F(CenterAuctionTest, AFailedSaleGivesItsItemAndFeeBackOnce) {
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].rfind("SendMail(", 0), 0u) << calls[0];
         EXPECT_NE(calls[0].find("'role2'"), std::string::npos) << calls[0];
-        EXPECT_NE(calls[0].find(rec), std::string::npos) << "the item record";
-        EXPECT_NE(calls[0].find(",7,"), std::string::npos) << "the fee: " << calls[0];
-        EXPECT_TRUE(Logged("Auction give back to role2 after NewAuction: money 7"));
+        if (!c.require) {
+            EXPECT_NE(calls[0].find(rec), std::string::npos) << "the item record";
+        }
+        EXPECT_NE(calls[0].find("," + money + ","), std::string::npos) << "the money: " << calls[0];
+        EXPECT_TRUE(Logged("Auction give back to role2 after " + std::string(c.require ? "NewRequire" : "NewAuction") +
+                           ": money " + money));
         const SSent sent = Sent();
         EXPECT_TRUE(sent.auction.empty());
-        EXPECT_EQ(sent.mails,
-                  c.logout ? std::vector<std::string>{} : std::vector<std::string>{Mail(kSeller, 20)});
+        EXPECT_EQ(sent.mails, c.logout ? std::vector<std::string>{} : std::vector<std::string>{Mail(kSeller, 20)});
+        EXPECT_EQ(sent.notices, c.require && !c.logout ? std::vector<int>{1} : std::vector<int>{});
+        if (!c.logout) {
+            EXPECT_EQ(Agent(kSeller).GetOpKind(), 0u);
+        }
         Answer(Bytes(ctx.begin(), ctx.end()), {}, c.ret, c.exe);
         EXPECT_TRUE(Db().empty()) << "given back once";
     }
+}
+
+// A stored require reports kind 7 and ends; one posted while another operation pends is refused
+// as busy and its money goes back at once.
+TEST_F(CenterAuctionTest, ARequireReportsKindSevenAndABusyOneGivesBack) {
+    auto req = Msg(kWReqAdd, kSeller, kWReqAddLen);
+    SByteWriter(req.data() + 74, 20).I32(10).I32(2).I32(24).I32(3).I32(1);
+    From(req);
+    ASSERT_EQ(Db().size(), 1u);
+    const std::string ctx = db.contexts.back();
+    From(req);
+    EXPECT_EQ(Sent().notices, std::vector<int>{2});
+    const auto calls = Db();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].rfind("SendMail(", 0), 0u) << calls[0];
+    EXPECT_TRUE(Logged("Auction give back to role2 after a busy NewRequire: money 25"));
+    Answer(Bytes(ctx.begin(), ctx.end()), {}, 12);
+    const SSent sent = Sent();
+    ASSERT_EQ(sent.auction.size(), 1u);
+    EXPECT_EQ(sent.auction[0], (Bytes{9, 0, 2, 0, 0, 0, 7, 1}));
+    EXPECT_TRUE(sent.mails.empty()) << "a stored require gives nothing back";
+    EXPECT_EQ(Agent(kSeller).GetOpKind(), 0u);
+    EXPECT_TRUE(Db().empty());
 }
 
 TEST_F(CenterAuctionTest, AFillLocksTakesTheItemAndReleasesOnFailure) {

@@ -207,9 +207,10 @@ TEST_F(InstanceRankingTest, LoadsRebuildTheRecordsAndBadAnswersChangeNothing) {
     ASSERT_TRUE(calls.empty());
     ASSERT_TRUE(InstRank().Init());
     const auto loads = Db();
-    ASSERT_EQ(loads.size(), 14u) << "7 levels of the one instance map, best times then first kill";
+    ASSERT_EQ(loads.size(), 28u) << "7 levels of the two instance maps, best times then first kill";
     EXPECT_EQ(loads[0], "GetInsRank(2,0,1)");
     EXPECT_EQ(loads[1], "GetInsRank(2,0,0)");
+    EXPECT_EQ(loads[27], "GetInsRank(4,6,0)");
 
     auto row = [](const char* name, const char* value, const char* captain) {
         return std::vector<std::string>{"2", "1", "1", "1", name, "Wolves", value, "3", "7", "0", captain, "0"};

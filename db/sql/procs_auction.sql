@@ -281,7 +281,8 @@ BEGIN
 END//
 
 -- Stores a require of p_hours hours for p_count items. @result its id; 0 when refused (no buyer, a
--- unit price or count below 1, no duration), and then the money the world took goes back.
+-- unit price or count below 1, no duration). The center keeps the money the world took until this
+-- answers, and gives it back on a refusal or an error alike.
 DROP PROCEDURE IF EXISTS `NewRequire`//
 CREATE PROCEDURE `NewRequire`(IN p_name BLOB, IN p_uuid BLOB, IN p_item_name BLOB, IN p_hours INT,
                               IN p_unit INT, IN p_tax INT, IN p_count INT, IN p_r1 INT, IN p_r2 INT, IN p_r3 INT,
@@ -298,9 +299,6 @@ BEGIN
       VALUES (p_name, p_uuid, IFNULL(p_item_name, ''), p_unit, p_tax, p_count, p_r1, p_r2, p_r3, p_r4, p_r5,
               p_genre, p_detail, p_particular, p_level, p_flag, p_fee, v_now, v_now + LEAST(p_hours, 720) * 3600);
     SET @result = LAST_INSERT_ID();
-  ELSE
-    DO AucMail(p_name, 'Require refused', NULL,
-                 GREATEST(p_count, 0) * (GREATEST(p_unit, 0) + GREATEST(p_tax, 0)) + GREATEST(p_fee, 0));
   END IF;
 END//
 

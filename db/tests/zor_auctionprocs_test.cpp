@@ -119,13 +119,12 @@ TEST_F(AuctionProcsTest, SearchesFilterSortAndCount) {
     EXPECT_EQ(Result(), "0") << "another genre";
 }
 
-TEST_F(AuctionProcsTest, ARefusedRequireGivesBackAListingDoesNot) {
+TEST_F(AuctionProcsTest, RefusedListingsAndRequiresMailNothing) {
     EXPECT_EQ(List(0), "0") << "no duration";
     EXPECT_EQ(Call("NewRequire(" + R("b") + ", " + R("b") + ", 'Herb', 2, 10, 1, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4, -1, 3)"),
               "0")
         << "no count";
-    EXPECT_EQ(Mails(), (std::vector<std::string>{"b:Require refused:3:0"}))
-        << "the center gives a listing back";
+    EXPECT_TRUE(Mails().empty()) << "the center gives back what the world took";
 }
 
 TEST_F(AuctionProcsTest, ARequireIsFilledAndCancelled) {

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,50 @@ TEST(DataTable, NumericCellsParseLikeTheServerText) {
     SBuiltTable longCell({cut.c_str()});
     EXPECT_EQ(longCell.reader.GetData(0, 0, ll), 63u);
     EXPECT_EQ(ll, 1);
+}
+
+// The value and the returned text length (the bytes before the first NUL, at most 63) of integer
+// cells with blanks, signs, NULs, tails and the 64-bit limits.
+TEST(DataTable, IntegerCellsReadTheirValueAndTextLength) {
+    const struct {
+        std::string cell;
+        long long value;
+        uint32_t length;
+    } cases[] = {
+        {"\v\f\r\n\t 12", 12, 8},
+        {"-0", 0, 2},
+        {"+", 0, 1},
+        {std::string("7\0 9", 4), 7, 1},
+        {std::string(" -\0", 3), 0, 2},
+        {"12x34", 12, 5},
+        {"\x80"
+         "5",
+         0, 2},
+        {"\x08"
+         "5",
+         0, 2},
+        {"1234567890123456789", 1234567890123456789LL, 19},
+        {"9223372036854775808", LLONG_MAX, 19},
+        {"-9223372036854775808", LLONG_MIN, 20},
+        {"  00000000000000000000000000042", 42, 31},
+    };
+    std::vector<unsigned char> buffer(4096);
+    SDataTable writer;
+    writer.Init(buffer.data(), uint32_t(buffer.size()));
+    writer.SetRowColCount(1, uint32_t(std::size(cases)));
+    for (uint32_t c = 0; c < std::size(cases); ++c)
+        writer.AppendData(0, c, cases[c].cell.data(), uint32_t(cases[c].cell.size()));
+    SDataTable reader;
+    reader.FromBytes(buffer.data(), writer.GetLength());
+    for (uint32_t c = 0; c < std::size(cases); ++c) {
+        SCOPED_TRACE(c);
+        long long value = 7;
+        EXPECT_EQ(reader.GetData(0, c, value), cases[c].length);
+        EXPECT_EQ(value, cases[c].value);
+        int narrow = 7;
+        EXPECT_EQ(reader.GetData(0, c, narrow), cases[c].length);
+        EXPECT_EQ(narrow, static_cast<int>(cases[c].value));
+    }
 }
 
 TEST(DataTable, StringGetterCutsAndTerminates) {

@@ -3,8 +3,8 @@
 // pending (the second gets the busy notice). The deal mails the sword to the buyer, the price to
 // the seller and the bid back to the bidder, each told by a mail notice, and the seller's payment
 // is there after a restart. A buyout whose money is gone when the center asks for it unlocks the
-// listing and tells the buyer that his money is short. A listing the database fails to store
-// gives the seller his item and fee back by one mail.
+// listing and tells the buyer that his money is short. A listing or a require the database fails
+// to store gives back what the world took (the item and fee, or the require's money) by one mail.
 #include <gtest/gtest.h>
 #include <mysql.h>
 
@@ -27,9 +27,10 @@ using e2e::CallsOf;
 using e2e::Query;
 
 constexpr uint8_t kMail = mailproto::kFamily;
-// The auction notices (system messages of type 8) by index: done, busy, not enough money.
+// The auction notices (system messages of type 8) by index: done, failed, busy, not enough money.
 constexpr uint8_t kSysAuction = 8;
 constexpr int kDone = 0;
+constexpr int kFailed = 1;
 constexpr int kBusy = 2;
 constexpr int kPoor = 6;
 // The sample's titles of the auction mail notices 13 (a deal) and 11 (outbid).
@@ -89,18 +90,19 @@ private:
     bool m_Held = false;
 };
 
-// A trigger that fails every listing one seller stores (the database answers an error); dropped
-// with the object, also when the test fails.
-class SFailingSales {
+// A trigger that fails every row of one role a market table stores (the database answers an
+// error): listings by their seller, requires by their buyer; dropped with the object, also when
+// the test fails.
+class SFailingInserts {
 public:
-    explicit SFailingSales(const std::string& seller) : m_Name(e2e::Unique("aucfail")) {
-        e2e::Query("CREATE TRIGGER " + m_Name +
-                   " BEFORE INSERT ON auction_sale FOR EACH ROW IF NEW.seller_name = '" + seller +
-                   "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'listing refused by the test'; END IF");
+    SFailingInserts(const std::string& table, const std::string& column, const std::string& role)
+        : m_Name(e2e::Unique("aucfail")) {
+        e2e::Query("CREATE TRIGGER " + m_Name + " BEFORE INSERT ON " + table + " FOR EACH ROW IF NEW." + column +
+                   " = '" + role + "' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused by the test'; END IF");
     }
-    ~SFailingSales() { e2e::Query("DROP TRIGGER IF EXISTS " + m_Name); }
-    SFailingSales(const SFailingSales&) = delete;
-    SFailingSales& operator=(const SFailingSales&) = delete;
+    ~SFailingInserts() { e2e::Query("DROP TRIGGER IF EXISTS " + m_Name); }
+    SFailingInserts(const SFailingInserts&) = delete;
+    SFailingInserts& operator=(const SFailingInserts&) = delete;
 
 private:
     std::string m_Name;
@@ -313,7 +315,7 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     ASSERT_TRUE(Kit(players, *s, 0, true)) << s->Error();
     const int64_t before = Money(players, *s);
     {
-        SFailingSales failing(roleS);
+        SFailingInserts failing("auction_sale", "seller_name", roleS);
         ASSERT_TRUE(Offer(players, *s, 300, [&] { return HasTitle(*s, kFailedTitle); })) << s->Error();
     }
     const int64_t fee = before - Money(players, *s);
@@ -332,6 +334,46 @@ TEST_F(AuctionE2E, AListingTheDatabaseFailsGivesTheSwordAndFeeBackOnce) {
     ASSERT_TRUE(MailStep(players, *s, "mail money", mailproto::kMsgMoney));
     EXPECT_EQ(Money(players, *s), before);
     EXPECT_EQ(AuctionMails(roleS).size(), 1u) << "given back once";
+}
+
+// A require the database fails to store gives the buyer its price, tax and charge back in one
+// mail (notice 20) and tells him it failed (notice 1); a require stored gives nothing back.
+TEST_F(AuctionE2E, ARequireTheDatabaseFailsGivesItsMoneyBackOnce) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    ASSERT_TRUE(Start());
+    const std::string roleB = e2e::Unique("aur");
+    e2e::SPlayers players(run.Port(), 4);
+    bot::SBot* b = players.Enter(e2e::Unique("ar"), roleB);
+    ASSERT_NE(b, nullptr);
+    ASSERT_TRUE(Kit(players, *b, 1000, false)) << b->Error();
+    const std::string require = "wait 300;auc require 0 12 1 1 50 2 24";
+
+    const int64_t start = Money(players, *b);
+    ASSERT_TRUE(players.Run(*b, require)) << b->Error();
+    ASSERT_TRUE(players.Until([&] { return Notices(*b, kDone) > 0; }, 10000));
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_require WHERE buyer_name = '" + roleB + "'"), "1");
+    const int64_t before = Money(players, *b);
+    const int64_t total = start - before;
+    EXPECT_GT(total, 100) << "two at 50, their tax and the charge";
+    EXPECT_TRUE(AuctionMails(roleB).empty()) << "a stored require gives nothing back";
+
+    {
+        SFailingInserts failing("auction_require", "buyer_name", roleB);
+        ASSERT_TRUE(players.Run(*b, require)) << b->Error();
+        ASSERT_TRUE(players.Until([&] { return HasTitle(*b, kFailedTitle); }, 10000));
+    }
+    EXPECT_EQ(Notices(*b, kFailed), 1u);
+    EXPECT_EQ(Money(players, *b), before - total);
+    EXPECT_EQ(Cell("SELECT COUNT(*) FROM auction_require WHERE buyer_name = '" + roleB + "'"), "1");
+    const auto mails = Query("SELECT id, money FROM mail WHERE receiver = '" + roleB + "' AND sender = 'Auction'");
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0][1], std::to_string(total));
+
+    // He takes the money from the mail.
+    ASSERT_TRUE(ReadMail(players, *b, mails[0][0]));
+    ASSERT_TRUE(MailStep(players, *b, "mail money", mailproto::kMsgMoney));
+    EXPECT_EQ(Money(players, *b), before);
+    EXPECT_EQ(AuctionMails(roleB).size(), 1u) << "given back once";
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 // (the equipment view) are kept over a relog, a fortune is drawn (138/0), and a star stamped under
 // function switch 4 ("StampExSuc") finishes ("StampExFsh") with its life limit on the body, which
 // comes back with the stamp state (138/2) after a relog. The center's sorting of the point rows
-// into the rank lists is the test's: it writes the level list's row itself.
+// into the rank lists is the test's: it writes the level list's row itself. A bot clears the
+// sample's game instance Trial Hall at level 2: its time is ranked in the list of the instance's key
+// (the center's page), it holds the first kill and the best-time group, all announced, and after a
+// stop in order and a new start all three come back from the database.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "tools/bot/zor_bot.h"
+#include "tools/bot/zor_botgame.h"
 #include "tools/bot/zor_botrank.h"
 #include "zor_botplayers.h"
 
@@ -26,6 +30,10 @@ using e2e::CallsOf;
 constexpr const char* kTestGate = R"(
 function C2SGate.E2ERank(player)
     SCallClient(player, "E2ERank", player:GetID(), player:GetLevel(), player:GetCombatVal())
+end
+
+function C2SGate.E2ETrial(player, level)
+    player:TrapTo(4, 1, 0, 0, level)
 end
 
 function C2SGate.E2EStarReady(player)
@@ -42,6 +50,13 @@ constexpr size_t kViewLifeAt = 17 + 76;              // the battle section's lif
 constexpr uint32_t kViewBaseAndBattle = 5;
 constexpr uint32_t kStarLife = 50;  // the sample's stars grant 50 life limit
 const uint32_t kLoadSlots[] = {5, 39, 40, 41, 42, 43};
+// Trial Hall (template 4) at level 2, a level no other test plays: instance key 4 x 65536 + 2.
+constexpr uint32_t kTrialMap = 4, kTrialLevel = 2;
+constexpr uint32_t kTrialKey = kTrialMap << 16 | kTrialLevel;
+constexpr int32_t kHallX = 2000, kHallY = 2000;  // revive point 1 of template 4
+// The hall's wall stands at x 4096 from y 1024 up; the way to the goal trap (6000, 600) runs below.
+constexpr int32_t kBelowWallY = 600, kGoalX = 6000;
+constexpr uint32_t kFirstKillString = 2533, kBestTimeString = 2534;
 
 class RankE2E : public e2e::SBotTest {
 protected:
@@ -98,7 +113,86 @@ protected:
         }
         return true;
     }
+    // Asks for the page of the trial's key (through the level list) and waits for one listing
+    // role: that entry; place 0 when none comes.
+    static bot::SRankRecord Listed(e2e::SPlayers& players, bot::SBot& b, const std::string& role) {
+        bot::SRankRecord found;
+        const auto listed = [&] {
+            for (const bot::SServerMsg& m : b.Received()) {
+                bot::SRankPage page;
+                if (!bot::ReadRankPage(m, page) || page.kind != 0 || page.scoreType != kTrialKey) continue;
+                for (const bot::SRankRecord& rec : page.records)
+                    if (rec.name == role) found = rec;
+            }
+            return found.place != 0;
+        };
+        if (players.Run(b, "wait 300;rank 1 " + std::to_string(kTrialKey))) players.Until(listed, 10000);
+        return found;
+    }
+    // Asks for the trial's best-time group ("insttime") or first kill ("firstkill"): the names of
+    // the first answer; empty when none comes.
+    static std::vector<std::string> Group(e2e::SPlayers& players, bot::SBot& b, const std::string& what) {
+        const uint8_t kind = what == "insttime" ? 1 : 3;
+        const auto answer = [&](std::vector<std::string>* names) {
+            for (const bot::SServerMsg& m : b.Received()) {
+                bot::SInstGroup group;
+                if (!bot::ReadInstGroup(m, group) || group.kind != kind || group.key != kTrialKey) continue;
+                if (names != nullptr) *names = group.names;
+                return true;
+            }
+            return false;
+        };
+        std::vector<std::string> names;
+        if (players.Run(b, "wait 300;rank " + what + " " + std::to_string(kTrialKey)) &&
+            players.Until([&] { return answer(nullptr); }, 10000))
+            answer(&names);
+        return names;
+    }
 };
+
+TEST_F(RankE2E, ATrialsBestTimeIsRankedAndSurvivesARestart) {
+    if (!zortest::NeedDb()) GTEST_SKIP();
+    // The trial's key is this test's: earlier runs' rows go before the server loads them.
+    e2e::Query("DELETE FROM ins_rank WHERE map_id = " + std::to_string(kTrialMap) +
+               " AND level = " + std::to_string(kTrialLevel));
+    ASSERT_TRUE(Start());
+    const std::string account = e2e::Unique("rt"), role = e2e::Unique("rtr");
+    const std::vector<std::string> alone{role};
+    bot::SRankRecord ranked;
+    {
+        e2e::SPlayers players(run.Port(), 4);
+        bot::SBot* b = players.Enter(account, role);
+        ASSERT_NE(b, nullptr);
+        ASSERT_TRUE(players.Run(*b, "wait 300;call E2ETrial " + std::to_string(kTrialLevel))) << b->Error();
+        ASSERT_TRUE(players.AskWhere(*b, [&] { return b->PosX() == kHallX && b->PosY() == kHallY; }, 15000))
+            << "at " << b->PosX() << "," << b->PosY();
+        // A body that has just come onto a map may not run for half a second.
+        int32_t x = kHallX, y = kHallY;
+        ASSERT_TRUE(players.Run(*b, "wait 600"));
+        ASSERT_TRUE(players.RunTo(*b, x, y, kHallX, kBelowWallY) && players.RunTo(*b, x, y, kGoalX, kBelowWallY))
+            << b->Error();
+        ASSERT_TRUE(players.Until([&] { return bot::ReadGame(b->Received()).hasResult; }, 10000));
+
+        ranked = Listed(players, *b, role);
+        ASSERT_EQ(ranked.place, 1u) << "the only time of the key";
+        EXPECT_GE(ranked.score, 0);
+        EXPECT_EQ(Group(players, *b, "insttime"), alone);
+        EXPECT_EQ(Group(players, *b, "firstkill"), alone);
+        EXPECT_TRUE(players.Until(
+            [&] { return SysMsgs(*b, kFirstKillString) > 0 && SysMsgs(*b, kBestTimeString) > 0; }, 5000))
+            << "the first kill and the best time are announced";
+    }
+
+    ASSERT_TRUE(Restart());
+    e2e::SPlayers players(run.Port(), 4);
+    bot::SBot* b = players.Reenter(account, role);
+    ASSERT_NE(b, nullptr);
+    const bot::SRankRecord again = Listed(players, *b, role);
+    EXPECT_EQ(again.place, 1u);
+    EXPECT_EQ(again.score, ranked.score) << "the best time came back from the database";
+    EXPECT_EQ(Group(players, *b, "insttime"), alone);
+    EXPECT_EQ(Group(players, *b, "firstkill"), alone);
+}
 
 TEST_F(RankE2E, ScoresReturnAndListsComeFromTheCacheAndTheStarsStay) {
     if (!zortest::NeedDb()) GTEST_SKIP();

@@ -17,6 +17,8 @@ constexpr size_t kStampLen = 26;
 constexpr size_t kMatchLen = 86;
 constexpr size_t kMatchRec = 28;
 constexpr size_t kNameField = 17;
+constexpr size_t kInstHead = 10;
+constexpr size_t kInstMember = 24;
 constexpr int kSigns = 12;
 
 const char* const kSignNames[kSigns] = {"Capricorn", "Aquarius", "Pisces", "Aries", "Taurus",  "Gemini",
@@ -73,13 +75,15 @@ std::string DescribeRank(const SServerMsg& msg) {
     uint32_t slot = 0, value = 0;
     if (ReadScoreSync(msg, slot, value))
         return "score slot " + std::to_string(slot) + " = " + std::to_string(value);
-    const uint8_t kind = b.size() >= 2 ? b[1] : 0xFF;
-    if ((kind == 1 || kind == 3) && b.size() >= 10) {
-        std::snprintf(line, sizeof line, "%s of instance key %u: %d records",
-                      kind == 1 ? "instance clear times" : "first kills", r.At<uint32_t>(2),
-                      r.At<int32_t>(6));
-        return line;
+    SInstGroup group;
+    if (ReadInstGroup(msg, group)) {
+        std::snprintf(line, sizeof line, "%s of instance key %u:",
+                      group.kind == 1 ? "best-time group" : "first kill", group.key);
+        std::string text = line;
+        for (const std::string& name : group.names) text += " " + name;
+        return text;
     }
+    const uint8_t kind = b.size() >= 2 ? b[1] : 0xFF;
     if (kind == 8 && b.size() >= 9) return "activity ranking: " + std::to_string(b[8]) + " records";
     return "";
 }
@@ -212,6 +216,20 @@ bool ReadRankPage(const SServerMsg& msg, SRankPage& out) {
     out.scoreType = r.At<uint32_t>(8);
     out.tag = r.At<uint32_t>(12);
     for (size_t i = 0; i < b[7]; ++i) out.records.push_back(Record(r, kPageHead + kRecLen * i));
+    return true;
+}
+
+bool ReadInstGroup(const SServerMsg& msg, SInstGroup& out) {
+    const Bytes& b = msg.body;
+    if (msg.kind != SMsgKind::kWorld || b.size() < kInstHead || b[0] != kMsgRank || (b[1] != 1 && b[1] != 3))
+        return false;
+    SByteReader r(b.data(), b.size());
+    const int32_t count = r.At<int32_t>(6);
+    if (count < 0 || b.size() != kInstHead + kInstMember * size_t(count)) return false;
+    out = SInstGroup{};
+    out.kind = b[1];
+    out.key = r.At<uint32_t>(2);
+    for (int32_t i = 0; i < count; ++i) out.names.push_back(Text(r, kInstHead + kInstMember * size_t(i)));
     return true;
 }
 

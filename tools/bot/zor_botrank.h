@@ -40,6 +40,13 @@ struct SRankPage {
     std::vector<SRankRecord> records;
 };
 bool ReadRankPage(const SServerMsg& msg, SRankPage& out);
+// The best-time group (132/1) or the first kill (132/3) of an instance key: its members' names.
+struct SInstGroup {
+    uint8_t kind = 0;
+    uint32_t key = 0;
+    std::vector<std::string> names;
+};
+bool ReadInstGroup(const SServerMsg& msg, SInstGroup& out);
 // A score sync (132/2): the slot and its low 32 bits.
 bool ReadScoreSync(const SServerMsg& msg, uint32_t& slot, uint32_t& value);
 

@@ -12,6 +12,7 @@ constexpr size_t kAucSearchLen = 100;
 constexpr size_t kAucSellLen = 18;
 constexpr size_t kAucPairLen = 10;
 constexpr size_t kAucCancelLen = 6;
+constexpr size_t kAucRequireLen = 38;
 
 std::string Text(const std::vector<std::string>& args, size_t from) {
     std::string text;
@@ -56,6 +57,15 @@ Bytes AucPairPacket(uint8_t sub, uint32_t a, uint32_t b) {
 Bytes AucCancelPacket(uint32_t sale) {
     Bytes p(kAucCancelLen);
     SByteWriter(p.data(), p.size()).U8(kFamilyAuction).U8(4).U32(sale);
+    return p;
+}
+
+Bytes AucRequirePacket(const int32_t tpl[4], int32_t price, uint8_t count, int32_t hours) {
+    Bytes p(kAucRequireLen, 0);
+    SByteWriter w(p.data(), p.size());
+    w.U8(kFamilyAuction).U8(6);
+    for (int i = 0; i < 4; ++i) w.I32(tpl[i]);
+    w.Skip(3).I32(price).U8(count).I32(hours);
     return p;
 }
 
@@ -105,6 +115,13 @@ bool ParseWeddingStep(const std::string& word, const std::vector<std::string>& a
         if ((sub == "buy" || sub == "bid") && need(3))
             return step = Send(AucPairPacket(sub == "buy" ? 2 : 3, Number(a1), Number(args[2]))), true;
         if (sub == "cancel" && need(2)) return step = Send(AucCancelPacket(Number(a1))), true;
+        if (sub == "require" && need(8)) {
+            const int32_t tpl[4] = {int32_t(Number(a1)), int32_t(Number(args[2])), int32_t(Number(args[3])),
+                                    int32_t(Number(args[4]))};
+            return step = Send(AucRequirePacket(tpl, int32_t(Number(args[5])), uint8_t(Number(args[6])),
+                                                int32_t(Number(args[7])))),
+                   true;
+        }
     }
     if (error.empty()) error = "unknown step: " + word + " " + sub;
     return false;
@@ -116,7 +133,8 @@ const char* WeddingStepHelp() {
            "  wed divorce | wed keep             ask for the divorce, or take the request back\n"
            "  house up KIND | house clearcd | house name TEXT | house sign TEXT  the house\n"
            "  gmq ask TYPE TEXT | gmq page N | gmq rate ID ASSESSMENT  questions to the game masters\n"
-           "  auc search PAGE | auc sell ITEM START BUYOUT HOURS | auc buy|bid SALE PRICE | auc cancel SALE\n";
+           "  auc search PAGE | auc sell ITEM START BUYOUT HOURS | auc buy|bid SALE PRICE | auc cancel SALE\n"
+           "  auc require GENRE DETAIL PARTICULAR LEVEL PRICE COUNT HOURS  post a require\n";
 }
 
 }  // namespace bot

@@ -31,5 +31,7 @@ Bytes AucSearchPacket(int16_t page);
 Bytes AucSellPacket(uint32_t item, int32_t start, uint32_t buyout, int32_t hours);
 Bytes AucPairPacket(uint8_t sub, uint32_t a, uint32_t b);
 Bytes AucCancelPacket(uint32_t sale);
+// A require of count items of the template (genre, detail, particular, level) at price each.
+Bytes AucRequirePacket(const int32_t tpl[4], int32_t price, uint8_t count, int32_t hours);
 
 }  // namespace bot

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,20 @@ TEST(BotRank, PagesOwnRanksAndScoresReadAsPacked) {
     EXPECT_EQ(slot, 43u);
     EXPECT_EQ(value, 1337u);
     EXPECT_EQ(bot::Describe(World(sync)), "score slot 43 = 1337");
+
+    // An instance's best-time group: [132][1], the key, the count, 24 bytes a member.
+    bot::Bytes group(10 + 24 * 2, 0);
+    SByteWriter(group.data(), 10).U8(132).U8(1).U32(262146).I32(2);
+    std::memcpy(&group[10], "dana", 4);
+    std::memcpy(&group[34], "ed", 2);
+    bot::SInstGroup members;
+    ASSERT_TRUE(bot::ReadInstGroup(World(group), members));
+    EXPECT_EQ(members.key, 262146u);
+    EXPECT_EQ(members.names, (std::vector<std::string>{"dana", "ed"}));
+    EXPECT_EQ(bot::Describe(World(group)), "best-time group of instance key 262146: dana ed");
+    group[1] = 3;
+    group.pop_back();
+    EXPECT_FALSE(bot::ReadInstGroup(World(group), members)) << "a first kill shorter than its count";
 }
 
 TEST(BotRank, ConstellationMessagesReadAsPacked) {

@@ -36,6 +36,7 @@ TEST(BotWedding, StepsBecomeGateCalls) {
 }
 
 TEST(BotWedding, AuctionStepsSendTheirPackets) {
+    constexpr int32_t kSword[4] = {0, 12, 1, 1};
     const struct {
         const char* text;
         bot::Bytes packet;
@@ -45,6 +46,7 @@ TEST(BotWedding, AuctionStepsSendTheirPackets) {
         {"auc buy 4 900", bot::AucPairPacket(2, 4, 900)},
         {"auc bid 4 800", bot::AucPairPacket(3, 4, 800)},
         {"auc cancel 4", bot::AucCancelPacket(4)},
+        {"auc require 0 12 1 1 50 2 24", bot::AucRequirePacket(kSword, 50, 2, 24)},
     };
     for (const auto& c : cases) {
         std::vector<bot::SStep> steps;
@@ -55,6 +57,12 @@ TEST(BotWedding, AuctionStepsSendTheirPackets) {
         EXPECT_EQ(steps[0].args[0], std::string(c.packet.begin(), c.packet.end())) << c.text;
     }
     EXPECT_EQ(bot::AucSellPacket(9, 10, 20, 12).size(), 18u);
+    // A require: the template, 3 condition bytes, the price, the count, the hours, 2 conditions.
+    const bot::Bytes req = bot::AucRequirePacket(kSword, 50, 2, 24);
+    ASSERT_EQ(req.size(), 38u);
+    EXPECT_EQ((std::vector<uint8_t>(req.begin(), req.begin() + 31)),
+              (std::vector<uint8_t>{21, 6, 0, 0, 0, 0, 12, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0,
+                                    50, 0, 0, 0, 2, 24, 0, 0, 0, 0}));
     EXPECT_EQ(bot::AucSearchPacket(0).size(), 100u);
     std::vector<bot::SStep> steps;
     std::string error;
