@@ -12,7 +12,10 @@ function ActivityEnv:OnPlyEnterLgWar(player, map, instance, side)
   player:ChangeMapToPos(map, side, instance, 0)
 end
 
+-- The battle race world counts a player in a finals map as a spectator by the revive point kept
+-- in task value 2: a finalist keeps none.
 function ActivityEnv:OnMatchPlyEnterBRMap(player, map, instance, group, flowers, eggs)
+  player:GetTask():ChgTaskVal(2, 0)
   player:ChangeMapToPos(map, group, instance, 0)
 end
 
@@ -26,7 +29,9 @@ function ActivityEnv:SetGrpDesc(map, group, desc)
   ActivityEnv.MapGroups[map:GetInstanceId()] = groups
 end
 
--- A spectator of a finals match enters the match's copy at the revive point the center chose.
+-- A spectator of a finals match enters the match's copy at the revive point the center chose,
+-- which counts it on that point's side.
 function ActivityEnv:OnPlyEnterBRMap(player, map, instance, pos)
+  player:GetTask():ChgTaskVal(2, pos)
   player:ChangeMapToPos(map, pos, instance, 0)
 end
