@@ -45,12 +45,15 @@ std::string BRFinalsSql(const std::vector<SBRFinalist>& finalists, const SBattle
         record.SetWagerIB(0, f.premiumPool);
         uint8_t blob[SCRoleBRFinals::kBlobSize];
         record.BuildFinalsData(blob);
-        sql += "REPLACE INTO battle_race (role_uuid, kind, role_name, profession, sex, level, svr_id, combat_val, "
-               "win_times) VALUES ('" +
-               f.role + "', 0, '" + f.name + "', 1, 1, 30, " + std::to_string(f.svrId) + ", " +
-               std::to_string(f.combat) + ", 1); REPLACE INTO battle_race_finals (role_uuid, place, finals_data) "
-               "VALUES ('" +
-               f.role + "', 0, " + Hex(blob, sizeof blob) + "); ";
+        sql +=
+            "REPLACE INTO battle_race (role_uuid, kind, role_name, profession, sex, level, svr_id, "
+            "combat_val, "
+            "win_times) VALUES ('" +
+            f.role + "', 0, '" + f.name + "', 1, 1, 30, " + std::to_string(f.svrId) + ", " +
+            std::to_string(f.combat) +
+            ", 1); REPLACE INTO battle_race_finals (role_uuid, place, finals_data) "
+            "VALUES ('" +
+            f.role + "', 0, " + Hex(blob, sizeof blob) + "); ";
     }
     uint8_t block[kBRSavedBlockSize];
     SBRSaveToBuff(state, table, block, sizeof block);
@@ -65,7 +68,8 @@ std::string BRSeasonCfg(int32_t qualifyEnd, int32_t draw, const std::string& dra
         "com_losewager_pro=30\r\ncom_awardwager_cfg0=100\r\ncom_awardwager_cfg1=10\r\ncom_flower_costib=1\r\n"
         "com_egg_costib=1\r\ncom_drawlots_week=" +
         std::to_string(draw) + "\r\ncom_drawlots_time=" + drawTime +
-        "\r\n[BattleRaceQualifyVar]\r\nqualifyrace_mapid=7\r\nqualifyrace_maxcnt=1\r\nqualifyrace_maxmate=2\r\n"
+        "\r\n[BattleRaceQualifyVar]\r\nqualifyrace_mapid=7\r\nqualifyrace_maxcnt=1\r\nqualifyrace_maxmate="
+        "2\r\n"
         "allqualify_end_week=" +
         std::to_string(qualifyEnd) +
         "\r\nallqualify_end_time=00:00\r\n[BattleRaceFinalsVar]\r\nfinalsrace_mapid=8\r\n"

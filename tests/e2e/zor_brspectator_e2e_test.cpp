@@ -48,9 +48,9 @@ protected:
         // Round 0's windows close at 23:59.
         if (today.tm_hour == 23 && today.tm_min >= 50) GTEST_SKIP() << "too close to the end of the day";
         const int32_t day = today.tm_wday;
-        ASSERT_TRUE(zortest::WriteFile(run.Path("settings/task/battleracecfg.ini"),
-                                       e2e::BRSeasonCfg(day, day, "00:00-00:00", day, "00:00-23:59",
-                                                        "00:00-23:59", kPlaces)));
+        ASSERT_TRUE(zortest::WriteFile(
+            run.Path("settings/task/battleracecfg.ini"),
+            e2e::BRSeasonCfg(day, day, "00:00-00:00", day, "00:00-23:59", "00:00-23:59", kPlaces)));
         SetUpServer("zorath_test_brw", kGate);
         if (IsSkipped() || HasFatalFailure()) return;
         StopServer();
@@ -67,7 +67,8 @@ TEST_F(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) 
     e2e::SPlayers players(run.Port());
     std::vector<bot::SBot*> bots;
     for (int i = 0; i <= kPlaces; ++i) {
-        bot::SBot* b = players.Enter(e2e::Unique("brwa" + std::to_string(i)), e2e::Unique("brwr" + std::to_string(i)));
+        bot::SBot* b =
+            players.Enter(e2e::Unique("brwa" + std::to_string(i)), e2e::Unique("brwr" + std::to_string(i)));
         ASSERT_NE(b, nullptr);
         b->KeepMessages(true);
         const auto money = players.Ask(*b, "E2EBRFund");
@@ -103,7 +104,8 @@ TEST_F(BRSpectatorE2E, SpectatorPlacesFollowClientsInAndOutAndAFullSideRefuses) 
     for (int i = 0; i < kPlaces; ++i) {
         bot::SBot& b = *bots[size_t(i)];
         ASSERT_EQ(watch(b), 0);
-        EXPECT_TRUE(players.Until([&] { return b.MapTemplate() == kFinalsMap; }, 20000)) << "moved into the match";
+        EXPECT_TRUE(players.Until([&] { return b.MapTemplate() == kFinalsMap; }, 20000))
+            << "moved into the match";
         EXPECT_TRUE(watchers(b, {double(i + 1), 0}))
             << "spectator " << i + 1 << " counts on side 0: " << ::testing::PrintToString(seen);
     }
