@@ -57,6 +57,9 @@ protected:
         const time_t now = time(nullptr);
         struct tm today = {};
         localtime_r(&now, &today);
+        // The season's week ends with Sunday.
+        if (today.tm_wday == 0 && today.tm_hour == 23 && today.tm_min >= 50)
+            GTEST_SKIP() << "too close to the end of the week";
         const std::string cfg =
             e2e::BRSeasonCfg((today.tm_wday + 1) % 7, (today.tm_wday + 2) % 7, "08:00-09:00",
                              (today.tm_wday + 3) % 7, "20:00-21:00", "20:00-21:00", 50);
