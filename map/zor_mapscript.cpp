@@ -164,10 +164,8 @@ void SMap::OnPlayerLeave(SPlayer* player) {
     if (m_OwnerPlayer == player->GetIndex()) m_OwnerPlayer = -1;
     if (NeedLvFix() && body != nullptr) body->EndCombatLvFix();
     if (player->GetTeamId() != 0) OnLocalTeamMembChg(uint32_t(player->GetTeamId()), -1);
-    if (player->GetState() != kPlayerStateLogout)
-        player->OnLeaveMap(this);
-    else
-        player->GetBattleRace().OnLeaveMap(this);  // a spectator who logs out leaves the count too
+    // A player logging out has left the map once already, when it left the game.
+    if (player->GetState() != kPlayerStateLogout) player->OnLeaveMap(this);
 }
 
 int SMap::OnPlayerReqLeave(SPlayer* player) {

@@ -119,10 +119,21 @@ std::string DescribeRaceMsg(const SServerMsg& msg) {
             }
             return out;
         }
-        case 3:
-            std::snprintf(line, sizeof line, "battle race finals match: round %u, match %u (%zu bytes)",
-                          r.U8(), r.U8(), b.size());
-            return line;
+        case 3: {
+            const uint32_t round = r.U8(), against = r.U8();
+            std::snprintf(line, sizeof line, "battle race finals match: round %u, match %u", round, against);
+            out = line;
+            for (uint32_t group = 1; group <= 2 && r.Left() >= 22; ++group) {
+                r.Skip(1 + 4);
+                const uint32_t wins = r.U8(), flowers = r.U32(), eggs = r.U32(), premium = r.U32(),
+                               bound = r.U32();
+                std::snprintf(line, sizeof line,
+                              "\n  group %u: %u wins, %u flowers, %u eggs, wagers %u premium %u bound", group,
+                              wins, flowers, eggs, premium, bound);
+                out += line;
+            }
+            return out;
+        }
         default:
             return "";
     }

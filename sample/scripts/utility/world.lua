@@ -21,7 +21,10 @@ function ActivityEnv:OnPlyEnterRemoteLgWar(player, map, instance, side)
   player:ChangeSvrToMapPos(map, side, instance)
 end
 
+-- The battle race world counts a player in a finals map as a spectator by the revive point kept
+-- in task value 2: a finalist keeps none.
 function ActivityEnv:OnMatchPlyEnterBRMap(player, map, instance, group, flowers, eggs)
+  player:GetTask():ChgTaskVal(2, 0)
   player:ChangeMapToPos(map, group, instance, 0)
 end
 
@@ -35,17 +38,21 @@ function ActivityEnv:SetGrpDesc(map, group, desc)
   ActivityEnv.MapGroups[map:GetInstanceId()] = groups
 end
 
--- A spectator of a finals match enters the match's copy at the revive point the center chose.
+-- A spectator of a finals match enters the match's copy at the revive point the center chose,
+-- which counts it on that point's side.
 function ActivityEnv:OnPlyEnterBRMap(player, map, instance, pos)
+  player:GetTask():ChgTaskVal(2, pos)
   player:ChangeMapToPos(map, pos, instance, 0)
 end
 
 -- The same moves when the war server hosts the match: the player leaves for the war server,
 -- into that instance at that entry point (a finalist's group, a player's side or revive point).
 function ActivityEnv:OnMatchPlyEnterRemoteBRMap(player, map, instance, group, flowers, eggs)
+  player:GetTask():ChgTaskVal(2, 0)
   player:ChangeSvrToMapPos(map, group, instance, 0)
 end
 
 function ActivityEnv:OnPlyEnterRemoteBRMap(player, map, instance, pos)
+  player:GetTask():ChgTaskVal(2, pos)
   player:ChangeSvrToMapPos(map, pos, instance, 0)
 end

@@ -52,6 +52,14 @@ TEST(BotRace, PagesAreRead) {
     EXPECT_EQ(bot::DescribeRaceMsg(msg), "battle race flowers and eggs: 1 rows\n  flowers 2 carol (east) 7");
     msg.body = {143, 0, 9, 0, 0};
     EXPECT_EQ(bot::DescribeRaceMsg(msg), "battle race qualifying ranking: 9 ranked, from 0, 0 rows");
+    // One match: group 1 with 3 flowers and 400 premium wagered, group 2 empty.
+    msg.body = {143, 3, 0, 1, 2, 9, 0, 0, 0, 1, 3, 0, 0, 0, 0, 0, 0, 0, 0x90, 1, 0, 0, 0, 0, 0, 0};
+    msg.body.resize(48, 0);
+    EXPECT_EQ(bot::DescribeRaceMsg(msg),
+              "battle race finals match: round 0, match 1\n"
+              "  group 1: 1 wins, 3 flowers, 0 eggs, wagers 400 premium 0 bound\n"
+              "  group 2: 0 wins, 0 flowers, 0 eggs, wagers 0 premium 0 bound");
+    msg.body = {143, 0, 9, 0, 0};
     msg.body[0] = 142;
     EXPECT_EQ(bot::DescribeRaceMsg(msg), "");
 }

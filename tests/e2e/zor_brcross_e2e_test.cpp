@@ -1,0 +1,183 @@
+// The battle race across servers end to end: a war server under the supervisor stand-in on a game
+// database of its own, holding a finals between rounds (eight finalists of the child server in the
+// round-0 bracket, 300 and 200 in premium currency wagered on the two sides of match 0), and its
+// child game server (sample copies, payment stand-in) with a test client. Once linked the client
+// reads the eight finalists from the child's copy of the war server's data; three flowers on match
+// 0 cost its premium currency once and count on the war server; a wager of 100 on the side that
+// then wins the match (the map's report stood in for by the war server's script) collects 145.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "tests/support/zor_testfile.h"
+#include "tools/bot/zor_bot.h"
+#include "tools/bot/zor_botrace.h"
+#include "zor_botplayers.h"
+#include "zor_brfinalists.h"
+#include "zor_crosspair.h"
+#include "zor_supervisedrun.h"
+
+namespace {
+
+using e2e::CallsOf;
+
+constexpr const char* kReady = "Server Start ready ...";
+constexpr const char* kCfgFile = "settings/task/battleracecfg.ini";
+
+// The caller's premium currency, and its role UUID.
+constexpr const char* kGate = R"(
+function C2SGate.E2EBRPurse(player)
+    SCallClient(player, "E2EBRPurse", player:GetIB())
+end
+function C2SGate.E2EBRWho(player)
+    SCallClient(player, "E2EBRWho", player:GetUUIDStr())
+end
+)";
+
+// The readable battle race pages the client got, in order.
+std::vector<std::string> Pages(const bot::SBot& b, const std::string& head) {
+    std::vector<std::string> pages;
+    for (const bot::SServerMsg& m : b.Received())
+        if (std::string page = bot::DescribeRaceMsg(m); page.rfind(head, 0) == 0) pages.push_back(page);
+    return pages;
+}
+
+// Rows of a query on the log database.
+size_t LogRows(const std::string& where) {
+    return e2e::Query("SELECT id FROM zorath_log.game_log WHERE " + where).size();
+}
+
+class BRCrossE2E : public e2e::SSupervisedTest {
+protected:
+    void SetUp() override {
+        // Every window of the season lies in the days ahead: the finals stay between rounds.
+        const time_t now = time(nullptr);
+        struct tm today = {};
+        localtime_r(&now, &today);
+        // The season's week ends with Sunday.
+        if (today.tm_wday == 0 && today.tm_hour == 23 && today.tm_min >= 50)
+            GTEST_SKIP() << "too close to the end of the week";
+        const std::string cfg =
+            e2e::BRSeasonCfg((today.tm_wday + 1) % 7, (today.tm_wday + 2) % 7, "08:00-09:00",
+                             (today.tm_wday + 3) % 7, "20:00-21:00", "20:00-21:00", 50);
+        ASSERT_TRUE(zortest::WriteFile(run.Path(kCfgFile), cfg));
+        ASSERT_TRUE(zortest::WriteFile(game.Path(kCfgFile), cfg));
+        ASSERT_TRUE(game.AddGate(kGate));
+        // Slot 2: the link tests count the log lines of slots 0 and 1.
+        e2e::SetCrossPair(run, game, 2);
+        SetUpServer("zorath_test_brx", "");
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The finals are written while the war server is down and read at its start.
+        StopServer();
+        finalists = e2e::BRFinalists("brx");
+        finalists[0].premiumPool = 300;
+        finalists[1].premiumPool = 200;
+        SBattleRaceSavedState finals;
+        finals.state = 3;
+        finals.round = 0;
+        finals.week = 1;
+        finals.weekAnchor = uint32_t(now);
+        ASSERT_TRUE(OnOwn(e2e::BRFinalsSql(finalists, finals)));
+        StartServer();
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.WaitForText("stdout.txt", kReady, kStartMs)) << game.StartReport();
+    }
+    void TearDown() override {
+        if (game.Pid() > 0 && game.SendLine("q")) {
+            EXPECT_EQ(game.WaitExit(kStopMs), 0);
+        }
+        SSupervisedTest::TearDown();
+    }
+
+    e2e::SServerRun game;
+    std::vector<e2e::SBRFinalist> finalists;
+};
+
+TEST_F(BRCrossE2E, TheChildShowsTheWarServersFinalsFlowersCountThereAndAWagerCollects) {
+    e2e::SPlayers players(game.Port());
+    const std::string account = e2e::Unique("brxa");
+    bot::SBot& b = players.New(account);
+    b.KeepMessages(true);
+    ASSERT_TRUE(players.Enter(b, e2e::Unique("brxr"))) << b.Error();
+    ASSERT_TRUE(players.Ask(b, "E2EBRWho"));
+    ASSERT_FALSE(CallsOf(b, "E2EBRWho").back().texts.empty());
+    const std::string role = CallsOf(b, "E2EBRWho").back().texts[0];
+    const auto purse = [&](double want) {
+        for (int i = 0; i < 100; ++i, players.Until([] { return false; }, 200))
+            if (const auto v = players.Ask(b, "E2EBRPurse"); v && v->size() == 1 && (*v)[0] == want)
+                return true;
+        return false;
+    };
+    // Asks a page until one of its kind satisfies done.
+    const auto pageUntil = [&](const std::string& step, const std::string& head, auto done) {
+        for (int i = 0; i < 60; ++i) {
+            const size_t before = Pages(b, head).size();
+            if (!players.Run(b, "wait 300;" + step)) return false;
+            if (players.Until([&] { return Pages(b, head).size() > before; }, 2000) &&
+                done(Pages(b, head).back()))
+                return true;
+        }
+        return false;
+    };
+
+    auto& sim = game.PaySim();
+    ASSERT_TRUE(players.Until([&] { return sim.With([](SPaySim& s) { return s.RechargeBound(); }); }, 20000));
+    const uint64_t detail = (uint64_t{uint32_t(getpid())} << 32) | uint32_t(time(nullptr) + 89);
+    ASSERT_TRUE(sim.With([&](SPaySim& s) { return s.SendCharge(account, 1000, 1, detail); }));
+    ASSERT_TRUE(purse(1000));
+
+    // The link's full push brings the state and the eight finalists to the child.
+    const std::string bracket = "battle race finals bracket";
+    ASSERT_TRUE(pageUntil("br bracket", bracket, [&](const std::string& page) {
+        for (const e2e::SBRFinalist& f : finalists)
+            if (page.find(f.name) == std::string::npos) return false;
+        return true;
+    })) << (Pages(b, bracket).empty() ? "no bracket" : Pages(b, bracket).back());
+    EXPECT_NE(Pages(b, bracket)
+                  .back()
+                  .find("4 matches\n  0: " + finalists[0].name + " - " + finalists[1].name + ", won by 0"),
+              std::string::npos)
+        << Pages(b, bracket).back();
+
+    ASSERT_TRUE(players.Run(b, "wait 300;br op 0 0 0 0 3")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "BRPlyOpSuc").empty(); }, 20000))
+        << ::testing::PrintToString(e2e::SocietyCodes(b));
+    EXPECT_EQ(CallsOf(b, "BRPlyOpSuc")[0].values, (std::vector<double>{0, 0, 0, 0, 3}));
+    EXPECT_TRUE(purse(997)) << "three flowers at 1";
+    std::string row;
+    ASSERT_TRUE(
+        OnOwn("SELECT CONCAT(op_count, ':', svr_id) FROM battle_race_op WHERE kind = 0 AND role_uuid = '" +
+                  role + "'",
+              &row));
+    EXPECT_EQ(row, "3:1") << "the war server booked the gift of the child's player";
+    EXPECT_TRUE(pageUntil("br match 0 0", "battle race finals match", [](const std::string& page) {
+        return page.find("group 1: 0 wins, 3 flowers") != std::string::npos;
+    })) << "the child's copy follows the war server's count";
+
+    ASSERT_TRUE(players.Run(b, "wait 300;br wager 0 0 0 0 100")) << b.Error();
+    ASSERT_TRUE(players.Until([&] { return !CallsOf(b, "BRWagerSuc").empty(); }, 20000))
+        << ::testing::PrintToString(e2e::SocietyCodes(b));
+    EXPECT_EQ(CallsOf(b, "BRWagerSuc")[0].values, (std::vector<double>{0, 0, 0, 0, 400}));
+    EXPECT_TRUE(purse(897)) << "the flowers were paid once, the wager once";
+    EXPECT_EQ(LogRows("event = 294 AND amount = 3 AND object_a = '" + role + "'"), 1u);
+
+    // Match 0 decided for group 1, as the finals map reports it on the war server.
+    Chunk("CBRMgr:SetFinalsWinGroup(0, '" + finalists[0].role + "', 1, '" + finalists[1].role + "', 0)");
+    ASSERT_TRUE(pageUntil("br bracket", bracket, [&](const std::string& page) {
+        return page.find(finalists[1].name + ", won by 1") != std::string::npos;
+    }));
+    ASSERT_TRUE(players.Run(b, "wait 300;br award 0 0")) << b.Error();
+    // 100 + max(200 x 100 x (100 - 10) / (400 x 100), 100 x 20 / 100) = 145 vouchers.
+    EXPECT_TRUE(players.Until(
+        [&] { return LogRows("event = 309 AND amount = 145 AND object_a = '" + role + "'") == 1; }, 20000))
+        << ::testing::PrintToString(e2e::SocietyCodes(b));
+    EXPECT_EQ(LogRows("event = 301 AND text = 'Series=0, AgainstIdx=0, AwardIB=145, AwardBindMoney=0' AND "
+                      "object_a = '" +
+                      role + "'"),
+              1u);
+}
+
+}  // namespace
