@@ -15,7 +15,7 @@ MapScripts[324] = {
     -- side he was sent to (task value 2, as the field counts him) names it.
     local league = player:GetLeague():GetLeagueName()
     if league == "" then
-      league = field[player:GetTask():GetTaskVal(2) + 1] or ""
+      league = field[player:GetTask():GetTaskVal(2)] or ""
     end
     if league ~= "" and (league == field[1] or league == field[2]) then
       field.reported = true
