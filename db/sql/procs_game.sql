@@ -23,6 +23,15 @@ BEGIN
   SET @result = 0;
 END//
 
+-- A role's sex, by the role's unique id text (a script changed it). @result 0; -1 for an
+-- unknown role.
+DROP PROCEDURE IF EXISTS `SetRoleSex`//
+CREATE PROCEDURE `SetRoleSex`(IN p_uuid BLOB, IN p_sex INT UNSIGNED)
+BEGIN
+  UPDATE role_base SET sex = p_sex WHERE role_uuid = p_uuid;
+  SET @result = IF(ROW_COUNT() > 0, 0, -1);
+END//
+
 -- The base record of a role: one row of 75 columns, the scalar values followed by the named
 -- records "ReserveList" (column 46) and, in columns 62..74, PrayData, SkillList, CommonList,
 -- InstLimit, Achievement, Title, Ride, StatusList, Creature, Talent, InstClean, WHItemInfo and

@@ -155,6 +155,24 @@ TEST_F(WrapperTest, RoleDataRoundTripsAndResultsReachTheirModuleOnTheCallingThre
     EXPECT_EQ(rows[0][1], "256");
 }
 
+// A script's change of a role's sex reaches the role's base row by its unique id.
+TEST_F(WrapperTest, SetRoleSexChangesTheRoleOfThatUniqueId) {
+    IProcedure* proc = OpenMain();
+    ASSERT_NE(proc, nullptr);
+    const std::string role = Tag("sex"), uuid = Tag("sexuuid");
+    m_plain.Query("INSERT INTO role_base (role_name, account, sex, role_uuid) VALUES (" + m_plain.Quote(role) +
+                  ", 'acc', 0, " + m_plain.Quote(uuid) + ")");
+    for (const auto& [who, ret] : {std::pair{uuid, 0}, std::pair{Tag("nobody"), -1}}) {
+        ASSERT_EQ(SDBSetRoleSex(who.c_str(), 1, nullptr, 0, -1), 1);
+        IProcResult* r = WaitResult(proc);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->GetExeCode(), 0);
+        EXPECT_EQ(r->GetRetCode(), ret) << who;
+    }
+    EXPECT_EQ(m_plain.Query("SELECT sex FROM role_base WHERE role_name = " + m_plain.Quote(role))[0][0], "1");
+    m_plain.Query("DELETE FROM role_base WHERE role_name = " + m_plain.Quote(role));
+}
+
 TEST_F(WrapperTest, RefusedCallsReturnZeroAndOnlyAnOverlongRequestCountsAsFailure) {
     IProcedure* proc = OpenMain(1024, 4);  // the size of a log channel
     ASSERT_NE(proc, nullptr);
