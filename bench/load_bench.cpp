@@ -1,24 +1,29 @@
 // The world pass under load: the real server on a copy of the sample (two worlds) with the private
-// database, and one fleet of bots on this program's thread that joins in waves of 100, every bot
-// running between two points near the spawn point and pinging twice a second. At 1,000, 2,000 and
-// 4,000 bots in the world the fleet holds until each world has logged a whole minute of its pass
-// timing; then it prints, per world, the pass period and duration p50/p99/max of that minute,
-// the bots' ping round trips in it, the server's resident memory and how much of a core the
-// fleet used per 2,000 bots. At the end every bot leaves and the server's resident memory once
-// they are all saved and out is set against what it was before the first wave. The goals: 4,000
-// bots with period p99 <= 100 ms and ping p50 <= 50 ms, 2,000 with period p99 <= 50 ms, memory
-// back within 10%, one fleet core per 2,000 bots. The load average is printed with every figure.
+// database, and fleets of bots (one per 2,000, each on a thread of its own) that join in waves of
+// 100, every bot running between two points near the spawn point and pinging twice a second. At
+// 1,000, 2,000 and 4,000 bots in the world the fleets hold until each world has logged a whole
+// minute of its pass timing; then it prints, per world, the pass period and duration p50/p99/max
+// of that minute, the bots' ping round trips in it, the server's resident memory and how much of
+// a core the busiest fleet used. At the end every bot leaves and the server's resident memory
+// once they are all saved and out is set against what it was before the first wave. The goals:
+// 4,000 bots with period p99 <= 100 ms and ping p50 <= 50 ms, 2,000 with period p99 <= 50 ms,
+// memory back within 10%, no fleet needing more than a core. The load average is printed with
+// every figure.
 //   load_bench [--bots=1000,2000,4000]
 // The run skips, with the reason, when the open-file limit cannot carry the bots or the
 // server or database does not start.
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -31,6 +36,7 @@
 namespace {
 
 constexpr uint32_t kWave = 100;
+constexpr uint32_t kPerFleet = 2000;   // the bots one fleet thread drives
 constexpr uint32_t kWaveGapMs = 5000;  // the gate admits 20 connections a second
 constexpr uint32_t kEnterMs = 120000;  // a target's last wave is in the world within this
 constexpr uint32_t kHoldMs = 150000;   // the longest a hold waits for its worlds' whole minutes
@@ -47,11 +53,56 @@ std::string Load() {
     return text;
 }
 
-double ThreadCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-}
+// One fleet on a thread of its own, which polls it until the fleet is stopped; the bench's
+// thread looks at the bots or grows the fleet only under its lock.
+class SFleetThread {
+public:
+    bool Start(const bot::SFleetArgs& args) {
+        if (!m_Fleet.Start(args)) return false;
+        m_Thread = std::thread([this] {
+            while (m_Running) {
+                // The bench's thread waiting for the lock gets it before the next poll.
+                if (m_Wanted.load() != 0) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                std::lock_guard<std::mutex> hold(m_Lock);
+                m_Fleet.PollOnce(bot::SFleet::kTimerMs);
+            }
+        });
+        return true;
+    }
+    ~SFleetThread() { Stop(); }
+
+    template <class Fn>
+    void With(Fn fn) {
+        m_Wanted.fetch_add(1);
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Wanted.fetch_sub(1);
+        fn(m_Fleet);
+    }
+    // The thread's processor time so far, in seconds.
+    double CpuSeconds() {
+        clockid_t clock;
+        timespec ts{};
+        if (!m_Thread.joinable() || pthread_getcpuclockid(m_Thread.native_handle(), &clock) != 0 ||
+            clock_gettime(clock, &ts) != 0)
+            return 0;
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    }
+    void Stop() {
+        m_Running = false;
+        if (m_Thread.joinable()) m_Thread.join();
+        m_Fleet.Stop();
+    }
+
+private:
+    bot::SFleet m_Fleet;
+    std::mutex m_Lock;
+    std::atomic<bool> m_Running{true};
+    std::atomic<int> m_Wanted{0};  // bench calls waiting for the lock
+    std::thread m_Thread;
+};
 
 // One pass timing line of a world core.
 struct SPassLine {
@@ -112,16 +163,21 @@ public:
                         m_Args.steps, error);
     }
 
-    bool Start() { return m_Fleet.Start(m_Args); }
+    // The first fleet; false when its epoll set could not be made.
+    bool Start() { return AddFleet(); }
 
-    // Adds waves until target bots are in the fleet and drives them until all are in the world;
-    // false when that does not happen in time.
+    // Adds waves until target bots are in the fleets (a new fleet for every 2,000) and lets them
+    // run until all are in the world; false when that does not happen in time.
     bool GrowTo(uint32_t target) {
-        while (m_Fleet.Bots().size() < target) {
-            m_Fleet.Grow(std::min<uint32_t>(kWave, target - uint32_t(m_Fleet.Bots().size())));
-            Drive(kWaveGapMs, [] { return false; });
+        while (m_Bots < target) {
+            if (m_Bots == kPerFleet * m_Fleets.size() && !AddFleet()) return false;
+            const uint32_t room = kPerFleet * uint32_t(m_Fleets.size()) - m_Bots;
+            const uint32_t wave = std::min({kWave, target - m_Bots, room});
+            m_Fleets.back()->With([&](bot::SFleet& f) { f.Grow(wave); });
+            m_Bots += wave;
+            Wait(kWaveGapMs, [] { return false; });
         }
-        return Drive(kEnterMs, [&] { return InWorld() >= target; });
+        return Wait(kEnterMs, [&] { return InWorld() >= target; });
     }
 
     // Holds the fleet until every world that logs has logged a minute that began after the hold
@@ -129,11 +185,12 @@ public:
     void Hold(uint32_t target) {
         const size_t from = m_Server.File("svrrunnig.log").size();
         std::vector<size_t> rttFrom;
-        for (auto& b : m_Fleet.Bots()) rttFrom.push_back(b->Stats().rttUs.size());
-        const double cpu0 = ThreadCpuSeconds();
+        EachBot([&](const bot::SBot& b) { rttFrom.push_back(b.Stats().rttUs.size()); });
+        std::vector<double> cpu0;
+        for (auto& f : m_Fleets) cpu0.push_back(f->CpuSeconds());
         const auto t0 = std::chrono::steady_clock::now();
         std::map<std::string, std::vector<SPassLine>> byWorld;
-        Drive(kHoldMs, [&] {
+        Wait(kHoldMs, [&] {
             byWorld.clear();
             for (const SPassLine& l : PassLines(m_Server.File("svrrunnig.log").substr(from))) byWorld[l.world].push_back(l);
             if (byWorld.empty()) return false;
@@ -142,12 +199,15 @@ public:
             return true;
         });
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double cores = (ThreadCpuSeconds() - cpu0) / wall;
+        double most = 0;  // of a core, the busiest fleet's share
+        for (size_t i = 0; i < m_Fleets.size(); ++i)
+            most = std::max(most, (m_Fleets[i]->CpuSeconds() - cpu0[i]) / wall);
         std::vector<uint32_t> rtt;
-        for (size_t i = 0; i < rttFrom.size(); ++i) {
-            const auto& s = m_Fleet.Bots()[i]->Stats().rttUs;
-            rtt.insert(rtt.end(), s.begin() + long(std::min(rttFrom[i], s.size())), s.end());
-        }
+        size_t i = 0;
+        EachBot([&](const bot::SBot& b) {
+            const auto& s = b.Stats().rttUs;
+            rtt.insert(rtt.end(), s.begin() + long(std::min(rttFrom[i++], s.size())), s.end());
+        });
         std::printf("== %u bots in the world (%s)\n", target, Load().c_str());
         if (byWorld.empty()) std::printf("  no world logged its pass timing within %u s\n", kHoldMs / 1000);
         for (const auto& [world, lines] : byWorld) {
@@ -162,8 +222,9 @@ public:
         m_RttP50[target] = p50;
         std::printf("  ping round trip p50 %.1f ms p99 %.1f ms (%zu pings in %.0f s, %.2f per bot a second)\n", p50,
                     p99, rtt.size(), wall, double(rtt.size()) / wall / double(target));
-        std::printf("  server resident %.1f MB; fleet %.2f cores, %.2f cores per 2,000 bots\n",
-                    double(m_Server.ResidentKb()) / 1024, cores, cores * 2000 / double(target));
+        std::printf(
+            "  server resident %.1f MB; %zu fleets of up to %u bots, the busiest used %.2f of a core\n",
+            double(m_Server.ResidentKb()) / 1024, m_Fleets.size(), kPerFleet, most);
         std::printf("  bots failed %u, disconnects %u\n", Failed(), Disconnects());
         std::fflush(stdout);
     }
@@ -173,7 +234,7 @@ public:
     bool Leave() {
         const size_t kicked = Count(m_Server.File("svrrunnig.log"), " Kick reason:3 ");
         const size_t entered = Entered();
-        m_Fleet.Stop();
+        for (auto& f : m_Fleets) f->Stop();
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLeaveMs);
         bool out = false;
         while (!(out = Count(m_Server.File("svrrunnig.log"), " Kick reason:3 ") >= kicked + entered) &&
@@ -194,42 +255,55 @@ public:
     const std::map<uint32_t, double>& RttP50() const { return m_RttP50; }
 
 private:
+    bool AddFleet() {
+        bot::SFleetArgs args = m_Args;
+        args.firstNumber = kPerFleet * uint32_t(m_Fleets.size());
+        m_Fleets.push_back(std::make_unique<SFleetThread>());
+        return m_Fleets.back()->Start(args);
+    }
+    // Checks done once a second while the fleets run on, for ms at most.
     template <class Done>
-    bool Drive(uint32_t ms, Done done) {
+    bool Wait(uint32_t ms, Done done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        auto checked = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() < end) {
-            m_Fleet.PollOnce(bot::SFleet::kTimerMs);
-            if (std::chrono::steady_clock::now() - checked < std::chrono::seconds(1)) continue;
-            checked = std::chrono::steady_clock::now();
+            std::this_thread::sleep_for(std::chrono::seconds(1));
             if (done()) return true;
         }
         return done();
     }
+    // Every bot of every fleet in their order, each fleet under its lock.
+    template <class Fn>
+    void EachBot(Fn fn) {
+        for (auto& f : m_Fleets)
+            f->With([&](bot::SFleet& fleet) {
+                for (auto& b : fleet.Bots()) fn(*b);
+            });
+    }
     uint32_t InWorld() {
         uint32_t n = 0;
-        for (auto& b : m_Fleet.Bots()) n += b->InWorld() ? 1 : 0;
+        EachBot([&](const bot::SBot& b) { n += b.InWorld() ? 1 : 0; });
         return n;
     }
     uint32_t Entered() {
         uint32_t n = 0;
-        for (auto& b : m_Fleet.Bots()) n += b->Stats().entered;
+        EachBot([&](const bot::SBot& b) { n += b.Stats().entered; });
         return n;
     }
     uint32_t Failed() {
         uint32_t n = 0;
-        for (auto& b : m_Fleet.Bots()) n += b->Failed() ? 1 : 0;
+        EachBot([&](const bot::SBot& b) { n += b.Failed() ? 1 : 0; });
         return n;
     }
     uint32_t Disconnects() {
         uint32_t n = 0;
-        for (auto& b : m_Fleet.Bots()) n += b->Stats().disconnects;
+        EachBot([&](const bot::SBot& b) { n += b.Stats().disconnects; });
         return n;
     }
 
     SBenchSampleServer& m_Server;
     bot::SFleetArgs m_Args;
-    bot::SFleet m_Fleet;
+    std::vector<std::unique_ptr<SFleetThread>> m_Fleets;
+    uint32_t m_Bots = 0;  // in the fleets
     std::map<uint32_t, double> m_WorstP99, m_RttP50;
 };
 

@@ -336,6 +336,7 @@ void SCenterPlayerMgr::TimeTrigger1FPS(uint32_t now) {
         m_CashCheckTime = now;
     }
     SaveSchedule();
+    m_HeapTrim.Tick(GetCount());
 }
 
 void SCenterPlayerMgr::ReportOnline(uint32_t now) {

@@ -13,6 +13,7 @@
 
 #include "login/zor_cplayer.h"
 #include "runtime/zor_blockalloc.h"
+#include "runtime/zor_heaptrim.h"
 #include "server/zor_logicmodule.h"
 
 // Handlers of world message 3.
@@ -129,7 +130,7 @@ public:
     void OnChildSvrDisconnect(int32_t child);
 
     // The one-second pass at the millisecond clock's now: the records, the online-count report,
-    // the cash-sale check and the save schedule.
+    // the cash-sale check, the save schedule and, after a large logout, the heap's trim.
     void TimeTrigger1FPS(uint32_t now);
     static void TimeTrigger1FPSInvoker(void* self);
     // The save schedule of one pass: at most 20 cursor steps.
@@ -147,6 +148,7 @@ private:
 
     SMiniBlockAlloc m_Pool;
     uint32_t m_PoolCreated = 0;
+    SHeapTrimmer m_HeapTrim;
     Index m_Players;
     Index::iterator m_Iter = m_Players.end();
     Index::iterator m_SaveCursor = m_Players.end();

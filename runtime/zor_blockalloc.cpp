@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -15,6 +16,9 @@ void* LoadLink(const void* at) {
 void StoreLink(void* at, void* p) {
     std::memcpy(at, &p, sizeof p);
 }
+
+// A trim walks the pool only when at least this many pages' worth of blocks lie free.
+constexpr uint64_t kTrimMinPages = 16;
 
 }  // namespace
 
@@ -61,6 +65,7 @@ void* SMiniBlockAlloc::Alloc() {
     if (m_created == 0 || (m_free == nullptr && !Grow())) return nullptr;
     void* block = m_free;
     m_free = LoadLink(block);
+    ++m_live;
     return block;
 }
 
@@ -68,6 +73,60 @@ void SMiniBlockAlloc::Free(void* block) {
     if (block == nullptr || m_created == 0) return;
     StoreLink(block, m_free);
     m_free = block;
+    if (m_live > 0) --m_live;
+    ++m_freesSinceTrim;
+    if (ShouldTrim()) Trim();
+}
+
+bool SMiniBlockAlloc::ShouldTrim() const {
+    const uint64_t total = uint64_t{m_pages} * uint64_t(m_blocksPerPage);
+    const uint64_t idle = total - std::min(m_live, total);
+    return idle > m_live && idle >= kTrimMinPages * uint64_t(m_blocksPerPage) &&
+           m_freesSinceTrim * 2 >= total;
+}
+
+uint32_t SMiniBlockAlloc::Trim() {
+    m_freesSinceTrim = 0;
+    // The pages in address order, then each free block counted on the page that holds it.
+    std::vector<uint8_t*> pages;
+    pages.reserve(m_pages);
+    for (void* p = m_pageList; p != nullptr; p = LoadLink(p)) pages.push_back(static_cast<uint8_t*>(p));
+    std::sort(pages.begin(), pages.end());
+    std::vector<uint32_t> idle(pages.size(), 0);
+    std::vector<uint32_t> pageOf;  // of each free block, in free-list order
+    for (void* b = m_free; b != nullptr; b = LoadLink(b)) {
+        const auto at =
+            std::upper_bound(pages.begin(), pages.end(), static_cast<uint8_t*>(b)) - pages.begin() - 1;
+        pageOf.push_back(uint32_t(at));
+        ++idle[size_t(at)];
+    }
+    auto gone = [&](size_t page) { return idle[page] == uint32_t(m_blocksPerPage); };
+    // The free list without the blocks of the pages that go, in its order.
+    void* head = nullptr;
+    void** tail = &head;
+    size_t k = 0;
+    for (void* b = m_free; b != nullptr; b = LoadLink(b), ++k) {
+        if (gone(pageOf[k])) continue;
+        StoreLink(tail, b);
+        tail = static_cast<void**>(b);
+    }
+    StoreLink(tail, nullptr);
+    m_free = head;
+    // The page list of the pages kept; the others go back to the heap.
+    void* kept = nullptr;
+    uint32_t given = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (gone(i)) {
+            std::free(pages[i]);
+            ++given;
+            continue;
+        }
+        StoreLink(pages[i], kept);
+        kept = pages[i];
+    }
+    m_pageList = kept;
+    m_pages -= given;
+    return given;
 }
 
 void SMiniBlockAlloc::Clear() {
@@ -78,4 +137,6 @@ void SMiniBlockAlloc::Clear() {
     }
     m_free = nullptr;
     m_pages = 0;
+    m_live = 0;
+    m_freesSinceTrim = 0;
 }

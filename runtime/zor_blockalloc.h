@@ -1,6 +1,8 @@
 // SMiniBlockAlloc: a single-thread pool of fixed-size blocks with a free list, growing a
-// page at a time from the general heap up to an optional page limit. Owned by one core and
-// called on that core's thread only; it owns its pages.
+// page at a time from the general heap up to an optional page limit. Once more than half of
+// its blocks lie free (a large logout), a free gives every page whose blocks are all free
+// back to the heap, so the pool follows the blocks in use, not its high-water mark. Owned by
+// one core and called on that core's thread only; it owns its pages.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,9 @@ public:
     void* Alloc();
     // Null is ignored.
     void Free(void* block);
+    // Gives back to the heap every page whose blocks are all free; the free list keeps the
+    // rest in their order. Returns the pages given back.
+    uint32_t Trim();
     // Frees every page; the pool stays created and grows again on the next Alloc.
     void Clear();
 
@@ -32,6 +37,10 @@ private:
     // A page starts with the link to the next page; its blocks follow.
     static constexpr uint32_t kPageLink = 8;
     bool Grow();
+    // Free decides on Trim: more blocks free than in use, enough of them to be worth a walk,
+    // and as many frees since the last trim as half the pool's blocks, so its cost is spread
+    // over the frees that made it.
+    bool ShouldTrim() const;
 
     uint32_t m_created = 0;
     void* m_free = nullptr;  // a free block's first 8 bytes hold the next free block
@@ -40,5 +49,7 @@ private:
     uint32_t m_blockSize = 0;
     int32_t m_blocksPerPage = 0;
     uint32_t m_pageSize = 0;
-    int32_t m_maxPages = 0;  // -1: no limit
+    int32_t m_maxPages = 0;         // -1: no limit
+    uint64_t m_live = 0;            // blocks handed out and not freed
+    uint64_t m_freesSinceTrim = 0;  // for ShouldTrim
 };

@@ -8,7 +8,7 @@ void SRingBuffer::Clear() {
     m_base = m_tail = m_ahead = nullptr;
     m_read.store(nullptr);
     m_write.store(nullptr);
-    m_size = m_max = m_pending = m_readSeen = m_writeSeen = m_releaseFree = m_releasedAt = 0;
+    m_size = m_max = m_pending = m_readSeen = m_writeSeen = m_releaseFree = m_releasedAt = m_releasedRead = 0;
 }
 
 bool SRingBuffer::Init(void* area, uint32_t length, uint32_t maxPacket) {
@@ -34,17 +34,18 @@ bool SRingBuffer::Reinit() {
     m_read.store(m_base);
     m_write.store(m_base);
     m_ahead = m_base;
-    m_pending = m_readSeen = m_writeSeen = m_releasedAt = 0;
+    m_pending = m_readSeen = m_writeSeen = m_releasedAt = m_releasedRead = 0;
     return true;
 }
 
 void SRingBuffer::ReleaseFree(uint32_t pos) {
-    const uint32_t gone = pos >= m_releasedAt ? pos - m_releasedAt : m_size - m_releasedAt + pos;
-    if (gone < kReleaseStep) return;
+    auto since = [this](uint32_t from, uint32_t to) { return to >= from ? to - from : m_size - from + to; };
+    const uint32_t read = LoadRead();
+    if (since(m_releasedAt, pos) < kReleaseStep && since(m_releasedRead, read) < kReleaseStep) return;
     m_releasedAt = pos;
+    m_releasedRead = read;
     // From kReleaseStep ahead of the new write position up to the consumer's position; the
     // space between the two belongs to the producer alone.
-    const uint32_t read = LoadRead();
     const uint32_t free = read > pos ? read - pos : m_size - pos + read;
     if (free <= kReleaseStep + 1) return;
     const uint32_t from = (pos + kReleaseStep) % m_size;

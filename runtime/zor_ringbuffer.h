@@ -24,9 +24,9 @@ public:
     bool Init(void* area, uint32_t length, uint32_t maxPacket);
     // Init for an area that already reads zero (a fresh SReservedArea): nothing is written,
     // so pages the traffic never reaches are never committed. A ring of kReleaseMinSize bytes
-    // or more also gives the pages of its free space back to the kernel as its producer goes
-    // round (keeping kReleaseStep bytes ahead of it), so that it stays resident only where its
-    // traffic is, not wherever its traffic once was.
+    // or more also gives the pages of its free space back to the kernel as its producer or its
+    // consumer goes round (keeping kReleaseStep bytes ahead of the producer), so that it stays
+    // resident only where its traffic is, not wherever its traffic once was.
     bool InitZeroed(void* area, uint32_t length, uint32_t maxPacket);
     static constexpr uint32_t kReleaseMinSize = 4u << 20;
     static constexpr uint32_t kReleaseStep = 1u << 20;
@@ -55,9 +55,10 @@ private:
         if (m_releaseFree != 0) ReleaseFree(pos);
         m_write.store(m_base + pos, std::memory_order_release);
     }
-    // Producer: once it has gone kReleaseStep past the last release, the free space beyond
-    // kReleaseStep ahead of pos (up to the consumer's published position, which only the
-    // producer may write below) leaves the resident set.
+    // Producer: once it has gone kReleaseStep past the last release, or the consumer has
+    // (a burst it has since drained), the free space beyond kReleaseStep ahead of pos (up to
+    // the consumer's published position, which only the producer may write below) leaves the
+    // resident set.
     void ReleaseFree(uint32_t pos);
     uint32_t Ahead() const { return static_cast<uint32_t>(m_ahead - m_base); }
     void SetAhead(uint32_t pos) { m_ahead = m_base + pos; }
@@ -80,6 +81,7 @@ private:
     std::atomic<uint8_t*> m_write{nullptr};  // written by the producer
     uint32_t m_readSeen = 0;                 // producer: the consumer's position as last loaded
     uint32_t m_releasedAt = 0;               // producer: its position at the last release
+    uint32_t m_releasedRead = 0;             // producer: the consumer's position then
     char m_padProducer[48];
     std::atomic<uint8_t*> m_read{nullptr};  // written by the consumer
     uint8_t* m_ahead = nullptr;             // consumer: end of the block handed out last

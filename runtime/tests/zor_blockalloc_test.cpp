@@ -72,4 +72,41 @@ TEST(BlockAlloc, BlocksOfAPageAreDistinctAndDoNotOverlap) {
     }
 }
 
+TEST(BlockAlloc, AFreedHalfGivesItsWholePagesBackAndTheRestStaysUsable) {
+    struct Case {
+        int32_t blockSize;
+        bool keepOnePerPage;  // one live block on each page: no page is wholly free
+    };
+    for (const Case c : {Case{5000, false}, Case{100, false}, Case{100, true}}) {
+        SMiniBlockAlloc pool(c.blockSize, -1);
+        const int32_t perPage = pool.GetPageNum();
+        std::vector<void*> blocks;
+        for (int32_t k = 0; k < 100 * perPage; ++k) blocks.push_back(pool.Alloc());
+        const uint64_t full = pool.GetUsedMem();
+        std::vector<void*> live;
+        for (size_t k = 0; k < blocks.size(); ++k) {
+            if (c.keepOnePerPage && k % size_t(perPage) == 0) {
+                live.push_back(blocks[k]);
+                std::memset(blocks[k], 0x5A, size_t(c.blockSize));
+            } else {
+                pool.Free(blocks[k]);
+            }
+        }
+        if (c.keepOnePerPage) {
+            EXPECT_EQ(pool.GetUsedMem(), full) << c.blockSize;
+        } else {
+            EXPECT_LE(pool.GetUsedMem(), full / 3) << c.blockSize;
+        }
+        // The free list still hands out distinct blocks that do not touch the live ones.
+        std::set<void*> seen(live.begin(), live.end());
+        for (int32_t k = 0; k < 100 * perPage - int32_t(live.size()); ++k) {
+            void* b = pool.Alloc();
+            ASSERT_NE(b, nullptr);
+            ASSERT_TRUE(seen.insert(b).second) << c.blockSize;
+            std::memset(b, 0, size_t(c.blockSize));
+        }
+        for (void* b : live) EXPECT_EQ(static_cast<uint8_t*>(b)[c.blockSize - 1], 0x5A) << c.blockSize;
+    }
+}
+
 }  // namespace

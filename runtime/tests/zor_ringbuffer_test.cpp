@@ -182,6 +182,32 @@ TEST(RingBuffer, ALargeZeroedRingGivesBackTheFreeSpaceItsTrafficLeft) {
     EXPECT_LE(ResidentPages(area), 2 * stepPages + (kMax + kBytes) / 4096 + 4);
 }
 
+// A burst that the consumer drains after the producer fell quiet (the saves of a large
+// logout) is given back at the producer's next packet, not a release step of traffic later.
+TEST(RingBuffer, ADrainedBurstGoesBackAtTheNextPacket) {
+    constexpr uint32_t kLength = 8 << 20, kMax = 16384, kBurst = 500, kBytes = 9000;
+    SReservedArea area;
+    ASSERT_TRUE(area.Reserve(kLength));
+    SRingBuffer ring;
+    ASSERT_TRUE(ring.InitZeroed(area.Get(), kLength, kMax));
+    std::vector<uint8_t> packet(kBytes, 7);
+    for (uint32_t i = 0; i < kBurst; ++i) ASSERT_TRUE(ring.SendPak(packet.data(), kBytes));
+    for (uint32_t i = 0; i < kBurst; ++i) {
+        uint32_t len = 0;
+        ASSERT_NE(ring.RecvPak(&len), nullptr);
+        ASSERT_EQ(len, kBytes);
+    }
+    const size_t burstPages = size_t{kBurst} * kBytes / 4096;
+    EXPECT_GE(ResidentPages(area), burstPages);
+    ASSERT_TRUE(ring.SendPak(packet.data(), kBytes));
+    uint32_t len = 0;
+    const uint8_t* body = ring.RecvPak(&len);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(len, kBytes);
+    EXPECT_EQ(body[kBytes - 1], 7);
+    EXPECT_LE(ResidentPages(area), SRingBuffer::kReleaseStep / 4096 + (kMax + 2 * kBytes) / 4096 + 4);
+}
+
 TEST(IPCBuffer, InitBoundaryAndHeaderLayout) {
     alignas(8) uint8_t block[2 * 64 + 37] = {};
     SIPCBuffer view;

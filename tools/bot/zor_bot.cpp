@@ -269,6 +269,7 @@ void SBot::StartStep(uint64_t nowUs) {
             sent = Send(PosReqPacket(WhereId(step)));
             break;
         case SStepOp::kWait:
+            m_WaitMs = std::stoul(Arg(step, 0));
             return;
         case SStepOp::kAgain:
             // The steps before it start again at the bot's next poll, so a loop of steps that
@@ -570,7 +571,7 @@ void SBot::Poll(uint64_t nowUs, ICompressor* lzo) {
     const SStep& step = m_Steps[m_Step];
     const uint64_t elapsedMs = (nowUs - m_StepStartUs) / 1000;
     if (step.op == SStepOp::kWait) {
-        if (elapsedMs >= std::stoul(Arg(step, 0))) Finish(nowUs);
+        if (elapsedMs >= m_WaitMs) Finish(nowUs);
     } else if (elapsedMs > m_StepTimeoutMs) {
         Fail("timeout in step " + std::to_string(m_Step + 1));
     }

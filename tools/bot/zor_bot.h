@@ -186,6 +186,7 @@ private:
     uint32_t m_PingStamp = 0;
     uint64_t m_StepStartUs = 0, m_PingSentUs = 0;
     uint32_t m_StepTimeoutMs = 30000;
+    uint64_t m_WaitMs = 0;  // of the wait step running, read when it starts
     uint32_t m_KeepAliveMs = 10000;
     uint64_t m_LastSendUs = 0;
     std::string m_Error;

@@ -36,17 +36,20 @@ void SBotLink::OnEvents(uint32_t events) {
 }
 
 void SBotLink::ReadAll() {
-    // Handed-out bytes go before the buffer grows.
+    // Handed-out bytes go before more are read; the buffer grows (and is zero-filled) only
+    // when what waits in it leaves less than a chunk of room.
     if (m_InAt > 0) {
-        m_In.erase(m_In.begin(), m_In.begin() + std::ptrdiff_t(m_InAt));
+        std::memmove(m_In.data(), m_In.data() + m_InAt, m_InEnd - m_InAt);
+        m_InEnd -= m_InAt;
         m_InAt = 0;
     }
     for (;;) {
-        const size_t had = m_In.size();
-        m_In.resize(had + kReadChunk);
-        const int64_t n = SSockRecv(m_Fd, m_In.data() + had, kReadChunk);
-        m_In.resize(had + size_t(n > 0 ? n : 0));
-        if (n > 0) continue;
+        if (m_In.size() < m_InEnd + kReadChunk) m_In.resize(m_InEnd + kReadChunk);
+        const int64_t n = SSockRecv(m_Fd, m_In.data() + m_InEnd, m_In.size() - m_InEnd);
+        if (n > 0) {
+            m_InEnd += size_t(n);
+            continue;
+        }
         if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) m_Broken = true;
         if (n < 0 && errno == EINTR) continue;
         return;
@@ -87,14 +90,14 @@ bool SBotLink::SendPak(const void* data, uint32_t n) {
 
 const uint8_t* SBotLink::RecvPak(uint32_t& len) {
     len = 0;
-    while (!m_Broken && m_In.size() - m_InAt >= kHeader) {
+    while (!m_Broken && m_InEnd - m_InAt >= kHeader) {
         const uint8_t* p = m_In.data() + m_InAt;
         const uint32_t body = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
         if (body > m_MaxPak) {
             m_Broken = true;
             return nullptr;
         }
-        if (m_In.size() - m_InAt < kHeader + body) return nullptr;
+        if (m_InEnd - m_InAt < kHeader + body) return nullptr;
         m_InAt += kHeader + body;
         if (body == 0) continue;
         len = body;
@@ -104,7 +107,7 @@ const uint8_t* SBotLink::RecvPak(uint32_t& len) {
 }
 
 const uint8_t* SBotLink::Recv(uint32_t n) {
-    if (n == 0 || m_In.size() - m_InAt < n) return nullptr;
+    if (n == 0 || m_InEnd - m_InAt < n) return nullptr;
     const uint8_t* p = m_In.data() + m_InAt;
     m_InAt += n;
     return p;
@@ -116,7 +119,7 @@ void SBotLink::Shutdown() {
     m_Closed = true;
     m_Out.clear();
     m_In.clear();
-    m_OutAt = m_InAt = 0;
+    m_OutAt = m_InAt = m_InEnd = 0;
 }
 
 bool SBotLink::GetPeerInfo(const char*& ip, uint16_t& port) const {

@@ -56,6 +56,7 @@ private:
     SCnnAddress m_Address;
     std::vector<uint8_t> m_Out, m_In;
     size_t m_OutAt = 0, m_InAt = 0;  // bytes of m_Out sent, of m_In handed out
+    size_t m_InEnd = 0;              // bytes of m_In read from the socket
 };
 
 }  // namespace bot

@@ -313,11 +313,11 @@ std::vector<SServerMsg> Decode(const uint8_t* data, uint32_t len, ICompressor* l
     if (data[0] != kBatchFamily) return {One(data, len, false)};
     if (len < 2 || data[1] > 1) return {SServerMsg{}};
     const bool compressed = data[1] == 1;
-    Bytes room;
+    // The unpacked records are copied out message by message: one area serves every batch.
+    static thread_local Bytes room(kUnpackRoom);
     const uint8_t* records = data + 2;
     uint32_t n = len - 2;
     if (compressed) {
-        room.resize(kUnpackRoom);
         uint32_t outLen = kUnpackRoom;
         if (lzo == nullptr || !lzo->DeCompress(room.data(), outLen, records, n)) return {SServerMsg{}};
         records = room.data();

@@ -1,0 +1,41 @@
+#include "runtime/zor_heaptrim.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+int g_Trims = 0;
+void CountTrim() {
+    ++g_Trims;
+}
+
+TEST(HeapTrimmer, TrimsOnceALargeLogoutPausesOrPassesAQuarter) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> online;  // one count a tick
+        std::vector<int> trims;        // the ticks that trim
+    };
+    const Case cases[] = {
+        {"growing and steady never trim", {0, 100, 4000, 4000, 4000}, {}},
+        {"a fall below the least left never trims", {4000, 3950, 3950, 3937}, {}},
+        {"a fall of a quarter trims at once", {4000, 3500, 3000, 2999}, {2}},
+        {"a smaller fall trims when it pauses", {4000, 3900, 3800, 3800, 3800}, {3}},
+        {"each trim starts a new count", {4000, 3900, 3900, 3850, 3800, 3800}, {2, 5}},
+        {"all leaving: trims on the way down and at the end",
+         {4000, 2000, 1000, 500, 200, 100, 0, 0},
+         {1, 2, 3, 4, 5, 6}},
+    };
+    for (const Case& c : cases) {
+        g_Trims = 0;
+        SHeapTrimmer trimmer(CountTrim);
+        std::vector<int> trims;
+        for (size_t t = 0; t < c.online.size(); ++t)
+            if (trimmer.Tick(c.online[t])) trims.push_back(int(t));
+        EXPECT_EQ(trims, c.trims) << c.what;
+        EXPECT_EQ(g_Trims, int(trims.size())) << c.what;
+    }
+}
+
+}  // namespace
