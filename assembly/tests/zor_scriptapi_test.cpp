@@ -455,24 +455,23 @@ void CheckWrongArgumentsAreRefused(lua_State* L, const char* package, const SScr
     EXPECT_EQ(unrefused, "") << package << ": calls with wrong arguments not refused";
 }
 
-TEST_F(ScriptApiTest, WrongArgumentKindsAndCountsAreRefusedByEveryFunction) {
-    CheckWrongArgumentsAreRefused(L, "zor_world_all", g_zor_world_all_entries, std::size(g_zor_world_all_entries));
+// A check of a package's entries, run on the fixture's world state and on a new center state.
+using SPackageCheck = void (*)(lua_State*, const char*, const SScriptApiEntry*, size_t);
+void CheckBothPackages(lua_State* world, SPackageCheck check) {
+    check(world, "zor_world_all", g_zor_world_all_entries, std::size(g_zor_world_all_entries));
     IScriptEnv* center = SCreateScriptEnv("Center", 1);
     ASSERT_NE(center, nullptr);
     ASSERT_EQ(tolua_zor_center_all_open(center->GetState()), 1);
-    CheckWrongArgumentsAreRefused(center->GetState(), "zor_center_all", g_zor_center_all_entries,
-                                  std::size(g_zor_center_all_entries));
+    check(center->GetState(), "zor_center_all", g_zor_center_all_entries, std::size(g_zor_center_all_entries));
     center->Release();
 }
 
+TEST_F(ScriptApiTest, WrongArgumentKindsAndCountsAreRefusedByEveryFunction) {
+    CheckBothPackages(L, CheckWrongArgumentsAreRefused);
+}
+
 TEST_F(ScriptApiTest, EveryListedEntryIsBound) {
-    CheckAllBound(L, "zor_world_all", g_zor_world_all_entries, std::size(g_zor_world_all_entries));
-    IScriptEnv* center = SCreateScriptEnv("Center", 1);
-    ASSERT_NE(center, nullptr);
-    ASSERT_EQ(tolua_zor_center_all_open(center->GetState()), 1);
-    CheckAllBound(center->GetState(), "zor_center_all", g_zor_center_all_entries,
-                   std::size(g_zor_center_all_entries));
-    center->Release();
+    CheckBothPackages(L, CheckAllBound);
 }
 
 }  // namespace
