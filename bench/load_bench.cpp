@@ -81,7 +81,7 @@ public:
         m_Wanted.fetch_sub(1);
         fn(m_Fleet);
     }
-    // The thread's processor time so far, in seconds.
+    // The processor time the thread has used, in seconds.
     double CpuSeconds() {
         clockid_t clock;
         timespec ts{};
