@@ -64,6 +64,37 @@ std::vector<std::string> ClassCallAnswers(const std::vector<bot::SClientCall>& c
     return out;
 }
 
+const char* const kFoundGate = R"(
+function C2SGate.E2EFound(player, name)
+    player:GetLeague():GMRspCrtLeague(name)
+end
+function C2SGate.E2EInLeague(player)
+    local league = player:GetLeague():GetLeagueObj()
+    SCallClient(player, "E2EInLeague", league ~= nil and 1 or 0, league ~= nil and league:GetUUIDString() or "")
+end
+)";
+
+bool LeaguesFromLevelOne(const SServerRun& run) {
+    const std::string path = run.Path("settings/task/leaguecfg.ini"), from = "league_create_lv=30";
+    std::string text = zortest::ReadFile(path);
+    const size_t at = text.find(from);
+    return at != std::string::npos &&
+           zortest::WriteFile(path, text.replace(at, from.size(), "league_create_lv=1"));
+}
+
+std::string FoundLeague(SPlayers& players, bot::SBot& b, const std::string& name) {
+    if (!players.Run(b, "call E2EFound " + name)) return "";
+    std::string uuid;
+    players.Until(
+        [&] {
+            const auto in = players.Ask(b, "E2EInLeague");
+            if (in && !in->empty() && (*in)[0] == 1) uuid = CallsOf(b, "E2EInLeague").back().texts.at(0);
+            return !uuid.empty();
+        },
+        20000);
+    return uuid;
+}
+
 void ExpectAnswers(const std::vector<SClassCall>& rows, const std::vector<std::string>& answers,
                    const std::map<std::string, std::string>& names) {
     ASSERT_EQ(answers.size(), rows.size());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/bot/zor_botproto.h"
+#include "zor_botplayers.h"
 
 namespace e2e {
 
@@ -31,6 +32,15 @@ std::string ClassesWithoutCall(const std::string& list, const std::vector<SClass
 std::string ClassCallGate(const std::vector<SClassCall>& rows);
 // The texts of the "E2EClassCall" answers by row, "" for a row without one.
 std::vector<std::string> ClassCallAnswers(const std::vector<bot::SClientCall>& calls, size_t rows);
+// Lets a level-1 role found a league in the run's copy of the sample; the Lua text of the test
+// gate functions "E2EFound"(name), which founds one of that name for the caller, and
+// "E2EInLeague"(), which answers "E2EInLeague"(1 and the league's unique id once the caller
+// has it, else 0).
+bool LeaguesFromLevelOne(const SServerRun& run);
+extern const char* const kFoundGate;
+// Has b found a league of that name through those gate functions: its unique id, "" when he
+// does not have it within a bounded time.
+std::string FoundLeague(SPlayers& players, bot::SBot& b, const std::string& name);
 // Expects each row's answer to be its expected result, "{key}" read as names[key].
 void ExpectAnswers(const std::vector<SClassCall>& rows, const std::vector<std::string>& answers,
                    const std::map<std::string, std::string>& names);

@@ -1,8 +1,8 @@
 // One call of every class of the world script package, run in the real server: a bot enters the
-// sample's world and one test gate function there makes each call the way the sample's scripts
-// reach that class (its module global, a root getter, or an object of the bot's player) and
-// sends back each result as text. Every class the package lists has a row; a class added to the
-// list without one fails the test by name.
+// sample's world, founds a league, and one test gate function there makes each call the way the sample's
+// scripts reach that class (its module global, a root getter, or an object of the bot's player) and sends
+// back each result as text. Every class the package lists has a row; a class added to the list without one
+// fails the test by name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +21,8 @@ using e2e::SClassCall;
 // whether a random pick lies in its range (the sample's harbour errands are tasks 5..7). A class
 // whose objects no script road reaches (no function gives one, the server hands none to a
 // script) shows one of its bound functions.
-// "{role}" in an expected result stands for the bot's role name.
+// The player has founded a league, which waits for its supporters. "{role}" and "{league}" in an
+// expected result stand for the bot's role name and his league's unique id.
 const std::vector<SClassCall> kWorldCalls = {
     {"SStringRes", "SGetStringRes():ProfName(1)", "System"},
     {"SWorldStatisticMgr", "Ran(StatMgr, 'PlantGain', 1)", "SWorldStatisticMgr"},
@@ -124,7 +125,7 @@ const std::vector<SClassCall> kWorldCalls = {
     {"SWorldRankingMgr", "tolua.type(WRankMgr)", "SWorldRankingMgr"},
     {"SWPlayerRankAgent", "p:GetRankAgent():GetScore(1)", "0"},
     {"SPlayerRechargeRank", "Ran(p:GetRechargeRank(), 'ReqSrhSelfRank')", "SPlayerRechargeRank"},
-    {"SLeagueObj", "type(SLeagueObj.GetName)", "function"},
+    {"SLeagueObj", "p:GetLeague():GetLeagueObj():GetUUIDString()", "{league}"},
     {"SPlayerLeague", "p:GetLeague():IsInLeague()", "0"},
     {"SLeagueMgr", "LeagueMgr:FindLeagueByName('nobody') == nil", "true"},
     {"SWorldGameMasterMgr", "tolua.type(GMMgr)", "SWorldGameMasterMgr"},
@@ -170,19 +171,22 @@ TEST(ScriptCallsE2E, EveryWorldClassAnswersThroughTheRunningServer) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     EXPECT_EQ(e2e::ClassesWithoutCall("assembly/worldapi.txt", kWorldCalls), "");
     e2e::SServerRun run;
-    ASSERT_TRUE(run.AddGate(std::string(kWorldHelpers) + e2e::ClassCallGate(kWorldCalls)));
+    ASSERT_TRUE(run.AddGate(std::string(kWorldHelpers) + e2e::kFoundGate + e2e::ClassCallGate(kWorldCalls)));
+    ASSERT_TRUE(e2e::LeaguesFromLevelOne(run));
     ASSERT_TRUE(run.StartReady("Server Start ready ...", 60000)) << run.StartReport();
     const std::string role = e2e::Unique("scw");
     {
         e2e::SPlayers players(run.Port());
         bot::SBot* b = players.Enter(e2e::Unique("sca"), role);
         ASSERT_NE(b, nullptr);
+        const std::string league = e2e::FoundLeague(players, *b, e2e::Unique("scl"));
+        ASSERT_NE(league, "") << "the player founded his league";
         ASSERT_TRUE(players.Run(*b, "call E2EClassCalls")) << b->Error();
         ASSERT_TRUE(players.Until(
             [&] { return e2e::CallsOf(*b, "E2EClassCall").size() >= kWorldCalls.size(); }, 20000));
         e2e::ExpectAnswers(kWorldCalls,
                            e2e::ClassCallAnswers(e2e::CallsOf(*b, "E2EClassCall"), kWorldCalls.size()),
-                           {{"role", role}});
+                           {{"role", role}, {"league", league}});
         ASSERT_TRUE(players.Run(*b, "quit")) << b->Error();
     }
     ASSERT_TRUE(run.SendLine("q"));

@@ -1,8 +1,8 @@
 // One call of every class of the center script package, run in the real server's center core:
 // the supervisor runs each row's call as a chunk there and prints its value back. A bot in the
-// world signs up for the global boss first, so that the center holds him as a player and in a
-// sign-up queue, and founds a team there. Every class the package lists has a row;
-// a class added to the list without one fails the test by name.
+// world founds a league and signs up for the global boss first, so that the center holds him as
+// a player, in a sign-up queue and as a league's founder, and founds a team there. Every class the package
+// lists has a row; a class added to the list without one fails the test by name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,12 +20,13 @@ using e2e::SClassCall;
 // The test's functions in the center's start-up script of the server's copy of the sample:
 // Ran(obj, name, ...) calls obj's function of that name and gives the object's class, for the
 // classes whose functions give nothing back. E2EPlayer() is the bot's player in the global
-// boss queue (project 20), E2EWithTeam(id, f) the value of f on the team that the player of
-// that id ({id}, the bot's) founds, which the center hands to the team task hook. A class whose objects no
-// script road of this server reaches (only a war server holds remote players; no function
-// gives a league's facet, and the server hands leagues to scripts only with a league status)
-// shows one of its bound functions or its class table.
-// "{role}" in an expected result stands for the bot's role name.
+// boss queue (project 20); E2EWithTeam(id, f) is the value of f on the team that the player of
+// that id founds, which the center hands to the team task hook, and E2EWithLeagueStatus(uuid, f)
+// the value of f on a status of that league and the league, which the center hands to the
+// league status hook as the status starts. {id} and {league} in a call stand for the bot's
+// player id and his league's unique id, "{role}" in an expected result for his role name.
+// Classes whose objects no script road of this server reaches (only a war server holds remote
+// players; no function gives a player's league facet) show a bound function.
 const std::vector<SClassCall> kCenterCalls = {
     {"SStringRes", "SGetStringRes():ProfName(1)", "System"},
     {"SGlobalServices", "Ran(SGetGlobalService(), 'EnableDBStat', 0)", "SGlobalServices"},
@@ -55,8 +56,10 @@ const std::vector<SClassCall> kCenterCalls = {
     {"SCenterMapMgr", "CMapMgr:IsInstanceExist(1, 1)", "1"},
     {"SCenterIBShop", "tolua.type(CIBMgr)", "SCenterIBShop"},
     {"SCLeagueMgr", "tolua.type(CLeagueMgr)", "SCLeagueMgr"},
-    {"SLeagueStatus", "type(SLeagueStatus.GetTempID)", "function"},
-    {"SCLeagueObj", "type(SCLeagueObj)", "table"},
+    {"SLeagueStatus", "E2EWithLeagueStatus('{league}', function(status) return status:GetTempID() end)",
+     "13"},
+    {"SCLeagueObj", "E2EWithLeagueStatus('{league}', function(status, league) return tolua.type(league) end)",
+     "SCLeagueObj"},
     {"SCPlayerLeague", "type(SCPlayerLeague.IsInLeague)", "function"},
     {"SCenterRankingMgr", "Ran(CRankMgr, 'SetChargeRankSwitch', 0)", "SCenterRankingMgr"},
     {"SInstanceRanking", "InstRank:ReqInstT(0, 0, 0)", "0"},
@@ -79,6 +82,14 @@ function E2EWithTeam(id, f)
     TaskEnv.OnTeamReqRecv = keep
     return got
 end
+function E2EWithLeagueStatus(uuid, f)
+    local got = nil
+    LeagueStatusEnv.handlers[13] = {OnAdd = function(status, league) got = f(status, league) end}
+    CLeagueMgr:AddStatus(uuid, 13, 60)
+    CLeagueMgr:RmvStatus(uuid, 13)
+    LeagueStatusEnv.handlers[13] = nil
+    return got
+end
 )";
 
 // The bot's player signs up for the global boss; "E2EReady"(his id) answers.
@@ -94,7 +105,8 @@ protected:
     void SetUp() override {
         const std::string start = run.Path("scripts/utility/center.lua");
         ASSERT_TRUE(zortest::WriteFile(start, zortest::ReadFile(start) + e2e::kRanLua + kCenterHelpers));
-        SetUpServer("zorath_test_sc", kWorldGate);
+        ASSERT_TRUE(e2e::LeaguesFromLevelOne(run));
+        SetUpServer("zorath_test_sc", std::string(kWorldGate) + e2e::kFoundGate);
     }
 };
 
@@ -104,13 +116,19 @@ TEST_F(ScriptCallsCenterE2E, EveryCenterClassAnswersThroughTheRunningServer) {
     e2e::SPlayers players(run.Port());
     bot::SBot* b = players.Enter(e2e::Unique("scd"), role);
     ASSERT_NE(b, nullptr);
+    const std::string league = e2e::FoundLeague(players, *b, e2e::Unique("scl"));
+    ASSERT_NE(league, "") << "the player founded his league";
     const auto id = players.Ask(*b, "E2EReady");
     ASSERT_TRUE(id && !id->empty());
     ASSERT_TRUE(players.Until([&] { return Value("CSignupMgr:FindSignup(20):GetCnt()") == "1"; }, 10000));
     std::vector<std::string> answers;
     for (SClassCall row : kCenterCalls) {
-        const size_t at = row.call.find("{id}");
-        if (at != std::string::npos) row.call.replace(at, 4, std::to_string(uint32_t((*id)[0])));
+        for (const auto& [key, value] :
+             {std::pair<std::string, std::string>{"{id}", std::to_string(uint32_t((*id)[0]))},
+              {"{league}", league}}) {
+            const size_t at = row.call.find(key);
+            if (at != std::string::npos) row.call.replace(at, key.size(), value);
+        }
         answers.push_back(Value("(function() local ok, v = pcall(function() return " + row.call +
                                 " end) return ok and tostring(v) or '!' .. tostring(v) end)()"));
     }
