@@ -107,7 +107,7 @@ const std::vector<SClassCall> kWorldCalls = {
     {"STaskMgr", "TaskMgr:GetTaskDoneLimit(1)", "1"},
     {"SWorldDialogueMgr", "DlgMgr:ReloadScripts()", "1"},
     {"SWPlayerDialogue", "p:GetDialoguer():GetCurDialogueNpc() == nil", "true"},
-    {"SWorldGlobalTaskAgentMgr", "GTask:GetTaskVal(1)", "0"},
+    {"SWorldGlobalTaskAgentMgr", "GTask:GetTmpTaskVal(1)", "0"},
     {"STowerRaidCfg", "tolua.type(SGetTowerRaid())", "STowerRaidCfg"},
     {"STaskRandRangeCfg", "Within(SGetTaskRandRangeCfg():SelectId(1), 5, 7)", "true"},
     {"SCircleTaskCfg", "Within(SGetCircleTaskCfg():SelectId(1, 1), 5, 7)", "true"},
