@@ -16,13 +16,13 @@ namespace {
 
 using e2e::SClassCall;
 
-// The player whose call it is: p. Ran(obj, name, ...) calls obj's function of that name and
-// gives the object's class, for the classes whose functions give nothing back; Within(v, lo, hi)
-// whether a random pick lies in its range (the sample's harbour errands are tasks 5..7). A class
-// whose objects no script road reaches (no function gives one, the server hands none to a
-// script) shows one of its bound functions.
-// The player has founded a league, which waits for its supporters. "{role}" and "{league}" in an
-// expected result stand for the bot's role name and his league's unique id.
+// The player whose call it is: p, who has founded a league (it waits for its supporters).
+// Ran(obj, name, ...) calls obj's function of that name and gives the object's class, for the
+// classes whose functions give nothing back; Within(v, lo, hi) is whether a random pick lies in
+// its range (the sample's harbour errands are tasks 5..7). A class without functions shows its
+// module global's class; one whose objects no script reaches (no function gives one and the
+// server hands none to a script) shows a bound function. "{role}" and "{league}" in an expected
+// result stand for the bot's role name and his league's unique id.
 const std::vector<SClassCall> kWorldCalls = {
     {"SStringRes", "SGetStringRes():ProfName(1)", "System"},
     {"SWorldStatisticMgr", "Ran(StatMgr, 'PlantGain', 1)", "SWorldStatisticMgr"},
@@ -108,21 +108,21 @@ const std::vector<SClassCall> kWorldCalls = {
     {"SWorldDialogueMgr", "DlgMgr:ReloadScripts()", "1"},
     {"SWPlayerDialogue", "p:GetDialoguer():GetCurDialogueNpc() == nil", "true"},
     {"SWorldGlobalTaskAgentMgr", "GTask:GetTmpTaskVal(1)", "0"},
-    {"STowerRaidCfg", "tolua.type(SGetTowerRaid())", "STowerRaidCfg"},
+    {"STowerRaidCfg", "Ran(SGetTowerRaid(), 'SpawnTranser', p:GetNpc(), 0)", "STowerRaidCfg"},
     {"STaskRandRangeCfg", "Within(SGetTaskRandRangeCfg():SelectId(1), 5, 7)", "true"},
     {"SCircleTaskCfg", "Within(SGetCircleTaskCfg():SelectId(1, 1), 5, 7)", "true"},
     {"SGBoss", "SGetGBoss():IsProcess()", "0"},
-    {"SWorldTeamAgentMgr", "tolua.type(TeamMgr)", "SWorldTeamAgentMgr"},
+    {"SWorldTeamAgentMgr", "Ran(TeamMgr, 'Destroy', 0)", "SWorldTeamAgentMgr"},
     {"SWPlayerTeamAgent", "p:GetTeam():GetAvgLv()", "1"},
-    {"SWorldFriendAgentMgr", "tolua.type(FrdMgr)", "SWorldFriendAgentMgr"},
+    {"SWorldFriendAgentMgr", "Ran(FrdMgr, 'DelGrp', 0, 0)", "SWorldFriendAgentMgr"},
     {"SWPlayerFriendAgent", "Ran(p:GetFriends(), 'ReqDelGrp', 99)", "SWPlayerFriendAgent"},
     {"SPlayerTreasureBowl", "Ran(p:GetTreasureBowl(), 'ClearSelfTBowlCD')", "SPlayerTreasureBowl"},
     {"SWorldMailAgentMgr", "MailMgr:SysSendMail(p:GetName(), 'e2e', 'e2e')", "1"},
-    {"SWPlayerMailAgent", "tolua.type(p:GetMails())", "SWPlayerMailAgent"},
+    {"SWPlayerMailAgent", "Ran(p:GetMails(), 'SendMailPlus', 'nobody', 'e2e', 'e2e')", "SWPlayerMailAgent"},
     {"SWorldAucAgentMgr", "tolua.type(AucMgr)", "SWorldAucAgentMgr"},
     {"SWPlayerSignuper", "p:GetSignuper():IsSignuping()", "0"},
-    {"SWorldSignupMgr", "tolua.type(WSignupMgr)", "SWorldSignupMgr"},
-    {"SWorldRankingMgr", "tolua.type(WRankMgr)", "SWorldRankingMgr"},
+    {"SWorldSignupMgr", "Ran(WSignupMgr, 'RspSig', 0, 0)", "SWorldSignupMgr"},
+    {"SWorldRankingMgr", "Ran(WRankMgr, 'OnNtfyIT', 0, 0)", "SWorldRankingMgr"},
     {"SWPlayerRankAgent", "p:GetRankAgent():GetScore(1)", "0"},
     {"SPlayerRechargeRank", "Ran(p:GetRechargeRank(), 'ReqSrhSelfRank')", "SPlayerRechargeRank"},
     {"SLeagueObj", "p:GetLeague():GetLeagueObj():GetUUIDString()", "{league}"},
@@ -130,8 +130,8 @@ const std::vector<SClassCall> kWorldCalls = {
     {"SLeagueMgr", "LeagueMgr:FindLeagueByName('nobody') == nil", "true"},
     {"SWorldGameMasterMgr", "tolua.type(GMMgr)", "SWorldGameMasterMgr"},
     {"SWPlayerGMAgent", "Ran(p:GetGMAgent(), 'ReqGetQue')", "SWPlayerGMAgent"},
-    {"SWorldGMCmd", "tolua.type(GM)", "SWorldGMCmd"},
-    {"SBattleRaceMgr", "tolua.type(BRMgr)", "SBattleRaceMgr"},
+    {"SWorldGMCmd", "Ran(GM, 'ChgPlayerNoChatTime', p, 0)", "SWorldGMCmd"},
+    {"SBattleRaceMgr", "Ran(BRMgr, 'ProcSignSuc', 0, 0)", "SBattleRaceMgr"},
     {"SPlayerBattleRace", "Ran(p:GetBattleRace(), 'ReqSrhPlyOpRank')", "SPlayerBattleRace"},
 };
 

@@ -26,11 +26,12 @@ using e2e::SClassCall;
 // league status hook as the status starts. {id} and {league} in a call stand for the bot's
 // player id and his league's unique id, "{role}" in an expected result for his role name.
 // Classes whose objects no script road of this server reaches (only a war server holds remote
-// players; no function gives a player's league facet) show a bound function.
+// players; no function gives a player's league facet) show a bound function, a class without
+// functions its module global's class.
 const std::vector<SClassCall> kCenterCalls = {
     {"SStringRes", "SGetStringRes():ProfName(1)", "System"},
     {"SGlobalServices", "Ran(SGetGlobalService(), 'EnableDBStat', 0)", "SGlobalServices"},
-    {"SCenterPlayerTransport", "tolua.type(Trans)", "SCenterPlayerTransport"},
+    {"SCenterPlayerTransport", "Ran(Trans, 'EndTrans', 0, 0)", "SCenterPlayerTransport"},
     {"SCenterPlayerMgr", "CPlayerMgr:GetCount()", "1"},
     {"SCPlayer", "E2EPlayer():GetRoleName()", "{role}"},
     {"SCenterConstellMgr", "ConstellaMgr:ReqSM(0, 0, 0, 0)", "0"},
@@ -46,7 +47,7 @@ const std::vector<SClassCall> kCenterCalls = {
     {"SCenterFriendMgr", "CFrdMgr:EngagePreChk('nobody', 'none')", "0"},
     {"SCenterAucMgr", "tolua.type(CAucMgr)", "SCenterAucMgr"},
     {"SCenterGlobalTaskMgr", "CGTask:GetTaskVal(1)", "0"},
-    {"SGBoss", "tolua.type(SGetGBoss())", "SGBoss"},
+    {"SGBoss", "Ran(SGetGBoss(), 'Prestart')", "SGBoss"},
     {"SSignupProj", "CSignupMgr:FindSignup(20):GetCnt()", "1"},
     {"SCenterSignupMgr", "CSignupMgr:FindSignup(999) == nil", "true"},
     {"SCPlayerSignuper", "E2EPlayer():GetSignuper():GetCurSignupParam(0)", "0"},
@@ -55,7 +56,7 @@ const std::vector<SClassCall> kCenterCalls = {
     {"SRemoteCenterSignupMgr", "CCrossSignupMgr:FindSignup(999) == nil", "true"},
     {"SCenterMapMgr", "CMapMgr:IsInstanceExist(1, 1)", "1"},
     {"SCenterIBShop", "tolua.type(CIBMgr)", "SCenterIBShop"},
-    {"SCLeagueMgr", "tolua.type(CLeagueMgr)", "SCLeagueMgr"},
+    {"SCLeagueMgr", "Ran(CLeagueMgr, 'GMDoMaintain', 'nobody')", "SCLeagueMgr"},
     {"SLeagueStatus", "E2EWithLeagueStatus('{league}', function(status) return status:GetTempID() end)",
      "13"},
     {"SCLeagueObj", "E2EWithLeagueStatus('{league}', function(status, league) return tolua.type(league) end)",
@@ -65,7 +66,7 @@ const std::vector<SClassCall> kCenterCalls = {
     {"SInstanceRanking", "InstRank:ReqInstT(0, 0, 0)", "0"},
     {"SActRanking", "ActRank:UpdateSyncRkInfo()", "1"},
     {"SCenterGMCmd", "GM:IsFuncSwitchEnable(8)", "1"},
-    {"SCenterBattleRaceMgr", "tolua.type(CBRMgr)", "SCenterBattleRaceMgr"},
+    {"SCenterBattleRaceMgr", "Ran(CBRMgr, 'RspSrhOPR', 0)", "SCenterBattleRaceMgr"},
 };
 
 constexpr const char* kCenterHelpers = R"(
