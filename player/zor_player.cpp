@@ -444,7 +444,7 @@ void SPlayer::RefOnlineTime() {
     m_ContiOnlineTime = now;
     const int32_t status = SPlayerCommonVar(kPlayerCommonContiOnlineBuff);
     SNpc* body = GetNpc();
-    if (status == 0 || body == nullptr) return;
+    if (status <= 0 || body == nullptr) return;
     struct tm date {};
     const uint32_t midnight = STaskTimeObj::FixPointDayTime(now, 0, date);
     const uint32_t firstMidnight = STaskTimeObj::FixPointDayTime(m_Task.GetTaskVal(kTaskContiOnlineFirstDay), 0, date);
