@@ -20,6 +20,7 @@
 #include "server/zor_servercore.h"
 #include "server/zor_stringres.h"
 #include "server/zor_worldcomm.h"
+#include "task/zor_tasktimeobj.h"
 
 SPlayerPool g_Players;
 
@@ -41,6 +42,9 @@ constexpr int kStatusEventInputRelease = 15;
 constexpr int32_t kSavePartLevel = 17;
 constexpr int32_t kRankLevel = 6;
 constexpr size_t kSpyTextChars = 64;  // of a named action record
+constexpr uint32_t kSecondsPerDay = 86400;
+// Task value of the first day of the role's run of consecutive days in the game.
+constexpr uint32_t kTaskContiOnlineFirstDay = 51;
 
 }  // namespace
 
@@ -371,6 +375,7 @@ void SPlayer::TimeTrigger1FPS() {
     m_Prayer.Active();
     m_InstClean.Active();
     m_IBShopAgent.Active();
+    RefOnlineTime();
     ShrDataNotify();
 }
 
@@ -415,7 +420,38 @@ void SPlayer::ShrDataNotify() {
         m_FriendAgent.OnFriendCntChg(m_ShrData->GetCenterShrIData(player_shrc_friend_cnt));
 }
 
-namespace {}  // namespace
+void SPlayer::ChkContiOnlineTime() {
+    const uint32_t now = SUnixTimeStamp();
+    const uint32_t first = m_Task.GetTaskVal(kTaskContiOnlineFirstDay);
+    _ZOR_DATETIME today{}, left{}, dayAfter{};
+    SToDataTime(time_t(now), today);
+    SToDataTime(time_t(m_OfflineTime), left);
+    SToDataTime(time_t(m_OfflineTime) + kSecondsPerDay, dayAfter);
+    if (first != 0 && now - m_OfflineTime <= 2 * kSecondsPerDay &&
+        (today.day == left.day || today.day == dayAfter.day)) {
+        RefOnlineTime();
+        return;
+    }
+    m_Task.ChgTaskVal(kTaskContiOnlineFirstDay, now);
+}
+
+void SPlayer::RefOnlineTime() {
+    const uint32_t now = SUnixTimeStamp();
+    _ZOR_DATETIME today{}, last{};
+    SToDataTime(time_t(now), today);
+    SToDataTime(time_t(m_ContiOnlineTime), last);
+    if (now - m_ContiOnlineTime <= kSecondsPerDay && today.day == last.day) return;
+    m_ContiOnlineTime = now;
+    const int32_t status = SPlayerCommonVar(kPlayerCommonContiOnlineBuff);
+    SNpc* body = GetNpc();
+    if (status <= 0 || body == nullptr) return;
+    struct tm date {};
+    const uint32_t midnight = STaskTimeObj::FixPointDayTime(now, 0, date);
+    const uint32_t firstMidnight = STaskTimeObj::FixPointDayTime(m_Task.GetTaskVal(kTaskContiOnlineFirstDay), 0, date);
+    const uint32_t days = (midnight + 1 - firstMidnight) / kSecondsPerDay;
+    body->GetStatusList().AddStatus(body->GetIndex(), uint32_t(status), days, 0, 0, 0, nullptr, 0, 0,
+                                    kStatusPersistKeep);
+}
 
 SMap* SPlayer::GetMap() const {
     const SNpc* body = GetNpc();

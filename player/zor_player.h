@@ -739,6 +739,12 @@ public:
     // Takes the center's change mask of the shared block; a friend-count change goes to the
     // friend agent.
     void ShrDataNotify();
+    // Consecutive days in the game (the run's first day in task value 51). On entering the game
+    // a run goes on when the role left yesterday or today, else it begins today; each new day
+    // in the game (and the first second of each login) the body casts PlayerCfg key 266 with
+    // the run's whole days as its level.
+    void ChkContiOnlineTime();
+    void RefOnlineTime();
 
     // ---- lifecycle (zor_playerlifecycle.cpp)
     // Message 4 and the start of loading; false (nothing sent) outside state 1.
@@ -1068,6 +1074,7 @@ private:
     uint32_t m_HitTime = 0;           // millisecond clock of the last hit increase; 0 none
     uint32_t m_MapReadyWaitTime = 0;  // millisecond clock of the last map announcement
     uint32_t m_MapTeamChkTime = 0;    // millisecond clock of the last second outside another team's map
+    uint32_t m_ContiOnlineTime = 0;   // Unix seconds of the last consecutive-days status; 0 none yet
     uint8_t m_PosDirty = 0;           // the position waits to be reported to the center
     uint32_t m_Counter[kCounterNum] = {};
     uint8_t m_ActionDisable[kActionNum] = {};

@@ -191,6 +191,7 @@ void SPlayer::OnEnterGame() {
     if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
         m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
     ReqOnlineStatus();
+    ChkContiOnlineTime();
     m_CoolDownAgent.Online();
     m_FuncSwitch.Online();
     m_Sale.Online();

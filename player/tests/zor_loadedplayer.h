@@ -125,15 +125,18 @@ protected:
         player->ProcessDBRet(&result);
     }
     // A record of the world set, online and loaded through the doubles: in the game. The
-    // treasure bowl's history part answers with bowlRows.
+    // treasure bowl's history part answers with bowlRows, the task part with taskRows.
     SPlayer* Loaded(std::vector<std::string> row = BaseRow(),
-                    std::vector<std::vector<std::string>> bowlRows = {}) {
+                    std::vector<std::vector<std::string>> bowlRows = {},
+                    std::vector<std::vector<std::string>> taskRows = {}) {
         if (SGetPlayerSet()->Create(kId, "role", &m_Link, "uuid", &m_Shr) != 1) return nullptr;
         SPlayer* player = SGetPlayerSet()->FindPlayer(kId);
         player->SetAccount("acc");
         if (!player->Online()) return nullptr;
         Answer(player, kDBBaseData, {row});
-        for (uint8_t part : {kDBItem, kDBTask, kDBConstellaction, kDBHouse}) Answer(player, part);
+        Answer(player, kDBItem);
+        Answer(player, kDBTask, std::move(taskRows));
+        for (uint8_t part : {kDBConstellaction, kDBHouse}) Answer(player, part);
         Answer(player, kDBTreasureBowl, std::move(bowlRows));
         // The client confirms the map it was told of, as a loaded client does.
         player->CMapReady();

@@ -10,10 +10,13 @@
 
 #include "actor/zor_statusmgr.h"
 #include "map/zor_map.h"
+#include "player/zor_playercfg.h"
 #include "player/zor_worldplayertransport.h"
+#include "runtime/zor_time.h"
 #include "server/zor_scriptapi.h"
 #include "server/zor_worldcenter.h"
 #include "server/zor_worldcomm.h"
+#include "tests/support/zor_testfile.h"
 #include "zor_loadedplayer.h"
 
 namespace {
@@ -539,5 +542,89 @@ TEST_F(PlayerLifecycleTest, TheTransportRefusesShortLoginsAndKeepsTheStoredPosit
     EXPECT_EQ(trans->TransState(kId), 2);
     EXPECT_EQ(m_Link.sent, std::vector<std::string>{"\x09\x05"s});
 }
+
+// Consecutive days in the game. The entry goes on with the run of task value 51 when the role
+// left yesterday or today and begins a run today otherwise; the first second in the game casts
+// PlayerCfg key 266 with the run's whole days as the status level.
+struct SContiOnlineCase {
+    const char* why;
+    int32_t firstDaysAgo;  // task value 51 as days before now; -1 for none
+    uint32_t leftAgo;      // seconds since the role was saved
+    bool runGoesOn;
+    uint32_t level;
+};
+
+class PlayerContiOnlineTest : public playertest::LoadedPlayerWorld,
+                              public ::testing::WithParamInterface<SContiOnlineCase> {
+protected:
+    static constexpr uint32_t kScriptedStatus = 8;  // the sample's status with a precondition
+    static constexpr uint32_t kDay = 86400;
+
+    void SetUp() override {
+        LoadedPlayerWorld::SetUp();
+        if (HasFatalFailure()) return;
+        ASSERT_EQ(tolua_zor_world_all_open(SGetScriptEnv()->GetState()), 1);
+        ASSERT_TRUE(zortest::WriteFile("./scripts/status/preload.lua", "Levels = {}\n"));
+        ASSERT_TRUE(SGetStatusMgr()->Init());
+        ASSERT_TRUE(SGetScriptEnv()->DoString(
+            "StatusEnv.PreCond = function(self, t, s, l, a) return 1 end\n"
+            "StatusEnv.OnAdd = function(self, t, s, l, a) Levels[#Levels + 1] = a end"));
+        SGetPlayerCfg()->SetInt(kPlayerCommonVar, kPlayerCommonContiOnlineBuff, kScriptedStatus);
+    }
+    void TearDown() override {
+        SGetPlayerCfg()->SetInt(kPlayerCommonVar, kPlayerCommonContiOnlineBuff, 0);
+        LoadedPlayerWorld::TearDown();
+    }
+    // The task record holding value 51 only: version 3, one value, no counters or tasks.
+    static std::string TaskRecord(uint32_t value) {
+        std::string r = {3, 0, 1, 0, 0, 0, 0, 0, 0, 0, 51, 0};
+        for (int b = 0; b < 4; ++b) r.push_back(char(uint8_t(value >> (8 * b))));
+        return r;
+    }
+    std::string Levels() {
+        lua_State* L = SGetScriptEnv()->GetState();
+        lua_getglobal(L, "Levels");
+        std::string out;
+        for (int i = 1; lua_istable(L, -1); ++i) {
+            lua_rawgeti(L, -1, i);
+            const bool end = lua_isnil(L, -1);
+            if (!end) out += (out.empty() ? "" : ",") + std::to_string(lua_tointeger(L, -1));
+            lua_pop(L, 1);
+            if (end) break;
+        }
+        lua_pop(L, 1);
+        return out;
+    }
+};
+
+TEST_P(PlayerContiOnlineTest, TheEntryKeepsOrBeginsTheRunAndTheFirstSecondCastsItsDays) {
+    const SContiOnlineCase& c = GetParam();
+    const uint32_t now = SUnixTimeStamp();
+    const uint32_t first = c.firstDaysAgo < 0 ? 0 : now - uint32_t(c.firstDaysAgo) * kDay;
+    std::vector<std::string> row = BaseRow();
+    row[12] = std::to_string(now - c.leftAgo);
+    SPlayer* player = Loaded(row, {}, c.firstDaysAgo < 0 ? std::vector<std::vector<std::string>>{}
+                                                         : std::vector<std::vector<std::string>>{{TaskRecord(first)}});
+    ASSERT_NE(player, nullptr);
+    ASSERT_EQ(player->GetState(), kPlayerStateInGame);
+    const uint32_t kept = player->GetTask().GetTaskVal(51);
+    if (c.runGoesOn) {
+        EXPECT_EQ(kept, first) << c.why;
+    } else {
+        EXPECT_GE(kept, now) << c.why << ": a run begins now";
+    }
+    // The run that goes on is cast as the entry takes it; else the first second of the pass casts.
+    for (int i = 0; i < 10; ++i) SGetPlayerSet()->TimeTrigger10FPS();
+    EXPECT_EQ(Levels(), std::to_string(c.level)) << c.why << ": cast once, with the run's days";
+    for (int i = 0; i < 10; ++i) SGetPlayerSet()->TimeTrigger10FPS();
+    EXPECT_EQ(Levels(), std::to_string(c.level)) << c.why << ": not again on the same day";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerContiOnlineTest,
+    ::testing::Values(SContiOnlineCase{"a new role", -1, 3600, false, 0},
+                      SContiOnlineCase{"left yesterday, three days into the run", 3, 86400, true, 3},
+                      SContiOnlineCase{"left today, on the run's first day", 0, 60, true, 0},
+                      SContiOnlineCase{"away more than two days", 5, 3 * 86400, false, 0}));
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <functional>
@@ -162,6 +163,19 @@ protected:
             }
         return edits;
     }
+    // Marks each key of the copy's file as one whose new value a live reload takes: its
+    // "Updatable" companion, set to 1, follows the key's line.
+    void MarkUpdatable(const std::string& file, const std::vector<std::string>& keys) {
+        const std::string path = run.Path(file);
+        std::string text = zortest::ReadFile(path);
+        for (const std::string& key : keys) {
+            const size_t at = text.find("\n" + key);
+            ASSERT_NE(at, std::string::npos) << key;
+            const size_t end = text.find('\n', at + 1);
+            text.insert(end + 1, key.substr(0, key.size() - 1) + "Updatable=1\r\n");
+        }
+        ASSERT_TRUE(zortest::WriteFile(path, text));
+    }
     std::string Cell(const std::string& sql) const {
         std::string out;
         return OnOwn(sql, &out) ? out : "";
@@ -276,6 +290,27 @@ TEST_F(LeagueWarE2E, TwoSignedUpLeaguesMeetOnTheFieldAndTheWinnerShowsInThePairi
         EXPECT_EQ(in.At<uint8_t>(at + 42), 0u) << "a bye is won before any fight";
     }
     EXPECT_EQ(bot::DescribeLeagueMsg(m), "league war pairings: 4 records");
+}
+
+// A live reload of the league settings reaches the running war: the signup's end, moved to this
+// minute with its keys marked updatable, closes the signup at once, long before the end the war
+// started with; the war places its leagues and saves its war state.
+TEST_F(LeagueWarE2E, ALiveSettingsUpdateClosesTheRunningSignupAtItsNewEnd) {
+    ASSERT_GT(m_SignupEnd, time(nullptr) + 10) << "the signup the war started with is open";
+    const std::vector<std::string> end = {"signup_end_week_time=", "signup_end_hour_time=",
+                                          "signup_end_minute_time="};
+    const SWeekMinute now = WeekMinute(time(nullptr));
+    Edit("settings/task/leaguecfg.ini", {{end[0], std::to_string(now.day)},
+                                         {end[1], std::to_string(now.hour)},
+                                         {end[2], std::to_string(now.minute)}});
+    MarkUpdatable("settings/task/leaguecfg.ini", end);
+    Chunk("SUpdateCfg('LeagueCfg')");
+    SSupMessage result;
+    ASSERT_TRUE(sup.WaitFor("UpdateResult[LeagueCfg", 20000, &result));
+    EXPECT_EQ(SSupervisor::Elem(result.xml, "Msg1"), "UpdateResult[LeagueCfg State 4 ]\n");
+    const uint32_t left = uint32_t(std::max<time_t>(m_SignupEnd - time(nullptr), 0)) * 1000;
+    ASSERT_TRUE(SavedState("2", left)) << "the war left its signup before the old end";
+    EXPECT_LT(time(nullptr), m_SignupEnd);
 }
 
 }  // namespace
