@@ -45,10 +45,10 @@ constexpr int32_t kEggGenre = 1, kEggDetail = 6, kWhistleGenre = 1, kWhistleDeta
 constexpr int32_t kElderTemplate = 14, kWolfTemplate = 11;
 constexpr uint8_t kTeamFamily = 128, kTeamJoined = 1;
 
-// The scene's server side in the copy of the sample: the day's kit (money, a sword to mail, a
-// pet egg, a mount's whistle), the founding's gold with the league window open, a kill of a
-// monster by the player, the premium currency held, and the battle race's qualifying opened on
-// the center (what an operator's command does).
+// The scene's server side in the copy of the sample: the day's kit (the battle race's level,
+// money, a sword to mail, a pet egg, a mount's whistle), the founding's gold with the league
+// window open, a kill of a monster by the player, the premium currency held, and the battle
+// race's qualifying opened on the center (what an operator's command does).
 constexpr const char* kBenchCenter = R"(
 function SWCallBack(world, what, arg)
     if what == "BenchDayRace" then GM:GMOpenBattleRace(1, 1) end
@@ -56,6 +56,7 @@ end
 )";
 constexpr const char* kBenchGate = R"(
 function C2SGate.BenchDayKit(player)
+    player:LevelUpTo(10)
     player:GMEarn(5000)
     player:TaskAddItemStr("0,12,1,1", 1, 0, 0, 0)
     player:TaskAddItemStr("1,6,1,1", 1, 0, 0, 0)

@@ -113,6 +113,10 @@ void SFleet::PollOnce(uint32_t waitMs) {
     if (now - m_LastTimersUs < uint64_t(kTimerMs) * 1000) return;
     m_LastTimersUs = now;
     for (auto& b : m_Bots) b->Poll(now, m_Lzo);
+    AskMore();
+}
+
+void SFleet::AskMore() {
     if (!m_Args.more) return;
     std::vector<SStep> next;
     for (auto& b : m_Bots) {
@@ -132,6 +136,8 @@ SFleetReport SFleet::Run() {
         if (now > deadline) break;
         if (now - checked < uint64_t(kTimerMs) * 1000) continue;
         checked = now;
+        // A bot that is through its steps may be given more before the fleet counts it done.
+        AskMore();
         bool busy = false;
         for (auto& b : m_Bots) busy = busy || b->Busy();
         if (!busy) break;

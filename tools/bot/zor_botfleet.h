@@ -73,6 +73,8 @@ public:
 
 private:
     void ConnectDue(uint64_t nowUs);
+    // Gives every bot through its steps the ones the owner's more hook adds.
+    void AskMore();
 
     SFleetArgs m_Args;
     int32_t m_Epoll = -1;
