@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 // A loopback TCP port nobody listens on now (the kernel's pick for port 0); 0 when none.
 inline uint32_t SBenchFreePort() {
@@ -124,6 +126,29 @@ public:
         m_Up = false;
     }
 
+    // Logs in through the payment platform's stand-in listening on port, whose recharge link
+    // connects to the center's rechargePort (the cash shop's premium currency arrives that way),
+    // in place of the development login. Before Start; false when the copy is not there.
+    bool UsePayment(uint32_t port, uint32_t rechargePort, const std::string& gateAcc, const std::string& gatePwd) {
+        if (!m_Prepared) return false;
+        std::string ini = Read(m_Dir / "svrstartup.ini");
+        const std::pair<const char*, std::string> keys[] = {
+            {"On", "1"},
+            {"HostName", "127.0.0.1"},
+            {"Port", std::to_string(port)},
+            {"RechargeHost", "127.0.0.1"},
+            {"RechargePort", std::to_string(rechargePort)},
+            {"GatewayAcc", gateAcc},
+            {"GatewayPwd", gatePwd},
+        };
+        for (const auto& [key, value] : keys)
+            if (!SetInSection(ini, "[Payment]", key, value)) return false;
+        std::ofstream(m_Dir / "svrstartup.ini", std::ios::binary) << ini;
+        return true;
+    }
+    // A file of the server's copy of the sample, to change before Start.
+    std::filesystem::path Path(const std::string& name) const { return m_Dir / name; }
+
     bool Up() const { return m_Up; }
     // Why the server is not up.
     const std::string& Why() const { return m_Why; }
@@ -175,6 +200,18 @@ private:
             const size_t eq = ini.find('=', at) + 1, end = ini.find_first_of("\r\n", eq);
             ini.replace(eq, end - eq, value);
         }
+    }
+    // The value of key in the section headed head; false when the section has no such key.
+    static bool SetInSection(std::string& ini, const std::string& head, const std::string& key,
+                             const std::string& value) {
+        const size_t section = ini.find(head);
+        if (section == std::string::npos) return false;
+        const size_t end = std::min(ini.find("\n[", section), ini.size());
+        const size_t at = ini.find("\n" + key + "=", section);
+        if (at == std::string::npos || at >= end) return false;
+        const size_t eq = ini.find('=', at) + 1, stop = ini.find_first_of("\r\n", eq);
+        ini.replace(eq, stop - eq, value);
+        return true;
     }
     static void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))

@@ -119,6 +119,10 @@ public:
     int32_t LastQueue() const { return m_LastQueue; }
     const SBotStats& Stats() const { return m_Stats; }
     const std::string& Account() const { return m_Login.account; }
+    // The number "%d" stands for, and the index of the step running (the failed one; the steps'
+    // count once all are done).
+    int32_t Number() const { return m_Number; }
+    size_t StepAt() const { return m_Step; }
     // The own body's actor id (0 before the world sent it) and its position as last answered.
     uint32_t SelfId() const { return m_SelfId; }
     bool HasPos() const { return m_HasPos; }

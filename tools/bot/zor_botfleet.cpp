@@ -70,6 +70,10 @@ void SFleet::Grow(uint32_t count) {
         b->KeepMessages(false);
         b->SetStepTimeout(args.stepTimeoutMs);
         b->SetKeepAlive(args.keepAliveMs);
+        if (args.onMessage) {
+            const uint32_t number = uint32_t(b->Number());
+            b->OnMessage([this, number](const SServerMsg& msg) { m_Args.onMessage(number, msg); });
+        }
         m_Links.push_back(std::make_unique<SBotLink>(args.host, uint16_t(args.port), kMaxPak));
         b->Adopt(m_Links.back().get());
         m_Bots.push_back(std::move(b));
@@ -109,6 +113,18 @@ void SFleet::PollOnce(uint32_t waitMs) {
     if (now - m_LastTimersUs < uint64_t(kTimerMs) * 1000) return;
     m_LastTimersUs = now;
     for (auto& b : m_Bots) b->Poll(now, m_Lzo);
+    AskMore();
+}
+
+void SFleet::AskMore() {
+    if (!m_Args.more) return;
+    std::vector<SStep> next;
+    for (auto& b : m_Bots) {
+        if (!b->Done()) continue;
+        next.clear();
+        m_Args.more(uint32_t(b->Number()), *b, next);
+        for (const SStep& step : next) b->AddStep(step);
+    }
 }
 
 SFleetReport SFleet::Run() {
@@ -120,6 +136,8 @@ SFleetReport SFleet::Run() {
         if (now > deadline) break;
         if (now - checked < uint64_t(kTimerMs) * 1000) continue;
         checked = now;
+        // A bot that is through its steps may be given more before the fleet counts it done.
+        AskMore();
         bool busy = false;
         for (auto& b : m_Bots) busy = busy || b->Busy();
         if (!busy) break;

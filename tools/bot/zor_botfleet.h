@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ struct SFleetArgs {
     uint32_t stepTimeoutMs = 30000;  // of each bot's steps
     uint32_t keepAliveMs = 10000;    // a ping after this long without sending; 0 never
     uint32_t firstNumber = 0;
+    // A scene whose steps depend on what a bot or its partner learnt (a team's id, a held
+    // item's cell): when a bot numbered number has finished its steps, more may add the next
+    // ones to steps; the bot stays finished when it adds none. Called on the fleet's thread.
+    std::function<void(uint32_t number, const SBot& bot, std::vector<SStep>& steps)> more;
+    // Every message the server sent to the bot numbered number, on the fleet's thread.
+    std::function<void(uint32_t number, const SServerMsg& msg)> onMessage;
 };
 
 struct SFleetReport {
@@ -66,6 +73,8 @@ public:
 
 private:
     void ConnectDue(uint64_t nowUs);
+    // Gives every bot through its steps the ones the owner's more hook adds.
+    void AskMore();
 
     SFleetArgs m_Args;
     int32_t m_Epoll = -1;

@@ -1,0 +1,281 @@
+// Fleets of bots against the real server for the load runs: each fleet (up to 2,000 bots) on a
+// thread of its own, grown in waves of 100 as the server's gate admits them, held until every
+// world core has logged a whole minute of its pass timing, then sent away until the world has
+// kicked each one. The run reads the world's pass lines from svrrunnig.log, the bots' ping round
+// trips of the minute and the server's resident memory. It owns its fleets, not the server.
+// Used on the benchmark program's main thread; the fleets' threads touch only their fleet.
+#pragma once
+
+#include <pthread.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_sampleserver.h"
+#include "tools/bot/zor_botfleet.h"
+
+// The load average, as "load 1.0 2.0 3.0".
+inline std::string SBenchLoad() {
+    double avg[3] = {};
+    if (getloadavg(avg, 3) != 3) return "load ?";
+    char text[64];
+    std::snprintf(text, sizeof text, "load %.1f %.1f %.1f", avg[0], avg[1], avg[2]);
+    return text;
+}
+
+// How often what occurs in text.
+inline size_t SBenchCount(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// One fleet on a thread of its own, which polls it until the fleet is stopped; the bench's
+// thread looks at the bots or grows the fleet only under its lock.
+class SFleetThread {
+public:
+    bool Start(const bot::SFleetArgs& args) {
+        if (!m_Fleet.Start(args)) return false;
+        m_Thread = std::thread([this] {
+            while (m_Running) {
+                // The bench's thread waiting for the lock gets it before the next poll.
+                if (m_Wanted.load() != 0) {
+                    std::this_thread::yield();
+                    continue;
+                }
+                std::lock_guard<std::mutex> hold(m_Lock);
+                m_Fleet.PollOnce(bot::SFleet::kTimerMs);
+            }
+        });
+        return true;
+    }
+    ~SFleetThread() { Stop(); }
+
+    template <class Fn>
+    void With(Fn fn) {
+        m_Wanted.fetch_add(1);
+        std::lock_guard<std::mutex> hold(m_Lock);
+        m_Wanted.fetch_sub(1);
+        fn(m_Fleet);
+    }
+    // The processor time the thread has used, in seconds.
+    double CpuSeconds() {
+        clockid_t clock;
+        timespec ts{};
+        if (!m_Thread.joinable() || pthread_getcpuclockid(m_Thread.native_handle(), &clock) != 0 ||
+            clock_gettime(clock, &ts) != 0)
+            return 0;
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    }
+    void Stop() {
+        m_Running = false;
+        if (m_Thread.joinable()) m_Thread.join();
+        m_Fleet.Stop();
+    }
+
+private:
+    bot::SFleet m_Fleet;
+    std::mutex m_Lock;
+    std::atomic<bool> m_Running{true};
+    std::atomic<int> m_Wanted{0};  // bench calls waiting for the lock
+    std::thread m_Thread;
+};
+
+// One pass timing line of a world core.
+struct SPassLine {
+    std::string world;
+    double seconds = 0;
+    double period[3] = {}, duration[3] = {};  // p50, p99, max, ms
+    uint32_t players = 0;
+};
+
+inline std::vector<SPassLine> SBenchPassLines(const std::string& log) {
+    static const std::regex re(
+        R"((World\d+) passes over (\d+\.\d) s: \d+ passes, period p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, )"
+        R"(duration p50 ([\d.]+) p99 ([\d.]+) max ([\d.]+) ms, players (\d+))");
+    std::vector<SPassLine> lines;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), re); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        SPassLine l;
+        l.world = m[1];
+        l.seconds = std::stod(m[2]);
+        for (int i = 0; i < 3; ++i) l.period[i] = std::stod(m[3 + i]), l.duration[i] = std::stod(m[6 + i]);
+        l.players = uint32_t(std::stoul(m[9]));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// What a hold measured.
+struct SFleetMinute {
+    // Per world, the pass line of its first whole minute within the hold (whole is false when
+    // the hold ended before the world logged one).
+    struct SWorld {
+        SPassLine line;
+        bool whole = false;
+    };
+    std::map<std::string, SWorld> worlds;
+    double rttP50Ms = 0, rttP99Ms = 0;
+    size_t pings = 0;
+    double wallSeconds = 0;
+    double busiestCore = 0;  // of a core, the busiest fleet's share
+    uint64_t residentKb = 0;
+};
+
+class SFleetRun {
+public:
+    static constexpr uint32_t kWave = 100;
+    static constexpr uint32_t kPerFleet = 2000;   // the bots one fleet thread drives
+    static constexpr uint32_t kWaveGapMs = 5000;  // the gate admits 20 connections a second
+    static constexpr uint32_t kEnterMs = 120000;  // a target's last wave is in the world within this
+    static constexpr uint32_t kHoldMs = 150000;   // the longest a hold waits for its worlds' whole minutes
+    static constexpr uint32_t kLeaveMs = 180000;  // every bot out and saved within this
+    static constexpr uint32_t kSettleMs = 3000;
+
+    // The fleets' bots follow args (its port, steps and hooks); fleet k numbers its bots from
+    // 2,000 k.
+    SFleetRun(SBenchSampleServer& server, const bot::SFleetArgs& args) : m_Server(server), m_Args(args) {
+        m_Args.port = server.Port();
+        m_Args.count = 0;
+    }
+
+    // The first fleet; false when its epoll set could not be made.
+    bool Start() { return AddFleet(); }
+
+    // Adds waves until target bots are in the fleets (a new fleet for every 2,000) and lets them
+    // run until all are in the world; false when that does not happen in time.
+    bool GrowTo(uint32_t target) {
+        while (m_Bots < target) {
+            if (m_Bots == kPerFleet * m_Fleets.size() && !AddFleet()) return false;
+            const uint32_t room = kPerFleet * uint32_t(m_Fleets.size()) - m_Bots;
+            const uint32_t wave = std::min({kWave, target - m_Bots, room});
+            m_Fleets.back()->With([&](bot::SFleet& f) { f.Grow(wave); });
+            m_Bots += wave;
+            Wait(kWaveGapMs, [] { return false; });
+        }
+        return Wait(kEnterMs, [&] { return InWorld() >= target; });
+    }
+
+    // Holds the fleets until every world that logs has logged a minute that began after the
+    // hold did (its second line from now); the figures of that minute.
+    SFleetMinute Hold() {
+        const size_t from = m_Server.File("svrrunnig.log").size();
+        std::vector<size_t> rttFrom;
+        EachBot([&](const bot::SBot& b) { rttFrom.push_back(b.Stats().rttUs.size()); });
+        std::vector<double> cpu0;
+        for (auto& f : m_Fleets) cpu0.push_back(f->CpuSeconds());
+        const auto t0 = std::chrono::steady_clock::now();
+        std::map<std::string, std::vector<SPassLine>> byWorld;
+        Wait(kHoldMs, [&] {
+            byWorld.clear();
+            for (const SPassLine& l : SBenchPassLines(m_Server.File("svrrunnig.log").substr(from)))
+                byWorld[l.world].push_back(l);
+            if (byWorld.empty()) return false;
+            for (const auto& [world, lines] : byWorld)
+                if (lines.size() < 2) return false;
+            return true;
+        });
+        SFleetMinute m;
+        m.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        for (size_t i = 0; i < m_Fleets.size(); ++i)
+            m.busiestCore = std::max(m.busiestCore, (m_Fleets[i]->CpuSeconds() - cpu0[i]) / m.wallSeconds);
+        std::vector<uint32_t> rtt;
+        size_t i = 0;
+        EachBot([&](const bot::SBot& b) {
+            const auto& s = b.Stats().rttUs;
+            rtt.insert(rtt.end(), s.begin() + long(std::min(rttFrom[i++], s.size())), s.end());
+        });
+        for (const auto& [world, lines] : byWorld)
+            m.worlds[world] = {lines.size() >= 2 ? lines[1] : lines.back(), lines.size() >= 2};
+        m.pings = rtt.size();
+        m.rttP50Ms = bot::SFleetReport::Quantile(rtt, 0.5) / 1e3;
+        m.rttP99Ms = bot::SFleetReport::Quantile(std::move(rtt), 0.99) / 1e3;
+        m.residentKb = m_Server.ResidentKb();
+        return m;
+    }
+
+    // Every bot leaves; true once the world has kicked each one that entered and the memory
+    // has stopped moving.
+    bool Leave() {
+        const size_t kicked = SBenchCount(m_Server.File("svrrunnig.log"), " Kick reason:3 ");
+        const size_t entered = Entered();
+        for (auto& f : m_Fleets) f->Stop();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLeaveMs);
+        bool out = false;
+        while (!(out = SBenchCount(m_Server.File("svrrunnig.log"), " Kick reason:3 ") >= kicked + entered) &&
+               std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // The final saves follow the kicks: wait until the memory is still (within 1 MB), 60 s at most.
+        uint64_t last = 0;
+        for (int i = 0; i < 20; ++i) {
+            const uint64_t now = m_Server.ResidentKb();
+            if (now + 1024 > last && now < last + 1024) break;
+            last = now;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
+        }
+        return out;
+    }
+
+    // Every bot of every fleet in their order, each fleet under its lock.
+    template <class Fn>
+    void EachBot(Fn fn) {
+        for (auto& f : m_Fleets)
+            f->With([&](bot::SFleet& fleet) {
+                for (auto& b : fleet.Bots()) fn(*b);
+            });
+    }
+    uint32_t InWorld() {
+        return Sum([](const bot::SBot& b) { return b.InWorld() ? 1u : 0u; });
+    }
+    uint32_t Entered() {
+        return Sum([](const bot::SBot& b) { return b.Stats().entered; });
+    }
+    uint32_t Failed() {
+        return Sum([](const bot::SBot& b) { return b.Failed() ? 1u : 0u; });
+    }
+    uint32_t Disconnects() {
+        return Sum([](const bot::SBot& b) { return b.Stats().disconnects; });
+    }
+    size_t Fleets() const { return m_Fleets.size(); }
+
+    // Checks done once a second while the fleets run on, for ms at most.
+    template <class Done>
+    static bool Wait(uint32_t ms, Done done) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (done()) return true;
+        }
+        return done();
+    }
+
+private:
+    bool AddFleet() {
+        bot::SFleetArgs args = m_Args;
+        args.firstNumber = kPerFleet * uint32_t(m_Fleets.size());
+        m_Fleets.push_back(std::make_unique<SFleetThread>());
+        return m_Fleets.back()->Start(args);
+    }
+    template <class Fn>
+    uint32_t Sum(Fn fn) {
+        uint32_t n = 0;
+        EachBot([&](const bot::SBot& b) { n += fn(b); });
+        return n;
+    }
+
+    SBenchSampleServer& m_Server;
+    bot::SFleetArgs m_Args;
+    std::vector<std::unique_ptr<SFleetThread>> m_Fleets;
+    uint32_t m_Bots = 0;  // in the fleets
+};
