@@ -58,6 +58,8 @@ public:
     bool IsValid() const { return m_Row.IsValid(); }
     // The armour set of the category; 0 for an invalid view.
     int32_t GetSetId() const { return IsValid() ? m_Row.GetInt(kArmorMappingSetId) : 0; }
+    // The category's part name; empty for an invalid view.
+    const char* GetPartName() const { return m_Row.GetStr(kArmorMappingName); }
 
 private:
     STabRowQueryer m_Row;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "db/log/zor_logicloghelper.h"
+#include "item/zor_armorsetcfg.h"
 #include "item/zor_compoundflagcfg.h"
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemmgr.h"
@@ -293,6 +294,16 @@ bool SItem::IsNormalUseItem() const {
 int32_t SItem::GetArmorCateID() const {
     const int32_t id = Col(kItemAttrArmorSetId);
     return id < 0 ? 0 : id;
+}
+
+const char* SItem::GetArmorPartName() const {
+    const int32_t cate = GetArmorCateID();
+    return cate < 1 ? "" : SArmorMappingQueryer(unsigned(cate)).GetPartName();
+}
+
+int32_t SItem::GetArmorsetID() const {
+    const int32_t cate = GetArmorCateID();
+    return cate < 1 ? 0 : SArmorMappingQueryer(unsigned(cate)).GetSetId();
 }
 
 bool SItem::IsRandomBatchAttr(int b) const {

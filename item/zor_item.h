@@ -278,6 +278,10 @@ public:
     bool IsScriptUseItem() const { return Col(kItemAttrUseType) == 1; }
     bool IsNormalUseItem() const;
     int32_t GetArmorCateID() const;
+    // The armour mapping row of the category: its part name and its armour set; empty and 0
+    // for a category below 1 or without a row.
+    const char* GetArmorPartName() const;
+    int32_t GetArmorsetID() const;
     int32_t GetDlgId() const { return Col(kItemAttrDlgId); }
     // A table without the flags column reads -1 there: no flags.
     int32_t GetFlags() const { return Col(kItemAttrFlags) < 0 ? 0 : Col(kItemAttrFlags); }

@@ -1,5 +1,6 @@
 #include "item/zor_itemtemplatemgr.h"
 
+#include <cstring>
 #include <memory>
 
 #include "item/zor_itemcfg.h"
@@ -123,7 +124,25 @@ const STableFile* FindBySlot(const STableFile* tables, int count, int slot) {
     return nullptr;
 }
 
+// The tables whose empty files SGenItemTemplateCfgs writes, in its order.
+constexpr const char* kGeneratedTables[] = {"itemhorse",    "itemarmorup",  "itemarmordown", "itemhelm",
+                                            "itemboot",     "itemshoulder", "itemring",      "itemcuff",
+                                            "itempendant",  "itemmedicine", "itemquest",     "itemmaterial",
+                                            "itemtarget",   "itemmantle",   "itemearring"};
+
 }  // namespace
+
+int SGenItemTemplateCfgs() {
+    int result = 0;
+    for (const char* name : kGeneratedTables) {
+        for (int i = 0; i < kItemTemplateTables; ++i) {
+            if (std::strcmp(kTemplates[i].name, name) != 0) continue;
+            g_ItemTemplateCreators[i].SetPath(kTemplates[i].path);
+            result = g_ItemTemplateCreators[i].GenCfg();
+        }
+    }
+    return result;
+}
 
 int SGlobalReqItemTemplates() {
     if (g_CfgMgr == nullptr) return 0;

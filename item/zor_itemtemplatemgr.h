@@ -45,6 +45,10 @@ constexpr int kItemRandomBatchTables = 16;
 // Registers the 36 template tables, then the 16 random-batch tables, in the second pass; 0
 // at the first refused registration.
 int SGlobalReqItemTemplates();
+// A maintenance operation for table authors: writes the empty files (the column name rows) of
+// fifteen template tables under ./settings/item/ of the current directory; the last table's
+// result. The running server does not call it.
+int SGenItemTemplateCfgs();
 
 // One item template: its table's reader and row, and the log indexes of its genre's table
 // (null for the genres without a log index). A plain value; valid while the row is below

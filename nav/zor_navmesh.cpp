@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "nav/zor_navnodepool.h"
 #include "runtime/zor_bytecodec.h"
 
 namespace {
@@ -147,6 +148,11 @@ bool SDTNavMesh::Init(const SDTNavMeshParams* params) {
         m_Cubes[i].index = static_cast<uint32_t>(i);
         m_Cubes[i].next = m_NextFreeCube;
         m_NextFreeCube = &m_Cubes[i];
+    }
+    if (m_Params.maxNodes > 0) {
+        m_NodePool.reset(new (std::nothrow) SDTNodePool(m_Params.maxNodes, int32_t(HashSizeFor(m_Params.maxNodes))));
+        m_OpenList.reset(new (std::nothrow) SDTNodeQueue(m_Params.maxNodes));
+        if (!m_NodePool || !m_NodePool->IsValid() || !m_OpenList || !m_OpenList->IsValid()) return false;
     }
     m_Initialized = true;
     return true;

@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -206,6 +207,14 @@ public:
     int32_t FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos, const int32_t* endPos,
                      uint32_t filter, uint32_t* path, int32_t maxPath, SDTNodePool* pool, SDTNodeQueue* queue,
                      uint32_t limitIterations, uint32_t obstacleTable) const;
+    // The same search, unlimited, through the mesh's own pool and open list (made by Init for
+    // its maxNodes); the pool keeps the nodes until the next such search. Searches through
+    // the mesh's own pool must not run concurrently on one mesh.
+    int32_t FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos, const int32_t* endPos,
+                     uint32_t filter, uint32_t* path, int32_t maxPath);
+    // Whether the last search through the mesh's own pool closed the polygon; false without
+    // a pool or a node.
+    bool IsInClosedList(uint32_t ref) const;
     // Computes, for every link of the tiles in, its portal's midpoint and crossing cost and
     // the distances from that midpoint to the portals of the polygon it reaches, which
     // FindPath then reads instead of working them out per step (the same values). The loads
@@ -533,6 +542,9 @@ private:
 
     int32_t m_AreaCost[kNavMaxAreas];
     bool m_Initialized = false;
+
+    std::unique_ptr<SDTNodePool> m_NodePool;  // the mesh's own search nodes (none for maxNodes 0)
+    std::unique_ptr<SDTNodeQueue> m_OpenList;
 
     uint64_t* m_Patterns = nullptr;
     uint32_t m_PatternCount = 0;

@@ -167,6 +167,17 @@ int32_t SDTNavMesh::FindPath(uint32_t startRef, uint32_t endRef, const int32_t* 
                       SPathRule{limitIterations != 0, false});
 }
 
+int32_t SDTNavMesh::FindPath(uint32_t startRef, uint32_t endRef, const int32_t* startPos,
+                             const int32_t* endPos, uint32_t filter, uint32_t* path, int32_t maxPath) {
+    return FindPath(startRef, endRef, startPos, endPos, filter, path, maxPath, m_NodePool.get(), m_OpenList.get(),
+                    0, 0);
+}
+
+bool SDTNavMesh::IsInClosedList(uint32_t ref) const {
+    const SDTNode* node = m_NodePool ? m_NodePool->FindNode(ref) : nullptr;
+    return node != nullptr && (node->flags & SDTNode::kNodeClosed) != 0;
+}
+
 int32_t SDTNavMesh::FindPathForTable(uint32_t startRef, uint32_t endRef, const int32_t* startPos,
                                      const int32_t* endPos, uint32_t filter, uint32_t* path, int32_t maxPath,
                                      SDTNodePool* pool, SDTNodeQueue* queue) const {

@@ -772,6 +772,8 @@ public:
     // Ends the record before its destruction: the body and the facets.
     void Unit();
     bool IsSvrExchging() const;
+    // Once per role (task value 1, bit 22), at its entry: the active mount's life filled up.
+    void OnEnterGameFix();
     void ReqOnlineStatus();
     // The common game event of entering (55) or leaving (56) the game: the box money, the
     // experience history and experience, and the level, vouchers, energy points and, entering,
@@ -1024,6 +1026,9 @@ public:
     bool IsDefReviveChoice() const;
     int32_t GetReviveCostItemCnt(int32_t kind) const;
     int32_t GetRevivePriceFixId() const;
+    // The revive items (the template of player settings 91..94) in the item box.
+    int32_t CountReviveItem() const;
+    bool HasReviveItem() const { return CountReviveItem() > 0; }
     bool IsDead() const { return m_IsDead != 0; }
     // The monitor mask: which changes of the player the map's director hears (1 a kill, 2 a
     // death in an instance, 4 a temporary task value, 8 a task value, 16 a vote). Scripts set

@@ -11,6 +11,7 @@
 #include "db/zor_dbprocs.h"
 #include "map/zor_map.h"
 #include "map/zor_maptemplate.h"
+#include "pet/zor_ride.h"
 #include "player/zor_clientcall.h"
 #include "player/zor_player.h"
 #include "player/zor_playercfg.h"
@@ -188,8 +189,7 @@ void SPlayer::OnEnterGame() {
     m_League.Online();
     m_GMAgent.Online();
     if (const int32_t buff = SPlayerCommonVar(kPlayerOnlineBuffId); buff > 0) AddStatus(uint32_t(buff));
-    if (!m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix))
-        m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
+    OnEnterGameFix();
     ReqOnlineStatus();
     ChkContiOnlineTime();
     m_CoolDownAgent.Online();
@@ -199,6 +199,12 @@ void SPlayer::OnEnterGame() {
     m_FirstGift.Online();
     m_Answer.Online();
     CallEvent("OnEnterGameDone");
+}
+
+void SPlayer::OnEnterGameFix() {
+    if (m_Task.GetTaskValBit(kTaskRoleFlags, kTaskBitEntryFix)) return;
+    if (SRide* ride = m_RideList.GetCurActivatedRide()) ride->ModLife(ride->GetCompoundAttr(ride_ca_lifelimit));
+    m_Task.ChgTaskValBit(kTaskRoleFlags, kTaskBitEntryFix, 1);
 }
 
 void SPlayer::ReqOnlineStatus() {

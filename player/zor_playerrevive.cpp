@@ -139,3 +139,8 @@ int32_t SPlayer::GetReviveCostItemCnt(int32_t kind) const {
 int32_t SPlayer::GetRevivePriceFixId() const {
     return SPlayerCommonVar(kPlayerDeathItemPrice);
 }
+
+int32_t SPlayer::CountReviveItem() const {
+    return m_ItemList.CountItemInBox(SPlayerCommonVar(kPlayerDeathItem0), SPlayerCommonVar(kPlayerDeathItem0 + 1),
+                                     SPlayerCommonVar(kPlayerDeathItem0 + 2), SPlayerCommonVar(kPlayerDeathItem0 + 3));
+}

@@ -191,6 +191,15 @@ TEST_F(ItemTest, KindTestsAndTemplateAccessors) {
     EXPECT_STREQ(sword->GetCompoundFlagName(), "Refined");
     sword->SetAttrNoSync(itemattr_compoundflag, 3);
     EXPECT_STREQ(sword->GetCompoundFlagName(), "");
+    // The armour mapping row of an item's category: the sample's Wolf Band is category 3 of set
+    // 1; a sword has no category.
+    SItem* band = Make({0, 19, 1, 1});
+    ASSERT_NE(band, nullptr);
+    EXPECT_EQ(band->GetArmorCateID(), 3);
+    EXPECT_STREQ(band->GetArmorPartName(), "Wolf Band");
+    EXPECT_EQ(band->GetArmorsetID(), 1);
+    EXPECT_STREQ(sword->GetArmorPartName(), "");
+    EXPECT_EQ(sword->GetArmorsetID(), 0);
 }
 
 TEST_F(ItemTest, SlotSetOwnsItsStones) {

@@ -15,6 +15,7 @@
 #include "item/zor_itemcfg.h"
 #include "item/zor_itemtemplatemgr.h"
 #include "tests/support/zor_sampletree.h"
+#include "tests/support/zor_tempdir.h"
 #include "tests/support/zor_testfile.h"
 #include "tests/support/zor_testtable.h"
 
@@ -122,6 +123,19 @@ TEST(ItemTemplateTablesTest, DeclareEveryColumnWithItsType) {
     ASSERT_EQ(int(batches.GetDecleration().cols.size()), kBatchColNum);
     EXPECT_EQ(batches.GetDecleration().cols[15].name, "item_random_batch_4_attr_val");
     EXPECT_EQ(batches.GetDecleration().cols[17].type, uint32_t(kCfgStr));
+}
+
+TEST(ItemTemplateTablesTest, GeneratedFilesHoldTheColumnNamesOfTheFifteenTables) {
+    zortest::STempDir dir(zortest::STempDir::kEnter);
+    ASSERT_EQ(SGenItemTemplateCfgs(), 1);
+    const char* written[] = {"horse", "armorup", "armordown", "helm", "boot", "shoulder", "ring", "cuff",
+                             "pendant", "medicine", "quest", "material", "target", "mantle", "earring"};
+    for (const char* name : written) {
+        const std::string text = zortest::ReadFile(std::string("./settings/item/") + name + ".txt");
+        EXPECT_EQ(text.rfind("item_attr_name\t", 0), 0u) << name;
+        EXPECT_NE(text.find("item_attr_sexfix\r\n1\t1\t"), std::string::npos) << name;
+    }
+    EXPECT_EQ(zortest::ReadFile("./settings/item/weapon.txt"), "");  // not one of them
 }
 
 TEST(ItemTemplateIdTest, TextFormReadsAsScanDoes) {

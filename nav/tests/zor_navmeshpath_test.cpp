@@ -70,6 +70,34 @@ TEST_F(NavSearch, PrefersWidePortalsAndHonoursFilters) {
     }
 }
 
+TEST_F(NavSearch, TheMeshsOwnPoolSearchesAndKeepsItsClosedList) {
+    NavTestMesh nav(SNavSampleParams());
+    ASSERT_NE(nav.Add(SNavPortalTile(false)), 0u);
+    SDTNavMesh& mesh = nav.Mesh();
+    const uint32_t s = nav.Poly(0, 0, 0), m1 = nav.Poly(0, 0, 1), m2 = nav.Poly(0, 0, 2),
+                   e = nav.Poly(0, 0, 3);
+    EXPECT_FALSE(mesh.IsInClosedList(s)) << "no search yet";
+    uint32_t path[8];
+    const int32_t n = mesh.FindPath(s, e, At(50, 80).data(), At(350, 80).data(), 0, path, 8);
+    EXPECT_EQ(std::vector<uint32_t>(path, path + n), Find(mesh, s, e, At(50, 80), At(350, 80)));
+    // The mesh's pool closed what the same search closed in the caller's pool.
+    for (uint32_t ref : {s, m1, m2, e}) {
+        const SDTNode* node = m_Pool.FindNode(ref);
+        EXPECT_EQ(mesh.IsInClosedList(ref), node != nullptr && (node->flags & SDTNode::kNodeClosed) != 0) << ref;
+    }
+    EXPECT_TRUE(mesh.IsInClosedList(s));
+    EXPECT_TRUE(mesh.IsInClosedList(e));
+    EXPECT_FALSE(mesh.IsInClosedList(0));
+
+    SDTNavMeshParams params = SNavSampleParams();
+    params.maxNodes = 0;
+    NavTestMesh poolless(params);
+    ASSERT_NE(poolless.Add(SNavPortalTile(false)), 0u);
+    EXPECT_EQ(poolless.Mesh().FindPath(s, e, At(50, 80).data(), At(350, 80).data(), 0, path, 8), 0)
+        << "a mesh made without search nodes has no pool";
+    EXPECT_FALSE(poolless.Mesh().IsInClosedList(s));
+}
+
 TEST_F(NavSearch, StepLimitAndTableSearchEndAtTheBestNode) {
     const SNavMeshDesc grid = SNavGridScene(12);
     NavTestMesh nav(grid.params);

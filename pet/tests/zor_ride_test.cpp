@@ -147,6 +147,21 @@ TEST_F(RideTest, TheFirstMountActivatesItselfAndGrowsTheMountBagASecondDoesNot) 
     EXPECT_EQ(Rides().CreateOnly(uint32_t(Templates().GetRowNum()) + 1, 1), nullptr);
 }
 
+TEST_F(RideTest, TheFirstEntryOfARoleFillsTheActiveMountsLifeOnce) {
+    SRide* mount = Create(1);
+    ASSERT_NE(mount, nullptr);
+    const int32_t limit = mount->GetCompoundAttr(ride_ca_lifelimit);
+    ASSERT_GT(limit, 10);
+    mount->ModLife(-limit + 10);
+    ASSERT_EQ(mount->GetUnaryAttr(ride_ua_life), 10);
+    Player().OnEnterGame();
+    EXPECT_EQ(mount->GetUnaryAttr(ride_ua_life), limit);
+    EXPECT_TRUE(Player().GetTask().GetTaskValBit(1, 22));
+    mount->ModLife(-limit + 10);
+    Player().OnEnterGame();
+    EXPECT_EQ(mount->GetUnaryAttr(ride_ua_life), 10) << "the fix runs once per role";
+}
+
 TEST_F(RideTest, TheListIsFullAtTheRidingSkillsCapacity) {
     for (int i = 0; i < ridetest::kCapacity; ++i) ASSERT_NE(Create(1), nullptr);
     EXPECT_EQ(Rides().IsFull(), 1);
