@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/zor_testdbload.h"
 #include "zor_dbfixture.h"
 
 namespace {

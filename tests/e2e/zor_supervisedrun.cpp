@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/zor_testdbload.h"
 #include "tests/support/zor_testfile.h"
 
 namespace e2e {

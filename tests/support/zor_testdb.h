@@ -24,9 +24,4 @@ bool NeedDb();
 // first handle exists.
 bool UseDb();
 
-// Creates the game database and the log database (one database holding both when the names
-// are the same) afresh on that server and loads db/sql/ into them as tools/db.sh does; false
-// when a step failed. The caller drops them when done.
-bool LoadDatabases(const std::string& game, const std::string& log);
-
 }  // namespace zortest
