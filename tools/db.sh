@@ -107,6 +107,7 @@ EOF
     cat "$sql/procs_battlelog.sql" "$sql/procs_battlerace.sql" "$sql/procs_activity.sql" "$sql/procs_league.sql"
     cat "$sql/procs_societysearch.sql" "$sql/procs_gmquestion.sql" "$sql/procs_gm.sql" "$sql/procs_auction.sql"
     cat "$sql/procs_rank.sql"
+    cat "$sql/procs_upkeep.sql"
     cat "$ROOT/sample/db/ibshop.sql"
   } | admin "$GAME_DB" || return 1
   cat "$sql/schema_log.sql" "$sql/procs_log.sql" | admin "$LOG_DB" || return 1

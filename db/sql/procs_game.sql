@@ -420,9 +420,7 @@ END//
 DROP PROCEDURE IF EXISTS `InitData`//
 CREATE PROCEDURE `InitData`()
 BEGIN
-  SET @result = -1;
-  DELETE FROM role_online;
-  SET @result = 0;
+  CALL ResetOnlineFlag();
 END//
 
 -- One client packet of a watched player: role, account, address, its first two bytes and the
@@ -531,15 +529,16 @@ BEGIN
 END//
 
 -- The columns of a listed role, in the order the login reads them; c6 is 1 while a login ban
--- (frozen, the moment it ends) lasts.
+-- (frozen, the moment it ends) lasts, c17 the moment the role was marked deleted, c18 its right
+-- to a new name (the login also takes c18 as selectable, so a banned role shows none).
 DROP VIEW IF EXISTS `role_list_row`//
 CREATE VIEW `role_list_row` AS
   SELECT l.role_name AS c0, b.sex AS c1, b.profession AS c2, b.level AS c3, 0 AS c4, 0 AS c5,
          IF(l.frozen > UNIX_TIMESTAMP(), 1, 0) AS c6, 4294967295 AS c7, b.map AS c8,
          b.revive_map AS c9, b.role_uuid AS c10,
          l.figure_rec AS c11, b.figure AS c12, l.role_id AS c13, 0 AS c14, b.exp AS c15, 0 AS c16,
-         0 AS c17, 0 AS c18, l.lock_mark AS c19, l.account AS account, l.game_id AS game_id,
-         l.seq AS seq
+         l.deleted_at AS c17, IF(l.frozen > UNIX_TIMESTAMP(), 0, l.rename_right) AS c18,
+         l.lock_mark AS c19, l.account AS account, l.game_id AS game_id, l.seq AS seq
   FROM role_list l JOIN role_base b ON b.role_name = l.role_name//
 
 -- One page of an account's roles (at most 5 from p_from, in creation order). @result the number
@@ -610,8 +609,8 @@ BEGIN
 END//
 
 -- Renames the role of that id and unique id everywhere its name keys a record. @result 1
--- renamed; 0 when the role is unknown or the new name is taken. One row: the role's league
--- id, empty without a league.
+-- renamed (a rename right is used up); 0 when the role is unknown or the new name is taken.
+-- One row: the role's league id, empty without a league.
 DROP PROCEDURE IF EXISTS `RenameRole`//
 CREATE PROCEDURE `RenameRole`(IN p_role_id INT UNSIGNED, IN p_uuid BLOB, IN p_old BLOB, IN p_new BLOB)
 BEGIN
@@ -622,7 +621,7 @@ BEGIN
      AND NOT EXISTS (SELECT 1 FROM role_list WHERE role_name = p_new)
      AND NOT EXISTS (SELECT 1 FROM role_base WHERE role_name = p_new) THEN
     START TRANSACTION;
-    UPDATE role_list SET role_name = p_new WHERE role_name = p_old;
+    UPDATE role_list SET role_name = p_new, rename_right = 0 WHERE role_name = p_old;
     UPDATE role_base SET role_name = p_new WHERE role_name = p_old;
     UPDATE role_data SET role_name = p_new WHERE role_name = p_old;
     UPDATE role_star SET role_name = p_new WHERE role_name = p_old;
@@ -1289,6 +1288,111 @@ BEGIN
     COMMIT;
     SET @result = 1;
   END IF;
+END//
+
+-- Ties the saved actor p_uuid to the master p_master (a role's unique id): the record takes
+-- the master's current role name. @result 1 tied; 0 when the actor or the master is unknown.
+DROP PROCEDURE IF EXISTS `AddNpcRelation`//
+CREATE PROCEDURE `AddNpcRelation`(IN p_uuid BLOB, IN p_master BLOB)
+BEGIN
+  DECLARE v_name VARBINARY(64) DEFAULT NULL;
+  SET @result = 0;
+  SELECT role_name INTO v_name FROM role_base WHERE role_uuid = p_master AND p_master <> '' LIMIT 1;
+  IF v_name IS NOT NULL THEN
+    UPDATE npc_saved SET master_uuid = p_master, master_name = v_name WHERE uuid = p_uuid;
+    SET @result = IF(EXISTS (SELECT 1 FROM npc_saved WHERE uuid = p_uuid), 1, 0);
+  END IF;
+END//
+
+-- Unties the saved actor p_uuid from its master p_master; an actor of another master is left
+-- as it is. @result 1 untied, else 0.
+DROP PROCEDURE IF EXISTS `RmvNpcRelation`//
+CREATE PROCEDURE `RmvNpcRelation`(IN p_uuid BLOB, IN p_master BLOB)
+BEGIN
+  UPDATE npc_saved SET master_uuid = '', master_name = '' WHERE uuid = p_uuid AND master_uuid = p_master
+    AND p_master <> '';
+  SET @result = IF(ROW_COUNT() > 0, 1, 0);
+END//
+
+-- A new saved actor with its plain values and no status, extra, description or value records
+-- (the actor set fills them when it saves the actor). @result 1 created; 0 for an empty unique
+-- id or one already taken (an existing record is never overwritten).
+DROP PROCEDURE IF EXISTS `CreateNpc`//
+CREATE PROCEDURE `CreateNpc`(IN p_uuid BLOB, IN p_master_uuid BLOB, IN p_master_name BLOB,
+                             IN p_template INT UNSIGNED, IN p_life INT UNSIGNED, IN p_mana INT UNSIGNED,
+                             IN p_level INT UNSIGNED, IN p_birth INT UNSIGNED, IN p_name BLOB)
+BEGIN
+  SET @result = 0;
+  IF p_uuid IS NOT NULL AND p_uuid <> '' THEN
+    INSERT IGNORE INTO npc_saved (uuid, master_uuid, master_name, template_id, life, mana, level, birth, name)
+      VALUES (p_uuid, IFNULL(p_master_uuid, ''), IFNULL(p_master_name, ''), p_template, p_life, p_mana,
+              p_level, p_birth, IFNULL(p_name, ''));
+    SET @result = IF(ROW_COUNT() > 0, 1, 0);
+  END IF;
+END//
+
+-- The saved actors of the master p_master (a role's unique id) in the columns of
+-- QueryNpcMapRelation, oldest first: of template p_template, or of every template for -1. An
+-- actor standing on no map has the position -1, -1, -1. @result the number of rows.
+DROP PROCEDURE IF EXISTS `LoadNpc`//
+CREATE PROCEDURE `LoadNpc`(IN p_master BLOB, IN p_template INT)
+BEGIN
+  SET @result = 0;
+  SELECT s.uuid, s.master_uuid, s.master_name, s.template_id, s.life, s.mana, s.level, s.status, s.extra,
+         s.birth, s.name, s.description, s.value, IFNULL(r.x, -1), IFNULL(r.y, -1), IFNULL(r.z, -1)
+    FROM npc_saved s LEFT JOIN npc_map_relation r ON r.uuid = s.uuid
+    WHERE s.master_uuid = p_master AND p_master <> '' AND (p_template = -1 OR s.template_id = p_template)
+    ORDER BY s.saved_at, s.uuid;
+  SET @result = FOUND_ROWS();
+END//
+
+-- The number of roles of an account on a game, as GetRoleList counts them: in @result and in
+-- the one row.
+DROP PROCEDURE IF EXISTS `GetRoleListCount`//
+CREATE PROCEDURE `GetRoleListCount`(IN p_account BLOB, IN p_game INT UNSIGNED)
+BEGIN
+  SELECT COUNT(*) INTO @result FROM role_list WHERE account = p_account AND game_id = p_game;
+  SELECT @result;
+END//
+
+-- Gives the role of that role id the right to choose a new name once (the role list shows
+-- it). @result 1, or 0 for an unknown role.
+DROP PROCEDURE IF EXISTS `SetRenameRole`//
+CREATE PROCEDURE `SetRenameRole`(IN p_role_id INT UNSIGNED)
+BEGIN
+  UPDATE role_list SET rename_right = 1 WHERE role_id = p_role_id;
+  SET @result = IF(EXISTS (SELECT 1 FROM role_list WHERE role_id = p_role_id), 1, 0);
+END//
+
+-- Where a role stands: its death state, revive map and point, map, position and instance,
+-- as SetRoleBaseData writes them. @result 0, or 1 for an unknown role.
+DROP PROCEDURE IF EXISTS `SetRolePos`//
+CREATE PROCEDURE `SetRolePos`(IN p_role BLOB, IN p_dead INT, IN p_revive_map INT UNSIGNED,
+                              IN p_revive_point INT UNSIGNED, IN p_map INT UNSIGNED, IN p_x INT, IN p_y INT,
+                              IN p_z INT, IN p_instance INT UNSIGNED)
+BEGIN
+  SET @result = 1;
+  IF EXISTS (SELECT 1 FROM role_base WHERE role_name = p_role) THEN
+    UPDATE role_base SET dead = GREATEST(p_dead, 0), revive_map = p_revive_map,
+      revive_point = IF(p_revive_point > 2147483647, CAST(p_revive_point AS SIGNED) - 4294967296, p_revive_point),
+      map = p_map, x = p_x, y = p_y, z = p_z, instance = p_instance
+      WHERE role_name = p_role;
+    SET @result = 0;
+  END IF;
+END//
+
+-- The newest p_count unread mails of a role that have not expired, newest first: id, sender,
+-- title, sender type, mail type and whether it carries an attachment. @result the number of
+-- its unread mails.
+DROP PROCEDURE IF EXISTS `GetNewMailSummary`//
+CREATE PROCEDURE `GetNewMailSummary`(IN p_role BLOB, IN p_count INT)
+BEGIN
+  DECLARE v_now INT UNSIGNED DEFAULT UNIX_TIMESTAMP();
+  DECLARE v_count INT DEFAULT GREATEST(COALESCE(p_count, 0), 0);
+  SELECT id, sender, title, sender_type, mail_type, IF(LENGTH(attach) > 0, 1, 0) FROM mail
+    WHERE receiver = p_role AND state = 0 AND expires_at > v_now
+    ORDER BY id DESC LIMIT v_count;
+  SELECT COUNT(*) INTO @result FROM mail WHERE receiver = p_role AND state = 0 AND expires_at > v_now;
 END//
 
 DELIMITER ;

@@ -603,4 +603,46 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
+-- The member limit of league p_id (0: no limit, as AddSocietyMem reads it). @result 1 set;
+-- 0 for an unknown league or a negative limit.
+DROP PROCEDURE IF EXISTS `SetSocietyMaxMemCount`//
+CREATE PROCEDURE `SetSocietyMaxMemCount`(IN p_id BLOB, IN p_max INT)
+BEGIN
+  SET @result = 0;
+  IF p_max >= 0 THEN
+    UPDATE society SET max_mem_count = p_max WHERE society_id = p_id;
+    SET @result = IF(EXISTS (SELECT 1 FROM society WHERE society_id = p_id), 1, 0);
+  END IF;
+END//
+
+-- Counts the members of league p_id again into its member count; one row with the count.
+DROP PROCEDURE IF EXISTS `UpdateSocietyCurrMem`//
+CREATE PROCEDURE `UpdateSocietyCurrMem`(IN p_id BLOB)
+BEGIN
+  SET @result = 0;
+  IF EXISTS (SELECT 1 FROM society WHERE society_id = p_id) THEN
+    UPDATE society SET mem_count = (SELECT COUNT(*) FROM society_member WHERE society_id = p_id)
+      WHERE society_id = p_id;
+    SELECT mem_count FROM society WHERE society_id = p_id;
+    SET @result = 1;
+  END IF;
+END//
+
+-- Takes back the house lands of league p_id held by p_role (a role's unique id), or every land
+-- of the league for an empty p_role; the holders keep no land. One row: the number of lands
+-- taken back.
+DROP PROCEDURE IF EXISTS `TakebackLand`//
+CREATE PROCEDURE `TakebackLand`(IN p_id BLOB, IN p_role BLOB)
+BEGIN
+  DECLARE v_all INT DEFAULT IF(p_role IS NULL OR p_role = '', 1, 0);
+  SET @result = 0;
+  IF EXISTS (SELECT 1 FROM society WHERE society_id = p_id) THEN
+    DELETE FROM society_land WHERE society_id = p_id AND (v_all = 1 OR owner_id = p_role);
+    SELECT ROW_COUNT();
+    UPDATE society_member SET land_id = 0, land_area = 0
+      WHERE society_id = p_id AND (v_all = 1 OR role_id = p_role);
+    SET @result = 1;
+  END IF;
+END//
+
 DELIMITER ;

@@ -31,6 +31,14 @@ BEGIN
   SET @result = 0;
 END//
 
+-- An error line of a database job (an operator's step or a scheduled one) among the system
+-- messages, under event -1, apart from the events the server's logger writes.
+DROP PROCEDURE IF EXISTS `LogError`//
+CREATE PROCEDURE `LogError`(IN p_text BLOB)
+BEGIN
+  CALL WriteSystemLog(-1, IFNULL(p_text, ''));
+END//
+
 -- A role left a running battle: the map's unique id and the role's.
 DROP PROCEDURE IF EXISTS `LogPlayerBattleQuit`//
 CREATE PROCEDURE `LogPlayerBattleQuit`(IN p_map VARCHAR(50), IN p_role VARCHAR(50))

@@ -472,3 +472,17 @@ CREATE TABLE IF NOT EXISTS battle_race_wager (
   drawn TINYINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (role_uuid, round_idx, against_idx, currency)
 ) ENGINE=InnoDB;
+
+-- Two marks of a listed role that the role list shows: the moment the role was marked deleted
+-- (0 while it is not; a marked role is skipped by the login until it is resumed or removed for
+-- good) and the right to choose a new name (set by a game master, used up by the rename).
+ALTER TABLE role_list
+  ADD COLUMN IF NOT EXISTS deleted_at INT UNSIGNED NOT NULL DEFAULT 0,
+  ADD COLUMN IF NOT EXISTS rename_right INT UNSIGNED NOT NULL DEFAULT 0;
+
+-- The version of the procedures the database last ran with (one row, id 1).
+CREATE TABLE IF NOT EXISTS db_version (
+  id TINYINT UNSIGNED NOT NULL PRIMARY KEY,
+  version INT UNSIGNED NOT NULL,
+  updated_at INT UNSIGNED NOT NULL
+) ENGINE=InnoDB;

@@ -5,7 +5,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <sstream>
 #include <thread>
+
+#include "tests/support/zor_testfile.h"
 
 namespace zortest {
 
@@ -103,6 +106,25 @@ std::string CellString(IProcResult* result, uint32_t row, uint32_t col) {
     const char* data = nullptr;
     uint32_t length = result->GetData(row, col, data);
     return data != nullptr ? std::string(data, length) : std::string();
+}
+
+std::vector<SProcType> ReadProcList() {
+    std::vector<SProcType> procs;
+    const std::string text = ReadFile(SourcePath("db/procs.txt"));
+    EXPECT_FALSE(text.empty()) << "db/procs.txt";
+    std::istringstream list(text);
+    std::string line;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream in(line);
+        int id = -1;
+        SProcType proc;
+        in >> id >> proc.name;
+        EXPECT_EQ(id, static_cast<int>(procs.size())) << line;
+        for (std::string type; in >> type;) proc.types.push_back(type);
+        procs.push_back(proc);
+    }
+    return procs;
 }
 
 }  // namespace zortest

@@ -44,6 +44,15 @@ IProcedure* OpenChannel(const std::string& database, uint32_t recordSize, uint32
 
 std::string CellString(IProcResult* result, uint32_t row, uint32_t col);
 
+// A procedure of db/procs.txt: its name and its argument types in push order.
+struct SProcType {
+    std::string name;
+    std::vector<std::string> types;
+};
+
+// Every procedure of db/procs.txt in id order; empty (and a test failure) when unreadable.
+std::vector<SProcType> ReadProcList();
+
 }  // namespace zortest
 
 // Skips or fails when the private server is not reachable; sets the core of the test thread.

@@ -5,13 +5,11 @@
 
 #include <chrono>
 #include <map>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "db/zor_procstat.h"
-#include "tests/support/zor_testfile.h"
 #include "zor_dbfixture.h"
 
 namespace {
@@ -224,20 +222,11 @@ TEST_F(WrapperTest, FullRequestRingMakesTheWrapperFail) {
 // and calling one without its body fails with the server's error instead of succeeding.
 TEST_F(WrapperTest, DatabaseDefinesEveryProcedureOfTheList) {
     std::map<std::string, size_t> arity;
-    const std::string text = zortest::ReadFile(zortest::SourcePath("db/procs.txt"));
-    ASSERT_FALSE(text.empty());
-    std::istringstream list(text);
-    std::string line;
-    while (std::getline(list, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream in(line);
-        int id;
-        std::string name, type;
-        in >> id >> name;
-        ASSERT_EQ(name, g_ProcType[id]);
-        size_t n = 0;
-        while (in >> type) ++n;
-        arity[name] = n;
+    const std::vector<zortest::SProcType> procs = zortest::ReadProcList();
+    ASSERT_EQ(procs.size(), static_cast<size_t>(kDBProcCount));
+    for (size_t id = 0; id < procs.size(); ++id) {
+        ASSERT_EQ(procs[id].name, g_ProcType[id]);
+        arity[procs[id].name] = procs[id].types.size();
     }
     ASSERT_EQ(arity.size(), static_cast<size_t>(kDBProcCount));
     for (const char* db : {"zorath", "zorath_log"}) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -361,6 +362,45 @@ TEST_F(LeagueProcsTest, ModifySocietyGoldAddsTakesAndKeepsToItsLimit) {
     IProcResult* r = WaitResult(m_proc);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->GetRetCode(), 0) << "no such league";
+}
+
+// The upkeep writers of a league: its member limit, its member count counted again and its
+// house lands taken back from one holder or from all.
+TEST_F(LeagueProcsTest, MemberLimitCountAndLandsTakenBack) {
+    const std::string ann = "r-" + m_id, bob = "rb-" + m_id;
+    ASSERT_TRUE(m_db.Exec("INSERT INTO society_land (society_id, area, land_id, owner_id) VALUES ('" + m_id +
+                          "', 0, 1, '" + ann + "'), ('" + m_id + "', 1, 2, '" + bob + "'), ('" + m_id +
+                          "', 1, 3, 'rc-" + m_id + "')"));
+    ASSERT_TRUE(m_db.Exec("UPDATE society_member SET land_id = 1 WHERE role_id = '" + ann + "'"));
+    const struct {
+        const char* what;
+        std::function<int()> call;  // queued one at a time: each step reads the state it left
+        int32_t result;
+        std::string row;  // cell 0 of the answer's row
+        const char* after;
+    } calls[] = {
+        {"a limit", [&] { return SDBSetSocietyMaxMemCount(m_id.c_str(), 30, nullptr, 0, -1); }, 1, "", "30 5 3"},
+        {"a negative limit", [&] { return SDBSetSocietyMaxMemCount(m_id.c_str(), -1, nullptr, 0, -1); }, 0, "", "30 5 3"},
+        {"no league's limit", [&] { return SDBSetSocietyMaxMemCount("lg-none", 3, nullptr, 0, -1); }, 0, "", "30 5 3"},
+        {"count again", [&] { return SDBUpdateSocietyCurrMem(m_id.c_str(), nullptr, 0, -1); }, 1, "1", "30 1 3"},
+        {"no league's count", [&] { return SDBUpdateSocietyCurrMem("lg-none", nullptr, 0, -1); }, 0, "", "30 1 3"},
+        {"Ann's land", [&] { return SDBTakebackLand(m_id.c_str(), ann.c_str(), nullptr, 0, -1); }, 1, "1", "30 1 2"},
+        {"no league's lands", [&] { return SDBTakebackLand("lg-none", "", nullptr, 0, -1); }, 0, "", "30 1 2"},
+        {"every land", [&] { return SDBTakebackLand(m_id.c_str(), "", nullptr, 0, -1); }, 1, "2", "30 1 0"},
+    };
+    for (const auto& c : calls) {
+        ASSERT_EQ(c.call(), 1) << c.what;
+        IProcResult* r = Answer();
+        ASSERT_NE(r, nullptr) << c.what;
+        EXPECT_EQ(r->GetExeCode(), 0) << c.what;
+        EXPECT_EQ(r->GetRetCode(), c.result) << c.what;
+        EXPECT_EQ(r->GetRowCount() > 0 ? zortest::CellString(r, 0, 0) : "", c.row) << c.what;
+        EXPECT_EQ(m_db.Query("SELECT CONCAT(max_mem_count, ' ', mem_count, ' ', (SELECT COUNT(*) FROM society_land "
+                             "WHERE society_id = '" + m_id + "')) FROM society WHERE society_id = '" + m_id + "'")[0][0],
+                  c.after)
+            << c.what;
+    }
+    EXPECT_EQ(m_db.Query("SELECT land_id FROM society_member WHERE role_id = '" + ann + "'")[0][0], "0");
 }
 
 TEST_F(LeagueProcsTest, TheFullImageReadsBackFromRecordTwo) {

@@ -154,9 +154,9 @@ TEST_F(NpcSetDbTest, ShutdownSavesSeventyActorsInBatchesOf32) {
 }
 
 TEST_F(NpcSetDbTest, AFailedLoadLogsItsMessageAndCreatesNothing) {
-    // A procedure that refuses the call answers with error codes.
+    // A call the database refuses (a record without its role) answers with error codes.
     unsigned char ctx[10] = {SNpcSet::kDbResultId, SNpcSet::kDbLoad, 1, 0, 0, 0, 0, 0, 0, 0};
-    ASSERT_EQ(SDBAddNpcRelation("a", "b", ctx, sizeof(ctx), -1), 1);
+    ASSERT_EQ(SDBSetRoleData(nullptr, "b", SBinary{nullptr, 0}, ctx, sizeof(ctx), -1), 1);
     IProcResult* result = zortest::WaitResult(m_Proc);
     ASSERT_NE(result, nullptr);
     EXPECT_NE(result->GetExeCode(), 0);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "tests/support/zor_testdbload.h"
 #include "tests/support/zor_testfile.h"
 
 namespace e2e {
@@ -22,11 +23,7 @@ std::string Client() {
 void SSupervisedTest::SetUpServer(const std::string& prefix, const std::string& gateLua) {
     if (!zortest::NeedDb()) GTEST_SKIP();
     const std::string name = prefix + std::to_string(getpid());
-    const std::string dir = std::filesystem::path(zortest::DbSocket()).parent_path().string();
-    const std::string load = Client() + "-e 'DROP DATABASE IF EXISTS " + name + "' && ZOR_DB_DIR=" + dir +
-                             " ZOR_DB_GAME=" + name + " ZOR_DB_LOG=" + name + " bash " + ZOR_SOURCE_DIR +
-                             "/tools/db.sh load >/dev/null";
-    ASSERT_EQ(std::system(load.c_str()), 0);
+    ASSERT_TRUE(zortest::LoadDatabases(name, name));
     m_Db = name;
     run.Set("Db", "DBName", m_Db);
     run.WriteIni();
