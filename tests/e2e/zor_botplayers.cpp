@@ -49,12 +49,12 @@ std::string Unique(const std::string& base) {
     return base + tag;
 }
 
-std::vector<std::vector<std::string>> Query(const std::string& sql) {
+std::vector<std::vector<std::string>> Query(const std::string& sql, const std::string& dbName) {
     std::vector<std::vector<std::string>> rows;
     const std::string socket = zortest::DbSocket();
     MYSQL* db = mysql_init(nullptr);
     if (socket.empty() || db == nullptr ||
-        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket.c_str(), 0) == nullptr ||
+        mysql_real_connect(db, "localhost", "zorath", "zorath", dbName.c_str(), 0, socket.c_str(), 0) == nullptr ||
         mysql_query(db, sql.c_str()) != 0) {
         ADD_FAILURE() << (db != nullptr ? mysql_error(db) : "no client");
         if (db != nullptr) mysql_close(db);

@@ -29,8 +29,9 @@ extern const char* const kWolfGate;
 extern const char* const kKillGate;
 // Names unique to this run: the database outlives the tests.
 std::string Unique(const std::string& base);
-// Rows of a query on the private game database through a plain client connection; cells as text.
-std::vector<std::vector<std::string>> Query(const std::string& sql);
+// Rows of a query on a game database of the private server (the shared one unless named) through a
+// plain client connection; cells as text.
+std::vector<std::vector<std::string>> Query(const std::string& sql, const std::string& db = "zorath");
 
 class SPlayers {
 public:

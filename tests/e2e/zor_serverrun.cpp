@@ -34,6 +34,16 @@ int FreePort() {
     return zortest::PickFreePort();
 }
 
+std::string DbClient() {
+    return "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() + " -u $(id -un) ";
+}
+
+void DropOwnDatabase(const std::string& name) {
+    if (name.empty()) return;
+    const std::string drop = DbClient() + "-e 'DROP DATABASE IF EXISTS " + name + "'";
+    EXPECT_EQ(std::system(drop.c_str()), 0) << drop;
+}
+
 // A name whose bridge segments are free, so that a supervisor may take it.
 SServerRun::SServerRun() : m_Dir(SSupervisor::ClaimDir("/tmp", "zore2e"), zortest::STempDir::kStay, {""}) {
     signal(SIGPIPE, SIG_IGN);  // a line to a server that has ended is no crash of the test
@@ -231,6 +241,18 @@ bool SServerRun::StartReady(const std::string& ready, uint32_t ms, const char* a
         if (WaitForOutput(ready, ms)) return true;
         if (attempt >= 2 || !RetakePorts()) return false;
     }
+}
+
+std::string SServerRun::MakeOwnDatabase(const std::string& prefix) {
+    const std::string name = prefix + std::to_string(getpid());
+    const std::string dir = fs::path(zortest::DbSocket()).parent_path().string();
+    const std::string load = DbClient() + "-e 'DROP DATABASE IF EXISTS " + name + "' && ZOR_DB_DIR=" + dir +
+                             " ZOR_DB_GAME=" + name + " ZOR_DB_LOG=" + name + " bash " + ZOR_SOURCE_DIR +
+                             "/tools/db.sh load >/dev/null";
+    if (std::system(load.c_str()) != 0) return "";
+    Set("Db", "DBName", name);
+    WriteIni();
+    return name;
 }
 
 pid_t SServerRun::FindByDir() const {

@@ -13,23 +13,12 @@ namespace {
 
 constexpr const char* kLog = "svrrunnig.log";
 
-std::string Client() {
-    return "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() + " -u $(id -un) ";
-}
-
 }  // namespace
 
 void SSupervisedTest::SetUpServer(const std::string& prefix, const std::string& gateLua) {
     if (!zortest::NeedDb()) GTEST_SKIP();
-    const std::string name = prefix + std::to_string(getpid());
-    const std::string dir = std::filesystem::path(zortest::DbSocket()).parent_path().string();
-    const std::string load = Client() + "-e 'DROP DATABASE IF EXISTS " + name + "' && ZOR_DB_DIR=" + dir +
-                             " ZOR_DB_GAME=" + name + " ZOR_DB_LOG=" + name + " bash " + ZOR_SOURCE_DIR +
-                             "/tools/db.sh load >/dev/null";
-    ASSERT_EQ(std::system(load.c_str()), 0);
-    m_Db = name;
-    run.Set("Db", "DBName", m_Db);
-    run.WriteIni();
+    m_Db = run.MakeOwnDatabase(prefix);
+    ASSERT_FALSE(m_Db.empty());
     ASSERT_TRUE(run.AddGate(gateLua));
     m_Ini = run.Ini();
     std::filesystem::remove(run.Path("svrstartup.ini"));
@@ -39,7 +28,7 @@ void SSupervisedTest::SetUpServer(const std::string& prefix, const std::string& 
 
 void SSupervisedTest::TearDown() {
     sup.Close();
-    if (!m_Db.empty()) OnOwn("DROP DATABASE " + m_Db);
+    DropOwnDatabase(m_Db);
 }
 
 void SSupervisedTest::StartServer() {
@@ -72,7 +61,7 @@ std::string SSupervisedTest::Value(const std::string& expr) {
 
 bool SSupervisedTest::OnOwn(const std::string& sql, std::string* out) const {
     const std::string file = run.Path("own_query.txt");
-    const std::string command = Client() + "-N " + m_Db + " -e \"" + sql + "\" > " + file;
+    const std::string command = DbClient() + "-N " + m_Db + " -e \"" + sql + "\" > " + file;
     if (std::system(command.c_str()) != 0) return false;
     if (out != nullptr) {
         const std::string text = zortest::ReadFile(file);
