@@ -54,7 +54,8 @@ std::vector<std::vector<std::string>> Query(const std::string& sql, const std::s
     const std::string socket = zortest::DbSocket();
     MYSQL* db = mysql_init(nullptr);
     if (socket.empty() || db == nullptr ||
-        mysql_real_connect(db, "localhost", "zorath", "zorath", dbName.c_str(), 0, socket.c_str(), 0) == nullptr ||
+        mysql_real_connect(db, "localhost", "zorath", "zorath", dbName.c_str(), 0, socket.c_str(), 0) ==
+            nullptr ||
         mysql_query(db, sql.c_str()) != 0) {
         ADD_FAILURE() << (db != nullptr ? mysql_error(db) : "no client");
         if (db != nullptr) mysql_close(db);
@@ -70,6 +71,22 @@ std::vector<std::vector<std::string>> Query(const std::string& sql, const std::s
     }
     mysql_close(db);
     return rows;
+}
+
+std::vector<bot::Bytes> Bodies(const bot::SBot& b, uint8_t f, uint8_t s) {
+    std::vector<bot::Bytes> out;
+    for (const bot::SServerMsg& m : b.Received())
+        if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
+            out.push_back(m.body);
+    return out;
+}
+
+std::vector<bot::STaskMsg> TaskMsgs(const bot::SBot& b, uint8_t kind) {
+    std::vector<bot::STaskMsg> out;
+    bot::STaskMsg m;
+    for (const bot::SServerMsg& msg : b.Received())
+        if (bot::ReadTaskMsg(msg, m) && m.kind == kind) out.push_back(m);
+    return out;
 }
 
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {

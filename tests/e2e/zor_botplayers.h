@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/bot/zor_bot.h"
+#include "tools/bot/zor_bottask.h"
 #include "zor_serverrun.h"
 
 class IClient;
@@ -90,6 +91,10 @@ bool Got(const bot::SBot& b, Read read, Cond cond) {
     }
     return false;
 }
+// The world messages of family f and sub s the bot got, as bodies, in order.
+std::vector<bot::Bytes> Bodies(const bot::SBot& b, uint8_t f, uint8_t s);
+// The task messages (family 127) of one kind the bot got, in order.
+std::vector<bot::STaskMsg> TaskMsgs(const bot::SBot& b, uint8_t kind);
 // The script calls of that name the server sent to the bot, in order.
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name);
 // The codes of the system messages of one message type the bot got (chat packet 126/0), in order.

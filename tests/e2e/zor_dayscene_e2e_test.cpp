@@ -135,11 +135,7 @@ protected:
     }
     // The messages of family f and sub s b got, as bodies.
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
-        std::vector<bot::Bytes> out;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
-                out.push_back(m.body);
-        return out;
+        return e2e::Bodies(b, f, s);
     }
     // Whether a message of family f and sub s b got holds the text.
     static bool Holds(const bot::SBot& b, uint8_t f, uint8_t s, const std::string& text) {
@@ -158,11 +154,7 @@ protected:
         return n;
     }
     static std::vector<bot::STaskMsg> Task(const bot::SBot& b, uint8_t kind) {
-        std::vector<bot::STaskMsg> out;
-        bot::STaskMsg m;
-        for (const bot::SServerMsg& msg : b.Received())
-            if (bot::ReadTaskMsg(msg, m) && m.kind == kind) out.push_back(m);
-        return out;
+        return e2e::TaskMsgs(b, kind);
     }
     static uint32_t Held(const bot::SBot& b, int32_t genre, int32_t detail) {
         for (const auto& [id, item] : b.Items())

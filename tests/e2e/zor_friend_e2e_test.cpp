@@ -55,11 +55,7 @@ protected:
         return v && v->size() > 1 ? uint32_t((*v)[1]) : 0;
     }
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
-        std::vector<bot::Bytes> out;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
-                out.push_back(m.body);
-        return out;
+        return e2e::Bodies(b, f, s);
     }
     // The friends named in b's last full list (129/0), with their group ids.
     static std::vector<std::pair<std::string, uint32_t>> Listed(const bot::SBot& b) {

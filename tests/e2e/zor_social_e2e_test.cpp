@@ -60,11 +60,7 @@ protected:
     static int64_t Money(e2e::SPlayers& players, bot::SBot& b) { return int64_t(Who(players, b, 2)); }
     // The messages of family f and sub s b got.
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
-        std::vector<bot::Bytes> out;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
-                out.push_back(m.body);
-        return out;
+        return e2e::Bodies(b, f, s);
     }
     // The texts of room chat (126/5) of a room b got.
     static std::vector<std::string> RoomTexts(const bot::SBot& b, uint32_t room) {
