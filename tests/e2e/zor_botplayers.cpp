@@ -4,7 +4,9 @@
 #include <mysql.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "runtime/zor_compressor.h"
@@ -87,6 +89,21 @@ std::vector<bot::STaskMsg> TaskMsgs(const bot::SBot& b, uint8_t kind) {
     for (const bot::SServerMsg& msg : b.Received())
         if (bot::ReadTaskMsg(msg, m) && m.kind == kind) out.push_back(m);
     return out;
+}
+
+std::vector<uint32_t> SysMsgIds(const bot::SBot& b) {
+    std::vector<uint32_t> out;
+    for (const bot::Bytes& m : Bodies(b, 126, 0)) {
+        uint32_t id = 0;
+        if (m.size() >= 8) std::memcpy(&id, m.data() + 4, 4);
+        out.push_back(id);
+    }
+    return out;
+}
+
+size_t CountSysId(const bot::SBot& b, uint32_t id) {
+    const std::vector<uint32_t> ids = SysMsgIds(b);
+    return size_t(std::count(ids.begin(), ids.end(), id));
 }
 
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {

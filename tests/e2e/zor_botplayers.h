@@ -95,6 +95,10 @@ bool Got(const bot::SBot& b, Read read, Cond cond) {
 std::vector<bot::Bytes> Bodies(const bot::SBot& b, uint8_t f, uint8_t s);
 // The task messages (family 127) of one kind the bot got, in order.
 std::vector<bot::STaskMsg> TaskMsgs(const bot::SBot& b, uint8_t kind);
+// The string ids of the system messages by id (126/0) the bot got, in order, and how many of
+// them are that id.
+std::vector<uint32_t> SysMsgIds(const bot::SBot& b);
+size_t CountSysId(const bot::SBot& b, uint32_t id);
 // The script calls of that name the server sent to the bot, in order.
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name);
 // The codes of the system messages of one message type the bot got (chat packet 126/0), in order.

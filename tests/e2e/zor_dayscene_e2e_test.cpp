@@ -6,7 +6,7 @@
 // up for the battle race. The operator then stops the server with q; after a new start both
 // roles come back to their worlds with their money, experience, items, premium currency, task,
 // league, pet and mount as they left them, their friend in the list, the letter in the mail and
-// the signup in the database.
+// the signup in the database; B takes the sword out of the letter.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,6 +22,7 @@
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
 #include "tools/bot/zor_bottask.h"
+#include "zor_botmail.h"
 #include "zor_botplayers.h"
 #include "zor_leaguesteward.h"
 
@@ -33,7 +34,6 @@ using Rows = std::vector<std::vector<std::string>>;
 constexpr uint32_t kFirstSteps = 1;          // the elder's task: kill a wolf
 constexpr int32_t kElderTemplate = 14;       // beside the start of map 1
 constexpr int kWolf = 11;                    // the sample's wolf template
-constexpr uint32_t kStrMailSent = 27;        // the mail result "sent"
 constexpr uint32_t kStrFriendTooQuick = 29;  // a friend request within a second of the last
 constexpr uint8_t kChat = 126, kTeam = 128;
 constexpr int kTooQuick = 9;  // a team operation too soon after the last
@@ -143,16 +143,6 @@ protected:
             if (std::string(m.begin(), m.end()).find(text) != std::string::npos) return true;
         return false;
     }
-    // The system messages by string id (126/0) of that id b got.
-    static size_t SysIds(const bot::SBot& b, uint32_t id) {
-        size_t n = 0;
-        for (const bot::Bytes& m : Got(b, kChat, 0)) {
-            uint32_t got = 0;
-            if (m.size() >= 8) std::memcpy(&got, m.data() + 4, 4);
-            n += got == id;
-        }
-        return n;
-    }
     static std::vector<bot::STaskMsg> Task(const bot::SBot& b, uint8_t kind) {
         return e2e::TaskMsgs(b, kind);
     }
@@ -222,17 +212,15 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
         ASSERT_TRUE(players.Until([&] { return Held(*a, 0, 12) != 0 && Held(*b, 0, 12) != 0; }, 5000));
         ASSERT_TRUE(players.Run(*a, "mail open")) << a->Error();
         ASSERT_TRUE(players.Until([&] { return !CallsOf(*a, "OpenMail").empty(); }, 5000));
-        const size_t sent = SysIds(*a, kStrMailSent);
-        ASSERT_TRUE(
-            players.Run(*a, "mail send " + roleB + " 0 0 " + std::to_string(Held(*a, 0, 12)) + " a sword"))
+        ASSERT_TRUE(e2e::MailSent(
+            players, *a, "mail send " + roleB + " 0 0 " + std::to_string(Held(*a, 0, 12)) + " a sword"))
             << a->Error();
-        ASSERT_TRUE(players.Until([&] { return SysIds(*a, kStrMailSent) > sent; }, 10000));
         EXPECT_EQ(Query(letter), (Rows{{"1"}}));
 
         // A asks B to be friends across the worlds; B accepts.
         ASSERT_TRUE(Retried(
             players, *a, "friend add " + roleB, [&] { return !CallsOf(*b, "FOnReqAddFrd").empty(); },
-            [&] { return SysIds(*a, kStrFriendTooQuick); }));
+            [&] { return e2e::CountSysId(*a, kStrFriendTooQuick); }));
         ASSERT_TRUE(players.Run(*b, "friend accept " + roleA)) << b->Error();
         const std::string pair = "SELECT COUNT(*) FROM frd_intimity WHERE first_name IN ('" + roleA + "', '" +
                                  roleB + "') AND second_name IN ('" + roleA + "', '" + roleB + "')";
@@ -375,10 +363,15 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
                    Holds(*b, frdproto::kClientFamily, frdproto::kCenterSyncAll, roleA);
         },
         10000));
-    ASSERT_TRUE(players.Run(*b, "mail open;wait 300;mail list 0")) << b->Error();
-    EXPECT_TRUE(
-        players.Until([&] { return Holds(*b, mailproto::kFamily, mailproto::kMsgList, roleA); }, 10000));
     EXPECT_EQ(Query(letter), (Rows{{"1"}})) << "the sword still in the letter";
+    const mailproto::SMailBasicDesc mailed = e2e::FindMail(players, *b, roleA, 0, 0);
+    ASSERT_NE(mailed.id, 0u) << "B's letter from A";
+    EXPECT_EQ(mailed.hasPlus, 1);
+    ASSERT_TRUE(
+        e2e::MailAnswered(players, *b, "mail read " + std::to_string(mailed.id), mailproto::kMsgMail));
+    ASSERT_TRUE(e2e::MailAnswered(players, *b, "mail take 0", mailproto::kMsgPlus));
+    EXPECT_TRUE(SceneUntil(players, *b, [&](const auto& v) { return v[kSwords] == dayB[kSwords] + 1; }))
+        << "the mailed sword in B's bag";
     EXPECT_TRUE(players.Until(
         [&] {
             return e2e::LeagueName(*a) == league && e2e::LeagueName(*b) == league &&

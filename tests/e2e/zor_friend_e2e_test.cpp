@@ -110,16 +110,7 @@ protected:
                 return true;
         return false;
     }
-    // The string ids of the system messages by id (126/0) b got.
-    static std::vector<uint32_t> SysIds(const bot::SBot& b) {
-        std::vector<uint32_t> out;
-        for (const bot::Bytes& m : Got(b, kChat, 0)) {
-            uint32_t id = 0;
-            if (m.size() >= 8) std::memcpy(&id, m.data() + 4, 4);
-            out.push_back(id);
-        }
-        return out;
-    }
+    static std::vector<uint32_t> SysIds(const bot::SBot& b) { return e2e::SysMsgIds(b); }
     static size_t Count(const std::vector<uint32_t>& ids, uint32_t id) {
         return size_t(std::count(ids.begin(), ids.end(), id));
     }
