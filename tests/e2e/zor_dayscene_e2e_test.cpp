@@ -2,11 +2,11 @@
 // on world 1 and world 2 chat, mail a sword, befriend, team up and share a kill (the member on
 // world 2 comes over to the killer's copy of the map and goes home again), take and finish the
 // elder's task, buy at an NPC shop and in the cash shop with premium currency recharged through
-// the payment stand-in, found a league and join it, hatch a pet and ride a mount, and one signs
-// up for the battle race. The operator then stops the server with q; after a new start both
-// roles come back to their worlds with their money, experience, items, premium currency, task,
-// league, pet and mount as they left them, their friend in the list, the letter in the mail and
-// the signup in the database; B takes the sword out of the letter.
+// the payment stand-in, found a league and join it, hatch a pet and ride a mount (and get off),
+// and one signs up for the battle race. The operator then stops the server with q; after a new
+// start both roles come back to their worlds with their money, experience, items, premium
+// currency, task, league, pet and mount as they left them, their friend in the list, the letter
+// in the mail and the signup in the database; B takes the sword out of the letter.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -50,7 +50,8 @@ function C2SGate.E2EScene(player)
     SCallClient(player, "E2EScene", SGetCurWorldId(), map:GetInstanceId(), player:GetMoneyInBox(),
         player:GetExp(), player:GetLevel(), player:GetIB(), player:CountItemInAllBox(1, 1, 1, 1, 0),
         player:CountItemInAllBox(0, 12, 1, 1, 0), player:GetTask():GetTaskDoneCnt(1), league:IsInLeague(),
-        league:GetPosition(), player:GetCreatureList():GetCreatureCnt(), player:GetRideList():GetRideCnt())
+        league:GetPosition(), player:GetCreatureList():GetCreatureCnt(), player:GetRideList():GetRideCnt(),
+        player:GetNpc():GetRunSpeed())
 end
 
 function C2SGate.E2EKit(player)
@@ -89,6 +90,7 @@ enum SceneValue : size_t {
     kPosition,
     kPets,
     kMounts,
+    kRunSpeed,
     kSceneValues
 };
 
@@ -308,7 +310,12 @@ TEST_F(DaySceneE2E, TwoPlayersOnTwoWorldsFindTheirDayAfterAStopWithQAndANewStart
             ASSERT_TRUE(
                 SceneUntil(players, *bot, [](const auto& v) { return v[kPets] == 1 && v[kMounts] == 1; }));
             ASSERT_TRUE(players.Until([&] { return !CallsOf(*bot, "RideActive").empty(); }, 5000));
+            const double walking = Scene(players, *bot).at(kRunSpeed);
             ASSERT_TRUE(players.Run(*bot, "call RideSummon 1")) << bot->Error();
+            EXPECT_TRUE(SceneUntil(players, *bot, [&](const auto& v) { return v[kRunSpeed] > walking; }))
+                << "riding is quicker";
+            ASSERT_TRUE(players.Run(*bot, "call RideSummon 0")) << bot->Error();
+            EXPECT_TRUE(SceneUntil(players, *bot, [&](const auto& v) { return v[kRunSpeed] == walking; }));
         }
 
         // A founds a league at the steward; B's support makes B a member.
