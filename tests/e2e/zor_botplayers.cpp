@@ -4,7 +4,9 @@
 #include <mysql.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "runtime/zor_compressor.h"
@@ -49,12 +51,13 @@ std::string Unique(const std::string& base) {
     return base + tag;
 }
 
-std::vector<std::vector<std::string>> Query(const std::string& sql) {
+std::vector<std::vector<std::string>> Query(const std::string& sql, const std::string& dbName) {
     std::vector<std::vector<std::string>> rows;
     const std::string socket = zortest::DbSocket();
     MYSQL* db = mysql_init(nullptr);
     if (socket.empty() || db == nullptr ||
-        mysql_real_connect(db, "localhost", "zorath", "zorath", "zorath", 0, socket.c_str(), 0) == nullptr ||
+        mysql_real_connect(db, "localhost", "zorath", "zorath", dbName.c_str(), 0, socket.c_str(), 0) ==
+            nullptr ||
         mysql_query(db, sql.c_str()) != 0) {
         ADD_FAILURE() << (db != nullptr ? mysql_error(db) : "no client");
         if (db != nullptr) mysql_close(db);
@@ -70,6 +73,37 @@ std::vector<std::vector<std::string>> Query(const std::string& sql) {
     }
     mysql_close(db);
     return rows;
+}
+
+std::vector<bot::Bytes> Bodies(const bot::SBot& b, uint8_t f, uint8_t s) {
+    std::vector<bot::Bytes> out;
+    for (const bot::SServerMsg& m : b.Received())
+        if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
+            out.push_back(m.body);
+    return out;
+}
+
+std::vector<bot::STaskMsg> TaskMsgs(const bot::SBot& b, uint8_t kind) {
+    std::vector<bot::STaskMsg> out;
+    bot::STaskMsg m;
+    for (const bot::SServerMsg& msg : b.Received())
+        if (bot::ReadTaskMsg(msg, m) && m.kind == kind) out.push_back(m);
+    return out;
+}
+
+std::vector<uint32_t> SysMsgIds(const bot::SBot& b) {
+    std::vector<uint32_t> out;
+    for (const bot::Bytes& m : Bodies(b, 126, 0)) {
+        uint32_t id = 0;
+        if (m.size() >= 8) std::memcpy(&id, m.data() + 4, 4);
+        out.push_back(id);
+    }
+    return out;
+}
+
+size_t CountSysId(const bot::SBot& b, uint32_t id) {
+    const std::vector<uint32_t> ids = SysMsgIds(b);
+    return size_t(std::count(ids.begin(), ids.end(), id));
 }
 
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name) {

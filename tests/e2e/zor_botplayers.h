@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/bot/zor_bot.h"
+#include "tools/bot/zor_bottask.h"
 #include "zor_serverrun.h"
 
 class IClient;
@@ -29,8 +30,9 @@ extern const char* const kWolfGate;
 extern const char* const kKillGate;
 // Names unique to this run: the database outlives the tests.
 std::string Unique(const std::string& base);
-// Rows of a query on the private game database through a plain client connection; cells as text.
-std::vector<std::vector<std::string>> Query(const std::string& sql);
+// Rows of a query on a game database of the private server (the shared one unless named) through a
+// plain client connection; cells as text.
+std::vector<std::vector<std::string>> Query(const std::string& sql, const std::string& db = "zorath");
 
 class SPlayers {
 public:
@@ -89,6 +91,14 @@ bool Got(const bot::SBot& b, Read read, Cond cond) {
     }
     return false;
 }
+// The world messages of family f and sub s the bot got, as bodies, in order.
+std::vector<bot::Bytes> Bodies(const bot::SBot& b, uint8_t f, uint8_t s);
+// The task messages (family 127) of one kind the bot got, in order.
+std::vector<bot::STaskMsg> TaskMsgs(const bot::SBot& b, uint8_t kind);
+// The string ids of the system messages by id (126/0) the bot got, in order, and how many of
+// them are that id.
+std::vector<uint32_t> SysMsgIds(const bot::SBot& b);
+size_t CountSysId(const bot::SBot& b, uint32_t id);
 // The script calls of that name the server sent to the bot, in order.
 std::vector<bot::SClientCall> CallsOf(const bot::SBot& b, const std::string& name);
 // The codes of the system messages of one message type the bot got (chat packet 126/0), in order.

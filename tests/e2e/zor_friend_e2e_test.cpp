@@ -55,11 +55,7 @@ protected:
         return v && v->size() > 1 ? uint32_t((*v)[1]) : 0;
     }
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
-        std::vector<bot::Bytes> out;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
-                out.push_back(m.body);
-        return out;
+        return e2e::Bodies(b, f, s);
     }
     // The friends named in b's last full list (129/0), with their group ids.
     static std::vector<std::pair<std::string, uint32_t>> Listed(const bot::SBot& b) {
@@ -114,16 +110,7 @@ protected:
                 return true;
         return false;
     }
-    // The string ids of the system messages by id (126/0) b got.
-    static std::vector<uint32_t> SysIds(const bot::SBot& b) {
-        std::vector<uint32_t> out;
-        for (const bot::Bytes& m : Got(b, kChat, 0)) {
-            uint32_t id = 0;
-            if (m.size() >= 8) std::memcpy(&id, m.data() + 4, 4);
-            out.push_back(id);
-        }
-        return out;
-    }
+    static std::vector<uint32_t> SysIds(const bot::SBot& b) { return e2e::SysMsgIds(b); }
     static size_t Count(const std::vector<uint32_t>& ids, uint32_t id) {
         return size_t(std::count(ids.begin(), ids.end(), id));
     }

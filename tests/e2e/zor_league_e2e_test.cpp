@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,6 +24,7 @@
 #include "tools/bot/zor_botleague.h"
 #include "tools/bot/zor_bottask.h"
 #include "zor_botplayers.h"
+#include "zor_leaguesteward.h"
 
 namespace {
 
@@ -61,23 +61,19 @@ TEST_F(LeagueE2E, ABotWithoutALeagueIsRefusedAndSearchesTheList) {
 }
 
 // The league family's client subs and what the checks read of them.
-constexpr uint8_t kInfoAll = 0, kUnary = 2, kPosition = 21, kList = 25, kApplyIns = 31;
+constexpr uint8_t kInfoAll = 0, kUnary = 2, kList = 25, kApplyIns = 31;
 constexpr uint8_t kStateIndex = 8;  // league_unary_state; 1 once usable
 constexpr size_t kAllStateAt = 37;
 constexpr int kLeaderPos = 0, kElitePos = 3, kMemberPos = 4;
-constexpr int32_t kStewardTemplate = 21;
 constexpr double kPositionEvent = 2, kQuitEvent = 7;  // base events: a new position, a departure
 constexpr int kInviteRefused = 6;
 constexpr int kViceLeaderPos = 1;
 constexpr double kKickedEvent = 12;
 constexpr int kNoGroup = 7, kNameTaken = 8, kPromoteHigh = 35, kMemberResign = 37;
 
-// Test-only gates: the founding's gold, contribution earned in the league (task value 24 holds
-// the current contribution), and the caller's money.
-constexpr const char* kGoldGate = R"(
-function C2SGate.E2ELgGold(player)
-    player:GMEarn(1000)
-end
+// Test-only gates beside the founding's gold: contribution earned in the league (task value 24
+// holds the current contribution), and the caller's money.
+constexpr const char* kLeagueGate = R"(
 function C2SGate.E2ELgContrib(player, n)
     if n > 0 then player:GetLeague():GainedContribute(n) end
     SCallClient(player, "E2ELgContrib", player:GetTask():GetTaskVal(24))
@@ -91,67 +87,13 @@ constexpr int kFounderCode = 24;  // a founder of a league still being founded
 class LeagueLifeE2E : public e2e::SBotTest {
 protected:
     using Rows = std::vector<std::vector<std::string>>;
-    // The server's copy of the sample: level-1 roles may found and use leagues, a founding costs
-    // 1,000 gold and one supporter makes it usable, and a steward (the elder's template with
-    // dialogue 2) stands at the start of map 1.
+    // The server's copy of the sample with the steward (zor_leaguesteward.h).
     void SetUp() override {
-        ASSERT_TRUE(run.AddGate(kGoldGate));
-        Replace("settings/task/leaguecfg.ini",
-                {{"league_create_lv=30", "league_create_lv=1"},
-                 {"league_create_gold=100000", "league_create_gold=1000"},
-                 {"league_create_respond_num=3", "league_create_respond_num=1"},
-                 {"league_use_lv=20", "league_use_lv=1"}});
-        const std::string templates = run.Path("settings/npc/npctemplate.txt");
-        std::string t = zortest::ReadFile(templates);
-        const size_t elder = t.find("\n14\t0\tElder\t");
-        size_t free = t.find("\n21");  // an empty row of the id
-        while (free != std::string::npos && std::isdigit(static_cast<unsigned char>(t[free + 3])))
-            free = t.find("\n21", free + 1);
-        ASSERT_NE(elder, std::string::npos);
-        ASSERT_NE(free, std::string::npos);
-        std::string steward = t.substr(elder + 1, t.find('\n', elder + 1) - elder);
-        steward.replace(0, std::string("14\t0\tElder").size(), "21\t0\tSteward");
-        std::vector<std::string> cells;
-        for (size_t at = 0, end; at <= steward.size(); at = end + 1) {
-            end = steward.find('\t', at);
-            if (end == std::string::npos) end = steward.size();
-            cells.push_back(steward.substr(at, end - at));
-        }
-        cells.at(19) = "2";  // npcta_dlgid
-        steward.clear();
-        for (size_t i = 0; i < cells.size(); ++i) steward += (i ? "\t" : "") + cells[i];
-        t.replace(free + 1, t.find('\n', free + 1) - free, steward);
-        ASSERT_TRUE(zortest::WriteFile(templates, t));
-        const std::string spawns = run.Path("settings/map/spawn/1.txt");
-        std::string s = zortest::ReadFile(spawns);
-        const size_t row = s.find("\n6\t0\t20\t");
-        ASSERT_NE(row, std::string::npos);
-        std::string spawn = s.substr(row + 1, s.find('\n', row + 1) - row);
-        spawn.replace(0, std::string("6\t0\t20\t10\t6300\t6300").size(), "7\t0\t21\t10\t6000\t6200");
-        if (s.back() != '\n') s += "\r\n";
-        ASSERT_TRUE(zortest::WriteFile(spawns, s + spawn));
+        ASSERT_TRUE(run.AddGate(std::string(e2e::kLeagueGoldGate) + kLeagueGate));
+        e2e::AddLeagueSteward(run);
     }
-    void Replace(const std::string& file, const std::vector<std::pair<std::string, std::string>>& edits) {
-        const std::string path = run.Path(file);
-        std::string text = zortest::ReadFile(path);
-        for (const auto& [from, to] : edits) {
-            const size_t at = text.find(from);
-            ASSERT_NE(at, std::string::npos) << from;
-            text.replace(at, from.size(), to);
-        }
-        ASSERT_TRUE(zortest::WriteFile(path, text));
-    }
-    // The last league position the bot was told; -1 when none.
-    static int Position(const bot::SBot& b) {
-        const auto all = e2e::LeagueMsgs(b, kPosition);
-        return all.empty() || all.back()->body.size() < 3 ? -1 : all.back()->body[2];
-    }
-    // The name of the last full league record the bot got; "" when none.
-    static std::string LeagueName(const bot::SBot& b) {
-        const auto all = e2e::LeagueMsgs(b, kInfoAll);
-        if (all.empty() || all.back()->body.size() < 19) return "";
-        return std::string(SByteReader(all.back()->body.data(), all.back()->body.size()).TextAt(2, 17));
-    }
+    static int Position(const bot::SBot& b) { return e2e::LeaguePosition(b); }
+    static std::string LeagueName(const bot::SBot& b) { return e2e::LeagueName(b); }
     // Whether the full record (state at byte 37) or an attribute message told the bot its league
     // is usable.
     static bool Usable(const bot::SBot& b) {
@@ -170,13 +112,6 @@ protected:
             if (call.values == std::vector<double>{event, value}) return true;
         return false;
     }
-    // Whether the bot got the dialogue window (task message kind 3) of the actor.
-    static bool Window(const bot::SBot& b, uint32_t actor) {
-        bot::STaskMsg m;
-        for (const bot::SServerMsg& msg : b.Received())
-            if (bot::ReadTaskMsg(msg, m) && m.kind == 3 && m.actor == actor) return true;
-        return false;
-    }
     static Rows Members(const std::string& league) {
         return e2e::Query(
             "SELECT m.role_name, m.position FROM society_member m JOIN society s ON s.society_id = m.society_id "
@@ -186,26 +121,8 @@ protected:
     static bool Step(e2e::SPlayers& players, bot::SBot& b, const std::string& step) {
         return players.Run(b, "wait 250\nleague " + step);
     }
-    // Gives b the founding's gold and opens the league window at the steward.
     static ::testing::AssertionResult OpenLeagueWindow(e2e::SPlayers& players, bot::SBot& b) {
-        uint32_t steward = 0;
-        if (!players.Until(
-                [&] {
-                    for (const auto& [id, actor] : b.Actors())
-                        if (actor.templateId == kStewardTemplate) steward = id;
-                    return steward != 0;
-                },
-                10000))
-            return ::testing::AssertionFailure() << "the steward in view";
-        if (!players.Run(b, "call E2ELgGold;talk " + std::to_string(steward)))
-            return ::testing::AssertionFailure() << b.Error();
-        if (!players.Until([&] { return Window(b, steward); }, 5000))
-            return ::testing::AssertionFailure() << "the steward's dialogue";
-        const size_t windows = e2e::CallsOf(b, "CrtLeague").size();
-        if (!players.Run(b, "answer 1")) return ::testing::AssertionFailure() << b.Error();
-        if (!players.Until([&] { return e2e::CallsOf(b, "CrtLeague").size() > windows; }, 5000))
-            return ::testing::AssertionFailure() << "the league window";
-        return ::testing::AssertionSuccess();
+        return e2e::OpenLeagueWindow(players, b);
     }
     static double Purse(e2e::SPlayers& players, bot::SBot& b) {
         const auto v = players.Ask(b, "E2ELgPurse");

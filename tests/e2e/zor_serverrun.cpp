@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/tests/zor_nettest.h"
+#include "tests/support/zor_testdbload.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/supsim/zor_supervisor.h"
 
@@ -32,6 +33,16 @@ int DbPort() {
 
 int FreePort() {
     return zortest::PickFreePort();
+}
+
+std::string DbClient() {
+    return "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() + " -u $(id -un) ";
+}
+
+void DropOwnDatabase(const std::string& name) {
+    if (name.empty()) return;
+    const std::string drop = DbClient() + "-e 'DROP DATABASE IF EXISTS " + name + "'";
+    EXPECT_EQ(std::system(drop.c_str()), 0) << drop;
 }
 
 // A name whose bridge segments are free, so that a supervisor may take it.
@@ -231,6 +242,14 @@ bool SServerRun::StartReady(const std::string& ready, uint32_t ms, const char* a
         if (WaitForOutput(ready, ms)) return true;
         if (attempt >= 2 || !RetakePorts()) return false;
     }
+}
+
+std::string SServerRun::MakeOwnDatabase(const std::string& prefix) {
+    const std::string name = prefix + std::to_string(getpid());
+    if (!zortest::LoadDatabases(name, name)) return "";
+    Set("Db", "DBName", name);
+    WriteIni();
+    return name;
 }
 
 pid_t SServerRun::FindByDir() const {

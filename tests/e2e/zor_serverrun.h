@@ -21,6 +21,8 @@ namespace e2e {
 // The loopback port of the private database (from ZOR_TEST_DB_SOCKET's folder); 0 when unknown.
 int DbPort();
 int FreePort();
+// The command line of the database client on the private database's socket, as its owner.
+std::string DbClient();
 
 class SServerRun {
 public:
@@ -65,6 +67,10 @@ public:
     // Starts the server until its standard output holds ready, taking other ports up to twice
     // when another process took one; false when it never does within ms a start.
     bool StartReady(const std::string& ready, uint32_t ms, const char* arg = "", bool withInput = true);
+    // Makes a game database of the run's own, named prefix + the process id, from db/sql/ (its
+    // global data and records are no other test's) and points the start-up settings at it; its
+    // name, "" when it could not be made. DropOwnDatabase removes it.
+    std::string MakeOwnDatabase(const std::string& prefix);
     // The process whose working directory is this directory (a daemon), 0 when none.
     pid_t FindByDir() const;
     // Waits until no process works in this directory; false on timeout.
@@ -78,5 +84,8 @@ private:
     int m_Input = -1;
     std::map<std::string, std::map<std::string, std::string>> m_Ini;
 };
+
+// Drops a database that MakeOwnDatabase made; nothing for "".
+void DropOwnDatabase(const std::string& name);
 
 }  // namespace e2e

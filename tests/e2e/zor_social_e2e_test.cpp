@@ -14,6 +14,7 @@
 #include "social/zor_mailproto.h"
 #include "tests/support/zor_testfile.h"
 #include "tools/bot/zor_bot.h"
+#include "zor_botmail.h"
 #include "zor_botplayers.h"
 
 namespace {
@@ -22,9 +23,6 @@ using e2e::CallsOf;
 
 constexpr uint8_t kChat = 126;
 constexpr uint8_t kMail = mailproto::kFamily;
-// The string ids of the mail results "sent" and "too quick".
-constexpr uint32_t kStrMailSent = 27;
-constexpr uint32_t kStrMailTooFast = 25;
 
 // Test-only gate functions in the server's copy of the sample: who the caller is and on which
 // world, and a bag filled past its end with the sample's Iron Sword.
@@ -60,11 +58,7 @@ protected:
     static int64_t Money(e2e::SPlayers& players, bot::SBot& b) { return int64_t(Who(players, b, 2)); }
     // The messages of family f and sub s b got.
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
-        std::vector<bot::Bytes> out;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
-                out.push_back(m.body);
-        return out;
+        return e2e::Bodies(b, f, s);
     }
     // The texts of room chat (126/5) of a room b got.
     static std::vector<std::string> RoomTexts(const bot::SBot& b, uint32_t room) {
@@ -80,20 +74,7 @@ protected:
     static bool Has(const std::vector<std::string>& texts, const std::string& text) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
-    // The string ids of the system messages by id (126/0) b got.
-    static std::vector<uint32_t> SysIds(const bot::SBot& b) {
-        std::vector<uint32_t> out;
-        for (const bot::Bytes& m : Got(b, kChat, 0)) {
-            uint32_t id = 0;
-            if (m.size() >= 8) std::memcpy(&id, m.data() + 4, 4);
-            out.push_back(id);
-        }
-        return out;
-    }
-    static size_t CountId(const bot::SBot& b, uint32_t id) {
-        const auto ids = SysIds(b);
-        return size_t(std::count(ids.begin(), ids.end(), id));
-    }
+    static size_t CountId(const bot::SBot& b, uint32_t id) { return e2e::CountSysId(b, id); }
     static bool HasId(const bot::SBot& b, uint32_t id) { return CountId(b, id) != 0; }
 
     // The id of an Iron Sword b holds, 0 when none.
@@ -102,56 +83,16 @@ protected:
             if (item.genre == 0 && item.detail == 12 && item.particular == 1 && item.level == 1) return id;
         return 0;
     }
-    // The mails of the last list page (130/2) b got.
-    static std::vector<mailproto::SMailBasicDesc> Listed(const bot::SBot& b) {
-        std::vector<mailproto::SMailBasicDesc> out;
-        const auto lists = Got(b, kMail, mailproto::kMsgList);
-        if (lists.empty()) return out;
-        SByteReader in(lists.back().data(), lists.back().size());
-        in.Skip(3);
-        const int16_t rows = in.I16();
-        in.U16();
-        for (int16_t i = 0; i < rows; ++i) {
-            mailproto::SMailBasicDesc d;
-            if (!d.Read(in)) break;
-            out.push_back(d);
-        }
-        return out;
-    }
-    // Runs a mail step and waits for the message 130/sub that answers it, running it again when
-    // the server found it too quick after the step before.
+    static std::vector<mailproto::SMailBasicDesc> Listed(const bot::SBot& b) { return e2e::ListedMails(b); }
     static bool Answered(e2e::SPlayers& players, bot::SBot& b, const std::string& step, uint8_t sub) {
-        for (int tries = 0; tries < 10; ++tries) {
-            const size_t before = Got(b, kMail, sub).size();
-            const size_t quick = CountId(b, kStrMailTooFast);
-            if (!players.Run(b, step) ||
-                !players.Until(
-                    [&] { return Got(b, kMail, sub).size() > before || CountId(b, kStrMailTooFast) > quick; },
-                    10000))
-                return false;
-            if (Got(b, kMail, sub).size() > before) return true;
-        }
-        return false;
+        return e2e::MailAnswered(players, b, step, sub);
     }
-    // Opens b's mail window and lists the first page; the listed mail from sender with that
-    // money and price, or an id of 0.
     static mailproto::SMailBasicDesc Find(e2e::SPlayers& players, bot::SBot& b, const std::string& sender,
                                           int32_t money, int32_t price) {
-        const size_t opened = CallsOf(b, "OpenMail").size();
-        mailproto::SMailBasicDesc none;
-        if (!players.Run(b, "mail open") ||
-            !players.Until([&] { return CallsOf(b, "OpenMail").size() > opened; }, 5000) ||
-            !Answered(players, b, "mail list 0", mailproto::kMsgList))
-            return none;
-        for (const mailproto::SMailBasicDesc& d : Listed(b))
-            if (d.sender == sender && d.money == money && d.price == price) return d;
-        return none;
+        return e2e::FindMail(players, b, sender, money, price);
     }
-    // Sends a mail and waits for the result that says it was sent.
     static bool Sent(e2e::SPlayers& players, bot::SBot& b, const std::string& send) {
-        const size_t before = CountId(b, kStrMailSent);
-        return players.Run(b, send) &&
-               players.Until([&] { return CountId(b, kStrMailSent) > before; }, 10000);
+        return e2e::MailSent(players, b, send);
     }
 };
 

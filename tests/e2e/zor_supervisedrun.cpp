@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/support/zor_testdbload.h"
 #include "tests/support/zor_testfile.h"
 
 namespace e2e {
@@ -14,19 +13,12 @@ namespace {
 
 constexpr const char* kLog = "svrrunnig.log";
 
-std::string Client() {
-    return "mariadb --no-defaults --protocol=socket -S " + zortest::DbSocket() + " -u $(id -un) ";
-}
-
 }  // namespace
 
 void SSupervisedTest::SetUpServer(const std::string& prefix, const std::string& gateLua) {
     if (!zortest::NeedDb()) GTEST_SKIP();
-    const std::string name = prefix + std::to_string(getpid());
-    ASSERT_TRUE(zortest::LoadDatabases(name, name));
-    m_Db = name;
-    run.Set("Db", "DBName", m_Db);
-    run.WriteIni();
+    m_Db = run.MakeOwnDatabase(prefix);
+    ASSERT_FALSE(m_Db.empty());
     ASSERT_TRUE(run.AddGate(gateLua));
     m_Ini = run.Ini();
     std::filesystem::remove(run.Path("svrstartup.ini"));
@@ -36,7 +28,7 @@ void SSupervisedTest::SetUpServer(const std::string& prefix, const std::string& 
 
 void SSupervisedTest::TearDown() {
     sup.Close();
-    if (!m_Db.empty()) OnOwn("DROP DATABASE " + m_Db);
+    DropOwnDatabase(m_Db);
 }
 
 void SSupervisedTest::StartServer() {
@@ -69,7 +61,7 @@ std::string SSupervisedTest::Value(const std::string& expr) {
 
 bool SSupervisedTest::OnOwn(const std::string& sql, std::string* out) const {
     const std::string file = run.Path("own_query.txt");
-    const std::string command = Client() + "-N " + m_Db + " -e \"" + sql + "\" > " + file;
+    const std::string command = DbClient() + "-N " + m_Db + " -e \"" + sql + "\" > " + file;
     if (std::system(command.c_str()) != 0) return false;
     if (out != nullptr) {
         const std::string text = zortest::ReadFile(file);

@@ -48,11 +48,7 @@ protected:
     }
     // The task messages of one kind the bot got, in order.
     static std::vector<bot::STaskMsg> Task(const bot::SBot& b, uint8_t kind) {
-        std::vector<bot::STaskMsg> out;
-        bot::STaskMsg m;
-        for (const bot::SServerMsg& msg : b.Received())
-            if (bot::ReadTaskMsg(msg, m) && m.kind == kind) out.push_back(m);
-        return out;
+        return e2e::TaskMsgs(b, kind);
     }
     // What the bot knows, for a failure's message.
     static std::string Describe(const bot::SBot& b) {

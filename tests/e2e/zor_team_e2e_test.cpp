@@ -88,11 +88,7 @@ protected:
         return v && v->size() > i ? uint32_t((*v)[i]) : 0;
     }
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
-        std::vector<bot::Bytes> out;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
-                out.push_back(m.body);
-        return out;
+        return e2e::Bodies(b, f, s);
     }
     static uint32_t U32(const bot::Bytes& m, size_t at) {
         uint32_t v = 0;

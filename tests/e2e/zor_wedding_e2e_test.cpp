@@ -61,11 +61,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(run.AddGate(kTestGate)); }
 
     static std::vector<bot::Bytes> Got(const bot::SBot& b, uint8_t f, uint8_t s) {
-        std::vector<bot::Bytes> out;
-        for (const bot::SServerMsg& m : b.Received())
-            if (m.kind == bot::SMsgKind::kWorld && m.body.size() >= 2 && m.body[0] == f && m.body[1] == s)
-                out.push_back(m.body);
-        return out;
+        return e2e::Bodies(b, f, s);
     }
     // The wedding films (129/5 of 14 bytes; the friend list shares the family) b saw.
     static std::vector<bot::Bytes> Films(const bot::SBot& b) {
