@@ -9,8 +9,9 @@ namespace {
 
 constexpr int kRefillAttempts = 32;
 constexpr uint32_t kPageSize = 4096;
-// Elements of at least this many bytes give their whole pages back when freed; smaller ones
-// share pages with their neighbours, and their frees are too frequent for a system call.
+// Slots of at least this many bytes span whole pages of their own and give them all back
+// when freed; smaller ones share pages with their neighbours, and their frees are too
+// frequent for a system call.
 constexpr size_t kDecommitStride = 2 * kPageSize;
 
 // The free stack a thread works on, fixed at its first pool call: the one with the fewest
@@ -58,6 +59,9 @@ bool SMiniBlockSafeAlloc::Create(int32_t blockSize, int32_t count) {
     uint64_t capacity = pages * perPage;
     if (capacity > INT32_MAX) return false;
     size_t stride = kHeader + (static_cast<size_t>(blockSize) + kHeader - 1) / kHeader * kHeader;
+    // A large slot rounded up to whole pages shares none with its neighbours, so a free one
+    // holds no resident page (costing at most a page of address space per slot).
+    if (stride >= kDecommitStride) stride = (stride + kPageSize - 1) / kPageSize * kPageSize;
     size_t reserved = capacity * stride;
     auto* slots = static_cast<uint8_t*>(SReserveMemory(reserved));
     auto* links = static_cast<std::atomic<int32_t>*>(SReserveMemory(capacity * sizeof(std::atomic<int32_t>)));
@@ -146,8 +150,8 @@ void* SMiniBlockSafeAlloc::Alloc() {
 }
 
 void SMiniBlockSafeAlloc::Release(int32_t index) {
-    // Before the element can be taken again: its whole pages leave the resident set.
-    if (m_stride >= kDecommitStride) SDecommitMemory(Element(index), m_blockSize);
+    // Before the element can be taken again: the slot's pages leave the resident set.
+    if (m_stride >= kDecommitStride) SDecommitMemory(Element(index) - kHeader, m_stride);
     Shard& own = m_shards[ThreadShard(kShards)];
     own.taken.fetch_sub(1, std::memory_order_relaxed);
     SFreeLock::PushTo(own.top, m_links, index);

@@ -1,8 +1,9 @@
 // SMiniBlockSafeAlloc: the process-wide indexed pool of fixed-size elements. It hands out
 // an element together with its index, a stable slot number in 0 .. capacity - 1, and never
 // grows beyond the capacity fixed by Create. The whole pool is reserved as address space at
-// Create; memory is committed only as slots are touched, and the whole pages inside a freed
-// element go back to the kernel, so that resident memory follows the elements in use. Freed
+// Create; memory is committed only as slots are touched, and a freed element of two pages
+// or more gives all of its slot's pages back to the kernel (such slots are whole pages), so
+// that resident memory follows the elements in use. Freed
 // elements are taken again before a new page is carved, whichever thread freed them.
 //
 // Alloc, AllocIdx, Free, FreeIdx and the getters are safe from any thread at once; Create

@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -126,6 +127,35 @@ TEST(BlockSafeAlloc, CommitsOnlyTheSlotsTouched) {
     for (unsigned char r : resident) committed += r & 1;
     EXPECT_GE(committed, 1u);
     EXPECT_LE(committed, 4u);
+}
+
+// Elements of two pages or more, of sizes that are no whole number of pages (as a player
+// record): once all are freed, no page of theirs stays resident, not even one that two
+// neighbours shared.
+TEST(BlockSafeAlloc, FreedLargeElementsLeaveNoPageResident) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    for (const int32_t size : {8176, 9 * 4096 + 1700, 3 * 4096}) {
+        constexpr int kCount = 16;
+        SMiniBlockSafeAlloc pool(size, kCount);
+        std::vector<uint8_t*> elements;
+        for (int k = 0; k < kCount; ++k) elements.push_back(static_cast<uint8_t*>(pool.Alloc()));
+        ASSERT_NE(elements.back(), nullptr) << size;
+        const auto [low, high] = std::minmax_element(elements.begin(), elements.end());
+        auto* start = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(*low) / page * page);
+        const size_t span = (size_t(*high - start) + size_t(size) + page - 1) / page * page;
+        auto resident = [&] {
+            std::vector<unsigned char> pages(span / page);
+            EXPECT_EQ(mincore(start, span, pages.data()), 0);
+            size_t n = 0;
+            for (unsigned char r : pages) n += r & 1;
+            return n;
+        };
+        for (uint8_t* e : elements) std::memset(e, 1, size_t(size));
+        EXPECT_GE(resident(), kCount * size_t(size) / page) << size;
+        for (uint8_t* e : elements) EXPECT_TRUE(pool.Free(e));
+        EXPECT_EQ(resident(), 0u) << size;
+        EXPECT_NE(pool.Alloc(), nullptr) << "a freed slot is taken again";
+    }
 }
 
 // Eight threads take and give back elements, each willing to hold more than the whole pool,

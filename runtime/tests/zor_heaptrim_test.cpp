@@ -26,6 +26,8 @@ TEST(HeapTrimmer, TrimsOnceALargeLogoutPausesOrPassesAQuarter) {
         {"all leaving: trims on the way down and at the end",
          {4000, 2000, 1000, 500, 200, 100, 0, 0},
          {1, 2, 3, 4, 5, 6}},
+        {"a trim is followed by one more once the count held still", {4000, 3000, 3000, 3000, 3000, 3000}, {1, 4}},
+        {"a change puts the follow-up off", {4000, 3000, 3000, 3010, 3010, 3010, 3010}, {1, 6}},
     };
     for (const Case& c : cases) {
         g_Trims = 0;
