@@ -472,3 +472,15 @@ CREATE TABLE IF NOT EXISTS battle_race_wager (
   drawn TINYINT UNSIGNED NOT NULL DEFAULT 0,
   PRIMARY KEY (role_uuid, round_idx, against_idx, currency)
 ) ENGINE=InnoDB;
+
+-- The operators' ten address lists (list_no 1..10): each pairs addresses with the statuses their
+-- roles get, and reaches special_status when its refresh runs.
+CREATE TABLE IF NOT EXISTS special_ip (
+  list_no TINYINT NOT NULL,
+  ip INT UNSIGNED NOT NULL,
+  status_id INT UNSIGNED NOT NULL,
+  PRIMARY KEY (list_no, ip, status_id)
+) ENGINE=InnoDB;
+
+-- The list that wrote a status row (0: written by hand, which no refresh touches).
+ALTER TABLE special_status ADD COLUMN IF NOT EXISTS list_no TINYINT NOT NULL DEFAULT 0;
