@@ -1,8 +1,8 @@
--- The auction procedures. Goods never vanish: a sold, outbid, cancelled, expired or refused
--- listing or require sends its item records and money to the role they belong to by mail (sender
--- "Auction", system mail of the auction type, kept 30 days). A lock keeps a row for one role for
--- 60 seconds; a later lock of another role, or the settling of an overdue row, waits for it to
--- expire. Searches settle the overdue rows first.
+-- The auction procedures. Goods never vanish: a sold, outbid, cancelled, expired, returned or
+-- refused listing or require sends its item records and money to the role they belong to by mail
+-- (sender "Auction", system mail of the auction type, kept 30 days). A lock keeps a row for one
+-- role for 60 seconds; a later lock of another role, the settling of an overdue row or an
+-- operator's step on it waits for it to expire. Searches settle the overdue rows first.
 DELIMITER //
 
 -- One auction mail (a function, so that the procedure list stays the server's), p_text its text

@@ -3,8 +3,10 @@
 -- the column order of ib_shop_offer. The IB market sells parcels of premium currency for money
 -- (diamond_sale), the money market parcels of money for premium currency (gold_sale): the seller's
 -- side is taken when the offer is made (the world takes money, these procedures premium currency),
--- and a purchase moves premium currency between the accounts and mails the money. Texts arrive as
--- bound values only. Every procedure sets @result; an SQL error rolls back and leaves it 0.
+-- and a purchase moves premium currency between the accounts and mails the money; an offer given
+-- back returns the seller's side the same way (money by mail, premium currency to the account). The
+-- shop's refill, sales count and answer cleanup are the operator's steps. Texts arrive as bound
+-- values only. Every procedure sets @result; an SQL error rolls back and leaves it 0.
 DELIMITER //
 
 -- The searches' rows: the 25 answer columns, the catalogue's own order, then whether the offer is
@@ -166,7 +168,7 @@ END//
 
 -- Whether a buyer holds a market offer: a hold lasts 60 seconds from its taking.
 DROP FUNCTION IF EXISTS `MarketHeld`//
-CREATE FUNCTION `MarketHeld`(p_locker VARBINARY(64), p_locked INT UNSIGNED) RETURNS INT NOT DETERMINISTIC
+CREATE FUNCTION `MarketHeld`(p_locker VARBINARY(64), p_locked INT UNSIGNED) RETURNS INT NOT DETERMINISTIC NO SQL
 RETURN p_locker <> '' AND p_locked + 60 >= UNIX_TIMESTAMP()//
 
 -- A market offer is open while it has not expired; an offer held by a buyer stays his for 60
