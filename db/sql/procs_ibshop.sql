@@ -396,7 +396,7 @@ BEGIN
   SET @result = ROW_COUNT();
 END//
 
--- Releases every hold of each market (the center starting again: no buyer is paying). @result 1.
+-- Releases every hold of a market (after a restart no buyer is paying). @result 1.
 DROP PROCEDURE IF EXISTS `UnlockAllGoldSale`//
 CREATE PROCEDURE `UnlockAllGoldSale`()
 BEGIN
